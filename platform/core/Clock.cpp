@@ -1,0 +1,169 @@
+#include "platform/core/Clock.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+class SystemClock : public Clock {
+ public:
+  FileTime UtcNow() const override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return kUnixEpochFileTime + static_cast<FileTime>(ts.tv_sec) * kFileTimePerSecond + ts.tv_nsec / 100;
+  }
+  FileTime LocalOffset(FileTime utc) const override {
+    tm local{};
+    if (!LocalTm(utc, local)) return 0;
+    return static_cast<FileTime>(local.tm_gmtoff) * kFileTimePerSecond;
+  }
+  bool IsDaylight(FileTime utc) const override {
+    tm local{};
+    return LocalTm(utc, local) && local.tm_isdst > 0;
+  }
+  std::string ZoneName(bool daylight) const override {
+    tzset();
+    const char* name = tzname[daylight ? 1 : 0];
+    return name ? name : "";
+  }
+  uint64_t TickMs() const override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1'000'000;
+  }
+  void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+ private:
+  static bool LocalTm(FileTime utc, tm& out) {
+    time_t t = static_cast<time_t>(UnixSecondsFromFileTime(utc));
+    return localtime_r(&t, &out) != nullptr;
+  }
+};
+
+SystemClock g_system_clock;
+std::atomic<Clock*> g_clock{nullptr};
+
+// Days from 1601-01-01 to the given civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const int64_t days_from_1970 = era * 146097 + static_cast<int64_t>(doe) - 719468;
+  return days_from_1970 + 134774;  // 1601-01-01 .. 1970-01-01
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+
+}  // namespace
+
+Clock& GetClock() {
+  Clock* c = g_clock.load(std::memory_order_acquire);
+  return c ? *c : g_system_clock;
+}
+
+void SetClock(Clock* clock) { g_clock.store(clock, std::memory_order_release); }
+
+FakeClock::FakeClock() {
+  SystemTime st;
+  st.wYear = 2026;
+  st.wMonth = 1;
+  st.wDay = 5;
+  st.wHour = 14;
+  st.wMinute = 30;
+  SystemTimeToFileTime(st, utc_);
+}
+
+FileTime FakeClock::UtcNow() const { return utc_; }
+FileTime FakeClock::LocalOffset(FileTime) const { return local_offset_; }
+bool FakeClock::IsDaylight(FileTime) const { return daylight_; }
+std::string FakeClock::ZoneName(bool daylight) const { return daylight ? daylight_name_ : standard_name_; }
+uint64_t FakeClock::TickMs() const { return tick_ms_; }
+void FakeClock::Sleep(uint32_t ms) { AdvanceMs(ms); }
+void FakeClock::SetUtc(FileTime utc) { utc_ = utc; }
+void FakeClock::SetUtc(const SystemTime& utc) { SystemTimeToFileTime(utc, utc_); }
+void FakeClock::SetZoneNames(std::string standard, std::string daylight) {
+  standard_name_ = std::move(standard);
+  daylight_name_ = std::move(daylight);
+}
+void FakeClock::AdvanceMs(uint64_t ms) {
+  utc_ += static_cast<FileTime>(ms) * kFileTimePerMs;
+  tick_ms_ += ms;
+}
+
+ScopedClock::ScopedClock(Clock& clock) : previous_(g_clock.load()) { SetClock(&clock); }
+ScopedClock::~ScopedClock() { SetClock(previous_); }
+
+FileTime GetSystemTimeAsFileTime() { return GetClock().UtcNow(); }
+
+FileTime GetLocalFileTime() {
+  Clock& c = GetClock();
+  FileTime utc = c.UtcNow();
+  return utc + c.LocalOffset(utc);
+}
+
+void GetSystemTime(SystemTime& out) { FileTimeToSystemTime(GetSystemTimeAsFileTime(), out); }
+void GetLocalTime(SystemTime& out) { FileTimeToSystemTime(GetLocalFileTime(), out); }
+uint64_t GetTickCount64() { return GetClock().TickMs(); }
+void Sleep(uint32_t ms) { GetClock().Sleep(ms); }
+
+bool FileTimeToSystemTime(FileTime ft, SystemTime& out) {
+  if (ft < 0) return false;
+  int64_t days = ft / (kFileTimePerSecond * 86400);
+  int64_t rest = ft % (kFileTimePerSecond * 86400);
+  // Civil date from days since 1970 (Howard Hinnant's algorithm).
+  int64_t z = days - 134774 + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t y = static_cast<int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2;
+  if (y > 30827) return false;
+  out.wYear = static_cast<uint16_t>(y);
+  out.wMonth = static_cast<uint16_t>(m);
+  out.wDay = static_cast<uint16_t>(d);
+  out.wDayOfWeek = static_cast<uint16_t>((days + 1) % 7);  // 1601-01-01 was a Monday
+  int64_t ms = rest / kFileTimePerMs;
+  out.wMilliseconds = static_cast<uint16_t>(ms % 1000);
+  int64_t s = ms / 1000;
+  out.wSecond = static_cast<uint16_t>(s % 60);
+  out.wMinute = static_cast<uint16_t>((s / 60) % 60);
+  out.wHour = static_cast<uint16_t>(s / 3600);
+  return true;
+}
+
+bool SystemTimeToFileTime(const SystemTime& st, FileTime& out) {
+  if (st.wYear < 1601 || st.wYear > 30827 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
+      st.wDay > DaysInMonth(st.wYear, st.wMonth) || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59 ||
+      st.wMilliseconds > 999) {
+    return false;
+  }
+  int64_t days = DaysFromCivil(st.wYear, st.wMonth, st.wDay);
+  int64_t ms = ((static_cast<int64_t>(st.wHour) * 60 + st.wMinute) * 60 + st.wSecond) * 1000 + st.wMilliseconds;
+  out = days * 86400 * kFileTimePerSecond + ms * kFileTimePerMs;
+  return true;
+}
+
+int64_t UnixSecondsFromFileTime(FileTime ft) {
+  FileTime d = ft - kUnixEpochFileTime;
+  return d >= 0 ? d / kFileTimePerSecond : -((-d + kFileTimePerSecond - 1) / kFileTimePerSecond);
+}
+
+FileTime FileTimeFromUnixSeconds(int64_t seconds) { return kUnixEpochFileTime + seconds * kFileTimePerSecond; }
+
+}  // namespace plat

@@ -1,0 +1,142 @@
+#include "platform/core/Process.h"
+
+#include <pwd.h>
+#include <sys/random.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+std::mutex g_mutex;
+std::string g_module_override;
+std::string g_computer_override;
+std::string g_user_override;
+VersionInfo g_version;
+std::function<void(std::string_view)> g_debug_sink;
+std::function<void(uint32_t)> g_beep_sink;
+
+}  // namespace
+
+std::string GetModuleFileName() {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_module_override.empty()) return g_module_override;
+  }
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return {};
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+void SetModuleFileNameForTests(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_module_override = path;
+}
+
+std::string GetComputerName() {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_computer_override.empty()) return g_computer_override;
+  }
+  char buf[256] = {};
+  if (gethostname(buf, sizeof(buf) - 1) != 0) return {};
+  std::string name(buf);
+  // The computer name is the host's first label, as Windows shows it.
+  if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+std::string GetUserName() {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_user_override.empty()) return g_user_override;
+  }
+  passwd pw{};
+  passwd* result = nullptr;
+  char buf[4096];
+  if (getpwuid_r(geteuid(), &pw, buf, sizeof(buf), &result) == 0 && result) return result->pw_name;
+  const char* env = std::getenv("USER");
+  return env ? env : "";
+}
+
+void SetComputerFactsForTests(const std::string& computer, const std::string& user) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_computer_override = computer;
+  g_user_override = user;
+}
+
+uint32_t GetCurrentThreadId() {
+  thread_local uint32_t id = static_cast<uint32_t>(syscall(SYS_gettid));
+  return id;
+}
+
+uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+const VersionInfo& GetVersionInfo() { return g_version; }
+
+void SetVersionInfo(const VersionInfo& info) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_version = info;
+}
+
+void OutputDebugString(std::string_view text) {
+  std::function<void(std::string_view)> sink;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    sink = g_debug_sink;
+  }
+  if (sink) {
+    sink(text);
+    return;
+  }
+  static FILE* file = [] {
+    const char* path = std::getenv("QEL_DEBUG_OUTPUT");
+    return path && *path ? std::fopen(path, "a") : nullptr;
+  }();
+  if (file) {
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+  }
+}
+
+void SetDebugOutputSink(std::function<void(std::string_view)> sink) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_debug_sink = std::move(sink);
+}
+
+void MessageBeep(uint32_t kind) {
+  std::function<void(uint32_t)> sink;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    sink = g_beep_sink;
+  }
+  if (sink) sink(kind);
+}
+
+void SetBeepSink(std::function<void(uint32_t)> sink) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_beep_sink = std::move(sink);
+}
+
+bool GetRandomBytes(void* buffer, size_t count) {
+  auto* p = static_cast<unsigned char*>(buffer);
+  while (count > 0) {
+    ssize_t n = getrandom(p, count, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace plat
