@@ -1,0 +1,35 @@
+#pragma once
+// The document: the hub of a session that owns the router sessions, the quote
+// processors, the managers and the settings read at start. It grows with the
+// station; for now it holds the state that the foundation services read.
+// Members keep the document's own names so later code can fill them in.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CBarDoc {
+ public:
+  CBarDoc();
+  virtual ~CBarDoc();
+  CBarDoc(const CBarDoc&) = delete;
+  CBarDoc& operator=(const CBarDoc&) = delete;
+
+  // Identity of the station and the user.
+  std::string m_stationId;      // station id text
+  std::string m_branch;         // the user's branch code
+  std::string m_traderName;     // the trader's logon name
+  std::string m_queToView;      // "Rir"/"QueToView"
+  std::string m_sharedText;     // display currency chosen by the user; empty until chosen
+
+  // Clock skew against the router, in 100-ns units: the measured one (-1
+  // until measured from the router's order messages) and the configured one
+  // ("Rir"/"TimeSkew", -1 when not set).
+  int64_t m_measuredSkew = -1;
+  int64_t m_configuredSkew = -1;
+
+  // The skew in force: the measured one when known, else the configured one,
+  // else none.
+  int64_t GetClockSkew() const;
+};
