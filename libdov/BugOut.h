@@ -49,6 +49,8 @@ bool IsBugLogOpen();
 std::string GetCurrentBugLogName();
 
 uint32_t GetLastExceptionCode();
+void RecordLastException(uint32_t code, const std::string& name);
+void ResetCrashDumpForTests();
 std::string GetLastExceptionName();
 
 // The version record of the program, as written into the log header.
@@ -67,6 +69,14 @@ std::string CompactVersionText(const std::string& text);
 // Installs the handlers of fatal signals: each writes a crash report through
 // WriteMiniDump and ends the process.
 void InstallCrashHandlers();
+
+// Whether opening the log makes it the process's standard-error output
+// (on by default; tests turn it off to keep their own output).
+void SetBugOutRedirectStdErr(bool redirect);
+
+// Creates the empty trace log when there is none, so that the first line
+// opens it (the program's start-up does this before it logs).
+void CreateBugFileIfMissing();
 
 // Forgets every program-wide value of the log (tests): closes the file and
 // sets the start values again.

@@ -1,0 +1,48 @@
+#pragma once
+// Uploads of files to the firm's support server: the trace log on request or
+// at exit, crash reports, and files that control messages name. Jobs are
+// handed to the transfer service, which uploads them in the background.
+//
+// Settings (section "Upload"): "Host" (the default upload host: a host name,
+// or a URL beginning "https://" or "http://"; nothing uploads while it is
+// empty), "User" and "Password" (the upload account; sent only over HTTPS).
+#include <cstdint>
+#include <string>
+
+namespace dov {
+
+// Result codes (negative on failure), in the platform's HRESULT form.
+constexpr int32_t kUploadOk = 0;
+constexpr int32_t kUploadFail = static_cast<int32_t>(0x80004005);           // E_FAIL
+constexpr int32_t kUploadAccessDenied = static_cast<int32_t>(0x80070005);   // E_ACCESSDENIED
+constexpr int32_t kUploadFileInUse = static_cast<int32_t>(0x80070020);      // sharing violation
+constexpr int32_t kUploadInvalidArg = static_cast<int32_t>(0x80070057);     // E_INVALIDARG
+constexpr int32_t kUploadNotConfigured = static_cast<int32_t>(0x80040154);  // REGDB_E_CLASSNOTREG
+
+// Queues one file for upload to host (null: the default upload host).
+int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source, const char* host);
+// Closes and rotates the trace log and queues the closed log.
+void SendBugFileToHomeOffice();
+// Starts the upload service; runs once at program start.
+void SendFileToHomeOffice_initialization();
+// Program end: uploads the trace log when that was asked for.
+void SendFileToHomeOffice_shutdown();
+
+// The short text of the last upload failure; empty after a success.
+std::string GetLastUploadError();
+// Result of the last attempt to reach the transfer service; while it is
+// negative the automatic uploads (trace log, crash reports, patterns) skip.
+int32_t GetTransferServiceResult();
+
+// Waits until every queued upload has finished (tests, and the crash path).
+bool WaitForUploads(uint32_t ms);
+
+void ResetHomeOfficeForTests();
+
+}  // namespace dov
+
+namespace BUGOUT {
+// Uploads one file, or every file that matches a pattern ("Qel.Bug" means
+// the trace log). Returns the number queued.
+int SendFilesToHomeOffice(const std::string& name, const char* host);
+}  // namespace BUGOUT
