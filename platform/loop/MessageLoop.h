@@ -60,5 +60,8 @@ class MessageLoop {
 // The program's loop; null until one is installed.
 MessageLoop* GetLoop();
 void SetLoop(MessageLoop* loop);
+// Uninstalls the loop if it is the one installed; every loop does this as it
+// dies, so GetLoop never hands out a dangling pointer.
+void ClearLoop(MessageLoop* loop);
 
 }  // namespace plat

@@ -1,0 +1,370 @@
+#include "platform/loop/LoopCore.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+
+#include "platform/core/Clock.h"
+
+namespace plat {
+
+// A message sent from another thread: the sender blocks on it until the loop
+// thread has run the procedure (or the window or the loop went away). It has
+// its own lock so that a sender never touches a loop that died meanwhile.
+struct LoopCore::SentCall {
+  Posted message;
+  std::mutex mutex;
+  std::condition_variable done_cv;
+  bool done = false;
+  LResult result = 0;
+
+  void Complete(LResult value) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      result = value;
+      done = true;
+    }
+    done_cv.notify_all();
+  }
+  LResult Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    done_cv.wait(lock, [this] { return done; });
+    return result;
+  }
+};
+
+LoopCore::LoopCore() : loop_thread_(std::this_thread::get_id()) {}
+
+LoopCore::~LoopCore() {
+  // Procedures and callbacks die here, outside the lock and while every
+  // member is still alive: their captures may well call back into the loop.
+  std::map<WindowId, Window> windows;
+  std::map<int, Watch> watches;
+  std::deque<std::shared_ptr<SentCall>> sent;
+  LoopFaultHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    windows.swap(windows_);
+    watches.swap(watches_);
+    sent.swap(sent_);
+    handler.swap(fault_handler_);
+    posted_.clear();
+    timers_.clear();
+  }
+  for (auto& call : sent) call->Complete(0);
+  ClearLoop(this);
+}
+
+WindowId LoopCore::CreateWindow(WindowProc proc, const std::string& name) {
+  if (!proc) return 0;
+  auto shared = std::make_shared<WindowProc>(std::move(proc));
+  std::lock_guard<std::mutex> lock(mutex_);
+  WindowId id = next_window_++;
+  windows_.emplace(id, Window{std::move(shared), name});
+  return id;
+}
+
+bool LoopCore::DestroyWindow(WindowId window) {
+  std::shared_ptr<WindowProc> dying;  // released after the lock
+  std::vector<std::shared_ptr<SentCall>> orphans;
+  bool had_timers = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return false;
+    dying = std::move(it->second.proc);
+    windows_.erase(it);
+    std::erase_if(posted_, [window](const Posted& p) { return p.window == window; });
+    had_timers = std::erase_if(timers_, [window](const auto& t) { return t.first.first == window; }) > 0;
+    for (auto sit = sent_.begin(); sit != sent_.end();) {
+      if ((*sit)->message.window != window) {
+        ++sit;
+        continue;
+      }
+      orphans.push_back(std::move(*sit));
+      sit = sent_.erase(sit);
+    }
+  }
+  for (auto& call : orphans) call->Complete(0);
+  if (had_timers) OnTimersChanged();
+  return true;
+}
+
+bool LoopCore::IsWindow(WindowId window) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return windows_.count(window) != 0;
+}
+
+WindowId LoopCore::FindWindow(const std::string& name) const {
+  if (name.empty()) return 0;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [id, window] : windows_) {
+    if (window.name == name) return id;
+  }
+  return 0;
+}
+
+bool LoopCore::PostMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (windows_.count(window) == 0) return false;
+    posted_.push_back(Posted{window, message, wparam, lparam});
+  }
+  RequestWake();
+  return true;
+}
+
+LResult LoopCore::SendMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
+  if (IsLoopThread()) {
+    std::shared_ptr<WindowProc> proc;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      proc = ProcOf(window);
+    }
+    return proc ? CallProc(*proc, window, message, wparam, lparam) : 0;
+  }
+  auto call = std::make_shared<SentCall>();
+  call->message = Posted{window, message, wparam, lparam};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (windows_.count(window) == 0) return 0;
+    sent_.push_back(call);
+  }
+  RequestWake();
+  return call->Wait();
+}
+
+bool LoopCore::SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms) {
+  const uint32_t period = std::clamp(period_ms, kTimerMinimumMs, kTimerMaximumMs);
+  const uint64_t now = GetClock().TickMs();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (windows_.count(window) == 0) return false;
+    timers_[TimerKey{window, timer_id}] = Timer{period, now + period, next_timer_order_++};
+  }
+  OnTimersChanged();
+  return true;
+}
+
+bool LoopCore::KillTimer(WindowId window, uintptr_t timer_id) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (timers_.erase(TimerKey{window, timer_id}) == 0) return false;
+  }
+  OnTimersChanged();
+  return true;
+}
+
+bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
+  if (fd < 0 || !callback) return false;
+  events &= kSocketReadable | kSocketWritable;
+  if (events == 0) {
+    UnwatchSocket(fd);
+    return true;
+  }
+  auto shared = std::make_shared<SocketCallback>(std::move(callback));
+  std::shared_ptr<SocketCallback> replaced;  // released after the lock
+  std::lock_guard<std::mutex> lock(mutex_);
+  Watch& watch = watches_[fd];
+  replaced = std::move(watch.callback);
+  watch = Watch{events, std::move(shared), next_generation_++};
+  return true;
+}
+
+void LoopCore::UnwatchSocket(int fd) {
+  std::shared_ptr<SocketCallback> removed;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = watches_.find(fd);
+  if (it == watches_.end()) return;
+  removed = std::move(it->second.callback);
+  watches_.erase(it);
+}
+
+void LoopCore::SetFaultHandler(LoopFaultHandler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fault_handler_.swap(handler);
+}
+
+size_t LoopCore::PendingCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return posted_.size() + sent_.size();
+}
+
+size_t LoopCore::ProcessPosted(size_t max) {
+  // Cleared first: anything queued from here on either is delivered by this
+  // call or finds the flag clear and asks for a wake-up of its own.
+  wake_pending_.store(false);
+  size_t delivered = 0;
+  for (size_t taken = 0; taken < max; ++taken) {
+    const int outcome = DeliverOne();
+    if (outcome < 0) break;
+    delivered += static_cast<size_t>(outcome);
+  }
+  return delivered;
+}
+
+// -1 when the queue was empty, 0 when the message's window had gone, 1 when
+// a procedure ran.
+int LoopCore::DeliverOne() {
+  std::shared_ptr<SentCall> call;
+  Posted message{};
+  std::shared_ptr<WindowProc> proc;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!sent_.empty()) {
+      call = std::move(sent_.front());
+      sent_.pop_front();
+      message = call->message;
+    } else if (!posted_.empty()) {
+      message = posted_.front();
+      posted_.pop_front();
+    } else {
+      return -1;
+    }
+    proc = ProcOf(message.window);
+  }
+  LResult result = 0;
+  if (proc) result = CallProc(*proc, message.window, message.message, message.wparam, message.lparam);
+  if (call) call->Complete(result);
+  return proc ? 1 : 0;
+}
+
+bool LoopCore::FireNextDueTimer() { return FireNextDueTimerAt(GetClock().TickMs()); }
+
+size_t LoopCore::FireDueTimers() {
+  // One reading of the clock: a handler slower than its period must not make
+  // its timer fire again in the same round.
+  const uint64_t now = GetClock().TickMs();
+  size_t fired = 0;
+  while (FireNextDueTimerAt(now)) ++fired;
+  return fired;
+}
+
+bool LoopCore::FireNextDueTimerAt(uint64_t now) {
+  TimerKey key{};
+  std::shared_ptr<WindowProc> proc;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = EarliestDue(now);
+    if (it == timers_.end()) return false;
+    key = it->first;
+    Timer& timer = it->second;
+    // Ticks missed by a late loop are not made up: one tick, then back on
+    // the period, as with Windows timers.
+    const uint64_t next = timer.due_ms + timer.period_ms;
+    timer.due_ms = next > now ? next : now + timer.period_ms;
+    proc = ProcOf(key.first);
+  }
+  if (proc) CallProc(*proc, key.first, kWmTimer, key.second, 0);
+  return true;
+}
+
+std::optional<uint64_t> LoopCore::NextDueMs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<uint64_t> earliest;
+  for (const auto& [key, timer] : timers_) {
+    if (!earliest || timer.due_ms < *earliest) earliest = timer.due_ms;
+  }
+  return earliest;
+}
+
+size_t LoopCore::TimerCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return timers_.size();
+}
+
+uint32_t LoopCore::WatchedEvents(int fd) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = watches_.find(fd);
+  return it == watches_.end() ? 0 : it->second.events;
+}
+
+std::vector<LoopCore::SocketWatch> LoopCore::SocketWatches() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<SocketWatch> out;
+  out.reserve(watches_.size());
+  for (const auto& [fd, watch] : watches_) out.push_back(SocketWatch{fd, watch.events, watch.generation});
+  return out;
+}
+
+bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> generation) {
+  std::shared_ptr<SocketCallback> callback;
+  uint32_t events = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = watches_.find(fd);
+    if (it == watches_.end()) return false;
+    if (generation && it->second.generation != *generation) return false;
+    events = ready & it->second.events;
+    if (events == 0) return false;
+    callback = it->second.callback;
+  }
+  try {
+    (*callback)(fd, events);
+  } catch (const std::exception& e) {
+    ReportFault(LoopFault{0, 0, fd, e.what()});
+  } catch (...) {
+    ReportFault(LoopFault{0, 0, fd, "unknown exception"});
+  }
+  return true;
+}
+
+void LoopCore::DropSocketWatch(int fd, uint64_t generation) {
+  std::shared_ptr<SocketCallback> removed;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = watches_.find(fd);
+  if (it == watches_.end() || it->second.generation != generation) return;
+  removed = std::move(it->second.callback);
+  watches_.erase(it);
+}
+
+void LoopCore::RequestWake() {
+  if (!wake_pending_.exchange(true)) OnWakeNeeded();
+}
+
+LResult LoopCore::CallProc(const WindowProc& proc, WindowId window, uint32_t message, WParam wparam,
+                           LParam lparam) {
+  try {
+    return proc(window, message, wparam, lparam);
+  } catch (const std::exception& e) {
+    ReportFault(LoopFault{window, message, -1, e.what()});
+  } catch (...) {
+    ReportFault(LoopFault{window, message, -1, "unknown exception"});
+  }
+  return 0;
+}
+
+void LoopCore::ReportFault(LoopFault fault) {
+  fault_count_.fetch_add(1);
+  LoopFaultHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler = fault_handler_;
+  }
+  if (!handler) return;
+  try {
+    handler(fault);
+  } catch (...) {
+    // The handler is the last resort; nothing is left to tell.
+  }
+}
+
+std::shared_ptr<WindowProc> LoopCore::ProcOf(WindowId window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.proc;
+}
+
+std::map<LoopCore::TimerKey, LoopCore::Timer>::iterator LoopCore::EarliestDue(uint64_t now) {
+  auto best = timers_.end();
+  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    const Timer& t = it->second;
+    if (t.due_ms > now) continue;
+    if (best == timers_.end() || t.due_ms < best->second.due_ms ||
+        (t.due_ms == best->second.due_ms && t.order < best->second.order)) {
+      best = it;
+    }
+  }
+  return best;
+}
+
+}  // namespace plat

@@ -1,0 +1,159 @@
+#pragma once
+// What every message loop shares: the window table, the queue of posted
+// messages, per-window timers and socket watches. A concrete loop (the test
+// loop, the Qt loop) decides only when to deliver: it calls ProcessPosted,
+// FireDueTimers and DispatchSocket from its own thread and is told through
+// OnWakeNeeded/OnTimersChanged when there is new work.
+//
+// Locking: one mutex guards all tables and is never held while a window
+// procedure or socket callback runs, so callbacks may do anything to the loop
+// (create and destroy windows, including their own; post; set and kill
+// timers; watch sockets) and other threads may post at any time.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/loop/MessageLoop.h"
+
+namespace plat {
+
+// A window procedure or socket callback that threw. The loop swallows it and
+// goes on, as the station's handlers must never take the program down.
+struct LoopFault {
+  WindowId window = 0;   // 0 for a socket callback
+  uint32_t message = 0;  // 0 for a socket callback
+  int fd = -1;           // -1 for a window procedure
+  std::string what;
+};
+using LoopFaultHandler = std::function<void(const LoopFault&)>;
+
+// Windows clamps timer periods to this range; the lower bound also keeps a
+// zero-period timer from starving everything else.
+constexpr uint32_t kTimerMinimumMs = 10;
+constexpr uint32_t kTimerMaximumMs = 0x7FFFFFFF;
+
+class LoopCore : public MessageLoop {
+ public:
+  // The calling thread becomes the loop thread.
+  LoopCore();
+  ~LoopCore() override;
+  LoopCore(const LoopCore&) = delete;
+  LoopCore& operator=(const LoopCore&) = delete;
+
+  WindowId CreateWindow(WindowProc proc, const std::string& name = {}) override;
+  bool DestroyWindow(WindowId window) override;
+  bool IsWindow(WindowId window) const override;
+  WindowId FindWindow(const std::string& name) const override;
+
+  bool PostMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) override;
+  LResult SendMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) override;
+
+  bool SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms) override;
+  bool KillTimer(WindowId window, uintptr_t timer_id) override;
+
+  bool WatchSocket(int fd, uint32_t events, SocketCallback callback) override;
+  void UnwatchSocket(int fd) override;
+
+  // Called (outside any lock) for every swallowed exception. A handler that
+  // throws is ignored as well.
+  void SetFaultHandler(LoopFaultHandler handler);
+  uint64_t FaultCount() const { return fault_count_.load(); }
+
+  bool IsLoopThread() const { return std::this_thread::get_id() == loop_thread_; }
+
+  // Posted messages plus messages sent from other threads, not yet delivered.
+  size_t PendingCount() const;
+  // Delivers queued messages in order (those sent from other threads first,
+  // as Windows does) until the queue is empty or max have been delivered;
+  // messages queued meanwhile are included. Returns how many were delivered.
+  size_t ProcessPosted(size_t max = SIZE_MAX);
+
+  // Fires the earliest timer due at the current tick, if any.
+  bool FireNextDueTimer();
+  // Fires every timer due now, each at most once, in due order. Neither call
+  // reports through OnTimersChanged: the caller re-arms after firing.
+  size_t FireDueTimers();
+  // Tick (plat::GetClock().TickMs()) at which the earliest timer is due.
+  std::optional<uint64_t> NextDueMs() const;
+  size_t TimerCount() const;
+
+  // Events the socket is watched for; 0 when it is not watched.
+  uint32_t WatchedEvents(int fd) const;
+  struct SocketWatch {
+    int fd;
+    uint32_t events;
+    uint64_t generation;  // changes whenever the watch is replaced
+  };
+  std::vector<SocketWatch> SocketWatches() const;
+  // Calls the socket's callback with the ready events it is watched for.
+  // With a generation, does nothing unless the watch is still that one (a
+  // callback earlier in the same round may have replaced or removed it).
+  // True when the callback was called.
+  bool DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> generation = {});
+  // Forgets a watch whose descriptor turned out to be closed.
+  void DropSocketWatch(int fd, uint64_t generation);
+
+ protected:
+  // A message was queued and no wake-up is outstanding. Any thread.
+  virtual void OnWakeNeeded() {}
+  // The set of timers or their due times changed. Any thread.
+  virtual void OnTimersChanged() {}
+  // Asks for a wake-up unless one is already outstanding.
+  void RequestWake();
+
+ private:
+  struct Window {
+    std::shared_ptr<WindowProc> proc;
+    std::string name;
+  };
+  struct Posted {
+    WindowId window;
+    uint32_t message;
+    WParam wparam;
+    LParam lparam;
+  };
+  struct SentCall;
+  struct Timer {
+    uint32_t period_ms;
+    uint64_t due_ms;
+    uint64_t order;  // ties between timers due at once go by start order
+  };
+  using TimerKey = std::pair<WindowId, uintptr_t>;
+  struct Watch {
+    uint32_t events;
+    std::shared_ptr<SocketCallback> callback;
+    uint64_t generation;
+  };
+
+  int DeliverOne();
+  bool FireNextDueTimerAt(uint64_t now);
+  LResult CallProc(const WindowProc& proc, WindowId window, uint32_t message, WParam wparam, LParam lparam);
+  void ReportFault(LoopFault fault);
+  std::shared_ptr<WindowProc> ProcOf(WindowId window) const;  // mutex_ held
+  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now);  // mutex_ held
+
+  const std::thread::id loop_thread_;
+  mutable std::mutex mutex_;
+  WindowId next_window_ = 1;
+  std::map<WindowId, Window> windows_;
+  std::deque<Posted> posted_;
+  std::deque<std::shared_ptr<SentCall>> sent_;
+  std::map<TimerKey, Timer> timers_;
+  uint64_t next_timer_order_ = 0;
+  std::map<int, Watch> watches_;
+  uint64_t next_generation_ = 1;
+  LoopFaultHandler fault_handler_;
+  std::atomic<uint64_t> fault_count_{0};
+  std::atomic<bool> wake_pending_{false};
+};
+
+}  // namespace plat

@@ -1,0 +1,137 @@
+#include "platform/loop/ManualLoop.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+// How long Run blocks in poll when idle. Posts and Quit from other threads
+// wake it at once; the bound only matters to a test that forgot to quit.
+constexpr int kRunPollMs = 20;
+
+uint32_t ReadyEvents(short revents) {
+  uint32_t ready = 0;
+  // A hang-up or error is reported as readiness so that the owner's next
+  // read or write meets the condition itself.
+  if (revents & (POLLIN | POLLHUP | POLLERR)) ready |= kSocketReadable;
+  if (revents & (POLLOUT | POLLERR)) ready |= kSocketWritable;
+  return ready;
+}
+
+}  // namespace
+
+ManualLoop::ManualLoop()
+    : owned_clock_(std::make_unique<FakeClock>()),
+      clock_(*owned_clock_),
+      installed_clock_(clock_),
+      wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+ManualLoop::ManualLoop(FakeClock& clock)
+    : clock_(clock), installed_clock_(clock_), wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+ManualLoop::~ManualLoop() {
+  if (wake_fd_ >= 0) close(wake_fd_);
+}
+
+size_t ManualLoop::RunPending() { return ProcessPosted(); }
+
+size_t ManualLoop::AdvanceMs(uint64_t ms) {
+  const uint64_t target = clock_.TickMs() + ms;
+  size_t fired = 0;
+  RunPending();
+  for (;;) {
+    std::optional<uint64_t> due = NextDueMs();
+    if (!due || *due > target) break;
+    if (*due > clock_.TickMs()) clock_.AdvanceMs(*due - clock_.TickMs());
+    if (FireNextDueTimer()) ++fired;
+    RunPending();
+  }
+  // A handler may itself have moved the clock past the target.
+  if (target > clock_.TickMs()) clock_.AdvanceMs(target - clock_.TickMs());
+  return fired;
+}
+
+size_t ManualLoop::PollSockets(int timeout_ms) {
+  const std::vector<SocketWatch> watches = SocketWatches();
+  std::vector<pollfd> fds;
+  fds.reserve(watches.size() + 1);
+  fds.push_back(pollfd{wake_fd_, POLLIN, 0});
+  for (const SocketWatch& w : watches) {
+    short wanted = 0;
+    if (w.events & kSocketReadable) wanted |= POLLIN;
+    if (w.events & kSocketWritable) wanted |= POLLOUT;
+    fds.push_back(pollfd{w.fd, wanted, 0});
+  }
+  // A post that came before the poll must not be slept through.
+  if (PendingCount() > 0) timeout_ms = 0;
+  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return 0;
+  if (fds[0].revents) DrainWake();
+  size_t called = 0;
+  for (size_t i = 1; i < fds.size(); ++i) {
+    const SocketWatch& w = watches[i - 1];
+    if (fds[i].revents & POLLNVAL) {
+      // Closed without being unwatched: forget it rather than spin on it.
+      DropSocketWatch(w.fd, w.generation);
+      continue;
+    }
+    const uint32_t ready = ReadyEvents(fds[i].revents);
+    if (ready && DispatchSocket(w.fd, ready, w.generation)) ++called;
+  }
+  return called;
+}
+
+bool ManualLoop::RunUntil(const std::function<bool()>& done, uint64_t max_virtual_ms, uint32_t step_ms) {
+  const uint64_t end = clock_.TickMs() + max_virtual_ms;
+  step_ms = std::max<uint32_t>(step_ms, 1);
+  for (;;) {
+    RunPending();
+    if (done()) return true;
+    PollSockets(1);
+    RunPending();
+    if (done()) return true;
+    const uint64_t now = clock_.TickMs();
+    if (now >= end) return false;
+    AdvanceMs(std::min<uint64_t>(step_ms, end - now));
+  }
+}
+
+int ManualLoop::Run() {
+  ++run_depth_;
+  while (!quit_requested_.load()) {
+    RunPending();
+    FireDueTimers();
+    RunPending();
+    if (quit_requested_.load()) break;
+    PollSockets(kRunPollMs);
+  }
+  // A Quit inside a nested (modal) Run ends the outer Runs too, as a quit
+  // message does once the modal loop passes it on.
+  if (--run_depth_ == 0) quit_requested_.store(false);
+  return quit_code_.load();
+}
+
+void ManualLoop::Quit(int code) {
+  quit_code_.store(code);
+  quit_requested_.store(true);
+  OnWakeNeeded();
+}
+
+void ManualLoop::OnWakeNeeded() {
+  if (wake_fd_ < 0) return;
+  const uint64_t one = 1;
+  // A full counter already means "wake up"; nothing to do on failure.
+  [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
+}
+
+void ManualLoop::DrainWake() {
+  uint64_t count = 0;
+  [[maybe_unused]] ssize_t n = read(wake_fd_, &count, sizeof count);
+}
+
+}  // namespace plat

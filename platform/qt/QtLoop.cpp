@@ -1,0 +1,165 @@
+#include "platform/qt/QtLoop.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <functional>
+#include <map>
+
+#include "platform/core/Clock.h"
+
+namespace plat {
+
+struct QtLoop::Impl {
+  // Lives on the loop thread; every queued call from other threads is aimed
+  // at it, and its death cancels those still queued.
+  std::unique_ptr<QObject> host = std::make_unique<QObject>();
+  std::unique_ptr<QTimer> timer = std::make_unique<QTimer>();
+  struct Notifiers {
+    std::unique_ptr<QSocketNotifier> read;
+    std::unique_ptr<QSocketNotifier> write;
+  };
+  // Kept (disabled) after an unwatch rather than deleted: the unwatch often
+  // comes from the notifier's own signal, and the next watch of the same
+  // descriptor number reuses them.
+  std::map<int, Notifiers> notifiers;
+  int depth = 0;  // nested Runs
+  std::atomic<bool> quit_pending{false};
+  std::atomic<int> quit_code{0};
+
+  template <typename F>
+  void Queue(F&& f) {
+    QMetaObject::invokeMethod(host.get(), std::forward<F>(f), Qt::QueuedConnection);
+  }
+};
+
+namespace {
+
+void SetNotifier(std::unique_ptr<QSocketNotifier>& notifier, QObject* context, int fd, QSocketNotifier::Type type,
+                 bool wanted, std::function<void()> on_ready) {
+  if (!wanted) {
+    if (notifier) notifier->setEnabled(false);
+    return;
+  }
+  if (!notifier) {
+    notifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), type);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, context, std::move(on_ready));
+  }
+  notifier->setEnabled(true);
+}
+
+}  // namespace
+
+QtLoop::QtLoop() : impl_(std::make_unique<Impl>()) {
+  impl_->timer->setSingleShot(true);
+  impl_->timer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(impl_->timer.get(), &QTimer::timeout, impl_->host.get(), [this] { OnTimer(); });
+}
+
+QtLoop::~QtLoop() = default;
+
+bool QtLoop::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
+  if (!LoopCore::WatchSocket(fd, events, std::move(callback))) return false;
+  SyncNotifiers(fd);
+  return true;
+}
+
+void QtLoop::UnwatchSocket(int fd) {
+  LoopCore::UnwatchSocket(fd);
+  SyncNotifiers(fd);
+}
+
+uint32_t QtLoop::ArmedEvents(int fd) const {
+  auto it = impl_->notifiers.find(fd);
+  if (it == impl_->notifiers.end()) return 0;
+  uint32_t events = 0;
+  if (it->second.read && it->second.read->isEnabled()) events |= kSocketReadable;
+  if (it->second.write && it->second.write->isEnabled()) events |= kSocketWritable;
+  return events;
+}
+
+int QtLoop::Run() {
+  if (!QCoreApplication::instance() || !IsLoopThread()) return -1;
+  if (impl_->quit_pending.exchange(false)) return impl_->quit_code.load();
+  Rearm();
+  ++impl_->depth;
+  // A Run inside a window procedure (a modal loop) needs a loop of its own;
+  // QCoreApplication::exit ends it together with the outer ones.
+  int code = 0;
+  if (impl_->depth == 1) {
+    code = QCoreApplication::exec();
+  } else {
+    QEventLoop nested;
+    code = nested.exec();
+  }
+  --impl_->depth;
+  return code;
+}
+
+void QtLoop::Quit(int code) {
+  impl_->quit_code.store(code);
+  impl_->quit_pending.store(true);
+  // Left pending when no Run is active, so the next Run ends at once.
+  impl_->Queue([this] {
+    if (impl_->depth > 0 && impl_->quit_pending.exchange(false)) QCoreApplication::exit(impl_->quit_code.load());
+  });
+}
+
+void QtLoop::OnWakeNeeded() {
+  impl_->Queue([this] { OnWake(); });
+}
+
+void QtLoop::OnTimersChanged() { Rearm(); }
+
+void QtLoop::OnWake() {
+  // Only what is queued now, so that a procedure that keeps posting to
+  // itself cannot starve timers and sockets.
+  ProcessPosted(PendingCount());
+  if (PendingCount() > 0) RequestWake();
+}
+
+void QtLoop::OnTimer() {
+  FireDueTimers();
+  Rearm();
+}
+
+void QtLoop::Rearm() {
+  if (!IsLoopThread()) {
+    impl_->Queue([this] { Rearm(); });
+    return;
+  }
+  const std::optional<uint64_t> due = NextDueMs();
+  if (!due) {
+    impl_->timer->stop();
+    return;
+  }
+  const uint64_t now = GetClock().TickMs();
+  const uint64_t delay = *due > now ? *due - now : 0;
+  impl_->timer->start(static_cast<int>(std::min<uint64_t>(delay, INT_MAX)));
+}
+
+void QtLoop::SyncNotifiers(int fd) {
+  if (!IsLoopThread()) {
+    impl_->Queue([this, fd] { SyncNotifiers(fd); });
+    return;
+  }
+  const uint32_t events = WatchedEvents(fd);
+  auto it = impl_->notifiers.find(fd);
+  if (events == 0 && it == impl_->notifiers.end()) return;
+  Impl::Notifiers& n = impl_->notifiers[fd];
+  QObject* context = impl_->host.get();
+  SetNotifier(n.read, context, fd, QSocketNotifier::Read, (events & kSocketReadable) != 0,
+              [this, fd] { DispatchSocket(fd, kSocketReadable); });
+  // Sockets are writable nearly always; a write notifier left on would spin.
+  SetNotifier(n.write, context, fd, QSocketNotifier::Write, (events & kSocketWritable) != 0,
+              [this, fd] { DispatchSocket(fd, kSocketWritable); });
+}
+
+}  // namespace plat
