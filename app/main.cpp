@@ -1,12 +1,16 @@
 // The station's program entry. The document, windows and sessions are wired
-// here as they land; for now it sets up the foundation services and exits.
+// here as they land; for now it starts the foundation services and exits.
 #include <cstdio>
 
+#include "app/foundation/Foundation.h"
 #include "libdov/BugOut.h"
 
 int main() {
-  dov::InstallCrashHandlers();
+  qel::StartFoundation();
   BugOutLog(2, "QEL", __LINE__, "main() QEL station starting");
-  std::fputs("The QEL station's windows are not built yet; see README.md.\n", stdout);
+  std::fputs("QEL station: the foundation services started; the windows are not built yet (see README.md).\n",
+             stdout);
+  BugOutLog(2, "QEL", __LINE__, "main() QEL station ending");
+  qel::StopFoundation();
   return 0;
 }

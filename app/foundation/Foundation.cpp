@@ -1,4 +1,30 @@
-// Program-wide start-up of the foundation services lives here as it grows.
+#include "app/foundation/Foundation.h"
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "libdov/BugOut.h"
+#include "libdov/HomeOffice.h"
+#include "libdov/IniSettings.h"
+#include "libdov/NewYorkTime.h"
+
 namespace qel {
-void FoundationLinkAnchor() {}
+
+void StartFoundation() {
+  dov::SendFileToHomeOffice_initialization();
+  // Errors of the start-up itself are logged before the settings are read.
+  dov::SetBugOutTraceLevel(2);
+  dov::CreateBugFileIfMissing();
+  dov::SetBugOutTraceLevel(dov::GetIniInt("Debug", "DebugAppEx", 3));
+  dov::InstallCrashHandlers();
+  dov::SetClockSkewSource([] {
+    const CBarDoc* doc = GetActiveBarDoc();
+    return doc ? doc->GetClockSkew() : int64_t{0};
+  });
+}
+
+void StopFoundation() {
+  dov::SetClockSkewSource(nullptr);
+  dov::SendFileToHomeOffice_shutdown();
+}
+
 }  // namespace qel

@@ -1,0 +1,33 @@
+#include "app/foundation/Foundation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "libdov/IniSettings.h"
+#include "libdov/NewYorkTime.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace {
+
+TEST(Foundation, StartReadsTheTraceLevelAndOpensTheLog) {
+  testkit::StationEnv env;
+  dov::WriteIniInt("Debug", "DebugAppEx", 4);
+  qel::StartFoundation();
+  EXPECT_EQ(dov::GetBugOutTraceLevel(), 4);
+  BugOutLog(4, "T", 1, "detail line");
+  EXPECT_THAT(testkit::ReadAll(dov::GetBugFilePath()), testing::HasSubstr("detail line"));
+
+  // New York time follows the document's clock skew once there is a document.
+  CBarDoc doc;
+  doc.m_measuredSkew = 5 * plat::kFileTimePerSecond;
+  SetActiveDocumentSource([&] { return &doc; });
+  EXPECT_EQ(dov::GetLocalNewYorkFileTime() - dov::GetNewYorkTimeAsFileTime(), 5 * plat::kFileTimePerSecond);
+  SetActiveDocumentSource(nullptr);
+  ResetBarDocCache();
+  qel::StopFoundation();
+  EXPECT_EQ(dov::GetNewYorkTimeAsFileTime(), dov::GetLocalNewYorkFileTime());
+}
+
+}  // namespace
