@@ -1,0 +1,55 @@
+#pragma once
+// The system clipboard's plain text. The station only ever exchanges plain
+// text with other programs (rows copied out, baskets and orders pasted in).
+// Until the program installs the real clipboard, an in-memory one serves.
+#include <optional>
+#include <string>
+
+namespace plat {
+
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  // Replaces the clipboard's content with the text. False when the clipboard
+  // cannot be opened (another program holds it) or the text cannot be stored.
+  virtual bool SetText(const std::string& text) = 0;
+  // The clipboard's plain text. False when the clipboard cannot be opened or
+  // holds no text.
+  virtual bool GetText(std::string& text) = 0;
+};
+
+// A clipboard inside the process. Tests use it to play another program that
+// holds the clipboard open, or one that left something other than text on it.
+class MemoryClipboard : public ClipboardService {
+ public:
+  bool SetText(const std::string& text) override;
+  bool GetText(std::string& text) override;
+
+  // While unavailable, every call fails as if another program held it open.
+  void SetAvailable(bool available) { available_ = available; }
+  // Leaves content that is not text (an image, say).
+  void ClearText() { text_.reset(); }
+
+ private:
+  bool available_ = true;
+  std::optional<std::string> text_;
+};
+
+// The clipboard in force; never null.
+ClipboardService& GetClipboardService();
+// Installs a clipboard (not owned); null restores the in-memory one.
+void SetClipboardService(ClipboardService* service);
+
+// Installs a clipboard for the life of a scope (tests).
+class ScopedClipboardService {
+ public:
+  explicit ScopedClipboardService(ClipboardService& service);
+  ~ScopedClipboardService();
+  ScopedClipboardService(const ScopedClipboardService&) = delete;
+  ScopedClipboardService& operator=(const ScopedClipboardService&) = delete;
+
+ private:
+  ClipboardService* previous_;
+};
+
+}  // namespace plat

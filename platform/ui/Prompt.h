@@ -1,0 +1,123 @@
+#pragma once
+// Message boxes. The station asks a question or reports an error through the
+// prompt service in force; the real program renders the box, tests script the
+// answers. Kinds and answers keep the Windows message-box values, so code
+// written from a dialog's description passes them unchanged.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/loop/MessageLoop.h"
+
+namespace plat {
+
+// Box kinds: one button set, optionally an icon, a default button and a
+// modality, or-ed together.
+enum : uint32_t {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbAbortRetryIgnore = 0x2,
+  kMbYesNoCancel = 0x3,
+  kMbYesNo = 0x4,
+  kMbRetryCancel = 0x5,
+  kMbCancelTryContinue = 0x6,
+  kMbTypeMask = 0xF,
+
+  kMbIconError = 0x10,  // also "hand" and "stop"
+  kMbIconQuestion = 0x20,
+  kMbIconWarning = 0x30,  // also "exclamation"
+  kMbIconInformation = 0x40,
+  kMbIconMask = 0xF0,
+
+  kMbDefButton1 = 0x000,
+  kMbDefButton2 = 0x100,
+  kMbDefButton3 = 0x200,
+  kMbDefButton4 = 0x300,
+  kMbDefMask = 0xF00,
+
+  kMbApplModal = 0x0000,
+  kMbSystemModal = 0x1000,
+  kMbTaskModal = 0x2000,
+  kMbSetForeground = 0x10000,
+  kMbTopmost = 0x40000,
+};
+
+// Answers: the button the user chose.
+enum : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
+  kIdTryAgain = 10,
+  kIdContinue = 11,
+};
+
+// The buttons of a kind, left to right; an unknown button set shows OK.
+std::vector<int> ButtonsOfKind(uint32_t kind);
+// The button a box of that kind answers when the user just presses Enter:
+// the one its default-button bits name, or the first when they name none.
+int DefaultAnswer(uint32_t kind);
+
+class PromptService {
+ public:
+  virtual ~PromptService() = default;
+  // Shows a modal box owned by the window (0: no owner) and returns the
+  // button chosen.
+  virtual int MessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind) = 0;
+};
+
+// The service in force; never null. Until one is installed every box answers
+// its default button and nothing is shown.
+PromptService& GetPromptService();
+// Installs a service (not owned); null restores the default.
+void SetPromptService(PromptService* service);
+
+// Convenience: the same as GetPromptService().MessageBox(...).
+int ShowMessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind);
+
+// A box as a scripted service saw it.
+struct ShownPrompt {
+  WindowId owner = 0;
+  std::string text;
+  std::string caption;
+  uint32_t kind = 0;
+};
+
+// Tests: answers from a queue (the default button once it is empty) and keeps
+// every box it was asked to show.
+class ScriptedPromptService : public PromptService {
+ public:
+  int MessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind) override;
+
+  void QueueAnswer(int answer) { answers_.push_back(answer); }
+  const std::vector<ShownPrompt>& shown() const { return shown_; }
+  // The last box shown; an empty record when none was.
+  ShownPrompt last() const { return shown_.empty() ? ShownPrompt{} : shown_.back(); }
+  size_t PendingAnswers() const { return answers_.size(); }
+  void Clear() {
+    shown_.clear();
+    answers_.clear();
+  }
+
+ private:
+  std::deque<int> answers_;
+  std::vector<ShownPrompt> shown_;
+};
+
+// Installs a service for the life of a scope (tests).
+class ScopedPromptService {
+ public:
+  explicit ScopedPromptService(PromptService& service);
+  ~ScopedPromptService();
+  ScopedPromptService(const ScopedPromptService&) = delete;
+  ScopedPromptService& operator=(const ScopedPromptService&) = delete;
+
+ private:
+  PromptService* previous_;
+};
+
+}  // namespace plat
