@@ -1,5 +1,10 @@
 #include "app/document/BarDoc.h"
 
+#include <exception>
+
+#include "app/foundation/QelIniUpdater.h"
+#include "libdov/BugOut.h"
+
 CBarDoc::CBarDoc() = default;
 CBarDoc::~CBarDoc() = default;
 
@@ -7,4 +12,21 @@ int64_t CBarDoc::GetClockSkew() const {
   if (m_measuredSkew != -1) return m_measuredSkew;
   if (m_configuredSkew != -1) return m_configuredSkew;
   return 0;
+}
+
+bool CBarDoc::DispatchQelIniMessage(const std::string& message) {
+  if (!IsQelIniMessage(message)) return false;
+  if (!m_pQelIniUpdater) {
+    BugOutLog(2, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() No updater before logon; update dropped");
+    return true;
+  }
+  // A pushed update must never take the session down.
+  try {
+    m_pQelIniUpdater->ParseUpdate(message);
+  } catch (const std::exception& e) {
+    BugOutLog(1, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() !!!Catch!!! %s", e.what());
+  } catch (...) {
+    BugOutLog(1, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() !!!Catch!!!");
+  }
+  return true;
 }

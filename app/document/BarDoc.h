@@ -5,9 +5,12 @@
 // Members keep the document's own names so later code can fill them in.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class QelIniUpdater;
 
 class CBarDoc {
  public:
@@ -32,4 +35,13 @@ class CBarDoc {
   // The skew in force: the measured one when known, else the configured one,
   // else none.
   int64_t GetClockSkew() const;
+
+  // --- foundation: server-pushed settings updates ---
+  // Created by Init after logon; freed with the document.
+  std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
+  // The settings-update branch of the router message dispatch: a message whose
+  // first seven characters are "<QelIni" in any letter case goes to the
+  // updater and true is returned; any other message is left to the caller.
+  bool DispatchQelIniMessage(const std::string& message);
+  // --- end foundation: server-pushed settings updates ---
 };

@@ -1,0 +1,26 @@
+#pragma once
+// Hidden windows that give a model object (the conditional-order manager) its
+// own share of the message loop: price-change messages and timers.
+#include <cstdint>
+#include <string>
+
+#include "platform/loop/MessageLoop.h"
+
+// The procedure of a hidden window: the owner given at creation comes with
+// every message, as the window's user data would.
+using MyWindowProc = plat::LResult (*)(void* owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
+                                       plat::LParam lparam);
+
+// Creates a hidden window on the program's loop for the owner and places its
+// id in window. Returns 0, or -1 (window set to 0) when no window could be made.
+int CreateMyWindow(const std::string& name, void* owner, MyWindowProc proc, plat::WindowId* window);
+
+// The class name every hidden window of the run shares, "%s_WindowClass_%p"
+// from the first window's name and procedure; empty before the first.
+std::string GetMyWindowClassName();
+// "%s_WindowName-" and the low 32 bits of the owner's address in base 32,
+// which tells apart the windows of two owners of the same kind.
+std::string MakeMyWindowName(const std::string& name, const void* owner);
+
+// Forgets the class name (tests).
+void ResetMyWindowClassForTests();

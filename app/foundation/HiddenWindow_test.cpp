@@ -1,0 +1,109 @@
+#include "app/foundation/HiddenWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "libdov/BugOut.h"
+#include "platform/core/Process.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/TempDir.h"
+
+namespace {
+
+struct Delivery {
+  void* owner;
+  plat::WindowId window;
+  uint32_t message;
+  plat::WParam wparam;
+};
+std::vector<Delivery> g_deliveries;
+
+plat::LResult RecordingProc(void* owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
+                            plat::LParam) {
+  g_deliveries.push_back({owner, window, message, wparam});
+  return 7;
+}
+
+class HiddenWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::SetModuleFileNameForTests(dir_.File("qel"));  // the trace log stays in the scratch folder
+    dov::ResetBugOutForTests();
+    ResetMyWindowClassForTests();
+    g_deliveries.clear();
+    plat::SetLoop(&loop_);
+  }
+  void TearDown() override {
+    plat::SetLoop(nullptr);
+    dov::ResetBugOutForTests();
+    plat::SetModuleFileNameForTests("");
+  }
+
+  testkit::TempDir dir_{true};
+  plat::ManualLoop loop_;
+};
+
+TEST_F(HiddenWindowTest, WindowBringsItsOwnerWithEveryMessageAndTimer) {
+  int owner = 0;
+  plat::WindowId window = 0;
+  ASSERT_EQ(CreateMyWindow("ConditionalOrderManager", &owner, RecordingProc, &window), 0);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(loop_.FindWindow(MakeMyWindowName("ConditionalOrderManager", &owner)), window);
+
+  EXPECT_EQ(loop_.SendMessage(window, 0x802A, 3, 0), 7);
+  ASSERT_TRUE(loop_.SetTimer(window, 55, 100));
+  loop_.AdvanceMs(100);
+  ASSERT_EQ(g_deliveries.size(), 2u);
+  EXPECT_EQ(g_deliveries[0].owner, &owner);
+  EXPECT_EQ(g_deliveries[0].window, window);
+  EXPECT_EQ(g_deliveries[0].message, 0x802Au);
+  EXPECT_EQ(g_deliveries[1].owner, &owner);
+  EXPECT_EQ(g_deliveries[1].message, plat::kWmTimer);
+  EXPECT_EQ(g_deliveries[1].wparam, 55u);
+}
+
+TEST_F(HiddenWindowTest, TwoOwnersShareTheClassButNotTheName) {
+  int first = 0;
+  int second = 0;
+  plat::WindowId a = 0;
+  plat::WindowId b = 0;
+  ASSERT_EQ(CreateMyWindow("ConditionalOrderManager", &first, RecordingProc, &a), 0);
+  const std::string class_name = GetMyWindowClassName();
+  EXPECT_EQ(class_name.rfind("ConditionalOrderManager_WindowClass_", 0), 0u);
+  ASSERT_EQ(CreateMyWindow("Other", &second, RecordingProc, &b), 0);
+  EXPECT_EQ(GetMyWindowClassName(), class_name);  // built once per run
+  EXPECT_NE(a, b);
+  EXPECT_NE(MakeMyWindowName("ConditionalOrderManager", &first), MakeMyWindowName("ConditionalOrderManager", &second));
+}
+
+TEST_F(HiddenWindowTest, WindowNameCarriesTheOwnerInBase32) {
+  struct Case {
+    uintptr_t address;
+    const char* name;
+  } cases[] = {
+      {0x0, "M_WindowName-0"},
+      {0x1F, "M_WindowName-v"},
+      {0x20, "M_WindowName-10"},
+      {0xFFFFFFFF, "M_WindowName-3vvvvvv"},
+      {static_cast<uintptr_t>(0x1234500000020ULL), "M_WindowName-10"},  // low 32 bits only
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MakeMyWindowName("M", reinterpret_cast<const void*>(c.address)), c.name);
+  }
+}
+
+TEST_F(HiddenWindowTest, FailsWithoutALoopOrAProcedure) {
+  int owner = 0;
+  plat::WindowId window = 99;
+  EXPECT_EQ(CreateMyWindow("X", &owner, nullptr, &window), -1);
+  EXPECT_EQ(window, 0u);
+  EXPECT_EQ(CreateMyWindow("X", &owner, RecordingProc, nullptr), -1);
+
+  plat::SetLoop(nullptr);
+  window = 99;
+  EXPECT_EQ(CreateMyWindow("X", &owner, RecordingProc, &window), -1);
+  EXPECT_EQ(window, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Checks of what the user typed into a field before a window uses it. Each
+// validator tells the user what is wrong in a fixed message (when asked to)
+// and answers whether the text may be used; none changes the text. In search
+// mode the filter windows may also type the wild cards "," "*" and "?".
+// User-interface thread only: the messages are modal boxes.
+#include <string>
+
+#include "platform/loop/MessageLoop.h"
+
+bool ValidateSymbol(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
+bool ValidateCustomer(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
+bool ValidateBranch(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
+bool ValidateTrader(const std::string& text, bool show_error, plat::WindowId parent);
+bool ValidateCustomerExtra(const std::string& text, bool show_error, plat::WindowId parent);
+bool ValidateNumber(const std::string& text, bool show_error, plat::WindowId parent);
+bool ValidateClOrdId(const std::string& text, plat::WindowId parent);
+bool ValidateRouteName(const std::string& text, plat::WindowId parent);
+bool ValidateMachineName(const std::string& text, bool show_error);
+bool ValidateBasketId(const std::string& text);
+bool ValidateCurrency(const std::string& text);
