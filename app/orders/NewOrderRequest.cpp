@@ -1,0 +1,440 @@
+#include "app/orders/NewOrderRequest.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "app/foundation/DocAccess.h"
+
+// The stored image is the struct's bytes, so the struct must have exactly the
+// file's layout: no hidden padding and every field at its offset.
+static_assert(std::endian::native == std::endian::little, "the stored request is little-endian");
+static_assert(std::is_trivially_copyable_v<NewOrderRequestFields>);
+static_assert(std::is_standard_layout_v<NewOrderRequestFields>);
+static_assert(sizeof(NewOrderRequestFields) == NewOrderRequest::kImageSize);
+#define QEL_AT(field, offset) static_assert(offsetof(NewOrderRequestFields, field) == (offset), #field)
+QEL_AT(branch, 4);
+QEL_AT(sequence, 12);
+QEL_AT(side, 68);
+QEL_AT(quantity, 92);
+QEL_AT(symbol, 96);
+QEL_AT(limitPrice, 160);
+QEL_AT(timeInForce, 176);
+QEL_AT(capacity, 180);
+QEL_AT(customer, 181);
+QEL_AT(trader, 203);
+QEL_AT(basketId, 211);
+QEL_AT(route, 235);
+QEL_AT(fourDigitCode, 247);
+QEL_AT(priceText, 255);
+QEL_AT(priceBase, 287);
+QEL_AT(centsOffset, 288);
+QEL_AT(percentOffset, 296);
+QEL_AT(stopFlag, 304);
+QEL_AT(secondLimitPrice, 312);
+QEL_AT(maturityDay, 328);
+QEL_AT(execBroker, 340);
+QEL_AT(leavesWord, 352);
+QEL_AT(originalBranch, 364);
+QEL_AT(originalDate, 380);
+QEL_AT(sellerDays, 384);
+QEL_AT(strike, 392);
+QEL_AT(openClose, 400);
+QEL_AT(customerExtra, 401);
+QEL_AT(reserved, 529);
+QEL_AT(itemA, 625);
+QEL_AT(itemD, 661);
+QEL_AT(itemE, 676);
+QEL_AT(itemG, 684);
+QEL_AT(itemI, 692);
+QEL_AT(itemM, 708);
+QEL_AT(itemMQ, 716);
+QEL_AT(itemP, 744);
+QEL_AT(station, 760);
+QEL_AT(itemV, 784);
+QEL_AT(itemY, 820);
+QEL_AT(aMark, 840);
+QEL_AT(noRouteAway, 841);
+QEL_AT(cmta, 844);
+QEL_AT(mmText, 848);
+QEL_AT(itemIS, 856);
+QEL_AT(itemSD, 872);
+QEL_AT(itemSI, 880);
+QEL_AT(itemCN, 884);
+QEL_AT(otherItems, 906);
+QEL_AT(flags, 1004);
+QEL_AT(itemN, 1008);
+QEL_AT(itemU, 1010);
+QEL_AT(textMemberSlot, 1080);
+QEL_AT(code10001, 1112);
+#undef QEL_AT
+
+namespace {
+
+template <size_t N>
+void CopyText(char (&field)[N], std::string_view text) {
+  const size_t n = std::min(text.size(), N - 1);
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), n);
+}
+
+template <size_t N>
+std::string ReadText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+template <size_t N>
+bool HasText(const char (&field)[N]) {
+  return field[0] != '\0';
+}
+
+std::string PrintfNumber(const char* format, int32_t value) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// Cuts the first "<key>-" token out of the other items and gives its letters,
+// so that they join the request's own letters of that item. The cut runs up
+// to the blank after the token and takes the blank before it, if any.
+std::string TakeLettersOfToken(std::string& other, const std::string& key) {
+  const std::string head = key + "-";
+  size_t cut = std::string::npos;
+  size_t token = std::string::npos;
+  if (other.compare(0, head.size(), head) == 0) {
+    cut = token = 0;
+  } else {
+    cut = other.find(" " + head);
+    if (cut != std::string::npos) token = cut + 1;
+  }
+  if (cut == std::string::npos) return {};
+  size_t end = other.find(' ', token);
+  if (end == std::string::npos) end = other.size();
+  std::string letters = other.substr(token + head.size(), end - token - head.size());
+  other.erase(cut, end - cut);
+  return letters;
+}
+
+void AppendLetters(std::string& letters, const std::string& more) {
+  constexpr size_t kMaxLetters = 15;
+  for (char ch : more) {
+    if (letters.size() >= kMaxLetters) break;
+    letters += ch;
+  }
+}
+
+std::vector<std::string> SplitAtBlanks(const std::string& text) {
+  std::vector<std::string> tokens;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t start = text.find_first_not_of(' ', pos);
+    if (start == std::string::npos) break;
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    tokens.push_back(text.substr(start, end - start));
+    pos = end;
+  }
+  return tokens;
+}
+
+bool IsItemToken(const std::string& token) {
+  return (token.size() >= 2 && token[1] == '-') || (token.size() >= 3 && token[2] == '-');
+}
+
+bool IsFourDigits(const std::string& token) {
+  if (token.size() != 4) return false;
+  for (char ch : token) {
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+  }
+  return true;
+}
+
+// hhmm typed without seconds is taken as hhmm00.
+int32_t ReadTimeItem(const std::string& value) {
+  const int32_t n = std::atoi(value.c_str());
+  return n < 10000 ? n * 100 : n;
+}
+
+// The item's text is mmddyy; the field keeps yymmdd.
+int32_t ReadDateItem(const std::string& value) {
+  auto part = [&](size_t at) { return at < value.size() ? std::atoi(value.substr(at, 2).c_str()) : 0; };
+  return part(4) * 10000 + part(0) * 100 + part(2);
+}
+
+}  // namespace
+
+NewOrderRequest::NewOrderRequest() { Clear(); }
+
+void NewOrderRequest::Clear() {
+  std::memset(&m_f, 0, sizeof m_f);
+  m_textMember.clear();
+}
+
+NewOrderRequest::Image NewOrderRequest::ToImage() const {
+  Image image;
+  std::memcpy(image.data(), &m_f, kImageSize);
+  return image;
+}
+
+bool NewOrderRequest::FromImage(const uint8_t* data, size_t size) {
+  Clear();
+  if (!data || size != kImageSize) return false;
+  std::memcpy(&m_f, data, kImageSize);
+  // Whatever a writer left in the text member's place means nothing here.
+  std::memset(m_f.textMemberSlot, 0, sizeof m_f.textMemberSlot);
+  return true;
+}
+
+void NewOrderRequest::SetSymbol(const std::string& symbol) { CopyText(m_f.symbol, symbol); }
+std::string NewOrderRequest::GetSymbol() const { return ReadText(m_f.symbol); }
+void NewOrderRequest::SetSideText(const std::string& side) { CopyText(m_f.side, side); }
+std::string NewOrderRequest::GetSideText() const { return ReadText(m_f.side); }
+void NewOrderRequest::SetRoute(const std::string& route) { CopyText(m_f.route, route); }
+std::string NewOrderRequest::GetRoute() const { return ReadText(m_f.route); }
+void NewOrderRequest::SetCustomer(const std::string& customer) { CopyText(m_f.customer, customer); }
+std::string NewOrderRequest::GetCustomer() const { return ReadText(m_f.customer); }
+void NewOrderRequest::SetTrader(const std::string& trader) { CopyText(m_f.trader, trader); }
+void NewOrderRequest::SetBasketID(const std::string& id) { CopyText(m_f.basketId, id); }
+void NewOrderRequest::SetStation(const std::string& station) { CopyText(m_f.station, station); }
+std::string NewOrderRequest::GetStation() const { return ReadText(m_f.station); }
+void NewOrderRequest::SetOtherItems(const std::string& items) { CopyText(m_f.otherItems, items); }
+std::string NewOrderRequest::GetOtherItems() const { return ReadText(m_f.otherItems); }
+void NewOrderRequest::SetPingID(const std::string& id) { CopyText(m_f.itemG, id); }
+std::string NewOrderRequest::GetPingID() const { return ReadText(m_f.itemG); }
+void NewOrderRequest::SetLocate(const std::string& code) { CopyText(m_f.itemA, code); }
+void NewOrderRequest::SetMaxShow(const std::string& text) { CopyText(m_f.itemM, text); }
+std::string NewOrderRequest::GetMaxShow() const { return ReadText(m_f.itemM); }
+void NewOrderRequest::SetMinQuantity(const std::string& text) { CopyText(m_f.itemMQ, text); }
+std::string NewOrderRequest::GetMinQuantity() const { return ReadText(m_f.itemMQ); }
+void NewOrderRequest::SetMmText(const std::string& text) { CopyText(m_f.mmText, text); }
+std::string NewOrderRequest::GetCustomerExtra() const { return ReadText(m_f.customerExtra); }
+
+void NewOrderRequest::SetTimeInForce(const std::string& tif) {
+  CopyText(m_f.timeInForce, tif);
+  SetFlag(kReqAtTheOpen, std::strcmp(m_f.timeInForce, "OPG") == 0);
+}
+
+std::string NewOrderRequest::GetTimeInForce() const { return ReadText(m_f.timeInForce); }
+
+void NewOrderRequest::SetMaturity(int32_t day, int32_t month, int32_t year) {
+  m_f.maturityDay = day;
+  m_f.maturityMonth = month;
+  m_f.maturityYear = year;
+}
+
+void NewOrderRequest::SetFlag(uint32_t flag, int on) {
+  if (static_cast<uint8_t>(on) != 0) {
+    m_f.flags |= flag;
+  } else {
+    m_f.flags &= ~flag;
+  }
+}
+
+void NewOrderRequest::SetPut(int on) {
+  SetFlag(kReqPut, on);
+  if (HasFlag(kReqPut)) SetFlag(kReqCall, 0);
+}
+
+void NewOrderRequest::SetCall(int on) {
+  SetFlag(kReqCall, on);
+  if (HasFlag(kReqCall)) SetFlag(kReqPut, 0);
+}
+
+void NewOrderRequest::SetCovered(int on) {
+  SetFlag(kReqCovered, on);
+  if (HasFlag(kReqCovered)) SetFlag(kReqUncovered, 0);
+}
+
+void NewOrderRequest::SetUncovered(int on) {
+  SetFlag(kReqUncovered, on);
+  if (HasFlag(kReqUncovered)) SetFlag(kReqCovered, 0);
+}
+
+std::string NewOrderRequest::FormatCustomerExtra() {
+  std::string out = ReadText(m_f.customer);
+  if (HasText(m_f.trader)) out += "." + ReadText(m_f.trader);
+  if (HasText(m_f.basketId)) out += "." + ReadText(m_f.basketId);
+  out += ' ';
+  if (HasText(m_f.fourDigitCode)) out += ReadText(m_f.fourDigitCode) + " ";
+  if (m_f.cmta != 0) out += PrintfNumber("CMTA %d ", m_f.cmta);
+  if (HasText(m_f.mmText)) out += "M/M " + ReadText(m_f.mmText) + " ";
+
+  struct TextItem {
+    const char* key;
+    std::string value;
+  };
+  auto appendItems = [&out](std::initializer_list<TextItem> items) {
+    for (const TextItem& item : items) {
+      if (!item.value.empty()) out += std::string(item.key) + "-" + item.value + " ";
+    }
+  };
+  appendItems({{"Y", ReadText(m_f.itemY)},
+               {"A", ReadText(m_f.itemA)},
+               {"D", ReadText(m_f.itemD)},
+               {"G", ReadText(m_f.itemG)},
+               {"R", ReadText(m_f.itemR)},
+               {"T", ReadText(m_f.itemT)},
+               {"X", ReadText(m_f.itemX)}});
+  if (m_f.itemE != 0) out += PrintfNumber("E-%06d ", m_f.itemE);
+  if (m_f.itemF != 0) out += PrintfNumber("F-%06d ", m_f.itemF);
+  appendItems({{"I", ReadText(m_f.itemI)},
+               {"M", ReadText(m_f.itemM)},
+               {"MQ", ReadText(m_f.itemMQ)},
+               {"O", ReadText(m_f.itemO)},
+               {"P", ReadText(m_f.itemP)},
+               {"U", ReadText(m_f.itemU)},
+               {"C", ReadText(m_f.itemC)},
+               {"W", ReadText(m_f.itemW)},
+               {"IS", ReadText(m_f.itemIS)},
+               {"SI", ReadText(m_f.itemSI)},
+               {"TA", m_textMember}});
+  if (m_f.itemSD != 0) out += PrintfNumber("SD-%d ", m_f.itemSD);
+  if (m_f.itemFQ != 0) out += PrintfNumber("FQ-%d ", m_f.itemFQ);
+  appendItems({{"CN", ReadText(m_f.itemCN)}});
+
+  // The marks and the crossing session merge with a Z- or N- token that the
+  // order carried among its other items, so that no letter is lost or doubled.
+  std::string other = ReadText(m_f.otherItems);
+  std::string zLetters;
+  if (m_f.aMark) zLetters += 'A';
+  if (m_f.cMark) zLetters += 'C';
+  if (m_f.noRouteAway) zLetters += 'G';
+  if (HasFlag(kReqCashCloseEtf)) zLetters += 'K';
+  if (m_f.wMark) zLetters += 'W';
+  if (!zLetters.empty()) {
+    AppendLetters(zLetters, TakeLettersOfToken(other, "Z"));
+    out += "Z-" + zLetters + " ";
+  }
+  if (m_f.itemN[0] != '\0') {
+    std::string nLetters(1, m_f.itemN[0]);
+    AppendLetters(nLetters, TakeLettersOfToken(other, "N"));
+    out += "N-" + nLetters + " ";
+  }
+  if (!other.empty()) out += other + " ";
+
+  if (m_f.itemV != 0) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "V-%02d%02d%02d ", (m_f.itemV / 100) % 100, m_f.itemV % 100,
+                  m_f.itemV / 10000);
+    out += buffer;
+  }
+  if (!HasText(m_f.station)) SetStation(GetDocStationId());
+  if (HasText(m_f.station)) out += "S-" + ReadText(m_f.station) + " ";
+
+  const size_t last = out.find_last_not_of(' ');
+  out.resize(last == std::string::npos ? 0 : last + 1);
+  CopyText(m_f.customerExtra, out);
+  return ReadText(m_f.customerExtra);
+}
+
+void NewOrderRequest::ParseCustomerExtra(const std::string& text) {
+  const std::vector<std::string> tokens = SplitAtBlanks(text.substr(0, 256));
+
+  // Everything these tokens can fill starts empty; the M/M text, the U- item,
+  // the text member, the cash-close flag and the other items are kept.
+  std::memset(m_f.customer, 0, sizeof m_f.customer);
+  std::memset(m_f.trader, 0, sizeof m_f.trader);
+  std::memset(m_f.basketId, 0, sizeof m_f.basketId);
+  std::memset(m_f.fourDigitCode, 0, sizeof m_f.fourDigitCode);
+  SetFlag(kReqMark3, 0);
+  m_f.cmta = 0;
+  CopyText(m_f.itemA, "");
+  CopyText(m_f.itemC, "");
+  CopyText(m_f.itemD, "");
+  CopyText(m_f.itemG, "");
+  CopyText(m_f.itemI, "");
+  CopyText(m_f.itemM, "");
+  CopyText(m_f.itemMQ, "");
+  CopyText(m_f.itemO, "");
+  CopyText(m_f.itemR, "");
+  CopyText(m_f.itemP, "");
+  CopyText(m_f.station, "");
+  CopyText(m_f.itemT, "");
+  CopyText(m_f.itemW, "");
+  CopyText(m_f.itemX, "");
+  CopyText(m_f.itemY, "");
+  CopyText(m_f.itemIS, "");
+  CopyText(m_f.itemSI, "");
+  CopyText(m_f.itemCN, "");
+  CopyText(m_f.itemN, "");
+  m_f.itemE = m_f.itemF = m_f.itemV = m_f.itemSD = m_f.itemFQ = 0;
+  m_f.aMark = m_f.cMark = m_f.noRouteAway = m_f.wMark = 0;
+  if (tokens.empty()) return;
+
+  size_t next = 0;
+  const std::string& first = tokens[0];
+  if (!IsItemToken(first) && first.find('.') != std::string::npos) {
+    const size_t dot1 = first.find('.');
+    const size_t dot2 = first.find('.', dot1 + 1);
+    CopyText(m_f.customer, first.substr(0, dot1));
+    CopyText(m_f.trader, first.substr(dot1 + 1, dot2 == std::string::npos ? std::string::npos : dot2 - dot1 - 1));
+    if (dot2 != std::string::npos) CopyText(m_f.basketId, first.substr(dot2 + 1));
+    ++next;
+  }
+  if (next < tokens.size() && IsFourDigits(tokens[next])) CopyText(m_f.fourDigitCode, tokens[next++]);
+  if (next < tokens.size() && tokens[next] == "3") {
+    SetFlag(kReqMark3, 1);
+    ++next;
+  }
+  for (const char* word : {"CMTA", "M/M"}) {
+    if (next >= tokens.size() || tokens[next] != word) continue;
+    ++next;
+    if (next < tokens.size() && std::atoi(tokens[next].c_str()) > 0) m_f.cmta = std::atoi(tokens[next++].c_str());
+  }
+
+  for (; next < tokens.size(); ++next) {
+    const std::string& token = tokens[next];
+    if (token.size() >= 2 && token[1] == '-' && std::isupper(static_cast<unsigned char>(token[0]))) {
+      const std::string value = token.substr(2);
+      switch (token[0]) {
+        case 'A': CopyText(m_f.itemA, value); break;
+        case 'C': CopyText(m_f.itemC, value); break;
+        case 'D': CopyText(m_f.itemD, value); break;
+        case 'E': m_f.itemE = ReadTimeItem(value); break;
+        case 'F': m_f.itemF = ReadTimeItem(value); break;
+        case 'G': CopyText(m_f.itemG, value); break;
+        case 'I': CopyText(m_f.itemI, value); break;
+        case 'M': CopyText(m_f.itemM, value); break;
+        case 'N': CopyText(m_f.itemN, value.substr(0, 1)); break;
+        case 'O': CopyText(m_f.itemO, value); break;
+        case 'P': CopyText(m_f.itemP, value); break;
+        case 'R': CopyText(m_f.itemR, value); break;
+        case 'S': CopyText(m_f.station, value); break;
+        case 'T': CopyText(m_f.itemT, value); break;
+        case 'U': CopyText(m_f.itemU, value); break;
+        case 'V': m_f.itemV = ReadDateItem(value); break;
+        case 'W': CopyText(m_f.itemW, value); break;
+        case 'X': CopyText(m_f.itemX, value); break;
+        case 'Y': CopyText(m_f.itemY, value); break;
+        case 'Z':
+          // Only the first letter counts.
+          if (value.empty()) break;
+          if (value[0] == 'A') m_f.aMark = 1;
+          if (value[0] == 'C') m_f.cMark = 1;
+          if (value[0] == 'G') m_f.noRouteAway = 1;
+          if (value[0] == 'W') m_f.wMark = 1;
+          break;
+        default: break;  // B, H, J, K, L, Q carry nothing here
+      }
+      continue;
+    }
+    if (token.size() >= 3 && token[2] == '-' && std::isalpha(static_cast<unsigned char>(token[0])) &&
+        std::isalpha(static_cast<unsigned char>(token[1]))) {
+      const std::string key = token.substr(0, 2);
+      const std::string value = token.substr(3);
+      if (key == "IS") CopyText(m_f.itemIS, value);
+      if (key == "MQ") CopyText(m_f.itemMQ, value);
+      if (key == "SI") CopyText(m_f.itemSI, value);
+      if (key == "SD") m_f.itemSD = std::atoi(value.c_str());
+      if (key == "FQ") m_f.itemFQ = std::atoi(value.c_str());
+      if (key == "CN") CopyText(m_f.itemCN, value);
+    }
+  }
+}
