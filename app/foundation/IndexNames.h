@@ -1,0 +1,24 @@
+#pragma once
+// The market indexes the quote windows offer by name: three fixed tables of
+// index symbol and description, each ordered by the symbol's bytes (the
+// order of the menus and lists built from them). Every description ends
+// with a symbol in parentheses, which is the row's own except in a few rows.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct IndexName {
+  std::string_view symbol;
+  std::string_view description;
+};
+
+extern const std::array<IndexName, 14> NasdaqIndexNames;
+extern const std::array<IndexName, 25> IseIndexNames;
+extern const std::array<IndexName, 163> CboeIndexNames;
+
+// Exact, case-sensitive membership.
+bool IsInIndexTable(std::span<const IndexName> table, std::string_view symbol);
+// The description from the first table that holds the symbol, in the order
+// CBOE, NASDAQ, ISE; empty when none does.
+std::string GetIndexDescription(std::string_view symbol);

@@ -1,0 +1,41 @@
+#include "app/foundation/IndexNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IndexNamesTest, Membership) {
+  EXPECT_TRUE(IsInIndexTable(CboeIndexNames, "DOWJONES"));
+  EXPECT_TRUE(IsInIndexTable(CboeIndexNames, "DOWDTX"));
+  EXPECT_TRUE(IsInIndexTable(NasdaqIndexNames, "NDX"));
+  EXPECT_FALSE(IsInIndexTable(NasdaqIndexNames, "VIX"));
+  EXPECT_TRUE(IsInIndexTable(IseIndexNames, "VOLI"));
+  EXPECT_FALSE(IsInIndexTable(CboeIndexNames, "vix"));
+  EXPECT_FALSE(IsInIndexTable(CboeIndexNames, ""));
+  EXPECT_FALSE(IsInIndexTable(CboeIndexNames, "VIXX"));
+}
+
+TEST(IndexNamesTest, Descriptions) {
+  EXPECT_EQ(GetIndexDescription("VIX"), "CBOE Volatility Index (VIX)");
+  EXPECT_EQ(GetIndexDescription("DOWDTX"), "Dow Jones Transportation Index (DJT)");
+  EXPECT_EQ(GetIndexDescription("NDX"), "NASDAQ-100 Index (NDX)");
+  EXPECT_EQ(GetIndexDescription("ZIR"), "ISE Junior Silver (Small Cap Miners/Explorers (ZIR)");
+  EXPECT_EQ(GetIndexDescription("vix"), "");
+  EXPECT_EQ(GetIndexDescription("IBM"), "");
+}
+
+TEST(IndexNamesTest, WalksInSymbolOrderAndEveryDescriptionEndsWithASymbol) {
+  EXPECT_EQ(NasdaqIndexNames.front().symbol, "BANK");
+  EXPECT_EQ(NasdaqIndexNames.back().symbol, "W5000");
+  auto check = [](const auto& rows) {
+    for (const IndexName& row : rows) {
+      EXPECT_EQ(row.description.back(), ')') << row.symbol;
+      EXPECT_NE(row.description.find(" ("), std::string_view::npos) << row.symbol;
+    }
+  };
+  check(CboeIndexNames);
+  check(NasdaqIndexNames);
+  check(IseIndexNames);
+}
+
+}  // namespace
