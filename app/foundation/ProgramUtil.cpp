@@ -7,7 +7,7 @@
 #include "libdov/IniSettings.h"
 #include "platform/core/Process.h"
 #include "platform/core/Profile.h"
-#include "platform/loop/LoopCore.h"
+#include "platform/loop/MessageLoop.h"
 
 namespace {
 
@@ -62,9 +62,6 @@ uint64_t GreatestCommonDivisor(uint64_t a, uint64_t b) {
 }
 
 bool PumpMessages() {
-  // Every loop of the program keeps its queue in LoopCore; a loop without one
-  // has nothing waiting that could be dispatched here.
-  auto* loop = dynamic_cast<plat::LoopCore*>(plat::GetLoop());
-  if (!loop || !loop->IsLoopThread()) return false;
-  return loop->ProcessPosted(kMaxPumpedMessages) > 0;
+  plat::MessageLoop* loop = plat::GetLoop();
+  return loop && loop->PumpWaiting(kMaxPumpedMessages);
 }

@@ -367,4 +367,9 @@ std::map<LoopCore::TimerKey, LoopCore::Timer>::iterator LoopCore::EarliestDue(ui
   return best;
 }
 
+bool LoopCore::PumpWaiting(size_t max) {
+  if (!IsLoopThread()) return false;
+  return ProcessPosted(max) > 0;
+}
+
 }  // namespace plat

@@ -62,6 +62,7 @@ class LoopCore : public MessageLoop {
 
   bool WatchSocket(int fd, uint32_t events, SocketCallback callback) override;
   void UnwatchSocket(int fd) override;
+  bool PumpWaiting(size_t max) override;
 
   // Called (outside any lock) for every swallowed exception. A handler that
   // throws is ignored as well.

@@ -5,6 +5,7 @@
 // arrive as kWmTimer with the timer id in wparam; sockets can be watched for
 // readiness. PostMessage may be called from any thread; everything else runs
 // on the loop's own thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +52,10 @@ class MessageLoop {
   // A new watch of the same socket replaces the old one.
   virtual bool WatchSocket(int fd, uint32_t events, SocketCallback callback) = 0;
   virtual void UnwatchSocket(int fd) = 0;
+
+  // Delivers up to max waiting messages now, on the loop thread only, so a
+  // long operation keeps the windows alive; true when any was delivered.
+  virtual bool PumpWaiting(size_t max) = 0;
 
   // Runs until Quit; returns the quit code.
   virtual int Run() = 0;

@@ -162,4 +162,11 @@ void QtLoop::SyncNotifiers(int fd) {
               [this, fd] { DispatchSocket(fd, kSocketWritable); });
 }
 
+bool QtLoop::PumpWaiting(size_t max) {
+  if (!IsLoopThread()) return false;
+  // Qt's own events first (painting, notifiers), then our queue.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return LoopCore::PumpWaiting(max);
+}
+
 }  // namespace plat

@@ -19,6 +19,7 @@ class QtLoop : public LoopCore {
 
   bool WatchSocket(int fd, uint32_t events, SocketCallback callback) override;
   void UnwatchSocket(int fd) override;
+  bool PumpWaiting(size_t max) override;
   // Events Qt is currently asked to report for the socket. Loop thread.
   uint32_t ArmedEvents(int fd) const;
 
