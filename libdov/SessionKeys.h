@@ -1,0 +1,73 @@
+#pragma once
+// The fixed values that the station's ciphers share with their peers, in one
+// place: the constants of our own cipher (CQelEncryptionAlgorithms ids 1, 2,
+// 3 and 5) and the key words that callers hand to it.
+//
+// Cipher constants are compiled in. Every party that exchanges ciphertext
+// with the station (the routers, the tools that read our journals, the chart
+// program) uses these same values; changing one makes every old journal and
+// every peer unreadable, so they never change.
+//
+// Key words are settings. Each key is a pair of 32-bit words (A and B) read
+// from section "Security" as hexadecimal ("0x6A09E667") or decimal text; a
+// missing or unreadable value takes the default below, which is the value the
+// firm's servers ship with. Keys of this section:
+//   LinkKeyWordA, LinkKeyWordB   link encryption of FlipFlop sessions (id 3)
+//   AllowRC2_40BitKeys           1 lets RC2 sessions fall back to 40-bit keys
+//                                for a peer that cannot do 128; default 0
+// Add further key pairs (journal, logon texts, chart link) here in the same
+// form so that every key the station uses is found in one file.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dov {
+
+// ---- Own cipher constants --------------------------------------------------
+
+// Added to the tripled salt counter of ids 1 and 2 on every encryption.
+inline constexpr uint32_t kCipherSaltAddendId1 = 0x2F6B1D35u;
+inline constexpr uint32_t kCipherSaltAddendId2 = 0x5A1C3E97u;
+// Generator start values; id 1 starts from the New York date instead.
+inline constexpr uint32_t kCipherStartId2 = 0x7D3A92C5u;
+inline constexpr uint32_t kCipherStartId3 = 0x1E6F4B83u;  // ids 3 and 5
+// The salt word of Encrypt_Id_3_FixedSalt (ciphertexts that must repeat).
+inline constexpr uint32_t kCipherFixedSaltId3 = 0x3C5A7E19u;
+// For each of the eight substitution steps, which of the eight generator
+// bytes gives the rotation.
+using RotationBytes = std::array<uint8_t, 8>;
+inline constexpr RotationBytes kCipherRotationBytesId1 = {5, 2, 7, 0, 3, 6, 1, 4};
+inline constexpr RotationBytes kCipherRotationBytesId2 = {3, 7, 1, 5, 0, 4, 6, 2};
+inline constexpr RotationBytes kCipherRotationBytesId3 = {6, 0, 4, 2, 7, 1, 5, 3};  // ids 3 and 5
+
+// ---- Key words (settings) --------------------------------------------------
+
+struct KeyWords {
+  uint32_t a = 0;
+  uint32_t b = 0;
+  bool operator==(const KeyWords&) const = default;
+};
+
+inline constexpr char kSecuritySection[] = "Security";
+
+inline constexpr char kLinkKeyWordAKey[] = "LinkKeyWordA";
+inline constexpr char kLinkKeyWordBKey[] = "LinkKeyWordB";
+inline constexpr KeyWords kDefaultLinkKeyWords = {0x6A09E667u, 0xBB67AE85u};
+
+inline constexpr char kAllowRC2_40BitKeysKey[] = "AllowRC2_40BitKeys";
+
+// Reads "0x" hexadecimal or decimal text of a 32-bit word; false for anything
+// else (signs, blanks inside, overflow, trailing characters).
+bool ParseKeyWord(const std::string& text, uint32_t& out);
+
+// A key pair from section "Security"; each word falls back to its default on
+// its own when missing or unreadable. Never logs the values.
+KeyWords ReadKeyWords(const char* key_a, const char* key_b, KeyWords defaults);
+
+// The link key of FlipFlop sessions; must equal the router's.
+KeyWords GetLinkKeyWords();
+
+// Whether an RC2 session may use 40-bit keys (setting AllowRC2_40BitKeys).
+bool AllowRC2_40BitKeys();
+
+}  // namespace dov
