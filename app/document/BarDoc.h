@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/document/CurrencyPairs.h"
+#include "app/document/QuoteDisplaySettings.h"
+#include "app/marketdata/Securities.h"
+#include "app/orders/PingRoute.h"
+#include "app/tools/PendingCross.h"
+
 class QelIniUpdater;
 
 class CBarDoc {
@@ -44,4 +50,23 @@ class CBarDoc {
   // updater and true is returned; any other message is left to the caller.
   bool DispatchQelIniMessage(const std::string& message);
   // --- end foundation: server-pushed settings updates ---
+
+  // --- foundation: order tables, ping routes, crosses and currencies ---
+  QuoteDisplaySettings m_quoteDisplay;
+  // The securities collection; none until the quote layer provides one.
+  std::unique_ptr<Securities> m_securities;
+  // Ping-route order ids in use today; the ping manager adds the ids it sees.
+  std::set<std::string> m_pingRouteOrderIds;
+  std::map<std::string, PingRoute> m_pingRoutes;  // by upper-case name
+  std::map<std::string, std::string> m_routes;    // route name -> destination text
+  // Ping-route orders in progress, by ping-route order id.
+  std::map<std::string, std::unique_ptr<PingRouteOrder>> m_pingRouteOrders;
+  // Crosses handed over by the windows, by cross key.
+  std::map<std::string, std::unique_ptr<PendingCross>> m_pendingCrosses;
+  // Currencies quoted with the dollar second (EUR/USD rather than USD/EUR).
+  std::set<std::string> m_usdBaseCurrencies = BuildUsdBaseCurrencySet();
+  // True when the currency, or the currency of a "USD/XXX" pair or of a
+  // longer text's first three letters, is quoted with the dollar second.
+  bool IsKnownFxPair(const std::string& text) const;
+  // --- end foundation: order tables, ping routes, crosses and currencies ---
 };

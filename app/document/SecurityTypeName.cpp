@@ -1,0 +1,11 @@
+#include "app/document/SecurityTypeName.h"
+
+std::string SecurityTypeName(char kind) {
+  switch (kind) {
+    case '$': return "CURRENCY";
+    case 'C': return "CALL";
+    case 'P': return "PUT";
+    case 'S': return "STOCK";
+    default: return {};
+  }
+}

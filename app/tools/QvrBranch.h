@@ -1,0 +1,8 @@
+#pragma once
+// The QVR branch: its orders carry where and when their instruction came from.
+#include <string>
+
+inline constexpr const char* kQvrBranch = "QVR";
+
+// True when the text is exactly the QVR branch code.
+bool CompareQvrBranch(const std::string& branch);
