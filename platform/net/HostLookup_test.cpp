@@ -1,0 +1,116 @@
+#include "platform/net/HostLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/loop/ManualLoop.h"
+#include "platform/net/Sockets.h"
+#include "platform/net/WinSock.h"
+
+namespace plat {
+namespace {
+
+constexpr uint32_t kHostMessage = 1412;
+
+struct Answer {
+  LookupHandle handle;
+  int error;
+};
+
+class HostLookupTest : public ::testing::Test {
+ protected:
+  HostLookupTest() {
+    SetLoop(&loop_);
+    window_ = loop_.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
+      if (message == kHostMessage) answers_.push_back(Answer{static_cast<LookupHandle>(wp), SelectError(lp)});
+      return 0;
+    });
+  }
+  ~HostLookupTest() override { ClearLoop(&loop_); }
+
+  bool WaitForAnswers(size_t count) {
+    return loop_.RunUntil([&] { return answers_.size() >= count; }, 600'000);
+  }
+
+  ManualLoop loop_;
+  WindowId window_ = 0;
+  std::vector<Answer> answers_;
+};
+
+TEST_F(HostLookupTest, DottedAddressAnswersItself) {
+  const LookupHandle h = AsyncGetHostByName(window_, kHostMessage, "127.0.0.1");
+  ASSERT_NE(0u, h);
+  ASSERT_TRUE(WaitForAnswers(1));
+  EXPECT_EQ(h, answers_[0].handle);
+  EXPECT_EQ(0, answers_[0].error);
+  HostEntry entry;
+  ASSERT_TRUE(TakeHostLookupResult(h, entry));
+  ASSERT_FALSE(entry.addresses.empty());
+  EXPECT_EQ(kInaddrLoopback, entry.addresses[0]);
+  EXPECT_FALSE(TakeHostLookupResult(h, entry));  // taken once
+}
+
+TEST_F(HostLookupTest, LocalhostResolvesToLoopback) {
+  const LookupHandle h = AsyncGetHostByName(window_, kHostMessage, "localhost");
+  ASSERT_NE(0u, h);
+  ASSERT_TRUE(WaitForAnswers(1));
+  ASSERT_EQ(0, answers_[0].error);
+  HostEntry entry;
+  ASSERT_TRUE(TakeHostLookupResult(h, entry));
+  EXPECT_NE(entry.addresses.end(), std::find(entry.addresses.begin(), entry.addresses.end(), kInaddrLoopback));
+}
+
+TEST_F(HostLookupTest, UnknownNameAnswersWithAResolverError) {
+  const LookupHandle h = AsyncGetHostByName(window_, kHostMessage, "nonexistent.invalid");
+  ASSERT_NE(0u, h);
+  ASSERT_TRUE(WaitForAnswers(1));
+  EXPECT_EQ(h, answers_[0].handle);
+  EXPECT_GE(answers_[0].error, kWsaHostNotFound);
+  EXPECT_LE(answers_[0].error, kWsaNoData);
+  HostEntry entry;
+  EXPECT_FALSE(TakeHostLookupResult(h, entry));
+}
+
+TEST_F(HostLookupTest, CancelledLookupPostsNothing) {
+  const LookupHandle cancelled = AsyncGetHostByName(window_, kHostMessage, "127.0.0.1");
+  const LookupHandle kept = AsyncGetHostByName(window_, kHostMessage, "127.0.0.1");
+  ASSERT_EQ(0, CancelAsyncRequest(cancelled));
+  ASSERT_TRUE(WaitForAnswers(1));
+  // Give the cancelled one every chance to answer as well.
+  loop_.RunUntil([] { return false; }, 200);
+  ASSERT_EQ(1u, answers_.size());
+  EXPECT_EQ(kept, answers_[0].handle);
+  EXPECT_EQ(kSocketError, CancelAsyncRequest(cancelled));
+  EXPECT_EQ(kWsaEInval, WsaGetLastError());
+  EXPECT_EQ(0, CancelAsyncRequest(kept));  // forgets the untaken answer
+}
+
+TEST_F(HostLookupTest, ReverseLookupOfLoopbackGivesAName) {
+  const LookupHandle h = AsyncGetHostByAddr(window_, kHostMessage, kInaddrLoopback);
+  ASSERT_NE(0u, h);
+  ASSERT_TRUE(WaitForAnswers(1));
+  if (answers_[0].error != 0) GTEST_SKIP() << "no name for 127.0.0.1 on this machine";
+  HostEntry entry;
+  ASSERT_TRUE(TakeHostLookupResult(h, entry));
+  EXPECT_FALSE(entry.name.empty());
+}
+
+TEST_F(HostLookupTest, NeedsALiveWindow) {
+  EXPECT_EQ(0u, AsyncGetHostByName(999999, kHostMessage, "127.0.0.1"));
+  EXPECT_EQ(kWsaEInval, WsaGetLastError());
+}
+
+TEST(GetHostByNameTest, AnswersAtOnce) {
+  HostEntry entry;
+  ASSERT_EQ(0, GetHostByName("127.0.0.1", entry));
+  EXPECT_EQ(kInaddrLoopback, entry.addresses.at(0));
+  const int error = GetHostByName("nonexistent.invalid", entry);
+  EXPECT_GE(error, kWsaHostNotFound);
+  EXPECT_LE(error, kWsaNoData);
+  EXPECT_EQ(kWsaHostNotFound, GetHostByName("", entry));
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,456 @@
+#include "platform/net/Sockets.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/loop/ManualLoop.h"
+
+namespace plat {
+namespace {
+
+constexpr uint32_t kSocketMessage = 1410;
+
+// A plain blocking peer on 127.0.0.1, independent of the code under test.
+class RawListener {
+ public:
+  RawListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(0, bind(fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
+    EXPECT_EQ(0, listen(fd_, 8));
+    socklen_t len = sizeof sin;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&sin), &len);
+    port_ = ntohs(sin.sin_port);
+  }
+  ~RawListener() { close(fd_); }
+  uint16_t port() const { return port_; }
+  SockAddrIn address() const { return SockAddrIn{kInaddrLoopback, port_}; }
+  // Accepts one connection (waits up to two seconds of real time).
+  int AcceptOne() {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 2000) != 1) return -1;
+    return accept(fd_, nullptr, nullptr);
+  }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
+
+// A port with nobody listening.
+uint16_t UnusedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
+  socklen_t len = sizeof sin;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
+  close(fd);
+  return ntohs(sin.sin_port);
+}
+
+void ResetAndClose(int fd) {
+  linger l{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  close(fd);
+}
+
+struct Event {
+  Socket socket;
+  uint32_t event;
+  int error;
+  bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+  return os << "{socket " << e.socket << ", event " << e.event << ", error " << e.error << "}";
+}
+
+class AsyncSocketTest : public ::testing::Test {
+ protected:
+  AsyncSocketTest() {
+    SetLoop(&loop_);
+    window_ = loop_.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
+      if (message == kSocketMessage) {
+        events_.push_back(Event{static_cast<Socket>(wp), SelectEvent(lp), SelectError(lp)});
+      }
+      return 0;
+    });
+  }
+  ~AsyncSocketTest() override {
+    for (Socket s : sockets_) CloseSocket(s);
+    for (int fd : fds_) close(fd);
+    ClearLoop(&loop_);
+  }
+
+  Socket NewSocket(uint32_t events = kFdAllEvents) {
+    Socket s = CreateTcpSocket();
+    EXPECT_NE(kInvalidSocket, s);
+    sockets_.push_back(s);
+    EXPECT_EQ(0, AsyncSelect(s, window_, kSocketMessage, events));
+    return s;
+  }
+  int Keep(int fd) {
+    fds_.push_back(fd);
+    return fd;
+  }
+  bool WaitForEvents(size_t count) {
+    return loop_.RunUntil([&] { return events_.size() >= count; }, 60'000);
+  }
+  // Lets the loop run a while longer so that an unwanted event would show.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      loop_.RunPending();
+      loop_.PollSockets(2);
+      loop_.RunPending();
+    }
+  }
+  // A connected async socket and its raw peer.
+  Socket ConnectedPair(RawListener& listener, int& peer) {
+    Socket s = NewSocket();
+    EXPECT_EQ(kSocketError, Connect(s, listener.address()));
+    EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
+    peer = Keep(listener.AcceptOne());
+    EXPECT_TRUE(WaitForEvents(2));
+    events_.clear();
+    return s;
+  }
+
+  ManualLoop loop_;
+  WindowId window_ = 0;
+  std::vector<Event> events_;
+  std::vector<Socket> sockets_;
+  std::vector<int> fds_;
+};
+
+TEST_F(AsyncSocketTest, ConnectReportsConnectThenWriteOnce) {
+  RawListener listener;
+  Socket s = NewSocket();
+  EXPECT_EQ(kSocketError, Connect(s, listener.address()));
+  EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
+  ASSERT_TRUE(WaitForEvents(2));
+  Settle();
+  EXPECT_EQ((std::vector<Event>{{s, kFdConnect, 0}, {s, kFdWrite, 0}}), events_);
+}
+
+TEST_F(AsyncSocketTest, RefusedConnectReportsErrorAndNothingElse) {
+  Socket s = NewSocket();
+  EXPECT_EQ(kSocketError, Connect(s, SockAddrIn{kInaddrLoopback, UnusedPort()}));
+  EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
+  ASSERT_TRUE(WaitForEvents(1));
+  Settle();
+  EXPECT_EQ((std::vector<Event>{{s, kFdConnect, kWsaEConnRefused}}), events_);
+}
+
+TEST_F(AsyncSocketTest, ReadIsPostedAgainOnlyAfterRecvWhileDataWaits) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  ASSERT_EQ(10, send(peer, "0123456789", 10, 0));
+  ASSERT_TRUE(WaitForEvents(1));
+  Settle();
+  ASSERT_EQ((std::vector<Event>{{s, kFdRead, 0}}), events_);
+
+  char buf[16] = {};
+  ASSERT_EQ(4, Recv(s, buf, 4));
+  ASSERT_TRUE(WaitForEvents(2));
+  Settle();
+  EXPECT_EQ(2u, events_.size());
+
+  ASSERT_EQ(6, Recv(s, buf, sizeof buf));
+  EXPECT_EQ("456789", std::string(buf, 6));
+  Settle();
+  EXPECT_EQ(2u, events_.size());
+}
+
+TEST_F(AsyncSocketTest, OrderlyCloseComesOnceAfterTheData) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  ASSERT_EQ(3, send(peer, "abc", 3, 0));
+  shutdown(peer, SHUT_WR);
+  ASSERT_TRUE(WaitForEvents(1));
+  Settle();
+  ASSERT_EQ((std::vector<Event>{{s, kFdRead, 0}}), events_);
+
+  char buf[8] = {};
+  ASSERT_EQ(3, Recv(s, buf, sizeof buf));
+  ASSERT_TRUE(WaitForEvents(2));
+  EXPECT_EQ((Event{s, kFdClose, 0}), events_[1]);
+  EXPECT_EQ(0, Recv(s, buf, sizeof buf));
+  Settle();
+  EXPECT_EQ(2u, events_.size());
+}
+
+TEST_F(AsyncSocketTest, ResetIsReportedAsCloseWithTheError) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  ResetAndClose(peer);
+  fds_.pop_back();
+  ASSERT_TRUE(WaitForEvents(1));
+  Settle();
+  EXPECT_EQ((std::vector<Event>{{s, kFdClose, kWsaEConnReset}}), events_);
+}
+
+TEST_F(AsyncSocketTest, ResetSeenByRecvStillGivesTheErrorInClose) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  ASSERT_EQ(1, send(peer, "x", 1, 0));
+  ASSERT_TRUE(WaitForEvents(1));
+  char buf[8] = {};
+  ASSERT_EQ(1, Recv(s, buf, sizeof buf));
+  // The read event is re-enabled; the reset arrives before the loop looks.
+  ResetAndClose(peer);
+  fds_.pop_back();
+  pollfd p{-1, 0, 0};
+  poll(&p, 0, 20);
+  EXPECT_EQ(kSocketError, Recv(s, buf, sizeof buf));
+  EXPECT_EQ(kWsaEConnReset, WsaGetLastError());
+  ASSERT_TRUE(WaitForEvents(2));
+  EXPECT_EQ((Event{s, kFdClose, kWsaEConnReset}), events_[1]);
+}
+
+TEST_F(AsyncSocketTest, WriteIsPostedAgainOnlyAfterWouldBlock) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  // Room to write all along, but no would-block yet: nothing is posted.
+  Settle();
+  EXPECT_TRUE(events_.empty());
+
+  ASSERT_EQ(0, SetSocketOption(s, SocketOption::kSndBuf, 4096));
+  std::string chunk(4096, 'z');
+  size_t sent = 0;
+  int rc = 0;
+  while ((rc = Send(s, chunk.data(), chunk.size())) > 0) sent += static_cast<size_t>(rc);
+  ASSERT_EQ(kWsaEWouldBlock, WsaGetLastError());
+
+  std::vector<char> sink(sent);
+  size_t got = 0;
+  while (got < sent) {
+    const ssize_t n = recv(peer, sink.data(), sink.size(), 0);
+    ASSERT_GT(n, 0);
+    got += static_cast<size_t>(n);
+  }
+  ASSERT_TRUE(WaitForEvents(1));
+  Settle();
+  EXPECT_EQ((std::vector<Event>{{s, kFdWrite, 0}}), events_);
+}
+
+TEST_F(AsyncSocketTest, EventsQueuedForAClosedSocketAreDropped) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  ASSERT_EQ(1, send(peer, "x", 1, 0));
+  // Let the readiness be seen and queued, but deliver nothing yet.
+  for (int i = 0; i < 50 && loop_.PendingCount() == 0; ++i) loop_.PollSockets(10);
+  ASSERT_GT(loop_.PendingCount(), 0u);
+  EXPECT_EQ(0, CloseSocket(s));
+  sockets_.clear();
+  loop_.RunPending();
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(kSocketError, Recv(s, nullptr, 0));
+  EXPECT_EQ(kWsaENotSock, WsaGetLastError());
+}
+
+TEST_F(AsyncSocketTest, ListenerAcceptsAndTheAcceptedSocketInheritsItsEvents) {
+  Socket listener = NewSocket(kFdAccept | kFdRead | kFdWrite | kFdClose);
+  ASSERT_EQ(0, Bind(listener, SockAddrIn{kInaddrLoopback, 0}));
+  ASSERT_EQ(0, Listen(listener, kSoMaxConn));
+  SockAddrIn local;
+  ASSERT_EQ(0, GetSockName(listener, local));
+  ASSERT_NE(0, local.port);
+
+  const int client = Keep(socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sin.sin_port = htons(local.port);
+  ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
+  ASSERT_TRUE(WaitForEvents(1));
+  Settle();
+  ASSERT_EQ((std::vector<Event>{{listener, kFdAccept, 0}}), events_);
+
+  SockAddrIn peer;
+  Socket accepted = Accept(listener, &peer);
+  ASSERT_NE(kInvalidSocket, accepted);
+  sockets_.push_back(accepted);
+  EXPECT_EQ(kInaddrLoopback, peer.address);
+  ASSERT_TRUE(WaitForEvents(2));
+  EXPECT_EQ((Event{accepted, kFdWrite, 0}), events_[1]);
+
+  ASSERT_EQ(2, send(client, "hi", 2, 0));
+  ASSERT_TRUE(WaitForEvents(3));
+  EXPECT_EQ((Event{accepted, kFdRead, 0}), events_[2]);
+  Settle();
+  EXPECT_EQ(3u, events_.size());
+}
+
+TEST_F(AsyncSocketTest, ShutdownBothWaitsForThePeersClose) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  ASSERT_EQ(0, ShutdownSocket(s, kSdBoth));
+  char buf[4];
+  EXPECT_EQ(kSocketError, Recv(s, buf, sizeof buf));
+  EXPECT_EQ(kWsaEShutdown, WsaGetLastError());
+  Settle();
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(0, recv(peer, buf, sizeof buf, 0));  // our side's close reached the peer
+  close(peer);
+  fds_.pop_back();
+  ASSERT_TRUE(WaitForEvents(1));
+  EXPECT_EQ((Event{s, kFdClose, 0}), events_[0]);
+}
+
+TEST_F(AsyncSocketTest, GatheredSendArrivesInOrder) {
+  RawListener listener;
+  int peer = -1;
+  Socket s = ConnectedPair(listener, peer);
+  const ConstBuffer pieces[] = {{"\x05\x00\x00\x00", 4}, {"hello", 5}, {nullptr, 0}};
+  ASSERT_EQ(9, SendBuffers(s, pieces, 3));
+  char buf[16] = {};
+  size_t got = 0;
+  while (got < 9) {
+    const ssize_t n = recv(peer, buf + got, sizeof buf - got, 0);
+    ASSERT_GT(n, 0);
+    got += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(std::string("\x05\x00\x00\x00hello", 9), std::string(buf, got));
+}
+
+TEST(SocketCallsTest, UnknownSocketsAreRefused) {
+  char buf[4] = {};
+  EXPECT_EQ(kSocketError, Send(12345678, buf, 1));
+  EXPECT_EQ(kWsaENotSock, WsaGetLastError());
+  EXPECT_EQ(kSocketError, CloseSocket(kInvalidSocket));
+  EXPECT_EQ(kWsaENotSock, WsaGetLastError());
+}
+
+TEST(SocketCallsTest, AsyncSelectNeedsALoop) {
+  Socket s = CreateTcpSocket();
+  ASSERT_NE(kInvalidSocket, s);
+  EXPECT_EQ(kSocketError, AsyncSelect(s, 1, kSocketMessage, kFdRead));
+  EXPECT_EQ(kWsaNotInitialised, WsaGetLastError());
+  EXPECT_EQ(0, CloseSocket(s));
+}
+
+class SelectTest : public ::testing::Test {
+ protected:
+  ~SelectTest() override {
+    for (Socket s : sockets_) CloseSocket(s);
+  }
+  Socket NonBlockingSocket() {
+    Socket s = CreateTcpSocket();
+    sockets_.push_back(s);
+    EXPECT_EQ(0, SetNonBlocking(s, true));
+    return s;
+  }
+  // Waits up to two seconds for the item.
+  SelectItem WaitOn(Socket s, bool read, bool write) {
+    std::vector<SelectItem> items{{s, read, write, true}};
+    for (int i = 0; i < 20; ++i) {
+      if (Select(items, 100) != 0) break;
+    }
+    return items[0];
+  }
+  std::vector<Socket> sockets_;
+};
+
+TEST_F(SelectTest, CompletedConnectIsWritable) {
+  RawListener listener;
+  Socket s = NonBlockingSocket();
+  if (Connect(s, listener.address()) != 0) {
+    ASSERT_EQ(kWsaEWouldBlock, WsaGetLastError());
+  }
+  const SelectItem item = WaitOn(s, true, true);
+  EXPECT_TRUE(item.writable);
+  EXPECT_FALSE(item.readable);
+  EXPECT_FALSE(item.except);
+}
+
+TEST_F(SelectTest, RefusedConnectIsAnException) {
+  Socket s = NonBlockingSocket();
+  const int rc = Connect(s, SockAddrIn{kInaddrLoopback, UnusedPort()});
+  if (rc == kSocketError && WsaGetLastError() == kWsaEConnRefused) GTEST_SKIP() << "refused at once";
+  ASSERT_EQ(kWsaEWouldBlock, WsaGetLastError());
+  const SelectItem item = WaitOn(s, true, true);
+  EXPECT_TRUE(item.except);
+  EXPECT_FALSE(item.writable);
+  int error = 0;
+  ASSERT_EQ(0, GetSocketError(s, error));
+  EXPECT_EQ(kWsaEConnRefused, error);
+}
+
+TEST_F(SelectTest, ResetConnectionIsReadableAndRecvGivesTheError) {
+  RawListener listener;
+  Socket s = NonBlockingSocket();
+  Connect(s, listener.address());
+  const int peer = listener.AcceptOne();
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(WaitOn(s, false, true).writable);
+  ResetAndClose(peer);
+  ASSERT_TRUE(WaitOn(s, true, false).readable);
+  char buf[4];
+  EXPECT_EQ(kSocketError, Recv(s, buf, sizeof buf));
+  EXPECT_EQ(kWsaEConnReset, WsaGetLastError());
+}
+
+TEST_F(SelectTest, TimesOutWithNothingReady) {
+  RawListener listener;
+  Socket s = NonBlockingSocket();
+  Connect(s, listener.address());
+  const int peer = listener.AcceptOne();
+  ASSERT_TRUE(WaitOn(s, false, true).writable);
+  std::vector<SelectItem> items{{s, true, false, true}};
+  EXPECT_EQ(0, Select(items, 0));
+  EXPECT_FALSE(items[0].readable);
+  close(peer);
+}
+
+TEST(SelectCallTest, EmptyOrUnknownIsRefused) {
+  std::vector<SelectItem> none;
+  EXPECT_EQ(kSocketError, Select(none, 0));
+  EXPECT_EQ(kWsaEInval, WsaGetLastError());
+  std::vector<SelectItem> unknown{{987654, true}};
+  EXPECT_EQ(kSocketError, Select(unknown, 0));
+  EXPECT_EQ(kWsaENotSock, WsaGetLastError());
+}
+
+TEST(AddressTextTest, DottedFormRoundTrips) {
+  EXPECT_EQ("127.0.0.1", AddressToText(kInaddrLoopback));
+  uint32_t a = 0;
+  ASSERT_TRUE(AddressFromText("10.1.2.3", a));
+  EXPECT_EQ(0x0A010203u, a);
+  EXPECT_FALSE(AddressFromText("10.1.2", a));
+  EXPECT_FALSE(AddressFromText("localhost", a));
+}
+
+TEST(WsaStartupTest, ReportsTheConfiguredFailure) {
+  WsaData data;
+  EXPECT_EQ(0, WsaStartup(MakeWord(1, 1), data));
+  EXPECT_EQ(MakeWord(1, 1), data.version);
+  EXPECT_GE(data.max_sockets, 3);
+  SetWsaStartupForTests(kWsaSysNotReady);
+  EXPECT_EQ(kWsaSysNotReady, WsaStartup(MakeWord(1, 1), data));
+  SetWsaStartupForTests(0, 2);
+  EXPECT_EQ(0, WsaStartup(MakeWord(1, 1), data));
+  EXPECT_EQ(2, data.max_sockets);
+  SetWsaStartupForTests(0);
+}
+
+}  // namespace
+}  // namespace plat
