@@ -1,0 +1,341 @@
+#pragma once
+// The firm's tag=value order dialect. Every order, cancel, change, execution
+// report, admin event and reject that the station exchanges with the order
+// router is one CDovFix (or one of its kinds: CZovevFIX, CReportFIX,
+// CAdminFIX, CRejectFIX).
+//
+// Two text forms travel:
+// - the element form, exchanged with the router:
+//     <DOVFIX 11="a15-ABC-12" 35="D" 38="100" 11000="T-ACC"/>
+//   attribute names are tag numbers, values sit between double quotes and
+//   nothing is escaped, ClOrdID (11) comes first and the customer-extra text
+//   (11000) last;
+// - the raw form, tag=value fields each ended by byte 0x01, used inside the
+//   program to build a message in one pass; it carries no tag 11.
+//
+// Parsed values sit in one compact buffer per message; the first 64 slots of
+// the process-wide tag table are found by array index, long header texts of
+// tags 8, 49, 50, 56, 57 and 58 are interned once per process, and times of
+// today in tags 52 and 60 are packed into milliseconds.
+//
+// Messages, the process-wide tables and the static buffers of GetField are
+// used on the user-interface thread only.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dov {
+
+struct ZovevOrder;
+
+// Placeholder for a limit or stop price that the order type requires but
+// that is not known yet.
+inline constexpr double kPlaceholderPrice = 0.000001;
+
+enum OrderPriceFlags : int32_t {
+  kPriceMkt = 0x01,
+  kPriceClo = 0x02,
+  kPriceOb = 0x04,
+  kPriceWow = 0x08,
+  kPriceBas = 0x10,
+  kPriceCab = 0x20,
+  kPriceSpread = 0x40,
+  kPriceExcz = 0x80,
+  kPriceTypeBits = 0xFF,
+};
+
+// The price type an order, report and admin message keeps beside its fields.
+// Bits above 7 of flags are kept untouched by every operation here.
+struct OrderPriceType {
+  int32_t flags = 0;
+  double limit = 0;
+  double stop = 0;
+
+  // Order form: replaces the type bits. False (nothing changes) for a
+  // character outside the OrdType table.
+  bool SetFromFixOrdType(char ord_type);
+  // Report and admin form: sets the listed bits and keeps the others.
+  void AddFixOrdType(char ord_type);
+  // The OrdType of the type bits and prices; 0 when nothing is set.
+  char GetFixOrdType() const;
+
+  bool operator==(const OrderPriceType&) const = default;
+};
+
+// Slot number to owned encoded value, for values stored after parsing.
+class CTagValueMap {
+ public:
+  virtual ~CTagValueMap() = default;
+
+  const std::string* Find(int32_t key) const;
+  void Set(int32_t key, std::string value);
+  bool Erase(int32_t key);
+  bool empty() const { return items_.empty(); }
+
+ private:
+  // Kept sorted by key; a message holds a handful of late values.
+  std::vector<std::pair<int32_t, std::string>> items_;
+};
+
+class CDovFix {
+ public:
+  CDovFix();
+  virtual ~CDovFix();
+  CDovFix(const CDovFix&) = delete;
+  CDovFix& operator=(const CDovFix&) = delete;
+
+  // Reads the element form (raw false) or the raw form (raw true), replacing
+  // the compact values and the field order. Returns the number of values
+  // stored; 0 when the element form is broken (the message is then left
+  // without a field order). A NUL byte ends the text.
+  virtual int Parse(std::string_view text, bool raw);
+  // Writes the element or raw form in field order; returns the output
+  // length. The element form is refused (empty output, 0) when CanFormat is
+  // false; either form is refused when a value would change the message the
+  // router reads (see IsWireSafe). A message without a field order leaves
+  // the output untouched.
+  virtual int Format(std::string& out, bool raw);
+
+  // True when the element form may be written: MsgType begins with 'R' or
+  // 'S', or the ClOrdID has the form date code, '-', branch of at least two
+  // characters not beginning with a blank, '-', a digit or exactly "!SEQ!".
+  bool CanFormat() const;
+
+  // Stores through StoreField, or appends to the build buffer in raw-buffer
+  // mode (where an empty value, a value holding byte 0x01 or a full buffer
+  // is refused).
+  bool SetField(int tag, const char* text);
+  bool SetField(int tag, const std::string& text) { return SetField(tag, text.c_str()); }
+
+  // The value text or null. Tags 11 and 11000 come back in static buffers
+  // (at most 63 and 255 characters) and packed times in a ring of 16 static
+  // buffers: copy what you keep before the next such call.
+  const char* GetField(int tag) const;
+  // GetField with null read as the empty text.
+  const char* GetFieldText(int tag) const;
+  bool HasField(int tag) const;
+  // The leading decimal integer or number of a tag; 0 when absent.
+  long GetFieldInt(int tag) const;
+  double GetFieldDouble(int tag) const;
+
+  // Stores a value after parsing: tag 11 and 11000 replace their texts
+  // (empty clears them); other tags need a non-empty text and a tag of 1 to
+  // 32767. A tag already listed keeps its place and its old value is
+  // dropped.
+  bool StoreField(int tag, const char* text);
+  // Tags 11 and 11000 clear their texts. Other tags: the first listed entry
+  // is marked removed (unless keep_place) and the value dropped; false when
+  // the tag is not listed.
+  bool RemoveField(int tag, bool keep_place = false);
+
+  // Raw-buffer mode: SetField appends "tag=value\x01" to a build buffer of
+  // the given capacity until EndRawBuffer parses it in the raw form.
+  bool BeginRawBuffer(size_t size);
+  bool InRawBufferMode() const { return raw_capacity_ != 0; }
+  // Leaves raw-buffer mode; returns the built text (empty when none).
+  std::string TakeRawBuffer();
+
+  const std::string& GetClOrdID() const { return cl_ord_id_; }
+  const std::string& GetCustomerExtra() const { return customer_extra_; }
+  // The customer-extra text cut at 255 characters, in the tag-11000 buffer.
+  const char* GetCustomerExtraText() const;
+
+  // The tags in field order, removed entries included as -1.
+  const std::vector<int32_t>& GetTagOrder() const { return tag_order_; }
+  bool HasTagOrder() const { return has_tag_order_; }
+
+  // The trading day's three-character date code (New York date of the first
+  // message of the run).
+  static const std::string& TodayDateCode();
+  // "YYYYMMDD-" of that date; times of tags 52 and 60 of this date are packed.
+  static const std::string& StartDatePrefix();
+
+  // --- ClOrdID (day code, '-', branch, '-', sequence or "!SEQ!")
+  void SetBranch(const char* branch);
+  void SetSequence(long sequence);  // also writes tag 10034
+  // Branch part (2 to 7 characters, not beginning with a blank) or "".
+  std::string GetClOrdIDBranch() const;
+  std::string GetOrigClOrdIDBranch() const;
+  long GetClOrdIDSequence() const;
+  long GetOrigClOrdIDSequence() const;
+
+  // --- Typed setters. A zero value writes nothing (first group) or removes
+  // the tag (the others); removals never touch the build buffer.
+  void SetSettlmntTyp(char c) { SetCharField(63, c, false); }
+  void SetCustomerOrFirm(char c) { SetCharField(204, c, false); }
+  void SetTag10003(char c) { SetCharField(10003, c, false); }
+  void SetCoveredOrUncovered(char c) { SetCharField(203, c, false); }
+  void SetPutOrCall(char c) { SetCharField(201, c, false); }
+  void SetTag10011(char c) { SetCharField(10011, c, false); }
+  void SetOrdStatus(char c) { SetCharField(39, c, false); }
+  void SetExecType(char c) { SetCharField(150, c, false); }
+  void SetSide(char c) { SetCharField(54, c, true); }
+  void SetRule80A(char c) { SetCharField(47, c, true); }
+
+  void SetTag10005(long n) { SetIntField(10005, n); }
+  void SetOrderQty(long n) { SetIntField(38, n); }
+  void SetMaturityDay(long n) { SetIntField(205, n); }
+  void SetSellerDays(long n) { SetIntField(287, n); }
+  void SetLeavesQty(long n) { SetIntField(151, n); }
+  void SetTag10009(long n) { SetIntField(10009, n); }
+  void SetTag10004(long n) { SetIntField(10004, n); }
+  void SetTag10012(long n) { SetIntField(10012, n); }
+  void SetTag10014(long n) { SetIntField(10014, n); }
+  void SetTag10071(long n) { SetIntField(10071, n); }
+  void SetTag10022(long n) { SetIntField(10022, n); }
+  void SetTag10025(long n) { SetIntField(10025, n); }
+  void SetTag10028(long n) { SetIntField(10028, n); }
+  void SetTag10029(long n) { SetIntField(10029, n); }
+  void SetTag9730(long n) { SetIntField(9730, n); }
+  void SetTag10041(long n) { SetIntField(10041, n); }
+  void SetLastShares(long n) { SetIntField(32, n); }
+  void SetTag10043(long n) { SetIntField(10043, n); }
+  void SetTag10068(long n) { SetIntField(10068, n); }
+
+  void SetStrikePrice(double x) { SetPriceOrRemove(202, x); }
+  void SetTag10007(double x) { SetPriceOrRemove(10007, x); }
+  void SetTag10008(double x) { SetPriceOrRemove(10008, x); }
+  void SetTag10017(double x) { SetPriceOrRemove(10017, x); }
+  void SetTag10019(double x) { SetPriceOrRemove(10019, x); }
+  void SetTag10020(double x) { SetPriceOrRemove(10020, x); }
+
+  // "%d", removed when 0.
+  void SetIntField(int tag, long n);
+  // Sets or clears one bit of a numeric tag (a result of 0 removes it).
+  void SetFlagBit(int tag, int bit, bool on);
+  // Fixed point with that many decimals; never removes.
+  void SetDoubleField(int tag, double x, int decimals);
+  // MaturityMonthYear 200 as "%06d" when n > 0.
+  void SetMaturityMonthYear(long n);
+  // Symbol 55 and SymbolSfx 65: "IBM A" is root IBM, suffix A; texts with a
+  // '-', without a blank, or with " CURRENCY" after the blank stay whole.
+  void SetSymbol(const char* text);
+  // Replaces the customer-extra text; items whose key is in the
+  // customer-extra key table also write their tag.
+  void SetCustomerExtra(const char* text);
+  // Applies an OrdType to the price type; when accepted writes tag 40.
+  void SetOrdTypeFromFix(char ord_type);
+
+  // Halves of TransactTime 60 and MaturityMonthYear 200; the other half is
+  // kept, an all-zero result removes the tag.
+  void SetTransactDate(unsigned long yyyymmdd);
+  void SetTransactTime(unsigned long hhmmss);
+  void SetMaturityMonth(unsigned long month);
+  void SetMaturityYear(unsigned long year);
+
+  // Customer-extra items "key-value".
+  std::string GetCustomerExtraItem(const char* key) const;
+  void SetCustomerExtraItem(const char* key, const char* value);
+
+  // --- Readers (an absent tag is the empty text or 0)
+  long GetLeavesQty() const { return GetFieldInt(151); }
+  double GetCancelPrice() const { return GetFieldDouble(10007); }
+  double GetCancelStopPrice() const { return GetFieldDouble(10008); }
+  bool IsCancel() const;
+  bool IsReplace() const;
+  long GetTransactDate() const;  // YYYYMMDD
+  long GetTransactTime() const;  // HHMMSS
+  std::string GetFullSymbol() const;
+  std::string GetExecID() const { return GetFieldText(17); }
+  bool IsPut() const;
+  bool IsCall() const;
+  bool IsCanceled() const;
+  double GetLastPx() const { return GetFieldDouble(31); }
+  long GetLastShares() const { return GetFieldInt(32); }
+  bool IsDone() const { return (GetFieldInt(10043) & 0x8) != 0; }
+  bool IsCancelReject() const { return (GetFieldInt(10043) & 0x1000) != 0; }
+  bool IsBust() const { return (GetFieldInt(10043) & 0x2000) != 0; }
+  long GetTag10068() const { return GetFieldInt(10068); }
+  long GetFillQty() const;
+  long GetMaturityMonth() const;
+  // YYMMDD of the replaced order: the date letters of OrigClOrdID, else tag
+  // 10027, else 0.
+  long GetOrigOrderDate() const;
+
+  // The order kind's synchronisation of tag 40, 44 and 99 with the price
+  // type (the report and admin kinds have their own).
+  char SyncOrdType();
+  double SyncPrice();
+  double SyncStopPrice();
+  // Tag 10006, else the words of the synchronised price type.
+  std::string GetPriceText();
+
+  // Fills a cleared record from the message's tags.
+  int ToZovevOrder(ZovevOrder& record);
+  // The message as a multi-line order text.
+  std::string ToOrderText();
+
+  OrderPriceType& PriceType() { return price_type_; }
+  const OrderPriceType& PriceType() const { return price_type_; }
+
+  // Forgets the slot table, the dictionary and the dates of the run, so that
+  // the next message takes the clock in force. No message may be alive.
+  static void ResetProcessTablesForTests();
+  static size_t InternedTextCount();
+
+ protected:
+  void SetCharField(int tag, char c, bool remove_on_zero);
+  void SetPriceOrRemove(int tag, double x);
+  // Removes outside raw-buffer mode only.
+  void RemoveUnlessBuilding(int tag);
+  // Ends raw-buffer mode by parsing what was built with the given parser.
+  template <typename ParseFn>
+  void FinishRawBuffer(ParseFn parse) {
+    std::string built = TakeRawBuffer();
+    if (!built.empty())
+      parse(built);
+  }
+
+  OrderPriceType price_type_;
+
+ private:
+  const char* EncodedValue(int tag) const;
+  void ResetCompactStore();
+  void StoreParsedValue(int32_t slot, std::string_view value, int tag);
+  void SetSlotOffset(int32_t slot, int32_t offset);
+  bool AddTagUnique(int32_t tag);
+  void AppendTag(int32_t tag);
+
+  std::unique_ptr<char[]> compact_;
+  size_t compact_size_ = 0;
+  size_t compact_used_ = 0;
+  int32_t low_offsets_[64];
+  std::vector<std::pair<int32_t, int32_t>> high_offsets_;  // sorted by slot
+  bool high_map_created_ = false;
+  std::vector<int32_t> tag_order_;
+  bool has_tag_order_ = false;
+  CTagValueMap late_values_;
+  std::string customer_extra_;
+  std::string cl_ord_id_;
+  std::string raw_buffer_;
+  size_t raw_capacity_ = 0;
+};
+
+// Kept as the base name of the report, admin and reject kinds.
+class CDovFixExt : public CDovFix {
+ public:
+  // OrdType of the price type written to tag 40 when it differs (removed when
+  // there is none).
+  char SyncOrdType();
+};
+
+// Whether a value may be written into the element form as it is: no double
+// quote, '<', '>' or control character (the raw form only refuses 0x01).
+bool IsWireSafe(std::string_view value, bool raw);
+
+// Shared helpers of the dialect's kinds.
+namespace dialect {
+// The leading decimal integer / number of a text (0 for null), as atol and
+// atof read them, without overflow.
+long LeadingLong(const char* text);
+double LeadingDouble(const char* text);
+// Copies at most max characters.
+std::string Cut(std::string_view text, size_t max);
+std::string CutC(const char* text, size_t max);
+}  // namespace dialect
+
+}  // namespace dov
