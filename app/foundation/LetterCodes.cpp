@@ -1,0 +1,142 @@
+#include "app/foundation/LetterCodes.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/TextUtil.h"
+#include "libdov/BugOut.h"
+#include "libdov/IniSettings.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+constexpr const char* kSource = "QelUtil";
+constexpr const char* kPingSection = "PingRouteConfig";
+constexpr const char* kFirstPingId = "FAAAA";
+constexpr const char* kLastPingId = "FZZZZ";
+
+// Adds one to the letter at pos; true when it passed "Z" and wrapped to "A".
+bool Bump(std::string& code, size_t pos) {
+  if (code[pos] < 'Z') {
+    ++code[pos];
+    return false;
+  }
+  code[pos] = 'A';
+  return true;
+}
+
+std::string TodayText() {
+  plat::SystemTime now;
+  plat::GetLocalTime(now);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", now.wMonth, now.wDay, now.wYear % 100);
+  return text;
+}
+
+// A stored id the maker can count on from: "F" and four capitals.
+bool IsPingIdForm(const std::string& id) {
+  if (id.size() != 5 || id[0] != 'F') return false;
+  for (size_t i = 1; i < id.size(); ++i) {
+    if (id[i] < 'A' || id[i] > 'Z') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string NextLetterCode(const std::string& code) {
+  if (code.size() < 4) throw std::invalid_argument("NextLetterCode: code of fewer than four letters");
+  std::string next = code;
+  if (Bump(next, 3) && Bump(next, 2)) Bump(next, 1);
+  return next;
+}
+
+std::string NextTwoLetterCode(const std::string& code, bool firstHalf) {
+  if (code.size() < 2) throw std::invalid_argument("NextTwoLetterCode: code of fewer than two letters");
+  char c0 = code[0];
+  char c1 = code[1];
+  if (c1 < 'Z') {
+    ++c1;
+  } else {
+    c1 = 'A';
+    ++c0;
+  }
+  if (firstHalf && c0 > 'M') c0 = 'A';
+  if (!firstHalf && c0 > 'Z') c0 = 'N';
+  return std::string{c0, c1};
+}
+
+long LetterCodeToNumber(const std::string& code) {
+  long value = 0;
+  long weight = 1;
+  for (size_t i = code.size(); i > 1; --i) {
+    value += (code[i - 1] - 'A') * weight;
+    weight *= 26;
+  }
+  return value;
+}
+
+std::string GetPingRouteOrderID() {
+  CBarDoc* doc = GetBarDoc();
+  if (!doc) return {};
+  const std::string today = TodayText();
+  const std::string storedDate = dov::GetIniString(kPingSection, "GroupIDDate", "");
+  const std::string storedId = dov::GetIniString(kPingSection, "GroupID", kFirstPingId);
+
+  std::string candidate = kLastPingId;
+  if (storedId != kLastPingId) {
+    if (storedDate == today && storedId.size() == 5 && !IsPingIdForm(storedId)) {
+      BugOutLog(1, kSource, __LINE__, "GetPingRouteOrderID() Stored ping ID '%s' is malformed, starting over",
+                storedId.c_str());
+    }
+    candidate = storedDate == today && IsPingIdForm(storedId) ? IncrementLetterId(storedId) : kFirstPingId;
+    while (candidate != kLastPingId && doc->m_pingRouteOrderIds.count(candidate)) {
+      candidate = IncrementLetterId(candidate);
+    }
+  }
+  if (candidate == kLastPingId) {
+    BugOutLog(4, kSource, __LINE__, "GetPingRouteOrderID() Already assigned last ping ID '%s', no available IDs",
+              candidate.c_str());
+    return {};
+  }
+  // Stored before it is handed out, so that a restart today goes on from it.
+  if (!dov::WriteIniString(kPingSection, "GroupID", candidate) ||
+      !dov::WriteIniString(kPingSection, "GroupIDDate", today)) {
+    BugOutLog(1, kSource, __LINE__, "GetPingRouteOrderID() Could not store ping ID '%s'", candidate.c_str());
+  }
+  doc->m_pingRouteOrderIds.insert(candidate);
+  return candidate;
+}
+
+bool ValidatePingRoute(const std::string& name) {
+  CBarDoc* doc = GetActiveBarDoc();
+  if (!doc) return false;
+  const auto found = doc->m_pingRoutes.find(name);
+  if (found == doc->m_pingRoutes.end()) {
+    BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find ping route (%s)", name.c_str());
+    return false;
+  }
+  for (const std::string& subRoute : found->second.destinations) {
+    if (doc->m_routes.count(subRoute)) continue;
+    BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find subroute %s (%s)", subRoute.c_str(),
+              name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool IsPingOrderTracked(const std::string& groupId) {
+  CBarDoc* doc = GetBarDoc();
+  return doc && doc->m_pingRouteOrders.count(groupId) != 0;
+}
+
+bool IsCrossOrderTracked(const std::string& crossKey) {
+  CBarDoc* doc = GetBarDoc();
+  if (!doc) {
+    BugOutLog(1, kSource, __LINE__, "IsCrossOrderTracked could not get doc (%s)", crossKey.c_str());
+    return false;
+  }
+  return doc->m_pendingCrosses.count(crossKey) != 0;
+}

@@ -1,0 +1,139 @@
+#include "app/foundation/LetterCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "libdov/IniSettings.h"
+#include "platform/core/Clock.h"
+#include "tests/testkit/TempDir.h"
+
+namespace {
+
+TEST(LetterCodesTest, NextLetterCode) {
+  EXPECT_EQ(NextLetterCode("AAAZ"), "AABA");
+  EXPECT_EQ(NextLetterCode("CAZZ"), "CBAA");
+  EXPECT_EQ(NextLetterCode("AZZZ"), "AAAA");
+  EXPECT_EQ(NextLetterCode("BZZZ"), "BAAA");
+  EXPECT_EQ(NextLetterCode("GAAA"), "GAAB");
+  EXPECT_THROW(NextLetterCode("AB"), std::invalid_argument);
+  EXPECT_THROW(NextLetterCode("ABC"), std::invalid_argument);
+}
+
+TEST(LetterCodesTest, NextTwoLetterCode) {
+  EXPECT_EQ(NextTwoLetterCode("AZ", true), "BA");
+  EXPECT_EQ(NextTwoLetterCode("MZ", true), "AA");
+  EXPECT_EQ(NextTwoLetterCode("MZ", false), "NA");
+  EXPECT_EQ(NextTwoLetterCode("ZZ", false), "NA");
+  EXPECT_EQ(NextTwoLetterCode("NA", false), "NB");
+  EXPECT_THROW(NextTwoLetterCode("", true), std::invalid_argument);
+  EXPECT_THROW(NextTwoLetterCode("A", true), std::invalid_argument);
+}
+
+TEST(LetterCodesTest, LetterCodeToNumber) {
+  EXPECT_EQ(LetterCodeToNumber("FAABA"), 26);
+  EXPECT_EQ(LetterCodeToNumber("FAAAA"), 0);
+  EXPECT_EQ(LetterCodeToNumber("FZZZZ"), 26L * 26 * 26 * 26 - 1);
+  EXPECT_EQ(LetterCodeToNumber("F"), 0);
+  EXPECT_EQ(LetterCodeToNumber(""), 0);
+}
+
+class PingRouteIdTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetActiveDocumentSource([this] { return &doc_; }); }
+  void TearDown() override {
+    SetActiveDocumentSource(nullptr);
+    ResetBarDocCache();
+  }
+  void Store(const std::string& date, const std::string& id) {
+    dov::WriteIniString("PingRouteConfig", "GroupIDDate", date);
+    dov::WriteIniString("PingRouteConfig", "GroupID", id);
+  }
+  static std::string Stored(const char* key) { return dov::GetIniString("PingRouteConfig", key, "?"); }
+
+  testkit::TempDir dir_{true};
+  plat::FakeClock clock_;  // local date 01/05/26
+  plat::ScopedClock scoped_{clock_};
+  CBarDoc doc_;
+  const std::string today_ = "01/05/26";
+};
+
+TEST_F(PingRouteIdTest, FirstIdOfTheDayAndAfterAnotherDay) {
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
+  EXPECT_EQ(Stored("GroupID"), "FAAAA");
+  EXPECT_EQ(Stored("GroupIDDate"), today_);
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAB");
+
+  Store("01/04/26", "FABCD");
+  doc_.m_pingRouteOrderIds.clear();
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
+}
+
+TEST_F(PingRouteIdTest, GoesOnFromTheStoredIdAndSkipsIdsInUse) {
+  Store(today_, "FAAAZ");
+  EXPECT_EQ(GetPingRouteOrderID(), "FAABA");
+  EXPECT_EQ(Stored("GroupID"), "FAABA");
+  EXPECT_TRUE(doc_.m_pingRouteOrderIds.count("FAABA"));
+
+  Store(today_, "FAAAB");
+  doc_.m_pingRouteOrderIds = {"FAAAC", "FAAAD"};
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAE");
+}
+
+TEST_F(PingRouteIdTest, TheLastIdIsNeverHandedOut) {
+  Store(today_, "FZZZY");
+  EXPECT_EQ(GetPingRouteOrderID(), "");
+  EXPECT_EQ(Stored("GroupID"), "FZZZY");  // nothing written
+
+  Store(today_, "FZZZX");
+  doc_.m_pingRouteOrderIds = {"FZZZY"};
+  EXPECT_EQ(GetPingRouteOrderID(), "");
+
+  Store("01/01/20", "FZZZZ");  // edited by hand
+  EXPECT_EQ(GetPingRouteOrderID(), "");
+}
+
+TEST_F(PingRouteIdTest, MalformedStoredIdsStartOver) {
+  Store(today_, "FABC");  // four characters
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
+  Store(today_, "GABCD");
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAB");  // FAAAA is in use now
+  Store(today_, "Fab1z");
+  doc_.m_pingRouteOrderIds.clear();
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
+}
+
+TEST_F(PingRouteIdTest, NoDocumentNoId) {
+  SetActiveDocumentSource(nullptr);
+  ResetBarDocCache();
+  EXPECT_EQ(GetPingRouteOrderID(), "");
+  EXPECT_EQ(Stored("GroupID"), "?");
+}
+
+TEST_F(PingRouteIdTest, ValidatePingRoute) {
+  doc_.m_routes = {{"BATS", "BATS"}, {"ISLD", "NSDQ"}};
+  doc_.m_pingRoutes["PR1"] = PingRoute{"PR1", {"BATS", "ISLD"}, false};
+  doc_.m_pingRoutes["PR2"] = PingRoute{"PR2", {"BATS", "EDGX", "ISLD"}, true};
+  EXPECT_TRUE(ValidatePingRoute("PR1"));
+  EXPECT_FALSE(ValidatePingRoute("PR2"));
+  EXPECT_FALSE(ValidatePingRoute("pr1"));
+  EXPECT_FALSE(ValidatePingRoute("NONE"));
+}
+
+TEST_F(PingRouteIdTest, TrackedPingOrdersAndCrosses) {
+  doc_.m_pingRouteOrders["FAAAC"] = std::make_unique<PingRouteOrder>();
+  doc_.m_pendingCrosses["ST1_CAAB"] = std::make_unique<PendingCross>();
+  EXPECT_TRUE(IsPingOrderTracked("FAAAC"));
+  EXPECT_FALSE(IsPingOrderTracked("FAAAD"));
+  EXPECT_TRUE(IsCrossOrderTracked("ST1_CAAB"));
+  EXPECT_FALSE(IsCrossOrderTracked("ST1_CAAC"));
+
+  SetActiveDocumentSource(nullptr);
+  ResetBarDocCache();
+  EXPECT_FALSE(IsPingOrderTracked("FAAAC"));
+  EXPECT_FALSE(IsCrossOrderTracked("ST1_CAAB"));
+}
+
+}  // namespace

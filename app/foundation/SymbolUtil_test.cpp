@@ -1,0 +1,166 @@
+#include "app/foundation/SymbolUtil.h"
+
+#include <gtest/gtest.h>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "app/marketdata/FakeSecurities.h"
+
+namespace {
+
+struct TextCase {
+  const char* text;
+  bool expected;
+};
+
+TEST(SymbolUtilTest, OptionSymbols) {
+  const TextCase cases[] = {
+      {"IBM CALL JAN19 150", true}, {"IBM_PUT_18JAN19_150", true}, {"IBM PUT", false},
+      {"XPUT", false},              {"IBM CALLX 1", false},        {"", false},
+      {nullptr, false},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(IsOptionSymbol(c.text), c.expected) << (c.text ? c.text : "null");
+}
+
+TEST(SymbolUtilTest, CurrencySymbols) {
+  const TextCase cases[] = {
+      {"EUR/USD", true},         {"EUR/US", false},          {"EUR/USD CURRENCY", true}, {"EUR/USD_Q1", true},
+      {"EUR/USD_X1", false},     {"EUR/USDX", false},        {"CAD-TN", true},           {"CAD-TNX", false},
+      {"EUR CURRENCY", true},    {"EUR_CURRENCY", true},     {"EU", false},              {"EUR", false},
+      {"eur currency", false},   {nullptr, false},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(IsCurrencySymbol(c.text), c.expected) << (c.text ? c.text : "null");
+
+  EXPECT_TRUE(IsOptionCurrencyOrMultileg("^MSPREAD1"));
+  EXPECT_TRUE(IsOptionCurrencyOrMultileg("EUR/USD"));
+  EXPECT_FALSE(IsOptionCurrencyOrMultileg("IBM"));
+  EXPECT_FALSE(IsOptionCurrencyOrMultileg(nullptr));
+  EXPECT_TRUE(ContainsDash("RY-T"));
+  EXPECT_FALSE(ContainsDash(""));
+  EXPECT_FALSE(ContainsDash(nullptr));
+}
+
+TEST(SymbolUtilTest, SuffixSymbols) {
+  const TextCase toronto[] = {
+      {"RY-T", true}, {"ABC-V", true}, {"-T", false}, {"AB-TX", false}, {"A-T-V", false},
+      {"AB-", false}, {"ABC-M", false}, {"", false}, {nullptr, false}, {"A--", false},
+  };
+  for (const TextCase& c : toronto) {
+    EXPECT_EQ(IsTorontoOrVentureSymbol(c.text), c.expected) << (c.text ? c.text : "null");
+  }
+  EXPECT_TRUE(IsMSuffixSymbol("AMX-M"));
+  EXPECT_FALSE(IsMSuffixSymbol("AMX-T"));
+  EXPECT_FALSE(IsMSuffixSymbol("A-B-M"));  // the first dash decides
+}
+
+TEST(SymbolUtilTest, KeyValueList) {
+  std::map<std::string, std::string> map{{"old", "x"}};
+  EXPECT_TRUE(ParseKeyValueList(map, "A|1;B|;C|3;D|4"));
+  EXPECT_EQ(map, (std::map<std::string, std::string>{{"A", "1"}, {"C", "3"}}));
+  EXPECT_TRUE(ParseKeyValueList(map, "A|1;A|2;|empty;noBar;"));
+  EXPECT_EQ(map, (std::map<std::string, std::string>{{"A", "2"}, {"", "empty"}}));
+  EXPECT_FALSE(ParseKeyValueList(map, "A|1"));
+  EXPECT_TRUE(map.empty());
+}
+
+TEST(SymbolUtilTest, DelimitedTokens) {
+  char buffer[8];
+  const char* text = "ab,cd";
+  const char* next = NextDelimitedToken(text, buffer, 7, ',');
+  EXPECT_STREQ(buffer, "ab");
+  EXPECT_EQ(next, text + 3);
+  EXPECT_EQ(NextDelimitedToken(next, buffer, 7, ','), nullptr);
+  EXPECT_STREQ(buffer, "cd");
+
+  next = NextDelimitedToken(",x", buffer, 7, ',');
+  EXPECT_STREQ(buffer, "");
+  EXPECT_STREQ(next, "x");
+
+  EXPECT_EQ(NextDelimitedToken("abcdefghij", buffer, 7, ','), nullptr);
+  EXPECT_STREQ(buffer, "abcdefg");
+  EXPECT_EQ(NextDelimitedToken(nullptr, buffer, 7, ','), nullptr);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(NextDelimitedToken("ab", buffer, 7, '\0'), nullptr);
+  EXPECT_STREQ(buffer, "ab");
+}
+
+class CurrencyRateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto securities = std::make_unique<FakeSecurities>();
+    securities_ = securities.get();
+    doc_.m_securities = std::move(securities);
+    SetActiveDocumentSource([this] { return &doc_; });
+  }
+  void TearDown() override {
+    SetActiveDocumentSource(nullptr);
+    ResetBarDocCache();
+  }
+  CBarDoc doc_;
+  FakeSecurities* securities_ = nullptr;
+};
+
+TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("", "", 0), 1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(" USD ", "", 0), 1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "GBP", 0), 0.01);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBP", "GBX", 0), 100);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "GBX", 0), 1);
+  EXPECT_TRUE(securities_->asked.empty());
+
+  SetActiveDocumentSource(nullptr);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "EUR", 0), 1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "JPY", 0), 0);  // no main window
+}
+
+TEST_F(CurrencyRateTest, DollarPairs) {
+  securities_->Add("USD/JPY").mid = 110;
+  securities_->Add("EUR/USD").mid = 1.25;
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "JPY", 0), 110);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "USD", 0), 1 / 110.0);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "USD", 1), 110);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 1.25);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "EUR", 0), 0.8);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "EUR", 1), 1.25);
+  EXPECT_EQ(securities_->asked.front(), "USD/JPY");
+
+  securities_->Add("GBP/USD").mid = 1.5;
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "USD", 0), 0.015);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "GBX", 0), 100 / 1.5);
+}
+
+TEST_F(CurrencyRateTest, FallbackPriceAndCurrencySecurity) {
+  securities_->Add("USD/CAD").fallback = 1.3;
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "CAD", 0), 1.3);
+
+  // No pair quote: the currency's own security gives the rate.
+  securities_->Add("CHF CURRENCY").currencyRate = 2;
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("CHF", "USD", 0), 2);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "CHF", 0), 0.5);
+  securities_->refused.insert("USD/SEK");
+  securities_->Add("SEK CURRENCY").currencyRate = 0.1;
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("SEK", "USD", 0), 0.1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "NOK", 0), 0);
+}
+
+TEST_F(CurrencyRateTest, CrossRatesGoThroughTheDollar) {
+  securities_->Add("USD/JPY").mid = 110;
+  securities_->Add("EUR/USD").mid = 1.25;
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "JPY", 0), 137.5);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "EUR", 0), 1 / 137.5);
+  securities_->Add("GBP/USD").mid = 1.5;
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "EUR", 0), 1.5 / 1.25 / 100);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "CAD", 0), 0);  // no CAD quote
+  securities_->refused.insert("USD/MXN");
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("MXN", "EUR", 0), 0);
+}
+
+TEST_F(CurrencyRateTest, UsdPairSymbols) {
+  EXPECT_EQ(MakeUsdPairSymbol("EUR"), "EUR/USD");
+  EXPECT_EQ(MakeUsdPairSymbol("JPY"), "USD/JPY");
+  SetActiveDocumentSource(nullptr);
+  ResetBarDocCache();
+  EXPECT_EQ(MakeUsdPairSymbol("EUR"), "");
+}
+
+}  // namespace
