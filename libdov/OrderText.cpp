@@ -199,6 +199,8 @@ void AppendIdentityLine(OrderTextBuffer& out, const ZovevOrder& r) {
     AppendAndRemove(out, copy, "M/M " + r.marketMaker);
   if (r.flag3)
     AppendAndRemove(out, copy, "3");
+  while (!copy.empty() && copy.back() == ' ')
+    copy.pop_back();
   out.AppendText(copy);
   out.EndLine();
 }
