@@ -15,6 +15,12 @@
 //   LinkKeyWordA, LinkKeyWordB   link encryption of FlipFlop sessions (id 3)
 //   AllowRC2_40BitKeys           1 lets RC2 sessions fall back to 40-bit keys
 //                                for a peer that cannot do 128; default 0
+//   JournalKeyWordA              first word of the router journal key (id 3);
+//                                the second is made from the station GUID
+//   JournalKeyWordB              second journal word when the GUID gives none
+//   LogonKeyWordA, LogonKeyWordB the logon texts the document hands to the
+//                                router clients and the router's password
+//                                texts (id 1)
 // Add further key pairs (journal, logon texts, chart link) here in the same
 // form so that every key the station uses is found in one file.
 #include <array>
@@ -55,6 +61,18 @@ inline constexpr char kLinkKeyWordBKey[] = "LinkKeyWordB";
 inline constexpr KeyWords kDefaultLinkKeyWords = {0x6A09E667u, 0xBB67AE85u};
 
 inline constexpr char kAllowRC2_40BitKeysKey[] = "AllowRC2_40BitKeys";
+
+// Router journals: a journal reads back only on the station that wrote it, so
+// changing these makes today's journal unreadable (the router then delivers
+// the day again; nothing is lost).
+inline constexpr char kJournalKeyWordAKey[] = "JournalKeyWordA";
+inline constexpr char kJournalKeyWordBKey[] = "JournalKeyWordB";
+inline constexpr KeyWords kDefaultJournalKeyWords = {0x3C6EF372u, 0xA54FF53Au};
+
+// Logon texts of the router sessions; must equal the routers'.
+inline constexpr char kLogonKeyWordAKey[] = "LogonKeyWordA";
+inline constexpr char kLogonKeyWordBKey[] = "LogonKeyWordB";
+inline constexpr KeyWords kDefaultLogonKeyWords = {0x510E527Fu, 0x9B05688Cu};
 
 // Reads "0x" hexadecimal or decimal text of a 32-bit word; false for anything
 // else (signs, blanks inside, overflow, trailing characters).
