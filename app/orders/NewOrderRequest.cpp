@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/foundation/DocAccess.h"
+#include "libdov/NumberText.h"
+#include "libdov/ZovevFix.h"
 
 // The stored image is the struct's bytes, so the struct must have exactly the
 // file's layout: no hidden padding and every field at its offset.
@@ -82,7 +84,14 @@ template <size_t N>
 void CopyText(char (&field)[N], std::string_view text) {
   const size_t n = std::min(text.size(), N - 1);
   std::memset(field, 0, N);
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);
+}
+
+// The price text may use all 32 bytes of its field, without a terminator.
+template <size_t N>
+void CopyFullWidth(char (&field)[N], std::string_view text) {
+  std::memset(field, 0, N);
+  if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), N));
 }
 
 template <size_t N>
@@ -168,6 +177,29 @@ int32_t ReadDateItem(const std::string& value) {
   return part(4) * 10000 + part(0) * 100 + part(2);
 }
 
+// The words of a price type as the order's price text shows them: market
+// forms by name, else the stop price with " STP", the limit price, " CLO" and
+// " OB", within the 40 characters of the text.
+std::string FormatPriceTypeWords(const dov::OrderPriceType& type, unsigned priceFlags) {
+  const int32_t flags = type.flags;
+  if (flags & dov::kPriceMkt) return (flags & dov::kPriceClo) ? "MKT CLO" : "MKT";
+  if (flags & dov::kPriceCab) return "CAB";
+  if (flags & dov::kPriceSpread) return "SPREAD";
+  if (flags & dov::kPriceExcz) return "EXCZ";
+  constexpr size_t kRoom = 39;
+  std::string text;
+  if (type.stop != 0) text = dov::FormatPriceByFlags(type.stop, priceFlags) + " STP";
+  if (type.limit != 0) {
+    if (!text.empty()) text += ' ';
+    text += dov::FormatPriceByFlags(type.limit, priceFlags);
+    if ((flags & dov::kPriceClo) && kRoom - std::min(kRoom, text.size()) > 4) text += " CLO";
+    if ((flags & dov::kPriceOb) && kRoom - std::min(kRoom, text.size()) > 3) text += " OB";
+  } else if (flags & dov::kPriceClo) {
+    text += text.empty() ? "CLO" : " CLO";
+  }
+  return text.substr(0, kRoom);
+}
+
 }  // namespace
 
 NewOrderRequest::NewOrderRequest() { Clear(); }
@@ -227,6 +259,81 @@ void NewOrderRequest::SetMaturity(int32_t day, int32_t month, int32_t year) {
   m_f.maturityDay = day;
   m_f.maturityMonth = month;
   m_f.maturityYear = year;
+}
+
+bool NewOrderRequest::IsCurrencyPair() const {
+  return !HasFlag(kReqPut | kReqCall) && std::strstr(m_f.symbol, " CURRENCY") != nullptr;
+}
+
+void NewOrderRequest::SetPriceText(const char* text) {
+  constexpr uint32_t kMarketForms = kReqMarket | kReqMarketOnClose | kReqAtTheOpen;
+  m_f.flags &= ~static_cast<uint32_t>(kReqPriceFlags);
+  m_f.limitPrice = m_f.stopPrice = 0;
+  auto clearModifiers = [this] {
+    m_f.priceBase = 0;
+    m_f.centsOffset = 0;
+    m_f.percentOffset = 0;
+    m_f.stopFlag = 0;
+    m_f.wMark = 0;
+  };
+  clearModifiers();
+
+  dov::OrderPriceType type;
+  if (text) dov::ParseOrderTypeWords(type, text);  // what it could not read stays unset
+  const int32_t words = type.flags;
+  if (words & dov::kPriceMkt) {
+    m_f.flags = (m_f.flags & ~static_cast<uint32_t>(kReqPriceFlags)) | kReqMarket;
+    m_f.limitPrice = m_f.stopPrice = 0;
+    clearModifiers();
+  }
+  if ((words & dov::kPriceClo) && (words & dov::kPriceMkt)) {
+    m_f.flags = (m_f.flags | kReqMarketOnClose) & ~static_cast<uint32_t>(kReqAtTheOpen | kReqOB);
+  }
+  if ((words & dov::kPriceClo) && type.limit != 0) {
+    m_f.flags = (m_f.flags | kReqLimitOnClose) & ~static_cast<uint32_t>(kReqMarket | kReqAtTheOpen);
+    m_f.stopPrice = 0;
+  }
+  if (words & dov::kPriceOb) m_f.flags = (m_f.flags | kReqOB) & ~static_cast<uint32_t>(kReqMarket);
+  if (words & dov::kPriceWow) {
+    m_f.flags |= kReqWOW;
+    m_f.limitPrice = m_f.stopPrice = 0;
+  }
+  if (words & dov::kPriceCab) m_f.flags |= kReqCAB;
+  if (words & dov::kPriceSpread) m_f.flags |= kReqSpread;
+  // The prices the text gave, whatever its words.
+  if (type.limit != 0) {
+    m_f.flags &= ~kMarketForms;
+    m_f.limitPrice = type.limit;
+    m_f.stopPrice = 0;
+  }
+  if (type.stop != 0) {
+    m_f.flags &= ~static_cast<uint32_t>(kMarketForms | kReqLimitOnClose);
+    m_f.stopPrice = type.stop;
+  }
+  if (words & dov::kPriceExcz) m_f.flags |= kReqEXCZ;
+  CopyFullWidth(m_f.priceText, text ? std::string_view(text) : std::string_view());
+}
+
+std::string NewOrderRequest::GetPriceText() {
+  dov::OrderPriceType type;
+  auto add = [&](uint32_t flag, int32_t word) {
+    if (HasFlag(flag)) type.flags |= word;
+  };
+  add(kReqMarket, dov::kPriceMkt);
+  add(kReqMarketOnClose | kReqLimitOnClose, dov::kPriceClo);
+  add(kReqOB, dov::kPriceOb);
+  add(kReqWOW, dov::kPriceWow);
+  add(kReqCAB, dov::kPriceCab);
+  add(kReqSpread, dov::kPriceSpread);
+  add(kReqEXCZ, dov::kPriceExcz);
+  type.limit = m_f.limitPrice;
+  type.stop = m_f.stopPrice;
+  // Currency pairs carry up to ten decimals; other prices their plain form.
+  constexpr unsigned kCurrencyPriceFlags = 4;
+  constexpr unsigned kPlainPriceFlags = 65;
+  const std::string text = FormatPriceTypeWords(type, IsCurrencyPair() ? kCurrencyPriceFlags : kPlainPriceFlags);
+  CopyFullWidth(m_f.priceText, text);
+  return ReadText(m_f.priceText);
 }
 
 void NewOrderRequest::SetFlag(uint32_t flag, int on) {

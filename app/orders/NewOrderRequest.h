@@ -217,6 +217,18 @@ class NewOrderRequest {
   void SetTextMember(const std::string& text) { m_textMember = text; }
   const std::string& GetTextMember() const { return m_textMember; }
 
+  // Sets the price flags, the limit and stop prices and the price text from
+  // a typed price ("MKT", "25.10 STP 25.20", "24 CLO"); clears the hot-key
+  // price modifiers first. Null clears the price.
+  void SetPriceText(const char* text);
+  // Rebuilds the price text from the flags and prices, stores it and
+  // returns it; empty when the request has no price.
+  std::string GetPriceText();
+  double GetLimitPrice() const { return m_f.limitPrice; }
+  double GetStopPrice() const { return m_f.stopPrice; }
+  // A currency pair: no put or call flag and " CURRENCY" in the symbol.
+  bool IsCurrencyPair() const;
+
   // The stored customer-extra text (the last FormatCustomerExtra result).
   std::string GetCustomerExtra() const;
   // Writes the account token, the codes and every item into the stored

@@ -174,3 +174,55 @@ TEST_F(NewOrderRequestTest, ReadingItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewOrderRequestPriceTest, PriceTextsSetFlagsAndPrices) {
+  struct Case {
+    const char* text;
+    uint32_t flags;
+    double limit;
+    double stop;
+    const char* rebuilt;
+  } cases[] = {
+      {"MKT", kReqMarket, 0, 0, "MKT"},
+      {"MKT CLO", kReqMarket | kReqMarketOnClose, 0, 0, "MKT CLO"},
+      {"MKT WOW", kReqMarket | kReqWOW, 0, 0, "MKT"},
+      {"MKT OB", kReqOB, 0, 0, ""},
+      {"CAB", kReqCAB, 0, 0, "CAB"},
+      {"SPREAD", kReqSpread, 0, 0, "SPREAD"},
+      {"EXCZ", kReqEXCZ, 0, 0, "EXCZ"},
+      {"BAS", 0, 0, 0, ""},
+      {"CLO", 0, 0, 0, ""},
+      {"25.1", 0, 25.1, 0, "25.10"},
+      {"25.1 LMT", 0, 25.1, 0, "25.10"},
+      {"25 OB", kReqOB, 25, 0, "25 OB"},
+      {"25 WOW", kReqWOW, 25, 0, "25"},
+      {"24 CLO", kReqLimitOnClose, 24, 0, "24 CLO"},
+      {"25.1 STP", 0, 0, 25.1, "25.10 STP"},
+      {"25.1 STP 25.2", 0, 25.2, 25.1, "25.10 STP 25.20"},
+      {"25 XYZ", 0, 25, 0, "25"},
+      {"", 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    NewOrderRequest request;
+    request.SetTimeInForce("OPG");
+    request.SetPriceText(c.text);
+    EXPECT_EQ(request.GetFlags() & kReqPriceFlags, c.flags) << c.text;
+    EXPECT_DOUBLE_EQ(request.GetLimitPrice(), c.limit) << c.text;
+    EXPECT_DOUBLE_EQ(request.GetStopPrice(), c.stop) << c.text;
+    EXPECT_EQ(std::string(request.Fields().priceText, strnlen(request.Fields().priceText, 32)), c.text);
+    EXPECT_EQ(request.GetPriceText(), c.rebuilt) << c.text;
+  }
+}
+
+TEST(NewOrderRequestPriceTest, CurrencyPricesKeepTheirDecimals) {
+  NewOrderRequest request;
+  request.SetSymbol("EUR/USD CURRENCY");
+  request.SetPriceText("1.123456");
+  EXPECT_EQ(request.GetPriceText(), "1.123456");
+  request.SetPriceText(nullptr);
+  EXPECT_EQ(request.GetPriceText(), "");
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// The document's record of one customer account.
+#include <string>
+
+struct KtwCustomer {
+  std::string account;
+  std::string clearingFirm = "DOV";
+  char capacity = 'A';  // the order capacity (Rule80A) of the account's orders
+};

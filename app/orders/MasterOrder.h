@@ -1,0 +1,40 @@
+#pragma once
+// A parent order that the station works through child orders. This holds the
+// parent's identity and price as the child-order checks read them; the family
+// of children and its quantities join it with the order model.
+#include <string>
+
+class MasterOrder {
+ public:
+  MasterOrder(std::string name, std::string symbol, std::string side);
+  virtual ~MasterOrder() = default;
+  MasterOrder(const MasterOrder&) = delete;
+  MasterOrder& operator=(const MasterOrder&) = delete;
+
+  const std::string& GetName() const { return m_name; }
+  const std::string& GetSymbol() const { return m_symbol; }
+  // The parent's side text; its first character decides buy ('B') or sell ('S').
+  const std::string& GetSide() const { return m_side; }
+
+  // The parent order's price text ("MKT", "MKT CLO", a stop form, a number);
+  // empty while the parent has no order.
+  const std::string& GetPriceText() const { return m_priceText; }
+  void SetPriceText(const std::string& text) { m_priceText = text; }
+  // The limit price of the price text; 0 for market forms, without a price
+  // text or when it does not parse.
+  double GetLimitPrice() const;
+
+  // Whether a child at this price needs the trader's confirmation: true when
+  // the price (a market price taken from the parent's security) with the
+  // discretion item's offset ("I-5Q": 5 cents) lies beyond the parent's
+  // limit. A zero price, an unknown side and a missing document count as
+  // outside; a parent priced MKT or STP never has a child outside.
+  bool IsPriceOutsideLimit(const std::string& priceText, const std::string& offsetItem) const;
+  bool IsPriceBeyondLimit(double price, const std::string& offsetItem) const;
+
+ private:
+  std::string m_name;
+  std::string m_symbol;
+  std::string m_side;
+  std::string m_priceText;
+};
