@@ -340,6 +340,8 @@ uint32_t CryptRandomBytes(void* buffer, size_t count) {
   return 0;
 }
 
+void CryptWipe(void* buffer, size_t count) { OPENSSL_cleanse(buffer, count); }
+
 // ---- Provider ----------------------------------------------------------------
 
 uint32_t CryptProvider::Acquire(const std::string& container, uint32_t flags, std::unique_ptr<CryptProvider>& out) {

@@ -84,6 +84,9 @@ bool CryptRc2Available();
 // Fills buffer with count bytes of OpenSSL's generator; 0 or kCryptFail.
 uint32_t CryptRandomBytes(void* buffer, size_t count);
 
+// Overwrites key material in a way the compiler cannot drop.
+void CryptWipe(void* buffer, size_t count);
+
 class CryptKey;
 class CryptHash;
 
