@@ -160,7 +160,9 @@ std::string FormatOptionDescription(char kind, int month, double strike, int yea
   return out + " " + price;
 }
 
-std::string FormatExpiryCode(int month, int day, int year) { return FormatDayMonthYearCode(MonthLetters(month), day, year); }
+std::string FormatExpiryCode(int month, int day, int year) {
+  return FormatDayMonthYearCode(MonthLetters(month), day, year);
+}
 
 std::string FormatDayMonthYearCode(const std::string& monthText, int day, int year) {
   char text[64];

@@ -133,7 +133,8 @@ TEST_F(TicketTextTest, HotKeyDescriptions) {
   option.SetRoute("ISE");
   option.SetCustomer("C1");
   option.SetTimeInForce("DAY");
-  EXPECT_EQ(FormatOrderDescription(option, 2), "Option Open  Covered IBM Quantity: 10 Route: ISE Customer: C1 TIF: DAY ");
+  EXPECT_EQ(FormatOrderDescription(option, 2),
+            "Option Open  Covered IBM Quantity: 10 Route: ISE Customer: C1 TIF: DAY ");
 
   NewOrderRequest stock;
   stock.ParseCustomerExtra("C9. A-SELFLOC");
