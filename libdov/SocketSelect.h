@@ -1,0 +1,131 @@
+#pragma once
+// A TCP client connection without a window: one worker thread runs Poll,
+// which waits on the socket with select, cuts the stream into messages of a
+// 4-byte little-endian length and that many bytes, sends what is queued and
+// reconnects by itself, rotating over up to three servers. The
+// generation-6 publish/subscribe publisher derives from it. Every member is
+// used only by the thread that runs Poll, except RequestStop.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/net/Sockets.h"
+
+// The cipher of an enciphered select-loop link (algorithm id 3 of the cipher
+// toolbox in the station).
+class CSocketSelectCipher {
+ public:
+  virtual ~CSocketSelectCipher() = default;
+  virtual bool Encrypt(const std::string& plain, std::string& cipher) = 0;
+  virtual bool Decrypt(const std::string& cipher, std::string& plain) = 0;
+};
+
+class CSocketSelect {
+ public:
+  enum State : int32_t {
+    neverinit = 0,
+    uninit = 1,
+    waiting4getService = 2,
+    waiting4connect = 4,
+    connected = 5,
+    closing = 6,
+    closed = 7,
+    inNeedOfConnectRetry = 8,
+  };
+
+  // A received length prefix above this closes the connection.
+  static constexpr int32_t kMaxMessageLength = 16 * 1024 * 1024;
+  // Bytes the send buffer may hold before the connection is given up.
+  static constexpr size_t kDefaultSendBufferLimit = 64 * 1024 * 1024;
+
+  CSocketSelect();
+  virtual ~CSocketSelect();
+  CSocketSelect(const CSocketSelect&) = delete;
+  CSocketSelect& operator=(const CSocketSelect&) = delete;
+
+  int ResolveHost(const char* primary, int port, const char* backup, const char* second_backup);
+  void ConnectClient();
+  // Runs passes until the stop flag is set.
+  void Poll();
+  // One pass of the loop; false once the stop flag has ended it.
+  bool PollOnce();
+  int SendData(const void* bytes, int length);
+  int SendRaw(plat::Socket s, const void* bytes, int length);
+  int FlushSendBuffer();
+  void Close();
+  void CloseForRetry();
+  bool CreateSessionCipher(uint64_t key);
+  void On_State_Change(int new_state);
+  static const char* GetStateName(int state);
+
+  // Any thread: ends Poll within about a pass.
+  void RequestStop() { stop_.store(true); }
+  bool StopRequested() const { return stop_.load(); }
+
+  int GetState() const { return state_; }
+  plat::Socket GetSocket() const { return socket_; }
+  const std::string& GetCurrentServerName() const { return current_server_name_; }
+  bool IsEncrypted() const { return encrypted_; }
+  bool WouldBlock() const { return would_block_; }
+  size_t SendBufferSize() const { return send_buffer_.size(); }
+
+  // The select time-out of a pass (250 ms; tests shorten it).
+  void SetSelectTimeoutMs(int ms) { select_timeout_ms_ = ms; }
+  void SetSendBufferLimit(size_t bytes) { send_buffer_limit_ = bytes; }
+
+ protected:
+  virtual void OnTick() {}
+  // Non-zero while the session has more to send.
+  virtual int OnWritable() { return 0; }
+  virtual void OnReceive(const char* bytes, int length) = 0;
+  virtual void OnStateChange() {}
+  virtual void OnSendComplete() {}
+  // The cipher for a session key; none when it cannot be made.
+  virtual std::unique_ptr<CSocketSelectCipher> MakeSessionCipher(uint32_t key_word_a, uint32_t key_word_b);
+
+  void Tick();
+
+ private:
+  void InitWinsock();
+  bool ChooseServer(plat::SockAddrIn& address);
+  void ReceiveMessages();
+  bool CutMessages();
+  void ResetAfterError();
+  void CloseSocketHandle();
+  void ClearBuffersAndCipherFlag();
+  void DropConnection(int error_state);
+  // Sets the state and makes sure the session hears of it once.
+  void ChangeStateAndNotify(int new_state);
+  int SendPending();
+  int64_t Now() const;
+
+  std::atomic<bool> stop_{false};
+  int32_t state_ = waiting4getService;
+  plat::Socket socket_ = plat::kInvalidSocket;
+  plat::SockAddrIn server_address_;
+  bool would_block_ = false;
+  uint32_t primary_address_ = 0;
+  uint32_t backup_address_ = 0;
+  uint32_t second_backup_address_ = 0;
+  bool backup_resolved_ = false;
+  bool second_backup_resolved_ = false;
+  bool primary_resolved_ = false;
+  uint32_t attempt_counter_ = 0;
+  uint16_t port_ = 0;
+  int64_t last_change_ = 0;
+  std::string send_buffer_;
+  std::string receive_buffer_;
+  std::string primary_name_;
+  std::string backup_name_;
+  std::string second_backup_name_;
+  std::string current_server_name_;
+  size_t header_size_ = 4;
+  bool encrypted_ = false;
+  std::unique_ptr<CSocketSelectCipher> cipher_;
+  int select_timeout_ms_ = 250;
+  size_t send_buffer_limit_ = kDefaultSendBufferLimit;
+  int last_writable_result_ = 0;
+  int64_t last_pass_second_ = 0;
+};
