@@ -14,6 +14,7 @@
 #include "libdov/DateLetters.h"
 #include "libdov/DialectCodes.h"
 #include "libdov/NewYorkTime.h"
+#include "platform/core/Clock.h"
 
 namespace dov {
 namespace {
@@ -44,6 +45,10 @@ struct ProcessTables {
   // Interned texts by id - 1; a deque keeps returned pointers stable.
   std::deque<std::string> texts;
   std::unordered_map<std::string_view, uint16_t, StringViewHash, std::equal_to<>> ids;
+  // The last text interned for each of the interned tags: router messages
+  // repeat their identity texts, and a compare is cheaper than a hash.
+  const std::string* last_interned[6] = {};
+  uint16_t last_interned_id[6] = {};
   std::string date_prefix;
   std::string day_code;
   bool dates_ready = false;
@@ -51,6 +56,9 @@ struct ProcessTables {
   int ring_index = 0;
   char cl_ord_id_buffer[64] = {};
   char customer_extra_buffer[256] = {};
+  // The constructor's TransactTime, made once per second of the clock.
+  int64_t stamp_second = -1;
+  std::string stamp_encoded;
 };
 
 ProcessTables& Tables() {
@@ -99,8 +107,30 @@ uint16_t InternFieldText(std::string_view text) {
   return id;
 }
 
-bool IsInternedTag(int tag) {
-  return tag == 8 || tag == 49 || tag == 50 || tag == 56 || tag == 57 || tag == 58;
+// Index of an interned tag (8, 49, 50, 56, 57, 58), -1 for other tags.
+int InternedTagIndex(int tag) {
+  switch (tag) {
+    case 8: return 0;
+    case 49: return 1;
+    case 50: return 2;
+    case 56: return 3;
+    case 57: return 4;
+    case 58: return 5;
+    default: return -1;
+  }
+}
+
+uint16_t InternTagText(int index, std::string_view text) {
+  ProcessTables& t = Tables();
+  const std::string* last = t.last_interned[index];
+  if (last && *last == text)
+    return t.last_interned_id[index];
+  uint16_t id = InternFieldText(text);
+  if (id > 0) {
+    t.last_interned[index] = &t.texts[id - 1];
+    t.last_interned_id[index] = id;
+  }
+  return id;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -137,8 +167,9 @@ int64_t PackableTime(std::string_view v) {
 // Writes the encoded form of a value; returns its length. The destination
 // has room for the value's length plus 2.
 size_t EncodeValue(int tag, std::string_view value, char* out) {
-  if (IsInternedTag(tag) && value.size() > 5) {
-    uint16_t id = InternFieldText(value);
+  int interned = InternedTagIndex(tag);
+  if (interned >= 0 && value.size() > 5) {
+    uint16_t id = InternTagText(interned, value);
     if (id > 0) {
       out[0] = kInterned;
       out[1] = static_cast<char>(id & 0xFF);
@@ -412,13 +443,25 @@ bool CTagValueMap::Erase(int32_t key) {
 
 CDovFix::CDovFix() {
   std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
+  tag_order_.reserve(32);
   EnsureProcessDates();
-  plat::SystemTime now;
-  GetNewYorkSystemTime(now);
-  char text[40];
-  snprintf(text, sizeof text, "%04i%02i%02i-%02i:%02i:%02i", int{now.wYear}, int{now.wMonth}, int{now.wDay},
-           int{now.wHour}, int{now.wMinute}, int{now.wSecond});
-  SetField(60, text);
+  // Messages are made by the thousand at start-up; the text of the current
+  // second is written and encoded once.
+  ProcessTables& t = Tables();
+  int64_t second = plat::GetSystemTimeAsFileTime() / plat::kFileTimePerSecond;
+  if (second != t.stamp_second) {
+    plat::SystemTime now;
+    GetNewYorkSystemTime(now);
+    char text[40];
+    snprintf(text, sizeof text, "%04i%02i%02i-%02i:%02i:%02i", int{now.wYear}, int{now.wMonth}, int{now.wDay},
+             int{now.wHour}, int{now.wMinute}, int{now.wSecond});
+    t.stamp_encoded = EncodeToString(60, text);
+    t.stamp_second = second;
+  }
+  AddTagUnique(60);
+  int32_t slot = AssignFieldSlot(60);
+  late_values_.Set(slot, t.stamp_encoded);
+  SetSlotOffset(slot, -1);
 }
 
 CDovFix::~CDovFix() = default;
@@ -439,9 +482,12 @@ void CDovFix::ResetProcessTablesForTests() {
   t.next_slot = 0;
   t.ids.clear();
   t.texts.clear();
+  std::fill(std::begin(t.last_interned), std::end(t.last_interned), nullptr);
   t.dates_ready = false;
   t.date_prefix.clear();
   t.day_code.clear();
+  t.stamp_second = -1;
+  t.stamp_encoded.clear();
 }
 
 size_t CDovFix::InternedTextCount() { return Tables().texts.size(); }
@@ -490,12 +536,6 @@ void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
     high_offsets_.emplace(it, slot, offset);
 }
 
-void CDovFix::StoreParsedValue(int32_t slot, std::string_view value, int tag) {
-  size_t offset = compact_used_;
-  compact_used_ += EncodeValue(tag, value, compact_.get() + offset);
-  SetSlotOffset(slot, static_cast<int32_t>(offset));
-}
-
 int CDovFix::Parse(std::string_view text, bool raw) {
   text = text.substr(0, text.find('\0'));
   ResetCompactStore();
@@ -518,10 +558,10 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   // Every encoded value fits in the text it was read from.
   compact_size_ = static_cast<size_t>(end - p) + 2;
   compact_ = std::make_unique_for_overwrite<char[]>(compact_size_);
-  tag_order_.reserve(std::min<size_t>(static_cast<size_t>(end - p) / 5 + 1, 256));
   has_tag_order_ = true;
 
   const char terminator = raw ? '\x01' : '"';
+  ProcessTables& tables = Tables();
   int count = 0;
   bool complete = raw;
   while (p < end) {
@@ -534,8 +574,12 @@ int CDovFix::Parse(std::string_view text, bool raw) {
       ++p;
       continue;
     }
-    const char* equals = static_cast<const char*>(memchr(p, '=', static_cast<size_t>(end - p)));
-    if (!equals || static_cast<size_t>(equals - p) > kMaxTagNameLength)
+    // A tag name holds at most 15 characters before its '='.
+    const char* equals = p;
+    const char* name_end = std::min(end, p + kMaxTagNameLength + 1);
+    while (equals < name_end && *equals != '=')
+      ++equals;
+    if (equals == name_end)
       break;
     // Tags are read wide enough that no wrap turns a big number into a
     // known tag; tags outside 1..32767 are passed over.
@@ -565,8 +609,23 @@ int CDovFix::Parse(std::string_view text, bool raw) {
       AddTagUnique(t);
     else
       AppendTag(t);
-    int32_t slot = AssignFieldSlot(t);
-    StoreParsedValue(slot, v, t);
+    int32_t& slot_plus_one = tables.slot_of_tag[t];
+    if (slot_plus_one == 0)
+      slot_plus_one = ++tables.next_slot;
+    int32_t slot = slot_plus_one - 1;
+    size_t offset = compact_used_;
+    char* out = compact_.get() + offset;
+    if (InternedTagIndex(t) < 0 && t != 52 && t != 60 && (v.empty() || v[0] > kPlainEscaped)) {
+      memcpy(out, v.data(), v.size());
+      out[v.size()] = '\0';
+      compact_used_ += v.size() + 1;
+    } else {
+      compact_used_ += EncodeValue(t, v, out);
+    }
+    if (slot < kLowSlots)
+      low_offsets_[slot] = static_cast<int32_t>(offset);
+    else
+      SetSlotOffset(slot, static_cast<int32_t>(offset));
     ++count;
   }
 

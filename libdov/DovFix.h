@@ -295,7 +295,6 @@ class CDovFix {
  private:
   const char* EncodedValue(int tag) const;
   void ResetCompactStore();
-  void StoreParsedValue(int32_t slot, std::string_view value, int tag);
   void SetSlotOffset(int32_t slot, int32_t offset);
   bool AddTagUnique(int32_t tag);
   void AppendTag(int32_t tag);
