@@ -1,0 +1,296 @@
+// The station's router client against the local test router on loopback:
+// logon, encrypted exchange, send window, acknowledgements, resume after a
+// lost connection, switch to a backup server, a new New York day and journal
+// replay after a restart. Virtual time drives every timer.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libdov/BugOut.h"
+#include "libdov/IniSettings.h"
+#include "libdov/RouterClient.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/net/Sockets.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr uint32_t kTimerId = 109;
+
+// The station side: a router client whose owner records every message.
+class Station : public dov::RouterClient {
+ public:
+  struct Got {
+    int32_t number;
+    std::string body;
+    dov::RouterMessageHeader header;
+  };
+  explicit Station(plat::ManualLoop& loop) : loop_(loop) {
+    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
+      if (message == kSocketMessage) return static_cast<plat::LResult>(OnSocketEvent(w, l));
+      if (message == kHostLookupMessage) return static_cast<plat::LResult>(OnHostLookup(w, l));
+      if (message == plat::kWmTimer) OnTimer();
+      if (message == kServerSwitchedMessage) ++switches;
+      return plat::LResult{0};
+    });
+    Initialize(window_);
+    SetNotifyOnSwitch(true);
+    loop.SetTimer(window_, kTimerId, 250);
+  }
+  ~Station() override {
+    Shutdown();
+    loop_.DestroyWindow(window_);
+  }
+  bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
+  std::vector<int32_t> Numbers() const {
+    std::vector<int32_t> out;
+    for (const Got& g : got) out.push_back(g.number);
+    return out;
+  }
+
+  std::vector<Got> got;
+  int switches = 0;
+
+ protected:
+  int OnMessage(const char* body, int length, const dov::RouterMessageHeader& header, int32_t number) override {
+    got.push_back({number, std::string(body, static_cast<size_t>(length)), header});
+    return 0;
+  }
+
+ private:
+  plat::ManualLoop& loop_;
+  plat::WindowId window_ = 0;
+};
+
+class RouterSessionTest : public ::testing::Test {
+ protected:
+  RouterSessionTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  ~RouterSessionTest() override {
+    station_.reset();
+    backup_.reset();
+    router_.reset();
+    loop_.RunPending();
+    plat::SetLoop(nullptr);
+  }
+  void SetUp() override {
+    dov::SetBugOutTraceLevel(4);
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::ResetHousekeepingForTests();
+    dov::RouterClient::SetFreeDiskMbForTests(10'000);
+  }
+  void TearDown() override { dov::RouterClient::SetFreeDiskMbForTests(-1); }
+
+  void StartRouter(qeltools::TestRouterOptions options = {}) {
+    router_ = std::make_unique<qeltools::TestRouter>(options);
+    ASSERT_EQ(router_->Start(0), 0);
+  }
+  void Connect(bool old_protocol = false, const char* backup = nullptr) {
+    station_ = std::make_unique<Station>(loop_);
+    if (backup) station_->SetBackUpServer(backup);
+    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", old_protocol);
+    ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
+  }
+  static size_t SyncedSessions(qeltools::TestRouter& router) {
+    size_t synced = 0;
+    for (size_t i = 0; i < router.SessionCount(); ++i) synced += router.Session(i)->IsSynced() ? 1 : 0;
+    return synced;
+  }
+  bool RunUntil(const std::function<bool()>& done, uint64_t virtual_ms = 5'000) {
+    return loop_.RunUntil(done, virtual_ms, 10);
+  }
+  void Publish(int count, qeltools::TestRouter* router = nullptr) {
+    router = router ? router : router_.get();
+    for (int i = 0; i < count; ++i) {
+      router->Publish(router->MakeMessage("QUE1", "BRANCH1", 'A', "fill " + std::to_string(router->TodaysBook().size() + 1)));
+    }
+  }
+  bool Received(size_t count) {
+    return RunUntil([&] { return station_->got.size() >= count; });
+  }
+  std::string Log() { return testkit::ReadAll(dov::GetBugFilePath()); }
+
+  testkit::StationEnv env_;
+  plat::ManualLoop loop_;
+  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<qeltools::TestRouter> backup_;
+  std::unique_ptr<Station> station_;
+};
+
+TEST_F(RouterSessionTest, LogonAndEncryptedExchangeBothWays) {
+  StartRouter();
+  Connect();
+  EXPECT_TRUE(station_->IsLinkEncrypted());
+  EXPECT_TRUE(router_->Session(0)->IsLinkEncrypted());
+  EXPECT_EQ(station_->GetRemoteUserID(), "QELRTR");
+  EXPECT_EQ(router_->Session(0)->GetStationUser(), "TRADER1");
+  EXPECT_EQ(router_->Session(0)->GetQueueName(), "QUE1");
+
+  Publish(3);
+  ASSERT_TRUE(Received(3));
+  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3));
+  EXPECT_EQ(station_->got[1].body, "fill 2");
+  EXPECT_EQ(station_->got[1].header.queue_name, "QUE1");
+  EXPECT_EQ(station_->got[1].header.sender_name, "BRANCH1");
+  EXPECT_EQ(station_->got[1].header.number, 2);
+  EXPECT_EQ(station_->got[1].header.type, 'A');
+  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 3; }));
+
+  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "<DOVFIX 35=\"D\"/>"), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return router_->Received().size() == 1; }));
+  EXPECT_EQ(router_->Received()[0].destination, "ORDERS");
+  EXPECT_EQ(router_->Received()[0].type, 'O');
+  EXPECT_EQ(router_->Received()[0].body, "<DOVFIX 35=\"D\"/>");
+  ASSERT_TRUE(RunUntil([&] { return station_->GetUnackedCount() == 0; }));
+
+  // The journal holds the day so far; the password never reached the trace.
+  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 3);
+  EXPECT_THAT(Log(), Not(HasSubstr("pw1")));
+}
+
+TEST_F(RouterSessionTest, VersionSixAndOldProtocolStayPlain) {
+  qeltools::TestRouterOptions options;
+  options.version = 6;
+  StartRouter(options);
+  Connect();
+  EXPECT_FALSE(station_->IsLinkEncrypted());
+  EXPECT_EQ(station_->GetVersion(), 6);
+  Publish(1);
+  ASSERT_TRUE(Received(1));
+
+  station_.reset();
+  router_.reset();
+  StartRouter();
+  Connect(/*old_protocol=*/true);
+  EXPECT_EQ(station_->GetVersion(), 1);
+  EXPECT_FALSE(station_->IsLinkEncrypted());
+  EXPECT_FALSE(router_->Session(0)->IsLinkEncrypted());
+}
+
+TEST_F(RouterSessionTest, SendWindowHoldsTheSecondMessageUntilTheRouterAcknowledges) {
+  StartRouter();
+  Connect();
+  const std::string long_destination(273, 'd');
+  struct Case {
+    const char* destination;
+    const char* body;
+    int result;
+  } refusals[] = {
+      {"", "x", dov::RouterClient::kMissing},
+      {long_destination.c_str(), "x", dov::RouterClient::kDestinationTooLong},
+      {"ORDERS", "", dov::RouterClient::kTooLong},
+  };
+  for (const Case& c : refusals) EXPECT_EQ(station_->SendMsg(c.destination, 'O', c.body), c.result);
+  // Fits the plain limit but not an enciphered frame: refused, never queued.
+  const std::string too_long(9871, 'b');
+  EXPECT_EQ(station_->SendMsg(std::string(120, 'd').c_str(), 'O', too_long.c_str()), dov::RouterClient::kTooLong);
+  EXPECT_EQ(station_->GetPendingCount(), 0u);
+
+  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "first"), 0);
+  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "second"), 0);
+  EXPECT_EQ(station_->GetPendingCount(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return router_->Received().size() == 2; }));
+  EXPECT_EQ(router_->Received()[0].body, "first");
+  EXPECT_EQ(router_->Received()[1].body, "second");
+  EXPECT_EQ(station_->GetPendingCount(), 0u);
+}
+
+TEST_F(RouterSessionTest, ResumesAfterALostConnectionWithoutRepeats) {
+  StartRouter();
+  Connect();
+  Publish(3);
+  ASSERT_TRUE(Received(3));
+  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 3; }));
+  router_->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return station_->GetState() == dov::SockFlop::kResetPending; }));
+  EXPECT_EQ(station_->GetResumeNumber(), 4);
+  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "while down"), dov::RouterClient::kNotConnected);
+  Publish(2);
+  // The timer reconnects 30 seconds after the loss and asks for message 4.
+  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }, 40'000));
+  ASSERT_TRUE(Received(5));
+  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 4, 5));
+  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 5);
+}
+
+TEST_F(RouterSessionTest, SilentPrimarySwitchesToTheBackup) {
+  StartRouter();
+  // The backup listens on another loopback address with the same port.
+  backup_ = std::make_unique<qeltools::TestRouter>();
+  ASSERT_EQ(backup_->Start(router_->GetPort(), 0x7F000002), 0);
+  Connect(false, "127.0.0.2");
+  Publish(3);
+  Publish(5, backup_.get());
+  ASSERT_TRUE(Received(3));
+  router_->SetSilent(true);
+  // Two minutes of silence bring a PING, one more without an answer the reset.
+  loop_.AdvanceMs(125'000);
+  EXPECT_TRUE(station_->IsPingOutstanding());
+  loop_.AdvanceMs(65'000);
+  ASSERT_TRUE(RunUntil([&] { return station_->GetHost() == "127.0.0.2" && station_->Connected(); }, 60'000));
+  EXPECT_EQ(station_->switches, 1);
+  EXPECT_EQ(station_->GetBackUpServer(), "127.0.0.1");
+  ASSERT_TRUE(Received(8));
+  // The switch rewinds; the journal covers what was already here, so the
+  // backup is asked only for what is new.
+  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 1, 2, 3, 4, 5));
+  EXPECT_TRUE(RunUntil([&] { return backup_->Session(0)->GetAcknowledged() == 5; }));
+}
+
+TEST_F(RouterSessionTest, NewYorkDayRestartsTheNumbering) {
+  // 23:59:00 in New York on 12 March 2026 (daylight time).
+  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 0, 0});
+  StartRouter();
+  Connect();
+  Publish(2);
+  ASSERT_TRUE(Received(2));
+  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 2; }));
+  loop_.AdvanceMs(61'000);
+  EXPECT_EQ(station_->GetLastAcceptedNumber(), 0);
+  Publish(1);
+  ASSERT_TRUE(Received(3));
+  EXPECT_EQ(station_->got[2].number, 1);
+  EXPECT_EQ(station_->got[2].header.day, 13);
+  // The session's journal stays yesterday's: today's message is not in it.
+  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 2);
+}
+
+TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
+  StartRouter();
+  Connect();
+  Publish(3);
+  ASSERT_TRUE(Received(3));
+  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 3; }));
+  const std::string journal = station_->GetJournalPath();
+  station_->Close();
+  station_.reset();
+  EXPECT_TRUE(plat::FileExists(journal));
+  Publish(1);
+
+  Connect();  // a new run of the station
+  EXPECT_EQ(router_->Session(0)->GetAcknowledged(), 3);  // its SYNC asked for 4
+  ASSERT_TRUE(Received(4));
+  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 4));
+  EXPECT_EQ(station_->got[0].body, "fill 1");
+  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 4);
+}
+
+TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
+  qeltools::TestRouterOptions options;
+  options.password = "right";
+  StartRouter(options);
+  station_ = std::make_unique<Station>(loop_);
+  station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "wrong", false);
+  ASSERT_TRUE(RunUntil([&] { return station_->GetSessionState() == dov::FlipFlop::kClosed; }));
+  EXPECT_THAT(station_->GetCloseText(), HasSubstr("INCORPSWD"));
+  EXPECT_THAT(Log(), Not(HasSubstr("wrong")));
+}
+
+}  // namespace

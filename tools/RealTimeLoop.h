@@ -1,0 +1,28 @@
+#pragma once
+// A message loop on the real clock for the command-line peers in tools/:
+// posted messages, timers and socket watches, with no window system.
+#include <atomic>
+
+#include "platform/loop/LoopCore.h"
+
+namespace qeltools {
+
+class RealTimeLoop : public plat::LoopCore {
+ public:
+  RealTimeLoop();
+  ~RealTimeLoop() override;
+
+  int Run() override;
+  // Any thread (a signal handler may call it too).
+  void Quit(int code) override;
+
+ private:
+  void OnWakeNeeded() override;
+  void PollOnce(int timeout_ms);
+
+  int wake_fd_ = -1;
+  std::atomic<bool> quit_{false};
+  std::atomic<int> code_{0};
+};
+
+}  // namespace qeltools

@@ -1,0 +1,343 @@
+#include "tools/TestRouter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "libdov/BugOut.h"
+#include "libdov/NewYorkTime.h"
+#include "platform/core/Clock.h"
+#include "platform/net/WinSock.h"
+
+namespace qeltools {
+namespace {
+
+const char* const kSource = "tools\\TestRouter";
+constexpr uint32_t kSocketMessage = 1410;
+
+plat::SystemTime NewYorkNow() {
+  plat::SystemTime st;
+  plat::FileTimeToSystemTime(dov::GetLocalNewYorkFileTime(), st);
+  return st;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+const std::vector<std::string> kNoBook;
+
+}  // namespace
+
+std::string UnescapeDayLine(const std::string& line) {
+  std::string out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size()) {
+      const char next = line[++i];
+      out += next == 'n' ? '\n' : next;
+      continue;
+    }
+    out += line[i];
+  }
+  return out;
+}
+
+std::string EscapeDayLine(const std::string& message) {
+  std::string out;
+  for (char c : message) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// ---- RouterSideSession -------------------------------------------------------
+
+RouterSideSession::RouterSideSession(TestRouter& router, plat::Socket socket) : router_(router), socket_(socket) {
+  local_user_id_ = router.Options().name;
+  version_ = router.Options().version;
+  window_ = router.Options().window;
+}
+
+RouterSideSession::~RouterSideSession() { Shut(); }
+
+void RouterSideSession::Shut() {
+  if (socket_ == plat::kInvalidSocket) return;
+  plat::CloseSocket(socket_);
+  socket_ = plat::kInvalidSocket;
+}
+
+void RouterSideSession::OnReadable() {
+  if (socket_ == plat::kInvalidSocket) return;
+  char buffer[4096];
+  const int n = plat::Recv(socket_, buffer, sizeof buffer);
+  if (n <= 0 || router_.IsSilent()) return;
+  if (!DecryptFrames(buffer, static_cast<size_t>(n))) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter::OnReadable() refused frame from '%s'", station_user_.c_str());
+    Shut();
+  }
+}
+
+void RouterSideSession::OnWritable() {
+  while (!outbox_.empty() && socket_ != plat::kInvalidSocket) {
+    const int n = plat::Send(socket_, outbox_.data(), outbox_.size());
+    if (n == plat::kSocketError) {
+      if (plat::WsaGetLastError() != plat::kWsaEWouldBlock) Shut();
+      return;
+    }
+    outbox_.erase(0, static_cast<size_t>(n));
+  }
+}
+
+void RouterSideSession::SendRaw(const std::string& bytes) {
+  outbox_ += bytes;
+  OnWritable();
+}
+
+int RouterSideSession::SocketSend(const char* frame, int length) {
+  if (socket_ == plat::kInvalidSocket) return -1;
+  if (!IsLinkEncrypted()) {
+    SendRaw(std::string(frame, static_cast<size_t>(length)));
+    return 0;
+  }
+  std::string wire;
+  if (!EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire)) return -1;
+  SendRaw(wire);
+  return 0;
+}
+
+void RouterSideSession::OnReceive(const char* frame, size_t length) {
+  checkIncommingMsg(frame, static_cast<int>(length));
+}
+
+void RouterSideSession::signonMsg(const char* msg) {
+  const std::vector<std::string> words = Words(msg);
+  station_user_ = words.size() > 1 ? words[1] : "";
+  const std::string password = words.size() > 2 ? words[2] : "";
+  queue_ = words.size() > 3 ? words[3] : "";
+  ++router_.signons_;
+  const TestRouterOptions& options = router_.Options();
+  if (!options.user.empty() && station_user_ != options.user) {
+    refused_ = true;
+    SendControl("CLOSE 0 USRIDNTFD unknown user");
+    return;
+  }
+  if (!options.password.empty() && password != options.password) {
+    refused_ = true;
+    SendControl("CLOSE 0 INCORPSWD wrong password");
+    return;
+  }
+  FlipFlop::signonMsg(msg);
+}
+
+void RouterSideSession::versionMsg(const char* msg) {
+  if (refused_) return;
+  FlipFlop::versionMsg(msg);
+}
+
+void RouterSideSession::CheckDay() {
+  const std::string today = TestRouter::NewYorkDay();
+  if (day_ == today) return;
+  if (!day_.empty()) {
+    next_ = 1;
+    acked_ = 0;
+  }
+  day_ = today;
+}
+
+void RouterSideSession::syncMsg(const char* msg) {
+  const long n = strtol(msg + strlen("SYNC "), nullptr, 10);
+  if (n <= 0 || refused_) return;
+  CheckDay();
+  next_ = static_cast<int32_t>(n);
+  acked_ = static_cast<int32_t>(n - 1);
+  synced_ = true;
+  Pump();
+}
+
+void RouterSideSession::okMsg(const char* msg) {
+  const long n = strtol(msg + strlen("OK "), nullptr, 10);
+  if (n > acked_) acked_ = static_cast<int32_t>(n);
+  Pump();
+}
+
+void RouterSideSession::dataMsg(const char* msg, int size) {
+  const std::string text(msg, static_cast<size_t>(size));
+  const size_t first = text.find('\n');
+  if (first == std::string::npos || refused_) return;
+  const std::string message = text.substr(first + 1);
+  const size_t line_end = message.find('\n');
+  const std::string head = message.substr(0, line_end);
+  StationMessage received;
+  const size_t blank = head.rfind(' ');
+  received.destination = blank == std::string::npos ? head : head.substr(0, blank);
+  received.type = blank == std::string::npos || blank + 1 >= head.size() ? 0 : head[blank + 1];
+  received.body = line_end == std::string::npos ? "" : message.substr(line_end + 1);
+  received.user = station_user_;
+  router_.Record(received);
+  SendControl("OK 0");
+}
+
+void RouterSideSession::Pump() {
+  if (router_.IsSilent() || refused_ || !synced_ || session_state_ != kOpen || socket_ == plat::kInvalidSocket) return;
+  CheckDay();
+  const std::vector<std::string>& book = router_.Book(day_);
+  while (next_ >= 1 && next_ <= static_cast<int32_t>(book.size()) && next_ - acked_ - 1 < window_) {
+    const std::string payload = std::to_string(next_) + "\n" + book[static_cast<size_t>(next_ - 1)];
+    if (SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0) return;
+    ++next_;
+  }
+}
+
+// ---- TestRouter --------------------------------------------------------------
+
+TestRouter::TestRouter(TestRouterOptions options) : options_(std::move(options)) {}
+
+TestRouter::~TestRouter() { Stop(); }
+
+int TestRouter::Start(uint16_t port, uint32_t address) {
+  plat::MessageLoop* loop = plat::GetLoop();
+  if (loop == nullptr) return plat::kWsaNotInitialised;
+  window_ = loop->CreateWindow(
+      [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+        return OnWindowMessage(message, wparam, lparam);
+      },
+      "QelTestRouter");
+  listener_ = plat::CreateTcpSocket();
+  if (listener_ == plat::kInvalidSocket) return plat::WsaGetLastError();
+  plat::SetSocketOption(listener_, plat::SocketOption::kReuseAddr, 1);
+  if (plat::Bind(listener_, plat::SockAddrIn{address, port}) != 0 || plat::Listen(listener_, 16) != 0) {
+    const int error = plat::WsaGetLastError();
+    Stop();
+    return error;
+  }
+  plat::SockAddrIn local;
+  plat::GetSockName(listener_, local);
+  port_ = local.port;
+  const uint32_t events = plat::kFdAccept | plat::kFdRead | plat::kFdWrite | plat::kFdClose;
+  if (plat::AsyncSelect(listener_, window_, kSocketMessage, events) != 0) {
+    const int error = plat::WsaGetLastError();
+    Stop();
+    return error;
+  }
+  return 0;
+}
+
+void TestRouter::Stop() {
+  DropConnections();
+  if (listener_ != plat::kInvalidSocket) {
+    plat::CloseSocket(listener_);
+    listener_ = plat::kInvalidSocket;
+  }
+  if (window_ != 0 && plat::GetLoop() != nullptr) plat::GetLoop()->DestroyWindow(window_);
+  window_ = 0;
+}
+
+void TestRouter::DropConnections() {
+  for (auto& session : sessions_) session->Shut();
+  sessions_.clear();
+}
+
+std::string TestRouter::NewYorkDay() {
+  const plat::SystemTime st = NewYorkNow();
+  char day[16];
+  snprintf(day, sizeof day, "%04u%02u%02u", st.wYear, st.wMonth, st.wDay);
+  return day;
+}
+
+const std::vector<std::string>& TestRouter::Book(const std::string& day) const {
+  const auto it = books_.find(day);
+  return it == books_.end() ? kNoBook : it->second;
+}
+
+const std::vector<std::string>& TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
+
+std::string TestRouter::MakeMessage(const std::string& queue, const std::string& sender, char type,
+                                    const std::string& body) const {
+  const plat::SystemTime st = NewYorkNow();
+  char head[160];
+  snprintf(head, sizeof head, "%s %s %zu %c %02u%02u%02u %02u%02u%02u\n", queue.c_str(), sender.c_str(),
+           TodaysBook().size() + 1, type, st.wMonth, st.wDay, st.wYear % 100, st.wHour, st.wMinute, st.wSecond);
+  return head + body;
+}
+
+int32_t TestRouter::Publish(const std::string& message) {
+  std::vector<std::string>& book = books_[NewYorkDay()];
+  book.push_back(message);
+  for (auto& session : sessions_) session->Pump();
+  return static_cast<int32_t>(book.size());
+}
+
+int TestRouter::LoadDayFile(const std::string& path, const std::string& day) {
+  std::ifstream in(path);
+  if (!in) return -1;
+  std::vector<std::string>& book = books_[day.empty() ? NewYorkDay() : day];
+  int count = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    book.push_back(UnescapeDayLine(line));
+    ++count;
+  }
+  for (auto& session : sessions_) session->Pump();
+  return count;
+}
+
+void TestRouter::Record(const StationMessage& message) {
+  received_.push_back(message);
+  if (options_.record_file.empty()) return;
+  std::ofstream out(options_.record_file, std::ios::app);
+  out << message.user << ' ' << message.destination << ' ' << message.type << ' ' << EscapeDayLine(message.body)
+      << '\n';
+}
+
+RouterSideSession* TestRouter::Find(plat::Socket socket) {
+  for (auto& session : sessions_) {
+    if (session->GetSocket() == socket) return session.get();
+  }
+  return nullptr;
+}
+
+void TestRouter::OnAccept() {
+  plat::SockAddrIn peer;
+  const plat::Socket socket = plat::Accept(listener_, &peer);
+  if (socket == plat::kInvalidSocket) return;
+  sessions_.push_back(std::make_unique<RouterSideSession>(*this, socket));
+}
+
+plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+  if (message != kSocketMessage) return 0;
+  const plat::Socket socket = static_cast<plat::Socket>(wparam);
+  const uint32_t event = plat::SelectEvent(lparam);
+  if (socket == listener_) {
+    if (event == plat::kFdAccept) OnAccept();
+    return 0;
+  }
+  RouterSideSession* session = Find(socket);
+  if (session == nullptr) return 0;
+  switch (event) {
+    case plat::kFdRead: session->OnReadable(); break;
+    case plat::kFdWrite: session->OnWritable(); break;
+    case plat::kFdClose: session->Shut(); break;
+    default: break;
+  }
+  sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
+                                 [](const auto& s) { return s->GetSocket() == plat::kInvalidSocket; }),
+                  sessions_.end());
+  return 0;
+}
+
+}  // namespace qeltools

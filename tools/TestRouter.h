@@ -1,0 +1,150 @@
+#pragma once
+// A local order router for tests and for trying the station by hand: it
+// plays the router's side of the FlipFlop session on 127.0.0.1, built from
+// the station's own session code. It takes SIGNON and VERSION (plain up to
+// version 6, enciphered from version 7), numbers its messages 1, 2, 3 ... per
+// New York day, honours OK, SYNC, PING and CLOSE, delivers each day's
+// messages (loaded from a day file or published by a test) and records every
+// router message the station sends.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libdov/FlipFlop.h"
+#include "platform/loop/MessageLoop.h"
+#include "platform/net/Sockets.h"
+
+namespace qeltools {
+
+struct TestRouterOptions {
+  std::string name = "QELRTR";      // the router's SIGNON id
+  int version = 7;                  // highest version it speaks
+  long window = 5;                  // data messages in flight per station
+  std::string user;                 // when set, SIGNON must carry it ...
+  std::string password;             // ... and this password
+  std::string record_file;          // when set, station messages are appended here
+};
+
+// One router message the station sent: "<destination> <type>\n<body>".
+struct StationMessage {
+  std::string destination;
+  char type = 0;
+  std::string body;
+  std::string user;  // the station's SIGNON user
+};
+
+class TestRouter;
+
+// The router's side of one station connection.
+class RouterSideSession : public dov::FlipFlop {
+ public:
+  RouterSideSession(TestRouter& router, plat::Socket socket);
+  ~RouterSideSession() override;
+
+  plat::Socket GetSocket() const { return socket_; }
+  const std::string& GetStationUser() const { return station_user_; }
+  const std::string& GetQueueName() const { return queue_; }
+  int32_t GetNextToSend() const { return next_; }
+  int32_t GetAcknowledged() const { return acked_; }
+  bool IsSynced() const { return synced_; }
+
+  void OnReadable();
+  void OnWritable();
+  // Sends what the window and the day's book allow.
+  void Pump();
+  void Shut();
+
+ protected:
+  void OnTimer() override {}
+  void dataMsg(const char* msg, int size) override;
+  void okMsg(const char* msg) override;
+  void syncMsg(const char* msg) override;
+  void signonMsg(const char* msg) override;
+  void versionMsg(const char* msg) override;
+  int SocketSend(const char* frame, int length) override;
+  void OnReceive(const char* frame, size_t length) override;
+
+ private:
+  void SendRaw(const std::string& bytes);
+  void CheckDay();
+
+  TestRouter& router_;
+  plat::Socket socket_;
+  std::string outbox_;
+  std::string station_user_;
+  std::string queue_;
+  int32_t next_ = 1;   // number of the next message to send
+  int32_t acked_ = 0;  // highest number the station acknowledged
+  bool synced_ = false;
+  std::string day_;
+  bool refused_ = false;
+};
+
+class TestRouter {
+ public:
+  explicit TestRouter(TestRouterOptions options = {});
+  ~TestRouter();
+  TestRouter(const TestRouter&) = delete;
+  TestRouter& operator=(const TestRouter&) = delete;
+
+  // Listens on 127.0.0.1 (port 0: an ephemeral one) through the installed
+  // loop. 0 or the socket error.
+  int Start(uint16_t port = 0, uint32_t address = plat::kInaddrLoopback);
+  void Stop();
+  uint16_t GetPort() const { return port_; }
+  // "Order router port" setting for a station: the port minus 2090.
+  int GetPortOffset() const { return static_cast<int>(port_) - 2090; }
+
+  // Today's (New York) message text with the router's header line:
+  // "<queue> <sender> <number> <type> MMDDYY HHMMSS\n<body>".
+  std::string MakeMessage(const std::string& queue, const std::string& sender, char type,
+                          const std::string& body) const;
+  // Adds a message to today's book and offers it to the connected stations.
+  int32_t Publish(const std::string& message);
+  // Loads a day file into the book of the given New York day ("YYYYMMDD";
+  // empty: today). One message per line; "\n" and "\\" stand for a line
+  // feed and a backslash; empty lines and lines starting "#" are skipped.
+  // Returns the number of messages read, -1 when the file cannot be read.
+  int LoadDayFile(const std::string& path, const std::string& day = {});
+  const std::vector<std::string>& Book(const std::string& day) const;
+  const std::vector<std::string>& TodaysBook() const;
+  static std::string NewYorkDay();
+
+  // Test controls: a silent router reads and answers nothing; dropping closes
+  // every station connection at once.
+  void SetSilent(bool silent) { silent_ = silent; }
+  bool IsSilent() const { return silent_; }
+  void DropConnections();
+
+  const std::vector<StationMessage>& Received() const { return received_; }
+  size_t SessionCount() const { return sessions_.size(); }
+  RouterSideSession* Session(size_t i) { return i < sessions_.size() ? sessions_[i].get() : nullptr; }
+  size_t SignonCount() const { return signons_; }
+  const TestRouterOptions& Options() const { return options_; }
+
+ private:
+  friend class RouterSideSession;
+  plat::LResult OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam);
+  void OnAccept();
+  void Remove(plat::Socket socket);
+  void Record(const StationMessage& message);
+  RouterSideSession* Find(plat::Socket socket);
+
+  TestRouterOptions options_;
+  plat::WindowId window_ = 0;
+  plat::Socket listener_ = plat::kInvalidSocket;
+  uint16_t port_ = 0;
+  std::vector<std::unique_ptr<RouterSideSession>> sessions_;
+  std::map<std::string, std::vector<std::string>> books_;
+  std::vector<StationMessage> received_;
+  size_t signons_ = 0;
+  bool silent_ = false;
+};
+
+// Reads one day-file line back into a message ("\n" and "\\" escapes).
+std::string UnescapeDayLine(const std::string& line);
+std::string EscapeDayLine(const std::string& message);
+
+}  // namespace qeltools
