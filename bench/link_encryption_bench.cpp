@@ -56,8 +56,9 @@ void Reassemble(benchmark::State& state, bool encrypted) {
       if (!receiver.DecryptFrames(stream.data() + at, n)) state.SkipWithError("frame refused");
     }
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(stream.size()) * static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(stream.size()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
   state.counters["frames"] = benchmark::Counter(static_cast<double>(receiver.frames), benchmark::Counter::kIsRate);
 }
 
@@ -80,8 +81,9 @@ void BM_Id3Encrypt(benchmark::State& state) {
     if (!Id3().Encrypt(plain, cipher)) state.SkipWithError("encrypt failed");
     benchmark::DoNotOptimize(cipher.data());
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(plain.size()) * static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(plain.size()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 
 void BM_Id3Decrypt(benchmark::State& state) {
@@ -93,8 +95,9 @@ void BM_Id3Decrypt(benchmark::State& state) {
     if (!Id3().Decrypt(cipher, back)) state.SkipWithError("decrypt failed");
     benchmark::DoNotOptimize(back.data());
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(plain.size()) * static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(plain.size()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ uint8_t SwapSecond(uint32_t word, unsigned j, unsigned k) { return RotateLeft(By
 // when it is long enough, else words made for this message.
 struct Schedule {
   const uint32_t* words = nullptr;
-  const uint8_t* first = nullptr;   // null: compute from words
+  const uint8_t* first = nullptr;  // null: compute from words
   const uint8_t* second = nullptr;
   std::vector<uint32_t> own;
 
@@ -189,8 +189,8 @@ uint32_t NewYorkDateStart() {
   plat::SystemTime st;
   GetNewYorkSystemTime(st);
   char text[32];
-  std::snprintf(text, sizeof text, "%1u%02u%1u", static_cast<unsigned>(st.wDayOfWeek),
-                static_cast<unsigned>(st.wMonth), static_cast<unsigned>(st.wDay));
+  std::snprintf(text, sizeof text, "%1u%02u%1u", static_cast<unsigned>(st.wDayOfWeek), static_cast<unsigned>(st.wMonth),
+                static_cast<unsigned>(st.wDay));
   uint32_t word = 0;
   for (int i = 3; i >= 0; --i) word = (word << 8) | static_cast<uint8_t>(text[i]);
   return word;
@@ -339,8 +339,8 @@ bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
     if (rc == 0) {
       BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET", name);
     } else {
-      BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x",
-                name, rc);
+      BugOutLog(3, kSource, __LINE__,
+                "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x", name, rc);
     }
   }
   if (rc != 0 && with_delete_try) {
@@ -354,14 +354,14 @@ bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
     if (rc == 0) {
       BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET", name);
     } else {
-      BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x",
-                name, rc);
+      BugOutLog(3, kSource, __LINE__,
+                "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x", name, rc);
     }
   }
   if (rc != 0) {
     if (with_delete_try && !g_provider_failure_logged.exchange(true)) {
-      BugOutLog(1, kSource, __LINE__, "CQelEncryptionAlgorithms::Init() CryptAcquireContext MS_ENHANCED_PROV PROV_RSA_FULL error %x",
-                rc);
+      BugOutLog(1, kSource, __LINE__,
+                "CQelEncryptionAlgorithms::Init() CryptAcquireContext MS_ENHANCED_PROV PROV_RSA_FULL error %x", rc);
     }
     return false;
   }
@@ -410,8 +410,8 @@ bool CQelEncryptionAlgorithms::MakeRc2Key(uint32_t bits, bool log_failure) {
   const uint32_t rc = provider->GenRc2Key(bits, key);
   if (rc != 0) {
     if (log_failure) {
-      LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptGenKey RC2 %u bit error %x", instance_name_.c_str(),
-                 bits, rc);
+      LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptGenKey RC2 %u bit error %x",
+                 instance_name_.c_str(), bits, rc);
     }
     return false;
   }
@@ -592,7 +592,7 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
   try {
     std::string frame;
     frame.reserve(plain.size() + variant.salt_bytes + 1);
-    for (size_t i = 0; i < variant.salt_bytes; ++i) frame.push_back(static_cast<char>(ByteOf(salt, static_cast<unsigned>(i))));
+    for (unsigned i = 0; i < variant.salt_bytes; ++i) frame.push_back(static_cast<char>(ByteOf(salt, i)));
     frame.append(plain);
     if (variant.check_byte) frame.push_back(static_cast<char>(ByteSum(frame)));
 
@@ -680,7 +680,8 @@ bool CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::stri
     return false;
   }
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptEncrypt error %lu",
+    LogFailure(__LINE__,
+               "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptEncrypt error %lu",
                instance_name_.c_str(), static_cast<unsigned long>(rc));
     return false;
   }
@@ -701,10 +702,11 @@ bool CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::stri
     return false;
   }
   if (rc != 0) {
-    LogFailure(__LINE__,
-               "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptDecrypt error %x input data "
-               "size %lu",
-               instance_name_.c_str(), rc, static_cast<unsigned long>(cipher.size()));
+    LogFailure(
+        __LINE__,
+        "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptDecrypt error %x input data "
+        "size %lu",
+        instance_name_.c_str(), rc, static_cast<unsigned long>(cipher.size()));
     return false;
   }
   return true;
@@ -731,8 +733,8 @@ bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_b
                     ? plat::kCryptBadType
                     : provider->ImportKey(peer_public_key_blob, nullptr, rsa_key_);
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptImportKey error %x", instance_name_.c_str(),
-               rc);
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptImportKey error %x",
+               instance_name_.c_str(), rc);
     return false;
   }
   rc = rc2_key_ ? rc2_key_->ExportSimpleBlob(*rsa_key_, wrapped_session_key) : plat::kCryptNoKey;
@@ -741,8 +743,8 @@ bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_b
     return false;
   }
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptExportKey error %x", instance_name_.c_str(),
-               rc);
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptExportKey error %x",
+               instance_name_.c_str(), rc);
     return false;
   }
   return true;
@@ -776,7 +778,8 @@ bool CQelEncryptionAlgorithms::SetEffectiveRC2_KeyLen(uint32_t bits) {
     // Logged whatever the error count: a refused length ends the logon.
     failed_ = true;
     ++error_count_;
-    BugOutLog(1, kSource, __LINE__, "CQelEncryptionAlgorithms[%s]::SetEffectiveRC2_KeyLen(%lu) CryptSetKeyParam error %x",
+    BugOutLog(1, kSource, __LINE__,
+              "CQelEncryptionAlgorithms[%s]::SetEffectiveRC2_KeyLen(%lu) CryptSetKeyParam error %x",
               instance_name_.c_str(), static_cast<unsigned long>(bits), rc);
     return false;
   }
@@ -810,7 +813,8 @@ bool CQelEncryptionAlgorithms::EnsureRC2_KeyLenCapability(uint32_t bits) {
   }
   key->SetEffectiveKeyBits(bits);
   rc2_key_ = std::move(key);
-  BugOutLog(2, kSource, __LINE__, "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) RC2_KeyLen set to %u Bit",
+  BugOutLog(2, kSource, __LINE__,
+            "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) RC2_KeyLen set to %u Bit",
             instance_name_.c_str(), bits, bits);
   return false;
 }

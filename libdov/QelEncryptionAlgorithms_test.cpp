@@ -431,7 +431,8 @@ TEST_F(CipherTest, FortyBitKeysWhenTheSettingAsks) {
   EXPECT_FALSE(s.client.EnsureRC2_KeyLenCapability(40));
   EXPECT_EQ(s.client.GetRC2_KeyBits(), 40u);
   EXPECT_EQ(s.client.GetEffectiveRC2_KeyBits(), 40u);
-  EXPECT_THAT(Log(), HasSubstr("CQelEncryptionAlgorithms[client]::EnsureRC2_KeyLenCapability(40) RC2_KeyLen set to 40 Bit"));
+  EXPECT_THAT(Log(),
+              HasSubstr("CQelEncryptionAlgorithms[client]::EnsureRC2_KeyLenCapability(40) RC2_KeyLen set to 40 Bit"));
 
   std::string wrapped;
   ASSERT_TRUE(s.client.Import_RSA_Key(s.server.GetPublicKeyBlob(), wrapped));
@@ -452,8 +453,9 @@ TEST_F(CipherTest, FailuresAreLoggedOnlyUpToTheErrorLimit) {
   for (int i = 0; i < 60; ++i) EXPECT_FALSE(c.Encrypt("x", out));
   EXPECT_EQ(c.GetErrorCount(), 60);
   EXPECT_TRUE(c.HasFailed());
-  EXPECT_EQ(CountOf(Log(), "CQelEncryptionAlgorithms[quotes]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error"),
-            49u);
+  EXPECT_EQ(
+      CountOf(Log(), "CQelEncryptionAlgorithms[quotes]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error"),
+      49u);
 }
 
 TEST_F(CipherTest, HashAndRandomData) {
