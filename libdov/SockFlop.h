@@ -67,6 +67,7 @@ class SockFlop : public FlipFlopSink {
   uint16_t GetPort() const { return port_; }
   int GetConnectFailures() const { return connect_failures_; }
   int32_t GetHighestResumeNumber() const { return highest_resume_; }
+  plat::LookupHandle GetPendingLookup() const { return pending_lookup_; }
 
   using FlipFlopSink::open;
 
