@@ -11,4 +11,8 @@ jobs="$(nproc)"
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
+
+# A short fuzzing run of the parsers of what peers send (clang, libFuzzer).
+scripts/fuzz.sh
+
 ctest --preset ci -j "$jobs"
