@@ -1,8 +1,8 @@
 #pragma once
 // The order codes the dialect's kinds translate: side and time-in-force
 // words against their one-character codes, the customer-extra key table and
-// the token lookup of customer-extra texts. The shared library keeps its own
-// copy of these few rows so that it stands without the application.
+// the token lookup of customer-extra texts. The application's code tables
+// answer these lookups from here.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "app/foundation/OrderCodeTables.h"
 
+#include "libdov/DialectCodes.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -8,70 +10,9 @@
 
 namespace {
 
-struct SideRow {
-  char code;
-  const char* orderForm;
-  const char* executionForm;
-};
-
-// '1' to '9' are the FIX Side values; 'H' to 'K' the dialect's own cross sides.
-constexpr SideRow kSideRows[] = {
-    {'1', "BUY", "BOT"},
-    {'2', "SL", "SLD"},
-    {'3', "BUY MINUS", "BOT MINUS"},
-    {'4', "SL PLUS", "SLD PLUS"},
-    {'5', "SSHRT", "SLD SHRT"},
-    {'6', "SSHRT EXEMPT", "SLD SHRT EXEMPT"},
-    {'7', "UNDISCLOSED", "UNDISCLOSED"},
-    {'8', "CROSS", "CROSS"},
-    {'9', "CRSHRT", "CRSHRT"},
-    {'H', "BUY CROSS", "BOT CROSS"},
-    {'I', "SL CROSS", "SLD CROSS"},
-    {'J', "SSHRT CROSS", "SLD SHRT CROSS"},
-    {'K', "SSHRT EXEMPT CROSS", "SLD SHRT EXEMPT CROSS"},
-};
-
-const SideRow* FindSideRow(int code) {
-  for (const SideRow& row : kSideRows) {
-    if (row.code == code) return &row;
-  }
-  return nullptr;
-}
-
-struct SideWords {
-  char code;
-  std::array<const char*, 4> words;  // null-padded
-};
-
-// Every spelling that users, imports and the router's texts use for a side.
-constexpr SideWords kSideWordRows[] = {
-    {'1', {"BUY", "BUY CALL", "BUY PUT", "BOT"}},
-    {'2', {"SL", "SL CALL", "SL PUT", "SLD"}},
-    {'5', {"SSHRT", "SLD SHRT", nullptr, nullptr}},
-    {'3', {"BUY MINUS", "BOT MINUS", nullptr, nullptr}},
-    {'4', {"SL PLUS", "SLD PLUS", nullptr, nullptr}},
-    {'6', {"SSHRT EXEMPT", "SSHRT*EXEMPT", "SLD SHRT EXEMPT", "SSTEX"}},
-    {'8', {"CROSS", nullptr, nullptr, nullptr}},
-    {'9', {"CRSHRT", nullptr, nullptr, nullptr}},
-    {'H', {"BUY CROSS", "BOT CROSS", nullptr, nullptr}},
-    {'I', {"SL CROSS", "SLD CROSS", nullptr, nullptr}},
-    {'J', {"SSHRT CROSS", "SLD SHRT CROSS", nullptr, nullptr}},
-    {'K', {"SSHRT EXEMPT CROSS", "SLD SHRT EXEMPT CROSS", nullptr, nullptr}},
-};
-
 constexpr const char* kBasicSideWords[] = {"BUY", "SL", "BUY MINUS", "SL PLUS", "SSHRT", "SSHRT EXEMPT"};
 
 bool EqualsIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
-
-struct TifCode {
-  const char* word;
-  char code;
-};
-
-constexpr TifCode kTifCodes[] = {
-    {"DAY", '0'}, {"GTC", '1'}, {"OPG", '2'}, {"OC", '3'}, {"FOK", '4'}, {"GTX", '5'},
-    {"GTD", '6'}, {"CLO", '7'}, {"NTE", 'A'}, {"GTN", 'B'}, {"XPR", 'C'}, {"DAA", 'D'},
-};
 
 const TifEntry* FindTifEntry(const char* name) {
   if (!name) return nullptr;
@@ -131,13 +72,7 @@ char ProgramTradingCapacity(char c) {
 }  // namespace
 
 char GetFixSideCode(const char* word) {
-  if (!word) return 0;
-  for (const SideWords& row : kSideWordRows) {
-    for (const char* accepted : row.words) {
-      if (accepted && EqualsIgnoringCase(word, accepted)) return row.code;
-    }
-  }
-  return 0;
+  return dov::dialect::GetFixSideCode(word);
 }
 
 char GetFixSideCodeBasic(const char* word) {
@@ -149,38 +84,27 @@ char GetFixSideCodeBasic(const char* word) {
 }
 
 std::string GetSideWord(int code, int form) {
-  if (code == 0) return "?";
-  const SideRow* row = FindSideRow(code);
-  if (!row) return "??";
-  return form == 1 ? row->orderForm : row->executionForm;
+  return dov::dialect::GetSideWord(code, form);
 }
 
 std::string GetOrderSideWord(int code) {
   const bool basic = code >= '1' && code <= '6';
   const bool cross = code == 'H' || code == 'I' || code == 'J';
   if (!basic && !cross) return {};
-  return FindSideRow(code)->orderForm;
+  return dov::dialect::GetSideWord(code, 1);
 }
 
 std::string GetSideWordString(int code) {
   if (code < '1' || code > '6') return {};
-  return FindSideRow(code)->orderForm;
+  return dov::dialect::GetSideWord(code, 1);
 }
 
 char GetTifCode(const char* word) {
-  if (!word) return 0;
-  for (const TifCode& row : kTifCodes) {
-    if (EqualsIgnoringCase(word, row.word)) return row.code;
-  }
-  return 0;
+  return dov::dialect::GetTifCode(word);
 }
 
 std::string GetTifNameFromCode(char code) {
-  if (code == '6') return "?";  // GTD is understood but never written back
-  for (const TifCode& row : kTifCodes) {
-    if (row.code == code) return row.word;
-  }
-  return "?";
+  return dov::dialect::GetTifNameFromCode(code);
 }
 
 std::string GetTifEntryName(const char* name) {
@@ -268,22 +192,7 @@ bool MonthCodeToIndex(const char* text, int& month) {
 }
 
 std::string FindTokenValue(const char* name, const char* text) {
-  if (!name || !text) return {};
-  std::string prefix(name, strnlen(name, 14));
-  prefix += '-';
-  std::string_view rest(text, strnlen(text, 255));
-  while (!rest.empty()) {
-    size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    size_t end = rest.find(' ');
-    std::string_view word = rest.substr(0, end);
-    if (word.substr(0, prefix.size()) == prefix) {
-      return std::string(word.substr(prefix.size(), 31));
-    }
-    rest.remove_prefix(word.size());
-  }
-  return {};
+  return dov::dialect::FindTokenValue(name, text);
 }
 
 std::string FindTokenValueString(const std::string& name, const std::string& list) {
