@@ -101,6 +101,7 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
     ASSERT_NE(first, 0u);
     EXPECT_EQ(t.OnHostLookup(first + 1000, 0), 0);  // not ours
     EXPECT_EQ(t.OnHostLookup(first, plat::MakeSelectReply(0, plat::kWsaHostNotFound)), 1);
+    plat::CancelAsyncRequest(first);  // the real lookup must not outlive the loop
     EXPECT_EQ(t.GetState(), SockFlop::kLookupFailed);
     env_.clock.AdvanceMs(30'000);
     t.OnTimer();
@@ -116,7 +117,9 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetBackUpServer("127.0.0.2");
     t.SetHost("127.0.0.1");
-    EXPECT_EQ(t.OnHostLookup(t.GetPendingLookup(), plat::MakeSelectReply(0, plat::kWsaHostNotFound)), 1);
+    const plat::LookupHandle first = t.GetPendingLookup();
+    EXPECT_EQ(t.OnHostLookup(first, plat::MakeSelectReply(0, plat::kWsaHostNotFound)), 1);
+    plat::CancelAsyncRequest(first);
     EXPECT_EQ(t.GetState(), SockFlop::kBroken);
     env_.clock.AdvanceMs(31'000);
     t.OnTimer();
