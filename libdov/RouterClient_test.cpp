@@ -29,6 +29,7 @@ class OfflineClient : public RouterClient {
   }
   void SetLive() { OnSessionOpen(last_ok_); }
   using RouterClient::SendPending;
+  using RouterClient::OnFrameNotSent;
 
  protected:
   int OnMessage(const char* body, int length, const RouterMessageHeader&, int32_t number) override {
@@ -206,6 +207,19 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
   }
   RouterClient::SetFreeDiskMbForTests(-1);
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("restart complete, reProcessed 120 Msgs"));
+}
+
+TEST_F(RouterClientTest, DataFrameCutOffByALostConnectionIsQueuedAgain) {
+  OfflineClient client;
+  std::string frame;
+  const std::string payload = "0\nORDERS O\n<DOVFIX 35=\"D\"/>";
+  ASSERT_TRUE(FlipFlop::FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
+  client.OnFrameNotSent(frame);
+  EXPECT_EQ(client.GetPendingCount(), 1u);
+  std::string control;
+  ASSERT_TRUE(FlipFlop::FrameMessage("OK 5", 4, control, false));
+  client.OnFrameNotSent(control);  // only data messages come back
+  EXPECT_EQ(client.GetPendingCount(), 1u);
 }
 
 TEST_F(RouterClientTest, OwnerExceptionsAreContained) {
