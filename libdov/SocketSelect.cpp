@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "libdov/BugOut.h"
+#include "libdov/QelEncryptionAlgorithms.h"
 #include "platform/core/Clock.h"
 #include "platform/net/HostLookup.h"
 #include "platform/net/WinSock.h"
@@ -27,6 +28,23 @@ int32_t GetLength(const std::string& buffer) {
   const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(buffer[i])); };
   return static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
 }
+
+// The cipher toolbox under algorithm id 3 with the session's key.
+class ToolboxCipher : public CSocketSelectCipher {
+ public:
+  bool Select(uint32_t key_word_a, uint32_t key_word_b) { return algorithms_.SetAlgorithm(3, key_word_a, key_word_b); }
+  bool Encrypt(const std::string& plain, std::string& cipher) override {
+    return algorithms_.IsReady() && algorithms_.Encrypt(plain, cipher);
+  }
+  bool Decrypt(const std::string& cipher, std::string& plain) override {
+    const uint32_t id = algorithms_.GetAlgorithm();
+    if (!algorithms_.IsReady() || id < 1 || id > dov::CQelEncryptionAlgorithms::kHighestId) return false;
+    return algorithms_.Decrypt(cipher, plain);
+  }
+
+ private:
+  dov::CQelEncryptionAlgorithms algorithms_;
+};
 
 }  // namespace
 
@@ -408,4 +426,8 @@ bool CSocketSelect::CreateSessionCipher(uint64_t key) {
   return true;
 }
 
-std::unique_ptr<CSocketSelectCipher> CSocketSelect::MakeSessionCipher(uint32_t, uint32_t) { return nullptr; }
+std::unique_ptr<CSocketSelectCipher> CSocketSelect::MakeSessionCipher(uint32_t key_word_a, uint32_t key_word_b) {
+  auto cipher = std::make_unique<ToolboxCipher>();
+  if (!cipher->Select(key_word_a, key_word_b)) return nullptr;
+  return cipher;
+}

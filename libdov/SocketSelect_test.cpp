@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "libdov/QelEncryptionAlgorithms.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -383,6 +384,40 @@ TEST_F(SocketSelectTest, SessionCipherNeedsACipher) {
   session_.cipher_available = true;
   EXPECT_TRUE(session_.CreateSessionCipher(1));
   EXPECT_TRUE(session_.IsEncrypted());
+}
+
+// A session with the station's own cipher (id 3 of the toolbox).
+class ToolboxSession : public CSocketSelect {
+ public:
+  std::vector<std::string> received;
+
+ protected:
+  void OnReceive(const char* bytes, int length) override { received.emplace_back(bytes, static_cast<size_t>(length)); }
+};
+
+TEST_F(SocketSelectTest, DefaultCipherIsTheToolboxIdThreeWithTheSessionKey) {
+  RawListener listener;
+  ToolboxSession s;
+  s.SetSelectTimeoutMs(5);
+  s.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
+  const int peer = listener.AcceptOne();
+  fds_.push_back(peer);
+  for (int i = 0; i < 400 && s.GetState() != CSocketSelect::connected; ++i) s.PollOnce();
+  ASSERT_TRUE(s.CreateSessionCipher(0x0123456789ABCDEFull));
+
+  dov::CQelEncryptionAlgorithms peer_cipher;
+  ASSERT_TRUE(peer_cipher.SetAlgorithm(3, 0x01234567u, 0x89ABCDEFu));
+  ASSERT_EQ(0, s.SendData("limits", 6));
+  const std::string frame = ReadExactly(peer, 4 + 6 + 5);
+  std::string plain;
+  ASSERT_TRUE(peer_cipher.Decrypt(frame.substr(4), plain));
+  EXPECT_EQ("limits", plain);
+
+  std::string cipher;
+  ASSERT_TRUE(peer_cipher.Encrypt("position", cipher));
+  SendAll(peer, Frame(cipher));
+  for (int i = 0; i < 400 && s.received.empty(); ++i) s.PollOnce();
+  EXPECT_EQ((std::vector<std::string>{"position"}), s.received);
 }
 
 TEST_F(SocketSelectTest, CloseStaysClosed) {
