@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/foundation/QelIniUpdater.h"
+#include "app/orders/OptionExpiryDay.h"
 #include "libdov/BugOut.h"
 
 CBarDoc::CBarDoc() = default;
@@ -30,3 +31,10 @@ bool CBarDoc::DispatchQelIniMessage(const std::string& message) {
   }
   return true;
 }
+
+// --- orders: order-data record ---
+void CBarDoc::FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
+                                  dov::ZovevReport* report) {
+  ::FillOptionExpiryDay(m_securities.get(), order, record, admin, report);
+}
+// --- end orders: order-data record ---

@@ -17,6 +17,14 @@
 #include "app/tools/PendingCross.h"
 
 class QelIniUpdater;
+// --- orders: order-data record ---
+class OrderData;
+namespace dov {
+struct ZovevOrder;
+struct ZovevAdmin;
+struct ZovevReport;
+}  // namespace dov
+// --- end orders: order-data record ---
 
 class CBarDoc {
  public:
@@ -69,4 +77,11 @@ class CBarDoc {
   // longer text's first three letters, is quoted with the dollar second.
   bool IsKnownFxPair(const std::string& text) const;
   // --- end foundation: order tables, ping routes, crosses and currencies ---
+
+  // --- orders: order-data record ---
+  // Completes a missing option expiry day in the order's record and in the
+  // given message records (each may be none), through the securities.
+  void FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
+                           dov::ZovevReport* report);
+  // --- end orders: order-data record ---
 };

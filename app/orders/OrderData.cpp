@@ -1,0 +1,607 @@
+#include "app/orders/OrderData.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/OptionUtil.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/marketdata/Securities.h"
+#include "app/orders/OrderSecurityFacts.h"
+#include "app/tools/Allocation.h"
+#include "libdov/DialectCodes.h"
+#include "libdov/NumberText.h"
+#include "libdov/OrderKeys.h"
+#include "libdov/ReportFix.h"
+#include "libdov/RouterClient.h"
+#include "libdov/ZovevFix.h"
+#include "libdov/ZovevOrder.h"
+
+namespace {
+
+constexpr const char* kSecuritySource = "QEL";
+
+using dov::dialect::LeadingDouble;
+using dov::dialect::LeadingLong;
+
+int32_t LeadingInt32(const char* text) { return static_cast<int32_t>(LeadingLong(text)); }
+
+// The value of a record's customer-extra item, at most 31 characters.
+std::string ExtraItem(const char* key, const std::string& customerExtra) {
+  return dov::dialect::FindTokenValue(key, customerExtra.c_str());
+}
+
+bool IsCurrencySymbol(const std::string& symbol) { return symbol.find(" CURRENCY") != std::string::npos; }
+
+std::string TimeText(long time) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", time / 10000, time / 100 % 100, time % 100);
+  return text;
+}
+
+void SetOrderDate(OrderData& d, long yymmdd) {
+  d.orderYear = static_cast<int16_t>(yymmdd / 10000);
+  d.orderMonth = static_cast<int16_t>(yymmdd % 10000 / 100);
+  d.orderDay = static_cast<int16_t>(yymmdd % 100);
+}
+
+// Month m stands at 3m of the month table; a month outside the table has no
+// letters of its own, so it shows as no month.
+std::string SeriesMonthLetters(int month) {
+  if (month < 0 || month > 12)
+    month = 0;
+  return std::string(MonthCodeTable + 3 * month, 3);
+}
+
+// The strike as the series text shows it: the price text without trailing
+// zeros after the point, so 1.5 reads 1.5 and 25 reads 25.
+std::string StrikeText(double strike) {
+  char buffer[15];
+  dov::FormatPriceText(strike, buffer, sizeof buffer);
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0')
+      text.pop_back();
+  }
+  return text;
+}
+
+std::string SeriesText(int day, int month, int year, double strike) {
+  return FormatDayMonthYearCode(SeriesMonthLetters(month), day, year) + " " + StrikeText(strike);
+}
+
+// The words of a text-format price type, with the plain price form that the
+// document switches on for the whole program.
+std::string ZovevPriceTypeText(const dov::OrderPriceType& type) {
+  constexpr unsigned kPlainPriceFlags = 65;
+  auto price = [](double x) { return dov::FormatPriceByFlags(x, kPlainPriceFlags); };
+  std::string text;
+  if (type.flags & dov::kPriceMkt)
+    text = "MKT";
+  if (type.stop != 0)
+    text += price(type.stop) + " STP ";
+  if (type.limit != 0)
+    text += price(type.limit);
+  static constexpr std::pair<int32_t, const char*> kWords[] = {
+      {dov::kPriceClo, " CLO"}, {dov::kPriceOb, " OB"},         {dov::kPriceWow, " WOW"}, {dov::kPriceBas, " BAS"},
+      {dov::kPriceCab, " CAB"}, {dov::kPriceSpread, " SPREAD"}, {dov::kPriceExcz, " EXCZ"}};
+  for (const auto& [bit, word] : kWords) {
+    if (type.flags & bit)
+      text += word;
+  }
+  return text;
+}
+
+const char* CapacityTextOf528(const std::string& value) {
+  static constexpr std::pair<const char*, const char*> kWords[] = {
+      {"R", "Riskless Principal"}, {"I", "Individual"}, {"P", "Principal"},
+      {"W", "Agent for Other Member"}, {"A", "Agency"}, {"G", "Proprietary"}};
+  for (const auto& [code, word] : kWords) {
+    if (value == code)
+      return word;
+  }
+  return "";
+}
+
+const char* SettlementTextOf63(const std::string& value) {
+  static constexpr const char* kWords[] = {"",       "Cash",   "T+1",             "T+2",           "T+3",
+                                           "T+4",    "Future", "WhenAndIfIssued", "SellersOption", "T+5"};
+  if (value.size() != 1 || !std::isdigit(static_cast<unsigned char>(value[0])))
+    return "";
+  return kWords[value[0] - '0'];
+}
+
+// What every builder that reads an order message takes of it beyond the text
+// order record, sender sub-id and tag 10072 excepted.
+void ReadMessageTags(OrderData& d, const dov::CDovFix& message) {
+  auto text = [&](int tag) { return std::string(message.GetFieldText(tag)); };
+  auto has = [&](int tag) { return *message.GetFieldText(tag) != '\0'; };
+  if (has(40))
+    d.ordTypeText = text(40);
+  if (has(18))
+    d.execInstText = text(18);
+  if (has(58))
+    d.messageText = text(58);
+  if (has(211))
+    d.pegDifference = LeadingInt32(message.GetFieldText(211));
+  if (has(389))
+    d.discretionOffset = LeadingInt32(message.GetFieldText(389));
+  if (has(111))
+    d.maxFloor = LeadingInt32(message.GetFieldText(111));
+  if (has(63))
+    d.settlementCode = message.GetFieldText(63)[0];
+  if (has(66))
+    d.listId = text(66);
+  if (has(10029))
+    d.cmtaText = text(10029);
+  if (has(5358))
+    d.tag5358Text = text(5358);
+
+  if (has(528))
+    d.capacityText = CapacityTextOf528(text(528));
+  else if (text(204) == "1")
+    d.capacityText = "Firm";
+  else if (text(204) == "0")
+    d.capacityText = "Customer";
+  d.settlementText = SettlementTextOf63(text(63));
+  if (has(15))
+    OrderData::SetFixedText(d.currency, text(15), order_width::kCurrency);
+}
+
+// The attributes of the order message text that the text order record does
+// not carry.
+void ReadMessageAttributes(OrderData& d, const char* messageText) {
+  d.fromMessage = true;
+  dov::CZovevFIX message(0);
+  // A text that does not parse leaves whatever fields were read before the
+  // fault, which is as much as the message tells.
+  message.Parse(messageText, false);
+  const char ordType = message.GetFieldText(40)[0];
+  if (ordType)
+    message.SetOrdTypeFromFix(ordType);
+  message.SetPrice(message.GetFieldDouble(44));
+  message.SetStopPrice(message.GetFieldDouble(99));
+  ReadMessageTags(d, message);
+  d.senderSubId = message.GetFieldText(50);
+  const char* tag10072 = message.GetFieldText(10072);
+  d.tag10072Set = *tag10072 && LeadingLong(tag10072) != 0;
+}
+
+void ReadCustomerExtraItems(OrderData& d, const dov::ZovevOrder& r) {
+  const std::string z = ExtraItem("Z", r.customerExtra);
+  d.zItemC = z.find('C') != std::string::npos;
+  d.zItemN = z.find('N') != std::string::npos;
+  d.zItemY = z.find('Y') != std::string::npos;
+  d.zItemZ = z.find('Z') != std::string::npos;
+  d.impItem = !ExtraItem("I", r.customerExtra).empty() || !ExtraItem("M", r.customerExtra).empty() ||
+              !ExtraItem("P", r.customerExtra).empty();
+  d.instrument = 'S';
+  if (IsCurrencySymbol(r.symbol))
+    d.instrument = '$';
+  if (!ExtraItem("AI", r.customerExtra).empty())
+    d.instrument = 'B';
+  d.itemCG = ExtraItem("CG", r.customerExtra);
+  const std::string mu = ExtraItem("MU", r.customerExtra);
+  if (!mu.empty())
+    d.muValue = LeadingDouble(mu.c_str());
+}
+
+// Away and manual bookings carry the market maker only as a four-character
+// word of their customer-extra text.
+void TakeMarketMakerFromBooking(OrderData& d, const dov::ZovevOrder& r) {
+  if (!d.marketMakerId.empty())
+    return;
+  if (r.targetLocation != "AWY" && r.targetLocation.compare(0, 3, "MAN") != 0)
+    return;
+  size_t start = 0;
+  const std::string& text = d.customerExtra;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos)
+      end = text.size();
+    if (end - start == 4) {
+      d.marketMakerId = text.substr(start, 4);
+      return;
+    }
+    start = end + 1;
+  }
+}
+
+void ReadOptionFields(OrderData& d, int day, int month, int year, double strike, bool put, bool call, bool open) {
+  d.maturityDay = static_cast<int16_t>(day);
+  d.maturityMonth = static_cast<int16_t>(month);
+  d.maturityYear = static_cast<int16_t>(year);
+  d.strike = strike;
+  d.seriesText = SeriesText(d.maturityDay, d.maturityMonth, d.maturityYear, strike);
+  if (put)
+    d.instrument = 'P';
+  if (call)
+    d.instrument = 'C';
+  d.openClose = open ? 'O' : 'C';
+  d.optionDescription = FormatOptionDescription(d.instrument, d.maturityMonth, d.strike, d.maturityYear, d.maturityDay);
+}
+
+void ReadOptionStep(OrderData& d, dov::ZovevOrder& r) {
+  if (CBarDoc* doc = GetActiveBarDoc())
+    doc->FillOptionExpiryDay(nullptr, &r, nullptr, nullptr);
+  ReadOptionFields(d, r.maturityDay, r.maturityMonth, r.maturityYear, r.strike, (r.flags & dov::kOrdPut) != 0,
+                   (r.flags & dov::kOrdCall) != 0, (r.flags & dov::kOrdOpen) != 0);
+  TakeMarketMakerFromBooking(d, r);
+}
+
+// What the builders of order messages take from the text order record, after
+// the message and customer-extra steps.
+void ReadOrderRecord(OrderData& d, dov::ZovevOrder& r) {
+  using namespace order_width;
+  d.originLetter = 'X';
+  d.sequence = r.sequence;
+  const char exchange = static_cast<char>(std::toupper(static_cast<unsigned char>(r.exchange[0])));
+  d.listingLetters = exchange == 'N' || exchange == 'A' ? r.exchange.substr(0, kListingLetters) : "-";
+  OrderData::SetFixedText(d.thirdIdentityPart, r.onBehalfOfLocation, kThirdIdentityPart);
+  OrderData::SetFixedText(d.boothCode, r.booth, kBoothCode);
+  OrderData::SetFixedText(d.routingCode, r.routing, kRoutingCode);
+  d.changedRoutingText = r.changedRouting;
+  OrderData::SetFixedText(d.destinationFirm, r.destination, kDestinationFirm);
+  OrderData::SetFixedText(d.branch, r.branch, kBranch);
+  d.time = r.time;
+  OrderData::SetFixedText(d.timeText, TimeText(r.time), kTimeText);
+  SetOrderDate(d, r.date);
+  OrderData::SetFixedText(d.sideWord, r.side, kSideWord);
+  d.quantity = r.quantity;
+  OrderData::SetFixedText(d.symbol, r.symbol, kSymbol);
+  OrderData::SetFixedText(d.priceText, r.priceText, kPriceText);
+  OrderData::SetFixedText(d.timeInForce, r.tif, kTimeInForce);
+  d.capacityLetter = r.capacity;
+  OrderData::SetFixedText(d.account, r.onBehalfOfCompId, kAccount);
+  OrderData::SetFixedText(d.trader, r.onBehalfOfSubId, kTrader);
+  OrderData::SetFixedText(d.marketMakerId, r.marketMakerId, kMarketMakerId);
+  d.customerExtra = r.customerExtra;
+  d.itemT = ExtraItem("T", r.customerExtra);
+  d.itemC = ExtraItem("C", r.customerExtra);
+  OrderData::SetFixedText(d.itemG, ExtraItem("G", r.customerExtra), kItemG);
+  d.itemR = ExtraItem("R", r.customerExtra);
+  d.itemU = ExtraItem("U", r.customerExtra);
+  d.itemD = ExtraItem("D", r.customerExtra);
+  if (r.flags & (dov::kOrdPut | dov::kOrdCall))
+    ReadOptionStep(d, r);
+  d.itemS = ExtraItem("S", r.customerExtra);
+  d.sellerDays = r.sellerDays;
+  OrderData::SetFixedText(d.targetLocation, r.targetLocation, kTargetLocation);
+  d.cashSettlement = (r.flags & dov::kOrdCash) != 0;
+  d.nextDaySettlement = (r.flags & dov::kOrdNd) != 0;
+  d.allOrNone = (r.flags & dov::kOrdAon) != 0;
+  d.doNotReduce = (r.flags & dov::kOrdDnr) != 0;
+  d.doNotIncrease = (r.flags & dov::kOrdDni) != 0;
+  d.tryToScale = (r.flags & dov::kOrdTts) != 0;
+  d.notHeld = (r.flags & dov::kOrdNh) != 0;
+  d.flag3 = r.flag3 != 0;
+}
+
+int32_t CapacityCodeOf(const dov::CDovFix& message) {
+  const std::string capacity = message.GetFieldText(528);
+  if (capacity == "A")
+    return 1;
+  if (capacity == "P")
+    return 2;
+  if (capacity == "R")
+    return 3;
+  const std::string rule80a = message.GetFieldText(47);
+  if (rule80a == "A")
+    return 1;
+  if (rule80a == "P")
+    return 2;
+  return 0;
+}
+
+}  // namespace
+
+// --- The record
+
+OrderData::OrderData() = default;
+
+OrderData::OrderData(const OrderData& s)
+    : securityKey(s.securityKey),
+      currency(s.currency),
+      brokerDealer(s.brokerDealer),
+      covered(s.covered),
+      uncovered(s.uncovered),
+      firm(s.firm),
+      customer(s.customer),
+      nonMember(s.nonMember),
+      principal(s.principal),
+      cashSettlement(s.cashSettlement),
+      nextDaySettlement(s.nextDaySettlement),
+      flag3(s.flag3),
+      allOrNone(s.allOrNone),
+      doNotReduce(s.doNotReduce),
+      doNotIncrease(s.doNotIncrease),
+      tryToScale(s.tryToScale),
+      notHeld(s.notHeld),
+      answeredByRouter(s.answeredByRouter),
+      ended(s.ended),
+      stateFlagA(s.stateFlagA),
+      linked(s.linked),
+      zItemC(s.zItemC),
+      zItemN(s.zItemN),
+      zItemY(s.zItemY),
+      zItemZ(s.zItemZ),
+      cancelRequested(s.cancelRequested),
+      priceChangeSent(s.priceChangeSent),
+      fromMessage(s.fromMessage),
+      impItem(s.impItem),
+      tag10072Set(s.tag10072Set),
+      slaveOrder(s.slaveOrder),
+      masterOrder(s.masterOrder),
+      arb(s.arb),
+      capacityCode(s.capacityCode),
+      maturityDay(s.maturityDay),
+      maturityMonth(s.maturityMonth),
+      maturityYear(s.maturityYear),
+      orderMonth(s.orderMonth),
+      orderDay(s.orderDay),
+      orderYear(s.orderYear),
+      sellerDays(s.sellerDays),
+      strike(s.strike),
+      stopPrice(s.stopPrice),
+      averagePrice(s.averagePrice),
+      limitPriceValue(s.limitPriceValue),
+      muValue(s.muValue),
+      capacityLetter(s.capacityLetter),
+      openClose(s.openClose),
+      originLetter(s.originLetter),
+      settlementCode(s.settlementCode),
+      instrument(s.instrument),
+      listingLetters(s.listingLetters),
+      destinationFirm(s.destinationFirm),
+      branch(s.branch),
+      timeText(s.timeText),
+      sideWord(s.sideWord),
+      symbol(s.symbol),
+      timeInForce(s.timeInForce),
+      account(s.account),
+      trader(s.trader),
+      marketMakerId(s.marketMakerId),
+      routingCode(s.routingCode),
+      boothCode(s.boothCode),
+      thirdIdentityPart(s.thirdIdentityPart),
+      itemG(s.itemG),
+      targetLocation(s.targetLocation),
+      seriesText(s.seriesText),
+      optionDescription(s.optionDescription),
+      itemT(s.itemT),
+      changedRoutingText(s.changedRoutingText),
+      itemC(s.itemC),
+      itemR(s.itemR),
+      allocationId(s.allocationId),
+      itemS(s.itemS),
+      stationOverride(s.stationOverride),
+      commissionText(s.commissionText),
+      itemU(s.itemU),
+      itemD(s.itemD),
+      itemCG(s.itemCG),
+      settlementText(s.settlementText),
+      customerExtra(s.customerExtra),
+      ordTypeText(s.ordTypeText),
+      execInstText(s.execInstText),
+      messageText(s.messageText),
+      cancelRequestId(s.cancelRequestId),
+      priceText(s.priceText),
+      senderSubId(s.senderSubId),
+      sequence(s.sequence),
+      time(s.time),
+      quantity(s.quantity),
+      executed(s.executed),
+      cancelled(s.cancelled),
+      pendingCancel(s.pendingCancel),
+      cachedQuantityA(s.cachedQuantityA),
+      cachedQuantityB(s.cachedQuantityB),
+      pegDifference(s.pegDifference),
+      discretionOffset(s.discretionOffset),
+      maxFloor(s.maxFloor),
+      fills(s.fills ? std::make_unique<OrderFillList>(*s.fills) : std::make_unique<OrderFillList>()),
+      routerMessages(CopyRouterMessageRefs(s.routerMessages)),
+      answerTime(s.answerTime),
+      lastMessageTime(s.lastMessageTime) {}
+
+OrderData::~OrderData() = default;
+
+void OrderData::SetFixedText(std::string& field, const char* text, size_t width) {
+  field.assign(text ? text : "", text ? strnlen(text, width) : 0);
+}
+
+void OrderData::SetFixedText(std::string& field, const std::string& text, size_t width) {
+  field.assign(text, 0, width);
+}
+
+// --- Lazily found values
+
+std::string OrderData::GetSecurityText(bool keyForm) const {
+  std::string text;
+  if (instrument == '$') {
+    text = symbol;
+    if (symbol.size() == 16 && IsCurrencySymbol(symbol)) {
+      text = symbol.substr(0, 7);
+    } else if (symbol.size() == 12 && IsCurrencySymbol(symbol)) {
+      CBarDoc* doc = GetActiveBarDoc();
+      const std::string code = symbol.substr(0, 3);
+      text = doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
+    }
+  } else if (instrument == 'C' || instrument == 'P') {
+    text = symbol + " " + optionDescription;
+  } else {
+    return symbol;
+  }
+  if (keyForm) {
+    for (char& c : text) {
+      if (c == ' ')
+        c = '_';
+    }
+  }
+  return text;
+}
+
+const std::string& OrderData::GetSecurityKey() {
+  if (!securityKey.empty() || (instrument != 'C' && instrument != 'P'))
+    return securityKey;
+  CBarDoc* doc = GetActiveBarDoc();
+  if (!doc || !doc->m_securities)
+    return securityKey;
+  Security* security = doc->m_securities->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
+  const OrderSecurityFacts* facts = GetOrderSecurityFacts(security);
+  if (!facts)
+    return securityKey;
+  SetFixedText(securityKey, facts->GetSecurityKeyText(), order_width::kSecurityKey);
+  if (maturityDay == 0)
+    maturityDay = static_cast<int16_t>(facts->GetExpiryDay());
+  return securityKey;
+}
+
+const std::string& OrderData::GetCurrency() {
+  if (!currency.empty())
+    return currency;
+  CBarDoc* doc = GetActiveBarDoc();
+  if (!doc)
+    return currency;
+  SetFixedText(currency, ExtraItem("O", customerExtra), order_width::kCurrency);
+  if (!currency.empty() || !doc->m_securities)
+    return currency;
+  const std::string name = instrument == 'S' ? symbol : GetSecurityText(true);
+  Security* security = doc->m_securities->FindOrAdd(name, kSecuritySource, 0, false);
+  if (const OrderSecurityFacts* facts = GetOrderSecurityFacts(security))
+    SetFixedText(currency, facts->GetCurrency(), order_width::kCurrency);
+  return currency;
+}
+
+// --- Fills and allocation
+
+int OrderData::AddFill(std::unique_ptr<OrderFill> fill) {
+  if (!fills)
+    fills = std::make_unique<OrderFillList>();
+  return fills->Add(std::move(fill));
+}
+
+bool OrderData::RecordFill(std::unique_ptr<OrderFill> fill) {
+  if (!fill)
+    return false;
+  OrderFill& added = *fill;
+  AddFill(std::move(fill));
+  return !fills->IsDuplicate(added);
+}
+
+void OrderData::AttachAllocation(const CAllocation* allocation) {
+  if (!allocation)
+    return;
+  if (this->allocation && this->allocation->GetAllocationId() == allocation->GetId())
+    return;
+  this->allocation = std::make_unique<OrderAllocationList>(allocation);
+}
+
+void OrderData::AddAllocationEntry(const std::string& account, int32_t quantity, double amount,
+                                   const CCustomerShare* reference, const std::string& text1,
+                                   const std::string& text2, const std::string& text3) {
+  if (!allocation)
+    return;
+  auto entry = std::make_unique<OrderAllocationEntry>();
+  entry->account = account;
+  entry->amount = amount;
+  entry->reference = reference;
+  entry->quantity = quantity;
+  entry->text1 = text1;
+  entry->text2 = text2;
+  entry->text3 = text3;
+  allocation->Add(std::move(entry));
+}
+
+void OrderData::DetachAllocation() { allocation.reset(); }
+
+// --- Builders
+
+std::unique_ptr<OrderData> OrderData::FromNewOrder(const char* messageText) {
+  auto d = std::make_unique<OrderData>();
+  d->commissionText = "0.0";
+  if (messageText)
+    ReadMessageAttributes(*d, messageText);
+  return d;
+}
+
+std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder& record, const char* messageText) {
+  auto d = std::make_unique<OrderData>();
+  ReadCustomerExtraItems(*d, record);
+  if (messageText)
+    ReadMessageAttributes(*d, messageText);
+  ReadOrderRecord(*d, record);
+  return d;
+}
+
+std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix& message, const dov::RouterMessageHeader* header) {
+  auto d = std::make_unique<OrderData>();
+  dov::ZovevOrder r;
+  message.ToZovevOrder(r);
+  if (header) {
+    SetFixedText(r.targetLocation, header->queue_name, order_width::kTargetLocation);
+    if (r.date == 0)
+      r.date = header->year * 10000 + header->month * 100 + header->day;
+    if (r.time == 0)
+      r.time = header->hour * 10000 + header->minute * 100 + header->second;
+  }
+  d->fromMessage = true;
+  d->capacityCode = CapacityCodeOf(message);
+  ReadMessageTags(*d, message);
+  ReadCustomerExtraItems(*d, r);
+  ReadOrderRecord(*d, r);
+  return d;
+}
+
+std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& p, const char* messageText) {
+  using namespace order_width;
+  auto d = std::make_unique<OrderData>();
+  d->answeredByRouter = true;
+  if (messageText)
+    ReadMessageAttributes(*d, messageText);
+  d->originLetter = 'X';
+  SetOrderDate(*d, p.date);
+  d->sequence = p.sequence;
+  OrderData::SetFixedText(d->destinationFirm, p.destination, kDestinationFirm);
+  OrderData::SetFixedText(d->branch, p.branch, kBranch);
+  d->time = p.time;
+  OrderData::SetFixedText(d->timeText, TimeText(p.time), kTimeText);
+  // Reports speak in execution form ("BOT"); the order keeps the order form.
+  const std::string orderForm = GetSideWord(GetFixSideCode(p.side.c_str()), 1);
+  const bool isWord = !orderForm.empty() && std::isalpha(static_cast<unsigned char>(orderForm[0]));
+  OrderData::SetFixedText(d->sideWord, isWord ? orderForm : p.side, kSideWord);
+  d->quantity = static_cast<int32_t>(static_cast<int64_t>(p.leaves) + p.lastShares);
+  OrderData::SetFixedText(d->symbol, p.symbol, kSymbol);
+  OrderData::SetFixedText(d->priceText, ZovevPriceTypeText(p.priceType), kPriceText);
+  OrderData::SetFixedText(d->timeInForce, p.tif, kTimeInForce);
+  d->capacityLetter = ' ';
+  OrderData::SetFixedText(d->targetLocation, p.targetLocation, kTargetLocation);
+  d->cashSettlement = (p.flags & dov::kRptCash) != 0;
+  d->nextDaySettlement = (p.flags & dov::kRptNextDay) != 0;
+  d->allOrNone = (p.flags & dov::kRptAon) != 0;
+  d->doNotReduce = (p.flags & dov::kRptDnr) != 0;
+  d->doNotIncrease = (p.flags & dov::kRptDni) != 0;
+  d->notHeld = (p.flags & dov::kRptNh) != 0;
+  if (IsCurrencySymbol(d->symbol))
+    d->instrument = '$';
+  const bool put = (p.instrumentFlags & dov::kInstPut) != 0;
+  const bool call = (p.instrumentFlags & dov::kInstCall) != 0;
+  if (put || call) {
+    ReadOptionFields(*d, static_cast<int8_t>(p.maturityDay), p.maturityMonth, p.maturityYear, p.strike, put, call,
+                     (p.flags & dov::kRptOpen) != 0);
+  }
+  return d;
+}
+
+// --- Keys
+
+std::string FormatOrderKey(const OrderData& record) {
+  const long date = static_cast<long>(record.orderYear) * 10000 + record.orderMonth * 100 + record.orderDay;
+  return dov::FormatOrderKey(date, record.branch.c_str(), record.sequence);
+}
+
+std::string FormatBranchSequenceKey(const OrderData& record) {
+  return dov::FormatBranchSequenceKey(record.branch, record.sequence);
+}
