@@ -1,9 +1,11 @@
 #include "app/orders/OrderData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
@@ -280,6 +282,11 @@ void ReadOrderRecord(OrderData& d, dov::ZovevOrder& r) {
   d.flag3 = r.flag3 != 0;
 }
 
+bool ListsTag(const dov::CDovFix& message, int32_t tag) {
+  const std::vector<int32_t>& order = message.GetTagOrder();
+  return std::find(order.begin(), order.end(), tag) != order.end();
+}
+
 int32_t CapacityCodeOf(const dov::CDovFix& message) {
   const std::string capacity = message.GetFieldText(528);
   if (capacity == "A")
@@ -541,6 +548,12 @@ std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix& message, const do
   dov::ZovevOrder r;
   message.ToZovevOrder(r);
   if (header) {
+    // A message reads the moment it was made as its TransactTime when its text
+    // carried none; the header then knows better when the order was sent.
+    if (!ListsTag(message, 60)) {
+      r.date = 0;
+      r.time = 0;
+    }
     SetFixedText(r.targetLocation, header->queue_name, order_width::kTargetLocation);
     if (r.date == 0)
       r.date = header->year * 10000 + header->month * 100 + header->day;

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "app/orders/FakeOrderSecurities.h"
 #include "app/tools/Allocation.h"
 #include "libdov/DovFix.h"
+#include "libdov/OrderKeys.h"
+#include "libdov/RouterClient.h"
+#include "libdov/ZovevFix.h"
+#include "libdov/ZovevOrder.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -11,11 +20,56 @@ namespace {
 class OrderDataTest : public ::testing::Test {
  protected:
   void SetUp() override { dov::CDovFix::ResetProcessTablesForTests(); }
-  void TearDown() override { dov::CDovFix::ResetProcessTablesForTests(); }
+  void TearDown() override {
+    SetActiveDocumentSource(nullptr);
+    ResetBarDocCache();
+    dov::CDovFix::ResetProcessTablesForTests();
+  }
+
+  // Puts a document with a securities collection in place.
+  FakeOrderSecurities& UseDocument() {
+    auto securities = std::make_unique<FakeOrderSecurities>();
+    FakeOrderSecurities& raw = *securities;
+    doc_.m_securities = std::move(securities);
+    SetActiveDocumentSource([this] { return &doc_; });
+    return raw;
+  }
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
+  CBarDoc doc_;
 };
+
+// The acknowledgement of a limit order to buy 100 IBM, day, branch ABC 12.
+dov::ZovevOrder StockOrder() {
+  dov::ZovevOrder r;
+  r.destination = "NYSE";
+  r.branch = "ABC";
+  r.sequence = 12;
+  r.date = 260105;
+  r.time = 93005;
+  r.side = "BUY";
+  r.quantity = 100;
+  r.symbol = "IBM";
+  r.priceText = "25.50";
+  r.tif = "DAY";
+  r.capacity = 'A';
+  return r;
+}
+
+dov::ZovevOrder CallOption(int day, int month, int year, double strike) {
+  dov::ZovevOrder r = StockOrder();
+  r.flags = dov::kOrdCall;
+  r.maturityDay = static_cast<int8_t>(day);
+  r.maturityMonth = month;
+  r.maturityYear = year;
+  r.strike = strike;
+  return r;
+}
+
+std::string Message(const std::string& tags) { return "<DOVFIX 35=\"D\" 10033=\"ABC\" 10034=\"12\" " + tags + "/>"; }
+
+// --- The record
 
 TEST_F(OrderDataTest, RecordFromAKeyAloneHasTheInitialValues) {
   auto d = OrderData::FromNewOrder(nullptr);
@@ -35,6 +89,865 @@ TEST_F(OrderDataTest, RecordFromAKeyAloneHasTheInitialValues) {
   EXPECT_FALSE(d->fills);
   EXPECT_FALSE(d->allocation);
   EXPECT_FALSE(d->fromMessage);
+}
+
+TEST_F(OrderDataTest, RecordFromAKeyReadsTheMessageAttributes) {
+  auto d = OrderData::FromNewOrder(Message(R"(40="2" 44="25" 58="NOTE" 528="P" 15="CAD" 50="SUB")").c_str());
+  EXPECT_TRUE(d->fromMessage);
+  EXPECT_EQ(d->ordTypeText, "2");
+  EXPECT_EQ(d->messageText, "NOTE");
+  EXPECT_EQ(d->capacityText, "Principal");
+  EXPECT_EQ(d->currency, "CAD");
+  EXPECT_EQ(d->senderSubId, "SUB");
+  EXPECT_EQ(d->originLetter, '?');
+  EXPECT_EQ(d->commissionText, "0.0");
+}
+
+TEST_F(OrderDataTest, SecurityTextByInstrument) {
+  UseDocument();
+  struct Case {
+    char instrument;
+    const char* symbol;
+    const char* description;
+    const char* text;
+    const char* key;
+  } cases[] = {
+      {'S', "IBM A", "", "IBM A", "IBM A"},
+      {'B', "T 2.5 30", "", "T 2.5 30", "T 2.5 30"},
+      {'C', "IBM", "CALL 17JAN19 25.5", "IBM CALL 17JAN19 25.5", "IBM_CALL_17JAN19_25.5"},
+      {'P', "IBM", "PUT JAN19 25", "IBM PUT JAN19 25", "IBM_PUT_JAN19_25"},
+      {'$', "EUR/USD CURRENCY", "", "EUR/USD", "EUR/USD"},
+      {'$', "EUR CURRENCY", "", "EUR/USD", "EUR/USD"},
+      {'$', "JPY CURRENCY", "", "USD/JPY", "USD/JPY"},
+      {'$', "EUR/USD", "", "EUR/USD", "EUR/USD"},
+  };
+  for (const Case& c : cases) {
+    OrderData d;
+    d.instrument = c.instrument;
+    d.symbol = c.symbol;
+    d.optionDescription = c.description;
+    EXPECT_EQ(d.GetSecurityText(false), c.text) << c.symbol;
+    EXPECT_EQ(d.GetSecurityText(true), c.key) << c.symbol;
+  }
+}
+
+TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
+  OrderData option;
+  option.instrument = 'C';
+  option.symbol = "IBM";
+  option.optionDescription = "CALL JAN19 25.5";
+  EXPECT_EQ(option.GetSecurityKey(), "") << "no document yet";
+
+  FakeOrderSecurities& securities = UseDocument();
+  FakeOrderSecurity& series = securities.Add("IBM_CALL_JAN19_25.5");
+  series.key = "IBM190118C00025500";
+  series.expiryDay = 18;
+  EXPECT_EQ(option.GetSecurityKey(), "IBM190118C000") << "cut at 13 characters";
+  EXPECT_EQ(option.maturityDay, 18);
+  series.key = "OTHER";
+  EXPECT_EQ(option.GetSecurityKey(), "IBM190118C000") << "kept once found";
+  EXPECT_EQ(securities.asked.size(), 1u);
+
+  OrderData stock;
+  stock.symbol = "IBM";
+  EXPECT_EQ(stock.GetSecurityKey(), "");
+  EXPECT_EQ(securities.asked.size(), 1u) << "a stock order does not ask";
+}
+
+TEST_F(OrderDataTest, OptionSecurityKeyIsAskedAgainUntilFound) {
+  FakeOrderSecurities& securities = UseDocument();
+  securities.refused.insert("IBM_CALL_JAN19_25");
+  OrderData option;
+  option.instrument = 'C';
+  option.symbol = "IBM";
+  option.optionDescription = "CALL JAN19 25";
+  option.maturityDay = 20;
+  EXPECT_EQ(option.GetSecurityKey(), "");
+  securities.refused.clear();
+  securities.Add("IBM_CALL_JAN19_25").key = "K1";
+  securities.Add("IBM_CALL_JAN19_25").expiryDay = 18;
+  EXPECT_EQ(option.GetSecurityKey(), "K1");
+  EXPECT_EQ(option.maturityDay, 20) << "a known expiry day stays";
+  EXPECT_EQ(securities.asked.size(), 2u);
+}
+
+TEST_F(OrderDataTest, CurrencyIsFoundOnceAndKept) {
+  FakeOrderSecurities& securities = UseDocument();
+  securities.Add("IBM").currencyCode = "CADX";
+  securities.Add("IBM_CALL_JAN19_25").currencyCode = "USD";
+
+  OrderData euro;
+  euro.symbol = "IBM";
+  euro.customerExtra = "T-SUB O-EUR";
+  EXPECT_EQ(euro.GetCurrency(), "EUR");
+  EXPECT_TRUE(securities.asked.empty()) << "the O item answers without the securities";
+
+  OrderData stock;
+  stock.symbol = "IBM";
+  EXPECT_EQ(stock.GetCurrency(), "CAD");
+  EXPECT_EQ(stock.GetCurrency(), "CAD");
+  EXPECT_EQ(securities.asked, std::vector<std::string>{"IBM"});
+
+  OrderData option;
+  option.instrument = 'C';
+  option.symbol = "IBM";
+  option.optionDescription = "CALL JAN19 25";
+  EXPECT_EQ(option.GetCurrency(), "USD");
+  EXPECT_EQ(securities.asked.back(), "IBM_CALL_JAN19_25");
+
+  OrderData given;
+  given.currency = "GBP";
+  EXPECT_EQ(given.GetCurrency(), "GBP");
+}
+
+TEST_F(OrderDataTest, CurrencyWithoutADocumentIsEmptyAndAskedAgain) {
+  OrderData stock;
+  stock.symbol = "IBM";
+  stock.customerExtra = "O-EUR";
+  EXPECT_EQ(stock.GetCurrency(), "");
+  UseDocument();
+  EXPECT_EQ(stock.GetCurrency(), "EUR");
+}
+
+// Every field set apart from its initial value.
+std::unique_ptr<OrderData> FullRecord() {
+  auto s = std::make_unique<OrderData>();
+  s->securityKey = "KEY";
+  s->currency = "EUR";
+  s->marked = s->brokerDealer = s->covered = s->uncovered = s->firm = s->customer = true;
+  s->nonMember = s->principal = s->cashSettlement = s->nextDaySettlement = s->flag3 = true;
+  s->allOrNone = s->doNotReduce = s->doNotIncrease = s->tryToScale = s->notHeld = true;
+  s->shownInBlotter = s->answeredByRouter = s->ended = s->stateFlagA = s->linked = true;
+  s->zItemC = s->zItemN = s->zItemY = s->zItemZ = s->cancelRequested = s->priceChangeSent = true;
+  s->fromMessage = s->impItem = s->tag10072Set = true;
+  s->slaveOrder = reinterpret_cast<SlaveOrder*>(0x10);
+  s->masterOrder = reinterpret_cast<MasterOrder*>(0x20);
+  s->arb = reinterpret_cast<Arb*>(0x30);
+  s->capacityCode = 3;
+  s->maturityDay = 17;
+  s->maturityMonth = 1;
+  s->maturityYear = 19;
+  s->orderMonth = 2;
+  s->orderDay = 3;
+  s->orderYear = 26;
+  s->sellerDays = 5;
+  s->strike = 25.5;
+  s->stopPrice = 24;
+  s->averagePrice = 25.25;
+  s->limitPriceValue = 25.5;
+  s->muValue = 0.05;
+  s->capacityLetter = 'P';
+  s->openClose = 'O';
+  s->originLetter = 'X';
+  s->settlementCode = '1';
+  s->instrument = 'C';
+  s->listingLetters = "NY";
+  s->destinationFirm = "DEST";
+  s->branch = "ABC";
+  s->timeText = "09:30:05";
+  s->sideWord = "BUY";
+  s->symbol = "IBM";
+  s->timeInForce = "DAY";
+  s->account = "ACC";
+  s->trader = "TRD";
+  s->marketMakerId = "MMID";
+  s->routingCode = "RT";
+  s->boothCode = "BTH";
+  s->thirdIdentityPart = "LOC";
+  s->itemG = "GRP";
+  s->targetLocation = "AWY";
+  s->seriesText = "17JAN19 25.5";
+  s->optionDescription = "CALL 17JAN19 25.5";
+  s->itemT = "SUB";
+  s->changedRoutingText = "CHG";
+  s->itemC = "CL1";
+  s->itemR = "ABC-11";
+  s->allocationId = "AL1";
+  s->itemS = "ST1";
+  s->stationOverride = "ST2";
+  s->commissionText = "1.5";
+  s->itemU = "U1";
+  s->itemD = "D1";
+  s->itemCG = "CG1";
+  s->listId = "LIST";
+  s->cmtaText = "123";
+  s->capacityText = "Agency";
+  s->tag5358Text = "5358";
+  s->settlementText = "Cash";
+  s->customerExtra = "T-SUB";
+  s->ordTypeText = "2";
+  s->execInstText = "G";
+  s->messageText = "NOTE";
+  s->cancelRequestId = "a15-ABC-13";
+  s->priceText = "25.50";
+  s->firstPriceText = "25.40";
+  s->senderSubId = "SENDER";
+  s->sequence = 12;
+  s->time = 93005;
+  s->quantity = 1000;
+  s->executed = 300;
+  s->cancelled = 100;
+  s->pendingCancel = 50;
+  s->cachedQuantityA = 7;
+  s->cachedQuantityB = 8;
+  s->pegDifference = 1;
+  s->discretionOffset = 2;
+  s->maxFloor = 3;
+  s->answerTime = 1111;
+  s->lastMessageTime = 2222;
+  s->routerMessages.push_back(MakeRouterMessageRef(4, 'A', "GTC "));
+  auto fill = std::make_unique<OrderFill>();
+  fill->quantity = 300;
+  s->AddFill(std::move(fill));
+  s->fills->commissionAmount = 12.5;
+  return s;
+}
+
+TEST_F(OrderDataTest, CopyTakesEveryFieldButTheMarksListAndFirstTexts) {
+  auto s = FullRecord();
+  CAllocation allocation("AL1");
+  s->AttachAllocation(&allocation);
+  OrderData c(*s);
+
+  EXPECT_FALSE(c.marked);
+  EXPECT_FALSE(c.shownInBlotter);
+  EXPECT_EQ(c.listId, "");
+  EXPECT_EQ(c.cmtaText, "");
+  EXPECT_EQ(c.capacityText, "");
+  EXPECT_EQ(c.tag5358Text, "");
+  EXPECT_EQ(c.firstPriceText, "");
+  EXPECT_FALSE(c.allocation);
+
+#define SAME(field) EXPECT_EQ(c.field, s->field) << #field
+  SAME(securityKey); SAME(currency); SAME(brokerDealer); SAME(covered); SAME(uncovered); SAME(firm);
+  SAME(customer); SAME(nonMember); SAME(principal); SAME(cashSettlement); SAME(nextDaySettlement); SAME(flag3);
+  SAME(allOrNone); SAME(doNotReduce); SAME(doNotIncrease); SAME(tryToScale); SAME(notHeld);
+  SAME(answeredByRouter); SAME(ended); SAME(stateFlagA); SAME(linked); SAME(zItemC); SAME(zItemN); SAME(zItemY);
+  SAME(zItemZ); SAME(cancelRequested); SAME(priceChangeSent); SAME(fromMessage); SAME(impItem); SAME(tag10072Set);
+  SAME(slaveOrder); SAME(masterOrder); SAME(arb); SAME(capacityCode); SAME(maturityDay); SAME(maturityMonth);
+  SAME(maturityYear); SAME(orderMonth); SAME(orderDay); SAME(orderYear); SAME(sellerDays); SAME(strike);
+  SAME(stopPrice); SAME(averagePrice); SAME(limitPriceValue); SAME(muValue); SAME(capacityLetter);
+  SAME(openClose); SAME(originLetter); SAME(settlementCode); SAME(instrument); SAME(listingLetters);
+  SAME(destinationFirm); SAME(branch); SAME(timeText); SAME(sideWord); SAME(symbol); SAME(timeInForce);
+  SAME(account); SAME(trader); SAME(marketMakerId); SAME(routingCode); SAME(boothCode); SAME(thirdIdentityPart);
+  SAME(itemG); SAME(targetLocation); SAME(seriesText); SAME(optionDescription); SAME(itemT);
+  SAME(changedRoutingText); SAME(itemC); SAME(itemR); SAME(allocationId); SAME(itemS); SAME(stationOverride);
+  SAME(commissionText); SAME(itemU); SAME(itemD); SAME(itemCG); SAME(settlementText); SAME(customerExtra);
+  SAME(ordTypeText); SAME(execInstText); SAME(messageText); SAME(cancelRequestId); SAME(priceText);
+  SAME(senderSubId); SAME(sequence); SAME(time); SAME(quantity); SAME(executed); SAME(cancelled);
+  SAME(pendingCancel); SAME(cachedQuantityA); SAME(cachedQuantityB); SAME(pegDifference);
+  SAME(discretionOffset); SAME(maxFloor); SAME(answerTime); SAME(lastMessageTime);
+#undef SAME
+
+  ASSERT_EQ(c.routerMessages.size(), 1u);
+  EXPECT_EQ(c.routerMessages[0].number, 4);
+  EXPECT_EQ(c.routerMessages[0].gtc, 1);
+  ASSERT_TRUE(c.fills);
+  ASSERT_NE(c.fills.get(), s->fills.get());
+  EXPECT_EQ(c.fills->GetCount(), 1);
+  EXPECT_DOUBLE_EQ(c.fills->commissionAmount, 12.5);
+  EXPECT_NE(c.fills->Get(0), s->fills->Get(0)) << "the fills are copied, not shared";
+  c.AddFill(std::make_unique<OrderFill>());
+  EXPECT_EQ(s->fills->GetCount(), 1);
+}
+
+TEST_F(OrderDataTest, CopyOfAnOrderWithoutFillsHasAnEmptyList) {
+  OrderData s;
+  OrderData c(s);
+  ASSERT_TRUE(c.fills);
+  EXPECT_EQ(c.fills->GetCount(), 0);
+}
+
+TEST_F(OrderDataTest, AnOrderWithoutSequenceIsFiledAndFoundUnderOneKey) {
+  // The collection files an order under its record's key; a message about the
+  // same order looks it up with the key of its date, branch and sequence.
+  struct Case {
+    int year, month, day;
+    const char* branch;
+    int32_t sequence;
+    long messageDate;
+    const char* key;
+  } cases[] = {
+      {24, 1, 15, "ABC", 0, 240115, "Y1F-ABC-!SEQ!"},
+      {2024, 1, 15, "ABC", 0, 240115, "Y1F-ABC-!SEQ!"},
+      {24, 1, 15, "ABC", 12, 20240115, "Y1F-ABC-12"},
+      {26, 1, 5, "BR", -3, 260105, "a15-BR-!SEQ!"},
+  };
+  for (const Case& c : cases) {
+    OrderData d;
+    d.orderYear = static_cast<int16_t>(c.year);
+    d.orderMonth = static_cast<int16_t>(c.month);
+    d.orderDay = static_cast<int16_t>(c.day);
+    d.branch = c.branch;
+    d.sequence = c.sequence;
+    EXPECT_EQ(FormatOrderKey(d), c.key);
+    EXPECT_EQ(FormatOrderKey(d), dov::FormatOrderKey(c.messageDate, c.branch, c.sequence)) << c.key;
+  }
+}
+
+TEST_F(OrderDataTest, BranchSequenceKeyOfTheGoodTillIndex) {
+  OrderData d;
+  d.branch = "ABC";
+  d.sequence = 12;
+  EXPECT_EQ(FormatBranchSequenceKey(d), "ABC-12");
+  dov::ZovevReport report;
+  report.branch = "ABC";
+  report.sequence = 12;
+  EXPECT_EQ(FormatBranchSequenceKey(d), dov::FormatReportBranchSequenceKey(report));
+}
+
+// --- Builders from order messages
+
+TEST_F(OrderDataTest, AcknowledgedStockOrderWithoutMessageText) {
+  dov::ZovevOrder r = StockOrder();
+  auto d = OrderData::FromZovevOrder(r, nullptr);
+  EXPECT_EQ(d->originLetter, 'X');
+  EXPECT_EQ(d->instrument, 'S');
+  EXPECT_EQ(d->pegDifference, -1);
+  EXPECT_EQ(d->discretionOffset, -1);
+  EXPECT_EQ(d->maxFloor, -1);
+  EXPECT_EQ(d->capacityText, "");
+  EXPECT_DOUBLE_EQ(d->muValue, -1.0);
+  EXPECT_FALSE(d->fromMessage);
+  EXPECT_EQ(d->commissionText, "");
+  EXPECT_EQ(d->openClose, 0);
+  EXPECT_EQ(d->seriesText, "");
+  EXPECT_FALSE(d->fills);
+  EXPECT_TRUE(d->routerMessages.empty());
+  EXPECT_FALSE(d->allocation);
+}
+
+TEST_F(OrderDataTest, FieldsFromTheTextOrderRecordAreCutToTheirWidths) {
+  dov::ZovevOrder r = StockOrder();
+  r.destination = "NYSEX";
+  r.branch = "ABCDEFGHI";
+  r.date = 180126;
+  r.time = 143005;
+  r.exchange = "nyse";
+  r.onBehalfOfCompId = "ACCOUNT-0123456789-XYZ";
+  r.onBehalfOfSubId = "TRADER-12345";
+  r.onBehalfOfLocation = "LOCX";
+  r.booth = "BOOTH-123";
+  r.routing = "ROUTE-123";
+  r.changedRouting = "CHANGED ROUTE";
+  r.side = "SSHRT EXEMPT";
+  r.symbol = "ABCDEFGHIJKLMNOPQRSTUVW";
+  r.priceText = "24 STP 25";
+  r.tif = "GTCX";
+  r.capacity = 'P';
+  r.marketMakerId = "MMIDX";
+  r.sellerDays = 5;
+  r.targetLocation = "TARGET-LOCATION-LONG";
+  r.customerExtra = "T-SUB1 C-CLIENT1 G-GROUP12 R-ABC-11 U-UU D-DD S-STATION";
+  r.flags = dov::kOrdCash | dov::kOrdAon | dov::kOrdDnr | dov::kOrdDni | dov::kOrdTts | dov::kOrdNh |
+            dov::kOrdFirm | dov::kOrdBd | dov::kOrdCvrd;
+  r.flag3 = 1;
+  auto d = OrderData::FromZovevOrder(r, nullptr);
+  EXPECT_EQ(d->destinationFirm, "NYSE");
+  EXPECT_EQ(d->branch, "ABCDEFG");
+  EXPECT_EQ(d->sequence, 12);
+  EXPECT_EQ(d->orderYear, 18);
+  EXPECT_EQ(d->orderMonth, 1);
+  EXPECT_EQ(d->orderDay, 26);
+  EXPECT_EQ(d->time, 143005);
+  EXPECT_EQ(d->timeText, "14:30:05");
+  EXPECT_EQ(d->listingLetters, "ny");
+  EXPECT_EQ(d->account, "ACCOUNT-0123456789-X");
+  EXPECT_EQ(d->trader, "TRADER-12");
+  EXPECT_EQ(d->thirdIdentityPart, "LOC");
+  EXPECT_EQ(d->boothCode, "BOOTH-1");
+  EXPECT_EQ(d->routingCode, "ROUTE-1");
+  EXPECT_EQ(d->changedRoutingText, "CHANGED ROUTE");
+  EXPECT_EQ(d->sideWord, "SSHRT EXEMPT");
+  EXPECT_EQ(d->symbol, "ABCDEFGHIJKLMNOPQRS");
+  EXPECT_EQ(d->priceText, "24 STP 25");
+  EXPECT_EQ(d->firstPriceText, "");
+  EXPECT_EQ(d->timeInForce, "GTC");
+  EXPECT_EQ(d->capacityLetter, 'P');
+  EXPECT_EQ(d->marketMakerId, "MMID");
+  EXPECT_EQ(d->sellerDays, 5);
+  EXPECT_EQ(d->targetLocation, "TARGET-LOCATION");
+  EXPECT_EQ(d->customerExtra, r.customerExtra);
+  EXPECT_EQ(d->itemT, "SUB1");
+  EXPECT_EQ(d->itemC, "CLIENT1");
+  EXPECT_EQ(d->itemG, "GROUP");
+  EXPECT_EQ(d->itemR, "ABC-11");
+  EXPECT_EQ(d->itemU, "UU");
+  EXPECT_EQ(d->itemD, "DD");
+  EXPECT_EQ(d->itemS, "STATION");
+  EXPECT_EQ(d->stationOverride, "");
+  EXPECT_TRUE(d->cashSettlement);
+  EXPECT_FALSE(d->nextDaySettlement);
+  EXPECT_TRUE(d->allOrNone);
+  EXPECT_TRUE(d->doNotReduce);
+  EXPECT_TRUE(d->doNotIncrease);
+  EXPECT_TRUE(d->tryToScale);
+  EXPECT_TRUE(d->notHeld);
+  EXPECT_TRUE(d->flag3);
+  // These only the order object sets.
+  EXPECT_FALSE(d->firm);
+  EXPECT_FALSE(d->brokerDealer);
+  EXPECT_FALSE(d->covered);
+}
+
+TEST_F(OrderDataTest, ListingLettersOfTheExchangeCode) {
+  struct Case {
+    const char* exchange;
+    const char* letters;
+  } cases[] = {{"N", "N"}, {"NYSE", "NY"}, {"aMEX", "aM"}, {"Q", "-"}, {"", "-"}, {"XN", "-"}};
+  for (const Case& c : cases) {
+    dov::ZovevOrder r = StockOrder();
+    r.exchange = c.exchange;
+    EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->listingLetters, c.letters) << c.exchange;
+  }
+}
+
+TEST_F(OrderDataTest, CustomerExtraItemsOfTheTextOrderRecord) {
+  struct Case {
+    const char* extra;
+    const char* symbol;
+    char instrument;
+    const char* zLetters;  // the Z flags that are set, in C N Y Z order
+    bool imp;
+    const char* cg;
+    double mu;
+  } cases[] = {
+      {"", "IBM", 'S', "", false, "", -1.0},
+      {"Z-CNYZ", "IBM", 'S', "CNYZ", false, "", -1.0},
+      {"T-A Z-YX", "IBM", 'S', "Y", false, "", -1.0},
+      {"I-5", "IBM", 'S', "", true, "", -1.0},
+      {"M-", "IBM", 'S', "", false, "", -1.0},
+      {"M- P-1", "IBM", 'S', "", true, "", -1.0},
+      {"MU-0.05", "IBM", 'S', "", false, "", 0.05},
+      {"MU-", "IBM", 'S', "", false, "", -1.0},
+      {"MU-0", "IBM", 'S', "", false, "", 0.0},
+      {"CG-GRP1", "IBM", 'S', "", false, "GRP1", -1.0},
+      {"", "EUR CURRENCY", '$', "", false, "", -1.0},
+      {"AI-1", "EUR CURRENCY", 'B', "", false, "", -1.0},
+      {"AI-X", "T", 'B', "", false, "", -1.0},
+  };
+  for (const Case& c : cases) {
+    dov::ZovevOrder r = StockOrder();
+    r.customerExtra = c.extra;
+    r.symbol = c.symbol;
+    auto d = OrderData::FromZovevOrder(r, nullptr);
+    std::string z;
+    if (d->zItemC) z += 'C';
+    if (d->zItemN) z += 'N';
+    if (d->zItemY) z += 'Y';
+    if (d->zItemZ) z += 'Z';
+    EXPECT_EQ(d->instrument, c.instrument) << c.extra;
+    EXPECT_EQ(z, c.zLetters) << c.extra;
+    EXPECT_EQ(d->impItem, c.imp) << c.extra;
+    EXPECT_EQ(d->itemCG, c.cg) << c.extra;
+    EXPECT_DOUBLE_EQ(d->muValue, c.mu) << c.extra;
+  }
+}
+
+TEST_F(OrderDataTest, CapacityAndSettlementTextsOfTheMessage) {
+  struct Case {
+    const char* tags;
+    const char* capacity;
+    const char* settlement;
+    char settlementCode;
+  } cases[] = {
+      {R"(528="A" 204="1")", "Agency", "", 0},
+      {R"(528="R")", "Riskless Principal", "", 0},
+      {R"(528="I")", "Individual", "", 0},
+      {R"(528="W")", "Agent for Other Member", "", 0},
+      {R"(528="G")", "Proprietary", "", 0},
+      {R"(528="Z" 204="0")", "", "", 0},
+      {R"(528="AA")", "", "", 0},
+      {R"(204="0")", "Customer", "", 0},
+      {R"(204="1")", "Firm", "", 0},
+      {R"(204="2")", "", "", 0},
+      {R"(63="0")", "", "", '0'},
+      {R"(63="1")", "", "Cash", '1'},
+      {R"(63="2")", "", "T+1", '2'},
+      {R"(63="6")", "", "Future", '6'},
+      {R"(63="7")", "", "WhenAndIfIssued", '7'},
+      {R"(63="8")", "", "SellersOption", '8'},
+      {R"(63="9")", "", "T+5", '9'},
+      {R"(63="C")", "", "", 'C'},
+      {R"(63="12")", "", "", '1'},
+  };
+  for (const Case& c : cases) {
+    dov::ZovevOrder r = StockOrder();
+    auto d = OrderData::FromZovevOrder(r, Message(c.tags).c_str());
+    EXPECT_EQ(d->capacityText, c.capacity) << c.tags;
+    EXPECT_EQ(d->settlementText, c.settlement) << c.tags;
+    EXPECT_EQ(d->settlementCode, c.settlementCode) << c.tags;
+    EXPECT_TRUE(d->fromMessage);
+  }
+}
+
+TEST_F(OrderDataTest, AttributesOfTheOrderMessage) {
+  dov::ZovevOrder r = StockOrder();
+  auto d = OrderData::FromZovevOrder(
+      r, Message(R"(40="2X" 44="25" 18="G1" 58="HELLO" 211="5" 389="10" 111="200" 66="LIST1" 10029="123" )"
+                 R"(5358="X5" 15="EURO" 50="SENDER" 10072="7")")
+             .c_str());
+  EXPECT_EQ(d->ordTypeText, "2") << "OrdType is kept as its one accepted character";
+  EXPECT_EQ(d->execInstText, "G1");
+  EXPECT_EQ(d->messageText, "HELLO");
+  EXPECT_EQ(d->pegDifference, 5);
+  EXPECT_EQ(d->discretionOffset, 10);
+  EXPECT_EQ(d->maxFloor, 200);
+  EXPECT_EQ(d->listId, "LIST1");
+  EXPECT_EQ(d->cmtaText, "123");
+  EXPECT_EQ(d->tag5358Text, "X5");
+  EXPECT_EQ(d->currency, "EUR");
+  EXPECT_EQ(d->senderSubId, "SENDER");
+  EXPECT_TRUE(d->tag10072Set);
+  // The record's own fields come from the text order record, not the message.
+  EXPECT_EQ(d->symbol, "IBM");
+  EXPECT_EQ(d->quantity, 100);
+
+  EXPECT_FALSE(OrderData::FromZovevOrder(r, Message(R"(10072="0")").c_str())->tag10072Set);
+  EXPECT_EQ(OrderData::FromZovevOrder(r, Message(R"(40="Z")").c_str())->ordTypeText, "Z");
+  EXPECT_EQ(OrderData::FromZovevOrder(r, Message(R"(211="0")").c_str())->pegDifference, 0);
+}
+
+TEST_F(OrderDataTest, MessageTextThatDoesNotParseGivesNoAttributes) {
+  dov::ZovevOrder r = StockOrder();
+  for (const char* text : {"", "garbage", "<DOVFIX 58=\"unterminated"}) {
+    auto d = OrderData::FromZovevOrder(r, text);
+    EXPECT_TRUE(d->fromMessage) << text;
+    EXPECT_EQ(d->messageText, "") << text;
+    EXPECT_EQ(d->pegDifference, -1) << text;
+    EXPECT_EQ(d->capacityText, "") << text;
+    EXPECT_EQ(d->symbol, "IBM") << text;
+  }
+}
+
+TEST_F(OrderDataTest, OptionSeriesTextAndDescription) {
+  struct Case {
+    uint32_t flags;
+    int day, month, year;
+    double strike;
+    const char* series;
+    char instrument;
+    char openClose;
+    const char* description;  // null: depends on today's date
+  } cases[] = {
+      {dov::kOrdCall, 17, 1, 2019, 25.5, "17JAN19 25.5", 'C', 'C', "CALL 17JAN19 25.5"},
+      {dov::kOrdCall | dov::kOrdOpen, 17, 1, 19, 25.5, "17JAN19 25.5", 'C', 'O', "CALL 17JAN19 25.5"},
+      {dov::kOrdCall, 0, 1, 2019, 25.5, "JAN19 25.5", 'C', 'C', "CALL JAN19 25.5"},
+      {dov::kOrdPut, 0, 12, 2019, 25, "DEC19 25", 'P', 'C', "PUT DEC19 25"},
+      {dov::kOrdPut | dov::kOrdCall, 3, 3, 2020, 7.125, "03MAR20 7.125", 'C', 'C', "CALL 03MAR20 7.125"},
+      {dov::kOrdPut, 17, 1, 0, 1.5, "17JAN 1.5", 'P', 'C', nullptr},
+      {dov::kOrdPut, 0, 0, 0, 10, "... 10", 'P', 'C', nullptr},
+      {dov::kOrdPut, 0, 13, 19, 10, "...19 10", 'P', 'C', nullptr},
+  };
+  for (const Case& c : cases) {
+    dov::ZovevOrder r = CallOption(c.day, c.month, c.year, c.strike);
+    r.flags = c.flags;
+    auto d = OrderData::FromZovevOrder(r, nullptr);
+    EXPECT_EQ(d->seriesText, c.series);
+    EXPECT_EQ(d->instrument, c.instrument) << c.series;
+    EXPECT_EQ(d->openClose, c.openClose) << c.series;
+    EXPECT_EQ(d->maturityDay, c.day) << c.series;
+    EXPECT_EQ(d->maturityMonth, c.month) << c.series;
+    EXPECT_EQ(d->maturityYear, c.year) << c.series;
+    EXPECT_DOUBLE_EQ(d->strike, c.strike) << c.series;
+    if (c.description) {
+      EXPECT_EQ(d->optionDescription, c.description) << c.series;
+    }
+  }
+}
+
+TEST_F(OrderDataTest, OptionWithoutExpiryDayTakesItThroughTheDocument) {
+  dov::ZovevOrder r = CallOption(0, 1, 2019, 25.5);
+  r.customerExtra = "OD-18";
+  EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->maturityDay, 0) << "no document";
+
+  FakeOrderSecurities& securities = UseDocument();
+  auto d = OrderData::FromZovevOrder(r, nullptr);
+  EXPECT_EQ(d->maturityDay, 18);
+  EXPECT_EQ(d->seriesText, "18JAN19 25.5");
+  EXPECT_EQ(r.maturityDay, 18) << "the record handed in is completed too";
+
+  dov::ZovevOrder fromSecurity = CallOption(0, 1, 2019, 25.5);
+  securities.Add("IBM_CALL_JAN19_25.5").expiryDay = 17;
+  EXPECT_EQ(OrderData::FromZovevOrder(fromSecurity, nullptr)->maturityDay, 17);
+}
+
+TEST_F(OrderDataTest, MarketMakerOfAnAwayOrManualOptionBooking) {
+  struct Case {
+    uint32_t flags;
+    const char* target;
+    const char* mmid;
+    const char* extra;
+    const char* expected;
+  } cases[] = {
+      {dov::kOrdCall, "MAN1", "", "T-SUB1 ABCD Q-1", "ABCD"},
+      {dov::kOrdCall, "MAN", "", "ABCD WXYZ", "ABCD"},
+      {dov::kOrdPut, "AWY", "", "T-XYZ1 AB", ""},
+      {dov::kOrdPut, "AWY", "", "AB  WXYZ", "WXYZ"},
+      {dov::kOrdPut, "AWY", "", "", ""},
+      {dov::kOrdCall, "MAN", "FRM1", "ABCD", "FRM1"},
+      {dov::kOrdCall, "NYSE", "", "ABCD", ""},
+      {dov::kOrdCall, "XMAN", "", "ABCD", ""},
+      {0, "MAN", "", "ABCD", ""},
+  };
+  for (const Case& c : cases) {
+    dov::ZovevOrder r = CallOption(17, 1, 2019, 25);
+    r.flags = c.flags;
+    r.targetLocation = c.target;
+    r.marketMakerId = c.mmid;
+    r.customerExtra = c.extra;
+    EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->marketMakerId, c.expected) << c.target << " " << c.extra;
+  }
+}
+
+// --- The desk book's builder
+
+dov::RouterMessageHeader BookHeader() {
+  dov::RouterMessageHeader h;
+  h.queue_name = "BOOKQ";
+  h.year = 26;
+  h.month = 1;
+  h.day = 2;
+  h.hour = 10;
+  h.minute = 15;
+  h.second = 30;
+  return h;
+}
+
+TEST_F(OrderDataTest, DeskBookOrderFromTheMessageAndItsHeader) {
+  dov::CZovevFIX msg;
+  msg.ParseOrder(R"(<DOVFIX 11="a15-ABC-12" 35="D" 54="1" 38="100" 55="IBM" 40="2" 44="25.5" 59="0" 115="ACC" )"
+                 R"(116="TRD" 143="NYSE" 47="A" 58="NOTE" 528="R" 50="SENDER" 10072="1" 11000="T-SUB S-ST1"/>)",
+                 false);
+  dov::RouterMessageHeader header = BookHeader();
+  auto d = OrderData::FromDovFix(msg, &header);
+  EXPECT_EQ(d->branch, "ABC");
+  EXPECT_EQ(d->sequence, 12);
+  EXPECT_EQ(d->sideWord, "BUY");
+  EXPECT_EQ(d->quantity, 100);
+  EXPECT_EQ(d->symbol, "IBM");
+  EXPECT_EQ(d->priceText, "25.50");
+  EXPECT_EQ(d->timeInForce, "DAY");
+  EXPECT_EQ(d->account, "ACC");
+  EXPECT_EQ(d->trader, "TRD");
+  EXPECT_EQ(d->itemT, "SUB");
+  EXPECT_EQ(d->itemS, "ST1");
+  EXPECT_EQ(d->targetLocation, "BOOKQ") << "the queue name stands for the route";
+  EXPECT_EQ(d->orderYear, 26);
+  EXPECT_EQ(d->orderMonth, 1);
+  EXPECT_EQ(d->orderDay, 2);
+  EXPECT_EQ(d->time, 101530);
+  EXPECT_EQ(d->timeText, "10:15:30");
+  EXPECT_EQ(d->originLetter, 'X');
+  EXPECT_TRUE(d->fromMessage);
+  EXPECT_EQ(d->capacityCode, 3);
+  EXPECT_EQ(d->capacityText, "Riskless Principal");
+  EXPECT_EQ(d->messageText, "NOTE");
+  EXPECT_EQ(d->senderSubId, "") << "the desk book does not read the sender";
+  EXPECT_FALSE(d->tag10072Set);
+  EXPECT_EQ(d->commissionText, "");
+  EXPECT_FALSE(d->fills);
+  EXPECT_TRUE(d->routerMessages.empty());
+}
+
+TEST_F(OrderDataTest, DeskBookOrderKeepsItsOwnTransactTime) {
+  dov::CZovevFIX msg;
+  msg.ParseOrder(R"(<DOVFIX 11="a15-ABC-12" 35="D" 60="20180126-14:30:05" 143="NYSE"/>)", false);
+  dov::RouterMessageHeader header = BookHeader();
+  header.queue_name = "BOOK-QUEUE-NAME-LONG";
+  auto d = OrderData::FromDovFix(msg, &header);
+  EXPECT_EQ(d->orderYear, 18);
+  EXPECT_EQ(d->orderDay, 26);
+  EXPECT_EQ(d->time, 143005);
+  EXPECT_EQ(d->targetLocation, "BOOK-QUEUE-NAME");
+
+  auto headless = OrderData::FromDovFix(msg, nullptr);
+  EXPECT_EQ(headless->targetLocation, "NYSE");
+}
+
+TEST_F(OrderDataTest, DeskBookCapacityCode) {
+  struct Case {
+    const char* tags;
+    int32_t code;
+  } cases[] = {
+      {R"(528="A")", 1}, {R"(528="P" 47="A")", 2}, {R"(528="R")", 3}, {R"(528="X" 47="A")", 1},
+      {R"(47="P")", 2},  {R"(47="R")", 0},          {"", 0},            {R"(528="AP")", 0},
+  };
+  for (const Case& c : cases) {
+    dov::CZovevFIX msg;
+    msg.ParseOrder(std::string("<DOVFIX 11=\"a15-ABC-12\" 35=\"D\" ") + c.tags + "/>", false);
+    EXPECT_EQ(OrderData::FromDovFix(msg, nullptr)->capacityCode, c.code) << c.tags;
+  }
+}
+
+// --- The execution-report builder
+
+dov::ZovevReport Report() {
+  dov::ZovevReport p;
+  p.destination = "NYSEX";
+  p.branch = "ABC";
+  p.sequence = 12;
+  p.date = 180126;
+  p.time = 143005;
+  p.side = "BOT";
+  p.lastShares = 300;
+  p.leaves = 700;
+  p.symbol = "IBM";
+  p.lastPrice = 25.5;
+  p.priceType.limit = 25.5;
+  p.tif = "DAY";
+  p.targetLocation = "NYSE";
+  return p;
+}
+
+TEST_F(OrderDataTest, OrderFirstSeenInAnExecutionReport) {
+  auto d = OnDataReport(Report(), nullptr);
+  EXPECT_EQ(d->quantity, 1000);
+  EXPECT_EQ(d->executed, 0);
+  EXPECT_EQ(d->originLetter, 'X');
+  EXPECT_EQ(d->capacityLetter, ' ');
+  EXPECT_TRUE(d->answeredByRouter);
+  EXPECT_FALSE(d->fromMessage);
+  EXPECT_EQ(d->sideWord, "BUY");
+  EXPECT_EQ(d->destinationFirm, "NYSE");
+  EXPECT_EQ(d->branch, "ABC");
+  EXPECT_EQ(d->sequence, 12);
+  EXPECT_EQ(d->orderYear, 18);
+  EXPECT_EQ(d->orderMonth, 1);
+  EXPECT_EQ(d->orderDay, 26);
+  EXPECT_EQ(d->timeText, "14:30:05");
+  EXPECT_EQ(d->symbol, "IBM");
+  EXPECT_EQ(d->timeInForce, "DAY");
+  EXPECT_EQ(d->targetLocation, "NYSE");
+  EXPECT_EQ(d->listingLetters, "-");
+  EXPECT_EQ(d->account, "");
+  EXPECT_EQ(d->instrument, 'S');
+  EXPECT_FALSE(d->fills);
+  EXPECT_TRUE(d->routerMessages.empty());
+}
+
+TEST_F(OrderDataTest, ReportSideWordsInOrderForm) {
+  struct Case {
+    const char* side;
+    const char* word;
+  } cases[] = {{"BOT", "BUY"}, {"SLD", "SL"}, {"SLD SHRT", "SSHRT"}, {"BUY", "BUY"}, {"XYZ", "XYZ"}, {"", ""}};
+  for (const Case& c : cases) {
+    dov::ZovevReport p = Report();
+    p.side = c.side;
+    EXPECT_EQ(OnDataReport(p, nullptr)->sideWord, c.word) << c.side;
+  }
+}
+
+TEST_F(OrderDataTest, ReportPriceTextAndFlags) {
+  struct Case {
+    dov::OrderPriceType type;
+    uint32_t flags;
+    const char* text;
+    bool aon, nextDay, cash, nh;
+  } cases[] = {
+      {{0, 25, 24}, 0, "24 STP 25", false, false, false, false},
+      {{dov::kPriceMkt | dov::kPriceClo, 0, 0}, dov::kRptAon, "MKT CLO", true, false, false, false},
+      {{dov::kPriceOb, 25.5, 0}, dov::kRptNextDay, "25.50 OB", false, true, false, false},
+      {{0, 0, 0}, dov::kRptCash | dov::kRptNh, "", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    dov::ZovevReport p = Report();
+    p.priceType = c.type;
+    p.flags = c.flags;
+    auto d = OnDataReport(p, nullptr);
+    EXPECT_EQ(d->priceText, c.text);
+    EXPECT_EQ(d->allOrNone, c.aon) << c.text;
+    EXPECT_EQ(d->nextDaySettlement, c.nextDay) << c.text;
+    EXPECT_EQ(d->cashSettlement, c.cash) << c.text;
+    EXPECT_EQ(d->notHeld, c.nh) << c.text;
+  }
+}
+
+TEST_F(OrderDataTest, ReportForAnOptionOrACurrencyPair) {
+  dov::ZovevReport call = Report();
+  call.instrumentFlags = dov::kInstCall;
+  call.maturityDay = 17;
+  call.maturityMonth = 1;
+  call.maturityYear = 2019;
+  call.strike = 25.5;
+  auto d = OnDataReport(call, nullptr);
+  EXPECT_EQ(d->instrument, 'C');
+  EXPECT_EQ(d->seriesText, "17JAN19 25.5");
+  EXPECT_EQ(d->optionDescription, "CALL 17JAN19 25.5");
+  EXPECT_EQ(d->openClose, 'C');
+  call.flags = dov::kRptOpen;
+  EXPECT_EQ(OnDataReport(call, nullptr)->openClose, 'O');
+
+  dov::ZovevReport fx = Report();
+  fx.symbol = "EUR CURRENCY";
+  EXPECT_EQ(OnDataReport(fx, nullptr)->instrument, '$');
+}
+
+TEST_F(OrderDataTest, ReportWithItsMessageText) {
+  auto d = OnDataReport(Report(), Message(R"(58="LATE" 15="EUR" 528="A")").c_str());
+  EXPECT_TRUE(d->fromMessage);
+  EXPECT_EQ(d->messageText, "LATE");
+  EXPECT_EQ(d->currency, "EUR");
+  EXPECT_EQ(d->capacityText, "Agency");
+  EXPECT_EQ(d->capacityLetter, ' ');
+}
+
+// --- Fills and allocation through the record
+
+TEST_F(OrderDataTest, RecordFillAppliesEachExecutionOnce) {
+  OrderData d;
+  auto fill = [](bool possDupe) {
+    auto f = std::make_unique<OrderFill>();
+    f->quantity = 100;
+    f->price = 25.5;
+    f->reportNumber2 = 7;
+    if (possDupe)
+      f->flags = kFillPossDupe;
+    return f;
+  };
+  EXPECT_TRUE(d.RecordFill(fill(false)));
+  ASSERT_TRUE(d.fills);
+  EXPECT_FALSE(d.RecordFill(fill(true))) << "a repeated report is not applied again";
+  EXPECT_TRUE(d.RecordFill(fill(false))) << "a second execution of the same size is";
+  EXPECT_EQ(d.fills->GetCount(), 3);
+  EXPECT_FALSE(d.RecordFill(nullptr));
+}
+
+TEST_F(OrderDataTest, AllocationAttachments) {
+  OrderData d;
+  CAllocation first("AL1");
+  CAllocation same("AL1");
+  CAllocation other("AL2");
+
+  d.AddAllocationEntry("ACC1", 100, 1.5, nullptr, "a", "b", "c");
+  EXPECT_FALSE(d.allocation) << "no entry without an allocation";
+
+  d.AttachAllocation(&first);
+  ASSERT_TRUE(d.allocation);
+  EXPECT_EQ(d.allocation->GetAllocationId(), "AL1");
+  d.AddAllocationEntry("ACC1", 100, 1.5, nullptr, "a", "b", "c");
+  d.AddAllocationEntry("ACC1", 50, 0, nullptr, "", "", "");
+  d.AttachAllocation(&same);
+  EXPECT_EQ(d.allocation->GetCount(), 2) << "the same allocation id keeps its entries";
+  EXPECT_EQ(d.allocation->GetAllocation(), &first);
+  d.AttachAllocation(nullptr);
+  EXPECT_EQ(d.allocation->GetCount(), 2);
+
+  const OrderAllocationEntry* entry = d.allocation->Get(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->account, "ACC1");
+  EXPECT_EQ(entry->quantity, 100);
+  EXPECT_DOUBLE_EQ(entry->amount, 1.5);
+  EXPECT_EQ(entry->text1, "a");
+  EXPECT_EQ(entry->text2, "b");
+  EXPECT_EQ(entry->text3, "c");
+  EXPECT_EQ(d.allocation->FindByAccount("ACC1").size(), 2u);
+
+  d.AttachAllocation(&other);
+  EXPECT_EQ(d.allocation->GetAllocationId(), "AL2");
+  EXPECT_EQ(d.allocation->GetCount(), 0) << "another allocation starts empty";
+  d.DetachAllocation();
+  EXPECT_FALSE(d.allocation);
 }
 
 }  // namespace
