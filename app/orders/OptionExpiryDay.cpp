@@ -4,8 +4,10 @@
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderSecurityFacts.h"
-#include "libdov/DialectCodes.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "libdov/DovFix.h"
 #include "libdov/ZovevOrder.h"
+#include "libdov/ZovevText.h"
 
 namespace {
 
@@ -15,9 +17,7 @@ bool IsOptionRecord(const dov::ZovevReport& p) {
   return (p.instrumentFlags & (dov::kInstPut | dov::kInstCall)) != 0;
 }
 
-int ExtraDay(const std::string& customerExtra) {
-  return static_cast<int>(dov::dialect::LeadingLong(dov::dialect::FindTokenValue("OD", customerExtra.c_str()).c_str()));
-}
+int DayOfText(const std::string& text) { return static_cast<int>(dov::dialect::LeadingLong(text.c_str())); }
 
 // The first day any of the given records carries, in the order the records
 // are most trusted.
@@ -25,7 +25,7 @@ int DayFromRecords(const dov::ZovevOrder* record, const dov::ZovevAdmin* admin, 
   if (record && record->maturityDay != 0)
     return record->maturityDay;
   if (record) {
-    if (int day = ExtraDay(record->customerExtra))
+    if (int day = DayOfText(dov::GetCustomerExtraValue("OD", *record)))
       return day;
   }
   if (admin && admin->maturityDay != 0)
@@ -88,7 +88,7 @@ void FillOptionExpiryDay(Securities* securities, OrderData* order, dov::ZovevOrd
   if (order) {
     day = order->maturityDay;
     if (day == 0)
-      day = ExtraDay(order->customerExtra);
+      day = DayOfText(FindTokenValue("OD", order->customerExtra.c_str()));
   }
   if (day == 0)
     day = DayFromRecords(record, admin, report);

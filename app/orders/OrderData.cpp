@@ -14,13 +14,13 @@
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderSecurityFacts.h"
 #include "app/tools/Allocation.h"
-#include "libdov/DialectCodes.h"
 #include "libdov/NumberText.h"
 #include "libdov/OrderKeys.h"
 #include "libdov/ReportFix.h"
 #include "libdov/RouterClient.h"
 #include "libdov/ZovevFix.h"
 #include "libdov/ZovevOrder.h"
+#include "libdov/ZovevText.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ using dov::dialect::LeadingLong;
 
 int32_t LeadingInt32(const char* text) { return static_cast<int32_t>(LeadingLong(text)); }
 
-// The value of a record's customer-extra item, at most 31 characters.
-std::string ExtraItem(const char* key, const std::string& customerExtra) {
-  return dov::dialect::FindTokenValue(key, customerExtra.c_str());
+// The value of a text order record's customer-extra item.
+std::string ExtraItem(const char* key, const dov::ZovevOrder& record) {
+  return dov::GetCustomerExtraValue(key, record);
 }
 
 bool IsCurrencySymbol(const std::string& symbol) { return symbol.find(" CURRENCY") != std::string::npos; }
@@ -73,28 +73,6 @@ std::string StrikeText(double strike) {
 
 std::string SeriesText(int day, int month, int year, double strike) {
   return FormatDayMonthYearCode(SeriesMonthLetters(month), day, year) + " " + StrikeText(strike);
-}
-
-// The words of a text-format price type, with the plain price form that the
-// document switches on for the whole program.
-std::string ZovevPriceTypeText(const dov::OrderPriceType& type) {
-  constexpr unsigned kPlainPriceFlags = 65;
-  auto price = [](double x) { return dov::FormatPriceByFlags(x, kPlainPriceFlags); };
-  std::string text;
-  if (type.flags & dov::kPriceMkt)
-    text = "MKT";
-  if (type.stop != 0)
-    text += price(type.stop) + " STP ";
-  if (type.limit != 0)
-    text += price(type.limit);
-  static constexpr std::pair<int32_t, const char*> kWords[] = {
-      {dov::kPriceClo, " CLO"}, {dov::kPriceOb, " OB"},         {dov::kPriceWow, " WOW"}, {dov::kPriceBas, " BAS"},
-      {dov::kPriceCab, " CAB"}, {dov::kPriceSpread, " SPREAD"}, {dov::kPriceExcz, " EXCZ"}};
-  for (const auto& [bit, word] : kWords) {
-    if (type.flags & bit)
-      text += word;
-  }
-  return text;
 }
 
 const char* CapacityTextOf528(const std::string& value) {
@@ -173,20 +151,20 @@ void ReadMessageAttributes(OrderData& d, const char* messageText) {
 }
 
 void ReadCustomerExtraItems(OrderData& d, const dov::ZovevOrder& r) {
-  const std::string z = ExtraItem("Z", r.customerExtra);
+  const std::string z = ExtraItem("Z", r);
   d.zItemC = z.find('C') != std::string::npos;
   d.zItemN = z.find('N') != std::string::npos;
   d.zItemY = z.find('Y') != std::string::npos;
   d.zItemZ = z.find('Z') != std::string::npos;
-  d.impItem = !ExtraItem("I", r.customerExtra).empty() || !ExtraItem("M", r.customerExtra).empty() ||
-              !ExtraItem("P", r.customerExtra).empty();
+  d.impItem = !ExtraItem("I", r).empty() || !ExtraItem("M", r).empty() ||
+              !ExtraItem("P", r).empty();
   d.instrument = 'S';
   if (IsCurrencySymbol(r.symbol))
     d.instrument = '$';
-  if (!ExtraItem("AI", r.customerExtra).empty())
+  if (!ExtraItem("AI", r).empty())
     d.instrument = 'B';
-  d.itemCG = ExtraItem("CG", r.customerExtra);
-  const std::string mu = ExtraItem("MU", r.customerExtra);
+  d.itemCG = ExtraItem("CG", r);
+  const std::string mu = ExtraItem("MU", r);
   if (!mu.empty())
     d.muValue = LeadingDouble(mu.c_str());
 }
@@ -261,15 +239,15 @@ void ReadOrderRecord(OrderData& d, dov::ZovevOrder& r) {
   OrderData::SetFixedText(d.trader, r.onBehalfOfSubId, kTrader);
   OrderData::SetFixedText(d.marketMakerId, r.marketMakerId, kMarketMakerId);
   d.customerExtra = r.customerExtra;
-  d.itemT = ExtraItem("T", r.customerExtra);
-  d.itemC = ExtraItem("C", r.customerExtra);
-  OrderData::SetFixedText(d.itemG, ExtraItem("G", r.customerExtra), kItemG);
-  d.itemR = ExtraItem("R", r.customerExtra);
-  d.itemU = ExtraItem("U", r.customerExtra);
-  d.itemD = ExtraItem("D", r.customerExtra);
+  d.itemT = ExtraItem("T", r);
+  d.itemC = ExtraItem("C", r);
+  OrderData::SetFixedText(d.itemG, ExtraItem("G", r), kItemG);
+  d.itemR = ExtraItem("R", r);
+  d.itemU = ExtraItem("U", r);
+  d.itemD = ExtraItem("D", r);
   if (r.flags & (dov::kOrdPut | dov::kOrdCall))
     ReadOptionStep(d, r);
-  d.itemS = ExtraItem("S", r.customerExtra);
+  d.itemS = ExtraItem("S", r);
   d.sellerDays = r.sellerDays;
   OrderData::SetFixedText(d.targetLocation, r.targetLocation, kTargetLocation);
   d.cashSettlement = (r.flags & dov::kOrdCash) != 0;
@@ -472,7 +450,7 @@ const std::string& OrderData::GetCurrency() {
   CBarDoc* doc = GetActiveBarDoc();
   if (!doc)
     return currency;
-  SetFixedText(currency, ExtraItem("O", customerExtra), order_width::kCurrency);
+  SetFixedText(currency, FindTokenValue("O", customerExtra.c_str()), order_width::kCurrency);
   if (!currency.empty() || !doc->m_securities)
     return currency;
   const std::string name = instrument == 'S' ? symbol : GetSecurityText(true);
@@ -587,7 +565,7 @@ std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& p, const char* m
   OrderData::SetFixedText(d->sideWord, isWord ? orderForm : p.side, kSideWord);
   d->quantity = static_cast<int32_t>(static_cast<int64_t>(p.leaves) + p.lastShares);
   OrderData::SetFixedText(d->symbol, p.symbol, kSymbol);
-  OrderData::SetFixedText(d->priceText, ZovevPriceTypeText(p.priceType), kPriceText);
+  OrderData::SetFixedText(d->priceText, dov::FormatPriceTypeSuffixes(p.priceType), kPriceText);
   OrderData::SetFixedText(d->timeInForce, p.tif, kTimeInForce);
   d->capacityLetter = ' ';
   OrderData::SetFixedText(d->targetLocation, p.targetLocation, kTargetLocation);

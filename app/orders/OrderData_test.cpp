@@ -13,14 +13,21 @@
 #include "libdov/RouterClient.h"
 #include "libdov/ZovevFix.h"
 #include "libdov/ZovevOrder.h"
+#include "libdov/ZovevText.h"
 #include "platform/core/Clock.h"
 
 namespace {
 
 class OrderDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { dov::CDovFix::ResetProcessTablesForTests(); }
+  // The document switches plain price texts on for the whole program.
+  void SetUp() override {
+    dov::CDovFix::ResetProcessTablesForTests();
+    plainPrices_ = dov::IsZovevPlainPrices();
+    dov::SetZovevPlainPrices(true);
+  }
   void TearDown() override {
+    dov::SetZovevPlainPrices(plainPrices_);
     SetActiveDocumentSource(nullptr);
     ResetBarDocCache();
     dov::CDovFix::ResetProcessTablesForTests();
@@ -38,6 +45,7 @@ class OrderDataTest : public ::testing::Test {
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
   CBarDoc doc_;
+  bool plainPrices_ = false;
 };
 
 // The acknowledgement of a limit order to buy 100 IBM, day, branch ABC 12.
