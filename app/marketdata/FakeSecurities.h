@@ -17,12 +17,18 @@ class FakeSecurity : public Security {
   double mid = 0;
   double fallback = 0;
   double currencyRate = 0;
+  std::string key;
+  int expiryDay = 0;
+  std::string currencyCode;
 
   double GetBid() const override { return bid; }
   double GetAsk() const override { return ask; }
   double GetMidPrice() const override { return mid; }
   double GetFallbackPrice() const override { return fallback; }
   double GetCurrencyRate() const override { return currencyRate; }
+  std::string GetSecurityKeyText() const override { return key; }
+  int GetExpiryDay() const override { return expiryDay; }
+  std::string GetCurrency() const override { return currencyCode; }
 };
 
 class FakeSecurities : public Securities {

@@ -16,6 +16,14 @@ class Security {
   // For a currency security ("XXX CURRENCY") the rate of its quote, per
   // pound when quoted in pence; 0 without a quote.
   virtual double GetCurrencyRate() const = 0;
+  // What order records read beyond prices; empty or 0 while the security's
+  // kind or its quote record does not know it.
+  // The collection's key text for the security (an option's series key).
+  virtual std::string GetSecurityKeyText() const { return {}; }
+  // The expiry day of an option's quote record.
+  virtual int GetExpiryDay() const { return 0; }
+  // The currency code the security trades in.
+  virtual std::string GetCurrency() const { return {}; }
 };
 
 class Securities {

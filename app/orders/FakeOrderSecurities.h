@@ -1,6 +1,6 @@
 #pragma once
-// A securities collection for tests of the order records: its securities
-// also give the key text, expiry day and currency that the records read.
+// A securities collection for tests of the order records, whose securities
+// give the key text, expiry day and currency that the records read.
 // FindOrAdd records every name asked for; unknown names get a security
 // without facts' values unless told to refuse them.
 #include <map>
@@ -10,18 +10,7 @@
 #include <vector>
 
 #include "app/marketdata/FakeSecurities.h"
-#include "app/orders/OrderSecurityFacts.h"
-
-class FakeOrderSecurity : public FakeSecurity, public OrderSecurityFacts {
- public:
-  std::string key;
-  int expiryDay = 0;
-  std::string currencyCode;
-
-  std::string GetSecurityKeyText() const override { return key; }
-  int GetExpiryDay() const override { return expiryDay; }
-  std::string GetCurrency() const override { return currencyCode; }
-};
+using FakeOrderSecurity = FakeSecurity;
 
 class FakeOrderSecurities : public Securities {
  public:

@@ -3,7 +3,6 @@
 #include "app/foundation/OptionUtil.h"
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderData.h"
-#include "app/orders/OrderSecurityFacts.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "libdov/DovFix.h"
 #include "libdov/ZovevOrder.h"
@@ -61,8 +60,8 @@ std::string LookupSymbol(OrderData* order, const dov::ZovevOrder* record, const 
 int DayFromSecurity(Securities* securities, const std::string& symbol) {
   if (!securities || symbol.empty())
     return 0;
-  const OrderSecurityFacts* facts = GetOrderSecurityFacts(securities->FindOrAdd(symbol, "QEL", 0, false));
-  return facts ? facts->GetExpiryDay() : 0;
+  const Security* security = securities->FindOrAdd(symbol, "QEL", 0, false);
+  return security ? security->GetExpiryDay() : 0;
 }
 
 }  // namespace

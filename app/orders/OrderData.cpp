@@ -12,7 +12,6 @@
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/marketdata/Securities.h"
-#include "app/orders/OrderSecurityFacts.h"
 #include "app/tools/Allocation.h"
 #include "libdov/NumberText.h"
 #include "libdov/OrderKeys.h"
@@ -435,12 +434,11 @@ const std::string& OrderData::GetSecurityKey() {
   if (!doc || !doc->m_securities)
     return securityKey;
   Security* security = doc->m_securities->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
-  const OrderSecurityFacts* facts = GetOrderSecurityFacts(security);
-  if (!facts)
+  if (!security)
     return securityKey;
-  SetFixedText(securityKey, facts->GetSecurityKeyText(), order_width::kSecurityKey);
+  SetFixedText(securityKey, security->GetSecurityKeyText(), order_width::kSecurityKey);
   if (maturityDay == 0)
-    maturityDay = static_cast<int16_t>(facts->GetExpiryDay());
+    maturityDay = static_cast<int16_t>(security->GetExpiryDay());
   return securityKey;
 }
 
@@ -455,8 +453,8 @@ const std::string& OrderData::GetCurrency() {
     return currency;
   const std::string name = instrument == 'S' ? symbol : GetSecurityText(true);
   Security* security = doc->m_securities->FindOrAdd(name, kSecuritySource, 0, false);
-  if (const OrderSecurityFacts* facts = GetOrderSecurityFacts(security))
-    SetFixedText(currency, facts->GetCurrency(), order_width::kCurrency);
+  if (security)
+    SetFixedText(currency, security->GetCurrency(), order_width::kCurrency);
   return currency;
 }
 
