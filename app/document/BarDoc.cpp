@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/document/OrderDocumentHooks.h"
 #include "app/foundation/QelIniUpdater.h"
 #include "app/orders/OptionExpiryDay.h"
 #include "libdov/BugOut.h"
@@ -38,3 +39,27 @@ void CBarDoc::FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov
   ::FillOptionExpiryDay(m_securities.get(), order, record, admin, report);
 }
 // --- end orders: order-data record ---
+
+// --- orders: order object and collections ---
+
+void CBarDoc::OnOrderQuantityChange(DotOrder* order, int32_t change) {
+  if (m_orderHooks && order) m_orderHooks->OnOrderQuantityChange(*order, change);
+}
+
+void CBarDoc::OnOrderCancelledChange(DotOrder* order, int32_t change) {
+  if (m_orderHooks && order) m_orderHooks->OnOrderCancelledChange(*order, change);
+}
+
+bool CBarDoc::IsExecutionOnlyAccount(const std::string& branch) const {
+  return m_orderHooks && m_orderHooks->IsExecutionOnlyAccount(branch);
+}
+
+void CBarDoc::MoveOrderExposure(DotOrder* order, const std::string& account, bool replacing) {
+  if (m_orderHooks && order) m_orderHooks->MoveOrderExposure(*order, account, replacing);
+}
+
+bool CBarDoc::IsKnownAccount(const std::string& account) const {
+  return m_orderHooks && m_orderHooks->IsKnownAccount(account);
+}
+
+// --- end orders: order object and collections ---

@@ -17,6 +17,8 @@
 #include "app/tools/PendingCross.h"
 
 class QelIniUpdater;
+class DotOrder;
+class OrderDocumentHooks;
 // --- orders: order-data record ---
 class OrderData;
 namespace dov {
@@ -84,4 +86,15 @@ class CBarDoc {
   void FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
                            dov::ZovevReport* report);
   // --- end orders: order-data record ---
+
+  // --- orders: order object and collections ---
+  // Installed by the areas that follow orders (positions, conditional orders,
+  // account rules); none answers as described in OrderDocumentHooks.h.
+  std::unique_ptr<OrderDocumentHooks> m_orderHooks;
+  void OnOrderQuantityChange(DotOrder* order, int32_t change);
+  void OnOrderCancelledChange(DotOrder* order, int32_t change);
+  bool IsExecutionOnlyAccount(const std::string& branch) const;
+  void MoveOrderExposure(DotOrder* order, const std::string& account, bool replacing);
+  bool IsKnownAccount(const std::string& account) const;
+  // --- end orders: order object and collections ---
 };

@@ -1,0 +1,352 @@
+#include "app/orders/DotOrderCollection.h"
+
+#include <cassert>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
+#include "libdov/BugOut.h"
+#include "libdov/DialectCodes.h"
+#include "libdov/DovFix.h"
+#include "libdov/NewYorkTime.h"
+#include "libdov/NumberText.h"
+#include "libdov/OrderKeys.h"
+#include "libdov/ZovevFix.h"
+#include "libdov/ZovevOrder.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+constexpr const char* kSource = "DotOrderCollection";
+constexpr double kNoDistance = 99999.99;
+
+int32_t NewYorkTradeDate() {
+  plat::SystemTime date;
+  if (!plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime(), date))
+    return 0;
+  return date.wYear * 10000 + date.wMonth * 100 + date.wDay - 20000000;
+}
+
+// The order-type words of a price text; a text that is empty counts as no
+// type and no prices.
+dov::OrderPriceType PriceTypeOf(const std::string& text, int* result = nullptr) {
+  dov::OrderPriceType type;
+  int status = dov::ParseOrderTypeWords(type, text.c_str());
+  if (result)
+    *result = status;
+  return type;
+}
+
+// How far a message's price may stray from an order's and still match.
+double Tolerance(double x) {
+  if (x > 3)
+    return 0.05;
+  if (x > 0.1)
+    return 0.1;
+  return 0.5;
+}
+
+bool Within(double given, double own, double tolerance) {
+  return (1 - tolerance) * own <= given && given <= (1 + tolerance) * own;
+}
+
+bool FirstCharactersEqual(const std::string& a, const char* b) { return (a.empty() ? 0 : a[0]) == b[0]; }
+
+std::unique_ptr<DotOrderCollectionImpl>& MainSlot() {
+  static std::unique_ptr<DotOrderCollectionImpl> slot;
+  return slot;
+}
+
+std::unique_ptr<DotOrderCollectionImpl>& DeskBookSlot() {
+  static std::unique_ptr<DotOrderCollectionImpl> slot;
+  return slot;
+}
+
+}  // namespace
+
+DotOrderCollectionImpl::DotOrderCollectionImpl()
+    : tradeDate_(NewYorkTradeDate()), owner_(std::this_thread::get_id()) {}
+
+DotOrderCollectionImpl::~DotOrderCollectionImpl() {
+  BugOutLog(2, kSource, __LINE__,
+            "DotOrderCollectionImpl::~DotOrderCollectionImpl() Number of total orders '%ld', GTC orders %ld",
+            static_cast<long>(orders_.size()), static_cast<long>(gtcIndex_.size()));
+}
+
+void DotOrderCollectionImpl::CheckThread() const {
+  assert(std::this_thread::get_id() == owner_ && "order collections belong to the user-interface thread");
+}
+
+// --- Adding
+
+DotOrder* DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
+  CheckThread();
+  if (!record)
+    return nullptr;
+  auto held = byRecord_.find(record.get());
+  if (held != byRecord_.end()) {
+    // Already ours: taking it again would free it twice.
+    BugOutLog(1, kSource, __LINE__, "DotOrderCollectionImpl::AddOrder() record of %s is held already",
+              held->second->GetOrderKey().c_str());
+    (void)record.release();
+    return held->second;
+  }
+  OrderData* data = record.get();
+  records_.push_back(std::move(record));
+  orders_.push_back(std::make_unique<DotOrderImpl>(data));
+  DotOrderImpl* order = orders_.back().get();
+  byRecord_.emplace(data, order);
+  keyIndex_.emplace(order->GetOrderKey(), order);
+
+  if (data->timeInForce.find("GT") != std::string::npos) {
+    const std::string key = order->GetBranchSequenceKey();
+    auto [first, last] = gtcIndex_.equal_range(key);
+    bool filed = false;
+    for (auto it = first; it != last && !filed; ++it)
+      filed = it->second->GetOrderData() == data;
+    if (!filed)
+      gtcIndex_.emplace(key, order);
+  }
+
+  CBarDoc* doc = GetBarDoc();
+  if (!data->account.empty() && doc)
+    doc->MoveOrderExposure(order, std::string(), false);
+  return order;
+}
+
+DotOrder* DotOrderCollectionImpl::AddOrderCopy(const OrderData& record) {
+  return AddOrder(std::make_unique<OrderData>(record));
+}
+
+DotOrder* DotOrderCollectionImpl::AddOrderFromReport(const dov::ZovevReport& report, const char* messageText) {
+  return AddOrder(OnDataReport(report, messageText));
+}
+
+DotOrder* DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix& message, const dov::RouterMessageHeader* header) {
+  return AddOrder(OrderData::FromDovFix(message, header));
+}
+
+DotOrder* DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder& record, const char* messageText) {
+  return AddOrder(OrderData::FromZovevOrder(record, messageText));
+}
+
+DotOrder* DotOrderCollectionImpl::AddNewOrder(const char* branch, int32_t sequence, int32_t date,
+                                              const char* timeInForce, const char* messageText) {
+  if (!branch)
+    return nullptr;
+  std::unique_ptr<OrderData> record = OrderData::FromNewOrder(messageText);
+  OrderData::SetFixedText(record->branch, branch, order_width::kBranch);
+  record->sequence = sequence;
+  record->orderYear = static_cast<int16_t>(date / 10000);
+  record->orderMonth = static_cast<int16_t>(date % 10000 / 100);
+  record->orderDay = static_cast<int16_t>(date % 100);
+  if (timeInForce)
+    OrderData::SetFixedText(record->timeInForce, timeInForce, order_width::kTimeInForce);
+  return AddOrder(std::move(record));
+}
+
+// --- Finding
+
+DotOrder* DotOrderCollectionImpl::FindOrderByKey(const char* key) {
+  CheckThread();
+  if (!key)
+    return nullptr;
+  auto it = keyIndex_.lower_bound(key);
+  return it != keyIndex_.end() && it->first == key ? it->second : nullptr;
+}
+
+DotOrder* DotOrderCollectionImpl::FindOrderByDateKey(int32_t date, const char* branch, int32_t sequence) {
+  if (!branch)
+    return nullptr;
+  // The key the order was filed under, so an order without a sequence is
+  // found again.
+  return FindOrderByKey(dov::FormatOrderKey(date, branch, sequence).c_str());
+}
+
+DotOrder* DotOrderCollectionImpl::FindOrder(const char* key) { return FindOrderByKey(key); }
+DotOrder* DotOrderCollectionImpl::FindOrderByKeyStrict(const char* key) { return FindOrderByKey(key); }
+
+DotOrder* DotOrderCollectionImpl::GetOrderAt(int32_t index) {
+  CheckThread();
+  if (index < 0 || static_cast<size_t>(index) >= orders_.size())
+    return nullptr;
+  return orders_[static_cast<size_t>(index)].get();
+}
+
+DotOrder* DotOrderCollectionImpl::GetOrder(int32_t index) { return GetOrderAt(index); }
+int32_t DotOrderCollectionImpl::GetOrderCount() { return static_cast<int32_t>(orders_.size()); }
+
+int32_t DotOrderCollectionImpl::CountOrdersByKey(const char* branch, int32_t sequence, int32_t date,
+                                                 const char* symbol) {
+  CheckThread();
+  if (!branch || sequence == 0 || date == 0)
+    return 0;
+  auto [first, last] = keyIndex_.equal_range(dov::FormatOrderKey(date, branch, sequence));
+  int32_t count = 0;
+  for (auto it = first; it != last; ++it) {
+    const std::string& own = it->second->GetOrderData()->symbol;
+    if (!symbol || !*symbol || FirstCharactersEqual(own, symbol))
+      ++count;
+  }
+  return count;
+}
+
+DotOrder* DotOrderCollectionImpl::FindOrderByData(const OrderData* record) {
+  CheckThread();
+  if (!record)
+    return nullptr;
+  auto it = byRecord_.find(record);
+  return it == byRecord_.end() ? nullptr : it->second;
+}
+
+DotOrder* DotOrderCollectionImpl::NotifyOrderChange(OrderData* record) {
+  CheckThread();
+  auto it = byRecord_.find(record);
+  if (it == byRecord_.end()) {
+    BugOutLog(1, kSource, __LINE__, "DotOrderCollectionImpl::NotifyOrderChange() record not held by the collection");
+    return nullptr;
+  }
+  DotOrderImpl* order = it->second;
+  plat::MessageLoop* loop = plat::GetLoop();
+  if (!loop)
+    return order;
+  for (const OrderListener& listener : order->GetListeners()) {
+    plat::LParam lparam = listener.parameter ? listener.parameter : reinterpret_cast<plat::LParam>(order);
+    loop->PostMessage(listener.window, kOrderChangeMessage, 0, lparam);
+  }
+  return order;
+}
+
+DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
+  CheckThread();
+  if (!q.branch)
+    return nullptr;
+  auto [first, last] = keyIndex_.equal_range(dov::FormatOrderKey(q.date, q.branch, q.sequence));
+  DotOrder* result = nullptr;
+  double best = kNoDistance;
+  const bool priced = q.priceText != nullptr;
+  const dov::OrderPriceType given = priced ? PriceTypeOf(q.priceText) : dov::OrderPriceType();
+  constexpr int32_t kCompared = dov::kPriceMkt | dov::kPriceClo | dov::kPriceWow | dov::kPriceBas |
+                                dov::kPriceCab | dov::kPriceSpread;
+  for (auto it = first; it != last; ++it) {
+    DotOrderImpl* order = it->second;
+    const OrderData& d = *order->GetOrderData();
+    if (q.symbol && *q.symbol && d.symbol != q.symbol)
+      continue;
+    if (q.side && !FirstCharactersEqual(d.sideWord, q.side))
+      continue;
+    if (q.quantity != 0 && d.quantity != q.quantity)
+      continue;
+    if (q.strike != 0 && d.strike != q.strike)
+      continue;
+    if (q.route && d.targetLocation != q.route)
+      continue;
+    if (priced) {
+      const dov::OrderPriceType own = d.priceText.empty() ? dov::OrderPriceType() : PriceTypeOf(d.priceText);
+      double limit_tolerance = Tolerance(given.limit);
+      if (given.limit < 0 && own.limit < 0)
+        limit_tolerance = -limit_tolerance;
+      if (!Within(given.limit, own.limit, limit_tolerance) || !Within(given.stop, own.stop, Tolerance(given.stop)))
+        continue;
+      if ((given.flags & kCompared) != (own.flags & kCompared))
+        continue;
+      if (given.limit != 0 && own.limit != 0) {
+        double difference = given.limit - own.limit;
+        if (result && std::fabs(difference) > std::fabs(best))
+          continue;
+        best = difference;
+      }
+      result = order;
+    }
+    if (q.timeInForce && !FirstCharactersEqual(d.timeInForce, q.timeInForce))
+      continue;
+    if (q.instrumentLetter != 0 && d.instrument != q.instrumentLetter)
+      continue;
+    if (q.matchText) {
+      if (d.allocationId != q.matchText)
+        continue;
+    } else {
+      result = order;
+    }
+  }
+  return result;
+}
+
+DotOrder* DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport& report, int32_t mode) {
+  CheckThread();
+  const bool any_state = mode == 1 && report.text10039 != "BUSTED";
+  std::string side_word = report.side;
+  if (!any_state) {
+    side_word = dov::dialect::GetSideWord(dov::dialect::GetFixSideCode(report.side.c_str()), 1);
+    if (side_word.empty() || !std::isalpha(static_cast<unsigned char>(side_word[0])))
+      side_word = report.side.substr(0, 1);
+  }
+  const char side_letter = side_word.empty() ? 0 : side_word[0];
+  const char report_side = report.side.empty() ? 0 : report.side[0];
+
+  DotOrder* result = nullptr;
+  double best = kNoDistance;
+  bool partial = false;
+  bool price_match = false;
+  auto [first, last] = gtcIndex_.equal_range(dov::FormatReportBranchSequenceKey(report));
+  for (auto it = first; it != last; ++it) {
+    DotOrderImpl* order = it->second;
+    const OrderData& d = *order->GetOrderData();
+    const long leaves = order->GetLeavesQuantity();
+    if (leaves <= 0 && !any_state)
+      continue;
+    if (d.symbol != report.symbol || (d.sideWord.empty() ? 0 : d.sideWord[0]) != report_side)
+      continue;
+    const double own_price = dov::ParsePriceText(d.priceText.c_str());
+    const bool typed = d.priceText.find("STP") != std::string::npos || d.priceText.find("MKT") != std::string::npos;
+    if (!typed && !(side_letter == 'B' && own_price >= report.lastPrice) &&
+        !(side_letter == 'S' && report.lastPrice >= own_price))
+      continue;
+    const double distance = std::fabs(report.lastPrice - own_price);
+    if (!(distance < best) && (!result || (price_match && !partial)))
+      continue;
+    int report_status = 1;
+    int own_status = 1;
+    const dov::OrderPriceType reported = PriceTypeOf(report.text10006, &report_status);
+    const dov::OrderPriceType own = PriceTypeOf(d.priceText, &own_status);
+    if (report_status == 0 && own_status == 0) {
+      constexpr int32_t kCompared = dov::kPriceMkt | dov::kPriceClo | dov::kPriceBas | dov::kPriceOb |
+                                    dov::kPriceWow | dov::kPriceCab | dov::kPriceSpread;
+      price_match = reported.limit >= 0.95 * own.limit && reported.limit <= 1.05 * own.limit &&
+                    reported.stop >= 0.95 * own.stop && reported.stop <= 1.05 * own.stop &&
+                    (reported.flags & kCompared) == (own.flags & kCompared);
+    }
+    if (distance < best || price_match) {
+      result = order;
+      best = distance;
+      if (leaves < report.lastShares)
+        partial = true;
+    }
+  }
+  return result;
+}
+
+// --- Program-wide collections
+
+DotOrderCollectionImpl& GetMainOrderCollection() {
+  auto& slot = MainSlot();
+  if (!slot)
+    slot = std::make_unique<DotOrderCollectionImpl>();
+  return *slot;
+}
+
+DotOrderCollectionImpl& GetDeskBookOrderCollection() {
+  auto& slot = DeskBookSlot();
+  if (!slot)
+    slot = std::make_unique<DotOrderCollectionImpl>();
+  return *slot;
+}
+
+void ResetOrderCollections() {
+  MainSlot().reset();
+  DeskBookSlot().reset();
+}

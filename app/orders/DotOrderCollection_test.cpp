@@ -1,0 +1,344 @@
+#include "app/orders/DotOrderCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/FakeOrderDocument.h"
+#include "app/orders/OrderData.h"
+#include "libdov/DovFix.h"
+#include "libdov/RouterClient.h"
+#include "libdov/ZovevFix.h"
+#include "libdov/ZovevOrder.h"
+#include "platform/loop/ManualLoop.h"
+
+namespace {
+
+class DotOrderCollectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dov::CDovFix::ResetProcessTablesForTests();
+    plat::SetLoop(&loop_);
+  }
+  void TearDown() override {
+    plat::SetLoop(nullptr);
+    dov::CDovFix::ResetProcessTablesForTests();
+  }
+
+  // An order of 15 January 2024 under branch and sequence.
+  DotOrder* Add(const char* branch, int32_t sequence, const char* symbol, const char* price, const char* tif = "DAY") {
+    DotOrder* order = orders_.AddNewOrder(branch, sequence, 240115, tif, nullptr);
+    order->SetSymbol(symbol);
+    order->SetSide("BUY");
+    order->SetQuantity(100);
+    order->SetPriceText(price);
+    return order;
+  }
+
+  // 2026-01-05 14:30 UTC, 9:30 in New York.
+  plat::ManualLoop loop_;
+  DotOrderCollectionImpl orders_;
+};
+
+TEST_F(DotOrderCollectionTest, FilesAndFindsOrdersByKey) {
+  DotOrder* order = Add("ABC", 12, "IBM", "25");
+  EXPECT_EQ(orders_.GetOrderCount(), 1);
+  EXPECT_EQ(orders_.GetTradeDate(), 260105);
+  EXPECT_EQ(orders_.GetSpareNumber(), 0);
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-12"), order);
+  EXPECT_EQ(orders_.FindOrder("Y1F-ABC-12"), order);
+  EXPECT_EQ(orders_.FindOrderByKeyStrict("Y1F-ABC-12"), order);
+  EXPECT_EQ(orders_.FindOrderByDateKey(240115, "ABC", 12), order);
+  EXPECT_EQ(orders_.FindOrderByDateKey(20240115, "ABC", 12), order);
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-1"), nullptr);
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-123"), nullptr);
+  EXPECT_EQ(orders_.FindOrderByKey(nullptr), nullptr);
+  EXPECT_EQ(orders_.FindOrderByDateKey(240115, nullptr, 12), nullptr);
+  EXPECT_EQ(orders_.GetOrderAt(0), order);
+  EXPECT_EQ(orders_.GetOrder(1), nullptr);
+  EXPECT_EQ(orders_.GetOrderAt(-1), nullptr);
+  EXPECT_EQ(orders_.FindOrderByData(order->GetOrderData()), order);
+  EXPECT_EQ(orders_.FindOrderByData(nullptr), nullptr);
+  EXPECT_EQ(orders_.AddNewOrder(nullptr, 1, 240115, nullptr, nullptr), nullptr);
+
+  // Several orders may share a key; the first added is found.
+  DotOrder* second = Add("ABC", 12, "IBM", "26");
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-12"), order);
+  EXPECT_EQ(orders_.GetOrderAt(1), second);
+}
+
+TEST_F(DotOrderCollectionTest, AnOrderWithoutSequenceIsFoundUnderTheKeyItWasFiledUnder) {
+  DotOrder* order = Add("ABC", 0, "IBM", "25");
+  EXPECT_EQ(order->GetOrderKey(), "Y1F-ABC-!SEQ!");
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-!SEQ!"), order);
+  EXPECT_EQ(orders_.FindOrderByDateKey(240115, "ABC", 0), order);
+  OrderMatchQuery query;
+  query.branch = "ABC";
+  query.date = 240115;
+  EXPECT_EQ(orders_.FindMatchingOrder(query), order);
+}
+
+TEST_F(DotOrderCollectionTest, AddNewOrderTakesTheKeyAndTimeInForce) {
+  DotOrder* order = orders_.AddNewOrder("BRANCHXYZ", 4, 240115, "GTCX", nullptr);
+  EXPECT_EQ(order->GetBranch(), "BRANCHX");
+  EXPECT_EQ(order->GetTimeInForce(), "GTC");
+  EXPECT_EQ(order->GetYear(), 24);
+  EXPECT_EQ(order->GetMonth(), 1);
+  EXPECT_EQ(order->GetDay(), 15);
+  EXPECT_EQ(order->GetIndicatorLetter(), '?');
+  EXPECT_EQ(orders_.GetGtcEntryCount(), 1);
+}
+
+TEST_F(DotOrderCollectionTest, CountsOrdersByTheFirstCharacterOfTheSymbol) {
+  Add("ABC", 12, "INTC", "25");
+  Add("ABC", 12, "IBM", "25");
+  Add("ABC", 12, "MSFT", "25");
+  Add("ABC", 13, "IBM", "25");
+  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 240115, "IBM"), 2);
+  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 240115, ""), 3);
+  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 240115, nullptr), 3);
+  EXPECT_EQ(orders_.CountOrdersByKey(nullptr, 12, 240115, "IBM"), 0);
+  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 0, 240115, "IBM"), 0);
+  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 0, "IBM"), 0);
+}
+
+TEST_F(DotOrderCollectionTest, ChangeNoticesGoToTheListenersInOrder) {
+  std::vector<std::pair<plat::WindowId, plat::LParam>> seen;
+  auto record = [&seen](plat::WindowId w, uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+    EXPECT_EQ(message, kOrderChangeMessage);
+    EXPECT_EQ(wparam, 0u);
+    seen.emplace_back(w, lparam);
+    return plat::LResult{0};
+  };
+  plat::WindowId first = loop_.CreateWindow(record);
+  plat::WindowId second = loop_.CreateWindow(record);
+  DotOrder* order = Add("ABC", 12, "IBM", "25");
+  order->AddListener(second, 77);
+  order->AddListener(first, 0);
+  EXPECT_EQ(orders_.NotifyOrderChange(order->GetOrderData()), order);
+  loop_.RunPending();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(second, plat::LParam{77}));
+  EXPECT_EQ(seen[1], std::make_pair(first, reinterpret_cast<plat::LParam>(order)));
+
+  // A record whose key fields changed is still the same order's.
+  order->SetSequence(99);
+  EXPECT_EQ(orders_.NotifyOrderChange(order->GetOrderData()), order);
+  EXPECT_EQ(orders_.GetOrderCount(), 1);
+  loop_.RunPending();
+  EXPECT_EQ(seen.size(), 4u);
+
+  // A record the collection does not hold is not taken over.
+  seen.clear();
+  OrderData stranger;
+  EXPECT_EQ(orders_.NotifyOrderChange(&stranger), nullptr);
+  EXPECT_EQ(orders_.NotifyOrderChange(nullptr), nullptr);
+  loop_.RunPending();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(orders_.GetOrderCount(), 1);
+}
+
+TEST_F(DotOrderCollectionTest, ARecordIsNeverHeldTwice) {
+  DotOrder* order = Add("ABC", 12, "IBM", "25", "GTC");
+  std::unique_ptr<OrderData> again(order->GetOrderData());
+  EXPECT_EQ(orders_.AddOrder(std::move(again)), order);
+  EXPECT_EQ(orders_.GetOrderCount(), 1);
+  EXPECT_EQ(orders_.GetGtcEntryCount(), 1);
+  // The destructor frees each record once (the sanitizer watches).
+}
+
+TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
+  dov::ZovevOrder text;
+  text.branch = "ABC";
+  text.sequence = 5;
+  text.date = 240115;
+  text.side = "BUY";
+  text.quantity = 100;
+  text.symbol = "IBM";
+  text.tif = "GTC";
+  DotOrder* from_text = orders_.AddOrderFromZovevOrder(text, nullptr);
+  EXPECT_EQ(from_text->GetOrderKey(), "Y1F-ABC-5");
+  EXPECT_EQ(orders_.GetGtcEntryCount(), 1);
+
+  dov::ZovevReport report;
+  report.branch = "ABC";
+  report.sequence = 6;
+  report.date = 240115;
+  report.side = "SLD";
+  report.symbol = "IBM";
+  report.lastShares = 100;
+  DotOrder* from_report = orders_.AddOrderFromReport(report, nullptr);
+  EXPECT_TRUE(from_report->IsFromReport());
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-6"), from_report);
+
+  DotOrder* copy = orders_.AddOrderCopy(*from_text->GetOrderData());
+  EXPECT_NE(copy->GetOrderData(), from_text->GetOrderData());
+  EXPECT_EQ(copy->GetOrderKey(), "Y1F-ABC-5");
+  EXPECT_EQ(orders_.GetOrderCount(), 3);
+  EXPECT_EQ(orders_.GetGtcEntryCount(), 2);
+
+  dov::CZovevFIX message;
+  ASSERT_EQ(message.LoadFromZovevOrder(text), 0);
+  dov::RouterMessageHeader header;
+  header.queue_name = "BOOK";
+  DotOrder* from_dialect = orders_.AddOrderFromDovFix(message, &header);
+  EXPECT_EQ(from_dialect->GetSymbol(), "IBM");
+  EXPECT_EQ(from_dialect->GetQuantity(), 100);
+}
+
+TEST_F(DotOrderCollectionTest, AnOrderWithAnAccountIsHandedToThePositions) {
+  FakeOrderDocument doc;
+  dov::ZovevOrder text;
+  text.branch = "ABC";
+  text.sequence = 5;
+  text.date = 240115;
+  text.onBehalfOfCompId = "ACC1";
+  DotOrder* order = orders_.AddOrderFromZovevOrder(text, nullptr);
+  ASSERT_EQ(order->GetAccount(), "ACC1");
+  ASSERT_EQ(doc.hooks->moves.size(), 1u);
+  EXPECT_EQ(doc.hooks->moves[0].order, order);
+  EXPECT_EQ(doc.hooks->moves[0].account, "");
+  EXPECT_FALSE(doc.hooks->moves[0].replacing);
+  Add("ABC", 6, "IBM", "25");
+  EXPECT_EQ(doc.hooks->moves.size(), 1u);
+}
+
+TEST_F(DotOrderCollectionTest, MatchingPrefersTheNearerPriceWhateverTheArrival) {
+  for (bool lower_first : {false, true}) {
+    DotOrderCollectionImpl orders;
+    DotOrder* high = nullptr;
+    DotOrder* low = nullptr;
+    for (int i = 0; i < 2; ++i) {
+      bool make_low = (i == 0) == lower_first;
+      DotOrder* order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+      order->SetSymbol("IBM");
+      order->SetSide("BUY");
+      order->SetQuantity(100);
+      order->SetPriceText(make_low ? "9.80" : "10.40");
+      (make_low ? low : high) = order;
+    }
+    OrderMatchQuery query;
+    query.branch = "ABC";
+    query.sequence = 12;
+    query.date = 240115;
+    query.priceText = "10.00";
+    EXPECT_EQ(orders.FindMatchingOrder(query), low) << lower_first;
+    EXPECT_NE(high, nullptr);
+  }
+}
+
+TEST_F(DotOrderCollectionTest, MatchingFilters) {
+  DotOrder* order = Add("ABC", 12, "IBM", "25 STP 26");
+  order->SetRoute("ARCA");
+  order->SetInstrumentLetter('S');
+  struct Case {
+    const char* what;
+    OrderMatchQuery query;
+    bool found;
+  };
+  auto base = [] {
+    OrderMatchQuery q;
+    q.branch = "ABC";
+    q.sequence = 12;
+    q.date = 240115;
+    return q;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"key alone", base(), true});
+  cases.push_back({"other sequence", [&] { auto q = base(); q.sequence = 13; return q; }(), false});
+  cases.push_back({"symbol", [&] { auto q = base(); q.symbol = "IBM"; return q; }(), true});
+  cases.push_back({"other symbol", [&] { auto q = base(); q.symbol = "IB"; return q; }(), false});
+  cases.push_back({"side letter", [&] { auto q = base(); q.side = "BOT"; return q; }(), true});
+  cases.push_back({"other side", [&] { auto q = base(); q.side = "SL"; return q; }(), false});
+  cases.push_back({"quantity", [&] { auto q = base(); q.quantity = 200; return q; }(), false});
+  cases.push_back({"route", [&] { auto q = base(); q.route = "NSDQ"; return q; }(), false});
+  cases.push_back({"tif", [&] { auto q = base(); q.timeInForce = "GTC"; return q; }(), false});
+  cases.push_back({"instrument", [&] { auto q = base(); q.instrumentLetter = 'C'; return q; }(), false});
+  cases.push_back({"stop within 5%", [&] { auto q = base(); q.priceText = "25.5 STP 26"; return q; }(), true});
+  cases.push_back({"stop too far", [&] { auto q = base(); q.priceText = "30 STP 26"; return q; }(), false});
+  cases.push_back({"market type", [&] { auto q = base(); q.priceText = "MKT"; return q; }(), false});
+  // A price that matched stands even when a later filter fails.
+  cases.push_back({"price then tif",
+                   [&] {
+                     auto q = base();
+                     q.priceText = "25 STP 26";
+                     q.timeInForce = "GTC";
+                     return q;
+                   }(),
+                   true});
+  cases.push_back({"match text", [&] { auto q = base(); q.matchText = "AL1"; return q; }(), false});
+  for (const Case& c : cases)
+    EXPECT_EQ(orders_.FindMatchingOrder(c.query) != nullptr, c.found) << c.what;
+
+  order->SetMatchText("AL1");
+  OrderMatchQuery priced = base();
+  priced.priceText = "25 STP 26";
+  priced.matchText = "AL1";
+  EXPECT_EQ(orders_.FindMatchingOrder(priced), order);
+  OrderMatchQuery no_branch;
+  EXPECT_EQ(orders_.FindMatchingOrder(no_branch), nullptr);
+}
+
+dov::ZovevReport GtcReport(double price) {
+  dov::ZovevReport report;
+  report.branch = "ABC";
+  report.sequence = 12;
+  report.side = "BOT";
+  report.symbol = "IBM";
+  report.lastShares = 100;
+  report.lastPrice = price;
+  return report;
+}
+
+TEST_F(DotOrderCollectionTest, AGoodTillReportFindsItsOrder) {
+  DotOrder* limited = Add("ABC", 12, "IBM", "19.50", "GTC");
+  dov::ZovevReport report = GtcReport(20);
+  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), nullptr);
+
+  DotOrder* stop = Add("ABC", 12, "IBM", "19 STP", "GTC");
+  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), stop);
+  DotOrder* better = Add("ABC", 12, "IBM", "20.10", "GTC");
+  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), better);
+
+  // Nothing left: only the any-state mode takes it, and never for a bust.
+  better->SetExecutedQuantity(100);
+  stop->SetCancelledQuantity(100);
+  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), nullptr);
+  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 1), better);
+  report.text10039 = "BUSTED";
+  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 1), nullptr);
+  EXPECT_NE(limited, nullptr);
+
+  // Day orders are not in the good-till index.
+  DotOrderCollectionImpl day;
+  day.AddNewOrder("ABC", 12, 240115, "DAY", nullptr)->SetSymbol("IBM");
+  EXPECT_EQ(day.FindGtcOrderForReport(GtcReport(20), 1), nullptr);
+}
+
+TEST_F(DotOrderCollectionTest, ProgramWideCollectionsAreFreshAfterAReset) {
+  ResetOrderCollections();
+  DotOrderCollectionImpl& main = GetMainOrderCollection();
+  EXPECT_NE(&main, &GetDeskBookOrderCollection());
+  main.AddNewOrder("ABC", 1, 240115, nullptr, nullptr);
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
+  ResetOrderCollections();
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+  EXPECT_EQ(GetMainOrderCollection().GetTradeDate(), 260105);
+  ResetOrderCollections();
+}
+
+#ifndef NDEBUG
+TEST_F(DotOrderCollectionTest, UseFromAnotherThreadIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        std::thread other([this] { orders_.FindOrderByKey("Y1F-ABC-1"); });
+        other.join();
+      },
+      "user-interface thread");
+}
+#endif
+
+}  // namespace

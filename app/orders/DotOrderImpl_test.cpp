@@ -1,0 +1,595 @@
+#include "app/orders/DotOrderImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/FakeOrderDocument.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
+#include "app/tools/Allocation.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+// One order over its own record.
+struct TestOrder {
+  TestOrder() : record(std::make_unique<OrderData>()), order(record.get()) {}
+  std::unique_ptr<OrderData> record;
+  DotOrderImpl order;
+};
+
+class DotOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetOrderCollections(); }
+  void TearDown() override { ResetOrderCollections(); }
+
+  // 2026-01-05 14:30 UTC: 9:30 in New York, trade date 260105.
+  plat::FakeClock clock_;
+  plat::ScopedClock scoped_{clock_};
+};
+
+TEST_F(DotOrderTest, OrderKeyUsesTheKeyTextsOfTheCollections) {
+  struct Case {
+    int year;
+    const char* branch;
+    int sequence;
+    const char* key;
+  } const kCases[] = {
+      {24, "ABC", 7, "Y1F-ABC-7"},
+      {2024, "ABC", 7, "Y1F-ABC-7"},
+      {2051, "ABC", 7, "01F-ABC-7"},
+      {2050, "ABC", 7, "y1F-ABC-7"},
+      // An order without a sequence is filed and found under one key.
+      {24, "ABC", 0, "Y1F-ABC-!SEQ!"},
+  };
+  for (const Case& c : kCases) {
+    TestOrder t;
+    t.order.SetYear(c.year);
+    t.order.SetMonth(1);
+    t.order.SetDay(15);
+    t.order.SetBranch(c.branch);
+    t.order.SetSequence(c.sequence);
+    EXPECT_EQ(t.order.GetOrderKey(), c.key) << c.year << " " << c.sequence;
+  }
+  TestOrder t;
+  t.order.SetBranch("ABC");
+  t.order.SetSequence(7);
+  EXPECT_EQ(t.order.GetBranchSequenceKey(), "ABC-7");
+}
+
+TEST_F(DotOrderTest, DatesAndNumericId) {
+  TestOrder t;
+  t.order.SetYear(24);
+  t.order.SetMonth(1);
+  t.order.SetDay(15);
+  EXPECT_EQ(t.order.GetDateYyyymmdd(), 20240115);
+  EXPECT_EQ(t.order.GetDateNumber(), 240115);
+  EXPECT_EQ(t.order.GetFullYear(), 2024);
+  t.order.SetYear(99);
+  EXPECT_EQ(t.order.GetDateYyyymmdd(), 19990115);
+
+  t.order.SetBranch("A1B");
+  t.order.SetSequence(5);
+  EXPECT_EQ(t.order.GetNumericId(), 63700005);
+  // Large products wrap as the 32-bit arithmetic they always used, without a fault.
+  t.order.SetBranch("~~~");
+  EXPECT_NE(t.order.GetNumericId(), 0);
+}
+
+TEST_F(DotOrderTest, SettersCutToTheRecordWidthsAndIgnoreNull) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  o.SetBranch("BRANCHXYZ");
+  o.SetSide("SSHRT EXEMPT CROSS AND MORE");
+  o.SetSymbol("A_VERY_LONG_SYMBOL_NAME");
+  o.SetTimeInForce("GTCX");
+  o.SetAccount("ACCOUNT-WITH-A-LONG-NAME");
+  o.SetRoute("ROUTE-WITH-LONG-NAME");
+  o.SetDeliverTo("NYSEX");
+  o.SetClearingCode("ABCD");
+  o.SetExtraItemG("GROUPX");
+  o.SetShortCode("FIRMX");
+  o.SetSecurityExchange("NYS");
+  o.SetRoutingId("ROUTING1");
+  o.SetOnBehalfOfSubId("TRADER1234");
+  o.SetTimeText("09:30:00.5");
+  EXPECT_EQ(o.GetBranch(), "BRANCHX");
+  EXPECT_EQ(o.GetSide(), "SSHRT EXEMPT CROSS AND ");
+  EXPECT_EQ(o.GetSymbol(), "A_VERY_LONG_SYMBOL_");
+  EXPECT_EQ(o.GetTimeInForce(), "GTC");
+  EXPECT_EQ(o.GetAccount(), "ACCOUNT-WITH-A-LONG-");
+  EXPECT_EQ(o.GetRoute(), "ROUTE-WITH-LONG");
+  EXPECT_EQ(o.GetDeliverTo(), "NYSE");
+  EXPECT_EQ(o.GetClearingCode(), "ABC");
+  EXPECT_EQ(o.GetExtraItemG(), "GROUP");
+  EXPECT_EQ(o.GetShortCode(), "FIRM");
+  EXPECT_EQ(o.GetSecurityExchange(), "NY");
+  EXPECT_TRUE(o.HasSecurityExchange());
+  EXPECT_EQ(o.GetRoutingId(), "ROUTING");
+  EXPECT_EQ(o.GetOnBehalfOfSubId(), "TRADER123");
+  EXPECT_EQ(o.GetTimeText(), "09:30:00");
+
+  for (auto set : {&DotOrderImpl::SetBranch, &DotOrderImpl::SetSide, &DotOrderImpl::SetSymbol,
+                   &DotOrderImpl::SetAccount, &DotOrderImpl::SetRoute})
+    (o.*set)(nullptr);
+  EXPECT_EQ(o.GetBranch(), "BRANCHX");
+  EXPECT_EQ(o.GetSide(), "SSHRT EXEMPT CROSS AND ");
+  EXPECT_EQ(o.GetAccount(), "ACCOUNT-WITH-A-LONG-");
+}
+
+TEST_F(DotOrderTest, PriceTextCachesTheLimitPriceOnce) {
+  TestOrder fresh;
+  fresh.record->priceText = "12.5 STP";
+  EXPECT_DOUBLE_EQ(fresh.order.GetLimitPrice(), 12.5);
+
+  TestOrder cached;
+  cached.order.SetPriceText("10");
+  EXPECT_DOUBLE_EQ(cached.order.GetLimitPrice(), 10);
+  cached.order.SetPriceText("12.5 STP");
+  EXPECT_DOUBLE_EQ(cached.order.GetLimitPrice(), 10);
+  EXPECT_EQ(cached.order.GetPriceText(), "12.5 STP");
+  EXPECT_EQ(cached.order.GetFirstPriceText(), "10");
+  cached.order.SetPriceText("MKT");
+  EXPECT_TRUE(cached.order.IsMarketPrice());
+  EXPECT_DOUBLE_EQ(cached.order.GetLimitPriceValue(), 0);
+  cached.order.SetPriceText(nullptr);
+  EXPECT_EQ(cached.order.GetPriceText(), "");
+  cached.order.SetPriceText(std::string(40, '9').c_str());
+  EXPECT_EQ(cached.order.GetPriceText().size(), 32u);
+}
+
+TEST_F(DotOrderTest, QuantitiesAndThePendingCancel) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  o.SetQuantity(300);
+  o.SetPendingCancelQuantity(500);
+  EXPECT_EQ(o.GetPendingCancelQuantity(), 300);
+  o.SetCancelledQuantity(100);
+  o.SetExecutedQuantity(150);
+  EXPECT_EQ(o.GetLeavesQuantity(), 50);
+  EXPECT_EQ(o.GetPendingCancelQuantity(), 300);
+  o.SetExecutedQuantity(200);
+  EXPECT_EQ(o.GetLeavesQuantity(), 0);
+  EXPECT_EQ(o.GetPendingCancelQuantity(), 0);
+  o.SetExecutedQuantity(250);
+  EXPECT_EQ(o.GetLeavesQuantity(), -50);
+
+  o.SetAveragePrice(10.5);
+  EXPECT_DOUBLE_EQ(o.GetExecutedValue(), 2625);
+}
+
+TEST_F(DotOrderTest, TheDocumentHearsOfChangesBeforeTheyAreStored) {
+  FakeOrderDocument doc;
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  o.SetBranch("XO1");
+  o.SetQuantity(100);
+  o.SetQuantity(80);
+  o.SetCancelledQuantity(30);
+  o.SetAccount("ACC2");
+  ASSERT_EQ(doc.hooks->quantityChanges.size(), 2u);
+  EXPECT_EQ(doc.hooks->quantityChanges[1].change, -20);
+  ASSERT_EQ(doc.hooks->cancelledChanges.size(), 1u);
+  EXPECT_EQ(doc.hooks->cancelledChanges[0].change, 30);
+  ASSERT_EQ(doc.hooks->moves.size(), 1u);
+  EXPECT_EQ(doc.hooks->moves[0].account, "ACC2");
+  EXPECT_TRUE(doc.hooks->moves[0].replacing);
+  o.SetAccount(nullptr);
+  EXPECT_EQ(doc.hooks->moves.size(), 1u);
+
+  // Execution-only branches show their executions as the quantity.
+  doc.hooks->executionOnlyBranches.insert("XO1");
+  o.SetExecutedQuantity(40);
+  EXPECT_EQ(o.GetQuantity(), 40);
+}
+
+TEST_F(DotOrderTest, WithoutADocumentNothingIsAsked) {
+  TestOrder t;
+  t.order.SetQuantity(10);
+  t.order.SetAccount("ACC");
+  EXPECT_EQ(t.order.GetAccount(), "ACC");
+  EXPECT_EQ(t.order.GetSecurity(), nullptr);
+  EXPECT_EQ(t.order.GetCurrency(), "");
+  t.order.SetSymbol("VOD-L");
+  t.record->currency = "GBX";
+  EXPECT_DOUBLE_EQ(t.order.GetPriceMultiplier(), 1);
+}
+
+TEST_F(DotOrderTest, ChainQuantitiesWalkTheReplaceChain) {
+  TestOrder a, b, c;
+  a.order.SetQuantity(100);
+  a.order.SetExecutedQuantity(20);
+  b.order.SetQuantity(80);
+  b.order.SetExecutedQuantity(30);
+  c.order.SetQuantity(50);
+  b.order.SetReplacedOrder(&a.order);
+  c.order.SetReplacedOrder(&b.order);
+  EXPECT_EQ(b.order.GetChainQuantity(), 100);
+  EXPECT_EQ(c.order.GetChainQuantity(), 100);
+  EXPECT_EQ(a.record->cachedQuantityA, 100);
+  EXPECT_EQ(c.order.GetChainExecutedQuantity(), 50);
+  EXPECT_EQ(b.record->cachedQuantityB, 50);
+
+  // A replace link back into the chain must not loop for ever.
+  a.order.SetReplacedOrder(&c.order);
+  EXPECT_EQ(c.order.GetChainQuantity(), 100);
+  TestOrder self;
+  self.order.SetQuantity(10);
+  self.order.SetReplacedOrder(&self.order);
+  EXPECT_EQ(self.order.GetChainQuantity(), 10);
+  EXPECT_EQ(self.order.GetChainExecutedQuantity(), 0);
+}
+
+TEST_F(DotOrderTest, ParentOrdersAnswerForTheirChildren) {
+  TestOrder t;
+  t.order.SetQuantity(1000);
+  t.order.SetExecutedQuantity(10);
+  MasterOrder parent("P1", "IBM", "BUY");
+  t.order.SetMasterOrder(&parent);
+  // No parent-order manager yet: the order answers from itself.
+  EXPECT_EQ(t.order.GetWorkingExecutedQuantity(), 10);
+  EXPECT_EQ(t.order.GetWorkingOpenQuantity(), 990);
+
+  FakeParentOrders parents;
+  parents.totals[&parent] = {800, 8000, 300, 1000, 0};
+  EXPECT_EQ(t.order.GetWorkingOpenQuantity(), 0);
+  EXPECT_EQ(t.order.GetWorkingExecutedQuantity(), 800);
+  EXPECT_EQ(t.order.GetWorkingCancelledQuantity(), 300);
+  EXPECT_EQ(t.order.GetWorkingTotalQuantity(), 1000);
+  EXPECT_DOUBLE_EQ(t.order.GetWorkingAveragePrice(), 10);
+  parents.totals[&parent] = {};
+  EXPECT_DOUBLE_EQ(t.order.GetWorkingAveragePrice(), 0);
+}
+
+TEST_F(DotOrderTest, SideForms) {
+  struct Case {
+    const char* side;
+    bool cover;
+    const char* code;
+  } const kCases[] = {
+      {"BUY MINUS", true, "CM"}, {"BUY", false, "B"},          {"BUY CROSS", false, "XB"}, {"SSHRT EXEMPT", false, "XT"},
+      {"SSHRT", false, "T"},     {"SL PLUS", false, "P"},     {"SL CROSS", false, "XS"},  {"SL", false, "S"},
+      {"HOLD", false, "HOLD"},
+  };
+  for (const Case& c : kCases) {
+    TestOrder t;
+    t.order.SetSide(c.side);
+    t.order.SetToCover(c.cover);
+    EXPECT_EQ(t.order.GetSideLetterCode(), c.code) << c.side;
+  }
+  TestOrder t;
+  t.order.SetSide("BUY");
+  t.order.SetToCover(true);
+  EXPECT_EQ(t.order.GetSideTextWithCover(), "BUY TO COVER");
+  EXPECT_EQ(t.order.GetSideCode(), '1');
+  EXPECT_TRUE(t.order.IsBuy());
+  EXPECT_FALSE(t.order.IsSell());
+}
+
+TEST_F(DotOrderTest, SymbolForms) {
+  struct Case {
+    char instrument;
+    const char* symbol;
+    const char* description;
+    const char* quote;
+    const char* display;
+  } const kCases[] = {
+      {'S', "IBM", "", "IBM", "IBM"},
+      {'$', "EUR/USD CURRENCY", "", "EUR/USD", "EUR CURRENCY"},
+      {'$', "USD/JPY", "", "USD/JPY", "JPY CURRENCY"},
+      {'$', "EUR/USD", "", "EUR/USD", "EUR CURRENCY"},
+      {'$', "JPY CURRENCY", "", "USD/JPY", "JPY CURRENCY"},
+      {'C', "IBM", "CALL 15JAN24 150", "IBM_CALL_15JAN24_150", "IBM CALL 15JAN24 150"},
+      {'B', "T 4.5 2030", "", "T 4.5 2030", "T 4.5 2030"},
+  };
+  for (const Case& c : kCases) {
+    TestOrder t;
+    t.order.SetInstrumentLetter(c.instrument);
+    t.order.SetSymbol(c.symbol);
+    t.order.SetOptionDescription(c.description);
+    EXPECT_EQ(t.order.GetQuoteSymbol(), c.quote) << c.symbol;
+    EXPECT_EQ(t.order.GetDisplaySymbol(), c.display) << c.symbol;
+  }
+}
+
+TEST_F(DotOrderTest, CurrencyPairsQuotedWithTheDollarSecond) {
+  FakeOrderDocument doc;
+  TestOrder t;
+  t.order.SetInstrumentLetter('$');
+  t.order.SetSymbol("EUR CURRENCY");
+  EXPECT_EQ(t.order.GetQuoteSymbol(), "EUR/USD");
+  EXPECT_EQ(t.order.GetCurrency(), "USD");
+  ASSERT_NE(t.order.GetSecurity(), nullptr);
+  EXPECT_EQ(doc.securities->asked.back(), "EUR/USD");
+}
+
+TEST_F(DotOrderTest, CurrencyAndPriceMultiplier) {
+  FakeOrderDocument doc;
+  TestOrder away;
+  away.order.SetRoute("MANUAL");
+  away.order.SetCustomerExtra("T-ACC O-CAD");
+  away.record->currency = "USD";
+  EXPECT_EQ(away.order.GetCurrency(), "CAD");
+
+  TestOrder pence;
+  pence.order.SetSymbol("VOD-L");
+  doc.securities->Add("VOD-L").currencyCode = "GBX";
+  EXPECT_EQ(pence.order.GetCurrency(), "GBX");
+  EXPECT_DOUBLE_EQ(pence.order.GetPriceMultiplier(), 0.01);
+
+  TestOrder option;
+  option.order.SetInstrumentLetter('P');
+  EXPECT_DOUBLE_EQ(option.order.GetPriceMultiplier(), 100);
+  EXPECT_EQ(option.order.GetPutCall(), 'P');
+}
+
+TEST_F(DotOrderTest, SettlementCapacityAndNumberTexts) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  t.record->settlementCode = '8';
+  t.record->sellerDays = 5;
+  EXPECT_EQ(o.GetSettlementTypeName(), "Sellers Option 5");
+  t.record->sellerDays = 0;
+  EXPECT_EQ(o.GetSettlementTypeName(), "Sellers Option");
+  t.record->settlementCode = 'x';
+  EXPECT_EQ(o.GetSettlementTypeName(), "");
+
+  o.SetCapacity(3);
+  EXPECT_EQ(o.GetCapacityName(), "Riskless");
+  EXPECT_FALSE(o.IsRisklessWithMarkup());
+  o.SetMarkup(0);
+  EXPECT_TRUE(o.IsRisklessWithMarkup());
+  o.SetCapacity(7);
+  EXPECT_EQ(o.GetCapacityName(), "Unknown");
+  o.SetCapacityLetter('R');
+  EXPECT_TRUE(o.IsMarketMakerCapacity());
+  o.SetCapacityLetter('A');
+  EXPECT_FALSE(o.IsMarketMakerCapacity());
+
+  EXPECT_EQ(o.GetPegDifferenceText(), "");
+  EXPECT_EQ(o.GetMaxFloorText(), "");
+  o.SetMaxFloor(0);
+  EXPECT_EQ(o.GetMaxFloorText(), "0");
+  o.SetPegDifference(1500);
+  EXPECT_EQ(o.GetPegDifferenceText(), "1,500");
+  o.SetDiscretionOffset(0);
+  EXPECT_EQ(o.GetDiscretionOffsetText(), "");
+}
+
+TEST_F(DotOrderTest, ListenersAreKeptOncePerWindowAndParameter) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  const OrderListener* first = o.AddListener(7, 11);
+  EXPECT_EQ(o.AddListener(7, 0), first);
+  EXPECT_EQ(o.AddListener(7, 11), first);
+  o.AddListener(7, 12);
+  o.AddListener(8, 0);
+  EXPECT_EQ(o.GetListeners().size(), 3u);
+  o.RemoveListener(7, 11);
+  ASSERT_EQ(o.GetListeners().size(), 2u);
+  EXPECT_EQ(o.GetListeners().front().parameter, 12);
+}
+
+std::unique_ptr<OrderFill> Fill(int32_t quantity, double price, uint8_t flags = 0) {
+  auto fill = std::make_unique<OrderFill>();
+  fill->quantity = quantity;
+  fill->price = price;
+  fill->flags = flags;
+  fill->time = 93005;
+  return fill;
+}
+
+TEST_F(DotOrderTest, FillsByIndexAndByReference) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  o.SetSide("SSHRT*EXEMPT");
+  EXPECT_EQ(o.GetFillCount(), 0);
+  EXPECT_EQ(o.GetFillByReference("1234.0"), nullptr);
+  EXPECT_EQ(o.AddFill(Fill(100, 10)), 0);
+  o.AddFill(Fill(50, 10.5, kFillNextDay));
+  o.AddFill(Fill(25, 11, kFillBusted));
+  EXPECT_EQ(o.GetFillByReference("1234.2"), o.GetFill(2));
+  EXPECT_EQ(o.GetFillByReference("1234"), nullptr);
+  EXPECT_EQ(o.GetFillByReference("1234.3"), nullptr);
+  EXPECT_EQ(o.GetFillByReference(""), nullptr);
+  EXPECT_EQ(o.GetFillByReference(nullptr), nullptr);
+
+  EXPECT_EQ(o.GetFillStatusText(0), "SLD SHRT EXEMPT");
+  EXPECT_EQ(o.GetFillStatusText(1), "ND");
+  EXPECT_EQ(o.GetFillStatusText(2), "X");
+  EXPECT_EQ(o.GetFillTimeText(0), "09:30:05");
+  EXPECT_EQ(o.GetFillQuantity(1), 50);
+  EXPECT_DOUBLE_EQ(o.GetFillPrice(1), 10.5);
+  for (int32_t bad : {-1, 3}) {
+    EXPECT_EQ(o.GetFill(bad), nullptr);
+    EXPECT_EQ(o.GetFillStatusText(bad), "");
+    EXPECT_EQ(o.GetFillTimeText(bad), "");
+    EXPECT_EQ(o.GetFillQuantity(bad), 0);
+    EXPECT_EQ(o.GetFillTime(bad), 0);
+    EXPECT_FALSE(o.IsFillFlagA(bad));
+  }
+
+  // A repeat of a known execution is recognised.
+  auto repeat = Fill(100, 10, kFillPossDupe);
+  OrderFill& added = *repeat;
+  o.AddFill(std::move(repeat));
+  EXPECT_TRUE(o.IsDuplicateFill(added));
+  EXPECT_TRUE(o.IsFillPossibleDuplicate(3));
+}
+
+TEST_F(DotOrderTest, Commission) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  o.SetExecutedQuantity(200);
+  EXPECT_DOUBLE_EQ(o.GetCommission(), 0);
+  o.SetCommissionAmount(5);  // no fills list yet: ignored
+  EXPECT_DOUBLE_EQ(o.GetCommissionAmount(), 0);
+  o.AddFill(Fill(200, 10));
+  o.SetCommissionAmount(5);
+  o.SetCommissionType(kCommissionTotal);
+  EXPECT_DOUBLE_EQ(o.GetCommission(), 5);
+  o.SetCommissionType(kCommissionPerShare);
+  EXPECT_DOUBLE_EQ(o.GetCommission(), 10);
+  o.SetCommissionType(kCommissionTable);
+  EXPECT_DOUBLE_EQ(o.GetCommission(), 0);
+}
+
+TEST_F(DotOrderTest, PurgeKeepsTheHistoryKindsAndDropsAnEmptyFillsList) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  for (char type : {'A', 'O', 'R', 'Z', 'X'}) {
+    RouterMessageRef ref = MakeRouterMessageRef(1, type, "text");
+    o.AddAttachedEntry(&ref);
+  }
+  o.AddAttachedEntry(nullptr);
+  EXPECT_EQ(o.GetAttachedEntryCount(), 5);
+  t.record->fills = std::make_unique<OrderFillList>();
+  o.PurgeAttachedEntries();
+  ASSERT_EQ(o.GetAttachedEntryCount(), 3);
+  EXPECT_EQ(o.GetAttachedEntry(1)->type, 'R');
+  EXPECT_EQ(o.GetAttachedEntry(3), nullptr);
+  EXPECT_EQ(o.GetAttachedEntry(-1), nullptr);
+  EXPECT_EQ(t.record->fills, nullptr);
+}
+
+TEST_F(DotOrderTest, RelatedAndReferringOrders) {
+  TestOrder a, b;
+  a.order.SetYear(24);
+  a.order.SetMonth(1);
+  a.order.SetDay(15);
+  a.order.SetBranch("ABC");
+  a.order.SetSequence(3);
+  b.order.SetRelatedOrderKey("ABC-3");
+  EXPECT_TRUE(b.order.HasRelatedOrderKey());
+  b.order.SetRelatedOrder(&a.order);
+  a.order.AddReferringOrder(&b.order);
+  EXPECT_EQ(b.order.GetRelatedOrderKey(), "Y1F-ABC-3");
+  EXPECT_EQ(a.order.GetReferringOrder(0), &b.order);
+  EXPECT_EQ(a.order.GetReferringOrder(1), nullptr);
+  b.order.SetRelatedOrder(nullptr);
+  EXPECT_EQ(b.order.GetRelatedOrderKey(), "Y1F-ABC-3");
+}
+
+TEST_F(DotOrderTest, LetteredFlagsAreKeptApart) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  using Set = void (DotOrderImpl::*)(bool);
+  using Get = bool (DotOrderImpl::*)();
+  const std::pair<Set, Get> kFlags[] = {
+      {&DotOrderImpl::SetFlagA, &DotOrderImpl::GetFlagA},       {&DotOrderImpl::SetFlagB, &DotOrderImpl::GetFlagB},
+      {&DotOrderImpl::SetFlagC, &DotOrderImpl::GetFlagC},       {&DotOrderImpl::SetFlagD, &DotOrderImpl::GetFlagD},
+      {&DotOrderImpl::SetFlagE, &DotOrderImpl::GetFlagE},       {&DotOrderImpl::SetFlagF, &DotOrderImpl::GetFlagF},
+      {&DotOrderImpl::SetFlagG, &DotOrderImpl::GetFlagG},       {&DotOrderImpl::SetToCover, &DotOrderImpl::IsToCover},
+      {&DotOrderImpl::SetFromReport, &DotOrderImpl::IsFromReport},
+      {&DotOrderImpl::SetFromOrderMessage, &DotOrderImpl::IsFromOrderMessage},
+  };
+  for (size_t i = 0; i < std::size(kFlags); ++i) {
+    (o.*kFlags[i].first)(true);
+    for (size_t j = 0; j < std::size(kFlags); ++j)
+      EXPECT_EQ((o.*kFlags[j].second)(), j == i) << i << " " << j;
+    (o.*kFlags[i].first)(false);
+  }
+}
+
+TEST_F(DotOrderTest, AllocationFollowsAChildOrdersParent) {
+  FakeParentOrders parents;
+  TestOrder child, parent;
+  int entry_key = 0;  // the child's entry in its parent is only a key here
+  SlaveOrder* slave = reinterpret_cast<SlaveOrder*>(&entry_key);
+  child.order.SetSlaveOrder(slave);
+  parents.parents[slave] = parent.record.get();
+
+  CAllocation allocation("AL1");
+  child.order.SetAllocation(&allocation);
+  child.order.AddAllocationEntry("ACC1", 100, 1000, nullptr, "", "", "");
+  EXPECT_EQ(child.order.GetAllocationId(), "AL1");
+  EXPECT_EQ(child.order.GetAllocationEntryCount(), 1);
+  EXPECT_EQ(child.order.GetAllocationEntry(0)->account, "ACC1");
+  EXPECT_EQ(parent.order.GetAllocationEntryCount(), 1);
+  child.order.RemoveAllocation();
+  EXPECT_EQ(child.order.GetAllocationId(), "");
+  EXPECT_EQ(parent.order.GetAllocationEntryCount(), 0);
+  EXPECT_EQ(child.order.GetAllocationEntry(0), nullptr);
+}
+
+TEST_F(DotOrderTest, DateOrTimeTextAgainstTheTradeDate) {
+  TestOrder today;
+  today.order.SetYear(26);
+  today.order.SetMonth(1);
+  today.order.SetDay(5);
+  today.order.SetTimeText("09:31:02");
+  EXPECT_EQ(today.order.GetDateOrTimeText(), "09:31:02");
+
+  TestOrder earlier;
+  earlier.order.SetYear(25);
+  earlier.order.SetMonth(12);
+  earlier.order.SetDay(31);
+  EXPECT_EQ(earlier.order.GetDateOrTimeText(), "12/31/25");
+}
+
+TEST_F(DotOrderTest, EntryTimeFromTheTimeText) {
+  auto file_time = [](int year, int month, int day, int hour, int minute, int second) {
+    plat::SystemTime st;
+    st.wYear = static_cast<uint16_t>(year);
+    st.wMonth = static_cast<uint16_t>(month);
+    st.wDay = static_cast<uint16_t>(day);
+    st.wHour = static_cast<uint16_t>(hour);
+    st.wMinute = static_cast<uint16_t>(minute);
+    st.wSecond = static_cast<uint16_t>(second);
+    plat::FileTime ft = 0;
+    plat::SystemTimeToFileTime(st, ft);
+    return ft;
+  };
+  struct Case {
+    const char* text;
+    int64_t expected;
+  } const kCases[] = {
+      {"10:15:30", file_time(2026, 1, 5, 10, 15, 30)},
+      {"10:15", file_time(2026, 1, 5, 10, 15, 0)},
+      {"1/2/24", file_time(2024, 1, 2, 0, 0, 0)},
+      {"1/2/99", file_time(1999, 1, 2, 0, 0, 0)},
+      {"3/4", file_time(2026, 3, 4, 0, 0, 0)},
+      {"13/40/24", 0},
+      {"soon", 0},
+      {"", 0},
+  };
+  for (const Case& c : kCases) {
+    TestOrder t;
+    t.order.SetTimeText(c.text);
+    EXPECT_EQ(t.order.GetEntryTime(), c.expected) << c.text;
+  }
+  TestOrder stamped;
+  stamped.order.SetEntryFileTime(42);
+  stamped.order.SetTimeText("10:15:30");
+  EXPECT_EQ(stamped.order.GetEntryTime(), 42);
+}
+
+TEST_F(DotOrderTest, ExtraItemsAndRouteTests) {
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  o.SetCustomerExtra("T-ACC X-1");
+  EXPECT_TRUE(o.HasExtraItemX());
+  o.SetCustomerExtra("T-ACC X-");
+  EXPECT_FALSE(o.HasExtraItemX());
+  o.SetExtraItemG("KX");
+  EXPECT_TRUE(o.IsExtraItemGK());
+  EXPECT_FALSE(o.IsExtraItemGA());
+  o.SetExtraItemS("ST1");
+  EXPECT_EQ(o.GetEffectiveItemS(), "ST1");
+  o.SetAltItemS("ST9");
+  EXPECT_EQ(o.GetEffectiveItemS(), "ST9");
+  o.SetRoute("AWY");
+  EXPECT_TRUE(o.IsAwayRoute());
+  o.SetRoute("ARCA");
+  EXPECT_FALSE(o.IsAwayRoute());
+  o.SetSymbol("123456789");
+  EXPECT_TRUE(o.IsCusipSymbol());
+  o.SetSymbol("IBM");
+  EXPECT_FALSE(o.IsCusipSymbol());
+  EXPECT_TRUE(o.IsStock());
+}
+
+}  // namespace

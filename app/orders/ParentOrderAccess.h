@@ -1,0 +1,28 @@
+#pragma once
+// What an order reads of the parent-order family it belongs to: a parent
+// order's quantities over its children, and the record of a child order's
+// parent. The parent-order manager installs the answers; until then a parent
+// order answers from its own record and a child has no parent record.
+#include <cstdint>
+
+class MasterOrder;
+class SlaveOrder;
+class OrderData;
+
+class ParentOrderAccess {
+ public:
+  virtual ~ParentOrderAccess() = default;
+  virtual int32_t GetExecutedQuantity(const MasterOrder& parent) = 0;
+  virtual double GetExecutedValue(const MasterOrder& parent) = 0;
+  virtual int32_t GetCancelledQuantity(const MasterOrder& parent) = 0;
+  virtual int32_t GetTotalQuantity(const MasterOrder& parent) = 0;
+  // Open quantity of the children that are day orders.
+  virtual int32_t GetOpenQuantityIntraday(const MasterOrder& parent) = 0;
+  // The record of the parent order that owns the child; null when the child
+  // names no owner.
+  virtual OrderData* GetParentOrderData(const SlaveOrder& child) = 0;
+};
+
+// The installed access (not owned); null when none.
+void SetParentOrderAccess(ParentOrderAccess* access);
+ParentOrderAccess* GetParentOrderAccess();
