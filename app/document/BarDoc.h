@@ -17,8 +17,10 @@
 #include "app/tools/PendingCross.h"
 
 class QelIniUpdater;
+// --- orders: order object and collections ---
 class DotOrder;
 class OrderDocumentHooks;
+// --- end orders: order object and collections ---
 // --- orders: order-data record ---
 class OrderData;
 namespace dov {
