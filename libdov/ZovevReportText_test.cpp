@@ -322,3 +322,59 @@ TEST(ZovevAdminTest, WrongKindIsRefused) {
 
 }  // namespace
 }  // namespace dov
+
+namespace dov {
+namespace {
+
+// Router texts arrive cut short or garbled; every reader must stay within
+// its buffers and answer.
+TEST(ZovevReadersTest, CutAndGarbledTextsAreReadSafely) {
+  const std::string kTexts[] = {
+      "NYSE RTR 5 S 011524 0930\nORDER ACK\nNYSE\nABC 12\nNY1 RT1 RT2 B-12\n\nBUY CALL\n10 IBM 15JAN24 150 1/2 2.5\n"
+      "LVS 4 AON DAY DNR SELLER 5 A\nOPEN CUST\nSW CXL SL PUT\n5 IBM 15JAN24 155 1/2 3 STP 2\nLVS 3 DAY TTS\nOPEN\n"
+      "LVS 2 NEW\n//NOTE\n\nF.S.C FRM1 CMTA 5 M/M MM 3 T-ACC\nRE XYZ 7/012624\nGU G1\n",
+      "NYSE RTR 15 R 011524 0931\nNYSE\nABC 12\nPOSS DUPE BOT PUT\n100 IBM JAN24 150 1/2 2.5\nON 25.5 LMT\n"
+      "LVS 40 AON DAY DNR\nOPEN XCH .... /K/ABCDE CONTRA GUABC HEAD NYSE PRIME MKT\nID 1\n\n3 A1/B 0931 C2 0932\nPD\n",
+      "NYSE RTR 16 A 011524 0940\nABC 12\nBUSTED SLD PLUS CALL\n10 IBM 15JAN24 150 1/2 2.5\nON 2 LMT\nDAY\nX\n"
+      "ID 9\n\n2 ABCD100 EFGH200\nA1/B 0941 X\n",
+      "NYSE RTR 17 A 011524 0945\nADMIN ACK\nABC 12\nBUY CALL 10 IBM 15JAN24 150 2.5\nUR OUT 5\nLVS 4 DAY TTS\n"
+      "AON PD DAY CASH\nPOSS\n",
+  };
+  const char kReplacements[] = {'\n', ' ', '/', '0', 'X', '\0', '.'};
+  auto read_all = [](const std::string& text) {
+    ZovevHeader header;
+    ParseZovevHeader(text, header);
+    ZovevOrder order;
+    ParseZovevOrder(text, order);
+    ParseZovevAck(text, order);
+    ZovevReport report;
+    ParseZovevReport(text, report, false);
+    ZovevAdmin admin;
+    ParseZovevBust(text, admin);
+    ParseZovevAdmin(text, admin);
+    ZovevClearingBlock block;
+    ParseZovevClearingLine(text, block, false);
+  };
+  ZovevOrder order;
+  EXPECT_EQ(ParseZovevAck(kTexts[0], order), 0);
+  ZovevReport report;
+  EXPECT_EQ(ParseZovevReport(kTexts[1], report, true), 0);
+  ZovevAdmin bust;
+  EXPECT_EQ(ParseZovevBust(kTexts[2], bust), 0);
+  ZovevAdmin admin;
+  EXPECT_EQ(ParseZovevAdmin(kTexts[3], admin), 0);
+  for (const std::string& text : kTexts) {
+    for (size_t cut = 0; cut <= text.size(); ++cut)
+      read_all(text.substr(0, cut));
+    for (size_t at = 0; at < text.size(); ++at) {
+      for (char c : kReplacements) {
+        std::string garbled = text;
+        garbled[at] = c;
+        read_all(garbled);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dov

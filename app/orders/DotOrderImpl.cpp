@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,10 @@ void SetFixed(std::string& field, const char* text, size_t width) {
 double TextValue(const std::string& text) { return dov::dialect::LeadingDouble(text.c_str()); }
 
 std::string IntegerText(int32_t value) { return dov::FormatInteger(value, false); }
+
+// Router quantities are whatever the message says; sums of them must not
+// overflow.
+int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -118,9 +123,7 @@ long DotOrderImpl::GetLeavesQuantity() const { return LeavesOf(); }
 std::string DotOrderImpl::GetSideWord() const { return record_->sideWord; }
 
 int32_t DotOrderImpl::LeavesOf() const {
-  // 64-bit so that absurd router quantities cannot overflow.
-  int64_t leaves = int64_t{record_->quantity} - record_->cancelled - record_->executed;
-  return static_cast<int32_t>(std::clamp<int64_t>(leaves, INT32_MIN, INT32_MAX));
+  return Clamped(int64_t{record_->quantity} - record_->cancelled - record_->executed);
 }
 
 // --- Identity
@@ -194,7 +197,7 @@ std::string DotOrderImpl::GetSideLetterCode() {
 
 void DotOrderImpl::SetQuantity(int32_t quantity) {
   if (CBarDoc* doc = GetBarDoc())
-    doc->OnOrderQuantityChange(this, quantity - record_->quantity);
+    doc->OnOrderQuantityChange(this, Clamped(int64_t{quantity} - record_->quantity));
   record_->quantity = quantity;
 }
 
@@ -220,7 +223,8 @@ int32_t DotOrderImpl::GetChainQuantity() {
   chain.back()->SetChainQuantity(value);
   for (size_t i = chain.size() - 1; i-- > 0;) {
     DotOrder* replaced = chain[i + 1];
-    value = chain[i]->GetQuantity() + replaced->GetExecutedQuantity() + value - replaced->GetQuantity();
+    value = Clamped(int64_t{chain[i]->GetQuantity()} + replaced->GetExecutedQuantity() + value -
+                    replaced->GetQuantity());
     chain[i]->SetChainQuantity(value);
   }
   return value;
@@ -232,7 +236,7 @@ int32_t DotOrderImpl::GetChainExecutedQuantity() {
   std::vector<DotOrder*> chain = ReplaceChain(this);
   int32_t value = 0;
   for (size_t i = chain.size(); i-- > 0;) {
-    value += chain[i]->GetWorkingExecutedQuantity();
+    value = Clamped(int64_t{value} + chain[i]->GetWorkingExecutedQuantity());
     chain[i]->SetChainExecutedQuantity(value);
   }
   return value;
@@ -286,7 +290,7 @@ int32_t DotOrderImpl::GetCancelledQuantity() { return record_->cancelled; }
 
 void DotOrderImpl::SetCancelledQuantity(int32_t quantity) {
   if (CBarDoc* doc = GetBarDoc())
-    doc->OnOrderCancelledChange(this, quantity - record_->cancelled);
+    doc->OnOrderCancelledChange(this, Clamped(int64_t{quantity} - record_->cancelled));
   record_->cancelled = quantity;
 }
 
@@ -869,7 +873,7 @@ int32_t DotOrderImpl::GetWorkingOpenQuantity() {
     int64_t open = int64_t{g_parent_access->GetTotalQuantity(parent)} -
                    (int64_t{g_parent_access->GetCancelledQuantity(parent)} +
                     g_parent_access->GetExecutedQuantity(parent));
-    return static_cast<int32_t>(std::clamp<int64_t>(open, 0, INT32_MAX));
+    return Clamped(std::max<int64_t>(open, 0));
   }
   return LeavesOf();
 }

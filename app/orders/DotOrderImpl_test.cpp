@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,27 @@ TEST_F(DotOrderTest, TheDocumentHearsOfChangesBeforeTheyAreStored) {
   doc.hooks->executionOnlyBranches.insert("XO1");
   o.SetExecutedQuantity(40);
   EXPECT_EQ(o.GetQuantity(), 40);
+}
+
+TEST_F(DotOrderTest, AbsurdQuantitiesFromTheRouterDoNotOverflow) {
+  FakeOrderDocument doc;
+  TestOrder t;
+  DotOrderImpl& o = t.order;
+  o.SetQuantity(-10);
+  o.SetQuantity(INT32_MAX);
+  EXPECT_EQ(doc.hooks->quantityChanges.back().change, INT32_MAX);
+  o.SetExecutedQuantity(INT32_MIN);
+  EXPECT_EQ(o.GetLeavesQuantity(), INT32_MAX);
+  o.SetCancelledQuantity(INT32_MIN);
+  o.SetCancelledQuantity(INT32_MAX);
+  EXPECT_EQ(doc.hooks->cancelledChanges.back().change, INT32_MAX);
+
+  TestOrder replaced;
+  replaced.order.SetQuantity(INT32_MIN);
+  replaced.order.SetExecutedQuantity(INT32_MAX);
+  o.SetReplacedOrder(&replaced.order);
+  EXPECT_EQ(o.GetChainQuantity(), INT32_MAX);
+  EXPECT_EQ(o.GetChainExecutedQuantity(), -1);
 }
 
 TEST_F(DotOrderTest, WithoutADocumentNothingIsAsked) {
