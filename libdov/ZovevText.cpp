@@ -107,7 +107,6 @@ class OrderReader {
 
  private:
   enum Next { kConsume, kLeave };
-  static constexpr int kDone = -1;
   static constexpr int kMaxSteps = 31;
 
   bool Derivative() const { return (r_.flags & (kOrdPut | kOrdCall | kOrdFuture)) != 0; }
@@ -145,7 +144,7 @@ class OrderReader {
 
 int OrderReader::Run() {
   size_t index = 0;
-  for (int step = 0; step < kMaxSteps && state_ != kDone; ++step) {
+  for (int step = 0; step < kMaxSteps; ++step) {
     line_ = lines_[index];
     words_ = ZovevWords(line_);
     next_ = kConsume;
