@@ -12,7 +12,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/foundation/DocAccess.h"
-#include "app/orders/FakeOrderSecurities.h"
+#include "app/marketdata/FakeSecurities.h"
 #include "app/orders/ParentOrderAccess.h"
 
 class FakeOrderHooks : public OrderDocumentHooks {
@@ -50,7 +50,7 @@ class FakeOrderDocument {
     auto hooks = std::make_unique<FakeOrderHooks>();
     this->hooks = hooks.get();
     doc.m_orderHooks = std::move(hooks);
-    auto securities = std::make_unique<FakeOrderSecurities>();
+    auto securities = std::make_unique<FakeSecurities>();
     this->securities = securities.get();
     doc.m_securities = std::move(securities);
     ResetBarDocCache();
@@ -65,7 +65,7 @@ class FakeOrderDocument {
 
   CBarDoc doc;
   FakeOrderHooks* hooks = nullptr;
-  FakeOrderSecurities* securities = nullptr;
+  FakeSecurities* securities = nullptr;
 };
 
 // Parent orders' totals and children's parent records, as the test sets them;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/orders/FakeOrderSecurities.h"
+#include "app/marketdata/FakeSecurities.h"
 #include "app/orders/OrderData.h"
 #include "libdov/ZovevOrder.h"
 #include "platform/core/Clock.h"
@@ -35,7 +35,7 @@ class OptionExpiryDayTest : public ::testing::Test {
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
-  FakeOrderSecurities securities_;
+  FakeSecurities securities_;
 };
 
 TEST_F(OptionExpiryDayTest, StockOrderIsLeftAlone) {

@@ -6,7 +6,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "app/orders/FakeOrderSecurities.h"
+#include "app/marketdata/FakeSecurities.h"
 #include "app/tools/Allocation.h"
 #include "libdov/DovFix.h"
 #include "libdov/OrderKeys.h"
@@ -34,9 +34,9 @@ class OrderDataTest : public ::testing::Test {
   }
 
   // Puts a document with a securities collection in place.
-  FakeOrderSecurities& UseDocument() {
-    auto securities = std::make_unique<FakeOrderSecurities>();
-    FakeOrderSecurities& raw = *securities;
+  FakeSecurities& UseDocument() {
+    auto securities = std::make_unique<FakeSecurities>();
+    FakeSecurities& raw = *securities;
     doc_.m_securities = std::move(securities);
     SetActiveDocumentSource([this] { return &doc_; });
     return raw;
@@ -146,8 +146,8 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
   option.optionDescription = "CALL JAN19 25.5";
   EXPECT_EQ(option.GetSecurityKey(), "") << "no document yet";
 
-  FakeOrderSecurities& securities = UseDocument();
-  FakeOrderSecurity& series = securities.Add("IBM_CALL_JAN19_25.5");
+  FakeSecurities& securities = UseDocument();
+  FakeSecurity& series = securities.Add("IBM_CALL_JAN19_25.5");
   series.key = "IBM190118C00025500";
   series.expiryDay = 18;
   EXPECT_EQ(option.GetSecurityKey(), "IBM190118C000") << "cut at 13 characters";
@@ -163,7 +163,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
 }
 
 TEST_F(OrderDataTest, OptionSecurityKeyIsAskedAgainUntilFound) {
-  FakeOrderSecurities& securities = UseDocument();
+  FakeSecurities& securities = UseDocument();
   securities.refused.insert("IBM_CALL_JAN19_25");
   OrderData option;
   option.instrument = 'C';
@@ -180,7 +180,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsAskedAgainUntilFound) {
 }
 
 TEST_F(OrderDataTest, CurrencyIsFoundOnceAndKept) {
-  FakeOrderSecurities& securities = UseDocument();
+  FakeSecurities& securities = UseDocument();
   securities.Add("IBM").currencyCode = "CADX";
   securities.Add("IBM_CALL_JAN19_25").currencyCode = "USD";
 
@@ -669,7 +669,7 @@ TEST_F(OrderDataTest, OptionWithoutExpiryDayTakesItThroughTheDocument) {
   r.customerExtra = "OD-18";
   EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->maturityDay, 0) << "no document";
 
-  FakeOrderSecurities& securities = UseDocument();
+  FakeSecurities& securities = UseDocument();
   auto d = OrderData::FromZovevOrder(r, nullptr);
   EXPECT_EQ(d->maturityDay, 18);
   EXPECT_EQ(d->seriesText, "18JAN19 25.5");
