@@ -279,6 +279,30 @@ const CQelEncryptionAlgorithms::Id3Table* CQelEncryptionAlgorithms::TableFor(uin
 
 // ---- Construction -------------------------------------------------------------
 
+namespace {
+
+uint32_t AcquireNewKeyset(const char* name, std::unique_ptr<plat::CryptProvider>& opened) {
+  const uint32_t rc = plat::CryptProvider::Acquire(name, plat::kCryptNewKeyset, opened);
+  if (rc == 0) {
+    BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET", name);
+  } else {
+    BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x",
+              name, rc);
+  }
+  return rc;
+}
+
+// The first instance to learn what RC2 key length the provider makes records
+// it for all.
+void RecordRc2Capability(uint32_t bits) {
+  uint32_t unknown = 0;
+  if (g_rc2_capability.compare_exchange_strong(unknown, bits)) {
+    BugOutLog(2, kSource, __LINE__, "CQelEncryptionAlgorithms::Init() msRC2_KeyLenCapability set to %u bit", bits);
+  }
+}
+
+}  // namespace
+
 CQelEncryptionAlgorithms::CQelEncryptionAlgorithms() { g_instances.fetch_add(1); }
 
 CQelEncryptionAlgorithms::~CQelEncryptionAlgorithms() {
@@ -335,13 +359,7 @@ bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
     BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL", name);
   } else {
     BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL error %x", name, rc);
-    rc = plat::CryptProvider::Acquire(name, plat::kCryptNewKeyset, opened);
-    if (rc == 0) {
-      BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET", name);
-    } else {
-      BugOutLog(3, kSource, __LINE__,
-                "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x", name, rc);
-    }
+    rc = AcquireNewKeyset(name, opened);
   }
   if (rc != 0 && with_delete_try) {
     std::unique_ptr<plat::CryptProvider> none;
@@ -350,13 +368,7 @@ bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
       BugOutLog(3, kSource, __LINE__,
                 "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_DELETEKEYSET error %x", name, deleted);
     }
-    rc = plat::CryptProvider::Acquire(name, plat::kCryptNewKeyset, opened);
-    if (rc == 0) {
-      BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET", name);
-    } else {
-      BugOutLog(3, kSource, __LINE__,
-                "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x", name, rc);
-    }
+    rc = AcquireNewKeyset(name, opened);
   }
   if (rc != 0) {
     if (with_delete_try && !g_provider_failure_logged.exchange(true)) {
@@ -457,10 +469,7 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
     }
     if (rc2_key_) {
       rc2_key_->SetEffectiveKeyBits(bits);
-      uint32_t unknown = 0;
-      if (g_rc2_capability.compare_exchange_strong(unknown, bits)) {
-        BugOutLog(2, kSource, __LINE__, "CQelEncryptionAlgorithms::Init() msRC2_KeyLenCapability set to %u bit", bits);
-      }
+      RecordRc2Capability(bits);
       ok = true;
     }
   }
@@ -472,48 +481,40 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
       bits = kRc2ShortKeyBits;
       if (provider_->GenRc2Key(bits, probe) != 0) bits = 0;
     }
-    uint32_t unknown = 0;
-    if (bits != 0 && g_rc2_capability.compare_exchange_strong(unknown, bits)) {
-      BugOutLog(2, kSource, __LINE__, "CQelEncryptionAlgorithms::Init() msRC2_KeyLenCapability set to %u bit", bits);
-    }
+    if (bits != 0) RecordRc2Capability(bits);
   }
   return ok;
 }
 
 // ---- Dispatch ---------------------------------------------------------------------
 
+namespace {
+
+using CipherOp = bool (CQelEncryptionAlgorithms::*)(std::string_view, std::string&);
+
+// The operation of ids 1 to kHighestId among ops; null for any other id.
+CipherOp OpForId(uint32_t id, const std::array<CipherOp, CQelEncryptionAlgorithms::kHighestId>& ops) {
+  return id >= 1 && id <= ops.size() ? ops[id - 1] : nullptr;
+}
+
+}  // namespace
+
 bool CQelEncryptionAlgorithms::Encrypt(std::string_view plain, std::string& out) {
-  switch (selected_id_) {
-    case 1:
-      return Encrypt_Id_1(plain, out);
-    case 2:
-      return Encrypt_Id_2(plain, out);
-    case 3:
-      return Encrypt_Id_3(plain, out);
-    case 4:
-      return Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(plain, out);
-    case 5:
-      return Encrypt_Id_5(plain, out);
-    default:
-      return false;
-  }
+  static constexpr std::array<CipherOp, kHighestId> kOps = {
+      &CQelEncryptionAlgorithms::Encrypt_Id_1, &CQelEncryptionAlgorithms::Encrypt_Id_2,
+      &CQelEncryptionAlgorithms::Encrypt_Id_3, &CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4,
+      &CQelEncryptionAlgorithms::Encrypt_Id_5};
+  const CipherOp op = OpForId(selected_id_, kOps);
+  return op != nullptr && (this->*op)(plain, out);
 }
 
 bool CQelEncryptionAlgorithms::Decrypt(std::string_view cipher, std::string& out) {
-  switch (selected_id_) {
-    case 1:
-      return Decrypt_Id_1(cipher, out);
-    case 2:
-      return Decrypt_Id_2(cipher, out);
-    case 3:
-      return Decrypt_Id_3(cipher, out);
-    case 4:
-      return Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(cipher, out);
-    case 5:
-      return Decrypt_Id_5(cipher, out);
-    default:
-      return false;
-  }
+  static constexpr std::array<CipherOp, kHighestId> kOps = {
+      &CQelEncryptionAlgorithms::Decrypt_Id_1, &CQelEncryptionAlgorithms::Decrypt_Id_2,
+      &CQelEncryptionAlgorithms::Decrypt_Id_3, &CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4,
+      &CQelEncryptionAlgorithms::Decrypt_Id_5};
+  const CipherOp op = OpForId(selected_id_, kOps);
+  return op != nullptr && (this->*op)(cipher, out);
 }
 
 bool CQelEncryptionAlgorithms::Encrypt_Id_1(std::string_view plain, std::string& out) {
@@ -551,14 +552,15 @@ bool CQelEncryptionAlgorithms::Encrypt_Id_3_FixedSalt(std::string_view plain, st
 
 namespace {
 
-// Fills s for a frame of n bytes, from the key table when it covers the 2n
-// generator words the frame needs.
-bool MakeSchedule(Schedule& s, size_t n, uint32_t a, uint32_t b, uint32_t start, const uint32_t* table_words,
-                  const uint8_t* table_first, const uint8_t* table_second) {
-  if (table_words && 2 * n <= kTableWords) {
-    s.words = table_words;
-    s.first = table_first;
-    s.second = table_second;
+// Fills s for a frame of n bytes, from the key table (null when the id has
+// none) when it covers the 2n generator words the frame needs. A template
+// because the table's type is the class's own.
+template <typename Table>
+bool MakeSchedule(Schedule& s, size_t n, uint32_t a, uint32_t b, uint32_t start, const Table* table) {
+  if (table && 2 * n <= kTableWords) {
+    s.words = table->words.data();
+    s.first = table->first.data();
+    s.second = table->second.data();
     return true;
   }
   try {
@@ -597,12 +599,7 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
     if (variant.check_byte) frame.push_back(static_cast<char>(ByteSum(frame)));
 
     Schedule schedule;
-    const Id3Table* table = TableFor(id);
-    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id),
-                      table ? table->words.data() : nullptr, table ? table->first.data() : nullptr,
-                      table ? table->second.data() : nullptr)) {
-      return false;
-    }
+    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id))) return false;
     Substitute(frame, schedule, variant.rotation);
     Permute(frame, schedule);
 
@@ -643,12 +640,7 @@ bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, 
     if (frame.size() < overhead + 1) return false;
 
     Schedule schedule;
-    const Id3Table* table = TableFor(id);
-    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id),
-                      table ? table->words.data() : nullptr, table ? table->first.data() : nullptr,
-                      table ? table->second.data() : nullptr)) {
-      return false;
-    }
+    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id))) return false;
     Unpermute(frame, schedule);
     Unsubstitute(frame, schedule, variant.rotation);
 

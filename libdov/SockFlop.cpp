@@ -38,7 +38,7 @@ SockFlop::SockFlop() {
 }
 
 SockFlop::~SockFlop() {
-  if (pending_lookup_ != 0) plat::CancelAsyncRequest(pending_lookup_);
+  CancelLookup();
   CloseSocket();
 }
 
@@ -154,14 +154,14 @@ void SockFlop::open() {
     return;
   }
   const int buffer = std::max<long>(GetSockMsgBufferSize(), kMinSocketBuffer);
-  if (plat::SetSocketOption(socket_, plat::SocketOption::kRcvBuf, buffer) != 0) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt SO_RCVBUF set to %d error %s, service=%s, user=%s",
-              buffer, ErrorName(plat::WsaGetLastError()), host_.c_str(), local_user_id_.c_str());
-  }
-  if (plat::SetSocketOption(socket_, plat::SocketOption::kSndBuf, buffer) != 0) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt SO_SNDBUF set to %d error %s, service=%s, user=%s",
-              buffer, ErrorName(plat::WsaGetLastError()), host_.c_str(), local_user_id_.c_str());
-  }
+  // A buffer size refused is logged; the socket works with the system's.
+  const auto set_buffer = [this, buffer](plat::SocketOption option, const char* name) {
+    if (plat::SetSocketOption(socket_, option, buffer) == 0) return;
+    BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s", name, buffer,
+              ErrorName(plat::WsaGetLastError()), host_.c_str(), local_user_id_.c_str());
+  };
+  set_buffer(plat::SocketOption::kRcvBuf, "SO_RCVBUF");
+  set_buffer(plat::SocketOption::kSndBuf, "SO_SNDBUF");
   plat::SetSocketOption(socket_, plat::SocketOption::kDontLinger, 1);
   if (plat::AsyncSelect(socket_, window_id_, kSocketMessage, plat::kFdAllEvents & ~plat::kFdOob) != 0) {
     const int error = plat::WsaGetLastError();
@@ -342,24 +342,27 @@ int SockFlop::FlushSendMsgFragmentBuf() {
     }
     return -1;
   }
+  const int rc = SendFragment("SockFlop::FlushSendMsgFragmentBuf error %s on socket %d",
+                              "SockFlop::FlushSendMsgFragmentBuf syncTo trashed = %d");
+  if (rc == 0) would_block_ = false;
+  return rc;
+}
+
+int SockFlop::SendFragment(const char* error_text, const char* resume_text) {
   const std::string pending = TakeFragment();
-  const bool secret = fragment_secret_;
-  const int rc = SendBytes(pending.data(), pending.size(), secret, "SockFlop::FlushSendMsgFragmentBuf error %s on socket %d",
-                           "SockFlop::FlushSendMsgFragmentBuf syncTo trashed = %d");
+  const int rc = SendBytes(pending.data(), pending.size(), fragment_secret_, error_text, resume_text);
   if (rc == plat::kWsaEWouldBlock) {
     fragment_ = pending;
     return rc;
   }
   if (rc == -1) {
+    // A SIGNON rest holds the password: its text stays out of the log.
     BugOutLog(1, kSource, __LINE__, "SockFlop::SocketSend() msg fragment could not be sent, msg='%s' sz=%lu",
               fragment_secret_ ? "<hidden>" : Printable(fragment_.data(), static_cast<int>(fragment_.size())).c_str(),
               static_cast<unsigned long>(fragment_.size()));
     return -1;
   }
-  if (rc == 0) {
-    would_block_ = false;
-    fragment_data_frame_.clear();
-  }
+  if (rc == 0) fragment_data_frame_.clear();
   return rc;
 }
 
@@ -385,22 +388,8 @@ int SockFlop::SocketSend(const char* frame, int length) {
   const bool secret = Printable(frame, length).find("SIGNON <hidden>") != std::string::npos;
 
   if (!fragment_.empty()) {
-    const std::string pending = TakeFragment();
-    const bool pending_secret = fragment_secret_;
-    const int rc = SendBytes(pending.data(), pending.size(), pending_secret, "SockFlop::SocketSend error %s on socket %d",
-                             "SockFlop::SocketSend syncTo trashed = %d");
-    if (rc == plat::kWsaEWouldBlock) {
-      fragment_ = pending;
-      return rc;
-    }
-    if (rc == -1) {
-      BugOutLog(1, kSource, __LINE__, "SockFlop::SocketSend() msg fragment could not be sent, msg='%s' sz=%lu",
-                fragment_secret_ ? "<hidden>" : Printable(fragment_.data(), static_cast<int>(fragment_.size())).c_str(),
-                static_cast<unsigned long>(fragment_.size()));
-      return -1;
-    }
+    const int rc = SendFragment("SockFlop::SocketSend error %s on socket %d", "SockFlop::SocketSend syncTo trashed = %d");
     if (rc != 0) return rc;
-    fragment_data_frame_.clear();
   }
 
   std::string wire;
@@ -500,10 +489,7 @@ void SockFlop::ChangeServers(int rewind) {
   if (notify_on_switch_ && plat::GetLoop() != nullptr) {
     plat::GetLoop()->PostMessage(window_id_, kServerSwitchedMessage, socket_, 0);
   }
-  if (pending_lookup_ != 0) {
-    plat::CancelAsyncRequest(pending_lookup_);
-    pending_lookup_ = 0;
-  }
+  CancelLookup();
   CloseSocket();
   state_ = kBroken;
   ClearFragment();
@@ -526,10 +512,7 @@ void SockFlop::ChangeServers(int rewind) {
 }
 
 void SockFlop::Close() {
-  if (pending_lookup_ != 0) {
-    plat::CancelAsyncRequest(pending_lookup_);
-    pending_lookup_ = 0;
-  }
+  CancelLookup();
   if (state_ == kConnected) {
     closeRequest();
     state_ = kClosing;
@@ -542,10 +525,7 @@ void SockFlop::Close() {
 }
 
 void SockFlop::Shutdown() {
-  if (pending_lookup_ != 0) {
-    plat::CancelAsyncRequest(pending_lookup_);
-    pending_lookup_ = 0;
-  }
+  CancelLookup();
   CloseSocket();
   state_ = kClosed;
   ClearFragment();
@@ -554,6 +534,12 @@ void SockFlop::Shutdown() {
     plat::WsaCleanup();
     wsa_started_ = false;
   }
+}
+
+void SockFlop::CancelLookup() {
+  if (pending_lookup_ == 0) return;
+  plat::CancelAsyncRequest(pending_lookup_);
+  pending_lookup_ = 0;
 }
 
 void SockFlop::CloseSocket() {

@@ -97,9 +97,13 @@ class SockFlop : public FlipFlopSink {
   void OnFdAcceptClient(int error);
   void OnFdCloseClient(int error);
   int FlushSendMsgFragmentBuf();
+  // Sends the kept rest of a frame; as SendBytes, the rest kept again on
+  // would-block, and the frame counts as sent once it has all gone.
+  int SendFragment(const char* error_text, const char* resume_text);
   // Sends bytes, keeping what did not go out; 0, kWsaEWouldBlock, -1 for a
   // remainder kept, or the socket error (after dropping the connection).
   int SendBytes(const char* bytes, size_t size, bool secret, const char* error_text, const char* resume_text);
+  void CancelLookup();
   void CloseSocket();
   void DropConnection(const char* resume_text);
   void ApplyResumeRule(const char* resume_text);

@@ -230,22 +230,17 @@ int Sockit2me_Base::CreateSocket() {
               GetErrorName(last_error_));
     return last_error_;
   }
+  // The options are a tuning: one refused is logged and the socket used as it is.
+  const auto set_option = [this](plat::SocketOption option, int value, const char* what) {
+    if (plat::SetSocketOption(socket_, option, value) == 0) return;
+    const int rc = plat::WsaGetLastError();
+    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt %s rc=%d  (%s)\n", Name(), what, rc,
+              GetErrorName(rc));
+  };
   const int buffer_bytes = buffer_factor_ * kBytesPerBufferFactor;
-  if (plat::SetSocketOption(socket_, plat::SocketOption::kRcvBuf, buffer_bytes) != 0) {
-    const int rc = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt SO_RCVBUF error rc=%d  (%s)\n", Name(),
-              rc, GetErrorName(rc));
-  }
-  if (plat::SetSocketOption(socket_, plat::SocketOption::kSndBuf, buffer_bytes) != 0) {
-    const int rc = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt SO_SNDBUF error rc=%d  (%s)\n", Name(),
-              rc, GetErrorName(rc));
-  }
-  if (plat::SetSocketOption(socket_, plat::SocketOption::kSndTimeo, kSendTimeoutMs) != 0) {
-    const int rc = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt SO_SNDTIMEO Error rc=%d  (%s)\n",
-              Name(), rc, GetErrorName(rc));
-  }
+  set_option(plat::SocketOption::kRcvBuf, buffer_bytes, "SO_RCVBUF error");
+  set_option(plat::SocketOption::kSndBuf, buffer_bytes, "SO_SNDBUF error");
+  set_option(plat::SocketOption::kSndTimeo, kSendTimeoutMs, "SO_SNDTIMEO Error");
   return DoSelect();
 }
 
@@ -452,26 +447,20 @@ int Sockit2me_Base::CloseSocket() {
     if (retry_delay_ != 0) OnSocketStateChange();
     return rc;
   }
-  CloseHandleOnly();
-  if (retry_delay_ > 0) {
-    last_state_time_ = Now();
-    SetState(ConnectRetryWait);
-  } else {
-    SetState(Closed);
-  }
-  OnSocketStateChange();
+  AbortConnection(Closed);
   return 0;
 }
 
-// A connection that cannot go on (bad data, a ring overflowed): closed at
-// once, with a retry when the session wants one.
-void Sockit2me_Base::AbortConnection() {
+// A connection that is over (closed by either side, a send that failed, a
+// ring overflowed): the socket goes at once, with a retry when the session
+// wants one, else the connection stays in end_state.
+void Sockit2me_Base::AbortConnection(int end_state) {
   CloseHandleOnly();
   if (retry_delay_ > 0) {
     last_state_time_ = Now();
     SetState(ConnectRetryWait);
   } else {
-    SetState(Closed);
+    SetState(end_state);
   }
   OnSocketStateChange();
 }
@@ -479,6 +468,12 @@ void Sockit2me_Base::AbortConnection() {
 // ---- state -------------------------------------------------------------------------
 
 void Sockit2me_Base::SetState(int state) { state_ = state; }
+
+void Sockit2me_Base::ForgetInFlight() {
+  in_flight_ = Entry{};
+  have_in_flight_ = false;
+  in_flight_sent_ = 0;
+}
 
 void Sockit2me_Base::OnSocketStateChange() {
   BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::OnSocketStateChange() new state is %s", Name(),
@@ -494,9 +489,7 @@ void Sockit2me_Base::OnSocketStateChange() {
       // A message cut off mid-way is never sent again on a new connection.
       if (have_in_flight_) {
         release_ring_.push_back(std::move(in_flight_));
-        in_flight_ = Entry{};
-        have_in_flight_ = false;
-        in_flight_sent_ = 0;
+        ForgetInFlight();
       }
     }
     plat::CriticalSectionLock lock(receive_lock_);
@@ -511,57 +504,51 @@ void Sockit2me_Base::OnSocketStateChange() {
 // ---- events ------------------------------------------------------------------------
 
 void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
+  // Events the service may report besides the five acted on are only logged.
+  const auto log_event = [&](int level, const char* handler) {
+    BugOutLog(level, kSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)\n", Name(), handler,
+              static_cast<long>(error), static_cast<int>(s));
+  };
   // Events of another socket (one accepted through a listener, or one this
-  // object has already let go) are not this connection's to act on.
-  if (s != socket_) {
-    BugOutLog(4, kSource, __LINE__, "Sockit2me_Base[%s]::OnSelect(%d,%hX,%hX)", Name(), static_cast<int>(s),
-              static_cast<unsigned short>(event), static_cast<unsigned short>(error));
-    return;
+  // object has already let go) are not this connection's to act on: they are
+  // traced below, as are events of no known kind.
+  if (s == socket_) {
+    switch (event) {
+      case plat::kFdRead: sockFD_READ(error, s); return;
+      case plat::kFdWrite: sockFD_WRITE(error, s); return;
+      case plat::kFdAccept: sockFD_ACCEPT(error, s); return;
+      case plat::kFdConnect: sockFD_CONNECT(error, s); return;
+      case plat::kFdClose: sockFD_CLOSE(error, s); return;
+      case plat::kFdOob: log_event(4, "sockFD_OOB"); return;
+      case kFdQos: log_event(1, "sockFD_QOS"); return;
+      case kFdGroupQos: log_event(1, "sockFD_GROUP_QOS"); return;
+      case kFdRoutingInterfaceChange: log_event(1, "sockFD_ROUTING_INTERFACE_CHANGE"); return;
+      case kFdAddressListChange: log_event(1, "sockFD_ADDRESS_LIST_CHANGE"); return;
+      default: break;
+    }
   }
-  switch (event) {
-    case plat::kFdRead: sockFD_READ(error, s); return;
-    case plat::kFdWrite: sockFD_WRITE(error, s); return;
-    case plat::kFdAccept: sockFD_ACCEPT(error, s); return;
-    case plat::kFdConnect: sockFD_CONNECT(error, s); return;
-    case plat::kFdClose: sockFD_CLOSE(error, s); return;
-    case plat::kFdOob:
-      BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::sockFD_OOB(long rc=%ld, SOCKET s=%d)\n", Name(),
-                static_cast<long>(error), static_cast<int>(s));
-      return;
-    case kFdQos:
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_QOS(long rc=%ld, SOCKET s=%d)\n", Name(),
-                static_cast<long>(error), static_cast<int>(s));
-      return;
-    case kFdGroupQos:
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_GROUP_QOS(long rc=%ld, SOCKET s=%d)\n", Name(),
-                static_cast<long>(error), static_cast<int>(s));
-      return;
-    case kFdRoutingInterfaceChange:
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_ROUTING_INTERFACE_CHANGE(long rc=%ld, SOCKET s=%d)\n",
-                Name(), static_cast<long>(error), static_cast<int>(s));
-      return;
-    case kFdAddressListChange:
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_ADDRESS_LIST_CHANGE(long rc=%ld, SOCKET s=%d)\n",
-                Name(), static_cast<long>(error), static_cast<int>(s));
-      return;
-    default:
-      BugOutLog(4, kSource, __LINE__, "Sockit2me_Base[%s]::OnSelect(%d,%hX,%hX)", Name(), static_cast<int>(s),
-                static_cast<unsigned short>(event), static_cast<unsigned short>(error));
-      return;
+  BugOutLog(4, kSource, __LINE__, "Sockit2me_Base[%s]::OnSelect(%d,%hX,%hX)", Name(), static_cast<int>(s),
+            static_cast<unsigned short>(event), static_cast<unsigned short>(error));
+}
+
+// A read or write event with an error, or one that comes when the
+// connection is not up, is logged and not acted on.
+bool Sockit2me_Base::IsEventForConnection(const char* handler, int error, plat::Socket s) {
+  if (error) {
+    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)  [%s]\n", Name(), handler,
+              static_cast<long>(error), static_cast<int>(s), GetErrorName(error));
+    return false;
   }
+  if (state_ != Connected) {
+    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::%s(..) but state is %s", Name(), handler,
+              GetStateName(state_).c_str());
+    return false;
+  }
+  return true;
 }
 
 void Sockit2me_Base::sockFD_READ(int error, plat::Socket s) {
-  if (error) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_READ(long rc=%ld, SOCKET s=%d)  [%s]\n", Name(),
-              static_cast<long>(error), static_cast<int>(s), GetErrorName(error));
-    return;
-  }
-  if (state_ != Connected) {
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::sockFD_READ(..) but state is %s", Name(),
-              GetStateName(state_).c_str());
-    return;
-  }
+  if (!IsEventForConnection("sockFD_READ", error, s)) return;
   char buffer[kReadChunk];
   const int n = plat::Recv(socket_, buffer, sizeof buffer);
   read_poll_count_ = 0;
@@ -588,16 +575,7 @@ void Sockit2me_Base::sock_READ() {
 void Sockit2me_Base::sockFD_WRITE(int error, plat::Socket s) {
   would_block_ = false;
   last_state_time_ = Now();
-  if (error) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_WRITE(long rc=%ld, SOCKET s=%d)  [%s]\n", Name(),
-              static_cast<long>(error), static_cast<int>(s), GetErrorName(error));
-    return;
-  }
-  if (state_ != Connected) {
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::sockFD_WRITE(..) but state is %s", Name(),
-              GetStateName(state_).c_str());
-    return;
-  }
+  if (!IsEventForConnection("sockFD_WRITE", error, s)) return;
   SendQueuedBuffers(false);
 }
 
@@ -634,16 +612,7 @@ void Sockit2me_Base::sockFD_CONNECT(int error, plat::Socket s) {
   OnSocketStateChange();
 }
 
-void Sockit2me_Base::sockFD_CLOSE(int, plat::Socket) {
-  CloseHandleOnly();
-  if (retry_delay_ > 0) {
-    last_state_time_ = Now();
-    SetState(ConnectRetryWait);
-  } else {
-    SetState(Closed);
-  }
-  OnSocketStateChange();
-}
+void Sockit2me_Base::sockFD_CLOSE(int, plat::Socket) { AbortConnection(Closed); }
 
 // ---- sending -------------------------------------------------------------------------
 
@@ -686,7 +655,7 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]>& buffer, size_t size) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendData() send ring full at %lu messages, closing", Name(),
               static_cast<unsigned long>(send_ring_limit_));
     buffer.reset();
-    AbortConnection();
+    AbortConnection(Closed);
     return -1;
   }
   SendQueuedBuffers(false);
@@ -694,12 +663,7 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]>& buffer, size_t size) {
 }
 
 void Sockit2me_Base::SendAck() {
-  bool empty = false;
-  {
-    plat::CriticalSectionLock lock(send_lock_);
-    empty = send_ring_.empty();
-  }
-  if (empty) SendData("~~Ack", 6);
+  if (SendRingCount() == 0) SendData("~~Ack", 6);
 }
 
 void Sockit2me_Base::SendQueuedBuffers(bool force) {
@@ -758,14 +722,7 @@ void Sockit2me_Base::SendQueuedBuffers(bool force) {
                   "Sockit2me[%s]::SendQueuedBuffers(int, char*) Socket %d Failed because of error=%d  (%s)\n", Name(),
                   static_cast<int>(socket_), rc, GetErrorName(rc));
         last_error_ = rc;
-        if (retry_delay_ > 0) {
-          last_state_time_ = Now();
-          SetState(ConnectRetryWait);
-        } else {
-          SetState(Failed);
-        }
-        CloseHandleOnly();
-        OnSocketStateChange();
+        AbortConnection(Failed);
         return;
       }
       BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers sock=%d, err=%d (%s)\n", Name(),
@@ -779,20 +736,13 @@ void Sockit2me_Base::SendQueuedBuffers(bool force) {
     }
     in_flight_sent_ += static_cast<size_t>(n);
     if (in_flight_sent_ < total) continue;
-    in_flight_ = Entry{};
-    have_in_flight_ = false;
-    in_flight_sent_ = 0;
+    ForgetInFlight();
     plat::CriticalSectionLock lock(send_lock_);
     release_ring_.clear();
     if (send_ring_.empty()) stopped = true;
   }
   if (!stopped && loop_ && window_) loop_->PostMessage(window_, kSendMoreMessage, 0, 0);
-  bool empty = false;
-  {
-    plat::CriticalSectionLock lock(send_lock_);
-    empty = send_ring_.empty();
-  }
-  if (empty) OnSendQueueEmpty();
+  if (SendRingCount() == 0) OnSendQueueEmpty();
 }
 
 // ---- receiving -----------------------------------------------------------------------

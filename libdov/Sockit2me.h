@@ -137,6 +137,7 @@ class Sockit2me_Base {
   void CancelLookup();
   void ProcessRecv2(const char* bytes, size_t count);
   void DeliverReceived();
+  bool IsEventForConnection(const char* handler, int error, plat::Socket s);
   void sockFD_READ(int error, plat::Socket s);
   void sock_READ();
   void sockFD_WRITE(int error, plat::Socket s);
@@ -145,8 +146,9 @@ class Sockit2me_Base {
   void sockFD_CLOSE(int error, plat::Socket s);
   int CloseSocket();
   void CloseHandleOnly();
-  void AbortConnection();
+  void AbortConnection(int end_state);
   void SetState(int state);
+  void ForgetInFlight();
   void OnSocketStateChange();
   const char* Name() const;
   int64_t Now() const;
