@@ -1,8 +1,5 @@
 #include "libdov/SockFrame.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,34 +11,11 @@
 #include "libdov/LSock.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/WinSock.h"
+#include "tests/testkit/Loopback.h"
 
 namespace {
 
-class RawListener {
- public:
-  RawListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    listen(fd_, 8);
-    socklen_t len = sizeof sin;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&sin), &len);
-    port_ = ntohs(sin.sin_port);
-  }
-  ~RawListener() { close(fd_); }
-  uint16_t port() const { return port_; }
-  int AcceptOne() {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) return -1;
-    return accept(fd_, nullptr, nullptr);
-  }
-
- private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
-};
+using testkit::RawListener;
 
 class RecordingSock : public LSock {
  public:

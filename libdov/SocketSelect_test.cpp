@@ -1,9 +1,6 @@
 #include "libdov/SocketSelect.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,72 +14,15 @@
 
 #include "libdov/QelEncryptionAlgorithms.h"
 #include "platform/core/Clock.h"
+#include "tests/testkit/Loopback.h"
 
 namespace {
 
-// ---- a raw loopback peer, independent of the code under test ----------------
-
-class RawListener {
- public:
-  RawListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    listen(fd_, 8);
-    socklen_t len = sizeof sin;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&sin), &len);
-    port_ = ntohs(sin.sin_port);
-  }
-  ~RawListener() { close(fd_); }
-  int port() const { return port_; }
-  int AcceptOne() {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) return -1;
-    return accept(fd_, nullptr, nullptr);
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-int UnusedPort() {
-  RawListener probe;
-  return probe.port();
-}
-
-std::string Frame(const std::string& body, int32_t length) {
-  std::string f(4, '\0');
-  const uint32_t v = static_cast<uint32_t>(length);
-  for (int i = 0; i < 4; ++i) f[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  return f + body;
-}
-std::string Frame(const std::string& body) { return Frame(body, static_cast<int32_t>(body.size())); }
-
-void SendAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    ASSERT_GT(n, 0);
-    sent += static_cast<size_t>(n);
-  }
-}
-
-// Reads exactly count bytes (two seconds of real time at most).
-std::string ReadExactly(int fd, size_t count) {
-  std::string out;
-  char buf[4096];
-  while (out.size() < count) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) break;
-    const ssize_t n = recv(fd, buf, std::min(sizeof buf, count - out.size()), 0);
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  return out;
-}
+using testkit::Frame;
+using testkit::RawListener;
+using testkit::ReadExactly;
+using testkit::SendAll;
+using testkit::UnusedPort;
 
 // ---- the session under test -------------------------------------------------
 

@@ -12,53 +12,17 @@
 #include <vector>
 
 #include "platform/loop/ManualLoop.h"
+#include "tests/testkit/Loopback.h"
 
 namespace plat {
 namespace {
 
 constexpr uint32_t kSocketMessage = 1410;
 
-// A plain blocking peer on 127.0.0.1, independent of the code under test.
-class RawListener {
- public:
-  RawListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(0, bind(fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
-    EXPECT_EQ(0, listen(fd_, 8));
-    socklen_t len = sizeof sin;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&sin), &len);
-    port_ = ntohs(sin.sin_port);
-  }
-  ~RawListener() { close(fd_); }
-  uint16_t port() const { return port_; }
-  SockAddrIn address() const { return SockAddrIn{kInaddrLoopback, port_}; }
-  // Accepts one connection (waits up to two seconds of real time).
-  int AcceptOne() {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) return -1;
-    return accept(fd_, nullptr, nullptr);
-  }
+using testkit::RawListener;
+using testkit::UnusedPort;
 
- private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
-};
-
-// A port with nobody listening.
-uint16_t UnusedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sin{};
-  sin.sin_family = AF_INET;
-  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-  socklen_t len = sizeof sin;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
-  close(fd);
-  return ntohs(sin.sin_port);
-}
+SockAddrIn AddressOf(const RawListener& listener) { return SockAddrIn{kInaddrLoopback, listener.port()}; }
 
 void ResetAndClose(int fd) {
   linger l{1, 0};
@@ -119,7 +83,7 @@ class AsyncSocketTest : public ::testing::Test {
   // A connected async socket and its raw peer.
   Socket ConnectedPair(RawListener& listener, int& peer) {
     Socket s = NewSocket();
-    EXPECT_EQ(kSocketError, Connect(s, listener.address()));
+    EXPECT_EQ(kSocketError, Connect(s, AddressOf(listener)));
     EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
     peer = Keep(listener.AcceptOne());
     EXPECT_TRUE(WaitForEvents(2));
@@ -137,7 +101,7 @@ class AsyncSocketTest : public ::testing::Test {
 TEST_F(AsyncSocketTest, ConnectReportsConnectThenWriteOnce) {
   RawListener listener;
   Socket s = NewSocket();
-  EXPECT_EQ(kSocketError, Connect(s, listener.address()));
+  EXPECT_EQ(kSocketError, Connect(s, AddressOf(listener)));
   EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
   ASSERT_TRUE(WaitForEvents(2));
   Settle();
@@ -373,7 +337,7 @@ class SelectTest : public ::testing::Test {
 TEST_F(SelectTest, CompletedConnectIsWritable) {
   RawListener listener;
   Socket s = NonBlockingSocket();
-  if (Connect(s, listener.address()) != 0) {
+  if (Connect(s, AddressOf(listener)) != 0) {
     ASSERT_EQ(kWsaEWouldBlock, WsaGetLastError());
   }
   const SelectItem item = WaitOn(s, true, true);
@@ -398,7 +362,7 @@ TEST_F(SelectTest, RefusedConnectIsAnException) {
 TEST_F(SelectTest, ResetConnectionIsReadableAndRecvGivesTheError) {
   RawListener listener;
   Socket s = NonBlockingSocket();
-  Connect(s, listener.address());
+  Connect(s, AddressOf(listener));
   const int peer = listener.AcceptOne();
   ASSERT_GE(peer, 0);
   ASSERT_TRUE(WaitOn(s, false, true).writable);
@@ -412,7 +376,7 @@ TEST_F(SelectTest, ResetConnectionIsReadableAndRecvGivesTheError) {
 TEST_F(SelectTest, TimesOutWithNothingReady) {
   RawListener listener;
   Socket s = NonBlockingSocket();
-  Connect(s, listener.address());
+  Connect(s, AddressOf(listener));
   const int peer = listener.AcceptOne();
   ASSERT_TRUE(WaitOn(s, false, true).writable);
   std::vector<SelectItem> items{{s, true, false, true}};
