@@ -90,43 +90,131 @@ bool AddWord(const ZovevWords& words, size_t& i, const char* word, std::string& 
   return true;
 }
 
-// --- REPORT
+// The branch and a non-zero sequence; false, with nothing read, for any other
+// line.
+bool ReadBranchLine(const ZovevWords& words, std::string& branch, int32_t& sequence) {
+  if (words.size() != 2 || Value(words[1]) == 0)
+    return false;
+  branch = Cut(words[0], 7);
+  sequence = static_cast<int32_t>(Value(words[1]));
+  return true;
+}
 
-class ReportReader {
+// Whether the price follows the symbol of a quantity line at once: the third
+// word is a number or MKT, WOW, BAS or CLO, and no dated maturity.
+bool PriceFollowsSymbol(const ZovevWords& words) {
+  const std::string& third = words[2];
+  if (!words.Has(2) || zovev::IsDatedWord(third))
+    return false;
+  char c = third[0];
+  return isdigit(static_cast<unsigned char>(c)) || c == '.' || WordIs(third, "MKT") || WordIs(third, "WOW") ||
+         WordIs(third, "BAS") || WordIs(third, "CLO");
+}
+
+// An option's strike of one or two words from word at on ("150", "150 1/2");
+// a second word counts only when the price words still read after it.
+// Returns the number of words taken.
+size_t ReadStrike(const ZovevWords& words, size_t at, double& strike) {
+  int used = 0;
+  strike = ParseZovevNumber(words[at], words[at + 1], &used);
+  OrderPriceType probe;
+  if (used == 2 && ParseZovevPriceWords(probe, words, at + 2) != 0) {
+    strike = ParseZovevNumber(words[at], {});
+    used = 1;
+  }
+  return static_cast<size_t>(used);
+}
+
+// --- REPORT and BUSTED
+
+// What tells a report from a bust in the lines they share: the record's bits
+// for the words and the failure lines logged.
+struct FillTextKind {
+  uint32_t poss_dupe;
+  uint32_t report_chg;
+  uint32_t names_later;
+  uint32_t fills;
+  uint32_t aon;
+  uint32_t nh;
+  uint32_t dnr;
+  uint32_t dni;
+  uint32_t cash;
+  uint32_t next_day;
+  const char* bad_branch_line;
+  const char* bad_side_line;
+  const char* empty_quantity_line;
+  const char* bad_quantity;
+};
+
+constexpr FillTextKind kReportKind = {
+    .poss_dupe = kRptPossDupe, .report_chg = kRptReportChg, .names_later = kRptNamesLater, .fills = kRptFills,
+    .aon = kRptAon, .nh = kRptNh, .dnr = kRptDnr, .dni = kRptDni, .cash = kRptCash, .next_day = kRptNextDay,
+    .bad_branch_line = "Invalid format: Report Line1 <%s>\n", .bad_side_line = "Invalid format: Report Line2 <%s>\n",
+    .empty_quantity_line = "Invalid Report Line3 (empty)", .bad_quantity = "Invalid format: Line3 <%s>\n"};
+
+constexpr FillTextKind kBustKind = {
+    .poss_dupe = kAdmPossDupe, .report_chg = kAdmReportChg, .names_later = kAdmNamesLater, .fills = kAdmFills,
+    .aon = kAdmAon, .nh = kAdmNh, .dnr = kAdmDnr, .dni = kAdmDni, .cash = kAdmCash, .next_day = kAdmNd,
+    .bad_branch_line = "Invalid format: Busted Admin Line1 <%s>\n",
+    .bad_side_line = "Invalid format: Busted Admin Line2 <%s>\n",
+    .empty_quantity_line = "Invalid Busted Admin Line3 (empty)",
+    .bad_quantity = "Invalid format: Busted Admin Line3 <%s>\n"};
+
+// A report and a bust are read alike: after the header an optional
+// destination line, the branch and sequence, the side line, the quantity
+// line, the reader's own lines, a blank line and the fill lines.
+template <typename Record>
+class FillTextReader {
  public:
-  ReportReader(std::string_view text, ZovevReport& record) : lines_(text), r_(record) {}
   int Run();
 
- private:
-  bool Derivative() const { return (r_.instrumentFlags & (kInstPut | kInstCall | kInstFuture)) != 0; }
+ protected:
+  enum State {
+    kDestinationLine, kBranchLine, kSideLine, kQuantityLine, kOnLine, kInstructionLine, kExchangeLine, kIdLine,
+    kBlankLine, kFirstFillLine, kFillLine
+  };
+  // What OwnLine returns when the text has been read to its end.
+  static constexpr int kEnd = 2;
+
+  FillTextReader(std::string_view text, Record& record, const FillTextKind& kind)
+      : lines_(text), r_(record), kind_(kind) {}
+  virtual ~FillTextReader() = default;
 
   int Fail(const char* format) {
     LogLine(format, line_);
     return 1;
   }
 
-  int SideLine();
-  int QuantityLine();
-  int OnLine();
+  // The words before the side and the side word ("BOT" or "SLD") from word i
+  // on; i is left on the word after the side word.
+  int SideWord(size_t& i, std::string& side);
+  // The first word of the quantity line.
+  int QuantityWord(long& quantity);
   void InstructionLine();
-  void ExchangeLine();
-  void SlashWord(std::string_view word);
-  void Fills(size_t start);
-  void Root();
+
+  virtual int SideLine() = 0;
+  virtual int QuantityLine() = 0;
+  // The lines from kOnLine to kIdLine and the fill lines after the first: 0
+  // to go on, 1 on error, kEnd at the end of the text.
+  virtual int OwnLine(State& state, bool empty, bool& consume) = 0;
+  virtual void Fills(size_t start) = 0;
+  // The fills have ended the text.
+  virtual void End() {}
 
   ZovevLines lines_;
-  ZovevReport& r_;
+  Record& r_;
+  const FillTextKind& kind_;
   std::string line_;
   ZovevWords words_;
   bool corrected_ = false;
   bool confirmed_ = false;
-  bool fill_times_ = false;
   int fills_ = 0;
 };
 
-int ReportReader::Run() {
+template <typename Record>
+int FillTextReader<Record>::Run() {
   size_t index = 1;  // the header line is read
-  int state = 0;
+  State state = kDestinationLine;
   for (;;) {
     line_ = lines_[index];
     words_ = ZovevWords(line_);
@@ -134,83 +222,43 @@ int ReportReader::Run() {
     bool consume = true;
     int result = 0;
     switch (state) {
-      case 0:
-        if (words_.size() == 1)
-          r_.destination = Cut(words_[0], 7);
-        else
-          consume = false;
-        state = 1;
+      case kDestinationLine:
+        consume = zovev::ReadDestinationLine(words_, r_.destination);
+        state = kBranchLine;
         break;
-      case 1:
-        if (words_.size() != 2 || Value(words_[1]) == 0)
-          return Fail("Invalid format: Report Line1 <%s>\n");
-        r_.branch = Cut(words_[0], 7);
-        r_.sequence = static_cast<int32_t>(Value(words_[1]));
-        state = 2;
+      case kBranchLine:
+        if (!ReadBranchLine(words_, r_.branch, r_.sequence))
+          return Fail(kind_.bad_branch_line);
+        state = kSideLine;
         break;
-      case 2:
+      case kSideLine:
         result = SideLine();
-        state = 3;
+        state = kQuantityLine;
         break;
-      case 3:
+      case kQuantityLine:
         result = QuantityLine();
-        state = 4;
+        state = kOnLine;
         break;
-      case 4:
-        if (!empty && !WordIs(words_[0], "ON"))
-          consume = false;
-        else
-          result = OnLine();
-        state = 5;
-        break;
-      case 5:
-        InstructionLine();
-        state = 6;
-        break;
-      case 6:
-        if (empty) {
-          consume = false;
-          state = 8;
-          break;
-        }
-        if (WordIs(words_[0], "ID"))
-          consume = false;
-        else
-          ExchangeLine();
-        state = 7;
-        break;
-      case 7:
-        if (WordIs(words_[0], "ID") && words_.Has(1))
-          r_.text10038 = Cut(words_[1], 9);
-        else if (!empty)
-          r_.routing2 = Cut(words_.size() == 1 ? words_[0] : words_[1], 7);
-        state = 8;
-        break;
-      case 8:
+      case kBlankLine:
         if (!empty)
           consume = false;
-        state = 9;
+        state = kFirstFillLine;
         break;
-      case 9:
+      case kFirstFillLine:
         if (empty) {
-          Root();
+          End();
           return 0;
         }
         r_.number10041 = static_cast<int32_t>(Value(words_[0]));
         Fills(1);
-        state = 10;
+        state = kFillLine;
         break;
       default:
-        if (empty) {
-          Root();
-          return 0;
-        }
-        if (words_.size() == 1 && WordIs(words_[0], "PD"))
-          r_.flags |= kRptPossDupe;
-        else
-          Fills(0);
+        result = OwnLine(state, empty, consume);
         break;
     }
+    if (result == kEnd)
+      return 0;
     if (result != 0)
       return result;
     if (consume)
@@ -218,24 +266,134 @@ int ReportReader::Run() {
   }
 }
 
-int ReportReader::SideLine() {
-  size_t i = 0;
+template <typename Record>
+int FillTextReader<Record>::SideWord(size_t& i, std::string& side) {
   SidePreamble preamble;
   if (!ReadSidePreamble(words_, i, preamble))
-    return Fail("Invalid format: Report Line2 <%s>\n");
+    return Fail(kind_.bad_side_line);
   if (preamble.poss_dupe)
-    r_.flags |= kRptPossDupe;
+    r_.flags |= kind_.poss_dupe;
   if (preamble.report_chg)
-    r_.flags |= kRptReportChg;
+    r_.flags |= kind_.report_chg;
   if (preamble.names_later)
-    r_.flags |= kRptNamesLater;
+    r_.flags |= kind_.names_later;
   corrected_ = preamble.corrected;
   confirmed_ = preamble.confirmed;
   const std::string& word = words_[i];
   if (!WordIs(word, "BOT") && !WordIs(word, "SLD"))
-    return Fail("Invalid format: Report Line2 <%s>\n");
-  std::string side = words_[i++];
-  if (WordIs(word, "SLD")) {
+    return Fail(kind_.bad_side_line);
+  side = words_[i++];
+  return 0;
+}
+
+template <typename Record>
+int FillTextReader<Record>::QuantityWord(long& quantity) {
+  if (words_.empty())
+    return Fail(kind_.empty_quantity_line);
+  if (!ReadQuantity(words_[0], quantity))
+    return Fail(kind_.bad_quantity);
+  return 0;
+}
+
+template <typename Record>
+void FillTextReader<Record>::InstructionLine() {
+  size_t i = 0;
+  if (WordIs(words_[i], "LVS") && words_.Has(i + 1)) {
+    r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
+    i += 2;
+  } else if (WordIs(words_[i], "FILLS")) {
+    r_.flags |= kind_.fills;
+    ++i;
+  }
+  if (WordIs(words_[i], "AON"))
+    r_.flags |= kind_.aon, ++i;
+  if (WordIs(words_[i], "NH"))
+    r_.flags |= kind_.nh, ++i;
+  if (words_.Has(i))
+    r_.tif = Cut(words_[i++], 3);
+  const struct {
+    const char* word;
+    uint32_t bit;
+  } keywords[] = {{"DNR", kind_.dnr}, {"DNI", kind_.dni}, {"CASH", kind_.cash}, {"ND", kind_.next_day}};
+  for (const auto& row : keywords)
+    if (WordIs(words_[i], row.word))
+      r_.flags |= row.bit, ++i;
+}
+
+// --- REPORT
+
+class ReportReader : public FillTextReader<ZovevReport> {
+ public:
+  ReportReader(std::string_view text, ZovevReport& record) : FillTextReader(text, record, kReportKind) {}
+
+ private:
+  bool Derivative() const { return (r_.instrumentFlags & (kInstPut | kInstCall | kInstFuture)) != 0; }
+
+  int SideLine() override;
+  int QuantityLine() override;
+  int OwnLine(State& state, bool empty, bool& consume) override;
+  void Fills(size_t start) override;
+  void End() override { Root(); }
+  int OnLine();
+  void ExchangeLine();
+  void SlashWord(std::string_view word);
+  void Root();
+
+  bool fill_times_ = false;
+};
+
+int ReportReader::OwnLine(State& state, bool empty, bool& consume) {
+  switch (state) {
+    case kOnLine:
+      state = kInstructionLine;
+      if (!empty && !WordIs(words_[0], "ON")) {
+        consume = false;
+        return 0;
+      }
+      return OnLine();
+    case kInstructionLine:
+      InstructionLine();
+      state = kExchangeLine;
+      break;
+    case kExchangeLine:
+      if (empty) {
+        consume = false;
+        state = kBlankLine;
+        break;
+      }
+      if (WordIs(words_[0], "ID"))
+        consume = false;
+      else
+        ExchangeLine();
+      state = kIdLine;
+      break;
+    case kIdLine:
+      if (WordIs(words_[0], "ID") && words_.Has(1))
+        r_.text10038 = Cut(words_[1], 9);
+      else if (!empty)
+        r_.routing2 = Cut(words_.size() == 1 ? words_[0] : words_[1], 7);
+      state = kBlankLine;
+      break;
+    default:
+      if (empty) {
+        Root();
+        return kEnd;
+      }
+      if (words_.size() == 1 && WordIs(words_[0], "PD"))
+        r_.flags |= kRptPossDupe;
+      else
+        Fills(0);
+      break;
+  }
+  return 0;
+}
+
+int ReportReader::SideLine() {
+  size_t i = 0;
+  std::string side;
+  if (SideWord(i, side) != 0)
+    return 1;
+  if (WordIs(side, "SLD")) {
     for (const char* w : {"PLUS", "SHRT", "EXEMPT", "CROSS"})
       AddWord(words_, i, w, side);
     if (WordIs(words_[i], "PUT"))
@@ -257,7 +415,7 @@ int ReportReader::SideLine() {
       else if (WordIs(words_[i], "FUTURE"))
         r_.instrumentFlags |= kInstFuture;
       else
-        return Fail("Invalid format: Report Line2 <%s>\n");
+        return Fail(kind_.bad_side_line);
     }
   }
   r_.side = Cut(side, 23);
@@ -265,13 +423,9 @@ int ReportReader::SideLine() {
 }
 
 int ReportReader::QuantityLine() {
-  if (words_.empty()) {
-    BugOutLog(4, kSource, __LINE__, "Invalid Report Line3 (empty)");
-    return 1;
-  }
   long quantity = 0;
-  if (!ReadQuantity(words_[0], quantity))
-    return Fail("Invalid format: Line3 <%s>\n");
+  if (QuantityWord(quantity) != 0)
+    return 1;
   r_.lastShares = static_cast<int32_t>(quantity);
   r_.symbol = Cut(words_[1], 19);
   OrderPriceType price;
@@ -299,15 +453,8 @@ int ReportReader::QuantityLine() {
     return 0;
   }
   size_t price_at = 2;
-  const std::string& third = words_[2];
-  bool suffix = zovev::IsDatedWord(third);
-  if (!suffix && words_.Has(2)) {
-    char c = third[0];
-    suffix = !isdigit(static_cast<unsigned char>(c)) && c != '.' && !WordIs(third, "MKT") &&
-             !WordIs(third, "WOW") && !WordIs(third, "BAS") && !WordIs(third, "CLO");
-  }
-  if (suffix) {
-    r_.symbol = zovev::JoinSuffix(r_.symbol, third);
+  if (words_.Has(2) && !PriceFollowsSymbol(words_)) {
+    r_.symbol = zovev::JoinSuffix(r_.symbol, words_[2]);
     price_at = 3;
   }
   if (ParseZovevPriceWords(price, words_, price_at) != 0)
@@ -325,30 +472,6 @@ int ReportReader::OnLine() {
     return Fail("Invalid format: Report Line4 <%s>\n");
   r_.text10006 = words_.JoinFrom(1, 31);
   return 0;
-}
-
-void ReportReader::InstructionLine() {
-  size_t i = 0;
-  if (WordIs(words_[i], "LVS") && words_.Has(i + 1)) {
-    r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
-    i += 2;
-  } else if (WordIs(words_[i], "FILLS")) {
-    r_.flags |= kRptFills;
-    ++i;
-  }
-  if (WordIs(words_[i], "AON"))
-    r_.flags |= kRptAon, ++i;
-  if (WordIs(words_[i], "NH"))
-    r_.flags |= kRptNh, ++i;
-  if (words_.Has(i))
-    r_.tif = Cut(words_[i++], 3);
-  static const struct {
-    const char* word;
-    uint32_t bit;
-  } kWords[] = {{"DNR", kRptDnr}, {"DNI", kRptDni}, {"CASH", kRptCash}, {"ND", kRptNextDay}};
-  for (const auto& row : kWords)
-    if (WordIs(words_[i], row.word))
-      r_.flags |= row.bit, ++i;
 }
 
 void ReportReader::SlashWord(std::string_view word) {
@@ -456,141 +579,69 @@ void ReportReader::Root() {
 
 // --- BUSTED
 
-class BustReader {
+class BustReader : public FillTextReader<ZovevAdmin> {
  public:
-  BustReader(std::string_view text, ZovevAdmin& record) : lines_(text), r_(record) {}
-  int Run();
+  BustReader(std::string_view text, ZovevAdmin& record) : FillTextReader(text, record, kBustKind) {}
 
  private:
-  int Fail(const char* format) {
-    LogLine(format, line_);
-    return 1;
-  }
-
-  int SideLine();
-  int QuantityLine();
-  void InstructionLine();
-  void Fills(size_t start);
-
-  ZovevLines lines_;
-  ZovevAdmin& r_;
-  std::string line_;
-  ZovevWords words_;
-  bool corrected_ = false;
-  bool confirmed_ = false;
-  int fills_ = 0;
+  int SideLine() override;
+  int QuantityLine() override;
+  int OwnLine(State& state, bool empty, bool& consume) override;
+  void Fills(size_t start) override;
 };
 
-int BustReader::Run() {
-  size_t index = 1;
-  int state = 0;
-  for (;;) {
-    line_ = lines_[index];
-    words_ = ZovevWords(line_);
-    const bool empty = words_.empty();
-    bool consume = true;
-    int result = 0;
-    switch (state) {
-      case 0:
-        if (words_.size() == 1)
-          r_.destination = Cut(words_[0], 7);
-        else
-          consume = false;
-        state = 1;
+int BustReader::OwnLine(State& state, bool empty, bool& consume) {
+  switch (state) {
+    case kOnLine:
+      if (empty) {
+        consume = false;
+        state = kBlankLine;
+      } else if (WordIs(words_[0], "ON")) {
+        if (ParseZovevPriceWords(r_.onPriceType, words_, 1) != 0)
+          return Fail("Invalid format: Busted Admin Line4 <%s>\n");
+        r_.text10006 = words_.JoinFrom(1, 31);
+        state = kInstructionLine;
+      } else {
+        consume = false;
+        state = kInstructionLine;
+      }
+      break;
+    case kInstructionLine:
+      if (empty) {
+        consume = false;
+        state = kBlankLine;
         break;
-      case 1:
-        if (words_.size() != 2 || Value(words_[1]) == 0)
-          return Fail("Invalid format: Busted Admin Line1 <%s>\n");
-        r_.branch = Cut(words_[0], 7);
-        r_.sequence = static_cast<int32_t>(Value(words_[1]));
-        state = 2;
-        break;
-      case 2:
-        result = SideLine();
-        state = 3;
-        break;
-      case 3:
-        result = QuantityLine();
-        state = 4;
-        break;
-      case 4:
-        if (empty) {
-          consume = false;
-          state = 8;
-        } else if (WordIs(words_[0], "ON")) {
-          if (ParseZovevPriceWords(r_.onPriceType, words_, 1) != 0)
-            return Fail("Invalid format: Busted Admin Line4 <%s>\n");
-          r_.text10006 = words_.JoinFrom(1, 31);
-          state = 5;
-        } else {
-          consume = false;
-          state = 5;
-        }
-        break;
-      case 5:
-        if (empty) {
-          consume = false;
-          state = 8;
-          break;
-        }
-        InstructionLine();
-        state = 6;
-        break;
-      case 6:
-        if (empty)
-          consume = false;
-        state = empty ? 8 : 7;
-        break;
-      case 7:
-        if (WordIs(words_[0], "ID") && words_.Has(1))
-          r_.text10038 = Cut(words_[1], 9);
-        if (empty)
-          consume = false;
-        state = 8;
-        break;
-      case 8:
-        if (!empty)
-          consume = false;
-        state = 9;
-        break;
-      case 9:
-        if (empty)
-          return 0;
-        r_.number10041 = static_cast<int32_t>(Value(words_[0]));
-        Fills(1);
-        state = 10;
-        break;
-      default:
-        if (empty || words_[0].find("NDIF") != std::string::npos)
-          return 0;
-        Fills(0);
-        break;
-    }
-    if (result != 0)
-      return result;
-    if (consume)
-      ++index;
+      }
+      InstructionLine();
+      state = kExchangeLine;
+      break;
+    case kExchangeLine:
+      if (empty)
+        consume = false;
+      state = empty ? kBlankLine : kIdLine;
+      break;
+    case kIdLine:
+      if (WordIs(words_[0], "ID") && words_.Has(1))
+        r_.text10038 = Cut(words_[1], 9);
+      if (empty)
+        consume = false;
+      state = kBlankLine;
+      break;
+    default:
+      if (empty || words_[0].find("NDIF") != std::string::npos)
+        return kEnd;
+      Fills(0);
+      break;
   }
+  return 0;
 }
 
 int BustReader::SideLine() {
   size_t i = 1;  // the bust word
-  SidePreamble preamble;
-  if (!ReadSidePreamble(words_, i, preamble))
-    return Fail("Invalid format: Busted Admin Line2 <%s>\n");
-  if (preamble.poss_dupe)
-    r_.flags |= kAdmPossDupe;
-  if (preamble.report_chg)
-    r_.flags |= kAdmReportChg;
-  if (preamble.names_later)
-    r_.flags |= kAdmNamesLater;
-  corrected_ = preamble.corrected;
-  confirmed_ = preamble.confirmed;
-  const std::string& word = words_[i];
-  if (!WordIs(word, "BOT") && !WordIs(word, "SLD"))
-    return Fail("Invalid format: Busted Admin Line2 <%s>\n");
-  std::string side = words_[i++];
-  if (WordIs(word, "SLD")) {
+  std::string side;
+  if (SideWord(i, side) != 0)
+    return 1;
+  if (WordIs(side, "SLD")) {
     for (const char* w : {"PLUS", "SHRT", "EXEMPT"})
       AddWord(words_, i, w, side);
   } else {
@@ -609,22 +660,13 @@ int BustReader::SideLine() {
 }
 
 int BustReader::QuantityLine() {
-  if (words_.empty()) {
-    BugOutLog(4, kSource, __LINE__, "Invalid Busted Admin Line3 (empty)");
-    return 1;
-  }
   long quantity = 0;
-  if (!ReadQuantity(words_[0], quantity))
-    return Fail("Invalid format: Busted Admin Line3 <%s>\n");
+  if (QuantityWord(quantity) != 0)
+    return 1;
   r_.quantity = static_cast<int32_t>(-quantity);
   r_.symbol = Cut(words_[1], 19);
   const std::string& third = words_[2];
-  bool price_first = false;
-  if (words_.Has(2) && !zovev::IsDatedWord(third)) {
-    char c = third[0];
-    price_first = isdigit(static_cast<unsigned char>(c)) || c == '.' || WordIs(third, "MKT") ||
-                  WordIs(third, "WOW") || WordIs(third, "BAS") || WordIs(third, "CLO");
-  }
+  const bool price_first = PriceFollowsSymbol(words_);
   const uint32_t contract = r_.flags & (kAdmPut | kAdmCall | kAdmFuture);
   size_t price_at = 2;
   OrderPriceType price;
@@ -635,13 +677,7 @@ int BustReader::QuantityLine() {
       r_.maturityMonth = maturity.month;
       r_.maturityYear = maturity.year;
       if (contract & (kAdmPut | kAdmCall)) {
-        int used = 0;
-        r_.strike = ParseZovevNumber(words_[3], words_[4], &used);
-        if (used == 2 && ParseZovevPriceWords(price, words_, 5) != 0) {
-          r_.strike = ParseZovevNumber(words_[3], {});
-          used = 1;
-        }
-        price_at = 3 + static_cast<size_t>(used);
+        price_at = 3 + ReadStrike(words_, 3, r_.strike);
       } else {
         price_at = 3;
         if (zovev::IsOtherFutureSymbol(r_.symbol))
@@ -661,30 +697,6 @@ int BustReader::QuantityLine() {
   if (confirmed_)
     r_.secondPrice = price.limit;
   return 0;
-}
-
-void BustReader::InstructionLine() {
-  size_t i = 0;
-  if (WordIs(words_[i], "LVS") && words_.Has(i + 1)) {
-    r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
-    i += 2;
-  } else if (WordIs(words_[i], "FILLS")) {
-    r_.flags |= kAdmFills;
-    ++i;
-  }
-  if (WordIs(words_[i], "AON"))
-    r_.flags |= kAdmAon, ++i;
-  if (WordIs(words_[i], "NH"))
-    r_.flags |= kAdmNh, ++i;
-  if (words_.Has(i))
-    r_.tif = Cut(words_[i++], 3);
-  static const struct {
-    const char* word;
-    uint32_t bit;
-  } kWords[] = {{"DNR", kAdmDnr}, {"DNI", kAdmDni}, {"CASH", kAdmCash}, {"ND", kAdmNd}};
-  for (const auto& row : kWords)
-    if (WordIs(words_[i], row.word))
-      r_.flags |= row.bit, ++i;
 }
 
 void BustReader::Fills(size_t start) {
@@ -742,17 +754,12 @@ int AdminReader::Run() {
     bool consume = true;
     switch (state) {
       case 0:
-        if (words_.size() == 1)
-          r_.destination = Cut(words_[0], 7);
-        else
-          consume = false;
+        consume = zovev::ReadDestinationLine(words_, r_.destination);
         state = 1;
         break;
       case 1:
-        if (words_.size() != 2 || Value(words_[1]) == 0)
+        if (!ReadBranchLine(words_, r_.branch, r_.sequence))
           return 1;
-        r_.branch = Cut(words_[0], 7);
-        r_.sequence = static_cast<int32_t>(Value(words_[1]));
         state = 2;
         break;
       case 2:
@@ -870,14 +877,7 @@ int AdminReader::OrderLine() {
         r_.maturityYear = maturity.year;
       }
       if (r_.flags & (kAdmPut | kAdmCall)) {
-        int used = 0;
-        OrderPriceType probe;
-        r_.strike = ParseZovevNumber(words_[i], words_[i + 1], &used);
-        if (used == 2 && ParseZovevPriceWords(probe, words_, i + 2) != 0) {
-          r_.strike = ParseZovevNumber(words_[i], {});
-          used = 1;
-        }
-        i += static_cast<size_t>(used);
+        i += ReadStrike(words_, i, r_.strike);
       } else if (zovev::IsOtherFutureSymbol(r_.symbol)) {
         r_.flags |= kAdmProduct2;
       }

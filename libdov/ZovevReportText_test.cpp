@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "libdov/BugOut.h"
 #include "libdov/ZovevText.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace dov {
 namespace {
@@ -135,6 +138,28 @@ TEST(ZovevReportTest, QuantityLineErrors) {
   EXPECT_EQ(suffix.symbol, "BRK B");
 }
 
+TEST(ZovevReportTest, InstructionWordsSetTheReportBits) {
+  struct Case {
+    const char* line;
+    uint32_t flags;
+    const char* tif;
+    int32_t leaves;
+  } const kCases[] = {
+      {"FILLS AON NH GTC DNR DNI CASH ND", kRptFills | kRptAon | kRptNh | kRptDnr | kRptDni | kRptCash | kRptNextDay,
+       "GTC", 0},
+      {"LVS 40 NH DAY ND", kRptNh | kRptNextDay, "DAY", 40},
+      {"DAY DNI", kRptDni, "DAY", 0},
+  };
+  for (const Case& c : kCases) {
+    ZovevReport r;
+    ASSERT_EQ(ParseZovevReport(Report(std::string("ABC 12\nBOT\n100 IBM 25\n") + c.line + "\n"), r, true), 0)
+        << c.line;
+    EXPECT_EQ(r.flags, c.flags) << c.line;
+    EXPECT_EQ(r.tif, c.tif) << c.line;
+    EXPECT_EQ(r.leaves, c.leaves) << c.line;
+  }
+}
+
 TEST(ZovevReportTest, Fills) {
   ZovevReport slash_ends;
   ASSERT_EQ(ParseZovevReport(Report("ABC 12\nBOT\n100 IBM 25\nDAY\nXCH\n\n\n2 A50 / B50\nPD\n"), slash_ends, true), 0);
@@ -233,6 +258,50 @@ TEST(ZovevBustTest, OptionBustAndPlainFills) {
   EXPECT_EQ(r.contras[3].code1, "");  // fill words run to the fourth word of a line
 }
 
+TEST(ZovevBustTest, SideAndInstructionWordsSetTheAdminFields) {
+  struct Case {
+    const char* side;
+    const char* instruction;
+    uint32_t flags;
+    const char* tif;
+    int32_t leaves;
+    double corrected;
+    double confirmed;
+  } const kCases[] = {
+      {"BUSTED POSS DUPE REPORT CHG NAMES LATER BOT", "FILLS AON NH GTC DNR DNI CASH ND",
+       kAdmBusted | kAdmPossDupe | kAdmReportChg | kAdmNamesLater | kAdmFills | kAdmAon | kAdmNh | kAdmDnr | kAdmDni |
+           kAdmCash | kAdmNd,
+       "GTC", 0, 0, 0},
+      {"BUSTED CORRECTED PRICE SLD", "LVS 40 DAY", kAdmBusted, "DAY", 40, 25.5, 0},
+      {"BUSTED PRICE IS CORRECT BOT", "NH DAY ND", kAdmBusted | kAdmNh | kAdmNd, "DAY", 0, 0, 25.5},
+  };
+  for (const Case& c : kCases) {
+    std::string text = std::string("NYSE RTR 16 A 011524 0940\nABC 12\n") + c.side + "\n100 IBM 25.5\n" +
+                       c.instruction + "\nXCH\n";
+    ZovevAdmin r;
+    ASSERT_EQ(ParseZovevBust(text, r), 0) << c.side;
+    EXPECT_EQ(r.flags, c.flags) << c.side;
+    EXPECT_EQ(r.tif, c.tif) << c.side;
+    EXPECT_EQ(r.leaves, c.leaves) << c.side;
+    EXPECT_DOUBLE_EQ(r.correctedPrice, c.corrected) << c.side;
+    EXPECT_DOUBLE_EQ(r.secondPrice, c.confirmed) << c.side;
+  }
+}
+
+TEST(ZovevBustTest, BadLinesAreRefused) {
+  const char* const kBodies[] = {
+      "ABC 0\nBUSTED BOT\n100 IBM 25\n",         // no sequence
+      "ABC 12\nBUSTED POSS COPY BOT\n100 IBM 25\n",  // POSS without DUPE
+      "ABC 12\nBUSTED BOT\nTEN IBM 25\n",         // bad quantity
+      "ABC 12\nBUSTED BOT\n100 IBM XX\n",         // no price
+      "ABC 12\nBUSTED BOT\n100 IBM 25\nON XX\n",  // unreadable ON price
+  };
+  for (const char* body : kBodies) {
+    ZovevAdmin r;
+    EXPECT_EQ(ParseZovevBust(std::string("NYSE RTR 16 A 011524 0940\n") + body, r), 1) << body;
+  }
+}
+
 // --- Admin texts
 
 const char kAdminHeader[] = "NYSE RTR 17 A 011524 0945\n";
@@ -325,6 +394,51 @@ TEST(ZovevAdminTest, WrongKindIsRefused) {
 
 namespace dov {
 namespace {
+
+int ReadReport(const std::string& text) {
+  ZovevReport r;
+  return ParseZovevReport(text, r, true);
+}
+
+int ReadBust(const std::string& text) {
+  ZovevAdmin r;
+  return ParseZovevBust(text, r);
+}
+
+int ReadOrder(const std::string& text) {
+  ZovevOrder r;
+  return ParseZovevOrder(text, r);
+}
+
+// Each reader names its own lines in the trace, so that a support desk can
+// tell a bad report from a bad bust.
+TEST(ZovevReadersTest, FailuresAreLoggedInTheReadersOwnWords) {
+  struct Case {
+    int (*read)(const std::string&);
+    const char* text;
+    const char* logged;
+  } const kCases[] = {
+      {ReadReport, "NYSE RTR 15 R 011524 0931\nABC 0\n", "Invalid format: Report Line1 <ABC 0>"},
+      {ReadBust, "NYSE RTR 16 A 011524 0940\nABC 0\nBUSTED BOT\n", "Invalid format: Busted Admin Line1 <ABC 0>"},
+      {ReadReport, "NYSE RTR 15 R 011524 0931\nABC 12\nSOLD\n", "Invalid format: Report Line2 <SOLD>"},
+      {ReadBust, "NYSE RTR 16 A 011524 0940\nABC 12\nBUSTED BUY\n", "Invalid format: Busted Admin Line2 <BUSTED BUY>"},
+      {ReadReport, "NYSE RTR 15 R 011524 0931\nABC 12\nBOT\n\n", "Invalid Report Line3 (empty)"},
+      {ReadBust, "NYSE RTR 16 A 011524 0940\nABC 12\nBUSTED BOT\n\n", "Invalid Busted Admin Line3 (empty)"},
+      {ReadReport, "NYSE RTR 15 R 011524 0931\nABC 12\nBOT\nTEN IBM 25\n", "Invalid format: Line3 <TEN IBM 25>"},
+      {ReadBust, "NYSE RTR 16 A 011524 0940\nABC 12\nBUSTED BOT\nTEN IBM 25\n",
+       "Invalid format: Busted Admin Line3 <TEN IBM 25>"},
+      {ReadOrder, "ABC 12\nNY\n\nBUY\n100 IBM 25\nXYZ A\n", "Invalid Line3A: bad TIF (XYZ) [XYZ A]"},
+      {ReadOrder, "ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nXYZ B\n",
+       "Invalid Line3D: bad TIF (XYZ) [XYZ B]"},
+  };
+  for (const Case& c : kCases) {
+    testkit::StationEnv env;
+    SetBugOutTraceLevel(4);
+    EXPECT_EQ(c.read(c.text), 1) << c.text;
+    ASSERT_FALSE(env.debug_lines.empty()) << c.text;
+    EXPECT_THAT(env.debug_lines.back(), ::testing::HasSubstr(c.logged)) << c.text;
+  }
+}
 
 // Router texts arrive cut short or garbled; every reader must stay within
 // its buffers and answer.

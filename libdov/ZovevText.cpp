@@ -40,6 +40,13 @@ bool ReadMaturity(std::string_view word, Maturity& out) {
   return true;
 }
 
+bool ReadDestinationLine(const ZovevWords& words, std::string& destination) {
+  if (words.size() != 1)
+    return false;
+  destination = Cut(words[0], 7);
+  return true;
+}
+
 }  // namespace zovev
 
 namespace {
@@ -100,6 +107,33 @@ size_t StockPriceIndex(const ZovevWords& words, size_t at, std::string& symbol) 
   return at + 1;
 }
 
+// Where the words of an instruction line go: the order's own fields for the
+// first order's line, the change's for the second order's.
+struct InstructionFields {
+  uint32_t ZovevOrder::*flags;
+  std::string ZovevOrder::*tif;
+  int32_t ZovevOrder::*seller_days;
+  char ZovevOrder::*capacity;
+  uint32_t aon;
+  uint32_t nh;
+  uint32_t dnr;
+  uint32_t dni;
+  uint32_t cash;
+  uint32_t nd;
+  uint32_t tts;
+  const char* bad_tif;  // logged with the word and the line
+};
+
+constexpr InstructionFields kOrderInstruction = {
+    .flags = &ZovevOrder::flags, .tif = &ZovevOrder::tif, .seller_days = &ZovevOrder::sellerDays,
+    .capacity = &ZovevOrder::capacity, .aon = kOrdAon, .nh = kOrdNh, .dnr = kOrdDnr, .dni = kOrdDni,
+    .cash = kOrdCash, .nd = kOrdNd, .tts = kOrdTts, .bad_tif = "Invalid Line3A: bad TIF (%s) [%s]\n"};
+
+constexpr InstructionFields kChangeInstruction = {
+    .flags = &ZovevOrder::changeFlags, .tif = &ZovevOrder::changedTif, .seller_days = &ZovevOrder::changedSellerDays,
+    .capacity = &ZovevOrder::changedCapacity, .aon = kChgAon, .nh = kChgNh, .dnr = kChgDnr, .dni = kChgDni,
+    .cash = kChgCash, .nd = kChgNd, .tts = kChgTts, .bad_tif = "Invalid Line3D: bad TIF (%s) [%s]\n"};
+
 class OrderReader {
  public:
   OrderReader(std::string_view text, ZovevOrder& record) : lines_(text), r_(record) {}
@@ -123,6 +157,12 @@ class OrderReader {
   void AdminSideLine();
   int QuantityLine();
   int InstructionLine();
+  // From word i on: AON, NH, the time in force, then keywords up to the
+  // seller's days; i is left on the word after them. 1 for a word that is no
+  // time in force.
+  int InstructionWords(size_t& i, const InstructionFields& fields);
+  // The word after them: a one-letter capacity, or TTS on an option.
+  void CapacityWord(const std::string& word, const InstructionFields& fields);
   void CapacityLine(bool second);
   int Line3B();
   int SecondQuantityLine();
@@ -152,9 +192,7 @@ int OrderReader::Run() {
     int result = 0;
     switch (state_) {
       case 0:
-        if (words_.size() == 1)
-          r_.destination = Cut(words_[0], 7);
-        else
+        if (!zovev::ReadDestinationLine(words_, r_.destination))
           next_ = kLeave;
         state_ = 1;
         break;
@@ -449,35 +487,44 @@ int OrderReader::InstructionLine() {
       ++i;
     }
   }
+  if (InstructionWords(i, kOrderInstruction) != 0)
+    return 1;
+  CapacityWord(words_[i], kOrderInstruction);
+  return 0;
+}
+
+int OrderReader::InstructionWords(size_t& i, const InstructionFields& fields) {
+  uint32_t& flags = r_.*fields.flags;
   if (WordIs(words_[i], "AON"))
-    r_.flags |= kOrdAon, ++i;
+    flags |= fields.aon, ++i;
   if (WordIs(words_[i], "NH"))
-    r_.flags |= kOrdNh, ++i;
+    flags |= fields.nh, ++i;
   if (words_.Has(i)) {
     if (!IsZovevTif(words_[i])) {
       if (words_[i] == "CumQty=")
         return 1;
-      BugOutLog(4, kSource, __LINE__, "Invalid Line3A: bad TIF (%s) [%s]\n", words_[i].c_str(), line_.c_str());
+      BugOutLog(4, kSource, __LINE__, fields.bad_tif, words_[i].c_str(), line_.c_str());
       return 1;
     }
-    r_.tif = Cut(words_[i++], 3);
+    r_.*fields.tif = Cut(words_[i++], 3);
   }
-  static const struct {
+  const struct {
     const char* word;
     uint32_t bit;
-  } kKeywords[] = {{"DNR", kOrdDnr}, {"DNI", kOrdDni}, {"CASH", kOrdCash}, {"ND", kOrdNd}, {"TTS", kOrdTts}};
+  } keywords[] = {
+      {"DNR", fields.dnr}, {"DNI", fields.dni}, {"CASH", fields.cash}, {"ND", fields.nd}, {"TTS", fields.tts}};
   while (words_.Has(i) && words_.Has(i + 1)) {
     bool matched = false;
-    for (const auto& row : kKeywords)
+    for (const auto& row : keywords)
       if (WordIs(words_[i], row.word))
-        r_.flags |= row.bit, matched = true;
+        flags |= row.bit, matched = true;
     if (matched) {
       keyword_seen_ = true;
       ++i;
       continue;
     }
     if (WordIs(words_[i], "SELLER")) {
-      r_.sellerDays = static_cast<int32_t>(Value(words_[i + 1]));
+      r_.*fields.seller_days = static_cast<int32_t>(Value(words_[i + 1]));
       i += 2;
       break;
     }
@@ -485,12 +532,14 @@ int OrderReader::InstructionLine() {
       break;
     ++i;
   }
-  const std::string& stop = words_[i];
-  if (stop.size() == 1)
-    r_.capacity = stop[0];
-  if (PutOrCall() && WordIs(stop, "TTS"))
-    r_.flags |= kOrdTts;
   return 0;
+}
+
+void OrderReader::CapacityWord(const std::string& word, const InstructionFields& fields) {
+  if (word.size() == 1)
+    r_.*fields.capacity = word[0];
+  if (PutOrCall() && WordIs(word, "TTS"))
+    r_.*fields.flags |= fields.tts;
 }
 
 void OrderReader::CapacityLine(bool second) {
@@ -634,48 +683,11 @@ int OrderReader::SecondInstructionLine() {
     if (r_.changedLeaves != 0)
       i = 2;
   }
-  if (WordIs(words_[i], "AON"))
-    r_.changeFlags |= kChgAon, ++i;
-  if (WordIs(words_[i], "NH"))
-    r_.changeFlags |= kChgNh, ++i;
-  if (words_.Has(i)) {
-    if (!IsZovevTif(words_[i])) {
-      if (words_[i] == "CumQty=")
-        return 1;
-      BugOutLog(4, kSource, __LINE__, "Invalid Line3D: bad TIF (%s) [%s]\n", words_[i].c_str(), line_.c_str());
-      return 1;
-    }
-    r_.changedTif = Cut(words_[i++], 3);
-  }
-  static const struct {
-    const char* word;
-    uint32_t bit;
-  } kKeywords[] = {{"DNR", kChgDnr}, {"DNI", kChgDni}, {"CASH", kChgCash}, {"ND", kChgNd}, {"TTS", kChgTts}};
-  while (words_.Has(i) && words_.Has(i + 1)) {
-    bool matched = false;
-    for (const auto& row : kKeywords)
-      if (WordIs(words_[i], row.word))
-        r_.changeFlags |= row.bit, matched = true;
-    if (matched) {
-      keyword_seen_ = true;
-      ++i;
-      continue;
-    }
-    if (WordIs(words_[i], "SELLER")) {
-      r_.changedSellerDays = static_cast<int32_t>(Value(words_[i + 1]));
-      i += 2;
-      break;
-    }
-    if (!keyword_seen_)
-      break;
-    ++i;
-  }
+  if (InstructionWords(i, kChangeInstruction) != 0)
+    return 1;
   const std::string& stop = words_[i];
   if (derivative) {
-    if (stop.size() == 1)
-      r_.changedCapacity = stop[0];
-    if (PutOrCall() && WordIs(stop, "TTS"))
-      r_.changeFlags |= kChgTts;
+    CapacityWord(stop, kChangeInstruction);
     return 0;
   }
   if (!words_.Has(i)) {

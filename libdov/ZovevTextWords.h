@@ -10,6 +10,10 @@
 
 #include "libdov/DovFix.h"
 
+namespace dov {
+class ZovevWords;
+}  // namespace dov
+
 namespace dov::zovev {
 
 inline constexpr const char* kSource = "Zovev3";
@@ -52,6 +56,11 @@ struct Maturity {
 // "15JAN24", "JAN24" or "JAN": day and year as written; false when no month
 // of "JAN".."DEC" is found (exact upper case).
 bool ReadMaturity(std::string_view word, Maturity& out);
+
+// The line of the destination alone, which may open an order, report or admin
+// text. False, with nothing read, for any other line: that line is then read
+// again as the next one.
+bool ReadDestinationLine(const ZovevWords& words, std::string& destination);
 
 // The symbol with a suffix word joined by a blank, 19 characters kept.
 inline std::string JoinSuffix(const std::string& symbol, std::string_view suffix) {

@@ -284,6 +284,38 @@ TEST(ZovevOrderTest, ReadsTheSecondOrderOfAChange) {
   EXPECT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nOR\n0 IBM 26\nDAY A\n", no_quantity), 1);
 }
 
+TEST(ZovevOrderTest, SecondInstructionLineFillsTheChangeOnly) {
+  struct Case {
+    const char* text;
+    int result;
+    uint32_t flags;
+    uint32_t change_flags;
+    const char* changed_tif;
+    int32_t changed_seller_days;
+    char changed_capacity;
+  } const kCases[] = {
+      {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nAON NH GTC DNI CASH ND SELLER 3 B\n", 0, 0,
+       kChgSw | kChgAon | kChgNh | kChgDni | kChgCash | kChgNd, "GTC", 3, 'B'},
+      {"ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150 2.5\nDAY A\nCXL BUY CALL\n10 IBM 15JAN24 155 2.75\n"
+       "LVS 8 AON DAY TTS\n",
+       0, kOrdCall, kChgCxl | kChgCall | kChgAon | kChgTts, "DAY", 0, 0},
+      {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nXYZ B\n", 1, 0, kChgSw, "", 0, 0},
+      {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nCumQty= 5\n", 1, 0, kChgSw, "", 0, 0},
+  };
+  for (const Case& c : kCases) {
+    ZovevOrder r;
+    EXPECT_EQ(ParseZovevOrder(c.text, r), c.result) << c.text;
+    EXPECT_EQ(r.flags, c.flags) << c.text;
+    EXPECT_EQ(r.tif, "DAY") << c.text;
+    EXPECT_EQ(r.sellerDays, 0) << c.text;
+    EXPECT_EQ(r.capacity, 'A') << c.text;
+    EXPECT_EQ(r.changeFlags, c.change_flags) << c.text;
+    EXPECT_EQ(r.changedTif, c.changed_tif) << c.text;
+    EXPECT_EQ(r.changedSellerDays, c.changed_seller_days) << c.text;
+    EXPECT_EQ(r.changedCapacity, c.changed_capacity) << c.text;
+  }
+}
+
 TEST(ZovevOrderTest, ReadsAnOptionChangeWithLeavesAndNoCapacityLine) {
   ZovevOrder r;
   ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150 2.5\nDAY A\n"
