@@ -197,7 +197,6 @@ class Sockit2me_Base {
   int32_t expected_ = 0;
 
   bool prefix_outgoing_ = true;
-  bool prefix_incoming_ = true;
   int retry_delay_ = 15;
   bool graceful_close_ = true;
 };
