@@ -1,6 +1,5 @@
 #include "libdov/AdminFix.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "libdov/BugOut.h"
@@ -14,28 +13,12 @@ namespace {
 constexpr const char* kSource = "Shared\\DovCPlusPlus\\AdminFIX";
 constexpr size_t kBuildBufferSize = 4096;
 
-struct BitPair {
-  long value;
-  uint32_t flag;
-};
-constexpr BitPair kAdminBits[] = {
+constexpr dialect::FlagBit kAdminBits[] = {
     {0x1, 1u << 18},   {0x2, 1u << 17},    {0x8, 1u << 6},     {0x400, 1u << 5},
     {0x800, 1u << 11}, {0x1000, 1u << 12}, {0x2000, 1u << 14}, {0x4000, 1u << 15},
 };
 
-bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
-
-void SetBit(uint32_t& flags, uint32_t bit, bool on) {
-  if (on)
-    flags |= bit;
-  else
-    flags &= ~bit;
-}
-
-void SetIfNotZero(CDovFix& msg, int tag, double x, int decimals) {
-  if (x != 0)
-    msg.SetDoubleField(tag, x, decimals);
-}
+constexpr dialect::ExecInstLetter kAdminExecInst[] = {{'E', kAdmDni}, {'F', kAdmDnr}, {'G', kAdmAon}, {'1', kAdmNh}};
 
 long TodayYymmdd() {
   plat::SystemTime now;
@@ -50,12 +33,7 @@ long TodayYymmdd() {
 
 int CAdminFIX::Parse(std::string_view text, bool raw) {
   int count = CDovFix::Parse(text, raw);
-  char ord_type = GetFieldText(40)[0];
-  if (ord_type)
-    SetField(40, std::string(1, ord_type));
-  else
-    RemoveField(40);
-  price_type_.AddFixOrdType(ord_type);
+  AddParsedOrdType();
   double stop = GetFieldDouble(99);
   SetDoubleField(99, stop, 6);
   price_type_.stop = stop;
@@ -101,18 +79,13 @@ void CAdminFIX::SetPrice(double x) {
 }
 
 double CAdminFIX::SyncPrice() {
-  double x = price_type_.limit;
-  int tag = PriceTag();
-  if (std::fabs(x - GetFieldDouble(tag)) > 0.000001)
-    SetDoubleField(tag, x, 6);
-  return x;
+  SyncDoubleField(PriceTag(), price_type_.limit);
+  return price_type_.limit;
 }
 
 double CAdminFIX::SyncStopPrice() {
-  double x = price_type_.stop;
-  if (std::fabs(x - GetFieldDouble(99)) > 0.000001)
-    SetDoubleField(99, x, 6);
-  return x;
+  SyncDoubleField(99, price_type_.stop);
+  return price_type_.stop;
 }
 
 int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
@@ -121,20 +94,8 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
   const uint32_t f = r.flags;
   const bool busted = Has(f, kAdmBusted);
   SetField(10038, r.text10038);
-  std::string letters;
-  if (Has(f, kAdmDni))
-    letters += 'E';
-  if (Has(f, kAdmDnr))
-    letters += 'F';
-  if (Has(f, kAdmAon))
-    letters += 'G';
-  if (Has(f, kAdmNh))
-    letters += '1';
-  SetField(18, letters);
-  if (!r.branch.empty()) {
-    SetBranch(r.branch.c_str());
-    SetField(10033, r.branch);
-  }
+  SetExecInstFlags(f, kAdminExecInst);
+  SetRecordBranch(r.branch);
   if (Has(f, kAdmCall)) {
     SetField(201, "1");
     SetField(167, "OPT");
@@ -149,12 +110,9 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
     SetDoubleField(10049 + 4 * k, contra.number, 6);
     SetField(10050 + 4 * k, contra.code2);
   }
-  SetIfNotZero(*this, 10046, r.correctedPrice, 6);
-  SetIfNotZero(*this, 10047, r.secondPrice, 6);
-  SetMaturityDay(r.maturityDay);
-  long maturity = r.maturityMonth + r.maturityYear * 100L;
-  if (maturity > 0)
-    SetMaturityMonthYear(maturity + (r.maturityYear < 100 ? 200000L : 0));
+  SetDoubleIfNotZero(10046, r.correctedPrice, 6);
+  SetDoubleIfNotZero(10047, r.secondPrice, 6);
+  SetRecordMaturity(r.maturityDay, r.maturityMonth, r.maturityYear);
   SetField(128, r.destination);
   if (Has(f, kAdmFuture))
     SetField(167, "FUT");
@@ -167,7 +125,7 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
   SetField(10006, r.text10006);
   if (Has(f, kAdmPossDupe))
     SetIntField(43, GetFieldInt(43) | 1);
-  SetIfNotZero(*this, busted ? 31 : 44, r.priceType.limit, 6);
+  SetDoubleIfNotZero(busted ? 31 : 44, r.priceType.limit, 6);
   if (Has(f, kAdmPut)) {
     SetField(201, "0");
     SetField(167, "OPT");
@@ -179,23 +137,17 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
   SetField(60, FormatRecordTransactTime(r.date, r.time));
   SetSequence(r.sequence);
   SetTag10041(r.number10041);
-  SetIfNotZero(*this, 202, r.strike, 4);
+  SetDoubleIfNotZero(202, r.strike, 4);
   SetSymbol(r.symbol.c_str());
-  char tif = dialect::GetTifCode(r.tif.c_str());
-  if (tif)
-    SetField(59, std::string(1, tif));
+  SetRecordTif(r.tif);
   SetTag10068(r.outQuantity);
   SetIntField(10069, r.number10069);
-  SetIfNotZero(*this, 10070, r.stoppedPrice, 6);
-  SetIfNotZero(*this, 99, r.priceType.stop, 6);
+  SetDoubleIfNotZero(10070, r.stoppedPrice, 6);
+  SetDoubleIfNotZero(99, r.priceType.stop, 6);
   char ord_type = r.priceType.GetFixOrdType();
   if (ord_type)
     SetField(40, std::string(1, ord_type));
-  long bits = 0;
-  for (const BitPair& pair : kAdminBits)
-    if (Has(f, pair.flag))
-      bits |= pair.value;
-  SetTag10043(bits);
+  SetTag10043Flags(f, kAdminBits);
   FinishRawBuffer([this](const std::string& built) { Parse(built, true); });
   return 0;
 }
@@ -203,11 +155,7 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
 int CAdminFIX::SaveToAdmin(ZovevAdmin& r) {
   using dialect::CutC;
   r.text10038 = CutC(GetFieldText(10038), 9);
-  const std::string exec_inst = GetFieldText(18);
-  SetBit(r.flags, kAdmDni, exec_inst.find('E') != std::string::npos);
-  SetBit(r.flags, kAdmDnr, exec_inst.find('F') != std::string::npos);
-  SetBit(r.flags, kAdmAon, exec_inst.find('G') != std::string::npos);
-  SetBit(r.flags, kAdmNh, exec_inst.find('1') != std::string::npos);
+  GetExecInstFlags(r.flags, kAdminExecInst);
   std::string branch = GetOrigClOrdIDBranch();
   if (branch.empty())
     branch = GetClOrdIDBranch();
@@ -229,12 +177,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin& r) {
   r.correctedPrice = GetFieldDouble(10046);
   r.secondPrice = GetFieldDouble(10047);
   r.maturityDay = static_cast<int8_t>(GetFieldInt(205));
-  const char* maturity = GetFieldText(200);
-  bool six = strlen(maturity) == 6;
-  r.maturityMonth = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) % 100) : 0;
-  r.maturityYear = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) / 100) : 0;
-  const char* deliver_to = GetFieldText(128);
-  r.destination = CutC(*deliver_to ? deliver_to : GetFieldText(439), 7);
+  GetRecordMaturity(r.maturityMonth, r.maturityYear);
+  r.destination = GetRecordDestination();
   SetBit(r.flags, kAdmFuture, strcmp(GetFieldText(167), "FUT") == 0);
   r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(54)[0], IsBust() ? 0 : 1), 23);
   r.leaves = static_cast<int32_t>(GetFieldInt(151));
@@ -259,16 +203,13 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin& r) {
   r.number10041 = static_cast<int32_t>(GetFieldInt(10041));
   r.strike = GetFieldDouble(202);
   r.symbol = dialect::Cut(GetFullSymbol(), 19);
-  const char* tif = GetFieldText(59);
-  r.tif = *tif ? dialect::Cut(dialect::GetTifNameFromCode(tif[0]), 3) : std::string();
+  r.tif = GetRecordTif();
   r.outQuantity = static_cast<int32_t>(GetFieldInt(10068));
   r.number10069 = static_cast<int32_t>(GetFieldInt(10069));
   r.stoppedPrice = GetFieldDouble(10070);
   price_type_.stop = SyncStopPrice();
   r.priceType = price_type_;
-  long bits = GetFieldInt(10043);
-  for (const BitPair& pair : kAdminBits)
-    SetBit(r.flags, pair.flag, (bits & pair.value) != 0);
+  GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
   r.targetLocation = CutC(GetFieldText(143), 15);
   return 0;

@@ -187,6 +187,57 @@ TEST_F(ReportAdminTest, AdminRecordRoundTrip) {
   EXPECT_DOUBLE_EQ(out.correctedPrice, 25.75);
 }
 
+TEST_F(ReportAdminTest, InstructionLettersTifMaturityAndDestinationRoundTrip) {
+  struct Case {
+    uint32_t admin_flags;
+    uint32_t report_flags;
+    const char* exec_inst;
+  } const kCases[] = {
+      {kAdmDni, kRptDni, "E"},
+      {kAdmDnr, kRptDnr, "F"},
+      {kAdmAon, kRptAon, "G"},
+      {kAdmNh, kRptNh, "1"},
+      {kAdmDni | kAdmAon | kAdmNh, kRptDni | kRptAon | kRptNh, "EG1"},
+  };
+  const uint32_t kAdminLetters = kAdmDni | kAdmDnr | kAdmAon | kAdmNh;
+  const uint32_t kReportLetters = kRptDni | kRptDnr | kRptAon | kRptNh;
+  for (const Case& c : kCases) {
+    ZovevAdmin admin;
+    admin.destination = "NYSE";
+    admin.branch = "ABC";
+    admin.sequence = 12;
+    admin.flags = c.admin_flags;
+    admin.tif = "GTC";
+    admin.maturityDay = 15;
+    admin.maturityMonth = 3;
+    admin.maturityYear = 24;
+    CAdminFIX admin_msg;
+    ASSERT_EQ(admin_msg.LoadFromAdmin(admin), 0);
+    EXPECT_STREQ(admin_msg.GetField(18), c.exec_inst);
+    EXPECT_STREQ(admin_msg.GetField(59), "1");
+    EXPECT_STREQ(admin_msg.GetField(200), "202403");
+    ZovevAdmin admin_out;
+    admin_msg.SaveToAdmin(admin_out);
+    EXPECT_EQ(admin_out.flags & kAdminLetters, c.admin_flags) << c.exec_inst;
+    EXPECT_EQ(admin_out.tif, "GTC");
+    EXPECT_EQ(admin_out.maturityDay, 15);
+    EXPECT_EQ(admin_out.maturityMonth, 3);
+    EXPECT_EQ(admin_out.maturityYear, 2024);
+    EXPECT_EQ(admin_out.destination, "NYSE");
+
+    ZovevReport report;
+    report.branch = "ABC";
+    report.sequence = 12;
+    report.flags = c.report_flags;
+    CReportFIX report_msg;
+    ASSERT_EQ(report_msg.LoadFromReport(report), 0);
+    EXPECT_STREQ(report_msg.GetField(18), c.exec_inst);
+    ZovevReport report_out;
+    report_msg.SaveToReport(report_out);
+    EXPECT_EQ(report_out.flags & kReportLetters, c.report_flags) << c.exec_inst;
+  }
+}
+
 TEST_F(ReportAdminTest, AdminWithoutDateTakesToday) {
   CAdminFIX admin;
   admin.Parse(R"(<DOVFIX 11="a15-AB-1" 35="8" 54="1" 39="4"/>)", false);

@@ -1211,4 +1211,95 @@ char CDovFixExt::SyncOrdType() {
   return c;
 }
 
+void CDovFixExt::SetBit(uint32_t& flags, uint32_t bit, bool on) {
+  if (on)
+    flags |= bit;
+  else
+    flags &= ~bit;
+}
+
+void CDovFixExt::AddParsedOrdType() {
+  char ord_type = GetFieldText(40)[0];
+  if (ord_type)
+    SetField(40, std::string(1, ord_type));
+  else
+    RemoveField(40);
+  price_type_.AddFixOrdType(ord_type);
+}
+
+void CDovFixExt::SetDoubleIfNotZero(int tag, double x, int decimals) {
+  if (x != 0)
+    SetDoubleField(tag, x, decimals);
+}
+
+void CDovFixExt::SyncDoubleField(int tag, double x) {
+  if (std::fabs(x - GetFieldDouble(tag)) > 0.000001)
+    SetDoubleField(tag, x, 6);
+}
+
+void CDovFixExt::SetRecordBranch(const std::string& branch) {
+  if (branch.empty())
+    return;
+  SetBranch(branch.c_str());
+  SetField(10033, branch);
+}
+
+void CDovFixExt::SetRecordMaturity(long day, long month, long year) {
+  SetMaturityDay(day);
+  long month_year = month + year * 100;
+  if (month_year > 0)
+    SetMaturityMonthYear(month_year + (year < 100 ? 200000 : 0));
+}
+
+void CDovFixExt::GetRecordMaturity(int32_t& month, int32_t& year) const {
+  const char* maturity = GetFieldText(200);
+  bool six = strlen(maturity) == 6;
+  month = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) % 100) : 0;
+  year = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) / 100) : 0;
+}
+
+std::string CDovFixExt::GetRecordDestination() const {
+  const char* deliver_to = GetFieldText(128);
+  return dialect::CutC(*deliver_to ? deliver_to : GetFieldText(439), 7);
+}
+
+void CDovFixExt::SetRecordTif(const std::string& word) {
+  char tif = dialect::GetTifCode(word.c_str());
+  if (tif)
+    SetField(59, std::string(1, tif));
+}
+
+std::string CDovFixExt::GetRecordTif() const {
+  const char* tif = GetFieldText(59);
+  return *tif ? dialect::Cut(dialect::GetTifNameFromCode(tif[0]), 3) : std::string();
+}
+
+void CDovFixExt::SetExecInstFlags(uint32_t flags, std::span<const dialect::ExecInstLetter> letters) {
+  std::string exec_inst;
+  for (const dialect::ExecInstLetter& row : letters)
+    if (Has(flags, row.flag))
+      exec_inst += row.letter;
+  SetField(18, exec_inst);
+}
+
+void CDovFixExt::GetExecInstFlags(uint32_t& flags, std::span<const dialect::ExecInstLetter> letters) const {
+  const std::string exec_inst = GetFieldText(18);
+  for (const dialect::ExecInstLetter& row : letters)
+    SetBit(flags, row.flag, exec_inst.find(row.letter) != std::string::npos);
+}
+
+void CDovFixExt::SetTag10043Flags(uint32_t flags, std::span<const dialect::FlagBit> bits) {
+  long value = 0;
+  for (const dialect::FlagBit& row : bits)
+    if (Has(flags, row.flag))
+      value |= row.value;
+  SetTag10043(value);
+}
+
+void CDovFixExt::GetTag10043Flags(uint32_t& flags, std::span<const dialect::FlagBit> bits) const {
+  long value = GetFieldInt(10043);
+  for (const dialect::FlagBit& row : bits)
+    SetBit(flags, row.flag, (value & row.value) != 0);
+}
+
 }  // namespace dov

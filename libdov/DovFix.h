@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -314,12 +315,59 @@ class CDovFix {
   size_t raw_capacity_ = 0;
 };
 
-// Kept as the base name of the report, admin and reject kinds.
+namespace dialect {
+// A record flag bit and the value of tag 10043 that mirrors it.
+struct FlagBit {
+  long value;
+  uint32_t flag;
+};
+// A record flag bit and its ExecInst 18 letter.
+struct ExecInstLetter {
+  char letter;
+  uint32_t flag;
+};
+}  // namespace dialect
+
+// Kept as the base name of the report, admin and reject kinds; also holds
+// what the report and admin kinds do alike in loading from and saving to
+// their text records.
 class CDovFixExt : public CDovFix {
  public:
   // OrdType of the price type written to tag 40 when it differs (removed when
   // there is none).
   char SyncOrdType();
+
+ protected:
+  static bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
+  static void SetBit(uint32_t& flags, uint32_t bit, bool on);
+
+  // After parsing: OrdType 40 written back as its first character (removed
+  // when empty) and added to the price type.
+  void AddParsedOrdType();
+  // x with that many decimals; nothing for 0.
+  void SetDoubleIfNotZero(int tag, double x, int decimals);
+  // x with six decimals when it differs from what the tag holds.
+  void SyncDoubleField(int tag, double x);
+
+  // A non-empty branch into the ClOrdID and tag 10033.
+  void SetRecordBranch(const std::string& branch);
+  // MaturityDay 205, and MaturityMonthYear 200 when month and year make one
+  // (a two-digit year is of this century).
+  void SetRecordMaturity(long day, long month, long year);
+  // Month and year of a six-digit MaturityMonthYear 200; both 0 otherwise.
+  void GetRecordMaturity(int32_t& month, int32_t& year) const;
+  // DeliverToCompID 128, else 439; seven characters.
+  std::string GetRecordDestination() const;
+  // TimeInForce 59 of a time-in-force word; nothing for an unknown word.
+  void SetRecordTif(const std::string& word);
+  // The time-in-force word of TimeInForce 59; empty when absent.
+  std::string GetRecordTif() const;
+  // ExecInst 18 of the flags' letters, in the table's order; and back.
+  void SetExecInstFlags(uint32_t flags, std::span<const dialect::ExecInstLetter> letters);
+  void GetExecInstFlags(uint32_t& flags, std::span<const dialect::ExecInstLetter> letters) const;
+  // Tag 10043 of the flags; and back.
+  void SetTag10043Flags(uint32_t flags, std::span<const dialect::FlagBit> bits);
+  void GetTag10043Flags(uint32_t& flags, std::span<const dialect::FlagBit> bits) const;
 };
 
 // Whether a value may be written into the element form as it is: no double

@@ -1,6 +1,5 @@
 #include "libdov/ReportFix.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,29 +13,12 @@ namespace {
 constexpr const char* kSource = "Shared\\DovCPlusPlus\\ReportFIX";
 constexpr size_t kBuildBufferSize = 4096;
 
-// Tag 10043 bit value and the report record's flag bit it mirrors.
-struct BitPair {
-  long value;
-  uint32_t flag;
-};
-constexpr BitPair kReportBits[] = {
+constexpr dialect::FlagBit kReportBits[] = {
     {0x1, 1u << 23},  {0x2, 1u << 22}, {0x4, 1u << 13},   {0x8, 1u << 12},   {0x10, 1u << 9},
     {0x20, 1u << 10}, {0x40, 1u << 11}, {0x80, 1u << 21}, {0x100, 1u << 19}, {0x200, 1u << 20},
 };
 
-bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
-
-void SetBit(uint32_t& flags, uint32_t bit, bool on) {
-  if (on)
-    flags |= bit;
-  else
-    flags &= ~bit;
-}
-
-void SetIfNotZero(CDovFix& msg, int tag, double x, int decimals) {
-  if (x != 0)
-    msg.SetDoubleField(tag, x, decimals);
-}
+constexpr dialect::ExecInstLetter kReportExecInst[] = {{'E', kRptDni}, {'F', kRptDnr}, {'G', kRptAon}, {'1', kRptNh}};
 
 }  // namespace
 
@@ -50,12 +32,7 @@ std::string FormatRecordTransactTime(long date, long time) {
 
 int CReportFIX::Parse(std::string_view text, bool raw) {
   int count = CDovFix::Parse(text, raw);
-  char ord_type = GetFieldText(40)[0];
-  if (ord_type)
-    SetField(40, std::string(1, ord_type));
-  else
-    RemoveField(40);
-  price_type_.AddFixOrdType(ord_type);
+  AddParsedOrdType();
   double price = GetFieldDouble(44);
   double stop = GetFieldDouble(99);
   SetDoubleField(44, price, 6);
@@ -83,22 +60,10 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
   const uint32_t f = r.flags;
   const uint32_t inst = r.instrumentFlags;
   SetField(10038, r.text10038);
-  std::string letters;
-  if (Has(f, kRptDni))
-    letters += 'E';
-  if (Has(f, kRptDnr))
-    letters += 'F';
-  if (Has(f, kRptAon))
-    letters += 'G';
-  if (Has(f, kRptNh))
-    letters += '1';
-  SetField(18, letters);
+  SetExecInstFlags(f, kReportExecInst);
   if (r.letter9570)
     SetField(9570, std::string(1, r.letter9570));
-  if (!r.branch.empty()) {
-    SetBranch(r.branch.c_str());
-    SetField(10033, r.branch);
-  }
+  SetRecordBranch(r.branch);
   if (Has(inst, kInstCall)) {
     SetField(201, "1");
     SetField(167, "OPT");
@@ -110,15 +75,12 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
   if (Has(inst, kInstProduct2))
     SetField(460, "2");
   SetField(10001, r.routing2);
-  SetIfNotZero(*this, 10046, r.price10046, 6);
-  SetIfNotZero(*this, 10047, r.price10047, 6);
+  SetDoubleIfNotZero(10046, r.price10046, 6);
+  SetDoubleIfNotZero(10047, r.price10047, 6);
   if (Has(f, kRptCustomer))
     SetField(204, "0");
   SetField(207, r.exchange);
-  SetMaturityDay(r.maturityDay);
-  long maturity = r.maturityMonth + r.maturityYear * 100L + (r.maturityYear < 100 ? 200000L : 0);
-  if (r.maturityMonth + r.maturityYear * 100L > 0)
-    SetMaturityMonthYear(maturity);
+  SetRecordMaturity(r.maturityDay, r.maturityMonth, r.maturityYear);
   SetField(128, r.destination);
   if (Has(inst, kInstFuture))
     SetField(167, "FUT");
@@ -136,8 +98,8 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
   if (ord_type)
     SetField(40, std::string(1, ord_type));
   price_type_.AddFixOrdType(ord_type);
-  SetIfNotZero(*this, 44, r.priceType.limit, 6);
-  SetIfNotZero(*this, 99, r.priceType.stop, 6);
+  SetDoubleIfNotZero(44, r.priceType.limit, 6);
+  SetDoubleIfNotZero(99, r.priceType.stop, 6);
   SetField(10006, r.text10006);
   if (Has(f, kRptOpen))
     SetField(77, "O");
@@ -145,7 +107,7 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
     SetField(204, "1");
   if (Has(f, kRptPossDupe))
     SetIntField(43, GetFieldInt(43) | 1);
-  SetIfNotZero(*this, 31, r.lastPrice, 6);
+  SetDoubleIfNotZero(31, r.lastPrice, 6);
   if (Has(inst, kInstPut)) {
     SetField(201, "0");
     SetField(167, "OPT");
@@ -157,16 +119,10 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
   SetField(60, FormatRecordTransactTime(r.date, r.time));
   SetSequence(r.sequence);
   SetTag10041(r.number10041);
-  SetIfNotZero(*this, 202, r.strike, 4);
+  SetDoubleIfNotZero(202, r.strike, 4);
   SetSymbol(r.symbol.c_str());
-  char tif = dialect::GetTifCode(r.tif.c_str());
-  if (tif)
-    SetField(59, std::string(1, tif));
-  long bits = 0;
-  for (const BitPair& pair : kReportBits)
-    if (Has(f, pair.flag))
-      bits |= pair.value;
-  SetTag10043(bits);
+  SetRecordTif(r.tif);
+  SetTag10043Flags(f, kReportBits);
   for (int k = 0; k < 5 && !r.contras[k].code1.empty(); ++k) {
     const ZovevContra& contra = r.contras[k];
     SetField(10048 + 4 * k, contra.code1);
@@ -181,11 +137,7 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
 int CReportFIX::SaveToReport(ZovevReport& r) {
   using dialect::CutC;
   r.text10038 = CutC(GetFieldText(10038), 9);
-  const std::string exec_inst = GetFieldText(18);
-  SetBit(r.flags, kRptDni, exec_inst.find('E') != std::string::npos);
-  SetBit(r.flags, kRptDnr, exec_inst.find('F') != std::string::npos);
-  SetBit(r.flags, kRptAon, exec_inst.find('G') != std::string::npos);
-  SetBit(r.flags, kRptNh, exec_inst.find('1') != std::string::npos);
+  GetExecInstFlags(r.flags, kReportExecInst);
   r.letter9570 = GetFieldText(9570)[0];
   std::string branch = GetClOrdIDBranch();
   r.branch = dialect::Cut(branch.empty() ? std::string(GetFieldText(10033)) : branch, 7);
@@ -202,12 +154,8 @@ int CReportFIX::SaveToReport(ZovevReport& r) {
   SetBit(r.flags, kRptCustomer, customer_or_firm == '0');
   r.exchange = CutC(GetFieldText(207), 4);
   r.maturityDay = static_cast<int32_t>(GetFieldInt(205));
-  const char* maturity = GetFieldText(200);
-  bool six = strlen(maturity) == 6;
-  r.maturityMonth = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) % 100) : 0;
-  r.maturityYear = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) / 100) : 0;
-  const char* deliver_to = GetFieldText(128);
-  r.destination = CutC(*deliver_to ? deliver_to : GetFieldText(439), 7);
+  GetRecordMaturity(r.maturityMonth, r.maturityYear);
+  r.destination = GetRecordDestination();
   SetBit(r.instrumentFlags, kInstFuture, strcmp(GetFieldText(167), "FUT") == 0);
   r.giveUp = CutC(GetFieldText(76), 7);
   r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(54)[0], 0), 23);
@@ -219,10 +167,8 @@ int CReportFIX::SaveToReport(ZovevReport& r) {
   SetBit(r.flags, kRptNextDay, settlement == '2');
   r.text10045 = CutC(GetFieldText(10045), 35);
   price_type_.AddFixOrdType(SyncOrdType());
-  if (std::fabs(price_type_.limit - GetFieldDouble(44)) > 0.000001)
-    SetDoubleField(44, price_type_.limit, 6);
-  if (std::fabs(price_type_.stop - GetFieldDouble(99)) > 0.000001)
-    SetDoubleField(99, price_type_.stop, 6);
+  SyncDoubleField(44, price_type_.limit);
+  SyncDoubleField(99, price_type_.stop);
   r.priceType = price_type_;
   r.text10006 = CutC(GetFieldText(10006), 31);
   SetBit(r.flags, kRptOpen, open_close == 'O');
@@ -238,11 +184,8 @@ int CReportFIX::SaveToReport(ZovevReport& r) {
   r.number10041 = static_cast<int32_t>(GetFieldInt(10041));
   r.strike = GetFieldDouble(202);
   r.symbol = dialect::Cut(GetFullSymbol(), 19);
-  const char* tif = GetFieldText(59);
-  r.tif = *tif ? dialect::Cut(dialect::GetTifNameFromCode(tif[0]), 3) : std::string();
-  long bits = GetFieldInt(10043);
-  for (const BitPair& pair : kReportBits)
-    SetBit(r.flags, pair.flag, (bits & pair.value) != 0);
+  r.tif = GetRecordTif();
+  GetTag10043Flags(r.flags, kReportBits);
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevContra{};
   for (int k = 0; k < 5 && HasField(10048 + 4 * k); ++k) {
