@@ -4,8 +4,15 @@
 
 #include "app/foundation/Foundation.h"
 #include "libdov/BugOut.h"
+#include "platform/core/Process.h"
 
 int main() {
+  plat::VersionInfo version;
+  version.product_name = "QEL Trading Station";
+  version.product_version = QEL_VERSION;
+  version.file_version = QEL_VERSION;
+  version.file_description = "QEL trading station";
+  plat::SetVersionInfo(version);
   qel::StartFoundation();
   BugOutLog(2, "QEL", __LINE__, "main() QEL station starting");
   std::fputs("QEL station: the foundation services started; the windows are not built yet (see README.md).\n",
