@@ -375,11 +375,22 @@ void FlipFlopSink::TakeSessionDay() {
 }
 
 int FlipFlopSink::open(const char* session_name) {
+  int year = 0, month = 0, day = 0;
+  const bool new_day = ReadNewYorkDay(year, month, day) && (year != day_year_ || month != day_month_ || day != day_);
   TakeSessionDay();
   ok_received_ = true;
   last_ok_ = 0;
   version_ = large_msgs_wanted_ ? 7 : 1;
   if (session_name && *session_name && session_name_.empty()) SetSessionName(session_name);
+  if (new_day) {
+    // The connection was lost before New York midnight: the resume point and a
+    // held acknowledgement count in yesterday's numbering, and the router
+    // starts today's at 1.
+    BugOutLog(4, kSource, __LINE__, "FlipFlopSink::open Resetting ckpt file st.wDay != x.day %d", 0);
+    resume_ = 0;
+    deferred_ = 0;
+    OnNewDay();
+  }
   if (resume_ != 0) last_ok_ = resume_ - 1;
   resume_ = 0;
   open_notified_ = false;
@@ -502,6 +513,7 @@ void FlipFlopSink::OnTimer() {
     // A held acknowledgement belongs to yesterday's numbering; sending it now
     // would skip the new day's first messages.
     deferred_ = 0;
+    OnNewDay();
   }
   if (session_state_ == kOpen && last_activity_ != 0 && NowSeconds() - last_activity_ > 120) {
     BugOutLog(1, kSource, __LINE__, "No Ping Msg for over 2 minutes, I think  -[%s]-  is stalled!?!?!?",

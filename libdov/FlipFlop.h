@@ -171,6 +171,8 @@ class FlipFlopSink : public FlipFlop {
   virtual void OnOk() {}
   virtual void OnSessionOpen(int32_t& last_accepted) { (void)last_accepted; }
   virtual int onData(const char* body, int length, int32_t number) = 0;
+  // The router's numbering restarted at 1 with a new New York day.
+  virtual void OnNewDay() {}
 
   void versionMsg(const char* msg) override;
   void dataMsg(const char* msg, int size) override;

@@ -354,6 +354,28 @@ TEST_F(FlipFlopTest, NewYorkMidnightRestartsTheNumbering) {
   EXPECT_EQ(s.taken.back().number, 1);
 }
 
+TEST_F(FlipFlopTest, ConnectionLostBeforeMidnightResumesAtTheNewDaysFirstMessage) {
+  // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
+  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
+  RecordingSession s;
+  s.DeferOk();
+  s.SignOn();
+  s.SetLastAccepted(40);
+  s.Feed("41\nlate fill");
+  // The transport lost the connection before midnight and kept its place.
+  s.SetResume(41);
+  s.Reset("TRADER1", "pw");
+  env_.clock.AdvanceMs(20'000);
+  s.TakeSent();
+  s.SignOn();
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 0);
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 pw QUEUE", "VERSION 7 1", "QUQUESYNCX", "SYNC 1"));
+  s.AckDeferredMsg();
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.Feed("1\nfirst of the day");
+  EXPECT_EQ(s.taken.back().number, 1);
+}
+
 TEST_F(FlipFlopTest, SilentPeerIsProbedAfterTwoMinutesAndTracingRises) {
   RecordingSession s;
   s.SignOn();

@@ -79,6 +79,8 @@ class SockFlop : public FlipFlopSink {
   virtual void OnFrameNotSent(const std::string& plain_frame) { (void)plain_frame; }
   // Receive target of the link: one complete plain frame.
   void OnReceive(const char* frame, size_t length) override;
+  // Yesterday's highest resume point must not rewind today's switches.
+  void OnNewDay() override { highest_resume_ = 0; }
 
   void SetPort(uint16_t port, int offset);
   int GetPortOffset() const { return port_offset_; }

@@ -65,6 +65,25 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
   EXPECT_EQ(t.GetResumeNumber(), 4001);
 }
 
+TEST_F(SockFlopTest, SwitchingServersAfterMidnightDoesNotRewindFromYesterday) {
+  // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
+  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
+  Transport t;
+  t.SetHost("primary");
+  t.SetBackUpServer("backup");
+  t.SetNumbers(5000, 5001);
+  t.ChangeServers(1000);
+  ASSERT_EQ(t.GetHighestResumeNumber(), 5001);
+  env_.clock.AdvanceMs(20'000);
+  // The next opening falls on the new day; the router numbers from 1 again.
+  t.open("QUEUE");
+  EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
+  t.SetNumbers(300, 301);
+  t.ChangeServers(1000);
+  EXPECT_EQ(t.GetResumeNumber(), 1);
+  EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
+}
+
 TEST_F(SockFlopTest, ServersRotate) {
   Transport t;
   t.SetHost("A");
