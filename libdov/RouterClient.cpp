@@ -248,15 +248,22 @@ void RouterClient::QueueReStart(const std::string& host, int port_offset, const 
     journal_live_ = true;
     return;
   }
+  // A message whose deferred OK is still due was journaled when it arrived and
+  // is in the owner's hands: it is neither handed out again nor counted, so the
+  // router is asked for it and its repeat is dropped until the owner is done.
+  const int32_t held = GetDeferredNumber();
   int32_t count = 0;
+  int32_t replayed = 0;
   std::string message;
   while (!journal_->AtEnd()) {
     const int length = journal_->Read(message);
     if (length <= 0) break;
     ++count;
+    if (held != 0 && count >= held) continue;
+    replayed = count;
     if (count > last_accepted) OnReceiveMsg(message.data(), length, count);
   }
-  if (count > last_accepted) last_accepted = count;
+  if (replayed > last_accepted) last_accepted = replayed;
   journal_live_ = true;
 }
 

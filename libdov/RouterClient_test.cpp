@@ -28,6 +28,11 @@ class OfflineClient : public RouterClient {
     return onData(text.data(), static_cast<int>(text.size()), number);
   }
   void SetLive() { OnSessionOpen(last_ok_); }
+  void Feed(const std::string& payload) {
+    std::string frame;
+    ASSERT_TRUE(FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
+    checkIncommingMsg(frame.data(), static_cast<int>(frame.size()));
+  }
   using RouterClient::SendPending;
   using RouterClient::OnFrameNotSent;
 
@@ -207,6 +212,29 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
   }
   RouterClient::SetFreeDiskMbForTests(-1);
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("restart complete, reProcessed 120 Msgs"));
+}
+
+TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) {
+  RouterClient::SetFreeDiskMbForTests(1000);
+  OfflineClient client;
+  client.DeferOk();
+  client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+  client.SetLive();
+  client.Feed("1\n" + Message(1));
+  ASSERT_EQ(client.GetDeferredNumber(), 1);
+  ASSERT_EQ(client.GetJournal().GetRecordCount(), 1);
+  // The connection came back while the owner was still busy with message 1.
+  client.SetLive();
+  EXPECT_THAT(client.numbers, ElementsAre(1));
+  EXPECT_EQ(client.GetLastAcceptedNumber(), 0);
+  client.Feed("1\n" + Message(1));  // the router's repeat
+  EXPECT_THAT(client.numbers, ElementsAre(1));
+  client.AckDeferredMsg();
+  EXPECT_EQ(client.GetLastAcceptedNumber(), 1);
+  client.Feed("2\n" + Message(2));
+  EXPECT_THAT(client.numbers, ElementsAre(1, 2));
+  EXPECT_EQ(client.GetJournal().GetRecordCount(), 2);
+  RouterClient::SetFreeDiskMbForTests(-1);
 }
 
 TEST_F(RouterClientTest, DataFrameCutOffByALostConnectionIsQueuedAgain) {
