@@ -232,6 +232,10 @@ DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
   const dov::OrderPriceType given = priced ? PriceTypeOf(q.priceText) : dov::OrderPriceType();
   constexpr int32_t kCompared = dov::kPriceMkt | dov::kPriceClo | dov::kPriceWow | dov::kPriceBas |
                                 dov::kPriceCab | dov::kPriceSpread;
+  // An order is the answer only when it passes every filter the message
+  // gives: a price within reach must not stand for an order whose time in
+  // force, instrument or match text says it is another order, or the
+  // message would be applied to that other order.
   for (auto it = first; it != last; ++it) {
     DotOrderImpl* order = it->second;
     const OrderData& d = *order->GetOrderData();
@@ -244,6 +248,12 @@ DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
     if (q.strike != 0 && d.strike != q.strike)
       continue;
     if (q.route && d.targetLocation != q.route)
+      continue;
+    if (q.timeInForce && !FirstCharactersEqual(d.timeInForce, q.timeInForce))
+      continue;
+    if (q.instrumentLetter != 0 && d.instrument != q.instrumentLetter)
+      continue;
+    if (q.matchText && d.allocationId != q.matchText)
       continue;
     if (priced) {
       const dov::OrderPriceType own = d.priceText.empty() ? dov::OrderPriceType() : PriceTypeOf(d.priceText);
@@ -260,18 +270,8 @@ DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
           continue;
         best = difference;
       }
-      result = order;
     }
-    if (q.timeInForce && !FirstCharactersEqual(d.timeInForce, q.timeInForce))
-      continue;
-    if (q.instrumentLetter != 0 && d.instrument != q.instrumentLetter)
-      continue;
-    if (q.matchText) {
-      if (d.allocationId != q.matchText)
-        continue;
-    } else {
-      result = order;
-    }
+    result = order;
   }
   return result;
 }

@@ -229,6 +229,50 @@ TEST_F(DotOrderCollectionTest, MatchingPrefersTheNearerPriceWhateverTheArrival) 
   }
 }
 
+TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {
+  // Two orders under one key; the nearer price belongs to the one whose time
+  // in force, instrument or match text differs from what the message says.
+  struct Case {
+    const char* what;
+    void (*tell_apart)(DotOrder& nearer);
+    void (*ask)(OrderMatchQuery& query);
+  };
+  const Case cases[] = {
+      {"time in force", [](DotOrder& o) { o.SetTimeInForce("GTC"); },
+       [](OrderMatchQuery& q) { q.timeInForce = "DAY"; }},
+      {"instrument", [](DotOrder& o) { o.SetInstrumentLetter('C'); },
+       [](OrderMatchQuery& q) { q.instrumentLetter = 'S'; }},
+      {"match text", [](DotOrder& o) { o.SetMatchText("AL2"); },
+       [](OrderMatchQuery& q) { q.matchText = "AL1"; }},
+  };
+  for (const Case& c : cases) {
+    for (bool nearer_first : {false, true}) {
+      DotOrderCollectionImpl orders;
+      DotOrder* nearer = nullptr;
+      DotOrder* farther = nullptr;
+      for (int i = 0; i < 2; ++i) {
+        bool make_nearer = (i == 0) == nearer_first;
+        DotOrder* order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+        order->SetSymbol("IBM");
+        order->SetSide("BUY");
+        order->SetQuantity(100);
+        order->SetInstrumentLetter('S');
+        order->SetMatchText("AL1");
+        order->SetPriceText(make_nearer ? "10.10" : "10.40");
+        (make_nearer ? nearer : farther) = order;
+      }
+      c.tell_apart(*nearer);
+      OrderMatchQuery query;
+      query.branch = "ABC";
+      query.sequence = 12;
+      query.date = 240115;
+      query.priceText = "10.00";
+      c.ask(query);
+      EXPECT_EQ(orders.FindMatchingOrder(query), farther) << c.what << " nearer first " << nearer_first;
+    }
+  }
+}
+
 TEST_F(DotOrderCollectionTest, MatchingFilters) {
   DotOrder* order = Add("ABC", 12, "IBM", "25 STP 26");
   order->SetRoute("ARCA");
@@ -259,7 +303,8 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
   cases.push_back({"stop within 5%", [&] { auto q = base(); q.priceText = "25.5 STP 26"; return q; }(), true});
   cases.push_back({"stop too far", [&] { auto q = base(); q.priceText = "30 STP 26"; return q; }(), false});
   cases.push_back({"market type", [&] { auto q = base(); q.priceText = "MKT"; return q; }(), false});
-  // A price that matched stands even when a later filter fails.
+  // A price within reach does not stand for an order that a later filter
+  // tells apart.
   cases.push_back({"price then tif",
                    [&] {
                      auto q = base();
@@ -267,7 +312,23 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
                      q.timeInForce = "GTC";
                      return q;
                    }(),
-                   true});
+                   false});
+  cases.push_back({"price then instrument",
+                   [&] {
+                     auto q = base();
+                     q.priceText = "25 STP 26";
+                     q.instrumentLetter = 'C';
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"price then match text",
+                   [&] {
+                     auto q = base();
+                     q.priceText = "25 STP 26";
+                     q.matchText = "AL1";
+                     return q;
+                   }(),
+                   false});
   cases.push_back({"match text", [&] { auto q = base(); q.matchText = "AL1"; return q; }(), false});
   for (const Case& c : cases)
     EXPECT_EQ(orders_.FindMatchingOrder(c.query) != nullptr, c.found) << c.what;
@@ -277,6 +338,10 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
   priced.priceText = "25 STP 26";
   priced.matchText = "AL1";
   EXPECT_EQ(orders_.FindMatchingOrder(priced), order);
+  // The match text alone finds its order too.
+  OrderMatchQuery matched = base();
+  matched.matchText = "AL1";
+  EXPECT_EQ(orders_.FindMatchingOrder(matched), order);
   OrderMatchQuery no_branch;
   EXPECT_EQ(orders_.FindMatchingOrder(no_branch), nullptr);
 }
