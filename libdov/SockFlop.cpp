@@ -513,6 +513,7 @@ void SockFlop::ChangeServers(int rewind) {
 
 void SockFlop::Close() {
   CancelLookup();
+  ForgetLivenessProbe();
   if (state_ == kConnected) {
     closeRequest();
     state_ = kClosing;
@@ -526,6 +527,7 @@ void SockFlop::Close() {
 
 void SockFlop::Shutdown() {
   CancelLookup();
+  ForgetLivenessProbe();
   CloseSocket();
   state_ = kClosed;
   ClearFragment();
@@ -534,6 +536,13 @@ void SockFlop::Shutdown() {
     plat::WsaCleanup();
     wsa_started_ = false;
   }
+}
+
+// A PING left unanswered belongs to the connection the owner just closed; the
+// probe must not later drop the closed session into the reconnect path.
+void SockFlop::ForgetLivenessProbe() {
+  ping_outstanding_ = false;
+  forced_read_done_ = false;
 }
 
 void SockFlop::CancelLookup() {

@@ -105,6 +105,7 @@ class SockFlop : public FlipFlopSink {
   // Sends bytes, keeping what did not go out; 0, kWsaEWouldBlock, -1 for a
   // remainder kept, or the socket error (after dropping the connection).
   int SendBytes(const char* bytes, size_t size, bool secret, const char* error_text, const char* resume_text);
+  void ForgetLivenessProbe();
   void CancelLookup();
   void CloseSocket();
   void DropConnection(const char* resume_text);

@@ -18,6 +18,7 @@ class Transport : public SockFlop {
     resume_ = resume;
   }
   void SetHost(const char* host) { Connect(host, "label", "TRADER1", "pw"); }
+  void MarkPingOutstanding() { ping_outstanding_ = true; }
 
  protected:
   int onData(const char*, int, int32_t) override { return 0; }
@@ -145,6 +146,35 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
     EXPECT_EQ(t.GetHost(), "127.0.0.2");
     EXPECT_EQ(t.GetBackUpServer(), "127.0.0.1");
     t.Shutdown();
+  }
+  loop.DestroyWindow(window);
+  loop.RunPending();
+  plat::SetLoop(nullptr);
+}
+
+TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
+  plat::ManualLoop loop(env_.clock);
+  plat::SetLoop(&loop);
+  const plat::WindowId window = loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
+  for (bool shutdown : {false, true}) {
+    Transport t;
+    ASSERT_EQ(t.Initialize(window), 0);
+    t.SetHost("127.0.0.1");
+    t.MarkPingOutstanding();
+    if (shutdown) {
+      t.Shutdown();
+    } else {
+      t.Close();
+    }
+    ASSERT_EQ(t.GetState(), SockFlop::kClosed);
+    // The liveness probe watches a live connection; a closed one must not be
+    // dropped into the reconnect path.
+    env_.clock.AdvanceMs(61'000);
+    t.OnTimer();
+    env_.clock.AdvanceMs(31'000);
+    t.OnTimer();
+    EXPECT_EQ(t.GetState(), SockFlop::kClosed) << (shutdown ? "shutdown" : "close");
+    EXPECT_FALSE(t.IsPingOutstanding());
   }
   loop.DestroyWindow(window);
   loop.RunPending();
