@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/foundation/Foundation.h"
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 #include "platform/core/Process.h"
 
 int main() {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 #include "platform/core/Process.h"
 
 namespace {

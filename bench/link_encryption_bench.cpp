@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "libdov/QelEncryptionAlgorithms.h"
-#include "libdov/SessionKeys.h"
-#include "libdov/StreamEncryption.h"
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/settings/SessionKeys.h"
+#include "libdov/crypto/StreamEncryption.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "libdov/NumberText.h"
+#include "libdov/text/NumberText.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
-#include "libdov/ZovevOrder.h"
-#include "libdov/ZovevText.h"
+#include "libdov/dialect/ZovevOrder.h"
+#include "libdov/ordertext/ZovevText.h"
 
 namespace {
 

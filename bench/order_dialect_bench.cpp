@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "libdov/DovFix.h"
-#include "libdov/ReportFix.h"
-#include "libdov/ZovevFix.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/ZovevFix.h"
 
 namespace {
 

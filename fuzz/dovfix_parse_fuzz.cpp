@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "libdov/AdminFix.h"
-#include "libdov/DovFix.h"
-#include "libdov/ReportFix.h"
-#include "libdov/ZovevFix.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/ZovevFix.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/FakeOrderDocument.h"
 #include "app/orders/OrderData.h"
-#include "libdov/AdminFix.h"
-#include "libdov/ReportFix.h"
-#include "libdov/RouterClient.h"
-#include "libdov/ZovevFix.h"
-#include "libdov/ZovevText.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/ordertext/ZovevText.h"
 #include "platform/loop/ManualLoop.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "libdov/BugOut.h"
-#include "libdov/IniSettings.h"
-#include "libdov/RouterClient.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"
 #include "tests/testkit/StationEnv.h"

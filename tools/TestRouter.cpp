@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "libdov/BugOut.h"
-#include "libdov/NewYorkTime.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "libdov/FlipFlop.h"
+#include "libdov/session/FlipFlop.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/net/Sockets.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 #include "tools/RealTimeLoop.h"
 #include "tools/TestRouter.h"
 

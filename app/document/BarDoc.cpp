@@ -5,7 +5,7 @@
 #include "app/document/OrderDocumentHooks.h"
 #include "app/foundation/QelIniUpdater.h"
 #include "app/orders/OptionExpiryDay.h"
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 
 CBarDoc::CBarDoc() = default;
 CBarDoc::~CBarDoc() = default;

@@ -1,6 +1,6 @@
 #include "app/document/QuoteDisplaySettings.h"
 
-#include "libdov/IniSettings.h"
+#include "libdov/settings/IniSettings.h"
 
 namespace {
 

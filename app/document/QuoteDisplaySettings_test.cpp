@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "libdov/IniSettings.h"
+#include "libdov/settings/IniSettings.h"
 #include "tests/testkit/TempDir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 
 namespace {
 

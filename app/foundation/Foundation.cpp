@@ -2,10 +2,10 @@
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "libdov/BugOut.h"
-#include "libdov/HomeOffice.h"
-#include "libdov/IniSettings.h"
-#include "libdov/NewYorkTime.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/HomeOffice.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
 
 namespace qel {
 

@@ -5,8 +5,8 @@
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "libdov/IniSettings.h"
-#include "libdov/NewYorkTime.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace {

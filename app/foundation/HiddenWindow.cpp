@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 #include "platform/core/Process.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"

@@ -6,8 +6,8 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/TextUtil.h"
-#include "libdov/BugOut.h"
-#include "libdov/IniSettings.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 
 namespace {

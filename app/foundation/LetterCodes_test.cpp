@@ -6,7 +6,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "libdov/IniSettings.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "tests/testkit/TempDir.h"
 

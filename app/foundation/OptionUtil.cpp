@@ -12,8 +12,8 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/NewOrderRequest.h"
-#include "libdov/NewYorkTime.h"
-#include "libdov/NumberText.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/foundation/OrderCodeTables.h"
 
-#include "libdov/DialectCodes.h"
+#include "libdov/dialect/DialectCodes.h"
 
 #include <strings.h>
 

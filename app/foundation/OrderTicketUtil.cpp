@@ -14,9 +14,9 @@
 #include "app/orders/NewOrderRequest.h"
 #include "app/orders/QvrDialog.h"
 #include "app/tools/QvrBranch.h"
-#include "libdov/IniSettings.h"
-#include "libdov/NewYorkTime.h"
-#include "libdov/ZovevFix.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "libdov/BugOut.h"
-#include "libdov/IniSettings.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Process.h"
 #include "platform/core/Profile.h"
 #include "platform/loop/MessageLoop.h"

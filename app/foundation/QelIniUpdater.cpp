@@ -9,7 +9,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/TextUtil.h"
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/document/BarDoc.h"
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 #include "platform/core/Process.h"
 #include "tests/testkit/TempDir.h"
 

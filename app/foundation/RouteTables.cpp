@@ -6,7 +6,7 @@
 #include <map>
 
 #include "app/marketdata/OptionExchangeCodes.h"
-#include "libdov/IniSettings.h"
+#include "libdov/settings/IniSettings.h"
 
 static_assert(std::is_sorted(HeldOrderRoutes.begin(), HeldOrderRoutes.end()), "membership is a binary search");
 

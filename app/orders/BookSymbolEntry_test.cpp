@@ -14,7 +14,8 @@
 namespace {
 
 struct FakeOrder : DeskBookOrder {
-  FakeOrder(std::string side, double price, long leaves) : side(std::move(side)), price(price), leaves(leaves) {}
+  FakeOrder(std::string side_word, double limit, long leaves_quantity)
+      : side(std::move(side_word)), price(limit), leaves(leaves_quantity) {}
   double GetLimitPriceValue() override { return price; }
   long GetLeavesQuantity() const override { return leaves; }
   std::string GetSideWord() const override { return side; }

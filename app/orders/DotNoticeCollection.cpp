@@ -9,10 +9,10 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/OptionUtil.h"
-#include "libdov/DialectCodes.h"
-#include "libdov/RouterClient.h"
-#include "libdov/XmlElement.h"
-#include "libdov/ZovevOrder.h"
+#include "libdov/dialect/DialectCodes.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/XmlElement.h"
+#include "libdov/dialect/ZovevOrder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/orders/FakeOrderDocument.h"
-#include "libdov/RouterClient.h"
-#include "libdov/ZovevOrder.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Clock.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/FakeOrderDocument.h"
 #include "app/orders/OrderData.h"
-#include "libdov/DovFix.h"
-#include "libdov/RouterClient.h"
-#include "libdov/ZovevFix.h"
-#include "libdov/ZovevOrder.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "platform/loop/ManualLoop.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/ParentOrderAccess.h"
-#include "libdov/DialectCodes.h"
-#include "libdov/DovFix.h"
-#include "libdov/NumberText.h"
-#include "libdov/OrderKeys.h"
+#include "libdov/dialect/DialectCodes.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/text/NumberText.h"
+#include "libdov/dialect/OrderKeys.h"
 #include "platform/core/Clock.h"
 
 // The record's one-byte marks behind the order's lettered flags:

@@ -47,12 +47,12 @@ class FakeOrderHooks : public OrderDocumentHooks {
 class FakeOrderDocument {
  public:
   FakeOrderDocument() {
-    auto hooks = std::make_unique<FakeOrderHooks>();
-    this->hooks = hooks.get();
-    doc.m_orderHooks = std::move(hooks);
-    auto securities = std::make_unique<FakeSecurities>();
-    this->securities = securities.get();
-    doc.m_securities = std::move(securities);
+    auto owned_hooks = std::make_unique<FakeOrderHooks>();
+    hooks = owned_hooks.get();
+    doc.m_orderHooks = std::move(owned_hooks);
+    auto owned_securities = std::make_unique<FakeSecurities>();
+    securities = owned_securities.get();
+    doc.m_securities = std::move(owned_securities);
     ResetBarDocCache();
     SetActiveDocumentSource([this] { return &doc; });
   }

@@ -5,7 +5,7 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/marketdata/Securities.h"
-#include "libdov/ZovevFix.h"
+#include "libdov/dialect/ZovevFix.h"
 
 MasterOrder::MasterOrder(std::string name, std::string symbol, std::string side)
     : m_name(std::move(name)), m_symbol(std::move(symbol)), m_side(std::move(side)) {}

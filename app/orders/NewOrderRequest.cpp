@@ -1,6 +1,8 @@
 #include "app/orders/NewOrderRequest.h"
 
 #include <algorithm>
+
+#include <fmt/printf.h>
 #include <bit>
 #include <cctype>
 #include <cstdio>
@@ -12,8 +14,8 @@
 #include <vector>
 
 #include "app/foundation/DocAccess.h"
-#include "libdov/NumberText.h"
-#include "libdov/ZovevFix.h"
+#include "libdov/text/NumberText.h"
+#include "libdov/dialect/ZovevFix.h"
 
 // The stored image is the struct's bytes, so the struct must have exactly the
 // file's layout: no hidden padding and every field at its offset.
@@ -104,11 +106,7 @@ bool HasText(const char (&field)[N]) {
   return field[0] != '\0';
 }
 
-std::string PrintfNumber(const char* format, int32_t value) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
+std::string PrintfNumber(const char* format, int32_t value) { return fmt::sprintf(format, value); }
 
 // Cuts the first "<key>-" token out of the other items and gives its letters,
 // so that they join the request's own letters of that item. The cut runs up

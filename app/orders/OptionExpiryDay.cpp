@@ -4,9 +4,9 @@
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderData.h"
 #include "app/foundation/OrderCodeTables.h"
-#include "libdov/DovFix.h"
-#include "libdov/ZovevOrder.h"
-#include "libdov/ZovevText.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ZovevOrder.h"
+#include "libdov/ordertext/ZovevText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/marketdata/FakeSecurities.h"
 #include "app/orders/OrderData.h"
-#include "libdov/ZovevOrder.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Clock.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/marketdata/Securities.h"
 #include "app/tools/Allocation.h"
-#include "libdov/NumberText.h"
-#include "libdov/OrderKeys.h"
-#include "libdov/ReportFix.h"
-#include "libdov/RouterClient.h"
-#include "libdov/ZovevFix.h"
-#include "libdov/ZovevOrder.h"
-#include "libdov/ZovevText.h"
+#include "libdov/text/NumberText.h"
+#include "libdov/dialect/OrderKeys.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/ZovevOrder.h"
+#include "libdov/ordertext/ZovevText.h"
 
 namespace {
 
@@ -474,24 +474,24 @@ bool OrderData::RecordFill(std::unique_ptr<OrderFill> fill) {
   return !fills->IsDuplicate(added);
 }
 
-void OrderData::AttachAllocation(const CAllocation* allocation) {
-  if (!allocation)
+void OrderData::AttachAllocation(const CAllocation* source) {
+  if (!source)
     return;
-  if (this->allocation && this->allocation->GetAllocationId() == allocation->GetId())
+  if (allocation && allocation->GetAllocationId() == source->GetId())
     return;
-  this->allocation = std::make_unique<OrderAllocationList>(allocation);
+  allocation = std::make_unique<OrderAllocationList>(source);
 }
 
-void OrderData::AddAllocationEntry(const std::string& account, int32_t quantity, double amount,
+void OrderData::AddAllocationEntry(const std::string& entryAccount, int32_t entryQuantity, double amount,
                                    const CCustomerShare* reference, const std::string& text1,
                                    const std::string& text2, const std::string& text3) {
   if (!allocation)
     return;
   auto entry = std::make_unique<OrderAllocationEntry>();
-  entry->account = account;
+  entry->account = entryAccount;
   entry->amount = amount;
   entry->reference = reference;
-  entry->quantity = quantity;
+  entry->quantity = entryQuantity;
   entry->text1 = text1;
   entry->text2 = text2;
   entry->text3 = text3;

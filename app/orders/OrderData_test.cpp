@@ -8,12 +8,12 @@
 #include "app/foundation/DocAccess.h"
 #include "app/marketdata/FakeSecurities.h"
 #include "app/tools/Allocation.h"
-#include "libdov/DovFix.h"
-#include "libdov/OrderKeys.h"
-#include "libdov/RouterClient.h"
-#include "libdov/ZovevFix.h"
-#include "libdov/ZovevOrder.h"
-#include "libdov/ZovevText.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/OrderKeys.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/ZovevOrder.h"
+#include "libdov/ordertext/ZovevText.h"
 #include "platform/core/Clock.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/tools/Allocation.h"
-#include "libdov/AdminFix.h"
-#include "libdov/ReportFix.h"
-#include "libdov/ZovevOrder.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/ZovevOrder.h"
 
 // --- Fills
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/tools/Allocation.h"
-#include "libdov/AdminFix.h"
-#include "libdov/DovFix.h"
-#include "libdov/ReportFix.h"
-#include "libdov/ZovevOrder.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Clock.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/orders/QvrDialog.h"
 
-#include "libdov/BugOut.h"
+#include "libdov/log/BugOut.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "libdov/BugOut.h"
-#include "libdov/HomeOffice.h"
-#include "libdov/StationId.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/HomeOffice.h"
+#include "libdov/session/StationId.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Process.h"
 #include "platform/core/Registry.h"

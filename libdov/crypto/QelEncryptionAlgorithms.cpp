@@ -1,0 +1,886 @@
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/settings/SessionKeys.h"
+#include "platform/core/Clock.h"
+#include "platform/crypto/Crypt.h"
+
+namespace dov {
+
+namespace {
+
+constexpr const char* kSource = "Shared\\DovCPlusPlus\\QelEncryptionAlgorithms";
+constexpr int kMaxLoggedErrors = 50;
+constexpr size_t kTableWords = 4096;
+constexpr uint32_t kOwnKeyBits = 64;
+constexpr uint32_t kRc2KeyBits = 128;
+constexpr uint32_t kRc2ShortKeyBits = 40;
+
+// ---- Shared state ------------------------------------------------------------
+
+std::atomic<int> g_instances{0};
+std::mutex g_provider_mutex;
+std::shared_ptr<plat::CryptProvider> g_provider;  // mshCryptProv
+std::atomic<uint32_t> g_rc2_capability{0};        // msRC2_KeyLenCapability
+std::atomic<bool> g_provider_failure_logged{false};
+std::atomic<uint32_t> g_salt_counter_id1{0};
+std::atomic<uint32_t> g_salt_counter_id2{0};
+
+uint32_t KeySizeOf(uint32_t id) {
+  switch (id) {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+      return kOwnKeyBits;
+    case 4:
+      return kRc2KeyBits;
+    default:
+      return 0;
+  }
+}
+
+// ---- Text forms --------------------------------------------------------------
+
+constexpr char kDashAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+constexpr char kDotAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._";
+
+using DecodeTable = std::array<uint8_t, 256>;
+
+constexpr DecodeTable MakeDecodeTable(const char* alphabet) {
+  DecodeTable table{};
+  for (uint8_t i = 0; i < 64; ++i) table[static_cast<uint8_t>(alphabet[i])] = i;
+  return table;
+}
+
+constexpr DecodeTable kDashDecode = MakeDecodeTable(kDashAlphabet);
+constexpr DecodeTable kDotDecode = MakeDecodeTable(kDotAlphabet);
+
+std::string EncodeBase64(std::string_view bytes, const char* alphabet) {
+  std::string out;
+  out.reserve((bytes.size() * 4 + 2) / 3);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - i);
+    uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16;
+    if (n > 1) group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
+    if (n > 2) group |= static_cast<uint8_t>(bytes[i + 2]);
+    for (size_t c = 0; c <= n; ++c) out.push_back(alphabet[(group >> (18 - 6 * c)) & 63]);
+  }
+  return out;
+}
+
+std::string DecodeBase64(std::string_view text, const DecodeTable& table) {
+  std::string out;
+  out.reserve(text.size() * 3 / 4);
+  for (size_t i = 0; i < text.size(); i += 4) {
+    const size_t n = std::min<size_t>(4, text.size() - i);
+    uint32_t group = 0;
+    for (size_t c = 0; c < 4; ++c) {
+      group <<= 6;
+      if (c < n) group |= table[static_cast<uint8_t>(text[i + c])];
+    }
+    for (size_t b = 0; b + 1 < n; ++b) out.push_back(static_cast<char>((group >> (16 - 8 * b)) & 0xFF));
+  }
+  return out;
+}
+
+// ---- Our own cipher ----------------------------------------------------------
+
+uint8_t RotateRight(uint8_t x, unsigned r) { return static_cast<uint8_t>(std::rotr(x, static_cast<int>(r & 7))); }
+uint8_t RotateLeft(uint8_t x, unsigned r) { return static_cast<uint8_t>(std::rotl(x, static_cast<int>(r & 7))); }
+uint8_t ByteOf(uint32_t word, unsigned k) { return static_cast<uint8_t>(word >> (8 * k)); }
+
+class Generator {
+ public:
+  Generator(uint32_t a, uint32_t b, uint32_t start) : a_(a), b_(b), s_(start) {}
+  uint32_t Next() {
+    s_ += a_ * b_;
+    const uint32_t out = s_;
+    a_ = std::rotl(a_ + b_, static_cast<int>(b_ & 31));
+    b_ = std::rotl(b_ + a_, static_cast<int>(a_ & 31));
+    return out;
+  }
+
+ private:
+  uint32_t a_;
+  uint32_t b_;
+  uint32_t s_;
+};
+
+// The two swap positions of step k for frame byte j, before the reduction.
+uint8_t SwapFirst(uint32_t word, unsigned j, unsigned k) { return RotateRight(ByteOf(word, k), j); }
+uint8_t SwapSecond(uint32_t word, unsigned j, unsigned k) { return RotateLeft(ByteOf(word, 3 - k), j); }
+
+// Where a message finds its generator words and swap values: the key table
+// when it is long enough, else words made for this message.
+struct Schedule {
+  const uint32_t* words = nullptr;
+  const uint8_t* first = nullptr;  // null: compute from words
+  const uint8_t* second = nullptr;
+  std::vector<uint32_t> own;
+
+  uint8_t First(size_t j, unsigned k) const {
+    return first ? first[j * 4 + k] : SwapFirst(words[j], static_cast<unsigned>(j), k);
+  }
+  uint8_t Second(size_t j, unsigned k) const {
+    return second ? second[j * 4 + k] : SwapSecond(words[j], static_cast<unsigned>(j), k);
+  }
+  uint8_t GenByte(size_t j, unsigned k) const { return ByteOf(words[2 * j + k / 4], k % 4); }
+};
+
+void Substitute(std::string& frame, const Schedule& s, const RotationBytes& rot) {
+  for (size_t j = 0; j < frame.size(); ++j) {
+    uint8_t x = static_cast<uint8_t>(frame[j]);
+    if (j > 0) x ^= static_cast<uint8_t>(frame[j - 1]);
+    for (unsigned k = 0; k < 8; ++k) {
+      x = static_cast<uint8_t>(x + s.GenByte(j, k));
+      x = RotateRight(x, s.GenByte(j, rot[k]));
+    }
+    frame[j] = static_cast<char>(x);
+  }
+}
+
+void Unsubstitute(std::string& frame, const Schedule& s, const RotationBytes& rot) {
+  for (size_t j = frame.size(); j-- > 0;) {
+    uint8_t x = static_cast<uint8_t>(frame[j]);
+    for (unsigned k = 8; k-- > 0;) {
+      x = RotateLeft(x, s.GenByte(j, rot[k]));
+      x = static_cast<uint8_t>(x - s.GenByte(j, k));
+    }
+    if (j > 0) x ^= static_cast<uint8_t>(frame[j - 1]);
+    frame[j] = static_cast<char>(x);
+  }
+}
+
+void Permute(std::string& frame, const Schedule& s) {
+  const size_t n = frame.size();
+  for (size_t j = 0; j < n; ++j) {
+    for (unsigned k = 0; k < 4; ++k) std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+  }
+}
+
+void Unpermute(std::string& frame, const Schedule& s) {
+  const size_t n = frame.size();
+  for (size_t j = n; j-- > 0;) {
+    for (unsigned k = 4; k-- > 0;) std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+  }
+}
+
+uint8_t ByteSum(std::string_view bytes) {
+  uint8_t sum = 0;
+  for (char c : bytes) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
+  return sum;
+}
+
+// The first four characters of "%1u%02u%1u" (day of the week, month, day of
+// the month) of the New York date, as a little-endian word.
+uint32_t NewYorkDateStart() {
+  plat::SystemTime st;
+  GetNewYorkSystemTime(st);
+  char text[32];
+  std::snprintf(text, sizeof text, "%1u%02u%1u", static_cast<unsigned>(st.wDayOfWeek), static_cast<unsigned>(st.wMonth),
+                static_cast<unsigned>(st.wDay));
+  uint32_t word = 0;
+  for (int i = 3; i >= 0; --i) word = (word << 8) | static_cast<uint8_t>(text[i]);
+  return word;
+}
+
+// Salt of ids 1 and 2: a counter that every encryption moves on, plus two
+// draws of a generator seeded from the clock. It need not be secret, only
+// differ from message to message.
+uint32_t CountedSalt(std::atomic<uint32_t>& counter, uint32_t addend) {
+  uint32_t old = counter.load();
+  uint32_t next;
+  do {
+    next = old * 3 + addend;
+  } while (!counter.compare_exchange_weak(old, next));
+  plat::SystemTime now;
+  plat::GetSystemTime(now);
+  const auto seconds = static_cast<uint32_t>(plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()));
+  std::minstd_rand draw(now.wMilliseconds ^ seconds);
+  const uint32_t first = static_cast<uint32_t>(draw());
+  const uint32_t second = static_cast<uint32_t>(draw());
+  return first * second + next;
+}
+
+}  // namespace
+
+// ---- Variants and the key table ---------------------------------------------
+
+namespace {
+
+struct Variant {
+  enum class Text { Raw, Dash, Dot };
+  const RotationBytes& rotation;
+  size_t salt_bytes;
+  bool check_byte;
+  Text text;
+};
+
+const Variant kId1{kCipherRotationBytesId1, 4, true, Variant::Text::Dash};
+const Variant kId2{kCipherRotationBytesId2, 4, true, Variant::Text::Dash};
+const Variant kId3{kCipherRotationBytesId3, 4, true, Variant::Text::Raw};
+const Variant kId5{kCipherRotationBytesId3, 3, false, Variant::Text::Dot};
+
+const Variant& VariantOf(uint32_t id) {
+  switch (id) {
+    case 1:
+      return kId1;
+    case 2:
+      return kId2;
+    case 5:
+      return kId5;
+    default:
+      return kId3;
+  }
+}
+
+uint32_t StartValue(uint32_t id) {
+  switch (id) {
+    case 1:
+      return NewYorkDateStart();
+    case 2:
+      return kCipherStartId2;
+    default:
+      return kCipherStartId3;
+  }
+}
+
+}  // namespace
+
+struct CQelEncryptionAlgorithms::Id3Table {
+  std::array<uint32_t, kTableWords> words;
+  std::array<uint8_t, kTableWords * 4> first;
+  std::array<uint8_t, kTableWords * 4> second;
+
+  // Key material: not left behind in freed memory.
+  ~Id3Table() {
+    plat::CryptWipe(words.data(), sizeof words);
+    plat::CryptWipe(first.data(), sizeof first);
+    plat::CryptWipe(second.data(), sizeof second);
+  }
+};
+
+// Ids 3 and 5 share the generator start, so a table built for id 3 serves both.
+const CQelEncryptionAlgorithms::Id3Table* CQelEncryptionAlgorithms::TableFor(uint32_t id) const {
+  return id == 3 || id == 5 ? id3_table_.get() : nullptr;
+}
+
+// ---- Construction -------------------------------------------------------------
+
+namespace {
+
+uint32_t AcquireNewKeyset(const char* name, std::unique_ptr<plat::CryptProvider>& opened) {
+  const uint32_t rc = plat::CryptProvider::Acquire(name, plat::kCryptNewKeyset, opened);
+  if (rc == 0) {
+    BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET", name);
+  } else {
+    BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET error %x",
+              name, rc);
+  }
+  return rc;
+}
+
+// The first instance to learn what RC2 key length the provider makes records
+// it for all.
+void RecordRc2Capability(uint32_t bits) {
+  uint32_t unknown = 0;
+  if (g_rc2_capability.compare_exchange_strong(unknown, bits)) {
+    BugOutLog(2, kSource, __LINE__, "CQelEncryptionAlgorithms::Init() msRC2_KeyLenCapability set to %u bit", bits);
+  }
+}
+
+}  // namespace
+
+CQelEncryptionAlgorithms::CQelEncryptionAlgorithms() { g_instances.fetch_add(1); }
+
+CQelEncryptionAlgorithms::~CQelEncryptionAlgorithms() {
+  key_word_a_ = 0;
+  key_word_b_ = 0;
+  ready_ = false;
+  ReleaseKeys();
+  provider_.reset();
+  if (g_instances.fetch_sub(1) == 1) {
+    std::lock_guard<std::mutex> lock(g_provider_mutex);
+    g_provider.reset();
+  }
+}
+
+int CQelEncryptionAlgorithms::GetInstanceCount() { return g_instances.load(); }
+
+uint32_t CQelEncryptionAlgorithms::GetRC2_KeyLenCapability() { return g_rc2_capability.load(); }
+
+void CQelEncryptionAlgorithms::LogFailure(int line, const char* format, ...) {
+  failed_ = true;
+  if (++error_count_ >= kMaxLoggedErrors) return;
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  BugOutLog(1, kSource, line, "%s", text);
+}
+
+void CQelEncryptionAlgorithms::ReleaseKeys() {
+  id3_table_.reset();
+  rc2_key_.reset();
+  rsa_key_.reset();
+}
+
+// ---- Provider -------------------------------------------------------------------
+
+std::shared_ptr<plat::CryptProvider> CQelEncryptionAlgorithms::Provider() const {
+  if (provider_) return provider_;
+  std::lock_guard<std::mutex> lock(g_provider_mutex);
+  return g_provider;
+}
+
+bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
+  std::lock_guard<std::mutex> lock(g_provider_mutex);
+  if (g_provider) {
+    provider_ = g_provider;
+    return true;
+  }
+  const char* name = kKeyContainerName;
+  std::unique_ptr<plat::CryptProvider> opened;
+  uint32_t rc = plat::CryptProvider::Acquire(name, 0, opened);
+  if (rc == 0) {
+    BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL", name);
+  } else {
+    BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL error %x", name, rc);
+    rc = AcquireNewKeyset(name, opened);
+  }
+  if (rc != 0 && with_delete_try) {
+    std::unique_ptr<plat::CryptProvider> none;
+    const uint32_t deleted = plat::CryptProvider::Acquire(name, plat::kCryptDeleteKeyset, none);
+    if (deleted != 0) {
+      BugOutLog(3, kSource, __LINE__,
+                "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_DELETEKEYSET error %x", name, deleted);
+    }
+    rc = AcquireNewKeyset(name, opened);
+  }
+  if (rc != 0) {
+    if (with_delete_try && !g_provider_failure_logged.exchange(true)) {
+      BugOutLog(1, kSource, __LINE__,
+                "CQelEncryptionAlgorithms::Init() CryptAcquireContext MS_ENHANCED_PROV PROV_RSA_FULL error %x", rc);
+    }
+    return false;
+  }
+  opened->AllowShortRc2Keys(AllowRC2_40BitKeys());
+  g_provider = std::move(opened);
+  provider_ = g_provider;
+  return true;
+}
+
+// ---- Selecting ------------------------------------------------------------------
+
+bool CQelEncryptionAlgorithms::SetAlgorithm(uint32_t id, uint32_t key_word_a, uint32_t key_word_b) {
+  ready_ = false;
+  if (id > kHighestId || KeySizeOf(id) != kOwnKeyBits) return false;
+  selected_id_ = id;
+  key_word_a_ = key_word_a;
+  key_word_b_ = key_word_b;
+  key_word_count_ = 2;
+  ReleaseKeys();
+  const bool have_provider = OpenProvider(false);
+  ready_ = true;
+  if (id == 3) return BuildId3Table();
+  return have_provider;
+}
+
+bool CQelEncryptionAlgorithms::BuildId3Table() {
+  std::unique_ptr<Id3Table> table(new (std::nothrow) Id3Table);
+  if (!table) return false;
+  Generator gen(key_word_a_, key_word_b_, kCipherStartId3);
+  for (size_t i = 0; i < kTableWords; ++i) {
+    const uint32_t word = gen.Next();
+    table->words[i] = word;
+    for (unsigned k = 0; k < 4; ++k) {
+      table->first[i * 4 + k] = SwapFirst(word, static_cast<unsigned>(i), k);
+      table->second[i * 4 + k] = SwapSecond(word, static_cast<unsigned>(i), k);
+    }
+  }
+  id3_table_ = std::move(table);
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::MakeRc2Key(uint32_t bits, bool log_failure) {
+  auto provider = Provider();
+  if (!provider) return false;
+  std::unique_ptr<plat::CryptKey> key;
+  const uint32_t rc = provider->GenRc2Key(bits, key);
+  if (rc != 0) {
+    if (log_failure) {
+      LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptGenKey RC2 %u bit error %x",
+                 instance_name_.c_str(), bits, rc);
+    }
+    return false;
+  }
+  rc2_key_ = std::move(key);
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
+  ready_ = false;
+  ReleaseKeys();
+  public_key_blob_.clear();
+  const bool have_provider = OpenProvider(true);
+  ready_ = true;
+  selected_id_ = 4;
+  if (!have_provider) return false;
+  if (!plat::CryptRc2Available()) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() %s", instance_name_.c_str(),
+               plat::CryptLibraryError().c_str());
+  }
+
+  bool ok = false;
+  if (key_exchange) {
+    std::unique_ptr<plat::CryptKey> pair;
+    uint32_t rc = provider_->GetUserKey(plat::kKeySpecExchange, pair);
+    if (rc == plat::kCryptNoKey) rc = provider_->GenExchangeKey(pair);
+    if (rc != 0) {
+      LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptGenKey AT_KEYEXCHANGE error %x",
+                 instance_name_.c_str(), rc);
+    } else {
+      rsa_key_ = std::move(pair);
+      rc = rsa_key_->ExportPublicKeyBlob(public_key_blob_);
+      if (rc != 0) {
+        LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptExportKey PUBLICKEYBLOB error %x",
+                   instance_name_.c_str(), rc);
+      }
+      ok = !public_key_blob_.empty();
+    }
+  } else {
+    uint32_t bits = kRc2KeyBits;
+    if (!MakeRc2Key(bits, !provider_->ShortRc2KeysAllowed())) {
+      bits = kRc2ShortKeyBits;
+      if (provider_->ShortRc2KeysAllowed()) MakeRc2Key(bits, true);
+    }
+    if (rc2_key_) {
+      rc2_key_->SetEffectiveKeyBits(bits);
+      RecordRc2Capability(bits);
+      ok = true;
+    }
+  }
+
+  if (g_rc2_capability.load() == 0) {
+    std::unique_ptr<plat::CryptKey> probe;
+    uint32_t bits = kRc2KeyBits;
+    if (provider_->GenRc2Key(bits, probe) != 0) {
+      bits = kRc2ShortKeyBits;
+      if (provider_->GenRc2Key(bits, probe) != 0) bits = 0;
+    }
+    if (bits != 0) RecordRc2Capability(bits);
+  }
+  return ok;
+}
+
+// ---- Dispatch ---------------------------------------------------------------------
+
+namespace {
+
+using CipherOp = bool (CQelEncryptionAlgorithms::*)(std::string_view, std::string&);
+
+// The operation of ids 1 to kHighestId among ops; null for any other id.
+CipherOp OpForId(uint32_t id, const std::array<CipherOp, CQelEncryptionAlgorithms::kHighestId>& ops) {
+  return id >= 1 && id <= ops.size() ? ops[id - 1] : nullptr;
+}
+
+}  // namespace
+
+bool CQelEncryptionAlgorithms::Encrypt(std::string_view plain, std::string& out) {
+  static constexpr std::array<CipherOp, kHighestId> kOps = {
+      &CQelEncryptionAlgorithms::Encrypt_Id_1, &CQelEncryptionAlgorithms::Encrypt_Id_2,
+      &CQelEncryptionAlgorithms::Encrypt_Id_3, &CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4,
+      &CQelEncryptionAlgorithms::Encrypt_Id_5};
+  const CipherOp op = OpForId(selected_id_, kOps);
+  return op != nullptr && (this->*op)(plain, out);
+}
+
+bool CQelEncryptionAlgorithms::Decrypt(std::string_view cipher, std::string& out) {
+  static constexpr std::array<CipherOp, kHighestId> kOps = {
+      &CQelEncryptionAlgorithms::Decrypt_Id_1, &CQelEncryptionAlgorithms::Decrypt_Id_2,
+      &CQelEncryptionAlgorithms::Decrypt_Id_3, &CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4,
+      &CQelEncryptionAlgorithms::Decrypt_Id_5};
+  const CipherOp op = OpForId(selected_id_, kOps);
+  return op != nullptr && (this->*op)(cipher, out);
+}
+
+bool CQelEncryptionAlgorithms::Encrypt_Id_1(std::string_view plain, std::string& out) {
+  return EncryptOwn(1, plain, nullptr, out);
+}
+bool CQelEncryptionAlgorithms::Decrypt_Id_1(std::string_view cipher, std::string& out) {
+  return DecryptOwn(1, cipher, out);
+}
+bool CQelEncryptionAlgorithms::Encrypt_Id_2(std::string_view plain, std::string& out) {
+  return EncryptOwn(2, plain, nullptr, out);
+}
+bool CQelEncryptionAlgorithms::Decrypt_Id_2(std::string_view cipher, std::string& out) {
+  return DecryptOwn(2, cipher, out);
+}
+bool CQelEncryptionAlgorithms::Encrypt_Id_3(std::string_view plain, std::string& out) {
+  return EncryptOwn(3, plain, nullptr, out);
+}
+bool CQelEncryptionAlgorithms::Decrypt_Id_3(std::string_view cipher, std::string& out) {
+  return DecryptOwn(3, cipher, out);
+}
+bool CQelEncryptionAlgorithms::Encrypt_Id_5(std::string_view plain, std::string& out) {
+  return EncryptOwn(5, plain, nullptr, out);
+}
+bool CQelEncryptionAlgorithms::Decrypt_Id_5(std::string_view cipher, std::string& out) {
+  return DecryptOwn(5, cipher, out);
+}
+
+bool CQelEncryptionAlgorithms::Encrypt_Id_3_FixedSalt(std::string_view plain, std::string& out) {
+  if (selected_id_ != 3) return false;
+  const uint32_t salt = kCipherFixedSaltId3;
+  return EncryptOwn(3, plain, &salt, out);
+}
+
+// ---- Our own cipher ---------------------------------------------------------------
+
+namespace {
+
+// Fills s for a frame of n bytes, from the key table (null when the id has
+// none) when it covers the 2n generator words the frame needs. A template
+// because the table's type is the class's own.
+template <typename Table>
+bool MakeSchedule(Schedule& s, size_t n, uint32_t a, uint32_t b, uint32_t start, const Table* table) {
+  if (table && 2 * n <= kTableWords) {
+    s.words = table->words.data();
+    s.first = table->first.data();
+    s.second = table->second.data();
+    return true;
+  }
+  try {
+    s.own.resize(2 * n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  Generator gen(a, b, start);
+  for (auto& w : s.own) w = gen.Next();
+  s.words = s.own.data();
+  return true;
+}
+
+}  // namespace
+
+bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, const uint32_t* fixed_salt,
+                                          std::string& out) {
+  if (plain.empty() || !ready_ || selected_id_ != id) return false;
+  const Variant& variant = VariantOf(id);
+  uint32_t salt = 0;
+  if (fixed_salt) {
+    salt = *fixed_salt;
+  } else if (id == 1) {
+    salt = CountedSalt(g_salt_counter_id1, kCipherSaltAddendId1);
+  } else if (id == 2) {
+    salt = CountedSalt(g_salt_counter_id2, kCipherSaltAddendId2);
+  } else if (!RandomData(salt)) {
+    return false;
+  }
+
+  try {
+    std::string frame;
+    frame.reserve(plain.size() + variant.salt_bytes + 1);
+    for (unsigned i = 0; i < variant.salt_bytes; ++i) frame.push_back(static_cast<char>(ByteOf(salt, i)));
+    frame.append(plain);
+    if (variant.check_byte) frame.push_back(static_cast<char>(ByteSum(frame)));
+
+    Schedule schedule;
+    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id))) return false;
+    Substitute(frame, schedule, variant.rotation);
+    Permute(frame, schedule);
+
+    switch (variant.text) {
+      case Variant::Text::Raw:
+        out.swap(frame);
+        break;
+      case Variant::Text::Dash:
+        out = EncodeBase64(frame, kDashAlphabet);
+        break;
+      case Variant::Text::Dot:
+        out = EncodeBase64(frame, kDotAlphabet);
+        break;
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, std::string& out) {
+  if (cipher.empty() || !ready_ || selected_id_ != id) return false;
+  const Variant& variant = VariantOf(id);
+  try {
+    std::string frame;
+    switch (variant.text) {
+      case Variant::Text::Raw:
+        frame.assign(cipher);
+        break;
+      case Variant::Text::Dash:
+        frame = DecodeBase64(cipher, kDashDecode);
+        break;
+      case Variant::Text::Dot:
+        frame = DecodeBase64(cipher, kDotDecode);
+        break;
+    }
+    const size_t overhead = variant.salt_bytes + (variant.check_byte ? 1 : 0);
+    if (frame.size() < overhead + 1) return false;
+
+    Schedule schedule;
+    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id))) return false;
+    Unpermute(frame, schedule);
+    Unsubstitute(frame, schedule, variant.rotation);
+
+    if (variant.check_byte) {
+      const std::string_view body(frame.data(), frame.size() - 1);
+      if (ByteSum(body) != static_cast<uint8_t>(frame.back())) return false;
+      frame.pop_back();
+    }
+    out = frame.substr(variant.salt_bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// ---- RC2 -----------------------------------------------------------------------------
+
+bool CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view plain, std::string& out) {
+  if (plain.empty()) return false;
+  if (!rc2_key_) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error",
+               instance_name_.c_str());
+    return false;
+  }
+  const uint32_t rc = rc2_key_->Encrypt(plain, out);
+  if (rc == plat::kCryptNoMemory) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() error",
+               instance_name_.c_str());
+    return false;
+  }
+  if (rc != 0) {
+    LogFailure(__LINE__,
+               "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptEncrypt error %lu",
+               instance_name_.c_str(), static_cast<unsigned long>(rc));
+    return false;
+  }
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view cipher, std::string& out) {
+  if (cipher.empty()) return false;
+  if (!rc2_key_) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error",
+               instance_name_.c_str());
+    return false;
+  }
+  const uint32_t rc = rc2_key_->Decrypt(cipher, out);
+  if (rc == plat::kCryptNoMemory) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() error",
+               instance_name_.c_str());
+    return false;
+  }
+  if (rc != 0) {
+    LogFailure(
+        __LINE__,
+        "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptDecrypt error %x input data "
+        "size %lu",
+        instance_name_.c_str(), rc, static_cast<unsigned long>(cipher.size()));
+    return false;
+  }
+  return true;
+}
+
+uint32_t CQelEncryptionAlgorithms::GetRC2_KeyBits() const { return rc2_key_ ? rc2_key_->KeyBits() : 0; }
+
+uint32_t CQelEncryptionAlgorithms::GetEffectiveRC2_KeyBits() const {
+  return rc2_key_ ? rc2_key_->EffectiveKeyBits() : 0;
+}
+
+// ---- Key exchange ---------------------------------------------------------------------
+
+bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_blob, std::string& wrapped_session_key) {
+  auto provider = Provider();
+  if (!provider) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() !mshCryptProv error", instance_name_.c_str());
+    return false;
+  }
+  if (selected_id_ < 4) return false;
+  rsa_key_.reset();
+  // Only a public key may come from the peer here.
+  uint32_t rc = peer_public_key_blob.empty() || static_cast<uint8_t>(peer_public_key_blob[0]) != plat::kPublicKeyBlob
+                    ? plat::kCryptBadType
+                    : provider->ImportKey(peer_public_key_blob, nullptr, rsa_key_);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptImportKey error %x",
+               instance_name_.c_str(), rc);
+    return false;
+  }
+  rc = rc2_key_ ? rc2_key_->ExportSimpleBlob(*rsa_key_, wrapped_session_key) : plat::kCryptNoKey;
+  if (rc == plat::kCryptNoMemory) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() error", instance_name_.c_str());
+    return false;
+  }
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptExportKey error %x",
+               instance_name_.c_str(), rc);
+    return false;
+  }
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::ImportSessionKey(std::string_view wrapped_session_key) {
+  auto provider = Provider();
+  if (provider && selected_id_ < 4) return false;
+  if (!provider || !rsa_key_) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::ImportSessionKey() !mshCryptProv || !mh_RSA_Key error",
+               instance_name_.c_str());
+    return false;
+  }
+  rc2_key_.reset();
+  // Only a wrapped key may come from the peer: never a key in clear.
+  const uint32_t rc = wrapped_session_key.empty() || static_cast<uint8_t>(wrapped_session_key[0]) != plat::kSimpleBlob
+                          ? plat::kCryptBadType
+                          : provider->ImportKey(wrapped_session_key, rsa_key_.get(), rc2_key_);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::ImportSessionKey() CryptImportKey error %x",
+               instance_name_.c_str(), rc);
+    return false;
+  }
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::SetEffectiveRC2_KeyLen(uint32_t bits) {
+  if (!rc2_key_) return false;
+  const uint32_t rc = rc2_key_->SetEffectiveKeyBits(bits);
+  if (rc != 0) {
+    // Logged whatever the error count: a refused length ends the logon.
+    failed_ = true;
+    ++error_count_;
+    BugOutLog(1, kSource, __LINE__,
+              "CQelEncryptionAlgorithms[%s]::SetEffectiveRC2_KeyLen(%lu) CryptSetKeyParam error %x",
+              instance_name_.c_str(), static_cast<unsigned long>(bits), rc);
+    return false;
+  }
+  BugOutLog(3, kSource, __LINE__, "CQelEncryptionAlgorithms[%s]::SetEffectiveRC2_KeyLen(%lu)", instance_name_.c_str(),
+            static_cast<unsigned long>(bits));
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::EnsureRC2_KeyLenCapability(uint32_t bits) {
+  if (bits == 0) return false;
+  if (bits >= g_rc2_capability.load()) return true;
+  rc2_key_.reset();
+  if (bits != kRc2KeyBits && bits != kRc2ShortKeyBits) return false;
+  auto provider = Provider();
+  if (!provider) return false;
+  if (bits < kRc2KeyBits && !provider->ShortRc2KeysAllowed()) {
+    // The session is left without a key so that it fails plainly instead of
+    // running on a weaker key than the station allows.
+    LogFailure(__LINE__,
+               "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) 40 bit RC2 keys are not allowed "
+               "(setting [%s] %s)",
+               instance_name_.c_str(), bits, kSecuritySection, kAllowRC2_40BitKeysKey);
+    return false;
+  }
+  std::unique_ptr<plat::CryptKey> key;
+  const uint32_t rc = provider->GenRc2Key(bits, key);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) CryptGenKey error %x",
+               instance_name_.c_str(), bits, rc);
+    return false;
+  }
+  key->SetEffectiveKeyBits(bits);
+  rc2_key_ = std::move(key);
+  BugOutLog(2, kSource, __LINE__,
+            "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) RC2_KeyLen set to %u Bit",
+            instance_name_.c_str(), bits, bits);
+  return false;
+}
+
+// ---- Hash and random data -------------------------------------------------------------
+
+bool CQelEncryptionAlgorithms::MD5_Hash(std::string_view data, std::string& digest) {
+  auto provider = Provider();
+  if (!provider) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() error", instance_name_.c_str());
+    return false;
+  }
+  std::unique_ptr<plat::CryptHash> hash;
+  uint32_t rc = provider->CreateHash(plat::kAlgMd5, hash);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptCreateHash error %lu", instance_name_.c_str(),
+               static_cast<unsigned long>(rc));
+    return false;
+  }
+  rc = hash->HashData(data);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptHashData error %lu", instance_name_.c_str(),
+               static_cast<unsigned long>(rc));
+    return false;
+  }
+  rc = hash->GetHashValue(digest);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptGetHashParam error %lu", instance_name_.c_str(),
+               static_cast<unsigned long>(rc));
+    return false;
+  }
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::RandomData(size_t count, std::string& out) {
+  auto provider = Provider();
+  if (!provider) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() length %lu error", instance_name_.c_str(),
+               static_cast<unsigned long>(count));
+    return false;
+  }
+  const uint32_t rc = provider->GenRandom(count, out);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", instance_name_.c_str(),
+               static_cast<unsigned long>(rc));
+    return false;
+  }
+  return true;
+}
+
+bool CQelEncryptionAlgorithms::RandomData(uint32_t& word) {
+  uint8_t bytes[4];
+  const uint32_t rc = plat::CryptRandomBytes(bytes, sizeof bytes);
+  if (rc != 0) {
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", instance_name_.c_str(),
+               static_cast<unsigned long>(rc));
+    return false;
+  }
+  word = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  return true;
+}
+
+// ---- Text forms -------------------------------------------------------------------------
+
+std::string CQelEncryptionAlgorithms::EncodeBase64Dash(std::string_view bytes) {
+  return EncodeBase64(bytes, kDashAlphabet);
+}
+std::string CQelEncryptionAlgorithms::DecodeBase64Dash(std::string_view text) {
+  return DecodeBase64(text, kDashDecode);
+}
+std::string CQelEncryptionAlgorithms::EncodeBase64Dot(std::string_view bytes) {
+  return EncodeBase64(bytes, kDotAlphabet);
+}
+std::string CQelEncryptionAlgorithms::DecodeBase64Dot(std::string_view text) { return DecodeBase64(text, kDotDecode); }
+
+}  // namespace dov

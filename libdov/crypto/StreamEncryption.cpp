@@ -1,0 +1,174 @@
+#include "libdov/crypto/StreamEncryption.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "libdov/log/BugOut.h"
+
+namespace dov {
+
+namespace {
+
+constexpr const char* kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+constexpr uint32_t kLinkCipherId = 3;
+
+bool HasMarker(std::string_view frame, const char* marker) {
+  return frame.size() >= 4 && std::memcmp(frame.data(), marker, 4) == 0;
+}
+
+}  // namespace
+
+CStreamEncryption::CStreamEncryption() : CStreamEncryption(GetLinkKeyWords()) {}
+
+CStreamEncryption::CStreamEncryption(KeyWords link_key) {
+  if (!SetAlgorithm(kLinkCipherId, link_key.a, link_key.b)) {
+    BugOutLog(1, kSource, __LINE__, "CStreamEncryption::CStreamEncryption() link cipher could not be prepared");
+  }
+}
+
+CStreamEncryption::~CStreamEncryption() = default;
+
+bool CStreamEncryption::FitsEncipheredFrame(size_t payload_size) {
+  return payload_size >= 1 && payload_size <= kMaxEncipheredPayloadSize;
+}
+
+bool CStreamEncryption::FitsFrame(size_t payload_size) const {
+  if (link_encrypted_) return FitsEncipheredFrame(payload_size);
+  return payload_size >= 1 && payload_size <= kMaxPayloadSize;
+}
+
+bool CStreamEncryption::FrameMessage(std::string_view payload, std::string& out, bool enciphered) {
+  if (payload.empty() || payload.size() > kMaxPayloadSize) return false;
+  char header[kHeaderSize + 1];
+  std::snprintf(header, sizeof header, "%s%04d", enciphered ? kEncipheredMarker : kPlainMarker,
+                static_cast<int>(payload.size() + kHeaderSize));
+  try {
+    std::string frame;
+    frame.reserve(kHeaderSize + payload.size());
+    frame.append(header, kHeaderSize);
+    frame.append(payload);
+    out.swap(frame);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+size_t CStreamEncryption::ReadFrameLength(std::string_view frame) {
+  if (frame.size() < kHeaderSize) return 0;
+  size_t length = 0;
+  for (size_t i = 4; i < kHeaderSize; ++i) {
+    const char c = frame[i];
+    if (c < '0' || c > '9') return 0;
+    length = length * 10 + static_cast<size_t>(c - '0');
+  }
+  return length;
+}
+
+bool CStreamEncryption::EncryptFrame(std::string_view plain_frame, std::string& out_frame) {
+  const size_t length = ReadFrameLength(plain_frame);
+  if (length <= kHeaderSize || length > plain_frame.size()) return false;
+  if (GetAlgorithm() == 0) return false;
+  std::string cipher;
+  if (!Encrypt(plain_frame.substr(kHeaderSize, length - kHeaderSize), cipher)) return false;
+  return FrameMessage(cipher, out_frame, true);
+}
+
+bool CStreamEncryption::Refuse(const char* why, size_t length) {
+  // Only the header's facts: a payload may hold a logon.
+  BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() %s, frame length %zu, link %s", why, length,
+            link_encrypted_ ? "encrypted" : "not encrypted");
+  return false;
+}
+
+bool CStreamEncryption::DecryptFrames(const char* bytes, size_t count) {
+  try {
+    buffer_.append(bytes, count);
+  } catch (const std::bad_alloc&) {
+    BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory",
+              buffer_.size() + count);
+    return false;
+  }
+  // Members are read afresh on every turn: OnReceive may reset the link or
+  // feed more bytes before it returns.
+  while (buffer_.size() - read_pos_ > kHeaderSize) {
+    const std::string_view rest(buffer_.data() + read_pos_, buffer_.size() - read_pos_);
+    const size_t length = ReadFrameLength(rest);
+    // A length below the header cannot be cut without losing the place of
+    // every later frame.
+    if (length < kHeaderSize) return Refuse("bad length field", length);
+    if (rest.size() < length) break;
+    std::string frame;
+    try {
+      frame.assign(rest.substr(0, length));
+    } catch (const std::bad_alloc&) {
+      BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory",
+                length);
+      return false;
+    }
+    read_pos_ += length;
+    if (!Deliver(frame)) return false;
+  }
+  if (read_pos_ > 0) {
+    buffer_.erase(0, read_pos_);
+    read_pos_ = 0;
+  }
+  return true;
+}
+
+bool CStreamEncryption::Deliver(std::string& frame) {
+  if (link_encrypted_ && HasMarker(frame, kEncipheredMarker)) {
+    if (frame.size() == kHeaderSize) return true;
+    std::string plain;
+    if (!Decrypt(std::string_view(frame).substr(kHeaderSize), plain)) {
+      return Refuse("enciphered payload does not decipher", frame.size());
+    }
+    std::string plain_frame;
+    if (!FrameMessage(plain, plain_frame, false)) return Refuse("deciphered payload cannot be framed", frame.size());
+    return DeliverFrame(std::move(plain_frame));
+  }
+  if (!HasMarker(frame, kPlainMarker)) {
+    return Refuse(HasMarker(frame, kEncipheredMarker) ? "enciphered frame on a plain link" : "unknown frame marker",
+                  frame.size());
+  }
+  return DeliverFrame(std::move(frame));
+}
+
+// The frame is this call's own copy, so a target that resets the link or
+// reads more bytes cannot pull it away.
+bool CStreamEncryption::DeliverFrame(std::string frame) {
+  OnReceive(frame.c_str(), frame.size());
+  return true;
+}
+
+bool CStreamEncryption::On_Receive(const char* frame, size_t length) {
+  std::string copy;
+  try {
+    copy.assign(frame, length);
+  } catch (const std::bad_alloc&) {
+    BugOutLog(1, kSource, __LINE__, "CStreamEncryption::On_Receive() Could not allocate %lu bytes of memory",
+              static_cast<unsigned long>(length + 1));
+    return false;
+  }
+  return DeliverFrame(std::move(copy));
+}
+
+void CStreamEncryption::EncryptLink(const std::string& remote_user_id) {
+  link_encrypted_ = true;
+  if (!remote_user_id.empty()) {
+    BugOutLog(2, kSource, __LINE__, "CStreamEncryption::EncryptLink() RemoteUserID '%s'", remote_user_id.c_str());
+  }
+}
+
+void CStreamEncryption::Reset(const std::string& remote_user_id) {
+  if (!remote_user_id.empty()) {
+    BugOutLog(2, kSource, __LINE__, "CStreamEncryption::Reset() RemoteUserID '%s', link was %s", remote_user_id.c_str(),
+              link_encrypted_ ? "encrypted" : "not encrypted");
+  }
+  link_encrypted_ = false;
+  buffer_.clear();
+  read_pos_ = 0;
+}
+
+}  // namespace dov

@@ -1,0 +1,93 @@
+#pragma once
+// Link encryption of a FlipFlop session and the cutting of the received byte
+// stream into frames. It sits between the socket and the session: the
+// transport feeds it received bytes (DecryptFrames) and gets every complete
+// frame back in plain form through OnReceive; before sending, it asks for a
+// plain frame to be enciphered (EncryptFrame) once the link is encrypted.
+//
+// Frames: a marker, "#$FF" (plain payload) or "#$FE" (enciphered payload),
+// four decimal digits of total length (header included, at most 9999), then
+// the payload. Enciphered payloads use cipher id 3 under the link key
+// (SessionKeys.h), which must equal the router's.
+//
+// Pure bytes in, bytes out: no socket, no timer. One thread, like the session.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/settings/SessionKeys.h"
+
+namespace dov {
+
+class CStreamEncryption : public CQelEncryptionAlgorithms {
+ public:
+  static constexpr size_t kHeaderSize = 8;
+  static constexpr size_t kMaxFrameSize = 9999;
+  static constexpr size_t kMaxPayloadSize = kMaxFrameSize - kHeaderSize;  // 9991
+  // Id 3 adds a 4-byte salt and a check byte to every payload.
+  static constexpr size_t kCipherOverhead = 5;
+  static constexpr size_t kMaxEncipheredPayloadSize = kMaxPayloadSize - kCipherOverhead;  // 9986
+  static constexpr const char* kPlainMarker = "#$FF";
+  static constexpr const char* kEncipheredMarker = "#$FE";
+
+  // Plain link, empty buffer, id 3 under the link key from the settings.
+  CStreamEncryption();
+  explicit CStreamEncryption(KeyWords link_key);
+  ~CStreamEncryption() override;
+
+  // Whether a session payload of this many bytes fits one enciphered frame.
+  // The session refuses longer messages before it queues them: an encrypted
+  // link could never send them.
+  static bool FitsEncipheredFrame(size_t payload_size);
+  // Whether it fits a frame on this link as the link stands now.
+  bool FitsFrame(size_t payload_size) const;
+
+  // marker, "%04d" of payload size plus 8, payload. False for an empty
+  // payload or one above 9991 bytes.
+  static bool FrameMessage(std::string_view payload, std::string& out, bool enciphered);
+  // The total length in a frame header: the four characters at offsets 4 to
+  // 7 as a decimal number; 0 when they are not four digits or missing.
+  static size_t ReadFrameLength(std::string_view frame);
+
+  // Enciphers the payload of a plain frame into a "#$FE" frame. False when
+  // the length field reads 8 or less or beyond the bytes given, when no
+  // cipher is selected or it fails, or when the ciphertext would not fit.
+  bool EncryptFrame(std::string_view plain_frame, std::string& out_frame);
+
+  // Appends received bytes and delivers every complete frame, in order and
+  // in plain form, to OnReceive. False on a frame that cannot be accepted
+  // (unknown marker, a length field that is not a number of at least 8, an
+  // enciphered frame on a plain link, a payload that does not decipher); the
+  // transport then drops the connection, and Reset empties the buffer.
+  bool DecryptFrames(const char* bytes, size_t count);
+
+  // Passes one plain frame on, as a zero-terminated copy.
+  bool On_Receive(const char* frame, size_t length);
+
+  // The session's version decision: every frame sent from now on is
+  // enciphered, and enciphered frames are accepted.
+  void EncryptLink(const std::string& remote_user_id);
+  // Back to a plain link with an empty buffer (every connection reset).
+  void Reset(const std::string& remote_user_id);
+
+  bool IsLinkEncrypted() const { return link_encrypted_; }
+  // Received bytes not yet cut into a frame.
+  size_t GetBufferedSize() const { return buffer_.size() - read_pos_; }
+
+  // The receive target: one complete plain frame; frame[length] is a zero
+  // byte. It may call Reset or DecryptFrames again (a message box running the
+  // loop); frames keep their order either way.
+  virtual void OnReceive(const char* frame, size_t length) = 0;
+
+ private:
+  bool DeliverFrame(std::string frame);
+  bool Deliver(std::string& frame);
+  bool Refuse(const char* why, size_t length);
+
+  bool link_encrypted_ = false;
+  std::string buffer_;
+  size_t read_pos_ = 0;  // buffer_ before this offset is already delivered
+};
+
+}  // namespace dov

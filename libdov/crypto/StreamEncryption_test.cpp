@@ -1,0 +1,324 @@
+#include "libdov/crypto/StreamEncryption.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace dov {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// A link that records what it delivers; a test may hook each delivery.
+class RecordingLink : public CStreamEncryption {
+ public:
+  RecordingLink() = default;
+  explicit RecordingLink(KeyWords key) : CStreamEncryption(key) {}
+
+  void OnReceive(const char* frame, size_t length) override {
+    EXPECT_EQ(frame[length], '\0');
+    frames.emplace_back(frame, length);
+    if (on_frame) on_frame(frames.back());
+  }
+
+  bool Feed(std::string_view bytes) { return DecryptFrames(bytes.data(), bytes.size()); }
+
+  std::vector<std::string> frames;
+  std::function<void(const std::string&)> on_frame;
+};
+
+std::string Plain(std::string_view payload) {
+  std::string frame;
+  EXPECT_TRUE(CStreamEncryption::FrameMessage(payload, frame, false));
+  return frame;
+}
+
+std::string Enciphered(CStreamEncryption& link, std::string_view payload) {
+  std::string frame;
+  EXPECT_TRUE(link.EncryptFrame(Plain(payload), frame));
+  return frame;
+}
+
+std::string FromHex(std::string_view hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  }
+  return out;
+}
+
+class StreamEncryptionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBugOutTraceLevel(3);
+    CreateBugFileIfMissing();
+    sender_.EncryptLink("");
+    receiver_.EncryptLink("");
+  }
+  std::string Log() const { return testkit::ReadAll(GetBugFilePath()); }
+
+  testkit::StationEnv env_;
+  RecordingLink sender_;
+  RecordingLink receiver_;
+};
+
+TEST_F(StreamEncryptionTest, FramesCarryMarkerAndFourDigitTotalLength) {
+  std::string frame;
+  ASSERT_TRUE(CStreamEncryption::FrameMessage("PING", frame, false));
+  EXPECT_EQ(frame, "#$FF0012PING");
+  ASSERT_TRUE(CStreamEncryption::FrameMessage("x", frame, true));
+  EXPECT_EQ(frame, "#$FE0009x");
+  ASSERT_TRUE(CStreamEncryption::FrameMessage(std::string(9991, 'p'), frame, false));
+  EXPECT_EQ(frame.substr(0, 8), "#$FF9999");
+  frame = "kept";
+  EXPECT_FALSE(CStreamEncryption::FrameMessage("", frame, false));
+  EXPECT_FALSE(CStreamEncryption::FrameMessage(std::string(9992, 'p'), frame, false));
+  EXPECT_EQ(frame, "kept");
+}
+
+TEST_F(StreamEncryptionTest, LengthFieldReadsOnlyAsFourDigits) {
+  struct Case {
+    const char* header;
+    size_t length;
+  } cases[] = {
+      {"#$FF0012", 12}, {"#$FE9999", 9999}, {"#$FF0000", 0},  {"#$FF12ab", 0},
+      {"#$FF-012", 0},  {"#$FF 012", 0},    {"#$FF+012", 0},  {"#$FF001", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CStreamEncryption::ReadFrameLength(c.header), c.length) << c.header;
+}
+
+TEST_F(StreamEncryptionTest, EncipheredFramesRoundTrip) {
+  for (size_t n : {1u, 2u, 100u, 2043u, 2044u, 4000u, 9986u}) {
+    const std::string payload(n, static_cast<char>('a' + n % 26));
+    const std::string frame = Enciphered(sender_, payload);
+    ASSERT_EQ(frame.size(), n + 5 + 8) << n;
+    EXPECT_EQ(frame.substr(0, 4), "#$FE");
+    EXPECT_EQ(CStreamEncryption::ReadFrameLength(frame), frame.size());
+    EXPECT_NE(frame.substr(8), payload);
+    receiver_.frames.clear();
+    ASSERT_TRUE(receiver_.Feed(frame)) << n;
+    EXPECT_THAT(receiver_.frames, ElementsAre(Plain(payload))) << n;
+  }
+}
+
+// The router enciphers with the same cipher and key; this frame is what the
+// default link key makes of "0\nhello" under the fixed salt.
+TEST_F(StreamEncryptionTest, DefaultLinkKeyReadsAFrameFixedInAdvance) {
+  RecordingLink fresh;
+  std::string payload;
+  ASSERT_TRUE(fresh.Encrypt_Id_3_FixedSalt("0\nhello", payload));
+  std::string frame;
+  ASSERT_TRUE(CStreamEncryption::FrameMessage(payload, frame, true));
+  EXPECT_EQ(frame, "#$FE0020" + FromHex("69af561ac12acd6150a53647"));
+
+  fresh.EncryptLink("");
+  ASSERT_TRUE(fresh.Feed(frame));
+  EXPECT_THAT(fresh.frames, ElementsAre("#$FF00150\nhello"));
+}
+
+TEST_F(StreamEncryptionTest, LinkKeyComesFromTheSettings) {
+  ASSERT_TRUE(WriteIniString("Security", "LinkKeyWordA", "0x11111111"));
+  RecordingLink configured;
+  configured.EncryptLink("");
+  const std::string frame = Enciphered(configured, "0\nhello");
+  EXPECT_FALSE(receiver_.Feed(frame)) << "default key cannot read it";
+  RecordingLink same;
+  same.EncryptLink("");
+  ASSERT_TRUE(same.Feed(frame));
+  EXPECT_THAT(same.frames, ElementsAre(Plain("0\nhello")));
+}
+
+TEST_F(StreamEncryptionTest, FramesSplitAtEveryByteBoundaryArriveWholeAndInOrder) {
+  const std::vector<std::string> payloads = {"SIGNON RTR1", "1\nfirst message", "PING", std::string(300, 'z')};
+  std::string stream;
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < payloads.size(); ++i) {
+    // A plain frame still passes on an encrypted link.
+    stream += i == 2 ? Plain(payloads[i]) : Enciphered(sender_, payloads[i]);
+    expected.push_back(Plain(payloads[i]));
+  }
+  for (size_t cut = 0; cut <= stream.size(); ++cut) {
+    RecordingLink link;
+    link.EncryptLink("");
+    ASSERT_TRUE(link.Feed(stream.substr(0, cut))) << cut;
+    ASSERT_TRUE(link.Feed(stream.substr(cut))) << cut;
+    ASSERT_THAT(link.frames, ElementsAreArray(expected)) << cut;
+    EXPECT_EQ(link.GetBufferedSize(), 0u);
+  }
+  RecordingLink bytewise;
+  bytewise.EncryptLink("");
+  for (char c : stream) ASSERT_TRUE(bytewise.Feed(std::string_view(&c, 1)));
+  EXPECT_THAT(bytewise.frames, ElementsAreArray(expected));
+}
+
+TEST_F(StreamEncryptionTest, AFrameOverThreeReadsIsDeliveredOnceAfterTheThird) {
+  const std::string frame = Enciphered(sender_, "1\nsplit three ways");
+  ASSERT_TRUE(receiver_.Feed(frame.substr(0, 3)));
+  ASSERT_TRUE(receiver_.Feed(frame.substr(3, 10)));
+  EXPECT_THAT(receiver_.frames, IsEmpty());
+  ASSERT_TRUE(receiver_.Feed(frame.substr(13)));
+  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("1\nsplit three ways")));
+}
+
+TEST_F(StreamEncryptionTest, BadStreamsAreRefused) {
+  struct Case {
+    const char* what;
+    bool encrypted;
+    std::string first;   // accepted (true) while the header or frame is incomplete
+    std::string second;  // refused
+  } cases[] = {
+      {"unknown marker once its length is in", false, "XXXX0012ab", "cd"},
+      {"length field not a number", false, "", "#$FFabcdPING"},
+      {"length below the header", false, "", "#$FF0005PING"},
+      {"enciphered frame on a plain link", false, "", "#$FE0012PING"},
+      {"enciphered payload that does not decipher", true, "", "#$FE0014garbag"},
+  };
+  for (const auto& c : cases) {
+    RecordingLink link;
+    if (c.encrypted) link.EncryptLink("");
+    EXPECT_TRUE(link.Feed(c.first)) << c.what;
+    EXPECT_FALSE(link.Feed(c.second)) << c.what;
+    EXPECT_THAT(link.frames, IsEmpty()) << c.what;
+  }
+  EXPECT_THAT(Log(), HasSubstr("CStreamEncryption::DecryptFrames() enciphered frame on a plain link, frame length 12"));
+}
+
+TEST_F(StreamEncryptionTest, EmptyFramesPassOrDropByTheirMarker) {
+  // An empty plain frame goes on (the session drops it as too short); an
+  // empty enciphered one is dropped here.
+  ASSERT_TRUE(receiver_.Feed("#$FF0008#$FE0008" + Plain("PING")));
+  EXPECT_THAT(receiver_.frames, ElementsAre("#$FF0008", Plain("PING")));
+}
+
+TEST_F(StreamEncryptionTest, ACorruptedEncipheredFrameIsRefusedAndResetStartsClean) {
+  std::string frame = Enciphered(sender_, "1\nan order");
+  frame[12] = static_cast<char>(frame[12] ^ 0x40);
+  EXPECT_FALSE(receiver_.Feed(frame + Plain("PING")));
+  EXPECT_THAT(receiver_.frames, IsEmpty());
+
+  receiver_.Reset("RTR1");
+  EXPECT_FALSE(receiver_.IsLinkEncrypted());
+  EXPECT_EQ(receiver_.GetBufferedSize(), 0u);
+  ASSERT_TRUE(receiver_.Feed(Plain("SIGNON RTR1")));
+  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("SIGNON RTR1")));
+  EXPECT_THAT(Log(), HasSubstr("CStreamEncryption::Reset() RemoteUserID 'RTR1', link was encrypted"));
+}
+
+TEST_F(StreamEncryptionTest, RandomBytesNeverCrashTheReceiver) {
+  const std::string good = Enciphered(sender_, "1\nvalid");
+  for (uint32_t seed = 0; seed < 300; ++seed) {
+    std::mt19937 gen(seed);
+    std::string stream = good;
+    // Headers that look right over bodies that are not, and plain noise.
+    for (int i = 0; i < 6; ++i) {
+      std::string junk(gen() % 40, '\0');
+      for (auto& c : junk) c = static_cast<char>(gen());
+      if (gen() % 2) {
+        char header[9];
+        std::snprintf(header, sizeof header, "%s%04u", gen() % 2 ? "#$FE" : "#$FF",
+                      static_cast<unsigned>(junk.size() + 8));
+        junk = header + junk;
+      }
+      stream += junk;
+    }
+    RecordingLink link;
+    link.EncryptLink("");
+    size_t at = 0;
+    bool ok = true;
+    while (ok && at < stream.size()) {
+      const size_t n = std::min<size_t>(1 + gen() % 50, stream.size() - at);
+      ok = link.Feed(std::string_view(stream).substr(at, n));
+      at += n;
+    }
+    ASSERT_FALSE(link.frames.empty()) << seed;
+    EXPECT_EQ(link.frames[0], Plain("1\nvalid")) << seed;
+    for (const auto& f : link.frames) EXPECT_EQ(f.substr(0, 4), "#$FF") << seed;
+  }
+}
+
+TEST_F(StreamEncryptionTest, OnlyPayloadsThatFitAnEncipheredFrameCanBeSent) {
+  EXPECT_FALSE(CStreamEncryption::FitsEncipheredFrame(0));
+  EXPECT_TRUE(CStreamEncryption::FitsEncipheredFrame(1));
+  EXPECT_TRUE(CStreamEncryption::FitsEncipheredFrame(9986));
+  EXPECT_FALSE(CStreamEncryption::FitsEncipheredFrame(9987));
+
+  RecordingLink plain_link;
+  EXPECT_TRUE(plain_link.FitsFrame(9991));
+  EXPECT_FALSE(plain_link.FitsFrame(9992));
+  EXPECT_FALSE(sender_.FitsFrame(9987));
+
+  std::string out = "kept";
+  ASSERT_TRUE(sender_.EncryptFrame(Plain(std::string(9986, 'm')), out));
+  EXPECT_EQ(out.substr(0, 8), "#$FE9999");
+  EXPECT_FALSE(sender_.EncryptFrame(Plain(std::string(9987, 'm')), out));
+  EXPECT_EQ(out.substr(0, 8), "#$FE9999");
+}
+
+TEST_F(StreamEncryptionTest, EncryptFrameRefusesFramesItCannotRead) {
+  std::string out = "kept";
+  struct Case {
+    const char* what;
+    std::string frame;
+  } cases[] = {
+      {"empty payload", "#$FF0008"},
+      {"header only, bad length", "#$FFxxxx"},
+      {"length beyond the bytes given", "#$FF0020short"},
+      {"nothing", ""},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(sender_.EncryptFrame(c.frame, out)) << c.what;
+  EXPECT_EQ(out, "kept");
+  // Only the length field counts: bytes after it are not enciphered.
+  ASSERT_TRUE(sender_.EncryptFrame(Plain("PING") + "trailing", out));
+  ASSERT_TRUE(receiver_.Feed(out));
+  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("PING")));
+}
+
+TEST_F(StreamEncryptionTest, AResetDuringDeliveryDropsTheRestOfThatRead) {
+  receiver_.on_frame = [this](const std::string&) { receiver_.Reset("RTR1"); };
+  ASSERT_TRUE(receiver_.Feed(Enciphered(sender_, "CLOSE 5") + Enciphered(sender_, "1\nlost")));
+  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("CLOSE 5")));
+  EXPECT_EQ(receiver_.GetBufferedSize(), 0u);
+}
+
+TEST_F(StreamEncryptionTest, BytesReadDuringDeliveryKeepTheirOrder) {
+  const std::string later = Enciphered(sender_, "3\nthird");
+  bool fed = false;
+  receiver_.on_frame = [&](const std::string&) {
+    if (fed) return;
+    fed = true;
+    EXPECT_TRUE(receiver_.Feed(later));
+  };
+  ASSERT_TRUE(receiver_.Feed(Enciphered(sender_, "1\nfirst") + Enciphered(sender_, "2\nsecond")));
+  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("1\nfirst"), Plain("2\nsecond"), Plain("3\nthird")));
+}
+
+TEST_F(StreamEncryptionTest, OnReceiveHandsOnAZeroTerminatedCopy) {
+  const char frame[] = {'#', '$', 'F', 'F', '0', '0', '1', '2', 'P', 'I', 'N', 'G', 'X'};
+  ASSERT_TRUE(receiver_.On_Receive(frame, 12));
+  EXPECT_THAT(receiver_.frames, ElementsAre("#$FF0012PING"));
+}
+
+TEST_F(StreamEncryptionTest, LinkDecisionIsLoggedWithThePeer) {
+  RecordingLink link;
+  EXPECT_FALSE(link.IsLinkEncrypted());
+  link.EncryptLink("RTR1");
+  EXPECT_TRUE(link.IsLinkEncrypted());
+  link.Reset("");
+  EXPECT_FALSE(link.IsLinkEncrypted());
+  const std::string log = Log();
+  EXPECT_THAT(log, HasSubstr("CStreamEncryption::EncryptLink() RemoteUserID 'RTR1'"));
+  EXPECT_THAT(log, ::testing::Not(HasSubstr("link was")));
+}
+
+}  // namespace
+}  // namespace dov

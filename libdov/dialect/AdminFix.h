@@ -1,0 +1,64 @@
+#pragma once
+// Admin events (cancels, cancel confirmations, too-late-to-cancel, busts and
+// corrections) and rejects of the order dialect.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/ZovevOrder.h"
+
+namespace dov {
+
+// Bits of tag 10043 in an admin (the admin record's flag bit in brackets):
+// 0x1 (18), 0x2 (17), 0x8 "FILLS" (6), 0x400 "UR OUT" cancelled (5),
+// 0x800 (11), 0x1000 "TLTC" cancel reject (12), 0x2000 "BUSTED" (14),
+// 0x4000 (15).
+class CAdminFIX : public CDovFixExt {
+ public:
+  int Parse(std::string_view text, bool raw) override;
+  int Format(std::string& out, bool raw) override;
+
+  int LoadFromAdmin(const ZovevAdmin& record);
+  int SaveToAdmin(ZovevAdmin& record);
+
+  // x with six decimals into LastPx 31 for a bust or correction, else Price
+  // 44; the limit price becomes x.
+  void SetPrice(double x);
+  double SyncPrice();
+  double SyncStopPrice();
+
+  // The admin as an admin text.
+  std::string ToAdminText();
+
+ private:
+  int PriceTag() const { return IsBust() ? 31 : 44; }
+
+  // The record's "ON" price, carried from load to save; never a tag.
+  OrderPriceType on_price_type_;
+};
+
+class CRejectFIX : public CDovFixExt {
+ public:
+  CRejectFIX();
+
+  // The rejected order is parsed (prices normalised); the reject's own Text
+  // is the order's.
+  int Parse(std::string_view text, bool raw) override;
+  // The rejected order with the reject's MsgType, OrdStatus, ExecType,
+  // CxlRejResponseTo and Text; empty when the order cannot be written.
+  int Format(std::string& out, bool raw) override;
+
+  std::string GetBranch() const;
+  std::string GetOrigBranch() const;
+  long GetOrderQty() const;
+
+  CZovevFIX& Order() { return *order_; }
+  std::string ToOrderText();
+
+ private:
+  std::unique_ptr<CZovevFIX> order_;
+};
+
+}  // namespace dov

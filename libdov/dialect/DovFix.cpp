@@ -1,0 +1,1310 @@
+#include "libdov/dialect/DovFix.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/dialect/DialectCodes.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+
+namespace dov {
+namespace {
+
+constexpr const char* kSource = "Shared\\DovCPlusPlus\\DovFix";
+constexpr int kMaxTag = 32767;
+constexpr size_t kMaxTagOrder = 32767;
+constexpr int kLowSlots = 64;
+constexpr size_t kMaxTagNameLength = 15;
+constexpr uint16_t kMaxInternedId = 511;
+
+// Encoded value markers. kPlainEscaped keeps a plain text that itself begins
+// with a marker byte from being read as an encoded value.
+constexpr char kInterned = 0x01;
+constexpr char kTimeOfDay = 0x02;
+constexpr char kTimeOfDayMs = 0x03;
+constexpr char kPlainEscaped = 0x04;
+
+struct StringViewHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct ProcessTables {
+  // Slot of each tag plus one; 0 is no slot yet.
+  int32_t slot_of_tag[kMaxTag + 1] = {};
+  int32_t next_slot = 0;
+  // Interned texts by id - 1; a deque keeps returned pointers stable.
+  std::deque<std::string> texts;
+  std::unordered_map<std::string_view, uint16_t, StringViewHash, std::equal_to<>> ids;
+  // The last text interned for each of the interned tags: router messages
+  // repeat their identity texts, and a compare is cheaper than a hash.
+  const std::string* last_interned[6] = {};
+  uint16_t last_interned_id[6] = {};
+  std::string date_prefix;
+  std::string day_code;
+  bool dates_ready = false;
+  char time_ring[16][32] = {};
+  int ring_index = 0;
+  char cl_ord_id_buffer[64] = {};
+  char customer_extra_buffer[256] = {};
+  // The constructor's TransactTime, made once per second of the clock.
+  int64_t stamp_second = -1;
+  std::string stamp_encoded;
+};
+
+ProcessTables& Tables() {
+  static ProcessTables* tables = new ProcessTables;  // lives for the whole run
+  return *tables;
+}
+
+void EnsureProcessDates() {
+  ProcessTables& t = Tables();
+  if (t.dates_ready)
+    return;
+  plat::SystemTime now;
+  GetNewYorkSystemTime(now);
+  char prefix[32];
+  snprintf(prefix, sizeof prefix, "%04u%02u%02u-", unsigned{now.wYear}, unsigned{now.wMonth}, unsigned{now.wDay});
+  t.date_prefix = prefix;
+  t.day_code = EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+  t.dates_ready = true;
+}
+
+int32_t FindSlot(int tag) {
+  if (tag < 1 || tag > kMaxTag)
+    return -1;
+  return Tables().slot_of_tag[tag] - 1;
+}
+
+int32_t AssignFieldSlot(int tag) {
+  if (tag < 1 || tag > kMaxTag)
+    return -1;
+  ProcessTables& t = Tables();
+  if (t.slot_of_tag[tag] == 0)
+    t.slot_of_tag[tag] = ++t.next_slot;
+  return t.slot_of_tag[tag] - 1;
+}
+
+uint16_t InternFieldText(std::string_view text) {
+  ProcessTables& t = Tables();
+  auto found = t.ids.find(text);
+  if (found != t.ids.end())
+    return found->second;
+  if (t.texts.size() >= kMaxInternedId)
+    return 0;
+  t.texts.emplace_back(text);
+  uint16_t id = static_cast<uint16_t>(t.texts.size());
+  t.ids.emplace(t.texts.back(), id);
+  return id;
+}
+
+// Index of an interned tag (8, 49, 50, 56, 57, 58), -1 for other tags.
+int InternedTagIndex(int tag) {
+  switch (tag) {
+    case 8: return 0;
+    case 49: return 1;
+    case 50: return 2;
+    case 56: return 3;
+    case 57: return 4;
+    case 58: return 5;
+    default: return -1;
+  }
+}
+
+uint16_t InternTagText(int index, std::string_view text) {
+  ProcessTables& t = Tables();
+  const std::string* last = t.last_interned[index];
+  if (last && *last == text)
+    return t.last_interned_id[index];
+  uint16_t id = InternFieldText(text);
+  if (id > 0) {
+    t.last_interned[index] = &t.texts[id - 1];
+    t.last_interned_id[index] = id;
+  }
+  return id;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+int Digits2(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// Milliseconds since midnight of a time of the start date, or -1 when the
+// value is no such time. Only texts that read back unchanged are packed
+// (".000" milliseconds excepted, which read back without them).
+int64_t PackableTime(std::string_view v) {
+  if (v.size() != 17 && v.size() != 21)
+    return -1;
+  const std::string& prefix = Tables().date_prefix;
+  if (prefix.size() != 9 || v.compare(0, 9, prefix) != 0)
+    return -1;
+  if (v[11] != ':' || v[14] != ':')
+    return -1;
+  for (size_t i : {9, 10, 12, 13, 15, 16})
+    if (!IsDigit(v[i]))
+      return -1;
+  int hours = Digits2(&v[9]);
+  int minutes = Digits2(&v[12]);
+  int seconds = Digits2(&v[15]);
+  if (minutes > 59 || seconds > 59)
+    return -1;
+  int ms = 0;
+  if (v.size() == 21) {
+    if (v[17] != '.' || !IsDigit(v[18]) || !IsDigit(v[19]) || !IsDigit(v[20]))
+      return -1;
+    ms = (v[18] - '0') * 100 + (v[19] - '0') * 10 + (v[20] - '0');
+  }
+  return ((static_cast<int64_t>(hours) * 60 + minutes) * 60 + seconds) * 1000 + ms;
+}
+
+// Writes the encoded form of a value; returns its length. The destination
+// has room for the value's length plus 2.
+size_t EncodeValue(int tag, std::string_view value, char* out) {
+  int interned = InternedTagIndex(tag);
+  if (interned >= 0 && value.size() > 5) {
+    uint16_t id = InternTagText(interned, value);
+    if (id > 0) {
+      out[0] = kInterned;
+      out[1] = static_cast<char>(id & 0xFF);
+      out[2] = static_cast<char>(id >> 8);
+      out[3] = '\0';
+      return 4;
+    }
+  }
+  if (tag == 52 || tag == 60) {
+    int64_t ms = PackableTime(value);
+    if (ms >= 0) {
+      uint32_t packed = static_cast<uint32_t>(ms);
+      out[0] = ms % 1000 ? kTimeOfDayMs : kTimeOfDay;
+      for (int i = 0; i < 4; ++i)
+        out[1 + i] = static_cast<char>((packed >> (8 * i)) & 0xFF);
+      out[5] = '\0';
+      return 6;
+    }
+  }
+  size_t n = 0;
+  if (!value.empty() && value[0] >= kInterned && value[0] <= kPlainEscaped)
+    out[n++] = kPlainEscaped;
+  memcpy(out + n, value.data(), value.size());
+  n += value.size();
+  out[n++] = '\0';
+  return n;
+}
+
+std::string EncodeToString(int tag, std::string_view value) {
+  std::string out(value.size() + 6, '\0');
+  out.resize(EncodeValue(tag, value, out.data()));
+  return out;
+}
+
+const char* DecodeValue(const char* encoded) {
+  if (!encoded)
+    return nullptr;
+  ProcessTables& t = Tables();
+  switch (encoded[0]) {
+    case kInterned: {
+      unsigned id = static_cast<unsigned char>(encoded[1]) | (static_cast<unsigned char>(encoded[2]) << 8);
+      if (id == 0 || id > t.texts.size())
+        return nullptr;
+      return t.texts[id - 1].c_str();
+    }
+    case kTimeOfDay:
+    case kTimeOfDayMs: {
+      uint32_t ms = 0;
+      for (int i = 0; i < 4; ++i)
+        ms |= static_cast<uint32_t>(static_cast<unsigned char>(encoded[1 + i])) << (8 * i);
+      t.ring_index = (t.ring_index + 1) % 16;
+      char* out = t.time_ring[t.ring_index];
+      int n = snprintf(out, 32, "%s%02lu:%02lu:%02lu", t.date_prefix.c_str(), static_cast<unsigned long>(ms / 3600000),
+                       static_cast<unsigned long>(ms / 60000 % 60), static_cast<unsigned long>(ms / 1000 % 60));
+      if (encoded[0] == kTimeOfDayMs && n > 0 && n < 32)
+        snprintf(out + n, 32 - static_cast<size_t>(n), ".%03lu", static_cast<unsigned long>(ms % 1000));
+      return out;
+    }
+    case kPlainEscaped:
+      return encoded + 1;
+    default:
+      return encoded;
+  }
+}
+
+const char* CopyToBuffer(const std::string& text, char* buffer, size_t size) {
+  size_t n = std::min(text.size(), size - 1);
+  memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return buffer;
+}
+
+void AppendInt(std::string& out, long n) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, result.ptr);
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The parts of a ClOrdID-like text: positions of its first and second '-'.
+struct IdDashes {
+  size_t first = std::string::npos;
+  size_t second = std::string::npos;
+};
+
+IdDashes FindDashes(std::string_view id) {
+  IdDashes d;
+  d.first = id.find('-');
+  if (d.first != std::string::npos)
+    d.second = id.find('-', d.first + 1);
+  return d;
+}
+
+std::string BranchOf(std::string_view id) {
+  IdDashes d = FindDashes(id);
+  if (d.second == std::string::npos)
+    return {};
+  std::string_view branch = id.substr(d.first + 1, d.second - d.first - 1);
+  if (branch.size() < 2 || branch[0] == ' ')
+    return {};
+  return std::string(branch.substr(0, 7));
+}
+
+long SequenceOf(std::string_view id) {
+  IdDashes d = FindDashes(id);
+  if (d.second == std::string::npos || d.second + 1 >= id.size() || !IsDigit(id[d.second + 1]))
+    return 0;
+  std::string rest(id.substr(d.second + 1));
+  return dialect::LeadingLong(rest.c_str());
+}
+
+// n in decimal, zero-padded to width as printf's "%0*ld" does (the sign
+// counts in the width).
+std::string FormatLong(long n, int width = 0) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  std::string text(digits, end);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(text[0] == '-' ? 1 : 0, static_cast<size_t>(width) - text.size(), '0');
+  return text;
+}
+
+}  // namespace
+
+namespace dialect {
+
+long LeadingLong(const char* text) {
+  if (!text)
+    return 0;
+  long n = strtol(text, nullptr, 10);
+  if (n > INT32_MAX)
+    return INT32_MAX;
+  if (n < INT32_MIN)
+    return INT32_MIN;
+  return n;
+}
+
+double LeadingDouble(const char* text) {
+  if (!text)
+    return 0;
+  double x = strtod(text, nullptr);
+  return std::isfinite(x) ? x : 0;
+}
+
+std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
+
+std::string CutC(const char* text, size_t max) { return text ? Cut(text, max) : std::string(); }
+
+}  // namespace dialect
+
+bool IsWireSafe(std::string_view value, bool raw) {
+  for (char ch : value) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (raw) {
+      if (c == 0x01)
+        return false;
+    } else if (c == '"' || c == '<' || c == '>' || IsControl(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// --- OrderPriceType
+
+bool OrderPriceType::SetFromFixOrdType(char ord_type) {
+  auto placeholder = [](double& price) {
+    if (price == 0)
+      price = kPlaceholderPrice;
+  };
+  int32_t keep = flags & ~kPriceTypeBits;
+  switch (ord_type) {
+    case '1': flags = keep | kPriceMkt; limit = stop = 0; return true;
+    case '2': flags = keep; stop = 0; placeholder(limit); return true;
+    case '3': flags = keep; limit = 0; placeholder(stop); return true;
+    case '4': flags = keep; placeholder(limit); placeholder(stop); return true;
+    case '5': flags = keep | kPriceMkt | kPriceClo; limit = stop = 0; return true;
+    case '6': flags = keep | kPriceWow; limit = stop = 0; return true;
+    case '7': flags = keep | kPriceOb; placeholder(limit); stop = 0; return true;
+    case '8': flags = keep | kPriceWow; placeholder(limit); stop = 0; return true;
+    case '9': flags = keep | kPriceBas; limit = stop = 0; return true;
+    case 'A': flags = keep | kPriceClo; limit = stop = 0; return true;
+    case 'B': flags = keep | kPriceClo; placeholder(limit); stop = 0; return true;
+    case 'N': flags = keep | kPriceCab; return true;
+    case 'S': flags = keep | kPriceSpread; return true;
+    case 'X': flags = keep | kPriceExcz; return true;
+    default: return false;
+  }
+}
+
+void OrderPriceType::AddFixOrdType(char ord_type) {
+  auto placeholder = [](double& price) {
+    if (price == 0)
+      price = kPlaceholderPrice;
+  };
+  switch (ord_type) {
+    case '1': flags |= kPriceMkt; limit = stop = 0; break;
+    case '2': flags &= ~kPriceMkt; stop = 0; placeholder(limit); break;
+    case '3': flags &= ~kPriceMkt; limit = 0; placeholder(stop); break;
+    case '4': flags &= ~kPriceMkt; placeholder(limit); placeholder(stop); break;
+    case '5': flags |= kPriceMkt | kPriceClo; limit = stop = 0; break;
+    case '6': flags |= kPriceWow; limit = stop = 0; break;
+    case '7': flags = (flags & ~kPriceMkt) | kPriceOb; placeholder(limit); stop = 0; break;
+    case '8': flags = (flags & ~kPriceMkt) | kPriceWow; placeholder(limit); stop = 0; break;
+    case '9': flags |= kPriceBas; limit = stop = 0; break;
+    case 'A': flags |= kPriceClo; limit = stop = 0; break;
+    case 'B': flags = (flags & ~kPriceMkt) | kPriceClo; placeholder(limit); stop = 0; break;
+    case 'N': flags |= kPriceCab; break;
+    case 'S': flags |= kPriceSpread; break;
+    case 'X': flags |= kPriceExcz; break;
+    default: break;
+  }
+}
+
+char OrderPriceType::GetFixOrdType() const {
+  if (flags & kPriceMkt)
+    return (flags & kPriceClo) ? '5' : '1';
+  bool has_limit = limit != 0;
+  bool has_stop = stop != 0;
+  if (has_limit && has_stop)
+    return '4';
+  if (has_stop)
+    return '3';
+  if (has_limit) {
+    if (flags & kPriceOb)
+      return '7';
+    if (flags & kPriceWow)
+      return '8';
+    if (flags & kPriceClo)
+      return 'B';
+    return '2';
+  }
+  if (flags & kPriceWow)
+    return '6';
+  if (flags & kPriceBas)
+    return '9';
+  if (flags & kPriceClo)
+    return 'A';
+  if (flags & kPriceCab)
+    return 'N';
+  if (flags & kPriceSpread)
+    return 'S';
+  if (flags & kPriceExcz)
+    return 'X';
+  return 0;
+}
+
+// --- CTagValueMap
+
+const std::string* CTagValueMap::Find(int32_t key) const {
+  auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                             [](const auto& item, int32_t k) { return item.first < k; });
+  return it != items_.end() && it->first == key ? &it->second : nullptr;
+}
+
+void CTagValueMap::Set(int32_t key, std::string value) {
+  auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                             [](const auto& item, int32_t k) { return item.first < k; });
+  if (it != items_.end() && it->first == key)
+    it->second = std::move(value);
+  else
+    items_.emplace(it, key, std::move(value));
+}
+
+bool CTagValueMap::Erase(int32_t key) {
+  auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                             [](const auto& item, int32_t k) { return item.first < k; });
+  if (it == items_.end() || it->first != key)
+    return false;
+  items_.erase(it);
+  return true;
+}
+
+// --- CDovFix: construction and process tables
+
+CDovFix::CDovFix() {
+  std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
+  tag_order_.reserve(32);
+  EnsureProcessDates();
+  // Messages are made by the thousand at start-up; the text of the current
+  // second is written and encoded once.
+  ProcessTables& t = Tables();
+  int64_t second = plat::GetSystemTimeAsFileTime() / plat::kFileTimePerSecond;
+  if (second != t.stamp_second) {
+    plat::SystemTime now;
+    GetNewYorkSystemTime(now);
+    char text[40];
+    snprintf(text, sizeof text, "%04i%02i%02i-%02i:%02i:%02i", int{now.wYear}, int{now.wMonth}, int{now.wDay},
+             int{now.wHour}, int{now.wMinute}, int{now.wSecond});
+    t.stamp_encoded = EncodeToString(60, text);
+    t.stamp_second = second;
+  }
+  AddTagUnique(60);
+  int32_t slot = AssignFieldSlot(60);
+  late_values_.Set(slot, t.stamp_encoded);
+  SetSlotOffset(slot, -1);
+}
+
+CDovFix::~CDovFix() = default;
+
+const std::string& CDovFix::TodayDateCode() {
+  EnsureProcessDates();
+  return Tables().day_code;
+}
+
+const std::string& CDovFix::StartDatePrefix() {
+  EnsureProcessDates();
+  return Tables().date_prefix;
+}
+
+void CDovFix::ResetProcessTablesForTests() {
+  ProcessTables& t = Tables();
+  std::fill(std::begin(t.slot_of_tag), std::end(t.slot_of_tag), 0);
+  t.next_slot = 0;
+  t.ids.clear();
+  t.texts.clear();
+  std::fill(std::begin(t.last_interned), std::end(t.last_interned), nullptr);
+  t.dates_ready = false;
+  t.date_prefix.clear();
+  t.day_code.clear();
+  t.stamp_second = -1;
+  t.stamp_encoded.clear();
+}
+
+size_t CDovFix::InternedTextCount() { return Tables().texts.size(); }
+
+// --- Field order list
+
+bool CDovFix::AddTagUnique(int32_t tag) {
+  has_tag_order_ = true;
+  if (std::find(tag_order_.begin(), tag_order_.end(), tag) != tag_order_.end())
+    return false;
+  AppendTag(tag);
+  return true;
+}
+
+void CDovFix::AppendTag(int32_t tag) {
+  has_tag_order_ = true;
+  if (tag_order_.size() >= kMaxTagOrder)
+    return;
+  tag_order_.push_back(tag);
+}
+
+// --- Reading
+
+void CDovFix::ResetCompactStore() {
+  compact_.reset();
+  compact_size_ = 0;
+  compact_used_ = 0;
+  std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
+  // Offsets into a freed buffer mean nothing; late values are kept.
+  high_offsets_.erase(std::remove_if(high_offsets_.begin(), high_offsets_.end(),
+                                     [](const auto& entry) { return entry.second >= 0; }),
+                      high_offsets_.end());
+}
+
+void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
+  if (slot < kLowSlots) {
+    low_offsets_[slot] = offset;
+    return;
+  }
+  high_map_created_ = true;
+  auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+                             [](const auto& entry, int32_t s) { return entry.first < s; });
+  if (it != high_offsets_.end() && it->first == slot)
+    it->second = offset;
+  else
+    high_offsets_.emplace(it, slot, offset);
+}
+
+int CDovFix::Parse(std::string_view text, bool raw) {
+  text = text.substr(0, text.find('\0'));
+  ResetCompactStore();
+  tag_order_.clear();
+  has_tag_order_ = false;
+
+  size_t start = 0;
+  if (!raw) {
+    size_t open = text.find('<');
+    if (open == std::string_view::npos || text.compare(open + 1, 6, "DOVFIX") != 0)
+      return 0;
+    size_t blank = text.find(' ', open + 7);
+    if (blank == std::string_view::npos)
+      return 0;
+    start = blank + 1;
+  }
+
+  const char* p = text.data() + start;
+  const char* end = text.data() + text.size();
+  // Every encoded value fits in the text it was read from.
+  compact_size_ = static_cast<size_t>(end - p) + 2;
+  compact_ = std::make_unique_for_overwrite<char[]>(compact_size_);
+  has_tag_order_ = true;
+
+  const char terminator = raw ? '\x01' : '"';
+  ProcessTables& tables = Tables();
+  int count = 0;
+  bool complete = raw;
+  while (p < end) {
+    char c = *p;
+    if (!raw && c == '/' && p + 1 < end && p[1] == '>') {
+      complete = true;
+      break;
+    }
+    if (!IsDigit(c)) {
+      ++p;
+      continue;
+    }
+    // A tag name holds at most 15 characters before its '='.
+    const char* equals = p;
+    const char* name_end = std::min(end, p + kMaxTagNameLength + 1);
+    while (equals < name_end && *equals != '=')
+      ++equals;
+    if (equals == name_end)
+      break;
+    // Tags are read wide enough that no wrap turns a big number into a
+    // known tag; tags outside 1..32767 are passed over.
+    int64_t tag = 0;
+    for (const char* d = p; d < equals && IsDigit(*d); ++d)
+      tag = tag * 10 + (*d - '0');
+    const char* value = raw ? equals + 1 : equals + 2;
+    if (value > end)
+      break;
+    const char* value_end = static_cast<const char*>(memchr(value, terminator, static_cast<size_t>(end - value)));
+    if (!value_end)
+      break;
+    std::string_view v(value, static_cast<size_t>(value_end - value));
+    p = value_end + 1;
+    if (tag == 11) {
+      cl_ord_id_.assign(v);
+      continue;
+    }
+    if (tag == 11000) {
+      customer_extra_.assign(v);
+      continue;
+    }
+    if (tag < 1 || tag > kMaxTag)
+      continue;
+    int t = static_cast<int>(tag);
+    if (raw)
+      AddTagUnique(t);
+    else
+      AppendTag(t);
+    int32_t& slot_plus_one = tables.slot_of_tag[t];
+    if (slot_plus_one == 0)
+      slot_plus_one = ++tables.next_slot;
+    int32_t slot = slot_plus_one - 1;
+    size_t offset = compact_used_;
+    char* out = compact_.get() + offset;
+    if (InternedTagIndex(t) < 0 && t != 52 && t != 60 && (v.empty() || v[0] > kPlainEscaped)) {
+      memcpy(out, v.data(), v.size());
+      out[v.size()] = '\0';
+      compact_used_ += v.size() + 1;
+    } else {
+      compact_used_ += EncodeValue(t, v, out);
+    }
+    if (slot < kLowSlots)
+      low_offsets_[slot] = static_cast<int32_t>(offset);
+    else
+      SetSlotOffset(slot, static_cast<int32_t>(offset));
+    ++count;
+  }
+
+  if (!complete) {
+    ResetCompactStore();
+    tag_order_.clear();
+    has_tag_order_ = false;
+    return 0;
+  }
+  if (!raw && cl_ord_id_.empty()) {
+    cl_ord_id_ = TodayDateCode();
+    cl_ord_id_ += '-';
+    cl_ord_id_ += GetFieldText(10033);
+    cl_ord_id_ += '-';
+    cl_ord_id_ += GetFieldText(10034);
+  }
+  return count;
+}
+
+// --- Finding values
+
+const char* CDovFix::EncodedValue(int tag) const {
+  int32_t slot = FindSlot(tag);
+  if (slot < 0)
+    return nullptr;
+  if (slot < kLowSlots) {
+    if (compact_ && low_offsets_[slot] >= 0)
+      return compact_.get() + low_offsets_[slot];
+  } else {
+    if (!high_map_created_)
+      return nullptr;
+    auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+                               [](const auto& entry, int32_t s) { return entry.first < s; });
+    if (compact_ && it != high_offsets_.end() && it->first == slot && it->second >= 0)
+      return compact_.get() + it->second;
+  }
+  const std::string* late = late_values_.Find(slot);
+  return late ? late->data() : nullptr;
+}
+
+const char* CDovFix::GetField(int tag) const {
+  if (tag <= 0)
+    return nullptr;
+  ProcessTables& t = Tables();
+  if (tag == 11)
+    return CopyToBuffer(cl_ord_id_, t.cl_ord_id_buffer, sizeof t.cl_ord_id_buffer);
+  if (tag == 11000)
+    return CopyToBuffer(customer_extra_, t.customer_extra_buffer, sizeof t.customer_extra_buffer);
+  return DecodeValue(EncodedValue(tag));
+}
+
+const char* CDovFix::GetFieldText(int tag) const {
+  const char* value = GetField(tag);
+  return value ? value : "";
+}
+
+bool CDovFix::HasField(int tag) const { return *GetFieldText(tag) != '\0'; }
+
+long CDovFix::GetFieldInt(int tag) const { return dialect::LeadingLong(GetField(tag)); }
+
+double CDovFix::GetFieldDouble(int tag) const { return dialect::LeadingDouble(GetField(tag)); }
+
+const char* CDovFix::GetCustomerExtraText() const { return GetField(11000); }
+
+// --- Storing and removing
+
+bool CDovFix::SetField(int tag, const char* text) {
+  if (!InRawBufferMode())
+    return StoreField(tag, text);
+  if (!text || !*text)
+    return false;
+  if (!IsWireSafe(text, true)) {
+    BugOutLog(1, kSource, __LINE__, "CDovFix::SetField() value of tag %d holds a field separator; not stored", tag);
+    return false;
+  }
+  char tag_text[24];
+  snprintf(tag_text, sizeof tag_text, "%lu", static_cast<unsigned long>(static_cast<unsigned>(tag)));
+  size_t length = strlen(text);
+  if (raw_buffer_.size() + strlen(tag_text) + length + 2 >= raw_capacity_)
+    return false;
+  raw_buffer_ += tag_text;
+  raw_buffer_ += '=';
+  raw_buffer_.append(text, length);
+  raw_buffer_ += '\x01';
+  return true;
+}
+
+bool CDovFix::StoreField(int tag, const char* text) {
+  if (!text)
+    return false;
+  if (tag == 11) {
+    cl_ord_id_ = text;
+    return true;
+  }
+  if (tag == 11000) {
+    customer_extra_ = text;
+    return true;
+  }
+  if (tag < 1 || tag > kMaxTag || !*text)
+    return false;
+  if (!AddTagUnique(tag))
+    RemoveField(tag, true);
+  int32_t slot = AssignFieldSlot(tag);
+  late_values_.Set(slot, EncodeToString(tag, text));
+  SetSlotOffset(slot, -1);
+  return true;
+}
+
+bool CDovFix::RemoveField(int tag, bool keep_place) {
+  if (tag == 11) {
+    cl_ord_id_.clear();
+    return true;
+  }
+  if (tag == 11000) {
+    customer_extra_.clear();
+    return true;
+  }
+  if (!has_tag_order_)
+    return false;
+  if (!keep_place) {
+    auto it = std::find(tag_order_.begin(), tag_order_.end(), tag);
+    if (it == tag_order_.end())
+      return false;
+    *it = -1;
+  }
+  int32_t slot = FindSlot(tag);
+  if (slot < 0)
+    return false;
+  if (slot < kLowSlots) {
+    if (compact_ && low_offsets_[slot] >= 0)
+      low_offsets_[slot] = -1;
+    else
+      late_values_.Erase(slot);
+    return true;
+  }
+  if (!high_map_created_)
+    return false;
+  auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+                             [](const auto& entry, int32_t s) { return entry.first < s; });
+  if (compact_ && it != high_offsets_.end() && it->first == slot && it->second >= 0) {
+    high_offsets_.erase(it);
+    return true;
+  }
+  late_values_.Erase(slot);
+  return true;
+}
+
+bool CDovFix::BeginRawBuffer(size_t size) {
+  raw_buffer_.clear();
+  raw_buffer_.reserve(size);
+  raw_capacity_ = size;
+  return size != 0;
+}
+
+std::string CDovFix::TakeRawBuffer() {
+  std::string built = std::move(raw_buffer_);
+  raw_buffer_.clear();
+  raw_capacity_ = 0;
+  return built;
+}
+
+void CDovFix::RemoveUnlessBuilding(int tag) {
+  if (!InRawBufferMode())
+    RemoveField(tag, false);
+}
+
+// --- Writing
+
+bool CDovFix::CanFormat() const {
+  const char* msg_type = GetFieldText(35);
+  if (msg_type[0] == 'R' || msg_type[0] == 'S')
+    return true;
+  IdDashes d = FindDashes(cl_ord_id_);
+  if (d.second == std::string::npos || d.second - d.first < 3)
+    return false;
+  if (cl_ord_id_[d.first + 1] == ' ')
+    return false;
+  std::string_view rest = std::string_view(cl_ord_id_).substr(d.second + 1);
+  return (!rest.empty() && IsDigit(rest[0])) || rest == "!SEQ!";
+}
+
+int CDovFix::Format(std::string& out, bool raw) {
+  if (!has_tag_order_)
+    return static_cast<int>(out.size());
+  out.clear();
+  if (!raw && !CanFormat()) {
+    BugOutLog(2, kSource, __LINE__, "CDovFix::Format() ClOrdID '%s' has no order id form; not written",
+              cl_ord_id_.c_str());
+    return 0;
+  }
+  auto refuse = [&](int tag) {
+    BugOutLog(1, kSource, __LINE__, "CDovFix::Format() value of tag %d cannot be written unescaped; message refused",
+              tag);
+    out.clear();
+    return 0;
+  };
+  out.reserve(64 + compact_used_ + customer_extra_.size() + cl_ord_id_.size() + 8 * tag_order_.size());
+  if (!raw) {
+    out += "<DOVFIX ";
+    if (!cl_ord_id_.empty()) {
+      if (!IsWireSafe(cl_ord_id_, false))
+        return refuse(11);
+      out += "11=\"";
+      out += cl_ord_id_;
+      out += "\" ";
+    }
+  }
+  size_t count = tag_order_.size();
+  for (size_t i = 0; i < count; ++i) {
+    int32_t tag = tag_order_[i];
+    if (tag <= 0)
+      continue;
+    const char* value = GetField(tag);
+    if (!value)
+      continue;
+    if (!IsWireSafe(value, raw))
+      return refuse(tag);
+    AppendInt(out, tag);
+    if (raw) {
+      out += '=';
+      out += value;
+      out += '\x01';
+      continue;
+    }
+    out += "=\"";
+    out += value;
+    out += i + 1 == count ? "\"" : "\" ";
+  }
+  if (!customer_extra_.empty()) {
+    const char* extra = GetCustomerExtraText();
+    if (!IsWireSafe(extra, raw))
+      return refuse(11000);
+    if (raw) {
+      out += "11000=";
+      out += extra;
+      out += '\x01';
+    } else {
+      out += " 11000=\"";
+      out += extra;
+      out += '"';
+    }
+  }
+  if (!raw)
+    out += "/>";
+  return static_cast<int>(out.size());
+}
+
+// --- ClOrdID
+
+void CDovFix::SetBranch(const char* branch) {
+  if (!branch || !*branch)
+    return;
+  if (cl_ord_id_.empty()) {
+    cl_ord_id_ = TodayDateCode() + "-" + branch + "-!SEQ!";
+    return;
+  }
+  IdDashes d = FindDashes(cl_ord_id_);
+  if (d.first == std::string::npos)
+    return;
+  std::string head = cl_ord_id_.substr(0, d.first);
+  if (head.empty())
+    head = TodayDateCode();
+  std::string tail = d.second == std::string::npos ? std::string("-!SEQ!") : cl_ord_id_.substr(d.second);
+  cl_ord_id_ = head + "-" + branch + tail;
+}
+
+void CDovFix::SetSequence(long sequence) {
+  std::string seq = sequence > 0 ? FormatLong(sequence) : std::string("!SEQ!");
+  if (cl_ord_id_.empty()) {
+    cl_ord_id_ = TodayDateCode() + "--" + seq;
+  } else {
+    IdDashes d = FindDashes(cl_ord_id_);
+    if (d.second != std::string::npos)
+      cl_ord_id_ = cl_ord_id_.substr(0, d.second + 1) + seq;
+    else if (d.first != std::string::npos)
+      cl_ord_id_ += "-" + seq;
+  }
+  SetField(10034, FormatLong(sequence));
+}
+
+std::string CDovFix::GetClOrdIDBranch() const { return BranchOf(cl_ord_id_); }
+std::string CDovFix::GetOrigClOrdIDBranch() const { return BranchOf(GetFieldText(41)); }
+long CDovFix::GetClOrdIDSequence() const { return SequenceOf(cl_ord_id_); }
+long CDovFix::GetOrigClOrdIDSequence() const { return SequenceOf(GetFieldText(41)); }
+
+// --- Typed setters
+
+void CDovFix::SetCharField(int tag, char c, bool remove_on_zero) {
+  if (c == 0) {
+    if (remove_on_zero)
+      RemoveUnlessBuilding(tag);
+    return;
+  }
+  char text[2] = {c, '\0'};
+  SetField(tag, text);
+}
+
+void CDovFix::SetIntField(int tag, long n) {
+  if (n == 0) {
+    RemoveUnlessBuilding(tag);
+    return;
+  }
+  char text[24];
+  snprintf(text, sizeof text, "%ld", n);
+  text[15] = '\0';
+  SetField(tag, text);
+}
+
+void CDovFix::SetPriceOrRemove(int tag, double x) {
+  if (x == 0) {
+    RemoveUnlessBuilding(tag);
+    return;
+  }
+  SetDoubleField(tag, x, 6);
+}
+
+void CDovFix::SetFlagBit(int tag, int bit, bool on) {
+  if (bit < 0 || bit > 30)
+    return;
+  long value = GetFieldInt(tag);
+  long mask = 1L << bit;
+  SetIntField(tag, on ? (value | mask) : (value & ~mask));
+}
+
+void CDovFix::SetDoubleField(int tag, double x, int decimals) {
+  char text[512];
+  snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 20), x);
+  SetField(tag, text);
+}
+
+void CDovFix::SetMaturityMonthYear(long n) {
+  if (n > 0)
+    SetField(200, FormatLong(n, 6));
+}
+
+void CDovFix::SetSymbol(const char* text) {
+  std::string_view s = text ? text : "";
+  while (!s.empty() && s.front() == ' ')
+    s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ')
+    s.remove_suffix(1);
+  if (s.empty()) {
+    RemoveUnlessBuilding(65);
+    return;
+  }
+  size_t blank = s.find(' ');
+  if (s.find('-') != std::string_view::npos || blank == std::string_view::npos ||
+      s.substr(blank + 1) == "CURRENCY") {
+    SetField(55, std::string(s));
+    RemoveUnlessBuilding(65);
+    return;
+  }
+  SetField(55, std::string(s.substr(0, blank)));
+  SetField(65, std::string(s.substr(blank + 1)));
+}
+
+void CDovFix::SetCustomerExtra(const char* text) {
+  customer_extra_ = text ? text : "";
+  const std::string copy = customer_extra_;
+  std::string_view items = copy;
+  while (!items.empty()) {
+    size_t blank = items.find(' ');
+    std::string_view item = items.substr(0, blank);
+    items = blank == std::string_view::npos ? std::string_view() : items.substr(blank + 1);
+    item = item.substr(0, 63);
+    size_t dash = item.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 >= item.size())
+      continue;
+    int tag = dialect::CustomerExtraKeyTag(item.substr(0, dash));
+    if (tag > 0)
+      SetField(tag, std::string(item.substr(dash + 1)));
+  }
+}
+
+void CDovFix::SetOrdTypeFromFix(char ord_type) {
+  if (price_type_.SetFromFixOrdType(ord_type))
+    SetCharField(40, ord_type, false);
+}
+
+// The TransactTime and MaturityMonthYear halves share one rule: format the
+// half being set, keep the other, remove an all-zero result.
+void CDovFix::SetTransactDate(unsigned long yyyymmdd) {
+  std::string current = GetFieldText(60);
+  if (yyyymmdd > 99999999UL) {
+    if (GetTransactTime() == 0)
+      RemoveUnlessBuilding(60);
+    return;
+  }
+  char text[40];
+  snprintf(text, sizeof text, "%08lu-00:00:00", yyyymmdd);
+  std::string result = text;
+  if (current.size() >= 17)
+    result = result.substr(0, 8) + current.substr(8, 9);
+  if (result == "00000000-00:00:00")
+    RemoveUnlessBuilding(60);
+  else
+    SetField(60, result);
+}
+
+void CDovFix::SetTransactTime(unsigned long hhmmss) {
+  std::string current = GetFieldText(60);
+  if (hhmmss > 235959UL) {
+    if (GetTransactDate() == 0)
+      RemoveUnlessBuilding(60);
+    return;
+  }
+  char text[40];
+  snprintf(text, sizeof text, "00000000-%02lu:%02lu:%02lu", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+  std::string result = text;
+  if (current.size() >= 8)
+    result = current.substr(0, 8) + result.substr(8);
+  if (result == "00000000-00:00:00")
+    RemoveUnlessBuilding(60);
+  else
+    SetField(60, result);
+}
+
+void CDovFix::SetMaturityMonth(unsigned long month) {
+  std::string current = GetFieldText(200);
+  if (month > 12) {
+    bool keep = current.size() == 6 && dialect::LeadingLong(current.substr(0, 4).c_str()) > 0;
+    if (!keep)
+      RemoveUnlessBuilding(200);
+    return;
+  }
+  std::string year = current.size() >= 4 ? current.substr(0, 4) : std::string("0000");
+  std::string result = year + FormatLong(static_cast<long>(month), 2);
+  if (result == "000000")
+    RemoveUnlessBuilding(200);
+  else
+    SetField(200, result);
+}
+
+void CDovFix::SetMaturityYear(unsigned long year) {
+  std::string current = GetFieldText(200);
+  if (year > 9999) {
+    if (GetMaturityMonth() == 0)
+      RemoveUnlessBuilding(200);
+    return;
+  }
+  if (year < 100)
+    year += 2000;
+  std::string month = current.size() >= 6 ? current.substr(4, 2) : std::string("00");
+  std::string result = FormatLong(static_cast<long>(year), 4) + month;
+  if (result == "000000")
+    RemoveUnlessBuilding(200);
+  else
+    SetField(200, result);
+}
+
+// --- Customer-extra items
+
+std::string CDovFix::GetCustomerExtraItem(const char* key) const {
+  if (!key)
+    return {};
+  std::string prefix = dialect::CutC(key, 14) + "-";
+  std::string_view items = std::string_view(customer_extra_).substr(0, 255);
+  while (!items.empty()) {
+    size_t blank = items.find(' ');
+    std::string_view item = items.substr(0, blank);
+    items = blank == std::string_view::npos ? std::string_view() : items.substr(blank + 1);
+    if (item.substr(0, prefix.size()) == prefix)
+      return dialect::Cut(item.substr(prefix.size()), 63);
+  }
+  return {};
+}
+
+void CDovFix::SetCustomerExtraItem(const char* key, const char* value) {
+  if (!key || !*key || !value)
+    return;
+  int tag = dialect::CustomerExtraKeyTag(key);
+  if (tag > 0)
+    SetField(tag, value);
+  std::string text = dialect::Cut(customer_extra_, 255);
+  std::string prefix = dialect::CutC(key, 15) + "-";
+  size_t search_end = std::min<size_t>(text.size(), 127);
+  for (size_t pos = 0; pos < search_end;) {
+    size_t blank = text.find(' ', pos);
+    size_t item_end = blank == std::string::npos ? text.size() : blank;
+    if (text.compare(pos, prefix.size(), prefix) == 0 && pos + prefix.size() <= item_end) {
+      size_t erase_end = item_end;
+      while (erase_end < text.size() && text[erase_end] == ' ')
+        ++erase_end;
+      text.erase(pos, erase_end - pos);
+      break;
+    }
+    if (blank == std::string::npos)
+      break;
+    pos = blank + 1;
+  }
+  if (*value) {
+    if (!text.empty() && text.back() != ' ')
+      text += ' ';
+    text += prefix;
+    text += value;
+  }
+  if (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  SetCustomerExtra(text.c_str());
+}
+
+// --- Readers
+
+bool CDovFix::IsCancel() const {
+  const char* bits = GetField(10002);
+  if (bits && *bits)
+    return (dialect::LeadingLong(bits) & 1) != 0;
+  return strcmp(GetFieldText(35), "F") == 0;
+}
+
+bool CDovFix::IsReplace() const {
+  const char* bits = GetField(10009);
+  if (bits && *bits)
+    return (dialect::LeadingLong(bits) & 2) != 0;
+  return strcmp(GetFieldText(35), "G") == 0;
+}
+
+long CDovFix::GetTransactDate() const {
+  const char* text = GetFieldText(60);
+  if (strlen(text) <= 8)
+    return 0;
+  return dialect::LeadingLong(std::string(text, 8).c_str());
+}
+
+long CDovFix::GetTransactTime() const {
+  const char* text = GetFieldText(60);
+  if (strlen(text) < 17)
+    return 0;
+  auto two = [&](size_t at) { return dialect::LeadingLong(std::string(text + at, 2).c_str()); };
+  return two(9) * 10000 + two(12) * 100 + two(15);
+}
+
+std::string CDovFix::GetFullSymbol() const {
+  std::string symbol = GetFieldText(55);
+  const char* suffix = GetFieldText(65);
+  if (*suffix) {
+    symbol += ' ';
+    symbol += suffix;
+  }
+  return symbol;
+}
+
+bool CDovFix::IsPut() const { return strcmp(GetFieldText(167), "OPT") == 0 && GetFieldText(201)[0] == '0'; }
+bool CDovFix::IsCall() const { return strcmp(GetFieldText(167), "OPT") == 0 && GetFieldText(201)[0] == '1'; }
+
+bool CDovFix::IsCanceled() const {
+  const char* status = GetFieldText(150);
+  if (!*status)
+    status = GetFieldText(39);
+  if (strcmp(status, "4") == 0 || strcmp(status, "5") == 0)
+    return true;
+  return (GetFieldInt(10043) & 0x400) != 0;
+}
+
+long CDovFix::GetFillQty() const { return IsBust() ? GetFieldInt(32) : GetFieldInt(38); }
+
+long CDovFix::GetMaturityMonth() const {
+  const char* text = GetFieldText(200);
+  if (strlen(text) != 6)
+    return 0;
+  return dialect::LeadingLong(text) % 100;
+}
+
+long CDovFix::GetOrigOrderDate() const {
+  long date = DecodeDateLetters(GetFieldText(41));
+  if (date > 0)
+    return date;
+  const char* fallback = GetFieldText(10027);
+  return *fallback ? dialect::LeadingLong(fallback) : 0;
+}
+
+// --- CDovFixExt
+
+char CDovFixExt::SyncOrdType() {
+  char c = price_type_.GetFixOrdType();
+  char current = GetFieldText(40)[0];
+  if (c == current)
+    return c;
+  if (c == 0)
+    RemoveUnlessBuilding(40);
+  else
+    SetCharField(40, c, false);
+  return c;
+}
+
+void CDovFixExt::SetBit(uint32_t& flags, uint32_t bit, bool on) {
+  if (on)
+    flags |= bit;
+  else
+    flags &= ~bit;
+}
+
+void CDovFixExt::AddParsedOrdType() {
+  char ord_type = GetFieldText(40)[0];
+  if (ord_type)
+    SetField(40, std::string(1, ord_type));
+  else
+    RemoveField(40);
+  price_type_.AddFixOrdType(ord_type);
+}
+
+void CDovFixExt::SetDoubleIfNotZero(int tag, double x, int decimals) {
+  if (x != 0)
+    SetDoubleField(tag, x, decimals);
+}
+
+void CDovFixExt::SyncDoubleField(int tag, double x) {
+  if (std::fabs(x - GetFieldDouble(tag)) > 0.000001)
+    SetDoubleField(tag, x, 6);
+}
+
+void CDovFixExt::SetRecordBranch(const std::string& branch) {
+  if (branch.empty())
+    return;
+  SetBranch(branch.c_str());
+  SetField(10033, branch);
+}
+
+void CDovFixExt::SetRecordMaturity(long day, long month, long year) {
+  SetMaturityDay(day);
+  long month_year = month + year * 100;
+  if (month_year > 0)
+    SetMaturityMonthYear(month_year + (year < 100 ? 200000 : 0));
+}
+
+void CDovFixExt::GetRecordMaturity(int32_t& month, int32_t& year) const {
+  const char* maturity = GetFieldText(200);
+  bool six = strlen(maturity) == 6;
+  month = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) % 100) : 0;
+  year = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) / 100) : 0;
+}
+
+std::string CDovFixExt::GetRecordDestination() const {
+  const char* deliver_to = GetFieldText(128);
+  return dialect::CutC(*deliver_to ? deliver_to : GetFieldText(439), 7);
+}
+
+void CDovFixExt::SetRecordTif(const std::string& word) {
+  char tif = dialect::GetTifCode(word.c_str());
+  if (tif)
+    SetField(59, std::string(1, tif));
+}
+
+std::string CDovFixExt::GetRecordTif() const {
+  const char* tif = GetFieldText(59);
+  return *tif ? dialect::Cut(dialect::GetTifNameFromCode(tif[0]), 3) : std::string();
+}
+
+void CDovFixExt::SetExecInstFlags(uint32_t flags, std::span<const dialect::ExecInstLetter> letters) {
+  std::string exec_inst;
+  for (const dialect::ExecInstLetter& row : letters)
+    if (Has(flags, row.flag))
+      exec_inst += row.letter;
+  SetField(18, exec_inst);
+}
+
+void CDovFixExt::GetExecInstFlags(uint32_t& flags, std::span<const dialect::ExecInstLetter> letters) const {
+  const std::string exec_inst = GetFieldText(18);
+  for (const dialect::ExecInstLetter& row : letters)
+    SetBit(flags, row.flag, exec_inst.find(row.letter) != std::string::npos);
+}
+
+void CDovFixExt::SetTag10043Flags(uint32_t flags, std::span<const dialect::FlagBit> bits) {
+  long value = 0;
+  for (const dialect::FlagBit& row : bits)
+    if (Has(flags, row.flag))
+      value |= row.value;
+  SetTag10043(value);
+}
+
+void CDovFixExt::GetTag10043Flags(uint32_t& flags, std::span<const dialect::FlagBit> bits) const {
+  long value = GetFieldInt(10043);
+  for (const dialect::FlagBit& row : bits)
+    SetBit(flags, row.flag, (value & row.value) != 0);
+}
+
+}  // namespace dov

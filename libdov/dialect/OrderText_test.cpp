@@ -1,0 +1,198 @@
+#include "libdov/dialect/OrderText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dov {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  if (start < text.size())
+    lines.push_back(text.substr(start));
+  return lines;
+}
+
+ZovevOrder LimitOrder() {
+  ZovevOrder r;
+  r.destination = "NYSE";
+  r.branch = "ABC";
+  r.sequence = 12;
+  r.side = "BUY";
+  r.quantity = 100;
+  r.symbol = "IBM";
+  r.priceType.limit = 25.5;
+  r.tif = "DAY";
+  r.capacity = 'A';
+  return r;
+}
+
+TEST(OrderText, LimitOrder) {
+  EXPECT_EQ(FormatZovevOrderText(LimitOrder()),
+            "NYSE\n"
+            "ABC 12\n"
+            "\n"           // empty routing line is skipped, then the forced empty line
+            "BUY\n"
+            "100 IBM 25.50\n"
+            "DAY A\n"
+            "\n");
+}
+
+TEST(OrderText, LinesUnderTheirConditions) {
+  struct Case {
+    void (*change)(ZovevOrder&);
+    size_t line;
+    const char* text;
+  } cases[] = {
+      {[](ZovevOrder& r) { r.sequence = 0; }, 1, "ABC !SEQ!"},
+      {[](ZovevOrder& r) { r.priceType = OrderPriceType{0, 25, 24}; }, 4, "100 IBM 24 STP 25"},
+      {[](ZovevOrder& r) { r.priceType = OrderPriceType{kPriceMkt | kPriceClo, 0, 0}; }, 4, "100 IBM MKT CLO"},
+      {[](ZovevOrder& r) { r.booth = "B-12"; r.exchange = "N"; }, 2, "N B-12"},
+      {[](ZovevOrder& r) { r.booth = "1234"; }, 2, "B-1234"},
+      {[](ZovevOrder& r) { r.flags = kOrdPossDupe | kOrdCxl | kOrdBal; }, 3, "POSS DUPE CXL BAL BUY"},
+      {[](ZovevOrder& r) { r.flags = kOrdAon | kOrdNh | kOrdDnr | kOrdTts; r.sellerDays = 3; }, 5,
+       "AON NH DAY DNR SELLER 3 TTS A"},
+      {[](ZovevOrder& r) { r.cancelPrice = 25.25; }, 6, "CXL 25.25"},
+      {[](ZovevOrder& r) { r.cancelStopPrice = 25.25; }, 6, "CXL 25.25 STP"},
+      {[](ZovevOrder& r) { r.flags = kOrdCxlMkt; }, 6, "CXL MKT"},
+      {[](ZovevOrder& r) { r.changeFlags = kChgCxl | kChgSw; r.changedSide = "SL"; }, 6, "SW CXL SL"},
+      {[](ZovevOrder& r) { r.changeFlags = kChgOr; }, 6, "OR"},
+      {[](ZovevOrder& r) { r.changedRouting = "DIRECT"; }, 6, "//DIRECT"},
+      {[](ZovevOrder& r) { r.leaves = 40; r.leavesNote = "X"; }, 6, "LVS 40 X"},
+  };
+  for (const auto& c : cases) {
+    ZovevOrder r = LimitOrder();
+    c.change(r);
+    std::vector<std::string> lines = Lines(FormatZovevOrderText(r));
+    ASSERT_GT(lines.size(), c.line) << c.text;
+    EXPECT_EQ(lines[c.line], c.text);
+  }
+}
+
+TEST(OrderText, OptionOrderWithMonthAndCapacityLine) {
+  ZovevOrder r = LimitOrder();
+  r.symbol = "SPX";
+  r.flags = kOrdCall | kOrdOpen | kOrdCust | kOrdCvrd;
+  r.maturityDay = 15;
+  r.maturityMonth = 3;
+  r.maturityYear = 2019;
+  r.strike = 2800;
+  r.symbology = 2;
+  std::vector<std::string> lines = Lines(FormatZovevOrderText(r));
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[3], "BUY CALL");
+  EXPECT_EQ(lines[4], "100 SPX 15MAR19 2800 25.50");
+  EXPECT_EQ(lines[6], "OPEN CUST CVRD");
+  r.symbology = 0;
+  SetOptionSymbologyNewFormat(false);
+  EXPECT_EQ(Lines(FormatZovevOrderText(r))[4], "100 SPX MAR19 2800 25.50");
+  SetOptionSymbologyNewFormat(true);
+  EXPECT_EQ(Lines(FormatZovevOrderText(r))[4], "100 SPX 15MAR19 2800 25.50");
+  SetOptionSymbologyNewFormat(false);
+  EXPECT_EQ(FormatOptionMonth(0, 3, 0, 0), "MAR");
+  EXPECT_EQ(FormatOptionMonth(1, 13, 19, 2), "");
+}
+
+TEST(OrderText, AdminOrderRecord) {
+  ZovevOrder r = LimitOrder();
+  r.flags = kOrdAdmin | kOrdReportStatus | kOrdCheckPrice;
+  r.side = "SLD SHRT";
+  r.booth = "B12";
+  std::vector<std::string> lines = Lines(FormatZovevOrderText(r));
+  EXPECT_EQ(lines[2], "ADMIN NY RPX IBM B12");
+  EXPECT_EQ(lines[4], "CHECK PRICE/SS");
+}
+
+TEST(OrderText, IdentityLineShowsEachWordOnce) {
+  ZovevOrder r = LimitOrder();
+  r.cmta = 123;
+  r.marketMaker = "MM1";
+  r.flag3 = 1;
+  r.onBehalfOfCompId = "FIRM";
+  r.onBehalfOfSubId = "SUB";
+  r.customerExtra = "CMTA 123 T-ACC 3X-1 3";
+  r.replacedBranch = "XYZ";
+  r.replacedSequence = 7;
+  r.replacedDate = 180126;
+  r.giveUp = "GU1";
+  std::vector<std::string> lines = Lines(FormatZovevOrderText(r));
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[7], "FIRM.SUB CMTA 123 M/M MM1 3 T-ACC 3X-1");
+  EXPECT_EQ(lines[8], "RE XYZ 7/012618");
+  EXPECT_EQ(lines[9], "GU GU1");
+}
+
+TEST(OrderText, TextIsCutAtTheBufferLimit) {
+  ZovevOrder r = LimitOrder();
+  r.customerExtra = std::string(127, 'X');
+  r.changedRouting = std::string(31, 'R');
+  for (int i = 0; i < 5; ++i)
+    r.destination += "DESTINATIONS";
+  OrderTextBuffer buffer;
+  for (int i = 0; i < 5; ++i)
+    r.Format(buffer);
+  EXPECT_EQ(buffer.Text().size(), OrderTextBuffer::kTextLimit);
+}
+
+TEST(OrderText, StreamReceivesEveryWord) {
+  struct Recorder : OrderTextStream {
+    std::string text;
+    void Write(const char* t, size_t n) override { text.append(t, n); }
+  } recorder;
+  OrderTextBuffer buffer(65, &recorder, false);
+  buffer.AppendText("BUY");
+  buffer.AppendInt(100);
+  buffer.EndLine();
+  EXPECT_EQ(recorder.text, "BUY 100 \n");
+  EXPECT_EQ(buffer.Text(), "");
+}
+
+TEST(AdminText, BustedAndCancelled) {
+  ZovevAdmin bust;
+  bust.branch = "ABC";
+  bust.sequence = 12;
+  bust.side = "BOT";
+  bust.quantity = 100;
+  bust.symbol = "IBM";
+  bust.priceType.limit = 25.5;
+  bust.flags = kAdmBusted;
+  bust.onPriceType.limit = 26;
+  EXPECT_EQ(FormatZovevAdminText(bust),
+            "ABC 12\n"
+            "BUSTED BOT\n"
+            "100 IBM 25 1/2\n"
+            "ON 26 LMT\n");
+
+  ZovevAdmin out;
+  out.branch = "ABC";
+  out.sequence = 12;
+  out.side = "SL";
+  out.quantity = 100;
+  out.symbol = "IBM";
+  out.flags = kAdmUrOut | kAdmFills | kAdmTltc;
+  out.outQuantity = 60;
+  out.leaves = 40;
+  out.tif = "DAY";
+  out.stoppedPrice = 25.25;
+  out.correctedPrice = 25.125;
+  EXPECT_EQ(FormatZovevAdminText(out),
+            "ABC 12\n"
+            "SL 100 IBM\n"
+            "LVS 40 DAY\n"
+            "UR OUT 60\n"
+            "LVS 40\n"
+            "FILLS\n"
+            "TLTC\n"
+            "UR STPD 25 1/4\n"
+            "CORRECTED PRICE 25 1/8\n");
+}
+
+}  // namespace
+}  // namespace dov

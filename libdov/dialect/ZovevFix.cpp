@@ -1,0 +1,571 @@
+#include "libdov/dialect/ZovevFix.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/dialect/DialectCodes.h"
+#include "libdov/text/NumberText.h"
+
+namespace dov {
+namespace {
+
+constexpr const char* kSource = "Shared\\DovCPlusPlus\\ZovevFIX";
+constexpr size_t kBuildBufferSize = 4096;
+
+std::string OneChar(char c) { return c ? std::string(1, c) : std::string(); }
+
+bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
+
+// Text fields of a loaded record are written when not empty, else removed.
+void SetTextOrRemove(CDovFix& msg, int tag, const std::string& text) {
+  if (!text.empty())
+    msg.SetField(tag, text);
+  else if (!msg.InRawBufferMode())
+    msg.RemoveField(tag);
+}
+
+void SetCharOrRemove(CDovFix& msg, int tag, char c) {
+  if (c)
+    msg.SetField(tag, OneChar(c));
+  else if (!msg.InRawBufferMode())
+    msg.RemoveField(tag);
+}
+
+std::string MaturityMonthYearText(long month, long year) {
+  long value = month + year * 100;
+  if (year < 100)
+    value += 200000;
+  char text[32];
+  snprintf(text, sizeof text, "%06ld", value);
+  return text;
+}
+
+std::string ExecInstLetters(bool dni, bool dnr, bool aon, bool nh, bool tts) {
+  std::string letters;
+  if (dni)
+    letters += 'E';
+  if (dnr)
+    letters += 'F';
+  if (aon)
+    letters += 'G';
+  if (nh)
+    letters += '1';
+  if (tts)
+    letters += '8';
+  return letters;
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ')
+      ++i;
+    size_t start = i;
+    while (i < text.size() && text[i] != ' ')
+      ++i;
+    if (i > start)
+      words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+bool WordIs(const std::string& word, const char* expected) { return strcasecmp(word.c_str(), expected) == 0; }
+
+// Order-form side word of a code; empty when the code has none.
+std::string OrderSideWordOf(char code) {
+  std::string word = dialect::GetSideWord(code, 1);
+  return !word.empty() && word[0] == '?' ? std::string() : word;
+}
+
+std::string TifWordOf(char code) {
+  std::string word = dialect::GetTifNameFromCode(code);
+  return !word.empty() && word[0] == '?' ? std::string() : word;
+}
+
+long MonthOf200(const char* text) { return strlen(text) == 6 ? dialect::LeadingLong(text) % 100 : 0; }
+long YearOf200(const char* text) { return strlen(text) == 6 ? dialect::LeadingLong(text) / 100 : 0; }
+
+void SetBit(uint32_t& flags, uint32_t bit, bool on) {
+  if (on)
+    flags |= bit;
+  else
+    flags &= ~bit;
+}
+
+}  // namespace
+
+unsigned long RecordDateToTransactDate(long date) {
+  return date != 0 ? static_cast<unsigned long>(date % 1000000 + 20000000) : 0;
+}
+
+// --- Price words
+
+int ParseOrderTypeWords(OrderPriceType& price_type, const char* text) {
+  if (!text)
+    return 1;
+  std::vector<std::string> words = SplitWords(std::string_view(text, strnlen(text, 31)));
+  if (words.empty())
+    return 1;
+  const std::string& first = words[0];
+  if (WordIs(first, "MKT")) {
+    price_type.flags |= kPriceMkt;
+    if (words.size() > 1) {
+      if (WordIs(words[1], "CLO"))
+        price_type.flags |= kPriceClo;
+      else if (WordIs(words[1], "WOW"))
+        price_type.flags |= kPriceWow;
+      else if (WordIs(words[1], "OB"))
+        price_type.flags |= kPriceOb;
+    }
+    return 0;
+  }
+  struct {
+    const char* word;
+    int32_t bit;
+  } const kTypeWords[] = {{"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz},
+                          {"CLO", kPriceClo}};
+  for (const auto& row : kTypeWords) {
+    if (WordIs(first, row.word)) {
+      price_type.flags |= row.bit;
+      return 0;
+    }
+  }
+  price_type.limit = ParsePriceText(first.c_str());
+  if (words.size() < 2 || WordIs(words[1], "LMT"))
+    return 0;
+  if (WordIs(words[1], "OB")) {
+    price_type.flags |= kPriceOb;
+    return 0;
+  }
+  if (WordIs(words[1], "WOW")) {
+    price_type.flags |= kPriceWow;
+    return 0;
+  }
+  if (strstr(text, "STP")) {
+    price_type.stop = price_type.limit;
+    price_type.limit = 0;
+    if (words.size() > 2)
+      price_type.limit = ParsePriceText(words[2].c_str());
+    return 0;
+  }
+  if (WordIs(words[1], "CLO")) {
+    price_type.flags |= kPriceClo;
+    return 0;
+  }
+  return 1;
+}
+
+void FormatPriceTypeText(const OrderPriceType& price_type, std::string& text) {
+  constexpr size_t kLimit = 126;
+  auto append = [&](const std::string& word) {
+    if (text.size() >= kLimit)
+      return;
+    if (!text.empty())
+      text += ' ';
+    text += word;
+    if (text.size() > kLimit + 1)
+      text.resize(kLimit + 1);
+  };
+  auto price = [](double x) {
+    char buffer[32];
+    FormatPriceByFlags(x, buffer, sizeof buffer, 65);
+    return std::string(buffer);
+  };
+  if (price_type.flags & kPriceMkt)
+    text = "MKT";
+  if (price_type.stop > 0)
+    append(price(price_type.stop) + " STP");
+  if (price_type.limit > 0)
+    append(price(price_type.limit));
+  if (price_type.flags & kPriceClo)
+    append("CLO");
+  if (price_type.flags & kPriceOb)
+    append("OB");
+  if (price_type.flags & kPriceWow)
+    append("WOW");
+  if (price_type.flags & kPriceBas)
+    append("BAS");
+  if (price_type.flags & kPriceCab)
+    append("CAB");
+}
+
+// --- The order kind's price synchronisation (on every message: the
+// conversion to a text record uses it for any kind)
+
+char CDovFix::SyncOrdType() {
+  char c = price_type_.GetFixOrdType();
+  char v = GetFieldText(40)[0];
+  if (v == c)
+    return c;
+  if (v == 'P' || v == 'F')
+    return v;
+  SetCharField(40, c, false);
+  return c;
+}
+
+double CDovFix::SyncPrice() {
+  double x = price_type_.limit;
+  if (std::fabs(x - GetFieldDouble(44)) > 0.000001)
+    SetDoubleField(44, x, 6);
+  return x;
+}
+
+double CDovFix::SyncStopPrice() {
+  double x = price_type_.stop;
+  if (std::fabs(x - GetFieldDouble(99)) > 0.000001)
+    SetDoubleField(99, x, 6);
+  return x;
+}
+
+std::string CDovFix::GetPriceText() {
+  const char* text = GetFieldText(10006);
+  if (*text)
+    return text;
+  price_type_.SetFromFixOrdType(SyncOrdType());
+  price_type_.limit = SyncPrice();
+  price_type_.stop = SyncStopPrice();
+  std::string words;
+  FormatPriceTypeText(price_type_, words);
+  return words;
+}
+
+// --- Conversion to the text order record
+
+int CDovFix::ToZovevOrder(ZovevOrder& r) {
+  using dialect::Cut;
+  using dialect::CutC;
+  const char* deliver_to = GetFieldText(128);
+  r.destination = CutC(*deliver_to ? deliver_to : GetFieldText(439), 7);
+  std::string branch = GetClOrdIDBranch();
+  r.branch = Cut(branch.empty() ? std::string(GetFieldText(10033)) : branch, 7);
+  r.sequence = static_cast<int32_t>(GetClOrdIDSequence());
+  if (r.sequence < 1 && HasField(10034))
+    r.sequence = static_cast<int32_t>(GetFieldInt(10034));
+  r.date = static_cast<int32_t>(GetTransactDate() % 1000000);
+  r.time = static_cast<int32_t>(GetTransactTime());
+  r.exchange = CutC(GetFieldText(207), 3);
+  r.routing = CutC(GetFieldText(217), 7);
+  r.routing2 = CutC(GetFieldText(10001), 7);
+  r.booth = CutC(GetFieldText(5152), 7);
+
+  const std::string exec_inst = GetFieldText(18);
+  auto inst = [&](char c) { return exec_inst.find(c) != std::string::npos; };
+  long cancel_bits = GetFieldInt(10002);
+  char settlement = GetFieldText(63)[0];
+  char open_close = GetFieldText(77)[0];
+  char customer_or_firm = GetFieldText(204)[0];
+  char tag10003 = GetFieldText(10003)[0];
+  char covered = GetFieldText(203)[0];
+  const char* bd = GetFieldText(10037);
+  long status = GetFieldInt(10005);
+  bool option = strcmp(GetFieldText(167), "OPT") == 0;
+  char put_or_call = GetFieldText(201)[0];
+  uint32_t& f = r.flags;
+  SetBit(f, kOrdPossDupe, GetFieldText(43)[0] == '1');
+  SetBit(f, kOrdCxl, IsCancel());
+  SetBit(f, kOrdBal, (cancel_bits & 2) != 0);
+  SetBit(f, kOrdAon, inst('G'));
+  SetBit(f, kOrdDnr, inst('F'));
+  SetBit(f, kOrdDni, inst('E'));
+  SetBit(f, kOrdCash, settlement == '1');
+  SetBit(f, kOrdNd, settlement == '2');
+  SetBit(f, kOrdTts, inst('8'));
+  SetBit(f, kOrdOpen, open_close == 'O');
+  SetBit(f, kOrdClose, open_close == 'C');
+  SetBit(f, kOrdFirm, customer_or_firm == '1');
+  SetBit(f, kOrdCust, customer_or_firm == '0');
+  SetBit(f, kOrdNmem, tag10003 == '0');
+  SetBit(f, kOrdPrin, tag10003 == '1');
+  SetBit(f, kOrdCvrd, covered == '0');
+  SetBit(f, kOrdUncvrd, covered == '1');
+  SetBit(f, kOrdBd, *bd && strcmp(bd, "0") != 0);
+  for (int bit = 0; bit < 5; ++bit)
+    SetBit(f, 1u << (18 + bit), (status >> bit) & 1);
+  SetBit(f, kOrdPut, option && put_or_call == '0');
+  SetBit(f, kOrdCall, option && put_or_call == '1');
+  SetBit(f, kOrdFuture, strcmp(GetFieldText(167), "FUT") == 0);
+  SetBit(f, kOrdProduct2, GetFieldText(460)[0] == '2');
+  SetBit(f, kOrdNh, inst('1'));
+  SetBit(f, kOrdCxlMkt, (cancel_bits & 4) != 0);
+
+  r.side = Cut(OrderSideWordOf(GetFieldText(54)[0]), 23);
+  r.quantity = static_cast<int32_t>(GetFieldInt(38));
+  r.symbol = Cut(GetFullSymbol(), 19);
+  r.maturityDay = static_cast<int8_t>(GetFieldInt(205));
+  r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
+  r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(200)));
+  r.strike = GetFieldDouble(202);
+  r.priceType = price_type_;
+  r.priceText = Cut(GetPriceText(), 31);
+  r.sellerDays = static_cast<int32_t>(GetFieldInt(287));
+  r.tif = Cut(TifWordOf(GetFieldText(59)[0]), 3);
+  r.capacity = GetFieldText(47)[0];
+  r.leaves = static_cast<int32_t>(GetFieldInt(151));
+  r.cancelPrice = GetFieldDouble(10007);
+  r.cancelStopPrice = GetFieldDouble(10008);
+
+  long change_bits = GetFieldInt(10009);
+  uint32_t& c = r.changeFlags;
+  SetBit(f, kOrdTag10009Bit0, change_bits & 1);
+  SetBit(c, kChgCxl, (change_bits & 2) != 0 || strcmp(GetFieldText(35), "G") == 0);
+  SetBit(c, kChgOr, (change_bits & 4) != 0);
+  SetBit(c, kChgSw, (change_bits & 8) != 0);
+  const std::string changed_inst = GetFieldText(10010);
+  auto changed = [&](char ch) { return changed_inst.find(ch) != std::string::npos; };
+  SetBit(c, kChgDni, changed('E'));
+  SetBit(c, kChgDnr, changed('F'));
+  SetBit(c, kChgAon, changed('G'));
+  SetBit(c, kChgNh, changed('1'));
+  SetBit(c, kChgTts, changed('8'));
+  char changed_settlement = GetFieldText(10011)[0];
+  SetBit(c, kChgCash, changed_settlement == '1');
+  SetBit(c, kChgNd, changed_settlement == '2');
+  long instrument_bits = GetFieldInt(10012);
+  for (int bit = 0; bit < 4; ++bit)
+    SetBit(c, 1u << (18 + bit), (instrument_bits >> bit) & 1);
+  if (c & (kChgPut | kChgCall)) {
+    long v = GetFieldInt(10004);
+    SetBit(c, kChgOpen, v & 1);
+    SetBit(c, kChgClose, !(v & 1));
+    SetBit(c, kChgFirm, v & 2);
+    SetBit(c, kChgCust, !(v & 2));
+    SetBit(c, kChgNmem, v & 4);
+    SetBit(c, kChgPrin, !(v & 4));
+    SetBit(c, kChgCvrd, v & 8);
+    SetBit(c, kChgUncvrd, !(v & 8));
+    SetBit(c, kChgBd, v & 16);
+  }
+  r.changedSide = Cut(OrderSideWordOf(GetFieldText(10013)[0]), 23);
+  r.changedQuantity = static_cast<int32_t>(GetFieldInt(10014));
+  r.changedSymbol = CutC(GetFieldText(10015), 19);
+  r.changedMaturityDay = static_cast<int8_t>(GetFieldInt(10071));
+  r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(GetFieldText(10016)));
+  r.changedMaturityYear = static_cast<int32_t>(YearOf200(GetFieldText(10016)));
+  r.changedStrike = GetFieldDouble(10017);
+  r.changedPriceType.SetFromFixOrdType(GetFieldText(10018)[0]);
+  r.changedPriceType.limit = GetFieldDouble(10019);
+  r.changedPriceType.stop = GetFieldDouble(10020);
+  r.changedText = CutC(GetFieldText(10021), 31);
+  r.changedSellerDays = static_cast<int32_t>(GetFieldInt(10022));
+  r.changedTif = Cut(TifWordOf(GetFieldText(10023)[0]), 3);
+  r.changedCapacity = GetFieldText(10024)[0];
+  r.changedLeaves = static_cast<int32_t>(GetFieldInt(10025));
+  r.changedRouting = CutC(GetFieldText(10026), 31);
+
+  std::string orig_branch = GetOrigClOrdIDBranch();
+  r.replacedBranch = Cut(orig_branch.empty() ? std::string(GetFieldText(10035)) : orig_branch, 7);
+  r.replacedSequence = static_cast<int32_t>(GetOrigClOrdIDSequence());
+  if (r.replacedSequence < 1 && HasField(10036))
+    r.replacedSequence = static_cast<int32_t>(GetFieldInt(10036));
+  r.replacedDate = static_cast<int32_t>(GetOrigOrderDate());
+  r.tag10028 = static_cast<int32_t>(GetFieldInt(10028));
+  r.account = CutC(GetFieldText(1), 19);
+  r.giveUp = CutC(GetFieldText(76), 7);
+  r.targetLocation = CutC(GetFieldText(143), 15);
+  r.ReplaceCustomerExtra(GetCustomerExtraText());
+  r.onBehalfOfCompId = CutC(GetFieldText(115), 20);
+  r.onBehalfOfSubId = CutC(GetFieldText(116), 9);
+  r.onBehalfOfLocation = CutC(GetFieldText(7468), 3);
+  r.cmta = static_cast<int32_t>(GetFieldInt(10029));
+  r.marketMaker = CutC(GetFieldText(10030), 9);
+  r.marketMakerId = CutC(GetFieldText(9307), 4);
+  const char* flag3 = GetFieldText(10031);
+  r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
+  return 0;
+}
+
+// --- CZovevFIX
+
+CZovevFIX::CZovevFIX(int32_t kind) : kind_(kind) {}
+
+void CZovevFIX::FillMsgType() {
+  if (HasField(35))
+    return;
+  bool report_without_status = kind_ == kReport && !HasField(150) && !HasField(39);
+  if (kind_ != kOrder && !report_without_status)
+    return;
+  long status = GetFieldInt(10005);
+  int kase = HasField(10005) && (status & 1) ? 5 : 1;
+  if (IsCancel())
+    kase = GetLeavesQty() != 0 ? 14 : 9;
+  if (IsReplace())
+    kase = 10;
+  if (kind_ == kOrder) {
+    const char* type = kase == 5 ? "8" : kase == 9 ? "F" : (kase == 10 || kase == 14) ? "G" : "D";
+    SetField(35, type);
+    return;
+  }
+  SetField(35, "8");
+  if (kase == 5) {
+    SetField(39, "0");
+    SetField(150, "0");
+    return;
+  }
+  const char* status_text = kase == 9 ? "6" : (kase == 10 || kase == 14) ? "E" : "0";
+  SetField(150, status_text);
+  SetField(39, status_text);
+}
+
+int CZovevFIX::Format(std::string& out, bool raw) {
+  FillMsgType();
+  return CDovFix::Format(out, raw);
+}
+
+int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
+  int count = Parse(text, raw);
+  if (keep_as_read)
+    return count;
+  SetOrdTypeFromFix(GetFieldText(40)[0]);
+  SetPrice(GetFieldDouble(44));
+  SetStopPrice(GetFieldDouble(99));
+  return count;
+}
+
+void CZovevFIX::SetPrice(double x) {
+  if (x != 0) {
+    SetDoubleField(44, x, 6);
+    price_type_.flags &= ~kPriceMkt;
+  } else {
+    RemoveUnlessBuilding(44);
+  }
+  price_type_.limit = x;
+}
+
+void CZovevFIX::SetStopPrice(double x) {
+  if (x != 0) {
+    SetDoubleField(99, x, 6);
+    price_type_.flags &= ~kPriceMkt;
+  } else {
+    RemoveUnlessBuilding(99);
+  }
+  price_type_.stop = x;
+}
+
+int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
+  if (!BeginRawBuffer(kBuildBufferSize))
+    return -1;
+  const uint32_t f = r.flags;
+  const uint32_t c = r.changeFlags;
+  SetField(128, r.destination);
+  if (!r.branch.empty()) {
+    SetBranch(r.branch.c_str());
+    SetField(10033, r.branch);
+  }
+  SetSequence(r.sequence);
+  if (r.date != 0 || r.time != 0) {
+    if (r.date > 1009999)
+      BugOutLog(1, kSource, __LINE__,
+                "CZovevFIX::LoadFromZovevOrder(): ZovevOrder contains invalid date format (BrSeq:%s-%i)",
+                r.branch.c_str(), r.sequence);
+    char text[64];
+    unsigned long t = static_cast<unsigned long>(r.time < 0 ? 0 : r.time);
+    snprintf(text, sizeof text, "%08lu-%02lu:%02lu:%02lu", RecordDateToTransactDate(r.date), t / 10000,
+             t / 100 % 100, t % 100);
+    SetField(60, text);
+  }
+  SetField(207, r.exchange);
+  SetField(217, r.routing);
+  SetField(10001, r.routing2);
+  SetField(5152, r.booth);
+  SetTextOrRemove(*this, 43, Has(f, kOrdPossDupe) ? "1" : "");
+  int cancel_bits = (Has(f, kOrdCxl) ? 1 : 0) | (Has(f, kOrdBal) ? 2 : 0) | (Has(f, kOrdCxlMkt) ? 4 : 0);
+  if (cancel_bits)
+    SetIntField(10002, cancel_bits);
+  SetTextOrRemove(*this, 18,
+                  ExecInstLetters(Has(f, kOrdDni), Has(f, kOrdDnr), Has(f, kOrdAon), Has(f, kOrdNh), Has(f, kOrdTts)));
+  SetSettlmntTyp(Has(f, kOrdCash) ? '1' : Has(f, kOrdNd) ? '2' : r.sellerDays > 0 ? '8' : 0);
+  if (Has(f, kOrdOpen) || Has(f, kOrdClose))
+    SetField(77, Has(f, kOrdOpen) ? "O" : "C");
+  if (Has(f, kOrdFirm) || Has(f, kOrdCust))
+    SetCustomerOrFirm(Has(f, kOrdFirm) ? '1' : '0');
+  if (Has(f, kOrdPrin) || Has(f, kOrdNmem))
+    SetTag10003(Has(f, kOrdPrin) ? '1' : '0');
+  if (Has(f, kOrdUncvrd) || Has(f, kOrdCvrd))
+    SetCoveredOrUncovered(Has(f, kOrdUncvrd) ? '1' : '0');
+  SetTag10005(static_cast<long>((f >> 18) & 0x1F));
+  if (Has(f, kOrdCall) || Has(f, kOrdPut))
+    SetPutOrCall(Has(f, kOrdCall) ? '1' : '0');
+  if (Has(f, kOrdCall) || Has(f, kOrdPut))
+    SetField(167, "OPT");
+  else if (Has(f, kOrdFuture))
+    SetField(167, "FUT");
+  SetTextOrRemove(*this, 460, Has(f, kOrdProduct2) ? "2" : "");
+  SetSide(dialect::GetFixSideCode(r.side.c_str()));
+  SetOrderQty(r.quantity);
+  SetSymbol(r.symbol.c_str());
+  SetMaturityDay(r.maturityDay);
+  if (r.maturityYear > 0 && r.maturityMonth != 0)
+    SetField(200, MaturityMonthYearText(r.maturityMonth, r.maturityYear));
+  SetStrikePrice(r.strike);
+  SetOrdTypeFromFix(r.priceType.GetFixOrdType());
+  SetPrice(r.priceType.limit);
+  SetStopPrice(r.priceType.stop);
+  SetTextOrRemove(*this, 10006, r.priceText);
+  SetSellerDays(r.sellerDays);
+  SetCharOrRemove(*this, 59, dialect::GetTifCode(r.tif.c_str()));
+  SetRule80A(r.capacity);
+  SetLeavesQty(r.leaves);
+  SetTag10007(r.cancelPrice);
+  SetTag10008(r.cancelStopPrice);
+  SetTag10009((Has(f, kOrdTag10009Bit0) ? 1 : 0) | (Has(c, kChgCxl) ? 2 : 0) | (Has(c, kChgOr) ? 4 : 0) |
+              (Has(c, kChgSw) ? 8 : 0));
+  SetTextOrRemove(*this, 10010,
+                  ExecInstLetters(Has(c, kChgDni), Has(c, kChgDnr), Has(c, kChgAon), Has(c, kChgNh), Has(c, kChgTts)));
+  SetTag10011(Has(c, kChgCash) ? '1' : Has(c, kChgNd) ? '2' : r.changedSellerDays > 0 ? '8' : 0);
+  SetTag10012(static_cast<long>((c >> 18) & 0xF));
+  if (Has(c, kChgPut) || Has(c, kChgCall)) {
+    long v = (Has(c, kChgOpen) ? 1 : 0) | (Has(c, kChgFirm) ? 2 : 0) | (Has(c, kChgNmem) ? 4 : 0) |
+             (Has(c, kChgCvrd) ? 8 : 0) | (Has(c, kChgBd) ? 16 : 0);
+    SetTag10004(v);
+  }
+  SetCharOrRemove(*this, 10013, dialect::GetFixSideCode(r.changedSide.c_str()));
+  SetTag10014(r.changedQuantity);
+  SetTextOrRemove(*this, 10015, r.changedSymbol);
+  SetTag10071(r.changedMaturityDay);
+  if (r.changedMaturityYear > 0 && r.changedMaturityMonth > 0)
+    SetField(10016, MaturityMonthYearText(r.changedMaturityMonth, r.changedMaturityYear));
+  SetTag10017(r.changedStrike);
+  SetCharOrRemove(*this, 10018, r.changedPriceType.GetFixOrdType());
+  SetTag10019(r.changedPriceType.limit);
+  SetTag10020(r.changedPriceType.stop);
+  SetTextOrRemove(*this, 10021, r.changedText);
+  SetTag10022(r.changedSellerDays);
+  SetCharOrRemove(*this, 10023, dialect::GetTifCode(r.changedTif.c_str()));
+  SetCharOrRemove(*this, 10024, r.changedCapacity);
+  SetTag10025(r.changedLeaves);
+  SetTextOrRemove(*this, 10026, r.changedRouting);
+  if (!r.replacedBranch.empty() && r.replacedSequence > 0 && r.replacedDate > 0) {
+    std::string letters =
+        EncodeDateLetters(r.replacedDate / 10000, r.replacedDate / 100 % 100, r.replacedDate % 100);
+    char text[96];
+    snprintf(text, sizeof text, "%s-%s-%d", letters.c_str(), r.replacedBranch.c_str(), r.replacedSequence);
+    SetField(41, text);
+  }
+  SetTag10028(r.tag10028);
+  SetField(1, r.account);
+  SetField(76, r.giveUp);
+  SetField(143, r.targetLocation);
+  SetTextOrRemove(*this, 10037, Has(f, kOrdBd) ? "1" : "");
+  SetCustomerExtra(r.customerExtra.c_str());
+  SetField(115, r.onBehalfOfCompId);
+  SetField(116, r.onBehalfOfSubId);
+  SetField(7468, r.onBehalfOfLocation);
+  SetTag10029(r.cmta);
+  SetField(10030, r.marketMaker);
+  SetField(9307, r.marketMakerId);
+  SetTextOrRemove(*this, 10031, r.flag3 ? "1" : "");
+  std::string trader = dialect::FindTokenValue("TA", r.customerExtra.c_str());
+  if (!trader.empty())
+    SetField(50, trader);
+  FinishRawBuffer([this](const std::string& built) { CDovFix::Parse(built, true); });
+  return 0;
+}
+
+}  // namespace dov

@@ -1,0 +1,58 @@
+#pragma once
+// The order message: what the order senders, order windows and tools build,
+// and what the document parses from router replays.
+#include <string>
+#include <string_view>
+
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ZovevOrder.h"
+
+namespace dov {
+
+class CZovevFIX : public CDovFix {
+ public:
+  enum Kind : int32_t { kOrder = 1, kReport = 2 };
+
+  explicit CZovevFIX(int32_t kind = kOrder);
+
+  // Fills a missing MsgType from the message's cancel, replace and admin
+  // bits, then writes the message.
+  int Format(std::string& out, bool raw) override;
+  // Parses; unless keep_as_read, OrdType, Price and StopPx are then taken
+  // into the price type and written back ("%.6f", a zero price removed).
+  virtual int ParseOrder(std::string_view text, bool raw, bool keep_as_read = false);
+
+  // Price 44 / StopPx 99 as "%.6f" (removed for 0); the price type's limit
+  // or stop becomes x, and a non-zero price clears MKT.
+  void SetPrice(double x);
+  void SetStopPrice(double x);
+
+  // Builds the message from a text order record; -1 when the build buffer
+  // cannot be had.
+  int LoadFromZovevOrder(const ZovevOrder& record);
+
+  // The customer-extra text cut at 255 characters.
+  std::string GetCustomerExtraCopy() const { return GetCustomerExtraText(); }
+
+  int32_t GetKind() const { return kind_; }
+
+ private:
+  void FillMsgType();
+
+  int32_t kind_;
+};
+
+// Reads a typed price: a price or an order-type word ("MKT", "MKT CLO",
+// "25.10 STP 25.20", "25 OB"). Only adds to the record. 0 when understood,
+// 1 otherwise.
+int ParseOrderTypeWords(OrderPriceType& price_type, const char* text);
+
+// The words of a price type ("MKT CLO", "24 STP 25") appended to text, at
+// most 126 characters in all.
+void FormatPriceTypeText(const OrderPriceType& price_type, std::string& text);
+
+// YYYYMMDD or YYMMDD record date of a text record as the TransactTime date
+// part (YYYYMMDD, 0 for none).
+unsigned long RecordDateToTransactDate(long date);
+
+}  // namespace dov

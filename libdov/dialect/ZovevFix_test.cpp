@@ -1,0 +1,297 @@
+#include "libdov/dialect/ZovevFix.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Clock.h"
+
+namespace dov {
+namespace {
+
+class ZovevFixTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CDovFix::ResetProcessTablesForTests(); }
+  void TearDown() override { CDovFix::ResetProcessTablesForTests(); }
+
+  plat::FakeClock clock_;
+  plat::ScopedClock scoped_{clock_};
+};
+
+// A limit order to buy 100 IBM at 25.5, day, branch ABC sequence 12.
+ZovevOrder LimitOrder() {
+  ZovevOrder r;
+  r.destination = "NYSE";
+  r.branch = "ABC";
+  r.sequence = 12;
+  r.date = 260105;
+  r.time = 93000;
+  r.side = "BUY";
+  r.quantity = 100;
+  r.symbol = "IBM";
+  r.priceType.limit = 25.5;
+  r.tif = "DAY";
+  r.capacity = 'A';
+  r.account = "ACC1";
+  r.customerExtra = "T-ALLOC TA-TRADER1";
+  return r;
+}
+
+TEST_F(ZovevFixTest, NewOrderFromRecordInElementForm) {
+  CZovevFIX msg;
+  ASSERT_EQ(msg.LoadFromZovevOrder(LimitOrder()), 0);
+  std::string out;
+  EXPECT_GT(msg.Format(out, false), 0);
+  EXPECT_EQ(out,
+            "<DOVFIX 11=\"a15-ABC-12\" 128=\"NYSE\" 10033=\"ABC\" 10034=\"12\" 60=\"20260105-09:30:00\" 54=\"1\" "
+            "38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"25.500000\" 59=\"0\" 47=\"A\" 1=\"ACC1\" 79=\"ALLOC\" "
+            "50=\"TRADER1\" 35=\"D\" 11000=\"T-ALLOC TA-TRADER1\"/>");
+}
+
+TEST_F(ZovevFixTest, RecordRoundTripsThroughTheMessage) {
+  ZovevOrder in = LimitOrder();
+  in.flags = kOrdAon | kOrdNh | kOrdCash | kOrdOpen | kOrdCust | kOrdCvrd | kOrdCall | kOrdBd | kOrdPossDupe;
+  in.symbol = "SPX";
+  in.maturityDay = 15;
+  in.maturityMonth = 3;
+  in.maturityYear = 2019;
+  in.strike = 2800;
+  in.priceType = OrderPriceType{0, 25, 24};
+  in.exchange = "CB";
+  in.routing = "RT1";
+  in.routing2 = "RT2";
+  in.booth = "B-12";
+  in.cmta = 123;
+  in.marketMaker = "MM1";
+  in.marketMakerId = "FRM1";
+  in.flag3 = 1;
+  in.onBehalfOfCompId = "FIRM";
+  in.onBehalfOfSubId = "SUB";
+  in.onBehalfOfLocation = "LOC";
+  in.replacedBranch = "XYZ";
+  in.replacedSequence = 7;
+  in.replacedDate = 20180126;
+  in.changeFlags = kChgCxl | kChgPut | kChgOpen;
+  in.changedSide = "SL";
+  in.changedQuantity = 50;
+  in.changedSymbol = "SPX";
+  in.changedPriceType = OrderPriceType{kPriceMkt, 0, 0};
+  in.leaves = 40;
+  in.giveUp = "GU1";
+
+  CZovevFIX msg;
+  msg.LoadFromZovevOrder(in);
+  std::string wire;
+  ASSERT_GT(msg.Format(wire, false), 0);
+  CZovevFIX back;
+  ASSERT_GT(back.ParseOrder(wire, false), 0);
+  ZovevOrder out;
+  back.ToZovevOrder(out);
+
+  EXPECT_EQ(out.destination, in.destination);
+  EXPECT_EQ(out.branch, in.branch);
+  EXPECT_EQ(out.sequence, in.sequence);
+  EXPECT_EQ(out.date, 260105);
+  EXPECT_EQ(out.time, 93000);
+  EXPECT_EQ(out.flags, in.flags);
+  EXPECT_EQ(out.side, "BUY");
+  EXPECT_EQ(out.symbol, "SPX");
+  EXPECT_EQ(out.maturityDay, 15);
+  EXPECT_EQ(out.maturityMonth, 3);
+  EXPECT_EQ(out.maturityYear, 2019);
+  EXPECT_DOUBLE_EQ(out.strike, 2800);
+  EXPECT_DOUBLE_EQ(out.priceType.limit, 25);
+  EXPECT_DOUBLE_EQ(out.priceType.stop, 24);
+  EXPECT_EQ(out.priceText, "24 STP 25");
+  EXPECT_EQ(out.tif, "DAY");
+  EXPECT_EQ(out.capacity, 'A');
+  EXPECT_EQ(out.exchange, "CB");
+  EXPECT_EQ(out.booth, "B-12");
+  EXPECT_EQ(out.cmta, 123);
+  EXPECT_EQ(out.marketMaker, "MM1");
+  EXPECT_EQ(out.marketMakerId, "FRM1");
+  EXPECT_EQ(out.flag3, 1);
+  EXPECT_EQ(out.onBehalfOfCompId, "FIRM");
+  EXPECT_EQ(out.onBehalfOfLocation, "LOC");
+  EXPECT_EQ(out.replacedBranch, "XYZ");
+  EXPECT_EQ(out.replacedSequence, 7);
+  EXPECT_EQ(out.replacedDate, 180126);
+  EXPECT_EQ(out.changeFlags & (kChgCxl | kChgPut | kChgOpen), kChgCxl | kChgPut | kChgOpen);
+  EXPECT_EQ(out.changedSide, "SL");
+  EXPECT_EQ(out.changedQuantity, 50);
+  EXPECT_EQ(out.changedPriceType.flags & kPriceMkt, kPriceMkt);
+  EXPECT_EQ(out.leaves, 40);
+  EXPECT_EQ(out.giveUp, "GU1");
+  EXPECT_EQ(out.account, "ACC1");
+  EXPECT_EQ(out.customerExtra, in.customerExtra);
+}
+
+TEST_F(ZovevFixTest, EightDigitRecordDatesAreLoggedAndUsed) {
+  ZovevOrder r = LimitOrder();
+  r.date = 20260105;
+  CZovevFIX msg;
+  msg.LoadFromZovevOrder(r);
+  EXPECT_STREQ(msg.GetField(60), "20260105-09:30:00");
+}
+
+TEST_F(ZovevFixTest, RecordTextsCannotInjectFields) {
+  ZovevOrder r = LimitOrder();
+  r.symbol = "IBM\x01" "44=0.01";
+  CZovevFIX msg;
+  msg.LoadFromZovevOrder(r);
+  EXPECT_EQ(msg.GetField(55), nullptr) << "the symbol holding a separator is refused";
+  EXPECT_STREQ(msg.GetField(44), "25.500000");
+}
+
+TEST_F(ZovevFixTest, MsgTypeIsFilledFromTheOrderBits) {
+  struct Case {
+    int32_t kind;
+    const char* fields;
+    const char* msg_type;
+    const char* exec_type;
+  } cases[] = {
+      {CZovevFIX::kOrder, "", "D", nullptr},
+      {CZovevFIX::kOrder, "10005=1\x01", "8", nullptr},
+      {CZovevFIX::kOrder, "10002=1\x01", "F", nullptr},
+      {CZovevFIX::kOrder, "10002=1\x01" "151=100\x01", "G", nullptr},
+      {CZovevFIX::kOrder, "10009=2\x01", "G", nullptr},
+      {CZovevFIX::kOrder, "35=Q\x01", "Q", nullptr},
+      {CZovevFIX::kReport, "10005=1\x01", "8", "0"},
+      {CZovevFIX::kReport, "10002=1\x01", "8", "6"},
+      {CZovevFIX::kReport, "10009=2\x01", "8", "E"},
+      {CZovevFIX::kReport, "", "8", "0"},
+      {CZovevFIX::kReport, "150=2\x01", nullptr, "2"},
+  };
+  for (const auto& c : cases) {
+    CZovevFIX msg(c.kind);
+    msg.Parse(c.fields, true);
+    msg.SetField(11, "a15-AB-1");
+    std::string out;
+    msg.Format(out, false);
+    EXPECT_STREQ(msg.GetField(35), c.msg_type) << c.fields;
+    EXPECT_STREQ(msg.GetField(150), c.exec_type) << c.fields;
+    if (c.msg_type && c.exec_type && c.kind == CZovevFIX::kReport && !msg.GetField(39))
+      ADD_FAILURE() << "OrdStatus follows ExecType: " << c.fields;
+  }
+}
+
+TEST_F(ZovevFixTest, ParseOrderNormalisesPrices) {
+  CZovevFIX msg;
+  msg.ParseOrder(R"(<DOVFIX 11="a15-AB-1" 40="2" 44="25.1" 99="0"/>)", false);
+  EXPECT_STREQ(msg.GetField(44), "25.100000");
+  EXPECT_EQ(msg.GetField(99), nullptr);
+  EXPECT_DOUBLE_EQ(msg.PriceType().limit, 25.1);
+  CZovevFIX zero;
+  zero.ParseOrder(R"(<DOVFIX 11="a15-AB-1" 40="1" 44="0"/>)", false);
+  EXPECT_EQ(zero.GetField(44), nullptr);
+  EXPECT_EQ(zero.PriceType().flags & kPriceMkt, kPriceMkt);
+  CZovevFIX kept;
+  kept.ParseOrder(R"(<DOVFIX 11="a15-AB-1" 44="0"/>)", false, true);
+  EXPECT_STREQ(kept.GetField(44), "0");
+}
+
+TEST_F(ZovevFixTest, SyncOrdTypeKeepsPeggedAndForexTypes) {
+  struct Case {
+    const char* tag40;
+    char result;
+    const char* written;
+  } cases[] = {{"P", 'P', "P"}, {"F", 'F', "F"}, {"1", '2', "2"}, {"2", '2', "2"}};
+  for (const auto& c : cases) {
+    CZovevFIX msg;
+    msg.SetField(40, c.tag40);
+    msg.PriceType() = OrderPriceType{0, 25, 0};
+    EXPECT_EQ(msg.SyncOrdType(), c.result) << c.tag40;
+    EXPECT_STREQ(msg.GetField(40), c.written) << c.tag40;
+  }
+}
+
+TEST_F(ZovevFixTest, PriceTextOfTheMessage) {
+  struct Case {
+    OrderPriceType price_type;
+    const char* tag10006;
+    const char* text;
+  } cases[] = {
+      {{0, 25, 24}, nullptr, "24 STP 25"},
+      {{kPriceMkt | kPriceClo, 0, 0}, nullptr, "MKT CLO"},
+      {{0, 25.5, 0}, nullptr, "25.50"},
+      {{kPriceCab, 25.5, 0}, nullptr, "25.50"},
+      {{0, 25.5, 0}, "MY TEXT", "MY TEXT"},
+  };
+  for (const auto& c : cases) {
+    CZovevFIX msg;
+    msg.PriceType() = c.price_type;
+    if (c.tag10006)
+      msg.SetField(10006, c.tag10006);
+    EXPECT_EQ(msg.GetPriceText(), c.text);
+  }
+}
+
+TEST_F(ZovevFixTest, ConversionEdgeCases) {
+  struct Case {
+    const char* text;
+    const char* branch;
+    int32_t sequence;
+    int32_t date, time;
+    int32_t month, year;
+  } cases[] = {
+      {"10033=BRX\x01" "10034=42\x01" "60=20180126-14:30:05\x01", "BRX", 42, 180126, 143005, 0, 0},
+      {"200=201903\x01", "", 0, 260105, 93000, 3, 2019},
+      {"200=2019\x01", "", 0, 260105, 93000, 0, 0},
+  };
+  for (const auto& c : cases) {
+    CZovevFIX msg;
+    msg.Parse(c.text, true);
+    ZovevOrder r;
+    msg.ToZovevOrder(r);
+    EXPECT_EQ(r.branch, c.branch) << c.text;
+    EXPECT_EQ(r.sequence, c.sequence) << c.text;
+    EXPECT_EQ(r.maturityMonth, c.month) << c.text;
+    EXPECT_EQ(r.maturityYear, c.year) << c.text;
+  }
+  CZovevFIX flags;
+  flags.Parse("18=GF1\x01" "54=7\x01" "59=6\x01", true);
+  ZovevOrder r;
+  flags.ToZovevOrder(r);
+  EXPECT_EQ(r.flags & (kOrdAon | kOrdDnr | kOrdNh | kOrdDni), kOrdAon | kOrdDnr | kOrdNh);
+  EXPECT_EQ(r.side, "UNDISCLOSED");
+  EXPECT_EQ(r.tif, "") << "GTD has no word";
+  CZovevFIX unknown_side;
+  unknown_side.Parse("54=Z\x01", true);
+  ZovevOrder s;
+  unknown_side.ToZovevOrder(s);
+  EXPECT_EQ(s.side, "");
+}
+
+TEST(ParseOrderTypeWords, ReadsTypedPrices) {
+  struct Case {
+    const char* text;
+    int result;
+    int32_t flags;
+    double limit, stop;
+  } cases[] = {
+      {"MKT CLO", 0, kPriceMkt | kPriceClo, 0, 0},
+      {"mkt wow", 0, kPriceMkt | kPriceWow, 0, 0},
+      {"MKT XYZ", 0, kPriceMkt, 0, 0},
+      {"25.10 STP", 0, 0, 0, 25.10},
+      {"25.10 STP 25.20", 0, 0, 25.20, 25.10},
+      {"25.10 XYZ", 1, 0, 25.10, 0},
+      {"25.10", 0, 0, 25.10, 0},
+      {"25.10 LMT", 0, 0, 25.10, 0},
+      {"25 OB", 0, kPriceOb, 25, 0},
+      {"25 CLO", 0, kPriceClo, 25, 0},
+      {"BAS", 0, kPriceBas, 0, 0},
+      {"CLO", 0, kPriceClo, 0, 0},
+      {"", 1, 0, 0, 0},
+      {"   ", 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    OrderPriceType pt;
+    EXPECT_EQ(ParseOrderTypeWords(pt, c.text), c.result) << c.text;
+    EXPECT_EQ(pt.flags, c.flags) << c.text;
+    EXPECT_DOUBLE_EQ(pt.limit, c.limit) << c.text;
+    EXPECT_DOUBLE_EQ(pt.stop, c.stop) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace dov

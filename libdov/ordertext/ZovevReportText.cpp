@@ -1,0 +1,1082 @@
+// Readers of the REPORT, BUSTED and ADMIN texts.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "libdov/log/BugOutText.h"
+#include "libdov/text/NumberText.h"
+#include "libdov/ordertext/ZovevText.h"
+#include "libdov/ordertext/ZovevTextWords.h"
+
+namespace dov {
+
+using zovev::BeginsWith;
+using zovev::Cut;
+using zovev::Has;
+using zovev::Holds;
+using zovev::kSource;
+using zovev::Value;
+using zovev::WordIs;
+
+namespace {
+
+constexpr int kMaxFills = 5;
+
+void LogLine(const char* format, const std::string& line) { BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str()); }
+
+bool IsSlashWord(std::string_view word) { return word.size() > 1 && word[0] == '/'; }
+
+// The leading letters of a fill word and the number after them.
+void SplitFillWord(std::string_view word, std::string& prefix, int32_t& quantity) {
+  size_t n = 0;
+  while (n < word.size() && isalpha(static_cast<unsigned char>(word[n])))
+    ++n;
+  prefix = Cut(word.substr(0, n), 7);
+  quantity = static_cast<int32_t>(Value(word.substr(n)));
+}
+
+// A zero quantity must be written "0".
+bool ReadQuantity(const std::string& word, long& value) {
+  value = Value(word);
+  return value != 0 || word == "0";
+}
+
+// What the side lines of reports and busts say before the side word.
+struct SidePreamble {
+  bool poss_dupe = false;
+  bool report_chg = false;
+  bool corrected = false;
+  bool confirmed = false;
+  bool names_later = false;
+};
+
+// False for "POSS" without "DUPE".
+bool ReadSidePreamble(const ZovevWords& words, size_t& i, SidePreamble& out) {
+  if (WordIs(words[i], "POSS")) {
+    if (!WordIs(words[i + 1], "DUPE"))
+      return false;
+    out.poss_dupe = true;
+    i += 2;
+  }
+  if (WordIs(words[i], "REPORT")) {
+    out.report_chg = WordIs(words[i + 1], "CHG");
+    i += 2;
+  }
+  if (WordIs(words[i], "CORRECTED")) {
+    out.corrected = WordIs(words[i + 1], "PRICE");
+    i += 2;
+  }
+  if (WordIs(words[i], "PRICE")) {
+    if (WordIs(words[i + 1], "IS") && WordIs(words[i + 2], "CORRECT")) {
+      out.confirmed = true;
+      i += 3;
+    } else {
+      i += 2;
+    }
+  }
+  if (WordIs(words[i], "NAMES")) {
+    out.names_later = WordIs(words[i + 1], "LATER");
+    i += 2;
+  }
+  return true;
+}
+
+// Appends the word to the side when it is there.
+bool AddWord(const ZovevWords& words, size_t& i, const char* word, std::string& side) {
+  if (!WordIs(words[i], word))
+    return false;
+  side += ' ';
+  side += words[i++];
+  return true;
+}
+
+// The branch and a non-zero sequence; false, with nothing read, for any other
+// line.
+bool ReadBranchLine(const ZovevWords& words, std::string& branch, int32_t& sequence) {
+  if (words.size() != 2 || Value(words[1]) == 0)
+    return false;
+  branch = Cut(words[0], 7);
+  sequence = static_cast<int32_t>(Value(words[1]));
+  return true;
+}
+
+// Whether the price follows the symbol of a quantity line at once: the third
+// word is a number or MKT, WOW, BAS or CLO, and no dated maturity.
+bool PriceFollowsSymbol(const ZovevWords& words) {
+  const std::string& third = words[2];
+  if (!words.Has(2) || zovev::IsDatedWord(third))
+    return false;
+  char c = third[0];
+  return isdigit(static_cast<unsigned char>(c)) || c == '.' || WordIs(third, "MKT") || WordIs(third, "WOW") ||
+         WordIs(third, "BAS") || WordIs(third, "CLO");
+}
+
+// An option's strike of one or two words from word at on ("150", "150 1/2");
+// a second word counts only when the price words still read after it.
+// Returns the number of words taken.
+size_t ReadStrike(const ZovevWords& words, size_t at, double& strike) {
+  int used = 0;
+  strike = ParseZovevNumber(words[at], words[at + 1], &used);
+  OrderPriceType probe;
+  if (used == 2 && ParseZovevPriceWords(probe, words, at + 2) != 0) {
+    strike = ParseZovevNumber(words[at], {});
+    used = 1;
+  }
+  return static_cast<size_t>(used);
+}
+
+// --- REPORT and BUSTED
+
+// What tells a report from a bust in the lines they share: the record's bits
+// for the words and the failure lines logged.
+struct FillTextKind {
+  uint32_t poss_dupe;
+  uint32_t report_chg;
+  uint32_t names_later;
+  uint32_t fills;
+  uint32_t aon;
+  uint32_t nh;
+  uint32_t dnr;
+  uint32_t dni;
+  uint32_t cash;
+  uint32_t next_day;
+  const char* bad_branch_line;
+  const char* bad_side_line;
+  const char* empty_quantity_line;
+  const char* bad_quantity;
+};
+
+constexpr FillTextKind kReportKind = {
+    .poss_dupe = kRptPossDupe, .report_chg = kRptReportChg, .names_later = kRptNamesLater, .fills = kRptFills,
+    .aon = kRptAon, .nh = kRptNh, .dnr = kRptDnr, .dni = kRptDni, .cash = kRptCash, .next_day = kRptNextDay,
+    .bad_branch_line = "Invalid format: Report Line1 <%s>\n", .bad_side_line = "Invalid format: Report Line2 <%s>\n",
+    .empty_quantity_line = "Invalid Report Line3 (empty)", .bad_quantity = "Invalid format: Line3 <%s>\n"};
+
+constexpr FillTextKind kBustKind = {
+    .poss_dupe = kAdmPossDupe, .report_chg = kAdmReportChg, .names_later = kAdmNamesLater, .fills = kAdmFills,
+    .aon = kAdmAon, .nh = kAdmNh, .dnr = kAdmDnr, .dni = kAdmDni, .cash = kAdmCash, .next_day = kAdmNd,
+    .bad_branch_line = "Invalid format: Busted Admin Line1 <%s>\n",
+    .bad_side_line = "Invalid format: Busted Admin Line2 <%s>\n",
+    .empty_quantity_line = "Invalid Busted Admin Line3 (empty)",
+    .bad_quantity = "Invalid format: Busted Admin Line3 <%s>\n"};
+
+// A report and a bust are read alike: after the header an optional
+// destination line, the branch and sequence, the side line, the quantity
+// line, the reader's own lines, a blank line and the fill lines.
+template <typename Record>
+class FillTextReader {
+ public:
+  int Run();
+
+ protected:
+  enum State {
+    kDestinationLine, kBranchLine, kSideLine, kQuantityLine, kOnLine, kInstructionLine, kExchangeLine, kIdLine,
+    kBlankLine, kFirstFillLine, kFillLine
+  };
+  // What OwnLine returns when the text has been read to its end.
+  static constexpr int kEnd = 2;
+
+  FillTextReader(std::string_view text, Record& record, const FillTextKind& kind)
+      : lines_(text), r_(record), kind_(kind) {}
+  virtual ~FillTextReader() = default;
+
+  int Fail(const char* format) {
+    LogLine(format, line_);
+    return 1;
+  }
+
+  // The words before the side and the side word ("BOT" or "SLD") from word i
+  // on; i is left on the word after the side word.
+  int SideWord(size_t& i, std::string& side);
+  // The first word of the quantity line.
+  int QuantityWord(long& quantity);
+  void InstructionLine();
+
+  virtual int SideLine() = 0;
+  virtual int QuantityLine() = 0;
+  // The lines from kOnLine to kIdLine and the fill lines after the first: 0
+  // to go on, 1 on error, kEnd at the end of the text.
+  virtual int OwnLine(State& state, bool empty, bool& consume) = 0;
+  virtual void Fills(size_t start) = 0;
+  // The fills have ended the text.
+  virtual void End() {}
+
+  ZovevLines lines_;
+  Record& r_;
+  const FillTextKind& kind_;
+  std::string line_;
+  ZovevWords words_;
+  bool corrected_ = false;
+  bool confirmed_ = false;
+  int fills_ = 0;
+};
+
+template <typename Record>
+int FillTextReader<Record>::Run() {
+  size_t index = 1;  // the header line is read
+  State state = kDestinationLine;
+  for (;;) {
+    line_ = lines_[index];
+    words_ = ZovevWords(line_);
+    const bool empty = words_.empty();
+    bool consume = true;
+    int result = 0;
+    switch (state) {
+      case kDestinationLine:
+        consume = zovev::ReadDestinationLine(words_, r_.destination);
+        state = kBranchLine;
+        break;
+      case kBranchLine:
+        if (!ReadBranchLine(words_, r_.branch, r_.sequence))
+          return Fail(kind_.bad_branch_line);
+        state = kSideLine;
+        break;
+      case kSideLine:
+        result = SideLine();
+        state = kQuantityLine;
+        break;
+      case kQuantityLine:
+        result = QuantityLine();
+        state = kOnLine;
+        break;
+      case kBlankLine:
+        if (!empty)
+          consume = false;
+        state = kFirstFillLine;
+        break;
+      case kFirstFillLine:
+        if (empty) {
+          End();
+          return 0;
+        }
+        r_.number10041 = static_cast<int32_t>(Value(words_[0]));
+        Fills(1);
+        state = kFillLine;
+        break;
+      default:
+        result = OwnLine(state, empty, consume);
+        break;
+    }
+    if (result == kEnd)
+      return 0;
+    if (result != 0)
+      return result;
+    if (consume)
+      ++index;
+  }
+}
+
+template <typename Record>
+int FillTextReader<Record>::SideWord(size_t& i, std::string& side) {
+  SidePreamble preamble;
+  if (!ReadSidePreamble(words_, i, preamble))
+    return Fail(kind_.bad_side_line);
+  if (preamble.poss_dupe)
+    r_.flags |= kind_.poss_dupe;
+  if (preamble.report_chg)
+    r_.flags |= kind_.report_chg;
+  if (preamble.names_later)
+    r_.flags |= kind_.names_later;
+  corrected_ = preamble.corrected;
+  confirmed_ = preamble.confirmed;
+  const std::string& word = words_[i];
+  if (!WordIs(word, "BOT") && !WordIs(word, "SLD"))
+    return Fail(kind_.bad_side_line);
+  side = words_[i++];
+  return 0;
+}
+
+template <typename Record>
+int FillTextReader<Record>::QuantityWord(long& quantity) {
+  if (words_.empty())
+    return Fail(kind_.empty_quantity_line);
+  if (!ReadQuantity(words_[0], quantity))
+    return Fail(kind_.bad_quantity);
+  return 0;
+}
+
+template <typename Record>
+void FillTextReader<Record>::InstructionLine() {
+  size_t i = 0;
+  if (WordIs(words_[i], "LVS") && words_.Has(i + 1)) {
+    r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
+    i += 2;
+  } else if (WordIs(words_[i], "FILLS")) {
+    r_.flags |= kind_.fills;
+    ++i;
+  }
+  if (WordIs(words_[i], "AON"))
+    r_.flags |= kind_.aon, ++i;
+  if (WordIs(words_[i], "NH"))
+    r_.flags |= kind_.nh, ++i;
+  if (words_.Has(i))
+    r_.tif = Cut(words_[i++], 3);
+  const struct {
+    const char* word;
+    uint32_t bit;
+  } keywords[] = {{"DNR", kind_.dnr}, {"DNI", kind_.dni}, {"CASH", kind_.cash}, {"ND", kind_.next_day}};
+  for (const auto& row : keywords)
+    if (WordIs(words_[i], row.word))
+      r_.flags |= row.bit, ++i;
+}
+
+// --- REPORT
+
+class ReportReader : public FillTextReader<ZovevReport> {
+ public:
+  ReportReader(std::string_view text, ZovevReport& record) : FillTextReader(text, record, kReportKind) {}
+
+ private:
+  bool Derivative() const { return (r_.instrumentFlags & (kInstPut | kInstCall | kInstFuture)) != 0; }
+
+  int SideLine() override;
+  int QuantityLine() override;
+  int OwnLine(State& state, bool empty, bool& consume) override;
+  void Fills(size_t start) override;
+  void End() override { Root(); }
+  int OnLine();
+  void ExchangeLine();
+  void SlashWord(std::string_view word);
+  void Root();
+
+  bool fill_times_ = false;
+};
+
+int ReportReader::OwnLine(State& state, bool empty, bool& consume) {
+  switch (state) {
+    case kOnLine:
+      state = kInstructionLine;
+      if (!empty && !WordIs(words_[0], "ON")) {
+        consume = false;
+        return 0;
+      }
+      return OnLine();
+    case kInstructionLine:
+      InstructionLine();
+      state = kExchangeLine;
+      break;
+    case kExchangeLine:
+      if (empty) {
+        consume = false;
+        state = kBlankLine;
+        break;
+      }
+      if (WordIs(words_[0], "ID"))
+        consume = false;
+      else
+        ExchangeLine();
+      state = kIdLine;
+      break;
+    case kIdLine:
+      if (WordIs(words_[0], "ID") && words_.Has(1))
+        r_.text10038 = Cut(words_[1], 9);
+      else if (!empty)
+        r_.routing2 = Cut(words_.size() == 1 ? words_[0] : words_[1], 7);
+      state = kBlankLine;
+      break;
+    default:
+      if (empty) {
+        Root();
+        return kEnd;
+      }
+      if (words_.size() == 1 && WordIs(words_[0], "PD"))
+        r_.flags |= kRptPossDupe;
+      else
+        Fills(0);
+      break;
+  }
+  return 0;
+}
+
+int ReportReader::SideLine() {
+  size_t i = 0;
+  std::string side;
+  if (SideWord(i, side) != 0)
+    return 1;
+  if (WordIs(side, "SLD")) {
+    for (const char* w : {"PLUS", "SHRT", "EXEMPT", "CROSS"})
+      AddWord(words_, i, w, side);
+    if (WordIs(words_[i], "PUT"))
+      r_.instrumentFlags |= kInstPut;
+    else if (WordIs(words_[i], "CALL"))
+      r_.instrumentFlags |= kInstCall;
+    else if (WordIs(words_[i], "FUTURE"))
+      r_.instrumentFlags |= kInstFuture;
+  } else {
+    if (!AddWord(words_, i, "MINUS", side) && !AddWord(words_, i, "CROSS", side) && WordIs(words_[i], "OLD")) {
+      r_.flags |= kRptOld;
+      ++i;
+    }
+    if (words_.Has(i)) {
+      if (WordIs(words_[i], "PUT"))
+        r_.instrumentFlags |= kInstPut;
+      else if (WordIs(words_[i], "CALL"))
+        r_.instrumentFlags |= kInstCall;
+      else if (WordIs(words_[i], "FUTURE"))
+        r_.instrumentFlags |= kInstFuture;
+      else
+        return Fail(kind_.bad_side_line);
+    }
+  }
+  r_.side = Cut(side, 23);
+  return 0;
+}
+
+int ReportReader::QuantityLine() {
+  long quantity = 0;
+  if (QuantityWord(quantity) != 0)
+    return 1;
+  r_.lastShares = static_cast<int32_t>(quantity);
+  r_.symbol = Cut(words_[1], 19);
+  OrderPriceType price;
+  if (Derivative()) {
+    zovev::Maturity maturity;
+    if (!zovev::ReadMaturity(words_[2], maturity)) {
+      BugOutLog(4, kSource, __LINE__, "Report - Cannot obtain expiration month for option / future");
+      return 1;
+    }
+    r_.maturityDay = maturity.day;
+    r_.maturityMonth = maturity.month;
+    r_.maturityYear = maturity.year;
+    size_t price_at = 3;
+    if ((r_.instrumentFlags & (kInstPut | kInstCall)) && words_.Has(4)) {
+      r_.strike = words_.Has(5) ? ParseZovevStrike(words_[3], words_[4]) : ParsePriceText(words_[3].c_str());
+      price_at = words_.Has(5) && Holds(words_[4], '/') ? 5 : 4;
+    }
+    if (words_.Has(price_at)) {
+      if (ParseZovevPriceWords(price, words_, price_at) != 0)
+        return Fail("Invalid format: Report Line3 <%s>\n");
+      r_.lastPrice = Has(price.flags, kPriceCab) ? quantity * 0.01 : price.limit;
+    }
+    if (Has(r_.instrumentFlags, kInstFuture) && zovev::IsOtherFutureSymbol(r_.symbol))
+      r_.instrumentFlags |= kInstProduct2;
+    return 0;
+  }
+  size_t price_at = 2;
+  if (words_.Has(2) && !PriceFollowsSymbol(words_)) {
+    r_.symbol = zovev::JoinSuffix(r_.symbol, words_[2]);
+    price_at = 3;
+  }
+  if (ParseZovevPriceWords(price, words_, price_at) != 0)
+    return Fail("Invalid format: Report Line3 <%s>\n");
+  r_.lastPrice = price.limit;
+  if (corrected_)
+    r_.price10046 = price.limit;
+  if (confirmed_)
+    r_.price10047 = price.limit;
+  return 0;
+}
+
+int ReportReader::OnLine() {
+  if (ParseZovevPriceWords(r_.priceType, words_, 1) != 0)
+    return Fail("Invalid format: Report Line4 <%s>\n");
+  r_.text10006 = words_.JoinFrom(1, 31);
+  return 0;
+}
+
+void ReportReader::SlashWord(std::string_view word) {
+  char c = word[1];
+  if (isdigit(static_cast<unsigned char>(c)))
+    r_.number9730 = static_cast<int32_t>(Value(word.substr(1)));
+  else if (isalpha(static_cast<unsigned char>(c)))
+    r_.letter9570 = c;
+  if (word.size() > 3 && word[2] == '/')
+    r_.code9307 = Cut(word.substr(3), 4);
+}
+
+void ReportReader::ExchangeLine() {
+  size_t i = 0;
+  if (WordIs(words_[i], "OPEN"))
+    r_.flags |= kRptOpen, ++i;
+  static const struct {
+    const char* word;
+    uint32_t bit;
+  } kEnding[] = {{"CLOSE", kRptClose}, {"CUST", kRptCustomer}, {"FIRM", kRptFirm}};
+  for (const auto& row : kEnding) {
+    if (WordIs(words_[i], row.word)) {
+      r_.flags |= row.bit;
+      return;
+    }
+  }
+  static const struct {
+    const char* word;
+    uint32_t bit;
+  } kMarks[] = {{"DIF", kRptDif}, {"NDIF", kRptNdif}, {"XCH", kRptXch}, {"NX", kRptNx}};
+  for (const auto& row : kMarks)
+    if (WordIs(words_[i], row.word))
+      r_.flags |= row.bit, ++i;
+  if (!words_.Has(i))
+    return;
+  if (BeginsWith(words_[i], "...."))
+    ++i;
+  if (IsSlashWord(words_[i])) {
+    SlashWord(words_[i++]);
+    if (!words_.Has(i))
+      return;
+  }
+  if (words_.Has(i) && !BeginsWith(words_[i], "GU")) {
+    r_.routing2 = Cut(words_[i++], 7);
+    if (!words_.Has(i))
+      return;
+  }
+  if (BeginsWith(words_[i], "GU")) {
+    r_.giveUp = Cut(std::string_view(words_[i++]).substr(2), 7);
+    const std::string& next = words_[i];
+    if (words_.Has(i) && !BeginsWith(next, "NYSE") && !BeginsWith(next, "NX") && next[0] != '/') {
+      r_.text10039 = Cut(next, 4);
+      r_.text10040 = next.size() > 4 ? Cut(std::string_view(next).substr(4), 11) : std::string();
+      ++i;
+    }
+  }
+  const std::string& word = words_[i];
+  if (BeginsWith(word, "NX")) {
+    r_.flags |= kRptNx;
+  } else if (IsSlashWord(word)) {
+    SlashWord(word);
+  } else if (BeginsWith(word, "NYSE")) {
+    r_.flags |= kRptNyse;
+    ++i;
+    if (BeginsWith(words_[i], "PRIME")) {
+      r_.flags |= kRptPrime;
+      ++i;
+    }
+    r_.text10045 = Cut(words_[i], 35);
+  }
+}
+
+void ReportReader::Fills(size_t start) {
+  size_t taken = 0;
+  for (size_t i = start; words_.Has(i) && taken < 5 && fills_ < kMaxFills; ++i, ++taken) {
+    const std::string& word = words_[i];
+    if (word == "/")
+      return;
+    ZovevContra& fill = r_.contras[fills_++];
+    size_t slash = word.find('/');
+    if (slash != std::string::npos) {
+      fill.code2 = Cut(std::string_view(word).substr(slash + 1), 7);
+      if (words_.Has(i + 1) && !Holds(words_[i + 1], '/'))
+        fill_times_ = true;
+    }
+    SplitFillWord(std::string_view(word).substr(0, slash), fill.code1, fill.number1);
+    if (fill_times_ && words_.Has(i + 1)) {
+      fill.number2 = static_cast<int32_t>(Value(words_[++i]));
+      r_.time = fill.number2;
+      ++taken;
+    }
+  }
+}
+
+void ReportReader::Root() {
+  ZovevWords eighth(lines_[7]);
+  ZovevWords ninth(lines_[8]);
+  if (eighth.Has(1))
+    r_.exchange = CopySymbolRoot(eighth[1]);
+  else if (ninth.Has(1))
+    r_.exchange = CopySymbolRoot(ninth[1]);
+  else
+    r_.exchange = Cut(lines_[6], 4);
+}
+
+// --- BUSTED
+
+class BustReader : public FillTextReader<ZovevAdmin> {
+ public:
+  BustReader(std::string_view text, ZovevAdmin& record) : FillTextReader(text, record, kBustKind) {}
+
+ private:
+  int SideLine() override;
+  int QuantityLine() override;
+  int OwnLine(State& state, bool empty, bool& consume) override;
+  void Fills(size_t start) override;
+};
+
+int BustReader::OwnLine(State& state, bool empty, bool& consume) {
+  switch (state) {
+    case kOnLine:
+      if (empty) {
+        consume = false;
+        state = kBlankLine;
+      } else if (WordIs(words_[0], "ON")) {
+        if (ParseZovevPriceWords(r_.onPriceType, words_, 1) != 0)
+          return Fail("Invalid format: Busted Admin Line4 <%s>\n");
+        r_.text10006 = words_.JoinFrom(1, 31);
+        state = kInstructionLine;
+      } else {
+        consume = false;
+        state = kInstructionLine;
+      }
+      break;
+    case kInstructionLine:
+      if (empty) {
+        consume = false;
+        state = kBlankLine;
+        break;
+      }
+      InstructionLine();
+      state = kExchangeLine;
+      break;
+    case kExchangeLine:
+      if (empty)
+        consume = false;
+      state = empty ? kBlankLine : kIdLine;
+      break;
+    case kIdLine:
+      if (WordIs(words_[0], "ID") && words_.Has(1))
+        r_.text10038 = Cut(words_[1], 9);
+      if (empty)
+        consume = false;
+      state = kBlankLine;
+      break;
+    default:
+      if (empty || words_[0].find("NDIF") != std::string::npos)
+        return kEnd;
+      Fills(0);
+      break;
+  }
+  return 0;
+}
+
+int BustReader::SideLine() {
+  size_t i = 1;  // the bust word
+  std::string side;
+  if (SideWord(i, side) != 0)
+    return 1;
+  if (WordIs(side, "SLD")) {
+    for (const char* w : {"PLUS", "SHRT", "EXEMPT"})
+      AddWord(words_, i, w, side);
+  } else {
+    AddWord(words_, i, "MINUS", side);
+  }
+  AddWord(words_, i, "CROSS", side);
+  static const struct {
+    const char* word;
+    uint32_t bit;
+  } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
+  for (const auto& row : kContracts)
+    if (WordIs(words_[i], row.word))
+      r_.flags |= row.bit, ++i;
+  r_.side = Cut(side, 23);
+  return 0;
+}
+
+int BustReader::QuantityLine() {
+  long quantity = 0;
+  if (QuantityWord(quantity) != 0)
+    return 1;
+  r_.quantity = static_cast<int32_t>(-quantity);
+  r_.symbol = Cut(words_[1], 19);
+  const std::string& third = words_[2];
+  const bool price_first = PriceFollowsSymbol(words_);
+  const uint32_t contract = r_.flags & (kAdmPut | kAdmCall | kAdmFuture);
+  size_t price_at = 2;
+  OrderPriceType price;
+  if (!price_first && contract) {
+    zovev::Maturity maturity;
+    if (zovev::ReadMaturity(third, maturity)) {
+      r_.maturityDay = static_cast<int8_t>(maturity.day);
+      r_.maturityMonth = maturity.month;
+      r_.maturityYear = maturity.year;
+      if (contract & (kAdmPut | kAdmCall)) {
+        price_at = 3 + ReadStrike(words_, 3, r_.strike);
+      } else {
+        price_at = 3;
+        if (zovev::IsOtherFutureSymbol(r_.symbol))
+          r_.flags |= kAdmProduct2;
+      }
+    }
+  } else if (!price_first) {
+    r_.symbol = zovev::JoinSuffix(r_.symbol, third);
+    price_at = 3;
+  }
+  if (ParseZovevPriceWords(price, words_, price_at) != 0)
+    return Fail("Invalid format: Busted Admin Line3 <%s>\n");
+  r_.priceType.limit = price.limit;
+  r_.priceType.stop = price.stop;
+  if (corrected_)
+    r_.correctedPrice = price.limit;
+  if (confirmed_)
+    r_.secondPrice = price.limit;
+  return 0;
+}
+
+void BustReader::Fills(size_t start) {
+  const std::string& first = words_[start];
+  if (!words_.Has(start) || fills_ >= kMaxFills)
+    return;
+  size_t slash = first.find('/');
+  if (slash == std::string::npos) {
+    for (size_t i = start; i <= 3 && words_.Has(i) && fills_ < kMaxFills; ++i) {
+      ZovevAdminContra& fill = r_.contras[fills_++];
+      std::string_view word = words_[i];
+      fill.code1 = Cut(word, 4);
+      fill.number = static_cast<int32_t>(word.size() > 4 ? Value(word.substr(4)) : 0);
+    }
+    return;
+  }
+  ZovevAdminContra& fill = r_.contras[fills_++];
+  fill.code2 = Cut(std::string_view(first).substr(slash + 1), 7);
+  SplitFillWord(std::string_view(first).substr(0, slash), fill.code1, fill.number);
+  if (words_.Has(2))
+    r_.time = static_cast<int32_t>(Value(words_[start + 1]));
+}
+
+// --- ADMIN
+
+class AdminReader {
+ public:
+  AdminReader(std::string_view text, ZovevAdmin& record, size_t first_line)
+      : lines_(text), r_(record), index_(first_line) {}
+  // 0 when read, 1 when the text must be read as a report instead.
+  int Run();
+
+ private:
+  // A line that ends the reading with success.
+  static constexpr int kEnd = 2;
+
+  bool Derivative() const { return (r_.flags & (kAdmPut | kAdmCall | kAdmFuture)) != 0; }
+
+  int OrderLine();
+  int UrLine(bool& out);
+  void OptionInstructions(size_t i);
+  int InstructionLine();
+
+  ZovevLines lines_;
+  ZovevAdmin& r_;
+  size_t index_;
+  ZovevWords words_;
+};
+
+int AdminReader::Run() {
+  int state = 0;
+  for (;;) {
+    words_ = ZovevWords(lines_[index_]);
+    const bool empty = words_.empty();
+    bool consume = true;
+    switch (state) {
+      case 0:
+        consume = zovev::ReadDestinationLine(words_, r_.destination);
+        state = 1;
+        break;
+      case 1:
+        if (!ReadBranchLine(words_, r_.branch, r_.sequence))
+          return 1;
+        state = 2;
+        break;
+      case 2:
+        r_.flags &= ~(kAdmPut | kAdmCall | kAdmFuture);
+        if (WordIs(words_[0], "ADMIN"))
+          return 0;
+        if (OrderLine() != 0)
+          return 1;
+        state = 3;
+        break;
+      case 3: {
+        if (empty)
+          return 0;
+        bool out = false;
+        int result = UrLine(out);
+        if (result == kEnd)
+          return 0;
+        if (result != 0)
+          return 1;
+        state = out ? 4 : 5;
+        break;
+      }
+      case 4:
+        if (empty)
+          return 0;
+        if (WordIs(words_[0], "FILLS")) {
+          r_.flags |= kAdmFills;
+          OptionInstructions(1);
+        } else if (WordIs(words_[0], "LVS") && words_.Has(1)) {
+          r_.leaves = static_cast<int32_t>(Value(words_[1]));
+          OptionInstructions(2);
+        } else {
+          consume = false;
+          OptionInstructions(1);
+        }
+        state = 5;
+        break;
+      case 5: {
+        if (!empty && WordIs(words_[0], "POSS")) {
+          consume = false;
+          state = 6;
+          break;
+        }
+        int result = empty ? 0 : InstructionLine();
+        if (result == kEnd)
+          return 0;
+        if (result != 0)
+          return 1;
+        state = 6;
+        break;
+      }
+      default:
+        if (WordIs(words_[0], "POSS"))
+          r_.flags |= kAdmPossDupe;
+        return 0;
+    }
+    if (consume)
+      ++index_;
+  }
+}
+
+int AdminReader::OrderLine() {
+  size_t i = 0;
+  std::string side;
+  auto contracts = [&] {
+    static const struct {
+      const char* word;
+      uint32_t bit;
+    } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
+    for (const auto& row : kContracts)
+      if (WordIs(words_[i], row.word))
+        r_.flags |= row.bit, ++i;
+  };
+  const std::string& first = words_[0];
+  if (WordIs(first, "BUY") || WordIs(first, "SL")) {
+    side = words_[i++];
+    const char* partner = WordIs(first, "BUY") ? "MINUS" : "PLUS";
+    if (!AddWord(words_, i, partner, side))
+      AddWord(words_, i, "CROSS", side);
+    contracts();
+  } else if (WordIs(first, "SSHRT")) {
+    side = words_[i++];
+    AddWord(words_, i, "EXEMPT", side);
+    AddWord(words_, i, "CROSS", side);
+  } else if (WordIs(first, "SSTEX")) {
+    side = words_[i++];
+  } else {
+    return 1;
+  }
+  r_.side = Cut(side, 23);
+  long quantity = 0;
+  if (ReadQuantity(words_[i], quantity) && words_.Has(i)) {
+    r_.quantity = static_cast<int32_t>(quantity);
+    ++i;
+  }
+  if (!words_.Has(i))
+    return 1;
+  r_.symbol = Cut(words_[i++], 19);
+  const std::string& word = words_[i];
+  bool qualifier = zovev::IsDatedWord(word);
+  if (!qualifier && words_.Has(i)) {
+    char c = word[0];
+    qualifier = !isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.';
+    for (const char* w : {"MKT", "WOW", "BAS", "CLO", "CAB", "SPREAD", "EXCZ"})
+      if (WordIs(word, w))
+        qualifier = false;
+  }
+  if (qualifier) {
+    ++i;
+    if (Derivative()) {
+      zovev::Maturity maturity;
+      if (zovev::ReadMaturity(word, maturity)) {
+        r_.maturityDay = static_cast<int8_t>(maturity.day);
+        r_.maturityMonth = maturity.month;
+        r_.maturityYear = maturity.year;
+      }
+      if (r_.flags & (kAdmPut | kAdmCall)) {
+        i += ReadStrike(words_, i, r_.strike);
+      } else if (zovev::IsOtherFutureSymbol(r_.symbol)) {
+        r_.flags |= kAdmProduct2;
+      }
+    } else {
+      r_.symbol = zovev::JoinSuffix(r_.symbol, word);
+    }
+  }
+  return ParseZovevPriceWords(r_.priceType, words_, i);
+}
+
+int AdminReader::UrLine(bool& out) {
+  const std::string& first = words_[0];
+  if (WordIs(first, "UR")) {
+    if (!words_.Has(1))
+      return kEnd;
+    const std::string& second = words_[1];
+    if (WordIs(second, "STPD") || WordIs(second, "GUAR")) {
+      if (WordIs(words_[2], "AT") && WordIs(words_[3], "OPG"))
+        r_.flags |= kAdmAtOpg;
+      OrderPriceType price;
+      if (ParseZovevPriceWords(price, words_, 2) != 0)
+        return 1;
+      r_.stoppedPrice = price.limit;
+    } else if (WordIs(second, "OUT")) {
+      r_.flags |= kAdmUrOut;
+      out = true;
+      if (words_.Has(2))
+        r_.outQuantity = static_cast<int32_t>(Value(words_[2]));
+    }
+    return 0;
+  }
+  if (WordIs(first, "ND")) {
+    r_.flags |= kAdmNd;
+    return 0;
+  }
+  if (WordIs(first, "TLTC")) {
+    r_.flags |= kAdmTltc;
+    return 0;
+  }
+  OrderPriceType price;
+  if (WordIs(first, "CORRECTED") && WordIs(words_[1], "PRICE") && words_.Has(2)) {
+    if (ParseZovevPriceWords(price, words_, 2) == 0)
+      r_.correctedPrice = price.limit;
+    return 0;
+  }
+  if (WordIs(first, "PRICE") && WordIs(words_[1], "IS") && WordIs(words_[2], "CORRECT") && words_.Has(3)) {
+    if (ParseZovevPriceWords(price, words_, 3) == 0)
+      r_.secondPrice = price.limit;
+  }
+  return 0;
+}
+
+void AdminReader::OptionInstructions(size_t i) {
+  if (!Derivative())
+    return;
+  if (WordIs(words_[i], "AON"))
+    r_.flags |= kAdmAon, ++i;
+  if (WordIs(words_[i], "NH"))
+    r_.flags |= kAdmNh, ++i;
+  if (IsZovevTif(words_[i]))
+    r_.tif = Cut(words_[i++], 3);
+  if (WordIs(words_[i], "TTS"))
+    r_.flags |= kAdmTts;
+}
+
+int AdminReader::InstructionLine() {
+  size_t i = 0;
+  if (WordIs(words_[i], "AON"))
+    r_.flags |= kAdmAon, ++i;
+  if (WordIs(words_[i], "NH"))
+    r_.flags |= kAdmNh, ++i;
+  if (WordIs(words_[i], "PD")) {
+    r_.flags |= kAdmPossDupe;
+    if (!words_.Has(++i))
+      return 1;
+  }
+  if (WordIs(words_[i], "RSND"))
+    return kEnd;
+  if (!IsZovevTif(words_[i]))
+    return 1;
+  r_.tif = Cut(words_[i++], 3);
+  static const struct {
+    const char* word;
+    uint32_t bit;
+  } kWords[] = {{"DNR", kAdmDnr}, {"DNI", kAdmDni}, {"CASH", kAdmCash}, {"ND", kAdmNd}};
+  for (; words_.Has(i); ++i) {
+    bool matched = false;
+    for (const auto& row : kWords)
+      if (WordIs(words_[i], row.word))
+        r_.flags |= row.bit, matched = true;
+    if (!matched)
+      break;
+  }
+  return 0;
+}
+
+// Carries a report reading of an admin text over into the admin record.
+void CopyReportToAdmin(const ZovevReport& rpt, ZovevAdmin& adm) {
+  adm.destination = Cut(rpt.destination, 7);
+  adm.branch = Cut(rpt.branch, 7);
+  adm.sequence = rpt.sequence;
+  adm.date = rpt.date;
+  adm.time = rpt.time;
+  adm.side = Cut(rpt.side, 23);
+  adm.quantity = rpt.lastShares;
+  adm.symbol = Cut(rpt.symbol, 19);
+  adm.priceType.limit = rpt.lastPrice;
+  adm.strike = rpt.strike;
+  adm.maturityDay = static_cast<int8_t>(rpt.maturityDay);
+  adm.maturityMonth = rpt.maturityMonth;
+  adm.maturityYear = rpt.maturityYear;
+  adm.tif = Cut(rpt.tif, 3);
+  adm.leaves = rpt.leaves;
+  adm.correctedPrice = rpt.price10046;
+  adm.secondPrice = rpt.price10047;
+  adm.number10041 = rpt.number10041;
+  for (int k = 0; k < kMaxFills; ++k) {
+    const ZovevContra& fill = rpt.contras[k];
+    if (fill.code1.empty() && fill.number1 == 0 && fill.code2.empty())
+      break;
+    adm.contras[k].code1 = fill.code1;
+    adm.contras[k].number = fill.number1;
+    adm.contras[k].code2 = fill.code2;
+  }
+  adm.code9307 = Cut(rpt.code9307, 4);
+  adm.onPriceType = rpt.priceType;
+  adm.text10006 = rpt.text10006;
+  adm.text10038 = Cut(rpt.text10038, 9);
+
+  uint32_t flags = adm.flags & (kAdmUrOut | kAdmAtOpg | kAdmTts | 0xFFF80000u);
+  const uint32_t rf = rpt.flags;
+  const uint32_t inst = rpt.instrumentFlags;
+  static const struct {
+    uint32_t from;
+    uint32_t to;
+  } kInstruments[] = {{kInstPut, kAdmPut}, {kInstCall, kAdmCall}, {kInstFuture, kAdmFuture},
+                      {kInstProduct2, kAdmProduct2}},
+    kFlags[] = {{kRptPossDupe, kAdmPossDupe}, {kRptFills, kAdmFills},       {kRptNh, kAdmNh},
+                {kRptNamesLater, kAdmNamesLater}, {kRptReportChg, kAdmReportChg}, {kRptAon, kAdmAon},
+                {kRptDnr, kAdmDnr},           {kRptDni, kAdmDni},           {kRptCash, kAdmCash},
+                {kRptNextDay, kAdmNd}};
+  for (const auto& row : kInstruments)
+    if (Has(inst, row.from))
+      flags |= row.to;
+  for (const auto& row : kFlags)
+    if (Has(rf, row.from))
+      flags |= row.to;
+  adm.flags = flags;
+}
+
+}  // namespace
+
+int ParseZovevReport(std::string_view text, ZovevReport& record, bool check_header) {
+  ZovevHeader header;
+  char kind = ParseZovevHeader(text, header);
+  if (check_header && kind != 'R' && kind != 'A')
+    return 1;
+  record = ZovevReport();
+  record.destination = header.destination;
+  record.date = header.date;
+  record.time = header.time;
+  return ReportReader(text, record).Run();
+}
+
+int ParseZovevBust(std::string_view text, ZovevAdmin& record) {
+  ZovevHeader header;
+  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
+  if (ParseZovevHeader(text, header) != 'A' || text.find("BUSTED") == std::string_view::npos)
+    return 1;
+  record = ZovevAdmin();
+  record.flags = kAdmBusted;
+  record.destination = header.destination;
+  record.date = header.date;
+  record.time = header.time;
+  return BustReader(text, record).Run();
+}
+
+int ParseZovevAdmin(std::string_view text, ZovevAdmin& record) {
+  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
+  ZovevHeader header;
+  if (ParseZovevHeader(text, header) != 'A')
+    return 1;
+  if (text.find("BUSTED") != std::string_view::npos)
+    return ParseZovevBust(text, record);
+  size_t first_line = 1;
+  size_t ack = text.find("ADMIN ACK");
+  if (ack != std::string_view::npos)
+    first_line = static_cast<size_t>(std::count(text.begin(), text.begin() + ack, '\n')) + 1;
+  record = ZovevAdmin();
+  record.destination = header.destination;
+  record.date = header.date;
+  record.time = header.time;
+  if (AdminReader(text, record, first_line).Run() == 0)
+    return 0;
+  ZovevReport report;
+  if (ParseZovevReport(text, report, true) != 0)
+    return 1;
+  CopyReportToAdmin(report, record);
+  return 0;
+}
+
+}  // namespace dov

@@ -1,0 +1,1178 @@
+#include "libdov/ordertext/ZovevText.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "libdov/log/BugOutText.h"
+#include "libdov/text/NumberText.h"
+#include "libdov/ordertext/ZovevTextWords.h"
+
+namespace dov {
+
+using zovev::BeginsWith;
+using zovev::Cut;
+using zovev::Has;
+using zovev::Holds;
+using zovev::kSource;
+using zovev::Value;
+using zovev::WordIs;
+
+namespace zovev {
+
+bool ReadMaturity(std::string_view word, Maturity& out) {
+  static constexpr std::string_view kMonths = "...JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  std::string_view rest = word;
+  if (rest.size() == 7) {
+    out.day = static_cast<int>(Value(rest.substr(0, 2)));
+    rest.remove_prefix(2);
+  }
+  if (rest.size() == 5) {
+    out.year = static_cast<int>(Value(rest.substr(3)));
+    rest = rest.substr(0, 3);
+  }
+  if (rest.size() < 3)
+    return false;
+  size_t at = kMonths.find(rest.substr(0, 3));
+  if (at == std::string_view::npos || at / 3 < 1)
+    return false;
+  out.month = static_cast<int>(at / 3);
+  return true;
+}
+
+bool ReadDestinationLine(const ZovevWords& words, std::string& destination) {
+  if (words.size() != 1)
+    return false;
+  destination = Cut(words[0], 7);
+  return true;
+}
+
+}  // namespace zovev
+
+namespace {
+
+bool g_plain_prices = false;
+
+const std::string kEmpty;
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsNumberWord(std::string_view word) {
+  if (word.empty())
+    return false;
+  for (char c : word)
+    if (!isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+      return false;
+  return true;
+}
+
+// A numerator, '/' and a denominator, both non-zero.
+bool ReadFraction(std::string_view word, double& value) {
+  size_t slash = word.find('/');
+  if (slash == std::string_view::npos)
+    return false;
+  long numerator = Value(word.substr(0, slash));
+  long denominator = Value(word.substr(slash + 1));
+  if (numerator == 0 || denominator == 0)
+    return false;
+  value = static_cast<double>(numerator) / static_cast<double>(denominator);
+  return true;
+}
+
+void LogLine(const char* format, const std::string& line) { BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str()); }
+
+// --- ORDER text reader
+
+bool IsPriceWordStart(std::string_view word) {
+  if (word.empty())
+    return false;
+  char c = word[0];
+  if (isdigit(static_cast<unsigned char>(c)) || c == '.')
+    return true;
+  for (const char* w : {"MKT", "WOW", "BAS", "CAB", "SPREAD", "EXCZ", "CLO"})
+    if (WordIs(word, w))
+      return true;
+  return false;
+}
+
+// Where the price words of a stock line begin, given the word after the
+// symbol; a suffix word is joined to the symbol.
+size_t StockPriceIndex(const ZovevWords& words, size_t at, std::string& symbol) {
+  if (!words.Has(at))
+    return at;
+  const std::string& word = words[at];
+  if (!zovev::IsDatedWord(word) && IsPriceWordStart(word))
+    return at;
+  symbol = zovev::JoinSuffix(symbol, word);
+  return at + 1;
+}
+
+// Where the words of an instruction line go: the order's own fields for the
+// first order's line, the change's for the second order's.
+struct InstructionFields {
+  uint32_t ZovevOrder::*flags;
+  std::string ZovevOrder::*tif;
+  int32_t ZovevOrder::*seller_days;
+  char ZovevOrder::*capacity;
+  uint32_t aon;
+  uint32_t nh;
+  uint32_t dnr;
+  uint32_t dni;
+  uint32_t cash;
+  uint32_t nd;
+  uint32_t tts;
+  const char* bad_tif;  // logged with the word and the line
+};
+
+constexpr InstructionFields kOrderInstruction = {
+    .flags = &ZovevOrder::flags, .tif = &ZovevOrder::tif, .seller_days = &ZovevOrder::sellerDays,
+    .capacity = &ZovevOrder::capacity, .aon = kOrdAon, .nh = kOrdNh, .dnr = kOrdDnr, .dni = kOrdDni,
+    .cash = kOrdCash, .nd = kOrdNd, .tts = kOrdTts, .bad_tif = "Invalid Line3A: bad TIF (%s) [%s]\n"};
+
+constexpr InstructionFields kChangeInstruction = {
+    .flags = &ZovevOrder::changeFlags, .tif = &ZovevOrder::changedTif, .seller_days = &ZovevOrder::changedSellerDays,
+    .capacity = &ZovevOrder::changedCapacity, .aon = kChgAon, .nh = kChgNh, .dnr = kChgDnr, .dni = kChgDni,
+    .cash = kChgCash, .nd = kChgNd, .tts = kChgTts, .bad_tif = "Invalid Line3D: bad TIF (%s) [%s]\n"};
+
+class OrderReader {
+ public:
+  OrderReader(std::string_view text, ZovevOrder& record) : lines_(text), r_(record) {}
+  int Run();
+
+ private:
+  enum Next { kConsume, kLeave };
+  static constexpr int kMaxSteps = 31;
+
+  bool Derivative() const { return (r_.flags & (kOrdPut | kOrdCall | kOrdFuture)) != 0; }
+  bool PutOrCall() const { return (r_.flags & (kOrdPut | kOrdCall)) != 0; }
+
+  int Fail(const char* format) {
+    LogLine(format, line_);
+    return 1;
+  }
+
+  int Line1();
+  void Line2();
+  int SideLine();
+  void AdminSideLine();
+  int QuantityLine();
+  int InstructionLine();
+  // From word i on: AON, NH, the time in force, then keywords up to the
+  // seller's days; i is left on the word after them. 1 for a word that is no
+  // time in force.
+  int InstructionWords(size_t& i, const InstructionFields& fields);
+  // The word after them: a one-letter capacity, or TTS on an option.
+  void CapacityWord(const std::string& word, const InstructionFields& fields);
+  void CapacityLine(bool second);
+  int Line3B();
+  int SecondQuantityLine();
+  int SecondInstructionLine();
+  int Line3E();
+  void CustomerLine();
+  int Line4A();
+
+  ZovevLines lines_;
+  ZovevOrder& r_;
+  std::string line_;
+  ZovevWords words_;
+  Next next_ = kConsume;
+  int state_ = 0;
+  // The keyword scan of the instruction lines ends at an unknown word until
+  // the text has shown one of its keywords.
+  bool keyword_seen_ = false;
+};
+
+int OrderReader::Run() {
+  size_t index = 0;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    line_ = lines_[index];
+    words_ = ZovevWords(line_);
+    next_ = kConsume;
+    const bool empty = words_.empty();
+    int result = 0;
+    switch (state_) {
+      case 0:
+        if (!zovev::ReadDestinationLine(words_, r_.destination))
+          next_ = kLeave;
+        state_ = 1;
+        break;
+      case 1:
+        result = Line1();
+        state_ = 2;
+        break;
+      case 2:
+        if (empty)
+          next_ = kLeave;
+        else
+          Line2();
+        state_ = 3;
+        break;
+      case 3:
+        if (!empty)
+          next_ = kLeave;
+        state_ = 4;
+        break;
+      case 4:
+        if (Has(r_.flags, kOrdAdmin))
+          AdminSideLine();
+        else
+          result = SideLine();
+        state_ = 5;
+        break;
+      case 5:
+        result = empty ? Fail("Invalid Line3 (empty)") : QuantityLine();
+        state_ = 6;
+        break;
+      case 6:
+        result = empty ? Fail("Invalid Line3A (empty)") : InstructionLine();
+        state_ = Has(r_.flags, kOrdAdmin) ? 17 : 7;
+        break;
+      case 7:
+        if (Derivative() && (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")))
+          CapacityLine(false);
+        else
+          next_ = kLeave;
+        state_ = 8;
+        break;
+      case 8:
+        result = Line3B();
+        break;
+      case 9:
+        result = empty ? Fail("Invalid Line3C (empty)") : SecondQuantityLine();
+        state_ = 10;
+        break;
+      case 10:
+        result = SecondInstructionLine();
+        break;
+      case 11:
+        if (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")) {
+          CapacityLine(true);
+          state_ = 12;
+        } else if (WordIs(words_[0], "LVS")) {
+          // Without a capacity line the leaves follow at once.
+          next_ = kLeave;
+          state_ = 12;
+        } else {
+          state_ = 17;
+        }
+        break;
+      case 12:
+        result = Line3E();
+        break;
+      case 13:
+        if (empty) {
+          state_ = 17;
+          break;
+        }
+        if (BeginsWith(line_, "//"))
+          r_.changedRouting = Cut(line_, 31);
+        else
+          next_ = kLeave;
+        state_ = 16;
+        break;
+      case 16:
+        if (!empty)
+          next_ = kLeave;
+        state_ = 17;
+        break;
+      case 17:
+        if (empty) {
+          if (index + 1 >= kZovevMaxLines)
+            return 0;
+          break;
+        }
+        if (WordIs(words_[0], "RE")) {
+          next_ = kLeave;
+          state_ = 18;
+        } else if (WordIs(words_[0], "GU") || WordIs(words_[0], "CFN")) {
+          next_ = kLeave;
+          state_ = 19;
+        } else {
+          CustomerLine();
+          state_ = 18;
+        }
+        break;
+      case 18:
+        if (empty)
+          return 0;
+        result = Line4A();
+        break;
+      case 19:
+        if (!empty && WordIs(words_[0], "GU"))
+          r_.giveUp = Cut(words_[1], 7);
+        return 0;
+      default:
+        return 0;
+    }
+    if (result != 0)
+      return result;
+    if (next_ == kConsume)
+      ++index;
+  }
+  return 0;
+}
+
+int OrderReader::Line1() {
+  if (words_.size() != 2)
+    return Fail("Invalid format: Line1 <%s>\n");
+  const std::string& sequence = words_[1];
+  bool no_sequence = WordIs(sequence, "!SEQ!");
+  if (!no_sequence && Value(sequence) == 0)
+    return Fail("Invalid format: Line1 <%s>\n");
+  r_.branch = Cut(words_[0], 7);
+  r_.sequence = no_sequence ? 0 : static_cast<int32_t>(Value(sequence));
+  return 0;
+}
+
+void OrderReader::Line2() {
+  size_t i = 0;
+  if (WordIs(words_[0], "ADMIN")) {
+    r_.flags |= kOrdAdmin;
+    ++i;
+  }
+  std::string exchange = Cut(words_[i++], 3);
+  for (char& c : exchange)
+    if (!isalpha(static_cast<unsigned char>(c)))
+      c = '?';
+  r_.exchange = exchange;
+  r_.routing = Cut(words_[i++], 7);
+  if (Has(r_.flags, kOrdAdmin))
+    return;
+  const std::string& third = words_[i];
+  if (third.find("B-") != std::string::npos) {
+    r_.booth = Cut(third, 7);
+    return;
+  }
+  r_.routing2 = Cut(third, 7);
+  r_.booth = Cut(words_[i + 1], 7);
+}
+
+int CountSideWordsOf(const ZovevWords& words, size_t at) {
+  return CountZovevSideWords(words[at], words[at + 1], words[at + 2]);
+}
+
+int OrderReader::SideLine() {
+  r_.flags &= ~(kOrdPut | kOrdCall | kOrdFuture);
+  size_t i = 0;
+  if (WordIs(words_[i], "POSS")) {
+    if (!WordIs(words_[i + 1], "DUPE"))
+      return Fail("Invalid format: Line2 <%s>\n");
+    r_.flags |= kOrdPossDupe;
+    i += 2;
+  }
+  if (WordIs(words_[i], "CXL")) {
+    r_.flags |= kOrdCxl;
+    ++i;
+    if (WordIs(words_[i], "BAL")) {
+      r_.flags |= kOrdBal;
+      ++i;
+    }
+  }
+  int n = CountSideWordsOf(words_, i);
+  if (n == 0) {
+    if (!WordIs(words_[i], "SSHRT*EXEMPT"))
+      return Fail("Invalid format: Line2 <%s>\n");
+    r_.side = "SSHRT EXEMPT";
+    return 0;
+  }
+  if (n >= 2) {
+    const std::string& last = words_[i + n - 1];
+    if (WordIs(last, "PUT"))
+      r_.flags |= kOrdPut, --n;
+    else if (WordIs(last, "CALL"))
+      r_.flags |= kOrdCall, --n;
+    else if (WordIs(last, "FUTURE"))
+      r_.flags |= kOrdFuture, --n;
+  }
+  std::string side;
+  for (int k = 0; k < n; ++k) {
+    if (k)
+      side += ' ';
+    side += words_[i + k];
+  }
+  r_.side = Cut(side, 23);
+  return 0;
+}
+
+void OrderReader::AdminSideLine() {
+  r_.flags &= ~(kOrdPut | kOrdCall | kOrdFuture);
+  size_t i = 0;
+  if (WordIs(words_[i], "REPORT")) {
+    r_.flags |= kOrdReportStatus;
+    ++i;
+  }
+  if (WordIs(words_[i], "CONFIRM")) {
+    ++i;
+    if (WordIs(words_[i], "ORDER")) {
+      r_.flags |= kOrdConfirmOrderRcvd;
+      ++i;
+    }
+    if (BeginsWith(words_[i], "OUT"))
+      r_.flags |= kOrdConfirmOut;
+    if (BeginsWith(words_[i], "PRICE"))
+      r_.flags |= kOrdCheckPrice;
+  }
+  const std::string& word = words_[i];
+  size_t slash = word.find('/');
+  if (slash != std::string::npos) {
+    static const struct {
+      const char* code;
+      const char* side;
+    } kSides[] = {{"B", "BUY"}, {"BM", "BUY MINUS"},   {"S", "SL"},
+                  {"SS", "SSHRT"}, {"SPL", "SL PLUS"}, {"SE", "SSHRT EXEMPT"}};
+    std::string_view code = std::string_view(word).substr(slash + 1);
+    for (const auto& row : kSides)
+      if (WordIs(code, row.code))
+        r_.side = row.side;
+  }
+  const std::string& contract = words_[i + 1];
+  if (WordIs(contract, "PUT"))
+    r_.flags |= kOrdPut;
+  else if (WordIs(contract, "CALL"))
+    r_.flags |= kOrdCall;
+  else if (WordIs(contract, "FUTURE"))
+    r_.flags |= kOrdFuture;
+}
+
+int OrderReader::QuantityLine() {
+  const std::string& quantity = words_[0];
+  long value = Value(quantity);
+  if (value == 0 && quantity != "0")
+    return Fail("Invalid format: Line3 <%s>\n");
+  r_.quantity = static_cast<int32_t>(value);
+  std::string symbol = Cut(words_[1], 19);
+  size_t price_at = 2;
+  if (Derivative()) {
+    zovev::Maturity maturity;
+    if (!zovev::ReadMaturity(words_[2], maturity))
+      return Fail("Invalid format: Line3 <%s>\n");
+    r_.maturityDay = static_cast<int8_t>(maturity.day);
+    r_.maturityMonth = maturity.month;
+    r_.maturityYear = maturity.year;
+    if (PutOrCall()) {
+      if (!words_.Has(4))
+        return Fail("Invalid format: Line3 <%s> an option with too few items on this line\n");
+      static const char* const kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
+      bool joined = !Holds(words_[3], '/') && Holds(words_[4], '/') && words_.Has(5);
+      for (const char* w : kPriceWords)
+        if (joined && WordIs(words_[5], w))
+          joined = false;
+      std::string strike = joined ? words_[3] + " " + words_[4] : words_[3];
+      r_.strike = ParsePriceText(strike.c_str());
+      price_at = joined ? 5 : 4;
+    } else {
+      price_at = 3;
+      if (zovev::IsOtherFutureSymbol(symbol))
+        r_.flags |= kOrdProduct2;
+    }
+  } else {
+    price_at = StockPriceIndex(words_, 2, symbol);
+  }
+  r_.symbol = symbol;
+  if (!words_.Has(price_at))
+    return Fail("Invalid format: Line3 <%s> Missing Price\n");
+  if (ParseZovevPriceWords(r_.priceType, words_, price_at) != 0)
+    return Fail("Invalid format: Line3 <%s>\n");
+  r_.priceText = words_.JoinFrom(price_at, 31);
+  return 0;
+}
+
+int OrderReader::InstructionLine() {
+  size_t i = 0;
+  if (WordIs(words_[i], "LVS")) {
+    if (words_.Has(i + 1)) {
+      r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  if (InstructionWords(i, kOrderInstruction) != 0)
+    return 1;
+  CapacityWord(words_[i], kOrderInstruction);
+  return 0;
+}
+
+int OrderReader::InstructionWords(size_t& i, const InstructionFields& fields) {
+  uint32_t& flags = r_.*fields.flags;
+  if (WordIs(words_[i], "AON"))
+    flags |= fields.aon, ++i;
+  if (WordIs(words_[i], "NH"))
+    flags |= fields.nh, ++i;
+  if (words_.Has(i)) {
+    if (!IsZovevTif(words_[i])) {
+      if (words_[i] == "CumQty=")
+        return 1;
+      BugOutLogRuntime(4, kSource, __LINE__, fields.bad_tif, words_[i].c_str(), line_.c_str());
+      return 1;
+    }
+    r_.*fields.tif = Cut(words_[i++], 3);
+  }
+  const struct {
+    const char* word;
+    uint32_t bit;
+  } keywords[] = {
+      {"DNR", fields.dnr}, {"DNI", fields.dni}, {"CASH", fields.cash}, {"ND", fields.nd}, {"TTS", fields.tts}};
+  while (words_.Has(i) && words_.Has(i + 1)) {
+    bool matched = false;
+    for (const auto& row : keywords)
+      if (WordIs(words_[i], row.word))
+        flags |= row.bit, matched = true;
+    if (matched) {
+      keyword_seen_ = true;
+      ++i;
+      continue;
+    }
+    if (WordIs(words_[i], "SELLER")) {
+      r_.*fields.seller_days = static_cast<int32_t>(Value(words_[i + 1]));
+      i += 2;
+      break;
+    }
+    if (!keyword_seen_)
+      break;
+    ++i;
+  }
+  return 0;
+}
+
+void OrderReader::CapacityWord(const std::string& word, const InstructionFields& fields) {
+  if (word.size() == 1)
+    r_.*fields.capacity = word[0];
+  if (PutOrCall() && WordIs(word, "TTS"))
+    r_.*fields.flags |= fields.tts;
+}
+
+void OrderReader::CapacityLine(bool second) {
+  static const struct {
+    const char* word;
+    uint32_t first;
+    uint32_t second;
+  } kWords[] = {{"OPEN", kOrdOpen, kChgOpen}, {"CLOSE", kOrdClose, kChgClose}, {"CUST", kOrdCust, kChgCust},
+                {"FIRM", kOrdFirm, kChgFirm}, {"NMEM", kOrdNmem, kChgNmem},    {"PRIN", kOrdPrin, kChgPrin},
+                {"CVRD", kOrdCvrd, kChgCvrd}, {"UNCVRD", kOrdUncvrd, kChgUncvrd}, {"BD", kOrdBd, kChgBd}};
+  size_t i = 0;
+  for (const auto& row : kWords) {
+    if (!WordIs(words_[i], row.word))
+      continue;
+    if (second)
+      r_.changeFlags |= row.second;
+    else
+      r_.flags |= row.first;
+    ++i;
+  }
+}
+
+int OrderReader::Line3B() {
+  if (words_.empty()) {
+    state_ = 16;
+    return 0;
+  }
+  const std::string& first = words_[0];
+  if (WordIs(first, "LVS") || BeginsWith(first, "//") || WordIs(first, "RE")) {
+    next_ = kLeave;
+    state_ = WordIs(first, "LVS") ? 12 : BeginsWith(first, "//") ? 13 : 18;
+    return 0;
+  }
+  state_ = 9;
+  if (WordIs(first, "OR")) {
+    r_.changeFlags |= kChgOr;
+    return 0;
+  }
+  size_t i = 0;
+  bool sw = WordIs(first, "SW");
+  if (sw) {
+    r_.changeFlags |= kChgSw;
+    ++i;
+  }
+  if (WordIs(words_[i], "CXL")) {
+    r_.changeFlags |= kChgCxl;
+    OrderPriceType cancel;
+    if (ParseZovevPriceWords(cancel, words_, i + 1) == 0) {
+      r_.cancelPrice = cancel.limit;
+      r_.cancelStopPrice = cancel.stop;
+      if (Has(cancel.flags, kPriceMkt))
+        r_.flags |= kOrdCxlMkt;
+      else
+        r_.flags &= ~kOrdCxlMkt;
+      state_ = 16;
+      return 0;
+    }
+    ++i;
+  } else if (!sw) {
+    return 0;  // an unknown line is passed over
+  }
+  r_.changedSide = Cut(words_[i], 23);
+  const std::string& after = words_[i + 1];
+  if (WordIs(after, "CALL"))
+    r_.changeFlags |= kChgCall;
+  else if (WordIs(after, "PUT"))
+    r_.changeFlags |= kChgPut;
+  else if (WordIs(after, "FUTURE"))
+    r_.changeFlags |= kChgFuture;
+  else if (!after.empty())
+    r_.changedSide = Cut(r_.changedSide + " " + after, 23);
+  return 0;
+}
+
+int OrderReader::SecondQuantityLine() {
+  long quantity = Value(words_[0]);
+  if (quantity == 0 || !words_.Has(1))
+    return Fail("Invalid format: Line3C <%s>\n");
+  r_.changedQuantity = static_cast<int32_t>(quantity);
+  std::string symbol = Cut(words_[1], 19);
+  if (Derivative()) {
+    const bool future = Has(r_.flags, kOrdFuture);
+    size_t text_at = 2;
+    int price_at = -1;
+    zovev::Maturity maturity;
+    if (words_.Has(2) && zovev::ReadMaturity(words_[2], maturity)) {
+      r_.changedMaturityDay = static_cast<int8_t>(maturity.day);
+      r_.changedMaturityMonth = maturity.month;
+      r_.changedMaturityYear = maturity.year;
+      if (future) {
+        price_at = 3;
+      } else if (words_.Has(3) && words_.Has(4)) {
+        if (!words_.Has(5)) {
+          r_.changedStrike = ParseZovevNumber(words_[3], {});
+          price_at = 4;
+        } else if (words_.Has(6)) {
+          r_.changedStrike = ParseZovevNumber(words_[3], words_[4]);
+          price_at = 5;
+        } else if (!Holds(words_[4], '/')) {
+          r_.changedStrike = ParseZovevNumber(words_[3], {});
+          price_at = 4;
+        } else {
+          r_.changedStrike = ParseZovevNumber(words_[3], words_[4]);
+          price_at = 5;
+        }
+      }
+    }
+    if (price_at >= 0) {
+      ParseZovevPriceWords(r_.changedPriceType, words_, static_cast<size_t>(price_at));
+      text_at = static_cast<size_t>(price_at);
+    }
+    r_.changedSymbol = symbol;
+    r_.changedText = words_.JoinFrom(text_at, 31);
+    if (Has(r_.changeFlags, kChgFuture) && zovev::IsOtherFutureSymbol(symbol))
+      r_.changeFlags |= kChgTag10012Bit3;
+    return 0;
+  }
+  if (!words_.Has(2))
+    return Fail("Invalid format: Line3C <%s>\n");
+  size_t price_at = StockPriceIndex(words_, 2, symbol);
+  r_.changedSymbol = symbol;
+  if (ParseZovevPriceWords(r_.changedPriceType, words_, price_at) != 0)
+    return Fail("Invalid format: Line3C <%s>\n");
+  r_.changedText = words_.JoinFrom(price_at, 31);
+  return 0;
+}
+
+int OrderReader::SecondInstructionLine() {
+  const bool derivative = Derivative();
+  if (!derivative && WordIs(words_[0], "LVS")) {
+    next_ = kLeave;
+    state_ = 12;
+    return 0;
+  }
+  // A stock order's leaves line follows its instruction line; skipping it
+  // would take it for the customer line.
+  state_ = derivative ? 11 : 12;
+  size_t i = 0;
+  if (derivative && WordIs(words_[0], "LVS") && words_.Has(1)) {
+    r_.changedLeaves = static_cast<int32_t>(Value(words_[1]));
+    if (r_.changedLeaves != 0)
+      i = 2;
+  }
+  if (InstructionWords(i, kChangeInstruction) != 0)
+    return 1;
+  const std::string& stop = words_[i];
+  if (derivative) {
+    CapacityWord(stop, kChangeInstruction);
+    return 0;
+  }
+  if (!words_.Has(i)) {
+    r_.changedCapacity = 'A';
+    return 0;
+  }
+  if (stop.size() != 1) {
+    BugOutLog(4, kSource, __LINE__, "Invalid Line3D: bad account type (%s) [%s]\n", stop.c_str(), line_.c_str());
+    return 1;
+  }
+  r_.changedCapacity = stop[0];
+  return 0;
+}
+
+int OrderReader::Line3E() {
+  if (words_.empty()) {
+    state_ = 17;
+    return 0;
+  }
+  state_ = 13;
+  if (!WordIs(words_[0], "LVS")) {
+    next_ = kLeave;
+    return 0;
+  }
+  if (!words_.Has(1))
+    return Fail("Invalid Line3E: [%s]\n");
+  r_.leaves = static_cast<int32_t>(Value(words_[1]));
+  r_.leavesNote = Cut(words_[2], 3);
+  return 0;
+}
+
+void OrderReader::CustomerLine() {
+  ZovevClearingBlock block;
+  ParseZovevClearingLine(line_, block, Derivative());
+  r_.onBehalfOfCompId = block.onBehalfOfFirm;
+  r_.onBehalfOfSubId = block.onBehalfOfSubId;
+  r_.onBehalfOfLocation = block.clearingCode;
+  r_.cmta = block.cmta;
+  r_.marketMaker = block.marketMakerAccount;
+  r_.marketMakerId = block.firmCode;
+  r_.flag3 = block.flag3;
+  if (block.onBehalfOfFirm.empty()) {
+    r_.ReplaceCustomerExtra(line_);
+    return;
+  }
+  // The identity word is the record's own field; the rest is the customer's.
+  size_t start = line_.find_first_not_of(' ');
+  size_t end = start == std::string::npos ? std::string::npos : line_.find(' ', start);
+  size_t rest = end == std::string::npos ? std::string::npos : line_.find_first_not_of(' ', end);
+  r_.ReplaceCustomerExtra(rest == std::string::npos ? std::string() : line_.substr(rest));
+}
+
+int OrderReader::Line4A() {
+  state_ = 19;
+  if (!WordIs(words_[0], "RE")) {
+    next_ = kLeave;
+    return 0;
+  }
+  if (!words_.Has(2))
+    return Fail("Invalid Line4A: [%s]\n");
+  r_.replacedBranch = Cut(words_[1], 7);
+  const std::string& third = words_[2];
+  r_.replacedSequence = static_cast<int32_t>(Value(third));
+  size_t slash = third.find('/');
+  if (slash != std::string::npos) {
+    std::string_view mmddyy = std::string_view(third).substr(slash + 1);
+    long month = Value(mmddyy.substr(0, 2));
+    long day = mmddyy.size() > 2 ? Value(mmddyy.substr(2, 2)) : 0;
+    long year = mmddyy.size() > 4 ? Value(mmddyy.substr(4, 2)) : 0;
+    r_.replacedDate = static_cast<int32_t>(year * 10000 + month * 100 + day);
+  }
+  return 0;
+}
+
+}  // namespace
+
+// --- Lines and words
+
+ZovevLines::ZovevLines(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
+  text = text.substr(0, text.find('\0'));
+  size_t start = 0;
+  while (start < text.size() && lines_.size() < kZovevMaxLines) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines_.emplace_back(text.substr(start));
+      break;
+    }
+    lines_.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+const std::string& ZovevLines::operator[](size_t index) const {
+  return index < lines_.size() ? lines_[index] : kEmpty;
+}
+
+ZovevWords::ZovevWords(std::string_view line) {
+  line = line.substr(0, std::min(line.size(), kZovevLineLimit));
+  line = line.substr(0, line.find('\0'));
+  size_t i = 0;
+  while (i < line.size() && words_.size() < kZovevMaxWords) {
+    while (i < line.size() && IsSeparator(line[i]))
+      ++i;
+    size_t start = i;
+    while (i < line.size() && !IsSeparator(line[i]))
+      ++i;
+    if (i > start)
+      words_.emplace_back(line.substr(start, i - start));
+  }
+}
+
+const std::string& ZovevWords::operator[](size_t index) const {
+  return index < words_.size() ? words_[index] : kEmpty;
+}
+
+std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
+  std::string text;
+  for (size_t i = index; i < words_.size() && text.size() < max; ++i) {
+    if (i > index)
+      text += ' ';
+    text += words_[i];
+  }
+  return Cut(text, max);
+}
+
+ZovevLines SplitZovevLines(std::string_view text) { return ZovevLines(text); }
+ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
+
+// --- Header
+
+char ParseZovevHeader(std::string_view text, ZovevHeader& header) {
+  ZovevWords words(text);
+  if (!words.Has(5))
+    return '?';
+  header.destination = Cut(words[0], 7);
+  const std::string& sequence = words[2];
+  if (sequence == "xxxx") {
+    header.sequence = 0;
+  } else {
+    long value = Value(sequence);
+    if (value == 0)
+      return '?';
+    header.sequence = static_cast<uint32_t>(value);
+  }
+  char kind = static_cast<char>(toupper(static_cast<unsigned char>(words[3][0])));
+  if (kind != 'A' && kind != 'O' && kind != 'R' && kind != 'S')
+    return '?';
+  header.kind = kind;
+  std::string_view date = words[4];
+  long month = Value(date.substr(0, 2));
+  long day = date.size() > 2 ? Value(date.substr(2, 2)) : 0;
+  long year = date.size() > 4 ? Value(date.substr(4)) : 0;
+  if (month > 12 || day > 31 || year < 0 || year > 9999)
+    return '?';
+  header.date = static_cast<int32_t>(year * 10000 + month * 100 + day);
+  long time = Value(words[5]);
+  if (time <= 100)
+    return '?';
+  header.time = static_cast<int32_t>(time < 10000 ? time * 100 : time);
+  if (kind != 'S')
+    return kind;
+  if (text.find("\nORDER ACK") != std::string_view::npos || text.find("\nORDER SENT") != std::string_view::npos)
+    kind = 'O';
+  else if (text.find("\nADMIN ACK") != std::string_view::npos)
+    kind = 'A';
+  else if (text.find("REJ-") != std::string_view::npos || text.find("REJ -") != std::string_view::npos ||
+           text.find("REJECT") != std::string_view::npos)
+    kind = 'E';
+  else
+    kind = '?';
+  header.kind = kind;
+  return kind;
+}
+
+// --- ORDER texts
+
+int ParseZovevOrder(std::string_view text, ZovevOrder& record) { return OrderReader(text, record).Run(); }
+
+int ParseZovevAck(std::string_view text, ZovevOrder& record) {
+  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
+  ZovevHeader header;
+  if (ParseZovevHeader(text, header) != 'O')
+    return 1;
+  record = ZovevOrder();
+  record.destination = header.destination;
+  record.date = header.date;
+  record.time = header.time;
+  size_t at = text.find("ORDER ACK");
+  if (at == std::string_view::npos)
+    at = text.find("ORDER SENT");
+  if (at == std::string_view::npos)
+    return 1;
+  size_t line_end = text.find('\n', at);
+  std::string_view order = line_end == std::string_view::npos ? std::string_view() : text.substr(line_end + 1);
+  return ParseZovevOrder(order, record);
+}
+
+int ParseZovevText(CZovevFIX& message, std::string_view text) {
+  ZovevOrder record;
+  int result = ParseZovevOrder(text, record);
+  if (result == 0)
+    message.LoadFromZovevOrder(record);
+  return result;
+}
+
+// --- Words
+
+std::string_view TrimZovevText(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  return text;
+}
+
+bool IsZovevTif(std::string_view word) {
+  for (const char* tif : {"DAY", "OPG", "OC", "FOK", "NTE", "GTN", "GTC", "XPR", "DAA"})
+    if (WordIs(word, tif))
+      return true;
+  return false;
+}
+
+int CountZovevSideWords(std::string_view first, std::string_view second, std::string_view third) {
+  auto contract = [](std::string_view w) { return WordIs(w, "CALL") || WordIs(w, "PUT") || WordIs(w, "FUTURE"); };
+  const char* partner = WordIs(first, "BUY") ? "MINUS" : WordIs(first, "SL") ? "PLUS" : nullptr;
+  if (partner) {
+    if (second.empty())
+      return 1;
+    if (WordIs(second, partner) || contract(second))
+      return 2;
+    if (!WordIs(second, "CROSS"))
+      return 1;
+    return (WordIs(third, "CALL") || WordIs(third, "PUT")) ? 3 : 2;
+  }
+  if (WordIs(first, "SSHRT")) {
+    if (WordIs(second, "CROSS"))
+      return 2;
+    if (WordIs(second, "EXEMPT"))
+      return WordIs(third, "CROSS") ? 3 : 2;
+    return 1;
+  }
+  return 0;
+}
+
+double ParseZovevFraction(std::string_view word) {
+  double value = 0;
+  return ReadFraction(word, value) ? value : 0;
+}
+
+double ParseZovevNumber(std::string_view word, std::string_view next, int* used) {
+  int count = 0;
+  double value = 0;
+  if (ReadFraction(word, value)) {
+    count = 1;
+  } else if (IsNumberWord(word)) {
+    value = dialect::LeadingDouble(std::string(word).c_str());
+    count = 1;
+    double fraction = 0;
+    if (ReadFraction(next, fraction)) {
+      value += fraction;
+      count = 2;
+    }
+  }
+  if (used)
+    *used = count;
+  return value;
+}
+
+double ParseZovevStrike(std::string_view word, std::string_view next) { return ParseZovevNumber(word, next); }
+
+int ParseZovevPriceWords(OrderPriceType& pt, const ZovevWords& words, size_t index) {
+  pt = OrderPriceType();
+  if (!words.Has(index))
+    return 1;
+  const std::string& first = words[index];
+  const std::string& second = words[index + 1];
+  if (WordIs(first, "MKT")) {
+    pt.flags |= kPriceMkt;
+    if (WordIs(second, "CLO"))
+      pt.flags |= kPriceClo;
+    else if (WordIs(second, "WOW"))
+      pt.flags |= kPriceWow;
+    else if (WordIs(second, "OB"))
+      pt.flags |= kPriceOb;
+    return 0;
+  }
+  static const struct {
+    const char* word;
+    int32_t bit;
+  } kTypes[] = {{"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz},
+                {"CLO", kPriceClo}};
+  for (const auto& row : kTypes) {
+    if (WordIs(first, row.word)) {
+      pt.flags |= row.bit;
+      return 0;
+    }
+  }
+  int used = 0;
+  double number = ParseZovevNumber(first, second, &used);
+  if (used == 0)
+    return 1;
+  pt.limit = number;
+  size_t after = index + static_cast<size_t>(used);
+  const std::string& word = words[after];
+  if (!words.Has(after) || WordIs(word, "LMT"))
+    return 0;
+  if (WordIs(word, "OB")) {
+    pt.flags |= kPriceOb;
+    return 0;
+  }
+  if (WordIs(word, "WOW")) {
+    pt.flags |= kPriceWow;
+    return 0;
+  }
+  if (WordIs(word, "CLO")) {
+    pt.flags |= kPriceClo;
+    return 0;
+  }
+  if (!WordIs(word, "STP"))
+    return 1;
+  pt.stop = number;
+  pt.limit = 0;
+  if (words.Has(after + 1))
+    pt.limit = ParseZovevNumber(words[after + 1], words[after + 2]);
+  return 0;
+}
+
+std::string CopySymbolRoot(std::string_view word) {
+  if (word.empty())
+    return {};
+  if (isalpha(static_cast<unsigned char>(word[0]))) {
+    size_t n = 0;
+    while (n < word.size() && n < 4 && !isdigit(static_cast<unsigned char>(word[n])))
+      ++n;
+    return std::string(word.substr(0, n));
+  }
+  return Cut(word.substr(0, word.size() - 1), 4);
+}
+
+void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock& block, bool option) {
+  block = ZovevClearingBlock();
+  ZovevWords words(line);
+  size_t i = 0;
+  // Only a first word of firm, '.', sub-id, '.', code is the identity: a
+  // point further on belongs to a customer item ("Y-PARENT.3").
+  if (Holds(words[0], '.')) {
+    std::string_view identity = words[0];
+    size_t dot = identity.find('.');
+    block.onBehalfOfFirm = Cut(identity.substr(0, dot), 20);
+    std::string_view rest = identity.substr(dot + 1);
+    size_t dot2 = rest.find('.');
+    block.onBehalfOfSubId = Cut(rest.substr(0, dot2), 9);
+    if (dot2 != std::string_view::npos)
+      block.clearingCode = Cut(rest.substr(dot2 + 1), 3);
+    i = 1;
+  }
+  const std::string& code = words[i];
+  if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
+    block.firmCode = code;
+    ++i;
+  }
+  for (; i < words.size(); ++i) {
+    if (WordIs(words[i], "CMTA") && words.Has(i + 1)) {
+      block.cmta = static_cast<int32_t>(Value(words[++i]));
+    } else if (WordIs(words[i], "M/M") && words.Has(i + 1)) {
+      block.marketMakerAccount = Cut(words[++i], 9);
+    } else if (words[i] == "3") {
+      block.flag3 = 1;
+    }
+  }
+}
+
+// --- Customer-extra items
+
+std::string GetDashItemValue(std::string_view key, std::string_view text) {
+  if (key.empty() || text.empty() || Holds(key, ' '))
+    return {};
+  std::string prefix = std::string(key) + "-";
+  for (size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+    if (at != 0 && text[at - 1] != ' ')
+      continue;
+    std::string_view value = text.substr(at + prefix.size());
+    return std::string(value.substr(0, value.find(' ')));
+  }
+  return {};
+}
+
+void SetCustomerExtraValue(const char* key, const char* value, ZovevOrder& record) {
+  if (!key || !value)
+    return;
+  std::string prefix = Cut(key, 15) + "-";
+  std::string text = record.customerExtra;
+  std::string_view head = std::string_view(text).substr(0, std::min(text.size(), kZovevLineLimit));
+  for (size_t at = head.find(prefix); at != std::string_view::npos; at = head.find(prefix, at + 1)) {
+    if (at != 0 && text[at - 1] != ' ')
+      continue;
+    size_t end = text.find(' ', at);
+    end = end == std::string::npos ? text.size() : text.find_first_not_of(' ', end);
+    text.erase(at, (end == std::string::npos ? text.size() : end) - at);
+    break;
+  }
+  if (*value) {
+    if (!text.empty() && text.back() != ' ')
+      text += ' ';
+    text += prefix;
+    text += value;
+  }
+  if (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  record.ReplaceCustomerExtra(text);
+}
+
+std::string GetCustomerExtraValue(const char* key, const ZovevOrder& record) {
+  if (!key)
+    return {};
+  return Cut(GetDashItemValue(key, record.customerExtra), 31);
+}
+
+// --- Price texts
+
+void SetZovevPlainPrices(bool on) { g_plain_prices = on; }
+bool IsZovevPlainPrices() { return g_plain_prices; }
+
+unsigned PriceFormatFlags(int code) {
+  static constexpr unsigned kFlags[] = {0, 17, 33, 1, 65, 129, 2, 4};
+  if (code >= 1 && code <= 8)
+    return kFlags[code - 1];
+  return g_plain_prices ? 65 : 0;
+}
+
+std::string FormatOrderPrice(const OrderPriceType& pt, int code) {
+  if (Has(pt.flags, kPriceMkt))
+    return Has(pt.flags, kPriceClo) ? "MKT CLO" : "MKT";
+  if (Has(pt.flags, kPriceCab))
+    return "CAB";
+  if (Has(pt.flags, kPriceSpread))
+    return "SPREAD";
+  if (Has(pt.flags, kPriceExcz))
+    return "EXCZ";
+  constexpr size_t kRoom = 39;
+  const unsigned flags = PriceFormatFlags(code);
+  std::string text;
+  if (pt.stop != 0)
+    text = FormatPriceByFlags(pt.stop, flags) + " STP";
+  if (pt.limit != 0) {
+    if (!text.empty())
+      text += ' ';
+    text += FormatPriceByFlags(pt.limit, flags);
+    text = Cut(text, kRoom);
+    if (Has(pt.flags, kPriceClo) && kRoom - text.size() > 4)
+      text += " CLO";
+    if (Has(pt.flags, kPriceOb) && kRoom - text.size() > 3)
+      text += " OB";
+  } else if (Has(pt.flags, kPriceClo)) {
+    text += text.empty() ? "CLO" : " CLO";
+  }
+  return Cut(text, kRoom);
+}
+
+std::string FormatPriceTypeSuffixes(const OrderPriceType& pt) {
+  const unsigned flags = g_plain_prices ? 65 : 0;
+  std::string text;
+  if (Has(pt.flags, kPriceMkt))
+    text += "MKT";
+  if (pt.stop != 0)
+    text += FormatPriceByFlags(pt.stop, flags) + " STP ";
+  if (pt.limit != 0)
+    text += FormatPriceByFlags(pt.limit, flags);
+  static const struct {
+    int32_t bit;
+    const char* word;
+  } kWords[] = {{kPriceClo, " CLO"},  {kPriceOb, " OB"},         {kPriceWow, " WOW"}, {kPriceBas, " BAS"},
+                {kPriceCab, " CAB"}, {kPriceSpread, " SPREAD"}, {kPriceExcz, " EXCZ"}};
+  for (const auto& row : kWords)
+    if (Has(pt.flags, row.bit))
+      text += row.word;
+  return text;
+}
+
+std::string FormatYyyymmdd(long yyyymmdd) {
+  char text[48];
+  snprintf(text, sizeof text, "%ld/%ld/%ld", yyyymmdd / 100 % 100, yyyymmdd % 100, yyyymmdd / 10000);
+  return text;
+}
+
+}  // namespace dov

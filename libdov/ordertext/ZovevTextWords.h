@@ -1,0 +1,70 @@
+#pragma once
+// Word tests shared by the ORDER, REPORT and ADMIN readers (private to
+// ZovevText*.cpp).
+#include <strings.h>
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "libdov/dialect/DovFix.h"
+
+namespace dov {
+class ZovevWords;
+}  // namespace dov
+
+namespace dov::zovev {
+
+inline constexpr const char* kSource = "Zovev3";
+
+inline bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
+
+// Whole-word comparison, letter case ignored.
+inline bool WordIs(std::string_view word, std::string_view expected) {
+  return word.size() == expected.size() && strncasecmp(word.data(), expected.data(), word.size()) == 0;
+}
+
+// Exact beginning.
+inline bool BeginsWith(std::string_view word, std::string_view head) { return word.substr(0, head.size()) == head; }
+
+inline bool Holds(std::string_view word, char c) { return word.find(c) != std::string_view::npos; }
+
+// The leading integer of a word, as atol reads it (clamped to 32 bits).
+inline long Value(std::string_view word) { return dialect::LeadingLong(std::string(word).c_str()); }
+
+inline std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
+
+// A seven-character word of two digits and a letter ("15JAN24").
+inline bool IsDatedWord(std::string_view word) {
+  return word.size() == 7 && isdigit(static_cast<unsigned char>(word[0])) &&
+         isdigit(static_cast<unsigned char>(word[1])) && isalpha(static_cast<unsigned char>(word[2]));
+}
+
+// Futures whose symbol ends in '1' or '2' followed by 'C' are the plain kind.
+inline bool IsOtherFutureSymbol(std::string_view symbol) {
+  size_t n = symbol.size();
+  return !(n >= 2 && (symbol[n - 2] == '1' || symbol[n - 2] == '2') && symbol[n - 1] == 'C');
+}
+
+struct Maturity {
+  int day = 0;
+  int month = 0;
+  int year = 0;
+};
+
+// "15JAN24", "JAN24" or "JAN": day and year as written; false when no month
+// of "JAN".."DEC" is found (exact upper case).
+bool ReadMaturity(std::string_view word, Maturity& out);
+
+// The line of the destination alone, which may open an order, report or admin
+// text. False, with nothing read, for any other line: that line is then read
+// again as the next one.
+bool ReadDestinationLine(const ZovevWords& words, std::string& destination);
+
+// The symbol with a suffix word joined by a blank, 19 characters kept.
+inline std::string JoinSuffix(const std::string& symbol, std::string_view suffix) {
+  return Cut(symbol + " " + std::string(suffix), 19);
+}
+
+}  // namespace dov::zovev

@@ -1,0 +1,664 @@
+#include "libdov/ordertext/ZovevText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "libdov/dialect/OrderText.h"
+#include "platform/core/Clock.h"
+
+namespace dov {
+namespace {
+
+// --- Lines and words
+
+TEST(ZovevSplitTest, LinesAndWordsKeepTheirLimits) {
+  ZovevLines lines("A\nB\n");
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[5], "");
+
+  std::string many;
+  for (int i = 0; i < 40; ++i)
+    many += "L\n";
+  EXPECT_EQ(ZovevLines(many).size(), kZovevMaxLines);
+
+  std::string long_text(600, 'x');
+  EXPECT_EQ(ZovevLines(long_text)[0].size(), kZovevTextLimit);
+
+  std::string long_line;
+  for (int i = 0; i < 40; ++i)
+    long_line += "w ";
+  EXPECT_EQ(ZovevWords(long_line).size(), kZovevMaxWords);
+  EXPECT_EQ(ZovevWords(std::string(200, 'y'))[0].size(), kZovevLineLimit);
+
+  ZovevWords words(" BUY\t100\r\nIBM ");
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[2], "IBM");
+  EXPECT_FALSE(words.Has(3));
+  EXPECT_EQ(words[3], "");
+  EXPECT_EQ(words.JoinFrom(1, 31), "100 IBM");
+  EXPECT_EQ(words.JoinFrom(0, 5), "BUY 1");
+}
+
+// --- Header
+
+struct HeaderCase {
+  const char* text;
+  char kind;
+  uint32_t sequence;
+  int32_t date;
+  int32_t time;
+};
+
+class ZovevHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ZovevHeaderTest, Reads) {
+  const HeaderCase& c = GetParam();
+  ZovevHeader header;
+  EXPECT_EQ(ParseZovevHeader(c.text, header), c.kind) << c.text;
+  if (c.kind == '?')
+    return;
+  EXPECT_EQ(header.sequence, c.sequence);
+  EXPECT_EQ(header.date, c.date);
+  EXPECT_EQ(header.time, c.time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZovevHeaderTest,
+    ::testing::Values(HeaderCase{"NYSE RTR xxxx O 011524 093005\n", 'O', 0, 240115, 93005},
+                      HeaderCase{"NYSE RTR 12 r 011524 930\n", 'R', 12, 240115, 93000},
+                      HeaderCase{"NYSE RTR 12 A 123199 1530\n", 'A', 12, 991231, 153000},
+                      HeaderCase{"NYSE RTR 0 O 011524 0930\n", '?', 0, 0, 0},
+                      HeaderCase{"NYSE RTR 12 O 011524 100\n", '?', 0, 0, 0},
+                      HeaderCase{"NYSE RTR 12 X 011524 0930\n", '?', 0, 0, 0},
+                      HeaderCase{"NYSE RTR 12 O 131524 0930\n", '?', 0, 0, 0},
+                      HeaderCase{"NYSE RTR 12 O 013224 0930\n", '?', 0, 0, 0},
+                      HeaderCase{"NYSE RTR 12 O 011524\n", '?', 0, 0, 0},
+                      HeaderCase{"NYSE RTR 12 S 011524 0930\nREJ - no such symbol\n", 'E', 12, 240115, 93000},
+                      HeaderCase{"NYSE RTR 12 S 011524 0930\nORDER SENT\nABC 1\n", 'O', 12, 240115, 93000},
+                      HeaderCase{"NYSE RTR 12 S 011524 0930\nADMIN ACK\n", 'A', 12, 240115, 93000},
+                      HeaderCase{"NYSE RTR 12 S 011524 0930\nHELLO\n", '?', 0, 0, 0}));
+
+TEST(ZovevHeaderTest, KeepsTheDestinationWithinItsWidth) {
+  ZovevHeader header;
+  ASSERT_EQ(ParseZovevHeader("DESTINATION RTR 5 O 011524 0930", header), 'O');
+  EXPECT_EQ(header.destination, "DESTINA");
+}
+
+// --- ORDER texts
+
+const char kStockOrder[] =
+    "NYSE\n"
+    "ABC 12\n"
+    "NY1 RT1 RT2 B-12\n"
+    "\n"
+    "BUY\n"
+    "100 IBM 25.5\n"
+    "DAY DNR A\n"
+    "\n"
+    "FIRM.SUB.LOC T-ACC1 TA-TRADER\n"
+    "RE XYZ 7/012624\n"
+    "GU GUX\n";
+
+TEST(ZovevOrderTest, ReadsAStockOrder) {
+  ZovevOrder r;
+  ASSERT_EQ(ParseZovevOrder(kStockOrder, r), 0);
+  EXPECT_EQ(r.destination, "NYSE");
+  EXPECT_EQ(r.branch, "ABC");
+  EXPECT_EQ(r.sequence, 12);
+  EXPECT_EQ(r.exchange, "NY?");
+  EXPECT_EQ(r.routing, "RT1");
+  EXPECT_EQ(r.routing2, "RT2");
+  EXPECT_EQ(r.booth, "B-12");
+  EXPECT_EQ(r.side, "BUY");
+  EXPECT_EQ(r.quantity, 100);
+  EXPECT_EQ(r.symbol, "IBM");
+  EXPECT_DOUBLE_EQ(r.priceType.limit, 25.5);
+  EXPECT_EQ(r.priceText, "25.5");
+  EXPECT_EQ(r.tif, "DAY");
+  EXPECT_EQ(r.flags, kOrdDnr);
+  EXPECT_EQ(r.capacity, 'A');
+  EXPECT_EQ(r.onBehalfOfCompId, "FIRM");
+  EXPECT_EQ(r.onBehalfOfSubId, "SUB");
+  EXPECT_EQ(r.onBehalfOfLocation, "LOC");
+  EXPECT_EQ(r.customerExtra, "T-ACC1 TA-TRADER");
+  EXPECT_EQ(r.replacedBranch, "XYZ");
+  EXPECT_EQ(r.replacedSequence, 7);
+  EXPECT_EQ(r.replacedDate, 240126);
+  EXPECT_EQ(r.giveUp, "GUX");
+}
+
+TEST(ZovevOrderTest, LineOneNamesTheOrder) {
+  ZovevOrder r;
+  EXPECT_EQ(ParseZovevOrder("ABC !SEQ!\nNY\n\nBUY\n100 IBM 25\nDAY A\n", r), 0);
+  EXPECT_EQ(r.branch, "ABC");
+  EXPECT_EQ(r.sequence, 0);
+
+  ZovevOrder three;
+  EXPECT_EQ(ParseZovevOrder("ABC 12 X\nNY\n\nBUY\n100 IBM 25\nDAY A\n", three), 1);
+  ZovevOrder zero;
+  EXPECT_EQ(ParseZovevOrder("ABC 0\nNY\n", zero), 1);
+}
+
+struct SideCase {
+  const char* line;
+  int result;
+  const char* side;
+  uint32_t flags;
+};
+
+class ZovevSideLineTest : public ::testing::TestWithParam<SideCase> {};
+
+// The quantity line after the side line fits stocks and options alike.
+TEST_P(ZovevSideLineTest, Reads) {
+  const SideCase& c = GetParam();
+  ZovevOrder r;
+  std::string text = std::string("ABC 12\nNY\n\n") + c.line + "\n10 IBM 15JAN24 150 2.5\nDAY A\n";
+  if (c.result == 0 && !(c.flags & (kOrdPut | kOrdCall)))
+    text = std::string("ABC 12\nNY\n\n") + c.line + "\n10 IBM 2.5\nDAY A\n";
+  EXPECT_EQ(ParseZovevOrder(text, r), c.result) << c.line;
+  EXPECT_EQ(r.side, c.side) << c.line;
+  EXPECT_EQ(r.flags, c.flags) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZovevSideLineTest,
+    ::testing::Values(SideCase{"SSHRT*EXEMPT", 0, "SSHRT EXEMPT", 0}, SideCase{"BUY CROSS PUT", 0, "BUY CROSS", kOrdPut},
+                      SideCase{"BUY CALL", 0, "BUY", kOrdCall}, SideCase{"BUY MINUS", 0, "BUY MINUS", 0},
+                      SideCase{"SL PLUS", 0, "SL PLUS", 0}, SideCase{"SSHRT EXEMPT CROSS", 0, "SSHRT EXEMPT CROSS", 0},
+                      SideCase{"SSHRT", 0, "SSHRT", 0}, SideCase{"BUY CROSS", 0, "BUY CROSS", 0},
+                      SideCase{"POSS DUPE CXL BAL SL", 0, "SL", kOrdPossDupe | kOrdCxl | kOrdBal},
+                      SideCase{"POSS COPY SL", 1, "", 0}, SideCase{"HOLD", 1, "", 0}));
+
+TEST(ZovevOrderTest, OptionStrikeTakesAFractionWordUnlessAPriceWordFollows) {
+  ZovevOrder joined;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150 1/2 2.5\nDAY A\n", joined), 0);
+  EXPECT_DOUBLE_EQ(joined.strike, 150.5);
+  EXPECT_DOUBLE_EQ(joined.priceType.limit, 2.5);
+  EXPECT_EQ(joined.maturityDay, 15);
+  EXPECT_EQ(joined.maturityMonth, 1);
+  EXPECT_EQ(joined.maturityYear, 24);
+  EXPECT_EQ(joined.priceText, "2.5");
+
+  ZovevOrder stop;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150 1/2 STP 3\nDAY A\n", stop), 0);
+  EXPECT_DOUBLE_EQ(stop.strike, 150);
+  EXPECT_DOUBLE_EQ(stop.priceType.stop, 0.5);
+  EXPECT_DOUBLE_EQ(stop.priceType.limit, 3);
+}
+
+TEST(ZovevOrderTest, QuantityLineErrors) {
+  const char* const kLines[] = {
+      "ABC 12\nNY\n\nBUY CALL\n10 IBM 15XYZ24 150 2\nDAY A\n",  // no month
+      "ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150\nDAY A\n",    // too few option items
+      "ABC 12\nNY\n\nBUY\n10 IBM\nDAY A\n",                     // no price
+      "ABC 12\nNY\n\nBUY\nTEN IBM 25\nDAY A\n",                 // bad quantity
+      "ABC 12\nNY\n\nBUY\n10 IBM 25 XX\nDAY A\n",               // unreadable price words
+      "ABC 12\nNY\n\nBUY\n\nDAY A\n",                           // empty
+  };
+  for (const char* text : kLines) {
+    ZovevOrder r;
+    EXPECT_EQ(ParseZovevOrder(text, r), 1) << text;
+  }
+  ZovevOrder zero;
+  EXPECT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n0 IBM 25\nDAY A\n", zero), 0);
+}
+
+TEST(ZovevOrderTest, StockSuffixAndFutures) {
+  ZovevOrder suffix;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 BRK B 25 STP 26\nDAY A\n", suffix), 0);
+  EXPECT_EQ(suffix.symbol, "BRK B");
+  EXPECT_DOUBLE_EQ(suffix.priceType.stop, 25);
+  EXPECT_DOUBLE_EQ(suffix.priceType.limit, 26);
+  EXPECT_EQ(suffix.priceText, "25 STP 26");
+
+  ZovevOrder market;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM MKT CLO\nDAY A\n", market), 0);
+  EXPECT_EQ(market.symbol, "IBM");
+  EXPECT_EQ(market.priceType.flags, kPriceMkt | kPriceClo);
+
+  ZovevOrder future;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY FUTURE\n2 ES MAR24 5000\nDAY A\n", future), 0);
+  EXPECT_TRUE(future.flags & kOrdFuture);
+  EXPECT_TRUE(future.flags & kOrdProduct2);
+  EXPECT_EQ(future.maturityMonth, 3);
+  ZovevOrder plain_future;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY FUTURE\n2 ES1C MAR24 5000\nDAY A\n", plain_future), 0);
+  EXPECT_FALSE(plain_future.flags & kOrdProduct2);
+}
+
+TEST(ZovevOrderTest, InstructionLine) {
+  ZovevOrder r;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nLVS 60 AON NH GTC DNR DNI CASH SELLER 5 B\n", r), 0);
+  EXPECT_EQ(r.leaves, 60);
+  EXPECT_EQ(r.flags, kOrdAon | kOrdNh | kOrdDnr | kOrdDni | kOrdCash);
+  EXPECT_EQ(r.tif, "GTC");
+  EXPECT_EQ(r.sellerDays, 5);
+  EXPECT_EQ(r.capacity, 'B');
+
+  ZovevOrder no_tif;
+  EXPECT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nDNR A\n", no_tif), 1);
+  ZovevOrder cum;
+  EXPECT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nCumQty= 5\n", cum), 1);
+  ZovevOrder empty;
+  EXPECT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\n\n", empty), 1);
+}
+
+TEST(ZovevOrderTest, CancelWithAPriceEndsTheSecondOrder) {
+  ZovevOrder r;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nCXL 24.5\n\nT-ACC\nGU G1\n", r), 0);
+  EXPECT_TRUE(r.changeFlags & kChgCxl);
+  EXPECT_DOUBLE_EQ(r.cancelPrice, 24.5);
+  EXPECT_FALSE(r.flags & kOrdCxlMkt);
+  EXPECT_EQ(r.customerExtra, "T-ACC");
+  EXPECT_EQ(r.giveUp, "G1");
+
+  ZovevOrder market;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nCXL MKT\n\nT-ACC\n", market), 0);
+  EXPECT_TRUE(market.flags & kOrdCxlMkt);
+}
+
+TEST(ZovevOrderTest, ReadsTheSecondOrderOfAChange) {
+  ZovevOrder r;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\n"
+                            "SW SL PLUS\n50 IBM 26 OB\nDAY DNR B\nLVS 40 NEW\n//NOTE\n\nT-ACC\n",
+                            r),
+            0);
+  EXPECT_EQ(r.changeFlags, kChgSw | kChgDnr);
+  EXPECT_EQ(r.changedSide, "SL PLUS");
+  EXPECT_EQ(r.changedQuantity, 50);
+  EXPECT_EQ(r.changedSymbol, "IBM");
+  EXPECT_DOUBLE_EQ(r.changedPriceType.limit, 26);
+  EXPECT_EQ(r.changedPriceType.flags, kPriceOb);
+  EXPECT_EQ(r.changedText, "26 OB");
+  EXPECT_EQ(r.changedTif, "DAY");
+  EXPECT_EQ(r.changedCapacity, 'B');
+  EXPECT_EQ(r.leaves, 40);
+  EXPECT_EQ(r.leavesNote, "NEW");
+  EXPECT_EQ(r.changedRouting, "//NOTE");
+  EXPECT_EQ(r.customerExtra, "T-ACC");
+
+  ZovevOrder bad_account;
+  EXPECT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nDAY XY\n", bad_account), 1);
+  ZovevOrder no_quantity;
+  EXPECT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nOR\n0 IBM 26\nDAY A\n", no_quantity), 1);
+}
+
+TEST(ZovevOrderTest, SecondInstructionLineFillsTheChangeOnly) {
+  struct Case {
+    const char* text;
+    int result;
+    uint32_t flags;
+    uint32_t change_flags;
+    const char* changed_tif;
+    int32_t changed_seller_days;
+    char changed_capacity;
+  } const kCases[] = {
+      {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nAON NH GTC DNI CASH ND SELLER 3 B\n", 0, 0,
+       kChgSw | kChgAon | kChgNh | kChgDni | kChgCash | kChgNd, "GTC", 3, 'B'},
+      {"ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150 2.5\nDAY A\nCXL BUY CALL\n10 IBM 15JAN24 155 2.75\n"
+       "LVS 8 AON DAY TTS\n",
+       0, kOrdCall, kChgCxl | kChgCall | kChgAon | kChgTts, "DAY", 0, 0},
+      {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nXYZ B\n", 1, 0, kChgSw, "", 0, 0},
+      {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nCumQty= 5\n", 1, 0, kChgSw, "", 0, 0},
+  };
+  for (const Case& c : kCases) {
+    ZovevOrder r;
+    EXPECT_EQ(ParseZovevOrder(c.text, r), c.result) << c.text;
+    EXPECT_EQ(r.flags, c.flags) << c.text;
+    EXPECT_EQ(r.tif, "DAY") << c.text;
+    EXPECT_EQ(r.sellerDays, 0) << c.text;
+    EXPECT_EQ(r.capacity, 'A') << c.text;
+    EXPECT_EQ(r.changeFlags, c.change_flags) << c.text;
+    EXPECT_EQ(r.changedTif, c.changed_tif) << c.text;
+    EXPECT_EQ(r.changedSellerDays, c.changed_seller_days) << c.text;
+    EXPECT_EQ(r.changedCapacity, c.changed_capacity) << c.text;
+  }
+}
+
+TEST(ZovevOrderTest, ReadsAnOptionChangeWithLeavesAndNoCapacityLine) {
+  ZovevOrder r;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150 2.5\nDAY A\n"
+                            "CXL BUY CALL\n10 IBM 15JAN24 155 2.75 LMT\nLVS 8 DAY A\nLVS 6\n\nT-ACC\n",
+                            r),
+            0);
+  EXPECT_EQ(r.changeFlags, kChgCxl | kChgCall);
+  EXPECT_EQ(r.changedSide, "BUY");
+  EXPECT_EQ(r.changedMaturityMonth, 1);
+  EXPECT_DOUBLE_EQ(r.changedStrike, 155);
+  EXPECT_DOUBLE_EQ(r.changedPriceType.limit, 2.75);
+  EXPECT_EQ(r.changedLeaves, 8);
+  EXPECT_EQ(r.leaves, 6);
+  EXPECT_EQ(r.customerExtra, "T-ACC");
+}
+
+TEST(ZovevOrderTest, AdminOrder) {
+  ZovevOrder r;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nADMIN NY RPX\n\nCONFIRM OUT/SS PUT\n10 IBM 15JAN24 150 2\nDAY A\n\nT-ACC\n", r),
+            0);
+  EXPECT_EQ(r.flags & (kOrdAdmin | kOrdConfirmOut | kOrdPut), kOrdAdmin | kOrdConfirmOut | kOrdPut);
+  EXPECT_EQ(r.exchange, "NY");
+  EXPECT_EQ(r.routing, "RPX");
+  EXPECT_EQ(r.side, "SSHRT");
+  EXPECT_EQ(r.customerExtra, "T-ACC");
+}
+
+TEST(ZovevOrderTest, OptionCapacityLine) {
+  ZovevOrder r;
+  ASSERT_EQ(ParseZovevOrder("ABC 12\nNY\n\nSL PUT\n10 IBM JAN24 150 2\nDAY TTS\nOPEN CUST UNCVRD\n\nT-ACC\n", r), 0);
+  EXPECT_EQ(r.flags, kOrdPut | kOrdTts | kOrdOpen | kOrdCust | kOrdUncvrd);
+}
+
+TEST(ZovevOrderTest, CustomerLine) {
+  struct Case {
+    const char* line;
+    bool option;
+    const char* firm;
+    const char* firm_code;
+    int32_t cmta;
+    const char* mm;
+    uint8_t flag3;
+    const char* extra;
+  } const kCases[] = {
+      {"FIRM.SUB.LOC FRM1 CMTA 55 M/M MMACCT 3 T-ACC", false, "FIRM", "FRM1", 55, "MMACCT", 1,
+       "FRM1 CMTA 55 M/M MMACCT 3 T-ACC"},
+      {"FRM1 T-ACC", false, "", "FRM1", 0, "", 0, "FRM1 T-ACC"},
+      {"FRM1 T-ACC", true, "", "", 0, "", 0, "FRM1 T-ACC"},
+      // A point inside a customer item does not make the first word an identity.
+      {"T-ACC Y-PARENT.3", false, "", "", 0, "", 0, "T-ACC Y-PARENT.3"},
+      {"FIRM.SUB", false, "FIRM", "", 0, "", 0, ""},
+  };
+  for (const Case& c : kCases) {
+    ZovevClearingBlock block;
+    ParseZovevClearingLine(c.line, block, c.option);
+    EXPECT_EQ(block.onBehalfOfFirm, c.firm) << c.line;
+    EXPECT_EQ(block.firmCode, c.firm_code) << c.line;
+    EXPECT_EQ(block.cmta, c.cmta) << c.line;
+    EXPECT_EQ(block.marketMakerAccount, c.mm) << c.line;
+    EXPECT_EQ(block.flag3, c.flag3) << c.line;
+
+    ZovevOrder r;
+    std::string text = std::string("ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\n\n") + c.line + "\n";
+    if (!c.option) {
+      ASSERT_EQ(ParseZovevOrder(text, r), 0);
+      EXPECT_EQ(r.customerExtra, c.extra) << c.line;
+    }
+  }
+}
+
+TEST(ZovevOrderTest, AnOverlongTextIsCutNotOverrun) {
+  std::string text = "ABC 12\nNY\n\nBUY\n100 " + std::string(300, 'S') + " 25\nDAY A\n";
+  ZovevOrder r;
+  EXPECT_EQ(ParseZovevOrder(text, r), 1);  // the price is beyond the line's 127 characters
+  EXPECT_EQ(r.symbol.size(), 19u);
+
+  std::string flood = "ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\n\n" + std::string(2000, 'T');
+  ZovevOrder f;
+  EXPECT_EQ(ParseZovevOrder(flood, f), 0);
+  EXPECT_LE(f.customerExtra.size(), kZovevTextLimit);
+}
+
+// The renderer and the reader agree on every field the text carries.
+TEST(ZovevOrderTest, RenderedOrdersReadBack) {
+  ZovevOrder stock;
+  stock.destination = "NYSE";
+  stock.branch = "ABC";
+  stock.sequence = 12;
+  stock.exchange = "NYS";
+  stock.routing = "RT1";
+  stock.routing2 = "RT2";
+  stock.booth = "B-9";
+  stock.side = "SSHRT EXEMPT";
+  stock.quantity = 300;
+  stock.symbol = "IBM";
+  stock.priceType = OrderPriceType{0, 26, 25};
+  stock.tif = "GTC";
+  stock.flags = kOrdAon | kOrdDnr;
+  stock.capacity = 'A';
+  stock.changeFlags = kChgSw | kChgCxl;
+  stock.changedSide = "BUY";
+  stock.changedQuantity = 200;
+  stock.changedSymbol = "IBM";
+  stock.changedPriceType = OrderPriceType{0, 27, 0};
+  stock.changedTif = "DAY";
+  stock.changedCapacity = 'P';
+  stock.leaves = 150;
+  stock.leavesNote = "NEW";
+  stock.changedRouting = "//CALL ME";
+  stock.onBehalfOfCompId = "FIRM";
+  stock.onBehalfOfSubId = "SUB";
+  stock.onBehalfOfLocation = "LOC";
+  stock.customerExtra = "T-ACC1 TA-TRADER";
+  stock.replacedBranch = "XYZ";
+  stock.replacedSequence = 7;
+  stock.replacedDate = 240126;
+  stock.giveUp = "GUX";
+
+  std::string text = FormatZovevOrderText(stock);
+  ZovevOrder back;
+  ASSERT_EQ(ParseZovevOrder(text, back), 0) << text;
+  EXPECT_EQ(back.destination, stock.destination);
+  EXPECT_EQ(back.branch, stock.branch);
+  EXPECT_EQ(back.sequence, stock.sequence);
+  EXPECT_EQ(back.exchange, stock.exchange);
+  EXPECT_EQ(back.routing, stock.routing);
+  EXPECT_EQ(back.routing2, stock.routing2);
+  EXPECT_EQ(back.booth, stock.booth);
+  EXPECT_EQ(back.side, stock.side);
+  EXPECT_EQ(back.quantity, stock.quantity);
+  EXPECT_EQ(back.symbol, stock.symbol);
+  EXPECT_EQ(back.priceType, stock.priceType);
+  EXPECT_EQ(back.tif, stock.tif);
+  EXPECT_EQ(back.flags, stock.flags);
+  EXPECT_EQ(back.capacity, stock.capacity);
+  EXPECT_EQ(back.changeFlags, stock.changeFlags);
+  EXPECT_EQ(back.changedSide, stock.changedSide);
+  EXPECT_EQ(back.changedQuantity, stock.changedQuantity);
+  EXPECT_EQ(back.changedPriceType, stock.changedPriceType);
+  EXPECT_EQ(back.changedTif, stock.changedTif);
+  EXPECT_EQ(back.changedCapacity, stock.changedCapacity);
+  EXPECT_EQ(back.leaves, stock.leaves);
+  EXPECT_EQ(back.leavesNote, stock.leavesNote);
+  EXPECT_EQ(back.changedRouting, stock.changedRouting);
+  EXPECT_EQ(back.onBehalfOfCompId, stock.onBehalfOfCompId);
+  EXPECT_EQ(back.onBehalfOfSubId, stock.onBehalfOfSubId);
+  EXPECT_EQ(back.onBehalfOfLocation, stock.onBehalfOfLocation);
+  EXPECT_EQ(back.customerExtra, stock.customerExtra);
+  EXPECT_EQ(back.replacedBranch, stock.replacedBranch);
+  EXPECT_EQ(back.replacedSequence, stock.replacedSequence);
+  EXPECT_EQ(back.replacedDate, stock.replacedDate);
+  EXPECT_EQ(back.giveUp, stock.giveUp);
+}
+
+TEST(ZovevOrderTest, RenderedOptionOrderReadsBack) {
+  ZovevOrder option;
+  option.destination = "CBOE";
+  option.branch = "ABC";
+  option.sequence = 3;
+  option.exchange = "CBO";
+  option.side = "SL";
+  option.flags = kOrdCall | kOrdClose | kOrdFirm | kOrdCvrd;
+  option.quantity = 10;
+  option.symbol = "SPX";
+  option.maturityMonth = 3;
+  option.maturityYear = 24;
+  option.strike = 4800;
+  option.priceType = OrderPriceType{0, 12.5, 0};
+  option.tif = "DAY";
+  option.capacity = 'C';
+  option.customerExtra = "T-ACC";
+
+  std::string text = FormatZovevOrderText(option);
+  ZovevOrder back;
+  ASSERT_EQ(ParseZovevOrder(text, back), 0) << text;
+  EXPECT_EQ(back.flags, option.flags);
+  EXPECT_EQ(back.side, option.side);
+  EXPECT_EQ(back.maturityMonth, option.maturityMonth);
+  EXPECT_EQ(back.maturityYear, option.maturityYear);
+  EXPECT_DOUBLE_EQ(back.strike, option.strike);
+  EXPECT_EQ(back.priceType, option.priceType);
+  EXPECT_EQ(back.capacity, option.capacity);
+  EXPECT_EQ(back.customerExtra, option.customerExtra);
+}
+
+TEST(ZovevAckTest, ReadsTheOrderAfterTheAcknowledgement) {
+  ZovevOrder r;
+  r.customerExtra = "OLD";
+  ASSERT_EQ(ParseZovevAck("NYSE RTR 5 S 011524 0930\nORDER ACK\nABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\n", r), 0);
+  EXPECT_EQ(r.destination, "NYSE");
+  EXPECT_EQ(r.date, 240115);
+  EXPECT_EQ(r.time, 93000);
+  EXPECT_EQ(r.branch, "ABC");
+  EXPECT_EQ(r.quantity, 100);
+  EXPECT_EQ(r.customerExtra, "");
+
+  ZovevOrder report;
+  EXPECT_EQ(ParseZovevAck("NYSE RTR 5 R 011524 0930\nORDER ACK\nABC 12\n", report), 1);
+  ZovevOrder no_ack;
+  EXPECT_EQ(ParseZovevAck("NYSE RTR 5 O 011524 0930\nABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\n", no_ack), 1);
+}
+
+class ZovevDialectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CDovFix::ResetProcessTablesForTests(); }
+  void TearDown() override { CDovFix::ResetProcessTablesForTests(); }
+
+  plat::FakeClock clock_;
+  plat::ScopedClock scoped_{clock_};
+};
+
+TEST_F(ZovevDialectTest, OrderTextBecomesADialectMessage) {
+  CZovevFIX message;
+  ASSERT_EQ(ParseZovevText(message, kStockOrder), 0);
+  EXPECT_STREQ(message.GetFieldText(38), "100");
+  EXPECT_STREQ(message.GetFieldText(55), "IBM");
+  EXPECT_STREQ(message.GetFieldText(10033), "ABC");
+  EXPECT_STREQ(message.GetFieldText(115), "FIRM");
+
+  CZovevFIX bad;
+  EXPECT_EQ(ParseZovevText(bad, "ABC 12 X\n"), 1);
+  EXPECT_FALSE(bad.HasField(38));
+}
+
+// --- Words
+
+TEST(ZovevWordsTest, Numbers) {
+  struct Case {
+    const char* word;
+    const char* next;
+    double value;
+    int used;
+  } const kCases[] = {
+      {"3/8", "", 0.375, 1}, {"12", "1/2", 12.5, 2}, {"12.25", "LMT", 12.25, 1}, {"-2", "", -2, 1},
+      {"1/0", "", 0, 0},     {"IBM", "", 0, 0},      {"12", "1/0", 12, 1},
+  };
+  for (const Case& c : kCases) {
+    int used = -1;
+    EXPECT_DOUBLE_EQ(ParseZovevNumber(c.word, c.next, &used), c.value) << c.word;
+    EXPECT_EQ(used, c.used) << c.word;
+  }
+  EXPECT_DOUBLE_EQ(ParseZovevFraction("1/4"), 0.25);
+  EXPECT_DOUBLE_EQ(ParseZovevStrike("150", "1/2"), 150.5);
+}
+
+TEST(ZovevWordsTest, PriceWords) {
+  struct Case {
+    const char* words;
+    int result;
+    OrderPriceType price;
+  } const kCases[] = {
+      {"MKT", 0, {kPriceMkt, 0, 0}},
+      {"MKT OB", 0, {kPriceMkt | kPriceOb, 0, 0}},
+      {"CAB", 0, {kPriceCab, 0, 0}},
+      {"CLO", 0, {kPriceClo, 0, 0}},
+      {"25.5 LMT", 0, {0, 25.5, 0}},
+      {"25 1/2 WOW", 0, {kPriceWow, 25.5, 0}},
+      {"24 STP", 0, {0, 0, 24}},
+      {"24 STP 25", 0, {0, 25, 24}},
+      {"25 CLO", 0, {kPriceClo, 25, 0}},
+      {"25 XX", 1, {0, 25, 0}},
+      {"XX", 1, {0, 0, 0}},
+      {"", 1, {0, 0, 0}},
+  };
+  for (const Case& c : kCases) {
+    OrderPriceType price{kPriceBas, 9, 9};
+    EXPECT_EQ(ParseZovevPriceWords(price, ZovevWords(c.words), 0), c.result) << c.words;
+    EXPECT_EQ(price, c.price) << c.words;
+  }
+}
+
+TEST(ZovevWordsTest, SmallWordTests) {
+  EXPECT_EQ(TrimZovevText("  GTC \t\n"), "GTC");
+  EXPECT_EQ(TrimZovevText("GTC\r\n"), "GTC\r");
+  EXPECT_TRUE(IsZovevTif("gtc"));
+  EXPECT_FALSE(IsZovevTif("GTT"));
+  EXPECT_EQ(CountZovevSideWords("BUY", "CROSS", "CALL"), 3);
+  EXPECT_EQ(CountZovevSideWords("BUY", "CROSS", "FUTURE"), 2);
+  EXPECT_EQ(CountZovevSideWords("SL", "IBM", ""), 1);
+  EXPECT_EQ(CountZovevSideWords("SSHRT", "EXEMPT", "CROSS"), 3);
+  EXPECT_EQ(CountZovevSideWords("COVER", "", ""), 0);
+  EXPECT_EQ(CopySymbolRoot("IBM24A"), "IBM");
+  EXPECT_EQ(CopySymbolRoot("GOOGL1"), "GOOG");
+  EXPECT_EQ(CopySymbolRoot("1ABCDE"), "1ABC");
+  EXPECT_EQ(CopySymbolRoot("9X"), "9");
+}
+
+TEST(ZovevCustomerExtraTest, SetsReplacesAndRemovesItems) {
+  struct Case {
+    const char* before;
+    const char* key;
+    const char* value;
+    const char* after;
+  } const kCases[] = {
+      {"", "T", "ACC", "T-ACC"},
+      {"T-OLD X-1", "T", "NEW", "X-1 T-NEW"},
+      {"A-1 T-OLD X-1", "T", "", "A-1 X-1"},
+      {"A-1 T-OLD", "T", "", "A-1"},
+      {"AT-1 T-OLD", "T", "", "AT-1"},
+      {"A-1 ", "B", "2", "A-1 B-2"},
+  };
+  for (const Case& c : kCases) {
+    ZovevOrder r;
+    r.customerExtra = c.before;
+    SetCustomerExtraValue(c.key, c.value, r);
+    EXPECT_EQ(r.customerExtra, c.after) << c.before;
+  }
+  ZovevOrder r;
+  r.customerExtra = "A-1";
+  SetCustomerExtraValue(nullptr, "X", r);
+  SetCustomerExtraValue("B", nullptr, r);
+  EXPECT_EQ(r.customerExtra, "A-1");
+
+  r.customerExtra = "AT-9 T-ACC " + std::string(40, 'L') + " Z-" + std::string(40, 'z');
+  EXPECT_EQ(GetCustomerExtraValue("T", r), "ACC");
+  EXPECT_EQ(GetCustomerExtraValue("Z", r).size(), 31u);
+  EXPECT_EQ(GetCustomerExtraValue("Q", r), "");
+  EXPECT_EQ(GetCustomerExtraValue(nullptr, r), "");
+  EXPECT_EQ(GetDashItemValue("T X", "T X-1"), "");
+}
+
+TEST(ZovevPriceTextTest, FormatsPrices) {
+  SetZovevPlainPrices(false);
+  EXPECT_EQ(FormatOrderPrice({kPriceMkt | kPriceClo, 0, 0}, 5), "MKT CLO");
+  EXPECT_EQ(FormatOrderPrice({kPriceMkt, 0, 0}, 5), "MKT");
+  EXPECT_EQ(FormatOrderPrice({kPriceCab, 0, 0}, 5), "CAB");
+  EXPECT_EQ(FormatOrderPrice({0, 25, 24}, 5), "24 STP 25");
+  EXPECT_EQ(FormatOrderPrice({kPriceClo | kPriceOb, 25.5, 0}, 5), "25.50 CLO OB");
+  EXPECT_EQ(FormatOrderPrice({kPriceClo, 0, 0}, 5), "CLO");
+  EXPECT_EQ(FormatOrderPrice({0, 12.5, 0}, 0), "12 1/2");
+
+  EXPECT_EQ(FormatPriceTypeSuffixes({kPriceMkt | kPriceClo, 0, 0}), "MKT CLO");
+  EXPECT_EQ(FormatPriceTypeSuffixes({kPriceOb | kPriceWow, 25, 24}), "24 STP 25 OB WOW");
+  SetZovevPlainPrices(true);
+  EXPECT_EQ(FormatPriceTypeSuffixes({0, 12.5, 0}), "12.50");
+  EXPECT_EQ(PriceFormatFlags(9), 65u);
+  SetZovevPlainPrices(false);
+  EXPECT_EQ(PriceFormatFlags(9), 0u);
+  EXPECT_EQ(PriceFormatFlags(2), 17u);
+  EXPECT_EQ(PriceFormatFlags(8), 4u);
+
+  EXPECT_EQ(FormatYyyymmdd(20240115), "1/15/2024");
+}
+
+}  // namespace
+}  // namespace dov

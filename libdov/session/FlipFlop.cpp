@@ -1,0 +1,528 @@
+#include "libdov/session/FlipFlop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+
+namespace dov {
+namespace {
+
+const char* const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+
+long g_max_window = 1;
+long g_sock_msg_buffer_size = 4096;
+int g_marked_sessions = 0;
+int g_saved_trace_level = 0;
+
+int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+
+std::string Cut(const std::string& text, size_t longest) { return text.substr(0, std::min(text.size(), longest)); }
+
+// The number at text, as atol reads it; 0 for none.
+long NumberAt(const char* text) { return text ? strtol(text, nullptr, 10) : 0; }
+
+bool StartsWith(const char* text, int size, const char* prefix) {
+  const size_t n = strlen(prefix);
+  return size >= static_cast<int>(n) && memcmp(text, prefix, n) == 0;
+}
+
+bool ReadNewYorkDay(int& year, int& month, int& day) {
+  plat::SystemTime st;
+  if (!plat::FileTimeToSystemTime(GetLocalNewYorkFileTime(), st)) return false;
+  year = st.wYear;
+  month = st.wMonth;
+  day = st.wDay;
+  return true;
+}
+
+}  // namespace
+
+// ---- CPossibleConnectionProblem --------------------------------------------
+
+CPossibleConnectionProblem::~CPossibleConnectionProblem() {
+  // A session that dies marked must not leave the trace level raised.
+  if (marked_) Unmark();
+}
+
+int CPossibleConnectionProblem::MarkedSessionCount() { return g_marked_sessions; }
+
+void CPossibleConnectionProblem::PossibleConnectionProb(const std::string& remote_user_id) {
+  if (traffic_ != 0 || marked_) return;
+  marked_ = true;
+  if (g_marked_sessions++ == 0) {
+    g_saved_trace_level = GetBugOutTraceLevel();
+    if (g_saved_trace_level < 5) SetBugOutTraceLevel(5);
+  }
+  BugOutLog(2, kSource, __LINE__,
+            "CPossibleConnectionProblem::PossibleConnectionProb() debug level was %d, remoteUserID='%s'",
+            g_saved_trace_level, remote_user_id.c_str());
+}
+
+void CPossibleConnectionProblem::CountTraffic() {
+  ++traffic_;
+  if (marked_ && traffic_ > 10) Unmark();
+}
+
+void CPossibleConnectionProblem::Unmark() {
+  marked_ = false;
+  if (g_marked_sessions > 0 && --g_marked_sessions == 0 && GetBugOutTraceLevel() == 5) {
+    SetBugOutTraceLevel(g_saved_trace_level);
+  }
+}
+
+// ---- FlipFlop ---------------------------------------------------------------
+
+FlipFlop::FlipFlop() : window_(g_max_window) { last_activity_ = NowSeconds(); }
+
+FlipFlop::~FlipFlop() = default;
+
+void FlipFlop::SetMaxWindowSize(long size) {
+  g_max_window = size;
+  BugOutLog(2, kSource, __LINE__, "FlipFlop::SetMaxWindowSize() Max window size set to %ld", size);
+}
+
+long FlipFlop::GetMaxWindowSize() { return g_max_window; }
+
+void FlipFlop::SetSockMsgBufferSize(long size) {
+  g_sock_msg_buffer_size = size;
+  BugOutLog(2, kSource, __LINE__, "FlipFlop::SetSockMsgBufferSize() Socket msg buffer size set to %ld", size);
+}
+
+long FlipFlop::GetSockMsgBufferSize() { return g_sock_msg_buffer_size; }
+
+bool FlipFlop::FrameMessage(const char* payload, int length, std::string& frame, bool enciphered) {
+  if (payload == nullptr || length <= 0 || length > kMaxPayload) return false;
+  return CStreamEncryption::FrameMessage(std::string_view(payload, static_cast<size_t>(length)), frame, enciphered);
+}
+
+std::string FlipFlop::Printable(const char* text, int length) {
+  if (text == nullptr || length <= 0) return {};
+  std::string_view view(text, static_cast<size_t>(length));
+  const size_t signon = view.find("SIGNON");
+  // A SIGNON carries the password: show that one was there, never its fields.
+  if (signon != std::string_view::npos && (signon == 0 || (signon == 8 && view[0] == '#'))) {
+    return std::string(view.substr(0, signon)) + "SIGNON <hidden>";
+  }
+  std::string out(view);
+  for (char& c : out) {
+    if (c == '\0') c = ' ';
+  }
+  return out;
+}
+
+int FlipFlop::MaxSendablePayload() const {
+  if (IsLinkEncrypted() || large_msgs_wanted_) return kMaxEncryptedPayload;
+  return kMaxPayload;
+}
+
+int FlipFlop::SendFlipFlopMsg(const char* text, int length) {
+  if (text == nullptr) return -1;
+  if (length < 0) {
+    BugOutLog(1, kSource, __LINE__, "SendFlipFlopMsg: msgSize=%d Didn't send", length);
+    return 1;
+  }
+  // The cipher would not fit the frame; refusing here keeps the link up.
+  if (IsLinkEncrypted() && length > kMaxEncryptedPayload) return -1;
+  std::string frame;
+  if (!FrameMessage(text, length, frame, false)) return -1;
+  return SocketSend(frame.data(), static_cast<int>(frame.size()));
+}
+
+int FlipFlop::SendControl(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  const int n = vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (n < 0) return -1;
+  return SendFlipFlopMsg(text, std::min<int>(n, sizeof text - 1));
+}
+
+int FlipFlop::sendData(const char* body, int length) {
+  if (session_state_ != kOpen) return 1;
+  if (body == nullptr) return -1;
+  if (length < 0) length = static_cast<int>(strlen(body));
+  std::string payload = "0\n";
+  payload.append(body, static_cast<size_t>(length));
+  ok_received_ = false;
+  return SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size()));
+}
+
+void FlipFlop::checkIncommingMsg(const char* frame, int size) {
+  if (frame == nullptr || size <= kHeaderSize) {
+    BugOutLog(1, kSource, __LINE__, "checkIncommingMsg: improper sz=%d", size);
+    return;
+  }
+  char digits[5] = {frame[4], frame[5], frame[6], frame[7], 0};
+  const int data_size = atoi(digits) - kHeaderSize;
+  if (data_size <= 0) {
+    BugOutLog(1, kSource, __LINE__, "checkIncommingMsg: improper datasz=%d sz=%d", data_size, size);
+    return;
+  }
+  SetLastActivityNow();
+  // Never read past what was received, whatever the header claims.
+  checkOneMsg(frame + kHeaderSize, std::min(data_size, size - kHeaderSize));
+}
+
+void FlipFlop::checkOneMsg(const char* msg, int size) {
+  if (size < 0 || msg == nullptr) {
+    BugOutLog(1, kSource, __LINE__, "checkOneMsg: improper sz = %d", size);
+    return;
+  }
+  if (size > 0 && isdigit(static_cast<unsigned char>(msg[0]))) {
+    Deliver(msg, size);
+    return;
+  }
+  const std::string full(msg, static_cast<size_t>(size));
+  const std::string head = full.substr(0, 127);
+  const char* text = head.c_str();
+  const int n = static_cast<int>(head.size());
+  if (StartsWith(text, n, "OK ")) {
+    okMsg(text);
+  } else if (StartsWith(text, n, "PING")) {
+    SendControl("OK %ld", static_cast<long>(last_ok_));
+    OnPing();
+  } else if (StartsWith(text, n, "SYNC ")) {
+    syncMsg(text);
+  } else if (StartsWith(text, n, "CLOSE ")) {
+    const size_t number_end = full.find_first_not_of("-0123456789", 6);
+    if (number_end != std::string::npos && full[number_end] == ' ' && number_end + 1 < full.size()) {
+      close_text_ = full.substr(number_end + 1);
+    }
+    closeMsg(text);
+  } else if (StartsWith(text, n, "SIGNON ")) {
+    signonMsg(text);
+  } else if (StartsWith(text, n, "VERSION ")) {
+    versionMsg(text);
+  } else if (StartsWith(text, n, "QUQUESYNCX")) {
+    OnQueueSyncRequest();
+  } else if (StartsWith(text, n, "LRGEMSGSUP")) {
+    EnableLargeMsgSupport();
+  } else {
+    BugOutLog(1, kSource, __LINE__, "checkOneMsg:(%s) the message is not valid", Printable(text, n).c_str());
+  }
+}
+
+void FlipFlop::Deliver(const char* msg, int size) {
+  if (in_delivery_) {
+    // The owner's handling ran the message loop; keep arrival order.
+    pending_.push_back(CMsg{std::string(msg, static_cast<size_t>(size))});
+    return;
+  }
+  struct DeliveryScope {
+    bool& flag;
+    explicit DeliveryScope(bool& f) : flag(f) { flag = true; }
+    ~DeliveryScope() { flag = false; }
+  } scope(in_delivery_);
+  dataMsg(std::string(msg, static_cast<size_t>(size)).c_str(), size);
+  while (!pending_.empty()) {
+    const CMsg next = std::move(pending_.front());
+    pending_.pop_front();
+    dataMsg(next.text.c_str(), static_cast<int>(next.text.size()));
+  }
+}
+
+void FlipFlop::signonMsg(const char* msg) {
+  std::string line = Cut(msg, 255);
+  std::string id;
+  const size_t first_blank = line.find(' ');
+  if (first_blank != std::string::npos) {
+    const size_t start = line.find_first_not_of(' ', first_blank);
+    if (start != std::string::npos) id = line.substr(start, line.find(' ', start) - start);
+  }
+  session_state_ = kOpen;
+  remote_user_id_ = Cut(id, kIdLength);
+  if ((sent_flags_ & kSignonSent) && (sent_flags_ & kVersionSent)) {
+    OnSessionStateChange();
+    return;
+  }
+  if (sent_flags_ & kSignonSent) {
+    sent_flags_ |= kVersionSent;
+    SendControl("VERSION %d %ld", version_, window_);
+    return;
+  }
+  sent_flags_ |= kSignonSent;
+  SendControl("SIGNON %s %s", local_user_id_.c_str(), password_.c_str());
+}
+
+void FlipFlop::ReduceWindowSize(long window) {
+  window_ = window;
+  BugOutLog(2, kSource, __LINE__, "FlipFlop::ReduceWindowSize(%s) window size reduced to %ld",
+            local_user_id_.c_str(), window);
+}
+
+void FlipFlop::versionMsg(const char* msg) {
+  const char* numbers = msg + strlen("VERSION ");
+  char* end = nullptr;
+  const long v = strtol(numbers, &end, 10);
+  bool window_given = false;
+  if (v != 0) {
+    if (v < version_) {
+      BugOutLog(2, kSource, __LINE__, "FlipFlop::versionMsg() RemoteUserID '%s' FlipFlop version %d stepdown to %d",
+                remote_user_id_.c_str(), version_, static_cast<int>(v));
+      version_ = static_cast<int>(v);
+    }
+    if (end && *end == ' ' && end[1] != '\0') {
+      const long w = strtol(end + 1, nullptr, 10);
+      if (w > 0) {
+        window_given = true;
+        if (w < window_) ReduceWindowSize(w);
+      }
+    }
+  }
+  if (!window_given && window_ > 1) ReduceWindowSize(1);
+  if (!(sent_flags_ & kVersionSent)) {
+    sent_flags_ |= kVersionSent;
+    if (window_given) {
+      SendControl("VERSION %d %ld", version_, window_);
+    } else {
+      SendControl("VERSION %d", version_);
+    }
+  }
+  if (!encryption_decided_) {
+    encryption_decided_ = true;
+    if (version_ > 6) EncryptLink(remote_user_id_);
+  }
+  BugOutLog(2, kSource, __LINE__,
+            "FlipFlop::versionMsg(%s) Session ID '%s', RTR Max window size %ld, window size set to %ld",
+            Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str(), g_max_window, window_);
+}
+
+void FlipFlop::syncMsg(const char* msg) {
+  BugOutLog(1, kSource, __LINE__, "Invalid message recv'd: [%s]", Printable(msg, static_cast<int>(strlen(msg))).c_str());
+}
+
+void FlipFlop::closeMsg(const char* msg) {
+  const long n = NumberAt(msg + strlen("CLOSE "));
+  if (n != last_ok_) {
+    BugOutLog(1, kSource, __LINE__, "CLOSE sequence number mismatch me=%ld  them=%ld", static_cast<long>(last_ok_), n);
+  }
+  if (sent_flags_ & kCloseSent) {
+    session_state_ = kClosed;
+    BugOutLog(3, kSource, __LINE__, "FlipFlop::closeMsg(%s) userID '%s' x.sessionState=closed",
+              Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str());
+    return;
+  }
+  sent_flags_ |= kCloseSent;
+  SendControl("CLOSE %ld", static_cast<long>(last_ok_));
+  session_state_ = kClosed;
+  OnSessionStateChange();
+}
+
+int FlipFlop::openRequest() {
+  if (sent_flags_ & kSignonSent) {
+    BugOutLog(4, kSource, __LINE__, "FlipFlop::openRequest, but signon already sent??");
+    return 1;
+  }
+  sent_flags_ |= kSignonSent;
+  return SendControl("SIGNON %s %s %s", local_user_id_.c_str(), password_.c_str(), session_name_.c_str());
+}
+
+void FlipFlop::closeRequest() {
+  if ((sent_flags_ & kCloseSent) || session_state_ != kOpen) return;
+  sent_flags_ |= kCloseSent;
+  if (close_text_.empty()) {
+    SendControl("CLOSE %ld", static_cast<long>(last_ok_));
+    return;
+  }
+  // The close text can be long: build it without the control-message buffer.
+  std::string text = "CLOSE " + std::to_string(last_ok_) + " " + close_text_;
+  SendFlipFlopMsg(text.data(), static_cast<int>(std::min<size_t>(text.size(), kMaxEncryptedPayload)));
+}
+
+void FlipFlop::EnableLargeMsgSupport() {
+  large_msgs_enabled_ = true;
+  BugOutLog(2, kSource, __LINE__, "FlipFlop::EnableLargeMsgSupport(%s) large msg support enabled",
+            local_user_id_.c_str());
+}
+
+void FlipFlop::Reset(const std::string& user, const std::string& password) {
+  last_ok_ = 0;
+  version_ = 7;
+  SetLastActivityNow();
+  local_user_id_ = Cut(user, kIdLength);
+  password_ = Cut(password, kIdLength);
+  remote_user_id_.clear();
+  sent_flags_ = 0;
+  session_state_ = kNotSignedOn;
+  encryption_decided_ = false;
+  OnSessionStateChange();
+}
+
+void FlipFlop::SetSessionName(const std::string& name) { session_name_ = Cut(name, kIdLength); }
+
+void FlipFlop::SetLastActivityNow() { last_activity_ = NowSeconds(); }
+
+// ---- FlipFlopSink -----------------------------------------------------------
+
+FlipFlopSink::FlipFlopSink() { TakeSessionDay(); }
+
+FlipFlopSink::~FlipFlopSink() = default;
+
+void FlipFlopSink::TakeSessionDay() {
+  int year = 0, month = 0, day = 0;
+  if (!ReadNewYorkDay(year, month, day)) return;
+  day_year_ = year;
+  day_month_ = month;
+  day_ = day;
+}
+
+int FlipFlopSink::open(const char* session_name) {
+  int year = 0, month = 0, day = 0;
+  const bool new_day = ReadNewYorkDay(year, month, day) && (year != day_year_ || month != day_month_ || day != day_);
+  TakeSessionDay();
+  ok_received_ = true;
+  last_ok_ = 0;
+  version_ = large_msgs_wanted_ ? 7 : 1;
+  if (session_name && *session_name && session_name_.empty()) SetSessionName(session_name);
+  if (new_day) {
+    // The connection was lost before New York midnight: the resume point and a
+    // held acknowledgement count in yesterday's numbering, and the router
+    // starts today's at 1.
+    BugOutLog(4, kSource, __LINE__, "FlipFlopSink::open Resetting ckpt file st.wDay != x.day %d", 0);
+    resume_ = 0;
+    deferred_ = 0;
+    OnNewDay();
+  }
+  if (resume_ != 0) last_ok_ = resume_ - 1;
+  resume_ = 0;
+  open_notified_ = false;
+  return openRequest();
+}
+
+void FlipFlopSink::DeferOk() { defer_mode_ = true; }
+
+int FlipFlopSink::SendOk(int32_t number) {
+  const int rc = SendControl("OK %ld", static_cast<long>(number));
+  if (rc == 0) {
+    unsent_ok_ = 0;
+  } else {
+    ++unsent_ok_;
+  }
+  return rc;
+}
+
+void FlipFlopSink::AckDeferredMsg() {
+  if (deferred_ == 0) return;
+  const int32_t n = deferred_;
+  SendOk(n);
+  last_ok_ = n;
+  deferred_ = 0;
+  // The connection may have gone meanwhile: its next opening must not ask for
+  // the applied message again.
+  if (resume_ != 0 && resume_ <= n) resume_ = n + 1;
+  OnSessionStateChange();
+}
+
+void FlipFlopSink::versionMsg(const char* msg) {
+  FlipFlop::versionMsg(msg);
+  if (session_state_ != kOpen || last_ok_ + 1 < 1) {
+    BugOutLog(1, kSource, __LINE__, "Got version message, but not signed on");
+    return;
+  }
+  if (!open_notified_) {
+    open_notified_ = true;
+    OnSessionOpen(last_ok_);
+  }
+  SendControl("QUQUESYNCX");
+  if (large_msgs_enabled_) SendControl("LRGEMSGSUP");
+  SendControl("SYNC %ld", static_cast<long>(last_ok_ + 1));
+  OnOk();
+}
+
+void FlipFlopSink::dataMsg(const char* msg, int size) {
+  const long n = NumberAt(msg);
+  const long expected = static_cast<long>(last_ok_) + 1;
+  if (n == expected && n > 0) {
+    if (defer_mode_ && deferred_ == n) {
+      // Its acknowledgement is held back while the owner applies it; a second
+      // delivery would apply it twice.
+      BugOutLog(3, kSource, __LINE__, "FlipFlopSink::dataMsg: msg %ld is awaiting its deferred OK, repeat dropped", n);
+      return;
+    }
+    const char* line_feed = static_cast<const char*>(memchr(msg, '\n', static_cast<size_t>(size)));
+    if (line_feed == nullptr) return;
+    const char* body = line_feed + 1;
+    const int length = size - static_cast<int>(body - msg);
+    const int rc = onData(body, length, static_cast<int32_t>(n));
+    if (rc != 0) {
+      BugOutLog(1, kSource, __LINE__, "FlipFlopSink::dataMsg: call to onData, rc=%d", rc);
+      return;
+    }
+    if (defer_mode_) {
+      deferred_ = static_cast<int32_t>(n);
+      return;
+    }
+    last_ok_ = static_cast<int32_t>(n);
+    deferred_ = 0;
+    SendOk(last_ok_);
+    OnSessionStateChange();
+    return;
+  }
+  if (expected >= 1) SendControl("SYNC %ld", expected);
+}
+
+void FlipFlopSink::okMsg(const char* msg) {
+  const long n = NumberAt(msg + strlen("OK "));
+  if (n == 0) {
+    ok_received_ = true;
+    OnOk();
+  }
+  if (n > last_ok_ && last_ok_ >= 0) SendControl("SYNC %ld", static_cast<long>(last_ok_) + 1);
+}
+
+void FlipFlopSink::syncMsg(const char* msg) {
+  const long n = NumberAt(msg + strlen("SYNC "));
+  if (n <= 0) return;
+  BugOutLog(2, kSource, __LINE__, "FlipFlopSink::syncMsg(%s) RemoteUserID '%s' lastOK was %ld, set to %ld'",
+            local_user_id_.c_str(), remote_user_id_.c_str(), static_cast<long>(last_ok_), n - 1);
+  last_ok_ = static_cast<int32_t>(n - 1);
+}
+
+void FlipFlopSink::closeRequest() { FlipFlop::closeRequest(); }
+
+void FlipFlopSink::reSync(int32_t n) {
+  if (session_state_ != kOpen) {
+    BugOutLog(1, kSource, __LINE__, "Can't reSync sessionState !=open");
+    return;
+  }
+  if (n <= 0) {
+    BugOutLog(1, kSource, __LINE__, "error reSyncing to %d", n);
+    return;
+  }
+  resume_ = n;
+  last_ok_ = n - 1;
+  SendControl("SYNC %ld", static_cast<long>(n));
+}
+
+void FlipFlopSink::OnTimer() {
+  int year = 0, month = 0, day = 0;
+  if (ReadNewYorkDay(year, month, day) && day != day_) {
+    BugOutLog(4, kSource, __LINE__, "FlipFlopSink::OnTimer Resetting ckpt file st.wDay != x.day %d", 0);
+    day_year_ = year;
+    day_month_ = month;
+    day_ = day;
+    last_ok_ = 0;
+    // A held acknowledgement belongs to yesterday's numbering; sending it now
+    // would skip the new day's first messages.
+    deferred_ = 0;
+    OnNewDay();
+  }
+  if (session_state_ == kOpen && last_activity_ != 0 && NowSeconds() - last_activity_ > 120) {
+    BugOutLog(1, kSource, __LINE__, "No Ping Msg for over 2 minutes, I think  -[%s]-  is stalled!?!?!?",
+              remote_user_id_.c_str());
+    PossibleConnectionProb(remote_user_id_);
+    SendControl("PING");
+    SetLastActivityNow();
+    ping_outstanding_ = true;
+  }
+}
+
+}  // namespace dov

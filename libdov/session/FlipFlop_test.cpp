@@ -1,0 +1,415 @@
+#include "libdov/session/FlipFlop.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace dov {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+// A session whose transport records every payload it is asked to send and
+// whose owner records every message it takes.
+class RecordingSession : public FlipFlopSink {
+ public:
+  struct Taken {
+    std::string body;
+    int32_t number;
+  };
+  std::vector<std::string> sent;
+  std::vector<Taken> taken;
+  int send_result = 0;
+  int data_result = 0;
+  int oks = 0;
+  int opens = 0;
+  int32_t journal_raise = 0;
+  std::function<void(RecordingSession&)> while_taking;
+
+  void Feed(const std::string& payload) {
+    std::string frame;
+    ASSERT_TRUE(FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
+    checkIncommingMsg(frame.data(), static_cast<int>(frame.size()));
+  }
+  // Signs on as the router would: our SIGNON, its SIGNON, its VERSION.
+  void SignOn(const std::string& version = "VERSION 7 1") {
+    open("QUEUE");
+    Feed("SIGNON RTR1");
+    Feed(version);
+  }
+  std::vector<std::string> TakeSent() { return std::exchange(sent, {}); }
+  void SetLastAccepted(int32_t n) { last_ok_ = n; }
+  void SetResume(int32_t n) { resume_ = n; }
+  using FlipFlop::checkOneMsg;
+
+ protected:
+  int SocketSend(const char* frame, int length) override {
+    if (send_result == 0) sent.emplace_back(frame + kHeaderSize, static_cast<size_t>(length - kHeaderSize));
+    return send_result;
+  }
+  int onData(const char* body, int length, int32_t number) override {
+    taken.push_back({std::string(body, static_cast<size_t>(length)), number});
+    if (while_taking) {
+      auto hook = std::move(while_taking);
+      hook(*this);
+    }
+    return data_result;
+  }
+  void OnOk() override { ++oks; }
+  void OnReceive(const char* frame, size_t length) override { checkIncommingMsg(frame, static_cast<int>(length)); }
+  void OnSessionOpen(int32_t& last) override {
+    ++opens;
+    if (journal_raise > last) last = journal_raise;
+  }
+};
+
+class FlipFlopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBugOutTraceLevel(3);
+    CreateBugFileIfMissing();
+  }
+  void TearDown() override { FlipFlop::SetMaxWindowSize(1); }
+  std::string Log() { return testkit::ReadAll(GetBugFilePath()); }
+  testkit::StationEnv env_;
+};
+
+TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
+  std::string frame;
+  EXPECT_TRUE(FlipFlop::FrameMessage("PING", 4, frame, false));
+  EXPECT_EQ(frame, "#$FF0012PING");
+  EXPECT_TRUE(FlipFlop::FrameMessage("x", 1, frame, true));
+  EXPECT_EQ(frame, "#$FE0009x");
+  const std::string longest(FlipFlop::kMaxPayload, 'a');
+  EXPECT_TRUE(FlipFlop::FrameMessage(longest.data(), FlipFlop::kMaxPayload, frame, false));
+  EXPECT_EQ(frame.substr(0, 8), "#$FF9999");
+  EXPECT_FALSE(FlipFlop::FrameMessage(longest.data(), FlipFlop::kMaxPayload + 1, frame, false));
+  EXPECT_FALSE(FlipFlop::FrameMessage("", 0, frame, false));
+
+  RecordingSession s;
+  s.SignOn();
+  s.TakeSent();
+  const std::string body(FlipFlop::kMaxPayload - 1, 'b');  // "0\n" makes it one too long
+  EXPECT_EQ(s.sendData(body.c_str()), -1);
+  EXPECT_EQ(s.SendFlipFlopMsg(body.data(), -3), 1);
+  EXPECT_EQ(s.SendFlipFlopMsg(nullptr, 3), -1);
+  EXPECT_THAT(s.sent, IsEmpty());
+}
+
+TEST_F(FlipFlopTest, SignOnExchangeOpensTheSessionAndAsksForTheNextMessage) {
+  RecordingSession s;
+  s.Reset("TRADER1", "secret");
+  EXPECT_EQ(s.open("QUEUE"), 0);
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 secret QUEUE"));
+  EXPECT_EQ(s.openRequest(), 1);  // once per connection
+  s.Feed("SIGNON RTR1 more fields");
+  EXPECT_EQ(s.GetSessionState(), FlipFlop::kOpen);
+  EXPECT_EQ(s.GetRemoteUserID(), "RTR1");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("VERSION 7 1"));
+  s.journal_raise = 120;
+  s.Feed("VERSION 7 5");
+  EXPECT_EQ(s.opens, 1);
+  EXPECT_TRUE(s.IsLinkEncrypted());
+  EXPECT_THAT(s.TakeSent(), ElementsAre("QUQUESYNCX", "SYNC 121"));
+  EXPECT_EQ(s.oks, 1);
+  // A second VERSION asks again but does not open twice.
+  s.EnableLargeMsgSupport();
+  s.Feed("VERSION 7 5");
+  EXPECT_EQ(s.opens, 1);
+  EXPECT_THAT(s.TakeSent(), ElementsAre("QUQUESYNCX", "LRGEMSGSUP", "SYNC 121"));
+}
+
+TEST_F(FlipFlopTest, PeerSigningOnFirstGetsTheShortSignon) {
+  RecordingSession s;
+  s.Reset("TRADER1", "pw");
+  s.Feed("SIGNON RTR1");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 pw"));
+  s.Feed("SIGNON ");  // no id: kept open, remote id empty
+  EXPECT_EQ(s.GetRemoteUserID(), "");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("VERSION 7 1"));
+}
+
+TEST_F(FlipFlopTest, VersionNegotiation) {
+  struct Case {
+    const char* peer;
+    int version;
+    long window;
+    const char* answer;
+    bool encrypted;
+  } cases[] = {
+      {"VERSION 5", 5, 1, "VERSION 5", false},
+      {"VERSION 7 3", 7, 3, "VERSION 7 3", true},
+      {"VERSION 9 20", 7, 13, "VERSION 7 13", true},
+      {"VERSION 6 0", 6, 1, "VERSION 6", false},
+      {"VERSION 0 4", 7, 1, "VERSION 7", true},
+  };
+  FlipFlop::SetMaxWindowSize(13);
+  for (const Case& c : cases) {
+    RecordingSession s;
+    s.Reset("TRADER1", "pw");
+    s.Feed("SIGNON RTR1");  // peer first: our VERSION is still due
+    s.TakeSent();
+    s.Feed(c.peer);
+    EXPECT_EQ(s.GetVersion(), c.version) << c.peer;
+    EXPECT_EQ(s.GetWindowSize(), c.window) << c.peer;
+    ASSERT_FALSE(s.sent.empty()) << c.peer;
+    EXPECT_EQ(s.sent.front(), c.answer) << c.peer;
+    EXPECT_EQ(s.IsLinkEncrypted(), c.encrypted) << c.peer;
+  }
+}
+
+TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
+  RecordingSession s;
+  s.SignOn();
+  s.SetLastAccepted(3);
+  s.TakeSent();
+  struct Step {
+    const char* payload;
+    const char* answer;  // null: no answer
+    int taken;
+  } steps[] = {
+      {"5\nfive", "SYNC 4", 0},
+      {"3\nthree again", "SYNC 4", 0},
+      {"0\nzero", "SYNC 4", 0},
+      {"4", nullptr, 0},  // digits without a line feed: ignored
+      {"4\nfour", "OK 4", 1},
+      {"5\nfive", "OK 5", 2},
+  };
+  for (const Step& step : steps) {
+    s.Feed(step.payload);
+    if (step.answer) {
+      EXPECT_THAT(s.TakeSent(), ElementsAre(step.answer)) << step.payload;
+    } else {
+      EXPECT_THAT(s.TakeSent(), IsEmpty()) << step.payload;
+    }
+    EXPECT_EQ(static_cast<int>(s.taken.size()), step.taken) << step.payload;
+  }
+  EXPECT_EQ(s.taken[0].body, "four");
+  EXPECT_EQ(s.taken[0].number, 4);
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 5);
+}
+
+TEST_F(FlipFlopTest, RefusedMessageIsNeitherAcknowledgedNorCounted) {
+  RecordingSession s;
+  s.SignOn();
+  s.TakeSent();
+  s.data_result = 7;
+  s.Feed("1\nbusy");
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 0);
+  s.data_result = 0;
+  s.Feed("2\nnext");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 1"));
+}
+
+TEST_F(FlipFlopTest, DeferredAcknowledgementNeverDeliversTheHeldMessageTwice) {
+  RecordingSession s;
+  s.DeferOk();
+  s.SignOn();
+  s.SetLastAccepted(3);
+  s.TakeSent();
+  s.Feed("4\nfill 100 @ 10.00");
+  EXPECT_EQ(s.taken.size(), 1u);
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  EXPECT_EQ(s.GetDeferredNumber(), 4);
+  s.Feed("4\nfill 100 @ 10.00");  // the router repeats it
+  EXPECT_EQ(s.taken.size(), 1u);
+  s.Feed("5\nnext");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 4"));
+  s.AckDeferredMsg();
+  EXPECT_THAT(s.TakeSent(), ElementsAre("OK 4"));
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 4);
+  s.AckDeferredMsg();  // nothing held
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.Feed("5\nnext");
+  EXPECT_EQ(s.taken.size(), 2u);
+  EXPECT_EQ(s.GetDeferredNumber(), 5);
+}
+
+TEST_F(FlipFlopTest, DeferredAcknowledgementAfterALostConnectionMovesTheResumePoint) {
+  RecordingSession s;
+  s.DeferOk();
+  s.SignOn();
+  s.Feed("1\nfill");
+  s.SetResume(1);  // the transport lost the connection before the owner was done
+  s.send_result = -1;
+  s.AckDeferredMsg();
+  EXPECT_EQ(s.GetUnsentOkCount(), 1);
+  s.send_result = 0;
+  s.Reset("TRADER1", "pw");
+  s.TakeSent();
+  s.SignOn();
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 pw QUEUE", "VERSION 7 1", "QUQUESYNCX", "SYNC 2"));
+}
+
+TEST_F(FlipFlopTest, ControlMessages) {
+  RecordingSession s;
+  s.Feed("PING");  // before sign-on
+  EXPECT_THAT(s.TakeSent(), ElementsAre("OK 0"));
+  s.SignOn();
+  s.SetLastAccepted(5);
+  s.TakeSent();
+  s.Feed("OK 9");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 6"));
+  const int oks = s.oks;
+  s.sendData("order");
+  EXPECT_FALSE(s.IsOkReceived());
+  s.TakeSent();
+  s.Feed("OK 0");
+  EXPECT_TRUE(s.IsOkReceived());
+  EXPECT_EQ(s.oks, oks + 1);
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.Feed("SYNC 40");
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 39);
+  s.Feed("SYNC 0");
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 39);
+  s.Feed("HELLO");
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  EXPECT_THAT(Log(), HasSubstr("checkOneMsg:(HELLO) the message is not valid"));
+}
+
+TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
+  RecordingSession s;
+  s.SignOn();
+  s.SetLastAccepted(5);
+  s.TakeSent();
+  s.Feed("CLOSE 7 ClDiscnSessReq logged on elsewhere");
+  EXPECT_EQ(s.GetCloseText(), "ClDiscnSessReq logged on elsewhere");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("CLOSE 5"));
+  EXPECT_EQ(s.GetSessionState(), FlipFlop::kClosed);
+  EXPECT_THAT(Log(), HasSubstr("CLOSE sequence number mismatch me=5  them=7"));
+  s.closeRequest();  // not open any more
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+
+  RecordingSession t;
+  t.SignOn();
+  t.TakeSent();
+  t.closeRequest();
+  t.closeRequest();
+  EXPECT_THAT(t.TakeSent(), ElementsAre("CLOSE 0"));
+  t.Feed("CLOSE 0");
+  EXPECT_THAT(t.TakeSent(), IsEmpty());
+  EXPECT_EQ(t.GetSessionState(), FlipFlop::kClosed);
+}
+
+TEST_F(FlipFlopTest, ResyncOnRequest) {
+  RecordingSession s;
+  s.reSync(5);
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.SignOn();
+  s.TakeSent();
+  s.reSync(0);
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.reSync(12);
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 12"));
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 11);
+  EXPECT_EQ(s.GetResumeNumber(), 12);
+}
+
+TEST_F(FlipFlopTest, MessagesArrivingDuringADeliveryWaitTheirTurn) {
+  RecordingSession s;
+  s.SignOn();
+  s.TakeSent();
+  s.while_taking = [](RecordingSession& session) {
+    // The owner's message box runs the loop: two more messages come in.
+    session.checkOneMsg("2\ntwo", 5);
+    session.checkOneMsg("3\nthree", 7);
+    EXPECT_EQ(session.taken.size(), 1u);
+  };
+  s.Feed("1\none");
+  ASSERT_EQ(s.taken.size(), 3u);
+  EXPECT_EQ(s.taken[1].body, "two");
+  EXPECT_EQ(s.taken[2].body, "three");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("OK 1", "OK 2", "OK 3"));
+}
+
+TEST_F(FlipFlopTest, NewYorkMidnightRestartsTheNumbering) {
+  // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
+  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
+  RecordingSession s;
+  s.DeferOk();
+  s.SignOn();
+  s.SetLastAccepted(40);
+  s.Feed("41\nlate fill");
+  s.TakeSent();
+  s.OnTimer();
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 40);
+  env_.clock.AdvanceMs(20'000);
+  s.OnTimer();
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 0);
+  // Yesterday's held acknowledgement must not skip today's first messages.
+  s.AckDeferredMsg();
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.Feed("1\nfirst of the day");
+  EXPECT_EQ(s.taken.back().number, 1);
+}
+
+TEST_F(FlipFlopTest, ConnectionLostBeforeMidnightResumesAtTheNewDaysFirstMessage) {
+  // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
+  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
+  RecordingSession s;
+  s.DeferOk();
+  s.SignOn();
+  s.SetLastAccepted(40);
+  s.Feed("41\nlate fill");
+  // The transport lost the connection before midnight and kept its place.
+  s.SetResume(41);
+  s.Reset("TRADER1", "pw");
+  env_.clock.AdvanceMs(20'000);
+  s.TakeSent();
+  s.SignOn();
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 0);
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 pw QUEUE", "VERSION 7 1", "QUQUESYNCX", "SYNC 1"));
+  s.AckDeferredMsg();
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.Feed("1\nfirst of the day");
+  EXPECT_EQ(s.taken.back().number, 1);
+}
+
+TEST_F(FlipFlopTest, SilentPeerIsProbedAfterTwoMinutesAndTracingRises) {
+  RecordingSession s;
+  s.SignOn();
+  s.TakeSent();
+  env_.clock.AdvanceMs(120'000);
+  s.OnTimer();
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  env_.clock.AdvanceMs(1'000);
+  s.OnTimer();
+  EXPECT_THAT(s.TakeSent(), ElementsAre("PING"));
+  EXPECT_TRUE(s.IsPingOutstanding());
+  EXPECT_TRUE(s.IsPossibleConnectionProblem());
+  EXPECT_EQ(GetBugOutTraceLevel(), 5);
+  for (int i = 0; i < 11; ++i) s.CountTraffic();
+  EXPECT_FALSE(s.IsPossibleConnectionProblem());
+  EXPECT_EQ(GetBugOutTraceLevel(), 3);
+  // The mark is given once in a session's life.
+  env_.clock.AdvanceMs(121'000);
+  s.OnTimer();
+  EXPECT_FALSE(s.IsPossibleConnectionProblem());
+}
+
+TEST_F(FlipFlopTest, SignonNeverReachesTheTrace) {
+  EXPECT_EQ(FlipFlop::Printable("SIGNON TRADER1 secret QUEUE", 27), "SIGNON <hidden>");
+  EXPECT_EQ(FlipFlop::Printable("#$FF0035SIGNON TRADER1 secret QUEUE", 35), "#$FF0035SIGNON <hidden>");
+  EXPECT_EQ(FlipFlop::Printable("OK 5", 4), "OK 5");
+  SetBugOutTraceLevel(9);
+  RecordingSession s;
+  s.Reset("TRADER1", "secret");
+  s.SignOn("VERSION 7 1 SIGNON");
+  s.Feed("SIGNON TRADER9 other-secret");
+  s.Feed("CLOSE 1 text");
+  EXPECT_THAT(Log(), Not(HasSubstr("secret")));
+}
+
+}  // namespace
+}  // namespace dov

@@ -1,0 +1,253 @@
+#include "libdov/session/HomeOffice.h"
+
+#include <fmt/printf.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/session/StationId.h"
+#include "platform/core/Clock.h"
+#include "platform/core/File.h"
+#include "platform/core/Process.h"
+#include "platform/core/TransferService.h"
+
+namespace dov {
+namespace {
+
+constexpr const char* kSource = "Shared\\DovCPlusPlus\\BUGOUT";
+constexpr const char* kSection = "Upload";
+
+std::mutex g_mutex;
+std::string g_last_error;
+std::atomic<int32_t> g_transfer_result{0};
+std::atomic<bool> g_sink_installed{false};
+
+void SetLastUploadError(const std::string& text) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_last_error = text;
+}
+
+const char* AddFileErrorName(uint32_t error) {
+  switch (error) {
+    case plat::kErrorAccessDenied: return "E_ACCESSDENIED";
+    case plat::kErrorSharingViolation: return "E_FILE_IN_USE";
+    case plat::kErrorFileNotFound:
+    case plat::kErrorPathNotFound: return "E_INVALIDARG";
+    default: return "";
+  }
+}
+
+int32_t AddFileResult(uint32_t error) {
+  switch (error) {
+    case plat::kErrorSharingViolation: return kUploadFileInUse;
+    case plat::kErrorFileNotFound:
+    case plat::kErrorPathNotFound: return kUploadInvalidArg;
+    default: return kUploadAccessDenied;
+  }
+}
+
+std::string FormatLocalStamp(const char* format) {
+  plat::SystemTime st;
+  plat::GetLocalTime(st);
+  return fmt::sprintf(format, st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+}
+
+// A host name gets the plain-HTTP scheme of the support site; a URL keeps its own.
+std::string UploadBase(const std::string& host) {
+  if (host.rfind("https://", 0) == 0 || host.rfind("http://", 0) == 0) return host;
+  return "http://" + host;
+}
+
+// The last part of a name, after its last folder separator of either kind.
+std::string LastPart(const std::string& name) {
+  const size_t cut = name.find_last_of("\\/");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// File names go into a URL path: everything but the unreserved characters is
+// percent-encoded so a name can never change the path it is sent to.
+std::string EncodePathPart(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '$' || c == '(' || c == ')') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof(buf), "%%%02X", c);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+void LogOutcome(const plat::TransferOutcome& outcome) {
+  if (outcome.ok) {
+    BugOutLog(3, kSource, __LINE__, "SendFileToHomeOffice() %s uploaded to %s", outcome.name.c_str(),
+              outcome.url.c_str());
+    return;
+  }
+  BugOutLog(1, kSource, __LINE__, "SendFileToHomeOffice() %s failed: %s", outcome.name.c_str(),
+            outcome.error.c_str());
+}
+
+void InstallOutcomeSink() {
+  if (g_sink_installed.exchange(true)) return;
+  plat::SetTransferOutcomeSink(LogOutcome);
+}
+
+// True when the path lies in the working folder or below it.
+bool IsInsideWorkingFolder(const std::string& folder) {
+  char resolved[PATH_MAX];
+  char cwd[PATH_MAX];
+  const std::string f = folder.empty() ? "." : folder;
+  if (!realpath(f.c_str(), resolved) || !realpath(plat::GetCurrentDirectory().c_str(), cwd)) return false;
+  const std::string r = resolved;
+  const std::string c = cwd;
+  return r == c || (r.size() > c.size() && r.compare(0, c.size(), c) == 0 && r[c.size()] == '/');
+}
+
+}  // namespace
+
+int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source, const char* host) {
+  SetLastUploadError("");
+  InstallOutcomeSink();
+  const std::string host_text = host ? host : GetIniString(kSection, "Host", "");
+  const char* host_arg = host ? host : "";
+  if (host_text.empty()) {
+    // No support server configured: the transfer service cannot be reached.
+    g_transfer_result = kUploadNotConfigured;
+    char text[128];
+    std::snprintf(text, sizeof(text), "Upload host not configured !!! rc = 0x%X", static_cast<uint32_t>(kUploadNotConfigured));
+    SetLastUploadError(text);
+    BugOutLog(2, kSource, __LINE__, "SendFileToHomeOffice(\"%s\", \"%s\", \"%s\")  %s", local_file.c_str(),
+              remote_source.c_str(), host_arg, text);
+    return kUploadNotConfigured;
+  }
+  g_transfer_result = kUploadOk;
+
+  plat::TransferJob job;
+  job.name = FormatLocalStamp("QelBits_%d-%02d-%02d_%02d-%02d-%02d");
+  std::string station;
+  std::string station_part;
+  if (GetStationId(station)) {
+    const std::string server_id = GetServerStationId();
+    station_part = !server_id.empty() && server_id.size() <= 63 ? server_id : station;
+  }
+  job.url = UploadBase(host_text) + "/Upload/" + EncodePathPart(GetExeBaseName()) +
+            FormatLocalStamp("_%d%02d%02d_%02d%02d%02d_") + EncodePathPart(station_part) + "__" +
+            EncodePathPart(LastPart(remote_source));
+  job.local_path = local_file;
+  job.user = GetIniString(kSection, "User", "");
+  job.password = GetIniString(kSection, "Password", "");
+
+  const uint32_t error = plat::QueueTransfer(job);
+  if (error != 0) {
+    const int32_t rc = AddFileResult(error);
+    char text[1024];
+    std::snprintf(text, sizeof(text), "AddFile(\"%s\", \"%s\") failed !!! rc = 0x%X  %s", job.url.c_str(),
+                  local_file.c_str(), static_cast<uint32_t>(rc), AddFileErrorName(error));
+    SetLastUploadError(text);
+    BugOutLog(1, kSource, __LINE__, "SendFileToHomeOffice(...)  %s", text);
+    return rc;
+  }
+  char line[2048];
+  std::snprintf(line, sizeof(line), "Queued \"%s\"  --to-->  %s \r\n", local_file.c_str(), job.url.c_str());
+  plat::OutputDebugString(line);
+  BugOutLog(2, kSource, __LINE__, "SendFileToHomeOffice(...)  %s", line);
+  return kUploadOk;
+}
+
+void SendBugFileToHomeOffice() {
+  SetUploadAtExit(false);
+  const std::string current = GetCurrentBugLogName();
+  if (current.empty()) return;  // a second instance's numbered log, or none
+
+  std::string station = GetServerStationId();
+  if (station.empty()) station = plat::GetComputerName();
+  std::string program = plat::GetModuleFileName();
+  if (program.size() >= 4 && program[program.size() - 4] == '.') program.resize(program.size() - 4);
+  const std::string remote_source =
+      program + "_BUG_" + station + FormatLocalStamp("_%d-%02d-%02d_%02d-%02d-%02d.Bug");
+
+  std::string local = current;
+  if (IsBugLogOpen()) {
+    BugOutLog(4, kSource, __LINE__, "***** SendBugFileToHomeOffice()  Cycle BUG file name  ****");
+    CloseBugLogForUpload();
+    // Re-open at once, whatever the trace level, so the closed log really is
+    // rotated to the first older generation before it is sent.
+    OpenBugLogFile();
+    BugOutLog(4, kSource, __LINE__, "***** SendBugFileToHomeOffice()  Cycle BUG file name  ****");
+    local.back() = '1';
+  }
+  if (GetTransferServiceResult() >= 0) SendFileToHomeOffice(local, remote_source, nullptr);
+}
+
+void SendFileToHomeOffice_initialization() {
+  char line[160];
+  std::snprintf(line, sizeof(line), "\r\n - - - - - -  SendFileToHomeOffice_initialization()  rc = %d  0x%X - - - - - - \r\n",
+                0, 0u);
+  plat::OutputDebugString(line);
+  InstallOutcomeSink();
+}
+
+void SendFileToHomeOffice_shutdown() {
+  plat::OutputDebugString("\r\n - - - - - -  ~SendFileToHomeOffice_initialization() destructor - - - - - - \r\n");
+  if (!GetUploadAtExit()) return;
+  SendBugFileToHomeOffice();
+  WaitForUploads(10'000);
+}
+
+std::string GetLastUploadError() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_last_error;
+}
+
+int32_t GetTransferServiceResult() { return g_transfer_result; }
+
+bool WaitForUploads(uint32_t ms) { return plat::WaitForTransfers(ms); }
+
+void ResetHomeOfficeForTests() {
+  g_transfer_result = 0;
+  SetLastUploadError("");
+}
+
+}  // namespace dov
+
+namespace BUGOUT {
+
+int SendFilesToHomeOffice(const std::string& name, const char* host) {
+  using namespace dov;
+  if (strcasecmp(name.c_str(), "Qel.Bug") == 0) {
+    SendBugFileToHomeOffice();
+    return 1;
+  }
+  const std::string folder = plat::PathFolder(name);
+  // The name may come from a control message: only files of the program's
+  // own folder tree are ever sent.
+  if (!IsInsideWorkingFolder(folder)) {
+    BugOutLog(1, kSource, __LINE__, "BUGOUT::SendFilesToHomeOffice() refused [[%s]]: outside the program's folder",
+              name.c_str());
+    return 0;
+  }
+  const std::vector<plat::FindData> found = plat::FindFiles(name);
+  if (found.empty()) {
+    BugOutLog(1, kSource, __LINE__, "BUGOUT::SendFilesToHomeOffice() File not found [[%s]]. Error is %u\n",
+              name.c_str(), plat::GetLastError());
+    return 0;
+  }
+  int queued = 0;
+  for (const auto& f : found) {
+    if (f.is_directory || GetTransferServiceResult() < 0) continue;
+    const std::string path = folder.empty() ? f.name : folder + "/" + f.name;
+    if (SendFileToHomeOffice(path, f.name, host) == kUploadOk) ++queued;
+  }
+  return queued;
+}
+
+}  // namespace BUGOUT

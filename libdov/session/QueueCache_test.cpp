@@ -1,0 +1,177 @@
+#include "libdov/session/QueueCache.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace dov {
+namespace {
+
+using ::testing::HasSubstr;
+
+class QueueCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBugOutTraceLevel(4);
+    CreateBugFileIfMissing();
+  }
+  std::string Log() { return testkit::ReadAll(GetBugFilePath()); }
+  static void Fill(QueueCache& journal, int count) {
+    for (int i = 1; i <= count; ++i) {
+      const std::string msg = "Q S " + std::to_string(i) + " A 031226 093000\nbody " + std::to_string(i);
+      ASSERT_EQ(journal.Append(msg.data(), static_cast<int>(msg.size())), i);
+    }
+  }
+  static std::vector<std::string> ReadAllMessages(QueueCache& journal) {
+    std::vector<std::string> out;
+    std::string msg;
+    while (!journal.AtEnd()) {
+      const int n = journal.Read(msg);
+      if (n <= 0) break;
+      out.push_back(msg);
+    }
+    return out;
+  }
+  testkit::StationEnv env_;
+  std::string path_ = env_.File("qel_host_2_QUE_RtrQueueMsgs.0AB");
+};
+
+TEST_F(QueueCacheTest, HeaderTextIsPaddedToA16ByteRecord) {
+  struct Case {
+    size_t in;
+    size_t out;
+  } cases[] = {{44, 44}, {48, 44}, {49, 60}, {12, 12}, {16, 12}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(QueueCache::PadHeaderText(std::string(c.in, 'x')).size(), c.out) << c.in;
+  }
+  const std::string header = QueueCache::MakeHeaderText(true);
+  EXPECT_EQ((header.size() + 4) % 16, 0u);
+  EXPECT_EQ(header.rfind("QueueCache.v2 ", 0), 0u);
+  EXPECT_THAT(header, HasSubstr("Created by trader on TESTPC\r\n"));
+  EXPECT_LT(header.size(), 512u);
+}
+
+TEST_F(QueueCacheTest, NewJournalHoldsOnlyItsHeaderAndIsOwnerOnly) {
+  QueueCache journal;
+  EXPECT_EQ(journal.Open(nullptr), QueueCache::kErrorNoName);
+  ASSERT_EQ(journal.Open(path_.c_str()), 0);
+  EXPECT_EQ(journal.GetRecordCount(), 0);
+  EXPECT_TRUE(journal.AtEnd());
+  EXPECT_EQ(journal.GetFileSize() % 16, 0);
+  struct stat st{};
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  Fill(journal, 1);
+  EXPECT_EQ(journal.GetRecordCount(), 1);
+}
+
+TEST_F(QueueCacheTest, Version2RecordsAreCipheredAndReadBack) {
+  {
+    QueueCache journal;
+    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    Fill(journal, 3);
+  }
+  EXPECT_THAT(testkit::ReadAll(path_), ::testing::Not(HasSubstr("body 2")));
+  QueueCache journal;
+  ASSERT_EQ(journal.Open(path_.c_str()), 0);
+  EXPECT_FALSE(journal.AtEnd());
+  const std::vector<std::string> messages = ReadAllMessages(journal);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[1], "Q S 2 A 031226 093000\nbody 2");
+  EXPECT_TRUE(journal.AtEnd());
+  EXPECT_EQ(journal.GetRecordCount(), 3);
+  EXPECT_THAT(Log(), HasSubstr("restart complete, reProcessed 3 Msgs"));
+  // Appending continues the numbering.
+  const std::string next = "Q S 4 A 031226 093001\nbody 4";
+  EXPECT_EQ(journal.Append(next.data(), static_cast<int>(next.size())), 4);
+}
+
+TEST_F(QueueCacheTest, Version1HeaderIsReadAndAppendedPlainEvenWhenSetForVersion2) {
+  {
+    QueueCache journal;
+    journal.SetVersion2(false);
+    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    Fill(journal, 2);
+  }
+  EXPECT_THAT(testkit::ReadAll(path_), HasSubstr("body 2"));
+  QueueCache journal;
+  ASSERT_TRUE(journal.IsVersion2());
+  ASSERT_EQ(journal.Open(path_.c_str()), 0);
+  EXPECT_FALSE(journal.IsVersion2());
+  EXPECT_EQ(ReadAllMessages(journal).size(), 2u);
+  Fill(journal, 0);
+  const std::string next = "Q S 3 A 031226 093001\nbody 3";
+  EXPECT_EQ(journal.Append(next.data(), static_cast<int>(next.size())), 3);
+  EXPECT_THAT(testkit::ReadAll(path_), HasSubstr("body 3"));
+}
+
+TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
+  {
+    QueueCache journal;
+    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    Fill(journal, 3);
+  }
+  std::string bytes = testkit::ReadAll(path_);
+  struct Case {
+    const char* what;
+    std::string content;
+    size_t readable;
+  };
+  std::string huge = bytes;
+  const size_t header = static_cast<uint8_t>(bytes[0]) | (static_cast<uint8_t>(bytes[1]) << 8);
+  huge[header + 0] = '\xFF';
+  huge[header + 1] = '\xFF';
+  huge[header + 2] = '\xFF';
+  huge[header + 3] = '\x7F';
+  std::string flipped = bytes;
+  flipped[flipped.size() - 3] ^= 0x55;
+  const Case cases[] = {
+      {"cut mid-record", bytes.substr(0, bytes.size() - 5), 2},
+      {"record length beyond a frame", huge, 0},
+      {"altered ciphertext", flipped, 2},
+  };
+  for (const Case& c : cases) {
+    testkit::WriteAll(path_, c.content);
+    QueueCache journal;
+    ASSERT_EQ(journal.Open(path_.c_str()), 0) << c.what;
+    EXPECT_EQ(ReadAllMessages(journal).size(), c.readable) << c.what;
+    EXPECT_FALSE(journal.AtEnd()) << c.what;
+    // Not at its end, the journal takes no more records.
+    EXPECT_EQ(journal.Append("x", 1), -1) << c.what;
+  }
+}
+
+TEST_F(QueueCacheTest, JournalWithoutValidHeaderStartsAgain) {
+  testkit::WriteAll(path_, "");
+  {
+    QueueCache journal;
+    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    EXPECT_TRUE(journal.AtEnd());
+    EXPECT_EQ(journal.GetRecordCount(), 0);
+    Fill(journal, 1);
+  }
+  QueueCache again;
+  ASSERT_EQ(again.Open(path_.c_str()), 0);
+  EXPECT_EQ(ReadAllMessages(again).size(), 1u);
+}
+
+TEST_F(QueueCacheTest, AnotherStationCannotReadTheJournal) {
+  {
+    QueueCache journal;
+    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    Fill(journal, 2);
+  }
+  WriteIniString("Security", "JournalKeyWordA", "0x12345678");
+  QueueCache other;
+  ASSERT_EQ(other.Open(path_.c_str()), 0);
+  std::string msg;
+  EXPECT_EQ(other.Read(msg), -1);
+  EXPECT_TRUE(msg.empty());
+}
+
+}  // namespace
+}  // namespace dov

@@ -1,0 +1,337 @@
+#include "libdov/session/RouterClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+#include "platform/core/File.h"
+#include "platform/core/Process.h"
+
+namespace dov {
+namespace {
+
+const char* const kSource = "Shared\\DovCPlusPlus\\RTRCLI";
+const char* const kDateAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr size_t kHeaderScan = 319;
+
+bool g_housekeeping_done = false;
+int64_t g_free_disk_mb_for_tests = -1;
+
+// The program's full file name without its extension.
+std::string ProgramPathWithoutExtension() {
+  const std::string path = plat::GetModuleFileName();
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path.substr(0, dot);
+  return path;
+}
+
+int TwoDigits(std::string_view token, size_t at) {
+  if (token.size() < at + 2) return 0;
+  const char a = token[at], b = token[at + 1];
+  if (!isdigit(static_cast<unsigned char>(a)) || !isdigit(static_cast<unsigned char>(b))) return 0;
+  return (a - '0') * 10 + (b - '0');
+}
+
+int32_t NumberOf(std::string_view token) {
+  return static_cast<int32_t>(strtol(std::string(token).c_str(), nullptr, 10));
+}
+
+bool NewYorkDate(int days_back, plat::SystemTime& out) {
+  plat::FileTime now = GetLocalNewYorkFileTime();
+  if (days_back > 0) now -= static_cast<plat::FileTime>(days_back) * 24 * plat::kFileTimePerHour;
+  return plat::FileTimeToSystemTime(now, out);
+}
+
+std::string DateCode(const plat::SystemTime& date) {
+  std::string code = ".";
+  code += kDateAlphabet[(date.wYear - 1990) % 36];
+  code += kDateAlphabet[date.wMonth % 36];
+  code += kDateAlphabet[date.wDay % 36];
+  return code;
+}
+
+uint64_t FreeDiskMb() {
+  if (g_free_disk_mb_for_tests >= 0) return static_cast<uint64_t>(g_free_disk_mb_for_tests);
+  uint64_t free_bytes = 0;
+  if (!plat::GetDiskFreeSpace(plat::GetCurrentDirectory(), &free_bytes)) return UINT64_MAX;
+  return free_bytes / (1024 * 1024);
+}
+
+}  // namespace
+
+RouterMessageHeader ParseRouterMessageHeader(const char* text, int length) {
+  RouterMessageHeader header;
+  if (text == nullptr || length <= 0) return header;
+  std::string_view scan(text, std::min<size_t>(static_cast<size_t>(length), kHeaderScan));
+  scan = scan.substr(0, scan.find('\n'));
+  size_t pos = 0;
+  auto next = [&]() -> std::string_view {
+    while (pos < scan.size() && scan[pos] == ' ') ++pos;
+    const size_t start = pos;
+    while (pos < scan.size() && scan[pos] != ' ') ++pos;
+    return scan.substr(start, pos - start);
+  };
+  header.queue_name = std::string(next().substr(0, 15));
+  header.sender_name = std::string(next().substr(0, 15));
+  header.number = NumberOf(next());
+  const std::string_view type = next();
+  header.type = type.empty() ? 0 : type[0];
+  const std::string_view date = next();
+  header.month = TwoDigits(date, 0);
+  header.day = TwoDigits(date, 2);
+  header.year = TwoDigits(date, 4);
+  const std::string_view time = next();
+  header.hour = TwoDigits(time, 0);
+  header.minute = TwoDigits(time, 2);
+  header.second = TwoDigits(time, 4);
+  header.trailing_number = NumberOf(next());
+  while (pos < scan.size() && scan[pos] == ' ') ++pos;
+  std::string_view rest = scan.substr(pos);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.remove_suffix(1);
+  header.trailing_text = std::string(rest.substr(0, 255));
+  return header;
+}
+
+plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader* header) {
+  if (header == nullptr) return 0;
+  return PackDateTimeFields(header->year, header->month, header->day, header->hour, header->minute,
+                                 header->second);
+}
+
+RouterClient::RouterClient() : journal_(std::make_unique<QueueCache>()) {
+  if (!g_housekeeping_done) {
+    g_housekeeping_done = true;
+    DeleteOldRtrQueueMsgFiles();
+  }
+}
+
+RouterClient::~RouterClient() {
+  if (unacked_ != 0) {
+    BugOutLog(1, kSource, __LINE__, "RouterClient::~RouterClient() UnOkedSentMsg count %lu",
+              static_cast<unsigned long>(unacked_));
+  }
+}
+
+void RouterClient::ResetHousekeepingForTests() { g_housekeeping_done = false; }
+
+void RouterClient::SetFreeDiskMbForTests(int64_t mb) { g_free_disk_mb_for_tests = mb; }
+
+void RouterClient::open(const char* host, int port_offset, const char* queue_name, const char* user,
+                        const char* password, bool old_protocol) {
+  journal_enabled_ = true;
+  unacked_ = 0;
+  const uint64_t free_mb = FreeDiskMb();
+  if (free_mb < kMinFreeDiskMb) {
+    BugOutLog(4, kSource, __LINE__, "RouterClient::open(%s,%d,%s,%s) Free disk space < %ld MB, Queue Cache disabled. Only %ld MB free",
+              host ? host : "", port_offset, queue_name ? queue_name : "", user ? user : "",
+              static_cast<long>(kMinFreeDiskMb), static_cast<long>(free_mb));
+    journal_enabled_ = false;
+  }
+  if (old_protocol) {
+    large_msgs_wanted_ = false;
+    if (journal_->GetFileSize() == 0) journal_->SetVersion2(false);
+  }
+  SetPort(static_cast<uint16_t>(port_offset + kPortBase), port_offset);
+  queue_name_ = queue_name ? queue_name : "";
+  SetSessionName(queue_name_);
+  const std::string label = std::string(host ? host : "") + std::to_string(port_offset);
+  Connect(host, label.c_str(), user, password);
+}
+
+bool RouterClient::WindowOpen() const { return ok_received_ || unacked_ < send_window_; }
+
+int RouterClient::SendMsg(const char* destination, char type, const char* body) {
+  if (destination == nullptr || body == nullptr || *destination == '\0') return kMissing;
+  const size_t destination_length = strlen(destination);
+  if (destination_length > kMaxDestination) return kDestinationTooLong;
+  if (GetSocket() == plat::kInvalidSocket || GetState() != kConnected) return kNotConnected;
+  const size_t body_length = strlen(body);
+  if (body_length == 0 || body_length > kMaxBody) return kTooLong;
+  // "0\n" + destination + " " + type + "\n" + body must fit one frame on any
+  // link this session will use; a message that cannot would block the queue
+  // and drop the connection on every reconnect.
+  if (2 + destination_length + 3 + body_length > static_cast<size_t>(MaxSendablePayload())) return kTooLong;
+
+  std::string text = destination;
+  text += ' ';
+  text += type;
+  text += '\n';
+  text += body;
+
+  const bool open = WindowOpen();
+  if (open && pending_.empty()) {
+    ++unacked_;
+    if (sendData(text.data(), static_cast<int>(text.size())) == 0) return kSent;
+    unacked_ = std::max<long>(0, unacked_ - 1);
+    pending_.push_back(std::move(text));
+    return kSent;
+  }
+  pending_.push_back(std::move(text));
+  if (open) SendPending(false);
+  return kSent;
+}
+
+void RouterClient::SendPending(bool forced) {
+  if ((!forced && !WindowOpen()) || pending_.empty()) return;
+  if (pending_.front().empty()) {
+    pending_.pop_front();
+    return;
+  }
+  ++unacked_;
+  const std::string& text = pending_.front();
+  if (sendData(text.data(), static_cast<int>(text.size())) == 0) {
+    pending_.pop_front();
+    return;
+  }
+  unacked_ = std::max<long>(0, unacked_ - 1);
+}
+
+void RouterClient::OnFrameNotSent(const std::string& plain_frame) {
+  // "#$FF" + length + "0\n" + the router message.
+  const size_t body = kHeaderSize + 2;
+  if (plain_frame.size() <= body || plain_frame.compare(kHeaderSize, 2, "0\n") != 0) return;
+  pending_.push_front(plain_frame.substr(body));
+  unacked_ = std::max<long>(0, unacked_ - 1);
+  BugOutLog(2, kSource, __LINE__, "RouterClient::OnFrameNotSent() message cut off by a lost connection queued again (%lu bytes)",
+            static_cast<unsigned long>(plain_frame.size() - body));
+}
+
+void RouterClient::SetSendMsgWindowSize(long n) {
+  if (n <= 0) return;
+  const long size = n > kMaxSendWindow ? kMaxSendWindow - 1 : n;
+  if (size == send_window_) return;
+  send_window_ = size;
+  BugOutLog(2, kSource, __LINE__, "RouterClient::SetSendMsgWindowSize() SendMsgWindowSize set to %lu",
+            static_cast<unsigned long>(size));
+}
+
+void RouterClient::OnOk() {
+  unacked_ = std::max<long>(0, unacked_ - 1);
+  SendPending(false);
+}
+
+void RouterClient::OnSendReady() {
+  if (GetSocket() != plat::kInvalidSocket && GetState() == kConnected && !pending_.empty()) SendPending(true);
+}
+
+void RouterClient::OnSessionOpen(int32_t& last_accepted) {
+  unacked_ = 0;
+  if (journal_enabled_) QueueReStart(GetHost(), GetPortOffset(), queue_name_, last_accepted);
+  journal_live_ = true;
+}
+
+void RouterClient::DisableJournal() {
+  journal_enabled_ = false;
+  journal_->Close();
+}
+
+void RouterClient::QueueReStart(const std::string& host, int port_offset, const std::string& queue_name,
+                                int32_t& last_accepted) {
+  journal_->Close();
+  journal_live_ = false;
+  const std::string date_code = MakeQueueDateCode();
+  const std::string base = ProgramPathWithoutExtension();
+  if (base.empty() || date_code.empty()) {
+    journal_live_ = true;
+    return;
+  }
+  journal_path_ = base + "_" + host + "_" + std::to_string(port_offset) + "_" + queue_name + "_RtrQueueMsgs" + date_code;
+  if (journal_->Open(journal_path_.c_str()) != 0) {
+    // Another instance may hold it; this opening goes without a journal.
+    DisableJournal();
+    journal_live_ = true;
+    return;
+  }
+  // A message whose deferred OK is still due was journaled when it arrived and
+  // is in the owner's hands: it is neither handed out again nor counted, so the
+  // router is asked for it and its repeat is dropped until the owner is done.
+  const int32_t held = GetDeferredNumber();
+  int32_t count = 0;
+  int32_t replayed = 0;
+  std::string message;
+  while (!journal_->AtEnd()) {
+    const int length = journal_->Read(message);
+    if (length <= 0) break;
+    ++count;
+    if (held != 0 && count >= held) continue;
+    replayed = count;
+    if (count > last_accepted) OnReceiveMsg(message.data(), length, count);
+  }
+  if (replayed > last_accepted) last_accepted = replayed;
+  journal_live_ = true;
+}
+
+int RouterClient::onData(const char* body, int length, int32_t number) { return OnReceiveMsg(body, length, number); }
+
+int RouterClient::OnReceiveMsg(const char* text, int length, int32_t number) {
+  const RouterMessageHeader header = ParseRouterMessageHeader(text, length);
+  if (journal_enabled_ && journal_live_ && journal_->IsOpen() && journal_->AtEnd() &&
+      header.month == journal_month_ && header.day == journal_day_ && header.year == journal_year_ &&
+      number == journal_->GetRecordCount() + 1) {
+    if (journal_->Append(text, length) < 0) {
+      DisableJournal();
+      if (!plat::DeleteFile(journal_path_)) {
+        BugOutLog(1, kSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'", journal_path_.c_str());
+      }
+      BugOutLog(1, kSource, __LINE__, "RouterClient::OnReceiveMsg() Queue Cache write error. Closed and deleted Queue Cache file '%s'",
+                journal_path_.c_str());
+    }
+  }
+  const char* line_feed = static_cast<const char*>(memchr(text, '\n', static_cast<size_t>(length)));
+  const char* body = line_feed ? line_feed + 1 : text;
+  const int body_length = length - static_cast<int>(body - text);
+  try {
+    OnMessage(body, body_length, header, number);
+  } catch (const std::exception& e) {
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d: %s", number, e.what());
+  } catch (...) {
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d", number);
+  }
+  return 0;
+}
+
+std::string RouterClient::MakeQueueDateCode() {
+  plat::SystemTime date;
+  if (!NewYorkDate(0, date)) return {};
+  journal_year_ = date.wYear - 2000;
+  journal_month_ = date.wMonth;
+  journal_day_ = date.wDay;
+  return DateCode(date);
+}
+
+std::string RouterClient::MakeDayCode(int n) {
+  plat::SystemTime date;
+  if (!NewYorkDate(n, date)) return {};
+  return DateCode(date);
+}
+
+void RouterClient::DeleteOldRtrQueueMsgFiles() {
+  const std::string base = ProgramPathWithoutExtension();
+  if (base.empty()) return;
+  const std::string folder = plat::PathFolder(base);
+  int days_found = 0;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string code = MakeDayCode(n);
+    if (code.empty()) continue;
+    const std::vector<plat::FindData> files = plat::FindFiles(base + "_*_*_*_RtrQueueMsgs" + code);
+    if (files.empty()) continue;
+    if (++days_found < 3) continue;
+    for (const plat::FindData& file : files) {
+      const std::string path = plat::JoinPath(folder, file.name);
+      BugOutLog(4, kSource, __LINE__, "RouterClient::DeleteOldRtrQueueMsgFiles() delete file-->%35s, %3d days old",
+                path.c_str(), n);
+      if (!plat::DeleteFile(path)) {
+        BugOutLog(1, kSource, __LINE__, "RouterClient::DeleteOldRtrQueueMsgFiles() Could not delete file '%s'",
+                  path.c_str());
+      }
+    }
+  }
+}
+
+}  // namespace dov

@@ -1,0 +1,119 @@
+#pragma once
+// The station's client of one order router: a SockFlop session plus the
+// router-message layer. It sends router messages ("%s %c\n" destination and
+// type letter, then the body) within a send window, queues what cannot go out
+// at once, parses the header line of every received message, keeps the day's
+// received messages in a journal and replays it when a session opens, so that
+// after a restart the owner rebuilds its state from disk and asks the router
+// only for what is missing. Owners derive from it and implement OnMessage.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "libdov/session/QueueCache.h"
+#include "libdov/session/SockFlop.h"
+#include "platform/core/Types.h"
+
+namespace dov {
+
+// The parsed first line of a received router message:
+// "<queue> <sender> <number> <type> <MMDDYY> <HHMMSS> [<number> [<text>]]".
+struct RouterMessageHeader {
+  std::string queue_name;   // at most 15 characters
+  std::string sender_name;  // at most 15 characters
+  int32_t number = 0;
+  int32_t year = 0;  // two digits, counted from 2000
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+  int32_t millisecond = 0;
+  int32_t trailing_number = 0;
+  char type = 0;
+  std::string trailing_text;  // at most 255 characters
+};
+
+// Reads the header line of a router message (only its first 319 characters);
+// missing tokens leave their fields 0 or empty.
+RouterMessageHeader ParseRouterMessageHeader(const char* text, int length);
+
+// The header's date and time as a file time, without any zone change; 0
+// without a header or for a date that does not exist.
+plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader* header);
+
+class RouterClient : public SockFlop {
+ public:
+  // SendMsg results.
+  enum SendResult { kSent = 0, kTooLong = 1, kNotConnected = 2, kMissing = 3, kDestinationTooLong = 4 };
+  static constexpr int kPortBase = 2090;
+  static constexpr int kMaxBody = 9871;
+  static constexpr int kMaxDestination = 272;
+  static constexpr int kMaxSendWindow = 230;
+  static constexpr uint64_t kMinFreeDiskMb = 100;
+
+  RouterClient();
+  ~RouterClient() override;
+
+  // Prepares the session and starts the connection. The owner has called
+  // Initialize and the backup setters first.
+  void open(const char* host, int port_offset, const char* queue_name, const char* user, const char* password,
+            bool old_protocol);
+  using SockFlop::open;
+
+  int SendMsg(const char* destination, char type, const char* body);
+  void SetSendMsgWindowSize(long n);
+
+  // Journal housekeeping: keeps today's journals and those of the two most
+  // recent earlier days that have journals; deletes older ones (100 days back).
+  static void DeleteOldRtrQueueMsgFiles();
+  // ".YMD" in the 36-character alphabet for today's New York date (sets the
+  // journal date) or for n days back; empty when the date cannot be had.
+  std::string MakeQueueDateCode();
+  static std::string MakeDayCode(int n);
+
+  const std::string& GetQueueName() const { return queue_name_; }
+  const std::string& GetJournalPath() const { return journal_path_; }
+  bool IsJournalEnabled() const { return journal_enabled_; }
+  bool IsJournalLive() const { return journal_live_; }
+  const QueueCache& GetJournal() const { return *journal_; }
+  long GetSendMsgWindowSize() const { return send_window_; }
+  long GetUnackedCount() const { return unacked_; }
+  size_t GetPendingCount() const { return pending_.size(); }
+
+  static void ResetHousekeepingForTests();
+  // The free-space check asks the platform unless a test gives the answer.
+  static void SetFreeDiskMbForTests(int64_t mb);  // negative: ask the platform
+
+ protected:
+  // Every data message, live or replayed: the body after the header line,
+  // its length, the parsed header and the session's message number.
+  virtual int OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number) = 0;
+
+  void OnOk() override;
+  void OnSessionOpen(int32_t& last_accepted) override;
+  int onData(const char* body, int length, int32_t number) override;
+  void OnSendReady() override;
+  void OnFrameNotSent(const std::string& plain_frame) override;
+
+  int OnReceiveMsg(const char* text, int length, int32_t number);
+  void QueueReStart(const std::string& host, int port_offset, const std::string& queue_name, int32_t& last_accepted);
+  void SendPending(bool forced);
+
+ private:
+  bool WindowOpen() const;
+  void DisableJournal();
+
+  std::string queue_name_;
+  std::string journal_path_;
+  std::unique_ptr<QueueCache> journal_;
+  bool journal_enabled_ = false;
+  bool journal_live_ = false;
+  int journal_year_ = -1, journal_month_ = -1, journal_day_ = -1;
+  long send_window_ = 1;
+  long unacked_ = 0;
+  std::deque<std::string> pending_;
+};
+
+}  // namespace dov

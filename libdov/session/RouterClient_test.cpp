@@ -1,0 +1,263 @@
+#include "libdov/session/RouterClient.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/File.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace dov {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A router client without a connection: the tests drive its journal and its
+// message layer directly.
+class OfflineClient : public RouterClient {
+ public:
+  std::vector<int32_t> numbers;
+  std::vector<std::string> bodies;
+  void Replay(int32_t& last) { QueueReStart("rtr1", 2, "QUE1", last); }
+  int Deliver(const std::string& text, int32_t number) {
+    return onData(text.data(), static_cast<int>(text.size()), number);
+  }
+  void SetLive() { OnSessionOpen(last_ok_); }
+  void Feed(const std::string& payload) {
+    std::string frame;
+    ASSERT_TRUE(FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
+    checkIncommingMsg(frame.data(), static_cast<int>(frame.size()));
+  }
+  using RouterClient::SendPending;
+  using RouterClient::OnFrameNotSent;
+
+ protected:
+  int OnMessage(const char* body, int length, const RouterMessageHeader&, int32_t number) override {
+    numbers.push_back(number);
+    bodies.emplace_back(body, static_cast<size_t>(length));
+    return 0;
+  }
+};
+
+class RouterClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBugOutTraceLevel(4);
+    CreateBugFileIfMissing();
+    RouterClient::ResetHousekeepingForTests();
+    // 12 March 2026, 10:00 in New York.
+    env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 12, 14, 0, 0, 0});
+  }
+  static std::string Message(int n, int day = 12) {
+    char head[64];
+    snprintf(head, sizeof head, "QUE1 BR1 %d A 03%02d26 093000\n", n, day);
+    return head + std::string("body ") + std::to_string(n);
+  }
+  testkit::StationEnv env_;
+};
+
+TEST_F(RouterClientTest, HeaderLineTokens) {
+  struct Case {
+    const char* text;
+    const char* queue;
+    const char* sender;
+    int number;
+    char type;
+    int month, day, year, hour, minute, second, trailing;
+    const char* trailing_text;
+  } cases[] = {
+      {"QUE1 BRANCH1 00042 A 031226 093015\nbody", "QUE1", "BRANCH1", 42, 'A', 3, 12, 26, 9, 30, 15, 0, ""},
+      {"QUE1 BR 7 Rx 123199 235959 88 some text here\nbody", "QUE1", "BR", 7, 'R', 12, 31, 99, 23, 59, 59, 88,
+       "some text here"},
+      {"QUE1 BR 7 A 031226\n99 trailing on the body line", "QUE1", "BR", 7, 'A', 3, 12, 26, 0, 0, 0, 0, ""},
+      {"AVERYLONGQUEUENAMEINDEED B", "AVERYLONGQUEUEN", "B", 0, 0, 0, 0, 0, 0, 0, 0, 0, ""},
+      {"", "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const RouterMessageHeader h = ParseRouterMessageHeader(c.text, static_cast<int>(strlen(c.text)));
+    EXPECT_EQ(h.queue_name, c.queue) << c.text;
+    EXPECT_EQ(h.sender_name, c.sender) << c.text;
+    EXPECT_EQ(h.number, c.number) << c.text;
+    EXPECT_EQ(h.type, c.type) << c.text;
+    EXPECT_EQ(h.month, c.month) << c.text;
+    EXPECT_EQ(h.day, c.day) << c.text;
+    EXPECT_EQ(h.year, c.year) << c.text;
+    EXPECT_EQ(h.hour, c.hour) << c.text;
+    EXPECT_EQ(h.minute, c.minute) << c.text;
+    EXPECT_EQ(h.second, c.second) << c.text;
+    EXPECT_EQ(h.trailing_number, c.trailing) << c.text;
+    EXPECT_EQ(h.trailing_text, c.trailing_text) << c.text;
+  }
+  // Only the first 319 characters count.
+  const std::string long_line = "Q S 1 A 031226 093000 5 " + std::string(400, 't');
+  EXPECT_EQ(ParseRouterMessageHeader(long_line.data(), static_cast<int>(long_line.size())).trailing_text.size(), 255u);
+}
+
+TEST_F(RouterClientTest, HeaderTimeAsFileTime) {
+  RouterMessageHeader h;
+  h.year = 18;
+  h.month = 3;
+  h.day = 5;
+  h.hour = 9;
+  h.minute = 30;
+  plat::FileTime expected = 0;
+  ASSERT_TRUE(plat::SystemTimeToFileTime(plat::SystemTime{2018, 3, 0, 5, 9, 30, 0, 0}, expected));
+  EXPECT_EQ(SystemTimeRecordToFileTime(&h), expected);
+  EXPECT_EQ(SystemTimeRecordToFileTime(nullptr), 0);
+  h.month = 13;
+  EXPECT_EQ(SystemTimeRecordToFileTime(&h), 0);
+}
+
+TEST_F(RouterClientTest, DateCodes) {
+  OfflineClient client;
+  EXPECT_EQ(client.MakeQueueDateCode(), ".03C");
+  EXPECT_EQ(RouterClient::MakeDayCode(1), ".03B");
+  EXPECT_EQ(RouterClient::MakeDayCode(12), ".02S");  // 28 February
+}
+
+TEST_F(RouterClientTest, HousekeepingKeepsTodayAndTheTwoLatestEarlierDays) {
+  const std::string base = env_.File("qel");
+  auto make = [&](int days_back, const char* queue) {
+    const std::string path = base + "_rtr1_2_" + queue + "_RtrQueueMsgs" + RouterClient::MakeDayCode(days_back);
+    testkit::WriteAll(path, "x");
+    return path;
+  };
+  const std::string today = make(0, "QUE1");
+  const std::string yesterday = make(1, "QUE1");
+  const std::string two_back = make(4, "QUE1");
+  const std::string three_back = make(6, "QUE1");
+  const std::string three_back_other = make(6, "QUE2");
+  const std::string old = make(40, "QUE1");
+  const std::string ancient = make(120, "QUE1");
+  OfflineClient first;  // the first client of a run clears old journals
+  for (const std::string& kept : {today, yesterday, two_back, ancient}) EXPECT_TRUE(plat::FileExists(kept)) << kept;
+  for (const std::string& gone : {three_back, three_back_other, old}) EXPECT_FALSE(plat::FileExists(gone)) << gone;
+  make(6, "QUE1");
+  OfflineClient second;  // once per run only
+  EXPECT_TRUE(plat::FileExists(three_back));
+}
+
+TEST_F(RouterClientTest, SendWindowSizes) {
+  OfflineClient client;
+  struct Case {
+    long in;
+    long out;
+  } cases[] = {{5, 5}, {0, 5}, {-3, 5}, {230, 230}, {231, 229}, {1, 1}};
+  for (const Case& c : cases) {
+    client.SetSendMsgWindowSize(c.in);
+    EXPECT_EQ(client.GetSendMsgWindowSize(), c.out) << c.in;
+  }
+}
+
+TEST_F(RouterClientTest, SendChecksRunBeforeTheConnectionCheck) {
+  OfflineClient client;
+  const std::string long_destination(273, 'd');
+  EXPECT_EQ(client.SendMsg(long_destination.c_str(), 'O', "x"), RouterClient::kDestinationTooLong);
+  EXPECT_EQ(client.SendMsg("", 'O', "x"), RouterClient::kMissing);
+  EXPECT_EQ(client.SendMsg(nullptr, 'O', "x"), RouterClient::kMissing);
+  EXPECT_EQ(client.SendMsg("ORDERS", 'O', nullptr), RouterClient::kMissing);
+  EXPECT_EQ(client.SendMsg("ORDERS", 'O', ""), RouterClient::kNotConnected);
+  EXPECT_EQ(client.GetPendingCount(), 0u);
+}
+
+TEST_F(RouterClientTest, ShortDiskDisablesTheJournal) {
+  RouterClient::SetFreeDiskMbForTests(99);
+  OfflineClient client;
+  client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+  EXPECT_FALSE(client.IsJournalEnabled());
+  RouterClient::SetFreeDiskMbForTests(100);
+  client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+  EXPECT_TRUE(client.IsJournalEnabled());
+  RouterClient::SetFreeDiskMbForTests(-1);
+  EXPECT_EQ(client.GetPort(), 2092);
+}
+
+TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
+  RouterClient::SetFreeDiskMbForTests(1000);
+  {
+    OfflineClient writer;
+    writer.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+    int32_t last = 0;
+    writer.Replay(last);
+    for (int n = 1; n <= 120; ++n) writer.Deliver(Message(n), n);
+    EXPECT_EQ(writer.GetJournal().GetRecordCount(), 120);
+    // Out of line: a message dated another day, and a gap, are not journaled.
+    writer.Deliver(Message(121, 11), 121);
+    writer.Deliver(Message(122), 122);
+    EXPECT_EQ(writer.GetJournal().GetRecordCount(), 120);
+  }
+  struct Case {
+    int32_t last;
+    size_t replayed;
+    int32_t after;
+  } cases[] = {{0, 120, 120}, {120, 0, 120}, {100, 20, 120}, {130, 0, 130}};
+  for (const Case& c : cases) {
+    OfflineClient reader;
+    reader.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+    int32_t last = c.last;
+    reader.Replay(last);
+    EXPECT_EQ(reader.numbers.size(), c.replayed) << c.last;
+    EXPECT_EQ(last, c.after) << c.last;
+    if (!reader.numbers.empty()) {
+      EXPECT_EQ(reader.numbers.front(), c.last + 1);
+      EXPECT_EQ(reader.bodies.back(), "body 120");
+    }
+    // Replayed messages are not journaled a second time.
+    EXPECT_EQ(reader.GetJournal().GetRecordCount(), 120) << c.last;
+  }
+  RouterClient::SetFreeDiskMbForTests(-1);
+  EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("restart complete, reProcessed 120 Msgs"));
+}
+
+TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) {
+  RouterClient::SetFreeDiskMbForTests(1000);
+  OfflineClient client;
+  client.DeferOk();
+  client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+  client.SetLive();
+  client.Feed("1\n" + Message(1));
+  ASSERT_EQ(client.GetDeferredNumber(), 1);
+  ASSERT_EQ(client.GetJournal().GetRecordCount(), 1);
+  // The connection came back while the owner was still busy with message 1.
+  client.SetLive();
+  EXPECT_THAT(client.numbers, ElementsAre(1));
+  EXPECT_EQ(client.GetLastAcceptedNumber(), 0);
+  client.Feed("1\n" + Message(1));  // the router's repeat
+  EXPECT_THAT(client.numbers, ElementsAre(1));
+  client.AckDeferredMsg();
+  EXPECT_EQ(client.GetLastAcceptedNumber(), 1);
+  client.Feed("2\n" + Message(2));
+  EXPECT_THAT(client.numbers, ElementsAre(1, 2));
+  EXPECT_EQ(client.GetJournal().GetRecordCount(), 2);
+  RouterClient::SetFreeDiskMbForTests(-1);
+}
+
+TEST_F(RouterClientTest, DataFrameCutOffByALostConnectionIsQueuedAgain) {
+  OfflineClient client;
+  std::string frame;
+  const std::string payload = "0\nORDERS O\n<DOVFIX 35=\"D\"/>";
+  ASSERT_TRUE(FlipFlop::FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
+  client.OnFrameNotSent(frame);
+  EXPECT_EQ(client.GetPendingCount(), 1u);
+  std::string control;
+  ASSERT_TRUE(FlipFlop::FrameMessage("OK 5", 4, control, false));
+  client.OnFrameNotSent(control);  // only data messages come back
+  EXPECT_EQ(client.GetPendingCount(), 1u);
+}
+
+TEST_F(RouterClientTest, OwnerExceptionsAreContained) {
+  class Throwing : public OfflineClient {
+   protected:
+    int OnMessage(const char*, int, const RouterMessageHeader&, int32_t) override { throw std::runtime_error("boom"); }
+  } client;
+  EXPECT_EQ(client.Deliver(Message(1), 1), 0);
+  EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("boom"));
+}
+
+}  // namespace
+}  // namespace dov

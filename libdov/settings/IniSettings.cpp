@@ -1,0 +1,78 @@
+#include "libdov/settings/IniSettings.h"
+
+#include <algorithm>
+
+#include "libdov/log/BugOut.h"
+#include "platform/core/File.h"
+#include "platform/core/Process.h"
+#include "platform/core/Profile.h"
+
+namespace dov {
+
+namespace {
+
+constexpr size_t kMaxNameLength = 255;
+constexpr uint32_t kFirstReadRoom = 512;   // 511 characters
+constexpr uint32_t kSecondReadRoom = 3072;  // 3071 characters
+
+std::string InWorkingFolder(const std::string& suffix) {
+  std::string path = plat::GetCurrentDirectory();
+  path += '/';
+  path += GetExeBaseName();
+  path += suffix;
+  if (path.size() > kMaxNameLength) path.resize(kMaxNameLength);
+  return path;
+}
+
+}  // namespace
+
+int GetIniInt(const std::string& section, const std::string& key, int default_value) {
+  return plat::GetPrivateProfileInt(section.c_str(), key.c_str(), default_value, GetIniPath());
+}
+
+std::string GetIniString(const std::string& section, const std::string& key, const std::string& default_value) {
+  const std::string path = GetIniPath();
+  std::string value;
+  uint32_t n = plat::GetPrivateProfileString(section.c_str(), key.c_str(), default_value.c_str(), value,
+                                             kFirstReadRoom, path);
+  if (n == kFirstReadRoom - 1) {
+    // The value may have been cut: read it again with the larger room.
+    plat::GetPrivateProfileString(section.c_str(), key.c_str(), default_value.c_str(), value, kSecondReadRoom,
+                                  path);
+  }
+  return value;
+}
+
+bool WriteIniInt(const std::string& section, const std::string& key, int value) {
+  return WriteIniString(section, key, std::to_string(value));
+}
+
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value) {
+  std::string clean_key = key;
+  clean_key.erase(std::remove_if(clean_key.begin(), clean_key.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                  clean_key.end());
+  if (plat::WritePrivateProfileString(section.c_str(), clean_key.c_str(), value.c_str(), GetIniPath())) {
+    return true;
+  }
+  // The value itself is not logged: settings may hold secrets.
+  BugOutLog(1, "QelUtil", __LINE__, "WriteIniString() could not write [%s] %s (%zu characters)", section.c_str(),
+            clean_key.c_str(), value.size());
+  return false;
+}
+
+std::string GetExeBaseName() {
+  std::string name = plat::PathFileName(plat::GetModuleFileName());
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  return name;
+}
+
+std::string GetIniPath() { return InWorkingFolder(".INI"); }
+std::string GetIniFileName() { return GetExeBaseName() + ".INI"; }
+std::string GetLayoutIniPath() { return InWorkingFolder("_LAYOUT.INI"); }
+std::string GetBugFilePath() { return InWorkingFolder(".BUG"); }
+std::string GetPriorBugFileName(int n) { return GetExeBaseName() + ".BU" + std::to_string(n); }
+std::string GetPriorBugFilePath(int n) { return InWorkingFolder(".BU" + std::to_string(n)); }
+std::string GetDiagnosticsFilePath() { return InWorkingFolder(".Diagnostics"); }
+
+}  // namespace dov

@@ -1,0 +1,104 @@
+#include "libdov/text/NewYorkTime.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Clock.h"
+
+namespace dov {
+namespace {
+
+plat::FileTime Utc(int y, int mo, int d, int h, int mi, int s = 0) {
+  plat::SystemTime st;
+  st.wYear = static_cast<uint16_t>(y);
+  st.wMonth = static_cast<uint16_t>(mo);
+  st.wDay = static_cast<uint16_t>(d);
+  st.wHour = static_cast<uint16_t>(h);
+  st.wMinute = static_cast<uint16_t>(mi);
+  st.wSecond = static_cast<uint16_t>(s);
+  plat::FileTime ft = 0;
+  EXPECT_TRUE(plat::SystemTimeToFileTime(st, ft));
+  return ft;
+}
+
+TEST(NewYorkOffset, FollowsTheDaylightSavingRule) {
+  struct Case {
+    int y, mo, d, h, mi;
+    int offset;
+    const char* why;
+  } cases[] = {
+      {2026, 3, 8, 6, 59, -5, "second Sunday of March before 07:00 UTC"},
+      {2026, 3, 8, 7, 0, -4, "second Sunday of March from 07:00 UTC"},
+      {2026, 11, 1, 5, 59, -4, "first Sunday of November before 06:00 UTC"},
+      {2026, 11, 1, 6, 0, -5, "first Sunday of November from 06:00 UTC"},
+      {2026, 3, 14, 12, 0, -4, "14 March on a Saturday, second Sunday was the 8th"},
+      {2026, 11, 7, 12, 0, -5, "7 November on a Saturday, first Sunday was the 1st"},
+      {2026, 3, 6, 12, 0, -5, "6 March on a Friday"},
+      {2026, 3, 1, 12, 0, -5, "first Sunday of March"},
+      {2026, 3, 15, 0, 0, -4, "after the 14th of March"},
+      {2026, 11, 8, 0, 0, -5, "after the 7th of November"},
+      {2025, 11, 1, 12, 0, -4, "1 November on a Saturday, no Sunday yet"},
+      {2026, 7, 4, 12, 0, -4, "summer"},
+      {2026, 1, 15, 12, 0, -5, "winter"},
+      {2026, 12, 31, 23, 59, -5, "December"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetNewYorkUtcOffsetAt(Utc(c.y, c.mo, c.d, c.h, c.mi)), c.offset) << c.why;
+  }
+}
+
+class NewYorkClockTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetClockSkewSource(nullptr); }
+  void SetNewYork(int h, int mi, int s) {
+    // 15 January 2026: New York is UTC-5.
+    clock_.SetUtc(Utc(2026, 1, 15, h + 5, mi, s));
+  }
+  plat::FakeClock clock_;
+  plat::ScopedClock scoped_{clock_};
+};
+
+TEST_F(NewYorkClockTest, MarketHoursLookAtNewYorkHourAndMinute) {
+  struct Case {
+    int h, mi, s;
+    bool before, during, after;
+  } cases[] = {
+      {9, 29, 59, true, false, false},  {9, 30, 0, false, true, false},  {15, 59, 59, false, true, false},
+      {16, 0, 0, false, false, true},   {0, 0, 0, true, false, false},   {18, 45, 0, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SetNewYork(c.h, c.mi, c.s);
+    EXPECT_EQ(IsBeforeMarketOpen(), c.before) << c.h << ":" << c.mi;
+    EXPECT_EQ(IsDuringMarketHours(), c.during) << c.h << ":" << c.mi;
+    EXPECT_EQ(IsAfterMarketClose(), c.after) << c.h << ":" << c.mi;
+  }
+}
+
+TEST_F(NewYorkClockTest, OnlyTheDocumentTimeSubtractsTheSkew) {
+  SetNewYork(10, 0, 0);
+  EXPECT_EQ(GetNewYorkTimeAsFileTime(), GetLocalNewYorkFileTime());
+  SetClockSkewSource([] { return int64_t{2} * plat::kFileTimePerSecond; });
+  EXPECT_EQ(GetLocalNewYorkFileTime() - GetNewYorkTimeAsFileTime(), 20'000'000);
+  plat::SystemTime st;
+  ASSERT_TRUE(GetNewYorkSystemTime(st));
+  EXPECT_EQ(st.wHour, 10);
+  EXPECT_EQ(st.wSecond, 0);
+}
+
+TEST_F(NewYorkClockTest, LocalTimeZoneBiasTurnsLocalTimeIntoNewYorkTime) {
+  SetNewYork(10, 0, 0);
+  clock_.SetLocalOffset(1 * plat::kFileTimePerHour);  // a computer in Central Europe
+  EXPECT_EQ(plat::GetLocalFileTime() + GetLocalTimeZoneBias(), GetLocalNewYorkFileTime());
+}
+
+TEST_F(NewYorkClockTest, TicketStampUsesNewYorkDateAndTime) {
+  clock_.SetUtc(Utc(2026, 7, 3, 13, 7));  // 09:07 in New York
+  EXPECT_EQ(FormatTicketStamp("BR1", "TRADER", 'R'), "BR1 TRADER xxxx R 070326 0907\n");
+}
+
+TEST(PackDateTimeFields, PacksWithoutZoneChange) {
+  EXPECT_EQ(PackDateTimeFields(18, 3, 5, 9, 30, 0), Utc(2018, 3, 5, 9, 30));
+  EXPECT_EQ(PackDateTimeFields(18, 13, 5, 9, 30, 0), 0);
+}
+
+}  // namespace
+}  // namespace dov

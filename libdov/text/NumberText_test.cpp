@@ -1,0 +1,184 @@
+#include "libdov/text/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace dov {
+namespace {
+
+TEST(ThousandsSeparators, InsertsLeftOfThePointOnly) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"1234", "1,234"},         {"-1234", "-1,234"},   {"123", "123"},
+      {"-123", "-123"},          {"1234567.8912", "1,234,567.8912"},
+      {"100000", "100,000"},     {"", ""},              {"0.123456", "0.123456"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    InsertThousandsSeparators(text);
+    EXPECT_EQ(text, c.out) << c.in;
+  }
+}
+
+TEST(DisplayFormatters, RoundSeparateAndShowZeroAsUnderscore) {
+  EXPECT_EQ(FormatMoney2(0, false), "_");
+  EXPECT_EQ(FormatInteger(0, false), "0");
+  EXPECT_EQ(FormatWholeNumber(0, true), "_");
+  EXPECT_EQ(FormatPrice6(0), "_");
+
+  EXPECT_EQ(FormatWholeNumber(-1234.5, true), "(1,235)");
+  EXPECT_EQ(FormatWholeNumber(-1234.5, false), "-1,235");
+  EXPECT_EQ(FormatWholeNumber(2.5, false), "3");
+  EXPECT_EQ(FormatWholeNumber(1e20, false), "100,000,000,000,000,000,000");
+
+  EXPECT_EQ(FormatMoney2(1234567.891, false), "1,234,567.89");
+  EXPECT_EQ(FormatMoney2(2, false), "2.00");
+  EXPECT_EQ(FormatMoney2(0.995, false), "1");  // whole after rounding: no decimals left
+  EXPECT_EQ(FormatMoney2(-1234.5, true), "(1,234.50)");
+  EXPECT_EQ(FormatPrice4(-0.5, false), "-0.5000");
+  EXPECT_EQ(FormatPrice3(-2), "(2.000)");
+  EXPECT_EQ(FormatPrice5(1.234567), "1.23457");
+  EXPECT_EQ(FormatPrice6(-1.0000004), "(1.000000)");
+  EXPECT_EQ(FormatPrice6(1.0000004), "1.000000");
+  EXPECT_EQ(FormatInteger(-1234567, true), "(1,234,567)");
+  EXPECT_EQ(FormatInteger(-1234567, false), "-1,234,567");
+}
+
+TEST(DisplayFormatters, FormatDecimal) {
+  EXPECT_EQ(FormatDecimal(0.00001, 4, false, true), "_");
+  EXPECT_EQ(FormatDecimal(0.00001, 4, false, false), "0.0000");
+  EXPECT_EQ(FormatDecimal(0, 4, false, false), "_");
+  EXPECT_EQ(FormatDecimal(2.5, 0, false, false), "3");
+  EXPECT_EQ(FormatDecimal(-1234.567, 2, true, false), "(1,234.57)");
+  EXPECT_EQ(FormatDecimal(1234.5, 3, false, false), "1,234.500");
+}
+
+TEST(FormatPriceText, TrimsZerosAndPadsOneDecimal) {
+  EXPECT_EQ(FormatPriceText(1.5), "1.50");
+  EXPECT_EQ(FormatPriceText(2.0), "2");
+  EXPECT_EQ(FormatPriceText(1.125), "1.125");
+  EXPECT_EQ(FormatPriceText(-0.25), "-0.25");
+  char small[4];
+  EXPECT_STREQ(FormatPriceText(1234.5, small, sizeof small), "123");
+}
+
+TEST(FormatDoubleTrimmed, ElevenDecimalsTrimmed) {
+  EXPECT_EQ(FormatDoubleTrimmed(2.5), "2.50");
+  EXPECT_EQ(FormatDoubleTrimmed(3.0), "3");
+  EXPECT_EQ(FormatDoubleTrimmed(1.125), "1.125");
+}
+
+TEST(FormatPriceByFlags, ChoosesTheFormByFlags) {
+  struct Case {
+    double price;
+    unsigned flags;
+    const char* text;
+  } cases[] = {
+      {12.5, 0, "12 1/2"},   {0.375, 0, "3/8"},     {12.3, 0, "12.30"},   {-1.5, 0, "-2 1/2"},
+      {0, 0, "0"},           {7, 0, "7"},           {1.5, 2, "1.5"},      {1.5, 0x12, "1.50"},
+      {3, 4, "3"},           {1.5, 0x40, "1.50"},   {1.5, 65, "1.50"},    {1.5, 17, "1.50"},
+      {1.5, 33, "1.5000"},   {1.5, 0x80, "1.500"},  {1.5, 1, "1.500000"}, {1.5, 0x22, "1.5000"},
+      {2.25, 0x02 | 0x100, "2.25000000"},  // not exactly 2: zeros stay
+  };
+  for (const Case& c : cases) {
+    char buffer[32];
+    int n = FormatPriceByFlags(c.price, buffer, sizeof buffer, c.flags);
+    EXPECT_STREQ(buffer, c.text) << c.price << " flags " << c.flags;
+    EXPECT_EQ(n, static_cast<int>(strlen(c.text))) << "returns the length written";
+  }
+}
+
+TEST(FormatPriceByFlags, CutsToTheBuffer) {
+  char buffer[5];
+  EXPECT_EQ(FormatPriceByFlags(123.456, buffer, sizeof buffer, 1), 4);
+  EXPECT_STREQ(buffer, "123.");
+  EXPECT_EQ(FormatPriceByFlags(123.456, buffer, 0, 1), 0);
+  EXPECT_EQ(FormatPriceByFlags(1.5, 17), "1.50");
+}
+
+TEST(TrimmedPrices, DropZerosKeepTwoDecimals) {
+  EXPECT_EQ(FormatPriceTrimmed(1.5), "1.50");
+  EXPECT_EQ(FormatPriceTrimmed(2), "2");
+  EXPECT_EQ(FormatPriceTrimmed(0), "0");
+  EXPECT_EQ(FormatPriceTrimmed(1.125), "1.12");  // C rounding of an exact tie
+  EXPECT_EQ(FormatPriceTrimmed4(1.125), "1.125");
+  EXPECT_EQ(FormatPriceTrimmed6(1.125), "1.125");
+  EXPECT_EQ(FormatPriceTrimmed6(0.1234567), "0.123457");
+}
+
+TEST(ParsePriceText, ReadsDecimalsAndFractions) {
+  struct Case {
+    const char* text;
+    double value;
+    int used;
+  } cases[] = {
+      {"12 1/2", 12.5, 6},   {"-2 1/2", -1.5, 6}, {"3/8", 0.375, 3},  {"12.25abc", 12.25, 5},
+      {"  7", 7, 3},         {"1 3 / 8", 1.375, 7}, {"3 /8", 0.375, 4}, {"1e2", 100, 3},
+      {"abc", 0, 0},         {"/", 0, 0},         {"5/", 0, 0},       {"", 0, 0},
+      // a zero denominator is unreadable input, never an infinite price
+      {"3/0", 0, 0},         {"1 3/0", 0, 0},
+      // no non-finite prices from text either
+      {"inf", 0, 0},         {"nan", 0, 0},       {"1e999", 0, 0},    {"0x10", 0, 1},
+  };
+  for (const Case& c : cases) {
+    int used = -1;
+    double value = ParsePriceText(c.text, &used);
+    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+  }
+  EXPECT_EQ(ParsePriceText(nullptr), 0);
+}
+
+TEST(ParsePriceText, OnlyTheFirst31CharactersCount) {
+  std::string text(30, ' ');
+  text += "12";
+  int used = -1;
+  EXPECT_EQ(ParsePriceText(text.c_str(), &used), 1);
+  EXPECT_EQ(used, 31);
+}
+
+TEST(PriceFraction, FromDouble) {
+  struct Case {
+    double x;
+    int whole, numerator, denominator;
+  } cases[] = {
+      {0, 0, 0, 1},        {0.5, 0, 1, 2},       {0.3, 0, 30, 100},  {0.07, 0, 17, 256},
+      {12.375, 12, 3, 8},  {-1.5, -1, 1, 2},     {5, 5, 0, 256},
+  };
+  for (const Case& c : cases) {
+    PriceFraction f = PriceFraction::FromDouble(c.x);
+    EXPECT_EQ(f.whole, c.whole) << c.x;
+    EXPECT_EQ(f.numerator, c.numerator) << c.x;
+    EXPECT_EQ(f.denominator, c.denominator) << c.x;
+  }
+}
+
+TEST(PriceFraction, TextRoundTrips) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"1 3/8", "1 3/8"}, {"1  3 / 8", "1 3/8"}, {"5/0", "0"},   {"3/8", "3/8"},
+      {"12.5", "12 50/100"}, {"  2.25 ", "2 25/100"}, {"0.5", "50/100"}, {"7", "7"},
+      {"0.375", "37/100"}, {"abc", "0"},  {"3 /8", "3/8"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PriceFraction::FromText(c.in).ToText(), c.out) << c.in;
+}
+
+TEST(PriceFraction, ReduceHalvesWhileEven) {
+  PriceFraction f{2, 12, 32};
+  f.Reduce();
+  EXPECT_EQ(f.numerator, 3);
+  EXPECT_EQ(f.denominator, 8);
+  EXPECT_EQ(f.ToText(), "2 3/8");
+  PriceFraction zero_denominator{0, 3, 0};
+  EXPECT_EQ(zero_denominator.ToText(), "3/1");
+}
+
+}  // namespace
+}  // namespace dov
