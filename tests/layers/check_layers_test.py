@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""scripts/check-layers on small trees made from the real table of layers:
+each case adds a few sources and says whether the check must pass."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCRIPT = os.path.join(TOP, "scripts", "check-layers")
+
+BASE = {
+    "platform/core/Clock.h": "#pragma once\n",
+    "libdov/log/BugOut.h": "#pragma once\n#include <string>\n",
+    "libdov/session/StationId.h": "#pragma once\n#include \"libdov/log/BugOut.h\"\n",
+    "libdov/text/NumberText.h": "#pragma once\n",
+    "app/orders/DotOrder.h": "#pragma once\n#include \"libdov/session/StationId.h\"\n",
+    "app/orders/testing/FakeOrderHost.h": "#pragma once\n#include \"app/orders/DotOrder.h\"\n",
+    "app/document/BarDoc.h": "#pragma once\n#include \"app/orders/DotOrder.h\"\n",
+    "platform/qt/QtLoop.cpp": "#include <QCoreApplication>\n#include <QtCore/QTimer>\n",
+}
+
+CASES = [
+    # (what, extra files, passes)
+    ("downward includes", {"app/orders/Order.cpp": '#include "app/orders/DotOrder.h"\n#include "platform/core/Clock.h"\n'}, True),
+    ("include beside the file", {"app/orders/Order.cpp": '#include "DotOrder.h"\n'}, True),
+    ("upward include in libdov", {"libdov/log/BugOut.cpp": '#include "libdov/session/StationId.h"\n'}, False),
+    ("upward include from a model area to the document", {"app/orders/Order.cpp": '#include "app/document/BarDoc.h"\n'}, False),
+    ("upward include from a test of the area", {"app/orders/Order_test.cpp": '#include "app/document/BarDoc.h"\n'}, False),
+    ("sideways include between libdov parts", {"libdov/text/Other.cpp": '#include "libdov/log/BugOut.h"\n'}, False),
+    ("Qt outside its rows", {"app/orders/Order.cpp": "#include <QString>\n"}, False),
+    ("production code including a fake", {"app/document/BarDoc.cpp": '#include "app/orders/testing/FakeOrderHost.h"\n'}, False),
+    ("a test including a fake and the test kit", {"app/orders/Order_test.cpp": '#include "app/orders/testing/FakeOrderHost.h"\n#include "tests/testkit/TempDir.h"\n'}, True),
+    ("a source in no row", {"somewhere/Else.cpp": "int x;\n"}, False),
+    ("a new process-wide variable", {"app/orders/Order.cpp": "namespace { int g_count = 0; }\n"}, False),
+    ("a g_ name in a comment or text only", {"app/orders/Order.cpp": '// g_old was removed\nconst char* t = "g_text";\n'}, True),
+]
+
+
+class CheckLayersTest(unittest.TestCase):
+    def run_on(self, files):
+        root = tempfile.mkdtemp()
+        try:
+            os.makedirs(os.path.join(root, "docs"))
+            shutil.copy(os.path.join(TOP, "docs", "ARCHITECTURE.md"), os.path.join(root, "docs"))
+            os.makedirs(os.path.join(root, "tests", "testkit"))
+            open(os.path.join(root, "tests", "testkit", "TempDir.h"), "w").write("#pragma once\n")
+            for path, text in {**BASE, **files}.items():
+                os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                open(os.path.join(root, path), "w").write(text)
+            return subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
+        finally:
+            shutil.rmtree(root)
+
+    def test_cases(self):
+        for what, files, passes in CASES:
+            with self.subTest(what):
+                result = self.run_on(files)
+                self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
