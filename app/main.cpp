@@ -4,6 +4,7 @@
 
 #include "app/foundation/Foundation.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/session/HomeOffice.h"
 #include "platform/core/Process.h"
 
 int main() {
@@ -13,11 +14,16 @@ int main() {
   version.file_version = QEL_VERSION;
   version.file_description = "QEL trading station";
   plat::SetVersionInfo(version);
+  // The upload service lives for the whole run; starting it gives the trace
+  // log and the crash reports their hooks, before the foundation logs.
+  dov::HomeOffice home_office;
+  home_office.SendFileToHomeOffice_initialization();
   qel::StartFoundation();
   BugOutLog(2, "QEL", __LINE__, "main() QEL station starting");
   std::fputs("QEL station: the foundation services started; the windows are not built yet (see README.md).\n",
              stdout);
   BugOutLog(2, "QEL", __LINE__, "main() QEL station ending");
   qel::StopFoundation();
+  home_office.SendFileToHomeOffice_shutdown();
   return 0;
 }

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Process.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 
 namespace {
 
@@ -30,18 +32,19 @@ void BM_BugOutLogWrittenLine(benchmark::State& state) {
   }
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  plat::SetModuleFileNameForTests(std::string(dir) + "/qel");
-  dov::ResetBugOutForTests();
-  dov::SetBugOutRedirectStdErr(false);
-  dov::CreateBugFileIfMissing();
-  dov::SetBugOutTraceLevel(3);
-  dov::SetBugOutDebugLevel(1);  // file only, no debugger copy
-  int n = 0;
-  for (auto _ : state) {
-    BugOutLog(3, "BENCH", __LINE__, "CBench::Run() order %d qty %d px %.2f", ++n, 100, 12.5);
+  {
+    plat::ScopedModuleFileName program(std::string(dir) + "/qel");
+    dov::ScopedBugOut bug_out;
+    dov::SetBugOutRedirectStdErr(false);
+    dov::CreateBugFileIfMissing();
+    dov::SetBugOutTraceLevel(3);
+    dov::SetBugOutDebugLevel(1);  // file only, no debugger copy
+    int n = 0;
+    for (auto _ : state) {
+      BugOutLog(3, "BENCH", __LINE__, "CBench::Run() order %d qty %d px %.2f", ++n, 100, 12.5);
+    }
+    state.SetItemsProcessed(state.iterations());
   }
-  state.SetItemsProcessed(state.iterations());
-  dov::ResetBugOutForTests();
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
 }

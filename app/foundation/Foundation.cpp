@@ -3,14 +3,12 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/session/HomeOffice.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {
 
 void StartFoundation() {
-  dov::SendFileToHomeOffice_initialization();
   // Errors of the start-up itself are logged before the settings are read.
   dov::SetBugOutTraceLevel(2);
   dov::CreateBugFileIfMissing();
@@ -24,7 +22,6 @@ void StartFoundation() {
 
 void StopFoundation() {
   dov::SetClockSkewSource(nullptr);
-  dov::SendFileToHomeOffice_shutdown();
 }
 
 }  // namespace qel

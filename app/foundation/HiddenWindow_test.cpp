@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Process.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"
 
@@ -28,19 +30,18 @@ plat::LResult RecordingProc(void* owner, plat::WindowId window, uint32_t message
 class HiddenWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SetModuleFileNameForTests(dir_.File("qel"));  // the trace log stays in the scratch folder
-    dov::ResetBugOutForTests();
+    dov::ScopedBugOut::Restart();
     ResetMyWindowClassForTests();
     g_deliveries.clear();
     plat::SetLoop(&loop_);
   }
   void TearDown() override {
     plat::SetLoop(nullptr);
-    dov::ResetBugOutForTests();
-    plat::SetModuleFileNameForTests("");
+    dov::ScopedBugOut::Restart();
   }
 
   testkit::TempDir dir_{true};
+  plat::ScopedModuleFileName program_{dir_.File("qel")};  // the trace log stays in the scratch folder
   plat::ManualLoop loop_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Process.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"
 
@@ -10,10 +11,8 @@ namespace {
 
 class ReadIniSectionTest : public ::testing::Test {
  protected:
-  void SetUp() override { plat::SetModuleFileNameForTests(dir_.File("qel")); }
-  void TearDown() override { plat::SetModuleFileNameForTests(""); }
-
   testkit::TempDir dir_{true};
+  plat::ScopedModuleFileName program_{dir_.File("qel")};
 };
 
 TEST_F(ReadIniSectionTest, ReadsEveryLineAndReplacesMapValues) {

@@ -6,7 +6,9 @@
 
 #include "app/document/BarDoc.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Process.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
 
 namespace {
@@ -21,18 +23,16 @@ class QelIniUpdaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The trace log goes into the scratch folder; its debugger copy is kept.
-    plat::SetModuleFileNameForTests(dir_.File("qel"));
-    dov::ResetBugOutForTests();
+    dov::ScopedBugOut::Restart();
     dov::SetBugOutTraceLevel(3);  // the debugger copy starts at level 3
     plat::SetDebugOutputSink([this](std::string_view text) { log_.emplace_back(text); });
     doc_.m_branch = "NYC";
     doc_.m_traderName = "JOHN";
   }
   void TearDown() override {
-    dov::ResetBugOutForTests();
+    dov::ScopedBugOut::Restart();
     dov::SetBugOutTraceLevel(3);  // the debugger copy starts at level 3
     plat::SetDebugOutputSink(nullptr);
-    plat::SetModuleFileNameForTests("");
   }
 
   bool Logged(const std::string& part) const {
@@ -43,6 +43,7 @@ class QelIniUpdaterTest : public ::testing::Test {
   }
 
   testkit::TempDir dir_{true};
+  plat::ScopedModuleFileName program_{dir_.File("qel")};  // the trace log stays in the scratch folder
   std::vector<std::string> log_;
   CBarDoc doc_;
   QelIniUpdater updater_{&doc_};

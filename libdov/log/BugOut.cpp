@@ -11,9 +11,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "libdov/session/HomeOffice.h"
-#include "libdov/settings/IniSettings.h"
-#include "libdov/session/StationId.h"
+#include "libdov/log/LogState.h"
+#include "libdov/log/ProgramFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
@@ -46,16 +45,19 @@ struct LogState {
   int skipped = 0;
   int64_t last_flush = 0;
   bool redirect_stderr = true;
+
+  // Apart from the file's mutex: hooks and the exception record are read by
+  // code that logs while it works.
+  std::mutex hooks_mutex;
+  LogHooks hooks;
+  std::atomic<uint32_t> last_exception_code{0};
+  std::string last_exception_name;  // under hooks_mutex
 };
 
 LogState& State() {
   static LogState* state = new LogState;  // never destroyed: logging may run during exit
   return *state;
 }
-
-std::atomic<uint32_t> g_last_exception_code{0};
-std::mutex g_exception_name_mutex;
-std::string g_last_exception_name;
 
 bool IsTrailingJunk(char c) { return static_cast<signed char>(c) <= 32; }
 
@@ -176,16 +178,30 @@ std::string GetCurrentBugLogName() {
 }
 
 void RecordLastException(uint32_t code, const std::string& name) {
-  g_last_exception_code = code;
-  std::lock_guard<std::mutex> lock(g_exception_name_mutex);
-  g_last_exception_name = name;
+  LogState& s = State();
+  s.last_exception_code = code;
+  std::lock_guard<std::mutex> lock(s.hooks_mutex);
+  s.last_exception_name = name;
 }
 
-uint32_t GetLastExceptionCode() { return g_last_exception_code.load(); }
+uint32_t GetLastExceptionCode() { return State().last_exception_code.load(); }
 
 std::string GetLastExceptionName() {
-  std::lock_guard<std::mutex> lock(g_exception_name_mutex);
-  return g_last_exception_name;
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.hooks_mutex);
+  return s.last_exception_name;
+}
+
+void InstallLogHooks(LogHooks hooks) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.hooks_mutex);
+  s.hooks = std::move(hooks);
+}
+
+LogHooks detail::CurrentLogHooks() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.hooks_mutex);
+  return s.hooks;
 }
 
 std::string CompactVersionText(const std::string& text) {
@@ -213,7 +229,7 @@ VersionStrings ReadVersionStrings() {
 
 void SetBugOutRedirectStdErr(bool redirect) { State().redirect_stderr = redirect; }
 
-void ResetBugOutForTests() {
+void detail::ResetTraceLog() {
   LogState& s = State();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -228,10 +244,11 @@ void ResetBugOutForTests() {
     s.debug_level = 0;
   }
   g_bugOutTraceLevel = 2;
-  ResetCrashDumpForTests();
-  g_last_exception_code = 0;
-  std::lock_guard<std::mutex> lock(g_exception_name_mutex);
-  g_last_exception_name.clear();
+  ResetCrashReports();
+  s.last_exception_code = 0;
+  std::lock_guard<std::mutex> lock(s.hooks_mutex);
+  s.last_exception_name.clear();
+  s.hooks = LogHooks{};
 }
 
 }  // namespace dov

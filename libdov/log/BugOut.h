@@ -34,9 +34,10 @@ void OpenBugLogFile();
 // Name of a structured-exception code, else the code as "0x%x".
 std::string GetExceptionCodeName(uint32_t code);
 
-// Writes a crash report beside the program for the current fault, logs its
-// banners and queues it for upload. Returns 1. exception_info is a
-// platform-specific pointer (the signal's siginfo here) or null.
+// Writes a crash report beside the program for a fault the program survives
+// (never from a signal handler), logs its banners and queues it for upload.
+// Returns 1. exception_info is a platform-specific pointer (a siginfo here)
+// or null.
 int WriteMiniDump(const char* context, const char* comment, uint32_t code, const void* exception_info);
 
 namespace dov {
@@ -50,7 +51,6 @@ std::string GetCurrentBugLogName();
 
 uint32_t GetLastExceptionCode();
 void RecordLastException(uint32_t code, const std::string& name);
-void ResetCrashDumpForTests();
 std::string GetLastExceptionName();
 
 // The version record of the program, as written into the log header.
@@ -66,9 +66,18 @@ VersionStrings ReadVersionStrings();
 // White space dropped and every ',' turned into '.'.
 std::string CompactVersionText(const std::string& text);
 
-// Installs the handlers of fatal signals: each writes a crash report through
-// WriteMiniDump and ends the process.
+// Start-up of crash reports: sends the report a crash of the last run left
+// (SendCrashReportOfLastRun), opens this run's report file and installs the
+// handlers of fatal signals. A handler only writes the report into that file
+// and ends the process with the signal: it takes no lock and allocates
+// nothing, so a crash inside the allocator or under the log's lock still
+// leaves its report. Install the log hooks first.
 void InstallCrashHandlers();
+
+// A report left by a crash of an earlier run is renamed to the name a crash
+// report has beside the program, its banners are logged and it is queued
+// for upload. Nothing happens when no crash left one.
+void SendCrashReportOfLastRun();
 
 // Whether opening the log makes it the process's standard-error output
 // (on by default; tests turn it off to keep their own output).
@@ -77,9 +86,5 @@ void SetBugOutRedirectStdErr(bool redirect);
 // Creates the empty trace log when there is none, so that the first line
 // opens it (the program's start-up does this before it logs).
 void CreateBugFileIfMissing();
-
-// Forgets every program-wide value of the log (tests): closes the file and
-// sets the start values again.
-void ResetBugOutForTests();
 
 }  // namespace dov

@@ -5,10 +5,14 @@
 #include <signal.h>
 
 #include <regex>
+#include <string_view>
 
+#include "libdov/log/testing/ScopedBugOut.h"
+#include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
+#include "tests/testkit/HttpServer.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace {
@@ -140,7 +144,7 @@ TEST_F(BugOutTest, WithoutALogFileOnlyDetailLevelsReachTheDebugger) {
   EXPECT_TRUE(env_.debug_lines.empty());
   EXPECT_FALSE(dov::IsBugLogOpen());
 
-  dov::ResetBugOutForTests();
+  dov::ScopedBugOut::Restart();
   dov::SetBugOutTraceLevel(3);
   BugOutLog(3, "SRC", 12, "seen");
   ASSERT_FALSE(env_.debug_lines.empty());
@@ -236,10 +240,51 @@ TEST_F(CrashDumpTest, AFatalSignalWritesAReportAndEndsTheProcess) {
         raise(SIGSEGV);
       },
       testing::KilledBySignal(SIGSEGV), "");
+  dov::SendCrashReportOfLastRun();  // the next start
   auto found = plat::FindFiles(env_.File("*_MiniDump_*.dmp"));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_THAT(ReadAll(env_.File(found[0].name)), HasSubstr("CrashHandler()"));
   EXPECT_THAT(ReadAll(dov::GetBugFilePath()), HasSubstr("MiniDump for CrashHandler() finished"));
+}
+
+// A crash inside the log (here while it writes the debugger copy, under its
+// lock) must neither wait for that lock nor lose the report.
+TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
+  testkit::HttpServer server;
+  dov::WriteIniString("Upload", "Host", server.HostPort());
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        dov::InstallCrashHandlers();
+        BugOutLog(3, "SRC", 1, "log open");
+        plat::SetDebugOutputSink([](std::string_view) { raise(SIGSEGV); });
+        BugOutLog(3, "SRC", 2, "the last line");
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_TRUE(server.Requests().empty());
+
+  dov::SendCrashReportOfLastRun();  // the next start
+
+  std::string guid;
+  ASSERT_TRUE(dov::GetStationId(guid));
+  const std::string report_name = "qel__MiniDump_TESTPC_2026-03-02_09-05-07.dmp";
+  ASSERT_TRUE(server.WaitForRequests(1));
+  const auto request = server.Requests()[0];
+  EXPECT_EQ(request.method, "PUT");
+  EXPECT_EQ(request.path, "/Upload/qel_20260302_090507_" + guid + "__" + report_name);
+  EXPECT_THAT(request.body, HasSubstr("module:qel ver-   stationID:" + guid + " logon_user:trader branch: \n"));
+  EXPECT_THAT(request.body, HasSubstr("\nCrashHandler()\nQEL station crash report - confidential.\n"));
+  EXPECT_THAT(request.body, HasSubstr("exception = 0xC0000005 ACCESS_VIOLATION\nsignal 11 "));
+  EXPECT_THAT(request.body, HasSubstr("backtrace:\n"));
+  EXPECT_EQ(ReadAll(env_.File(report_name)), request.body);
+  const std::string log = ReadAll(dov::GetBugFilePath());
+  EXPECT_THAT(log, HasSubstr("*********** MiniDump for CrashHandler() starting.. exception = 0xC0000005"));
+  EXPECT_THAT(log, HasSubstr("################# Mini-Dump written to " + env_.File(report_name)));
+
+  // Sent once: the start after this one finds nothing.
+  dov::SendCrashReportOfLastRun();
+  EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
+  EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 }  // namespace

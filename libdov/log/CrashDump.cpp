@@ -1,6 +1,7 @@
-// Crash reports. A fatal signal writes a report beside the program, logs its
-// banners, queues it for the support server and ends the process: the
-// program never continues after a fault.
+// Crash reports. A fatal signal only writes the report into a file opened at
+// start-up and ends the process with the signal; the next start finds the
+// report, gives it the name of a crash report, logs its banners and queues it
+// for the support server. The program never continues after a fault.
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -8,13 +9,15 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "libdov/log/BugOut.h"
-#include "libdov/session/HomeOffice.h"
-#include "libdov/settings/IniSettings.h"
-#include "libdov/session/StationId.h"
+#include "libdov/log/LogState.h"
+#include "libdov/log/ProgramFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
@@ -27,8 +30,10 @@ constexpr plat::FileTime kDumpInterval = 599'999'999;  // 60 seconds
 // Read by whoever opens a report without its context.
 constexpr const char kNoticeText[] = "QEL station crash report - confidential.";
 static_assert(sizeof(kNoticeText) == 41, "the notice stream is 41 bytes with its terminator");
-
-std::atomic<int64_t> g_last_dump_time{0};
+constexpr const char kCrashContext[] = "CrashHandler()";
+constexpr const char kExceptionLabel[] = "exception = 0x";
+constexpr const char kTimeLabel[] = "time (UTC file time) ";
+constexpr size_t kMaxHeader = 2048;
 
 struct ExceptionName {
   uint32_t code;
@@ -46,50 +51,182 @@ constexpr ExceptionName kExceptionNames[] = {
     {0xC0000095, "INT_OVERFLOW"},           {0xC0000096, "PRIV_INSTRUCTION"},
 };
 
+const char* KnownExceptionName(uint32_t code) {
+  for (const auto& e : kExceptionNames) {
+    if (e.code == code) return e.name;
+  }
+  return nullptr;
+}
+
+// One line built in place, without allocation or locale, so that the signal
+// handler can use it.
+class FixedLine {
+ public:
+  void Add(const char* text) {
+    while (*text && size_ < sizeof(buffer_)) buffer_[size_++] = *text++;
+  }
+  void AddHex(uint64_t value, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char out[17];
+    size_t n = 0;
+    do {
+      out[n++] = digits[value & 0xF];
+      value >>= 4;
+    } while (value != 0);
+    while (n > 0 && size_ < sizeof(buffer_)) buffer_[size_++] = out[--n];
+  }
+  void AddDecimal(int64_t value) {
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char out[21];
+    size_t n = 0;
+    do {
+      out[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) Add("-");
+    while (n > 0 && size_ < sizeof(buffer_)) buffer_[size_++] = out[--n];
+  }
+  const char* data() const { return buffer_; }
+  size_t size() const { return size_; }
+
+ private:
+  char buffer_[192];
+  size_t size_ = 0;
+};
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void WriteLine(int fd, const FixedLine& line) { WriteAll(fd, line.data(), line.size()); }
+
+// The part of a report that only the fault knows: its code and signal, when
+// it happened and a backtrace of the faulting thread. Safe in a signal
+// handler (backtrace was loaded at start-up).
+void WriteFault(int fd, uint32_t code, const siginfo_t* info, plat::FileTime utc) {
+  FixedLine exception;
+  exception.Add(kExceptionLabel);
+  exception.AddHex(code, true);
+  exception.Add(" ");
+  if (const char* name = KnownExceptionName(code)) {
+    exception.Add(name);
+  } else {
+    exception.Add("0x");
+    exception.AddHex(code, false);
+  }
+  exception.Add("\n");
+  WriteLine(fd, exception);
+  if (info) {
+    FixedLine signal_line;
+    signal_line.Add("signal ");
+    signal_line.AddDecimal(info->si_signo);
+    signal_line.Add(" code ");
+    signal_line.AddDecimal(info->si_code);
+    signal_line.Add(" address ");
+    if (info->si_addr) {
+      signal_line.Add("0x");
+      signal_line.AddHex(reinterpret_cast<uintptr_t>(info->si_addr), false);
+    } else {
+      signal_line.Add("(nil)");
+    }
+    signal_line.Add("\n");
+    WriteLine(fd, signal_line);
+  }
+  FixedLine time;
+  time.Add(kTimeLabel);
+  time.AddDecimal(utc);
+  time.Add("\n");
+  WriteLine(fd, time);
+  static constexpr char kBacktrace[] = "backtrace:\n";
+  WriteAll(fd, kBacktrace, sizeof(kBacktrace) - 1);
+  void* frames[64];
+  const int n = backtrace(frames, 64);
+  backtrace_symbols_fd(frames, n, fd);
+}
+
+// The crash report's part of the trace log. The signal handler can reach
+// nothing but static storage, so this is constant-initialized and holds only
+// atomics and the header written before the handlers are armed.
+struct CrashState {
+  std::atomic<int> fd{-1};
+  std::atomic<bool> in_crash{false};
+  std::atomic<int64_t> last_dump_time{0};
+  char header[kMaxHeader] = {};
+  size_t header_size = 0;
+};
+constinit CrashState crash_state;
+
 std::string ProgramPathWithoutExtension() {
   std::string path = plat::GetModuleFileName();
   if (path.size() >= 4 && path[path.size() - 4] == '.') path.resize(path.size() - 4);
   return path;
 }
 
+// Where the handler writes; beside the program, as the reports are.
+std::string PendingReportPath() { return ProgramPathWithoutExtension() + ".CrashReport"; }
+
 std::string Cut(std::string text, size_t limit) {
   if (text.size() > limit) text.resize(limit);
   return text;
 }
 
-void WriteText(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+std::string FileVersion() {
+  std::string version = plat::GetVersionInfo().file_version;
+  if (version.size() > 63) version.clear();
+  return version;
 }
 
-// The report: the comment streams of a dump as plain text, the fault and a
-// backtrace of the faulting thread.
-bool WriteReport(const std::string& path, const std::string& comment, const char* context, const char* caller_comment,
-                 uint32_t code, const void* exception_info) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  WriteText(fd, comment + "\n");
-  WriteText(fd, std::string(context ? context : "") + "\n");
-  WriteText(fd, std::string(kNoticeText) + "\n");
-  if (caller_comment) WriteText(fd, std::string(caller_comment) + "\n");
-  char line[160];
-  std::snprintf(line, sizeof(line), "exception = 0x%X %s\n", code, GetExceptionCodeName(code).c_str());
-  WriteText(fd, line);
-  if (exception_info) {
-    const auto* info = static_cast<const siginfo_t*>(exception_info);
-    std::snprintf(line, sizeof(line), "signal %d code %d address %p\n", info->si_signo, info->si_code, info->si_addr);
-    WriteText(fd, line);
-  }
-  WriteText(fd, "backtrace:\n");
-  void* frames[64];
-  int n = backtrace(frames, 64);
-  backtrace_symbols_fd(frames, n, fd);
-  ::close(fd);
-  return true;
+// The comment streams of a dump as plain text: who and what crashed, the
+// context, the notice and the caller's comment.
+std::string ReportHeader(const char* context, const char* caller_comment) {
+  const LogHooks hooks = detail::CurrentLogHooks();
+  const std::string base = Cut(GetExeBaseName(), 127);
+  const std::string branch = Cut(hooks.branch ? hooks.branch() : std::string(), 14);
+  const std::string station = hooks.station_id ? hooks.station_id() : std::string();
+  const std::string user = Cut(plat::GetUserName(), 63);
+  char buf[1024];
+  std::snprintf(buf, sizeof(buf), "module:%s ver-%s   stationID:%s logon_user:%s branch:%s ", base.c_str(),
+                FileVersion().c_str(), station.c_str(), user.c_str(), branch.c_str());
+  std::string header = std::string(buf) + "\n";
+  header += std::string(context ? context : "") + "\n";
+  header += std::string(kNoticeText) + "\n";
+  if (caller_comment) header += std::string(caller_comment) + "\n";
+  return header;
+}
+
+// The name a report has beside the program, from the local time of the fault.
+std::string DumpPath(const plat::SystemTime& st) {
+  char buf[1024];
+  std::snprintf(buf, sizeof(buf), "%s_%s_MiniDump_%s_%d-%02d-%02d_%02d-%02d-%02d.dmp",
+                ProgramPathWithoutExtension().c_str(), CompactVersionText(FileVersion()).c_str(),
+                plat::GetComputerName().c_str(), st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+  return buf;
+}
+
+void LogBanner(int line, const char* context, const char* state, uint32_t code) {
+  BugOutLog(1, kSource, line, "*********** MiniDump for %s %s.. exception = 0x%X ***************", context, state,
+            code);
+}
+
+void QueueUpload(const std::string& dump_path) {
+  const LogHooks hooks = detail::CurrentLogHooks();
+  if (hooks.send_file) hooks.send_file(dump_path, dump_path);
+}
+
+// The number after a label at the start of a line of the report.
+bool ReadNumberAfter(const std::string& text, const char* label, int base, long long& out) {
+  const std::string key = std::string("\n") + label;
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return false;
+  const char* start = text.c_str() + at + key.size();
+  char* end = nullptr;
+  out = std::strtoll(start, &end, base);
+  return end != start;
 }
 
 uint32_t CodeOfSignal(int sig, const siginfo_t* info) {
@@ -114,18 +251,77 @@ uint32_t CodeOfSignal(int sig, const siginfo_t* info) {
   }
 }
 
-std::atomic<bool> g_in_crash{false};
-
+// Only write(2), backtrace_symbols_fd and the clock's read: no lock, no
+// allocation, nothing that may wait for the code that crashed.
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
-  if (!g_in_crash.exchange(true)) WriteMiniDump("CrashHandler()", nullptr, CodeOfSignal(sig, info), info);
+  const int fd = crash_state.fd.load();
+  if (fd >= 0 && !crash_state.in_crash.exchange(true)) {
+    WriteAll(fd, crash_state.header, crash_state.header_size);
+    WriteFault(fd, CodeOfSignal(sig, info), info, plat::GetClock().UtcNow());
+  }
   // Never continue after a fault: end with the signal's default action.
   signal(sig, SIG_DFL);
   raise(sig);
 }
 
+void CloseReportFile() {
+  const int fd = crash_state.fd.exchange(-1);
+  if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
 
+void SendCrashReportOfLastRun() {
+  const std::string pending = PendingReportPath();
+  std::ifstream in(pending, std::ios::binary);
+  if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  if (text.empty()) return;  // the last run ended without a fault
+
+  long long code = 0;
+  ReadNumberAfter(text, kExceptionLabel, 16, code);
+  long long utc = 0;
+  if (!ReadNumberAfter(text, kTimeLabel, 10, utc)) utc = plat::GetSystemTimeAsFileTime();
+  plat::Clock& clock = plat::GetClock();
+  plat::SystemTime st;
+  plat::FileTimeToSystemTime(utc + clock.LocalOffset(utc), st);
+
+  const std::string stars(84, '*');
+  BugOutLog(1, kSource, __LINE__, "%s", stars.c_str());
+  LogBanner(__LINE__, kCrashContext, "starting", static_cast<uint32_t>(code));
+  const std::string dump_path = DumpPath(st);
+  if (plat::MoveFile(pending, dump_path)) {
+    BugOutLog(1, kSource, __LINE__, "################# Mini-Dump written to %s ####################", dump_path.c_str());
+    QueueUpload(dump_path);
+  } else {
+    // Left where it is, so the next start tries again; nothing is lost.
+    BugOutLog(1, kSource, __LINE__, "SendCrashReportOfLastRun() could not rename %s to %s, error %u", pending.c_str(),
+              dump_path.c_str(), plat::GetLastError());
+  }
+  LogBanner(__LINE__, kCrashContext, "finished", static_cast<uint32_t>(code));
+  BugOutLog(1, kSource, __LINE__, "%s", stars.c_str());
+}
+
 void InstallCrashHandlers() {
+  SendCrashReportOfLastRun();
+
+  CloseReportFile();
+  const std::string header = ReportHeader(kCrashContext, nullptr);
+  crash_state.header_size = std::min(header.size(), sizeof(crash_state.header));
+  std::memcpy(crash_state.header, header.data(), crash_state.header_size);
+  crash_state.in_crash = false;
+  // Appending: a report the rename above could not move keeps its fault.
+  const int fd = ::open(PendingReportPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    BugOutLog(1, kSource, __LINE__, "InstallCrashHandlers() cannot open %s: crash reports are off",
+              PendingReportPath().c_str());
+  }
+  crash_state.fd = fd;
+  // The first backtrace loads the unwinder, which allocates: never in the handler.
+  void* frames[1];
+  backtrace(frames, 1);
+
   static char alt_stack[64 * 1024];
   stack_t ss{};
   ss.ss_sp = alt_stack;
@@ -138,17 +334,17 @@ void InstallCrashHandlers() {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigaction(sig, &sa, nullptr);
 }
 
-void ResetCrashDumpForTests() {
-  g_last_dump_time = 0;
-  g_in_crash = false;
+void detail::ResetCrashReports() {
+  CloseReportFile();
+  crash_state.last_dump_time = 0;
+  crash_state.in_crash = false;
+  crash_state.header_size = 0;
 }
 
 }  // namespace dov
 
 std::string GetExceptionCodeName(uint32_t code) {
-  for (const auto& e : dov::kExceptionNames) {
-    if (e.code == code) return e.name;
-  }
+  if (const char* name = dov::KnownExceptionName(code)) return name;
   char buf[16];
   std::snprintf(buf, sizeof(buf), "0x%x", code);
   return buf;
@@ -157,55 +353,41 @@ std::string GetExceptionCodeName(uint32_t code) {
 int WriteMiniDump(const char* context, const char* comment, uint32_t code, const void* exception_info) {
   using namespace dov;
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-  if (now - g_last_dump_time.load() <= kDumpInterval) {
+  if (now - crash_state.last_dump_time.load() <= kDumpInterval) {
     plat::MessageBeep(plat::kBeepWarning);
     plat::Sleep(100);
     return 1;
   }
-  g_last_dump_time = now;
+  crash_state.last_dump_time = now;
   RecordLastException(code, GetExceptionCodeName(code));
   const std::string stars(84, '*');
   BugOutLog(1, kSource, __LINE__, "%s", stars.c_str());
-  BugOutLog(1, kSource, __LINE__, "*********** MiniDump for %s starting.. exception = 0x%X ***************", context,
-            code);
+  LogBanner(__LINE__, context, "starting", code);
 
-  std::string version = plat::GetVersionInfo().file_version;
-  if (version.size() > 63) version.clear();
-  const std::string base = Cut(GetExeBaseName(), 127);
-  const std::string branch = Cut(GetIniString("Rir", "Branch", ""), 14);
-  std::string station;
-  GetStationId(station);
-  if (!GetServerStationId().empty()) station = GetServerStationId();
-  const std::string user = Cut(plat::GetUserName(), 63);
-  const std::string computer = plat::GetComputerName();
   plat::SystemTime st;
   plat::GetLocalTime(st);
-
-  char buf[1024];
-  std::snprintf(buf, sizeof(buf), "module:%s ver-%s   stationID:%s logon_user:%s branch:%s ", base.c_str(),
-                version.c_str(), station.c_str(), user.c_str(), branch.c_str());
-  const std::string dump_comment = buf;
-  std::snprintf(buf, sizeof(buf), "%s_%s_MiniDump_%s_%d-%02d-%02d_%02d-%02d-%02d.dmp",
-                ProgramPathWithoutExtension().c_str(), CompactVersionText(version).c_str(), computer.c_str(), st.wYear,
-                st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
-  const std::string dump_path = buf;
-
-  if (WriteReport(dump_path, dump_comment, context, comment, code, exception_info)) {
+  const std::string dump_path = DumpPath(st);
+  const int fd = ::open(dump_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    const std::string header = ReportHeader(context, comment);
+    WriteAll(fd, header.data(), header.size());
+    WriteFault(fd, code, static_cast<const siginfo_t*>(exception_info), now);
+    ::close(fd);
     BugOutLog(1, kSource, __LINE__, "################# Mini-Dump written to %s ####################", dump_path.c_str());
-    if (GetTransferServiceResult() >= 0) SendFileToHomeOffice(dump_path, dump_path, nullptr);
+    QueueUpload(dump_path);
   }
 
   // The beeps tell a trader at the desk; the time they took on the original
-  // platform now lets the queued upload leave before the process ends.
+  // platform now lets the queued upload leave before the process goes on.
   for (int round = 0; round < 6; ++round) {
     plat::MessageBeep(plat::kBeepWarning);
     plat::MessageBeep(plat::kBeepInformation);
     plat::MessageBeep(plat::kBeepError);
   }
-  WaitForUploads(5400);
+  const LogHooks hooks = detail::CurrentLogHooks();
+  if (hooks.wait_for_uploads) hooks.wait_for_uploads(5400);
 
-  BugOutLog(1, kSource, __LINE__, "*********** MiniDump for %s finished.. exception = 0x%X ***************", context,
-            code);
+  LogBanner(__LINE__, context, "finished", code);
   BugOutLog(1, kSource, __LINE__, "%s", stars.c_str());
   return 1;
 }

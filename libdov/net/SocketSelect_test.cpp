@@ -14,6 +14,7 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "platform/core/Clock.h"
+#include "platform/net/testing/ScopedWsaStartup.h"
 #include "tests/testkit/Loopback.h"
 
 namespace {
@@ -413,17 +414,16 @@ TEST(SocketSelectStartTest, FailedSocketsStartLeavesItNeverInitialised) {
     RecordingSession ok;
     EXPECT_EQ(CSocketSelect::waiting4getService, ok.GetState());
   }
-  plat::SetWsaStartupForTests(plat::kWsaSysNotReady);
+  plat::ScopedWsaStartup startup(plat::kWsaSysNotReady);
   {
     RecordingSession failed;
     EXPECT_EQ(CSocketSelect::neverinit, failed.GetState());
   }
-  plat::SetWsaStartupForTests(0, 2);
+  startup.Set(0, 2);
   {
     RecordingSession too_few;
     EXPECT_EQ(CSocketSelect::neverinit, too_few.GetState());
   }
-  plat::SetWsaStartupForTests(0);
 }
 
 TEST(SocketSelectNamesTest, StateNames) {

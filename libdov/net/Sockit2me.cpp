@@ -3,14 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <map>
-#include <mutex>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/net/WsaErrors.h"
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
-#include "platform/ui/Prompt.h"
 
 namespace {
 
@@ -27,17 +24,6 @@ constexpr uint32_t kFdQos = 64;
 constexpr uint32_t kFdGroupQos = 128;
 constexpr uint32_t kFdRoutingInterfaceChange = 256;
 constexpr uint32_t kFdAddressListChange = 512;
-
-// Window to session, for the window procedure. Used on the windows' thread;
-// the lock only keeps sessions of other loops (tests) apart.
-std::mutex g_map_mutex;
-std::map<plat::WindowId, Sockit2me_Base*>& WindowMap() {
-  static std::map<plat::WindowId, Sockit2me_Base*> map;
-  return map;
-}
-
-std::once_flag g_winsock_once;
-bool g_winsock_started = false;
 
 // Every send error ends the connection except those that may pass.
 bool IsFatalSendError(int error) {
@@ -65,17 +51,14 @@ std::unique_ptr<char[]> CopyWithZero(const char* bytes, size_t size) {
 }  // namespace
 
 bool StartWinsock() {
-  std::call_once(g_winsock_once, [] {
-    plat::WsaData data;
-    const int rc = plat::WsaStartup(plat::MakeWord(2, 2), data);
-    if (rc != 0) {
-      BugOutLog(1, kSource, __LINE__, "WSAStartup failed, rc=%ld (%s)\n", static_cast<long>(rc), GetWsaErrorName(rc));
-      return;
-    }
-    g_winsock_started = true;
-    BugOutLog(4, kSource, __LINE__, "WSAStartup OK   %s;  %s\n", data.description.c_str(), data.system_status.c_str());
-  });
-  return g_winsock_started;
+  plat::WsaData data;
+  const int rc = plat::WsaStartup(plat::MakeWord(2, 2), data);
+  if (rc != 0) {
+    BugOutLog(1, kSource, __LINE__, "WSAStartup failed, rc=%ld (%s)\n", static_cast<long>(rc), GetWsaErrorName(rc));
+    return false;
+  }
+  BugOutLog(4, kSource, __LINE__, "WSAStartup OK   %s;  %s\n", data.description.c_str(), data.system_status.c_str());
+  return true;
 }
 
 const char* GetSystemErrorText(int code) {
@@ -89,13 +72,11 @@ const char* GetSystemErrorText(int code) {
 Sockit2me_Base::Sockit2me_Base() : last_state_time_(Now()) {}
 
 Sockit2me_Base::~Sockit2me_Base() {
-  {
-    std::lock_guard lock(g_map_mutex);
-    WindowMap().erase(window_);
-  }
+  if (window_target_) window_target_->store(nullptr);
   CancelLookup();
   CloseHandleOnly();
   if (loop_ && loop_ == plat::GetLoop() && window_) loop_->DestroyWindow(window_);
+  if (winsock_started_) plat::WsaCleanup();
 }
 
 int64_t Sockit2me_Base::Now() const { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
@@ -130,12 +111,16 @@ size_t Sockit2me_Base::ReceiveRingCount() const {
 }
 
 bool Sockit2me_Base::Initialize() {
-  if (state_ != Uninitialized) return window_ != 0 && StartWinsock();
+  if (state_ != Uninitialized) {
+    if (!winsock_started_) winsock_started_ = StartWinsock();
+    return window_ != 0 && winsock_started_;
+  }
   if (!window_ && CreateMyWindow() != 0) {
     SetState(Failed);
     return false;
   }
-  if (StartWinsock()) {
+  if (!winsock_started_) winsock_started_ = StartWinsock();
+  if (winsock_started_) {
     SetState(Initialized);
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::Initialize() OK\n", Name());
     return true;
@@ -154,24 +139,17 @@ int Sockit2me_Base::CreateMyWindow() {
   }
   char name[64];
   std::snprintf(name, sizeof name, "Sockit2me_WindowName-%p", static_cast<void*>(this));
+  window_target_ = std::make_shared<std::atomic<Sockit2me_Base*>>(this);
   window_ = loop_->CreateWindow(
-      [](plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) -> plat::LResult {
-        Sockit2me_Base* self = nullptr;
-        {
-          std::lock_guard lock(g_map_mutex);
-          auto it = WindowMap().find(window);
-          if (it != WindowMap().end()) self = it->second;
-        }
+      [target = window_target_](plat::WindowId, uint32_t message, plat::WParam wparam,
+                                plat::LParam lparam) -> plat::LResult {
+        Sockit2me_Base* self = target->load();
         return self ? self->WndProc(message, wparam, lparam) : 0;
       },
       name);
   if (!window_) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me::CreateMyWindow() CreateWindow error='%s'", "refused");
     return -1;
-  }
-  {
-    std::lock_guard lock(g_map_mutex);
-    WindowMap()[window_] = this;
   }
   StartTimer();
   return 0;
@@ -364,8 +342,7 @@ int Sockit2me_Base::DoListen(uint16_t port) {
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoListen Bind Error, rc=%d  (%s)\n", Name(), rc, GetErrorName(rc));
     OnSocketStateChange();
-    plat::ShowMessageBox(0, "Please restart application.", "Bind error on listener.",
-                         plat::kMbOk | plat::kMbIconWarning);
+    if (notices_) notices_->ShowWarning("Please restart application.", "Bind error on listener.");
     return kE_FAIL;
   }
   plat::SockAddrIn bound;

@@ -7,11 +7,13 @@
 // configurable delay driven by a one-second window timer. Session classes
 // derive from it and implement the hooks.
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
+#include "libdov/net/NetNotices.h"
 #include "platform/core/Sync.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/net/HostLookup.h"
@@ -96,6 +98,9 @@ class Sockit2me_Base {
     send_ring_limit_ = send_messages;
     receive_ring_limit_ = receive_messages;
   }
+  // Where warnings for the user go (not owned; must outlive the connection).
+  // Without one they are only logged.
+  void SetNotices(dov::NetNotices* notices) { notices_ = notices; }
   // The next state change sets the event once.
   void ArmStateEvent(plat::Event* event) {
     state_event_ = event;
@@ -156,6 +161,11 @@ class Sockit2me_Base {
 
   plat::MessageLoop* loop_ = nullptr;
   plat::WindowId window_ = 0;
+  // The window procedure reaches the session through this cell, which the
+  // destructor empties: a message still queued for the window finds no one.
+  std::shared_ptr<std::atomic<Sockit2me_Base*>> window_target_;
+  bool winsock_started_ = false;
+  dov::NetNotices* notices_ = nullptr;
   std::string session_name_;
   std::string remote_name_;
   std::string host_;
@@ -201,8 +211,8 @@ class Sockit2me_Base {
   bool graceful_close_ = true;
 };
 
-// Starts the sockets service once for every asynchronous session socket;
-// true when it is usable. Runs on first use.
+// Starts the sockets service for a session; true when it is usable. Each
+// session starts it once, before its first socket, and cleans it up at its end.
 bool StartWinsock();
 // A short text for a Windows Sockets error, in one program-wide buffer.
 const char* GetSystemErrorText(int code);

@@ -343,6 +343,30 @@ TEST_F(Sockit2meTest, ListenerHandsEachConnectionToANewSession) {
   EXPECT_EQ(Sockit2me_Base::Listening, listener.GetState());
 }
 
+// Records the warnings a connection shows instead of putting up a box.
+class RecordingNotices : public dov::NetNotices {
+ public:
+  void ShowWarning(const std::string& text, const std::string& caption) override {
+    shown.push_back(caption + " | " + text);
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(Sockit2meTest, BindFailureOfAListenerWarnsTheUserOnce) {
+  RawListener taken;  // holds the port
+  RecordingNotices notices;
+  TestSession& listener = NewSession();
+  listener.SetNotices(&notices);
+  listener.SetListenAddress(plat::kInaddrLoopback);
+  EXPECT_NE(0, listener.DoListen(taken.port()));
+  EXPECT_EQ(notices.shown, std::vector<std::string>{"Bind error on listener. | Please restart application."});
+
+  TestSession& quiet = NewSession();  // no notices: only the log hears of it
+  quiet.SetListenAddress(plat::kInaddrLoopback);
+  EXPECT_NE(0, quiet.DoListen(taken.port()));
+  EXPECT_EQ(1u, notices.shown.size());
+}
+
 TEST_F(Sockit2meTest, AckFollowsWhenTheReceiveRingEmpties) {
   RawListener listener;
   int peer = -1;

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/log/LogHooks.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/session/StationId.h"
 #include "platform/core/Clock.h"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr const char* kSource = "Shared\\DovCPlusPlus\\BUGOUT";
 constexpr const char* kSection = "Upload";
-
-std::mutex g_mutex;
-std::string g_last_error;
-std::atomic<int32_t> g_transfer_result{0};
-std::atomic<bool> g_sink_installed{false};
-
-void SetLastUploadError(const std::string& text) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_last_error = text;
-}
 
 const char* AddFileErrorName(uint32_t error) {
   switch (error) {
@@ -96,10 +87,7 @@ void LogOutcome(const plat::TransferOutcome& outcome) {
             outcome.error.c_str());
 }
 
-void InstallOutcomeSink() {
-  if (g_sink_installed.exchange(true)) return;
-  plat::SetTransferOutcomeSink(LogOutcome);
-}
+void InstallOutcomeSink() { plat::SetTransferOutcomeSink(LogOutcome); }
 
 // True when the path lies in the working folder or below it.
 bool IsInsideWorkingFolder(const std::string& folder) {
@@ -114,14 +102,24 @@ bool IsInsideWorkingFolder(const std::string& folder) {
 
 }  // namespace
 
-int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source, const char* host) {
+HomeOffice::~HomeOffice() {
+  if (hooks_installed_) dov::InstallLogHooks({});
+}
+
+void HomeOffice::SetLastUploadError(const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  last_error_ = text;
+}
+
+int32_t HomeOffice::SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source,
+                                         const char* host) {
   SetLastUploadError("");
   InstallOutcomeSink();
   const std::string host_text = host ? host : GetIniString(kSection, "Host", "");
   const char* host_arg = host ? host : "";
   if (host_text.empty()) {
     // No support server configured: the transfer service cannot be reached.
-    g_transfer_result = kUploadNotConfigured;
+    transfer_result_ = kUploadNotConfigured;
     char text[128];
     std::snprintf(text, sizeof(text), "Upload host not configured !!! rc = 0x%X", static_cast<uint32_t>(kUploadNotConfigured));
     SetLastUploadError(text);
@@ -129,7 +127,7 @@ int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& r
               remote_source.c_str(), host_arg, text);
     return kUploadNotConfigured;
   }
-  g_transfer_result = kUploadOk;
+  transfer_result_ = kUploadOk;
 
   plat::TransferJob job;
   job.name = FormatLocalStamp("QelBits_%d-%02d-%02d_%02d-%02d-%02d");
@@ -163,7 +161,7 @@ int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& r
   return kUploadOk;
 }
 
-void SendBugFileToHomeOffice() {
+void HomeOffice::SendBugFileToHomeOffice() {
   SetUploadAtExit(false);
   const std::string current = GetCurrentBugLogName();
   if (current.empty()) return;  // a second instance's numbered log, or none
@@ -188,41 +186,47 @@ void SendBugFileToHomeOffice() {
   if (GetTransferServiceResult() >= 0) SendFileToHomeOffice(local, remote_source, nullptr);
 }
 
-void SendFileToHomeOffice_initialization() {
+void HomeOffice::SendFileToHomeOffice_initialization() {
   char line[160];
   std::snprintf(line, sizeof(line), "\r\n - - - - - -  SendFileToHomeOffice_initialization()  rc = %d  0x%X - - - - - - \r\n",
                 0, 0u);
   plat::OutputDebugString(line);
   InstallOutcomeSink();
+  InstallLogHooks();
 }
 
-void SendFileToHomeOffice_shutdown() {
+void HomeOffice::SendFileToHomeOffice_shutdown() {
   plat::OutputDebugString("\r\n - - - - - -  ~SendFileToHomeOffice_initialization() destructor - - - - - - \r\n");
   if (!GetUploadAtExit()) return;
   SendBugFileToHomeOffice();
   WaitForUploads(10'000);
 }
 
-std::string GetLastUploadError() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_last_error;
+std::string HomeOffice::GetLastUploadError() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return last_error_;
 }
 
-int32_t GetTransferServiceResult() { return g_transfer_result; }
+bool HomeOffice::WaitForUploads(uint32_t ms) { return plat::WaitForTransfers(ms); }
 
-bool WaitForUploads(uint32_t ms) { return plat::WaitForTransfers(ms); }
-
-void ResetHomeOfficeForTests() {
-  g_transfer_result = 0;
-  SetLastUploadError("");
+void HomeOffice::InstallLogHooks() {
+  LogHooks hooks;
+  hooks.station_id = [] {
+    std::string station;
+    GetStationId(station);
+    const std::string server_id = GetServerStationId();
+    return server_id.empty() ? station : server_id;
+  };
+  hooks.branch = [] { return GetIniString("Rir", "Branch", ""); };
+  hooks.send_file = [this](const std::string& local_file, const std::string& remote_source) {
+    if (GetTransferServiceResult() >= 0) SendFileToHomeOffice(local_file, remote_source, nullptr);
+  };
+  hooks.wait_for_uploads = [this](uint32_t ms) { WaitForUploads(ms); };
+  dov::InstallLogHooks(std::move(hooks));
+  hooks_installed_ = true;
 }
 
-}  // namespace dov
-
-namespace BUGOUT {
-
-int SendFilesToHomeOffice(const std::string& name, const char* host) {
-  using namespace dov;
+int HomeOffice::SendFilesToHomeOffice(const std::string& name, const char* host) {
   if (strcasecmp(name.c_str(), "Qel.Bug") == 0) {
     SendBugFileToHomeOffice();
     return 1;
@@ -250,4 +254,4 @@ int SendFilesToHomeOffice(const std::string& name, const char* host) {
   return queued;
 }
 
-}  // namespace BUGOUT
+}  // namespace dov

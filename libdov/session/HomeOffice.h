@@ -6,7 +6,9 @@
 // Settings (section "Upload"): "Host" (the default upload host: a host name,
 // or a URL beginning "https://" or "http://"; nothing uploads while it is
 // empty), "User" and "Password" (the upload account; sent only over HTTPS).
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace dov {
@@ -19,30 +21,55 @@ constexpr int32_t kUploadFileInUse = static_cast<int32_t>(0x80070020);      // s
 constexpr int32_t kUploadInvalidArg = static_cast<int32_t>(0x80070057);     // E_INVALIDARG
 constexpr int32_t kUploadNotConfigured = static_cast<int32_t>(0x80040154);  // REGDB_E_CLASSNOTREG
 
-// Queues one file for upload to host (null: the default upload host).
-int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source, const char* host);
-// Closes and rotates the trace log and queues the closed log.
-void SendBugFileToHomeOffice();
-// Starts the upload service; runs once at program start.
-void SendFileToHomeOffice_initialization();
-// Program end: uploads the trace log when that was asked for.
-void SendFileToHomeOffice_shutdown();
+// The program's upload service: made once by the program's start-up and kept
+// to its end, which hands it to whoever uploads.
+class HomeOffice {
+ public:
+  HomeOffice() = default;
+  // Takes back the log hooks it installed.
+  ~HomeOffice();
+  HomeOffice(const HomeOffice&) = delete;
+  HomeOffice& operator=(const HomeOffice&) = delete;
 
-// The short text of the last upload failure; empty after a success.
-std::string GetLastUploadError();
-// Result of the last attempt to reach the transfer service; while it is
-// negative the automatic uploads (trace log, crash reports, patterns) skip.
-int32_t GetTransferServiceResult();
+  // Starts the upload service and gives the trace log its hooks; runs once
+  // at program start, before the crash handlers are installed.
+  void SendFileToHomeOffice_initialization();
+  // Program end: uploads the trace log when that was asked for.
+  void SendFileToHomeOffice_shutdown();
 
-// Waits until every queued upload has finished (tests, and the crash path).
-bool WaitForUploads(uint32_t ms);
+  // Queues one file for upload to host (null: the default upload host).
+  int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source, const char* host);
+  // Closes and rotates the trace log and queues the closed log.
+  void SendBugFileToHomeOffice();
+  // Uploads one file, or every file that matches a pattern ("Qel.Bug" means
+  // the trace log). Returns the number queued.
+  int SendFilesToHomeOffice(const std::string& name, const char* host);
 
-void ResetHomeOfficeForTests();
+  // The short text of the last upload failure; empty after a success.
+  std::string GetLastUploadError() const;
+  // Result of the last attempt to reach the transfer service; while it is
+  // negative the automatic uploads (trace log, crash reports, patterns) skip.
+  int32_t GetTransferServiceResult() const { return transfer_result_; }
+  // Waits until every queued upload has finished (tests, and the crash path).
+  bool WaitForUploads(uint32_t ms);
+
+  // Whether the trace log is uploaded at program end.
+  void SetUploadAtExit(bool upload) { upload_at_exit_ = upload; }
+  bool GetUploadAtExit() const { return upload_at_exit_; }
+
+  // What the trace log and the crash reports need of the station (its id,
+  // the branch, this service), installed into the log. The one place the
+  // log's hooks are made.
+  void InstallLogHooks();
+
+ private:
+  void SetLastUploadError(const std::string& text);
+
+  mutable std::mutex mutex_;
+  std::string last_error_;
+  std::atomic<int32_t> transfer_result_{kUploadOk};
+  std::atomic<bool> upload_at_exit_{false};
+  bool hooks_installed_ = false;
+};
 
 }  // namespace dov
-
-namespace BUGOUT {
-// Uploads one file, or every file that matches a pattern ("Qel.Bug" means
-// the trace log). Returns the number queued.
-int SendFilesToHomeOffice(const std::string& name, const char* host);
-}  // namespace BUGOUT

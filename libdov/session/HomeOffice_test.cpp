@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
 #include "tests/testkit/HttpServer.h"
@@ -33,7 +34,7 @@ class HomeOfficeTest : public ::testing::Test {
     st.wSecond = 2;
     env_.clock.SetUtc(st);
   }
-  void TearDown() override { WaitForUploads(5000); }
+  void TearDown() override { env_.uploads.WaitForUploads(5000); }
   testkit::StationEnv env_;
   testkit::HttpServer server_;
 };
@@ -43,7 +44,7 @@ TEST_F(HomeOfficeTest, UploadsAFileUnderTheStationsRemoteName) {
   std::string guid;
   ASSERT_TRUE(GetStationId(guid));
 
-  ASSERT_EQ(SendFileToHomeOffice(env_.File("report.txt"), "C:\\logs\\report.txt", nullptr), kUploadOk);
+  ASSERT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("report.txt"), "C:\\logs\\report.txt", nullptr), kUploadOk);
   ASSERT_TRUE(server_.WaitForRequests(1));
   const auto req = server_.Requests()[0];
   EXPECT_EQ(req.method, "PUT");
@@ -51,7 +52,7 @@ TEST_F(HomeOfficeTest, UploadsAFileUnderTheStationsRemoteName) {
   EXPECT_EQ(req.body, "payload bytes");
   // The account goes only over HTTPS.
   EXPECT_EQ(req.headers.count("authorization"), 0u);
-  EXPECT_EQ(GetLastUploadError(), "");
+  EXPECT_EQ(env_.uploads.GetLastUploadError(), "");
   const std::string log = testkit::ReadAll(GetBugFilePath());
   EXPECT_THAT(log, HasSubstr("Queued \""));
   EXPECT_THAT(log, ::testing::Not(HasSubstr("secret-pw")));
@@ -62,61 +63,61 @@ TEST_F(HomeOfficeTest, ServerAssignedStationIdNamesTheUpload) {
   ASSERT_TRUE(GetStationId(guid));
   ASSERT_TRUE(StoreStationId("ST77"));
   testkit::WriteAll(env_.File("a.log"), "a");
-  ASSERT_EQ(SendFileToHomeOffice(env_.File("a.log"), "a.log", nullptr), kUploadOk);
+  ASSERT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("a.log"), "a.log", nullptr), kUploadOk);
   ASSERT_TRUE(server_.WaitForRequests(1));
   EXPECT_EQ(server_.Requests()[0].path, "/Upload/qel_20261214_080102_ST77__a.log");
 }
 
 TEST_F(HomeOfficeTest, NamesThatCouldChangeTheUrlAreEncoded) {
   testkit::WriteAll(env_.File("x"), "x");
-  ASSERT_EQ(SendFileToHomeOffice(env_.File("x"), "odd name?&#.txt", nullptr), kUploadOk);
+  ASSERT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("x"), "odd name?&#.txt", nullptr), kUploadOk);
   ASSERT_TRUE(server_.WaitForRequests(1));
   EXPECT_THAT(server_.Requests()[0].path, ::testing::EndsWith("__odd%20name%3F%26%23.txt"));
 }
 
 TEST_F(HomeOfficeTest, MissingFileFailsWithAnAddFileError) {
-  EXPECT_EQ(SendFileToHomeOffice(env_.File("absent.txt"), "absent.txt", nullptr), kUploadInvalidArg);
-  EXPECT_THAT(GetLastUploadError(), StartsWith("AddFile(\""));
+  EXPECT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("absent.txt"), "absent.txt", nullptr), kUploadInvalidArg);
+  EXPECT_THAT(env_.uploads.GetLastUploadError(), StartsWith("AddFile(\""));
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("SendFileToHomeOffice(...)  AddFile("));
 }
 
 TEST_F(HomeOfficeTest, NothingUploadsWithoutAConfiguredHost) {
   WriteIniString("Upload", "Host", "");
   testkit::WriteAll(env_.File("a.log"), "a");
-  EXPECT_EQ(SendFileToHomeOffice(env_.File("a.log"), "a.log", nullptr), kUploadNotConfigured);
-  EXPECT_LT(GetTransferServiceResult(), 0);
-  EXPECT_FALSE(GetLastUploadError().empty());
+  EXPECT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("a.log"), "a.log", nullptr), kUploadNotConfigured);
+  EXPECT_LT(env_.uploads.GetTransferServiceResult(), 0);
+  EXPECT_FALSE(env_.uploads.GetLastUploadError().empty());
   // The automatic uploads stop for the rest of the run.
-  EXPECT_EQ(BUGOUT::SendFilesToHomeOffice(env_.File("*.log"), nullptr), 0);
+  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice(env_.File("*.log"), nullptr), 0);
   EXPECT_TRUE(server_.Requests().empty());
 }
 
 TEST_F(HomeOfficeTest, PatternQueuesEveryMatchingFile) {
   for (const char* name : {"s1.txt", "s2.txt", "s3.txt", "other.dat"}) testkit::WriteAll(env_.File(name), name);
-  EXPECT_EQ(BUGOUT::SendFilesToHomeOffice(env_.File("s*.TXT"), nullptr), 3);
+  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice(env_.File("s*.TXT"), nullptr), 3);
   ASSERT_TRUE(server_.WaitForRequests(3));
   EXPECT_EQ(server_.Requests().size(), 3u);
 
-  EXPECT_EQ(BUGOUT::SendFilesToHomeOffice(env_.File("none*.txt"), nullptr), 0);
+  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice(env_.File("none*.txt"), nullptr), 0);
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("BUGOUT::SendFilesToHomeOffice() File not found [["));
 }
 
 TEST_F(HomeOfficeTest, PatternsOutsideTheProgramsFolderAreRefused) {
   std::filesystem::create_directory(env_.File("sub"));
   testkit::WriteAll(env_.File("sub/in.txt"), "in");
-  EXPECT_EQ(BUGOUT::SendFilesToHomeOffice("sub/in.txt", nullptr), 1);
-  EXPECT_EQ(BUGOUT::SendFilesToHomeOffice("/etc/host*", nullptr), 0);
-  EXPECT_EQ(BUGOUT::SendFilesToHomeOffice("sub/../../*", nullptr), 0);
+  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("sub/in.txt", nullptr), 1);
+  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("/etc/host*", nullptr), 0);
+  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("sub/../../*", nullptr), 0);
   ASSERT_TRUE(server_.WaitForRequests(1));
-  EXPECT_TRUE(WaitForUploads(5000));
+  EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
   EXPECT_EQ(server_.Requests().size(), 1u);
 }
 
 TEST_F(HomeOfficeTest, TraceLogUploadRotatesAndSendsTheClosedLog) {
   BugOutLog(2, "SRC", 1, "line before the upload");
-  SetUploadAtExit(true);
-  EXPECT_EQ(BUGOUT::SendFilesToHomeOffice("qel.bug", nullptr), 1);
-  EXPECT_FALSE(GetUploadAtExit());
+  env_.uploads.SetUploadAtExit(true);
+  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("qel.bug", nullptr), 1);
+  EXPECT_FALSE(env_.uploads.GetUploadAtExit());
   ASSERT_TRUE(server_.WaitForRequests(1));
   const auto req = server_.Requests()[0];
   EXPECT_THAT(req.body, HasSubstr("line before the upload"));
@@ -129,8 +130,8 @@ TEST_F(HomeOfficeTest, SecondInstanceDoesNotUploadItsNumberedLog) {
   plat::FileHandle held = plat::CreateFile(GetBugFilePath(), plat::kGenericRead | plat::kGenericWrite,
                                            plat::kShareRead, plat::kOpenExisting);
   BugOutLog(2, "SRC", 1, "second instance");
-  SendBugFileToHomeOffice();
-  EXPECT_TRUE(WaitForUploads(5000));
+  env_.uploads.SendBugFileToHomeOffice();
+  EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
   EXPECT_TRUE(server_.Requests().empty());
 }
 

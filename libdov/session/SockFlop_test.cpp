@@ -6,6 +6,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/net/testing/ScopedWsaStartup.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace dov {
@@ -182,13 +183,13 @@ TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
 }
 
 TEST_F(SockFlopTest, StartWithoutSocketsFails) {
-  plat::SetWsaStartupForTests(10091);
+  plat::ScopedWsaStartup startup(10091);
   Transport t;
   EXPECT_EQ(t.Initialize(1), 10091);
   EXPECT_EQ(t.GetState(), SockFlop::kNotInitialised);
-  plat::SetWsaStartupForTests(0, 2);
+  startup.Set(0, 2);
   EXPECT_EQ(t.Initialize(1), -1);
-  plat::SetWsaStartupForTests(0);
+  startup.Set(0);
   EXPECT_EQ(t.Initialize(1), 0);
   EXPECT_EQ(t.GetState(), SockFlop::kReady);
   EXPECT_EQ(t.SocketSend("#$FF0012PING", 12), -1);  // no socket

@@ -1,7 +1,5 @@
 #include "libdov/session/StationId.h"
 
-#include <atomic>
-#include <mutex>
 #include <strings.h>
 
 #include "libdov/log/BugOut.h"
@@ -17,15 +15,6 @@ namespace {
 constexpr const char* kSource = "Shared\\DovCPlusPlus\\BUGOUT";
 constexpr size_t kMaxServerIdLength = 31;
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
-
-std::mutex g_mutex;
-std::string g_server_station_id;
-std::atomic<bool> g_upload_at_exit{false};
-
-void SetServerStationId(const std::string& id) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_server_station_id = id.substr(0, kMaxServerIdLength);
-}
 
 // The magnitude of a signed half without overflow for the most negative value.
 uint64_t Magnitude(int64_t v) { return v < 0 ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v); }
@@ -46,6 +35,13 @@ plat::Hive PreferredHive() {
     return plat::Hive::CurrentUser;
   }
   return plat::Hive::LocalMachine;
+}
+
+// The identity key where GetStationId and StoreStationId find it: the
+// preferred hive, else the user hive.
+bool OpenIdentityKey(plat::Hive preferred, plat::RegKey& key) {
+  return plat::RegOpenKey(preferred, kStationKeyPath, key) == 0 ||
+         plat::RegOpenKey(plat::Hive::CurrentUser, kStationKeyPath, key) == 0;
 }
 
 }  // namespace
@@ -72,7 +68,6 @@ bool GetStationId(std::string& out, size_t size) {
     plat::RegListValues(key, values);
     for (const auto& [name, value] : values) {
       if (strcasecmp(name.c_str(), "GUID") == 0) out = value.substr(0, room);
-      if (name == "StationID") SetServerStationId(value);
     }
     if (!out.empty()) {
       plat::RegCloseKey(key);
@@ -93,27 +88,22 @@ bool GetStationId(std::string& out, size_t size) {
 
 bool StoreStationId(const std::string& id) {
   plat::RegKey key;
-  if (plat::RegOpenKey(PreferredHive(), kStationKeyPath, key) != 0 &&
-      plat::RegOpenKey(plat::Hive::CurrentUser, kStationKeyPath, key) != 0) {
-    return false;
-  }
+  if (!OpenIdentityKey(PreferredHive(), key)) return false;
   const bool ok = plat::RegSetValueString(key, "StationID", id) == 0;
   plat::RegCloseKey(key);
-  SetServerStationId(id);
   return ok;
 }
 
 std::string GetServerStationId() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_server_station_id;
-}
-
-void SetUploadAtExit(bool upload) { g_upload_at_exit = upload; }
-bool GetUploadAtExit() { return g_upload_at_exit; }
-
-void ResetStationIdForTests() {
-  SetServerStationId("");
-  g_upload_at_exit = false;
+  // Read quietly: notices and uploads ask for it often, and the remote
+  // session was logged when the identity was first read.
+  const plat::Hive preferred = plat::IsRemoteSession() ? plat::Hive::CurrentUser : plat::Hive::LocalMachine;
+  plat::RegKey key;
+  if (!OpenIdentityKey(preferred, key)) return {};
+  std::string id;
+  if (plat::RegQueryValueString(key, "StationID", id) != 0) id.clear();
+  plat::RegCloseKey(key);
+  return id.substr(0, kMaxServerIdLength);
 }
 
 }  // namespace dov

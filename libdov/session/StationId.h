@@ -1,6 +1,7 @@
 #pragma once
 // The station's permanent identity: a GUID text generated once per computer
-// and kept in the registry, and the station id that the server assigns.
+// and the station id that the server assigns, both kept in the registry (the
+// registry is their only keeper; nothing is held in memory).
 #include <cstdint>
 #include <string>
 
@@ -11,23 +12,16 @@ namespace dov {
 extern const char* const kStationKeyPath;
 
 // Fills out with the station GUID text (at most size - 1 characters),
-// generating and storing one on first use, and loads the server-assigned id
-// on the way. False when the key could not be created in either hive.
+// generating and storing one on first use. False when the key could not be
+// created in either hive.
 bool GetStationId(std::string& out, size_t size = 64);
-// Stores the server-assigned station id; true when it was written. The id in
-// memory changes also when the write fails.
+// Stores the server-assigned station id; true when it was written.
 bool StoreStationId(const std::string& id);
-// The server-assigned id (at most 31 characters); empty until known.
+// The stored server-assigned id (at most 31 characters); empty until known.
 std::string GetServerStationId();
 
 // The GUID text of 16 random bytes: both 64-bit halves as base-64 magnitudes,
 // the second half first.
 std::string MakeStationGuidText(const uint8_t bytes[16]);
-
-// Whether the trace log is uploaded at program end.
-void SetUploadAtExit(bool upload);
-bool GetUploadAtExit();
-
-void ResetStationIdForTests();
 
 }  // namespace dov

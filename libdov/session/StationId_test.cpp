@@ -6,6 +6,7 @@
 
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Registry.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace dov {
@@ -42,7 +43,7 @@ TEST_F(StationIdTest, FirstStartGeneratesAGuidThatLaterStartsReadBack) {
 }
 
 TEST_F(StationIdTest, RemoteSessionUsesTheUserHive) {
-  plat::SetRemoteSessionForTests(1);
+  plat::ScopedRemoteSession remote(1);
   std::string id;
   ASSERT_TRUE(GetStationId(id));
   EXPECT_EQ(Value(plat::Hive::CurrentUser, "GUID"), id);

@@ -3,26 +3,14 @@
 #include <algorithm>
 
 #include "libdov/log/BugOut.h"
-#include "platform/core/File.h"
-#include "platform/core/Process.h"
 #include "platform/core/Profile.h"
 
 namespace dov {
 
 namespace {
 
-constexpr size_t kMaxNameLength = 255;
 constexpr uint32_t kFirstReadRoom = 512;   // 511 characters
 constexpr uint32_t kSecondReadRoom = 3072;  // 3071 characters
-
-std::string InWorkingFolder(const std::string& suffix) {
-  std::string path = plat::GetCurrentDirectory();
-  path += '/';
-  path += GetExeBaseName();
-  path += suffix;
-  if (path.size() > kMaxNameLength) path.resize(kMaxNameLength);
-  return path;
-}
 
 }  // namespace
 
@@ -59,20 +47,5 @@ bool WriteIniString(const std::string& section, const std::string& key, const st
             clean_key.c_str(), value.size());
   return false;
 }
-
-std::string GetExeBaseName() {
-  std::string name = plat::PathFileName(plat::GetModuleFileName());
-  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
-  return name;
-}
-
-std::string GetIniPath() { return InWorkingFolder(".INI"); }
-std::string GetIniFileName() { return GetExeBaseName() + ".INI"; }
-std::string GetLayoutIniPath() { return InWorkingFolder("_LAYOUT.INI"); }
-std::string GetBugFilePath() { return InWorkingFolder(".BUG"); }
-std::string GetPriorBugFileName(int n) { return GetExeBaseName() + ".BU" + std::to_string(n); }
-std::string GetPriorBugFilePath(int n) { return InWorkingFolder(".BU" + std::to_string(n)); }
-std::string GetDiagnosticsFilePath() { return InWorkingFolder(".Diagnostics"); }
 
 }  // namespace dov

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/File.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace dov {
@@ -29,7 +30,7 @@ TEST_F(IniSettingsTest, FileNamesDeriveFromTheProgramName) {
   EXPECT_EQ(GetPriorBugFilePath(9), folder + "/qel.BU9");
   EXPECT_EQ(GetDiagnosticsFilePath(), folder + "/qel.Diagnostics");
 
-  plat::SetModuleFileNameForTests(env_.File("Qel.Station.exe"));
+  plat::ScopedModuleFileName program(env_.File("Qel.Station.exe"));
   EXPECT_EQ(GetExeBaseName(), "Qel.Station");
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/Process.h"
 
+#include "platform/core/ProcessFactsOverride.h"
+
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/syscall.h>
@@ -14,20 +16,40 @@ namespace plat {
 
 namespace {
 
-std::mutex g_mutex;
-std::string g_module_override;
-std::string g_computer_override;
-std::string g_user_override;
-VersionInfo g_version;
-std::function<void(std::string_view)> g_debug_sink;
-std::function<void(uint32_t)> g_beep_sink;
+// The program's own record of itself and where its debugger output and beeps
+// go; set once at start-up (tests set their sinks and facts through the
+// testing library).
+struct ProcessRecord {
+  std::mutex mutex;
+  ProcessFactsOverride facts;
+  VersionInfo version;
+  std::function<void(std::string_view)> debug_sink;
+  std::function<void(uint32_t)> beep_sink;
+};
+
+ProcessRecord& Record() {
+  static ProcessRecord* record = new ProcessRecord;  // never destroyed: read during exit
+  return *record;
+}
 
 }  // namespace
 
+ProcessFactsOverride GetProcessFactsOverride() {
+  ProcessRecord& r = Record();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.facts;
+}
+
+void SetProcessFactsOverride(const ProcessFactsOverride& facts) {
+  ProcessRecord& r = Record();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.facts = facts;
+}
+
 std::string GetModuleFileName() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_module_override.empty()) return g_module_override;
+    std::lock_guard<std::mutex> lock(Record().mutex);
+    if (!Record().facts.module_file_name.empty()) return Record().facts.module_file_name;
   }
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
@@ -35,15 +57,10 @@ std::string GetModuleFileName() {
   return std::string(buf, static_cast<size_t>(n));
 }
 
-void SetModuleFileNameForTests(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_module_override = path;
-}
-
 std::string GetComputerName() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_computer_override.empty()) return g_computer_override;
+    std::lock_guard<std::mutex> lock(Record().mutex);
+    if (!Record().facts.computer_name.empty()) return Record().facts.computer_name;
   }
   char buf[256] = {};
   if (gethostname(buf, sizeof(buf) - 1) != 0) return {};
@@ -55,8 +72,8 @@ std::string GetComputerName() {
 
 std::string GetUserName() {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_user_override.empty()) return g_user_override;
+    std::lock_guard<std::mutex> lock(Record().mutex);
+    if (!Record().facts.user_name.empty()) return Record().facts.user_name;
   }
   passwd pw{};
   passwd* result = nullptr;
@@ -66,12 +83,6 @@ std::string GetUserName() {
   return env ? env : "";
 }
 
-void SetComputerFactsForTests(const std::string& computer, const std::string& user) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_computer_override = computer;
-  g_user_override = user;
-}
-
 uint32_t GetCurrentThreadId() {
   thread_local uint32_t id = static_cast<uint32_t>(syscall(SYS_gettid));
   return id;
@@ -79,18 +90,18 @@ uint32_t GetCurrentThreadId() {
 
 uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
 
-const VersionInfo& GetVersionInfo() { return g_version; }
+const VersionInfo& GetVersionInfo() { return Record().version; }
 
 void SetVersionInfo(const VersionInfo& info) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_version = info;
+  std::lock_guard<std::mutex> lock(Record().mutex);
+  Record().version = info;
 }
 
 void OutputDebugString(std::string_view text) {
   std::function<void(std::string_view)> sink;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    sink = g_debug_sink;
+    std::lock_guard<std::mutex> lock(Record().mutex);
+    sink = Record().debug_sink;
   }
   if (sink) {
     sink(text);
@@ -107,22 +118,22 @@ void OutputDebugString(std::string_view text) {
 }
 
 void SetDebugOutputSink(std::function<void(std::string_view)> sink) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_debug_sink = std::move(sink);
+  std::lock_guard<std::mutex> lock(Record().mutex);
+  Record().debug_sink = std::move(sink);
 }
 
 void MessageBeep(uint32_t kind) {
   std::function<void(uint32_t)> sink;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    sink = g_beep_sink;
+    std::lock_guard<std::mutex> lock(Record().mutex);
+    sink = Record().beep_sink;
   }
   if (sink) sink(kind);
 }
 
 void SetBeepSink(std::function<void(uint32_t)> sink) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_beep_sink = std::move(sink);
+  std::lock_guard<std::mutex> lock(Record().mutex);
+  Record().beep_sink = std::move(sink);
 }
 
 bool GetRandomBytes(void* buffer, size_t count) {

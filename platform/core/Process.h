@@ -1,6 +1,7 @@
 #pragma once
 // Process, user and computer facts, the version record of the program, the
-// debugger output and the beep, each overridable by tests.
+// debugger output and the beep. Tests replace the facts through
+// platform/core/testing/ScopedProcessFacts.h.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,11 +11,9 @@ namespace plat {
 
 // Full path of the running program.
 std::string GetModuleFileName();
-void SetModuleFileNameForTests(const std::string& path);  // "" restores
 
 std::string GetComputerName();
 std::string GetUserName();
-void SetComputerFactsForTests(const std::string& computer, const std::string& user);  // "" restores
 
 uint32_t GetCurrentThreadId();
 uint32_t GetCurrentProcessId();

@@ -11,6 +11,7 @@
 
 #include "platform/core/File.h"
 #include "platform/core/IniDocument.h"
+#include "platform/core/ProcessFactsOverride.h"
 #include "platform/core/Types.h"
 
 // A hive file is an INI document: one section per key path, one name=value
@@ -23,7 +24,6 @@ namespace {
 
 std::mutex g_paths_mutex;
 std::string g_hive_paths[2];
-std::atomic<int> g_remote_answer{-1};
 
 size_t HiveIndex(Hive hive) { return hive == Hive::LocalMachine ? 0 : 1; }
 
@@ -205,11 +205,9 @@ uint32_t RegListValues(const RegKey& key, std::vector<std::pair<std::string, std
 }
 
 bool IsRemoteSession() {
-  int answer = g_remote_answer.load();
+  const int answer = GetProcessFactsOverride().remote_session;
   if (answer >= 0) return answer != 0;
   return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
 }
-
-void SetRemoteSessionForTests(int answer) { g_remote_answer.store(answer < 0 ? -1 : (answer ? 1 : 0)); }
 
 }  // namespace plat

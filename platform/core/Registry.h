@@ -39,9 +39,8 @@ uint32_t RegQueryValueString(const RegKey& key, const std::string& name, std::st
 // Every value of the key, in the order written.
 uint32_t RegListValues(const RegKey& key, std::vector<std::pair<std::string, std::string>>& values);
 
-// True when the program runs in a remote session (an SSH login here), unless
-// a test set the answer.
+// True when the program runs in a remote session (an SSH login here). Tests
+// set the answer through platform/core/testing/ScopedProcessFacts.h.
 bool IsRemoteSession();
-void SetRemoteSessionForTests(int answer);  // -1 clears, 0 no, 1 yes
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
 
 namespace plat {
@@ -55,7 +56,6 @@ class RegistryTest : public ::testing::Test {
   void TearDown() override {
     SetHivePath(Hive::LocalMachine, "");
     SetHivePath(Hive::CurrentUser, "");
-    SetRemoteSessionForTests(-1);
   }
 
   TempDir dir_;
@@ -240,17 +240,19 @@ TEST_F(RegistryTest, RemoteSessionFromSshOrTheTestAnswer) {
     ScopedEnv connection("SSH_CONNECTION", nullptr);
     ScopedEnv tty("SSH_TTY", nullptr);
     EXPECT_FALSE(IsRemoteSession());
-    SetRemoteSessionForTests(1);
-    EXPECT_TRUE(IsRemoteSession());
-    SetRemoteSessionForTests(-1);
+    {
+      ScopedRemoteSession remote(1);
+      EXPECT_TRUE(IsRemoteSession());
+    }
   }
   {
     ScopedEnv connection("SSH_CONNECTION", "10.0.0.1 50000 10.0.0.2 22");
     ScopedEnv tty("SSH_TTY", nullptr);
     EXPECT_TRUE(IsRemoteSession());
-    SetRemoteSessionForTests(0);
-    EXPECT_FALSE(IsRemoteSession());
-    SetRemoteSessionForTests(-1);
+    {
+      ScopedRemoteSession local(0);
+      EXPECT_FALSE(IsRemoteSession());
+    }
   }
   {
     ScopedEnv connection("SSH_CONNECTION", nullptr);

@@ -1,5 +1,7 @@
 #include "platform/crypto/Crypt.h"
 
+#include "platform/crypto/CryptSeams.h"
+
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -146,11 +148,19 @@ struct Container {
   std::shared_ptr<EVP_PKEY> exchange;
 };
 
-std::mutex g_containers_mutex;
-std::map<std::string, Container>& Containers() {
-  static std::map<std::string, Container> containers;
-  return containers;
+// The named key containers live as long as the library context, as the
+// provider's store outlives every handle acquired on it.
+struct ContainerStore {
+  std::mutex mutex;
+  std::map<std::string, Container> containers;
+};
+
+ContainerStore& Store() {
+  static ContainerStore* store = new ContainerStore;  // never destroyed, like the library context
+  return *store;
 }
+
+std::map<std::string, Container>& Containers() { return Store().containers; }
 
 uint32_t ValidRc2Bits(uint32_t bits, bool allow_short) {
   if (bits < kRc2MinBits || bits > kRc2MaxBits || bits % 8 != 0) return kCryptBadLen;
@@ -350,7 +360,7 @@ uint32_t CryptProvider::Acquire(const std::string& container, uint32_t flags, st
   if ((flags & kCryptNewKeyset) && (flags & kCryptDeleteKeyset)) return kCryptBadFlags;
   if (!Library().default_provider) return kCryptProviderMissing;
 
-  std::lock_guard<std::mutex> lock(g_containers_mutex);
+  std::lock_guard<std::mutex> lock(Store().mutex);
   auto& containers = Containers();
   auto it = containers.find(container);
   if (flags & kCryptDeleteKeyset) {
@@ -372,7 +382,7 @@ CryptProvider::~CryptProvider() = default;
 
 uint32_t CryptProvider::GetUserKey(uint32_t key_spec, std::unique_ptr<CryptKey>& out) const {
   if (key_spec != kKeySpecExchange) return kCryptBadType;
-  std::lock_guard<std::mutex> lock(g_containers_mutex);
+  std::lock_guard<std::mutex> lock(Store().mutex);
   auto it = Containers().find(container_);
   if (it == Containers().end()) return kCryptBadKeyset;
   if (!it->second.exchange) return kCryptNoKey;
@@ -389,7 +399,7 @@ uint32_t CryptProvider::GenExchangeKey(std::unique_ptr<CryptKey>& out, uint32_t 
     return kCryptFail;
   }
   std::shared_ptr<EVP_PKEY> pkey(raw, PkeyDeleter());
-  std::lock_guard<std::mutex> lock(g_containers_mutex);
+  std::lock_guard<std::mutex> lock(Store().mutex);
   auto it = Containers().find(container_);
   if (it == Containers().end()) return kCryptBadKeyset;
   it->second.exchange = pkey;
@@ -562,14 +572,14 @@ uint32_t CryptHash::GetHashValue(std::string& out) {
   return 0;
 }
 
-// ---- Tests -------------------------------------------------------------------
+// ---- Test seams (platform/crypto/testing) -----------------------------------
 
-void ResetCryptContainersForTests() {
-  std::lock_guard<std::mutex> lock(g_containers_mutex);
+void ForgetCryptContainers() {
+  std::lock_guard<std::mutex> lock(Store().mutex);
   Containers().clear();
 }
 
-std::string ProbeCryptProvidersForTests(const std::string& module_folder) {
+std::string ProbeCryptProviders(const std::string& module_folder) {
   const CryptLibrary probe(module_folder.c_str());
   return probe.error;
 }

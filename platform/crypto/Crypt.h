@@ -176,12 +176,4 @@ class CryptHash {
   std::unique_ptr<Impl> impl_;
 };
 
-// Forgets every key container (tests).
-void ResetCryptContainersForTests();
-
-// Loads the providers into a throw-away library context whose module folder
-// is the given one, and says what failed ("" when both loaded). Tests use it
-// to see the failure text of a missing legacy provider.
-std::string ProbeCryptProvidersForTests(const std::string& module_folder);
-
 }  // namespace plat

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/crypto/testing/ScopedCryptContainers.h"
+
 namespace plat {
 namespace {
 
@@ -49,10 +51,8 @@ std::string PlainTextKeyBlob(const std::string& key) {
 class CryptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCryptContainersForTests();
     ASSERT_EQ(CryptProvider::Acquire("CryptTest", kCryptNewKeyset, provider_), 0u);
   }
-  void TearDown() override { ResetCryptContainersForTests(); }
 
   std::unique_ptr<CryptKey> KnownRc2Key(const std::string& key, uint32_t effective_bits) {
     std::unique_ptr<CryptKey> k;
@@ -63,6 +63,7 @@ class CryptTest : public ::testing::Test {
     return k;
   }
 
+  ScopedCryptContainers containers_;
   std::unique_ptr<CryptProvider> provider_;
 };
 
@@ -72,7 +73,7 @@ TEST_F(CryptTest, ProvidersAreLoaded) {
 }
 
 TEST(CryptProviderLoadTest, MissingLegacyProviderIsNamedClearly) {
-  const std::string error = ProbeCryptProvidersForTests("/nonexistent-module-folder");
+  const std::string error = ProbeCryptProviders("/nonexistent-module-folder");
   EXPECT_THAT(error, HasSubstr("\"legacy\""));
   EXPECT_THAT(error, HasSubstr("RC2 is unavailable"));
   // The process's own context is untouched by the probe.

@@ -1,5 +1,7 @@
 #include "platform/net/Sockets.h"
 
+#include "platform/net/WsaStartupAnswer.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -63,7 +65,7 @@ struct Table {
   std::map<Socket, RecPtr> sockets;
   Socket next_id = 1;
   int startup_error = 0;
-  uint16_t startup_max_sockets = 32767;
+  uint16_t startup_max_sockets = kDefaultWsaMaxSockets;
 };
 
 Table& GetTable() {
@@ -334,7 +336,7 @@ int WsaStartup(uint16_t version, WsaData& data) {
 
 int WsaCleanup() { return 0; }
 
-void SetWsaStartupForTests(int error, uint16_t max_sockets) {
+void SetWsaStartupAnswer(int error, uint16_t max_sockets) {
   Table& t = GetTable();
   std::lock_guard lock(t.mutex);
   t.startup_error = error;

@@ -61,12 +61,9 @@ struct WsaData {
 };
 constexpr uint16_t MakeWord(uint8_t low, uint8_t high) { return static_cast<uint16_t>(low | (high << 8)); }
 // 0 or the error; the service needs no real start here, but the owners'
-// failure paths are kept reachable through SetWsaStartupForTests.
+// failure paths are kept reachable for tests (platform/net/testing).
 int WsaStartup(uint16_t version, WsaData& data);
 int WsaCleanup();
-// Makes later WsaStartup calls fail with error (0: succeed) and report
-// max_sockets.
-void SetWsaStartupForTests(int error, uint16_t max_sockets = 32767);
 
 Socket CreateTcpSocket();
 // Closes the socket; its unsent data still goes out, its queued events are

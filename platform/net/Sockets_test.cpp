@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/loop/ManualLoop.h"
+#include "platform/net/testing/ScopedWsaStartup.h"
 #include "tests/testkit/Loopback.h"
 
 namespace plat {
@@ -408,12 +409,11 @@ TEST(WsaStartupTest, ReportsTheConfiguredFailure) {
   EXPECT_EQ(0, WsaStartup(MakeWord(1, 1), data));
   EXPECT_EQ(MakeWord(1, 1), data.version);
   EXPECT_GE(data.max_sockets, 3);
-  SetWsaStartupForTests(kWsaSysNotReady);
+  ScopedWsaStartup startup(kWsaSysNotReady);
   EXPECT_EQ(kWsaSysNotReady, WsaStartup(MakeWord(1, 1), data));
-  SetWsaStartupForTests(0, 2);
+  startup.Set(0, 2);
   EXPECT_EQ(0, WsaStartup(MakeWord(1, 1), data));
   EXPECT_EQ(2, data.max_sockets);
-  SetWsaStartupForTests(0);
 }
 
 }  // namespace

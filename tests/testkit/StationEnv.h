@@ -1,44 +1,43 @@
 #pragma once
 // A scratch station for foundation tests: the working folder is a fresh temp
 // folder holding the program file's name "qel", the clock is a fake one, the
-// registry hives are files in the folder, the trace log starts afresh and the
-// debugger output and beeps are recorded.
+// registry hives are files in the folder, the trace log starts afresh with
+// the station's hooks (identity, branch, uploads through `uploads`), and the
+// debugger output and beeps are recorded. Everything is put back at the end.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/log/testing/ScopedBugOut.h"
 #include "libdov/session/HomeOffice.h"
-#include "libdov/session/StationId.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Process.h"
 #include "platform/core/Registry.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
 
 namespace testkit {
 
 class StationEnv {
  public:
-  StationEnv() : dir_(true), scoped_clock_(clock) {
-    plat::SetModuleFileNameForTests(dir_.File("qel"));
-    plat::SetComputerFactsForTests("TESTPC", "trader");
+  StationEnv()
+      : dir_(true),
+        scoped_clock_(clock),
+        facts_({.module_file_name = dir_.File("qel"),
+                .computer_name = "TESTPC",
+                .user_name = "trader",
+                .remote_session = 0}) {
     plat::SetHivePath(plat::Hive::LocalMachine, dir_.File("machine.reg"));
     plat::SetHivePath(plat::Hive::CurrentUser, dir_.File("user.reg"));
-    plat::SetRemoteSessionForTests(0);
     plat::SetDebugOutputSink([this](std::string_view text) { debug_lines.emplace_back(text); });
     plat::SetBeepSink([this](uint32_t kind) { beeps.push_back(kind); });
-    dov::ResetBugOutForTests();
-    dov::ResetStationIdForTests();
-    dov::ResetHomeOfficeForTests();
     dov::SetBugOutRedirectStdErr(false);
+    uploads.InstallLogHooks();
   }
   ~StationEnv() {
-    dov::ResetBugOutForTests();
     plat::SetDebugOutputSink(nullptr);
     plat::SetBeepSink(nullptr);
-    plat::SetModuleFileNameForTests("");
-    plat::SetComputerFactsForTests("", "");
-    plat::SetRemoteSessionForTests(-1);
   }
   StationEnv(const StationEnv&) = delete;
   StationEnv& operator=(const StationEnv&) = delete;
@@ -53,6 +52,12 @@ class StationEnv {
  private:
   TempDir dir_;
   plat::ScopedClock scoped_clock_;
+  plat::ScopedProcessFacts facts_;
+  dov::ScopedBugOut bug_out_;
+
+ public:
+  // The station's upload service; its log hooks are in force for the test.
+  dov::HomeOffice uploads;
 };
 
 }  // namespace testkit

@@ -1,0 +1,42 @@
+#pragma once
+// Tests: the program's facts about itself (its file, the computer, the user,
+// whether the session is remote) for the life of a scope. Scopes nest; each
+// puts back what was in force before it.
+#include <string>
+
+#include "platform/core/ProcessFactsOverride.h"
+
+namespace plat {
+
+class ScopedProcessFacts {
+ public:
+  explicit ScopedProcessFacts(const ProcessFactsOverride& facts);
+  ~ScopedProcessFacts();
+  ScopedProcessFacts(const ScopedProcessFacts&) = delete;
+  ScopedProcessFacts& operator=(const ScopedProcessFacts&) = delete;
+
+ private:
+  ProcessFactsOverride previous_;
+};
+
+// Only the program file changes; the other facts stay as they are.
+class ScopedModuleFileName {
+ public:
+  explicit ScopedModuleFileName(const std::string& path);
+
+ private:
+  static ProcessFactsOverride With(const std::string& path);
+  ScopedProcessFacts facts_;
+};
+
+// Only the remote-session answer changes (-1: the system's answer, 0 no, 1 yes).
+class ScopedRemoteSession {
+ public:
+  explicit ScopedRemoteSession(int answer);
+
+ private:
+  static ProcessFactsOverride With(int answer);
+  ScopedProcessFacts facts_;
+};
+
+}  // namespace plat
