@@ -11,22 +11,21 @@
 
 namespace {
 
-class CountingLink : public dov::CStreamEncryption {
- public:
-  CountingLink() : dov::CStreamEncryption(dov::kDefaultLinkKeyWords) {}
-  void OnReceive(const char* frame, size_t length) override {
-    benchmark::DoNotOptimize(frame);
-    bytes += length;
-    ++frames;
-  }
+// A link whose receive target only counts.
+struct CountingLink {
   size_t bytes = 0;
   size_t frames = 0;
+  dov::CStreamEncryption link{dov::kDefaultLinkKeyWords, [this](const char* frame, size_t length) {
+                                benchmark::DoNotOptimize(frame);
+                                bytes += length;
+                                ++frames;
+                              }};
 };
 
 // About 64 KB of frames of one payload size, as the router would send them.
 std::string MakeStream(size_t payload_size, bool encrypted) {
   CountingLink sender;
-  sender.EncryptLink("");
+  sender.link.EncryptLink("");
   std::string stream;
   int number = 1;
   while (stream.size() < 64 * 1024) {
@@ -36,7 +35,7 @@ std::string MakeStream(size_t payload_size, bool encrypted) {
     dov::CStreamEncryption::FrameMessage(payload, plain, false);
     std::string frame;
     if (encrypted) {
-      sender.EncryptFrame(plain, frame);
+      sender.link.EncryptFrame(plain, frame);
     } else {
       frame = plain;
     }
@@ -49,11 +48,11 @@ std::string MakeStream(size_t payload_size, bool encrypted) {
 void Reassemble(benchmark::State& state, bool encrypted) {
   const std::string stream = MakeStream(static_cast<size_t>(state.range(0)), encrypted);
   CountingLink receiver;
-  receiver.EncryptLink("");
+  receiver.link.EncryptLink("");
   for (auto _ : state) {
     for (size_t at = 0; at < stream.size(); at += 4095) {
       const size_t n = std::min<size_t>(4095, stream.size() - at);
-      if (!receiver.DecryptFrames(stream.data() + at, n)) state.SkipWithError("frame refused");
+      if (!receiver.link.DecryptFrames(stream.data() + at, n)) state.SkipWithError("frame refused");
     }
   }
   state.counters["bytes"] =

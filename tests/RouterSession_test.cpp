@@ -12,6 +12,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/session/RouterClient.h"
+#include "libdov/session/SessionRegistry.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"
 #include "tests/testkit/StationEnv.h"
@@ -33,7 +34,7 @@ class Station : public dov::RouterClient {
     std::string body;
     dov::RouterMessageHeader header;
   };
-  explicit Station(plat::ManualLoop& loop) : loop_(loop) {
+  Station(plat::ManualLoop& loop, dov::SessionRegistry& registry) : RouterClient(registry), loop_(loop) {
     window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
       if (message == kSocketMessage) return static_cast<plat::LResult>(OnSocketEvent(w, l));
       if (message == kHostLookupMessage) return static_cast<plat::LResult>(OnHostLookup(w, l));
@@ -83,17 +84,15 @@ class RouterSessionTest : public ::testing::Test {
   void SetUp() override {
     dov::SetBugOutTraceLevel(4);
     dov::CreateBugFileIfMissing();
-    dov::RouterClient::ResetHousekeepingForTests();
-    dov::RouterClient::SetFreeDiskMbForTests(10'000);
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
   }
-  void TearDown() override { dov::RouterClient::SetFreeDiskMbForTests(-1); }
 
   void StartRouter(qeltools::TestRouterOptions options = {}) {
     router_ = std::make_unique<qeltools::TestRouter>(options);
     ASSERT_EQ(router_->Start(0), 0);
   }
   void Connect(bool old_protocol = false, const char* backup = nullptr) {
-    station_ = std::make_unique<Station>(loop_);
+    station_ = std::make_unique<Station>(loop_, registry_);
     if (backup) station_->SetBackUpServer(backup);
     station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", old_protocol);
     ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
@@ -118,6 +117,7 @@ class RouterSessionTest : public ::testing::Test {
   std::string Log() { return testkit::ReadAll(dov::GetBugFilePath()); }
 
   testkit::StationEnv env_;
+  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
   plat::ManualLoop loop_;
   std::unique_ptr<qeltools::TestRouter> router_;
   std::unique_ptr<qeltools::TestRouter> backup_;
@@ -286,7 +286,7 @@ TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
   qeltools::TestRouterOptions options;
   options.password = "right";
   StartRouter(options);
-  station_ = std::make_unique<Station>(loop_);
+  station_ = std::make_unique<Station>(loop_, registry_);
   station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "wrong", false);
   ASSERT_TRUE(RunUntil([&] { return station_->GetSessionState() == dov::FlipFlop::kClosed; }));
   EXPECT_THAT(station_->GetCloseText(), HasSubstr("INCORPSWD"));

@@ -65,10 +65,11 @@ std::string EscapeDayLine(const std::string& message) {
 
 // ---- RouterSideSession -------------------------------------------------------
 
-RouterSideSession::RouterSideSession(TestRouter& router, plat::Socket socket) : router_(router), socket_(socket) {
-  local_user_id_ = router.Options().name;
-  version_ = router.Options().version;
-  window_ = router.Options().window;
+RouterSideSession::RouterSideSession(TestRouter& router, plat::Socket socket)
+    : FlipFlop(router.Registry()), router_(router), socket_(socket) {
+  SetLocalUserID(router.Options().name);
+  SetVersion(router.Options().version);
+  SetWindowSize(router.Options().window);
 }
 
 RouterSideSession::~RouterSideSession() { Shut(); }
@@ -191,10 +192,10 @@ void RouterSideSession::dataMsg(const char* msg, int size) {
 }
 
 void RouterSideSession::Pump() {
-  if (router_.IsSilent() || refused_ || !synced_ || session_state_ != kOpen || socket_ == plat::kInvalidSocket) return;
+  if (router_.IsSilent() || refused_ || !synced_ || GetSessionState() != kOpen || socket_ == plat::kInvalidSocket) return;
   CheckDay();
   const std::vector<std::string>& book = router_.Book(day_);
-  while (next_ >= 1 && next_ <= static_cast<int32_t>(book.size()) && next_ - acked_ - 1 < window_) {
+  while (next_ >= 1 && next_ <= static_cast<int32_t>(book.size()) && next_ - acked_ - 1 < GetWindowSize()) {
     const std::string payload = std::to_string(next_) + "\n" + book[static_cast<size_t>(next_ - 1)];
     if (SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0) return;
     ++next_;

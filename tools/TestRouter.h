@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "libdov/session/FlipFlop.h"
+#include "libdov/session/SessionRegistry.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/net/Sockets.h"
 
@@ -123,6 +124,8 @@ class TestRouter {
   RouterSideSession* Session(size_t i) { return i < sessions_.size() ? sessions_[i].get() : nullptr; }
   size_t SignonCount() const { return signons_; }
   const TestRouterOptions& Options() const { return options_; }
+  // What the router's own sessions share.
+  dov::SessionRegistry& Registry() { return registry_; }
 
  private:
   friend class RouterSideSession;
@@ -133,6 +136,7 @@ class TestRouter {
   RouterSideSession* Find(plat::Socket socket);
 
   TestRouterOptions options_;
+  dov::SessionRegistry registry_;
   plat::WindowId window_ = 0;
   plat::Socket listener_ = plat::kInvalidSocket;
   uint16_t port_ = 0;

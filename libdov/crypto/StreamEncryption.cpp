@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "libdov/log/BugOut.h"
 
@@ -21,13 +22,19 @@ bool HasMarker(std::string_view frame, const char* marker) {
 
 CStreamEncryption::CStreamEncryption() : CStreamEncryption(GetLinkKeyWords()) {}
 
-CStreamEncryption::CStreamEncryption(KeyWords link_key) {
+CStreamEncryption::CStreamEncryption(KeyWords link_key) : CStreamEncryption(link_key, nullptr) {}
+
+CStreamEncryption::CStreamEncryption(KeyWords link_key, FrameTarget target) : target_(std::move(target)) {
   if (!SetAlgorithm(kLinkCipherId, link_key.a, link_key.b)) {
     BugOutLog(1, kSource, __LINE__, "CStreamEncryption::CStreamEncryption() link cipher could not be prepared");
   }
 }
 
 CStreamEncryption::~CStreamEncryption() = default;
+
+void CStreamEncryption::OnReceive(const char* frame, size_t length) {
+  if (target_) target_(frame, length);
+}
 
 bool CStreamEncryption::FitsEncipheredFrame(size_t payload_size) {
   return payload_size >= 1 && payload_size <= kMaxEncipheredPayloadSize;

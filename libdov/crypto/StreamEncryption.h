@@ -11,7 +11,11 @@
 // (SessionKeys.h), which must equal the router's.
 //
 // Pure bytes in, bytes out: no socket, no timer. One thread, like the session.
+// The cipher toolbox is a private base: the link's owners see frames, never
+// the toolbox's own operations (LinkCipher is there for the rare caller that
+// must reach the cipher itself).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +24,12 @@
 
 namespace dov {
 
-class CStreamEncryption : public CQelEncryptionAlgorithms {
+class CStreamEncryption : private CQelEncryptionAlgorithms {
  public:
+  // Where complete plain frames go when the receive target is not
+  // overridden; frame[length] is a zero byte.
+  using FrameTarget = std::function<void(const char* frame, size_t length)>;
+
   static constexpr size_t kHeaderSize = 8;
   static constexpr size_t kMaxFrameSize = 9999;
   static constexpr size_t kMaxPayloadSize = kMaxFrameSize - kHeaderSize;  // 9991
@@ -34,6 +42,7 @@ class CStreamEncryption : public CQelEncryptionAlgorithms {
   // Plain link, empty buffer, id 3 under the link key from the settings.
   CStreamEncryption();
   explicit CStreamEncryption(KeyWords link_key);
+  CStreamEncryption(KeyWords link_key, FrameTarget target);
   ~CStreamEncryption() override;
 
   // Whether a session payload of this many bytes fits one enciphered frame.
@@ -77,14 +86,20 @@ class CStreamEncryption : public CQelEncryptionAlgorithms {
 
   // The receive target: one complete plain frame; frame[length] is a zero
   // byte. It may call Reset or DecryptFrames again (a message box running the
-  // loop); frames keep their order either way.
-  virtual void OnReceive(const char* frame, size_t length) = 0;
+  // loop); frames keep their order either way. The transport overrides it;
+  // otherwise frames go to the target given at construction (none: dropped).
+  virtual void OnReceive(const char* frame, size_t length);
+
+  // The link's cipher (id 3 under the link key).
+  dov::CQelEncryptionAlgorithms& LinkCipher() { return *this; }
+  const dov::CQelEncryptionAlgorithms& LinkCipher() const { return *this; }
 
  private:
   bool DeliverFrame(std::string frame);
   bool Deliver(std::string& frame);
   bool Refuse(const char* why, size_t length);
 
+  FrameTarget target_;
   bool link_encrypted_ = false;
   std::string buffer_;
   size_t read_pos_ = 0;  // buffer_ before this offset is already delivered

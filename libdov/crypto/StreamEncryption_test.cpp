@@ -116,7 +116,7 @@ TEST_F(StreamEncryptionTest, EncipheredFramesRoundTrip) {
 TEST_F(StreamEncryptionTest, DefaultLinkKeyReadsAFrameFixedInAdvance) {
   RecordingLink fresh;
   std::string payload;
-  ASSERT_TRUE(fresh.Encrypt_Id_3_FixedSalt("0\nhello", payload));
+  ASSERT_TRUE(fresh.LinkCipher().Encrypt_Id_3_FixedSalt("0\nhello", payload));
   std::string frame;
   ASSERT_TRUE(CStreamEncryption::FrameMessage(payload, frame, true));
   EXPECT_EQ(frame, "#$FE0020" + FromHex("69af561ac12acd6150a53647"));

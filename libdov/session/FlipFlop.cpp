@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionRegistry.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 
@@ -15,11 +16,6 @@ namespace dov {
 namespace {
 
 const char* const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
-
-long g_max_window = 1;
-long g_sock_msg_buffer_size = 4096;
-int g_marked_sessions = 0;
-int g_saved_trace_level = 0;
 
 int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
@@ -51,18 +47,13 @@ CPossibleConnectionProblem::~CPossibleConnectionProblem() {
   if (marked_) Unmark();
 }
 
-int CPossibleConnectionProblem::MarkedSessionCount() { return g_marked_sessions; }
-
 void CPossibleConnectionProblem::PossibleConnectionProb(const std::string& remote_user_id) {
   if (traffic_ != 0 || marked_) return;
   marked_ = true;
-  if (g_marked_sessions++ == 0) {
-    g_saved_trace_level = GetBugOutTraceLevel();
-    if (g_saved_trace_level < 5) SetBugOutTraceLevel(5);
-  }
+  registry_.MarkSession();
   BugOutLog(2, kSource, __LINE__,
             "CPossibleConnectionProblem::PossibleConnectionProb() debug level was %d, remoteUserID='%s'",
-            g_saved_trace_level, remote_user_id.c_str());
+            registry_.GetSavedTraceLevel(), remote_user_id.c_str());
 }
 
 void CPossibleConnectionProblem::CountTraffic() {
@@ -72,30 +63,17 @@ void CPossibleConnectionProblem::CountTraffic() {
 
 void CPossibleConnectionProblem::Unmark() {
   marked_ = false;
-  if (g_marked_sessions > 0 && --g_marked_sessions == 0 && GetBugOutTraceLevel() == 5) {
-    SetBugOutTraceLevel(g_saved_trace_level);
-  }
+  registry_.UnmarkSession();
 }
 
 // ---- FlipFlop ---------------------------------------------------------------
 
-FlipFlop::FlipFlop() : window_(g_max_window) { last_activity_ = NowSeconds(); }
+FlipFlop::FlipFlop(SessionRegistry& registry)
+    : CPossibleConnectionProblem(registry), window_(registry.GetMaxWindowSize()) {
+  last_activity_ = NowSeconds();
+}
 
 FlipFlop::~FlipFlop() = default;
-
-void FlipFlop::SetMaxWindowSize(long size) {
-  g_max_window = size;
-  BugOutLog(2, kSource, __LINE__, "FlipFlop::SetMaxWindowSize() Max window size set to %ld", size);
-}
-
-long FlipFlop::GetMaxWindowSize() { return g_max_window; }
-
-void FlipFlop::SetSockMsgBufferSize(long size) {
-  g_sock_msg_buffer_size = size;
-  BugOutLog(2, kSource, __LINE__, "FlipFlop::SetSockMsgBufferSize() Socket msg buffer size set to %ld", size);
-}
-
-long FlipFlop::GetSockMsgBufferSize() { return g_sock_msg_buffer_size; }
 
 bool FlipFlop::FrameMessage(const char* payload, int length, std::string& frame, bool enciphered) {
   if (payload == nullptr || length <= 0 || length > kMaxPayload) return false;
@@ -292,7 +270,8 @@ void FlipFlop::versionMsg(const char* msg) {
   }
   BugOutLog(2, kSource, __LINE__,
             "FlipFlop::versionMsg(%s) Session ID '%s', RTR Max window size %ld, window size set to %ld",
-            Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str(), g_max_window, window_);
+            Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str(), Registry().GetMaxWindowSize(),
+            window_);
 }
 
 void FlipFlop::syncMsg(const char* msg) {
@@ -358,11 +337,25 @@ void FlipFlop::Reset(const std::string& user, const std::string& password) {
 
 void FlipFlop::SetSessionName(const std::string& name) { session_name_ = Cut(name, kIdLength); }
 
+void FlipFlop::SetLocalUserID(const std::string& user) { local_user_id_ = Cut(user, kIdLength); }
+
+void FlipFlop::SetCredentials(const std::string& user, const std::string& password) {
+  local_user_id_ = Cut(user, kIdLength);
+  password_ = Cut(password, kIdLength);
+}
+
+void FlipFlop::ResetWithOwnCredentials() {
+  // Copies: Reset takes its arguments into the very fields they come from.
+  const std::string user = local_user_id_;
+  const std::string password = password_;
+  Reset(user, password);
+}
+
 void FlipFlop::SetLastActivityNow() { last_activity_ = NowSeconds(); }
 
 // ---- FlipFlopSink -----------------------------------------------------------
 
-FlipFlopSink::FlipFlopSink() { TakeSessionDay(); }
+FlipFlopSink::FlipFlopSink(SessionRegistry& registry) : FlipFlop(registry) { TakeSessionDay(); }
 
 FlipFlopSink::~FlipFlopSink() = default;
 
@@ -378,21 +371,21 @@ int FlipFlopSink::open(const char* session_name) {
   int year = 0, month = 0, day = 0;
   const bool new_day = ReadNewYorkDay(year, month, day) && (year != day_year_ || month != day_month_ || day != day_);
   TakeSessionDay();
-  ok_received_ = true;
-  last_ok_ = 0;
-  version_ = large_msgs_wanted_ ? 7 : 1;
-  if (session_name && *session_name && session_name_.empty()) SetSessionName(session_name);
+  SetOkReceived(true);
+  SetLastAcceptedNumber(0);
+  SetVersion(IsLargeMsgsWanted() ? 7 : 1);
+  if (session_name && *session_name && GetSessionName().empty()) SetSessionName(session_name);
   if (new_day) {
     // The connection was lost before New York midnight: the resume point and a
     // held acknowledgement count in yesterday's numbering, and the router
     // starts today's at 1.
     BugOutLog(4, kSource, __LINE__, "FlipFlopSink::open Resetting ckpt file st.wDay != x.day %d", 0);
-    resume_ = 0;
+    SetResumeNumber(0);
     deferred_ = 0;
     OnNewDay();
   }
-  if (resume_ != 0) last_ok_ = resume_ - 1;
-  resume_ = 0;
+  if (GetResumeNumber() != 0) SetLastAcceptedNumber(GetResumeNumber() - 1);
+  SetResumeNumber(0);
   open_notified_ = false;
   return openRequest();
 }
@@ -413,33 +406,35 @@ void FlipFlopSink::AckDeferredMsg() {
   if (deferred_ == 0) return;
   const int32_t n = deferred_;
   SendOk(n);
-  last_ok_ = n;
+  SetLastAcceptedNumber(n);
   deferred_ = 0;
   // The connection may have gone meanwhile: its next opening must not ask for
   // the applied message again.
-  if (resume_ != 0 && resume_ <= n) resume_ = n + 1;
+  if (GetResumeNumber() != 0 && GetResumeNumber() <= n) SetResumeNumber(n + 1);
   OnSessionStateChange();
 }
 
 void FlipFlopSink::versionMsg(const char* msg) {
   FlipFlop::versionMsg(msg);
-  if (session_state_ != kOpen || last_ok_ + 1 < 1) {
+  if (GetSessionState() != kOpen || GetLastAcceptedNumber() + 1 < 1) {
     BugOutLog(1, kSource, __LINE__, "Got version message, but not signed on");
     return;
   }
   if (!open_notified_) {
     open_notified_ = true;
-    OnSessionOpen(last_ok_);
+    int32_t last_accepted = GetLastAcceptedNumber();
+    OnSessionOpen(last_accepted);
+    SetLastAcceptedNumber(last_accepted);
   }
   SendControl("QUQUESYNCX");
-  if (large_msgs_enabled_) SendControl("LRGEMSGSUP");
-  SendControl("SYNC %ld", static_cast<long>(last_ok_ + 1));
+  if (IsLargeMsgSupportEnabled()) SendControl("LRGEMSGSUP");
+  SendControl("SYNC %ld", static_cast<long>(GetLastAcceptedNumber() + 1));
   OnOk();
 }
 
 void FlipFlopSink::dataMsg(const char* msg, int size) {
   const long n = NumberAt(msg);
-  const long expected = static_cast<long>(last_ok_) + 1;
+  const long expected = static_cast<long>(GetLastAcceptedNumber()) + 1;
   if (n == expected && n > 0) {
     if (defer_mode_ && deferred_ == n) {
       // Its acknowledgement is held back while the owner applies it; a second
@@ -460,9 +455,9 @@ void FlipFlopSink::dataMsg(const char* msg, int size) {
       deferred_ = static_cast<int32_t>(n);
       return;
     }
-    last_ok_ = static_cast<int32_t>(n);
+    SetLastAcceptedNumber(static_cast<int32_t>(n));
     deferred_ = 0;
-    SendOk(last_ok_);
+    SendOk(GetLastAcceptedNumber());
     OnSessionStateChange();
     return;
   }
@@ -472,24 +467,29 @@ void FlipFlopSink::dataMsg(const char* msg, int size) {
 void FlipFlopSink::okMsg(const char* msg) {
   const long n = NumberAt(msg + strlen("OK "));
   if (n == 0) {
-    ok_received_ = true;
+    SetOkReceived(true);
     OnOk();
   }
-  if (n > last_ok_ && last_ok_ >= 0) SendControl("SYNC %ld", static_cast<long>(last_ok_) + 1);
+  const int32_t last = GetLastAcceptedNumber();
+  if (n > last && last >= 0) SendControl("SYNC %ld", static_cast<long>(last) + 1);
 }
 
 void FlipFlopSink::syncMsg(const char* msg) {
   const long n = NumberAt(msg + strlen("SYNC "));
   if (n <= 0) return;
   BugOutLog(2, kSource, __LINE__, "FlipFlopSink::syncMsg(%s) RemoteUserID '%s' lastOK was %ld, set to %ld'",
-            local_user_id_.c_str(), remote_user_id_.c_str(), static_cast<long>(last_ok_), n - 1);
-  last_ok_ = static_cast<int32_t>(n - 1);
+            GetLocalUserID().c_str(), GetRemoteUserID().c_str(), static_cast<long>(GetLastAcceptedNumber()), n - 1);
+  SetLastAcceptedNumber(static_cast<int32_t>(n - 1));
+}
+
+void FlipFlopSink::RepeatUnsentOk() {
+  if (unsent_ok_ != 0 && SendControl("OK %ld", static_cast<long>(GetLastAcceptedNumber())) == 0) unsent_ok_ = 0;
 }
 
 void FlipFlopSink::closeRequest() { FlipFlop::closeRequest(); }
 
 void FlipFlopSink::reSync(int32_t n) {
-  if (session_state_ != kOpen) {
+  if (GetSessionState() != kOpen) {
     BugOutLog(1, kSource, __LINE__, "Can't reSync sessionState !=open");
     return;
   }
@@ -497,8 +497,8 @@ void FlipFlopSink::reSync(int32_t n) {
     BugOutLog(1, kSource, __LINE__, "error reSyncing to %d", n);
     return;
   }
-  resume_ = n;
-  last_ok_ = n - 1;
+  SetResumeNumber(n);
+  SetLastAcceptedNumber(n - 1);
   SendControl("SYNC %ld", static_cast<long>(n));
 }
 
@@ -509,16 +509,16 @@ void FlipFlopSink::OnTimer() {
     day_year_ = year;
     day_month_ = month;
     day_ = day;
-    last_ok_ = 0;
+    SetLastAcceptedNumber(0);
     // A held acknowledgement belongs to yesterday's numbering; sending it now
     // would skip the new day's first messages.
     deferred_ = 0;
     OnNewDay();
   }
-  if (session_state_ == kOpen && last_activity_ != 0 && NowSeconds() - last_activity_ > 120) {
+  if (GetSessionState() == kOpen && GetLastActivity() != 0 && NowSeconds() - GetLastActivity() > 120) {
     BugOutLog(1, kSource, __LINE__, "No Ping Msg for over 2 minutes, I think  -[%s]-  is stalled!?!?!?",
-              remote_user_id_.c_str());
-    PossibleConnectionProb(remote_user_id_);
+              GetRemoteUserID().c_str());
+    PossibleConnectionProb(GetRemoteUserID());
     SendControl("PING");
     SetLastActivityNow();
     ping_outstanding_ = true;

@@ -4,7 +4,9 @@
 // the session messages (SIGNON, VERSION, OK, SYNC, PING, CLOSE, data);
 // FlipFlopSink is the receiving side that accepts the router's numbered data
 // messages strictly in order. The transport (SockFlop) supplies SocketSend and
-// feeds received frames to checkIncommingMsg.
+// feeds received frames to checkIncommingMsg. What all sessions of the
+// program share (window defaults, marked sessions) lives in the
+// SessionRegistry the owner hands to each session.
 //
 // Frame: "#$FF" (plain) or "#$FE" (enciphered payload), the total length as
 // "%04d" (9..9999), then the payload. A payload that starts with a digit is a
@@ -18,11 +20,14 @@
 
 namespace dov {
 
+class SessionRegistry;
+
 // Marks a session whose peer went silent: the trace level is raised so that
-// the next few sends and receives are traced, then put back.
+// the next few sends and receives are traced, then put back. The registry
+// counts the marked sessions of the program.
 class CPossibleConnectionProblem {
  public:
-  CPossibleConnectionProblem() = default;
+  explicit CPossibleConnectionProblem(SessionRegistry& registry) : registry_(registry) {}
   virtual ~CPossibleConnectionProblem();
   CPossibleConnectionProblem(const CPossibleConnectionProblem&) = delete;
   CPossibleConnectionProblem& operator=(const CPossibleConnectionProblem&) = delete;
@@ -30,11 +35,14 @@ class CPossibleConnectionProblem {
   void PossibleConnectionProb(const std::string& remote_user_id);
   void CountTraffic();
   bool IsPossibleConnectionProblem() const { return marked_; }
-  static int MarkedSessionCount();
+
+ protected:
+  SessionRegistry& Registry() const { return registry_; }
 
  private:
   void Unmark();
 
+  SessionRegistry& registry_;
   bool marked_ = false;
   long traffic_ = 0;
 };
@@ -51,7 +59,7 @@ class FlipFlop : public CPossibleConnectionProblem, public CStreamEncryption {
   enum SessionState { kNotSignedOn = 0, kOpen = 1, kClosed = 2 };
   enum SentFlags : uint32_t { kSignonSent = 1, kVersionSent = 2, kCloseSent = 4 };
 
-  FlipFlop();
+  explicit FlipFlop(SessionRegistry& registry);
   ~FlipFlop() override;
 
   // One frame around payload; false for an empty payload or one over 9991 bytes.
@@ -76,11 +84,6 @@ class FlipFlop : public CPossibleConnectionProblem, public CStreamEncryption {
   // reconnect: links that negotiate version 7 are enciphered.
   int MaxSendablePayload() const;
 
-  static void SetMaxWindowSize(long size);
-  static long GetMaxWindowSize();
-  static void SetSockMsgBufferSize(long size);
-  static long GetSockMsgBufferSize();
-
   // Read access for owners, dialogs and tests.
   int GetSessionState() const { return session_state_; }
   uint32_t GetSentFlags() const { return sent_flags_; }
@@ -91,7 +94,11 @@ class FlipFlop : public CPossibleConnectionProblem, public CStreamEncryption {
   const std::string& GetLocalUserID() const { return local_user_id_; }
   const std::string& GetSessionName() const { return session_name_; }
   bool IsLargeMsgSupportEnabled() const { return large_msgs_enabled_; }
+  bool IsLargeMsgsWanted() const { return large_msgs_wanted_; }
   int64_t GetLastActivity() const { return last_activity_; }
+  // Set when the session opens and by every router OK numbered 0; cleared by
+  // every data message the station sends.
+  bool IsOkReceived() const { return ok_received_; }
 
   // Texts safe to write to the trace: SIGNON payloads (user, password) are
   // never shown, wherever they sit in a frame.
@@ -113,10 +120,30 @@ class FlipFlop : public CPossibleConnectionProblem, public CStreamEncryption {
 
   int SendControl(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void ReduceWindowSize(long window);
-  void SetSessionName(const std::string& name);
   void SetLastActivityNow();
 
-  // Session fields the receiving side and the transport work on.
+  // The few session fields the receiving side, the transport and the router
+  // side of the test peers set.
+  void SetSessionName(const std::string& name);
+  void SetLocalUserID(const std::string& user);
+  // Local user id and password for the next SIGNON (up to 63 characters each).
+  void SetCredentials(const std::string& user, const std::string& password);
+  // Reset with the session's own local user id and password.
+  void ResetWithOwnCredentials();
+  void SetLastAcceptedNumber(int32_t n) { last_ok_ = n; }
+  void SetResumeNumber(int32_t n) { resume_ = n; }
+  void SetOkReceived(bool received) { ok_received_ = received; }
+  void SetLargeMsgsWanted(bool wanted) { large_msgs_wanted_ = wanted; }
+  void SetVersion(int version) { version_ = version; }
+  void SetWindowSize(long window) { window_ = window; }
+  void ClearSignonSent() { sent_flags_ &= ~kSignonSent; }
+
+ private:
+  struct CMsg {
+    std::string text;
+  };
+  void Deliver(const char* msg, int size);
+
   std::string local_user_id_;
   std::string password_;
   std::string session_name_;
@@ -131,25 +158,15 @@ class FlipFlop : public CPossibleConnectionProblem, public CStreamEncryption {
   bool encryption_decided_ = false;
   int32_t last_ok_ = 0;
   int32_t resume_ = 0;
-  int day_year_ = 0, day_month_ = 0, day_ = 0;
   int64_t last_activity_ = 0;
-  // Set when the session opens and by every router OK numbered 0; cleared by
-  // every data message the station sends.
   bool ok_received_ = false;
-
- private:
-  struct CMsg {
-    std::string text;
-  };
-  void Deliver(const char* msg, int size);
-
   bool in_delivery_ = false;
   std::deque<CMsg> pending_;
 };
 
 class FlipFlopSink : public FlipFlop {
  public:
-  FlipFlopSink();
+  explicit FlipFlopSink(SessionRegistry& registry);
   ~FlipFlopSink() override;
 
   // Opens the session on a freshly connected stream: SIGNON goes out.
@@ -161,7 +178,6 @@ class FlipFlopSink : public FlipFlop {
   void OnTimer() override;
   void closeRequest() override;
 
-  bool IsOkReceived() const { return ok_received_; }
   bool IsDeferMode() const { return defer_mode_; }
   int32_t GetDeferredNumber() const { return deferred_; }
   int GetUnsentOkCount() const { return unsent_ok_; }
@@ -179,14 +195,20 @@ class FlipFlopSink : public FlipFlop {
   void okMsg(const char* msg) override;
   void syncMsg(const char* msg) override;
   int SendOk(int32_t number);
+  // Sends the acknowledgement of the last accepted number again when an
+  // earlier one could not be sent (the stream is writable again).
+  void RepeatUnsentOk();
+  void SetPingOutstanding(bool outstanding) { ping_outstanding_ = outstanding; }
   // New York day of the session; a change restarts the router's numbering.
   void TakeSessionDay();
 
+ private:
   bool defer_mode_ = false;
   int32_t deferred_ = 0;
   int unsent_ok_ = 0;
   bool ping_outstanding_ = false;
   bool open_notified_ = false;
+  int day_year_ = 0, day_month_ = 0, day_ = 0;
 };
 
 }  // namespace dov

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionRegistry.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -23,6 +24,7 @@ using ::testing::Not;
 // whose owner records every message it takes.
 class RecordingSession : public FlipFlopSink {
  public:
+  explicit RecordingSession(SessionRegistry& registry) : FlipFlopSink(registry) {}
   struct Taken {
     std::string body;
     int32_t number;
@@ -48,8 +50,8 @@ class RecordingSession : public FlipFlopSink {
     Feed(version);
   }
   std::vector<std::string> TakeSent() { return std::exchange(sent, {}); }
-  void SetLastAccepted(int32_t n) { last_ok_ = n; }
-  void SetResume(int32_t n) { resume_ = n; }
+  void SetLastAccepted(int32_t n) { SetLastAcceptedNumber(n); }
+  void SetResume(int32_t n) { SetResumeNumber(n); }
   using FlipFlop::checkOneMsg;
 
  protected:
@@ -79,9 +81,9 @@ class FlipFlopTest : public ::testing::Test {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
   }
-  void TearDown() override { FlipFlop::SetMaxWindowSize(1); }
   std::string Log() { return testkit::ReadAll(GetBugFilePath()); }
   testkit::StationEnv env_;
+  SessionRegistry registry_;
 };
 
 TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
@@ -96,7 +98,7 @@ TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
   EXPECT_FALSE(FlipFlop::FrameMessage(longest.data(), FlipFlop::kMaxPayload + 1, frame, false));
   EXPECT_FALSE(FlipFlop::FrameMessage("", 0, frame, false));
 
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.SignOn();
   s.TakeSent();
   const std::string body(FlipFlop::kMaxPayload - 1, 'b');  // "0\n" makes it one too long
@@ -107,7 +109,7 @@ TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
 }
 
 TEST_F(FlipFlopTest, SignOnExchangeOpensTheSessionAndAsksForTheNextMessage) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.Reset("TRADER1", "secret");
   EXPECT_EQ(s.open("QUEUE"), 0);
   EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 secret QUEUE"));
@@ -130,7 +132,7 @@ TEST_F(FlipFlopTest, SignOnExchangeOpensTheSessionAndAsksForTheNextMessage) {
 }
 
 TEST_F(FlipFlopTest, PeerSigningOnFirstGetsTheShortSignon) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.Reset("TRADER1", "pw");
   s.Feed("SIGNON RTR1");
   EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 pw"));
@@ -153,9 +155,9 @@ TEST_F(FlipFlopTest, VersionNegotiation) {
       {"VERSION 6 0", 6, 1, "VERSION 6", false},
       {"VERSION 0 4", 7, 1, "VERSION 7", true},
   };
-  FlipFlop::SetMaxWindowSize(13);
+  registry_.SetMaxWindowSize(13);
   for (const Case& c : cases) {
-    RecordingSession s;
+    RecordingSession s(registry_);
     s.Reset("TRADER1", "pw");
     s.Feed("SIGNON RTR1");  // peer first: our VERSION is still due
     s.TakeSent();
@@ -169,7 +171,7 @@ TEST_F(FlipFlopTest, VersionNegotiation) {
 }
 
 TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.SignOn();
   s.SetLastAccepted(3);
   s.TakeSent();
@@ -200,7 +202,7 @@ TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
 }
 
 TEST_F(FlipFlopTest, RefusedMessageIsNeitherAcknowledgedNorCounted) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.SignOn();
   s.TakeSent();
   s.data_result = 7;
@@ -213,7 +215,7 @@ TEST_F(FlipFlopTest, RefusedMessageIsNeitherAcknowledgedNorCounted) {
 }
 
 TEST_F(FlipFlopTest, DeferredAcknowledgementNeverDeliversTheHeldMessageTwice) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.DeferOk();
   s.SignOn();
   s.SetLastAccepted(3);
@@ -237,7 +239,7 @@ TEST_F(FlipFlopTest, DeferredAcknowledgementNeverDeliversTheHeldMessageTwice) {
 }
 
 TEST_F(FlipFlopTest, DeferredAcknowledgementAfterALostConnectionMovesTheResumePoint) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.DeferOk();
   s.SignOn();
   s.Feed("1\nfill");
@@ -253,7 +255,7 @@ TEST_F(FlipFlopTest, DeferredAcknowledgementAfterALostConnectionMovesTheResumePo
 }
 
 TEST_F(FlipFlopTest, ControlMessages) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.Feed("PING");  // before sign-on
   EXPECT_THAT(s.TakeSent(), ElementsAre("OK 0"));
   s.SignOn();
@@ -279,7 +281,7 @@ TEST_F(FlipFlopTest, ControlMessages) {
 }
 
 TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.SignOn();
   s.SetLastAccepted(5);
   s.TakeSent();
@@ -291,7 +293,7 @@ TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
   s.closeRequest();  // not open any more
   EXPECT_THAT(s.TakeSent(), IsEmpty());
 
-  RecordingSession t;
+  RecordingSession t(registry_);
   t.SignOn();
   t.TakeSent();
   t.closeRequest();
@@ -303,7 +305,7 @@ TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
 }
 
 TEST_F(FlipFlopTest, ResyncOnRequest) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.reSync(5);
   EXPECT_THAT(s.TakeSent(), IsEmpty());
   s.SignOn();
@@ -317,7 +319,7 @@ TEST_F(FlipFlopTest, ResyncOnRequest) {
 }
 
 TEST_F(FlipFlopTest, MessagesArrivingDuringADeliveryWaitTheirTurn) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.SignOn();
   s.TakeSent();
   s.while_taking = [](RecordingSession& session) {
@@ -336,7 +338,7 @@ TEST_F(FlipFlopTest, MessagesArrivingDuringADeliveryWaitTheirTurn) {
 TEST_F(FlipFlopTest, NewYorkMidnightRestartsTheNumbering) {
   // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
   env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.DeferOk();
   s.SignOn();
   s.SetLastAccepted(40);
@@ -357,7 +359,7 @@ TEST_F(FlipFlopTest, NewYorkMidnightRestartsTheNumbering) {
 TEST_F(FlipFlopTest, ConnectionLostBeforeMidnightResumesAtTheNewDaysFirstMessage) {
   // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
   env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.DeferOk();
   s.SignOn();
   s.SetLastAccepted(40);
@@ -377,7 +379,7 @@ TEST_F(FlipFlopTest, ConnectionLostBeforeMidnightResumesAtTheNewDaysFirstMessage
 }
 
 TEST_F(FlipFlopTest, SilentPeerIsProbedAfterTwoMinutesAndTracingRises) {
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.SignOn();
   s.TakeSent();
   env_.clock.AdvanceMs(120'000);
@@ -403,7 +405,7 @@ TEST_F(FlipFlopTest, SignonNeverReachesTheTrace) {
   EXPECT_EQ(FlipFlop::Printable("#$FF0035SIGNON TRADER1 secret QUEUE", 35), "#$FF0035SIGNON <hidden>");
   EXPECT_EQ(FlipFlop::Printable("OK 5", 4), "OK 5");
   SetBugOutTraceLevel(9);
-  RecordingSession s;
+  RecordingSession s(registry_);
   s.Reset("TRADER1", "secret");
   s.SignOn("VERSION 7 1 SIGNON");
   s.Feed("SIGNON TRADER9 other-secret");

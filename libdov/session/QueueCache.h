@@ -13,7 +13,9 @@
 
 namespace dov {
 
-class QueueCache : public CQelEncryptionAlgorithms {
+// The cipher toolbox is a private base: the journal enciphers with it, and no
+// caller of the journal needs its operations.
+class QueueCache : private CQelEncryptionAlgorithms {
  public:
   // Error codes with their Windows values.
   static constexpr int kErrorNoName = 1006;       // ERROR_FILE_INVALID

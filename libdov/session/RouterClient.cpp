@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionRegistry.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
@@ -18,9 +19,6 @@ namespace {
 const char* const kSource = "Shared\\DovCPlusPlus\\RTRCLI";
 const char* const kDateAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr size_t kHeaderScan = 319;
-
-bool g_housekeeping_done = false;
-int64_t g_free_disk_mb_for_tests = -1;
 
 // The program's full file name without its extension.
 std::string ProgramPathWithoutExtension() {
@@ -54,13 +52,6 @@ std::string DateCode(const plat::SystemTime& date) {
   code += kDateAlphabet[date.wMonth % 36];
   code += kDateAlphabet[date.wDay % 36];
   return code;
-}
-
-uint64_t FreeDiskMb() {
-  if (g_free_disk_mb_for_tests >= 0) return static_cast<uint64_t>(g_free_disk_mb_for_tests);
-  uint64_t free_bytes = 0;
-  if (!plat::GetDiskFreeSpace(plat::GetCurrentDirectory(), &free_bytes)) return UINT64_MAX;
-  return free_bytes / (1024 * 1024);
 }
 
 }  // namespace
@@ -104,12 +95,8 @@ plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader* header) {
                                  header->second);
 }
 
-RouterClient::RouterClient() : journal_(std::make_unique<QueueCache>()) {
-  if (!g_housekeeping_done) {
-    g_housekeeping_done = true;
-    DeleteOldRtrQueueMsgFiles();
-  }
-}
+RouterClient::RouterClient(SessionRegistry& registry, RouterMessageSink* sink)
+    : SockFlop(registry), sink_(sink), journal_(std::make_unique<QueueCache>()) {}
 
 RouterClient::~RouterClient() {
   if (unacked_ != 0) {
@@ -118,15 +105,12 @@ RouterClient::~RouterClient() {
   }
 }
 
-void RouterClient::ResetHousekeepingForTests() { g_housekeeping_done = false; }
-
-void RouterClient::SetFreeDiskMbForTests(int64_t mb) { g_free_disk_mb_for_tests = mb; }
-
 void RouterClient::open(const char* host, int port_offset, const char* queue_name, const char* user,
                         const char* password, bool old_protocol) {
   journal_enabled_ = true;
   unacked_ = 0;
-  const uint64_t free_mb = FreeDiskMb();
+  // Unknown free space does not stop the journal: a write error would.
+  const uint64_t free_mb = Registry().FreeDiskMb().value_or(UINT64_MAX);
   if (free_mb < kMinFreeDiskMb) {
     BugOutLog(4, kSource, __LINE__, "RouterClient::open(%s,%d,%s,%s) Free disk space < %ld MB, Queue Cache disabled. Only %ld MB free",
               host ? host : "", port_offset, queue_name ? queue_name : "", user ? user : "",
@@ -134,7 +118,7 @@ void RouterClient::open(const char* host, int port_offset, const char* queue_nam
     journal_enabled_ = false;
   }
   if (old_protocol) {
-    large_msgs_wanted_ = false;
+    SetLargeMsgsWanted(false);
     if (journal_->GetFileSize() == 0) journal_->SetVersion2(false);
   }
   SetPort(static_cast<uint16_t>(port_offset + kPortBase), port_offset);
@@ -144,7 +128,7 @@ void RouterClient::open(const char* host, int port_offset, const char* queue_nam
   Connect(host, label.c_str(), user, password);
 }
 
-bool RouterClient::WindowOpen() const { return ok_received_ || unacked_ < send_window_; }
+bool RouterClient::WindowOpen() const { return IsOkReceived() || unacked_ < send_window_; }
 
 int RouterClient::SendMsg(const char* destination, char type, const char* body) {
   if (destination == nullptr || body == nullptr || *destination == '\0') return kMissing;
@@ -268,6 +252,10 @@ void RouterClient::QueueReStart(const std::string& host, int port_offset, const 
 }
 
 int RouterClient::onData(const char* body, int length, int32_t number) { return OnReceiveMsg(body, length, number); }
+
+int RouterClient::OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number) {
+  return sink_ ? sink_->OnMessage(body, length, header, number) : 0;
+}
 
 int RouterClient::OnReceiveMsg(const char* text, int length, int32_t number) {
   const RouterMessageHeader header = ParseRouterMessageHeader(text, length);

@@ -5,7 +5,8 @@
 // at once, parses the header line of every received message, keeps the day's
 // received messages in a journal and replays it when a session opens, so that
 // after a restart the owner rebuilds its state from disk and asks the router
-// only for what is missing. Owners derive from it and implement OnMessage.
+// only for what is missing. Messages go to the owner's RouterMessageSink, or
+// to OnMessage of an owner that derives from it.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -43,6 +44,15 @@ RouterMessageHeader ParseRouterMessageHeader(const char* text, int length);
 // without a header or for a date that does not exist.
 plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader* header);
 
+// The owner's side of a router client.
+class RouterMessageSink {
+ public:
+  virtual ~RouterMessageSink() = default;
+  // Every data message, live or replayed: the body after the header line,
+  // its length, the parsed header and the session's message number.
+  virtual int OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number) = 0;
+};
+
 class RouterClient : public SockFlop {
  public:
   // SendMsg results.
@@ -53,7 +63,9 @@ class RouterClient : public SockFlop {
   static constexpr int kMaxSendWindow = 230;
   static constexpr uint64_t kMinFreeDiskMb = 100;
 
-  RouterClient();
+  // The sink may be null for an owner that overrides OnMessage; it must
+  // outlive the client.
+  explicit RouterClient(SessionRegistry& registry, RouterMessageSink* sink = nullptr);
   ~RouterClient() override;
 
   // Prepares the session and starts the connection. The owner has called
@@ -67,6 +79,7 @@ class RouterClient : public SockFlop {
 
   // Journal housekeeping: keeps today's journals and those of the two most
   // recent earlier days that have journals; deletes older ones (100 days back).
+  // The program calls it once at start-up, before its router clients open.
   static void DeleteOldRtrQueueMsgFiles();
   // ".YMD" in the 36-character alphabet for today's New York date (sets the
   // journal date) or for n days back; empty when the date cannot be had.
@@ -82,14 +95,10 @@ class RouterClient : public SockFlop {
   long GetUnackedCount() const { return unacked_; }
   size_t GetPendingCount() const { return pending_.size(); }
 
-  static void ResetHousekeepingForTests();
-  // The free-space check asks the platform unless a test gives the answer.
-  static void SetFreeDiskMbForTests(int64_t mb);  // negative: ask the platform
-
  protected:
-  // Every data message, live or replayed: the body after the header line,
-  // its length, the parsed header and the session's message number.
-  virtual int OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number) = 0;
+  // Every data message, live or replayed (see RouterMessageSink); hands it to
+  // the sink unless an owner overrides it.
+  virtual int OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number);
 
   void OnOk() override;
   void OnSessionOpen(int32_t& last_accepted) override;
@@ -105,6 +114,7 @@ class RouterClient : public SockFlop {
   bool WindowOpen() const;
   void DisableJournal();
 
+  RouterMessageSink* sink_;
   std::string queue_name_;
   std::string journal_path_;
   std::unique_ptr<QueueCache> journal_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionRegistry.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
 #include "tests/testkit/StationEnv.h"
@@ -17,17 +18,35 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+// Records every message a router client hands to its owner.
+class RecordingSink : public RouterMessageSink {
+ public:
+  std::vector<int32_t> numbers;
+  std::vector<std::string> bodies;
+  int OnMessage(const char* body, int length, const RouterMessageHeader&, int32_t number) override {
+    numbers.push_back(number);
+    bodies.emplace_back(body, static_cast<size_t>(length));
+    return 0;
+  }
+};
+
 // A router client without a connection: the tests drive its journal and its
 // message layer directly.
 class OfflineClient : public RouterClient {
  public:
-  std::vector<int32_t> numbers;
-  std::vector<std::string> bodies;
+  explicit OfflineClient(SessionRegistry& registry, RouterMessageSink* sink = nullptr)
+      : RouterClient(registry, sink ? sink : &recorded_) {}
+  std::vector<int32_t>& numbers = recorded_.numbers;
+  std::vector<std::string>& bodies = recorded_.bodies;
   void Replay(int32_t& last) { QueueReStart("rtr1", 2, "QUE1", last); }
   int Deliver(const std::string& text, int32_t number) {
     return onData(text.data(), static_cast<int>(text.size()), number);
   }
-  void SetLive() { OnSessionOpen(last_ok_); }
+  void SetLive() {
+    int32_t last = GetLastAcceptedNumber();
+    OnSessionOpen(last);
+    SetLastAcceptedNumber(last);
+  }
   void Feed(const std::string& payload) {
     std::string frame;
     ASSERT_TRUE(FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
@@ -36,12 +55,8 @@ class OfflineClient : public RouterClient {
   using RouterClient::SendPending;
   using RouterClient::OnFrameNotSent;
 
- protected:
-  int OnMessage(const char* body, int length, const RouterMessageHeader&, int32_t number) override {
-    numbers.push_back(number);
-    bodies.emplace_back(body, static_cast<size_t>(length));
-    return 0;
-  }
+ private:
+  RecordingSink recorded_;
 };
 
 class RouterClientTest : public ::testing::Test {
@@ -49,7 +64,6 @@ class RouterClientTest : public ::testing::Test {
   void SetUp() override {
     SetBugOutTraceLevel(4);
     CreateBugFileIfMissing();
-    RouterClient::ResetHousekeepingForTests();
     // 12 March 2026, 10:00 in New York.
     env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 12, 14, 0, 0, 0});
   }
@@ -59,6 +73,13 @@ class RouterClientTest : public ::testing::Test {
     return head + std::string("body ") + std::to_string(n);
   }
   testkit::StationEnv env_;
+  // Free disk space in MiB as the platform would report it; negative: ask
+  // the platform.
+  int64_t free_disk_mb_ = -1;
+  SessionRegistry registry_{[this]() -> std::optional<uint64_t> {
+    if (free_disk_mb_ < 0) return SessionRegistry::PlatformFreeDiskMb();
+    return static_cast<uint64_t>(free_disk_mb_);
+  }};
 };
 
 TEST_F(RouterClientTest, HeaderLineTokens) {
@@ -114,7 +135,7 @@ TEST_F(RouterClientTest, HeaderTimeAsFileTime) {
 }
 
 TEST_F(RouterClientTest, DateCodes) {
-  OfflineClient client;
+  OfflineClient client(registry_);
   EXPECT_EQ(client.MakeQueueDateCode(), ".03C");
   EXPECT_EQ(RouterClient::MakeDayCode(1), ".03B");
   EXPECT_EQ(RouterClient::MakeDayCode(12), ".02S");  // 28 February
@@ -134,16 +155,16 @@ TEST_F(RouterClientTest, HousekeepingKeepsTodayAndTheTwoLatestEarlierDays) {
   const std::string three_back_other = make(6, "QUE2");
   const std::string old = make(40, "QUE1");
   const std::string ancient = make(120, "QUE1");
-  OfflineClient first;  // the first client of a run clears old journals
+  RouterClient::DeleteOldRtrQueueMsgFiles();  // the program's start-up step
   for (const std::string& kept : {today, yesterday, two_back, ancient}) EXPECT_TRUE(plat::FileExists(kept)) << kept;
   for (const std::string& gone : {three_back, three_back_other, old}) EXPECT_FALSE(plat::FileExists(gone)) << gone;
   make(6, "QUE1");
-  OfflineClient second;  // once per run only
+  OfflineClient client(registry_);  // a client never clears journals itself
   EXPECT_TRUE(plat::FileExists(three_back));
 }
 
 TEST_F(RouterClientTest, SendWindowSizes) {
-  OfflineClient client;
+  OfflineClient client(registry_);
   struct Case {
     long in;
     long out;
@@ -155,7 +176,7 @@ TEST_F(RouterClientTest, SendWindowSizes) {
 }
 
 TEST_F(RouterClientTest, SendChecksRunBeforeTheConnectionCheck) {
-  OfflineClient client;
+  OfflineClient client(registry_);
   const std::string long_destination(273, 'd');
   EXPECT_EQ(client.SendMsg(long_destination.c_str(), 'O', "x"), RouterClient::kDestinationTooLong);
   EXPECT_EQ(client.SendMsg("", 'O', "x"), RouterClient::kMissing);
@@ -166,21 +187,21 @@ TEST_F(RouterClientTest, SendChecksRunBeforeTheConnectionCheck) {
 }
 
 TEST_F(RouterClientTest, ShortDiskDisablesTheJournal) {
-  RouterClient::SetFreeDiskMbForTests(99);
-  OfflineClient client;
+  free_disk_mb_ = 99;
+  OfflineClient client(registry_);
   client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
   EXPECT_FALSE(client.IsJournalEnabled());
-  RouterClient::SetFreeDiskMbForTests(100);
+  free_disk_mb_ = 100;
   client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
   EXPECT_TRUE(client.IsJournalEnabled());
-  RouterClient::SetFreeDiskMbForTests(-1);
+  free_disk_mb_ = -1;
   EXPECT_EQ(client.GetPort(), 2092);
 }
 
 TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
-  RouterClient::SetFreeDiskMbForTests(1000);
+  free_disk_mb_ = 1000;
   {
-    OfflineClient writer;
+    OfflineClient writer(registry_);
     writer.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
     int32_t last = 0;
     writer.Replay(last);
@@ -197,7 +218,7 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
     int32_t after;
   } cases[] = {{0, 120, 120}, {120, 0, 120}, {100, 20, 120}, {130, 0, 130}};
   for (const Case& c : cases) {
-    OfflineClient reader;
+    OfflineClient reader(registry_);
     reader.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
     int32_t last = c.last;
     reader.Replay(last);
@@ -210,13 +231,13 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
     // Replayed messages are not journaled a second time.
     EXPECT_EQ(reader.GetJournal().GetRecordCount(), 120) << c.last;
   }
-  RouterClient::SetFreeDiskMbForTests(-1);
+  free_disk_mb_ = -1;
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("restart complete, reProcessed 120 Msgs"));
 }
 
 TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) {
-  RouterClient::SetFreeDiskMbForTests(1000);
-  OfflineClient client;
+  free_disk_mb_ = 1000;
+  OfflineClient client(registry_);
   client.DeferOk();
   client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
   client.SetLive();
@@ -234,11 +255,11 @@ TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) 
   client.Feed("2\n" + Message(2));
   EXPECT_THAT(client.numbers, ElementsAre(1, 2));
   EXPECT_EQ(client.GetJournal().GetRecordCount(), 2);
-  RouterClient::SetFreeDiskMbForTests(-1);
+  free_disk_mb_ = -1;
 }
 
 TEST_F(RouterClientTest, DataFrameCutOffByALostConnectionIsQueuedAgain) {
-  OfflineClient client;
+  OfflineClient client(registry_);
   std::string frame;
   const std::string payload = "0\nORDERS O\n<DOVFIX 35=\"D\"/>";
   ASSERT_TRUE(FlipFlop::FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
@@ -251,10 +272,11 @@ TEST_F(RouterClientTest, DataFrameCutOffByALostConnectionIsQueuedAgain) {
 }
 
 TEST_F(RouterClientTest, OwnerExceptionsAreContained) {
-  class Throwing : public OfflineClient {
-   protected:
+  class Throwing : public RouterMessageSink {
+   public:
     int OnMessage(const char*, int, const RouterMessageHeader&, int32_t) override { throw std::runtime_error("boom"); }
-  } client;
+  } sink;
+  OfflineClient client(registry_, &sink);
   EXPECT_EQ(client.Deliver(Message(1), 1), 0);
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("boom"));
 }

@@ -7,6 +7,7 @@
 
 #include "libdov/log/BugOutText.h"
 #include "libdov/net/WsaErrors.h"
+#include "libdov/session/SessionRegistry.h"
 #include "platform/core/Clock.h"
 
 namespace dov {
@@ -32,7 +33,7 @@ bool ContainsPlainMarker(const char* frame, int length) {
 
 }  // namespace
 
-SockFlop::SockFlop() {
+SockFlop::SockFlop(SessionRegistry& registry) : FlipFlopSink(registry) {
   last_attempt_ = NowSeconds();
   last_progress_ = last_attempt_;
 }
@@ -74,8 +75,7 @@ void SockFlop::Connect(const char* host, const char* connection_label, const cha
   if (!host || !connection_label || !user || !password) return;
   host_ = host;
   label_ = connection_label;
-  local_user_id_ = std::string(user).substr(0, kIdLength);
-  password_ = std::string(password).substr(0, kIdLength);
+  SetCredentials(user, password);
   LookupHost(kReady);
 }
 
@@ -125,19 +125,19 @@ int SockFlop::OnServiceLookup(plat::WParam handle, plat::LParam result_word) {
 
 void SockFlop::ResetSession() {
   state_ = kResetPending;
-  CStreamEncryption::Reset(remote_user_id_);
+  CStreamEncryption::Reset(GetRemoteUserID());
   would_block_ = false;
-  window_ = GetMaxWindowSize();
-  Reset(local_user_id_, password_);
+  SetWindowSize(Registry().GetMaxWindowSize());
+  ResetWithOwnCredentials();
   last_attempt_ = NowSeconds();
   OnSessionStateChange();
 }
 
 void SockFlop::open() {
   if (state_ != kResetPending && state_ != kReady && state_ != kRetryLookup && state_ != kBroken) return;
-  local_user_id_ = TrimToAlnum(local_user_id_);
-  session_name_ = TrimToAlnum(session_name_);
-  if (local_user_id_.empty() || session_name_.empty() || !isalpha(static_cast<unsigned char>(session_name_[0])) ||
+  SetLocalUserID(TrimToAlnum(GetLocalUserID()));
+  SetSessionName(TrimToAlnum(GetSessionName()));
+  if (GetLocalUserID().empty() || GetSessionName().empty() || !isalpha(static_cast<unsigned char>(GetSessionName()[0])) ||
       window_id_ == 0) {
     return;
   }
@@ -148,17 +148,17 @@ void SockFlop::open() {
   socket_ = plat::CreateTcpSocket();
   if (socket_ == plat::kInvalidSocket) {
     BugOutLog(1, kSource, __LINE__, "SockFlop::ConnectClient Socket create error %s, server=%s, user=%s",
-              ErrorName(plat::WsaGetLastError()), host_.c_str(), local_user_id_.c_str());
+              ErrorName(plat::WsaGetLastError()), host_.c_str(), GetLocalUserID().c_str());
     state_ = kBroken;
     OnSessionStateChange();
     return;
   }
-  const int buffer = std::max<long>(GetSockMsgBufferSize(), kMinSocketBuffer);
+  const int buffer = static_cast<int>(std::max<long>(Registry().GetSockMsgBufferSize(), kMinSocketBuffer));
   // A buffer size refused is logged; the socket works with the system's.
   const auto set_buffer = [this, buffer](plat::SocketOption option, const char* name) {
     if (plat::SetSocketOption(socket_, option, buffer) == 0) return;
     BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s", name, buffer,
-              ErrorName(plat::WsaGetLastError()), host_.c_str(), local_user_id_.c_str());
+              ErrorName(plat::WsaGetLastError()), host_.c_str(), GetLocalUserID().c_str());
   };
   set_buffer(plat::SocketOption::kRcvBuf, "SO_RCVBUF");
   set_buffer(plat::SocketOption::kSndBuf, "SO_SNDBUF");
@@ -242,7 +242,7 @@ void SockFlop::OnFdReadClient(int error) {
   char buffer[kReadSize + 1] = {};
   const int n = plat::Recv(socket_, buffer, kReadSize);
   if (SessionTrace()) {
-    BugOutLog(4, kSource, __LINE__, "SockFlop::OnFdReadClient() sz=%d remoteUserID='%s'", n, remote_user_id_.c_str());
+    BugOutLog(4, kSource, __LINE__, "SockFlop::OnFdReadClient() sz=%d remoteUserID='%s'", n, GetRemoteUserID().c_str());
     CountTraffic();
   }
   if (n == plat::kSocketError) {
@@ -270,7 +270,7 @@ void SockFlop::OnReceive(const char* frame, size_t size) {
   const int length = static_cast<int>(size);
   if (SessionTrace()) {
     BugOutLog(4, kSource, __LINE__, "SockFlop::OnReceive() msg '%s' sz=%d remoteUserID='%s'",
-              Printable(frame, length).c_str(), length, remote_user_id_.c_str());
+              Printable(frame, length).c_str(), length, GetRemoteUserID().c_str());
     CountTraffic();
   }
   const int text_length = static_cast<int>(strnlen(frame, static_cast<size_t>(std::max(length, 0))));
@@ -291,10 +291,10 @@ void SockFlop::OnFdWriteClient(int error) {
   if (!fragment_.empty()) FlushSendMsgFragmentBuf();
   if (would_block_) {
     would_block_ = false;
-    ok_received_ = true;
+    SetOkReceived(true);
     OnOk();
   }
-  if (unsent_ok_ != 0 && SendControl("OK %ld", static_cast<long>(last_ok_)) == 0) unsent_ok_ = 0;
+  RepeatUnsentOk();
 }
 
 void SockFlop::OnFdCloseClient(int error) {
@@ -337,7 +337,7 @@ int SockFlop::FlushSendMsgFragmentBuf() {
   if (socket_ == plat::kInvalidSocket) {
     if (SessionTrace()) {
       BugOutLog(4, kSource, __LINE__, "SockFlop::FlushSendMsgFragmentBuf() socket not open, ID '%s'",
-                local_user_id_.c_str());
+                GetLocalUserID().c_str());
       CountTraffic();
     }
     return -1;
@@ -368,7 +368,7 @@ int SockFlop::SendFragment(const char* error_text, const char* resume_text) {
 
 int SockFlop::SocketSend(const char* frame, int length) {
   if (socket_ == plat::kInvalidSocket) {
-    BugOutLog(1, kSource, __LINE__, "SocketSend: socket not open, ID '%s'", local_user_id_.c_str());
+    BugOutLog(1, kSource, __LINE__, "SocketSend: socket not open, ID '%s'", GetLocalUserID().c_str());
     return -1;
   }
   if (frame != nullptr && length == 0) length = static_cast<int>(strlen(frame));
@@ -409,10 +409,10 @@ int SockFlop::SocketSend(const char* frame, int length) {
     if (IsLinkEncrypted()) {
       BugOutLog(4, kSource, __LINE__,
                 "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s' ciphertext size=%ld",
-                Printable(frame, length).c_str(), length, rc, remote_user_id_.c_str(), static_cast<long>(wire.size()));
+                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(), static_cast<long>(wire.size()));
     } else {
       BugOutLog(4, kSource, __LINE__, "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s'",
-                Printable(frame, length).c_str(), length, rc, remote_user_id_.c_str());
+                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str());
     }
     CountTraffic();
   }
@@ -455,10 +455,10 @@ void SockFlop::OnTimer() {
     FlipFlopSink::OnTimer();
   }
   OnSendReady();
-  if (!ping_outstanding_) return;
-  const int64_t silent = NowSeconds() - last_activity_;
+  if (!IsPingOutstanding()) return;
+  const int64_t silent = NowSeconds() - GetLastActivity();
   if (silent > 60) {
-    ping_outstanding_ = false;
+    SetPingOutstanding(false);
     forced_read_done_ = false;
     BugOutLog(1, kSource, __LINE__,
               "SockFlop::OnTimer() Connection problem, did not receive any messages for 3 minutes. Connection will be reset.");
@@ -470,7 +470,7 @@ void SockFlop::OnTimer() {
 }
 
 int SockFlop::DefaultRewind() const {
-  const int32_t point = std::max<int32_t>(resume_, last_ok_ + 1);
+  const int32_t point = std::max<int32_t>(GetResumeNumber(), GetLastAcceptedNumber() + 1);
   return std::max<int32_t>(1000, point / 2);
 }
 
@@ -494,17 +494,17 @@ void SockFlop::ChangeServers(int rewind) {
   state_ = kBroken;
   ClearFragment();
 
-  if (resume_ > highest_resume_) {
-    highest_resume_ = resume_;
+  if (GetResumeNumber() > highest_resume_) {
+    highest_resume_ = GetResumeNumber();
   } else {
-    resume_ = highest_resume_;
+    SetResumeNumber(highest_resume_);
   }
-  resume_ = std::max<int32_t>(resume_, last_ok_ + 1) - std::abs(rewind);
-  if (resume_ <= 0) {
-    resume_ = 1;
-    last_ok_ = 0;
+  SetResumeNumber(std::max<int32_t>(GetResumeNumber(), GetLastAcceptedNumber() + 1) - std::abs(rewind));
+  if (GetResumeNumber() <= 0) {
+    SetResumeNumber(1);
+    SetLastAcceptedNumber(0);
   }
-  sent_flags_ &= ~kSignonSent;
+  ClearSignonSent();
   OnSessionStateChange();
   BugOutLog(2, kSource, __LINE__, "Switching servers to %s", host_.c_str());
   label_ = host_ + std::to_string(port_offset_);
@@ -541,7 +541,7 @@ void SockFlop::Shutdown() {
 // A PING left unanswered belongs to the connection the owner just closed; the
 // probe must not later drop the closed session into the reconnect path.
 void SockFlop::ForgetLivenessProbe() {
-  ping_outstanding_ = false;
+  SetPingOutstanding(false);
   forced_read_done_ = false;
 }
 
@@ -573,12 +573,12 @@ std::string SockFlop::TakeFragment() {
 }
 
 void SockFlop::ApplyResumeRule(const char* resume_text) {
-  resume_ = last_ok_ + 1;
-  if (resume_ <= 0) {
-    resume_ = 1;
-    last_ok_ = 0;
+  SetResumeNumber(GetLastAcceptedNumber() + 1);
+  if (GetResumeNumber() <= 0) {
+    SetResumeNumber(1);
+    SetLastAcceptedNumber(0);
   }
-  if (resume_text != nullptr) BugOutLogRuntime(1, kSource, __LINE__, resume_text, resume_);
+  if (resume_text != nullptr) BugOutLogRuntime(1, kSource, __LINE__, resume_text, GetResumeNumber());
 }
 
 void SockFlop::DropConnection(const char* resume_text) {

@@ -38,7 +38,7 @@ class SockFlop : public FlipFlopSink {
     kLookupFailed = 10,
   };
 
-  SockFlop();
+  explicit SockFlop(SessionRegistry& registry);
   ~SockFlop() override;
 
   int Initialize(plat::WindowId window);

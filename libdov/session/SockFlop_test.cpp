@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionRegistry.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/testing/ScopedWsaStartup.h"
@@ -14,12 +15,13 @@ namespace {
 
 class Transport : public SockFlop {
  public:
+  explicit Transport(SessionRegistry& registry) : SockFlop(registry) {}
   void SetNumbers(int32_t last, int32_t resume) {
-    last_ok_ = last;
-    resume_ = resume;
+    SetLastAcceptedNumber(last);
+    SetResumeNumber(resume);
   }
   void SetHost(const char* host) { Connect(host, "label", "TRADER1", "pw"); }
-  void MarkPingOutstanding() { ping_outstanding_ = true; }
+  void MarkPingOutstanding() { SetPingOutstanding(true); }
 
  protected:
   int onData(const char*, int, int32_t) override { return 0; }
@@ -32,6 +34,7 @@ class SockFlopTest : public ::testing::Test {
     CreateBugFileIfMissing();
   }
   testkit::StationEnv env_;
+  SessionRegistry registry_;
 };
 
 TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
@@ -46,7 +49,7 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
       {0, 0, 1, 0},
   };
   for (const Case& c : cases) {
-    Transport t;
+    Transport t(registry_);
     t.SetHost("primary");
     t.SetBackUpServer("backup");
     t.SetNumbers(c.last, c.resume);
@@ -54,7 +57,7 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
     EXPECT_EQ(t.GetResumeNumber(), c.expected_resume) << c.last;
     EXPECT_EQ(t.GetLastAcceptedNumber(), c.expected_last) << c.last;
   }
-  Transport t;
+  Transport t(registry_);
   t.SetHost("primary");
   t.SetBackUpServer("backup");
   t.SetNumbers(5000, 5001);
@@ -70,7 +73,7 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
 TEST_F(SockFlopTest, SwitchingServersAfterMidnightDoesNotRewindFromYesterday) {
   // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
   env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
-  Transport t;
+  Transport t(registry_);
   t.SetHost("primary");
   t.SetBackUpServer("backup");
   t.SetNumbers(5000, 5001);
@@ -87,7 +90,7 @@ TEST_F(SockFlopTest, SwitchingServersAfterMidnightDoesNotRewindFromYesterday) {
 }
 
 TEST_F(SockFlopTest, ServersRotate) {
-  Transport t;
+  Transport t(registry_);
   t.SetHost("A");
   t.ChangeServers();  // no backup: nothing happens
   EXPECT_EQ(t.GetHost(), "A");
@@ -102,7 +105,7 @@ TEST_F(SockFlopTest, ServersRotate) {
   t.ChangeServers();
   EXPECT_EQ(t.GetHost(), "A");
 
-  Transport two;
+  Transport two(registry_);
   two.SetHost("A");
   two.SetBackUpServer("B");
   two.ChangeServers();
@@ -115,7 +118,7 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
   plat::SetLoop(&loop);
   const plat::WindowId window = loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
   {
-    Transport t;
+    Transport t(registry_);
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetHost("127.0.0.1");
     const plat::LookupHandle first = t.GetPendingLookup();
@@ -134,7 +137,7 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
     t.Shutdown();
   }
   {
-    Transport t;
+    Transport t(registry_);
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetBackUpServer("127.0.0.2");
     t.SetHost("127.0.0.1");
@@ -158,7 +161,7 @@ TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
   plat::SetLoop(&loop);
   const plat::WindowId window = loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
   for (bool shutdown : {false, true}) {
-    Transport t;
+    Transport t(registry_);
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetHost("127.0.0.1");
     t.MarkPingOutstanding();
@@ -184,7 +187,7 @@ TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
 
 TEST_F(SockFlopTest, StartWithoutSocketsFails) {
   plat::ScopedWsaStartup startup(10091);
-  Transport t;
+  Transport t(registry_);
   EXPECT_EQ(t.Initialize(1), 10091);
   EXPECT_EQ(t.GetState(), SockFlop::kNotInitialised);
   startup.Set(0, 2);
