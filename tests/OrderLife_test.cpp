@@ -10,7 +10,7 @@
 
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
-#include "app/orders/FakeOrderDocument.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 #include "app/orders/OrderData.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/ReportFix.h"

@@ -3,18 +3,41 @@
 #include <exception>
 
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/QuoteDisplaySettings.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/HiddenWindow.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/marketdata/Securities.h"
+#include "app/marketdata/SecuritiesCurrencyQuotes.h"
 #include "app/orders/OptionExpiryDay.h"
+#include "app/orders/PingRoute.h"
+#include "app/tools/PendingCross.h"
 #include "libdov/log/BugOut.h"
 
-CBarDoc::CBarDoc() = default;
+CBarDoc::CBarDoc()
+    : m_session(std::make_unique<UserSession>()),
+      m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()),
+      m_pingRoutes(std::make_unique<PingRouteBook>()),
+      m_pendingCrosses(std::make_unique<PendingCrossBook>()),
+      m_windowClass(std::make_unique<MyWindowClass>()),
+      m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {}
+
 CBarDoc::~CBarDoc() = default;
 
-int64_t CBarDoc::GetClockSkew() const {
-  if (m_measuredSkew != -1) return m_measuredSkew;
-  if (m_configuredSkew != -1) return m_configuredSkew;
-  return 0;
+void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) {
+  // The adapter reads the collection: it goes first and comes back with it.
+  m_currencyQuotes.reset();
+  m_securities = std::move(securities);
+  if (m_securities) m_currencyQuotes = std::make_unique<SecuritiesCurrencyQuotes>(*m_securities);
 }
+
+void CBarDoc::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }
+
+// --- foundation: server-pushed settings updates ---
+
+void CBarDoc::CreateQelIniUpdater() { m_pQelIniUpdater = std::make_unique<QelIniUpdater>(this); }
 
 bool CBarDoc::DispatchQelIniMessage(const std::string& message) {
   if (!IsQelIniMessage(message)) return false;
@@ -33,14 +56,36 @@ bool CBarDoc::DispatchQelIniMessage(const std::string& message) {
   return true;
 }
 
-// --- orders: order-data record ---
+// --- What the foundation asks
+
+std::string CBarDoc::GetStationId() const { return m_session->GetStationId(); }
+std::string CBarDoc::GetBranch() const { return m_session->GetBranch(); }
+std::string CBarDoc::GetTraderName() const { return m_session->GetTraderName(); }
+std::string CBarDoc::GetQueToView() const { return m_session->GetQueToView(); }
+std::string CBarDoc::GetSharedText() const { return m_session->GetSharedText(); }
+int64_t CBarDoc::GetClockSkew() const { return m_session->GetClockSkew(); }
+
+bool CBarDoc::IsKnownFxPair(const std::string& text) const { return IsUsdBaseCurrencyText(m_usdBaseCurrencies, text); }
+
+bool CBarDoc::IsPingRouteOrderIdInUse(const std::string& id) const { return m_pingRoutes->IsOrderIdInUse(id); }
+void CBarDoc::AddPingRouteOrderId(const std::string& id) { m_pingRoutes->AddOrderId(id); }
+
+const std::vector<std::string>* CBarDoc::FindPingRouteDestinations(const std::string& name) const {
+  const PingRoute* route = m_pingRoutes->FindPingRoute(name);
+  return route ? &route->destinations : nullptr;
+}
+
+bool CBarDoc::IsKnownRoute(const std::string& route) const { return m_pingRoutes->IsKnownRoute(route); }
+bool CBarDoc::IsPingOrderTracked(const std::string& groupId) const { return m_pingRoutes->FindOrder(groupId) != nullptr; }
+bool CBarDoc::IsCrossTracked(const std::string& crossKey) const { return m_pendingCrosses->Find(crossKey) != nullptr; }
+CurrencyQuotes* CBarDoc::GetCurrencyQuotes() { return m_currencyQuotes.get(); }
+
+// --- What the orders ask
+
 void CBarDoc::FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
                                   dov::ZovevReport* report) {
   ::FillOptionExpiryDay(m_securities.get(), order, record, admin, report);
 }
-// --- end orders: order-data record ---
-
-// --- orders: order object and collections ---
 
 void CBarDoc::OnOrderQuantityChange(DotOrder* order, int32_t change) {
   if (m_orderHooks && order) m_orderHooks->OnOrderQuantityChange(*order, change);
@@ -62,4 +107,8 @@ bool CBarDoc::IsKnownAccount(const std::string& account) const {
   return m_orderHooks && m_orderHooks->IsKnownAccount(account);
 }
 
-// --- end orders: order object and collections ---
+// --- The document accessor
+
+CBarDoc* GetBarDoc() { return dynamic_cast<CBarDoc*>(GetDocHost()); }
+
+CBarDoc* GetActiveBarDoc() { return dynamic_cast<CBarDoc*>(GetActiveDocHost()); }

@@ -1,102 +1,111 @@
 #pragma once
-// The document: the hub of a session that owns the router sessions, the quote
-// processors, the managers and the settings read at start. It grows with the
-// station; for now it holds the state that the foundation services read.
-// Members keep the document's own names so later code can fill them in.
+// The document: the hub of a session. It composes the per-area modules (the
+// user's session, quote display, securities, ping routes, crosses, the
+// hooks of the areas that follow orders) and answers the lower areas through
+// the host interfaces they own; its own operations forward to the module
+// that does the work. It grows with the station.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
-#include "app/document/CurrencyPairs.h"
-#include "app/document/QuoteDisplaySettings.h"
-#include "app/marketdata/Securities.h"
-#include "app/orders/PingRoute.h"
-#include "app/tools/PendingCross.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/orders/OrderHost.h"
 
-class QelIniUpdater;
-// --- orders: order object and collections ---
-class DotOrder;
+class CurrencyQuotes;
+class DialogServices;
+class MyWindowClass;
 class OrderDocumentHooks;
-// --- end orders: order object and collections ---
-// --- orders: order-data record ---
-class OrderData;
-namespace dov {
-struct ZovevOrder;
-struct ZovevAdmin;
-struct ZovevReport;
-}  // namespace dov
-// --- end orders: order-data record ---
+class PendingCrossBook;
+class PingRouteBook;
+class QelIniUpdater;
+class QuoteDisplaySettings;
+class Securities;
+class UserSession;
 
-class CBarDoc {
+class CBarDoc : public FoundationHost, public OrderHost {
  public:
   CBarDoc();
-  virtual ~CBarDoc();
+  ~CBarDoc() override;
   CBarDoc(const CBarDoc&) = delete;
   CBarDoc& operator=(const CBarDoc&) = delete;
 
-  // Identity of the station and the user.
-  std::string m_stationId;      // station id text
-  std::string m_branch;         // the user's branch code
-  std::string m_traderName;     // the trader's logon name
-  std::string m_queToView;      // "Rir"/"QueToView"
-  std::string m_sharedText;     // display currency chosen by the user; empty until chosen
-
-  // Clock skew against the router, in 100-ns units: the measured one (-1
-  // until measured from the router's order messages) and the configured one
-  // ("Rir"/"TimeSkew", -1 when not set).
-  int64_t m_measuredSkew = -1;
-  int64_t m_configuredSkew = -1;
-
-  // The skew in force: the measured one when known, else the configured one,
-  // else none.
-  int64_t GetClockSkew() const;
+  // --- modules ---
+  UserSession& Session() { return *m_session; }
+  const UserSession& Session() const { return *m_session; }
+  QuoteDisplaySettings& QuoteDisplay() { return *m_quoteDisplay; }
+  PingRouteBook& PingRoutes() { return *m_pingRoutes; }
+  PendingCrossBook& PendingCrosses() { return *m_pendingCrosses; }
+  // The class the run's hidden windows share.
+  MyWindowClass& HiddenWindowClass() { return *m_windowClass; }
+  // The quote layer hands over the securities collection.
+  void SetSecurities(std::unique_ptr<Securities> securities);
+  // Installed by the areas that follow orders (positions, conditional orders,
+  // account rules); without them nothing moves and no account is
+  // execution-only or known.
+  void SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks);
+  // Installed by the parent-order manager (not owned).
+  void SetParentOrderAccess(ParentOrderAccess* access) { m_parentAccess = access; }
+  // Installed by the window layer (not owned).
+  void SetDialogs(DialogServices* dialogs) { m_dialogs = dialogs; }
 
   // --- foundation: server-pushed settings updates ---
-  // Created by Init after logon; freed with the document.
-  std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
+  // Made after logon; freed with the document.
+  void CreateQelIniUpdater();
+  QelIniUpdater* GetQelIniUpdater() { return m_pQelIniUpdater.get(); }
   // The settings-update branch of the router message dispatch: a message whose
   // first seven characters are "<QelIni" in any letter case goes to the
   // updater and true is returned; any other message is left to the caller.
   bool DispatchQelIniMessage(const std::string& message);
-  // --- end foundation: server-pushed settings updates ---
 
-  // --- foundation: order tables, ping routes, crosses and currencies ---
-  QuoteDisplaySettings m_quoteDisplay;
-  // The securities collection; none until the quote layer provides one.
-  std::unique_ptr<Securities> m_securities;
-  // Ping-route order ids in use today; the ping manager adds the ids it sees.
-  std::set<std::string> m_pingRouteOrderIds;
-  std::map<std::string, PingRoute> m_pingRoutes;  // by upper-case name
-  std::map<std::string, std::string> m_routes;    // route name -> destination text
-  // Ping-route orders in progress, by ping-route order id.
-  std::map<std::string, std::unique_ptr<PingRouteOrder>> m_pingRouteOrders;
-  // Crosses handed over by the windows, by cross key.
-  std::map<std::string, std::unique_ptr<PendingCross>> m_pendingCrosses;
-  // Currencies quoted with the dollar second (EUR/USD rather than USD/EUR).
-  std::set<std::string> m_usdBaseCurrencies = BuildUsdBaseCurrencySet();
+  // --- FoundationHost ---
+  std::string GetStationId() const override;
+  std::string GetBranch() const override;
+  std::string GetTraderName() const override;
+  std::string GetQueToView() const override;
+  std::string GetSharedText() const override;
+  int64_t GetClockSkew() const override;
   // True when the currency, or the currency of a "USD/XXX" pair or of a
   // longer text's first three letters, is quoted with the dollar second.
-  bool IsKnownFxPair(const std::string& text) const;
-  // --- end foundation: order tables, ping routes, crosses and currencies ---
+  bool IsKnownFxPair(const std::string& text) const override;
+  bool IsPingRouteOrderIdInUse(const std::string& id) const override;
+  void AddPingRouteOrderId(const std::string& id) override;
+  const std::vector<std::string>* FindPingRouteDestinations(const std::string& name) const override;
+  bool IsKnownRoute(const std::string& route) const override;
+  bool IsPingOrderTracked(const std::string& groupId) const override;
+  bool IsCrossTracked(const std::string& crossKey) const override;
+  CurrencyQuotes* GetCurrencyQuotes() override;
+  DialogServices* GetDialogs() override { return m_dialogs; }
 
-  // --- orders: order-data record ---
-  // Completes a missing option expiry day in the order's record and in the
-  // given message records (each may be none), through the securities.
+  // --- OrderHost ---
+  void OnOrderQuantityChange(DotOrder* order, int32_t change) override;
+  void OnOrderCancelledChange(DotOrder* order, int32_t change) override;
+  bool IsExecutionOnlyAccount(const std::string& branch) const override;
+  void MoveOrderExposure(DotOrder* order, const std::string& account, bool replacing) override;
+  bool IsKnownAccount(const std::string& account) const override;
+  Securities* GetSecurities() override { return m_securities.get(); }
   void FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
-                           dov::ZovevReport* report);
-  // --- end orders: order-data record ---
+                           dov::ZovevReport* report) override;
+  ParentOrderAccess* GetParentOrderAccess() override { return m_parentAccess; }
 
-  // --- orders: order object and collections ---
-  // Installed by the areas that follow orders (positions, conditional orders,
-  // account rules); none answers as described in OrderDocumentHooks.h.
+ private:
+  std::unique_ptr<UserSession> m_session;
+  std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
+  std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
+  std::unique_ptr<Securities> m_securities;
+  std::unique_ptr<CurrencyQuotes> m_currencyQuotes;  // over m_securities
+  std::unique_ptr<PingRouteBook> m_pingRoutes;
+  std::unique_ptr<PendingCrossBook> m_pendingCrosses;
   std::unique_ptr<OrderDocumentHooks> m_orderHooks;
-  void OnOrderQuantityChange(DotOrder* order, int32_t change);
-  void OnOrderCancelledChange(DotOrder* order, int32_t change);
-  bool IsExecutionOnlyAccount(const std::string& branch) const;
-  void MoveOrderExposure(DotOrder* order, const std::string& account, bool replacing);
-  bool IsKnownAccount(const std::string& account) const;
-  // --- end orders: order object and collections ---
+  std::unique_ptr<MyWindowClass> m_windowClass;
+  // Currencies quoted with the dollar second (EUR/USD rather than USD/EUR).
+  std::set<std::string> m_usdBaseCurrencies;
+  ParentOrderAccess* m_parentAccess = nullptr;
+  DialogServices* m_dialogs = nullptr;
 };
+
+// The document as the document accessor finds it (cached after the first
+// success), and the main window's active document asked afresh; null
+// without one.
+CBarDoc* GetBarDoc();
+CBarDoc* GetActiveBarDoc();

@@ -1,42 +1,57 @@
 #include "app/foundation/DocAccess.h"
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/FoundationHost.h"
 
 namespace {
 
-std::function<CBarDoc*()> g_source;
-CBarDoc* g_cached = nullptr;
+// The document accessor: the one process-wide link to the document.
+struct DocumentAccessor {
+  std::function<FoundationHost*()> source;
+  FoundationHost* cached = nullptr;
+};
+
+DocumentAccessor& Accessor() {
+  static DocumentAccessor accessor;
+  return accessor;
+}
 
 }  // namespace
 
-void SetActiveDocumentSource(std::function<CBarDoc*()> source) { g_source = std::move(source); }
+void SetActiveDocumentSource(std::function<FoundationHost*()> source) {
+  DocumentAccessor& accessor = Accessor();
+  accessor.source = std::move(source);
+  accessor.cached = nullptr;
+}
 
-CBarDoc* GetActiveBarDoc() { return g_source ? g_source() : nullptr; }
+FoundationHost* GetActiveDocHost() {
+  const DocumentAccessor& accessor = Accessor();
+  return accessor.source ? accessor.source() : nullptr;
+}
 
-CBarDoc* GetBarDoc() {
-  if (g_cached) return g_cached;
-  g_cached = GetActiveBarDoc();
-  return g_cached;
+FoundationHost* GetDocHost() {
+  DocumentAccessor& accessor = Accessor();
+  if (!accessor.cached) accessor.cached = GetActiveDocHost();
+  return accessor.cached;
 }
 
 std::string GetDocStationId() {
-  CBarDoc* doc = GetBarDoc();
-  return doc ? doc->m_stationId : std::string();
+  FoundationHost* doc = GetDocHost();
+  return doc ? doc->GetStationId() : std::string();
 }
 
 std::string GetDocSharedText() {
-  CBarDoc* doc = GetActiveBarDoc();
-  return doc ? doc->m_sharedText : std::string();
+  FoundationHost* doc = GetActiveDocHost();
+  return doc ? doc->GetSharedText() : std::string();
 }
 
 bool IsHouseDeskBranch() {
-  CBarDoc* doc = GetActiveBarDoc();
-  return doc && (doc->m_branch == "BQZ" || doc->m_branch == "QWD");
+  FoundationHost* doc = GetActiveDocHost();
+  if (!doc) return false;
+  const std::string branch = doc->GetBranch();
+  return branch == "BQZ" || branch == "QWD";
 }
 
 bool IsViewingAllQueues() {
-  CBarDoc* doc = GetActiveBarDoc();
-  return doc && doc->m_queToView == "ALL";
+  FoundationHost* doc = GetActiveDocHost();
+  return doc && doc->GetQueToView() == "ALL";
 }
-
-void ResetBarDocCache() { g_cached = nullptr; }

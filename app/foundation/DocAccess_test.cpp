@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 
 namespace {
 
@@ -10,27 +10,26 @@ class DocAccessTest : public ::testing::Test {
  protected:
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
-  CBarDoc doc_;
+  FakeFoundationHost doc_;
 };
 
 TEST_F(DocAccessTest, NoDocumentBeforeTheMainWindowThenCachedOnceItExists) {
-  EXPECT_EQ(GetBarDoc(), nullptr);  // no application object yet
-  CBarDoc* active = nullptr;        // main window without a handle
+  EXPECT_EQ(GetDocHost(), nullptr);  // no application object yet
+  FoundationHost* active = nullptr;  // main window without a handle
   SetActiveDocumentSource([&] { return active; });
-  EXPECT_EQ(GetBarDoc(), nullptr);
+  EXPECT_EQ(GetDocHost(), nullptr);
   EXPECT_EQ(GetDocStationId(), "");
 
   active = &doc_;
-  doc_.m_stationId = "ST42";
-  EXPECT_EQ(GetBarDoc(), &doc_);
+  doc_.stationId = "ST42";
+  EXPECT_EQ(GetDocHost(), &doc_);
   EXPECT_EQ(GetDocStationId(), "ST42");
 
   // The cache keeps the document even when the main window is gone.
   active = nullptr;
-  EXPECT_EQ(GetBarDoc(), &doc_);
-  EXPECT_EQ(GetActiveBarDoc(), nullptr);
+  EXPECT_EQ(GetDocHost(), &doc_);
+  EXPECT_EQ(GetActiveDocHost(), nullptr);
 }
 
 TEST_F(DocAccessTest, StateReadsAskTheActiveDocumentEachTime) {
@@ -44,14 +43,14 @@ TEST_F(DocAccessTest, StateReadsAskTheActiveDocumentEachTime) {
     bool house;
   } cases[] = {{"BQZ", true}, {"QWD", true}, {"bqz", false}, {"BQZ ", false}, {"", false}};
   for (const auto& c : cases) {
-    doc_.m_branch = c.branch;
+    doc_.branch = c.branch;
     EXPECT_EQ(IsHouseDeskBranch(), c.house) << c.branch;
   }
-  doc_.m_queToView = "ALL";
+  doc_.queToView = "ALL";
   EXPECT_TRUE(IsViewingAllQueues());
-  doc_.m_queToView = "all";
+  doc_.queToView = "all";
   EXPECT_FALSE(IsViewingAllQueues());
-  doc_.m_sharedText = "EUR";
+  doc_.sharedText = "EUR";
   EXPECT_EQ(GetDocSharedText(), "EUR");
 }
 

@@ -1,7 +1,7 @@
 #include "app/foundation/Foundation.h"
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
@@ -15,7 +15,7 @@ void StartFoundation() {
   dov::SetBugOutTraceLevel(dov::GetIniInt("Debug", "DebugAppEx", 3));
   dov::InstallCrashHandlers();
   dov::SetClockSkewSource([] {
-    const CBarDoc* doc = GetActiveBarDoc();
+    const FoundationHost* doc = GetActiveDocHost();
     return doc ? doc->GetClockSkew() : int64_t{0};
   });
 }

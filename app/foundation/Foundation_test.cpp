@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "tests/testkit/StationEnv.h"
@@ -20,12 +20,11 @@ TEST(Foundation, StartReadsTheTraceLevelAndOpensTheLog) {
   EXPECT_THAT(testkit::ReadAll(dov::GetBugFilePath()), testing::HasSubstr("detail line"));
 
   // New York time follows the document's clock skew once there is a document.
-  CBarDoc doc;
-  doc.m_measuredSkew = 5 * plat::kFileTimePerSecond;
+  FakeFoundationHost doc;
+  doc.clockSkew = 5 * plat::kFileTimePerSecond;
   SetActiveDocumentSource([&] { return &doc; });
   EXPECT_EQ(dov::GetLocalNewYorkFileTime() - dov::GetNewYorkTimeAsFileTime(), 5 * plat::kFileTimePerSecond);
   SetActiveDocumentSource(nullptr);
-  ResetBarDocCache();
   qel::StopFoundation();
   EXPECT_EQ(dov::GetNewYorkTimeAsFileTime(), dov::GetLocalNewYorkFileTime());
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-// Built once per run from the first window's name and procedure; later
-// windows share it whatever their own names are.
-std::string g_class_name;
-
 std::string Base32(uint32_t value) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
   std::string digits;
@@ -22,27 +18,28 @@ std::string Base32(uint32_t value) {
 
 }  // namespace
 
-std::string GetMyWindowClassName() { return g_class_name; }
-
-void ResetMyWindowClassForTests() { g_class_name.clear(); }
+// Later windows share the first name whatever their own names are.
+void MyWindowClass::Register(const std::string& windowName, MyWindowProc proc) {
+  if (!m_name.empty()) return;
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%s_WindowClass_%p", windowName.c_str(), reinterpret_cast<void*>(proc));
+  m_name = buffer;
+}
 
 std::string MakeMyWindowName(const std::string& name, const void* owner) {
   const auto low = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner));
   return name + "_WindowName-" + Base32(low);
 }
 
-int CreateMyWindow(const std::string& name, void* owner, MyWindowProc proc, plat::WindowId* window) {
+int CreateMyWindow(MyWindowClass& windowClass, const std::string& name, void* owner, MyWindowProc proc,
+                   plat::WindowId* window) {
   if (window) *window = 0;
   if (!window || !proc) {
     BugOutLog(1, "QelUtil", __LINE__, "CreateMyWindow() RegisterClass rc=%d error='%s'", -1,
               "no window procedure or no place for the window");
     return -1;
   }
-  if (g_class_name.empty()) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%s_WindowClass_%p", name.c_str(), reinterpret_cast<void*>(proc));
-    g_class_name = buffer;
-  }
+  windowClass.Register(name, proc);
   plat::MessageLoop* loop = plat::GetLoop();
   if (!loop) {
     BugOutLog(1, "QelUtil", __LINE__, "CreateMyWindow() CreateWindow error='%s'", "no message loop");

@@ -11,16 +11,24 @@
 using MyWindowProc = plat::LResult (*)(void* owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
                                        plat::LParam lparam);
 
-// Creates a hidden window on the program's loop for the owner and places its
-// id in window. Returns 0, or -1 (window set to 0) when no window could be made.
-int CreateMyWindow(const std::string& name, void* owner, MyWindowProc proc, plat::WindowId* window);
+// The class every hidden window of a run shares. Its name, "%s_WindowClass_%p",
+// is built from the first window's name and procedure and kept; empty before
+// the first. The document owns the run's one class.
+class MyWindowClass {
+ public:
+  const std::string& GetName() const { return m_name; }
+  // Names the class on the first call.
+  void Register(const std::string& windowName, MyWindowProc proc);
 
-// The class name every hidden window of the run shares, "%s_WindowClass_%p"
-// from the first window's name and procedure; empty before the first.
-std::string GetMyWindowClassName();
+ private:
+  std::string m_name;
+};
+
+// Creates a hidden window of the class on the program's loop for the owner
+// and places its id in window. Returns 0, or -1 (window set to 0) when no
+// window could be made.
+int CreateMyWindow(MyWindowClass& windowClass, const std::string& name, void* owner, MyWindowProc proc,
+                   plat::WindowId* window);
 // "%s_WindowName-" and the low 32 bits of the owner's address in base 32,
 // which tells apart the windows of two owners of the same kind.
 std::string MakeMyWindowName(const std::string& name, const void* owner);
-
-// Forgets the class name (tests).
-void ResetMyWindowClassForTests();

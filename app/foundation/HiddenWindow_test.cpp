@@ -19,11 +19,14 @@ struct Delivery {
   uint32_t message;
   plat::WParam wparam;
 };
-std::vector<Delivery> g_deliveries;
+// An owner that keeps what its window was given.
+struct Recorder {
+  std::vector<Delivery> deliveries;
+};
 
 plat::LResult RecordingProc(void* owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
                             plat::LParam) {
-  g_deliveries.push_back({owner, window, message, wparam});
+  static_cast<Recorder*>(owner)->deliveries.push_back({owner, window, message, wparam});
   return 7;
 }
 
@@ -31,8 +34,6 @@ class HiddenWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dov::ScopedBugOut::Restart();
-    ResetMyWindowClassForTests();
-    g_deliveries.clear();
     plat::SetLoop(&loop_);
   }
   void TearDown() override {
@@ -43,37 +44,38 @@ class HiddenWindowTest : public ::testing::Test {
   testkit::TempDir dir_{true};
   plat::ScopedModuleFileName program_{dir_.File("qel")};  // the trace log stays in the scratch folder
   plat::ManualLoop loop_;
+  MyWindowClass class_;
 };
 
 TEST_F(HiddenWindowTest, WindowBringsItsOwnerWithEveryMessageAndTimer) {
-  int owner = 0;
+  Recorder owner;
   plat::WindowId window = 0;
-  ASSERT_EQ(CreateMyWindow("ConditionalOrderManager", &owner, RecordingProc, &window), 0);
+  ASSERT_EQ(CreateMyWindow(class_, "ConditionalOrderManager", &owner, RecordingProc, &window), 0);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(loop_.FindWindow(MakeMyWindowName("ConditionalOrderManager", &owner)), window);
 
   EXPECT_EQ(loop_.SendMessage(window, 0x802A, 3, 0), 7);
   ASSERT_TRUE(loop_.SetTimer(window, 55, 100));
   loop_.AdvanceMs(100);
-  ASSERT_EQ(g_deliveries.size(), 2u);
-  EXPECT_EQ(g_deliveries[0].owner, &owner);
-  EXPECT_EQ(g_deliveries[0].window, window);
-  EXPECT_EQ(g_deliveries[0].message, 0x802Au);
-  EXPECT_EQ(g_deliveries[1].owner, &owner);
-  EXPECT_EQ(g_deliveries[1].message, plat::kWmTimer);
-  EXPECT_EQ(g_deliveries[1].wparam, 55u);
+  ASSERT_EQ(owner.deliveries.size(), 2u);
+  EXPECT_EQ(owner.deliveries[0].owner, &owner);
+  EXPECT_EQ(owner.deliveries[0].window, window);
+  EXPECT_EQ(owner.deliveries[0].message, 0x802Au);
+  EXPECT_EQ(owner.deliveries[1].owner, &owner);
+  EXPECT_EQ(owner.deliveries[1].message, plat::kWmTimer);
+  EXPECT_EQ(owner.deliveries[1].wparam, 55u);
 }
 
 TEST_F(HiddenWindowTest, TwoOwnersShareTheClassButNotTheName) {
-  int first = 0;
-  int second = 0;
+  Recorder first;
+  Recorder second;
   plat::WindowId a = 0;
   plat::WindowId b = 0;
-  ASSERT_EQ(CreateMyWindow("ConditionalOrderManager", &first, RecordingProc, &a), 0);
-  const std::string class_name = GetMyWindowClassName();
+  ASSERT_EQ(CreateMyWindow(class_, "ConditionalOrderManager", &first, RecordingProc, &a), 0);
+  const std::string class_name = class_.GetName();
   EXPECT_EQ(class_name.rfind("ConditionalOrderManager_WindowClass_", 0), 0u);
-  ASSERT_EQ(CreateMyWindow("Other", &second, RecordingProc, &b), 0);
-  EXPECT_EQ(GetMyWindowClassName(), class_name);  // built once per run
+  ASSERT_EQ(CreateMyWindow(class_, "Other", &second, RecordingProc, &b), 0);
+  EXPECT_EQ(class_.GetName(), class_name);  // built once per run
   EXPECT_NE(a, b);
   EXPECT_NE(MakeMyWindowName("ConditionalOrderManager", &first), MakeMyWindowName("ConditionalOrderManager", &second));
 }
@@ -95,15 +97,15 @@ TEST_F(HiddenWindowTest, WindowNameCarriesTheOwnerInBase32) {
 }
 
 TEST_F(HiddenWindowTest, FailsWithoutALoopOrAProcedure) {
-  int owner = 0;
+  Recorder owner;
   plat::WindowId window = 99;
-  EXPECT_EQ(CreateMyWindow("X", &owner, nullptr, &window), -1);
+  EXPECT_EQ(CreateMyWindow(class_, "X", &owner, nullptr, &window), -1);
   EXPECT_EQ(window, 0u);
-  EXPECT_EQ(CreateMyWindow("X", &owner, RecordingProc, nullptr), -1);
+  EXPECT_EQ(CreateMyWindow(class_, "X", &owner, RecordingProc, nullptr), -1);
 
   plat::SetLoop(nullptr);
   window = 99;
-  EXPECT_EQ(CreateMyWindow("X", &owner, RecordingProc, &window), -1);
+  EXPECT_EQ(CreateMyWindow(class_, "X", &owner, RecordingProc, &window), -1);
   EXPECT_EQ(window, 0u);
 }
 

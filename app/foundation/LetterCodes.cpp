@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -79,7 +79,7 @@ long LetterCodeToNumber(const std::string& code) {
 }
 
 std::string GetPingRouteOrderID() {
-  CBarDoc* doc = GetBarDoc();
+  FoundationHost* doc = GetDocHost();
   if (!doc) return {};
   const std::string today = TodayText();
   const std::string storedDate = dov::GetIniString(kPingSection, "GroupIDDate", "");
@@ -92,7 +92,7 @@ std::string GetPingRouteOrderID() {
                 storedId.c_str());
     }
     candidate = storedDate == today && IsPingIdForm(storedId) ? IncrementLetterId(storedId) : kFirstPingId;
-    while (candidate != kLastPingId && doc->m_pingRouteOrderIds.count(candidate)) {
+    while (candidate != kLastPingId && doc->IsPingRouteOrderIdInUse(candidate)) {
       candidate = IncrementLetterId(candidate);
     }
   }
@@ -106,20 +106,20 @@ std::string GetPingRouteOrderID() {
       !dov::WriteIniString(kPingSection, "GroupIDDate", today)) {
     BugOutLog(1, kSource, __LINE__, "GetPingRouteOrderID() Could not store ping ID '%s'", candidate.c_str());
   }
-  doc->m_pingRouteOrderIds.insert(candidate);
+  doc->AddPingRouteOrderId(candidate);
   return candidate;
 }
 
 bool ValidatePingRoute(const std::string& name) {
-  CBarDoc* doc = GetActiveBarDoc();
+  FoundationHost* doc = GetActiveDocHost();
   if (!doc) return false;
-  const auto found = doc->m_pingRoutes.find(name);
-  if (found == doc->m_pingRoutes.end()) {
+  const std::vector<std::string>* destinations = doc->FindPingRouteDestinations(name);
+  if (!destinations) {
     BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find ping route (%s)", name.c_str());
     return false;
   }
-  for (const std::string& subRoute : found->second.destinations) {
-    if (doc->m_routes.count(subRoute)) continue;
+  for (const std::string& subRoute : *destinations) {
+    if (doc->IsKnownRoute(subRoute)) continue;
     BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find subroute %s (%s)", subRoute.c_str(),
               name.c_str());
     return false;
@@ -128,15 +128,15 @@ bool ValidatePingRoute(const std::string& name) {
 }
 
 bool IsPingOrderTracked(const std::string& groupId) {
-  CBarDoc* doc = GetBarDoc();
-  return doc && doc->m_pingRouteOrders.count(groupId) != 0;
+  FoundationHost* doc = GetDocHost();
+  return doc && doc->IsPingOrderTracked(groupId);
 }
 
 bool IsCrossOrderTracked(const std::string& crossKey) {
-  CBarDoc* doc = GetBarDoc();
+  FoundationHost* doc = GetDocHost();
   if (!doc) {
     BugOutLog(1, kSource, __LINE__, "IsCrossOrderTracked could not get doc (%s)", crossKey.c_str());
     return false;
   }
-  return doc->m_pendingCrosses.count(crossKey) != 0;
+  return doc->IsCrossTracked(crossKey);
 }

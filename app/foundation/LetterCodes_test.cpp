@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "tests/testkit/TempDir.h"
@@ -45,7 +45,6 @@ class PingRouteIdTest : public ::testing::Test {
   void SetUp() override { SetActiveDocumentSource([this] { return &doc_; }); }
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
   void Store(const std::string& date, const std::string& id) {
     dov::WriteIniString("PingRouteConfig", "GroupIDDate", date);
@@ -56,7 +55,7 @@ class PingRouteIdTest : public ::testing::Test {
   testkit::TempDir dir_{true};
   plat::FakeClock clock_;  // local date 01/05/26
   plat::ScopedClock scoped_{clock_};
-  CBarDoc doc_;
+  FakeFoundationHost doc_;
   const std::string today_ = "01/05/26";
 };
 
@@ -67,7 +66,7 @@ TEST_F(PingRouteIdTest, FirstIdOfTheDayAndAfterAnotherDay) {
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAB");
 
   Store("01/04/26", "FABCD");
-  doc_.m_pingRouteOrderIds.clear();
+  doc_.pingRouteOrderIds.clear();
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
 }
 
@@ -75,10 +74,10 @@ TEST_F(PingRouteIdTest, GoesOnFromTheStoredIdAndSkipsIdsInUse) {
   Store(today_, "FAAAZ");
   EXPECT_EQ(GetPingRouteOrderID(), "FAABA");
   EXPECT_EQ(Stored("GroupID"), "FAABA");
-  EXPECT_TRUE(doc_.m_pingRouteOrderIds.count("FAABA"));
+  EXPECT_TRUE(doc_.pingRouteOrderIds.count("FAABA"));
 
   Store(today_, "FAAAB");
-  doc_.m_pingRouteOrderIds = {"FAAAC", "FAAAD"};
+  doc_.pingRouteOrderIds = {"FAAAC", "FAAAD"};
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAE");
 }
 
@@ -88,7 +87,7 @@ TEST_F(PingRouteIdTest, TheLastIdIsNeverHandedOut) {
   EXPECT_EQ(Stored("GroupID"), "FZZZY");  // nothing written
 
   Store(today_, "FZZZX");
-  doc_.m_pingRouteOrderIds = {"FZZZY"};
+  doc_.pingRouteOrderIds = {"FZZZY"};
   EXPECT_EQ(GetPingRouteOrderID(), "");
 
   Store("01/01/20", "FZZZZ");  // edited by hand
@@ -101,21 +100,20 @@ TEST_F(PingRouteIdTest, MalformedStoredIdsStartOver) {
   Store(today_, "GABCD");
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAB");  // FAAAA is in use now
   Store(today_, "Fab1z");
-  doc_.m_pingRouteOrderIds.clear();
+  doc_.pingRouteOrderIds.clear();
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
 }
 
 TEST_F(PingRouteIdTest, NoDocumentNoId) {
   SetActiveDocumentSource(nullptr);
-  ResetBarDocCache();
   EXPECT_EQ(GetPingRouteOrderID(), "");
   EXPECT_EQ(Stored("GroupID"), "?");
 }
 
 TEST_F(PingRouteIdTest, ValidatePingRoute) {
-  doc_.m_routes = {{"BATS", "BATS"}, {"ISLD", "NSDQ"}};
-  doc_.m_pingRoutes["PR1"] = PingRoute{"PR1", {"BATS", "ISLD"}, false};
-  doc_.m_pingRoutes["PR2"] = PingRoute{"PR2", {"BATS", "EDGX", "ISLD"}, true};
+  doc_.routes = {"BATS", "ISLD"};
+  doc_.pingRoutes["PR1"] = {"BATS", "ISLD"};
+  doc_.pingRoutes["PR2"] = {"BATS", "EDGX", "ISLD"};
   EXPECT_TRUE(ValidatePingRoute("PR1"));
   EXPECT_FALSE(ValidatePingRoute("PR2"));
   EXPECT_FALSE(ValidatePingRoute("pr1"));
@@ -123,15 +121,14 @@ TEST_F(PingRouteIdTest, ValidatePingRoute) {
 }
 
 TEST_F(PingRouteIdTest, TrackedPingOrdersAndCrosses) {
-  doc_.m_pingRouteOrders["FAAAC"] = std::make_unique<PingRouteOrder>();
-  doc_.m_pendingCrosses["ST1_CAAB"] = std::make_unique<PendingCross>();
+  doc_.pingOrders.insert("FAAAC");
+  doc_.pendingCrosses.insert("ST1_CAAB");
   EXPECT_TRUE(IsPingOrderTracked("FAAAC"));
   EXPECT_FALSE(IsPingOrderTracked("FAAAD"));
   EXPECT_TRUE(IsCrossOrderTracked("ST1_CAAB"));
   EXPECT_FALSE(IsCrossOrderTracked("ST1_CAAC"));
 
   SetActiveDocumentSource(nullptr);
-  ResetBarDocCache();
   EXPECT_FALSE(IsPingOrderTracked("FAAAC"));
   EXPECT_FALSE(IsCrossOrderTracked("ST1_CAAB"));
 }

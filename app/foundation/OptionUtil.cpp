@@ -6,12 +6,12 @@
 #include <map>
 #include <vector>
 
-#include "app/document/BarDoc.h"
-#include "app/document/SecurityTypeName.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/SecurityTypeName.h"
 #include "app/foundation/SymbolUtil.h"
-#include "app/orders/NewOrderRequest.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 
@@ -338,7 +338,7 @@ std::string FormatCurrencyConversionRate(const std::string& from, const std::str
   const std::string f = from.empty() ? "USD" : from;
   const std::string t = to.empty() ? "USD" : to;
   std::string text = FormatRate(GetCurrencyConversionRate(f, t, 1));
-  const CBarDoc* doc = GetBarDoc();
+  const FoundationHost* doc = GetDocHost();
   if (!doc) return text;
   const bool inverse =
       (t == "USD" && f != "USD" && !doc->IsKnownFxPair(f)) || (f == "USD" && doc->IsKnownFxPair(t));

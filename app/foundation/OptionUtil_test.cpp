@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "app/marketdata/FakeSecurities.h"
-#include "app/orders/NewOrderRequest.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -163,17 +162,16 @@ TEST_F(OptionUtilTest, IsinCheckDigit) {
 class RateTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto securities = std::make_unique<FakeSecurities>();
+    auto securities = std::make_unique<FakeCurrencyQuotes>();
     securities->Add("USD/JPY").mid = 1234.5;
     securities->Add("EUR/USD").mid = 1.25;
-    doc_.m_securities = std::move(securities);
+    doc_.currencyQuotes = std::move(securities);
     SetActiveDocumentSource([this] { return &doc_; });
   }
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
-  CBarDoc doc_;
+  FakeFoundationHost doc_;
 };
 
 TEST_F(RateTextTest, RatesAsTheMarketQuotesThem) {

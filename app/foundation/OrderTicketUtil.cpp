@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/document/BarDoc.h"
-#include "app/document/KtwCustomer.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/KtwCustomer.h"
 #include "app/foundation/MessageBoxes.h"
+#include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/QvrBranch.h"
+#include "app/foundation/QvrDialog.h"
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/TextUtil.h"
-#include "app/orders/NewOrderRequest.h"
-#include "app/orders/QvrDialog.h"
-#include "app/tools/QvrBranch.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -46,8 +46,8 @@ bool AskQvrAdditionalInformation(NewOrderRequest* request, std::string& source, 
   source.clear();
   time.clear();
   if (!request || !parent) return true;
-  CBarDoc* doc = GetActiveBarDoc();
-  if (!doc || !CompareQvrBranch(doc->m_branch)) return true;
+  FoundationHost* doc = GetActiveDocHost();
+  if (!doc || !CompareQvrBranch(doc->GetBranch())) return true;
   std::string chosenSource;
   std::string chosenTime;
   if (!AskQvrInfoDialog(chosenSource, chosenTime, parent)) return false;

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document/BarDoc.h"
-#include "app/document/KtwCustomer.h"
 #include "app/foundation/DocAccess.h"
-#include "app/orders/NewOrderRequest.h"
-#include "app/orders/QvrDialog.h"
-#include "libdov/settings/IniSettings.h"
+#include "app/foundation/KtwCustomer.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/QvrDialog.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 #include "tests/testkit/TempDir.h"
@@ -20,23 +20,23 @@ constexpr plat::WindowId kParent = 7;
 class QvrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc_.m_branch = "QVR";
+    doc_.branch = "QVR";
     SetActiveDocumentSource([this] { return &doc_; });
-    SetQvrDialogRunner([this](plat::WindowId parent, const QvrDialogSetup& setup) {
+    auto dialogs = std::make_unique<FakeDialogs>();
+    dialogs->qvr = [this](plat::WindowId parent, const QvrDialogSetup& setup) {
       ++shown_;
       setup_ = setup;
       EXPECT_EQ(parent, kParent);
       return answer_;
-    });
+    };
+    doc_.dialogs = std::move(dialogs);
   }
   void TearDown() override {
-    SetQvrDialogRunner(nullptr);
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
   bool Ask() { return AskQvrAdditionalInformation(&request_, source_, time_, kParent); }
 
-  CBarDoc doc_;
+  FakeFoundationHost doc_;
   NewOrderRequest request_;
   plat::ScriptedPromptService prompts_;
   plat::ScopedPromptService scoped_{prompts_};
@@ -48,13 +48,13 @@ class QvrTest : public ::testing::Test {
 };
 
 TEST_F(QvrTest, OtherBranchesAreNotAsked) {
-  doc_.m_branch = "QVX";
+  doc_.branch = "QVX";
   EXPECT_TRUE(Ask());
   EXPECT_EQ(source_, "");
   EXPECT_EQ(time_, "");
   EXPECT_TRUE(AskQvrAdditionalInformation(nullptr, source_, time_, kParent));
   EXPECT_TRUE(AskQvrAdditionalInformation(&request_, source_, time_, 0));
-  doc_.m_branch = "QVR";
+  doc_.branch = "QVR";
   SetActiveDocumentSource(nullptr);
   EXPECT_TRUE(Ask());
   EXPECT_EQ(shown_, 0);
@@ -90,21 +90,20 @@ TEST_F(QvrTest, CancelWithoutDiscretionaryRefusesTheOrder) {
             "fill in the appropriate fields.");
   EXPECT_EQ(prompts_.last().kind & plat::kMbIconMask, plat::kMbIconError);
 
-  SetQvrDialogRunner(nullptr);  // no dialog to ask with: the order is refused
+  doc_.dialogs.reset();  // no dialog to ask with: the order is refused
   EXPECT_FALSE(Ask());
 }
 
 class TicketTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc_.m_stationId = "ST1";
+    doc_.stationId = "ST1";
     SetActiveDocumentSource([this] { return &doc_; });
   }
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
-  CBarDoc doc_;
+  FakeFoundationHost doc_;
 };
 
 TEST_F(TicketTextTest, CustomerExtraWordsTheRequestDoesNotCarry) {

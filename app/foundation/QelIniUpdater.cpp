@@ -7,7 +7,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
 
@@ -129,7 +129,7 @@ int QelIniSection::Load(const std::string& line) {
   return 0;
 }
 
-QelIniUpdater::QelIniUpdater(const CBarDoc* doc) : m_pDoc(doc) {}
+QelIniUpdater::QelIniUpdater(const FoundationHost* doc) : m_pDoc(doc) {}
 
 const QelIniSection* QelIniUpdater::FindSection(const std::string& name) const {
   auto it = m_sections.find(name);
@@ -155,8 +155,8 @@ bool QelIniUpdater::IsAddressedHere(const std::string& first_line) const {
   if (!TakeValue(words[2], "Trader=", value)) return false;
   const std::string trader = QelIniLetterTrim(value);
   if (trader.empty() || !m_pDoc) return false;
-  if (trader != m_pDoc->m_traderName) return false;
-  return branch_given && !branch.empty() && branch == m_pDoc->m_branch;
+  if (trader != m_pDoc->GetTraderName()) return false;
+  return branch_given && !branch.empty() && branch == m_pDoc->GetBranch();
 }
 
 int QelIniUpdater::ParseUpdate(const std::string& message) {

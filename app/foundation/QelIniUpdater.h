@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-class CBarDoc;
+class FoundationHost;
 
 class QelIniItem {
  public:
@@ -44,7 +44,7 @@ class QelIniUpdater {
  public:
   // The document gives the station's branch and the logged-on trader name; it
   // owns the updater and outlives it.
-  explicit QelIniUpdater(const CBarDoc* doc);
+  explicit QelIniUpdater(const FoundationHost* doc);
   virtual ~QelIniUpdater() = default;
   QelIniUpdater(const QelIniUpdater&) = delete;
   QelIniUpdater& operator=(const QelIniUpdater&) = delete;
@@ -60,7 +60,7 @@ class QelIniUpdater {
  private:
   bool IsAddressedHere(const std::string& first_line) const;
 
-  const CBarDoc* m_pDoc;
+  const FoundationHost* m_pDoc;
   std::map<std::string, std::unique_ptr<QelIniSection>> m_sections;
 };
 

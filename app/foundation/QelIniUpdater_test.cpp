@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Process.h"
@@ -26,8 +26,8 @@ class QelIniUpdaterTest : public ::testing::Test {
     dov::ScopedBugOut::Restart();
     dov::SetBugOutTraceLevel(3);  // the debugger copy starts at level 3
     plat::SetDebugOutputSink([this](std::string_view text) { log_.emplace_back(text); });
-    doc_.m_branch = "NYC";
-    doc_.m_traderName = "JOHN";
+    doc_.branch = "NYC";
+    doc_.traderName = "JOHN";
   }
   void TearDown() override {
     dov::ScopedBugOut::Restart();
@@ -45,7 +45,7 @@ class QelIniUpdaterTest : public ::testing::Test {
   testkit::TempDir dir_{true};
   plat::ScopedModuleFileName program_{dir_.File("qel")};  // the trace log stays in the scratch folder
   std::vector<std::string> log_;
-  CBarDoc doc_;
+  FakeFoundationHost doc_;
   QelIniUpdater updater_{&doc_};
 };
 
@@ -109,9 +109,9 @@ TEST_F(QelIniUpdaterTest, RejectsUpdatesNotAddressedHere) {
 }
 
 TEST_F(QelIniUpdaterTest, TraderEndingInADigitNeverMatches) {
-  doc_.m_traderName = "JOHN2";
+  doc_.traderName = "JOHN2";
   EXPECT_EQ(updater_.ParseUpdate(Update("", "<QelIni Branch=NYC Trader=JOHN2>")), -1);
-  doc_.m_traderName = "JOHN";
+  doc_.traderName = "JOHN";
   EXPECT_EQ(updater_.ParseUpdate(Update("", "<QelIni Branch=NYC9 Trader=JOHN2>")), 0);
 }
 
@@ -228,7 +228,7 @@ TEST_F(QelIniUpdaterTest, TrimsKeepTheirKindOfCharacterAtTheEnds) {
   EXPECT_EQ(QelIniDigitTrim("yes"), "");
 }
 
-TEST_F(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
+TEST_F(QelIniUpdaterTest, SettingsUpdateMessagesAreKnownByTheirHead) {
   struct Case {
     const char* message;
     bool is_update;
@@ -238,19 +238,6 @@ TEST_F(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
       {" <QelIni", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsQelIniMessage(c.message), c.is_update) << c.message;
-
-  CBarDoc doc;
-  doc.m_branch = "NYC";
-  doc.m_traderName = "JOHN";
-  // Before logon there is no updater: the update is taken and dropped.
-  EXPECT_TRUE(doc.DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n</QelIni>"));
-  EXPECT_FALSE(doc.DispatchQelIniMessage("<DOVFIX 35=\"8\"/>"));
-
-  doc.m_pQelIniUpdater = std::make_unique<QelIniUpdater>(&doc);
-  EXPECT_TRUE(doc.DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n<iniSection S>\r\n"
-                                        "<iniItem Name=A Value=1>\r\n</QelIni>"));
-  ASSERT_NE(doc.m_pQelIniUpdater->FindSection("S"), nullptr);
-  EXPECT_NE(doc.m_pQelIniUpdater->FindSection("S")->FindItem("A"), nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <map>
 
-#include "app/marketdata/OptionExchangeCodes.h"
+#include "app/foundation/OptionExchangeCodes.h"
 #include "libdov/settings/IniSettings.h"
 
 static_assert(std::is_sorted(HeldOrderRoutes.begin(), HeldOrderRoutes.end()), "membership is a binary search");

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/marketdata/OptionExchangeCodes.h"
+#include "app/foundation/OptionExchangeCodes.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "app/foundation/SymbolUtil.h"
 
 #include <cstring>
+#include <optional>
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/CurrencyQuotes.h"
 #include "app/foundation/DocAccess.h"
-#include "app/marketdata/Securities.h"
+#include "app/foundation/FoundationHost.h"
 
 namespace {
 
@@ -45,15 +46,13 @@ double ScaleForPence(double rate, bool fromPence, bool toPence) {
 }
 
 // The dollar pair's mid price, or its fallback price while it has no mid.
-double PairPrice(Securities& securities, const std::string& currency, bool& found) {
-  Security* security = securities.FindOrAdd(MakeUsdPairSymbol(currency), nullptr, 0, false);
-  found = security != nullptr;
-  if (!security) return 0;
-  const double mid = security->GetMidPrice();
-  return mid != 0 ? mid : security->GetFallbackPrice();
+double PairPrice(CurrencyQuotes& quotes, const std::string& currency, bool& found) {
+  const std::optional<double> price = quotes.FindOrAddPairPrice(MakeUsdPairSymbol(currency));
+  found = price.has_value();
+  return price.value_or(0);
 }
 
-double CrossRate(CBarDoc& doc, Securities& securities, const std::string& from, const std::string& to) {
+double CrossRate(const FoundationHost& doc, CurrencyQuotes& securities, const std::string& from, const std::string& to) {
   bool fromFound = false;
   bool toFound = false;
   double f = PairPrice(securities, from, fromFound);
@@ -64,7 +63,7 @@ double CrossRate(CBarDoc& doc, Securities& securities, const std::string& from, 
   return f * t;
 }
 
-double DollarRate(CBarDoc& doc, Securities& securities, const std::string& from, const std::string& other,
+double DollarRate(const FoundationHost& doc, CurrencyQuotes& securities, const std::string& from, const std::string& other,
                   int mode) {
   bool found = false;
   const double price = PairPrice(securities, other, found);
@@ -76,10 +75,10 @@ double DollarRate(CBarDoc& doc, Securities& securities, const std::string& from,
 
 // The rate of the currency's own security ("XXX CURRENCY"), per dollar when
 // converting from the dollar.
-double CurrencySecurityRate(Securities& securities, const std::string& from, const std::string& other) {
-  Security* security = securities.Find(other + " CURRENCY", 0);
-  if (!security) return 0;
-  const double rate = security->GetCurrencyRate();
+double CurrencySecurityRate(CurrencyQuotes& securities, const std::string& from, const std::string& other) {
+  const std::optional<double> found = securities.FindCurrencyRate(other + " CURRENCY");
+  if (!found) return 0;
+  const double rate = *found;
   return from == kUsd && rate != 0 ? 1 / rate : rate;
 }
 
@@ -114,7 +113,7 @@ bool IsTorontoOrVentureSymbol(const char* text) {
 bool IsMSuffixSymbol(const char* text) { return SingleSuffixLetter(text) == 'M'; }
 
 std::string MakeUsdPairSymbol(const std::string& currency) {
-  CBarDoc* doc = GetBarDoc();
+  FoundationHost* doc = GetDocHost();
   if (!doc) return {};
   return doc->IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;
 }
@@ -126,9 +125,10 @@ double GetCurrencyConversionRate(std::string from, std::string to, int mode) {
   to = NormalCurrency(to, toPence);
   if (from == to) return ScaleForPence(1, fromPence, toPence);
 
-  CBarDoc* doc = GetActiveBarDoc();
-  if (!doc || !doc->m_securities) return 0;
-  Securities& securities = *doc->m_securities;
+  FoundationHost* doc = GetActiveDocHost();
+  CurrencyQuotes* quotes = doc ? doc->GetCurrencyQuotes() : nullptr;
+  if (!quotes) return 0;
+  CurrencyQuotes& securities = *quotes;
   if (from != kUsd && to != kUsd) return ScaleForPence(CrossRate(*doc, securities, from, to), fromPence, toPence);
 
   const std::string& other = from == kUsd ? to : from;

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "app/marketdata/FakeSecurities.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 
 namespace {
 
@@ -87,17 +86,16 @@ TEST(SymbolUtilTest, DelimitedTokens) {
 class CurrencyRateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto securities = std::make_unique<FakeSecurities>();
+    auto securities = std::make_unique<FakeCurrencyQuotes>();
     securities_ = securities.get();
-    doc_.m_securities = std::move(securities);
+    doc_.currencyQuotes = std::move(securities);
     SetActiveDocumentSource([this] { return &doc_; });
   }
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
-  CBarDoc doc_;
-  FakeSecurities* securities_ = nullptr;
+  FakeFoundationHost doc_;
+  FakeCurrencyQuotes* securities_ = nullptr;
 };
 
 TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
@@ -159,7 +157,6 @@ TEST_F(CurrencyRateTest, UsdPairSymbols) {
   EXPECT_EQ(MakeUsdPairSymbol("EUR"), "EUR/USD");
   EXPECT_EQ(MakeUsdPairSymbol("JPY"), "USD/JPY");
   SetActiveDocumentSource(nullptr);
-  ResetBarDocCache();
   EXPECT_EQ(MakeUsdPairSymbol("EUR"), "");
 }
 

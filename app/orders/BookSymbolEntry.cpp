@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/document/BarDoc.h"
-#include "app/foundation/DocAccess.h"
 #include "app/marketdata/Securities.h"
 #include "app/orders/DeskBookOrder.h"
+#include "app/orders/OrderHost.h"
 
 namespace {
 
@@ -21,9 +20,9 @@ long PriceLevel(double price) {
 }  // namespace
 
 BookSymbolEntry::BookSymbolEntry(std::string symbol) : m_symbol(std::move(symbol)) {
-  CBarDoc* doc = GetBarDoc();
-  if (doc && doc->m_securities)
-    m_security = doc->m_securities->FindOrAdd(m_symbol, nullptr, 0, false);
+  OrderHost* doc = GetOrderHost();
+  if (doc && doc->GetSecurities())
+    m_security = doc->GetSecurities()->FindOrAdd(m_symbol, nullptr, 0, false);
 }
 
 void BookSymbolEntry::ApplyOrder(DeskBookOrder* order) {

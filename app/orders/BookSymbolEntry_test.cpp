@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "app/marketdata/FakeSecurities.h"
 #include "app/orders/DeskBookOrder.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 
 namespace {
 
@@ -28,7 +27,6 @@ class BookSymbolEntryTest : public ::testing::Test {
  protected:
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
 
   FakeOrder& Order(const char* side, double price, long leaves) {
@@ -48,11 +46,11 @@ TEST_F(BookSymbolEntryTest, WithoutADocumentThereIsNoSecurity) {
 }
 
 TEST_F(BookSymbolEntryTest, TheDocumentsSecuritiesGiveTheSecurity) {
-  CBarDoc doc;
+  FakeOrderHost doc;
   auto securities = std::make_unique<FakeSecurities>();
   FakeSecurities* fake = securities.get();
   fake->refused.insert("BAD");
-  doc.m_securities = std::move(securities);
+  doc.SetSecurities(std::move(securities));
   SetActiveDocumentSource([&] { return &doc; });
   BookSymbolEntry entry("IBM");
   EXPECT_EQ(entry.GetSecurity(), fake->Find("IBM", 0));

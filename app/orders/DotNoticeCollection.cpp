@@ -6,9 +6,8 @@
 #include <cassert>
 #include <cstdio>
 
-#include "app/document/BarDoc.h"
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/OptionUtil.h"
+#include "app/orders/OrderHost.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
@@ -58,7 +57,7 @@ void ReadNoticeElement(const std::string& message, DotNotice& notice) {
   notice.time = static_cast<int32_t>(dov::dialect::LeadingLong(AttributeOr(*element, "Tm").c_str()));
   // Another trader's group: only the head of the text is theirs to show.
   const std::string group = AttributeOr(*element, "CustGrp");
-  CBarDoc* doc = GetBarDoc();
+  OrderHost* doc = GetOrderHost();
   if (!group.empty() && doc && !doc->IsKnownAccount(group)) {
     size_t cut = notice.noticeText.find(" - ");
     if (cut != std::string::npos)

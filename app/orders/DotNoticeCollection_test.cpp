@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/orders/FakeOrderDocument.h"
-#include "libdov/session/RouterClient.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/session/RouterClient.h"
 #include "platform/core/Clock.h"
 
 namespace {

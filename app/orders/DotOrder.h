@@ -16,7 +16,7 @@
 #include "platform/loop/MessageLoop.h"
 
 class Arb;
-class CAllocation;
+class AllocationLink;
 class CCustomerShare;
 class MasterOrder;
 class OrderData;
@@ -255,8 +255,8 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual bool HasZFlagY() = 0;
   virtual bool HasZFlagZ() = 0;
   virtual bool IsCurrency() = 0;
-  virtual CAllocation* GetAllocationObject() = 0;
-  virtual void SetAllocationObject(CAllocation* allocation) = 0;
+  virtual AllocationLink* GetAllocationObject() = 0;
+  virtual void SetAllocationObject(AllocationLink* allocation) = 0;
   // '?' for an order made from its key alone, 'X' from a message.
   virtual char GetIndicatorLetter() = 0;
   virtual void SetIndicatorLetter(char letter) = 0;
@@ -350,7 +350,7 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
 
   // --- Allocation; a child order's parent order follows its changes.
   virtual std::string GetAllocationId() = 0;
-  virtual void SetAllocation(const CAllocation* allocation) = 0;
+  virtual void SetAllocation(const AllocationLink* allocation) = 0;
   virtual void AddAllocationEntry(const std::string& account, int32_t quantity, double amount,
                                   const CCustomerShare* reference, const std::string& text1,
                                   const std::string& text2, const std::string& text3) = 0;

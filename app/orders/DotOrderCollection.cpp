@@ -5,18 +5,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/document/BarDoc.h"
-#include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
-#include "libdov/log/BugOut.h"
+#include "app/orders/OrderHost.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/DovFix.h"
-#include "libdov/text/NewYorkTime.h"
-#include "libdov/text/NumberText.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -112,7 +111,7 @@ DotOrder* DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
       gtcIndex_.emplace(key, order);
   }
 
-  CBarDoc* doc = GetBarDoc();
+  OrderHost* doc = GetOrderHost();
   if (!data->account.empty() && doc)
     doc->MoveOrderExposure(order, std::string(), false);
   return order;

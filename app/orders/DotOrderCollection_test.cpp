@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "app/orders/DotOrderImpl.h"
-#include "app/orders/FakeOrderDocument.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 #include "libdov/dialect/DovFix.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 
 namespace {

@@ -9,16 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/document/BarDoc.h"
-#include "app/foundation/DocAccess.h"
 #include "app/marketdata/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/DovFix.h"
-#include "libdov/text/NumberText.h"
 #include "libdov/dialect/OrderKeys.h"
+#include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 
 // The record's one-byte marks behind the order's lettered flags:
@@ -31,8 +30,6 @@ namespace {
 constexpr const char* kSecuritySource = "QEL";
 // Texts the order makes are at most this long.
 constexpr size_t kTextLimit = 35;
-
-ParentOrderAccess* g_parent_access = nullptr;
 
 std::string Cut(std::string text, size_t max = kTextLimit) {
   if (text.size() > max)
@@ -58,8 +55,15 @@ int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>
 
 }  // namespace
 
-void SetParentOrderAccess(ParentOrderAccess* access) { g_parent_access = access; }
-ParentOrderAccess* GetParentOrderAccess() { return g_parent_access; }
+namespace {
+
+// The parent-order manager's answers, through the document.
+ParentOrderAccess* ParentAccess() {
+  OrderHost* host = GetOrderHost();
+  return host ? host->GetParentOrderAccess() : nullptr;
+}
+
+}  // namespace
 
 DotOrderImpl::DotOrderImpl(OrderData* record) : record_(record) {}
 DotOrderImpl::~DotOrderImpl() = default;
@@ -196,7 +200,7 @@ std::string DotOrderImpl::GetSideLetterCode() {
 // --- Quantities
 
 void DotOrderImpl::SetQuantity(int32_t quantity) {
-  if (CBarDoc* doc = GetBarDoc())
+  if (OrderHost* doc = GetOrderHost())
     doc->OnOrderQuantityChange(this, Clamped(int64_t{quantity} - record_->quantity));
   record_->quantity = quantity;
 }
@@ -250,7 +254,7 @@ void DotOrderImpl::SetExecutedQuantity(int32_t quantity) {
   record_->executed = quantity;
   if (LeavesOf() <= 0 && record_->pendingCancel > 0)
     record_->pendingCancel = 0;
-  CBarDoc* doc = GetBarDoc();
+  OrderHost* doc = GetOrderHost();
   if (doc && doc->IsExecutionOnlyAccount(record_->branch))
     SetQuantity(record_->executed);
 }
@@ -289,7 +293,7 @@ void DotOrderImpl::SetCommissionType(int32_t type) {
 int32_t DotOrderImpl::GetCancelledQuantity() { return record_->cancelled; }
 
 void DotOrderImpl::SetCancelledQuantity(int32_t quantity) {
-  if (CBarDoc* doc = GetBarDoc())
+  if (OrderHost* doc = GetOrderHost())
     doc->OnOrderCancelledChange(this, Clamped(int64_t{quantity} - record_->cancelled));
   record_->cancelled = quantity;
 }
@@ -350,7 +354,7 @@ std::string DotOrderImpl::GetQuoteSymbol() {
       if (symbol.size() == 16)
         return symbol.substr(0, 7);
       if (symbol.size() == 12) {
-        CBarDoc* doc = GetBarDoc();
+        OrderHost* doc = GetOrderHost();
         std::string code = symbol.substr(0, 3);
         return doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
       }
@@ -370,10 +374,10 @@ std::string DotOrderImpl::GetQuoteSymbol() {
 const std::string& DotOrderImpl::GetOptionSecurityName() { return record_->GetSecurityKey(); }
 
 Security* DotOrderImpl::GetSecurity() {
-  CBarDoc* doc = GetBarDoc();
-  if (!doc || !doc->m_securities)
+  OrderHost* doc = GetOrderHost();
+  if (!doc || !doc->GetSecurities())
     return nullptr;
-  return doc->m_securities->FindOrAdd(GetQuoteSymbol(), kSecuritySource, 0, false);
+  return doc->GetSecurities()->FindOrAdd(GetQuoteSymbol(), kSecuritySource, 0, false);
 }
 
 std::string DotOrderImpl::GetCurrency() {
@@ -387,7 +391,7 @@ std::string DotOrderImpl::GetCurrency() {
 double DotOrderImpl::GetPriceMultiplier() {
   if (IsOption())
     return 100;
-  if (GetBarDoc() && Contains(record_->symbol, "-") && GetCurrency() == "GBX")
+  if (GetOrderHost() && Contains(record_->symbol, "-") && GetCurrency() == "GBX")
     return 0.01;
   return 1;
 }
@@ -463,7 +467,7 @@ const std::string& DotOrderImpl::GetAccount() { return record_->account; }
 void DotOrderImpl::SetAccount(const char* account) {
   if (!account)
     return;
-  if (CBarDoc* doc = GetBarDoc())
+  if (OrderHost* doc = GetOrderHost())
     doc->MoveOrderExposure(this, account, true);
   SetFixed(record_->account, account, order_width::kAccount);
 }
@@ -675,8 +679,8 @@ DotOrder* DotOrderImpl::GetBookLinkedOrder() { return bookLinkedOrder_; }
 void DotOrderImpl::SetBookLinkedOrder(DotOrder* order) { bookLinkedOrder_ = order; }
 DotOrder* DotOrderImpl::GetBookLinkingOrder() { return bookLinkingOrder_; }
 void DotOrderImpl::SetBookLinkingOrder(DotOrder* order) { bookLinkingOrder_ = order; }
-CAllocation* DotOrderImpl::GetAllocationObject() { return allocationObject_; }
-void DotOrderImpl::SetAllocationObject(CAllocation* allocation) { allocationObject_ = allocation; }
+AllocationLink* DotOrderImpl::GetAllocationObject() { return allocationObject_; }
+void DotOrderImpl::SetAllocationObject(AllocationLink* allocation) { allocationObject_ = allocation; }
 
 // --- Fills
 
@@ -788,9 +792,10 @@ int32_t DotOrderImpl::GetFillNumberA(int32_t index) {
 // --- Allocation
 
 OrderData* DotOrderImpl::ParentRecord() {
-  if (!record_->slaveOrder || !g_parent_access)
+  ParentOrderAccess* access = ParentAccess();
+  if (!record_->slaveOrder || !access)
     return nullptr;
-  OrderData* parent = g_parent_access->GetParentOrderData(*record_->slaveOrder);
+  OrderData* parent = access->GetParentOrderData(*record_->slaveOrder);
   return parent == record_ ? nullptr : parent;
 }
 
@@ -798,7 +803,7 @@ std::string DotOrderImpl::GetAllocationId() {
   return record_->allocation ? record_->allocation->GetAllocationId() : std::string();
 }
 
-void DotOrderImpl::SetAllocation(const CAllocation* allocation) {
+void DotOrderImpl::SetAllocation(const AllocationLink* allocation) {
   record_->AttachAllocation(allocation);
   if (OrderData* parent = ParentRecord())
     parent->AttachAllocation(allocation);
@@ -850,48 +855,47 @@ void DotOrderImpl::RemoveListener(plat::WindowId window, plat::LParam parameter)
 // --- Working quantities
 
 int32_t DotOrderImpl::GetWorkingExecutedQuantity() {
-  if (record_->masterOrder && g_parent_access)
-    return g_parent_access->GetExecutedQuantity(*record_->masterOrder);
+  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+    return access->GetExecutedQuantity(*record_->masterOrder);
   return record_->executed;
 }
 
 double DotOrderImpl::GetWorkingExecutedValue() {
-  if (record_->masterOrder && g_parent_access)
-    return g_parent_access->GetExecutedValue(*record_->masterOrder);
+  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+    return access->GetExecutedValue(*record_->masterOrder);
   return GetExecutedValue();
 }
 
 int32_t DotOrderImpl::GetWorkingCancelledQuantity() {
-  if (record_->masterOrder && g_parent_access)
-    return g_parent_access->GetCancelledQuantity(*record_->masterOrder);
+  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+    return access->GetCancelledQuantity(*record_->masterOrder);
   return record_->cancelled;
 }
 
 int32_t DotOrderImpl::GetWorkingOpenQuantity() {
-  if (record_->masterOrder && g_parent_access) {
+  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr) {
     const MasterOrder& parent = *record_->masterOrder;
-    int64_t open = int64_t{g_parent_access->GetTotalQuantity(parent)} -
-                   (int64_t{g_parent_access->GetCancelledQuantity(parent)} +
-                    g_parent_access->GetExecutedQuantity(parent));
+    int64_t open = int64_t{access->GetTotalQuantity(parent)} -
+                   (int64_t{access->GetCancelledQuantity(parent)} + access->GetExecutedQuantity(parent));
     return Clamped(std::max<int64_t>(open, 0));
   }
   return LeavesOf();
 }
 
 int32_t DotOrderImpl::GetWorkingIntradayOpenQuantity() {
-  if (record_->masterOrder && g_parent_access)
-    return g_parent_access->GetOpenQuantityIntraday(*record_->masterOrder);
+  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+    return access->GetOpenQuantityIntraday(*record_->masterOrder);
   return LeavesOf();
 }
 
 int32_t DotOrderImpl::GetWorkingTotalQuantity() {
-  if (record_->masterOrder && g_parent_access)
-    return g_parent_access->GetTotalQuantity(*record_->masterOrder);
+  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+    return access->GetTotalQuantity(*record_->masterOrder);
   return record_->quantity;
 }
 
 double DotOrderImpl::GetWorkingAveragePrice() {
-  if (!record_->masterOrder || !g_parent_access)
+  if (!record_->masterOrder || !ParentAccess())
     return record_->averagePrice;
   int32_t executed = GetWorkingExecutedQuantity();
   return executed == 0 ? 0 : GetWorkingExecutedValue() / executed;

@@ -219,8 +219,8 @@ class DotOrderImpl final : public DotOrder {
   bool HasZFlagY() override;
   bool HasZFlagZ() override;
   bool IsCurrency() override;
-  CAllocation* GetAllocationObject() override;
-  void SetAllocationObject(CAllocation* allocation) override;
+  AllocationLink* GetAllocationObject() override;
+  void SetAllocationObject(AllocationLink* allocation) override;
   char GetIndicatorLetter() override;
   void SetIndicatorLetter(char letter) override;
   char GetOpenClose() override;
@@ -298,7 +298,7 @@ class DotOrderImpl final : public DotOrder {
   double GetFillPrice(int32_t index) override;
   int32_t GetFillNumberA(int32_t index) override;
   std::string GetAllocationId() override;
-  void SetAllocation(const CAllocation* allocation) override;
+  void SetAllocation(const AllocationLink* allocation) override;
   void AddAllocationEntry(const std::string& account, int32_t quantity, double amount, const CCustomerShare* reference, const std::string& text1, const std::string& text2, const std::string& text3) override;
   int32_t GetAllocationEntryCount() override;
   OrderAllocationEntry* GetAllocationEntry(int32_t index) override;
@@ -335,7 +335,7 @@ class DotOrderImpl final : public DotOrder {
 
   std::list<OrderListener> listeners_;
   OrderData* record_;
-  CAllocation* allocationObject_ = nullptr;
+  AllocationLink* allocationObject_ = nullptr;
   DotOrder* replacedOrderAck_ = nullptr;
   DotOrder* replacingOrderAck_ = nullptr;
   DotOrder* replacedOrder_ = nullptr;

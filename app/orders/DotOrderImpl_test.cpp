@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/orders/DotOrderCollection.h"
-#include "app/orders/FakeOrderDocument.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
-#include "app/tools/Allocation.h"
+#include "app/orders/testing/FakeAllocation.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -255,7 +255,8 @@ TEST_F(DotOrderTest, ParentOrdersAnswerForTheirChildren) {
   EXPECT_EQ(t.order.GetWorkingExecutedQuantity(), 10);
   EXPECT_EQ(t.order.GetWorkingOpenQuantity(), 990);
 
-  FakeParentOrders parents;
+  FakeOrderDocument doc;
+  FakeParentOrders parents{doc};
   parents.totals[&parent] = {800, 8000, 300, 1000, 0};
   EXPECT_EQ(t.order.GetWorkingOpenQuantity(), 0);
   EXPECT_EQ(t.order.GetWorkingExecutedQuantity(), 800);
@@ -517,14 +518,15 @@ TEST_F(DotOrderTest, LetteredFlagsAreKeptApart) {
 }
 
 TEST_F(DotOrderTest, AllocationFollowsAChildOrdersParent) {
-  FakeParentOrders parents;
+  FakeOrderDocument doc;
+  FakeParentOrders parents{doc};
   TestOrder child, parent;
   int entry_key = 0;  // the child's entry in its parent is only a key here
   SlaveOrder* slave = reinterpret_cast<SlaveOrder*>(&entry_key);
   child.order.SetSlaveOrder(slave);
   parents.parents[slave] = parent.record.get();
 
-  CAllocation allocation("AL1");
+  FakeAllocation allocation("AL1");
   child.order.SetAllocation(&allocation);
   child.order.AddAllocationEntry("ACC1", 100, 1000, nullptr, "", "", "");
   EXPECT_EQ(child.order.GetAllocationId(), "AL1");

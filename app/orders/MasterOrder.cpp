@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/document/BarDoc.h"
-#include "app/foundation/DocAccess.h"
 #include "app/marketdata/Securities.h"
+#include "app/orders/OrderHost.h"
 #include "libdov/dialect/ZovevFix.h"
 
 MasterOrder::MasterOrder(std::string name, std::string symbol, std::string side)
@@ -19,13 +18,13 @@ double MasterOrder::GetLimitPrice() const {
 }
 
 bool MasterOrder::IsPriceOutsideLimit(const std::string& priceText, const std::string& offsetItem) const {
-  CBarDoc* doc = GetBarDoc();
+  OrderHost* doc = GetOrderHost();
   if (!doc) return true;
   double price = 0;
   if (priceText.find("MKT") != std::string::npos) {
     const char side = m_side.empty() ? '\0' : m_side[0];
     if (side != 'B' && side != 'S') return true;
-    Security* security = doc->m_securities ? doc->m_securities->FindOrAdd(m_symbol, nullptr, 0, false) : nullptr;
+    Security* security = doc->GetSecurities() ? doc->GetSecurities()->FindOrAdd(m_symbol, nullptr, 0, false) : nullptr;
     // A buy child at market pays the offer, a sell child gets the bid.
     if (security) price = side == 'B' ? security->GetAsk() : security->GetBid();
   } else {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "app/marketdata/FakeSecurities.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 
 namespace {
 
@@ -15,16 +14,15 @@ class MasterOrderTest : public ::testing::Test {
     FakeSecurity& ibm = securities->Add("IBM");
     ibm.bid = 9.95;
     ibm.ask = 10.02;
-    doc_.m_securities = std::move(securities);
+    doc_.SetSecurities(std::move(securities));
     SetActiveDocumentSource([this] { return &doc_; });
     buy_.SetPriceText("10.00");
     sell_.SetPriceText("10.00");
   }
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
-  }
-  CBarDoc doc_;
+    }
+  FakeOrderHost doc_;
   MasterOrder buy_{"S1Q-BR-1", "IBM", "BUY"};
   MasterOrder sell_{"S1Q-BR-2", "IBM", "SL"};
 };
@@ -78,7 +76,6 @@ TEST_F(MasterOrderTest, MarketAndStopParentsAndOddSides) {
   EXPECT_TRUE(unquoted.IsPriceOutsideLimit("MKT", ""));  // no quote: a zero price
 
   SetActiveDocumentSource(nullptr);
-  ResetBarDocCache();
   EXPECT_TRUE(buy_.IsPriceOutsideLimit("9.90", ""));
 }
 

@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/document/BarDoc.h"
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/marketdata/Securities.h"
-#include "app/tools/Allocation.h"
+#include "app/orders/AllocationLink.h"
+#include "app/orders/OrderHost.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/ReportFix.h"
@@ -204,7 +203,7 @@ void ReadOptionFields(OrderData& d, int day, int month, int year, double strike,
 }
 
 void ReadOptionStep(OrderData& d, dov::ZovevOrder& r) {
-  if (CBarDoc* doc = GetActiveBarDoc())
+  if (OrderHost* doc = GetActiveOrderHost())
     doc->FillOptionExpiryDay(nullptr, &r, nullptr, nullptr);
   ReadOptionFields(d, r.maturityDay, r.maturityMonth, r.maturityYear, r.strike, (r.flags & dov::kOrdPut) != 0,
                    (r.flags & dov::kOrdCall) != 0, (r.flags & dov::kOrdOpen) != 0);
@@ -409,7 +408,7 @@ std::string OrderData::GetSecurityText(bool keyForm) const {
     if (symbol.size() == 16 && IsCurrencySymbol(symbol)) {
       text = symbol.substr(0, 7);
     } else if (symbol.size() == 12 && IsCurrencySymbol(symbol)) {
-      CBarDoc* doc = GetActiveBarDoc();
+      OrderHost* doc = GetActiveOrderHost();
       const std::string code = symbol.substr(0, 3);
       text = doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
     }
@@ -430,10 +429,10 @@ std::string OrderData::GetSecurityText(bool keyForm) const {
 const std::string& OrderData::GetSecurityKey() {
   if (!securityKey.empty() || (instrument != 'C' && instrument != 'P'))
     return securityKey;
-  CBarDoc* doc = GetActiveBarDoc();
-  if (!doc || !doc->m_securities)
+  OrderHost* doc = GetActiveOrderHost();
+  if (!doc || !doc->GetSecurities())
     return securityKey;
-  Security* security = doc->m_securities->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
+  Security* security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
   if (!security)
     return securityKey;
   SetFixedText(securityKey, security->GetSecurityKeyText(), order_width::kSecurityKey);
@@ -445,14 +444,14 @@ const std::string& OrderData::GetSecurityKey() {
 const std::string& OrderData::GetCurrency() {
   if (!currency.empty())
     return currency;
-  CBarDoc* doc = GetActiveBarDoc();
+  OrderHost* doc = GetActiveOrderHost();
   if (!doc)
     return currency;
   SetFixedText(currency, FindTokenValue("O", customerExtra.c_str()), order_width::kCurrency);
-  if (!currency.empty() || !doc->m_securities)
+  if (!currency.empty() || !doc->GetSecurities())
     return currency;
   const std::string name = instrument == 'S' ? symbol : GetSecurityText(true);
-  Security* security = doc->m_securities->FindOrAdd(name, kSecuritySource, 0, false);
+  Security* security = doc->GetSecurities()->FindOrAdd(name, kSecuritySource, 0, false);
   if (security)
     SetFixedText(currency, security->GetCurrency(), order_width::kCurrency);
   return currency;
@@ -474,7 +473,7 @@ bool OrderData::RecordFill(std::unique_ptr<OrderFill> fill) {
   return !fills->IsDuplicate(added);
 }
 
-void OrderData::AttachAllocation(const CAllocation* source) {
+void OrderData::AttachAllocation(const AllocationLink* source) {
   if (!source)
     return;
   if (allocation && allocation->GetAllocationId() == source->GetId())

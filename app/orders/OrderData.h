@@ -17,7 +17,7 @@
 class SlaveOrder;
 class MasterOrder;
 class Arb;
-class CAllocation;
+class AllocationLink;
 class CCustomerShare;
 namespace dov {
 struct ZovevOrder;
@@ -94,7 +94,7 @@ class OrderData {
   bool RecordFill(std::unique_ptr<OrderFill> fill);
 
   // None keeps the present list; the same allocation id keeps its entries.
-  void AttachAllocation(const CAllocation* allocation);
+  void AttachAllocation(const AllocationLink* allocation);
   // Only while an allocation is attached.
   void AddAllocationEntry(const std::string& account, int32_t quantity, double amount,
                           const CCustomerShare* reference, const std::string& text1, const std::string& text2,

@@ -4,16 +4,15 @@
 
 #include <string>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
-#include "app/marketdata/FakeSecurities.h"
-#include "app/tools/Allocation.h"
+#include "app/orders/testing/FakeAllocation.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/OrderKeys.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
+#include "libdov/session/RouterClient.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -29,22 +28,19 @@ class OrderDataTest : public ::testing::Test {
   void TearDown() override {
     dov::SetZovevPlainPrices(plainPrices_);
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
     dov::CDovFix::ResetProcessTablesForTests();
   }
 
   // Puts a document with a securities collection in place.
   FakeSecurities& UseDocument() {
-    auto securities = std::make_unique<FakeSecurities>();
-    FakeSecurities& raw = *securities;
-    doc_.m_securities = std::move(securities);
+    doc_.SetSecurities(std::make_unique<FakeSecurities>());
     SetActiveDocumentSource([this] { return &doc_; });
-    return raw;
+    return *doc_.securities;
   }
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
-  CBarDoc doc_;
+  FakeOrderHost doc_;
   bool plainPrices_ = false;
 };
 
@@ -313,7 +309,7 @@ std::unique_ptr<OrderData> FullRecord() {
 
 TEST_F(OrderDataTest, CopyTakesEveryFieldButTheMarksListAndFirstTexts) {
   auto s = FullRecord();
-  CAllocation allocation("AL1");
+  FakeAllocation allocation("AL1");
   s->AttachAllocation(&allocation);
   OrderData c(*s);
 
@@ -923,9 +919,9 @@ TEST_F(OrderDataTest, RecordFillAppliesEachExecutionOnce) {
 
 TEST_F(OrderDataTest, AllocationAttachments) {
   OrderData d;
-  CAllocation first("AL1");
-  CAllocation same("AL1");
-  CAllocation other("AL2");
+  FakeAllocation first("AL1");
+  FakeAllocation same("AL1");
+  FakeAllocation other("AL2");
 
   d.AddAllocationEntry("ACC1", 100, 1.5, nullptr, "a", "b", "c");
   EXPECT_FALSE(d.allocation) << "no entry without an allocation";

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/tools/Allocation.h"
+#include "app/orders/AllocationLink.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -152,7 +152,7 @@ void PruneRouterMessageRefs(RouterMessageRefList& list) {
 
 // --- Allocation entries
 
-OrderAllocationList::OrderAllocationList(const CAllocation* allocation)
+OrderAllocationList::OrderAllocationList(const AllocationLink* allocation)
     : allocation_(allocation), allocationId_(allocation ? allocation->GetId() : std::string()) {}
 
 int OrderAllocationList::Add(std::unique_ptr<OrderAllocationEntry> entry) {

@@ -16,7 +16,7 @@ struct ZovevReport;
 class CReportFIX;
 class CAdminFIX;
 }  // namespace dov
-class CAllocation;
+class AllocationLink;
 class CCustomerShare;
 
 // OrderFill::flags
@@ -126,7 +126,7 @@ struct OrderAllocationEntry {
 class OrderAllocationList {
  public:
   // Takes the allocation's id text; none gives an empty id.
-  explicit OrderAllocationList(const CAllocation* allocation);
+  explicit OrderAllocationList(const AllocationLink* allocation);
   OrderAllocationList(const OrderAllocationList&) = delete;
   OrderAllocationList& operator=(const OrderAllocationList&) = delete;
 
@@ -139,12 +139,12 @@ class OrderAllocationList {
   // The entries of an account, in add order.
   std::vector<OrderAllocationEntry*> FindByAccount(const std::string& account) const;
 
-  const CAllocation* GetAllocation() const { return allocation_; }
+  const AllocationLink* GetAllocation() const { return allocation_; }
   const std::string& GetAllocationId() const { return allocationId_; }
 
  private:
   std::vector<std::unique_ptr<OrderAllocationEntry>> entries_;
   std::multimap<std::string, OrderAllocationEntry*> byAccount_;
-  const CAllocation* allocation_;  // owned by the allocation store
+  const AllocationLink* allocation_;  // owned by the allocation store
   std::string allocationId_;
 };

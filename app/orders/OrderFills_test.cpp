@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/Allocation.h"
+#include "app/orders/testing/FakeAllocation.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ReportFix.h"
@@ -241,7 +241,7 @@ TEST_F(OrderFillsTest, GoodTillCancelledMark) {
 }
 
 TEST_F(OrderFillsTest, AllocationListFilesEveryEntryByAccount) {
-  CAllocation allocation("AL1");
+  FakeAllocation allocation("AL1");
   OrderAllocationList list(&allocation);
   EXPECT_EQ(list.GetAllocationId(), "AL1");
   EXPECT_EQ(list.GetAllocation(), &allocation);

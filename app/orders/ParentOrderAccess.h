@@ -1,8 +1,9 @@
 #pragma once
 // What an order reads of the parent-order family it belongs to: a parent
 // order's quantities over its children, and the record of a child order's
-// parent. The parent-order manager installs the answers; until then a parent
-// order answers from its own record and a child has no parent record.
+// parent. The parent-order manager installs the answers in the document
+// (OrderHost::GetParentOrderAccess); until then a parent order answers from
+// its own record and a child has no parent record.
 #include <cstdint>
 
 class MasterOrder;
@@ -22,7 +23,3 @@ class ParentOrderAccess {
   // names no owner.
   virtual OrderData* GetParentOrderData(const SlaveOrder& child) = 0;
 };
-
-// The installed access (not owned); null when none.
-void SetParentOrderAccess(ParentOrderAccess* access);
-ParentOrderAccess* GetParentOrderAccess();

@@ -1,21 +1,21 @@
 #pragma once
-// One text-form allocation of executions to accounts, as the order-data
-// record sees it: the id text it copies when the allocation attaches to an
-// order. The allocation store keeps ownership; the rest of the allocation
+// One text-form allocation of executions to accounts. Orders see it only as
+// the link they are attached to (its id text); the rest of the allocation
 // (method, trader, branch, orders, shares) joins it with the allocations.
 #include <string>
 #include <utility>
 
+#include "app/orders/AllocationLink.h"
+
 class CCustomerShare;
 
-class CAllocation {
+class CAllocation : public AllocationLink {
  public:
   explicit CAllocation(std::string id) : m_id(std::move(id)) {}
-  virtual ~CAllocation() = default;
   CAllocation(const CAllocation&) = delete;
   CAllocation& operator=(const CAllocation&) = delete;
 
-  const std::string& GetId() const { return m_id; }
+  const std::string& GetId() const override { return m_id; }
 
  private:
   std::string m_id;

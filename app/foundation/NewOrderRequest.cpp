@@ -1,4 +1,4 @@
-#include "app/orders/NewOrderRequest.h"
+#include "app/foundation/NewOrderRequest.h"
 
 #include <algorithm>
 

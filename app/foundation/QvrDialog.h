@@ -1,8 +1,7 @@
 #pragma once
 // The modal dialog in which a trader of the QVR branch says where an order's
-// instruction came from and when. The window layer installs the runner that
-// shows it; without one the dialog counts as cancelled.
-#include <functional>
+// instruction came from and when. The document's dialog services show it;
+// without them the dialog counts as cancelled.
 #include <string>
 #include <vector>
 
@@ -24,8 +23,5 @@ struct QvrDialogResult {
   bool checked = false;
 };
 
-using QvrDialogRunner = std::function<QvrDialogResult(plat::WindowId parent, const QvrDialogSetup& setup)>;
-
-// Installs the runner (null removes it).
-void SetQvrDialogRunner(QvrDialogRunner runner);
+// Shows the dialog through the document's dialog services.
 QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup);

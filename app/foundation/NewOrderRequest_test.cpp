@@ -1,25 +1,24 @@
-#include "app/orders/NewOrderRequest.h"
+#include "app/foundation/NewOrderRequest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 
 namespace {
 
 class NewOrderRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc_.m_stationId = "ST42";
+    doc_.stationId = "ST42";
     SetActiveDocumentSource([this] { return &doc_; });
   }
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
-    ResetBarDocCache();
   }
-  CBarDoc doc_;
+  FakeFoundationHost doc_;
   NewOrderRequest req_;
 };
 
@@ -112,7 +111,6 @@ TEST_F(NewOrderRequestTest, WritingOrderAndStation) {
   // No document, no station: the text ends without an S- item.
   NewOrderRequest bare;
   SetActiveDocumentSource(nullptr);
-  ResetBarDocCache();
   EXPECT_EQ(bare.FormatCustomerExtra(), "");
 }
 

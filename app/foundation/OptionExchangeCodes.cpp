@@ -1,4 +1,4 @@
-#include "app/marketdata/OptionExchangeCodes.h"
+#include "app/foundation/OptionExchangeCodes.h"
 
 void BuildExchangeLetterMap(std::map<std::string, char>& codes) {
   static const std::pair<const char*, char> kRows[] = {

@@ -1,3 +1,3 @@
-#include "app/tools/QvrBranch.h"
+#include "app/foundation/QvrBranch.h"
 
 bool CompareQvrBranch(const std::string& branch) { return branch == kQvrBranch; }

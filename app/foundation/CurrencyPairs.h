@@ -14,3 +14,7 @@ inline constexpr const char* kCurrencyPairList =
 // The first currency of every pair of the list whose second is USD, and GBX
 // (pence) with GBP: EUR, AUD, GBP, GBX and NZD.
 std::set<std::string> BuildUsdBaseCurrencySet(const std::string& pairList = kCurrencyPairList);
+
+// True when the currency, or the currency of a "USD/XXX" pair or of a longer
+// text's first three letters, is one of the given dollar-second currencies.
+bool IsUsdBaseCurrencyText(const std::set<std::string>& usdBaseCurrencies, const std::string& text);

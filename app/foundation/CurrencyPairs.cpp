@@ -1,6 +1,5 @@
-#include "app/document/CurrencyPairs.h"
+#include "app/foundation/CurrencyPairs.h"
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/TextUtil.h"
 
 std::set<std::string> BuildUsdBaseCurrencySet(const std::string& pairList) {
@@ -14,12 +13,12 @@ std::set<std::string> BuildUsdBaseCurrencySet(const std::string& pairList) {
   return currencies;
 }
 
-bool CBarDoc::IsKnownFxPair(const std::string& text) const {
+bool IsUsdBaseCurrencyText(const std::set<std::string>& usdBaseCurrencies, const std::string& text) {
   std::string currency = text;
   if (text.size() >= 7 && text.compare(0, 4, "USD/") == 0) {
     currency = text.substr(4, 3);
   } else if (text.size() > 3) {
     currency = text.substr(0, 3);
   }
-  return m_usdBaseCurrencies.count(currency) != 0;
+  return usdBaseCurrencies.count(currency) != 0;
 }

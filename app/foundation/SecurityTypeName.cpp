@@ -1,4 +1,4 @@
-#include "app/document/SecurityTypeName.h"
+#include "app/foundation/SecurityTypeName.h"
 
 std::string SecurityTypeName(char kind) {
   switch (kind) {

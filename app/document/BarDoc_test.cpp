@@ -1,0 +1,123 @@
+#include "app/document/BarDoc.h"
+
+#include <gtest/gtest.h>
+
+#include "app/document/OrderDocumentHooks.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/LetterCodes.h"
+#include "app/foundation/QelIniUpdater.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
+#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/PingRoute.h"
+#include "app/tools/PendingCross.h"
+
+namespace {
+
+TEST(CurrencyPairsTest, KnownFxPair) {
+  CBarDoc doc;
+  struct Case {
+    const char* text;
+    bool known;
+  } cases[] = {
+      {"EUR", true},      {"USD/EUR", true}, {"EUR/USD", true}, {"GBX", true},     {"CAD", false},
+      {"USD/CAD", false}, {"USD", false},    {"", false},       {"EU", false},     {"EURO", true},
+      {"USD/EU", false},  {"eur", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(doc.IsKnownFxPair(c.text), c.known) << c.text;
+}
+
+TEST(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
+  CBarDoc doc;
+  doc.Session().SetBranch("NYC");
+  doc.Session().SetTraderName("JOHN");
+  // Before logon there is no updater: the update is taken and dropped.
+  EXPECT_TRUE(doc.DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n</QelIni>"));
+  EXPECT_FALSE(doc.DispatchQelIniMessage("<DOVFIX 35=\"8\"/>"));
+
+  doc.CreateQelIniUpdater();
+  EXPECT_TRUE(doc.DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n<iniSection S>\r\n"
+                                        "<iniItem Name=A Value=1>\r\n</QelIni>"));
+  ASSERT_NE(doc.GetQelIniUpdater()->FindSection("S"), nullptr);
+  EXPECT_NE(doc.GetQelIniUpdater()->FindSection("S")->FindItem("A"), nullptr);
+}
+
+TEST(BarDocTest, ClockSkewIsTheMeasuredElseTheConfiguredOne) {
+  CBarDoc doc;
+  EXPECT_EQ(doc.GetClockSkew(), 0);
+  doc.Session().SetConfiguredSkew(7);
+  EXPECT_EQ(doc.GetClockSkew(), 7);
+  doc.Session().SetMeasuredSkew(0);  // measured as none: that wins
+  EXPECT_EQ(doc.GetClockSkew(), 0);
+}
+
+class RecordingHooks : public OrderDocumentHooks {
+ public:
+  void OnOrderQuantityChange(DotOrder&, int32_t change) override { changes.push_back(change); }
+  void OnOrderCancelledChange(DotOrder&, int32_t change) override { changes.push_back(-change); }
+  bool IsExecutionOnlyAccount(const std::string& branch) override { return branch == "XO"; }
+  void MoveOrderExposure(DotOrder&, const std::string& account, bool) override { moved.push_back(account); }
+  bool IsKnownAccount(const std::string& account) override { return account == "MINE"; }
+  std::vector<int32_t> changes;
+  std::vector<std::string> moved;
+};
+
+// The lower areas reach the document through their own hosts and the one
+// accessor; what they ask lands in the document's modules.
+TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
+  CBarDoc doc;
+  ScopedDocHost scoped(&doc);
+  EXPECT_EQ(GetBarDoc(), &doc);
+  EXPECT_EQ(GetOrderHost(), &doc);
+
+  doc.Session().SetStationId("ST9");
+  doc.Session().SetBranch("BQZ");
+  EXPECT_EQ(GetDocStationId(), "ST9");
+  EXPECT_TRUE(IsHouseDeskBranch());
+
+  doc.PingRoutes().SetRoute("BATS", "BATS");
+  doc.PingRoutes().AddPingRoute(PingRoute{"PR1", {"BATS"}, false});
+  doc.PingRoutes().AddPingRoute(PingRoute{"PR2", {"BATS", "EDGX"}, false});
+  EXPECT_TRUE(ValidatePingRoute("PR1"));
+  EXPECT_FALSE(ValidatePingRoute("PR2"));
+  doc.PingRoutes().AddOrder("FAAAC", std::make_unique<PingRouteOrder>());
+  doc.PendingCrosses().Add("ST9_CAAB", std::make_unique<PendingCross>());
+  EXPECT_TRUE(IsPingOrderTracked("FAAAC"));
+  EXPECT_TRUE(IsCrossOrderTracked("ST9_CAAB"));
+  EXPECT_FALSE(IsCrossOrderTracked("ST9_CAAC"));
+
+  // Without securities there is no rate; with them the pair's quote gives it.
+  EXPECT_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 0);
+  auto securities = std::make_unique<FakeSecurities>();
+  securities->Add("EUR/USD").mid = 1.25;
+  FakeSecurities* fake = securities.get();
+  doc.SetSecurities(std::move(securities));
+  EXPECT_EQ(GetOrderHost()->GetSecurities(), fake);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 1.25);
+
+  // Order questions go to the installed hooks, none answering without them.
+  OrderData record;
+  DotOrderImpl impl(&record);
+  DotOrder* order = &impl;
+  EXPECT_FALSE(doc.IsKnownAccount("MINE"));
+  doc.OnOrderQuantityChange(order, 5);
+  auto hooks = std::make_unique<RecordingHooks>();
+  RecordingHooks* recorded = hooks.get();
+  doc.SetOrderHooks(std::move(hooks));
+  doc.OnOrderQuantityChange(order, 5);
+  doc.OnOrderCancelledChange(order, 3);
+  doc.OnOrderQuantityChange(nullptr, 9);
+  doc.MoveOrderExposure(order, "ACC", true);
+  EXPECT_EQ(recorded->changes, (std::vector<int32_t>{5, -3}));
+  EXPECT_EQ(recorded->moved, (std::vector<std::string>{"ACC"}));
+  EXPECT_TRUE(doc.IsKnownAccount("MINE"));
+  EXPECT_TRUE(doc.IsExecutionOnlyAccount("XO"));
+
+  SetActiveDocumentSource(nullptr);
+  EXPECT_EQ(GetBarDoc(), nullptr);
+}
+
+}  // namespace

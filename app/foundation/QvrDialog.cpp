@@ -1,0 +1,16 @@
+#include "app/foundation/QvrDialog.h"
+
+#include "app/foundation/DialogServices.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
+#include "libdov/log/BugOut.h"
+
+QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup) {
+  FoundationHost* host = GetActiveDocHost();
+  DialogServices* dialogs = host ? host->GetDialogs() : nullptr;
+  if (!dialogs) {
+    BugOutLog(1, "QVRDialog", __LINE__, "QVRDialog::DoModal() no dialog available for '%s'", setup.title.c_str());
+    return {};
+  }
+  return dialogs->RunQvrDialog(parent, setup);
+}
