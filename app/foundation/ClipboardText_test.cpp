@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/testing/ScopedClipboard.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "app/foundation/TextUtil.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/TempDir.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/ui/Prompt.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
 
 namespace {
 

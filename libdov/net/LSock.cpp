@@ -14,15 +14,20 @@ constexpr int kSocketBufferBytes = 32000;
 
 }  // namespace
 
+void LSock::SetFrame(CSockFrame* frame) {
+  frame_ = frame;
+  window_ = frame ? frame->GetSafeHwnd() : 0;
+}
+
 LSock::~LSock() {
-  CSockFrame::Forget(this);
+  if (frame_) frame_->Forget(this);
   if (host_lookup_) plat::CancelAsyncRequest(host_lookup_);
   if (socket_ != plat::kInvalidSocket) plat::CloseSocket(socket_);
 }
 
 void LSock::Close() {
   if (socket_ == plat::kInvalidSocket) return;
-  CSockFrame::UnregisterSocket(socket_);
+  if (frame_) frame_->UnregisterSocket(socket_);
   plat::CloseSocket(socket_);
   socket_ = plat::kInvalidSocket;
 }
@@ -31,7 +36,7 @@ int LSock::GetHost(const std::string& host_name) {
   host_name_ = host_name;
   host_lookup_ = plat::AsyncGetHostByName(window_, CSockFrame::kHostLookupMessage, host_name);
   if (!host_lookup_) return plat::WsaGetLastError();
-  CSockFrame::RegisterHostLookup(host_lookup_, this);
+  if (frame_) frame_->RegisterHostLookup(host_lookup_, this);
   state_ = kWaitingForGetHost;
   OnStateChanged();
   return 0;
@@ -50,7 +55,7 @@ void LSock::ConnectClient() {
     OnStateChanged();
     return;
   }
-  CSockFrame::RegisterSocket(socket_, this);
+  if (frame_) frame_->RegisterSocket(socket_, this);
   state_ = kSocketCreated;
   plat::SetSocketOption(socket_, plat::SocketOption::kRcvBuf, kSocketBufferBytes);
   plat::SetSocketOption(socket_, plat::SocketOption::kSndBuf, kSocketBufferBytes);
@@ -73,7 +78,7 @@ void LSock::ConnectClient() {
 
 int LSock::OnLGetHost(plat::WParam handle, plat::LParam result_word) {
   if (!host_lookup_ || static_cast<plat::LookupHandle>(handle) != host_lookup_) return 0;
-  if (!CSockFrame::UnregisterHostLookup(host_lookup_)) {
+  if (!frame_ || !frame_->UnregisterHostLookup(host_lookup_)) {
     BugOutLog(1, kSource, __LINE__, "%s", "Error did not find myself in OnLGetHost\n");
   }
   const plat::LookupHandle answered = host_lookup_;
@@ -87,7 +92,7 @@ int LSock::OnLGetHost(plat::WParam handle, plat::LParam result_word) {
     if (plat::GetHostName(own_name) != 0) return 1;
     host_lookup_ = plat::AsyncGetHostByName(window_, CSockFrame::kHostLookupMessage, own_name);
     if (!host_lookup_) return 1;
-    CSockFrame::RegisterHostLookup(host_lookup_, this);
+    if (frame_) frame_->RegisterHostLookup(host_lookup_, this);
     state_ = kWaitingForGetHost;
     OnStateChanged();
     return 1;

@@ -10,6 +10,8 @@
 #include "platform/net/HostLookup.h"
 #include "platform/net/Sockets.h"
 
+class CSockFrame;
+
 class LSock {
  public:
   enum State : int {
@@ -33,8 +35,9 @@ class LSock {
   LSock(const LSock&) = delete;
   LSock& operator=(const LSock&) = delete;
 
-  // The frame window that receives this socket's messages.
-  void SetWindow(plat::WindowId window) { window_ = window; }
+  // The frame whose window receives this socket's messages (not owned; it
+  // outlives the socket).
+  void SetFrame(CSockFrame* frame);
   void SetPort(uint16_t port) { port_ = port; }
   void SetState(int state) { state_ = state; }
   // Starts the look-up of the host; the frame routes the answer to OnLGetHost.
@@ -67,6 +70,7 @@ class LSock {
   virtual void OnClose(int error);
 
  protected:
+  CSockFrame* frame_ = nullptr;
   plat::WindowId window_ = 0;
   plat::Socket socket_ = plat::kInvalidSocket;
   int state_ = kNeverInitialized;

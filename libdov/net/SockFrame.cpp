@@ -5,23 +5,6 @@
 
 #include "libdov/net/LSock.h"
 
-namespace {
-
-// Created with the first frame socket and kept to the end of the program.
-struct Registries {
-  std::map<plat::Socket, LSock*> sockets;
-  std::map<plat::LookupHandle, LSock*> service_lookups;
-  std::map<plat::LookupHandle, LSock*> host_lookups;
-  std::list<LSock*> timer_list;
-};
-
-Registries& GetRegistries() {
-  static Registries registries;
-  return registries;
-}
-
-}  // namespace
-
 CSockFrame::CSockFrame() = default;
 
 CSockFrame::~CSockFrame() { DestroyWindow(); }
@@ -60,21 +43,21 @@ plat::LResult CSockFrame::Dispatch(uint32_t message, plat::WParam wparam, plat::
 plat::LResult CSockFrame::WindowProc(uint32_t, plat::WParam, plat::LParam) { return 0; }
 
 plat::LResult CSockFrame::OnSocketEvent(plat::WParam wparam, plat::LParam lparam) {
-  auto& map = GetRegistries().sockets;
+  auto& map = sockets_;
   auto it = map.find(static_cast<plat::Socket>(wparam));
   if (it != map.end()) it->second->OnLSocket(wparam, lparam);
   return 0;
 }
 
 plat::LResult CSockFrame::OnServiceLookup(plat::WParam wparam, plat::LParam lparam) {
-  auto& map = GetRegistries().service_lookups;
+  auto& map = service_lookups_;
   auto it = map.find(static_cast<plat::LookupHandle>(wparam));
   if (it != map.end()) it->second->OnLGetService(wparam, lparam);
   return 0;
 }
 
 plat::LResult CSockFrame::OnHostLookup(plat::WParam wparam, plat::LParam lparam) {
-  auto& map = GetRegistries().host_lookups;
+  auto& map = host_lookups_;
   auto it = map.find(static_cast<plat::LookupHandle>(wparam));
   if (it != map.end()) it->second->OnLGetHost(wparam, lparam);
   return 0;
@@ -82,37 +65,36 @@ plat::LResult CSockFrame::OnHostLookup(plat::WParam wparam, plat::LParam lparam)
 
 void CSockFrame::OnTimer(uintptr_t) {
   // A hook may add or remove hooks; walk a copy and skip the ones removed.
-  const std::vector<LSock*> walk(GetRegistries().timer_list.begin(), GetRegistries().timer_list.end());
+  const std::vector<LSock*> walk(timer_list_.begin(), timer_list_.end());
   for (LSock* sock : walk) {
-    const auto& now = GetRegistries().timer_list;
+    const auto& now = timer_list_;
     if (std::find(now.begin(), now.end(), sock) != now.end()) sock->OnTimerHook();
   }
 }
 
-void CSockFrame::RegisterSocket(plat::Socket s, LSock* sock) { GetRegistries().sockets[s] = sock; }
-void CSockFrame::UnregisterSocket(plat::Socket s) { GetRegistries().sockets.erase(s); }
+void CSockFrame::RegisterSocket(plat::Socket s, LSock* sock) { sockets_[s] = sock; }
+void CSockFrame::UnregisterSocket(plat::Socket s) { sockets_.erase(s); }
 
 void CSockFrame::RegisterServiceLookup(plat::LookupHandle handle, LSock* sock) {
-  GetRegistries().service_lookups[handle] = sock;
+  service_lookups_[handle] = sock;
 }
 bool CSockFrame::UnregisterServiceLookup(plat::LookupHandle handle) {
-  return GetRegistries().service_lookups.erase(handle) > 0;
+  return service_lookups_.erase(handle) > 0;
 }
 
 void CSockFrame::RegisterHostLookup(plat::LookupHandle handle, LSock* sock) {
-  GetRegistries().host_lookups[handle] = sock;
+  host_lookups_[handle] = sock;
 }
 bool CSockFrame::UnregisterHostLookup(plat::LookupHandle handle) {
-  return GetRegistries().host_lookups.erase(handle) > 0;
+  return host_lookups_.erase(handle) > 0;
 }
 
-void CSockFrame::AddTimerHook(LSock* sock) { GetRegistries().timer_list.push_back(sock); }
-void CSockFrame::RemoveTimerHook(LSock* sock) { GetRegistries().timer_list.remove(sock); }
+void CSockFrame::AddTimerHook(LSock* sock) { timer_list_.push_back(sock); }
+void CSockFrame::RemoveTimerHook(LSock* sock) { timer_list_.remove(sock); }
 
 void CSockFrame::Forget(LSock* sock) {
-  Registries& r = GetRegistries();
-  std::erase_if(r.sockets, [&](const auto& e) { return e.second == sock; });
-  std::erase_if(r.service_lookups, [&](const auto& e) { return e.second == sock; });
-  std::erase_if(r.host_lookups, [&](const auto& e) { return e.second == sock; });
-  r.timer_list.remove(sock);
+  std::erase_if(sockets_, [&](const auto& e) { return e.second == sock; });
+  std::erase_if(service_lookups_, [&](const auto& e) { return e.second == sock; });
+  std::erase_if(host_lookups_, [&](const auto& e) { return e.second == sock; });
+  timer_list_.remove(sock);
 }

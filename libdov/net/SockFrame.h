@@ -1,6 +1,6 @@
 #pragma once
 // The frame window of the window-message sockets: it receives the socket,
-// service-lookup and host-lookup messages of every LSock and walks their
+// service-lookup and host-lookup messages of its LSocks and walks their
 // timer hooks on each of its timer ticks. The program's main frame derives
 // from it. It is a hidden window of the program's loop.
 #include <cstdint>
@@ -37,17 +37,18 @@ class CSockFrame {
   plat::LResult OnHostLookup(plat::WParam wparam, plat::LParam lparam);
   virtual void OnTimer(uintptr_t timer_id);
 
-  // Program-wide registries of the frame-window sockets.
-  static void RegisterSocket(plat::Socket s, LSock* sock);
-  static void UnregisterSocket(plat::Socket s);
-  static void RegisterServiceLookup(plat::LookupHandle handle, LSock* sock);
-  static bool UnregisterServiceLookup(plat::LookupHandle handle);
-  static void RegisterHostLookup(plat::LookupHandle handle, LSock* sock);
-  static bool UnregisterHostLookup(plat::LookupHandle handle);
-  static void AddTimerHook(LSock* sock);
-  static void RemoveTimerHook(LSock* sock);
+  // The frame's registries of its sockets (each LSock of this frame
+  // registers itself; the frame outlives them).
+  void RegisterSocket(plat::Socket s, LSock* sock);
+  void UnregisterSocket(plat::Socket s);
+  void RegisterServiceLookup(plat::LookupHandle handle, LSock* sock);
+  bool UnregisterServiceLookup(plat::LookupHandle handle);
+  void RegisterHostLookup(plat::LookupHandle handle, LSock* sock);
+  bool UnregisterHostLookup(plat::LookupHandle handle);
+  void AddTimerHook(LSock* sock);
+  void RemoveTimerHook(LSock* sock);
   // Forgets every registration of the object (it is going away).
-  static void Forget(LSock* sock);
+  void Forget(LSock* sock);
 
  protected:
   // Messages the frame itself does not handle; a derived frame takes them.
@@ -58,4 +59,8 @@ class CSockFrame {
 
   plat::MessageLoop* loop_ = nullptr;
   plat::WindowId window_ = 0;
+  std::map<plat::Socket, LSock*> sockets_;
+  std::map<plat::LookupHandle, LSock*> service_lookups_;
+  std::map<plat::LookupHandle, LSock*> host_lookups_;
+  std::list<LSock*> timer_list_;
 };

@@ -54,12 +54,12 @@ TEST_F(SockFrameTest, TimerTickWithNoHooksDoesNothing) {
 TEST_F(SockFrameTest, TimerTickWalksTheHooksInOrderAndToleratesRemoval) {
   RecordingSock first;
   RecordingSock second;
-  CSockFrame::AddTimerHook(&first);
-  CSockFrame::AddTimerHook(&second);
+  frame_.AddTimerHook(&first);
+  frame_.AddTimerHook(&second);
   loop_.SendMessage(frame_.GetSafeHwnd(), plat::kWmTimer, 111, 0);
   EXPECT_EQ((std::vector<std::string>{"timer"}), first.calls);
   EXPECT_EQ((std::vector<std::string>{"timer"}), second.calls);
-  CSockFrame::RemoveTimerHook(&first);
+  frame_.RemoveTimerHook(&first);
   loop_.SendMessage(frame_.GetSafeHwnd(), plat::kWmTimer, 108, 0);
   EXPECT_EQ(1u, first.calls.size());
   EXPECT_EQ(2u, second.calls.size());
@@ -76,7 +76,7 @@ TEST_F(SockFrameTest, DestroyWindowKillsTheFrameTimerFirst) {
 TEST_F(SockFrameTest, SocketEventsReachTheRegisteredSocket) {
   RawListener listener;
   RecordingSock sock;
-  sock.SetWindow(frame_.GetSafeHwnd());
+  sock.SetFrame(&frame_);
   sock.SetAddress(plat::kInaddrLoopback);
   sock.SetPort(listener.port());
   sock.ConnectClient();
@@ -98,7 +98,7 @@ TEST_F(SockFrameTest, RefusedConnectClosesAndWaitsForARetry) {
     port = gone.port();
   }
   RecordingSock sock;
-  sock.SetWindow(frame_.GetSafeHwnd());
+  sock.SetFrame(&frame_);
   sock.SetAddress(plat::kInaddrLoopback);
   sock.SetPort(port);
   sock.ConnectClient();
@@ -118,7 +118,7 @@ TEST_F(SockFrameTest, OtherSocketsAndUnknownEventsAreRefused) {
 TEST_F(SockFrameTest, AnsweredHostLookupConnects) {
   RawListener listener;
   RecordingSock sock;
-  sock.SetWindow(frame_.GetSafeHwnd());
+  sock.SetFrame(&frame_);
   sock.SetPort(listener.port());
   ASSERT_EQ(0, sock.GetHost("127.0.0.1"));
   EXPECT_EQ(LSock::kWaitingForGetHost, sock.GetState());
@@ -132,7 +132,7 @@ TEST_F(SockFrameTest, AnsweredHostLookupConnects) {
 
 TEST_F(SockFrameTest, FailedHostLookupFallsBackToTheComputersOwnName) {
   RecordingSock sock;
-  sock.SetWindow(frame_.GetSafeHwnd());
+  sock.SetFrame(&frame_);
   ASSERT_EQ(0, sock.GetHost("nonexistent.invalid"));
   const size_t before = sock.calls.size();
   // The fall-back look-up reports the same waiting state once more.

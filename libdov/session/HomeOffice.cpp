@@ -87,7 +87,6 @@ void LogOutcome(const plat::TransferOutcome& outcome) {
             outcome.error.c_str());
 }
 
-void InstallOutcomeSink() { plat::SetTransferOutcomeSink(LogOutcome); }
 
 // True when the path lies in the working folder or below it.
 bool IsInsideWorkingFolder(const std::string& folder) {
@@ -102,6 +101,8 @@ bool IsInsideWorkingFolder(const std::string& folder) {
 
 }  // namespace
 
+HomeOffice::HomeOffice() { transfers_.SetOutcomeSink(LogOutcome); }
+
 HomeOffice::~HomeOffice() {
   if (hooks_installed_) dov::InstallLogHooks({});
 }
@@ -114,7 +115,6 @@ void HomeOffice::SetLastUploadError(const std::string& text) {
 int32_t HomeOffice::SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source,
                                          const char* host) {
   SetLastUploadError("");
-  InstallOutcomeSink();
   const std::string host_text = host ? host : GetIniString(kSection, "Host", "");
   const char* host_arg = host ? host : "";
   if (host_text.empty()) {
@@ -144,7 +144,7 @@ int32_t HomeOffice::SendFileToHomeOffice(const std::string& local_file, const st
   job.user = GetIniString(kSection, "User", "");
   job.password = GetIniString(kSection, "Password", "");
 
-  const uint32_t error = plat::QueueTransfer(job);
+  const uint32_t error = transfers_.QueueTransfer(job);
   if (error != 0) {
     const int32_t rc = AddFileResult(error);
     char text[1024];
@@ -191,7 +191,6 @@ void HomeOffice::SendFileToHomeOffice_initialization() {
   std::snprintf(line, sizeof(line), "\r\n - - - - - -  SendFileToHomeOffice_initialization()  rc = %d  0x%X - - - - - - \r\n",
                 0, 0u);
   plat::OutputDebugString(line);
-  InstallOutcomeSink();
   InstallLogHooks();
 }
 
@@ -207,7 +206,7 @@ std::string HomeOffice::GetLastUploadError() const {
   return last_error_;
 }
 
-bool HomeOffice::WaitForUploads(uint32_t ms) { return plat::WaitForTransfers(ms); }
+bool HomeOffice::WaitForUploads(uint32_t ms) { return transfers_.WaitForTransfers(ms); }
 
 void HomeOffice::InstallLogHooks() {
   LogHooks hooks;

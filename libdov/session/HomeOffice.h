@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/TransferService.h"
+
 namespace dov {
 
 // Result codes (negative on failure), in the platform's HRESULT form.
@@ -25,8 +27,9 @@ constexpr int32_t kUploadNotConfigured = static_cast<int32_t>(0x80040154);  // R
 // to its end, which hands it to whoever uploads.
 class HomeOffice {
  public:
-  HomeOffice() = default;
-  // Takes back the log hooks it installed.
+  HomeOffice();
+  // Takes back the log hooks it installed; a transfer still in flight is cut
+  // short.
   ~HomeOffice();
   HomeOffice(const HomeOffice&) = delete;
   HomeOffice& operator=(const HomeOffice&) = delete;
@@ -70,6 +73,7 @@ class HomeOffice {
   std::atomic<int32_t> transfer_result_{kUploadOk};
   std::atomic<bool> upload_at_exit_{false};
   bool hooks_installed_ = false;
+  plat::TransferService transfers_;
 };
 
 }  // namespace dov

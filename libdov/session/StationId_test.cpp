@@ -53,7 +53,8 @@ TEST_F(StationIdTest, RemoteSessionUsesTheUserHive) {
 
 TEST_F(StationIdTest, UnwritableMachineHiveFallsBackToTheUserHive) {
   testkit::WriteAll(env_.File("not-a-folder"), "x");
-  plat::SetHivePath(plat::Hive::LocalMachine, env_.File("not-a-folder/machine.reg"));
+  plat::ScopedHivePaths hives;
+  hives.Set(plat::Hive::LocalMachine, env_.File("not-a-folder/machine.reg"));
   std::string id;
   ASSERT_TRUE(GetStationId(id));
   EXPECT_EQ(Value(plat::Hive::CurrentUser, "GUID"), id);

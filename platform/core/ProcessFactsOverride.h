@@ -1,6 +1,7 @@
 #pragma once
 // Private to platform/core and its testing library: the facts a test put in
-// place of the system's answers. The production code only reads them.
+// place of the system's answers (including where the registry's hives are).
+// The production code only reads them.
 #include <string>
 
 namespace plat {
@@ -10,6 +11,8 @@ struct ProcessFactsOverride {
   std::string computer_name;
   std::string user_name;
   int remote_session = -1;  // -1: the system's answer, 0 no, 1 yes
+  std::string machine_hive;  // "" : the default file of the hive
+  std::string user_hive;
 };
 
 ProcessFactsOverride GetProcessFactsOverride();

@@ -22,10 +22,7 @@ namespace plat {
 
 namespace {
 
-std::mutex g_paths_mutex;
-std::string g_hive_paths[2];
 
-size_t HiveIndex(Hive hive) { return hive == Hive::LocalMachine ? 0 : 1; }
 
 std::string EnvOr(const char* name, const std::string& fallback) {
   const char* value = std::getenv(name);
@@ -133,18 +130,10 @@ uint32_t LoadKey(const RegKey& key, IniDocument& doc) {
 
 }  // namespace
 
-void SetHivePath(Hive hive, const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_paths_mutex);
-  g_hive_paths[HiveIndex(hive)] = path;
-}
-
 std::string GetHivePath(Hive hive) {
-  {
-    std::lock_guard<std::mutex> lock(g_paths_mutex);
-    const std::string& path = g_hive_paths[HiveIndex(hive)];
-    if (!path.empty()) return path;
-  }
-  return DefaultHivePath(hive);
+  const ProcessFactsOverride facts = GetProcessFactsOverride();
+  const std::string& path = hive == Hive::LocalMachine ? facts.machine_hive : facts.user_hive;
+  return path.empty() ? DefaultHivePath(hive) : path;
 }
 
 uint32_t RegCreateKey(Hive hive, const std::string& path, RegKey& key, bool* existed) {

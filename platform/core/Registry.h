@@ -12,10 +12,9 @@ namespace plat {
 
 enum class Hive { LocalMachine, CurrentUser };
 
-// Where a hive lives. Defaults: the machine hive in /var/lib/qel/machine.reg
-// (or $QEL_MACHINE_HIVE), the user hive in ~/.config/qel/user.reg (or
-// $QEL_USER_HIVE).
-void SetHivePath(Hive hive, const std::string& path);
+// Where a hive lives: the machine hive in /var/lib/qel/machine.reg (or
+// $QEL_MACHINE_HIVE), the user hive in ~/.config/qel/user.reg (or
+// $QEL_USER_HIVE). Tests move them with platform/core/testing.
 std::string GetHivePath(Hive hive);
 
 // An open key: its hive and path. Values are read from and written to the

@@ -49,18 +49,10 @@ class ScopedEnv {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetHivePath(Hive::LocalMachine, machine_);
-    SetHivePath(Hive::CurrentUser, user_);
-  }
-  void TearDown() override {
-    SetHivePath(Hive::LocalMachine, "");
-    SetHivePath(Hive::CurrentUser, "");
-  }
-
   TempDir dir_;
   std::string machine_ = dir_.File("lib/qel/machine.reg");
   std::string user_ = dir_.File("home/.config/qel/user.reg");
+  ScopedHivePaths hives_{machine_, user_};
 };
 
 TEST_F(RegistryTest, OpeningAMissingKeyIsFileNotFound) {
@@ -68,7 +60,7 @@ TEST_F(RegistryTest, OpeningAMissingKeyIsFileNotFound) {
   EXPECT_EQ(RegOpenKey(Hive::LocalMachine, kIdentityKey, key), kErrorFileNotFound);
   EXPECT_FALSE(key.open);
   WriteAll(dir_.File("lib.reg"), "[Other]\n");
-  SetHivePath(Hive::LocalMachine, dir_.File("lib.reg"));
+  hives_.Set(Hive::LocalMachine, dir_.File("lib.reg"));
   EXPECT_EQ(RegOpenKey(Hive::LocalMachine, kIdentityKey, key), kErrorFileNotFound);
 }
 
@@ -190,7 +182,7 @@ TEST_F(RegistryTest, UnwritableMachineHiveFallsBackToTheUserHive) {
   // Tests run as root, so the machine hive's folder is made impossible
   // rather than read-only: its parent is a regular file.
   WriteAll(dir_.File("blocker"), "not a folder");
-  SetHivePath(Hive::LocalMachine, dir_.File("blocker/qel/machine.reg"));
+  hives_.Set(Hive::LocalMachine, dir_.File("blocker/qel/machine.reg"));
 
   RegKey key;
   EXPECT_EQ(RegCreateKey(Hive::LocalMachine, kIdentityKey, key), kErrorAccessDenied);
@@ -216,8 +208,8 @@ TEST_F(RegistryTest, HiveFileThatIsAFolderIsAccessDenied) {
 }
 
 TEST_F(RegistryTest, DefaultPathsFollowTheEnvironment) {
-  SetHivePath(Hive::LocalMachine, "");
-  SetHivePath(Hive::CurrentUser, "");
+  hives_.Set(Hive::LocalMachine, "");
+  hives_.Set(Hive::CurrentUser, "");
   {
     ScopedEnv machine("QEL_MACHINE_HIVE", nullptr);
     ScopedEnv user("QEL_USER_HIVE", nullptr);
@@ -230,7 +222,7 @@ TEST_F(RegistryTest, DefaultPathsFollowTheEnvironment) {
     ScopedEnv user("QEL_USER_HIVE", "/tmp/u.reg");
     EXPECT_EQ(GetHivePath(Hive::LocalMachine), "/tmp/m.reg");
     EXPECT_EQ(GetHivePath(Hive::CurrentUser), "/tmp/u.reg");
-    SetHivePath(Hive::CurrentUser, "/override.reg");
+    hives_.Set(Hive::CurrentUser, "/override.reg");
     EXPECT_EQ(GetHivePath(Hive::CurrentUser), "/override.reg");
   }
 }

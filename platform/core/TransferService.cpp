@@ -5,36 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-
 #include "platform/core/Types.h"
 
 namespace plat {
 namespace {
 
-struct QueuedJob {
-  TransferJob job;
-  int fd = -1;
-  int64_t size = 0;
-};
-
-// Never destroyed: the worker may still run while the process exits.
-struct Service {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable idle;
-  std::deque<QueuedJob> queue;
-  bool busy = false;
-  bool started = false;
-  std::function<void(const TransferOutcome&)> sink;
-};
-
-Service& TheService() {
-  static Service* service = new Service;
-  return *service;
+// The first service sets curl up for the whole process; curl asks for that
+// once, before any other thread uses it.
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 size_t ReadFromFd(char* buffer, size_t size, size_t count, void* user) {
@@ -47,7 +27,14 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * coun
 
 bool IsHttps(const std::string& url) { return url.rfind("https://", 0) == 0; }
 
-TransferOutcome Send(QueuedJob& q) {
+// Ends a transfer in flight when its service is being destroyed.
+int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+}  // namespace
+
+TransferOutcome TransferService::Send(QueuedJob& q) {
   TransferOutcome out;
   out.name = q.job.name;
   out.url = q.job.url;
@@ -68,6 +55,9 @@ TransferOutcome Send(QueuedJob& q) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 600L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
   if (IsHttps(q.job.url)) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -90,36 +80,46 @@ TransferOutcome Send(QueuedJob& q) {
   return out;
 }
 
-void Worker() {
-  Service& s = TheService();
+void TransferService::Worker() {
   for (;;) {
     QueuedJob q;
     {
-      std::unique_lock<std::mutex> lock(s.mutex);
-      s.wake.wait(lock, [&] { return !s.queue.empty(); });
-      q = std::move(s.queue.front());
-      s.queue.pop_front();
-      s.busy = true;
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      q = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
     }
     TransferOutcome outcome = Send(q);
     ::close(q.fd);
     std::function<void(const TransferOutcome&)> sink;
     {
-      std::lock_guard<std::mutex> lock(s.mutex);
-      sink = s.sink;
+      std::lock_guard<std::mutex> lock(mutex_);
+      sink = sink_;
     }
     if (sink) sink(outcome);
     {
-      std::lock_guard<std::mutex> lock(s.mutex);
-      s.busy = false;
-      if (s.queue.empty()) s.idle.notify_all();
+      std::lock_guard<std::mutex> lock(mutex_);
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
     }
   }
 }
 
-}  // namespace
+TransferService::TransferService() = default;
 
-uint32_t QueueTransfer(TransferJob job) {
+TransferService::~TransferService() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+  }
+  if (worker_.joinable()) worker_.join();
+  for (QueuedJob& q : queue_) ::close(q.fd);
+}
+
+uint32_t TransferService::QueueTransfer(TransferJob job) {
   const int fd = ::open(job.local_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ErrorFromErrno(errno);
   struct stat st {};
@@ -127,28 +127,24 @@ uint32_t QueueTransfer(TransferJob job) {
     ::close(fd);
     return kErrorAccessDenied;
   }
-  Service& s = TheService();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.started) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::thread(Worker).detach();
-    s.started = true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!worker_.joinable()) {
+    InitCurlOnce();
+    worker_ = std::thread([this] { Worker(); });
   }
-  s.queue.push_back(QueuedJob{std::move(job), fd, static_cast<int64_t>(st.st_size)});
-  s.wake.notify_one();
+  queue_.push_back(QueuedJob{std::move(job), fd, static_cast<int64_t>(st.st_size)});
+  wake_.notify_one();
   return kErrorSuccess;
 }
 
-bool WaitForTransfers(uint32_t ms) {
-  Service& s = TheService();
-  std::unique_lock<std::mutex> lock(s.mutex);
-  return s.idle.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.queue.empty() && !s.busy; });
+bool TransferService::WaitForTransfers(uint32_t ms) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return idle_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return queue_.empty() && !busy_; });
 }
 
-void SetTransferOutcomeSink(std::function<void(const TransferOutcome&)> sink) {
-  Service& s = TheService();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.sink = std::move(sink);
+void TransferService::SetOutcomeSink(std::function<void(const TransferOutcome&)> sink) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sink_ = std::move(sink);
 }
 
 }  // namespace plat

@@ -3,9 +3,14 @@
 // worker thread with HTTP PUT, one after the other, while the program goes
 // on. HTTPS URLs are checked against the system's certificate store; the
 // account is sent only over HTTPS.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace plat {
 
@@ -25,15 +30,43 @@ struct TransferOutcome {
   std::string error;  // empty on success
 };
 
-// Opens the local file at once (so a later rename or rotation of it does not
-// change what is sent) and queues the job. Returns 0, or the error code of
-// the failed open (kErrorFileNotFound, kErrorSharingViolation...).
-uint32_t QueueTransfer(TransferJob job);
+// The service of one owner (the program's upload service). Destroying it
+// cuts the job in flight short and drops the queued ones.
+class TransferService {
+ public:
+  TransferService();
+  ~TransferService();
+  TransferService(const TransferService&) = delete;
+  TransferService& operator=(const TransferService&) = delete;
 
-// Waits (real time) until every queued job has finished; false on time-out.
-bool WaitForTransfers(uint32_t ms);
+  // Opens the local file at once (so a later rename or rotation of it does
+  // not change what is sent) and queues the job. Returns 0, or the error code
+  // of the failed open (kErrorFileNotFound, kErrorSharingViolation...).
+  uint32_t QueueTransfer(TransferJob job);
 
-// Called on the worker thread after each job.
-void SetTransferOutcomeSink(std::function<void(const TransferOutcome&)> sink);
+  // Waits (real time) until every queued job has finished; false on time-out.
+  bool WaitForTransfers(uint32_t ms);
+
+  // Called on the worker thread after each job.
+  void SetOutcomeSink(std::function<void(const TransferOutcome&)> sink);
+
+ private:
+  struct QueuedJob {
+    TransferJob job;
+    int fd = -1;  // opened at queueing
+    int64_t size = 0;
+  };
+  void Worker();
+  TransferOutcome Send(QueuedJob& q);
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<QueuedJob> queue_;
+  bool busy_ = false;
+  std::atomic<bool> stopping_{false};
+  std::function<void(const TransferOutcome&)> sink_;
+  std::thread worker_;
+};
 
 }  // namespace plat

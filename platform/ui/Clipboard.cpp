@@ -28,12 +28,8 @@ ClipboardService& GetClipboardService() {
   return service ? *service : g_memory_clipboard;
 }
 
-void SetClipboardService(ClipboardService* service) { g_clipboard.store(service, std::memory_order_release); }
-
-ScopedClipboardService::ScopedClipboardService(ClipboardService& service) : previous_(g_clipboard.load()) {
-  SetClipboardService(&service);
+ClipboardService* SetClipboardService(ClipboardService* service) {
+  return g_clipboard.exchange(service, std::memory_order_acq_rel);
 }
-
-ScopedClipboardService::~ScopedClipboardService() { SetClipboardService(previous_); }
 
 }  // namespace plat

@@ -37,19 +37,9 @@ class MemoryClipboard : public ClipboardService {
 
 // The clipboard in force; never null.
 ClipboardService& GetClipboardService();
-// Installs a clipboard (not owned); null restores the in-memory one.
-void SetClipboardService(ClipboardService* service);
-
-// Installs a clipboard for the life of a scope (tests).
-class ScopedClipboardService {
- public:
-  explicit ScopedClipboardService(ClipboardService& service);
-  ~ScopedClipboardService();
-  ScopedClipboardService(const ScopedClipboardService&) = delete;
-  ScopedClipboardService& operator=(const ScopedClipboardService&) = delete;
-
- private:
-  ClipboardService* previous_;
-};
+// Installs a clipboard (not owned); null restores the in-memory one. Returns
+// the clipboard it replaced (null for the in-memory one). Tests install
+// theirs for a scope with platform/ui/testing/ScopedClipboard.h.
+ClipboardService* SetClipboardService(ClipboardService* service);
 
 }  // namespace plat

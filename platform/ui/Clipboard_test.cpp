@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/testing/ScopedClipboard.h"
+
 namespace {
 
 TEST(ClipboardTest, MemoryClipboardKeepsTextUntilReplaced) {

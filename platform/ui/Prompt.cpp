@@ -50,25 +50,12 @@ PromptService& GetPromptService() {
   return service ? *service : g_default_prompt;
 }
 
-void SetPromptService(PromptService* service) { g_prompt.store(service, std::memory_order_release); }
+PromptService* SetPromptService(PromptService* service) {
+  return g_prompt.exchange(service, std::memory_order_acq_rel);
+}
 
 int ShowMessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind) {
   return GetPromptService().MessageBox(owner, text, caption, kind);
 }
-
-int ScriptedPromptService::MessageBox(WindowId owner, const std::string& text, const std::string& caption,
-                                      uint32_t kind) {
-  shown_.push_back({owner, text, caption, kind});
-  if (answers_.empty()) return DefaultAnswer(kind);
-  const int answer = answers_.front();
-  answers_.pop_front();
-  return answer;
-}
-
-ScopedPromptService::ScopedPromptService(PromptService& service) : previous_(g_prompt.load()) {
-  SetPromptService(&service);
-}
-
-ScopedPromptService::~ScopedPromptService() { SetPromptService(previous_); }
 
 }  // namespace plat

@@ -4,7 +4,6 @@
 // answers. Kinds and answers keep the Windows message-box values, so code
 // written from a dialog's description passes them unchanged.
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -73,51 +72,12 @@ class PromptService {
 // The service in force; never null. Until one is installed every box answers
 // its default button and nothing is shown.
 PromptService& GetPromptService();
-// Installs a service (not owned); null restores the default.
-void SetPromptService(PromptService* service);
+// Installs a service (not owned); null restores the default. Returns the
+// service it replaced (null for the default). Tests install theirs for a
+// scope with platform/ui/testing/ScriptedPrompt.h.
+PromptService* SetPromptService(PromptService* service);
 
 // Convenience: the same as GetPromptService().MessageBox(...).
 int ShowMessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind);
-
-// A box as a scripted service saw it.
-struct ShownPrompt {
-  WindowId owner = 0;
-  std::string text;
-  std::string caption;
-  uint32_t kind = 0;
-};
-
-// Tests: answers from a queue (the default button once it is empty) and keeps
-// every box it was asked to show.
-class ScriptedPromptService : public PromptService {
- public:
-  int MessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind) override;
-
-  void QueueAnswer(int answer) { answers_.push_back(answer); }
-  const std::vector<ShownPrompt>& shown() const { return shown_; }
-  // The last box shown; an empty record when none was.
-  ShownPrompt last() const { return shown_.empty() ? ShownPrompt{} : shown_.back(); }
-  size_t PendingAnswers() const { return answers_.size(); }
-  void Clear() {
-    shown_.clear();
-    answers_.clear();
-  }
-
- private:
-  std::deque<int> answers_;
-  std::vector<ShownPrompt> shown_;
-};
-
-// Installs a service for the life of a scope (tests).
-class ScopedPromptService {
- public:
-  explicit ScopedPromptService(PromptService& service);
-  ~ScopedPromptService();
-  ScopedPromptService(const ScopedPromptService&) = delete;
-  ScopedPromptService& operator=(const ScopedPromptService&) = delete;
-
- private:
-  PromptService* previous_;
-};
 
 }  // namespace plat

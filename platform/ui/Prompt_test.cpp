@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/testing/ScriptedPrompt.h"
+
 namespace {
 
 TEST(PromptTest, DefaultAnswerFollowsTheDefaultButtonBits) {

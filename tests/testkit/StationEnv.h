@@ -13,7 +13,6 @@
 #include "libdov/session/HomeOffice.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Process.h"
-#include "platform/core/Registry.h"
 #include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
 
@@ -27,9 +26,9 @@ class StationEnv {
         facts_({.module_file_name = dir_.File("qel"),
                 .computer_name = "TESTPC",
                 .user_name = "trader",
-                .remote_session = 0}) {
-    plat::SetHivePath(plat::Hive::LocalMachine, dir_.File("machine.reg"));
-    plat::SetHivePath(plat::Hive::CurrentUser, dir_.File("user.reg"));
+                .remote_session = 0,
+                .machine_hive = dir_.File("machine.reg"),
+                .user_hive = dir_.File("user.reg")}) {
     plat::SetDebugOutputSink([this](std::string_view text) { debug_lines.emplace_back(text); });
     plat::SetBeepSink([this](uint32_t kind) { beeps.push_back(kind); });
     dov::SetBugOutRedirectStdErr(false);

@@ -24,4 +24,24 @@ ProcessFactsOverride ScopedRemoteSession::With(int answer) {
 
 ScopedRemoteSession::ScopedRemoteSession(int answer) : facts_(With(answer)) {}
 
+ScopedHivePaths::ScopedHivePaths() : previous_(GetProcessFactsOverride()) {}
+
+ScopedHivePaths::ScopedHivePaths(const std::string& machine, const std::string& user) : ScopedHivePaths() {
+  Set(Hive::LocalMachine, machine);
+  Set(Hive::CurrentUser, user);
+}
+
+ScopedHivePaths::~ScopedHivePaths() {
+  ProcessFactsOverride facts = GetProcessFactsOverride();
+  facts.machine_hive = previous_.machine_hive;
+  facts.user_hive = previous_.user_hive;
+  SetProcessFactsOverride(facts);
+}
+
+void ScopedHivePaths::Set(Hive hive, const std::string& path) {
+  ProcessFactsOverride facts = GetProcessFactsOverride();
+  (hive == Hive::LocalMachine ? facts.machine_hive : facts.user_hive) = path;
+  SetProcessFactsOverride(facts);
+}
+
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/ProcessFactsOverride.h"
+#include "platform/core/Registry.h"
 
 namespace plat {
 
@@ -37,6 +38,22 @@ class ScopedRemoteSession {
  private:
   static ProcessFactsOverride With(int answer);
   ScopedProcessFacts facts_;
+};
+
+// Where the registry's hives are ("" : the default place), until the scope ends.
+class ScopedHivePaths {
+ public:
+  // Leaves them where they are until Set moves one.
+  ScopedHivePaths();
+  ScopedHivePaths(const std::string& machine, const std::string& user);
+  ~ScopedHivePaths();
+  ScopedHivePaths(const ScopedHivePaths&) = delete;
+  ScopedHivePaths& operator=(const ScopedHivePaths&) = delete;
+
+  void Set(Hive hive, const std::string& path);
+
+ private:
+  ProcessFactsOverride previous_;
 };
 
 }  // namespace plat
