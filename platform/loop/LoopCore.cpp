@@ -157,6 +157,7 @@ bool LoopCore::KillTimer(WindowId window, uintptr_t timer_id) {
 
 bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
   if (fd < 0 || !callback) return false;
+  const bool real_work = (events & kSocketRealWork) != 0;
   events &= kSocketReadable | kSocketWritable;
   if (events == 0) {
     UnwatchSocket(fd);
@@ -167,7 +168,7 @@ bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
   std::lock_guard<std::mutex> lock(mutex_);
   Watch& watch = watches_[fd];
   replaced = std::move(watch.callback);
-  watch = Watch{events, std::move(shared), next_generation_++};
+  watch = Watch{events, std::move(shared), next_generation_++, real_work};
   return true;
 }
 
@@ -273,6 +274,14 @@ size_t LoopCore::TimerCount() const {
   return timers_.size();
 }
 
+bool LoopCore::HasRealWork() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [fd, watch] : watches_) {
+    if (watch.real_work) return true;
+  }
+  return false;
+}
+
 uint32_t LoopCore::WatchedEvents(int fd) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = watches_.find(fd);
@@ -283,7 +292,7 @@ std::vector<LoopCore::SocketWatch> LoopCore::SocketWatches() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<SocketWatch> out;
   out.reserve(watches_.size());
-  for (const auto& [fd, watch] : watches_) out.push_back(SocketWatch{fd, watch.events, watch.generation});
+  for (const auto& [fd, watch] : watches_) out.push_back(SocketWatch{fd, watch.events, watch.generation, watch.real_work});
   return out;
 }
 

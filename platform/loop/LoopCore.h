@@ -93,7 +93,11 @@ class LoopCore : public MessageLoop {
     int fd;
     uint32_t events;
     uint64_t generation;  // changes whenever the watch is replaced
+    bool real_work;       // watched with kSocketRealWork
   };
+  // Whether a watch marked kSocketRealWork stands: a helper thread is still
+  // at work for the loop.
+  bool HasRealWork() const;
   std::vector<SocketWatch> SocketWatches() const;
   // Calls the socket's callback with the ready events it is watched for.
   // With a generation, does nothing unless the watch is still that one (a
@@ -133,6 +137,7 @@ class LoopCore : public MessageLoop {
     uint32_t events;
     std::shared_ptr<SocketCallback> callback;
     uint64_t generation;
+    bool real_work;
   };
 
   int DeliverOne();

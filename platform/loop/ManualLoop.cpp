@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace plat {
@@ -14,6 +15,14 @@ namespace {
 // How long Run blocks in poll when idle. Posts and Quit from other threads
 // wake it at once; the bound only matters to a test that forgot to quit.
 constexpr int kRunPollMs = 20;
+
+// Virtual time waits this long, in real time, for a helper thread (a host
+// lookup) to finish; one that hangs must fail its test, not hang it.
+constexpr auto kRealWorkWait = std::chrono::seconds(10);
+constexpr int kRealWorkPollMs = 5;
+// A RunUntil that keeps finding work never gets to move virtual time; past
+// this much real time it gives up.
+constexpr auto kBusyLimit = std::chrono::seconds(60);
 
 uint32_t ReadyEvents(short revents) {
   uint32_t ready = 0;
@@ -44,21 +53,35 @@ size_t ManualLoop::RunPending() { return ProcessPosted(); }
 size_t ManualLoop::AdvanceMs(uint64_t ms) {
   const uint64_t target = clock_.TickMs() + ms;
   size_t fired = 0;
-  RunPending();
+  AwaitRealWork();
   for (;;) {
     std::optional<uint64_t> due = NextDueMs();
     if (!due || *due > target) break;
     if (*due > clock_.TickMs()) clock_.AdvanceMs(*due - clock_.TickMs());
     if (FireNextDueTimer()) ++fired;
-    RunPending();
+    // A tick may have started a lookup: the next tick waits for its answer.
+    AwaitRealWork();
   }
   // A handler may itself have moved the clock past the target.
   if (target > clock_.TickMs()) clock_.AdvanceMs(target - clock_.TickMs());
   return fired;
 }
 
-size_t ManualLoop::PollSockets(int timeout_ms) {
-  const std::vector<SocketWatch> watches = SocketWatches();
+size_t ManualLoop::PollSockets(int timeout_ms) { return Poll(timeout_ms, false); }
+
+bool ManualLoop::AwaitRealWork() {
+  const auto deadline = std::chrono::steady_clock::now() + kRealWorkWait;
+  for (;;) {
+    RunPending();
+    if (!HasRealWork()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Poll(kRealWorkPollMs, true);
+  }
+}
+
+size_t ManualLoop::Poll(int timeout_ms, bool real_work_only) {
+  std::vector<SocketWatch> watches = SocketWatches();
+  if (real_work_only) std::erase_if(watches, [](const SocketWatch& w) { return !w.real_work; });
   std::vector<pollfd> fds;
   fds.reserve(watches.size() + 1);
   fds.push_back(pollfd{wake_fd_, POLLIN, 0});
@@ -88,13 +111,23 @@ size_t ManualLoop::PollSockets(int timeout_ms) {
 
 bool ManualLoop::RunUntil(const std::function<bool()>& done, uint64_t max_virtual_ms, uint32_t step_ms) {
   const uint64_t end = clock_.TickMs() + max_virtual_ms;
+  const auto busy_end = std::chrono::steady_clock::now() + kBusyLimit;
   step_ms = std::max<uint32_t>(step_ms, 1);
   for (;;) {
     RunPending();
     if (done()) return true;
-    PollSockets(1);
+    // Virtual time moves only over an idle loop: nothing queued, no socket
+    // ready within a millisecond of real time (loopback peers answer in
+    // real time) and no helper thread still at work.
+    const size_t ran = PollSockets(1);
     RunPending();
     if (done()) return true;
+    if (std::chrono::steady_clock::now() >= busy_end) return false;
+    if (ran > 0 || PendingCount() > 0) continue;
+    if (HasRealWork()) {
+      if (!AwaitRealWork()) return false;
+      continue;
+    }
     const uint64_t now = clock_.TickMs();
     if (now >= end) return false;
     AdvanceMs(std::min<uint64_t>(step_ms, end - now));

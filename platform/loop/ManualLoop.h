@@ -36,17 +36,22 @@ class ManualLoop : public LoopCore {
   size_t RunPending();
   // Moves virtual time forward by ms, stopping at each timer's due time to
   // fire it (in due order) and delivering posted messages before and after
-  // every tick. Returns how many ticks fired.
+  // every tick. Before each step it waits, in real time, for the helper
+  // threads the loop's watches mark as real work (host lookups) and delivers
+  // their answers, so a lookup always answers before the next tick. Returns
+  // how many ticks fired.
   size_t AdvanceMs(uint64_t ms);
   // Waits up to timeout_ms of real time for a watched socket to be ready (or
   // for another thread to post) and calls the callbacks of the ready ones.
   // Returns how many callbacks ran.
   size_t PollSockets(int timeout_ms);
   // Runs the loop until done() holds, within max_virtual_ms of virtual time.
-  // Each round delivers messages, polls sockets for up to a millisecond of
-  // real time (data from loopback peers and other threads arrives in real
-  // time) and advances virtual time by step_ms, so virtual time runs about
-  // step_ms times faster than real time while nothing happens.
+  // Each round delivers messages and polls sockets for up to a millisecond
+  // of real time (data from loopback peers and other threads arrives in real
+  // time); only a round that found nothing to do, with no helper thread at
+  // work, advances virtual time, by step_ms. So virtual time never runs
+  // ahead of real work, and runs about step_ms times faster than real time
+  // while nothing happens.
   bool RunUntil(const std::function<bool()>& done, uint64_t max_virtual_ms, uint32_t step_ms = 10);
 
   // Delivers messages, fires timers due at the current virtual time and
@@ -60,6 +65,10 @@ class ManualLoop : public LoopCore {
  private:
   void OnWakeNeeded() override;
   void DrainWake();
+  size_t Poll(int timeout_ms, bool real_work_only);
+  // Waits in real time until no watch marked as real work stands, delivering
+  // what arrives; false when a helper did not finish in time.
+  bool AwaitRealWork();
 
   std::unique_ptr<FakeClock> owned_clock_;
   FakeClock& clock_;

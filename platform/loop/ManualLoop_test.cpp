@@ -1,10 +1,12 @@
 #include "platform/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -527,6 +529,49 @@ TEST_F(ManualLoopTest, RunUntilStopsWhenDoneOrOutOfVirtualTime) {
   EXPECT_EQ(ticks, 5);
 
   EXPECT_TRUE(loop_.RunUntil([] { return true; }, 0));
+}
+
+// A helper thread standing for a host lookup works in real time and rings its
+// descriptor when done; virtual time must not run ahead of it, however slow.
+TEST_F(ManualLoopTest, VirtualTimeWaitsForRealWork) {
+  const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::vector<uint64_t> answered_at;
+  const auto watch = [&] {
+    loop_.WatchSocket(fd, kSocketReadable | kSocketRealWork, [&](int f, uint32_t) {
+      uint64_t count = 0;
+      [[maybe_unused]] ssize_t n = read(f, &count, sizeof count);
+      loop_.UnwatchSocket(f);
+      answered_at.push_back(loop_.NowMs());
+    });
+  };
+  const auto ring_later = [fd] {
+    return std::thread([fd] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      const uint64_t one = 1;
+      [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
+    });
+  };
+  EXPECT_TRUE(loop_.HasRealWork() == false);
+  watch();
+  EXPECT_TRUE(loop_.HasRealWork());
+  std::thread helper = ring_later();
+  // 150 ms of real polling would have spent this budget many times over.
+  EXPECT_TRUE(loop_.RunUntil([&] { return !answered_at.empty(); }, 100));
+  helper.join();
+  ASSERT_EQ(answered_at.size(), 1u);
+  EXPECT_EQ(answered_at[0], start_);
+  EXPECT_FALSE(loop_.HasRealWork());
+
+  // AdvanceMs, too, hears the answer before it moves the clock.
+  watch();
+  helper = ring_later();
+  loop_.AdvanceMs(50);
+  helper.join();
+  ASSERT_EQ(answered_at.size(), 2u);
+  EXPECT_EQ(answered_at[1], start_);
+  EXPECT_EQ(loop_.NowMs() - start_, 50u);
+  close(fd);
 }
 
 // ---- clock and the global loop ------------------------------------------------------

@@ -23,7 +23,14 @@ constexpr uint32_t kWmApp = 0x8000;
 
 using WindowProc = std::function<LResult(WindowId, uint32_t message, WParam, LParam)>;
 
-enum SocketEvents : uint32_t { kSocketReadable = 1, kSocketWritable = 2 };
+enum SocketEvents : uint32_t {
+  kSocketReadable = 1,
+  kSocketWritable = 2,
+  // Not an event: marks a descriptor that a helper thread rings when its real
+  // work is done (a host lookup). A loop on virtual time does not move that
+  // time while such a watch stands; the other loops ignore the mark.
+  kSocketRealWork = 4,
+};
 using SocketCallback = std::function<void(int fd, uint32_t events)>;
 
 class MessageLoop {

@@ -156,7 +156,7 @@ LookupHandle Start(std::shared_ptr<Lookup> lookup) {
   }
   // The watch holds the look-up too: if the loop dies first, the watch goes
   // with it and the descriptor closes when the worker lets go.
-  loop->WatchSocket(lookup->wake_fd, kSocketReadable, [loop, handle, lookup](int, uint32_t) {
+  loop->WatchSocket(lookup->wake_fd, kSocketReadable | kSocketRealWork, [loop, handle, lookup](int, uint32_t) {
     Deliver(loop, handle, lookup);
   });
   try {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace testkit {
 
@@ -33,8 +34,18 @@ int RawListener::AcceptOne() {
 }
 
 uint16_t UnusedPort() {
-  RawListener probe;
-  return probe.port();
+  // The socket stays bound, without listening, for the rest of the test
+  // process: a connect is refused, and no other socket can take the port.
+  static std::vector<int>* const kept = new std::vector<int>;
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
+  socklen_t len = sizeof sin;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
+  kept->push_back(fd);
+  return ntohs(sin.sin_port);
 }
 
 std::string Frame(const std::string& body, int32_t length) {

@@ -26,7 +26,9 @@ class RawListener {
   uint16_t port_ = 0;
 };
 
-// A loopback port with nobody listening.
+// A loopback port with nobody listening: a socket of this process holds it
+// bound (not listening) until the process ends, so connects to it are refused
+// and the port cannot be reused meanwhile.
 uint16_t UnusedPort();
 
 // A message as the session connections frame it: a 4-byte little-endian
