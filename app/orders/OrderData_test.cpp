@@ -13,6 +13,7 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "platform/core/Clock.h"
 
@@ -22,7 +23,7 @@ class OrderDataTest : public ::testing::Test {
  protected:
   // The document switches plain price texts on for the whole program.
   void SetUp() override {
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
     plainPrices_ = dov::IsZovevPlainPrices();
     dov::SetZovevPlainPrices(true);
   }
@@ -30,7 +31,7 @@ class OrderDataTest : public ::testing::Test {
     dov::SetZovevPlainPrices(plainPrices_);
     SetActiveDocumentSource(nullptr);
     ResetBarDocCache();
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
   }
 
   // Puts a document with a securities collection in place.
