@@ -32,9 +32,9 @@ void Exercise(std::string_view text, bool raw) {
   msg.Format(out, raw);
   std::string other;
   msg.Format(other, !raw);
-  msg.GetField(11);
-  msg.GetField(11000);
-  msg.GetField(60);
+  msg.GetField(dov::tag::kClOrdID);
+  msg.GetField(dov::tag::kCustomerExtra);
+  msg.GetField(dov::tag::kTransactTime);
 }
 
 }  // namespace

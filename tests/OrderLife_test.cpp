@@ -16,6 +16,7 @@
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "platform/loop/ManualLoop.h"
 
@@ -24,7 +25,7 @@ namespace {
 class OrderLifeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
     plat::SetLoop(&loop_);
     window_ = loop_.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam lparam) {
       if (message == kOrderChangeMessage)
@@ -34,7 +35,7 @@ class OrderLifeTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::SetLoop(nullptr);
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
   }
 
   DotOrder* Find(const std::string& branch, int32_t sequence, int32_t date) {

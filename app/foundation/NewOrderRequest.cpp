@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/foundation/DocAccess.h"
+#include "libdov/dialect/CustomerExtra.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/dialect/ZovevFix.h"
 
@@ -107,27 +108,6 @@ bool HasText(const char (&field)[N]) {
 }
 
 std::string PrintfNumber(const char* format, int32_t value) { return fmt::sprintf(format, value); }
-
-// Cuts the first "<key>-" token out of the other items and gives its letters,
-// so that they join the request's own letters of that item. The cut runs up
-// to the blank after the token and takes the blank before it, if any.
-std::string TakeLettersOfToken(std::string& other, const std::string& key) {
-  const std::string head = key + "-";
-  size_t cut = std::string::npos;
-  size_t token = std::string::npos;
-  if (other.compare(0, head.size(), head) == 0) {
-    cut = token = 0;
-  } else {
-    cut = other.find(" " + head);
-    if (cut != std::string::npos) token = cut + 1;
-  }
-  if (cut == std::string::npos) return {};
-  size_t end = other.find(' ', token);
-  if (end == std::string::npos) end = other.size();
-  std::string letters = other.substr(token + head.size(), end - token - head.size());
-  other.erase(cut, end - cut);
-  return letters;
-}
 
 void AppendLetters(std::string& letters, const std::string& more) {
   constexpr size_t kMaxLetters = 15;
@@ -414,12 +394,12 @@ std::string NewOrderRequest::FormatCustomerExtra() {
   if (HasFlag(kReqCashCloseEtf)) zLetters += 'K';
   if (m_f.wMark) zLetters += 'W';
   if (!zLetters.empty()) {
-    AppendLetters(zLetters, TakeLettersOfToken(other, "Z"));
+    AppendLetters(zLetters, dov::customer_extra::Take(other, "Z"));
     out += "Z-" + zLetters + " ";
   }
   if (m_f.itemN[0] != '\0') {
     std::string nLetters(1, m_f.itemN[0]);
-    AppendLetters(nLetters, TakeLettersOfToken(other, "N"));
+    AppendLetters(nLetters, dov::customer_extra::Take(other, "N"));
     out += "N-" + nLetters + " ";
   }
   if (!other.empty()) out += other + " ";

@@ -147,10 +147,10 @@ bool ConvertLegOrderToDovFix(const dov::ZovevOrder& leg, std::vector<std::string
     ShowSystemErrorBox(kError);
     return false;
   }
-  message.StoreField(58, "Pending");
-  message.StoreField(10006, "SPREAD");
-  message.RemoveField(10033);
-  message.RemoveField(10034);
+  message.StoreField(dov::tag::kText, "Pending");
+  message.StoreField(dov::tag::kPriceText, "SPREAD");
+  message.RemoveField(dov::tag::kBranch);
+  message.RemoveField(dov::tag::kSequence);
   std::string text;
   message.Format(text, false);
   if (text.empty()) {

@@ -146,28 +146,25 @@ DotNotice* DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader& he
   if (noticeText)
     n.noticeText = WithoutLineEnds(noticeText);
 
+  // A text order and an admin record name their order alike.
+  auto readRecord = [&n](const auto& r, uint32_t put, uint32_t call) {
+    n.branch = r.branch;
+    n.orderSequence = r.sequence;
+    n.time = r.time;
+    n.date = r.date;
+    n.symbol = r.symbol;
+    if (r.flags & (put | call))
+      n.symbol = OptionSymbol(r.symbol, (r.flags & put) ? 'P' : 'C', r.maturityMonth, r.strike, r.maturityYear,
+                              r.maturityDay);
+  };
   if (order) {
-    n.branch = order->branch;
-    n.orderSequence = order->sequence;
-    n.time = order->time;
-    n.date = order->date;
+    readRecord(*order, dov::kOrdPut, dov::kOrdCall);
     n.replacedBranch = order->replacedBranch;
     n.replacedSequence = order->replacedSequence;
     n.account = order->onBehalfOfCompId;
-    n.symbol = order->symbol;
-    if (order->flags & (dov::kOrdPut | dov::kOrdCall))
-      n.symbol = OptionSymbol(order->symbol, (order->flags & dov::kOrdPut) ? 'P' : 'C', order->maturityMonth,
-                              order->strike, order->maturityYear, order->maturityDay);
     n.cancel = (order->flags & dov::kOrdCxl) ? 1 : 0;
   } else if (admin) {
-    n.branch = admin->branch;
-    n.orderSequence = admin->sequence;
-    n.time = admin->time;
-    n.date = admin->date;
-    n.symbol = admin->symbol;
-    if (admin->flags & (dov::kAdmPut | dov::kAdmCall))
-      n.symbol = OptionSymbol(admin->symbol, (admin->flags & dov::kAdmPut) ? 'P' : 'C', admin->maturityMonth,
-                              admin->strike, admin->maturityYear, admin->maturityDay);
+    readRecord(*admin, dov::kAdmPut, dov::kAdmCall);
   } else if (message.size() >= 10 && strncasecmp(message.c_str(), "<QelNotice", 10) == 0) {
     ReadNoticeElement(message, n);
   }

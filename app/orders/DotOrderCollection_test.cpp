@@ -11,6 +11,7 @@
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 
@@ -19,12 +20,12 @@ namespace {
 class DotOrderCollectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
     plat::SetLoop(&loop_);
   }
   void TearDown() override {
     plat::SetLoop(nullptr);
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
   }
 
   // An order of 15 January 2024 under branch and sequence.

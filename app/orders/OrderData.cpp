@@ -97,36 +97,36 @@ const char* SettlementTextOf63(const std::string& value) {
 void ReadMessageTags(OrderData& d, const dov::CDovFix& message) {
   auto text = [&](int tag) { return std::string(message.GetFieldText(tag)); };
   auto has = [&](int tag) { return *message.GetFieldText(tag) != '\0'; };
-  if (has(40))
-    d.ordTypeText = text(40);
-  if (has(18))
-    d.execInstText = text(18);
-  if (has(58))
-    d.messageText = text(58);
-  if (has(211))
-    d.pegDifference = LeadingInt32(message.GetFieldText(211));
-  if (has(389))
-    d.discretionOffset = LeadingInt32(message.GetFieldText(389));
-  if (has(111))
-    d.maxFloor = LeadingInt32(message.GetFieldText(111));
-  if (has(63))
-    d.settlementCode = message.GetFieldText(63)[0];
-  if (has(66))
-    d.listId = text(66);
-  if (has(10029))
-    d.cmtaText = text(10029);
-  if (has(5358))
-    d.tag5358Text = text(5358);
+  if (has(dov::tag::kOrdType))
+    d.ordTypeText = text(dov::tag::kOrdType);
+  if (has(dov::tag::kExecInst))
+    d.execInstText = text(dov::tag::kExecInst);
+  if (has(dov::tag::kText))
+    d.messageText = text(dov::tag::kText);
+  if (has(dov::tag::kPegDifference))
+    d.pegDifference = LeadingInt32(message.GetFieldText(dov::tag::kPegDifference));
+  if (has(dov::tag::kDiscretionOffset))
+    d.discretionOffset = LeadingInt32(message.GetFieldText(dov::tag::kDiscretionOffset));
+  if (has(dov::tag::kMaxFloor))
+    d.maxFloor = LeadingInt32(message.GetFieldText(dov::tag::kMaxFloor));
+  if (has(dov::tag::kSettlmntTyp))
+    d.settlementCode = message.GetFieldText(dov::tag::kSettlmntTyp)[0];
+  if (has(dov::tag::kListID))
+    d.listId = text(dov::tag::kListID);
+  if (has(dov::tag::kCmta))
+    d.cmtaText = text(dov::tag::kCmta);
+  if (has(dov::tag::kTag5358Text))
+    d.tag5358Text = text(dov::tag::kTag5358Text);
 
-  if (has(528))
-    d.capacityText = CapacityTextOf528(text(528));
-  else if (text(204) == "1")
+  if (has(dov::tag::kOrderCapacity))
+    d.capacityText = CapacityTextOf528(text(dov::tag::kOrderCapacity));
+  else if (text(dov::tag::kCustomerOrFirm) == "1")
     d.capacityText = "Firm";
-  else if (text(204) == "0")
+  else if (text(dov::tag::kCustomerOrFirm) == "0")
     d.capacityText = "Customer";
-  d.settlementText = SettlementTextOf63(text(63));
-  if (has(15))
-    OrderData::SetFixedText(d.currency, text(15), order_width::kCurrency);
+  d.settlementText = SettlementTextOf63(text(dov::tag::kSettlmntTyp));
+  if (has(dov::tag::kCurrency))
+    OrderData::SetFixedText(d.currency, text(dov::tag::kCurrency), order_width::kCurrency);
 }
 
 // The attributes of the order message text that the text order record does
@@ -137,14 +137,14 @@ void ReadMessageAttributes(OrderData& d, const char* messageText) {
   // A text that does not parse leaves whatever fields were read before the
   // fault, which is as much as the message tells.
   message.Parse(messageText, false);
-  const char ordType = message.GetFieldText(40)[0];
+  const char ordType = message.GetFieldText(dov::tag::kOrdType)[0];
   if (ordType)
     message.SetOrdTypeFromFix(ordType);
-  message.SetPrice(message.GetFieldDouble(44));
-  message.SetStopPrice(message.GetFieldDouble(99));
+  message.SetPrice(message.GetFieldDouble(dov::tag::kPrice));
+  message.SetStopPrice(message.GetFieldDouble(dov::tag::kStopPx));
   ReadMessageTags(d, message);
-  d.senderSubId = message.GetFieldText(50);
-  const char* tag10072 = message.GetFieldText(10072);
+  d.senderSubId = message.GetFieldText(dov::tag::kSenderSubID);
+  const char* tag10072 = message.GetFieldText(dov::tag::kTag10072);
   d.tag10072Set = *tag10072 && LeadingLong(tag10072) != 0;
 }
 
@@ -264,14 +264,14 @@ bool ListsTag(const dov::CDovFix& message, int32_t tag) {
 }
 
 int32_t CapacityCodeOf(const dov::CDovFix& message) {
-  const std::string capacity = message.GetFieldText(528);
+  const std::string capacity = message.GetFieldText(dov::tag::kOrderCapacity);
   if (capacity == "A")
     return 1;
   if (capacity == "P")
     return 2;
   if (capacity == "R")
     return 3;
-  const std::string rule80a = message.GetFieldText(47);
+  const std::string rule80a = message.GetFieldText(dov::tag::kRule80A);
   if (rule80a == "A")
     return 1;
   if (rule80a == "P")

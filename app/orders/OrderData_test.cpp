@@ -11,6 +11,7 @@
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Clock.h"
@@ -21,14 +22,14 @@ class OrderDataTest : public ::testing::Test {
  protected:
   // The document switches plain price texts on for the whole program.
   void SetUp() override {
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
     plainPrices_ = dov::IsZovevPlainPrices();
     dov::SetZovevPlainPrices(true);
   }
   void TearDown() override {
     dov::SetZovevPlainPrices(plainPrices_);
     SetActiveDocumentSource(nullptr);
-    dov::CDovFix::ResetProcessTablesForTests();
+    dov::dialect_testing::ResetProcessTables();
   }
 
   // Puts a document with a securities collection in place.

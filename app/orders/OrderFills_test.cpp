@@ -10,14 +10,15 @@
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "platform/core/Clock.h"
 
 namespace {
 
 class OrderFillsTest : public ::testing::Test {
  protected:
-  void SetUp() override { dov::CDovFix::ResetProcessTablesForTests(); }
-  void TearDown() override { dov::CDovFix::ResetProcessTablesForTests(); }
+  void SetUp() override { dov::dialect_testing::ResetProcessTables(); }
+  void TearDown() override { dov::dialect_testing::ResetProcessTables(); }
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};

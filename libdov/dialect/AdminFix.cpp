@@ -34,42 +34,42 @@ long TodayYymmdd() {
 int CAdminFIX::Parse(std::string_view text, bool raw) {
   int count = CDovFix::Parse(text, raw);
   AddParsedOrdType();
-  double stop = GetFieldDouble(99);
-  SetDoubleField(99, stop, 6);
+  double stop = GetFieldDouble(tag::kStopPx);
+  SetDoubleField(tag::kStopPx, stop, 6);
   price_type_.stop = stop;
 
-  if (strcmp(GetFieldText(150), "5") == 0) {
+  if (strcmp(GetFieldText(tag::kExecType), "5") == 0) {
     // A replaced order is reported as filled out and cancelled.
-    SetFlagBit(10043, 3, true);
-    SetField(39, "4");
-    SetField(150, "4");
-    SetFlagBit(10043, 10, true);
-    RemoveField(151);
+    SetFlagBit(tag::kStatusBits, 3, true);
+    SetField(tag::kOrdStatus, "4");
+    SetField(tag::kExecType, "4");
+    SetFlagBit(tag::kStatusBits, 10, true);
+    RemoveField(tag::kLeavesQty);
   }
-  const char* exec_type = GetFieldText(150);
-  if (strcmp(GetFieldText(35), "9") == 0)
-    SetFlagBit(10043, 12, true);
+  const char* exec_type = GetFieldText(tag::kExecType);
+  if (strcmp(GetFieldText(tag::kMsgType), "9") == 0)
+    SetFlagBit(tag::kStatusBits, 12, true);
   else if (strcmp(exec_type, "H") == 0 || strcmp(exec_type, "G") == 0)
-    SetFlagBit(10043, 13, true);
+    SetFlagBit(tag::kStatusBits, 13, true);
   SetPrice(GetFieldDouble(PriceTag()));
   return count;
 }
 
 int CAdminFIX::Format(std::string& out, bool raw) {
   if (IsBust()) {
-    SetField(35, "8");
-    if (!HasField(39))
-      SetField(39, "1");
-    SetField(150, "H");
+    SetField(tag::kMsgType, "8");
+    if (!HasField(tag::kOrdStatus))
+      SetField(tag::kOrdStatus, "1");
+    SetField(tag::kExecType, "H");
   } else if (IsCancelReject()) {
-    SetField(35, "9");
+    SetField(tag::kMsgType, "9");
   } else if (IsCanceled()) {
-    SetField(35, "8");
-    SetField(39, "4");
-    SetField(150, "4");
+    SetField(tag::kMsgType, "8");
+    SetField(tag::kOrdStatus, "4");
+    SetField(tag::kExecType, "4");
   }
-  if (!HasField(151))
-    SetField(151, "0");
+  if (!HasField(tag::kLeavesQty))
+    SetField(tag::kLeavesQty, "0");
   return CDovFix::Format(out, raw);
 }
 
@@ -84,7 +84,7 @@ double CAdminFIX::SyncPrice() {
 }
 
 double CAdminFIX::SyncStopPrice() {
-  SyncDoubleField(99, price_type_.stop);
+  SyncDoubleField(tag::kStopPx, price_type_.stop);
   return price_type_.stop;
 }
 
@@ -93,60 +93,42 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
     return -1;
   const uint32_t f = r.flags;
   const bool busted = Has(f, kAdmBusted);
-  SetField(10038, r.text10038);
-  SetExecInstFlags(f, kAdminExecInst);
+  LoadRecordHead(r.text10038, f, kAdminExecInst);
   SetRecordBranch(r.branch);
-  if (Has(f, kAdmCall)) {
-    SetField(201, "1");
-    SetField(167, "OPT");
-  }
+  LoadRecordOption(Has(f, kAdmCall), '1');
   if (Has(f, kAdmCash))
-    SetField(63, "1");
+    SetField(tag::kSettlmntTyp, "1");
   if (Has(f, kAdmProduct2))
-    SetField(460, "2");
+    SetField(tag::kProduct, "2");
   for (int k = 0; k < 5 && !r.contras[k].code1.empty(); ++k) {
     const ZovevAdminContra& contra = r.contras[k];
-    SetField(10048 + 4 * k, contra.code1);
-    SetDoubleField(10049 + 4 * k, contra.number, 6);
-    SetField(10050 + 4 * k, contra.code2);
+    SetField(tag::kContraCode1 + 4 * k, contra.code1);
+    SetDoubleField(tag::kContraNumber1 + 4 * k, contra.number, 6);
+    SetField(tag::kContraCode2 + 4 * k, contra.code2);
   }
-  SetDoubleIfNotZero(10046, r.correctedPrice, 6);
-  SetDoubleIfNotZero(10047, r.secondPrice, 6);
-  SetRecordMaturity(r.maturityDay, r.maturityMonth, r.maturityYear);
-  SetField(128, r.destination);
-  if (Has(f, kAdmFuture))
-    SetField(167, "FUT");
+  SetDoubleIfNotZero(tag::kCorrectedPrice, r.correctedPrice, 6);
+  SetDoubleIfNotZero(tag::kConfirmedPrice, r.secondPrice, 6);
+  LoadRecordPlace(r.maturityDay, r.maturityMonth, r.maturityYear, r.destination, Has(f, kAdmFuture));
   SetSide(dialect::GetFixSideCode(r.side.c_str()));
   SetLeavesQty(r.leaves);
-  SetField(9307, r.code9307);
+  SetField(tag::kFirmCode, r.code9307);
   if (Has(f, kAdmNd))
-    SetField(63, "2");
+    SetField(tag::kSettlmntTyp, "2");
   on_price_type_ = r.onPriceType;
-  SetField(10006, r.text10006);
-  if (Has(f, kAdmPossDupe))
-    SetIntField(43, GetFieldInt(43) | 1);
-  SetDoubleIfNotZero(busted ? 31 : 44, r.priceType.limit, 6);
-  if (Has(f, kAdmPut)) {
-    SetField(201, "0");
-    SetField(167, "OPT");
-  }
-  SetIntField(busted ? 32 : 38, r.quantity);
-  if (r.date > 1009999)
-    BugOutLog(1, kSource, __LINE__, "CAdminFIX::LoadFromAdmin(): Admin contains invalid date format (BrSeq:%s-%i)",
-              r.branch.c_str(), r.sequence);
-  SetField(60, FormatRecordTransactTime(r.date, r.time));
-  SetSequence(r.sequence);
-  SetTag10041(r.number10041);
-  SetDoubleIfNotZero(202, r.strike, 4);
-  SetSymbol(r.symbol.c_str());
-  SetRecordTif(r.tif);
+  SetField(tag::kPriceText, r.text10006);
+  LoadRecordPossDupe(Has(f, kAdmPossDupe));
+  SetDoubleIfNotZero(busted ? tag::kLastPx : tag::kPrice, r.priceType.limit, 6);
+  LoadRecordOption(Has(f, kAdmPut), '0');
+  SetIntField(busted ? tag::kLastShares : tag::kOrderQty, r.quantity);
+  LoadRecordTail(kSource, "CAdminFIX::LoadFromAdmin", "Admin", r.branch, r.sequence, r.date, r.time, r.number10041,
+                 r.strike, r.symbol, r.tif);
   SetTag10068(r.outQuantity);
-  SetIntField(10069, r.number10069);
-  SetDoubleIfNotZero(10070, r.stoppedPrice, 6);
-  SetDoubleIfNotZero(99, r.priceType.stop, 6);
+  SetIntField(tag::kAdminNumber, r.number10069);
+  SetDoubleIfNotZero(tag::kStoppedPrice, r.stoppedPrice, 6);
+  SetDoubleIfNotZero(tag::kStopPx, r.priceType.stop, 6);
   char ord_type = r.priceType.GetFixOrdType();
   if (ord_type)
-    SetField(40, std::string(1, ord_type));
+    SetField(tag::kOrdType, std::string(1, ord_type));
   SetTag10043Flags(f, kAdminBits);
   FinishRawBuffer([this](const std::string& built) { Parse(built, true); });
   return 0;
@@ -154,43 +136,43 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
 
 int CAdminFIX::SaveToAdmin(ZovevAdmin& r) {
   using dialect::CutC;
-  r.text10038 = CutC(GetFieldText(10038), 9);
+  r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kAdminExecInst);
   std::string branch = GetOrigClOrdIDBranch();
   if (branch.empty())
     branch = GetClOrdIDBranch();
   if (branch.empty())
-    branch = GetFieldText(10033);
+    branch = GetFieldText(tag::kBranch);
   r.branch = dialect::Cut(branch, 7);
   SetBit(r.flags, kAdmCall, IsCall());
-  char settlement = GetFieldText(63)[0];
+  char settlement = GetFieldText(tag::kSettlmntTyp)[0];
   SetBit(r.flags, kAdmCash, settlement == '1');
-  SetBit(r.flags, kAdmProduct2, GetFieldText(460)[0] == '2');
+  SetBit(r.flags, kAdmProduct2, GetFieldText(tag::kProduct)[0] == '2');
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevAdminContra{};
-  for (int k = 0; k < 5 && HasField(10048 + 4 * k); ++k) {
+  for (int k = 0; k < 5 && HasField(tag::kContraCode1 + 4 * k); ++k) {
     ZovevAdminContra& contra = r.contras[k];
-    contra.code1 = CutC(GetFieldText(10048 + 4 * k), 7);
-    contra.number = static_cast<int32_t>(GetFieldInt(10049 + 4 * k));
-    contra.code2 = CutC(GetFieldText(10050 + 4 * k), 7);
+    contra.code1 = CutC(GetFieldText(tag::kContraCode1 + 4 * k), 7);
+    contra.number = static_cast<int32_t>(GetFieldInt(tag::kContraNumber1 + 4 * k));
+    contra.code2 = CutC(GetFieldText(tag::kContraCode2 + 4 * k), 7);
   }
-  r.correctedPrice = GetFieldDouble(10046);
-  r.secondPrice = GetFieldDouble(10047);
-  r.maturityDay = static_cast<int8_t>(GetFieldInt(205));
+  r.correctedPrice = GetFieldDouble(tag::kCorrectedPrice);
+  r.secondPrice = GetFieldDouble(tag::kConfirmedPrice);
+  r.maturityDay = static_cast<int8_t>(GetFieldInt(tag::kMaturityDay));
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
   r.destination = GetRecordDestination();
-  SetBit(r.flags, kAdmFuture, strcmp(GetFieldText(167), "FUT") == 0);
-  r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(54)[0], IsBust() ? 0 : 1), 23);
-  r.leaves = static_cast<int32_t>(GetFieldInt(151));
-  r.code9307 = CutC(GetFieldText(9307), 4);
+  SetBit(r.flags, kAdmFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
+  r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(tag::kSide)[0], IsBust() ? 0 : 1), 23);
+  r.leaves = static_cast<int32_t>(GetFieldInt(tag::kLeavesQty));
+  r.code9307 = CutC(GetFieldText(tag::kFirmCode), 4);
   SetBit(r.flags, kAdmNd, settlement == '2');
   r.onPriceType = on_price_type_;
-  r.text10006 = CutC(GetFieldText(10006), 31);
-  SetBit(r.flags, kAdmPossDupe, (GetFieldInt(43) & 1) != 0);
+  r.text10006 = CutC(GetFieldText(tag::kPriceText), 31);
+  SetBit(r.flags, kAdmPossDupe, (GetFieldInt(tag::kPossDupFlag) & 1) != 0);
   price_type_.AddFixOrdType(SyncOrdType());
   price_type_.limit = SyncPrice();
   SetBit(r.flags, kAdmPut, IsPut());
-  r.quantity = static_cast<int32_t>(IsBust() ? GetFieldInt(32) : GetFieldInt(38));
+  r.quantity = static_cast<int32_t>(IsBust() ? GetFieldInt(tag::kLastShares) : GetFieldInt(tag::kOrderQty));
   long date = GetTransactDate() % 1000000;
   r.date = static_cast<int32_t>(date != 0 ? date : TodayYymmdd());
   r.time = static_cast<int32_t>(GetTransactTime());
@@ -198,20 +180,17 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin& r) {
   if (sequence <= 0)
     sequence = GetClOrdIDSequence();
   if (sequence <= 0)
-    sequence = GetFieldInt(10034);
+    sequence = GetFieldInt(tag::kSequence);
   r.sequence = static_cast<int32_t>(sequence);
-  r.number10041 = static_cast<int32_t>(GetFieldInt(10041));
-  r.strike = GetFieldDouble(202);
-  r.symbol = dialect::Cut(GetFullSymbol(), 19);
-  r.tif = GetRecordTif();
-  r.outQuantity = static_cast<int32_t>(GetFieldInt(10068));
-  r.number10069 = static_cast<int32_t>(GetFieldInt(10069));
-  r.stoppedPrice = GetFieldDouble(10070);
+  SaveRecordTail(r.number10041, r.strike, r.symbol, r.tif);
+  r.outQuantity = static_cast<int32_t>(GetFieldInt(tag::kOutQty));
+  r.number10069 = static_cast<int32_t>(GetFieldInt(tag::kAdminNumber));
+  r.stoppedPrice = GetFieldDouble(tag::kStoppedPrice);
   price_type_.stop = SyncStopPrice();
   r.priceType = price_type_;
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
-  r.targetLocation = CutC(GetFieldText(143), 15);
+  r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
   return 0;
 }
 
@@ -221,63 +200,63 @@ CRejectFIX::CRejectFIX() : order_(std::make_unique<CZovevFIX>(CZovevFIX::kOrder)
 
 int CRejectFIX::Parse(std::string_view text, bool raw) {
   int count = order_->ParseOrder(text, raw);
-  const char* reason = order_->GetFieldText(58);
+  const char* reason = order_->GetFieldText(tag::kText);
   if (*reason)
-    SetField(58, reason);
+    SetField(tag::kText, reason);
   else
-    RemoveField(58);
+    RemoveField(tag::kText);
   return count;
 }
 
 std::string CRejectFIX::GetBranch() const {
   std::string branch = order_->GetClOrdIDBranch();
-  return branch.empty() ? std::string(order_->GetFieldText(10033)) : branch;
+  return branch.empty() ? std::string(order_->GetFieldText(tag::kBranch)) : branch;
 }
 
 std::string CRejectFIX::GetOrigBranch() const {
   std::string branch = order_->GetOrigClOrdIDBranch();
-  return branch.empty() ? std::string(order_->GetFieldText(10035)) : branch;
+  return branch.empty() ? std::string(order_->GetFieldText(tag::kOrigBranch)) : branch;
 }
 
-long CRejectFIX::GetOrderQty() const { return order_->GetFieldInt(38); }
+long CRejectFIX::GetOrderQty() const { return order_->GetFieldInt(tag::kOrderQty); }
 
 int CRejectFIX::Format(std::string& out, bool raw) {
-  if (!HasField(35)) {
+  if (!HasField(tag::kMsgType)) {
     long orig_sequence = order_->GetOrigClOrdIDSequence();
     if (orig_sequence <= 0)
-      orig_sequence = order_->GetFieldInt(10036);
+      orig_sequence = order_->GetFieldInt(tag::kOrigSequence);
     long sequence = order_->GetClOrdIDSequence();
     if (sequence <= 0)
-      sequence = order_->GetFieldInt(10034);
-    char order_type = order_->GetFieldText(35)[0];
+      sequence = order_->GetFieldInt(tag::kSequence);
+    char order_type = order_->GetFieldText(tag::kMsgType)[0];
     if (order_type)
-      SetField(35, std::string(1, order_type));
+      SetField(tag::kMsgType, std::string(1, order_type));
     else if (orig_sequence > 0 && !GetOrigBranch().empty())
-      SetField(35, "9");
+      SetField(tag::kMsgType, "9");
     else if (sequence > 0 && !GetBranch().empty())
-      SetField(35, "8");
+      SetField(tag::kMsgType, "8");
   }
   auto set_if_absent = [this](int tag, const char* value) {
     if (!HasField(tag))
       SetField(tag, value);
   };
-  std::string type = GetFieldText(35);
+  std::string type = GetFieldText(tag::kMsgType);
   if (type == "D") {
-    SetField(35, "8");
+    SetField(tag::kMsgType, "8");
     type = "8";
   }
   if (type == "8") {
-    set_if_absent(39, "8");
-    set_if_absent(150, "8");
+    set_if_absent(tag::kOrdStatus, "8");
+    set_if_absent(tag::kExecType, "8");
   } else if (type == "9") {
-    set_if_absent(39, "0");
-    set_if_absent(434, "1");
+    set_if_absent(tag::kOrdStatus, "0");
+    set_if_absent(tag::kCxlRejResponseTo, "1");
   } else if (type == "F" || type == "G") {
-    SetField(35, "9");
-    set_if_absent(39, "0");
-    set_if_absent(434, type == "F" ? "1" : "2");
+    SetField(tag::kMsgType, "9");
+    set_if_absent(tag::kOrdStatus, "0");
+    set_if_absent(tag::kCxlRejResponseTo, type == "F" ? "1" : "2");
   } else if (type != "3") {
-    SetField(35, "3");
+    SetField(tag::kMsgType, "3");
   }
 
   std::string order_text;
@@ -287,14 +266,15 @@ int CRejectFIX::Format(std::string& out, bool raw) {
   }
   CDovFix message;
   message.Parse(order_text, raw);
-  for (int tag : {35, 39, 150, 434, 58}) {
-    const char* value = GetField(tag);
+  for (int32_t t : {tag::kMsgType, tag::kOrdStatus, tag::kExecType, tag::kCxlRejResponseTo, tag::kText}) {
+    const char* value = GetField(t);
     if (value && *value)
-      message.SetField(tag, value);
+      message.SetField(t, value);
   }
   return message.Format(out, raw);
 }
 
 std::string CRejectFIX::ToOrderText() { return order_->ToOrderText(); }
+std::string CRejectFIX::ToOrderText(const OrderTextOptions& options) { return order_->ToOrderText(options); }
 
 }  // namespace dov

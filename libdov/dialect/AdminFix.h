@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 
@@ -31,9 +32,10 @@ class CAdminFIX : public CDovFixExt {
 
   // The admin as an admin text.
   std::string ToAdminText();
+  std::string ToAdminText(const OrderTextOptions& options);
 
  private:
-  int PriceTag() const { return IsBust() ? 31 : 44; }
+  int PriceTag() const { return IsBust() ? tag::kLastPx : tag::kPrice; }
 
   // The record's "ON" price, carried from load to save; never a tag.
   OrderPriceType on_price_type_;
@@ -56,6 +58,7 @@ class CRejectFIX : public CDovFixExt {
 
   CZovevFIX& Order() { return *order_; }
   std::string ToOrderText();
+  std::string ToOrderText(const OrderTextOptions& options);
 
  private:
   std::unique_ptr<CZovevFIX> order_;

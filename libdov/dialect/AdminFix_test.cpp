@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "platform/core/Clock.h"
 
 namespace dov {
@@ -12,8 +13,8 @@ namespace {
 
 class ReportAdminTest : public ::testing::Test {
  protected:
-  void SetUp() override { CDovFix::ResetProcessTablesForTests(); }
-  void TearDown() override { CDovFix::ResetProcessTablesForTests(); }
+  void SetUp() override { dialect_testing::ResetProcessTables(); }
+  void TearDown() override { dialect_testing::ResetProcessTables(); }
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};

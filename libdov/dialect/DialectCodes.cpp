@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "libdov/dialect/CustomerExtra.h"
+#include "libdov/dialect/Tags.h"
+
 namespace dov::dialect {
 namespace {
 
@@ -65,9 +68,12 @@ struct KeyRow {
 };
 
 constexpr KeyRow kCustomerExtraKeys[] = {
-    {"AI", 159}, {"HI", 21},  {"M", 111},   {"MQ", 110},  {"O", 15},    {"SD", 64},
-    {"T", 79},   {"TA", 50},  {"TD", 75},   {"V", 6048},  {"XD", 432},  {"XT", 126},
-    {"F", 168},  {"MP", 1102}, {"MO", 5907}, {"OD", 205}, {"MS", 10078}, {"MT", 10077},
+    {"AI", tag::kAccruedInterestAmt}, {"HI", tag::kHandlInst},   {"M", tag::kMaxFloor},
+    {"MQ", tag::kMinQty},             {"O", tag::kCurrency},     {"SD", tag::kFutSettDate},
+    {"T", tag::kAllocAccount},        {"TA", tag::kSenderSubID}, {"TD", tag::kTradeDate},
+    {"V", tag::kExtraItemV},          {"XD", tag::kExpireDate},  {"XT", tag::kExpireTime},
+    {"F", tag::kEffectiveTime},       {"MP", tag::kExtraItemMP}, {"MO", tag::kExtraItemMO},
+    {"OD", tag::kMaturityDay},        {"MS", tag::kExtraItemMS}, {"MT", tag::kExtraItemMT},
 };
 
 }  // namespace
@@ -126,20 +132,7 @@ std::string_view CustomerExtraKeyOfTag(int tag) {
 std::string FindTokenValue(const char* name, const char* text) {
   if (!name || !text)
     return {};
-  std::string prefix = std::string(name, strnlen(name, 14)) + "-";
-  std::string_view rest(text, strnlen(text, 255));
-  while (!rest.empty()) {
-    size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-      break;
-    rest.remove_prefix(start);
-    size_t end = rest.find(' ');
-    std::string_view word = rest.substr(0, end);
-    if (word.substr(0, prefix.size()) == prefix)
-      return std::string(word.substr(prefix.size(), 31));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-  }
-  return {};
+  return std::string(customer_extra::FindValue(text, name, customer_extra::kTokenRead));
 }
 
 }  // namespace dov::dialect

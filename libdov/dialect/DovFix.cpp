@@ -12,7 +12,9 @@
 
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
+#include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/DialectCodes.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 
@@ -110,12 +112,12 @@ uint16_t InternFieldText(std::string_view text) {
 // Index of an interned tag (8, 49, 50, 56, 57, 58), -1 for other tags.
 int InternedTagIndex(int tag) {
   switch (tag) {
-    case 8: return 0;
-    case 49: return 1;
-    case 50: return 2;
-    case 56: return 3;
-    case 57: return 4;
-    case 58: return 5;
+    case tag::kBeginString: return 0;
+    case tag::kSenderCompID: return 1;
+    case tag::kSenderSubID: return 2;
+    case tag::kTargetCompID: return 3;
+    case tag::kTargetSubID: return 4;
+    case tag::kText: return 5;
     default: return -1;
   }
 }
@@ -178,7 +180,7 @@ size_t EncodeValue(int tag, std::string_view value, char* out) {
       return 4;
     }
   }
-  if (tag == 52 || tag == 60) {
+  if (tag == tag::kSendingTime || tag == tag::kTransactTime) {
     int64_t ms = PackableTime(value);
     if (ms >= 0) {
       uint32_t packed = static_cast<uint32_t>(ms);
@@ -460,11 +462,11 @@ CDovFix::CDovFix() {
     char text[40];
     snprintf(text, sizeof text, "%04i%02i%02i-%02i:%02i:%02i", int{now.wYear}, int{now.wMonth}, int{now.wDay},
              int{now.wHour}, int{now.wMinute}, int{now.wSecond});
-    t.stamp_encoded = EncodeToString(60, text);
+    t.stamp_encoded = EncodeToString(tag::kTransactTime, text);
     t.stamp_second = second;
   }
-  AddTagUnique(60);
-  int32_t slot = AssignFieldSlot(60);
+  AddTagUnique(tag::kTransactTime);
+  int32_t slot = AssignFieldSlot(tag::kTransactTime);
   late_values_.Set(slot, t.stamp_encoded);
   SetSlotOffset(slot, -1);
 }
@@ -481,7 +483,7 @@ const std::string& CDovFix::StartDatePrefix() {
   return Tables().date_prefix;
 }
 
-void CDovFix::ResetProcessTablesForTests() {
+void dialect_testing::ResetProcessTables() {
   ProcessTables& t = Tables();
   std::fill(std::begin(t.slot_of_tag), std::end(t.slot_of_tag), 0);
   t.next_slot = 0;
@@ -599,11 +601,11 @@ int CDovFix::Parse(std::string_view text, bool raw) {
       break;
     std::string_view v(value, static_cast<size_t>(value_end - value));
     p = value_end + 1;
-    if (tag == 11) {
+    if (tag == tag::kClOrdID) {
       cl_ord_id_.assign(v);
       continue;
     }
-    if (tag == 11000) {
+    if (tag == tag::kCustomerExtra) {
       customer_extra_.assign(v);
       continue;
     }
@@ -620,7 +622,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     int32_t slot = slot_plus_one - 1;
     size_t offset = compact_used_;
     char* out = compact_.get() + offset;
-    if (InternedTagIndex(t) < 0 && t != 52 && t != 60 && (v.empty() || v[0] > kPlainEscaped)) {
+    if (InternedTagIndex(t) < 0 && t != tag::kSendingTime && t != tag::kTransactTime && (v.empty() || v[0] > kPlainEscaped)) {
       memcpy(out, v.data(), v.size());
       out[v.size()] = '\0';
       compact_used_ += v.size() + 1;
@@ -643,9 +645,9 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   if (!raw && cl_ord_id_.empty()) {
     cl_ord_id_ = TodayDateCode();
     cl_ord_id_ += '-';
-    cl_ord_id_ += GetFieldText(10033);
+    cl_ord_id_ += GetFieldText(tag::kBranch);
     cl_ord_id_ += '-';
-    cl_ord_id_ += GetFieldText(10034);
+    cl_ord_id_ += GetFieldText(tag::kSequence);
   }
   return count;
 }
@@ -675,9 +677,9 @@ const char* CDovFix::GetField(int tag) const {
   if (tag <= 0)
     return nullptr;
   ProcessTables& t = Tables();
-  if (tag == 11)
+  if (tag == tag::kClOrdID)
     return CopyToBuffer(cl_ord_id_, t.cl_ord_id_buffer, sizeof t.cl_ord_id_buffer);
-  if (tag == 11000)
+  if (tag == tag::kCustomerExtra)
     return CopyToBuffer(customer_extra_, t.customer_extra_buffer, sizeof t.customer_extra_buffer);
   return DecodeValue(EncodedValue(tag));
 }
@@ -693,7 +695,7 @@ long CDovFix::GetFieldInt(int tag) const { return dialect::LeadingLong(GetField(
 
 double CDovFix::GetFieldDouble(int tag) const { return dialect::LeadingDouble(GetField(tag)); }
 
-const char* CDovFix::GetCustomerExtraText() const { return GetField(11000); }
+const char* CDovFix::GetCustomerExtraText() const { return GetField(tag::kCustomerExtra); }
 
 // --- Storing and removing
 
@@ -721,11 +723,11 @@ bool CDovFix::SetField(int tag, const char* text) {
 bool CDovFix::StoreField(int tag, const char* text) {
   if (!text)
     return false;
-  if (tag == 11) {
+  if (tag == tag::kClOrdID) {
     cl_ord_id_ = text;
     return true;
   }
-  if (tag == 11000) {
+  if (tag == tag::kCustomerExtra) {
     customer_extra_ = text;
     return true;
   }
@@ -740,11 +742,11 @@ bool CDovFix::StoreField(int tag, const char* text) {
 }
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
-  if (tag == 11) {
+  if (tag == tag::kClOrdID) {
     cl_ord_id_.clear();
     return true;
   }
-  if (tag == 11000) {
+  if (tag == tag::kCustomerExtra) {
     customer_extra_.clear();
     return true;
   }
@@ -800,7 +802,7 @@ void CDovFix::RemoveUnlessBuilding(int tag) {
 // --- Writing
 
 bool CDovFix::CanFormat() const {
-  const char* msg_type = GetFieldText(35);
+  const char* msg_type = GetFieldText(tag::kMsgType);
   if (msg_type[0] == 'R' || msg_type[0] == 'S')
     return true;
   IdDashes d = FindDashes(cl_ord_id_);
@@ -832,7 +834,7 @@ int CDovFix::Format(std::string& out, bool raw) {
     out += "<DOVFIX ";
     if (!cl_ord_id_.empty()) {
       if (!IsWireSafe(cl_ord_id_, false))
-        return refuse(11);
+        return refuse(tag::kClOrdID);
       out += "11=\"";
       out += cl_ord_id_;
       out += "\" ";
@@ -862,7 +864,7 @@ int CDovFix::Format(std::string& out, bool raw) {
   if (!customer_extra_.empty()) {
     const char* extra = GetCustomerExtraText();
     if (!IsWireSafe(extra, raw))
-      return refuse(11000);
+      return refuse(tag::kCustomerExtra);
     if (raw) {
       out += "11000=";
       out += extra;
@@ -908,13 +910,13 @@ void CDovFix::SetSequence(long sequence) {
     else if (d.first != std::string::npos)
       cl_ord_id_ += "-" + seq;
   }
-  SetField(10034, FormatLong(sequence));
+  SetField(tag::kSequence, FormatLong(sequence));
 }
 
 std::string CDovFix::GetClOrdIDBranch() const { return BranchOf(cl_ord_id_); }
-std::string CDovFix::GetOrigClOrdIDBranch() const { return BranchOf(GetFieldText(41)); }
+std::string CDovFix::GetOrigClOrdIDBranch() const { return BranchOf(GetFieldText(tag::kOrigClOrdID)); }
 long CDovFix::GetClOrdIDSequence() const { return SequenceOf(cl_ord_id_); }
-long CDovFix::GetOrigClOrdIDSequence() const { return SequenceOf(GetFieldText(41)); }
+long CDovFix::GetOrigClOrdIDSequence() const { return SequenceOf(GetFieldText(tag::kOrigClOrdID)); }
 
 // --- Typed setters
 
@@ -963,7 +965,7 @@ void CDovFix::SetDoubleField(int tag, double x, int decimals) {
 
 void CDovFix::SetMaturityMonthYear(long n) {
   if (n > 0)
-    SetField(200, FormatLong(n, 6));
+    SetField(tag::kMaturityMonthYear, FormatLong(n, 6));
 }
 
 void CDovFix::SetSymbol(const char* text) {
@@ -973,18 +975,18 @@ void CDovFix::SetSymbol(const char* text) {
   while (!s.empty() && s.back() == ' ')
     s.remove_suffix(1);
   if (s.empty()) {
-    RemoveUnlessBuilding(65);
+    RemoveUnlessBuilding(tag::kSymbolSfx);
     return;
   }
   size_t blank = s.find(' ');
   if (s.find('-') != std::string_view::npos || blank == std::string_view::npos ||
       s.substr(blank + 1) == "CURRENCY") {
-    SetField(55, std::string(s));
-    RemoveUnlessBuilding(65);
+    SetField(tag::kSymbol, std::string(s));
+    RemoveUnlessBuilding(tag::kSymbolSfx);
     return;
   }
-  SetField(55, std::string(s.substr(0, blank)));
-  SetField(65, std::string(s.substr(blank + 1)));
+  SetField(tag::kSymbol, std::string(s.substr(0, blank)));
+  SetField(tag::kSymbolSfx, std::string(s.substr(blank + 1)));
 }
 
 void CDovFix::SetCustomerExtra(const char* text) {
@@ -1007,16 +1009,16 @@ void CDovFix::SetCustomerExtra(const char* text) {
 
 void CDovFix::SetOrdTypeFromFix(char ord_type) {
   if (price_type_.SetFromFixOrdType(ord_type))
-    SetCharField(40, ord_type, false);
+    SetCharField(tag::kOrdType, ord_type, false);
 }
 
 // The TransactTime and MaturityMonthYear halves share one rule: format the
 // half being set, keep the other, remove an all-zero result.
 void CDovFix::SetTransactDate(unsigned long yyyymmdd) {
-  std::string current = GetFieldText(60);
+  std::string current = GetFieldText(tag::kTransactTime);
   if (yyyymmdd > 99999999UL) {
     if (GetTransactTime() == 0)
-      RemoveUnlessBuilding(60);
+      RemoveUnlessBuilding(tag::kTransactTime);
     return;
   }
   char text[40];
@@ -1025,16 +1027,16 @@ void CDovFix::SetTransactDate(unsigned long yyyymmdd) {
   if (current.size() >= 17)
     result = result.substr(0, 8) + current.substr(8, 9);
   if (result == "00000000-00:00:00")
-    RemoveUnlessBuilding(60);
+    RemoveUnlessBuilding(tag::kTransactTime);
   else
-    SetField(60, result);
+    SetField(tag::kTransactTime, result);
 }
 
 void CDovFix::SetTransactTime(unsigned long hhmmss) {
-  std::string current = GetFieldText(60);
+  std::string current = GetFieldText(tag::kTransactTime);
   if (hhmmss > 235959UL) {
     if (GetTransactDate() == 0)
-      RemoveUnlessBuilding(60);
+      RemoveUnlessBuilding(tag::kTransactTime);
     return;
   }
   char text[40];
@@ -1043,32 +1045,32 @@ void CDovFix::SetTransactTime(unsigned long hhmmss) {
   if (current.size() >= 8)
     result = current.substr(0, 8) + result.substr(8);
   if (result == "00000000-00:00:00")
-    RemoveUnlessBuilding(60);
+    RemoveUnlessBuilding(tag::kTransactTime);
   else
-    SetField(60, result);
+    SetField(tag::kTransactTime, result);
 }
 
 void CDovFix::SetMaturityMonth(unsigned long month) {
-  std::string current = GetFieldText(200);
+  std::string current = GetFieldText(tag::kMaturityMonthYear);
   if (month > 12) {
     bool keep = current.size() == 6 && dialect::LeadingLong(current.substr(0, 4).c_str()) > 0;
     if (!keep)
-      RemoveUnlessBuilding(200);
+      RemoveUnlessBuilding(tag::kMaturityMonthYear);
     return;
   }
   std::string year = current.size() >= 4 ? current.substr(0, 4) : std::string("0000");
   std::string result = year + FormatLong(static_cast<long>(month), 2);
   if (result == "000000")
-    RemoveUnlessBuilding(200);
+    RemoveUnlessBuilding(tag::kMaturityMonthYear);
   else
-    SetField(200, result);
+    SetField(tag::kMaturityMonthYear, result);
 }
 
 void CDovFix::SetMaturityYear(unsigned long year) {
-  std::string current = GetFieldText(200);
+  std::string current = GetFieldText(tag::kMaturityMonthYear);
   if (year > 9999) {
     if (GetMaturityMonth() == 0)
-      RemoveUnlessBuilding(200);
+      RemoveUnlessBuilding(tag::kMaturityMonthYear);
     return;
   }
   if (year < 100)
@@ -1076,9 +1078,9 @@ void CDovFix::SetMaturityYear(unsigned long year) {
   std::string month = current.size() >= 6 ? current.substr(4, 2) : std::string("00");
   std::string result = FormatLong(static_cast<long>(year), 4) + month;
   if (result == "000000")
-    RemoveUnlessBuilding(200);
+    RemoveUnlessBuilding(tag::kMaturityMonthYear);
   else
-    SetField(200, result);
+    SetField(tag::kMaturityMonthYear, result);
 }
 
 // --- Customer-extra items
@@ -1086,16 +1088,7 @@ void CDovFix::SetMaturityYear(unsigned long year) {
 std::string CDovFix::GetCustomerExtraItem(const char* key) const {
   if (!key)
     return {};
-  std::string prefix = dialect::CutC(key, 14) + "-";
-  std::string_view items = std::string_view(customer_extra_).substr(0, 255);
-  while (!items.empty()) {
-    size_t blank = items.find(' ');
-    std::string_view item = items.substr(0, blank);
-    items = blank == std::string_view::npos ? std::string_view() : items.substr(blank + 1);
-    if (item.substr(0, prefix.size()) == prefix)
-      return dialect::Cut(item.substr(prefix.size()), 63);
-  }
-  return {};
+  return std::string(customer_extra::FindValue(customer_extra_, key, customer_extra::kMessageRead));
 }
 
 void CDovFix::SetCustomerExtraItem(const char* key, const char* value) {
@@ -1104,59 +1097,35 @@ void CDovFix::SetCustomerExtraItem(const char* key, const char* value) {
   int tag = dialect::CustomerExtraKeyTag(key);
   if (tag > 0)
     SetField(tag, value);
-  std::string text = dialect::Cut(customer_extra_, 255);
-  std::string prefix = dialect::CutC(key, 15) + "-";
-  size_t search_end = std::min<size_t>(text.size(), 127);
-  for (size_t pos = 0; pos < search_end;) {
-    size_t blank = text.find(' ', pos);
-    size_t item_end = blank == std::string::npos ? text.size() : blank;
-    if (text.compare(pos, prefix.size(), prefix) == 0 && pos + prefix.size() <= item_end) {
-      size_t erase_end = item_end;
-      while (erase_end < text.size() && text[erase_end] == ' ')
-        ++erase_end;
-      text.erase(pos, erase_end - pos);
-      break;
-    }
-    if (blank == std::string::npos)
-      break;
-    pos = blank + 1;
-  }
-  if (*value) {
-    if (!text.empty() && text.back() != ' ')
-      text += ' ';
-    text += prefix;
-    text += value;
-  }
-  if (!text.empty() && text.back() == ' ')
-    text.pop_back();
+  const std::string text = customer_extra::Replace(customer_extra_, key, value, customer_extra::kMessageWrite);
   SetCustomerExtra(text.c_str());
 }
 
 // --- Readers
 
 bool CDovFix::IsCancel() const {
-  const char* bits = GetField(10002);
+  const char* bits = GetField(tag::kCancelBits);
   if (bits && *bits)
     return (dialect::LeadingLong(bits) & 1) != 0;
-  return strcmp(GetFieldText(35), "F") == 0;
+  return strcmp(GetFieldText(tag::kMsgType), "F") == 0;
 }
 
 bool CDovFix::IsReplace() const {
-  const char* bits = GetField(10009);
+  const char* bits = GetField(tag::kChangeBits);
   if (bits && *bits)
     return (dialect::LeadingLong(bits) & 2) != 0;
-  return strcmp(GetFieldText(35), "G") == 0;
+  return strcmp(GetFieldText(tag::kMsgType), "G") == 0;
 }
 
 long CDovFix::GetTransactDate() const {
-  const char* text = GetFieldText(60);
+  const char* text = GetFieldText(tag::kTransactTime);
   if (strlen(text) <= 8)
     return 0;
   return dialect::LeadingLong(std::string(text, 8).c_str());
 }
 
 long CDovFix::GetTransactTime() const {
-  const char* text = GetFieldText(60);
+  const char* text = GetFieldText(tag::kTransactTime);
   if (strlen(text) < 17)
     return 0;
   auto two = [&](size_t at) { return dialect::LeadingLong(std::string(text + at, 2).c_str()); };
@@ -1164,8 +1133,8 @@ long CDovFix::GetTransactTime() const {
 }
 
 std::string CDovFix::GetFullSymbol() const {
-  std::string symbol = GetFieldText(55);
-  const char* suffix = GetFieldText(65);
+  std::string symbol = GetFieldText(tag::kSymbol);
+  const char* suffix = GetFieldText(tag::kSymbolSfx);
   if (*suffix) {
     symbol += ' ';
     symbol += suffix;
@@ -1173,32 +1142,32 @@ std::string CDovFix::GetFullSymbol() const {
   return symbol;
 }
 
-bool CDovFix::IsPut() const { return strcmp(GetFieldText(167), "OPT") == 0 && GetFieldText(201)[0] == '0'; }
-bool CDovFix::IsCall() const { return strcmp(GetFieldText(167), "OPT") == 0 && GetFieldText(201)[0] == '1'; }
+bool CDovFix::IsPut() const { return strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0 && GetFieldText(tag::kPutOrCall)[0] == '0'; }
+bool CDovFix::IsCall() const { return strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0 && GetFieldText(tag::kPutOrCall)[0] == '1'; }
 
 bool CDovFix::IsCanceled() const {
-  const char* status = GetFieldText(150);
+  const char* status = GetFieldText(tag::kExecType);
   if (!*status)
-    status = GetFieldText(39);
+    status = GetFieldText(tag::kOrdStatus);
   if (strcmp(status, "4") == 0 || strcmp(status, "5") == 0)
     return true;
-  return (GetFieldInt(10043) & 0x400) != 0;
+  return (GetFieldInt(tag::kStatusBits) & tag::kStatusCancelled) != 0;
 }
 
-long CDovFix::GetFillQty() const { return IsBust() ? GetFieldInt(32) : GetFieldInt(38); }
+long CDovFix::GetFillQty() const { return IsBust() ? GetFieldInt(tag::kLastShares) : GetFieldInt(tag::kOrderQty); }
 
 long CDovFix::GetMaturityMonth() const {
-  const char* text = GetFieldText(200);
+  const char* text = GetFieldText(tag::kMaturityMonthYear);
   if (strlen(text) != 6)
     return 0;
   return dialect::LeadingLong(text) % 100;
 }
 
 long CDovFix::GetOrigOrderDate() const {
-  long date = DecodeDateLetters(GetFieldText(41));
+  long date = DecodeDateLetters(GetFieldText(tag::kOrigClOrdID));
   if (date > 0)
     return date;
-  const char* fallback = GetFieldText(10027);
+  const char* fallback = GetFieldText(tag::kOrigOrderDate);
   return *fallback ? dialect::LeadingLong(fallback) : 0;
 }
 
@@ -1206,13 +1175,13 @@ long CDovFix::GetOrigOrderDate() const {
 
 char CDovFixExt::SyncOrdType() {
   char c = price_type_.GetFixOrdType();
-  char current = GetFieldText(40)[0];
+  char current = GetFieldText(tag::kOrdType)[0];
   if (c == current)
     return c;
   if (c == 0)
-    RemoveUnlessBuilding(40);
+    RemoveUnlessBuilding(tag::kOrdType);
   else
-    SetCharField(40, c, false);
+    SetCharField(tag::kOrdType, c, false);
   return c;
 }
 
@@ -1224,11 +1193,11 @@ void CDovFixExt::SetBit(uint32_t& flags, uint32_t bit, bool on) {
 }
 
 void CDovFixExt::AddParsedOrdType() {
-  char ord_type = GetFieldText(40)[0];
+  char ord_type = GetFieldText(tag::kOrdType)[0];
   if (ord_type)
-    SetField(40, std::string(1, ord_type));
+    SetField(tag::kOrdType, std::string(1, ord_type));
   else
-    RemoveField(40);
+    RemoveField(tag::kOrdType);
   price_type_.AddFixOrdType(ord_type);
 }
 
@@ -1246,7 +1215,7 @@ void CDovFixExt::SetRecordBranch(const std::string& branch) {
   if (branch.empty())
     return;
   SetBranch(branch.c_str());
-  SetField(10033, branch);
+  SetField(tag::kBranch, branch);
 }
 
 void CDovFixExt::SetRecordMaturity(long day, long month, long year) {
@@ -1257,25 +1226,25 @@ void CDovFixExt::SetRecordMaturity(long day, long month, long year) {
 }
 
 void CDovFixExt::GetRecordMaturity(int32_t& month, int32_t& year) const {
-  const char* maturity = GetFieldText(200);
+  const char* maturity = GetFieldText(tag::kMaturityMonthYear);
   bool six = strlen(maturity) == 6;
   month = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) % 100) : 0;
   year = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) / 100) : 0;
 }
 
 std::string CDovFixExt::GetRecordDestination() const {
-  const char* deliver_to = GetFieldText(128);
-  return dialect::CutC(*deliver_to ? deliver_to : GetFieldText(439), 7);
+  const char* deliver_to = GetFieldText(tag::kDeliverToCompID);
+  return dialect::CutC(*deliver_to ? deliver_to : GetFieldText(tag::kClearingFirm), 7);
 }
 
 void CDovFixExt::SetRecordTif(const std::string& word) {
   char tif = dialect::GetTifCode(word.c_str());
   if (tif)
-    SetField(59, std::string(1, tif));
+    SetField(tag::kTimeInForce, std::string(1, tif));
 }
 
 std::string CDovFixExt::GetRecordTif() const {
-  const char* tif = GetFieldText(59);
+  const char* tif = GetFieldText(tag::kTimeInForce);
   return *tif ? dialect::Cut(dialect::GetTifNameFromCode(tif[0]), 3) : std::string();
 }
 
@@ -1284,11 +1253,11 @@ void CDovFixExt::SetExecInstFlags(uint32_t flags, std::span<const dialect::ExecI
   for (const dialect::ExecInstLetter& row : letters)
     if (Has(flags, row.flag))
       exec_inst += row.letter;
-  SetField(18, exec_inst);
+  SetField(tag::kExecInst, exec_inst);
 }
 
 void CDovFixExt::GetExecInstFlags(uint32_t& flags, std::span<const dialect::ExecInstLetter> letters) const {
-  const std::string exec_inst = GetFieldText(18);
+  const std::string exec_inst = GetFieldText(tag::kExecInst);
   for (const dialect::ExecInstLetter& row : letters)
     SetBit(flags, row.flag, exec_inst.find(row.letter) != std::string::npos);
 }
@@ -1302,7 +1271,7 @@ void CDovFixExt::SetTag10043Flags(uint32_t flags, std::span<const dialect::FlagB
 }
 
 void CDovFixExt::GetTag10043Flags(uint32_t& flags, std::span<const dialect::FlagBit> bits) const {
-  long value = GetFieldInt(10043);
+  long value = GetFieldInt(tag::kStatusBits);
   for (const dialect::FlagBit& row : bits)
     SetBit(flags, row.flag, (value & row.value) != 0);
 }

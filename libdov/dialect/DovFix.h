@@ -29,9 +29,12 @@
 #include <utility>
 #include <vector>
 
+#include "libdov/dialect/Tags.h"
+
 namespace dov {
 
 struct ZovevOrder;
+struct OrderTextOptions;
 
 // Placeholder for a limit or stop price that the order type requires but
 // that is not known yet.
@@ -157,7 +160,7 @@ class CDovFix {
 
   // --- ClOrdID (day code, '-', branch, '-', sequence or "!SEQ!")
   void SetBranch(const char* branch);
-  void SetSequence(long sequence);  // also writes tag 10034
+  void SetSequence(long sequence);  // also writes the sequence tag
   // Branch part (2 to 7 characters, not beginning with a blank) or "".
   std::string GetClOrdIDBranch() const;
   std::string GetOrigClOrdIDBranch() const;
@@ -166,43 +169,43 @@ class CDovFix {
 
   // --- Typed setters. A zero value writes nothing (first group) or removes
   // the tag (the others); removals never touch the build buffer.
-  void SetSettlmntTyp(char c) { SetCharField(63, c, false); }
-  void SetCustomerOrFirm(char c) { SetCharField(204, c, false); }
-  void SetTag10003(char c) { SetCharField(10003, c, false); }
-  void SetCoveredOrUncovered(char c) { SetCharField(203, c, false); }
-  void SetPutOrCall(char c) { SetCharField(201, c, false); }
-  void SetTag10011(char c) { SetCharField(10011, c, false); }
-  void SetOrdStatus(char c) { SetCharField(39, c, false); }
-  void SetExecType(char c) { SetCharField(150, c, false); }
-  void SetSide(char c) { SetCharField(54, c, true); }
-  void SetRule80A(char c) { SetCharField(47, c, true); }
+  void SetSettlmntTyp(char c) { SetCharField(tag::kSettlmntTyp, c, false); }
+  void SetCustomerOrFirm(char c) { SetCharField(tag::kCustomerOrFirm, c, false); }
+  void SetTag10003(char c) { SetCharField(tag::kCapacityWord, c, false); }
+  void SetCoveredOrUncovered(char c) { SetCharField(tag::kCoveredOrUncovered, c, false); }
+  void SetPutOrCall(char c) { SetCharField(tag::kPutOrCall, c, false); }
+  void SetTag10011(char c) { SetCharField(tag::kChangedSettlmntTyp, c, false); }
+  void SetOrdStatus(char c) { SetCharField(tag::kOrdStatus, c, false); }
+  void SetExecType(char c) { SetCharField(tag::kExecType, c, false); }
+  void SetSide(char c) { SetCharField(tag::kSide, c, true); }
+  void SetRule80A(char c) { SetCharField(tag::kRule80A, c, true); }
 
-  void SetTag10005(long n) { SetIntField(10005, n); }
-  void SetOrderQty(long n) { SetIntField(38, n); }
-  void SetMaturityDay(long n) { SetIntField(205, n); }
-  void SetSellerDays(long n) { SetIntField(287, n); }
-  void SetLeavesQty(long n) { SetIntField(151, n); }
-  void SetTag10009(long n) { SetIntField(10009, n); }
-  void SetTag10004(long n) { SetIntField(10004, n); }
-  void SetTag10012(long n) { SetIntField(10012, n); }
-  void SetTag10014(long n) { SetIntField(10014, n); }
-  void SetTag10071(long n) { SetIntField(10071, n); }
-  void SetTag10022(long n) { SetIntField(10022, n); }
-  void SetTag10025(long n) { SetIntField(10025, n); }
-  void SetTag10028(long n) { SetIntField(10028, n); }
-  void SetTag10029(long n) { SetIntField(10029, n); }
-  void SetTag9730(long n) { SetIntField(9730, n); }
-  void SetTag10041(long n) { SetIntField(10041, n); }
-  void SetLastShares(long n) { SetIntField(32, n); }
-  void SetTag10043(long n) { SetIntField(10043, n); }
-  void SetTag10068(long n) { SetIntField(10068, n); }
+  void SetTag10005(long n) { SetIntField(tag::kOrderStatusBits, n); }
+  void SetOrderQty(long n) { SetIntField(tag::kOrderQty, n); }
+  void SetMaturityDay(long n) { SetIntField(tag::kMaturityDay, n); }
+  void SetSellerDays(long n) { SetIntField(tag::kSellerDays, n); }
+  void SetLeavesQty(long n) { SetIntField(tag::kLeavesQty, n); }
+  void SetTag10009(long n) { SetIntField(tag::kChangeBits, n); }
+  void SetTag10004(long n) { SetIntField(tag::kChangedOptionBits, n); }
+  void SetTag10012(long n) { SetIntField(tag::kChangedContractBits, n); }
+  void SetTag10014(long n) { SetIntField(tag::kChangedOrderQty, n); }
+  void SetTag10071(long n) { SetIntField(tag::kChangedMaturityDay, n); }
+  void SetTag10022(long n) { SetIntField(tag::kChangedSellerDays, n); }
+  void SetTag10025(long n) { SetIntField(tag::kChangedLeavesQty, n); }
+  void SetTag10028(long n) { SetIntField(tag::kOrderNumber, n); }
+  void SetTag10029(long n) { SetIntField(tag::kCmta, n); }
+  void SetTag9730(long n) { SetIntField(tag::kReportNumber, n); }
+  void SetTag10041(long n) { SetIntField(tag::kFillCount, n); }
+  void SetLastShares(long n) { SetIntField(tag::kLastShares, n); }
+  void SetTag10043(long n) { SetIntField(tag::kStatusBits, n); }
+  void SetTag10068(long n) { SetIntField(tag::kOutQty, n); }
 
-  void SetStrikePrice(double x) { SetPriceOrRemove(202, x); }
-  void SetTag10007(double x) { SetPriceOrRemove(10007, x); }
-  void SetTag10008(double x) { SetPriceOrRemove(10008, x); }
-  void SetTag10017(double x) { SetPriceOrRemove(10017, x); }
-  void SetTag10019(double x) { SetPriceOrRemove(10019, x); }
-  void SetTag10020(double x) { SetPriceOrRemove(10020, x); }
+  void SetStrikePrice(double x) { SetPriceOrRemove(tag::kStrikePrice, x); }
+  void SetTag10007(double x) { SetPriceOrRemove(tag::kCancelPrice, x); }
+  void SetTag10008(double x) { SetPriceOrRemove(tag::kCancelStopPrice, x); }
+  void SetTag10017(double x) { SetPriceOrRemove(tag::kChangedStrikePrice, x); }
+  void SetTag10019(double x) { SetPriceOrRemove(tag::kChangedPrice, x); }
+  void SetTag10020(double x) { SetPriceOrRemove(tag::kChangedStopPx, x); }
 
   // "%d", removed when 0.
   void SetIntField(int tag, long n);
@@ -233,24 +236,24 @@ class CDovFix {
   void SetCustomerExtraItem(const char* key, const char* value);
 
   // --- Readers (an absent tag is the empty text or 0)
-  long GetLeavesQty() const { return GetFieldInt(151); }
-  double GetCancelPrice() const { return GetFieldDouble(10007); }
-  double GetCancelStopPrice() const { return GetFieldDouble(10008); }
+  long GetLeavesQty() const { return GetFieldInt(tag::kLeavesQty); }
+  double GetCancelPrice() const { return GetFieldDouble(tag::kCancelPrice); }
+  double GetCancelStopPrice() const { return GetFieldDouble(tag::kCancelStopPrice); }
   bool IsCancel() const;
   bool IsReplace() const;
   long GetTransactDate() const;  // YYYYMMDD
   long GetTransactTime() const;  // HHMMSS
   std::string GetFullSymbol() const;
-  std::string GetExecID() const { return GetFieldText(17); }
+  std::string GetExecID() const { return GetFieldText(tag::kExecID); }
   bool IsPut() const;
   bool IsCall() const;
   bool IsCanceled() const;
-  double GetLastPx() const { return GetFieldDouble(31); }
-  long GetLastShares() const { return GetFieldInt(32); }
-  bool IsDone() const { return (GetFieldInt(10043) & 0x8) != 0; }
-  bool IsCancelReject() const { return (GetFieldInt(10043) & 0x1000) != 0; }
-  bool IsBust() const { return (GetFieldInt(10043) & 0x2000) != 0; }
-  long GetTag10068() const { return GetFieldInt(10068); }
+  double GetLastPx() const { return GetFieldDouble(tag::kLastPx); }
+  long GetLastShares() const { return GetFieldInt(tag::kLastShares); }
+  bool IsDone() const { return (GetFieldInt(tag::kStatusBits) & tag::kStatusDone) != 0; }
+  bool IsCancelReject() const { return (GetFieldInt(tag::kStatusBits) & tag::kStatusCancelReject) != 0; }
+  bool IsBust() const { return (GetFieldInt(tag::kStatusBits) & tag::kStatusBust) != 0; }
+  long GetTag10068() const { return GetFieldInt(tag::kOutQty); }
   long GetFillQty() const;
   long GetMaturityMonth() const;
   // YYMMDD of the replaced order: the date letters of OrigClOrdID, else tag
@@ -269,13 +272,11 @@ class CDovFix {
   int ToZovevOrder(ZovevOrder& record);
   // The message as a multi-line order text.
   std::string ToOrderText();
+  std::string ToOrderText(const OrderTextOptions& options);
 
   OrderPriceType& PriceType() { return price_type_; }
   const OrderPriceType& PriceType() const { return price_type_; }
 
-  // Forgets the slot table, the dictionary and the dates of the run, so that
-  // the next message takes the clock in force. No message may be alive.
-  static void ResetProcessTablesForTests();
   static size_t InternedTextCount();
 
  protected:
@@ -349,12 +350,29 @@ class CDovFixExt : public CDovFix {
   // x with six decimals when it differs from what the tag holds.
   void SyncDoubleField(int tag, double x);
 
-  // A non-empty branch into the ClOrdID and tag 10033.
+  // A non-empty branch into the ClOrdID and the branch tag.
   void SetRecordBranch(const std::string& branch);
+
+  // What the report and admin loaders write alike, each group in the order
+  // both write it (the order is the field order of the built message).
+  // ReportId and ExecInst of the flags.
+  void LoadRecordHead(const std::string& report_id, uint32_t flags, std::span<const dialect::ExecInstLetter> letters);
+  // PutOrCall and SecurityType "OPT" of a put ('0') or call ('1').
+  void LoadRecordOption(bool on, char put_or_call);
+  // Maturity, DeliverToCompID and SecurityType "FUT" of a future.
+  void LoadRecordPlace(long day, long month, long year, const std::string& destination, bool future);
+  void LoadRecordPossDupe(bool on);
+  // TransactTime (source, loader and kind name the log line of a bad date),
+  // sequence, fill count, strike, symbol and time in force.
+  void LoadRecordTail(const char* source, const char* loader, const char* kind, const std::string& branch,
+                      long sequence, long date, long time, long fill_count, double strike, const std::string& symbol,
+                      const std::string& tif);
+  // The fill count, strike, symbol and time in force back.
+  void SaveRecordTail(int32_t& fill_count, double& strike, std::string& symbol, std::string& tif) const;
   // MaturityDay 205, and MaturityMonthYear 200 when month and year make one
   // (a two-digit year is of this century).
   void SetRecordMaturity(long day, long month, long year);
-  // Month and year of a six-digit MaturityMonthYear 200; both 0 otherwise.
+  // Month and year of a six-digit MaturityMonthYear; both 0 otherwise.
   void GetRecordMaturity(int32_t& month, int32_t& year) const;
   // DeliverToCompID 128, else 439; seven characters.
   std::string GetRecordDestination() const;
@@ -365,7 +383,7 @@ class CDovFixExt : public CDovFix {
   // ExecInst 18 of the flags' letters, in the table's order; and back.
   void SetExecInstFlags(uint32_t flags, std::span<const dialect::ExecInstLetter> letters);
   void GetExecInstFlags(uint32_t& flags, std::span<const dialect::ExecInstLetter> letters) const;
-  // Tag 10043 of the flags; and back.
+  // The status bits of the flags; and back.
   void SetTag10043Flags(uint32_t flags, std::span<const dialect::FlagBit> bits);
   void GetTag10043Flags(uint32_t& flags, std::span<const dialect::FlagBit> bits) const;
 };

@@ -1,4 +1,5 @@
 #include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/testing/DialectTables.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using namespace std::string_literals;
 // 2026-01-05 14:30:00 UTC is 09:30:00 in New York; the day code is "a15".
 class DovFixTest : public ::testing::Test {
  protected:
-  void SetUp() override { CDovFix::ResetProcessTablesForTests(); }
-  void TearDown() override { CDovFix::ResetProcessTablesForTests(); }
+  void SetUp() override { dialect_testing::ResetProcessTables(); }
+  void TearDown() override { dialect_testing::ResetProcessTables(); }
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};

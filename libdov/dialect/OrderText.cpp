@@ -12,7 +12,6 @@
 namespace dov {
 namespace {
 
-bool g_option_symbology_new_format = false;
 
 constexpr const char* kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -50,7 +49,7 @@ const char* SideAbbreviation(const std::string& side) {
 }
 
 void AppendOptionMonth(OrderTextBuffer& out, int day, int month, int year, double strike, uint8_t symbology) {
-  std::string text = FormatOptionMonth(day, month, year, symbology);
+  std::string text = FormatOptionMonth(day, month, year, symbology, out.Options());
   if (text.empty())
     return;
   out.AppendText(text);
@@ -207,15 +206,12 @@ void AppendIdentityLine(OrderTextBuffer& out, const ZovevOrder& r) {
 
 }  // namespace
 
-void SetOptionSymbologyNewFormat(bool on) { g_option_symbology_new_format = on; }
-bool IsOptionSymbologyNewFormat() { return g_option_symbology_new_format; }
-
-std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology) {
+std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, const OrderTextOptions& options) {
   if (month < 1 || month > 12)
     return {};
   const char* name = kMonthNames[month - 1];
   char text[48];
-  bool with_day = symbology == 2 || (symbology == 0 && g_option_symbology_new_format);
+  bool with_day = symbology == 2 || (symbology == 0 && options.option_month_with_day);
   if (day > 0 && year > 0 && with_day)
     snprintf(text, sizeof text, "%02d%s%02d", day, name, year % 100);
   else if (year >= 1)
@@ -421,7 +417,7 @@ void ZovevAdmin::Format(OrderTextBuffer& out) const {
   out.AppendLong(quantity);
   out.AppendText(symbol);
   if (derivative) {
-    out.AppendText(FormatOptionMonth(maturityDay, maturityMonth, maturityYear, symbology));
+    out.AppendText(FormatOptionMonth(maturityDay, maturityMonth, maturityYear, symbology, out.Options()));
     if (put_or_call && strike != 0)
       out.AppendPrice(strike, 0);
   }
@@ -473,30 +469,34 @@ void ZovevAdmin::Format(OrderTextBuffer& out) const {
   }
 }
 
-std::string FormatZovevOrderText(const ZovevOrder& record) {
-  OrderTextBuffer buffer(65);
+std::string FormatZovevOrderText(const ZovevOrder& record, const OrderTextOptions& options) {
+  OrderTextBuffer buffer(65, options);
   record.Format(buffer);
   return buffer.Text();
 }
 
-std::string FormatZovevAdminText(const ZovevAdmin& record) {
-  OrderTextBuffer buffer(0);
+std::string FormatZovevAdminText(const ZovevAdmin& record, const OrderTextOptions& options) {
+  OrderTextBuffer buffer(0, options);
   record.Format(buffer);
   return buffer.Text();
 }
 
 // --- Texts of messages
 
-std::string CDovFix::ToOrderText() {
+std::string CDovFix::ToOrderText() { return ToOrderText(OrderTextOptions{}); }
+
+std::string CDovFix::ToOrderText(const OrderTextOptions& options) {
   ZovevOrder record;
   ToZovevOrder(record);
-  return FormatZovevOrderText(record);
+  return FormatZovevOrderText(record, options);
 }
 
-std::string CAdminFIX::ToAdminText() {
+std::string CAdminFIX::ToAdminText() { return ToAdminText(OrderTextOptions{}); }
+
+std::string CAdminFIX::ToAdminText(const OrderTextOptions& options) {
   ZovevAdmin record;
   SaveToAdmin(record);
-  return FormatZovevAdminText(record);
+  return FormatZovevAdminText(record, options);
 }
 
 }  // namespace dov

@@ -16,6 +16,15 @@ class OrderTextStream {
   virtual void Write(const char* text, size_t length) = 0;
 };
 
+// How order texts are written beyond the record itself. The document fills it
+// at logon from the settings ("OSI" / "UseNewFormatTemp" equal to 1 turns
+// option_month_with_day on) and hands it to whatever writes order texts.
+struct OrderTextOptions {
+  // Option months with their day ("15MAR19") for records whose own
+  // symbology mark is 0.
+  bool option_month_with_day = false;
+};
+
 class OrderTextBuffer {
  public:
   // The text of one order holds at most this many characters; more is cut.
@@ -23,6 +32,7 @@ class OrderTextBuffer {
 
   explicit OrderTextBuffer(unsigned price_flags = 65, OrderTextStream* stream = nullptr, bool keep_text = true)
       : stream_(stream), keep_text_(keep_text), price_flags_(price_flags) {}
+  OrderTextBuffer(unsigned price_flags, const OrderTextOptions& options) : options_(options), price_flags_(price_flags) {}
 
   void AppendWord(const char* text, size_t length);
   void EndLine(bool force = false);
@@ -35,27 +45,24 @@ class OrderTextBuffer {
 
   const std::string& Text() const { return text_; }
   unsigned PriceFlags() const { return price_flags_; }
+  const OrderTextOptions& Options() const { return options_; }
 
  private:
   void Put(const char* text, size_t length);
 
-  OrderTextStream* stream_;
-  bool keep_text_;
+  OrderTextStream* stream_ = nullptr;
+  bool keep_text_ = true;
+  OrderTextOptions options_;
   std::string text_;
   size_t line_length_ = 0;
   unsigned price_flags_;
 };
 
-// The program-wide option-symbology switch ("OSI" / "UseNewFormatTemp" equal
-// to 1, read by the document at logon): option months with their day.
-void SetOptionSymbologyNewFormat(bool on);
-bool IsOptionSymbologyNewFormat();
+// The option month of a record: "15MAR19" (with the day: symbology mark 2,
+// or 0 with the option on), "MAR19" or "MAR"; empty unless the month is 1 to 12.
+std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, const OrderTextOptions& options = {});
 
-// The option month of a record: "15MAR19" (with the day), "MAR19" or "MAR";
-// empty unless the month is 1 to 12.
-std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology);
-
-std::string FormatZovevOrderText(const ZovevOrder& record);
-std::string FormatZovevAdminText(const ZovevAdmin& record);
+std::string FormatZovevOrderText(const ZovevOrder& record, const OrderTextOptions& options = {});
+std::string FormatZovevAdminText(const ZovevAdmin& record, const OrderTextOptions& options = {});
 
 }  // namespace dov

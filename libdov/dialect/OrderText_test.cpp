@@ -91,11 +91,8 @@ TEST(OrderText, OptionOrderWithMonthAndCapacityLine) {
   EXPECT_EQ(lines[4], "100 SPX 15MAR19 2800 25.50");
   EXPECT_EQ(lines[6], "OPEN CUST CVRD");
   r.symbology = 0;
-  SetOptionSymbologyNewFormat(false);
-  EXPECT_EQ(Lines(FormatZovevOrderText(r))[4], "100 SPX MAR19 2800 25.50");
-  SetOptionSymbologyNewFormat(true);
-  EXPECT_EQ(Lines(FormatZovevOrderText(r))[4], "100 SPX 15MAR19 2800 25.50");
-  SetOptionSymbologyNewFormat(false);
+  EXPECT_EQ(Lines(FormatZovevOrderText(r, {.option_month_with_day = false}))[4], "100 SPX MAR19 2800 25.50");
+  EXPECT_EQ(Lines(FormatZovevOrderText(r, {.option_month_with_day = true}))[4], "100 SPX 15MAR19 2800 25.50");
   EXPECT_EQ(FormatOptionMonth(0, 3, 0, 0), "MAR");
   EXPECT_EQ(FormatOptionMonth(1, 13, 19, 2), "");
 }

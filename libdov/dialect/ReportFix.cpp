@@ -33,24 +33,24 @@ std::string FormatRecordTransactTime(long date, long time) {
 int CReportFIX::Parse(std::string_view text, bool raw) {
   int count = CDovFix::Parse(text, raw);
   AddParsedOrdType();
-  double price = GetFieldDouble(44);
-  double stop = GetFieldDouble(99);
-  SetDoubleField(44, price, 6);
-  SetDoubleField(99, stop, 6);
+  double price = GetFieldDouble(tag::kPrice);
+  double stop = GetFieldDouble(tag::kStopPx);
+  SetDoubleField(tag::kPrice, price, 6);
+  SetDoubleField(tag::kStopPx, stop, 6);
   price_type_.limit = price;
   price_type_.stop = stop;
   return count;
 }
 
 int CReportFIX::Format(std::string& out, bool raw) {
-  SetField(35, "8");
-  if (!HasField(151))
-    SetField(151, "0");
+  SetField(tag::kMsgType, "8");
+  if (!HasField(tag::kLeavesQty))
+    SetField(tag::kLeavesQty, "0");
   bool done = GetLeavesQty() == 0;
-  SetFlagBit(10043, 3, done);
+  SetFlagBit(tag::kStatusBits, 3, done);
   const char* status = done ? "2" : "1";
-  SetField(39, status);
-  SetField(150, status);
+  SetField(tag::kOrdStatus, status);
+  SetField(tag::kExecType, status);
   return CDovFix::Format(out, raw);
 }
 
@@ -59,76 +59,58 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
     return -1;
   const uint32_t f = r.flags;
   const uint32_t inst = r.instrumentFlags;
-  SetField(10038, r.text10038);
-  SetExecInstFlags(f, kReportExecInst);
+  LoadRecordHead(r.text10038, f, kReportExecInst);
   if (r.letter9570)
-    SetField(9570, std::string(1, r.letter9570));
+    SetField(tag::kReportLetter, std::string(1, r.letter9570));
   SetRecordBranch(r.branch);
-  if (Has(inst, kInstCall)) {
-    SetField(201, "1");
-    SetField(167, "OPT");
-  }
+  LoadRecordOption(Has(inst, kInstCall), '1');
   if (Has(f, kRptCash))
-    SetField(63, "1");
+    SetField(tag::kSettlmntTyp, "1");
   if (Has(f, kRptClose))
-    SetField(77, "C");
+    SetField(tag::kOpenClose, "C");
   if (Has(inst, kInstProduct2))
-    SetField(460, "2");
-  SetField(10001, r.routing2);
-  SetDoubleIfNotZero(10046, r.price10046, 6);
-  SetDoubleIfNotZero(10047, r.price10047, 6);
+    SetField(tag::kProduct, "2");
+  SetField(tag::kRouting2, r.routing2);
+  SetDoubleIfNotZero(tag::kCorrectedPrice, r.price10046, 6);
+  SetDoubleIfNotZero(tag::kConfirmedPrice, r.price10047, 6);
   if (Has(f, kRptCustomer))
-    SetField(204, "0");
-  SetField(207, r.exchange);
-  SetRecordMaturity(r.maturityDay, r.maturityMonth, r.maturityYear);
-  SetField(128, r.destination);
-  if (Has(inst, kInstFuture))
-    SetField(167, "FUT");
-  SetField(76, r.giveUp);
+    SetField(tag::kCustomerOrFirm, "0");
+  SetField(tag::kSecurityExchange, r.exchange);
+  LoadRecordPlace(r.maturityDay, r.maturityMonth, r.maturityYear, r.destination, Has(inst, kInstFuture));
+  SetField(tag::kExecBroker, r.giveUp);
   SetSide(dialect::GetFixSideCode(r.side.c_str()));
   SetTag9730(r.number9730);
   SetLeavesQty(r.leaves);
-  SetField(9307, r.code9307);
-  SetField(10039, r.text10039);
-  SetField(10040, r.text10040);
+  SetField(tag::kFirmCode, r.code9307);
+  SetField(tag::kGiveUpHead, r.text10039);
+  SetField(tag::kGiveUpTail, r.text10040);
   if (Has(f, kRptNextDay))
-    SetField(63, "2");
-  SetField(10045, r.text10045);
+    SetField(tag::kSettlmntTyp, "2");
+  SetField(tag::kMarketText, r.text10045);
   char ord_type = r.priceType.GetFixOrdType();
   if (ord_type)
-    SetField(40, std::string(1, ord_type));
+    SetField(tag::kOrdType, std::string(1, ord_type));
   price_type_.AddFixOrdType(ord_type);
-  SetDoubleIfNotZero(44, r.priceType.limit, 6);
-  SetDoubleIfNotZero(99, r.priceType.stop, 6);
-  SetField(10006, r.text10006);
+  SetDoubleIfNotZero(tag::kPrice, r.priceType.limit, 6);
+  SetDoubleIfNotZero(tag::kStopPx, r.priceType.stop, 6);
+  SetField(tag::kPriceText, r.text10006);
   if (Has(f, kRptOpen))
-    SetField(77, "O");
+    SetField(tag::kOpenClose, "O");
   if (Has(f, kRptFirm))
-    SetField(204, "1");
-  if (Has(f, kRptPossDupe))
-    SetIntField(43, GetFieldInt(43) | 1);
-  SetDoubleIfNotZero(31, r.lastPrice, 6);
-  if (Has(inst, kInstPut)) {
-    SetField(201, "0");
-    SetField(167, "OPT");
-  }
+    SetField(tag::kCustomerOrFirm, "1");
+  LoadRecordPossDupe(Has(f, kRptPossDupe));
+  SetDoubleIfNotZero(tag::kLastPx, r.lastPrice, 6);
+  LoadRecordOption(Has(inst, kInstPut), '0');
   SetLastShares(r.lastShares);
-  if (r.date > 1009999)
-    BugOutLog(1, kSource, __LINE__, "CReportFIX::LoadFromReport(): Report contains invalid date format (BrSeq:%s-%i)",
-              r.branch.c_str(), r.sequence);
-  SetField(60, FormatRecordTransactTime(r.date, r.time));
-  SetSequence(r.sequence);
-  SetTag10041(r.number10041);
-  SetDoubleIfNotZero(202, r.strike, 4);
-  SetSymbol(r.symbol.c_str());
-  SetRecordTif(r.tif);
+  LoadRecordTail(kSource, "CReportFIX::LoadFromReport", "Report", r.branch, r.sequence, r.date, r.time,
+                 r.number10041, r.strike, r.symbol, r.tif);
   SetTag10043Flags(f, kReportBits);
   for (int k = 0; k < 5 && !r.contras[k].code1.empty(); ++k) {
     const ZovevContra& contra = r.contras[k];
-    SetField(10048 + 4 * k, contra.code1);
-    SetIntField(10049 + 4 * k, contra.number1);
-    SetField(10050 + 4 * k, contra.code2);
-    SetIntField(10051 + 4 * k, contra.number2);
+    SetField(tag::kContraCode1 + 4 * k, contra.code1);
+    SetIntField(tag::kContraNumber1 + 4 * k, contra.number1);
+    SetField(tag::kContraCode2 + 4 * k, contra.code2);
+    SetIntField(tag::kContraNumber2 + 4 * k, contra.number2);
   }
   FinishRawBuffer([this](const std::string& built) { Parse(built, true); });
   return 0;
@@ -136,66 +118,63 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
 
 int CReportFIX::SaveToReport(ZovevReport& r) {
   using dialect::CutC;
-  r.text10038 = CutC(GetFieldText(10038), 9);
+  r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kReportExecInst);
-  r.letter9570 = GetFieldText(9570)[0];
+  r.letter9570 = GetFieldText(tag::kReportLetter)[0];
   std::string branch = GetClOrdIDBranch();
-  r.branch = dialect::Cut(branch.empty() ? std::string(GetFieldText(10033)) : branch, 7);
+  r.branch = dialect::Cut(branch.empty() ? std::string(GetFieldText(tag::kBranch)) : branch, 7);
   SetBit(r.instrumentFlags, kInstCall, IsCall());
-  char settlement = GetFieldText(63)[0];
+  char settlement = GetFieldText(tag::kSettlmntTyp)[0];
   SetBit(r.flags, kRptCash, settlement == '1');
-  char open_close = GetFieldText(77)[0];
+  char open_close = GetFieldText(tag::kOpenClose)[0];
   SetBit(r.flags, kRptClose, open_close == 'C');
-  SetBit(r.instrumentFlags, kInstProduct2, GetFieldText(460)[0] == '2');
-  r.routing2 = CutC(GetFieldText(10001), 7);
-  r.price10046 = GetFieldDouble(10046);
-  r.price10047 = GetFieldDouble(10047);
-  char customer_or_firm = GetFieldText(204)[0];
+  SetBit(r.instrumentFlags, kInstProduct2, GetFieldText(tag::kProduct)[0] == '2');
+  r.routing2 = CutC(GetFieldText(tag::kRouting2), 7);
+  r.price10046 = GetFieldDouble(tag::kCorrectedPrice);
+  r.price10047 = GetFieldDouble(tag::kConfirmedPrice);
+  char customer_or_firm = GetFieldText(tag::kCustomerOrFirm)[0];
   SetBit(r.flags, kRptCustomer, customer_or_firm == '0');
-  r.exchange = CutC(GetFieldText(207), 4);
-  r.maturityDay = static_cast<int32_t>(GetFieldInt(205));
+  r.exchange = CutC(GetFieldText(tag::kSecurityExchange), 4);
+  r.maturityDay = static_cast<int32_t>(GetFieldInt(tag::kMaturityDay));
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
   r.destination = GetRecordDestination();
-  SetBit(r.instrumentFlags, kInstFuture, strcmp(GetFieldText(167), "FUT") == 0);
-  r.giveUp = CutC(GetFieldText(76), 7);
-  r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(54)[0], 0), 23);
-  r.number9730 = static_cast<int32_t>(GetFieldInt(9730));
-  r.leaves = static_cast<int32_t>(GetFieldInt(151));
-  r.code9307 = CutC(GetFieldText(9307), 4);
-  r.text10039 = CutC(GetFieldText(10039), 11);
-  r.text10040 = CutC(GetFieldText(10040), 11);
+  SetBit(r.instrumentFlags, kInstFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
+  r.giveUp = CutC(GetFieldText(tag::kExecBroker), 7);
+  r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(tag::kSide)[0], 0), 23);
+  r.number9730 = static_cast<int32_t>(GetFieldInt(tag::kReportNumber));
+  r.leaves = static_cast<int32_t>(GetFieldInt(tag::kLeavesQty));
+  r.code9307 = CutC(GetFieldText(tag::kFirmCode), 4);
+  r.text10039 = CutC(GetFieldText(tag::kGiveUpHead), 11);
+  r.text10040 = CutC(GetFieldText(tag::kGiveUpTail), 11);
   SetBit(r.flags, kRptNextDay, settlement == '2');
-  r.text10045 = CutC(GetFieldText(10045), 35);
+  r.text10045 = CutC(GetFieldText(tag::kMarketText), 35);
   price_type_.AddFixOrdType(SyncOrdType());
-  SyncDoubleField(44, price_type_.limit);
-  SyncDoubleField(99, price_type_.stop);
+  SyncDoubleField(tag::kPrice, price_type_.limit);
+  SyncDoubleField(tag::kStopPx, price_type_.stop);
   r.priceType = price_type_;
-  r.text10006 = CutC(GetFieldText(10006), 31);
+  r.text10006 = CutC(GetFieldText(tag::kPriceText), 31);
   SetBit(r.flags, kRptOpen, open_close == 'O');
   SetBit(r.flags, kRptFirm, customer_or_firm == '1');
-  SetBit(r.flags, kRptPossDupe, (GetFieldInt(43) & 1) != 0);
-  r.lastPrice = GetFieldDouble(31);
+  SetBit(r.flags, kRptPossDupe, (GetFieldInt(tag::kPossDupFlag) & 1) != 0);
+  r.lastPrice = GetFieldDouble(tag::kLastPx);
   SetBit(r.instrumentFlags, kInstPut, IsPut());
-  r.lastShares = static_cast<int32_t>(GetFieldInt(32));
+  r.lastShares = static_cast<int32_t>(GetFieldInt(tag::kLastShares));
   r.date = static_cast<int32_t>(GetTransactDate() % 1000000);
   r.time = static_cast<int32_t>(GetTransactTime());
   long sequence = GetClOrdIDSequence();
-  r.sequence = static_cast<int32_t>(sequence > 0 ? sequence : GetFieldInt(10034));
-  r.number10041 = static_cast<int32_t>(GetFieldInt(10041));
-  r.strike = GetFieldDouble(202);
-  r.symbol = dialect::Cut(GetFullSymbol(), 19);
-  r.tif = GetRecordTif();
+  r.sequence = static_cast<int32_t>(sequence > 0 ? sequence : GetFieldInt(tag::kSequence));
+  SaveRecordTail(r.number10041, r.strike, r.symbol, r.tif);
   GetTag10043Flags(r.flags, kReportBits);
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevContra{};
-  for (int k = 0; k < 5 && HasField(10048 + 4 * k); ++k) {
+  for (int k = 0; k < 5 && HasField(tag::kContraCode1 + 4 * k); ++k) {
     ZovevContra& contra = r.contras[k];
-    contra.code1 = CutC(GetFieldText(10048 + 4 * k), 7);
-    contra.number1 = static_cast<int32_t>(GetFieldInt(10049 + 4 * k));
-    contra.code2 = CutC(GetFieldText(10050 + 4 * k), 7);
-    contra.number2 = static_cast<int32_t>(GetFieldInt(10051 + 4 * k));
+    contra.code1 = CutC(GetFieldText(tag::kContraCode1 + 4 * k), 7);
+    contra.number1 = static_cast<int32_t>(GetFieldInt(tag::kContraNumber1 + 4 * k));
+    contra.code2 = CutC(GetFieldText(tag::kContraCode2 + 4 * k), 7);
+    contra.number2 = static_cast<int32_t>(GetFieldInt(tag::kContraNumber2 + 4 * k));
   }
-  r.targetLocation = CutC(GetFieldText(143), 15);
+  r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
   return 0;
 }
 

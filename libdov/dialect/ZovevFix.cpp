@@ -201,31 +201,31 @@ void FormatPriceTypeText(const OrderPriceType& price_type, std::string& text) {
 
 char CDovFix::SyncOrdType() {
   char c = price_type_.GetFixOrdType();
-  char v = GetFieldText(40)[0];
+  char v = GetFieldText(tag::kOrdType)[0];
   if (v == c)
     return c;
   if (v == 'P' || v == 'F')
     return v;
-  SetCharField(40, c, false);
+  SetCharField(tag::kOrdType, c, false);
   return c;
 }
 
 double CDovFix::SyncPrice() {
   double x = price_type_.limit;
-  if (std::fabs(x - GetFieldDouble(44)) > 0.000001)
-    SetDoubleField(44, x, 6);
+  if (std::fabs(x - GetFieldDouble(tag::kPrice)) > 0.000001)
+    SetDoubleField(tag::kPrice, x, 6);
   return x;
 }
 
 double CDovFix::SyncStopPrice() {
   double x = price_type_.stop;
-  if (std::fabs(x - GetFieldDouble(99)) > 0.000001)
-    SetDoubleField(99, x, 6);
+  if (std::fabs(x - GetFieldDouble(tag::kStopPx)) > 0.000001)
+    SetDoubleField(tag::kStopPx, x, 6);
   return x;
 }
 
 std::string CDovFix::GetPriceText() {
-  const char* text = GetFieldText(10006);
+  const char* text = GetFieldText(tag::kPriceText);
   if (*text)
     return text;
   price_type_.SetFromFixOrdType(SyncOrdType());
@@ -241,34 +241,34 @@ std::string CDovFix::GetPriceText() {
 int CDovFix::ToZovevOrder(ZovevOrder& r) {
   using dialect::Cut;
   using dialect::CutC;
-  const char* deliver_to = GetFieldText(128);
-  r.destination = CutC(*deliver_to ? deliver_to : GetFieldText(439), 7);
+  const char* deliver_to = GetFieldText(tag::kDeliverToCompID);
+  r.destination = CutC(*deliver_to ? deliver_to : GetFieldText(tag::kClearingFirm), 7);
   std::string branch = GetClOrdIDBranch();
-  r.branch = Cut(branch.empty() ? std::string(GetFieldText(10033)) : branch, 7);
+  r.branch = Cut(branch.empty() ? std::string(GetFieldText(tag::kBranch)) : branch, 7);
   r.sequence = static_cast<int32_t>(GetClOrdIDSequence());
-  if (r.sequence < 1 && HasField(10034))
-    r.sequence = static_cast<int32_t>(GetFieldInt(10034));
+  if (r.sequence < 1 && HasField(tag::kSequence))
+    r.sequence = static_cast<int32_t>(GetFieldInt(tag::kSequence));
   r.date = static_cast<int32_t>(GetTransactDate() % 1000000);
   r.time = static_cast<int32_t>(GetTransactTime());
-  r.exchange = CutC(GetFieldText(207), 3);
-  r.routing = CutC(GetFieldText(217), 7);
-  r.routing2 = CutC(GetFieldText(10001), 7);
-  r.booth = CutC(GetFieldText(5152), 7);
+  r.exchange = CutC(GetFieldText(tag::kSecurityExchange), 3);
+  r.routing = CutC(GetFieldText(tag::kRoutingID), 7);
+  r.routing2 = CutC(GetFieldText(tag::kRouting2), 7);
+  r.booth = CutC(GetFieldText(tag::kBoothCode), 7);
 
-  const std::string exec_inst = GetFieldText(18);
+  const std::string exec_inst = GetFieldText(tag::kExecInst);
   auto inst = [&](char c) { return exec_inst.find(c) != std::string::npos; };
-  long cancel_bits = GetFieldInt(10002);
-  char settlement = GetFieldText(63)[0];
-  char open_close = GetFieldText(77)[0];
-  char customer_or_firm = GetFieldText(204)[0];
-  char tag10003 = GetFieldText(10003)[0];
-  char covered = GetFieldText(203)[0];
-  const char* bd = GetFieldText(10037);
-  long status = GetFieldInt(10005);
-  bool option = strcmp(GetFieldText(167), "OPT") == 0;
-  char put_or_call = GetFieldText(201)[0];
+  long cancel_bits = GetFieldInt(tag::kCancelBits);
+  char settlement = GetFieldText(tag::kSettlmntTyp)[0];
+  char open_close = GetFieldText(tag::kOpenClose)[0];
+  char customer_or_firm = GetFieldText(tag::kCustomerOrFirm)[0];
+  char tag10003 = GetFieldText(tag::kCapacityWord)[0];
+  char covered = GetFieldText(tag::kCoveredOrUncovered)[0];
+  const char* bd = GetFieldText(tag::kBrokerDealer);
+  long status = GetFieldInt(tag::kOrderStatusBits);
+  bool option = strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0;
+  char put_or_call = GetFieldText(tag::kPutOrCall)[0];
   uint32_t& f = r.flags;
-  SetBit(f, kOrdPossDupe, GetFieldText(43)[0] == '1');
+  SetBit(f, kOrdPossDupe, GetFieldText(tag::kPossDupFlag)[0] == '1');
   SetBit(f, kOrdCxl, IsCancel());
   SetBit(f, kOrdBal, (cancel_bits & 2) != 0);
   SetBit(f, kOrdAon, inst('G'));
@@ -290,48 +290,48 @@ int CDovFix::ToZovevOrder(ZovevOrder& r) {
     SetBit(f, 1u << (18 + bit), (status >> bit) & 1);
   SetBit(f, kOrdPut, option && put_or_call == '0');
   SetBit(f, kOrdCall, option && put_or_call == '1');
-  SetBit(f, kOrdFuture, strcmp(GetFieldText(167), "FUT") == 0);
-  SetBit(f, kOrdProduct2, GetFieldText(460)[0] == '2');
+  SetBit(f, kOrdFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
+  SetBit(f, kOrdProduct2, GetFieldText(tag::kProduct)[0] == '2');
   SetBit(f, kOrdNh, inst('1'));
   SetBit(f, kOrdCxlMkt, (cancel_bits & 4) != 0);
 
-  r.side = Cut(OrderSideWordOf(GetFieldText(54)[0]), 23);
-  r.quantity = static_cast<int32_t>(GetFieldInt(38));
+  r.side = Cut(OrderSideWordOf(GetFieldText(tag::kSide)[0]), 23);
+  r.quantity = static_cast<int32_t>(GetFieldInt(tag::kOrderQty));
   r.symbol = Cut(GetFullSymbol(), 19);
-  r.maturityDay = static_cast<int8_t>(GetFieldInt(205));
+  r.maturityDay = static_cast<int8_t>(GetFieldInt(tag::kMaturityDay));
   r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
-  r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(200)));
-  r.strike = GetFieldDouble(202);
+  r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kMaturityMonthYear)));
+  r.strike = GetFieldDouble(tag::kStrikePrice);
   r.priceType = price_type_;
   r.priceText = Cut(GetPriceText(), 31);
-  r.sellerDays = static_cast<int32_t>(GetFieldInt(287));
-  r.tif = Cut(TifWordOf(GetFieldText(59)[0]), 3);
-  r.capacity = GetFieldText(47)[0];
-  r.leaves = static_cast<int32_t>(GetFieldInt(151));
-  r.cancelPrice = GetFieldDouble(10007);
-  r.cancelStopPrice = GetFieldDouble(10008);
+  r.sellerDays = static_cast<int32_t>(GetFieldInt(tag::kSellerDays));
+  r.tif = Cut(TifWordOf(GetFieldText(tag::kTimeInForce)[0]), 3);
+  r.capacity = GetFieldText(tag::kRule80A)[0];
+  r.leaves = static_cast<int32_t>(GetFieldInt(tag::kLeavesQty));
+  r.cancelPrice = GetFieldDouble(tag::kCancelPrice);
+  r.cancelStopPrice = GetFieldDouble(tag::kCancelStopPrice);
 
-  long change_bits = GetFieldInt(10009);
+  long change_bits = GetFieldInt(tag::kChangeBits);
   uint32_t& c = r.changeFlags;
   SetBit(f, kOrdTag10009Bit0, change_bits & 1);
-  SetBit(c, kChgCxl, (change_bits & 2) != 0 || strcmp(GetFieldText(35), "G") == 0);
+  SetBit(c, kChgCxl, (change_bits & 2) != 0 || strcmp(GetFieldText(tag::kMsgType), "G") == 0);
   SetBit(c, kChgOr, (change_bits & 4) != 0);
   SetBit(c, kChgSw, (change_bits & 8) != 0);
-  const std::string changed_inst = GetFieldText(10010);
+  const std::string changed_inst = GetFieldText(tag::kChangedExecInst);
   auto changed = [&](char ch) { return changed_inst.find(ch) != std::string::npos; };
   SetBit(c, kChgDni, changed('E'));
   SetBit(c, kChgDnr, changed('F'));
   SetBit(c, kChgAon, changed('G'));
   SetBit(c, kChgNh, changed('1'));
   SetBit(c, kChgTts, changed('8'));
-  char changed_settlement = GetFieldText(10011)[0];
+  char changed_settlement = GetFieldText(tag::kChangedSettlmntTyp)[0];
   SetBit(c, kChgCash, changed_settlement == '1');
   SetBit(c, kChgNd, changed_settlement == '2');
-  long instrument_bits = GetFieldInt(10012);
+  long instrument_bits = GetFieldInt(tag::kChangedContractBits);
   for (int bit = 0; bit < 4; ++bit)
     SetBit(c, 1u << (18 + bit), (instrument_bits >> bit) & 1);
   if (c & (kChgPut | kChgCall)) {
-    long v = GetFieldInt(10004);
+    long v = GetFieldInt(tag::kChangedOptionBits);
     SetBit(c, kChgOpen, v & 1);
     SetBit(c, kChgClose, !(v & 1));
     SetBit(c, kChgFirm, v & 2);
@@ -342,41 +342,41 @@ int CDovFix::ToZovevOrder(ZovevOrder& r) {
     SetBit(c, kChgUncvrd, !(v & 8));
     SetBit(c, kChgBd, v & 16);
   }
-  r.changedSide = Cut(OrderSideWordOf(GetFieldText(10013)[0]), 23);
-  r.changedQuantity = static_cast<int32_t>(GetFieldInt(10014));
-  r.changedSymbol = CutC(GetFieldText(10015), 19);
-  r.changedMaturityDay = static_cast<int8_t>(GetFieldInt(10071));
-  r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(GetFieldText(10016)));
-  r.changedMaturityYear = static_cast<int32_t>(YearOf200(GetFieldText(10016)));
-  r.changedStrike = GetFieldDouble(10017);
-  r.changedPriceType.SetFromFixOrdType(GetFieldText(10018)[0]);
-  r.changedPriceType.limit = GetFieldDouble(10019);
-  r.changedPriceType.stop = GetFieldDouble(10020);
-  r.changedText = CutC(GetFieldText(10021), 31);
-  r.changedSellerDays = static_cast<int32_t>(GetFieldInt(10022));
-  r.changedTif = Cut(TifWordOf(GetFieldText(10023)[0]), 3);
-  r.changedCapacity = GetFieldText(10024)[0];
-  r.changedLeaves = static_cast<int32_t>(GetFieldInt(10025));
-  r.changedRouting = CutC(GetFieldText(10026), 31);
+  r.changedSide = Cut(OrderSideWordOf(GetFieldText(tag::kChangedSide)[0]), 23);
+  r.changedQuantity = static_cast<int32_t>(GetFieldInt(tag::kChangedOrderQty));
+  r.changedSymbol = CutC(GetFieldText(tag::kChangedSymbol), 19);
+  r.changedMaturityDay = static_cast<int8_t>(GetFieldInt(tag::kChangedMaturityDay));
+  r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
+  r.changedMaturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
+  r.changedStrike = GetFieldDouble(tag::kChangedStrikePrice);
+  r.changedPriceType.SetFromFixOrdType(GetFieldText(tag::kChangedOrdType)[0]);
+  r.changedPriceType.limit = GetFieldDouble(tag::kChangedPrice);
+  r.changedPriceType.stop = GetFieldDouble(tag::kChangedStopPx);
+  r.changedText = CutC(GetFieldText(tag::kChangedPriceText), 31);
+  r.changedSellerDays = static_cast<int32_t>(GetFieldInt(tag::kChangedSellerDays));
+  r.changedTif = Cut(TifWordOf(GetFieldText(tag::kChangedTimeInForce)[0]), 3);
+  r.changedCapacity = GetFieldText(tag::kChangedRule80A)[0];
+  r.changedLeaves = static_cast<int32_t>(GetFieldInt(tag::kChangedLeavesQty));
+  r.changedRouting = CutC(GetFieldText(tag::kChangedRouting), 31);
 
   std::string orig_branch = GetOrigClOrdIDBranch();
-  r.replacedBranch = Cut(orig_branch.empty() ? std::string(GetFieldText(10035)) : orig_branch, 7);
+  r.replacedBranch = Cut(orig_branch.empty() ? std::string(GetFieldText(tag::kOrigBranch)) : orig_branch, 7);
   r.replacedSequence = static_cast<int32_t>(GetOrigClOrdIDSequence());
-  if (r.replacedSequence < 1 && HasField(10036))
-    r.replacedSequence = static_cast<int32_t>(GetFieldInt(10036));
+  if (r.replacedSequence < 1 && HasField(tag::kOrigSequence))
+    r.replacedSequence = static_cast<int32_t>(GetFieldInt(tag::kOrigSequence));
   r.replacedDate = static_cast<int32_t>(GetOrigOrderDate());
-  r.tag10028 = static_cast<int32_t>(GetFieldInt(10028));
-  r.account = CutC(GetFieldText(1), 19);
-  r.giveUp = CutC(GetFieldText(76), 7);
-  r.targetLocation = CutC(GetFieldText(143), 15);
+  r.tag10028 = static_cast<int32_t>(GetFieldInt(tag::kOrderNumber));
+  r.account = CutC(GetFieldText(tag::kAccount), 19);
+  r.giveUp = CutC(GetFieldText(tag::kExecBroker), 7);
+  r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
   r.ReplaceCustomerExtra(GetCustomerExtraText());
-  r.onBehalfOfCompId = CutC(GetFieldText(115), 20);
-  r.onBehalfOfSubId = CutC(GetFieldText(116), 9);
-  r.onBehalfOfLocation = CutC(GetFieldText(7468), 3);
-  r.cmta = static_cast<int32_t>(GetFieldInt(10029));
-  r.marketMaker = CutC(GetFieldText(10030), 9);
-  r.marketMakerId = CutC(GetFieldText(9307), 4);
-  const char* flag3 = GetFieldText(10031);
+  r.onBehalfOfCompId = CutC(GetFieldText(tag::kOnBehalfOfCompID), 20);
+  r.onBehalfOfSubId = CutC(GetFieldText(tag::kOnBehalfOfSubID), 9);
+  r.onBehalfOfLocation = CutC(GetFieldText(tag::kOnBehalfOfLocation), 3);
+  r.cmta = static_cast<int32_t>(GetFieldInt(tag::kCmta));
+  r.marketMaker = CutC(GetFieldText(tag::kMarketMaker), 9);
+  r.marketMakerId = CutC(GetFieldText(tag::kFirmCode), 4);
+  const char* flag3 = GetFieldText(tag::kFlag3);
   r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
   return 0;
 }
@@ -386,31 +386,31 @@ int CDovFix::ToZovevOrder(ZovevOrder& r) {
 CZovevFIX::CZovevFIX(int32_t kind) : kind_(kind) {}
 
 void CZovevFIX::FillMsgType() {
-  if (HasField(35))
+  if (HasField(tag::kMsgType))
     return;
-  bool report_without_status = kind_ == kReport && !HasField(150) && !HasField(39);
+  bool report_without_status = kind_ == kReport && !HasField(tag::kExecType) && !HasField(tag::kOrdStatus);
   if (kind_ != kOrder && !report_without_status)
     return;
-  long status = GetFieldInt(10005);
-  int kase = HasField(10005) && (status & 1) ? 5 : 1;
+  long status = GetFieldInt(tag::kOrderStatusBits);
+  int kase = HasField(tag::kOrderStatusBits) && (status & 1) ? 5 : 1;
   if (IsCancel())
     kase = GetLeavesQty() != 0 ? 14 : 9;
   if (IsReplace())
     kase = 10;
   if (kind_ == kOrder) {
     const char* type = kase == 5 ? "8" : kase == 9 ? "F" : (kase == 10 || kase == 14) ? "G" : "D";
-    SetField(35, type);
+    SetField(tag::kMsgType, type);
     return;
   }
-  SetField(35, "8");
+  SetField(tag::kMsgType, "8");
   if (kase == 5) {
-    SetField(39, "0");
-    SetField(150, "0");
+    SetField(tag::kOrdStatus, "0");
+    SetField(tag::kExecType, "0");
     return;
   }
   const char* status_text = kase == 9 ? "6" : (kase == 10 || kase == 14) ? "E" : "0";
-  SetField(150, status_text);
-  SetField(39, status_text);
+  SetField(tag::kExecType, status_text);
+  SetField(tag::kOrdStatus, status_text);
 }
 
 int CZovevFIX::Format(std::string& out, bool raw) {
@@ -422,28 +422,28 @@ int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
   int count = Parse(text, raw);
   if (keep_as_read)
     return count;
-  SetOrdTypeFromFix(GetFieldText(40)[0]);
-  SetPrice(GetFieldDouble(44));
-  SetStopPrice(GetFieldDouble(99));
+  SetOrdTypeFromFix(GetFieldText(tag::kOrdType)[0]);
+  SetPrice(GetFieldDouble(tag::kPrice));
+  SetStopPrice(GetFieldDouble(tag::kStopPx));
   return count;
 }
 
 void CZovevFIX::SetPrice(double x) {
   if (x != 0) {
-    SetDoubleField(44, x, 6);
+    SetDoubleField(tag::kPrice, x, 6);
     price_type_.flags &= ~kPriceMkt;
   } else {
-    RemoveUnlessBuilding(44);
+    RemoveUnlessBuilding(tag::kPrice);
   }
   price_type_.limit = x;
 }
 
 void CZovevFIX::SetStopPrice(double x) {
   if (x != 0) {
-    SetDoubleField(99, x, 6);
+    SetDoubleField(tag::kStopPx, x, 6);
     price_type_.flags &= ~kPriceMkt;
   } else {
-    RemoveUnlessBuilding(99);
+    RemoveUnlessBuilding(tag::kStopPx);
   }
   price_type_.stop = x;
 }
@@ -453,10 +453,10 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
     return -1;
   const uint32_t f = r.flags;
   const uint32_t c = r.changeFlags;
-  SetField(128, r.destination);
+  SetField(tag::kDeliverToCompID, r.destination);
   if (!r.branch.empty()) {
     SetBranch(r.branch.c_str());
-    SetField(10033, r.branch);
+    SetField(tag::kBranch, r.branch);
   }
   SetSequence(r.sequence);
   if (r.date != 0 || r.time != 0) {
@@ -468,21 +468,21 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
     unsigned long t = static_cast<unsigned long>(r.time < 0 ? 0 : r.time);
     snprintf(text, sizeof text, "%08lu-%02lu:%02lu:%02lu", RecordDateToTransactDate(r.date), t / 10000,
              t / 100 % 100, t % 100);
-    SetField(60, text);
+    SetField(tag::kTransactTime, text);
   }
-  SetField(207, r.exchange);
-  SetField(217, r.routing);
-  SetField(10001, r.routing2);
-  SetField(5152, r.booth);
-  SetTextOrRemove(*this, 43, Has(f, kOrdPossDupe) ? "1" : "");
+  SetField(tag::kSecurityExchange, r.exchange);
+  SetField(tag::kRoutingID, r.routing);
+  SetField(tag::kRouting2, r.routing2);
+  SetField(tag::kBoothCode, r.booth);
+  SetTextOrRemove(*this, tag::kPossDupFlag, Has(f, kOrdPossDupe) ? "1" : "");
   int cancel_bits = (Has(f, kOrdCxl) ? 1 : 0) | (Has(f, kOrdBal) ? 2 : 0) | (Has(f, kOrdCxlMkt) ? 4 : 0);
   if (cancel_bits)
-    SetIntField(10002, cancel_bits);
-  SetTextOrRemove(*this, 18,
+    SetIntField(tag::kCancelBits, cancel_bits);
+  SetTextOrRemove(*this, tag::kExecInst,
                   ExecInstLetters(Has(f, kOrdDni), Has(f, kOrdDnr), Has(f, kOrdAon), Has(f, kOrdNh), Has(f, kOrdTts)));
   SetSettlmntTyp(Has(f, kOrdCash) ? '1' : Has(f, kOrdNd) ? '2' : r.sellerDays > 0 ? '8' : 0);
   if (Has(f, kOrdOpen) || Has(f, kOrdClose))
-    SetField(77, Has(f, kOrdOpen) ? "O" : "C");
+    SetField(tag::kOpenClose, Has(f, kOrdOpen) ? "O" : "C");
   if (Has(f, kOrdFirm) || Has(f, kOrdCust))
     SetCustomerOrFirm(Has(f, kOrdFirm) ? '1' : '0');
   if (Has(f, kOrdPrin) || Has(f, kOrdNmem))
@@ -493,30 +493,30 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
   if (Has(f, kOrdCall) || Has(f, kOrdPut))
     SetPutOrCall(Has(f, kOrdCall) ? '1' : '0');
   if (Has(f, kOrdCall) || Has(f, kOrdPut))
-    SetField(167, "OPT");
+    SetField(tag::kSecurityType, "OPT");
   else if (Has(f, kOrdFuture))
-    SetField(167, "FUT");
-  SetTextOrRemove(*this, 460, Has(f, kOrdProduct2) ? "2" : "");
+    SetField(tag::kSecurityType, "FUT");
+  SetTextOrRemove(*this, tag::kProduct, Has(f, kOrdProduct2) ? "2" : "");
   SetSide(dialect::GetFixSideCode(r.side.c_str()));
   SetOrderQty(r.quantity);
   SetSymbol(r.symbol.c_str());
   SetMaturityDay(r.maturityDay);
   if (r.maturityYear > 0 && r.maturityMonth != 0)
-    SetField(200, MaturityMonthYearText(r.maturityMonth, r.maturityYear));
+    SetField(tag::kMaturityMonthYear, MaturityMonthYearText(r.maturityMonth, r.maturityYear));
   SetStrikePrice(r.strike);
   SetOrdTypeFromFix(r.priceType.GetFixOrdType());
   SetPrice(r.priceType.limit);
   SetStopPrice(r.priceType.stop);
-  SetTextOrRemove(*this, 10006, r.priceText);
+  SetTextOrRemove(*this, tag::kPriceText, r.priceText);
   SetSellerDays(r.sellerDays);
-  SetCharOrRemove(*this, 59, dialect::GetTifCode(r.tif.c_str()));
+  SetCharOrRemove(*this, tag::kTimeInForce, dialect::GetTifCode(r.tif.c_str()));
   SetRule80A(r.capacity);
   SetLeavesQty(r.leaves);
   SetTag10007(r.cancelPrice);
   SetTag10008(r.cancelStopPrice);
   SetTag10009((Has(f, kOrdTag10009Bit0) ? 1 : 0) | (Has(c, kChgCxl) ? 2 : 0) | (Has(c, kChgOr) ? 4 : 0) |
               (Has(c, kChgSw) ? 8 : 0));
-  SetTextOrRemove(*this, 10010,
+  SetTextOrRemove(*this, tag::kChangedExecInst,
                   ExecInstLetters(Has(c, kChgDni), Has(c, kChgDnr), Has(c, kChgAon), Has(c, kChgNh), Has(c, kChgTts)));
   SetTag10011(Has(c, kChgCash) ? '1' : Has(c, kChgNd) ? '2' : r.changedSellerDays > 0 ? '8' : 0);
   SetTag10012(static_cast<long>((c >> 18) & 0xF));
@@ -525,45 +525,45 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
              (Has(c, kChgCvrd) ? 8 : 0) | (Has(c, kChgBd) ? 16 : 0);
     SetTag10004(v);
   }
-  SetCharOrRemove(*this, 10013, dialect::GetFixSideCode(r.changedSide.c_str()));
+  SetCharOrRemove(*this, tag::kChangedSide, dialect::GetFixSideCode(r.changedSide.c_str()));
   SetTag10014(r.changedQuantity);
-  SetTextOrRemove(*this, 10015, r.changedSymbol);
+  SetTextOrRemove(*this, tag::kChangedSymbol, r.changedSymbol);
   SetTag10071(r.changedMaturityDay);
   if (r.changedMaturityYear > 0 && r.changedMaturityMonth > 0)
-    SetField(10016, MaturityMonthYearText(r.changedMaturityMonth, r.changedMaturityYear));
+    SetField(tag::kChangedMaturityMonthYear, MaturityMonthYearText(r.changedMaturityMonth, r.changedMaturityYear));
   SetTag10017(r.changedStrike);
-  SetCharOrRemove(*this, 10018, r.changedPriceType.GetFixOrdType());
+  SetCharOrRemove(*this, tag::kChangedOrdType, r.changedPriceType.GetFixOrdType());
   SetTag10019(r.changedPriceType.limit);
   SetTag10020(r.changedPriceType.stop);
-  SetTextOrRemove(*this, 10021, r.changedText);
+  SetTextOrRemove(*this, tag::kChangedPriceText, r.changedText);
   SetTag10022(r.changedSellerDays);
-  SetCharOrRemove(*this, 10023, dialect::GetTifCode(r.changedTif.c_str()));
-  SetCharOrRemove(*this, 10024, r.changedCapacity);
+  SetCharOrRemove(*this, tag::kChangedTimeInForce, dialect::GetTifCode(r.changedTif.c_str()));
+  SetCharOrRemove(*this, tag::kChangedRule80A, r.changedCapacity);
   SetTag10025(r.changedLeaves);
-  SetTextOrRemove(*this, 10026, r.changedRouting);
+  SetTextOrRemove(*this, tag::kChangedRouting, r.changedRouting);
   if (!r.replacedBranch.empty() && r.replacedSequence > 0 && r.replacedDate > 0) {
     std::string letters =
         EncodeDateLetters(r.replacedDate / 10000, r.replacedDate / 100 % 100, r.replacedDate % 100);
     char text[96];
     snprintf(text, sizeof text, "%s-%s-%d", letters.c_str(), r.replacedBranch.c_str(), r.replacedSequence);
-    SetField(41, text);
+    SetField(tag::kOrigClOrdID, text);
   }
   SetTag10028(r.tag10028);
-  SetField(1, r.account);
-  SetField(76, r.giveUp);
-  SetField(143, r.targetLocation);
-  SetTextOrRemove(*this, 10037, Has(f, kOrdBd) ? "1" : "");
+  SetField(tag::kAccount, r.account);
+  SetField(tag::kExecBroker, r.giveUp);
+  SetField(tag::kTargetLocationID, r.targetLocation);
+  SetTextOrRemove(*this, tag::kBrokerDealer, Has(f, kOrdBd) ? "1" : "");
   SetCustomerExtra(r.customerExtra.c_str());
-  SetField(115, r.onBehalfOfCompId);
-  SetField(116, r.onBehalfOfSubId);
-  SetField(7468, r.onBehalfOfLocation);
+  SetField(tag::kOnBehalfOfCompID, r.onBehalfOfCompId);
+  SetField(tag::kOnBehalfOfSubID, r.onBehalfOfSubId);
+  SetField(tag::kOnBehalfOfLocation, r.onBehalfOfLocation);
   SetTag10029(r.cmta);
-  SetField(10030, r.marketMaker);
-  SetField(9307, r.marketMakerId);
-  SetTextOrRemove(*this, 10031, r.flag3 ? "1" : "");
+  SetField(tag::kMarketMaker, r.marketMaker);
+  SetField(tag::kFirmCode, r.marketMakerId);
+  SetTextOrRemove(*this, tag::kFlag3, r.flag3 ? "1" : "");
   std::string trader = dialect::FindTokenValue("TA", r.customerExtra.c_str());
   if (!trader.empty())
-    SetField(50, trader);
+    SetField(tag::kSenderSubID, trader);
   FinishRawBuffer([this](const std::string& built) { CDovFix::Parse(built, true); });
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/testing/DialectTables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace {
 
 class ZovevFixTest : public ::testing::Test {
  protected:
-  void SetUp() override { CDovFix::ResetProcessTablesForTests(); }
-  void TearDown() override { CDovFix::ResetProcessTablesForTests(); }
+  void SetUp() override { dialect_testing::ResetProcessTables(); }
+  void TearDown() override { dialect_testing::ResetProcessTables(); }
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};

@@ -10,13 +10,7 @@
 
 namespace dov {
 
-using zovev::BeginsWith;
-using zovev::Cut;
-using zovev::Has;
-using zovev::Holds;
-using zovev::kSource;
-using zovev::Value;
-using zovev::WordIs;
+using namespace zovev;  // the readers' shared word tests
 
 namespace {
 
@@ -430,14 +424,10 @@ int ReportReader::QuantityLine() {
   r_.symbol = Cut(words_[1], 19);
   OrderPriceType price;
   if (Derivative()) {
-    zovev::Maturity maturity;
-    if (!zovev::ReadMaturity(words_[2], maturity)) {
+    if (!zovev::ReadRecordMaturity(words_[2], r_)) {
       BugOutLog(4, kSource, __LINE__, "Report - Cannot obtain expiration month for option / future");
       return 1;
     }
-    r_.maturityDay = maturity.day;
-    r_.maturityMonth = maturity.month;
-    r_.maturityYear = maturity.year;
     size_t price_at = 3;
     if ((r_.instrumentFlags & (kInstPut | kInstCall)) && words_.Has(4)) {
       r_.strike = words_.Has(5) ? ParseZovevStrike(words_[3], words_[4]) : ParsePriceText(words_[3].c_str());
@@ -671,11 +661,7 @@ int BustReader::QuantityLine() {
   size_t price_at = 2;
   OrderPriceType price;
   if (!price_first && contract) {
-    zovev::Maturity maturity;
-    if (zovev::ReadMaturity(third, maturity)) {
-      r_.maturityDay = static_cast<int8_t>(maturity.day);
-      r_.maturityMonth = maturity.month;
-      r_.maturityYear = maturity.year;
+    if (zovev::ReadRecordMaturity(third, r_)) {
       if (contract & (kAdmPut | kAdmCall)) {
         price_at = 3 + ReadStrike(words_, 3, r_.strike);
       } else {
@@ -870,12 +856,7 @@ int AdminReader::OrderLine() {
   if (qualifier) {
     ++i;
     if (Derivative()) {
-      zovev::Maturity maturity;
-      if (zovev::ReadMaturity(word, maturity)) {
-        r_.maturityDay = static_cast<int8_t>(maturity.day);
-        r_.maturityMonth = maturity.month;
-        r_.maturityYear = maturity.year;
-      }
+      zovev::ReadRecordMaturity(word, r_);
       if (r_.flags & (kAdmPut | kAdmCall)) {
         i += ReadStrike(words_, i, r_.strike);
       } else if (zovev::IsOtherFutureSymbol(r_.symbol)) {
@@ -1035,10 +1016,7 @@ int ParseZovevReport(std::string_view text, ZovevReport& record, bool check_head
   char kind = ParseZovevHeader(text, header);
   if (check_header && kind != 'R' && kind != 'A')
     return 1;
-  record = ZovevReport();
-  record.destination = header.destination;
-  record.date = header.date;
-  record.time = header.time;
+  zovev::StartRecord(record, header);
   return ReportReader(text, record).Run();
 }
 
@@ -1047,11 +1025,8 @@ int ParseZovevBust(std::string_view text, ZovevAdmin& record) {
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   if (ParseZovevHeader(text, header) != 'A' || text.find("BUSTED") == std::string_view::npos)
     return 1;
-  record = ZovevAdmin();
+  zovev::StartRecord(record, header);
   record.flags = kAdmBusted;
-  record.destination = header.destination;
-  record.date = header.date;
-  record.time = header.time;
   return BustReader(text, record).Run();
 }
 
@@ -1066,10 +1041,7 @@ int ParseZovevAdmin(std::string_view text, ZovevAdmin& record) {
   size_t ack = text.find("ADMIN ACK");
   if (ack != std::string_view::npos)
     first_line = static_cast<size_t>(std::count(text.begin(), text.begin() + ack, '\n')) + 1;
-  record = ZovevAdmin();
-  record.destination = header.destination;
-  record.date = header.date;
-  record.time = header.time;
+  zovev::StartRecord(record, header);
   if (AdminReader(text, record, first_line).Run() == 0)
     return 0;
   ZovevReport report;

@@ -4,19 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libdov/dialect/CustomerExtra.h"
 #include "libdov/log/BugOutText.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/ordertext/ZovevTextWords.h"
 
 namespace dov {
 
-using zovev::BeginsWith;
-using zovev::Cut;
-using zovev::Has;
-using zovev::Holds;
-using zovev::kSource;
-using zovev::Value;
-using zovev::WordIs;
+using namespace zovev;  // the readers' shared word tests
 
 namespace zovev {
 
@@ -443,12 +438,8 @@ int OrderReader::QuantityLine() {
   std::string symbol = Cut(words_[1], 19);
   size_t price_at = 2;
   if (Derivative()) {
-    zovev::Maturity maturity;
-    if (!zovev::ReadMaturity(words_[2], maturity))
+    if (!zovev::ReadRecordMaturity(words_[2], r_))
       return Fail("Invalid format: Line3 <%s>\n");
-    r_.maturityDay = static_cast<int8_t>(maturity.day);
-    r_.maturityMonth = maturity.month;
-    r_.maturityYear = maturity.year;
     if (PutOrCall()) {
       if (!words_.Has(4))
         return Fail("Invalid format: Line3 <%s> an option with too few items on this line\n");
@@ -872,10 +863,7 @@ int ParseZovevAck(std::string_view text, ZovevOrder& record) {
   ZovevHeader header;
   if (ParseZovevHeader(text, header) != 'O')
     return 1;
-  record = ZovevOrder();
-  record.destination = header.destination;
-  record.date = header.date;
-  record.time = header.time;
+  zovev::StartRecord(record, header);
   size_t at = text.find("ORDER ACK");
   if (at == std::string_view::npos)
     at = text.find("ORDER SENT");
@@ -1065,47 +1053,23 @@ void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock& block, bo
 // --- Customer-extra items
 
 std::string GetDashItemValue(std::string_view key, std::string_view text) {
-  if (key.empty() || text.empty() || Holds(key, ' '))
+  if (key.empty() || Holds(key, ' '))
     return {};
-  std::string prefix = std::string(key) + "-";
-  for (size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
-    if (at != 0 && text[at - 1] != ' ')
-      continue;
-    std::string_view value = text.substr(at + prefix.size());
-    return std::string(value.substr(0, value.find(' ')));
-  }
-  return {};
+  return std::string(customer_extra::FindValue(text, key, {}));
 }
 
 void SetCustomerExtraValue(const char* key, const char* value, ZovevOrder& record) {
   if (!key || !value)
     return;
-  std::string prefix = Cut(key, 15) + "-";
-  std::string text = record.customerExtra;
-  std::string_view head = std::string_view(text).substr(0, std::min(text.size(), kZovevLineLimit));
-  for (size_t at = head.find(prefix); at != std::string_view::npos; at = head.find(prefix, at + 1)) {
-    if (at != 0 && text[at - 1] != ' ')
-      continue;
-    size_t end = text.find(' ', at);
-    end = end == std::string::npos ? text.size() : text.find_first_not_of(' ', end);
-    text.erase(at, (end == std::string::npos ? text.size() : end) - at);
-    break;
-  }
-  if (*value) {
-    if (!text.empty() && text.back() != ' ')
-      text += ' ';
-    text += prefix;
-    text += value;
-  }
-  if (!text.empty() && text.back() == ' ')
-    text.pop_back();
-  record.ReplaceCustomerExtra(text);
+  record.ReplaceCustomerExtra(customer_extra::Replace(record.customerExtra, key, value, customer_extra::kRecordWrite));
 }
 
 std::string GetCustomerExtraValue(const char* key, const ZovevOrder& record) {
   if (!key)
     return {};
-  return Cut(GetDashItemValue(key, record.customerExtra), 31);
+  if (!*key || Holds(key, ' '))
+    return {};
+  return std::string(customer_extra::FindValue(record.customerExtra, key, customer_extra::kRecordRead));
 }
 
 // --- Price texts

@@ -57,6 +57,28 @@ struct Maturity {
 // of "JAN".."DEC" is found (exact upper case).
 bool ReadMaturity(std::string_view word, Maturity& out);
 
+// Reads the maturity word into an order, report or admin record; false, with
+// the record untouched, when it holds no month.
+template <typename Record>
+bool ReadRecordMaturity(std::string_view word, Record& r) {
+  Maturity maturity;
+  if (!ReadMaturity(word, maturity))
+    return false;
+  r.maturityDay = static_cast<decltype(r.maturityDay)>(maturity.day);
+  r.maturityMonth = maturity.month;
+  r.maturityYear = maturity.year;
+  return true;
+}
+
+// A record cleared and given the header's destination, date and time.
+template <typename Record, typename Header>
+void StartRecord(Record& r, const Header& header) {
+  r = Record();
+  r.destination = header.destination;
+  r.date = header.date;
+  r.time = header.time;
+}
+
 // The line of the destination alone, which may open an order, report or admin
 // text. False, with nothing read, for any other line: that line is then read
 // again as the next one.

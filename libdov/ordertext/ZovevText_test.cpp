@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libdov/dialect/OrderText.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "platform/core/Clock.h"
 
 namespace dov {
@@ -520,8 +521,8 @@ TEST(ZovevAckTest, ReadsTheOrderAfterTheAcknowledgement) {
 
 class ZovevDialectTest : public ::testing::Test {
  protected:
-  void SetUp() override { CDovFix::ResetProcessTablesForTests(); }
-  void TearDown() override { CDovFix::ResetProcessTablesForTests(); }
+  void SetUp() override { dialect_testing::ResetProcessTables(); }
+  void TearDown() override { dialect_testing::ResetProcessTables(); }
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};

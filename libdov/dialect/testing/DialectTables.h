@@ -1,0 +1,13 @@
+#pragma once
+// Test seam of the dialect's process-wide tables (the slot of every tag, the
+// interned texts and the date of the run). A run of the station sets them up
+// once; a test that moves the clock to another day, or counts interned
+// texts, starts from fresh tables.
+
+namespace dov::dialect_testing {
+
+// Forgets the slot table, the interned texts and the dates of the run, so
+// that the next message takes the clock in force. No message may be alive.
+void ResetProcessTables();
+
+}  // namespace dov::dialect_testing
