@@ -1,35 +1,79 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a short time on
-# its seed corpus (fuzz/corpus/<name>/). Fails on any crash or sanitizer
-# report. FUZZ_SECONDS overrides the time per target.
+# its seed corpus (fuzz/corpus/<name>/), FUZZ_JOBS at once (default 2, the
+# cores of a CI machine; never more than the cores there are). Fails on any crash, hang or sanitizer report; the input
+# that caused it is kept in build/fuzz/artifacts/<name>/ and its log in
+# build/fuzz/<name>.log. Run one again with build/fuzz/fuzz/<name> <input>.
+#
+# Time: FUZZ_SECONDS per target when set; otherwise the run takes about
+# FUZZ_TOTAL_SECONDS (default 90) whatever the number of targets, and each
+# target gets its share, at least 5 seconds.
+#   scripts/fuzz.sh [name ...]      only the named targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${FUZZ_SECONDS:-20}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target fuzzers
 
+jobs="${FUZZ_JOBS:-2}"
+if [ "$jobs" -gt "$(nproc)" ]; then jobs="$(nproc)"; fi
+if [ "$jobs" -gt "${#targets[@]}" ]; then jobs=${#targets[@]}; fi
+if [ -n "${FUZZ_SECONDS:-}" ]; then
+  seconds="$FUZZ_SECONDS"
+else
+  seconds=$(( ${FUZZ_TOTAL_SECONDS:-90} * jobs / ${#targets[@]} ))
+  if [ "$seconds" -lt 5 ]; then seconds=5; fi
+fi
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-status=0
-for src in fuzz/*_fuzz.cpp; do
-  name="$(basename "$src" .cpp)"
+
+# One target; its result goes to build/fuzz/<name>.result.
+run_one() {
+  local name="$1" work artifacts log
   work="$(mktemp -d)"
   artifacts="build/fuzz/artifacts/$name/"
+  log="build/fuzz/$name.log"
   mkdir -p "$artifacts"
-  seeds=()
+  local seeds=()
   if [ -d "fuzz/corpus/$name" ]; then seeds=("fuzz/corpus/$name"); fi
-  echo "== $name (${seconds}s)"
-  if ! "build/fuzz/fuzz/$name" -max_total_time="$seconds" -artifact_prefix="$artifacts" \
-      "$work" "${seeds[@]}" > "build/fuzz/$name.log" 2>&1; then
-    tail -n 60 "build/fuzz/$name.log"
-    echo "$name: failed (inputs in $artifacts)"
-    status=1
+  if "build/fuzz/fuzz/$name" -max_total_time="$seconds" -timeout=25 -artifact_prefix="$artifacts" \
+      "$work" "${seeds[@]}" > "$log" 2>&1; then
+    echo "ok" > "build/fuzz/$name.result"
   else
-    tail -n 2 "build/fuzz/$name.log"
+    echo "failed" > "build/fuzz/$name.result"
   fi
   rm -rf "$work"
+}
+
+echo "fuzz: ${#targets[@]} targets, ${seconds}s each, $jobs at a time"
+running=0
+for name in "${targets[@]}"; do
+  rm -f "build/fuzz/$name.result"
+  run_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
+status=0
+for name in "${targets[@]}"; do
+  if [ "$(cat "build/fuzz/$name.result" 2>/dev/null)" = "ok" ]; then
+    echo "== $name: $(grep -E '^Done [0-9]+ runs' "build/fuzz/$name.log" || echo done)"
+  else
+    tail -n 60 "build/fuzz/$name.log"
+    echo "== $name: FAILED (input kept in build/fuzz/artifacts/$name/, log in build/fuzz/$name.log)"
+    status=1
+  fi
 done
 exit "$status"
