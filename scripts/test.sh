@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything with warnings as errors under
-# AddressSanitizer and UBSan, and runs every test.
+# Installs what is needed, checks the layers, builds everything with warnings
+# as errors under AddressSanitizer and UBSan, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+
+# The layers hold before anything is built (docs/ARCHITECTURE.md has the table).
+scripts/check-layers
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
 jobs="$(nproc)"

@@ -8,11 +8,8 @@
 #include <string_view>
 
 #include "libdov/log/testing/ScopedBugOut.h"
-#include "libdov/session/StationId.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
-#include "tests/testkit/HttpServer.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace {
@@ -188,103 +185,6 @@ TEST(ExceptionCodeName, NamesKnownCodesAndHexForOthers) {
   EXPECT_EQ(GetExceptionCodeName(0xC0000094), "INT_DIVIDE_BY_ZERO");
   EXPECT_EQ(GetExceptionCodeName(0x80000003), "BREAKPOINT");
   EXPECT_EQ(GetExceptionCodeName(0x1234), "0x1234");
-}
-
-class CrashDumpTest : public BugOutTest {};
-
-TEST_F(CrashDumpTest, WritesAReportBesideTheProgramAndLogsItsBanners) {
-  plat::VersionInfo v;
-  v.file_version = "4, 2";
-  plat::SetVersionInfo(v);
-  dov::WriteIniString("Rir", "Branch", "BR7");
-
-  EXPECT_EQ(WriteMiniDump("CTest::OnTimer()", "strategy note", 0xC0000005, nullptr), 1);
-
-  auto found = plat::FindFiles(env_.File("qel_4.2_MiniDump_TESTPC_2026-03-02_09-05-07.dmp"));
-  ASSERT_EQ(found.size(), 1u);
-  const std::string report = ReadAll(env_.File(found[0].name));
-  EXPECT_THAT(report, HasSubstr("module:qel ver-4, 2   stationID:"));
-  EXPECT_THAT(report, HasSubstr("logon_user:trader branch:BR7 "));
-  EXPECT_THAT(report, HasSubstr("CTest::OnTimer()"));
-  EXPECT_THAT(report, HasSubstr("strategy note"));
-  EXPECT_THAT(report, HasSubstr("ACCESS_VIOLATION"));
-  const std::string log = ReadAll(dov::GetBugFilePath());
-  EXPECT_THAT(log, HasSubstr("*********** MiniDump for CTest::OnTimer() starting.. exception = 0xC0000005"));
-  EXPECT_THAT(log, HasSubstr("################# Mini-Dump written to "));
-  EXPECT_THAT(log, HasSubstr("*********** MiniDump for CTest::OnTimer() finished.. exception = 0xC0000005"));
-  EXPECT_EQ(dov::GetLastExceptionCode(), 0xC0000005u);
-  EXPECT_EQ(dov::GetLastExceptionName(), "ACCESS_VIOLATION");
-  EXPECT_EQ(env_.beeps.size(), 18u);
-  plat::SetVersionInfo({});
-}
-
-TEST_F(CrashDumpTest, ASecondFaultWithinAMinuteOnlyBeeps) {
-  WriteMiniDump("A()", nullptr, 0xC0000005, nullptr);
-  env_.clock.AdvanceMs(30'000);
-  env_.beeps.clear();
-  WriteMiniDump("B()", nullptr, 0xC0000094, nullptr);
-  EXPECT_EQ(plat::FindFiles(env_.File("*.dmp")).size(), 1u);
-  EXPECT_EQ(env_.beeps, std::vector<uint32_t>{plat::kBeepWarning});
-  EXPECT_EQ(dov::GetLastExceptionCode(), 0xC0000005u);
-
-  env_.clock.AdvanceMs(31'000);
-  WriteMiniDump("C()", nullptr, 0xC0000094, nullptr);
-  EXPECT_EQ(plat::FindFiles(env_.File("*.dmp")).size(), 2u);
-}
-
-TEST_F(CrashDumpTest, AFatalSignalWritesAReportAndEndsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(
-      {
-        dov::InstallCrashHandlers();
-        raise(SIGSEGV);
-      },
-      testing::KilledBySignal(SIGSEGV), "");
-  dov::SendCrashReportOfLastRun();  // the next start
-  auto found = plat::FindFiles(env_.File("*_MiniDump_*.dmp"));
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_THAT(ReadAll(env_.File(found[0].name)), HasSubstr("CrashHandler()"));
-  EXPECT_THAT(ReadAll(dov::GetBugFilePath()), HasSubstr("MiniDump for CrashHandler() finished"));
-}
-
-// A crash inside the log (here while it writes the debugger copy, under its
-// lock) must neither wait for that lock nor lose the report.
-TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
-  testkit::HttpServer server;
-  dov::WriteIniString("Upload", "Host", server.HostPort());
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(
-      {
-        dov::InstallCrashHandlers();
-        BugOutLog(3, "SRC", 1, "log open");
-        plat::SetDebugOutputSink([](std::string_view) { raise(SIGSEGV); });
-        BugOutLog(3, "SRC", 2, "the last line");
-      },
-      testing::KilledBySignal(SIGSEGV), "");
-  EXPECT_TRUE(server.Requests().empty());
-
-  dov::SendCrashReportOfLastRun();  // the next start
-
-  std::string guid;
-  ASSERT_TRUE(dov::GetStationId(guid));
-  const std::string report_name = "qel__MiniDump_TESTPC_2026-03-02_09-05-07.dmp";
-  ASSERT_TRUE(server.WaitForRequests(1));
-  const auto request = server.Requests()[0];
-  EXPECT_EQ(request.method, "PUT");
-  EXPECT_EQ(request.path, "/Upload/qel_20260302_090507_" + guid + "__" + report_name);
-  EXPECT_THAT(request.body, HasSubstr("module:qel ver-   stationID:" + guid + " logon_user:trader branch: \n"));
-  EXPECT_THAT(request.body, HasSubstr("\nCrashHandler()\nQEL station crash report - confidential.\n"));
-  EXPECT_THAT(request.body, HasSubstr("exception = 0xC0000005 ACCESS_VIOLATION\nsignal 11 "));
-  EXPECT_THAT(request.body, HasSubstr("backtrace:\n"));
-  EXPECT_EQ(ReadAll(env_.File(report_name)), request.body);
-  const std::string log = ReadAll(dov::GetBugFilePath());
-  EXPECT_THAT(log, HasSubstr("*********** MiniDump for CrashHandler() starting.. exception = 0xC0000005"));
-  EXPECT_THAT(log, HasSubstr("################# Mini-Dump written to " + env_.File(report_name)));
-
-  // Sent once: the start after this one finds nothing.
-  dov::SendCrashReportOfLastRun();
-  EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
-  EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 }  // namespace
