@@ -74,6 +74,10 @@ std::string CompactVersionText(const std::string& text);
 // leaves its report. Install the log hooks first.
 void InstallCrashHandlers();
 
+// The station's identity or branch changed: a later crash report carries
+// the new ones (the handler's copy is prepared here, never in the handler).
+void RefreshCrashReportHeader();
+
 // A report left by a crash of an earlier run is renamed to the name a crash
 // report has beside the program, its banners are logged and it is queued
 // for upload. Nothing happens when no crash left one.

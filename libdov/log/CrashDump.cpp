@@ -7,12 +7,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "libdov/log/BugOut.h"
@@ -151,15 +153,26 @@ void WriteFault(int fd, uint32_t code, const siginfo_t* info, plat::FileTime utc
 
 // The crash report's part of the trace log. The signal handler can reach
 // nothing but static storage, so this is constant-initialized and holds only
-// atomics and the header written before the handlers are armed.
+// atomics and the headers. A new header is written into the slot the handler
+// does not read, then published by the index.
 struct CrashState {
   std::atomic<int> fd{-1};
   std::atomic<bool> in_crash{false};
   std::atomic<int64_t> last_dump_time{0};
-  char header[kMaxHeader] = {};
-  size_t header_size = 0;
+  char header[2][kMaxHeader] = {};
+  size_t header_size[2] = {};
+  std::atomic<int> header_slot{0};
 };
 constinit CrashState crash_state;
+
+void PublishHeader(const std::string& header) {
+  static std::mutex writers;  // refreshes come from the start-up and the user-interface thread
+  std::lock_guard<std::mutex> lock(writers);
+  const int slot = 1 - crash_state.header_slot.load();
+  crash_state.header_size[slot] = std::min(header.size(), sizeof(crash_state.header[slot]));
+  std::memcpy(crash_state.header[slot], header.data(), crash_state.header_size[slot]);
+  crash_state.header_slot = slot;
+}
 
 std::string ProgramPathWithoutExtension() {
   std::string path = plat::GetModuleFileName();
@@ -256,7 +269,8 @@ uint32_t CodeOfSignal(int sig, const siginfo_t* info) {
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
   const int fd = crash_state.fd.load();
   if (fd >= 0 && !crash_state.in_crash.exchange(true)) {
-    WriteAll(fd, crash_state.header, crash_state.header_size);
+    const int slot = crash_state.header_slot.load();
+    WriteAll(fd, crash_state.header[slot], crash_state.header_size[slot]);
     WriteFault(fd, CodeOfSignal(sig, info), info, plat::GetClock().UtcNow());
   }
   // Never continue after a fault: end with the signal's default action.
@@ -307,9 +321,7 @@ void InstallCrashHandlers() {
   SendCrashReportOfLastRun();
 
   CloseReportFile();
-  const std::string header = ReportHeader(kCrashContext, nullptr);
-  crash_state.header_size = std::min(header.size(), sizeof(crash_state.header));
-  std::memcpy(crash_state.header, header.data(), crash_state.header_size);
+  RefreshCrashReportHeader();
   crash_state.in_crash = false;
   // Appending: a report the rename above could not move keeps its fault.
   const int fd = ::open(PendingReportPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -334,11 +346,13 @@ void InstallCrashHandlers() {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigaction(sig, &sa, nullptr);
 }
 
+void RefreshCrashReportHeader() { PublishHeader(ReportHeader(kCrashContext, nullptr)); }
+
 void detail::ResetCrashReports() {
   CloseReportFile();
   crash_state.last_dump_time = 0;
   crash_state.in_crash = false;
-  crash_state.header_size = 0;
+  PublishHeader("");
 }
 
 }  // namespace dov

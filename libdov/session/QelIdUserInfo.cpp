@@ -258,6 +258,7 @@ int On_QelID_Msg(const char* text) {
               my_sid.c_str(), sid->c_str(), guid->c_str(), text);
   }
   if (dov::StoreStationId(*sid)) {
+    dov::RefreshCrashReportHeader();
     BugOutLog(4, kSource, __LINE__, "On_QelID_Msg(..) QelID_StationID set to \"%s\"    MsgText=%s", sid->c_str(), text);
     return 0;
   }

@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/session/StationId.h"
+#include "platform/core/File.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Registry.h"
 #include "tests/testkit/StationEnv.h"
@@ -138,6 +141,23 @@ TEST_F(QelIdTest, ReplyStoresTheStationIdOnlyForThisMachine) {
   plat::RegQueryValueString(key, "StationID", stored);
   EXPECT_EQ(stored, "ST42");
   EXPECT_THAT(testkit::ReadAll(dov::GetBugFilePath()), HasSubstr("mis-match mySID=\"MANUAL\""));
+}
+
+// A crash after the server named the station reports it under that name.
+TEST_F(QelIdTest, CrashReportsCarryTheStationIdTheServerAssigned) {
+  const std::string mine = "<QelID GUID=\"" + Guid() + "\" SID=\"ST42\"/>";
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        dov::InstallCrashHandlers();
+        OnQelIdMessage(mine.c_str());
+        raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  dov::SendCrashReportOfLastRun();
+  const auto found = plat::FindFiles(env_.File("*_MiniDump_*.dmp"));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_THAT(testkit::ReadAll(env_.File(found[0].name)), HasSubstr("stationID:ST42 logon_user:trader"));
 }
 
 }  // namespace
