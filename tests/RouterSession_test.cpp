@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -448,6 +450,34 @@ TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
   std::vector<long> asked(expected.begin(), expected.end());
   EXPECT_THAT(router.Asked(), ElementsAreArray(asked));
   EXPECT_EQ(station_->got.back().body, "body " + std::to_string(cases.size()));
+}
+
+TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
+  StartRouter();
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_port = htons(router_->GetPort());
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin), 0);
+  using F = HostileRouter;
+  testkit::SendAll(fd, F::Frame("SIGNON RAW pw QUE1") + F::Frame("VERSION 6") + F::Frame("SYNC 1"));
+  ASSERT_TRUE(RunUntil([&] { return SyncedSessions(*router_) == 1; }));
+  Publish(2);  // message 1 goes out and fills the window
+  testkit::SendAll(fd, F::Frame("OK 2147483648") + F::Frame("SYNC 99999999999") + F::Frame("OK -1") +
+                           F::Frame("OK 4294967295") + F::Frame("CLOSE 2147483648"));
+  loop_.AdvanceMs(100);
+  loop_.PollSockets(50);
+  loop_.RunPending();
+  ASSERT_EQ(router_->SessionCount(), 1u);
+  EXPECT_EQ(router_->Session(0)->GetAcknowledged(), 0);
+  EXPECT_EQ(router_->Session(0)->GetNextToSend(), 2);
+  close(fd);
+  ASSERT_TRUE(RunUntil([&] { return router_->SessionCount() == 0; }));
+  // The next station is served as ever.
+  Connect();
+  ASSERT_TRUE(Received(2));
+  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2));
 }
 
 TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
