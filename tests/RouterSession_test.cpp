@@ -5,8 +5,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <chrono>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "libdov/log/BugOut.h"
@@ -15,12 +26,14 @@
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"
+#include "tests/testkit/Loopback.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/TestRouter.h"
 
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -280,6 +293,191 @@ TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
   EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(station_->got[0].body, "fill 1");
   EXPECT_EQ(station_->GetJournal().GetRecordCount(), 4);
+}
+
+TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
+  // The router restarts its whole window at every SYNC; without a bound, each
+  // message in flight behind the gap would draw another one.
+  qeltools::TestRouterOptions options;
+  options.window = 5;
+  options.drop = 3;
+  StartRouter(options);
+  registry_.SetMaxWindowSize(5);  // the station's setting for internet users
+  Connect();
+  ASSERT_EQ(router_->Session(0)->GetWindowSize(), 5);
+  Publish(60);
+  ASSERT_TRUE(Received(60)) << testing::PrintToString(station_->Numbers()) << " syncs " << router_->SyncCount();
+  std::vector<int32_t> expected;
+  for (int32_t n = 1; n <= 60; ++n) expected.push_back(n);
+  EXPECT_THAT(station_->Numbers(), ElementsAreArray(expected));
+  // The opening SYNC and the one for message 3.
+  EXPECT_EQ(router_->SyncCount(), 2u);
+  std::cout << "SYNCs for a 60-message day with message 3 lost once: " << router_->SyncCount() << "\n";
+}
+
+// A router that sends what it likes, one scripted case per connection: it
+// signs on (plain, version 6), waits for the station's SYNC, sends the
+// message asked for and then the case's bytes, and closes.
+class HostileRouter {
+ public:
+  explicit HostileRouter(std::vector<std::string> cases) : cases_(std::move(cases)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~HostileRouter() {
+    stop_ = true;
+    thread_.join();
+  }
+  uint16_t port() const { return listener_.port(); }
+  size_t Served() const { return served_.load(); }
+  // SYNC numbers the station asked for, one per connection.
+  std::vector<long> Asked() {
+    std::lock_guard lock(mutex_);
+    return asked_;
+  }
+
+  static std::string Frame(const std::string& payload, const char* marker = "#$FF") {
+    char header[16];
+    snprintf(header, sizeof header, "%s%04d", marker, static_cast<int>(payload.size() + 8));
+    return header + payload;
+  }
+  static std::string Message(long n) {
+    return std::to_string(n) + "\nQUE1 HOSTILE " + std::to_string(n) + " A 031226 093000\nbody " + std::to_string(n);
+  }
+
+ private:
+  void Run() {
+    for (const std::string& bytes : cases_) {
+      int fd = -1;
+      while (fd < 0 && !stop_) fd = listener_.AcceptOne();
+      if (fd < 0) return;
+      Serve(fd, bytes);
+      close(fd);
+      ++served_;
+    }
+  }
+  void Serve(int fd, const std::string& bytes) {
+    std::string in;
+    bool signed_on = false, versioned = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 50) != 1) continue;
+      char buffer[4096];
+      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      in.append(buffer, static_cast<size_t>(n));
+      while (in.size() >= 8) {
+        const size_t length = static_cast<size_t>(atoi(in.substr(4, 4).c_str()));
+        if (length < 8 || in.size() < length) break;
+        const std::string payload = in.substr(8, length - 8);
+        in.erase(0, length);
+        if (!signed_on && payload.rfind("SIGNON ", 0) == 0) {
+          signed_on = true;
+          Send(fd, Frame("SIGNON HOSTILE"));
+        } else if (!versioned && payload.rfind("VERSION ", 0) == 0) {
+          versioned = true;
+          Send(fd, Frame("VERSION 6"));
+        } else if (payload.rfind("SYNC ", 0) == 0) {
+          const long asked = atol(payload.c_str() + 5);
+          {
+            std::lock_guard lock(mutex_);
+            asked_.push_back(asked);
+          }
+          Send(fd, Frame(Message(asked)) + bytes);
+          // Time for the station to read it all before the close.
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          return;
+        }
+      }
+    }
+  }
+  static void Send(int fd, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;  // the station dropped the connection: that is its right
+      sent += static_cast<size_t>(n);
+    }
+  }
+
+  testkit::RawListener listener_;
+  std::vector<std::string> cases_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> served_{0};
+  std::mutex mutex_;
+  std::vector<long> asked_;
+};
+
+TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
+  using F = HostileRouter;
+  std::string garbage;
+  uint32_t x = 12345;
+  for (int i = 0; i < 20'000; ++i) garbage += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  std::string flood;
+  for (int i = 0; i < 2'000; ++i) flood += F::Frame("999999\nflood");
+  std::string numbers;
+  for (const char* text : {"SYNC 2147483648", "SYNC -1", "SYNC 99999999999999999999", "OK 2147483648",
+                           "OK -2147483649", "VERSION 2147483648 2147483648", "VERSION 7 -5", "PING",
+                           "2147483648\nbeyond", "4294967297\nwraps to 1", "-1\nnegative"}) {
+    numbers += F::Frame(text);
+  }
+  const std::vector<std::string> cases = {
+      "#$FFabcdmore",                                   // length field not a number
+      "#$FF9999" + std::string(100, 'x'),               // huge length, cut short by the close
+      "#$XX0012PING",                                   // unknown marker
+      F::Frame("PING", "#$FE"),                         // enciphered frame on a plain link
+      std::string("#$FF0012PI\0G", 12),                // a NUL inside
+      garbage,                                          // 20,000 bytes of noise
+      F::Frame("OK 0").substr(0, 6),                    // a cut frame
+      numbers,                                          // numbers at and beyond 32 bits
+      F::Frame("999999\nfar ahead") + F::Frame("1\nrepeated"),
+      flood,                                            // out-of-order flood
+      F::Frame("SIGNON " + std::string(5'000, 'x')),    // a huge SIGNON id
+      F::Frame("CLOSE 9999999999 going away"),          // a close with a number beyond 32 bits
+  };
+  HostileRouter router(cases);
+  station_ = std::make_unique<Station>(loop_, registry_);
+  station_->open("127.0.0.1", router.port() - 2090, "QUE1", "TRADER1", "pw1", false);
+  ASSERT_TRUE(loop_.RunUntil([&] { return station_->got.size() >= cases.size() && router.Served() == cases.size(); },
+                             cases.size() * 60'000, 100))
+      << station_->got.size() << " messages after " << router.Served() << " connections";
+  // Every message once, in order, each connection resuming where the last
+  // left off.
+  std::vector<int32_t> expected;
+  for (int32_t n = 1; n <= static_cast<int32_t>(cases.size()); ++n) expected.push_back(n);
+  EXPECT_THAT(station_->Numbers(), ElementsAreArray(expected));
+  std::vector<long> asked(expected.begin(), expected.end());
+  EXPECT_THAT(router.Asked(), ElementsAreArray(asked));
+  EXPECT_EQ(station_->got.back().body, "body " + std::to_string(cases.size()));
+}
+
+TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
+  StartRouter();
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_port = htons(router_->GetPort());
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin), 0);
+  using F = HostileRouter;
+  testkit::SendAll(fd, F::Frame("SIGNON RAW pw QUE1") + F::Frame("VERSION 6") + F::Frame("SYNC 1"));
+  ASSERT_TRUE(RunUntil([&] { return SyncedSessions(*router_) == 1; }));
+  Publish(2);  // message 1 goes out and fills the window
+  testkit::SendAll(fd, F::Frame("OK 2147483648") + F::Frame("SYNC 99999999999") + F::Frame("OK -1") +
+                           F::Frame("OK 4294967295") + F::Frame("CLOSE 2147483648"));
+  loop_.AdvanceMs(100);
+  loop_.PollSockets(50);
+  loop_.RunPending();
+  ASSERT_EQ(router_->SessionCount(), 1u);
+  EXPECT_EQ(router_->Session(0)->GetAcknowledged(), 0);
+  EXPECT_EQ(router_->Session(0)->GetNextToSend(), 2);
+  close(fd);
+  ASSERT_TRUE(RunUntil([&] { return router_->SessionCount() == 0; }));
+  // The next station is served as ever.
+  Connect();
+  ASSERT_TRUE(Received(2));
+  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2));
 }
 
 TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionNumber.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
@@ -159,18 +161,20 @@ void RouterSideSession::CheckDay() {
 }
 
 void RouterSideSession::syncMsg(const char* msg) {
-  const long n = strtol(msg + strlen("SYNC "), nullptr, 10);
+  ++syncs_;
+  ++router_.syncs_;
+  const int32_t n = dov::SessionNumber(msg + strlen("SYNC "), "SYNC", station_user_);
   if (n <= 0 || refused_) return;
   CheckDay();
-  next_ = static_cast<int32_t>(n);
-  acked_ = static_cast<int32_t>(n - 1);
+  next_ = n;
+  acked_ = n - 1;
   synced_ = true;
   Pump();
 }
 
 void RouterSideSession::okMsg(const char* msg) {
-  const long n = strtol(msg + strlen("OK "), nullptr, 10);
-  if (n > acked_) acked_ = static_cast<int32_t>(n);
+  const int32_t n = dov::SessionNumber(msg + strlen("OK "), "OK", station_user_);
+  if (n > acked_) acked_ = n;
   Pump();
 }
 
@@ -195,7 +199,19 @@ void RouterSideSession::Pump() {
   if (router_.IsSilent() || refused_ || !synced_ || GetSessionState() != kOpen || socket_ == plat::kInvalidSocket) return;
   CheckDay();
   const std::vector<std::string>& book = router_.Book(day_);
-  while (next_ >= 1 && next_ <= static_cast<int32_t>(book.size()) && next_ - acked_ - 1 < GetWindowSize()) {
+  // In 64 bits: a station's OK may name any number. A dropped message is
+  // lost on the way and holds no place in the window, so the next one goes
+  // out and draws the SYNC.
+  const auto in_flight = [&] {
+    const int32_t drop = router_.Options().drop;
+    const bool lost = router_.dropped_ && drop > acked_ && drop < next_;
+    return int64_t{next_} - acked_ - 1 - (lost ? 1 : 0);
+  };
+  while (next_ >= 1 && next_ <= static_cast<int64_t>(book.size()) && in_flight() < GetWindowSize()) {
+    if (router_.TakeDrop(next_)) {
+      ++next_;
+      continue;
+    }
     const std::string payload = std::to_string(next_) + "\n" + book[static_cast<size_t>(next_ - 1)];
     if (SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0) return;
     ++next_;
@@ -274,10 +290,32 @@ std::string TestRouter::MakeMessage(const std::string& queue, const std::string&
   return head + body;
 }
 
+bool TestRouter::TakeDrop(int32_t n) {
+  if (dropped_ || options_.drop == 0 || n != options_.drop) return false;
+  dropped_ = true;
+  BugOutLog(2, kSource, __LINE__, "TestRouter: message %d dropped once", n);
+  return true;
+}
+
+template <typename Work>
+void TestRouter::Guarded(RouterSideSession& session, const char* what, Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter::%s() connection of '%s' ended: %s", what,
+              session.GetStationUser().c_str(), e.what());
+    session.Shut();
+  } catch (...) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter::%s() connection of '%s' ended", what,
+              session.GetStationUser().c_str());
+    session.Shut();
+  }
+}
+
 int32_t TestRouter::Publish(const std::string& message) {
   std::vector<std::string>& book = books_[NewYorkDay()];
   book.push_back(message);
-  for (auto& session : sessions_) session->Pump();
+  for (auto& session : sessions_) Guarded(*session, "Publish", [&] { session->Pump(); });
   return static_cast<int32_t>(book.size());
 }
 
@@ -293,7 +331,7 @@ int TestRouter::LoadDayFile(const std::string& path, const std::string& day) {
     book.push_back(UnescapeDayLine(line));
     ++count;
   }
-  for (auto& session : sessions_) session->Pump();
+  for (auto& session : sessions_) Guarded(*session, "LoadDayFile", [&] { session->Pump(); });
   return count;
 }
 
@@ -329,12 +367,14 @@ plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam,
   }
   RouterSideSession* session = Find(socket);
   if (session == nullptr) return 0;
-  switch (event) {
-    case plat::kFdRead: session->OnReadable(); break;
-    case plat::kFdWrite: session->OnWritable(); break;
-    case plat::kFdClose: session->Shut(); break;
-    default: break;
-  }
+  Guarded(*session, "OnWindowMessage", [&] {
+    switch (event) {
+      case plat::kFdRead: session->OnReadable(); break;
+      case plat::kFdWrite: session->OnWritable(); break;
+      case plat::kFdClose: session->Shut(); break;
+      default: break;
+    }
+  });
   sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
                                  [](const auto& s) { return s->GetSocket() == plat::kInvalidSocket; }),
                   sessions_.end());

@@ -26,6 +26,7 @@ struct TestRouterOptions {
   std::string user;                 // when set, SIGNON must carry it ...
   std::string password;             // ... and this password
   std::string record_file;          // when set, station messages are appended here
+  int32_t drop = 0;                 // when set, message number drop is skipped once (draws a SYNC)
 };
 
 // One router message the station sent: "<destination> <type>\n<body>".
@@ -50,6 +51,8 @@ class RouterSideSession : public dov::FlipFlop {
   int32_t GetNextToSend() const { return next_; }
   int32_t GetAcknowledged() const { return acked_; }
   bool IsSynced() const { return synced_; }
+  // SYNCs the station sent on this connection.
+  size_t GetSyncCount() const { return syncs_; }
 
   void OnReadable();
   void OnWritable();
@@ -79,6 +82,7 @@ class RouterSideSession : public dov::FlipFlop {
   int32_t next_ = 1;   // number of the next message to send
   int32_t acked_ = 0;  // highest number the station acknowledged
   bool synced_ = false;
+  size_t syncs_ = 0;
   std::string day_;
   bool refused_ = false;
 };
@@ -124,6 +128,8 @@ class TestRouter {
   RouterSideSession* Session(size_t i) { return i < sessions_.size() ? sessions_[i].get() : nullptr; }
   size_t SignonCount() const { return signons_; }
   const TestRouterOptions& Options() const { return options_; }
+  // SYNCs received over every connection so far.
+  size_t SyncCount() const { return syncs_; }
   // What the router's own sessions share.
   dov::SessionRegistry& Registry() { return registry_; }
 
@@ -133,6 +139,11 @@ class TestRouter {
   void OnAccept();
   void Remove(plat::Socket socket);
   void Record(const StationMessage& message);
+  // Whether message n is the one to skip, once.
+  bool TakeDrop(int32_t n);
+  // Runs one connection's work; whatever goes wrong ends that connection only.
+  template <typename Work>
+  void Guarded(RouterSideSession& session, const char* what, Work&& work);
   RouterSideSession* Find(plat::Socket socket);
 
   TestRouterOptions options_;
@@ -144,6 +155,8 @@ class TestRouter {
   std::map<std::string, std::vector<std::string>> books_;
   std::vector<StationMessage> received_;
   size_t signons_ = 0;
+  size_t syncs_ = 0;
+  bool dropped_ = false;
   bool silent_ = false;
 };
 

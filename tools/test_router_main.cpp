@@ -35,6 +35,8 @@ void Usage(FILE* out) {
           "  --version N       highest session version (default 7)\n"
           "  --window N        messages in flight per station (default 5)\n"
           "  --name NAME       the router's SIGNON id (default QELRTR)\n"
+          "  --drop N          skip message N once, so that the station asks for\n"
+          "                    it again with a SYNC\n"
           "  --user NAME       accept only this SIGNON user\n"
           "  --help            this text\n\n"
           "Set QEL_TEST_ROUTER_PASSWORD to accept only that SIGNON password.\n"
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg != "--port" && arg != "--day-file" && arg != "--record" && arg != "--version" && arg != "--window" &&
-        arg != "--name" && arg != "--user") {
+        arg != "--name" && arg != "--user" && arg != "--drop") {
       fprintf(stderr, "test-router: unknown option %s\n", arg.c_str());
       Usage(stderr);
       return 2;
@@ -80,10 +82,11 @@ int main(int argc, char** argv) {
     if (arg == "--window") options.window = atol(value.c_str());
     if (arg == "--name") options.name = value;
     if (arg == "--user") options.user = value;
+    if (arg == "--drop") options.drop = atoi(value.c_str());
   }
   if (const char* password = getenv("QEL_TEST_ROUTER_PASSWORD")) options.password = password;
-  if (port < 0 || port > 65535 || options.version < 1 || options.window < 1) {
-    fprintf(stderr, "test-router: bad --port, --version or --window\n");
+  if (port < 0 || port > 65535 || options.version < 1 || options.window < 1 || options.drop < 0) {
+    fprintf(stderr, "test-router: bad --port, --version, --window or --drop\n");
     return 2;
   }
 

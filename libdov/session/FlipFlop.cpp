@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionNumber.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -20,9 +21,6 @@ const char* const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 std::string Cut(const std::string& text, size_t longest) { return text.substr(0, std::min(text.size(), longest)); }
-
-// The number at text, as atol reads it; 0 for none.
-long NumberAt(const char* text) { return text ? strtol(text, nullptr, 10) : 0; }
 
 bool StartsWith(const char* text, int size, const char* prefix) {
   const size_t n = strlen(prefix);
@@ -238,8 +236,8 @@ void FlipFlop::ReduceWindowSize(long window) {
 
 void FlipFlop::versionMsg(const char* msg) {
   const char* numbers = msg + strlen("VERSION ");
-  char* end = nullptr;
-  const long v = strtol(numbers, &end, 10);
+  const char* end = nullptr;
+  const long v = SessionNumber(numbers, "VERSION", remote_user_id_, &end);
   bool window_given = false;
   if (v != 0) {
     if (v < version_) {
@@ -248,7 +246,7 @@ void FlipFlop::versionMsg(const char* msg) {
       version_ = static_cast<int>(v);
     }
     if (end && *end == ' ' && end[1] != '\0') {
-      const long w = strtol(end + 1, nullptr, 10);
+      const long w = SessionNumber(end + 1, "VERSION window", remote_user_id_);
       if (w > 0) {
         window_given = true;
         if (w < window_) ReduceWindowSize(w);
@@ -279,7 +277,7 @@ void FlipFlop::syncMsg(const char* msg) {
 }
 
 void FlipFlop::closeMsg(const char* msg) {
-  const long n = NumberAt(msg + strlen("CLOSE "));
+  const long n = SessionNumber(msg + strlen("CLOSE "), "CLOSE", remote_user_id_);
   if (n != last_ok_) {
     BugOutLog(1, kSource, __LINE__, "CLOSE sequence number mismatch me=%ld  them=%ld", static_cast<long>(last_ok_), n);
   }
@@ -384,9 +382,10 @@ int FlipFlopSink::open(const char* session_name) {
     deferred_ = 0;
     OnNewDay();
   }
-  if (GetResumeNumber() != 0) SetLastAcceptedNumber(GetResumeNumber() - 1);
+  if (GetResumeNumber() > 0) SetLastAcceptedNumber(GetResumeNumber() - 1);
   SetResumeNumber(0);
   open_notified_ = false;
+  sync_sent_ = 0;
   return openRequest();
 }
 
@@ -410,13 +409,19 @@ void FlipFlopSink::AckDeferredMsg() {
   deferred_ = 0;
   // The connection may have gone meanwhile: its next opening must not ask for
   // the applied message again.
-  if (GetResumeNumber() != 0 && GetResumeNumber() <= n) SetResumeNumber(n + 1);
+  if (GetResumeNumber() != 0 && GetResumeNumber() <= n) {
+    // Past the last number a session can count to the resume rule's start
+    // applies: from 1.
+    const int32_t next = NextSessionNumber(n);
+    SetResumeNumber(next != 0 ? next : 1);
+    if (next == 0) SetLastAcceptedNumber(0);
+  }
   OnSessionStateChange();
 }
 
 void FlipFlopSink::versionMsg(const char* msg) {
   FlipFlop::versionMsg(msg);
-  if (GetSessionState() != kOpen || GetLastAcceptedNumber() + 1 < 1) {
+  if (GetSessionState() != kOpen || int64_t{GetLastAcceptedNumber()} + 1 < 1) {
     BugOutLog(1, kSource, __LINE__, "Got version message, but not signed on");
     return;
   }
@@ -428,18 +433,21 @@ void FlipFlopSink::versionMsg(const char* msg) {
   }
   SendControl("QUQUESYNCX");
   if (IsLargeMsgSupportEnabled()) SendControl("LRGEMSGSUP");
-  SendControl("SYNC %ld", static_cast<long>(GetLastAcceptedNumber() + 1));
+  SendSync(int64_t{GetLastAcceptedNumber()} + 1);
   OnOk();
 }
 
 void FlipFlopSink::dataMsg(const char* msg, int size) {
-  const long n = NumberAt(msg);
-  const long expected = static_cast<long>(GetLastAcceptedNumber()) + 1;
+  const int64_t n = SessionNumber(msg, "message", GetRemoteUserID());
+  const int64_t expected = int64_t{GetLastAcceptedNumber()} + 1;
   if (n == expected && n > 0) {
+    // The message a SYNC asked for came: a later gap asks again at once.
+    sync_sent_ = 0;
     if (defer_mode_ && deferred_ == n) {
       // Its acknowledgement is held back while the owner applies it; a second
       // delivery would apply it twice.
-      BugOutLog(3, kSource, __LINE__, "FlipFlopSink::dataMsg: msg %ld is awaiting its deferred OK, repeat dropped", n);
+      BugOutLog(3, kSource, __LINE__, "FlipFlopSink::dataMsg: msg %ld is awaiting its deferred OK, repeat dropped",
+                static_cast<long>(n));
       return;
     }
     const char* line_feed = static_cast<const char*>(memchr(msg, '\n', static_cast<size_t>(size)));
@@ -461,25 +469,40 @@ void FlipFlopSink::dataMsg(const char* msg, int size) {
     OnSessionStateChange();
     return;
   }
-  if (expected >= 1) SendControl("SYNC %ld", expected);
+  if (expected < 1) return;
+  // Every message in flight behind a gap would ask for the same one again;
+  // one SYNC a second is enough while the router works on it.
+  const uint64_t now = plat::GetClock().TickMs();
+  if (sync_sent_ == expected && now - sync_sent_ms_ < 1000) {
+    ++suppressed_syncs_;
+    return;
+  }
+  SendSync(expected);
+}
+
+int FlipFlopSink::SendSync(int64_t n) {
+  sync_sent_ = n;
+  sync_sent_ms_ = plat::GetClock().TickMs();
+  return SendControl("SYNC %lld", static_cast<long long>(n));
 }
 
 void FlipFlopSink::okMsg(const char* msg) {
-  const long n = NumberAt(msg + strlen("OK "));
+  const int64_t n = SessionNumber(msg + strlen("OK "), "OK", GetRemoteUserID());
   if (n == 0) {
     SetOkReceived(true);
     OnOk();
   }
   const int32_t last = GetLastAcceptedNumber();
-  if (n > last && last >= 0) SendControl("SYNC %ld", static_cast<long>(last) + 1);
+  if (n > last && last >= 0) SendSync(int64_t{last} + 1);
 }
 
 void FlipFlopSink::syncMsg(const char* msg) {
-  const long n = NumberAt(msg + strlen("SYNC "));
+  const int32_t n = SessionNumber(msg + strlen("SYNC "), "SYNC", GetRemoteUserID());
   if (n <= 0) return;
   BugOutLog(2, kSource, __LINE__, "FlipFlopSink::syncMsg(%s) RemoteUserID '%s' lastOK was %ld, set to %ld'",
-            GetLocalUserID().c_str(), GetRemoteUserID().c_str(), static_cast<long>(GetLastAcceptedNumber()), n - 1);
-  SetLastAcceptedNumber(static_cast<int32_t>(n - 1));
+            GetLocalUserID().c_str(), GetRemoteUserID().c_str(), static_cast<long>(GetLastAcceptedNumber()),
+            static_cast<long>(n) - 1);
+  SetLastAcceptedNumber(n - 1);
 }
 
 void FlipFlopSink::RepeatUnsentOk() {
@@ -499,7 +522,7 @@ void FlipFlopSink::reSync(int32_t n) {
   }
   SetResumeNumber(n);
   SetLastAcceptedNumber(n - 1);
-  SendControl("SYNC %ld", static_cast<long>(n));
+  SendSync(n);
 }
 
 void FlipFlopSink::OnTimer() {

@@ -182,6 +182,9 @@ class FlipFlopSink : public FlipFlop {
   int32_t GetDeferredNumber() const { return deferred_; }
   int GetUnsentOkCount() const { return unsent_ok_; }
   bool IsPingOutstanding() const { return ping_outstanding_; }
+  // Out-of-order messages that drew no SYNC because one for the same number
+  // went out less than a second before.
+  uint64_t GetSuppressedSyncCount() const { return suppressed_syncs_; }
 
  protected:
   virtual void OnOk() {}
@@ -195,6 +198,8 @@ class FlipFlopSink : public FlipFlop {
   void okMsg(const char* msg) override;
   void syncMsg(const char* msg) override;
   int SendOk(int32_t number);
+  // "SYNC n"; remembered so that a storm of out-of-order messages draws one.
+  int SendSync(int64_t n);
   // Sends the acknowledgement of the last accepted number again when an
   // earlier one could not be sent (the stream is writable again).
   void RepeatUnsentOk();
@@ -208,6 +213,9 @@ class FlipFlopSink : public FlipFlop {
   int unsent_ok_ = 0;
   bool ping_outstanding_ = false;
   bool open_notified_ = false;
+  int64_t sync_sent_ = 0;  // number of the last SYNC sent; 0 when none is due
+  uint64_t sync_sent_ms_ = 0;
+  uint64_t suppressed_syncs_ = 0;
   int day_year_ = 0, day_month_ = 0, day_ = 0;
 };
 

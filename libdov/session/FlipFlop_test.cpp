@@ -188,6 +188,8 @@ TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
       {"5\nfive", "OK 5", 2},
   };
   for (const Step& step : steps) {
+    // A second apart: each gap asks for the message again.
+    env_.clock.AdvanceMs(1'000);
     s.Feed(step.payload);
     if (step.answer) {
       EXPECT_THAT(s.TakeSent(), ElementsAre(step.answer)) << step.payload;
@@ -199,6 +201,71 @@ TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
   EXPECT_EQ(s.taken[0].body, "four");
   EXPECT_EQ(s.taken[0].number, 4);
   EXPECT_EQ(s.GetLastAcceptedNumber(), 5);
+}
+
+TEST_F(FlipFlopTest, OutOfOrderMessagesDrawOneSyncASecond) {
+  RecordingSession s(registry_);
+  s.SignOn();
+  s.SetLastAccepted(3);
+  s.TakeSent();
+  // The router's window behind a lost message 4: one SYNC for all of them.
+  for (const char* payload : {"5\nfive", "6\nsix", "7\nseven", "3\nrepeat", "0\nzero"}) s.Feed(payload);
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 4"));
+  EXPECT_EQ(s.GetSuppressedSyncCount(), 4u);
+  env_.clock.AdvanceMs(999);
+  s.Feed("8\neight");
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  env_.clock.AdvanceMs(1);
+  s.Feed("8\neight");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 4"));
+  // Message 4 came: the next gap asks for 5 at once, and asks again as soon
+  // as 5 came and was refused.
+  s.Feed("4\nfour");
+  s.Feed("6\nsix");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("OK 4", "SYNC 5"));
+  s.data_result = 1;
+  s.Feed("5\nfive");
+  s.data_result = 0;
+  s.Feed("6\nsix");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 5"));
+  EXPECT_EQ(s.taken.size(), 2u);
+}
+
+TEST_F(FlipFlopTest, NumbersBeyondThirtyTwoBitsAreReadAsNone) {
+  RecordingSession s(registry_);
+  s.SignOn();
+  s.SetLastAccepted(5);
+  s.TakeSent();
+  s.Feed("SYNC 2147483648");
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 5);
+  s.Feed("SYNC -3");
+  EXPECT_EQ(s.GetLastAcceptedNumber(), 5);
+  // An acknowledgement of no readable number is the router's OK 0.
+  const int oks = s.oks;
+  s.Feed("OK 4294967301");
+  EXPECT_EQ(s.oks, oks + 1);
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  s.Feed("2147483654\nwrapped to 6");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 6"));
+  EXPECT_TRUE(s.taken.empty());
+  s.Feed("CLOSE 99999999999 bye");
+  EXPECT_THAT(Log(), HasSubstr("CLOSE sequence number mismatch me=5  them=0"));
+  EXPECT_THAT(Log(), HasSubstr("Session number out of range: SYNC '2147483648' from 'RTR1' read as 0"));
+
+  // At the very last number the session can count: accepted, and the next
+  // resume starts the day again rather than wrap.
+  RecordingSession t(registry_);
+  t.DeferOk();
+  t.SignOn();
+  t.Feed("SYNC 2147483647");
+  EXPECT_EQ(t.GetLastAcceptedNumber(), 2147483646);
+  t.TakeSent();
+  t.Feed("2147483647\nlast");
+  ASSERT_EQ(t.taken.size(), 1u);
+  t.SetResume(2147483647);  // the connection went before the owner was done
+  t.AckDeferredMsg();
+  EXPECT_EQ(t.GetResumeNumber(), 1);
+  EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
 }
 
 TEST_F(FlipFlopTest, RefusedMessageIsNeitherAcknowledgedNorCounted) {

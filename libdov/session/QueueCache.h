@@ -37,6 +37,8 @@ class QueueCache : private CQelEncryptionAlgorithms {
   // Writes one message record; the new record count, or -1.
   int Append(const char* message, int length);
   void Close();
+  // The last record read cannot be trusted: nothing may be appended behind it.
+  void MarkDamaged() { at_end_ = false; }
 
   bool IsOpen() const { return file_.Valid(); }
   bool AtEnd() const { return at_end_; }

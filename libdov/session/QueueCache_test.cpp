@@ -127,8 +127,18 @@ TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
   huge[header + 1] = '\xFF';
   huge[header + 2] = '\xFF';
   huge[header + 3] = '\x7F';
+  // One altered byte gets past the cipher's check byte one time in 256 (the
+  // salt is random); alter it until the record no longer deciphers, which a
+  // second or third try all but always gives.
   std::string flipped = bytes;
-  flipped[flipped.size() - 3] ^= 0x55;
+  for (int mask = 1; mask < 256; ++mask) {
+    flipped = bytes;
+    flipped[flipped.size() - 3] = static_cast<char>(flipped[flipped.size() - 3] ^ mask);
+    testkit::WriteAll(path_, flipped);
+    QueueCache probe;
+    ASSERT_EQ(probe.Open(path_.c_str()), 0);
+    if (ReadAllMessages(probe).size() == 2) break;
+  }
   const Case cases[] = {
       {"cut mid-record", bytes.substr(0, bytes.size() - 5), 2},
       {"record length beyond a frame", huge, 0},

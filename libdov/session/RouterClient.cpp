@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionNumber.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -36,8 +38,11 @@ int TwoDigits(std::string_view token, size_t at) {
   return (a - '0') * 10 + (b - '0');
 }
 
-int32_t NumberOf(std::string_view token) {
-  return static_cast<int32_t>(strtol(std::string(token).c_str(), nullptr, 10));
+// A header number: the whole token read with its range, so the queue and
+// sender name the peer in a refusal.
+int32_t NumberOf(std::string_view token, const char* field, const RouterMessageHeader& header,
+                 int32_t low = 0) {
+  return SessionNumber(std::string(token).c_str(), field, header.queue_name + " " + header.sender_name, nullptr, low);
 }
 
 bool NewYorkDate(int days_back, plat::SystemTime& out) {
@@ -70,7 +75,7 @@ RouterMessageHeader ParseRouterMessageHeader(const char* text, int length) {
   };
   header.queue_name = std::string(next().substr(0, 15));
   header.sender_name = std::string(next().substr(0, 15));
-  header.number = NumberOf(next());
+  header.number = NumberOf(next(), "header message", header);
   const std::string_view type = next();
   header.type = type.empty() ? 0 : type[0];
   const std::string_view date = next();
@@ -81,7 +86,8 @@ RouterMessageHeader ParseRouterMessageHeader(const char* text, int length) {
   header.hour = TwoDigits(time, 0);
   header.minute = TwoDigits(time, 2);
   header.second = TwoDigits(time, 4);
-  header.trailing_number = NumberOf(next());
+  // A signed field of its own: any 32-bit value.
+  header.trailing_number = NumberOf(next(), "header trailing", header, std::numeric_limits<int32_t>::min());
   while (pos < scan.size() && scan[pos] == ' ') ++pos;
   std::string_view rest = scan.substr(pos);
   while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.remove_suffix(1);
@@ -242,6 +248,16 @@ void RouterClient::QueueReStart(const std::string& host, int port_offset, const 
   while (!journal_->AtEnd()) {
     const int length = journal_->Read(message);
     if (length <= 0) break;
+    // A record that deciphers yet is not the message it is filed under (the
+    // cipher's check byte lets one damaged record in 256 through) must not
+    // reach the owner: the replay ends there, as at any damaged record.
+    const RouterMessageHeader header = ParseRouterMessageHeader(message.data(), length);
+    if (header.number != count + 1) {
+      BugOutLog(1, kSource, __LINE__, "RouterClient::QueueReStart() record %d of '%s' reads as message %d, replay ends",
+                count + 1, journal_path_.c_str(), header.number);
+      journal_->MarkDamaged();
+      break;
+    }
     ++count;
     if (held != 0 && count >= held) continue;
     replayed = count;
@@ -261,7 +277,7 @@ int RouterClient::OnReceiveMsg(const char* text, int length, int32_t number) {
   const RouterMessageHeader header = ParseRouterMessageHeader(text, length);
   if (journal_enabled_ && journal_live_ && journal_->IsOpen() && journal_->AtEnd() &&
       header.month == journal_month_ && header.day == journal_day_ && header.year == journal_year_ &&
-      number == journal_->GetRecordCount() + 1) {
+      number == int64_t{journal_->GetRecordCount()} + 1) {
     if (journal_->Append(text, length) < 0) {
       DisableJournal();
       if (!plat::DeleteFile(journal_path_)) {

@@ -235,6 +235,34 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("restart complete, reProcessed 120 Msgs"));
 }
 
+TEST_F(RouterClientTest, ReplayEndsAtARecordThatIsNotTheMessageFiledThere) {
+  free_disk_mb_ = 1000;
+  {
+    OfflineClient writer(registry_);
+    writer.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+    int32_t last = 0;
+    writer.Replay(last);
+    writer.Deliver(Message(1), 1);
+    // What a damaged record that still deciphers looks like: another message.
+    writer.Deliver(Message(7), 2);
+    writer.Deliver(Message(3), 3);
+    ASSERT_EQ(writer.GetJournal().GetRecordCount(), 3);
+  }
+  OfflineClient reader(registry_);
+  reader.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
+  int32_t last = 0;
+  reader.Replay(last);
+  EXPECT_THAT(reader.numbers, ElementsAre(1));
+  EXPECT_EQ(last, 1);  // the router is asked for 2 on
+  EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("record 2 of"));
+  // Nothing is appended behind the damage.
+  const size_t size = testkit::ReadAll(reader.GetJournalPath()).size();
+  reader.Deliver(Message(2), 2);
+  EXPECT_THAT(reader.numbers, ElementsAre(1, 2));
+  EXPECT_EQ(testkit::ReadAll(reader.GetJournalPath()).size(), size);
+  free_disk_mb_ = -1;
+}
+
 TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) {
   free_disk_mb_ = 1000;
   OfflineClient client(registry_);

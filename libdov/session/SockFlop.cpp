@@ -7,6 +7,7 @@
 
 #include "libdov/log/BugOutText.h"
 #include "libdov/net/WsaErrors.h"
+#include "libdov/session/SessionNumber.h"
 #include "libdov/session/SessionRegistry.h"
 #include "platform/core/Clock.h"
 
@@ -470,8 +471,8 @@ void SockFlop::OnTimer() {
 }
 
 int SockFlop::DefaultRewind() const {
-  const int32_t point = std::max<int32_t>(GetResumeNumber(), GetLastAcceptedNumber() + 1);
-  return std::max<int32_t>(1000, point / 2);
+  const int64_t point = std::max<int64_t>(GetResumeNumber(), int64_t{GetLastAcceptedNumber()} + 1);
+  return static_cast<int>(std::max<int64_t>(1000, point / 2));
 }
 
 void SockFlop::ChangeServers() { ChangeServers(DefaultRewind()); }
@@ -499,10 +500,13 @@ void SockFlop::ChangeServers(int rewind) {
   } else {
     SetResumeNumber(highest_resume_);
   }
-  SetResumeNumber(std::max<int32_t>(GetResumeNumber(), GetLastAcceptedNumber() + 1) - std::abs(rewind));
-  if (GetResumeNumber() <= 0) {
+  const int64_t resume = std::max<int64_t>(GetResumeNumber(), int64_t{GetLastAcceptedNumber()} + 1) -
+                         std::abs(int64_t{rewind});
+  if (resume <= 0 || resume > kMaxSessionNumber) {
     SetResumeNumber(1);
     SetLastAcceptedNumber(0);
+  } else {
+    SetResumeNumber(static_cast<int32_t>(resume));
   }
   ClearSignonSent();
   OnSessionStateChange();
@@ -573,10 +577,12 @@ std::string SockFlop::TakeFragment() {
 }
 
 void SockFlop::ApplyResumeRule(const char* resume_text) {
-  SetResumeNumber(GetLastAcceptedNumber() + 1);
-  if (GetResumeNumber() <= 0) {
+  const int32_t next = NextSessionNumber(GetLastAcceptedNumber());
+  if (next <= 0) {
     SetResumeNumber(1);
     SetLastAcceptedNumber(0);
+  } else {
+    SetResumeNumber(next);
   }
   if (resume_text != nullptr) BugOutLogRuntime(1, kSource, __LINE__, resume_text, GetResumeNumber());
 }

@@ -89,6 +89,26 @@ TEST_F(SockFlopTest, SwitchingServersAfterMidnightDoesNotRewindFromYesterday) {
   EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
 }
 
+TEST_F(SockFlopTest, ResumeAndRewindNeverOverflow) {
+  Transport t(registry_);
+  t.SetHost("primary");
+  t.SetNumbers(2147483647, 0);
+  t.Close();  // the resume rule: past the last number, from 1 again
+  EXPECT_EQ(t.GetResumeNumber(), 1);
+  EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
+
+  Transport u(registry_);
+  u.SetHost("primary");
+  u.SetBackUpServer("backup");
+  u.SetNumbers(2147483647, 0);
+  u.ChangeServers();  // rewinds half of 2^31
+  EXPECT_EQ(u.GetResumeNumber(), 1073741824);
+  u.SetNumbers(0, 5);
+  u.ChangeServers(INT32_MIN);
+  EXPECT_EQ(u.GetResumeNumber(), 1);
+  EXPECT_EQ(u.GetLastAcceptedNumber(), 0);
+}
+
 TEST_F(SockFlopTest, ServersRotate) {
   Transport t(registry_);
   t.SetHost("A");
