@@ -1,7 +1,9 @@
 // At logon the router replays the whole day, and the station applies every
 // message to its order collection before the trader can work: a day of
 // 100,000 order and report texts (one order text and three fills per order)
-// read and applied to a fresh collection, in messages per second.
+// read by the station's text readers and applied to a fresh order collection
+// through its own entry points, in messages per second. One day is applied
+// untimed first, so the allocator and the caches are warm.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,18 +72,23 @@ void Apply(DotOrderCollectionImpl& orders, const DayMessage& message) {
     order->SetExecutedQuantity(order->GetExecutedQuantity() + added.quantity);
 }
 
+void ApplyDay(const std::vector<DayMessage>& day) {
+  DotOrderCollectionImpl orders;
+  for (const DayMessage& message : day)
+    Apply(orders, message);
+  benchmark::DoNotOptimize(orders.GetOrderCount());
+}
+
 void BM_ApplyDay(benchmark::State& state) {
   const std::vector<DayMessage> day = MakeDay();
+  ApplyDay(day);  // warm-up
   int64_t applied = 0;
   for (auto _ : state) {
-    DotOrderCollectionImpl orders;
-    for (const DayMessage& message : day)
-      Apply(orders, message);
-    benchmark::DoNotOptimize(orders.GetOrderCount());
+    ApplyDay(day);
     applied += static_cast<int64_t>(day.size());
   }
   state.counters["msgs/s"] = benchmark::Counter(static_cast<double>(applied), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ApplyDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyDay)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

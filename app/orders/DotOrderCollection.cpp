@@ -76,6 +76,14 @@ DotOrderCollectionImpl::~DotOrderCollectionImpl() {
             static_cast<long>(orders_.size()), static_cast<long>(gtcIndex_.size()));
 }
 
+void DotOrderCollectionImpl::OrderKeyIndex::Add(const std::string& key, DotOrderImpl* order) {
+  Entry& entry = orders_[key];
+  if (!entry.first)
+    entry.first = order;
+  else
+    entry.more.push_back(order);
+}
+
 void DotOrderCollectionImpl::CheckThread() const {
   assert(std::this_thread::get_id() == owner_ && "order collections belong to the user-interface thread");
 }
@@ -99,7 +107,7 @@ DotOrder* DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
   orders_.push_back(std::make_unique<DotOrderImpl>(data));
   DotOrderImpl* order = orders_.back().get();
   byRecord_.emplace(data, order);
-  keyIndex_.emplace(order->GetOrderKey(), order);
+  keyIndex_.Add(order->GetOrderKey(), order);
 
   if (data->timeInForce.find("GT") != std::string::npos) {
     const std::string key = order->GetBranchSequenceKey();
@@ -154,8 +162,12 @@ DotOrder* DotOrderCollectionImpl::FindOrderByKey(const char* key) {
   CheckThread();
   if (!key)
     return nullptr;
-  auto it = keyIndex_.lower_bound(key);
-  return it != keyIndex_.end() && it->first == key ? it->second : nullptr;
+  DotOrder* first = nullptr;
+  keyIndex_.ForEach(key, [&](DotOrderImpl* order) {
+    first = order;
+    return false;
+  });
+  return first;
 }
 
 DotOrder* DotOrderCollectionImpl::FindOrderByDateKey(int32_t date, const char* branch, int32_t sequence) {
@@ -184,13 +196,13 @@ int32_t DotOrderCollectionImpl::CountOrdersByKey(const char* branch, int32_t seq
   CheckThread();
   if (!branch || sequence == 0 || date == 0)
     return 0;
-  auto [first, last] = keyIndex_.equal_range(dov::FormatOrderKey(date, branch, sequence));
   int32_t count = 0;
-  for (auto it = first; it != last; ++it) {
-    const std::string& own = it->second->GetOrderData()->symbol;
+  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence), [&](DotOrderImpl* order) {
+    const std::string& own = order->GetOrderData()->symbol;
     if (!symbol || !*symbol || FirstCharactersEqual(own, symbol))
       ++count;
-  }
+    return true;
+  });
   return count;
 }
 
@@ -224,7 +236,6 @@ DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
   CheckThread();
   if (!q.branch)
     return nullptr;
-  auto [first, last] = keyIndex_.equal_range(dov::FormatOrderKey(q.date, q.branch, q.sequence));
   DotOrder* result = nullptr;
   double best = kNoDistance;
   const bool priced = q.priceText != nullptr;
@@ -235,43 +246,43 @@ DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
   // gives: a price within reach must not stand for an order whose time in
   // force, instrument or match text says it is another order, or the
   // message would be applied to that other order.
-  for (auto it = first; it != last; ++it) {
-    DotOrderImpl* order = it->second;
+  keyIndex_.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence), [&](DotOrderImpl* order) {
     const OrderData& d = *order->GetOrderData();
     if (q.symbol && *q.symbol && d.symbol != q.symbol)
-      continue;
+      return true;
     if (q.side && !FirstCharactersEqual(d.sideWord, q.side))
-      continue;
+      return true;
     if (q.quantity != 0 && d.quantity != q.quantity)
-      continue;
+      return true;
     if (q.strike != 0 && d.strike != q.strike)
-      continue;
+      return true;
     if (q.route && d.targetLocation != q.route)
-      continue;
+      return true;
     if (q.timeInForce && !FirstCharactersEqual(d.timeInForce, q.timeInForce))
-      continue;
+      return true;
     if (q.instrumentLetter != 0 && d.instrument != q.instrumentLetter)
-      continue;
+      return true;
     if (q.matchText && d.allocationId != q.matchText)
-      continue;
+      return true;
     if (priced) {
       const dov::OrderPriceType own = d.priceText.empty() ? dov::OrderPriceType() : PriceTypeOf(d.priceText);
       double limit_tolerance = Tolerance(given.limit);
       if (given.limit < 0 && own.limit < 0)
         limit_tolerance = -limit_tolerance;
       if (!Within(given.limit, own.limit, limit_tolerance) || !Within(given.stop, own.stop, Tolerance(given.stop)))
-        continue;
+        return true;
       if ((given.flags & kCompared) != (own.flags & kCompared))
-        continue;
+        return true;
       if (given.limit != 0 && own.limit != 0) {
         double difference = given.limit - own.limit;
         if (result && std::fabs(difference) > std::fabs(best))
-          continue;
+          return true;
         best = difference;
       }
     }
     result = order;
-  }
+    return true;
+  });
   return result;
 }
 

@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "app/orders/DotOrder.h"
@@ -120,12 +122,43 @@ class DotOrderCollectionImpl final : public DotOrderCollection {
  private:
   using KeyIndex = std::multimap<std::string, DotOrderImpl*>;
 
+  // The orders filed under each order key, in the order they were filed: a
+  // hash map on the key text, asked without making a string. Almost every
+  // key has one order, which sits in the entry itself.
+  class OrderKeyIndex {
+   public:
+    void Add(const std::string& key, DotOrderImpl* order);
+    // Calls visit for each order under the key, first filed first, until it
+    // returns false.
+    template <typename Visit>
+    void ForEach(std::string_view key, Visit visit) const {
+      auto found = orders_.find(key);
+      if (found == orders_.end() || !visit(found->second.first))
+        return;
+      for (DotOrderImpl* order : found->second.more) {
+        if (!visit(order))
+          return;
+      }
+    }
+
+   private:
+    struct Entry {
+      DotOrderImpl* first = nullptr;
+      std::vector<DotOrderImpl*> more;
+    };
+    struct Hash {
+      using is_transparent = void;
+      size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> orders_;
+  };
+
   void CheckThread() const;
 
   // Records outlive the orders that link to them.
   std::vector<std::unique_ptr<OrderData>> records_;
   std::vector<std::unique_ptr<DotOrderImpl>> orders_;
-  KeyIndex keyIndex_;
+  OrderKeyIndex keyIndex_;
   KeyIndex gtcIndex_;
   std::map<const OrderData*, DotOrderImpl*> byRecord_;
   int32_t tradeDate_ = 0;

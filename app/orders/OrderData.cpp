@@ -37,6 +37,16 @@ std::string ExtraItem(const char* key, const dov::ZovevOrder& record) {
 bool IsCurrencySymbol(const std::string& symbol) { return symbol.find(" CURRENCY") != std::string::npos; }
 
 std::string TimeText(long time) {
+  // Every order carries one; a time of day needs no formatter.
+  if (time >= 0 && time <= 999999) {
+    const long parts[] = {time / 10000, time / 100 % 100, time % 100};
+    std::string text = "00:00:00";
+    for (int i = 0; i < 3; ++i) {
+      text[static_cast<size_t>(i) * 3] = static_cast<char>('0' + parts[i] / 10);
+      text[static_cast<size_t>(i) * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return text;
+  }
   char text[48];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", time / 10000, time / 100 % 100, time % 100);
   return text;

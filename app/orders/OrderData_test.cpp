@@ -507,6 +507,19 @@ TEST_F(OrderDataTest, ListingLettersOfTheExchangeCode) {
   }
 }
 
+TEST_F(OrderDataTest, TimeTextOfTheTextOrderRecord) {
+  struct Case {
+    long time;
+    const char* text;
+  } cases[] = {{93005, "09:30:05"}, {0, "00:00:00"},          {999999, "99:99:99"},
+               {1000000, "100:00:0"}, {-5, "00:00:-5"}, {-93005, "-9:-30:-"}};  // cut to eight
+  for (const Case& c : cases) {
+    dov::ZovevOrder r = StockOrder();
+    r.time = c.time;
+    EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->timeText, c.text) << c.time;
+  }
+}
+
 TEST_F(OrderDataTest, CustomerExtraItemsOfTheTextOrderRecord) {
   struct Case {
     const char* extra;

@@ -3,6 +3,10 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <utility>
 
 #include "app/orders/AllocationLink.h"
@@ -71,6 +75,59 @@ std::string OrderFill::DuplicateKey() const {
   return fmt::sprintf("%ld-%f-%ld", static_cast<long>(quantity), price, static_cast<long>(reportNumber2));
 }
 
+namespace {
+
+// The price in millionths as "%f" writes it, read back from the text: the
+// way for prices where a product with 1e6 could round differently.
+FillDuplicateKey::PriceForm MillionthsFromText(double price, int64_t& millionths) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, price, std::chars_format::fixed, 6);
+  millionths = 0;
+  const bool negative = error == std::errc() && text[0] == '-';
+  for (const char* p = text; error == std::errc() && p != end; ++p) {
+    if (*p >= '0' && *p <= '9')
+      millionths = millionths * 10 + (*p - '0');
+  }
+  if (negative)
+    millionths = -millionths;
+  return negative && millionths == 0 ? FillDuplicateKey::kNegativeZero : FillDuplicateKey::kMillionths;
+}
+
+}  // namespace
+
+FillDuplicateKey OrderFill::DuplicateKeyValue() const {
+  FillDuplicateKey key;
+  key.quantity = quantity;
+  key.reportNumber2 = reportNumber2;
+  if (std::isnan(price)) {
+    key.form = FillDuplicateKey::kNaN;
+    key.price = std::signbit(price) ? 1 : 0;
+    return key;
+  }
+  // From 2^43 on (past what millionths hold) neighbouring doubles lie more
+  // than a millionth apart, so their "%f" texts differ exactly when the
+  // doubles do.
+  if (!(std::fabs(price) < 0x1p43)) {
+    key.form = FillDuplicateKey::kBits;
+    key.price = std::bit_cast<int64_t>(price);
+    return key;
+  }
+  // Below 2^40 millionths the product with 1e6 is off by less than 2^-13, so
+  // away from a half it rounds as the exact value does; near a half the text
+  // decides (it rounds exact ties to even).
+  const double scaled = price * 1e6;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(scaled) < 0x1p40 && std::fabs(fraction - 0.5) > 0x1p-10) {
+    key.price = static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (key.price == 0 && std::signbit(price))
+      key.form = FillDuplicateKey::kNegativeZero;
+    return key;
+  }
+  key.form = MillionthsFromText(price, key.price);
+  return key;
+}
+
 OrderFillList::OrderFillList(const OrderFillList& other)
     : commissionAmount(other.commissionAmount), commissionBasis(other.commissionBasis) {
   for (const auto& entry : other.entries_)
@@ -80,14 +137,14 @@ OrderFillList::OrderFillList(const OrderFillList& other)
 int OrderFillList::Add(std::unique_ptr<OrderFill> entry) {
   if (!entry)
     return -1;
-  index_.emplace(entry->DuplicateKey(), entry.get());
+  index_.emplace(entry->DuplicateKeyValue(), entry.get());
   entries_.push_back(std::move(entry));
   return GetCount() - 1;
 }
 
 bool OrderFillList::IsDuplicate(OrderFill& entry) {
   bool result = false;
-  auto [first, last] = index_.equal_range(entry.DuplicateKey());
+  auto [first, last] = index_.equal_range(entry.DuplicateKeyValue());
   for (auto it = first; it != last && !result; ++it) {
     OrderFill* earlier = it->second;
     if (earlier == &entry)

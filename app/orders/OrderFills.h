@@ -3,6 +3,7 @@
 // its fills (with the rule that keeps a repeated execution report from being
 // applied twice), its references into the day's router-message store, and the
 // accounts among which its executions are allocated.
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -26,6 +27,21 @@ enum OrderFillFlags : uint8_t {
   kFillNextDay = 1u << 2,    // the admin record's next-day flag
   kFillPossDupe = 1u << 3,   // the router marked the message a possible duplicate
   kFillBusted = 1u << 4,
+};
+
+// OrderFill::DuplicateKey as numbers, equal exactly when the key texts are
+// equal: the price in millionths as "%f" rounds it (a negative price that
+// rounds to zero keeps its sign, as the text does), or the price's own bits
+// where "%f" tells every double apart anyway (very large prices, infinities);
+// every NaN of one sign is one key, as its text is.
+struct FillDuplicateKey {
+  enum PriceForm : uint8_t { kMillionths, kNegativeZero, kBits, kNaN };
+  int32_t quantity = 0;
+  int32_t reportNumber2 = 0;
+  int64_t price = 0;
+  PriceForm form = kMillionths;
+
+  auto operator<=>(const FillDuplicateKey&) const = default;
 };
 
 // One execution, bust, correction or out applied to an order.
@@ -52,6 +68,8 @@ struct OrderFill {
   // "%ld-%f-%ld" of quantity, price and report number 2: executions that
   // agree on these are candidates for the same execution.
   std::string DuplicateKey() const;
+  // The same key without making the text.
+  FillDuplicateKey DuplicateKeyValue() const;
   bool IsPossibleDuplicate() const { return (flags & kFillPossDupe) != 0; }
 };
 
@@ -84,7 +102,7 @@ class OrderFillList {
  private:
   std::vector<std::unique_ptr<OrderFill>> entries_;
   // Several entries may share a key; a multimap keeps them in add order.
-  std::multimap<std::string, OrderFill*> index_;
+  std::multimap<FillDuplicateKey, OrderFill*> index_;
 };
 
 // One router message that concerned an order: where it sits in the day's

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,49 @@ TEST_F(OrderFillsTest, OnlyEntriesWithTheSameKeyAreCompared) {
     EXPECT_EQ(list.IsDuplicate(*list.Get(index)), c.duplicate) << c.quantity << " " << c.price << " " << c.number2;
   }
   EXPECT_EQ(Execution(false, 100, 25.5, 7)->DuplicateKey(), "100-25.500000-7");
+}
+
+// The index files fills under the key's numbers; two fills must share them
+// exactly when their key texts are equal, at rounding ties, signs, very large
+// prices and non-numbers too.
+TEST_F(OrderFillsTest, DuplicateKeyNumbersAgreeWithTheKeyText) {
+  auto fill = [](double price) {
+    OrderFill f;
+    f.quantity = 100;
+    f.reportNumber2 = 7;
+    f.price = price;
+    return f;
+  };
+  auto agree = [&](double a, double b) {
+    const OrderFill fa = fill(a);
+    const OrderFill fb = fill(b);
+    EXPECT_EQ(fa.DuplicateKey() == fb.DuplicateKey(), fa.DuplicateKeyValue() == fb.DuplicateKeyValue())
+        << fa.DuplicateKey() << " / " << fb.DuplicateKey();
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double samples[] = {
+      0,         -0.0,          1e-9,           -1e-9,         -4e-7,       -6e-7,       25.5,
+      25.5000001, 25.4999996,   1.0 / 128,      0.0078121,     0.007813,    100 + 1.0 / 128,
+      100.007812, 100.007813,   -1.0 / 128,     -0.007812,     0.0000005,   0.0000015,   1e6 + 0.0000005,
+      0x1p33,     0x1p33 - 1e-7, 0x1p43,        std::nextafter(0x1p43, 0.0), 1e300, inf, -inf, nan,
+      -nan,
+  };
+  for (double a : samples) {
+    for (double b : samples) agree(a, b);
+    // Each price against its neighbouring doubles.
+    agree(a, std::nextafter(a, inf));
+    agree(a, std::nextafter(a, -inf));
+  }
+  // Prices around every half millionth of a range, where "%f" must round
+  // ties to even and the product with 1e6 may err.
+  for (int i = 0; i < 2000; ++i) {
+    const double half = (i * 7919 % 100000000 + 0.5) / 1e6;
+    agree(half, std::nextafter(half, inf));
+    agree(half, std::nextafter(half, -inf));
+    agree(half, (i * 7919 % 100000000) / 1e6);
+    agree(half, (i * 7919 % 100000000 + 1) / 1e6);
+  }
 }
 
 TEST_F(OrderFillsTest, CopyOfTheListIsSeparateAndFiledAgain) {
