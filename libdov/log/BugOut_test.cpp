@@ -7,6 +7,7 @@
 #include <regex>
 #include <string_view>
 
+#include "libdov/log/ProgramFiles.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
