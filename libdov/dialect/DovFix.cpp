@@ -155,12 +155,12 @@ struct TagKinds {
 };
 constexpr TagKinds kTagKinds;
 
-// The first c in [p, end), or null. Reads up to 7 bytes past end, which the
-// compact store keeps as padding.
-char* FindByte(char* p, const char* end, char c) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHighs = 0x8080808080808080ULL;
-  const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+
+// The first byte of the pattern (kOnes * byte) in [p, end), or null. Reads up
+// to 7 bytes past end, which the compact store keeps as padding.
+char* FindByte(char* p, const char* end, uint64_t pattern) {
   for (; p < end; p += 8) {
     uint64_t word;
     memcpy(&word, p, 8);
@@ -184,7 +184,13 @@ int TwoDigits(const char* p) {
 int64_t PackableTime(std::string_view v, const std::string& prefix) {
   if (v.size() != 17 && v.size() != 21)
     return -1;
-  if (prefix.size() != 9 || memcmp(v.data(), prefix.data(), 9) != 0)
+  if (prefix.size() != 9)
+    return -1;
+  uint64_t head;
+  uint64_t today;
+  memcpy(&head, v.data(), 8);
+  memcpy(&today, prefix.data(), 8);
+  if (head != today || v[8] != prefix[8])
     return -1;
   if (v[11] != ':' || v[14] != ':')
     return -1;
@@ -742,10 +748,10 @@ int CDovFix::Parse(std::string_view text, bool raw) {
 
   size_t start = 0;
   if (!raw) {
-    size_t open = text.find('<');
+    size_t open = !text.empty() && text[0] == '<' ? 0 : text.find('<');
     if (open == std::string_view::npos || text.compare(open + 1, 6, "DOVFIX") != 0)
       return 0;
-    size_t blank = text.find(' ', open + 7);
+    size_t blank = text.size() > open + 7 && text[open + 7] == ' ' ? open + 7 : text.find(' ', open + 7);
     if (blank == std::string_view::npos)
       return 0;
     start = blank + 1;
@@ -764,7 +770,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   compact_used_ = length + 1;
   has_tag_order_ = true;
 
-  const char terminator = raw ? '\x01' : '"';
+  const uint64_t terminator_pattern = kOnes * static_cast<unsigned char>(raw ? '\x01' : '"');
   const size_t value_skip = raw ? 1 : 2;
   ProcessTables& tables = Tables();
   char* p = base;
@@ -800,7 +806,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     char* value = q + value_skip;
     if (value > end)
       break;
-    char* value_end = FindByte(value, end, terminator);
+    char* value_end = FindByte(value, end, terminator_pattern);
     if (!value_end)
       break;
     *value_end = '\0';
