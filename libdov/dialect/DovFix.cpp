@@ -790,10 +790,11 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     // The tag is the leading digits of a name of at most 15 characters
     // before its '='; tags outside 1..32767 are passed over. Read wide, no
     // wrap turns a big number into a known tag.
-    int64_t tag = 0;
+    // Unsigned: a name of more than 15 digits wraps here but is refused below.
+    uint64_t digits = 0;
     char* q = p;
     for (unsigned d = static_cast<unsigned char>(*q) - '0'; d < 10; d = static_cast<unsigned char>(*++q) - '0')
-      tag = tag * 10 + d;
+      digits = digits * 10 + d;
     if (*q != '=') {
       const char* name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
       while (q < name_end && *q != '=')
@@ -803,6 +804,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     } else if (q - p > static_cast<ptrdiff_t>(kMaxTagNameLength)) {
       break;
     }
+    const int64_t tag = static_cast<int64_t>(digits);
     char* value = q + value_skip;
     if (value > end)
       break;
