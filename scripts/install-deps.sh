@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev libssl-dev libcurl4-openssl-dev libfmt-dev liblpsolve55-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libquickfix-dev  # only bench/quickfix_side_bench; the build skips it without
   python3
 )
 

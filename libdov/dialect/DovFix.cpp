@@ -136,35 +136,84 @@ uint16_t InternTagText(int index, std::string_view text) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int Digits2(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// How Parse stores a tag's value: plain, interned (index + 1) or packed time.
+constexpr uint8_t kKindTime = 7;
+struct TagKinds {
+  uint8_t kind[61] = {};
+  constexpr TagKinds() {
+    kind[tag::kBeginString] = 1;
+    kind[tag::kSenderCompID] = 2;
+    kind[tag::kSenderSubID] = 3;
+    kind[tag::kTargetCompID] = 4;
+    kind[tag::kTargetSubID] = 5;
+    kind[tag::kText] = 6;
+    kind[tag::kSendingTime] = kKindTime;
+    kind[tag::kTransactTime] = kKindTime;
+  }
+  uint8_t Of(int tag) const { return tag >= 0 && tag <= 60 ? kind[tag] : 0; }
+};
+constexpr TagKinds kTagKinds;
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+
+// The first byte of the pattern (kOnes * byte) in [p, end), or null. Reads up
+// to 7 bytes past end, which the compact store keeps as padding.
+char* FindByte(char* p, const char* end, uint64_t pattern) {
+  for (; p < end; p += 8) {
+    uint64_t word;
+    memcpy(&word, p, 8);
+    const uint64_t x = word ^ pattern;
+    const uint64_t found = (x - kOnes) & ~x & kHighs;
+    if (found) {
+      char* at = p + (__builtin_ctzll(found) >> 3);
+      return at < end ? at : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// Two digits at p (0 to 99), or -1.
+int TwoDigits(const char* p) {
+  const unsigned a = static_cast<unsigned char>(p[0]) - '0';
+  const unsigned b = static_cast<unsigned char>(p[1]) - '0';
+  return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
+}
+
+int64_t PackableTime(std::string_view v, const std::string& prefix) {
+  if (v.size() != 17 && v.size() != 21)
+    return -1;
+  if (prefix.size() != 9)
+    return -1;
+  uint64_t head;
+  uint64_t today;
+  memcpy(&head, v.data(), 8);
+  memcpy(&today, prefix.data(), 8);
+  if (head != today || v[8] != prefix[8])
+    return -1;
+  if (v[11] != ':' || v[14] != ':')
+    return -1;
+  const int hours = TwoDigits(&v[9]);
+  const int minutes = TwoDigits(&v[12]);
+  const int seconds = TwoDigits(&v[15]);
+  if (hours < 0 || minutes < 0 || seconds < 0 || minutes > 59 || seconds > 59)
+    return -1;
+  int ms = 0;
+  if (v.size() == 21) {
+    const int high = v[18] - '0';
+    const int low = TwoDigits(&v[19]);
+    if (v[17] != '.' || high < 0 || high > 9 || low < 0)
+      return -1;
+    ms = high * 100 + low;
+  }
+  return ((static_cast<int64_t>(hours) * 60 + minutes) * 60 + seconds) * 1000 + ms;
+}
 
 // Milliseconds since midnight of a time of the start date, or -1 when the
 // value is no such time. Only texts that read back unchanged are packed
 // (".000" milliseconds excepted, which read back without them).
-int64_t PackableTime(std::string_view v) {
-  if (v.size() != 17 && v.size() != 21)
-    return -1;
-  const std::string& prefix = Tables().date_prefix;
-  if (prefix.size() != 9 || v.compare(0, 9, prefix) != 0)
-    return -1;
-  if (v[11] != ':' || v[14] != ':')
-    return -1;
-  for (size_t i : {9, 10, 12, 13, 15, 16})
-    if (!IsDigit(v[i]))
-      return -1;
-  int hours = Digits2(&v[9]);
-  int minutes = Digits2(&v[12]);
-  int seconds = Digits2(&v[15]);
-  if (minutes > 59 || seconds > 59)
-    return -1;
-  int ms = 0;
-  if (v.size() == 21) {
-    if (v[17] != '.' || !IsDigit(v[18]) || !IsDigit(v[19]) || !IsDigit(v[20]))
-      return -1;
-    ms = (v[18] - '0') * 100 + (v[19] - '0') * 10 + (v[20] - '0');
-  }
-  return ((static_cast<int64_t>(hours) * 60 + minutes) * 60 + seconds) * 1000 + ms;
-}
+int64_t PackableTime(std::string_view v) { return PackableTime(v, Tables().date_prefix); }
 
 // Writes the encoded form of a value; returns its length. The destination
 // has room for the value's length plus 2.
@@ -206,6 +255,42 @@ std::string EncodeToString(int tag, std::string_view value) {
   return out;
 }
 
+uint32_t PackedMs(const char* encoded) {
+  uint32_t ms = 0;
+  for (int i = 0; i < 4; ++i)
+    ms |= static_cast<uint32_t>(static_cast<unsigned char>(encoded[1 + i])) << (8 * i);
+  return ms;
+}
+
+void Put2(char* out, uint32_t n) {
+  out[0] = static_cast<char>('0' + n / 10 % 10);
+  out[1] = static_cast<char>('0' + n % 10);
+}
+
+// The date prefix and "HH:MM:SS", with ".mmm" for marker 0x03; returns the
+// length. out has room for 32 bytes.
+size_t RenderTime(const char* encoded, char* out) {
+  const std::string& prefix = Tables().date_prefix;
+  const uint32_t ms = PackedMs(encoded);
+  size_t n = std::min<size_t>(prefix.size(), 9);
+  memcpy(out, prefix.data(), n);
+  Put2(out + n, ms / 3600000);
+  out[n + 2] = ':';
+  Put2(out + n + 3, ms / 60000 % 60);
+  out[n + 5] = ':';
+  Put2(out + n + 6, ms / 1000 % 60);
+  n += 8;
+  if (encoded[0] == kTimeOfDayMs) {
+    const uint32_t milli = ms % 1000;
+    out[n] = '.';
+    out[n + 1] = static_cast<char>('0' + milli / 100);
+    Put2(out + n + 2, milli % 100);
+    n += 4;
+  }
+  out[n] = '\0';
+  return n;
+}
+
 const char* DecodeValue(const char* encoded) {
   if (!encoded)
     return nullptr;
@@ -219,15 +304,9 @@ const char* DecodeValue(const char* encoded) {
     }
     case kTimeOfDay:
     case kTimeOfDayMs: {
-      uint32_t ms = 0;
-      for (int i = 0; i < 4; ++i)
-        ms |= static_cast<uint32_t>(static_cast<unsigned char>(encoded[1 + i])) << (8 * i);
       t.ring_index = (t.ring_index + 1) % 16;
       char* out = t.time_ring[t.ring_index];
-      int n = snprintf(out, 32, "%s%02lu:%02lu:%02lu", t.date_prefix.c_str(), static_cast<unsigned long>(ms / 3600000),
-                       static_cast<unsigned long>(ms / 60000 % 60), static_cast<unsigned long>(ms / 1000 % 60));
-      if (encoded[0] == kTimeOfDayMs && n > 0 && n < 32)
-        snprintf(out + n, 32 - static_cast<size_t>(n), ".%03lu", static_cast<unsigned long>(ms % 1000));
+      RenderTime(encoded, out);
       return out;
     }
     case kPlainEscaped:
@@ -237,17 +316,83 @@ const char* DecodeValue(const char* encoded) {
   }
 }
 
+// The text of an encoded value for writing; times are rendered into scratch
+// (32 bytes). A null view for an unknown interned id.
+std::string_view DecodeView(const char* encoded, char* scratch, bool& is_time) {
+  is_time = false;
+  switch (encoded[0]) {
+    case kInterned: {
+      const ProcessTables& t = Tables();
+      unsigned id = static_cast<unsigned char>(encoded[1]) | (static_cast<unsigned char>(encoded[2]) << 8);
+      if (id == 0 || id > t.texts.size())
+        return {};
+      return t.texts[id - 1];
+    }
+    case kTimeOfDay:
+    case kTimeOfDayMs:
+      is_time = true;
+      return std::string_view(scratch, RenderTime(encoded, scratch));
+    case kPlainEscaped:
+      return encoded + 1;
+    default:
+      return encoded;
+  }
+}
+
+// Bytes that cannot stand in the element form's values.
+struct UnsafeBytes {
+  bool element[256] = {};
+  constexpr UnsafeBytes() {
+    for (int c = 0; c < 0x20; ++c)
+      element[c] = true;
+    element[0x7F] = element['"'] = element['<'] = element['>'] = true;
+  }
+};
+constexpr UnsafeBytes kUnsafe;
+
+// Output written through a pointer: the string is grown in steps and cut to
+// what was written at the end.
+class Writer {
+ public:
+  explicit Writer(std::string& out, size_t expected) : out_(out) {
+    out_.clear();
+    out_.resize(std::max(expected, out_.capacity()));
+  }
+  void Put(const char* text, size_t length) {
+    memcpy(Room(length), text, length);
+    used_ += length;
+  }
+  void Put(std::string_view text) { Put(text.data(), text.size()); }
+  void Put(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
+  void PutInt(uint32_t n) {
+    char digits[12];
+    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    Put(digits, static_cast<size_t>(end - digits));
+  }
+  size_t Finish() {
+    out_.resize(used_);
+    return used_;
+  }
+
+ private:
+  char* Room(size_t length) {
+    if (used_ + length > out_.size())
+      out_.resize(std::max(out_.size() * 2, used_ + length));
+    return out_.data() + used_;
+  }
+
+  std::string& out_;
+  size_t used_ = 0;
+};
+
 const char* CopyToBuffer(const std::string& text, char* buffer, size_t size) {
   size_t n = std::min(text.size(), size - 1);
   memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return buffer;
-}
-
-void AppendInt(std::string& out, long n) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, n);
-  out.append(digits, result.ptr);
 }
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -446,12 +591,37 @@ bool CTagValueMap::Erase(int32_t key) {
   return true;
 }
 
+// --- TagOrderList
+
+void TagOrderList::Grow(size_t capacity) {
+  auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity);
+  std::copy(data_, data_ + size_, grown.get());
+  heap_ = std::move(grown);
+  data_ = heap_.get();
+  capacity_ = capacity;
+}
+
+void TagOrderList::push_front(int32_t tag) {
+  push_back(tag);
+  std::rotate(data_, data_ + size_ - 1, data_ + size_);
+}
+
 // --- CDovFix: construction and process tables
 
 CDovFix::CDovFix() {
   std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
-  tag_order_.reserve(32);
   EnsureProcessDates();
+}
+
+void CDovFix::MakeStampNow() const {
+  const uint8_t pending = stamp_;
+  stamp_ = 0;
+  if (pending & kStampListed) {
+    has_tag_order_ = true;
+    tag_order_.push_front(tag::kTransactTime);
+  }
+  if (!(pending & kStampValue))
+    return;
   // Messages are made by the thousand at start-up; the text of the current
   // second is written and encoded once.
   ProcessTables& t = Tables();
@@ -465,10 +635,16 @@ CDovFix::CDovFix() {
     t.stamp_encoded = EncodeToString(tag::kTransactTime, text);
     t.stamp_second = second;
   }
-  AddTagUnique(tag::kTransactTime);
+  // A parsed TransactTime keeps its place in front of the stamp.
   int32_t slot = AssignFieldSlot(tag::kTransactTime);
   late_values_.Set(slot, t.stamp_encoded);
-  SetSlotOffset(slot, -1);
+  if (slot < kLowSlots)
+    return;
+  high_map_created_ = true;
+  auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+                             [](const auto& entry, int32_t s) { return entry.first < s; });
+  if (it == high_offsets_.end() || it->first != slot)
+    high_offsets_.emplace(it, slot, -1);
 }
 
 CDovFix::~CDovFix() = default;
@@ -499,9 +675,16 @@ void dialect_testing::ResetProcessTables() {
 
 size_t CDovFix::InternedTextCount() { return Tables().texts.size(); }
 
+const std::vector<int32_t>& CDovFix::GetTagOrder() const {
+  MakeStamp();
+  tag_order_copy_.assign(tag_order_.begin(), tag_order_.end());
+  return tag_order_copy_;
+}
+
 // --- Field order list
 
 bool CDovFix::AddTagUnique(int32_t tag) {
+  MakeStamp();
   has_tag_order_ = true;
   if (std::find(tag_order_.begin(), tag_order_.end(), tag) != tag_order_.end())
     return false;
@@ -510,6 +693,7 @@ bool CDovFix::AddTagUnique(int32_t tag) {
 }
 
 void CDovFix::AppendTag(int32_t tag) {
+  MakeStamp();
   has_tag_order_ = true;
   if (tag_order_.size() >= kMaxTagOrder)
     return;
@@ -519,14 +703,24 @@ void CDovFix::AppendTag(int32_t tag) {
 // --- Reading
 
 void CDovFix::ResetCompactStore() {
-  compact_.reset();
-  compact_size_ = 0;
+  if (!compact_)
+    return;
+  compact_ = nullptr;
+  heap_store_.reset();
   compact_used_ = 0;
   std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
   // Offsets into a freed buffer mean nothing; late values are kept.
   high_offsets_.erase(std::remove_if(high_offsets_.begin(), high_offsets_.end(),
                                      [](const auto& entry) { return entry.second >= 0; }),
                       high_offsets_.end());
+}
+
+char* CDovFix::CompactStore(size_t size) {
+  // Eight bytes of padding for the word-wide searches of Parse.
+  if (size + 8 <= kInlineStore)
+    return inline_store_;
+  heap_store_ = std::make_unique_for_overwrite<char[]>(size + 8);
+  return heap_store_.get();
 }
 
 void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
@@ -544,63 +738,85 @@ void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
 }
 
 int CDovFix::Parse(std::string_view text, bool raw) {
-  text = text.substr(0, text.find('\0'));
+  const size_t nul = text.find('\0');
+  if (nul != std::string_view::npos)
+    text = text.substr(0, nul);
   ResetCompactStore();
   tag_order_.clear();
   has_tag_order_ = false;
+  stamp_ &= ~kStampListed;  // the parsed order replaces the constructor's
 
   size_t start = 0;
   if (!raw) {
-    size_t open = text.find('<');
+    size_t open = !text.empty() && text[0] == '<' ? 0 : text.find('<');
     if (open == std::string_view::npos || text.compare(open + 1, 6, "DOVFIX") != 0)
       return 0;
-    size_t blank = text.find(' ', open + 7);
+    size_t blank = text.size() > open + 7 && text[open + 7] == ' ' ? open + 7 : text.find(' ', open + 7);
     if (blank == std::string_view::npos)
       return 0;
     start = blank + 1;
   }
 
-  const char* p = text.data() + start;
-  const char* end = text.data() + text.size();
-  // Every encoded value fits in the text it was read from.
-  compact_size_ = static_cast<size_t>(end - p) + 2;
-  compact_ = std::make_unique_for_overwrite<char[]>(compact_size_);
+  // The text is copied once; each value stays where it stands, its
+  // terminator becomes its NUL and an encoded value is written over its text
+  // (never longer: an interned value is longer than 5 characters, a packed
+  // time 17 or 21, and the escape byte of a plain text takes the '=' or the
+  // quote before it).
+  const size_t length = text.size() - start;
+  char* const base = CompactStore(length + 1);
+  memcpy(base, text.data() + start, length);
+  memset(base + length, 0, 8);
+  compact_ = base;
+  compact_used_ = length + 1;
   has_tag_order_ = true;
 
-  const char terminator = raw ? '\x01' : '"';
+  const uint64_t terminator_pattern = kOnes * static_cast<unsigned char>(raw ? '\x01' : '"');
+  const size_t value_skip = raw ? 1 : 2;
   ProcessTables& tables = Tables();
+  char* p = base;
+  char* const end = base + length;
   int count = 0;
   bool complete = raw;
   while (p < end) {
-    char c = *p;
-    if (!raw && c == '/' && p + 1 < end && p[1] == '>') {
-      complete = true;
-      break;
-    }
+    const char c = *p;
     if (!IsDigit(c)) {
+      if (!raw && c == '/' && p + 1 < end && p[1] == '>') {
+        complete = true;
+        break;
+      }
       ++p;
       continue;
     }
-    // A tag name holds at most 15 characters before its '='.
-    const char* equals = p;
-    const char* name_end = std::min(end, p + kMaxTagNameLength + 1);
-    while (equals < name_end && *equals != '=')
-      ++equals;
-    if (equals == name_end)
+    // The tag is the leading digits of a name of at most 15 characters
+    // before its '='; tags outside 1..32767 are passed over. Read wide, no
+    // wrap turns a big number into a known tag.
+    // Unsigned: a name of more than 15 digits wraps here but is refused below.
+    uint64_t digits = 0;
+    char* q = p;
+    for (unsigned d = static_cast<unsigned char>(*q) - '0'; d < 10; d = static_cast<unsigned char>(*++q) - '0')
+      digits = digits * 10 + d;
+    if (*q != '=') {
+      const char* name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
+      while (q < name_end && *q != '=')
+        ++q;
+      if (q >= name_end)
+        break;
+    } else if (q - p > static_cast<ptrdiff_t>(kMaxTagNameLength)) {
       break;
-    // Tags are read wide enough that no wrap turns a big number into a
-    // known tag; tags outside 1..32767 are passed over.
-    int64_t tag = 0;
-    for (const char* d = p; d < equals && IsDigit(*d); ++d)
-      tag = tag * 10 + (*d - '0');
-    const char* value = raw ? equals + 1 : equals + 2;
+    }
+    const int64_t tag = static_cast<int64_t>(digits);
+    char* value = q + value_skip;
     if (value > end)
       break;
-    const char* value_end = static_cast<const char*>(memchr(value, terminator, static_cast<size_t>(end - value)));
+    char* value_end = FindByte(value, end, terminator_pattern);
     if (!value_end)
       break;
-    std::string_view v(value, static_cast<size_t>(value_end - value));
+    *value_end = '\0';
     p = value_end + 1;
+    // Element form: a blank before the next field.
+    if (!raw && *p == ' ')
+      ++p;
+    const std::string_view v(value, static_cast<size_t>(value_end - value));
     if (tag == tag::kClOrdID) {
       cl_ord_id_.assign(v);
       continue;
@@ -611,28 +827,59 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     }
     if (tag < 1 || tag > kMaxTag)
       continue;
-    int t = static_cast<int>(tag);
-    if (raw)
-      AddTagUnique(t);
-    else
-      AppendTag(t);
+    const int t = static_cast<int>(tag);
     int32_t& slot_plus_one = tables.slot_of_tag[t];
     if (slot_plus_one == 0)
       slot_plus_one = ++tables.next_slot;
-    int32_t slot = slot_plus_one - 1;
-    size_t offset = compact_used_;
-    char* out = compact_.get() + offset;
-    if (InternedTagIndex(t) < 0 && t != tag::kSendingTime && t != tag::kTransactTime && (v.empty() || v[0] > kPlainEscaped)) {
-      memcpy(out, v.data(), v.size());
-      out[v.size()] = '\0';
-      compact_used_ += v.size() + 1;
+    const int32_t slot = slot_plus_one - 1;
+    // The raw form lists a tag once; a tag is listed when its value is set
+    // in this parse.
+    bool listed = false;
+    if (raw) {
+      if (slot < kLowSlots) {
+        listed = low_offsets_[slot] >= 0;
+      } else {
+        auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+                                   [](const auto& entry, int32_t s) { return entry.first < s; });
+        listed = it != high_offsets_.end() && it->first == slot && it->second >= 0;
+      }
+    }
+    if (!listed && tag_order_.size() < kMaxTagOrder)
+      tag_order_.push_back(t);
+
+    int32_t offset = static_cast<int32_t>(value - base);
+    const uint8_t kind = kTagKinds.Of(t);
+    bool encoded = false;
+    if (kind == 0) {
+      // plain
+    } else if (kind != kKindTime) {
+      const uint16_t id = v.size() > 5 ? InternTagText(kind - 1, v) : 0;
+      if (id > 0) {
+        value[0] = kInterned;
+        value[1] = static_cast<char>(id & 0xFF);
+        value[2] = static_cast<char>(id >> 8);
+        value[3] = '\0';
+        encoded = true;
+      }
     } else {
-      compact_used_ += EncodeValue(t, v, out);
+      const int64_t ms = PackableTime(v, tables.date_prefix);
+      if (ms >= 0) {
+        const uint32_t packed = static_cast<uint32_t>(ms);
+        value[0] = ms % 1000 ? kTimeOfDayMs : kTimeOfDay;
+        for (int i = 0; i < 4; ++i)
+          value[1 + i] = static_cast<char>((packed >> (8 * i)) & 0xFF);
+        value[5] = '\0';
+        encoded = true;
+      }
+    }
+    if (!encoded && !v.empty() && v[0] >= kInterned && v[0] <= kPlainEscaped) {
+      value[-1] = kPlainEscaped;
+      --offset;
     }
     if (slot < kLowSlots)
-      low_offsets_[slot] = static_cast<int32_t>(offset);
+      low_offsets_[slot] = offset;
     else
-      SetSlotOffset(slot, static_cast<int32_t>(offset));
+      SetSlotOffset(slot, offset);
     ++count;
   }
 
@@ -655,19 +902,21 @@ int CDovFix::Parse(std::string_view text, bool raw) {
 // --- Finding values
 
 const char* CDovFix::EncodedValue(int tag) const {
+  if (tag == tag::kTransactTime)
+    MakeStamp();
   int32_t slot = FindSlot(tag);
   if (slot < 0)
     return nullptr;
   if (slot < kLowSlots) {
     if (compact_ && low_offsets_[slot] >= 0)
-      return compact_.get() + low_offsets_[slot];
+      return compact_ + low_offsets_[slot];
   } else {
     if (!high_map_created_)
       return nullptr;
     auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
                                [](const auto& entry, int32_t s) { return entry.first < s; });
     if (compact_ && it != high_offsets_.end() && it->first == slot && it->second >= 0)
-      return compact_.get() + it->second;
+      return compact_ + it->second;
   }
   const std::string* late = late_values_.Find(slot);
   return late ? late->data() : nullptr;
@@ -742,6 +991,7 @@ bool CDovFix::StoreField(int tag, const char* text) {
 }
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
+  MakeStamp();
   if (tag == tag::kClOrdID) {
     cl_ord_id_.clear();
     return true;
@@ -815,6 +1065,7 @@ bool CDovFix::CanFormat() const {
 }
 
 int CDovFix::Format(std::string& out, bool raw) {
+  MakeStamp();
   if (!has_tag_order_)
     return static_cast<int>(out.size());
   out.clear();
@@ -829,55 +1080,71 @@ int CDovFix::Format(std::string& out, bool raw) {
     out.clear();
     return 0;
   };
-  out.reserve(64 + compact_used_ + customer_extra_.size() + cl_ord_id_.size() + 8 * tag_order_.size());
+  auto safe = [raw](std::string_view value) {
+    if (raw)
+      return value.find('\x01') == std::string_view::npos;
+    for (char c : value)
+      if (kUnsafe.element[static_cast<unsigned char>(c)])
+        return false;
+    return true;
+  };
+  const std::string_view extra = std::string_view(customer_extra_).substr(0, 255);
+  Writer w(out, 64 + compact_used_ + extra.size() + cl_ord_id_.size() + 8 * tag_order_.size());
   if (!raw) {
-    out += "<DOVFIX ";
+    w.Put("<DOVFIX ", 8);
     if (!cl_ord_id_.empty()) {
-      if (!IsWireSafe(cl_ord_id_, false))
+      if (!safe(cl_ord_id_))
         return refuse(tag::kClOrdID);
-      out += "11=\"";
-      out += cl_ord_id_;
-      out += "\" ";
+      w.Put("11=\"", 4);
+      w.Put(cl_ord_id_);
+      w.Put("\" ", 2);
     }
   }
-  size_t count = tag_order_.size();
+  const size_t count = tag_order_.size();
+  char scratch[32];
   for (size_t i = 0; i < count; ++i) {
-    int32_t tag = tag_order_[i];
+    const int32_t tag = tag_order_[i];
     if (tag <= 0)
       continue;
-    const char* value = GetField(tag);
-    if (!value)
+    const char* encoded = EncodedValue(tag);
+    if (!encoded)
       continue;
-    if (!IsWireSafe(value, raw))
+    bool is_time = false;
+    const std::string_view value = DecodeView(encoded, scratch, is_time);
+    if (!value.data())
+      continue;
+    if (!is_time && !safe(value))
       return refuse(tag);
-    AppendInt(out, tag);
+    w.PutInt(static_cast<uint32_t>(tag));
     if (raw) {
-      out += '=';
-      out += value;
-      out += '\x01';
+      w.Put('=');
+      w.Put(value);
+      w.Put('\x01');
       continue;
     }
-    out += "=\"";
-    out += value;
-    out += i + 1 == count ? "\"" : "\" ";
+    w.Put("=\"", 2);
+    w.Put(value);
+    if (i + 1 == count)
+      w.Put('"');
+    else
+      w.Put("\" ", 2);
   }
-  if (!customer_extra_.empty()) {
-    const char* extra = GetCustomerExtraText();
-    if (!IsWireSafe(extra, raw))
+  if (!extra.empty()) {
+    if (!safe(extra))
       return refuse(tag::kCustomerExtra);
     if (raw) {
-      out += "11000=";
-      out += extra;
-      out += '\x01';
+      w.Put("11000=", 6);
+      w.Put(extra);
+      w.Put('\x01');
     } else {
-      out += " 11000=\"";
-      out += extra;
-      out += '"';
+      w.Put(" 11000=\"", 8);
+      w.Put(extra);
+      w.Put('"');
     }
   }
   if (!raw)
-    out += "/>";
-  return static_cast<int>(out.size());
+    w.Put("/>", 2);
+  return static_cast<int>(w.Finish());
 }
 
 // --- ClOrdID

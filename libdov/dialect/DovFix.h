@@ -85,6 +85,44 @@ class CTagValueMap {
   std::vector<std::pair<int32_t, std::string>> items_;
 };
 
+// The tags of a message in field order; a router message's fields fit in
+// the message itself.
+class TagOrderList {
+ public:
+  TagOrderList() = default;
+  TagOrderList(const TagOrderList&) = delete;
+  TagOrderList& operator=(const TagOrderList&) = delete;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  int32_t operator[](size_t i) const { return data_[i]; }
+  const int32_t* begin() const { return data_; }
+  const int32_t* end() const { return data_ + size_; }
+  int32_t* begin() { return data_; }
+  int32_t* end() { return data_ + size_; }
+  void clear() { size_ = 0; }
+  void reserve(size_t n) {
+    if (n > capacity_)
+      Grow(n);
+  }
+  void push_back(int32_t tag) {
+    if (size_ == capacity_)
+      Grow(capacity_ * 2);
+    data_[size_++] = tag;
+  }
+  void push_front(int32_t tag);
+
+ private:
+  static constexpr size_t kInline = 40;
+  void Grow(size_t capacity);
+
+  int32_t* data_ = inline_;
+  size_t size_ = 0;
+  size_t capacity_ = kInline;
+  std::unique_ptr<int32_t[]> heap_;
+  int32_t inline_[kInline];
+};
+
 class CDovFix {
  public:
   CDovFix();
@@ -149,8 +187,11 @@ class CDovFix {
   const char* GetCustomerExtraText() const;
 
   // The tags in field order, removed entries included as -1.
-  const std::vector<int32_t>& GetTagOrder() const { return tag_order_; }
-  bool HasTagOrder() const { return has_tag_order_; }
+  const std::vector<int32_t>& GetTagOrder() const;
+  bool HasTagOrder() const {
+    MakeStamp();
+    return has_tag_order_;
+  }
 
   // The trading day's three-character date code (New York date of the first
   // message of the run).
@@ -295,25 +336,45 @@ class CDovFix {
   OrderPriceType price_type_;
 
  private:
+  // Parsed texts up to this size are kept inside the message itself: a
+  // router message parses without a heap block for its values.
+  static constexpr size_t kInlineStore = 640;
+  // The constructor's TransactTime is made when first needed: its place at
+  // the head of the field order (until a parse replaces the order) and its
+  // value (readable until stored over or removed).
+  static constexpr uint8_t kStampListed = 1;
+  static constexpr uint8_t kStampValue = 2;
+
   const char* EncodedValue(int tag) const;
   void ResetCompactStore();
   void SetSlotOffset(int32_t slot, int32_t offset);
   bool AddTagUnique(int32_t tag);
   void AppendTag(int32_t tag);
+  // Gives the pending TransactTime its place and value.
+  void MakeStamp() const {
+    if (stamp_)
+      MakeStampNow();
+  }
+  void MakeStampNow() const;
+  // Room for a parsed text of that many bytes.
+  char* CompactStore(size_t size);
 
-  std::unique_ptr<char[]> compact_;
-  size_t compact_size_ = 0;
+  char* compact_ = nullptr;  // inline_store_ or heap_store_; null before a parse
+  std::unique_ptr<char[]> heap_store_;
   size_t compact_used_ = 0;
   int32_t low_offsets_[64];
-  std::vector<std::pair<int32_t, int32_t>> high_offsets_;  // sorted by slot
-  bool high_map_created_ = false;
-  std::vector<int32_t> tag_order_;
-  bool has_tag_order_ = false;
-  CTagValueMap late_values_;
+  mutable std::vector<std::pair<int32_t, int32_t>> high_offsets_;  // sorted by slot
+  mutable bool high_map_created_ = false;
+  mutable TagOrderList tag_order_;
+  mutable std::vector<int32_t> tag_order_copy_;  // what GetTagOrder hands out
+  mutable bool has_tag_order_ = false;
+  mutable CTagValueMap late_values_;
+  mutable uint8_t stamp_ = kStampListed | kStampValue;
   std::string customer_extra_;
   std::string cl_ord_id_;
   std::string raw_buffer_;
   size_t raw_capacity_ = 0;
+  char inline_store_[kInlineStore];
 };
 
 namespace dialect {

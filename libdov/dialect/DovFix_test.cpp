@@ -76,6 +76,7 @@ TEST_F(DovFixTest, BrokenElementFormsFailAndLeaveNoFieldOrder) {
       R"(<DOVFIX 35"D"/>)",                      // no '='
       R"(<DOVFIX 35="D/>)",                      // no closing quote
       R"(<DOVFIX 1234567890123456="D"/>)",       // a tag name of 16 digits
+      R"(<DOVFIX 99999999999999999999999999999935="D"/>)",  // far more digits than a number holds
       "<DOVFIX 35=",                             // '=' at the very end
       "<DOVFIX 35=\"",                           // quote at the very end
       "",

@@ -200,6 +200,7 @@ class FillTextReader {
   const FillTextKind& kind_;
   std::string line_;
   ZovevWords words_;
+  size_t split_index_ = static_cast<size_t>(-1);
   bool corrected_ = false;
   bool confirmed_ = false;
   int fills_ = 0;
@@ -210,8 +211,12 @@ int FillTextReader<Record>::Run() {
   size_t index = 1;  // the header line is read
   State state = kDestinationLine;
   for (;;) {
-    line_ = lines_[index];
-    words_ = ZovevWords(line_);
+    // A line left for the next state is read again without splitting it anew.
+    if (index != split_index_) {
+      line_ = lines_[index];
+      words_ = ZovevWords(line_);
+      split_index_ = index;
+    }
     const bool empty = words_.empty();
     bool consume = true;
     int result = 0;
@@ -730,12 +735,16 @@ class AdminReader {
   ZovevAdmin& r_;
   size_t index_;
   ZovevWords words_;
+  size_t split_index_ = static_cast<size_t>(-1);
 };
 
 int AdminReader::Run() {
   int state = 0;
   for (;;) {
-    words_ = ZovevWords(lines_[index_]);
+    if (index_ != split_index_) {
+      words_ = ZovevWords(lines_[index_]);
+      split_index_ = index_;
+    }
     const bool empty = words_.empty();
     bool consume = true;
     switch (state) {

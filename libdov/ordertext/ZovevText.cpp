@@ -170,6 +170,7 @@ class OrderReader {
   ZovevOrder& r_;
   std::string line_;
   ZovevWords words_;
+  size_t split_index_ = static_cast<size_t>(-1);
   Next next_ = kConsume;
   int state_ = 0;
   // The keyword scan of the instruction lines ends at an unknown word until
@@ -180,8 +181,12 @@ class OrderReader {
 int OrderReader::Run() {
   size_t index = 0;
   for (int step = 0; step < kMaxSteps; ++step) {
-    line_ = lines_[index];
-    words_ = ZovevWords(line_);
+    // A line left for the next state is read again without splitting it anew.
+    if (index != split_index_) {
+      line_ = lines_[index];
+      words_ = ZovevWords(line_);
+      split_index_ = index;
+    }
     next_ = kConsume;
     const bool empty = words_.empty();
     int result = 0;

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,8 +31,28 @@ inline bool BeginsWith(std::string_view word, std::string_view head) { return wo
 
 inline bool Holds(std::string_view word, char c) { return word.find(c) != std::string_view::npos; }
 
-// The leading integer of a word, as atol reads it (clamped to 32 bits).
-inline long Value(std::string_view word) { return dialect::LeadingLong(std::string(word).c_str()); }
+// The leading integer of a word, as atol reads it (leading white space, a
+// sign, the digits), clamped to 32 bits; read in place.
+inline long Value(std::string_view word) {
+  size_t i = 0;
+  while (i < word.size() && (word[i] == ' ' || (word[i] >= '\t' && word[i] <= '\r')))
+    ++i;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+    negative = word[i++] == '-';
+  constexpr long long kLimit = 2147483648LL;  // no further digit changes the clamped result
+  long long n = 0;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
+    if (n <= kLimit)
+      n = n * 10 + (word[i] - '0');
+  if (negative)
+    n = -n;
+  if (n > INT32_MAX)
+    return INT32_MAX;
+  if (n < INT32_MIN)
+    return INT32_MIN;
+  return static_cast<long>(n);
+}
 
 inline std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
 

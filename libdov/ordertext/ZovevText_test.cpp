@@ -6,6 +6,7 @@
 
 #include "libdov/dialect/OrderText.h"
 #include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/ordertext/ZovevTextWords.h"
 #include "platform/core/Clock.h"
 
 namespace dov {
@@ -659,6 +660,23 @@ TEST(ZovevPriceTextTest, FormatsPrices) {
   EXPECT_EQ(PriceFormatFlags(8), 4u);
 
   EXPECT_EQ(FormatYyyymmdd(20240115), "1/15/2024");
+}
+
+// The word reader's numbers are read in place as atol reads them.
+TEST(ZovevWordValueTest, ReadsLikeAtolClampedTo32Bits) {
+  const struct {
+    const char* word;
+    long expected;
+  } cases[] = {
+      {"1234", 1234},      {"  42x", 42},         {"-17", -17},          {"+8", 8},
+      {"+-5", 0},          {"", 0},               {"abc", 0},            {"\t\n7", 7},
+      {"2147483647", INT32_MAX}, {"2147483648", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"-99999999999999999999", INT32_MIN}, {"99999999999999999999", INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zovev::Value(c.word), c.expected) << c.word;
+    EXPECT_EQ(zovev::Value(c.word), dialect::LeadingLong(c.word)) << c.word;
+  }
 }
 
 }  // namespace
