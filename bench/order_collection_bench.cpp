@@ -16,6 +16,8 @@
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
 
+using namespace qel;
+
 namespace {
 
 constexpr int kMessages = 100000;

@@ -17,6 +17,8 @@
 #include "fuzz/ScratchFolder.h"
 #include "libdov/log/BugOut.h"
 
+using namespace qel;
+
 namespace {
 
 constexpr size_t kMaxName = 31;

@@ -20,6 +20,8 @@
 #include "libdov/ordertext/ZovevText.h"
 #include "platform/loop/ManualLoop.h"
 
+using namespace qel;
+
 namespace {
 
 class OrderLifeTest : public ::testing::Test {

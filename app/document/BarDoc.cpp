@@ -16,6 +16,8 @@
 #include "app/tools/PendingCross.h"
 #include "libdov/log/BugOut.h"
 
+namespace qel {
+
 CBarDoc::CBarDoc()
     : m_session(std::make_unique<UserSession>()),
       m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()),
@@ -84,7 +86,7 @@ CurrencyQuotes* CBarDoc::GetCurrencyQuotes() { return m_currencyQuotes.get(); }
 
 void CBarDoc::FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
                                   dov::ZovevReport* report) {
-  ::FillOptionExpiryDay(m_securities.get(), order, record, admin, report);
+  qel::FillOptionExpiryDay(m_securities.get(), order, record, admin, report);
 }
 
 void CBarDoc::OnOrderQuantityChange(DotOrder* order, int32_t change) {
@@ -112,3 +114,5 @@ bool CBarDoc::IsKnownAccount(const std::string& account) const {
 CBarDoc* GetBarDoc() { return dynamic_cast<CBarDoc*>(GetDocHost()); }
 
 CBarDoc* GetActiveBarDoc() { return dynamic_cast<CBarDoc*>(GetActiveDocHost()); }
+
+}  // namespace qel

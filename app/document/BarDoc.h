@@ -12,6 +12,8 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/OrderHost.h"
 
+namespace qel {
+
 class CurrencyQuotes;
 class DialogServices;
 class MyWindowClass;
@@ -84,6 +86,8 @@ class CBarDoc : public FoundationHost, public OrderHost {
   void MoveOrderExposure(DotOrder* order, const std::string& account, bool replacing) override;
   bool IsKnownAccount(const std::string& account) const override;
   Securities* GetSecurities() override { return m_securities.get(); }
+  // The station's orders always show plain price texts.
+  bool UsesPlainPrices() const override { return true; }
   void FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
                            dov::ZovevReport* report) override;
   ParentOrderAccess* GetParentOrderAccess() override { return m_parentAccess; }
@@ -109,3 +113,5 @@ class CBarDoc : public FoundationHost, public OrderHost {
 // without one.
 CBarDoc* GetBarDoc();
 CBarDoc* GetActiveBarDoc();
+
+}  // namespace qel

@@ -15,6 +15,8 @@
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
 
+namespace qel {
+
 namespace {
 
 TEST(CurrencyPairsTest, KnownFxPair) {
@@ -121,3 +123,5 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qel {
+
 class DotOrder;
 
 class OrderDocumentHooks {
@@ -24,3 +26,5 @@ class OrderDocumentHooks {
   // One of the trader's customer or allocation accounts.
   virtual bool IsKnownAccount(const std::string& account) = 0;
 };
+
+}  // namespace qel

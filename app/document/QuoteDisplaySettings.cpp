@@ -2,6 +2,8 @@
 
 #include "libdov/settings/IniSettings.h"
 
+namespace qel {
+
 namespace {
 
 struct ShowKey {
@@ -94,3 +96,5 @@ void QuoteDisplaySettings::SetShow(Show flag, bool on) {
   m_show[flag] = on;
   WriteShow(flag, on);
 }
+
+}  // namespace qel

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qel {
+
 class QuoteDisplaySettings {
  public:
   // Show flags, in record order.
@@ -89,3 +91,5 @@ class QuoteDisplaySettings {
   std::array<uint8_t, kShowCount> m_show{};
   std::array<uint8_t, kEntitlementCount> m_entitled{};
 };
+
+}  // namespace qel

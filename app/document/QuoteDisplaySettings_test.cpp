@@ -5,6 +5,8 @@
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/TempDir.h"
 
+namespace qel {
+
 namespace {
 
 using QDS = QuoteDisplaySettings;
@@ -73,3 +75,5 @@ TEST_F(QuoteDisplaySettingsTest, OtcSwitchWritesItsKey) {
 }
 
 }  // namespace
+
+}  // namespace qel

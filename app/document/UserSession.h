@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace qel {
+
 class UserSession {
  public:
   const std::string& GetStationId() const { return m_stationId; }
@@ -40,3 +42,5 @@ class UserSession {
   int64_t m_measuredSkew = -1;
   int64_t m_configuredSkew = -1;
 };
+
+}  // namespace qel

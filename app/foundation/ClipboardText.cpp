@@ -2,6 +2,8 @@
 
 #include "platform/ui/Clipboard.h"
 
+namespace qel {
+
 namespace {
 
 // Clipboard text is a C string: whatever follows a '\0' is not part of it.
@@ -24,3 +26,5 @@ bool GetClipboardText(std::string& text, size_t buffer_size) {
   text = std::move(content);
   return true;
 }
+
+}  // namespace qel

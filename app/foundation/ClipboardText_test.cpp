@@ -5,6 +5,8 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/testing/ScopedClipboard.h"
 
+namespace qel {
+
 namespace {
 
 class ClipboardTextTest : public ::testing::Test {
@@ -56,3 +58,5 @@ TEST_F(ClipboardTextTest, GetFailsWithoutTextOrWhenLocked) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include "app/foundation/TextUtil.h"
 
+namespace qel {
+
 std::set<std::string> BuildUsdBaseCurrencySet(const std::string& pairList) {
   std::set<std::string> currencies;
   for (const std::string& pair : SplitText(pairList, "|", true)) {
@@ -22,3 +24,5 @@ bool IsUsdBaseCurrencyText(const std::set<std::string>& usdBaseCurrencies, const
   }
   return usdBaseCurrencies.count(currency) != 0;
 }
+
+}  // namespace qel

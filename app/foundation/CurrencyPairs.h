@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+namespace qel {
+
 // "|"-separated, as the pair choices of the currency windows show it.
 inline constexpr const char* kCurrencyPairList =
     "EUR/USD|USD/CAD|USD/JPY|AUD/USD|GBP/USD|EUR/GBP|EUR/JPY|GBP/AUD|AUD/JPY|AUD/CAD|AUD/CHF|AUD/NZD|CAD/JPY|"
@@ -18,3 +20,5 @@ std::set<std::string> BuildUsdBaseCurrencySet(const std::string& pairList = kCur
 // True when the currency, or the currency of a "USD/XXX" pair or of a longer
 // text's first three letters, is one of the given dollar-second currencies.
 bool IsUsdBaseCurrencyText(const std::set<std::string>& usdBaseCurrencies, const std::string& text);
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qel {
+
 namespace {
 
 TEST(CurrencyPairsTest, UsdBaseCurrenciesComeFromThePairList) {
@@ -10,3 +12,5 @@ TEST(CurrencyPairsTest, UsdBaseCurrenciesComeFromThePairList) {
 }
 
 }  // namespace
+
+}  // namespace qel

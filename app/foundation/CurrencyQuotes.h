@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace qel {
+
 class CurrencyQuotes {
  public:
   virtual ~CurrencyQuotes() = default;
@@ -15,3 +17,5 @@ class CurrencyQuotes {
   // the collection has no such security.
   virtual std::optional<double> FindCurrencyRate(const std::string& currencySymbol) = 0;
 };
+
+}  // namespace qel

@@ -8,6 +8,8 @@
 
 #include "libdov/log/BugOut.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kSource = "DataFileStore";
@@ -227,3 +229,5 @@ bool CDataFileStore::Read(long number, std::string& text) {
   text = std::move(out);
   return true;
 }
+
+}  // namespace qel

@@ -11,6 +11,8 @@
 
 #include "platform/core/File.h"
 
+namespace qel {
+
 // Closes the handle, then opens the named file for reading and writing,
 // shared for reading only, created when absent (owner-only). False for an
 // empty name or when the open fails (plat::GetLastError() says why).
@@ -67,3 +69,5 @@ class CDataFileStore {
   std::vector<std::unique_ptr<int64_t[]>> m_index;
   bool m_open = false;
 };
+
+}  // namespace qel

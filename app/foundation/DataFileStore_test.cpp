@@ -11,6 +11,8 @@
 
 #include "tests/testkit/TempDir.h"
 
+namespace qel {
+
 namespace {
 
 class DataFileStoreTest : public ::testing::Test {
@@ -197,3 +199,5 @@ TEST_F(DataFileStoreTest, FileWrappersRefuseWhatTheyCannotDo) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -5,8 +5,12 @@
 #include "app/foundation/QvrDialog.h"
 #include "platform/loop/MessageLoop.h"
 
+namespace qel {
+
 class DialogServices {
  public:
   virtual ~DialogServices() = default;
   virtual QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup) = 0;
 };
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include "app/foundation/FoundationHost.h"
 
+namespace qel {
+
 namespace {
 
 // The document accessor: the one process-wide link to the document.
@@ -55,3 +57,5 @@ bool IsViewingAllQueues() {
   FoundationHost* doc = GetActiveDocHost();
   return doc && doc->GetQueToView() == "ALL";
 }
+
+}  // namespace qel

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace qel {
+
 class FoundationHost;
 
 // The main frame tells where its active document is: the source returns null
@@ -26,3 +28,5 @@ std::string GetDocSharedText();
 // the comparison is exact.
 bool IsHouseDeskBranch();
 bool IsViewingAllQueues();
+
+}  // namespace qel

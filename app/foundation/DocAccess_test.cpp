@@ -4,6 +4,8 @@
 
 #include "app/foundation/testing/FakeFoundationHost.h"
 
+namespace qel {
+
 namespace {
 
 class DocAccessTest : public ::testing::Test {
@@ -55,3 +57,5 @@ TEST_F(DocAccessTest, StateReadsAskTheActiveDocumentEachTime) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace qel {
+
 class CurrencyQuotes;
 class DialogServices;
 
@@ -46,3 +48,5 @@ class FoundationHost {
   // them (every dialog then counts as cancelled).
   virtual DialogServices* GetDialogs() = 0;
 };
+
+}  // namespace qel

@@ -9,6 +9,8 @@
 #include "libdov/text/NewYorkTime.h"
 #include "tests/testkit/StationEnv.h"
 
+namespace qel {
+
 namespace {
 
 TEST(Foundation, StartReadsTheTraceLevelAndOpensTheLog) {
@@ -30,3 +32,5 @@ TEST(Foundation, StartReadsTheTraceLevelAndOpensTheLog) {
 }
 
 }  // namespace
+
+}  // namespace qel

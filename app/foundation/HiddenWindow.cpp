@@ -4,6 +4,8 @@
 
 #include "libdov/log/BugOut.h"
 
+namespace qel {
+
 namespace {
 
 std::string Base32(uint32_t value) {
@@ -57,3 +59,5 @@ int CreateMyWindow(MyWindowClass& windowClass, const std::string& name, void* ow
   *window = id;
   return 0;
 }
+
+}  // namespace qel

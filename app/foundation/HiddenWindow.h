@@ -6,6 +6,8 @@
 
 #include "platform/loop/MessageLoop.h"
 
+namespace qel {
+
 // The procedure of a hidden window: the owner given at creation comes with
 // every message, as the window's user data would.
 using MyWindowProc = plat::LResult (*)(void* owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
@@ -32,3 +34,5 @@ int CreateMyWindow(MyWindowClass& windowClass, const std::string& name, void* ow
 // "%s_WindowName-" and the low 32 bits of the owner's address in base 32,
 // which tells apart the windows of two owners of the same kind.
 std::string MakeMyWindowName(const std::string& name, const void* owner);
+
+}  // namespace qel

@@ -11,6 +11,8 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"
 
+namespace qel {
+
 namespace {
 
 struct Delivery {
@@ -110,3 +112,5 @@ TEST_F(HiddenWindowTest, FailsWithoutALoopOrAProcedure) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qel {
+
 namespace {
 
 constexpr int kVkControl = 17;
@@ -49,3 +51,5 @@ std::string GetHotKeyButtonKey(int windowKind) {
 
 bool IsStockWindowKind(std::string_view kind) { return Contains(StockWindowKinds, kind); }
 bool IsOptionWindowKind(std::string_view kind) { return Contains(OptionWindowKinds, kind); }
+
+}  // namespace qel

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace qel {
+
 // Virtual-key code to key name: Ctrl (17) "CTRL", F1 to F12 (112 to 123),
 // the digits (48 to 57) and the letters (65 to 90). No other key has a name,
 // so no other key can be a hot key.
@@ -41,3 +43,5 @@ inline constexpr std::array<std::string_view, 17> CrossImportColumns = {
     "Route",      "Type",       "BuyBranch", "SellBranch", "Settlement",    "OurCap.",
     "ContraCap.", "InfoSourceBuy", "InfoTimeBuy", "InfoSourceSell", "InfoTimeSell",
 };
+
+}  // namespace qel

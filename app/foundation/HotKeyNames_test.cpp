@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qel {
+
 namespace {
 
 TEST(HotKeyNamesTest, OnlyCtrlFunctionDigitAndLetterKeysHaveNames) {
@@ -37,3 +39,5 @@ TEST(HotKeyNamesTest, WindowKinds) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qel {
+
 namespace {
 
 constexpr std::array<IndexName, 14> kNasdaq = {{
@@ -244,3 +246,5 @@ std::string GetIndexDescription(std::string_view symbol) {
   if (const IndexName* row = FindIndex(kIse, symbol)) return std::string(row->description);
   return {};
 }
+
+}  // namespace qel

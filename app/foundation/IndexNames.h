@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace qel {
+
 struct IndexName {
   std::string_view symbol;
   std::string_view description;
@@ -22,3 +24,5 @@ bool IsInIndexTable(std::span<const IndexName> table, std::string_view symbol);
 // The description from the first table that holds the symbol, in the order
 // CBOE, NASDAQ, ISE; empty when none does.
 std::string GetIndexDescription(std::string_view symbol);
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qel {
+
 namespace {
 
 TEST(IndexNamesTest, Membership) {
@@ -39,3 +41,5 @@ TEST(IndexNamesTest, WalksInSymbolOrderAndEveryDescriptionEndsWithASymbol) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -10,6 +10,8 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kSource = "QelUtil";
@@ -140,3 +142,5 @@ bool IsCrossOrderTracked(const std::string& crossKey) {
   }
   return doc->IsCrossTracked(crossKey);
 }
+
+}  // namespace qel

@@ -5,6 +5,8 @@
 // letter and counts the letters after it in base 26, "A" being 0.
 #include <string>
 
+namespace qel {
+
 // Next four-letter code: c0 stays, c1..c3 count with carries, c1 wrapping
 // from "Z" to "A" without touching c0 ("AZZZ" gives "AAAA"). Throws
 // std::invalid_argument for a code shorter than four letters.
@@ -26,3 +28,5 @@ bool ValidatePingRoute(const std::string& name);
 bool IsPingOrderTracked(const std::string& groupId);
 // True when the document follows a cross under the cross key.
 bool IsCrossOrderTracked(const std::string& crossKey);
+
+}  // namespace qel

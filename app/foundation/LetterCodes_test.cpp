@@ -10,6 +10,8 @@
 #include "platform/core/Clock.h"
 #include "tests/testkit/TempDir.h"
 
+namespace qel {
+
 namespace {
 
 TEST(LetterCodesTest, NextLetterCode) {
@@ -134,3 +136,5 @@ TEST_F(PingRouteIdTest, TrackedPingOrdersAndCrosses) {
 }
 
 }  // namespace
+
+}  // namespace qel

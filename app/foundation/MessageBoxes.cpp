@@ -2,6 +2,8 @@
 
 #include "platform/ui/Prompt.h"
 
+namespace qel {
+
 namespace {
 
 struct CodeName {
@@ -143,3 +145,5 @@ void ShowTimeAndSalesColorHelp() {
                        "BLACK:\tInbetween the NBBO\r\nYELLOW:\tOutside the NBBO",
                        "Color Codes for Time and Sales", plat::kMbOk);
 }
+
+}  // namespace qel

@@ -3,6 +3,8 @@
 // code shows an error of its own.
 #include <string>
 
+namespace qel {
+
 // The caption of the program's own boxes; the main frame closes the boxes
 // that carry it when the program ends for the night.
 inline constexpr const char* kProgramTitle = "QEL";
@@ -25,3 +27,5 @@ std::string BuildExchangeCodeHelpText(int options_mode, int canadian_mode);
 void ShowExchangeCodeHelp(int options_mode, int canadian_mode);
 
 void ShowTimeAndSalesColorHelp();
+
+}  // namespace qel

@@ -6,6 +6,8 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 
+namespace qel {
+
 namespace {
 
 class MessageBoxesTest : public ::testing::Test {
@@ -89,3 +91,5 @@ TEST_F(MessageBoxesTest, TimeAndSalesColorHelp) {
 }
 
 }  // namespace
+
+}  // namespace qel

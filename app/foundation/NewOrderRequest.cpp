@@ -18,6 +18,8 @@
 #include "libdov/text/NumberText.h"
 #include "libdov/dialect/ZovevFix.h"
 
+namespace qel {
+
 // The stored image is the struct's bytes, so the struct must have exactly the
 // file's layout: no hidden padding and every field at its offset.
 static_assert(std::endian::native == std::endian::little, "the stored request is little-endian");
@@ -523,3 +525,5 @@ void NewOrderRequest::ParseCustomerExtra(const std::string& text) {
     }
   }
 }
+
+}  // namespace qel

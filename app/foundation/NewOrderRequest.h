@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qel {
+
 // Flag word bits.
 enum NewOrderRequestFlag : uint32_t {
   kReqMarket = 0x1,
@@ -243,3 +245,5 @@ class NewOrderRequest {
   NewOrderRequestFields m_f;
   std::string m_textMember;  // the TA- item
 };
+
+}  // namespace qel

@@ -7,6 +7,8 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 
+namespace qel {
+
 namespace {
 
 class NewOrderRequestTest : public ::testing::Test {
@@ -224,3 +226,5 @@ TEST(NewOrderRequestPriceTest, CurrencyPricesKeepTheirDecimals) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -1,5 +1,7 @@
 #include "app/foundation/OptionExchangeCodes.h"
 
+namespace qel {
+
 void BuildExchangeLetterMap(std::map<std::string, char>& codes) {
   static const std::pair<const char*, char> kRows[] = {
       {"AMEX", 'A'},   {"BOX", 'B'},  {"CBOE", 'C'}, {"ISE", 'I'},  {"MIAX", 'M'},
@@ -8,3 +10,5 @@ void BuildExchangeLetterMap(std::map<std::string, char>& codes) {
   };
   for (const auto& [name, letter] : kRows) codes[name] = letter;
 }
+
+}  // namespace qel

@@ -15,6 +15,8 @@
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 
+namespace qel {
+
 namespace {
 
 constexpr char kDateCodeAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
@@ -344,3 +346,5 @@ std::string FormatCurrencyConversionRate(const std::string& from, const std::str
       (t == "USD" && f != "USD" && !doc->IsKnownFxPair(f)) || (f == "USD" && doc->IsKnownFxPair(t));
   return inverse ? text + "*" : text;
 }
+
+}  // namespace qel

@@ -5,6 +5,8 @@
 // date functions are taken as 2000 + year.
 #include <string>
 
+namespace qel {
+
 class NewOrderRequest;
 
 // "CALL 18JAN19 150": the kind word, the day (when not 0), month and two-digit
@@ -56,3 +58,5 @@ bool CheckIsinCheckDigit(const std::string& code);
 // decimals, "_" when unknown; "*" marks a rate that is the inverse of the
 // pair's quote.
 std::string FormatCurrencyConversionRate(const std::string& from, const std::string& to);
+
+}  // namespace qel

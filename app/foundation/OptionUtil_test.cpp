@@ -7,6 +7,8 @@
 #include "app/foundation/testing/FakeFoundationHost.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 // Noon in New York on the given date.
@@ -185,3 +187,5 @@ TEST_F(RateTextTest, RatesAsTheMarketQuotesThem) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kBasicSideWords[] = {"BUY", "SL", "BUY MINUS", "SL PLUS", "SSHRT", "SSHRT EXEMPT"};
@@ -204,3 +206,5 @@ std::string FindTokenValueString(const std::string& name, const std::string& lis
   const size_t valueEnd = padded.find(' ', valueStart);
   return padded.substr(valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
 }
+
+}  // namespace qel

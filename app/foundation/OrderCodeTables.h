@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace qel {
+
 // Side buttons of the trading windows.
 enum OrderSideIndex : int { kSideIndexBuy = 0, kSideIndexSell = 1, kSideIndexSellShort = 2 };
 // What the stock order bar shows and what the stock point-and-click window sends.
@@ -98,3 +100,5 @@ bool MonthCodeToIndex(const char* text, int& month);
 std::string FindTokenValue(const char* name, const char* text);
 // The same with no length limits; empty for a name holding a blank.
 std::string FindTokenValueString(const std::string& name, const std::string& list);
+
+}  // namespace qel

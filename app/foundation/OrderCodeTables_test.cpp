@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace qel {
+
 namespace {
 
 TEST(OrderCodeTablesTest, SideWordsToCodes) {
@@ -196,3 +198,5 @@ TEST(OrderCodeTablesTest, FindTokenValueString) {
 }
 
 }  // namespace
+
+}  // namespace qel

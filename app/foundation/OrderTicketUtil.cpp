@@ -20,6 +20,8 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kDiscretionary = "Discretionary";
@@ -262,3 +264,5 @@ std::string GetDefaultMaxShowOptionQuantity() {
 }
 
 std::string GetDefaultMinQuantityStock() { return dov::GetIniString("Input", "DefaultMinQuantityStock", ""); }
+
+}  // namespace qel

@@ -9,11 +9,17 @@
 
 #include "platform/loop/MessageLoop.h"
 
+namespace qel {
+
 class NewOrderRequest;
 struct KtwCustomer;
+}  // namespace qel
+
 namespace dov {
 struct ZovevOrder;
 }
+
+namespace qel {
 
 // For the QVR branch asks where the order came from and when; true without
 // asking for any other branch, without a request or parent window, or
@@ -65,3 +71,5 @@ std::string GetOptionRouteIniValue(const std::string& route);
 std::string GetDefaultMaxShowQuantity();
 std::string GetDefaultMaxShowOptionQuantity();
 std::string GetDefaultMinQuantityStock();
+
+}  // namespace qel

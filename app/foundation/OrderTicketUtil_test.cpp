@@ -14,6 +14,8 @@
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/TempDir.h"
 
+namespace qel {
+
 namespace {
 
 constexpr plat::WindowId kParent = 7;
@@ -258,3 +260,5 @@ TEST(OrderTicketUtilTest, SpreadLegs) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -9,6 +9,8 @@
 #include "platform/core/Profile.h"
 #include "platform/loop/MessageLoop.h"
 
+namespace qel {
+
 namespace {
 
 constexpr uint32_t kSectionRoom = 32767;
@@ -65,3 +67,5 @@ bool PumpMessages() {
   plat::MessageLoop* loop = plat::GetLoop();
   return loop && loop->PumpWaiting(kMaxPumpedMessages);
 }
+
+}  // namespace qel

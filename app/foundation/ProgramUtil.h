@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+namespace qel {
+
 // Reads every "key=value" line of a settings section into the map (a later
 // line of the same key wins; a line without "=" has the empty key). Returns
 // the number of lines read, 0 for a missing section.
@@ -21,3 +23,5 @@ uint64_t GreatestCommonDivisor(uint64_t a, uint64_t b);
 // Dispatches up to 50 waiting messages of the loop so that windows keep up
 // while a long operation runs; true when any was dispatched.
 bool PumpMessages();
+
+}  // namespace qel

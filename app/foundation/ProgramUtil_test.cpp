@@ -7,6 +7,8 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"
 
+namespace qel {
+
 namespace {
 
 class ReadIniSectionTest : public ::testing::Test {
@@ -70,3 +72,5 @@ TEST(PumpMessagesTest, DispatchesAtMostFiftyPerCall) {
 }
 
 }  // namespace
+
+}  // namespace qel

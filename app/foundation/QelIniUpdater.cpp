@@ -11,6 +11,8 @@
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kSource = "QelIniUpdater";
@@ -206,3 +208,5 @@ int QelIniUpdater::ParseUpdate(const std::string& message) {
   }
   return 0;
 }
+
+}  // namespace qel

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace qel {
+
 class FoundationHost;
 
 class QelIniItem {
@@ -76,3 +78,5 @@ std::string QelIniLetterTrim(std::string text);
 std::string QelIniLetterDigitTrim(std::string text);
 // TrimText, then every leading and trailing character that is not a digit goes.
 std::string QelIniDigitTrim(std::string text);
+
+}  // namespace qel

@@ -11,6 +11,8 @@
 #include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
 
+namespace qel {
+
 namespace {
 
 // An update for the station's branch "NYC" and trader "JOHN" with the given
@@ -241,3 +243,5 @@ TEST_F(QelIniUpdaterTest, SettingsUpdateMessagesAreKnownByTheirHead) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -5,6 +5,8 @@
 #include "app/foundation/FoundationHost.h"
 #include "libdov/log/BugOut.h"
 
+namespace qel {
+
 QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup) {
   FoundationHost* host = GetActiveDocHost();
   DialogServices* dialogs = host ? host->GetDialogs() : nullptr;
@@ -14,3 +16,5 @@ QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup)
   }
   return dialogs->RunQvrDialog(parent, setup);
 }
+
+}  // namespace qel

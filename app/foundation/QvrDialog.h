@@ -7,6 +7,8 @@
 
 #include "platform/loop/MessageLoop.h"
 
+namespace qel {
+
 struct QvrDialogSetup {
   std::string title;
   std::string timeLabel;
@@ -25,3 +27,5 @@ struct QvrDialogResult {
 
 // Shows the dialog through the document's dialog services.
 QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup);
+
+}  // namespace qel

@@ -8,6 +8,8 @@
 #include "app/foundation/OptionExchangeCodes.h"
 #include "libdov/settings/IniSettings.h"
 
+namespace qel {
+
 static_assert(std::is_sorted(HeldOrderRoutes.begin(), HeldOrderRoutes.end()), "membership is a binary search");
 
 namespace {
@@ -126,3 +128,5 @@ std::string GetExchangeNameFromLetter(const char* text) {
     default: return std::string(text, strnlen(text, 15));
   }
 }
+
+}  // namespace qel

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace qel {
+
 // Routes on which an extended stock ticket leaves "Not Held" to the user.
 inline constexpr std::array<std::string_view, 36> HeldOrderRoutes = {
     "ABATS", "ABXOPT", "AFIXNY", "AMCRY",   "AMEXOHF", "AMXOPT", "AUTOM", "BACTFIX", "BATS",
@@ -85,3 +87,5 @@ std::string GetExchangeLetter(const char* name);
 // The exchange name of a letter; for an unknown letter the text itself, cut
 // to 15 characters. Not the inverse of GetExchangeLetter (M gives "MIAMI").
 std::string GetExchangeNameFromLetter(const char* text);
+
+}  // namespace qel

@@ -6,6 +6,8 @@
 
 #include "app/foundation/OptionExchangeCodes.h"
 
+namespace qel {
+
 namespace {
 
 struct RouteCase {
@@ -104,3 +106,5 @@ TEST(RouteTablesTest, ExchangeLetters) {
 }
 
 }  // namespace
+
+}  // namespace qel

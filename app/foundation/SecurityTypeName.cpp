@@ -1,5 +1,7 @@
 #include "app/foundation/SecurityTypeName.h"
 
+namespace qel {
+
 std::string SecurityTypeName(char kind) {
   switch (kind) {
     case '$': return "CURRENCY";
@@ -9,3 +11,5 @@ std::string SecurityTypeName(char kind) {
     default: return {};
   }
 }
+
+}  // namespace qel

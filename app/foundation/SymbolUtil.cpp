@@ -7,6 +7,8 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kUsd = "USD";
@@ -162,3 +164,5 @@ const char* NextDelimitedToken(const char* text, char* buffer, size_t size, char
   }
   return end ? end + 1 : nullptr;
 }
+
+}  // namespace qel

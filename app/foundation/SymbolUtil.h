@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+namespace qel {
+
 bool IsOptionSymbol(const char* text);
 bool IsCurrencySymbol(const char* text);
 bool IsOptionCurrencyOrMultileg(const char* text);
@@ -33,3 +35,5 @@ bool ParseKeyValueList(std::map<std::string, std::string>& map, std::string text
 // the buffer holds size + 1 bytes) and returns the position after the
 // delimiter, or null when the token ran to the end. Callers loop until null.
 const char* NextDelimitedToken(const char* text, char* buffer, size_t size, char delimiter);
+
+}  // namespace qel

@@ -5,6 +5,8 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 
+namespace qel {
+
 namespace {
 
 struct TextCase {
@@ -161,3 +163,5 @@ TEST_F(CurrencyRateTest, UsdPairSymbols) {
 }
 
 }  // namespace
+
+}  // namespace qel

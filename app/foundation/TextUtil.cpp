@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace qel {
+
 namespace {
 
 constexpr size_t kMaxWildcardText = 255;
@@ -170,3 +172,5 @@ std::string JoinTrimmedStrings(const std::vector<std::string>& items, const std:
 }
 
 std::string JoinWithUnderscore(const std::string& a, const std::string& b) { return a + "_" + b; }
+
+}  // namespace qel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace qel {
+
 // Removes trailing blanks and line feeds, and trailing tabs unless the tab is
 // the first character (a trailing carriage return stays); then drops leading
 // blanks, control characters and bytes of 128 and up, but never the last
@@ -42,3 +44,5 @@ std::string JoinTrimmedStrings(const std::vector<std::string>& items, const std:
                                int max_length = -1);
 
 std::string JoinWithUnderscore(const std::string& a, const std::string& b);
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qel {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -146,3 +148,5 @@ TEST(JoinTrimmedStringsTest, JoinsTrimmedItemsWithinTheMaximum) {
 TEST(JoinWithUnderscoreTest, Joins) { EXPECT_EQ(JoinWithUnderscore("Basket", "AB"), "Basket_AB"); }
 
 }  // namespace
+
+}  // namespace qel

@@ -7,6 +7,8 @@
 #include "app/foundation/MessageBoxes.h"
 #include "platform/ui/Prompt.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kWildCards = ",*?";
@@ -162,3 +164,5 @@ bool ValidateCurrency(const std::string& text) {
   if (AllChars(text, IsLetter)) return true;
   return RefuseWithSystemBox("Invalid currency is entered.  Currency may only contain letters.", true);
 }
+
+}  // namespace qel

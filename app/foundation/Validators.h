@@ -8,6 +8,8 @@
 
 #include "platform/loop/MessageLoop.h"
 
+namespace qel {
+
 bool ValidateSymbol(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
 bool ValidateCustomer(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
 bool ValidateBranch(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
@@ -19,3 +21,5 @@ bool ValidateRouteName(const std::string& text, plat::WindowId parent);
 bool ValidateMachineName(const std::string& text, bool show_error);
 bool ValidateBasketId(const std::string& text);
 bool ValidateCurrency(const std::string& text);
+
+}  // namespace qel

@@ -7,6 +7,8 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 
+namespace qel {
+
 namespace {
 
 constexpr plat::WindowId kField = 42;
@@ -221,3 +223,5 @@ TEST_F(ValidatorsTest, WithoutShowErrorOnlyAnswers) {
 }
 
 }  // namespace
+
+}  // namespace qel

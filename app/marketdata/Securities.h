@@ -4,6 +4,8 @@
 // feeds own the figures; a security without a quote answers 0.
 #include <string>
 
+namespace qel {
+
 class Security {
  public:
   virtual ~Security() = default;
@@ -36,3 +38,5 @@ class Securities {
   // Looks up without adding; kind 0 takes the first of any kind.
   virtual Security* Find(const std::string& symbol, int kind) = 0;
 };
+
+}  // namespace qel

@@ -2,6 +2,8 @@
 
 #include "app/marketdata/Securities.h"
 
+namespace qel {
+
 std::optional<double> SecuritiesCurrencyQuotes::FindOrAddPairPrice(const std::string& pairSymbol) {
   Security* security = m_securities.FindOrAdd(pairSymbol, nullptr, 0, false);
   if (!security) return std::nullopt;
@@ -14,3 +16,5 @@ std::optional<double> SecuritiesCurrencyQuotes::FindCurrencyRate(const std::stri
   if (!security) return std::nullopt;
   return security->GetCurrencyRate();
 }
+
+}  // namespace qel

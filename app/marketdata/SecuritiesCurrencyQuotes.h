@@ -5,6 +5,8 @@
 
 #include "app/foundation/CurrencyQuotes.h"
 
+namespace qel {
+
 class Securities;
 
 class SecuritiesCurrencyQuotes : public CurrencyQuotes {
@@ -18,3 +20,5 @@ class SecuritiesCurrencyQuotes : public CurrencyQuotes {
  private:
   Securities& m_securities;
 };
+
+}  // namespace qel

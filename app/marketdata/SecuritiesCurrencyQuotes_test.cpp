@@ -4,6 +4,8 @@
 
 #include "app/marketdata/testing/FakeSecurities.h"
 
+namespace qel {
+
 namespace {
 
 TEST(SecuritiesCurrencyQuotesTest, PairPriceIsTheMidElseTheSecondPrice) {
@@ -31,3 +33,5 @@ TEST(SecuritiesCurrencyQuotesTest, CurrencyRateOnlyOfAnExistingSecurity) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -4,8 +4,12 @@
 // keeps ownership; the order holds a non-owning link.
 #include <string>
 
+namespace qel {
+
 class AllocationLink {
  public:
   virtual ~AllocationLink() = default;
   virtual const std::string& GetId() const = 0;
 };
+
+}  // namespace qel

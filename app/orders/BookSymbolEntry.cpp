@@ -7,6 +7,8 @@
 #include "app/orders/DeskBookOrder.h"
 #include "app/orders/OrderHost.h"
 
+namespace qel {
+
 namespace {
 
 // Whole cents of a price, rounded at half a cent.
@@ -67,3 +69,5 @@ void BookSymbolEntry::ComputeSummary() {
     }
   }
 }
+
+}  // namespace qel

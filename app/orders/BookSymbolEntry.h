@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace qel {
+
 class DeskBookOrder;
 class Security;
 
@@ -45,3 +47,5 @@ class BookSymbolEntry {
   Security* m_security = nullptr;       // owned by the securities collection
   std::vector<DeskBookOrder*> m_orders;  // owned by the desk book's order collection
 };
+
+}  // namespace qel

@@ -10,6 +10,8 @@
 #include "app/orders/DeskBookOrder.h"
 #include "app/orders/testing/FakeOrderDocument.h"
 
+namespace qel {
+
 namespace {
 
 struct FakeOrder : DeskBookOrder {
@@ -119,3 +121,5 @@ TEST_F(BookSymbolEntryTest, OrdersLeaveWhenNothingIsLeft) {
 }
 
 }  // namespace
+
+}  // namespace qel

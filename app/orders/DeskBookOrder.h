@@ -3,6 +3,8 @@
 // order object of the order collections provides it.
 #include <string>
 
+namespace qel {
+
 class DeskBookOrder {
  public:
   virtual ~DeskBookOrder() = default;
@@ -13,3 +15,5 @@ class DeskBookOrder {
   // The order's side word ("BUY", "SL", "SSHRT"...).
   virtual std::string GetSideWord() const = 0;
 };
+
+}  // namespace qel

@@ -13,6 +13,8 @@
 #include "libdov/text/XmlElement.h"
 #include "libdov/dialect/ZovevOrder.h"
 
+namespace qel {
+
 namespace {
 
 std::string NoticeKey(const std::string& queue, long sequence) {
@@ -198,3 +200,5 @@ DotNoticeCollectionImpl& GetNoticeCollection() {
 }
 
 void ResetNoticeCollection() { Slot().reset(); }
+
+}  // namespace qel

@@ -20,6 +20,8 @@ struct ZovevAdmin;
 struct ZovevOrder;
 }  // namespace dov
 
+namespace qel {
+
 // DotNotice::kind
 enum NoticeKind : int32_t {
   kNoticeAdminUnknown = 0,  // an admin record whose text names no known event
@@ -103,3 +105,5 @@ class DotNoticeCollectionImpl final : public DotNoticeCollection {
 DotNoticeCollectionImpl& GetNoticeCollection();
 // Ends it (the next use makes a fresh one): the end of the program, and tests.
 void ResetNoticeCollection();
+
+}  // namespace qel

@@ -9,6 +9,8 @@
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 dov::RouterMessageHeader Header(int32_t number, char type) {
@@ -187,3 +189,5 @@ TEST_F(DotNoticeCollectionTest, ProgramWideCollection) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -15,6 +15,8 @@
 #include "app/orders/OrderFills.h"
 #include "platform/loop/MessageLoop.h"
 
+namespace qel {
+
 class Arb;
 class AllocationLink;
 class CCustomerShare;
@@ -388,3 +390,5 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual void SetSenderSubId(const std::string& text) = 0;
   virtual const std::string& GetSenderSubId() = 0;
 };
+
+}  // namespace qel

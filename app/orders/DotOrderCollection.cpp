@@ -18,6 +18,8 @@
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kSource = "DotOrderCollection";
@@ -360,3 +362,5 @@ void ResetOrderCollections() {
   MainSlot().reset();
   DeskBookSlot().reset();
 }
+
+}  // namespace qel

@@ -19,14 +19,20 @@
 
 #include "app/orders/DotOrder.h"
 
+namespace qel {
+
 class DotOrderImpl;
 class OrderData;
+}  // namespace qel
+
 namespace dov {
 class CDovFix;
 struct RouterMessageHeader;
 struct ZovevOrder;
 struct ZovevReport;
 }  // namespace dov
+
+namespace qel {
 
 // What a message says of an order, for FindMatchingOrder. Null texts and 0
 // numbers are not compared.
@@ -172,3 +178,5 @@ DotOrderCollectionImpl& GetDeskBookOrderCollection();
 // Ends both collections (the next use makes fresh ones with the trade date of
 // that moment): the end of the program, and tests.
 void ResetOrderCollections();
+
+}  // namespace qel

@@ -15,6 +15,8 @@
 #include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 
+namespace qel {
+
 namespace {
 
 class DotOrderCollectionTest : public ::testing::Test {
@@ -408,3 +410,5 @@ TEST_F(DotOrderCollectionTest, UseFromAnotherThreadIsCaught) {
 #endif
 
 }  // namespace
+
+}  // namespace qel

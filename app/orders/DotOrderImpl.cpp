@@ -20,6 +20,8 @@
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 // The record's one-byte marks behind the order's lettered flags:
 //   A stateFlagA, B shownInBlotter, C ended (rejected), D linked,
 //   E marked (replace mark), F cancelRequested, G priceChangeSent;
@@ -958,3 +960,5 @@ int64_t DotOrderImpl::GetEntryTime() {
     return result;
   return 0;
 }
+
+}  // namespace qel

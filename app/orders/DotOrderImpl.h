@@ -9,6 +9,8 @@
 
 #include "app/orders/DotOrder.h"
 
+namespace qel {
+
 class DotOrderImpl final : public DotOrder {
  public:
   explicit DotOrderImpl(OrderData* record);
@@ -345,3 +347,5 @@ class DotOrderImpl final : public DotOrder {
   DotOrder* bookLinkedOrder_ = nullptr;
   DotOrder* bookLinkingOrder_ = nullptr;
 };
+
+}  // namespace qel

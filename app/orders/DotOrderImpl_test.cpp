@@ -13,6 +13,8 @@
 #include "app/orders/testing/FakeOrderDocument.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 // One order over its own record.
@@ -617,3 +619,5 @@ TEST_F(DotOrderTest, ExtraItemsAndRouteTests) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -6,6 +6,8 @@
 #include "app/orders/OrderHost.h"
 #include "libdov/dialect/ZovevFix.h"
 
+namespace qel {
+
 MasterOrder::MasterOrder(std::string name, std::string symbol, std::string side)
     : m_name(std::move(name)), m_symbol(std::move(symbol)), m_side(std::move(side)) {}
 
@@ -51,3 +53,5 @@ bool MasterOrder::IsPriceBeyondLimit(double price, const std::string& offsetItem
   if (side == 'S') return limit > widened;
   return false;
 }
+
+}  // namespace qel

@@ -4,6 +4,8 @@
 // of children and its quantities join it with the order model.
 #include <string>
 
+namespace qel {
+
 class MasterOrder {
  public:
   MasterOrder(std::string name, std::string symbol, std::string side);
@@ -38,3 +40,5 @@ class MasterOrder {
   std::string m_side;
   std::string m_priceText;
 };
+
+}  // namespace qel

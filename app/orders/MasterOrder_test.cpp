@@ -5,6 +5,8 @@
 #include "app/foundation/DocAccess.h"
 #include "app/orders/testing/FakeOrderDocument.h"
 
+namespace qel {
+
 namespace {
 
 class MasterOrderTest : public ::testing::Test {
@@ -80,3 +82,5 @@ TEST_F(MasterOrderTest, MarketAndStopParentsAndOddSides) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -8,6 +8,8 @@
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
 
+namespace qel {
+
 namespace {
 
 bool IsOptionRecord(const dov::ZovevOrder& r) { return (r.flags & (dov::kOrdPut | dov::kOrdCall)) != 0; }
@@ -103,3 +105,5 @@ void FillOptionExpiryDay(Securities* securities, OrderData* order, dov::ZovevOrd
   if (order && order->maturityDay == 0)
     order->maturityDay = static_cast<int16_t>(day);
 }
+
+}  // namespace qel

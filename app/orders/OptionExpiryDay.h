@@ -6,13 +6,19 @@
 // one of them that lacks it.
 #include <string>
 
+namespace qel {
+
 class OrderData;
 class Securities;
+}  // namespace qel
+
 namespace dov {
 struct ZovevOrder;
 struct ZovevAdmin;
 struct ZovevReport;
 }  // namespace dov
+
+namespace qel {
 
 // Any of order, record, admin and report may be none. Nothing is changed when
 // the order or a given record is not an option. The security is looked up
@@ -25,3 +31,5 @@ void FillOptionExpiryDay(Securities* securities, OrderData* order, dov::ZovevOrd
 // option description, blanks written as '_' ("IBM_CALL_17JAN19_25.5").
 std::string FormatOptionLookupSymbol(const std::string& underlying, bool call, int month, double strike, int year,
                                      int day);
+
+}  // namespace qel

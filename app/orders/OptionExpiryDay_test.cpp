@@ -7,6 +7,8 @@
 #include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 class OptionExpiryDayTest : public ::testing::Test {
@@ -143,3 +145,5 @@ TEST_F(OptionExpiryDayTest, LookupSymbolOfAnOption) {
 }
 
 }  // namespace
+
+}  // namespace qel

@@ -20,6 +20,8 @@
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
 
+namespace qel {
+
 namespace {
 
 constexpr const char* kSecuritySource = "QEL";
@@ -572,7 +574,9 @@ std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& p, const char* m
   OrderData::SetFixedText(d->sideWord, isWord ? orderForm : p.side, kSideWord);
   d->quantity = static_cast<int32_t>(static_cast<int64_t>(p.leaves) + p.lastShares);
   OrderData::SetFixedText(d->symbol, p.symbol, kSymbol);
-  OrderData::SetFixedText(d->priceText, dov::FormatPriceTypeSuffixes(p.priceType), kPriceText);
+  const OrderHost* host = GetOrderHost();
+  OrderData::SetFixedText(d->priceText, dov::FormatPriceTypeSuffixes(p.priceType, host && host->UsesPlainPrices()),
+                          kPriceText);
   OrderData::SetFixedText(d->timeInForce, p.tif, kTimeInForce);
   d->capacityLetter = ' ';
   OrderData::SetFixedText(d->targetLocation, p.targetLocation, kTargetLocation);
@@ -603,3 +607,5 @@ std::string FormatOrderKey(const OrderData& record) {
 std::string FormatBranchSequenceKey(const OrderData& record) {
   return dov::FormatBranchSequenceKey(record.branch, record.sequence);
 }
+
+}  // namespace qel

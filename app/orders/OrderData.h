@@ -14,17 +14,23 @@
 
 #include "app/orders/OrderFills.h"
 
+namespace qel {
+
 class SlaveOrder;
 class MasterOrder;
 class Arb;
 class AllocationLink;
 class CCustomerShare;
+}  // namespace qel
+
 namespace dov {
 struct ZovevOrder;
 struct ZovevReport;
 class CDovFix;
 struct RouterMessageHeader;
 }  // namespace dov
+
+namespace qel {
 
 // Widths of the record's fixed texts.
 namespace order_width {
@@ -228,3 +234,5 @@ std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& report, const ch
 std::string FormatOrderKey(const OrderData& record);
 // Branch, '-', sequence: the key of the good-till index.
 std::string FormatBranchSequenceKey(const OrderData& record);
+
+}  // namespace qel

@@ -16,18 +16,14 @@
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 class OrderDataTest : public ::testing::Test {
  protected:
-  // The document switches plain price texts on for the whole program.
-  void SetUp() override {
-    dov::dialect_testing::ResetProcessTables();
-    plainPrices_ = dov::IsZovevPlainPrices();
-    dov::SetZovevPlainPrices(true);
-  }
+  void SetUp() override { dov::dialect_testing::ResetProcessTables(); }
   void TearDown() override {
-    dov::SetZovevPlainPrices(plainPrices_);
     SetActiveDocumentSource(nullptr);
     dov::dialect_testing::ResetProcessTables();
   }
@@ -42,7 +38,6 @@ class OrderDataTest : public ::testing::Test {
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
   FakeOrderHost doc_;
-  bool plainPrices_ = false;
 };
 
 // The acknowledgement of a limit order to buy 100 IBM, day, branch ABC 12.
@@ -857,6 +852,7 @@ TEST_F(OrderDataTest, ReportSideWordsInOrderForm) {
 }
 
 TEST_F(OrderDataTest, ReportPriceTextAndFlags) {
+  UseDocument();  // the document's orders show plain price texts
   struct Case {
     dov::OrderPriceType type;
     uint32_t flags;
@@ -969,3 +965,5 @@ TEST_F(OrderDataTest, AllocationAttachments) {
 }
 
 }  // namespace
+
+}  // namespace qel

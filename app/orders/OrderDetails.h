@@ -6,6 +6,8 @@
 
 #include "app/orders/OrderFills.h"
 
+namespace qel {
+
 class COrderDetails {
  public:
   virtual ~COrderDetails() = default;
@@ -43,3 +45,5 @@ class COrderDetails {
   // without fills then loses its empty fills list.
   virtual void PurgeAttachedEntries() = 0;
 };
+
+}  // namespace qel

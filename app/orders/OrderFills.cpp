@@ -14,6 +14,8 @@
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 
+namespace qel {
+
 // --- Fills
 
 std::unique_ptr<OrderFill> OrderFill::FromReportRecord(const dov::ZovevReport& report, const std::string& execId) {
@@ -233,3 +235,5 @@ std::vector<OrderAllocationEntry*> OrderAllocationList::FindByAccount(const std:
     found.push_back(it->second);
   return found;
 }
+
+}  // namespace qel

@@ -17,6 +17,9 @@ struct ZovevReport;
 class CReportFIX;
 class CAdminFIX;
 }  // namespace dov
+
+namespace qel {
+
 class AllocationLink;
 class CCustomerShare;
 
@@ -166,3 +169,5 @@ class OrderAllocationList {
   const AllocationLink* allocation_;  // owned by the allocation store
   std::string allocationId_;
 };
+
+}  // namespace qel

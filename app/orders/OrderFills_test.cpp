@@ -15,6 +15,8 @@
 #include "libdov/dialect/testing/DialectTables.h"
 #include "platform/core/Clock.h"
 
+namespace qel {
+
 namespace {
 
 class OrderFillsTest : public ::testing::Test {
@@ -316,3 +318,5 @@ TEST_F(OrderFillsTest, AllocationListFilesEveryEntryByAccount) {
 }
 
 }  // namespace
+
+}  // namespace qel

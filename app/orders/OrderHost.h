@@ -8,15 +8,21 @@
 #include <cstdint>
 #include <string>
 
+namespace qel {
+
 class DotOrder;
 class OrderData;
 class ParentOrderAccess;
 class Securities;
+}  // namespace qel
+
 namespace dov {
 struct ZovevOrder;
 struct ZovevAdmin;
 struct ZovevReport;
 }  // namespace dov
+
+namespace qel {
 
 class OrderHost {
  public:
@@ -33,6 +39,8 @@ class OrderHost {
   virtual bool IsKnownAccount(const std::string& account) const = 0;
   // The securities collection; null until the quote layer provides one.
   virtual Securities* GetSecurities() = 0;
+  // Whether the station shows plain price texts ("12.50", not "12 1/2").
+  virtual bool UsesPlainPrices() const = 0;
   // True when the currency is quoted with the dollar second (EUR/USD).
   virtual bool IsKnownFxPair(const std::string& text) const = 0;
   // Completes a missing option expiry day in the order's record and in the
@@ -48,3 +56,5 @@ class OrderHost {
 OrderHost* GetOrderHost();
 // The main window's active document as its OrderHost, asked afresh.
 OrderHost* GetActiveOrderHost();
+
+}  // namespace qel

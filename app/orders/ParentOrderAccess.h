@@ -6,6 +6,8 @@
 // its own record and a child has no parent record.
 #include <cstdint>
 
+namespace qel {
+
 class MasterOrder;
 class SlaveOrder;
 class OrderData;
@@ -23,3 +25,5 @@ class ParentOrderAccess {
   // names no owner.
   virtual OrderData* GetParentOrderData(const SlaveOrder& child) = 0;
 };
+
+}  // namespace qel

@@ -11,6 +11,8 @@
 
 #include "app/foundation/NewOrderRequest.h"
 
+namespace qel {
+
 struct PingRoute {
   std::string name;                       // upper case
   std::vector<std::string> destinations;  // at least one, in order
@@ -63,3 +65,5 @@ class PingRouteBook {
   std::set<std::string> m_orderIds;
   std::map<std::string, std::unique_ptr<PingRouteOrder>> m_orders;
 };
+
+}  // namespace qel

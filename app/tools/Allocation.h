@@ -7,6 +7,8 @@
 
 #include "app/orders/AllocationLink.h"
 
+namespace qel {
+
 class CCustomerShare;
 
 class CAllocation : public AllocationLink {
@@ -20,3 +22,5 @@ class CAllocation : public AllocationLink {
  private:
   std::string m_id;
 };
+
+}  // namespace qel

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace qel {
+
 class MasterOrder;
 
 struct PendingCross {
@@ -35,3 +37,5 @@ class PendingCrossBook {
  private:
   std::map<std::string, std::unique_ptr<PendingCross>> m_crosses;
 };
+
+}  // namespace qel

@@ -46,8 +46,6 @@ bool ReadDestinationLine(const ZovevWords& words, std::string& destination) {
 
 namespace {
 
-bool g_plain_prices = false;
-
 const std::string kEmpty;
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -1079,17 +1077,14 @@ std::string GetCustomerExtraValue(const char* key, const ZovevOrder& record) {
 
 // --- Price texts
 
-void SetZovevPlainPrices(bool on) { g_plain_prices = on; }
-bool IsZovevPlainPrices() { return g_plain_prices; }
-
-unsigned PriceFormatFlags(int code) {
+unsigned PriceFormatFlags(int code, bool plain_prices) {
   static constexpr unsigned kFlags[] = {0, 17, 33, 1, 65, 129, 2, 4};
   if (code >= 1 && code <= 8)
     return kFlags[code - 1];
-  return g_plain_prices ? 65 : 0;
+  return plain_prices ? 65 : 0;
 }
 
-std::string FormatOrderPrice(const OrderPriceType& pt, int code) {
+std::string FormatOrderPrice(const OrderPriceType& pt, int code, bool plain_prices) {
   if (Has(pt.flags, kPriceMkt))
     return Has(pt.flags, kPriceClo) ? "MKT CLO" : "MKT";
   if (Has(pt.flags, kPriceCab))
@@ -1099,7 +1094,7 @@ std::string FormatOrderPrice(const OrderPriceType& pt, int code) {
   if (Has(pt.flags, kPriceExcz))
     return "EXCZ";
   constexpr size_t kRoom = 39;
-  const unsigned flags = PriceFormatFlags(code);
+  const unsigned flags = PriceFormatFlags(code, plain_prices);
   std::string text;
   if (pt.stop != 0)
     text = FormatPriceByFlags(pt.stop, flags) + " STP";
@@ -1118,8 +1113,8 @@ std::string FormatOrderPrice(const OrderPriceType& pt, int code) {
   return Cut(text, kRoom);
 }
 
-std::string FormatPriceTypeSuffixes(const OrderPriceType& pt) {
-  const unsigned flags = g_plain_prices ? 65 : 0;
+std::string FormatPriceTypeSuffixes(const OrderPriceType& pt, bool plain_prices) {
+  const unsigned flags = plain_prices ? 65 : 0;
   std::string text;
   if (Has(pt.flags, kPriceMkt))
     text += "MKT";

@@ -146,17 +146,16 @@ std::string GetCustomerExtraValue(const char* key, const ZovevOrder& record);
 std::string GetDashItemValue(std::string_view key, std::string_view text);
 
 // --- Price texts
-// The program-wide plain-price switch: the document turns it on at start.
-void SetZovevPlainPrices(bool on);
-bool IsZovevPlainPrices();
+// plain_prices: the station's plain price texts ("12.50" rather than
+// "12 1/2"); the document turns them on for its orders.
 // FormatPriceByFlags flags of a price-decimals code (1 to 8; others the
 // plain or default form).
-unsigned PriceFormatFlags(int code);
+unsigned PriceFormatFlags(int code, bool plain_prices = false);
 // "MKT", "MKT CLO", "CAB", "SPREAD", "EXCZ", or stop and limit ("24 STP 25",
 // "25 CLO"); at most 39 characters.
-std::string FormatOrderPrice(const OrderPriceType& price_type, int code);
+std::string FormatOrderPrice(const OrderPriceType& price_type, int code, bool plain_prices = false);
 // Every part of the price type: "MKT", "24 STP 25", " CLO", " OB" ...
-std::string FormatPriceTypeSuffixes(const OrderPriceType& price_type);
+std::string FormatPriceTypeSuffixes(const OrderPriceType& price_type, bool plain_prices = false);
 // "m/d/yyyy" of yyyymmdd.
 std::string FormatYyyymmdd(long yyyymmdd);
 

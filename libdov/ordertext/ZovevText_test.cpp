@@ -640,7 +640,6 @@ TEST(ZovevCustomerExtraTest, SetsReplacesAndRemovesItems) {
 }
 
 TEST(ZovevPriceTextTest, FormatsPrices) {
-  SetZovevPlainPrices(false);
   EXPECT_EQ(FormatOrderPrice({kPriceMkt | kPriceClo, 0, 0}, 5), "MKT CLO");
   EXPECT_EQ(FormatOrderPrice({kPriceMkt, 0, 0}, 5), "MKT");
   EXPECT_EQ(FormatOrderPrice({kPriceCab, 0, 0}, 5), "CAB");
@@ -651,11 +650,9 @@ TEST(ZovevPriceTextTest, FormatsPrices) {
 
   EXPECT_EQ(FormatPriceTypeSuffixes({kPriceMkt | kPriceClo, 0, 0}), "MKT CLO");
   EXPECT_EQ(FormatPriceTypeSuffixes({kPriceOb | kPriceWow, 25, 24}), "24 STP 25 OB WOW");
-  SetZovevPlainPrices(true);
-  EXPECT_EQ(FormatPriceTypeSuffixes({0, 12.5, 0}), "12.50");
-  EXPECT_EQ(PriceFormatFlags(9), 65u);
-  SetZovevPlainPrices(false);
-  EXPECT_EQ(PriceFormatFlags(9), 0u);
+  EXPECT_EQ(FormatPriceTypeSuffixes({0, 12.5, 0}, true), "12.50");
+  EXPECT_EQ(PriceFormatFlags(9, true), 65u);
+  EXPECT_EQ(PriceFormatFlags(9, false), 0u);
   EXPECT_EQ(PriceFormatFlags(2), 17u);
   EXPECT_EQ(PriceFormatFlags(8), 4u);
 

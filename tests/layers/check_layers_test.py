@@ -32,6 +32,7 @@ CASES = [
     ("sideways include between libdov parts", {"libdov/text/Other.cpp": '#include "libdov/log/BugOut.h"\n'}, False),
     ("Qt outside its rows", {"app/orders/Order.cpp": "#include <QString>\n"}, False),
     ("production code including a fake", {"app/document/BarDoc.cpp": '#include "app/orders/testing/FakeOrderHost.h"\n'}, False),
+    ("a library implementing the seam its own testing/ folder declares", {"app/orders/Order.cpp": '#include "app/orders/testing/FakeOrderHost.h"\n'}, True),
     ("a test including a fake and the test kit", {"app/orders/Order_test.cpp": '#include "app/orders/testing/FakeOrderHost.h"\n#include "tests/testkit/TempDir.h"\n'}, True),
     ("a source in no row", {"somewhere/Else.cpp": "int x;\n"}, False),
     ("a new process-wide variable", {"app/orders/Order.cpp": "namespace { int g_count = 0; }\n"}, False),

@@ -16,6 +16,8 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 
+namespace qel {
+
 // Currency quotes entered by the test; FindOrAddPairPrice records every
 // symbol asked for and adds a pair without a quote unless told to refuse.
 class FakeCurrencyQuotes : public CurrencyQuotes {
@@ -104,3 +106,5 @@ class ScopedDocHost {
   ScopedDocHost(const ScopedDocHost&) = delete;
   ScopedDocHost& operator=(const ScopedDocHost&) = delete;
 };
+
+}  // namespace qel

@@ -10,6 +10,8 @@
 
 #include "app/marketdata/Securities.h"
 
+namespace qel {
+
 class FakeSecurity : public Security {
  public:
   double bid = 0;
@@ -55,3 +57,5 @@ class FakeSecurities : public Securities {
  private:
   std::map<std::string, std::unique_ptr<FakeSecurity>> securities_;
 };
+
+}  // namespace qel

@@ -5,6 +5,8 @@
 
 #include "app/orders/AllocationLink.h"
 
+namespace qel {
+
 class FakeAllocation : public AllocationLink {
  public:
   explicit FakeAllocation(std::string id) : id_(std::move(id)) {}
@@ -13,3 +15,5 @@ class FakeAllocation : public AllocationLink {
  private:
   std::string id_;
 };
+
+}  // namespace qel

@@ -16,6 +16,8 @@
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 
+namespace qel {
+
 class FakeOrderHooks {
  public:
   struct Change {
@@ -53,10 +55,11 @@ class FakeOrderHost : public FakeFoundationHost, public OrderHost {
   }
   bool IsKnownAccount(const std::string& account) const override { return hooks->knownAccounts.count(account) != 0; }
   Securities* GetSecurities() override { return ownedSecurities_.get(); }
+  bool UsesPlainPrices() const override { return true; }
   bool IsKnownFxPair(const std::string& text) const override { return FakeFoundationHost::IsKnownFxPair(text); }
   void FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
                            dov::ZovevReport* report) override {
-    ::FillOptionExpiryDay(GetSecurities(), order, record, admin, report);
+    qel::FillOptionExpiryDay(GetSecurities(), order, record, admin, report);
   }
   ParentOrderAccess* GetParentOrderAccess() override { return parentAccess; }
 
@@ -116,3 +119,5 @@ class FakeParentOrders : public ParentOrderAccess {
  private:
   FakeOrderHost& host_;
 };
+
+}  // namespace qel
