@@ -299,7 +299,7 @@ void BugOutWriteLine(const char* text) {
   dov::WriteToFile(s, line + "\r\n");
 }
 
-void BugOutLog(int level, const char* source, int line, const char* format, ...) {
+void BugOutWriteLog(int level, const char* source, int line, const char* format, ...) {
   if (level > dov::GetBugOutTraceLevel()) return;
   dov::LogState& s = State();
   if (s.open_pending.load()) OpenBugLogFile();

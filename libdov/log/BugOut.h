@@ -21,8 +21,15 @@ void SetBugOutDebugLevel(int level);
 }  // namespace dov
 
 // Writes one line when the level is within the trace level. Never fails outward.
-void BugOutLog(int level, const char* source, int line, const char* format, ...)
+void BugOutWriteLog(int level, const char* source, int line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+
+// BugOutLog(level, source, line, format, ...): the level is tested where the
+// line is traced, so a line above the trace level (most detail lines of the
+// hot paths) costs one relaxed load and a compare, and its arguments are not
+// evaluated.
+#define BugOutLog(level, ...)                                                                                          \
+  ((level) <= ::dov::GetBugOutTraceLevel() ? ::BugOutWriteLog((level), __VA_ARGS__) : void())
 
 // Writes one raw line (no prefix, time or level test) to the debugger output
 // and the log file.
