@@ -28,7 +28,8 @@ if [ "$jobs" -gt "${#targets[@]}" ]; then jobs=${#targets[@]}; fi
 if [ -n "${FUZZ_SECONDS:-}" ]; then
   seconds="$FUZZ_SECONDS"
 else
-  seconds=$(( ${FUZZ_TOTAL_SECONDS:-90} * jobs / ${#targets[@]} ))
+  rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+  seconds=$(( ${FUZZ_TOTAL_SECONDS:-90} / rounds ))
   if [ "$seconds" -lt 5 ]; then seconds=5; fi
 fi
 
