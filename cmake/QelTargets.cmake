@@ -1,11 +1,18 @@
-# qel_add_library(<name> SOURCES <files> [TESTS <files>] [DEPS <libs>]
-#                 [PRIVATE_DEPS <libs>] [TEST_DEPS <libs>])
+# qel_add_library(<name> [UNITY | UNITY_TESTS] SOURCES <files> [TESTS <files>]
+#                 [DEPS <libs>] [PRIVATE_DEPS <libs>] [TEST_DEPS <libs>])
 # One static library from an explicit source list (paths relative to the
 # calling folder; sub-folders are fine) and, when TESTS are given, one test
 # program <name>_tests linking the library, the test kit and GoogleTest.
 # Without SOURCES the library is a header-only interface.
+#
+# UNITY compiles the library and its test program as unity builds, UNITY_TESTS
+# the test program only (when QEL_UNITY is on, as in the ci and fuzz presets):
+# a few sources are compiled as one, which takes a third to a quarter of the
+# compile time of the sanitizer builds. A target can be a unity build when no
+# two of its sources define the same name in an anonymous namespace (a
+# "redefinition of '{anonymous}::...'" error says they do).
 function(qel_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "qel_add_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -13,6 +20,9 @@ function(qel_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(ARG_UNITY)
+      qel_unity_build(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -22,7 +32,39 @@ function(qel_add_library name)
     add_executable(${name}_tests ${ARG_TESTS})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} qel_testkit
                           GTest::gtest_main GTest::gmock)
+    qel_use_test_pch(${name}_tests)
+    if(ARG_UNITY OR ARG_UNITY_TESTS)
+      qel_unity_build(${name}_tests)
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()
+
+# qel_use_test_pch(<target>)
+# GoogleTest and GoogleMock are the heaviest headers of every test source
+# (about a third of its compile time): they are precompiled once, in the small
+# program qel_test_pch built with the same flags as the tests, and every test
+# program reuses that. A test program compiled with other code-generation
+# flags (Qt's -fPIC) cannot use it: GCC then reads the headers themselves, so
+# the result never differs, only the time, and no warning is given for it.
+function(qel_use_test_pch target)
+  if(NOT QEL_PCH)
+    return()
+  endif()
+  if(NOT TARGET qel_test_pch)
+    add_executable(qel_test_pch ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+    target_link_libraries(qel_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(qel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qel_test_pch)
+  set_target_properties(${target} PROPERTIES PCH_WARN_INVALID OFF)
+endfunction()
+
+# qel_unity_build(<target>)
+# Makes the target a unity build when QEL_UNITY is on (see qel_add_library).
+function(qel_unity_build target)
+  if(QEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
 endfunction()

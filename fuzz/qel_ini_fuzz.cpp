@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/BarDoc.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/foundation/testing/FakeFoundationHost.h"
 #include "fuzz/ScratchFolder.h"
 #include "libdov/log/BugOut.h"
 
@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     message = "<QelIni Branch=\"NYC\" Trader=\"JOHN\">\r\n" + message;
 
   const fuzz::InScratchFolder here;
-  CBarDoc doc;
-  doc.m_branch = "NYC";
-  doc.m_traderName = "JOHN";
-  QelIniUpdater updater(&doc);
+  FakeFoundationHost host;
+  host.branch = "NYC";
+  host.traderName = "JOHN";
+  QelIniUpdater updater(&host);
   IsQelIniMessage(message);
   updater.ParseUpdate(message);
   const Snapshot once = Take(updater);

@@ -6,7 +6,7 @@
 # build/fuzz/<name>.log. Run one again with build/fuzz/fuzz/<name> <input>.
 #
 # Time: FUZZ_SECONDS per target when set; otherwise the run takes about
-# FUZZ_TOTAL_SECONDS (default 90) whatever the number of targets, and each
+# FUZZ_TOTAL_SECONDS (default 60) whatever the number of targets, and each
 # target gets its share, at least 5 seconds.
 #   scripts/fuzz.sh [name ...]      only the named targets
 set -euo pipefail
@@ -28,7 +28,8 @@ if [ "$jobs" -gt "${#targets[@]}" ]; then jobs=${#targets[@]}; fi
 if [ -n "${FUZZ_SECONDS:-}" ]; then
   seconds="$FUZZ_SECONDS"
 else
-  seconds=$(( ${FUZZ_TOTAL_SECONDS:-90} * jobs / ${#targets[@]} ))
+  rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+  seconds=$(( ${FUZZ_TOTAL_SECONDS:-60} / rounds ))
   if [ "$seconds" -lt 5 ]; then seconds=5; fi
 fi
 

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the layers, builds everything with warnings
-# as errors under AddressSanitizer and UBSan, and runs every test.
+# as errors under AddressSanitizer and UBSan, fuzzes the parsers of outside
+# input briefly and runs every test. The last line says whether everything
+# passed, and if not, which step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+step="installing the dependencies"
+trap 'echo "test.sh: FAILED while $step (see above)"' ERR
 
 scripts/install-deps.sh
 
 # The layers hold before anything is built (docs/ARCHITECTURE.md has the table).
+step="checking the layers"
 scripts/check-layers
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
 jobs="$(nproc)"
 
+step="building (ci preset)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 
 # A short fuzzing run of the parsers of what peers send (clang, libFuzzer).
+step="fuzzing"
 scripts/fuzz.sh
 
+step="running the tests (the failing ones are listed above)"
 ctest --preset ci -j "$jobs"
+echo "test.sh: PASSED (build, fuzzing and every test)"
