@@ -20,8 +20,7 @@ int main() {
   home_office.SendFileToHomeOffice_initialization();
   qel::StartFoundation();
   BugOutLog(2, "QEL", __LINE__, "main() QEL station starting");
-  std::fputs("QEL station: the foundation services started; the windows are not built yet (see README.md).\n",
-             stdout);
+  std::fputs("QEL station: the foundation services started; the windows are not built yet (see README.md).\n", stdout);
   BugOutLog(2, "QEL", __LINE__, "main() QEL station ending");
   qel::StopFoundation();
   home_office.SendFileToHomeOffice_shutdown();

@@ -14,7 +14,7 @@
 
 namespace {
 
-void BM_BugOutLogAboveTraceLevel(benchmark::State& state) {
+void BM_BugOutLogAboveTraceLevel(benchmark::State &state) {
   dov::SetBugOutTraceLevel(3);
   int n = 0;
   for (auto _ : state) {
@@ -24,7 +24,7 @@ void BM_BugOutLogAboveTraceLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BugOutLogAboveTraceLevel);
 
-void BM_BugOutLogWrittenLine(benchmark::State& state) {
+void BM_BugOutLogWrittenLine(benchmark::State &state) {
   char dir[] = "/tmp/qelbench-XXXXXX";
   if (!mkdtemp(dir)) {
     state.SkipWithError("mkdtemp failed");
@@ -38,7 +38,7 @@ void BM_BugOutLogWrittenLine(benchmark::State& state) {
     dov::SetBugOutRedirectStdErr(false);
     dov::CreateBugFileIfMissing();
     dov::SetBugOutTraceLevel(3);
-    dov::SetBugOutDebugLevel(1);  // file only, no debugger copy
+    dov::SetBugOutDebugLevel(1); // file only, no debugger copy
     int n = 0;
     for (auto _ : state) {
       BugOutLog(3, "BENCH", __LINE__, "CBench::Run() order %d qty %d px %.2f", ++n, 100, 12.5);
@@ -50,4 +50,4 @@ void BM_BugOutLogWrittenLine(benchmark::State& state) {
 }
 BENCHMARK(BM_BugOutLogWrittenLine);
 
-}  // namespace
+} // namespace

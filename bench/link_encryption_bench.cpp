@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
-#include "libdov/settings/SessionKeys.h"
 #include "libdov/crypto/StreamEncryption.h"
+#include "libdov/settings/SessionKeys.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 struct CountingLink {
   size_t bytes = 0;
   size_t frames = 0;
-  dov::CStreamEncryption link{dov::kDefaultLinkKeyWords, [this](const char* frame, size_t length) {
+  dov::CStreamEncryption link{dov::kDefaultLinkKeyWords, [this](const char *frame, size_t length) {
                                 benchmark::DoNotOptimize(frame);
                                 bytes += length;
                                 ++frames;
@@ -45,14 +45,15 @@ std::string MakeStream(size_t payload_size, bool encrypted) {
 }
 
 // The transport reads at most 4095 bytes per event.
-void Reassemble(benchmark::State& state, bool encrypted) {
+void Reassemble(benchmark::State &state, bool encrypted) {
   const std::string stream = MakeStream(static_cast<size_t>(state.range(0)), encrypted);
   CountingLink receiver;
   receiver.link.EncryptLink("");
   for (auto _ : state) {
     for (size_t at = 0; at < stream.size(); at += 4095) {
       const size_t n = std::min<size_t>(4095, stream.size() - at);
-      if (!receiver.link.DecryptFrames(stream.data() + at, n)) state.SkipWithError("frame refused");
+      if (!receiver.link.DecryptFrames(stream.data() + at, n))
+        state.SkipWithError("frame refused");
     }
   }
   state.counters["bytes"] =
@@ -61,10 +62,10 @@ void Reassemble(benchmark::State& state, bool encrypted) {
   state.counters["frames"] = benchmark::Counter(static_cast<double>(receiver.frames), benchmark::Counter::kIsRate);
 }
 
-void BM_ReassembleEncipheredFrames(benchmark::State& state) { Reassemble(state, true); }
-void BM_ReassemblePlainFrames(benchmark::State& state) { Reassemble(state, false); }
+void BM_ReassembleEncipheredFrames(benchmark::State &state) { Reassemble(state, true); }
+void BM_ReassemblePlainFrames(benchmark::State &state) { Reassemble(state, false); }
 
-dov::CQelEncryptionAlgorithms& Id3() {
+dov::CQelEncryptionAlgorithms &Id3() {
   static dov::CQelEncryptionAlgorithms cipher;
   static const bool ready = cipher.SetAlgorithm(3, dov::kDefaultLinkKeyWords.a, dov::kDefaultLinkKeyWords.b);
   (void)ready;
@@ -73,11 +74,12 @@ dov::CQelEncryptionAlgorithms& Id3() {
 
 // 100 bytes goes through the key table; 4000 bytes is beyond it and makes
 // its generator words per message.
-void BM_Id3Encrypt(benchmark::State& state) {
+void BM_Id3Encrypt(benchmark::State &state) {
   const std::string plain(static_cast<size_t>(state.range(0)), 'o');
   std::string cipher;
   for (auto _ : state) {
-    if (!Id3().Encrypt(plain, cipher)) state.SkipWithError("encrypt failed");
+    if (!Id3().Encrypt(plain, cipher))
+      state.SkipWithError("encrypt failed");
     benchmark::DoNotOptimize(cipher.data());
   }
   state.counters["bytes"] =
@@ -85,13 +87,14 @@ void BM_Id3Encrypt(benchmark::State& state) {
                          benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 
-void BM_Id3Decrypt(benchmark::State& state) {
+void BM_Id3Decrypt(benchmark::State &state) {
   const std::string plain(static_cast<size_t>(state.range(0)), 'o');
   std::string cipher;
   Id3().Encrypt(plain, cipher);
   std::string back;
   for (auto _ : state) {
-    if (!Id3().Decrypt(cipher, back)) state.SkipWithError("decrypt failed");
+    if (!Id3().Decrypt(cipher, back))
+      state.SkipWithError("decrypt failed");
     benchmark::DoNotOptimize(back.data());
   }
   state.counters["bytes"] =
@@ -99,7 +102,7 @@ void BM_Id3Decrypt(benchmark::State& state) {
                          benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ReassembleEncipheredFrames)->Arg(100)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_ReassemblePlainFrames)->Arg(100)->Arg(1000)->Arg(4000);

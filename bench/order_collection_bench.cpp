@@ -29,19 +29,18 @@ struct DayMessage {
 };
 
 std::vector<DayMessage> MakeDay() {
-  static const char* const kSymbols[] = {"IBM", "MSFT", "INTC", "AAPL", "GE", "F", "T", "XOM"};
-  static const char* const kBranches[] = {"ABC", "DEF", "GHJ", "KLM"};
+  static const char *const kSymbols[] = {"IBM", "MSFT", "INTC", "AAPL", "GE", "F", "T", "XOM"};
+  static const char *const kBranches[] = {"ABC", "DEF", "GHJ", "KLM"};
   std::vector<DayMessage> day;
   day.reserve(kMessages);
   char text[512];
   for (int n = 0; static_cast<int>(day.size()) < kMessages; ++n) {
-    const char* symbol = kSymbols[n % 8];
-    const char* branch = kBranches[n % 4];
+    const char *symbol = kSymbols[n % 8];
+    const char *branch = kBranches[n % 4];
     const int sequence = n / 4 + 1;
     const bool gtc = n % 10 == 0;
-    std::snprintf(text, sizeof text,
-                  "NYSE\n%s %d\nNYS RT1\n\nBUY\n300 %s %d.%02d\n%s A\n\nACC%d.TR1 T-ACC%d\n", branch, sequence,
-                  symbol, 20 + n % 50, n % 100, gtc ? "GTC" : "DAY", n % 97, n % 97);
+    std::snprintf(text, sizeof text, "NYSE\n%s %d\nNYS RT1\n\nBUY\n300 %s %d.%02d\n%s A\n\nACC%d.TR1 T-ACC%d\n", branch,
+                  sequence, symbol, 20 + n % 50, n % 100, gtc ? "GTC" : "DAY", n % 97, n % 97);
     day.push_back({false, text});
     for (int f = 0; f < kFillsPerOrder && static_cast<int>(day.size()) < kMessages; ++f) {
       std::snprintf(text, sizeof text,
@@ -53,7 +52,7 @@ std::vector<DayMessage> MakeDay() {
   return day;
 }
 
-void Apply(DotOrderCollectionImpl& orders, const DayMessage& message) {
+void Apply(DotOrderCollectionImpl &orders, const DayMessage &message) {
   if (!message.report) {
     dov::ZovevOrder record;
     record.date = 260105;
@@ -64,26 +63,26 @@ void Apply(DotOrderCollectionImpl& orders, const DayMessage& message) {
   dov::ZovevReport report;
   if (dov::ParseZovevReport(message.text, report, true) != 0)
     return;
-  DotOrder* order = orders.FindOrderByDateKey(report.date, report.branch.c_str(), report.sequence);
+  DotOrder *order = orders.FindOrderByDateKey(report.date, report.branch.c_str(), report.sequence);
   if (!order)
     order = orders.AddOrderFromReport(report, nullptr);
   std::unique_ptr<OrderFill> fill = OrderFill::FromReportRecord(report, std::string());
-  OrderFill& added = *fill;
+  OrderFill &added = *fill;
   order->AddFill(std::move(fill));
   if (!order->IsDuplicateFill(added))
     order->SetExecutedQuantity(order->GetExecutedQuantity() + added.quantity);
 }
 
-void ApplyDay(const std::vector<DayMessage>& day) {
+void ApplyDay(const std::vector<DayMessage> &day) {
   DotOrderCollectionImpl orders;
-  for (const DayMessage& message : day)
+  for (const DayMessage &message : day)
     Apply(orders, message);
   benchmark::DoNotOptimize(orders.GetOrderCount());
 }
 
-void BM_ApplyDay(benchmark::State& state) {
+void BM_ApplyDay(benchmark::State &state) {
   const std::vector<DayMessage> day = MakeDay();
-  ApplyDay(day);  // warm-up
+  ApplyDay(day); // warm-up
   int64_t applied = 0;
   for (auto _ : state) {
     ApplyDay(day);
@@ -93,4 +92,4 @@ void BM_ApplyDay(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyDay)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-}  // namespace
+} // namespace

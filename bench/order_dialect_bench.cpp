@@ -37,7 +37,9 @@ Fields ReportFields(int n = 0) {
           {dov::tag::kTransactTime, today + "14:30:05"},
           {dov::tag::kSide, n % 2 ? "2" : "1"},
           {dov::tag::kOrderQty, std::to_string(1000 + 100 * (n % 7))},
-          {dov::tag::kSymbol, n % 3 == 0 ? "IBM" : n % 3 == 1 ? "MSFT" : "T"},
+          {dov::tag::kSymbol, n % 3 == 0   ? "IBM"
+                              : n % 3 == 1 ? "MSFT"
+                                           : "T"},
           {dov::tag::kOrdType, "2"},
           {dov::tag::kPrice, "25.500000"},
           {dov::tag::kLastShares, "300"},
@@ -90,36 +92,35 @@ Fields AdminFields(int n = 0) {
           {dov::tag::kOutQty, "500"}};
 }
 
-std::string Element(const Fields& fields) {
+std::string Element(const Fields &fields) {
   std::string text = "<DOVFIX";
-  for (const auto& [tag, value] : fields)
+  for (const auto &[tag, value] : fields)
     text += " " + std::to_string(tag) + "=\"" + value + "\"";
   return text + "/>";
 }
 
-std::string Raw(const Fields& fields) {
+std::string Raw(const Fields &fields) {
   std::string text;
-  for (const auto& [tag, value] : fields)
+  for (const auto &[tag, value] : fields)
     text += std::to_string(tag) + "=" + value + "\x01";
   return text;
 }
 
 // Tag 11 and 11000 are kept apart from the counted fields.
-int StoredCount(const Fields& fields) {
+int StoredCount(const Fields &fields) {
   int n = 0;
-  for (const auto& field : fields)
+  for (const auto &field : fields)
     n += field.first != dov::tag::kClOrdID && field.first != dov::tag::kCustomerExtra;
   return n;
 }
 
-void SetRate(benchmark::State& state) {
+void SetRate(benchmark::State &state) {
   state.counters["msgs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // A fresh message per router message, as the document does; the report in
 // the element form (raw 0) and the raw form (raw 1) is the same message.
-template <Fields (*Make)(int)>
-void BM_Parse(benchmark::State& state) {
+template <Fields (*Make)(int)> void BM_Parse(benchmark::State &state) {
   const bool raw = state.range(0) != 0;
   const Fields fields = Make(0);
   const std::string text = raw ? Raw(fields) : Element(fields);
@@ -139,7 +140,7 @@ void BM_Parse(benchmark::State& state) {
 // A day's mix: reports, orders and admins of different symbols, sizes and
 // identifiers one after the other, so that neither the interned texts nor
 // the branch predictor see one message forever.
-void BM_ParseMixed(benchmark::State& state) {
+void BM_ParseMixed(benchmark::State &state) {
   const bool raw = state.range(0) != 0;
   std::vector<std::pair<std::string, int>> texts;
   for (int n = 0; n < 64; ++n) {
@@ -148,7 +149,7 @@ void BM_ParseMixed(benchmark::State& state) {
   }
   size_t i = 0;
   for (auto _ : state) {
-    const auto& [text, expected] = texts[i++ & 63];
+    const auto &[text, expected] = texts[i++ & 63];
     dov::CDovFix msg;
     const int count = msg.Parse(text, raw);
     if (count != expected) {
@@ -161,7 +162,7 @@ void BM_ParseMixed(benchmark::State& state) {
 }
 
 // The report kind with its OrdType and price normalisation.
-void BM_ParseReportKind(benchmark::State& state) {
+void BM_ParseReportKind(benchmark::State &state) {
   const Fields fields = ReportFields(0);
   const std::string text = Element(fields);
   for (auto _ : state) {
@@ -176,8 +177,7 @@ void BM_ParseReportKind(benchmark::State& state) {
   SetRate(state);
 }
 
-template <Fields (*Make)(int)>
-void BM_Format(benchmark::State& state) {
+template <Fields (*Make)(int)> void BM_Format(benchmark::State &state) {
   const bool raw = state.range(0) != 0;
   dov::CDovFix msg;
   if (msg.Parse(Element(Make(0)), false) <= 0) {
@@ -197,7 +197,7 @@ void BM_Format(benchmark::State& state) {
 }
 
 // Building a new order from its record and writing it, as the senders do.
-void BM_LoadAndFormatOrder(benchmark::State& state) {
+void BM_LoadAndFormatOrder(benchmark::State &state) {
   dov::ZovevOrder record;
   record.destination = "NYSE";
   record.branch = "ABC";
@@ -224,7 +224,7 @@ void BM_LoadAndFormatOrder(benchmark::State& state) {
   SetRate(state);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Parse<ReportFields>)->Name("BM_ParseReport")->ArgName("raw")->Arg(0)->Arg(1);
 BENCHMARK(BM_Parse<OrderFields>)->Name("BM_ParseOrder")->ArgName("raw")->Arg(0)->Arg(1);

@@ -4,7 +4,7 @@
 
 #include <quickfix/Message.h>
 
-int QuickfixParseFieldCount(const std::string& text) {
+int QuickfixParseFieldCount(const std::string &text) {
   FIX::Message message(text, false);
   int count = 0;
   for (FIX::FieldMap::iterator it = message.begin(); it != message.end(); ++it)
@@ -12,7 +12,7 @@ int QuickfixParseFieldCount(const std::string& text) {
   return count;
 }
 
-std::size_t QuickfixFormatLength(const std::string& text) {
+std::size_t QuickfixFormatLength(const std::string &text) {
   FIX::Message message(text, false);
   return message.toString().size();
 }

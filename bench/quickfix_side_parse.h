@@ -5,6 +5,6 @@
 #include <string>
 
 // Parses a FIX message (a new message each time); the number of body fields.
-int QuickfixParseFieldCount(const std::string& text);
+int QuickfixParseFieldCount(const std::string &text);
 // Parses and writes it again; the length written.
-std::size_t QuickfixFormatLength(const std::string& text);
+std::size_t QuickfixFormatLength(const std::string &text);

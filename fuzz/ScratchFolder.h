@@ -15,8 +15,8 @@
 
 namespace fuzz {
 
-inline const std::string& ScratchFolder() {
-  static const std::string* const path = [] {
+inline const std::string &ScratchFolder() {
+  static const std::string *const path = [] {
     std::string pattern = "/tmp/qel-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data()))
       abort();
@@ -32,7 +32,7 @@ inline const std::string& ScratchFolder() {
 }
 
 class InScratchFolder {
- public:
+public:
   InScratchFolder() : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
     if (previous_ < 0 || chdir(ScratchFolder().c_str()) != 0)
       abort();
@@ -42,20 +42,20 @@ class InScratchFolder {
       abort();
     close(previous_);
   }
-  InScratchFolder(const InScratchFolder&) = delete;
-  InScratchFolder& operator=(const InScratchFolder&) = delete;
+  InScratchFolder(const InScratchFolder &) = delete;
+  InScratchFolder &operator=(const InScratchFolder &) = delete;
 
- private:
+private:
   int previous_;
 };
 
 // The names in the folder other than "." and "..".
-inline int CountEntries(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
+inline int CountEntries(const std::string &folder) {
+  DIR *dir = opendir(folder.c_str());
   if (!dir)
     abort();
   int count = 0;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent *entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..")
       ++count;
@@ -64,4 +64,4 @@ inline int CountEntries(const std::string& folder) {
   return count;
 }
 
-}  // namespace fuzz
+} // namespace fuzz

@@ -13,7 +13,7 @@
 
 namespace {
 
-void CheckStable(const std::string& written, bool raw) {
+void CheckStable(const std::string &written, bool raw) {
   if (written.empty())
     return;
   dov::CDovFix again;
@@ -24,8 +24,7 @@ void CheckStable(const std::string& written, bool raw) {
     __builtin_trap();
 }
 
-template <typename Message>
-void Exercise(std::string_view text, bool raw) {
+template <typename Message> void Exercise(std::string_view text, bool raw) {
   Message msg;
   msg.Parse(text, raw);
   std::string out;
@@ -37,10 +36,10 @@ void Exercise(std::string_view text, bool raw) {
   msg.GetField(dov::tag::kTransactTime);
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  std::string_view text(reinterpret_cast<const char *>(data), size);
   for (bool raw : {false, true}) {
     dov::CDovFix plain;
     plain.Parse(text, raw);

@@ -22,32 +22,36 @@
 
 namespace {
 
-constexpr size_t kReadSize = 4095;  // what the socket layer reads at a time
+constexpr size_t kReadSize = 4095; // what the socket layer reads at a time
 
 // Read sizes from a small generator: mostly short reads, now and then a full one.
 class ReadSizes {
- public:
+public:
   explicit ReadSizes(uint32_t seed) : state_(seed | 1) {}
   size_t Next() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
     switch (state_ % 4) {
-      case 0: return 1;
-      case 1: return 1 + (state_ >> 8) % 9;
-      case 2: return 1 + (state_ >> 8) % 300;
-      default: return kReadSize;
+    case 0:
+      return 1;
+    case 1:
+      return 1 + (state_ >> 8) % 9;
+    case 2:
+      return 1 + (state_ >> 8) % 300;
+    default:
+      return kReadSize;
     }
   }
 
- private:
+private:
   uint32_t state_;
 };
 
 struct Outcome {
   std::vector<std::string> frames;
   bool refused = false;
-  bool operator==(const Outcome&) const = default;
+  bool operator==(const Outcome &) const = default;
 };
 
 // The receiving side of a session link, as the socket transport drives it:
@@ -55,10 +59,10 @@ struct Outcome {
 // the station's sessions, a link lives on over many connections, each
 // starting with a reset.
 class Link : public dov::CStreamEncryption {
- public:
+public:
   Link() : dov::CStreamEncryption(dov::kDefaultLinkKeyWords) {}
 
-  Outcome Run(bool encrypted, bool reads_in_handler, std::string_view stream, ReadSizes* sizes) {
+  Outcome Run(bool encrypted, bool reads_in_handler, std::string_view stream, ReadSizes *sizes) {
     Reset("");
     if (encrypted)
       EncryptLink("");
@@ -71,17 +75,17 @@ class Link : public dov::CStreamEncryption {
     return outcome_;
   }
 
-  void OnReceive(const char* frame, size_t length) override {
+  void OnReceive(const char *frame, size_t length) override {
     if (frame[length] != '\0')
       __builtin_trap();
     if (outcome_.refused)
-      return;  // the connection is gone: nothing more is taken from it
+      return; // the connection is gone: nothing more is taken from it
     outcome_.frames.emplace_back(frame, length);
     if (reads_in_handler_ && !stream_.empty())
       ReadOnce();
   }
 
- private:
+private:
   void ReadOnce() {
     const size_t n = sizes_ ? std::min(sizes_->Next(), stream_.size()) : stream_.size();
     const std::string_view bytes = stream_.substr(0, n);
@@ -94,13 +98,13 @@ class Link : public dov::CStreamEncryption {
 
   bool reads_in_handler_ = false;
   std::string_view stream_;
-  ReadSizes* sizes_ = nullptr;
+  ReadSizes *sizes_ = nullptr;
   Outcome outcome_;
 };
 
 // The enciphered frames of the payloads in the input, and the plain frames
 // they must come back as.
-std::string SealPayloads(Link& sender, std::string_view input, std::vector<std::string>& plain_frames) {
+std::string SealPayloads(Link &sender, std::string_view input, std::vector<std::string> &plain_frames) {
   sender.EncryptLink("");
   std::string stream;
   while (!input.empty()) {
@@ -117,19 +121,19 @@ std::string SealPayloads(Link& sender, std::string_view input, std::vector<std::
   return stream;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 5)
     return 0;
   const uint8_t mode = data[0];
   const uint32_t seed = data[1] | data[2] << 8 | data[3] << 16 | static_cast<uint32_t>(data[4]) << 24;
-  std::string_view input(reinterpret_cast<const char*>(data) + 5, size - 5);
+  std::string_view input(reinterpret_cast<const char *>(data) + 5, size - 5);
   const bool sealed = mode & 1;
   const bool encrypted = sealed || (mode & 2);
   const bool reads_in_handler = mode & 4;

@@ -29,7 +29,7 @@ const char kJournal[] = "qel_host_2_QUE_RtrQueueMsgs.0AB";
 const char kNextMessage[] = "QUE S 9 A 031226 093000\nnext";
 
 // Every message up to the end; false when a read fails on the way.
-bool ReadAll(dov::QueueCache& journal, std::vector<std::string>& messages) {
+bool ReadAll(dov::QueueCache &journal, std::vector<std::string> &messages) {
   std::string message;
   while (!journal.AtEnd()) {
     const int n = journal.Read(message);
@@ -46,15 +46,15 @@ bool ReadAll(dov::QueueCache& journal, std::vector<std::string>& messages) {
 
 // Journals are made once and opened again for each input: each builds its
 // cipher tables when made. A journal opened afresh behaves as a new one.
-dov::QueueCache& Journal() {
-  static dov::QueueCache* const journal = new dov::QueueCache;
+dov::QueueCache &Journal() {
+  static dov::QueueCache *const journal = new dov::QueueCache;
   journal->Close();
   journal->SetVersion2(true);
   return *journal;
 }
 
 std::vector<std::string> ReadBack() {
-  dov::QueueCache& journal = Journal();
+  dov::QueueCache &journal = Journal();
   std::vector<std::string> messages;
   if (journal.Open(kJournal) != 0 || !ReadAll(journal, messages))
     __builtin_trap();
@@ -76,7 +76,7 @@ void FixStationIdentity() {
 // Router messages are never empty (each has its header line), and an empty
 // record would read as the end of the journal.
 void JournalMessages(std::string_view input, bool plain) {
-  dov::QueueCache& journal = Journal();
+  dov::QueueCache &journal = Journal();
   journal.SetVersion2(!plain);
   if (journal.Open(kJournal) != 0)
     __builtin_trap();
@@ -98,7 +98,7 @@ void JournalMessages(std::string_view input, bool plain) {
 void ReadFile(std::string_view input) {
   std::ofstream(kJournal, std::ios::binary | std::ios::trunc)
       .write(input.data(), static_cast<std::streamsize>(input.size()));
-  dov::QueueCache& journal = Journal();
+  dov::QueueCache &journal = Journal();
   std::vector<std::string> messages;
   if (journal.Open(kJournal) != 0 || !ReadAll(journal, messages) || !journal.AtEnd())
     return;
@@ -109,19 +109,19 @@ void ReadFile(std::string_view input) {
     __builtin_trap();
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   const fuzz::InScratchFolder here;
   FixStationIdentity();
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1)
     return 0;
-  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view input(reinterpret_cast<const char *>(data) + 1, size - 1);
   const fuzz::InScratchFolder here;
   std::remove(kJournal);
   if (data[0] & 1)

@@ -25,13 +25,13 @@ constexpr size_t kMaxName = 31;
 
 using Snapshot = std::map<std::string, std::map<std::string, std::string>>;
 
-Snapshot Take(const QelIniUpdater& updater) {
+Snapshot Take(const QelIniUpdater &updater) {
   Snapshot snapshot;
-  for (const auto& [name, section] : updater.GetSections()) {
+  for (const auto &[name, section] : updater.GetSections()) {
     if (name.empty() || name.size() > kMaxName || section->GetName() != name)
       __builtin_trap();
-    auto& items = snapshot[name];
-    for (const auto& [item_name, item] : section->GetItems()) {
+    auto &items = snapshot[name];
+    for (const auto &[item_name, item] : section->GetItems()) {
       if (item_name.empty() || item_name.size() > kMaxName || item->m_value.empty() ||
           item->m_value.size() > kMaxName || item->m_position < -1)
         __builtin_trap();
@@ -41,18 +41,18 @@ Snapshot Take(const QelIniUpdater& updater) {
   return snapshot;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   fuzz::ScratchFolder();
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1)
     return 0;
-  std::string message(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string message(reinterpret_cast<const char *>(data) + 1, size - 1);
   if (data[0] & 1)
     message = "<QelIni Branch=\"NYC\" Trader=\"JOHN\">\r\n" + message;
 

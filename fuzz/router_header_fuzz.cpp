@@ -7,13 +7,13 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* text = reinterpret_cast<const char*>(data);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const char *text = reinterpret_cast<const char *>(data);
   const dov::RouterMessageHeader header = dov::ParseRouterMessageHeader(text, static_cast<int>(size));
   if (header.queue_name.size() > 15 || header.sender_name.size() > 15 || header.trailing_text.size() > 255)
     __builtin_trap();

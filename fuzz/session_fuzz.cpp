@@ -23,11 +23,12 @@
 namespace {
 
 class FuzzSession : public dov::FlipFlopSink {
- public:
-  explicit FuzzSession(dov::SessionRegistry& registry) : FlipFlopSink(registry) {}
+public:
+  explicit FuzzSession(dov::SessionRegistry &registry) : FlipFlopSink(registry) {}
 
   void Feed(std::string_view bytes) {
-    if (!DecryptFrames(bytes.data(), bytes.size())) LoseConnection();
+    if (!DecryptFrames(bytes.data(), bytes.size()))
+      LoseConnection();
   }
   void LoseConnection() {
     CStreamEncryption::Reset(GetRemoteUserID());
@@ -37,31 +38,36 @@ class FuzzSession : public dov::FlipFlopSink {
     open("QUEUE");
   }
   void Check() const {
-    if (GetLastAcceptedNumber() < 0 || GetResumeNumber() < 0 || GetDeferredNumber() < 0) __builtin_trap();
+    if (GetLastAcceptedNumber() < 0 || GetResumeNumber() < 0 || GetDeferredNumber() < 0)
+      __builtin_trap();
   }
 
- protected:
-  int SocketSend(const char* frame, int length) override {
-    if (frame == nullptr || length <= kHeaderSize || length > kMaxFrameSize) __builtin_trap();
+protected:
+  int SocketSend(const char *frame, int length) override {
+    if (frame == nullptr || length <= kHeaderSize || length > kMaxFrameSize)
+      __builtin_trap();
     return 0;
   }
-  int onData(const char* body, int length, int32_t number) override {
-    if (body == nullptr || length < 0 || number <= 0) __builtin_trap();
-    if (int64_t{number} != int64_t{GetLastAcceptedNumber()} + 1) __builtin_trap();
+  int onData(const char *body, int length, int32_t number) override {
+    if (body == nullptr || length < 0 || number <= 0)
+      __builtin_trap();
+    if (int64_t{number} != int64_t{GetLastAcceptedNumber()} + 1)
+      __builtin_trap();
     return 0;
   }
-  void OnReceive(const char* frame, size_t length) override { checkIncommingMsg(frame, static_cast<int>(length)); }
+  void OnReceive(const char *frame, size_t length) override { checkIncommingMsg(frame, static_cast<int>(length)); }
 };
 
 std::string Framed(std::string_view payload) {
   std::string frame;
-  if (!dov::CStreamEncryption::FrameMessage(payload, frame, false)) return {};
+  if (!dov::CStreamEncryption::FrameMessage(payload, frame, false))
+    return {};
   return frame;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool quiet = [] {
     dov::SetBugOutTraceLevel(0);
     return true;
@@ -72,13 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static dov::CQelEncryptionAlgorithms provider_holder;
   static const bool provider_open = provider_holder.SetAlgorithm(3, 1, 2);
   (void)provider_open;
-  if (size == 0) return 0;
+  if (size == 0)
+    return 0;
   const uint8_t flags = data[0];
-  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
 
   dov::SessionRegistry registry([] { return std::optional<uint64_t>(1000); });
   FuzzSession session(registry);
-  if (flags & 1) session.DeferOk();
+  if (flags & 1)
+    session.DeferOk();
   session.Reset("TRADER1", "pw");
   session.open("QUEUE");
   if (!(flags & 2)) {
@@ -93,21 +101,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = 0;
   while (start <= rest.size()) {
     size_t end = rest.find('\x1f', start);
-    if (end == std::string_view::npos) end = rest.size();
+    if (end == std::string_view::npos)
+      end = rest.size();
     const std::string_view piece = rest.substr(start, end - start);
     start = end + 1;
     if (piece.size() >= 2 && piece[0] == '\x01') {
       switch (piece[1]) {
-        case 'T': session.OnTimer(); break;
-        case 'A': session.AckDeferredMsg(); break;
-        case 'R': session.reSync(static_cast<int32_t>(strtol(std::string(piece.substr(2)).c_str(), nullptr, 10))); break;
-        case 'X': session.LoseConnection(); break;
-        case 'W': session.Feed(piece.substr(2)); break;
-        default: break;
+      case 'T':
+        session.OnTimer();
+        break;
+      case 'A':
+        session.AckDeferredMsg();
+        break;
+      case 'R':
+        session.reSync(static_cast<int32_t>(strtol(std::string(piece.substr(2)).c_str(), nullptr, 10)));
+        break;
+      case 'X':
+        session.LoseConnection();
+        break;
+      case 'W':
+        session.Feed(piece.substr(2));
+        break;
+      default:
+        break;
       }
     } else if (!piece.empty()) {
       const std::string frame = Framed(piece);
-      if (!frame.empty()) session.Feed(frame);
+      if (!frame.empty())
+        session.Feed(frame);
     }
     session.Check();
   }

@@ -17,11 +17,11 @@
 
 namespace {
 
-bool HasQuotedValue(const dov::XmlElement& element) {
-  for (const auto& [name, value] : element.GetAttributes())
+bool HasQuotedValue(const dov::XmlElement &element) {
+  for (const auto &[name, value] : element.GetAttributes())
     if (value.find('"') != std::string::npos)
       return true;
-  for (const auto& child : element.GetChildren())
+  for (const auto &child : element.GetChildren())
     if (HasQuotedValue(*child))
       return true;
   return false;
@@ -34,7 +34,7 @@ std::string_view WithoutLayout(std::string_view text) {
   return text;
 }
 
-bool SameTree(const dov::XmlElement& read, const dov::XmlElement& reread) {
+bool SameTree(const dov::XmlElement &read, const dov::XmlElement &reread) {
   if (read.GetName() != reread.GetName() || read.GetAttributes() != reread.GetAttributes() ||
       read.GetChildren().size() != reread.GetChildren().size())
     return false;
@@ -48,10 +48,10 @@ bool SameTree(const dov::XmlElement& read, const dov::XmlElement& reread) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char *>(data), size);
   size_t end = 0;
   const auto element = dov::XmlElement::Parse(text, &end);
   if (!element)

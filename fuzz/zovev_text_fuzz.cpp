@@ -21,7 +21,7 @@ namespace {
 // (a booth gets its "B-", fields are cut to their widths), later ones must
 // not change it. The last word of an instruction line is read as the
 // capacity, so only an order with a capacity renders to such a text.
-void CheckOrderRendering(const dov::ZovevOrder& record) {
+void CheckOrderRendering(const dov::ZovevOrder &record) {
   if (record.capacity == 0)
     return;
   dov::ZovevOrder normalised;
@@ -36,15 +36,15 @@ void CheckOrderRendering(const dov::ZovevOrder& record) {
   }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   dov::SetBugOutRedirectStdErr(false);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char *>(data), size);
 
   dov::ZovevHeader header;
   dov::ParseZovevHeader(text, header);

@@ -10,14 +10,14 @@
 
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
-#include "app/orders/testing/FakeOrderDocument.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/testing/FakeOrderDocument.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/ReportFix.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/ordertext/ZovevText.h"
+#include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 
 using namespace qel;
@@ -25,13 +25,13 @@ using namespace qel;
 namespace {
 
 class OrderLifeTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dov::dialect_testing::ResetProcessTables();
     plat::SetLoop(&loop_);
     window_ = loop_.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam lparam) {
       if (message == kOrderChangeMessage)
-        changes_.push_back(reinterpret_cast<DotOrder*>(lparam));
+        changes_.push_back(reinterpret_cast<DotOrder *>(lparam));
       return plat::LResult{0};
     });
   }
@@ -40,13 +40,13 @@ class OrderLifeTest : public ::testing::Test {
     dov::dialect_testing::ResetProcessTables();
   }
 
-  DotOrder* Find(const std::string& branch, int32_t sequence, int32_t date) {
+  DotOrder *Find(const std::string &branch, int32_t sequence, int32_t date) {
     return orders_.FindOrderByDateKey(date, branch.c_str(), sequence);
   }
 
   // An execution: kept unless it repeats one the order has.
-  bool ApplyFill(DotOrder& order, std::unique_ptr<OrderFill> fill) {
-    OrderFill& added = *fill;
+  bool ApplyFill(DotOrder &order, std::unique_ptr<OrderFill> fill) {
+    OrderFill &added = *fill;
     order.AddFill(std::move(fill));
     if (order.IsDuplicateFill(added))
       return false;
@@ -54,14 +54,14 @@ class OrderLifeTest : public ::testing::Test {
     return true;
   }
 
-  void Execute(DotOrder& order, int32_t quantity, double price) {
+  void Execute(DotOrder &order, int32_t quantity, double price) {
     const double value = order.GetExecutedValue() + quantity * price;
     const int32_t executed = order.GetExecutedQuantity() + quantity;
     order.SetAveragePrice(executed == 0 ? 0 : value / executed);
     order.SetExecutedQuantity(executed);
   }
 
-  void Changed(DotOrder& order) {
+  void Changed(DotOrder &order) {
     orders_.NotifyOrderChange(order.GetOrderData());
     loop_.RunPending();
   }
@@ -72,7 +72,7 @@ class OrderLifeTest : public ::testing::Test {
   DotOrderCollectionImpl orders_;
   DotNoticeCollectionImpl notices_;
   plat::WindowId window_ = 0;
-  std::vector<DotOrder*> changes_;
+  std::vector<DotOrder *> changes_;
 };
 
 TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
@@ -101,7 +101,7 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   dov::ZovevOrder received;
   incoming.ToZovevOrder(received);
   ASSERT_EQ(Find(received.branch, received.sequence, received.date), nullptr);
-  DotOrder* order = orders_.AddOrderFromZovevOrder(received, wire.c_str());
+  DotOrder *order = orders_.AddOrderFromZovevOrder(received, wire.c_str());
   ASSERT_NE(order, nullptr);
   order->AddListener(window_, 0);
   EXPECT_EQ(order->GetOrderKey(), "a15-ABC-12");
@@ -110,7 +110,7 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   EXPECT_EQ(order->GetSide(), "BUY");
   EXPECT_EQ(order->GetAccount(), "ACC1");
   EXPECT_DOUBLE_EQ(order->GetLimitPrice(), 25.5);
-  ASSERT_EQ(doc_.hooks->moves.size(), 1u);  // its exposure went to the account
+  ASSERT_EQ(doc_.hooks->moves.size(), 1u); // its exposure went to the account
 
   // 2. The acknowledgement, a status text.
   const std::string ack =
@@ -204,7 +204,7 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   bust_header.queue_name = "RTR";
   bust_header.number = 8;
   bust_header.type = 'A';
-  DotNotice* notice = notices_.FindOrAddNotice(bust_header, bust, "Busted 40 IBM", nullptr, &busted);
+  DotNotice *notice = notices_.FindOrAddNotice(bust_header, bust, "Busted 40 IBM", nullptr, &busted);
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->kind, kNoticeBust);
   EXPECT_EQ(notice->branch, "ABC");
@@ -245,8 +245,8 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   EXPECT_EQ(orders_.GetOrderCount(), 1);
   EXPECT_EQ(changes_.size(), 5u);
   order->PurgeAttachedEntries();
-  EXPECT_EQ(order->GetAttachedEntryCount(), 0);  // an acknowledgement is no history kind
+  EXPECT_EQ(order->GetAttachedEntryCount(), 0); // an acknowledgement is no history kind
   EXPECT_EQ(order->GetFillCount(), 5);
 }
 
-}  // namespace
+} // namespace

@@ -12,18 +12,18 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <mutex>
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"
 #include "tests/testkit/Loopback.h"
@@ -41,18 +41,22 @@ constexpr uint32_t kTimerId = 109;
 
 // The station side: a router client whose owner records every message.
 class Station : public dov::RouterClient {
- public:
+public:
   struct Got {
     int32_t number;
     std::string body;
     dov::RouterMessageHeader header;
   };
-  Station(plat::ManualLoop& loop, dov::SessionRegistry& registry) : RouterClient(registry), loop_(loop) {
+  Station(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
     window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
-      if (message == kSocketMessage) return static_cast<plat::LResult>(OnSocketEvent(w, l));
-      if (message == kHostLookupMessage) return static_cast<plat::LResult>(OnHostLookup(w, l));
-      if (message == plat::kWmTimer) OnTimer();
-      if (message == kServerSwitchedMessage) ++switches;
+      if (message == kSocketMessage)
+        return static_cast<plat::LResult>(OnSocketEvent(w, l));
+      if (message == kHostLookupMessage)
+        return static_cast<plat::LResult>(OnHostLookup(w, l));
+      if (message == plat::kWmTimer)
+        OnTimer();
+      if (message == kServerSwitchedMessage)
+        ++switches;
       return plat::LResult{0};
     });
     Initialize(window_);
@@ -66,26 +70,27 @@ class Station : public dov::RouterClient {
   bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
   std::vector<int32_t> Numbers() const {
     std::vector<int32_t> out;
-    for (const Got& g : got) out.push_back(g.number);
+    for (const Got &g : got)
+      out.push_back(g.number);
     return out;
   }
 
   std::vector<Got> got;
   int switches = 0;
 
- protected:
-  int OnMessage(const char* body, int length, const dov::RouterMessageHeader& header, int32_t number) override {
+protected:
+  int OnMessage(const char *body, int length, const dov::RouterMessageHeader &header, int32_t number) override {
     got.push_back({number, std::string(body, static_cast<size_t>(length)), header});
     return 0;
   }
 
- private:
-  plat::ManualLoop& loop_;
+private:
+  plat::ManualLoop &loop_;
   plat::WindowId window_ = 0;
 };
 
 class RouterSessionTest : public ::testing::Test {
- protected:
+protected:
   RouterSessionTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
   ~RouterSessionTest() override {
     station_.reset();
@@ -104,24 +109,27 @@ class RouterSessionTest : public ::testing::Test {
     router_ = std::make_unique<qeltools::TestRouter>(options);
     ASSERT_EQ(router_->Start(0), 0);
   }
-  void Connect(bool old_protocol = false, const char* backup = nullptr) {
+  void Connect(bool old_protocol = false, const char *backup = nullptr) {
     station_ = std::make_unique<Station>(loop_, registry_);
-    if (backup) station_->SetBackUpServer(backup);
+    if (backup)
+      station_->SetBackUpServer(backup);
     station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", old_protocol);
     ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
   }
-  static size_t SyncedSessions(qeltools::TestRouter& router) {
+  static size_t SyncedSessions(qeltools::TestRouter &router) {
     size_t synced = 0;
-    for (size_t i = 0; i < router.SessionCount(); ++i) synced += router.Session(i)->IsSynced() ? 1 : 0;
+    for (size_t i = 0; i < router.SessionCount(); ++i)
+      synced += router.Session(i)->IsSynced() ? 1 : 0;
     return synced;
   }
-  bool RunUntil(const std::function<bool()>& done, uint64_t virtual_ms = 5'000) {
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
     return loop_.RunUntil(done, virtual_ms, 10);
   }
-  void Publish(int count, qeltools::TestRouter* router = nullptr) {
+  void Publish(int count, qeltools::TestRouter *router = nullptr) {
     router = router ? router : router_.get();
     for (int i = 0; i < count; ++i) {
-      router->Publish(router->MakeMessage("QUE1", "BRANCH1", 'A', "fill " + std::to_string(router->TodaysBook().size() + 1)));
+      router->Publish(
+          router->MakeMessage("QUE1", "BRANCH1", 'A', "fill " + std::to_string(router->TodaysBook().size() + 1)));
     }
   }
   bool Received(size_t count) {
@@ -192,15 +200,16 @@ TEST_F(RouterSessionTest, SendWindowHoldsTheSecondMessageUntilTheRouterAcknowled
   Connect();
   const std::string long_destination(273, 'd');
   struct Case {
-    const char* destination;
-    const char* body;
+    const char *destination;
+    const char *body;
     int result;
   } refusals[] = {
       {"", "x", dov::RouterClient::kMissing},
       {long_destination.c_str(), "x", dov::RouterClient::kDestinationTooLong},
       {"ORDERS", "", dov::RouterClient::kTooLong},
   };
-  for (const Case& c : refusals) EXPECT_EQ(station_->SendMsg(c.destination, 'O', c.body), c.result);
+  for (const Case &c : refusals)
+    EXPECT_EQ(station_->SendMsg(c.destination, 'O', c.body), c.result);
   // Fits the plain limit but not an enciphered frame: refused, never queued.
   const std::string too_long(9871, 'b');
   EXPECT_EQ(station_->SendMsg(std::string(120, 'd').c_str(), 'O', too_long.c_str()), dov::RouterClient::kTooLong);
@@ -287,8 +296,8 @@ TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
   EXPECT_TRUE(plat::FileExists(journal));
   Publish(1);
 
-  Connect();  // a new run of the station
-  EXPECT_EQ(router_->Session(0)->GetAcknowledged(), 3);  // its SYNC asked for 4
+  Connect();                                            // a new run of the station
+  EXPECT_EQ(router_->Session(0)->GetAcknowledged(), 3); // its SYNC asked for 4
   ASSERT_TRUE(Received(4));
   EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(station_->got[0].body, "fill 1");
@@ -302,13 +311,14 @@ TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
   options.window = 5;
   options.drop = 3;
   StartRouter(options);
-  registry_.SetMaxWindowSize(5);  // the station's setting for internet users
+  registry_.SetMaxWindowSize(5); // the station's setting for internet users
   Connect();
   ASSERT_EQ(router_->Session(0)->GetWindowSize(), 5);
   Publish(60);
   ASSERT_TRUE(Received(60)) << testing::PrintToString(station_->Numbers()) << " syncs " << router_->SyncCount();
   std::vector<int32_t> expected;
-  for (int32_t n = 1; n <= 60; ++n) expected.push_back(n);
+  for (int32_t n = 1; n <= 60; ++n)
+    expected.push_back(n);
   EXPECT_THAT(station_->Numbers(), ElementsAreArray(expected));
   // The opening SYNC and the one for message 3.
   EXPECT_EQ(router_->SyncCount(), 2u);
@@ -319,7 +329,7 @@ TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
 // signs on (plain, version 6), waits for the station's SYNC, sends the
 // message asked for and then the case's bytes, and closes.
 class HostileRouter {
- public:
+public:
   explicit HostileRouter(std::vector<std::string> cases) : cases_(std::move(cases)) {
     thread_ = std::thread([this] { Run(); });
   }
@@ -335,7 +345,7 @@ class HostileRouter {
     return asked_;
   }
 
-  static std::string Frame(const std::string& payload, const char* marker = "#$FF") {
+  static std::string Frame(const std::string &payload, const char *marker = "#$FF") {
     char header[16];
     snprintf(header, sizeof header, "%s%04d", marker, static_cast<int>(payload.size() + 8));
     return header + payload;
@@ -344,31 +354,36 @@ class HostileRouter {
     return std::to_string(n) + "\nQUE1 HOSTILE " + std::to_string(n) + " A 031226 093000\nbody " + std::to_string(n);
   }
 
- private:
+private:
   void Run() {
-    for (const std::string& bytes : cases_) {
+    for (const std::string &bytes : cases_) {
       int fd = -1;
-      while (fd < 0 && !stop_) fd = listener_.AcceptOne();
-      if (fd < 0) return;
+      while (fd < 0 && !stop_)
+        fd = listener_.AcceptOne();
+      if (fd < 0)
+        return;
       Serve(fd, bytes);
       close(fd);
       ++served_;
     }
   }
-  void Serve(int fd, const std::string& bytes) {
+  void Serve(int fd, const std::string &bytes) {
     std::string in;
     bool signed_on = false, versioned = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!stop_ && std::chrono::steady_clock::now() < deadline) {
       pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 50) != 1) continue;
+      if (poll(&p, 1, 50) != 1)
+        continue;
       char buffer[4096];
       const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
+      if (n <= 0)
+        return;
       in.append(buffer, static_cast<size_t>(n));
       while (in.size() >= 8) {
         const size_t length = static_cast<size_t>(atoi(in.substr(4, 4).c_str()));
-        if (length < 8 || in.size() < length) break;
+        if (length < 8 || in.size() < length)
+          break;
         const std::string payload = in.substr(8, length - 8);
         in.erase(0, length);
         if (!signed_on && payload.rfind("SIGNON ", 0) == 0) {
@@ -391,11 +406,12 @@ class HostileRouter {
       }
     }
   }
-  static void Send(int fd, const std::string& bytes) {
+  static void Send(int fd, const std::string &bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
       const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;  // the station dropped the connection: that is its right
+      if (n <= 0)
+        return; // the station dropped the connection: that is its right
       sent += static_cast<size_t>(n);
     }
   }
@@ -413,28 +429,30 @@ TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
   using F = HostileRouter;
   std::string garbage;
   uint32_t x = 12345;
-  for (int i = 0; i < 20'000; ++i) garbage += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  for (int i = 0; i < 20'000; ++i)
+    garbage += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
   std::string flood;
-  for (int i = 0; i < 2'000; ++i) flood += F::Frame("999999\nflood");
+  for (int i = 0; i < 2'000; ++i)
+    flood += F::Frame("999999\nflood");
   std::string numbers;
-  for (const char* text : {"SYNC 2147483648", "SYNC -1", "SYNC 99999999999999999999", "OK 2147483648",
-                           "OK -2147483649", "VERSION 2147483648 2147483648", "VERSION 7 -5", "PING",
-                           "2147483648\nbeyond", "4294967297\nwraps to 1", "-1\nnegative"}) {
+  for (const char *text : {"SYNC 2147483648", "SYNC -1", "SYNC 99999999999999999999", "OK 2147483648", "OK -2147483649",
+                           "VERSION 2147483648 2147483648", "VERSION 7 -5", "PING", "2147483648\nbeyond",
+                           "4294967297\nwraps to 1", "-1\nnegative"}) {
     numbers += F::Frame(text);
   }
   const std::vector<std::string> cases = {
-      "#$FFabcdmore",                                   // length field not a number
-      "#$FF9999" + std::string(100, 'x'),               // huge length, cut short by the close
-      "#$XX0012PING",                                   // unknown marker
-      F::Frame("PING", "#$FE"),                         // enciphered frame on a plain link
-      std::string("#$FF0012PI\0G", 12),                // a NUL inside
-      garbage,                                          // 20,000 bytes of noise
-      F::Frame("OK 0").substr(0, 6),                    // a cut frame
-      numbers,                                          // numbers at and beyond 32 bits
+      "#$FFabcdmore",                     // length field not a number
+      "#$FF9999" + std::string(100, 'x'), // huge length, cut short by the close
+      "#$XX0012PING",                     // unknown marker
+      F::Frame("PING", "#$FE"),           // enciphered frame on a plain link
+      std::string("#$FF0012PI\0G", 12),   // a NUL inside
+      garbage,                            // 20,000 bytes of noise
+      F::Frame("OK 0").substr(0, 6),      // a cut frame
+      numbers,                            // numbers at and beyond 32 bits
       F::Frame("999999\nfar ahead") + F::Frame("1\nrepeated"),
-      flood,                                            // out-of-order flood
-      F::Frame("SIGNON " + std::string(5'000, 'x')),    // a huge SIGNON id
-      F::Frame("CLOSE 9999999999 going away"),          // a close with a number beyond 32 bits
+      flood,                                         // out-of-order flood
+      F::Frame("SIGNON " + std::string(5'000, 'x')), // a huge SIGNON id
+      F::Frame("CLOSE 9999999999 going away"),       // a close with a number beyond 32 bits
   };
   HostileRouter router(cases);
   station_ = std::make_unique<Station>(loop_, registry_);
@@ -445,7 +463,8 @@ TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
   // Every message once, in order, each connection resuming where the last
   // left off.
   std::vector<int32_t> expected;
-  for (int32_t n = 1; n <= static_cast<int32_t>(cases.size()); ++n) expected.push_back(n);
+  for (int32_t n = 1; n <= static_cast<int32_t>(cases.size()); ++n)
+    expected.push_back(n);
   EXPECT_THAT(station_->Numbers(), ElementsAreArray(expected));
   std::vector<long> asked(expected.begin(), expected.end());
   EXPECT_THAT(router.Asked(), ElementsAreArray(asked));
@@ -459,11 +478,11 @@ TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
   sin.sin_family = AF_INET;
   sin.sin_port = htons(router_->GetPort());
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin), 0);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&sin), sizeof sin), 0);
   using F = HostileRouter;
   testkit::SendAll(fd, F::Frame("SIGNON RAW pw QUE1") + F::Frame("VERSION 6") + F::Frame("SYNC 1"));
   ASSERT_TRUE(RunUntil([&] { return SyncedSessions(*router_) == 1; }));
-  Publish(2);  // message 1 goes out and fills the window
+  Publish(2); // message 1 goes out and fills the window
   testkit::SendAll(fd, F::Frame("OK 2147483648") + F::Frame("SYNC 99999999999") + F::Frame("OK -1") +
                            F::Frame("OK 4294967295") + F::Frame("CLOSE 2147483648"));
   loop_.AdvanceMs(100);
@@ -491,4 +510,4 @@ TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
   EXPECT_THAT(Log(), Not(HasSubstr("wrong")));
 }
 
-}  // namespace
+} // namespace

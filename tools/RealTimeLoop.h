@@ -8,7 +8,7 @@
 namespace qeltools {
 
 class RealTimeLoop : public plat::LoopCore {
- public:
+public:
   RealTimeLoop();
   ~RealTimeLoop() override;
 
@@ -16,7 +16,7 @@ class RealTimeLoop : public plat::LoopCore {
   // Any thread (a signal handler may call it too).
   void Quit(int code) override;
 
- private:
+private:
   void OnWakeNeeded() override;
   void PollOnce(int timeout_ms);
 
@@ -25,4 +25,4 @@ class RealTimeLoop : public plat::LoopCore {
   std::atomic<int> code_{0};
 };
 
-}  // namespace qeltools
+} // namespace qeltools

@@ -17,7 +17,7 @@
 namespace qeltools {
 namespace {
 
-const char* const kSource = "tools\\TestRouter";
+const char *const kSource = "tools\\TestRouter";
 constexpr uint32_t kSocketMessage = 1410;
 
 plat::SystemTime NewYorkNow() {
@@ -26,19 +26,20 @@ plat::SystemTime NewYorkNow() {
   return st;
 }
 
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> Words(const std::string &text) {
   std::vector<std::string> words;
   std::istringstream in(text);
   std::string word;
-  while (in >> word) words.push_back(word);
+  while (in >> word)
+    words.push_back(word);
   return words;
 }
 
 const std::vector<std::string> kNoBook;
 
-}  // namespace
+} // namespace
 
-std::string UnescapeDayLine(const std::string& line) {
+std::string UnescapeDayLine(const std::string &line) {
   std::string out;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '\\' && i + 1 < line.size()) {
@@ -51,7 +52,7 @@ std::string UnescapeDayLine(const std::string& line) {
   return out;
 }
 
-std::string EscapeDayLine(const std::string& message) {
+std::string EscapeDayLine(const std::string &message) {
   std::string out;
   for (char c : message) {
     if (c == '\\') {
@@ -67,7 +68,7 @@ std::string EscapeDayLine(const std::string& message) {
 
 // ---- RouterSideSession -------------------------------------------------------
 
-RouterSideSession::RouterSideSession(TestRouter& router, plat::Socket socket)
+RouterSideSession::RouterSideSession(TestRouter &router, plat::Socket socket)
     : FlipFlop(router.Registry()), router_(router), socket_(socket) {
   SetLocalUserID(router.Options().name);
   SetVersion(router.Options().version);
@@ -77,16 +78,19 @@ RouterSideSession::RouterSideSession(TestRouter& router, plat::Socket socket)
 RouterSideSession::~RouterSideSession() { Shut(); }
 
 void RouterSideSession::Shut() {
-  if (socket_ == plat::kInvalidSocket) return;
+  if (socket_ == plat::kInvalidSocket)
+    return;
   plat::CloseSocket(socket_);
   socket_ = plat::kInvalidSocket;
 }
 
 void RouterSideSession::OnReadable() {
-  if (socket_ == plat::kInvalidSocket) return;
+  if (socket_ == plat::kInvalidSocket)
+    return;
   char buffer[4096];
   const int n = plat::Recv(socket_, buffer, sizeof buffer);
-  if (n <= 0 || router_.IsSilent()) return;
+  if (n <= 0 || router_.IsSilent())
+    return;
   if (!DecryptFrames(buffer, static_cast<size_t>(n))) {
     BugOutLog(1, kSource, __LINE__, "TestRouter::OnReadable() refused frame from '%s'", station_user_.c_str());
     Shut();
@@ -97,41 +101,44 @@ void RouterSideSession::OnWritable() {
   while (!outbox_.empty() && socket_ != plat::kInvalidSocket) {
     const int n = plat::Send(socket_, outbox_.data(), outbox_.size());
     if (n == plat::kSocketError) {
-      if (plat::WsaGetLastError() != plat::kWsaEWouldBlock) Shut();
+      if (plat::WsaGetLastError() != plat::kWsaEWouldBlock)
+        Shut();
       return;
     }
     outbox_.erase(0, static_cast<size_t>(n));
   }
 }
 
-void RouterSideSession::SendRaw(const std::string& bytes) {
+void RouterSideSession::SendRaw(const std::string &bytes) {
   outbox_ += bytes;
   OnWritable();
 }
 
-int RouterSideSession::SocketSend(const char* frame, int length) {
-  if (socket_ == plat::kInvalidSocket) return -1;
+int RouterSideSession::SocketSend(const char *frame, int length) {
+  if (socket_ == plat::kInvalidSocket)
+    return -1;
   if (!IsLinkEncrypted()) {
     SendRaw(std::string(frame, static_cast<size_t>(length)));
     return 0;
   }
   std::string wire;
-  if (!EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire)) return -1;
+  if (!EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
+    return -1;
   SendRaw(wire);
   return 0;
 }
 
-void RouterSideSession::OnReceive(const char* frame, size_t length) {
+void RouterSideSession::OnReceive(const char *frame, size_t length) {
   checkIncommingMsg(frame, static_cast<int>(length));
 }
 
-void RouterSideSession::signonMsg(const char* msg) {
+void RouterSideSession::signonMsg(const char *msg) {
   const std::vector<std::string> words = Words(msg);
   station_user_ = words.size() > 1 ? words[1] : "";
   const std::string password = words.size() > 2 ? words[2] : "";
   queue_ = words.size() > 3 ? words[3] : "";
   ++router_.signons_;
-  const TestRouterOptions& options = router_.Options();
+  const TestRouterOptions &options = router_.Options();
   if (!options.user.empty() && station_user_ != options.user) {
     refused_ = true;
     SendControl("CLOSE 0 USRIDNTFD unknown user");
@@ -145,14 +152,16 @@ void RouterSideSession::signonMsg(const char* msg) {
   FlipFlop::signonMsg(msg);
 }
 
-void RouterSideSession::versionMsg(const char* msg) {
-  if (refused_) return;
+void RouterSideSession::versionMsg(const char *msg) {
+  if (refused_)
+    return;
   FlipFlop::versionMsg(msg);
 }
 
 void RouterSideSession::CheckDay() {
   const std::string today = TestRouter::NewYorkDay();
-  if (day_ == today) return;
+  if (day_ == today)
+    return;
   if (!day_.empty()) {
     next_ = 1;
     acked_ = 0;
@@ -160,11 +169,12 @@ void RouterSideSession::CheckDay() {
   day_ = today;
 }
 
-void RouterSideSession::syncMsg(const char* msg) {
+void RouterSideSession::syncMsg(const char *msg) {
   ++syncs_;
   ++router_.syncs_;
   const int32_t n = dov::SessionNumber(msg + strlen("SYNC "), "SYNC", station_user_);
-  if (n <= 0 || refused_) return;
+  if (n <= 0 || refused_)
+    return;
   CheckDay();
   next_ = n;
   acked_ = n - 1;
@@ -172,16 +182,18 @@ void RouterSideSession::syncMsg(const char* msg) {
   Pump();
 }
 
-void RouterSideSession::okMsg(const char* msg) {
+void RouterSideSession::okMsg(const char *msg) {
   const int32_t n = dov::SessionNumber(msg + strlen("OK "), "OK", station_user_);
-  if (n > acked_) acked_ = n;
+  if (n > acked_)
+    acked_ = n;
   Pump();
 }
 
-void RouterSideSession::dataMsg(const char* msg, int size) {
+void RouterSideSession::dataMsg(const char *msg, int size) {
   const std::string text(msg, static_cast<size_t>(size));
   const size_t first = text.find('\n');
-  if (first == std::string::npos || refused_) return;
+  if (first == std::string::npos || refused_)
+    return;
   const std::string message = text.substr(first + 1);
   const size_t line_end = message.find('\n');
   const std::string head = message.substr(0, line_end);
@@ -196,9 +208,10 @@ void RouterSideSession::dataMsg(const char* msg, int size) {
 }
 
 void RouterSideSession::Pump() {
-  if (router_.IsSilent() || refused_ || !synced_ || GetSessionState() != kOpen || socket_ == plat::kInvalidSocket) return;
+  if (router_.IsSilent() || refused_ || !synced_ || GetSessionState() != kOpen || socket_ == plat::kInvalidSocket)
+    return;
   CheckDay();
-  const std::vector<std::string>& book = router_.Book(day_);
+  const std::vector<std::string> &book = router_.Book(day_);
   // In 64 bits: a station's OK may name any number. A dropped message is
   // lost on the way and holds no place in the window, so the next one goes
   // out and draws the SYNC.
@@ -213,7 +226,8 @@ void RouterSideSession::Pump() {
       continue;
     }
     const std::string payload = std::to_string(next_) + "\n" + book[static_cast<size_t>(next_ - 1)];
-    if (SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0) return;
+    if (SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0)
+      return;
     ++next_;
   }
 }
@@ -225,15 +239,15 @@ TestRouter::TestRouter(TestRouterOptions options) : options_(std::move(options))
 TestRouter::~TestRouter() { Stop(); }
 
 int TestRouter::Start(uint16_t port, uint32_t address) {
-  plat::MessageLoop* loop = plat::GetLoop();
-  if (loop == nullptr) return plat::kWsaNotInitialised;
-  window_ = loop->CreateWindow(
-      [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam lparam) {
-        return OnWindowMessage(message, wparam, lparam);
-      },
-      "QelTestRouter");
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (loop == nullptr)
+    return plat::kWsaNotInitialised;
+  window_ = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
+                                      plat::LParam lparam) { return OnWindowMessage(message, wparam, lparam); },
+                               "QelTestRouter");
   listener_ = plat::CreateTcpSocket();
-  if (listener_ == plat::kInvalidSocket) return plat::WsaGetLastError();
+  if (listener_ == plat::kInvalidSocket)
+    return plat::WsaGetLastError();
   plat::SetSocketOption(listener_, plat::SocketOption::kReuseAddr, 1);
   if (plat::Bind(listener_, plat::SockAddrIn{address, port}) != 0 || plat::Listen(listener_, 16) != 0) {
     const int error = plat::WsaGetLastError();
@@ -258,12 +272,14 @@ void TestRouter::Stop() {
     plat::CloseSocket(listener_);
     listener_ = plat::kInvalidSocket;
   }
-  if (window_ != 0 && plat::GetLoop() != nullptr) plat::GetLoop()->DestroyWindow(window_);
+  if (window_ != 0 && plat::GetLoop() != nullptr)
+    plat::GetLoop()->DestroyWindow(window_);
   window_ = 0;
 }
 
 void TestRouter::DropConnections() {
-  for (auto& session : sessions_) session->Shut();
+  for (auto &session : sessions_)
+    session->Shut();
   sessions_.clear();
 }
 
@@ -274,15 +290,15 @@ std::string TestRouter::NewYorkDay() {
   return day;
 }
 
-const std::vector<std::string>& TestRouter::Book(const std::string& day) const {
+const std::vector<std::string> &TestRouter::Book(const std::string &day) const {
   const auto it = books_.find(day);
   return it == books_.end() ? kNoBook : it->second;
 }
 
-const std::vector<std::string>& TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
+const std::vector<std::string> &TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
 
-std::string TestRouter::MakeMessage(const std::string& queue, const std::string& sender, char type,
-                                    const std::string& body) const {
+std::string TestRouter::MakeMessage(const std::string &queue, const std::string &sender, char type,
+                                    const std::string &body) const {
   const plat::SystemTime st = NewYorkNow();
   char head[160];
   snprintf(head, sizeof head, "%s %s %zu %c %02u%02u%02u %02u%02u%02u\n", queue.c_str(), sender.c_str(),
@@ -291,17 +307,17 @@ std::string TestRouter::MakeMessage(const std::string& queue, const std::string&
 }
 
 bool TestRouter::TakeDrop(int32_t n) {
-  if (dropped_ || options_.drop == 0 || n != options_.drop) return false;
+  if (dropped_ || options_.drop == 0 || n != options_.drop)
+    return false;
   dropped_ = true;
   BugOutLog(2, kSource, __LINE__, "TestRouter: message %d dropped once", n);
   return true;
 }
 
-template <typename Work>
-void TestRouter::Guarded(RouterSideSession& session, const char* what, Work&& work) {
+template <typename Work> void TestRouter::Guarded(RouterSideSession &session, const char *what, Work &&work) {
   try {
     work();
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "TestRouter::%s() connection of '%s' ended: %s", what,
               session.GetStationUser().c_str(), e.what());
     session.Shut();
@@ -312,40 +328,47 @@ void TestRouter::Guarded(RouterSideSession& session, const char* what, Work&& wo
   }
 }
 
-int32_t TestRouter::Publish(const std::string& message) {
-  std::vector<std::string>& book = books_[NewYorkDay()];
+int32_t TestRouter::Publish(const std::string &message) {
+  std::vector<std::string> &book = books_[NewYorkDay()];
   book.push_back(message);
-  for (auto& session : sessions_) Guarded(*session, "Publish", [&] { session->Pump(); });
+  for (auto &session : sessions_)
+    Guarded(*session, "Publish", [&] { session->Pump(); });
   return static_cast<int32_t>(book.size());
 }
 
-int TestRouter::LoadDayFile(const std::string& path, const std::string& day) {
+int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
   std::ifstream in(path);
-  if (!in) return -1;
-  std::vector<std::string>& book = books_[day.empty() ? NewYorkDay() : day];
+  if (!in)
+    return -1;
+  std::vector<std::string> &book = books_[day.empty() ? NewYorkDay() : day];
   int count = 0;
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.empty() || line[0] == '#')
+      continue;
     book.push_back(UnescapeDayLine(line));
     ++count;
   }
-  for (auto& session : sessions_) Guarded(*session, "LoadDayFile", [&] { session->Pump(); });
+  for (auto &session : sessions_)
+    Guarded(*session, "LoadDayFile", [&] { session->Pump(); });
   return count;
 }
 
-void TestRouter::Record(const StationMessage& message) {
+void TestRouter::Record(const StationMessage &message) {
   received_.push_back(message);
-  if (options_.record_file.empty()) return;
+  if (options_.record_file.empty())
+    return;
   std::ofstream out(options_.record_file, std::ios::app);
   out << message.user << ' ' << message.destination << ' ' << message.type << ' ' << EscapeDayLine(message.body)
       << '\n';
 }
 
-RouterSideSession* TestRouter::Find(plat::Socket socket) {
-  for (auto& session : sessions_) {
-    if (session->GetSocket() == socket) return session.get();
+RouterSideSession *TestRouter::Find(plat::Socket socket) {
+  for (auto &session : sessions_) {
+    if (session->GetSocket() == socket)
+      return session.get();
   }
   return nullptr;
 }
@@ -353,32 +376,43 @@ RouterSideSession* TestRouter::Find(plat::Socket socket) {
 void TestRouter::OnAccept() {
   plat::SockAddrIn peer;
   const plat::Socket socket = plat::Accept(listener_, &peer);
-  if (socket == plat::kInvalidSocket) return;
+  if (socket == plat::kInvalidSocket)
+    return;
   sessions_.push_back(std::make_unique<RouterSideSession>(*this, socket));
 }
 
 plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
-  if (message != kSocketMessage) return 0;
+  if (message != kSocketMessage)
+    return 0;
   const plat::Socket socket = static_cast<plat::Socket>(wparam);
   const uint32_t event = plat::SelectEvent(lparam);
   if (socket == listener_) {
-    if (event == plat::kFdAccept) OnAccept();
+    if (event == plat::kFdAccept)
+      OnAccept();
     return 0;
   }
-  RouterSideSession* session = Find(socket);
-  if (session == nullptr) return 0;
+  RouterSideSession *session = Find(socket);
+  if (session == nullptr)
+    return 0;
   Guarded(*session, "OnWindowMessage", [&] {
     switch (event) {
-      case plat::kFdRead: session->OnReadable(); break;
-      case plat::kFdWrite: session->OnWritable(); break;
-      case plat::kFdClose: session->Shut(); break;
-      default: break;
+    case plat::kFdRead:
+      session->OnReadable();
+      break;
+    case plat::kFdWrite:
+      session->OnWritable();
+      break;
+    case plat::kFdClose:
+      session->Shut();
+      break;
+    default:
+      break;
     }
   });
   sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
-                                 [](const auto& s) { return s->GetSocket() == plat::kInvalidSocket; }),
+                                 [](const auto &s) { return s->GetSocket() == plat::kInvalidSocket; }),
                   sessions_.end());
   return 0;
 }
 
-}  // namespace qeltools
+} // namespace qeltools

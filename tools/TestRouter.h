@@ -20,13 +20,13 @@
 namespace qeltools {
 
 struct TestRouterOptions {
-  std::string name = "QELRTR";      // the router's SIGNON id
-  int version = 7;                  // highest version it speaks
-  long window = 5;                  // data messages in flight per station
-  std::string user;                 // when set, SIGNON must carry it ...
-  std::string password;             // ... and this password
-  std::string record_file;          // when set, station messages are appended here
-  int32_t drop = 0;                 // when set, message number drop is skipped once (draws a SYNC)
+  std::string name = "QELRTR"; // the router's SIGNON id
+  int version = 7;             // highest version it speaks
+  long window = 5;             // data messages in flight per station
+  std::string user;            // when set, SIGNON must carry it ...
+  std::string password;        // ... and this password
+  std::string record_file;     // when set, station messages are appended here
+  int32_t drop = 0;            // when set, message number drop is skipped once (draws a SYNC)
 };
 
 // One router message the station sent: "<destination> <type>\n<body>".
@@ -34,20 +34,20 @@ struct StationMessage {
   std::string destination;
   char type = 0;
   std::string body;
-  std::string user;  // the station's SIGNON user
+  std::string user; // the station's SIGNON user
 };
 
 class TestRouter;
 
 // The router's side of one station connection.
 class RouterSideSession : public dov::FlipFlop {
- public:
-  RouterSideSession(TestRouter& router, plat::Socket socket);
+public:
+  RouterSideSession(TestRouter &router, plat::Socket socket);
   ~RouterSideSession() override;
 
   plat::Socket GetSocket() const { return socket_; }
-  const std::string& GetStationUser() const { return station_user_; }
-  const std::string& GetQueueName() const { return queue_; }
+  const std::string &GetStationUser() const { return station_user_; }
+  const std::string &GetQueueName() const { return queue_; }
   int32_t GetNextToSend() const { return next_; }
   int32_t GetAcknowledged() const { return acked_; }
   bool IsSynced() const { return synced_; }
@@ -60,27 +60,27 @@ class RouterSideSession : public dov::FlipFlop {
   void Pump();
   void Shut();
 
- protected:
+protected:
   void OnTimer() override {}
-  void dataMsg(const char* msg, int size) override;
-  void okMsg(const char* msg) override;
-  void syncMsg(const char* msg) override;
-  void signonMsg(const char* msg) override;
-  void versionMsg(const char* msg) override;
-  int SocketSend(const char* frame, int length) override;
-  void OnReceive(const char* frame, size_t length) override;
+  void dataMsg(const char *msg, int size) override;
+  void okMsg(const char *msg) override;
+  void syncMsg(const char *msg) override;
+  void signonMsg(const char *msg) override;
+  void versionMsg(const char *msg) override;
+  int SocketSend(const char *frame, int length) override;
+  void OnReceive(const char *frame, size_t length) override;
 
- private:
-  void SendRaw(const std::string& bytes);
+private:
+  void SendRaw(const std::string &bytes);
   void CheckDay();
 
-  TestRouter& router_;
+  TestRouter &router_;
   plat::Socket socket_;
   std::string outbox_;
   std::string station_user_;
   std::string queue_;
-  int32_t next_ = 1;   // number of the next message to send
-  int32_t acked_ = 0;  // highest number the station acknowledged
+  int32_t next_ = 1;  // number of the next message to send
+  int32_t acked_ = 0; // highest number the station acknowledged
   bool synced_ = false;
   size_t syncs_ = 0;
   std::string day_;
@@ -88,11 +88,11 @@ class RouterSideSession : public dov::FlipFlop {
 };
 
 class TestRouter {
- public:
+public:
   explicit TestRouter(TestRouterOptions options = {});
   ~TestRouter();
-  TestRouter(const TestRouter&) = delete;
-  TestRouter& operator=(const TestRouter&) = delete;
+  TestRouter(const TestRouter &) = delete;
+  TestRouter &operator=(const TestRouter &) = delete;
 
   // Listens on 127.0.0.1 (port 0: an ephemeral one) through the installed
   // loop. 0 or the socket error.
@@ -104,17 +104,17 @@ class TestRouter {
 
   // Today's (New York) message text with the router's header line:
   // "<queue> <sender> <number> <type> MMDDYY HHMMSS\n<body>".
-  std::string MakeMessage(const std::string& queue, const std::string& sender, char type,
-                          const std::string& body) const;
+  std::string MakeMessage(const std::string &queue, const std::string &sender, char type,
+                          const std::string &body) const;
   // Adds a message to today's book and offers it to the connected stations.
-  int32_t Publish(const std::string& message);
+  int32_t Publish(const std::string &message);
   // Loads a day file into the book of the given New York day ("YYYYMMDD";
   // empty: today). One message per line; "\n" and "\\" stand for a line
   // feed and a backslash; empty lines and lines starting "#" are skipped.
   // Returns the number of messages read, -1 when the file cannot be read.
-  int LoadDayFile(const std::string& path, const std::string& day = {});
-  const std::vector<std::string>& Book(const std::string& day) const;
-  const std::vector<std::string>& TodaysBook() const;
+  int LoadDayFile(const std::string &path, const std::string &day = {});
+  const std::vector<std::string> &Book(const std::string &day) const;
+  const std::vector<std::string> &TodaysBook() const;
   static std::string NewYorkDay();
 
   // Test controls: a silent router reads and answers nothing; dropping closes
@@ -123,28 +123,27 @@ class TestRouter {
   bool IsSilent() const { return silent_; }
   void DropConnections();
 
-  const std::vector<StationMessage>& Received() const { return received_; }
+  const std::vector<StationMessage> &Received() const { return received_; }
   size_t SessionCount() const { return sessions_.size(); }
-  RouterSideSession* Session(size_t i) { return i < sessions_.size() ? sessions_[i].get() : nullptr; }
+  RouterSideSession *Session(size_t i) { return i < sessions_.size() ? sessions_[i].get() : nullptr; }
   size_t SignonCount() const { return signons_; }
-  const TestRouterOptions& Options() const { return options_; }
+  const TestRouterOptions &Options() const { return options_; }
   // SYNCs received over every connection so far.
   size_t SyncCount() const { return syncs_; }
   // What the router's own sessions share.
-  dov::SessionRegistry& Registry() { return registry_; }
+  dov::SessionRegistry &Registry() { return registry_; }
 
- private:
+private:
   friend class RouterSideSession;
   plat::LResult OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam);
   void OnAccept();
   void Remove(plat::Socket socket);
-  void Record(const StationMessage& message);
+  void Record(const StationMessage &message);
   // Whether message n is the one to skip, once.
   bool TakeDrop(int32_t n);
   // Runs one connection's work; whatever goes wrong ends that connection only.
-  template <typename Work>
-  void Guarded(RouterSideSession& session, const char* what, Work&& work);
-  RouterSideSession* Find(plat::Socket socket);
+  template <typename Work> void Guarded(RouterSideSession &session, const char *what, Work &&work);
+  RouterSideSession *Find(plat::Socket socket);
 
   TestRouterOptions options_;
   dov::SessionRegistry registry_;
@@ -161,7 +160,7 @@ class TestRouter {
 };
 
 // Reads one day-file line back into a message ("\n" and "\\" escapes).
-std::string UnescapeDayLine(const std::string& line);
-std::string EscapeDayLine(const std::string& message);
+std::string UnescapeDayLine(const std::string &line);
+std::string EscapeDayLine(const std::string &message);
 
-}  // namespace qeltools
+} // namespace qeltools

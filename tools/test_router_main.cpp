@@ -13,40 +13,40 @@
 
 namespace {
 
-qeltools::RealTimeLoop* g_loop = nullptr;
+qeltools::RealTimeLoop *g_loop = nullptr;
 
 void OnSignal(int) {
-  if (g_loop) g_loop->Quit(0);
+  if (g_loop)
+    g_loop->Quit(0);
 }
 
-void Usage(FILE* out) {
-  fprintf(out,
-          "usage: test-router [options]\n"
-          "A local order router on 127.0.0.1 speaking the FlipFlop session (plain\n"
-          "up to version 6, enciphered from version 7).\n\n"
-          "  --port N          listen on port N (default 2091; 0 picks a free one).\n"
-          "                    The station's Router/OrderRtrPortNumber is N - 2090.\n"
-          "  --day-file FILE   today's messages, one per line, delivered 1, 2, 3 ...\n"
-          "                    in the New York day; \\n in a line is a line feed,\n"
-          "                    \\\\ a backslash; empty lines and '#' lines are skipped.\n"
-          "                    A message is the router's header line and the body:\n"
-          "                    QUEUE SENDER NUMBER TYPE MMDDYY HHMMSS\\nBODY\n"
-          "  --record FILE     append every message the station sends to FILE\n"
-          "  --version N       highest session version (default 7)\n"
-          "  --window N        messages in flight per station (default 5)\n"
-          "  --name NAME       the router's SIGNON id (default QELRTR)\n"
-          "  --drop N          skip message N once, so that the station asks for\n"
-          "                    it again with a SYNC\n"
-          "  --user NAME       accept only this SIGNON user\n"
-          "  --help            this text\n\n"
-          "Set QEL_TEST_ROUTER_PASSWORD to accept only that SIGNON password.\n"
-          "Lines typed on standard input (same form as day-file lines) are\n"
-          "published to the connected stations at once.\n\n"
-          "Example:\n"
-          "  test-router --port 2091 --day-file today.txt --record sent.txt\n");
+void Usage(FILE *out) {
+  fprintf(out, "usage: test-router [options]\n"
+               "A local order router on 127.0.0.1 speaking the FlipFlop session (plain\n"
+               "up to version 6, enciphered from version 7).\n\n"
+               "  --port N          listen on port N (default 2091; 0 picks a free one).\n"
+               "                    The station's Router/OrderRtrPortNumber is N - 2090.\n"
+               "  --day-file FILE   today's messages, one per line, delivered 1, 2, 3 ...\n"
+               "                    in the New York day; \\n in a line is a line feed,\n"
+               "                    \\\\ a backslash; empty lines and '#' lines are skipped.\n"
+               "                    A message is the router's header line and the body:\n"
+               "                    QUEUE SENDER NUMBER TYPE MMDDYY HHMMSS\\nBODY\n"
+               "  --record FILE     append every message the station sends to FILE\n"
+               "  --version N       highest session version (default 7)\n"
+               "  --window N        messages in flight per station (default 5)\n"
+               "  --name NAME       the router's SIGNON id (default QELRTR)\n"
+               "  --drop N          skip message N once, so that the station asks for\n"
+               "                    it again with a SYNC\n"
+               "  --user NAME       accept only this SIGNON user\n"
+               "  --help            this text\n\n"
+               "Set QEL_TEST_ROUTER_PASSWORD to accept only that SIGNON password.\n"
+               "Lines typed on standard input (same form as day-file lines) are\n"
+               "published to the connected stations at once.\n\n"
+               "Example:\n"
+               "  test-router --port 2091 --day-file today.txt --record sent.txt\n");
 }
 
-bool TakeValue(int& i, int argc, char** argv, std::string& value) {
+bool TakeValue(int &i, int argc, char **argv, std::string &value) {
   if (i + 1 >= argc) {
     fprintf(stderr, "test-router: %s needs a value\n", argv[i]);
     return false;
@@ -55,9 +55,9 @@ bool TakeValue(int& i, int argc, char** argv, std::string& value) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   qeltools::TestRouterOptions options;
   std::string day_file;
   int port = 2091;
@@ -74,17 +74,27 @@ int main(int argc, char** argv) {
       Usage(stderr);
       return 2;
     }
-    if (!TakeValue(i, argc, argv, value)) return 2;
-    if (arg == "--port") port = atoi(value.c_str());
-    if (arg == "--day-file") day_file = value;
-    if (arg == "--record") options.record_file = value;
-    if (arg == "--version") options.version = atoi(value.c_str());
-    if (arg == "--window") options.window = atol(value.c_str());
-    if (arg == "--name") options.name = value;
-    if (arg == "--user") options.user = value;
-    if (arg == "--drop") options.drop = atoi(value.c_str());
+    if (!TakeValue(i, argc, argv, value))
+      return 2;
+    if (arg == "--port")
+      port = atoi(value.c_str());
+    if (arg == "--day-file")
+      day_file = value;
+    if (arg == "--record")
+      options.record_file = value;
+    if (arg == "--version")
+      options.version = atoi(value.c_str());
+    if (arg == "--window")
+      options.window = atol(value.c_str());
+    if (arg == "--name")
+      options.name = value;
+    if (arg == "--user")
+      options.user = value;
+    if (arg == "--drop")
+      options.drop = atoi(value.c_str());
   }
-  if (const char* password = getenv("QEL_TEST_ROUTER_PASSWORD")) options.password = password;
+  if (const char *password = getenv("QEL_TEST_ROUTER_PASSWORD"))
+    options.password = password;
   if (port < 0 || port > 65535 || options.version < 1 || options.window < 1 || options.drop < 0) {
     fprintf(stderr, "test-router: bad --port, --version, --window or --drop\n");
     return 2;
@@ -125,7 +135,8 @@ int main(int argc, char** argv) {
     for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
       const std::string line = input.substr(0, end);
       input.erase(0, end + 1);
-      if (line.empty() || line[0] == '#') continue;
+      if (line.empty() || line[0] == '#')
+        continue;
       printf("test-router: published #%d\n", router.Publish(qeltools::UnescapeDayLine(line)));
       fflush(stdout);
     }

@@ -26,20 +26,20 @@ class Securities;
 class UserSession;
 
 class CBarDoc : public FoundationHost, public OrderHost {
- public:
+public:
   CBarDoc();
   ~CBarDoc() override;
-  CBarDoc(const CBarDoc&) = delete;
-  CBarDoc& operator=(const CBarDoc&) = delete;
+  CBarDoc(const CBarDoc &) = delete;
+  CBarDoc &operator=(const CBarDoc &) = delete;
 
   // --- modules ---
-  UserSession& Session() { return *m_session; }
-  const UserSession& Session() const { return *m_session; }
-  QuoteDisplaySettings& QuoteDisplay() { return *m_quoteDisplay; }
-  PingRouteBook& PingRoutes() { return *m_pingRoutes; }
-  PendingCrossBook& PendingCrosses() { return *m_pendingCrosses; }
+  UserSession &Session() { return *m_session; }
+  const UserSession &Session() const { return *m_session; }
+  QuoteDisplaySettings &QuoteDisplay() { return *m_quoteDisplay; }
+  PingRouteBook &PingRoutes() { return *m_pingRoutes; }
+  PendingCrossBook &PendingCrosses() { return *m_pendingCrosses; }
   // The class the run's hidden windows share.
-  MyWindowClass& HiddenWindowClass() { return *m_windowClass; }
+  MyWindowClass &HiddenWindowClass() { return *m_windowClass; }
   // The quote layer hands over the securities collection.
   void SetSecurities(std::unique_ptr<Securities> securities);
   // Installed by the areas that follow orders (positions, conditional orders,
@@ -47,18 +47,18 @@ class CBarDoc : public FoundationHost, public OrderHost {
   // execution-only or known.
   void SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks);
   // Installed by the parent-order manager (not owned).
-  void SetParentOrderAccess(ParentOrderAccess* access) { m_parentAccess = access; }
+  void SetParentOrderAccess(ParentOrderAccess *access) { m_parentAccess = access; }
   // Installed by the window layer (not owned).
-  void SetDialogs(DialogServices* dialogs) { m_dialogs = dialogs; }
+  void SetDialogs(DialogServices *dialogs) { m_dialogs = dialogs; }
 
   // --- foundation: server-pushed settings updates ---
   // Made after logon; freed with the document.
   void CreateQelIniUpdater();
-  QelIniUpdater* GetQelIniUpdater() { return m_pQelIniUpdater.get(); }
+  QelIniUpdater *GetQelIniUpdater() { return m_pQelIniUpdater.get(); }
   // The settings-update branch of the router message dispatch: a message whose
   // first seven characters are "<QelIni" in any letter case goes to the
   // updater and true is returned; any other message is left to the caller.
-  bool DispatchQelIniMessage(const std::string& message);
+  bool DispatchQelIniMessage(const std::string &message);
 
   // --- FoundationHost ---
   std::string GetStationId() const override;
@@ -69,49 +69,49 @@ class CBarDoc : public FoundationHost, public OrderHost {
   int64_t GetClockSkew() const override;
   // True when the currency, or the currency of a "USD/XXX" pair or of a
   // longer text's first three letters, is quoted with the dollar second.
-  bool IsKnownFxPair(const std::string& text) const override;
-  bool IsPingRouteOrderIdInUse(const std::string& id) const override;
-  void AddPingRouteOrderId(const std::string& id) override;
-  const std::vector<std::string>* FindPingRouteDestinations(const std::string& name) const override;
-  bool IsKnownRoute(const std::string& route) const override;
-  bool IsPingOrderTracked(const std::string& groupId) const override;
-  bool IsCrossTracked(const std::string& crossKey) const override;
-  CurrencyQuotes* GetCurrencyQuotes() override;
-  DialogServices* GetDialogs() override { return m_dialogs; }
+  bool IsKnownFxPair(const std::string &text) const override;
+  bool IsPingRouteOrderIdInUse(const std::string &id) const override;
+  void AddPingRouteOrderId(const std::string &id) override;
+  const std::vector<std::string> *FindPingRouteDestinations(const std::string &name) const override;
+  bool IsKnownRoute(const std::string &route) const override;
+  bool IsPingOrderTracked(const std::string &groupId) const override;
+  bool IsCrossTracked(const std::string &crossKey) const override;
+  CurrencyQuotes *GetCurrencyQuotes() override;
+  DialogServices *GetDialogs() override { return m_dialogs; }
 
   // --- OrderHost ---
-  void OnOrderQuantityChange(DotOrder* order, int32_t change) override;
-  void OnOrderCancelledChange(DotOrder* order, int32_t change) override;
-  bool IsExecutionOnlyAccount(const std::string& branch) const override;
-  void MoveOrderExposure(DotOrder* order, const std::string& account, bool replacing) override;
-  bool IsKnownAccount(const std::string& account) const override;
-  Securities* GetSecurities() override { return m_securities.get(); }
+  void OnOrderQuantityChange(DotOrder *order, int32_t change) override;
+  void OnOrderCancelledChange(DotOrder *order, int32_t change) override;
+  bool IsExecutionOnlyAccount(const std::string &branch) const override;
+  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) override;
+  bool IsKnownAccount(const std::string &account) const override;
+  Securities *GetSecurities() override { return m_securities.get(); }
   // The station's orders always show plain price texts.
   bool UsesPlainPrices() const override { return true; }
-  void FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
-                           dov::ZovevReport* report) override;
-  ParentOrderAccess* GetParentOrderAccess() override { return m_parentAccess; }
+  void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
+                           dov::ZovevReport *report) override;
+  ParentOrderAccess *GetParentOrderAccess() override { return m_parentAccess; }
 
- private:
+private:
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
   std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
   std::unique_ptr<Securities> m_securities;
-  std::unique_ptr<CurrencyQuotes> m_currencyQuotes;  // over m_securities
+  std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities
   std::unique_ptr<PingRouteBook> m_pingRoutes;
   std::unique_ptr<PendingCrossBook> m_pendingCrosses;
   std::unique_ptr<OrderDocumentHooks> m_orderHooks;
   std::unique_ptr<MyWindowClass> m_windowClass;
   // Currencies quoted with the dollar second (EUR/USD rather than USD/EUR).
   std::set<std::string> m_usdBaseCurrencies;
-  ParentOrderAccess* m_parentAccess = nullptr;
-  DialogServices* m_dialogs = nullptr;
+  ParentOrderAccess *m_parentAccess = nullptr;
+  DialogServices *m_dialogs = nullptr;
 };
 
 // The document as the document accessor finds it (cached after the first
 // success), and the main window's active document asked afresh; null
 // without one.
-CBarDoc* GetBarDoc();
-CBarDoc* GetActiveBarDoc();
+CBarDoc *GetBarDoc();
+CBarDoc *GetActiveBarDoc();
 
-}  // namespace qel
+} // namespace qel

@@ -22,14 +22,14 @@ namespace {
 TEST(CurrencyPairsTest, KnownFxPair) {
   CBarDoc doc;
   struct Case {
-    const char* text;
+    const char *text;
     bool known;
   } cases[] = {
-      {"EUR", true},      {"USD/EUR", true}, {"EUR/USD", true}, {"GBX", true},     {"CAD", false},
-      {"USD/CAD", false}, {"USD", false},    {"", false},       {"EU", false},     {"EURO", true},
-      {"USD/EU", false},  {"eur", false},
+      {"EUR", true},  {"USD/EUR", true}, {"EUR/USD", true}, {"GBX", true},  {"CAD", false},    {"USD/CAD", false},
+      {"USD", false}, {"", false},       {"EU", false},     {"EURO", true}, {"USD/EU", false}, {"eur", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(doc.IsKnownFxPair(c.text), c.known) << c.text;
+  for (const Case &c : cases)
+    EXPECT_EQ(doc.IsKnownFxPair(c.text), c.known) << c.text;
 }
 
 TEST(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
@@ -52,17 +52,17 @@ TEST(BarDocTest, ClockSkewIsTheMeasuredElseTheConfiguredOne) {
   EXPECT_EQ(doc.GetClockSkew(), 0);
   doc.Session().SetConfiguredSkew(7);
   EXPECT_EQ(doc.GetClockSkew(), 7);
-  doc.Session().SetMeasuredSkew(0);  // measured as none: that wins
+  doc.Session().SetMeasuredSkew(0); // measured as none: that wins
   EXPECT_EQ(doc.GetClockSkew(), 0);
 }
 
 class RecordingHooks : public OrderDocumentHooks {
- public:
-  void OnOrderQuantityChange(DotOrder&, int32_t change) override { changes.push_back(change); }
-  void OnOrderCancelledChange(DotOrder&, int32_t change) override { changes.push_back(-change); }
-  bool IsExecutionOnlyAccount(const std::string& branch) override { return branch == "XO"; }
-  void MoveOrderExposure(DotOrder&, const std::string& account, bool) override { moved.push_back(account); }
-  bool IsKnownAccount(const std::string& account) override { return account == "MINE"; }
+public:
+  void OnOrderQuantityChange(DotOrder &, int32_t change) override { changes.push_back(change); }
+  void OnOrderCancelledChange(DotOrder &, int32_t change) override { changes.push_back(-change); }
+  bool IsExecutionOnlyAccount(const std::string &branch) override { return branch == "XO"; }
+  void MoveOrderExposure(DotOrder &, const std::string &account, bool) override { moved.push_back(account); }
+  bool IsKnownAccount(const std::string &account) override { return account == "MINE"; }
   std::vector<int32_t> changes;
   std::vector<std::string> moved;
 };
@@ -95,7 +95,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   EXPECT_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 0);
   auto securities = std::make_unique<FakeSecurities>();
   securities->Add("EUR/USD").mid = 1.25;
-  FakeSecurities* fake = securities.get();
+  FakeSecurities *fake = securities.get();
   doc.SetSecurities(std::move(securities));
   EXPECT_EQ(GetOrderHost()->GetSecurities(), fake);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 1.25);
@@ -103,11 +103,11 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   // Order questions go to the installed hooks, none answering without them.
   OrderData record;
   DotOrderImpl impl(&record);
-  DotOrder* order = &impl;
+  DotOrder *order = &impl;
   EXPECT_FALSE(doc.IsKnownAccount("MINE"));
   doc.OnOrderQuantityChange(order, 5);
   auto hooks = std::make_unique<RecordingHooks>();
-  RecordingHooks* recorded = hooks.get();
+  RecordingHooks *recorded = hooks.get();
   doc.SetOrderHooks(std::move(hooks));
   doc.OnOrderQuantityChange(order, 5);
   doc.OnOrderCancelledChange(order, 3);
@@ -122,6 +122,6 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   EXPECT_EQ(GetBarDoc(), nullptr);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -13,18 +13,18 @@ namespace qel {
 class DotOrder;
 
 class OrderDocumentHooks {
- public:
+public:
   virtual ~OrderDocumentHooks() = default;
   // Called before the order stores its new quantity or cancelled quantity.
-  virtual void OnOrderQuantityChange(DotOrder& order, int32_t change) = 0;
-  virtual void OnOrderCancelledChange(DotOrder& order, int32_t change) = 0;
+  virtual void OnOrderQuantityChange(DotOrder &order, int32_t change) = 0;
+  virtual void OnOrderCancelledChange(DotOrder &order, int32_t change) = 0;
   // Orders of such a branch show their executions as their quantity.
-  virtual bool IsExecutionOnlyAccount(const std::string& branch) = 0;
+  virtual bool IsExecutionOnlyAccount(const std::string &branch) = 0;
   // Moves the order's open exposure to the account (replacing) or adds it to
   // the order's own account (not replacing).
-  virtual void MoveOrderExposure(DotOrder& order, const std::string& account, bool replacing) = 0;
+  virtual void MoveOrderExposure(DotOrder &order, const std::string &account, bool replacing) = 0;
   // One of the trader's customer or allocation accounts.
-  virtual bool IsKnownAccount(const std::string& account) = 0;
+  virtual bool IsKnownAccount(const std::string &account) = 0;
 };
 
-}  // namespace qel
+} // namespace qel

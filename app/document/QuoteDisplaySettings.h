@@ -10,7 +10,7 @@
 namespace qel {
 
 class QuoteDisplaySettings {
- public:
+public:
   // Show flags, in record order.
   enum Show : int {
     kShowQuotes,
@@ -84,7 +84,7 @@ class QuoteDisplaySettings {
   void SetShowNasdaqIndexQuotes(bool on) { SetShow(kShowNasdaqIndexQuotes, on); }
   void SetIEXTops(bool on) { SetShow(kIEXTops, on); }
 
- private:
+private:
   void SetShow(Show flag, bool on);
   bool Both(Entitlement e, Show s) const { return IsEntitled(e) && IsShown(s); }
 
@@ -92,4 +92,4 @@ class QuoteDisplaySettings {
   std::array<uint8_t, kEntitlementCount> m_entitled{};
 };
 
-}  // namespace qel
+} // namespace qel

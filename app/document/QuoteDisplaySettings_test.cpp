@@ -12,14 +12,14 @@ namespace {
 using QDS = QuoteDisplaySettings;
 
 class QuoteDisplaySettingsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
-    for (const char* key : {"ShowQuotes", "ShowCanadaLevel1", "ShowForeignLevel1", "ShowOTCMarketsL1",
-                            "ShowPointNClick", "ShowOptionQuotes", "ShowFXQuotes", "ShowSpxIndexQuotes",
-                            "ShowNasdaqIndexQuotes"}) {
+    for (const char *key :
+         {"ShowQuotes", "ShowCanadaLevel1", "ShowForeignLevel1", "ShowOTCMarketsL1", "ShowPointNClick",
+          "ShowOptionQuotes", "ShowFXQuotes", "ShowSpxIndexQuotes", "ShowNasdaqIndexQuotes"}) {
       dov::WriteIniInt("Rir", key, 1);
     }
-    for (const char* key : {"PinkBook", "ArcaBook", "NsdqBook", "TorontoBook", "MexicanBook", "IEXTops"}) {
+    for (const char *key : {"PinkBook", "ArcaBook", "NsdqBook", "TorontoBook", "MexicanBook", "IEXTops"}) {
       dov::WriteIniInt("PointNClick", key, 1);
     }
     settings_.Load();
@@ -43,12 +43,12 @@ TEST_F(QuoteDisplaySettingsTest, AuthorizationSwitchesOffWhatIsNotGranted) {
   EXPECT_FALSE(settings_.IsShown(QDS::kNsdqBook));
   EXPECT_EQ(dov::GetIniInt("PointNClick", "NsdqBook", -1), 0);
   EXPECT_FALSE(settings_.IsShown(QDS::kShowFXQuotes));
-  EXPECT_TRUE(settings_.IsShown(QDS::kShowOTCMarketsL1));  // kept without its letter
+  EXPECT_TRUE(settings_.IsShown(QDS::kShowOTCMarketsL1)); // kept without its letter
   EXPECT_TRUE(settings_.HasEnabledStockFeed());
   EXPECT_EQ(dov::GetIniInt("Rir", "QuoteAuthMsg", -1), 1);
 
-  EXPECT_FALSE(settings_.ApplyQuoteAuthorization("PAS0"));  // same grants
-  EXPECT_TRUE(settings_.ApplyQuoteAuthorization("s a p"));  // lower case grants nothing
+  EXPECT_FALSE(settings_.ApplyQuoteAuthorization("PAS0")); // same grants
+  EXPECT_TRUE(settings_.ApplyQuoteAuthorization("s a p")); // lower case grants nothing
   EXPECT_FALSE(settings_.IsEntitled(QDS::kEntStockQuotes));
   EXPECT_FALSE(settings_.ApplyQuoteAuthorization(""));
 }
@@ -74,6 +74,6 @@ TEST_F(QuoteDisplaySettingsTest, OtcSwitchWritesItsKey) {
   EXPECT_TRUE(settings_.HasEnabledStockFeed());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -8,20 +8,20 @@
 namespace qel {
 
 class UserSession {
- public:
-  const std::string& GetStationId() const { return m_stationId; }
+public:
+  const std::string &GetStationId() const { return m_stationId; }
   void SetStationId(std::string id) { m_stationId = std::move(id); }
   // The user's branch code.
-  const std::string& GetBranch() const { return m_branch; }
+  const std::string &GetBranch() const { return m_branch; }
   void SetBranch(std::string branch) { m_branch = std::move(branch); }
   // The trader's logon name.
-  const std::string& GetTraderName() const { return m_traderName; }
+  const std::string &GetTraderName() const { return m_traderName; }
   void SetTraderName(std::string name) { m_traderName = std::move(name); }
   // "Rir"/"QueToView".
-  const std::string& GetQueToView() const { return m_queToView; }
+  const std::string &GetQueToView() const { return m_queToView; }
   void SetQueToView(std::string queue) { m_queToView = std::move(queue); }
   // The display currency chosen by the user; empty until chosen.
-  const std::string& GetSharedText() const { return m_sharedText; }
+  const std::string &GetSharedText() const { return m_sharedText; }
   void SetSharedText(std::string currency) { m_sharedText = std::move(currency); }
 
   // Clock skew against the router, in 100-ns units: the measured one (-1
@@ -33,7 +33,7 @@ class UserSession {
   // else none (0).
   int64_t GetClockSkew() const;
 
- private:
+private:
   std::string m_stationId;
   std::string m_branch;
   std::string m_traderName;
@@ -43,4 +43,4 @@ class UserSession {
   int64_t m_configuredSkew = -1;
 };
 
-}  // namespace qel
+} // namespace qel

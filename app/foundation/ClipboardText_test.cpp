@@ -10,7 +10,7 @@ namespace qel {
 namespace {
 
 class ClipboardTextTest : public ::testing::Test {
- protected:
+protected:
   plat::MemoryClipboard clipboard_;
   plat::ScopedClipboardService scope_{clipboard_};
 };
@@ -28,15 +28,15 @@ TEST_F(ClipboardTextTest, PutRefusesEmptyTextAndALockedClipboard) {
 }
 
 TEST_F(ClipboardTextTest, GetCopiesWhatTheBufferHolds) {
-  ASSERT_TRUE(PutClipboardText("ABCDEFGHIJKLMNOPQRST"));  // 20 characters
+  ASSERT_TRUE(PutClipboardText("ABCDEFGHIJKLMNOPQRST")); // 20 characters
   struct Case {
     size_t size;
-    const char* text;
+    const char *text;
   } cases[] = {
-      {10, "ABCDEFGHI"}, {20, "ABCDEFGHIJKLMNOPQRS"}, {21, "ABCDEFGHIJKLMNOPQRST"},
-      {1000, "ABCDEFGHIJKLMNOPQRST"}, {1, ""},
+      {10, "ABCDEFGHI"}, {20, "ABCDEFGHIJKLMNOPQRS"}, {21, "ABCDEFGHIJKLMNOPQRST"}, {1000, "ABCDEFGHIJKLMNOPQRST"},
+      {1, ""},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     std::string text = "stale";
     ASSERT_TRUE(GetClipboardText(text, c.size)) << c.size;
     EXPECT_EQ(text, c.text) << c.size;
@@ -48,7 +48,7 @@ TEST_F(ClipboardTextTest, GetCopiesWhatTheBufferHolds) {
 
 TEST_F(ClipboardTextTest, GetFailsWithoutTextOrWhenLocked) {
   std::string text;
-  EXPECT_FALSE(GetClipboardText(text, 100));  // nothing put yet
+  EXPECT_FALSE(GetClipboardText(text, 100)); // nothing put yet
   ASSERT_TRUE(PutClipboardText("x"));
   clipboard_.SetAvailable(false);
   EXPECT_FALSE(GetClipboardText(text, 100));
@@ -57,6 +57,6 @@ TEST_F(ClipboardTextTest, GetFailsWithoutTextOrWhenLocked) {
   EXPECT_FALSE(GetClipboardText(text, 100));
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -11,6 +11,6 @@ TEST(CurrencyPairsTest, UsdBaseCurrenciesComeFromThePairList) {
   EXPECT_EQ(BuildUsdBaseCurrencySet("CHF/USD| USD/JPY |"), (std::set<std::string>{"CHF"}));
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -12,7 +12,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kSource = "DataFileStore";
+constexpr const char *kSource = "DataFileStore";
 constexpr size_t kLengthSize = 4;
 // A second instance of the program finds the store held and takes the first
 // free numbered name instead, as the trace log does.
@@ -27,24 +27,26 @@ std::string NumberedFileName(int number) {
 
 // The store is deleted by name at the end: keep the folder it was opened in,
 // whatever the working folder is by then.
-std::string FullPath(const std::string& name) {
+std::string FullPath(const std::string &name) {
   std::string folder = plat::GetCurrentDirectory();
   return folder.empty() ? name : plat::JoinPath(folder, name);
 }
 
-void PutLength(uint32_t length, unsigned char* out) {
-  for (size_t i = 0; i < kLengthSize; ++i) out[i] = static_cast<unsigned char>(length >> (8 * i));
+void PutLength(uint32_t length, unsigned char *out) {
+  for (size_t i = 0; i < kLengthSize; ++i)
+    out[i] = static_cast<unsigned char>(length >> (8 * i));
 }
 
-int32_t GetLength(const unsigned char* in) {
+int32_t GetLength(const unsigned char *in) {
   uint32_t length = 0;
-  for (size_t i = 0; i < kLengthSize; ++i) length |= static_cast<uint32_t>(in[i]) << (8 * i);
+  for (size_t i = 0; i < kLengthSize; ++i)
+    length |= static_cast<uint32_t>(in[i]) << (8 * i);
   return static_cast<int32_t>(length);
 }
 
-}  // namespace
+} // namespace
 
-bool OpenStoreFile(plat::FileHandle& file, const std::string& name) {
+bool OpenStoreFile(plat::FileHandle &file, const std::string &name) {
   CloseFileHandle(file);
   if (name.empty()) {
     plat::SetLastError(plat::kErrorInvalidParameter);
@@ -56,30 +58,36 @@ bool OpenStoreFile(plat::FileHandle& file, const std::string& name) {
   return file.Valid();
 }
 
-void CloseFileHandle(plat::FileHandle& file) {
-  if (file.Valid()) file.Close();
+void CloseFileHandle(plat::FileHandle &file) {
+  if (file.Valid())
+    file.Close();
 }
 
-bool SeekFile(plat::FileHandle& file, int64_t offset) {
-  if (offset < 0) return false;
+bool SeekFile(plat::FileHandle &file, int64_t offset) {
+  if (offset < 0)
+    return false;
   return plat::SetFilePointer(file, offset, plat::kSeekBegin);
 }
 
-bool WriteFileBytes(plat::FileHandle& file, const void* buffer, uint32_t count) {
-  if (buffer == nullptr || count == 0) return false;
+bool WriteFileBytes(plat::FileHandle &file, const void *buffer, uint32_t count) {
+  if (buffer == nullptr || count == 0)
+    return false;
   uint32_t written = 0;
   return plat::WriteFile(file, buffer, count, &written) && written == count;
 }
 
-uint32_t ReadFileBytes(plat::FileHandle& file, void* buffer, uint32_t count) {
-  if (buffer == nullptr) return 0;
+uint32_t ReadFileBytes(plat::FileHandle &file, void *buffer, uint32_t count) {
+  if (buffer == nullptr)
+    return 0;
   uint32_t read = 0;
-  if (!plat::ReadFile(file, buffer, count, &read) || read != count) return 0;
+  if (!plat::ReadFile(file, buffer, count, &read) || read != count)
+    return 0;
   return count;
 }
 
-bool EmptyFile(plat::FileHandle& file) {
-  if (!file.Valid()) return false;
+bool EmptyFile(plat::FileHandle &file) {
+  if (!file.Valid())
+    return false;
   // Cutting the file where a failed seek left the pointer would not empty it.
   return SeekFile(file, 0) && plat::SetEndOfFile(file);
 }
@@ -89,13 +97,15 @@ CDataFileStore::CDataFileStore() { Open(); }
 CDataFileStore::~CDataFileStore() { DropFile(); }
 
 bool CDataFileStore::Open() {
-  if (m_open) return false;
-  if (!OpenFirstFreeName()) return false;
+  if (m_open)
+    return false;
+  if (!OpenFirstFreeName())
+    return false;
 
   try {
     m_index.clear();
     m_index.resize(kPageCount);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     BugOutLog(1, kSource, __LINE__, "CDataFileStore::Open() cannot allocate the message index");
     DropFile();
     return false;
@@ -143,8 +153,8 @@ bool CDataFileStore::OpenFirstFreeName() {
 // it, so that another instance cannot have taken the name in between.
 void CDataFileStore::DropFile() {
   if (m_file.Valid() && !m_fileName.empty() && !plat::DeleteFile(m_fileName)) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::~CDataFileStore() cannot delete %s, error %u",
-              m_fileName.c_str(), plat::GetLastError());
+    BugOutLog(1, kSource, __LINE__, "CDataFileStore::~CDataFileStore() cannot delete %s, error %u", m_fileName.c_str(),
+              plat::GetLastError());
   }
   CloseFileHandle(m_file);
   m_fileName.clear();
@@ -154,18 +164,20 @@ void CDataFileStore::DropFile() {
 
 size_t CDataFileStore::CountIndexPages() const {
   size_t pages = 0;
-  for (const auto& page : m_index) pages += page ? 1 : 0;
+  for (const auto &page : m_index)
+    pages += page ? 1 : 0;
   return pages;
 }
 
-int64_t* CDataFileStore::FindSlot(long number, bool create) {
+int64_t *CDataFileStore::FindSlot(long number, bool create) {
   if (number < 0 || number > kMaxMessageNumber) {
     BugOutLog(1, kSource, __LINE__, "CDataFileStore::FindSlot() message number %ld out of range", number);
     return nullptr;
   }
-  auto& page = m_index[static_cast<size_t>(number / kPageSize)];
+  auto &page = m_index[static_cast<size_t>(number / kPageSize)];
   if (!page) {
-    if (!create) return nullptr;
+    if (!create)
+      return nullptr;
     page.reset(new (std::nothrow) int64_t[kPageSize]());
     if (!page) {
       BugOutLog(1, kSource, __LINE__, "CDataFileStore::FindSlot() cannot allocate the page of message %ld", number);
@@ -176,14 +188,16 @@ int64_t* CDataFileStore::FindSlot(long number, bool create) {
 }
 
 bool CDataFileStore::Append(long number, std::string_view text) {
-  if (!m_open || !m_file.Valid()) return false;
+  if (!m_open || !m_file.Valid())
+    return false;
   if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - kLengthSize) {
     BugOutLog(1, kSource, __LINE__, "CDataFileStore::Append() message %ld of %zu bytes is too long", number,
               text.size());
     return false;
   }
-  int64_t* slot = FindSlot(number, true);
-  if (!slot) return false;
+  int64_t *slot = FindSlot(number, true);
+  if (!slot)
+    return false;
 
   int64_t offset = 0;
   if (!plat::SetFilePointer(m_file, 0, plat::kSeekEnd, &offset)) {
@@ -191,7 +205,7 @@ bool CDataFileStore::Append(long number, std::string_view text) {
     return false;
   }
   std::string record(kLengthSize + text.size(), '\0');
-  PutLength(static_cast<uint32_t>(text.size()), reinterpret_cast<unsigned char*>(record.data()));
+  PutLength(static_cast<uint32_t>(text.size()), reinterpret_cast<unsigned char *>(record.data()));
   std::memcpy(record.data() + kLengthSize, text.data(), text.size());
   if (!WriteFileBytes(m_file, record.data(), static_cast<uint32_t>(record.size()))) {
     BugOutLog(1, kSource, __LINE__, "CDataFileStore::Append() cannot write message %ld, error %u", number,
@@ -202,10 +216,12 @@ bool CDataFileStore::Append(long number, std::string_view text) {
   return true;
 }
 
-bool CDataFileStore::Read(long number, std::string& text) {
-  if (!m_open || !m_file.Valid()) return false;
-  int64_t* slot = FindSlot(number, false);
-  if (!slot || *slot == 0) return false;
+bool CDataFileStore::Read(long number, std::string &text) {
+  if (!m_open || !m_file.Valid())
+    return false;
+  int64_t *slot = FindSlot(number, false);
+  if (!slot || *slot == 0)
+    return false;
 
   const int64_t offset = *slot - 1;
   const int64_t file_size = plat::GetFileSize(m_file);
@@ -230,4 +246,4 @@ bool CDataFileStore::Read(long number, std::string& text) {
   return true;
 }
 
-}  // namespace qel
+} // namespace qel

@@ -16,30 +16,30 @@ namespace qel {
 // Closes the handle, then opens the named file for reading and writing,
 // shared for reading only, created when absent (owner-only). False for an
 // empty name or when the open fails (plat::GetLastError() says why).
-bool OpenStoreFile(plat::FileHandle& file, const std::string& name);
-void CloseFileHandle(plat::FileHandle& file);
+bool OpenStoreFile(plat::FileHandle &file, const std::string &name);
+void CloseFileHandle(plat::FileHandle &file);
 // Moves to an offset from the start; false for a negative offset.
-bool SeekFile(plat::FileHandle& file, int64_t offset);
+bool SeekFile(plat::FileHandle &file, int64_t offset);
 // True only when all bytes were written; false for no buffer or no bytes.
-bool WriteFileBytes(plat::FileHandle& file, const void* buffer, uint32_t count);
+bool WriteFileBytes(plat::FileHandle &file, const void *buffer, uint32_t count);
 // count when all bytes were read, else 0.
-uint32_t ReadFileBytes(plat::FileHandle& file, void* buffer, uint32_t count);
+uint32_t ReadFileBytes(plat::FileHandle &file, void *buffer, uint32_t count);
 // Cuts the file to nothing.
-bool EmptyFile(plat::FileHandle& file);
+bool EmptyFile(plat::FileHandle &file);
 
 // The file is a run of records, each a 32-bit little-endian length and that
 // many bytes of text; an in-memory index gives each message's record.
 class CDataFileStore {
- public:
+public:
   static constexpr long kPageCount = 16384;
   static constexpr long kPageSize = 131072;
   static constexpr long kMaxMessageNumber = kPageCount * kPageSize - 1;
-  static constexpr const char* kFileName = "StoredPrinterTickets.ckp";
+  static constexpr const char *kFileName = "StoredPrinterTickets.ckp";
 
   CDataFileStore();
   virtual ~CDataFileStore();
-  CDataFileStore(const CDataFileStore&) = delete;
-  CDataFileStore& operator=(const CDataFileStore&) = delete;
+  CDataFileStore(const CDataFileStore &) = delete;
+  CDataFileStore &operator=(const CDataFileStore &) = delete;
 
   // False at once when already open.
   bool Open();
@@ -50,17 +50,17 @@ class CDataFileStore {
   bool Append(long number, std::string_view text);
   // False when the number is not stored, out of range, or its record cannot
   // be read back whole.
-  bool Read(long number, std::string& text);
+  bool Read(long number, std::string &text);
 
   // The file this store opened ("" when none).
-  const std::string& GetFileName() const { return m_fileName; }
+  const std::string &GetFileName() const { return m_fileName; }
   // Pages of the index made so far.
   size_t CountIndexPages() const;
 
- private:
+private:
   bool OpenFirstFreeName();
   void DropFile();
-  int64_t* FindSlot(long number, bool create);
+  int64_t *FindSlot(long number, bool create);
 
   plat::FileHandle m_file;
   std::string m_fileName;
@@ -70,4 +70,4 @@ class CDataFileStore {
   bool m_open = false;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -16,12 +16,12 @@ namespace qel {
 namespace {
 
 class DataFileStoreTest : public ::testing::Test {
- protected:
-  bool Exists(const std::string& name) const { return plat::FileExists(dir_.File(name)); }
+protected:
+  bool Exists(const std::string &name) const { return plat::FileExists(dir_.File(name)); }
 
   // Writes bytes over the store file behind the store's back, as a damaged
   // disk or another program might.
-  void Overwrite(const CDataFileStore& store, int64_t offset, const std::string& bytes) {
+  void Overwrite(const CDataFileStore &store, int64_t offset, const std::string &bytes) {
     std::fstream file(store.GetFileName(), std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(offset);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -93,12 +93,15 @@ TEST_F(DataFileStoreTest, ReadsBackThousandsOfMessages) {
   auto text_of = [](long i) {
     std::string text = "<DOVFIX 35=\"8\" 11=\"" + std::to_string(i) + "\"/>";
     text.append(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26));
-    if (i % 97 == 0) text += std::string("\0\xff\x01", 3);
-    if (i % 500 == 0) text.clear();
+    if (i % 97 == 0)
+      text += std::string("\0\xff\x01", 3);
+    if (i % 500 == 0)
+      text.clear();
     return text;
   };
   const long count = 4000;
-  for (long i = 0; i < count; ++i) ASSERT_TRUE(store.Append(number_of(i), text_of(i))) << i;
+  for (long i = 0; i < count; ++i)
+    ASSERT_TRUE(store.Append(number_of(i), text_of(i))) << i;
   // A message stored again is read back with its newer text.
   ASSERT_TRUE(store.Append(number_of(10), "replaced"));
 
@@ -111,7 +114,7 @@ TEST_F(DataFileStoreTest, ReadsBackThousandsOfMessages) {
 
 TEST_F(DataFileStoreTest, RefusesDamagedRecords) {
   struct Case {
-    const char* label;
+    const char *label;
     std::string length_bytes;
   };
   const std::vector<Case> cases = {
@@ -119,10 +122,10 @@ TEST_F(DataFileStoreTest, RefusesDamagedRecords) {
       {"longer than the file", std::string("\x00\x10\x00\x00", 4)},
       {"one byte past the end", std::string("\x0c\x00\x00\x00", 4)},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CDataFileStore store;
     ASSERT_TRUE(store.Append(0, "first"));
-    ASSERT_TRUE(store.Append(1, "last record"));  // 11 bytes, the end of the file
+    ASSERT_TRUE(store.Append(1, "last record")); // 11 bytes, the end of the file
     Overwrite(store, 9, c.length_bytes);
     std::string text = "unchanged";
     EXPECT_FALSE(store.Read(1, text)) << c.label;
@@ -168,7 +171,8 @@ TEST_F(DataFileStoreTest, StoreThatFindsEveryNameTakenStaysClosedAndDeletesNothi
     EXPECT_FALSE(late.Read(0, text));
   }
   EXPECT_TRUE(Exists("StoredPrinterTickets.ckp"));
-  for (int i = 2; i <= 99; ++i) EXPECT_TRUE(Exists("StoredPrinterTickets(" + std::to_string(i) + ").ckp")) << i;
+  for (int i = 2; i <= 99; ++i)
+    EXPECT_TRUE(Exists("StoredPrinterTickets(" + std::to_string(i) + ").ckp")) << i;
 }
 
 TEST_F(DataFileStoreTest, FileWrappersRefuseWhatTheyCannotDo) {
@@ -198,6 +202,6 @@ TEST_F(DataFileStoreTest, FileWrappersRefuseWhatTheyCannotDo) {
   EXPECT_FALSE(file.Valid());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

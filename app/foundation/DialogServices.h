@@ -8,9 +8,9 @@
 namespace qel {
 
 class DialogServices {
- public:
+public:
   virtual ~DialogServices() = default;
-  virtual QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup) = 0;
+  virtual QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup &setup) = 0;
 };
 
-}  // namespace qel
+} // namespace qel

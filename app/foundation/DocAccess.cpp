@@ -8,54 +8,56 @@ namespace {
 
 // The document accessor: the one process-wide link to the document.
 struct DocumentAccessor {
-  std::function<FoundationHost*()> source;
-  FoundationHost* cached = nullptr;
+  std::function<FoundationHost *()> source;
+  FoundationHost *cached = nullptr;
 };
 
-DocumentAccessor& Accessor() {
+DocumentAccessor &Accessor() {
   static DocumentAccessor accessor;
   return accessor;
 }
 
-}  // namespace
+} // namespace
 
-void SetActiveDocumentSource(std::function<FoundationHost*()> source) {
-  DocumentAccessor& accessor = Accessor();
+void SetActiveDocumentSource(std::function<FoundationHost *()> source) {
+  DocumentAccessor &accessor = Accessor();
   accessor.source = std::move(source);
   accessor.cached = nullptr;
 }
 
-FoundationHost* GetActiveDocHost() {
-  const DocumentAccessor& accessor = Accessor();
+FoundationHost *GetActiveDocHost() {
+  const DocumentAccessor &accessor = Accessor();
   return accessor.source ? accessor.source() : nullptr;
 }
 
-FoundationHost* GetDocHost() {
-  DocumentAccessor& accessor = Accessor();
-  if (!accessor.cached) accessor.cached = GetActiveDocHost();
+FoundationHost *GetDocHost() {
+  DocumentAccessor &accessor = Accessor();
+  if (!accessor.cached)
+    accessor.cached = GetActiveDocHost();
   return accessor.cached;
 }
 
 std::string GetDocStationId() {
-  FoundationHost* doc = GetDocHost();
+  FoundationHost *doc = GetDocHost();
   return doc ? doc->GetStationId() : std::string();
 }
 
 std::string GetDocSharedText() {
-  FoundationHost* doc = GetActiveDocHost();
+  FoundationHost *doc = GetActiveDocHost();
   return doc ? doc->GetSharedText() : std::string();
 }
 
 bool IsHouseDeskBranch() {
-  FoundationHost* doc = GetActiveDocHost();
-  if (!doc) return false;
+  FoundationHost *doc = GetActiveDocHost();
+  if (!doc)
+    return false;
   const std::string branch = doc->GetBranch();
   return branch == "BQZ" || branch == "QWD";
 }
 
 bool IsViewingAllQueues() {
-  FoundationHost* doc = GetActiveDocHost();
+  FoundationHost *doc = GetActiveDocHost();
   return doc && doc->GetQueToView() == "ALL";
 }
 
-}  // namespace qel
+} // namespace qel

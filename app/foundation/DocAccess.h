@@ -15,12 +15,12 @@ class FoundationHost;
 // while there is no main window, or the window has no handle yet. Without a
 // source there is no application object. A new source starts a new cache: the
 // document cached belongs to the main frame that gave the source.
-void SetActiveDocumentSource(std::function<FoundationHost*()> source);
+void SetActiveDocumentSource(std::function<FoundationHost *()> source);
 
 // The document; cached after the first success (there is one document per run).
-FoundationHost* GetDocHost();
+FoundationHost *GetDocHost();
 // The main window's active document, asked afresh every time.
-FoundationHost* GetActiveDocHost();
+FoundationHost *GetActiveDocHost();
 
 std::string GetDocStationId();
 std::string GetDocSharedText();
@@ -29,4 +29,4 @@ std::string GetDocSharedText();
 bool IsHouseDeskBranch();
 bool IsViewingAllQueues();
 
-}  // namespace qel
+} // namespace qel

@@ -9,16 +9,14 @@ namespace qel {
 namespace {
 
 class DocAccessTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-  }
+protected:
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
   FakeFoundationHost doc_;
 };
 
 TEST_F(DocAccessTest, NoDocumentBeforeTheMainWindowThenCachedOnceItExists) {
-  EXPECT_EQ(GetDocHost(), nullptr);  // no application object yet
-  FoundationHost* active = nullptr;  // main window without a handle
+  EXPECT_EQ(GetDocHost(), nullptr); // no application object yet
+  FoundationHost *active = nullptr; // main window without a handle
   SetActiveDocumentSource([&] { return active; });
   EXPECT_EQ(GetDocHost(), nullptr);
   EXPECT_EQ(GetDocStationId(), "");
@@ -41,10 +39,10 @@ TEST_F(DocAccessTest, StateReadsAskTheActiveDocumentEachTime) {
 
   SetActiveDocumentSource([&] { return &doc_; });
   struct Case {
-    const char* branch;
+    const char *branch;
     bool house;
   } cases[] = {{"BQZ", true}, {"QWD", true}, {"bqz", false}, {"BQZ ", false}, {"", false}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     doc_.branch = c.branch;
     EXPECT_EQ(IsHouseDeskBranch(), c.house) << c.branch;
   }
@@ -56,6 +54,6 @@ TEST_F(DocAccessTest, StateReadsAskTheActiveDocumentEachTime) {
   EXPECT_EQ(GetDocSharedText(), "EUR");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

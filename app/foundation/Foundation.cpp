@@ -15,13 +15,11 @@ void StartFoundation() {
   dov::SetBugOutTraceLevel(dov::GetIniInt("Debug", "DebugAppEx", 3));
   dov::InstallCrashHandlers();
   dov::SetClockSkewSource([] {
-    const FoundationHost* doc = GetActiveDocHost();
+    const FoundationHost *doc = GetActiveDocHost();
     return doc ? doc->GetClockSkew() : int64_t{0};
   });
 }
 
-void StopFoundation() {
-  dov::SetClockSkewSource(nullptr);
-}
+void StopFoundation() { dov::SetClockSkewSource(nullptr); }
 
-}  // namespace qel
+} // namespace qel

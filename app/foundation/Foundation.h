@@ -7,4 +7,4 @@ namespace qel {
 void StartFoundation();
 void StopFoundation();
 
-}  // namespace qel
+} // namespace qel

@@ -31,6 +31,6 @@ TEST(Foundation, StartReadsTheTraceLevelAndOpensTheLog) {
   EXPECT_EQ(dov::GetNewYorkTimeAsFileTime(), dov::GetLocalNewYorkFileTime());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -16,7 +16,7 @@ namespace qel {
 namespace {
 
 struct Delivery {
-  void* owner;
+  void *owner;
   plat::WindowId window;
   uint32_t message;
   plat::WParam wparam;
@@ -26,14 +26,13 @@ struct Recorder {
   std::vector<Delivery> deliveries;
 };
 
-plat::LResult RecordingProc(void* owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
-                            plat::LParam) {
-  static_cast<Recorder*>(owner)->deliveries.push_back({owner, window, message, wparam});
+plat::LResult RecordingProc(void *owner, plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam) {
+  static_cast<Recorder *>(owner)->deliveries.push_back({owner, window, message, wparam});
   return 7;
 }
 
 class HiddenWindowTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dov::ScopedBugOut::Restart();
     plat::SetLoop(&loop_);
@@ -44,7 +43,7 @@ class HiddenWindowTest : public ::testing::Test {
   }
 
   testkit::TempDir dir_{true};
-  plat::ScopedModuleFileName program_{dir_.File("qel")};  // the trace log stays in the scratch folder
+  plat::ScopedModuleFileName program_{dir_.File("qel")}; // the trace log stays in the scratch folder
   plat::ManualLoop loop_;
   MyWindowClass class_;
 };
@@ -77,7 +76,7 @@ TEST_F(HiddenWindowTest, TwoOwnersShareTheClassButNotTheName) {
   const std::string class_name = class_.GetName();
   EXPECT_EQ(class_name.rfind("ConditionalOrderManager_WindowClass_", 0), 0u);
   ASSERT_EQ(CreateMyWindow(class_, "Other", &second, RecordingProc, &b), 0);
-  EXPECT_EQ(class_.GetName(), class_name);  // built once per run
+  EXPECT_EQ(class_.GetName(), class_name); // built once per run
   EXPECT_NE(a, b);
   EXPECT_NE(MakeMyWindowName("ConditionalOrderManager", &first), MakeMyWindowName("ConditionalOrderManager", &second));
 }
@@ -85,16 +84,16 @@ TEST_F(HiddenWindowTest, TwoOwnersShareTheClassButNotTheName) {
 TEST_F(HiddenWindowTest, WindowNameCarriesTheOwnerInBase32) {
   struct Case {
     uintptr_t address;
-    const char* name;
+    const char *name;
   } cases[] = {
       {0x0, "M_WindowName-0"},
       {0x1F, "M_WindowName-v"},
       {0x20, "M_WindowName-10"},
       {0xFFFFFFFF, "M_WindowName-3vvvvvv"},
-      {static_cast<uintptr_t>(0x1234500000020ULL), "M_WindowName-10"},  // low 32 bits only
+      {static_cast<uintptr_t>(0x1234500000020ULL), "M_WindowName-10"}, // low 32 bits only
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(MakeMyWindowName("M", reinterpret_cast<const void*>(c.address)), c.name);
+  for (const auto &c : cases) {
+    EXPECT_EQ(MakeMyWindowName("M", reinterpret_cast<const void *>(c.address)), c.name);
   }
 }
 
@@ -111,6 +110,6 @@ TEST_F(HiddenWindowTest, FailsWithoutALoopOrAProcedure) {
   EXPECT_EQ(window, 0u);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

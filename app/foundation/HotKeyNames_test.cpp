@@ -14,7 +14,8 @@ TEST(HotKeyNamesTest, OnlyCtrlFunctionDigitAndLetterKeysHaveNames) {
   EXPECT_EQ(GetHotKeyName('0'), "0");
   EXPECT_EQ(GetHotKeyName('Z'), "Z");
   // Shift, Escape, an arrow key, F13, lower-case codes.
-  for (int key : {16, 27, 37, 124, int('a'), 64, 91}) EXPECT_EQ(GetHotKeyName(key), "") << key;
+  for (int key : {16, 27, 37, 124, int('a'), 64, 91})
+    EXPECT_EQ(GetHotKeyName(key), "") << key;
 }
 
 TEST(HotKeyNamesTest, IdentifiersPutAltBeforeCtrl) {
@@ -22,7 +23,7 @@ TEST(HotKeyNamesTest, IdentifiersPutAltBeforeCtrl) {
   EXPECT_EQ(MakeHotKeyId('A', false, true), "ALTA");
   EXPECT_EQ(MakeHotKeyId('5', true, true), "ALTCTRL5");
   EXPECT_EQ(MakeHotKeyId('Q', true, true), "ALTCTRLQ");
-  EXPECT_EQ(MakeHotKeyId(27, true, true), "");  // Escape is never a hot key
+  EXPECT_EQ(MakeHotKeyId(27, true, true), ""); // Escape is never a hot key
 }
 
 TEST(HotKeyNamesTest, WindowKinds) {
@@ -38,6 +39,6 @@ TEST(HotKeyNamesTest, WindowKinds) {
   EXPECT_EQ(CrossImportColumns.back(), "InfoTimeSell");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -217,20 +217,20 @@ constexpr std::array<IndexName, 163> kCboe = {{
     {"ZOC", "CBOE Oil Index (ZOC)"},
 }};
 
-constexpr bool BySymbol(const IndexName& a, const IndexName& b) { return a.symbol < b.symbol; }
+constexpr bool BySymbol(const IndexName &a, const IndexName &b) { return a.symbol < b.symbol; }
 
 // Lookups are binary searches and walks yield the menu order.
 static_assert(std::is_sorted(kNasdaq.begin(), kNasdaq.end(), BySymbol));
 static_assert(std::is_sorted(kIse.begin(), kIse.end(), BySymbol));
 static_assert(std::is_sorted(kCboe.begin(), kCboe.end(), BySymbol));
 
-const IndexName* FindIndex(std::span<const IndexName> table, std::string_view symbol) {
+const IndexName *FindIndex(std::span<const IndexName> table, std::string_view symbol) {
   const IndexName key{symbol, {}};
   const auto found = std::lower_bound(table.begin(), table.end(), key, BySymbol);
   return found != table.end() && found->symbol == symbol ? &*found : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 const std::array<IndexName, 14> NasdaqIndexNames = kNasdaq;
 const std::array<IndexName, 25> IseIndexNames = kIse;
@@ -241,10 +241,13 @@ bool IsInIndexTable(std::span<const IndexName> table, std::string_view symbol) {
 }
 
 std::string GetIndexDescription(std::string_view symbol) {
-  if (const IndexName* row = FindIndex(kCboe, symbol)) return std::string(row->description);
-  if (const IndexName* row = FindIndex(kNasdaq, symbol)) return std::string(row->description);
-  if (const IndexName* row = FindIndex(kIse, symbol)) return std::string(row->description);
+  if (const IndexName *row = FindIndex(kCboe, symbol))
+    return std::string(row->description);
+  if (const IndexName *row = FindIndex(kNasdaq, symbol))
+    return std::string(row->description);
+  if (const IndexName *row = FindIndex(kIse, symbol))
+    return std::string(row->description);
   return {};
 }
 
-}  // namespace qel
+} // namespace qel

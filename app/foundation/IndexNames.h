@@ -25,4 +25,4 @@ bool IsInIndexTable(std::span<const IndexName> table, std::string_view symbol);
 // CBOE, NASDAQ, ISE; empty when none does.
 std::string GetIndexDescription(std::string_view symbol);
 
-}  // namespace qel
+} // namespace qel

@@ -29,8 +29,8 @@ TEST(IndexNamesTest, Descriptions) {
 TEST(IndexNamesTest, WalksInSymbolOrderAndEveryDescriptionEndsWithASymbol) {
   EXPECT_EQ(NasdaqIndexNames.front().symbol, "BANK");
   EXPECT_EQ(NasdaqIndexNames.back().symbol, "W5000");
-  auto check = [](const auto& rows) {
-    for (const IndexName& row : rows) {
+  auto check = [](const auto &rows) {
+    for (const IndexName &row : rows) {
       EXPECT_EQ(row.description.back(), ')') << row.symbol;
       EXPECT_NE(row.description.find(" ("), std::string_view::npos) << row.symbol;
     }
@@ -40,6 +40,6 @@ TEST(IndexNamesTest, WalksInSymbolOrderAndEveryDescriptionEndsWithASymbol) {
   check(IseIndexNames);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

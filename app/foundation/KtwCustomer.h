@@ -7,7 +7,7 @@ namespace qel {
 struct KtwCustomer {
   std::string account;
   std::string clearingFirm = "DOV";
-  char capacity = 'A';  // the order capacity (Rule80A) of the account's orders
+  char capacity = 'A'; // the order capacity (Rule80A) of the account's orders
 };
 
-}  // namespace qel
+} // namespace qel

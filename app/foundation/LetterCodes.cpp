@@ -14,13 +14,13 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kSource = "QelUtil";
-constexpr const char* kPingSection = "PingRouteConfig";
-constexpr const char* kFirstPingId = "FAAAA";
-constexpr const char* kLastPingId = "FZZZZ";
+constexpr const char *kSource = "QelUtil";
+constexpr const char *kPingSection = "PingRouteConfig";
+constexpr const char *kFirstPingId = "FAAAA";
+constexpr const char *kLastPingId = "FZZZZ";
 
 // Adds one to the letter at pos; true when it passed "Z" and wrapped to "A".
-bool Bump(std::string& code, size_t pos) {
+bool Bump(std::string &code, size_t pos) {
   if (code[pos] < 'Z') {
     ++code[pos];
     return false;
@@ -38,25 +38,30 @@ std::string TodayText() {
 }
 
 // A stored id the maker can count on from: "F" and four capitals.
-bool IsPingIdForm(const std::string& id) {
-  if (id.size() != 5 || id[0] != 'F') return false;
+bool IsPingIdForm(const std::string &id) {
+  if (id.size() != 5 || id[0] != 'F')
+    return false;
   for (size_t i = 1; i < id.size(); ++i) {
-    if (id[i] < 'A' || id[i] > 'Z') return false;
+    if (id[i] < 'A' || id[i] > 'Z')
+      return false;
   }
   return true;
 }
 
-}  // namespace
+} // namespace
 
-std::string NextLetterCode(const std::string& code) {
-  if (code.size() < 4) throw std::invalid_argument("NextLetterCode: code of fewer than four letters");
+std::string NextLetterCode(const std::string &code) {
+  if (code.size() < 4)
+    throw std::invalid_argument("NextLetterCode: code of fewer than four letters");
   std::string next = code;
-  if (Bump(next, 3) && Bump(next, 2)) Bump(next, 1);
+  if (Bump(next, 3) && Bump(next, 2))
+    Bump(next, 1);
   return next;
 }
 
-std::string NextTwoLetterCode(const std::string& code, bool firstHalf) {
-  if (code.size() < 2) throw std::invalid_argument("NextTwoLetterCode: code of fewer than two letters");
+std::string NextTwoLetterCode(const std::string &code, bool firstHalf) {
+  if (code.size() < 2)
+    throw std::invalid_argument("NextTwoLetterCode: code of fewer than two letters");
   char c0 = code[0];
   char c1 = code[1];
   if (c1 < 'Z') {
@@ -65,12 +70,14 @@ std::string NextTwoLetterCode(const std::string& code, bool firstHalf) {
     c1 = 'A';
     ++c0;
   }
-  if (firstHalf && c0 > 'M') c0 = 'A';
-  if (!firstHalf && c0 > 'Z') c0 = 'N';
+  if (firstHalf && c0 > 'M')
+    c0 = 'A';
+  if (!firstHalf && c0 > 'Z')
+    c0 = 'N';
   return std::string{c0, c1};
 }
 
-long LetterCodeToNumber(const std::string& code) {
+long LetterCodeToNumber(const std::string &code) {
   long value = 0;
   long weight = 1;
   for (size_t i = code.size(); i > 1; --i) {
@@ -81,8 +88,9 @@ long LetterCodeToNumber(const std::string& code) {
 }
 
 std::string GetPingRouteOrderID() {
-  FoundationHost* doc = GetDocHost();
-  if (!doc) return {};
+  FoundationHost *doc = GetDocHost();
+  if (!doc)
+    return {};
   const std::string today = TodayText();
   const std::string storedDate = dov::GetIniString(kPingSection, "GroupIDDate", "");
   const std::string storedId = dov::GetIniString(kPingSection, "GroupID", kFirstPingId);
@@ -112,16 +120,18 @@ std::string GetPingRouteOrderID() {
   return candidate;
 }
 
-bool ValidatePingRoute(const std::string& name) {
-  FoundationHost* doc = GetActiveDocHost();
-  if (!doc) return false;
-  const std::vector<std::string>* destinations = doc->FindPingRouteDestinations(name);
+bool ValidatePingRoute(const std::string &name) {
+  FoundationHost *doc = GetActiveDocHost();
+  if (!doc)
+    return false;
+  const std::vector<std::string> *destinations = doc->FindPingRouteDestinations(name);
   if (!destinations) {
     BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find ping route (%s)", name.c_str());
     return false;
   }
-  for (const std::string& subRoute : *destinations) {
-    if (doc->IsKnownRoute(subRoute)) continue;
+  for (const std::string &subRoute : *destinations) {
+    if (doc->IsKnownRoute(subRoute))
+      continue;
     BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find subroute %s (%s)", subRoute.c_str(),
               name.c_str());
     return false;
@@ -129,13 +139,13 @@ bool ValidatePingRoute(const std::string& name) {
   return true;
 }
 
-bool IsPingOrderTracked(const std::string& groupId) {
-  FoundationHost* doc = GetDocHost();
+bool IsPingOrderTracked(const std::string &groupId) {
+  FoundationHost *doc = GetDocHost();
   return doc && doc->IsPingOrderTracked(groupId);
 }
 
-bool IsCrossOrderTracked(const std::string& crossKey) {
-  FoundationHost* doc = GetDocHost();
+bool IsCrossOrderTracked(const std::string &crossKey) {
+  FoundationHost *doc = GetDocHost();
   if (!doc) {
     BugOutLog(1, kSource, __LINE__, "IsCrossOrderTracked could not get doc (%s)", crossKey.c_str());
     return false;
@@ -143,4 +153,4 @@ bool IsCrossOrderTracked(const std::string& crossKey) {
   return doc->IsCrossTracked(crossKey);
 }
 
-}  // namespace qel
+} // namespace qel

@@ -10,23 +10,23 @@ namespace qel {
 // Next four-letter code: c0 stays, c1..c3 count with carries, c1 wrapping
 // from "Z" to "A" without touching c0 ("AZZZ" gives "AAAA"). Throws
 // std::invalid_argument for a code shorter than four letters.
-std::string NextLetterCode(const std::string& code);
+std::string NextLetterCode(const std::string &code);
 // Next two-letter code: basket ids cycle "AA".."MZ" (first half), list ids
 // go on to "ZZ" and wrap to "NA". Throws std::invalid_argument for a code
 // shorter than two letters.
-std::string NextTwoLetterCode(const std::string& code, bool firstHalf);
+std::string NextTwoLetterCode(const std::string &code, bool firstHalf);
 // The letters after the first as a base-26 number ("FAABA" is 26).
-long LetterCodeToNumber(const std::string& code);
+long LetterCodeToNumber(const std::string &code);
 
 // The next ping-route order id ("FAAAA" upwards, each handed out at most once
 // a local day, remembered in section "PingRouteConfig"); empty when none is
 // free ("FZZZZ" is never handed out) or there is no document.
 std::string GetPingRouteOrderID();
 // True when the document knows the ping route and every one of its sub-routes.
-bool ValidatePingRoute(const std::string& name);
+bool ValidatePingRoute(const std::string &name);
 // True when the document follows a ping-route order under the group id.
-bool IsPingOrderTracked(const std::string& groupId);
+bool IsPingOrderTracked(const std::string &groupId);
 // True when the document follows a cross under the cross key.
-bool IsCrossOrderTracked(const std::string& crossKey);
+bool IsCrossOrderTracked(const std::string &crossKey);
 
-}  // namespace qel
+} // namespace qel

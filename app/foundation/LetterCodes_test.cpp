@@ -43,19 +43,19 @@ TEST(LetterCodesTest, LetterCodeToNumber) {
 }
 
 class PingRouteIdTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetActiveDocumentSource([this] { return &doc_; }); }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
+protected:
+  void SetUp() override {
+    SetActiveDocumentSource([this] { return &doc_; });
   }
-  void Store(const std::string& date, const std::string& id) {
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
+  void Store(const std::string &date, const std::string &id) {
     dov::WriteIniString("PingRouteConfig", "GroupIDDate", date);
     dov::WriteIniString("PingRouteConfig", "GroupID", id);
   }
-  static std::string Stored(const char* key) { return dov::GetIniString("PingRouteConfig", key, "?"); }
+  static std::string Stored(const char *key) { return dov::GetIniString("PingRouteConfig", key, "?"); }
 
   testkit::TempDir dir_{true};
-  plat::FakeClock clock_;  // local date 01/05/26
+  plat::FakeClock clock_; // local date 01/05/26
   plat::ScopedClock scoped_{clock_};
   FakeFoundationHost doc_;
   const std::string today_ = "01/05/26";
@@ -86,21 +86,21 @@ TEST_F(PingRouteIdTest, GoesOnFromTheStoredIdAndSkipsIdsInUse) {
 TEST_F(PingRouteIdTest, TheLastIdIsNeverHandedOut) {
   Store(today_, "FZZZY");
   EXPECT_EQ(GetPingRouteOrderID(), "");
-  EXPECT_EQ(Stored("GroupID"), "FZZZY");  // nothing written
+  EXPECT_EQ(Stored("GroupID"), "FZZZY"); // nothing written
 
   Store(today_, "FZZZX");
   doc_.pingRouteOrderIds = {"FZZZY"};
   EXPECT_EQ(GetPingRouteOrderID(), "");
 
-  Store("01/01/20", "FZZZZ");  // edited by hand
+  Store("01/01/20", "FZZZZ"); // edited by hand
   EXPECT_EQ(GetPingRouteOrderID(), "");
 }
 
 TEST_F(PingRouteIdTest, MalformedStoredIdsStartOver) {
-  Store(today_, "FABC");  // four characters
+  Store(today_, "FABC"); // four characters
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
   Store(today_, "GABCD");
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAB");  // FAAAA is in use now
+  EXPECT_EQ(GetPingRouteOrderID(), "FAAAB"); // FAAAA is in use now
   Store(today_, "Fab1z");
   doc_.pingRouteOrderIds.clear();
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
@@ -135,6 +135,6 @@ TEST_F(PingRouteIdTest, TrackedPingOrdersAndCrosses) {
   EXPECT_FALSE(IsCrossOrderTracked("ST1_CAAB"));
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -7,8 +7,8 @@ namespace qel {
 namespace {
 
 struct CodeName {
-  const char* code;
-  const char* name;
+  const char *code;
+  const char *name;
 };
 
 constexpr CodeName kUsStockExchanges[] = {
@@ -65,57 +65,58 @@ constexpr CodeName kOptionExchanges[] = {
 };
 
 template <size_t N>
-void AppendCodeList(std::string& text, const char* title, const CodeName (&rows)[N], bool empty_line_after) {
+void AppendCodeList(std::string &text, const char *title, const CodeName (&rows)[N], bool empty_line_after) {
   text += title;
   text += "\r\n";
-  for (const auto& row : rows) {
+  for (const auto &row : rows) {
     text += "  ";
     text += row.code;
     text += '\t';
     text += row.name;
     text += "\r\n";
   }
-  if (empty_line_after) text += "\r\n";
+  if (empty_line_after)
+    text += "\r\n";
 }
 
-}  // namespace
+} // namespace
 
-void ShowSystemErrorBox(const std::string& message) {
+void ShowSystemErrorBox(const std::string &message) {
   plat::ShowMessageBox(0, message, "Error", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 std::string GetShellExecuteErrorText(int code) {
   switch (code) {
-    case 0:
-      return "The system is out of memory or resources.";
-    case 2:
-      return "The specified file was not found.";
-    case 3:
-      return "The specified path was not found.";
-    case 5:
-      return "The operating system denied access to the specified file.";
-    case 8:
-      return "There was not enough memory to complete the operation.";
-    case 11:
-      return "The .exe file is invalid (non-Microsoft Win32\u00AE .exe or error in .exe image).";
-    case 26:
-      return "A sharing violation occurred.";
-    case 27:
-      return "The file name association is incomplete or invalid.";
-    case 28:
-      return "The DDE transaction could not be completed because the request timed out.";
-    case 29:
-      return "The DDE transaction failed.";
-    case 30:
-      return "The Dynamic Data Exchange (DDE) transaction could not be completed because other DDE transactions were "
-             "being processed.";
-    case 31:
-      return "There is no application associated with the given file name extension. This error will also be "
-             "returned if you attempt to print a file that is not printable.";
-    case 32:
-      return "The specified dynamic-link library (DLL) was not found.";
-    default:
-      return "Shell Execute Unknown Error.";
+  case 0:
+    return "The system is out of memory or resources.";
+  case 2:
+    return "The specified file was not found.";
+  case 3:
+    return "The specified path was not found.";
+  case 5:
+    return "The operating system denied access to the specified file.";
+  case 8:
+    return "There was not enough memory to complete the operation.";
+  case 11:
+    return "The .exe file is invalid (non-Microsoft Win32\u00AE .exe or error in .exe image).";
+  case 26:
+    return "A sharing violation occurred.";
+  case 27:
+    return "The file name association is incomplete or invalid.";
+  case 28:
+    return "The DDE transaction could not be completed because the request timed out.";
+  case 29:
+    return "The DDE transaction failed.";
+  case 30:
+    return "The Dynamic Data Exchange (DDE) transaction could not be completed because other DDE transactions were "
+           "being processed.";
+  case 31:
+    return "There is no application associated with the given file name extension. This error will also be "
+           "returned if you attempt to print a file that is not printable.";
+  case 32:
+    return "The specified dynamic-link library (DLL) was not found.";
+  default:
+    return "Shell Execute Unknown Error.";
   }
 }
 
@@ -129,9 +130,12 @@ std::string BuildExchangeCodeHelpText(int options_mode, int canadian_mode) {
     AppendCodeList(text, "Options", kOptionExchanges, false);
     return text;
   }
-  if (canadian_mode != 1) AppendCodeList(text, "U.S. Stocks", kUsStockExchanges, true);
-  if (canadian_mode != 0) AppendCodeList(text, "Canadian Stocks", kCanadianStockExchanges, true);
-  if (options_mode == 2) AppendCodeList(text, "Options", kOptionExchanges, false);
+  if (canadian_mode != 1)
+    AppendCodeList(text, "U.S. Stocks", kUsStockExchanges, true);
+  if (canadian_mode != 0)
+    AppendCodeList(text, "Canadian Stocks", kCanadianStockExchanges, true);
+  if (options_mode == 2)
+    AppendCodeList(text, "Options", kOptionExchanges, false);
   return text;
 }
 
@@ -146,4 +150,4 @@ void ShowTimeAndSalesColorHelp() {
                        "Color Codes for Time and Sales", plat::kMbOk);
 }
 
-}  // namespace qel
+} // namespace qel

@@ -7,11 +7,11 @@ namespace qel {
 
 // The caption of the program's own boxes; the main frame closes the boxes
 // that carry it when the program ends for the night.
-inline constexpr const char* kProgramTitle = "QEL";
+inline constexpr const char *kProgramTitle = "QEL";
 
 // A system-modal error box with an OK button, for errors found where no
 // window can own the box.
-void ShowSystemErrorBox(const std::string& message);
+void ShowSystemErrorBox(const std::string &message);
 
 // The text of a shell error code; an unknown code has a text of its own.
 std::string GetShellExecuteErrorText(int code);
@@ -28,4 +28,4 @@ void ShowExchangeCodeHelp(int options_mode, int canadian_mode);
 
 void ShowTimeAndSalesColorHelp();
 
-}  // namespace qel
+} // namespace qel

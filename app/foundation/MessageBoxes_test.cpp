@@ -11,16 +11,17 @@ namespace qel {
 namespace {
 
 class MessageBoxesTest : public ::testing::Test {
- protected:
+protected:
   plat::ScriptedPromptService prompt_;
   plat::ScopedPromptService scope_{prompt_};
 };
 
 // The list titles of a help text, in order: the lines without a tab.
-std::vector<std::string> Titles(const std::string& text) {
+std::vector<std::string> Titles(const std::string &text) {
   std::vector<std::string> titles;
-  for (const auto& line : SplitText(text, "\n", true)) {
-    if (line.find('\t') == std::string::npos) titles.push_back(line);
+  for (const auto &line : SplitText(text, "\n", true)) {
+    if (line.find('\t') == std::string::npos)
+      titles.push_back(line);
   }
   return titles;
 }
@@ -40,7 +41,7 @@ TEST_F(MessageBoxesTest, ExchangeCodeHelpChoosesListsByMode) {
       {2, 0, {"U.S. Stocks", "Options"}},
       {2, 1, {"Canadian Stocks", "Options"}},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(Titles(BuildExchangeCodeHelpText(c.options, c.canadian)), c.titles) << c.options << c.canadian;
   }
 }
@@ -48,7 +49,7 @@ TEST_F(MessageBoxesTest, ExchangeCodeHelpChoosesListsByMode) {
 TEST_F(MessageBoxesTest, ExchangeCodeHelpLinesAndBox) {
   const std::string options = BuildExchangeCodeHelpText(1, 0);
   EXPECT_EQ(options.rfind("Options\r\n  AMEX\tNYSE AMEX\r\n  BOX\tBoston Stock Exchange\r\n", 0), 0u);
-  EXPECT_EQ(SplitText(options, "\n", true).size(), 15u);  // title and 14 codes
+  EXPECT_EQ(SplitText(options, "\n", true).size(), 15u); // title and 14 codes
   EXPECT_TRUE(options.ends_with("  BATS\tBATS\r\n"));
 
   const std::string us = BuildExchangeCodeHelpText(2, 0);
@@ -84,12 +85,11 @@ TEST_F(MessageBoxesTest, ShellExecuteErrorShowsItsTextAndGivesTheAnswer) {
 TEST_F(MessageBoxesTest, TimeAndSalesColorHelp) {
   ShowTimeAndSalesColorHelp();
   EXPECT_EQ(prompt_.last().caption, "Color Codes for Time and Sales");
-  EXPECT_EQ(prompt_.last().text,
-            "BLUE:\tWhen it trades the ask (Up)\r\nRED:\tWhen it trades the bid (Down)\r\n"
-            "BLACK:\tInbetween the NBBO\r\nYELLOW:\tOutside the NBBO");
+  EXPECT_EQ(prompt_.last().text, "BLUE:\tWhen it trades the ask (Up)\r\nRED:\tWhen it trades the bid (Down)\r\n"
+                                 "BLACK:\tInbetween the NBBO\r\nYELLOW:\tOutside the NBBO");
   EXPECT_EQ(prompt_.last().owner, 0u);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

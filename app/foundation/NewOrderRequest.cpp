@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include <fmt/printf.h>
 #include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fmt/printf.h>
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
@@ -15,8 +15,8 @@
 
 #include "app/foundation/DocAccess.h"
 #include "libdov/dialect/CustomerExtra.h"
-#include "libdov/text/NumberText.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/text/NumberText.h"
 
 namespace qel {
 
@@ -85,74 +85,73 @@ QEL_AT(code10001, 1112);
 
 namespace {
 
-template <size_t N>
-void CopyText(char (&field)[N], std::string_view text) {
+template <size_t N> void CopyText(char (&field)[N], std::string_view text) {
   const size_t n = std::min(text.size(), N - 1);
   std::memset(field, 0, N);
-  if (n > 0) std::memcpy(field, text.data(), n);
+  if (n > 0)
+    std::memcpy(field, text.data(), n);
 }
 
 // The price text may use all 32 bytes of its field, without a terminator.
-template <size_t N>
-void CopyFullWidth(char (&field)[N], std::string_view text) {
+template <size_t N> void CopyFullWidth(char (&field)[N], std::string_view text) {
   std::memset(field, 0, N);
-  if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), N));
+  if (!text.empty())
+    std::memcpy(field, text.data(), std::min(text.size(), N));
 }
 
-template <size_t N>
-std::string ReadText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+template <size_t N> std::string ReadText(const char (&field)[N]) { return std::string(field, strnlen(field, N)); }
 
-template <size_t N>
-bool HasText(const char (&field)[N]) {
-  return field[0] != '\0';
-}
+template <size_t N> bool HasText(const char (&field)[N]) { return field[0] != '\0'; }
 
-std::string PrintfNumber(const char* format, int32_t value) { return fmt::sprintf(format, value); }
+std::string PrintfNumber(const char *format, int32_t value) { return fmt::sprintf(format, value); }
 
-void AppendLetters(std::string& letters, const std::string& more) {
+void AppendLetters(std::string &letters, const std::string &more) {
   constexpr size_t kMaxLetters = 15;
   for (char ch : more) {
-    if (letters.size() >= kMaxLetters) break;
+    if (letters.size() >= kMaxLetters)
+      break;
     letters += ch;
   }
 }
 
-std::vector<std::string> SplitAtBlanks(const std::string& text) {
+std::vector<std::string> SplitAtBlanks(const std::string &text) {
   std::vector<std::string> tokens;
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t start = text.find_first_not_of(' ', pos);
-    if (start == std::string::npos) break;
+    if (start == std::string::npos)
+      break;
     size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string::npos)
+      end = text.size();
     tokens.push_back(text.substr(start, end - start));
     pos = end;
   }
   return tokens;
 }
 
-bool IsItemToken(const std::string& token) {
+bool IsItemToken(const std::string &token) {
   return (token.size() >= 2 && token[1] == '-') || (token.size() >= 3 && token[2] == '-');
 }
 
-bool IsFourDigits(const std::string& token) {
-  if (token.size() != 4) return false;
+bool IsFourDigits(const std::string &token) {
+  if (token.size() != 4)
+    return false;
   for (char ch : token) {
-    if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+    if (!std::isdigit(static_cast<unsigned char>(ch)))
+      return false;
   }
   return true;
 }
 
 // hhmm typed without seconds is taken as hhmm00.
-int32_t ReadTimeItem(const std::string& value) {
+int32_t ReadTimeItem(const std::string &value) {
   const int32_t n = std::atoi(value.c_str());
   return n < 10000 ? n * 100 : n;
 }
 
 // The item's text is mmddyy; the field keeps yymmdd.
-int32_t ReadDateItem(const std::string& value) {
+int32_t ReadDateItem(const std::string &value) {
   auto part = [&](size_t at) { return at < value.size() ? std::atoi(value.substr(at, 2).c_str()) : 0; };
   return part(4) * 10000 + part(0) * 100 + part(2);
 }
@@ -160,27 +159,35 @@ int32_t ReadDateItem(const std::string& value) {
 // The words of a price type as the order's price text shows them: market
 // forms by name, else the stop price with " STP", the limit price, " CLO" and
 // " OB", within the 40 characters of the text.
-std::string FormatPriceTypeWords(const dov::OrderPriceType& type, unsigned priceFlags) {
+std::string FormatPriceTypeWords(const dov::OrderPriceType &type, unsigned priceFlags) {
   const int32_t flags = type.flags;
-  if (flags & dov::kPriceMkt) return (flags & dov::kPriceClo) ? "MKT CLO" : "MKT";
-  if (flags & dov::kPriceCab) return "CAB";
-  if (flags & dov::kPriceSpread) return "SPREAD";
-  if (flags & dov::kPriceExcz) return "EXCZ";
+  if (flags & dov::kPriceMkt)
+    return (flags & dov::kPriceClo) ? "MKT CLO" : "MKT";
+  if (flags & dov::kPriceCab)
+    return "CAB";
+  if (flags & dov::kPriceSpread)
+    return "SPREAD";
+  if (flags & dov::kPriceExcz)
+    return "EXCZ";
   constexpr size_t kRoom = 39;
   std::string text;
-  if (type.stop != 0) text = dov::FormatPriceByFlags(type.stop, priceFlags) + " STP";
+  if (type.stop != 0)
+    text = dov::FormatPriceByFlags(type.stop, priceFlags) + " STP";
   if (type.limit != 0) {
-    if (!text.empty()) text += ' ';
+    if (!text.empty())
+      text += ' ';
     text += dov::FormatPriceByFlags(type.limit, priceFlags);
-    if ((flags & dov::kPriceClo) && kRoom - std::min(kRoom, text.size()) > 4) text += " CLO";
-    if ((flags & dov::kPriceOb) && kRoom - std::min(kRoom, text.size()) > 3) text += " OB";
+    if ((flags & dov::kPriceClo) && kRoom - std::min(kRoom, text.size()) > 4)
+      text += " CLO";
+    if ((flags & dov::kPriceOb) && kRoom - std::min(kRoom, text.size()) > 3)
+      text += " OB";
   } else if (flags & dov::kPriceClo) {
     text += text.empty() ? "CLO" : " CLO";
   }
   return text.substr(0, kRoom);
 }
 
-}  // namespace
+} // namespace
 
 NewOrderRequest::NewOrderRequest() { Clear(); }
 
@@ -195,40 +202,41 @@ NewOrderRequest::Image NewOrderRequest::ToImage() const {
   return image;
 }
 
-bool NewOrderRequest::FromImage(const uint8_t* data, size_t size) {
+bool NewOrderRequest::FromImage(const uint8_t *data, size_t size) {
   Clear();
-  if (!data || size != kImageSize) return false;
+  if (!data || size != kImageSize)
+    return false;
   std::memcpy(&m_f, data, kImageSize);
   // Whatever a writer left in the text member's place means nothing here.
   std::memset(m_f.textMemberSlot, 0, sizeof m_f.textMemberSlot);
   return true;
 }
 
-void NewOrderRequest::SetSymbol(const std::string& symbol) { CopyText(m_f.symbol, symbol); }
+void NewOrderRequest::SetSymbol(const std::string &symbol) { CopyText(m_f.symbol, symbol); }
 std::string NewOrderRequest::GetSymbol() const { return ReadText(m_f.symbol); }
-void NewOrderRequest::SetSideText(const std::string& side) { CopyText(m_f.side, side); }
+void NewOrderRequest::SetSideText(const std::string &side) { CopyText(m_f.side, side); }
 std::string NewOrderRequest::GetSideText() const { return ReadText(m_f.side); }
-void NewOrderRequest::SetRoute(const std::string& route) { CopyText(m_f.route, route); }
+void NewOrderRequest::SetRoute(const std::string &route) { CopyText(m_f.route, route); }
 std::string NewOrderRequest::GetRoute() const { return ReadText(m_f.route); }
-void NewOrderRequest::SetCustomer(const std::string& customer) { CopyText(m_f.customer, customer); }
+void NewOrderRequest::SetCustomer(const std::string &customer) { CopyText(m_f.customer, customer); }
 std::string NewOrderRequest::GetCustomer() const { return ReadText(m_f.customer); }
-void NewOrderRequest::SetTrader(const std::string& trader) { CopyText(m_f.trader, trader); }
-void NewOrderRequest::SetBasketID(const std::string& id) { CopyText(m_f.basketId, id); }
-void NewOrderRequest::SetStation(const std::string& station) { CopyText(m_f.station, station); }
+void NewOrderRequest::SetTrader(const std::string &trader) { CopyText(m_f.trader, trader); }
+void NewOrderRequest::SetBasketID(const std::string &id) { CopyText(m_f.basketId, id); }
+void NewOrderRequest::SetStation(const std::string &station) { CopyText(m_f.station, station); }
 std::string NewOrderRequest::GetStation() const { return ReadText(m_f.station); }
-void NewOrderRequest::SetOtherItems(const std::string& items) { CopyText(m_f.otherItems, items); }
+void NewOrderRequest::SetOtherItems(const std::string &items) { CopyText(m_f.otherItems, items); }
 std::string NewOrderRequest::GetOtherItems() const { return ReadText(m_f.otherItems); }
-void NewOrderRequest::SetPingID(const std::string& id) { CopyText(m_f.itemG, id); }
+void NewOrderRequest::SetPingID(const std::string &id) { CopyText(m_f.itemG, id); }
 std::string NewOrderRequest::GetPingID() const { return ReadText(m_f.itemG); }
-void NewOrderRequest::SetLocate(const std::string& code) { CopyText(m_f.itemA, code); }
-void NewOrderRequest::SetMaxShow(const std::string& text) { CopyText(m_f.itemM, text); }
+void NewOrderRequest::SetLocate(const std::string &code) { CopyText(m_f.itemA, code); }
+void NewOrderRequest::SetMaxShow(const std::string &text) { CopyText(m_f.itemM, text); }
 std::string NewOrderRequest::GetMaxShow() const { return ReadText(m_f.itemM); }
-void NewOrderRequest::SetMinQuantity(const std::string& text) { CopyText(m_f.itemMQ, text); }
+void NewOrderRequest::SetMinQuantity(const std::string &text) { CopyText(m_f.itemMQ, text); }
 std::string NewOrderRequest::GetMinQuantity() const { return ReadText(m_f.itemMQ); }
-void NewOrderRequest::SetMmText(const std::string& text) { CopyText(m_f.mmText, text); }
+void NewOrderRequest::SetMmText(const std::string &text) { CopyText(m_f.mmText, text); }
 std::string NewOrderRequest::GetCustomerExtra() const { return ReadText(m_f.customerExtra); }
 
-void NewOrderRequest::SetTimeInForce(const std::string& tif) {
+void NewOrderRequest::SetTimeInForce(const std::string &tif) {
   CopyText(m_f.timeInForce, tif);
   SetFlag(kReqAtTheOpen, std::strcmp(m_f.timeInForce, "OPG") == 0);
 }
@@ -245,7 +253,7 @@ bool NewOrderRequest::IsCurrencyPair() const {
   return !HasFlag(kReqPut | kReqCall) && std::strstr(m_f.symbol, " CURRENCY") != nullptr;
 }
 
-void NewOrderRequest::SetPriceText(const char* text) {
+void NewOrderRequest::SetPriceText(const char *text) {
   constexpr uint32_t kMarketForms = kReqMarket | kReqMarketOnClose | kReqAtTheOpen;
   m_f.flags &= ~static_cast<uint32_t>(kReqPriceFlags);
   m_f.limitPrice = m_f.stopPrice = 0;
@@ -259,7 +267,8 @@ void NewOrderRequest::SetPriceText(const char* text) {
   clearModifiers();
 
   dov::OrderPriceType type;
-  if (text) dov::ParseOrderTypeWords(type, text);  // what it could not read stays unset
+  if (text)
+    dov::ParseOrderTypeWords(type, text); // what it could not read stays unset
   const int32_t words = type.flags;
   if (words & dov::kPriceMkt) {
     m_f.flags = (m_f.flags & ~static_cast<uint32_t>(kReqPriceFlags)) | kReqMarket;
@@ -273,13 +282,16 @@ void NewOrderRequest::SetPriceText(const char* text) {
     m_f.flags = (m_f.flags | kReqLimitOnClose) & ~static_cast<uint32_t>(kReqMarket | kReqAtTheOpen);
     m_f.stopPrice = 0;
   }
-  if (words & dov::kPriceOb) m_f.flags = (m_f.flags | kReqOB) & ~static_cast<uint32_t>(kReqMarket);
+  if (words & dov::kPriceOb)
+    m_f.flags = (m_f.flags | kReqOB) & ~static_cast<uint32_t>(kReqMarket);
   if (words & dov::kPriceWow) {
     m_f.flags |= kReqWOW;
     m_f.limitPrice = m_f.stopPrice = 0;
   }
-  if (words & dov::kPriceCab) m_f.flags |= kReqCAB;
-  if (words & dov::kPriceSpread) m_f.flags |= kReqSpread;
+  if (words & dov::kPriceCab)
+    m_f.flags |= kReqCAB;
+  if (words & dov::kPriceSpread)
+    m_f.flags |= kReqSpread;
   // The prices the text gave, whatever its words.
   if (type.limit != 0) {
     m_f.flags &= ~kMarketForms;
@@ -290,14 +302,16 @@ void NewOrderRequest::SetPriceText(const char* text) {
     m_f.flags &= ~static_cast<uint32_t>(kMarketForms | kReqLimitOnClose);
     m_f.stopPrice = type.stop;
   }
-  if (words & dov::kPriceExcz) m_f.flags |= kReqEXCZ;
+  if (words & dov::kPriceExcz)
+    m_f.flags |= kReqEXCZ;
   CopyFullWidth(m_f.priceText, text ? std::string_view(text) : std::string_view());
 }
 
 std::string NewOrderRequest::GetPriceText() {
   dov::OrderPriceType type;
   auto add = [&](uint32_t flag, int32_t word) {
-    if (HasFlag(flag)) type.flags |= word;
+    if (HasFlag(flag))
+      type.flags |= word;
   };
   add(kReqMarket, dov::kPriceMkt);
   add(kReqMarketOnClose | kReqLimitOnClose, dov::kPriceClo);
@@ -326,40 +340,50 @@ void NewOrderRequest::SetFlag(uint32_t flag, int on) {
 
 void NewOrderRequest::SetPut(int on) {
   SetFlag(kReqPut, on);
-  if (HasFlag(kReqPut)) SetFlag(kReqCall, 0);
+  if (HasFlag(kReqPut))
+    SetFlag(kReqCall, 0);
 }
 
 void NewOrderRequest::SetCall(int on) {
   SetFlag(kReqCall, on);
-  if (HasFlag(kReqCall)) SetFlag(kReqPut, 0);
+  if (HasFlag(kReqCall))
+    SetFlag(kReqPut, 0);
 }
 
 void NewOrderRequest::SetCovered(int on) {
   SetFlag(kReqCovered, on);
-  if (HasFlag(kReqCovered)) SetFlag(kReqUncovered, 0);
+  if (HasFlag(kReqCovered))
+    SetFlag(kReqUncovered, 0);
 }
 
 void NewOrderRequest::SetUncovered(int on) {
   SetFlag(kReqUncovered, on);
-  if (HasFlag(kReqUncovered)) SetFlag(kReqCovered, 0);
+  if (HasFlag(kReqUncovered))
+    SetFlag(kReqCovered, 0);
 }
 
 std::string NewOrderRequest::FormatCustomerExtra() {
   std::string out = ReadText(m_f.customer);
-  if (HasText(m_f.trader)) out += "." + ReadText(m_f.trader);
-  if (HasText(m_f.basketId)) out += "." + ReadText(m_f.basketId);
+  if (HasText(m_f.trader))
+    out += "." + ReadText(m_f.trader);
+  if (HasText(m_f.basketId))
+    out += "." + ReadText(m_f.basketId);
   out += ' ';
-  if (HasText(m_f.fourDigitCode)) out += ReadText(m_f.fourDigitCode) + " ";
-  if (m_f.cmta != 0) out += PrintfNumber("CMTA %d ", m_f.cmta);
-  if (HasText(m_f.mmText)) out += "M/M " + ReadText(m_f.mmText) + " ";
+  if (HasText(m_f.fourDigitCode))
+    out += ReadText(m_f.fourDigitCode) + " ";
+  if (m_f.cmta != 0)
+    out += PrintfNumber("CMTA %d ", m_f.cmta);
+  if (HasText(m_f.mmText))
+    out += "M/M " + ReadText(m_f.mmText) + " ";
 
   struct TextItem {
-    const char* key;
+    const char *key;
     std::string value;
   };
   auto appendItems = [&out](std::initializer_list<TextItem> items) {
-    for (const TextItem& item : items) {
-      if (!item.value.empty()) out += std::string(item.key) + "-" + item.value + " ";
+    for (const TextItem &item : items) {
+      if (!item.value.empty())
+        out += std::string(item.key) + "-" + item.value + " ";
     }
   };
   appendItems({{"Y", ReadText(m_f.itemY)},
@@ -369,8 +393,10 @@ std::string NewOrderRequest::FormatCustomerExtra() {
                {"R", ReadText(m_f.itemR)},
                {"T", ReadText(m_f.itemT)},
                {"X", ReadText(m_f.itemX)}});
-  if (m_f.itemE != 0) out += PrintfNumber("E-%06d ", m_f.itemE);
-  if (m_f.itemF != 0) out += PrintfNumber("F-%06d ", m_f.itemF);
+  if (m_f.itemE != 0)
+    out += PrintfNumber("E-%06d ", m_f.itemE);
+  if (m_f.itemF != 0)
+    out += PrintfNumber("F-%06d ", m_f.itemF);
   appendItems({{"I", ReadText(m_f.itemI)},
                {"M", ReadText(m_f.itemM)},
                {"MQ", ReadText(m_f.itemMQ)},
@@ -382,19 +408,26 @@ std::string NewOrderRequest::FormatCustomerExtra() {
                {"IS", ReadText(m_f.itemIS)},
                {"SI", ReadText(m_f.itemSI)},
                {"TA", m_textMember}});
-  if (m_f.itemSD != 0) out += PrintfNumber("SD-%d ", m_f.itemSD);
-  if (m_f.itemFQ != 0) out += PrintfNumber("FQ-%d ", m_f.itemFQ);
+  if (m_f.itemSD != 0)
+    out += PrintfNumber("SD-%d ", m_f.itemSD);
+  if (m_f.itemFQ != 0)
+    out += PrintfNumber("FQ-%d ", m_f.itemFQ);
   appendItems({{"CN", ReadText(m_f.itemCN)}});
 
   // The marks and the crossing session merge with a Z- or N- token that the
   // order carried among its other items, so that no letter is lost or doubled.
   std::string other = ReadText(m_f.otherItems);
   std::string zLetters;
-  if (m_f.aMark) zLetters += 'A';
-  if (m_f.cMark) zLetters += 'C';
-  if (m_f.noRouteAway) zLetters += 'G';
-  if (HasFlag(kReqCashCloseEtf)) zLetters += 'K';
-  if (m_f.wMark) zLetters += 'W';
+  if (m_f.aMark)
+    zLetters += 'A';
+  if (m_f.cMark)
+    zLetters += 'C';
+  if (m_f.noRouteAway)
+    zLetters += 'G';
+  if (HasFlag(kReqCashCloseEtf))
+    zLetters += 'K';
+  if (m_f.wMark)
+    zLetters += 'W';
   if (!zLetters.empty()) {
     AppendLetters(zLetters, dov::customer_extra::Take(other, "Z"));
     out += "Z-" + zLetters + " ";
@@ -404,7 +437,8 @@ std::string NewOrderRequest::FormatCustomerExtra() {
     AppendLetters(nLetters, dov::customer_extra::Take(other, "N"));
     out += "N-" + nLetters + " ";
   }
-  if (!other.empty()) out += other + " ";
+  if (!other.empty())
+    out += other + " ";
 
   if (m_f.itemV != 0) {
     char buffer[32];
@@ -412,8 +446,10 @@ std::string NewOrderRequest::FormatCustomerExtra() {
                   m_f.itemV / 10000);
     out += buffer;
   }
-  if (!HasText(m_f.station)) SetStation(GetDocStationId());
-  if (HasText(m_f.station)) out += "S-" + ReadText(m_f.station) + " ";
+  if (!HasText(m_f.station))
+    SetStation(GetDocStationId());
+  if (HasText(m_f.station))
+    out += "S-" + ReadText(m_f.station) + " ";
 
   const size_t last = out.find_last_not_of(' ');
   out.resize(last == std::string::npos ? 0 : last + 1);
@@ -421,7 +457,7 @@ std::string NewOrderRequest::FormatCustomerExtra() {
   return ReadText(m_f.customerExtra);
 }
 
-void NewOrderRequest::ParseCustomerExtra(const std::string& text) {
+void NewOrderRequest::ParseCustomerExtra(const std::string &text) {
   const std::vector<std::string> tokens = SplitAtBlanks(text.substr(0, 256));
 
   // Everything these tokens can fill starts empty; the M/M text, the U- item,
@@ -453,62 +489,111 @@ void NewOrderRequest::ParseCustomerExtra(const std::string& text) {
   CopyText(m_f.itemN, "");
   m_f.itemE = m_f.itemF = m_f.itemV = m_f.itemSD = m_f.itemFQ = 0;
   m_f.aMark = m_f.cMark = m_f.noRouteAway = m_f.wMark = 0;
-  if (tokens.empty()) return;
+  if (tokens.empty())
+    return;
 
   size_t next = 0;
-  const std::string& first = tokens[0];
+  const std::string &first = tokens[0];
   if (!IsItemToken(first) && first.find('.') != std::string::npos) {
     const size_t dot1 = first.find('.');
     const size_t dot2 = first.find('.', dot1 + 1);
     CopyText(m_f.customer, first.substr(0, dot1));
     CopyText(m_f.trader, first.substr(dot1 + 1, dot2 == std::string::npos ? std::string::npos : dot2 - dot1 - 1));
-    if (dot2 != std::string::npos) CopyText(m_f.basketId, first.substr(dot2 + 1));
+    if (dot2 != std::string::npos)
+      CopyText(m_f.basketId, first.substr(dot2 + 1));
     ++next;
   }
-  if (next < tokens.size() && IsFourDigits(tokens[next])) CopyText(m_f.fourDigitCode, tokens[next++]);
+  if (next < tokens.size() && IsFourDigits(tokens[next]))
+    CopyText(m_f.fourDigitCode, tokens[next++]);
   if (next < tokens.size() && tokens[next] == "3") {
     SetFlag(kReqMark3, 1);
     ++next;
   }
-  for (const char* word : {"CMTA", "M/M"}) {
-    if (next >= tokens.size() || tokens[next] != word) continue;
+  for (const char *word : {"CMTA", "M/M"}) {
+    if (next >= tokens.size() || tokens[next] != word)
+      continue;
     ++next;
-    if (next < tokens.size() && std::atoi(tokens[next].c_str()) > 0) m_f.cmta = std::atoi(tokens[next++].c_str());
+    if (next < tokens.size() && std::atoi(tokens[next].c_str()) > 0)
+      m_f.cmta = std::atoi(tokens[next++].c_str());
   }
 
   for (; next < tokens.size(); ++next) {
-    const std::string& token = tokens[next];
+    const std::string &token = tokens[next];
     if (token.size() >= 2 && token[1] == '-' && std::isupper(static_cast<unsigned char>(token[0]))) {
       const std::string value = token.substr(2);
       switch (token[0]) {
-        case 'A': CopyText(m_f.itemA, value); break;
-        case 'C': CopyText(m_f.itemC, value); break;
-        case 'D': CopyText(m_f.itemD, value); break;
-        case 'E': m_f.itemE = ReadTimeItem(value); break;
-        case 'F': m_f.itemF = ReadTimeItem(value); break;
-        case 'G': CopyText(m_f.itemG, value); break;
-        case 'I': CopyText(m_f.itemI, value); break;
-        case 'M': CopyText(m_f.itemM, value); break;
-        case 'N': CopyText(m_f.itemN, value.substr(0, 1)); break;
-        case 'O': CopyText(m_f.itemO, value); break;
-        case 'P': CopyText(m_f.itemP, value); break;
-        case 'R': CopyText(m_f.itemR, value); break;
-        case 'S': CopyText(m_f.station, value); break;
-        case 'T': CopyText(m_f.itemT, value); break;
-        case 'U': CopyText(m_f.itemU, value); break;
-        case 'V': m_f.itemV = ReadDateItem(value); break;
-        case 'W': CopyText(m_f.itemW, value); break;
-        case 'X': CopyText(m_f.itemX, value); break;
-        case 'Y': CopyText(m_f.itemY, value); break;
-        case 'Z':
-          // Only the first letter counts.
-          if (value.empty()) break;
-          if (value[0] == 'A') m_f.aMark = 1;
-          if (value[0] == 'C') m_f.cMark = 1;
-          if (value[0] == 'G') m_f.noRouteAway = 1;
-          if (value[0] == 'W') m_f.wMark = 1;
+      case 'A':
+        CopyText(m_f.itemA, value);
+        break;
+      case 'C':
+        CopyText(m_f.itemC, value);
+        break;
+      case 'D':
+        CopyText(m_f.itemD, value);
+        break;
+      case 'E':
+        m_f.itemE = ReadTimeItem(value);
+        break;
+      case 'F':
+        m_f.itemF = ReadTimeItem(value);
+        break;
+      case 'G':
+        CopyText(m_f.itemG, value);
+        break;
+      case 'I':
+        CopyText(m_f.itemI, value);
+        break;
+      case 'M':
+        CopyText(m_f.itemM, value);
+        break;
+      case 'N':
+        CopyText(m_f.itemN, value.substr(0, 1));
+        break;
+      case 'O':
+        CopyText(m_f.itemO, value);
+        break;
+      case 'P':
+        CopyText(m_f.itemP, value);
+        break;
+      case 'R':
+        CopyText(m_f.itemR, value);
+        break;
+      case 'S':
+        CopyText(m_f.station, value);
+        break;
+      case 'T':
+        CopyText(m_f.itemT, value);
+        break;
+      case 'U':
+        CopyText(m_f.itemU, value);
+        break;
+      case 'V':
+        m_f.itemV = ReadDateItem(value);
+        break;
+      case 'W':
+        CopyText(m_f.itemW, value);
+        break;
+      case 'X':
+        CopyText(m_f.itemX, value);
+        break;
+      case 'Y':
+        CopyText(m_f.itemY, value);
+        break;
+      case 'Z':
+        // Only the first letter counts.
+        if (value.empty())
           break;
-        default: break;  // B, H, J, K, L, Q carry nothing here
+        if (value[0] == 'A')
+          m_f.aMark = 1;
+        if (value[0] == 'C')
+          m_f.cMark = 1;
+        if (value[0] == 'G')
+          m_f.noRouteAway = 1;
+        if (value[0] == 'W')
+          m_f.wMark = 1;
+        break;
+      default:
+        break; // B, H, J, K, L, Q carry nothing here
       }
       continue;
     }
@@ -516,14 +601,20 @@ void NewOrderRequest::ParseCustomerExtra(const std::string& text) {
         std::isalpha(static_cast<unsigned char>(token[1]))) {
       const std::string key = token.substr(0, 2);
       const std::string value = token.substr(3);
-      if (key == "IS") CopyText(m_f.itemIS, value);
-      if (key == "MQ") CopyText(m_f.itemMQ, value);
-      if (key == "SI") CopyText(m_f.itemSI, value);
-      if (key == "SD") m_f.itemSD = std::atoi(value.c_str());
-      if (key == "FQ") m_f.itemFQ = std::atoi(value.c_str());
-      if (key == "CN") CopyText(m_f.itemCN, value);
+      if (key == "IS")
+        CopyText(m_f.itemIS, value);
+      if (key == "MQ")
+        CopyText(m_f.itemMQ, value);
+      if (key == "SI")
+        CopyText(m_f.itemSI, value);
+      if (key == "SD")
+        m_f.itemSD = std::atoi(value.c_str());
+      if (key == "FQ")
+        m_f.itemFQ = std::atoi(value.c_str());
+      if (key == "CN")
+        CopyText(m_f.itemCN, value);
     }
   }
 }
 
-}  // namespace qel
+} // namespace qel

@@ -50,104 +50,104 @@ enum NewOrderRequestFlag : uint32_t {
 // The fixed layout, offsets in the comments. Plain data: cleared with one
 // fill and copied as bytes.
 struct NewOrderRequestFields {
-  char deliverTo[4];          // 0
-  char branch[8];             // 4
-  int32_t sequence;           // 12
-  char primaryExchange[4];    // 16
-  char routingCode[8];        // 20
-  char boothMessage[32];      // 28
-  char boothId[8];            // 60
-  char side[24];              // 68
-  int32_t quantity;           // 92
-  char symbol[64];            // 96
-  double limitPrice;          // 160
-  double stopPrice;           // 168
-  char timeInForce[4];        // 176
-  char capacity;              // 180
-  char customer[22];          // 181
-  char trader[8];             // 203
-  char basketId[4];           // 211
-  char childOrderText[20];    // 215
-  char route[12];             // 235
-  char fourDigitCode[8];      // 247
-  char priceText[32];         // 255
-  char priceBase;             // 287
-  int32_t centsOffset;        // 288
-  uint8_t pad292[4];          // 292
-  double percentOffset;       // 296
-  uint8_t stopFlag;           // 304
-  uint8_t wMark;              // 305
-  uint8_t pad306[6];          // 306
-  double secondLimitPrice;    // 312
-  double secondStopPrice;     // 320
-  int32_t maturityDay;        // 328
-  int32_t maturityMonth;      // 332
-  int32_t maturityYear;       // 336
-  char execBroker[8];         // 340
-  int32_t leavesQuantity;     // 348
-  char leavesWord[12];        // 352
-  char originalBranch[8];     // 364
-  int32_t originalSequence;   // 372
-  int32_t number10028;        // 376
-  int32_t originalDate;       // 380
-  int32_t sellerDays;         // 384
-  uint8_t pad388[4];          // 388
-  double strike;              // 392
-  char openClose;             // 400
-  char customerExtra[128];    // 401
-  char reserved[96];          // 529
-  char itemA[16];             // 625
-  char itemC[20];             // 641
-  char itemD[12];             // 661
-  uint8_t pad673[3];          // 673
-  int32_t itemE;              // 676
-  int32_t itemF;              // 680
-  char itemG[8];              // 684
-  char itemI[16];             // 692
-  char itemM[8];              // 708
-  char itemMQ[8];             // 716
-  char itemO[4];              // 724
-  char itemR[16];             // 728
-  char itemP[16];             // 744
-  char station[8];            // 760
-  char itemT[16];             // 768
-  int32_t itemV;              // 784
-  char itemW[16];             // 788
-  char itemX[16];             // 804
-  char itemY[20];             // 820
-  uint8_t aMark;              // 840
-  uint8_t noRouteAway;        // 841
-  uint8_t cMark;              // 842
-  uint8_t pad843;             // 843
-  int32_t cmta;               // 844
-  char mmText[8];             // 848
-  char itemIS[13];            // 856
-  uint8_t pad869[3];          // 869
-  int32_t itemSD;             // 872
-  int32_t itemFQ;             // 876
-  char itemSI[4];             // 880
-  char itemCN[22];            // 884
-  char otherItems[96];        // 906
-  uint8_t pad1002[2];         // 1002
-  uint32_t flags;             // 1004
-  char itemN[2];              // 1008
-  char itemU[64];             // 1010
-  uint8_t pad1074[6];         // 1074
+  char deliverTo[4];        // 0
+  char branch[8];           // 4
+  int32_t sequence;         // 12
+  char primaryExchange[4];  // 16
+  char routingCode[8];      // 20
+  char boothMessage[32];    // 28
+  char boothId[8];          // 60
+  char side[24];            // 68
+  int32_t quantity;         // 92
+  char symbol[64];          // 96
+  double limitPrice;        // 160
+  double stopPrice;         // 168
+  char timeInForce[4];      // 176
+  char capacity;            // 180
+  char customer[22];        // 181
+  char trader[8];           // 203
+  char basketId[4];         // 211
+  char childOrderText[20];  // 215
+  char route[12];           // 235
+  char fourDigitCode[8];    // 247
+  char priceText[32];       // 255
+  char priceBase;           // 287
+  int32_t centsOffset;      // 288
+  uint8_t pad292[4];        // 292
+  double percentOffset;     // 296
+  uint8_t stopFlag;         // 304
+  uint8_t wMark;            // 305
+  uint8_t pad306[6];        // 306
+  double secondLimitPrice;  // 312
+  double secondStopPrice;   // 320
+  int32_t maturityDay;      // 328
+  int32_t maturityMonth;    // 332
+  int32_t maturityYear;     // 336
+  char execBroker[8];       // 340
+  int32_t leavesQuantity;   // 348
+  char leavesWord[12];      // 352
+  char originalBranch[8];   // 364
+  int32_t originalSequence; // 372
+  int32_t number10028;      // 376
+  int32_t originalDate;     // 380
+  int32_t sellerDays;       // 384
+  uint8_t pad388[4];        // 388
+  double strike;            // 392
+  char openClose;           // 400
+  char customerExtra[128];  // 401
+  char reserved[96];        // 529
+  char itemA[16];           // 625
+  char itemC[20];           // 641
+  char itemD[12];           // 661
+  uint8_t pad673[3];        // 673
+  int32_t itemE;            // 676
+  int32_t itemF;            // 680
+  char itemG[8];            // 684
+  char itemI[16];           // 692
+  char itemM[8];            // 708
+  char itemMQ[8];           // 716
+  char itemO[4];            // 724
+  char itemR[16];           // 728
+  char itemP[16];           // 744
+  char station[8];          // 760
+  char itemT[16];           // 768
+  int32_t itemV;            // 784
+  char itemW[16];           // 788
+  char itemX[16];           // 804
+  char itemY[20];           // 820
+  uint8_t aMark;            // 840
+  uint8_t noRouteAway;      // 841
+  uint8_t cMark;            // 842
+  uint8_t pad843;           // 843
+  int32_t cmta;             // 844
+  char mmText[8];           // 848
+  char itemIS[13];          // 856
+  uint8_t pad869[3];        // 869
+  int32_t itemSD;           // 872
+  int32_t itemFQ;           // 876
+  char itemSI[4];           // 880
+  char itemCN[22];          // 884
+  char otherItems[96];      // 906
+  uint8_t pad1002[2];       // 1002
+  uint32_t flags;           // 1004
+  char itemN[2];            // 1008
+  char itemU[64];           // 1010
+  uint8_t pad1074[6];       // 1074
   // The text member's place in a stored image. Its value lives in
   // NewOrderRequest::m_textMember; these bytes are always zero here and are
   // never read back as anything.
-  uint8_t textMemberSlot[32];  // 1080
-  char code10001[8];           // 1112
+  uint8_t textMemberSlot[32]; // 1080
+  char code10001[8];          // 1112
 };
 
 class NewOrderRequest {
- public:
+public:
   static constexpr size_t kImageSize = 1120;
   using Image = std::array<uint8_t, kImageSize>;
 
   NewOrderRequest();
-  NewOrderRequest(const NewOrderRequest&) = default;
-  NewOrderRequest& operator=(const NewOrderRequest&) = default;
+  NewOrderRequest(const NewOrderRequest &) = default;
+  NewOrderRequest &operator=(const NewOrderRequest &) = default;
 
   // All fields zero, the text member empty.
   void Clear();
@@ -156,38 +156,38 @@ class NewOrderRequest {
   Image ToImage() const;
   // Loads a stored form; the text member comes back empty. False (and the
   // request cleared) when the size is not the record's.
-  bool FromImage(const uint8_t* data, size_t size);
+  bool FromImage(const uint8_t *data, size_t size);
 
-  const NewOrderRequestFields& Fields() const { return m_f; }
+  const NewOrderRequestFields &Fields() const { return m_f; }
 
-  void SetSymbol(const std::string& symbol);
+  void SetSymbol(const std::string &symbol);
   std::string GetSymbol() const;
-  void SetSideText(const std::string& side);
+  void SetSideText(const std::string &side);
   std::string GetSideText() const;
   void SetQuantity(int32_t quantity) { m_f.quantity = quantity; }
   int32_t GetQuantity() const { return m_f.quantity; }
-  void SetRoute(const std::string& route);
+  void SetRoute(const std::string &route);
   std::string GetRoute() const;
-  void SetCustomer(const std::string& customer);
+  void SetCustomer(const std::string &customer);
   std::string GetCustomer() const;
-  void SetTrader(const std::string& trader);
-  void SetBasketID(const std::string& id);
-  void SetStation(const std::string& station);
+  void SetTrader(const std::string &trader);
+  void SetBasketID(const std::string &id);
+  void SetStation(const std::string &station);
   std::string GetStation() const;
   // Copies at most 3 characters; the at-the-open flag follows whether the
   // stored word is exactly "OPG".
-  void SetTimeInForce(const std::string& tif);
+  void SetTimeInForce(const std::string &tif);
   std::string GetTimeInForce() const;
-  void SetOtherItems(const std::string& items);
+  void SetOtherItems(const std::string &items);
   std::string GetOtherItems() const;
 
   // The G- item: the preassigned id of a ping route or a spray order.
-  void SetPingID(const std::string& id);
+  void SetPingID(const std::string &id);
   std::string GetPingID() const;
-  void SetLocate(const std::string& code);  // A- item
-  void SetMaxShow(const std::string& text);  // M- item
+  void SetLocate(const std::string &code);  // A- item
+  void SetMaxShow(const std::string &text); // M- item
   std::string GetMaxShow() const;
-  void SetMinQuantity(const std::string& text);  // MQ- item
+  void SetMinQuantity(const std::string &text); // MQ- item
   std::string GetMinQuantity() const;
 
   // Option series.
@@ -215,14 +215,14 @@ class NewOrderRequest {
   void SetNoRouteAway(uint8_t on) { m_f.noRouteAway = on ? 1 : 0; }
   uint8_t GetNoRouteAway() const { return m_f.noRouteAway; }
   void SetCmta(int32_t number) { m_f.cmta = number; }
-  void SetMmText(const std::string& text);
-  void SetTextMember(const std::string& text) { m_textMember = text; }
-  const std::string& GetTextMember() const { return m_textMember; }
+  void SetMmText(const std::string &text);
+  void SetTextMember(const std::string &text) { m_textMember = text; }
+  const std::string &GetTextMember() const { return m_textMember; }
 
   // Sets the price flags, the limit and stop prices and the price text from
   // a typed price ("MKT", "25.10 STP 25.20", "24 CLO"); clears the hot-key
   // price modifiers first. Null clears the price.
-  void SetPriceText(const char* text);
+  void SetPriceText(const char *text);
   // Rebuilds the price text from the flags and prices, stores it and
   // returns it; empty when the request has no price.
   std::string GetPriceText();
@@ -239,11 +239,11 @@ class NewOrderRequest {
   std::string FormatCustomerExtra();
   // Fills the account, trader, basket and item fields from a whole
   // customer-extra text; tokens it cannot use are skipped.
-  void ParseCustomerExtra(const std::string& text);
+  void ParseCustomerExtra(const std::string &text);
 
- private:
+private:
   NewOrderRequestFields m_f;
-  std::string m_textMember;  // the TA- item
+  std::string m_textMember; // the TA- item
 };
 
-}  // namespace qel
+} // namespace qel

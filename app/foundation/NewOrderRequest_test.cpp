@@ -12,14 +12,12 @@ namespace qel {
 namespace {
 
 class NewOrderRequestTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     doc_.stationId = "ST42";
     SetActiveDocumentSource([this] { return &doc_; });
   }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-  }
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
   FakeFoundationHost doc_;
   NewOrderRequest req_;
 };
@@ -33,11 +31,12 @@ TEST_F(NewOrderRequestTest, StoredImageKeepsTheFileLayout) {
   NewOrderRequest::Image image = req_.ToImage();
   ASSERT_EQ(image.size(), 1120u);
   EXPECT_EQ(std::memcmp(&image[96], "IBM\0", 4), 0);
-  EXPECT_EQ(image[92], 0x04);  // little-endian quantity
+  EXPECT_EQ(image[92], 0x04); // little-endian quantity
   EXPECT_EQ(image[95], 0x01);
-  EXPECT_EQ(image[1004 + 3], 0x08);  // call flag 0x08000000
+  EXPECT_EQ(image[1004 + 3], 0x08); // call flag 0x08000000
   EXPECT_EQ(std::memcmp(&image[684], "FAAAB\0", 6), 0);
-  for (size_t i = 1080; i < 1112; ++i) EXPECT_EQ(image[i], 0) << i;
+  for (size_t i = 1080; i < 1112; ++i)
+    EXPECT_EQ(image[i], 0) << i;
 
   // A writer may have left anything in the text member's place.
   std::memset(&image[1080], 0xAB, 32);
@@ -77,7 +76,7 @@ TEST_F(NewOrderRequestTest, ExclusiveFlagPairs) {
   req_.SetPut(1);
   req_.SetCall(1);
   EXPECT_FALSE(req_.HasFlag(kReqPut));
-  req_.SetCall(0x100);  // only the low byte counts
+  req_.SetCall(0x100); // only the low byte counts
   EXPECT_FALSE(req_.HasFlag(kReqCall));
   req_.SetCovered(1);
   req_.SetUncovered(1);
@@ -92,7 +91,7 @@ TEST_F(NewOrderRequestTest, WritingMergesTheZTokenOfTheOtherItems) {
 
   a.SetOtherItems("Q-1 Z-X");
   EXPECT_EQ(a.FormatCustomerExtra(), " Z-AGX Q-1 S-S1");
-  EXPECT_EQ(a.GetOtherItems(), "Q-1 Z-X");  // left as it was
+  EXPECT_EQ(a.GetOtherItems(), "Q-1 Z-X"); // left as it was
   EXPECT_EQ(a.GetCustomerExtra(), " Z-AGX Q-1 S-S1");
 
   a.SetOtherItems("Z-X Q-1");
@@ -108,7 +107,7 @@ TEST_F(NewOrderRequestTest, WritingOrderAndStation) {
   EXPECT_EQ(req_.FormatCustomerExtra(),
             "ACC.TR.BK 1234 CMTA 55 M/M MM Y-PAR.1 A-SELFLOC E-093000 M-200 MQ-100 TA-TX SD-20240102 N-O "
             "V-013118 S-ST42");
-  EXPECT_EQ(req_.GetStation(), "ST42");  // taken from the document
+  EXPECT_EQ(req_.GetStation(), "ST42"); // taken from the document
 
   // No document, no station: the text ends without an S- item.
   NewOrderRequest bare;
@@ -127,7 +126,7 @@ TEST_F(NewOrderRequestTest, WritingCutsTheStoredTextTo127Characters) {
 TEST_F(NewOrderRequestTest, ReadingAWholeCustomerExtra) {
   req_.SetTextMember("keep");
   req_.ParseCustomerExtra("ACC.TR.BSK 1234 3 CMTA 55 A-SELFLOC Z-AG MQ-100 TA-XYZ");
-  const NewOrderRequestFields& f = req_.Fields();
+  const NewOrderRequestFields &f = req_.Fields();
   EXPECT_EQ(req_.GetCustomer(), "ACC");
   EXPECT_STREQ(f.trader, "TR");
   EXPECT_STREQ(f.basketId, "BSK");
@@ -136,18 +135,18 @@ TEST_F(NewOrderRequestTest, ReadingAWholeCustomerExtra) {
   EXPECT_EQ(f.cmta, 55);
   EXPECT_STREQ(f.itemA, "SELFLOC");
   EXPECT_EQ(f.aMark, 1);
-  EXPECT_EQ(f.noRouteAway, 0);  // only the first letter after Z- is read
+  EXPECT_EQ(f.noRouteAway, 0); // only the first letter after Z- is read
   EXPECT_EQ(req_.GetMinQuantity(), "100");
   EXPECT_EQ(req_.GetTextMember(), "keep");
 }
 
 TEST_F(NewOrderRequestTest, ReadingItems) {
   struct Case {
-    const char* text;
+    const char *text;
     int32_t e;
     int32_t v;
   } cases[] = {{"E-930", 93000, 0}, {"E-93000", 93000, 0}, {"V-013118", 0, 180131}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     req_.ParseCustomerExtra(c.text);
     EXPECT_EQ(req_.Fields().itemE, c.e) << c.text;
     EXPECT_EQ(req_.Fields().itemV, c.v) << c.text;
@@ -159,7 +158,7 @@ TEST_F(NewOrderRequestTest, ReadingItems) {
   EXPECT_EQ(req_.GetCustomer(), "");
   EXPECT_EQ(req_.GetMaxShow(), "500");
   EXPECT_STREQ(req_.Fields().itemSI, "3");
-  EXPECT_EQ(req_.Fields().cmta, 0);  // M/M only counts right after the codes
+  EXPECT_EQ(req_.Fields().cmta, 0); // M/M only counts right after the codes
 
   req_.ParseCustomerExtra("ACC. M/M 7");
   EXPECT_EQ(req_.GetCustomer(), "ACC");
@@ -173,17 +172,17 @@ TEST_F(NewOrderRequestTest, ReadingItems) {
   EXPECT_EQ(req_.GetOtherItems(), "Q-1");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(NewOrderRequestPriceTest, PriceTextsSetFlagsAndPrices) {
   struct Case {
-    const char* text;
+    const char *text;
     uint32_t flags;
     double limit;
     double stop;
-    const char* rebuilt;
+    const char *rebuilt;
   } cases[] = {
       {"MKT", kReqMarket, 0, 0, "MKT"},
       {"MKT CLO", kReqMarket | kReqMarketOnClose, 0, 0, "MKT CLO"},
@@ -204,7 +203,7 @@ TEST(NewOrderRequestPriceTest, PriceTextsSetFlagsAndPrices) {
       {"25 XYZ", 0, 25, 0, "25"},
       {"", 0, 0, 0, ""},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     NewOrderRequest request;
     request.SetTimeInForce("OPG");
     request.SetPriceText(c.text);
@@ -225,6 +224,6 @@ TEST(NewOrderRequestPriceTest, CurrencyPricesKeepTheirDecimals) {
   EXPECT_EQ(request.GetPriceText(), "");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -7,6 +7,6 @@ namespace qel {
 
 // Fills the map with the 15 exchanges and their letters (existing entries
 // of the same names are replaced).
-void BuildExchangeLetterMap(std::map<std::string, char>& codes);
+void BuildExchangeLetterMap(std::map<std::string, char> &codes);
 
-}  // namespace qel
+} // namespace qel

@@ -29,7 +29,8 @@ constexpr int kSaturday = 6;
 int FullYear(int year) { return year < 2000 ? 2000 + year : year; }
 
 std::string MonthLetters(int month) {
-  if (month < 1 || month > 12) return {};
+  if (month < 1 || month > 12)
+    return {};
   return std::string(MonthCodeTable + 3 * month, 3);
 }
 
@@ -46,7 +47,7 @@ long DaysFromCivil(int year, int month, int day) {
 // 0 Sunday .. 6 Saturday.
 int DayOfWeek(int year, int month, int day) {
   const long days = DaysFromCivil(year, month, day);
-  return static_cast<int>(((days % 7) + 11) % 7);  // 1 January 1970 was a Thursday
+  return static_cast<int>(((days % 7) + 11) % 7); // 1 January 1970 was a Thursday
 }
 
 int DaysInMonth(int year, int month) {
@@ -74,7 +75,8 @@ struct Classification {
   std::map<int, bool> quarterly;
 
   void TakeToday() {
-    if (haveToday) return;
+    if (haveToday)
+      return;
     const plat::SystemTime now = NewYorkNow();
     year = now.wYear;
     month = now.wMonth;
@@ -83,43 +85,54 @@ struct Classification {
   }
 };
 
-Classification& State() {
+Classification &State() {
   static Classification state;
   return state;
 }
 
 int DateKey(int year, int month, int day) { return (year % 2000) * 10000 + month * 100 + day; }
 
-template <typename Compute>
-bool Cached(std::map<int, bool>& cache, int key, Compute compute) {
+template <typename Compute> bool Cached(std::map<int, bool> &cache, int key, Compute compute) {
   const auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
+  if (found != cache.end())
+    return found->second;
   const bool answer = compute();
   cache[key] = answer;
   return answer;
 }
 
-std::vector<std::string> SplitOptionText(const std::string& text) {
+std::vector<std::string> SplitOptionText(const std::string &text) {
   std::vector<std::string> tokens;
   std::string token;
   for (char ch : text) {
     if (ch == ' ' || ch == '_') {
-      if (!token.empty()) tokens.push_back(token);
+      if (!token.empty())
+        tokens.push_back(token);
       token.clear();
     } else {
       token += ch;
     }
   }
-  if (!token.empty()) tokens.push_back(token);
+  if (!token.empty())
+    tokens.push_back(token);
   return tokens;
 }
 
-bool IsExcludedStockSymbol(const std::string& symbol) {
-  static const char* const kExcluded[] = {"ALLNYAMSECSTATSYM", "ALLNASDSECSTATSYM", "INT30D", "INT60D", "INT90D",
-                                          "INT120D",           "INT180D",           "INT1Y",  "INT2Y",  "INT3Y",
+bool IsExcludedStockSymbol(const std::string &symbol) {
+  static const char *const kExcluded[] = {"ALLNYAMSECSTATSYM",
+                                          "ALLNASDSECSTATSYM",
+                                          "INT30D",
+                                          "INT60D",
+                                          "INT90D",
+                                          "INT120D",
+                                          "INT180D",
+                                          "INT1Y",
+                                          "INT2Y",
+                                          "INT3Y",
                                           "INT5Y"};
-  for (const char* excluded : kExcluded) {
-    if (symbol == excluded) return true;
+  for (const char *excluded : kExcluded) {
+    if (symbol == excluded)
+      return true;
   }
   return false;
 }
@@ -127,20 +140,24 @@ bool IsExcludedStockSymbol(const std::string& symbol) {
 // The rate with four decimals, thousands separators and a negative in
 // parentheses; "_" for exactly 0.
 std::string FormatRate(double rate) {
-  if (rate == 0) return "_";
+  if (rate == 0)
+    return "_";
   std::string text = dov::FormatPriceText(rate + (rate < 0 ? -0.00005 : 0.00005));
   const size_t point = text.find('.');
-  if (point != std::string::npos && text.size() > point + 5) text.resize(point + 5);
+  if (point != std::string::npos && text.size() > point + 5)
+    text.resize(point + 5);
   const bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.erase(0, 1);
+  if (negative)
+    text.erase(0, 1);
   dov::InsertThousandsSeparators(text);
   return negative ? "(" + text + ")" : text;
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatOptionDescription(char kind, int month, double strike, int year, int day) {
-  if (kind == 'S' || kind == '$') return {};
+  if (kind == 'S' || kind == '$')
+    return {};
   if (year == 0) {
     const plat::SystemTime now = NewYorkNow();
     year = now.wYear + (month < now.wMonth ? 1 : 0);
@@ -153,11 +170,13 @@ std::string FormatOptionDescription(char kind, int month, double strike, int yea
   }
   std::snprintf(text, sizeof text, "%02ld", static_cast<long>(FullYear(year) % 100));
   out += MonthLetters(month) + text;
-  if (kind != 'P' && kind != 'C') return out;
+  if (kind != 'P' && kind != 'C')
+    return out;
 
   std::string price = dov::FormatPriceText(strike).substr(0, 14);
   if (price.find('.') != std::string::npos) {
-    while (!price.empty() && price.back() == '0') price.pop_back();
+    while (!price.empty() && price.back() == '0')
+      price.pop_back();
   }
   return out + " " + price;
 }
@@ -166,7 +185,7 @@ std::string FormatExpiryCode(int month, int day, int year) {
   return FormatDayMonthYearCode(MonthLetters(month), day, year);
 }
 
-std::string FormatDayMonthYearCode(const std::string& monthText, int day, int year) {
+std::string FormatDayMonthYearCode(const std::string &monthText, int day, int year) {
   char text[64];
   const long y = year % 100;
   if (day > 0 && year > 0) {
@@ -181,24 +200,25 @@ std::string FormatDayMonthYearCode(const std::string& monthText, int day, int ye
   return text;
 }
 
-int ParseTwoDigitPrefix(const std::string& code) {
-  return code.size() == 7 ? std::atoi(code.substr(0, 2).c_str()) : 0;
-}
+int ParseTwoDigitPrefix(const std::string &code) { return code.size() == 7 ? std::atoi(code.substr(0, 2).c_str()) : 0; }
 
-int ParseTwoDigitSuffix(const std::string& code) {
+int ParseTwoDigitSuffix(const std::string &code) {
   return code.size() >= 2 ? std::atoi(code.substr(code.size() - 2).c_str()) : 0;
 }
 
-std::string ExpiryCodeMonthText(const std::string& code) {
-  if (code.size() == 5) return code.substr(0, 3);
-  if (code.size() == 7) return code.substr(2, 3);
+std::string ExpiryCodeMonthText(const std::string &code) {
+  if (code.size() == 5)
+    return code.substr(0, 3);
+  if (code.size() == 7)
+    return code.substr(2, 3);
   return {};
 }
 
-int ExpiryCodeMonth(const std::string& code) {
+int ExpiryCodeMonth(const std::string &code) {
   const std::string letters = ExpiryCodeMonthText(code);
   for (int month = 1; month <= 12; ++month) {
-    if (letters == MonthLetters(month)) return month;
+    if (letters == MonthLetters(month))
+      return month;
   }
   return 0;
 }
@@ -213,12 +233,13 @@ int GetMonthlyOptionExpirationDay(int month, int year) {
 }
 
 bool IsBeyondNineMonths(int year, int month, int day) {
-  Classification& state = State();
+  Classification &state = State();
   state.TakeToday();
   year = FullYear(year);
   const int todayYear = state.year % 100;
   const int y = year % 100;
-  if (y < todayYear) return false;
+  if (y < todayYear)
+    return false;
   return Cached(state.beyondNineMonths, DateKey(year, month, day), [&] {
     const int months = month + (y - todayYear) * 12;
     return months > state.month + 9 || (months == state.month + 9 && day > state.day);
@@ -233,7 +254,7 @@ bool IsStandardMonthlyExpiration(int year, int month, int day) {
 }
 
 bool IsFridayWithin50Days(int year, int month, int day) {
-  Classification& state = State();
+  Classification &state = State();
   state.TakeToday();
   year = FullYear(year);
   return Cached(state.fridayWithin50Days, DateKey(year, month, day), [&] {
@@ -245,10 +266,12 @@ bool IsFridayWithin50Days(int year, int month, int day) {
 bool IsQuarterlyExpiration(int year, int month, int day) {
   year = FullYear(year);
   return Cached(State().quarterly, DateKey(year, month, day), [&] {
-    if (month % 3 != 0 || month < 3 || month > 12) return false;
+    if (month % 3 != 0 || month < 3 || month > 12)
+      return false;
     for (int later = day + 1; later <= DaysInMonth(year, month); ++later) {
       const int weekday = DayOfWeek(year, month, later);
-      if (weekday != kSaturday && weekday != kSunday) return false;
+      if (weekday != kSaturday && weekday != kSunday)
+        return false;
     }
     return true;
   });
@@ -261,23 +284,26 @@ bool IsOtherExpiration(int year, int month, int day) {
 
 void ResetExpiryClassification() { State() = Classification(); }
 
-bool ParseOptionSymbolText(const std::string& text, NewOrderRequest* request) {
+bool ParseOptionSymbolText(const std::string &text, NewOrderRequest *request) {
   const std::vector<std::string> tokens = SplitOptionText(text.substr(0, 32));
-  if (tokens.size() < 4) return false;
-  if (!request) return true;
+  if (tokens.size() < 4)
+    return false;
+  if (!request)
+    return true;
 
   request->SetSymbol(tokens[0]);
-  const std::string& word = tokens[1];
+  const std::string &word = tokens[1];
   if (word.find("CALL") != std::string::npos) {
     request->SetCall(1);
   } else if (word.find("PUT") != std::string::npos) {
     request->SetPut(1);
   }
-  const std::string& expiry = tokens[2];
+  const std::string &expiry = tokens[2];
   const bool withDay = expiry.size() == 7;
   const size_t monthAt = withDay ? 2 : 0;
   int month = 0;
-  if (expiry.size() >= monthAt + 3) MonthCodeToIndex(expiry.substr(monthAt, 3).c_str(), month);
+  if (expiry.size() >= monthAt + 3)
+    MonthCodeToIndex(expiry.substr(monthAt, 3).c_str(), month);
   const int year = expiry.size() > monthAt + 3 ? std::atoi(expiry.substr(monthAt + 3).c_str()) : 0;
   const int day = withDay ? std::atoi(expiry.substr(0, 2).c_str()) : 0;
   request->SetMaturity(day, month, year);
@@ -295,23 +321,29 @@ std::string EncodeDateCode(int yyyymmdd) {
     year += 1900;
   }
   int index = year - 1990;
-  if (index < 0 || index > 60) index = 0;
+  if (index < 0 || index > 60)
+    index = 0;
   // A month or day outside the alphabet (a malformed date) reads as 0 too.
   auto letter = [](int n) { return kDateCodeAlphabet[n >= 0 && n < kDateCodeAlphabetLength ? n : 0]; };
   return std::string{letter(index), letter(month), letter(day)};
 }
 
-bool IsNonStandardStockSymbol(const std::string& symbol, int kind) {
+bool IsNonStandardStockSymbol(const std::string &symbol, int kind) {
   const bool stock = kind == 1 || (kind == 0 && !IsOptionCurrencyOrMultileg(symbol.c_str()));
-  if (!stock) return false;
-  if (IsExcludedStockSymbol(symbol)) return false;
-  if (symbol.find('-') != std::string::npos) return false;
-  if (symbol.substr(0, symbol.find(' ')).size() > 5) return true;
+  if (!stock)
+    return false;
+  if (IsExcludedStockSymbol(symbol))
+    return false;
+  if (symbol.find('-') != std::string::npos)
+    return false;
+  if (symbol.substr(0, symbol.find(' ')).size() > 5)
+    return true;
   return !symbol.empty() && std::isdigit(static_cast<unsigned char>(symbol[0]));
 }
 
-bool CheckIsinCheckDigit(const std::string& code) {
-  if (code.size() != 12 || !std::isdigit(static_cast<unsigned char>(code[11]))) return false;
+bool CheckIsinCheckDigit(const std::string &code) {
+  if (code.size() != 12 || !std::isdigit(static_cast<unsigned char>(code[11])))
+    return false;
   std::string digits;
   for (size_t i = 0; i < 11; ++i) {
     const char ch = code[i];
@@ -324,27 +356,28 @@ bool CheckIsinCheckDigit(const std::string& code) {
     }
   }
   int sum = 0;
-  bool doubled = true;  // the rightmost digit is doubled
+  bool doubled = true; // the rightmost digit is doubled
   for (auto it = digits.rbegin(); it != digits.rend(); ++it, doubled = !doubled) {
     int d = *it - '0';
     if (doubled) {
       d *= 2;
-      if (d > 9) d -= 9;
+      if (d > 9)
+        d -= 9;
     }
     sum += d;
   }
   return (10 - sum % 10) % 10 == code[11] - '0';
 }
 
-std::string FormatCurrencyConversionRate(const std::string& from, const std::string& to) {
+std::string FormatCurrencyConversionRate(const std::string &from, const std::string &to) {
   const std::string f = from.empty() ? "USD" : from;
   const std::string t = to.empty() ? "USD" : to;
   std::string text = FormatRate(GetCurrencyConversionRate(f, t, 1));
-  const FoundationHost* doc = GetDocHost();
-  if (!doc) return text;
-  const bool inverse =
-      (t == "USD" && f != "USD" && !doc->IsKnownFxPair(f)) || (f == "USD" && doc->IsKnownFxPair(t));
+  const FoundationHost *doc = GetDocHost();
+  if (!doc)
+    return text;
+  const bool inverse = (t == "USD" && f != "USD" && !doc->IsKnownFxPair(f)) || (f == "USD" && doc->IsKnownFxPair(t));
   return inverse ? text + "*" : text;
 }
 
-}  // namespace qel
+} // namespace qel

@@ -15,14 +15,14 @@ class NewOrderRequest;
 std::string FormatOptionDescription(char kind, int month, double strike, int year, int day);
 // "18JAN19", "18JAN", "JAN19" or "JAN" as day and year are given (above 0).
 std::string FormatExpiryCode(int month, int day, int year);
-std::string FormatDayMonthYearCode(const std::string& monthText, int day, int year);
+std::string FormatDayMonthYearCode(const std::string &monthText, int day, int year);
 // The day of a seven-character code, else 0.
-int ParseTwoDigitPrefix(const std::string& code);
+int ParseTwoDigitPrefix(const std::string &code);
 // The number of the last two characters; 0 for a shorter code.
-int ParseTwoDigitSuffix(const std::string& code);
+int ParseTwoDigitSuffix(const std::string &code);
 // 1 for "JAN" .. 12 for "DEC" of a five- or seven-character code, else 0.
-int ExpiryCodeMonth(const std::string& code);
-std::string ExpiryCodeMonthText(const std::string& code);
+int ExpiryCodeMonth(const std::string &code);
+std::string ExpiryCodeMonthText(const std::string &code);
 
 // The third Friday; up to January 2015 the Saturday after it.
 int GetMonthlyOptionExpirationDay(int month, int year);
@@ -40,7 +40,7 @@ void ResetExpiryClassification();
 // Reads "IBM CALL 18JAN19 150" or "IBM_PUT_JAN19_150" (root, put/call word,
 // expiry code, strike) into the request when one is given. False when the
 // text has fewer than four parts.
-bool ParseOptionSymbolText(const std::string& text, NewOrderRequest* request);
+bool ParseOptionSymbolText(const std::string &text, NewOrderRequest *request);
 
 // Three characters of the 63-character alphabet: the year from 1990 (0 when
 // out of range), the month and the day.
@@ -50,13 +50,13 @@ std::string EncodeDateCode(int yyyymmdd);
 // starting with a digit (but not the index and status symbols, nor any symbol
 // with '-'). Kind 1 stock; kind 0 when the symbol is no option, currency or
 // multileg symbol; other kinds are never non-standard.
-bool IsNonStandardStockSymbol(const std::string& symbol, int kind);
+bool IsNonStandardStockSymbol(const std::string &symbol, int kind);
 // The ISO 6166 check digit of a 12-character ISIN.
-bool CheckIsinCheckDigit(const std::string& code);
+bool CheckIsinCheckDigit(const std::string &code);
 
 // The rate from one currency to the other as the market quotes it, four
 // decimals, "_" when unknown; "*" marks a rate that is the inverse of the
 // pair's quote.
-std::string FormatCurrencyConversionRate(const std::string& from, const std::string& to);
+std::string FormatCurrencyConversionRate(const std::string &from, const std::string &to);
 
-}  // namespace qel
+} // namespace qel

@@ -12,7 +12,7 @@ namespace qel {
 namespace {
 
 // Noon in New York on the given date.
-void SetNewYorkDate(plat::FakeClock& clock, int year, int month, int day) {
+void SetNewYorkDate(plat::FakeClock &clock, int year, int month, int day) {
   plat::SystemTime utc;
   utc.wYear = static_cast<uint16_t>(year);
   utc.wMonth = static_cast<uint16_t>(month);
@@ -22,7 +22,7 @@ void SetNewYorkDate(plat::FakeClock& clock, int year, int month, int day) {
 }
 
 class OptionUtilTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ResetExpiryClassification(); }
   void TearDown() override { ResetExpiryClassification(); }
   plat::FakeClock clock_;
@@ -33,7 +33,7 @@ TEST_F(OptionUtilTest, OptionDescriptions) {
   SetNewYorkDate(clock_, 2018, 4, 10);
   EXPECT_EQ(FormatOptionDescription('C', 1, 150, 2019, 18), "CALL 18JAN19 150");
   EXPECT_EQ(FormatOptionDescription('P', 3, 12.5, 0, 0), "PUT MAR19 12.5");
-  EXPECT_EQ(FormatOptionDescription('P', 4, 10.1, 0, 0), "PUT APR18 10.1");  // this month is this year
+  EXPECT_EQ(FormatOptionDescription('P', 4, 10.1, 0, 0), "PUT APR18 10.1"); // this month is this year
   EXPECT_EQ(FormatOptionDescription('C', 6, 0.75, 19, 21), "CALL 21JUN19 0.75");
   EXPECT_EQ(FormatOptionDescription('S', 1, 150, 2019, 18), "");
   EXPECT_EQ(FormatOptionDescription('$', 1, 150, 2019, 18), "");
@@ -55,7 +55,7 @@ TEST_F(OptionUtilTest, ExpiryCodes) {
   EXPECT_EQ(ParseTwoDigitSuffix("9"), 0);
   EXPECT_EQ(ExpiryCodeMonth("18JAN19"), 1);
   EXPECT_EQ(ExpiryCodeMonth("DEC19"), 12);
-  EXPECT_EQ(ExpiryCodeMonth("18JAN"), 0);  // "18J" is no month
+  EXPECT_EQ(ExpiryCodeMonth("18JAN"), 0); // "18J" is no month
   EXPECT_EQ(ExpiryCodeMonth("ANF19"), 0);
   EXPECT_EQ(ExpiryCodeMonth("...19"), 0);
   EXPECT_EQ(ExpiryCodeMonthText("18JAN19"), "JAN");
@@ -63,7 +63,7 @@ TEST_F(OptionUtilTest, ExpiryCodes) {
 }
 
 TEST_F(OptionUtilTest, MonthlyExpirationDay) {
-  EXPECT_EQ(GetMonthlyOptionExpirationDay(1, 2015), 17);  // Saturday
+  EXPECT_EQ(GetMonthlyOptionExpirationDay(1, 2015), 17); // Saturday
   EXPECT_EQ(GetMonthlyOptionExpirationDay(2, 2015), 20);
   EXPECT_EQ(GetMonthlyOptionExpirationDay(1, 2019), 18);
   EXPECT_EQ(GetMonthlyOptionExpirationDay(1, 19), 18);
@@ -72,7 +72,7 @@ TEST_F(OptionUtilTest, MonthlyExpirationDay) {
 }
 
 TEST_F(OptionUtilTest, ClassificationAgainstTodayInNewYork) {
-  SetNewYorkDate(clock_, 2018, 3, 15);  // a Thursday
+  SetNewYorkDate(clock_, 2018, 3, 15); // a Thursday
   EXPECT_FALSE(IsBeyondNineMonths(2018, 12, 15));
   EXPECT_TRUE(IsBeyondNineMonths(2018, 12, 16));
   EXPECT_TRUE(IsBeyondNineMonths(19, 1, 1));
@@ -80,15 +80,15 @@ TEST_F(OptionUtilTest, ClassificationAgainstTodayInNewYork) {
 
   EXPECT_TRUE(IsStandardMonthlyExpiration(2018, 4, 20));
   EXPECT_FALSE(IsStandardMonthlyExpiration(2018, 4, 13));
-  EXPECT_FALSE(IsStandardMonthlyExpiration(2019, 1, 18));  // beyond nine months
+  EXPECT_FALSE(IsStandardMonthlyExpiration(2019, 1, 18)); // beyond nine months
 
-  EXPECT_TRUE(IsFridayWithin50Days(2018, 5, 4));  // 50 days ahead
-  EXPECT_FALSE(IsFridayWithin50Days(2018, 3, 22));  // a Thursday a week ahead
-  EXPECT_TRUE(IsFridayWithin50Days(2018, 3, 9));  // past Fridays count
+  EXPECT_TRUE(IsFridayWithin50Days(2018, 5, 4));   // 50 days ahead
+  EXPECT_FALSE(IsFridayWithin50Days(2018, 3, 22)); // a Thursday a week ahead
+  EXPECT_TRUE(IsFridayWithin50Days(2018, 3, 9));   // past Fridays count
 
   EXPECT_TRUE(IsQuarterlyExpiration(2018, 3, 30));
   EXPECT_FALSE(IsQuarterlyExpiration(2018, 3, 29));
-  EXPECT_TRUE(IsQuarterlyExpiration(2018, 3, 31));  // a Saturday
+  EXPECT_TRUE(IsQuarterlyExpiration(2018, 3, 31)); // a Saturday
   EXPECT_FALSE(IsQuarterlyExpiration(2018, 4, 27));
 
   EXPECT_TRUE(IsOtherExpiration(2018, 4, 19));
@@ -96,8 +96,8 @@ TEST_F(OptionUtilTest, ClassificationAgainstTodayInNewYork) {
 }
 
 TEST_F(OptionUtilTest, FridayFiftyOneDaysAheadAndTheKeptDate) {
-  SetNewYorkDate(clock_, 2018, 3, 14);  // a Wednesday
-  EXPECT_FALSE(IsFridayWithin50Days(2018, 5, 4));  // 51 days ahead
+  SetNewYorkDate(clock_, 2018, 3, 14);            // a Wednesday
+  EXPECT_FALSE(IsFridayWithin50Days(2018, 5, 4)); // 51 days ahead
   EXPECT_TRUE(IsFridayWithin50Days(2018, 4, 27));
   // Today is kept: a later clock does not change the answers.
   SetNewYorkDate(clock_, 2018, 3, 20);
@@ -135,21 +135,30 @@ TEST_F(OptionUtilTest, DateCodes) {
   EXPECT_EQ(EncodeDateCode(20510101), "011");
   EXPECT_EQ(EncodeDateCode(180126), "S1Q");   // two-digit year below 50
   EXPECT_EQ(EncodeDateCode(951231), "5CV");   // 1995
-  EXPECT_EQ(EncodeDateCode(20189999), "S00");  // month and day beyond the alphabet
+  EXPECT_EQ(EncodeDateCode(20189999), "S00"); // month and day beyond the alphabet
   EXPECT_EQ(EncodeDateCode(-20180126), "000");
 }
 
 TEST_F(OptionUtilTest, NonStandardStockSymbols) {
   struct Case {
-    const char* symbol;
+    const char *symbol;
     int kind;
     bool expected;
   } cases[] = {
-      {"IBM", 1, false},     {"ABCDEF", 1, true},  {"INT30D", 1, false},     {"7203 JP", 1, true},
-      {"RY-T", 1, false},    {"BRK B", 0, false},  {"ABCDEF", 0, true},      {"ABCDEF", 2, false},
-      {"ALLNASDSECSTATSYM", 0, false}, {"IBM CALL JAN19 150", 0, false}, {"", 1, false},
+      {"IBM", 1, false},
+      {"ABCDEF", 1, true},
+      {"INT30D", 1, false},
+      {"7203 JP", 1, true},
+      {"RY-T", 1, false},
+      {"BRK B", 0, false},
+      {"ABCDEF", 0, true},
+      {"ABCDEF", 2, false},
+      {"ALLNASDSECSTATSYM", 0, false},
+      {"IBM CALL JAN19 150", 0, false},
+      {"", 1, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsNonStandardStockSymbol(c.symbol, c.kind), c.expected) << c.symbol;
+  for (const Case &c : cases)
+    EXPECT_EQ(IsNonStandardStockSymbol(c.symbol, c.kind), c.expected) << c.symbol;
 }
 
 TEST_F(OptionUtilTest, IsinCheckDigit) {
@@ -162,7 +171,7 @@ TEST_F(OptionUtilTest, IsinCheckDigit) {
 }
 
 class RateTextTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     auto securities = std::make_unique<FakeCurrencyQuotes>();
     securities->Add("USD/JPY").mid = 1234.5;
@@ -170,9 +179,7 @@ class RateTextTest : public ::testing::Test {
     doc_.currencyQuotes = std::move(securities);
     SetActiveDocumentSource([this] { return &doc_; });
   }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-  }
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
   FakeFoundationHost doc_;
 };
 
@@ -186,6 +193,6 @@ TEST_F(RateTextTest, RatesAsTheMarketQuotesThem) {
   EXPECT_EQ(FormatCurrencyConversionRate("USD", "CAD"), "_");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

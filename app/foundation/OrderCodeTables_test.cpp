@@ -10,7 +10,7 @@ namespace {
 
 TEST(OrderCodeTablesTest, SideWordsToCodes) {
   struct Case {
-    const char* word;
+    const char *word;
     char code;
     char basic;
   } cases[] = {
@@ -36,7 +36,7 @@ TEST(OrderCodeTablesTest, SideWordsToCodes) {
       {"", 0, 0},
       {"BUY ", 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     EXPECT_EQ(GetFixSideCode(c.word), c.code) << c.word;
     EXPECT_EQ(GetFixSideCodeBasic(c.word), c.basic) << c.word;
   }
@@ -61,7 +61,8 @@ TEST(OrderCodeTablesTest, SideCodesToWords) {
   EXPECT_EQ(GetSideWordString('H'), "");
   EXPECT_EQ(GetSideWordString(0), "");
 
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetFixSideCode(SideWordsByIndex[i]), SideCodesByIndex[i]);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(GetFixSideCode(SideWordsByIndex[i]), SideCodesByIndex[i]);
 }
 
 TEST(OrderCodeTablesTest, TimeInForceCodesAndNames) {
@@ -70,14 +71,14 @@ TEST(OrderCodeTablesTest, TimeInForceCodesAndNames) {
   EXPECT_EQ(GetTifNameFromCode('3'), "OC");
   EXPECT_EQ(GetTifNameFromCode('D'), "DAA");
   EXPECT_EQ(GetTifNameFromCode('Q'), "?");
-  EXPECT_EQ(GetTifCode("IOC"), 0);  // the name is not the word
+  EXPECT_EQ(GetTifCode("IOC"), 0); // the name is not the word
   EXPECT_EQ(GetTifCode(nullptr), 0);
 
   EXPECT_EQ(GetTifName("DAY"), "DAY");
   EXPECT_EQ(GetTifName("OC"), "IOC");
   EXPECT_EQ(GetTifName("FOK"), "FOK");
   EXPECT_EQ(GetTifName("WEIRD"), "WEIRD");
-  EXPECT_EQ(GetTifName("day"), "day");  // exact comparison
+  EXPECT_EQ(GetTifName("day"), "day"); // exact comparison
   EXPECT_EQ(GetTifName(nullptr), "");
 
   EXPECT_EQ(GetTifEntryName("IOC"), "OC");
@@ -88,7 +89,8 @@ TEST(OrderCodeTablesTest, TimeInForceCodesAndNames) {
   EXPECT_EQ(GetTifEntryDescription(nullptr), "");
 
   // Every order word of the table has a dialect code.
-  for (const TifEntry& entry : TifTable) EXPECT_NE(GetTifCode(std::string(entry.orderWord).c_str()), 0);
+  for (const TifEntry &entry : TifTable)
+    EXPECT_NE(GetTifCode(std::string(entry.orderWord).c_str()), 0);
 }
 
 TEST(OrderCodeTablesTest, TimeInForceListsByMode) {
@@ -100,31 +102,26 @@ TEST(OrderCodeTablesTest, TimeInForceListsByMode) {
   EXPECT_EQ(GetTifList(0, 7), (std::vector<std::string>{"DAY", "FOK", "GTN", "IOC", "OPG"}));
   EXPECT_TRUE(GetTifList(1, 9).empty());
   EXPECT_TRUE(GetTifList(1, -1).empty());
-  EXPECT_EQ(GetTifList(2, 3).back(), "GTC");  // any non-zero flag
+  EXPECT_EQ(GetTifList(2, 3).back(), "GTC"); // any non-zero flag
 }
 
 TEST(OrderCodeTablesTest, CapacityAdjustment) {
   struct Case {
     char in;
-    const char* side;
+    const char *side;
     uint8_t mm;
-    const char* program;
+    const char *program;
     char out;
   } cases[] = {
-      {'P', "SSHRT EXEMPT", 0, "", 'E'},
-      {'P', "sshrt exempt", 0, nullptr, 'E'},
-      {'A', "SSHRT EXEMPT", 0, "", 'B'},
-      {'P', "SSHRT EXEMPT", 1, "", 'O'},  // step 2 reads the letter as given
-      {'I', "SSHRT EXEMPT", 1, "", 'H'},  // no market-maker form: step 1 stays
-      {'E', "BUY", 1, "", 'L'},
-      {'E', "BUY", 2, "", 'E'},  // only flag 1 counts
-      {'I', "BUY", 0, "PT", 'K'},
-      {'P', "SSHRT EXEMPT", 1, "PT", 'C'},
-      {'W', "SL", 0, "PT", 'N'},
-      {'Q', "SSHRT EXEMPT", 1, "PT", 'Q'},
+      {'P', "SSHRT EXEMPT", 0, "", 'E'}, {'P', "sshrt exempt", 0, nullptr, 'E'},
+      {'A', "SSHRT EXEMPT", 0, "", 'B'}, {'P', "SSHRT EXEMPT", 1, "", 'O'}, // step 2 reads the letter as given
+      {'I', "SSHRT EXEMPT", 1, "", 'H'},                                    // no market-maker form: step 1 stays
+      {'E', "BUY", 1, "", 'L'},          {'E', "BUY", 2, "", 'E'},          // only flag 1 counts
+      {'I', "BUY", 0, "PT", 'K'},        {'P', "SSHRT EXEMPT", 1, "PT", 'C'},
+      {'W', "SL", 0, "PT", 'N'},         {'Q', "SSHRT EXEMPT", 1, "PT", 'Q'},
       {'P', nullptr, 0, nullptr, 'P'},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     EXPECT_EQ(AdjustCapacityForShortExempt(c.in, c.side, c.mm, c.program), c.out)
         << c.in << " " << (c.side ? c.side : "null") << " " << int(c.mm);
   }
@@ -138,14 +135,15 @@ TEST(OrderCodeTablesTest, PriceKinds) {
   EXPECT_EQ(GetPriceTypeCode("Fixed"), kPriceKindFixed);
   EXPECT_EQ(GetPriceTypeCode("MID"), kPriceKindNone);
   EXPECT_EQ(GetPriceTypeCode(""), kPriceKindNone);
-  for (int kind = 1; kind <= 5; ++kind) EXPECT_EQ(GetPriceTypeCode(GetPriceTypeName(kind)), kind);
+  for (int kind = 1; kind <= 5; ++kind)
+    EXPECT_EQ(GetPriceTypeCode(GetPriceTypeName(kind)), kind);
 }
 
 TEST(OrderCodeTablesTest, MonthCodes) {
   char buf[4] = {'x', 'x', 'x', 'x'};
   EXPECT_TRUE(GetMonthCode(buf, 3));
   EXPECT_EQ(std::string(buf, 3), "JAN");
-  EXPECT_EQ(buf[3], 'x');  // no terminator written
+  EXPECT_EQ(buf[3], 'x'); // no terminator written
   EXPECT_TRUE(GetMonthCode(buf, 37));
   EXPECT_EQ(buf[0], 'E');
   EXPECT_EQ(buf[1], 'C');
@@ -197,6 +195,6 @@ TEST(OrderCodeTablesTest, FindTokenValueString) {
   EXPECT_EQ(FindTokenValueString("A", ""), "");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -14,9 +14,9 @@
 #include "app/foundation/QvrDialog.h"
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/TextUtil.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
-#include "libdov/dialect/ZovevFix.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 
@@ -24,41 +24,46 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kDiscretionary = "Discretionary";
+constexpr const char *kDiscretionary = "Discretionary";
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
+bool EndsWith(const std::string &text, const std::string &tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // The "key-" head of an item word ("Y-" of "Y-ABC", "AB-" of "AB-5"); empty
 // for a word that is no item.
-std::string ItemPrefix(const std::string& word) {
-  if (word.size() < 2) return {};
+std::string ItemPrefix(const std::string &word) {
+  if (word.size() < 2)
+    return {};
   const size_t dash = word.find('-');
-  if (dash != 1 && dash != 2) return {};
+  if (dash != 1 && dash != 2)
+    return {};
   return word.substr(0, dash + 1);
 }
 
-}  // namespace
+} // namespace
 
-bool AskQvrAdditionalInformation(NewOrderRequest* request, std::string& source, std::string& time,
+bool AskQvrAdditionalInformation(NewOrderRequest *request, std::string &source, std::string &time,
                                  plat::WindowId parent) {
   source.clear();
   time.clear();
-  if (!request || !parent) return true;
-  FoundationHost* doc = GetActiveDocHost();
-  if (!doc || !CompareQvrBranch(doc->GetBranch())) return true;
+  if (!request || !parent)
+    return true;
+  FoundationHost *doc = GetActiveDocHost();
+  if (!doc || !CompareQvrBranch(doc->GetBranch()))
+    return true;
   std::string chosenSource;
   std::string chosenTime;
-  if (!AskQvrInfoDialog(chosenSource, chosenTime, parent)) return false;
+  if (!AskQvrInfoDialog(chosenSource, chosenTime, parent))
+    return false;
   source = chosenSource;
   time = chosenTime;
   return true;
 }
 
-bool AskQvrInfoDialog(std::string& source, std::string& time, plat::WindowId parent) {
+bool AskQvrInfoDialog(std::string &source, std::string &time, plat::WindowId parent) {
   QvrDialogSetup setup;
   setup.title = "QVR Additional Information";
   setup.timeLabel = "Info Time";
@@ -84,11 +89,11 @@ bool AskQvrInfoDialog(std::string& source, std::string& time, plat::WindowId par
   return false;
 }
 
-std::string ApplyCustomerExtraText(NewOrderRequest& request, const std::string& text) {
+std::string ApplyCustomerExtraText(NewOrderRequest &request, const std::string &text) {
   request.ParseCustomerExtra(text);
   const std::string carried = " " + request.FormatCustomerExtra();
   std::string result;
-  for (const std::string& word : SplitText(text, " ", true)) {
+  for (const std::string &word : SplitText(text, " ", true)) {
     const std::string spaced = " " + result;
     const std::string prefix = ItemPrefix(word);
     bool keep = false;
@@ -97,31 +102,37 @@ std::string ApplyCustomerExtraText(NewOrderRequest& request, const std::string& 
     } else {
       const std::string inner = " " + word + " ";
       const std::string last = " " + word;
-      keep = !Contains(carried, inner) && !Contains(spaced, inner) && !EndsWith(carried, last) &&
-             !EndsWith(spaced, last);
+      keep =
+          !Contains(carried, inner) && !Contains(spaced, inner) && !EndsWith(carried, last) && !EndsWith(spaced, last);
     }
-    if (keep) result += word + " ";
+    if (keep)
+      result += word + " ";
   }
   return result;
 }
 
-std::string RemoveTokenValue(const std::string& text, const std::string& name) {
+std::string RemoveTokenValue(const std::string &text, const std::string &name) {
   const std::string head = name + "-";
   std::vector<std::string> kept;
-  for (const std::string& word : SplitText(text, " ", true)) {
-    if (word.compare(0, head.size(), head) != 0) kept.push_back(word);
+  for (const std::string &word : SplitText(text, " ", true)) {
+    if (word.compare(0, head.size(), head) != 0)
+      kept.push_back(word);
   }
   return JoinTrimmedStrings(kept, " ", true, -1);
 }
 
-std::string FormatOrderDescription(NewOrderRequest& request, int kind) {
+std::string FormatOrderDescription(NewOrderRequest &request, int kind) {
   std::string out;
   if (kind == 2) {
     out += "Option";
-    if (request.GetOpenClose() == 'O') out += " Open ";
-    if (request.GetOpenClose() == 'C') out += " Close ";
-    if (request.HasFlag(kReqCovered)) out += " Covered ";
-    if (request.HasFlag(kReqUncovered)) out += " Uncovered ";
+    if (request.GetOpenClose() == 'O')
+      out += " Open ";
+    if (request.GetOpenClose() == 'C')
+      out += " Close ";
+    if (request.HasFlag(kReqCovered))
+      out += " Covered ";
+    if (request.HasFlag(kReqUncovered))
+      out += " Uncovered ";
   } else if (kind == 1) {
     out += "Stock ";
   }
@@ -129,20 +140,24 @@ std::string FormatOrderDescription(NewOrderRequest& request, int kind) {
   char quantity[32];
   std::snprintf(quantity, sizeof quantity, "Quantity: %ld ", static_cast<long>(request.GetQuantity()));
   out += quantity;
-  const std::pair<const char*, std::string> parts[] = {
-      {"Max Show: ", request.GetMaxShow()},          {"Min Quantity: ", request.GetMinQuantity()},
-      {"Price: ", request.GetPriceText()},           {"Route: ", request.GetRoute()},
-      {"Customer: ", request.GetCustomer()},         {"TIF: ", request.GetTimeInForce()},
+  const std::pair<const char *, std::string> parts[] = {
+      {"Max Show: ", request.GetMaxShow()},
+      {"Min Quantity: ", request.GetMinQuantity()},
+      {"Price: ", request.GetPriceText()},
+      {"Route: ", request.GetRoute()},
+      {"Customer: ", request.GetCustomer()},
+      {"TIF: ", request.GetTimeInForce()},
       {"CustomerExtra: ", request.GetCustomerExtra()},
   };
-  for (const auto& [label, text] : parts) {
-    if (!text.empty()) out += label + text + " ";
+  for (const auto &[label, text] : parts) {
+    if (!text.empty())
+      out += label + text + " ";
   }
   return out;
 }
 
-bool ConvertLegOrderToDovFix(const dov::ZovevOrder& leg, std::vector<std::string>& messages) {
-  constexpr const char* kError = "Error converting Leg Order to DovFIX.";
+bool ConvertLegOrderToDovFix(const dov::ZovevOrder &leg, std::vector<std::string> &messages) {
+  constexpr const char *kError = "Error converting Leg Order to DovFIX.";
   dov::CZovevFIX message(dov::CZovevFIX::kOrder);
   // A leg that cannot be loaded must not leave the spread one leg short.
   if (message.LoadFromZovevOrder(leg) < 0) {
@@ -164,27 +179,32 @@ bool ConvertLegOrderToDovFix(const dov::ZovevOrder& leg, std::vector<std::string
 }
 
 double RoundToTick(double price, float tick, int decimals, bool up) {
-  if (tick == 0) return price;
+  if (tick == 0)
+    return price;
   const double scale = std::pow(10.0, decimals);
   double p = price * scale;
   const double t = std::round(static_cast<double>(tick) * scale);
   // A tick finer than the decimals has no multiple to round to.
-  if (t == 0) return price;
+  if (t == 0)
+    return price;
   const double r = std::fmod(p, t);
-  if (std::fabs(std::remainder(p, t)) <= 1e-10) return p / scale;
+  if (std::fabs(std::remainder(p, t)) <= 1e-10)
+    return p / scale;
   p = up ? p + (t - r) : p - r;
   return p / scale;
 }
 
-std::string GetOrderCapacityCode(const KtwCustomer* customer, const std::string& sideWord, unsigned char marketMaker,
-                                 const std::string& programTrading) {
-  if (!customer) return {};
+std::string GetOrderCapacityCode(const KtwCustomer *customer, const std::string &sideWord, unsigned char marketMaker,
+                                 const std::string &programTrading) {
+  if (!customer)
+    return {};
   return std::string(
       1, AdjustCapacityForShortExempt(customer->capacity, sideWord.c_str(), marketMaker, programTrading.c_str()));
 }
 
-std::string ToNewYorkTimeStamp(const std::string& localTime) {
-  if (localTime.empty()) return {};
+std::string ToNewYorkTimeStamp(const std::string &localTime) {
+  if (localTime.empty())
+    return {};
   int parts[3] = {0, 0, 0};
   size_t pos = 0;
   for (int i = 0; i < 3 && pos != std::string::npos && pos <= localTime.size(); ++i) {
@@ -211,45 +231,65 @@ std::string ToNewYorkTimeStamp(const std::string& localTime) {
 
 std::string TranslateTradeCondition(char condition) {
   switch (condition) {
-    case '1': return "N";
-    case '2': return "2";
-    case '3': return "3";
-    case '4': return "4";
-    case '7': return "19";
-    case '8': return "20";
-    case 'F': return "6";
-    case 'J': return "8";
-    case 'P': return "9";
-    case 'R': return "16";
-    case 'T': return "5";
-    case 'U': return "1";
-    case 'V': return "7";
-    case 'W': return "B";
-    case 'X': return "18";
-    case 'Z': return "I";
-    default: return {};
+  case '1':
+    return "N";
+  case '2':
+    return "2";
+  case '3':
+    return "3";
+  case '4':
+    return "4";
+  case '7':
+    return "19";
+  case '8':
+    return "20";
+  case 'F':
+    return "6";
+  case 'J':
+    return "8";
+  case 'P':
+    return "9";
+  case 'R':
+    return "16";
+  case 'T':
+    return "5";
+  case 'U':
+    return "1";
+  case 'V':
+    return "7";
+  case 'W':
+    return "B";
+  case 'X':
+    return "18";
+  case 'Z':
+    return "I";
+  default:
+    return {};
   }
 }
 
-bool HasAtMostTwoDecimals(const std::string& text) {
+bool HasAtMostTwoDecimals(const std::string &text) {
   for (size_t point = text.find('.'); point != std::string::npos; point = text.find('.', point + 1)) {
     size_t end = text.find(' ', point + 1);
-    if (end == std::string::npos) end = text.size();
-    if (end - point - 1 > 2) return false;
+    if (end == std::string::npos)
+      end = text.size();
+    if (end - point - 1 > 2)
+      return false;
   }
   return true;
 }
 
-bool IsIspRoute(const std::string& route) { return RouteEndsWith(route, "ISP"); }
+bool IsIspRoute(const std::string &route) { return RouteEndsWith(route, "ISP"); }
 
-bool IsQvBranch(const std::string& branch) {
+bool IsQvBranch(const std::string &branch) {
   const std::string qvr = kQvrBranch;
   return branch.size() >= 2 && branch.compare(0, 2, qvr, 0, 2) == 0;
 }
 
-std::string GetOptionRouteIniValue(const std::string& route) {
-  for (const DirectionKey& row : OptionRouteDirKeys) {
-    if (RouteEndsWith(route, row.name)) return dov::GetIniString(kOptionPointNClickSection, std::string(row.key), "");
+std::string GetOptionRouteIniValue(const std::string &route) {
+  for (const DirectionKey &row : OptionRouteDirKeys) {
+    if (RouteEndsWith(route, row.name))
+      return dov::GetIniString(kOptionPointNClickSection, std::string(row.key), "");
   }
   return {};
 }
@@ -265,4 +305,4 @@ std::string GetDefaultMaxShowOptionQuantity() {
 
 std::string GetDefaultMinQuantityStock() { return dov::GetIniString("Input", "DefaultMinQuantityStock", ""); }
 
-}  // namespace qel
+} // namespace qel

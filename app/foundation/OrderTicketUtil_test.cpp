@@ -21,12 +21,12 @@ namespace {
 constexpr plat::WindowId kParent = 7;
 
 class QvrTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     doc_.branch = "QVR";
     SetActiveDocumentSource([this] { return &doc_; });
     auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs->qvr = [this](plat::WindowId parent, const QvrDialogSetup& setup) {
+    dialogs->qvr = [this](plat::WindowId parent, const QvrDialogSetup &setup) {
       ++shown_;
       setup_ = setup;
       EXPECT_EQ(parent, kParent);
@@ -34,9 +34,7 @@ class QvrTest : public ::testing::Test {
     };
     doc_.dialogs = std::move(dialogs);
   }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-  }
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
   bool Ask() { return AskQvrAdditionalInformation(&request_, source_, time_, kParent); }
 
   FakeFoundationHost doc_;
@@ -93,19 +91,17 @@ TEST_F(QvrTest, CancelWithoutDiscretionaryRefusesTheOrder) {
             "fill in the appropriate fields.");
   EXPECT_EQ(prompts_.last().kind & plat::kMbIconMask, plat::kMbIconError);
 
-  doc_.dialogs.reset();  // no dialog to ask with: the order is refused
+  doc_.dialogs.reset(); // no dialog to ask with: the order is refused
   EXPECT_FALSE(Ask());
 }
 
 class TicketTextTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     doc_.stationId = "ST1";
     SetActiveDocumentSource([this] { return &doc_; });
   }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-  }
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
   FakeFoundationHost doc_;
 };
 
@@ -158,7 +154,7 @@ TEST(OrderTicketUtilTest, RoundToTick) {
   EXPECT_DOUBLE_EQ(RoundToTick(10.10, 0.05f, 2, true), 10.10);
   EXPECT_DOUBLE_EQ(RoundToTick(10.10, 0.05f, 2, false), 10.10);
   EXPECT_DOUBLE_EQ(RoundToTick(10.123, 0.0f, 2, true), 10.123);
-  EXPECT_DOUBLE_EQ(RoundToTick(10.123, 0.001f, 2, true), 10.123);  // finer than the decimals
+  EXPECT_DOUBLE_EQ(RoundToTick(10.123, 0.001f, 2, true), 10.123); // finer than the decimals
   EXPECT_DOUBLE_EQ(RoundToTick(1.2345, 0.0005f, 4, true), 1.2345);
   EXPECT_DOUBLE_EQ(RoundToTick(1.23456, 0.0005f, 4, true), 1.235);
 }
@@ -175,12 +171,12 @@ TEST(OrderTicketUtilTest, CapacityCodes) {
 }
 
 TEST(OrderTicketUtilTest, NewYorkTimeStamps) {
-  plat::FakeClock clock;  // January: New York is five hours behind UTC
+  plat::FakeClock clock; // January: New York is five hours behind UTC
   plat::ScopedClock scoped(clock);
   clock.SetLocalOffset(-5 * plat::kFileTimePerHour);
   EXPECT_EQ(ToNewYorkTimeStamp("9:30"), "093000");
   EXPECT_EQ(ToNewYorkTimeStamp("9:30:15"), "093015");
-  clock.SetLocalOffset(-6 * plat::kFileTimePerHour);  // Chicago
+  clock.SetLocalOffset(-6 * plat::kFileTimePerHour); // Chicago
   EXPECT_EQ(ToNewYorkTimeStamp("9:30"), "103000");
   EXPECT_EQ(ToNewYorkTimeStamp("9"), "100000");
   EXPECT_EQ(ToNewYorkTimeStamp(""), "");
@@ -233,7 +229,7 @@ TEST(OrderTicketUtilTest, SettingsDefaults) {
   dov::WriteIniString("OptionPointNClick", "DefaultCBOEDir", "CBOE-DIR");
   EXPECT_EQ(GetOptionRouteIniValue("BORS"), "CBOE-DIR");
   EXPECT_EQ(GetOptionRouteIniValue("XC2"), "CBOE-DIR");
-  EXPECT_EQ(GetOptionRouteIniValue("BISP"), "");  // set to nothing
+  EXPECT_EQ(GetOptionRouteIniValue("BISP"), ""); // set to nothing
   EXPECT_EQ(GetOptionRouteIniValue("BATS"), "");
 }
 
@@ -259,6 +255,6 @@ TEST(OrderTicketUtilTest, SpreadLegs) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -17,9 +17,9 @@ constexpr uint32_t kSectionRoom = 32767;
 // Bounded so that a long operation gets back to its own work.
 constexpr size_t kMaxPumpedMessages = 50;
 
-}  // namespace
+} // namespace
 
-int ReadIniSection(const std::string& section, std::map<std::string, std::string>& values) {
+int ReadIniSection(const std::string &section, std::map<std::string, std::string> &values) {
   std::string lines;
   const uint32_t n = plat::GetPrivateProfileSection(section.c_str(), lines, kSectionRoom, dov::GetIniPath());
   lines.resize(std::min<size_t>(n, lines.size()));
@@ -27,8 +27,10 @@ int ReadIniSection(const std::string& section, std::map<std::string, std::string
   size_t pos = 0;
   while (pos < lines.size()) {
     size_t end = lines.find('\0', pos);
-    if (end == std::string::npos) end = lines.size();
-    if (end == pos) break;  // the list's closing '\0'
+    if (end == std::string::npos)
+      end = lines.size();
+    if (end == pos)
+      break; // the list's closing '\0'
     const std::string line = lines.substr(pos, end - pos);
     const size_t eq = line.find('=');
     if (eq == std::string::npos) {
@@ -43,18 +45,21 @@ int ReadIniSection(const std::string& section, std::map<std::string, std::string
 }
 
 std::string GetFileVersionText() {
-  const std::string& version = plat::GetVersionInfo().file_version;
-  if (version.empty()) return "Unavailable";
+  const std::string &version = plat::GetVersionInfo().file_version;
+  if (version.empty())
+    return "Unavailable";
   std::string text;
   for (char c : version) {
-    if (c == ' ') continue;
+    if (c == ' ')
+      continue;
     text += c == ',' ? '.' : c;
   }
   return text;
 }
 
 uint64_t GreatestCommonDivisor(uint64_t a, uint64_t b) {
-  if (a < b) std::swap(a, b);
+  if (a < b)
+    std::swap(a, b);
   while (b != 0) {
     const uint64_t rest = a % b;
     a = b;
@@ -64,8 +69,8 @@ uint64_t GreatestCommonDivisor(uint64_t a, uint64_t b) {
 }
 
 bool PumpMessages() {
-  plat::MessageLoop* loop = plat::GetLoop();
+  plat::MessageLoop *loop = plat::GetLoop();
   return loop && loop->PumpWaiting(kMaxPumpedMessages);
 }
 
-}  // namespace qel
+} // namespace qel

@@ -11,7 +11,7 @@ namespace qel {
 // Reads every "key=value" line of a settings section into the map (a later
 // line of the same key wins; a line without "=" has the empty key). Returns
 // the number of lines read, 0 for a missing section.
-int ReadIniSection(const std::string& section, std::map<std::string, std::string>& values);
+int ReadIniSection(const std::string &section, std::map<std::string, std::string> &values);
 
 // The program's file version with blanks removed and commas turned into
 // points ("10, 7, 3, 0" gives "10.7.3.0"); "Unavailable" without one.
@@ -24,4 +24,4 @@ uint64_t GreatestCommonDivisor(uint64_t a, uint64_t b);
 // while a long operation runs; true when any was dispatched.
 bool PumpMessages();
 
-}  // namespace qel
+} // namespace qel

@@ -12,7 +12,7 @@ namespace qel {
 namespace {
 
 class ReadIniSectionTest : public ::testing::Test {
- protected:
+protected:
   testkit::TempDir dir_{true};
   plat::ScopedModuleFileName program_{dir_.File("qel")};
 };
@@ -26,7 +26,7 @@ TEST_F(ReadIniSectionTest, ReadsEveryLineAndReplacesMapValues) {
 
 TEST_F(ReadIniSectionTest, MissingSectionOrFileReadsNothing) {
   std::map<std::string, std::string> values;
-  EXPECT_EQ(ReadIniSection("Sec", values), 0);  // no file yet
+  EXPECT_EQ(ReadIniSection("Sec", values), 0); // no file yet
   testkit::WriteAll(dir_.File("qel.INI"), "[Other]\r\nA=9\r\n");
   EXPECT_EQ(ReadIniSection("Sec", values), 0);
   EXPECT_TRUE(values.empty());
@@ -48,11 +48,12 @@ TEST(GreatestCommonDivisorTest, Euclid) {
   struct Case {
     uint64_t a, b, gcd;
   } cases[] = {{12, 18, 6}, {18, 12, 6}, {0, 5, 5}, {5, 0, 5}, {0, 0, 0}, {7, 13, 1}, {100, 100, 100}};
-  for (const auto& c : cases) EXPECT_EQ(GreatestCommonDivisor(c.a, c.b), c.gcd) << c.a << "," << c.b;
+  for (const auto &c : cases)
+    EXPECT_EQ(GreatestCommonDivisor(c.a, c.b), c.gcd) << c.a << "," << c.b;
 }
 
 TEST(PumpMessagesTest, DispatchesAtMostFiftyPerCall) {
-  EXPECT_FALSE(PumpMessages());  // no loop
+  EXPECT_FALSE(PumpMessages()); // no loop
   plat::ManualLoop loop;
   plat::SetLoop(&loop);
   int delivered = 0;
@@ -60,7 +61,8 @@ TEST(PumpMessagesTest, DispatchesAtMostFiftyPerCall) {
     ++delivered;
     return plat::LResult{0};
   });
-  for (int i = 0; i < 60; ++i) loop.PostMessage(window, plat::kWmUser, 0, 0);
+  for (int i = 0; i < 60; ++i)
+    loop.PostMessage(window, plat::kWmUser, 0, 0);
 
   EXPECT_TRUE(PumpMessages());
   EXPECT_EQ(delivered, 50);
@@ -71,6 +73,6 @@ TEST(PumpMessagesTest, DispatchesAtMostFiftyPerCall) {
   plat::SetLoop(nullptr);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

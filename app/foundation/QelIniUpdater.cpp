@@ -15,7 +15,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kSource = "QelIniUpdater";
+constexpr const char *kSource = "QelIniUpdater";
 constexpr size_t kMaxMessageRead = 255;
 constexpr size_t kMaxHeaderWord = 31;
 constexpr size_t kMaxItemLine = 127;
@@ -31,49 +31,57 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
+  if (part.size() > text.size())
+    return false;
   for (size_t i = 0; i + part.size() <= text.size(); ++i) {
-    if (strncasecmp(text.data() + i, part.data(), part.size()) == 0) return true;
+    if (strncasecmp(text.data() + i, part.data(), part.size()) == 0)
+      return true;
   }
   return false;
 }
 
-std::string TrimEnds(std::string text, const std::function<bool(unsigned char)>& keep) {
+std::string TrimEnds(std::string text, const std::function<bool(unsigned char)> &keep) {
   TrimText(text);
   size_t end = text.size();
-  while (end > 0 && !keep(static_cast<unsigned char>(text[end - 1]))) --end;
+  while (end > 0 && !keep(static_cast<unsigned char>(text[end - 1])))
+    --end;
   size_t begin = 0;
-  while (begin < end && !keep(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (begin < end && !keep(static_cast<unsigned char>(text[begin])))
+    ++begin;
   return text.substr(begin, end - begin);
 }
 
 // Cuts at any of the separators, dropping empty pieces.
-std::vector<std::string> SplitNonEmpty(std::string_view text, const char* separators) {
+std::vector<std::string> SplitNonEmpty(std::string_view text, const char *separators) {
   std::vector<std::string> pieces;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of(separators, pos);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > pos) pieces.emplace_back(text.substr(pos, end - pos));
+    if (end == std::string_view::npos)
+      end = text.size();
+    if (end > pos)
+      pieces.emplace_back(text.substr(pos, end - pos));
     pos = end + 1;
   }
   return pieces;
 }
 
-int ReadDecimal(const std::string& digits) {
+int ReadDecimal(const std::string &digits) {
   long value = std::strtol(digits.c_str(), nullptr, 10);
-  if (value > INT_MAX) value = INT_MAX;
+  if (value > INT_MAX)
+    value = INT_MAX;
   return static_cast<int>(value);
 }
 
 // The value of a "Key=value" word when the word carries that key.
-bool TakeValue(const std::string& word, std::string_view key, std::string& value) {
-  if (!StartsWithNoCase(word, key)) return false;
+bool TakeValue(const std::string &word, std::string_view key, std::string &value) {
+  if (!StartsWithNoCase(word, key))
+    return false;
   value = word.substr(key.size());
   return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string QelIniLetterTrim(std::string text) {
   return TrimEnds(std::move(text), [](unsigned char c) { return std::isalpha(c) != 0; });
@@ -94,21 +102,24 @@ QelIniItem::QelIniItem(std::string name, std::string value, int position, bool t
 
 QelIniSection::QelIniSection(std::string name) : m_name(std::move(name)) {}
 
-const QelIniItem* QelIniSection::FindItem(const std::string& name) const {
+const QelIniItem *QelIniSection::FindItem(const std::string &name) const {
   auto it = m_items.find(name);
   return it == m_items.end() ? nullptr : it->second.get();
 }
 
-int QelIniSection::Load(const std::string& line) {
-  if (line.empty() || !ContainsNoCase(line, "<iniItem")) return -1;
+int QelIniSection::Load(const std::string &line) {
+  if (line.empty() || !ContainsNoCase(line, "<iniItem"))
+    return -1;
   std::string name;
   std::string value;
   int position = -1;
   bool today_only = false;
   for (std::string word : SplitNonEmpty(line.substr(0, kMaxItemLine), " ")) {
-    if (word.size() > kMaxItemWord) word.resize(kMaxItemWord);
+    if (word.size() > kMaxItemWord)
+      word.resize(kMaxItemWord);
     TrimText(word);
-    if (word.size() <= 2 || EqualsNoCase(word, "<iniItem")) continue;
+    if (word.size() <= 2 || EqualsNoCase(word, "<iniItem"))
+      continue;
     std::string raw;
     if (TakeValue(word, "Name=", raw)) {
       name = QelIniLetterDigitTrim(raw).substr(0, kMaxName);
@@ -131,9 +142,9 @@ int QelIniSection::Load(const std::string& line) {
   return 0;
 }
 
-QelIniUpdater::QelIniUpdater(const FoundationHost* doc) : m_pDoc(doc) {}
+QelIniUpdater::QelIniUpdater(const FoundationHost *doc) : m_pDoc(doc) {}
 
-const QelIniSection* QelIniUpdater::FindSection(const std::string& name) const {
+const QelIniSection *QelIniUpdater::FindSection(const std::string &name) const {
   auto it = m_sections.find(name);
   return it == m_sections.end() ? nullptr : it->second.get();
 }
@@ -141,11 +152,13 @@ const QelIniSection* QelIniUpdater::FindSection(const std::string& name) const {
 // The letter trim removes digits at the ends as well, so a trader name that
 // ends in a digit can never match: the router addresses such traders by
 // other means.
-bool QelIniUpdater::IsAddressedHere(const std::string& first_line) const {
+bool QelIniUpdater::IsAddressedHere(const std::string &first_line) const {
   const std::vector<std::string> words = SplitNonEmpty(first_line, " \t");
-  if (words.size() < 3) return false;
+  if (words.size() < 3)
+    return false;
   for (size_t i = 0; i < 3; ++i) {
-    if (words[i].size() > kMaxHeaderWord) return false;  // not an update of ours
+    if (words[i].size() > kMaxHeaderWord)
+      return false; // not an update of ours
   }
   std::string value;
   bool branch_given = false;
@@ -154,34 +167,44 @@ bool QelIniUpdater::IsAddressedHere(const std::string& first_line) const {
     branch_given = true;
     branch = QelIniLetterTrim(value);
   }
-  if (!TakeValue(words[2], "Trader=", value)) return false;
+  if (!TakeValue(words[2], "Trader=", value))
+    return false;
   const std::string trader = QelIniLetterTrim(value);
-  if (trader.empty() || !m_pDoc) return false;
-  if (trader != m_pDoc->GetTraderName()) return false;
+  if (trader.empty() || !m_pDoc)
+    return false;
+  if (trader != m_pDoc->GetTraderName())
+    return false;
   return branch_given && !branch.empty() && branch == m_pDoc->GetBranch();
 }
 
-int QelIniUpdater::ParseUpdate(const std::string& message) {
-  if (message.find("QelIni") == std::string::npos) return -1;
+int QelIniUpdater::ParseUpdate(const std::string &message) {
+  if (message.find("QelIni") == std::string::npos)
+    return -1;
   const std::string_view text = std::string_view(message).substr(0, kMaxMessageRead);
   const std::vector<std::string> lines = SplitNonEmpty(text, "\r\n");
-  if (lines.empty() || !IsAddressedHere(lines[0])) return -1;
+  if (lines.empty() || !IsAddressedHere(lines[0]))
+    return -1;
 
-  QelIniSection* open = nullptr;
+  QelIniSection *open = nullptr;
   // A section whose name is already held is read into here and dropped, so
   // that the first update of a section keeps its items.
   std::unique_ptr<QelIniSection> unfiled;
   for (size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (EqualsNoCase(line, "<QelIni")) continue;
-    if (EqualsNoCase(line, "</QelIni>")) break;
+    const std::string &line = lines[i];
+    if (EqualsNoCase(line, "<QelIni"))
+      continue;
+    if (EqualsNoCase(line, "</QelIni>"))
+      break;
     if (StartsWithNoCase(line, "<iniSection")) {
       std::string rest = line.substr(11);
       TrimText(rest);
-      if (StartsWithNoCase(rest, "Name=")) rest.erase(0, 5);
+      if (StartsWithNoCase(rest, "Name="))
+        rest.erase(0, 5);
       const std::string name = QelIniLetterTrim(rest).substr(0, kMaxName);
-      if (name.empty()) break;
-      if (open) continue;  // sections do not nest: items go on to the open one
+      if (name.empty())
+        break;
+      if (open)
+        continue; // sections do not nest: items go on to the open one
       auto section = std::make_unique<QelIniSection>(name);
       open = section.get();
       if (m_sections.count(name) == 0) {
@@ -209,4 +232,4 @@ int QelIniUpdater::ParseUpdate(const std::string& message) {
   return 0;
 }
 
-}  // namespace qel
+} // namespace qel

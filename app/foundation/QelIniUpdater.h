@@ -14,55 +14,55 @@ namespace qel {
 class FoundationHost;
 
 class QelIniItem {
- public:
+public:
   QelIniItem(std::string name, std::string value, int position, bool today_only);
   virtual ~QelIniItem() = default;
 
-  std::string m_name;   // at most 31 characters
-  std::string m_value;  // at most 31 characters
-  int m_position = -1;  // -1 when not given
+  std::string m_name;  // at most 31 characters
+  std::string m_value; // at most 31 characters
+  int m_position = -1; // -1 when not given
   bool m_todayOnly = false;
 };
 
 class QelIniSection {
- public:
+public:
   explicit QelIniSection(std::string name);
   virtual ~QelIniSection() = default;
 
   // Adds the item of an "<iniItem" line. 0, or -1 when the line is not an
   // item or lacks a name or a value.
-  int Load(const std::string& line);
+  int Load(const std::string &line);
 
-  const std::string& GetName() const { return m_name; }
-  const std::map<std::string, std::unique_ptr<QelIniItem>>& GetItems() const { return m_items; }
-  const QelIniItem* FindItem(const std::string& name) const;
+  const std::string &GetName() const { return m_name; }
+  const std::map<std::string, std::unique_ptr<QelIniItem>> &GetItems() const { return m_items; }
+  const QelIniItem *FindItem(const std::string &name) const;
 
- private:
-  std::string m_name;  // at most 31 characters
+private:
+  std::string m_name; // at most 31 characters
   std::map<std::string, std::unique_ptr<QelIniItem>> m_items;
 };
 
 class QelIniUpdater {
- public:
+public:
   // The document gives the station's branch and the logged-on trader name; it
   // owns the updater and outlives it.
-  explicit QelIniUpdater(const FoundationHost* doc);
+  explicit QelIniUpdater(const FoundationHost *doc);
   virtual ~QelIniUpdater() = default;
-  QelIniUpdater(const QelIniUpdater&) = delete;
-  QelIniUpdater& operator=(const QelIniUpdater&) = delete;
+  QelIniUpdater(const QelIniUpdater &) = delete;
+  QelIniUpdater &operator=(const QelIniUpdater &) = delete;
 
   // 0 when the update was read (also when reading stopped early), -1 when it
   // was rejected: malformed first line, or addressed to another branch or
   // trader.
-  int ParseUpdate(const std::string& message);
+  int ParseUpdate(const std::string &message);
 
-  const std::map<std::string, std::unique_ptr<QelIniSection>>& GetSections() const { return m_sections; }
-  const QelIniSection* FindSection(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<QelIniSection>> &GetSections() const { return m_sections; }
+  const QelIniSection *FindSection(const std::string &name) const;
 
- private:
-  bool IsAddressedHere(const std::string& first_line) const;
+private:
+  bool IsAddressedHere(const std::string &first_line) const;
 
-  const FoundationHost* m_pDoc;
+  const FoundationHost *m_pDoc;
   std::map<std::string, std::unique_ptr<QelIniSection>> m_sections;
 };
 
@@ -79,4 +79,4 @@ std::string QelIniLetterDigitTrim(std::string text);
 // TrimText, then every leading and trailing character that is not a digit goes.
 std::string QelIniDigitTrim(std::string text);
 
-}  // namespace qel
+} // namespace qel

@@ -17,35 +17,36 @@ namespace {
 
 // An update for the station's branch "NYC" and trader "JOHN" with the given
 // lines after the first.
-std::string Update(const std::string& body, const std::string& header = "<QelIni Branch=\"NYC\" Trader=\"JOHN\">") {
+std::string Update(const std::string &body, const std::string &header = "<QelIni Branch=\"NYC\" Trader=\"JOHN\">") {
   return header + "\r\n" + body + "</QelIni>\r\n";
 }
 
 class QelIniUpdaterTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     // The trace log goes into the scratch folder; its debugger copy is kept.
     dov::ScopedBugOut::Restart();
-    dov::SetBugOutTraceLevel(3);  // the debugger copy starts at level 3
+    dov::SetBugOutTraceLevel(3); // the debugger copy starts at level 3
     plat::SetDebugOutputSink([this](std::string_view text) { log_.emplace_back(text); });
     doc_.branch = "NYC";
     doc_.traderName = "JOHN";
   }
   void TearDown() override {
     dov::ScopedBugOut::Restart();
-    dov::SetBugOutTraceLevel(3);  // the debugger copy starts at level 3
+    dov::SetBugOutTraceLevel(3); // the debugger copy starts at level 3
     plat::SetDebugOutputSink(nullptr);
   }
 
-  bool Logged(const std::string& part) const {
-    for (const auto& line : log_) {
-      if (line.find(part) != std::string::npos) return true;
+  bool Logged(const std::string &part) const {
+    for (const auto &line : log_) {
+      if (line.find(part) != std::string::npos)
+        return true;
     }
     return false;
   }
 
   testkit::TempDir dir_{true};
-  plat::ScopedModuleFileName program_{dir_.File("qel")};  // the trace log stays in the scratch folder
+  plat::ScopedModuleFileName program_{dir_.File("qel")}; // the trace log stays in the scratch folder
   std::vector<std::string> log_;
   FakeFoundationHost doc_;
   QelIniUpdater updater_{&doc_};
@@ -61,33 +62,33 @@ TEST_F(QelIniUpdaterTest, KeepsSectionsAndItemsOfAnUpdateForThisTrader) {
                                         "</iniSection>\n")),
             0);
   ASSERT_EQ(updater_.GetSections().size(), 2u);
-  const QelIniSection* router = updater_.FindSection("Router");
+  const QelIniSection *router = updater_.FindSection("Router");
   ASSERT_NE(router, nullptr);
   ASSERT_EQ(router->GetItems().size(), 2u);
-  const QelIniItem* port = router->FindItem("Port");
+  const QelIniItem *port = router->FindItem("Port");
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(port->m_value, "2090");
   EXPECT_EQ(port->m_position, 12);
   EXPECT_TRUE(port->m_todayOnly);
-  const QelIniItem* host = router->FindItem("Host");
+  const QelIniItem *host = router->FindItem("Host");
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->m_value, "B2");
   EXPECT_EQ(host->m_position, -1);
   EXPECT_FALSE(host->m_todayOnly);
 
-  const QelIniSection* debug = updater_.FindSection("Debug");
+  const QelIniSection *debug = updater_.FindSection("Debug");
   ASSERT_NE(debug, nullptr);
-  const QelIniItem* level = debug->FindItem("Level");
+  const QelIniItem *level = debug->FindItem("Level");
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->m_value, "4");
-  EXPECT_FALSE(level->m_todayOnly);  // "yes" is not '1'
+  EXPECT_FALSE(level->m_todayOnly); // "yes" is not '1'
 }
 
 TEST_F(QelIniUpdaterTest, RejectsUpdatesNotAddressedHere) {
   const std::string body = "<iniSection Router>\r\n<iniItem Name=A Value=1>\r\n</iniSection>\r\n";
   struct Case {
-    const char* header;
-    const char* why;
+    const char *header;
+    const char *why;
   } cases[] = {
       {"<QelIni Branch=\"NYC\" Trader=\"MARY\">", "another trader of the branch"},
       {"<QelIni Branch=\"nyc\" Trader=\"JOHN\">", "branch in other letter case"},
@@ -100,14 +101,14 @@ TEST_F(QelIniUpdaterTest, RejectsUpdatesNotAddressedHere) {
       {"<QelIni Branch=\"NYC\"\r\nTrader=\"JOHN\">", "the first line must hold all three"},
       {"<QelIni Branch=\"NYC\" Trader=\"JOHNJOHNJOHNJOHNJOHNJOHN\">", "a header word over 31 characters"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(updater_.ParseUpdate(Update(body, c.header)), -1) << c.why;
     EXPECT_TRUE(updater_.GetSections().empty()) << c.why;
   }
   // Without "QelIni" in this letter case anywhere, the message is no update.
   EXPECT_EQ(updater_.ParseUpdate("<qelini Branch=NYC Trader=JOHN>\r\n" + body), -1);
   EXPECT_TRUE(updater_.GetSections().empty());
-  EXPECT_TRUE(log_.empty());  // rejected updates are dropped without a line
+  EXPECT_TRUE(log_.empty()); // rejected updates are dropped without a line
 }
 
 TEST_F(QelIniUpdaterTest, TraderEndingInADigitNeverMatches) {
@@ -138,7 +139,7 @@ TEST_F(QelIniUpdaterTest, FirstUpdateOfASectionKeepsItsItems) {
   ASSERT_EQ(updater_.ParseUpdate(
                 Update("<iniSection S>\r\n<iniItem Name=A Value=9>\r\n<iniItem Name=B Value=2>\r\n</iniSection>\r\n")),
             0);
-  const QelIniSection* s = updater_.FindSection("S");
+  const QelIniSection *s = updater_.FindSection("S");
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->GetItems().size(), 1u);
   EXPECT_EQ(s->FindItem("A")->m_value, "1");
@@ -150,7 +151,7 @@ TEST_F(QelIniUpdaterTest, SectionsDoNotNestAndAnEmptyNameEndsTheReading) {
             0);
   EXPECT_EQ(updater_.GetSections().size(), 1u);
   ASSERT_NE(updater_.FindSection("S"), nullptr);
-  EXPECT_NE(updater_.FindSection("S")->FindItem("A"), nullptr);  // went to the open section
+  EXPECT_NE(updater_.FindSection("S")->FindItem("A"), nullptr); // went to the open section
   EXPECT_EQ(updater_.FindSection("U"), nullptr);
 }
 
@@ -158,7 +159,7 @@ TEST_F(QelIniUpdaterTest, ReadsOnlyTheFirst255CharactersAndStopsAtTheEnd) {
   std::string body = "<iniSection S>\r\n<iniItem Name=A Value=1>\r\n";
   const std::string header = "<QelIni Branch=NYC Trader=JOHN>";
   body += std::string(255 - header.size() - 2 - body.size() - 2, ' ') + "\r\n";
-  body += "<iniItem Name=B Value=2>\r\n";  // beyond what is read
+  body += "<iniItem Name=B Value=2>\r\n"; // beyond what is read
   ASSERT_EQ(updater_.ParseUpdate(Update(body, header)), 0);
   ASSERT_NE(updater_.FindSection("S"), nullptr);
   EXPECT_EQ(updater_.FindSection("S")->GetItems().size(), 1u);
@@ -170,10 +171,10 @@ TEST_F(QelIniUpdaterTest, ReadsOnlyTheFirst255CharactersAndStopsAtTheEnd) {
 
 TEST_F(QelIniUpdaterTest, SectionLoadReadsItemWords) {
   struct Case {
-    const char* line;
+    const char *line;
     int rc;
-    const char* name;
-    const char* value;
+    const char *name;
+    const char *value;
     int position;
     bool today_only;
   } cases[] = {
@@ -191,14 +192,14 @@ TEST_F(QelIniUpdaterTest, SectionLoadReadsItemWords) {
       {"<iniSection Name=H Value=1>", -1, "", "", 0, false},
       {"", -1, "", "", 0, false},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     QelIniSection section("S");
     EXPECT_EQ(section.Load(c.line), c.rc) << c.line;
     if (c.rc != 0) {
       EXPECT_TRUE(section.GetItems().empty()) << c.line;
       continue;
     }
-    const QelIniItem* item = section.FindItem(c.name);
+    const QelIniItem *item = section.FindItem(c.name);
     ASSERT_NE(item, nullptr) << c.line;
     EXPECT_EQ(item->m_value, c.value) << c.line;
     EXPECT_EQ(item->m_position, c.position) << c.line;
@@ -217,7 +218,7 @@ TEST_F(QelIniUpdaterTest, SectionLoadKeepsTheFirstItemOfAName) {
 
 TEST_F(QelIniUpdaterTest, ItemLineIsReadUpTo127Characters) {
   QelIniSection section("S");
-  std::string line = "<iniItem Name=A" + std::string(120 - 15, ' ') + "Value=12345678";  // cut after "Value=1"
+  std::string line = "<iniItem Name=A" + std::string(120 - 15, ' ') + "Value=12345678"; // cut after "Value=1"
   ASSERT_EQ(section.Load(line), 0);
   EXPECT_EQ(section.FindItem("A")->m_value, "1");
 }
@@ -232,16 +233,21 @@ TEST_F(QelIniUpdaterTest, TrimsKeepTheirKindOfCharacterAtTheEnds) {
 
 TEST_F(QelIniUpdaterTest, SettingsUpdateMessagesAreKnownByTheirHead) {
   struct Case {
-    const char* message;
+    const char *message;
     bool is_update;
   } cases[] = {
-      {"<QelIni Branch=NYC Trader=JOHN>", true}, {"<qelini", true},     {"<QELINI>", true},
-      {"<QelNotice Text=x>", false},             {"<QelIn", false},     {"", false},
+      {"<QelIni Branch=NYC Trader=JOHN>", true},
+      {"<qelini", true},
+      {"<QELINI>", true},
+      {"<QelNotice Text=x>", false},
+      {"<QelIn", false},
+      {"", false},
       {" <QelIni", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsQelIniMessage(c.message), c.is_update) << c.message;
+  for (const auto &c : cases)
+    EXPECT_EQ(IsQelIniMessage(c.message), c.is_update) << c.message;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

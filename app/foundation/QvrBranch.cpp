@@ -2,6 +2,6 @@
 
 namespace qel {
 
-bool CompareQvrBranch(const std::string& branch) { return branch == kQvrBranch; }
+bool CompareQvrBranch(const std::string &branch) { return branch == kQvrBranch; }
 
-}  // namespace qel
+} // namespace qel

@@ -4,9 +4,9 @@
 
 namespace qel {
 
-inline constexpr const char* kQvrBranch = "QVR";
+inline constexpr const char *kQvrBranch = "QVR";
 
 // True when the text is exactly the QVR branch code.
-bool CompareQvrBranch(const std::string& branch);
+bool CompareQvrBranch(const std::string &branch);
 
-}  // namespace qel
+} // namespace qel

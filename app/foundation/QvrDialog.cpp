@@ -7,9 +7,9 @@
 
 namespace qel {
 
-QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup) {
-  FoundationHost* host = GetActiveDocHost();
-  DialogServices* dialogs = host ? host->GetDialogs() : nullptr;
+QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup &setup) {
+  FoundationHost *host = GetActiveDocHost();
+  DialogServices *dialogs = host ? host->GetDialogs() : nullptr;
   if (!dialogs) {
     BugOutLog(1, "QVRDialog", __LINE__, "QVRDialog::DoModal() no dialog available for '%s'", setup.title.c_str());
     return {};
@@ -17,4 +17,4 @@ QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup)
   return dialogs->RunQvrDialog(parent, setup);
 }
 
-}  // namespace qel
+} // namespace qel

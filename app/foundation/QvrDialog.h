@@ -13,19 +13,19 @@ struct QvrDialogSetup {
   std::string title;
   std::string timeLabel;
   std::string sourceLabel;
-  std::vector<std::string> sourceChoices;  // in order
+  std::vector<std::string> sourceChoices; // in order
   std::string checkLabel;
-  bool showCheck = false;  // the box starts cleared
+  bool showCheck = false; // the box starts cleared
 };
 
 struct QvrDialogResult {
-  bool ok = false;  // closed with OK
+  bool ok = false; // closed with OK
   std::string source;
-  std::string time;  // the picked time of day in New York, "%02d%02d%02d"
+  std::string time; // the picked time of day in New York, "%02d%02d%02d"
   bool checked = false;
 };
 
 // Shows the dialog through the document's dialog services.
-QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup);
+QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup &setup);
 
-}  // namespace qel
+} // namespace qel

@@ -16,7 +16,8 @@ namespace {
 
 bool EndsWithAny(std::string_view route, std::initializer_list<std::string_view> suffixes) {
   for (std::string_view suffix : suffixes) {
-    if (RouteEndsWith(route, suffix)) return true;
+    if (RouteEndsWith(route, suffix))
+      return true;
   }
   return false;
 }
@@ -25,7 +26,7 @@ bool EqualsAny(std::string_view route, std::initializer_list<std::string_view> n
   return std::find(names.begin(), names.end(), route) != names.end();
 }
 
-}  // namespace
+} // namespace
 
 bool IsHeldOrderRoute(std::string_view route) {
   return std::binary_search(HeldOrderRoutes.begin(), HeldOrderRoutes.end(), route);
@@ -38,72 +39,87 @@ bool RouteEndsWith(std::string_view route, std::string_view suffix) {
 }
 
 bool IsNyseRoute(std::string_view route) {
-  if (route.empty()) return false;
-  if (EndsWithAny(route, {"CMS", "X25"})) return true;
+  if (route.empty())
+    return false;
+  if (EndsWithAny(route, {"CMS", "X25"}))
+    return true;
   // The bare floor route; a prefixed DOT is something else.
-  if (route == "DOT") return true;
+  if (route == "DOT")
+    return true;
   return EndsWithAny(route, {"NYSE", "SIAC", "PLUS", "FIXNY", "FIXNA", "CCAP"});
 }
 
 bool IsAmexRoute(std::string_view route) {
-  if (route.empty()) return false;
+  if (route.empty())
+    return false;
   return EndsWithAny(route, {"AMEX", "AMEXFIX", "FIXAM"});
 }
 
 bool IsNyseOrAmexRoute(std::string_view route) {
-  if (route.empty()) return false;
+  if (route.empty())
+    return false;
   return IsNyseRoute(route) || IsAmexRoute(route);
 }
 
 bool IsElectronicRoute(std::string_view route) {
-  if (route.empty()) return false;
-  if (EndsWithAny(route, {"TAL", "DATK", "NSDQBX", "AUTOEX", "SOES", "PHLX", "BATS", "BATSYX", "BATSDS", "BATSOP",
-                          "EDGXOP"})) {
+  if (route.empty())
+    return false;
+  if (EndsWithAny(
+          route, {"TAL", "DATK", "NSDQBX", "AUTOEX", "SOES", "PHLX", "BATS", "BATSYX", "BATSDS", "BATSOP", "EDGXOP"})) {
     return true;
   }
-  if (IsNyseRoute(route)) return true;
-  if (EndsWithAny(route, {"CBSX",    "ISP",   "ISEN",  "ISE",    "EDGX",   "EDGA",   "FIXNY",  "TSE",
-                          "TSE2",    "TSE3",  "TSX",   "TSXSOR", "TSXORJ", "TSXSORJ", "ORS",   "CDEL",
-                          "C2",      "PCXOPT", "ABXOPT", "AMXOPT", "MEXCO", "MLMEX",  "MXMORDL", "BAAD",
-                          "STINGY",  "CIBC",  "PRIMARY", "GMNI",  "ITGC",   "IEX",    "BYX"})) {
+  if (IsNyseRoute(route))
+    return true;
+  if (EndsWithAny(route, {"CBSX",   "ISP",    "ISEN",    "ISE",    "EDGX",   "EDGA",    "FIXNY",   "TSE",
+                          "TSE2",   "TSE3",   "TSX",     "TSXSOR", "TSXORJ", "TSXSORJ", "ORS",     "CDEL",
+                          "C2",     "PCXOPT", "ABXOPT",  "AMXOPT", "MEXCO",  "MLMEX",   "MXMORDL", "BAAD",
+                          "STINGY", "CIBC",   "PRIMARY", "GMNI",   "ITGC",   "IEX",     "BYX"})) {
     return true;
   }
   // Ping and spray routes fan out to electronic destinations; a ';' joins several.
-  if (route.starts_with("Ping-") || route.starts_with("Spray-")) return true;
-  if (route.find(';') != std::string_view::npos) return true;
+  if (route.starts_with("Ping-") || route.starts_with("Spray-"))
+    return true;
+  if (route.find(';') != std::string_view::npos)
+    return true;
   return EqualsAny(route, {"DOVARCA", "DOVEDGX", "DOVNSDQ", "DOVNYSE", "DOVOPT", "DOVSMRT", "DOVSOR", "PRIMSOR"});
 }
 
 bool IsExchangeRoute(std::string_view route) {
-  if (route.empty()) return false;
-  if (EndsWithAny(route, {"CBSX", "TAL",     "ISP",    "ISEN",   "BRUT",   "DATK",   "PHLX",  "SOES",   "NSDQBX",
-                          "EDGX", "EDGA",    "CHX",    "ORS",    "NSDQOPT", "NASOPT", "BATSOP", "EDGXOP", "BOX",
-                          "NSX",  "AUTOM",   "PCXOPT", "ABXOPT", "AMXOPT", "C2",     "MIAX"})) {
+  if (route.empty())
+    return false;
+  if (EndsWithAny(route, {"CBSX", "TAL",   "ISP",    "ISEN",   "BRUT",    "DATK",   "PHLX",   "SOES",   "NSDQBX",
+                          "EDGX", "EDGA",  "CHX",    "ORS",    "NSDQOPT", "NASOPT", "BATSOP", "EDGXOP", "BOX",
+                          "NSX",  "AUTOM", "PCXOPT", "ABXOPT", "AMXOPT",  "C2",     "MIAX"})) {
     return true;
   }
   return IsNyseRoute(route);
 }
 
 bool IsDeskRoute(std::string_view route, unsigned char floorFlag) {
-  if (route.empty()) return false;
-  if (floorFlag != 0 && IsNyseOrAmexRoute(route)) return true;
+  if (route.empty())
+    return false;
+  if (floorFlag != 0 && IsNyseOrAmexRoute(route))
+    return true;
   return EndsWithAny(route, {"ANAT2", "AWY", "ARCF", "QXOLAN", "RUZA", "MAN", "BOOK", "MASTER", "WPEXUR"});
 }
 
 bool IsInGlobalRouteTable(std::string_view route) {
-  for (const DirectionKey& row : OptionRouteDirKeys) {
-    if (RouteEndsWith(route, row.name)) return true;
+  for (const DirectionKey &row : OptionRouteDirKeys) {
+    if (RouteEndsWith(route, row.name))
+      return true;
   }
   return false;
 }
 
-std::string GetExchangeLetter(const char* name) {
+std::string GetExchangeLetter(const char *name) {
   const std::string_view text = name ? name : "";
-  if (text.empty()) return "-";
+  if (text.empty())
+    return "-";
   // A name that begins one of these (down to a single letter) is the Pacific
   // exchange's letter.
   for (std::string_view pacific : {std::string_view("PCX"), std::string_view("NYSE"), std::string_view("PSE")}) {
-    if (text.size() <= pacific.size() && pacific.starts_with(text)) return "P";
+    if (text.size() <= pacific.size() && pacific.starts_with(text))
+      return "P";
   }
   std::map<std::string, char> codes;
   BuildExchangeLetterMap(codes);
@@ -111,22 +127,35 @@ std::string GetExchangeLetter(const char* name) {
   return found == codes.end() ? " " : std::string(1, found->second);
 }
 
-std::string GetExchangeNameFromLetter(const char* text) {
-  if (!text) return {};
+std::string GetExchangeNameFromLetter(const char *text) {
+  if (!text)
+    return {};
   switch (text[0]) {
-    case 'A': return "AMEX";
-    case 'B': return "BOX";
-    case 'C': return "CBOE";
-    case 'I': return "ISE";
-    case 'M': return "MIAMI";
-    case 'P': return "PCX";
-    case 'Q': return "NSDQ";
-    case 'T': return "NSDQBX";
-    case 'W': return "C2";
-    case 'X': return "PHLX";
-    case 'Z': return "BATS";
-    default: return std::string(text, strnlen(text, 15));
+  case 'A':
+    return "AMEX";
+  case 'B':
+    return "BOX";
+  case 'C':
+    return "CBOE";
+  case 'I':
+    return "ISE";
+  case 'M':
+    return "MIAMI";
+  case 'P':
+    return "PCX";
+  case 'Q':
+    return "NSDQ";
+  case 'T':
+    return "NSDQBX";
+  case 'W':
+    return "C2";
+  case 'X':
+    return "PHLX";
+  case 'Z':
+    return "BATS";
+  default:
+    return std::string(text, strnlen(text, 15));
   }
 }
 
-}  // namespace qel
+} // namespace qel

@@ -11,10 +11,10 @@ namespace qel {
 
 // Routes on which an extended stock ticket leaves "Not Held" to the user.
 inline constexpr std::array<std::string_view, 36> HeldOrderRoutes = {
-    "ABATS", "ABXOPT", "AFIXNY", "AMCRY",   "AMEXOHF", "AMXOPT", "AUTOM", "BACTFIX", "BATS",
-    "BATSOP", "BBTAL", "BCHX",   "BDATK",   "BEDGA",   "BISP",   "BNSDQBX", "BORS",  "BYX",
-    "C2",    "CBOEOHF", "CEDGA", "DATK",    "DFIXNY",  "DTAL",   "EDGA",  "EDGX",    "EDGXOP",
-    "EFIXNY", "FEDGX", "GEDGA",  "IFIXNY",  "ISEHF",   "ORS",    "PCXOPT", "PHLX",  "TAL",
+    "ABATS",  "ABXOPT",  "AFIXNY", "AMCRY",  "AMEXOHF", "AMXOPT", "AUTOM",   "BACTFIX", "BATS",
+    "BATSOP", "BBTAL",   "BCHX",   "BDATK",  "BEDGA",   "BISP",   "BNSDQBX", "BORS",    "BYX",
+    "C2",     "CBOEOHF", "CEDGA",  "DATK",   "DFIXNY",  "DTAL",   "EDGA",    "EDGX",    "EDGXOP",
+    "EFIXNY", "FEDGX",   "GEDGA",  "IFIXNY", "ISEHF",   "ORS",    "PCXOPT",  "PHLX",    "TAL",
 };
 bool IsHeldOrderRoute(std::string_view route);
 
@@ -25,7 +25,7 @@ struct DirectionKey {
   std::string_view name;
   std::string_view key;
 };
-inline constexpr const char* kOptionPointNClickSection = "OptionPointNClick";
+inline constexpr const char *kOptionPointNClickSection = "OptionPointNClick";
 // In key order: the route lookups take the first suffix that matches.
 inline constexpr std::array<DirectionKey, 9> OptionRouteDirKeys = {{
     {"AMCRY", "DefaultMERCURYDir"},
@@ -50,8 +50,8 @@ inline constexpr std::array<DirectionKey, 8> OptionExchangeDirKeys = {{
 }};
 
 // Route endings that the stock and the option cross dialogs offer.
-inline constexpr std::array<std::string_view, 8> StockCrossRoutes = {"CBSX",  "RUZA", "TEST1",   "MLMEX",
-                                                                     "MRDX",  "MRDLX", "MXMORDL", "AUTOEX"};
+inline constexpr std::array<std::string_view, 8> StockCrossRoutes = {"CBSX", "RUZA",  "TEST1",   "MLMEX",
+                                                                     "MRDX", "MRDLX", "MXMORDL", "AUTOEX"};
 inline constexpr std::array<std::string_view, 5> OptionCrossRoutes = {"ISP", "RUZA", "AUTOEX", "AUTOM", "TEST1"};
 
 // The option point-and-click window's hit-bid/take-offer destinations
@@ -60,7 +60,7 @@ inline constexpr std::array<std::string_view, 12> OptionExchangeNames = {
     "ISE", "CBOE", "AMEX", "PSE", "PHLX", "BOX", "NSDQ", "BATS", "C2", "NSDQBX", "MIAMI", ""};
 
 // The router destination of quote requests.
-inline constexpr const char* QuoteRequestDestination = "RSPQ";
+inline constexpr const char *QuoteRequestDestination = "RSPQ";
 
 // The support server that the support commands upload to by FTP: the upload
 // host of settings "Upload"/"Host" (empty when none is configured).
@@ -83,9 +83,9 @@ bool IsInGlobalRouteTable(std::string_view route);
 
 // The one-letter code of an option exchange: "-" for none, "P" for a
 // beginning of "PCX", "NYSE" or "PSE", a blank for an unknown name.
-std::string GetExchangeLetter(const char* name);
+std::string GetExchangeLetter(const char *name);
 // The exchange name of a letter; for an unknown letter the text itself, cut
 // to 15 characters. Not the inverse of GetExchangeLetter (M gives "MIAMI").
-std::string GetExchangeNameFromLetter(const char* text);
+std::string GetExchangeNameFromLetter(const char *text);
 
-}  // namespace qel
+} // namespace qel

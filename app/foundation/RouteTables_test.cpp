@@ -11,19 +11,21 @@ namespace qel {
 namespace {
 
 struct RouteCase {
-  const char* route;
+  const char *route;
   bool expected;
 };
 
 TEST(RouteTablesTest, NyseAndAmexRoutes) {
   const RouteCase nyse[] = {
-      {"DOT", true},    {"BDOT", false},   {"ACMS", true},  {"BX25", true}, {"DFIXNY", true},
-      {"DFIXNYA", false}, {"AFIXNA", true}, {"CCAP", true},  {"AMEX", false}, {"", false}, {"dfixny", false},
+      {"DOT", true},    {"BDOT", false}, {"ACMS", true},  {"BX25", true}, {"DFIXNY", true},  {"DFIXNYA", false},
+      {"AFIXNA", true}, {"CCAP", true},  {"AMEX", false}, {"", false},    {"dfixny", false},
   };
-  for (const RouteCase& c : nyse) EXPECT_EQ(IsNyseRoute(c.route), c.expected) << c.route;
+  for (const RouteCase &c : nyse)
+    EXPECT_EQ(IsNyseRoute(c.route), c.expected) << c.route;
 
   const RouteCase amex[] = {{"AMEX", true}, {"BAMEXFIX", true}, {"CFIXAM", true}, {"AMEXX", false}, {"", false}};
-  for (const RouteCase& c : amex) EXPECT_EQ(IsAmexRoute(c.route), c.expected) << c.route;
+  for (const RouteCase &c : amex)
+    EXPECT_EQ(IsAmexRoute(c.route), c.expected) << c.route;
 
   EXPECT_TRUE(IsNyseOrAmexRoute("AMEX"));
   EXPECT_TRUE(IsNyseOrAmexRoute("DOT"));
@@ -38,14 +40,16 @@ TEST(RouteTablesTest, ElectronicRoutes) {
       {"XDOVSOR", false},      {"MAN", false},           {"AMEX", false},   {"", false},
       {"BYX", true},           {"BBATSDS", true},
   };
-  for (const RouteCase& c : cases) EXPECT_EQ(IsElectronicRoute(c.route), c.expected) << c.route;
+  for (const RouteCase &c : cases)
+    EXPECT_EQ(IsElectronicRoute(c.route), c.expected) << c.route;
 }
 
 TEST(RouteTablesTest, ExchangeRoutes) {
   const RouteCase cases[] = {
       {"AMEX", false}, {"BMIAX", true}, {"CHX", true}, {"DOT", true}, {"IEX", false}, {"", false},
   };
-  for (const RouteCase& c : cases) EXPECT_EQ(IsExchangeRoute(c.route), c.expected) << c.route;
+  for (const RouteCase &c : cases)
+    EXPECT_EQ(IsExchangeRoute(c.route), c.expected) << c.route;
 }
 
 TEST(RouteTablesTest, DeskRoutes) {
@@ -66,9 +70,10 @@ TEST(RouteTablesTest, OptionRouteTable) {
   EXPECT_TRUE(IsInGlobalRouteTable("XC2"));
   EXPECT_FALSE(IsInGlobalRouteTable(""));
   // Routes and the exchanges they reach share their settings keys.
-  for (const DirectionKey& route : OptionRouteDirKeys) {
+  for (const DirectionKey &route : OptionRouteDirKeys) {
     bool shared = false;
-    for (const DirectionKey& exchange : OptionExchangeDirKeys) shared |= exchange.key == route.key;
+    for (const DirectionKey &exchange : OptionExchangeDirKeys)
+      shared |= exchange.key == route.key;
     EXPECT_TRUE(shared) << route.name;
   }
 }
@@ -77,20 +82,21 @@ TEST(RouteTablesTest, HeldOrderRoutes) {
   EXPECT_TRUE(IsHeldOrderRoute("ABATS"));
   EXPECT_TRUE(IsHeldOrderRoute("TAL"));
   EXPECT_TRUE(IsHeldOrderRoute("C2"));
-  EXPECT_FALSE(IsHeldOrderRoute("XTAL"));  // exact membership, not an ending
+  EXPECT_FALSE(IsHeldOrderRoute("XTAL")); // exact membership, not an ending
   EXPECT_FALSE(IsHeldOrderRoute("tal"));
   EXPECT_FALSE(IsHeldOrderRoute(""));
 }
 
 TEST(RouteTablesTest, ExchangeLetters) {
   struct Case {
-    const char* name;
-    const char* letter;
+    const char *name;
+    const char *letter;
   } cases[] = {
-      {"", "-"},     {nullptr, "-"}, {"N", "P"},    {"NY", "P"},    {"NYSE", "P"},   {"PC", "P"}, {"PSE", "P"},
-      {"NYSEX", " "}, {"NSDQ", "Q"}, {"MIAX", "M"}, {"ISEGEM", "H"}, {"OPRA", "O"}, {"cboe", " "},
+      {"", "-"},      {nullptr, "-"}, {"N", "P"},    {"NY", "P"},     {"NYSE", "P"}, {"PC", "P"},   {"PSE", "P"},
+      {"NYSEX", " "}, {"NSDQ", "Q"},  {"MIAX", "M"}, {"ISEGEM", "H"}, {"OPRA", "O"}, {"cboe", " "},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetExchangeLetter(c.name), c.letter) << (c.name ? c.name : "null");
+  for (const Case &c : cases)
+    EXPECT_EQ(GetExchangeLetter(c.name), c.letter) << (c.name ? c.name : "null");
 
   EXPECT_EQ(GetExchangeNameFromLetter("M"), "MIAMI");
   EXPECT_EQ(GetExchangeNameFromLetter("Xyz"), "PHLX");
@@ -105,6 +111,6 @@ TEST(RouteTablesTest, ExchangeLetters) {
   EXPECT_EQ(codes["ISEMER"], 'J');
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -7,4 +7,4 @@ namespace qel {
 // '$' "CURRENCY", 'C' "CALL", 'P' "PUT", 'S' "STOCK"; empty for any other letter.
 std::string SecurityTypeName(char kind);
 
-}  // namespace qel
+} // namespace qel

@@ -11,65 +11,78 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kUsd = "USD";
+constexpr const char *kUsd = "USD";
 
-bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
+bool Contains(const char *text, const char *part) { return std::strstr(text, part) != nullptr; }
 
 // The one character after the first '-', when exactly one follows it and the
 // '-' is not the first character; 0 otherwise.
-char SingleSuffixLetter(const char* text) {
-  if (!text || !*text) return 0;
-  const char* dash = std::strchr(text, '-');
-  if (!dash || dash == text) return 0;
-  if (dash[1] == '\0' || dash[2] != '\0') return 0;
+char SingleSuffixLetter(const char *text) {
+  if (!text || !*text)
+    return 0;
+  const char *dash = std::strchr(text, '-');
+  if (!dash || dash == text)
+    return 0;
+  if (dash[1] == '\0' || dash[2] != '\0')
+    return 0;
   return dash[1];
 }
 
-std::string Trimmed(const std::string& text) {
-  const char* space = " \t\r\n\v\f";
+std::string Trimmed(const std::string &text) {
+  const char *space = " \t\r\n\v\f";
   const size_t first = text.find_first_not_of(space);
-  if (first == std::string::npos) return {};
+  if (first == std::string::npos)
+    return {};
   return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 // Empty is the dollar; pence become pounds and the caller scales by 100.
-std::string NormalCurrency(const std::string& text, bool& pence) {
+std::string NormalCurrency(const std::string &text, bool &pence) {
   std::string currency = Trimmed(text);
-  if (currency.empty()) currency = kUsd;
+  if (currency.empty())
+    currency = kUsd;
   pence = currency == "GBX";
-  if (pence) currency = "GBP";
+  if (pence)
+    currency = "GBP";
   return currency;
 }
 
 double ScaleForPence(double rate, bool fromPence, bool toPence) {
-  if (fromPence) rate /= 100;
-  if (toPence) rate *= 100;
+  if (fromPence)
+    rate /= 100;
+  if (toPence)
+    rate *= 100;
   return rate;
 }
 
 // The dollar pair's mid price, or its fallback price while it has no mid.
-double PairPrice(CurrencyQuotes& quotes, const std::string& currency, bool& found) {
+double PairPrice(CurrencyQuotes &quotes, const std::string &currency, bool &found) {
   const std::optional<double> price = quotes.FindOrAddPairPrice(MakeUsdPairSymbol(currency));
   found = price.has_value();
   return price.value_or(0);
 }
 
-double CrossRate(const FoundationHost& doc, CurrencyQuotes& securities, const std::string& from, const std::string& to) {
+double CrossRate(const FoundationHost &doc, CurrencyQuotes &securities, const std::string &from,
+                 const std::string &to) {
   bool fromFound = false;
   bool toFound = false;
   double f = PairPrice(securities, from, fromFound);
   double t = PairPrice(securities, to, toFound);
-  if (!fromFound || !toFound || f == 0 || t == 0) return 0;
-  if (!doc.IsKnownFxPair(from)) f = 1 / f;
-  if (doc.IsKnownFxPair(to)) t = 1 / t;
+  if (!fromFound || !toFound || f == 0 || t == 0)
+    return 0;
+  if (!doc.IsKnownFxPair(from))
+    f = 1 / f;
+  if (doc.IsKnownFxPair(to))
+    t = 1 / t;
   return f * t;
 }
 
-double DollarRate(const FoundationHost& doc, CurrencyQuotes& securities, const std::string& from, const std::string& other,
-                  int mode) {
+double DollarRate(const FoundationHost &doc, CurrencyQuotes &securities, const std::string &from,
+                  const std::string &other, int mode) {
   bool found = false;
   const double price = PairPrice(securities, other, found);
-  if (price == 0) return 0;
+  if (price == 0)
+    return 0;
   const bool dollarSecond = doc.IsKnownFxPair(other);
   const bool asQuoted = (from == other && dollarSecond) || (from == kUsd && !dollarSecond) || mode == 1;
   return asQuoted ? price : 1 / price;
@@ -77,46 +90,54 @@ double DollarRate(const FoundationHost& doc, CurrencyQuotes& securities, const s
 
 // The rate of the currency's own security ("XXX CURRENCY"), per dollar when
 // converting from the dollar.
-double CurrencySecurityRate(CurrencyQuotes& securities, const std::string& from, const std::string& other) {
+double CurrencySecurityRate(CurrencyQuotes &securities, const std::string &from, const std::string &other) {
   const std::optional<double> found = securities.FindCurrencyRate(other + " CURRENCY");
-  if (!found) return 0;
+  if (!found)
+    return 0;
   const double rate = *found;
   return from == kUsd && rate != 0 ? 1 / rate : rate;
 }
 
-}  // namespace
+} // namespace
 
-bool IsOptionSymbol(const char* text) {
-  if (!text) return false;
+bool IsOptionSymbol(const char *text) {
+  if (!text)
+    return false;
   return Contains(text, " PUT ") || Contains(text, "_PUT_") || Contains(text, " CALL ") || Contains(text, "_CALL_");
 }
 
-bool IsCurrencySymbol(const char* text) {
-  if (!text) return false;
+bool IsCurrencySymbol(const char *text) {
+  if (!text)
+    return false;
   const size_t n = std::strlen(text);
-  if (n < 4) return false;
-  if (text[3] == '/') return n == 7 || n == 16 || (n > 8 && text[7] == '_' && text[8] == 'Q');
-  if (n == 6 && std::strcmp(text + 3, "-TN") == 0) return true;
+  if (n < 4)
+    return false;
+  if (text[3] == '/')
+    return n == 7 || n == 16 || (n > 8 && text[7] == '_' && text[8] == 'Q');
+  if (n == 6 && std::strcmp(text + 3, "-TN") == 0)
+    return true;
   return Contains(text, " CURRENCY") || Contains(text, "_CURRENCY");
 }
 
-bool IsOptionCurrencyOrMultileg(const char* text) {
-  if (!text) return false;
+bool IsOptionCurrencyOrMultileg(const char *text) {
+  if (!text)
+    return false;
   return IsOptionSymbol(text) || IsCurrencySymbol(text) || std::strncmp(text, "^M", 2) == 0;
 }
 
-bool ContainsDash(const char* text) { return text && std::strchr(text, '-') != nullptr; }
+bool ContainsDash(const char *text) { return text && std::strchr(text, '-') != nullptr; }
 
-bool IsTorontoOrVentureSymbol(const char* text) {
+bool IsTorontoOrVentureSymbol(const char *text) {
   const char letter = SingleSuffixLetter(text);
   return letter == 'T' || letter == 'V';
 }
 
-bool IsMSuffixSymbol(const char* text) { return SingleSuffixLetter(text) == 'M'; }
+bool IsMSuffixSymbol(const char *text) { return SingleSuffixLetter(text) == 'M'; }
 
-std::string MakeUsdPairSymbol(const std::string& currency) {
-  FoundationHost* doc = GetDocHost();
-  if (!doc) return {};
+std::string MakeUsdPairSymbol(const std::string &currency) {
+  FoundationHost *doc = GetDocHost();
+  if (!doc)
+    return {};
   return doc->IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;
 }
 
@@ -125,37 +146,43 @@ double GetCurrencyConversionRate(std::string from, std::string to, int mode) {
   bool toPence = false;
   from = NormalCurrency(from, fromPence);
   to = NormalCurrency(to, toPence);
-  if (from == to) return ScaleForPence(1, fromPence, toPence);
+  if (from == to)
+    return ScaleForPence(1, fromPence, toPence);
 
-  FoundationHost* doc = GetActiveDocHost();
-  CurrencyQuotes* quotes = doc ? doc->GetCurrencyQuotes() : nullptr;
-  if (!quotes) return 0;
-  CurrencyQuotes& securities = *quotes;
-  if (from != kUsd && to != kUsd) return ScaleForPence(CrossRate(*doc, securities, from, to), fromPence, toPence);
+  FoundationHost *doc = GetActiveDocHost();
+  CurrencyQuotes *quotes = doc ? doc->GetCurrencyQuotes() : nullptr;
+  if (!quotes)
+    return 0;
+  CurrencyQuotes &securities = *quotes;
+  if (from != kUsd && to != kUsd)
+    return ScaleForPence(CrossRate(*doc, securities, from, to), fromPence, toPence);
 
-  const std::string& other = from == kUsd ? to : from;
+  const std::string &other = from == kUsd ? to : from;
   const double rate = ScaleForPence(DollarRate(*doc, securities, from, other, mode), fromPence, toPence);
-  if (rate != 0) return rate;
+  if (rate != 0)
+    return rate;
   return CurrencySecurityRate(securities, from, other);
 }
 
-bool ParseKeyValueList(std::map<std::string, std::string>& map, std::string text) {
+bool ParseKeyValueList(std::map<std::string, std::string> &map, std::string text) {
   map.clear();
   size_t pos = 0;
   for (size_t end = text.find(';'); end != std::string::npos; pos = end + 1, end = text.find(';', pos)) {
     const std::string segment = text.substr(pos, end - pos);
     const size_t bar = segment.find('|');
-    if (bar == std::string::npos || bar + 1 == segment.size()) continue;
+    if (bar == std::string::npos || bar + 1 == segment.size())
+      continue;
     map[segment.substr(0, bar)] = segment.substr(bar + 1);
   }
   return !map.empty();
 }
 
-const char* NextDelimitedToken(const char* text, char* buffer, size_t size, char delimiter) {
+const char *NextDelimitedToken(const char *text, char *buffer, size_t size, char delimiter) {
   buffer[0] = '\0';
-  if (!text) return nullptr;
+  if (!text)
+    return nullptr;
   // A zero delimiter would match the terminator and step past the text.
-  const char* end = delimiter != '\0' ? std::strchr(text, delimiter) : nullptr;
+  const char *end = delimiter != '\0' ? std::strchr(text, delimiter) : nullptr;
   const size_t length = end ? static_cast<size_t>(end - text) : std::strlen(text);
   if (length > 0) {
     const size_t n = length < size ? length : size;
@@ -165,4 +192,4 @@ const char* NextDelimitedToken(const char* text, char* buffer, size_t size, char
   return end ? end + 1 : nullptr;
 }
 
-}  // namespace qel
+} // namespace qel

@@ -10,18 +10,18 @@
 
 namespace qel {
 
-bool IsOptionSymbol(const char* text);
-bool IsCurrencySymbol(const char* text);
-bool IsOptionCurrencyOrMultileg(const char* text);
-bool ContainsDash(const char* text);
+bool IsOptionSymbol(const char *text);
+bool IsCurrencySymbol(const char *text);
+bool IsOptionCurrencyOrMultileg(const char *text);
+bool ContainsDash(const char *text);
 // A symbol whose first '-' (not its first character) is followed by exactly
 // one letter: 'T' or 'V' (TSX, TSX Venture), or 'M'.
-bool IsTorontoOrVentureSymbol(const char* text);
-bool IsMSuffixSymbol(const char* text);
+bool IsTorontoOrVentureSymbol(const char *text);
+bool IsMSuffixSymbol(const char *text);
 
 // "XXX/USD" for a currency quoted with the dollar second, else "USD/XXX";
 // empty without a document.
-std::string MakeUsdPairSymbol(const std::string& currency);
+std::string MakeUsdPairSymbol(const std::string &currency);
 // Units of the to-currency per unit of the from-currency; 0 when unknown.
 // Empty currencies are "USD"; "GBX" is pence, GBP scaled by 100. Mode 1 uses
 // a dollar pair's quote as it stands instead of turning it round.
@@ -30,10 +30,10 @@ double GetCurrencyConversionRate(std::string from, std::string to, int mode);
 // Fills the map from "key|value;" segments (a later key wins); text after the
 // last ';' and segments without '|' or without a value are skipped. True
 // when the map holds an entry afterwards.
-bool ParseKeyValueList(std::map<std::string, std::string>& map, std::string text);
+bool ParseKeyValueList(std::map<std::string, std::string> &map, std::string text);
 // Copies the text up to the delimiter (at most size characters, then a zero:
 // the buffer holds size + 1 bytes) and returns the position after the
 // delimiter, or null when the token ran to the end. Callers loop until null.
-const char* NextDelimitedToken(const char* text, char* buffer, size_t size, char delimiter);
+const char *NextDelimitedToken(const char *text, char *buffer, size_t size, char delimiter);
 
-}  // namespace qel
+} // namespace qel

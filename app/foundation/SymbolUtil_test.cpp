@@ -10,27 +10,34 @@ namespace qel {
 namespace {
 
 struct TextCase {
-  const char* text;
+  const char *text;
   bool expected;
 };
 
 TEST(SymbolUtilTest, OptionSymbols) {
   const TextCase cases[] = {
-      {"IBM CALL JAN19 150", true}, {"IBM_PUT_18JAN19_150", true}, {"IBM PUT", false},
-      {"XPUT", false},              {"IBM CALLX 1", false},        {"", false},
+      {"IBM CALL JAN19 150", true},
+      {"IBM_PUT_18JAN19_150", true},
+      {"IBM PUT", false},
+      {"XPUT", false},
+      {"IBM CALLX 1", false},
+      {"", false},
       {nullptr, false},
   };
-  for (const TextCase& c : cases) EXPECT_EQ(IsOptionSymbol(c.text), c.expected) << (c.text ? c.text : "null");
+  for (const TextCase &c : cases)
+    EXPECT_EQ(IsOptionSymbol(c.text), c.expected) << (c.text ? c.text : "null");
 }
 
 TEST(SymbolUtilTest, CurrencySymbols) {
   const TextCase cases[] = {
-      {"EUR/USD", true},         {"EUR/US", false},          {"EUR/USD CURRENCY", true}, {"EUR/USD_Q1", true},
-      {"EUR/USD_X1", false},     {"EUR/USDX", false},        {"CAD-TN", true},           {"CAD-TNX", false},
-      {"EUR CURRENCY", true},    {"EUR_CURRENCY", true},     {"EU", false},              {"EUR", false},
-      {"eur currency", false},   {nullptr, false},
+      {"EUR/USD", true},       {"EUR/US", false},     {"EUR/USD CURRENCY", true},
+      {"EUR/USD_Q1", true},    {"EUR/USD_X1", false}, {"EUR/USDX", false},
+      {"CAD-TN", true},        {"CAD-TNX", false},    {"EUR CURRENCY", true},
+      {"EUR_CURRENCY", true},  {"EU", false},         {"EUR", false},
+      {"eur currency", false}, {nullptr, false},
   };
-  for (const TextCase& c : cases) EXPECT_EQ(IsCurrencySymbol(c.text), c.expected) << (c.text ? c.text : "null");
+  for (const TextCase &c : cases)
+    EXPECT_EQ(IsCurrencySymbol(c.text), c.expected) << (c.text ? c.text : "null");
 
   EXPECT_TRUE(IsOptionCurrencyOrMultileg("^MSPREAD1"));
   EXPECT_TRUE(IsOptionCurrencyOrMultileg("EUR/USD"));
@@ -43,15 +50,15 @@ TEST(SymbolUtilTest, CurrencySymbols) {
 
 TEST(SymbolUtilTest, SuffixSymbols) {
   const TextCase toronto[] = {
-      {"RY-T", true}, {"ABC-V", true}, {"-T", false}, {"AB-TX", false}, {"A-T-V", false},
-      {"AB-", false}, {"ABC-M", false}, {"", false}, {nullptr, false}, {"A--", false},
+      {"RY-T", true}, {"ABC-V", true},  {"-T", false}, {"AB-TX", false}, {"A-T-V", false},
+      {"AB-", false}, {"ABC-M", false}, {"", false},   {nullptr, false}, {"A--", false},
   };
-  for (const TextCase& c : toronto) {
+  for (const TextCase &c : toronto) {
     EXPECT_EQ(IsTorontoOrVentureSymbol(c.text), c.expected) << (c.text ? c.text : "null");
   }
   EXPECT_TRUE(IsMSuffixSymbol("AMX-M"));
   EXPECT_FALSE(IsMSuffixSymbol("AMX-T"));
-  EXPECT_FALSE(IsMSuffixSymbol("A-B-M"));  // the first dash decides
+  EXPECT_FALSE(IsMSuffixSymbol("A-B-M")); // the first dash decides
 }
 
 TEST(SymbolUtilTest, KeyValueList) {
@@ -66,8 +73,8 @@ TEST(SymbolUtilTest, KeyValueList) {
 
 TEST(SymbolUtilTest, DelimitedTokens) {
   char buffer[8];
-  const char* text = "ab,cd";
-  const char* next = NextDelimitedToken(text, buffer, 7, ',');
+  const char *text = "ab,cd";
+  const char *next = NextDelimitedToken(text, buffer, 7, ',');
   EXPECT_STREQ(buffer, "ab");
   EXPECT_EQ(next, text + 3);
   EXPECT_EQ(NextDelimitedToken(next, buffer, 7, ','), nullptr);
@@ -86,18 +93,16 @@ TEST(SymbolUtilTest, DelimitedTokens) {
 }
 
 class CurrencyRateTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     auto securities = std::make_unique<FakeCurrencyQuotes>();
     securities_ = securities.get();
     doc_.currencyQuotes = std::move(securities);
     SetActiveDocumentSource([this] { return &doc_; });
   }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-  }
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
   FakeFoundationHost doc_;
-  FakeCurrencyQuotes* securities_ = nullptr;
+  FakeCurrencyQuotes *securities_ = nullptr;
 };
 
 TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
@@ -110,7 +115,7 @@ TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
 
   SetActiveDocumentSource(nullptr);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "EUR", 0), 1);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "JPY", 0), 0);  // no main window
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "JPY", 0), 0); // no main window
 }
 
 TEST_F(CurrencyRateTest, DollarPairs) {
@@ -150,7 +155,7 @@ TEST_F(CurrencyRateTest, CrossRatesGoThroughTheDollar) {
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "EUR", 0), 1 / 137.5);
   securities_->Add("GBP/USD").mid = 1.5;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "EUR", 0), 1.5 / 1.25 / 100);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "CAD", 0), 0);  // no CAD quote
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "CAD", 0), 0); // no CAD quote
   securities_->refused.insert("USD/MXN");
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("MXN", "EUR", 0), 0);
 }
@@ -162,6 +167,6 @@ TEST_F(CurrencyRateTest, UsdPairSymbols) {
   EXPECT_EQ(MakeUsdPairSymbol("EUR"), "");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

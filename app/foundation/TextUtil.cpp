@@ -15,23 +15,26 @@ bool IsSkippedLeadingChar(char c) {
 
 bool IsWhiteSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string TrimWhiteSpace(const std::string& text) {
+std::string TrimWhiteSpace(const std::string &text) {
   size_t end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  while (end > 0 && IsWhiteSpace(text[end - 1]))
+    --end;
   size_t begin = 0;
-  while (begin < end && IsWhiteSpace(text[begin])) ++begin;
+  while (begin < end && IsWhiteSpace(text[begin]))
+    ++begin;
   return text.substr(begin, end - begin);
 }
 
-std::string UpperPrefix(const std::string& text, size_t limit) {
+std::string UpperPrefix(const std::string &text, size_t limit) {
   std::string out = text.substr(0, limit);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char &c : out)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 
-}  // namespace
+} // namespace
 
-std::string& TrimText(std::string& text) {
+std::string &TrimText(std::string &text) {
   size_t end = text.size();
   while (end > 0) {
     const char c = text[end - 1];
@@ -43,15 +46,18 @@ std::string& TrimText(std::string& text) {
     break;
   }
   text.resize(end);
-  if (text.empty() || !IsSkippedLeadingChar(text[0])) return text;
+  if (text.empty() || !IsSkippedLeadingChar(text[0]))
+    return text;
   size_t begin = 0;
-  while (begin + 1 < text.size() && IsSkippedLeadingChar(text[begin])) ++begin;
+  while (begin + 1 < text.size() && IsSkippedLeadingChar(text[begin]))
+    ++begin;
   text.erase(0, begin);
   return text;
 }
 
-std::string IncrementLetterId(const std::string& id) {
-  if (id.size() < 2) return id;
+std::string IncrementLetterId(const std::string &id) {
+  if (id.size() < 2)
+    return id;
   std::string next = id;
   for (size_t i = next.size() - 1; i >= 1; --i) {
     const int c = static_cast<unsigned char>(next[i]) + 1;
@@ -65,13 +71,14 @@ std::string IncrementLetterId(const std::string& id) {
   return next;
 }
 
-bool WildcardMatch(const std::string& pattern, const std::string& text) {
+bool WildcardMatch(const std::string &pattern, const std::string &text) {
   const std::string p = UpperPrefix(pattern, kMaxWildcardText);
   const std::string t = UpperPrefix(text, kMaxWildcardText);
   size_t pi = 0;
   size_t ti = 0;
   while (ti < t.size() && (pi >= p.size() || p[pi] != '*')) {
-    if (pi >= p.size() || (p[pi] != t[ti] && p[pi] != '?')) return false;
+    if (pi >= p.size() || (p[pi] != t[ti] && p[pi] != '?'))
+      return false;
     ++pi;
     ++ti;
   }
@@ -81,7 +88,8 @@ bool WildcardMatch(const std::string& pattern, const std::string& text) {
   size_t star_ti = 0;
   while (ti < t.size()) {
     if (pi < p.size() && p[pi] == '*') {
-      if (++pi == p.size()) return true;
+      if (++pi == p.size())
+        return true;
       star_pi = pi;
       star_ti = ti + 1;
     } else if (pi < p.size() && (p[pi] == t[ti] || p[pi] == '?')) {
@@ -92,11 +100,12 @@ bool WildcardMatch(const std::string& pattern, const std::string& text) {
       ti = star_ti++;
     }
   }
-  while (pi < p.size() && p[pi] == '*') ++pi;
+  while (pi < p.size() && p[pi] == '*')
+    ++pi;
   return pi == p.size();
 }
 
-std::string NextToken(const std::string& text, const std::string& delimiters, int& position) {
+std::string NextToken(const std::string &text, const std::string &delimiters, int &position) {
   const auto length = static_cast<int>(text.size());
   if (position < 0 || position > length) {
     position = -1;
@@ -107,31 +116,35 @@ std::string NextToken(const std::string& text, const std::string& delimiters, in
     return text;
   }
   size_t end = text.find_first_of(delimiters, static_cast<size_t>(position));
-  if (end == std::string::npos) end = text.size();
+  if (end == std::string::npos)
+    end = text.size();
   std::string token = text.substr(static_cast<size_t>(position), end - static_cast<size_t>(position));
   position = static_cast<int>(end) + 1;
-  if (position > length) position = -1;
+  if (position > length)
+    position = -1;
   return token;
 }
 
-std::vector<std::string> SplitText(const std::string& text, const std::string& delimiters, bool skip_empty) {
+std::vector<std::string> SplitText(const std::string &text, const std::string &delimiters, bool skip_empty) {
   std::vector<std::string> tokens;
   int position = 0;
   while (position != -1) {
     std::string token = TrimWhiteSpace(NextToken(text, delimiters, position));
-    if (token.empty() && skip_empty) continue;
+    if (token.empty() && skip_empty)
+      continue;
     tokens.push_back(std::move(token));
   }
   return tokens;
 }
 
-std::set<std::string> SplitTextToSet(const std::string& text, const std::string& delimiters) {
+std::set<std::string> SplitTextToSet(const std::string &text, const std::string &delimiters) {
   std::set<std::string> tokens;
-  for (auto& token : SplitText(text, delimiters, true)) tokens.insert(std::move(token));
+  for (auto &token : SplitText(text, delimiters, true))
+    tokens.insert(std::move(token));
   return tokens;
 }
 
-void SplitCommaList(const std::string& text, std::vector<std::string>& list) {
+void SplitCommaList(const std::string &text, std::vector<std::string> &list) {
   list.clear();
   size_t pos = 0;
   while (pos < text.size()) {
@@ -140,22 +153,24 @@ void SplitCommaList(const std::string& text, std::vector<std::string>& list) {
       continue;
     }
     size_t comma = text.find(',', pos);
-    if (comma == std::string::npos) comma = text.size();
+    if (comma == std::string::npos)
+      comma = text.size();
     list.push_back(text.substr(pos, comma - pos));
     pos = comma;
   }
 }
 
-std::string JoinTrimmedStrings(const std::vector<std::string>& items, const std::string& separator, bool skip_empty,
+std::string JoinTrimmedStrings(const std::vector<std::string> &items, const std::string &separator, bool skip_empty,
                                int max_length) {
   std::string joined;
-  for (const auto& item : items) {
+  for (const auto &item : items) {
     const std::string trimmed = TrimWhiteSpace(item);
     if (!trimmed.empty() || !skip_empty) {
       joined += trimmed;
       joined += separator;
     }
-    if (max_length < 0 || joined.size() <= static_cast<size_t>(max_length)) continue;
+    if (max_length < 0 || joined.size() <= static_cast<size_t>(max_length))
+      continue;
     joined.resize(static_cast<size_t>(max_length));
     // Back to a whole item: the cut is made at the separator's first
     // character, which is what single-character separators need.
@@ -171,6 +186,6 @@ std::string JoinTrimmedStrings(const std::vector<std::string>& items, const std:
   return joined;
 }
 
-std::string JoinWithUnderscore(const std::string& a, const std::string& b) { return a + "_" + b; }
+std::string JoinWithUnderscore(const std::string &a, const std::string &b) { return a + "_" + b; }
 
-}  // namespace qel
+} // namespace qel

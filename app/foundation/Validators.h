@@ -10,16 +10,16 @@
 
 namespace qel {
 
-bool ValidateSymbol(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
-bool ValidateCustomer(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
-bool ValidateBranch(const std::string& text, bool show_error, plat::WindowId parent, bool searching);
-bool ValidateTrader(const std::string& text, bool show_error, plat::WindowId parent);
-bool ValidateCustomerExtra(const std::string& text, bool show_error, plat::WindowId parent);
-bool ValidateNumber(const std::string& text, bool show_error, plat::WindowId parent);
-bool ValidateClOrdId(const std::string& text, plat::WindowId parent);
-bool ValidateRouteName(const std::string& text, plat::WindowId parent);
-bool ValidateMachineName(const std::string& text, bool show_error);
-bool ValidateBasketId(const std::string& text);
-bool ValidateCurrency(const std::string& text);
+bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId parent, bool searching);
+bool ValidateCustomer(const std::string &text, bool show_error, plat::WindowId parent, bool searching);
+bool ValidateBranch(const std::string &text, bool show_error, plat::WindowId parent, bool searching);
+bool ValidateTrader(const std::string &text, bool show_error, plat::WindowId parent);
+bool ValidateCustomerExtra(const std::string &text, bool show_error, plat::WindowId parent);
+bool ValidateNumber(const std::string &text, bool show_error, plat::WindowId parent);
+bool ValidateClOrdId(const std::string &text, plat::WindowId parent);
+bool ValidateRouteName(const std::string &text, plat::WindowId parent);
+bool ValidateMachineName(const std::string &text, bool show_error);
+bool ValidateBasketId(const std::string &text);
+bool ValidateCurrency(const std::string &text);
 
-}  // namespace qel
+} // namespace qel

@@ -15,9 +15,9 @@ constexpr plat::WindowId kField = 42;
 const std::string kWildCardSentence = "  And you may use a comma, asterisk, or question mark for wild card searches.";
 
 class ValidatorsTest : public ::testing::Test {
- protected:
+protected:
   // Runs a check with errors shown and returns the message ("" when none).
-  std::string MessageOf(const std::function<bool()>& check, bool expected) {
+  std::string MessageOf(const std::function<bool()> &check, bool expected) {
     prompt_.Clear();
     EXPECT_EQ(check(), expected);
     return prompt_.shown().empty() ? "" : prompt_.last().text;
@@ -55,9 +55,8 @@ TEST_F(ValidatorsTest, Symbol) {
       {"", false, false, "Missing Symbol."},
       {"", true, false, "Missing Symbol."},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(MessageOf([&] { return ValidateSymbol(c.text, true, kField, c.searching); }, c.ok), c.message)
-        << c.text;
+  for (const auto &c : cases) {
+    EXPECT_EQ(MessageOf([&] { return ValidateSymbol(c.text, true, kField, c.searching); }, c.ok), c.message) << c.text;
   }
 }
 
@@ -75,7 +74,7 @@ TEST_F(ValidatorsTest, Customer) {
       {"AC*", true, true, ""},
       {"AC.", true, false, invalid + kWildCardSentence},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(MessageOf([&] { return ValidateCustomer(c.text, true, kField, c.searching); }, c.ok), c.message)
         << c.text;
   }
@@ -92,9 +91,8 @@ TEST_F(ValidatorsTest, Branch) {
       {"A*", false, false, invalid},
       {"A-", true, false, invalid + kWildCardSentence},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(MessageOf([&] { return ValidateBranch(c.text, true, kField, c.searching); }, c.ok), c.message)
-        << c.text;
+  for (const auto &c : cases) {
+    EXPECT_EQ(MessageOf([&] { return ValidateBranch(c.text, true, kField, c.searching); }, c.ok), c.message) << c.text;
   }
 }
 
@@ -102,13 +100,10 @@ TEST_F(ValidatorsTest, TraderAdmitsWildCardsAlways) {
   const std::string invalid =
       "Invalid Trader is entered.  Trader may only contain letters and numbers." + kWildCardSentence;
   const Case cases[] = {
-      {"J?N*", false, true, ""},
-      {"", false, true, ""},
-      {std::string(40, 'T'), false, true, ""},
-      {"JO N", false, false, invalid},
-      {"JO_N", false, false, invalid},
+      {"J?N*", false, true, ""},       {"", false, true, ""},           {std::string(40, 'T'), false, true, ""},
+      {"JO N", false, false, invalid}, {"JO_N", false, false, invalid},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(MessageOf([&] { return ValidateTrader(c.text, true, kField); }, c.ok), c.message) << c.text;
   }
 }
@@ -129,7 +124,7 @@ TEST_F(ValidatorsTest, CustomerExtra) {
       {std::string(64, 'x'), false, true, ""},
       {std::string(65, 'x'), false, false, "Maximum Customer Extra length exceeded."},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(MessageOf([&] { return ValidateCustomerExtra(c.text, true, kField); }, c.ok), c.message) << c.text;
   }
 }
@@ -138,14 +133,19 @@ TEST_F(ValidatorsTest, Number) {
   const std::string invalid =
       "Invalid Number is entered.  Number may only contain numbers, and an optional decimal and minus sign.";
   const Case cases[] = {
-      {"-12.5", false, true, ""}, {"1.2.3", false, true, ""}, {"", false, true, ""}, {"-", false, true, ""},
-      {"1-2", false, false, invalid}, {"+5", false, false, invalid}, {"1e5", false, false, invalid},
+      {"-12.5", false, true, ""},
+      {"1.2.3", false, true, ""},
+      {"", false, true, ""},
+      {"-", false, true, ""},
+      {"1-2", false, false, invalid},
+      {"+5", false, false, invalid},
+      {"1e5", false, false, invalid},
       {"--1", false, false, invalid},
       // Only what the field can hold is checked.
       {std::string(31, '1') + "x", false, true, ""},
       {std::string(30, '1') + "x", false, false, invalid},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(MessageOf([&] { return ValidateNumber(c.text, true, kField); }, c.ok), c.message) << c.text;
   }
 }
@@ -189,7 +189,7 @@ TEST_F(ValidatorsTest, BoxIsOwnedByTheFieldsWindowOrSystemModal) {
   struct BoxCase {
     std::function<bool()> check;
     plat::WindowId owner;
-    const char* caption;
+    const char *caption;
     uint32_t kind;
   } cases[] = {
       {[] { return ValidateSymbol("", true, kField, false); }, kField, "QEL", plat::kMbOk},
@@ -222,6 +222,6 @@ TEST_F(ValidatorsTest, WithoutShowErrorOnlyAnswers) {
   EXPECT_TRUE(prompt_.shown().empty());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

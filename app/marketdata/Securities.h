@@ -7,7 +7,7 @@
 namespace qel {
 
 class Security {
- public:
+public:
   virtual ~Security() = default;
   virtual double GetBid() const = 0;
   virtual double GetAsk() const = 0;
@@ -29,14 +29,14 @@ class Security {
 };
 
 class Securities {
- public:
+public:
   virtual ~Securities() = default;
   // The security of a symbol, made and subscribed when missing (kind 0: worked
   // out from the symbol). Null for an empty symbol or when none can be made.
   // The collection keeps ownership.
-  virtual Security* FindOrAdd(const std::string& symbol, const char* clientName, int kind, bool noSubscribe) = 0;
+  virtual Security *FindOrAdd(const std::string &symbol, const char *clientName, int kind, bool noSubscribe) = 0;
   // Looks up without adding; kind 0 takes the first of any kind.
-  virtual Security* Find(const std::string& symbol, int kind) = 0;
+  virtual Security *Find(const std::string &symbol, int kind) = 0;
 };
 
-}  // namespace qel
+} // namespace qel

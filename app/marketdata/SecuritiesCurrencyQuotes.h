@@ -10,15 +10,15 @@ namespace qel {
 class Securities;
 
 class SecuritiesCurrencyQuotes : public CurrencyQuotes {
- public:
+public:
   // The collection outlives the adapter.
-  explicit SecuritiesCurrencyQuotes(Securities& securities) : m_securities(securities) {}
+  explicit SecuritiesCurrencyQuotes(Securities &securities) : m_securities(securities) {}
 
-  std::optional<double> FindOrAddPairPrice(const std::string& pairSymbol) override;
-  std::optional<double> FindCurrencyRate(const std::string& currencySymbol) override;
+  std::optional<double> FindOrAddPairPrice(const std::string &pairSymbol) override;
+  std::optional<double> FindCurrencyRate(const std::string &currencySymbol) override;
 
- private:
-  Securities& m_securities;
+private:
+  Securities &m_securities;
 };
 
-}  // namespace qel
+} // namespace qel

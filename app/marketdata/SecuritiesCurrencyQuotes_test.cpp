@@ -18,7 +18,7 @@ TEST(SecuritiesCurrencyQuotesTest, PairPriceIsTheMidElseTheSecondPrice) {
 
   EXPECT_EQ(quotes.FindOrAddPairPrice("EUR/USD"), 1.25);
   EXPECT_EQ(quotes.FindOrAddPairPrice("USD/CAD"), 1.3);
-  EXPECT_EQ(quotes.FindOrAddPairPrice("USD/JPY"), 0.0);  // made and subscribed, no quote yet
+  EXPECT_EQ(quotes.FindOrAddPairPrice("USD/JPY"), 0.0); // made and subscribed, no quote yet
   EXPECT_EQ(quotes.FindOrAddPairPrice("USD/SEK"), std::nullopt);
   EXPECT_EQ(securities.asked, (std::vector<std::string>{"EUR/USD", "USD/CAD", "USD/JPY", "USD/SEK"}));
 }
@@ -29,9 +29,9 @@ TEST(SecuritiesCurrencyQuotesTest, CurrencyRateOnlyOfAnExistingSecurity) {
   securities.Add("CHF CURRENCY").currencyRate = 2;
   EXPECT_EQ(quotes.FindCurrencyRate("CHF CURRENCY"), 2.0);
   EXPECT_EQ(quotes.FindCurrencyRate("SEK CURRENCY"), std::nullopt);
-  EXPECT_TRUE(securities.asked.empty());  // a lookup never makes a security
+  EXPECT_TRUE(securities.asked.empty()); // a lookup never makes a security
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -7,9 +7,9 @@
 namespace qel {
 
 class AllocationLink {
- public:
+public:
   virtual ~AllocationLink() = default;
-  virtual const std::string& GetId() const = 0;
+  virtual const std::string &GetId() const = 0;
 };
 
-}  // namespace qel
+} // namespace qel

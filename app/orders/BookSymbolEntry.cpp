@@ -19,15 +19,15 @@ long PriceLevel(double price) {
   return static_cast<long>(cents);
 }
 
-}  // namespace
+} // namespace
 
 BookSymbolEntry::BookSymbolEntry(std::string symbol) : m_symbol(std::move(symbol)) {
-  OrderHost* doc = GetOrderHost();
+  OrderHost *doc = GetOrderHost();
   if (doc && doc->GetSecurities())
     m_security = doc->GetSecurities()->FindOrAdd(m_symbol, nullptr, 0, false);
 }
 
-void BookSymbolEntry::ApplyOrder(DeskBookOrder* order) {
+void BookSymbolEntry::ApplyOrder(DeskBookOrder *order) {
   if (!order)
     return;
   auto listed = std::find(m_orders.begin(), m_orders.end(), order);
@@ -48,7 +48,7 @@ void BookSymbolEntry::ComputeSummary() {
   m_bestBidLots = 0;
   m_bestOfferPrice = 0;
   m_bestOfferLots = 0;
-  for (DeskBookOrder* order : m_orders) {
+  for (DeskBookOrder *order : m_orders) {
     double price = order->GetLimitPriceValue();
     int32_t lots = static_cast<int32_t>(order->GetLeavesQuantity() / 100);
     long level = PriceLevel(price);
@@ -70,4 +70,4 @@ void BookSymbolEntry::ComputeSummary() {
   }
 }
 
-}  // namespace qel
+} // namespace qel

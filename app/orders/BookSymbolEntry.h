@@ -15,24 +15,24 @@ class Security;
 struct BookLadderRow {
   double price = 0;
   int32_t lots = 0;
-  char side = 0;                    // 'B' own bid, 'S' own offer, 'b' / 'a' market bid / ask
-  DeskBookOrder* order = nullptr;   // none for the market rows
+  char side = 0;                  // 'B' own bid, 'S' own offer, 'b' / 'a' market bid / ask
+  DeskBookOrder *order = nullptr; // none for the market rows
 };
 
 class BookSymbolEntry {
- public:
+public:
   // Looks the symbol's security up in the document's securities collection
   // (made and subscribed when missing); none without a document.
   explicit BookSymbolEntry(std::string symbol);
 
-  const std::string& GetSymbol() const { return m_symbol; }
-  Security* GetSecurity() const { return m_security; }
-  const std::vector<DeskBookOrder*>& GetOrders() const { return m_orders; }
+  const std::string &GetSymbol() const { return m_symbol; }
+  Security *GetSecurity() const { return m_security; }
+  const std::vector<DeskBookOrder *> &GetOrders() const { return m_orders; }
 
   // After a router message changed the order: an order with at least one
   // share left is listed (once), one with none leaves the list; the summary
   // is computed again whenever the list holds or held the order.
-  void ApplyOrder(DeskBookOrder* order);
+  void ApplyOrder(DeskBookOrder *order);
   // The best bid and offer over the listed orders, taken in list order.
   void ComputeSummary();
 
@@ -42,10 +42,10 @@ class BookSymbolEntry {
   double m_bestOfferPrice = 0;
   int32_t m_bestOfferLots = 0;
 
- private:
+private:
   std::string m_symbol;
-  Security* m_security = nullptr;       // owned by the securities collection
-  std::vector<DeskBookOrder*> m_orders;  // owned by the desk book's order collection
+  Security *m_security = nullptr;        // owned by the securities collection
+  std::vector<DeskBookOrder *> m_orders; // owned by the desk book's order collection
 };
 
-}  // namespace qel
+} // namespace qel

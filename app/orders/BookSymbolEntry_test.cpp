@@ -26,12 +26,10 @@ struct FakeOrder : DeskBookOrder {
 };
 
 class BookSymbolEntryTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-  }
+protected:
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
 
-  FakeOrder& Order(const char* side, double price, long leaves) {
+  FakeOrder &Order(const char *side, double price, long leaves) {
     orders_.push_back(std::make_unique<FakeOrder>(side, price, leaves));
     return *orders_.back();
   }
@@ -50,7 +48,7 @@ TEST_F(BookSymbolEntryTest, WithoutADocumentThereIsNoSecurity) {
 TEST_F(BookSymbolEntryTest, TheDocumentsSecuritiesGiveTheSecurity) {
   FakeOrderHost doc;
   auto securities = std::make_unique<FakeSecurities>();
-  FakeSecurities* fake = securities.get();
+  FakeSecurities *fake = securities.get();
   fake->refused.insert("BAD");
   doc.SetSecurities(std::move(securities));
   SetActiveDocumentSource([&] { return &doc; });
@@ -64,12 +62,12 @@ TEST_F(BookSymbolEntryTest, TheDocumentsSecuritiesGiveTheSecurity) {
 
 TEST_F(BookSymbolEntryTest, Summaries) {
   struct Step {
-    const char* side;
+    const char *side;
     double price;
     long leaves;
   };
   struct Case {
-    const char* name;
+    const char *name;
     std::vector<Step> steps;
     double bid;
     int32_t bid_lots;
@@ -84,9 +82,9 @@ TEST_F(BookSymbolEntryTest, Summaries) {
       {"other sides count as sells", {{"XCROSS", 11.00, 100}}, 0, 0, 11.00, 1},
       {"a lower bid does not replace", {{"BOT", 10.00, 100}, {"BUY", 9.00, 500}}, 10.00, 1, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     BookSymbolEntry entry("IBM");
-    for (const Step& step : c.steps)
+    for (const Step &step : c.steps)
       entry.ApplyOrder(&Order(step.side, step.price, step.leaves));
     EXPECT_DOUBLE_EQ(entry.m_bestBidPrice, c.bid) << c.name;
     EXPECT_EQ(entry.m_bestBidLots, c.bid_lots) << c.name;
@@ -97,29 +95,29 @@ TEST_F(BookSymbolEntryTest, Summaries) {
 
 TEST_F(BookSymbolEntryTest, OrdersLeaveWhenNothingIsLeft) {
   BookSymbolEntry entry("IBM");
-  FakeOrder& first = Order("BUY", 10, 300);
-  FakeOrder& second = Order("SL", 11, 200);
+  FakeOrder &first = Order("BUY", 10, 300);
+  FakeOrder &second = Order("SL", 11, 200);
   entry.ApplyOrder(&first);
   entry.ApplyOrder(&second);
-  entry.ApplyOrder(&first);  // listed once
+  entry.ApplyOrder(&first); // listed once
   EXPECT_EQ(entry.GetOrders().size(), 2u);
-  first.leaves = 100;  // partly filled: counted anew
+  first.leaves = 100; // partly filled: counted anew
   entry.ApplyOrder(&first);
   EXPECT_EQ(entry.m_bestBidLots, 1);
   first.leaves = 0;
   entry.ApplyOrder(&first);
-  EXPECT_EQ(entry.GetOrders(), (std::vector<DeskBookOrder*>{&second}));
+  EXPECT_EQ(entry.GetOrders(), (std::vector<DeskBookOrder *>{&second}));
   EXPECT_EQ(entry.m_bestBidPrice, 0);
   second.leaves = 0;
   entry.ApplyOrder(&second);
   EXPECT_TRUE(entry.GetOrders().empty());
   EXPECT_EQ(entry.m_bestOfferPrice, 0);
   EXPECT_EQ(entry.m_bestOfferLots, 0);
-  FakeOrder& never = Order("BUY", 5, 0);
+  FakeOrder &never = Order("BUY", 5, 0);
   entry.ApplyOrder(&never);
   EXPECT_TRUE(entry.GetOrders().empty());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -6,7 +6,7 @@
 namespace qel {
 
 class DeskBookOrder {
- public:
+public:
   virtual ~DeskBookOrder() = default;
   // The limit price as a number (0 for a market order).
   virtual double GetLimitPriceValue() = 0;
@@ -16,4 +16,4 @@ class DeskBookOrder {
   virtual std::string GetSideWord() const = 0;
 };
 
-}  // namespace qel
+} // namespace qel

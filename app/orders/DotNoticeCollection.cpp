@@ -9,15 +9,15 @@
 #include "app/foundation/OptionUtil.h"
 #include "app/orders/OrderHost.h"
 #include "libdov/dialect/DialectCodes.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
-#include "libdov/dialect/ZovevOrder.h"
 
 namespace qel {
 
 namespace {
 
-std::string NoticeKey(const std::string& queue, long sequence) {
+std::string NoticeKey(const std::string &queue, long sequence) {
   char text[64];
   std::snprintf(text, sizeof text, "-%ld", sequence);
   return queue + text;
@@ -29,37 +29,37 @@ std::string WithoutLineEnds(std::string text) {
   return text;
 }
 
-std::string HeaderText(const dov::RouterMessageHeader& h) {
+std::string HeaderText(const dov::RouterMessageHeader &h) {
   char text[128];
   std::snprintf(text, sizeof text, "RTR HDR:  %.15s-%ld, %2d:%02d:%02d.%03d", h.queue_name.c_str(),
                 static_cast<long>(h.number), h.hour, h.minute, h.second, h.millisecond);
   return text;
 }
 
-std::string OptionSymbol(const std::string& symbol, char kind, int month, double strike, int year, int day) {
+std::string OptionSymbol(const std::string &symbol, char kind, int month, double strike, int year, int day) {
   return symbol + " " + FormatOptionDescription(kind, month, strike, year, day);
 }
 
-std::string AttributeOr(const dov::XmlElement& element, const char* name) {
-  const std::string* value = element.GetAttribute(name);
+std::string AttributeOr(const dov::XmlElement &element, const char *name) {
+  const std::string *value = element.GetAttribute(name);
   return value ? *value : std::string();
 }
 
 // Fills what a "<QelNotice" element says of the order and the sender.
-void ReadNoticeElement(const std::string& message, DotNotice& notice) {
+void ReadNoticeElement(const std::string &message, DotNotice &notice) {
   std::unique_ptr<dov::XmlElement> element = dov::XmlElement::Parse(message);
   if (!element || element->GetName() != "QelNotice")
     return;
   notice.branch = AttributeOr(*element, "Br");
   notice.symbol = AttributeOr(*element, "Sym");
-  const std::string* customer = element->GetAttribute("Cust");
+  const std::string *customer = element->GetAttribute("Cust");
   notice.account = customer ? *customer : AttributeOr(*element, "Acct");
   notice.station = AttributeOr(*element, "StaID");
   notice.trader = AttributeOr(*element, "Tr");
   notice.time = static_cast<int32_t>(dov::dialect::LeadingLong(AttributeOr(*element, "Tm").c_str()));
   // Another trader's group: only the head of the text is theirs to show.
   const std::string group = AttributeOr(*element, "CustGrp");
-  OrderHost* doc = GetOrderHost();
+  OrderHost *doc = GetOrderHost();
   if (!group.empty() && doc && !doc->IsKnownAccount(group)) {
     size_t cut = notice.noticeText.find(" - ");
     if (cut != std::string::npos)
@@ -67,33 +67,33 @@ void ReadNoticeElement(const std::string& message, DotNotice& notice) {
   }
 }
 
-int32_t KindOf(char type, const std::string& text, bool admin_record) {
+int32_t KindOf(char type, const std::string &text, bool admin_record) {
   switch (type) {
-    case 'J':
-      return kNoticeStation;
-    case 'L':
-      return kNoticeTypeL;
-    case 'A':
-      if (text.find("Busted") != std::string::npos)
-        return kNoticeBust;
-      if (text.find("Too Late") != std::string::npos)
-        return kNoticeTooLate;
-      if (text.find("Corrected Price") != std::string::npos)
-        return kNoticeCorrectedPrice;
-      if (text.find("Poss Dupe") != std::string::npos)
-        return kNoticePossDupe;
-      return admin_record ? kNoticeAdminUnknown : kNoticeAdminText;
-    default:
-      return kNoticeOther;
+  case 'J':
+    return kNoticeStation;
+  case 'L':
+    return kNoticeTypeL;
+  case 'A':
+    if (text.find("Busted") != std::string::npos)
+      return kNoticeBust;
+    if (text.find("Too Late") != std::string::npos)
+      return kNoticeTooLate;
+    if (text.find("Corrected Price") != std::string::npos)
+      return kNoticeCorrectedPrice;
+    if (text.find("Poss Dupe") != std::string::npos)
+      return kNoticePossDupe;
+    return admin_record ? kNoticeAdminUnknown : kNoticeAdminText;
+  default:
+    return kNoticeOther;
   }
 }
 
-std::unique_ptr<DotNoticeCollectionImpl>& Slot() {
+std::unique_ptr<DotNoticeCollectionImpl> &Slot() {
   static std::unique_ptr<DotNoticeCollectionImpl> slot;
   return slot;
 }
 
-}  // namespace
+} // namespace
 
 DotNoticeCollectionImpl::DotNoticeCollectionImpl() : owner_(std::this_thread::get_id()) {}
 DotNoticeCollectionImpl::~DotNoticeCollectionImpl() = default;
@@ -102,17 +102,17 @@ void DotNoticeCollectionImpl::CheckThread() const {
   assert(std::this_thread::get_id() == owner_ && "the notice collection belongs to the user-interface thread");
 }
 
-DotNotice* DotNoticeCollectionImpl::GetNoticeAt(int32_t index) {
+DotNotice *DotNoticeCollectionImpl::GetNoticeAt(int32_t index) {
   CheckThread();
   if (index < 0 || static_cast<size_t>(index) >= notices_.size())
     return nullptr;
   return notices_[static_cast<size_t>(index)].get();
 }
 
-DotNotice* DotNoticeCollectionImpl::GetNotice(int32_t index) { return GetNoticeAt(index); }
+DotNotice *DotNoticeCollectionImpl::GetNotice(int32_t index) { return GetNoticeAt(index); }
 int32_t DotNoticeCollectionImpl::GetNoticeCount() { return static_cast<int32_t>(notices_.size()); }
 
-DotNotice* DotNoticeCollectionImpl::FindNotice(const char* queue, int32_t routerSequence) {
+DotNotice *DotNoticeCollectionImpl::FindNotice(const char *queue, int32_t routerSequence) {
   CheckThread();
   if (!queue)
     return nullptr;
@@ -120,27 +120,27 @@ DotNotice* DotNoticeCollectionImpl::FindNotice(const char* queue, int32_t router
   return it == byKey_.end() ? nullptr : it->second;
 }
 
-DotNotice* DotNoticeCollectionImpl::FindOrAddNotice(const dov::RouterMessageHeader& header,
-                                                    const std::string& message, const char* noticeText,
-                                                    const dov::ZovevOrder* order, const dov::ZovevAdmin* admin) {
-  if (DotNotice* known = FindNotice(header.queue_name.c_str(), header.number))
+DotNotice *DotNoticeCollectionImpl::FindOrAddNotice(const dov::RouterMessageHeader &header, const std::string &message,
+                                                    const char *noticeText, const dov::ZovevOrder *order,
+                                                    const dov::ZovevAdmin *admin) {
+  if (DotNotice *known = FindNotice(header.queue_name.c_str(), header.number))
     return known;
   return AddNotice(header, message, noticeText, order, admin);
 }
 
-DotNotice* DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader& header, const std::string& message,
-                                              const char* noticeText, const dov::ZovevOrder* order,
-                                              const dov::ZovevAdmin* admin) {
+DotNotice *DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader &header, const std::string &message,
+                                              const char *noticeText, const dov::ZovevOrder *order,
+                                              const dov::ZovevAdmin *admin) {
   CheckThread();
   if (!notices_.empty() && noticeText) {
-    DotNotice& last = *notices_.back();
+    DotNotice &last = *notices_.back();
     if (!last.noticeText.empty() && last.noticeText == noticeText) {
       ++last.repeatCount;
       return nullptr;
     }
   }
   auto notice = std::make_unique<DotNotice>();
-  DotNotice& n = *notice;
+  DotNotice &n = *notice;
   n.queue = header.queue_name;
   n.routerSequence = header.number;
   n.message = message;
@@ -149,15 +149,15 @@ DotNotice* DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader& he
     n.noticeText = WithoutLineEnds(noticeText);
 
   // A text order and an admin record name their order alike.
-  auto readRecord = [&n](const auto& r, uint32_t put, uint32_t call) {
+  auto readRecord = [&n](const auto &r, uint32_t put, uint32_t call) {
     n.branch = r.branch;
     n.orderSequence = r.sequence;
     n.time = r.time;
     n.date = r.date;
     n.symbol = r.symbol;
     if (r.flags & (put | call))
-      n.symbol = OptionSymbol(r.symbol, (r.flags & put) ? 'P' : 'C', r.maturityMonth, r.strike, r.maturityYear,
-                              r.maturityDay);
+      n.symbol =
+          OptionSymbol(r.symbol, (r.flags & put) ? 'P' : 'C', r.maturityMonth, r.strike, r.maturityYear, r.maturityDay);
   };
   if (order) {
     readRecord(*order, dov::kOrdPut, dov::kOrdCall);
@@ -192,8 +192,8 @@ DotNotice* DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader& he
   return &n;
 }
 
-DotNoticeCollectionImpl& GetNoticeCollection() {
-  auto& slot = Slot();
+DotNoticeCollectionImpl &GetNoticeCollection() {
+  auto &slot = Slot();
   if (!slot)
     slot = std::make_unique<DotNoticeCollectionImpl>();
   return *slot;
@@ -201,4 +201,4 @@ DotNoticeCollectionImpl& GetNoticeCollection() {
 
 void ResetNoticeCollection() { Slot().reset(); }
 
-}  // namespace qel
+} // namespace qel

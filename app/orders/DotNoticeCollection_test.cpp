@@ -29,9 +29,9 @@ dov::RouterMessageHeader Header(int32_t number, char type) {
 }
 
 class DotNoticeCollectionTest : public ::testing::Test {
- protected:
-  DotNotice* Add(int32_t number, char type, const std::string& message, const char* text,
-                 const dov::ZovevOrder* order = nullptr, const dov::ZovevAdmin* admin = nullptr) {
+protected:
+  DotNotice *Add(int32_t number, char type, const std::string &message, const char *text,
+                 const dov::ZovevOrder *order = nullptr, const dov::ZovevAdmin *admin = nullptr) {
     return notices_.FindOrAddNotice(Header(number, type), message, text, order, admin);
   }
 
@@ -41,7 +41,7 @@ class DotNoticeCollectionTest : public ::testing::Test {
 };
 
 TEST_F(DotNoticeCollectionTest, RepeatedTextsFoldIntoOneNotice) {
-  DotNotice* first = Add(1, 'A', "m1", "Order\r\nBusted");
+  DotNotice *first = Add(1, 'A', "m1", "Order\r\nBusted");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->noticeText, "Order  Busted");
   EXPECT_EQ(Add(2, 'A', "m2", "Order  Busted"), nullptr);
@@ -56,7 +56,7 @@ TEST_F(DotNoticeCollectionTest, RepeatedTextsFoldIntoOneNotice) {
 }
 
 TEST_F(DotNoticeCollectionTest, AKnownMessageKeyGivesTheNoticeBack) {
-  DotNotice* first = Add(1, 'J', "HELLO", "hello");
+  DotNotice *first = Add(1, 'J', "HELLO", "hello");
   EXPECT_EQ(Add(1, 'J', "HELLO", "hello"), first);
   EXPECT_EQ(first->repeatCount, 1);
   EXPECT_EQ(notices_.FindNotice("RTR1", 1), first);
@@ -72,8 +72,8 @@ TEST_F(DotNoticeCollectionTest, KindsFromTheTypeLetterAndTheText) {
   admin.branch = "ABC";
   struct Case {
     char type;
-    const char* text;
-    const dov::ZovevAdmin* admin;
+    const char *text;
+    const dov::ZovevAdmin *admin;
     int32_t kind;
   } const kCases[] = {
       {'J', "station", nullptr, kNoticeStation},
@@ -88,8 +88,8 @@ TEST_F(DotNoticeCollectionTest, KindsFromTheTypeLetterAndTheText) {
       {'R', "report with order", &admin, kNoticeOther},
   };
   int32_t number = 1;
-  for (const Case& c : kCases) {
-    DotNotice* notice = Add(number++, c.type, "", c.text, nullptr, c.admin);
+  for (const Case &c : kCases) {
+    DotNotice *notice = Add(number++, c.type, "", c.text, nullptr, c.admin);
     ASSERT_NE(notice, nullptr) << c.text;
     EXPECT_EQ(notice->kind, c.kind) << c.text;
   }
@@ -103,7 +103,7 @@ TEST_F(DotNoticeCollectionTest, StationMessagesNameTheirBranch) {
 }
 
 TEST_F(DotNoticeCollectionTest, HeaderTextDateAndTime) {
-  DotNotice* notice = Add(42, 'J', "X", "x");
+  DotNotice *notice = Add(42, 'J', "X", "x");
   EXPECT_EQ(notice->headerText, "RTR HDR:  RTR1-42,  9:30:05.120");
   EXPECT_EQ(notice->queue, "RTR1");
   EXPECT_EQ(notice->routerSequence, 42);
@@ -126,7 +126,7 @@ TEST_F(DotNoticeCollectionTest, OrderAndAdminRecordsNameTheOrder) {
   order.maturityMonth = 1;
   order.maturityYear = 24;
   order.strike = 150;
-  DotNotice* n = Add(1, 'S', "m", "t", &order);
+  DotNotice *n = Add(1, 'S', "m", "t", &order);
   EXPECT_EQ(n->branch, "ABC");
   EXPECT_EQ(n->orderSequence, 12);
   EXPECT_EQ(n->date, 240116);
@@ -145,16 +145,17 @@ TEST_F(DotNoticeCollectionTest, OrderAndAdminRecordsNameTheOrder) {
   admin.maturityMonth = 2;
   admin.maturityYear = 24;
   admin.strike = 140;
-  DotNotice* a = Add(2, 'A', "m", "Busted", nullptr, &admin);
+  DotNotice *a = Add(2, 'A', "m", "Busted", nullptr, &admin);
   EXPECT_EQ(a->branch, "DEF");
   EXPECT_EQ(a->symbol, "IBM PUT FEB24 140");
-  EXPECT_EQ(a->date, 240115);  // from the header
+  EXPECT_EQ(a->date, 240115); // from the header
   EXPECT_EQ(a->kind, kNoticeBust);
 }
 
 TEST_F(DotNoticeCollectionTest, NoticeElementsNameTheirSender) {
-  DotNotice* n = Add(1, 'N', "<QelNotice Br=\"BR2\" Sym=\"IBM\" Acct=\"ACC9\" StaID=\"ST1\" Tr=\"TR1\" Tm=\"101500\" />",
-                     "Please call - desk");
+  DotNotice *n =
+      Add(1, 'N', "<QelNotice Br=\"BR2\" Sym=\"IBM\" Acct=\"ACC9\" StaID=\"ST1\" Tr=\"TR1\" Tm=\"101500\" />",
+          "Please call - desk");
   EXPECT_EQ(n->branch, "BR2");
   EXPECT_EQ(n->symbol, "IBM");
   EXPECT_EQ(n->account, "ACC9");
@@ -163,11 +164,11 @@ TEST_F(DotNoticeCollectionTest, NoticeElementsNameTheirSender) {
   EXPECT_EQ(n->time, 101500);
   EXPECT_EQ(n->noticeText, "Please call - desk");
 
-  DotNotice* both = Add(2, 'N', "<qelnotice Cust=\"C1\" Acct=\"A1\" />", "b");
+  DotNotice *both = Add(2, 'N', "<qelnotice Cust=\"C1\" Acct=\"A1\" />", "b");
   EXPECT_EQ(both->account, "") << "the element name is compared exactly";
-  DotNotice* cust = Add(3, 'N', "<QelNotice Cust=\"C1\" Acct=\"A1\" />", "c");
+  DotNotice *cust = Add(3, 'N', "<QelNotice Cust=\"C1\" Acct=\"A1\" />", "c");
   EXPECT_EQ(cust->account, "C1");
-  DotNotice* broken = Add(4, 'N', "<QelNotice Br=\"BR2\"", "d");
+  DotNotice *broken = Add(4, 'N', "<QelNotice Br=\"BR2\"", "d");
   EXPECT_EQ(broken->branch, "SYSTEM");
 }
 
@@ -188,6 +189,6 @@ TEST_F(DotNoticeCollectionTest, ProgramWideCollection) {
   EXPECT_EQ(GetNoticeCollection().GetNoticeCount(), 0);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

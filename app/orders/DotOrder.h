@@ -35,36 +35,36 @@ struct OrderListener {
 };
 
 class DotOrder : public COrderDetails, public DeskBookOrder {
- public:
+public:
   ~DotOrder() override = default;
 
   // Date code, '-', branch, '-', sequence ("!SEQ!" for none): the order's
   // identity in the collections.
   virtual std::string GetOrderKey() = 0;
   // Expiry day, three-letter month, two-digit year, a blank and the strike.
-  virtual const std::string& GetOptionExpiryText() = 0;
-  virtual void SetOptionExpiryText(const std::string& text) = 0;
-  virtual const std::string& GetOptionDescription() = 0;
-  virtual void SetOptionDescription(const std::string& text) = 0;
+  virtual const std::string &GetOptionExpiryText() = 0;
+  virtual void SetOptionExpiryText(const std::string &text) = 0;
+  virtual const std::string &GetOptionDescription() = 0;
+  virtual void SetOptionDescription(const std::string &text) = 0;
   // The branch's first three characters (above 'A' less 64) multiplied, ×
   // 10000, plus the sequence.
   virtual int32_t GetNumericId() = 0;
-  virtual void SetRoute(const char* route) = 0;
+  virtual void SetRoute(const char *route) = 0;
   virtual int32_t GetTimeNumber() = 0;
   virtual void SetTimeNumber(int32_t hhmmss) = 0;
   // "HH:MM:SS", or "m/d/yy" for orders of an earlier day.
-  virtual const std::string& GetTimeText() = 0;
-  virtual void SetTimeText(const char* text) = 0;
+  virtual const std::string &GetTimeText() = 0;
+  virtual void SetTimeText(const char *text) = 0;
   // File time of the first router message about the order (0 when new).
   virtual int64_t GetAuxStamp() = 0;
   virtual void SetAuxStamp(int64_t fileTime) = 0;
   virtual int64_t GetEntryFileTime() = 0;
   virtual void SetEntryFileTime(int64_t fileTime) = 0;
-  virtual void SetBranch(const char* branch) = 0;
+  virtual void SetBranch(const char *branch) = 0;
   virtual void SetSequence(int32_t sequence) = 0;
   // The dialect's side code of the side text.
   virtual char GetSideCode() = 0;
-  virtual void SetSide(const char* side) = 0;
+  virtual void SetSide(const char *side) = 0;
   virtual bool IsBuy() = 0;
   virtual bool IsSell() = 0;
   // The side and " TO COVER" for a buy to cover.
@@ -79,34 +79,34 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual void SetChainQuantity(int32_t quantity) = 0;
   virtual int32_t GetChainExecutedQuantity() = 0;
   virtual void SetChainExecutedQuantity(int32_t quantity) = 0;
-  virtual void SetSymbol(const char* symbol) = 0;
+  virtual void SetSymbol(const char *symbol) = 0;
   virtual std::string GetDisplaySymbol() = 0;
   // The name the order's security is quoted under.
   virtual std::string GetQuoteSymbol() = 0;
-  virtual const std::string& GetOptionSecurityName() = 0;
+  virtual const std::string &GetOptionSecurityName() = 0;
   // Found or added in the document's securities; null without them.
-  virtual Security* GetSecurity() = 0;
-  virtual void SetExtraItemU(const std::string& value) = 0;
-  virtual const std::string& GetExtraItemU() = 0;
-  virtual const std::string& GetExtraItemD() = 0;
+  virtual Security *GetSecurity() = 0;
+  virtual void SetExtraItemU(const std::string &value) = 0;
+  virtual const std::string &GetExtraItemU() = 0;
+  virtual const std::string &GetExtraItemD() = 0;
   // Also caches the limit price of a text without "STP" and becomes the
   // first price text while that is empty.
-  virtual void SetPriceText(const char* text) = 0;
-  virtual const std::string& GetFirstPriceText() = 0;
-  virtual void SetFirstPriceText(const char* text) = 0;
+  virtual void SetPriceText(const char *text) = 0;
+  virtual const std::string &GetFirstPriceText() = 0;
+  virtual void SetFirstPriceText(const char *text) = 0;
   virtual bool IsMarketPrice() = 0;
   virtual bool HasExtraItemX() = 0;
-  virtual void SetTimeInForce(const char* tif) = 0;
-  virtual const std::string& GetAccount() = 0;
+  virtual void SetTimeInForce(const char *tif) = 0;
+  virtual const std::string &GetAccount() = 0;
   // Moves the open exposure in the document's positions first.
-  virtual void SetAccount(const char* account) = 0;
+  virtual void SetAccount(const char *account) = 0;
   virtual void SetCapacityLetter(char letter) = 0;
   virtual char GetCapacityLetter() = 0;
   virtual bool IsMarketMakerCapacity() = 0;
-  virtual const std::string& GetOnBehalfOfSubId() = 0;
-  virtual void SetOnBehalfOfSubId(const char* text) = 0;
-  virtual const std::string& GetCustomerExtra() = 0;
-  virtual void SetCustomerExtra(const std::string& text) = 0;
+  virtual const std::string &GetOnBehalfOfSubId() = 0;
+  virtual void SetOnBehalfOfSubId(const char *text) = 0;
+  virtual const std::string &GetCustomerExtra() = 0;
+  virtual void SetCustomerExtra(const std::string &text) = 0;
   // 100 for options, 0.01 for pence-quoted foreign symbols, else 1.
   virtual double GetPriceMultiplier() = 0;
   virtual int32_t GetExecutedQuantity() = 0;
@@ -115,8 +115,8 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual double GetAveragePrice() = 0;
   virtual void SetAveragePrice(double price) = 0;
   virtual double GetCommission() = 0;
-  virtual void SetNumberText(const std::string& text) = 0;
-  virtual const std::string& GetNumberText() = 0;
+  virtual void SetNumberText(const std::string &text) = 0;
+  virtual const std::string &GetNumberText() = 0;
   virtual double GetCommissionAmount() = 0;
   virtual void SetCommissionAmount(double amount) = 0;
   // '0' total, '1' per share, '2' table; 0 without fills.
@@ -143,36 +143,36 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual void SetReferencePrice(double price) = 0;
   // The number of the price text, converted once.
   virtual double GetLimitPrice() = 0;
-  virtual const std::string& GetDeliverTo() = 0;
-  virtual void SetDeliverTo(const char* text) = 0;
-  virtual const std::string& GetClearingCode() = 0;
-  virtual void SetClearingCode(const char* text) = 0;
-  virtual const std::string& GetExtraItemG() = 0;
-  virtual void SetExtraItemG(const char* text) = 0;
-  virtual const std::string& GetListId() = 0;
-  virtual void SetListId(const std::string& text) = 0;
-  virtual const std::string& GetTag10029() = 0;
-  virtual void SetTag10029(const std::string& text) = 0;
-  virtual const std::string& GetTag5358() = 0;
-  virtual void SetTag5358(const std::string& text) = 0;
-  virtual const std::string& GetCapacityText() = 0;
-  virtual void SetCapacityText(const std::string& text) = 0;
-  virtual const std::string& GetSettlementText() = 0;
-  virtual void SetSettlementText(const std::string& text) = 0;
-  virtual const std::string& GetShortCode() = 0;
-  virtual void SetShortCode(const char* text) = 0;
-  virtual const std::string& GetTag5152() = 0;
-  virtual const std::string& GetExtraItemT() = 0;
-  virtual void SetExtraItemT(const std::string& value) = 0;
-  virtual const std::string& GetExtraItemC() = 0;
-  virtual void SetExtraItemC(const std::string& value) = 0;
+  virtual const std::string &GetDeliverTo() = 0;
+  virtual void SetDeliverTo(const char *text) = 0;
+  virtual const std::string &GetClearingCode() = 0;
+  virtual void SetClearingCode(const char *text) = 0;
+  virtual const std::string &GetExtraItemG() = 0;
+  virtual void SetExtraItemG(const char *text) = 0;
+  virtual const std::string &GetListId() = 0;
+  virtual void SetListId(const std::string &text) = 0;
+  virtual const std::string &GetTag10029() = 0;
+  virtual void SetTag10029(const std::string &text) = 0;
+  virtual const std::string &GetTag5358() = 0;
+  virtual void SetTag5358(const std::string &text) = 0;
+  virtual const std::string &GetCapacityText() = 0;
+  virtual void SetCapacityText(const std::string &text) = 0;
+  virtual const std::string &GetSettlementText() = 0;
+  virtual void SetSettlementText(const std::string &text) = 0;
+  virtual const std::string &GetShortCode() = 0;
+  virtual void SetShortCode(const char *text) = 0;
+  virtual const std::string &GetTag5152() = 0;
+  virtual const std::string &GetExtraItemT() = 0;
+  virtual void SetExtraItemT(const std::string &value) = 0;
+  virtual const std::string &GetExtraItemC() = 0;
+  virtual void SetExtraItemC(const std::string &value) = 0;
   // The appliers keep the ClOrdID of the order's cancel here.
-  virtual const std::string& GetNoteText() = 0;
-  virtual void SetNoteText(const std::string& text) = 0;
-  virtual const std::string& GetTag10026() = 0;
+  virtual const std::string &GetNoteText() = 0;
+  virtual void SetNoteText(const std::string &text) = 0;
+  virtual const std::string &GetTag10026() = 0;
   // A filter of FindMatchingOrder.
-  virtual const std::string& GetMatchText() = 0;
-  virtual void SetMatchText(const std::string& text) = 0;
+  virtual const std::string &GetMatchText() = 0;
+  virtual void SetMatchText(const std::string &text) = 0;
   // A report has confirmed the order.
   virtual bool IsFromReport() = 0;
   virtual void SetFromReport(bool on) = 0;
@@ -197,35 +197,35 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual bool IsAwayRoute() = 0;
   virtual bool HasSlaveOrder() = 0;
   virtual bool HasMasterOrder() = 0;
-  virtual MasterOrder* GetMasterOrder() = 0;
-  virtual void SetMasterOrder(MasterOrder* parent) = 0;
-  virtual SlaveOrder* GetSlaveOrder() = 0;
-  virtual void SetSlaveOrder(SlaveOrder* child) = 0;
-  virtual Arb* GetArb() = 0;
-  virtual void SetArb(Arb* pair) = 0;
+  virtual MasterOrder *GetMasterOrder() = 0;
+  virtual void SetMasterOrder(MasterOrder *parent) = 0;
+  virtual SlaveOrder *GetSlaveOrder() = 0;
+  virtual void SetSlaveOrder(SlaveOrder *child) = 0;
+  virtual Arb *GetArb() = 0;
+  virtual void SetArb(Arb *pair) = 0;
   virtual bool GetFlagA() = 0;
   virtual void SetFlagA(bool on) = 0;
 
   // Replace links: the request links are known from the replace request, the
   // acknowledged ones once the replace was pending or done.
-  virtual DotOrder* GetReplacedOrderAck() = 0;
-  virtual void SetReplacedOrderAck(DotOrder* order) = 0;
-  virtual DotOrder* GetReplacedOrder() = 0;
-  virtual void SetReplacedOrder(DotOrder* order) = 0;
-  virtual DotOrder* GetReplacingOrder() = 0;
-  virtual void SetReplacingOrder(DotOrder* order) = 0;
-  virtual DotOrder* GetReplacingOrderAck() = 0;
-  virtual void SetReplacingOrderAck(DotOrder* order) = 0;
+  virtual DotOrder *GetReplacedOrderAck() = 0;
+  virtual void SetReplacedOrderAck(DotOrder *order) = 0;
+  virtual DotOrder *GetReplacedOrder() = 0;
+  virtual void SetReplacedOrder(DotOrder *order) = 0;
+  virtual DotOrder *GetReplacingOrder() = 0;
+  virtual void SetReplacingOrder(DotOrder *order) = 0;
+  virtual DotOrder *GetReplacingOrderAck() = 0;
+  virtual void SetReplacingOrderAck(DotOrder *order) = 0;
 
   virtual bool HasRelatedOrderKey() = 0;
-  virtual void SetRelatedOrderKey(const std::string& key) = 0;
-  virtual const std::string& GetRelatedOrderKey() = 0;
-  virtual DotOrder* GetRelatedOrder() = 0;
+  virtual void SetRelatedOrderKey(const std::string &key) = 0;
+  virtual const std::string &GetRelatedOrderKey() = 0;
+  virtual DotOrder *GetRelatedOrder() = 0;
   // Also takes the related order's key as the related-order key.
-  virtual void SetRelatedOrder(DotOrder* order) = 0;
+  virtual void SetRelatedOrder(DotOrder *order) = 0;
   // Orders whose related order this is; null outside 0 to count - 1.
-  virtual DotOrder* GetReferringOrder(int32_t index) = 0;
-  virtual void AddReferringOrder(DotOrder* order) = 0;
+  virtual DotOrder *GetReferringOrder(int32_t index) = 0;
+  virtual void AddReferringOrder(DotOrder *order) = 0;
 
   virtual bool GetFlagD() = 0;
   virtual void SetFlagD(bool on) = 0;
@@ -247,18 +247,18 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual double GetMarkup() = 0;
   virtual void SetMarkup(double markup) = 0;
   // The desk book's order-book links.
-  virtual DotOrder* GetBookLinkedOrder() = 0;
-  virtual void SetBookLinkedOrder(DotOrder* order) = 0;
-  virtual DotOrder* GetBookLinkingOrder() = 0;
-  virtual void SetBookLinkingOrder(DotOrder* order) = 0;
+  virtual DotOrder *GetBookLinkedOrder() = 0;
+  virtual void SetBookLinkedOrder(DotOrder *order) = 0;
+  virtual DotOrder *GetBookLinkingOrder() = 0;
+  virtual void SetBookLinkingOrder(DotOrder *order) = 0;
   virtual bool HasZFlagC() = 0;
   virtual bool HasExtraItemIMP() = 0;
   virtual bool HasZFlagN() = 0;
   virtual bool HasZFlagY() = 0;
   virtual bool HasZFlagZ() = 0;
   virtual bool IsCurrency() = 0;
-  virtual AllocationLink* GetAllocationObject() = 0;
-  virtual void SetAllocationObject(AllocationLink* allocation) = 0;
+  virtual AllocationLink *GetAllocationObject() = 0;
+  virtual void SetAllocationObject(AllocationLink *allocation) = 0;
   // '?' for an order made from its key alone, 'X' from a message.
   virtual char GetIndicatorLetter() = 0;
   virtual void SetIndicatorLetter(char letter) = 0;
@@ -280,18 +280,18 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   virtual void SetCovered(bool on) = 0;
   virtual bool IsUncovered() = 0;
   virtual void SetUncovered(bool on) = 0;
-  virtual const std::string& GetExtraItemS() = 0;
-  virtual void SetExtraItemS(const std::string& value) = 0;
+  virtual const std::string &GetExtraItemS() = 0;
+  virtual void SetExtraItemS(const std::string &value) = 0;
   // Reported instead of the station item where orders are grouped by station.
-  virtual const std::string& GetAltItemS() = 0;
-  virtual void SetAltItemS(const std::string& value) = 0;
-  virtual const std::string& GetEffectiveItemS() = 0;
-  virtual void SetOrdTypeText(const std::string& text) = 0;
-  virtual const std::string& GetOrdTypeText() = 0;
-  virtual void SetExecInstText(const std::string& text) = 0;
-  virtual const std::string& GetExecInstText() = 0;
-  virtual void SetFreeText(const std::string& text) = 0;
-  virtual const std::string& GetFreeText() = 0;
+  virtual const std::string &GetAltItemS() = 0;
+  virtual void SetAltItemS(const std::string &value) = 0;
+  virtual const std::string &GetEffectiveItemS() = 0;
+  virtual void SetOrdTypeText(const std::string &text) = 0;
+  virtual const std::string &GetOrdTypeText() = 0;
+  virtual void SetExecInstText(const std::string &text) = 0;
+  virtual const std::string &GetExecInstText() = 0;
+  virtual void SetFreeText(const std::string &text) = 0;
+  virtual const std::string &GetFreeText() = 0;
   // Rejected: the blotter shows the order as "Rejected".
   virtual bool GetFlagC() = 0;
   virtual void SetFlagC(bool on) = 0;
@@ -318,24 +318,24 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   // "Regular", "Cash" ... "T+5", with the seller days after a blank.
   virtual std::string GetSettlementTypeName() = 0;
   // "-" when none.
-  virtual const std::string& GetSecurityExchange() = 0;
-  virtual void SetSecurityExchange(const char* text) = 0;
+  virtual const std::string &GetSecurityExchange() = 0;
+  virtual void SetSecurityExchange(const char *text) = 0;
   virtual bool HasSecurityExchange() = 0;
-  virtual const std::string& GetRoutingId() = 0;
-  virtual void SetRoutingId(const char* text) = 0;
-  virtual OrderData* GetOrderData() = 0;
+  virtual const std::string &GetRoutingId() = 0;
+  virtual void SetRoutingId(const char *text) = 0;
+  virtual OrderData *GetOrderData() = 0;
   virtual std::string GetCurrency() = 0;
-  virtual const std::string& GetExtraItemCG() = 0;
+  virtual const std::string &GetExtraItemCG() = 0;
 
   // --- Fills, in arrival order. Per-fill reads answer their empty value for
   // an index outside 0 to count - 1.
   virtual int32_t AddFill(std::unique_ptr<OrderFill> fill) = 0;
   // False without fills.
-  virtual bool IsDuplicateFill(OrderFill& fill) = 0;
+  virtual bool IsDuplicateFill(OrderFill &fill) = 0;
   virtual int32_t GetFillCount() = 0;
-  virtual OrderFill* GetFill(int32_t index) = 0;
+  virtual OrderFill *GetFill(int32_t index) = 0;
   // The fill whose index is the number after the first "." of the text.
-  virtual OrderFill* GetFillByReference(const char* reference) = 0;
+  virtual OrderFill *GetFillByReference(const char *reference) = 0;
   virtual std::string GetFillTimeText(int32_t index) = 0;
   virtual int32_t GetFillTime(int32_t index) = 0;
   virtual bool IsFillPossibleDuplicate(int32_t index) = 0;
@@ -352,12 +352,12 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
 
   // --- Allocation; a child order's parent order follows its changes.
   virtual std::string GetAllocationId() = 0;
-  virtual void SetAllocation(const AllocationLink* allocation) = 0;
-  virtual void AddAllocationEntry(const std::string& account, int32_t quantity, double amount,
-                                  const CCustomerShare* reference, const std::string& text1,
-                                  const std::string& text2, const std::string& text3) = 0;
+  virtual void SetAllocation(const AllocationLink *allocation) = 0;
+  virtual void AddAllocationEntry(const std::string &account, int32_t quantity, double amount,
+                                  const CCustomerShare *reference, const std::string &text1, const std::string &text2,
+                                  const std::string &text3) = 0;
   virtual int32_t GetAllocationEntryCount() = 0;
-  virtual OrderAllocationEntry* GetAllocationEntry(int32_t index) = 0;
+  virtual OrderAllocationEntry *GetAllocationEntry(int32_t index) = 0;
   virtual void RemoveAllocation() = 0;
   virtual bool HasSeveralAllocationParts() = 0;
   virtual int32_t GetAllocationFlag() = 0;
@@ -370,7 +370,7 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   // --- Listeners of kOrderChangeMessage.
   // An entry of the window whose parameter is the one given (any, for 0) is
   // kept and returned; otherwise one is appended.
-  virtual const OrderListener* AddListener(plat::WindowId window, plat::LParam parameter) = 0;
+  virtual const OrderListener *AddListener(plat::WindowId window, plat::LParam parameter) = 0;
   virtual void RemoveListener(plat::WindowId window, plat::LParam parameter) = 0;
 
   // --- A parent order answers these for its children.
@@ -387,8 +387,8 @@ class DotOrder : public COrderDetails, public DeskBookOrder {
   // The entry file time, else the local time read from the time text; 0
   // when it holds neither a date nor a time.
   virtual int64_t GetEntryTime() = 0;
-  virtual void SetSenderSubId(const std::string& text) = 0;
-  virtual const std::string& GetSenderSubId() = 0;
+  virtual void SetSenderSubId(const std::string &text) = 0;
+  virtual const std::string &GetSenderSubId() = 0;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -22,7 +22,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kSource = "DotOrderCollection";
+constexpr const char *kSource = "DotOrderCollection";
 constexpr double kNoDistance = 99999.99;
 
 int32_t NewYorkTradeDate() {
@@ -34,7 +34,7 @@ int32_t NewYorkTradeDate() {
 
 // The order-type words of a price text; a text that is empty counts as no
 // type and no prices.
-dov::OrderPriceType PriceTypeOf(const std::string& text, int* result = nullptr) {
+dov::OrderPriceType PriceTypeOf(const std::string &text, int *result = nullptr) {
   dov::OrderPriceType type;
   int status = dov::ParseOrderTypeWords(type, text.c_str());
   if (result)
@@ -55,22 +55,21 @@ bool Within(double given, double own, double tolerance) {
   return (1 - tolerance) * own <= given && given <= (1 + tolerance) * own;
 }
 
-bool FirstCharactersEqual(const std::string& a, const char* b) { return (a.empty() ? 0 : a[0]) == b[0]; }
+bool FirstCharactersEqual(const std::string &a, const char *b) { return (a.empty() ? 0 : a[0]) == b[0]; }
 
-std::unique_ptr<DotOrderCollectionImpl>& MainSlot() {
+std::unique_ptr<DotOrderCollectionImpl> &MainSlot() {
   static std::unique_ptr<DotOrderCollectionImpl> slot;
   return slot;
 }
 
-std::unique_ptr<DotOrderCollectionImpl>& DeskBookSlot() {
+std::unique_ptr<DotOrderCollectionImpl> &DeskBookSlot() {
   static std::unique_ptr<DotOrderCollectionImpl> slot;
   return slot;
 }
 
-}  // namespace
+} // namespace
 
-DotOrderCollectionImpl::DotOrderCollectionImpl()
-    : tradeDate_(NewYorkTradeDate()), owner_(std::this_thread::get_id()) {}
+DotOrderCollectionImpl::DotOrderCollectionImpl() : tradeDate_(NewYorkTradeDate()), owner_(std::this_thread::get_id()) {}
 
 DotOrderCollectionImpl::~DotOrderCollectionImpl() {
   BugOutLog(2, kSource, __LINE__,
@@ -78,8 +77,8 @@ DotOrderCollectionImpl::~DotOrderCollectionImpl() {
             static_cast<long>(orders_.size()), static_cast<long>(gtcIndex_.size()));
 }
 
-void DotOrderCollectionImpl::OrderKeyIndex::Add(const std::string& key, DotOrderImpl* order) {
-  Entry& entry = orders_[key];
+void DotOrderCollectionImpl::OrderKeyIndex::Add(const std::string &key, DotOrderImpl *order) {
+  Entry &entry = orders_[key];
   if (!entry.first)
     entry.first = order;
   else
@@ -92,7 +91,7 @@ void DotOrderCollectionImpl::CheckThread() const {
 
 // --- Adding
 
-DotOrder* DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
+DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
   CheckThread();
   if (!record)
     return nullptr;
@@ -104,10 +103,10 @@ DotOrder* DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
     (void)record.release();
     return held->second;
   }
-  OrderData* data = record.get();
+  OrderData *data = record.get();
   records_.push_back(std::move(record));
   orders_.push_back(std::make_unique<DotOrderImpl>(data));
-  DotOrderImpl* order = orders_.back().get();
+  DotOrderImpl *order = orders_.back().get();
   byRecord_.emplace(data, order);
   keyIndex_.Add(order->GetOrderKey(), order);
 
@@ -121,30 +120,30 @@ DotOrder* DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
       gtcIndex_.emplace(key, order);
   }
 
-  OrderHost* doc = GetOrderHost();
+  OrderHost *doc = GetOrderHost();
   if (!data->account.empty() && doc)
     doc->MoveOrderExposure(order, std::string(), false);
   return order;
 }
 
-DotOrder* DotOrderCollectionImpl::AddOrderCopy(const OrderData& record) {
+DotOrder *DotOrderCollectionImpl::AddOrderCopy(const OrderData &record) {
   return AddOrder(std::make_unique<OrderData>(record));
 }
 
-DotOrder* DotOrderCollectionImpl::AddOrderFromReport(const dov::ZovevReport& report, const char* messageText) {
+DotOrder *DotOrderCollectionImpl::AddOrderFromReport(const dov::ZovevReport &report, const char *messageText) {
   return AddOrder(OnDataReport(report, messageText));
 }
 
-DotOrder* DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix& message, const dov::RouterMessageHeader* header) {
+DotOrder *DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) {
   return AddOrder(OrderData::FromDovFix(message, header));
 }
 
-DotOrder* DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder& record, const char* messageText) {
+DotOrder *DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) {
   return AddOrder(OrderData::FromZovevOrder(record, messageText));
 }
 
-DotOrder* DotOrderCollectionImpl::AddNewOrder(const char* branch, int32_t sequence, int32_t date,
-                                              const char* timeInForce, const char* messageText) {
+DotOrder *DotOrderCollectionImpl::AddNewOrder(const char *branch, int32_t sequence, int32_t date,
+                                              const char *timeInForce, const char *messageText) {
   if (!branch)
     return nullptr;
   std::unique_ptr<OrderData> record = OrderData::FromNewOrder(messageText);
@@ -160,19 +159,19 @@ DotOrder* DotOrderCollectionImpl::AddNewOrder(const char* branch, int32_t sequen
 
 // --- Finding
 
-DotOrder* DotOrderCollectionImpl::FindOrderByKey(const char* key) {
+DotOrder *DotOrderCollectionImpl::FindOrderByKey(const char *key) {
   CheckThread();
   if (!key)
     return nullptr;
-  DotOrder* first = nullptr;
-  keyIndex_.ForEach(key, [&](DotOrderImpl* order) {
+  DotOrder *first = nullptr;
+  keyIndex_.ForEach(key, [&](DotOrderImpl *order) {
     first = order;
     return false;
   });
   return first;
 }
 
-DotOrder* DotOrderCollectionImpl::FindOrderByDateKey(int32_t date, const char* branch, int32_t sequence) {
+DotOrder *DotOrderCollectionImpl::FindOrderByDateKey(int32_t date, const char *branch, int32_t sequence) {
   if (!branch)
     return nullptr;
   // The key the order was filed under, so an order without a sequence is
@@ -180,27 +179,27 @@ DotOrder* DotOrderCollectionImpl::FindOrderByDateKey(int32_t date, const char* b
   return FindOrderByKey(dov::FormatOrderKey(date, branch, sequence).c_str());
 }
 
-DotOrder* DotOrderCollectionImpl::FindOrder(const char* key) { return FindOrderByKey(key); }
-DotOrder* DotOrderCollectionImpl::FindOrderByKeyStrict(const char* key) { return FindOrderByKey(key); }
+DotOrder *DotOrderCollectionImpl::FindOrder(const char *key) { return FindOrderByKey(key); }
+DotOrder *DotOrderCollectionImpl::FindOrderByKeyStrict(const char *key) { return FindOrderByKey(key); }
 
-DotOrder* DotOrderCollectionImpl::GetOrderAt(int32_t index) {
+DotOrder *DotOrderCollectionImpl::GetOrderAt(int32_t index) {
   CheckThread();
   if (index < 0 || static_cast<size_t>(index) >= orders_.size())
     return nullptr;
   return orders_[static_cast<size_t>(index)].get();
 }
 
-DotOrder* DotOrderCollectionImpl::GetOrder(int32_t index) { return GetOrderAt(index); }
+DotOrder *DotOrderCollectionImpl::GetOrder(int32_t index) { return GetOrderAt(index); }
 int32_t DotOrderCollectionImpl::GetOrderCount() { return static_cast<int32_t>(orders_.size()); }
 
-int32_t DotOrderCollectionImpl::CountOrdersByKey(const char* branch, int32_t sequence, int32_t date,
-                                                 const char* symbol) {
+int32_t DotOrderCollectionImpl::CountOrdersByKey(const char *branch, int32_t sequence, int32_t date,
+                                                 const char *symbol) {
   CheckThread();
   if (!branch || sequence == 0 || date == 0)
     return 0;
   int32_t count = 0;
-  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence), [&](DotOrderImpl* order) {
-    const std::string& own = order->GetOrderData()->symbol;
+  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence), [&](DotOrderImpl *order) {
+    const std::string &own = order->GetOrderData()->symbol;
     if (!symbol || !*symbol || FirstCharactersEqual(own, symbol))
       ++count;
     return true;
@@ -208,7 +207,7 @@ int32_t DotOrderCollectionImpl::CountOrdersByKey(const char* branch, int32_t seq
   return count;
 }
 
-DotOrder* DotOrderCollectionImpl::FindOrderByData(const OrderData* record) {
+DotOrder *DotOrderCollectionImpl::FindOrderByData(const OrderData *record) {
   CheckThread();
   if (!record)
     return nullptr;
@@ -216,40 +215,40 @@ DotOrder* DotOrderCollectionImpl::FindOrderByData(const OrderData* record) {
   return it == byRecord_.end() ? nullptr : it->second;
 }
 
-DotOrder* DotOrderCollectionImpl::NotifyOrderChange(OrderData* record) {
+DotOrder *DotOrderCollectionImpl::NotifyOrderChange(OrderData *record) {
   CheckThread();
   auto it = byRecord_.find(record);
   if (it == byRecord_.end()) {
     BugOutLog(1, kSource, __LINE__, "DotOrderCollectionImpl::NotifyOrderChange() record not held by the collection");
     return nullptr;
   }
-  DotOrderImpl* order = it->second;
-  plat::MessageLoop* loop = plat::GetLoop();
+  DotOrderImpl *order = it->second;
+  plat::MessageLoop *loop = plat::GetLoop();
   if (!loop)
     return order;
-  for (const OrderListener& listener : order->GetListeners()) {
+  for (const OrderListener &listener : order->GetListeners()) {
     plat::LParam lparam = listener.parameter ? listener.parameter : reinterpret_cast<plat::LParam>(order);
     loop->PostMessage(listener.window, kOrderChangeMessage, 0, lparam);
   }
   return order;
 }
 
-DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
+DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
   CheckThread();
   if (!q.branch)
     return nullptr;
-  DotOrder* result = nullptr;
+  DotOrder *result = nullptr;
   double best = kNoDistance;
   const bool priced = q.priceText != nullptr;
   const dov::OrderPriceType given = priced ? PriceTypeOf(q.priceText) : dov::OrderPriceType();
-  constexpr int32_t kCompared = dov::kPriceMkt | dov::kPriceClo | dov::kPriceWow | dov::kPriceBas |
-                                dov::kPriceCab | dov::kPriceSpread;
+  constexpr int32_t kCompared =
+      dov::kPriceMkt | dov::kPriceClo | dov::kPriceWow | dov::kPriceBas | dov::kPriceCab | dov::kPriceSpread;
   // An order is the answer only when it passes every filter the message
   // gives: a price within reach must not stand for an order whose time in
   // force, instrument or match text says it is another order, or the
   // message would be applied to that other order.
-  keyIndex_.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence), [&](DotOrderImpl* order) {
-    const OrderData& d = *order->GetOrderData();
+  keyIndex_.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence), [&](DotOrderImpl *order) {
+    const OrderData &d = *order->GetOrderData();
     if (q.symbol && *q.symbol && d.symbol != q.symbol)
       return true;
     if (q.side && !FirstCharactersEqual(d.sideWord, q.side))
@@ -288,7 +287,7 @@ DotOrder* DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery& q) {
   return result;
 }
 
-DotOrder* DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport& report, int32_t mode) {
+DotOrder *DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport &report, int32_t mode) {
   CheckThread();
   const bool any_state = mode == 1 && report.text10039 != "BUSTED";
   std::string side_word = report.side;
@@ -300,14 +299,14 @@ DotOrder* DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport& 
   const char side_letter = side_word.empty() ? 0 : side_word[0];
   const char report_side = report.side.empty() ? 0 : report.side[0];
 
-  DotOrder* result = nullptr;
+  DotOrder *result = nullptr;
   double best = kNoDistance;
   bool partial = false;
   bool price_match = false;
   auto [first, last] = gtcIndex_.equal_range(dov::FormatReportBranchSequenceKey(report));
   for (auto it = first; it != last; ++it) {
-    DotOrderImpl* order = it->second;
-    const OrderData& d = *order->GetOrderData();
+    DotOrderImpl *order = it->second;
+    const OrderData &d = *order->GetOrderData();
     const long leaves = order->GetLeavesQuantity();
     if (leaves <= 0 && !any_state)
       continue;
@@ -326,8 +325,8 @@ DotOrder* DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport& 
     const dov::OrderPriceType reported = PriceTypeOf(report.text10006, &report_status);
     const dov::OrderPriceType own = PriceTypeOf(d.priceText, &own_status);
     if (report_status == 0 && own_status == 0) {
-      constexpr int32_t kCompared = dov::kPriceMkt | dov::kPriceClo | dov::kPriceBas | dov::kPriceOb |
-                                    dov::kPriceWow | dov::kPriceCab | dov::kPriceSpread;
+      constexpr int32_t kCompared = dov::kPriceMkt | dov::kPriceClo | dov::kPriceBas | dov::kPriceOb | dov::kPriceWow |
+                                    dov::kPriceCab | dov::kPriceSpread;
       price_match = reported.limit >= 0.95 * own.limit && reported.limit <= 1.05 * own.limit &&
                     reported.stop >= 0.95 * own.stop && reported.stop <= 1.05 * own.stop &&
                     (reported.flags & kCompared) == (own.flags & kCompared);
@@ -344,15 +343,15 @@ DotOrder* DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport& 
 
 // --- Program-wide collections
 
-DotOrderCollectionImpl& GetMainOrderCollection() {
-  auto& slot = MainSlot();
+DotOrderCollectionImpl &GetMainOrderCollection() {
+  auto &slot = MainSlot();
   if (!slot)
     slot = std::make_unique<DotOrderCollectionImpl>();
   return *slot;
 }
 
-DotOrderCollectionImpl& GetDeskBookOrderCollection() {
-  auto& slot = DeskBookSlot();
+DotOrderCollectionImpl &GetDeskBookOrderCollection() {
+  auto &slot = DeskBookSlot();
   if (!slot)
     slot = std::make_unique<DotOrderCollectionImpl>();
   return *slot;
@@ -363,4 +362,4 @@ void ResetOrderCollections() {
   DeskBookSlot().reset();
 }
 
-}  // namespace qel
+} // namespace qel

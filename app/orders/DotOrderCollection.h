@@ -23,134 +23,133 @@ namespace qel {
 
 class DotOrderImpl;
 class OrderData;
-}  // namespace qel
+} // namespace qel
 
 namespace dov {
 class CDovFix;
 struct RouterMessageHeader;
 struct ZovevOrder;
 struct ZovevReport;
-}  // namespace dov
+} // namespace dov
 
 namespace qel {
 
 // What a message says of an order, for FindMatchingOrder. Null texts and 0
 // numbers are not compared.
 struct OrderMatchQuery {
-  const char* branch = nullptr;
+  const char *branch = nullptr;
   int32_t sequence = 0;
-  int32_t date = 0;  // yymmdd or yyyymmdd
-  const char* symbol = nullptr;
-  const char* side = nullptr;
+  int32_t date = 0; // yymmdd or yyyymmdd
+  const char *symbol = nullptr;
+  const char *side = nullptr;
   int32_t quantity = 0;
-  const char* priceText = nullptr;
-  const char* timeInForce = nullptr;
+  const char *priceText = nullptr;
+  const char *timeInForce = nullptr;
   char instrumentLetter = 0;
-  const char* matchText = nullptr;
+  const char *matchText = nullptr;
   double strike = 0;
-  const char* route = nullptr;
+  const char *route = nullptr;
 };
 
 class DotOrderCollection {
- public:
+public:
   virtual ~DotOrderCollection() = default;
 
-  virtual DotOrder* FindOrderByDateKey(int32_t date, const char* branch, int32_t sequence) = 0;
+  virtual DotOrder *FindOrderByDateKey(int32_t date, const char *branch, int32_t sequence) = 0;
   // The first order filed under exactly this key; null for a null key.
-  virtual DotOrder* FindOrderByKey(const char* key) = 0;
+  virtual DotOrder *FindOrderByKey(const char *key) = 0;
   // Null outside 0 to count - 1.
-  virtual DotOrder* GetOrderAt(int32_t index) = 0;
-  virtual DotOrder* FindOrder(const char* key) = 0;
-  virtual DotOrder* GetOrder(int32_t index) = 0;
+  virtual DotOrder *GetOrderAt(int32_t index) = 0;
+  virtual DotOrder *FindOrder(const char *key) = 0;
+  virtual DotOrder *GetOrder(int32_t index) = 0;
   // Orders under the key whose symbol begins as the given one does (any
   // symbol for none); 0 without a branch, sequence or date.
-  virtual int32_t CountOrdersByKey(const char* branch, int32_t sequence, int32_t date, const char* symbol) = 0;
+  virtual int32_t CountOrdersByKey(const char *branch, int32_t sequence, int32_t date, const char *symbol) = 0;
   virtual int32_t GetOrderCount() = 0;
-  virtual DotOrder* AddOrderCopy(const OrderData& record) = 0;
-  virtual DotOrder* AddOrderFromReport(const dov::ZovevReport& report, const char* messageText) = 0;
-  virtual DotOrder* AddOrderFromDovFix(dov::CDovFix& message, const dov::RouterMessageHeader* header) = 0;
-  virtual DotOrder* AddOrderFromZovevOrder(dov::ZovevOrder& record, const char* messageText) = 0;
+  virtual DotOrder *AddOrderCopy(const OrderData &record) = 0;
+  virtual DotOrder *AddOrderFromReport(const dov::ZovevReport &report, const char *messageText) = 0;
+  virtual DotOrder *AddOrderFromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) = 0;
+  virtual DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) = 0;
   // An order from its key alone (and the order message text, when given);
   // null without a branch.
-  virtual DotOrder* AddNewOrder(const char* branch, int32_t sequence, int32_t date, const char* timeInForce,
-                                const char* messageText) = 0;
+  virtual DotOrder *AddNewOrder(const char *branch, int32_t sequence, int32_t date, const char *timeInForce,
+                                const char *messageText) = 0;
   // Posts kOrderChangeMessage to the listeners of the order over the record
   // and returns it; null (nothing posted) for a record the collection does
   // not hold.
-  virtual DotOrder* NotifyOrderChange(OrderData* record) = 0;
+  virtual DotOrder *NotifyOrderChange(OrderData *record) = 0;
   // The best order under the key of branch, sequence and date for what the
   // message says; callers retry with fewer filters when none is found.
-  virtual DotOrder* FindMatchingOrder(const OrderMatchQuery& query) = 0;
-  virtual DotOrder* FindOrderByKeyStrict(const char* key) = 0;
+  virtual DotOrder *FindMatchingOrder(const OrderMatchQuery &query) = 0;
+  virtual DotOrder *FindOrderByKeyStrict(const char *key) = 0;
   // The order over this very record; null for none.
-  virtual DotOrder* FindOrderByData(const OrderData* record) = 0;
+  virtual DotOrder *FindOrderByData(const OrderData *record) = 0;
   // The good-till order of an earlier day that an execution report belongs
   // to; mode 1 also takes orders with nothing left, except for busts.
-  virtual DotOrder* FindGtcOrderForReport(const dov::ZovevReport& report, int32_t mode) = 0;
+  virtual DotOrder *FindGtcOrderForReport(const dov::ZovevReport &report, int32_t mode) = 0;
   // yymmdd of the New York date when the collection was made.
   virtual int32_t GetTradeDate() = 0;
   virtual int32_t GetSpareNumber() = 0;
 };
 
 class DotOrderCollectionImpl final : public DotOrderCollection {
- public:
+public:
   DotOrderCollectionImpl();
   ~DotOrderCollectionImpl() override;
-  DotOrderCollectionImpl(const DotOrderCollectionImpl&) = delete;
-  DotOrderCollectionImpl& operator=(const DotOrderCollectionImpl&) = delete;
+  DotOrderCollectionImpl(const DotOrderCollectionImpl &) = delete;
+  DotOrderCollectionImpl &operator=(const DotOrderCollectionImpl &) = delete;
 
-  DotOrder* FindOrderByDateKey(int32_t date, const char* branch, int32_t sequence) override;
-  DotOrder* FindOrderByKey(const char* key) override;
-  DotOrder* GetOrderAt(int32_t index) override;
-  DotOrder* FindOrder(const char* key) override;
-  DotOrder* GetOrder(int32_t index) override;
-  int32_t CountOrdersByKey(const char* branch, int32_t sequence, int32_t date, const char* symbol) override;
+  DotOrder *FindOrderByDateKey(int32_t date, const char *branch, int32_t sequence) override;
+  DotOrder *FindOrderByKey(const char *key) override;
+  DotOrder *GetOrderAt(int32_t index) override;
+  DotOrder *FindOrder(const char *key) override;
+  DotOrder *GetOrder(int32_t index) override;
+  int32_t CountOrdersByKey(const char *branch, int32_t sequence, int32_t date, const char *symbol) override;
   int32_t GetOrderCount() override;
-  DotOrder* AddOrderCopy(const OrderData& record) override;
-  DotOrder* AddOrderFromReport(const dov::ZovevReport& report, const char* messageText) override;
-  DotOrder* AddOrderFromDovFix(dov::CDovFix& message, const dov::RouterMessageHeader* header) override;
-  DotOrder* AddOrderFromZovevOrder(dov::ZovevOrder& record, const char* messageText) override;
-  DotOrder* AddNewOrder(const char* branch, int32_t sequence, int32_t date, const char* timeInForce,
-                        const char* messageText) override;
-  DotOrder* NotifyOrderChange(OrderData* record) override;
-  DotOrder* FindMatchingOrder(const OrderMatchQuery& query) override;
-  DotOrder* FindOrderByKeyStrict(const char* key) override;
-  DotOrder* FindOrderByData(const OrderData* record) override;
-  DotOrder* FindGtcOrderForReport(const dov::ZovevReport& report, int32_t mode) override;
+  DotOrder *AddOrderCopy(const OrderData &record) override;
+  DotOrder *AddOrderFromReport(const dov::ZovevReport &report, const char *messageText) override;
+  DotOrder *AddOrderFromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) override;
+  DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) override;
+  DotOrder *AddNewOrder(const char *branch, int32_t sequence, int32_t date, const char *timeInForce,
+                        const char *messageText) override;
+  DotOrder *NotifyOrderChange(OrderData *record) override;
+  DotOrder *FindMatchingOrder(const OrderMatchQuery &query) override;
+  DotOrder *FindOrderByKeyStrict(const char *key) override;
+  DotOrder *FindOrderByData(const OrderData *record) override;
+  DotOrder *FindGtcOrderForReport(const dov::ZovevReport &report, int32_t mode) override;
   int32_t GetTradeDate() override { return tradeDate_; }
   int32_t GetSpareNumber() override { return spareNumber_; }
 
   // Wraps the record in a new order and files it. A record the collection
   // already holds is not taken twice: its order is returned.
-  DotOrder* AddOrder(std::unique_ptr<OrderData> record);
+  DotOrder *AddOrder(std::unique_ptr<OrderData> record);
   int32_t GetGtcEntryCount() const { return static_cast<int32_t>(gtcIndex_.size()); }
 
- private:
-  using KeyIndex = std::multimap<std::string, DotOrderImpl*>;
+private:
+  using KeyIndex = std::multimap<std::string, DotOrderImpl *>;
 
   // The orders filed under each order key, in the order they were filed: a
   // hash map on the key text, asked without making a string. Almost every
   // key has one order, which sits in the entry itself.
   class OrderKeyIndex {
-   public:
-    void Add(const std::string& key, DotOrderImpl* order);
+  public:
+    void Add(const std::string &key, DotOrderImpl *order);
     // Calls visit for each order under the key, first filed first, until it
     // returns false.
-    template <typename Visit>
-    void ForEach(std::string_view key, Visit visit) const {
+    template <typename Visit> void ForEach(std::string_view key, Visit visit) const {
       auto found = orders_.find(key);
       if (found == orders_.end() || !visit(found->second.first))
         return;
-      for (DotOrderImpl* order : found->second.more) {
+      for (DotOrderImpl *order : found->second.more) {
         if (!visit(order))
           return;
       }
     }
 
-   private:
+  private:
     struct Entry {
-      DotOrderImpl* first = nullptr;
-      std::vector<DotOrderImpl*> more;
+      DotOrderImpl *first = nullptr;
+      std::vector<DotOrderImpl *> more;
     };
     struct Hash {
       using is_transparent = void;
@@ -166,17 +165,17 @@ class DotOrderCollectionImpl final : public DotOrderCollection {
   std::vector<std::unique_ptr<DotOrderImpl>> orders_;
   OrderKeyIndex keyIndex_;
   KeyIndex gtcIndex_;
-  std::map<const OrderData*, DotOrderImpl*> byRecord_;
+  std::map<const OrderData *, DotOrderImpl *> byRecord_;
   int32_t tradeDate_ = 0;
   int32_t spareNumber_ = 0;
   std::thread::id owner_;
 };
 
 // The program-wide collections, made on first use.
-DotOrderCollectionImpl& GetMainOrderCollection();
-DotOrderCollectionImpl& GetDeskBookOrderCollection();
+DotOrderCollectionImpl &GetMainOrderCollection();
+DotOrderCollectionImpl &GetDeskBookOrderCollection();
 // Ends both collections (the next use makes fresh ones with the trade date of
 // that moment): the end of the program, and tests.
 void ResetOrderCollections();
 
-}  // namespace qel
+} // namespace qel

@@ -20,7 +20,7 @@ namespace qel {
 namespace {
 
 class DotOrderCollectionTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dov::dialect_testing::ResetProcessTables();
     plat::SetLoop(&loop_);
@@ -31,8 +31,8 @@ class DotOrderCollectionTest : public ::testing::Test {
   }
 
   // An order of 15 January 2024 under branch and sequence.
-  DotOrder* Add(const char* branch, int32_t sequence, const char* symbol, const char* price, const char* tif = "DAY") {
-    DotOrder* order = orders_.AddNewOrder(branch, sequence, 240115, tif, nullptr);
+  DotOrder *Add(const char *branch, int32_t sequence, const char *symbol, const char *price, const char *tif = "DAY") {
+    DotOrder *order = orders_.AddNewOrder(branch, sequence, 240115, tif, nullptr);
     order->SetSymbol(symbol);
     order->SetSide("BUY");
     order->SetQuantity(100);
@@ -46,7 +46,7 @@ class DotOrderCollectionTest : public ::testing::Test {
 };
 
 TEST_F(DotOrderCollectionTest, FilesAndFindsOrdersByKey) {
-  DotOrder* order = Add("ABC", 12, "IBM", "25");
+  DotOrder *order = Add("ABC", 12, "IBM", "25");
   EXPECT_EQ(orders_.GetOrderCount(), 1);
   EXPECT_EQ(orders_.GetTradeDate(), 260105);
   EXPECT_EQ(orders_.GetSpareNumber(), 0);
@@ -67,13 +67,13 @@ TEST_F(DotOrderCollectionTest, FilesAndFindsOrdersByKey) {
   EXPECT_EQ(orders_.AddNewOrder(nullptr, 1, 240115, nullptr, nullptr), nullptr);
 
   // Several orders may share a key; the first added is found.
-  DotOrder* second = Add("ABC", 12, "IBM", "26");
+  DotOrder *second = Add("ABC", 12, "IBM", "26");
   EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-12"), order);
   EXPECT_EQ(orders_.GetOrderAt(1), second);
 }
 
 TEST_F(DotOrderCollectionTest, AnOrderWithoutSequenceIsFoundUnderTheKeyItWasFiledUnder) {
-  DotOrder* order = Add("ABC", 0, "IBM", "25");
+  DotOrder *order = Add("ABC", 0, "IBM", "25");
   EXPECT_EQ(order->GetOrderKey(), "Y1F-ABC-!SEQ!");
   EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-!SEQ!"), order);
   EXPECT_EQ(orders_.FindOrderByDateKey(240115, "ABC", 0), order);
@@ -84,7 +84,7 @@ TEST_F(DotOrderCollectionTest, AnOrderWithoutSequenceIsFoundUnderTheKeyItWasFile
 }
 
 TEST_F(DotOrderCollectionTest, AddNewOrderTakesTheKeyAndTimeInForce) {
-  DotOrder* order = orders_.AddNewOrder("BRANCHXYZ", 4, 240115, "GTCX", nullptr);
+  DotOrder *order = orders_.AddNewOrder("BRANCHXYZ", 4, 240115, "GTCX", nullptr);
   EXPECT_EQ(order->GetBranch(), "BRANCHX");
   EXPECT_EQ(order->GetTimeInForce(), "GTC");
   EXPECT_EQ(order->GetYear(), 24);
@@ -117,7 +117,7 @@ TEST_F(DotOrderCollectionTest, ChangeNoticesGoToTheListenersInOrder) {
   };
   plat::WindowId first = loop_.CreateWindow(record);
   plat::WindowId second = loop_.CreateWindow(record);
-  DotOrder* order = Add("ABC", 12, "IBM", "25");
+  DotOrder *order = Add("ABC", 12, "IBM", "25");
   order->AddListener(second, 77);
   order->AddListener(first, 0);
   EXPECT_EQ(orders_.NotifyOrderChange(order->GetOrderData()), order);
@@ -144,7 +144,7 @@ TEST_F(DotOrderCollectionTest, ChangeNoticesGoToTheListenersInOrder) {
 }
 
 TEST_F(DotOrderCollectionTest, ARecordIsNeverHeldTwice) {
-  DotOrder* order = Add("ABC", 12, "IBM", "25", "GTC");
+  DotOrder *order = Add("ABC", 12, "IBM", "25", "GTC");
   std::unique_ptr<OrderData> again(order->GetOrderData());
   EXPECT_EQ(orders_.AddOrder(std::move(again)), order);
   EXPECT_EQ(orders_.GetOrderCount(), 1);
@@ -161,7 +161,7 @@ TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
   text.quantity = 100;
   text.symbol = "IBM";
   text.tif = "GTC";
-  DotOrder* from_text = orders_.AddOrderFromZovevOrder(text, nullptr);
+  DotOrder *from_text = orders_.AddOrderFromZovevOrder(text, nullptr);
   EXPECT_EQ(from_text->GetOrderKey(), "Y1F-ABC-5");
   EXPECT_EQ(orders_.GetGtcEntryCount(), 1);
 
@@ -172,11 +172,11 @@ TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
   report.side = "SLD";
   report.symbol = "IBM";
   report.lastShares = 100;
-  DotOrder* from_report = orders_.AddOrderFromReport(report, nullptr);
+  DotOrder *from_report = orders_.AddOrderFromReport(report, nullptr);
   EXPECT_TRUE(from_report->IsFromReport());
   EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-6"), from_report);
 
-  DotOrder* copy = orders_.AddOrderCopy(*from_text->GetOrderData());
+  DotOrder *copy = orders_.AddOrderCopy(*from_text->GetOrderData());
   EXPECT_NE(copy->GetOrderData(), from_text->GetOrderData());
   EXPECT_EQ(copy->GetOrderKey(), "Y1F-ABC-5");
   EXPECT_EQ(orders_.GetOrderCount(), 3);
@@ -186,7 +186,7 @@ TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
   ASSERT_EQ(message.LoadFromZovevOrder(text), 0);
   dov::RouterMessageHeader header;
   header.queue_name = "BOOK";
-  DotOrder* from_dialect = orders_.AddOrderFromDovFix(message, &header);
+  DotOrder *from_dialect = orders_.AddOrderFromDovFix(message, &header);
   EXPECT_EQ(from_dialect->GetSymbol(), "IBM");
   EXPECT_EQ(from_dialect->GetQuantity(), 100);
 }
@@ -198,7 +198,7 @@ TEST_F(DotOrderCollectionTest, AnOrderWithAnAccountIsHandedToThePositions) {
   text.sequence = 5;
   text.date = 240115;
   text.onBehalfOfCompId = "ACC1";
-  DotOrder* order = orders_.AddOrderFromZovevOrder(text, nullptr);
+  DotOrder *order = orders_.AddOrderFromZovevOrder(text, nullptr);
   ASSERT_EQ(order->GetAccount(), "ACC1");
   ASSERT_EQ(doc.hooks->moves.size(), 1u);
   EXPECT_EQ(doc.hooks->moves[0].order, order);
@@ -211,11 +211,11 @@ TEST_F(DotOrderCollectionTest, AnOrderWithAnAccountIsHandedToThePositions) {
 TEST_F(DotOrderCollectionTest, MatchingPrefersTheNearerPriceWhateverTheArrival) {
   for (bool lower_first : {false, true}) {
     DotOrderCollectionImpl orders;
-    DotOrder* high = nullptr;
-    DotOrder* low = nullptr;
+    DotOrder *high = nullptr;
+    DotOrder *low = nullptr;
     for (int i = 0; i < 2; ++i) {
       bool make_low = (i == 0) == lower_first;
-      DotOrder* order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+      DotOrder *order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
       order->SetSymbol("IBM");
       order->SetSide("BUY");
       order->SetQuantity(100);
@@ -236,26 +236,25 @@ TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {
   // Two orders under one key; the nearer price belongs to the one whose time
   // in force, instrument or match text differs from what the message says.
   struct Case {
-    const char* what;
-    void (*tell_apart)(DotOrder& nearer);
-    void (*ask)(OrderMatchQuery& query);
+    const char *what;
+    void (*tell_apart)(DotOrder &nearer);
+    void (*ask)(OrderMatchQuery &query);
   };
   const Case cases[] = {
-      {"time in force", [](DotOrder& o) { o.SetTimeInForce("GTC"); },
-       [](OrderMatchQuery& q) { q.timeInForce = "DAY"; }},
-      {"instrument", [](DotOrder& o) { o.SetInstrumentLetter('C'); },
-       [](OrderMatchQuery& q) { q.instrumentLetter = 'S'; }},
-      {"match text", [](DotOrder& o) { o.SetMatchText("AL2"); },
-       [](OrderMatchQuery& q) { q.matchText = "AL1"; }},
+      {"time in force", [](DotOrder &o) { o.SetTimeInForce("GTC"); },
+       [](OrderMatchQuery &q) { q.timeInForce = "DAY"; }},
+      {"instrument", [](DotOrder &o) { o.SetInstrumentLetter('C'); },
+       [](OrderMatchQuery &q) { q.instrumentLetter = 'S'; }},
+      {"match text", [](DotOrder &o) { o.SetMatchText("AL2"); }, [](OrderMatchQuery &q) { q.matchText = "AL1"; }},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     for (bool nearer_first : {false, true}) {
       DotOrderCollectionImpl orders;
-      DotOrder* nearer = nullptr;
-      DotOrder* farther = nullptr;
+      DotOrder *nearer = nullptr;
+      DotOrder *farther = nullptr;
       for (int i = 0; i < 2; ++i) {
         bool make_nearer = (i == 0) == nearer_first;
-        DotOrder* order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+        DotOrder *order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
         order->SetSymbol("IBM");
         order->SetSide("BUY");
         order->SetQuantity(100);
@@ -277,11 +276,11 @@ TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {
 }
 
 TEST_F(DotOrderCollectionTest, MatchingFilters) {
-  DotOrder* order = Add("ABC", 12, "IBM", "25 STP 26");
+  DotOrder *order = Add("ABC", 12, "IBM", "25 STP 26");
   order->SetRoute("ARCA");
   order->SetInstrumentLetter('S');
   struct Case {
-    const char* what;
+    const char *what;
     OrderMatchQuery query;
     bool found;
   };
@@ -294,18 +293,90 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
   };
   std::vector<Case> cases;
   cases.push_back({"key alone", base(), true});
-  cases.push_back({"other sequence", [&] { auto q = base(); q.sequence = 13; return q; }(), false});
-  cases.push_back({"symbol", [&] { auto q = base(); q.symbol = "IBM"; return q; }(), true});
-  cases.push_back({"other symbol", [&] { auto q = base(); q.symbol = "IB"; return q; }(), false});
-  cases.push_back({"side letter", [&] { auto q = base(); q.side = "BOT"; return q; }(), true});
-  cases.push_back({"other side", [&] { auto q = base(); q.side = "SL"; return q; }(), false});
-  cases.push_back({"quantity", [&] { auto q = base(); q.quantity = 200; return q; }(), false});
-  cases.push_back({"route", [&] { auto q = base(); q.route = "NSDQ"; return q; }(), false});
-  cases.push_back({"tif", [&] { auto q = base(); q.timeInForce = "GTC"; return q; }(), false});
-  cases.push_back({"instrument", [&] { auto q = base(); q.instrumentLetter = 'C'; return q; }(), false});
-  cases.push_back({"stop within 5%", [&] { auto q = base(); q.priceText = "25.5 STP 26"; return q; }(), true});
-  cases.push_back({"stop too far", [&] { auto q = base(); q.priceText = "30 STP 26"; return q; }(), false});
-  cases.push_back({"market type", [&] { auto q = base(); q.priceText = "MKT"; return q; }(), false});
+  cases.push_back({"other sequence",
+                   [&] {
+                     auto q = base();
+                     q.sequence = 13;
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"symbol",
+                   [&] {
+                     auto q = base();
+                     q.symbol = "IBM";
+                     return q;
+                   }(),
+                   true});
+  cases.push_back({"other symbol",
+                   [&] {
+                     auto q = base();
+                     q.symbol = "IB";
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"side letter",
+                   [&] {
+                     auto q = base();
+                     q.side = "BOT";
+                     return q;
+                   }(),
+                   true});
+  cases.push_back({"other side",
+                   [&] {
+                     auto q = base();
+                     q.side = "SL";
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"quantity",
+                   [&] {
+                     auto q = base();
+                     q.quantity = 200;
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"route",
+                   [&] {
+                     auto q = base();
+                     q.route = "NSDQ";
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"tif",
+                   [&] {
+                     auto q = base();
+                     q.timeInForce = "GTC";
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"instrument",
+                   [&] {
+                     auto q = base();
+                     q.instrumentLetter = 'C';
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"stop within 5%",
+                   [&] {
+                     auto q = base();
+                     q.priceText = "25.5 STP 26";
+                     return q;
+                   }(),
+                   true});
+  cases.push_back({"stop too far",
+                   [&] {
+                     auto q = base();
+                     q.priceText = "30 STP 26";
+                     return q;
+                   }(),
+                   false});
+  cases.push_back({"market type",
+                   [&] {
+                     auto q = base();
+                     q.priceText = "MKT";
+                     return q;
+                   }(),
+                   false});
   // A price within reach does not stand for an order that a later filter
   // tells apart.
   cases.push_back({"price then tif",
@@ -332,8 +403,14 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
                      return q;
                    }(),
                    false});
-  cases.push_back({"match text", [&] { auto q = base(); q.matchText = "AL1"; return q; }(), false});
-  for (const Case& c : cases)
+  cases.push_back({"match text",
+                   [&] {
+                     auto q = base();
+                     q.matchText = "AL1";
+                     return q;
+                   }(),
+                   false});
+  for (const Case &c : cases)
     EXPECT_EQ(orders_.FindMatchingOrder(c.query) != nullptr, c.found) << c.what;
 
   order->SetMatchText("AL1");
@@ -361,13 +438,13 @@ dov::ZovevReport GtcReport(double price) {
 }
 
 TEST_F(DotOrderCollectionTest, AGoodTillReportFindsItsOrder) {
-  DotOrder* limited = Add("ABC", 12, "IBM", "19.50", "GTC");
+  DotOrder *limited = Add("ABC", 12, "IBM", "19.50", "GTC");
   dov::ZovevReport report = GtcReport(20);
   EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), nullptr);
 
-  DotOrder* stop = Add("ABC", 12, "IBM", "19 STP", "GTC");
+  DotOrder *stop = Add("ABC", 12, "IBM", "19 STP", "GTC");
   EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), stop);
-  DotOrder* better = Add("ABC", 12, "IBM", "20.10", "GTC");
+  DotOrder *better = Add("ABC", 12, "IBM", "20.10", "GTC");
   EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), better);
 
   // Nothing left: only the any-state mode takes it, and never for a bust.
@@ -387,7 +464,7 @@ TEST_F(DotOrderCollectionTest, AGoodTillReportFindsItsOrder) {
 
 TEST_F(DotOrderCollectionTest, ProgramWideCollectionsAreFreshAfterAReset) {
   ResetOrderCollections();
-  DotOrderCollectionImpl& main = GetMainOrderCollection();
+  DotOrderCollectionImpl &main = GetMainOrderCollection();
   EXPECT_NE(&main, &GetDeskBookOrderCollection());
   main.AddNewOrder("ABC", 1, 240115, nullptr, nullptr);
   EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
@@ -409,6 +486,6 @@ TEST_F(DotOrderCollectionTest, UseFromAnotherThreadIsCaught) {
 }
 #endif
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

@@ -29,7 +29,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kSecuritySource = "QEL";
+constexpr const char *kSecuritySource = "QEL";
 // Texts the order makes are at most this long.
 constexpr size_t kTextLimit = 35;
 
@@ -39,15 +39,15 @@ std::string Cut(std::string text, size_t max = kTextLimit) {
   return text;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
-void SetFixed(std::string& field, const char* text, size_t width) {
+void SetFixed(std::string &field, const char *text, size_t width) {
   if (text)
     OrderData::SetFixedText(field, text, width);
 }
 
 // The number of a text as the runtime's atof reads it.
-double TextValue(const std::string& text) { return dov::dialect::LeadingDouble(text.c_str()); }
+double TextValue(const std::string &text) { return dov::dialect::LeadingDouble(text.c_str()); }
 
 std::string IntegerText(int32_t value) { return dov::FormatInteger(value, false); }
 
@@ -55,19 +55,19 @@ std::string IntegerText(int32_t value) { return dov::FormatInteger(value, false)
 // overflow.
 int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // The parent-order manager's answers, through the document.
-ParentOrderAccess* ParentAccess() {
-  OrderHost* host = GetOrderHost();
+ParentOrderAccess *ParentAccess() {
+  OrderHost *host = GetOrderHost();
   return host ? host->GetParentOrderAccess() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-DotOrderImpl::DotOrderImpl(OrderData* record) : record_(record) {}
+DotOrderImpl::DotOrderImpl(OrderData *record) : record_(record) {}
 DotOrderImpl::~DotOrderImpl() = default;
 
 // --- What the blotter shows of every order
@@ -89,7 +89,9 @@ int32_t DotOrderImpl::GetDateNumber() {
 
 int32_t DotOrderImpl::GetYear() { return record_->orderYear; }
 void DotOrderImpl::SetYear(int32_t year) { record_->orderYear = static_cast<int16_t>(year); }
-int32_t DotOrderImpl::GetFullYear() { return record_->orderYear < 2000 ? record_->orderYear + 2000 : record_->orderYear; }
+int32_t DotOrderImpl::GetFullYear() {
+  return record_->orderYear < 2000 ? record_->orderYear + 2000 : record_->orderYear;
+}
 int32_t DotOrderImpl::GetMonth() { return record_->orderMonth; }
 void DotOrderImpl::SetMonth(int32_t month) { record_->orderMonth = static_cast<int16_t>(month); }
 int32_t DotOrderImpl::GetDay() { return record_->orderDay; }
@@ -105,13 +107,13 @@ char DotOrderImpl::GetInstrumentLetter() { return record_->instrument; }
 
 int32_t DotOrderImpl::GetAttachedEntryCount() { return static_cast<int32_t>(record_->routerMessages.size()); }
 
-const RouterMessageRef* DotOrderImpl::GetAttachedEntry(int32_t index) {
+const RouterMessageRef *DotOrderImpl::GetAttachedEntry(int32_t index) {
   if (index < 0 || index >= GetAttachedEntryCount())
     return nullptr;
   return &record_->routerMessages[static_cast<size_t>(index)];
 }
 
-void DotOrderImpl::AddAttachedEntry(const RouterMessageRef* entry) {
+void DotOrderImpl::AddAttachedEntry(const RouterMessageRef *entry) {
   if (entry)
     record_->routerMessages.push_back(*entry);
 }
@@ -137,10 +139,10 @@ int32_t DotOrderImpl::LeavesOf() const {
 std::string DotOrderImpl::GetOrderKey() { return FormatOrderKey(*record_); }
 std::string DotOrderImpl::GetBranchSequenceKey() { return FormatBranchSequenceKey(*record_); }
 
-const std::string& DotOrderImpl::GetOptionExpiryText() { return record_->seriesText; }
-void DotOrderImpl::SetOptionExpiryText(const std::string& text) { record_->seriesText = text; }
-const std::string& DotOrderImpl::GetOptionDescription() { return record_->optionDescription; }
-void DotOrderImpl::SetOptionDescription(const std::string& text) { record_->optionDescription = text; }
+const std::string &DotOrderImpl::GetOptionExpiryText() { return record_->seriesText; }
+void DotOrderImpl::SetOptionExpiryText(const std::string &text) { record_->seriesText = text; }
+const std::string &DotOrderImpl::GetOptionDescription() { return record_->optionDescription; }
+void DotOrderImpl::SetOptionDescription(const std::string &text) { record_->optionDescription = text; }
 
 int32_t DotOrderImpl::GetNumericId() {
   uint32_t product = 1;
@@ -153,22 +155,24 @@ int32_t DotOrderImpl::GetNumericId() {
   return static_cast<int32_t>(product * 10000u + static_cast<uint32_t>(record_->sequence));
 }
 
-void DotOrderImpl::SetRoute(const char* route) { SetFixed(record_->targetLocation, route, order_width::kTargetLocation); }
+void DotOrderImpl::SetRoute(const char *route) {
+  SetFixed(record_->targetLocation, route, order_width::kTargetLocation);
+}
 int32_t DotOrderImpl::GetTimeNumber() { return record_->time; }
 void DotOrderImpl::SetTimeNumber(int32_t hhmmss) { record_->time = hhmmss; }
-const std::string& DotOrderImpl::GetTimeText() { return record_->timeText; }
-void DotOrderImpl::SetTimeText(const char* text) { SetFixed(record_->timeText, text, order_width::kTimeText); }
+const std::string &DotOrderImpl::GetTimeText() { return record_->timeText; }
+void DotOrderImpl::SetTimeText(const char *text) { SetFixed(record_->timeText, text, order_width::kTimeText); }
 int64_t DotOrderImpl::GetAuxStamp() { return record_->lastMessageTime; }
 void DotOrderImpl::SetAuxStamp(int64_t fileTime) { record_->lastMessageTime = fileTime; }
 int64_t DotOrderImpl::GetEntryFileTime() { return record_->answerTime; }
 void DotOrderImpl::SetEntryFileTime(int64_t fileTime) { record_->answerTime = fileTime; }
-void DotOrderImpl::SetBranch(const char* branch) { SetFixed(record_->branch, branch, order_width::kBranch); }
+void DotOrderImpl::SetBranch(const char *branch) { SetFixed(record_->branch, branch, order_width::kBranch); }
 void DotOrderImpl::SetSequence(int32_t sequence) { record_->sequence = sequence; }
 
 // --- Side
 
 char DotOrderImpl::GetSideCode() { return dov::dialect::GetFixSideCode(record_->sideWord.c_str()); }
-void DotOrderImpl::SetSide(const char* side) { SetFixed(record_->sideWord, side, order_width::kSideWord); }
+void DotOrderImpl::SetSide(const char *side) { SetFixed(record_->sideWord, side, order_width::kSideWord); }
 bool DotOrderImpl::IsBuy() { return !record_->sideWord.empty() && record_->sideWord[0] == 'B'; }
 bool DotOrderImpl::IsSell() { return !record_->sideWord.empty() && record_->sideWord[0] == 'S'; }
 
@@ -180,7 +184,7 @@ std::string DotOrderImpl::GetSideTextWithCover() {
 }
 
 std::string DotOrderImpl::GetSideLetterCode() {
-  const std::string& side = record_->sideWord;
+  const std::string &side = record_->sideWord;
   if (IsBuy()) {
     std::string code = record_->flag3 ? "C" : Contains(side, "CROSS") ? "XB" : "B";
     if (Contains(side, "MINUS"))
@@ -202,7 +206,7 @@ std::string DotOrderImpl::GetSideLetterCode() {
 // --- Quantities
 
 void DotOrderImpl::SetQuantity(int32_t quantity) {
-  if (OrderHost* doc = GetOrderHost())
+  if (OrderHost *doc = GetOrderHost())
     doc->OnOrderQuantityChange(this, Clamped(int64_t{quantity} - record_->quantity));
   record_->quantity = quantity;
 }
@@ -211,9 +215,9 @@ namespace {
 
 // The order and the orders it replaces, nearest first; a replace link back
 // into the chain ends it there, as if that order replaced none.
-std::vector<DotOrder*> ReplaceChain(DotOrder* first) {
-  std::vector<DotOrder*> chain{first};
-  for (DotOrder* next = first->GetReplacedOrder(); next; next = next->GetReplacedOrder()) {
+std::vector<DotOrder *> ReplaceChain(DotOrder *first) {
+  std::vector<DotOrder *> chain{first};
+  for (DotOrder *next = first->GetReplacedOrder(); next; next = next->GetReplacedOrder()) {
     if (std::find(chain.begin(), chain.end(), next) != chain.end())
       break;
     chain.push_back(next);
@@ -221,16 +225,16 @@ std::vector<DotOrder*> ReplaceChain(DotOrder* first) {
   return chain;
 }
 
-}  // namespace
+} // namespace
 
 int32_t DotOrderImpl::GetChainQuantity() {
-  std::vector<DotOrder*> chain = ReplaceChain(this);
+  std::vector<DotOrder *> chain = ReplaceChain(this);
   int32_t value = chain.back()->GetQuantity();
   chain.back()->SetChainQuantity(value);
   for (size_t i = chain.size() - 1; i-- > 0;) {
-    DotOrder* replaced = chain[i + 1];
-    value = Clamped(int64_t{chain[i]->GetQuantity()} + replaced->GetExecutedQuantity() + value -
-                    replaced->GetQuantity());
+    DotOrder *replaced = chain[i + 1];
+    value =
+        Clamped(int64_t{chain[i]->GetQuantity()} + replaced->GetExecutedQuantity() + value - replaced->GetQuantity());
     chain[i]->SetChainQuantity(value);
   }
   return value;
@@ -239,7 +243,7 @@ int32_t DotOrderImpl::GetChainQuantity() {
 void DotOrderImpl::SetChainQuantity(int32_t quantity) { record_->cachedQuantityA = quantity; }
 
 int32_t DotOrderImpl::GetChainExecutedQuantity() {
-  std::vector<DotOrder*> chain = ReplaceChain(this);
+  std::vector<DotOrder *> chain = ReplaceChain(this);
   int32_t value = 0;
   for (size_t i = chain.size(); i-- > 0;) {
     value = Clamped(int64_t{value} + chain[i]->GetWorkingExecutedQuantity());
@@ -256,7 +260,7 @@ void DotOrderImpl::SetExecutedQuantity(int32_t quantity) {
   record_->executed = quantity;
   if (LeavesOf() <= 0 && record_->pendingCancel > 0)
     record_->pendingCancel = 0;
-  OrderHost* doc = GetOrderHost();
+  OrderHost *doc = GetOrderHost();
   if (doc && doc->IsExecutionOnlyAccount(record_->branch))
     SetQuantity(record_->executed);
 }
@@ -266,7 +270,7 @@ double DotOrderImpl::GetAveragePrice() { return record_->averagePrice; }
 void DotOrderImpl::SetAveragePrice(double price) { record_->averagePrice = price; }
 
 double DotOrderImpl::GetCommission() {
-  const OrderFillList* fills = record_->fills.get();
+  const OrderFillList *fills = record_->fills.get();
   if (record_->executed == 0 || !fills)
     return 0;
   if (fills->commissionBasis == kCommissionTotal)
@@ -276,8 +280,8 @@ double DotOrderImpl::GetCommission() {
   return 0;
 }
 
-void DotOrderImpl::SetNumberText(const std::string& text) { record_->commissionText = text; }
-const std::string& DotOrderImpl::GetNumberText() { return record_->commissionText; }
+void DotOrderImpl::SetNumberText(const std::string &text) { record_->commissionText = text; }
+const std::string &DotOrderImpl::GetNumberText() { return record_->commissionText; }
 double DotOrderImpl::GetCommissionAmount() { return record_->fills ? record_->fills->commissionAmount : 0; }
 
 void DotOrderImpl::SetCommissionAmount(double amount) {
@@ -295,7 +299,7 @@ void DotOrderImpl::SetCommissionType(int32_t type) {
 int32_t DotOrderImpl::GetCancelledQuantity() { return record_->cancelled; }
 
 void DotOrderImpl::SetCancelledQuantity(int32_t quantity) {
-  if (OrderHost* doc = GetOrderHost())
+  if (OrderHost *doc = GetOrderHost())
     doc->OnOrderCancelledChange(this, Clamped(int64_t{quantity} - record_->cancelled));
   record_->cancelled = quantity;
 }
@@ -323,60 +327,60 @@ std::string DotOrderImpl::GetMaxFloorText() {
 
 // --- Symbol and security
 
-void DotOrderImpl::SetSymbol(const char* symbol) { SetFixed(record_->symbol, symbol, order_width::kSymbol); }
+void DotOrderImpl::SetSymbol(const char *symbol) { SetFixed(record_->symbol, symbol, order_width::kSymbol); }
 
 std::string DotOrderImpl::GetDisplaySymbol() {
-  const std::string& symbol = record_->symbol;
+  const std::string &symbol = record_->symbol;
   switch (record_->instrument) {
-    case 'S':
-      return symbol;
-    case '$': {
-      if (symbol.size() > 3 && symbol[3] == '/' && Contains(symbol, "USD")) {
-        std::string code = symbol.compare(0, 4, "USD/") == 0 ? symbol.substr(4, 3) : symbol.substr(0, 3);
-        return Cut(code + " CURRENCY");
-      }
-      return Cut(symbol);
+  case 'S':
+    return symbol;
+  case '$': {
+    if (symbol.size() > 3 && symbol[3] == '/' && Contains(symbol, "USD")) {
+      std::string code = symbol.compare(0, 4, "USD/") == 0 ? symbol.substr(4, 3) : symbol.substr(0, 3);
+      return Cut(code + " CURRENCY");
     }
-    case 'C':
-    case 'P':
-      return Cut(symbol + " " + record_->optionDescription);
-    default:
-      return Cut(symbol);
+    return Cut(symbol);
+  }
+  case 'C':
+  case 'P':
+    return Cut(symbol + " " + record_->optionDescription);
+  default:
+    return Cut(symbol);
   }
 }
 
 std::string DotOrderImpl::GetQuoteSymbol() {
-  const std::string& symbol = record_->symbol;
+  const std::string &symbol = record_->symbol;
   switch (record_->instrument) {
-    case 'S':
-      return symbol;
-    case '$': {
-      if (!Contains(symbol, " CURRENCY"))
-        return Cut(symbol);
-      if (symbol.size() == 16)
-        return symbol.substr(0, 7);
-      if (symbol.size() == 12) {
-        OrderHost* doc = GetOrderHost();
-        std::string code = symbol.substr(0, 3);
-        return doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
-      }
+  case 'S':
+    return symbol;
+  case '$': {
+    if (!Contains(symbol, " CURRENCY"))
       return Cut(symbol);
+    if (symbol.size() == 16)
+      return symbol.substr(0, 7);
+    if (symbol.size() == 12) {
+      OrderHost *doc = GetOrderHost();
+      std::string code = symbol.substr(0, 3);
+      return doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
     }
-    case 'C':
-    case 'P': {
-      std::string text = Cut(symbol + " " + record_->optionDescription);
-      std::replace(text.begin(), text.end(), ' ', '_');
-      return text;
-    }
-    default:
-      return Cut(symbol);
+    return Cut(symbol);
+  }
+  case 'C':
+  case 'P': {
+    std::string text = Cut(symbol + " " + record_->optionDescription);
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text;
+  }
+  default:
+    return Cut(symbol);
   }
 }
 
-const std::string& DotOrderImpl::GetOptionSecurityName() { return record_->GetSecurityKey(); }
+const std::string &DotOrderImpl::GetOptionSecurityName() { return record_->GetSecurityKey(); }
 
-Security* DotOrderImpl::GetSecurity() {
-  OrderHost* doc = GetOrderHost();
+Security *DotOrderImpl::GetSecurity() {
+  OrderHost *doc = GetOrderHost();
   if (!doc || !doc->GetSecurities())
     return nullptr;
   return doc->GetSecurities()->FindOrAdd(GetQuoteSymbol(), kSecuritySource, 0, false);
@@ -400,28 +404,28 @@ double DotOrderImpl::GetPriceMultiplier() {
 
 // --- Customer-extra items
 
-void DotOrderImpl::SetExtraItemU(const std::string& value) { record_->itemU = value; }
-const std::string& DotOrderImpl::GetExtraItemU() { return record_->itemU; }
-const std::string& DotOrderImpl::GetExtraItemD() { return record_->itemD; }
+void DotOrderImpl::SetExtraItemU(const std::string &value) { record_->itemU = value; }
+const std::string &DotOrderImpl::GetExtraItemU() { return record_->itemU; }
+const std::string &DotOrderImpl::GetExtraItemD() { return record_->itemD; }
 bool DotOrderImpl::HasExtraItemX() {
   return !dov::dialect::FindTokenValue("X", record_->customerExtra.c_str()).empty();
 }
-const std::string& DotOrderImpl::GetCustomerExtra() { return record_->customerExtra; }
-void DotOrderImpl::SetCustomerExtra(const std::string& text) { record_->customerExtra = text; }
-const std::string& DotOrderImpl::GetExtraItemG() { return record_->itemG; }
-void DotOrderImpl::SetExtraItemG(const char* text) { SetFixed(record_->itemG, text, order_width::kItemG); }
-const std::string& DotOrderImpl::GetExtraItemT() { return record_->itemT; }
-void DotOrderImpl::SetExtraItemT(const std::string& value) { record_->itemT = value; }
-const std::string& DotOrderImpl::GetExtraItemC() { return record_->itemC; }
-void DotOrderImpl::SetExtraItemC(const std::string& value) { record_->itemC = value; }
-const std::string& DotOrderImpl::GetExtraItemS() { return record_->itemS; }
-void DotOrderImpl::SetExtraItemS(const std::string& value) { record_->itemS = value; }
-const std::string& DotOrderImpl::GetAltItemS() { return record_->stationOverride; }
-void DotOrderImpl::SetAltItemS(const std::string& value) { record_->stationOverride = value; }
-const std::string& DotOrderImpl::GetEffectiveItemS() {
+const std::string &DotOrderImpl::GetCustomerExtra() { return record_->customerExtra; }
+void DotOrderImpl::SetCustomerExtra(const std::string &text) { record_->customerExtra = text; }
+const std::string &DotOrderImpl::GetExtraItemG() { return record_->itemG; }
+void DotOrderImpl::SetExtraItemG(const char *text) { SetFixed(record_->itemG, text, order_width::kItemG); }
+const std::string &DotOrderImpl::GetExtraItemT() { return record_->itemT; }
+void DotOrderImpl::SetExtraItemT(const std::string &value) { record_->itemT = value; }
+const std::string &DotOrderImpl::GetExtraItemC() { return record_->itemC; }
+void DotOrderImpl::SetExtraItemC(const std::string &value) { record_->itemC = value; }
+const std::string &DotOrderImpl::GetExtraItemS() { return record_->itemS; }
+void DotOrderImpl::SetExtraItemS(const std::string &value) { record_->itemS = value; }
+const std::string &DotOrderImpl::GetAltItemS() { return record_->stationOverride; }
+void DotOrderImpl::SetAltItemS(const std::string &value) { record_->stationOverride = value; }
+const std::string &DotOrderImpl::GetEffectiveItemS() {
   return record_->stationOverride.empty() ? record_->itemS : record_->stationOverride;
 }
-const std::string& DotOrderImpl::GetExtraItemCG() { return record_->itemCG; }
+const std::string &DotOrderImpl::GetExtraItemCG() { return record_->itemCG; }
 
 bool DotOrderImpl::IsExtraItemGA() { return !record_->itemG.empty() && record_->itemG[0] == 'A'; }
 bool DotOrderImpl::IsExtraItemGB() { return !record_->itemG.empty() && record_->itemG[0] == 'B'; }
@@ -438,7 +442,7 @@ bool DotOrderImpl::HasExtraItemIMP() { return record_->impItem; }
 
 // --- Prices
 
-void DotOrderImpl::SetPriceText(const char* text) {
+void DotOrderImpl::SetPriceText(const char *text) {
   record_->priceText.clear();
   SetFixed(record_->priceText, text, order_width::kPriceText);
   if (!Contains(record_->priceText, "STP"))
@@ -447,8 +451,8 @@ void DotOrderImpl::SetPriceText(const char* text) {
     record_->firstPriceText = record_->priceText;
 }
 
-const std::string& DotOrderImpl::GetFirstPriceText() { return record_->firstPriceText; }
-void DotOrderImpl::SetFirstPriceText(const char* text) {
+const std::string &DotOrderImpl::GetFirstPriceText() { return record_->firstPriceText; }
+void DotOrderImpl::SetFirstPriceText(const char *text) {
   SetFixed(record_->firstPriceText, text, order_width::kPriceText);
 }
 bool DotOrderImpl::IsMarketPrice() { return Contains(record_->priceText, "MKT"); }
@@ -463,13 +467,13 @@ double DotOrderImpl::GetLimitPrice() {
 
 // --- Account, capacity and identity texts
 
-void DotOrderImpl::SetTimeInForce(const char* tif) { SetFixed(record_->timeInForce, tif, order_width::kTimeInForce); }
-const std::string& DotOrderImpl::GetAccount() { return record_->account; }
+void DotOrderImpl::SetTimeInForce(const char *tif) { SetFixed(record_->timeInForce, tif, order_width::kTimeInForce); }
+const std::string &DotOrderImpl::GetAccount() { return record_->account; }
 
-void DotOrderImpl::SetAccount(const char* account) {
+void DotOrderImpl::SetAccount(const char *account) {
   if (!account)
     return;
-  if (OrderHost* doc = GetOrderHost())
+  if (OrderHost *doc = GetOrderHost())
     doc->MoveOrderExposure(this, account, true);
   SetFixed(record_->account, account, order_width::kAccount);
 }
@@ -480,70 +484,70 @@ bool DotOrderImpl::IsMarketMakerCapacity() {
   char c = record_->capacityLetter;
   return c != 0 && std::strchr("LORTXZ", c) != nullptr;
 }
-const std::string& DotOrderImpl::GetOnBehalfOfSubId() { return record_->trader; }
-void DotOrderImpl::SetOnBehalfOfSubId(const char* text) { SetFixed(record_->trader, text, order_width::kTrader); }
-const std::string& DotOrderImpl::GetDeliverTo() { return record_->destinationFirm; }
-void DotOrderImpl::SetDeliverTo(const char* text) {
+const std::string &DotOrderImpl::GetOnBehalfOfSubId() { return record_->trader; }
+void DotOrderImpl::SetOnBehalfOfSubId(const char *text) { SetFixed(record_->trader, text, order_width::kTrader); }
+const std::string &DotOrderImpl::GetDeliverTo() { return record_->destinationFirm; }
+void DotOrderImpl::SetDeliverTo(const char *text) {
   SetFixed(record_->destinationFirm, text, order_width::kDestinationFirm);
 }
-const std::string& DotOrderImpl::GetClearingCode() { return record_->thirdIdentityPart; }
-void DotOrderImpl::SetClearingCode(const char* text) {
+const std::string &DotOrderImpl::GetClearingCode() { return record_->thirdIdentityPart; }
+void DotOrderImpl::SetClearingCode(const char *text) {
   SetFixed(record_->thirdIdentityPart, text, order_width::kThirdIdentityPart);
 }
-const std::string& DotOrderImpl::GetListId() { return record_->listId; }
-void DotOrderImpl::SetListId(const std::string& text) { record_->listId = text; }
+const std::string &DotOrderImpl::GetListId() { return record_->listId; }
+void DotOrderImpl::SetListId(const std::string &text) { record_->listId = text; }
 bool DotOrderImpl::HasListId() { return !record_->listId.empty(); }
-const std::string& DotOrderImpl::GetTag10029() { return record_->cmtaText; }
-void DotOrderImpl::SetTag10029(const std::string& text) { record_->cmtaText = text; }
-const std::string& DotOrderImpl::GetTag5358() { return record_->tag5358Text; }
-void DotOrderImpl::SetTag5358(const std::string& text) { record_->tag5358Text = text; }
-const std::string& DotOrderImpl::GetCapacityText() { return record_->capacityText; }
-void DotOrderImpl::SetCapacityText(const std::string& text) { record_->capacityText = text; }
-const std::string& DotOrderImpl::GetSettlementText() { return record_->settlementText; }
-void DotOrderImpl::SetSettlementText(const std::string& text) { record_->settlementText = text; }
-const std::string& DotOrderImpl::GetShortCode() { return record_->marketMakerId; }
-void DotOrderImpl::SetShortCode(const char* text) {
+const std::string &DotOrderImpl::GetTag10029() { return record_->cmtaText; }
+void DotOrderImpl::SetTag10029(const std::string &text) { record_->cmtaText = text; }
+const std::string &DotOrderImpl::GetTag5358() { return record_->tag5358Text; }
+void DotOrderImpl::SetTag5358(const std::string &text) { record_->tag5358Text = text; }
+const std::string &DotOrderImpl::GetCapacityText() { return record_->capacityText; }
+void DotOrderImpl::SetCapacityText(const std::string &text) { record_->capacityText = text; }
+const std::string &DotOrderImpl::GetSettlementText() { return record_->settlementText; }
+void DotOrderImpl::SetSettlementText(const std::string &text) { record_->settlementText = text; }
+const std::string &DotOrderImpl::GetShortCode() { return record_->marketMakerId; }
+void DotOrderImpl::SetShortCode(const char *text) {
   SetFixed(record_->marketMakerId, text, order_width::kMarketMakerId);
 }
-const std::string& DotOrderImpl::GetTag5152() { return record_->boothCode; }
-const std::string& DotOrderImpl::GetNoteText() { return record_->cancelRequestId; }
-void DotOrderImpl::SetNoteText(const std::string& text) { record_->cancelRequestId = text; }
-const std::string& DotOrderImpl::GetTag10026() { return record_->changedRoutingText; }
-const std::string& DotOrderImpl::GetMatchText() { return record_->allocationId; }
-void DotOrderImpl::SetMatchText(const std::string& text) { record_->allocationId = text; }
-void DotOrderImpl::SetOrdTypeText(const std::string& text) { record_->ordTypeText = text; }
-const std::string& DotOrderImpl::GetOrdTypeText() { return record_->ordTypeText; }
-void DotOrderImpl::SetExecInstText(const std::string& text) { record_->execInstText = text; }
-const std::string& DotOrderImpl::GetExecInstText() { return record_->execInstText; }
-void DotOrderImpl::SetFreeText(const std::string& text) { record_->messageText = text; }
-const std::string& DotOrderImpl::GetFreeText() { return record_->messageText; }
-void DotOrderImpl::SetSenderSubId(const std::string& text) { record_->senderSubId = text; }
-const std::string& DotOrderImpl::GetSenderSubId() { return record_->senderSubId; }
-const std::string& DotOrderImpl::GetSecurityExchange() { return record_->listingLetters; }
-void DotOrderImpl::SetSecurityExchange(const char* text) {
+const std::string &DotOrderImpl::GetTag5152() { return record_->boothCode; }
+const std::string &DotOrderImpl::GetNoteText() { return record_->cancelRequestId; }
+void DotOrderImpl::SetNoteText(const std::string &text) { record_->cancelRequestId = text; }
+const std::string &DotOrderImpl::GetTag10026() { return record_->changedRoutingText; }
+const std::string &DotOrderImpl::GetMatchText() { return record_->allocationId; }
+void DotOrderImpl::SetMatchText(const std::string &text) { record_->allocationId = text; }
+void DotOrderImpl::SetOrdTypeText(const std::string &text) { record_->ordTypeText = text; }
+const std::string &DotOrderImpl::GetOrdTypeText() { return record_->ordTypeText; }
+void DotOrderImpl::SetExecInstText(const std::string &text) { record_->execInstText = text; }
+const std::string &DotOrderImpl::GetExecInstText() { return record_->execInstText; }
+void DotOrderImpl::SetFreeText(const std::string &text) { record_->messageText = text; }
+const std::string &DotOrderImpl::GetFreeText() { return record_->messageText; }
+void DotOrderImpl::SetSenderSubId(const std::string &text) { record_->senderSubId = text; }
+const std::string &DotOrderImpl::GetSenderSubId() { return record_->senderSubId; }
+const std::string &DotOrderImpl::GetSecurityExchange() { return record_->listingLetters; }
+void DotOrderImpl::SetSecurityExchange(const char *text) {
   SetFixed(record_->listingLetters, text, order_width::kListingLetters);
 }
 bool DotOrderImpl::HasSecurityExchange() {
-  const std::string& letters = record_->listingLetters;
+  const std::string &letters = record_->listingLetters;
   return !letters.empty() && (letters[0] == 'N' || letters[0] == 'A');
 }
-const std::string& DotOrderImpl::GetRoutingId() { return record_->routingCode; }
-void DotOrderImpl::SetRoutingId(const char* text) { SetFixed(record_->routingCode, text, order_width::kRoutingCode); }
-OrderData* DotOrderImpl::GetOrderData() { return record_; }
+const std::string &DotOrderImpl::GetRoutingId() { return record_->routingCode; }
+void DotOrderImpl::SetRoutingId(const char *text) { SetFixed(record_->routingCode, text, order_width::kRoutingCode); }
+OrderData *DotOrderImpl::GetOrderData() { return record_; }
 
 void DotOrderImpl::SetCapacity(int32_t capacity) { record_->capacityCode = capacity; }
 int32_t DotOrderImpl::GetCapacity() { return record_->capacityCode; }
 
 std::string DotOrderImpl::GetCapacityName() {
   switch (record_->capacityCode) {
-    case 1:
-      return "Agency";
-    case 2:
-      return "Principal";
-    case 3:
-      return "Riskless";
-    default:
-      return "Unknown";
+  case 1:
+    return "Agency";
+  case 2:
+    return "Principal";
+  case 3:
+    return "Riskless";
+  default:
+    return "Unknown";
   }
 }
 
@@ -554,7 +558,7 @@ void DotOrderImpl::SetMarkup(double markup) { record_->muValue = markup; }
 // --- Instrument
 
 bool DotOrderImpl::IsCusipSymbol() {
-  const std::string& symbol = record_->symbol;
+  const std::string &symbol = record_->symbol;
   return symbol.size() == 9 && isdigit(static_cast<unsigned char>(symbol[0]));
 }
 bool DotOrderImpl::IsStock() { return record_->instrument == 'S'; }
@@ -574,7 +578,7 @@ void DotOrderImpl::SetExpiryMonth(int32_t month) { record_->maturityMonth = stat
 int32_t DotOrderImpl::GetExpiryYear() { return record_->maturityYear; }
 void DotOrderImpl::SetExpiryYear(int32_t year) { record_->maturityYear = static_cast<int16_t>(year); }
 bool DotOrderImpl::IsAwayRoute() {
-  const std::string& route = record_->targetLocation;
+  const std::string &route = record_->targetLocation;
   return route == "AWY" || route.compare(0, 3, "MAN") == 0;
 }
 
@@ -632,8 +636,8 @@ int32_t DotOrderImpl::GetSellerDays() { return record_->sellerDays; }
 char DotOrderImpl::GetSettlementType() { return record_->settlementCode; }
 
 std::string DotOrderImpl::GetSettlementTypeName() {
-  static const char* const kNames[] = {"Regular", "Cash",   "Next Day",    "T+2",            "T+3",
-                                       "T+4",     "Future", "When Issued", "Sellers Option", "T+5"};
+  static const char *const kNames[] = {"Regular", "Cash",        "Next Day",       "T+2", "T+3", "T+4",
+                                       "Future",  "When Issued", "Sellers Option", "T+5"};
   char code = record_->settlementCode;
   std::string name = code >= '0' && code <= '9' ? kNames[code - '0'] : "";
   if (record_->sellerDays > 0)
@@ -645,44 +649,44 @@ std::string DotOrderImpl::GetSettlementTypeName() {
 
 bool DotOrderImpl::HasSlaveOrder() { return record_->slaveOrder != nullptr; }
 bool DotOrderImpl::HasMasterOrder() { return record_->masterOrder != nullptr; }
-MasterOrder* DotOrderImpl::GetMasterOrder() { return record_->masterOrder; }
-void DotOrderImpl::SetMasterOrder(MasterOrder* parent) { record_->masterOrder = parent; }
-SlaveOrder* DotOrderImpl::GetSlaveOrder() { return record_->slaveOrder; }
-void DotOrderImpl::SetSlaveOrder(SlaveOrder* child) { record_->slaveOrder = child; }
-Arb* DotOrderImpl::GetArb() { return record_->arb; }
-void DotOrderImpl::SetArb(Arb* pair) { record_->arb = pair; }
-DotOrder* DotOrderImpl::GetReplacedOrderAck() { return replacedOrderAck_; }
-void DotOrderImpl::SetReplacedOrderAck(DotOrder* order) { replacedOrderAck_ = order; }
-DotOrder* DotOrderImpl::GetReplacedOrder() { return replacedOrder_; }
-void DotOrderImpl::SetReplacedOrder(DotOrder* order) { replacedOrder_ = order; }
-DotOrder* DotOrderImpl::GetReplacingOrder() { return replacingOrder_; }
-void DotOrderImpl::SetReplacingOrder(DotOrder* order) { replacingOrder_ = order; }
-DotOrder* DotOrderImpl::GetReplacingOrderAck() { return replacingOrderAck_; }
-void DotOrderImpl::SetReplacingOrderAck(DotOrder* order) { replacingOrderAck_ = order; }
+MasterOrder *DotOrderImpl::GetMasterOrder() { return record_->masterOrder; }
+void DotOrderImpl::SetMasterOrder(MasterOrder *parent) { record_->masterOrder = parent; }
+SlaveOrder *DotOrderImpl::GetSlaveOrder() { return record_->slaveOrder; }
+void DotOrderImpl::SetSlaveOrder(SlaveOrder *child) { record_->slaveOrder = child; }
+Arb *DotOrderImpl::GetArb() { return record_->arb; }
+void DotOrderImpl::SetArb(Arb *pair) { record_->arb = pair; }
+DotOrder *DotOrderImpl::GetReplacedOrderAck() { return replacedOrderAck_; }
+void DotOrderImpl::SetReplacedOrderAck(DotOrder *order) { replacedOrderAck_ = order; }
+DotOrder *DotOrderImpl::GetReplacedOrder() { return replacedOrder_; }
+void DotOrderImpl::SetReplacedOrder(DotOrder *order) { replacedOrder_ = order; }
+DotOrder *DotOrderImpl::GetReplacingOrder() { return replacingOrder_; }
+void DotOrderImpl::SetReplacingOrder(DotOrder *order) { replacingOrder_ = order; }
+DotOrder *DotOrderImpl::GetReplacingOrderAck() { return replacingOrderAck_; }
+void DotOrderImpl::SetReplacingOrderAck(DotOrder *order) { replacingOrderAck_ = order; }
 bool DotOrderImpl::HasRelatedOrderKey() { return !record_->itemR.empty(); }
-void DotOrderImpl::SetRelatedOrderKey(const std::string& key) { record_->itemR = key; }
-const std::string& DotOrderImpl::GetRelatedOrderKey() { return record_->itemR; }
-DotOrder* DotOrderImpl::GetRelatedOrder() { return relatedOrder_; }
+void DotOrderImpl::SetRelatedOrderKey(const std::string &key) { record_->itemR = key; }
+const std::string &DotOrderImpl::GetRelatedOrderKey() { return record_->itemR; }
+DotOrder *DotOrderImpl::GetRelatedOrder() { return relatedOrder_; }
 
-void DotOrderImpl::SetRelatedOrder(DotOrder* order) {
+void DotOrderImpl::SetRelatedOrder(DotOrder *order) {
   relatedOrder_ = order;
   if (order)
     record_->itemR = order->GetOrderKey();
 }
 
-DotOrder* DotOrderImpl::GetReferringOrder(int32_t index) {
+DotOrder *DotOrderImpl::GetReferringOrder(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= referringOrders_.size())
     return nullptr;
   return referringOrders_[static_cast<size_t>(index)];
 }
 
-void DotOrderImpl::AddReferringOrder(DotOrder* order) { referringOrders_.push_back(order); }
-DotOrder* DotOrderImpl::GetBookLinkedOrder() { return bookLinkedOrder_; }
-void DotOrderImpl::SetBookLinkedOrder(DotOrder* order) { bookLinkedOrder_ = order; }
-DotOrder* DotOrderImpl::GetBookLinkingOrder() { return bookLinkingOrder_; }
-void DotOrderImpl::SetBookLinkingOrder(DotOrder* order) { bookLinkingOrder_ = order; }
-AllocationLink* DotOrderImpl::GetAllocationObject() { return allocationObject_; }
-void DotOrderImpl::SetAllocationObject(AllocationLink* allocation) { allocationObject_ = allocation; }
+void DotOrderImpl::AddReferringOrder(DotOrder *order) { referringOrders_.push_back(order); }
+DotOrder *DotOrderImpl::GetBookLinkedOrder() { return bookLinkedOrder_; }
+void DotOrderImpl::SetBookLinkedOrder(DotOrder *order) { bookLinkedOrder_ = order; }
+DotOrder *DotOrderImpl::GetBookLinkingOrder() { return bookLinkingOrder_; }
+void DotOrderImpl::SetBookLinkingOrder(DotOrder *order) { bookLinkingOrder_ = order; }
+AllocationLink *DotOrderImpl::GetAllocationObject() { return allocationObject_; }
+void DotOrderImpl::SetAllocationObject(AllocationLink *allocation) { allocationObject_ = allocation; }
 
 // --- Fills
 
@@ -692,18 +696,18 @@ int32_t DotOrderImpl::AddFill(std::unique_ptr<OrderFill> fill) {
   return record_->AddFill(std::move(fill));
 }
 
-bool DotOrderImpl::IsDuplicateFill(OrderFill& fill) { return record_->fills && record_->fills->IsDuplicate(fill); }
+bool DotOrderImpl::IsDuplicateFill(OrderFill &fill) { return record_->fills && record_->fills->IsDuplicate(fill); }
 int32_t DotOrderImpl::GetFillCount() { return record_->fills ? record_->fills->GetCount() : 0; }
 
-OrderFill* DotOrderImpl::GetFill(int32_t index) { return record_->fills ? record_->fills->Get(index) : nullptr; }
-const OrderFill* DotOrderImpl::FillAt(int32_t index) const {
+OrderFill *DotOrderImpl::GetFill(int32_t index) { return record_->fills ? record_->fills->Get(index) : nullptr; }
+const OrderFill *DotOrderImpl::FillAt(int32_t index) const {
   return record_->fills ? record_->fills->Get(index) : nullptr;
 }
 
-OrderFill* DotOrderImpl::GetFillByReference(const char* reference) {
+OrderFill *DotOrderImpl::GetFillByReference(const char *reference) {
   if (!reference || !*reference || !record_->fills)
     return nullptr;
-  const char* point = std::strchr(reference, '.');
+  const char *point = std::strchr(reference, '.');
   if (!point)
     return nullptr;
   long index = dov::dialect::LeadingLong(point + 1);
@@ -713,32 +717,32 @@ OrderFill* DotOrderImpl::GetFillByReference(const char* reference) {
 }
 
 std::string DotOrderImpl::GetFillTimeText(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill ? dov::FormatTimeOfDay(fill->time) : std::string();
 }
 
 int32_t DotOrderImpl::GetFillTime(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill ? fill->time : 0;
 }
 
 bool DotOrderImpl::IsFillPossibleDuplicate(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill && fill->IsPossibleDuplicate();
 }
 
 bool DotOrderImpl::IsFillFlagB(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill && fill->matched;
 }
 
 bool DotOrderImpl::IsFillFlagA(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill && fill->duplicate;
 }
 
 std::string DotOrderImpl::GetFillStatusText(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   if (!fill)
     return {};
   if (fill->flags & kFillNextDay)
@@ -754,8 +758,8 @@ std::string DotOrderImpl::GetFillStatusText(int32_t index) {
   if (fill->fromAdmin)
     return "?";
   static const struct {
-    const char* side;
-    const char* execution;
+    const char *side;
+    const char *execution;
   } kForms[] = {{"BUY", "BOT"},
                 {"SL", "SLD"},
                 {"SSHRT", "SLD SHRT"},
@@ -765,39 +769,39 @@ std::string DotOrderImpl::GetFillStatusText(int32_t index) {
                 {"SL*PLUS", "SLD PLUS"},
                 {"BUY MINUS", "BOT MINUS"},
                 {"BUY*MINUS", "BOT MINUS"}};
-  for (const auto& row : kForms)
+  for (const auto &row : kForms)
     if (strcasecmp(record_->sideWord.c_str(), row.side) == 0)
       return row.execution;
   return record_->sideWord;
 }
 
 int32_t DotOrderImpl::GetFillQuantity(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill ? fill->quantity : 0;
 }
 
 int32_t DotOrderImpl::GetFillNumberB(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill ? fill->reportNumber : 0;
 }
 
 double DotOrderImpl::GetFillPrice(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill ? fill->price : 0;
 }
 
 int32_t DotOrderImpl::GetFillNumberA(int32_t index) {
-  const OrderFill* fill = FillAt(index);
+  const OrderFill *fill = FillAt(index);
   return fill ? fill->leaves : 0;
 }
 
 // --- Allocation
 
-OrderData* DotOrderImpl::ParentRecord() {
-  ParentOrderAccess* access = ParentAccess();
+OrderData *DotOrderImpl::ParentRecord() {
+  ParentOrderAccess *access = ParentAccess();
   if (!record_->slaveOrder || !access)
     return nullptr;
-  OrderData* parent = access->GetParentOrderData(*record_->slaveOrder);
+  OrderData *parent = access->GetParentOrderData(*record_->slaveOrder);
   return parent == record_ ? nullptr : parent;
 }
 
@@ -805,29 +809,29 @@ std::string DotOrderImpl::GetAllocationId() {
   return record_->allocation ? record_->allocation->GetAllocationId() : std::string();
 }
 
-void DotOrderImpl::SetAllocation(const AllocationLink* allocation) {
+void DotOrderImpl::SetAllocation(const AllocationLink *allocation) {
   record_->AttachAllocation(allocation);
-  if (OrderData* parent = ParentRecord())
+  if (OrderData *parent = ParentRecord())
     parent->AttachAllocation(allocation);
 }
 
-void DotOrderImpl::AddAllocationEntry(const std::string& account, int32_t quantity, double amount,
-                                      const CCustomerShare* reference, const std::string& text1,
-                                      const std::string& text2, const std::string& text3) {
+void DotOrderImpl::AddAllocationEntry(const std::string &account, int32_t quantity, double amount,
+                                      const CCustomerShare *reference, const std::string &text1,
+                                      const std::string &text2, const std::string &text3) {
   record_->AddAllocationEntry(account, quantity, amount, reference, text1, text2, text3);
-  if (OrderData* parent = ParentRecord())
+  if (OrderData *parent = ParentRecord())
     parent->AddAllocationEntry(account, quantity, amount, reference, text1, text2, text3);
 }
 
 int32_t DotOrderImpl::GetAllocationEntryCount() { return record_->allocation ? record_->allocation->GetCount() : 0; }
 
-OrderAllocationEntry* DotOrderImpl::GetAllocationEntry(int32_t index) {
+OrderAllocationEntry *DotOrderImpl::GetAllocationEntry(int32_t index) {
   return record_->allocation ? record_->allocation->Get(index) : nullptr;
 }
 
 void DotOrderImpl::RemoveAllocation() {
   record_->DetachAllocation();
-  if (OrderData* parent = ParentRecord())
+  if (OrderData *parent = ParentRecord())
     parent->DetachAllocation();
 }
 
@@ -842,8 +846,8 @@ int32_t DotOrderImpl::ReservedNumberB() { return 0; }
 
 // --- Listeners
 
-const OrderListener* DotOrderImpl::AddListener(plat::WindowId window, plat::LParam parameter) {
-  for (const OrderListener& listener : listeners_)
+const OrderListener *DotOrderImpl::AddListener(plat::WindowId window, plat::LParam parameter) {
+  for (const OrderListener &listener : listeners_)
     if (listener.window == window && (parameter == 0 || parameter == listener.parameter))
       return &listener;
   listeners_.push_back({window, parameter});
@@ -851,32 +855,32 @@ const OrderListener* DotOrderImpl::AddListener(plat::WindowId window, plat::LPar
 }
 
 void DotOrderImpl::RemoveListener(plat::WindowId window, plat::LParam parameter) {
-  listeners_.remove_if([&](const OrderListener& l) { return l.window == window && l.parameter == parameter; });
+  listeners_.remove_if([&](const OrderListener &l) { return l.window == window && l.parameter == parameter; });
 }
 
 // --- Working quantities
 
 int32_t DotOrderImpl::GetWorkingExecutedQuantity() {
-  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
     return access->GetExecutedQuantity(*record_->masterOrder);
   return record_->executed;
 }
 
 double DotOrderImpl::GetWorkingExecutedValue() {
-  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
     return access->GetExecutedValue(*record_->masterOrder);
   return GetExecutedValue();
 }
 
 int32_t DotOrderImpl::GetWorkingCancelledQuantity() {
-  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
     return access->GetCancelledQuantity(*record_->masterOrder);
   return record_->cancelled;
 }
 
 int32_t DotOrderImpl::GetWorkingOpenQuantity() {
-  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr) {
-    const MasterOrder& parent = *record_->masterOrder;
+  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr) {
+    const MasterOrder &parent = *record_->masterOrder;
     int64_t open = int64_t{access->GetTotalQuantity(parent)} -
                    (int64_t{access->GetCancelledQuantity(parent)} + access->GetExecutedQuantity(parent));
     return Clamped(std::max<int64_t>(open, 0));
@@ -885,13 +889,13 @@ int32_t DotOrderImpl::GetWorkingOpenQuantity() {
 }
 
 int32_t DotOrderImpl::GetWorkingIntradayOpenQuantity() {
-  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
     return access->GetOpenQuantityIntraday(*record_->masterOrder);
   return LeavesOf();
 }
 
 int32_t DotOrderImpl::GetWorkingTotalQuantity() {
-  if (ParentOrderAccess* access = record_->masterOrder ? ParentAccess() : nullptr)
+  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
     return access->GetTotalQuantity(*record_->masterOrder);
   return record_->quantity;
 }
@@ -918,7 +922,7 @@ std::string DotOrderImpl::GetDateOrTimeText() {
 int64_t DotOrderImpl::GetEntryTime() {
   if (record_->answerTime > 0)
     return record_->answerTime;
-  const std::string& text = record_->timeText;
+  const std::string &text = record_->timeText;
   if (text.empty())
     return 0;
   plat::SystemTime now;
@@ -961,4 +965,4 @@ int64_t DotOrderImpl::GetEntryTime() {
   return 0;
 }
 
-}  // namespace qel
+} // namespace qel

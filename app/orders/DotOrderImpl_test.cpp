@@ -25,7 +25,7 @@ struct TestOrder {
 };
 
 class DotOrderTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ResetOrderCollections(); }
   void TearDown() override { ResetOrderCollections(); }
 
@@ -37,9 +37,9 @@ class DotOrderTest : public ::testing::Test {
 TEST_F(DotOrderTest, OrderKeyUsesTheKeyTextsOfTheCollections) {
   struct Case {
     int year;
-    const char* branch;
+    const char *branch;
     int sequence;
-    const char* key;
+    const char *key;
   } const kCases[] = {
       {24, "ABC", 7, "Y1F-ABC-7"},
       {2024, "ABC", 7, "Y1F-ABC-7"},
@@ -48,7 +48,7 @@ TEST_F(DotOrderTest, OrderKeyUsesTheKeyTextsOfTheCollections) {
       // An order without a sequence is filed and found under one key.
       {24, "ABC", 0, "Y1F-ABC-!SEQ!"},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     TestOrder t;
     t.order.SetYear(c.year);
     t.order.SetMonth(1);
@@ -84,7 +84,7 @@ TEST_F(DotOrderTest, DatesAndNumericId) {
 
 TEST_F(DotOrderTest, SettersCutToTheRecordWidthsAndIgnoreNull) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   o.SetBranch("BRANCHXYZ");
   o.SetSide("SSHRT EXEMPT CROSS AND MORE");
   o.SetSymbol("A_VERY_LONG_SYMBOL_NAME");
@@ -146,7 +146,7 @@ TEST_F(DotOrderTest, PriceTextCachesTheLimitPriceOnce) {
 
 TEST_F(DotOrderTest, QuantitiesAndThePendingCancel) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   o.SetQuantity(300);
   o.SetPendingCancelQuantity(500);
   EXPECT_EQ(o.GetPendingCancelQuantity(), 300);
@@ -167,7 +167,7 @@ TEST_F(DotOrderTest, QuantitiesAndThePendingCancel) {
 TEST_F(DotOrderTest, TheDocumentHearsOfChangesBeforeTheyAreStored) {
   FakeOrderDocument doc;
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   o.SetBranch("XO1");
   o.SetQuantity(100);
   o.SetQuantity(80);
@@ -192,7 +192,7 @@ TEST_F(DotOrderTest, TheDocumentHearsOfChangesBeforeTheyAreStored) {
 TEST_F(DotOrderTest, AbsurdQuantitiesFromTheRouterDoNotOverflow) {
   FakeOrderDocument doc;
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   o.SetQuantity(-10);
   o.SetQuantity(INT32_MAX);
   EXPECT_EQ(doc.hooks->quantityChanges.back().change, INT32_MAX);
@@ -271,15 +271,15 @@ TEST_F(DotOrderTest, ParentOrdersAnswerForTheirChildren) {
 
 TEST_F(DotOrderTest, SideForms) {
   struct Case {
-    const char* side;
+    const char *side;
     bool cover;
-    const char* code;
+    const char *code;
   } const kCases[] = {
-      {"BUY MINUS", true, "CM"}, {"BUY", false, "B"},          {"BUY CROSS", false, "XB"}, {"SSHRT EXEMPT", false, "XT"},
-      {"SSHRT", false, "T"},     {"SL PLUS", false, "P"},     {"SL CROSS", false, "XS"},  {"SL", false, "S"},
-      {"HOLD", false, "HOLD"},
+      {"BUY MINUS", true, "CM"},     {"BUY", false, "B"},   {"BUY CROSS", false, "XB"},
+      {"SSHRT EXEMPT", false, "XT"}, {"SSHRT", false, "T"}, {"SL PLUS", false, "P"},
+      {"SL CROSS", false, "XS"},     {"SL", false, "S"},    {"HOLD", false, "HOLD"},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     TestOrder t;
     t.order.SetSide(c.side);
     t.order.SetToCover(c.cover);
@@ -297,10 +297,10 @@ TEST_F(DotOrderTest, SideForms) {
 TEST_F(DotOrderTest, SymbolForms) {
   struct Case {
     char instrument;
-    const char* symbol;
-    const char* description;
-    const char* quote;
-    const char* display;
+    const char *symbol;
+    const char *description;
+    const char *quote;
+    const char *display;
   } const kCases[] = {
       {'S', "IBM", "", "IBM", "IBM"},
       {'$', "EUR/USD CURRENCY", "", "EUR/USD", "EUR CURRENCY"},
@@ -310,7 +310,7 @@ TEST_F(DotOrderTest, SymbolForms) {
       {'C', "IBM", "CALL 15JAN24 150", "IBM_CALL_15JAN24_150", "IBM CALL 15JAN24 150"},
       {'B', "T 4.5 2030", "", "T 4.5 2030", "T 4.5 2030"},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     TestOrder t;
     t.order.SetInstrumentLetter(c.instrument);
     t.order.SetSymbol(c.symbol);
@@ -353,7 +353,7 @@ TEST_F(DotOrderTest, CurrencyAndPriceMultiplier) {
 
 TEST_F(DotOrderTest, SettlementCapacityAndNumberTexts) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   t.record->settlementCode = '8';
   t.record->sellerDays = 5;
   EXPECT_EQ(o.GetSettlementTypeName(), "Sellers Option 5");
@@ -386,8 +386,8 @@ TEST_F(DotOrderTest, SettlementCapacityAndNumberTexts) {
 
 TEST_F(DotOrderTest, ListenersAreKeptOncePerWindowAndParameter) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
-  const OrderListener* first = o.AddListener(7, 11);
+  DotOrderImpl &o = t.order;
+  const OrderListener *first = o.AddListener(7, 11);
   EXPECT_EQ(o.AddListener(7, 0), first);
   EXPECT_EQ(o.AddListener(7, 11), first);
   o.AddListener(7, 12);
@@ -409,7 +409,7 @@ std::unique_ptr<OrderFill> Fill(int32_t quantity, double price, uint8_t flags = 
 
 TEST_F(DotOrderTest, FillsByIndexAndByReference) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   o.SetSide("SSHRT*EXEMPT");
   EXPECT_EQ(o.GetFillCount(), 0);
   EXPECT_EQ(o.GetFillByReference("1234.0"), nullptr);
@@ -439,7 +439,7 @@ TEST_F(DotOrderTest, FillsByIndexAndByReference) {
 
   // A repeat of a known execution is recognised.
   auto repeat = Fill(100, 10, kFillPossDupe);
-  OrderFill& added = *repeat;
+  OrderFill &added = *repeat;
   o.AddFill(std::move(repeat));
   EXPECT_TRUE(o.IsDuplicateFill(added));
   EXPECT_TRUE(o.IsFillPossibleDuplicate(3));
@@ -447,10 +447,10 @@ TEST_F(DotOrderTest, FillsByIndexAndByReference) {
 
 TEST_F(DotOrderTest, Commission) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   o.SetExecutedQuantity(200);
   EXPECT_DOUBLE_EQ(o.GetCommission(), 0);
-  o.SetCommissionAmount(5);  // no fills list yet: ignored
+  o.SetCommissionAmount(5); // no fills list yet: ignored
   EXPECT_DOUBLE_EQ(o.GetCommissionAmount(), 0);
   o.AddFill(Fill(200, 10));
   o.SetCommissionAmount(5);
@@ -464,7 +464,7 @@ TEST_F(DotOrderTest, Commission) {
 
 TEST_F(DotOrderTest, PurgeKeepsTheHistoryKindsAndDropsAnEmptyFillsList) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   for (char type : {'A', 'O', 'R', 'Z', 'X'}) {
     RouterMessageRef ref = MakeRouterMessageRef(1, type, "text");
     o.AddAttachedEntry(&ref);
@@ -500,14 +500,18 @@ TEST_F(DotOrderTest, RelatedAndReferringOrders) {
 
 TEST_F(DotOrderTest, LetteredFlagsAreKeptApart) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   using Set = void (DotOrderImpl::*)(bool);
   using Get = bool (DotOrderImpl::*)();
   const std::pair<Set, Get> kFlags[] = {
-      {&DotOrderImpl::SetFlagA, &DotOrderImpl::GetFlagA},       {&DotOrderImpl::SetFlagB, &DotOrderImpl::GetFlagB},
-      {&DotOrderImpl::SetFlagC, &DotOrderImpl::GetFlagC},       {&DotOrderImpl::SetFlagD, &DotOrderImpl::GetFlagD},
-      {&DotOrderImpl::SetFlagE, &DotOrderImpl::GetFlagE},       {&DotOrderImpl::SetFlagF, &DotOrderImpl::GetFlagF},
-      {&DotOrderImpl::SetFlagG, &DotOrderImpl::GetFlagG},       {&DotOrderImpl::SetToCover, &DotOrderImpl::IsToCover},
+      {&DotOrderImpl::SetFlagA, &DotOrderImpl::GetFlagA},
+      {&DotOrderImpl::SetFlagB, &DotOrderImpl::GetFlagB},
+      {&DotOrderImpl::SetFlagC, &DotOrderImpl::GetFlagC},
+      {&DotOrderImpl::SetFlagD, &DotOrderImpl::GetFlagD},
+      {&DotOrderImpl::SetFlagE, &DotOrderImpl::GetFlagE},
+      {&DotOrderImpl::SetFlagF, &DotOrderImpl::GetFlagF},
+      {&DotOrderImpl::SetFlagG, &DotOrderImpl::GetFlagG},
+      {&DotOrderImpl::SetToCover, &DotOrderImpl::IsToCover},
       {&DotOrderImpl::SetFromReport, &DotOrderImpl::IsFromReport},
       {&DotOrderImpl::SetFromOrderMessage, &DotOrderImpl::IsFromOrderMessage},
   };
@@ -523,8 +527,8 @@ TEST_F(DotOrderTest, AllocationFollowsAChildOrdersParent) {
   FakeOrderDocument doc;
   FakeParentOrders parents{doc};
   TestOrder child, parent;
-  int entry_key = 0;  // the child's entry in its parent is only a key here
-  SlaveOrder* slave = reinterpret_cast<SlaveOrder*>(&entry_key);
+  int entry_key = 0; // the child's entry in its parent is only a key here
+  SlaveOrder *slave = reinterpret_cast<SlaveOrder *>(&entry_key);
   child.order.SetSlaveOrder(slave);
   parents.parents[slave] = parent.record.get();
 
@@ -570,7 +574,7 @@ TEST_F(DotOrderTest, EntryTimeFromTheTimeText) {
     return ft;
   };
   struct Case {
-    const char* text;
+    const char *text;
     int64_t expected;
   } const kCases[] = {
       {"10:15:30", file_time(2026, 1, 5, 10, 15, 30)},
@@ -582,7 +586,7 @@ TEST_F(DotOrderTest, EntryTimeFromTheTimeText) {
       {"soon", 0},
       {"", 0},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     TestOrder t;
     t.order.SetTimeText(c.text);
     EXPECT_EQ(t.order.GetEntryTime(), c.expected) << c.text;
@@ -595,7 +599,7 @@ TEST_F(DotOrderTest, EntryTimeFromTheTimeText) {
 
 TEST_F(DotOrderTest, ExtraItemsAndRouteTests) {
   TestOrder t;
-  DotOrderImpl& o = t.order;
+  DotOrderImpl &o = t.order;
   o.SetCustomerExtra("T-ACC X-1");
   EXPECT_TRUE(o.HasExtraItemX());
   o.SetCustomerExtra("T-ACC X-");
@@ -618,6 +622,6 @@ TEST_F(DotOrderTest, ExtraItemsAndRouteTests) {
   EXPECT_TRUE(o.IsStock());
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

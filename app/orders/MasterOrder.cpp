@@ -12,32 +12,40 @@ MasterOrder::MasterOrder(std::string name, std::string symbol, std::string side)
     : m_name(std::move(name)), m_symbol(std::move(symbol)), m_side(std::move(side)) {}
 
 double MasterOrder::GetLimitPrice() const {
-  if (m_priceText.empty()) return 0;
+  if (m_priceText.empty())
+    return 0;
   dov::OrderPriceType type;
-  if (dov::ParseOrderTypeWords(type, m_priceText.c_str()) != 0) return 0;
-  if (type.flags & dov::kPriceMkt) return 0;
+  if (dov::ParseOrderTypeWords(type, m_priceText.c_str()) != 0)
+    return 0;
+  if (type.flags & dov::kPriceMkt)
+    return 0;
   return type.limit;
 }
 
-bool MasterOrder::IsPriceOutsideLimit(const std::string& priceText, const std::string& offsetItem) const {
-  OrderHost* doc = GetOrderHost();
-  if (!doc) return true;
+bool MasterOrder::IsPriceOutsideLimit(const std::string &priceText, const std::string &offsetItem) const {
+  OrderHost *doc = GetOrderHost();
+  if (!doc)
+    return true;
   double price = 0;
   if (priceText.find("MKT") != std::string::npos) {
     const char side = m_side.empty() ? '\0' : m_side[0];
-    if (side != 'B' && side != 'S') return true;
-    Security* security = doc->GetSecurities() ? doc->GetSecurities()->FindOrAdd(m_symbol, nullptr, 0, false) : nullptr;
+    if (side != 'B' && side != 'S')
+      return true;
+    Security *security = doc->GetSecurities() ? doc->GetSecurities()->FindOrAdd(m_symbol, nullptr, 0, false) : nullptr;
     // A buy child at market pays the offer, a sell child gets the bid.
-    if (security) price = side == 'B' ? security->GetAsk() : security->GetBid();
+    if (security)
+      price = side == 'B' ? security->GetAsk() : security->GetBid();
   } else {
     price = std::strtod(priceText.c_str(), nullptr);
   }
   return IsPriceBeyondLimit(price, offsetItem);
 }
 
-bool MasterOrder::IsPriceBeyondLimit(double price, const std::string& offsetItem) const {
-  if (price == 0) return true;
-  if (m_priceText.find("MKT") != std::string::npos || m_priceText.find("STP") != std::string::npos) return false;
+bool MasterOrder::IsPriceBeyondLimit(double price, const std::string &offsetItem) const {
+  if (price == 0)
+    return true;
+  if (m_priceText.find("MKT") != std::string::npos || m_priceText.find("STP") != std::string::npos)
+    return false;
   const double limit = GetLimitPrice();
   const char side = m_side.empty() ? '\0' : m_side[0];
   double widened = price;
@@ -45,13 +53,16 @@ bool MasterOrder::IsPriceBeyondLimit(double price, const std::string& offsetItem
     // "I-" then the offset in cents, up to a "Q".
     std::string cents = offsetItem.substr(2);
     const size_t q = cents.find('Q');
-    if (q != std::string::npos && q > 0) cents.resize(q);
+    if (q != std::string::npos && q > 0)
+      cents.resize(q);
     const double offset = std::strtod(cents.c_str(), nullptr) / 100;
     widened = side == 'B' ? price + offset : side == 'S' ? price - offset : 0;
   }
-  if (side == 'B') return limit < widened;
-  if (side == 'S') return limit > widened;
+  if (side == 'B')
+    return limit < widened;
+  if (side == 'S')
+    return limit > widened;
   return false;
 }
 
-}  // namespace qel
+} // namespace qel

@@ -7,21 +7,21 @@
 namespace qel {
 
 class MasterOrder {
- public:
+public:
   MasterOrder(std::string name, std::string symbol, std::string side);
   virtual ~MasterOrder() = default;
-  MasterOrder(const MasterOrder&) = delete;
-  MasterOrder& operator=(const MasterOrder&) = delete;
+  MasterOrder(const MasterOrder &) = delete;
+  MasterOrder &operator=(const MasterOrder &) = delete;
 
-  const std::string& GetName() const { return m_name; }
-  const std::string& GetSymbol() const { return m_symbol; }
+  const std::string &GetName() const { return m_name; }
+  const std::string &GetSymbol() const { return m_symbol; }
   // The parent's side text; its first character decides buy ('B') or sell ('S').
-  const std::string& GetSide() const { return m_side; }
+  const std::string &GetSide() const { return m_side; }
 
   // The parent order's price text ("MKT", "MKT CLO", a stop form, a number);
   // empty while the parent has no order.
-  const std::string& GetPriceText() const { return m_priceText; }
-  void SetPriceText(const std::string& text) { m_priceText = text; }
+  const std::string &GetPriceText() const { return m_priceText; }
+  void SetPriceText(const std::string &text) { m_priceText = text; }
   // The limit price of the price text; 0 for market forms, without a price
   // text or when it does not parse.
   double GetLimitPrice() const;
@@ -31,14 +31,14 @@ class MasterOrder {
   // discretion item's offset ("I-5Q": 5 cents) lies beyond the parent's
   // limit. A zero price, an unknown side and a missing document count as
   // outside; a parent priced MKT or STP never has a child outside.
-  bool IsPriceOutsideLimit(const std::string& priceText, const std::string& offsetItem) const;
-  bool IsPriceBeyondLimit(double price, const std::string& offsetItem) const;
+  bool IsPriceOutsideLimit(const std::string &priceText, const std::string &offsetItem) const;
+  bool IsPriceBeyondLimit(double price, const std::string &offsetItem) const;
 
- private:
+private:
   std::string m_name;
   std::string m_symbol;
   std::string m_side;
   std::string m_priceText;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -10,10 +10,10 @@ namespace qel {
 namespace {
 
 class MasterOrderTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     auto securities = std::make_unique<FakeSecurities>();
-    FakeSecurity& ibm = securities->Add("IBM");
+    FakeSecurity &ibm = securities->Add("IBM");
     ibm.bid = 9.95;
     ibm.ask = 10.02;
     doc_.SetSecurities(std::move(securities));
@@ -21,9 +21,7 @@ class MasterOrderTest : public ::testing::Test {
     buy_.SetPriceText("10.00");
     sell_.SetPriceText("10.00");
   }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-    }
+  void TearDown() override { SetActiveDocumentSource(nullptr); }
   FakeOrderHost doc_;
   MasterOrder buy_{"S1Q-BR-1", "IBM", "BUY"};
   MasterOrder sell_{"S1Q-BR-2", "IBM", "SL"};
@@ -38,27 +36,28 @@ TEST_F(MasterOrderTest, LimitPriceOfThePriceText) {
   other.SetPriceText("10 STP 10.5");
   EXPECT_DOUBLE_EQ(other.GetLimitPrice(), 10.5);
   other.SetPriceText("10 XYZ");
-  EXPECT_DOUBLE_EQ(other.GetLimitPrice(), 0);  // does not parse
+  EXPECT_DOUBLE_EQ(other.GetLimitPrice(), 0); // does not parse
 }
 
 TEST_F(MasterOrderTest, ChildPricesAgainstABuyParent) {
   struct Case {
-    const char* price;
-    const char* item;
+    const char *price;
+    const char *item;
     bool outside;
   } cases[] = {
-      {"10.05", "", true},  {"9.98", "I-5Q", true}, {"9.90", "", false}, {"9.90", "I-5", false},
-      {"10.00", "", false}, {"0", "", true},        {"MKT", "", true},   {"9.98", "I-Q5", false},
-      {"9.98", "I-", false},
+      {"10.05", "", true},    {"9.98", "I-5Q", true},  {"9.90", "", false},
+      {"9.90", "I-5", false}, {"10.00", "", false},    {"0", "", true},
+      {"MKT", "", true},      {"9.98", "I-Q5", false}, {"9.98", "I-", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(buy_.IsPriceOutsideLimit(c.price, c.item), c.outside) << c.price << c.item;
+  for (const Case &c : cases)
+    EXPECT_EQ(buy_.IsPriceOutsideLimit(c.price, c.item), c.outside) << c.price << c.item;
 }
 
 TEST_F(MasterOrderTest, ChildPricesAgainstASellParent) {
   EXPECT_TRUE(sell_.IsPriceOutsideLimit("9.95", ""));
-  EXPECT_TRUE(sell_.IsPriceOutsideLimit("10.02", "I-5Q"));  // 10.02 - 0.05 is below the limit
+  EXPECT_TRUE(sell_.IsPriceOutsideLimit("10.02", "I-5Q")); // 10.02 - 0.05 is below the limit
   EXPECT_FALSE(sell_.IsPriceOutsideLimit("10.10", ""));
-  EXPECT_TRUE(sell_.IsPriceOutsideLimit("MKT", ""));  // the bid, 9.95
+  EXPECT_TRUE(sell_.IsPriceOutsideLimit("MKT", "")); // the bid, 9.95
 }
 
 TEST_F(MasterOrderTest, MarketAndStopParentsAndOddSides) {
@@ -75,12 +74,12 @@ TEST_F(MasterOrderTest, MarketAndStopParentsAndOddSides) {
 
   MasterOrder unquoted("U", "XYZ", "BUY");
   unquoted.SetPriceText("10");
-  EXPECT_TRUE(unquoted.IsPriceOutsideLimit("MKT", ""));  // no quote: a zero price
+  EXPECT_TRUE(unquoted.IsPriceOutsideLimit("MKT", "")); // no quote: a zero price
 
   SetActiveDocumentSource(nullptr);
   EXPECT_TRUE(buy_.IsPriceOutsideLimit("9.90", ""));
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

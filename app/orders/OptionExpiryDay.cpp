@@ -1,9 +1,9 @@
 #include "app/orders/OptionExpiryDay.h"
 
 #include "app/foundation/OptionUtil.h"
+#include "app/foundation/OrderCodeTables.h"
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderData.h"
-#include "app/foundation/OrderCodeTables.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
@@ -12,17 +12,15 @@ namespace qel {
 
 namespace {
 
-bool IsOptionRecord(const dov::ZovevOrder& r) { return (r.flags & (dov::kOrdPut | dov::kOrdCall)) != 0; }
-bool IsOptionRecord(const dov::ZovevAdmin& a) { return (a.flags & (dov::kAdmPut | dov::kAdmCall)) != 0; }
-bool IsOptionRecord(const dov::ZovevReport& p) {
-  return (p.instrumentFlags & (dov::kInstPut | dov::kInstCall)) != 0;
-}
+bool IsOptionRecord(const dov::ZovevOrder &r) { return (r.flags & (dov::kOrdPut | dov::kOrdCall)) != 0; }
+bool IsOptionRecord(const dov::ZovevAdmin &a) { return (a.flags & (dov::kAdmPut | dov::kAdmCall)) != 0; }
+bool IsOptionRecord(const dov::ZovevReport &p) { return (p.instrumentFlags & (dov::kInstPut | dov::kInstCall)) != 0; }
 
-int DayOfText(const std::string& text) { return static_cast<int>(dov::dialect::LeadingLong(text.c_str())); }
+int DayOfText(const std::string &text) { return static_cast<int>(dov::dialect::LeadingLong(text.c_str())); }
 
 // The first day any of the given records carries, in the order the records
 // are most trusted.
-int DayFromRecords(const dov::ZovevOrder* record, const dov::ZovevAdmin* admin, const dov::ZovevReport* report) {
+int DayFromRecords(const dov::ZovevOrder *record, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
   if (record && record->maturityDay != 0)
     return record->maturityDay;
   if (record) {
@@ -36,8 +34,8 @@ int DayFromRecords(const dov::ZovevOrder* record, const dov::ZovevAdmin* admin, 
   return 0;
 }
 
-std::string LookupSymbol(OrderData* order, const dov::ZovevOrder* record, const dov::ZovevAdmin* admin,
-                         const dov::ZovevReport* report) {
+std::string LookupSymbol(OrderData *order, const dov::ZovevOrder *record, const dov::ZovevAdmin *admin,
+                         const dov::ZovevReport *report) {
   if (order) {
     std::string text = order->GetSecurityText(true);
     if (!text.empty())
@@ -53,33 +51,32 @@ std::string LookupSymbol(OrderData* order, const dov::ZovevOrder* record, const 
   }
   if (report) {
     return FormatOptionLookupSymbol(report->symbol, (report->instrumentFlags & dov::kInstCall) != 0,
-                                    report->maturityMonth, report->strike, report->maturityYear,
-                                    report->maturityDay);
+                                    report->maturityMonth, report->strike, report->maturityYear, report->maturityDay);
   }
   return {};
 }
 
-int DayFromSecurity(Securities* securities, const std::string& symbol) {
+int DayFromSecurity(Securities *securities, const std::string &symbol) {
   if (!securities || symbol.empty())
     return 0;
-  const Security* security = securities->FindOrAdd(symbol, "QEL", 0, false);
+  const Security *security = securities->FindOrAdd(symbol, "QEL", 0, false);
   return security ? security->GetExpiryDay() : 0;
 }
 
-}  // namespace
+} // namespace
 
-std::string FormatOptionLookupSymbol(const std::string& underlying, bool call, int month, double strike, int year,
+std::string FormatOptionLookupSymbol(const std::string &underlying, bool call, int month, double strike, int year,
                                      int day) {
   std::string text = underlying + " " + FormatOptionDescription(call ? 'C' : 'P', month, strike, year, day);
-  for (char& c : text) {
+  for (char &c : text) {
     if (c == ' ')
       c = '_';
   }
   return text;
 }
 
-void FillOptionExpiryDay(Securities* securities, OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
-                         dov::ZovevReport* report) {
+void FillOptionExpiryDay(Securities *securities, OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
+                         dov::ZovevReport *report) {
   if (order && order->instrument != 'P' && order->instrument != 'C')
     return;
   if ((record && !IsOptionRecord(*record)) || (admin && !IsOptionRecord(*admin)) ||
@@ -106,4 +103,4 @@ void FillOptionExpiryDay(Securities* securities, OrderData* order, dov::ZovevOrd
     order->maturityDay = static_cast<int16_t>(day);
 }
 
-}  // namespace qel
+} // namespace qel

@@ -10,13 +10,13 @@ namespace qel {
 
 class OrderData;
 class Securities;
-}  // namespace qel
+} // namespace qel
 
 namespace dov {
 struct ZovevOrder;
 struct ZovevAdmin;
 struct ZovevReport;
-}  // namespace dov
+} // namespace dov
 
 namespace qel {
 
@@ -24,12 +24,12 @@ namespace qel {
 // the order or a given record is not an option. The security is looked up
 // (and subscribed) only when no day is known; without securities the day
 // stays 0.
-void FillOptionExpiryDay(Securities* securities, OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
-                         dov::ZovevReport* report);
+void FillOptionExpiryDay(Securities *securities, OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
+                         dov::ZovevReport *report);
 
 // The option's name in the securities collection: the underlying, then the
 // option description, blanks written as '_' ("IBM_CALL_17JAN19_25.5").
-std::string FormatOptionLookupSymbol(const std::string& underlying, bool call, int month, double strike, int year,
+std::string FormatOptionLookupSymbol(const std::string &underlying, bool call, int month, double strike, int year,
                                      int day);
 
-}  // namespace qel
+} // namespace qel

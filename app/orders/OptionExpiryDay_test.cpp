@@ -12,7 +12,7 @@ namespace qel {
 namespace {
 
 class OptionExpiryDayTest : public ::testing::Test {
- protected:
+protected:
   OrderData CallOrder(int day) {
     OrderData order;
     order.instrument = 'C';
@@ -78,13 +78,16 @@ TEST_F(OptionExpiryDayTest, DayFromTheOrdersExtraItemGoesToEveryRecord) {
 TEST_F(OptionExpiryDayTest, DayFromTheRecordsInTheirOrder) {
   struct Case {
     int recordDay;
-    const char* recordExtra;
+    const char *recordExtra;
     int adminDay, reportDay;
     int expected;
   } cases[] = {
-      {0, "OD-12", 13, 14, 12}, {0, "", 13, 14, 13}, {0, "", 0, 14, 14}, {0, "OD-X", 0, 14, 14},
+      {0, "OD-12", 13, 14, 12},
+      {0, "", 13, 14, 13},
+      {0, "", 0, 14, 14},
+      {0, "OD-X", 0, 14, 14},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     OrderData order = CallOrder(0);
     dov::ZovevOrder record = CallRecord(c.recordDay);
     record.customerExtra = c.recordExtra;
@@ -144,6 +147,6 @@ TEST_F(OptionExpiryDayTest, LookupSymbolOfAnOption) {
   EXPECT_EQ(FormatOptionLookupSymbol("SPX", false, 12, 2800, 19, 0), "SPX_PUT_DEC19_2800");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

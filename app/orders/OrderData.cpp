@@ -12,31 +12,31 @@
 #include "app/marketdata/Securities.h"
 #include "app/orders/AllocationLink.h"
 #include "app/orders/OrderHost.h"
-#include "libdov/text/NumberText.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/ReportFix.h"
-#include "libdov/session/RouterClient.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/NumberText.h"
 
 namespace qel {
 
 namespace {
 
-constexpr const char* kSecuritySource = "QEL";
+constexpr const char *kSecuritySource = "QEL";
 
 using dov::dialect::LeadingDouble;
 using dov::dialect::LeadingLong;
 
-int32_t LeadingInt32(const char* text) { return static_cast<int32_t>(LeadingLong(text)); }
+int32_t LeadingInt32(const char *text) { return static_cast<int32_t>(LeadingLong(text)); }
 
 // The value of a text order record's customer-extra item.
-std::string ExtraItem(const char* key, const dov::ZovevOrder& record) {
+std::string ExtraItem(const char *key, const dov::ZovevOrder &record) {
   return dov::GetCustomerExtraValue(key, record);
 }
 
-bool IsCurrencySymbol(const std::string& symbol) { return symbol.find(" CURRENCY") != std::string::npos; }
+bool IsCurrencySymbol(const std::string &symbol) { return symbol.find(" CURRENCY") != std::string::npos; }
 
 std::string TimeText(long time) {
   // Every order carries one; a time of day needs no formatter.
@@ -54,7 +54,7 @@ std::string TimeText(long time) {
   return text;
 }
 
-void SetOrderDate(OrderData& d, long yymmdd) {
+void SetOrderDate(OrderData &d, long yymmdd) {
   d.orderYear = static_cast<int16_t>(yymmdd / 10000);
   d.orderMonth = static_cast<int16_t>(yymmdd % 10000 / 100);
   d.orderDay = static_cast<int16_t>(yymmdd % 100);
@@ -85,20 +85,20 @@ std::string SeriesText(int day, int month, int year, double strike) {
   return FormatDayMonthYearCode(SeriesMonthLetters(month), day, year) + " " + StrikeText(strike);
 }
 
-const char* CapacityTextOf528(const std::string& value) {
-  static constexpr std::pair<const char*, const char*> kWords[] = {
-      {"R", "Riskless Principal"}, {"I", "Individual"}, {"P", "Principal"},
-      {"W", "Agent for Other Member"}, {"A", "Agency"}, {"G", "Proprietary"}};
-  for (const auto& [code, word] : kWords) {
+const char *CapacityTextOf528(const std::string &value) {
+  static constexpr std::pair<const char *, const char *> kWords[] = {
+      {"R", "Riskless Principal"},     {"I", "Individual"}, {"P", "Principal"},
+      {"W", "Agent for Other Member"}, {"A", "Agency"},     {"G", "Proprietary"}};
+  for (const auto &[code, word] : kWords) {
     if (value == code)
       return word;
   }
   return "";
 }
 
-const char* SettlementTextOf63(const std::string& value) {
-  static constexpr const char* kWords[] = {"",       "Cash",   "T+1",             "T+2",           "T+3",
-                                           "T+4",    "Future", "WhenAndIfIssued", "SellersOption", "T+5"};
+const char *SettlementTextOf63(const std::string &value) {
+  static constexpr const char *kWords[] = {
+      "", "Cash", "T+1", "T+2", "T+3", "T+4", "Future", "WhenAndIfIssued", "SellersOption", "T+5"};
   if (value.size() != 1 || !std::isdigit(static_cast<unsigned char>(value[0])))
     return "";
   return kWords[value[0] - '0'];
@@ -106,7 +106,7 @@ const char* SettlementTextOf63(const std::string& value) {
 
 // What every builder that reads an order message takes of it beyond the text
 // order record, sender sub-id and tag 10072 excepted.
-void ReadMessageTags(OrderData& d, const dov::CDovFix& message) {
+void ReadMessageTags(OrderData &d, const dov::CDovFix &message) {
   auto text = [&](int tag) { return std::string(message.GetFieldText(tag)); };
   auto has = [&](int tag) { return *message.GetFieldText(tag) != '\0'; };
   if (has(dov::tag::kOrdType))
@@ -143,7 +143,7 @@ void ReadMessageTags(OrderData& d, const dov::CDovFix& message) {
 
 // The attributes of the order message text that the text order record does
 // not carry.
-void ReadMessageAttributes(OrderData& d, const char* messageText) {
+void ReadMessageAttributes(OrderData &d, const char *messageText) {
   d.fromMessage = true;
   dov::CZovevFIX message(0);
   // A text that does not parse leaves whatever fields were read before the
@@ -156,18 +156,17 @@ void ReadMessageAttributes(OrderData& d, const char* messageText) {
   message.SetStopPrice(message.GetFieldDouble(dov::tag::kStopPx));
   ReadMessageTags(d, message);
   d.senderSubId = message.GetFieldText(dov::tag::kSenderSubID);
-  const char* tag10072 = message.GetFieldText(dov::tag::kTag10072);
+  const char *tag10072 = message.GetFieldText(dov::tag::kTag10072);
   d.tag10072Set = *tag10072 && LeadingLong(tag10072) != 0;
 }
 
-void ReadCustomerExtraItems(OrderData& d, const dov::ZovevOrder& r) {
+void ReadCustomerExtraItems(OrderData &d, const dov::ZovevOrder &r) {
   const std::string z = ExtraItem("Z", r);
   d.zItemC = z.find('C') != std::string::npos;
   d.zItemN = z.find('N') != std::string::npos;
   d.zItemY = z.find('Y') != std::string::npos;
   d.zItemZ = z.find('Z') != std::string::npos;
-  d.impItem = !ExtraItem("I", r).empty() || !ExtraItem("M", r).empty() ||
-              !ExtraItem("P", r).empty();
+  d.impItem = !ExtraItem("I", r).empty() || !ExtraItem("M", r).empty() || !ExtraItem("P", r).empty();
   d.instrument = 'S';
   if (IsCurrencySymbol(r.symbol))
     d.instrument = '$';
@@ -181,13 +180,13 @@ void ReadCustomerExtraItems(OrderData& d, const dov::ZovevOrder& r) {
 
 // Away and manual bookings carry the market maker only as a four-character
 // word of their customer-extra text.
-void TakeMarketMakerFromBooking(OrderData& d, const dov::ZovevOrder& r) {
+void TakeMarketMakerFromBooking(OrderData &d, const dov::ZovevOrder &r) {
   if (!d.marketMakerId.empty())
     return;
   if (r.targetLocation != "AWY" && r.targetLocation.compare(0, 3, "MAN") != 0)
     return;
   size_t start = 0;
-  const std::string& text = d.customerExtra;
+  const std::string &text = d.customerExtra;
   while (start <= text.size()) {
     size_t end = text.find(' ', start);
     if (end == std::string::npos)
@@ -200,7 +199,7 @@ void TakeMarketMakerFromBooking(OrderData& d, const dov::ZovevOrder& r) {
   }
 }
 
-void ReadOptionFields(OrderData& d, int day, int month, int year, double strike, bool put, bool call, bool open) {
+void ReadOptionFields(OrderData &d, int day, int month, int year, double strike, bool put, bool call, bool open) {
   d.maturityDay = static_cast<int16_t>(day);
   d.maturityMonth = static_cast<int16_t>(month);
   d.maturityYear = static_cast<int16_t>(year);
@@ -214,8 +213,8 @@ void ReadOptionFields(OrderData& d, int day, int month, int year, double strike,
   d.optionDescription = FormatOptionDescription(d.instrument, d.maturityMonth, d.strike, d.maturityYear, d.maturityDay);
 }
 
-void ReadOptionStep(OrderData& d, dov::ZovevOrder& r) {
-  if (OrderHost* doc = GetActiveOrderHost())
+void ReadOptionStep(OrderData &d, dov::ZovevOrder &r) {
+  if (OrderHost *doc = GetActiveOrderHost())
     doc->FillOptionExpiryDay(nullptr, &r, nullptr, nullptr);
   ReadOptionFields(d, r.maturityDay, r.maturityMonth, r.maturityYear, r.strike, (r.flags & dov::kOrdPut) != 0,
                    (r.flags & dov::kOrdCall) != 0, (r.flags & dov::kOrdOpen) != 0);
@@ -224,7 +223,7 @@ void ReadOptionStep(OrderData& d, dov::ZovevOrder& r) {
 
 // What the builders of order messages take from the text order record, after
 // the message and customer-extra steps.
-void ReadOrderRecord(OrderData& d, dov::ZovevOrder& r) {
+void ReadOrderRecord(OrderData &d, dov::ZovevOrder &r) {
   using namespace order_width;
   d.originLetter = 'X';
   d.sequence = r.sequence;
@@ -270,12 +269,12 @@ void ReadOrderRecord(OrderData& d, dov::ZovevOrder& r) {
   d.flag3 = r.flag3 != 0;
 }
 
-bool ListsTag(const dov::CDovFix& message, int32_t tag) {
-  const std::vector<int32_t>& order = message.GetTagOrder();
+bool ListsTag(const dov::CDovFix &message, int32_t tag) {
+  const std::vector<int32_t> &order = message.GetTagOrder();
   return std::find(order.begin(), order.end(), tag) != order.end();
 }
 
-int32_t CapacityCodeOf(const dov::CDovFix& message) {
+int32_t CapacityCodeOf(const dov::CDovFix &message) {
   const std::string capacity = message.GetFieldText(dov::tag::kOrderCapacity);
   if (capacity == "A")
     return 1;
@@ -291,123 +290,50 @@ int32_t CapacityCodeOf(const dov::CDovFix& message) {
   return 0;
 }
 
-}  // namespace
+} // namespace
 
 // --- The record
 
 OrderData::OrderData() = default;
 
-OrderData::OrderData(const OrderData& s)
-    : securityKey(s.securityKey),
-      currency(s.currency),
-      brokerDealer(s.brokerDealer),
-      covered(s.covered),
-      uncovered(s.uncovered),
-      firm(s.firm),
-      customer(s.customer),
-      nonMember(s.nonMember),
-      principal(s.principal),
-      cashSettlement(s.cashSettlement),
-      nextDaySettlement(s.nextDaySettlement),
-      flag3(s.flag3),
-      allOrNone(s.allOrNone),
-      doNotReduce(s.doNotReduce),
-      doNotIncrease(s.doNotIncrease),
-      tryToScale(s.tryToScale),
-      notHeld(s.notHeld),
-      answeredByRouter(s.answeredByRouter),
-      ended(s.ended),
-      stateFlagA(s.stateFlagA),
-      linked(s.linked),
-      zItemC(s.zItemC),
-      zItemN(s.zItemN),
-      zItemY(s.zItemY),
-      zItemZ(s.zItemZ),
-      cancelRequested(s.cancelRequested),
-      priceChangeSent(s.priceChangeSent),
-      fromMessage(s.fromMessage),
-      impItem(s.impItem),
-      tag10072Set(s.tag10072Set),
-      slaveOrder(s.slaveOrder),
-      masterOrder(s.masterOrder),
-      arb(s.arb),
-      capacityCode(s.capacityCode),
-      maturityDay(s.maturityDay),
-      maturityMonth(s.maturityMonth),
-      maturityYear(s.maturityYear),
-      orderMonth(s.orderMonth),
-      orderDay(s.orderDay),
-      orderYear(s.orderYear),
-      sellerDays(s.sellerDays),
-      strike(s.strike),
-      stopPrice(s.stopPrice),
-      averagePrice(s.averagePrice),
-      limitPriceValue(s.limitPriceValue),
-      muValue(s.muValue),
-      capacityLetter(s.capacityLetter),
-      openClose(s.openClose),
-      originLetter(s.originLetter),
-      settlementCode(s.settlementCode),
-      instrument(s.instrument),
-      listingLetters(s.listingLetters),
-      destinationFirm(s.destinationFirm),
-      branch(s.branch),
-      timeText(s.timeText),
-      sideWord(s.sideWord),
-      symbol(s.symbol),
-      timeInForce(s.timeInForce),
-      account(s.account),
-      trader(s.trader),
-      marketMakerId(s.marketMakerId),
-      routingCode(s.routingCode),
-      boothCode(s.boothCode),
-      thirdIdentityPart(s.thirdIdentityPart),
-      itemG(s.itemG),
-      targetLocation(s.targetLocation),
-      seriesText(s.seriesText),
-      optionDescription(s.optionDescription),
-      itemT(s.itemT),
-      changedRoutingText(s.changedRoutingText),
-      itemC(s.itemC),
-      itemR(s.itemR),
-      allocationId(s.allocationId),
-      itemS(s.itemS),
-      stationOverride(s.stationOverride),
-      commissionText(s.commissionText),
-      itemU(s.itemU),
-      itemD(s.itemD),
-      itemCG(s.itemCG),
-      settlementText(s.settlementText),
-      customerExtra(s.customerExtra),
-      ordTypeText(s.ordTypeText),
-      execInstText(s.execInstText),
-      messageText(s.messageText),
-      cancelRequestId(s.cancelRequestId),
-      priceText(s.priceText),
-      senderSubId(s.senderSubId),
-      sequence(s.sequence),
-      time(s.time),
-      quantity(s.quantity),
-      executed(s.executed),
-      cancelled(s.cancelled),
-      pendingCancel(s.pendingCancel),
-      cachedQuantityA(s.cachedQuantityA),
-      cachedQuantityB(s.cachedQuantityB),
-      pegDifference(s.pegDifference),
-      discretionOffset(s.discretionOffset),
-      maxFloor(s.maxFloor),
+OrderData::OrderData(const OrderData &s)
+    : securityKey(s.securityKey), currency(s.currency), brokerDealer(s.brokerDealer), covered(s.covered),
+      uncovered(s.uncovered), firm(s.firm), customer(s.customer), nonMember(s.nonMember), principal(s.principal),
+      cashSettlement(s.cashSettlement), nextDaySettlement(s.nextDaySettlement), flag3(s.flag3), allOrNone(s.allOrNone),
+      doNotReduce(s.doNotReduce), doNotIncrease(s.doNotIncrease), tryToScale(s.tryToScale), notHeld(s.notHeld),
+      answeredByRouter(s.answeredByRouter), ended(s.ended), stateFlagA(s.stateFlagA), linked(s.linked),
+      zItemC(s.zItemC), zItemN(s.zItemN), zItemY(s.zItemY), zItemZ(s.zItemZ), cancelRequested(s.cancelRequested),
+      priceChangeSent(s.priceChangeSent), fromMessage(s.fromMessage), impItem(s.impItem), tag10072Set(s.tag10072Set),
+      slaveOrder(s.slaveOrder), masterOrder(s.masterOrder), arb(s.arb), capacityCode(s.capacityCode),
+      maturityDay(s.maturityDay), maturityMonth(s.maturityMonth), maturityYear(s.maturityYear),
+      orderMonth(s.orderMonth), orderDay(s.orderDay), orderYear(s.orderYear), sellerDays(s.sellerDays),
+      strike(s.strike), stopPrice(s.stopPrice), averagePrice(s.averagePrice), limitPriceValue(s.limitPriceValue),
+      muValue(s.muValue), capacityLetter(s.capacityLetter), openClose(s.openClose), originLetter(s.originLetter),
+      settlementCode(s.settlementCode), instrument(s.instrument), listingLetters(s.listingLetters),
+      destinationFirm(s.destinationFirm), branch(s.branch), timeText(s.timeText), sideWord(s.sideWord),
+      symbol(s.symbol), timeInForce(s.timeInForce), account(s.account), trader(s.trader),
+      marketMakerId(s.marketMakerId), routingCode(s.routingCode), boothCode(s.boothCode),
+      thirdIdentityPart(s.thirdIdentityPart), itemG(s.itemG), targetLocation(s.targetLocation),
+      seriesText(s.seriesText), optionDescription(s.optionDescription), itemT(s.itemT),
+      changedRoutingText(s.changedRoutingText), itemC(s.itemC), itemR(s.itemR), allocationId(s.allocationId),
+      itemS(s.itemS), stationOverride(s.stationOverride), commissionText(s.commissionText), itemU(s.itemU),
+      itemD(s.itemD), itemCG(s.itemCG), settlementText(s.settlementText), customerExtra(s.customerExtra),
+      ordTypeText(s.ordTypeText), execInstText(s.execInstText), messageText(s.messageText),
+      cancelRequestId(s.cancelRequestId), priceText(s.priceText), senderSubId(s.senderSubId), sequence(s.sequence),
+      time(s.time), quantity(s.quantity), executed(s.executed), cancelled(s.cancelled), pendingCancel(s.pendingCancel),
+      cachedQuantityA(s.cachedQuantityA), cachedQuantityB(s.cachedQuantityB), pegDifference(s.pegDifference),
+      discretionOffset(s.discretionOffset), maxFloor(s.maxFloor),
       fills(s.fills ? std::make_unique<OrderFillList>(*s.fills) : std::make_unique<OrderFillList>()),
-      routerMessages(CopyRouterMessageRefs(s.routerMessages)),
-      answerTime(s.answerTime),
+      routerMessages(CopyRouterMessageRefs(s.routerMessages)), answerTime(s.answerTime),
       lastMessageTime(s.lastMessageTime) {}
 
 OrderData::~OrderData() = default;
 
-void OrderData::SetFixedText(std::string& field, const char* text, size_t width) {
+void OrderData::SetFixedText(std::string &field, const char *text, size_t width) {
   field.assign(text ? text : "", text ? strnlen(text, width) : 0);
 }
 
-void OrderData::SetFixedText(std::string& field, const std::string& text, size_t width) {
+void OrderData::SetFixedText(std::string &field, const std::string &text, size_t width) {
   field.assign(text, 0, width);
 }
 
@@ -420,7 +346,7 @@ std::string OrderData::GetSecurityText(bool keyForm) const {
     if (symbol.size() == 16 && IsCurrencySymbol(symbol)) {
       text = symbol.substr(0, 7);
     } else if (symbol.size() == 12 && IsCurrencySymbol(symbol)) {
-      OrderHost* doc = GetActiveOrderHost();
+      OrderHost *doc = GetActiveOrderHost();
       const std::string code = symbol.substr(0, 3);
       text = doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
     }
@@ -430,7 +356,7 @@ std::string OrderData::GetSecurityText(bool keyForm) const {
     return symbol;
   }
   if (keyForm) {
-    for (char& c : text) {
+    for (char &c : text) {
       if (c == ' ')
         c = '_';
     }
@@ -438,13 +364,13 @@ std::string OrderData::GetSecurityText(bool keyForm) const {
   return text;
 }
 
-const std::string& OrderData::GetSecurityKey() {
+const std::string &OrderData::GetSecurityKey() {
   if (!securityKey.empty() || (instrument != 'C' && instrument != 'P'))
     return securityKey;
-  OrderHost* doc = GetActiveOrderHost();
+  OrderHost *doc = GetActiveOrderHost();
   if (!doc || !doc->GetSecurities())
     return securityKey;
-  Security* security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
+  Security *security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
   if (!security)
     return securityKey;
   SetFixedText(securityKey, security->GetSecurityKeyText(), order_width::kSecurityKey);
@@ -453,17 +379,17 @@ const std::string& OrderData::GetSecurityKey() {
   return securityKey;
 }
 
-const std::string& OrderData::GetCurrency() {
+const std::string &OrderData::GetCurrency() {
   if (!currency.empty())
     return currency;
-  OrderHost* doc = GetActiveOrderHost();
+  OrderHost *doc = GetActiveOrderHost();
   if (!doc)
     return currency;
   SetFixedText(currency, FindTokenValue("O", customerExtra.c_str()), order_width::kCurrency);
   if (!currency.empty() || !doc->GetSecurities())
     return currency;
   const std::string name = instrument == 'S' ? symbol : GetSecurityText(true);
-  Security* security = doc->GetSecurities()->FindOrAdd(name, kSecuritySource, 0, false);
+  Security *security = doc->GetSecurities()->FindOrAdd(name, kSecuritySource, 0, false);
   if (security)
     SetFixedText(currency, security->GetCurrency(), order_width::kCurrency);
   return currency;
@@ -480,12 +406,12 @@ int OrderData::AddFill(std::unique_ptr<OrderFill> fill) {
 bool OrderData::RecordFill(std::unique_ptr<OrderFill> fill) {
   if (!fill)
     return false;
-  OrderFill& added = *fill;
+  OrderFill &added = *fill;
   AddFill(std::move(fill));
   return !fills->IsDuplicate(added);
 }
 
-void OrderData::AttachAllocation(const AllocationLink* source) {
+void OrderData::AttachAllocation(const AllocationLink *source) {
   if (!source)
     return;
   if (allocation && allocation->GetAllocationId() == source->GetId())
@@ -493,9 +419,9 @@ void OrderData::AttachAllocation(const AllocationLink* source) {
   allocation = std::make_unique<OrderAllocationList>(source);
 }
 
-void OrderData::AddAllocationEntry(const std::string& entryAccount, int32_t entryQuantity, double amount,
-                                   const CCustomerShare* reference, const std::string& text1,
-                                   const std::string& text2, const std::string& text3) {
+void OrderData::AddAllocationEntry(const std::string &entryAccount, int32_t entryQuantity, double amount,
+                                   const CCustomerShare *reference, const std::string &text1, const std::string &text2,
+                                   const std::string &text3) {
   if (!allocation)
     return;
   auto entry = std::make_unique<OrderAllocationEntry>();
@@ -513,7 +439,7 @@ void OrderData::DetachAllocation() { allocation.reset(); }
 
 // --- Builders
 
-std::unique_ptr<OrderData> OrderData::FromNewOrder(const char* messageText) {
+std::unique_ptr<OrderData> OrderData::FromNewOrder(const char *messageText) {
   auto d = std::make_unique<OrderData>();
   d->commissionText = "0.0";
   if (messageText)
@@ -521,7 +447,7 @@ std::unique_ptr<OrderData> OrderData::FromNewOrder(const char* messageText) {
   return d;
 }
 
-std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder& record, const char* messageText) {
+std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder &record, const char *messageText) {
   auto d = std::make_unique<OrderData>();
   ReadCustomerExtraItems(*d, record);
   if (messageText)
@@ -530,7 +456,7 @@ std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder& record, co
   return d;
 }
 
-std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix& message, const dov::RouterMessageHeader* header) {
+std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) {
   auto d = std::make_unique<OrderData>();
   dov::ZovevOrder r;
   message.ToZovevOrder(r);
@@ -555,7 +481,7 @@ std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix& message, const do
   return d;
 }
 
-std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& p, const char* messageText) {
+std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &p, const char *messageText) {
   using namespace order_width;
   auto d = std::make_unique<OrderData>();
   d->answeredByRouter = true;
@@ -574,7 +500,7 @@ std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& p, const char* m
   OrderData::SetFixedText(d->sideWord, isWord ? orderForm : p.side, kSideWord);
   d->quantity = static_cast<int32_t>(static_cast<int64_t>(p.leaves) + p.lastShares);
   OrderData::SetFixedText(d->symbol, p.symbol, kSymbol);
-  const OrderHost* host = GetOrderHost();
+  const OrderHost *host = GetOrderHost();
   OrderData::SetFixedText(d->priceText, dov::FormatPriceTypeSuffixes(p.priceType, host && host->UsesPlainPrices()),
                           kPriceText);
   OrderData::SetFixedText(d->timeInForce, p.tif, kTimeInForce);
@@ -599,13 +525,13 @@ std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& p, const char* m
 
 // --- Keys
 
-std::string FormatOrderKey(const OrderData& record) {
+std::string FormatOrderKey(const OrderData &record) {
   const long date = static_cast<long>(record.orderYear) * 10000 + record.orderMonth * 100 + record.orderDay;
   return dov::FormatOrderKey(date, record.branch.c_str(), record.sequence);
 }
 
-std::string FormatBranchSequenceKey(const OrderData& record) {
+std::string FormatBranchSequenceKey(const OrderData &record) {
   return dov::FormatBranchSequenceKey(record.branch, record.sequence);
 }
 
-}  // namespace qel
+} // namespace qel

@@ -21,14 +21,14 @@ class MasterOrder;
 class Arb;
 class AllocationLink;
 class CCustomerShare;
-}  // namespace qel
+} // namespace qel
 
 namespace dov {
 struct ZovevOrder;
 struct ZovevReport;
 class CDovFix;
 struct RouterMessageHeader;
-}  // namespace dov
+} // namespace dov
 
 namespace qel {
 
@@ -52,7 +52,7 @@ inline constexpr size_t kThirdIdentityPart = 3;
 inline constexpr size_t kItemG = 5;
 inline constexpr size_t kTargetLocation = 15;
 inline constexpr size_t kPriceText = 32;
-}  // namespace order_width
+} // namespace order_width
 
 // Markers of values not known yet.
 inline constexpr double kLimitPriceNotComputed = -0.01;
@@ -60,34 +60,34 @@ inline constexpr double kNoMuValue = -1.0;
 inline constexpr int32_t kNoOffset = -1;
 
 class OrderData {
- public:
+public:
   // Every field at its initial value.
   OrderData();
   // The desk book's copy: the blotter's marks, the list id, CMTA, capacity
   // and tag-5358 texts, the first price text and the allocation are not
   // taken; the fills and router-message references are copied.
-  OrderData(const OrderData& source);
-  OrderData& operator=(const OrderData&) = delete;
+  OrderData(const OrderData &source);
+  OrderData &operator=(const OrderData &) = delete;
   ~OrderData();
 
   // A record from an order's key alone (the caller stores branch, sequence,
   // date and time in force), with the attributes of the order message text
   // when one is given.
-  static std::unique_ptr<OrderData> FromNewOrder(const char* messageText);
+  static std::unique_ptr<OrderData> FromNewOrder(const char *messageText);
   // The station's orders: from the text order record of an order message,
   // with the attributes of the message text when one is given. An option
   // record without an expiry day gets the day the document finds for it.
-  static std::unique_ptr<OrderData> FromZovevOrder(dov::ZovevOrder& record, const char* messageText);
+  static std::unique_ptr<OrderData> FromZovevOrder(dov::ZovevOrder &record, const char *messageText);
   // The desk book's orders: straight from the message and the received
   // message's header (none allowed).
-  static std::unique_ptr<OrderData> FromDovFix(dov::CDovFix& message, const dov::RouterMessageHeader* header);
+  static std::unique_ptr<OrderData> FromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header);
 
   // The instrument's key in the securities collection; for options looked up
   // on first request (and tried again while not found). Empty for others.
-  const std::string& GetSecurityKey();
+  const std::string &GetSecurityKey();
   // The currency code; when empty, the customer-extra item "O", else the
   // currency of the order's security. Empty without a document.
-  const std::string& GetCurrency();
+  const std::string &GetCurrency();
   // The security text: the symbol; for an option the symbol, a blank and the
   // option description (blanks as '_' in key form); for a currency pair the
   // pair as the securities collection names it.
@@ -100,139 +100,138 @@ class OrderData {
   bool RecordFill(std::unique_ptr<OrderFill> fill);
 
   // None keeps the present list; the same allocation id keeps its entries.
-  void AttachAllocation(const AllocationLink* allocation);
+  void AttachAllocation(const AllocationLink *allocation);
   // Only while an allocation is attached.
-  void AddAllocationEntry(const std::string& account, int32_t quantity, double amount,
-                          const CCustomerShare* reference, const std::string& text1, const std::string& text2,
-                          const std::string& text3);
+  void AddAllocationEntry(const std::string &account, int32_t quantity, double amount, const CCustomerShare *reference,
+                          const std::string &text1, const std::string &text2, const std::string &text3);
   void DetachAllocation();
 
   // Copies at most width characters of text (null gives empty).
-  static void SetFixedText(std::string& field, const char* text, size_t width);
-  static void SetFixedText(std::string& field, const std::string& text, size_t width);
+  static void SetFixedText(std::string &field, const char *text, size_t width);
+  static void SetFixedText(std::string &field, const std::string &text, size_t width);
 
   // --- Fields, in record order.
-  std::string securityKey;  // 13
-  std::string currency;     // 3, tag 15
-  bool marked = false;      // the blotter's mark
-  bool brokerDealer = false;  // "BD", tag 10037
-  bool covered = false;       // CoveredOrUncovered '0'
-  bool uncovered = false;     // CoveredOrUncovered '1'
-  bool firm = false;          // CustomerOrFirm '1'
-  bool customer = false;      // CustomerOrFirm '0'
-  bool nonMember = false;     // tag 10003 '0'
-  bool principal = false;     // tag 10003 '1'
-  bool cashSettlement = false;     // SettlmntTyp '1'
-  bool nextDaySettlement = false;  // SettlmntTyp '2'
-  bool flag3 = false;              // tag 10031
-  bool allOrNone = false;          // ExecInst 'G'
-  bool doNotReduce = false;        // ExecInst 'F'
-  bool doNotIncrease = false;      // ExecInst 'E'
-  bool tryToScale = false;         // ExecInst '8'
-  bool notHeld = false;            // ExecInst '1'
+  std::string securityKey;        // 13
+  std::string currency;           // 3, tag 15
+  bool marked = false;            // the blotter's mark
+  bool brokerDealer = false;      // "BD", tag 10037
+  bool covered = false;           // CoveredOrUncovered '0'
+  bool uncovered = false;         // CoveredOrUncovered '1'
+  bool firm = false;              // CustomerOrFirm '1'
+  bool customer = false;          // CustomerOrFirm '0'
+  bool nonMember = false;         // tag 10003 '0'
+  bool principal = false;         // tag 10003 '1'
+  bool cashSettlement = false;    // SettlmntTyp '1'
+  bool nextDaySettlement = false; // SettlmntTyp '2'
+  bool flag3 = false;             // tag 10031
+  bool allOrNone = false;         // ExecInst 'G'
+  bool doNotReduce = false;       // ExecInst 'F'
+  bool doNotIncrease = false;     // ExecInst 'E'
+  bool tryToScale = false;        // ExecInst '8'
+  bool notHeld = false;           // ExecInst '1'
   bool shownInBlotter = false;
-  bool answeredByRouter = false;   // the hub applied a router answer; set from a report
-  bool ended = false;              // a reject was applied
-  bool stateFlagA = false;         // the order object's; the ping-route follower treats it as finished
-  bool linked = false;             // linked to its parent or child order
-  bool zItemC = false;             // customer-extra item "Z" holds 'C'
+  bool answeredByRouter = false; // the hub applied a router answer; set from a report
+  bool ended = false;            // a reject was applied
+  bool stateFlagA = false;       // the order object's; the ping-route follower treats it as finished
+  bool linked = false;           // linked to its parent or child order
+  bool zItemC = false;           // customer-extra item "Z" holds 'C'
   bool zItemN = false;
   bool zItemY = false;
   bool zItemZ = false;
   bool cancelRequested = false;
   bool priceChangeSent = false;
-  bool fromMessage = false;        // the order message's attributes were read
-  bool impItem = false;            // item "I", "M" or "P" present and not empty
+  bool fromMessage = false; // the order message's attributes were read
+  bool impItem = false;     // item "I", "M" or "P" present and not empty
   bool tag10072Set = false;
-  SlaveOrder* slaveOrder = nullptr;    // child link, owned by the parent order
-  MasterOrder* masterOrder = nullptr;  // parent link (destination ending in "MASTER")
-  Arb* arb = nullptr;                  // the pair whose leg this is
-  int32_t capacityCode = 0;            // 1 agency, 2 principal, 3 riskless principal, 0 other
+  SlaveOrder *slaveOrder = nullptr;   // child link, owned by the parent order
+  MasterOrder *masterOrder = nullptr; // parent link (destination ending in "MASTER")
+  Arb *arb = nullptr;                 // the pair whose leg this is
+  int32_t capacityCode = 0;           // 1 agency, 2 principal, 3 riskless principal, 0 other
   int16_t maturityDay = 0;
   int16_t maturityMonth = 0;
-  int16_t maturityYear = 0;  // as received, two or four digits
+  int16_t maturityYear = 0; // as received, two or four digits
   int16_t orderMonth = 0;
   int16_t orderDay = 0;
-  int16_t orderYear = 0;  // as received: two digits from order messages
+  int16_t orderYear = 0; // as received: two digits from order messages
   int32_t sellerDays = 0;
   double strike = 0;
-  double stopPrice = 0;  // kept for the order object; no builder sets it
+  double stopPrice = 0; // kept for the order object; no builder sets it
   double averagePrice = 0;
   double limitPriceValue = kLimitPriceNotComputed;
-  double muValue = kNoMuValue;  // customer-extra item "MU"
-  char capacityLetter = 'A';    // Rule80A 47
-  char openClose = 0;           // options: 'O' or 'C'
-  char originLetter = '?';      // '?' from a key alone, 'X' from a message or report
-  char settlementCode = 0;      // first character of SettlmntTyp 63
-  char instrument = 'S';        // 'S', '$', 'B', 'P', 'C'
-  std::string listingLetters = "-";  // 2
-  std::string destinationFirm;       // 4
-  std::string branch;                // 7
-  std::string timeText;              // 8, "HH:MM:SS"
-  std::string sideWord;              // 23, order form
-  std::string symbol;                // 19
-  std::string timeInForce;           // 3
-  std::string account;               // 20, tag 115
-  std::string trader;                // 9, tag 116
-  std::string marketMakerId;         // 4, tag 9307
-  std::string routingCode;           // 7, tag 217
-  std::string boothCode;             // 7, tag 5152
-  std::string thirdIdentityPart;     // 3, tag 7468
-  std::string itemG;                 // 5
-  std::string targetLocation;        // 15, tag 143; the queue name in desk-book records
-  std::string seriesText;            // options: expiry and strike
+  double muValue = kNoMuValue;      // customer-extra item "MU"
+  char capacityLetter = 'A';        // Rule80A 47
+  char openClose = 0;               // options: 'O' or 'C'
+  char originLetter = '?';          // '?' from a key alone, 'X' from a message or report
+  char settlementCode = 0;          // first character of SettlmntTyp 63
+  char instrument = 'S';            // 'S', '$', 'B', 'P', 'C'
+  std::string listingLetters = "-"; // 2
+  std::string destinationFirm;      // 4
+  std::string branch;               // 7
+  std::string timeText;             // 8, "HH:MM:SS"
+  std::string sideWord;             // 23, order form
+  std::string symbol;               // 19
+  std::string timeInForce;          // 3
+  std::string account;              // 20, tag 115
+  std::string trader;               // 9, tag 116
+  std::string marketMakerId;        // 4, tag 9307
+  std::string routingCode;          // 7, tag 217
+  std::string boothCode;            // 7, tag 5152
+  std::string thirdIdentityPart;    // 3, tag 7468
+  std::string itemG;                // 5
+  std::string targetLocation;       // 15, tag 143; the queue name in desk-book records
+  std::string seriesText;           // options: expiry and strike
   std::string optionDescription;
-  std::string itemT;                 // the sub-account
-  std::string changedRoutingText;    // tag 10026
-  std::string itemC;                 // the client's order id
+  std::string itemT;              // the sub-account
+  std::string changedRoutingText; // tag 10026
+  std::string itemC;              // the client's order id
   std::string itemR;
-  std::string allocationId;          // set by the allocations
-  std::string itemS;                 // the station id
-  std::string stationOverride;       // reported instead of itemS where orders are grouped by station
+  std::string allocationId;    // set by the allocations
+  std::string itemS;           // the station id
+  std::string stationOverride; // reported instead of itemS where orders are grouped by station
   std::string commissionText;
   std::string itemU;
   std::string itemD;
   std::string itemCG;
-  std::string listId;          // tag 66
-  std::string cmtaText;        // tag 10029
-  std::string capacityText;    // "Agency", "Principal" ...
+  std::string listId;       // tag 66
+  std::string cmtaText;     // tag 10029
+  std::string capacityText; // "Agency", "Principal" ...
   std::string tag5358Text;
   std::string settlementText;  // "Cash", "T+1" ...
   std::string customerExtra;   // tag 11000
   std::string ordTypeText;     // tag 40
   std::string execInstText;    // tag 18
   std::string messageText;     // tag 58
-  std::string cancelRequestId;  // ClOrdID of the last cancel request the desk book applied
-  std::string priceText;        // 32
-  std::string firstPriceText;   // 32
-  std::string senderSubId;      // tag 50
+  std::string cancelRequestId; // ClOrdID of the last cancel request the desk book applied
+  std::string priceText;       // 32
+  std::string firstPriceText;  // 32
+  std::string senderSubId;     // tag 50
   int32_t sequence = 0;
-  int32_t time = 0;  // HHMMSS
+  int32_t time = 0; // HHMMSS
   int32_t quantity = 0;
   int32_t executed = 0;
   int32_t cancelled = 0;
   int32_t pendingCancel = 0;
-  int32_t cachedQuantityA = 0;  // recomputed by the order object on request
+  int32_t cachedQuantityA = 0; // recomputed by the order object on request
   int32_t cachedQuantityB = 0;
-  int32_t pegDifference = kNoOffset;     // tag 211
-  int32_t discretionOffset = kNoOffset;  // tag 389
-  int32_t maxFloor = kNoOffset;          // MaxFloor 111
-  std::unique_ptr<OrderFillList> fills;  // none until the first fill
+  int32_t pegDifference = kNoOffset;    // tag 211
+  int32_t discretionOffset = kNoOffset; // tag 389
+  int32_t maxFloor = kNoOffset;         // MaxFloor 111
+  std::unique_ptr<OrderFillList> fills; // none until the first fill
   RouterMessageRefList routerMessages;
   std::unique_ptr<OrderAllocationList> allocation;
-  int64_t answerTime = 0;       // file time of the router message whose order message was applied
-  int64_t lastMessageTime = 0;  // file time of the last router message applied
+  int64_t answerTime = 0;      // file time of the router message whose order message was applied
+  int64_t lastMessageTime = 0; // file time of the last router message applied
 };
 
 // Builds a record from an execution report for an order the station does not
 // hold yet; the hub applies the fill afterwards.
-std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport& report, const char* messageText);
+std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &report, const char *messageText);
 
 // The order key: date code, '-', branch, '-', sequence ("!SEQ!" below 1).
 // Filing and finding an order both use it, so an order without a sequence
 // number is found under the key it was filed under.
-std::string FormatOrderKey(const OrderData& record);
+std::string FormatOrderKey(const OrderData &record);
 // Branch, '-', sequence: the key of the good-till index.
-std::string FormatBranchSequenceKey(const OrderData& record);
+std::string FormatBranchSequenceKey(const OrderData &record);
 
-}  // namespace qel
+} // namespace qel

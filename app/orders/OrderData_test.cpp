@@ -21,7 +21,7 @@ namespace qel {
 namespace {
 
 class OrderDataTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { dov::dialect_testing::ResetProcessTables(); }
   void TearDown() override {
     SetActiveDocumentSource(nullptr);
@@ -29,7 +29,7 @@ class OrderDataTest : public ::testing::Test {
   }
 
   // Puts a document with a securities collection in place.
-  FakeSecurities& UseDocument() {
+  FakeSecurities &UseDocument() {
     doc_.SetSecurities(std::make_unique<FakeSecurities>());
     SetActiveDocumentSource([this] { return &doc_; });
     return *doc_.securities;
@@ -67,7 +67,7 @@ dov::ZovevOrder CallOption(int day, int month, int year, double strike) {
   return r;
 }
 
-std::string Message(const std::string& tags) { return "<DOVFIX 35=\"D\" 10033=\"ABC\" 10034=\"12\" " + tags + "/>"; }
+std::string Message(const std::string &tags) { return "<DOVFIX 35=\"D\" 10033=\"ABC\" 10034=\"12\" " + tags + "/>"; }
 
 // --- The record
 
@@ -107,10 +107,10 @@ TEST_F(OrderDataTest, SecurityTextByInstrument) {
   UseDocument();
   struct Case {
     char instrument;
-    const char* symbol;
-    const char* description;
-    const char* text;
-    const char* key;
+    const char *symbol;
+    const char *description;
+    const char *text;
+    const char *key;
   } cases[] = {
       {'S', "IBM A", "", "IBM A", "IBM A"},
       {'B', "T 2.5 30", "", "T 2.5 30", "T 2.5 30"},
@@ -121,7 +121,7 @@ TEST_F(OrderDataTest, SecurityTextByInstrument) {
       {'$', "JPY CURRENCY", "", "USD/JPY", "USD/JPY"},
       {'$', "EUR/USD", "", "EUR/USD", "EUR/USD"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     OrderData d;
     d.instrument = c.instrument;
     d.symbol = c.symbol;
@@ -138,8 +138,8 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
   option.optionDescription = "CALL JAN19 25.5";
   EXPECT_EQ(option.GetSecurityKey(), "") << "no document yet";
 
-  FakeSecurities& securities = UseDocument();
-  FakeSecurity& series = securities.Add("IBM_CALL_JAN19_25.5");
+  FakeSecurities &securities = UseDocument();
+  FakeSecurity &series = securities.Add("IBM_CALL_JAN19_25.5");
   series.key = "IBM190118C00025500";
   series.expiryDay = 18;
   EXPECT_EQ(option.GetSecurityKey(), "IBM190118C000") << "cut at 13 characters";
@@ -155,7 +155,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
 }
 
 TEST_F(OrderDataTest, OptionSecurityKeyIsAskedAgainUntilFound) {
-  FakeSecurities& securities = UseDocument();
+  FakeSecurities &securities = UseDocument();
   securities.refused.insert("IBM_CALL_JAN19_25");
   OrderData option;
   option.instrument = 'C';
@@ -172,7 +172,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsAskedAgainUntilFound) {
 }
 
 TEST_F(OrderDataTest, CurrencyIsFoundOnceAndKept) {
-  FakeSecurities& securities = UseDocument();
+  FakeSecurities &securities = UseDocument();
   securities.Add("IBM").currencyCode = "CADX";
   securities.Add("IBM_CALL_JAN19_25").currencyCode = "USD";
 
@@ -220,9 +220,9 @@ std::unique_ptr<OrderData> FullRecord() {
   s->shownInBlotter = s->answeredByRouter = s->ended = s->stateFlagA = s->linked = true;
   s->zItemC = s->zItemN = s->zItemY = s->zItemZ = s->cancelRequested = s->priceChangeSent = true;
   s->fromMessage = s->impItem = s->tag10072Set = true;
-  s->slaveOrder = reinterpret_cast<SlaveOrder*>(0x10);
-  s->masterOrder = reinterpret_cast<MasterOrder*>(0x20);
-  s->arb = reinterpret_cast<Arb*>(0x30);
+  s->slaveOrder = reinterpret_cast<SlaveOrder *>(0x10);
+  s->masterOrder = reinterpret_cast<MasterOrder *>(0x20);
+  s->arb = reinterpret_cast<Arb *>(0x30);
   s->capacityCode = 3;
   s->maturityDay = 17;
   s->maturityMonth = 1;
@@ -319,24 +319,106 @@ TEST_F(OrderDataTest, CopyTakesEveryFieldButTheMarksListAndFirstTexts) {
   EXPECT_FALSE(c.allocation);
 
 #define SAME(field) EXPECT_EQ(c.field, s->field) << #field
-  SAME(securityKey); SAME(currency); SAME(brokerDealer); SAME(covered); SAME(uncovered); SAME(firm);
-  SAME(customer); SAME(nonMember); SAME(principal); SAME(cashSettlement); SAME(nextDaySettlement); SAME(flag3);
-  SAME(allOrNone); SAME(doNotReduce); SAME(doNotIncrease); SAME(tryToScale); SAME(notHeld);
-  SAME(answeredByRouter); SAME(ended); SAME(stateFlagA); SAME(linked); SAME(zItemC); SAME(zItemN); SAME(zItemY);
-  SAME(zItemZ); SAME(cancelRequested); SAME(priceChangeSent); SAME(fromMessage); SAME(impItem); SAME(tag10072Set);
-  SAME(slaveOrder); SAME(masterOrder); SAME(arb); SAME(capacityCode); SAME(maturityDay); SAME(maturityMonth);
-  SAME(maturityYear); SAME(orderMonth); SAME(orderDay); SAME(orderYear); SAME(sellerDays); SAME(strike);
-  SAME(stopPrice); SAME(averagePrice); SAME(limitPriceValue); SAME(muValue); SAME(capacityLetter);
-  SAME(openClose); SAME(originLetter); SAME(settlementCode); SAME(instrument); SAME(listingLetters);
-  SAME(destinationFirm); SAME(branch); SAME(timeText); SAME(sideWord); SAME(symbol); SAME(timeInForce);
-  SAME(account); SAME(trader); SAME(marketMakerId); SAME(routingCode); SAME(boothCode); SAME(thirdIdentityPart);
-  SAME(itemG); SAME(targetLocation); SAME(seriesText); SAME(optionDescription); SAME(itemT);
-  SAME(changedRoutingText); SAME(itemC); SAME(itemR); SAME(allocationId); SAME(itemS); SAME(stationOverride);
-  SAME(commissionText); SAME(itemU); SAME(itemD); SAME(itemCG); SAME(settlementText); SAME(customerExtra);
-  SAME(ordTypeText); SAME(execInstText); SAME(messageText); SAME(cancelRequestId); SAME(priceText);
-  SAME(senderSubId); SAME(sequence); SAME(time); SAME(quantity); SAME(executed); SAME(cancelled);
-  SAME(pendingCancel); SAME(cachedQuantityA); SAME(cachedQuantityB); SAME(pegDifference);
-  SAME(discretionOffset); SAME(maxFloor); SAME(answerTime); SAME(lastMessageTime);
+  SAME(securityKey);
+  SAME(currency);
+  SAME(brokerDealer);
+  SAME(covered);
+  SAME(uncovered);
+  SAME(firm);
+  SAME(customer);
+  SAME(nonMember);
+  SAME(principal);
+  SAME(cashSettlement);
+  SAME(nextDaySettlement);
+  SAME(flag3);
+  SAME(allOrNone);
+  SAME(doNotReduce);
+  SAME(doNotIncrease);
+  SAME(tryToScale);
+  SAME(notHeld);
+  SAME(answeredByRouter);
+  SAME(ended);
+  SAME(stateFlagA);
+  SAME(linked);
+  SAME(zItemC);
+  SAME(zItemN);
+  SAME(zItemY);
+  SAME(zItemZ);
+  SAME(cancelRequested);
+  SAME(priceChangeSent);
+  SAME(fromMessage);
+  SAME(impItem);
+  SAME(tag10072Set);
+  SAME(slaveOrder);
+  SAME(masterOrder);
+  SAME(arb);
+  SAME(capacityCode);
+  SAME(maturityDay);
+  SAME(maturityMonth);
+  SAME(maturityYear);
+  SAME(orderMonth);
+  SAME(orderDay);
+  SAME(orderYear);
+  SAME(sellerDays);
+  SAME(strike);
+  SAME(stopPrice);
+  SAME(averagePrice);
+  SAME(limitPriceValue);
+  SAME(muValue);
+  SAME(capacityLetter);
+  SAME(openClose);
+  SAME(originLetter);
+  SAME(settlementCode);
+  SAME(instrument);
+  SAME(listingLetters);
+  SAME(destinationFirm);
+  SAME(branch);
+  SAME(timeText);
+  SAME(sideWord);
+  SAME(symbol);
+  SAME(timeInForce);
+  SAME(account);
+  SAME(trader);
+  SAME(marketMakerId);
+  SAME(routingCode);
+  SAME(boothCode);
+  SAME(thirdIdentityPart);
+  SAME(itemG);
+  SAME(targetLocation);
+  SAME(seriesText);
+  SAME(optionDescription);
+  SAME(itemT);
+  SAME(changedRoutingText);
+  SAME(itemC);
+  SAME(itemR);
+  SAME(allocationId);
+  SAME(itemS);
+  SAME(stationOverride);
+  SAME(commissionText);
+  SAME(itemU);
+  SAME(itemD);
+  SAME(itemCG);
+  SAME(settlementText);
+  SAME(customerExtra);
+  SAME(ordTypeText);
+  SAME(execInstText);
+  SAME(messageText);
+  SAME(cancelRequestId);
+  SAME(priceText);
+  SAME(senderSubId);
+  SAME(sequence);
+  SAME(time);
+  SAME(quantity);
+  SAME(executed);
+  SAME(cancelled);
+  SAME(pendingCancel);
+  SAME(cachedQuantityA);
+  SAME(cachedQuantityB);
+  SAME(pegDifference);
+  SAME(discretionOffset);
+  SAME(maxFloor);
+  SAME(answerTime);
+  SAME(lastMessageTime);
 #undef SAME
 
   ASSERT_EQ(c.routerMessages.size(), 1u);
@@ -363,17 +445,17 @@ TEST_F(OrderDataTest, AnOrderWithoutSequenceIsFiledAndFoundUnderOneKey) {
   // same order looks it up with the key of its date, branch and sequence.
   struct Case {
     int year, month, day;
-    const char* branch;
+    const char *branch;
     int32_t sequence;
     long messageDate;
-    const char* key;
+    const char *key;
   } cases[] = {
       {24, 1, 15, "ABC", 0, 240115, "Y1F-ABC-!SEQ!"},
       {2024, 1, 15, "ABC", 0, 240115, "Y1F-ABC-!SEQ!"},
       {24, 1, 15, "ABC", 12, 20240115, "Y1F-ABC-12"},
       {26, 1, 5, "BR", -3, 260105, "a15-BR-!SEQ!"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     OrderData d;
     d.orderYear = static_cast<int16_t>(c.year);
     d.orderMonth = static_cast<int16_t>(c.month);
@@ -439,8 +521,8 @@ TEST_F(OrderDataTest, FieldsFromTheTextOrderRecordAreCutToTheirWidths) {
   r.sellerDays = 5;
   r.targetLocation = "TARGET-LOCATION-LONG";
   r.customerExtra = "T-SUB1 C-CLIENT1 G-GROUP12 R-ABC-11 U-UU D-DD S-STATION";
-  r.flags = dov::kOrdCash | dov::kOrdAon | dov::kOrdDnr | dov::kOrdDni | dov::kOrdTts | dov::kOrdNh |
-            dov::kOrdFirm | dov::kOrdBd | dov::kOrdCvrd;
+  r.flags = dov::kOrdCash | dov::kOrdAon | dov::kOrdDnr | dov::kOrdDni | dov::kOrdTts | dov::kOrdNh | dov::kOrdFirm |
+            dov::kOrdBd | dov::kOrdCvrd;
   r.flag3 = 1;
   auto d = OrderData::FromZovevOrder(r, nullptr);
   EXPECT_EQ(d->destinationFirm, "NYSE");
@@ -492,10 +574,10 @@ TEST_F(OrderDataTest, FieldsFromTheTextOrderRecordAreCutToTheirWidths) {
 
 TEST_F(OrderDataTest, ListingLettersOfTheExchangeCode) {
   struct Case {
-    const char* exchange;
-    const char* letters;
+    const char *exchange;
+    const char *letters;
   } cases[] = {{"N", "N"}, {"NYSE", "NY"}, {"aMEX", "aM"}, {"Q", "-"}, {"", "-"}, {"XN", "-"}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevOrder r = StockOrder();
     r.exchange = c.exchange;
     EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->listingLetters, c.letters) << c.exchange;
@@ -505,10 +587,10 @@ TEST_F(OrderDataTest, ListingLettersOfTheExchangeCode) {
 TEST_F(OrderDataTest, TimeTextOfTheTextOrderRecord) {
   struct Case {
     long time;
-    const char* text;
-  } cases[] = {{93005, "09:30:05"}, {0, "00:00:00"},          {999999, "99:99:99"},
-               {1000000, "100:00:0"}, {-5, "00:00:-5"}, {-93005, "-9:-30:-"}};  // cut to eight
-  for (const Case& c : cases) {
+    const char *text;
+  } cases[] = {{93005, "09:30:05"},   {0, "00:00:00"},  {999999, "99:99:99"},
+               {1000000, "100:00:0"}, {-5, "00:00:-5"}, {-93005, "-9:-30:-"}}; // cut to eight
+  for (const Case &c : cases) {
     dov::ZovevOrder r = StockOrder();
     r.time = c.time;
     EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->timeText, c.text) << c.time;
@@ -517,38 +599,36 @@ TEST_F(OrderDataTest, TimeTextOfTheTextOrderRecord) {
 
 TEST_F(OrderDataTest, CustomerExtraItemsOfTheTextOrderRecord) {
   struct Case {
-    const char* extra;
-    const char* symbol;
+    const char *extra;
+    const char *symbol;
     char instrument;
-    const char* zLetters;  // the Z flags that are set, in C N Y Z order
+    const char *zLetters; // the Z flags that are set, in C N Y Z order
     bool imp;
-    const char* cg;
+    const char *cg;
     double mu;
   } cases[] = {
-      {"", "IBM", 'S', "", false, "", -1.0},
-      {"Z-CNYZ", "IBM", 'S', "CNYZ", false, "", -1.0},
-      {"T-A Z-YX", "IBM", 'S', "Y", false, "", -1.0},
-      {"I-5", "IBM", 'S', "", true, "", -1.0},
-      {"M-", "IBM", 'S', "", false, "", -1.0},
-      {"M- P-1", "IBM", 'S', "", true, "", -1.0},
-      {"MU-0.05", "IBM", 'S', "", false, "", 0.05},
-      {"MU-", "IBM", 'S', "", false, "", -1.0},
-      {"MU-0", "IBM", 'S', "", false, "", 0.0},
-      {"CG-GRP1", "IBM", 'S', "", false, "GRP1", -1.0},
-      {"", "EUR CURRENCY", '$', "", false, "", -1.0},
-      {"AI-1", "EUR CURRENCY", 'B', "", false, "", -1.0},
+      {"", "IBM", 'S', "", false, "", -1.0},          {"Z-CNYZ", "IBM", 'S', "CNYZ", false, "", -1.0},
+      {"T-A Z-YX", "IBM", 'S', "Y", false, "", -1.0}, {"I-5", "IBM", 'S', "", true, "", -1.0},
+      {"M-", "IBM", 'S', "", false, "", -1.0},        {"M- P-1", "IBM", 'S', "", true, "", -1.0},
+      {"MU-0.05", "IBM", 'S', "", false, "", 0.05},   {"MU-", "IBM", 'S', "", false, "", -1.0},
+      {"MU-0", "IBM", 'S', "", false, "", 0.0},       {"CG-GRP1", "IBM", 'S', "", false, "GRP1", -1.0},
+      {"", "EUR CURRENCY", '$', "", false, "", -1.0}, {"AI-1", "EUR CURRENCY", 'B', "", false, "", -1.0},
       {"AI-X", "T", 'B', "", false, "", -1.0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevOrder r = StockOrder();
     r.customerExtra = c.extra;
     r.symbol = c.symbol;
     auto d = OrderData::FromZovevOrder(r, nullptr);
     std::string z;
-    if (d->zItemC) z += 'C';
-    if (d->zItemN) z += 'N';
-    if (d->zItemY) z += 'Y';
-    if (d->zItemZ) z += 'Z';
+    if (d->zItemC)
+      z += 'C';
+    if (d->zItemN)
+      z += 'N';
+    if (d->zItemY)
+      z += 'Y';
+    if (d->zItemZ)
+      z += 'Z';
     EXPECT_EQ(d->instrument, c.instrument) << c.extra;
     EXPECT_EQ(z, c.zLetters) << c.extra;
     EXPECT_EQ(d->impItem, c.imp) << c.extra;
@@ -559,9 +639,9 @@ TEST_F(OrderDataTest, CustomerExtraItemsOfTheTextOrderRecord) {
 
 TEST_F(OrderDataTest, CapacityAndSettlementTextsOfTheMessage) {
   struct Case {
-    const char* tags;
-    const char* capacity;
-    const char* settlement;
+    const char *tags;
+    const char *capacity;
+    const char *settlement;
     char settlementCode;
   } cases[] = {
       {R"(528="A" 204="1")", "Agency", "", 0},
@@ -584,7 +664,7 @@ TEST_F(OrderDataTest, CapacityAndSettlementTextsOfTheMessage) {
       {R"(63="C")", "", "", 'C'},
       {R"(63="12")", "", "", '1'},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevOrder r = StockOrder();
     auto d = OrderData::FromZovevOrder(r, Message(c.tags).c_str());
     EXPECT_EQ(d->capacityText, c.capacity) << c.tags;
@@ -623,7 +703,7 @@ TEST_F(OrderDataTest, AttributesOfTheOrderMessage) {
 
 TEST_F(OrderDataTest, MessageTextThatDoesNotParseGivesNoAttributes) {
   dov::ZovevOrder r = StockOrder();
-  for (const char* text : {"", "garbage", "<DOVFIX 58=\"unterminated"}) {
+  for (const char *text : {"", "garbage", "<DOVFIX 58=\"unterminated"}) {
     auto d = OrderData::FromZovevOrder(r, text);
     EXPECT_TRUE(d->fromMessage) << text;
     EXPECT_EQ(d->messageText, "") << text;
@@ -638,10 +718,10 @@ TEST_F(OrderDataTest, OptionSeriesTextAndDescription) {
     uint32_t flags;
     int day, month, year;
     double strike;
-    const char* series;
+    const char *series;
     char instrument;
     char openClose;
-    const char* description;  // null: depends on today's date
+    const char *description; // null: depends on today's date
   } cases[] = {
       {dov::kOrdCall, 17, 1, 2019, 25.5, "17JAN19 25.5", 'C', 'C', "CALL 17JAN19 25.5"},
       {dov::kOrdCall | dov::kOrdOpen, 17, 1, 19, 25.5, "17JAN19 25.5", 'C', 'O', "CALL 17JAN19 25.5"},
@@ -652,7 +732,7 @@ TEST_F(OrderDataTest, OptionSeriesTextAndDescription) {
       {dov::kOrdPut, 0, 0, 0, 10, "... 10", 'P', 'C', nullptr},
       {dov::kOrdPut, 0, 13, 19, 10, "...19 10", 'P', 'C', nullptr},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevOrder r = CallOption(c.day, c.month, c.year, c.strike);
     r.flags = c.flags;
     auto d = OrderData::FromZovevOrder(r, nullptr);
@@ -674,7 +754,7 @@ TEST_F(OrderDataTest, OptionWithoutExpiryDayTakesItThroughTheDocument) {
   r.customerExtra = "OD-18";
   EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->maturityDay, 0) << "no document";
 
-  FakeSecurities& securities = UseDocument();
+  FakeSecurities &securities = UseDocument();
   auto d = OrderData::FromZovevOrder(r, nullptr);
   EXPECT_EQ(d->maturityDay, 18);
   EXPECT_EQ(d->seriesText, "18JAN19 25.5");
@@ -688,10 +768,10 @@ TEST_F(OrderDataTest, OptionWithoutExpiryDayTakesItThroughTheDocument) {
 TEST_F(OrderDataTest, MarketMakerOfAnAwayOrManualOptionBooking) {
   struct Case {
     uint32_t flags;
-    const char* target;
-    const char* mmid;
-    const char* extra;
-    const char* expected;
+    const char *target;
+    const char *mmid;
+    const char *extra;
+    const char *expected;
   } cases[] = {
       {dov::kOrdCall, "MAN1", "", "T-SUB1 ABCD Q-1", "ABCD"},
       {dov::kOrdCall, "MAN", "", "ABCD WXYZ", "ABCD"},
@@ -703,7 +783,7 @@ TEST_F(OrderDataTest, MarketMakerOfAnAwayOrManualOptionBooking) {
       {dov::kOrdCall, "XMAN", "", "ABCD", ""},
       {0, "MAN", "", "ABCD", ""},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevOrder r = CallOption(17, 1, 2019, 25);
     r.flags = c.flags;
     r.targetLocation = c.target;
@@ -780,13 +860,13 @@ TEST_F(OrderDataTest, DeskBookOrderKeepsItsOwnTransactTime) {
 
 TEST_F(OrderDataTest, DeskBookCapacityCode) {
   struct Case {
-    const char* tags;
+    const char *tags;
     int32_t code;
   } cases[] = {
       {R"(528="A")", 1}, {R"(528="P" 47="A")", 2}, {R"(528="R")", 3}, {R"(528="X" 47="A")", 1},
-      {R"(47="P")", 2},  {R"(47="R")", 0},          {"", 0},            {R"(528="AP")", 0},
+      {R"(47="P")", 2},  {R"(47="R")", 0},         {"", 0},           {R"(528="AP")", 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::CZovevFIX msg;
     msg.ParseOrder(std::string("<DOVFIX 11=\"a15-ABC-12\" 35=\"D\" ") + c.tags + "/>", false);
     EXPECT_EQ(OrderData::FromDovFix(msg, nullptr)->capacityCode, c.code) << c.tags;
@@ -841,10 +921,10 @@ TEST_F(OrderDataTest, OrderFirstSeenInAnExecutionReport) {
 
 TEST_F(OrderDataTest, ReportSideWordsInOrderForm) {
   struct Case {
-    const char* side;
-    const char* word;
+    const char *side;
+    const char *word;
   } cases[] = {{"BOT", "BUY"}, {"SLD", "SL"}, {"SLD SHRT", "SSHRT"}, {"BUY", "BUY"}, {"XYZ", "XYZ"}, {"", ""}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevReport p = Report();
     p.side = c.side;
     EXPECT_EQ(OnDataReport(p, nullptr)->sideWord, c.word) << c.side;
@@ -852,11 +932,11 @@ TEST_F(OrderDataTest, ReportSideWordsInOrderForm) {
 }
 
 TEST_F(OrderDataTest, ReportPriceTextAndFlags) {
-  UseDocument();  // the document's orders show plain price texts
+  UseDocument(); // the document's orders show plain price texts
   struct Case {
     dov::OrderPriceType type;
     uint32_t flags;
-    const char* text;
+    const char *text;
     bool aon, nextDay, cash, nh;
   } cases[] = {
       {{0, 25, 24}, 0, "24 STP 25", false, false, false, false},
@@ -864,7 +944,7 @@ TEST_F(OrderDataTest, ReportPriceTextAndFlags) {
       {{dov::kPriceOb, 25.5, 0}, dov::kRptNextDay, "25.50 OB", false, true, false, false},
       {{0, 0, 0}, dov::kRptCash | dov::kRptNh, "", false, false, true, true},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevReport p = Report();
     p.priceType = c.type;
     p.flags = c.flags;
@@ -947,7 +1027,7 @@ TEST_F(OrderDataTest, AllocationAttachments) {
   d.AttachAllocation(nullptr);
   EXPECT_EQ(d.allocation->GetCount(), 2);
 
-  const OrderAllocationEntry* entry = d.allocation->Get(0);
+  const OrderAllocationEntry *entry = d.allocation->Get(0);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->account, "ACC1");
   EXPECT_EQ(entry->quantity, 100);
@@ -964,6 +1044,6 @@ TEST_F(OrderDataTest, AllocationAttachments) {
   EXPECT_FALSE(d.allocation);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

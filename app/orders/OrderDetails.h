@@ -9,7 +9,7 @@
 namespace qel {
 
 class COrderDetails {
- public:
+public:
   virtual ~COrderDetails() = default;
 
   virtual std::string GetRoute() = 0;
@@ -38,12 +38,12 @@ class COrderDetails {
   // The router messages about the order, by their place in the day's store.
   virtual int32_t GetAttachedEntryCount() = 0;
   // Null outside 0 to count - 1.
-  virtual const RouterMessageRef* GetAttachedEntry(int32_t index) = 0;
+  virtual const RouterMessageRef *GetAttachedEntry(int32_t index) = 0;
   // Ignores null.
-  virtual void AddAttachedEntry(const RouterMessageRef* entry) = 0;
+  virtual void AddAttachedEntry(const RouterMessageRef *entry) = 0;
   // Keeps only the kinds an order's history shows after the day; an order
   // without fills then loses its empty fills list.
   virtual void PurgeAttachedEntries() = 0;
 };
 
-}  // namespace qel
+} // namespace qel

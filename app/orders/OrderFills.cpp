@@ -18,7 +18,7 @@ namespace qel {
 
 // --- Fills
 
-std::unique_ptr<OrderFill> OrderFill::FromReportRecord(const dov::ZovevReport& report, const std::string& execId) {
+std::unique_ptr<OrderFill> OrderFill::FromReportRecord(const dov::ZovevReport &report, const std::string &execId) {
   auto fill = std::make_unique<OrderFill>();
   fill->time = report.time;
   fill->quantity = report.lastShares;
@@ -32,7 +32,7 @@ std::unique_ptr<OrderFill> OrderFill::FromReportRecord(const dov::ZovevReport& r
   return fill;
 }
 
-std::unique_ptr<OrderFill> OrderFill::FromReportMessage(dov::CReportFIX& message) {
+std::unique_ptr<OrderFill> OrderFill::FromReportMessage(dov::CReportFIX &message) {
   dov::ZovevReport report;
   message.SaveToReport(report);
   auto fill = FromReportRecord(report, message.GetExecID());
@@ -40,7 +40,7 @@ std::unique_ptr<OrderFill> OrderFill::FromReportMessage(dov::CReportFIX& message
   return fill;
 }
 
-std::unique_ptr<OrderFill> OrderFill::FromAdminMessage(dov::CAdminFIX& message) {
+std::unique_ptr<OrderFill> OrderFill::FromAdminMessage(dov::CAdminFIX &message) {
   dov::ZovevAdmin admin;
   message.SaveToAdmin(admin);
   auto fill = std::make_unique<OrderFill>();
@@ -81,12 +81,12 @@ namespace {
 
 // The price in millionths as "%f" writes it, read back from the text: the
 // way for prices where a product with 1e6 could round differently.
-FillDuplicateKey::PriceForm MillionthsFromText(double price, int64_t& millionths) {
+FillDuplicateKey::PriceForm MillionthsFromText(double price, int64_t &millionths) {
   char text[64];
   const auto [end, error] = std::to_chars(text, text + sizeof text, price, std::chars_format::fixed, 6);
   millionths = 0;
   const bool negative = error == std::errc() && text[0] == '-';
-  for (const char* p = text; error == std::errc() && p != end; ++p) {
+  for (const char *p = text; error == std::errc() && p != end; ++p) {
     if (*p >= '0' && *p <= '9')
       millionths = millionths * 10 + (*p - '0');
   }
@@ -95,7 +95,7 @@ FillDuplicateKey::PriceForm MillionthsFromText(double price, int64_t& millionths
   return negative && millionths == 0 ? FillDuplicateKey::kNegativeZero : FillDuplicateKey::kMillionths;
 }
 
-}  // namespace
+} // namespace
 
 FillDuplicateKey OrderFill::DuplicateKeyValue() const {
   FillDuplicateKey key;
@@ -130,9 +130,9 @@ FillDuplicateKey OrderFill::DuplicateKeyValue() const {
   return key;
 }
 
-OrderFillList::OrderFillList(const OrderFillList& other)
+OrderFillList::OrderFillList(const OrderFillList &other)
     : commissionAmount(other.commissionAmount), commissionBasis(other.commissionBasis) {
-  for (const auto& entry : other.entries_)
+  for (const auto &entry : other.entries_)
     Add(std::make_unique<OrderFill>(*entry));
 }
 
@@ -144,11 +144,11 @@ int OrderFillList::Add(std::unique_ptr<OrderFill> entry) {
   return GetCount() - 1;
 }
 
-bool OrderFillList::IsDuplicate(OrderFill& entry) {
+bool OrderFillList::IsDuplicate(OrderFill &entry) {
   bool result = false;
   auto [first, last] = index_.equal_range(entry.DuplicateKeyValue());
   for (auto it = first; it != last && !result; ++it) {
-    OrderFill* earlier = it->second;
+    OrderFill *earlier = it->second;
     if (earlier == &entry)
       continue;
     if (entry.IsPossibleDuplicate()) {
@@ -165,7 +165,7 @@ bool OrderFillList::IsDuplicate(OrderFill& entry) {
   return result;
 }
 
-OrderFill* OrderFillList::Get(int index) const {
+OrderFill *OrderFillList::Get(int index) const {
   if (index < 0 || index >= GetCount())
     return nullptr;
   return entries_[static_cast<size_t>(index)].get();
@@ -189,21 +189,21 @@ RouterMessageRef MakeRouterMessageRef(int32_t number, char type, std::string_vie
   return ref;
 }
 
-RouterMessageRefList CopyRouterMessageRefs(const RouterMessageRefList& list) { return list; }
+RouterMessageRefList CopyRouterMessageRefs(const RouterMessageRefList &list) { return list; }
 
-void ClearRouterMessageRefs(RouterMessageRefList& list) { RouterMessageRefList().swap(list); }
+void ClearRouterMessageRefs(RouterMessageRefList &list) { RouterMessageRefList().swap(list); }
 
-void PruneRouterMessageRefs(RouterMessageRefList& list) {
-  auto dropped = [](const RouterMessageRef& ref) {
+void PruneRouterMessageRefs(RouterMessageRefList &list) {
+  auto dropped = [](const RouterMessageRef &ref) {
     switch (ref.type) {
-      case 'A':
-      case 'E':
-      case 'K':
-      case 'R':
-      case 'X':
-        return false;
-      default:
-        return true;
+    case 'A':
+    case 'E':
+    case 'K':
+    case 'R':
+    case 'X':
+      return false;
+    default:
+      return true;
     }
   };
   list.erase(std::remove_if(list.begin(), list.end(), dropped), list.end());
@@ -211,7 +211,7 @@ void PruneRouterMessageRefs(RouterMessageRefList& list) {
 
 // --- Allocation entries
 
-OrderAllocationList::OrderAllocationList(const AllocationLink* allocation)
+OrderAllocationList::OrderAllocationList(const AllocationLink *allocation)
     : allocation_(allocation), allocationId_(allocation ? allocation->GetId() : std::string()) {}
 
 int OrderAllocationList::Add(std::unique_ptr<OrderAllocationEntry> entry) {
@@ -222,18 +222,18 @@ int OrderAllocationList::Add(std::unique_ptr<OrderAllocationEntry> entry) {
   return GetCount() - 1;
 }
 
-OrderAllocationEntry* OrderAllocationList::Get(int index) const {
+OrderAllocationEntry *OrderAllocationList::Get(int index) const {
   if (index < 0 || index >= GetCount())
     return nullptr;
   return entries_[static_cast<size_t>(index)].get();
 }
 
-std::vector<OrderAllocationEntry*> OrderAllocationList::FindByAccount(const std::string& account) const {
-  std::vector<OrderAllocationEntry*> found;
+std::vector<OrderAllocationEntry *> OrderAllocationList::FindByAccount(const std::string &account) const {
+  std::vector<OrderAllocationEntry *> found;
   auto [first, last] = byAccount_.equal_range(account);
   for (auto it = first; it != last; ++it)
     found.push_back(it->second);
   return found;
 }
 
-}  // namespace qel
+} // namespace qel

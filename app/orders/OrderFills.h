@@ -16,7 +16,7 @@ namespace dov {
 struct ZovevReport;
 class CReportFIX;
 class CAdminFIX;
-}  // namespace dov
+} // namespace dov
 
 namespace qel {
 
@@ -25,10 +25,10 @@ class CCustomerShare;
 
 // OrderFill::flags
 enum OrderFillFlags : uint8_t {
-  kFillOut = 1u << 0,        // the admin message reports the order out
-  kFillStopped = 1u << 1,    // the admin message carries a stopped price
-  kFillNextDay = 1u << 2,    // the admin record's next-day flag
-  kFillPossDupe = 1u << 3,   // the router marked the message a possible duplicate
+  kFillOut = 1u << 0,      // the admin message reports the order out
+  kFillStopped = 1u << 1,  // the admin message carries a stopped price
+  kFillNextDay = 1u << 2,  // the admin record's next-day flag
+  kFillPossDupe = 1u << 3, // the router marked the message a possible duplicate
   kFillBusted = 1u << 4,
 };
 
@@ -44,29 +44,29 @@ struct FillDuplicateKey {
   int64_t price = 0;
   PriceForm form = kMillionths;
 
-  auto operator<=>(const FillDuplicateKey&) const = default;
+  auto operator<=>(const FillDuplicateKey &) const = default;
 };
 
 // One execution, bust, correction or out applied to an order.
 struct OrderFill {
-  int32_t time = 0;          // HHMMSS
-  int32_t quantity = 0;      // LastShares; for an admin out, the quantity out
-  int32_t leaves = 0;        // an admin message's leaves; 0 for executions
-  int32_t reportNumber = 0;  // tag 9730
+  int32_t time = 0;         // HHMMSS
+  int32_t quantity = 0;     // LastShares; for an admin out, the quantity out
+  int32_t leaves = 0;       // an admin message's leaves; 0 for executions
+  int32_t reportNumber = 0; // tag 9730
   double price = 0;
-  double correctedPrice = 0;  // tag 10046
-  int32_t reportNumber2 = 0;  // tag 10041; 0 for admin messages
-  uint8_t flags = 0;          // OrderFillFlags
-  bool duplicate = false;     // set by OrderFillList::IsDuplicate
-  bool matched = false;       // used up by the duplicate rule
+  double correctedPrice = 0; // tag 10046
+  int32_t reportNumber2 = 0; // tag 10041; 0 for admin messages
+  uint8_t flags = 0;         // OrderFillFlags
+  bool duplicate = false;    // set by OrderFillList::IsDuplicate
+  bool matched = false;      // used up by the duplicate rule
   bool fromAdmin = false;
   bool spare = false;
   char sideLetter = 0;
-  std::string execId;  // ExecID 17
+  std::string execId; // ExecID 17
 
-  static std::unique_ptr<OrderFill> FromReportRecord(const dov::ZovevReport& report, const std::string& execId);
-  static std::unique_ptr<OrderFill> FromReportMessage(dov::CReportFIX& message);
-  static std::unique_ptr<OrderFill> FromAdminMessage(dov::CAdminFIX& message);
+  static std::unique_ptr<OrderFill> FromReportRecord(const dov::ZovevReport &report, const std::string &execId);
+  static std::unique_ptr<OrderFill> FromReportMessage(dov::CReportFIX &message);
+  static std::unique_ptr<OrderFill> FromAdminMessage(dov::CAdminFIX &message);
 
   // "%ld-%f-%ld" of quantity, price and report number 2: executions that
   // agree on these are candidates for the same execution.
@@ -82,39 +82,39 @@ inline constexpr int32_t kCommissionPerShare = '1';
 inline constexpr int32_t kCommissionTable = '2';
 
 class OrderFillList {
- public:
+public:
   OrderFillList() = default;
   // Deep copy: the same commission, every entry copied and filed again.
-  OrderFillList(const OrderFillList& other);
-  OrderFillList& operator=(const OrderFillList&) = delete;
+  OrderFillList(const OrderFillList &other);
+  OrderFillList &operator=(const OrderFillList &) = delete;
 
   // Takes the entry; returns its index (count - 1).
   int Add(std::unique_ptr<OrderFill> entry);
   // Whether the entry, already added, repeats an earlier one; records the
   // answer in the entry's duplicate and matched flags. A fill judged a
   // duplicate must not be applied to the order's quantities.
-  bool IsDuplicate(OrderFill& entry);
+  bool IsDuplicate(OrderFill &entry);
 
   int GetCount() const { return static_cast<int>(entries_.size()); }
   // Null outside 0 to count - 1.
-  OrderFill* Get(int index) const;
+  OrderFill *Get(int index) const;
 
   double commissionAmount = 0;
-  int32_t commissionBasis = 0;  // kCommissionTotal, kCommissionPerShare, kCommissionTable
+  int32_t commissionBasis = 0; // kCommissionTotal, kCommissionPerShare, kCommissionTable
 
- private:
+private:
   std::vector<std::unique_ptr<OrderFill>> entries_;
   // Several entries may share a key; a multimap keeps them in add order.
-  std::multimap<FillDuplicateKey, OrderFill*> index_;
+  std::multimap<FillDuplicateKey, OrderFill *> index_;
 };
 
 // One router message that concerned an order: where it sits in the day's
 // router-message store, so the order's history can be shown later. Copied as
 // plain data.
 struct RouterMessageRef {
-  int32_t number = -1;  // record number in the store; -1 while unset
-  char type = 0;        // type letter of the router message
-  uint8_t gtc = 0;      // 1 when the message text names the order GTC
+  int32_t number = -1; // record number in the store; -1 while unset
+  char type = 0;       // type letter of the router message
+  uint8_t gtc = 0;     // 1 when the message text names the order GTC
   uint8_t spare[2] = {0, 0};
 };
 static_assert(sizeof(RouterMessageRef) == 8, "router-message references are 8-byte plain records");
@@ -126,48 +126,48 @@ using RouterMessageRefList = std::vector<RouterMessageRef>;
 uint8_t IsGtcMessageText(std::string_view text);
 RouterMessageRef MakeRouterMessageRef(int32_t number, char type, std::string_view messageText);
 
-RouterMessageRefList CopyRouterMessageRefs(const RouterMessageRefList& list);
+RouterMessageRefList CopyRouterMessageRefs(const RouterMessageRefList &list);
 // Frees every item and the list's storage.
-void ClearRouterMessageRefs(RouterMessageRefList& list);
+void ClearRouterMessageRefs(RouterMessageRefList &list);
 // Keeps, in their order, only the references to the message kinds an order's
 // history shows after the day: 'A', 'E', 'K', 'R' and 'X'.
-void PruneRouterMessageRefs(RouterMessageRefList& list);
+void PruneRouterMessageRefs(RouterMessageRefList &list);
 
 struct OrderAllocationEntry {
   std::string account;
-  std::string text1;  // three texts supplied by the allocation
+  std::string text1; // three texts supplied by the allocation
   std::string text2;
   std::string text3;
   int32_t quantity = 0;
   double amount = 0;
   // The allocation's share behind the entry; owned by the allocation.
-  const CCustomerShare* reference = nullptr;
+  const CCustomerShare *reference = nullptr;
 };
 
 class OrderAllocationList {
- public:
+public:
   // Takes the allocation's id text; none gives an empty id.
-  explicit OrderAllocationList(const AllocationLink* allocation);
-  OrderAllocationList(const OrderAllocationList&) = delete;
-  OrderAllocationList& operator=(const OrderAllocationList&) = delete;
+  explicit OrderAllocationList(const AllocationLink *allocation);
+  OrderAllocationList(const OrderAllocationList &) = delete;
+  OrderAllocationList &operator=(const OrderAllocationList &) = delete;
 
   // Takes the entry; returns its index. Accounts may repeat.
   int Add(std::unique_ptr<OrderAllocationEntry> entry);
 
   int GetCount() const { return static_cast<int>(entries_.size()); }
   // Null outside 0 to count - 1.
-  OrderAllocationEntry* Get(int index) const;
+  OrderAllocationEntry *Get(int index) const;
   // The entries of an account, in add order.
-  std::vector<OrderAllocationEntry*> FindByAccount(const std::string& account) const;
+  std::vector<OrderAllocationEntry *> FindByAccount(const std::string &account) const;
 
-  const AllocationLink* GetAllocation() const { return allocation_; }
-  const std::string& GetAllocationId() const { return allocationId_; }
+  const AllocationLink *GetAllocation() const { return allocation_; }
+  const std::string &GetAllocationId() const { return allocationId_; }
 
- private:
+private:
   std::vector<std::unique_ptr<OrderAllocationEntry>> entries_;
-  std::multimap<std::string, OrderAllocationEntry*> byAccount_;
-  const AllocationLink* allocation_;  // owned by the allocation store
+  std::multimap<std::string, OrderAllocationEntry *> byAccount_;
+  const AllocationLink *allocation_; // owned by the allocation store
   std::string allocationId_;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -20,7 +20,7 @@ namespace qel {
 namespace {
 
 class OrderFillsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { dov::dialect_testing::ResetProcessTables(); }
   void TearDown() override { dov::dialect_testing::ResetProcessTables(); }
 
@@ -28,8 +28,7 @@ class OrderFillsTest : public ::testing::Test {
   plat::ScopedClock scoped_{clock_};
 };
 
-std::unique_ptr<OrderFill> Execution(bool possDupe, int32_t quantity = 100, double price = 25.5,
-                                     int32_t number2 = 7) {
+std::unique_ptr<OrderFill> Execution(bool possDupe, int32_t quantity = 100, double price = 25.5, int32_t number2 = 7) {
   auto fill = std::make_unique<OrderFill>();
   fill->quantity = quantity;
   fill->price = price;
@@ -40,7 +39,7 @@ std::unique_ptr<OrderFill> Execution(bool possDupe, int32_t quantity = 100, doub
 }
 
 // Adds the reports in turn, as the hub does, and answers which were repeats.
-std::vector<bool> Duplicates(OrderFillList& list, const std::vector<bool>& possDupes) {
+std::vector<bool> Duplicates(OrderFillList &list, const std::vector<bool> &possDupes) {
   std::vector<bool> result;
   for (bool possDupe : possDupes) {
     int index = list.Add(Execution(possDupe));
@@ -51,22 +50,20 @@ std::vector<bool> Duplicates(OrderFillList& list, const std::vector<bool>& possD
 
 TEST_F(OrderFillsTest, RepeatedReportsOfOneExecution) {
   struct Case {
-    const char* name;
+    const char *name;
     std::vector<bool> possDupes;
     std::vector<bool> duplicates;
   } cases[] = {
       {"two plain reports are two executions", {false, false}, {false, false}},
       {"a marked repeat of a known execution", {false, true}, {false, true}},
-      {"a marked copy first, then the report itself, then a new execution",
-       {true, false, false},
-       {false, true, false}},
+      {"a marked copy first, then the report itself, then a new execution", {true, false, false}, {false, true, false}},
       {"two marked copies", {true, true}, {false, true}},
       {"a marked copy consumed once, a later marked copy, a new execution",
        {true, false, true, false},
        {false, true, true, false}},
       {"each marked copy is consumed by one report", {true, true, false, false}, {false, true, true, false}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     OrderFillList list;
     EXPECT_EQ(Duplicates(list, c.possDupes), c.duplicates) << c.name;
   }
@@ -89,10 +86,10 @@ TEST_F(OrderFillsTest, OnlyEntriesWithTheSameKeyAreCompared) {
     int32_t number2;
     bool duplicate;
   } cases[] = {
-      {100, 25.5, 7, true}, {200, 25.5, 7, false}, {100, 25.51, 7, false}, {100, 25.5, 8, false},
-      {100, 25.5000001, 7, true},  // the key keeps six decimals
+      {100, 25.5, 7, true},  {200, 25.5, 7, false},      {100, 25.51, 7, false},
+      {100, 25.5, 8, false}, {100, 25.5000001, 7, true}, // the key keeps six decimals
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     OrderFillList list;
     list.Add(Execution(false));
     int index = list.Add(Execution(true, c.quantity, c.price, c.number2));
@@ -121,14 +118,39 @@ TEST_F(OrderFillsTest, DuplicateKeyNumbersAgreeWithTheKeyText) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const double samples[] = {
-      0,         -0.0,          1e-9,           -1e-9,         -4e-7,       -6e-7,       25.5,
-      25.5000001, 25.4999996,   1.0 / 128,      0.0078121,     0.007813,    100 + 1.0 / 128,
-      100.007812, 100.007813,   -1.0 / 128,     -0.007812,     0.0000005,   0.0000015,   1e6 + 0.0000005,
-      0x1p33,     0x1p33 - 1e-7, 0x1p43,        std::nextafter(0x1p43, 0.0), 1e300, inf, -inf, nan,
+      0,
+      -0.0,
+      1e-9,
+      -1e-9,
+      -4e-7,
+      -6e-7,
+      25.5,
+      25.5000001,
+      25.4999996,
+      1.0 / 128,
+      0.0078121,
+      0.007813,
+      100 + 1.0 / 128,
+      100.007812,
+      100.007813,
+      -1.0 / 128,
+      -0.007812,
+      0.0000005,
+      0.0000015,
+      1e6 + 0.0000005,
+      0x1p33,
+      0x1p33 - 1e-7,
+      0x1p43,
+      std::nextafter(0x1p43, 0.0),
+      1e300,
+      inf,
+      -inf,
+      nan,
       -nan,
   };
   for (double a : samples) {
-    for (double b : samples) agree(a, b);
+    for (double b : samples)
+      agree(a, b);
     // Each price against its neighbouring doubles.
     agree(a, std::nextafter(a, inf));
     agree(a, std::nextafter(a, -inf));
@@ -204,7 +226,7 @@ TEST_F(OrderFillsTest, FillFromAReportRecordAndMessage) {
 
 TEST_F(OrderFillsTest, FillFromAnAdminMessage) {
   struct Case {
-    const char* name;
+    const char *name;
     uint32_t flags;
     double limit, stop, stopped;
     int32_t out;
@@ -219,7 +241,7 @@ TEST_F(OrderFillsTest, FillFromAnAdminMessage) {
       {"out next day, a repeat", dov::kAdmUrOut | dov::kAdmNd | dov::kAdmPossDupe, 0, 0, 0, 50,
        kFillOut | kFillNextDay | kFillPossDupe, 0, 50},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     dov::ZovevAdmin admin;
     admin.branch = "ABC";
     admin.sequence = 12;
@@ -257,7 +279,7 @@ TEST_F(OrderFillsTest, PruningKeepsTheKindsAnOrderShowsLater) {
   PruneRouterMessageRefs(list);
   std::string kept;
   std::vector<int32_t> numbers;
-  for (const RouterMessageRef& ref : list) {
+  for (const RouterMessageRef &ref : list) {
     kept += ref.type;
     numbers.push_back(ref.number);
   }
@@ -274,13 +296,19 @@ TEST_F(OrderFillsTest, PruningKeepsTheKindsAnOrderShowsLater) {
 
 TEST_F(OrderFillsTest, GoodTillCancelledMark) {
   struct Case {
-    const char* text;
+    const char *text;
     uint8_t gtc;
   } cases[] = {
-      {"BUY 100 IBM 25 GTC DAY", 1}, {"GTC\r\n", 1},   {"GTC\n", 1},     {"GTCX", 0},
-      {"GTCX GTC ", 0},              {"ends in GTC", 0}, {"", 0},         {"gtc ", 0},
+      {"BUY 100 IBM 25 GTC DAY", 1},
+      {"GTC\r\n", 1},
+      {"GTC\n", 1},
+      {"GTCX", 0},
+      {"GTCX GTC ", 0},
+      {"ends in GTC", 0},
+      {"", 0},
+      {"gtc ", 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     EXPECT_EQ(IsGtcMessageText(c.text), c.gtc) << c.text;
     EXPECT_EQ(MakeRouterMessageRef(3, 'A', c.text).gtc, c.gtc) << c.text;
   }
@@ -293,7 +321,7 @@ TEST_F(OrderFillsTest, AllocationListFilesEveryEntryByAccount) {
   OrderAllocationList list(&allocation);
   EXPECT_EQ(list.GetAllocationId(), "AL1");
   EXPECT_EQ(list.GetAllocation(), &allocation);
-  auto entry = [](const char* account, int32_t quantity) {
+  auto entry = [](const char *account, int32_t quantity) {
     auto e = std::make_unique<OrderAllocationEntry>();
     e->account = account;
     e->quantity = quantity;
@@ -302,7 +330,7 @@ TEST_F(OrderFillsTest, AllocationListFilesEveryEntryByAccount) {
   EXPECT_EQ(list.Add(entry("ACC1", 100)), 0);
   EXPECT_EQ(list.Add(entry("ACC2", 50)), 1);
   EXPECT_EQ(list.Add(entry("ACC1", 25)), 2);
-  std::vector<OrderAllocationEntry*> acc1 = list.FindByAccount("ACC1");
+  std::vector<OrderAllocationEntry *> acc1 = list.FindByAccount("ACC1");
   ASSERT_EQ(acc1.size(), 2u);
   EXPECT_EQ(acc1[0]->quantity, 100);
   EXPECT_EQ(acc1[1]->quantity, 25);
@@ -317,6 +345,6 @@ TEST_F(OrderFillsTest, AllocationListFilesEveryEntryByAccount) {
   EXPECT_EQ(OrderAllocationList(nullptr).GetAllocationId(), "");
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qel
+} // namespace qel

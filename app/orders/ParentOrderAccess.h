@@ -13,17 +13,17 @@ class SlaveOrder;
 class OrderData;
 
 class ParentOrderAccess {
- public:
+public:
   virtual ~ParentOrderAccess() = default;
-  virtual int32_t GetExecutedQuantity(const MasterOrder& parent) = 0;
-  virtual double GetExecutedValue(const MasterOrder& parent) = 0;
-  virtual int32_t GetCancelledQuantity(const MasterOrder& parent) = 0;
-  virtual int32_t GetTotalQuantity(const MasterOrder& parent) = 0;
+  virtual int32_t GetExecutedQuantity(const MasterOrder &parent) = 0;
+  virtual double GetExecutedValue(const MasterOrder &parent) = 0;
+  virtual int32_t GetCancelledQuantity(const MasterOrder &parent) = 0;
+  virtual int32_t GetTotalQuantity(const MasterOrder &parent) = 0;
   // Open quantity of the children that are day orders.
-  virtual int32_t GetOpenQuantityIntraday(const MasterOrder& parent) = 0;
+  virtual int32_t GetOpenQuantityIntraday(const MasterOrder &parent) = 0;
   // The record of the parent order that owns the child; null when the child
   // names no owner.
-  virtual OrderData* GetParentOrderData(const SlaveOrder& child) = 0;
+  virtual OrderData *GetParentOrderData(const SlaveOrder &child) = 0;
 };
 
-}  // namespace qel
+} // namespace qel

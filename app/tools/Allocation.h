@@ -12,15 +12,15 @@ namespace qel {
 class CCustomerShare;
 
 class CAllocation : public AllocationLink {
- public:
+public:
   explicit CAllocation(std::string id) : m_id(std::move(id)) {}
-  CAllocation(const CAllocation&) = delete;
-  CAllocation& operator=(const CAllocation&) = delete;
+  CAllocation(const CAllocation &) = delete;
+  CAllocation &operator=(const CAllocation &) = delete;
 
-  const std::string& GetId() const override { return m_id; }
+  const std::string &GetId() const override { return m_id; }
 
- private:
+private:
   std::string m_id;
 };
 
-}  // namespace qel
+} // namespace qel

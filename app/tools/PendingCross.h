@@ -21,21 +21,21 @@ struct PendingCross {
   bool isShort = false;
   int quantity = 0;
   int count = 0;
-  MasterOrder* masterOrder = nullptr;  // not owned; the parent of a child cross
+  MasterOrder *masterOrder = nullptr; // not owned; the parent of a child cross
 };
 
 // The crosses handed over by the windows and not yet done, by cross key.
 class PendingCrossBook {
- public:
-  void Add(const std::string& crossKey, std::unique_ptr<PendingCross> cross) { m_crosses[crossKey] = std::move(cross); }
-  PendingCross* Find(const std::string& crossKey) const {
+public:
+  void Add(const std::string &crossKey, std::unique_ptr<PendingCross> cross) { m_crosses[crossKey] = std::move(cross); }
+  PendingCross *Find(const std::string &crossKey) const {
     auto found = m_crosses.find(crossKey);
     return found == m_crosses.end() ? nullptr : found->second.get();
   }
-  void Remove(const std::string& crossKey) { m_crosses.erase(crossKey); }
+  void Remove(const std::string &crossKey) { m_crosses.erase(crossKey); }
 
- private:
+private:
   std::map<std::string, std::unique_ptr<PendingCross>> m_crosses;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "libdov/log/BugOut.h"
-#include "libdov/text/NewYorkTime.h"
 #include "libdov/settings/SessionKeys.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/crypto/Crypt.h"
 
@@ -20,7 +20,7 @@ namespace dov {
 
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\QelEncryptionAlgorithms";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\QelEncryptionAlgorithms";
 constexpr int kMaxLoggedErrors = 50;
 constexpr size_t kTableWords = 4096;
 constexpr uint32_t kOwnKeyBits = 64;
@@ -31,23 +31,23 @@ constexpr uint32_t kRc2ShortKeyBits = 40;
 
 std::atomic<int> g_instances{0};
 std::mutex g_provider_mutex;
-std::shared_ptr<plat::CryptProvider> g_provider;  // mshCryptProv
-std::atomic<uint32_t> g_rc2_capability{0};        // msRC2_KeyLenCapability
+std::shared_ptr<plat::CryptProvider> g_provider; // mshCryptProv
+std::atomic<uint32_t> g_rc2_capability{0};       // msRC2_KeyLenCapability
 std::atomic<bool> g_provider_failure_logged{false};
 std::atomic<uint32_t> g_salt_counter_id1{0};
 std::atomic<uint32_t> g_salt_counter_id2{0};
 
 uint32_t KeySizeOf(uint32_t id) {
   switch (id) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-      return kOwnKeyBits;
-    case 4:
-      return kRc2KeyBits;
-    default:
-      return 0;
+  case 1:
+  case 2:
+  case 3:
+  case 5:
+    return kOwnKeyBits;
+  case 4:
+    return kRc2KeyBits;
+  default:
+    return 0;
   }
 }
 
@@ -58,29 +58,33 @@ constexpr char kDotAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu
 
 using DecodeTable = std::array<uint8_t, 256>;
 
-constexpr DecodeTable MakeDecodeTable(const char* alphabet) {
+constexpr DecodeTable MakeDecodeTable(const char *alphabet) {
   DecodeTable table{};
-  for (uint8_t i = 0; i < 64; ++i) table[static_cast<uint8_t>(alphabet[i])] = i;
+  for (uint8_t i = 0; i < 64; ++i)
+    table[static_cast<uint8_t>(alphabet[i])] = i;
   return table;
 }
 
 constexpr DecodeTable kDashDecode = MakeDecodeTable(kDashAlphabet);
 constexpr DecodeTable kDotDecode = MakeDecodeTable(kDotAlphabet);
 
-std::string EncodeBase64(std::string_view bytes, const char* alphabet) {
+std::string EncodeBase64(std::string_view bytes, const char *alphabet) {
   std::string out;
   out.reserve((bytes.size() * 4 + 2) / 3);
   for (size_t i = 0; i < bytes.size(); i += 3) {
     const size_t n = std::min<size_t>(3, bytes.size() - i);
     uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16;
-    if (n > 1) group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
-    if (n > 2) group |= static_cast<uint8_t>(bytes[i + 2]);
-    for (size_t c = 0; c <= n; ++c) out.push_back(alphabet[(group >> (18 - 6 * c)) & 63]);
+    if (n > 1)
+      group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
+    if (n > 2)
+      group |= static_cast<uint8_t>(bytes[i + 2]);
+    for (size_t c = 0; c <= n; ++c)
+      out.push_back(alphabet[(group >> (18 - 6 * c)) & 63]);
   }
   return out;
 }
 
-std::string DecodeBase64(std::string_view text, const DecodeTable& table) {
+std::string DecodeBase64(std::string_view text, const DecodeTable &table) {
   std::string out;
   out.reserve(text.size() * 3 / 4);
   for (size_t i = 0; i < text.size(); i += 4) {
@@ -88,9 +92,11 @@ std::string DecodeBase64(std::string_view text, const DecodeTable& table) {
     uint32_t group = 0;
     for (size_t c = 0; c < 4; ++c) {
       group <<= 6;
-      if (c < n) group |= table[static_cast<uint8_t>(text[i + c])];
+      if (c < n)
+        group |= table[static_cast<uint8_t>(text[i + c])];
     }
-    for (size_t b = 0; b + 1 < n; ++b) out.push_back(static_cast<char>((group >> (16 - 8 * b)) & 0xFF));
+    for (size_t b = 0; b + 1 < n; ++b)
+      out.push_back(static_cast<char>((group >> (16 - 8 * b)) & 0xFF));
   }
   return out;
 }
@@ -102,7 +108,7 @@ uint8_t RotateLeft(uint8_t x, unsigned r) { return static_cast<uint8_t>(std::rot
 uint8_t ByteOf(uint32_t word, unsigned k) { return static_cast<uint8_t>(word >> (8 * k)); }
 
 class Generator {
- public:
+public:
   Generator(uint32_t a, uint32_t b, uint32_t start) : a_(a), b_(b), s_(start) {}
   uint32_t Next() {
     s_ += a_ * b_;
@@ -112,7 +118,7 @@ class Generator {
     return out;
   }
 
- private:
+private:
   uint32_t a_;
   uint32_t b_;
   uint32_t s_;
@@ -125,9 +131,9 @@ uint8_t SwapSecond(uint32_t word, unsigned j, unsigned k) { return RotateLeft(By
 // Where a message finds its generator words and swap values: the key table
 // when it is long enough, else words made for this message.
 struct Schedule {
-  const uint32_t* words = nullptr;
-  const uint8_t* first = nullptr;  // null: compute from words
-  const uint8_t* second = nullptr;
+  const uint32_t *words = nullptr;
+  const uint8_t *first = nullptr; // null: compute from words
+  const uint8_t *second = nullptr;
   std::vector<uint32_t> own;
 
   uint8_t First(size_t j, unsigned k) const {
@@ -139,10 +145,11 @@ struct Schedule {
   uint8_t GenByte(size_t j, unsigned k) const { return ByteOf(words[2 * j + k / 4], k % 4); }
 };
 
-void Substitute(std::string& frame, const Schedule& s, const RotationBytes& rot) {
+void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rot) {
   for (size_t j = 0; j < frame.size(); ++j) {
     uint8_t x = static_cast<uint8_t>(frame[j]);
-    if (j > 0) x ^= static_cast<uint8_t>(frame[j - 1]);
+    if (j > 0)
+      x ^= static_cast<uint8_t>(frame[j - 1]);
     for (unsigned k = 0; k < 8; ++k) {
       x = static_cast<uint8_t>(x + s.GenByte(j, k));
       x = RotateRight(x, s.GenByte(j, rot[k]));
@@ -151,35 +158,39 @@ void Substitute(std::string& frame, const Schedule& s, const RotationBytes& rot)
   }
 }
 
-void Unsubstitute(std::string& frame, const Schedule& s, const RotationBytes& rot) {
+void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rot) {
   for (size_t j = frame.size(); j-- > 0;) {
     uint8_t x = static_cast<uint8_t>(frame[j]);
     for (unsigned k = 8; k-- > 0;) {
       x = RotateLeft(x, s.GenByte(j, rot[k]));
       x = static_cast<uint8_t>(x - s.GenByte(j, k));
     }
-    if (j > 0) x ^= static_cast<uint8_t>(frame[j - 1]);
+    if (j > 0)
+      x ^= static_cast<uint8_t>(frame[j - 1]);
     frame[j] = static_cast<char>(x);
   }
 }
 
-void Permute(std::string& frame, const Schedule& s) {
+void Permute(std::string &frame, const Schedule &s) {
   const size_t n = frame.size();
   for (size_t j = 0; j < n; ++j) {
-    for (unsigned k = 0; k < 4; ++k) std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+    for (unsigned k = 0; k < 4; ++k)
+      std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
   }
 }
 
-void Unpermute(std::string& frame, const Schedule& s) {
+void Unpermute(std::string &frame, const Schedule &s) {
   const size_t n = frame.size();
   for (size_t j = n; j-- > 0;) {
-    for (unsigned k = 4; k-- > 0;) std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
+    for (unsigned k = 4; k-- > 0;)
+      std::swap(frame[s.First(j, k) % n], frame[s.Second(j, k) % n]);
   }
 }
 
 uint8_t ByteSum(std::string_view bytes) {
   uint8_t sum = 0;
-  for (char c : bytes) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
+  for (char c : bytes)
+    sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
   return sum;
 }
 
@@ -192,14 +203,15 @@ uint32_t NewYorkDateStart() {
   std::snprintf(text, sizeof text, "%1u%02u%1u", static_cast<unsigned>(st.wDayOfWeek), static_cast<unsigned>(st.wMonth),
                 static_cast<unsigned>(st.wDay));
   uint32_t word = 0;
-  for (int i = 3; i >= 0; --i) word = (word << 8) | static_cast<uint8_t>(text[i]);
+  for (int i = 3; i >= 0; --i)
+    word = (word << 8) | static_cast<uint8_t>(text[i]);
   return word;
 }
 
 // Salt of ids 1 and 2: a counter that every encryption moves on, plus two
 // draws of a generator seeded from the clock. It need not be secret, only
 // differ from message to message.
-uint32_t CountedSalt(std::atomic<uint32_t>& counter, uint32_t addend) {
+uint32_t CountedSalt(std::atomic<uint32_t> &counter, uint32_t addend) {
   uint32_t old = counter.load();
   uint32_t next;
   do {
@@ -214,7 +226,7 @@ uint32_t CountedSalt(std::atomic<uint32_t>& counter, uint32_t addend) {
   return first * second + next;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Variants and the key table ---------------------------------------------
 
@@ -222,7 +234,7 @@ namespace {
 
 struct Variant {
   enum class Text { Raw, Dash, Dot };
-  const RotationBytes& rotation;
+  const RotationBytes &rotation;
   size_t salt_bytes;
   bool check_byte;
   Text text;
@@ -233,31 +245,31 @@ const Variant kId2{kCipherRotationBytesId2, 4, true, Variant::Text::Dash};
 const Variant kId3{kCipherRotationBytesId3, 4, true, Variant::Text::Raw};
 const Variant kId5{kCipherRotationBytesId3, 3, false, Variant::Text::Dot};
 
-const Variant& VariantOf(uint32_t id) {
+const Variant &VariantOf(uint32_t id) {
   switch (id) {
-    case 1:
-      return kId1;
-    case 2:
-      return kId2;
-    case 5:
-      return kId5;
-    default:
-      return kId3;
+  case 1:
+    return kId1;
+  case 2:
+    return kId2;
+  case 5:
+    return kId5;
+  default:
+    return kId3;
   }
 }
 
 uint32_t StartValue(uint32_t id) {
   switch (id) {
-    case 1:
-      return NewYorkDateStart();
-    case 2:
-      return kCipherStartId2;
-    default:
-      return kCipherStartId3;
+  case 1:
+    return NewYorkDateStart();
+  case 2:
+    return kCipherStartId2;
+  default:
+    return kCipherStartId3;
   }
 }
 
-}  // namespace
+} // namespace
 
 struct CQelEncryptionAlgorithms::Id3Table {
   std::array<uint32_t, kTableWords> words;
@@ -273,7 +285,7 @@ struct CQelEncryptionAlgorithms::Id3Table {
 };
 
 // Ids 3 and 5 share the generator start, so a table built for id 3 serves both.
-const CQelEncryptionAlgorithms::Id3Table* CQelEncryptionAlgorithms::TableFor(uint32_t id) const {
+const CQelEncryptionAlgorithms::Id3Table *CQelEncryptionAlgorithms::TableFor(uint32_t id) const {
   return id == 3 || id == 5 ? id3_table_.get() : nullptr;
 }
 
@@ -281,7 +293,7 @@ const CQelEncryptionAlgorithms::Id3Table* CQelEncryptionAlgorithms::TableFor(uin
 
 namespace {
 
-uint32_t AcquireNewKeyset(const char* name, std::unique_ptr<plat::CryptProvider>& opened) {
+uint32_t AcquireNewKeyset(const char *name, std::unique_ptr<plat::CryptProvider> &opened) {
   const uint32_t rc = plat::CryptProvider::Acquire(name, plat::kCryptNewKeyset, opened);
   if (rc == 0) {
     BugOutLog(3, kSource, __LINE__, "CryptAcquireContext '%s' MS_ENHANCED_PROV PROV_RSA_FULL CRYPT_NEWKEYSET", name);
@@ -301,7 +313,7 @@ void RecordRc2Capability(uint32_t bits) {
   }
 }
 
-}  // namespace
+} // namespace
 
 CQelEncryptionAlgorithms::CQelEncryptionAlgorithms() { g_instances.fetch_add(1); }
 
@@ -321,9 +333,10 @@ int CQelEncryptionAlgorithms::GetInstanceCount() { return g_instances.load(); }
 
 uint32_t CQelEncryptionAlgorithms::GetRC2_KeyLenCapability() { return g_rc2_capability.load(); }
 
-void CQelEncryptionAlgorithms::LogFailure(int line, const char* format, ...) {
+void CQelEncryptionAlgorithms::LogFailure(int line, const char *format, ...) {
   failed_ = true;
-  if (++error_count_ >= kMaxLoggedErrors) return;
+  if (++error_count_ >= kMaxLoggedErrors)
+    return;
   char text[512];
   va_list args;
   va_start(args, format);
@@ -341,7 +354,8 @@ void CQelEncryptionAlgorithms::ReleaseKeys() {
 // ---- Provider -------------------------------------------------------------------
 
 std::shared_ptr<plat::CryptProvider> CQelEncryptionAlgorithms::Provider() const {
-  if (provider_) return provider_;
+  if (provider_)
+    return provider_;
   std::lock_guard<std::mutex> lock(g_provider_mutex);
   return g_provider;
 }
@@ -352,7 +366,7 @@ bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
     provider_ = g_provider;
     return true;
   }
-  const char* name = kKeyContainerName;
+  const char *name = kKeyContainerName;
   std::unique_ptr<plat::CryptProvider> opened;
   uint32_t rc = plat::CryptProvider::Acquire(name, 0, opened);
   if (rc == 0) {
@@ -387,7 +401,8 @@ bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
 
 bool CQelEncryptionAlgorithms::SetAlgorithm(uint32_t id, uint32_t key_word_a, uint32_t key_word_b) {
   ready_ = false;
-  if (id > kHighestId || KeySizeOf(id) != kOwnKeyBits) return false;
+  if (id > kHighestId || KeySizeOf(id) != kOwnKeyBits)
+    return false;
   selected_id_ = id;
   key_word_a_ = key_word_a;
   key_word_b_ = key_word_b;
@@ -395,13 +410,15 @@ bool CQelEncryptionAlgorithms::SetAlgorithm(uint32_t id, uint32_t key_word_a, ui
   ReleaseKeys();
   const bool have_provider = OpenProvider(false);
   ready_ = true;
-  if (id == 3) return BuildId3Table();
+  if (id == 3)
+    return BuildId3Table();
   return have_provider;
 }
 
 bool CQelEncryptionAlgorithms::BuildId3Table() {
   std::unique_ptr<Id3Table> table(new (std::nothrow) Id3Table);
-  if (!table) return false;
+  if (!table)
+    return false;
   Generator gen(key_word_a_, key_word_b_, kCipherStartId3);
   for (size_t i = 0; i < kTableWords; ++i) {
     const uint32_t word = gen.Next();
@@ -417,7 +434,8 @@ bool CQelEncryptionAlgorithms::BuildId3Table() {
 
 bool CQelEncryptionAlgorithms::MakeRc2Key(uint32_t bits, bool log_failure) {
   auto provider = Provider();
-  if (!provider) return false;
+  if (!provider)
+    return false;
   std::unique_ptr<plat::CryptKey> key;
   const uint32_t rc = provider->GenRc2Key(bits, key);
   if (rc != 0) {
@@ -438,7 +456,8 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
   const bool have_provider = OpenProvider(true);
   ready_ = true;
   selected_id_ = 4;
-  if (!have_provider) return false;
+  if (!have_provider)
+    return false;
   if (!plat::CryptRc2Available()) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() %s", instance_name_.c_str(),
                plat::CryptLibraryError().c_str());
@@ -448,7 +467,8 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
   if (key_exchange) {
     std::unique_ptr<plat::CryptKey> pair;
     uint32_t rc = provider_->GetUserKey(plat::kKeySpecExchange, pair);
-    if (rc == plat::kCryptNoKey) rc = provider_->GenExchangeKey(pair);
+    if (rc == plat::kCryptNoKey)
+      rc = provider_->GenExchangeKey(pair);
     if (rc != 0) {
       LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptGenKey AT_KEYEXCHANGE error %x",
                  instance_name_.c_str(), rc);
@@ -465,7 +485,8 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
     uint32_t bits = kRc2KeyBits;
     if (!MakeRc2Key(bits, !provider_->ShortRc2KeysAllowed())) {
       bits = kRc2ShortKeyBits;
-      if (provider_->ShortRc2KeysAllowed()) MakeRc2Key(bits, true);
+      if (provider_->ShortRc2KeysAllowed())
+        MakeRc2Key(bits, true);
     }
     if (rc2_key_) {
       rc2_key_->SetEffectiveKeyBits(bits);
@@ -479,9 +500,11 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
     uint32_t bits = kRc2KeyBits;
     if (provider_->GenRc2Key(bits, probe) != 0) {
       bits = kRc2ShortKeyBits;
-      if (provider_->GenRc2Key(bits, probe) != 0) bits = 0;
+      if (provider_->GenRc2Key(bits, probe) != 0)
+        bits = 0;
     }
-    if (bits != 0) RecordRc2Capability(bits);
+    if (bits != 0)
+      RecordRc2Capability(bits);
   }
   return ok;
 }
@@ -490,16 +513,16 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
 
 namespace {
 
-using CipherOp = bool (CQelEncryptionAlgorithms::*)(std::string_view, std::string&);
+using CipherOp = bool (CQelEncryptionAlgorithms::*)(std::string_view, std::string &);
 
 // The operation of ids 1 to kHighestId among ops; null for any other id.
-CipherOp OpForId(uint32_t id, const std::array<CipherOp, CQelEncryptionAlgorithms::kHighestId>& ops) {
+CipherOp OpForId(uint32_t id, const std::array<CipherOp, CQelEncryptionAlgorithms::kHighestId> &ops) {
   return id >= 1 && id <= ops.size() ? ops[id - 1] : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-bool CQelEncryptionAlgorithms::Encrypt(std::string_view plain, std::string& out) {
+bool CQelEncryptionAlgorithms::Encrypt(std::string_view plain, std::string &out) {
   static constexpr std::array<CipherOp, kHighestId> kOps = {
       &CQelEncryptionAlgorithms::Encrypt_Id_1, &CQelEncryptionAlgorithms::Encrypt_Id_2,
       &CQelEncryptionAlgorithms::Encrypt_Id_3, &CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4,
@@ -508,7 +531,7 @@ bool CQelEncryptionAlgorithms::Encrypt(std::string_view plain, std::string& out)
   return op != nullptr && (this->*op)(plain, out);
 }
 
-bool CQelEncryptionAlgorithms::Decrypt(std::string_view cipher, std::string& out) {
+bool CQelEncryptionAlgorithms::Decrypt(std::string_view cipher, std::string &out) {
   static constexpr std::array<CipherOp, kHighestId> kOps = {
       &CQelEncryptionAlgorithms::Decrypt_Id_1, &CQelEncryptionAlgorithms::Decrypt_Id_2,
       &CQelEncryptionAlgorithms::Decrypt_Id_3, &CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4,
@@ -517,33 +540,34 @@ bool CQelEncryptionAlgorithms::Decrypt(std::string_view cipher, std::string& out
   return op != nullptr && (this->*op)(cipher, out);
 }
 
-bool CQelEncryptionAlgorithms::Encrypt_Id_1(std::string_view plain, std::string& out) {
+bool CQelEncryptionAlgorithms::Encrypt_Id_1(std::string_view plain, std::string &out) {
   return EncryptOwn(1, plain, nullptr, out);
 }
-bool CQelEncryptionAlgorithms::Decrypt_Id_1(std::string_view cipher, std::string& out) {
+bool CQelEncryptionAlgorithms::Decrypt_Id_1(std::string_view cipher, std::string &out) {
   return DecryptOwn(1, cipher, out);
 }
-bool CQelEncryptionAlgorithms::Encrypt_Id_2(std::string_view plain, std::string& out) {
+bool CQelEncryptionAlgorithms::Encrypt_Id_2(std::string_view plain, std::string &out) {
   return EncryptOwn(2, plain, nullptr, out);
 }
-bool CQelEncryptionAlgorithms::Decrypt_Id_2(std::string_view cipher, std::string& out) {
+bool CQelEncryptionAlgorithms::Decrypt_Id_2(std::string_view cipher, std::string &out) {
   return DecryptOwn(2, cipher, out);
 }
-bool CQelEncryptionAlgorithms::Encrypt_Id_3(std::string_view plain, std::string& out) {
+bool CQelEncryptionAlgorithms::Encrypt_Id_3(std::string_view plain, std::string &out) {
   return EncryptOwn(3, plain, nullptr, out);
 }
-bool CQelEncryptionAlgorithms::Decrypt_Id_3(std::string_view cipher, std::string& out) {
+bool CQelEncryptionAlgorithms::Decrypt_Id_3(std::string_view cipher, std::string &out) {
   return DecryptOwn(3, cipher, out);
 }
-bool CQelEncryptionAlgorithms::Encrypt_Id_5(std::string_view plain, std::string& out) {
+bool CQelEncryptionAlgorithms::Encrypt_Id_5(std::string_view plain, std::string &out) {
   return EncryptOwn(5, plain, nullptr, out);
 }
-bool CQelEncryptionAlgorithms::Decrypt_Id_5(std::string_view cipher, std::string& out) {
+bool CQelEncryptionAlgorithms::Decrypt_Id_5(std::string_view cipher, std::string &out) {
   return DecryptOwn(5, cipher, out);
 }
 
-bool CQelEncryptionAlgorithms::Encrypt_Id_3_FixedSalt(std::string_view plain, std::string& out) {
-  if (selected_id_ != 3) return false;
+bool CQelEncryptionAlgorithms::Encrypt_Id_3_FixedSalt(std::string_view plain, std::string &out) {
+  if (selected_id_ != 3)
+    return false;
   const uint32_t salt = kCipherFixedSaltId3;
   return EncryptOwn(3, plain, &salt, out);
 }
@@ -556,7 +580,7 @@ namespace {
 // none) when it covers the 2n generator words the frame needs. A template
 // because the table's type is the class's own.
 template <typename Table>
-bool MakeSchedule(Schedule& s, size_t n, uint32_t a, uint32_t b, uint32_t start, const Table* table) {
+bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start, const Table *table) {
   if (table && 2 * n <= kTableWords) {
     s.words = table->words.data();
     s.first = table->first.data();
@@ -565,21 +589,23 @@ bool MakeSchedule(Schedule& s, size_t n, uint32_t a, uint32_t b, uint32_t start,
   }
   try {
     s.own.resize(2 * n);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     return false;
   }
   Generator gen(a, b, start);
-  for (auto& w : s.own) w = gen.Next();
+  for (auto &w : s.own)
+    w = gen.Next();
   s.words = s.own.data();
   return true;
 }
 
-}  // namespace
+} // namespace
 
-bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, const uint32_t* fixed_salt,
-                                          std::string& out) {
-  if (plain.empty() || !ready_ || selected_id_ != id) return false;
-  const Variant& variant = VariantOf(id);
+bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, const uint32_t *fixed_salt,
+                                          std::string &out) {
+  if (plain.empty() || !ready_ || selected_id_ != id)
+    return false;
+  const Variant &variant = VariantOf(id);
   uint32_t salt = 0;
   if (fixed_salt) {
     salt = *fixed_salt;
@@ -594,72 +620,80 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
   try {
     std::string frame;
     frame.reserve(plain.size() + variant.salt_bytes + 1);
-    for (unsigned i = 0; i < variant.salt_bytes; ++i) frame.push_back(static_cast<char>(ByteOf(salt, i)));
+    for (unsigned i = 0; i < variant.salt_bytes; ++i)
+      frame.push_back(static_cast<char>(ByteOf(salt, i)));
     frame.append(plain);
-    if (variant.check_byte) frame.push_back(static_cast<char>(ByteSum(frame)));
+    if (variant.check_byte)
+      frame.push_back(static_cast<char>(ByteSum(frame)));
 
     Schedule schedule;
-    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id))) return false;
+    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id)))
+      return false;
     Substitute(frame, schedule, variant.rotation);
     Permute(frame, schedule);
 
     switch (variant.text) {
-      case Variant::Text::Raw:
-        out.swap(frame);
-        break;
-      case Variant::Text::Dash:
-        out = EncodeBase64(frame, kDashAlphabet);
-        break;
-      case Variant::Text::Dot:
-        out = EncodeBase64(frame, kDotAlphabet);
-        break;
+    case Variant::Text::Raw:
+      out.swap(frame);
+      break;
+    case Variant::Text::Dash:
+      out = EncodeBase64(frame, kDashAlphabet);
+      break;
+    case Variant::Text::Dot:
+      out = EncodeBase64(frame, kDotAlphabet);
+      break;
     }
     return true;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     return false;
   }
 }
 
-bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, std::string& out) {
-  if (cipher.empty() || !ready_ || selected_id_ != id) return false;
-  const Variant& variant = VariantOf(id);
+bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, std::string &out) {
+  if (cipher.empty() || !ready_ || selected_id_ != id)
+    return false;
+  const Variant &variant = VariantOf(id);
   try {
     std::string frame;
     switch (variant.text) {
-      case Variant::Text::Raw:
-        frame.assign(cipher);
-        break;
-      case Variant::Text::Dash:
-        frame = DecodeBase64(cipher, kDashDecode);
-        break;
-      case Variant::Text::Dot:
-        frame = DecodeBase64(cipher, kDotDecode);
-        break;
+    case Variant::Text::Raw:
+      frame.assign(cipher);
+      break;
+    case Variant::Text::Dash:
+      frame = DecodeBase64(cipher, kDashDecode);
+      break;
+    case Variant::Text::Dot:
+      frame = DecodeBase64(cipher, kDotDecode);
+      break;
     }
     const size_t overhead = variant.salt_bytes + (variant.check_byte ? 1 : 0);
-    if (frame.size() < overhead + 1) return false;
+    if (frame.size() < overhead + 1)
+      return false;
 
     Schedule schedule;
-    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id))) return false;
+    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id)))
+      return false;
     Unpermute(frame, schedule);
     Unsubstitute(frame, schedule, variant.rotation);
 
     if (variant.check_byte) {
       const std::string_view body(frame.data(), frame.size() - 1);
-      if (ByteSum(body) != static_cast<uint8_t>(frame.back())) return false;
+      if (ByteSum(body) != static_cast<uint8_t>(frame.back()))
+        return false;
       frame.pop_back();
     }
     out = frame.substr(variant.salt_bytes);
     return true;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     return false;
   }
 }
 
 // ---- RC2 -----------------------------------------------------------------------------
 
-bool CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view plain, std::string& out) {
-  if (plain.empty()) return false;
+bool CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view plain, std::string &out) {
+  if (plain.empty())
+    return false;
   if (!rc2_key_) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error",
                instance_name_.c_str());
@@ -680,8 +714,9 @@ bool CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::stri
   return true;
 }
 
-bool CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view cipher, std::string& out) {
-  if (cipher.empty()) return false;
+bool CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view cipher, std::string &out) {
+  if (cipher.empty())
+    return false;
   if (!rc2_key_) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error",
                instance_name_.c_str());
@@ -712,13 +747,14 @@ uint32_t CQelEncryptionAlgorithms::GetEffectiveRC2_KeyBits() const {
 
 // ---- Key exchange ---------------------------------------------------------------------
 
-bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_blob, std::string& wrapped_session_key) {
+bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_blob, std::string &wrapped_session_key) {
   auto provider = Provider();
   if (!provider) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() !mshCryptProv error", instance_name_.c_str());
     return false;
   }
-  if (selected_id_ < 4) return false;
+  if (selected_id_ < 4)
+    return false;
   rsa_key_.reset();
   // Only a public key may come from the peer here.
   uint32_t rc = peer_public_key_blob.empty() || static_cast<uint8_t>(peer_public_key_blob[0]) != plat::kPublicKeyBlob
@@ -744,7 +780,8 @@ bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_b
 
 bool CQelEncryptionAlgorithms::ImportSessionKey(std::string_view wrapped_session_key) {
   auto provider = Provider();
-  if (provider && selected_id_ < 4) return false;
+  if (provider && selected_id_ < 4)
+    return false;
   if (!provider || !rsa_key_) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::ImportSessionKey() !mshCryptProv || !mh_RSA_Key error",
                instance_name_.c_str());
@@ -764,7 +801,8 @@ bool CQelEncryptionAlgorithms::ImportSessionKey(std::string_view wrapped_session
 }
 
 bool CQelEncryptionAlgorithms::SetEffectiveRC2_KeyLen(uint32_t bits) {
-  if (!rc2_key_) return false;
+  if (!rc2_key_)
+    return false;
   const uint32_t rc = rc2_key_->SetEffectiveKeyBits(bits);
   if (rc != 0) {
     // Logged whatever the error count: a refused length ends the logon.
@@ -781,12 +819,16 @@ bool CQelEncryptionAlgorithms::SetEffectiveRC2_KeyLen(uint32_t bits) {
 }
 
 bool CQelEncryptionAlgorithms::EnsureRC2_KeyLenCapability(uint32_t bits) {
-  if (bits == 0) return false;
-  if (bits >= g_rc2_capability.load()) return true;
+  if (bits == 0)
+    return false;
+  if (bits >= g_rc2_capability.load())
+    return true;
   rc2_key_.reset();
-  if (bits != kRc2KeyBits && bits != kRc2ShortKeyBits) return false;
+  if (bits != kRc2KeyBits && bits != kRc2ShortKeyBits)
+    return false;
   auto provider = Provider();
-  if (!provider) return false;
+  if (!provider)
+    return false;
   if (bits < kRc2KeyBits && !provider->ShortRc2KeysAllowed()) {
     // The session is left without a key so that it fails plainly instead of
     // running on a weaker key than the station allows.
@@ -813,7 +855,7 @@ bool CQelEncryptionAlgorithms::EnsureRC2_KeyLenCapability(uint32_t bits) {
 
 // ---- Hash and random data -------------------------------------------------------------
 
-bool CQelEncryptionAlgorithms::MD5_Hash(std::string_view data, std::string& digest) {
+bool CQelEncryptionAlgorithms::MD5_Hash(std::string_view data, std::string &digest) {
   auto provider = Provider();
   if (!provider) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() error", instance_name_.c_str());
@@ -841,7 +883,7 @@ bool CQelEncryptionAlgorithms::MD5_Hash(std::string_view data, std::string& dige
   return true;
 }
 
-bool CQelEncryptionAlgorithms::RandomData(size_t count, std::string& out) {
+bool CQelEncryptionAlgorithms::RandomData(size_t count, std::string &out) {
   auto provider = Provider();
   if (!provider) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() length %lu error", instance_name_.c_str(),
@@ -857,7 +899,7 @@ bool CQelEncryptionAlgorithms::RandomData(size_t count, std::string& out) {
   return true;
 }
 
-bool CQelEncryptionAlgorithms::RandomData(uint32_t& word) {
+bool CQelEncryptionAlgorithms::RandomData(uint32_t &word) {
   uint8_t bytes[4];
   const uint32_t rc = plat::CryptRandomBytes(bytes, sizeof bytes);
   if (rc != 0) {
@@ -883,4 +925,4 @@ std::string CQelEncryptionAlgorithms::EncodeBase64Dot(std::string_view bytes) {
 }
 std::string CQelEncryptionAlgorithms::DecodeBase64Dot(std::string_view text) { return DecodeBase64(text, kDotDecode); }
 
-}  // namespace dov
+} // namespace dov

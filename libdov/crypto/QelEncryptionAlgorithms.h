@@ -21,19 +21,19 @@
 namespace plat {
 class CryptKey;
 class CryptProvider;
-}  // namespace plat
+} // namespace plat
 
 namespace dov {
 
 class CQelEncryptionAlgorithms {
- public:
+public:
   static constexpr uint32_t kHighestId = 5;
-  static constexpr const char* kKeyContainerName = "QelEncryptionAlgorithms";
+  static constexpr const char *kKeyContainerName = "QelEncryptionAlgorithms";
 
   CQelEncryptionAlgorithms();
   virtual ~CQelEncryptionAlgorithms();
-  CQelEncryptionAlgorithms(const CQelEncryptionAlgorithms&) = delete;
-  CQelEncryptionAlgorithms& operator=(const CQelEncryptionAlgorithms&) = delete;
+  CQelEncryptionAlgorithms(const CQelEncryptionAlgorithms &) = delete;
+  CQelEncryptionAlgorithms &operator=(const CQelEncryptionAlgorithms &) = delete;
 
   // Selects id 1, 2, 3 or 5 with its two key words; false for any other id
   // (the instance is then not ready until the next successful call).
@@ -44,25 +44,25 @@ class CQelEncryptionAlgorithms {
 
   // Dispatch on the selected id; false for none, an empty input, or an
   // instance that is not ready.
-  bool Encrypt(std::string_view plain, std::string& out);
-  bool Decrypt(std::string_view cipher, std::string& out);
+  bool Encrypt(std::string_view plain, std::string &out);
+  bool Decrypt(std::string_view cipher, std::string &out);
   // Id 3 with the fixed salt word, for ciphertexts that must repeat.
-  bool Encrypt_Id_3_FixedSalt(std::string_view plain, std::string& out);
+  bool Encrypt_Id_3_FixedSalt(std::string_view plain, std::string &out);
 
-  bool Encrypt_Id_1(std::string_view plain, std::string& out);
-  bool Decrypt_Id_1(std::string_view cipher, std::string& out);
-  bool Encrypt_Id_2(std::string_view plain, std::string& out);
-  bool Decrypt_Id_2(std::string_view cipher, std::string& out);
-  bool Encrypt_Id_3(std::string_view plain, std::string& out);
-  bool Decrypt_Id_3(std::string_view cipher, std::string& out);
-  bool Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view plain, std::string& out);
-  bool Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view cipher, std::string& out);
-  bool Encrypt_Id_5(std::string_view plain, std::string& out);
-  bool Decrypt_Id_5(std::string_view cipher, std::string& out);
+  bool Encrypt_Id_1(std::string_view plain, std::string &out);
+  bool Decrypt_Id_1(std::string_view cipher, std::string &out);
+  bool Encrypt_Id_2(std::string_view plain, std::string &out);
+  bool Decrypt_Id_2(std::string_view cipher, std::string &out);
+  bool Encrypt_Id_3(std::string_view plain, std::string &out);
+  bool Decrypt_Id_3(std::string_view cipher, std::string &out);
+  bool Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view plain, std::string &out);
+  bool Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view cipher, std::string &out);
+  bool Encrypt_Id_5(std::string_view plain, std::string &out);
+  bool Decrypt_Id_5(std::string_view cipher, std::string &out);
 
   // Client side: takes the server's public key blob and gives back our RC2
   // session key wrapped under it (a SIMPLEBLOB) for the server.
-  bool Import_RSA_Key(std::string_view peer_public_key_blob, std::string& wrapped_session_key);
+  bool Import_RSA_Key(std::string_view peer_public_key_blob, std::string &wrapped_session_key);
   // Server side: unwraps the client's SIMPLEBLOB with our pair.
   bool ImportSessionKey(std::string_view wrapped_session_key);
   bool SetEffectiveRC2_KeyLen(uint32_t bits);
@@ -71,11 +71,11 @@ class CQelEncryptionAlgorithms {
   // false. 40-bit keys need the setting AllowRC2_40BitKeys.
   bool EnsureRC2_KeyLenCapability(uint32_t bits);
 
-  bool MD5_Hash(std::string_view data, std::string& digest);
-  bool RandomData(size_t count, std::string& out);
+  bool MD5_Hash(std::string_view data, std::string &digest);
+  bool RandomData(size_t count, std::string &out);
   // One random word. Fails (logged) rather than fall back to a weak
   // generator; the salts of ids 3 and 5 come from here.
-  bool RandomData(uint32_t& word);
+  bool RandomData(uint32_t &word);
 
   // Frees the id-3 table and both keys.
   void ReleaseKeys();
@@ -88,10 +88,10 @@ class CQelEncryptionAlgorithms {
   static std::string DecodeBase64Dot(std::string_view text);
 
   // This instance's RSA public key (PUBLICKEYBLOB), after Init(true).
-  const std::string& GetPublicKeyBlob() const { return public_key_blob_; }
+  const std::string &GetPublicKeyBlob() const { return public_key_blob_; }
   // Shown in failure lines as "CQelEncryptionAlgorithms[name]".
-  void SetInstanceName(const std::string& name) { instance_name_ = name; }
-  const std::string& GetInstanceName() const { return instance_name_; }
+  void SetInstanceName(const std::string &name) { instance_name_ = name; }
+  const std::string &GetInstanceName() const { return instance_name_; }
 
   uint32_t GetAlgorithm() const { return selected_id_; }
   bool IsReady() const { return ready_; }
@@ -106,17 +106,17 @@ class CQelEncryptionAlgorithms {
   static uint32_t GetRC2_KeyLenCapability();
   static int GetInstanceCount();
 
- private:
+private:
   struct Id3Table;
 
-  bool EncryptOwn(uint32_t id, std::string_view plain, const uint32_t* fixed_salt, std::string& out);
-  bool DecryptOwn(uint32_t id, std::string_view cipher, std::string& out);
-  const Id3Table* TableFor(uint32_t id) const;
+  bool EncryptOwn(uint32_t id, std::string_view plain, const uint32_t *fixed_salt, std::string &out);
+  bool DecryptOwn(uint32_t id, std::string_view cipher, std::string &out);
+  const Id3Table *TableFor(uint32_t id) const;
   bool BuildId3Table();
   bool OpenProvider(bool with_delete_try);
   std::shared_ptr<plat::CryptProvider> Provider() const;
   bool MakeRc2Key(uint32_t bits, bool log_failure);
-  void LogFailure(int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void LogFailure(int line, const char *format, ...) __attribute__((format(printf, 3, 4)));
 
   uint32_t selected_id_ = 0;
   uint32_t key_word_a_ = 0;
@@ -125,12 +125,12 @@ class CQelEncryptionAlgorithms {
   bool ready_ = false;
   std::unique_ptr<Id3Table> id3_table_;
   std::shared_ptr<plat::CryptProvider> provider_;
-  std::unique_ptr<plat::CryptKey> rc2_key_;  // mh_RC2_Key
-  std::unique_ptr<plat::CryptKey> rsa_key_;  // mh_RSA_Key
+  std::unique_ptr<plat::CryptKey> rc2_key_; // mh_RC2_Key
+  std::unique_ptr<plat::CryptKey> rsa_key_; // mh_RSA_Key
   std::string public_key_blob_;
   std::string instance_name_;
   int error_count_ = 0;
   bool failed_ = false;
 };
 
-}  // namespace dov
+} // namespace dov

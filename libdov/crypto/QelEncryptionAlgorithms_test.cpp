@@ -34,13 +34,15 @@ std::string ToHex(std::string_view bytes) {
 std::string RandomBytes(size_t n, uint32_t seed) {
   std::mt19937 gen(seed);
   std::string out(n, '\0');
-  for (auto& c : out) c = static_cast<char>(gen());
+  for (auto &c : out)
+    c = static_cast<char>(gen());
   return out;
 }
 
-size_t CountOf(const std::string& text, const std::string& what) {
+size_t CountOf(const std::string &text, const std::string &what) {
   size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
   return count;
 }
 
@@ -48,16 +50,18 @@ size_t CountOf(const std::string& text, const std::string& what) {
 // of the toolbox's helpers, to check the toolbox's bytes against.
 std::string ReferenceId3(std::string_view plain, uint32_t a, uint32_t b, uint32_t salt) {
   std::string f;
-  for (int i = 0; i < 4; ++i) f.push_back(static_cast<char>(salt >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    f.push_back(static_cast<char>(salt >> (8 * i)));
   f.append(plain);
   uint8_t sum = 0;
-  for (char c : f) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
+  for (char c : f)
+    sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
   f.push_back(static_cast<char>(sum));
   const size_t n = f.size();
 
   std::vector<uint32_t> w(2 * n);
   uint32_t s = kCipherStartId3;
-  for (auto& word : w) {
+  for (auto &word : w) {
     s += a * b;
     word = s;
     a = std::rotl(a + b, static_cast<int>(b % 32));
@@ -67,7 +71,8 @@ std::string ReferenceId3(std::string_view plain, uint32_t a, uint32_t b, uint32_
     const uint64_t g = w[2 * j] | static_cast<uint64_t>(w[2 * j + 1]) << 32;
     auto gen_byte = [g](unsigned k) { return static_cast<uint8_t>(g >> (8 * k)); };
     uint8_t x = static_cast<uint8_t>(f[j]);
-    if (j > 0) x ^= static_cast<uint8_t>(f[j - 1]);
+    if (j > 0)
+      x ^= static_cast<uint8_t>(f[j - 1]);
     for (unsigned k = 0; k < 8; ++k) {
       x = static_cast<uint8_t>(x + gen_byte(k));
       x = std::rotr(x, gen_byte(kCipherRotationBytesId3[k]) % 8);
@@ -85,7 +90,7 @@ std::string ReferenceId3(std::string_view plain, uint32_t a, uint32_t b, uint32_
 }
 
 class CipherTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
@@ -96,7 +101,7 @@ class CipherTest : public ::testing::Test {
     plat::SystemTime st;
     st.wYear = 2026;
     st.wMonth = 1;
-    st.wDay = 6;  // UTC, five hours ahead of New York in January
+    st.wDay = 6; // UTC, five hours ahead of New York in January
     st.wHour = after_midnight ? 5 : 4;
     st.wMinute = after_midnight ? 0 : 59;
     st.wSecond = after_midnight ? 1 : 59;
@@ -108,18 +113,18 @@ class CipherTest : public ::testing::Test {
 
 TEST_F(CipherTest, TextFormsAreBase64WithoutPaddingAndTheirOwnLastCharacters) {
   struct Case {
-    const char* bytes;
-    const char* dash;
-    const char* dot;
+    const char *bytes;
+    const char *dash;
+    const char *dot;
   } cases[] = {
       {"", "", ""},
       {"f", "Zg", "Zg"},
       {"fo", "Zm8", "Zm8"},
       {"foo", "Zm9v", "Zm9v"},
       {"foobar", "Zm9vYmFy", "Zm9vYmFy"},
-      {"\xfb\xff\xbf", "+-+-", "._._"},  // standard: "+/+/"
+      {"\xfb\xff\xbf", "+-+-", "._._"}, // standard: "+/+/"
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(CQelEncryptionAlgorithms::EncodeBase64Dash(c.bytes), c.dash) << c.bytes;
     EXPECT_EQ(CQelEncryptionAlgorithms::EncodeBase64Dot(c.bytes), c.dot) << c.bytes;
   }
@@ -158,7 +163,8 @@ TEST_F(CipherTest, OnlyOwnCipherIdsCanBeSetAndARefusalLeavesTheInstanceNotReady)
   }
   std::string out;
   EXPECT_FALSE(c.Encrypt("text", out));
-  for (uint32_t id : {1u, 2u, 3u, 5u}) EXPECT_TRUE(c.SetAlgorithm(id, kKeyA, kKeyB)) << id;
+  for (uint32_t id : {1u, 2u, 3u, 5u})
+    EXPECT_TRUE(c.SetAlgorithm(id, kKeyA, kKeyB)) << id;
 }
 
 TEST_F(CipherTest, EmptyInputAndNoSelectionAreRefused) {
@@ -184,7 +190,7 @@ TEST_F(CipherTest, CiphertextSizesFollowTheFrame) {
     size_t overhead;
     bool text;
   } ids[] = {{1, 5, true}, {2, 5, true}, {3, 5, false}, {5, 3, true}};
-  for (const auto& id : ids) {
+  for (const auto &id : ids) {
     CQelEncryptionAlgorithms c;
     ASSERT_TRUE(c.SetAlgorithm(id.id, kKeyA, kKeyB));
     for (size_t n : {1u, 2u, 3u, 4u, 100u, 2043u, 2044u, 5000u}) {
@@ -290,7 +296,8 @@ TEST_F(CipherTest, Id5HasNoCheckByteAndReturnsWhatTheBytesSay) {
     bad[i] = bad[i] == 'A' ? 'B' : 'A';
     std::string back;
     ASSERT_TRUE(c.Decrypt(bad, back)) << i;
-    if (back != "quote logon") ++altered;
+    if (back != "quote logon")
+      ++altered;
   }
   EXPECT_GT(altered, 0);
   std::string back;
@@ -302,14 +309,15 @@ TEST_F(CipherTest, Id1TextsBelongToTheirNewYorkDay) {
   ASSERT_TRUE(c.SetAlgorithm(1, kKeyA, kKeyB));
   SetNewYorkTime(false);
   std::vector<std::string> ciphers(8);
-  for (auto& cipher : ciphers) ASSERT_TRUE(c.Encrypt("password text", cipher));
+  for (auto &cipher : ciphers)
+    ASSERT_TRUE(c.Encrypt("password text", cipher));
   std::string back;
   ASSERT_TRUE(c.Decrypt(ciphers[0], back));
   EXPECT_EQ(back, "password text");
 
   SetNewYorkTime(true);
   int refused = 0;
-  for (const auto& cipher : ciphers) {
+  for (const auto &cipher : ciphers) {
     if (!c.Decrypt(cipher, back)) {
       ++refused;
     } else {
@@ -333,7 +341,8 @@ TEST_F(CipherTest, Ids1And2AreDifferentCiphers) {
     std::string cipher;
     std::string back;
     ASSERT_TRUE(one.Encrypt("same text", cipher));
-    if (two.Decrypt(cipher, back) && back == "same text") ++read_by_other;
+    if (two.Decrypt(cipher, back) && back == "same text")
+      ++read_by_other;
   }
   EXPECT_EQ(read_by_other, 0);
 }
@@ -450,7 +459,8 @@ TEST_F(CipherTest, FailuresAreLoggedOnlyUpToTheErrorLimit) {
   c.SetInstanceName("quotes");
   ASSERT_TRUE(c.Init(true));
   std::string out;
-  for (int i = 0; i < 60; ++i) EXPECT_FALSE(c.Encrypt("x", out));
+  for (int i = 0; i < 60; ++i)
+    EXPECT_FALSE(c.Encrypt("x", out));
   EXPECT_EQ(c.GetErrorCount(), 60);
   EXPECT_TRUE(c.HasFailed());
   EXPECT_EQ(
@@ -493,5 +503,5 @@ TEST_F(CipherTest, KeysNeverReachTheLog) {
   EXPECT_THAT(log, Not(HasSubstr("89ABCDEF")));
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

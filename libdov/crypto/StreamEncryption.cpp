@@ -11,14 +11,14 @@ namespace dov {
 
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 constexpr uint32_t kLinkCipherId = 3;
 
-bool HasMarker(std::string_view frame, const char* marker) {
+bool HasMarker(std::string_view frame, const char *marker) {
   return frame.size() >= 4 && std::memcmp(frame.data(), marker, 4) == 0;
 }
 
-}  // namespace
+} // namespace
 
 CStreamEncryption::CStreamEncryption() : CStreamEncryption(GetLinkKeyWords()) {}
 
@@ -32,8 +32,9 @@ CStreamEncryption::CStreamEncryption(KeyWords link_key, FrameTarget target) : ta
 
 CStreamEncryption::~CStreamEncryption() = default;
 
-void CStreamEncryption::OnReceive(const char* frame, size_t length) {
-  if (target_) target_(frame, length);
+void CStreamEncryption::OnReceive(const char *frame, size_t length) {
+  if (target_)
+    target_(frame, length);
 }
 
 bool CStreamEncryption::FitsEncipheredFrame(size_t payload_size) {
@@ -41,12 +42,14 @@ bool CStreamEncryption::FitsEncipheredFrame(size_t payload_size) {
 }
 
 bool CStreamEncryption::FitsFrame(size_t payload_size) const {
-  if (link_encrypted_) return FitsEncipheredFrame(payload_size);
+  if (link_encrypted_)
+    return FitsEncipheredFrame(payload_size);
   return payload_size >= 1 && payload_size <= kMaxPayloadSize;
 }
 
-bool CStreamEncryption::FrameMessage(std::string_view payload, std::string& out, bool enciphered) {
-  if (payload.empty() || payload.size() > kMaxPayloadSize) return false;
+bool CStreamEncryption::FrameMessage(std::string_view payload, std::string &out, bool enciphered) {
+  if (payload.empty() || payload.size() > kMaxPayloadSize)
+    return false;
   char header[kHeaderSize + 1];
   std::snprintf(header, sizeof header, "%s%04d", enciphered ? kEncipheredMarker : kPlainMarker,
                 static_cast<int>(payload.size() + kHeaderSize));
@@ -56,43 +59,48 @@ bool CStreamEncryption::FrameMessage(std::string_view payload, std::string& out,
     frame.append(header, kHeaderSize);
     frame.append(payload);
     out.swap(frame);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     return false;
   }
   return true;
 }
 
 size_t CStreamEncryption::ReadFrameLength(std::string_view frame) {
-  if (frame.size() < kHeaderSize) return 0;
+  if (frame.size() < kHeaderSize)
+    return 0;
   size_t length = 0;
   for (size_t i = 4; i < kHeaderSize; ++i) {
     const char c = frame[i];
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9')
+      return 0;
     length = length * 10 + static_cast<size_t>(c - '0');
   }
   return length;
 }
 
-bool CStreamEncryption::EncryptFrame(std::string_view plain_frame, std::string& out_frame) {
+bool CStreamEncryption::EncryptFrame(std::string_view plain_frame, std::string &out_frame) {
   const size_t length = ReadFrameLength(plain_frame);
-  if (length <= kHeaderSize || length > plain_frame.size()) return false;
-  if (GetAlgorithm() == 0) return false;
+  if (length <= kHeaderSize || length > plain_frame.size())
+    return false;
+  if (GetAlgorithm() == 0)
+    return false;
   std::string cipher;
-  if (!Encrypt(plain_frame.substr(kHeaderSize, length - kHeaderSize), cipher)) return false;
+  if (!Encrypt(plain_frame.substr(kHeaderSize, length - kHeaderSize), cipher))
+    return false;
   return FrameMessage(cipher, out_frame, true);
 }
 
-bool CStreamEncryption::Refuse(const char* why, size_t length) {
+bool CStreamEncryption::Refuse(const char *why, size_t length) {
   // Only the header's facts: a payload may hold a logon.
   BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() %s, frame length %zu, link %s", why, length,
             link_encrypted_ ? "encrypted" : "not encrypted");
   return false;
 }
 
-bool CStreamEncryption::DecryptFrames(const char* bytes, size_t count) {
+bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
   try {
     buffer_.append(bytes, count);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory",
               buffer_.size() + count);
     return false;
@@ -104,18 +112,21 @@ bool CStreamEncryption::DecryptFrames(const char* bytes, size_t count) {
     const size_t length = ReadFrameLength(rest);
     // A length below the header cannot be cut without losing the place of
     // every later frame.
-    if (length < kHeaderSize) return Refuse("bad length field", length);
-    if (rest.size() < length) break;
+    if (length < kHeaderSize)
+      return Refuse("bad length field", length);
+    if (rest.size() < length)
+      break;
     std::string frame;
     try {
       frame.assign(rest.substr(0, length));
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
       BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory",
                 length);
       return false;
     }
     read_pos_ += length;
-    if (!Deliver(frame)) return false;
+    if (!Deliver(frame))
+      return false;
   }
   if (read_pos_ > 0) {
     buffer_.erase(0, read_pos_);
@@ -124,15 +135,17 @@ bool CStreamEncryption::DecryptFrames(const char* bytes, size_t count) {
   return true;
 }
 
-bool CStreamEncryption::Deliver(std::string& frame) {
+bool CStreamEncryption::Deliver(std::string &frame) {
   if (link_encrypted_ && HasMarker(frame, kEncipheredMarker)) {
-    if (frame.size() == kHeaderSize) return true;
+    if (frame.size() == kHeaderSize)
+      return true;
     std::string plain;
     if (!Decrypt(std::string_view(frame).substr(kHeaderSize), plain)) {
       return Refuse("enciphered payload does not decipher", frame.size());
     }
     std::string plain_frame;
-    if (!FrameMessage(plain, plain_frame, false)) return Refuse("deciphered payload cannot be framed", frame.size());
+    if (!FrameMessage(plain, plain_frame, false))
+      return Refuse("deciphered payload cannot be framed", frame.size());
     return DeliverFrame(std::move(plain_frame));
   }
   if (!HasMarker(frame, kPlainMarker)) {
@@ -149,11 +162,11 @@ bool CStreamEncryption::DeliverFrame(std::string frame) {
   return true;
 }
 
-bool CStreamEncryption::On_Receive(const char* frame, size_t length) {
+bool CStreamEncryption::On_Receive(const char *frame, size_t length) {
   std::string copy;
   try {
     copy.assign(frame, length);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     BugOutLog(1, kSource, __LINE__, "CStreamEncryption::On_Receive() Could not allocate %lu bytes of memory",
               static_cast<unsigned long>(length + 1));
     return false;
@@ -161,14 +174,14 @@ bool CStreamEncryption::On_Receive(const char* frame, size_t length) {
   return DeliverFrame(std::move(copy));
 }
 
-void CStreamEncryption::EncryptLink(const std::string& remote_user_id) {
+void CStreamEncryption::EncryptLink(const std::string &remote_user_id) {
   link_encrypted_ = true;
   if (!remote_user_id.empty()) {
     BugOutLog(2, kSource, __LINE__, "CStreamEncryption::EncryptLink() RemoteUserID '%s'", remote_user_id.c_str());
   }
 }
 
-void CStreamEncryption::Reset(const std::string& remote_user_id) {
+void CStreamEncryption::Reset(const std::string &remote_user_id) {
   if (!remote_user_id.empty()) {
     BugOutLog(2, kSource, __LINE__, "CStreamEncryption::Reset() RemoteUserID '%s', link was %s", remote_user_id.c_str(),
               link_encrypted_ ? "encrypted" : "not encrypted");
@@ -178,4 +191,4 @@ void CStreamEncryption::Reset(const std::string& remote_user_id) {
   read_pos_ = 0;
 }
 
-}  // namespace dov
+} // namespace dov

@@ -25,19 +25,19 @@
 namespace dov {
 
 class CStreamEncryption : private CQelEncryptionAlgorithms {
- public:
+public:
   // Where complete plain frames go when the receive target is not
   // overridden; frame[length] is a zero byte.
-  using FrameTarget = std::function<void(const char* frame, size_t length)>;
+  using FrameTarget = std::function<void(const char *frame, size_t length)>;
 
   static constexpr size_t kHeaderSize = 8;
   static constexpr size_t kMaxFrameSize = 9999;
-  static constexpr size_t kMaxPayloadSize = kMaxFrameSize - kHeaderSize;  // 9991
+  static constexpr size_t kMaxPayloadSize = kMaxFrameSize - kHeaderSize; // 9991
   // Id 3 adds a 4-byte salt and a check byte to every payload.
   static constexpr size_t kCipherOverhead = 5;
-  static constexpr size_t kMaxEncipheredPayloadSize = kMaxPayloadSize - kCipherOverhead;  // 9986
-  static constexpr const char* kPlainMarker = "#$FF";
-  static constexpr const char* kEncipheredMarker = "#$FE";
+  static constexpr size_t kMaxEncipheredPayloadSize = kMaxPayloadSize - kCipherOverhead; // 9986
+  static constexpr const char *kPlainMarker = "#$FF";
+  static constexpr const char *kEncipheredMarker = "#$FE";
 
   // Plain link, empty buffer, id 3 under the link key from the settings.
   CStreamEncryption();
@@ -54,7 +54,7 @@ class CStreamEncryption : private CQelEncryptionAlgorithms {
 
   // marker, "%04d" of payload size plus 8, payload. False for an empty
   // payload or one above 9991 bytes.
-  static bool FrameMessage(std::string_view payload, std::string& out, bool enciphered);
+  static bool FrameMessage(std::string_view payload, std::string &out, bool enciphered);
   // The total length in a frame header: the four characters at offsets 4 to
   // 7 as a decimal number; 0 when they are not four digits or missing.
   static size_t ReadFrameLength(std::string_view frame);
@@ -62,23 +62,23 @@ class CStreamEncryption : private CQelEncryptionAlgorithms {
   // Enciphers the payload of a plain frame into a "#$FE" frame. False when
   // the length field reads 8 or less or beyond the bytes given, when no
   // cipher is selected or it fails, or when the ciphertext would not fit.
-  bool EncryptFrame(std::string_view plain_frame, std::string& out_frame);
+  bool EncryptFrame(std::string_view plain_frame, std::string &out_frame);
 
   // Appends received bytes and delivers every complete frame, in order and
   // in plain form, to OnReceive. False on a frame that cannot be accepted
   // (unknown marker, a length field that is not a number of at least 8, an
   // enciphered frame on a plain link, a payload that does not decipher); the
   // transport then drops the connection, and Reset empties the buffer.
-  bool DecryptFrames(const char* bytes, size_t count);
+  bool DecryptFrames(const char *bytes, size_t count);
 
   // Passes one plain frame on, as a zero-terminated copy.
-  bool On_Receive(const char* frame, size_t length);
+  bool On_Receive(const char *frame, size_t length);
 
   // The session's version decision: every frame sent from now on is
   // enciphered, and enciphered frames are accepted.
-  void EncryptLink(const std::string& remote_user_id);
+  void EncryptLink(const std::string &remote_user_id);
   // Back to a plain link with an empty buffer (every connection reset).
-  void Reset(const std::string& remote_user_id);
+  void Reset(const std::string &remote_user_id);
 
   bool IsLinkEncrypted() const { return link_encrypted_; }
   // Received bytes not yet cut into a frame.
@@ -88,21 +88,21 @@ class CStreamEncryption : private CQelEncryptionAlgorithms {
   // byte. It may call Reset or DecryptFrames again (a message box running the
   // loop); frames keep their order either way. The transport overrides it;
   // otherwise frames go to the target given at construction (none: dropped).
-  virtual void OnReceive(const char* frame, size_t length);
+  virtual void OnReceive(const char *frame, size_t length);
 
   // The link's cipher (id 3 under the link key).
-  dov::CQelEncryptionAlgorithms& LinkCipher() { return *this; }
-  const dov::CQelEncryptionAlgorithms& LinkCipher() const { return *this; }
+  dov::CQelEncryptionAlgorithms &LinkCipher() { return *this; }
+  const dov::CQelEncryptionAlgorithms &LinkCipher() const { return *this; }
 
- private:
+private:
   bool DeliverFrame(std::string frame);
-  bool Deliver(std::string& frame);
-  bool Refuse(const char* why, size_t length);
+  bool Deliver(std::string &frame);
+  bool Refuse(const char *why, size_t length);
 
   FrameTarget target_;
   bool link_encrypted_ = false;
   std::string buffer_;
-  size_t read_pos_ = 0;  // buffer_ before this offset is already delivered
+  size_t read_pos_ = 0; // buffer_ before this offset is already delivered
 };
 
-}  // namespace dov
+} // namespace dov

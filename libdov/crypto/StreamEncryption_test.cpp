@@ -21,20 +21,21 @@ using ::testing::IsEmpty;
 
 // A link that records what it delivers; a test may hook each delivery.
 class RecordingLink : public CStreamEncryption {
- public:
+public:
   RecordingLink() = default;
   explicit RecordingLink(KeyWords key) : CStreamEncryption(key) {}
 
-  void OnReceive(const char* frame, size_t length) override {
+  void OnReceive(const char *frame, size_t length) override {
     EXPECT_EQ(frame[length], '\0');
     frames.emplace_back(frame, length);
-    if (on_frame) on_frame(frames.back());
+    if (on_frame)
+      on_frame(frames.back());
   }
 
   bool Feed(std::string_view bytes) { return DecryptFrames(bytes.data(), bytes.size()); }
 
   std::vector<std::string> frames;
-  std::function<void(const std::string&)> on_frame;
+  std::function<void(const std::string &)> on_frame;
 };
 
 std::string Plain(std::string_view payload) {
@@ -43,7 +44,7 @@ std::string Plain(std::string_view payload) {
   return frame;
 }
 
-std::string Enciphered(CStreamEncryption& link, std::string_view payload) {
+std::string Enciphered(CStreamEncryption &link, std::string_view payload) {
   std::string frame;
   EXPECT_TRUE(link.EncryptFrame(Plain(payload), frame));
   return frame;
@@ -58,7 +59,7 @@ std::string FromHex(std::string_view hex) {
 }
 
 class StreamEncryptionTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
@@ -88,13 +89,14 @@ TEST_F(StreamEncryptionTest, FramesCarryMarkerAndFourDigitTotalLength) {
 
 TEST_F(StreamEncryptionTest, LengthFieldReadsOnlyAsFourDigits) {
   struct Case {
-    const char* header;
+    const char *header;
     size_t length;
   } cases[] = {
-      {"#$FF0012", 12}, {"#$FE9999", 9999}, {"#$FF0000", 0},  {"#$FF12ab", 0},
-      {"#$FF-012", 0},  {"#$FF 012", 0},    {"#$FF+012", 0},  {"#$FF001", 0},
+      {"#$FF0012", 12}, {"#$FE9999", 9999}, {"#$FF0000", 0}, {"#$FF12ab", 0},
+      {"#$FF-012", 0},  {"#$FF 012", 0},    {"#$FF+012", 0}, {"#$FF001", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(CStreamEncryption::ReadFrameLength(c.header), c.length) << c.header;
+  for (const auto &c : cases)
+    EXPECT_EQ(CStreamEncryption::ReadFrameLength(c.header), c.length) << c.header;
 }
 
 TEST_F(StreamEncryptionTest, EncipheredFramesRoundTrip) {
@@ -157,7 +159,8 @@ TEST_F(StreamEncryptionTest, FramesSplitAtEveryByteBoundaryArriveWholeAndInOrder
   }
   RecordingLink bytewise;
   bytewise.EncryptLink("");
-  for (char c : stream) ASSERT_TRUE(bytewise.Feed(std::string_view(&c, 1)));
+  for (char c : stream)
+    ASSERT_TRUE(bytewise.Feed(std::string_view(&c, 1)));
   EXPECT_THAT(bytewise.frames, ElementsAreArray(expected));
 }
 
@@ -172,10 +175,10 @@ TEST_F(StreamEncryptionTest, AFrameOverThreeReadsIsDeliveredOnceAfterTheThird) {
 
 TEST_F(StreamEncryptionTest, BadStreamsAreRefused) {
   struct Case {
-    const char* what;
+    const char *what;
     bool encrypted;
-    std::string first;   // accepted (true) while the header or frame is incomplete
-    std::string second;  // refused
+    std::string first;  // accepted (true) while the header or frame is incomplete
+    std::string second; // refused
   } cases[] = {
       {"unknown marker once its length is in", false, "XXXX0012ab", "cd"},
       {"length field not a number", false, "", "#$FFabcdPING"},
@@ -183,9 +186,10 @@ TEST_F(StreamEncryptionTest, BadStreamsAreRefused) {
       {"enciphered frame on a plain link", false, "", "#$FE0012PING"},
       {"enciphered payload that does not decipher", true, "", "#$FE0014garbag"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     RecordingLink link;
-    if (c.encrypted) link.EncryptLink("");
+    if (c.encrypted)
+      link.EncryptLink("");
     EXPECT_TRUE(link.Feed(c.first)) << c.what;
     EXPECT_FALSE(link.Feed(c.second)) << c.what;
     EXPECT_THAT(link.frames, IsEmpty()) << c.what;
@@ -222,7 +226,8 @@ TEST_F(StreamEncryptionTest, RandomBytesNeverCrashTheReceiver) {
     // Headers that look right over bodies that are not, and plain noise.
     for (int i = 0; i < 6; ++i) {
       std::string junk(gen() % 40, '\0');
-      for (auto& c : junk) c = static_cast<char>(gen());
+      for (auto &c : junk)
+        c = static_cast<char>(gen());
       if (gen() % 2) {
         char header[9];
         std::snprintf(header, sizeof header, "%s%04u", gen() % 2 ? "#$FE" : "#$FF",
@@ -242,7 +247,8 @@ TEST_F(StreamEncryptionTest, RandomBytesNeverCrashTheReceiver) {
     }
     ASSERT_FALSE(link.frames.empty()) << seed;
     EXPECT_EQ(link.frames[0], Plain("1\nvalid")) << seed;
-    for (const auto& f : link.frames) EXPECT_EQ(f.substr(0, 4), "#$FF") << seed;
+    for (const auto &f : link.frames)
+      EXPECT_EQ(f.substr(0, 4), "#$FF") << seed;
   }
 }
 
@@ -267,7 +273,7 @@ TEST_F(StreamEncryptionTest, OnlyPayloadsThatFitAnEncipheredFrameCanBeSent) {
 TEST_F(StreamEncryptionTest, EncryptFrameRefusesFramesItCannotRead) {
   std::string out = "kept";
   struct Case {
-    const char* what;
+    const char *what;
     std::string frame;
   } cases[] = {
       {"empty payload", "#$FF0008"},
@@ -275,7 +281,8 @@ TEST_F(StreamEncryptionTest, EncryptFrameRefusesFramesItCannotRead) {
       {"length beyond the bytes given", "#$FF0020short"},
       {"nothing", ""},
   };
-  for (const auto& c : cases) EXPECT_FALSE(sender_.EncryptFrame(c.frame, out)) << c.what;
+  for (const auto &c : cases)
+    EXPECT_FALSE(sender_.EncryptFrame(c.frame, out)) << c.what;
   EXPECT_EQ(out, "kept");
   // Only the length field counts: bytes after it are not enciphered.
   ASSERT_TRUE(sender_.EncryptFrame(Plain("PING") + "trailing", out));
@@ -284,7 +291,7 @@ TEST_F(StreamEncryptionTest, EncryptFrameRefusesFramesItCannotRead) {
 }
 
 TEST_F(StreamEncryptionTest, AResetDuringDeliveryDropsTheRestOfThatRead) {
-  receiver_.on_frame = [this](const std::string&) { receiver_.Reset("RTR1"); };
+  receiver_.on_frame = [this](const std::string &) { receiver_.Reset("RTR1"); };
   ASSERT_TRUE(receiver_.Feed(Enciphered(sender_, "CLOSE 5") + Enciphered(sender_, "1\nlost")));
   EXPECT_THAT(receiver_.frames, ElementsAre(Plain("CLOSE 5")));
   EXPECT_EQ(receiver_.GetBufferedSize(), 0u);
@@ -293,8 +300,9 @@ TEST_F(StreamEncryptionTest, AResetDuringDeliveryDropsTheRestOfThatRead) {
 TEST_F(StreamEncryptionTest, BytesReadDuringDeliveryKeepTheirOrder) {
   const std::string later = Enciphered(sender_, "3\nthird");
   bool fed = false;
-  receiver_.on_frame = [&](const std::string&) {
-    if (fed) return;
+  receiver_.on_frame = [&](const std::string &) {
+    if (fed)
+      return;
     fed = true;
     EXPECT_TRUE(receiver_.Feed(later));
   };
@@ -320,5 +328,5 @@ TEST_F(StreamEncryptionTest, LinkDecisionIsLoggedWithThePeer) {
   EXPECT_THAT(log, ::testing::Not(HasSubstr("link was")));
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

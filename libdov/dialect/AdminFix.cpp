@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "libdov/log/BugOut.h"
 #include "libdov/dialect/DialectCodes.h"
-#include "libdov/text/NewYorkTime.h"
 #include "libdov/dialect/ReportFix.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
 
 namespace dov {
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\AdminFIX";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\AdminFIX";
 constexpr size_t kBuildBufferSize = 4096;
 
 constexpr dialect::FlagBit kAdminBits[] = {
@@ -27,7 +27,7 @@ long TodayYymmdd() {
   return (now.wYear % 100) * 10000L + now.wMonth * 100L + now.wDay;
 }
 
-}  // namespace
+} // namespace
 
 // --- CAdminFIX
 
@@ -46,7 +46,7 @@ int CAdminFIX::Parse(std::string_view text, bool raw) {
     SetFlagBit(tag::kStatusBits, 10, true);
     RemoveField(tag::kLeavesQty);
   }
-  const char* exec_type = GetFieldText(tag::kExecType);
+  const char *exec_type = GetFieldText(tag::kExecType);
   if (strcmp(GetFieldText(tag::kMsgType), "9") == 0)
     SetFlagBit(tag::kStatusBits, 12, true);
   else if (strcmp(exec_type, "H") == 0 || strcmp(exec_type, "G") == 0)
@@ -55,7 +55,7 @@ int CAdminFIX::Parse(std::string_view text, bool raw) {
   return count;
 }
 
-int CAdminFIX::Format(std::string& out, bool raw) {
+int CAdminFIX::Format(std::string &out, bool raw) {
   if (IsBust()) {
     SetField(tag::kMsgType, "8");
     if (!HasField(tag::kOrdStatus))
@@ -88,7 +88,7 @@ double CAdminFIX::SyncStopPrice() {
   return price_type_.stop;
 }
 
-int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
+int CAdminFIX::LoadFromAdmin(const ZovevAdmin &r) {
   if (!BeginRawBuffer(kBuildBufferSize))
     return -1;
   const uint32_t f = r.flags;
@@ -101,7 +101,7 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
   if (Has(f, kAdmProduct2))
     SetField(tag::kProduct, "2");
   for (int k = 0; k < 5 && !r.contras[k].code1.empty(); ++k) {
-    const ZovevAdminContra& contra = r.contras[k];
+    const ZovevAdminContra &contra = r.contras[k];
     SetField(tag::kContraCode1 + 4 * k, contra.code1);
     SetDoubleField(tag::kContraNumber1 + 4 * k, contra.number, 6);
     SetField(tag::kContraCode2 + 4 * k, contra.code2);
@@ -130,11 +130,11 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin& r) {
   if (ord_type)
     SetField(tag::kOrdType, std::string(1, ord_type));
   SetTag10043Flags(f, kAdminBits);
-  FinishRawBuffer([this](const std::string& built) { Parse(built, true); });
+  FinishRawBuffer([this](const std::string &built) { Parse(built, true); });
   return 0;
 }
 
-int CAdminFIX::SaveToAdmin(ZovevAdmin& r) {
+int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   using dialect::CutC;
   r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kAdminExecInst);
@@ -151,7 +151,7 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin& r) {
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevAdminContra{};
   for (int k = 0; k < 5 && HasField(tag::kContraCode1 + 4 * k); ++k) {
-    ZovevAdminContra& contra = r.contras[k];
+    ZovevAdminContra &contra = r.contras[k];
     contra.code1 = CutC(GetFieldText(tag::kContraCode1 + 4 * k), 7);
     contra.number = static_cast<int32_t>(GetFieldInt(tag::kContraNumber1 + 4 * k));
     contra.code2 = CutC(GetFieldText(tag::kContraCode2 + 4 * k), 7);
@@ -200,7 +200,7 @@ CRejectFIX::CRejectFIX() : order_(std::make_unique<CZovevFIX>(CZovevFIX::kOrder)
 
 int CRejectFIX::Parse(std::string_view text, bool raw) {
   int count = order_->ParseOrder(text, raw);
-  const char* reason = order_->GetFieldText(tag::kText);
+  const char *reason = order_->GetFieldText(tag::kText);
   if (*reason)
     SetField(tag::kText, reason);
   else
@@ -220,7 +220,7 @@ std::string CRejectFIX::GetOrigBranch() const {
 
 long CRejectFIX::GetOrderQty() const { return order_->GetFieldInt(tag::kOrderQty); }
 
-int CRejectFIX::Format(std::string& out, bool raw) {
+int CRejectFIX::Format(std::string &out, bool raw) {
   if (!HasField(tag::kMsgType)) {
     long orig_sequence = order_->GetOrigClOrdIDSequence();
     if (orig_sequence <= 0)
@@ -236,7 +236,7 @@ int CRejectFIX::Format(std::string& out, bool raw) {
     else if (sequence > 0 && !GetBranch().empty())
       SetField(tag::kMsgType, "8");
   }
-  auto set_if_absent = [this](int tag, const char* value) {
+  auto set_if_absent = [this](int tag, const char *value) {
     if (!HasField(tag))
       SetField(tag, value);
   };
@@ -267,7 +267,7 @@ int CRejectFIX::Format(std::string& out, bool raw) {
   CDovFix message;
   message.Parse(order_text, raw);
   for (int32_t t : {tag::kMsgType, tag::kOrdStatus, tag::kExecType, tag::kCxlRejResponseTo, tag::kText}) {
-    const char* value = GetField(t);
+    const char *value = GetField(t);
     if (value && *value)
       message.SetField(t, value);
   }
@@ -275,6 +275,6 @@ int CRejectFIX::Format(std::string& out, bool raw) {
 }
 
 std::string CRejectFIX::ToOrderText() { return order_->ToOrderText(); }
-std::string CRejectFIX::ToOrderText(const OrderTextOptions& options) { return order_->ToOrderText(options); }
+std::string CRejectFIX::ToOrderText(const OrderTextOptions &options) { return order_->ToOrderText(options); }
 
-}  // namespace dov
+} // namespace dov

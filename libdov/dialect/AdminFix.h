@@ -17,12 +17,12 @@ namespace dov {
 // 0x800 (11), 0x1000 "TLTC" cancel reject (12), 0x2000 "BUSTED" (14),
 // 0x4000 (15).
 class CAdminFIX : public CDovFixExt {
- public:
+public:
   int Parse(std::string_view text, bool raw) override;
-  int Format(std::string& out, bool raw) override;
+  int Format(std::string &out, bool raw) override;
 
-  int LoadFromAdmin(const ZovevAdmin& record);
-  int SaveToAdmin(ZovevAdmin& record);
+  int LoadFromAdmin(const ZovevAdmin &record);
+  int SaveToAdmin(ZovevAdmin &record);
 
   // x with six decimals into LastPx 31 for a bust or correction, else Price
   // 44; the limit price becomes x.
@@ -32,9 +32,9 @@ class CAdminFIX : public CDovFixExt {
 
   // The admin as an admin text.
   std::string ToAdminText();
-  std::string ToAdminText(const OrderTextOptions& options);
+  std::string ToAdminText(const OrderTextOptions &options);
 
- private:
+private:
   int PriceTag() const { return IsBust() ? tag::kLastPx : tag::kPrice; }
 
   // The record's "ON" price, carried from load to save; never a tag.
@@ -42,7 +42,7 @@ class CAdminFIX : public CDovFixExt {
 };
 
 class CRejectFIX : public CDovFixExt {
- public:
+public:
   CRejectFIX();
 
   // The rejected order is parsed (prices normalised); the reject's own Text
@@ -50,18 +50,18 @@ class CRejectFIX : public CDovFixExt {
   int Parse(std::string_view text, bool raw) override;
   // The rejected order with the reject's MsgType, OrdStatus, ExecType,
   // CxlRejResponseTo and Text; empty when the order cannot be written.
-  int Format(std::string& out, bool raw) override;
+  int Format(std::string &out, bool raw) override;
 
   std::string GetBranch() const;
   std::string GetOrigBranch() const;
   long GetOrderQty() const;
 
-  CZovevFIX& Order() { return *order_; }
+  CZovevFIX &Order() { return *order_; }
   std::string ToOrderText();
-  std::string ToOrderText(const OrderTextOptions& options);
+  std::string ToOrderText(const OrderTextOptions &options);
 
- private:
+private:
   std::unique_ptr<CZovevFIX> order_;
 };
 
-}  // namespace dov
+} // namespace dov

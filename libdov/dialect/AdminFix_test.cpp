@@ -12,7 +12,7 @@ namespace dov {
 namespace {
 
 class ReportAdminTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { dialect_testing::ResetProcessTables(); }
   void TearDown() override { dialect_testing::ResetProcessTables(); }
 
@@ -22,12 +22,12 @@ class ReportAdminTest : public ::testing::Test {
 
 TEST_F(ReportAdminTest, ReportStatusFollowsLeaves) {
   struct Case {
-    const char* leaves;  // null: absent
-    const char* status;
+    const char *leaves; // null: absent
+    const char *status;
     long bits;
-    const char* written_leaves;
+    const char *written_leaves;
   } cases[] = {{"0", "2", 0x8, "0"}, {"100", "1", 0, "100"}, {nullptr, "2", 0x8, "0"}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CReportFIX report;
     std::string text = R"(<DOVFIX 11="a15-AB-1" 10043="8" )";
     if (c.leaves)
@@ -132,10 +132,10 @@ TEST_F(ReportAdminTest, ReplacedAdminFormatsAsCancelled) {
 
 TEST_F(ReportAdminTest, AdminKindsByMessageAndExecType) {
   struct Case {
-    const char* fields;
+    const char *fields;
     long bits;
-    const char* msg_type;
-    const char* exec_type;
+    const char *msg_type;
+    const char *exec_type;
     int price_tag;
   } cases[] = {
       {R"(35="9")", 0x1000, "9", nullptr, 44},
@@ -143,7 +143,7 @@ TEST_F(ReportAdminTest, AdminKindsByMessageAndExecType) {
       {R"(150="H" 31="25.5")", 0x2000, "8", "H", 31},
       {R"(39="4" 44="25.5")", 0, "8", "4", 44},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CAdminFIX admin;
     admin.Parse(std::string(R"(<DOVFIX 11="a15-AB-1" )") + c.fields + "/>", false);
     EXPECT_EQ(admin.GetFieldInt(10043), c.bits) << c.fields;
@@ -151,8 +151,7 @@ TEST_F(ReportAdminTest, AdminKindsByMessageAndExecType) {
     ASSERT_GT(admin.Format(out, false), 0) << c.fields;
     EXPECT_STREQ(admin.GetField(35), c.msg_type) << c.fields;
     EXPECT_STREQ(admin.GetField(150), c.exec_type) << c.fields;
-    EXPECT_STREQ(admin.GetField(c.price_tag), c.price_tag == 31 || c.bits == 0 ? "25.500000" : "0.000000")
-        << c.fields;
+    EXPECT_STREQ(admin.GetField(c.price_tag), c.price_tag == 31 || c.bits == 0 ? "25.500000" : "0.000000") << c.fields;
   }
 }
 
@@ -192,7 +191,7 @@ TEST_F(ReportAdminTest, InstructionLettersTifMaturityAndDestinationRoundTrip) {
   struct Case {
     uint32_t admin_flags;
     uint32_t report_flags;
-    const char* exec_inst;
+    const char *exec_inst;
   } const kCases[] = {
       {kAdmDni, kRptDni, "E"},
       {kAdmDnr, kRptDnr, "F"},
@@ -202,7 +201,7 @@ TEST_F(ReportAdminTest, InstructionLettersTifMaturityAndDestinationRoundTrip) {
   };
   const uint32_t kAdminLetters = kAdmDni | kAdmDnr | kAdmAon | kAdmNh;
   const uint32_t kReportLetters = kRptDni | kRptDnr | kRptAon | kRptNh;
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     ZovevAdmin admin;
     admin.destination = "NYSE";
     admin.branch = "ABC";
@@ -252,10 +251,10 @@ TEST_F(ReportAdminTest, AdminWithoutDateTakesToday) {
 
 TEST_F(ReportAdminTest, RejectDerivesItsMessageType) {
   struct Case {
-    const char* order;
-    const char* msg_type;
-    const char* status;
-    const char* response_to;
+    const char *order;
+    const char *msg_type;
+    const char *status;
+    const char *response_to;
   } cases[] = {
       {R"(<DOVFIX 11="a15-AB-1" 35="D" 38="100" 58="No money"/>)", "8", "8", nullptr},
       {R"(<DOVFIX 11="a15-AB-2" 35="F" 41="a15-AB-1"/>)", "9", "0", "1"},
@@ -263,7 +262,7 @@ TEST_F(ReportAdminTest, RejectDerivesItsMessageType) {
       {R"(<DOVFIX 11="a15-AB-3" 41="a15-AB-1"/>)", "9", "0", "1"},
       {R"(<DOVFIX 11="a15-AB-3"/>)", "8", "8", nullptr},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CRejectFIX reject;
     ASSERT_GT(reject.Parse(c.order, false) + 1, 0);
     std::string out;
@@ -284,11 +283,11 @@ TEST_F(ReportAdminTest, RejectDerivesItsMessageType) {
 
 TEST_F(ReportAdminTest, RejectOfAnUnwritableOrderIsEmpty) {
   CRejectFIX reject;
-  reject.Parse(R"(<DOVFIX 35="D"/>)", false);  // ClOrdID "a15--": not writable
+  reject.Parse(R"(<DOVFIX 35="D"/>)", false); // ClOrdID "a15--": not writable
   std::string out = "x";
   EXPECT_EQ(reject.Format(out, false), 0);
   EXPECT_EQ(out, "");
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -4,7 +4,7 @@
 
 namespace dov::customer_extra {
 
-std::string_view FindValue(std::string_view text, std::string_view key, const Limits& limits) {
+std::string_view FindValue(std::string_view text, std::string_view key, const Limits &limits) {
   text = text.substr(0, std::min(text.size(), limits.text));
   key = key.substr(0, std::min(key.size(), limits.key));
   while (!text.empty()) {
@@ -19,7 +19,7 @@ std::string_view FindValue(std::string_view text, std::string_view key, const Li
   return {};
 }
 
-std::string Replace(std::string_view source, std::string_view key, std::string_view value, const Limits& limits) {
+std::string Replace(std::string_view source, std::string_view key, std::string_view value, const Limits &limits) {
   std::string text(source.substr(0, std::min(source.size(), limits.text)));
   std::string prefix(key.substr(0, std::min(key.size(), limits.key)));
   prefix += '-';
@@ -51,7 +51,7 @@ std::string Replace(std::string_view source, std::string_view key, std::string_v
   return text;
 }
 
-std::string Take(std::string& text, std::string_view key) {
+std::string Take(std::string &text, std::string_view key) {
   std::string head(key);
   head += '-';
   size_t cut = std::string::npos;
@@ -73,4 +73,4 @@ std::string Take(std::string& text, std::string_view key) {
   return value;
 }
 
-}  // namespace dov::customer_extra
+} // namespace dov::customer_extra

@@ -12,9 +12,9 @@ namespace dov::customer_extra {
 inline constexpr size_t kNoLimit = static_cast<size_t>(-1);
 
 struct Limits {
-  size_t text = kNoLimit;   // characters of the text looked at
-  size_t key = kNoLimit;    // characters of the key used
-  size_t value = kNoLimit;  // characters of a value returned
+  size_t text = kNoLimit;  // characters of the text looked at
+  size_t key = kNoLimit;   // characters of the key used
+  size_t value = kNoLimit; // characters of a value returned
   // Replace: an item is replaced only when it begins within this many
   // characters of the text, or, with whole_prefix, when its key and '-' end
   // within them; a later item of the same key stays and the new one is added.
@@ -33,16 +33,16 @@ inline constexpr Limits kRecordRead{.value = 31};
 inline constexpr Limits kRecordWrite{.key = 15, .search = 127, .whole_prefix = true};
 
 // The value of the first item whose key is key; empty when none.
-std::string_view FindValue(std::string_view text, std::string_view key, const Limits& limits);
+std::string_view FindValue(std::string_view text, std::string_view key, const Limits &limits);
 
 // The text with the key's first item (and the blanks after it) removed and,
 // for a non-empty value, "key-value" appended after one blank; one trailing
 // blank is dropped.
-std::string Replace(std::string_view text, std::string_view key, std::string_view value, const Limits& limits);
+std::string Replace(std::string_view text, std::string_view key, std::string_view value, const Limits &limits);
 
 // Takes the key's first item out of the text and returns its value (empty
 // when there is none). The blank before the item goes with it; an item at
 // the start leaves the blank after it. Order requests merge letters this way.
-std::string Take(std::string& text, std::string_view key);
+std::string Take(std::string &text, std::string_view key);
 
-}  // namespace dov::customer_extra
+} // namespace dov::customer_extra

@@ -12,8 +12,8 @@ namespace {
 
 struct SideRow {
   char code;
-  const char* order_word;
-  const char* execution_word;
+  const char *order_word;
+  const char *execution_word;
 };
 
 constexpr SideRow kSides[] = {
@@ -34,7 +34,7 @@ constexpr SideRow kSides[] = {
 
 struct SideWords {
   char code;
-  const char* words[4];
+  const char *words[4];
 };
 
 constexpr SideWords kSideWords[] = {
@@ -53,7 +53,7 @@ constexpr SideWords kSideWords[] = {
 };
 
 struct TifRow {
-  const char* word;
+  const char *word;
   char code;
 };
 
@@ -68,39 +68,51 @@ struct KeyRow {
 };
 
 constexpr KeyRow kCustomerExtraKeys[] = {
-    {"AI", tag::kAccruedInterestAmt}, {"HI", tag::kHandlInst},   {"M", tag::kMaxFloor},
-    {"MQ", tag::kMinQty},             {"O", tag::kCurrency},     {"SD", tag::kFutSettDate},
-    {"T", tag::kAllocAccount},        {"TA", tag::kSenderSubID}, {"TD", tag::kTradeDate},
-    {"V", tag::kExtraItemV},          {"XD", tag::kExpireDate},  {"XT", tag::kExpireTime},
-    {"F", tag::kEffectiveTime},       {"MP", tag::kExtraItemMP}, {"MO", tag::kExtraItemMO},
-    {"OD", tag::kMaturityDay},        {"MS", tag::kExtraItemMS}, {"MT", tag::kExtraItemMT},
+    {"AI", tag::kAccruedInterestAmt},
+    {"HI", tag::kHandlInst},
+    {"M", tag::kMaxFloor},
+    {"MQ", tag::kMinQty},
+    {"O", tag::kCurrency},
+    {"SD", tag::kFutSettDate},
+    {"T", tag::kAllocAccount},
+    {"TA", tag::kSenderSubID},
+    {"TD", tag::kTradeDate},
+    {"V", tag::kExtraItemV},
+    {"XD", tag::kExpireDate},
+    {"XT", tag::kExpireTime},
+    {"F", tag::kEffectiveTime},
+    {"MP", tag::kExtraItemMP},
+    {"MO", tag::kExtraItemMO},
+    {"OD", tag::kMaturityDay},
+    {"MS", tag::kExtraItemMS},
+    {"MT", tag::kExtraItemMT},
 };
 
-}  // namespace
+} // namespace
 
 std::string GetSideWord(int code, int form) {
   if (code == 0)
     return "?";
-  for (const SideRow& row : kSides)
+  for (const SideRow &row : kSides)
     if (row.code == code)
       return form == 1 ? row.order_word : row.execution_word;
   return "??";
 }
 
-char GetFixSideCode(const char* word) {
+char GetFixSideCode(const char *word) {
   if (!word)
     return 0;
-  for (const SideWords& row : kSideWords)
-    for (const char* w : row.words)
+  for (const SideWords &row : kSideWords)
+    for (const char *w : row.words)
       if (w && strcasecmp(w, word) == 0)
         return row.code;
   return 0;
 }
 
-char GetTifCode(const char* word) {
+char GetTifCode(const char *word) {
   if (!word)
     return 0;
-  for (const TifRow& row : kTifCodes)
+  for (const TifRow &row : kTifCodes)
     if (strcasecmp(row.word, word) == 0)
       return row.code;
   return 0;
@@ -109,30 +121,30 @@ char GetTifCode(const char* word) {
 std::string GetTifNameFromCode(char code) {
   if (code == '6')
     return "?";
-  for (const TifRow& row : kTifCodes)
+  for (const TifRow &row : kTifCodes)
     if (row.code == code)
       return row.word;
   return "?";
 }
 
 int CustomerExtraKeyTag(std::string_view key) {
-  for (const KeyRow& row : kCustomerExtraKeys)
+  for (const KeyRow &row : kCustomerExtraKeys)
     if (row.key == key)
       return row.tag;
   return 0;
 }
 
 std::string_view CustomerExtraKeyOfTag(int tag) {
-  for (const KeyRow& row : kCustomerExtraKeys)
+  for (const KeyRow &row : kCustomerExtraKeys)
     if (row.tag == tag)
       return row.key;
   return {};
 }
 
-std::string FindTokenValue(const char* name, const char* text) {
+std::string FindTokenValue(const char *name, const char *text) {
   if (!name || !text)
     return {};
   return std::string(customer_extra::FindValue(text, name, customer_extra::kTokenRead));
 }
 
-}  // namespace dov::dialect
+} // namespace dov::dialect

@@ -12,9 +12,9 @@ namespace dov::dialect {
 // execution form ("SLD SHRT"); "?" for code 0, "??" for an unknown code.
 std::string GetSideWord(int code, int form);
 // Side word (either form, letter case ignored) to code; 0 when unknown.
-char GetFixSideCode(const char* word);
+char GetFixSideCode(const char *word);
 // Order word to TimeInForce code ("OC" gives '3'); 0 when unknown.
-char GetTifCode(const char* word);
+char GetTifCode(const char *word);
 // TimeInForce code to order word; "?" when unknown ('6' has no word).
 std::string GetTifNameFromCode(char code);
 
@@ -25,6 +25,6 @@ std::string_view CustomerExtraKeyOfTag(int tag);
 
 // The value of the first blank-separated "name-value" token (name cut at 14
 // characters, text at 255, value at 31); empty when none.
-std::string FindTokenValue(const char* name, const char* text);
+std::string FindTokenValue(const char *name, const char *text);
 
-}  // namespace dov::dialect
+} // namespace dov::dialect

@@ -10,18 +10,18 @@
 #include <deque>
 #include <unordered_map>
 
-#include "libdov/log/BugOut.h"
-#include "libdov/text/DateLetters.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 
 namespace dov {
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\DovFix";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\DovFix";
 constexpr int kMaxTag = 32767;
 constexpr size_t kMaxTagOrder = 32767;
 constexpr int kLowSlots = 64;
@@ -49,7 +49,7 @@ struct ProcessTables {
   std::unordered_map<std::string_view, uint16_t, StringViewHash, std::equal_to<>> ids;
   // The last text interned for each of the interned tags: router messages
   // repeat their identity texts, and a compare is cheaper than a hash.
-  const std::string* last_interned[6] = {};
+  const std::string *last_interned[6] = {};
   uint16_t last_interned_id[6] = {};
   std::string date_prefix;
   std::string day_code;
@@ -63,13 +63,13 @@ struct ProcessTables {
   std::string stamp_encoded;
 };
 
-ProcessTables& Tables() {
-  static ProcessTables* tables = new ProcessTables;  // lives for the whole run
+ProcessTables &Tables() {
+  static ProcessTables *tables = new ProcessTables; // lives for the whole run
   return *tables;
 }
 
 void EnsureProcessDates() {
-  ProcessTables& t = Tables();
+  ProcessTables &t = Tables();
   if (t.dates_ready)
     return;
   plat::SystemTime now;
@@ -90,14 +90,14 @@ int32_t FindSlot(int tag) {
 int32_t AssignFieldSlot(int tag) {
   if (tag < 1 || tag > kMaxTag)
     return -1;
-  ProcessTables& t = Tables();
+  ProcessTables &t = Tables();
   if (t.slot_of_tag[tag] == 0)
     t.slot_of_tag[tag] = ++t.next_slot;
   return t.slot_of_tag[tag] - 1;
 }
 
 uint16_t InternFieldText(std::string_view text) {
-  ProcessTables& t = Tables();
+  ProcessTables &t = Tables();
   auto found = t.ids.find(text);
   if (found != t.ids.end())
     return found->second;
@@ -112,19 +112,26 @@ uint16_t InternFieldText(std::string_view text) {
 // Index of an interned tag (8, 49, 50, 56, 57, 58), -1 for other tags.
 int InternedTagIndex(int tag) {
   switch (tag) {
-    case tag::kBeginString: return 0;
-    case tag::kSenderCompID: return 1;
-    case tag::kSenderSubID: return 2;
-    case tag::kTargetCompID: return 3;
-    case tag::kTargetSubID: return 4;
-    case tag::kText: return 5;
-    default: return -1;
+  case tag::kBeginString:
+    return 0;
+  case tag::kSenderCompID:
+    return 1;
+  case tag::kSenderSubID:
+    return 2;
+  case tag::kTargetCompID:
+    return 3;
+  case tag::kTargetSubID:
+    return 4;
+  case tag::kText:
+    return 5;
+  default:
+    return -1;
   }
 }
 
 uint16_t InternTagText(int index, std::string_view text) {
-  ProcessTables& t = Tables();
-  const std::string* last = t.last_interned[index];
+  ProcessTables &t = Tables();
+  const std::string *last = t.last_interned[index];
   if (last && *last == text)
     return t.last_interned_id[index];
   uint16_t id = InternFieldText(text);
@@ -160,14 +167,14 @@ constexpr uint64_t kHighs = 0x8080808080808080ULL;
 
 // The first byte of the pattern (kOnes * byte) in [p, end), or null. Reads up
 // to 7 bytes past end, which the compact store keeps as padding.
-char* FindByte(char* p, const char* end, uint64_t pattern) {
+char *FindByte(char *p, const char *end, uint64_t pattern) {
   for (; p < end; p += 8) {
     uint64_t word;
     memcpy(&word, p, 8);
     const uint64_t x = word ^ pattern;
     const uint64_t found = (x - kOnes) & ~x & kHighs;
     if (found) {
-      char* at = p + (__builtin_ctzll(found) >> 3);
+      char *at = p + (__builtin_ctzll(found) >> 3);
       return at < end ? at : nullptr;
     }
   }
@@ -175,13 +182,13 @@ char* FindByte(char* p, const char* end, uint64_t pattern) {
 }
 
 // Two digits at p (0 to 99), or -1.
-int TwoDigits(const char* p) {
+int TwoDigits(const char *p) {
   const unsigned a = static_cast<unsigned char>(p[0]) - '0';
   const unsigned b = static_cast<unsigned char>(p[1]) - '0';
   return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
 }
 
-int64_t PackableTime(std::string_view v, const std::string& prefix) {
+int64_t PackableTime(std::string_view v, const std::string &prefix) {
   if (v.size() != 17 && v.size() != 21)
     return -1;
   if (prefix.size() != 9)
@@ -217,7 +224,7 @@ int64_t PackableTime(std::string_view v) { return PackableTime(v, Tables().date_
 
 // Writes the encoded form of a value; returns its length. The destination
 // has room for the value's length plus 2.
-size_t EncodeValue(int tag, std::string_view value, char* out) {
+size_t EncodeValue(int tag, std::string_view value, char *out) {
   int interned = InternedTagIndex(tag);
   if (interned >= 0 && value.size() > 5) {
     uint16_t id = InternTagText(interned, value);
@@ -255,22 +262,22 @@ std::string EncodeToString(int tag, std::string_view value) {
   return out;
 }
 
-uint32_t PackedMs(const char* encoded) {
+uint32_t PackedMs(const char *encoded) {
   uint32_t ms = 0;
   for (int i = 0; i < 4; ++i)
     ms |= static_cast<uint32_t>(static_cast<unsigned char>(encoded[1 + i])) << (8 * i);
   return ms;
 }
 
-void Put2(char* out, uint32_t n) {
+void Put2(char *out, uint32_t n) {
   out[0] = static_cast<char>('0' + n / 10 % 10);
   out[1] = static_cast<char>('0' + n % 10);
 }
 
 // The date prefix and "HH:MM:SS", with ".mmm" for marker 0x03; returns the
 // length. out has room for 32 bytes.
-size_t RenderTime(const char* encoded, char* out) {
-  const std::string& prefix = Tables().date_prefix;
+size_t RenderTime(const char *encoded, char *out) {
+  const std::string &prefix = Tables().date_prefix;
   const uint32_t ms = PackedMs(encoded);
   size_t n = std::min<size_t>(prefix.size(), 9);
   memcpy(out, prefix.data(), n);
@@ -291,51 +298,51 @@ size_t RenderTime(const char* encoded, char* out) {
   return n;
 }
 
-const char* DecodeValue(const char* encoded) {
+const char *DecodeValue(const char *encoded) {
   if (!encoded)
     return nullptr;
-  ProcessTables& t = Tables();
+  ProcessTables &t = Tables();
   switch (encoded[0]) {
-    case kInterned: {
-      unsigned id = static_cast<unsigned char>(encoded[1]) | (static_cast<unsigned char>(encoded[2]) << 8);
-      if (id == 0 || id > t.texts.size())
-        return nullptr;
-      return t.texts[id - 1].c_str();
-    }
-    case kTimeOfDay:
-    case kTimeOfDayMs: {
-      t.ring_index = (t.ring_index + 1) % 16;
-      char* out = t.time_ring[t.ring_index];
-      RenderTime(encoded, out);
-      return out;
-    }
-    case kPlainEscaped:
-      return encoded + 1;
-    default:
-      return encoded;
+  case kInterned: {
+    unsigned id = static_cast<unsigned char>(encoded[1]) | (static_cast<unsigned char>(encoded[2]) << 8);
+    if (id == 0 || id > t.texts.size())
+      return nullptr;
+    return t.texts[id - 1].c_str();
+  }
+  case kTimeOfDay:
+  case kTimeOfDayMs: {
+    t.ring_index = (t.ring_index + 1) % 16;
+    char *out = t.time_ring[t.ring_index];
+    RenderTime(encoded, out);
+    return out;
+  }
+  case kPlainEscaped:
+    return encoded + 1;
+  default:
+    return encoded;
   }
 }
 
 // The text of an encoded value for writing; times are rendered into scratch
 // (32 bytes). A null view for an unknown interned id.
-std::string_view DecodeView(const char* encoded, char* scratch, bool& is_time) {
+std::string_view DecodeView(const char *encoded, char *scratch, bool &is_time) {
   is_time = false;
   switch (encoded[0]) {
-    case kInterned: {
-      const ProcessTables& t = Tables();
-      unsigned id = static_cast<unsigned char>(encoded[1]) | (static_cast<unsigned char>(encoded[2]) << 8);
-      if (id == 0 || id > t.texts.size())
-        return {};
-      return t.texts[id - 1];
-    }
-    case kTimeOfDay:
-    case kTimeOfDayMs:
-      is_time = true;
-      return std::string_view(scratch, RenderTime(encoded, scratch));
-    case kPlainEscaped:
-      return encoded + 1;
-    default:
-      return encoded;
+  case kInterned: {
+    const ProcessTables &t = Tables();
+    unsigned id = static_cast<unsigned char>(encoded[1]) | (static_cast<unsigned char>(encoded[2]) << 8);
+    if (id == 0 || id > t.texts.size())
+      return {};
+    return t.texts[id - 1];
+  }
+  case kTimeOfDay:
+  case kTimeOfDayMs:
+    is_time = true;
+    return std::string_view(scratch, RenderTime(encoded, scratch));
+  case kPlainEscaped:
+    return encoded + 1;
+  default:
+    return encoded;
   }
 }
 
@@ -353,12 +360,12 @@ constexpr UnsafeBytes kUnsafe;
 // Output written through a pointer: the string is grown in steps and cut to
 // what was written at the end.
 class Writer {
- public:
-  explicit Writer(std::string& out, size_t expected) : out_(out) {
+public:
+  explicit Writer(std::string &out, size_t expected) : out_(out) {
     out_.clear();
     out_.resize(std::max(expected, out_.capacity()));
   }
-  void Put(const char* text, size_t length) {
+  void Put(const char *text, size_t length) {
     memcpy(Room(length), text, length);
     used_ += length;
   }
@@ -369,7 +376,7 @@ class Writer {
   }
   void PutInt(uint32_t n) {
     char digits[12];
-    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    char *end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     Put(digits, static_cast<size_t>(end - digits));
   }
   size_t Finish() {
@@ -377,18 +384,18 @@ class Writer {
     return used_;
   }
 
- private:
-  char* Room(size_t length) {
+private:
+  char *Room(size_t length) {
     if (used_ + length > out_.size())
       out_.resize(std::max(out_.size() * 2, used_ + length));
     return out_.data() + used_;
   }
 
-  std::string& out_;
+  std::string &out_;
   size_t used_ = 0;
 };
 
-const char* CopyToBuffer(const std::string& text, char* buffer, size_t size) {
+const char *CopyToBuffer(const std::string &text, char *buffer, size_t size) {
   size_t n = std::min(text.size(), size - 1);
   memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
@@ -440,11 +447,11 @@ std::string FormatLong(long n, int width = 0) {
   return text;
 }
 
-}  // namespace
+} // namespace
 
 namespace dialect {
 
-long LeadingLong(const char* text) {
+long LeadingLong(const char *text) {
   if (!text)
     return 0;
   long n = strtol(text, nullptr, 10);
@@ -455,7 +462,7 @@ long LeadingLong(const char* text) {
   return n;
 }
 
-double LeadingDouble(const char* text) {
+double LeadingDouble(const char *text) {
   if (!text)
     return 0;
   double x = strtod(text, nullptr);
@@ -464,9 +471,9 @@ double LeadingDouble(const char* text) {
 
 std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
 
-std::string CutC(const char* text, size_t max) { return text ? Cut(text, max) : std::string(); }
+std::string CutC(const char *text, size_t max) { return text ? Cut(text, max) : std::string(); }
 
-}  // namespace dialect
+} // namespace dialect
 
 bool IsWireSafe(std::string_view value, bool raw) {
   for (char ch : value) {
@@ -484,51 +491,143 @@ bool IsWireSafe(std::string_view value, bool raw) {
 // --- OrderPriceType
 
 bool OrderPriceType::SetFromFixOrdType(char ord_type) {
-  auto placeholder = [](double& price) {
+  auto placeholder = [](double &price) {
     if (price == 0)
       price = kPlaceholderPrice;
   };
   int32_t keep = flags & ~kPriceTypeBits;
   switch (ord_type) {
-    case '1': flags = keep | kPriceMkt; limit = stop = 0; return true;
-    case '2': flags = keep; stop = 0; placeholder(limit); return true;
-    case '3': flags = keep; limit = 0; placeholder(stop); return true;
-    case '4': flags = keep; placeholder(limit); placeholder(stop); return true;
-    case '5': flags = keep | kPriceMkt | kPriceClo; limit = stop = 0; return true;
-    case '6': flags = keep | kPriceWow; limit = stop = 0; return true;
-    case '7': flags = keep | kPriceOb; placeholder(limit); stop = 0; return true;
-    case '8': flags = keep | kPriceWow; placeholder(limit); stop = 0; return true;
-    case '9': flags = keep | kPriceBas; limit = stop = 0; return true;
-    case 'A': flags = keep | kPriceClo; limit = stop = 0; return true;
-    case 'B': flags = keep | kPriceClo; placeholder(limit); stop = 0; return true;
-    case 'N': flags = keep | kPriceCab; return true;
-    case 'S': flags = keep | kPriceSpread; return true;
-    case 'X': flags = keep | kPriceExcz; return true;
-    default: return false;
+  case '1':
+    flags = keep | kPriceMkt;
+    limit = stop = 0;
+    return true;
+  case '2':
+    flags = keep;
+    stop = 0;
+    placeholder(limit);
+    return true;
+  case '3':
+    flags = keep;
+    limit = 0;
+    placeholder(stop);
+    return true;
+  case '4':
+    flags = keep;
+    placeholder(limit);
+    placeholder(stop);
+    return true;
+  case '5':
+    flags = keep | kPriceMkt | kPriceClo;
+    limit = stop = 0;
+    return true;
+  case '6':
+    flags = keep | kPriceWow;
+    limit = stop = 0;
+    return true;
+  case '7':
+    flags = keep | kPriceOb;
+    placeholder(limit);
+    stop = 0;
+    return true;
+  case '8':
+    flags = keep | kPriceWow;
+    placeholder(limit);
+    stop = 0;
+    return true;
+  case '9':
+    flags = keep | kPriceBas;
+    limit = stop = 0;
+    return true;
+  case 'A':
+    flags = keep | kPriceClo;
+    limit = stop = 0;
+    return true;
+  case 'B':
+    flags = keep | kPriceClo;
+    placeholder(limit);
+    stop = 0;
+    return true;
+  case 'N':
+    flags = keep | kPriceCab;
+    return true;
+  case 'S':
+    flags = keep | kPriceSpread;
+    return true;
+  case 'X':
+    flags = keep | kPriceExcz;
+    return true;
+  default:
+    return false;
   }
 }
 
 void OrderPriceType::AddFixOrdType(char ord_type) {
-  auto placeholder = [](double& price) {
+  auto placeholder = [](double &price) {
     if (price == 0)
       price = kPlaceholderPrice;
   };
   switch (ord_type) {
-    case '1': flags |= kPriceMkt; limit = stop = 0; break;
-    case '2': flags &= ~kPriceMkt; stop = 0; placeholder(limit); break;
-    case '3': flags &= ~kPriceMkt; limit = 0; placeholder(stop); break;
-    case '4': flags &= ~kPriceMkt; placeholder(limit); placeholder(stop); break;
-    case '5': flags |= kPriceMkt | kPriceClo; limit = stop = 0; break;
-    case '6': flags |= kPriceWow; limit = stop = 0; break;
-    case '7': flags = (flags & ~kPriceMkt) | kPriceOb; placeholder(limit); stop = 0; break;
-    case '8': flags = (flags & ~kPriceMkt) | kPriceWow; placeholder(limit); stop = 0; break;
-    case '9': flags |= kPriceBas; limit = stop = 0; break;
-    case 'A': flags |= kPriceClo; limit = stop = 0; break;
-    case 'B': flags = (flags & ~kPriceMkt) | kPriceClo; placeholder(limit); stop = 0; break;
-    case 'N': flags |= kPriceCab; break;
-    case 'S': flags |= kPriceSpread; break;
-    case 'X': flags |= kPriceExcz; break;
-    default: break;
+  case '1':
+    flags |= kPriceMkt;
+    limit = stop = 0;
+    break;
+  case '2':
+    flags &= ~kPriceMkt;
+    stop = 0;
+    placeholder(limit);
+    break;
+  case '3':
+    flags &= ~kPriceMkt;
+    limit = 0;
+    placeholder(stop);
+    break;
+  case '4':
+    flags &= ~kPriceMkt;
+    placeholder(limit);
+    placeholder(stop);
+    break;
+  case '5':
+    flags |= kPriceMkt | kPriceClo;
+    limit = stop = 0;
+    break;
+  case '6':
+    flags |= kPriceWow;
+    limit = stop = 0;
+    break;
+  case '7':
+    flags = (flags & ~kPriceMkt) | kPriceOb;
+    placeholder(limit);
+    stop = 0;
+    break;
+  case '8':
+    flags = (flags & ~kPriceMkt) | kPriceWow;
+    placeholder(limit);
+    stop = 0;
+    break;
+  case '9':
+    flags |= kPriceBas;
+    limit = stop = 0;
+    break;
+  case 'A':
+    flags |= kPriceClo;
+    limit = stop = 0;
+    break;
+  case 'B':
+    flags = (flags & ~kPriceMkt) | kPriceClo;
+    placeholder(limit);
+    stop = 0;
+    break;
+  case 'N':
+    flags |= kPriceCab;
+    break;
+  case 'S':
+    flags |= kPriceSpread;
+    break;
+  case 'X':
+    flags |= kPriceExcz;
+    break;
+  default:
+    break;
   }
 }
 
@@ -567,15 +666,15 @@ char OrderPriceType::GetFixOrdType() const {
 
 // --- CTagValueMap
 
-const std::string* CTagValueMap::Find(int32_t key) const {
-  auto it = std::lower_bound(items_.begin(), items_.end(), key,
-                             [](const auto& item, int32_t k) { return item.first < k; });
+const std::string *CTagValueMap::Find(int32_t key) const {
+  auto it =
+      std::lower_bound(items_.begin(), items_.end(), key, [](const auto &item, int32_t k) { return item.first < k; });
   return it != items_.end() && it->first == key ? &it->second : nullptr;
 }
 
 void CTagValueMap::Set(int32_t key, std::string value) {
-  auto it = std::lower_bound(items_.begin(), items_.end(), key,
-                             [](const auto& item, int32_t k) { return item.first < k; });
+  auto it =
+      std::lower_bound(items_.begin(), items_.end(), key, [](const auto &item, int32_t k) { return item.first < k; });
   if (it != items_.end() && it->first == key)
     it->second = std::move(value);
   else
@@ -583,8 +682,8 @@ void CTagValueMap::Set(int32_t key, std::string value) {
 }
 
 bool CTagValueMap::Erase(int32_t key) {
-  auto it = std::lower_bound(items_.begin(), items_.end(), key,
-                             [](const auto& item, int32_t k) { return item.first < k; });
+  auto it =
+      std::lower_bound(items_.begin(), items_.end(), key, [](const auto &item, int32_t k) { return item.first < k; });
   if (it == items_.end() || it->first != key)
     return false;
   items_.erase(it);
@@ -624,7 +723,7 @@ void CDovFix::MakeStampNow() const {
     return;
   // Messages are made by the thousand at start-up; the text of the current
   // second is written and encoded once.
-  ProcessTables& t = Tables();
+  ProcessTables &t = Tables();
   int64_t second = plat::GetSystemTimeAsFileTime() / plat::kFileTimePerSecond;
   if (second != t.stamp_second) {
     plat::SystemTime now;
@@ -642,25 +741,25 @@ void CDovFix::MakeStampNow() const {
     return;
   high_map_created_ = true;
   auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
-                             [](const auto& entry, int32_t s) { return entry.first < s; });
+                             [](const auto &entry, int32_t s) { return entry.first < s; });
   if (it == high_offsets_.end() || it->first != slot)
     high_offsets_.emplace(it, slot, -1);
 }
 
 CDovFix::~CDovFix() = default;
 
-const std::string& CDovFix::TodayDateCode() {
+const std::string &CDovFix::TodayDateCode() {
   EnsureProcessDates();
   return Tables().day_code;
 }
 
-const std::string& CDovFix::StartDatePrefix() {
+const std::string &CDovFix::StartDatePrefix() {
   EnsureProcessDates();
   return Tables().date_prefix;
 }
 
 void dialect_testing::ResetProcessTables() {
-  ProcessTables& t = Tables();
+  ProcessTables &t = Tables();
   std::fill(std::begin(t.slot_of_tag), std::end(t.slot_of_tag), 0);
   t.next_slot = 0;
   t.ids.clear();
@@ -675,7 +774,7 @@ void dialect_testing::ResetProcessTables() {
 
 size_t CDovFix::InternedTextCount() { return Tables().texts.size(); }
 
-const std::vector<int32_t>& CDovFix::GetTagOrder() const {
+const std::vector<int32_t> &CDovFix::GetTagOrder() const {
   MakeStamp();
   tag_order_copy_.assign(tag_order_.begin(), tag_order_.end());
   return tag_order_copy_;
@@ -710,12 +809,12 @@ void CDovFix::ResetCompactStore() {
   compact_used_ = 0;
   std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
   // Offsets into a freed buffer mean nothing; late values are kept.
-  high_offsets_.erase(std::remove_if(high_offsets_.begin(), high_offsets_.end(),
-                                     [](const auto& entry) { return entry.second >= 0; }),
-                      high_offsets_.end());
+  high_offsets_.erase(
+      std::remove_if(high_offsets_.begin(), high_offsets_.end(), [](const auto &entry) { return entry.second >= 0; }),
+      high_offsets_.end());
 }
 
-char* CDovFix::CompactStore(size_t size) {
+char *CDovFix::CompactStore(size_t size) {
   // Eight bytes of padding for the word-wide searches of Parse.
   if (size + 8 <= kInlineStore)
     return inline_store_;
@@ -730,7 +829,7 @@ void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
   }
   high_map_created_ = true;
   auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
-                             [](const auto& entry, int32_t s) { return entry.first < s; });
+                             [](const auto &entry, int32_t s) { return entry.first < s; });
   if (it != high_offsets_.end() && it->first == slot)
     it->second = offset;
   else
@@ -744,7 +843,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   ResetCompactStore();
   tag_order_.clear();
   has_tag_order_ = false;
-  stamp_ &= ~kStampListed;  // the parsed order replaces the constructor's
+  stamp_ &= ~kStampListed; // the parsed order replaces the constructor's
 
   size_t start = 0;
   if (!raw) {
@@ -763,7 +862,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   // time 17 or 21, and the escape byte of a plain text takes the '=' or the
   // quote before it).
   const size_t length = text.size() - start;
-  char* const base = CompactStore(length + 1);
+  char *const base = CompactStore(length + 1);
   memcpy(base, text.data() + start, length);
   memset(base + length, 0, 8);
   compact_ = base;
@@ -772,9 +871,9 @@ int CDovFix::Parse(std::string_view text, bool raw) {
 
   const uint64_t terminator_pattern = kOnes * static_cast<unsigned char>(raw ? '\x01' : '"');
   const size_t value_skip = raw ? 1 : 2;
-  ProcessTables& tables = Tables();
-  char* p = base;
-  char* const end = base + length;
+  ProcessTables &tables = Tables();
+  char *p = base;
+  char *const end = base + length;
   int count = 0;
   bool complete = raw;
   while (p < end) {
@@ -792,11 +891,11 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     // wrap turns a big number into a known tag.
     // Unsigned: a name of more than 15 digits wraps here but is refused below.
     uint64_t digits = 0;
-    char* q = p;
+    char *q = p;
     for (unsigned d = static_cast<unsigned char>(*q) - '0'; d < 10; d = static_cast<unsigned char>(*++q) - '0')
       digits = digits * 10 + d;
     if (*q != '=') {
-      const char* name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
+      const char *name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
       while (q < name_end && *q != '=')
         ++q;
       if (q >= name_end)
@@ -805,10 +904,10 @@ int CDovFix::Parse(std::string_view text, bool raw) {
       break;
     }
     const int64_t tag = static_cast<int64_t>(digits);
-    char* value = q + value_skip;
+    char *value = q + value_skip;
     if (value > end)
       break;
-    char* value_end = FindByte(value, end, terminator_pattern);
+    char *value_end = FindByte(value, end, terminator_pattern);
     if (!value_end)
       break;
     *value_end = '\0';
@@ -828,7 +927,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
     if (tag < 1 || tag > kMaxTag)
       continue;
     const int t = static_cast<int>(tag);
-    int32_t& slot_plus_one = tables.slot_of_tag[t];
+    int32_t &slot_plus_one = tables.slot_of_tag[t];
     if (slot_plus_one == 0)
       slot_plus_one = ++tables.next_slot;
     const int32_t slot = slot_plus_one - 1;
@@ -840,7 +939,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
         listed = low_offsets_[slot] >= 0;
       } else {
         auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
-                                   [](const auto& entry, int32_t s) { return entry.first < s; });
+                                   [](const auto &entry, int32_t s) { return entry.first < s; });
         listed = it != high_offsets_.end() && it->first == slot && it->second >= 0;
       }
     }
@@ -901,7 +1000,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
 
 // --- Finding values
 
-const char* CDovFix::EncodedValue(int tag) const {
+const char *CDovFix::EncodedValue(int tag) const {
   if (tag == tag::kTransactTime)
     MakeStamp();
   int32_t slot = FindSlot(tag);
@@ -914,18 +1013,18 @@ const char* CDovFix::EncodedValue(int tag) const {
     if (!high_map_created_)
       return nullptr;
     auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
-                               [](const auto& entry, int32_t s) { return entry.first < s; });
+                               [](const auto &entry, int32_t s) { return entry.first < s; });
     if (compact_ && it != high_offsets_.end() && it->first == slot && it->second >= 0)
       return compact_ + it->second;
   }
-  const std::string* late = late_values_.Find(slot);
+  const std::string *late = late_values_.Find(slot);
   return late ? late->data() : nullptr;
 }
 
-const char* CDovFix::GetField(int tag) const {
+const char *CDovFix::GetField(int tag) const {
   if (tag <= 0)
     return nullptr;
-  ProcessTables& t = Tables();
+  ProcessTables &t = Tables();
   if (tag == tag::kClOrdID)
     return CopyToBuffer(cl_ord_id_, t.cl_ord_id_buffer, sizeof t.cl_ord_id_buffer);
   if (tag == tag::kCustomerExtra)
@@ -933,8 +1032,8 @@ const char* CDovFix::GetField(int tag) const {
   return DecodeValue(EncodedValue(tag));
 }
 
-const char* CDovFix::GetFieldText(int tag) const {
-  const char* value = GetField(tag);
+const char *CDovFix::GetFieldText(int tag) const {
+  const char *value = GetField(tag);
   return value ? value : "";
 }
 
@@ -944,11 +1043,11 @@ long CDovFix::GetFieldInt(int tag) const { return dialect::LeadingLong(GetField(
 
 double CDovFix::GetFieldDouble(int tag) const { return dialect::LeadingDouble(GetField(tag)); }
 
-const char* CDovFix::GetCustomerExtraText() const { return GetField(tag::kCustomerExtra); }
+const char *CDovFix::GetCustomerExtraText() const { return GetField(tag::kCustomerExtra); }
 
 // --- Storing and removing
 
-bool CDovFix::SetField(int tag, const char* text) {
+bool CDovFix::SetField(int tag, const char *text) {
   if (!InRawBufferMode())
     return StoreField(tag, text);
   if (!text || !*text)
@@ -969,7 +1068,7 @@ bool CDovFix::SetField(int tag, const char* text) {
   return true;
 }
 
-bool CDovFix::StoreField(int tag, const char* text) {
+bool CDovFix::StoreField(int tag, const char *text) {
   if (!text)
     return false;
   if (tag == tag::kClOrdID) {
@@ -1021,7 +1120,7 @@ bool CDovFix::RemoveField(int tag, bool keep_place) {
   if (!high_map_created_)
     return false;
   auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
-                             [](const auto& entry, int32_t s) { return entry.first < s; });
+                             [](const auto &entry, int32_t s) { return entry.first < s; });
   if (compact_ && it != high_offsets_.end() && it->first == slot && it->second >= 0) {
     high_offsets_.erase(it);
     return true;
@@ -1052,7 +1151,7 @@ void CDovFix::RemoveUnlessBuilding(int tag) {
 // --- Writing
 
 bool CDovFix::CanFormat() const {
-  const char* msg_type = GetFieldText(tag::kMsgType);
+  const char *msg_type = GetFieldText(tag::kMsgType);
   if (msg_type[0] == 'R' || msg_type[0] == 'S')
     return true;
   IdDashes d = FindDashes(cl_ord_id_);
@@ -1064,7 +1163,7 @@ bool CDovFix::CanFormat() const {
   return (!rest.empty() && IsDigit(rest[0])) || rest == "!SEQ!";
 }
 
-int CDovFix::Format(std::string& out, bool raw) {
+int CDovFix::Format(std::string &out, bool raw) {
   MakeStamp();
   if (!has_tag_order_)
     return static_cast<int>(out.size());
@@ -1106,7 +1205,7 @@ int CDovFix::Format(std::string& out, bool raw) {
     const int32_t tag = tag_order_[i];
     if (tag <= 0)
       continue;
-    const char* encoded = EncodedValue(tag);
+    const char *encoded = EncodedValue(tag);
     if (!encoded)
       continue;
     bool is_time = false;
@@ -1149,7 +1248,7 @@ int CDovFix::Format(std::string& out, bool raw) {
 
 // --- ClOrdID
 
-void CDovFix::SetBranch(const char* branch) {
+void CDovFix::SetBranch(const char *branch) {
   if (!branch || !*branch)
     return;
   if (cl_ord_id_.empty()) {
@@ -1235,7 +1334,7 @@ void CDovFix::SetMaturityMonthYear(long n) {
     SetField(tag::kMaturityMonthYear, FormatLong(n, 6));
 }
 
-void CDovFix::SetSymbol(const char* text) {
+void CDovFix::SetSymbol(const char *text) {
   std::string_view s = text ? text : "";
   while (!s.empty() && s.front() == ' ')
     s.remove_prefix(1);
@@ -1246,8 +1345,7 @@ void CDovFix::SetSymbol(const char* text) {
     return;
   }
   size_t blank = s.find(' ');
-  if (s.find('-') != std::string_view::npos || blank == std::string_view::npos ||
-      s.substr(blank + 1) == "CURRENCY") {
+  if (s.find('-') != std::string_view::npos || blank == std::string_view::npos || s.substr(blank + 1) == "CURRENCY") {
     SetField(tag::kSymbol, std::string(s));
     RemoveUnlessBuilding(tag::kSymbolSfx);
     return;
@@ -1256,7 +1354,7 @@ void CDovFix::SetSymbol(const char* text) {
   SetField(tag::kSymbolSfx, std::string(s.substr(blank + 1)));
 }
 
-void CDovFix::SetCustomerExtra(const char* text) {
+void CDovFix::SetCustomerExtra(const char *text) {
   customer_extra_ = text ? text : "";
   const std::string copy = customer_extra_;
   std::string_view items = copy;
@@ -1352,13 +1450,13 @@ void CDovFix::SetMaturityYear(unsigned long year) {
 
 // --- Customer-extra items
 
-std::string CDovFix::GetCustomerExtraItem(const char* key) const {
+std::string CDovFix::GetCustomerExtraItem(const char *key) const {
   if (!key)
     return {};
   return std::string(customer_extra::FindValue(customer_extra_, key, customer_extra::kMessageRead));
 }
 
-void CDovFix::SetCustomerExtraItem(const char* key, const char* value) {
+void CDovFix::SetCustomerExtraItem(const char *key, const char *value) {
   if (!key || !*key || !value)
     return;
   int tag = dialect::CustomerExtraKeyTag(key);
@@ -1371,28 +1469,28 @@ void CDovFix::SetCustomerExtraItem(const char* key, const char* value) {
 // --- Readers
 
 bool CDovFix::IsCancel() const {
-  const char* bits = GetField(tag::kCancelBits);
+  const char *bits = GetField(tag::kCancelBits);
   if (bits && *bits)
     return (dialect::LeadingLong(bits) & 1) != 0;
   return strcmp(GetFieldText(tag::kMsgType), "F") == 0;
 }
 
 bool CDovFix::IsReplace() const {
-  const char* bits = GetField(tag::kChangeBits);
+  const char *bits = GetField(tag::kChangeBits);
   if (bits && *bits)
     return (dialect::LeadingLong(bits) & 2) != 0;
   return strcmp(GetFieldText(tag::kMsgType), "G") == 0;
 }
 
 long CDovFix::GetTransactDate() const {
-  const char* text = GetFieldText(tag::kTransactTime);
+  const char *text = GetFieldText(tag::kTransactTime);
   if (strlen(text) <= 8)
     return 0;
   return dialect::LeadingLong(std::string(text, 8).c_str());
 }
 
 long CDovFix::GetTransactTime() const {
-  const char* text = GetFieldText(tag::kTransactTime);
+  const char *text = GetFieldText(tag::kTransactTime);
   if (strlen(text) < 17)
     return 0;
   auto two = [&](size_t at) { return dialect::LeadingLong(std::string(text + at, 2).c_str()); };
@@ -1401,7 +1499,7 @@ long CDovFix::GetTransactTime() const {
 
 std::string CDovFix::GetFullSymbol() const {
   std::string symbol = GetFieldText(tag::kSymbol);
-  const char* suffix = GetFieldText(tag::kSymbolSfx);
+  const char *suffix = GetFieldText(tag::kSymbolSfx);
   if (*suffix) {
     symbol += ' ';
     symbol += suffix;
@@ -1409,11 +1507,15 @@ std::string CDovFix::GetFullSymbol() const {
   return symbol;
 }
 
-bool CDovFix::IsPut() const { return strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0 && GetFieldText(tag::kPutOrCall)[0] == '0'; }
-bool CDovFix::IsCall() const { return strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0 && GetFieldText(tag::kPutOrCall)[0] == '1'; }
+bool CDovFix::IsPut() const {
+  return strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0 && GetFieldText(tag::kPutOrCall)[0] == '0';
+}
+bool CDovFix::IsCall() const {
+  return strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0 && GetFieldText(tag::kPutOrCall)[0] == '1';
+}
 
 bool CDovFix::IsCanceled() const {
-  const char* status = GetFieldText(tag::kExecType);
+  const char *status = GetFieldText(tag::kExecType);
   if (!*status)
     status = GetFieldText(tag::kOrdStatus);
   if (strcmp(status, "4") == 0 || strcmp(status, "5") == 0)
@@ -1424,7 +1526,7 @@ bool CDovFix::IsCanceled() const {
 long CDovFix::GetFillQty() const { return IsBust() ? GetFieldInt(tag::kLastShares) : GetFieldInt(tag::kOrderQty); }
 
 long CDovFix::GetMaturityMonth() const {
-  const char* text = GetFieldText(tag::kMaturityMonthYear);
+  const char *text = GetFieldText(tag::kMaturityMonthYear);
   if (strlen(text) != 6)
     return 0;
   return dialect::LeadingLong(text) % 100;
@@ -1434,7 +1536,7 @@ long CDovFix::GetOrigOrderDate() const {
   long date = DecodeDateLetters(GetFieldText(tag::kOrigClOrdID));
   if (date > 0)
     return date;
-  const char* fallback = GetFieldText(tag::kOrigOrderDate);
+  const char *fallback = GetFieldText(tag::kOrigOrderDate);
   return *fallback ? dialect::LeadingLong(fallback) : 0;
 }
 
@@ -1452,7 +1554,7 @@ char CDovFixExt::SyncOrdType() {
   return c;
 }
 
-void CDovFixExt::SetBit(uint32_t& flags, uint32_t bit, bool on) {
+void CDovFixExt::SetBit(uint32_t &flags, uint32_t bit, bool on) {
   if (on)
     flags |= bit;
   else
@@ -1478,7 +1580,7 @@ void CDovFixExt::SyncDoubleField(int tag, double x) {
     SetDoubleField(tag, x, 6);
 }
 
-void CDovFixExt::SetRecordBranch(const std::string& branch) {
+void CDovFixExt::SetRecordBranch(const std::string &branch) {
   if (branch.empty())
     return;
   SetBranch(branch.c_str());
@@ -1492,55 +1594,55 @@ void CDovFixExt::SetRecordMaturity(long day, long month, long year) {
     SetMaturityMonthYear(month_year + (year < 100 ? 200000 : 0));
 }
 
-void CDovFixExt::GetRecordMaturity(int32_t& month, int32_t& year) const {
-  const char* maturity = GetFieldText(tag::kMaturityMonthYear);
+void CDovFixExt::GetRecordMaturity(int32_t &month, int32_t &year) const {
+  const char *maturity = GetFieldText(tag::kMaturityMonthYear);
   bool six = strlen(maturity) == 6;
   month = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) % 100) : 0;
   year = six ? static_cast<int32_t>(dialect::LeadingLong(maturity) / 100) : 0;
 }
 
 std::string CDovFixExt::GetRecordDestination() const {
-  const char* deliver_to = GetFieldText(tag::kDeliverToCompID);
+  const char *deliver_to = GetFieldText(tag::kDeliverToCompID);
   return dialect::CutC(*deliver_to ? deliver_to : GetFieldText(tag::kClearingFirm), 7);
 }
 
-void CDovFixExt::SetRecordTif(const std::string& word) {
+void CDovFixExt::SetRecordTif(const std::string &word) {
   char tif = dialect::GetTifCode(word.c_str());
   if (tif)
     SetField(tag::kTimeInForce, std::string(1, tif));
 }
 
 std::string CDovFixExt::GetRecordTif() const {
-  const char* tif = GetFieldText(tag::kTimeInForce);
+  const char *tif = GetFieldText(tag::kTimeInForce);
   return *tif ? dialect::Cut(dialect::GetTifNameFromCode(tif[0]), 3) : std::string();
 }
 
 void CDovFixExt::SetExecInstFlags(uint32_t flags, std::span<const dialect::ExecInstLetter> letters) {
   std::string exec_inst;
-  for (const dialect::ExecInstLetter& row : letters)
+  for (const dialect::ExecInstLetter &row : letters)
     if (Has(flags, row.flag))
       exec_inst += row.letter;
   SetField(tag::kExecInst, exec_inst);
 }
 
-void CDovFixExt::GetExecInstFlags(uint32_t& flags, std::span<const dialect::ExecInstLetter> letters) const {
+void CDovFixExt::GetExecInstFlags(uint32_t &flags, std::span<const dialect::ExecInstLetter> letters) const {
   const std::string exec_inst = GetFieldText(tag::kExecInst);
-  for (const dialect::ExecInstLetter& row : letters)
+  for (const dialect::ExecInstLetter &row : letters)
     SetBit(flags, row.flag, exec_inst.find(row.letter) != std::string::npos);
 }
 
 void CDovFixExt::SetTag10043Flags(uint32_t flags, std::span<const dialect::FlagBit> bits) {
   long value = 0;
-  for (const dialect::FlagBit& row : bits)
+  for (const dialect::FlagBit &row : bits)
     if (Has(flags, row.flag))
       value |= row.value;
   SetTag10043(value);
 }
 
-void CDovFixExt::GetTag10043Flags(uint32_t& flags, std::span<const dialect::FlagBit> bits) const {
+void CDovFixExt::GetTag10043Flags(uint32_t &flags, std::span<const dialect::FlagBit> bits) const {
   long value = GetFieldInt(tag::kStatusBits);
-  for (const dialect::FlagBit& row : bits)
+  for (const dialect::FlagBit &row : bits)
     SetBit(flags, row.flag, (value & row.value) != 0);
 }
 
-}  // namespace dov
+} // namespace dov

@@ -67,20 +67,20 @@ struct OrderPriceType {
   // The OrdType of the type bits and prices; 0 when nothing is set.
   char GetFixOrdType() const;
 
-  bool operator==(const OrderPriceType&) const = default;
+  bool operator==(const OrderPriceType &) const = default;
 };
 
 // Slot number to owned encoded value, for values stored after parsing.
 class CTagValueMap {
- public:
+public:
   virtual ~CTagValueMap() = default;
 
-  const std::string* Find(int32_t key) const;
+  const std::string *Find(int32_t key) const;
   void Set(int32_t key, std::string value);
   bool Erase(int32_t key);
   bool empty() const { return items_.empty(); }
 
- private:
+private:
   // Kept sorted by key; a message holds a handful of late values.
   std::vector<std::pair<int32_t, std::string>> items_;
 };
@@ -88,18 +88,18 @@ class CTagValueMap {
 // The tags of a message in field order; a router message's fields fit in
 // the message itself.
 class TagOrderList {
- public:
+public:
   TagOrderList() = default;
-  TagOrderList(const TagOrderList&) = delete;
-  TagOrderList& operator=(const TagOrderList&) = delete;
+  TagOrderList(const TagOrderList &) = delete;
+  TagOrderList &operator=(const TagOrderList &) = delete;
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   int32_t operator[](size_t i) const { return data_[i]; }
-  const int32_t* begin() const { return data_; }
-  const int32_t* end() const { return data_ + size_; }
-  int32_t* begin() { return data_; }
-  int32_t* end() { return data_ + size_; }
+  const int32_t *begin() const { return data_; }
+  const int32_t *end() const { return data_ + size_; }
+  int32_t *begin() { return data_; }
+  int32_t *end() { return data_ + size_; }
   void clear() { size_ = 0; }
   void reserve(size_t n) {
     if (n > capacity_)
@@ -112,11 +112,11 @@ class TagOrderList {
   }
   void push_front(int32_t tag);
 
- private:
+private:
   static constexpr size_t kInline = 40;
   void Grow(size_t capacity);
 
-  int32_t* data_ = inline_;
+  int32_t *data_ = inline_;
   size_t size_ = 0;
   size_t capacity_ = kInline;
   std::unique_ptr<int32_t[]> heap_;
@@ -124,11 +124,11 @@ class TagOrderList {
 };
 
 class CDovFix {
- public:
+public:
   CDovFix();
   virtual ~CDovFix();
-  CDovFix(const CDovFix&) = delete;
-  CDovFix& operator=(const CDovFix&) = delete;
+  CDovFix(const CDovFix &) = delete;
+  CDovFix &operator=(const CDovFix &) = delete;
 
   // Reads the element form (raw false) or the raw form (raw true), replacing
   // the compact values and the field order. Returns the number of values
@@ -140,7 +140,7 @@ class CDovFix {
   // false; either form is refused when a value would change the message the
   // router reads (see IsWireSafe). A message without a field order leaves
   // the output untouched.
-  virtual int Format(std::string& out, bool raw);
+  virtual int Format(std::string &out, bool raw);
 
   // True when the element form may be written: MsgType begins with 'R' or
   // 'S', or the ClOrdID has the form date code, '-', branch of at least two
@@ -150,15 +150,15 @@ class CDovFix {
   // Stores through StoreField, or appends to the build buffer in raw-buffer
   // mode (where an empty value, a value holding byte 0x01 or a full buffer
   // is refused).
-  bool SetField(int tag, const char* text);
-  bool SetField(int tag, const std::string& text) { return SetField(tag, text.c_str()); }
+  bool SetField(int tag, const char *text);
+  bool SetField(int tag, const std::string &text) { return SetField(tag, text.c_str()); }
 
   // The value text or null. Tags 11 and 11000 come back in static buffers
   // (at most 63 and 255 characters) and packed times in a ring of 16 static
   // buffers: copy what you keep before the next such call.
-  const char* GetField(int tag) const;
+  const char *GetField(int tag) const;
   // GetField with null read as the empty text.
-  const char* GetFieldText(int tag) const;
+  const char *GetFieldText(int tag) const;
   bool HasField(int tag) const;
   // The leading decimal integer or number of a tag; 0 when absent.
   long GetFieldInt(int tag) const;
@@ -168,7 +168,7 @@ class CDovFix {
   // (empty clears them); other tags need a non-empty text and a tag of 1 to
   // 32767. A tag already listed keeps its place and its old value is
   // dropped.
-  bool StoreField(int tag, const char* text);
+  bool StoreField(int tag, const char *text);
   // Tags 11 and 11000 clear their texts. Other tags: the first listed entry
   // is marked removed (unless keep_place) and the value dropped; false when
   // the tag is not listed.
@@ -181,13 +181,13 @@ class CDovFix {
   // Leaves raw-buffer mode; returns the built text (empty when none).
   std::string TakeRawBuffer();
 
-  const std::string& GetClOrdID() const { return cl_ord_id_; }
-  const std::string& GetCustomerExtra() const { return customer_extra_; }
+  const std::string &GetClOrdID() const { return cl_ord_id_; }
+  const std::string &GetCustomerExtra() const { return customer_extra_; }
   // The customer-extra text cut at 255 characters, in the tag-11000 buffer.
-  const char* GetCustomerExtraText() const;
+  const char *GetCustomerExtraText() const;
 
   // The tags in field order, removed entries included as -1.
-  const std::vector<int32_t>& GetTagOrder() const;
+  const std::vector<int32_t> &GetTagOrder() const;
   bool HasTagOrder() const {
     MakeStamp();
     return has_tag_order_;
@@ -195,13 +195,13 @@ class CDovFix {
 
   // The trading day's three-character date code (New York date of the first
   // message of the run).
-  static const std::string& TodayDateCode();
+  static const std::string &TodayDateCode();
   // "YYYYMMDD-" of that date; times of tags 52 and 60 of this date are packed.
-  static const std::string& StartDatePrefix();
+  static const std::string &StartDatePrefix();
 
   // --- ClOrdID (day code, '-', branch, '-', sequence or "!SEQ!")
-  void SetBranch(const char* branch);
-  void SetSequence(long sequence);  // also writes the sequence tag
+  void SetBranch(const char *branch);
+  void SetSequence(long sequence); // also writes the sequence tag
   // Branch part (2 to 7 characters, not beginning with a blank) or "".
   std::string GetClOrdIDBranch() const;
   std::string GetOrigClOrdIDBranch() const;
@@ -258,10 +258,10 @@ class CDovFix {
   void SetMaturityMonthYear(long n);
   // Symbol 55 and SymbolSfx 65: "IBM A" is root IBM, suffix A; texts with a
   // '-', without a blank, or with " CURRENCY" after the blank stay whole.
-  void SetSymbol(const char* text);
+  void SetSymbol(const char *text);
   // Replaces the customer-extra text; items whose key is in the
   // customer-extra key table also write their tag.
-  void SetCustomerExtra(const char* text);
+  void SetCustomerExtra(const char *text);
   // Applies an OrdType to the price type; when accepted writes tag 40.
   void SetOrdTypeFromFix(char ord_type);
 
@@ -273,8 +273,8 @@ class CDovFix {
   void SetMaturityYear(unsigned long year);
 
   // Customer-extra items "key-value".
-  std::string GetCustomerExtraItem(const char* key) const;
-  void SetCustomerExtraItem(const char* key, const char* value);
+  std::string GetCustomerExtraItem(const char *key) const;
+  void SetCustomerExtraItem(const char *key, const char *value);
 
   // --- Readers (an absent tag is the empty text or 0)
   long GetLeavesQty() const { return GetFieldInt(tag::kLeavesQty); }
@@ -282,8 +282,8 @@ class CDovFix {
   double GetCancelStopPrice() const { return GetFieldDouble(tag::kCancelStopPrice); }
   bool IsCancel() const;
   bool IsReplace() const;
-  long GetTransactDate() const;  // YYYYMMDD
-  long GetTransactTime() const;  // HHMMSS
+  long GetTransactDate() const; // YYYYMMDD
+  long GetTransactTime() const; // HHMMSS
   std::string GetFullSymbol() const;
   std::string GetExecID() const { return GetFieldText(tag::kExecID); }
   bool IsPut() const;
@@ -310,24 +310,23 @@ class CDovFix {
   std::string GetPriceText();
 
   // Fills a cleared record from the message's tags.
-  int ToZovevOrder(ZovevOrder& record);
+  int ToZovevOrder(ZovevOrder &record);
   // The message as a multi-line order text.
   std::string ToOrderText();
-  std::string ToOrderText(const OrderTextOptions& options);
+  std::string ToOrderText(const OrderTextOptions &options);
 
-  OrderPriceType& PriceType() { return price_type_; }
-  const OrderPriceType& PriceType() const { return price_type_; }
+  OrderPriceType &PriceType() { return price_type_; }
+  const OrderPriceType &PriceType() const { return price_type_; }
 
   static size_t InternedTextCount();
 
- protected:
+protected:
   void SetCharField(int tag, char c, bool remove_on_zero);
   void SetPriceOrRemove(int tag, double x);
   // Removes outside raw-buffer mode only.
   void RemoveUnlessBuilding(int tag);
   // Ends raw-buffer mode by parsing what was built with the given parser.
-  template <typename ParseFn>
-  void FinishRawBuffer(ParseFn parse) {
+  template <typename ParseFn> void FinishRawBuffer(ParseFn parse) {
     std::string built = TakeRawBuffer();
     if (!built.empty())
       parse(built);
@@ -335,7 +334,7 @@ class CDovFix {
 
   OrderPriceType price_type_;
 
- private:
+private:
   // Parsed texts up to this size are kept inside the message itself: a
   // router message parses without a heap block for its values.
   static constexpr size_t kInlineStore = 640;
@@ -345,7 +344,7 @@ class CDovFix {
   static constexpr uint8_t kStampListed = 1;
   static constexpr uint8_t kStampValue = 2;
 
-  const char* EncodedValue(int tag) const;
+  const char *EncodedValue(int tag) const;
   void ResetCompactStore();
   void SetSlotOffset(int32_t slot, int32_t offset);
   bool AddTagUnique(int32_t tag);
@@ -357,16 +356,16 @@ class CDovFix {
   }
   void MakeStampNow() const;
   // Room for a parsed text of that many bytes.
-  char* CompactStore(size_t size);
+  char *CompactStore(size_t size);
 
-  char* compact_ = nullptr;  // inline_store_ or heap_store_; null before a parse
+  char *compact_ = nullptr; // inline_store_ or heap_store_; null before a parse
   std::unique_ptr<char[]> heap_store_;
   size_t compact_used_ = 0;
   int32_t low_offsets_[64];
-  mutable std::vector<std::pair<int32_t, int32_t>> high_offsets_;  // sorted by slot
+  mutable std::vector<std::pair<int32_t, int32_t>> high_offsets_; // sorted by slot
   mutable bool high_map_created_ = false;
   mutable TagOrderList tag_order_;
-  mutable std::vector<int32_t> tag_order_copy_;  // what GetTagOrder hands out
+  mutable std::vector<int32_t> tag_order_copy_; // what GetTagOrder hands out
   mutable bool has_tag_order_ = false;
   mutable CTagValueMap late_values_;
   mutable uint8_t stamp_ = kStampListed | kStampValue;
@@ -388,20 +387,20 @@ struct ExecInstLetter {
   char letter;
   uint32_t flag;
 };
-}  // namespace dialect
+} // namespace dialect
 
 // Kept as the base name of the report, admin and reject kinds; also holds
 // what the report and admin kinds do alike in loading from and saving to
 // their text records.
 class CDovFixExt : public CDovFix {
- public:
+public:
   // OrdType of the price type written to tag 40 when it differs (removed when
   // there is none).
   char SyncOrdType();
 
- protected:
+protected:
   static bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
-  static void SetBit(uint32_t& flags, uint32_t bit, bool on);
+  static void SetBit(uint32_t &flags, uint32_t bit, bool on);
 
   // After parsing: OrdType 40 written back as its first character (removed
   // when empty) and added to the price type.
@@ -412,41 +411,41 @@ class CDovFixExt : public CDovFix {
   void SyncDoubleField(int tag, double x);
 
   // A non-empty branch into the ClOrdID and the branch tag.
-  void SetRecordBranch(const std::string& branch);
+  void SetRecordBranch(const std::string &branch);
 
   // What the report and admin loaders write alike, each group in the order
   // both write it (the order is the field order of the built message).
   // ReportId and ExecInst of the flags.
-  void LoadRecordHead(const std::string& report_id, uint32_t flags, std::span<const dialect::ExecInstLetter> letters);
+  void LoadRecordHead(const std::string &report_id, uint32_t flags, std::span<const dialect::ExecInstLetter> letters);
   // PutOrCall and SecurityType "OPT" of a put ('0') or call ('1').
   void LoadRecordOption(bool on, char put_or_call);
   // Maturity, DeliverToCompID and SecurityType "FUT" of a future.
-  void LoadRecordPlace(long day, long month, long year, const std::string& destination, bool future);
+  void LoadRecordPlace(long day, long month, long year, const std::string &destination, bool future);
   void LoadRecordPossDupe(bool on);
   // TransactTime (source, loader and kind name the log line of a bad date),
   // sequence, fill count, strike, symbol and time in force.
-  void LoadRecordTail(const char* source, const char* loader, const char* kind, const std::string& branch,
-                      long sequence, long date, long time, long fill_count, double strike, const std::string& symbol,
-                      const std::string& tif);
+  void LoadRecordTail(const char *source, const char *loader, const char *kind, const std::string &branch,
+                      long sequence, long date, long time, long fill_count, double strike, const std::string &symbol,
+                      const std::string &tif);
   // The fill count, strike, symbol and time in force back.
-  void SaveRecordTail(int32_t& fill_count, double& strike, std::string& symbol, std::string& tif) const;
+  void SaveRecordTail(int32_t &fill_count, double &strike, std::string &symbol, std::string &tif) const;
   // MaturityDay 205, and MaturityMonthYear 200 when month and year make one
   // (a two-digit year is of this century).
   void SetRecordMaturity(long day, long month, long year);
   // Month and year of a six-digit MaturityMonthYear; both 0 otherwise.
-  void GetRecordMaturity(int32_t& month, int32_t& year) const;
+  void GetRecordMaturity(int32_t &month, int32_t &year) const;
   // DeliverToCompID 128, else 439; seven characters.
   std::string GetRecordDestination() const;
   // TimeInForce 59 of a time-in-force word; nothing for an unknown word.
-  void SetRecordTif(const std::string& word);
+  void SetRecordTif(const std::string &word);
   // The time-in-force word of TimeInForce 59; empty when absent.
   std::string GetRecordTif() const;
   // ExecInst 18 of the flags' letters, in the table's order; and back.
   void SetExecInstFlags(uint32_t flags, std::span<const dialect::ExecInstLetter> letters);
-  void GetExecInstFlags(uint32_t& flags, std::span<const dialect::ExecInstLetter> letters) const;
+  void GetExecInstFlags(uint32_t &flags, std::span<const dialect::ExecInstLetter> letters) const;
   // The status bits of the flags; and back.
   void SetTag10043Flags(uint32_t flags, std::span<const dialect::FlagBit> bits);
-  void GetTag10043Flags(uint32_t& flags, std::span<const dialect::FlagBit> bits) const;
+  void GetTag10043Flags(uint32_t &flags, std::span<const dialect::FlagBit> bits) const;
 };
 
 // Whether a value may be written into the element form as it is: no double
@@ -457,11 +456,11 @@ bool IsWireSafe(std::string_view value, bool raw);
 namespace dialect {
 // The leading decimal integer / number of a text (0 for null), as atol and
 // atof read them, without overflow.
-long LeadingLong(const char* text);
-double LeadingDouble(const char* text);
+long LeadingLong(const char *text);
+double LeadingDouble(const char *text);
 // Copies at most max characters.
 std::string Cut(std::string_view text, size_t max);
-std::string CutC(const char* text, size_t max);
-}  // namespace dialect
+std::string CutC(const char *text, size_t max);
+} // namespace dialect
 
-}  // namespace dov
+} // namespace dov

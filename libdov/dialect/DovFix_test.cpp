@@ -14,7 +14,7 @@ using namespace std::string_literals;
 
 // 2026-01-05 14:30:00 UTC is 09:30:00 in New York; the day code is "a15".
 class DovFixTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { dialect_testing::ResetProcessTables(); }
   void TearDown() override { dialect_testing::ResetProcessTables(); }
 
@@ -22,7 +22,7 @@ class DovFixTest : public ::testing::Test {
   plat::ScopedClock scoped_{clock_};
 };
 
-std::string FormatOf(CDovFix& msg, bool raw) {
+std::string FormatOf(CDovFix &msg, bool raw) {
   std::string out = "untouched";
   msg.Format(out, raw);
   return out;
@@ -57,31 +57,36 @@ TEST_F(DovFixTest, ElementFormBuildsClOrdIDFromBranchAndSequence) {
 }
 
 TEST_F(DovFixTest, ElementFormRoundTrip) {
-  const std::string text = R"(<DOVFIX 11="a15-ABC-12" 35="D" 54="1" 38="100" 55="IBM" 44="25.500000" 11000="T-ACC XD-20260320"/>)";
+  const std::string text =
+      R"(<DOVFIX 11="a15-ABC-12" 35="D" 54="1" 38="100" 55="IBM" 44="25.500000" 11000="T-ACC XD-20260320"/>)";
   CDovFix msg;
   EXPECT_EQ(msg.Parse(text, false), 5);
   EXPECT_EQ(msg.GetCustomerExtra(), "T-ACC XD-20260320");
   EXPECT_EQ(FormatOf(msg, false), text);
   // The raw form carries no ClOrdID.
-  EXPECT_EQ(FormatOf(msg, true), "35=D\x01" "54=1\x01" "38=100\x01" "55=IBM\x01" "44=25.500000\x01"
-                                  "11000=T-ACC XD-20260320\x01");
+  EXPECT_EQ(FormatOf(msg, true), "35=D\x01"
+                                 "54=1\x01"
+                                 "38=100\x01"
+                                 "55=IBM\x01"
+                                 "44=25.500000\x01"
+                                 "11000=T-ACC XD-20260320\x01");
 }
 
 TEST_F(DovFixTest, BrokenElementFormsFailAndLeaveNoFieldOrder) {
-  const char* texts[] = {
-      R"(<DOVFIX 35="D" 38="100")",              // no "/>"
-      R"(DOVFIX 35="D"/>)",                      // no '<'
-      R"(<DovFix 35="D"/>)",                     // the element name is compared with its case
-      "<DOVFIX",                                 // no blank after the name
-      R"(<DOVFIX 35"D"/>)",                      // no '='
-      R"(<DOVFIX 35="D/>)",                      // no closing quote
-      R"(<DOVFIX 1234567890123456="D"/>)",       // a tag name of 16 digits
-      R"(<DOVFIX 99999999999999999999999999999935="D"/>)",  // far more digits than a number holds
-      "<DOVFIX 35=",                             // '=' at the very end
-      "<DOVFIX 35=\"",                           // quote at the very end
+  const char *texts[] = {
+      R"(<DOVFIX 35="D" 38="100")",                        // no "/>"
+      R"(DOVFIX 35="D"/>)",                                // no '<'
+      R"(<DovFix 35="D"/>)",                               // the element name is compared with its case
+      "<DOVFIX",                                           // no blank after the name
+      R"(<DOVFIX 35"D"/>)",                                // no '='
+      R"(<DOVFIX 35="D/>)",                                // no closing quote
+      R"(<DOVFIX 1234567890123456="D"/>)",                 // a tag name of 16 digits
+      R"(<DOVFIX 99999999999999999999999999999935="D"/>)", // far more digits than a number holds
+      "<DOVFIX 35=",                                       // '=' at the very end
+      "<DOVFIX 35=\"",                                     // quote at the very end
       "",
   };
-  for (const char* text : texts) {
+  for (const char *text : texts) {
     CDovFix msg;
     EXPECT_EQ(msg.Parse(text, false), 0) << text;
     EXPECT_FALSE(msg.HasTagOrder()) << text;
@@ -94,14 +99,21 @@ TEST_F(DovFixTest, BrokenElementFormsFailAndLeaveNoFieldOrder) {
 
 TEST_F(DovFixTest, RawFormKeepsWhatWasReadBeforeABreak) {
   CDovFix msg;
-  EXPECT_EQ(msg.Parse("35=D\x01" "38=100\x01" "55=IBM", true), 2);
+  EXPECT_EQ(msg.Parse("35=D\x01"
+                      "38=100\x01"
+                      "55=IBM",
+                      true),
+            2);
   EXPECT_STREQ(msg.GetField(38), "100");
   EXPECT_EQ(msg.GetField(55), nullptr);
 }
 
 TEST_F(DovFixTest, RawFormMovesClOrdIDOutOfTheFieldList) {
   CDovFix msg;
-  EXPECT_EQ(msg.Parse("35=D\x01" "11=X\x01", true), 1);
+  EXPECT_EQ(msg.Parse("35=D\x01"
+                      "11=X\x01",
+                      true),
+            1);
   EXPECT_EQ(msg.GetClOrdID(), "X");
   EXPECT_EQ(FormatOf(msg, true), "35=D\x01");
 }
@@ -111,7 +123,9 @@ TEST_F(DovFixTest, RepeatedTagIsListedTwiceInElementFormOnceInRawForm) {
   element.Parse(R"(<DOVFIX 11="a15-ABC-1" 38="100" 38="200"/>)", false);
   EXPECT_EQ(FormatOf(element, false), R"(<DOVFIX 11="a15-ABC-1" 38="200" 38="200"/>)");
   CDovFix raw;
-  raw.Parse("38=100\x01" "38=200\x01", true);
+  raw.Parse("38=100\x01"
+            "38=200\x01",
+            true);
   EXPECT_EQ(FormatOf(raw, true), "38=200\x01");
 }
 
@@ -129,19 +143,19 @@ TEST_F(DovFixTest, TagsOutsideTheTableAreIgnoredNeverWrapped) {
 
 TEST_F(DovFixTest, TimesOfTodayArePackedAndReadBack) {
   struct Case {
-    const char* stored;
-    const char* read_back;
+    const char *stored;
+    const char *read_back;
   } cases[] = {
       {"20260105-14:30:05", "20260105-14:30:05"},
-      {"20260105-14:30:05.000", "20260105-14:30:05"},  // ".000" is not kept
+      {"20260105-14:30:05.000", "20260105-14:30:05"}, // ".000" is not kept
       {"20260105-14:30:05.123", "20260105-14:30:05.123"},
-      {"20260104-14:30:05", "20260104-14:30:05"},      // another day stays text
-      {"20260105-14:99:05", "20260105-14:99:05"},      // would not read back the same
+      {"20260104-14:30:05", "20260104-14:30:05"}, // another day stays text
+      {"20260105-14:99:05", "20260105-14:99:05"}, // would not read back the same
       {"20260105-1a:30:05", "20260105-1a:30:05"},
       {"20260105-14:30:05X123", "20260105-14:30:05X123"},
       {"20260105-23:59:59.999", "20260105-23:59:59.999"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CDovFix stored;
     stored.SetField(60, c.stored);
     EXPECT_STREQ(stored.GetField(60), c.read_back) << c.stored;
@@ -153,13 +167,16 @@ TEST_F(DovFixTest, TimesOfTodayArePackedAndReadBack) {
 
 TEST_F(DovFixTest, LongHeaderTextsAreInternedOncePerRun) {
   CDovFix a;
-  a.Parse("58=Order rejected\x01" "49=SHORT\x01" "56=ROUTER01\x01", true);
+  a.Parse("58=Order rejected\x01"
+          "49=SHORT\x01"
+          "56=ROUTER01\x01",
+          true);
   CDovFix b;
   b.Parse("58=Order rejected\x01", true);
   EXPECT_STREQ(a.GetField(58), "Order rejected");
   EXPECT_EQ(a.GetField(58), b.GetField(58)) << "one text for the whole run";
   EXPECT_STREQ(a.GetField(49), "SHORT");
-  EXPECT_EQ(CDovFix::InternedTextCount(), 2u);  // "SHORT" is too short
+  EXPECT_EQ(CDovFix::InternedTextCount(), 2u); // "SHORT" is too short
 }
 
 TEST_F(DovFixTest, The512thInternedTextIsKeptPlainly) {
@@ -176,13 +193,16 @@ TEST_F(DovFixTest, The512thInternedTextIsKeptPlainly) {
 
 TEST_F(DovFixTest, ValuesBeginningWithMarkerBytesStayText) {
   CDovFix msg;
-  msg.Parse("58=\x02\x03x\x01" "55=\x04z\x01", true);
+  msg.Parse("58=\x02\x03x\x01"
+            "55=\x04z\x01",
+            true);
   EXPECT_STREQ(msg.GetField(58), "\x02\x03x");
   EXPECT_STREQ(msg.GetField(55), "\x04z");
   std::string out;
   int n = msg.Format(out, true);
   EXPECT_EQ(n, static_cast<int>(out.size()));
-  EXPECT_EQ(out, "58=\x02\x03x\x01" "55=\x04z\x01");
+  EXPECT_EQ(out, "58=\x02\x03x\x01"
+                 "55=\x04z\x01");
   CDovFix element;
   element.Parse("<DOVFIX 58=\"\x01\x01\x01\x01\" 60=\"\x02\"/>", false);
   EXPECT_STREQ(element.GetField(58), "\x01\x01\x01\x01");
@@ -227,7 +247,7 @@ TEST_F(DovFixTest, RemovingARepeatedTagRemovesOnlyItsFirstEntry) {
 }
 
 TEST_F(DovFixTest, RemovalUncoversAValueStoredBeforeTheParse) {
-  CDovFix msg;  // TransactTime stored by the constructor
+  CDovFix msg; // TransactTime stored by the constructor
   msg.Parse(R"(<DOVFIX 11="a15-AB-1" 60="20260105-10:00:00"/>)", false);
   EXPECT_STREQ(msg.GetField(60), "20260105-10:00:00");
   EXPECT_TRUE(msg.RemoveField(60));
@@ -244,7 +264,10 @@ TEST_F(DovFixTest, HighSlotsBehaveLikeLowSlots) {
   }
   CDovFix msg;
   // The value of a high slot at offset 0 of the compact buffer.
-  EXPECT_EQ(msg.Parse("20001=first\x01" "20002=second\x01", true), 2);
+  EXPECT_EQ(msg.Parse("20001=first\x01"
+                      "20002=second\x01",
+                      true),
+            2);
   EXPECT_STREQ(msg.GetField(20001), "first");
   EXPECT_TRUE(msg.RemoveField(20001));
   EXPECT_EQ(msg.GetField(20001), nullptr);
@@ -259,17 +282,25 @@ TEST_F(DovFixTest, HighSlotsBehaveLikeLowSlots) {
 
 TEST_F(DovFixTest, CanFormatNeedsTheOrderIdForm) {
   struct Case {
-    const char* cl_ord_id;
-    const char* msg_type;
+    const char *cl_ord_id;
+    const char *msg_type;
     bool ok;
   } cases[] = {
-      {"a15-AB-12", "D", true},   {"a15-AB-!SEQ!", "D", true}, {"a15-A-12", "D", false},
-      {"a15-AB-X1", "D", false},  {"a15-AB-!SEQ!x", "D", false}, {"a15- B-1", "D", false},
-      {"a15-AB-", "D", false},    {"a15AB12", "D", false},     {"", "D", false},
-      {"", "R", true},            {"", "S", true},             {"a15--1", "D", false},
+      {"a15-AB-12", "D", true},
+      {"a15-AB-!SEQ!", "D", true},
+      {"a15-A-12", "D", false},
+      {"a15-AB-X1", "D", false},
+      {"a15-AB-!SEQ!x", "D", false},
+      {"a15- B-1", "D", false},
+      {"a15-AB-", "D", false},
+      {"a15AB12", "D", false},
+      {"", "D", false},
+      {"", "R", true},
+      {"", "S", true},
+      {"a15--1", "D", false},
       {"-AB-1", "D", true},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CDovFix msg;
     msg.SetField(35, c.msg_type);
     msg.SetField(11, c.cl_ord_id);
@@ -278,8 +309,8 @@ TEST_F(DovFixTest, CanFormatNeedsTheOrderIdForm) {
 }
 
 TEST_F(DovFixTest, FormatRefusesValuesThatWouldChangeTheMessage) {
-  const char* bad[] = {"say \"hi\"", "a<b", "a>b", "line\nend", "tab\there", "sep\x01x", "del\x7f"};
-  for (const char* value : bad) {
+  const char *bad[] = {"say \"hi\"", "a<b", "a>b", "line\nend", "tab\there", "sep\x01x", "del\x7f"};
+  for (const char *value : bad) {
     CDovFix msg;
     msg.SetField(11, "a15-AB-1");
     msg.SetField(58, value);
@@ -299,7 +330,8 @@ TEST_F(DovFixTest, FormatRefusesValuesThatWouldChangeTheMessage) {
   CDovFix raw;
   raw.SetField(58, "a \"quoted\" <text>");
   EXPECT_GT(raw.Format(out, true), 0);
-  raw.SetField(58, "a\x01" "44=0.01");
+  raw.SetField(58, "a\x01"
+                   "44=0.01");
   EXPECT_EQ(raw.Format(out, true), 0);
 }
 
@@ -308,27 +340,30 @@ TEST_F(DovFixTest, RawBufferModeAppendsUntilFull) {
   ASSERT_TRUE(msg.BeginRawBuffer(24));
   EXPECT_TRUE(msg.SetField(35, "D"));
   EXPECT_FALSE(msg.SetField(38, ""));
-  EXPECT_FALSE(msg.SetField(58, "a\x01" "44=1")) << "a value may not inject fields";
+  EXPECT_FALSE(msg.SetField(58, "a\x01"
+                                "44=1"))
+      << "a value may not inject fields";
   EXPECT_TRUE(msg.SetField(55, "IBM"));
   EXPECT_FALSE(msg.SetField(58, "too long to fit"));
-  EXPECT_EQ(msg.TakeRawBuffer(), "35=D\x01" "55=IBM\x01");
+  EXPECT_EQ(msg.TakeRawBuffer(), "35=D\x01"
+                                 "55=IBM\x01");
   EXPECT_FALSE(msg.InRawBufferMode());
 }
 
 TEST_F(DovFixTest, ClOrdIDBranchAndSequence) {
   struct Case {
-    const char* start;
-    const char* branch;
+    const char *start;
+    const char *branch;
     long sequence;
-    const char* result;
+    const char *result;
   } cases[] = {
-      {"", "ABC", 12, "a15-ABC-12"},        {"", nullptr, 12, "a15--12"},
-      {"", "ABC", 0, "a15-ABC-!SEQ!"},      {"S1Q-OLD-5", "NEW", -1, "S1Q-NEW-5"},
-      {"-OLD-5", "NEW", -1, "a15-NEW-5"},   {"S1Q-OLD", "NEW", -1, "S1Q-NEW-!SEQ!"},
-      {"NODASH", "NEW", 9, "NODASH"},       {"S1Q-AB-5", nullptr, 77, "S1Q-AB-77"},
-      {"S1Q-AB", nullptr, 7, "S1Q-AB-7"},   {"S1Q-AB-5", nullptr, 0, "S1Q-AB-!SEQ!"},
+      {"", "ABC", 12, "a15-ABC-12"},      {"", nullptr, 12, "a15--12"},
+      {"", "ABC", 0, "a15-ABC-!SEQ!"},    {"S1Q-OLD-5", "NEW", -1, "S1Q-NEW-5"},
+      {"-OLD-5", "NEW", -1, "a15-NEW-5"}, {"S1Q-OLD", "NEW", -1, "S1Q-NEW-!SEQ!"},
+      {"NODASH", "NEW", 9, "NODASH"},     {"S1Q-AB-5", nullptr, 77, "S1Q-AB-77"},
+      {"S1Q-AB", nullptr, 7, "S1Q-AB-7"}, {"S1Q-AB-5", nullptr, 0, "S1Q-AB-!SEQ!"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CDovFix msg;
     msg.SetField(11, c.start);
     if (c.branch)
@@ -344,15 +379,20 @@ TEST_F(DovFixTest, ClOrdIDBranchAndSequence) {
 
 TEST_F(DovFixTest, ClOrdIDReaders) {
   struct Case {
-    const char* id;
-    const char* branch;
+    const char *id;
+    const char *branch;
     long sequence;
   } cases[] = {
-      {"a15-ABC-12", "ABC", 12}, {"a15-A-12", "", 12},       {"a15- AB-12", "", 12},
-      {"a15-ABCDEFGHI-3", "ABCDEFG", 3}, {"a15-AB-!SEQ!", "AB", 0}, {"a15-AB", "", 0},
-      {"", "", 0},               {"a15-AB-99999999999", "AB", 2147483647},
+      {"a15-ABC-12", "ABC", 12},
+      {"a15-A-12", "", 12},
+      {"a15- AB-12", "", 12},
+      {"a15-ABCDEFGHI-3", "ABCDEFG", 3},
+      {"a15-AB-!SEQ!", "AB", 0},
+      {"a15-AB", "", 0},
+      {"", "", 0},
+      {"a15-AB-99999999999", "AB", 2147483647},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CDovFix msg;
     msg.SetField(11, c.id);
     msg.SetField(41, std::string(c.id).empty() ? "x" : c.id);
@@ -378,7 +418,7 @@ TEST_F(DovFixTest, TypedSettersWriteOrRemove) {
   EXPECT_STREQ(msg.GetField(202), "25.500000");
   msg.SetOrderQty(0);
   msg.SetSide(0);
-  msg.SetSettlmntTyp(0);  // writes nothing, removes nothing
+  msg.SetSettlmntTyp(0); // writes nothing, removes nothing
   msg.SetStrikePrice(0);
   EXPECT_EQ(msg.GetField(38), nullptr);
   EXPECT_EQ(msg.GetField(54), nullptr);
@@ -397,15 +437,17 @@ TEST_F(DovFixTest, TypedSettersWriteOrRemove) {
 
 TEST_F(DovFixTest, SymbolAndSuffix) {
   struct Case {
-    const char* text;
-    const char* symbol;
-    const char* suffix;
+    const char *text;
+    const char *symbol;
+    const char *suffix;
   } cases[] = {
-      {"  IBM  ", "IBM", nullptr},           {"BRK B", "BRK", "B"},
+      {"  IBM  ", "IBM", nullptr},
+      {"BRK B", "BRK", "B"},
       {"EUR/USD CURRENCY", "EUR/USD CURRENCY", nullptr},
-      {"ABC-U X", "ABC-U X", nullptr},       {"SPX 15MAR19 2800 CALL", "SPX", "15MAR19 2800 CALL"},
+      {"ABC-U X", "ABC-U X", nullptr},
+      {"SPX 15MAR19 2800 CALL", "SPX", "15MAR19 2800 CALL"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CDovFix msg;
     msg.SetField(65, "OLD");
     msg.SetSymbol(c.text);
@@ -451,7 +493,7 @@ TEST_F(DovFixTest, HalvesOfTransactTimeAndMaturity) {
   EXPECT_STREQ(msg.GetField(60), "20180126-09:30:00");
   msg.SetTransactTime(143005);
   EXPECT_STREQ(msg.GetField(60), "20180126-14:30:05");
-  msg.SetTransactTime(999999);  // out of range: the date half keeps the tag
+  msg.SetTransactTime(999999); // out of range: the date half keeps the tag
   EXPECT_STREQ(msg.GetField(60), "20180126-14:30:05");
   msg.SetTransactDate(0);
   EXPECT_STREQ(msg.GetField(60), "00000000-14:30:05");
@@ -464,7 +506,7 @@ TEST_F(DovFixTest, HalvesOfTransactTimeAndMaturity) {
   EXPECT_STREQ(msg.GetField(200), "201903");
   msg.SetMaturityMonth(13);
   EXPECT_STREQ(msg.GetField(200), "201903");
-  msg.SetMaturityYear(0);  // two-digit years are of this century
+  msg.SetMaturityYear(0); // two-digit years are of this century
   EXPECT_STREQ(msg.GetField(200), "200003");
   msg.SetField(200, "000003");
   msg.SetMaturityMonth(0);
@@ -473,20 +515,22 @@ TEST_F(DovFixTest, HalvesOfTransactTimeAndMaturity) {
 
 TEST_F(DovFixTest, ReadersOfStatusTags) {
   struct Case {
-    const char* text;
+    const char *text;
     bool cancel, replace, canceled, done, reject, bust;
   } cases[] = {
       {"35=F\x01", true, false, false, false, false, false},
-      {"35=F\x01" "10002=2\x01", false, false, false, false, false, false},
+      {"35=F\x01"
+       "10002=2\x01",
+       false, false, false, false, false, false},
       {"35=G\x01", false, true, false, false, false, false},
       {"10009=2\x01", false, true, false, false, false, false},
       {"150=4\x01", false, false, true, false, false, false},
       {"39=5\x01", false, false, true, false, false, false},
       {"150=45\x01", false, false, false, false, false, false},
-      {"10043=5128\x01", false, false, true, true, true, false},  // 0x1408
+      {"10043=5128\x01", false, false, true, true, true, false}, // 0x1408
       {"10043=8192\x01", false, false, false, false, false, true},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CDovFix msg;
     msg.Parse(c.text, true);
     EXPECT_EQ(msg.IsCancel(), c.cancel) << c.text;
@@ -497,7 +541,9 @@ TEST_F(DovFixTest, ReadersOfStatusTags) {
     EXPECT_EQ(msg.IsBust(), c.bust) << c.text;
   }
   CDovFix fill;
-  fill.Parse("38=500\x01" "32=100\x01", true);
+  fill.Parse("38=500\x01"
+             "32=100\x01",
+             true);
   EXPECT_EQ(fill.GetFillQty(), 500);
   fill.SetTag10043(0x2000);
   EXPECT_EQ(fill.GetFillQty(), 100);
@@ -505,15 +551,17 @@ TEST_F(DovFixTest, ReadersOfStatusTags) {
 
 TEST_F(DovFixTest, OriginalOrderDate) {
   struct Case {
-    const char* text;
+    const char *text;
     long date;
   } cases[] = {
       {"41=S1Q-AB-1\x01", 180126},
-      {"41=SDQ-AB-1\x01" "10027=180125\x01", 180125},  // month 13: falls back
-      {"41=A1Q-AB-1\x01", 126},                         // the year 2000
+      {"41=SDQ-AB-1\x01"
+       "10027=180125\x01",
+       180125},                 // month 13: falls back
+      {"41=A1Q-AB-1\x01", 126}, // the year 2000
       {"35=D\x01", 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     CDovFix msg;
     msg.Parse(c.text, true);
     EXPECT_EQ(msg.GetOrigOrderDate(), c.date) << c.text;
@@ -526,14 +574,18 @@ TEST_F(DovFixTest, PriceTypeOrdTypes) {
     int32_t flags;
     double limit, stop;
   } cases[] = {
-      {'1', kPriceMkt, 0, 0},           {'2', 0, kPlaceholderPrice, 0},
-      {'3', 0, 0, kPlaceholderPrice},   {'4', 0, kPlaceholderPrice, kPlaceholderPrice},
-      {'5', kPriceMkt | kPriceClo, 0, 0}, {'7', kPriceOb, kPlaceholderPrice, 0},
-      {'B', kPriceClo, kPlaceholderPrice, 0}, {'N', kPriceCab, 0, 0},
+      {'1', kPriceMkt, 0, 0},
+      {'2', 0, kPlaceholderPrice, 0},
+      {'3', 0, 0, kPlaceholderPrice},
+      {'4', 0, kPlaceholderPrice, kPlaceholderPrice},
+      {'5', kPriceMkt | kPriceClo, 0, 0},
+      {'7', kPriceOb, kPlaceholderPrice, 0},
+      {'B', kPriceClo, kPlaceholderPrice, 0},
+      {'N', kPriceCab, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     OrderPriceType pt;
-    pt.flags = 0x100;  // bits above 7 survive
+    pt.flags = 0x100; // bits above 7 survive
     EXPECT_TRUE(pt.SetFromFixOrdType(c.ord_type));
     EXPECT_EQ(pt.flags, c.flags | 0x100) << c.ord_type;
     EXPECT_DOUBLE_EQ(pt.limit, c.limit) << c.ord_type;
@@ -551,5 +603,5 @@ TEST_F(DovFixTest, PriceTypeOrdTypes) {
   EXPECT_EQ(OrderPriceType{}.GetFixOrdType(), 0);
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -12,13 +12,13 @@ constexpr size_t kNoticeTextLimit = 639;
 constexpr size_t kElementLimit = 512;
 
 std::string Unquoted(std::string text) {
-  for (char& c : text)
+  for (char &c : text)
     if (c == '"')
       c = '\'';
   return text;
 }
 
-void AppendAttribute(std::string& text, const std::string& name, const std::string& value) {
+void AppendAttribute(std::string &text, const std::string &name, const std::string &value) {
   text += ' ';
   text += name;
   text += "=\"";
@@ -26,9 +26,9 @@ void AppendAttribute(std::string& text, const std::string& name, const std::stri
   text += '"';
 }
 
-}  // namespace
+} // namespace
 
-void NoticeMessage::SetAttribute(const std::string& name, const char* value) {
+void NoticeMessage::SetAttribute(const std::string &name, const char *value) {
   if (!value)
     return;
   attributes_[name] = value;
@@ -38,18 +38,18 @@ void NoticeMessage::SetErrLvl(int level) { attributes_["ErrLvl"] = std::to_strin
 
 void NoticeMessage::SetQty(int quantity) { attributes_["Qty"] = std::to_string(quantity); }
 
-const char* NoticeMessage::GetStaID() const {
+const char *NoticeMessage::GetStaID() const {
   auto found = attributes_.find("StaID");
   return found == attributes_.end() ? nullptr : found->second.c_str();
 }
 
-const std::string& NoticeMessage::Format() {
+const std::string &NoticeMessage::Format() {
   auto station = attributes_.find("StaID");
   if (station == attributes_.end() || station->second.empty())
     attributes_["StaID"] = GetServerStationId();
   text_ = "<QelNotice";
-  const std::string* notice_text = nullptr;
-  for (const auto& [name, value] : attributes_) {
+  const std::string *notice_text = nullptr;
+  for (const auto &[name, value] : attributes_) {
     if (text_.size() > kAttributeLimit)
       break;
     if (name == "NoticeText") {
@@ -69,4 +69,4 @@ const std::string& NoticeMessage::Format() {
   return text_;
 }
 
-}  // namespace dov
+} // namespace dov

@@ -17,7 +17,8 @@ TEST(NoticeMessage, AttributesInNameOrderWithTheTextLast) {
   notice.SetAttribute("Cust", nullptr);
   notice.SetAttribute("StaID", "ST1");
   notice.SetQty(100);
-  EXPECT_EQ(notice.Format(), R"(<QelNotice ErrLvl="2" Qty="100" StaID="ST1" Sym="IBM" Notice="Order 'A' overridden" /> x)");
+  EXPECT_EQ(notice.Format(),
+            R"(<QelNotice ErrLvl="2" Qty="100" StaID="ST1" Sym="IBM" Notice="Order 'A' overridden" /> x)");
   EXPECT_STREQ(notice.GetStaID(), "ST1");
 }
 
@@ -32,7 +33,7 @@ TEST(NoticeMessage, LongTextsAreCutNeverRefused) {
   NoticeMessage notice;
   notice.SetAttribute("StaID", "ST1");
   notice.SetAttribute("NoticeText", std::string(700, 'n'));
-  const std::string& text = notice.Format();
+  const std::string &text = notice.Format();
   EXPECT_EQ(text.size(), 512u + 1 + 5);
   EXPECT_EQ(text.substr(text.size() - 8), "nn\" /> x");
 }
@@ -43,7 +44,7 @@ TEST(NoticeMessage, AttributesPastThreeHundredCharactersAreDropped) {
   notice.SetAttribute("Cust", std::string(320, 'c'));
   notice.SetAttribute("NoticeText", "dropped");
   notice.SetAttribute("Ord", "dropped too");
-  const std::string& text = notice.Format();
+  const std::string &text = notice.Format();
   EXPECT_EQ(text.find("Notice="), std::string::npos);
   EXPECT_EQ(text.find("Ord="), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 5), " /> x");
@@ -56,5 +57,5 @@ TEST(NoticeMessage, QuotesInValuesCannotBreakTheElement) {
   EXPECT_EQ(notice.Format(), R"(<QelNotice Cust="A' Beep='1" StaID="ST1" /> x)");
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -13,9 +13,7 @@ namespace {
 constexpr int kAlphabetSize = sizeof(kOrderKeyDateAlphabet) - 1;
 constexpr size_t kKeyLimit = 35;
 
-char CodeAt(long position) {
-  return position >= 0 && position < kAlphabetSize ? kOrderKeyDateAlphabet[position] : '0';
-}
+char CodeAt(long position) { return position >= 0 && position < kAlphabetSize ? kOrderKeyDateAlphabet[position] : '0'; }
 
 long FullYear(long date) {
   long year = date / 10000;
@@ -32,9 +30,9 @@ std::string DateCode(long date, long year_position) {
   return {CodeAt(year_position), CodeAt(month), CodeAt(day)};
 }
 
-}  // namespace
+} // namespace
 
-std::string FormatOrderKey(long date, const char* branch, long sequence) {
+std::string FormatOrderKey(long date, const char *branch, long sequence) {
   long position = FullYear(date) - 1990;
   if (position < 0 || position > 60)
     position = -1;
@@ -67,18 +65,18 @@ std::string FormatTimeOfDay(long time) {
   return text;
 }
 
-std::string FormatBranchSequenceKey(const std::string& branch, long sequence) {
+std::string FormatBranchSequenceKey(const std::string &branch, long sequence) {
   std::string key = branch + "-" + std::to_string(sequence);
   if (key.size() > kKeyLimit)
     key.resize(kKeyLimit);
   return key;
 }
 
-std::string FormatReportBranchSequenceKey(const ZovevReport& report) {
+std::string FormatReportBranchSequenceKey(const ZovevReport &report) {
   return FormatBranchSequenceKey(report.branch, report.sequence);
 }
 
-char* InitOrderKeyAlphabet(char alphabet[36]) {
+char *InitOrderKeyAlphabet(char alphabet[36]) {
   for (int i = 0; i < 26; ++i)
     alphabet[i] = static_cast<char>('A' + i);
   for (int i = 0; i < 10; ++i)
@@ -86,7 +84,7 @@ char* InitOrderKeyAlphabet(char alphabet[36]) {
   return alphabet;
 }
 
-std::string MakeOrderKeyCode(const char alphabet[36], long date, const std::string& text_a, const std::string& text_b) {
+std::string MakeOrderKeyCode(const char alphabet[36], long date, const std::string &text_a, const std::string &text_b) {
   std::string text = text_a + text_b;
   if (text.empty())
     return {};
@@ -94,10 +92,18 @@ std::string MakeOrderKeyCode(const char alphabet[36], long date, const std::stri
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t c = static_cast<unsigned char>(toupper(static_cast<unsigned char>(text[i])));
     switch (i % 4) {
-      case 0: state = (state ^ c) * 16777619u; break;
-      case 1: state = (state + c) * 2246822519u; break;
-      case 2: state = (state ^ (c << 8)) * 3266489917u; break;
-      default: state = (state + (c << 16)) * 668265263u; break;
+    case 0:
+      state = (state ^ c) * 16777619u;
+      break;
+    case 1:
+      state = (state + c) * 2246822519u;
+      break;
+    case 2:
+      state = (state ^ (c << 8)) * 3266489917u;
+      break;
+    default:
+      state = (state + (c << 16)) * 668265263u;
+      break;
     }
   }
   std::string code(4, ' ');
@@ -106,7 +112,7 @@ std::string MakeOrderKeyCode(const char alphabet[36], long date, const std::stri
   return code;
 }
 
-std::string MakeTodayOrderKey(const char alphabet[36], const std::string& text_a, const std::string& text_b) {
+std::string MakeTodayOrderKey(const char alphabet[36], const std::string &text_a, const std::string &text_b) {
   plat::SystemTime now;
   long date = 0;
   if (plat::FileTimeToSystemTime(GetNewYorkTimeAsFileTime(), now))
@@ -114,4 +120,4 @@ std::string MakeTodayOrderKey(const char alphabet[36], const std::string& text_a
   return MakeOrderKeyCode(alphabet, date, text_a, text_b);
 }
 
-}  // namespace dov
+} // namespace dov

@@ -17,23 +17,23 @@ inline constexpr char kOrderKeyDateAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTU
 // Date as yymmdd (years below 50 are 20xx) or yyyymmdd: "Y1F-ABC-12", with
 // "!SEQ!" for a sequence below 1; at most 35 characters. A year outside 1990
 // to 2050 codes as '0'.
-std::string FormatOrderKey(long date, const char* branch, long sequence);
+std::string FormatOrderKey(long date, const char *branch, long sequence);
 // The three date-code characters alone; years are kept within 1990 to 2050
 // (a later year gives 'y').
 std::string FormatDateCode(long date);
 // "%02d:%02d:%02d" of HHMMSS up to 239999, else HHMMSSmmm with ".%03ld".
 std::string FormatTimeOfDay(long time);
 // Branch, '-', sequence: the key of good-till orders.
-std::string FormatBranchSequenceKey(const std::string& branch, long sequence);
-std::string FormatReportBranchSequenceKey(const ZovevReport& report);
+std::string FormatBranchSequenceKey(const std::string &branch, long sequence);
+std::string FormatReportBranchSequenceKey(const ZovevReport &report);
 
 // Fills the 36 characters A..Z0..9 of the locate code (no terminator).
-char* InitOrderKeyAlphabet(char alphabet[36]);
+char *InitOrderKeyAlphabet(char alphabet[36]);
 // The four-character locate code of short sales for a date and two texts
 // (letter case ignored); empty when both texts are empty. The same date and
 // texts give the same code wherever it is made.
-std::string MakeOrderKeyCode(const char alphabet[36], long date, const std::string& text_a, const std::string& text_b);
+std::string MakeOrderKeyCode(const char alphabet[36], long date, const std::string &text_a, const std::string &text_b);
 // MakeOrderKeyCode with today's New York date as yymmdd.
-std::string MakeTodayOrderKey(const char alphabet[36], const std::string& text_a, const std::string& text_b);
+std::string MakeTodayOrderKey(const char alphabet[36], const std::string &text_a, const std::string &text_b);
 
-}  // namespace dov
+} // namespace dov

@@ -10,17 +10,16 @@ namespace {
 TEST(OrderKeys, KeysOfDatesBranchesAndSequences) {
   struct Case {
     long date;
-    const char* branch;
+    const char *branch;
     long sequence;
-    const char* key;
+    const char *key;
   } cases[] = {
-      {240115, "ABC", 0, "Y1F-ABC-!SEQ!"},   {240115, "ABC", 12, "Y1F-ABC-12"},
-      {20240115, "ABC", 12, "Y1F-ABC-12"},   {20510101, "ABC", 1, "011-ABC-1"},
-      {990101, "X", 1, "911-X-1"},           {20420101, "AB", 1, "q11-AB-1"},
-      {249999, "AB", 1, "Y00-AB-1"},         // month and day past the alphabet
+      {240115, "ABC", 0, "Y1F-ABC-!SEQ!"}, {240115, "ABC", 12, "Y1F-ABC-12"}, {20240115, "ABC", 12, "Y1F-ABC-12"},
+      {20510101, "ABC", 1, "011-ABC-1"},   {990101, "X", 1, "911-X-1"},       {20420101, "AB", 1, "q11-AB-1"},
+      {249999, "AB", 1, "Y00-AB-1"}, // month and day past the alphabet
       {240115, nullptr, -5, "Y1F--!SEQ!"},
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(FormatOrderKey(c.date, c.branch, c.sequence), c.key) << c.date;
   std::string long_branch(40, 'B');
   EXPECT_EQ(FormatOrderKey(240115, long_branch.c_str(), 1).size(), 35u);
@@ -58,10 +57,10 @@ TEST(OrderKeys, LocateCodeIsStableAndCaseBlind) {
   EXPECT_NE(code, MakeOrderKeyCode(alphabet, 260106, "IBM", "ACC1"));
   EXPECT_EQ(MakeOrderKeyCode(alphabet, 260105, "", ""), "");
 
-  plat::FakeClock clock;  // 2026-01-05 in New York
+  plat::FakeClock clock; // 2026-01-05 in New York
   plat::ScopedClock scoped(clock);
   EXPECT_EQ(MakeTodayOrderKey(alphabet, "IBM", "ACC1"), code);
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -12,19 +12,18 @@
 namespace dov {
 namespace {
 
-
-constexpr const char* kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+constexpr const char *kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
 
-void AppendIf(OrderTextBuffer& out, bool condition, const char* word) {
+void AppendIf(OrderTextBuffer &out, bool condition, const char *word) {
   if (condition)
     out.AppendText(word);
 }
 
 // "B-" in front of a booth code that does not already carry it.
-std::string BoothWord(const std::string& booth, bool admin) {
+std::string BoothWord(const std::string &booth, bool admin) {
   if (booth.empty())
     return {};
   bool marked = admin ? (booth[0] == 'B' || (booth.size() > 1 && booth[1] == '-'))
@@ -32,23 +31,23 @@ std::string BoothWord(const std::string& booth, bool admin) {
   return marked ? booth : "B-" + booth;
 }
 
-const char* SideAbbreviation(const std::string& side) {
+const char *SideAbbreviation(const std::string &side) {
   struct Row {
-    const char* order_word;
-    const char* execution_word;
-    const char* abbreviation;
+    const char *order_word;
+    const char *execution_word;
+    const char *abbreviation;
   } const kRows[] = {
-      {"BUY", "BOT", "B"},          {"BUY MINUS", "BOT MINUS", "BM"},
-      {"SL", "SLD", "S"},           {"SL PLUS", "SLD PLUS", "SPL"},
-      {"SSHRT", "SLD SHRT", "SS"},  {"SSHRT EXEMPT", "SLD SHRT EXEMPT", "SE"},
+      {"BUY", "BOT", "B"},         {"BUY MINUS", "BOT MINUS", "BM"},
+      {"SL", "SLD", "S"},          {"SL PLUS", "SLD PLUS", "SPL"},
+      {"SSHRT", "SLD SHRT", "SS"}, {"SSHRT EXEMPT", "SLD SHRT EXEMPT", "SE"},
   };
-  for (const Row& row : kRows)
+  for (const Row &row : kRows)
     if (strcasecmp(side.c_str(), row.order_word) == 0 || strcasecmp(side.c_str(), row.execution_word) == 0)
       return row.abbreviation;
   return "";
 }
 
-void AppendOptionMonth(OrderTextBuffer& out, int day, int month, int year, double strike, uint8_t symbology) {
+void AppendOptionMonth(OrderTextBuffer &out, int day, int month, int year, double strike, uint8_t symbology) {
   std::string text = FormatOptionMonth(day, month, year, symbology, out.Options());
   if (text.empty())
     return;
@@ -59,7 +58,7 @@ void AppendOptionMonth(OrderTextBuffer& out, int day, int month, int year, doubl
 
 // Removes a word from the copy where it stands as a whole word at the start
 // or after a blank, with the blanks after it.
-void RemoveWord(std::string& copy, const std::string& word) {
+void RemoveWord(std::string &copy, const std::string &word) {
   if (word.empty())
     return;
   for (size_t pos = copy.find(word); pos != std::string::npos; pos = copy.find(word, pos + 1)) {
@@ -75,7 +74,7 @@ void RemoveWord(std::string& copy, const std::string& word) {
   }
 }
 
-void AppendAndRemove(OrderTextBuffer& out, std::string& copy, const std::string& word) {
+void AppendAndRemove(OrderTextBuffer &out, std::string &copy, const std::string &word) {
   out.AppendText(word);
   RemoveWord(copy, word);
 }
@@ -85,12 +84,12 @@ long MmDdYy(long date) { return (date % 10000) * 100 + (date / 10000) % 100; }
 
 struct Instructions {
   bool aon, nh, dnr, dni, cash, nd, tts;
-  const std::string& tif;
+  const std::string &tif;
   int32_t seller_days;
   char capacity;
 };
 
-void AppendInstructions(OrderTextBuffer& out, const Instructions& in) {
+void AppendInstructions(OrderTextBuffer &out, const Instructions &in) {
   AppendIf(out, in.aon, "AON");
   AppendIf(out, in.nh, "NH");
   out.AppendText(in.tif);
@@ -110,7 +109,7 @@ struct Capacity {
   bool open, close, cust, firm, nmem, prin, cvrd, uncvrd, bd;
 };
 
-void AppendCapacity(OrderTextBuffer& out, const Capacity& c) {
+void AppendCapacity(OrderTextBuffer &out, const Capacity &c) {
   if (c.open)
     out.AppendText("OPEN");
   else if (c.close)
@@ -130,7 +129,7 @@ void AppendCapacity(OrderTextBuffer& out, const Capacity& c) {
   AppendIf(out, c.bd, "BD");
 }
 
-void AppendOrderChange(OrderTextBuffer& out, const ZovevOrder& r, bool derivative) {
+void AppendOrderChange(OrderTextBuffer &out, const ZovevOrder &r, bool derivative) {
   const uint32_t f = r.flags;
   const uint32_t c = r.changeFlags;
   if (Has(c, kChgOr)) {
@@ -182,7 +181,7 @@ void AppendOrderChange(OrderTextBuffer& out, const ZovevOrder& r, bool derivativ
   }
 }
 
-void AppendIdentityLine(OrderTextBuffer& out, const ZovevOrder& r) {
+void AppendIdentityLine(OrderTextBuffer &out, const ZovevOrder &r) {
   std::string copy = r.customerExtra.substr(0, 127);
   if (!r.onBehalfOfCompId.empty() || !r.onBehalfOfSubId.empty() || !r.onBehalfOfLocation.empty()) {
     std::string identity = r.onBehalfOfCompId + "." + r.onBehalfOfSubId;
@@ -204,12 +203,12 @@ void AppendIdentityLine(OrderTextBuffer& out, const ZovevOrder& r) {
   out.EndLine();
 }
 
-}  // namespace
+} // namespace
 
-std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, const OrderTextOptions& options) {
+std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, const OrderTextOptions &options) {
   if (month < 1 || month > 12)
     return {};
-  const char* name = kMonthNames[month - 1];
+  const char *name = kMonthNames[month - 1];
   char text[48];
   bool with_day = symbology == 2 || (symbology == 0 && options.option_month_with_day);
   if (day > 0 && year > 0 && with_day)
@@ -223,7 +222,7 @@ std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, c
 
 // --- OrderTextBuffer
 
-void OrderTextBuffer::Put(const char* text, size_t length) {
+void OrderTextBuffer::Put(const char *text, size_t length) {
   if (stream_)
     stream_->Write(text, length);
   if (!keep_text_ || text_.size() >= kTextLimit)
@@ -231,7 +230,7 @@ void OrderTextBuffer::Put(const char* text, size_t length) {
   text_.append(text, std::min(length, kTextLimit - text_.size()));
 }
 
-void OrderTextBuffer::AppendWord(const char* text, size_t length) {
+void OrderTextBuffer::AppendWord(const char *text, size_t length) {
   Put(text, length);
   Put(" ", 1);
   line_length_ += length + 1;
@@ -251,7 +250,7 @@ void OrderTextBuffer::EndLine(bool force) {
   line_length_ = 0;
 }
 
-void OrderTextBuffer::AppendText(const std::string& text) {
+void OrderTextBuffer::AppendText(const std::string &text) {
   if (!text.empty())
     AppendWord(text.data(), text.size());
 }
@@ -270,7 +269,7 @@ void OrderTextBuffer::AppendPrice(double x, unsigned flags) {
   AppendText(text);
 }
 
-void OrderTextBuffer::AppendPriceType(const OrderPriceType& pt) {
+void OrderTextBuffer::AppendPriceType(const OrderPriceType &pt) {
   AppendIf(*this, Has(pt.flags, kPriceMkt), "MKT");
   if (pt.stop != 0) {
     AppendPrice(pt.stop, price_flags_);
@@ -289,7 +288,7 @@ void OrderTextBuffer::AppendPriceType(const OrderPriceType& pt) {
 
 // --- Order text
 
-void ZovevOrder::Format(OrderTextBuffer& out) const {
+void ZovevOrder::Format(OrderTextBuffer &out) const {
   const uint32_t f = flags;
   const bool admin = Has(f, kOrdAdmin);
   const bool derivative = (f & (kOrdPut | kOrdCall | kOrdFuture)) != 0;
@@ -324,7 +323,7 @@ void ZovevOrder::Format(OrderTextBuffer& out) const {
   AppendIf(out, Has(f, kOrdCxl), "CXL");
   AppendIf(out, Has(f, kOrdBal), "BAL");
   if (admin) {
-    const char* prefix = Has(f, kOrdCheckPrice)        ? "CHECK PRICE/"
+    const char *prefix = Has(f, kOrdCheckPrice)         ? "CHECK PRICE/"
                          : Has(f, kOrdConfirmOut)       ? "CONFIRM OUT/"
                          : Has(f, kOrdConfirmOrderRcvd) ? "CONFIRM ORDER RCVD/"
                          : Has(f, kOrdReportStatus)     ? "REPORT STATUS/"
@@ -393,7 +392,7 @@ void ZovevOrder::Format(OrderTextBuffer& out) const {
 
 // --- Admin text
 
-void ZovevAdmin::Format(OrderTextBuffer& out) const {
+void ZovevAdmin::Format(OrderTextBuffer &out) const {
   const uint32_t f = flags;
   const bool busted = Has(f, kAdmBusted);
   const bool put_or_call = (f & (kAdmPut | kAdmCall)) != 0;
@@ -469,13 +468,13 @@ void ZovevAdmin::Format(OrderTextBuffer& out) const {
   }
 }
 
-std::string FormatZovevOrderText(const ZovevOrder& record, const OrderTextOptions& options) {
+std::string FormatZovevOrderText(const ZovevOrder &record, const OrderTextOptions &options) {
   OrderTextBuffer buffer(65, options);
   record.Format(buffer);
   return buffer.Text();
 }
 
-std::string FormatZovevAdminText(const ZovevAdmin& record, const OrderTextOptions& options) {
+std::string FormatZovevAdminText(const ZovevAdmin &record, const OrderTextOptions &options) {
   OrderTextBuffer buffer(0, options);
   record.Format(buffer);
   return buffer.Text();
@@ -485,7 +484,7 @@ std::string FormatZovevAdminText(const ZovevAdmin& record, const OrderTextOption
 
 std::string CDovFix::ToOrderText() { return ToOrderText(OrderTextOptions{}); }
 
-std::string CDovFix::ToOrderText(const OrderTextOptions& options) {
+std::string CDovFix::ToOrderText(const OrderTextOptions &options) {
   ZovevOrder record;
   ToZovevOrder(record);
   return FormatZovevOrderText(record, options);
@@ -493,10 +492,10 @@ std::string CDovFix::ToOrderText(const OrderTextOptions& options) {
 
 std::string CAdminFIX::ToAdminText() { return ToAdminText(OrderTextOptions{}); }
 
-std::string CAdminFIX::ToAdminText(const OrderTextOptions& options) {
+std::string CAdminFIX::ToAdminText(const OrderTextOptions &options) {
   ZovevAdmin record;
   SaveToAdmin(record);
   return FormatZovevAdminText(record, options);
 }
 
-}  // namespace dov
+} // namespace dov

@@ -11,9 +11,9 @@ namespace dov {
 
 // Where the words of an order text go besides the text itself.
 class OrderTextStream {
- public:
+public:
   virtual ~OrderTextStream() = default;
-  virtual void Write(const char* text, size_t length) = 0;
+  virtual void Write(const char *text, size_t length) = 0;
 };
 
 // How order texts are written beyond the record itself. The document fills it
@@ -26,31 +26,32 @@ struct OrderTextOptions {
 };
 
 class OrderTextBuffer {
- public:
+public:
   // The text of one order holds at most this many characters; more is cut.
   static constexpr size_t kTextLimit = 511;
 
-  explicit OrderTextBuffer(unsigned price_flags = 65, OrderTextStream* stream = nullptr, bool keep_text = true)
+  explicit OrderTextBuffer(unsigned price_flags = 65, OrderTextStream *stream = nullptr, bool keep_text = true)
       : stream_(stream), keep_text_(keep_text), price_flags_(price_flags) {}
-  OrderTextBuffer(unsigned price_flags, const OrderTextOptions& options) : options_(options), price_flags_(price_flags) {}
+  OrderTextBuffer(unsigned price_flags, const OrderTextOptions &options)
+      : options_(options), price_flags_(price_flags) {}
 
-  void AppendWord(const char* text, size_t length);
+  void AppendWord(const char *text, size_t length);
   void EndLine(bool force = false);
-  void AppendText(const std::string& text);
+  void AppendText(const std::string &text);
   void AppendLong(long n);
   void AppendInt(int n);
   void AppendChar(char c);
   void AppendPrice(double x, unsigned flags);
-  void AppendPriceType(const OrderPriceType& price_type);
+  void AppendPriceType(const OrderPriceType &price_type);
 
-  const std::string& Text() const { return text_; }
+  const std::string &Text() const { return text_; }
   unsigned PriceFlags() const { return price_flags_; }
-  const OrderTextOptions& Options() const { return options_; }
+  const OrderTextOptions &Options() const { return options_; }
 
- private:
-  void Put(const char* text, size_t length);
+private:
+  void Put(const char *text, size_t length);
 
-  OrderTextStream* stream_ = nullptr;
+  OrderTextStream *stream_ = nullptr;
   bool keep_text_ = true;
   OrderTextOptions options_;
   std::string text_;
@@ -60,9 +61,9 @@ class OrderTextBuffer {
 
 // The option month of a record: "15MAR19" (with the day: symbology mark 2,
 // or 0 with the option on), "MAR19" or "MAR"; empty unless the month is 1 to 12.
-std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, const OrderTextOptions& options = {});
+std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, const OrderTextOptions &options = {});
 
-std::string FormatZovevOrderText(const ZovevOrder& record, const OrderTextOptions& options = {});
-std::string FormatZovevAdminText(const ZovevAdmin& record, const OrderTextOptions& options = {});
+std::string FormatZovevOrderText(const ZovevOrder &record, const OrderTextOptions &options = {});
+std::string FormatZovevAdminText(const ZovevAdmin &record, const OrderTextOptions &options = {});
 
-}  // namespace dov
+} // namespace dov

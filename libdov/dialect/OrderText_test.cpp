@@ -8,7 +8,7 @@
 namespace dov {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string &text) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
@@ -38,7 +38,7 @@ TEST(OrderText, LimitOrder) {
   EXPECT_EQ(FormatZovevOrderText(LimitOrder()),
             "NYSE\n"
             "ABC 12\n"
-            "\n"           // empty routing line is skipped, then the forced empty line
+            "\n" // empty routing line is skipped, then the forced empty line
             "BUY\n"
             "100 IBM 25.50\n"
             "DAY A\n"
@@ -47,27 +47,48 @@ TEST(OrderText, LimitOrder) {
 
 TEST(OrderText, LinesUnderTheirConditions) {
   struct Case {
-    void (*change)(ZovevOrder&);
+    void (*change)(ZovevOrder &);
     size_t line;
-    const char* text;
+    const char *text;
   } cases[] = {
-      {[](ZovevOrder& r) { r.sequence = 0; }, 1, "ABC !SEQ!"},
-      {[](ZovevOrder& r) { r.priceType = OrderPriceType{0, 25, 24}; }, 4, "100 IBM 24 STP 25"},
-      {[](ZovevOrder& r) { r.priceType = OrderPriceType{kPriceMkt | kPriceClo, 0, 0}; }, 4, "100 IBM MKT CLO"},
-      {[](ZovevOrder& r) { r.booth = "B-12"; r.exchange = "N"; }, 2, "N B-12"},
-      {[](ZovevOrder& r) { r.booth = "1234"; }, 2, "B-1234"},
-      {[](ZovevOrder& r) { r.flags = kOrdPossDupe | kOrdCxl | kOrdBal; }, 3, "POSS DUPE CXL BAL BUY"},
-      {[](ZovevOrder& r) { r.flags = kOrdAon | kOrdNh | kOrdDnr | kOrdTts; r.sellerDays = 3; }, 5,
-       "AON NH DAY DNR SELLER 3 TTS A"},
-      {[](ZovevOrder& r) { r.cancelPrice = 25.25; }, 6, "CXL 25.25"},
-      {[](ZovevOrder& r) { r.cancelStopPrice = 25.25; }, 6, "CXL 25.25 STP"},
-      {[](ZovevOrder& r) { r.flags = kOrdCxlMkt; }, 6, "CXL MKT"},
-      {[](ZovevOrder& r) { r.changeFlags = kChgCxl | kChgSw; r.changedSide = "SL"; }, 6, "SW CXL SL"},
-      {[](ZovevOrder& r) { r.changeFlags = kChgOr; }, 6, "OR"},
-      {[](ZovevOrder& r) { r.changedRouting = "DIRECT"; }, 6, "//DIRECT"},
-      {[](ZovevOrder& r) { r.leaves = 40; r.leavesNote = "X"; }, 6, "LVS 40 X"},
+      {[](ZovevOrder &r) { r.sequence = 0; }, 1, "ABC !SEQ!"},
+      {[](ZovevOrder &r) {
+         r.priceType = OrderPriceType{0, 25, 24};
+       },
+       4, "100 IBM 24 STP 25"},
+      {[](ZovevOrder &r) {
+         r.priceType = OrderPriceType{kPriceMkt | kPriceClo, 0, 0};
+       },
+       4, "100 IBM MKT CLO"},
+      {[](ZovevOrder &r) {
+         r.booth = "B-12";
+         r.exchange = "N";
+       },
+       2, "N B-12"},
+      {[](ZovevOrder &r) { r.booth = "1234"; }, 2, "B-1234"},
+      {[](ZovevOrder &r) { r.flags = kOrdPossDupe | kOrdCxl | kOrdBal; }, 3, "POSS DUPE CXL BAL BUY"},
+      {[](ZovevOrder &r) {
+         r.flags = kOrdAon | kOrdNh | kOrdDnr | kOrdTts;
+         r.sellerDays = 3;
+       },
+       5, "AON NH DAY DNR SELLER 3 TTS A"},
+      {[](ZovevOrder &r) { r.cancelPrice = 25.25; }, 6, "CXL 25.25"},
+      {[](ZovevOrder &r) { r.cancelStopPrice = 25.25; }, 6, "CXL 25.25 STP"},
+      {[](ZovevOrder &r) { r.flags = kOrdCxlMkt; }, 6, "CXL MKT"},
+      {[](ZovevOrder &r) {
+         r.changeFlags = kChgCxl | kChgSw;
+         r.changedSide = "SL";
+       },
+       6, "SW CXL SL"},
+      {[](ZovevOrder &r) { r.changeFlags = kChgOr; }, 6, "OR"},
+      {[](ZovevOrder &r) { r.changedRouting = "DIRECT"; }, 6, "//DIRECT"},
+      {[](ZovevOrder &r) {
+         r.leaves = 40;
+         r.leavesNote = "X";
+       },
+       6, "LVS 40 X"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ZovevOrder r = LimitOrder();
     c.change(r);
     std::vector<std::string> lines = Lines(FormatZovevOrderText(r));
@@ -141,7 +162,7 @@ TEST(OrderText, TextIsCutAtTheBufferLimit) {
 TEST(OrderText, StreamReceivesEveryWord) {
   struct Recorder : OrderTextStream {
     std::string text;
-    void Write(const char* t, size_t n) override { text.append(t, n); }
+    void Write(const char *t, size_t n) override { text.append(t, n); }
   } recorder;
   OrderTextBuffer buffer(65, &recorder, false);
   buffer.AppendText("BUY");
@@ -161,11 +182,10 @@ TEST(AdminText, BustedAndCancelled) {
   bust.priceType.limit = 25.5;
   bust.flags = kAdmBusted;
   bust.onPriceType.limit = 26;
-  EXPECT_EQ(FormatZovevAdminText(bust),
-            "ABC 12\n"
-            "BUSTED BOT\n"
-            "100 IBM 25 1/2\n"
-            "ON 26 LMT\n");
+  EXPECT_EQ(FormatZovevAdminText(bust), "ABC 12\n"
+                                        "BUSTED BOT\n"
+                                        "100 IBM 25 1/2\n"
+                                        "ON 26 LMT\n");
 
   ZovevAdmin out;
   out.branch = "ABC";
@@ -179,17 +199,16 @@ TEST(AdminText, BustedAndCancelled) {
   out.tif = "DAY";
   out.stoppedPrice = 25.25;
   out.correctedPrice = 25.125;
-  EXPECT_EQ(FormatZovevAdminText(out),
-            "ABC 12\n"
-            "SL 100 IBM\n"
-            "LVS 40 DAY\n"
-            "UR OUT 60\n"
-            "LVS 40\n"
-            "FILLS\n"
-            "TLTC\n"
-            "UR STPD 25 1/4\n"
-            "CORRECTED PRICE 25 1/8\n");
+  EXPECT_EQ(FormatZovevAdminText(out), "ABC 12\n"
+                                       "SL 100 IBM\n"
+                                       "LVS 40 DAY\n"
+                                       "UR OUT 60\n"
+                                       "LVS 40\n"
+                                       "FILLS\n"
+                                       "TLTC\n"
+                                       "UR STPD 25 1/4\n"
+                                       "CORRECTED PRICE 25 1/8\n");
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -9,7 +9,7 @@
 
 namespace dov {
 
-void CDovFixExt::LoadRecordHead(const std::string& report_id, uint32_t flags,
+void CDovFixExt::LoadRecordHead(const std::string &report_id, uint32_t flags,
                                 std::span<const dialect::ExecInstLetter> letters) {
   SetField(tag::kReportId, report_id);
   SetExecInstFlags(flags, letters);
@@ -22,7 +22,7 @@ void CDovFixExt::LoadRecordOption(bool on, char put_or_call) {
   SetField(tag::kSecurityType, "OPT");
 }
 
-void CDovFixExt::LoadRecordPlace(long day, long month, long year, const std::string& destination, bool future) {
+void CDovFixExt::LoadRecordPlace(long day, long month, long year, const std::string &destination, bool future) {
   SetRecordMaturity(day, month, year);
   SetField(tag::kDeliverToCompID, destination);
   if (future)
@@ -34,12 +34,12 @@ void CDovFixExt::LoadRecordPossDupe(bool on) {
     SetIntField(tag::kPossDupFlag, GetFieldInt(tag::kPossDupFlag) | 1);
 }
 
-void CDovFixExt::LoadRecordTail(const char* source, const char* loader, const char* kind, const std::string& branch,
+void CDovFixExt::LoadRecordTail(const char *source, const char *loader, const char *kind, const std::string &branch,
                                 long sequence, long date, long time, long fill_count, double strike,
-                                const std::string& symbol, const std::string& tif) {
+                                const std::string &symbol, const std::string &tif) {
   if (date > 1009999)
-    BugOutLog(1, source, __LINE__, "%s(): %s contains invalid date format (BrSeq:%s-%li)", loader, kind,
-              branch.c_str(), sequence);
+    BugOutLog(1, source, __LINE__, "%s(): %s contains invalid date format (BrSeq:%s-%li)", loader, kind, branch.c_str(),
+              sequence);
   SetField(tag::kTransactTime, FormatRecordTransactTime(date, time));
   SetSequence(sequence);
   SetTag10041(fill_count);
@@ -48,11 +48,11 @@ void CDovFixExt::LoadRecordTail(const char* source, const char* loader, const ch
   SetRecordTif(tif);
 }
 
-void CDovFixExt::SaveRecordTail(int32_t& fill_count, double& strike, std::string& symbol, std::string& tif) const {
+void CDovFixExt::SaveRecordTail(int32_t &fill_count, double &strike, std::string &symbol, std::string &tif) const {
   fill_count = static_cast<int32_t>(GetFieldInt(tag::kFillCount));
   strike = GetFieldDouble(tag::kStrikePrice);
   symbol = dialect::Cut(GetFullSymbol(), 19);
   tif = GetRecordTif();
 }
 
-}  // namespace dov
+} // namespace dov

@@ -3,24 +3,24 @@
 #include <cstdio>
 #include <cstring>
 
-#include "libdov/log/BugOut.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
 
 namespace dov {
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\ReportFIX";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\ReportFIX";
 constexpr size_t kBuildBufferSize = 4096;
 
 constexpr dialect::FlagBit kReportBits[] = {
-    {0x1, 1u << 23},  {0x2, 1u << 22}, {0x4, 1u << 13},   {0x8, 1u << 12},   {0x10, 1u << 9},
+    {0x1, 1u << 23},  {0x2, 1u << 22},  {0x4, 1u << 13},  {0x8, 1u << 12},   {0x10, 1u << 9},
     {0x20, 1u << 10}, {0x40, 1u << 11}, {0x80, 1u << 21}, {0x100, 1u << 19}, {0x200, 1u << 20},
 };
 
 constexpr dialect::ExecInstLetter kReportExecInst[] = {{'E', kRptDni}, {'F', kRptDnr}, {'G', kRptAon}, {'1', kRptNh}};
 
-}  // namespace
+} // namespace
 
 std::string FormatRecordTransactTime(long date, long time) {
   unsigned long t = static_cast<unsigned long>(time < 0 ? 0 : time);
@@ -42,19 +42,19 @@ int CReportFIX::Parse(std::string_view text, bool raw) {
   return count;
 }
 
-int CReportFIX::Format(std::string& out, bool raw) {
+int CReportFIX::Format(std::string &out, bool raw) {
   SetField(tag::kMsgType, "8");
   if (!HasField(tag::kLeavesQty))
     SetField(tag::kLeavesQty, "0");
   bool done = GetLeavesQty() == 0;
   SetFlagBit(tag::kStatusBits, 3, done);
-  const char* status = done ? "2" : "1";
+  const char *status = done ? "2" : "1";
   SetField(tag::kOrdStatus, status);
   SetField(tag::kExecType, status);
   return CDovFix::Format(out, raw);
 }
 
-int CReportFIX::LoadFromReport(const ZovevReport& r) {
+int CReportFIX::LoadFromReport(const ZovevReport &r) {
   if (!BeginRawBuffer(kBuildBufferSize))
     return -1;
   const uint32_t f = r.flags;
@@ -102,21 +102,21 @@ int CReportFIX::LoadFromReport(const ZovevReport& r) {
   SetDoubleIfNotZero(tag::kLastPx, r.lastPrice, 6);
   LoadRecordOption(Has(inst, kInstPut), '0');
   SetLastShares(r.lastShares);
-  LoadRecordTail(kSource, "CReportFIX::LoadFromReport", "Report", r.branch, r.sequence, r.date, r.time,
-                 r.number10041, r.strike, r.symbol, r.tif);
+  LoadRecordTail(kSource, "CReportFIX::LoadFromReport", "Report", r.branch, r.sequence, r.date, r.time, r.number10041,
+                 r.strike, r.symbol, r.tif);
   SetTag10043Flags(f, kReportBits);
   for (int k = 0; k < 5 && !r.contras[k].code1.empty(); ++k) {
-    const ZovevContra& contra = r.contras[k];
+    const ZovevContra &contra = r.contras[k];
     SetField(tag::kContraCode1 + 4 * k, contra.code1);
     SetIntField(tag::kContraNumber1 + 4 * k, contra.number1);
     SetField(tag::kContraCode2 + 4 * k, contra.code2);
     SetIntField(tag::kContraNumber2 + 4 * k, contra.number2);
   }
-  FinishRawBuffer([this](const std::string& built) { Parse(built, true); });
+  FinishRawBuffer([this](const std::string &built) { Parse(built, true); });
   return 0;
 }
 
-int CReportFIX::SaveToReport(ZovevReport& r) {
+int CReportFIX::SaveToReport(ZovevReport &r) {
   using dialect::CutC;
   r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kReportExecInst);
@@ -168,7 +168,7 @@ int CReportFIX::SaveToReport(ZovevReport& r) {
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevContra{};
   for (int k = 0; k < 5 && HasField(tag::kContraCode1 + 4 * k); ++k) {
-    ZovevContra& contra = r.contras[k];
+    ZovevContra &contra = r.contras[k];
     contra.code1 = CutC(GetFieldText(tag::kContraCode1 + 4 * k), 7);
     contra.number1 = static_cast<int32_t>(GetFieldInt(tag::kContraNumber1 + 4 * k));
     contra.code2 = CutC(GetFieldText(tag::kContraCode2 + 4 * k), 7);
@@ -178,4 +178,4 @@ int CReportFIX::SaveToReport(ZovevReport& r) {
   return 0;
 }
 
-}  // namespace dov
+} // namespace dov

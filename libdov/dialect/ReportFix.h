@@ -12,22 +12,22 @@ namespace dov {
 // 0x1 (23), 0x2 "NAMES LATER" (22), 0x4 (13), 0x8 done: no leaves (12),
 // 0x10 (9), 0x20 (10), 0x40 (11), 0x80 (21), 0x100 "NYSE" (19), 0x200 "PRIME" (20).
 class CReportFIX : public CDovFixExt {
- public:
+public:
   // Parses, then writes OrdType back as its first character (additively
   // into the price type) and Price and StopPx back with six decimals.
   int Parse(std::string_view text, bool raw) override;
   // MsgType "8"; LeavesQty "0" when absent; 10043 bit 0x8 and OrdStatus and
   // ExecType "2" when nothing is left, else "1".
-  int Format(std::string& out, bool raw) override;
+  int Format(std::string &out, bool raw) override;
 
   // -1 when the build buffer cannot be had.
-  int LoadFromReport(const ZovevReport& record);
+  int LoadFromReport(const ZovevReport &record);
   // Fields not carried by the dialect keep what they held.
-  int SaveToReport(ZovevReport& record);
+  int SaveToReport(ZovevReport &record);
 };
 
 // Shared by the report and admin loaders: TransactTime of a record's YYMMDD
 // (or eight-digit) date and HHMMSS time.
 std::string FormatRecordTransactTime(long date, long time);
 
-}  // namespace dov
+} // namespace dov

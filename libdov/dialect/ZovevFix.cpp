@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "libdov/dialect/DialectCodes.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
-#include "libdov/dialect/DialectCodes.h"
 #include "libdov/text/NumberText.h"
 
 namespace dov {
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\ZovevFIX";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\ZovevFIX";
 constexpr size_t kBuildBufferSize = 4096;
 
 std::string OneChar(char c) { return c ? std::string(1, c) : std::string(); }
@@ -23,14 +23,14 @@ std::string OneChar(char c) { return c ? std::string(1, c) : std::string(); }
 bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
 
 // Text fields of a loaded record are written when not empty, else removed.
-void SetTextOrRemove(CDovFix& msg, int tag, const std::string& text) {
+void SetTextOrRemove(CDovFix &msg, int tag, const std::string &text) {
   if (!text.empty())
     msg.SetField(tag, text);
   else if (!msg.InRawBufferMode())
     msg.RemoveField(tag);
 }
 
-void SetCharOrRemove(CDovFix& msg, int tag, char c) {
+void SetCharOrRemove(CDovFix &msg, int tag, char c) {
   if (c)
     msg.SetField(tag, OneChar(c));
   else if (!msg.InRawBufferMode())
@@ -76,7 +76,7 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
-bool WordIs(const std::string& word, const char* expected) { return strcasecmp(word.c_str(), expected) == 0; }
+bool WordIs(const std::string &word, const char *expected) { return strcasecmp(word.c_str(), expected) == 0; }
 
 // Order-form side word of a code; empty when the code has none.
 std::string OrderSideWordOf(char code) {
@@ -89,17 +89,17 @@ std::string TifWordOf(char code) {
   return !word.empty() && word[0] == '?' ? std::string() : word;
 }
 
-long MonthOf200(const char* text) { return strlen(text) == 6 ? dialect::LeadingLong(text) % 100 : 0; }
-long YearOf200(const char* text) { return strlen(text) == 6 ? dialect::LeadingLong(text) / 100 : 0; }
+long MonthOf200(const char *text) { return strlen(text) == 6 ? dialect::LeadingLong(text) % 100 : 0; }
+long YearOf200(const char *text) { return strlen(text) == 6 ? dialect::LeadingLong(text) / 100 : 0; }
 
-void SetBit(uint32_t& flags, uint32_t bit, bool on) {
+void SetBit(uint32_t &flags, uint32_t bit, bool on) {
   if (on)
     flags |= bit;
   else
     flags &= ~bit;
 }
 
-}  // namespace
+} // namespace
 
 unsigned long RecordDateToTransactDate(long date) {
   return date != 0 ? static_cast<unsigned long>(date % 1000000 + 20000000) : 0;
@@ -107,13 +107,13 @@ unsigned long RecordDateToTransactDate(long date) {
 
 // --- Price words
 
-int ParseOrderTypeWords(OrderPriceType& price_type, const char* text) {
+int ParseOrderTypeWords(OrderPriceType &price_type, const char *text) {
   if (!text)
     return 1;
   std::vector<std::string> words = SplitWords(std::string_view(text, strnlen(text, 31)));
   if (words.empty())
     return 1;
-  const std::string& first = words[0];
+  const std::string &first = words[0];
   if (WordIs(first, "MKT")) {
     price_type.flags |= kPriceMkt;
     if (words.size() > 1) {
@@ -127,11 +127,11 @@ int ParseOrderTypeWords(OrderPriceType& price_type, const char* text) {
     return 0;
   }
   struct {
-    const char* word;
+    const char *word;
     int32_t bit;
-  } const kTypeWords[] = {{"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz},
-                          {"CLO", kPriceClo}};
-  for (const auto& row : kTypeWords) {
+  } const kTypeWords[] = {
+      {"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz}, {"CLO", kPriceClo}};
+  for (const auto &row : kTypeWords) {
     if (WordIs(first, row.word)) {
       price_type.flags |= row.bit;
       return 0;
@@ -162,9 +162,9 @@ int ParseOrderTypeWords(OrderPriceType& price_type, const char* text) {
   return 1;
 }
 
-void FormatPriceTypeText(const OrderPriceType& price_type, std::string& text) {
+void FormatPriceTypeText(const OrderPriceType &price_type, std::string &text) {
   constexpr size_t kLimit = 126;
-  auto append = [&](const std::string& word) {
+  auto append = [&](const std::string &word) {
     if (text.size() >= kLimit)
       return;
     if (!text.empty())
@@ -225,7 +225,7 @@ double CDovFix::SyncStopPrice() {
 }
 
 std::string CDovFix::GetPriceText() {
-  const char* text = GetFieldText(tag::kPriceText);
+  const char *text = GetFieldText(tag::kPriceText);
   if (*text)
     return text;
   price_type_.SetFromFixOrdType(SyncOrdType());
@@ -238,10 +238,10 @@ std::string CDovFix::GetPriceText() {
 
 // --- Conversion to the text order record
 
-int CDovFix::ToZovevOrder(ZovevOrder& r) {
+int CDovFix::ToZovevOrder(ZovevOrder &r) {
   using dialect::Cut;
   using dialect::CutC;
-  const char* deliver_to = GetFieldText(tag::kDeliverToCompID);
+  const char *deliver_to = GetFieldText(tag::kDeliverToCompID);
   r.destination = CutC(*deliver_to ? deliver_to : GetFieldText(tag::kClearingFirm), 7);
   std::string branch = GetClOrdIDBranch();
   r.branch = Cut(branch.empty() ? std::string(GetFieldText(tag::kBranch)) : branch, 7);
@@ -263,11 +263,11 @@ int CDovFix::ToZovevOrder(ZovevOrder& r) {
   char customer_or_firm = GetFieldText(tag::kCustomerOrFirm)[0];
   char tag10003 = GetFieldText(tag::kCapacityWord)[0];
   char covered = GetFieldText(tag::kCoveredOrUncovered)[0];
-  const char* bd = GetFieldText(tag::kBrokerDealer);
+  const char *bd = GetFieldText(tag::kBrokerDealer);
   long status = GetFieldInt(tag::kOrderStatusBits);
   bool option = strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0;
   char put_or_call = GetFieldText(tag::kPutOrCall)[0];
-  uint32_t& f = r.flags;
+  uint32_t &f = r.flags;
   SetBit(f, kOrdPossDupe, GetFieldText(tag::kPossDupFlag)[0] == '1');
   SetBit(f, kOrdCxl, IsCancel());
   SetBit(f, kOrdBal, (cancel_bits & 2) != 0);
@@ -312,7 +312,7 @@ int CDovFix::ToZovevOrder(ZovevOrder& r) {
   r.cancelStopPrice = GetFieldDouble(tag::kCancelStopPrice);
 
   long change_bits = GetFieldInt(tag::kChangeBits);
-  uint32_t& c = r.changeFlags;
+  uint32_t &c = r.changeFlags;
   SetBit(f, kOrdTag10009Bit0, change_bits & 1);
   SetBit(c, kChgCxl, (change_bits & 2) != 0 || strcmp(GetFieldText(tag::kMsgType), "G") == 0);
   SetBit(c, kChgOr, (change_bits & 4) != 0);
@@ -376,7 +376,7 @@ int CDovFix::ToZovevOrder(ZovevOrder& r) {
   r.cmta = static_cast<int32_t>(GetFieldInt(tag::kCmta));
   r.marketMaker = CutC(GetFieldText(tag::kMarketMaker), 9);
   r.marketMakerId = CutC(GetFieldText(tag::kFirmCode), 4);
-  const char* flag3 = GetFieldText(tag::kFlag3);
+  const char *flag3 = GetFieldText(tag::kFlag3);
   r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
   return 0;
 }
@@ -398,7 +398,7 @@ void CZovevFIX::FillMsgType() {
   if (IsReplace())
     kase = 10;
   if (kind_ == kOrder) {
-    const char* type = kase == 5 ? "8" : kase == 9 ? "F" : (kase == 10 || kase == 14) ? "G" : "D";
+    const char *type = kase == 5 ? "8" : kase == 9 ? "F" : (kase == 10 || kase == 14) ? "G" : "D";
     SetField(tag::kMsgType, type);
     return;
   }
@@ -408,12 +408,12 @@ void CZovevFIX::FillMsgType() {
     SetField(tag::kExecType, "0");
     return;
   }
-  const char* status_text = kase == 9 ? "6" : (kase == 10 || kase == 14) ? "E" : "0";
+  const char *status_text = kase == 9 ? "6" : (kase == 10 || kase == 14) ? "E" : "0";
   SetField(tag::kExecType, status_text);
   SetField(tag::kOrdStatus, status_text);
 }
 
-int CZovevFIX::Format(std::string& out, bool raw) {
+int CZovevFIX::Format(std::string &out, bool raw) {
   FillMsgType();
   return CDovFix::Format(out, raw);
 }
@@ -448,7 +448,7 @@ void CZovevFIX::SetStopPrice(double x) {
   price_type_.stop = x;
 }
 
-int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
+int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
   if (!BeginRawBuffer(kBuildBufferSize))
     return -1;
   const uint32_t f = r.flags;
@@ -466,8 +466,8 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
                 r.branch.c_str(), r.sequence);
     char text[64];
     unsigned long t = static_cast<unsigned long>(r.time < 0 ? 0 : r.time);
-    snprintf(text, sizeof text, "%08lu-%02lu:%02lu:%02lu", RecordDateToTransactDate(r.date), t / 10000,
-             t / 100 % 100, t % 100);
+    snprintf(text, sizeof text, "%08lu-%02lu:%02lu:%02lu", RecordDateToTransactDate(r.date), t / 10000, t / 100 % 100,
+             t % 100);
     SetField(tag::kTransactTime, text);
   }
   SetField(tag::kSecurityExchange, r.exchange);
@@ -542,8 +542,7 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
   SetTag10025(r.changedLeaves);
   SetTextOrRemove(*this, tag::kChangedRouting, r.changedRouting);
   if (!r.replacedBranch.empty() && r.replacedSequence > 0 && r.replacedDate > 0) {
-    std::string letters =
-        EncodeDateLetters(r.replacedDate / 10000, r.replacedDate / 100 % 100, r.replacedDate % 100);
+    std::string letters = EncodeDateLetters(r.replacedDate / 10000, r.replacedDate / 100 % 100, r.replacedDate % 100);
     char text[96];
     snprintf(text, sizeof text, "%s-%s-%d", letters.c_str(), r.replacedBranch.c_str(), r.replacedSequence);
     SetField(tag::kOrigClOrdID, text);
@@ -564,8 +563,8 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder& r) {
   std::string trader = dialect::FindTokenValue("TA", r.customerExtra.c_str());
   if (!trader.empty())
     SetField(tag::kSenderSubID, trader);
-  FinishRawBuffer([this](const std::string& built) { CDovFix::Parse(built, true); });
+  FinishRawBuffer([this](const std::string &built) { CDovFix::Parse(built, true); });
   return 0;
 }
 
-}  // namespace dov
+} // namespace dov

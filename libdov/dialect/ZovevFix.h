@@ -10,14 +10,14 @@
 namespace dov {
 
 class CZovevFIX : public CDovFix {
- public:
+public:
   enum Kind : int32_t { kOrder = 1, kReport = 2 };
 
   explicit CZovevFIX(int32_t kind = kOrder);
 
   // Fills a missing MsgType from the message's cancel, replace and admin
   // bits, then writes the message.
-  int Format(std::string& out, bool raw) override;
+  int Format(std::string &out, bool raw) override;
   // Parses; unless keep_as_read, OrdType, Price and StopPx are then taken
   // into the price type and written back ("%.6f", a zero price removed).
   virtual int ParseOrder(std::string_view text, bool raw, bool keep_as_read = false);
@@ -29,14 +29,14 @@ class CZovevFIX : public CDovFix {
 
   // Builds the message from a text order record; -1 when the build buffer
   // cannot be had.
-  int LoadFromZovevOrder(const ZovevOrder& record);
+  int LoadFromZovevOrder(const ZovevOrder &record);
 
   // The customer-extra text cut at 255 characters.
   std::string GetCustomerExtraCopy() const { return GetCustomerExtraText(); }
 
   int32_t GetKind() const { return kind_; }
 
- private:
+private:
   void FillMsgType();
 
   int32_t kind_;
@@ -45,14 +45,14 @@ class CZovevFIX : public CDovFix {
 // Reads a typed price: a price or an order-type word ("MKT", "MKT CLO",
 // "25.10 STP 25.20", "25 OB"). Only adds to the record. 0 when understood,
 // 1 otherwise.
-int ParseOrderTypeWords(OrderPriceType& price_type, const char* text);
+int ParseOrderTypeWords(OrderPriceType &price_type, const char *text);
 
 // The words of a price type ("MKT CLO", "24 STP 25") appended to text, at
 // most 126 characters in all.
-void FormatPriceTypeText(const OrderPriceType& price_type, std::string& text);
+void FormatPriceTypeText(const OrderPriceType &price_type, std::string &text);
 
 // YYYYMMDD or YYMMDD record date of a text record as the TransactTime date
 // part (YYYYMMDD, 0 for none).
 unsigned long RecordDateToTransactDate(long date);
 
-}  // namespace dov
+} // namespace dov

@@ -11,7 +11,7 @@ namespace dov {
 namespace {
 
 class ZovevFixTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { dialect_testing::ResetProcessTables(); }
   void TearDown() override { dialect_testing::ResetProcessTables(); }
 
@@ -43,10 +43,9 @@ TEST_F(ZovevFixTest, NewOrderFromRecordInElementForm) {
   ASSERT_EQ(msg.LoadFromZovevOrder(LimitOrder()), 0);
   std::string out;
   EXPECT_GT(msg.Format(out, false), 0);
-  EXPECT_EQ(out,
-            "<DOVFIX 11=\"a15-ABC-12\" 128=\"NYSE\" 10033=\"ABC\" 10034=\"12\" 60=\"20260105-09:30:00\" 54=\"1\" "
-            "38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"25.500000\" 59=\"0\" 47=\"A\" 1=\"ACC1\" 79=\"ALLOC\" "
-            "50=\"TRADER1\" 35=\"D\" 11000=\"T-ALLOC TA-TRADER1\"/>");
+  EXPECT_EQ(out, "<DOVFIX 11=\"a15-ABC-12\" 128=\"NYSE\" 10033=\"ABC\" 10034=\"12\" 60=\"20260105-09:30:00\" 54=\"1\" "
+                 "38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"25.500000\" 59=\"0\" 47=\"A\" 1=\"ACC1\" 79=\"ALLOC\" "
+                 "50=\"TRADER1\" 35=\"D\" 11000=\"T-ALLOC TA-TRADER1\"/>");
 }
 
 TEST_F(ZovevFixTest, RecordRoundTripsThroughTheMessage) {
@@ -137,7 +136,8 @@ TEST_F(ZovevFixTest, EightDigitRecordDatesAreLoggedAndUsed) {
 
 TEST_F(ZovevFixTest, RecordTextsCannotInjectFields) {
   ZovevOrder r = LimitOrder();
-  r.symbol = "IBM\x01" "44=0.01";
+  r.symbol = "IBM\x01"
+             "44=0.01";
   CZovevFIX msg;
   msg.LoadFromZovevOrder(r);
   EXPECT_EQ(msg.GetField(55), nullptr) << "the symbol holding a separator is refused";
@@ -147,14 +147,17 @@ TEST_F(ZovevFixTest, RecordTextsCannotInjectFields) {
 TEST_F(ZovevFixTest, MsgTypeIsFilledFromTheOrderBits) {
   struct Case {
     int32_t kind;
-    const char* fields;
-    const char* msg_type;
-    const char* exec_type;
+    const char *fields;
+    const char *msg_type;
+    const char *exec_type;
   } cases[] = {
       {CZovevFIX::kOrder, "", "D", nullptr},
       {CZovevFIX::kOrder, "10005=1\x01", "8", nullptr},
       {CZovevFIX::kOrder, "10002=1\x01", "F", nullptr},
-      {CZovevFIX::kOrder, "10002=1\x01" "151=100\x01", "G", nullptr},
+      {CZovevFIX::kOrder,
+       "10002=1\x01"
+       "151=100\x01",
+       "G", nullptr},
       {CZovevFIX::kOrder, "10009=2\x01", "G", nullptr},
       {CZovevFIX::kOrder, "35=Q\x01", "Q", nullptr},
       {CZovevFIX::kReport, "10005=1\x01", "8", "0"},
@@ -163,7 +166,7 @@ TEST_F(ZovevFixTest, MsgTypeIsFilledFromTheOrderBits) {
       {CZovevFIX::kReport, "", "8", "0"},
       {CZovevFIX::kReport, "150=2\x01", nullptr, "2"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CZovevFIX msg(c.kind);
     msg.Parse(c.fields, true);
     msg.SetField(11, "a15-AB-1");
@@ -193,11 +196,11 @@ TEST_F(ZovevFixTest, ParseOrderNormalisesPrices) {
 
 TEST_F(ZovevFixTest, SyncOrdTypeKeepsPeggedAndForexTypes) {
   struct Case {
-    const char* tag40;
+    const char *tag40;
     char result;
-    const char* written;
+    const char *written;
   } cases[] = {{"P", 'P', "P"}, {"F", 'F', "F"}, {"1", '2', "2"}, {"2", '2', "2"}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CZovevFIX msg;
     msg.SetField(40, c.tag40);
     msg.PriceType() = OrderPriceType{0, 25, 0};
@@ -209,16 +212,14 @@ TEST_F(ZovevFixTest, SyncOrdTypeKeepsPeggedAndForexTypes) {
 TEST_F(ZovevFixTest, PriceTextOfTheMessage) {
   struct Case {
     OrderPriceType price_type;
-    const char* tag10006;
-    const char* text;
+    const char *tag10006;
+    const char *text;
   } cases[] = {
-      {{0, 25, 24}, nullptr, "24 STP 25"},
-      {{kPriceMkt | kPriceClo, 0, 0}, nullptr, "MKT CLO"},
-      {{0, 25.5, 0}, nullptr, "25.50"},
-      {{kPriceCab, 25.5, 0}, nullptr, "25.50"},
+      {{0, 25, 24}, nullptr, "24 STP 25"},  {{kPriceMkt | kPriceClo, 0, 0}, nullptr, "MKT CLO"},
+      {{0, 25.5, 0}, nullptr, "25.50"},     {{kPriceCab, 25.5, 0}, nullptr, "25.50"},
       {{0, 25.5, 0}, "MY TEXT", "MY TEXT"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CZovevFIX msg;
     msg.PriceType() = c.price_type;
     if (c.tag10006)
@@ -229,17 +230,20 @@ TEST_F(ZovevFixTest, PriceTextOfTheMessage) {
 
 TEST_F(ZovevFixTest, ConversionEdgeCases) {
   struct Case {
-    const char* text;
-    const char* branch;
+    const char *text;
+    const char *branch;
     int32_t sequence;
     int32_t date, time;
     int32_t month, year;
   } cases[] = {
-      {"10033=BRX\x01" "10034=42\x01" "60=20180126-14:30:05\x01", "BRX", 42, 180126, 143005, 0, 0},
+      {"10033=BRX\x01"
+       "10034=42\x01"
+       "60=20180126-14:30:05\x01",
+       "BRX", 42, 180126, 143005, 0, 0},
       {"200=201903\x01", "", 0, 260105, 93000, 3, 2019},
       {"200=2019\x01", "", 0, 260105, 93000, 0, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CZovevFIX msg;
     msg.Parse(c.text, true);
     ZovevOrder r;
@@ -250,7 +254,10 @@ TEST_F(ZovevFixTest, ConversionEdgeCases) {
     EXPECT_EQ(r.maturityYear, c.year) << c.text;
   }
   CZovevFIX flags;
-  flags.Parse("18=GF1\x01" "54=7\x01" "59=6\x01", true);
+  flags.Parse("18=GF1\x01"
+              "54=7\x01"
+              "59=6\x01",
+              true);
   ZovevOrder r;
   flags.ToZovevOrder(r);
   EXPECT_EQ(r.flags & (kOrdAon | kOrdDnr | kOrdNh | kOrdDni), kOrdAon | kOrdDnr | kOrdNh);
@@ -265,7 +272,7 @@ TEST_F(ZovevFixTest, ConversionEdgeCases) {
 
 TEST(ParseOrderTypeWords, ReadsTypedPrices) {
   struct Case {
-    const char* text;
+    const char *text;
     int result;
     int32_t flags;
     double limit, stop;
@@ -285,7 +292,7 @@ TEST(ParseOrderTypeWords, ReadsTypedPrices) {
       {"", 1, 0, 0, 0},
       {"   ", 1, 0, 0, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     OrderPriceType pt;
     EXPECT_EQ(ParseOrderTypeWords(pt, c.text), c.result) << c.text;
     EXPECT_EQ(pt.flags, c.flags) << c.text;
@@ -294,5 +301,5 @@ TEST(ParseOrderTypeWords, ReadsTypedPrices) {
   }
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -75,69 +75,69 @@ enum ZovevChangeFlags : uint32_t {
 };
 
 struct ZovevOrder {
-  std::string destination;  // 7
-  std::string branch;       // 7
+  std::string destination; // 7
+  std::string branch;      // 7
   int32_t sequence = 0;
-  int32_t date = 0;  // YYMMDD or YYYYMMDD
-  int32_t time = 0;  // HHMMSS
-  std::string exchange;  // 3
-  std::string routing;   // 7
-  std::string routing2;  // 7
-  std::string booth;     // 7
+  int32_t date = 0;     // YYMMDD or YYYYMMDD
+  int32_t time = 0;     // HHMMSS
+  std::string exchange; // 3
+  std::string routing;  // 7
+  std::string routing2; // 7
+  std::string booth;    // 7
   uint32_t flags = 0;
-  std::string side;  // 23
+  std::string side; // 23
   int32_t quantity = 0;
-  std::string symbol;  // 19
+  std::string symbol; // 19
   int8_t maturityDay = 0;
   int32_t maturityMonth = 0;
   int32_t maturityYear = 0;
   double strike = 0;
   OrderPriceType priceType;
-  std::string priceText;  // 31
+  std::string priceText; // 31
   int32_t sellerDays = 0;
-  std::string tif;  // 3
+  std::string tif; // 3
   char capacity = 0;
   int32_t leaves = 0;
-  std::string leavesNote;  // 7
+  std::string leavesNote; // 7
   double cancelPrice = 0;
   double cancelStopPrice = 0;
 
   uint32_t changeFlags = 0;
-  std::string changedSide;  // 23
+  std::string changedSide; // 23
   int32_t changedQuantity = 0;
-  std::string changedSymbol;  // 19
+  std::string changedSymbol; // 19
   int8_t changedMaturityDay = 0;
   int32_t changedMaturityMonth = 0;
   int32_t changedMaturityYear = 0;
   double changedStrike = 0;
   OrderPriceType changedPriceType;
-  std::string changedText;  // 31
+  std::string changedText; // 31
   int32_t changedSellerDays = 0;
-  std::string changedTif;  // 3
+  std::string changedTif; // 3
   char changedCapacity = 0;
   int32_t changedLeaves = 0;
-  std::string changedRouting;  // 31
+  std::string changedRouting; // 31
 
-  std::string replacedBranch;  // 7
+  std::string replacedBranch; // 7
   int32_t replacedSequence = 0;
-  int32_t replacedDate = 0;  // YYYYMMDD (YYMMDD from the dialect)
+  int32_t replacedDate = 0; // YYYYMMDD (YYMMDD from the dialect)
   int32_t tag10028 = 0;
-  std::string account;         // 19
-  std::string giveUp;          // 7
-  std::string targetLocation;  // 23
-  std::string customerExtra;   // empty when absent
-  uint8_t symbology = 0;       // 0 follow the program-wide setting, 2 show the maturity day
-  std::string onBehalfOfCompId;  // 20
-  std::string onBehalfOfSubId;   // 9
-  std::string onBehalfOfLocation;  // 4
+  std::string account;            // 19
+  std::string giveUp;             // 7
+  std::string targetLocation;     // 23
+  std::string customerExtra;      // empty when absent
+  uint8_t symbology = 0;          // 0 follow the program-wide setting, 2 show the maturity day
+  std::string onBehalfOfCompId;   // 20
+  std::string onBehalfOfSubId;    // 9
+  std::string onBehalfOfLocation; // 4
   int32_t cmta = 0;
-  std::string marketMaker;    // 9
-  std::string marketMakerId;  // 4 (tag 9307)
+  std::string marketMaker;   // 9
+  std::string marketMakerId; // 4 (tag 9307)
   uint8_t flag3 = 0;
 
-  void ReplaceCustomerExtra(const std::string& text) { customerExtra = text; }
+  void ReplaceCustomerExtra(const std::string &text) { customerExtra = text; }
   // Appends the order's multi-line text (OrderText.h).
-  void Format(OrderTextBuffer& buffer) const;
+  void Format(OrderTextBuffer &buffer) const;
 };
 
 // ZovevReport::instrumentFlags
@@ -166,9 +166,9 @@ enum ZovevReportFlags : uint32_t {
 };
 
 struct ZovevContra {
-  std::string code1;  // 7
+  std::string code1; // 7
   int32_t number1 = 0;
-  std::string code2;  // 7
+  std::string code2; // 7
   int32_t number2 = 0;
 };
 
@@ -178,34 +178,34 @@ struct ZovevReport {
   int32_t maturityDay = 0;
   int32_t maturityMonth = 0;
   int32_t maturityYear = 0;
-  std::string destination;  // 7
-  std::string branch;       // 7
+  std::string destination; // 7
+  std::string branch;      // 7
   int32_t sequence = 0;
-  int32_t date = 0;  // YYMMDD
-  int32_t time = 0;  // HHMMSS
+  int32_t date = 0; // YYMMDD
+  int32_t time = 0; // HHMMSS
   uint32_t flags = 0;
-  std::string side;  // 23, execution form
+  std::string side; // 23, execution form
   int32_t lastShares = 0;
-  std::string symbol;  // 19
+  std::string symbol; // 19
   double lastPrice = 0;
   OrderPriceType priceType;
-  std::string text10006;  // 31
-  std::string tif;        // 3
+  std::string text10006; // 31
+  std::string tif;       // 3
   int32_t leaves = 0;
-  std::string routing2;   // 7 (tag 10001)
-  std::string giveUp;     // 7
-  std::string text10039;  // 11
-  std::string text10040;  // 11
-  std::string text10045;  // 35
+  std::string routing2;  // 7 (tag 10001)
+  std::string giveUp;    // 7
+  std::string text10039; // 11
+  std::string text10040; // 11
+  std::string text10045; // 35
   int32_t number10041 = 0;
   ZovevContra contras[5];
-  std::string targetLocation;  // 15
-  std::string exchange;        // 4
-  std::string code9307;        // 4
+  std::string targetLocation; // 15
+  std::string exchange;       // 4
+  std::string code9307;       // 4
   char letter9570 = 0;
   int32_t number9730 = 0;
-  std::string text10038;  // 9
-  double price10046 = 0;  // corrected price
+  std::string text10038; // 9
+  double price10046 = 0; // corrected price
   double price10047 = 0;
 };
 
@@ -229,44 +229,44 @@ enum ZovevAdminFlags : uint32_t {
 };
 
 struct ZovevAdminContra {
-  std::string code1;  // 7
+  std::string code1; // 7
   int32_t number = 0;
-  std::string code2;  // 7
+  std::string code2; // 7
 };
 
 struct ZovevAdmin {
-  std::string destination;  // 7
-  std::string branch;       // 7
+  std::string destination; // 7
+  std::string branch;      // 7
   int32_t sequence = 0;
-  int32_t date = 0;  // YYMMDD
-  int32_t time = 0;  // HHMMSS
-  std::string side;  // 23
+  int32_t date = 0; // YYMMDD
+  int32_t time = 0; // HHMMSS
+  std::string side; // 23
   int32_t quantity = 0;
-  std::string symbol;  // 19
+  std::string symbol; // 19
   OrderPriceType priceType;
   uint32_t flags = 0;
   int8_t maturityDay = 0;
   int32_t maturityMonth = 0;
   int32_t maturityYear = 0;
   double strike = 0;
-  std::string tif;  // 3
-  double stoppedPrice = 0;    // tag 10070, "UR STPD"
-  double correctedPrice = 0;  // tag 10046
-  double secondPrice = 0;     // tag 10047
-  int32_t outQuantity = 0;    // tag 10068, "UR OUT"
+  std::string tif;           // 3
+  double stoppedPrice = 0;   // tag 10070, "UR STPD"
+  double correctedPrice = 0; // tag 10046
+  double secondPrice = 0;    // tag 10047
+  int32_t outQuantity = 0;   // tag 10068, "UR OUT"
   int32_t leaves = 0;
   int32_t number10069 = 0;
   int32_t number10041 = 0;
   ZovevAdminContra contras[5];
-  std::string targetLocation;  // 15
-  std::string code9307;        // 4
-  OrderPriceType onPriceType;  // the "ON" price of a bust
-  std::string text10006;       // 31
-  std::string text10038;       // 9
+  std::string targetLocation; // 15
+  std::string code9307;       // 4
+  OrderPriceType onPriceType; // the "ON" price of a bust
+  std::string text10006;      // 31
+  std::string text10038;      // 9
   uint8_t symbology = 0;
 
   // Appends the admin's multi-line text (OrderText.h).
-  void Format(OrderTextBuffer& buffer) const;
+  void Format(OrderTextBuffer &buffer) const;
 };
 
-}  // namespace dov
+} // namespace dov

@@ -27,7 +27,7 @@ namespace {
 constexpr size_t kMaxPrefix = 1151;
 constexpr size_t kMaxLine = 1020;
 constexpr size_t kMaxDebuggerLine = 1151;
-constexpr int kDebuggerRate = 400;  // lines in any 8 whole seconds
+constexpr int kDebuggerRate = 400; // lines in any 8 whole seconds
 
 // Program-wide state. The open/close of the file and the writes share one
 // mutex, so a line never goes to a file being closed for an upload and the
@@ -51,11 +51,11 @@ struct LogState {
   std::mutex hooks_mutex;
   LogHooks hooks;
   std::atomic<uint32_t> last_exception_code{0};
-  std::string last_exception_name;  // under hooks_mutex
+  std::string last_exception_name; // under hooks_mutex
 };
 
-LogState& State() {
-  static LogState* state = new LogState;  // never destroyed: logging may run during exit
+LogState &State() {
+  static LogState *state = new LogState; // never destroyed: logging may run during exit
   return *state;
 }
 
@@ -63,8 +63,9 @@ bool IsTrailingJunk(char c) { return static_cast<signed char>(c) <= 32; }
 
 // Line ends become '^' and '`' so that one call is one line of the file;
 // other control characters and bytes of 128 and more become blanks.
-void CleanLine(std::string& line, size_t map_limit) {
-  while (!line.empty() && IsTrailingJunk(line.back())) line.pop_back();
+void CleanLine(std::string &line, size_t map_limit) {
+  while (!line.empty() && IsTrailingJunk(line.back()))
+    line.pop_back();
   const size_t n = std::min(line.size(), map_limit);
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
@@ -78,22 +79,25 @@ void CleanLine(std::string& line, size_t map_limit) {
   }
 }
 
-void WriteToFile(LogState& s, const std::string& text) {
-  if (!s.file.Valid()) return;
+void WriteToFile(LogState &s, const std::string &text) {
+  if (!s.file.Valid())
+    return;
   uint32_t written = 0;
   plat::WriteFile(s.file, text.data(), static_cast<uint32_t>(text.size()), &written);
 }
 
 // Debugger copy under the rate limit. Called with the mutex held.
-void WriteDebuggerCopy(LogState& s, const std::string& prefix, const std::string& line) {
+void WriteDebuggerCopy(LogState &s, const std::string &prefix, const std::string &line) {
   const int64_t second = plat::GetSystemTimeAsFileTime() / plat::kFileTimePerSecond;
   if (second > s.last_rate_second) {
     int64_t first = std::max(s.last_rate_second + 1, second - 7);
-    for (int64_t sec = first; sec <= second; ++sec) s.rate_slots[sec % 8] = 0;
+    for (int64_t sec = first; sec <= second; ++sec)
+      s.rate_slots[sec % 8] = 0;
     s.last_rate_second = second;
   }
   int total = 0;
-  for (int slot : s.rate_slots) total += slot;
+  for (int slot : s.rate_slots)
+    total += slot;
   if (total >= kDebuggerRate) {
     ++s.skipped;
     return;
@@ -104,16 +108,20 @@ void WriteDebuggerCopy(LogState& s, const std::string& prefix, const std::string
     plat::OutputDebugString(note);
   }
   std::string out = prefix + line;
-  if (out.size() > kMaxDebuggerLine) out.resize(kMaxDebuggerLine);
+  if (out.size() > kMaxDebuggerLine)
+    out.resize(kMaxDebuggerLine);
   plat::OutputDebugString(out);
   ++s.rate_slots[second % 8];
   s.skipped = 0;
 }
 
-bool ShouldFlush(LogState& s, int level, int trace_level, int64_t now) {
-  if (level <= 1) return true;
-  if (level == 2 && now - s.last_flush > 15) return true;
-  if (now - s.last_flush > 90) return true;
+bool ShouldFlush(LogState &s, int level, int trace_level, int64_t now) {
+  if (level <= 1)
+    return true;
+  if (level == 2 && now - s.last_flush > 15)
+    return true;
+  if (now - s.last_flush > 90)
+    return true;
   return trace_level >= 50 && trace_level % 7 == 0;
 }
 
@@ -126,14 +134,14 @@ std::string TimeStamp() {
   return buf;
 }
 
-std::string Truncated(const std::string& text, size_t limit) {
+std::string Truncated(const std::string &text, size_t limit) {
   return text.size() > limit ? text.substr(0, limit) : text;
 }
 
 void WriteHeaderBlock() {
   const VersionStrings v = ReadVersionStrings();
   const std::string rule(91, '~');
-  plat::Clock& clock = plat::GetClock();
+  plat::Clock &clock = plat::GetClock();
   const std::string zone = clock.ZoneName(clock.IsDaylight(clock.UtcNow()));
   const std::string lines[] = {
       rule,
@@ -149,36 +157,37 @@ void WriteHeaderBlock() {
       "~~~~~~~~~~~~~~  QEL Platform:  x64",
       rule,
   };
-  for (const auto& line : lines) BugOutWriteLine(line.c_str());
+  for (const auto &line : lines)
+    BugOutWriteLine(line.c_str());
 }
 
-}  // namespace
+} // namespace
 
 void SetBugOutTraceLevel(int level) { g_bugOutTraceLevel.store(level, std::memory_order_relaxed); }
 int GetBugOutDebugLevel() { return State().debug_level.load(); }
 void SetBugOutDebugLevel(int level) { State().debug_level.store(level); }
 
 void CloseBugLogForUpload() {
-  LogState& s = State();
+  LogState &s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.file.Close();
   s.open_pending = true;
 }
 
 bool IsBugLogOpen() {
-  LogState& s = State();
+  LogState &s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.file.Valid();
 }
 
 std::string GetCurrentBugLogName() {
-  LogState& s = State();
+  LogState &s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.current_name;
 }
 
-void RecordLastException(uint32_t code, const std::string& name) {
-  LogState& s = State();
+void RecordLastException(uint32_t code, const std::string &name) {
+  LogState &s = State();
   s.last_exception_code = code;
   std::lock_guard<std::mutex> lock(s.hooks_mutex);
   s.last_exception_name = name;
@@ -187,34 +196,35 @@ void RecordLastException(uint32_t code, const std::string& name) {
 uint32_t GetLastExceptionCode() { return State().last_exception_code.load(); }
 
 std::string GetLastExceptionName() {
-  LogState& s = State();
+  LogState &s = State();
   std::lock_guard<std::mutex> lock(s.hooks_mutex);
   return s.last_exception_name;
 }
 
 void InstallLogHooks(LogHooks hooks) {
-  LogState& s = State();
+  LogState &s = State();
   std::lock_guard<std::mutex> lock(s.hooks_mutex);
   s.hooks = std::move(hooks);
 }
 
 LogHooks detail::CurrentLogHooks() {
-  LogState& s = State();
+  LogState &s = State();
   std::lock_guard<std::mutex> lock(s.hooks_mutex);
   return s.hooks;
 }
 
-std::string CompactVersionText(const std::string& text) {
+std::string CompactVersionText(const std::string &text) {
   std::string out;
   for (char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
+    if (std::isspace(static_cast<unsigned char>(c)))
+      continue;
     out += c == ',' ? '.' : c;
   }
   return out;
 }
 
 VersionStrings ReadVersionStrings() {
-  const plat::VersionInfo& info = plat::GetVersionInfo();
+  const plat::VersionInfo &info = plat::GetVersionInfo();
   VersionStrings v;
   v.exe_name = Truncated(plat::PathFileName(plat::GetModuleFileName()), 63);
   std::transform(v.exe_name.begin(), v.exe_name.end(), v.exe_name.begin(),
@@ -230,7 +240,7 @@ VersionStrings ReadVersionStrings() {
 void SetBugOutRedirectStdErr(bool redirect) { State().redirect_stderr = redirect; }
 
 void detail::ResetTraceLog() {
-  LogState& s = State();
+  LogState &s = State();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.file.Close();
@@ -251,30 +261,33 @@ void detail::ResetTraceLog() {
   s.hooks = LogHooks{};
 }
 
-}  // namespace dov
+} // namespace dov
 
 using dov::State;
 
 void OpenBugLogFile() {
-  dov::LogState& s = State();
+  dov::LogState &s = State();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.open_pending.exchange(false)) return;
+    if (!s.open_pending.exchange(false))
+      return;
     s.file.Close();
     s.current_name.clear();
 
     const std::string base = dov::Truncated(dov::GetExeBaseName(), 200);
     const std::string bug_path = dov::GetBugFilePath();
-    plat::FileHandle probe = plat::CreateFile(bug_path, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead,
-                                              plat::kOpenExisting);
+    plat::FileHandle probe =
+        plat::CreateFile(bug_path, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kOpenExisting);
     if (probe.Valid()) {
       probe.Close();
       plat::DeleteFile(dov::GetPriorBugFilePath(9));
-      for (int n = 8; n >= 1; --n) plat::MoveFile(dov::GetPriorBugFilePath(n), dov::GetPriorBugFilePath(n + 1));
+      for (int n = 8; n >= 1; --n)
+        plat::MoveFile(dov::GetPriorBugFilePath(n), dov::GetPriorBugFilePath(n + 1));
       plat::MoveFile(bug_path, dov::GetPriorBugFilePath(1));
-      s.file = plat::CreateFile(bug_path, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead,
-                                plat::kCreateAlways);
-      if (s.file.Valid()) s.current_name = bug_path;
+      s.file =
+          plat::CreateFile(bug_path, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kCreateAlways);
+      if (s.file.Valid())
+        s.current_name = bug_path;
     } else if (plat::GetLastError() == plat::kErrorSharingViolation) {
       // Another instance holds the log: write a numbered log of our own.
       const std::string folder = plat::GetCurrentDirectory();
@@ -283,15 +296,18 @@ void OpenBugLogFile() {
         s.file = plat::CreateFile(name, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kCreateNew);
       }
     }
-    if (!s.file.Valid()) return;
-    if (s.redirect_stderr) plat::SetStdErrorHandle(s.file);
+    if (!s.file.Valid())
+      return;
+    if (s.redirect_stderr)
+      plat::SetStdErrorHandle(s.file);
   }
   dov::WriteHeaderBlock();
 }
 
-void BugOutWriteLine(const char* text) {
-  dov::LogState& s = State();
-  if (s.open_pending.load()) OpenBugLogFile();
+void BugOutWriteLine(const char *text) {
+  dov::LogState &s = State();
+  if (s.open_pending.load())
+    OpenBugLogFile();
   std::string line = text ? dov::Truncated(text, 251) : std::string();
   dov::CleanLine(line, 253);
   plat::OutputDebugString(line);
@@ -299,19 +315,24 @@ void BugOutWriteLine(const char* text) {
   dov::WriteToFile(s, line + "\r\n");
 }
 
-void BugOutWriteLog(int level, const char* source, int line, const char* format, ...) {
-  if (level > dov::GetBugOutTraceLevel()) return;
-  dov::LogState& s = State();
-  if (s.open_pending.load()) OpenBugLogFile();
+void BugOutWriteLog(int level, const char *source, int line, const char *format, ...) {
+  if (level > dov::GetBugOutTraceLevel())
+    return;
+  dov::LogState &s = State();
+  if (s.open_pending.load())
+    OpenBugLogFile();
   const int trace_level = dov::GetBugOutTraceLevel();
 
   std::string out = dov::TimeStamp();
-  if (level < 3) out += "*!*";
-  if (level < 2) out += "Error*!*";
+  if (level < 3)
+    out += "*!*";
+  if (level < 2)
+    out += "Error*!*";
 
   {
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (trace_level < 3 && !s.file.Valid()) return;
+    if (trace_level < 3 && !s.file.Valid())
+      return;
   }
 
   constexpr size_t kRoomForText = 1021;
@@ -319,10 +340,11 @@ void BugOutWriteLog(int level, const char* source, int line, const char* format,
   if (format && std::strcmp(format, "%s") == 0) {
     va_list args;
     va_start(args, format);
-    const char* text = va_arg(args, const char*);
+    const char *text = va_arg(args, const char *);
     va_end(args);
     std::string copy = text ? text : "(null)";
-    if (!copy.empty() && copy.back() == '\n') copy.pop_back();
+    if (!copy.empty() && copy.back() == '\n')
+      copy.pop_back();
     out += dov::Truncated(copy, room);
   } else if (format) {
     char buf[1024];
@@ -332,12 +354,14 @@ void BugOutWriteLog(int level, const char* source, int line, const char* format,
     va_end(args);
     out += buf;
   }
-  if (out.size() > dov::kMaxLine) out.resize(dov::kMaxLine);
+  if (out.size() > dov::kMaxLine)
+    out.resize(dov::kMaxLine);
   dov::CleanLine(out, 1021);
   out += '\n';
 
   std::string prefix = std::string(source ? source : "NULL.z") + "(" + std::to_string(line) + "): ";
-  if (prefix.size() > dov::kMaxPrefix) prefix.resize(dov::kMaxPrefix);
+  if (prefix.size() > dov::kMaxPrefix)
+    prefix.resize(dov::kMaxPrefix);
 
   std::lock_guard<std::mutex> lock(s.mutex);
   if (prefix.size() > s.widest_prefix) {
@@ -350,9 +374,11 @@ void BugOutWriteLog(int level, const char* source, int line, const char* format,
     debug_level = trace_level;
     s.debug_level = debug_level;
   }
-  if (level <= debug_level && debug_level >= 3) dov::WriteDebuggerCopy(s, prefix, out);
+  if (level <= debug_level && debug_level >= 3)
+    dov::WriteDebuggerCopy(s, prefix, out);
 
-  if (!s.file.Valid()) return;
+  if (!s.file.Valid())
+    return;
   out.back() = '\r';
   out += '\n';
   dov::WriteToFile(s, out);
@@ -367,8 +393,9 @@ namespace dov {
 
 void CreateBugFileIfMissing() {
   const std::string path = GetBugFilePath();
-  if (plat::FileExists(path)) return;
+  if (plat::FileExists(path))
+    return;
   plat::CreateFile(path, plat::kGenericWrite, plat::kShareRead | plat::kShareWrite, plat::kCreateNew);
 }
 
-}  // namespace dov
+} // namespace dov

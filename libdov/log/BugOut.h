@@ -18,10 +18,10 @@ void SetBugOutTraceLevel(int level);
 int GetBugOutDebugLevel();
 void SetBugOutDebugLevel(int level);
 
-}  // namespace dov
+} // namespace dov
 
 // Writes one line when the level is within the trace level. Never fails outward.
-void BugOutWriteLog(int level, const char* source, int line, const char* format, ...)
+void BugOutWriteLog(int level, const char *source, int line, const char *format, ...)
     __attribute__((format(printf, 4, 5)));
 
 // BugOutLog(level, source, line, format, ...): the level is tested where the
@@ -33,7 +33,7 @@ void BugOutWriteLog(int level, const char* source, int line, const char* format,
 
 // Writes one raw line (no prefix, time or level test) to the debugger output
 // and the log file.
-void BugOutWriteLine(const char* text);
+void BugOutWriteLine(const char *text);
 
 // Opens the log (rotating the older generations) when an open is pending.
 void OpenBugLogFile();
@@ -45,7 +45,7 @@ std::string GetExceptionCodeName(uint32_t code);
 // (never from a signal handler), logs its banners and queues it for upload.
 // Returns 1. exception_info is a platform-specific pointer (a siginfo here)
 // or null.
-int WriteMiniDump(const char* context, const char* comment, uint32_t code, const void* exception_info);
+int WriteMiniDump(const char *context, const char *comment, uint32_t code, const void *exception_info);
 
 namespace dov {
 
@@ -57,21 +57,21 @@ bool IsBugLogOpen();
 std::string GetCurrentBugLogName();
 
 uint32_t GetLastExceptionCode();
-void RecordLastException(uint32_t code, const std::string& name);
+void RecordLastException(uint32_t code, const std::string &name);
 std::string GetLastExceptionName();
 
 // The version record of the program, as written into the log header.
 struct VersionStrings {
-  std::string exe_name;          // file name without folder, upper case, <= 63
-  std::string product_name;      // <= 127
-  std::string product_version;   // <= 31, compacted
-  std::string file_version;      // <= 31, compacted
-  std::string file_description;  // <= 63
-  std::string comments;          // <= 127
+  std::string exe_name;         // file name without folder, upper case, <= 63
+  std::string product_name;     // <= 127
+  std::string product_version;  // <= 31, compacted
+  std::string file_version;     // <= 31, compacted
+  std::string file_description; // <= 63
+  std::string comments;         // <= 127
 };
 VersionStrings ReadVersionStrings();
 // White space dropped and every ',' turned into '.'.
-std::string CompactVersionText(const std::string& text);
+std::string CompactVersionText(const std::string &text);
 
 // Start-up of crash reports: sends the report a crash of the last run left
 // (SendCrashReportOfLastRun), opens this run's report file and installs the
@@ -98,4 +98,4 @@ void SetBugOutRedirectStdErr(bool redirect);
 // opens it (the program's start-up does this before it logs).
 void CreateBugFileIfMissing();
 
-}  // namespace dov
+} // namespace dov

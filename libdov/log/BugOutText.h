@@ -7,7 +7,8 @@
 #include "libdov/log/BugOut.h"
 
 template <class... Args>
-void BugOutLogRuntime(int level, const char* source, int line, const char* format, const Args&... args) {
-  if (level > dov::GetBugOutTraceLevel()) return;
+void BugOutLogRuntime(int level, const char *source, int line, const char *format, const Args &...args) {
+  if (level > dov::GetBugOutTraceLevel())
+    return;
   BugOutLog(level, source, line, "%s", fmt::sprintf(format, args...).c_str());
 }

@@ -18,13 +18,14 @@ namespace {
 using ::testing::HasSubstr;
 using testkit::ReadAll;
 
-std::vector<std::string> FileLines(const std::string& path) {
+std::vector<std::string> FileLines(const std::string &path) {
   std::vector<std::string> lines;
   std::string all = ReadAll(path);
   size_t pos = 0;
   while (pos < all.size()) {
     size_t end = all.find("\r\n", pos);
-    if (end == std::string::npos) end = all.size();
+    if (end == std::string::npos)
+      end = all.size();
     lines.push_back(all.substr(pos, end - pos));
     pos = end + 2;
   }
@@ -32,7 +33,7 @@ std::vector<std::string> FileLines(const std::string& path) {
 }
 
 class BugOutTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dov::CreateBugFileIfMissing();
     dov::SetBugOutTraceLevel(3);
@@ -56,9 +57,9 @@ class BugOutTest : public ::testing::Test {
 TEST_F(BugOutTest, LineCarriesThreadTimeAndErrorMarks) {
   struct Case {
     int level;
-    const char* marks;
+    const char *marks;
   } cases[] = {{0, "*!*Error*!*"}, {1, "*!*Error*!*"}, {2, "*!*"}, {3, ""}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     BugOutLog(c.level, "SRC", 10, "hello %d", 7);
     const std::string line = LastLine();
     EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\[0x[0-9A-F]{4,}\] 09:05:07\.042 )"))) << line;
@@ -93,7 +94,8 @@ TEST_F(BugOutTest, LongLinesAreCutTo1020Characters) {
 
 TEST_F(BugOutTest, OpeningRotatesNineGenerationsAndWritesAHeader) {
   testkit::WriteAll(dov::GetBugFilePath(), "current\r\n");
-  for (int n = 1; n <= 9; ++n) testkit::WriteAll(dov::GetPriorBugFilePath(n), "gen" + std::to_string(n));
+  for (int n = 1; n <= 9; ++n)
+    testkit::WriteAll(dov::GetPriorBugFilePath(n), "gen" + std::to_string(n));
   plat::VersionInfo v;
   v.product_name = "QEL";
   v.file_version = "4, 2, 0, 17";
@@ -102,7 +104,8 @@ TEST_F(BugOutTest, OpeningRotatesNineGenerationsAndWritesAHeader) {
   BugOutLog(2, "SRC", 1, "after rotation");
 
   EXPECT_EQ(ReadAll(dov::GetPriorBugFilePath(1)), "current\r\n");
-  for (int n = 2; n <= 9; ++n) EXPECT_EQ(ReadAll(dov::GetPriorBugFilePath(n)), "gen" + std::to_string(n - 1));
+  for (int n = 2; n <= 9; ++n)
+    EXPECT_EQ(ReadAll(dov::GetPriorBugFilePath(n)), "gen" + std::to_string(n - 1));
   auto lines = FileLines(dov::GetBugFilePath());
   ASSERT_GE(lines.size(), 13u);
   EXPECT_EQ(lines[0], std::string(91, '~'));
@@ -151,11 +154,12 @@ TEST_F(BugOutTest, WithoutALogFileOnlyDetailLevelsReachTheDebugger) {
 }
 
 TEST_F(BugOutTest, DebuggerCopyIsLimitedTo400LinesIn8Seconds) {
-  BugOutLog(3, "SRC", 1, "open");  // opens the log and writes the header
+  BugOutLog(3, "SRC", 1, "open"); // opens the log and writes the header
   env_.debug_lines.clear();
-  for (int i = 0; i < 500; ++i) BugOutLog(3, "SRC", 1, "line %d", i);
-  EXPECT_EQ(env_.debug_lines.size(), 399u);  // the opening line took one slot
-  EXPECT_EQ(FileLines(dov::GetBugFilePath()).size(), 12u + 501u);  // the file gets every line
+  for (int i = 0; i < 500; ++i)
+    BugOutLog(3, "SRC", 1, "line %d", i);
+  EXPECT_EQ(env_.debug_lines.size(), 399u);                       // the opening line took one slot
+  EXPECT_EQ(FileLines(dov::GetBugFilePath()).size(), 12u + 501u); // the file gets every line
 
   env_.clock.AdvanceMs(8000);
   env_.debug_lines.clear();
@@ -188,4 +192,4 @@ TEST(ExceptionCodeName, NamesKnownCodesAndHexForOthers) {
   EXPECT_EQ(GetExceptionCodeName(0x1234), "0x1234");
 }
 
-}  // namespace
+} // namespace

@@ -27,8 +27,8 @@
 namespace dov {
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\BUGOUT";
-constexpr plat::FileTime kDumpInterval = 599'999'999;  // 60 seconds
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\BUGOUT";
+constexpr plat::FileTime kDumpInterval = 599'999'999; // 60 seconds
 // Read by whoever opens a report without its context.
 constexpr const char kNoticeText[] = "QEL station crash report - confidential.";
 static_assert(sizeof(kNoticeText) == 41, "the notice stream is 41 bytes with its terminator");
@@ -39,23 +39,32 @@ constexpr size_t kMaxHeader = 2048;
 
 struct ExceptionName {
   uint32_t code;
-  const char* name;
+  const char *name;
 };
 
 constexpr ExceptionName kExceptionNames[] = {
-    {0x80000002, "DATATYPE_MISALIGNMENT"},  {0x80000003, "BREAKPOINT"},
-    {0x80000004, "SINGLE_STEP"},            {0xC0000005, "ACCESS_VIOLATION"},
-    {0xC0000025, "NONCONTINUABLE_EXCEPTION"}, {0xC000008C, "ARRAY_BOUNDS_EXCEEDED"},
-    {0xC000008D, "FLT_DENORMAL_OPERAND"},   {0xC000008E, "FLT_DIVIDE_BY_ZERO"},
-    {0xC000008F, "FLT_INEXACT_RESULT"},     {0xC0000090, "FLT_INVALID_OPERATION"},
-    {0xC0000091, "FLT_OVERFLOW"},           {0xC0000092, "FLT_STACK_CHECK"},
-    {0xC0000093, "FLT_UNDERFLOW"},          {0xC0000094, "INT_DIVIDE_BY_ZERO"},
-    {0xC0000095, "INT_OVERFLOW"},           {0xC0000096, "PRIV_INSTRUCTION"},
+    {0x80000002, "DATATYPE_MISALIGNMENT"},
+    {0x80000003, "BREAKPOINT"},
+    {0x80000004, "SINGLE_STEP"},
+    {0xC0000005, "ACCESS_VIOLATION"},
+    {0xC0000025, "NONCONTINUABLE_EXCEPTION"},
+    {0xC000008C, "ARRAY_BOUNDS_EXCEEDED"},
+    {0xC000008D, "FLT_DENORMAL_OPERAND"},
+    {0xC000008E, "FLT_DIVIDE_BY_ZERO"},
+    {0xC000008F, "FLT_INEXACT_RESULT"},
+    {0xC0000090, "FLT_INVALID_OPERATION"},
+    {0xC0000091, "FLT_OVERFLOW"},
+    {0xC0000092, "FLT_STACK_CHECK"},
+    {0xC0000093, "FLT_UNDERFLOW"},
+    {0xC0000094, "INT_DIVIDE_BY_ZERO"},
+    {0xC0000095, "INT_OVERFLOW"},
+    {0xC0000096, "PRIV_INSTRUCTION"},
 };
 
-const char* KnownExceptionName(uint32_t code) {
-  for (const auto& e : kExceptionNames) {
-    if (e.code == code) return e.name;
+const char *KnownExceptionName(uint32_t code) {
+  for (const auto &e : kExceptionNames) {
+    if (e.code == code)
+      return e.name;
   }
   return nullptr;
 }
@@ -63,19 +72,21 @@ const char* KnownExceptionName(uint32_t code) {
 // One line built in place, without allocation or locale, so that the signal
 // handler can use it.
 class FixedLine {
- public:
-  void Add(const char* text) {
-    while (*text && size_ < sizeof(buffer_)) buffer_[size_++] = *text++;
+public:
+  void Add(const char *text) {
+    while (*text && size_ < sizeof(buffer_))
+      buffer_[size_++] = *text++;
   }
   void AddHex(uint64_t value, bool upper) {
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char out[17];
     size_t n = 0;
     do {
       out[n++] = digits[value & 0xF];
       value >>= 4;
     } while (value != 0);
-    while (n > 0 && size_ < sizeof(buffer_)) buffer_[size_++] = out[--n];
+    while (n > 0 && size_ < sizeof(buffer_))
+      buffer_[size_++] = out[--n];
   }
   void AddDecimal(int64_t value) {
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -85,37 +96,40 @@ class FixedLine {
       out[n++] = static_cast<char>('0' + magnitude % 10);
       magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0) Add("-");
-    while (n > 0 && size_ < sizeof(buffer_)) buffer_[size_++] = out[--n];
+    if (value < 0)
+      Add("-");
+    while (n > 0 && size_ < sizeof(buffer_))
+      buffer_[size_++] = out[--n];
   }
-  const char* data() const { return buffer_; }
+  const char *data() const { return buffer_; }
   size_t size() const { return size_; }
 
- private:
+private:
   char buffer_[192];
   size_t size_ = 0;
 };
 
-void WriteAll(int fd, const char* data, size_t size) {
+void WriteAll(int fd, const char *data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
-    if (n <= 0) return;
+    if (n <= 0)
+      return;
     data += n;
     size -= static_cast<size_t>(n);
   }
 }
 
-void WriteLine(int fd, const FixedLine& line) { WriteAll(fd, line.data(), line.size()); }
+void WriteLine(int fd, const FixedLine &line) { WriteAll(fd, line.data(), line.size()); }
 
 // The part of a report that only the fault knows: its code and signal, when
 // it happened and a backtrace of the faulting thread. Safe in a signal
 // handler (backtrace was loaded at start-up).
-void WriteFault(int fd, uint32_t code, const siginfo_t* info, plat::FileTime utc) {
+void WriteFault(int fd, uint32_t code, const siginfo_t *info, plat::FileTime utc) {
   FixedLine exception;
   exception.Add(kExceptionLabel);
   exception.AddHex(code, true);
   exception.Add(" ");
-  if (const char* name = KnownExceptionName(code)) {
+  if (const char *name = KnownExceptionName(code)) {
     exception.Add(name);
   } else {
     exception.Add("0x");
@@ -146,7 +160,7 @@ void WriteFault(int fd, uint32_t code, const siginfo_t* info, plat::FileTime utc
   WriteLine(fd, time);
   static constexpr char kBacktrace[] = "backtrace:\n";
   WriteAll(fd, kBacktrace, sizeof(kBacktrace) - 1);
-  void* frames[64];
+  void *frames[64];
   const int n = backtrace(frames, 64);
   backtrace_symbols_fd(frames, n, fd);
 }
@@ -165,8 +179,8 @@ struct CrashState {
 };
 constinit CrashState crash_state;
 
-void PublishHeader(const std::string& header) {
-  static std::mutex writers;  // refreshes come from the start-up and the user-interface thread
+void PublishHeader(const std::string &header) {
+  static std::mutex writers; // refreshes come from the start-up and the user-interface thread
   std::lock_guard<std::mutex> lock(writers);
   const int slot = 1 - crash_state.header_slot.load();
   crash_state.header_size[slot] = std::min(header.size(), sizeof(crash_state.header[slot]));
@@ -176,7 +190,8 @@ void PublishHeader(const std::string& header) {
 
 std::string ProgramPathWithoutExtension() {
   std::string path = plat::GetModuleFileName();
-  if (path.size() >= 4 && path[path.size() - 4] == '.') path.resize(path.size() - 4);
+  if (path.size() >= 4 && path[path.size() - 4] == '.')
+    path.resize(path.size() - 4);
   return path;
 }
 
@@ -184,19 +199,21 @@ std::string ProgramPathWithoutExtension() {
 std::string PendingReportPath() { return ProgramPathWithoutExtension() + ".CrashReport"; }
 
 std::string Cut(std::string text, size_t limit) {
-  if (text.size() > limit) text.resize(limit);
+  if (text.size() > limit)
+    text.resize(limit);
   return text;
 }
 
 std::string FileVersion() {
   std::string version = plat::GetVersionInfo().file_version;
-  if (version.size() > 63) version.clear();
+  if (version.size() > 63)
+    version.clear();
   return version;
 }
 
 // The comment streams of a dump as plain text: who and what crashed, the
 // context, the notice and the caller's comment.
-std::string ReportHeader(const char* context, const char* caller_comment) {
+std::string ReportHeader(const char *context, const char *caller_comment) {
   const LogHooks hooks = detail::CurrentLogHooks();
   const std::string base = Cut(GetExeBaseName(), 127);
   const std::string branch = Cut(hooks.branch ? hooks.branch() : std::string(), 14);
@@ -208,12 +225,13 @@ std::string ReportHeader(const char* context, const char* caller_comment) {
   std::string header = std::string(buf) + "\n";
   header += std::string(context ? context : "") + "\n";
   header += std::string(kNoticeText) + "\n";
-  if (caller_comment) header += std::string(caller_comment) + "\n";
+  if (caller_comment)
+    header += std::string(caller_comment) + "\n";
   return header;
 }
 
 // The name a report has beside the program, from the local time of the fault.
-std::string DumpPath(const plat::SystemTime& st) {
+std::string DumpPath(const plat::SystemTime &st) {
   char buf[1024];
   std::snprintf(buf, sizeof(buf), "%s_%s_MiniDump_%s_%d-%02d-%02d_%02d-%02d-%02d.dmp",
                 ProgramPathWithoutExtension().c_str(), CompactVersionText(FileVersion()).c_str(),
@@ -221,52 +239,67 @@ std::string DumpPath(const plat::SystemTime& st) {
   return buf;
 }
 
-void LogBanner(int line, const char* context, const char* state, uint32_t code) {
+void LogBanner(int line, const char *context, const char *state, uint32_t code) {
   BugOutLog(1, kSource, line, "*********** MiniDump for %s %s.. exception = 0x%X ***************", context, state,
             code);
 }
 
-void QueueUpload(const std::string& dump_path) {
+void QueueUpload(const std::string &dump_path) {
   const LogHooks hooks = detail::CurrentLogHooks();
-  if (hooks.send_file) hooks.send_file(dump_path, dump_path);
+  if (hooks.send_file)
+    hooks.send_file(dump_path, dump_path);
 }
 
 // The number after a label at the start of a line of the report.
-bool ReadNumberAfter(const std::string& text, const char* label, int base, long long& out) {
+bool ReadNumberAfter(const std::string &text, const char *label, int base, long long &out) {
   const std::string key = std::string("\n") + label;
   const size_t at = text.find(key);
-  if (at == std::string::npos) return false;
-  const char* start = text.c_str() + at + key.size();
-  char* end = nullptr;
+  if (at == std::string::npos)
+    return false;
+  const char *start = text.c_str() + at + key.size();
+  char *end = nullptr;
   out = std::strtoll(start, &end, base);
   return end != start;
 }
 
-uint32_t CodeOfSignal(int sig, const siginfo_t* info) {
+uint32_t CodeOfSignal(int sig, const siginfo_t *info) {
   const int code = info ? info->si_code : 0;
   switch (sig) {
-    case SIGSEGV: return 0xC0000005;
-    case SIGBUS: return 0x80000002;
-    case SIGTRAP: return 0x80000003;
-    case SIGILL: return code == ILL_PRVOPC ? 0xC0000096 : 0xC000001D;
-    case SIGFPE:
-      switch (code) {
-        case FPE_INTDIV: return 0xC0000094;
-        case FPE_INTOVF: return 0xC0000095;
-        case FPE_FLTDIV: return 0xC000008E;
-        case FPE_FLTOVF: return 0xC0000091;
-        case FPE_FLTUND: return 0xC0000093;
-        case FPE_FLTRES: return 0xC000008F;
-        default: return 0xC0000090;
-      }
-    case SIGABRT: return 0x40000015;  // fatal application exit
-    default: return 0xC0000025;
+  case SIGSEGV:
+    return 0xC0000005;
+  case SIGBUS:
+    return 0x80000002;
+  case SIGTRAP:
+    return 0x80000003;
+  case SIGILL:
+    return code == ILL_PRVOPC ? 0xC0000096 : 0xC000001D;
+  case SIGFPE:
+    switch (code) {
+    case FPE_INTDIV:
+      return 0xC0000094;
+    case FPE_INTOVF:
+      return 0xC0000095;
+    case FPE_FLTDIV:
+      return 0xC000008E;
+    case FPE_FLTOVF:
+      return 0xC0000091;
+    case FPE_FLTUND:
+      return 0xC0000093;
+    case FPE_FLTRES:
+      return 0xC000008F;
+    default:
+      return 0xC0000090;
+    }
+  case SIGABRT:
+    return 0x40000015; // fatal application exit
+  default:
+    return 0xC0000025;
   }
 }
 
 // Only write(2), backtrace_symbols_fd and the clock's read: no lock, no
 // allocation, nothing that may wait for the code that crashed.
-void OnFatalSignal(int sig, siginfo_t* info, void*) {
+void OnFatalSignal(int sig, siginfo_t *info, void *) {
   const int fd = crash_state.fd.load();
   if (fd >= 0 && !crash_state.in_crash.exchange(true)) {
     const int slot = crash_state.header_slot.load();
@@ -280,24 +313,28 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
 
 void CloseReportFile() {
   const int fd = crash_state.fd.exchange(-1);
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0)
+    ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
 void SendCrashReportOfLastRun() {
   const std::string pending = PendingReportPath();
   std::ifstream in(pending, std::ios::binary);
-  if (!in) return;
+  if (!in)
+    return;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  if (text.empty()) return;  // the last run ended without a fault
+  if (text.empty())
+    return; // the last run ended without a fault
 
   long long code = 0;
   ReadNumberAfter(text, kExceptionLabel, 16, code);
   long long utc = 0;
-  if (!ReadNumberAfter(text, kTimeLabel, 10, utc)) utc = plat::GetSystemTimeAsFileTime();
-  plat::Clock& clock = plat::GetClock();
+  if (!ReadNumberAfter(text, kTimeLabel, 10, utc))
+    utc = plat::GetSystemTimeAsFileTime();
+  plat::Clock &clock = plat::GetClock();
   plat::SystemTime st;
   plat::FileTimeToSystemTime(utc + clock.LocalOffset(utc), st);
 
@@ -306,7 +343,8 @@ void SendCrashReportOfLastRun() {
   LogBanner(__LINE__, kCrashContext, "starting", static_cast<uint32_t>(code));
   const std::string dump_path = DumpPath(st);
   if (plat::MoveFile(pending, dump_path)) {
-    BugOutLog(1, kSource, __LINE__, "################# Mini-Dump written to %s ####################", dump_path.c_str());
+    BugOutLog(1, kSource, __LINE__, "################# Mini-Dump written to %s ####################",
+              dump_path.c_str());
     QueueUpload(dump_path);
   } else {
     // Left where it is, so the next start tries again; nothing is lost.
@@ -331,7 +369,7 @@ void InstallCrashHandlers() {
   }
   crash_state.fd = fd;
   // The first backtrace loads the unwinder, which allocates: never in the handler.
-  void* frames[1];
+  void *frames[1];
   backtrace(frames, 1);
 
   static char alt_stack[64 * 1024];
@@ -343,7 +381,8 @@ void InstallCrashHandlers() {
   sa.sa_sigaction = OnFatalSignal;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP})
+    sigaction(sig, &sa, nullptr);
 }
 
 void RefreshCrashReportHeader() { PublishHeader(ReportHeader(kCrashContext, nullptr)); }
@@ -355,16 +394,17 @@ void detail::ResetCrashReports() {
   PublishHeader("");
 }
 
-}  // namespace dov
+} // namespace dov
 
 std::string GetExceptionCodeName(uint32_t code) {
-  if (const char* name = dov::KnownExceptionName(code)) return name;
+  if (const char *name = dov::KnownExceptionName(code))
+    return name;
   char buf[16];
   std::snprintf(buf, sizeof(buf), "0x%x", code);
   return buf;
 }
 
-int WriteMiniDump(const char* context, const char* comment, uint32_t code, const void* exception_info) {
+int WriteMiniDump(const char *context, const char *comment, uint32_t code, const void *exception_info) {
   using namespace dov;
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
   if (now - crash_state.last_dump_time.load() <= kDumpInterval) {
@@ -385,9 +425,10 @@ int WriteMiniDump(const char* context, const char* comment, uint32_t code, const
   if (fd >= 0) {
     const std::string header = ReportHeader(context, comment);
     WriteAll(fd, header.data(), header.size());
-    WriteFault(fd, code, static_cast<const siginfo_t*>(exception_info), now);
+    WriteFault(fd, code, static_cast<const siginfo_t *>(exception_info), now);
     ::close(fd);
-    BugOutLog(1, kSource, __LINE__, "################# Mini-Dump written to %s ####################", dump_path.c_str());
+    BugOutLog(1, kSource, __LINE__, "################# Mini-Dump written to %s ####################",
+              dump_path.c_str());
     QueueUpload(dump_path);
   }
 
@@ -399,7 +440,8 @@ int WriteMiniDump(const char* context, const char* comment, uint32_t code, const
     plat::MessageBeep(plat::kBeepError);
   }
   const LogHooks hooks = detail::CurrentLogHooks();
-  if (hooks.wait_for_uploads) hooks.wait_for_uploads(5400);
+  if (hooks.wait_for_uploads)
+    hooks.wait_for_uploads(5400);
 
   LogBanner(__LINE__, context, "finished", code);
   BugOutLog(1, kSource, __LINE__, "%s", stars.c_str());

@@ -17,7 +17,7 @@ struct LogHooks {
   std::function<std::string()> branch;
   // Queues a file for the support server under the remote name of
   // remote_source, when the upload service can be reached.
-  std::function<void(const std::string& local_file, const std::string& remote_source)> send_file;
+  std::function<void(const std::string &local_file, const std::string &remote_source)> send_file;
   // Waits (real time, at most ms) until the queued uploads have left.
   std::function<void(uint32_t ms)> wait_for_uploads;
 };
@@ -27,4 +27,4 @@ struct LogHooks {
 // an empty record before the service behind them goes away.
 void InstallLogHooks(LogHooks hooks);
 
-}  // namespace dov
+} // namespace dov

@@ -14,4 +14,4 @@ void ResetTraceLog();
 // (installed signal handlers stay), no recent report.
 void ResetCrashReports();
 
-}  // namespace dov::detail
+} // namespace dov::detail

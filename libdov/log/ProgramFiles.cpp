@@ -9,21 +9,24 @@ namespace {
 
 constexpr size_t kMaxNameLength = 255;
 
-std::string InWorkingFolder(const std::string& suffix) {
+std::string InWorkingFolder(const std::string &suffix) {
   std::string path = plat::GetCurrentDirectory();
   path += '/';
   path += GetExeBaseName();
   path += suffix;
-  if (path.size() > kMaxNameLength) path.resize(kMaxNameLength);
+  if (path.size() > kMaxNameLength)
+    path.resize(kMaxNameLength);
   return path;
 }
 
-}  // namespace
+} // namespace
 
 std::string GetExeBaseName() {
   std::string name = plat::PathFileName(plat::GetModuleFileName());
-  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  if (auto dot = name.rfind('.'); dot != std::string::npos)
+    name.resize(dot);
+  if (name.size() > kMaxNameLength)
+    name.resize(kMaxNameLength);
   return name;
 }
 
@@ -35,4 +38,4 @@ std::string GetPriorBugFileName(int n) { return GetExeBaseName() + ".BU" + std::
 std::string GetPriorBugFilePath(int n) { return InWorkingFolder(".BU" + std::to_string(n)); }
 std::string GetDiagnosticsFilePath() { return InWorkingFolder(".Diagnostics"); }
 
-}  // namespace dov
+} // namespace dov

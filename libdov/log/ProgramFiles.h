@@ -8,12 +8,12 @@ namespace dov {
 
 // The program file's name without folder and extension.
 std::string GetExeBaseName();
-std::string GetIniPath();                // <working folder>/<base>.INI
-std::string GetIniFileName();            // <base>.INI
-std::string GetLayoutIniPath();          // <working folder>/<base>_LAYOUT.INI
-std::string GetBugFilePath();            // <working folder>/<base>.BUG
-std::string GetPriorBugFileName(int n);  // <base>.BU<n>
-std::string GetPriorBugFilePath(int n);  // <working folder>/<base>.BU<n>
-std::string GetDiagnosticsFilePath();    // <working folder>/<base>.Diagnostics
+std::string GetIniPath();               // <working folder>/<base>.INI
+std::string GetIniFileName();           // <base>.INI
+std::string GetLayoutIniPath();         // <working folder>/<base>_LAYOUT.INI
+std::string GetBugFilePath();           // <working folder>/<base>.BUG
+std::string GetPriorBugFileName(int n); // <base>.BU<n>
+std::string GetPriorBugFilePath(int n); // <working folder>/<base>.BU<n>
+std::string GetDiagnosticsFilePath();   // <working folder>/<base>.Diagnostics
 
-}  // namespace dov
+} // namespace dov

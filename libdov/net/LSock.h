@@ -13,7 +13,7 @@
 class CSockFrame;
 
 class LSock {
- public:
+public:
   enum State : int {
     kNeverInitialized = 1,
     kUninit = 2,
@@ -32,16 +32,16 @@ class LSock {
 
   LSock() = default;
   virtual ~LSock();
-  LSock(const LSock&) = delete;
-  LSock& operator=(const LSock&) = delete;
+  LSock(const LSock &) = delete;
+  LSock &operator=(const LSock &) = delete;
 
   // The frame whose window receives this socket's messages (not owned; it
   // outlives the socket).
-  void SetFrame(CSockFrame* frame);
+  void SetFrame(CSockFrame *frame);
   void SetPort(uint16_t port) { port_ = port; }
   void SetState(int state) { state_ = state; }
   // Starts the look-up of the host; the frame routes the answer to OnLGetHost.
-  int GetHost(const std::string& host_name);
+  int GetHost(const std::string &host_name);
 
   void ConnectClient();
   // 1 when the handle was this object's look-up, else 0.
@@ -49,7 +49,7 @@ class LSock {
   // 0 after a handler ran; 1 for another socket or an unknown event.
   int OnLSocket(plat::WParam socket, plat::LParam event_word);
   // The state in words; "Connected to %15s (%d) " shows the address and port.
-  void GetStateText(std::string& out) const;
+  void GetStateText(std::string &out) const;
 
   int GetState() const { return state_; }
   plat::Socket GetSocket() const { return socket_; }
@@ -69,8 +69,8 @@ class LSock {
   virtual void OnConnect(int error);
   virtual void OnClose(int error);
 
- protected:
-  CSockFrame* frame_ = nullptr;
+protected:
+  CSockFrame *frame_ = nullptr;
   plat::WindowId window_ = 0;
   plat::Socket socket_ = plat::kInvalidSocket;
   int state_ = kNeverInitialized;

@@ -7,10 +7,10 @@
 namespace dov {
 
 class NetNotices {
- public:
+public:
   virtual ~NetNotices() = default;
   // A warning with an OK button, shown until the user closes it.
-  virtual void ShowWarning(const std::string& text, const std::string& caption) = 0;
+  virtual void ShowWarning(const std::string &text, const std::string &caption) = 0;
 };
 
-}  // namespace dov
+} // namespace dov

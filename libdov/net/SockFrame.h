@@ -15,7 +15,7 @@
 class LSock;
 
 class CSockFrame {
- public:
+public:
   static constexpr uint32_t kSocketMessage = 0x533;
   static constexpr uint32_t kServiceLookupMessage = 0x534;
   static constexpr uint32_t kHostLookupMessage = 0x535;
@@ -23,11 +23,11 @@ class CSockFrame {
 
   CSockFrame();
   virtual ~CSockFrame();
-  CSockFrame(const CSockFrame&) = delete;
-  CSockFrame& operator=(const CSockFrame&) = delete;
+  CSockFrame(const CSockFrame &) = delete;
+  CSockFrame &operator=(const CSockFrame &) = delete;
 
   // Creates the frame's window on the program's loop.
-  bool Create(const std::string& name = "CSockFrame");
+  bool Create(const std::string &name = "CSockFrame");
   // Kills the frame's timer 108, then destroys the window.
   virtual bool DestroyWindow();
   plat::WindowId GetSafeHwnd() const { return window_; }
@@ -39,28 +39,28 @@ class CSockFrame {
 
   // The frame's registries of its sockets (each LSock of this frame
   // registers itself; the frame outlives them).
-  void RegisterSocket(plat::Socket s, LSock* sock);
+  void RegisterSocket(plat::Socket s, LSock *sock);
   void UnregisterSocket(plat::Socket s);
-  void RegisterServiceLookup(plat::LookupHandle handle, LSock* sock);
+  void RegisterServiceLookup(plat::LookupHandle handle, LSock *sock);
   bool UnregisterServiceLookup(plat::LookupHandle handle);
-  void RegisterHostLookup(plat::LookupHandle handle, LSock* sock);
+  void RegisterHostLookup(plat::LookupHandle handle, LSock *sock);
   bool UnregisterHostLookup(plat::LookupHandle handle);
-  void AddTimerHook(LSock* sock);
-  void RemoveTimerHook(LSock* sock);
+  void AddTimerHook(LSock *sock);
+  void RemoveTimerHook(LSock *sock);
   // Forgets every registration of the object (it is going away).
-  void Forget(LSock* sock);
+  void Forget(LSock *sock);
 
- protected:
+protected:
   // Messages the frame itself does not handle; a derived frame takes them.
   virtual plat::LResult WindowProc(uint32_t message, plat::WParam wparam, plat::LParam lparam);
 
- private:
+private:
   plat::LResult Dispatch(uint32_t message, plat::WParam wparam, plat::LParam lparam);
 
-  plat::MessageLoop* loop_ = nullptr;
+  plat::MessageLoop *loop_ = nullptr;
   plat::WindowId window_ = 0;
-  std::map<plat::Socket, LSock*> sockets_;
-  std::map<plat::LookupHandle, LSock*> service_lookups_;
-  std::map<plat::LookupHandle, LSock*> host_lookups_;
-  std::list<LSock*> timer_list_;
+  std::map<plat::Socket, LSock *> sockets_;
+  std::map<plat::LookupHandle, LSock *> service_lookups_;
+  std::map<plat::LookupHandle, LSock *> host_lookups_;
+  std::list<LSock *> timer_list_;
 };

@@ -18,7 +18,7 @@ namespace {
 using testkit::RawListener;
 
 class RecordingSock : public LSock {
- public:
+public:
   std::vector<std::string> calls;
   void OnTimerHook() override { calls.push_back("timer"); }
   void OnStateChanged() override { calls.push_back("state " + std::to_string(GetState())); }
@@ -31,7 +31,7 @@ class RecordingSock : public LSock {
 };
 
 class SockFrameTest : public ::testing::Test {
- protected:
+protected:
   SockFrameTest() {
     plat::SetLoop(&loop_);
     frame_.Create();
@@ -40,7 +40,7 @@ class SockFrameTest : public ::testing::Test {
     frame_.DestroyWindow();
     plat::ClearLoop(&loop_);
   }
-  bool RunUntil(const std::function<bool()>& done) { return loop_.RunUntil(done, 60'000); }
+  bool RunUntil(const std::function<bool()> &done) { return loop_.RunUntil(done, 60'000); }
 
   plat::ManualLoop loop_;
   CSockFrame frame_;
@@ -143,16 +143,23 @@ TEST_F(SockFrameTest, FailedHostLookupFallsBackToTheComputersOwnName) {
 TEST(LSockStateTextTest, EveryStateHasItsText) {
   const struct {
     int state;
-    const char* text;
-  } cases[] = {{1, "Never Initialized"},  {2, "uninit"},
-               {3, "Socket created "},    {4, "listening"},
-               {5, "waiting for getService"}, {6, "waiting for getHost"},
-               {7, "waiting for Connect"}, {9, "Closing"},
-               {10, "Closed"},            {11, "Connect Retry Pending"},
-               {12, "Dead"},              {13, "DeadProxy"},
-               {0, "Other"},              {14, "Other"}};
+    const char *text;
+  } cases[] = {{1, "Never Initialized"},
+               {2, "uninit"},
+               {3, "Socket created "},
+               {4, "listening"},
+               {5, "waiting for getService"},
+               {6, "waiting for getHost"},
+               {7, "waiting for Connect"},
+               {9, "Closing"},
+               {10, "Closed"},
+               {11, "Connect Retry Pending"},
+               {12, "Dead"},
+               {13, "DeadProxy"},
+               {0, "Other"},
+               {14, "Other"}};
   LSock sock;
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     sock.SetState(c.state);
     std::string text;
     sock.GetStateText(text);
@@ -170,4 +177,4 @@ TEST(LSockStateTextTest, ConnectedPadsTheAddressToFifteen) {
   EXPECT_EQ("Connected to        10.0.0.1 (2456) ", text);
 }
 
-}  // namespace
+} // namespace

@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "libdov/log/BugOut.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/log/BugOut.h"
 #include "platform/core/Clock.h"
 #include "platform/net/HostLookup.h"
 #include "platform/net/WinSock.h"
 
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\SocketSelect";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\SocketSelect";
 constexpr int kSocketBufferBytes = 16384;
 constexpr int64_t kRetryAfterSeconds = 30;
 constexpr int64_t kConnectGiveUpSeconds = 120;
 constexpr size_t kReadChunk = 4095;
 
-void PutLength(char* out, int32_t length) {
+void PutLength(char *out, int32_t length) {
   const uint32_t v = static_cast<uint32_t>(length);
   out[0] = static_cast<char>(v & 0xFF);
   out[1] = static_cast<char>((v >> 8) & 0xFF);
@@ -24,29 +24,30 @@ void PutLength(char* out, int32_t length) {
   out[3] = static_cast<char>((v >> 24) & 0xFF);
 }
 
-int32_t GetLength(const std::string& buffer) {
+int32_t GetLength(const std::string &buffer) {
   const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(buffer[i])); };
   return static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
 }
 
 // The cipher toolbox under algorithm id 3 with the session's key.
 class ToolboxCipher : public CSocketSelectCipher {
- public:
+public:
   bool Select(uint32_t key_word_a, uint32_t key_word_b) { return algorithms_.SetAlgorithm(3, key_word_a, key_word_b); }
-  bool Encrypt(const std::string& plain, std::string& cipher) override {
+  bool Encrypt(const std::string &plain, std::string &cipher) override {
     return algorithms_.IsReady() && algorithms_.Encrypt(plain, cipher);
   }
-  bool Decrypt(const std::string& cipher, std::string& plain) override {
+  bool Decrypt(const std::string &cipher, std::string &plain) override {
     const uint32_t id = algorithms_.GetAlgorithm();
-    if (!algorithms_.IsReady() || id < 1 || id > dov::CQelEncryptionAlgorithms::kHighestId) return false;
+    if (!algorithms_.IsReady() || id < 1 || id > dov::CQelEncryptionAlgorithms::kHighestId)
+      return false;
     return algorithms_.Decrypt(cipher, plain);
   }
 
- private:
+private:
   dov::CQelEncryptionAlgorithms algorithms_;
 };
 
-}  // namespace
+} // namespace
 
 CSocketSelect::CSocketSelect() {
   BugOutLog(4, kSource, __LINE__, "CSocketSelect::CSocketSelect called");
@@ -65,17 +66,26 @@ void CSocketSelect::InitWinsock() {
 
 int64_t CSocketSelect::Now() const { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
-const char* CSocketSelect::GetStateName(int state) {
+const char *CSocketSelect::GetStateName(int state) {
   switch (state) {
-    case neverinit: return "neverinit";
-    case uninit: return "uninit";
-    case waiting4getService: return "waiting4getService";
-    case waiting4connect: return "waiting4connect";
-    case connected: return "connected";
-    case closing: return "closing";
-    case closed: return "closed";
-    case inNeedOfConnectRetry: return "inNeedOfConnectRetry";
-    default: return "unknown";
+  case neverinit:
+    return "neverinit";
+  case uninit:
+    return "uninit";
+  case waiting4getService:
+    return "waiting4getService";
+  case waiting4connect:
+    return "waiting4connect";
+  case connected:
+    return "connected";
+  case closing:
+    return "closing";
+  case closed:
+    return "closed";
+  case inNeedOfConnectRetry:
+    return "inNeedOfConnectRetry";
+  default:
+    return "unknown";
   }
 }
 
@@ -84,7 +94,8 @@ void CSocketSelect::On_State_Change(int new_state) {
   state_ = new_state;
   BugOutLog(2, kSource, __LINE__, "CSocketSelect::On_State_Change:'%s' to '%s'", GetStateName(old_state),
             GetStateName(new_state));
-  if (old_state != new_state) OnStateChange();
+  if (old_state != new_state)
+    OnStateChange();
 }
 
 void CSocketSelect::ChangeStateAndNotify(int new_state) {
@@ -95,35 +106,46 @@ void CSocketSelect::ChangeStateAndNotify(int new_state) {
   OnStateChange();
 }
 
-int CSocketSelect::ResolveHost(const char* primary, int port, const char* backup, const char* second_backup) {
-  if (!primary || port <= 0) return 0;
+int CSocketSelect::ResolveHost(const char *primary, int port, const char *backup, const char *second_backup) {
+  if (!primary || port <= 0)
+    return 0;
   primary_name_ = primary;
   backup_name_ = backup ? backup : "";
   second_backup_name_ = second_backup ? second_backup : "";
   current_server_name_ = primary_name_.substr(0, 127);
   port_ = static_cast<uint16_t>(port);
-  const auto resolve = [](const std::string& name, uint32_t& address) {
-    if (name.empty()) return false;
+  const auto resolve = [](const std::string &name, uint32_t &address) {
+    if (name.empty())
+      return false;
     plat::HostEntry entry;
-    if (plat::GetHostByName(name, entry) != 0 || entry.addresses.empty()) return false;
+    if (plat::GetHostByName(name, entry) != 0 || entry.addresses.empty())
+      return false;
     address = entry.addresses[0];
     return true;
   };
   primary_resolved_ = resolve(primary_name_, primary_address_);
   backup_resolved_ = resolve(backup_name_, backup_address_);
   second_backup_resolved_ = resolve(second_backup_name_, second_backup_address_);
-  if (primary_resolved_) ConnectClient();
+  if (primary_resolved_)
+    ConnectClient();
   return 0;
 }
 
-bool CSocketSelect::ChooseServer(plat::SockAddrIn& address) {
-  const std::string* name = &primary_name_;
+bool CSocketSelect::ChooseServer(plat::SockAddrIn &address) {
+  const std::string *name = &primary_name_;
   uint32_t ip = primary_address_;
   if (second_backup_resolved_ && backup_resolved_) {
     switch (attempt_counter_ % 3) {
-      case 1: name = &backup_name_; ip = backup_address_; break;
-      case 2: name = &second_backup_name_; ip = second_backup_address_; break;
-      default: break;
+    case 1:
+      name = &backup_name_;
+      ip = backup_address_;
+      break;
+    case 2:
+      name = &second_backup_name_;
+      ip = second_backup_address_;
+      break;
+    default:
+      break;
     }
     ++attempt_counter_;
   } else if (backup_resolved_) {
@@ -140,8 +162,10 @@ bool CSocketSelect::ChooseServer(plat::SockAddrIn& address) {
 
 void CSocketSelect::ConnectClient() {
   BugOutLog(4, kSource, __LINE__, "CSocketSelect::ConnectClient");
-  if (!primary_resolved_) return;
-  if (state_ != uninit && state_ != waiting4getService && state_ != inNeedOfConnectRetry) return;
+  if (!primary_resolved_)
+    return;
+  if (state_ != uninit && state_ != waiting4getService && state_ != inNeedOfConnectRetry)
+    return;
   last_change_ = Now();
   ChangeStateAndNotify(uninit);
   ClearBuffersAndCipherFlag();
@@ -206,11 +230,14 @@ bool CSocketSelect::PollOnce() {
       ClearBuffersAndCipherFlag();
       On_State_Change(connected);
     }
-    if (items[0].readable) ReceiveMessages();
+    if (items[0].readable)
+      ReceiveMessages();
     if (items[0].writable && socket_ != plat::kInvalidSocket) {
-      if (!send_buffer_.empty()) FlushSendBuffer();
+      if (!send_buffer_.empty())
+        FlushSendBuffer();
       would_block_ = false;
-      if (socket_ != plat::kInvalidSocket) last_writable_result_ = OnWritable();
+      if (socket_ != plat::kInvalidSocket)
+        last_writable_result_ = OnWritable();
       wrote = true;
     }
   }
@@ -224,7 +251,8 @@ bool CSocketSelect::PollOnce() {
     last_pass_second_ = now;
     Tick();
   }
-  if (!wrote && state_ == connected) last_writable_result_ = OnWritable();
+  if (!wrote && state_ == connected)
+    last_writable_result_ = OnWritable();
   return true;
 }
 
@@ -245,7 +273,8 @@ void CSocketSelect::Tick() {
 void CSocketSelect::ReceiveMessages() {
   char buffer[kReadChunk + 1];
   const int n = plat::Recv(socket_, buffer, kReadChunk);
-  if (n == plat::kSocketError && plat::WsaGetLastError() == plat::kWsaEWouldBlock) return;
+  if (n == plat::kSocketError && plat::WsaGetLastError() == plat::kWsaEWouldBlock)
+    return;
   if (n <= 0) {
     DropConnection(inNeedOfConnectRetry);
     return;
@@ -264,7 +293,8 @@ bool CSocketSelect::CutMessages() {
       return false;
     }
     const size_t whole = header_size_ + static_cast<size_t>(length);
-    if (receive_buffer_.size() < whole) return true;
+    if (receive_buffer_.size() < whole)
+      return true;
     std::string message = receive_buffer_.substr(header_size_, static_cast<size_t>(length));
     receive_buffer_.erase(0, whole);
     if (encrypted_) {
@@ -278,20 +308,24 @@ bool CSocketSelect::CutMessages() {
     const plat::Socket before = socket_;
     OnReceive(message.data(), static_cast<int>(message.size()));
     // The session may have closed or replaced the connection meanwhile.
-    if (socket_ != before || socket_ == plat::kInvalidSocket) return false;
+    if (socket_ != before || socket_ == plat::kInvalidSocket)
+      return false;
   }
   return true;
 }
 
-int CSocketSelect::SendData(const void* bytes, int length) {
-  if (length < 0 || (!bytes && length > 0)) return SendRaw(socket_, nullptr, -1);
-  std::string payload(static_cast<const char*>(bytes ? bytes : ""), static_cast<size_t>(length));
+int CSocketSelect::SendData(const void *bytes, int length) {
+  if (length < 0 || (!bytes && length > 0))
+    return SendRaw(socket_, nullptr, -1);
+  std::string payload(static_cast<const char *>(bytes ? bytes : ""), static_cast<size_t>(length));
   if (encrypted_) {
     std::string cipher_text;
-    if (!cipher_ || !cipher_->Encrypt(payload, cipher_text)) return -1;
+    if (!cipher_ || !cipher_->Encrypt(payload, cipher_text))
+      return -1;
     payload.swap(cipher_text);
   }
-  if (payload.size() > static_cast<size_t>(INT32_MAX) - header_size_) return -1;
+  if (payload.size() > static_cast<size_t>(INT32_MAX) - header_size_)
+    return -1;
   std::string frame(header_size_, '\0');
   PutLength(frame.data(), static_cast<int32_t>(payload.size()));
   frame += payload;
@@ -300,22 +334,24 @@ int CSocketSelect::SendData(const void* bytes, int length) {
 
 int CSocketSelect::SendPending() {
   const int n = plat::Send(socket_, send_buffer_.data(), send_buffer_.size());
-  if (n == plat::kSocketError) return plat::WsaGetLastError();
+  if (n == plat::kSocketError)
+    return plat::WsaGetLastError();
   send_buffer_.erase(0, static_cast<size_t>(n));
   return 0;
 }
 
-int CSocketSelect::SendRaw(plat::Socket s, const void* bytes, int length) {
+int CSocketSelect::SendRaw(plat::Socket s, const void *bytes, int length) {
   if (!bytes || length < 0) {
     CloseSocketHandle();
     On_State_Change(inNeedOfConnectRetry);
     On_State_Change(uninit);
     return -1;
   }
-  if (s == plat::kInvalidSocket || s != socket_) return -1;
-  const char* data = static_cast<const char*>(bytes);
+  if (s == plat::kInvalidSocket || s != socket_)
+    return -1;
+  const char *data = static_cast<const char *>(bytes);
   const size_t size = static_cast<size_t>(length);
-  const auto keep = [&](const char* from, size_t count) -> int {
+  const auto keep = [&](const char *from, size_t count) -> int {
     if (send_buffer_.size() + count <= send_buffer_limit_) {
       send_buffer_.append(from, count);
       return 0;
@@ -336,9 +372,11 @@ int CSocketSelect::SendRaw(plat::Socket s, const void* bytes, int length) {
       DropConnection(inNeedOfConnectRetry);
       return error;
     }
-    if (!send_buffer_.empty()) return keep(data, size);
+    if (!send_buffer_.empty())
+      return keep(data, size);
   }
-  if (size == 0) return 0;
+  if (size == 0)
+    return 0;
 
   const int n = plat::Send(socket_, data, size);
   if (n == plat::kSocketError) {
@@ -351,12 +389,14 @@ int CSocketSelect::SendRaw(plat::Socket s, const void* bytes, int length) {
     return error;
   }
   would_block_ = false;
-  if (static_cast<size_t>(n) < size) return keep(data + n, size - static_cast<size_t>(n));
+  if (static_cast<size_t>(n) < size)
+    return keep(data + n, size - static_cast<size_t>(n));
   return 0;
 }
 
 int CSocketSelect::FlushSendBuffer() {
-  if (socket_ == plat::kInvalidSocket) return -1;
+  if (socket_ == plat::kInvalidSocket)
+    return -1;
   if (!send_buffer_.empty()) {
     const int error = SendPending();
     if (error == plat::kWsaEWouldBlock) {
@@ -368,21 +408,24 @@ int CSocketSelect::FlushSendBuffer() {
       return error;
     }
   }
-  if (!send_buffer_.empty()) return -1;
+  if (!send_buffer_.empty())
+    return -1;
   would_block_ = false;
   OnSendComplete();
   return 0;
 }
 
 void CSocketSelect::Close() {
-  if (state_ == connected) On_State_Change(closing);
+  if (state_ == connected)
+    On_State_Change(closing);
   CloseSocketHandle();
   ClearBuffersAndCipherFlag();
   ChangeStateAndNotify(closed);
 }
 
 void CSocketSelect::CloseForRetry() {
-  if (state_ == connected) On_State_Change(closing);
+  if (state_ == connected)
+    On_State_Change(closing);
   CloseSocketHandle();
   ClearBuffersAndCipherFlag();
   ChangeStateAndNotify(inNeedOfConnectRetry);
@@ -404,7 +447,8 @@ void CSocketSelect::DropConnection(int error_state) {
 }
 
 void CSocketSelect::CloseSocketHandle() {
-  if (socket_ == plat::kInvalidSocket) return;
+  if (socket_ == plat::kInvalidSocket)
+    return;
   plat::CloseSocket(socket_);
   socket_ = plat::kInvalidSocket;
 }
@@ -420,7 +464,8 @@ void CSocketSelect::ClearBuffersAndCipherFlag() {
 bool CSocketSelect::CreateSessionCipher(uint64_t key) {
   if (!cipher_) {
     cipher_ = MakeSessionCipher(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xFFFFFFFFu));
-    if (!cipher_) return false;
+    if (!cipher_)
+      return false;
   }
   encrypted_ = true;
   return true;
@@ -428,6 +473,7 @@ bool CSocketSelect::CreateSessionCipher(uint64_t key) {
 
 std::unique_ptr<CSocketSelectCipher> CSocketSelect::MakeSessionCipher(uint32_t key_word_a, uint32_t key_word_b) {
   auto cipher = std::make_unique<ToolboxCipher>();
-  if (!cipher->Select(key_word_a, key_word_b)) return nullptr;
+  if (!cipher->Select(key_word_a, key_word_b))
+    return nullptr;
   return cipher;
 }

@@ -16,14 +16,14 @@
 // The cipher of an enciphered select-loop link (algorithm id 3 of the cipher
 // toolbox in the station).
 class CSocketSelectCipher {
- public:
+public:
   virtual ~CSocketSelectCipher() = default;
-  virtual bool Encrypt(const std::string& plain, std::string& cipher) = 0;
-  virtual bool Decrypt(const std::string& cipher, std::string& plain) = 0;
+  virtual bool Encrypt(const std::string &plain, std::string &cipher) = 0;
+  virtual bool Decrypt(const std::string &cipher, std::string &plain) = 0;
 };
 
 class CSocketSelect {
- public:
+public:
   enum State : int32_t {
     neverinit = 0,
     uninit = 1,
@@ -42,23 +42,23 @@ class CSocketSelect {
 
   CSocketSelect();
   virtual ~CSocketSelect();
-  CSocketSelect(const CSocketSelect&) = delete;
-  CSocketSelect& operator=(const CSocketSelect&) = delete;
+  CSocketSelect(const CSocketSelect &) = delete;
+  CSocketSelect &operator=(const CSocketSelect &) = delete;
 
-  int ResolveHost(const char* primary, int port, const char* backup, const char* second_backup);
+  int ResolveHost(const char *primary, int port, const char *backup, const char *second_backup);
   void ConnectClient();
   // Runs passes until the stop flag is set.
   void Poll();
   // One pass of the loop; false once the stop flag has ended it.
   bool PollOnce();
-  int SendData(const void* bytes, int length);
-  int SendRaw(plat::Socket s, const void* bytes, int length);
+  int SendData(const void *bytes, int length);
+  int SendRaw(plat::Socket s, const void *bytes, int length);
   int FlushSendBuffer();
   void Close();
   void CloseForRetry();
   bool CreateSessionCipher(uint64_t key);
   void On_State_Change(int new_state);
-  static const char* GetStateName(int state);
+  static const char *GetStateName(int state);
 
   // Any thread: ends Poll within about a pass.
   void RequestStop() { stop_.store(true); }
@@ -66,7 +66,7 @@ class CSocketSelect {
 
   int GetState() const { return state_; }
   plat::Socket GetSocket() const { return socket_; }
-  const std::string& GetCurrentServerName() const { return current_server_name_; }
+  const std::string &GetCurrentServerName() const { return current_server_name_; }
   bool IsEncrypted() const { return encrypted_; }
   bool WouldBlock() const { return would_block_; }
   size_t SendBufferSize() const { return send_buffer_.size(); }
@@ -75,11 +75,11 @@ class CSocketSelect {
   void SetSelectTimeoutMs(int ms) { select_timeout_ms_ = ms; }
   void SetSendBufferLimit(size_t bytes) { send_buffer_limit_ = bytes; }
 
- protected:
+protected:
   virtual void OnTick() {}
   // Non-zero while the session has more to send.
   virtual int OnWritable() { return 0; }
-  virtual void OnReceive(const char* bytes, int length) = 0;
+  virtual void OnReceive(const char *bytes, int length) = 0;
   virtual void OnStateChange() {}
   virtual void OnSendComplete() {}
   // The cipher for a session key; none when it cannot be made.
@@ -87,9 +87,9 @@ class CSocketSelect {
 
   void Tick();
 
- private:
+private:
   void InitWinsock();
-  bool ChooseServer(plat::SockAddrIn& address);
+  bool ChooseServer(plat::SockAddrIn &address);
   void ReceiveMessages();
   bool CutMessages();
   void ResetAfterError();

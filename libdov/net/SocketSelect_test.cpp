@@ -29,52 +29,57 @@ using testkit::UnusedPort;
 
 // A toy cipher: a check byte, then every byte XORed with the key.
 class XorCipher : public CSocketSelectCipher {
- public:
+public:
   explicit XorCipher(uint8_t key) : key_(key) {}
-  bool Encrypt(const std::string& plain, std::string& cipher) override {
+  bool Encrypt(const std::string &plain, std::string &cipher) override {
     cipher = Xor("C" + plain);
     return true;
   }
-  bool Decrypt(const std::string& cipher, std::string& plain) override {
+  bool Decrypt(const std::string &cipher, std::string &plain) override {
     const std::string clear = Xor(cipher);
-    if (clear.empty() || clear[0] != 'C') return false;
+    if (clear.empty() || clear[0] != 'C')
+      return false;
     plain = clear.substr(1);
     return true;
   }
   std::string Xor(std::string s) const {
-    for (char& c : s) c = static_cast<char>(c ^ key_);
+    for (char &c : s)
+      c = static_cast<char>(c ^ key_);
     return s;
   }
 
- private:
+private:
   uint8_t key_;
 };
 
 class RecordingSession : public CSocketSelect {
- public:
+public:
   std::vector<std::string> received;
   std::vector<int> states;
-  std::vector<std::string> attempts;  // server name of each connect attempt
+  std::vector<std::string> attempts; // server name of each connect attempt
   int ticks = 0;
   int send_completes = 0;
   bool cipher_available = true;
-  std::function<void(const std::string&)> on_receive;
+  std::function<void(const std::string &)> on_receive;
 
- protected:
-  void OnReceive(const char* bytes, int length) override {
+protected:
+  void OnReceive(const char *bytes, int length) override {
     received.emplace_back(bytes, static_cast<size_t>(length));
-    if (on_receive) on_receive(received.back());
+    if (on_receive)
+      on_receive(received.back());
   }
   void OnStateChange() override {
     if (states.empty() || states.back() != GetState()) {
       states.push_back(GetState());
-      if (GetState() == waiting4connect || GetState() == connected) attempts.push_back(GetCurrentServerName());
+      if (GetState() == waiting4connect || GetState() == connected)
+        attempts.push_back(GetCurrentServerName());
     }
   }
   void OnTick() override { ++ticks; }
   void OnSendComplete() override { ++send_completes; }
   std::unique_ptr<CSocketSelectCipher> MakeSessionCipher(uint32_t a, uint32_t b) override {
-    if (!cipher_available) return nullptr;
+    if (!cipher_available)
+      return nullptr;
     return std::make_unique<XorCipher>(static_cast<uint8_t>((a ^ b) & 0xFF));
   }
 };
@@ -82,24 +87,28 @@ class RecordingSession : public CSocketSelect {
 int64_t Seconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 class SocketSelectTest : public ::testing::Test {
- protected:
+protected:
   SocketSelectTest() { session_.SetSelectTimeoutMs(5); }
   ~SocketSelectTest() override {
-    for (int fd : fds_) close(fd);
+    for (int fd : fds_)
+      close(fd);
   }
 
   // Runs passes until pred holds; false when it never did.
-  bool PumpUntil(const std::function<bool()>& pred, int passes = 400) {
+  bool PumpUntil(const std::function<bool()> &pred, int passes = 400) {
     for (int i = 0; i < passes; ++i) {
-      if (pred()) return true;
+      if (pred())
+        return true;
       session_.PollOnce();
     }
     return pred();
   }
-  void Pump(int passes) { PumpUntil([] { return false; }, passes); }
+  void Pump(int passes) {
+    PumpUntil([] { return false; }, passes);
+  }
 
   // A connected session and its raw peer.
-  int Connect(RawListener& listener) {
+  int Connect(RawListener &listener) {
     session_.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
     const int peer = listener.AcceptOne();
     fds_.push_back(peer);
@@ -125,16 +134,16 @@ TEST_F(SocketSelectTest, ConnectsAndFramesOutgoingMessages) {
 
 TEST_F(SocketSelectTest, CutsMessagesWhereverTheReadsSplitThem) {
   const std::string stream = Frame("0123456789") + Frame("ab");
-  const std::vector<std::vector<size_t>> plans = {
-      {2, 9, 3, 6}, {1, 1, 1, 1, 10, 6}, {14, 6}, {20}, {4, 10, 1, 5}};
-  for (const auto& plan : plans) {
+  const std::vector<std::vector<size_t>> plans = {{2, 9, 3, 6}, {1, 1, 1, 1, 10, 6}, {14, 6}, {20}, {4, 10, 1, 5}};
+  for (const auto &plan : plans) {
     RawListener listener;
     RecordingSession fresh;
     fresh.SetSelectTimeoutMs(5);
     fresh.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
     const int peer = listener.AcceptOne();
     ASSERT_GE(peer, 0);
-    for (int i = 0; i < 400 && fresh.GetState() != CSocketSelect::connected; ++i) fresh.PollOnce();
+    for (int i = 0; i < 400 && fresh.GetState() != CSocketSelect::connected; ++i)
+      fresh.PollOnce();
     size_t at = 0;
     for (size_t piece : plan) {
       // Nothing is delivered before a message's last byte has come.
@@ -143,9 +152,11 @@ TEST_F(SocketSelectTest, CutsMessagesWhereverTheReadsSplitThem) {
       }
       SendAll(peer, stream.substr(at, piece));
       at += piece;
-      for (int i = 0; i < 10; ++i) fresh.PollOnce();
+      for (int i = 0; i < 10; ++i)
+        fresh.PollOnce();
     }
-    for (int i = 0; i < 200 && fresh.received.size() < 2; ++i) fresh.PollOnce();
+    for (int i = 0; i < 200 && fresh.received.size() < 2; ++i)
+      fresh.PollOnce();
     EXPECT_EQ((std::vector<std::string>{"0123456789", "ab"}), fresh.received);
     close(peer);
   }
@@ -167,18 +178,19 @@ TEST_F(SocketSelectTest, LengthPrefixesOutsideTheLimitsCloseTheConnection) {
     int32_t length;
     bool closes;
   } cases[] = {{-1, true}, {INT32_MIN, true}, {16 * 1024 * 1024 + 1, true}, {16 * 1024 * 1024, false}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     RawListener listener;
     RecordingSession fresh;
     fresh.SetSelectTimeoutMs(5);
     fresh.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
     const int peer = listener.AcceptOne();
-    for (int i = 0; i < 400 && fresh.GetState() != CSocketSelect::connected; ++i) fresh.PollOnce();
+    for (int i = 0; i < 400 && fresh.GetState() != CSocketSelect::connected; ++i)
+      fresh.PollOnce();
     SendAll(peer, Frame("x", c.length));
     // Stops at the first change: a dropped connection is retried later on.
-    for (int i = 0; i < 40 && fresh.GetState() == CSocketSelect::connected; ++i) fresh.PollOnce();
-    EXPECT_EQ(c.closes ? CSocketSelect::inNeedOfConnectRetry : CSocketSelect::connected, fresh.GetState())
-        << c.length;
+    for (int i = 0; i < 40 && fresh.GetState() == CSocketSelect::connected; ++i)
+      fresh.PollOnce();
+    EXPECT_EQ(c.closes ? CSocketSelect::inNeedOfConnectRetry : CSocketSelect::connected, fresh.GetState()) << c.length;
     EXPECT_EQ(c.closes, fresh.GetSocket() == plat::kInvalidSocket) << c.length;
     EXPECT_TRUE(fresh.received.empty());
     close(peer);
@@ -265,11 +277,14 @@ TEST_F(SocketSelectTest, WouldBlockKeepsWholeMessagesInOrder) {
   std::string got;
   const size_t frame_size = 4 + body.size() + 8;
   char buf[65536];
-  ASSERT_TRUE(PumpUntil([&] {
-    ssize_t n;
-    while ((n = recv(peer, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
-    return got.size() >= frame_size * static_cast<size_t>(count);
-  }, 4000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        ssize_t n;
+        while ((n = recv(peer, buf, sizeof buf, 0)) > 0)
+          got.append(buf, static_cast<size_t>(n));
+        return got.size() >= frame_size * static_cast<size_t>(count);
+      },
+      4000));
   ASSERT_EQ(frame_size * static_cast<size_t>(count), got.size());
   for (int i = 0; i < count; ++i) {
     ASSERT_EQ(message(i), got.substr(static_cast<size_t>(i) * frame_size + 4, frame_size - 4)) << "message " << i;
@@ -284,7 +299,8 @@ TEST_F(SocketSelectTest, SendBufferOverflowClosesTheConnection) {
   session_.SetSendBufferLimit(100'000);
   const std::string body(65536, 'o');
   int rc = 0;
-  for (int i = 0; i < 1000 && rc == 0; ++i) rc = session_.SendData(body.data(), static_cast<int>(body.size()));
+  for (int i = 0; i < 1000 && rc == 0; ++i)
+    rc = session_.SendData(body.data(), static_cast<int>(body.size()));
   EXPECT_EQ(plat::kWsaENoBufs, rc);
   EXPECT_EQ(CSocketSelect::inNeedOfConnectRetry, session_.GetState());
   EXPECT_EQ(plat::kInvalidSocket, session_.GetSocket());
@@ -294,7 +310,7 @@ TEST_F(SocketSelectTest, SendBufferOverflowClosesTheConnection) {
 TEST_F(SocketSelectTest, EncipheredLinkBothWaysUntilTheNextConnection) {
   RawListener listener;
   const int peer = Connect(listener);
-  const uint64_t key = 0x0000001200000034ull;  // XOR key 0x12 ^ 0x34
+  const uint64_t key = 0x0000001200000034ull; // XOR key 0x12 ^ 0x34
   ASSERT_TRUE(session_.CreateSessionCipher(key));
   ASSERT_TRUE(session_.IsEncrypted());
   XorCipher peer_cipher(0x12 ^ 0x34);
@@ -329,11 +345,11 @@ TEST_F(SocketSelectTest, SessionCipherNeedsACipher) {
 
 // A session with the station's own cipher (id 3 of the toolbox).
 class ToolboxSession : public CSocketSelect {
- public:
+public:
   std::vector<std::string> received;
 
- protected:
-  void OnReceive(const char* bytes, int length) override { received.emplace_back(bytes, static_cast<size_t>(length)); }
+protected:
+  void OnReceive(const char *bytes, int length) override { received.emplace_back(bytes, static_cast<size_t>(length)); }
 };
 
 TEST_F(SocketSelectTest, DefaultCipherIsTheToolboxIdThreeWithTheSessionKey) {
@@ -343,7 +359,8 @@ TEST_F(SocketSelectTest, DefaultCipherIsTheToolboxIdThreeWithTheSessionKey) {
   s.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
   const int peer = listener.AcceptOne();
   fds_.push_back(peer);
-  for (int i = 0; i < 400 && s.GetState() != CSocketSelect::connected; ++i) s.PollOnce();
+  for (int i = 0; i < 400 && s.GetState() != CSocketSelect::connected; ++i)
+    s.PollOnce();
   ASSERT_TRUE(s.CreateSessionCipher(0x0123456789ABCDEFull));
 
   dov::CQelEncryptionAlgorithms peer_cipher;
@@ -357,7 +374,8 @@ TEST_F(SocketSelectTest, DefaultCipherIsTheToolboxIdThreeWithTheSessionKey) {
   std::string cipher;
   ASSERT_TRUE(peer_cipher.Encrypt("position", cipher));
   SendAll(peer, Frame(cipher));
-  for (int i = 0; i < 400 && s.received.empty(); ++i) s.PollOnce();
+  for (int i = 0; i < 400 && s.received.empty(); ++i)
+    s.PollOnce();
   EXPECT_EQ((std::vector<std::string>{"position"}), s.received);
 }
 
@@ -367,7 +385,7 @@ TEST_F(SocketSelectTest, CloseStaysClosed) {
   session_.Close();
   EXPECT_EQ(CSocketSelect::closed, session_.GetState());
   const size_t attempts = session_.attempts.size();
-  Pump(70);  // seventy seconds without a socket
+  Pump(70); // seventy seconds without a socket
   EXPECT_EQ(attempts, session_.attempts.size());
   EXPECT_GT(session_.ticks, 60);
 }
@@ -386,7 +404,7 @@ TEST_F(SocketSelectTest, CloseForRetryReconnectsByItself) {
 TEST_F(SocketSelectTest, ReceiveHookMayCloseBetweenMessagesOfOneRead) {
   RawListener listener;
   const int peer = Connect(listener);
-  session_.on_receive = [&](const std::string&) { session_.Close(); };
+  session_.on_receive = [&](const std::string &) { session_.Close(); };
   SendAll(peer, Frame("one") + Frame("two"));
   ASSERT_TRUE(PumpUntil([&] { return session_.GetState() == CSocketSelect::closed; }));
   EXPECT_EQ((std::vector<std::string>{"one"}), session_.received);
@@ -398,7 +416,7 @@ TEST_F(SocketSelectTest, SendRawWithoutBytesResetsTheConnection) {
   EXPECT_EQ(-1, session_.SendRaw(session_.GetSocket(), nullptr, 3));
   EXPECT_EQ(CSocketSelect::uninit, session_.GetState());
   EXPECT_EQ(plat::kInvalidSocket, session_.GetSocket());
-  EXPECT_EQ(-1, session_.SendData("x", 1));  // no socket
+  EXPECT_EQ(-1, session_.SendData("x", 1)); // no socket
 }
 
 TEST_F(SocketSelectTest, PollReturnsOnceStopIsRequested) {
@@ -429,11 +447,13 @@ TEST(SocketSelectStartTest, FailedSocketsStartLeavesItNeverInitialised) {
 TEST(SocketSelectNamesTest, StateNames) {
   const struct {
     int state;
-    const char* name;
-  } cases[] = {{0, "neverinit"},        {1, "uninit"},  {2, "waiting4getService"}, {3, "unknown"},
-               {4, "waiting4connect"},  {5, "connected"}, {6, "closing"},         {7, "closed"},
-               {8, "inNeedOfConnectRetry"}, {9, "unknown"}, {-1, "unknown"}};
-  for (const auto& c : cases) EXPECT_STREQ(c.name, CSocketSelect::GetStateName(c.state)) << c.state;
+    const char *name;
+  } cases[] = {{0, "neverinit"}, {1, "uninit"},          {2, "waiting4getService"},
+               {3, "unknown"},   {4, "waiting4connect"}, {5, "connected"},
+               {6, "closing"},   {7, "closed"},          {8, "inNeedOfConnectRetry"},
+               {9, "unknown"},   {-1, "unknown"}};
+  for (const auto &c : cases)
+    EXPECT_STREQ(c.name, CSocketSelect::GetStateName(c.state)) << c.state;
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\Sockit2me";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\Sockit2me";
 constexpr size_t kReadChunk = 4096;
 constexpr int kBytesPerBufferFactor = 1540;
 constexpr int kSendTimeoutMs = 15000;
@@ -28,27 +28,44 @@ constexpr uint32_t kFdAddressListChange = 512;
 // Every send error ends the connection except those that may pass.
 bool IsFatalSendError(int error) {
   switch (error) {
-    case 0: case 10035: case 10036: case 10037: case 10040: case 10055: case 10060: case 10061:
-    case 10064: case 10065: case 10071: case 10091: case 10101: case 10102: case 10103:
-    case 10110: case 10111: case 10112:
-      return false;
-    default:
-      return true;
+  case 0:
+  case 10035:
+  case 10036:
+  case 10037:
+  case 10040:
+  case 10055:
+  case 10060:
+  case 10061:
+  case 10064:
+  case 10065:
+  case 10071:
+  case 10091:
+  case 10101:
+  case 10102:
+  case 10103:
+  case 10110:
+  case 10111:
+  case 10112:
+    return false;
+  default:
+    return true;
   }
 }
 
-void PutLength(char* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+void PutLength(char *out, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-std::unique_ptr<char[]> CopyWithZero(const char* bytes, size_t size) {
+std::unique_ptr<char[]> CopyWithZero(const char *bytes, size_t size) {
   auto copy = std::make_unique<char[]>(size + 1);
-  if (size) std::memcpy(copy.get(), bytes, size);
+  if (size)
+    std::memcpy(copy.get(), bytes, size);
   copy[size] = '\0';
   return copy;
 }
 
-}  // namespace
+} // namespace
 
 bool StartWinsock() {
   plat::WsaData data;
@@ -61,7 +78,7 @@ bool StartWinsock() {
   return true;
 }
 
-const char* GetSystemErrorText(int code) {
+const char *GetSystemErrorText(int code) {
   static char buffer[128];
   std::snprintf(buffer, sizeof buffer, "%s (%d)", Sockit2me_Base::GetErrorName(code), code);
   return buffer;
@@ -72,31 +89,44 @@ const char* GetSystemErrorText(int code) {
 Sockit2me_Base::Sockit2me_Base() : last_state_time_(Now()) {}
 
 Sockit2me_Base::~Sockit2me_Base() {
-  if (window_target_) window_target_->store(nullptr);
+  if (window_target_)
+    window_target_->store(nullptr);
   CancelLookup();
   CloseHandleOnly();
-  if (loop_ && loop_ == plat::GetLoop() && window_) loop_->DestroyWindow(window_);
-  if (winsock_started_) plat::WsaCleanup();
+  if (loop_ && loop_ == plat::GetLoop() && window_)
+    loop_->DestroyWindow(window_);
+  if (winsock_started_)
+    plat::WsaCleanup();
 }
 
 int64_t Sockit2me_Base::Now() const { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
-const char* Sockit2me_Base::Name() const { return session_name_.empty() ? "?" : session_name_.c_str(); }
+const char *Sockit2me_Base::Name() const { return session_name_.empty() ? "?" : session_name_.c_str(); }
 
-const char* Sockit2me_Base::GetErrorName(int error) { return GetWsaConstantName(error); }
+const char *Sockit2me_Base::GetErrorName(int error) { return GetWsaConstantName(error); }
 
 std::string Sockit2me_Base::GetStateName(int state) const {
   switch (state) {
-    case Uninitialized: return "Uninitialized";
-    case Initialized: return "Initialized";
-    case Listening: return "Listening";
-    case Connecting: return "Connecting";
-    case Connected: return "Connected";
-    case ConnectRetryWait: return "Connect Retry Wait";
-    case Closing: return "Closing";
-    case Closed: return "Closed";
-    case Failed: return std::string("Failed - ") + GetErrorName(last_error_);
-    default: return "Unknown";
+  case Uninitialized:
+    return "Uninitialized";
+  case Initialized:
+    return "Initialized";
+  case Listening:
+    return "Listening";
+  case Connecting:
+    return "Connecting";
+  case Connected:
+    return "Connected";
+  case ConnectRetryWait:
+    return "Connect Retry Wait";
+  case Closing:
+    return "Closing";
+  case Closed:
+    return "Closed";
+  case Failed:
+    return std::string("Failed - ") + GetErrorName(last_error_);
+  default:
+    return "Unknown";
   }
 }
 
@@ -112,14 +142,16 @@ size_t Sockit2me_Base::ReceiveRingCount() const {
 
 bool Sockit2me_Base::Initialize() {
   if (state_ != Uninitialized) {
-    if (!winsock_started_) winsock_started_ = StartWinsock();
+    if (!winsock_started_)
+      winsock_started_ = StartWinsock();
     return window_ != 0 && winsock_started_;
   }
   if (!window_ && CreateMyWindow() != 0) {
     SetState(Failed);
     return false;
   }
-  if (!winsock_started_) winsock_started_ = StartWinsock();
+  if (!winsock_started_)
+    winsock_started_ = StartWinsock();
   if (winsock_started_) {
     SetState(Initialized);
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::Initialize() OK\n", Name());
@@ -138,12 +170,12 @@ int Sockit2me_Base::CreateMyWindow() {
     return -1;
   }
   char name[64];
-  std::snprintf(name, sizeof name, "Sockit2me_WindowName-%p", static_cast<void*>(this));
-  window_target_ = std::make_shared<std::atomic<Sockit2me_Base*>>(this);
+  std::snprintf(name, sizeof name, "Sockit2me_WindowName-%p", static_cast<void *>(this));
+  window_target_ = std::make_shared<std::atomic<Sockit2me_Base *>>(this);
   window_ = loop_->CreateWindow(
       [target = window_target_](plat::WindowId, uint32_t message, plat::WParam wparam,
                                 plat::LParam lparam) -> plat::LResult {
-        Sockit2me_Base* self = target->load();
+        Sockit2me_Base *self = target->load();
         return self ? self->WndProc(message, wparam, lparam) : 0;
       },
       name);
@@ -156,7 +188,8 @@ int Sockit2me_Base::CreateMyWindow() {
 }
 
 void Sockit2me_Base::StartTimer() {
-  if (!loop_ || !window_) return;
+  if (!loop_ || !window_)
+    return;
   if (!loop_->SetTimer(window_, kTimerId, 1000)) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me::StartTimer() rc=%d,  error='%s'", 0, "SetTimer refused");
     return;
@@ -166,29 +199,30 @@ void Sockit2me_Base::StartTimer() {
 
 plat::LResult Sockit2me_Base::WndProc(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
   switch (message) {
-    case kSocketEventMessage:
-      OnSelect(static_cast<plat::Socket>(wparam), plat::SelectEvent(lparam), plat::SelectError(lparam));
+  case kSocketEventMessage:
+    OnSelect(static_cast<plat::Socket>(wparam), plat::SelectEvent(lparam), plat::SelectError(lparam));
+    return 0;
+  case plat::kWmTimer:
+    OnTimer();
+    return 0;
+  case kReverseLookupMessage: {
+    if (static_cast<plat::LookupHandle>(wparam) != lookup_request_)
       return 0;
-    case plat::kWmTimer:
-      OnTimer();
-      return 0;
-    case kReverseLookupMessage: {
-      if (static_cast<plat::LookupHandle>(wparam) != lookup_request_) return 0;
-      lookup_request_ = 0;
-      plat::HostEntry entry;
-      if (plat::TakeHostLookupResult(static_cast<plat::LookupHandle>(wparam), entry) && !entry.name.empty()) {
-        resolved_remote_host_ = entry.name;
-      }
-      return 0;
+    lookup_request_ = 0;
+    plat::HostEntry entry;
+    if (plat::TakeHostLookupResult(static_cast<plat::LookupHandle>(wparam), entry) && !entry.name.empty()) {
+      resolved_remote_host_ = entry.name;
     }
-    case kUserMessage:
-      OnUserMessage(wparam, lparam);
-      return 0;
-    case kSendMoreMessage:
-      SendQueuedBuffers(false);
-      return 0;
-    default:
-      return 0;
+    return 0;
+  }
+  case kUserMessage:
+    OnUserMessage(wparam, lparam);
+    return 0;
+  case kSendMoreMessage:
+    SendQueuedBuffers(false);
+    return 0;
+  default:
+    return 0;
   }
 }
 
@@ -209,8 +243,9 @@ int Sockit2me_Base::CreateSocket() {
     return last_error_;
   }
   // The options are a tuning: one refused is logged and the socket used as it is.
-  const auto set_option = [this](plat::SocketOption option, int value, const char* what) {
-    if (plat::SetSocketOption(socket_, option, value) == 0) return;
+  const auto set_option = [this](plat::SocketOption option, int value, const char *what) {
+    if (plat::SetSocketOption(socket_, option, value) == 0)
+      return;
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt %s rc=%d  (%s)\n", Name(), what, rc,
               GetErrorName(rc));
@@ -224,10 +259,11 @@ int Sockit2me_Base::CreateSocket() {
 
 int Sockit2me_Base::DoSelect() {
   const uint32_t events = plat::kFdRead | plat::kFdWrite | plat::kFdAccept | plat::kFdConnect | plat::kFdClose;
-  if (plat::AsyncSelect(socket_, window_, kSocketEventMessage, events) == 0) return 0;
+  if (plat::AsyncSelect(socket_, window_, kSocketEventMessage, events) == 0)
+    return 0;
   const int rc = plat::WsaGetLastError();
   BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoSelect(%d, %p, %d, %X) Error rc=%d  [%s]\n", Name(),
-            static_cast<int>(socket_), reinterpret_cast<void*>(window_), kSocketEventMessage, events, rc,
+            static_cast<int>(socket_), reinterpret_cast<void *>(window_), kSocketEventMessage, events, rc,
             GetErrorName(rc));
   if (!loop_ || !loop_->IsWindow(window_)) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoSelect() my_hWnd is NOT a window!", Name());
@@ -236,20 +272,22 @@ int Sockit2me_Base::DoSelect() {
 }
 
 void Sockit2me_Base::CloseHandleOnly() {
-  if (socket_ == plat::kInvalidSocket) return;
+  if (socket_ == plat::kInvalidSocket)
+    return;
   plat::CloseSocket(socket_);
   socket_ = plat::kInvalidSocket;
 }
 
 void Sockit2me_Base::CancelLookup() {
-  if (!lookup_request_) return;
+  if (!lookup_request_)
+    return;
   plat::CancelAsyncRequest(lookup_request_);
   lookup_request_ = 0;
 }
 
 // ---- set-up --------------------------------------------------------------------
 
-int Sockit2me_Base::GetHostByName(const std::string& host) {
+int Sockit2me_Base::GetHostByName(const std::string &host) {
   BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::GetHostByName('%s')", Name(), host.c_str());
   plat::HostEntry entry;
   const int rc = plat::GetHostByName(host, entry);
@@ -266,8 +304,10 @@ int Sockit2me_Base::GetHostByName(const std::string& host) {
 }
 
 void Sockit2me_Base::MakeNames() {
-  if (host_.empty() && address_resolved_) host_ = plat::AddressToText(address_.address);
-  if (port_ == 0) port_ = address_.port;
+  if (host_.empty() && address_resolved_)
+    host_ = plat::AddressToText(address_.address);
+  if (port_ == 0)
+    port_ = address_.port;
   char name[320];
   std::snprintf(name, sizeof name, "%s:%d", host_.c_str(), port_);
   remote_name_ = name;
@@ -277,8 +317,9 @@ void Sockit2me_Base::MakeNames() {
   }
 }
 
-int Sockit2me_Base::OpenSession(const char* host, uint16_t port) {
-  if (!Initialize()) return state_ == Failed ? last_error_ : -1;
+int Sockit2me_Base::OpenSession(const char *host, uint16_t port) {
+  if (!Initialize())
+    return state_ == Failed ? last_error_ : -1;
   if (host) {
     address_resolved_ = false;
     CancelLookup();
@@ -306,7 +347,8 @@ int Sockit2me_Base::OpenSession(const char* host, uint16_t port) {
   if (plat::Connect(socket_, address_) == 0) {
     SetState(Connected);
     plat::SockAddrIn local;
-    if (plat::GetSockName(socket_, local) == 0) session_name_ = plat::AddressToText(local.address);
+    if (plat::GetSockName(socket_, local) == 0)
+      session_name_ = plat::AddressToText(local.address);
   } else {
     const int rc = plat::WsaGetLastError();
     last_state_time_ = Now();
@@ -331,22 +373,26 @@ int Sockit2me_Base::DoListen(uint16_t port) {
     listen_port_ = port;
     BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoListen() on Port %d\n", Name(), port);
   }
-  if (!Initialize()) return kE_FAIL;
+  if (!Initialize())
+    return kE_FAIL;
   listening_ = true;
   retry_delay_ = 15;
   CloseHandleOnly();
-  if (CreateSocket() != 0 && socket_ == plat::kInvalidSocket) return kE_FAIL;
+  if (CreateSocket() != 0 && socket_ == plat::kInvalidSocket)
+    return kE_FAIL;
   StartTimer();
   plat::SetSocketOption(socket_, plat::SocketOption::kReuseAddr, 1);
   if (plat::Bind(socket_, plat::SockAddrIn{listen_address_, listen_port_}) != 0) {
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoListen Bind Error, rc=%d  (%s)\n", Name(), rc, GetErrorName(rc));
     OnSocketStateChange();
-    if (notices_) notices_->ShowWarning("Please restart application.", "Bind error on listener.");
+    if (notices_)
+      notices_->ShowWarning("Please restart application.", "Bind error on listener.");
     return kE_FAIL;
   }
   plat::SockAddrIn bound;
-  if (plat::GetSockName(socket_, bound) == 0) listen_port_ = bound.port;  // an ephemeral port becomes the stored one
+  if (plat::GetSockName(socket_, bound) == 0)
+    listen_port_ = bound.port; // an ephemeral port becomes the stored one
   if (plat::Listen(socket_, plat::kSoMaxConn) != 0) {
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoListen Error, rc=%d  (%s)\n", Name(), rc, GetErrorName(rc));
@@ -365,16 +411,16 @@ int Sockit2me_Base::DoAccept(plat::Socket listening) {
   return AcceptInto(s, peer, false);
 }
 
-int Sockit2me_Base::DoAcceptWithNewSocket(plat::Socket accepted, const plat::SockAddrIn& peer) {
+int Sockit2me_Base::DoAcceptWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) {
   return AcceptInto(accepted, peer, true);
 }
 
-int Sockit2me_Base::AcceptInto(plat::Socket s, const plat::SockAddrIn& peer, bool with_new_socket) {
+int Sockit2me_Base::AcceptInto(plat::Socket s, const plat::SockAddrIn &peer, bool with_new_socket) {
   if (s == plat::kInvalidSocket) {
     const int rc = plat::WsaGetLastError();
     if (with_new_socket) {
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoAccept(%d)  accept error=%d (%s)", Name(),
-                static_cast<int>(s), rc, GetErrorName(rc));
+      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoAccept(%d)  accept error=%d (%s)", Name(), static_cast<int>(s),
+                rc, GetErrorName(rc));
     } else {
       BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoAccept(%d)  accept error=%d  (%s)\n", Name(),
                 static_cast<int>(s), rc, GetErrorName(rc));
@@ -407,7 +453,8 @@ int Sockit2me_Base::AcceptInto(plat::Socket s, const plat::SockAddrIn& peer, boo
 int Sockit2me_Base::DoClose() {
   CancelLookup();
   retry_delay_ = 0;
-  if (state_ == Connected) SetState(Closing);
+  if (state_ == Connected)
+    SetState(Closing);
   BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoClose()", Name());
   if (socket_ == plat::kInvalidSocket) {
     SetState(Closed);
@@ -421,7 +468,8 @@ int Sockit2me_Base::CloseSocket() {
   if (graceful_close_ && socket_ != plat::kInvalidSocket) {
     const int rc = plat::ShutdownSocket(socket_, plat::kSdBoth) == 0 ? 0 : plat::WsaGetLastError();
     SetState(Closing);
-    if (retry_delay_ != 0) OnSocketStateChange();
+    if (retry_delay_ != 0)
+      OnSocketStateChange();
     return rc;
   }
   AbortConnection(Closed);
@@ -482,7 +530,7 @@ void Sockit2me_Base::OnSocketStateChange() {
 
 void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
   // Events the service may report besides the five acted on are only logged.
-  const auto log_event = [&](int level, const char* handler) {
+  const auto log_event = [&](int level, const char *handler) {
     BugOutLog(level, kSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)\n", Name(), handler,
               static_cast<long>(error), static_cast<int>(s));
   };
@@ -491,17 +539,38 @@ void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
   // traced below, as are events of no known kind.
   if (s == socket_) {
     switch (event) {
-      case plat::kFdRead: sockFD_READ(error, s); return;
-      case plat::kFdWrite: sockFD_WRITE(error, s); return;
-      case plat::kFdAccept: sockFD_ACCEPT(error, s); return;
-      case plat::kFdConnect: sockFD_CONNECT(error, s); return;
-      case plat::kFdClose: sockFD_CLOSE(error, s); return;
-      case plat::kFdOob: log_event(4, "sockFD_OOB"); return;
-      case kFdQos: log_event(1, "sockFD_QOS"); return;
-      case kFdGroupQos: log_event(1, "sockFD_GROUP_QOS"); return;
-      case kFdRoutingInterfaceChange: log_event(1, "sockFD_ROUTING_INTERFACE_CHANGE"); return;
-      case kFdAddressListChange: log_event(1, "sockFD_ADDRESS_LIST_CHANGE"); return;
-      default: break;
+    case plat::kFdRead:
+      sockFD_READ(error, s);
+      return;
+    case plat::kFdWrite:
+      sockFD_WRITE(error, s);
+      return;
+    case plat::kFdAccept:
+      sockFD_ACCEPT(error, s);
+      return;
+    case plat::kFdConnect:
+      sockFD_CONNECT(error, s);
+      return;
+    case plat::kFdClose:
+      sockFD_CLOSE(error, s);
+      return;
+    case plat::kFdOob:
+      log_event(4, "sockFD_OOB");
+      return;
+    case kFdQos:
+      log_event(1, "sockFD_QOS");
+      return;
+    case kFdGroupQos:
+      log_event(1, "sockFD_GROUP_QOS");
+      return;
+    case kFdRoutingInterfaceChange:
+      log_event(1, "sockFD_ROUTING_INTERFACE_CHANGE");
+      return;
+    case kFdAddressListChange:
+      log_event(1, "sockFD_ADDRESS_LIST_CHANGE");
+      return;
+    default:
+      break;
     }
   }
   BugOutLog(4, kSource, __LINE__, "Sockit2me_Base[%s]::OnSelect(%d,%hX,%hX)", Name(), static_cast<int>(s),
@@ -510,7 +579,7 @@ void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
 
 // A read or write event with an error, or one that comes when the
 // connection is not up, is logged and not acted on.
-bool Sockit2me_Base::IsEventForConnection(const char* handler, int error, plat::Socket s) {
+bool Sockit2me_Base::IsEventForConnection(const char *handler, int error, plat::Socket s) {
   if (error) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)  [%s]\n", Name(), handler,
               static_cast<long>(error), static_cast<int>(s), GetErrorName(error));
@@ -525,7 +594,8 @@ bool Sockit2me_Base::IsEventForConnection(const char* handler, int error, plat::
 }
 
 void Sockit2me_Base::sockFD_READ(int error, plat::Socket s) {
-  if (!IsEventForConnection("sockFD_READ", error, s)) return;
+  if (!IsEventForConnection("sockFD_READ", error, s))
+    return;
   char buffer[kReadChunk];
   const int n = plat::Recv(socket_, buffer, sizeof buffer);
   read_poll_count_ = 0;
@@ -533,31 +603,38 @@ void Sockit2me_Base::sockFD_READ(int error, plat::Socket s) {
     ProcessRecv(buffer, static_cast<size_t>(n));
     return;
   }
-  if (n == 0) return;  // the close event follows
+  if (n == 0)
+    return; // the close event follows
   const int rc = plat::WsaGetLastError();
-  if (rc == plat::kWsaEWouldBlock) return;
+  if (rc == plat::kWsaEWouldBlock)
+    return;
   BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_READ  WSARecv error=%d  %s", Name(), rc, GetErrorName(rc));
 }
 
 void Sockit2me_Base::sock_READ() {
   read_poll_count_ = 0;
-  if (socket_ == plat::kInvalidSocket) return;
+  if (socket_ == plat::kInvalidSocket)
+    return;
   char buffer[kReadChunk];
   const int n = plat::Recv(socket_, buffer, sizeof buffer);
-  if (n <= 0) return;
-  BugOutLog(4, kSource, __LINE__, "Sockit2me_Base::sock_READ[%s] recv %lu bytes", Name(), static_cast<unsigned long>(n));
+  if (n <= 0)
+    return;
+  BugOutLog(4, kSource, __LINE__, "Sockit2me_Base::sock_READ[%s] recv %lu bytes", Name(),
+            static_cast<unsigned long>(n));
   ProcessRecv(buffer, static_cast<size_t>(n));
 }
 
 void Sockit2me_Base::sockFD_WRITE(int error, plat::Socket s) {
   would_block_ = false;
   last_state_time_ = Now();
-  if (!IsEventForConnection("sockFD_WRITE", error, s)) return;
+  if (!IsEventForConnection("sockFD_WRITE", error, s))
+    return;
   SendQueuedBuffers(false);
 }
 
 void Sockit2me_Base::sockFD_ACCEPT(int error, plat::Socket s) {
-  if (state_ != Listening) return;
+  if (state_ != Listening)
+    return;
   plat::SockAddrIn peer;
   const plat::Socket accepted = plat::Accept(s, &peer);
   if (accepted == plat::kInvalidSocket) {
@@ -569,7 +646,8 @@ void Sockit2me_Base::sockFD_ACCEPT(int error, plat::Socket s) {
   BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::sockFD_ACCEPT(long rc=%ld, SOCKET s=%d) newSock %d Client Address %s",
             Name(), static_cast<long>(error), static_cast<int>(s), static_cast<int>(accepted),
             plat::AddressToText(peer.address).c_str());
-  if (OnAcceptRequestWithNewSocket(accepted, peer) != 0) plat::CloseSocket(accepted);
+  if (OnAcceptRequestWithNewSocket(accepted, peer) != 0)
+    plat::CloseSocket(accepted);
 }
 
 void Sockit2me_Base::sockFD_CONNECT(int error, plat::Socket s) {
@@ -593,13 +671,14 @@ void Sockit2me_Base::sockFD_CLOSE(int, plat::Socket) { AbortConnection(Closed); 
 
 // ---- sending -------------------------------------------------------------------------
 
-int Sockit2me_Base::SendData(const void* bytes, size_t size) {
-  if (size == 0) return -2;
-  auto copy = CopyWithZero(static_cast<const char*>(bytes), size);
+int Sockit2me_Base::SendData(const void *bytes, size_t size) {
+  if (size == 0)
+    return -2;
+  auto copy = CopyWithZero(static_cast<const char *>(bytes), size);
   return SendData(copy, size);
 }
 
-int Sockit2me_Base::SendData(std::unique_ptr<char[]>& buffer, size_t size) {
+int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
   if (size == 0) {
     buffer.reset();
     return -2;
@@ -640,13 +719,15 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]>& buffer, size_t size) {
 }
 
 void Sockit2me_Base::SendAck() {
-  if (SendRingCount() == 0) SendData("~~Ack", 6);
+  if (SendRingCount() == 0)
+    SendData("~~Ack", 6);
 }
 
 void Sockit2me_Base::SendQueuedBuffers(bool force) {
   {
     plat::CriticalSectionLock lock(send_lock_);
-    if (send_ring_.empty() && !have_in_flight_) return;
+    if (send_ring_.empty() && !have_in_flight_)
+      return;
     if (state_ != Connected) {
       send_ring_.clear();
       return;
@@ -708,23 +789,27 @@ void Sockit2me_Base::SendQueuedBuffers(bool force) {
     }
     would_block_ = false;
     if (in_flight_sent_ == 0 && prefix_size && n >= 1 && n <= 4) {
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers  bytesSent=%d, is only partial prefix..", Name(),
-                n);
+      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers  bytesSent=%d, is only partial prefix..",
+                Name(), n);
     }
     in_flight_sent_ += static_cast<size_t>(n);
-    if (in_flight_sent_ < total) continue;
+    if (in_flight_sent_ < total)
+      continue;
     ForgetInFlight();
     plat::CriticalSectionLock lock(send_lock_);
     release_ring_.clear();
-    if (send_ring_.empty()) stopped = true;
+    if (send_ring_.empty())
+      stopped = true;
   }
-  if (!stopped && loop_ && window_) loop_->PostMessage(window_, kSendMoreMessage, 0, 0);
-  if (SendRingCount() == 0) OnSendQueueEmpty();
+  if (!stopped && loop_ && window_)
+    loop_->PostMessage(window_, kSendMoreMessage, 0, 0);
+  if (SendRingCount() == 0)
+    OnSendQueueEmpty();
 }
 
 // ---- receiving -----------------------------------------------------------------------
 
-void Sockit2me_Base::ProcessRecv(const char* bytes, size_t count) {
+void Sockit2me_Base::ProcessRecv(const char *bytes, size_t count) {
   try {
     ProcessRecv2(bytes, count);
   } catch (...) {
@@ -734,12 +819,12 @@ void Sockit2me_Base::ProcessRecv(const char* bytes, size_t count) {
     BugOutLog(1, kSource, __LINE__, "%s",
               "------ an unexpected error occurred in Sockit2me_Base::ProcessRecv(...)   -------");
     BugOutLog(1, kSource, __LINE__, "------ the Exception code is 0x%p                                   -------",
-              reinterpret_cast<void*>(kCppExceptionCode));
+              reinterpret_cast<void *>(kCppExceptionCode));
     BugOutLog(1, kSource, __LINE__, "%s", "------------------------------------------------------------------------");
   }
 }
 
-void Sockit2me_Base::ProcessRecv2(const char* bytes, size_t count) {
+void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
   bool close_after = false;
   {
     plat::CriticalSectionLock lock(receive_lock_);
@@ -767,7 +852,8 @@ void Sockit2me_Base::ProcessRecv2(const char* bytes, size_t count) {
         }
       }
       const size_t whole = 4 + static_cast<size_t>(expected_);
-      if (partial_.size() < whole) break;
+      if (partial_.size() < whole)
+        break;
       if (receive_ring_.size() >= receive_ring_limit_) {
         BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::ProcessRecv2() receive ring full at %lu messages, closing",
                   Name(), static_cast<unsigned long>(receive_ring_limit_));
@@ -793,16 +879,18 @@ void Sockit2me_Base::DeliverReceived() {
   size_t previous = SIZE_MAX;
   for (;;) {
     const size_t waiting = ReceiveRingCount();
-    if (waiting == 0 || waiting >= previous) return;
+    if (waiting == 0 || waiting >= previous)
+      return;
     previous = waiting;
     size_t size = 0;
     std::unique_ptr<char[]> message = GetRecvData(size);
-    if (!message) return;
+    if (!message)
+      return;
     OnReceive(message.get(), size);
   }
 }
 
-std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t& size) {
+std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t &size) {
   std::unique_ptr<char[]> out;
   bool now_empty = false;
   {
@@ -820,7 +908,8 @@ std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t& size) {
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::GetRecvData() Data'%.*s' Size=%ld", Name(), static_cast<int>(size),
               out.get(), static_cast<long>(size));
   }
-  if (now_empty) SendAck();
+  if (now_empty)
+    SendAck();
   return out;
 }
 
@@ -841,7 +930,8 @@ void Sockit2me_Base::OnTimer() {
     BugOutLog(4, kSource, __LINE__, "%s", "Sockit2me_Base::OnTimer() in WouldBlockState for WSASend");
     SendQueuedBuffers(true);
   }
-  if (state_ != Connected) return;
+  if (state_ != Connected)
+    return;
   if (would_block_ && write_retry_ticks_ != 0) {
     if (++write_retry_count_ > write_retry_ticks_) {
       write_retry_count_ = 0;
@@ -851,5 +941,6 @@ void Sockit2me_Base::OnTimer() {
   } else if (!would_block_) {
     write_retry_count_ = 0;
   }
-  if (read_poll_ticks_ != 0 && ++read_poll_count_ > read_poll_ticks_) sock_READ();
+  if (read_poll_ticks_ != 0 && ++read_poll_count_ > read_poll_ticks_)
+    sock_READ();
 }

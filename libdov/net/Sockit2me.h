@@ -6,8 +6,8 @@
 // ring handed to the session one message at a time, and reconnects after a
 // configurable delay driven by a one-second window timer. Session classes
 // derive from it and implement the hooks.
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -20,7 +20,7 @@
 #include "platform/net/Sockets.h"
 
 class Sockit2me_Base {
- public:
+public:
   enum State : int32_t {
     Uninitialized = 0,
     Initialized = 1,
@@ -49,37 +49,37 @@ class Sockit2me_Base {
 
   Sockit2me_Base();
   virtual ~Sockit2me_Base();
-  Sockit2me_Base(const Sockit2me_Base&) = delete;
-  Sockit2me_Base& operator=(const Sockit2me_Base&) = delete;
+  Sockit2me_Base(const Sockit2me_Base &) = delete;
+  Sockit2me_Base &operator=(const Sockit2me_Base &) = delete;
 
   // Connection set-up.
-  int OpenSession(const char* host, uint16_t port);
+  int OpenSession(const char *host, uint16_t port);
   int DoListen(uint16_t port);
   int DoAccept(plat::Socket listening);
-  int DoAcceptWithNewSocket(plat::Socket accepted, const plat::SockAddrIn& peer);
+  int DoAcceptWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer);
   int DoClose();
 
   // Queues a copy of the bytes (with a terminating zero): 0 queued, -1 not
   // connected, -2 size 0.
-  int SendData(const void* bytes, size_t size);
+  int SendData(const void *bytes, size_t size);
   // Queues the buffer itself: taken on 0 (queued) and -2 (size 0, freed);
   // left with the caller on -1 (not connected).
-  int SendData(std::unique_ptr<char[]>& buffer, size_t size);
+  int SendData(std::unique_ptr<char[]> &buffer, size_t size);
   // The oldest received message (zero-terminated; the size excludes the
   // zero), or none.
-  std::unique_ptr<char[]> GetRecvData(size_t& size);
+  std::unique_ptr<char[]> GetRecvData(size_t &size);
 
   // "Uninitialized" ... "Failed - " followed by the last failure's error name.
   std::string GetStateName(int state) const;
-  static const char* GetErrorName(int error);
+  static const char *GetErrorName(int error);
 
   int GetState() const { return state_; }
   plat::Socket GetSocket() const { return socket_; }
   plat::WindowId GetWindow() const { return window_; }
-  const std::string& GetSessionName() const { return session_name_; }
-  const std::string& GetRemoteName() const { return remote_name_; }
-  const std::string& GetHost() const { return host_; }
-  const std::string& GetResolvedRemoteHost() const { return resolved_remote_host_; }
+  const std::string &GetSessionName() const { return session_name_; }
+  const std::string &GetRemoteName() const { return remote_name_; }
+  const std::string &GetHost() const { return host_; }
+  const std::string &GetResolvedRemoteHost() const { return resolved_remote_host_; }
   uint16_t GetPort() const { return port_; }
   uint16_t GetListenPort() const { return listen_port_; }
   size_t SendRingCount() const;
@@ -100,20 +100,20 @@ class Sockit2me_Base {
   }
   // Where warnings for the user go (not owned; must outlive the connection).
   // Without one they are only logged.
-  void SetNotices(dov::NetNotices* notices) { notices_ = notices; }
+  void SetNotices(dov::NetNotices *notices) { notices_ = notices; }
   // The next state change sets the event once.
-  void ArmStateEvent(plat::Event* event) {
+  void ArmStateEvent(plat::Event *event) {
     state_event_ = event;
     state_event_armed_ = event != nullptr;
   }
 
- protected:
+protected:
   virtual void OnSessionTimer(int timer_kind) = 0;
   virtual void OnStateChange(int new_state) = 0;
   virtual int OnAcceptRequest(plat::Socket listening) = 0;
   // 0 when the session took the socket; otherwise it is closed here.
-  virtual int OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn& peer) = 0;
-  virtual void OnReceive(const char* bytes, size_t length) = 0;
+  virtual int OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) = 0;
+  virtual void OnReceive(const char *bytes, size_t length) = 0;
   virtual void OnUserMessage(plat::WParam wparam, plat::LParam lparam) = 0;
   virtual void OnSendQueueEmpty() {}
   virtual void SendAck();
@@ -122,9 +122,9 @@ class Sockit2me_Base {
   void OnTimer();
   void OnSelect(plat::Socket s, uint32_t event, int error);
   void SendQueuedBuffers(bool force);
-  void ProcessRecv(const char* bytes, size_t count);
+  void ProcessRecv(const char *bytes, size_t count);
 
- private:
+private:
   struct Entry {
     std::unique_ptr<char[]> buffer;
     size_t size = 0;
@@ -137,12 +137,12 @@ class Sockit2me_Base {
   void StartTimer();
   int CreateSocket();
   int DoSelect();
-  int GetHostByName(const std::string& host);
+  int GetHostByName(const std::string &host);
   void MakeNames();
   void CancelLookup();
-  void ProcessRecv2(const char* bytes, size_t count);
+  void ProcessRecv2(const char *bytes, size_t count);
   void DeliverReceived();
-  bool IsEventForConnection(const char* handler, int error, plat::Socket s);
+  bool IsEventForConnection(const char *handler, int error, plat::Socket s);
   void sockFD_READ(int error, plat::Socket s);
   void sock_READ();
   void sockFD_WRITE(int error, plat::Socket s);
@@ -155,17 +155,17 @@ class Sockit2me_Base {
   void SetState(int state);
   void ForgetInFlight();
   void OnSocketStateChange();
-  const char* Name() const;
+  const char *Name() const;
   int64_t Now() const;
-  int AcceptInto(plat::Socket s, const plat::SockAddrIn& peer, bool with_new_socket);
+  int AcceptInto(plat::Socket s, const plat::SockAddrIn &peer, bool with_new_socket);
 
-  plat::MessageLoop* loop_ = nullptr;
+  plat::MessageLoop *loop_ = nullptr;
   plat::WindowId window_ = 0;
   // The window procedure reaches the session through this cell, which the
   // destructor empties: a message still queued for the window finds no one.
-  std::shared_ptr<std::atomic<Sockit2me_Base*>> window_target_;
+  std::shared_ptr<std::atomic<Sockit2me_Base *>> window_target_;
   bool winsock_started_ = false;
-  dov::NetNotices* notices_ = nullptr;
+  dov::NetNotices *notices_ = nullptr;
   std::string session_name_;
   std::string remote_name_;
   std::string host_;
@@ -188,7 +188,7 @@ class Sockit2me_Base {
   uint32_t read_poll_ticks_ = 0;
   uint32_t read_poll_count_ = 0;
   int passes_per_call_ = 0;
-  plat::Event* state_event_ = nullptr;
+  plat::Event *state_event_ = nullptr;
   bool state_event_armed_ = false;
 
   mutable plat::CriticalSection send_lock_;
@@ -196,7 +196,7 @@ class Sockit2me_Base {
   size_t send_ring_limit_ = kDefaultSendRingLimit;
   Entry in_flight_;
   bool have_in_flight_ = false;
-  size_t in_flight_sent_ = 0;  // prefix bytes included
+  size_t in_flight_sent_ = 0; // prefix bytes included
   bool would_block_ = false;
   std::deque<Entry> release_ring_;
 
@@ -215,4 +215,4 @@ class Sockit2me_Base {
 // session starts it once, before its first socket, and cleans it up at its end.
 bool StartWinsock();
 // A short text for a Windows Sockets error, in one program-wide buffer.
-const char* GetSystemErrorText(int code);
+const char *GetSystemErrorText(int code);

@@ -27,65 +27,69 @@ using testkit::SendAll;
 using testkit::UnusedPort;
 
 // Appends what the descriptor has now, without waiting.
-void ReadAvailable(int fd, std::string& into) {
+void ReadAvailable(int fd, std::string &into) {
   char buf[65536];
   ssize_t n;
-  while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0) into.append(buf, static_cast<size_t>(n));
+  while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+    into.append(buf, static_cast<size_t>(n));
 }
 
 // ---- the session under test -------------------------------------------------
 
 class TestSession : public Sockit2me_Base {
- public:
+public:
   std::vector<std::string> received;
   std::vector<int> states;
   int timer_calls = 0;
   int queue_empty_calls = 0;
   bool ack = false;
-  std::function<void(const std::string&)> on_receive;
-  std::function<int(plat::Socket, const plat::SockAddrIn&)> on_accept;
+  std::function<void(const std::string &)> on_receive;
+  std::function<int(plat::Socket, const plat::SockAddrIn &)> on_accept;
 
   using Sockit2me_Base::OnTimer;
   using Sockit2me_Base::ProcessRecv;
 
- protected:
+protected:
   void OnSessionTimer(int) override { ++timer_calls; }
   void OnStateChange(int state) override { states.push_back(state); }
   int OnAcceptRequest(plat::Socket) override { return -1; }
-  int OnAcceptRequestWithNewSocket(plat::Socket s, const plat::SockAddrIn& peer) override {
+  int OnAcceptRequestWithNewSocket(plat::Socket s, const plat::SockAddrIn &peer) override {
     return on_accept ? on_accept(s, peer) : -1;
   }
-  void OnReceive(const char* bytes, size_t length) override {
+  void OnReceive(const char *bytes, size_t length) override {
     EXPECT_EQ('\0', bytes[length]);
     received.emplace_back(bytes, length);
-    if (on_receive) on_receive(received.back());
+    if (on_receive)
+      on_receive(received.back());
   }
   void OnUserMessage(plat::WParam, plat::LParam) override {}
   void OnSendQueueEmpty() override { ++queue_empty_calls; }
   void SendAck() override {
-    if (ack) Sockit2me_Base::SendAck();
+    if (ack)
+      Sockit2me_Base::SendAck();
   }
 };
 
 class Sockit2meTest : public ::testing::Test {
- protected:
+protected:
   Sockit2meTest() { plat::SetLoop(&loop_); }
   ~Sockit2meTest() override {
     sessions_.clear();
-    for (int fd : fds_) close(fd);
+    for (int fd : fds_)
+      close(fd);
     plat::ClearLoop(&loop_);
   }
 
-  TestSession& NewSession() {
+  TestSession &NewSession() {
     sessions_.push_back(std::make_unique<TestSession>());
     return *sessions_.back();
   }
-  bool RunUntil(const std::function<bool()>& done, uint64_t virtual_ms = 5000, uint32_t step_ms = 1) {
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5000, uint32_t step_ms = 1) {
     return loop_.RunUntil(done, virtual_ms, step_ms);
   }
   // A session connected to a raw peer.
-  TestSession& Connected(RawListener& listener, int& peer) {
-    TestSession& s = NewSession();
+  TestSession &Connected(RawListener &listener, int &peer) {
+    TestSession &s = NewSession();
     EXPECT_EQ(0, s.OpenSession("127.0.0.1", listener.port()));
     peer = listener.AcceptOne();
     fds_.push_back(peer);
@@ -93,7 +97,7 @@ class Sockit2meTest : public ::testing::Test {
     return s;
   }
   // Fills the socket until a send would block.
-  void FillUntilWouldBlock(TestSession& s, std::vector<std::string>& sent) {
+  void FillUntilWouldBlock(TestSession &s, std::vector<std::string> &sent) {
     for (int i = 0; i < 4000 && !s.WouldBlock(); ++i) {
       char head[16];
       std::snprintf(head, sizeof head, "big%06d", static_cast<int>(sent.size()));
@@ -111,7 +115,7 @@ class Sockit2meTest : public ::testing::Test {
 TEST_F(Sockit2meTest, ConnectsAndExchangesPrefixedMessages) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   EXPECT_EQ("127.0.0.1:" + std::to_string(listener.port()), s.GetRemoteName());
   ASSERT_EQ(0, s.SendData("hello", 5));
   EXPECT_EQ(Frame("hello"), ReadExactly(peer, 9));
@@ -123,8 +127,8 @@ TEST_F(Sockit2meTest, ConnectsAndExchangesPrefixedMessages) {
 TEST_F(Sockit2meTest, CutsMessagesWhereverTheReadsSplitThem) {
   const std::string stream = Frame("0123456789") + Frame("ab") + Frame("c");
   const std::vector<std::vector<size_t>> plans = {{2, 9, 3, 11}, {14, 11}, {25}, {1, 1, 1, 1, 1, 20}, {3, 14, 8}};
-  for (const auto& plan : plans) {
-    TestSession& s = NewSession();
+  for (const auto &plan : plans) {
+    TestSession &s = NewSession();
     size_t at = 0;
     for (size_t piece : plan) {
       if (at + piece < 14) {
@@ -142,33 +146,33 @@ TEST_F(Sockit2meTest, LengthPrefixesOutsideTheLimitsCloseWithStateClosed) {
     int32_t length;
     bool closes;
   } cases[] = {{0, true}, {-5, true}, {16777217, true}, {16777216, false}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     RawListener listener;
     int peer = -1;
-    TestSession& s = Connected(listener, peer);
+    TestSession &s = Connected(listener, peer);
     SendAll(peer, Frame("ok") + Frame("x", c.length));
     RunUntil([&] { return s.GetState() != Sockit2me_Base::Connected; }, 300);
     EXPECT_EQ(c.closes ? Sockit2me_Base::Closed : Sockit2me_Base::Connected, s.GetState()) << c.length;
     // The message before the bad prefix is delivered all the same.
     EXPECT_EQ((std::vector<std::string>{"ok"}), s.received) << c.length;
     if (c.closes) {
-      EXPECT_EQ(0u, ReadExactly(peer, 1).size());  // the peer sees the close
+      EXPECT_EQ(0u, ReadExactly(peer, 1).size()); // the peer sees the close
     }
   }
 }
 
 TEST_F(Sockit2meTest, SendingOutsideConnectedIsRefused) {
-  TestSession& s = NewSession();
+  TestSession &s = NewSession();
   EXPECT_EQ(-1, s.SendData("x", 1));
   EXPECT_EQ(-2, s.SendData("", 0));
   auto owned = std::make_unique<char[]>(4);
   EXPECT_EQ(-1, s.SendData(owned, 4));
-  EXPECT_NE(nullptr, owned);  // still the caller's
+  EXPECT_NE(nullptr, owned); // still the caller's
   EXPECT_EQ(0u, s.SendRingCount());
 }
 
 TEST_F(Sockit2meTest, RefusedConnectIsRetriedAfterTheRetryDelay) {
-  TestSession& s = NewSession();
+  TestSession &s = NewSession();
   ASSERT_EQ(0, s.OpenSession("127.0.0.1", UnusedPort()));
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::ConnectRetryWait; }));
   const uint64_t failed_at = loop_.NowMs();
@@ -179,19 +183,19 @@ TEST_F(Sockit2meTest, RefusedConnectIsRetriedAfterTheRetryDelay) {
 }
 
 TEST_F(Sockit2meTest, UnresolvableHostIsLookedUpAgainAtEachRetry) {
-  TestSession& s = NewSession();
+  TestSession &s = NewSession();
   EXPECT_NE(0, s.OpenSession("nonexistent.invalid", 2456));
   EXPECT_EQ(Sockit2me_Base::ConnectRetryWait, s.GetState());
   const size_t reports = s.states.size();
   loop_.AdvanceMs(40'000);
-  EXPECT_EQ(reports + 2, s.states.size());  // two more failed look-ups in forty seconds
+  EXPECT_EQ(reports + 2, s.states.size()); // two more failed look-ups in forty seconds
   EXPECT_EQ(Sockit2me_Base::ConnectRetryWait, s.GetState());
 }
 
 TEST_F(Sockit2meTest, WouldBlockKeepsEveryMessageWholeAndInOrder) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   std::vector<std::string> sent;
   FillUntilWouldBlock(s, sent);
   // Small messages behind the big ones: their prefixes are likely to be cut
@@ -201,7 +205,8 @@ TEST_F(Sockit2meTest, WouldBlockKeepsEveryMessageWholeAndInOrder) {
     ASSERT_EQ(0, s.SendData(sent.back().data(), sent.back().size()));
   }
   std::string expected;
-  for (const std::string& m : sent) expected += Frame(m);
+  for (const std::string &m : sent)
+    expected += Frame(m);
   std::string got;
   ASSERT_TRUE(RunUntil(
       [&] {
@@ -217,10 +222,11 @@ TEST_F(Sockit2meTest, WouldBlockKeepsEveryMessageWholeAndInOrder) {
 TEST_F(Sockit2meTest, ManyQueuedMessagesLeaveInRoundsOfAHundred) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   std::vector<std::string> sent;
   FillUntilWouldBlock(s, sent);
-  for (int i = 0; i < 250; ++i) ASSERT_EQ(0, s.SendData("t", 1));
+  for (int i = 0; i < 250; ++i)
+    ASSERT_EQ(0, s.SendData("t", 1));
   ASSERT_GE(s.SendRingCount(), 249u);
   std::string got;
   // Drain the peer until the socket reports room; then deliver one message
@@ -230,10 +236,12 @@ TEST_F(Sockit2meTest, ManyQueuedMessagesLeaveInRoundsOfAHundred) {
   for (int i = 0; i < 100000 && s.SendRingCount() > 0; ++i) {
     ReadAvailable(peer, got);
     loop_.PollSockets(1);
-    if (loop_.ProcessPosted(1) == 0) continue;
+    if (loop_.ProcessPosted(1) == 0)
+      continue;
     const size_t now = s.SendRingCount();
     EXPECT_LE(last - now, 100u);
-    if (now < last) ++rounds;
+    if (now < last)
+      ++rounds;
     last = now;
   }
   EXPECT_EQ(0u, s.SendRingCount());
@@ -243,12 +251,13 @@ TEST_F(Sockit2meTest, ManyQueuedMessagesLeaveInRoundsOfAHundred) {
 TEST_F(Sockit2meTest, SendRingOverflowClosesTheConnection) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   s.SetRingLimits(5, 100);
   std::vector<std::string> sent;
   FillUntilWouldBlock(s, sent);
   int rc = 0;
-  for (int i = 0; i < 10 && rc == 0; ++i) rc = s.SendData("q", 1);
+  for (int i = 0; i < 10 && rc == 0; ++i)
+    rc = s.SendData("q", 1);
   EXPECT_EQ(-1, rc);
   EXPECT_EQ(Sockit2me_Base::ConnectRetryWait, s.GetState());
   EXPECT_EQ(plat::kInvalidSocket, s.GetSocket());
@@ -258,7 +267,7 @@ TEST_F(Sockit2meTest, SendRingOverflowClosesTheConnection) {
 TEST_F(Sockit2meTest, ReceiveRingOverflowClosesAfterDeliveringWhatFits) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   s.SetRingLimits(100, 2);
   const std::string three = Frame("1") + Frame("2") + Frame("3");
   s.ProcessRecv(three.data(), three.size());
@@ -269,7 +278,7 @@ TEST_F(Sockit2meTest, ReceiveRingOverflowClosesAfterDeliveringWhatFits) {
 TEST_F(Sockit2meTest, SendingMoreThanThePeerAcceptsIsRefused) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   const std::string huge(16777217, 'h');
   EXPECT_EQ(-1, s.SendData(huge.data(), huge.size()));
   EXPECT_EQ(Sockit2me_Base::Connected, s.GetState());
@@ -278,7 +287,7 @@ TEST_F(Sockit2meTest, SendingMoreThanThePeerAcceptsIsRefused) {
 TEST_F(Sockit2meTest, PeerCloseWaitsTheRetryDelayThenReconnects) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   close(peer);
   fds_.clear();
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::ConnectRetryWait; }));
@@ -290,7 +299,7 @@ TEST_F(Sockit2meTest, PeerCloseWaitsTheRetryDelayThenReconnects) {
 TEST_F(Sockit2meTest, PeerCloseWithoutRetryDelayEndsClosed) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   s.SetRetryDelay(0);
   close(peer);
   fds_.clear();
@@ -302,10 +311,10 @@ TEST_F(Sockit2meTest, PeerCloseWithoutRetryDelayEndsClosed) {
 TEST_F(Sockit2meTest, GracefulCloseFinishesWhenThePeerCloses) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   s.DoClose();
   EXPECT_EQ(Sockit2me_Base::Closing, s.GetState());
-  EXPECT_EQ(0u, ReadExactly(peer, 1).size());  // our side's close arrived
+  EXPECT_EQ(0u, ReadExactly(peer, 1).size()); // our side's close arrived
   close(peer);
   fds_.clear();
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Closed; }));
@@ -313,10 +322,10 @@ TEST_F(Sockit2meTest, GracefulCloseFinishesWhenThePeerCloses) {
 }
 
 TEST_F(Sockit2meTest, ListenerHandsEachConnectionToANewSession) {
-  TestSession& listener = NewSession();
+  TestSession &listener = NewSession();
   listener.SetListenAddress(plat::kInaddrLoopback);
-  TestSession* accepted = nullptr;
-  listener.on_accept = [&](plat::Socket sock, const plat::SockAddrIn& peer) {
+  TestSession *accepted = nullptr;
+  listener.on_accept = [&](plat::Socket sock, const plat::SockAddrIn &peer) {
     accepted = &NewSession();
     return accepted->DoAcceptWithNewSocket(sock, peer);
   };
@@ -330,7 +339,7 @@ TEST_F(Sockit2meTest, ListenerHandsEachConnectionToANewSession) {
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   sin.sin_port = htons(listener.GetListenPort());
-  ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
+  ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr *>(&sin), sizeof sin));
   ASSERT_TRUE(RunUntil([&] { return accepted != nullptr; }));
   EXPECT_EQ(Sockit2me_Base::Connected, accepted->GetState());
 
@@ -345,23 +354,23 @@ TEST_F(Sockit2meTest, ListenerHandsEachConnectionToANewSession) {
 
 // Records the warnings a connection shows instead of putting up a box.
 class RecordingNotices : public dov::NetNotices {
- public:
-  void ShowWarning(const std::string& text, const std::string& caption) override {
+public:
+  void ShowWarning(const std::string &text, const std::string &caption) override {
     shown.push_back(caption + " | " + text);
   }
   std::vector<std::string> shown;
 };
 
 TEST_F(Sockit2meTest, BindFailureOfAListenerWarnsTheUserOnce) {
-  RawListener taken;  // holds the port
+  RawListener taken; // holds the port
   RecordingNotices notices;
-  TestSession& listener = NewSession();
+  TestSession &listener = NewSession();
   listener.SetNotices(&notices);
   listener.SetListenAddress(plat::kInaddrLoopback);
   EXPECT_NE(0, listener.DoListen(taken.port()));
   EXPECT_EQ(notices.shown, std::vector<std::string>{"Bind error on listener. | Please restart application."});
 
-  TestSession& quiet = NewSession();  // no notices: only the log hears of it
+  TestSession &quiet = NewSession(); // no notices: only the log hears of it
   quiet.SetListenAddress(plat::kInaddrLoopback);
   EXPECT_NE(0, quiet.DoListen(taken.port()));
   EXPECT_EQ(1u, notices.shown.size());
@@ -370,7 +379,7 @@ TEST_F(Sockit2meTest, BindFailureOfAListenerWarnsTheUserOnce) {
 TEST_F(Sockit2meTest, AckFollowsWhenTheReceiveRingEmpties) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   s.ack = true;
   SendAll(peer, Frame("m1") + Frame("m2"));
   ASSERT_TRUE(RunUntil([&] { return s.received.size() == 2; }));
@@ -380,9 +389,10 @@ TEST_F(Sockit2meTest, AckFollowsWhenTheReceiveRingEmpties) {
 TEST_F(Sockit2meTest, AThrowingReceiveHookDoesNotStopTheConnection) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
-  s.on_receive = [](const std::string& m) {
-    if (m == "bad") throw std::runtime_error("session fault");
+  TestSession &s = Connected(listener, peer);
+  s.on_receive = [](const std::string &m) {
+    if (m == "bad")
+      throw std::runtime_error("session fault");
   };
   SendAll(peer, Frame("bad"));
   ASSERT_TRUE(RunUntil([&] { return s.received.size() == 1; }));
@@ -394,21 +404,21 @@ TEST_F(Sockit2meTest, AThrowingReceiveHookDoesNotStopTheConnection) {
 TEST_F(Sockit2meTest, SessionTimerRunsEverySecond) {
   RawListener listener;
   int peer = -1;
-  TestSession& s = Connected(listener, peer);
+  TestSession &s = Connected(listener, peer);
   const int before = s.timer_calls;
   loop_.AdvanceMs(3000);
   EXPECT_EQ(before + 3, s.timer_calls);
 }
 
 TEST_F(Sockit2meTest, StateNames) {
-  TestSession& s = NewSession();
+  TestSession &s = NewSession();
   const struct {
     int state;
-    const char* name;
-  } cases[] = {{0, "Uninitialized"}, {1, "Initialized"},          {6, "Listening"}, {8, "Connecting"},
-               {10, "Connected"},    {11, "Connect Retry Wait"}, {13, "Closing"},  {32, "Closed"},
-               {33, "Failed - OK"},  {2, "Unknown"}};
-  for (const auto& c : cases) EXPECT_EQ(c.name, s.GetStateName(c.state)) << c.state;
+    const char *name;
+  } cases[] = {{0, "Uninitialized"},       {1, "Initialized"}, {6, "Listening"}, {8, "Connecting"},   {10, "Connected"},
+               {11, "Connect Retry Wait"}, {13, "Closing"},    {32, "Closed"},   {33, "Failed - OK"}, {2, "Unknown"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(c.name, s.GetStateName(c.state)) << c.state;
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,7 @@ namespace {
 
 struct WsaName {
   int code;
-  const char* constant;  // without "WSA"
+  const char *constant; // without "WSA"
 };
 
 constexpr WsaName kNames[] = {
@@ -74,19 +74,20 @@ constexpr WsaName kNames[] = {
     {11004, "NO_DATA"},
 };
 
-const char* FindConstant(int code) {
-  for (const WsaName& n : kNames) {
-    if (n.code == code) return n.constant;
+const char *FindConstant(int code) {
+  for (const WsaName &n : kNames) {
+    if (n.code == code)
+      return n.constant;
   }
   return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-const char* GetWsaErrorName(int code) {
-  const bool known = (code >= 10004 && code <= 10071) || (code >= 10091 && code <= 10093) ||
-                     (code >= 11001 && code <= 11004);
-  const char* constant = known ? FindConstant(code) : nullptr;
+const char *GetWsaErrorName(int code) {
+  const bool known =
+      (code >= 10004 && code <= 10071) || (code >= 10091 && code <= 10093) || (code >= 11001 && code <= 11004);
+  const char *constant = known ? FindConstant(code) : nullptr;
   if (constant) {
     // The short form drops the "E" that follows "WSA" in the error names.
     return code <= 10071 ? constant + 1 : constant;
@@ -96,10 +97,13 @@ const char* GetWsaErrorName(int code) {
   return buffer;
 }
 
-const char* GetWsaConstantName(int code) {
-  if (code == 0) return "OK";
-  if (code == 1) return "ProgramCheck";
-  if (code >= 11001) return "UNDEFINED ERROR";
-  const char* constant = FindConstant(code);
+const char *GetWsaConstantName(int code) {
+  if (code == 0)
+    return "OK";
+  if (code == 1)
+    return "ProgramCheck";
+  if (code >= 11001)
+    return "UNDEFINED ERROR";
+  const char *constant = FindConstant(code);
   return constant ? constant : "UNDEFINED ERROR";
 }

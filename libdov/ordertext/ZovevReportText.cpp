@@ -4,24 +4,26 @@
 #include <cstring>
 
 #include "libdov/log/BugOutText.h"
-#include "libdov/text/NumberText.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/ordertext/ZovevTextWords.h"
+#include "libdov/text/NumberText.h"
 
 namespace dov {
 
-using namespace zovev;  // the readers' shared word tests
+using namespace zovev; // the readers' shared word tests
 
 namespace {
 
 constexpr int kMaxFills = 5;
 
-void LogLine(const char* format, const std::string& line) { BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str()); }
+void LogLine(const char *format, const std::string &line) {
+  BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str());
+}
 
 bool IsSlashWord(std::string_view word) { return word.size() > 1 && word[0] == '/'; }
 
 // The leading letters of a fill word and the number after them.
-void SplitFillWord(std::string_view word, std::string& prefix, int32_t& quantity) {
+void SplitFillWord(std::string_view word, std::string &prefix, int32_t &quantity) {
   size_t n = 0;
   while (n < word.size() && isalpha(static_cast<unsigned char>(word[n])))
     ++n;
@@ -30,7 +32,7 @@ void SplitFillWord(std::string_view word, std::string& prefix, int32_t& quantity
 }
 
 // A zero quantity must be written "0".
-bool ReadQuantity(const std::string& word, long& value) {
+bool ReadQuantity(const std::string &word, long &value) {
   value = Value(word);
   return value != 0 || word == "0";
 }
@@ -45,7 +47,7 @@ struct SidePreamble {
 };
 
 // False for "POSS" without "DUPE".
-bool ReadSidePreamble(const ZovevWords& words, size_t& i, SidePreamble& out) {
+bool ReadSidePreamble(const ZovevWords &words, size_t &i, SidePreamble &out) {
   if (WordIs(words[i], "POSS")) {
     if (!WordIs(words[i + 1], "DUPE"))
       return false;
@@ -76,7 +78,7 @@ bool ReadSidePreamble(const ZovevWords& words, size_t& i, SidePreamble& out) {
 }
 
 // Appends the word to the side when it is there.
-bool AddWord(const ZovevWords& words, size_t& i, const char* word, std::string& side) {
+bool AddWord(const ZovevWords &words, size_t &i, const char *word, std::string &side) {
   if (!WordIs(words[i], word))
     return false;
   side += ' ';
@@ -86,7 +88,7 @@ bool AddWord(const ZovevWords& words, size_t& i, const char* word, std::string& 
 
 // The branch and a non-zero sequence; false, with nothing read, for any other
 // line.
-bool ReadBranchLine(const ZovevWords& words, std::string& branch, int32_t& sequence) {
+bool ReadBranchLine(const ZovevWords &words, std::string &branch, int32_t &sequence) {
   if (words.size() != 2 || Value(words[1]) == 0)
     return false;
   branch = Cut(words[0], 7);
@@ -96,8 +98,8 @@ bool ReadBranchLine(const ZovevWords& words, std::string& branch, int32_t& seque
 
 // Whether the price follows the symbol of a quantity line at once: the third
 // word is a number or MKT, WOW, BAS or CLO, and no dated maturity.
-bool PriceFollowsSymbol(const ZovevWords& words) {
-  const std::string& third = words[2];
+bool PriceFollowsSymbol(const ZovevWords &words) {
+  const std::string &third = words[2];
   if (!words.Has(2) || zovev::IsDatedWord(third))
     return false;
   char c = third[0];
@@ -108,7 +110,7 @@ bool PriceFollowsSymbol(const ZovevWords& words) {
 // An option's strike of one or two words from word at on ("150", "150 1/2");
 // a second word counts only when the price words still read after it.
 // Returns the number of words taken.
-size_t ReadStrike(const ZovevWords& words, size_t at, double& strike) {
+size_t ReadStrike(const ZovevWords &words, size_t at, double &strike) {
   int used = 0;
   strike = ParseZovevNumber(words[at], words[at + 1], &used);
   OrderPriceType probe;
@@ -134,70 +136,94 @@ struct FillTextKind {
   uint32_t dni;
   uint32_t cash;
   uint32_t next_day;
-  const char* bad_branch_line;
-  const char* bad_side_line;
-  const char* empty_quantity_line;
-  const char* bad_quantity;
+  const char *bad_branch_line;
+  const char *bad_side_line;
+  const char *empty_quantity_line;
+  const char *bad_quantity;
 };
 
-constexpr FillTextKind kReportKind = {
-    .poss_dupe = kRptPossDupe, .report_chg = kRptReportChg, .names_later = kRptNamesLater, .fills = kRptFills,
-    .aon = kRptAon, .nh = kRptNh, .dnr = kRptDnr, .dni = kRptDni, .cash = kRptCash, .next_day = kRptNextDay,
-    .bad_branch_line = "Invalid format: Report Line1 <%s>\n", .bad_side_line = "Invalid format: Report Line2 <%s>\n",
-    .empty_quantity_line = "Invalid Report Line3 (empty)", .bad_quantity = "Invalid format: Line3 <%s>\n"};
+constexpr FillTextKind kReportKind = {.poss_dupe = kRptPossDupe,
+                                      .report_chg = kRptReportChg,
+                                      .names_later = kRptNamesLater,
+                                      .fills = kRptFills,
+                                      .aon = kRptAon,
+                                      .nh = kRptNh,
+                                      .dnr = kRptDnr,
+                                      .dni = kRptDni,
+                                      .cash = kRptCash,
+                                      .next_day = kRptNextDay,
+                                      .bad_branch_line = "Invalid format: Report Line1 <%s>\n",
+                                      .bad_side_line = "Invalid format: Report Line2 <%s>\n",
+                                      .empty_quantity_line = "Invalid Report Line3 (empty)",
+                                      .bad_quantity = "Invalid format: Line3 <%s>\n"};
 
-constexpr FillTextKind kBustKind = {
-    .poss_dupe = kAdmPossDupe, .report_chg = kAdmReportChg, .names_later = kAdmNamesLater, .fills = kAdmFills,
-    .aon = kAdmAon, .nh = kAdmNh, .dnr = kAdmDnr, .dni = kAdmDni, .cash = kAdmCash, .next_day = kAdmNd,
-    .bad_branch_line = "Invalid format: Busted Admin Line1 <%s>\n",
-    .bad_side_line = "Invalid format: Busted Admin Line2 <%s>\n",
-    .empty_quantity_line = "Invalid Busted Admin Line3 (empty)",
-    .bad_quantity = "Invalid format: Busted Admin Line3 <%s>\n"};
+constexpr FillTextKind kBustKind = {.poss_dupe = kAdmPossDupe,
+                                    .report_chg = kAdmReportChg,
+                                    .names_later = kAdmNamesLater,
+                                    .fills = kAdmFills,
+                                    .aon = kAdmAon,
+                                    .nh = kAdmNh,
+                                    .dnr = kAdmDnr,
+                                    .dni = kAdmDni,
+                                    .cash = kAdmCash,
+                                    .next_day = kAdmNd,
+                                    .bad_branch_line = "Invalid format: Busted Admin Line1 <%s>\n",
+                                    .bad_side_line = "Invalid format: Busted Admin Line2 <%s>\n",
+                                    .empty_quantity_line = "Invalid Busted Admin Line3 (empty)",
+                                    .bad_quantity = "Invalid format: Busted Admin Line3 <%s>\n"};
 
 // A report and a bust are read alike: after the header an optional
 // destination line, the branch and sequence, the side line, the quantity
 // line, the reader's own lines, a blank line and the fill lines.
-template <typename Record>
-class FillTextReader {
- public:
+template <typename Record> class FillTextReader {
+public:
   int Run();
 
- protected:
+protected:
   enum State {
-    kDestinationLine, kBranchLine, kSideLine, kQuantityLine, kOnLine, kInstructionLine, kExchangeLine, kIdLine,
-    kBlankLine, kFirstFillLine, kFillLine
+    kDestinationLine,
+    kBranchLine,
+    kSideLine,
+    kQuantityLine,
+    kOnLine,
+    kInstructionLine,
+    kExchangeLine,
+    kIdLine,
+    kBlankLine,
+    kFirstFillLine,
+    kFillLine
   };
   // What OwnLine returns when the text has been read to its end.
   static constexpr int kEnd = 2;
 
-  FillTextReader(std::string_view text, Record& record, const FillTextKind& kind)
+  FillTextReader(std::string_view text, Record &record, const FillTextKind &kind)
       : lines_(text), r_(record), kind_(kind) {}
   virtual ~FillTextReader() = default;
 
-  int Fail(const char* format) {
+  int Fail(const char *format) {
     LogLine(format, line_);
     return 1;
   }
 
   // The words before the side and the side word ("BOT" or "SLD") from word i
   // on; i is left on the word after the side word.
-  int SideWord(size_t& i, std::string& side);
+  int SideWord(size_t &i, std::string &side);
   // The first word of the quantity line.
-  int QuantityWord(long& quantity);
+  int QuantityWord(long &quantity);
   void InstructionLine();
 
   virtual int SideLine() = 0;
   virtual int QuantityLine() = 0;
   // The lines from kOnLine to kIdLine and the fill lines after the first: 0
   // to go on, 1 on error, kEnd at the end of the text.
-  virtual int OwnLine(State& state, bool empty, bool& consume) = 0;
+  virtual int OwnLine(State &state, bool empty, bool &consume) = 0;
   virtual void Fills(size_t start) = 0;
   // The fills have ended the text.
   virtual void End() {}
 
   ZovevLines lines_;
-  Record& r_;
-  const FillTextKind& kind_;
+  Record &r_;
+  const FillTextKind &kind_;
   std::string line_;
   ZovevWords words_;
   size_t split_index_ = static_cast<size_t>(-1);
@@ -206,9 +232,8 @@ class FillTextReader {
   int fills_ = 0;
 };
 
-template <typename Record>
-int FillTextReader<Record>::Run() {
-  size_t index = 1;  // the header line is read
+template <typename Record> int FillTextReader<Record>::Run() {
+  size_t index = 1; // the header line is read
   State state = kDestinationLine;
   for (;;) {
     // A line left for the next state is read again without splitting it anew.
@@ -221,40 +246,40 @@ int FillTextReader<Record>::Run() {
     bool consume = true;
     int result = 0;
     switch (state) {
-      case kDestinationLine:
-        consume = zovev::ReadDestinationLine(words_, r_.destination);
-        state = kBranchLine;
-        break;
-      case kBranchLine:
-        if (!ReadBranchLine(words_, r_.branch, r_.sequence))
-          return Fail(kind_.bad_branch_line);
-        state = kSideLine;
-        break;
-      case kSideLine:
-        result = SideLine();
-        state = kQuantityLine;
-        break;
-      case kQuantityLine:
-        result = QuantityLine();
-        state = kOnLine;
-        break;
-      case kBlankLine:
-        if (!empty)
-          consume = false;
-        state = kFirstFillLine;
-        break;
-      case kFirstFillLine:
-        if (empty) {
-          End();
-          return 0;
-        }
-        r_.number10041 = static_cast<int32_t>(Value(words_[0]));
-        Fills(1);
-        state = kFillLine;
-        break;
-      default:
-        result = OwnLine(state, empty, consume);
-        break;
+    case kDestinationLine:
+      consume = zovev::ReadDestinationLine(words_, r_.destination);
+      state = kBranchLine;
+      break;
+    case kBranchLine:
+      if (!ReadBranchLine(words_, r_.branch, r_.sequence))
+        return Fail(kind_.bad_branch_line);
+      state = kSideLine;
+      break;
+    case kSideLine:
+      result = SideLine();
+      state = kQuantityLine;
+      break;
+    case kQuantityLine:
+      result = QuantityLine();
+      state = kOnLine;
+      break;
+    case kBlankLine:
+      if (!empty)
+        consume = false;
+      state = kFirstFillLine;
+      break;
+    case kFirstFillLine:
+      if (empty) {
+        End();
+        return 0;
+      }
+      r_.number10041 = static_cast<int32_t>(Value(words_[0]));
+      Fills(1);
+      state = kFillLine;
+      break;
+    default:
+      result = OwnLine(state, empty, consume);
+      break;
     }
     if (result == kEnd)
       return 0;
@@ -265,8 +290,7 @@ int FillTextReader<Record>::Run() {
   }
 }
 
-template <typename Record>
-int FillTextReader<Record>::SideWord(size_t& i, std::string& side) {
+template <typename Record> int FillTextReader<Record>::SideWord(size_t &i, std::string &side) {
   SidePreamble preamble;
   if (!ReadSidePreamble(words_, i, preamble))
     return Fail(kind_.bad_side_line);
@@ -278,15 +302,14 @@ int FillTextReader<Record>::SideWord(size_t& i, std::string& side) {
     r_.flags |= kind_.names_later;
   corrected_ = preamble.corrected;
   confirmed_ = preamble.confirmed;
-  const std::string& word = words_[i];
+  const std::string &word = words_[i];
   if (!WordIs(word, "BOT") && !WordIs(word, "SLD"))
     return Fail(kind_.bad_side_line);
   side = words_[i++];
   return 0;
 }
 
-template <typename Record>
-int FillTextReader<Record>::QuantityWord(long& quantity) {
+template <typename Record> int FillTextReader<Record>::QuantityWord(long &quantity) {
   if (words_.empty())
     return Fail(kind_.empty_quantity_line);
   if (!ReadQuantity(words_[0], quantity))
@@ -294,8 +317,7 @@ int FillTextReader<Record>::QuantityWord(long& quantity) {
   return 0;
 }
 
-template <typename Record>
-void FillTextReader<Record>::InstructionLine() {
+template <typename Record> void FillTextReader<Record>::InstructionLine() {
   size_t i = 0;
   if (WordIs(words_[i], "LVS") && words_.Has(i + 1)) {
     r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
@@ -311,10 +333,10 @@ void FillTextReader<Record>::InstructionLine() {
   if (words_.Has(i))
     r_.tif = Cut(words_[i++], 3);
   const struct {
-    const char* word;
+    const char *word;
     uint32_t bit;
   } keywords[] = {{"DNR", kind_.dnr}, {"DNI", kind_.dni}, {"CASH", kind_.cash}, {"ND", kind_.next_day}};
-  for (const auto& row : keywords)
+  for (const auto &row : keywords)
     if (WordIs(words_[i], row.word))
       r_.flags |= row.bit, ++i;
 }
@@ -322,15 +344,15 @@ void FillTextReader<Record>::InstructionLine() {
 // --- REPORT
 
 class ReportReader : public FillTextReader<ZovevReport> {
- public:
-  ReportReader(std::string_view text, ZovevReport& record) : FillTextReader(text, record, kReportKind) {}
+public:
+  ReportReader(std::string_view text, ZovevReport &record) : FillTextReader(text, record, kReportKind) {}
 
- private:
+private:
   bool Derivative() const { return (r_.instrumentFlags & (kInstPut | kInstCall | kInstFuture)) != 0; }
 
   int SideLine() override;
   int QuantityLine() override;
-  int OwnLine(State& state, bool empty, bool& consume) override;
+  int OwnLine(State &state, bool empty, bool &consume) override;
   void Fills(size_t start) override;
   void End() override { Root(); }
   int OnLine();
@@ -341,48 +363,48 @@ class ReportReader : public FillTextReader<ZovevReport> {
   bool fill_times_ = false;
 };
 
-int ReportReader::OwnLine(State& state, bool empty, bool& consume) {
+int ReportReader::OwnLine(State &state, bool empty, bool &consume) {
   switch (state) {
-    case kOnLine:
-      state = kInstructionLine;
-      if (!empty && !WordIs(words_[0], "ON")) {
-        consume = false;
-        return 0;
-      }
-      return OnLine();
-    case kInstructionLine:
-      InstructionLine();
-      state = kExchangeLine;
-      break;
-    case kExchangeLine:
-      if (empty) {
-        consume = false;
-        state = kBlankLine;
-        break;
-      }
-      if (WordIs(words_[0], "ID"))
-        consume = false;
-      else
-        ExchangeLine();
-      state = kIdLine;
-      break;
-    case kIdLine:
-      if (WordIs(words_[0], "ID") && words_.Has(1))
-        r_.text10038 = Cut(words_[1], 9);
-      else if (!empty)
-        r_.routing2 = Cut(words_.size() == 1 ? words_[0] : words_[1], 7);
+  case kOnLine:
+    state = kInstructionLine;
+    if (!empty && !WordIs(words_[0], "ON")) {
+      consume = false;
+      return 0;
+    }
+    return OnLine();
+  case kInstructionLine:
+    InstructionLine();
+    state = kExchangeLine;
+    break;
+  case kExchangeLine:
+    if (empty) {
+      consume = false;
       state = kBlankLine;
       break;
-    default:
-      if (empty) {
-        Root();
-        return kEnd;
-      }
-      if (words_.size() == 1 && WordIs(words_[0], "PD"))
-        r_.flags |= kRptPossDupe;
-      else
-        Fills(0);
-      break;
+    }
+    if (WordIs(words_[0], "ID"))
+      consume = false;
+    else
+      ExchangeLine();
+    state = kIdLine;
+    break;
+  case kIdLine:
+    if (WordIs(words_[0], "ID") && words_.Has(1))
+      r_.text10038 = Cut(words_[1], 9);
+    else if (!empty)
+      r_.routing2 = Cut(words_.size() == 1 ? words_[0] : words_[1], 7);
+    state = kBlankLine;
+    break;
+  default:
+    if (empty) {
+      Root();
+      return kEnd;
+    }
+    if (words_.size() == 1 && WordIs(words_[0], "PD"))
+      r_.flags |= kRptPossDupe;
+    else
+      Fills(0);
+    break;
   }
   return 0;
 }
@@ -393,7 +415,7 @@ int ReportReader::SideLine() {
   if (SideWord(i, side) != 0)
     return 1;
   if (WordIs(side, "SLD")) {
-    for (const char* w : {"PLUS", "SHRT", "EXEMPT", "CROSS"})
+    for (const char *w : {"PLUS", "SHRT", "EXEMPT", "CROSS"})
       AddWord(words_, i, w, side);
     if (WordIs(words_[i], "PUT"))
       r_.instrumentFlags |= kInstPut;
@@ -484,20 +506,20 @@ void ReportReader::ExchangeLine() {
   if (WordIs(words_[i], "OPEN"))
     r_.flags |= kRptOpen, ++i;
   static const struct {
-    const char* word;
+    const char *word;
     uint32_t bit;
   } kEnding[] = {{"CLOSE", kRptClose}, {"CUST", kRptCustomer}, {"FIRM", kRptFirm}};
-  for (const auto& row : kEnding) {
+  for (const auto &row : kEnding) {
     if (WordIs(words_[i], row.word)) {
       r_.flags |= row.bit;
       return;
     }
   }
   static const struct {
-    const char* word;
+    const char *word;
     uint32_t bit;
   } kMarks[] = {{"DIF", kRptDif}, {"NDIF", kRptNdif}, {"XCH", kRptXch}, {"NX", kRptNx}};
-  for (const auto& row : kMarks)
+  for (const auto &row : kMarks)
     if (WordIs(words_[i], row.word))
       r_.flags |= row.bit, ++i;
   if (!words_.Has(i))
@@ -516,14 +538,14 @@ void ReportReader::ExchangeLine() {
   }
   if (BeginsWith(words_[i], "GU")) {
     r_.giveUp = Cut(std::string_view(words_[i++]).substr(2), 7);
-    const std::string& next = words_[i];
+    const std::string &next = words_[i];
     if (words_.Has(i) && !BeginsWith(next, "NYSE") && !BeginsWith(next, "NX") && next[0] != '/') {
       r_.text10039 = Cut(next, 4);
       r_.text10040 = next.size() > 4 ? Cut(std::string_view(next).substr(4), 11) : std::string();
       ++i;
     }
   }
-  const std::string& word = words_[i];
+  const std::string &word = words_[i];
   if (BeginsWith(word, "NX")) {
     r_.flags |= kRptNx;
   } else if (IsSlashWord(word)) {
@@ -542,10 +564,10 @@ void ReportReader::ExchangeLine() {
 void ReportReader::Fills(size_t start) {
   size_t taken = 0;
   for (size_t i = start; words_.Has(i) && taken < 5 && fills_ < kMaxFills; ++i, ++taken) {
-    const std::string& word = words_[i];
+    const std::string &word = words_[i];
     if (word == "/")
       return;
-    ZovevContra& fill = r_.contras[fills_++];
+    ZovevContra &fill = r_.contras[fills_++];
     size_t slash = word.find('/');
     if (slash != std::string::npos) {
       fill.code2 = Cut(std::string_view(word).substr(slash + 1), 7);
@@ -575,79 +597,79 @@ void ReportReader::Root() {
 // --- BUSTED
 
 class BustReader : public FillTextReader<ZovevAdmin> {
- public:
-  BustReader(std::string_view text, ZovevAdmin& record) : FillTextReader(text, record, kBustKind) {}
+public:
+  BustReader(std::string_view text, ZovevAdmin &record) : FillTextReader(text, record, kBustKind) {}
 
- private:
+private:
   int SideLine() override;
   int QuantityLine() override;
-  int OwnLine(State& state, bool empty, bool& consume) override;
+  int OwnLine(State &state, bool empty, bool &consume) override;
   void Fills(size_t start) override;
 };
 
-int BustReader::OwnLine(State& state, bool empty, bool& consume) {
+int BustReader::OwnLine(State &state, bool empty, bool &consume) {
   switch (state) {
-    case kOnLine:
-      if (empty) {
-        consume = false;
-        state = kBlankLine;
-      } else if (WordIs(words_[0], "ON")) {
-        if (ParseZovevPriceWords(r_.onPriceType, words_, 1) != 0)
-          return Fail("Invalid format: Busted Admin Line4 <%s>\n");
-        r_.text10006 = words_.JoinFrom(1, 31);
-        state = kInstructionLine;
-      } else {
-        consume = false;
-        state = kInstructionLine;
-      }
-      break;
-    case kInstructionLine:
-      if (empty) {
-        consume = false;
-        state = kBlankLine;
-        break;
-      }
-      InstructionLine();
-      state = kExchangeLine;
-      break;
-    case kExchangeLine:
-      if (empty)
-        consume = false;
-      state = empty ? kBlankLine : kIdLine;
-      break;
-    case kIdLine:
-      if (WordIs(words_[0], "ID") && words_.Has(1))
-        r_.text10038 = Cut(words_[1], 9);
-      if (empty)
-        consume = false;
+  case kOnLine:
+    if (empty) {
+      consume = false;
+      state = kBlankLine;
+    } else if (WordIs(words_[0], "ON")) {
+      if (ParseZovevPriceWords(r_.onPriceType, words_, 1) != 0)
+        return Fail("Invalid format: Busted Admin Line4 <%s>\n");
+      r_.text10006 = words_.JoinFrom(1, 31);
+      state = kInstructionLine;
+    } else {
+      consume = false;
+      state = kInstructionLine;
+    }
+    break;
+  case kInstructionLine:
+    if (empty) {
+      consume = false;
       state = kBlankLine;
       break;
-    default:
-      if (empty || words_[0].find("NDIF") != std::string::npos)
-        return kEnd;
-      Fills(0);
-      break;
+    }
+    InstructionLine();
+    state = kExchangeLine;
+    break;
+  case kExchangeLine:
+    if (empty)
+      consume = false;
+    state = empty ? kBlankLine : kIdLine;
+    break;
+  case kIdLine:
+    if (WordIs(words_[0], "ID") && words_.Has(1))
+      r_.text10038 = Cut(words_[1], 9);
+    if (empty)
+      consume = false;
+    state = kBlankLine;
+    break;
+  default:
+    if (empty || words_[0].find("NDIF") != std::string::npos)
+      return kEnd;
+    Fills(0);
+    break;
   }
   return 0;
 }
 
 int BustReader::SideLine() {
-  size_t i = 1;  // the bust word
+  size_t i = 1; // the bust word
   std::string side;
   if (SideWord(i, side) != 0)
     return 1;
   if (WordIs(side, "SLD")) {
-    for (const char* w : {"PLUS", "SHRT", "EXEMPT"})
+    for (const char *w : {"PLUS", "SHRT", "EXEMPT"})
       AddWord(words_, i, w, side);
   } else {
     AddWord(words_, i, "MINUS", side);
   }
   AddWord(words_, i, "CROSS", side);
   static const struct {
-    const char* word;
+    const char *word;
     uint32_t bit;
   } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
-  for (const auto& row : kContracts)
+  for (const auto &row : kContracts)
     if (WordIs(words_[i], row.word))
       r_.flags |= row.bit, ++i;
   r_.side = Cut(side, 23);
@@ -660,7 +682,7 @@ int BustReader::QuantityLine() {
     return 1;
   r_.quantity = static_cast<int32_t>(-quantity);
   r_.symbol = Cut(words_[1], 19);
-  const std::string& third = words_[2];
+  const std::string &third = words_[2];
   const bool price_first = PriceFollowsSymbol(words_);
   const uint32_t contract = r_.flags & (kAdmPut | kAdmCall | kAdmFuture);
   size_t price_at = 2;
@@ -691,20 +713,20 @@ int BustReader::QuantityLine() {
 }
 
 void BustReader::Fills(size_t start) {
-  const std::string& first = words_[start];
+  const std::string &first = words_[start];
   if (!words_.Has(start) || fills_ >= kMaxFills)
     return;
   size_t slash = first.find('/');
   if (slash == std::string::npos) {
     for (size_t i = start; i <= 3 && words_.Has(i) && fills_ < kMaxFills; ++i) {
-      ZovevAdminContra& fill = r_.contras[fills_++];
+      ZovevAdminContra &fill = r_.contras[fills_++];
       std::string_view word = words_[i];
       fill.code1 = Cut(word, 4);
       fill.number = static_cast<int32_t>(word.size() > 4 ? Value(word.substr(4)) : 0);
     }
     return;
   }
-  ZovevAdminContra& fill = r_.contras[fills_++];
+  ZovevAdminContra &fill = r_.contras[fills_++];
   fill.code2 = Cut(std::string_view(first).substr(slash + 1), 7);
   SplitFillWord(std::string_view(first).substr(0, slash), fill.code1, fill.number);
   if (words_.Has(2))
@@ -714,25 +736,25 @@ void BustReader::Fills(size_t start) {
 // --- ADMIN
 
 class AdminReader {
- public:
-  AdminReader(std::string_view text, ZovevAdmin& record, size_t first_line)
+public:
+  AdminReader(std::string_view text, ZovevAdmin &record, size_t first_line)
       : lines_(text), r_(record), index_(first_line) {}
   // 0 when read, 1 when the text must be read as a report instead.
   int Run();
 
- private:
+private:
   // A line that ends the reading with success.
   static constexpr int kEnd = 2;
 
   bool Derivative() const { return (r_.flags & (kAdmPut | kAdmCall | kAdmFuture)) != 0; }
 
   int OrderLine();
-  int UrLine(bool& out);
+  int UrLine(bool &out);
   void OptionInstructions(size_t i);
   int InstructionLine();
 
   ZovevLines lines_;
-  ZovevAdmin& r_;
+  ZovevAdmin &r_;
   size_t index_;
   ZovevWords words_;
   size_t split_index_ = static_cast<size_t>(-1);
@@ -748,68 +770,68 @@ int AdminReader::Run() {
     const bool empty = words_.empty();
     bool consume = true;
     switch (state) {
-      case 0:
-        consume = zovev::ReadDestinationLine(words_, r_.destination);
-        state = 1;
-        break;
-      case 1:
-        if (!ReadBranchLine(words_, r_.branch, r_.sequence))
-          return 1;
-        state = 2;
-        break;
-      case 2:
-        r_.flags &= ~(kAdmPut | kAdmCall | kAdmFuture);
-        if (WordIs(words_[0], "ADMIN"))
-          return 0;
-        if (OrderLine() != 0)
-          return 1;
-        state = 3;
-        break;
-      case 3: {
-        if (empty)
-          return 0;
-        bool out = false;
-        int result = UrLine(out);
-        if (result == kEnd)
-          return 0;
-        if (result != 0)
-          return 1;
-        state = out ? 4 : 5;
-        break;
+    case 0:
+      consume = zovev::ReadDestinationLine(words_, r_.destination);
+      state = 1;
+      break;
+    case 1:
+      if (!ReadBranchLine(words_, r_.branch, r_.sequence))
+        return 1;
+      state = 2;
+      break;
+    case 2:
+      r_.flags &= ~(kAdmPut | kAdmCall | kAdmFuture);
+      if (WordIs(words_[0], "ADMIN"))
+        return 0;
+      if (OrderLine() != 0)
+        return 1;
+      state = 3;
+      break;
+    case 3: {
+      if (empty)
+        return 0;
+      bool out = false;
+      int result = UrLine(out);
+      if (result == kEnd)
+        return 0;
+      if (result != 0)
+        return 1;
+      state = out ? 4 : 5;
+      break;
+    }
+    case 4:
+      if (empty)
+        return 0;
+      if (WordIs(words_[0], "FILLS")) {
+        r_.flags |= kAdmFills;
+        OptionInstructions(1);
+      } else if (WordIs(words_[0], "LVS") && words_.Has(1)) {
+        r_.leaves = static_cast<int32_t>(Value(words_[1]));
+        OptionInstructions(2);
+      } else {
+        consume = false;
+        OptionInstructions(1);
       }
-      case 4:
-        if (empty)
-          return 0;
-        if (WordIs(words_[0], "FILLS")) {
-          r_.flags |= kAdmFills;
-          OptionInstructions(1);
-        } else if (WordIs(words_[0], "LVS") && words_.Has(1)) {
-          r_.leaves = static_cast<int32_t>(Value(words_[1]));
-          OptionInstructions(2);
-        } else {
-          consume = false;
-          OptionInstructions(1);
-        }
-        state = 5;
-        break;
-      case 5: {
-        if (!empty && WordIs(words_[0], "POSS")) {
-          consume = false;
-          state = 6;
-          break;
-        }
-        int result = empty ? 0 : InstructionLine();
-        if (result == kEnd)
-          return 0;
-        if (result != 0)
-          return 1;
+      state = 5;
+      break;
+    case 5: {
+      if (!empty && WordIs(words_[0], "POSS")) {
+        consume = false;
         state = 6;
         break;
       }
-      default:
-        if (WordIs(words_[0], "POSS"))
-          r_.flags |= kAdmPossDupe;
+      int result = empty ? 0 : InstructionLine();
+      if (result == kEnd)
         return 0;
+      if (result != 0)
+        return 1;
+      state = 6;
+      break;
+    }
+    default:
+      if (WordIs(words_[0], "POSS"))
+        r_.flags |= kAdmPossDupe;
+      return 0;
     }
     if (consume)
       ++index_;
@@ -821,17 +843,17 @@ int AdminReader::OrderLine() {
   std::string side;
   auto contracts = [&] {
     static const struct {
-      const char* word;
+      const char *word;
       uint32_t bit;
     } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
-    for (const auto& row : kContracts)
+    for (const auto &row : kContracts)
       if (WordIs(words_[i], row.word))
         r_.flags |= row.bit, ++i;
   };
-  const std::string& first = words_[0];
+  const std::string &first = words_[0];
   if (WordIs(first, "BUY") || WordIs(first, "SL")) {
     side = words_[i++];
-    const char* partner = WordIs(first, "BUY") ? "MINUS" : "PLUS";
+    const char *partner = WordIs(first, "BUY") ? "MINUS" : "PLUS";
     if (!AddWord(words_, i, partner, side))
       AddWord(words_, i, "CROSS", side);
     contracts();
@@ -853,12 +875,12 @@ int AdminReader::OrderLine() {
   if (!words_.Has(i))
     return 1;
   r_.symbol = Cut(words_[i++], 19);
-  const std::string& word = words_[i];
+  const std::string &word = words_[i];
   bool qualifier = zovev::IsDatedWord(word);
   if (!qualifier && words_.Has(i)) {
     char c = word[0];
     qualifier = !isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.';
-    for (const char* w : {"MKT", "WOW", "BAS", "CLO", "CAB", "SPREAD", "EXCZ"})
+    for (const char *w : {"MKT", "WOW", "BAS", "CLO", "CAB", "SPREAD", "EXCZ"})
       if (WordIs(word, w))
         qualifier = false;
   }
@@ -878,12 +900,12 @@ int AdminReader::OrderLine() {
   return ParseZovevPriceWords(r_.priceType, words_, i);
 }
 
-int AdminReader::UrLine(bool& out) {
-  const std::string& first = words_[0];
+int AdminReader::UrLine(bool &out) {
+  const std::string &first = words_[0];
   if (WordIs(first, "UR")) {
     if (!words_.Has(1))
       return kEnd;
-    const std::string& second = words_[1];
+    const std::string &second = words_[1];
     if (WordIs(second, "STPD") || WordIs(second, "GUAR")) {
       if (WordIs(words_[2], "AT") && WordIs(words_[3], "OPG"))
         r_.flags |= kAdmAtOpg;
@@ -950,12 +972,12 @@ int AdminReader::InstructionLine() {
     return 1;
   r_.tif = Cut(words_[i++], 3);
   static const struct {
-    const char* word;
+    const char *word;
     uint32_t bit;
   } kWords[] = {{"DNR", kAdmDnr}, {"DNI", kAdmDni}, {"CASH", kAdmCash}, {"ND", kAdmNd}};
   for (; words_.Has(i); ++i) {
     bool matched = false;
-    for (const auto& row : kWords)
+    for (const auto &row : kWords)
       if (WordIs(words_[i], row.word))
         r_.flags |= row.bit, matched = true;
     if (!matched)
@@ -965,7 +987,7 @@ int AdminReader::InstructionLine() {
 }
 
 // Carries a report reading of an admin text over into the admin record.
-void CopyReportToAdmin(const ZovevReport& rpt, ZovevAdmin& adm) {
+void CopyReportToAdmin(const ZovevReport &rpt, ZovevAdmin &adm) {
   adm.destination = Cut(rpt.destination, 7);
   adm.branch = Cut(rpt.branch, 7);
   adm.sequence = rpt.sequence;
@@ -985,7 +1007,7 @@ void CopyReportToAdmin(const ZovevReport& rpt, ZovevAdmin& adm) {
   adm.secondPrice = rpt.price10047;
   adm.number10041 = rpt.number10041;
   for (int k = 0; k < kMaxFills; ++k) {
-    const ZovevContra& fill = rpt.contras[k];
+    const ZovevContra &fill = rpt.contras[k];
     if (fill.code1.empty() && fill.number1 == 0 && fill.code2.empty())
       break;
     adm.contras[k].code1 = fill.code1;
@@ -1003,24 +1025,26 @@ void CopyReportToAdmin(const ZovevReport& rpt, ZovevAdmin& adm) {
   static const struct {
     uint32_t from;
     uint32_t to;
-  } kInstruments[] = {{kInstPut, kAdmPut}, {kInstCall, kAdmCall}, {kInstFuture, kAdmFuture},
+  } kInstruments[] = {{kInstPut, kAdmPut},
+                      {kInstCall, kAdmCall},
+                      {kInstFuture, kAdmFuture},
                       {kInstProduct2, kAdmProduct2}},
-    kFlags[] = {{kRptPossDupe, kAdmPossDupe}, {kRptFills, kAdmFills},       {kRptNh, kAdmNh},
-                {kRptNamesLater, kAdmNamesLater}, {kRptReportChg, kAdmReportChg}, {kRptAon, kAdmAon},
-                {kRptDnr, kAdmDnr},           {kRptDni, kAdmDni},           {kRptCash, kAdmCash},
-                {kRptNextDay, kAdmNd}};
-  for (const auto& row : kInstruments)
+    kFlags[] = {
+        {kRptPossDupe, kAdmPossDupe},   {kRptFills, kAdmFills}, {kRptNh, kAdmNh},   {kRptNamesLater, kAdmNamesLater},
+        {kRptReportChg, kAdmReportChg}, {kRptAon, kAdmAon},     {kRptDnr, kAdmDnr}, {kRptDni, kAdmDni},
+        {kRptCash, kAdmCash},           {kRptNextDay, kAdmNd}};
+  for (const auto &row : kInstruments)
     if (Has(inst, row.from))
       flags |= row.to;
-  for (const auto& row : kFlags)
+  for (const auto &row : kFlags)
     if (Has(rf, row.from))
       flags |= row.to;
   adm.flags = flags;
 }
 
-}  // namespace
+} // namespace
 
-int ParseZovevReport(std::string_view text, ZovevReport& record, bool check_header) {
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header) {
   ZovevHeader header;
   char kind = ParseZovevHeader(text, header);
   if (check_header && kind != 'R' && kind != 'A')
@@ -1029,7 +1053,7 @@ int ParseZovevReport(std::string_view text, ZovevReport& record, bool check_head
   return ReportReader(text, record).Run();
 }
 
-int ParseZovevBust(std::string_view text, ZovevAdmin& record) {
+int ParseZovevBust(std::string_view text, ZovevAdmin &record) {
   ZovevHeader header;
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   if (ParseZovevHeader(text, header) != 'A' || text.find("BUSTED") == std::string_view::npos)
@@ -1039,7 +1063,7 @@ int ParseZovevBust(std::string_view text, ZovevAdmin& record) {
   return BustReader(text, record).Run();
 }
 
-int ParseZovevAdmin(std::string_view text, ZovevAdmin& record) {
+int ParseZovevAdmin(std::string_view text, ZovevAdmin &record) {
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   ZovevHeader header;
   if (ParseZovevHeader(text, header) != 'A')
@@ -1060,4 +1084,4 @@ int ParseZovevAdmin(std::string_view text, ZovevAdmin& record) {
   return 0;
 }
 
-}  // namespace dov
+} // namespace dov

@@ -12,20 +12,19 @@ namespace {
 
 const char kReportHeader[] = "NYSE RTR 15 R 011524 0931\n";
 
-std::string Report(const std::string& body) { return kReportHeader + body; }
+std::string Report(const std::string &body) { return kReportHeader + body; }
 
 TEST(ZovevReportTest, ReadsAFullReport) {
-  std::string text = Report(
-      "NYSE\n"
-      "ABC 12\n"
-      "POSS DUPE BOT\n"
-      "100 IBM 25.5\n"
-      "ON 25.5 LMT\n"
-      "LVS 40 AON DAY DNR CASH\n"
-      "OPEN XCH CONTRA GUABC HEADTAILWORD NYSE PRIME MKTTEXT\n"
-      "ID 123456789AB\n"
-      "\n"
-      "1 A100/X 093105\n");
+  std::string text = Report("NYSE\n"
+                            "ABC 12\n"
+                            "POSS DUPE BOT\n"
+                            "100 IBM 25.5\n"
+                            "ON 25.5 LMT\n"
+                            "LVS 40 AON DAY DNR CASH\n"
+                            "OPEN XCH CONTRA GUABC HEADTAILWORD NYSE PRIME MKTTEXT\n"
+                            "ID 123456789AB\n"
+                            "\n"
+                            "1 A100/X 093105\n");
   ZovevReport r;
   ASSERT_EQ(ParseZovevReport(text, r, true), 0);
   EXPECT_EQ(r.destination, "NYSE");
@@ -53,7 +52,7 @@ TEST(ZovevReportTest, ReadsAFullReport) {
   EXPECT_EQ(r.contras[0].code2, "X");
   EXPECT_EQ(r.contras[0].number2, 93105);
   EXPECT_EQ(r.time, 93105);
-  EXPECT_EQ(r.exchange, "XCH");  // the root of the eighth line's second word
+  EXPECT_EQ(r.exchange, "XCH"); // the root of the eighth line's second word
 }
 
 TEST(ZovevReportTest, HeaderKindIsCheckedOnlyWhenAsked) {
@@ -65,16 +64,16 @@ TEST(ZovevReportTest, HeaderKindIsCheckedOnlyWhenAsked) {
 }
 
 struct SideCase {
-  const char* line;
+  const char *line;
   int result;
-  const char* side;
+  const char *side;
   uint32_t flags;
 };
 
 class ZovevReportSideTest : public ::testing::TestWithParam<SideCase> {};
 
 TEST_P(ZovevReportSideTest, Reads) {
-  const SideCase& c = GetParam();
+  const SideCase &c = GetParam();
   ZovevReport r;
   EXPECT_EQ(ParseZovevReport(Report(std::string("ABC 12\n") + c.line + "\n100 IBM 25\nDAY\n"), r, true), c.result)
       << c.line;
@@ -122,14 +121,14 @@ TEST(ZovevReportTest, CorrectedAndConfirmedPrices) {
 }
 
 TEST(ZovevReportTest, QuantityLineErrors) {
-  const char* const kTexts[] = {
-      "ABC 12\nBOT\n\nDAY\n",              // empty
-      "ABC 12\nBOT\nTEN IBM 25\nDAY\n",    // bad quantity
-      "ABC 12\nBOT\n100 IBM\nDAY\n",       // no price
-      "ABC 12\nBOT\n100 IBM 25\nON XX\n",  // unreadable ON price
-      "ABC 0\nBOT\n100 IBM 25\nDAY\n",     // no sequence
+  const char *const kTexts[] = {
+      "ABC 12\nBOT\n\nDAY\n",             // empty
+      "ABC 12\nBOT\nTEN IBM 25\nDAY\n",   // bad quantity
+      "ABC 12\nBOT\n100 IBM\nDAY\n",      // no price
+      "ABC 12\nBOT\n100 IBM 25\nON XX\n", // unreadable ON price
+      "ABC 0\nBOT\n100 IBM 25\nDAY\n",    // no sequence
   };
-  for (const char* body : kTexts) {
+  for (const char *body : kTexts) {
     ZovevReport r;
     EXPECT_EQ(ParseZovevReport(Report(body), r, true), 1) << body;
   }
@@ -140,9 +139,9 @@ TEST(ZovevReportTest, QuantityLineErrors) {
 
 TEST(ZovevReportTest, InstructionWordsSetTheReportBits) {
   struct Case {
-    const char* line;
+    const char *line;
     uint32_t flags;
-    const char* tif;
+    const char *tif;
     int32_t leaves;
   } const kCases[] = {
       {"FILLS AON NH GTC DNR DNI CASH ND", kRptFills | kRptAon | kRptNh | kRptDnr | kRptDni | kRptCash | kRptNextDay,
@@ -150,10 +149,9 @@ TEST(ZovevReportTest, InstructionWordsSetTheReportBits) {
       {"LVS 40 NH DAY ND", kRptNh | kRptNextDay, "DAY", 40},
       {"DAY DNI", kRptDni, "DAY", 0},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     ZovevReport r;
-    ASSERT_EQ(ParseZovevReport(Report(std::string("ABC 12\nBOT\n100 IBM 25\n") + c.line + "\n"), r, true), 0)
-        << c.line;
+    ASSERT_EQ(ParseZovevReport(Report(std::string("ABC 12\nBOT\n100 IBM 25\n") + c.line + "\n"), r, true), 0) << c.line;
     EXPECT_EQ(r.flags, c.flags) << c.line;
     EXPECT_EQ(r.tif, c.tif) << c.line;
     EXPECT_EQ(r.leaves, c.leaves) << c.line;
@@ -192,22 +190,21 @@ TEST(ZovevReportTest, ExchangeLineSlashWords) {
   ZovevReport numbered;
   ASSERT_EQ(ParseZovevReport(Report("ABC 12\nBOT\n100 IBM 25\nDAY\nCUST\n/42\n"), numbered, true), 0);
   EXPECT_TRUE(numbered.flags & kRptCustomer);
-  EXPECT_EQ(numbered.routing2, "/42");  // the line after the exchange line names the contra
+  EXPECT_EQ(numbered.routing2, "/42"); // the line after the exchange line names the contra
 }
 
 // --- Busts
 
-const char kBust[] =
-    "NYSE RTR 16 A 011524 0940\n"
-    "ABC 12\n"
-    "BUSTED BOT\n"
-    "100 IBM 25.5\n"
-    "ON 25.5 LMT\n"
-    "DAY\n"
-    "XCH\n"
-    "ID 99\n"
-    "\n"
-    "1 A100/X 094000\n";
+const char kBust[] = "NYSE RTR 16 A 011524 0940\n"
+                     "ABC 12\n"
+                     "BUSTED BOT\n"
+                     "100 IBM 25.5\n"
+                     "ON 25.5 LMT\n"
+                     "DAY\n"
+                     "XCH\n"
+                     "ID 99\n"
+                     "\n"
+                     "1 A100/X 094000\n";
 
 TEST(ZovevBustTest, ReadsABust) {
   ZovevAdmin r;
@@ -255,15 +252,15 @@ TEST(ZovevBustTest, OptionBustAndPlainFills) {
   EXPECT_EQ(r.contras[0].code1, "ABCD");
   EXPECT_EQ(r.contras[0].number, 100);
   EXPECT_EQ(r.contras[2].code1, "IJKL");
-  EXPECT_EQ(r.contras[3].code1, "");  // fill words run to the fourth word of a line
+  EXPECT_EQ(r.contras[3].code1, ""); // fill words run to the fourth word of a line
 }
 
 TEST(ZovevBustTest, SideAndInstructionWordsSetTheAdminFields) {
   struct Case {
-    const char* side;
-    const char* instruction;
+    const char *side;
+    const char *instruction;
     uint32_t flags;
-    const char* tif;
+    const char *tif;
     int32_t leaves;
     double corrected;
     double confirmed;
@@ -275,9 +272,9 @@ TEST(ZovevBustTest, SideAndInstructionWordsSetTheAdminFields) {
       {"BUSTED CORRECTED PRICE SLD", "LVS 40 DAY", kAdmBusted, "DAY", 40, 25.5, 0},
       {"BUSTED PRICE IS CORRECT BOT", "NH DAY ND", kAdmBusted | kAdmNh | kAdmNd, "DAY", 0, 0, 25.5},
   };
-  for (const Case& c : kCases) {
-    std::string text = std::string("NYSE RTR 16 A 011524 0940\nABC 12\n") + c.side + "\n100 IBM 25.5\n" +
-                       c.instruction + "\nXCH\n";
+  for (const Case &c : kCases) {
+    std::string text =
+        std::string("NYSE RTR 16 A 011524 0940\nABC 12\n") + c.side + "\n100 IBM 25.5\n" + c.instruction + "\nXCH\n";
     ZovevAdmin r;
     ASSERT_EQ(ParseZovevBust(text, r), 0) << c.side;
     EXPECT_EQ(r.flags, c.flags) << c.side;
@@ -289,14 +286,14 @@ TEST(ZovevBustTest, SideAndInstructionWordsSetTheAdminFields) {
 }
 
 TEST(ZovevBustTest, BadLinesAreRefused) {
-  const char* const kBodies[] = {
-      "ABC 0\nBUSTED BOT\n100 IBM 25\n",         // no sequence
-      "ABC 12\nBUSTED POSS COPY BOT\n100 IBM 25\n",  // POSS without DUPE
-      "ABC 12\nBUSTED BOT\nTEN IBM 25\n",         // bad quantity
-      "ABC 12\nBUSTED BOT\n100 IBM XX\n",         // no price
-      "ABC 12\nBUSTED BOT\n100 IBM 25\nON XX\n",  // unreadable ON price
+  const char *const kBodies[] = {
+      "ABC 0\nBUSTED BOT\n100 IBM 25\n",            // no sequence
+      "ABC 12\nBUSTED POSS COPY BOT\n100 IBM 25\n", // POSS without DUPE
+      "ABC 12\nBUSTED BOT\nTEN IBM 25\n",           // bad quantity
+      "ABC 12\nBUSTED BOT\n100 IBM XX\n",           // no price
+      "ABC 12\nBUSTED BOT\n100 IBM 25\nON XX\n",    // unreadable ON price
   };
-  for (const char* body : kBodies) {
+  for (const char *body : kBodies) {
     ZovevAdmin r;
     EXPECT_EQ(ParseZovevBust(std::string("NYSE RTR 16 A 011524 0940\n") + body, r), 1) << body;
   }
@@ -306,7 +303,7 @@ TEST(ZovevBustTest, BadLinesAreRefused) {
 
 const char kAdminHeader[] = "NYSE RTR 17 A 011524 0945\n";
 
-std::string Admin(const std::string& body) { return kAdminHeader + body; }
+std::string Admin(const std::string &body) { return kAdminHeader + body; }
 
 TEST(ZovevAdminTest, UrOutWithFills) {
   ZovevAdmin r;
@@ -344,7 +341,7 @@ TEST(ZovevAdminTest, StartsAfterTheAcknowledgementLine) {
 
 TEST(ZovevAdminTest, EndingsAndPriceLines) {
   struct Case {
-    const char* body;
+    const char *body;
     uint32_t flags;
     double stopped;
     double corrected;
@@ -357,7 +354,7 @@ TEST(ZovevAdminTest, EndingsAndPriceLines) {
       {"ABC 12\nSL 100 IBM MKT\nND\nAON PD DAY CASH\n", kAdmNd | kAdmAon | kAdmPossDupe | kAdmCash, 0, 0, 0},
       {"ABC 12\nSL 100 IBM MKT\nUR\n", 0, 0, 0, 0},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     ZovevAdmin r;
     ASSERT_EQ(ParseZovevAdmin(Admin(c.body), r), 0) << c.body;
     EXPECT_EQ(r.flags, c.flags) << c.body;
@@ -389,23 +386,23 @@ TEST(ZovevAdminTest, WrongKindIsRefused) {
   EXPECT_EQ(ParseZovevAdmin("NYSE RTR 17 R 011524 0945\nABC 12\nBUY 100 IBM 25\n", r), 1);
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov
 
 namespace dov {
 namespace {
 
-int ReadReport(const std::string& text) {
+int ReadReport(const std::string &text) {
   ZovevReport r;
   return ParseZovevReport(text, r, true);
 }
 
-int ReadBust(const std::string& text) {
+int ReadBust(const std::string &text) {
   ZovevAdmin r;
   return ParseZovevBust(text, r);
 }
 
-int ReadOrder(const std::string& text) {
+int ReadOrder(const std::string &text) {
   ZovevOrder r;
   return ParseZovevOrder(text, r);
 }
@@ -414,9 +411,9 @@ int ReadOrder(const std::string& text) {
 // tell a bad report from a bad bust.
 TEST(ZovevReadersTest, FailuresAreLoggedInTheReadersOwnWords) {
   struct Case {
-    int (*read)(const std::string&);
-    const char* text;
-    const char* logged;
+    int (*read)(const std::string &);
+    const char *text;
+    const char *logged;
   } const kCases[] = {
       {ReadReport, "NYSE RTR 15 R 011524 0931\nABC 0\n", "Invalid format: Report Line1 <ABC 0>"},
       {ReadBust, "NYSE RTR 16 A 011524 0940\nABC 0\nBUSTED BOT\n", "Invalid format: Busted Admin Line1 <ABC 0>"},
@@ -431,7 +428,7 @@ TEST(ZovevReadersTest, FailuresAreLoggedInTheReadersOwnWords) {
       {ReadOrder, "ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nXYZ B\n",
        "Invalid Line3D: bad TIF (XYZ) [XYZ B]"},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     testkit::StationEnv env;
     SetBugOutTraceLevel(4);
     EXPECT_EQ(c.read(c.text), 1) << c.text;
@@ -455,7 +452,7 @@ TEST(ZovevReadersTest, CutAndGarbledTextsAreReadSafely) {
       "AON PD DAY CASH\nPOSS\n",
   };
   const char kReplacements[] = {'\n', ' ', '/', '0', 'X', '\0', '.'};
-  auto read_all = [](const std::string& text) {
+  auto read_all = [](const std::string &text) {
     ZovevHeader header;
     ParseZovevHeader(text, header);
     ZovevOrder order;
@@ -477,7 +474,7 @@ TEST(ZovevReadersTest, CutAndGarbledTextsAreReadSafely) {
   EXPECT_EQ(ParseZovevBust(kTexts[2], bust), 0);
   ZovevAdmin admin;
   EXPECT_EQ(ParseZovevAdmin(kTexts[3], admin), 0);
-  for (const std::string& text : kTexts) {
+  for (const std::string &text : kTexts) {
     for (size_t cut = 0; cut <= text.size(); ++cut)
       read_all(text.substr(0, cut));
     for (size_t at = 0; at < text.size(); ++at) {
@@ -490,5 +487,5 @@ TEST(ZovevReadersTest, CutAndGarbledTextsAreReadSafely) {
   }
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -6,16 +6,16 @@
 
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/log/BugOutText.h"
-#include "libdov/text/NumberText.h"
 #include "libdov/ordertext/ZovevTextWords.h"
+#include "libdov/text/NumberText.h"
 
 namespace dov {
 
-using namespace zovev;  // the readers' shared word tests
+using namespace zovev; // the readers' shared word tests
 
 namespace zovev {
 
-bool ReadMaturity(std::string_view word, Maturity& out) {
+bool ReadMaturity(std::string_view word, Maturity &out) {
   static constexpr std::string_view kMonths = "...JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
   std::string_view rest = word;
   if (rest.size() == 7) {
@@ -35,14 +35,14 @@ bool ReadMaturity(std::string_view word, Maturity& out) {
   return true;
 }
 
-bool ReadDestinationLine(const ZovevWords& words, std::string& destination) {
+bool ReadDestinationLine(const ZovevWords &words, std::string &destination) {
   if (words.size() != 1)
     return false;
   destination = Cut(words[0], 7);
   return true;
 }
 
-}  // namespace zovev
+} // namespace zovev
 
 namespace {
 
@@ -60,7 +60,7 @@ bool IsNumberWord(std::string_view word) {
 }
 
 // A numerator, '/' and a denominator, both non-zero.
-bool ReadFraction(std::string_view word, double& value) {
+bool ReadFraction(std::string_view word, double &value) {
   size_t slash = word.find('/');
   if (slash == std::string_view::npos)
     return false;
@@ -72,7 +72,9 @@ bool ReadFraction(std::string_view word, double& value) {
   return true;
 }
 
-void LogLine(const char* format, const std::string& line) { BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str()); }
+void LogLine(const char *format, const std::string &line) {
+  BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str());
+}
 
 // --- ORDER text reader
 
@@ -82,7 +84,7 @@ bool IsPriceWordStart(std::string_view word) {
   char c = word[0];
   if (isdigit(static_cast<unsigned char>(c)) || c == '.')
     return true;
-  for (const char* w : {"MKT", "WOW", "BAS", "CAB", "SPREAD", "EXCZ", "CLO"})
+  for (const char *w : {"MKT", "WOW", "BAS", "CAB", "SPREAD", "EXCZ", "CLO"})
     if (WordIs(word, w))
       return true;
   return false;
@@ -90,10 +92,10 @@ bool IsPriceWordStart(std::string_view word) {
 
 // Where the price words of a stock line begin, given the word after the
 // symbol; a suffix word is joined to the symbol.
-size_t StockPriceIndex(const ZovevWords& words, size_t at, std::string& symbol) {
+size_t StockPriceIndex(const ZovevWords &words, size_t at, std::string &symbol) {
   if (!words.Has(at))
     return at;
-  const std::string& word = words[at];
+  const std::string &word = words[at];
   if (!zovev::IsDatedWord(word) && IsPriceWordStart(word))
     return at;
   symbol = zovev::JoinSuffix(symbol, word);
@@ -114,32 +116,48 @@ struct InstructionFields {
   uint32_t cash;
   uint32_t nd;
   uint32_t tts;
-  const char* bad_tif;  // logged with the word and the line
+  const char *bad_tif; // logged with the word and the line
 };
 
-constexpr InstructionFields kOrderInstruction = {
-    .flags = &ZovevOrder::flags, .tif = &ZovevOrder::tif, .seller_days = &ZovevOrder::sellerDays,
-    .capacity = &ZovevOrder::capacity, .aon = kOrdAon, .nh = kOrdNh, .dnr = kOrdDnr, .dni = kOrdDni,
-    .cash = kOrdCash, .nd = kOrdNd, .tts = kOrdTts, .bad_tif = "Invalid Line3A: bad TIF (%s) [%s]\n"};
+constexpr InstructionFields kOrderInstruction = {.flags = &ZovevOrder::flags,
+                                                 .tif = &ZovevOrder::tif,
+                                                 .seller_days = &ZovevOrder::sellerDays,
+                                                 .capacity = &ZovevOrder::capacity,
+                                                 .aon = kOrdAon,
+                                                 .nh = kOrdNh,
+                                                 .dnr = kOrdDnr,
+                                                 .dni = kOrdDni,
+                                                 .cash = kOrdCash,
+                                                 .nd = kOrdNd,
+                                                 .tts = kOrdTts,
+                                                 .bad_tif = "Invalid Line3A: bad TIF (%s) [%s]\n"};
 
-constexpr InstructionFields kChangeInstruction = {
-    .flags = &ZovevOrder::changeFlags, .tif = &ZovevOrder::changedTif, .seller_days = &ZovevOrder::changedSellerDays,
-    .capacity = &ZovevOrder::changedCapacity, .aon = kChgAon, .nh = kChgNh, .dnr = kChgDnr, .dni = kChgDni,
-    .cash = kChgCash, .nd = kChgNd, .tts = kChgTts, .bad_tif = "Invalid Line3D: bad TIF (%s) [%s]\n"};
+constexpr InstructionFields kChangeInstruction = {.flags = &ZovevOrder::changeFlags,
+                                                  .tif = &ZovevOrder::changedTif,
+                                                  .seller_days = &ZovevOrder::changedSellerDays,
+                                                  .capacity = &ZovevOrder::changedCapacity,
+                                                  .aon = kChgAon,
+                                                  .nh = kChgNh,
+                                                  .dnr = kChgDnr,
+                                                  .dni = kChgDni,
+                                                  .cash = kChgCash,
+                                                  .nd = kChgNd,
+                                                  .tts = kChgTts,
+                                                  .bad_tif = "Invalid Line3D: bad TIF (%s) [%s]\n"};
 
 class OrderReader {
- public:
-  OrderReader(std::string_view text, ZovevOrder& record) : lines_(text), r_(record) {}
+public:
+  OrderReader(std::string_view text, ZovevOrder &record) : lines_(text), r_(record) {}
   int Run();
 
- private:
+private:
   enum Next { kConsume, kLeave };
   static constexpr int kMaxSteps = 31;
 
   bool Derivative() const { return (r_.flags & (kOrdPut | kOrdCall | kOrdFuture)) != 0; }
   bool PutOrCall() const { return (r_.flags & (kOrdPut | kOrdCall)) != 0; }
 
-  int Fail(const char* format) {
+  int Fail(const char *format) {
     LogLine(format, line_);
     return 1;
   }
@@ -153,9 +171,9 @@ class OrderReader {
   // From word i on: AON, NH, the time in force, then keywords up to the
   // seller's days; i is left on the word after them. 1 for a word that is no
   // time in force.
-  int InstructionWords(size_t& i, const InstructionFields& fields);
+  int InstructionWords(size_t &i, const InstructionFields &fields);
   // The word after them: a one-letter capacity, or TTS on an option.
-  void CapacityWord(const std::string& word, const InstructionFields& fields);
+  void CapacityWord(const std::string &word, const InstructionFields &fields);
   void CapacityLine(bool second);
   int Line3B();
   int SecondQuantityLine();
@@ -165,7 +183,7 @@ class OrderReader {
   int Line4A();
 
   ZovevLines lines_;
-  ZovevOrder& r_;
+  ZovevOrder &r_;
   std::string line_;
   ZovevWords words_;
   size_t split_index_ = static_cast<size_t>(-1);
@@ -189,118 +207,118 @@ int OrderReader::Run() {
     const bool empty = words_.empty();
     int result = 0;
     switch (state_) {
-      case 0:
-        if (!zovev::ReadDestinationLine(words_, r_.destination))
-          next_ = kLeave;
-        state_ = 1;
-        break;
-      case 1:
-        result = Line1();
-        state_ = 2;
-        break;
-      case 2:
-        if (empty)
-          next_ = kLeave;
-        else
-          Line2();
-        state_ = 3;
-        break;
-      case 3:
-        if (!empty)
-          next_ = kLeave;
-        state_ = 4;
-        break;
-      case 4:
-        if (Has(r_.flags, kOrdAdmin))
-          AdminSideLine();
-        else
-          result = SideLine();
-        state_ = 5;
-        break;
-      case 5:
-        result = empty ? Fail("Invalid Line3 (empty)") : QuantityLine();
-        state_ = 6;
-        break;
-      case 6:
-        result = empty ? Fail("Invalid Line3A (empty)") : InstructionLine();
-        state_ = Has(r_.flags, kOrdAdmin) ? 17 : 7;
-        break;
-      case 7:
-        if (Derivative() && (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")))
-          CapacityLine(false);
-        else
-          next_ = kLeave;
-        state_ = 8;
-        break;
-      case 8:
-        result = Line3B();
-        break;
-      case 9:
-        result = empty ? Fail("Invalid Line3C (empty)") : SecondQuantityLine();
-        state_ = 10;
-        break;
-      case 10:
-        result = SecondInstructionLine();
-        break;
-      case 11:
-        if (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")) {
-          CapacityLine(true);
-          state_ = 12;
-        } else if (WordIs(words_[0], "LVS")) {
-          // Without a capacity line the leaves follow at once.
-          next_ = kLeave;
-          state_ = 12;
-        } else {
-          state_ = 17;
-        }
-        break;
-      case 12:
-        result = Line3E();
-        break;
-      case 13:
-        if (empty) {
-          state_ = 17;
-          break;
-        }
-        if (BeginsWith(line_, "//"))
-          r_.changedRouting = Cut(line_, 31);
-        else
-          next_ = kLeave;
-        state_ = 16;
-        break;
-      case 16:
-        if (!empty)
-          next_ = kLeave;
+    case 0:
+      if (!zovev::ReadDestinationLine(words_, r_.destination))
+        next_ = kLeave;
+      state_ = 1;
+      break;
+    case 1:
+      result = Line1();
+      state_ = 2;
+      break;
+    case 2:
+      if (empty)
+        next_ = kLeave;
+      else
+        Line2();
+      state_ = 3;
+      break;
+    case 3:
+      if (!empty)
+        next_ = kLeave;
+      state_ = 4;
+      break;
+    case 4:
+      if (Has(r_.flags, kOrdAdmin))
+        AdminSideLine();
+      else
+        result = SideLine();
+      state_ = 5;
+      break;
+    case 5:
+      result = empty ? Fail("Invalid Line3 (empty)") : QuantityLine();
+      state_ = 6;
+      break;
+    case 6:
+      result = empty ? Fail("Invalid Line3A (empty)") : InstructionLine();
+      state_ = Has(r_.flags, kOrdAdmin) ? 17 : 7;
+      break;
+    case 7:
+      if (Derivative() && (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")))
+        CapacityLine(false);
+      else
+        next_ = kLeave;
+      state_ = 8;
+      break;
+    case 8:
+      result = Line3B();
+      break;
+    case 9:
+      result = empty ? Fail("Invalid Line3C (empty)") : SecondQuantityLine();
+      state_ = 10;
+      break;
+    case 10:
+      result = SecondInstructionLine();
+      break;
+    case 11:
+      if (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")) {
+        CapacityLine(true);
+        state_ = 12;
+      } else if (WordIs(words_[0], "LVS")) {
+        // Without a capacity line the leaves follow at once.
+        next_ = kLeave;
+        state_ = 12;
+      } else {
+        state_ = 17;
+      }
+      break;
+    case 12:
+      result = Line3E();
+      break;
+    case 13:
+      if (empty) {
         state_ = 17;
         break;
-      case 17:
-        if (empty) {
-          if (index + 1 >= kZovevMaxLines)
-            return 0;
-          break;
-        }
-        if (WordIs(words_[0], "RE")) {
-          next_ = kLeave;
-          state_ = 18;
-        } else if (WordIs(words_[0], "GU") || WordIs(words_[0], "CFN")) {
-          next_ = kLeave;
-          state_ = 19;
-        } else {
-          CustomerLine();
-          state_ = 18;
-        }
-        break;
-      case 18:
-        if (empty)
+      }
+      if (BeginsWith(line_, "//"))
+        r_.changedRouting = Cut(line_, 31);
+      else
+        next_ = kLeave;
+      state_ = 16;
+      break;
+    case 16:
+      if (!empty)
+        next_ = kLeave;
+      state_ = 17;
+      break;
+    case 17:
+      if (empty) {
+        if (index + 1 >= kZovevMaxLines)
           return 0;
-        result = Line4A();
         break;
-      case 19:
-        if (!empty && WordIs(words_[0], "GU"))
-          r_.giveUp = Cut(words_[1], 7);
+      }
+      if (WordIs(words_[0], "RE")) {
+        next_ = kLeave;
+        state_ = 18;
+      } else if (WordIs(words_[0], "GU") || WordIs(words_[0], "CFN")) {
+        next_ = kLeave;
+        state_ = 19;
+      } else {
+        CustomerLine();
+        state_ = 18;
+      }
+      break;
+    case 18:
+      if (empty)
         return 0;
-      default:
-        return 0;
+      result = Line4A();
+      break;
+    case 19:
+      if (!empty && WordIs(words_[0], "GU"))
+        r_.giveUp = Cut(words_[1], 7);
+      return 0;
+    default:
+      return 0;
     }
     if (result != 0)
       return result;
@@ -313,7 +331,7 @@ int OrderReader::Run() {
 int OrderReader::Line1() {
   if (words_.size() != 2)
     return Fail("Invalid format: Line1 <%s>\n");
-  const std::string& sequence = words_[1];
+  const std::string &sequence = words_[1];
   bool no_sequence = WordIs(sequence, "!SEQ!");
   if (!no_sequence && Value(sequence) == 0)
     return Fail("Invalid format: Line1 <%s>\n");
@@ -329,14 +347,14 @@ void OrderReader::Line2() {
     ++i;
   }
   std::string exchange = Cut(words_[i++], 3);
-  for (char& c : exchange)
+  for (char &c : exchange)
     if (!isalpha(static_cast<unsigned char>(c)))
       c = '?';
   r_.exchange = exchange;
   r_.routing = Cut(words_[i++], 7);
   if (Has(r_.flags, kOrdAdmin))
     return;
-  const std::string& third = words_[i];
+  const std::string &third = words_[i];
   if (third.find("B-") != std::string::npos) {
     r_.booth = Cut(third, 7);
     return;
@@ -345,7 +363,7 @@ void OrderReader::Line2() {
   r_.booth = Cut(words_[i + 1], 7);
 }
 
-int CountSideWordsOf(const ZovevWords& words, size_t at) {
+int CountSideWordsOf(const ZovevWords &words, size_t at) {
   return CountZovevSideWords(words[at], words[at + 1], words[at + 2]);
 }
 
@@ -374,7 +392,7 @@ int OrderReader::SideLine() {
     return 0;
   }
   if (n >= 2) {
-    const std::string& last = words_[i + n - 1];
+    const std::string &last = words_[i + n - 1];
     if (WordIs(last, "PUT"))
       r_.flags |= kOrdPut, --n;
     else if (WordIs(last, "CALL"))
@@ -410,20 +428,20 @@ void OrderReader::AdminSideLine() {
     if (BeginsWith(words_[i], "PRICE"))
       r_.flags |= kOrdCheckPrice;
   }
-  const std::string& word = words_[i];
+  const std::string &word = words_[i];
   size_t slash = word.find('/');
   if (slash != std::string::npos) {
     static const struct {
-      const char* code;
-      const char* side;
-    } kSides[] = {{"B", "BUY"}, {"BM", "BUY MINUS"},   {"S", "SL"},
-                  {"SS", "SSHRT"}, {"SPL", "SL PLUS"}, {"SE", "SSHRT EXEMPT"}};
+      const char *code;
+      const char *side;
+    } kSides[] = {{"B", "BUY"},    {"BM", "BUY MINUS"}, {"S", "SL"},
+                  {"SS", "SSHRT"}, {"SPL", "SL PLUS"},  {"SE", "SSHRT EXEMPT"}};
     std::string_view code = std::string_view(word).substr(slash + 1);
-    for (const auto& row : kSides)
+    for (const auto &row : kSides)
       if (WordIs(code, row.code))
         r_.side = row.side;
   }
-  const std::string& contract = words_[i + 1];
+  const std::string &contract = words_[i + 1];
   if (WordIs(contract, "PUT"))
     r_.flags |= kOrdPut;
   else if (WordIs(contract, "CALL"))
@@ -433,7 +451,7 @@ void OrderReader::AdminSideLine() {
 }
 
 int OrderReader::QuantityLine() {
-  const std::string& quantity = words_[0];
+  const std::string &quantity = words_[0];
   long value = Value(quantity);
   if (value == 0 && quantity != "0")
     return Fail("Invalid format: Line3 <%s>\n");
@@ -446,9 +464,9 @@ int OrderReader::QuantityLine() {
     if (PutOrCall()) {
       if (!words_.Has(4))
         return Fail("Invalid format: Line3 <%s> an option with too few items on this line\n");
-      static const char* const kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
+      static const char *const kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
       bool joined = !Holds(words_[3], '/') && Holds(words_[4], '/') && words_.Has(5);
-      for (const char* w : kPriceWords)
+      for (const char *w : kPriceWords)
         if (joined && WordIs(words_[5], w))
           joined = false;
       std::string strike = joined ? words_[3] + " " + words_[4] : words_[3];
@@ -487,8 +505,8 @@ int OrderReader::InstructionLine() {
   return 0;
 }
 
-int OrderReader::InstructionWords(size_t& i, const InstructionFields& fields) {
-  uint32_t& flags = r_.*fields.flags;
+int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
+  uint32_t &flags = r_.*fields.flags;
   if (WordIs(words_[i], "AON"))
     flags |= fields.aon, ++i;
   if (WordIs(words_[i], "NH"))
@@ -503,13 +521,13 @@ int OrderReader::InstructionWords(size_t& i, const InstructionFields& fields) {
     r_.*fields.tif = Cut(words_[i++], 3);
   }
   const struct {
-    const char* word;
+    const char *word;
     uint32_t bit;
   } keywords[] = {
       {"DNR", fields.dnr}, {"DNI", fields.dni}, {"CASH", fields.cash}, {"ND", fields.nd}, {"TTS", fields.tts}};
   while (words_.Has(i) && words_.Has(i + 1)) {
     bool matched = false;
-    for (const auto& row : keywords)
+    for (const auto &row : keywords)
       if (WordIs(words_[i], row.word))
         flags |= row.bit, matched = true;
     if (matched) {
@@ -529,7 +547,7 @@ int OrderReader::InstructionWords(size_t& i, const InstructionFields& fields) {
   return 0;
 }
 
-void OrderReader::CapacityWord(const std::string& word, const InstructionFields& fields) {
+void OrderReader::CapacityWord(const std::string &word, const InstructionFields &fields) {
   if (word.size() == 1)
     r_.*fields.capacity = word[0];
   if (PutOrCall() && WordIs(word, "TTS"))
@@ -538,14 +556,14 @@ void OrderReader::CapacityWord(const std::string& word, const InstructionFields&
 
 void OrderReader::CapacityLine(bool second) {
   static const struct {
-    const char* word;
+    const char *word;
     uint32_t first;
     uint32_t second;
-  } kWords[] = {{"OPEN", kOrdOpen, kChgOpen}, {"CLOSE", kOrdClose, kChgClose}, {"CUST", kOrdCust, kChgCust},
-                {"FIRM", kOrdFirm, kChgFirm}, {"NMEM", kOrdNmem, kChgNmem},    {"PRIN", kOrdPrin, kChgPrin},
+  } kWords[] = {{"OPEN", kOrdOpen, kChgOpen}, {"CLOSE", kOrdClose, kChgClose},    {"CUST", kOrdCust, kChgCust},
+                {"FIRM", kOrdFirm, kChgFirm}, {"NMEM", kOrdNmem, kChgNmem},       {"PRIN", kOrdPrin, kChgPrin},
                 {"CVRD", kOrdCvrd, kChgCvrd}, {"UNCVRD", kOrdUncvrd, kChgUncvrd}, {"BD", kOrdBd, kChgBd}};
   size_t i = 0;
-  for (const auto& row : kWords) {
+  for (const auto &row : kWords) {
     if (!WordIs(words_[i], row.word))
       continue;
     if (second)
@@ -561,7 +579,7 @@ int OrderReader::Line3B() {
     state_ = 16;
     return 0;
   }
-  const std::string& first = words_[0];
+  const std::string &first = words_[0];
   if (WordIs(first, "LVS") || BeginsWith(first, "//") || WordIs(first, "RE")) {
     next_ = kLeave;
     state_ = WordIs(first, "LVS") ? 12 : BeginsWith(first, "//") ? 13 : 18;
@@ -593,10 +611,10 @@ int OrderReader::Line3B() {
     }
     ++i;
   } else if (!sw) {
-    return 0;  // an unknown line is passed over
+    return 0; // an unknown line is passed over
   }
   r_.changedSide = Cut(words_[i], 23);
-  const std::string& after = words_[i + 1];
+  const std::string &after = words_[i + 1];
   if (WordIs(after, "CALL"))
     r_.changeFlags |= kChgCall;
   else if (WordIs(after, "PUT"))
@@ -679,7 +697,7 @@ int OrderReader::SecondInstructionLine() {
   }
   if (InstructionWords(i, kChangeInstruction) != 0)
     return 1;
-  const std::string& stop = words_[i];
+  const std::string &stop = words_[i];
   if (derivative) {
     CapacityWord(stop, kChangeInstruction);
     return 0;
@@ -743,7 +761,7 @@ int OrderReader::Line4A() {
   if (!words_.Has(2))
     return Fail("Invalid Line4A: [%s]\n");
   r_.replacedBranch = Cut(words_[1], 7);
-  const std::string& third = words_[2];
+  const std::string &third = words_[2];
   r_.replacedSequence = static_cast<int32_t>(Value(third));
   size_t slash = third.find('/');
   if (slash != std::string::npos) {
@@ -756,7 +774,7 @@ int OrderReader::Line4A() {
   return 0;
 }
 
-}  // namespace
+} // namespace
 
 // --- Lines and words
 
@@ -775,9 +793,7 @@ ZovevLines::ZovevLines(std::string_view text) {
   }
 }
 
-const std::string& ZovevLines::operator[](size_t index) const {
-  return index < lines_.size() ? lines_[index] : kEmpty;
-}
+const std::string &ZovevLines::operator[](size_t index) const { return index < lines_.size() ? lines_[index] : kEmpty; }
 
 ZovevWords::ZovevWords(std::string_view line) {
   line = line.substr(0, std::min(line.size(), kZovevLineLimit));
@@ -794,9 +810,7 @@ ZovevWords::ZovevWords(std::string_view line) {
   }
 }
 
-const std::string& ZovevWords::operator[](size_t index) const {
-  return index < words_.size() ? words_[index] : kEmpty;
-}
+const std::string &ZovevWords::operator[](size_t index) const { return index < words_.size() ? words_[index] : kEmpty; }
 
 std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
   std::string text;
@@ -813,12 +827,12 @@ ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
 
 // --- Header
 
-char ParseZovevHeader(std::string_view text, ZovevHeader& header) {
+char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   ZovevWords words(text);
   if (!words.Has(5))
     return '?';
   header.destination = Cut(words[0], 7);
-  const std::string& sequence = words[2];
+  const std::string &sequence = words[2];
   if (sequence == "xxxx") {
     header.sequence = 0;
   } else {
@@ -859,9 +873,9 @@ char ParseZovevHeader(std::string_view text, ZovevHeader& header) {
 
 // --- ORDER texts
 
-int ParseZovevOrder(std::string_view text, ZovevOrder& record) { return OrderReader(text, record).Run(); }
+int ParseZovevOrder(std::string_view text, ZovevOrder &record) { return OrderReader(text, record).Run(); }
 
-int ParseZovevAck(std::string_view text, ZovevOrder& record) {
+int ParseZovevAck(std::string_view text, ZovevOrder &record) {
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   ZovevHeader header;
   if (ParseZovevHeader(text, header) != 'O')
@@ -877,7 +891,7 @@ int ParseZovevAck(std::string_view text, ZovevOrder& record) {
   return ParseZovevOrder(order, record);
 }
 
-int ParseZovevText(CZovevFIX& message, std::string_view text) {
+int ParseZovevText(CZovevFIX &message, std::string_view text) {
   ZovevOrder record;
   int result = ParseZovevOrder(text, record);
   if (result == 0)
@@ -897,7 +911,7 @@ std::string_view TrimZovevText(std::string_view text) {
 }
 
 bool IsZovevTif(std::string_view word) {
-  for (const char* tif : {"DAY", "OPG", "OC", "FOK", "NTE", "GTN", "GTC", "XPR", "DAA"})
+  for (const char *tif : {"DAY", "OPG", "OC", "FOK", "NTE", "GTN", "GTC", "XPR", "DAA"})
     if (WordIs(word, tif))
       return true;
   return false;
@@ -905,7 +919,7 @@ bool IsZovevTif(std::string_view word) {
 
 int CountZovevSideWords(std::string_view first, std::string_view second, std::string_view third) {
   auto contract = [](std::string_view w) { return WordIs(w, "CALL") || WordIs(w, "PUT") || WordIs(w, "FUTURE"); };
-  const char* partner = WordIs(first, "BUY") ? "MINUS" : WordIs(first, "SL") ? "PLUS" : nullptr;
+  const char *partner = WordIs(first, "BUY") ? "MINUS" : WordIs(first, "SL") ? "PLUS" : nullptr;
   if (partner) {
     if (second.empty())
       return 1;
@@ -930,7 +944,7 @@ double ParseZovevFraction(std::string_view word) {
   return ReadFraction(word, value) ? value : 0;
 }
 
-double ParseZovevNumber(std::string_view word, std::string_view next, int* used) {
+double ParseZovevNumber(std::string_view word, std::string_view next, int *used) {
   int count = 0;
   double value = 0;
   if (ReadFraction(word, value)) {
@@ -951,12 +965,12 @@ double ParseZovevNumber(std::string_view word, std::string_view next, int* used)
 
 double ParseZovevStrike(std::string_view word, std::string_view next) { return ParseZovevNumber(word, next); }
 
-int ParseZovevPriceWords(OrderPriceType& pt, const ZovevWords& words, size_t index) {
+int ParseZovevPriceWords(OrderPriceType &pt, const ZovevWords &words, size_t index) {
   pt = OrderPriceType();
   if (!words.Has(index))
     return 1;
-  const std::string& first = words[index];
-  const std::string& second = words[index + 1];
+  const std::string &first = words[index];
+  const std::string &second = words[index + 1];
   if (WordIs(first, "MKT")) {
     pt.flags |= kPriceMkt;
     if (WordIs(second, "CLO"))
@@ -968,11 +982,11 @@ int ParseZovevPriceWords(OrderPriceType& pt, const ZovevWords& words, size_t ind
     return 0;
   }
   static const struct {
-    const char* word;
+    const char *word;
     int32_t bit;
-  } kTypes[] = {{"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz},
-                {"CLO", kPriceClo}};
-  for (const auto& row : kTypes) {
+  } kTypes[] = {
+      {"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz}, {"CLO", kPriceClo}};
+  for (const auto &row : kTypes) {
     if (WordIs(first, row.word)) {
       pt.flags |= row.bit;
       return 0;
@@ -984,7 +998,7 @@ int ParseZovevPriceWords(OrderPriceType& pt, const ZovevWords& words, size_t ind
     return 1;
   pt.limit = number;
   size_t after = index + static_cast<size_t>(used);
-  const std::string& word = words[after];
+  const std::string &word = words[after];
   if (!words.Has(after) || WordIs(word, "LMT"))
     return 0;
   if (WordIs(word, "OB")) {
@@ -1020,7 +1034,7 @@ std::string CopySymbolRoot(std::string_view word) {
   return Cut(word.substr(0, word.size() - 1), 4);
 }
 
-void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock& block, bool option) {
+void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock &block, bool option) {
   block = ZovevClearingBlock();
   ZovevWords words(line);
   size_t i = 0;
@@ -1037,7 +1051,7 @@ void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock& block, bo
       block.clearingCode = Cut(rest.substr(dot2 + 1), 3);
     i = 1;
   }
-  const std::string& code = words[i];
+  const std::string &code = words[i];
   if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
     block.firmCode = code;
     ++i;
@@ -1061,13 +1075,13 @@ std::string GetDashItemValue(std::string_view key, std::string_view text) {
   return std::string(customer_extra::FindValue(text, key, {}));
 }
 
-void SetCustomerExtraValue(const char* key, const char* value, ZovevOrder& record) {
+void SetCustomerExtraValue(const char *key, const char *value, ZovevOrder &record) {
   if (!key || !value)
     return;
   record.ReplaceCustomerExtra(customer_extra::Replace(record.customerExtra, key, value, customer_extra::kRecordWrite));
 }
 
-std::string GetCustomerExtraValue(const char* key, const ZovevOrder& record) {
+std::string GetCustomerExtraValue(const char *key, const ZovevOrder &record) {
   if (!key)
     return {};
   if (!*key || Holds(key, ' '))
@@ -1084,7 +1098,7 @@ unsigned PriceFormatFlags(int code, bool plain_prices) {
   return plain_prices ? 65 : 0;
 }
 
-std::string FormatOrderPrice(const OrderPriceType& pt, int code, bool plain_prices) {
+std::string FormatOrderPrice(const OrderPriceType &pt, int code, bool plain_prices) {
   if (Has(pt.flags, kPriceMkt))
     return Has(pt.flags, kPriceClo) ? "MKT CLO" : "MKT";
   if (Has(pt.flags, kPriceCab))
@@ -1113,7 +1127,7 @@ std::string FormatOrderPrice(const OrderPriceType& pt, int code, bool plain_pric
   return Cut(text, kRoom);
 }
 
-std::string FormatPriceTypeSuffixes(const OrderPriceType& pt, bool plain_prices) {
+std::string FormatPriceTypeSuffixes(const OrderPriceType &pt, bool plain_prices) {
   const unsigned flags = plain_prices ? 65 : 0;
   std::string text;
   if (Has(pt.flags, kPriceMkt))
@@ -1124,10 +1138,10 @@ std::string FormatPriceTypeSuffixes(const OrderPriceType& pt, bool plain_prices)
     text += FormatPriceByFlags(pt.limit, flags);
   static const struct {
     int32_t bit;
-    const char* word;
-  } kWords[] = {{kPriceClo, " CLO"},  {kPriceOb, " OB"},         {kPriceWow, " WOW"}, {kPriceBas, " BAS"},
+    const char *word;
+  } kWords[] = {{kPriceClo, " CLO"}, {kPriceOb, " OB"},         {kPriceWow, " WOW"},  {kPriceBas, " BAS"},
                 {kPriceCab, " CAB"}, {kPriceSpread, " SPREAD"}, {kPriceExcz, " EXCZ"}};
-  for (const auto& row : kWords)
+  for (const auto &row : kWords)
     if (Has(pt.flags, row.bit))
       text += row.word;
   return text;
@@ -1139,4 +1153,4 @@ std::string FormatYyyymmdd(long yyyymmdd) {
   return text;
 }
 
-}  // namespace dov
+} // namespace dov

@@ -31,7 +31,7 @@ inline constexpr size_t kZovevMaxWords = 32;
 inline constexpr uint32_t kRptDif = 1u << 9;
 inline constexpr uint32_t kRptNdif = 1u << 10;
 inline constexpr uint32_t kRptXch = 1u << 11;
-inline constexpr uint32_t kRptFills = 1u << 12;  // kRptDone in the dialect's terms
+inline constexpr uint32_t kRptFills = 1u << 12; // kRptDone in the dialect's terms
 inline constexpr uint32_t kRptOld = 1u << 13;
 inline constexpr uint32_t kRptNyse = 1u << 19;
 inline constexpr uint32_t kRptPrime = 1u << 20;
@@ -45,29 +45,29 @@ inline constexpr uint32_t kAdmReportChg = 1u << 18;
 // The lines of a text (split at line feeds; a closing line feed opens no
 // further line). Lines past the last read as empty.
 class ZovevLines {
- public:
+public:
   explicit ZovevLines(std::string_view text);
   size_t size() const { return lines_.size(); }
-  const std::string& operator[](size_t index) const;
+  const std::string &operator[](size_t index) const;
 
- private:
+private:
   std::vector<std::string> lines_;
 };
 
 // The words of one line (split at blanks, tabs, carriage returns and line
 // feeds). Words past the last read as empty and Has() says false.
 class ZovevWords {
- public:
+public:
   ZovevWords() = default;
   explicit ZovevWords(std::string_view line);
   size_t size() const { return words_.size(); }
   bool empty() const { return words_.empty(); }
   bool Has(size_t index) const { return index < words_.size(); }
-  const std::string& operator[](size_t index) const;
+  const std::string &operator[](size_t index) const;
   // The words from index on joined by blanks, at most max characters.
   std::string JoinFrom(size_t index, size_t max) const;
 
- private:
+private:
   std::vector<std::string> words_;
 };
 
@@ -75,34 +75,34 @@ ZovevLines SplitZovevLines(std::string_view text);
 ZovevWords SplitZovevWords(std::string_view line);
 
 struct ZovevHeader {
-  std::string destination;  // 7
-  uint32_t sequence = 0;    // 0 for "xxxx"
+  std::string destination; // 7
+  uint32_t sequence = 0;   // 0 for "xxxx"
   char kind = 0;
-  int32_t date = 0;  // yymmdd
-  int32_t time = 0;  // hhmmss
+  int32_t date = 0; // yymmdd
+  int32_t time = 0; // hhmmss
 };
 
 // 'O', 'R', 'A' or 'E' (a status text 'S' refined by what it says), '?' for
 // a bad header or a status text that says nothing known.
-char ParseZovevHeader(std::string_view text, ZovevHeader& header);
+char ParseZovevHeader(std::string_view text, ZovevHeader &header);
 
 // --- ORDER texts
 // The lines of an order, without the header; the record is not cleared
 // first. 0 when read, 1 on error.
-int ParseZovevOrder(std::string_view text, ZovevOrder& record);
+int ParseZovevOrder(std::string_view text, ZovevOrder &record);
 // A status text "ORDER ACK" / "ORDER SENT" with a header of kind 'O'; the
 // record is cleared and the order after that line read. 1 for any other text.
-int ParseZovevAck(std::string_view text, ZovevOrder& record);
+int ParseZovevAck(std::string_view text, ZovevOrder &record);
 // An ORDER text into a dialect message (filled only when the text reads).
-int ParseZovevText(CZovevFIX& message, std::string_view text);
+int ParseZovevText(CZovevFIX &message, std::string_view text);
 
 // --- REPORT, BUSTED and ADMIN texts (whole texts, header included)
 // With check_header the header must be of kind 'R' or 'A'.
-int ParseZovevReport(std::string_view text, ZovevReport& record, bool check_header);
-int ParseZovevBust(std::string_view text, ZovevAdmin& record);
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header);
+int ParseZovevBust(std::string_view text, ZovevAdmin &record);
 // Busts go to ParseZovevBust; an admin text that does not read as one is
 // read as a report and, when that works, carried over.
-int ParseZovevAdmin(std::string_view text, ZovevAdmin& record);
+int ParseZovevAdmin(std::string_view text, ZovevAdmin &record);
 
 // --- Words
 // Leading blanks, tabs and line feeds skipped, trailing ones dropped
@@ -114,33 +114,33 @@ bool IsZovevTif(std::string_view word);
 int CountZovevSideWords(std::string_view first, std::string_view second, std::string_view third);
 // "3/8" (one word), "12" or "12.5" (one word), "12" "1/2" (two words); 0 with
 // no word used for anything else.
-double ParseZovevNumber(std::string_view word, std::string_view next, int* used = nullptr);
+double ParseZovevNumber(std::string_view word, std::string_view next, int *used = nullptr);
 double ParseZovevFraction(std::string_view word);
 double ParseZovevStrike(std::string_view word, std::string_view next);
 // Price words from index on ("MKT CLO", "25.5", "24 STP 25", "12 1/2 OB")
 // into a cleared price type. 0 when read, 1 when not.
-int ParseZovevPriceWords(OrderPriceType& price_type, const ZovevWords& words, size_t index);
+int ParseZovevPriceWords(OrderPriceType &price_type, const ZovevWords &words, size_t index);
 // The option root of a word: its leading characters up to a digit when it
 // begins with a letter, else all but its last character; at most 4.
 std::string CopySymbolRoot(std::string_view word);
 
 // The customer line's identity and clearing items.
 struct ZovevClearingBlock {
-  std::string onBehalfOfFirm;   // 20
-  std::string onBehalfOfSubId;  // 9
-  std::string clearingCode;     // 3
+  std::string onBehalfOfFirm;  // 20
+  std::string onBehalfOfSubId; // 9
+  std::string clearingCode;    // 3
   int32_t cmta = 0;
-  std::string marketMakerAccount;  // 9, "M/M"
-  std::string firmCode;            // 4
+  std::string marketMakerAccount; // 9, "M/M"
+  std::string firmCode;           // 4
   uint8_t flag3 = 0;
 };
-void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock& block, bool option);
+void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock &block, bool option);
 
 // --- Customer-extra items of a record ("key-value" separated by blanks)
 // Removes the key's item and, for a non-empty value, appends key-value.
-void SetCustomerExtraValue(const char* key, const char* value, ZovevOrder& record);
+void SetCustomerExtraValue(const char *key, const char *value, ZovevOrder &record);
 // The key's value, at most 31 characters; empty when absent.
-std::string GetCustomerExtraValue(const char* key, const ZovevOrder& record);
+std::string GetCustomerExtraValue(const char *key, const ZovevOrder &record);
 // The text after "key-" up to the next blank, of the first item that begins
 // with it; empty for a key holding a blank or an empty key or text.
 std::string GetDashItemValue(std::string_view key, std::string_view text);
@@ -153,10 +153,10 @@ std::string GetDashItemValue(std::string_view key, std::string_view text);
 unsigned PriceFormatFlags(int code, bool plain_prices = false);
 // "MKT", "MKT CLO", "CAB", "SPREAD", "EXCZ", or stop and limit ("24 STP 25",
 // "25 CLO"); at most 39 characters.
-std::string FormatOrderPrice(const OrderPriceType& price_type, int code, bool plain_prices = false);
+std::string FormatOrderPrice(const OrderPriceType &price_type, int code, bool plain_prices = false);
 // Every part of the price type: "MKT", "24 STP 25", " CLO", " OB" ...
-std::string FormatPriceTypeSuffixes(const OrderPriceType& price_type, bool plain_prices = false);
+std::string FormatPriceTypeSuffixes(const OrderPriceType &price_type, bool plain_prices = false);
 // "m/d/yyyy" of yyyymmdd.
 std::string FormatYyyymmdd(long yyyymmdd);
 
-}  // namespace dov
+} // namespace dov

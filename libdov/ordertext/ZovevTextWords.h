@@ -13,11 +13,11 @@
 
 namespace dov {
 class ZovevWords;
-}  // namespace dov
+} // namespace dov
 
 namespace dov::zovev {
 
-inline constexpr const char* kSource = "Zovev3";
+inline constexpr const char *kSource = "Zovev3";
 
 inline bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
 
@@ -40,7 +40,7 @@ inline long Value(std::string_view word) {
   bool negative = false;
   if (i < word.size() && (word[i] == '+' || word[i] == '-'))
     negative = word[i++] == '-';
-  constexpr long long kLimit = 2147483648LL;  // no further digit changes the clamped result
+  constexpr long long kLimit = 2147483648LL; // no further digit changes the clamped result
   long long n = 0;
   for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
     if (n <= kLimit)
@@ -76,12 +76,11 @@ struct Maturity {
 
 // "15JAN24", "JAN24" or "JAN": day and year as written; false when no month
 // of "JAN".."DEC" is found (exact upper case).
-bool ReadMaturity(std::string_view word, Maturity& out);
+bool ReadMaturity(std::string_view word, Maturity &out);
 
 // Reads the maturity word into an order, report or admin record; false, with
 // the record untouched, when it holds no month.
-template <typename Record>
-bool ReadRecordMaturity(std::string_view word, Record& r) {
+template <typename Record> bool ReadRecordMaturity(std::string_view word, Record &r) {
   Maturity maturity;
   if (!ReadMaturity(word, maturity))
     return false;
@@ -92,8 +91,7 @@ bool ReadRecordMaturity(std::string_view word, Record& r) {
 }
 
 // A record cleared and given the header's destination, date and time.
-template <typename Record, typename Header>
-void StartRecord(Record& r, const Header& header) {
+template <typename Record, typename Header> void StartRecord(Record &r, const Header &header) {
   r = Record();
   r.destination = header.destination;
   r.date = header.date;
@@ -103,11 +101,11 @@ void StartRecord(Record& r, const Header& header) {
 // The line of the destination alone, which may open an order, report or admin
 // text. False, with nothing read, for any other line: that line is then read
 // again as the next one.
-bool ReadDestinationLine(const ZovevWords& words, std::string& destination);
+bool ReadDestinationLine(const ZovevWords &words, std::string &destination);
 
 // The symbol with a suffix word joined by a blank, 19 characters kept.
-inline std::string JoinSuffix(const std::string& symbol, std::string_view suffix) {
+inline std::string JoinSuffix(const std::string &symbol, std::string_view suffix) {
   return Cut(symbol + " " + std::string(suffix), 19);
 }
 
-}  // namespace dov::zovev
+} // namespace dov::zovev

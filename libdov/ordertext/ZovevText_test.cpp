@@ -45,7 +45,7 @@ TEST(ZovevSplitTest, LinesAndWordsKeepTheirLimits) {
 // --- Header
 
 struct HeaderCase {
-  const char* text;
+  const char *text;
   char kind;
   uint32_t sequence;
   int32_t date;
@@ -55,7 +55,7 @@ struct HeaderCase {
 class ZovevHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(ZovevHeaderTest, Reads) {
-  const HeaderCase& c = GetParam();
+  const HeaderCase &c = GetParam();
   ZovevHeader header;
   EXPECT_EQ(ParseZovevHeader(c.text, header), c.kind) << c.text;
   if (c.kind == '?')
@@ -89,18 +89,17 @@ TEST(ZovevHeaderTest, KeepsTheDestinationWithinItsWidth) {
 
 // --- ORDER texts
 
-const char kStockOrder[] =
-    "NYSE\n"
-    "ABC 12\n"
-    "NY1 RT1 RT2 B-12\n"
-    "\n"
-    "BUY\n"
-    "100 IBM 25.5\n"
-    "DAY DNR A\n"
-    "\n"
-    "FIRM.SUB.LOC T-ACC1 TA-TRADER\n"
-    "RE XYZ 7/012624\n"
-    "GU GUX\n";
+const char kStockOrder[] = "NYSE\n"
+                           "ABC 12\n"
+                           "NY1 RT1 RT2 B-12\n"
+                           "\n"
+                           "BUY\n"
+                           "100 IBM 25.5\n"
+                           "DAY DNR A\n"
+                           "\n"
+                           "FIRM.SUB.LOC T-ACC1 TA-TRADER\n"
+                           "RE XYZ 7/012624\n"
+                           "GU GUX\n";
 
 TEST(ZovevOrderTest, ReadsAStockOrder) {
   ZovevOrder r;
@@ -143,9 +142,9 @@ TEST(ZovevOrderTest, LineOneNamesTheOrder) {
 }
 
 struct SideCase {
-  const char* line;
+  const char *line;
   int result;
-  const char* side;
+  const char *side;
   uint32_t flags;
 };
 
@@ -153,7 +152,7 @@ class ZovevSideLineTest : public ::testing::TestWithParam<SideCase> {};
 
 // The quantity line after the side line fits stocks and options alike.
 TEST_P(ZovevSideLineTest, Reads) {
-  const SideCase& c = GetParam();
+  const SideCase &c = GetParam();
   ZovevOrder r;
   std::string text = std::string("ABC 12\nNY\n\n") + c.line + "\n10 IBM 15JAN24 150 2.5\nDAY A\n";
   if (c.result == 0 && !(c.flags & (kOrdPut | kOrdCall)))
@@ -163,14 +162,16 @@ TEST_P(ZovevSideLineTest, Reads) {
   EXPECT_EQ(r.flags, c.flags) << c.line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZovevSideLineTest,
-    ::testing::Values(SideCase{"SSHRT*EXEMPT", 0, "SSHRT EXEMPT", 0}, SideCase{"BUY CROSS PUT", 0, "BUY CROSS", kOrdPut},
-                      SideCase{"BUY CALL", 0, "BUY", kOrdCall}, SideCase{"BUY MINUS", 0, "BUY MINUS", 0},
-                      SideCase{"SL PLUS", 0, "SL PLUS", 0}, SideCase{"SSHRT EXEMPT CROSS", 0, "SSHRT EXEMPT CROSS", 0},
-                      SideCase{"SSHRT", 0, "SSHRT", 0}, SideCase{"BUY CROSS", 0, "BUY CROSS", 0},
-                      SideCase{"POSS DUPE CXL BAL SL", 0, "SL", kOrdPossDupe | kOrdCxl | kOrdBal},
-                      SideCase{"POSS COPY SL", 1, "", 0}, SideCase{"HOLD", 1, "", 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ZovevSideLineTest,
+                         ::testing::Values(SideCase{"SSHRT*EXEMPT", 0, "SSHRT EXEMPT", 0},
+                                           SideCase{"BUY CROSS PUT", 0, "BUY CROSS", kOrdPut},
+                                           SideCase{"BUY CALL", 0, "BUY", kOrdCall},
+                                           SideCase{"BUY MINUS", 0, "BUY MINUS", 0},
+                                           SideCase{"SL PLUS", 0, "SL PLUS", 0},
+                                           SideCase{"SSHRT EXEMPT CROSS", 0, "SSHRT EXEMPT CROSS", 0},
+                                           SideCase{"SSHRT", 0, "SSHRT", 0}, SideCase{"BUY CROSS", 0, "BUY CROSS", 0},
+                                           SideCase{"POSS DUPE CXL BAL SL", 0, "SL", kOrdPossDupe | kOrdCxl | kOrdBal},
+                                           SideCase{"POSS COPY SL", 1, "", 0}, SideCase{"HOLD", 1, "", 0}));
 
 TEST(ZovevOrderTest, OptionStrikeTakesAFractionWordUnlessAPriceWordFollows) {
   ZovevOrder joined;
@@ -190,15 +191,15 @@ TEST(ZovevOrderTest, OptionStrikeTakesAFractionWordUnlessAPriceWordFollows) {
 }
 
 TEST(ZovevOrderTest, QuantityLineErrors) {
-  const char* const kLines[] = {
-      "ABC 12\nNY\n\nBUY CALL\n10 IBM 15XYZ24 150 2\nDAY A\n",  // no month
-      "ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150\nDAY A\n",    // too few option items
-      "ABC 12\nNY\n\nBUY\n10 IBM\nDAY A\n",                     // no price
-      "ABC 12\nNY\n\nBUY\nTEN IBM 25\nDAY A\n",                 // bad quantity
-      "ABC 12\nNY\n\nBUY\n10 IBM 25 XX\nDAY A\n",               // unreadable price words
-      "ABC 12\nNY\n\nBUY\n\nDAY A\n",                           // empty
+  const char *const kLines[] = {
+      "ABC 12\nNY\n\nBUY CALL\n10 IBM 15XYZ24 150 2\nDAY A\n", // no month
+      "ABC 12\nNY\n\nBUY CALL\n10 IBM 15JAN24 150\nDAY A\n",   // too few option items
+      "ABC 12\nNY\n\nBUY\n10 IBM\nDAY A\n",                    // no price
+      "ABC 12\nNY\n\nBUY\nTEN IBM 25\nDAY A\n",                // bad quantity
+      "ABC 12\nNY\n\nBUY\n10 IBM 25 XX\nDAY A\n",              // unreadable price words
+      "ABC 12\nNY\n\nBUY\n\nDAY A\n",                          // empty
   };
-  for (const char* text : kLines) {
+  for (const char *text : kLines) {
     ZovevOrder r;
     EXPECT_EQ(ParseZovevOrder(text, r), 1) << text;
   }
@@ -288,11 +289,11 @@ TEST(ZovevOrderTest, ReadsTheSecondOrderOfAChange) {
 
 TEST(ZovevOrderTest, SecondInstructionLineFillsTheChangeOnly) {
   struct Case {
-    const char* text;
+    const char *text;
     int result;
     uint32_t flags;
     uint32_t change_flags;
-    const char* changed_tif;
+    const char *changed_tif;
     int32_t changed_seller_days;
     char changed_capacity;
   } const kCases[] = {
@@ -304,7 +305,7 @@ TEST(ZovevOrderTest, SecondInstructionLineFillsTheChangeOnly) {
       {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nXYZ B\n", 1, 0, kChgSw, "", 0, 0},
       {"ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\nSW SL\n50 IBM 26\nCumQty= 5\n", 1, 0, kChgSw, "", 0, 0},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     ZovevOrder r;
     EXPECT_EQ(ParseZovevOrder(c.text, r), c.result) << c.text;
     EXPECT_EQ(r.flags, c.flags) << c.text;
@@ -353,14 +354,14 @@ TEST(ZovevOrderTest, OptionCapacityLine) {
 
 TEST(ZovevOrderTest, CustomerLine) {
   struct Case {
-    const char* line;
+    const char *line;
     bool option;
-    const char* firm;
-    const char* firm_code;
+    const char *firm;
+    const char *firm_code;
     int32_t cmta;
-    const char* mm;
+    const char *mm;
     uint8_t flag3;
-    const char* extra;
+    const char *extra;
   } const kCases[] = {
       {"FIRM.SUB.LOC FRM1 CMTA 55 M/M MMACCT 3 T-ACC", false, "FIRM", "FRM1", 55, "MMACCT", 1,
        "FRM1 CMTA 55 M/M MMACCT 3 T-ACC"},
@@ -370,7 +371,7 @@ TEST(ZovevOrderTest, CustomerLine) {
       {"T-ACC Y-PARENT.3", false, "", "", 0, "", 0, "T-ACC Y-PARENT.3"},
       {"FIRM.SUB", false, "FIRM", "", 0, "", 0, ""},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     ZovevClearingBlock block;
     ParseZovevClearingLine(c.line, block, c.option);
     EXPECT_EQ(block.onBehalfOfFirm, c.firm) << c.line;
@@ -391,7 +392,7 @@ TEST(ZovevOrderTest, CustomerLine) {
 TEST(ZovevOrderTest, AnOverlongTextIsCutNotOverrun) {
   std::string text = "ABC 12\nNY\n\nBUY\n100 " + std::string(300, 'S') + " 25\nDAY A\n";
   ZovevOrder r;
-  EXPECT_EQ(ParseZovevOrder(text, r), 1);  // the price is beyond the line's 127 characters
+  EXPECT_EQ(ParseZovevOrder(text, r), 1); // the price is beyond the line's 127 characters
   EXPECT_EQ(r.symbol.size(), 19u);
 
   std::string flood = "ABC 12\nNY\n\nBUY\n100 IBM 25\nDAY A\n\n" + std::string(2000, 'T');
@@ -521,7 +522,7 @@ TEST(ZovevAckTest, ReadsTheOrderAfterTheAcknowledgement) {
 }
 
 class ZovevDialectTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { dialect_testing::ResetProcessTables(); }
   void TearDown() override { dialect_testing::ResetProcessTables(); }
 
@@ -546,15 +547,15 @@ TEST_F(ZovevDialectTest, OrderTextBecomesADialectMessage) {
 
 TEST(ZovevWordsTest, Numbers) {
   struct Case {
-    const char* word;
-    const char* next;
+    const char *word;
+    const char *next;
     double value;
     int used;
   } const kCases[] = {
       {"3/8", "", 0.375, 1}, {"12", "1/2", 12.5, 2}, {"12.25", "LMT", 12.25, 1}, {"-2", "", -2, 1},
       {"1/0", "", 0, 0},     {"IBM", "", 0, 0},      {"12", "1/0", 12, 1},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     int used = -1;
     EXPECT_DOUBLE_EQ(ParseZovevNumber(c.word, c.next, &used), c.value) << c.word;
     EXPECT_EQ(used, c.used) << c.word;
@@ -565,7 +566,7 @@ TEST(ZovevWordsTest, Numbers) {
 
 TEST(ZovevWordsTest, PriceWords) {
   struct Case {
-    const char* words;
+    const char *words;
     int result;
     OrderPriceType price;
   } const kCases[] = {
@@ -582,7 +583,7 @@ TEST(ZovevWordsTest, PriceWords) {
       {"XX", 1, {0, 0, 0}},
       {"", 1, {0, 0, 0}},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     OrderPriceType price{kPriceBas, 9, 9};
     EXPECT_EQ(ParseZovevPriceWords(price, ZovevWords(c.words), 0), c.result) << c.words;
     EXPECT_EQ(price, c.price) << c.words;
@@ -607,19 +608,15 @@ TEST(ZovevWordsTest, SmallWordTests) {
 
 TEST(ZovevCustomerExtraTest, SetsReplacesAndRemovesItems) {
   struct Case {
-    const char* before;
-    const char* key;
-    const char* value;
-    const char* after;
+    const char *before;
+    const char *key;
+    const char *value;
+    const char *after;
   } const kCases[] = {
-      {"", "T", "ACC", "T-ACC"},
-      {"T-OLD X-1", "T", "NEW", "X-1 T-NEW"},
-      {"A-1 T-OLD X-1", "T", "", "A-1 X-1"},
-      {"A-1 T-OLD", "T", "", "A-1"},
-      {"AT-1 T-OLD", "T", "", "AT-1"},
-      {"A-1 ", "B", "2", "A-1 B-2"},
+      {"", "T", "ACC", "T-ACC"},     {"T-OLD X-1", "T", "NEW", "X-1 T-NEW"}, {"A-1 T-OLD X-1", "T", "", "A-1 X-1"},
+      {"A-1 T-OLD", "T", "", "A-1"}, {"AT-1 T-OLD", "T", "", "AT-1"},        {"A-1 ", "B", "2", "A-1 B-2"},
   };
-  for (const Case& c : kCases) {
+  for (const Case &c : kCases) {
     ZovevOrder r;
     r.customerExtra = c.before;
     SetCustomerExtraValue(c.key, c.value, r);
@@ -662,19 +659,28 @@ TEST(ZovevPriceTextTest, FormatsPrices) {
 // The word reader's numbers are read in place as atol reads them.
 TEST(ZovevWordValueTest, ReadsLikeAtolClampedTo32Bits) {
   const struct {
-    const char* word;
+    const char *word;
     long expected;
   } cases[] = {
-      {"1234", 1234},      {"  42x", 42},         {"-17", -17},          {"+8", 8},
-      {"+-5", 0},          {"", 0},               {"abc", 0},            {"\t\n7", 7},
-      {"2147483647", INT32_MAX}, {"2147483648", INT32_MAX}, {"-2147483648", INT32_MIN},
-      {"-99999999999999999999", INT32_MIN}, {"99999999999999999999", INT32_MAX},
+      {"1234", 1234},
+      {"  42x", 42},
+      {"-17", -17},
+      {"+8", 8},
+      {"+-5", 0},
+      {"", 0},
+      {"abc", 0},
+      {"\t\n7", 7},
+      {"2147483647", INT32_MAX},
+      {"2147483648", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"-99999999999999999999", INT32_MIN},
+      {"99999999999999999999", INT32_MAX},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(zovev::Value(c.word), c.expected) << c.word;
     EXPECT_EQ(zovev::Value(c.word), dialect::LeadingLong(c.word)) << c.word;
   }
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

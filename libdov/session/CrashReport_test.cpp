@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 using testkit::ReadAll;
 
 class CrashDumpTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dov::CreateBugFileIfMissing();
     dov::SetBugOutTraceLevel(3);
@@ -83,7 +83,7 @@ TEST_F(CrashDumpTest, AFatalSignalWritesAReportAndEndsTheProcess) {
         raise(SIGSEGV);
       },
       testing::KilledBySignal(SIGSEGV), "");
-  dov::SendCrashReportOfLastRun();  // the next start
+  dov::SendCrashReportOfLastRun(); // the next start
   auto found = plat::FindFiles(env_.File("*_MiniDump_*.dmp"));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_THAT(ReadAll(env_.File(found[0].name)), HasSubstr("CrashHandler()"));
@@ -106,7 +106,7 @@ TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
       testing::KilledBySignal(SIGSEGV), "");
   EXPECT_TRUE(server.Requests().empty());
 
-  dov::SendCrashReportOfLastRun();  // the next start
+  dov::SendCrashReportOfLastRun(); // the next start
 
   std::string guid;
   ASSERT_TRUE(dov::GetStationId(guid));
@@ -130,4 +130,4 @@ TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
-}  // namespace
+} // namespace

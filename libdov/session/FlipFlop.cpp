@@ -16,37 +16,40 @@
 namespace dov {
 namespace {
 
-const char* const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+const char *const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 
 int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
-std::string Cut(const std::string& text, size_t longest) { return text.substr(0, std::min(text.size(), longest)); }
+std::string Cut(const std::string &text, size_t longest) { return text.substr(0, std::min(text.size(), longest)); }
 
-bool StartsWith(const char* text, int size, const char* prefix) {
+bool StartsWith(const char *text, int size, const char *prefix) {
   const size_t n = strlen(prefix);
   return size >= static_cast<int>(n) && memcmp(text, prefix, n) == 0;
 }
 
-bool ReadNewYorkDay(int& year, int& month, int& day) {
+bool ReadNewYorkDay(int &year, int &month, int &day) {
   plat::SystemTime st;
-  if (!plat::FileTimeToSystemTime(GetLocalNewYorkFileTime(), st)) return false;
+  if (!plat::FileTimeToSystemTime(GetLocalNewYorkFileTime(), st))
+    return false;
   year = st.wYear;
   month = st.wMonth;
   day = st.wDay;
   return true;
 }
 
-}  // namespace
+} // namespace
 
 // ---- CPossibleConnectionProblem --------------------------------------------
 
 CPossibleConnectionProblem::~CPossibleConnectionProblem() {
   // A session that dies marked must not leave the trace level raised.
-  if (marked_) Unmark();
+  if (marked_)
+    Unmark();
 }
 
-void CPossibleConnectionProblem::PossibleConnectionProb(const std::string& remote_user_id) {
-  if (traffic_ != 0 || marked_) return;
+void CPossibleConnectionProblem::PossibleConnectionProb(const std::string &remote_user_id) {
+  if (traffic_ != 0 || marked_)
+    return;
   marked_ = true;
   registry_.MarkSession();
   BugOutLog(2, kSource, __LINE__,
@@ -56,7 +59,8 @@ void CPossibleConnectionProblem::PossibleConnectionProb(const std::string& remot
 
 void CPossibleConnectionProblem::CountTraffic() {
   ++traffic_;
-  if (marked_ && traffic_ > 10) Unmark();
+  if (marked_ && traffic_ > 10)
+    Unmark();
 }
 
 void CPossibleConnectionProblem::Unmark() {
@@ -66,20 +70,22 @@ void CPossibleConnectionProblem::Unmark() {
 
 // ---- FlipFlop ---------------------------------------------------------------
 
-FlipFlop::FlipFlop(SessionRegistry& registry)
+FlipFlop::FlipFlop(SessionRegistry &registry)
     : CPossibleConnectionProblem(registry), window_(registry.GetMaxWindowSize()) {
   last_activity_ = NowSeconds();
 }
 
 FlipFlop::~FlipFlop() = default;
 
-bool FlipFlop::FrameMessage(const char* payload, int length, std::string& frame, bool enciphered) {
-  if (payload == nullptr || length <= 0 || length > kMaxPayload) return false;
+bool FlipFlop::FrameMessage(const char *payload, int length, std::string &frame, bool enciphered) {
+  if (payload == nullptr || length <= 0 || length > kMaxPayload)
+    return false;
   return CStreamEncryption::FrameMessage(std::string_view(payload, static_cast<size_t>(length)), frame, enciphered);
 }
 
-std::string FlipFlop::Printable(const char* text, int length) {
-  if (text == nullptr || length <= 0) return {};
+std::string FlipFlop::Printable(const char *text, int length) {
+  if (text == nullptr || length <= 0)
+    return {};
   std::string_view view(text, static_cast<size_t>(length));
   const size_t signon = view.find("SIGNON");
   // A SIGNON carries the password: show that one was there, never its fields.
@@ -87,51 +93,60 @@ std::string FlipFlop::Printable(const char* text, int length) {
     return std::string(view.substr(0, signon)) + "SIGNON <hidden>";
   }
   std::string out(view);
-  for (char& c : out) {
-    if (c == '\0') c = ' ';
+  for (char &c : out) {
+    if (c == '\0')
+      c = ' ';
   }
   return out;
 }
 
 int FlipFlop::MaxSendablePayload() const {
-  if (IsLinkEncrypted() || large_msgs_wanted_) return kMaxEncryptedPayload;
+  if (IsLinkEncrypted() || large_msgs_wanted_)
+    return kMaxEncryptedPayload;
   return kMaxPayload;
 }
 
-int FlipFlop::SendFlipFlopMsg(const char* text, int length) {
-  if (text == nullptr) return -1;
+int FlipFlop::SendFlipFlopMsg(const char *text, int length) {
+  if (text == nullptr)
+    return -1;
   if (length < 0) {
     BugOutLog(1, kSource, __LINE__, "SendFlipFlopMsg: msgSize=%d Didn't send", length);
     return 1;
   }
   // The cipher would not fit the frame; refusing here keeps the link up.
-  if (IsLinkEncrypted() && length > kMaxEncryptedPayload) return -1;
+  if (IsLinkEncrypted() && length > kMaxEncryptedPayload)
+    return -1;
   std::string frame;
-  if (!FrameMessage(text, length, frame, false)) return -1;
+  if (!FrameMessage(text, length, frame, false))
+    return -1;
   return SocketSend(frame.data(), static_cast<int>(frame.size()));
 }
 
-int FlipFlop::SendControl(const char* format, ...) {
+int FlipFlop::SendControl(const char *format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);
   const int n = vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (n < 0) return -1;
+  if (n < 0)
+    return -1;
   return SendFlipFlopMsg(text, std::min<int>(n, sizeof text - 1));
 }
 
-int FlipFlop::sendData(const char* body, int length) {
-  if (session_state_ != kOpen) return 1;
-  if (body == nullptr) return -1;
-  if (length < 0) length = static_cast<int>(strlen(body));
+int FlipFlop::sendData(const char *body, int length) {
+  if (session_state_ != kOpen)
+    return 1;
+  if (body == nullptr)
+    return -1;
+  if (length < 0)
+    length = static_cast<int>(strlen(body));
   std::string payload = "0\n";
   payload.append(body, static_cast<size_t>(length));
   ok_received_ = false;
   return SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size()));
 }
 
-void FlipFlop::checkIncommingMsg(const char* frame, int size) {
+void FlipFlop::checkIncommingMsg(const char *frame, int size) {
   if (frame == nullptr || size <= kHeaderSize) {
     BugOutLog(1, kSource, __LINE__, "checkIncommingMsg: improper sz=%d", size);
     return;
@@ -147,7 +162,7 @@ void FlipFlop::checkIncommingMsg(const char* frame, int size) {
   checkOneMsg(frame + kHeaderSize, std::min(data_size, size - kHeaderSize));
 }
 
-void FlipFlop::checkOneMsg(const char* msg, int size) {
+void FlipFlop::checkOneMsg(const char *msg, int size) {
   if (size < 0 || msg == nullptr) {
     BugOutLog(1, kSource, __LINE__, "checkOneMsg: improper sz = %d", size);
     return;
@@ -158,7 +173,7 @@ void FlipFlop::checkOneMsg(const char* msg, int size) {
   }
   const std::string full(msg, static_cast<size_t>(size));
   const std::string head = full.substr(0, 127);
-  const char* text = head.c_str();
+  const char *text = head.c_str();
   const int n = static_cast<int>(head.size());
   if (StartsWith(text, n, "OK ")) {
     okMsg(text);
@@ -186,15 +201,15 @@ void FlipFlop::checkOneMsg(const char* msg, int size) {
   }
 }
 
-void FlipFlop::Deliver(const char* msg, int size) {
+void FlipFlop::Deliver(const char *msg, int size) {
   if (in_delivery_) {
     // The owner's handling ran the message loop; keep arrival order.
     pending_.push_back(CMsg{std::string(msg, static_cast<size_t>(size))});
     return;
   }
   struct DeliveryScope {
-    bool& flag;
-    explicit DeliveryScope(bool& f) : flag(f) { flag = true; }
+    bool &flag;
+    explicit DeliveryScope(bool &f) : flag(f) { flag = true; }
     ~DeliveryScope() { flag = false; }
   } scope(in_delivery_);
   dataMsg(std::string(msg, static_cast<size_t>(size)).c_str(), size);
@@ -205,13 +220,14 @@ void FlipFlop::Deliver(const char* msg, int size) {
   }
 }
 
-void FlipFlop::signonMsg(const char* msg) {
+void FlipFlop::signonMsg(const char *msg) {
   std::string line = Cut(msg, 255);
   std::string id;
   const size_t first_blank = line.find(' ');
   if (first_blank != std::string::npos) {
     const size_t start = line.find_first_not_of(' ', first_blank);
-    if (start != std::string::npos) id = line.substr(start, line.find(' ', start) - start);
+    if (start != std::string::npos)
+      id = line.substr(start, line.find(' ', start) - start);
   }
   session_state_ = kOpen;
   remote_user_id_ = Cut(id, kIdLength);
@@ -230,13 +246,13 @@ void FlipFlop::signonMsg(const char* msg) {
 
 void FlipFlop::ReduceWindowSize(long window) {
   window_ = window;
-  BugOutLog(2, kSource, __LINE__, "FlipFlop::ReduceWindowSize(%s) window size reduced to %ld",
-            local_user_id_.c_str(), window);
+  BugOutLog(2, kSource, __LINE__, "FlipFlop::ReduceWindowSize(%s) window size reduced to %ld", local_user_id_.c_str(),
+            window);
 }
 
-void FlipFlop::versionMsg(const char* msg) {
-  const char* numbers = msg + strlen("VERSION ");
-  const char* end = nullptr;
+void FlipFlop::versionMsg(const char *msg) {
+  const char *numbers = msg + strlen("VERSION ");
+  const char *end = nullptr;
   const long v = SessionNumber(numbers, "VERSION", remote_user_id_, &end);
   bool window_given = false;
   if (v != 0) {
@@ -249,11 +265,13 @@ void FlipFlop::versionMsg(const char* msg) {
       const long w = SessionNumber(end + 1, "VERSION window", remote_user_id_);
       if (w > 0) {
         window_given = true;
-        if (w < window_) ReduceWindowSize(w);
+        if (w < window_)
+          ReduceWindowSize(w);
       }
     }
   }
-  if (!window_given && window_ > 1) ReduceWindowSize(1);
+  if (!window_given && window_ > 1)
+    ReduceWindowSize(1);
   if (!(sent_flags_ & kVersionSent)) {
     sent_flags_ |= kVersionSent;
     if (window_given) {
@@ -264,19 +282,21 @@ void FlipFlop::versionMsg(const char* msg) {
   }
   if (!encryption_decided_) {
     encryption_decided_ = true;
-    if (version_ > 6) EncryptLink(remote_user_id_);
+    if (version_ > 6)
+      EncryptLink(remote_user_id_);
   }
   BugOutLog(2, kSource, __LINE__,
             "FlipFlop::versionMsg(%s) Session ID '%s', RTR Max window size %ld, window size set to %ld",
-            Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str(), Registry().GetMaxWindowSize(),
-            window_);
+            Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str(),
+            Registry().GetMaxWindowSize(), window_);
 }
 
-void FlipFlop::syncMsg(const char* msg) {
-  BugOutLog(1, kSource, __LINE__, "Invalid message recv'd: [%s]", Printable(msg, static_cast<int>(strlen(msg))).c_str());
+void FlipFlop::syncMsg(const char *msg) {
+  BugOutLog(1, kSource, __LINE__, "Invalid message recv'd: [%s]",
+            Printable(msg, static_cast<int>(strlen(msg))).c_str());
 }
 
-void FlipFlop::closeMsg(const char* msg) {
+void FlipFlop::closeMsg(const char *msg) {
   const long n = SessionNumber(msg + strlen("CLOSE "), "CLOSE", remote_user_id_);
   if (n != last_ok_) {
     BugOutLog(1, kSource, __LINE__, "CLOSE sequence number mismatch me=%ld  them=%ld", static_cast<long>(last_ok_), n);
@@ -303,7 +323,8 @@ int FlipFlop::openRequest() {
 }
 
 void FlipFlop::closeRequest() {
-  if ((sent_flags_ & kCloseSent) || session_state_ != kOpen) return;
+  if ((sent_flags_ & kCloseSent) || session_state_ != kOpen)
+    return;
   sent_flags_ |= kCloseSent;
   if (close_text_.empty()) {
     SendControl("CLOSE %ld", static_cast<long>(last_ok_));
@@ -320,7 +341,7 @@ void FlipFlop::EnableLargeMsgSupport() {
             local_user_id_.c_str());
 }
 
-void FlipFlop::Reset(const std::string& user, const std::string& password) {
+void FlipFlop::Reset(const std::string &user, const std::string &password) {
   last_ok_ = 0;
   version_ = 7;
   SetLastActivityNow();
@@ -333,11 +354,11 @@ void FlipFlop::Reset(const std::string& user, const std::string& password) {
   OnSessionStateChange();
 }
 
-void FlipFlop::SetSessionName(const std::string& name) { session_name_ = Cut(name, kIdLength); }
+void FlipFlop::SetSessionName(const std::string &name) { session_name_ = Cut(name, kIdLength); }
 
-void FlipFlop::SetLocalUserID(const std::string& user) { local_user_id_ = Cut(user, kIdLength); }
+void FlipFlop::SetLocalUserID(const std::string &user) { local_user_id_ = Cut(user, kIdLength); }
 
-void FlipFlop::SetCredentials(const std::string& user, const std::string& password) {
+void FlipFlop::SetCredentials(const std::string &user, const std::string &password) {
   local_user_id_ = Cut(user, kIdLength);
   password_ = Cut(password, kIdLength);
 }
@@ -353,26 +374,28 @@ void FlipFlop::SetLastActivityNow() { last_activity_ = NowSeconds(); }
 
 // ---- FlipFlopSink -----------------------------------------------------------
 
-FlipFlopSink::FlipFlopSink(SessionRegistry& registry) : FlipFlop(registry) { TakeSessionDay(); }
+FlipFlopSink::FlipFlopSink(SessionRegistry &registry) : FlipFlop(registry) { TakeSessionDay(); }
 
 FlipFlopSink::~FlipFlopSink() = default;
 
 void FlipFlopSink::TakeSessionDay() {
   int year = 0, month = 0, day = 0;
-  if (!ReadNewYorkDay(year, month, day)) return;
+  if (!ReadNewYorkDay(year, month, day))
+    return;
   day_year_ = year;
   day_month_ = month;
   day_ = day;
 }
 
-int FlipFlopSink::open(const char* session_name) {
+int FlipFlopSink::open(const char *session_name) {
   int year = 0, month = 0, day = 0;
   const bool new_day = ReadNewYorkDay(year, month, day) && (year != day_year_ || month != day_month_ || day != day_);
   TakeSessionDay();
   SetOkReceived(true);
   SetLastAcceptedNumber(0);
   SetVersion(IsLargeMsgsWanted() ? 7 : 1);
-  if (session_name && *session_name && GetSessionName().empty()) SetSessionName(session_name);
+  if (session_name && *session_name && GetSessionName().empty())
+    SetSessionName(session_name);
   if (new_day) {
     // The connection was lost before New York midnight: the resume point and a
     // held acknowledgement count in yesterday's numbering, and the router
@@ -382,7 +405,8 @@ int FlipFlopSink::open(const char* session_name) {
     deferred_ = 0;
     OnNewDay();
   }
-  if (GetResumeNumber() > 0) SetLastAcceptedNumber(GetResumeNumber() - 1);
+  if (GetResumeNumber() > 0)
+    SetLastAcceptedNumber(GetResumeNumber() - 1);
   SetResumeNumber(0);
   open_notified_ = false;
   sync_sent_ = 0;
@@ -402,7 +426,8 @@ int FlipFlopSink::SendOk(int32_t number) {
 }
 
 void FlipFlopSink::AckDeferredMsg() {
-  if (deferred_ == 0) return;
+  if (deferred_ == 0)
+    return;
   const int32_t n = deferred_;
   SendOk(n);
   SetLastAcceptedNumber(n);
@@ -414,12 +439,13 @@ void FlipFlopSink::AckDeferredMsg() {
     // applies: from 1.
     const int32_t next = NextSessionNumber(n);
     SetResumeNumber(next != 0 ? next : 1);
-    if (next == 0) SetLastAcceptedNumber(0);
+    if (next == 0)
+      SetLastAcceptedNumber(0);
   }
   OnSessionStateChange();
 }
 
-void FlipFlopSink::versionMsg(const char* msg) {
+void FlipFlopSink::versionMsg(const char *msg) {
   FlipFlop::versionMsg(msg);
   if (GetSessionState() != kOpen || int64_t{GetLastAcceptedNumber()} + 1 < 1) {
     BugOutLog(1, kSource, __LINE__, "Got version message, but not signed on");
@@ -432,12 +458,13 @@ void FlipFlopSink::versionMsg(const char* msg) {
     SetLastAcceptedNumber(last_accepted);
   }
   SendControl("QUQUESYNCX");
-  if (IsLargeMsgSupportEnabled()) SendControl("LRGEMSGSUP");
+  if (IsLargeMsgSupportEnabled())
+    SendControl("LRGEMSGSUP");
   SendSync(int64_t{GetLastAcceptedNumber()} + 1);
   OnOk();
 }
 
-void FlipFlopSink::dataMsg(const char* msg, int size) {
+void FlipFlopSink::dataMsg(const char *msg, int size) {
   const int64_t n = SessionNumber(msg, "message", GetRemoteUserID());
   const int64_t expected = int64_t{GetLastAcceptedNumber()} + 1;
   if (n == expected && n > 0) {
@@ -450,9 +477,10 @@ void FlipFlopSink::dataMsg(const char* msg, int size) {
                 static_cast<long>(n));
       return;
     }
-    const char* line_feed = static_cast<const char*>(memchr(msg, '\n', static_cast<size_t>(size)));
-    if (line_feed == nullptr) return;
-    const char* body = line_feed + 1;
+    const char *line_feed = static_cast<const char *>(memchr(msg, '\n', static_cast<size_t>(size)));
+    if (line_feed == nullptr)
+      return;
+    const char *body = line_feed + 1;
     const int length = size - static_cast<int>(body - msg);
     const int rc = onData(body, length, static_cast<int32_t>(n));
     if (rc != 0) {
@@ -469,7 +497,8 @@ void FlipFlopSink::dataMsg(const char* msg, int size) {
     OnSessionStateChange();
     return;
   }
-  if (expected < 1) return;
+  if (expected < 1)
+    return;
   // Every message in flight behind a gap would ask for the same one again;
   // one SYNC a second is enough while the router works on it.
   const uint64_t now = plat::GetClock().TickMs();
@@ -486,19 +515,21 @@ int FlipFlopSink::SendSync(int64_t n) {
   return SendControl("SYNC %lld", static_cast<long long>(n));
 }
 
-void FlipFlopSink::okMsg(const char* msg) {
+void FlipFlopSink::okMsg(const char *msg) {
   const int64_t n = SessionNumber(msg + strlen("OK "), "OK", GetRemoteUserID());
   if (n == 0) {
     SetOkReceived(true);
     OnOk();
   }
   const int32_t last = GetLastAcceptedNumber();
-  if (n > last && last >= 0) SendSync(int64_t{last} + 1);
+  if (n > last && last >= 0)
+    SendSync(int64_t{last} + 1);
 }
 
-void FlipFlopSink::syncMsg(const char* msg) {
+void FlipFlopSink::syncMsg(const char *msg) {
   const int32_t n = SessionNumber(msg + strlen("SYNC "), "SYNC", GetRemoteUserID());
-  if (n <= 0) return;
+  if (n <= 0)
+    return;
   BugOutLog(2, kSource, __LINE__, "FlipFlopSink::syncMsg(%s) RemoteUserID '%s' lastOK was %ld, set to %ld'",
             GetLocalUserID().c_str(), GetRemoteUserID().c_str(), static_cast<long>(GetLastAcceptedNumber()),
             static_cast<long>(n) - 1);
@@ -506,7 +537,8 @@ void FlipFlopSink::syncMsg(const char* msg) {
 }
 
 void FlipFlopSink::RepeatUnsentOk() {
-  if (unsent_ok_ != 0 && SendControl("OK %ld", static_cast<long>(GetLastAcceptedNumber())) == 0) unsent_ok_ = 0;
+  if (unsent_ok_ != 0 && SendControl("OK %ld", static_cast<long>(GetLastAcceptedNumber())) == 0)
+    unsent_ok_ = 0;
 }
 
 void FlipFlopSink::closeRequest() { FlipFlop::closeRequest(); }
@@ -548,4 +580,4 @@ void FlipFlopSink::OnTimer() {
   }
 }
 
-}  // namespace dov
+} // namespace dov

@@ -23,8 +23,8 @@ using ::testing::Not;
 // A session whose transport records every payload it is asked to send and
 // whose owner records every message it takes.
 class RecordingSession : public FlipFlopSink {
- public:
-  explicit RecordingSession(SessionRegistry& registry) : FlipFlopSink(registry) {}
+public:
+  explicit RecordingSession(SessionRegistry &registry) : FlipFlopSink(registry) {}
   struct Taken {
     std::string body;
     int32_t number;
@@ -36,15 +36,15 @@ class RecordingSession : public FlipFlopSink {
   int oks = 0;
   int opens = 0;
   int32_t journal_raise = 0;
-  std::function<void(RecordingSession&)> while_taking;
+  std::function<void(RecordingSession &)> while_taking;
 
-  void Feed(const std::string& payload) {
+  void Feed(const std::string &payload) {
     std::string frame;
     ASSERT_TRUE(FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
     checkIncommingMsg(frame.data(), static_cast<int>(frame.size()));
   }
   // Signs on as the router would: our SIGNON, its SIGNON, its VERSION.
-  void SignOn(const std::string& version = "VERSION 7 1") {
+  void SignOn(const std::string &version = "VERSION 7 1") {
     open("QUEUE");
     Feed("SIGNON RTR1");
     Feed(version);
@@ -54,12 +54,13 @@ class RecordingSession : public FlipFlopSink {
   void SetResume(int32_t n) { SetResumeNumber(n); }
   using FlipFlop::checkOneMsg;
 
- protected:
-  int SocketSend(const char* frame, int length) override {
-    if (send_result == 0) sent.emplace_back(frame + kHeaderSize, static_cast<size_t>(length - kHeaderSize));
+protected:
+  int SocketSend(const char *frame, int length) override {
+    if (send_result == 0)
+      sent.emplace_back(frame + kHeaderSize, static_cast<size_t>(length - kHeaderSize));
     return send_result;
   }
-  int onData(const char* body, int length, int32_t number) override {
+  int onData(const char *body, int length, int32_t number) override {
     taken.push_back({std::string(body, static_cast<size_t>(length)), number});
     if (while_taking) {
       auto hook = std::move(while_taking);
@@ -68,15 +69,16 @@ class RecordingSession : public FlipFlopSink {
     return data_result;
   }
   void OnOk() override { ++oks; }
-  void OnReceive(const char* frame, size_t length) override { checkIncommingMsg(frame, static_cast<int>(length)); }
-  void OnSessionOpen(int32_t& last) override {
+  void OnReceive(const char *frame, size_t length) override { checkIncommingMsg(frame, static_cast<int>(length)); }
+  void OnSessionOpen(int32_t &last) override {
     ++opens;
-    if (journal_raise > last) last = journal_raise;
+    if (journal_raise > last)
+      last = journal_raise;
   }
 };
 
 class FlipFlopTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
@@ -101,7 +103,7 @@ TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
   RecordingSession s(registry_);
   s.SignOn();
   s.TakeSent();
-  const std::string body(FlipFlop::kMaxPayload - 1, 'b');  // "0\n" makes it one too long
+  const std::string body(FlipFlop::kMaxPayload - 1, 'b'); // "0\n" makes it one too long
   EXPECT_EQ(s.sendData(body.c_str()), -1);
   EXPECT_EQ(s.SendFlipFlopMsg(body.data(), -3), 1);
   EXPECT_EQ(s.SendFlipFlopMsg(nullptr, 3), -1);
@@ -113,7 +115,7 @@ TEST_F(FlipFlopTest, SignOnExchangeOpensTheSessionAndAsksForTheNextMessage) {
   s.Reset("TRADER1", "secret");
   EXPECT_EQ(s.open("QUEUE"), 0);
   EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 secret QUEUE"));
-  EXPECT_EQ(s.openRequest(), 1);  // once per connection
+  EXPECT_EQ(s.openRequest(), 1); // once per connection
   s.Feed("SIGNON RTR1 more fields");
   EXPECT_EQ(s.GetSessionState(), FlipFlop::kOpen);
   EXPECT_EQ(s.GetRemoteUserID(), "RTR1");
@@ -136,30 +138,28 @@ TEST_F(FlipFlopTest, PeerSigningOnFirstGetsTheShortSignon) {
   s.Reset("TRADER1", "pw");
   s.Feed("SIGNON RTR1");
   EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 pw"));
-  s.Feed("SIGNON ");  // no id: kept open, remote id empty
+  s.Feed("SIGNON "); // no id: kept open, remote id empty
   EXPECT_EQ(s.GetRemoteUserID(), "");
   EXPECT_THAT(s.TakeSent(), ElementsAre("VERSION 7 1"));
 }
 
 TEST_F(FlipFlopTest, VersionNegotiation) {
   struct Case {
-    const char* peer;
+    const char *peer;
     int version;
     long window;
-    const char* answer;
+    const char *answer;
     bool encrypted;
   } cases[] = {
-      {"VERSION 5", 5, 1, "VERSION 5", false},
-      {"VERSION 7 3", 7, 3, "VERSION 7 3", true},
-      {"VERSION 9 20", 7, 13, "VERSION 7 13", true},
-      {"VERSION 6 0", 6, 1, "VERSION 6", false},
+      {"VERSION 5", 5, 1, "VERSION 5", false},       {"VERSION 7 3", 7, 3, "VERSION 7 3", true},
+      {"VERSION 9 20", 7, 13, "VERSION 7 13", true}, {"VERSION 6 0", 6, 1, "VERSION 6", false},
       {"VERSION 0 4", 7, 1, "VERSION 7", true},
   };
   registry_.SetMaxWindowSize(13);
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     RecordingSession s(registry_);
     s.Reset("TRADER1", "pw");
-    s.Feed("SIGNON RTR1");  // peer first: our VERSION is still due
+    s.Feed("SIGNON RTR1"); // peer first: our VERSION is still due
     s.TakeSent();
     s.Feed(c.peer);
     EXPECT_EQ(s.GetVersion(), c.version) << c.peer;
@@ -176,18 +176,15 @@ TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
   s.SetLastAccepted(3);
   s.TakeSent();
   struct Step {
-    const char* payload;
-    const char* answer;  // null: no answer
+    const char *payload;
+    const char *answer; // null: no answer
     int taken;
   } steps[] = {
-      {"5\nfive", "SYNC 4", 0},
-      {"3\nthree again", "SYNC 4", 0},
-      {"0\nzero", "SYNC 4", 0},
-      {"4", nullptr, 0},  // digits without a line feed: ignored
-      {"4\nfour", "OK 4", 1},
-      {"5\nfive", "OK 5", 2},
+      {"5\nfive", "SYNC 4", 0}, {"3\nthree again", "SYNC 4", 0},
+      {"0\nzero", "SYNC 4", 0}, {"4", nullptr, 0}, // digits without a line feed: ignored
+      {"4\nfour", "OK 4", 1},   {"5\nfive", "OK 5", 2},
   };
-  for (const Step& step : steps) {
+  for (const Step &step : steps) {
     // A second apart: each gap asks for the message again.
     env_.clock.AdvanceMs(1'000);
     s.Feed(step.payload);
@@ -209,7 +206,8 @@ TEST_F(FlipFlopTest, OutOfOrderMessagesDrawOneSyncASecond) {
   s.SetLastAccepted(3);
   s.TakeSent();
   // The router's window behind a lost message 4: one SYNC for all of them.
-  for (const char* payload : {"5\nfive", "6\nsix", "7\nseven", "3\nrepeat", "0\nzero"}) s.Feed(payload);
+  for (const char *payload : {"5\nfive", "6\nsix", "7\nseven", "3\nrepeat", "0\nzero"})
+    s.Feed(payload);
   EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 4"));
   EXPECT_EQ(s.GetSuppressedSyncCount(), 4u);
   env_.clock.AdvanceMs(999);
@@ -262,7 +260,7 @@ TEST_F(FlipFlopTest, NumbersBeyondThirtyTwoBitsAreReadAsNone) {
   t.TakeSent();
   t.Feed("2147483647\nlast");
   ASSERT_EQ(t.taken.size(), 1u);
-  t.SetResume(2147483647);  // the connection went before the owner was done
+  t.SetResume(2147483647); // the connection went before the owner was done
   t.AckDeferredMsg();
   EXPECT_EQ(t.GetResumeNumber(), 1);
   EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
@@ -291,14 +289,14 @@ TEST_F(FlipFlopTest, DeferredAcknowledgementNeverDeliversTheHeldMessageTwice) {
   EXPECT_EQ(s.taken.size(), 1u);
   EXPECT_THAT(s.TakeSent(), IsEmpty());
   EXPECT_EQ(s.GetDeferredNumber(), 4);
-  s.Feed("4\nfill 100 @ 10.00");  // the router repeats it
+  s.Feed("4\nfill 100 @ 10.00"); // the router repeats it
   EXPECT_EQ(s.taken.size(), 1u);
   s.Feed("5\nnext");
   EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 4"));
   s.AckDeferredMsg();
   EXPECT_THAT(s.TakeSent(), ElementsAre("OK 4"));
   EXPECT_EQ(s.GetLastAcceptedNumber(), 4);
-  s.AckDeferredMsg();  // nothing held
+  s.AckDeferredMsg(); // nothing held
   EXPECT_THAT(s.TakeSent(), IsEmpty());
   s.Feed("5\nnext");
   EXPECT_EQ(s.taken.size(), 2u);
@@ -310,7 +308,7 @@ TEST_F(FlipFlopTest, DeferredAcknowledgementAfterALostConnectionMovesTheResumePo
   s.DeferOk();
   s.SignOn();
   s.Feed("1\nfill");
-  s.SetResume(1);  // the transport lost the connection before the owner was done
+  s.SetResume(1); // the transport lost the connection before the owner was done
   s.send_result = -1;
   s.AckDeferredMsg();
   EXPECT_EQ(s.GetUnsentOkCount(), 1);
@@ -323,7 +321,7 @@ TEST_F(FlipFlopTest, DeferredAcknowledgementAfterALostConnectionMovesTheResumePo
 
 TEST_F(FlipFlopTest, ControlMessages) {
   RecordingSession s(registry_);
-  s.Feed("PING");  // before sign-on
+  s.Feed("PING"); // before sign-on
   EXPECT_THAT(s.TakeSent(), ElementsAre("OK 0"));
   s.SignOn();
   s.SetLastAccepted(5);
@@ -357,7 +355,7 @@ TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
   EXPECT_THAT(s.TakeSent(), ElementsAre("CLOSE 5"));
   EXPECT_EQ(s.GetSessionState(), FlipFlop::kClosed);
   EXPECT_THAT(Log(), HasSubstr("CLOSE sequence number mismatch me=5  them=7"));
-  s.closeRequest();  // not open any more
+  s.closeRequest(); // not open any more
   EXPECT_THAT(s.TakeSent(), IsEmpty());
 
   RecordingSession t(registry_);
@@ -389,7 +387,7 @@ TEST_F(FlipFlopTest, MessagesArrivingDuringADeliveryWaitTheirTurn) {
   RecordingSession s(registry_);
   s.SignOn();
   s.TakeSent();
-  s.while_taking = [](RecordingSession& session) {
+  s.while_taking = [](RecordingSession &session) {
     // The owner's message box runs the loop: two more messages come in.
     session.checkOneMsg("2\ntwo", 5);
     session.checkOneMsg("3\nthree", 7);
@@ -458,7 +456,8 @@ TEST_F(FlipFlopTest, SilentPeerIsProbedAfterTwoMinutesAndTracingRises) {
   EXPECT_TRUE(s.IsPingOutstanding());
   EXPECT_TRUE(s.IsPossibleConnectionProblem());
   EXPECT_EQ(GetBugOutTraceLevel(), 5);
-  for (int i = 0; i < 11; ++i) s.CountTraffic();
+  for (int i = 0; i < 11; ++i)
+    s.CountTraffic();
   EXPECT_FALSE(s.IsPossibleConnectionProblem());
   EXPECT_EQ(GetBugOutTraceLevel(), 3);
   // The mark is given once in a session's life.
@@ -480,5 +479,5 @@ TEST_F(FlipFlopTest, SignonNeverReachesTheTrace) {
   EXPECT_THAT(Log(), Not(HasSubstr("secret")));
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -11,8 +11,8 @@
 
 #include "libdov/log/BugOut.h"
 #include "libdov/log/LogHooks.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/session/StationId.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/File.h"
 #include "platform/core/Process.h"
@@ -21,49 +21,57 @@
 namespace dov {
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\BUGOUT";
-constexpr const char* kSection = "Upload";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\BUGOUT";
+constexpr const char *kSection = "Upload";
 
-const char* AddFileErrorName(uint32_t error) {
+const char *AddFileErrorName(uint32_t error) {
   switch (error) {
-    case plat::kErrorAccessDenied: return "E_ACCESSDENIED";
-    case plat::kErrorSharingViolation: return "E_FILE_IN_USE";
-    case plat::kErrorFileNotFound:
-    case plat::kErrorPathNotFound: return "E_INVALIDARG";
-    default: return "";
+  case plat::kErrorAccessDenied:
+    return "E_ACCESSDENIED";
+  case plat::kErrorSharingViolation:
+    return "E_FILE_IN_USE";
+  case plat::kErrorFileNotFound:
+  case plat::kErrorPathNotFound:
+    return "E_INVALIDARG";
+  default:
+    return "";
   }
 }
 
 int32_t AddFileResult(uint32_t error) {
   switch (error) {
-    case plat::kErrorSharingViolation: return kUploadFileInUse;
-    case plat::kErrorFileNotFound:
-    case plat::kErrorPathNotFound: return kUploadInvalidArg;
-    default: return kUploadAccessDenied;
+  case plat::kErrorSharingViolation:
+    return kUploadFileInUse;
+  case plat::kErrorFileNotFound:
+  case plat::kErrorPathNotFound:
+    return kUploadInvalidArg;
+  default:
+    return kUploadAccessDenied;
   }
 }
 
-std::string FormatLocalStamp(const char* format) {
+std::string FormatLocalStamp(const char *format) {
   plat::SystemTime st;
   plat::GetLocalTime(st);
   return fmt::sprintf(format, st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
 }
 
 // A host name gets the plain-HTTP scheme of the support site; a URL keeps its own.
-std::string UploadBase(const std::string& host) {
-  if (host.rfind("https://", 0) == 0 || host.rfind("http://", 0) == 0) return host;
+std::string UploadBase(const std::string &host) {
+  if (host.rfind("https://", 0) == 0 || host.rfind("http://", 0) == 0)
+    return host;
   return "http://" + host;
 }
 
 // The last part of a name, after its last folder separator of either kind.
-std::string LastPart(const std::string& name) {
+std::string LastPart(const std::string &name) {
   const size_t cut = name.find_last_of("\\/");
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
 // File names go into a URL path: everything but the unreserved characters is
 // percent-encoded so a name can never change the path it is sent to.
-std::string EncodePathPart(const std::string& text) {
+std::string EncodePathPart(const std::string &text) {
   std::string out;
   for (unsigned char c : text) {
     if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '$' || c == '(' || c == ')') {
@@ -77,51 +85,52 @@ std::string EncodePathPart(const std::string& text) {
   return out;
 }
 
-void LogOutcome(const plat::TransferOutcome& outcome) {
+void LogOutcome(const plat::TransferOutcome &outcome) {
   if (outcome.ok) {
     BugOutLog(3, kSource, __LINE__, "SendFileToHomeOffice() %s uploaded to %s", outcome.name.c_str(),
               outcome.url.c_str());
     return;
   }
-  BugOutLog(1, kSource, __LINE__, "SendFileToHomeOffice() %s failed: %s", outcome.name.c_str(),
-            outcome.error.c_str());
+  BugOutLog(1, kSource, __LINE__, "SendFileToHomeOffice() %s failed: %s", outcome.name.c_str(), outcome.error.c_str());
 }
 
-
 // True when the path lies in the working folder or below it.
-bool IsInsideWorkingFolder(const std::string& folder) {
+bool IsInsideWorkingFolder(const std::string &folder) {
   char resolved[PATH_MAX];
   char cwd[PATH_MAX];
   const std::string f = folder.empty() ? "." : folder;
-  if (!realpath(f.c_str(), resolved) || !realpath(plat::GetCurrentDirectory().c_str(), cwd)) return false;
+  if (!realpath(f.c_str(), resolved) || !realpath(plat::GetCurrentDirectory().c_str(), cwd))
+    return false;
   const std::string r = resolved;
   const std::string c = cwd;
   return r == c || (r.size() > c.size() && r.compare(0, c.size(), c) == 0 && r[c.size()] == '/');
 }
 
-}  // namespace
+} // namespace
 
 HomeOffice::HomeOffice() { transfers_.SetOutcomeSink(LogOutcome); }
 
 HomeOffice::~HomeOffice() {
-  if (hooks_installed_) dov::InstallLogHooks({});
+  if (hooks_installed_)
+    dov::InstallLogHooks({});
 }
 
-void HomeOffice::SetLastUploadError(const std::string& text) {
+void HomeOffice::SetLastUploadError(const std::string &text) {
   std::lock_guard<std::mutex> lock(mutex_);
   last_error_ = text;
 }
 
-int32_t HomeOffice::SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source,
-                                         const char* host) {
+int32_t HomeOffice::SendFileToHomeOffice(const std::string &local_file, const std::string &remote_source,
+                                         const char *host) {
   SetLastUploadError("");
   const std::string host_text = host ? host : GetIniString(kSection, "Host", "");
-  const char* host_arg = host ? host : "";
+  const char *host_arg = host ? host : "";
   if (host_text.empty()) {
     // No support server configured: the transfer service cannot be reached.
     transfer_result_ = kUploadNotConfigured;
     char text[128];
-    std::snprintf(text, sizeof(text), "Upload host not configured !!! rc = 0x%X", static_cast<uint32_t>(kUploadNotConfigured));
+    std::snprintf(text, sizeof(text), "Upload host not configured !!! rc = 0x%X",
+                  static_cast<uint32_t>(kUploadNotConfigured));
     SetLastUploadError(text);
     BugOutLog(2, kSource, __LINE__, "SendFileToHomeOffice(\"%s\", \"%s\", \"%s\")  %s", local_file.c_str(),
               remote_source.c_str(), host_arg, text);
@@ -164,14 +173,16 @@ int32_t HomeOffice::SendFileToHomeOffice(const std::string& local_file, const st
 void HomeOffice::SendBugFileToHomeOffice() {
   SetUploadAtExit(false);
   const std::string current = GetCurrentBugLogName();
-  if (current.empty()) return;  // a second instance's numbered log, or none
+  if (current.empty())
+    return; // a second instance's numbered log, or none
 
   std::string station = GetServerStationId();
-  if (station.empty()) station = plat::GetComputerName();
+  if (station.empty())
+    station = plat::GetComputerName();
   std::string program = plat::GetModuleFileName();
-  if (program.size() >= 4 && program[program.size() - 4] == '.') program.resize(program.size() - 4);
-  const std::string remote_source =
-      program + "_BUG_" + station + FormatLocalStamp("_%d-%02d-%02d_%02d-%02d-%02d.Bug");
+  if (program.size() >= 4 && program[program.size() - 4] == '.')
+    program.resize(program.size() - 4);
+  const std::string remote_source = program + "_BUG_" + station + FormatLocalStamp("_%d-%02d-%02d_%02d-%02d-%02d.Bug");
 
   std::string local = current;
   if (IsBugLogOpen()) {
@@ -183,20 +194,22 @@ void HomeOffice::SendBugFileToHomeOffice() {
     BugOutLog(4, kSource, __LINE__, "***** SendBugFileToHomeOffice()  Cycle BUG file name  ****");
     local.back() = '1';
   }
-  if (GetTransferServiceResult() >= 0) SendFileToHomeOffice(local, remote_source, nullptr);
+  if (GetTransferServiceResult() >= 0)
+    SendFileToHomeOffice(local, remote_source, nullptr);
 }
 
 void HomeOffice::SendFileToHomeOffice_initialization() {
   char line[160];
-  std::snprintf(line, sizeof(line), "\r\n - - - - - -  SendFileToHomeOffice_initialization()  rc = %d  0x%X - - - - - - \r\n",
-                0, 0u);
+  std::snprintf(line, sizeof(line),
+                "\r\n - - - - - -  SendFileToHomeOffice_initialization()  rc = %d  0x%X - - - - - - \r\n", 0, 0u);
   plat::OutputDebugString(line);
   InstallLogHooks();
 }
 
 void HomeOffice::SendFileToHomeOffice_shutdown() {
   plat::OutputDebugString("\r\n - - - - - -  ~SendFileToHomeOffice_initialization() destructor - - - - - - \r\n");
-  if (!GetUploadAtExit()) return;
+  if (!GetUploadAtExit())
+    return;
   SendBugFileToHomeOffice();
   WaitForUploads(10'000);
 }
@@ -217,15 +230,16 @@ void HomeOffice::InstallLogHooks() {
     return server_id.empty() ? station : server_id;
   };
   hooks.branch = [] { return GetIniString("Rir", "Branch", ""); };
-  hooks.send_file = [this](const std::string& local_file, const std::string& remote_source) {
-    if (GetTransferServiceResult() >= 0) SendFileToHomeOffice(local_file, remote_source, nullptr);
+  hooks.send_file = [this](const std::string &local_file, const std::string &remote_source) {
+    if (GetTransferServiceResult() >= 0)
+      SendFileToHomeOffice(local_file, remote_source, nullptr);
   };
   hooks.wait_for_uploads = [this](uint32_t ms) { WaitForUploads(ms); };
   dov::InstallLogHooks(std::move(hooks));
   hooks_installed_ = true;
 }
 
-int HomeOffice::SendFilesToHomeOffice(const std::string& name, const char* host) {
+int HomeOffice::SendFilesToHomeOffice(const std::string &name, const char *host) {
   if (strcasecmp(name.c_str(), "Qel.Bug") == 0) {
     SendBugFileToHomeOffice();
     return 1;
@@ -245,12 +259,14 @@ int HomeOffice::SendFilesToHomeOffice(const std::string& name, const char* host)
     return 0;
   }
   int queued = 0;
-  for (const auto& f : found) {
-    if (f.is_directory || GetTransferServiceResult() < 0) continue;
+  for (const auto &f : found) {
+    if (f.is_directory || GetTransferServiceResult() < 0)
+      continue;
     const std::string path = folder.empty() ? f.name : folder + "/" + f.name;
-    if (SendFileToHomeOffice(path, f.name, host) == kUploadOk) ++queued;
+    if (SendFileToHomeOffice(path, f.name, host) == kUploadOk)
+      ++queued;
   }
   return queued;
 }
 
-}  // namespace dov
+} // namespace dov

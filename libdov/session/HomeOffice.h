@@ -17,22 +17,22 @@ namespace dov {
 
 // Result codes (negative on failure), in the platform's HRESULT form.
 constexpr int32_t kUploadOk = 0;
-constexpr int32_t kUploadFail = static_cast<int32_t>(0x80004005);           // E_FAIL
-constexpr int32_t kUploadAccessDenied = static_cast<int32_t>(0x80070005);   // E_ACCESSDENIED
-constexpr int32_t kUploadFileInUse = static_cast<int32_t>(0x80070020);      // sharing violation
-constexpr int32_t kUploadInvalidArg = static_cast<int32_t>(0x80070057);     // E_INVALIDARG
-constexpr int32_t kUploadNotConfigured = static_cast<int32_t>(0x80040154);  // REGDB_E_CLASSNOTREG
+constexpr int32_t kUploadFail = static_cast<int32_t>(0x80004005);          // E_FAIL
+constexpr int32_t kUploadAccessDenied = static_cast<int32_t>(0x80070005);  // E_ACCESSDENIED
+constexpr int32_t kUploadFileInUse = static_cast<int32_t>(0x80070020);     // sharing violation
+constexpr int32_t kUploadInvalidArg = static_cast<int32_t>(0x80070057);    // E_INVALIDARG
+constexpr int32_t kUploadNotConfigured = static_cast<int32_t>(0x80040154); // REGDB_E_CLASSNOTREG
 
 // The program's upload service: made once by the program's start-up and kept
 // to its end, which hands it to whoever uploads.
 class HomeOffice {
- public:
+public:
   HomeOffice();
   // Takes back the log hooks it installed; a transfer still in flight is cut
   // short.
   ~HomeOffice();
-  HomeOffice(const HomeOffice&) = delete;
-  HomeOffice& operator=(const HomeOffice&) = delete;
+  HomeOffice(const HomeOffice &) = delete;
+  HomeOffice &operator=(const HomeOffice &) = delete;
 
   // Starts the upload service and gives the trace log its hooks; runs once
   // at program start, before the crash handlers are installed.
@@ -41,12 +41,12 @@ class HomeOffice {
   void SendFileToHomeOffice_shutdown();
 
   // Queues one file for upload to host (null: the default upload host).
-  int32_t SendFileToHomeOffice(const std::string& local_file, const std::string& remote_source, const char* host);
+  int32_t SendFileToHomeOffice(const std::string &local_file, const std::string &remote_source, const char *host);
   // Closes and rotates the trace log and queues the closed log.
   void SendBugFileToHomeOffice();
   // Uploads one file, or every file that matches a pattern ("Qel.Bug" means
   // the trace log). Returns the number queued.
-  int SendFilesToHomeOffice(const std::string& name, const char* host);
+  int SendFilesToHomeOffice(const std::string &name, const char *host);
 
   // The short text of the last upload failure; empty after a success.
   std::string GetLastUploadError() const;
@@ -65,8 +65,8 @@ class HomeOffice {
   // log's hooks are made.
   void InstallLogHooks();
 
- private:
-  void SetLastUploadError(const std::string& text);
+private:
+  void SetLastUploadError(const std::string &text);
 
   mutable std::mutex mutex_;
   std::string last_error_;
@@ -76,4 +76,4 @@ class HomeOffice {
   plat::TransferService transfers_;
 };
 
-}  // namespace dov
+} // namespace dov

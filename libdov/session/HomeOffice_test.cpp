@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 class HomeOfficeTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
@@ -93,7 +93,8 @@ TEST_F(HomeOfficeTest, NothingUploadsWithoutAConfiguredHost) {
 }
 
 TEST_F(HomeOfficeTest, PatternQueuesEveryMatchingFile) {
-  for (const char* name : {"s1.txt", "s2.txt", "s3.txt", "other.dat"}) testkit::WriteAll(env_.File(name), name);
+  for (const char *name : {"s1.txt", "s2.txt", "s3.txt", "other.dat"})
+    testkit::WriteAll(env_.File(name), name);
   EXPECT_EQ(env_.uploads.SendFilesToHomeOffice(env_.File("s*.TXT"), nullptr), 3);
   ASSERT_TRUE(server_.WaitForRequests(3));
   EXPECT_EQ(server_.Requests().size(), 3u);
@@ -127,13 +128,13 @@ TEST_F(HomeOfficeTest, TraceLogUploadRotatesAndSendsTheClosedLog) {
 }
 
 TEST_F(HomeOfficeTest, SecondInstanceDoesNotUploadItsNumberedLog) {
-  plat::FileHandle held = plat::CreateFile(GetBugFilePath(), plat::kGenericRead | plat::kGenericWrite,
-                                           plat::kShareRead, plat::kOpenExisting);
+  plat::FileHandle held = plat::CreateFile(GetBugFilePath(), plat::kGenericRead | plat::kGenericWrite, plat::kShareRead,
+                                           plat::kOpenExisting);
   BugOutLog(2, "SRC", 1, "second instance");
   env_.uploads.SendBugFileToHomeOffice();
   EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
   EXPECT_TRUE(server_.Requests().empty());
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

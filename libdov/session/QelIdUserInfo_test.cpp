@@ -5,8 +5,8 @@
 #include <signal.h>
 
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/session/StationId.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Registry.h"
@@ -17,19 +17,20 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-size_t CountOf(const std::string& text, const std::string& what) {
+size_t CountOf(const std::string &text, const std::string &what) {
   size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
   return count;
 }
 
 class QelIdTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dov::SetBugOutTraceLevel(4);
     dov::CreateBugFileIfMissing();
   }
-  void Set(const char* section, const char* key, const char* value) {
+  void Set(const char *section, const char *key, const char *value) {
     plat::WritePrivateProfileString(section, key, value, ini_);
   }
   std::string Guid() {
@@ -78,16 +79,16 @@ TEST_F(QelIdTest, TextHasItemsInOrderAndEndsWithCrLf) {
 
 TEST_F(QelIdTest, BranchRules) {
   struct Case {
-    const char* caller_branch;
-    const char* setting;
-    const char* expected;  // null: no Br item
+    const char *caller_branch;
+    const char *setting;
+    const char *expected; // null: no Br item
   } cases[] = {
-      {nullptr, "B", nullptr},            // one character is not sent
-      {"", "BR", "|Br=BR|"},              // empty caller branch falls back to the setting
-      {"ABCDEFGHIJ", "BR", "|Br=ABCDEFGH|"},  // the caller's branch is cut to 8
-      {nullptr, "LONGBRANCH", "|Br=LONGBRA|"},  // the setting is cut to 7
+      {nullptr, "B", nullptr},                 // one character is not sent
+      {"", "BR", "|Br=BR|"},                   // empty caller branch falls back to the setting
+      {"ABCDEFGHIJ", "BR", "|Br=ABCDEFGH|"},   // the caller's branch is cut to 8
+      {nullptr, "LONGBRANCH", "|Br=LONGBRA|"}, // the setting is cut to 7
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Set("Rir", "Branch", c.setting);
     std::string text;
     QelID::MakeLogonIdText("Qel2000", "jdoe", text, 1023, ini_.c_str(), c.caller_branch);
@@ -160,4 +161,4 @@ TEST_F(QelIdTest, CrashReportsCarryTheStationIdTheServerAssigned) {
   EXPECT_THAT(testkit::ReadAll(env_.File(found[0].name)), HasSubstr("stationID:ST42 logon_user:trader"));
 }
 
-}  // namespace
+} // namespace

@@ -16,26 +16,26 @@ namespace dov {
 // The cipher toolbox is a private base: the journal enciphers with it, and no
 // caller of the journal needs its operations.
 class QueueCache : private CQelEncryptionAlgorithms {
- public:
+public:
   // Error codes with their Windows values.
-  static constexpr int kErrorNoName = 1006;       // ERROR_FILE_INVALID
-  static constexpr int kErrorBufferSmall = 111;   // ERROR_BUFFER_OVERFLOW
-  static constexpr int kErrorCorrupt = 1392;      // ERROR_FILE_CORRUPT
+  static constexpr int kErrorNoName = 1006;     // ERROR_FILE_INVALID
+  static constexpr int kErrorBufferSmall = 111; // ERROR_BUFFER_OVERFLOW
+  static constexpr int kErrorCorrupt = 1392;    // ERROR_FILE_CORRUPT
   // No message is longer than a frame; a record claiming more is damage.
   static constexpr int kMaxRecordBytes = 9999;
 
   QueueCache();
   ~QueueCache() override;
-  QueueCache(const QueueCache&) = delete;
-  QueueCache& operator=(const QueueCache&) = delete;
+  QueueCache(const QueueCache &) = delete;
+  QueueCache &operator=(const QueueCache &) = delete;
 
   // Opens or creates the journal (name null: the kept name). 0 or the error.
-  int Open(const char* name);
+  int Open(const char *name);
   // The next message into message; its length, -1 after an error, 0 without
   // a file or at the end.
-  int Read(std::string& message);
+  int Read(std::string &message);
   // Writes one message record; the new record count, or -1.
-  int Append(const char* message, int length);
+  int Append(const char *message, int length);
   void Close();
   // The last record read cannot be trusted: nothing may be appended behind it.
   void MarkDamaged() { at_end_ = false; }
@@ -47,19 +47,19 @@ class QueueCache : private CQelEncryptionAlgorithms {
   bool IsVersion2() const { return version2_; }
   // The router client's old-protocol mode writes new journals in plain form.
   void SetVersion2(bool on) { version2_ = on; }
-  const std::string& GetFileName() const { return file_name_; }
+  const std::string &GetFileName() const { return file_name_; }
 
   // The header text of a new journal, padded so that the first message
   // record starts on a 16-byte boundary.
   static std::string MakeHeaderText(bool version2);
   static std::string PadHeaderText(std::string text);
 
- private:
+private:
   int ReadHeader();
   int StartNewJournal();
-  int WriteMsgToDisk(const char* bytes, int count);
-  int ReadMsgFromDisk(std::string& record);
-  bool ReadLengthAt(int64_t position, int32_t& length);
+  int WriteMsgToDisk(const char *bytes, int count);
+  int ReadMsgFromDisk(std::string &record);
+  bool ReadLengthAt(int64_t position, int32_t &length);
 
   std::string file_name_;
   plat::FileHandle file_;
@@ -74,4 +74,4 @@ class QueueCache : private CQelEncryptionAlgorithms {
 // The system's text for an error code (at most 255 characters).
 std::string FormatSystemError(uint32_t code);
 
-}  // namespace dov
+} // namespace dov

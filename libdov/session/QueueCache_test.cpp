@@ -14,24 +14,25 @@ namespace {
 using ::testing::HasSubstr;
 
 class QueueCacheTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetBugOutTraceLevel(4);
     CreateBugFileIfMissing();
   }
   std::string Log() { return testkit::ReadAll(GetBugFilePath()); }
-  static void Fill(QueueCache& journal, int count) {
+  static void Fill(QueueCache &journal, int count) {
     for (int i = 1; i <= count; ++i) {
       const std::string msg = "Q S " + std::to_string(i) + " A 031226 093000\nbody " + std::to_string(i);
       ASSERT_EQ(journal.Append(msg.data(), static_cast<int>(msg.size())), i);
     }
   }
-  static std::vector<std::string> ReadAllMessages(QueueCache& journal) {
+  static std::vector<std::string> ReadAllMessages(QueueCache &journal) {
     std::vector<std::string> out;
     std::string msg;
     while (!journal.AtEnd()) {
       const int n = journal.Read(msg);
-      if (n <= 0) break;
+      if (n <= 0)
+        break;
       out.push_back(msg);
     }
     return out;
@@ -45,7 +46,7 @@ TEST_F(QueueCacheTest, HeaderTextIsPaddedToA16ByteRecord) {
     size_t in;
     size_t out;
   } cases[] = {{44, 44}, {48, 44}, {49, 60}, {12, 12}, {16, 12}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     EXPECT_EQ(QueueCache::PadHeaderText(std::string(c.in, 'x')).size(), c.out) << c.in;
   }
   const std::string header = QueueCache::MakeHeaderText(true);
@@ -62,7 +63,7 @@ TEST_F(QueueCacheTest, NewJournalHoldsOnlyItsHeaderAndIsOwnerOnly) {
   EXPECT_EQ(journal.GetRecordCount(), 0);
   EXPECT_TRUE(journal.AtEnd());
   EXPECT_EQ(journal.GetFileSize() % 16, 0);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   Fill(journal, 1);
@@ -117,7 +118,7 @@ TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
   }
   std::string bytes = testkit::ReadAll(path_);
   struct Case {
-    const char* what;
+    const char *what;
     std::string content;
     size_t readable;
   };
@@ -137,14 +138,15 @@ TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
     testkit::WriteAll(path_, flipped);
     QueueCache probe;
     ASSERT_EQ(probe.Open(path_.c_str()), 0);
-    if (ReadAllMessages(probe).size() == 2) break;
+    if (ReadAllMessages(probe).size() == 2)
+      break;
   }
   const Case cases[] = {
       {"cut mid-record", bytes.substr(0, bytes.size() - 5), 2},
       {"record length beyond a frame", huge, 0},
       {"altered ciphertext", flipped, 2},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     testkit::WriteAll(path_, c.content);
     QueueCache journal;
     ASSERT_EQ(journal.Open(path_.c_str()), 0) << c.what;
@@ -183,5 +185,5 @@ TEST_F(QueueCacheTest, AnotherStationCannotReadTheJournal) {
   EXPECT_TRUE(msg.empty());
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

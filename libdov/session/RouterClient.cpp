@@ -18,8 +18,8 @@
 namespace dov {
 namespace {
 
-const char* const kSource = "Shared\\DovCPlusPlus\\RTRCLI";
-const char* const kDateAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const char *const kSource = "Shared\\DovCPlusPlus\\RTRCLI";
+const char *const kDateAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr size_t kHeaderScan = 319;
 
 // The program's full file name without its extension.
@@ -27,31 +27,34 @@ std::string ProgramPathWithoutExtension() {
   const std::string path = plat::GetModuleFileName();
   const size_t slash = path.rfind('/');
   const size_t dot = path.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path.substr(0, dot);
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    return path.substr(0, dot);
   return path;
 }
 
 int TwoDigits(std::string_view token, size_t at) {
-  if (token.size() < at + 2) return 0;
+  if (token.size() < at + 2)
+    return 0;
   const char a = token[at], b = token[at + 1];
-  if (!isdigit(static_cast<unsigned char>(a)) || !isdigit(static_cast<unsigned char>(b))) return 0;
+  if (!isdigit(static_cast<unsigned char>(a)) || !isdigit(static_cast<unsigned char>(b)))
+    return 0;
   return (a - '0') * 10 + (b - '0');
 }
 
 // A header number: the whole token read with its range, so the queue and
 // sender name the peer in a refusal.
-int32_t NumberOf(std::string_view token, const char* field, const RouterMessageHeader& header,
-                 int32_t low = 0) {
+int32_t NumberOf(std::string_view token, const char *field, const RouterMessageHeader &header, int32_t low = 0) {
   return SessionNumber(std::string(token).c_str(), field, header.queue_name + " " + header.sender_name, nullptr, low);
 }
 
-bool NewYorkDate(int days_back, plat::SystemTime& out) {
+bool NewYorkDate(int days_back, plat::SystemTime &out) {
   plat::FileTime now = GetLocalNewYorkFileTime();
-  if (days_back > 0) now -= static_cast<plat::FileTime>(days_back) * 24 * plat::kFileTimePerHour;
+  if (days_back > 0)
+    now -= static_cast<plat::FileTime>(days_back) * 24 * plat::kFileTimePerHour;
   return plat::FileTimeToSystemTime(now, out);
 }
 
-std::string DateCode(const plat::SystemTime& date) {
+std::string DateCode(const plat::SystemTime &date) {
   std::string code = ".";
   code += kDateAlphabet[(date.wYear - 1990) % 36];
   code += kDateAlphabet[date.wMonth % 36];
@@ -59,18 +62,21 @@ std::string DateCode(const plat::SystemTime& date) {
   return code;
 }
 
-}  // namespace
+} // namespace
 
-RouterMessageHeader ParseRouterMessageHeader(const char* text, int length) {
+RouterMessageHeader ParseRouterMessageHeader(const char *text, int length) {
   RouterMessageHeader header;
-  if (text == nullptr || length <= 0) return header;
+  if (text == nullptr || length <= 0)
+    return header;
   std::string_view scan(text, std::min<size_t>(static_cast<size_t>(length), kHeaderScan));
   scan = scan.substr(0, scan.find('\n'));
   size_t pos = 0;
   auto next = [&]() -> std::string_view {
-    while (pos < scan.size() && scan[pos] == ' ') ++pos;
+    while (pos < scan.size() && scan[pos] == ' ')
+      ++pos;
     const size_t start = pos;
-    while (pos < scan.size() && scan[pos] != ' ') ++pos;
+    while (pos < scan.size() && scan[pos] != ' ')
+      ++pos;
     return scan.substr(start, pos - start);
   };
   header.queue_name = std::string(next().substr(0, 15));
@@ -88,20 +94,22 @@ RouterMessageHeader ParseRouterMessageHeader(const char* text, int length) {
   header.second = TwoDigits(time, 4);
   // A signed field of its own: any 32-bit value.
   header.trailing_number = NumberOf(next(), "header trailing", header, std::numeric_limits<int32_t>::min());
-  while (pos < scan.size() && scan[pos] == ' ') ++pos;
+  while (pos < scan.size() && scan[pos] == ' ')
+    ++pos;
   std::string_view rest = scan.substr(pos);
-  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.remove_suffix(1);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' '))
+    rest.remove_suffix(1);
   header.trailing_text = std::string(rest.substr(0, 255));
   return header;
 }
 
-plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader* header) {
-  if (header == nullptr) return 0;
-  return PackDateTimeFields(header->year, header->month, header->day, header->hour, header->minute,
-                                 header->second);
+plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader *header) {
+  if (header == nullptr)
+    return 0;
+  return PackDateTimeFields(header->year, header->month, header->day, header->hour, header->minute, header->second);
 }
 
-RouterClient::RouterClient(SessionRegistry& registry, RouterMessageSink* sink)
+RouterClient::RouterClient(SessionRegistry &registry, RouterMessageSink *sink)
     : SockFlop(registry), sink_(sink), journal_(std::make_unique<QueueCache>()) {}
 
 RouterClient::~RouterClient() {
@@ -111,21 +119,23 @@ RouterClient::~RouterClient() {
   }
 }
 
-void RouterClient::open(const char* host, int port_offset, const char* queue_name, const char* user,
-                        const char* password, bool old_protocol) {
+void RouterClient::open(const char *host, int port_offset, const char *queue_name, const char *user,
+                        const char *password, bool old_protocol) {
   journal_enabled_ = true;
   unacked_ = 0;
   // Unknown free space does not stop the journal: a write error would.
   const uint64_t free_mb = Registry().FreeDiskMb().value_or(UINT64_MAX);
   if (free_mb < kMinFreeDiskMb) {
-    BugOutLog(4, kSource, __LINE__, "RouterClient::open(%s,%d,%s,%s) Free disk space < %ld MB, Queue Cache disabled. Only %ld MB free",
+    BugOutLog(4, kSource, __LINE__,
+              "RouterClient::open(%s,%d,%s,%s) Free disk space < %ld MB, Queue Cache disabled. Only %ld MB free",
               host ? host : "", port_offset, queue_name ? queue_name : "", user ? user : "",
               static_cast<long>(kMinFreeDiskMb), static_cast<long>(free_mb));
     journal_enabled_ = false;
   }
   if (old_protocol) {
     SetLargeMsgsWanted(false);
-    if (journal_->GetFileSize() == 0) journal_->SetVersion2(false);
+    if (journal_->GetFileSize() == 0)
+      journal_->SetVersion2(false);
   }
   SetPort(static_cast<uint16_t>(port_offset + kPortBase), port_offset);
   queue_name_ = queue_name ? queue_name : "";
@@ -136,17 +146,22 @@ void RouterClient::open(const char* host, int port_offset, const char* queue_nam
 
 bool RouterClient::WindowOpen() const { return IsOkReceived() || unacked_ < send_window_; }
 
-int RouterClient::SendMsg(const char* destination, char type, const char* body) {
-  if (destination == nullptr || body == nullptr || *destination == '\0') return kMissing;
+int RouterClient::SendMsg(const char *destination, char type, const char *body) {
+  if (destination == nullptr || body == nullptr || *destination == '\0')
+    return kMissing;
   const size_t destination_length = strlen(destination);
-  if (destination_length > kMaxDestination) return kDestinationTooLong;
-  if (GetSocket() == plat::kInvalidSocket || GetState() != kConnected) return kNotConnected;
+  if (destination_length > kMaxDestination)
+    return kDestinationTooLong;
+  if (GetSocket() == plat::kInvalidSocket || GetState() != kConnected)
+    return kNotConnected;
   const size_t body_length = strlen(body);
-  if (body_length == 0 || body_length > kMaxBody) return kTooLong;
+  if (body_length == 0 || body_length > kMaxBody)
+    return kTooLong;
   // "0\n" + destination + " " + type + "\n" + body must fit one frame on any
   // link this session will use; a message that cannot would block the queue
   // and drop the connection on every reconnect.
-  if (2 + destination_length + 3 + body_length > static_cast<size_t>(MaxSendablePayload())) return kTooLong;
+  if (2 + destination_length + 3 + body_length > static_cast<size_t>(MaxSendablePayload()))
+    return kTooLong;
 
   std::string text = destination;
   text += ' ';
@@ -157,24 +172,27 @@ int RouterClient::SendMsg(const char* destination, char type, const char* body) 
   const bool open = WindowOpen();
   if (open && pending_.empty()) {
     ++unacked_;
-    if (sendData(text.data(), static_cast<int>(text.size())) == 0) return kSent;
+    if (sendData(text.data(), static_cast<int>(text.size())) == 0)
+      return kSent;
     unacked_ = std::max<long>(0, unacked_ - 1);
     pending_.push_back(std::move(text));
     return kSent;
   }
   pending_.push_back(std::move(text));
-  if (open) SendPending(false);
+  if (open)
+    SendPending(false);
   return kSent;
 }
 
 void RouterClient::SendPending(bool forced) {
-  if ((!forced && !WindowOpen()) || pending_.empty()) return;
+  if ((!forced && !WindowOpen()) || pending_.empty())
+    return;
   if (pending_.front().empty()) {
     pending_.pop_front();
     return;
   }
   ++unacked_;
-  const std::string& text = pending_.front();
+  const std::string &text = pending_.front();
   if (sendData(text.data(), static_cast<int>(text.size())) == 0) {
     pending_.pop_front();
     return;
@@ -182,20 +200,24 @@ void RouterClient::SendPending(bool forced) {
   unacked_ = std::max<long>(0, unacked_ - 1);
 }
 
-void RouterClient::OnFrameNotSent(const std::string& plain_frame) {
+void RouterClient::OnFrameNotSent(const std::string &plain_frame) {
   // "#$FF" + length + "0\n" + the router message.
   const size_t body = kHeaderSize + 2;
-  if (plain_frame.size() <= body || plain_frame.compare(kHeaderSize, 2, "0\n") != 0) return;
+  if (plain_frame.size() <= body || plain_frame.compare(kHeaderSize, 2, "0\n") != 0)
+    return;
   pending_.push_front(plain_frame.substr(body));
   unacked_ = std::max<long>(0, unacked_ - 1);
-  BugOutLog(2, kSource, __LINE__, "RouterClient::OnFrameNotSent() message cut off by a lost connection queued again (%lu bytes)",
+  BugOutLog(2, kSource, __LINE__,
+            "RouterClient::OnFrameNotSent() message cut off by a lost connection queued again (%lu bytes)",
             static_cast<unsigned long>(plain_frame.size() - body));
 }
 
 void RouterClient::SetSendMsgWindowSize(long n) {
-  if (n <= 0) return;
+  if (n <= 0)
+    return;
   const long size = n > kMaxSendWindow ? kMaxSendWindow - 1 : n;
-  if (size == send_window_) return;
+  if (size == send_window_)
+    return;
   send_window_ = size;
   BugOutLog(2, kSource, __LINE__, "RouterClient::SetSendMsgWindowSize() SendMsgWindowSize set to %lu",
             static_cast<unsigned long>(size));
@@ -207,12 +229,14 @@ void RouterClient::OnOk() {
 }
 
 void RouterClient::OnSendReady() {
-  if (GetSocket() != plat::kInvalidSocket && GetState() == kConnected && !pending_.empty()) SendPending(true);
+  if (GetSocket() != plat::kInvalidSocket && GetState() == kConnected && !pending_.empty())
+    SendPending(true);
 }
 
-void RouterClient::OnSessionOpen(int32_t& last_accepted) {
+void RouterClient::OnSessionOpen(int32_t &last_accepted) {
   unacked_ = 0;
-  if (journal_enabled_) QueueReStart(GetHost(), GetPortOffset(), queue_name_, last_accepted);
+  if (journal_enabled_)
+    QueueReStart(GetHost(), GetPortOffset(), queue_name_, last_accepted);
   journal_live_ = true;
 }
 
@@ -221,8 +245,8 @@ void RouterClient::DisableJournal() {
   journal_->Close();
 }
 
-void RouterClient::QueueReStart(const std::string& host, int port_offset, const std::string& queue_name,
-                                int32_t& last_accepted) {
+void RouterClient::QueueReStart(const std::string &host, int port_offset, const std::string &queue_name,
+                                int32_t &last_accepted) {
   journal_->Close();
   journal_live_ = false;
   const std::string date_code = MakeQueueDateCode();
@@ -231,7 +255,8 @@ void RouterClient::QueueReStart(const std::string& host, int port_offset, const 
     journal_live_ = true;
     return;
   }
-  journal_path_ = base + "_" + host + "_" + std::to_string(port_offset) + "_" + queue_name + "_RtrQueueMsgs" + date_code;
+  journal_path_ =
+      base + "_" + host + "_" + std::to_string(port_offset) + "_" + queue_name + "_RtrQueueMsgs" + date_code;
   if (journal_->Open(journal_path_.c_str()) != 0) {
     // Another instance may hold it; this opening goes without a journal.
     DisableJournal();
@@ -247,7 +272,8 @@ void RouterClient::QueueReStart(const std::string& host, int port_offset, const 
   std::string message;
   while (!journal_->AtEnd()) {
     const int length = journal_->Read(message);
-    if (length <= 0) break;
+    if (length <= 0)
+      break;
     // A record that deciphers yet is not the message it is filed under (the
     // cipher's check byte lets one damaged record in 256 through) must not
     // reach the owner: the replay ends there, as at any damaged record.
@@ -259,40 +285,44 @@ void RouterClient::QueueReStart(const std::string& host, int port_offset, const 
       break;
     }
     ++count;
-    if (held != 0 && count >= held) continue;
+    if (held != 0 && count >= held)
+      continue;
     replayed = count;
-    if (count > last_accepted) OnReceiveMsg(message.data(), length, count);
+    if (count > last_accepted)
+      OnReceiveMsg(message.data(), length, count);
   }
-  if (replayed > last_accepted) last_accepted = replayed;
+  if (replayed > last_accepted)
+    last_accepted = replayed;
   journal_live_ = true;
 }
 
-int RouterClient::onData(const char* body, int length, int32_t number) { return OnReceiveMsg(body, length, number); }
+int RouterClient::onData(const char *body, int length, int32_t number) { return OnReceiveMsg(body, length, number); }
 
-int RouterClient::OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number) {
+int RouterClient::OnMessage(const char *body, int length, const RouterMessageHeader &header, int32_t number) {
   return sink_ ? sink_->OnMessage(body, length, header, number) : 0;
 }
 
-int RouterClient::OnReceiveMsg(const char* text, int length, int32_t number) {
+int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
   const RouterMessageHeader header = ParseRouterMessageHeader(text, length);
-  if (journal_enabled_ && journal_live_ && journal_->IsOpen() && journal_->AtEnd() &&
-      header.month == journal_month_ && header.day == journal_day_ && header.year == journal_year_ &&
-      number == int64_t{journal_->GetRecordCount()} + 1) {
+  if (journal_enabled_ && journal_live_ && journal_->IsOpen() && journal_->AtEnd() && header.month == journal_month_ &&
+      header.day == journal_day_ && header.year == journal_year_ && number == int64_t{journal_->GetRecordCount()} + 1) {
     if (journal_->Append(text, length) < 0) {
       DisableJournal();
       if (!plat::DeleteFile(journal_path_)) {
-        BugOutLog(1, kSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'", journal_path_.c_str());
+        BugOutLog(1, kSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'",
+                  journal_path_.c_str());
       }
-      BugOutLog(1, kSource, __LINE__, "RouterClient::OnReceiveMsg() Queue Cache write error. Closed and deleted Queue Cache file '%s'",
+      BugOutLog(1, kSource, __LINE__,
+                "RouterClient::OnReceiveMsg() Queue Cache write error. Closed and deleted Queue Cache file '%s'",
                 journal_path_.c_str());
     }
   }
-  const char* line_feed = static_cast<const char*>(memchr(text, '\n', static_cast<size_t>(length)));
-  const char* body = line_feed ? line_feed + 1 : text;
+  const char *line_feed = static_cast<const char *>(memchr(text, '\n', static_cast<size_t>(length)));
+  const char *body = line_feed ? line_feed + 1 : text;
   const int body_length = length - static_cast<int>(body - text);
   try {
     OnMessage(body, body_length, header, number);
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d: %s", number, e.what());
   } catch (...) {
     BugOutLog(1, kSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d", number);
@@ -302,7 +332,8 @@ int RouterClient::OnReceiveMsg(const char* text, int length, int32_t number) {
 
 std::string RouterClient::MakeQueueDateCode() {
   plat::SystemTime date;
-  if (!NewYorkDate(0, date)) return {};
+  if (!NewYorkDate(0, date))
+    return {};
   journal_year_ = date.wYear - 2000;
   journal_month_ = date.wMonth;
   journal_day_ = date.wDay;
@@ -311,22 +342,27 @@ std::string RouterClient::MakeQueueDateCode() {
 
 std::string RouterClient::MakeDayCode(int n) {
   plat::SystemTime date;
-  if (!NewYorkDate(n, date)) return {};
+  if (!NewYorkDate(n, date))
+    return {};
   return DateCode(date);
 }
 
 void RouterClient::DeleteOldRtrQueueMsgFiles() {
   const std::string base = ProgramPathWithoutExtension();
-  if (base.empty()) return;
+  if (base.empty())
+    return;
   const std::string folder = plat::PathFolder(base);
   int days_found = 0;
   for (int n = 1; n <= 100; ++n) {
     const std::string code = MakeDayCode(n);
-    if (code.empty()) continue;
+    if (code.empty())
+      continue;
     const std::vector<plat::FindData> files = plat::FindFiles(base + "_*_*_*_RtrQueueMsgs" + code);
-    if (files.empty()) continue;
-    if (++days_found < 3) continue;
-    for (const plat::FindData& file : files) {
+    if (files.empty())
+      continue;
+    if (++days_found < 3)
+      continue;
+    for (const plat::FindData &file : files) {
       const std::string path = plat::JoinPath(folder, file.name);
       BugOutLog(4, kSource, __LINE__, "RouterClient::DeleteOldRtrQueueMsgFiles() delete file-->%35s, %3d days old",
                 path.c_str(), n);
@@ -338,4 +374,4 @@ void RouterClient::DeleteOldRtrQueueMsgFiles() {
   }
 }
 
-}  // namespace dov
+} // namespace dov

@@ -21,10 +21,10 @@ namespace dov {
 // The parsed first line of a received router message:
 // "<queue> <sender> <number> <type> <MMDDYY> <HHMMSS> [<number> [<text>]]".
 struct RouterMessageHeader {
-  std::string queue_name;   // at most 15 characters
-  std::string sender_name;  // at most 15 characters
+  std::string queue_name;  // at most 15 characters
+  std::string sender_name; // at most 15 characters
   int32_t number = 0;
-  int32_t year = 0;  // two digits, counted from 2000
+  int32_t year = 0; // two digits, counted from 2000
   int32_t month = 0;
   int32_t day = 0;
   int32_t hour = 0;
@@ -33,28 +33,28 @@ struct RouterMessageHeader {
   int32_t millisecond = 0;
   int32_t trailing_number = 0;
   char type = 0;
-  std::string trailing_text;  // at most 255 characters
+  std::string trailing_text; // at most 255 characters
 };
 
 // Reads the header line of a router message (only its first 319 characters);
 // missing tokens leave their fields 0 or empty.
-RouterMessageHeader ParseRouterMessageHeader(const char* text, int length);
+RouterMessageHeader ParseRouterMessageHeader(const char *text, int length);
 
 // The header's date and time as a file time, without any zone change; 0
 // without a header or for a date that does not exist.
-plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader* header);
+plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader *header);
 
 // The owner's side of a router client.
 class RouterMessageSink {
- public:
+public:
   virtual ~RouterMessageSink() = default;
   // Every data message, live or replayed: the body after the header line,
   // its length, the parsed header and the session's message number.
-  virtual int OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number) = 0;
+  virtual int OnMessage(const char *body, int length, const RouterMessageHeader &header, int32_t number) = 0;
 };
 
 class RouterClient : public SockFlop {
- public:
+public:
   // SendMsg results.
   enum SendResult { kSent = 0, kTooLong = 1, kNotConnected = 2, kMissing = 3, kDestinationTooLong = 4 };
   static constexpr int kPortBase = 2090;
@@ -65,16 +65,16 @@ class RouterClient : public SockFlop {
 
   // The sink may be null for an owner that overrides OnMessage; it must
   // outlive the client.
-  explicit RouterClient(SessionRegistry& registry, RouterMessageSink* sink = nullptr);
+  explicit RouterClient(SessionRegistry &registry, RouterMessageSink *sink = nullptr);
   ~RouterClient() override;
 
   // Prepares the session and starts the connection. The owner has called
   // Initialize and the backup setters first.
-  void open(const char* host, int port_offset, const char* queue_name, const char* user, const char* password,
+  void open(const char *host, int port_offset, const char *queue_name, const char *user, const char *password,
             bool old_protocol);
   using SockFlop::open;
 
-  int SendMsg(const char* destination, char type, const char* body);
+  int SendMsg(const char *destination, char type, const char *body);
   void SetSendMsgWindowSize(long n);
 
   // Journal housekeeping: keeps today's journals and those of the two most
@@ -86,35 +86,35 @@ class RouterClient : public SockFlop {
   std::string MakeQueueDateCode();
   static std::string MakeDayCode(int n);
 
-  const std::string& GetQueueName() const { return queue_name_; }
-  const std::string& GetJournalPath() const { return journal_path_; }
+  const std::string &GetQueueName() const { return queue_name_; }
+  const std::string &GetJournalPath() const { return journal_path_; }
   bool IsJournalEnabled() const { return journal_enabled_; }
   bool IsJournalLive() const { return journal_live_; }
-  const QueueCache& GetJournal() const { return *journal_; }
+  const QueueCache &GetJournal() const { return *journal_; }
   long GetSendMsgWindowSize() const { return send_window_; }
   long GetUnackedCount() const { return unacked_; }
   size_t GetPendingCount() const { return pending_.size(); }
 
- protected:
+protected:
   // Every data message, live or replayed (see RouterMessageSink); hands it to
   // the sink unless an owner overrides it.
-  virtual int OnMessage(const char* body, int length, const RouterMessageHeader& header, int32_t number);
+  virtual int OnMessage(const char *body, int length, const RouterMessageHeader &header, int32_t number);
 
   void OnOk() override;
-  void OnSessionOpen(int32_t& last_accepted) override;
-  int onData(const char* body, int length, int32_t number) override;
+  void OnSessionOpen(int32_t &last_accepted) override;
+  int onData(const char *body, int length, int32_t number) override;
   void OnSendReady() override;
-  void OnFrameNotSent(const std::string& plain_frame) override;
+  void OnFrameNotSent(const std::string &plain_frame) override;
 
-  int OnReceiveMsg(const char* text, int length, int32_t number);
-  void QueueReStart(const std::string& host, int port_offset, const std::string& queue_name, int32_t& last_accepted);
+  int OnReceiveMsg(const char *text, int length, int32_t number);
+  void QueueReStart(const std::string &host, int port_offset, const std::string &queue_name, int32_t &last_accepted);
   void SendPending(bool forced);
 
- private:
+private:
   bool WindowOpen() const;
   void DisableJournal();
 
-  RouterMessageSink* sink_;
+  RouterMessageSink *sink_;
   std::string queue_name_;
   std::string journal_path_;
   std::unique_ptr<QueueCache> journal_;
@@ -126,4 +126,4 @@ class RouterClient : public SockFlop {
   std::deque<std::string> pending_;
 };
 
-}  // namespace dov
+} // namespace dov

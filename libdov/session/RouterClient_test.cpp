@@ -20,10 +20,10 @@ using ::testing::HasSubstr;
 
 // Records every message a router client hands to its owner.
 class RecordingSink : public RouterMessageSink {
- public:
+public:
   std::vector<int32_t> numbers;
   std::vector<std::string> bodies;
-  int OnMessage(const char* body, int length, const RouterMessageHeader&, int32_t number) override {
+  int OnMessage(const char *body, int length, const RouterMessageHeader &, int32_t number) override {
     numbers.push_back(number);
     bodies.emplace_back(body, static_cast<size_t>(length));
     return 0;
@@ -33,13 +33,13 @@ class RecordingSink : public RouterMessageSink {
 // A router client without a connection: the tests drive its journal and its
 // message layer directly.
 class OfflineClient : public RouterClient {
- public:
-  explicit OfflineClient(SessionRegistry& registry, RouterMessageSink* sink = nullptr)
+public:
+  explicit OfflineClient(SessionRegistry &registry, RouterMessageSink *sink = nullptr)
       : RouterClient(registry, sink ? sink : &recorded_) {}
-  std::vector<int32_t>& numbers = recorded_.numbers;
-  std::vector<std::string>& bodies = recorded_.bodies;
-  void Replay(int32_t& last) { QueueReStart("rtr1", 2, "QUE1", last); }
-  int Deliver(const std::string& text, int32_t number) {
+  std::vector<int32_t> &numbers = recorded_.numbers;
+  std::vector<std::string> &bodies = recorded_.bodies;
+  void Replay(int32_t &last) { QueueReStart("rtr1", 2, "QUE1", last); }
+  int Deliver(const std::string &text, int32_t number) {
     return onData(text.data(), static_cast<int>(text.size()), number);
   }
   void SetLive() {
@@ -47,20 +47,20 @@ class OfflineClient : public RouterClient {
     OnSessionOpen(last);
     SetLastAcceptedNumber(last);
   }
-  void Feed(const std::string& payload) {
+  void Feed(const std::string &payload) {
     std::string frame;
     ASSERT_TRUE(FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
     checkIncommingMsg(frame.data(), static_cast<int>(frame.size()));
   }
-  using RouterClient::SendPending;
   using RouterClient::OnFrameNotSent;
+  using RouterClient::SendPending;
 
- private:
+private:
   RecordingSink recorded_;
 };
 
 class RouterClientTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetBugOutTraceLevel(4);
     CreateBugFileIfMissing();
@@ -77,20 +77,21 @@ class RouterClientTest : public ::testing::Test {
   // the platform.
   int64_t free_disk_mb_ = -1;
   SessionRegistry registry_{[this]() -> std::optional<uint64_t> {
-    if (free_disk_mb_ < 0) return SessionRegistry::PlatformFreeDiskMb();
+    if (free_disk_mb_ < 0)
+      return SessionRegistry::PlatformFreeDiskMb();
     return static_cast<uint64_t>(free_disk_mb_);
   }};
 };
 
 TEST_F(RouterClientTest, HeaderLineTokens) {
   struct Case {
-    const char* text;
-    const char* queue;
-    const char* sender;
+    const char *text;
+    const char *queue;
+    const char *sender;
     int number;
     char type;
     int month, day, year, hour, minute, second, trailing;
-    const char* trailing_text;
+    const char *trailing_text;
   } cases[] = {
       {"QUE1 BRANCH1 00042 A 031226 093015\nbody", "QUE1", "BRANCH1", 42, 'A', 3, 12, 26, 9, 30, 15, 0, ""},
       {"QUE1 BR 7 Rx 123199 235959 88 some text here\nbody", "QUE1", "BR", 7, 'R', 12, 31, 99, 23, 59, 59, 88,
@@ -99,7 +100,7 @@ TEST_F(RouterClientTest, HeaderLineTokens) {
       {"AVERYLONGQUEUENAMEINDEED B", "AVERYLONGQUEUEN", "B", 0, 0, 0, 0, 0, 0, 0, 0, 0, ""},
       {"", "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, ""},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     const RouterMessageHeader h = ParseRouterMessageHeader(c.text, static_cast<int>(strlen(c.text)));
     EXPECT_EQ(h.queue_name, c.queue) << c.text;
     EXPECT_EQ(h.sender_name, c.sender) << c.text;
@@ -138,12 +139,12 @@ TEST_F(RouterClientTest, DateCodes) {
   OfflineClient client(registry_);
   EXPECT_EQ(client.MakeQueueDateCode(), ".03C");
   EXPECT_EQ(RouterClient::MakeDayCode(1), ".03B");
-  EXPECT_EQ(RouterClient::MakeDayCode(12), ".02S");  // 28 February
+  EXPECT_EQ(RouterClient::MakeDayCode(12), ".02S"); // 28 February
 }
 
 TEST_F(RouterClientTest, HousekeepingKeepsTodayAndTheTwoLatestEarlierDays) {
   const std::string base = env_.File("qel");
-  auto make = [&](int days_back, const char* queue) {
+  auto make = [&](int days_back, const char *queue) {
     const std::string path = base + "_rtr1_2_" + queue + "_RtrQueueMsgs" + RouterClient::MakeDayCode(days_back);
     testkit::WriteAll(path, "x");
     return path;
@@ -155,11 +156,13 @@ TEST_F(RouterClientTest, HousekeepingKeepsTodayAndTheTwoLatestEarlierDays) {
   const std::string three_back_other = make(6, "QUE2");
   const std::string old = make(40, "QUE1");
   const std::string ancient = make(120, "QUE1");
-  RouterClient::DeleteOldRtrQueueMsgFiles();  // the program's start-up step
-  for (const std::string& kept : {today, yesterday, two_back, ancient}) EXPECT_TRUE(plat::FileExists(kept)) << kept;
-  for (const std::string& gone : {three_back, three_back_other, old}) EXPECT_FALSE(plat::FileExists(gone)) << gone;
+  RouterClient::DeleteOldRtrQueueMsgFiles(); // the program's start-up step
+  for (const std::string &kept : {today, yesterday, two_back, ancient})
+    EXPECT_TRUE(plat::FileExists(kept)) << kept;
+  for (const std::string &gone : {three_back, three_back_other, old})
+    EXPECT_FALSE(plat::FileExists(gone)) << gone;
   make(6, "QUE1");
-  OfflineClient client(registry_);  // a client never clears journals itself
+  OfflineClient client(registry_); // a client never clears journals itself
   EXPECT_TRUE(plat::FileExists(three_back));
 }
 
@@ -169,7 +172,7 @@ TEST_F(RouterClientTest, SendWindowSizes) {
     long in;
     long out;
   } cases[] = {{5, 5}, {0, 5}, {-3, 5}, {230, 230}, {231, 229}, {1, 1}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     client.SetSendMsgWindowSize(c.in);
     EXPECT_EQ(client.GetSendMsgWindowSize(), c.out) << c.in;
   }
@@ -205,7 +208,8 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
     writer.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
     int32_t last = 0;
     writer.Replay(last);
-    for (int n = 1; n <= 120; ++n) writer.Deliver(Message(n), n);
+    for (int n = 1; n <= 120; ++n)
+      writer.Deliver(Message(n), n);
     EXPECT_EQ(writer.GetJournal().GetRecordCount(), 120);
     // Out of line: a message dated another day, and a gap, are not journaled.
     writer.Deliver(Message(121, 11), 121);
@@ -217,7 +221,7 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
     size_t replayed;
     int32_t after;
   } cases[] = {{0, 120, 120}, {120, 0, 120}, {100, 20, 120}, {130, 0, 130}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     OfflineClient reader(registry_);
     reader.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
     int32_t last = c.last;
@@ -253,7 +257,7 @@ TEST_F(RouterClientTest, ReplayEndsAtARecordThatIsNotTheMessageFiledThere) {
   int32_t last = 0;
   reader.Replay(last);
   EXPECT_THAT(reader.numbers, ElementsAre(1));
-  EXPECT_EQ(last, 1);  // the router is asked for 2 on
+  EXPECT_EQ(last, 1); // the router is asked for 2 on
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("record 2 of"));
   // Nothing is appended behind the damage.
   const size_t size = testkit::ReadAll(reader.GetJournalPath()).size();
@@ -276,7 +280,7 @@ TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) 
   client.SetLive();
   EXPECT_THAT(client.numbers, ElementsAre(1));
   EXPECT_EQ(client.GetLastAcceptedNumber(), 0);
-  client.Feed("1\n" + Message(1));  // the router's repeat
+  client.Feed("1\n" + Message(1)); // the router's repeat
   EXPECT_THAT(client.numbers, ElementsAre(1));
   client.AckDeferredMsg();
   EXPECT_EQ(client.GetLastAcceptedNumber(), 1);
@@ -295,19 +299,21 @@ TEST_F(RouterClientTest, DataFrameCutOffByALostConnectionIsQueuedAgain) {
   EXPECT_EQ(client.GetPendingCount(), 1u);
   std::string control;
   ASSERT_TRUE(FlipFlop::FrameMessage("OK 5", 4, control, false));
-  client.OnFrameNotSent(control);  // only data messages come back
+  client.OnFrameNotSent(control); // only data messages come back
   EXPECT_EQ(client.GetPendingCount(), 1u);
 }
 
 TEST_F(RouterClientTest, OwnerExceptionsAreContained) {
   class Throwing : public RouterMessageSink {
-   public:
-    int OnMessage(const char*, int, const RouterMessageHeader&, int32_t) override { throw std::runtime_error("boom"); }
+  public:
+    int OnMessage(const char *, int, const RouterMessageHeader &, int32_t) override {
+      throw std::runtime_error("boom");
+    }
   } sink;
   OfflineClient client(registry_, &sink);
   EXPECT_EQ(client.Deliver(Message(1), 1), 0);
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("boom"));
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -9,25 +9,30 @@
 namespace dov {
 namespace {
 
-const char* const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+const char *const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 // Beyond this the value is out of every range; counting stops so that a run
 // of digits of any length cannot overflow.
 constexpr uint64_t kSaturated = uint64_t{1} << 40;
 
-}  // namespace
+} // namespace
 
-SessionNumberRead ReadSessionNumber(const char* text, int32_t low, int32_t high) {
+SessionNumberRead ReadSessionNumber(const char *text, int32_t low, int32_t high) {
   SessionNumberRead read;
   read.end = text;
-  if (text == nullptr) return read;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  if (text == nullptr)
+    return read;
+  const char *p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+    ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!isdigit(static_cast<unsigned char>(*p))) return read;
+  if (*p == '+' || *p == '-')
+    negative = *p++ == '-';
+  if (!isdigit(static_cast<unsigned char>(*p)))
+    return read;
   uint64_t magnitude = 0;
   for (; isdigit(static_cast<unsigned char>(*p)); ++p) {
-    if (magnitude < kSaturated) magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+    if (magnitude < kSaturated)
+      magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
   }
   read.digits = true;
   read.end = p;
@@ -40,10 +45,11 @@ SessionNumberRead ReadSessionNumber(const char* text, int32_t low, int32_t high)
   return read;
 }
 
-int32_t SessionNumber(const char* text, const char* field, const std::string& peer, const char** end, int32_t low,
+int32_t SessionNumber(const char *text, const char *field, const std::string &peer, const char **end, int32_t low,
                       int32_t high) {
   const SessionNumberRead read = ReadSessionNumber(text, low, high);
-  if (end != nullptr) *end = read.end;
+  if (end != nullptr)
+    *end = read.end;
   if (read.out_of_range) {
     // Only the digits' start: the peer chose their length.
     const size_t shown = std::min<size_t>(static_cast<size_t>(read.end - text), 24);
@@ -58,4 +64,4 @@ int32_t NextSessionNumber(int64_t n) {
   return next > kMaxSessionNumber || next < 0 ? 0 : static_cast<int32_t>(next);
 }
 
-}  // namespace dov
+} // namespace dov

@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 TEST(SessionNumberTest, ReadsOnceWithinItsRange) {
   const std::string digits_5000(5000, '9');
   struct Case {
-    const char* text;
+    const char *text;
     int32_t value;
     bool digits;
     bool out_of_range;
@@ -37,7 +37,7 @@ TEST(SessionNumberTest, ReadsOnceWithinItsRange) {
       {"- 5", 0, false, false, 0},
       {digits_5000.c_str(), 0, true, true, 5000},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     const SessionNumberRead read = ReadSessionNumber(c.text);
     EXPECT_EQ(read.value, c.value) << c.text;
     EXPECT_EQ(read.digits, c.digits) << c.text;
@@ -66,5 +66,5 @@ TEST(SessionNumberTest, NextNumberStopsAtTheLimit) {
   EXPECT_EQ(NextSessionNumber(-5), 0);
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

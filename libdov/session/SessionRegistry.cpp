@@ -9,9 +9,9 @@
 namespace dov {
 namespace {
 
-const char* const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+const char *const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 
-}  // namespace
+} // namespace
 
 SessionRegistry::SessionRegistry() : SessionRegistry(&SessionRegistry::PlatformFreeDiskMb) {}
 
@@ -28,9 +28,11 @@ void SessionRegistry::SetSockMsgBufferSize(long size) {
 }
 
 void SessionRegistry::MarkSession() {
-  if (marked_sessions_++ != 0) return;
+  if (marked_sessions_++ != 0)
+    return;
   saved_trace_level_ = GetBugOutTraceLevel();
-  if (saved_trace_level_ < 5) SetBugOutTraceLevel(5);
+  if (saved_trace_level_ < 5)
+    SetBugOutTraceLevel(5);
 }
 
 void SessionRegistry::UnmarkSession() {
@@ -45,8 +47,9 @@ std::optional<uint64_t> SessionRegistry::FreeDiskMb() const {
 
 std::optional<uint64_t> SessionRegistry::PlatformFreeDiskMb() {
   uint64_t free_bytes = 0;
-  if (!plat::GetDiskFreeSpace(plat::GetCurrentDirectory(), &free_bytes)) return std::nullopt;
+  if (!plat::GetDiskFreeSpace(plat::GetCurrentDirectory(), &free_bytes))
+    return std::nullopt;
   return free_bytes / (1024 * 1024);
 }
 
-}  // namespace dov
+} // namespace dov

@@ -15,7 +15,7 @@
 namespace dov {
 
 class SessionRegistry {
- public:
+public:
   // Space available to the user on the drive of the working folder, in whole
   // MiB; nullopt when it cannot be had.
   using FreeDiskQuery = std::function<std::optional<uint64_t>()>;
@@ -23,8 +23,8 @@ class SessionRegistry {
   // Asks the platform for the disk facts.
   SessionRegistry();
   explicit SessionRegistry(FreeDiskQuery free_disk_mb);
-  SessionRegistry(const SessionRegistry&) = delete;
-  SessionRegistry& operator=(const SessionRegistry&) = delete;
+  SessionRegistry(const SessionRegistry &) = delete;
+  SessionRegistry &operator=(const SessionRegistry &) = delete;
 
   // Start value of every session's receive window (default 1).
   void SetMaxWindowSize(long size);
@@ -48,7 +48,7 @@ class SessionRegistry {
   // The platform's answer for the current folder.
   static std::optional<uint64_t> PlatformFreeDiskMb();
 
- private:
+private:
   long max_window_ = 1;
   long sock_msg_buffer_size_ = 4096;
   int marked_sessions_ = 0;
@@ -56,4 +56,4 @@ class SessionRegistry {
   FreeDiskQuery free_disk_mb_;
 };
 
-}  // namespace dov
+} // namespace dov

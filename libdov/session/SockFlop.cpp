@@ -14,27 +14,29 @@
 namespace dov {
 namespace {
 
-const char* const kSource = "Shared\\DovCPlusPlus\\SOCKFLOP";
+const char *const kSource = "Shared\\DovCPlusPlus\\SOCKFLOP";
 
 int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
-const char* ErrorName(int code) { return GetWsaErrorName(code); }
+const char *ErrorName(int code) { return GetWsaErrorName(code); }
 
-std::string TrimToAlnum(const std::string& text) {
+std::string TrimToAlnum(const std::string &text) {
   size_t begin = 0;
   size_t end = text.size();
-  while (begin < end && !isalnum(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && !isalnum(static_cast<unsigned char>(text[end - 1]))) --end;
+  while (begin < end && !isalnum(static_cast<unsigned char>(text[begin])))
+    ++begin;
+  while (end > begin && !isalnum(static_cast<unsigned char>(text[end - 1])))
+    --end;
   return text.substr(begin, end - begin);
 }
 
-bool ContainsPlainMarker(const char* frame, int length) {
+bool ContainsPlainMarker(const char *frame, int length) {
   return std::string_view(frame, static_cast<size_t>(length)).find("#$FF") != std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
-SockFlop::SockFlop(SessionRegistry& registry) : FlipFlopSink(registry) {
+SockFlop::SockFlop(SessionRegistry &registry) : FlipFlopSink(registry) {
   last_attempt_ = NowSeconds();
   last_progress_ = last_attempt_;
 }
@@ -63,17 +65,18 @@ int SockFlop::Initialize(plat::WindowId window) {
   return 0;
 }
 
-void SockFlop::SetBackUpServer(const char* host) { backup_host_ = host ? host : ""; }
+void SockFlop::SetBackUpServer(const char *host) { backup_host_ = host ? host : ""; }
 
-void SockFlop::SetSecondaryBackUpServer(const char* host) { second_backup_host_ = host ? host : ""; }
+void SockFlop::SetSecondaryBackUpServer(const char *host) { second_backup_host_ = host ? host : ""; }
 
 void SockFlop::SetPort(uint16_t port, int offset) {
   port_ = port;
   port_offset_ = offset;
 }
 
-void SockFlop::Connect(const char* host, const char* connection_label, const char* user, const char* password) {
-  if (!host || !connection_label || !user || !password) return;
+void SockFlop::Connect(const char *host, const char *connection_label, const char *user, const char *password) {
+  if (!host || !connection_label || !user || !password)
+    return;
   host_ = host;
   label_ = connection_label;
   SetCredentials(user, password);
@@ -96,7 +99,8 @@ void SockFlop::LookupHost(int state) {
 }
 
 int SockFlop::OnHostLookup(plat::WParam handle, plat::LParam result_word) {
-  if (pending_lookup_ == 0 || handle != pending_lookup_) return 0;
+  if (pending_lookup_ == 0 || handle != pending_lookup_)
+    return 0;
   const plat::LookupHandle done = pending_lookup_;
   pending_lookup_ = 0;
   plat::HostEntry entry;
@@ -115,7 +119,8 @@ int SockFlop::OnHostLookup(plat::WParam handle, plat::LParam result_word) {
 }
 
 int SockFlop::OnServiceLookup(plat::WParam handle, plat::LParam result_word) {
-  if (pending_lookup_ == 0 || handle != pending_lookup_) return 0;
+  if (pending_lookup_ == 0 || handle != pending_lookup_)
+    return 0;
   // The transport starts no service lookup; an answer only restarts the
   // host lookup, as the retry path does.
   pending_lookup_ = 0;
@@ -135,11 +140,12 @@ void SockFlop::ResetSession() {
 }
 
 void SockFlop::open() {
-  if (state_ != kResetPending && state_ != kReady && state_ != kRetryLookup && state_ != kBroken) return;
+  if (state_ != kResetPending && state_ != kReady && state_ != kRetryLookup && state_ != kBroken)
+    return;
   SetLocalUserID(TrimToAlnum(GetLocalUserID()));
   SetSessionName(TrimToAlnum(GetSessionName()));
-  if (GetLocalUserID().empty() || GetSessionName().empty() || !isalpha(static_cast<unsigned char>(GetSessionName()[0])) ||
-      window_id_ == 0) {
+  if (GetLocalUserID().empty() || GetSessionName().empty() ||
+      !isalpha(static_cast<unsigned char>(GetSessionName()[0])) || window_id_ == 0) {
     return;
   }
   ResetSession();
@@ -156,10 +162,11 @@ void SockFlop::open() {
   }
   const int buffer = static_cast<int>(std::max<long>(Registry().GetSockMsgBufferSize(), kMinSocketBuffer));
   // A buffer size refused is logged; the socket works with the system's.
-  const auto set_buffer = [this, buffer](plat::SocketOption option, const char* name) {
-    if (plat::SetSocketOption(socket_, option, buffer) == 0) return;
-    BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s", name, buffer,
-              ErrorName(plat::WsaGetLastError()), host_.c_str(), GetLocalUserID().c_str());
+  const auto set_buffer = [this, buffer](plat::SocketOption option, const char *name) {
+    if (plat::SetSocketOption(socket_, option, buffer) == 0)
+      return;
+    BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s", name,
+              buffer, ErrorName(plat::WsaGetLastError()), host_.c_str(), GetLocalUserID().c_str());
   };
   set_buffer(plat::SocketOption::kRcvBuf, "SO_RCVBUF");
   set_buffer(plat::SocketOption::kSndBuf, "SO_SNDBUF");
@@ -175,7 +182,8 @@ void SockFlop::open() {
     ClearFragment();
     connect_failures_ = 0;
     last_progress_ = NowSeconds();
-    if (FlipFlopSink::open(label_.c_str()) == 0) state_ = kConnected;
+    if (FlipFlopSink::open(label_.c_str()) == 0)
+      state_ = kConnected;
   } else if (error == plat::kWsaEWouldBlock) {
     state_ = kConnecting;
   } else {
@@ -187,18 +195,31 @@ void SockFlop::open() {
 }
 
 int SockFlop::OnSocketEvent(plat::WParam socket, plat::LParam event_word) {
-  if (socket_ == plat::kInvalidSocket || socket != socket_) return 0;
+  if (socket_ == plat::kInvalidSocket || socket != socket_)
+    return 0;
   const int error = plat::SelectError(event_word);
   switch (plat::SelectEvent(event_word)) {
-    case plat::kFdRead: OnFdReadClient(error); break;
-    case plat::kFdWrite: OnFdWriteClient(error); break;
-    case plat::kFdOob:
-      if (error) BugOutLog(1, kSource, __LINE__, "OnFdOobClient: error %s", ErrorName(error));
-      break;
-    case plat::kFdAccept: OnFdAcceptClient(error); break;
-    case plat::kFdConnect: OnFdConnectClient(error); break;
-    case plat::kFdClose: OnFdCloseClient(error); break;
-    default: break;
+  case plat::kFdRead:
+    OnFdReadClient(error);
+    break;
+  case plat::kFdWrite:
+    OnFdWriteClient(error);
+    break;
+  case plat::kFdOob:
+    if (error)
+      BugOutLog(1, kSource, __LINE__, "OnFdOobClient: error %s", ErrorName(error));
+    break;
+  case plat::kFdAccept:
+    OnFdAcceptClient(error);
+    break;
+  case plat::kFdConnect:
+    OnFdConnectClient(error);
+    break;
+  case plat::kFdClose:
+    OnFdCloseClient(error);
+    break;
+  default:
+    break;
   }
   return 1;
 }
@@ -239,7 +260,8 @@ void SockFlop::OnFdReadClient(int error) {
     DropConnection("SockFlop::OnFdReadClient() error syncTo trashed = %d resetting to 1");
     return;
   }
-  if (socket_ == plat::kInvalidSocket) return;
+  if (socket_ == plat::kInvalidSocket)
+    return;
   char buffer[kReadSize + 1] = {};
   const int n = plat::Recv(socket_, buffer, kReadSize);
   if (SessionTrace()) {
@@ -248,7 +270,8 @@ void SockFlop::OnFdReadClient(int error) {
   }
   if (n == plat::kSocketError) {
     const int recv_error = plat::WsaGetLastError();
-    if (recv_error == plat::kWsaEWouldBlock) return;
+    if (recv_error == plat::kWsaEWouldBlock)
+      return;
     BugOutLog(1, kSource, __LINE__, "OnFdReadClient: recv error %s", ErrorName(recv_error));
     DropConnection("SockFlop::OnReceive() error syncTo trashed = %d resetting to 1");
     return;
@@ -266,8 +289,9 @@ void SockFlop::OnFdReadClient(int error) {
   }
 }
 
-void SockFlop::OnReceive(const char* frame, size_t size) {
-  if (socket_ == plat::kInvalidSocket) return;  // the connection went while frames were cut
+void SockFlop::OnReceive(const char *frame, size_t size) {
+  if (socket_ == plat::kInvalidSocket)
+    return; // the connection went while frames were cut
   const int length = static_cast<int>(size);
   if (SessionTrace()) {
     BugOutLog(4, kSource, __LINE__, "SockFlop::OnReceive() msg '%s' sz=%d remoteUserID='%s'",
@@ -289,7 +313,8 @@ void SockFlop::OnFdWriteClient(int error) {
     BugOutLog(1, kSource, __LINE__, "OnFdWriteClient: error %s", ErrorName(error));
     return;
   }
-  if (!fragment_.empty()) FlushSendMsgFragmentBuf();
+  if (!fragment_.empty())
+    FlushSendMsgFragmentBuf();
   if (would_block_) {
     would_block_ = false;
     SetOkReceived(true);
@@ -302,7 +327,8 @@ void SockFlop::OnFdCloseClient(int error) {
   ClearFragment();
   if (error != 0) {
     BugOutLog(1, kSource, __LINE__, "OnFdCloseClient: [%s] error %s", host_.c_str(), ErrorName(error));
-    if (error == plat::kWsaEConnAborted) aborted_ = true;
+    if (error == plat::kWsaEConnAborted)
+      aborted_ = true;
   }
   last_attempt_ = NowSeconds();
   state_ = kBroken;
@@ -311,7 +337,7 @@ void SockFlop::OnFdCloseClient(int error) {
   ResetSession();
 }
 
-int SockFlop::SendBytes(const char* bytes, size_t size, bool secret, const char* error_text, const char* resume_text) {
+int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char *error_text, const char *resume_text) {
   const int sent = plat::Send(socket_, bytes, size);
   if (sent == plat::kSocketError) {
     const int error = plat::WsaGetLastError();
@@ -345,11 +371,12 @@ int SockFlop::FlushSendMsgFragmentBuf() {
   }
   const int rc = SendFragment("SockFlop::FlushSendMsgFragmentBuf error %s on socket %d",
                               "SockFlop::FlushSendMsgFragmentBuf syncTo trashed = %d");
-  if (rc == 0) would_block_ = false;
+  if (rc == 0)
+    would_block_ = false;
   return rc;
 }
 
-int SockFlop::SendFragment(const char* error_text, const char* resume_text) {
+int SockFlop::SendFragment(const char *error_text, const char *resume_text) {
   const std::string pending = TakeFragment();
   const int rc = SendBytes(pending.data(), pending.size(), fragment_secret_, error_text, resume_text);
   if (rc == plat::kWsaEWouldBlock) {
@@ -363,16 +390,18 @@ int SockFlop::SendFragment(const char* error_text, const char* resume_text) {
               static_cast<unsigned long>(fragment_.size()));
     return -1;
   }
-  if (rc == 0) fragment_data_frame_.clear();
+  if (rc == 0)
+    fragment_data_frame_.clear();
   return rc;
 }
 
-int SockFlop::SocketSend(const char* frame, int length) {
+int SockFlop::SocketSend(const char *frame, int length) {
   if (socket_ == plat::kInvalidSocket) {
     BugOutLog(1, kSource, __LINE__, "SocketSend: socket not open, ID '%s'", GetLocalUserID().c_str());
     return -1;
   }
-  if (frame != nullptr && length == 0) length = static_cast<int>(strlen(frame));
+  if (frame != nullptr && length == 0)
+    length = static_cast<int>(strlen(frame));
   if (frame == nullptr || length > kMaxFrameSize || length < 0 || !ContainsPlainMarker(frame, length)) {
     BugOutLog(1, kSource, __LINE__, "FlopSocketSend[%d] improper msg discarded dataSz=%d data %s",
               static_cast<int>(socket_), length, frame ? Printable(frame, std::max(length, 0)).c_str() : "");
@@ -389,8 +418,10 @@ int SockFlop::SocketSend(const char* frame, int length) {
   const bool secret = Printable(frame, length).find("SIGNON <hidden>") != std::string::npos;
 
   if (!fragment_.empty()) {
-    const int rc = SendFragment("SockFlop::SocketSend error %s on socket %d", "SockFlop::SocketSend syncTo trashed = %d");
-    if (rc != 0) return rc;
+    const int rc =
+        SendFragment("SockFlop::SocketSend error %s on socket %d", "SockFlop::SocketSend syncTo trashed = %d");
+    if (rc != 0)
+      return rc;
   }
 
   std::string wire;
@@ -410,7 +441,8 @@ int SockFlop::SocketSend(const char* frame, int length) {
     if (IsLinkEncrypted()) {
       BugOutLog(4, kSource, __LINE__,
                 "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s' ciphertext size=%ld",
-                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(), static_cast<long>(wire.size()));
+                Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(),
+                static_cast<long>(wire.size()));
     } else {
       BugOutLog(4, kSource, __LINE__, "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s'",
                 Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str());
@@ -424,12 +456,14 @@ int SockFlop::SocketSend(const char* frame, int length) {
     }
     return 0;
   }
-  if (rc == 0) would_block_ = false;
+  if (rc == 0)
+    would_block_ = false;
   return rc;
 }
 
 void SockFlop::OnTimer() {
-  if (SkipTimer()) return;
+  if (SkipTimer())
+    return;
   const int64_t now = NowSeconds();
   if (state_ == kConnecting && now - last_attempt_ > 120) {
     BugOutLog(1, kSource, __LINE__, "SockFlop::OnTimer() waiting to connect to '%s' for more than 2 minutes, reseting",
@@ -456,13 +490,15 @@ void SockFlop::OnTimer() {
     FlipFlopSink::OnTimer();
   }
   OnSendReady();
-  if (!IsPingOutstanding()) return;
+  if (!IsPingOutstanding())
+    return;
   const int64_t silent = NowSeconds() - GetLastActivity();
   if (silent > 60) {
     SetPingOutstanding(false);
     forced_read_done_ = false;
     BugOutLog(1, kSource, __LINE__,
-              "SockFlop::OnTimer() Connection problem, did not receive any messages for 3 minutes. Connection will be reset.");
+              "SockFlop::OnTimer() Connection problem, did not receive any messages for 3 minutes. Connection will be "
+              "reset.");
     DropConnection("SockFlop::OnTimer() error syncTo trashed = %d resetting to 1");
   } else if (!forced_read_done_ && silent > 45) {
     forced_read_done_ = true;
@@ -478,7 +514,8 @@ int SockFlop::DefaultRewind() const {
 void SockFlop::ChangeServers() { ChangeServers(DefaultRewind()); }
 
 void SockFlop::ChangeServers(int rewind) {
-  if (backup_host_.empty()) return;
+  if (backup_host_.empty())
+    return;
   const std::string old_host = host_;
   host_ = backup_host_;
   if (!second_backup_host_.empty()) {
@@ -500,8 +537,8 @@ void SockFlop::ChangeServers(int rewind) {
   } else {
     SetResumeNumber(highest_resume_);
   }
-  const int64_t resume = std::max<int64_t>(GetResumeNumber(), int64_t{GetLastAcceptedNumber()} + 1) -
-                         std::abs(int64_t{rewind});
+  const int64_t resume =
+      std::max<int64_t>(GetResumeNumber(), int64_t{GetLastAcceptedNumber()} + 1) - std::abs(int64_t{rewind});
   if (resume <= 0 || resume > kMaxSessionNumber) {
     SetResumeNumber(1);
     SetLastAcceptedNumber(0);
@@ -550,13 +587,15 @@ void SockFlop::ForgetLivenessProbe() {
 }
 
 void SockFlop::CancelLookup() {
-  if (pending_lookup_ == 0) return;
+  if (pending_lookup_ == 0)
+    return;
   plat::CancelAsyncRequest(pending_lookup_);
   pending_lookup_ = 0;
 }
 
 void SockFlop::CloseSocket() {
-  if (socket_ == plat::kInvalidSocket) return;
+  if (socket_ == plat::kInvalidSocket)
+    return;
   plat::CloseSocket(socket_);
   socket_ = plat::kInvalidSocket;
 }
@@ -567,7 +606,8 @@ void SockFlop::ClearFragment() {
   fragment_secret_ = false;
   std::string frame = std::move(fragment_data_frame_);
   fragment_data_frame_.clear();
-  if (had_rest && !frame.empty()) OnFrameNotSent(frame);
+  if (had_rest && !frame.empty())
+    OnFrameNotSent(frame);
 }
 
 std::string SockFlop::TakeFragment() {
@@ -576,7 +616,7 @@ std::string SockFlop::TakeFragment() {
   return rest;
 }
 
-void SockFlop::ApplyResumeRule(const char* resume_text) {
+void SockFlop::ApplyResumeRule(const char *resume_text) {
   const int32_t next = NextSessionNumber(GetLastAcceptedNumber());
   if (next <= 0) {
     SetResumeNumber(1);
@@ -584,10 +624,11 @@ void SockFlop::ApplyResumeRule(const char* resume_text) {
   } else {
     SetResumeNumber(next);
   }
-  if (resume_text != nullptr) BugOutLogRuntime(1, kSource, __LINE__, resume_text, GetResumeNumber());
+  if (resume_text != nullptr)
+    BugOutLogRuntime(1, kSource, __LINE__, resume_text, GetResumeNumber());
 }
 
-void SockFlop::DropConnection(const char* resume_text) {
+void SockFlop::DropConnection(const char *resume_text) {
   CloseSocket();
   state_ = kBroken;
   ApplyResumeRule(resume_text);
@@ -595,4 +636,4 @@ void SockFlop::DropConnection(const char* resume_text) {
   OnSessionStateChange();
 }
 
-}  // namespace dov
+} // namespace dov

@@ -16,7 +16,7 @@
 namespace dov {
 
 class SockFlop : public FlipFlopSink {
- public:
+public:
   static constexpr uint32_t kSocketMessage = 1410;
   static constexpr uint32_t kServiceLookupMessage = 1411;
   static constexpr uint32_t kHostLookupMessage = 1412;
@@ -38,15 +38,15 @@ class SockFlop : public FlipFlopSink {
     kLookupFailed = 10,
   };
 
-  explicit SockFlop(SessionRegistry& registry);
+  explicit SockFlop(SessionRegistry &registry);
   ~SockFlop() override;
 
   int Initialize(plat::WindowId window);
-  void SetBackUpServer(const char* host);
-  void SetSecondaryBackUpServer(const char* host);
-  void Connect(const char* host, const char* connection_label, const char* user, const char* password);
+  void SetBackUpServer(const char *host);
+  void SetSecondaryBackUpServer(const char *host);
+  void Connect(const char *host, const char *connection_label, const char *user, const char *password);
 
-  int SocketSend(const char* frame, int length) override;
+  int SocketSend(const char *frame, int length) override;
   int OnSocketEvent(plat::WParam socket, plat::LParam event_word);
   int OnHostLookup(plat::WParam handle, plat::LParam result_word);
   int OnServiceLookup(plat::WParam handle, plat::LParam result_word);
@@ -59,9 +59,9 @@ class SockFlop : public FlipFlopSink {
 
   int GetState() const { return state_; }
   plat::Socket GetSocket() const { return socket_; }
-  const std::string& GetHost() const { return host_; }
-  const std::string& GetBackUpServer() const { return backup_host_; }
-  const std::string& GetSecondaryBackUpServer() const { return second_backup_host_; }
+  const std::string &GetHost() const { return host_; }
+  const std::string &GetBackUpServer() const { return backup_host_; }
+  const std::string &GetSecondaryBackUpServer() const { return second_backup_host_; }
   bool WasAborted() const { return aborted_; }
   void SetNotifyOnSwitch(bool notify) { notify_on_switch_ = notify; }
   uint16_t GetPort() const { return port_; }
@@ -71,27 +71,27 @@ class SockFlop : public FlipFlopSink {
 
   using FlipFlopSink::open;
 
- protected:
+protected:
   virtual void OnSendReady() {}
   virtual bool SkipTimer() { return false; }
   // A data frame that went out only in part when its connection ended: the
   // router never saw it whole, so the owner may send it again.
-  virtual void OnFrameNotSent(const std::string& plain_frame) { (void)plain_frame; }
+  virtual void OnFrameNotSent(const std::string &plain_frame) { (void)plain_frame; }
   // Receive target of the link: one complete plain frame.
-  void OnReceive(const char* frame, size_t length) override;
+  void OnReceive(const char *frame, size_t length) override;
   // Yesterday's highest resume point must not rewind today's switches.
   void OnNewDay() override { highest_resume_ = 0; }
 
   void SetPort(uint16_t port, int offset);
   int GetPortOffset() const { return port_offset_; }
-  void SetConnectionLabel(const std::string& label) { label_ = label; }
+  void SetConnectionLabel(const std::string &label) { label_ = label; }
   plat::WindowId GetNotificationWindow() const { return window_id_; }
 
   // Opens the TCP connection to the looked-up address (states 1, 2, 3, 8).
   void open();
   void ResetSession();
 
- private:
+private:
   void LookupHost(int state);
   void OnFdReadClient(int error);
   void OnFdWriteClient(int error);
@@ -101,15 +101,15 @@ class SockFlop : public FlipFlopSink {
   int FlushSendMsgFragmentBuf();
   // Sends the kept rest of a frame; as SendBytes, the rest kept again on
   // would-block, and the frame counts as sent once it has all gone.
-  int SendFragment(const char* error_text, const char* resume_text);
+  int SendFragment(const char *error_text, const char *resume_text);
   // Sends bytes, keeping what did not go out; 0, kWsaEWouldBlock, -1 for a
   // remainder kept, or the socket error (after dropping the connection).
-  int SendBytes(const char* bytes, size_t size, bool secret, const char* error_text, const char* resume_text);
+  int SendBytes(const char *bytes, size_t size, bool secret, const char *error_text, const char *resume_text);
   void ForgetLivenessProbe();
   void CancelLookup();
   void CloseSocket();
-  void DropConnection(const char* resume_text);
-  void ApplyResumeRule(const char* resume_text);
+  void DropConnection(const char *resume_text);
+  void ApplyResumeRule(const char *resume_text);
   // Forgets the unsent rest of a frame because its connection ended.
   void ClearFragment();
   std::string TakeFragment();
@@ -143,4 +143,4 @@ class SockFlop : public FlipFlopSink {
   bool wsa_started_ = false;
 };
 
-}  // namespace dov
+} // namespace dov

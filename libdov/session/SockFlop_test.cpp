@@ -14,21 +14,21 @@ namespace dov {
 namespace {
 
 class Transport : public SockFlop {
- public:
-  explicit Transport(SessionRegistry& registry) : SockFlop(registry) {}
+public:
+  explicit Transport(SessionRegistry &registry) : SockFlop(registry) {}
   void SetNumbers(int32_t last, int32_t resume) {
     SetLastAcceptedNumber(last);
     SetResumeNumber(resume);
   }
-  void SetHost(const char* host) { Connect(host, "label", "TRADER1", "pw"); }
+  void SetHost(const char *host) { Connect(host, "label", "TRADER1", "pw"); }
   void MarkPingOutstanding() { SetPingOutstanding(true); }
 
- protected:
-  int onData(const char*, int, int32_t) override { return 0; }
+protected:
+  int onData(const char *, int, int32_t) override { return 0; }
 };
 
 class SockFlopTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     SetBugOutTraceLevel(4);
     CreateBugFileIfMissing();
@@ -44,11 +44,11 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
     int32_t expected_resume;
     int32_t expected_last;
   } cases[] = {
-      {5000, 5001, 2501, 5000},  // rewind 2500: half the day
-      {700, 701, 1, 0},          // rewind 1000 reaches back past the start
+      {5000, 5001, 2501, 5000}, // rewind 2500: half the day
+      {700, 701, 1, 0},         // rewind 1000 reaches back past the start
       {0, 0, 1, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     Transport t(registry_);
     t.SetHost("primary");
     t.SetBackUpServer("backup");
@@ -93,7 +93,7 @@ TEST_F(SockFlopTest, ResumeAndRewindNeverOverflow) {
   Transport t(registry_);
   t.SetHost("primary");
   t.SetNumbers(2147483647, 0);
-  t.Close();  // the resume rule: past the last number, from 1 again
+  t.Close(); // the resume rule: past the last number, from 1 again
   EXPECT_EQ(t.GetResumeNumber(), 1);
   EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
 
@@ -101,7 +101,7 @@ TEST_F(SockFlopTest, ResumeAndRewindNeverOverflow) {
   u.SetHost("primary");
   u.SetBackUpServer("backup");
   u.SetNumbers(2147483647, 0);
-  u.ChangeServers();  // rewinds half of 2^31
+  u.ChangeServers(); // rewinds half of 2^31
   EXPECT_EQ(u.GetResumeNumber(), 1073741824);
   u.SetNumbers(0, 5);
   u.ChangeServers(INT32_MIN);
@@ -112,7 +112,7 @@ TEST_F(SockFlopTest, ResumeAndRewindNeverOverflow) {
 TEST_F(SockFlopTest, ServersRotate) {
   Transport t(registry_);
   t.SetHost("A");
-  t.ChangeServers();  // no backup: nothing happens
+  t.ChangeServers(); // no backup: nothing happens
   EXPECT_EQ(t.GetHost(), "A");
   t.SetBackUpServer("B");
   t.SetSecondaryBackUpServer("C");
@@ -136,16 +136,17 @@ TEST_F(SockFlopTest, ServersRotate) {
 TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
   plat::ManualLoop loop(env_.clock);
   plat::SetLoop(&loop);
-  const plat::WindowId window = loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
+  const plat::WindowId window =
+      loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
   {
     Transport t(registry_);
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetHost("127.0.0.1");
     const plat::LookupHandle first = t.GetPendingLookup();
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(t.OnHostLookup(first + 1000, 0), 0);  // not ours
+    EXPECT_EQ(t.OnHostLookup(first + 1000, 0), 0); // not ours
     EXPECT_EQ(t.OnHostLookup(first, plat::MakeSelectReply(0, plat::kWsaHostNotFound)), 1);
-    plat::CancelAsyncRequest(first);  // the real lookup must not outlive the loop
+    plat::CancelAsyncRequest(first); // the real lookup must not outlive the loop
     EXPECT_EQ(t.GetState(), SockFlop::kLookupFailed);
     env_.clock.AdvanceMs(30'000);
     t.OnTimer();
@@ -179,7 +180,8 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
 TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
   plat::ManualLoop loop(env_.clock);
   plat::SetLoop(&loop);
-  const plat::WindowId window = loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
+  const plat::WindowId window =
+      loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
   for (bool shutdown : {false, true}) {
     Transport t(registry_);
     ASSERT_EQ(t.Initialize(window), 0);
@@ -215,8 +217,8 @@ TEST_F(SockFlopTest, StartWithoutSocketsFails) {
   startup.Set(0);
   EXPECT_EQ(t.Initialize(1), 0);
   EXPECT_EQ(t.GetState(), SockFlop::kReady);
-  EXPECT_EQ(t.SocketSend("#$FF0012PING", 12), -1);  // no socket
+  EXPECT_EQ(t.SocketSend("#$FF0012PING", 12), -1); // no socket
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -8,11 +8,11 @@
 
 namespace dov {
 
-const char* const kStationKeyPath = "SOFTWARE\\Dov Securities\\Qel2000\\MachineGUID";
+const char *const kStationKeyPath = "SOFTWARE\\Dov Securities\\Qel2000\\MachineGUID";
 
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\BUGOUT";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\BUGOUT";
 constexpr size_t kMaxServerIdLength = 31;
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 
@@ -20,7 +20,8 @@ constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop
 uint64_t Magnitude(int64_t v) { return v < 0 ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v); }
 
 std::string Base64Digits(uint64_t v) {
-  if (v == 0) return "0";
+  if (v == 0)
+    return "0";
   std::string out;
   while (v > 0) {
     out.insert(out.begin(), kDigits[v % 64]);
@@ -39,22 +40,24 @@ plat::Hive PreferredHive() {
 
 // The identity key where GetStationId and StoreStationId find it: the
 // preferred hive, else the user hive.
-bool OpenIdentityKey(plat::Hive preferred, plat::RegKey& key) {
+bool OpenIdentityKey(plat::Hive preferred, plat::RegKey &key) {
   return plat::RegOpenKey(preferred, kStationKeyPath, key) == 0 ||
          plat::RegOpenKey(plat::Hive::CurrentUser, kStationKeyPath, key) == 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string MakeStationGuidText(const uint8_t bytes[16]) {
   int64_t first = 0;
   int64_t second = 0;
-  for (int i = 7; i >= 0; --i) first = static_cast<int64_t>((static_cast<uint64_t>(first) << 8) | bytes[i]);
-  for (int i = 15; i >= 8; --i) second = static_cast<int64_t>((static_cast<uint64_t>(second) << 8) | bytes[i]);
+  for (int i = 7; i >= 0; --i)
+    first = static_cast<int64_t>((static_cast<uint64_t>(first) << 8) | bytes[i]);
+  for (int i = 15; i >= 8; --i)
+    second = static_cast<int64_t>((static_cast<uint64_t>(second) << 8) | bytes[i]);
   return Base64Digits(Magnitude(second)) + Base64Digits(Magnitude(first));
 }
 
-bool GetStationId(std::string& out, size_t size) {
+bool GetStationId(std::string &out, size_t size) {
   out.clear();
   plat::RegKey key;
   bool existed = false;
@@ -66,8 +69,9 @@ bool GetStationId(std::string& out, size_t size) {
   if (existed) {
     std::vector<std::pair<std::string, std::string>> values;
     plat::RegListValues(key, values);
-    for (const auto& [name, value] : values) {
-      if (strcasecmp(name.c_str(), "GUID") == 0) out = value.substr(0, room);
+    for (const auto &[name, value] : values) {
+      if (strcasecmp(name.c_str(), "GUID") == 0)
+        out = value.substr(0, room);
     }
     if (!out.empty()) {
       plat::RegCloseKey(key);
@@ -86,9 +90,10 @@ bool GetStationId(std::string& out, size_t size) {
   return true;
 }
 
-bool StoreStationId(const std::string& id) {
+bool StoreStationId(const std::string &id) {
   plat::RegKey key;
-  if (!OpenIdentityKey(PreferredHive(), key)) return false;
+  if (!OpenIdentityKey(PreferredHive(), key))
+    return false;
   const bool ok = plat::RegSetValueString(key, "StationID", id) == 0;
   plat::RegCloseKey(key);
   return ok;
@@ -99,11 +104,13 @@ std::string GetServerStationId() {
   // session was logged when the identity was first read.
   const plat::Hive preferred = plat::IsRemoteSession() ? plat::Hive::CurrentUser : plat::Hive::LocalMachine;
   plat::RegKey key;
-  if (!OpenIdentityKey(preferred, key)) return {};
+  if (!OpenIdentityKey(preferred, key))
+    return {};
   std::string id;
-  if (plat::RegQueryValueString(key, "StationID", id) != 0) id.clear();
+  if (plat::RegQueryValueString(key, "StationID", id) != 0)
+    id.clear();
   plat::RegCloseKey(key);
   return id.substr(0, kMaxServerIdLength);
 }
 
-}  // namespace dov
+} // namespace dov

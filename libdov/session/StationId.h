@@ -9,14 +9,14 @@ namespace dov {
 
 // Registry key of the identity, in the machine hive (the user hive in a
 // remote session or when the machine hive cannot be written).
-extern const char* const kStationKeyPath;
+extern const char *const kStationKeyPath;
 
 // Fills out with the station GUID text (at most size - 1 characters),
 // generating and storing one on first use. False when the key could not be
 // created in either hive.
-bool GetStationId(std::string& out, size_t size = 64);
+bool GetStationId(std::string &out, size_t size = 64);
 // Stores the server-assigned station id; true when it was written.
-bool StoreStationId(const std::string& id);
+bool StoreStationId(const std::string &id);
 // The stored server-assigned id (at most 31 characters); empty until known.
 std::string GetServerStationId();
 
@@ -24,4 +24,4 @@ std::string GetServerStationId();
 // the second half first.
 std::string MakeStationGuidText(const uint8_t bytes[16]);
 
-}  // namespace dov
+} // namespace dov

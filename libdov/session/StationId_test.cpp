@@ -13,12 +13,16 @@ namespace dov {
 namespace {
 
 class StationIdTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetBugOutTraceLevel(3); CreateBugFileIfMissing(); }
-  static std::string Value(plat::Hive hive, const char* name) {
+protected:
+  void SetUp() override {
+    SetBugOutTraceLevel(3);
+    CreateBugFileIfMissing();
+  }
+  static std::string Value(plat::Hive hive, const char *name) {
     plat::RegKey key;
     std::string value;
-    if (plat::RegOpenKey(hive, kStationKeyPath, key) == 0) plat::RegQueryValueString(key, name, value);
+    if (plat::RegOpenKey(hive, kStationKeyPath, key) == 0)
+      plat::RegQueryValueString(key, name, value);
     return value;
   }
   testkit::StationEnv env_;
@@ -72,7 +76,7 @@ TEST_F(StationIdTest, StationIdWithoutGuidGetsANewGuidAndLoadsTheId) {
 }
 
 TEST_F(StationIdTest, StoreStationIdWritesAndKeepsTheIdInMemory) {
-  EXPECT_FALSE(StoreStationId("NOKEY"));  // no key yet: nothing to open
+  EXPECT_FALSE(StoreStationId("NOKEY")); // no key yet: nothing to open
   EXPECT_EQ(GetServerStationId(), "");
   std::string id;
   ASSERT_TRUE(GetStationId(id));
@@ -84,18 +88,18 @@ TEST_F(StationIdTest, StoreStationIdWritesAndKeepsTheIdInMemory) {
 TEST(StationGuidText, WritesBothHalvesAsBase64MagnitudesSecondFirst) {
   uint8_t bytes[16] = {};
   EXPECT_EQ(MakeStationGuidText(bytes), "00");
-  bytes[0] = 1;   // first half 1
-  bytes[8] = 63;  // second half 63
+  bytes[0] = 1;  // first half 1
+  bytes[8] = 63; // second half 63
   EXPECT_EQ(MakeStationGuidText(bytes), "$1");
   uint8_t all_ones[16];
-  std::fill(std::begin(all_ones), std::end(all_ones), 0xFF);  // both halves -1
+  std::fill(std::begin(all_ones), std::end(all_ones), 0xFF); // both halves -1
   EXPECT_EQ(MakeStationGuidText(all_ones), "11");
   uint8_t most_negative[16] = {};
-  most_negative[7] = 0x80;   // first half is the most negative value
-  most_negative[15] = 0x80;  // and so is the second
+  most_negative[7] = 0x80;  // first half is the most negative value
+  most_negative[15] = 0x80; // and so is the second
   // 2^63 = 8 * 64^10: no overflow, no minus sign.
   EXPECT_EQ(MakeStationGuidText(most_negative), "8000000000080000000000");
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

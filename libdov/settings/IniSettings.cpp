@@ -10,32 +10,31 @@ namespace dov {
 namespace {
 
 constexpr uint32_t kFirstReadRoom = 512;   // 511 characters
-constexpr uint32_t kSecondReadRoom = 3072;  // 3071 characters
+constexpr uint32_t kSecondReadRoom = 3072; // 3071 characters
 
-}  // namespace
+} // namespace
 
-int GetIniInt(const std::string& section, const std::string& key, int default_value) {
+int GetIniInt(const std::string &section, const std::string &key, int default_value) {
   return plat::GetPrivateProfileInt(section.c_str(), key.c_str(), default_value, GetIniPath());
 }
 
-std::string GetIniString(const std::string& section, const std::string& key, const std::string& default_value) {
+std::string GetIniString(const std::string &section, const std::string &key, const std::string &default_value) {
   const std::string path = GetIniPath();
   std::string value;
-  uint32_t n = plat::GetPrivateProfileString(section.c_str(), key.c_str(), default_value.c_str(), value,
-                                             kFirstReadRoom, path);
+  uint32_t n =
+      plat::GetPrivateProfileString(section.c_str(), key.c_str(), default_value.c_str(), value, kFirstReadRoom, path);
   if (n == kFirstReadRoom - 1) {
     // The value may have been cut: read it again with the larger room.
-    plat::GetPrivateProfileString(section.c_str(), key.c_str(), default_value.c_str(), value, kSecondReadRoom,
-                                  path);
+    plat::GetPrivateProfileString(section.c_str(), key.c_str(), default_value.c_str(), value, kSecondReadRoom, path);
   }
   return value;
 }
 
-bool WriteIniInt(const std::string& section, const std::string& key, int value) {
+bool WriteIniInt(const std::string &section, const std::string &key, int value) {
   return WriteIniString(section, key, std::to_string(value));
 }
 
-bool WriteIniString(const std::string& section, const std::string& key, const std::string& value) {
+bool WriteIniString(const std::string &section, const std::string &key, const std::string &value) {
   std::string clean_key = key;
   clean_key.erase(std::remove_if(clean_key.begin(), clean_key.end(), [](char c) { return c == '\r' || c == '\n'; }),
                   clean_key.end());
@@ -48,4 +47,4 @@ bool WriteIniString(const std::string& section, const std::string& key, const st
   return false;
 }
 
-}  // namespace dov
+} // namespace dov

@@ -8,11 +8,11 @@
 
 namespace dov {
 
-int GetIniInt(const std::string& section, const std::string& key, int default_value);
-std::string GetIniString(const std::string& section, const std::string& key, const std::string& default_value);
-bool WriteIniInt(const std::string& section, const std::string& key, int value);
+int GetIniInt(const std::string &section, const std::string &key, int default_value);
+std::string GetIniString(const std::string &section, const std::string &key, const std::string &default_value);
+bool WriteIniInt(const std::string &section, const std::string &key, int value);
 // Carriage returns and line feeds are removed from the key; a value holding a
 // line end is refused (false) so that it cannot become a key of its own.
-bool WriteIniString(const std::string& section, const std::string& key, const std::string& value);
+bool WriteIniString(const std::string &section, const std::string &key, const std::string &value);
 
-}  // namespace dov
+} // namespace dov

@@ -15,7 +15,7 @@ namespace {
 using testkit::ReadAll;
 
 class IniSettingsTest : public ::testing::Test {
- protected:
+protected:
   testkit::StationEnv env_;
 };
 
@@ -49,7 +49,7 @@ TEST_F(IniSettingsTest, LongValuesComeBackWholeUpTo3071Characters) {
     size_t written;
     size_t read;
   } cases[] = {{510, 510}, {511, 511}, {512, 512}, {600, 600}, {3071, 3071}, {4000, 3071}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const std::string value(c.written, 'v');
     ASSERT_TRUE(WriteIniString("Long", "Value", value));
     EXPECT_EQ(GetIniString("Long", "Value", "").size(), c.read) << c.written;
@@ -78,5 +78,5 @@ TEST_F(IniSettingsTest, ChangingTheWorkingFolderMovesTheSettingsFile) {
   EXPECT_EQ(GetIniString("Sec", "Where", ""), "first");
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

@@ -7,10 +7,11 @@ namespace dov {
 
 namespace {
 
-constexpr const char* kSource = "Shared\\DovCPlusPlus\\QelEncryptionAlgorithms";
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\QelEncryptionAlgorithms";
 
-bool ParseDigits(const std::string& text, size_t from, unsigned base, uint32_t& out) {
-  if (from >= text.size()) return false;
+bool ParseDigits(const std::string &text, size_t from, unsigned base, uint32_t &out) {
+  if (from >= text.size())
+    return false;
   uint64_t value = 0;
   for (size_t i = from; i < text.size(); ++i) {
     const char c = text[i];
@@ -24,35 +25,39 @@ bool ParseDigits(const std::string& text, size_t from, unsigned base, uint32_t& 
     } else {
       return false;
     }
-    if (digit >= base) return false;
+    if (digit >= base)
+      return false;
     value = value * base + digit;
-    if (value > 0xFFFFFFFFull) return false;
+    if (value > 0xFFFFFFFFull)
+      return false;
   }
   out = static_cast<uint32_t>(value);
   return true;
 }
 
-uint32_t ReadKeyWord(const char* key, uint32_t default_value) {
+uint32_t ReadKeyWord(const char *key, uint32_t default_value) {
   const std::string text = GetIniString(kSecuritySection, key, "");
-  if (text.empty()) return default_value;
+  if (text.empty())
+    return default_value;
   uint32_t value = 0;
-  if (ParseKeyWord(text, value)) return value;
+  if (ParseKeyWord(text, value))
+    return value;
   // Name only: the text may be most of a key.
   BugOutLog(1, kSource, __LINE__, "ReadKeyWords() setting [%s] %s is not a 32-bit number, default used",
             kSecuritySection, key);
   return default_value;
 }
 
-}  // namespace
+} // namespace
 
-bool ParseKeyWord(const std::string& text, uint32_t& out) {
+bool ParseKeyWord(const std::string &text, uint32_t &out) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     return ParseDigits(text, 2, 16, out);
   }
   return ParseDigits(text, 0, 10, out);
 }
 
-KeyWords ReadKeyWords(const char* key_a, const char* key_b, KeyWords defaults) {
+KeyWords ReadKeyWords(const char *key_a, const char *key_b, KeyWords defaults) {
   return KeyWords{ReadKeyWord(key_a, defaults.a), ReadKeyWord(key_b, defaults.b)};
 }
 
@@ -60,4 +65,4 @@ KeyWords GetLinkKeyWords() { return ReadKeyWords(kLinkKeyWordAKey, kLinkKeyWordB
 
 bool AllowRC2_40BitKeys() { return GetIniInt(kSecuritySection, kAllowRC2_40BitKeysKey, 0) != 0; }
 
-}  // namespace dov
+} // namespace dov

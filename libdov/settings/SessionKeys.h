@@ -36,7 +36,7 @@ inline constexpr uint32_t kCipherSaltAddendId1 = 0x2F6B1D35u;
 inline constexpr uint32_t kCipherSaltAddendId2 = 0x5A1C3E97u;
 // Generator start values; id 1 starts from the New York date instead.
 inline constexpr uint32_t kCipherStartId2 = 0x7D3A92C5u;
-inline constexpr uint32_t kCipherStartId3 = 0x1E6F4B83u;  // ids 3 and 5
+inline constexpr uint32_t kCipherStartId3 = 0x1E6F4B83u; // ids 3 and 5
 // The salt word of Encrypt_Id_3_FixedSalt (ciphertexts that must repeat).
 inline constexpr uint32_t kCipherFixedSaltId3 = 0x3C5A7E19u;
 // For each of the eight substitution steps, which of the eight generator
@@ -44,14 +44,14 @@ inline constexpr uint32_t kCipherFixedSaltId3 = 0x3C5A7E19u;
 using RotationBytes = std::array<uint8_t, 8>;
 inline constexpr RotationBytes kCipherRotationBytesId1 = {5, 2, 7, 0, 3, 6, 1, 4};
 inline constexpr RotationBytes kCipherRotationBytesId2 = {3, 7, 1, 5, 0, 4, 6, 2};
-inline constexpr RotationBytes kCipherRotationBytesId3 = {6, 0, 4, 2, 7, 1, 5, 3};  // ids 3 and 5
+inline constexpr RotationBytes kCipherRotationBytesId3 = {6, 0, 4, 2, 7, 1, 5, 3}; // ids 3 and 5
 
 // ---- Key words (settings) --------------------------------------------------
 
 struct KeyWords {
   uint32_t a = 0;
   uint32_t b = 0;
-  bool operator==(const KeyWords&) const = default;
+  bool operator==(const KeyWords &) const = default;
 };
 
 inline constexpr char kSecuritySection[] = "Security";
@@ -76,11 +76,11 @@ inline constexpr KeyWords kDefaultLogonKeyWords = {0x510E527Fu, 0x9B05688Cu};
 
 // Reads "0x" hexadecimal or decimal text of a 32-bit word; false for anything
 // else (signs, blanks inside, overflow, trailing characters).
-bool ParseKeyWord(const std::string& text, uint32_t& out);
+bool ParseKeyWord(const std::string &text, uint32_t &out);
 
 // A key pair from section "Security"; each word falls back to its default on
 // its own when missing or unreadable. Never logs the values.
-KeyWords ReadKeyWords(const char* key_a, const char* key_b, KeyWords defaults);
+KeyWords ReadKeyWords(const char *key_a, const char *key_b, KeyWords defaults);
 
 // The link key of FlipFlop sessions; must equal the router's.
 KeyWords GetLinkKeyWords();
@@ -88,4 +88,4 @@ KeyWords GetLinkKeyWords();
 // Whether an RC2 session may use 40-bit keys (setting AllowRC2_40BitKeys).
 bool AllowRC2_40BitKeys();
 
-}  // namespace dov
+} // namespace dov

@@ -13,7 +13,7 @@ namespace {
 
 TEST(SessionKeysTest, KeyWordTextsParseOnlyWhenWhole) {
   struct Case {
-    const char* text;
+    const char *text;
     bool ok;
     uint32_t value;
   } cases[] = {
@@ -31,7 +31,7 @@ TEST(SessionKeysTest, KeyWordTextsParseOnlyWhenWhole) {
       {"0x12g", false, 0},
       {"12a", false, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     uint32_t value = 7;
     EXPECT_EQ(ParseKeyWord(c.text, value), c.ok) << c.text;
     if (c.ok) {
@@ -41,7 +41,7 @@ TEST(SessionKeysTest, KeyWordTextsParseOnlyWhenWhole) {
 }
 
 TEST(SessionKeysTest, RotationBytesArePermutations) {
-  for (const auto& perm : {kCipherRotationBytesId1, kCipherRotationBytesId2, kCipherRotationBytesId3}) {
+  for (const auto &perm : {kCipherRotationBytesId1, kCipherRotationBytesId2, kCipherRotationBytesId3}) {
     std::set<uint8_t> seen(perm.begin(), perm.end());
     EXPECT_EQ(seen.size(), 8u);
     EXPECT_LT(*seen.rbegin(), 8);
@@ -49,7 +49,7 @@ TEST(SessionKeysTest, RotationBytesArePermutations) {
 }
 
 class SessionKeySettingsTest : public ::testing::Test {
- protected:
+protected:
   testkit::StationEnv env_;
 };
 
@@ -72,5 +72,5 @@ TEST_F(SessionKeySettingsTest, FortyBitRc2KeysAreOffUnlessASettingAsks) {
   EXPECT_TRUE(AllowRC2_40BitKeys());
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

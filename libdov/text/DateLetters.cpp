@@ -8,11 +8,11 @@ namespace {
 constexpr int kAlphabetSize = sizeof(kDateLetterAlphabet) - 1;
 
 int LetterPosition(char c) {
-  const char* found = c == '\0' ? nullptr : static_cast<const char*>(memchr(kDateLetterAlphabet, c, kAlphabetSize));
+  const char *found = c == '\0' ? nullptr : static_cast<const char *>(memchr(kDateLetterAlphabet, c, kAlphabetSize));
   return found ? static_cast<int>(found - kDateLetterAlphabet) : 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string EncodeDateLetters(int year, int month, int day) {
   int y = year > 1900 ? year - 1900 : year;
@@ -22,7 +22,7 @@ std::string EncodeDateLetters(int year, int month, int day) {
   return {kDateLetterAlphabet[y], kDateLetterAlphabet[month], kDateLetterAlphabet[day]};
 }
 
-long DecodeDateLetters(const char* text) {
+long DecodeDateLetters(const char *text) {
   if (!text)
     return 0;
   size_t length = strnlen(text, 31);
@@ -37,4 +37,4 @@ long DecodeDateLetters(const char* text) {
   return (year * 100 + month) * 100 + day;
 }
 
-}  // namespace dov
+} // namespace dov

@@ -18,6 +18,6 @@ std::string EncodeDateLetters(int year, int month, int day);
 
 // YYMMDD of a date code (1990..1999 from index 0..9, 2000 on from 10), 0 for
 // a null, short or invalid text. Only the first three characters count.
-long DecodeDateLetters(const char* text);
+long DecodeDateLetters(const char *text);
 
-}  // namespace dov
+} // namespace dov

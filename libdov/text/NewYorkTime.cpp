@@ -18,7 +18,7 @@ plat::SystemTime ToRecord(FileTime ft) {
   return st;
 }
 
-}  // namespace
+} // namespace
 
 FileTime GetUtcFileTime() { return plat::GetSystemTimeAsFileTime(); }
 
@@ -32,15 +32,20 @@ int GetNewYorkUtcOffsetAt(FileTime utc) {
   const int month = st.wMonth;
   const int day = st.wDay;
   const int dow = st.wDayOfWeek;
-  if (month >= 4 && month <= 10) return -4;
+  if (month >= 4 && month <= 10)
+    return -4;
   if (month == 3) {
-    if (day > 14) return -4;
-    if (dow == 0 && day >= 8) return st.wHour >= 7 ? -4 : -5;
+    if (day > 14)
+      return -4;
+    if (dow == 0 && day >= 8)
+      return st.wHour >= 7 ? -4 : -5;
     return day - dow >= 8 ? -4 : -5;
   }
   if (month == 11) {
-    if (day > 7) return -5;
-    if (dow == 0) return st.wHour >= 6 ? -5 : -4;
+    if (day > 7)
+      return -5;
+    if (dow == 0)
+      return st.wHour >= 6 ? -5 : -4;
     return day > dow ? -5 : -4;
   }
   return -5;
@@ -53,12 +58,10 @@ FileTime GetLocalNewYorkFileTime() {
 
 FileTime GetNewYorkTimeAsFileTime() { return GetLocalNewYorkFileTime() - SkewInForce(); }
 
-bool GetNewYorkSystemTime(plat::SystemTime& out) {
-  return plat::FileTimeToSystemTime(GetLocalNewYorkFileTime(), out);
-}
+bool GetNewYorkSystemTime(plat::SystemTime &out) { return plat::FileTimeToSystemTime(GetLocalNewYorkFileTime(), out); }
 
 FileTime GetLocalTimeZoneBias() {
-  plat::Clock& clock = plat::GetClock();
+  plat::Clock &clock = plat::GetClock();
   const FileTime utc = clock.UtcNow();
   return GetNewYorkUtcOffsetAt(utc) * plat::kFileTimePerHour - clock.LocalOffset(utc);
 }
@@ -72,7 +75,8 @@ FileTime PackDateTimeFields(int yy, int month, int day, int hour, int minute, in
   st.wMinute = static_cast<uint16_t>(minute);
   st.wSecond = static_cast<uint16_t>(second);
   FileTime ft = 0;
-  if (yy < 0 || !plat::SystemTimeToFileTime(st, ft)) return 0;
+  if (yy < 0 || !plat::SystemTimeToFileTime(st, ft))
+    return 0;
   return ft;
 }
 
@@ -88,7 +92,7 @@ bool IsDuringMarketHours() {
 
 bool IsAfterMarketClose() { return ToRecord(GetNewYorkTimeAsFileTime()).wHour > 15; }
 
-std::string FormatTicketStamp(const std::string& first, const std::string& second, char letter) {
+std::string FormatTicketStamp(const std::string &first, const std::string &second, char letter) {
   const plat::SystemTime st = ToRecord(GetNewYorkTimeAsFileTime());
   return fmt::sprintf("%s %s xxxx %c %02d%02d%02d %02d%02d\n", first, second, letter, st.wMonth, st.wDay,
                       st.wYear % 100, st.wHour, st.wMinute);
@@ -96,4 +100,4 @@ std::string FormatTicketStamp(const std::string& first, const std::string& secon
 
 void SetClockSkewSource(std::function<int64_t()> source) { g_skew_source = std::move(source); }
 
-}  // namespace dov
+} // namespace dov

@@ -21,7 +21,7 @@ int GetNewYorkUtcOffsetAt(FileTime utc);
 FileTime GetNewYorkTimeAsFileTime();
 // UTC plus the offset, no skew.
 FileTime GetLocalNewYorkFileTime();
-bool GetNewYorkSystemTime(plat::SystemTime& out);
+bool GetNewYorkSystemTime(plat::SystemTime &out);
 // New York time minus the computer's local time: added to a local file time it
 // gives New York time.
 FileTime GetLocalTimeZoneBias();
@@ -35,11 +35,11 @@ bool IsAfterMarketClose();
 
 // "%s %s xxxx %c %02d%02d%02d %02d%02d\n": the first and second texts, the
 // letter, then New York month, day, two-digit year, hour and minute.
-std::string FormatTicketStamp(const std::string& first, const std::string& second, char letter);
+std::string FormatTicketStamp(const std::string &first, const std::string &second, char letter);
 
 // The document supplies the skew it keeps against the router (file-time
 // units; the measured one when known, else the configured one, else 0). No
 // source means no skew.
 void SetClockSkewSource(std::function<int64_t()> source);
 
-}  // namespace dov
+} // namespace dov

@@ -24,7 +24,7 @@ TEST(NewYorkOffset, FollowsTheDaylightSavingRule) {
   struct Case {
     int y, mo, d, h, mi;
     int offset;
-    const char* why;
+    const char *why;
   } cases[] = {
       {2026, 3, 8, 6, 59, -5, "second Sunday of March before 07:00 UTC"},
       {2026, 3, 8, 7, 0, -4, "second Sunday of March from 07:00 UTC"},
@@ -41,13 +41,13 @@ TEST(NewYorkOffset, FollowsTheDaylightSavingRule) {
       {2026, 1, 15, 12, 0, -5, "winter"},
       {2026, 12, 31, 23, 59, -5, "December"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(GetNewYorkUtcOffsetAt(Utc(c.y, c.mo, c.d, c.h, c.mi)), c.offset) << c.why;
   }
 }
 
 class NewYorkClockTest : public ::testing::Test {
- protected:
+protected:
   void TearDown() override { SetClockSkewSource(nullptr); }
   void SetNewYork(int h, int mi, int s) {
     // 15 January 2026: New York is UTC-5.
@@ -62,10 +62,10 @@ TEST_F(NewYorkClockTest, MarketHoursLookAtNewYorkHourAndMinute) {
     int h, mi, s;
     bool before, during, after;
   } cases[] = {
-      {9, 29, 59, true, false, false},  {9, 30, 0, false, true, false},  {15, 59, 59, false, true, false},
-      {16, 0, 0, false, false, true},   {0, 0, 0, true, false, false},   {18, 45, 0, false, false, true},
+      {9, 29, 59, true, false, false}, {9, 30, 0, false, true, false}, {15, 59, 59, false, true, false},
+      {16, 0, 0, false, false, true},  {0, 0, 0, true, false, false},  {18, 45, 0, false, false, true},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SetNewYork(c.h, c.mi, c.s);
     EXPECT_EQ(IsBeforeMarketOpen(), c.before) << c.h << ":" << c.mi;
     EXPECT_EQ(IsDuringMarketHours(), c.during) << c.h << ":" << c.mi;
@@ -86,12 +86,12 @@ TEST_F(NewYorkClockTest, OnlyTheDocumentTimeSubtractsTheSkew) {
 
 TEST_F(NewYorkClockTest, LocalTimeZoneBiasTurnsLocalTimeIntoNewYorkTime) {
   SetNewYork(10, 0, 0);
-  clock_.SetLocalOffset(1 * plat::kFileTimePerHour);  // a computer in Central Europe
+  clock_.SetLocalOffset(1 * plat::kFileTimePerHour); // a computer in Central Europe
   EXPECT_EQ(plat::GetLocalFileTime() + GetLocalTimeZoneBias(), GetLocalNewYorkFileTime());
 }
 
 TEST_F(NewYorkClockTest, TicketStampUsesNewYorkDateAndTime) {
-  clock_.SetUtc(Utc(2026, 7, 3, 13, 7));  // 09:07 in New York
+  clock_.SetUtc(Utc(2026, 7, 3, 13, 7)); // 09:07 in New York
   EXPECT_EQ(FormatTicketStamp("BR1", "TRADER", 'R'), "BR1 TRADER xxxx R 070326 0907\n");
 }
 
@@ -100,5 +100,5 @@ TEST(PackDateTimeFields, PacksWithoutZoneChange) {
   EXPECT_EQ(PackDateTimeFields(18, 13, 5, 9, 30, 0), 0);
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

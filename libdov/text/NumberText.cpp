@@ -13,7 +13,7 @@ namespace {
 // "%f" of the largest double is a little over 300 characters.
 constexpr size_t kWorkSize = 512;
 
-void CopyCut(const char* text, char* buffer, size_t size) {
+void CopyCut(const char *text, char *buffer, size_t size) {
   if (size == 0)
     return;
   size_t n = strnlen(text, size - 1);
@@ -22,7 +22,7 @@ void CopyCut(const char* text, char* buffer, size_t size) {
 }
 
 // Drops trailing zeros and then a bare point; pads a single decimal to two.
-void TrimDecimals(std::string& text) {
+void TrimDecimals(std::string &text) {
   if (text.find('.') == std::string::npos)
     return;
   while (!text.empty() && text.back() == '0')
@@ -36,7 +36,7 @@ void TrimDecimals(std::string& text) {
     text.push_back('0');
 }
 
-void CutAfterDecimals(std::string& text, int decimals) {
+void CutAfterDecimals(std::string &text, int decimals) {
   size_t point = text.find('.');
   if (point == std::string::npos)
     return;
@@ -45,7 +45,7 @@ void CutAfterDecimals(std::string& text, int decimals) {
     text.resize(end);
 }
 
-void ApplyParentheses(std::string& text) {
+void ApplyParentheses(std::string &text) {
   if (text.empty() || text[0] != '-')
     return;
   text[0] = '(';
@@ -54,10 +54,9 @@ void ApplyParentheses(std::string& text) {
 
 // printf of one double into the work buffer; the format is a literal at every
 // call, so the compiler still checks it.
-#define PrintF(format, value) PrintOne([&](char* work_, size_t room_) { snprintf(work_, room_, format, value); })
+#define PrintF(format, value) PrintOne([&](char *work_, size_t room_) { snprintf(work_, room_, format, value); })
 
-template <class Print>
-std::string PrintOne(Print print) {
+template <class Print> std::string PrintOne(Print print) {
   char work[kWorkSize];
   print(work, sizeof work);
   return work;
@@ -96,7 +95,7 @@ std::string WholeNumberText(double rounded) {
 }
 
 // The leading decimal integer of a token, as atoi reads it, kept in range.
-int LeadingInt(const char* token) {
+int LeadingInt(const char *token) {
   long n = strtol(token, nullptr, 10);
   if (n > INT_MAX)
     return INT_MAX;
@@ -107,7 +106,7 @@ int LeadingInt(const char* token) {
 
 // Length of the decimal number at the start of the text (white space, sign,
 // digits, point, exponent), 0 when there is none.
-size_t DecimalNumberLength(const char* text) {
+size_t DecimalNumberLength(const char *text) {
   size_t i = 0;
   while (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))
     ++i;
@@ -142,7 +141,7 @@ size_t DecimalNumberLength(const char* text) {
 
 // Reads a plain decimal number; strtod alone would also take "inf", "nan"
 // and hexadecimal forms, which are no prices.
-double ReadDecimal(const char* text, size_t* used) {
+double ReadDecimal(const char *text, size_t *used) {
   size_t n = DecimalNumberLength(text);
   *used = n;
   if (n == 0)
@@ -158,14 +157,14 @@ struct Token {
 
 bool IsPriceSeparator(char c) { return c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-int TokenInt(const std::string& copy, const Token& token) {
+int TokenInt(const std::string &copy, const Token &token) {
   return LeadingInt(copy.substr(token.begin, token.end - token.begin).c_str());
 }
 
 // The price text's own trim: trailing blanks, line feeds and tabs (but not a
 // tab in the first position) go; leading blanks, control characters and
 // bytes of 128 or more go, but never the last character.
-void TrimPriceInput(std::string& text) {
+void TrimPriceInput(std::string &text) {
   while (!text.empty()) {
     char c = text.back();
     if (c == ' ' || c == '\n' || (c == '\t' && text.size() > 1))
@@ -210,9 +209,9 @@ std::string TrimmedPrice(double price, unsigned flags) {
   return text;
 }
 
-}  // namespace
+} // namespace
 
-void InsertThousandsSeparators(std::string& text) {
+void InsertThousandsSeparators(std::string &text) {
   size_t mark = text.find('.');
   if (mark == std::string::npos)
     mark = text.size();
@@ -280,14 +279,14 @@ std::string FormatInteger(int32_t value, bool parentheses) {
   return text;
 }
 
-char* FormatPriceText(double value, char* buffer, size_t size) {
+char *FormatPriceText(double value, char *buffer, size_t size) {
   CopyCut(PriceTextOf(value).c_str(), buffer, size);
   return buffer;
 }
 
 std::string FormatPriceText(double value) { return PriceTextOf(value); }
 
-char* FormatDoubleTrimmed(double value, char* buffer, size_t size) {
+char *FormatDoubleTrimmed(double value, char *buffer, size_t size) {
   char work[256];
   snprintf(work, sizeof work, "%.11f", value);
   std::string text = work;
@@ -301,7 +300,7 @@ std::string FormatDoubleTrimmed(double value) {
   return FormatDoubleTrimmed(value, work, sizeof work);
 }
 
-int FormatPriceByFlags(double price, char* buffer, size_t size, unsigned flags) {
+int FormatPriceByFlags(double price, char *buffer, size_t size, unsigned flags) {
   if (size == 0)
     return 0;
   buffer[0] = '\0';
@@ -344,7 +343,7 @@ std::string FormatPriceByFlags(double price, unsigned flags, size_t size) {
   return out;
 }
 
-int FormatPriceFraction(double price, char* buffer, size_t size) {
+int FormatPriceFraction(double price, char *buffer, size_t size) {
   if (size == 0)
     return 0;
   std::string text;
@@ -384,7 +383,7 @@ std::string FormatPriceTrimmed(double price) { return TrimmedPrice(price, 17); }
 std::string FormatPriceTrimmed4(double price) { return TrimmedPrice(price, 33); }
 std::string FormatPriceTrimmed6(double price) { return TrimmedPrice(price, 1); }
 
-double ParsePriceText(const char* text, int* used) {
+double ParsePriceText(const char *text, int *used) {
   if (used)
     *used = 0;
   if (!text)
@@ -411,8 +410,7 @@ double ParsePriceText(const char* text, int* used) {
     }
     if (count < 2)
       return 0;
-    bool slash_before_second =
-        copy.find('/', tokens[0].end) < tokens[1].begin;
+    bool slash_before_second = copy.find('/', tokens[0].end) < tokens[1].begin;
     if (slash_before_second) {
       int denominator = TokenInt(copy, tokens[1]);
       if (denominator == 0)
@@ -459,7 +457,7 @@ PriceFraction PriceFraction::FromDouble(double x) {
   return f;
 }
 
-PriceFraction PriceFraction::FromText(const char* text) {
+PriceFraction PriceFraction::FromText(const char *text) {
   PriceFraction f;
   f.denominator = 0;
   if (!text)
@@ -527,4 +525,4 @@ void PriceFraction::Reduce() {
   }
 }
 
-}  // namespace dov
+} // namespace dov

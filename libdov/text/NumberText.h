@@ -16,12 +16,12 @@
 namespace dov {
 
 // The zero text of the display formatters.
-inline constexpr const char* kZeroText = "_";
+inline constexpr const char *kZeroText = "_";
 
 // Price flag bits read by FormatPriceByFlags, in the order they are tested
 // (flags 0 alone means the fraction form).
 enum PriceFlags : unsigned {
-  kPriceFlagGeneral = 0x40,   // FormatPriceText
+  kPriceFlagGeneral = 0x40, // FormatPriceText
   kPriceFlag2Decimals = 0x10,
   kPriceFlag4Decimals = 0x20,
   kPriceFlag3Decimals = 0x80,
@@ -32,36 +32,36 @@ enum PriceFlags : unsigned {
 
 // Inserts "," every three digits left of the decimal point (or of the end).
 // A leading "-" never gets a separator after it: "-1234" gives "-1,234".
-void InsertThousandsSeparators(std::string& text);
+void InsertThousandsSeparators(std::string &text);
 
 std::string FormatWholeNumber(double value, bool parentheses);
 std::string FormatMoney2(double value, bool parentheses);
-std::string FormatPrice3(double value);  // negatives always in parentheses
+std::string FormatPrice3(double value); // negatives always in parentheses
 std::string FormatPrice4(double value, bool parentheses);
-std::string FormatPrice5(double value);  // negatives always in parentheses
-std::string FormatPrice6(double value);  // negatives always in parentheses
+std::string FormatPrice5(double value); // negatives always in parentheses
+std::string FormatPrice6(double value); // negatives always in parentheses
 std::string FormatDecimal(double value, int decimals, bool parentheses, bool blank_when_zero);
 std::string FormatInteger(int32_t value, bool parentheses);
 
 // "%f" without trailing zeros and a bare point, a single decimal padded to
 // two (1.5 gives "1.50", 2.0 gives "2"); at most size - 1 characters are
 // copied into the buffer, which is returned.
-char* FormatPriceText(double value, char* buffer, size_t size);
+char *FormatPriceText(double value, char *buffer, size_t size);
 std::string FormatPriceText(double value);
 
 // "%.11f", trimmed as FormatPriceText; at most size - 1 characters.
-char* FormatDoubleTrimmed(double value, char* buffer, size_t size);
+char *FormatDoubleTrimmed(double value, char *buffer, size_t size);
 std::string FormatDoubleTrimmed(double value);
 
 // The price text chosen by the flags (table above) in the caller's buffer;
 // returns the length of what it wrote. Flags exactly 2 or 4 drop trailing
 // zeros.
-int FormatPriceByFlags(double price, char* buffer, size_t size, unsigned flags);
+int FormatPriceByFlags(double price, char *buffer, size_t size, unsigned flags);
 std::string FormatPriceByFlags(double price, unsigned flags, size_t size = 32);
 
 // "12 1/2", "3/8", "-2 1/2" (the whole part is the floor); a price that is
 // no multiple of 1/256 uses FormatPriceText. Returns the length written.
-int FormatPriceFraction(double price, char* buffer, size_t size);
+int FormatPriceFraction(double price, char *buffer, size_t size);
 
 // 2, 4 and 6 decimals with trailing zeros dropped and one decimal padded to
 // two: 1.5 gives "1.50", 2 gives "2", 0 gives "0".
@@ -73,7 +73,7 @@ std::string FormatPriceTrimmed6(double price);
 // fraction with or without a whole part ("3/8", "12 1/2", "-2 1/2" is -1.5).
 // Only the first 31 characters count. Unreadable input, a zero denominator
 // and a result that is not a finite number give 0 with used 0.
-double ParsePriceText(const char* text, int* used = nullptr);
+double ParsePriceText(const char *text, int *used = nullptr);
 
 // A mixed-number price typed into the stock order ticket. The sign is carried
 // by whole; a numerator of 0 is the whole number alone.
@@ -83,9 +83,9 @@ struct PriceFraction {
   int32_t denominator = 1;
 
   static PriceFraction FromDouble(double x);
-  static PriceFraction FromText(const char* text);
+  static PriceFraction FromText(const char *text);
   std::string ToText() const;
   void Reduce();
 };
 
-}  // namespace dov
+} // namespace dov

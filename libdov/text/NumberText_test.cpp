@@ -10,14 +10,19 @@ namespace {
 
 TEST(ThousandsSeparators, InsertsLeftOfThePointOnly) {
   struct Case {
-    const char* in;
-    const char* out;
+    const char *in;
+    const char *out;
   } cases[] = {
-      {"1234", "1,234"},         {"-1234", "-1,234"},   {"123", "123"},
-      {"-123", "-123"},          {"1234567.8912", "1,234,567.8912"},
-      {"100000", "100,000"},     {"", ""},              {"0.123456", "0.123456"},
+      {"1234", "1,234"},
+      {"-1234", "-1,234"},
+      {"123", "123"},
+      {"-123", "-123"},
+      {"1234567.8912", "1,234,567.8912"},
+      {"100000", "100,000"},
+      {"", ""},
+      {"0.123456", "0.123456"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     std::string text = c.in;
     InsertThousandsSeparators(text);
     EXPECT_EQ(text, c.out) << c.in;
@@ -37,7 +42,7 @@ TEST(DisplayFormatters, RoundSeparateAndShowZeroAsUnderscore) {
 
   EXPECT_EQ(FormatMoney2(1234567.891, false), "1,234,567.89");
   EXPECT_EQ(FormatMoney2(2, false), "2.00");
-  EXPECT_EQ(FormatMoney2(0.995, false), "1");  // whole after rounding: no decimals left
+  EXPECT_EQ(FormatMoney2(0.995, false), "1"); // whole after rounding: no decimals left
   EXPECT_EQ(FormatMoney2(-1234.5, true), "(1,234.50)");
   EXPECT_EQ(FormatPrice4(-0.5, false), "-0.5000");
   EXPECT_EQ(FormatPrice3(-2), "(2.000)");
@@ -76,15 +81,27 @@ TEST(FormatPriceByFlags, ChoosesTheFormByFlags) {
   struct Case {
     double price;
     unsigned flags;
-    const char* text;
+    const char *text;
   } cases[] = {
-      {12.5, 0, "12 1/2"},   {0.375, 0, "3/8"},     {12.3, 0, "12.30"},   {-1.5, 0, "-2 1/2"},
-      {0, 0, "0"},           {7, 0, "7"},           {1.5, 2, "1.5"},      {1.5, 0x12, "1.50"},
-      {3, 4, "3"},           {1.5, 0x40, "1.50"},   {1.5, 65, "1.50"},    {1.5, 17, "1.50"},
-      {1.5, 33, "1.5000"},   {1.5, 0x80, "1.500"},  {1.5, 1, "1.500000"}, {1.5, 0x22, "1.5000"},
-      {2.25, 0x02 | 0x100, "2.25000000"},  // not exactly 2: zeros stay
+      {12.5, 0, "12 1/2"},
+      {0.375, 0, "3/8"},
+      {12.3, 0, "12.30"},
+      {-1.5, 0, "-2 1/2"},
+      {0, 0, "0"},
+      {7, 0, "7"},
+      {1.5, 2, "1.5"},
+      {1.5, 0x12, "1.50"},
+      {3, 4, "3"},
+      {1.5, 0x40, "1.50"},
+      {1.5, 65, "1.50"},
+      {1.5, 17, "1.50"},
+      {1.5, 33, "1.5000"},
+      {1.5, 0x80, "1.500"},
+      {1.5, 1, "1.500000"},
+      {1.5, 0x22, "1.5000"},
+      {2.25, 0x02 | 0x100, "2.25000000"}, // not exactly 2: zeros stay
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     char buffer[32];
     int n = FormatPriceByFlags(c.price, buffer, sizeof buffer, c.flags);
     EXPECT_STREQ(buffer, c.text) << c.price << " flags " << c.flags;
@@ -104,7 +121,7 @@ TEST(TrimmedPrices, DropZerosKeepTwoDecimals) {
   EXPECT_EQ(FormatPriceTrimmed(1.5), "1.50");
   EXPECT_EQ(FormatPriceTrimmed(2), "2");
   EXPECT_EQ(FormatPriceTrimmed(0), "0");
-  EXPECT_EQ(FormatPriceTrimmed(1.125), "1.12");  // C rounding of an exact tie
+  EXPECT_EQ(FormatPriceTrimmed(1.125), "1.12"); // C rounding of an exact tie
   EXPECT_EQ(FormatPriceTrimmed4(1.125), "1.125");
   EXPECT_EQ(FormatPriceTrimmed6(1.125), "1.125");
   EXPECT_EQ(FormatPriceTrimmed6(0.1234567), "0.123457");
@@ -112,19 +129,32 @@ TEST(TrimmedPrices, DropZerosKeepTwoDecimals) {
 
 TEST(ParsePriceText, ReadsDecimalsAndFractions) {
   struct Case {
-    const char* text;
+    const char *text;
     double value;
     int used;
   } cases[] = {
-      {"12 1/2", 12.5, 6},   {"-2 1/2", -1.5, 6}, {"3/8", 0.375, 3},  {"12.25abc", 12.25, 5},
-      {"  7", 7, 3},         {"1 3 / 8", 1.375, 7}, {"3 /8", 0.375, 4}, {"1e2", 100, 3},
-      {"abc", 0, 0},         {"/", 0, 0},         {"5/", 0, 0},       {"", 0, 0},
+      {"12 1/2", 12.5, 6},
+      {"-2 1/2", -1.5, 6},
+      {"3/8", 0.375, 3},
+      {"12.25abc", 12.25, 5},
+      {"  7", 7, 3},
+      {"1 3 / 8", 1.375, 7},
+      {"3 /8", 0.375, 4},
+      {"1e2", 100, 3},
+      {"abc", 0, 0},
+      {"/", 0, 0},
+      {"5/", 0, 0},
+      {"", 0, 0},
       // a zero denominator is unreadable input, never an infinite price
-      {"3/0", 0, 0},         {"1 3/0", 0, 0},
+      {"3/0", 0, 0},
+      {"1 3/0", 0, 0},
       // no non-finite prices from text either
-      {"inf", 0, 0},         {"nan", 0, 0},       {"1e999", 0, 0},    {"0x10", 0, 1},
+      {"inf", 0, 0},
+      {"nan", 0, 0},
+      {"1e999", 0, 0},
+      {"0x10", 0, 1},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     int used = -1;
     double value = ParsePriceText(c.text, &used);
     EXPECT_DOUBLE_EQ(value, c.value) << c.text;
@@ -146,10 +176,10 @@ TEST(PriceFraction, FromDouble) {
     double x;
     int whole, numerator, denominator;
   } cases[] = {
-      {0, 0, 0, 1},        {0.5, 0, 1, 2},       {0.3, 0, 30, 100},  {0.07, 0, 17, 256},
-      {12.375, 12, 3, 8},  {-1.5, -1, 1, 2},     {5, 5, 0, 256},
+      {0, 0, 0, 1},       {0.5, 0, 1, 2},   {0.3, 0, 30, 100}, {0.07, 0, 17, 256},
+      {12.375, 12, 3, 8}, {-1.5, -1, 1, 2}, {5, 5, 0, 256},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     PriceFraction f = PriceFraction::FromDouble(c.x);
     EXPECT_EQ(f.whole, c.whole) << c.x;
     EXPECT_EQ(f.numerator, c.numerator) << c.x;
@@ -159,14 +189,14 @@ TEST(PriceFraction, FromDouble) {
 
 TEST(PriceFraction, TextRoundTrips) {
   struct Case {
-    const char* in;
-    const char* out;
+    const char *in;
+    const char *out;
   } cases[] = {
-      {"1 3/8", "1 3/8"}, {"1  3 / 8", "1 3/8"}, {"5/0", "0"},   {"3/8", "3/8"},
-      {"12.5", "12 50/100"}, {"  2.25 ", "2 25/100"}, {"0.5", "50/100"}, {"7", "7"},
-      {"0.375", "37/100"}, {"abc", "0"},  {"3 /8", "3/8"},
+      {"1 3/8", "1 3/8"},      {"1  3 / 8", "1 3/8"}, {"5/0", "0"}, {"3/8", "3/8"},      {"12.5", "12 50/100"},
+      {"  2.25 ", "2 25/100"}, {"0.5", "50/100"},     {"7", "7"},   {"0.375", "37/100"}, {"abc", "0"},
+      {"3 /8", "3/8"},
   };
-  for (const Case& c : cases)
+  for (const Case &c : cases)
     EXPECT_EQ(PriceFraction::FromText(c.in).ToText(), c.out) << c.in;
 }
 
@@ -180,5 +210,5 @@ TEST(PriceFraction, ReduceHalvesWhileEven) {
   EXPECT_EQ(zero_denominator.ToText(), "3/1");
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

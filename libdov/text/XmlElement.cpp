@@ -15,9 +15,7 @@ constexpr size_t kMaxTextLength = 255;
 // counted the format rather than the formatted marker.
 constexpr size_t kAppendMarkerBudget = 17;
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -31,56 +29,60 @@ bool IsSevenBitText(std::string_view text) {
 }
 
 std::string Indent(int depth) {
-  if (depth <= 0) return {};
+  if (depth <= 0)
+    return {};
   return "\n" + std::string(static_cast<size_t>(depth), '\t');
 }
 
-}  // namespace
+} // namespace
 
 // Reads one element at a time over the whole message. The message is checked
 // for 7-bit text once, up front: every element starts inside it, so checking
 // the rest of the message again for each child could never fail where the
 // first check passed.
 class XmlParser {
- public:
+public:
   enum class Result { kElement, kNoElement, kTooDeep };
 
   explicit XmlParser(std::string_view text) : text_(text) {}
 
-  Result ParseElement(size_t& pos, int depth, std::unique_ptr<XmlElement>& out) const;
+  Result ParseElement(size_t &pos, int depth, std::unique_ptr<XmlElement> &out) const;
 
- private:
+private:
   char At(size_t pos) const { return pos < text_.size() ? text_[pos] : '\0'; }
   bool IsClosingTagAt(size_t pos) const { return At(pos) == '<' && At(pos + 1) == '/'; }
   size_t SkipSpace(size_t pos) const;
-  size_t ReadName(size_t pos, std::string& name) const;
-  size_t ReadValue(size_t pos, std::string& value) const;
-  size_t ReadAttributes(size_t pos, XmlElement& element) const;
-  Result ReadContent(size_t& pos, int depth, XmlElement& element) const;
-  void ReadClosingTag(size_t& pos, const XmlElement& element) const;
+  size_t ReadName(size_t pos, std::string &name) const;
+  size_t ReadValue(size_t pos, std::string &value) const;
+  size_t ReadAttributes(size_t pos, XmlElement &element) const;
+  Result ReadContent(size_t &pos, int depth, XmlElement &element) const;
+  void ReadClosingTag(size_t &pos, const XmlElement &element) const;
 
   std::string_view text_;
 };
 
 size_t XmlParser::SkipSpace(size_t pos) const {
-  while (pos < text_.size() && IsSpace(text_[pos])) ++pos;
+  while (pos < text_.size() && IsSpace(text_[pos]))
+    ++pos;
   return pos;
 }
 
 // The whole run of name characters is consumed; only its head is kept.
-size_t XmlParser::ReadName(size_t pos, std::string& name) const {
+size_t XmlParser::ReadName(size_t pos, std::string &name) const {
   size_t start = pos;
-  while (pos < text_.size() && IsNameChar(text_[pos])) ++pos;
+  while (pos < text_.size() && IsNameChar(text_[pos]))
+    ++pos;
   name.assign(text_.substr(start, std::min(pos - start, kMaxNameLength)));
   return pos;
 }
 
 // A quoted value runs to the first double quote not doubled; a doubled one
 // stays in the value as it was written. Any other value runs to white space.
-size_t XmlParser::ReadValue(size_t pos, std::string& value) const {
+size_t XmlParser::ReadValue(size_t pos, std::string &value) const {
   if (At(pos) != '"') {
     size_t start = pos;
-    while (pos < text_.size() && !IsSpace(text_[pos])) ++pos;
+    while (pos < text_.size() && !IsSpace(text_[pos]))
+      ++pos;
     value.assign(text_.substr(start, pos - start));
     return pos;
   }
@@ -100,16 +102,19 @@ size_t XmlParser::ReadValue(size_t pos, std::string& value) const {
   }
 }
 
-size_t XmlParser::ReadAttributes(size_t pos, XmlElement& element) const {
+size_t XmlParser::ReadAttributes(size_t pos, XmlElement &element) const {
   for (;;) {
     pos = SkipSpace(pos);
     std::string name;
     size_t after = ReadName(pos, name);
-    if (name.empty()) return pos;
+    if (name.empty())
+      return pos;
     pos = SkipSpace(after);
-    if (At(pos) != '=') return pos;
+    if (At(pos) != '=')
+      return pos;
     ++pos;
-    if (At(pos) == '>') return pos;
+    if (At(pos) == '>')
+      return pos;
     pos = SkipSpace(pos);
     std::string value;
     pos = ReadValue(pos, value);
@@ -117,33 +122,38 @@ size_t XmlParser::ReadAttributes(size_t pos, XmlElement& element) const {
   }
 }
 
-XmlParser::Result XmlParser::ParseElement(size_t& pos, int depth, std::unique_ptr<XmlElement>& out) const {
+XmlParser::Result XmlParser::ParseElement(size_t &pos, int depth, std::unique_ptr<XmlElement> &out) const {
   size_t open = text_.find('<', pos);
-  if (open == std::string_view::npos || IsClosingTagAt(open)) return Result::kNoElement;
+  if (open == std::string_view::npos || IsClosingTagAt(open))
+    return Result::kNoElement;
 
   std::string name;
   size_t p = ReadName(SkipSpace(open + 1), name);
-  if (name.empty()) return Result::kNoElement;
+  if (name.empty())
+    return Result::kNoElement;
 
   auto element = std::make_unique<XmlElement>(name);
   p = SkipSpace(ReadAttributes(p, *element));
   bool empty = At(p) == '/' && At(p + 1) == '>';
-  if (!empty && At(p) != '>') return Result::kNoElement;
+  if (!empty && At(p) != '>')
+    return Result::kNoElement;
   // The opening tag is sound, so the lenient reading would return this
   // element whatever follows: past the limit the tree is too deep.
-  if (depth > XmlElement::kMaxDepth) return Result::kTooDeep;
+  if (depth > XmlElement::kMaxDepth)
+    return Result::kTooDeep;
 
   p += empty ? 2 : 1;
   if (!empty) {
     Result content = ReadContent(p, depth, *element);
-    if (content == Result::kTooDeep) return content;
+    if (content == Result::kTooDeep)
+      return content;
   }
   pos = p;
   out = std::move(element);
   return Result::kElement;
 }
 
-XmlParser::Result XmlParser::ReadContent(size_t& pos, int depth, XmlElement& element) const {
+XmlParser::Result XmlParser::ReadContent(size_t &pos, int depth, XmlElement &element) const {
   pos = SkipSpace(pos);
   if (pos < text_.size() && At(pos) != '<' && At(pos) != '>') {
     size_t next = text_.find('<', pos);
@@ -160,8 +170,10 @@ XmlParser::Result XmlParser::ReadContent(size_t& pos, int depth, XmlElement& ele
       std::unique_ptr<XmlElement> child;
       size_t after = pos;
       Result result = ParseElement(after, depth + 1, child);
-      if (result == Result::kTooDeep) return result;
-      if (result == Result::kNoElement) break;
+      if (result == Result::kTooDeep)
+        return result;
+      if (result == Result::kNoElement)
+        break;
       element.children_.push_back(std::move(child));
       pos = after;
     }
@@ -172,48 +184,56 @@ XmlParser::Result XmlParser::ReadContent(size_t& pos, int depth, XmlElement& ele
 
 // Only a closing tag of the element's own name is consumed; anything else is
 // left for the enclosing elements, and the element stands as read so far.
-void XmlParser::ReadClosingTag(size_t& pos, const XmlElement& element) const {
+void XmlParser::ReadClosingTag(size_t &pos, const XmlElement &element) const {
   size_t p = SkipSpace(pos);
   pos = p;
-  if (!IsClosingTagAt(p)) return;
+  if (!IsClosingTagAt(p))
+    return;
   std::string name;
   p = SkipSpace(ReadName(p + 2, name));
-  if (name != element.name_ || At(p) != '>') return;
+  if (name != element.name_ || At(p) != '>')
+    return;
   pos = p + 1;
 }
 
-std::unique_ptr<XmlElement> XmlElement::Parse(std::string_view text, size_t* end) {
+std::unique_ptr<XmlElement> XmlElement::Parse(std::string_view text, size_t *end) {
   text = text.substr(0, text.find('\0'));
-  if (!IsSevenBitText(text)) return nullptr;
+  if (!IsSevenBitText(text))
+    return nullptr;
 
   XmlParser parser(text);
   std::unique_ptr<XmlElement> element;
   size_t pos = 0;
-  if (parser.ParseElement(pos, 1, element) != XmlParser::Result::kElement) return nullptr;
-  if (end) *end = pos;
+  if (parser.ParseElement(pos, 1, element) != XmlParser::Result::kElement)
+    return nullptr;
+  if (end)
+    *end = pos;
   return element;
 }
 
-XmlElement* XmlElement::AddChild(std::string_view name) {
+XmlElement *XmlElement::AddChild(std::string_view name) {
   children_.push_back(std::make_unique<XmlElement>(name));
   return children_.back().get();
 }
 
-const XmlElement* XmlElement::FindNthChild(std::string_view name, size_t n) const {
-  for (const auto& child : children_) {
-    if (child->name_ != name) continue;
-    if (n == 0) return child.get();
+const XmlElement *XmlElement::FindNthChild(std::string_view name, size_t n) const {
+  for (const auto &child : children_) {
+    if (child->name_ != name)
+      continue;
+    if (n == 0)
+      return child.get();
     --n;
   }
   return nullptr;
 }
 
-XmlElement* XmlElement::FindNthChild(std::string_view name, size_t n) {
-  return const_cast<XmlElement*>(std::as_const(*this).FindNthChild(name, n));
+XmlElement *XmlElement::FindNthChild(std::string_view name, size_t n) {
+  return const_cast<XmlElement *>(std::as_const(*this).FindNthChild(name, n));
 }
 
-XmlElement* XmlElement::FindOrAddChild(std::string_view name, size_t n) {
-  if (XmlElement* child = FindNthChild(name, n)) return child;
+XmlElement *XmlElement::FindOrAddChild(std::string_view name, size_t n) {
+  if (XmlElement *child = FindNthChild(name, n))
+    return child;
   return AddChild(name);
 }
 
@@ -221,10 +241,10 @@ bool XmlElement::HasChild(std::string_view name) const { return FindNthChild(nam
 
 size_t XmlElement::CountChildren(std::string_view name) const {
   return static_cast<size_t>(
-      std::count_if(children_.begin(), children_.end(), [&](const auto& child) { return child->name_ == name; }));
+      std::count_if(children_.begin(), children_.end(), [&](const auto &child) { return child->name_ == name; }));
 }
 
-const std::string* XmlElement::GetAttribute(std::string_view name) const {
+const std::string *XmlElement::GetAttribute(std::string_view name) const {
   auto it = attributes_.find(name);
   return it == attributes_.end() ? nullptr : &it->second;
 }
@@ -232,7 +252,8 @@ const std::string* XmlElement::GetAttribute(std::string_view name) const {
 void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
   if (value.empty()) {
     auto it = attributes_.find(name);
-    if (it != attributes_.end()) attributes_.erase(it);
+    if (it != attributes_.end())
+      attributes_.erase(it);
     return;
   }
   auto it = attributes_.find(name);
@@ -243,13 +264,13 @@ void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
   it->second.assign(value);
 }
 
-void XmlElement::SetAttribute(std::string_view name, const char* value) {
+void XmlElement::SetAttribute(std::string_view name, const char *value) {
   SetAttribute(name, value ? std::string_view(value) : std::string_view());
 }
 
 std::string XmlElement::OpeningTag() const {
   std::string tag = "<" + name_;
-  for (const auto& [name, value] : attributes_) {
+  for (const auto &[name, value] : attributes_) {
     tag += ' ';
     tag += name;
     tag += "=\"";
@@ -261,21 +282,26 @@ std::string XmlElement::OpeningTag() const {
 
 std::string XmlElement::ToString(int depth) const {
   std::string out = Indent(depth) + OpeningTag();
-  if (text_.empty() && children_.empty()) return out + " />";
+  if (text_.empty() && children_.empty())
+    return out + " />";
 
   out += '>';
   out += XmlEscapeText(text_);
-  for (const auto& child : children_) out += child->ToString(depth + 1);
-  if (!children_.empty()) out += Indent(depth);
+  for (const auto &child : children_)
+    out += child->ToString(depth + 1);
+  if (!children_.empty())
+    out += Indent(depth);
   out += "</" + name_ + ">";
   return out;
 }
 
 std::string XmlEscapeText(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c == '<') c = '[';
-    else if (c == '>') c = ']';
+  for (char &c : out) {
+    if (c == '<')
+      c = '[';
+    else if (c == '>')
+      c = ']';
   }
   return out;
 }
@@ -284,10 +310,10 @@ namespace {
 
 // Gathers the bodies of the parts: runs of children that fit one message
 // together with the opening tag, the Append marker and the closing tag.
-std::vector<std::string> BuildChunkBodies(const XmlElement& element, size_t fixed_length, size_t budget) {
+std::vector<std::string> BuildChunkBodies(const XmlElement &element, size_t fixed_length, size_t budget) {
   std::vector<std::string> bodies;
   std::string body = XmlEscapeText(element.GetText());
-  for (const auto& child : element.GetChildren()) {
+  for (const auto &child : element.GetChildren()) {
     std::string text = child->ToString(1);
     if (budget + text.size() <= kXmlChunkLimit) {
       body += text;
@@ -299,26 +325,30 @@ std::vector<std::string> BuildChunkBodies(const XmlElement& element, size_t fixe
     budget = fixed_length + text.size();
     body = std::move(text);
   }
-  if (!body.empty()) bodies.push_back(std::move(body));
+  if (!body.empty())
+    bodies.push_back(std::move(body));
   return bodies;
 }
 
-}  // namespace
+} // namespace
 
-size_t SplitXmlIntoChunks(const XmlElement& element, std::vector<std::string>& chunks) {
+size_t SplitXmlIntoChunks(const XmlElement &element, std::vector<std::string> &chunks) {
   const std::string opening = element.OpeningTag();
   if (element.GetText().empty() && element.GetChildren().empty()) {
     std::string message = opening + " />";
-    if (message.size() >= kXmlChunkLimit) return 0;
+    if (message.size() >= kXmlChunkLimit)
+      return 0;
     chunks.push_back(std::move(message));
     return 1;
   }
 
   const std::string closing = "</" + element.GetName() + ">";
   size_t budget = opening.size() + kAppendMarkerBudget + XmlEscapeText(element.GetText()).size();
-  if (budget > kXmlChunkLimit) return 0;
+  if (budget > kXmlChunkLimit)
+    return 0;
   budget += closing.size();
-  if (budget > kXmlChunkLimit) return 0;
+  if (budget > kXmlChunkLimit)
+    return 0;
 
   const size_t fixed_length = kAppendMarkerBudget + opening.size() + closing.size();
   std::vector<std::string> bodies = BuildChunkBodies(element, fixed_length, budget);
@@ -339,7 +369,7 @@ size_t SplitXmlIntoChunks(const XmlElement& element, std::vector<std::string>& c
   return count;
 }
 
-std::string FormatShort(const char* format, ...) {
+std::string FormatShort(const char *format, ...) {
   char buffer[32];
   va_list args;
   va_start(args, format);
@@ -348,4 +378,4 @@ std::string FormatShort(const char* format, ...) {
   return buffer;
 }
 
-}  // namespace dov
+} // namespace dov

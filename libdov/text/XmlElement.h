@@ -17,13 +17,13 @@ namespace dov {
 class XmlParser;
 
 class XmlElement {
- public:
+public:
   XmlElement() = default;
   explicit XmlElement(std::string_view name) : name_(name) {}
-  XmlElement(const XmlElement&) = delete;
-  XmlElement& operator=(const XmlElement&) = delete;
-  XmlElement(XmlElement&&) = default;
-  XmlElement& operator=(XmlElement&&) = default;
+  XmlElement(const XmlElement &) = delete;
+  XmlElement &operator=(const XmlElement &) = delete;
+  XmlElement(XmlElement &&) = default;
+  XmlElement &operator=(XmlElement &&) = default;
   ~XmlElement() = default;
 
   // Reads the first element of a message. Null when the message holds a byte
@@ -31,32 +31,32 @@ class XmlElement {
   // C-string callers), when no element starts in it, or when its elements nest
   // deeper than kMaxDepth. When end is given it receives the offset just after
   // the element (left alone on failure).
-  static std::unique_ptr<XmlElement> Parse(std::string_view text, size_t* end = nullptr);
+  static std::unique_ptr<XmlElement> Parse(std::string_view text, size_t *end = nullptr);
 
   // Nesting a message may have: the element itself counts as level 1.
   static constexpr int kMaxDepth = 64;
 
-  const std::string& GetName() const { return name_; }
+  const std::string &GetName() const { return name_; }
   void SetName(std::string_view name) { name_ = name; }
-  const std::string& GetText() const { return text_; }
+  const std::string &GetText() const { return text_; }
   void SetText(std::string_view text) { text_ = text; }
 
-  XmlElement* AddChild(std::string_view name);
-  XmlElement* FindNthChild(std::string_view name, size_t n);
-  const XmlElement* FindNthChild(std::string_view name, size_t n) const;
+  XmlElement *AddChild(std::string_view name);
+  XmlElement *FindNthChild(std::string_view name, size_t n);
+  const XmlElement *FindNthChild(std::string_view name, size_t n) const;
   // The n-th child of that name; when there is none, one new child of that
   // name is appended (whatever n was) and returned.
-  XmlElement* FindOrAddChild(std::string_view name, size_t n = 0);
+  XmlElement *FindOrAddChild(std::string_view name, size_t n = 0);
   bool HasChild(std::string_view name) const;
   size_t CountChildren(std::string_view name) const;
-  const std::vector<std::unique_ptr<XmlElement>>& GetChildren() const { return children_; }
+  const std::vector<std::unique_ptr<XmlElement>> &GetChildren() const { return children_; }
 
   // Null when absent.
-  const std::string* GetAttribute(std::string_view name) const;
+  const std::string *GetAttribute(std::string_view name) const;
   // An empty (or null) value removes the attribute.
   void SetAttribute(std::string_view name, std::string_view value);
-  void SetAttribute(std::string_view name, const char* value);
-  const std::map<std::string, std::string, std::less<>>& GetAttributes() const { return attributes_; }
+  void SetAttribute(std::string_view name, const char *value);
+  const std::map<std::string, std::string, std::less<>> &GetAttributes() const { return attributes_; }
 
   // Depth 0 for a message; deeper levels start on a line of their own,
   // indented by one tab per level. Attribute values are written as stored.
@@ -64,7 +64,7 @@ class XmlElement {
   // The opening tag without its '>': "<", the name and the attributes.
   std::string OpeningTag() const;
 
- private:
+private:
   friend class XmlParser;
 
   std::string name_;
@@ -83,9 +83,9 @@ std::string XmlEscapeText(std::string_view text);
 // alone do not fit (callers then send nothing). A single child too long for a
 // message still goes out alone, over the limit.
 constexpr size_t kXmlChunkLimit = 9799;
-size_t SplitXmlIntoChunks(const XmlElement& element, std::vector<std::string>& chunks);
+size_t SplitXmlIntoChunks(const XmlElement &element, std::vector<std::string> &chunks);
 
 // printf into at most 31 characters; used to turn numbers into attribute values.
-std::string FormatShort(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatShort(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace dov
+} // namespace dov

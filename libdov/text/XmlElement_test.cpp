@@ -10,12 +10,12 @@ namespace {
 
 // Each message's element written back at depth 0, or "" when Parse refuses it.
 struct ParseCase {
-  const char* label;
+  const char *label;
   std::string message;
   std::string written;
 };
 
-std::string Reparsed(const std::string& message) {
+std::string Reparsed(const std::string &message) {
   auto element = XmlElement::Parse(message);
   return element ? element->ToString() : std::string();
 }
@@ -46,7 +46,7 @@ TEST(XmlElementParse, ReadsMessagesAsTheServersWriteThem) {
       {"bad end of opening tag", "<a b=\"1\" ?>", ""},
       {"empty text", "", ""},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(Reparsed(c.message), c.written) << c.label;
   }
 }
@@ -64,7 +64,7 @@ TEST(XmlElementParse, CutsLongNamesAndTexts) {
 TEST(XmlElementParse, DoubledQuoteReadsAsFourCharacters) {
   auto element = XmlElement::Parse("<a v=\"a\"\"b\" w=\"\"/>");
   ASSERT_TRUE(element);
-  const std::string* value = element->GetAttribute("v");
+  const std::string *value = element->GetAttribute("v");
   ASSERT_TRUE(value);
   EXPECT_EQ(*value, "a\"\"b");
   ASSERT_TRUE(element->GetAttribute("w"));
@@ -105,17 +105,20 @@ TEST(XmlElementParse, TextEndsAtNulByte) {
   EXPECT_TRUE(XmlElement::Parse(message));
 }
 
-std::string Nested(int levels, const std::string& innermost) {
+std::string Nested(int levels, const std::string &innermost) {
   std::string message;
-  for (int i = 0; i < levels - 1; ++i) message += "<e>";
+  for (int i = 0; i < levels - 1; ++i)
+    message += "<e>";
   message += innermost;
-  for (int i = 0; i < levels - 1; ++i) message += "</e>";
+  for (int i = 0; i < levels - 1; ++i)
+    message += "</e>";
   return message;
 }
 
-int Depth(const XmlElement& element) {
+int Depth(const XmlElement &element) {
   int deepest = 0;
-  for (const auto& child : element.GetChildren()) deepest = std::max(deepest, Depth(*child));
+  for (const auto &child : element.GetChildren())
+    deepest = std::max(deepest, Depth(*child));
   return deepest + 1;
 }
 
@@ -129,7 +132,8 @@ TEST(XmlElementParse, RefusesNestingBeyondTheLimit) {
   // A hostile message must be refused, not run the stack out.
   EXPECT_FALSE(XmlElement::Parse(Nested(200000, "<leaf/>")));
   std::string unclosed;
-  for (int i = 0; i < 200000; ++i) unclosed += "<e>";
+  for (int i = 0; i < 200000; ++i)
+    unclosed += "<e>";
   EXPECT_FALSE(XmlElement::Parse(unclosed));
 }
 
@@ -146,14 +150,13 @@ TEST(XmlElementWrite, IndentsChildrenAndEscapesText) {
   message.SetAttribute("Acct", "X");
   message.SetText("a<b>c");
   message.AddChild("Item")->SetAttribute("Qty", "5");
-  XmlElement* second = message.AddChild("Item");
+  XmlElement *second = message.AddChild("Item");
   second->SetText("t");
   second->AddChild("Sub");
-  EXPECT_EQ(message.ToString(),
-            "<Alloc Acct=\"X\" Id=\"A\"1\">a[b]c"
-            "\n\t<Item Qty=\"5\" />"
-            "\n\t<Item>t\n\t\t<Sub />\n\t</Item>"
-            "</Alloc>");
+  EXPECT_EQ(message.ToString(), "<Alloc Acct=\"X\" Id=\"A\"1\">a[b]c"
+                                "\n\t<Item Qty=\"5\" />"
+                                "\n\t<Item>t\n\t\t<Sub />\n\t</Item>"
+                                "</Alloc>");
   EXPECT_EQ(XmlElement("e").ToString(2), "\n\t\t<e />");
 }
 
@@ -161,9 +164,9 @@ TEST(XmlElementWrite, NestedElementSurvivesARoundTrip) {
   XmlElement root("Strategy");
   root.SetAttribute("Name", "VWAP");
   root.SetAttribute("Start", "09:30:00");
-  XmlElement* params = root.AddChild("Params");
+  XmlElement *params = root.AddChild("Params");
   for (int i = 0; i < 3; ++i) {
-    XmlElement* param = params->AddChild("Param");
+    XmlElement *param = params->AddChild("Param");
     param->SetAttribute("Key", FormatShort("K%d", i));
     param->SetText(FormatShort("value %d", i * 10));
   }
@@ -188,19 +191,19 @@ TEST(XmlElementAccess, SetAttributeWithEmptyValueRemovesIt) {
   EXPECT_EQ(element.GetAttribute("k"), nullptr);
 
   element.SetAttribute("n", "v");
-  element.SetAttribute("n", static_cast<const char*>(nullptr));
+  element.SetAttribute("n", static_cast<const char *>(nullptr));
   EXPECT_EQ(element.GetAttribute("n"), nullptr);
   EXPECT_TRUE(element.GetAttributes().empty());
 }
 
 TEST(XmlElementAccess, ChildLookupsByNameAndIndex) {
   XmlElement element("r");
-  XmlElement* first = element.AddChild("Acct");
+  XmlElement *first = element.AddChild("Acct");
   element.AddChild("Other");
   EXPECT_EQ(element.FindOrAddChild("Acct"), first);
   EXPECT_EQ(element.FindNthChild("acct", 0), nullptr);
 
-  XmlElement* second = element.FindOrAddChild("Acct", 1);
+  XmlElement *second = element.FindOrAddChild("Acct", 1);
   ASSERT_NE(second, first);
   EXPECT_EQ(element.CountChildren("Acct"), 2u);
   EXPECT_EQ(element.GetChildren().back().get(), second);
@@ -218,7 +221,7 @@ TEST(XmlText, EscapeAndShortFormats) {
 }
 
 // An allocation with account children of exactly the given written length.
-XmlElement Allocation(int accounts, size_t child_length, const std::string& text) {
+XmlElement Allocation(int accounts, size_t child_length, const std::string &text) {
   XmlElement element("Allocation");
   element.SetAttribute("Id", "ALC1");
   element.SetAttribute("Symbol", "IBM");
@@ -240,7 +243,7 @@ TEST(XmlSplit, LongAllocationGoesOutInNumberedParts) {
 
   std::string children;
   for (size_t i = 0; i < chunks.size(); ++i) {
-    const std::string& chunk = chunks[i];
+    const std::string &chunk = chunks[i];
     const std::string head = "<Allocation Id=\"ALC1\" Symbol=\"IBM\"" + FormatShort(" Append=\"%zuOF4\">", i + 1);
     ASSERT_EQ(chunk.rfind(head, 0), 0u) << chunk.substr(0, 60);
     EXPECT_LE(chunk.size(), kXmlChunkLimit);
@@ -255,7 +258,8 @@ TEST(XmlSplit, LongAllocationGoesOutInNumberedParts) {
     children += body;
   }
   std::string expected;
-  for (const auto& child : element.GetChildren()) expected += child->ToString(1);
+  for (const auto &child : element.GetChildren())
+    expected += child->ToString(1);
   EXPECT_EQ(children, expected);
 }
 
@@ -295,5 +299,5 @@ TEST(XmlSplit, OversizedChildGoesOutAlone) {
   EXPECT_NE(chunks[2].find("Data=\"small\""), std::string::npos);
 }
 
-}  // namespace
-}  // namespace dov
+} // namespace
+} // namespace dov

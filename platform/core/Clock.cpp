@@ -11,7 +11,7 @@ namespace plat {
 namespace {
 
 class SystemClock : public Clock {
- public:
+public:
   FileTime UtcNow() const override {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -19,7 +19,8 @@ class SystemClock : public Clock {
   }
   FileTime LocalOffset(FileTime utc) const override {
     tm local{};
-    if (!LocalTm(utc, local)) return 0;
+    if (!LocalTm(utc, local))
+      return 0;
     return static_cast<FileTime>(local.tm_gmtoff) * kFileTimePerSecond;
   }
   bool IsDaylight(FileTime utc) const override {
@@ -28,7 +29,7 @@ class SystemClock : public Clock {
   }
   std::string ZoneName(bool daylight) const override {
     tzset();
-    const char* name = tzname[daylight ? 1 : 0];
+    const char *name = tzname[daylight ? 1 : 0];
     return name ? name : "";
   }
   uint64_t TickMs() const override {
@@ -38,15 +39,15 @@ class SystemClock : public Clock {
   }
   void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
- private:
-  static bool LocalTm(FileTime utc, tm& out) {
+private:
+  static bool LocalTm(FileTime utc, tm &out) {
     time_t t = static_cast<time_t>(UnixSecondsFromFileTime(utc));
     return localtime_r(&t, &out) != nullptr;
   }
 };
 
 SystemClock g_system_clock;
-std::atomic<Clock*> g_clock{nullptr};
+std::atomic<Clock *> g_clock{nullptr};
 
 // Days from 1601-01-01 to the given civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -56,7 +57,7 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   const int64_t days_from_1970 = era * 146097 + static_cast<int64_t>(doe) - 719468;
-  return days_from_1970 + 134774;  // 1601-01-01 .. 1970-01-01
+  return days_from_1970 + 134774; // 1601-01-01 .. 1970-01-01
 }
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -66,14 +67,14 @@ int DaysInMonth(int y, int m) {
   return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-}  // namespace
+} // namespace
 
-Clock& GetClock() {
-  Clock* c = g_clock.load(std::memory_order_acquire);
+Clock &GetClock() {
+  Clock *c = g_clock.load(std::memory_order_acquire);
   return c ? *c : g_system_clock;
 }
 
-void SetClock(Clock* clock) { g_clock.store(clock, std::memory_order_release); }
+void SetClock(Clock *clock) { g_clock.store(clock, std::memory_order_release); }
 
 FakeClock::FakeClock() {
   SystemTime st;
@@ -92,7 +93,7 @@ std::string FakeClock::ZoneName(bool daylight) const { return daylight ? dayligh
 uint64_t FakeClock::TickMs() const { return tick_ms_; }
 void FakeClock::Sleep(uint32_t ms) { AdvanceMs(ms); }
 void FakeClock::SetUtc(FileTime utc) { utc_ = utc; }
-void FakeClock::SetUtc(const SystemTime& utc) { SystemTimeToFileTime(utc, utc_); }
+void FakeClock::SetUtc(const SystemTime &utc) { SystemTimeToFileTime(utc, utc_); }
 void FakeClock::SetZoneNames(std::string standard, std::string daylight) {
   standard_name_ = std::move(standard);
   daylight_name_ = std::move(daylight);
@@ -102,24 +103,25 @@ void FakeClock::AdvanceMs(uint64_t ms) {
   tick_ms_ += ms;
 }
 
-ScopedClock::ScopedClock(Clock& clock) : previous_(g_clock.load()) { SetClock(&clock); }
+ScopedClock::ScopedClock(Clock &clock) : previous_(g_clock.load()) { SetClock(&clock); }
 ScopedClock::~ScopedClock() { SetClock(previous_); }
 
 FileTime GetSystemTimeAsFileTime() { return GetClock().UtcNow(); }
 
 FileTime GetLocalFileTime() {
-  Clock& c = GetClock();
+  Clock &c = GetClock();
   FileTime utc = c.UtcNow();
   return utc + c.LocalOffset(utc);
 }
 
-void GetSystemTime(SystemTime& out) { FileTimeToSystemTime(GetSystemTimeAsFileTime(), out); }
-void GetLocalTime(SystemTime& out) { FileTimeToSystemTime(GetLocalFileTime(), out); }
+void GetSystemTime(SystemTime &out) { FileTimeToSystemTime(GetSystemTimeAsFileTime(), out); }
+void GetLocalTime(SystemTime &out) { FileTimeToSystemTime(GetLocalFileTime(), out); }
 uint64_t GetTickCount64() { return GetClock().TickMs(); }
 void Sleep(uint32_t ms) { GetClock().Sleep(ms); }
 
-bool FileTimeToSystemTime(FileTime ft, SystemTime& out) {
-  if (ft < 0) return false;
+bool FileTimeToSystemTime(FileTime ft, SystemTime &out) {
+  if (ft < 0)
+    return false;
   int64_t days = ft / (kFileTimePerSecond * 86400);
   int64_t rest = ft % (kFileTimePerSecond * 86400);
   // Civil date from days since 1970 (Howard Hinnant's algorithm).
@@ -133,11 +135,12 @@ bool FileTimeToSystemTime(FileTime ft, SystemTime& out) {
   const unsigned d = doy - (153 * mp + 2) / 5 + 1;
   const unsigned m = mp < 10 ? mp + 3 : mp - 9;
   y += m <= 2;
-  if (y > 30827) return false;
+  if (y > 30827)
+    return false;
   out.wYear = static_cast<uint16_t>(y);
   out.wMonth = static_cast<uint16_t>(m);
   out.wDay = static_cast<uint16_t>(d);
-  out.wDayOfWeek = static_cast<uint16_t>((days + 1) % 7);  // 1601-01-01 was a Monday
+  out.wDayOfWeek = static_cast<uint16_t>((days + 1) % 7); // 1601-01-01 was a Monday
   int64_t ms = rest / kFileTimePerMs;
   out.wMilliseconds = static_cast<uint16_t>(ms % 1000);
   int64_t s = ms / 1000;
@@ -147,7 +150,7 @@ bool FileTimeToSystemTime(FileTime ft, SystemTime& out) {
   return true;
 }
 
-bool SystemTimeToFileTime(const SystemTime& st, FileTime& out) {
+bool SystemTimeToFileTime(const SystemTime &st, FileTime &out) {
   if (st.wYear < 1601 || st.wYear > 30827 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
       st.wDay > DaysInMonth(st.wYear, st.wMonth) || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59 ||
       st.wMilliseconds > 999) {
@@ -166,4 +169,4 @@ int64_t UnixSecondsFromFileTime(FileTime ft) {
 
 FileTime FileTimeFromUnixSeconds(int64_t seconds) { return kUnixEpochFileTime + seconds * kFileTimePerSecond; }
 
-}  // namespace plat
+} // namespace plat

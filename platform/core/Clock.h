@@ -9,7 +9,7 @@
 namespace plat {
 
 class Clock {
- public:
+public:
   virtual ~Clock() = default;
   // The system time (UTC) in file-time units.
   virtual FileTime UtcNow() const = 0;
@@ -26,32 +26,32 @@ class Clock {
 };
 
 // The clock in force; never null.
-Clock& GetClock();
+Clock &GetClock();
 // Installs a clock (not owned); null restores the system clock.
-void SetClock(Clock* clock);
+void SetClock(Clock *clock);
 
 // A settable clock for tests. Starts at 2026-01-05 14:30:00 UTC (a Monday),
 // local time equal to UTC, tick 1,000,000 ms.
 class FakeClock : public Clock {
- public:
+public:
   FakeClock();
   FileTime UtcNow() const override;
   FileTime LocalOffset(FileTime utc) const override;
   bool IsDaylight(FileTime utc) const override;
   std::string ZoneName(bool daylight) const override;
   uint64_t TickMs() const override;
-  void Sleep(uint32_t ms) override;  // advances
+  void Sleep(uint32_t ms) override; // advances
 
   void SetUtc(FileTime utc);
   // Sets the UTC time from a calendar record (day of week is ignored).
-  void SetUtc(const SystemTime& utc);
+  void SetUtc(const SystemTime &utc);
   void SetLocalOffset(FileTime offset) { local_offset_ = offset; }
   void SetDaylight(bool daylight) { daylight_ = daylight; }
   void SetZoneNames(std::string standard, std::string daylight);
   // Moves UTC time and the tick forward together.
   void AdvanceMs(uint64_t ms);
 
- private:
+private:
   FileTime utc_;
   FileTime local_offset_ = 0;
   bool daylight_ = false;
@@ -62,31 +62,31 @@ class FakeClock : public Clock {
 
 // Installs a clock for the life of a scope (tests).
 class ScopedClock {
- public:
-  explicit ScopedClock(Clock& clock);
+public:
+  explicit ScopedClock(Clock &clock);
   ~ScopedClock();
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
+  ScopedClock(const ScopedClock &) = delete;
+  ScopedClock &operator=(const ScopedClock &) = delete;
 
- private:
-  Clock* previous_;
+private:
+  Clock *previous_;
 };
 
 // Convenience reads of the clock in force.
 FileTime GetSystemTimeAsFileTime();
 FileTime GetLocalFileTime();
-void GetSystemTime(SystemTime& out);
-void GetLocalTime(SystemTime& out);
+void GetSystemTime(SystemTime &out);
+void GetLocalTime(SystemTime &out);
 uint64_t GetTickCount64();
 void Sleep(uint32_t ms);
 
 // Calendar conversions without any zone change. FileTimeToSystemTime fails
 // for negative times; SystemTimeToFileTime fails for fields out of range.
-bool FileTimeToSystemTime(FileTime ft, SystemTime& out);
-bool SystemTimeToFileTime(const SystemTime& st, FileTime& out);
+bool FileTimeToSystemTime(FileTime ft, SystemTime &out);
+bool SystemTimeToFileTime(const SystemTime &st, FileTime &out);
 
 // Seconds since 1970 (UTC) of a file time, rounded down.
 int64_t UnixSecondsFromFileTime(FileTime ft);
 FileTime FileTimeFromUnixSeconds(int64_t seconds);
 
-}  // namespace plat
+} // namespace plat

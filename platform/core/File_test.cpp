@@ -21,24 +21,25 @@ using testkit::WriteAll;
 
 constexpr uint32_t kReadWrite = kGenericRead | kGenericWrite;
 
-mode_t ModeOf(const std::string& path) {
+mode_t ModeOf(const std::string &path) {
   struct stat st {};
   EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 0777;
 }
 
-std::vector<std::string> Names(const std::vector<FindData>& found) {
+std::vector<std::string> Names(const std::vector<FindData> &found) {
   std::vector<std::string> names;
-  for (const FindData& data : found) names.push_back(data.name);
+  for (const FindData &data : found)
+    names.push_back(data.name);
   return names;
 }
 
 class ScopedUmask {
- public:
+public:
   explicit ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
   ~ScopedUmask() { umask(previous_); }
 
- private:
+private:
   mode_t previous_;
 };
 
@@ -243,7 +244,7 @@ TEST(FileTest, WriteReadSeekAndEndOfFile) {
   char buffer[16] = {};
   uint32_t read = 0;
   ASSERT_TRUE(ReadFile(file, buffer, sizeof(buffer), &read));
-  EXPECT_EQ(read, 5u);  // short at the end of the file, still a success
+  EXPECT_EQ(read, 5u); // short at the end of the file, still a success
   EXPECT_EQ(std::string(buffer, read), "world");
   ASSERT_TRUE(ReadFile(file, buffer, sizeof(buffer), &read));
   EXPECT_EQ(read, 0u);
@@ -294,7 +295,8 @@ TEST(FileTest, HandlesMoveAndClose) {
 
 TEST(FileTest, FindFilesMatchesWildcardsWithoutCase) {
   TempDir dir;
-  for (const char* name : {"a.log", "B.LOG", "c.txt", "abc", "[x].txt", "ab.log.old"}) WriteAll(dir.File(name), "12");
+  for (const char *name : {"a.log", "B.LOG", "c.txt", "abc", "[x].txt", "ab.log.old"})
+    WriteAll(dir.File(name), "12");
   ASSERT_TRUE(CreateDirectory(dir.File("sub.log")));
 
   EXPECT_EQ(Names(FindFiles(dir.File("*.log"))), (std::vector<std::string>{"a.log", "B.LOG", "sub.log"}));
@@ -302,11 +304,11 @@ TEST(FileTest, FindFilesMatchesWildcardsWithoutCase) {
   EXPECT_EQ(Names(FindFiles(dir.File("?.TXT"))), (std::vector<std::string>{"c.txt"}));
   EXPECT_EQ(Names(FindFiles(dir.File("[x].txt"))), (std::vector<std::string>{"[x].txt"}));
   EXPECT_EQ(Names(FindFiles(dir.File("ABC"))), (std::vector<std::string>{"abc"}));
-  EXPECT_EQ(FindFiles(dir.File("*.*")).size(), 7u);  // "abc" too, as on Windows
+  EXPECT_EQ(FindFiles(dir.File("*.*")).size(), 7u); // "abc" too, as on Windows
 
   std::vector<FindData> all = FindFiles(dir.File("*"));
   EXPECT_EQ(all.size(), 7u);
-  for (const FindData& data : all) {
+  for (const FindData &data : all) {
     EXPECT_NE(data.name, ".");
     EXPECT_NE(data.name, "..");
     EXPECT_EQ(data.is_directory, data.name == "sub.log");
@@ -426,5 +428,5 @@ TEST(FileTest, PathParts) {
   EXPECT_EQ(JoinPath("", "Qel.INI"), "Qel.INI");
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

@@ -23,20 +23,24 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-bool IsBlankLine(const std::string& text) { return TrimBlanks(text).empty(); }
+bool IsBlankLine(const std::string &text) { return TrimBlanks(text).empty(); }
 
-}  // namespace
+} // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
   return text;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    if (LowerAscii(a[i]) != LowerAscii(b[i]))
+      return false;
   }
   return true;
 }
@@ -51,7 +55,8 @@ std::string_view UnquoteValue(std::string_view value) {
 bool IsWritableValue(std::string_view value) { return !HasLineEnd(value); }
 
 bool IsWritableKey(std::string_view key) {
-  if (HasLineEnd(key) || key.find('=') != std::string_view::npos) return false;
+  if (HasLineEnd(key) || key.find('=') != std::string_view::npos)
+    return false;
   std::string_view name = TrimBlanks(key);
   return !name.empty() && name.front() != '[' && name.front() != ';';
 }
@@ -104,19 +109,22 @@ IniDocument IniDocument::Parse(std::string_view text) {
       doc.crlf_ = cr;
       first_end = false;
     }
-    if (cr) line.remove_suffix(1);
+    if (cr)
+      line.remove_suffix(1);
     doc.lines_.push_back(ParseLine(std::string(line)));
-    if (end == std::string_view::npos) break;
+    if (end == std::string_view::npos)
+      break;
     text.remove_prefix(end + 1);
   }
   return doc;
 }
 
 std::string IniDocument::Serialize() const {
-  const char* eol = crlf_ ? "\r\n" : "\n";
+  const char *eol = crlf_ ? "\r\n" : "\n";
   std::string out;
-  if (bom_) out += kBom;
-  for (const Line& line : lines_) {
+  if (bom_)
+    out += kBom;
+  for (const Line &line : lines_) {
     out += line.text;
     out += eol;
   }
@@ -126,14 +134,16 @@ std::string IniDocument::Serialize() const {
 size_t IniDocument::FindSection(std::string_view section) const {
   section = TrimBlanks(section);
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::kSection && EqualsNoCase(lines_[i].name, section)) return i;
+    if (lines_[i].kind == Line::kSection && EqualsNoCase(lines_[i].name, section))
+      return i;
   }
   return npos;
 }
 
 size_t IniDocument::SectionEnd(size_t header) const {
   size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != Line::kSection) ++i;
+  while (i < lines_.size() && lines_[i].kind != Line::kSection)
+    ++i;
   return i;
 }
 
@@ -141,7 +151,8 @@ size_t IniDocument::FindKey(size_t header, std::string_view key) const {
   key = TrimBlanks(key);
   size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == Line::kEntry && EqualsNoCase(lines_[i].name, key)) return i;
+    if (lines_[i].kind == Line::kEntry && EqualsNoCase(lines_[i].name, key))
+      return i;
   }
   return npos;
 }
@@ -154,16 +165,18 @@ size_t IniDocument::AppendSection(std::string_view section) {
 std::vector<std::string> IniDocument::SectionNames() const {
   std::vector<std::string> names;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::kSection && FindSection(lines_[i].name) == i) names.push_back(lines_[i].name);
+    if (lines_[i].kind == Line::kSection && FindSection(lines_[i].name) == i)
+      names.push_back(lines_[i].name);
   }
   return names;
 }
 
 bool IniDocument::HasSection(std::string_view section) const { return FindSection(section) != npos; }
 
-const std::string* IniDocument::Find(std::string_view section, std::string_view key) const {
+const std::string *IniDocument::Find(std::string_view section, std::string_view key) const {
   size_t header = FindSection(section);
-  if (header == npos) return nullptr;
+  if (header == npos)
+    return nullptr;
   size_t at = FindKey(header, key);
   return at == npos ? nullptr : &lines_[at].value;
 }
@@ -171,7 +184,8 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
 std::vector<IniDocument::Entry> IniDocument::Entries(std::string_view section) const {
   std::vector<Entry> entries;
   size_t header = FindSection(section);
-  if (header == npos) return entries;
+  if (header == npos)
+    return entries;
   size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
     if (lines_[i].kind == Line::kEntry && FindKey(header, lines_[i].name) == i) {
@@ -182,18 +196,21 @@ std::vector<IniDocument::Entry> IniDocument::Entries(std::string_view section) c
 }
 
 bool IniDocument::AddSection(std::string_view section) {
-  if (HasSection(section)) return false;
+  if (HasSection(section))
+    return false;
   AppendSection(section);
   return true;
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   size_t header = FindSection(section);
-  if (header == npos) header = AppendSection(section);
+  if (header == npos)
+    header = AppendSection(section);
   Line line = EntryLine(TrimBlanks(key), value);
   size_t at = FindKey(header, key);
   if (at != npos) {
-    if (lines_[at].text == line.text) return false;
+    if (lines_[at].text == line.text)
+      return false;
     lines_[at] = std::move(line);
     return true;
   }
@@ -202,7 +219,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   size_t insert = header + 1;
   size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == Line::kEntry) insert = i + 1;
+    if (lines_[i].kind == Line::kEntry)
+      insert = i + 1;
   }
   lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(insert), std::move(line));
   return true;
@@ -210,7 +228,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
 
 bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
   size_t header = FindSection(section);
-  if (header == npos) return false;
+  if (header == npos)
+    return false;
   bool changed = false;
   for (size_t at = FindKey(header, key); at != npos; at = FindKey(header, key)) {
     lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(at));
@@ -229,28 +248,33 @@ bool IniDocument::RemoveSection(std::string_view section) {
   return changed;
 }
 
-void IniDocument::ReplaceSection(std::string_view section, const std::vector<Entry>& entries) {
+void IniDocument::ReplaceSection(std::string_view section, const std::vector<Entry> &entries) {
   size_t header = FindSection(section);
-  if (header == npos) header = AppendSection(section);
+  if (header == npos)
+    header = AppendSection(section);
   size_t keep_from = SectionEnd(header);
-  while (keep_from > header + 1 && IsBlankLine(lines_[keep_from - 1].text)) --keep_from;
-  lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(header + 1),
-               lines_.begin() + static_cast<ptrdiff_t>(keep_from));
+  while (keep_from > header + 1 && IsBlankLine(lines_[keep_from - 1].text))
+    --keep_from;
+  lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(header + 1), lines_.begin() + static_cast<ptrdiff_t>(keep_from));
   std::vector<Line> body;
   body.reserve(entries.size());
-  for (const Entry& entry : entries) body.push_back(EntryLine(TrimBlanks(entry.first), entry.second));
+  for (const Entry &entry : entries)
+    body.push_back(EntryLine(TrimBlanks(entry.first), entry.second));
   lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(header + 1), body.begin(), body.end());
 }
 
-uint32_t LoadIniFile(const std::string& path, IniDocument& doc) {
+uint32_t LoadIniFile(const std::string &path, IniDocument &doc) {
   FileHandle file = CreateFile(path, kGenericRead, kShareRead | kShareWrite, kOpenExisting);
-  if (!file.Valid()) return GetLastError();
+  if (!file.Valid())
+    return GetLastError();
   std::string text;
   char buffer[16384];
   for (;;) {
     uint32_t got = 0;
-    if (!ReadFile(file, buffer, sizeof(buffer), &got)) return GetLastError();
-    if (got == 0) break;
+    if (!ReadFile(file, buffer, sizeof(buffer), &got))
+      return GetLastError();
+    if (got == 0)
+      break;
     text.append(buffer, got);
   }
   doc = IniDocument::Parse(text);
@@ -263,18 +287,19 @@ std::mutex g_write_mutex;
 std::atomic<unsigned> g_temp_counter{0};
 
 // A link is followed so that the rename replaces the file it names, not the link.
-std::string ResolveLink(const std::string& path) {
+std::string ResolveLink(const std::string &path) {
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return path;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    return path;
+  char *real = realpath(path.c_str(), nullptr);
+  if (!real)
+    return path;
   std::string resolved(real);
   std::free(real);
   return resolved;
 }
 
-uint32_t ReplaceFile(const std::string& path, const std::string& content, bool owner_only,
-                     const struct stat* old) {
+uint32_t ReplaceFile(const std::string &path, const std::string &content, bool owner_only, const struct stat *old) {
   std::string folder = PathFolder(path);
   std::string prefix = "." + PathFileName(path) + ".tmp" + std::to_string(getpid()) + "-";
   std::string temp;
@@ -282,9 +307,11 @@ uint32_t ReplaceFile(const std::string& path, const std::string& content, bool o
   for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
     temp = JoinPath(folder, prefix + std::to_string(g_temp_counter++));
     file = CreateFile(temp, kGenericWrite, kShareNone, kCreateNew, owner_only ? uint32_t{kFlagOwnerOnly} : uint32_t{0});
-    if (!file.Valid() && GetLastError() != kErrorFileExists) return GetLastError();
+    if (!file.Valid() && GetLastError() != kErrorFileExists)
+      return GetLastError();
   }
-  if (!file.Valid()) return GetLastError();
+  if (!file.Valid())
+    return GetLastError();
 
   uint32_t written = 0;
   bool ok = WriteFile(file, content.data(), static_cast<uint32_t>(content.size()), &written);
@@ -306,14 +333,14 @@ uint32_t ReplaceFile(const std::string& path, const std::string& content, bool o
     ok = false;
     error = ErrorFromErrno(errno);
   }
-  if (!ok) unlink(temp.c_str());
+  if (!ok)
+    unlink(temp.c_str());
   return error;
 }
 
-}  // namespace
+} // namespace
 
-uint32_t UpdateIniFile(const std::string& path, bool owner_only,
-                       const std::function<bool(IniDocument&)>& change) {
+uint32_t UpdateIniFile(const std::string &path, bool owner_only, const std::function<bool(IniDocument &)> &change) {
   std::lock_guard<std::mutex> lock(g_write_mutex);
   std::string target = ResolveLink(path);
   IniDocument doc;
@@ -321,12 +348,14 @@ uint32_t UpdateIniFile(const std::string& path, bool owner_only,
   bool existed = error == kErrorSuccess;
   // A file that exists but cannot be read must not be replaced by what little
   // this write knows.
-  if (!existed && error != kErrorFileNotFound) return error;
-  if (!change(doc)) return kErrorSuccess;
+  if (!existed && error != kErrorFileNotFound)
+    return error;
+  if (!change(doc))
+    return kErrorSuccess;
 
   struct stat old {};
   bool have_old = existed && stat(target.c_str(), &old) == 0;
   return ReplaceFile(target, doc.Serialize(), owner_only, have_old ? &old : nullptr);
 }
 
-}  // namespace plat
+} // namespace plat

@@ -26,8 +26,8 @@ bool IsWritableKey(std::string_view key);
 bool IsWritableSection(std::string_view section);
 
 class IniDocument {
- public:
-  using Entry = std::pair<std::string, std::string>;  // key, value (trimmed, quotes kept)
+public:
+  using Entry = std::pair<std::string, std::string>; // key, value (trimmed, quotes kept)
 
   static IniDocument Parse(std::string_view text);
   std::string Serialize() const;
@@ -36,7 +36,7 @@ class IniDocument {
   std::vector<std::string> SectionNames() const;
   bool HasSection(std::string_view section) const;
   // The value of the first matching key of the first matching section.
-  const std::string* Find(std::string_view section, std::string_view key) const;
+  const std::string *Find(std::string_view section, std::string_view key) const;
   // The entries of the first matching section, first of each key, in file order.
   std::vector<Entry> Entries(std::string_view section) const;
 
@@ -51,23 +51,23 @@ class IniDocument {
   // Removes every section of that name with all its lines.
   bool RemoveSection(std::string_view section);
   // Replaces the body of the first matching section (created when absent).
-  void ReplaceSection(std::string_view section, const std::vector<Entry>& entries);
+  void ReplaceSection(std::string_view section, const std::vector<Entry> &entries);
 
- private:
+private:
   struct Line {
     enum Kind { kOther, kSection, kEntry };
     Kind kind = kOther;
-    std::string text;   // as in the file, without the line end
-    std::string name;   // section or key name, trimmed
-    std::string value;  // entry value, trimmed
+    std::string text;  // as in the file, without the line end
+    std::string name;  // section or key name, trimmed
+    std::string value; // entry value, trimmed
   };
   static Line ParseLine(std::string text);
   static Line EntryLine(std::string_view key, std::string_view value);
 
-  size_t FindSection(std::string_view section) const;  // header index or npos
-  size_t SectionEnd(size_t header) const;               // next header or size
+  size_t FindSection(std::string_view section) const; // header index or npos
+  size_t SectionEnd(size_t header) const;             // next header or size
   size_t FindKey(size_t header, std::string_view key) const;
-  size_t AppendSection(std::string_view section);       // returns the header index
+  size_t AppendSection(std::string_view section); // returns the header index
 
   std::vector<Line> lines_;
   bool crlf_ = false;
@@ -76,14 +76,13 @@ class IniDocument {
 
 // Reads and parses the file. Returns 0, kErrorFileNotFound when it is absent,
 // or the error that kept it from being read.
-uint32_t LoadIniFile(const std::string& path, IniDocument& doc);
+uint32_t LoadIniFile(const std::string &path, IniDocument &doc);
 
 // Loads the file (an absent file is an empty document), lets change edit it,
 // and when change returns true replaces the file atomically: a temporary file
 // in the same folder renamed over it, keeping the old file's mode. A new file
 // gets mode 0644, or 0600 with owner_only. Writers within the process take
 // turns. Returns 0 or the error code.
-uint32_t UpdateIniFile(const std::string& path, bool owner_only,
-                       const std::function<bool(IniDocument&)>& change);
+uint32_t UpdateIniFile(const std::string &path, bool owner_only, const std::function<bool(IniDocument &)> &change);
 
-}  // namespace plat
+} // namespace plat

@@ -27,21 +27,21 @@ struct ProcessRecord {
   std::function<void(uint32_t)> beep_sink;
 };
 
-ProcessRecord& Record() {
-  static ProcessRecord* record = new ProcessRecord;  // never destroyed: read during exit
+ProcessRecord &Record() {
+  static ProcessRecord *record = new ProcessRecord; // never destroyed: read during exit
   return *record;
 }
 
-}  // namespace
+} // namespace
 
 ProcessFactsOverride GetProcessFactsOverride() {
-  ProcessRecord& r = Record();
+  ProcessRecord &r = Record();
   std::lock_guard<std::mutex> lock(r.mutex);
   return r.facts;
 }
 
-void SetProcessFactsOverride(const ProcessFactsOverride& facts) {
-  ProcessRecord& r = Record();
+void SetProcessFactsOverride(const ProcessFactsOverride &facts) {
+  ProcessRecord &r = Record();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.facts = facts;
 }
@@ -49,37 +49,44 @@ void SetProcessFactsOverride(const ProcessFactsOverride& facts) {
 std::string GetModuleFileName() {
   {
     std::lock_guard<std::mutex> lock(Record().mutex);
-    if (!Record().facts.module_file_name.empty()) return Record().facts.module_file_name;
+    if (!Record().facts.module_file_name.empty())
+      return Record().facts.module_file_name;
   }
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return {};
+  if (n <= 0)
+    return {};
   return std::string(buf, static_cast<size_t>(n));
 }
 
 std::string GetComputerName() {
   {
     std::lock_guard<std::mutex> lock(Record().mutex);
-    if (!Record().facts.computer_name.empty()) return Record().facts.computer_name;
+    if (!Record().facts.computer_name.empty())
+      return Record().facts.computer_name;
   }
   char buf[256] = {};
-  if (gethostname(buf, sizeof(buf) - 1) != 0) return {};
+  if (gethostname(buf, sizeof(buf) - 1) != 0)
+    return {};
   std::string name(buf);
   // The computer name is the host's first label, as Windows shows it.
-  if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (auto dot = name.find('.'); dot != std::string::npos)
+    name.resize(dot);
   return name;
 }
 
 std::string GetUserName() {
   {
     std::lock_guard<std::mutex> lock(Record().mutex);
-    if (!Record().facts.user_name.empty()) return Record().facts.user_name;
+    if (!Record().facts.user_name.empty())
+      return Record().facts.user_name;
   }
   passwd pw{};
-  passwd* result = nullptr;
+  passwd *result = nullptr;
   char buf[4096];
-  if (getpwuid_r(geteuid(), &pw, buf, sizeof(buf), &result) == 0 && result) return result->pw_name;
-  const char* env = std::getenv("USER");
+  if (getpwuid_r(geteuid(), &pw, buf, sizeof(buf), &result) == 0 && result)
+    return result->pw_name;
+  const char *env = std::getenv("USER");
   return env ? env : "";
 }
 
@@ -90,9 +97,9 @@ uint32_t GetCurrentThreadId() {
 
 uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
 
-const VersionInfo& GetVersionInfo() { return Record().version; }
+const VersionInfo &GetVersionInfo() { return Record().version; }
 
-void SetVersionInfo(const VersionInfo& info) {
+void SetVersionInfo(const VersionInfo &info) {
   std::lock_guard<std::mutex> lock(Record().mutex);
   Record().version = info;
 }
@@ -107,8 +114,8 @@ void OutputDebugString(std::string_view text) {
     sink(text);
     return;
   }
-  static FILE* file = [] {
-    const char* path = std::getenv("QEL_DEBUG_OUTPUT");
+  static FILE *file = [] {
+    const char *path = std::getenv("QEL_DEBUG_OUTPUT");
     return path && *path ? std::fopen(path, "a") : nullptr;
   }();
   if (file) {
@@ -128,7 +135,8 @@ void MessageBeep(uint32_t kind) {
     std::lock_guard<std::mutex> lock(Record().mutex);
     sink = Record().beep_sink;
   }
-  if (sink) sink(kind);
+  if (sink)
+    sink(kind);
 }
 
 void SetBeepSink(std::function<void(uint32_t)> sink) {
@@ -136,12 +144,13 @@ void SetBeepSink(std::function<void(uint32_t)> sink) {
   Record().beep_sink = std::move(sink);
 }
 
-bool GetRandomBytes(void* buffer, size_t count) {
-  auto* p = static_cast<unsigned char*>(buffer);
+bool GetRandomBytes(void *buffer, size_t count) {
+  auto *p = static_cast<unsigned char *>(buffer);
   while (count > 0) {
     ssize_t n = getrandom(p, count, 0);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       return false;
     }
     p += n;
@@ -150,4 +159,4 @@ bool GetRandomBytes(void* buffer, size_t count) {
   return true;
 }
 
-}  // namespace plat
+} // namespace plat

@@ -26,8 +26,8 @@ struct VersionInfo {
   std::string file_description;
   std::string comments;
 };
-const VersionInfo& GetVersionInfo();
-void SetVersionInfo(const VersionInfo& info);
+const VersionInfo &GetVersionInfo();
+void SetVersionInfo(const VersionInfo &info);
 
 // The debugger output: nothing is shown unless a sink is set (tests) or the
 // environment names a file in QEL_DEBUG_OUTPUT.
@@ -41,6 +41,6 @@ void SetBeepSink(std::function<void(uint32_t)> sink);
 
 // Random bytes from the operating system's generator; false when it fails
 // (callers must not fall back to a weak generator).
-bool GetRandomBytes(void* buffer, size_t count);
+bool GetRandomBytes(void *buffer, size_t count);
 
-}  // namespace plat
+} // namespace plat

@@ -7,15 +7,15 @@
 namespace plat {
 
 struct ProcessFactsOverride {
-  std::string module_file_name;  // "" : the system's answer
+  std::string module_file_name; // "" : the system's answer
   std::string computer_name;
   std::string user_name;
   int remote_session = -1;  // -1: the system's answer, 0 no, 1 yes
-  std::string machine_hive;  // "" : the default file of the hive
+  std::string machine_hive; // "" : the default file of the hive
   std::string user_hive;
 };
 
 ProcessFactsOverride GetProcessFactsOverride();
-void SetProcessFactsOverride(const ProcessFactsOverride& facts);
+void SetProcessFactsOverride(const ProcessFactsOverride &facts);
 
-}  // namespace plat
+} // namespace plat

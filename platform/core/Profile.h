@@ -16,24 +16,21 @@ namespace plat {
 // Returns the number of characters placed in out (for lists, not counting the
 // final '\0'). Surrounding blanks and one pair of enclosing double quotes are
 // removed from a value.
-uint32_t GetPrivateProfileString(const char* section, const char* key, const char* default_value,
-                                 std::string& out, uint32_t room, const std::string& path);
+uint32_t GetPrivateProfileString(const char *section, const char *key, const char *default_value, std::string &out,
+                                 uint32_t room, const std::string &path);
 
 // The value read as a decimal integer (leading sign and digits; what follows
 // is ignored); the default when the key is absent; 0 when it holds no number.
-int GetPrivateProfileInt(const char* section, const char* key, int default_value,
-                         const std::string& path);
+int GetPrivateProfileInt(const char *section, const char *key, int default_value, const std::string &path);
 
 // Writes key=value. A null value deletes the key; a null key deletes the section.
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const std::string& path);
+bool WritePrivateProfileString(const char *section, const char *key, const char *value, const std::string &path);
 
 // Every "key=value" line of a section, each followed by '\0', cut to room - 2
 // characters. Returns the number of characters placed.
-uint32_t GetPrivateProfileSection(const char* section, std::string& out, uint32_t room,
-                                  const std::string& path);
+uint32_t GetPrivateProfileSection(const char *section, std::string &out, uint32_t room, const std::string &path);
 
 // Replaces a section with the "key=value\0...\0" lines given.
-bool WritePrivateProfileSection(const char* section, const std::string& lines, const std::string& path);
+bool WritePrivateProfileSection(const char *section, const std::string &lines, const std::string &path);
 
-}  // namespace plat
+} // namespace plat

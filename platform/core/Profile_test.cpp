@@ -20,8 +20,7 @@ using testkit::ReadAll;
 using testkit::TempDir;
 using testkit::WriteAll;
 
-std::string Read(const char* section, const char* key, const char* def, const std::string& path,
-                 uint32_t room = 512) {
+std::string Read(const char *section, const char *key, const char *def, const std::string &path, uint32_t room = 512) {
   std::string out = "junk";
   uint32_t count = GetPrivateProfileString(section, key, def, out, room, path);
   EXPECT_EQ(count, out.size());
@@ -29,7 +28,7 @@ std::string Read(const char* section, const char* key, const char* def, const st
 }
 
 class ProfileTest : public ::testing::Test {
- protected:
+protected:
   TempDir dir_;
   std::string ini_ = dir_.File("Qel.INI");
 };
@@ -54,13 +53,12 @@ TEST_F(ProfileTest, NamesAreComparedWithoutCaseAndBlanksTrimmed) {
 }
 
 TEST_F(ProfileTest, OnePairOfEnclosingQuotesIsRemoved) {
-  WriteAll(ini_,
-           "[S]\n"
-           "Quoted=\"  padded  \"\n"
-           "Twice=\"\"x\"\"\n"
-           "Open=\"unbalanced\n"
-           "Inner=a \"b\" c\n"
-           "Lone=\"\n");
+  WriteAll(ini_, "[S]\n"
+                 "Quoted=\"  padded  \"\n"
+                 "Twice=\"\"x\"\"\n"
+                 "Open=\"unbalanced\n"
+                 "Inner=a \"b\" c\n"
+                 "Lone=\"\n");
   EXPECT_EQ(Read("S", "Quoted", "", ini_), "  padded  ");
   EXPECT_EQ(Read("S", "Twice", "", ini_), "\"x\"");
   EXPECT_EQ(Read("S", "Open", "", ini_), "\"unbalanced");
@@ -96,22 +94,21 @@ TEST_F(ProfileTest, LongValueIsCutToRoomMinusOne) {
 }
 
 TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
-  WriteAll(ini_,
-           "; settings\n"
-           "[One]\n"
-           "A=1\n"
-           "; a comment=not a key\n"
-           "b = 2\n"
-           "a=again\n"
-           "[Two]\n"
-           "[one]\n"
-           "C=3\n");
+  WriteAll(ini_, "; settings\n"
+                 "[One]\n"
+                 "A=1\n"
+                 "; a comment=not a key\n"
+                 "b = 2\n"
+                 "a=again\n"
+                 "[Two]\n"
+                 "[one]\n"
+                 "C=3\n");
   std::string out;
   EXPECT_EQ(GetPrivateProfileString("ONE", nullptr, "", out, 100, ini_), 4u);
   EXPECT_EQ(out, std::string("A\0b\0\0", 5));
   EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", out, 100, ini_), 8u);
   EXPECT_EQ(out, std::string("One\0Two\0\0", 9));
-  EXPECT_EQ(Read("one", "a", "", ini_), "1");  // first of a repeated key
+  EXPECT_EQ(Read("one", "a", "", ini_), "1"); // first of a repeated key
 
   // Too little room: cut to room - 2 and closed by two '\0'.
   EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", out, 6, ini_), 4u);
@@ -122,15 +119,14 @@ TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
 }
 
 TEST_F(ProfileTest, IntReadsSignAndLeadingDigits) {
-  WriteAll(ini_,
-           "[N]\n"
-           "Plain=42\n"
-           "Negative=-7abc\n"
-           "Plus=+3\n"
-           "Text=abc\n"
-           "Empty=\n"
-           "Quoted=\"12\"\n"
-           "Huge=99999999999\n");
+  WriteAll(ini_, "[N]\n"
+                 "Plain=42\n"
+                 "Negative=-7abc\n"
+                 "Plus=+3\n"
+                 "Text=abc\n"
+                 "Empty=\n"
+                 "Quoted=\"12\"\n"
+                 "Huge=99999999999\n");
   EXPECT_EQ(GetPrivateProfileInt("N", "Plain", 0, ini_), 42);
   EXPECT_EQ(GetPrivateProfileInt("N", "Negative", 0, ini_), -7);
   EXPECT_EQ(GetPrivateProfileInt("N", "Plus", 0, ini_), 3);
@@ -151,32 +147,30 @@ TEST_F(ProfileTest, WriteCreatesTheFileAndSection) {
 }
 
 TEST_F(ProfileTest, WriteReplacesInPlaceAndKeepsEveryOtherLine) {
-  const std::string before =
-      "; QEL settings\n"
-      "[Rir]\n"
-      "Branch = NY\n"
-      "; the desk\n"
-      "Desk=7\n"
-      "odd line without equals\n"
-      "\n"
-      "; next section\n"
-      "[Trace]\n"
-      "Level=3\n";
+  const std::string before = "; QEL settings\n"
+                             "[Rir]\n"
+                             "Branch = NY\n"
+                             "; the desk\n"
+                             "Desk=7\n"
+                             "odd line without equals\n"
+                             "\n"
+                             "; next section\n"
+                             "[Trace]\n"
+                             "Level=3\n";
   WriteAll(ini_, before);
   ASSERT_TRUE(WritePrivateProfileString("RIR", "branch", "LDN", ini_));
   ASSERT_TRUE(WritePrivateProfileString("Rir", "New", "x", ini_));
-  EXPECT_EQ(ReadAll(ini_),
-            "; QEL settings\n"
-            "[Rir]\n"
-            "branch=LDN\n"
-            "; the desk\n"
-            "Desk=7\n"
-            "New=x\n"
-            "odd line without equals\n"
-            "\n"
-            "; next section\n"
-            "[Trace]\n"
-            "Level=3\n");
+  EXPECT_EQ(ReadAll(ini_), "; QEL settings\n"
+                           "[Rir]\n"
+                           "branch=LDN\n"
+                           "; the desk\n"
+                           "Desk=7\n"
+                           "New=x\n"
+                           "odd line without equals\n"
+                           "\n"
+                           "; next section\n"
+                           "[Trace]\n"
+                           "Level=3\n");
 }
 
 TEST_F(ProfileTest, RewritingTheSameValueLeavesTheFileAlone) {
@@ -190,16 +184,15 @@ TEST_F(ProfileTest, RewritingTheSameValueLeavesTheFileAlone) {
 }
 
 TEST_F(ProfileTest, NullValueDeletesTheKeyAndNullKeyTheSection) {
-  WriteAll(ini_,
-           "[A]\n"
-           "Keep=1\n"
-           "Drop=2\n"
-           "drop=3\n"
-           "[B]\n"
-           "; about B\n"
-           "X=1\n"
-           "[C]\n"
-           "Y=2\n");
+  WriteAll(ini_, "[A]\n"
+                 "Keep=1\n"
+                 "Drop=2\n"
+                 "drop=3\n"
+                 "[B]\n"
+                 "; about B\n"
+                 "X=1\n"
+                 "[C]\n"
+                 "Y=2\n");
   ASSERT_TRUE(WritePrivateProfileString("a", "DROP", nullptr, ini_));
   EXPECT_EQ(Read("A", "Drop", "gone", ini_), "gone");
   ASSERT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, ini_));
@@ -218,18 +211,18 @@ TEST_F(ProfileTest, InjectedLinesAreRefusedAndTheFileStaysAsItWas) {
   const std::string before = "[S]\nK=V\n";
   WriteAll(ini_, before);
   struct Case {
-    const char* section;
-    const char* key;
-    const char* value;
+    const char *section;
+    const char *key;
+    const char *value;
   };
   const Case cases[] = {
-      {"S", "K", "x\r\nEvil=1"}, {"S", "K", "x\nEvil=1"}, {"S", "K", "x\r"},       {"S", "Evil=1", "v"},
-      {"S", "a\nb", "v"},        {"S", "a\rb", "v"},      {"S", "[Other]", "v"}, {"S", "  [Other", "v"},
-      {"S", ";comment", "v"},    {"S", "", "v"},          {"S", "  ", "v"},      {"S]x", "K", "v"},
+      {"S", "K", "x\r\nEvil=1"}, {"S", "K", "x\nEvil=1"}, {"S", "K", "x\r"},      {"S", "Evil=1", "v"},
+      {"S", "a\nb", "v"},        {"S", "a\rb", "v"},      {"S", "[Other]", "v"},  {"S", "  [Other", "v"},
+      {"S", ";comment", "v"},    {"S", "", "v"},          {"S", "  ", "v"},       {"S]x", "K", "v"},
       {"S\n[T", "K", "v"},       {"S\r", "K", "v"},       {"S", "a\nb", nullptr}, {"S]", nullptr, nullptr},
       {nullptr, "K", "v"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SetLastError(0);
     EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, ini_))
         << (c.section ? c.section : "(null)") << " / " << (c.key ? c.key : "(null)");
@@ -284,7 +277,7 @@ TEST_F(ProfileTest, RewriteKeepsTheFileModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Read("S", "K", "", ini_), "3");
 
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+  for (const auto &entry : std::filesystem::directory_iterator(dir_.path())) {
     names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names, std::vector<std::string>{"Qel.INI"});
@@ -316,25 +309,26 @@ TEST_F(ProfileTest, WritersInThreadsDoNotLoseEachOthersKeys) {
       }
     });
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread &thread : threads)
+    thread.join();
   std::string out;
   GetPrivateProfileSection("S", out, 100000, ini_);
   size_t lines = 0;
-  for (char c : out) lines += c == '\0';
-  EXPECT_EQ(lines, 100u + 1u);  // each line's '\0' and the closing one
+  for (char c : out)
+    lines += c == '\0';
+  EXPECT_EQ(lines, 100u + 1u); // each line's '\0' and the closing one
 }
 
 TEST_F(ProfileTest, SectionReadAndReplace) {
-  WriteAll(ini_,
-           "[Keep]\n"
-           "A=1\n"
-           "[Swap]\n"
-           "Old=1\n"
-           "; old comment\n"
-           "Other = \"q\" \n"
-           "\n"
-           "[After]\n"
-           "Z=9\n");
+  WriteAll(ini_, "[Keep]\n"
+                 "A=1\n"
+                 "[Swap]\n"
+                 "Old=1\n"
+                 "; old comment\n"
+                 "Other = \"q\" \n"
+                 "\n"
+                 "[After]\n"
+                 "Z=9\n");
   std::string out;
   EXPECT_EQ(GetPrivateProfileSection("swap", out, 100, ini_), 16u);
   EXPECT_EQ(out, std::string("Old=1\0Other=\"q\"\0\0", 17));
@@ -343,15 +337,14 @@ TEST_F(ProfileTest, SectionReadAndReplace) {
   EXPECT_EQ(GetPrivateProfileSection("none", out, 8, ini_), 0u);
 
   ASSERT_TRUE(WritePrivateProfileSection("SWAP", std::string("New=2\0Two=x=y\0\0", 16), ini_));
-  EXPECT_EQ(ReadAll(ini_),
-            "[Keep]\n"
-            "A=1\n"
-            "[Swap]\n"
-            "New=2\n"
-            "Two=x=y\n"
-            "\n"
-            "[After]\n"
-            "Z=9\n");
+  EXPECT_EQ(ReadAll(ini_), "[Keep]\n"
+                           "A=1\n"
+                           "[Swap]\n"
+                           "New=2\n"
+                           "Two=x=y\n"
+                           "\n"
+                           "[After]\n"
+                           "Z=9\n");
   ASSERT_TRUE(WritePrivateProfileSection("Fresh", std::string("K=v\0", 4), ini_));
   EXPECT_EQ(Read("fresh", "k", "", ini_), "v");
 
@@ -363,5 +356,5 @@ TEST_F(ProfileTest, SectionReadAndReplace) {
   EXPECT_EQ(ReadAll(ini_), before);
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

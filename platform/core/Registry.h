@@ -28,18 +28,18 @@ struct RegKey {
 // Creates or opens a key for reading and writing. Returns 0 or an error code
 // (kErrorAccessDenied when the hive cannot be written). existed tells whether
 // the key was there before.
-uint32_t RegCreateKey(Hive hive, const std::string& path, RegKey& key, bool* existed = nullptr);
+uint32_t RegCreateKey(Hive hive, const std::string &path, RegKey &key, bool *existed = nullptr);
 // Opens an existing key. kErrorFileNotFound when absent.
-uint32_t RegOpenKey(Hive hive, const std::string& path, RegKey& key);
-void RegCloseKey(RegKey& key);
+uint32_t RegOpenKey(Hive hive, const std::string &path, RegKey &key);
+void RegCloseKey(RegKey &key);
 
-uint32_t RegSetValueString(const RegKey& key, const std::string& name, const std::string& value);
-uint32_t RegQueryValueString(const RegKey& key, const std::string& name, std::string& value);
+uint32_t RegSetValueString(const RegKey &key, const std::string &name, const std::string &value);
+uint32_t RegQueryValueString(const RegKey &key, const std::string &name, std::string &value);
 // Every value of the key, in the order written.
-uint32_t RegListValues(const RegKey& key, std::vector<std::pair<std::string, std::string>>& values);
+uint32_t RegListValues(const RegKey &key, std::vector<std::pair<std::string, std::string>> &values);
 
 // True when the program runs in a remote session (an SSH login here). Tests
 // set the answer through platform/core/testing/ScopedProcessFacts.h.
 bool IsRemoteSession();
 
-}  // namespace plat
+} // namespace plat

@@ -25,9 +25,10 @@ const std::string kIdentityKey = "SOFTWARE\\Dov Securities\\Qel2000\\MachineGUID
 
 // Sets an environment variable for a scope and puts the old value back.
 class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+public:
+  ScopedEnv(const char *name, const char *value) : name_(name) {
+    if (const char *old = std::getenv(name))
+      old_ = old;
     if (value) {
       setenv(name, value, 1);
     } else {
@@ -42,13 +43,13 @@ class ScopedEnv {
     }
   }
 
- private:
-  const char* name_;
+private:
+  const char *name_;
   std::optional<std::string> old_;
 };
 
 class RegistryTest : public ::testing::Test {
- protected:
+protected:
   TempDir dir_;
   std::string machine_ = dir_.File("lib/qel/machine.reg");
   std::string user_ = dir_.File("home/.config/qel/user.reg");
@@ -119,11 +120,18 @@ TEST_F(RegistryTest, ValuesWithLineEndsCannotBecomeOtherValues) {
   RegKey key;
   ASSERT_EQ(RegCreateKey(Hive::LocalMachine, kIdentityKey, key), kErrorSuccess);
   const std::string tricky[] = {
-      "x\nGUID=evil",        "x\r\n[Other]\r\nGUID=evil", "C:\\path\\n\\r", "  padded  ",
-      "\"quoted\"",          "ends with \\",              std::string("nul\0byte", 8),
-      "",                    "; not a comment",           "[not a section]",
+      "x\nGUID=evil",
+      "x\r\n[Other]\r\nGUID=evil",
+      "C:\\path\\n\\r",
+      "  padded  ",
+      "\"quoted\"",
+      "ends with \\",
+      std::string("nul\0byte", 8),
+      "",
+      "; not a comment",
+      "[not a section]",
   };
-  for (const std::string& value : tricky) {
+  for (const std::string &value : tricky) {
     ASSERT_EQ(RegSetValueString(key, "StationID", value), kErrorSuccess);
     std::string back;
     ASSERT_EQ(RegQueryValueString(key, "StationID", back), kErrorSuccess);
@@ -141,7 +149,7 @@ TEST_F(RegistryTest, BadNamesAndClosedKeysAreRefused) {
   RegKey key;
   ASSERT_EQ(RegCreateKey(Hive::LocalMachine, kIdentityKey, key), kErrorSuccess);
   const std::string before = ReadAll(machine_);
-  for (const char* name : {"a=b", "a\nb", "[x", ";x", "", " padded"}) {
+  for (const char *name : {"a=b", "a\nb", "[x", ";x", "", " padded"}) {
     EXPECT_EQ(RegSetValueString(key, name, "v"), kErrorInvalidParameter) << name;
   }
   EXPECT_EQ(ReadAll(machine_), before);
@@ -253,5 +261,5 @@ TEST_F(RegistryTest, RemoteSessionFromSshOrTheTestAnswer) {
   }
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

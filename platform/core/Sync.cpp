@@ -29,8 +29,9 @@ bool Event::Wait(uint32_t ms) {
   } else if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), ready)) {
     return false;
   }
-  if (!manual_reset_) set_ = false;
+  if (!manual_reset_)
+    set_ = false;
   return true;
 }
 
-}  // namespace plat
+} // namespace plat

@@ -7,7 +7,7 @@
 namespace plat {
 
 class CriticalSection {
- public:
+public:
   void Enter() { mutex_.lock(); }
   bool TryEnter() { return mutex_.try_lock(); }
   void Leave() { mutex_.unlock(); }
@@ -15,19 +15,19 @@ class CriticalSection {
   void lock() { Enter(); }
   void unlock() { Leave(); }
 
- private:
+private:
   std::recursive_mutex mutex_;
 };
 
 class CriticalSectionLock {
- public:
-  explicit CriticalSectionLock(CriticalSection& cs) : cs_(cs) { cs_.Enter(); }
+public:
+  explicit CriticalSectionLock(CriticalSection &cs) : cs_(cs) { cs_.Enter(); }
   ~CriticalSectionLock() { cs_.Leave(); }
-  CriticalSectionLock(const CriticalSectionLock&) = delete;
-  CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+  CriticalSectionLock(const CriticalSectionLock &) = delete;
+  CriticalSectionLock &operator=(const CriticalSectionLock &) = delete;
 
- private:
-  CriticalSection& cs_;
+private:
+  CriticalSection &cs_;
 };
 
 constexpr uint32_t kInfinite = 0xFFFFFFFF;
@@ -35,7 +35,7 @@ constexpr uint32_t kInfinite = 0xFFFFFFFF;
 // A manual-reset event stays set until Reset; an auto-reset event releases
 // one waiter and clears itself.
 class Event {
- public:
+public:
   explicit Event(bool manual_reset = false, bool initially_set = false)
       : manual_reset_(manual_reset), set_(initially_set) {}
   void Set();
@@ -43,11 +43,11 @@ class Event {
   // True when the event was set within the time (real time, milliseconds).
   bool Wait(uint32_t ms = kInfinite);
 
- private:
+private:
   std::mutex mutex_;
   std::condition_variable cv_;
   bool manual_reset_;
   bool set_;
 };
 
-}  // namespace plat
+} // namespace plat

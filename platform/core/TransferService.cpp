@@ -17,28 +17,28 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t ReadFromFd(char* buffer, size_t size, size_t count, void* user) {
-  const int fd = *static_cast<int*>(user);
+size_t ReadFromFd(char *buffer, size_t size, size_t count, void *user) {
+  const int fd = *static_cast<int *>(user);
   const ssize_t n = ::read(fd, buffer, size * count);
   return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char *, size_t size, size_t count, void *) { return size * count; }
 
-bool IsHttps(const std::string& url) { return url.rfind("https://", 0) == 0; }
+bool IsHttps(const std::string &url) { return url.rfind("https://", 0) == 0; }
 
 // Ends a transfer in flight when its service is being destroyed.
-int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+int AbortWhenStopping(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool> *>(user)->load() ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
-TransferOutcome TransferService::Send(QueuedJob& q) {
+TransferOutcome TransferService::Send(QueuedJob &q) {
   TransferOutcome out;
   out.name = q.job.name;
   out.url = q.job.url;
-  CURL* curl = curl_easy_init();
+  CURL *curl = curl_easy_init();
   if (!curl) {
     out.error = "curl_easy_init failed";
     return out;
@@ -86,23 +86,26 @@ void TransferService::Worker() {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+      if (stopping_)
+        return;
       q = std::move(queue_.front());
       queue_.pop_front();
       busy_ = true;
     }
     TransferOutcome outcome = Send(q);
     ::close(q.fd);
-    std::function<void(const TransferOutcome&)> sink;
+    std::function<void(const TransferOutcome &)> sink;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       sink = sink_;
     }
-    if (sink) sink(outcome);
+    if (sink)
+      sink(outcome);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       busy_ = false;
-      if (queue_.empty()) idle_.notify_all();
+      if (queue_.empty())
+        idle_.notify_all();
     }
   }
 }
@@ -115,13 +118,16 @@ TransferService::~TransferService() {
     stopping_ = true;
     wake_.notify_all();
   }
-  if (worker_.joinable()) worker_.join();
-  for (QueuedJob& q : queue_) ::close(q.fd);
+  if (worker_.joinable())
+    worker_.join();
+  for (QueuedJob &q : queue_)
+    ::close(q.fd);
 }
 
 uint32_t TransferService::QueueTransfer(TransferJob job) {
   const int fd = ::open(job.local_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ErrorFromErrno(errno);
+  if (fd < 0)
+    return ErrorFromErrno(errno);
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -142,9 +148,9 @@ bool TransferService::WaitForTransfers(uint32_t ms) {
   return idle_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return queue_.empty() && !busy_; });
 }
 
-void TransferService::SetOutcomeSink(std::function<void(const TransferOutcome&)> sink) {
+void TransferService::SetOutcomeSink(std::function<void(const TransferOutcome &)> sink) {
   std::lock_guard<std::mutex> lock(mutex_);
   sink_ = std::move(sink);
 }
 
-}  // namespace plat
+} // namespace plat

@@ -15,10 +15,10 @@
 namespace plat {
 
 struct TransferJob {
-  std::string name;        // for logs
-  std::string url;         // where the file goes
-  std::string local_path;  // the file to send
-  std::string user;        // account; empty for none
+  std::string name;       // for logs
+  std::string url;        // where the file goes
+  std::string local_path; // the file to send
+  std::string user;       // account; empty for none
   std::string password;
 };
 
@@ -27,17 +27,17 @@ struct TransferOutcome {
   std::string url;
   bool ok = false;
   long http_status = 0;
-  std::string error;  // empty on success
+  std::string error; // empty on success
 };
 
 // The service of one owner (the program's upload service). Destroying it
 // cuts the job in flight short and drops the queued ones.
 class TransferService {
- public:
+public:
   TransferService();
   ~TransferService();
-  TransferService(const TransferService&) = delete;
-  TransferService& operator=(const TransferService&) = delete;
+  TransferService(const TransferService &) = delete;
+  TransferService &operator=(const TransferService &) = delete;
 
   // Opens the local file at once (so a later rename or rotation of it does
   // not change what is sent) and queues the job. Returns 0, or the error code
@@ -48,16 +48,16 @@ class TransferService {
   bool WaitForTransfers(uint32_t ms);
 
   // Called on the worker thread after each job.
-  void SetOutcomeSink(std::function<void(const TransferOutcome&)> sink);
+  void SetOutcomeSink(std::function<void(const TransferOutcome &)> sink);
 
- private:
+private:
   struct QueuedJob {
     TransferJob job;
-    int fd = -1;  // opened at queueing
+    int fd = -1; // opened at queueing
     int64_t size = 0;
   };
   void Worker();
-  TransferOutcome Send(QueuedJob& q);
+  TransferOutcome Send(QueuedJob &q);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -65,8 +65,8 @@ class TransferService {
   std::deque<QueuedJob> queue_;
   bool busy_ = false;
   std::atomic<bool> stopping_{false};
-  std::function<void(const TransferOutcome&)> sink_;
+  std::function<void(const TransferOutcome &)> sink_;
   std::thread worker_;
 };
 
-}  // namespace plat
+} // namespace plat

@@ -52,4 +52,4 @@ void SetLastError(uint32_t code);
 // Maps an errno value onto the codes above (kErrorAccessDenied for EACCES...).
 uint32_t ErrorFromErrno(int err);
 
-}  // namespace plat
+} // namespace plat

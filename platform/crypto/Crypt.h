@@ -58,7 +58,7 @@ inline constexpr uint8_t kSimpleBlob = 0x01;
 inline constexpr uint8_t kPublicKeyBlob = 0x06;
 inline constexpr uint8_t kPlainTextKeyBlob = 0x08;
 inline constexpr uint8_t kBlobVersion = 0x02;
-inline constexpr uint32_t kRsaPublicMagic = 0x31415352u;  // "RSA1"
+inline constexpr uint32_t kRsaPublicMagic = 0x31415352u; // "RSA1"
 inline constexpr size_t kBlobHeaderSize = 8;
 
 // Acquire flags.
@@ -82,25 +82,25 @@ std::string CryptLibraryError();
 bool CryptRc2Available();
 
 // Fills buffer with count bytes of OpenSSL's generator; 0 or kCryptFail.
-uint32_t CryptRandomBytes(void* buffer, size_t count);
+uint32_t CryptRandomBytes(void *buffer, size_t count);
 
 // Overwrites key material in a way the compiler cannot drop.
-void CryptWipe(void* buffer, size_t count);
+void CryptWipe(void *buffer, size_t count);
 
 class CryptKey;
 class CryptHash;
 
 class CryptProvider {
- public:
+public:
   // flags 0 opens an existing container (kCryptBadKeyset when none),
   // kCryptNewKeyset makes a new one (kCryptExists when it is there),
   // kCryptDeleteKeyset deletes it and gives no provider.
-  static uint32_t Acquire(const std::string& container, uint32_t flags, std::unique_ptr<CryptProvider>& out);
+  static uint32_t Acquire(const std::string &container, uint32_t flags, std::unique_ptr<CryptProvider> &out);
   ~CryptProvider();
-  CryptProvider(const CryptProvider&) = delete;
-  CryptProvider& operator=(const CryptProvider&) = delete;
+  CryptProvider(const CryptProvider &) = delete;
+  CryptProvider &operator=(const CryptProvider &) = delete;
 
-  const std::string& container() const { return container_; }
+  const std::string &container() const { return container_; }
 
   // RC2 keys of fewer than 128 bits (made, imported or as effective length)
   // are refused unless allowed here. Keys made later inherit the choice.
@@ -108,20 +108,20 @@ class CryptProvider {
   bool ShortRc2KeysAllowed() const { return allow_short_rc2_; }
 
   // The container's exchange pair; kCryptNoKey when it has none yet.
-  uint32_t GetUserKey(uint32_t key_spec, std::unique_ptr<CryptKey>& out) const;
+  uint32_t GetUserKey(uint32_t key_spec, std::unique_ptr<CryptKey> &out) const;
   // Makes the container's exchange pair (replacing one it holds).
-  uint32_t GenExchangeKey(std::unique_ptr<CryptKey>& out, uint32_t bits = kDefaultRsaBits);
+  uint32_t GenExchangeKey(std::unique_ptr<CryptKey> &out, uint32_t bits = kDefaultRsaBits);
   // A fresh RC2 key of bits (40 to 128, whole bytes); its effective length
   // is set to the same count.
-  uint32_t GenRc2Key(uint32_t bits, std::unique_ptr<CryptKey>& out) const;
+  uint32_t GenRc2Key(uint32_t bits, std::unique_ptr<CryptKey> &out) const;
   // PUBLICKEYBLOB (no unwrap key), SIMPLEBLOB (unwrap with a key holding the
   // private half) or PLAINTEXTKEYBLOB. An imported RC2 key gets its key
   // length as effective length.
-  uint32_t ImportKey(std::string_view blob, const CryptKey* unwrap, std::unique_ptr<CryptKey>& out) const;
-  uint32_t CreateHash(uint32_t alg, std::unique_ptr<CryptHash>& out) const;
-  uint32_t GenRandom(size_t count, std::string& out) const;
+  uint32_t ImportKey(std::string_view blob, const CryptKey *unwrap, std::unique_ptr<CryptKey> &out) const;
+  uint32_t CreateHash(uint32_t alg, std::unique_ptr<CryptHash> &out) const;
+  uint32_t GenRandom(size_t count, std::string &out) const;
 
- private:
+private:
   explicit CryptProvider(std::string container) : container_(std::move(container)) {}
 
   std::string container_;
@@ -129,51 +129,51 @@ class CryptProvider {
 };
 
 class CryptKey {
- public:
+public:
   struct Impl;
   explicit CryptKey(std::unique_ptr<Impl> impl);
   ~CryptKey();
-  CryptKey(const CryptKey&) = delete;
-  CryptKey& operator=(const CryptKey&) = delete;
+  CryptKey(const CryptKey &) = delete;
+  CryptKey &operator=(const CryptKey &) = delete;
 
   uint32_t AlgId() const;
   // RC2: key length; RSA: modulus size.
   uint32_t KeyBits() const;
-  uint32_t EffectiveKeyBits() const;  // RC2 only; 0 otherwise
-  bool HasPrivatePart() const;        // RSA only
+  uint32_t EffectiveKeyBits() const; // RC2 only; 0 otherwise
+  bool HasPrivatePart() const;       // RSA only
 
   // RC2 effective key length, 40 to 1024 (below 128 only when allowed).
   uint32_t SetEffectiveKeyBits(uint32_t bits);
 
   // One message as the final block: zero IV, PKCS#5 padding.
-  uint32_t Encrypt(std::string_view plain, std::string& out) const;
-  uint32_t Decrypt(std::string_view cipher, std::string& out) const;
+  uint32_t Encrypt(std::string_view plain, std::string &out) const;
+  uint32_t Decrypt(std::string_view cipher, std::string &out) const;
 
   // RSA key: its public half as a PUBLICKEYBLOB.
-  uint32_t ExportPublicKeyBlob(std::string& out) const;
+  uint32_t ExportPublicKeyBlob(std::string &out) const;
   // RC2 key: wrapped under an RSA key as a SIMPLEBLOB.
-  uint32_t ExportSimpleBlob(const CryptKey& exchange, std::string& out) const;
+  uint32_t ExportSimpleBlob(const CryptKey &exchange, std::string &out) const;
 
-  const Impl& impl() const { return *impl_; }
+  const Impl &impl() const { return *impl_; }
 
- private:
+private:
   std::unique_ptr<Impl> impl_;
 };
 
 class CryptHash {
- public:
+public:
   struct Impl;
   explicit CryptHash(std::unique_ptr<Impl> impl);
   ~CryptHash();
-  CryptHash(const CryptHash&) = delete;
-  CryptHash& operator=(const CryptHash&) = delete;
+  CryptHash(const CryptHash &) = delete;
+  CryptHash &operator=(const CryptHash &) = delete;
 
   uint32_t HashData(std::string_view data);
   // The digest; the hash takes no more data afterwards.
-  uint32_t GetHashValue(std::string& out);
+  uint32_t GetHashValue(std::string &out);
 
- private:
+private:
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace plat
+} // namespace plat

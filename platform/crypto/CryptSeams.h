@@ -10,6 +10,6 @@ void ForgetCryptContainers();
 
 // Loads the providers into a throw-away library context whose module folder
 // is the given one, and says what failed ("" when both loaded).
-std::string ProbeCryptProviders(const std::string& module_folder);
+std::string ProbeCryptProviders(const std::string &module_folder);
 
-}  // namespace plat
+} // namespace plat

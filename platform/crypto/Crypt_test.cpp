@@ -35,26 +35,26 @@ std::string ToHex(std::string_view bytes) {
   return out;
 }
 
-uint32_t U32At(const std::string& s, size_t at) {
+uint32_t U32At(const std::string &s, size_t at) {
   uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
   return v;
 }
 
-std::string PlainTextKeyBlob(const std::string& key) {
+std::string PlainTextKeyBlob(const std::string &key) {
   std::string blob = {static_cast<char>(kPlainTextKeyBlob), static_cast<char>(kBlobVersion), 0, 0, 0x02, 0x66, 0, 0};
   const uint32_t size = static_cast<uint32_t>(key.size());
-  for (int i = 0; i < 4; ++i) blob.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i)
+    blob.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
   return blob + key;
 }
 
 class CryptTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(CryptProvider::Acquire("CryptTest", kCryptNewKeyset, provider_), 0u);
-  }
+protected:
+  void SetUp() override { ASSERT_EQ(CryptProvider::Acquire("CryptTest", kCryptNewKeyset, provider_), 0u); }
 
-  std::unique_ptr<CryptKey> KnownRc2Key(const std::string& key, uint32_t effective_bits) {
+  std::unique_ptr<CryptKey> KnownRc2Key(const std::string &key, uint32_t effective_bits) {
     std::unique_ptr<CryptKey> k;
     EXPECT_EQ(provider_->ImportKey(PlainTextKeyBlob(key), nullptr, k), 0u);
     if (k) {
@@ -100,10 +100,10 @@ TEST_F(CryptTest, KeyContainersFollowTheAcquireFlags) {
 TEST_F(CryptTest, Rc2MatchesTheStandardVectors) {
   provider_->AllowShortRc2Keys(true);
   struct Case {
-    const char* key;
+    const char *key;
     uint32_t effective_bits;
-    const char* plain;
-    const char* cipher;
+    const char *plain;
+    const char *cipher;
   } cases[] = {
       {"0000000000000000", 63, "0000000000000000", "ebb773f993278eff"},
       {"ffffffffffffffff", 64, "ffffffffffffffff", "278b27e42e2f0d49"},
@@ -111,7 +111,7 @@ TEST_F(CryptTest, Rc2MatchesTheStandardVectors) {
       {"88bca90e90875a7f0f79c384627bafb2", 64, "0000000000000000", "1a807d272bbe5db1"},
       {"88bca90e90875a7f0f79c384627bafb2", 128, "0000000000000000", "2269552ab0f85ca6"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     auto key = KnownRc2Key(FromHex(c.key), c.effective_bits);
     ASSERT_NE(key, nullptr);
     std::string cipher;
@@ -171,7 +171,8 @@ TEST_F(CryptTest, ShortRc2KeysNeedThePolicy) {
   ASSERT_EQ(provider_->GenRc2Key(40, key), 0u);
   EXPECT_EQ(key->KeyBits(), 40u);
   EXPECT_EQ(key->EffectiveKeyBits(), 40u);
-  for (uint32_t bad : {0u, 32u, 41u, 136u}) EXPECT_EQ(provider_->GenRc2Key(bad, key), kCryptBadLen) << bad;
+  for (uint32_t bad : {0u, 32u, 41u, 136u})
+    EXPECT_EQ(provider_->GenRc2Key(bad, key), kCryptBadLen) << bad;
 }
 
 TEST_F(CryptTest, Rc2RefusesCorruptCiphertext) {
@@ -189,15 +190,16 @@ TEST_F(CryptTest, Rc2RefusesCorruptCiphertext) {
   for (int delta = 1; delta < 256; ++delta) {
     std::string bad = cipher;
     bad.back() = static_cast<char>(bad.back() + delta);
-    if (key->Decrypt(bad, back) == kCryptBadData) ++refused;
+    if (key->Decrypt(bad, back) == kCryptBadData)
+      ++refused;
   }
   EXPECT_GT(refused, 200);
 }
 
 TEST_F(CryptTest, Md5MatchesTheStandardVectors) {
   struct Case {
-    const char* text;
-    const char* digest;
+    const char *text;
+    const char *digest;
   } cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
       {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -205,7 +207,7 @@ TEST_F(CryptTest, Md5MatchesTheStandardVectors) {
       {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
       {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     std::unique_ptr<CryptHash> hash;
     ASSERT_EQ(provider_->CreateHash(kAlgMd5, hash), 0u);
     ASSERT_EQ(hash->HashData(c.text), 0u);
@@ -236,10 +238,10 @@ struct OutsidePair {
                                                            &EVP_PKEY_free};
 
   std::string PublicKeyBlob() const {
-    BIGNUM* n = nullptr;
+    BIGNUM *n = nullptr;
     EVP_PKEY_get_bn_param(pkey.get(), OSSL_PKEY_PARAM_RSA_N, &n);
     std::string big_endian(static_cast<size_t>(BN_num_bytes(n)), '\0');
-    BN_bn2bin(n, reinterpret_cast<unsigned char*>(big_endian.data()));
+    BN_bn2bin(n, reinterpret_cast<unsigned char *>(big_endian.data()));
     BN_free(n);
     std::string blob = FromHex("0602000000a40000") + "RSA1" + FromHex("00080000") + FromHex("01000100");
     blob.append(big_endian.rbegin(), big_endian.rend());
@@ -254,8 +256,8 @@ struct OutsidePair {
     EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING);
     std::string out(256, '\0');
     size_t size = out.size();
-    if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &size,
-                         reinterpret_cast<const unsigned char*>(big_endian.data()), big_endian.size()) <= 0) {
+    if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &size,
+                         reinterpret_cast<const unsigned char *>(big_endian.data()), big_endian.size()) <= 0) {
       return "";
     }
     out.resize(size);
@@ -348,7 +350,7 @@ TEST_F(CryptTest, MalformedBlobsAreRefused) {
   std::string zero_exponent = pub;
   zero_exponent.replace(16, 4, std::string(4, '\0'));
   struct Case {
-    const char* what;
+    const char *what;
     std::string blob;
     uint32_t error;
   } cases[] = {
@@ -367,12 +369,12 @@ TEST_F(CryptTest, MalformedBlobsAreRefused) {
       {"wrapping algorithm", with(simple, 9, 0x66), kCryptBadAlgId},
       {"wrapped key", with(simple, 40, static_cast<char>(simple[40] ^ 0x5A)), kCryptBadData},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     std::unique_ptr<CryptKey> out;
     EXPECT_EQ(provider_->ImportKey(c.blob, pair.get(), out), c.error) << c.what;
     EXPECT_EQ(out, nullptr) << c.what;
   }
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

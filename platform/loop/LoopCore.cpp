@@ -51,12 +51,14 @@ LoopCore::~LoopCore() {
     posted_.clear();
     timers_.clear();
   }
-  for (auto& call : sent) call->Complete(0);
+  for (auto &call : sent)
+    call->Complete(0);
   ClearLoop(this);
 }
 
-WindowId LoopCore::CreateWindow(WindowProc proc, const std::string& name) {
-  if (!proc) return 0;
+WindowId LoopCore::CreateWindow(WindowProc proc, const std::string &name) {
+  if (!proc)
+    return 0;
   auto shared = std::make_shared<WindowProc>(std::move(proc));
   std::lock_guard<std::mutex> lock(mutex_);
   WindowId id = next_window_++;
@@ -65,17 +67,18 @@ WindowId LoopCore::CreateWindow(WindowProc proc, const std::string& name) {
 }
 
 bool LoopCore::DestroyWindow(WindowId window) {
-  std::shared_ptr<WindowProc> dying;  // released after the lock
+  std::shared_ptr<WindowProc> dying; // released after the lock
   std::vector<std::shared_ptr<SentCall>> orphans;
   bool had_timers = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = windows_.find(window);
-    if (it == windows_.end()) return false;
+    if (it == windows_.end())
+      return false;
     dying = std::move(it->second.proc);
     windows_.erase(it);
-    std::erase_if(posted_, [window](const Posted& p) { return p.window == window; });
-    had_timers = std::erase_if(timers_, [window](const auto& t) { return t.first.first == window; }) > 0;
+    std::erase_if(posted_, [window](const Posted &p) { return p.window == window; });
+    had_timers = std::erase_if(timers_, [window](const auto &t) { return t.first.first == window; }) > 0;
     for (auto sit = sent_.begin(); sit != sent_.end();) {
       if ((*sit)->message.window != window) {
         ++sit;
@@ -85,8 +88,10 @@ bool LoopCore::DestroyWindow(WindowId window) {
       sit = sent_.erase(sit);
     }
   }
-  for (auto& call : orphans) call->Complete(0);
-  if (had_timers) OnTimersChanged();
+  for (auto &call : orphans)
+    call->Complete(0);
+  if (had_timers)
+    OnTimersChanged();
   return true;
 }
 
@@ -95,11 +100,13 @@ bool LoopCore::IsWindow(WindowId window) const {
   return windows_.count(window) != 0;
 }
 
-WindowId LoopCore::FindWindow(const std::string& name) const {
-  if (name.empty()) return 0;
+WindowId LoopCore::FindWindow(const std::string &name) const {
+  if (name.empty())
+    return 0;
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& [id, window] : windows_) {
-    if (window.name == name) return id;
+  for (const auto &[id, window] : windows_) {
+    if (window.name == name)
+      return id;
   }
   return 0;
 }
@@ -107,7 +114,8 @@ WindowId LoopCore::FindWindow(const std::string& name) const {
 bool LoopCore::PostMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (windows_.count(window) == 0) return false;
+    if (windows_.count(window) == 0)
+      return false;
     posted_.push_back(Posted{window, message, wparam, lparam});
   }
   RequestWake();
@@ -127,7 +135,8 @@ LResult LoopCore::SendMessage(WindowId window, uint32_t message, WParam wparam, 
   call->message = Posted{window, message, wparam, lparam};
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (windows_.count(window) == 0) return 0;
+    if (windows_.count(window) == 0)
+      return 0;
     sent_.push_back(call);
   }
   RequestWake();
@@ -139,7 +148,8 @@ bool LoopCore::SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms)
   const uint64_t now = GetClock().TickMs();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (windows_.count(window) == 0) return false;
+    if (windows_.count(window) == 0)
+      return false;
     timers_[TimerKey{window, timer_id}] = Timer{period, now + period, next_timer_order_++};
   }
   OnTimersChanged();
@@ -149,14 +159,16 @@ bool LoopCore::SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms)
 bool LoopCore::KillTimer(WindowId window, uintptr_t timer_id) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (timers_.erase(TimerKey{window, timer_id}) == 0) return false;
+    if (timers_.erase(TimerKey{window, timer_id}) == 0)
+      return false;
   }
   OnTimersChanged();
   return true;
 }
 
 bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
-  if (fd < 0 || !callback) return false;
+  if (fd < 0 || !callback)
+    return false;
   const bool real_work = (events & kSocketRealWork) != 0;
   events &= kSocketReadable | kSocketWritable;
   if (events == 0) {
@@ -164,9 +176,9 @@ bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
     return true;
   }
   auto shared = std::make_shared<SocketCallback>(std::move(callback));
-  std::shared_ptr<SocketCallback> replaced;  // released after the lock
+  std::shared_ptr<SocketCallback> replaced; // released after the lock
   std::lock_guard<std::mutex> lock(mutex_);
-  Watch& watch = watches_[fd];
+  Watch &watch = watches_[fd];
   replaced = std::move(watch.callback);
   watch = Watch{events, std::move(shared), next_generation_++, real_work};
   return true;
@@ -176,7 +188,8 @@ void LoopCore::UnwatchSocket(int fd) {
   std::shared_ptr<SocketCallback> removed;
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = watches_.find(fd);
-  if (it == watches_.end()) return;
+  if (it == watches_.end())
+    return;
   removed = std::move(it->second.callback);
   watches_.erase(it);
 }
@@ -198,7 +211,8 @@ size_t LoopCore::ProcessPosted(size_t max) {
   size_t delivered = 0;
   for (size_t taken = 0; taken < max; ++taken) {
     const int outcome = DeliverOne();
-    if (outcome < 0) break;
+    if (outcome < 0)
+      break;
     delivered += static_cast<size_t>(outcome);
   }
   return delivered;
@@ -225,8 +239,10 @@ int LoopCore::DeliverOne() {
     proc = ProcOf(message.window);
   }
   LResult result = 0;
-  if (proc) result = CallProc(*proc, message.window, message.message, message.wparam, message.lparam);
-  if (call) call->Complete(result);
+  if (proc)
+    result = CallProc(*proc, message.window, message.message, message.wparam, message.lparam);
+  if (call)
+    call->Complete(result);
   return proc ? 1 : 0;
 }
 
@@ -237,7 +253,8 @@ size_t LoopCore::FireDueTimers() {
   // its timer fire again in the same round.
   const uint64_t now = GetClock().TickMs();
   size_t fired = 0;
-  while (FireNextDueTimerAt(now)) ++fired;
+  while (FireNextDueTimerAt(now))
+    ++fired;
   return fired;
 }
 
@@ -247,24 +264,27 @@ bool LoopCore::FireNextDueTimerAt(uint64_t now) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = EarliestDue(now);
-    if (it == timers_.end()) return false;
+    if (it == timers_.end())
+      return false;
     key = it->first;
-    Timer& timer = it->second;
+    Timer &timer = it->second;
     // Ticks missed by a late loop are not made up: one tick, then back on
     // the period, as with Windows timers.
     const uint64_t next = timer.due_ms + timer.period_ms;
     timer.due_ms = next > now ? next : now + timer.period_ms;
     proc = ProcOf(key.first);
   }
-  if (proc) CallProc(*proc, key.first, kWmTimer, key.second, 0);
+  if (proc)
+    CallProc(*proc, key.first, kWmTimer, key.second, 0);
   return true;
 }
 
 std::optional<uint64_t> LoopCore::NextDueMs() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::optional<uint64_t> earliest;
-  for (const auto& [key, timer] : timers_) {
-    if (!earliest || timer.due_ms < *earliest) earliest = timer.due_ms;
+  for (const auto &[key, timer] : timers_) {
+    if (!earliest || timer.due_ms < *earliest)
+      earliest = timer.due_ms;
   }
   return earliest;
 }
@@ -276,8 +296,9 @@ size_t LoopCore::TimerCount() const {
 
 bool LoopCore::HasRealWork() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& [fd, watch] : watches_) {
-    if (watch.real_work) return true;
+  for (const auto &[fd, watch] : watches_) {
+    if (watch.real_work)
+      return true;
   }
   return false;
 }
@@ -292,7 +313,8 @@ std::vector<LoopCore::SocketWatch> LoopCore::SocketWatches() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<SocketWatch> out;
   out.reserve(watches_.size());
-  for (const auto& [fd, watch] : watches_) out.push_back(SocketWatch{fd, watch.events, watch.generation, watch.real_work});
+  for (const auto &[fd, watch] : watches_)
+    out.push_back(SocketWatch{fd, watch.events, watch.generation, watch.real_work});
   return out;
 }
 
@@ -302,15 +324,18 @@ bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> ge
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = watches_.find(fd);
-    if (it == watches_.end()) return false;
-    if (generation && it->second.generation != *generation) return false;
+    if (it == watches_.end())
+      return false;
+    if (generation && it->second.generation != *generation)
+      return false;
     events = ready & it->second.events;
-    if (events == 0) return false;
+    if (events == 0)
+      return false;
     callback = it->second.callback;
   }
   try {
     (*callback)(fd, events);
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     ReportFault(LoopFault{0, 0, fd, e.what()});
   } catch (...) {
     ReportFault(LoopFault{0, 0, fd, "unknown exception"});
@@ -322,20 +347,21 @@ void LoopCore::DropSocketWatch(int fd, uint64_t generation) {
   std::shared_ptr<SocketCallback> removed;
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = watches_.find(fd);
-  if (it == watches_.end() || it->second.generation != generation) return;
+  if (it == watches_.end() || it->second.generation != generation)
+    return;
   removed = std::move(it->second.callback);
   watches_.erase(it);
 }
 
 void LoopCore::RequestWake() {
-  if (!wake_pending_.exchange(true)) OnWakeNeeded();
+  if (!wake_pending_.exchange(true))
+    OnWakeNeeded();
 }
 
-LResult LoopCore::CallProc(const WindowProc& proc, WindowId window, uint32_t message, WParam wparam,
-                           LParam lparam) {
+LResult LoopCore::CallProc(const WindowProc &proc, WindowId window, uint32_t message, WParam wparam, LParam lparam) {
   try {
     return proc(window, message, wparam, lparam);
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     ReportFault(LoopFault{window, message, -1, e.what()});
   } catch (...) {
     ReportFault(LoopFault{window, message, -1, "unknown exception"});
@@ -350,7 +376,8 @@ void LoopCore::ReportFault(LoopFault fault) {
     std::lock_guard<std::mutex> lock(mutex_);
     handler = fault_handler_;
   }
-  if (!handler) return;
+  if (!handler)
+    return;
   try {
     handler(fault);
   } catch (...) {
@@ -366,8 +393,9 @@ std::shared_ptr<WindowProc> LoopCore::ProcOf(WindowId window) const {
 std::map<LoopCore::TimerKey, LoopCore::Timer>::iterator LoopCore::EarliestDue(uint64_t now) {
   auto best = timers_.end();
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-    const Timer& t = it->second;
-    if (t.due_ms > now) continue;
+    const Timer &t = it->second;
+    if (t.due_ms > now)
+      continue;
     if (best == timers_.end() || t.due_ms < best->second.due_ms ||
         (t.due_ms == best->second.due_ms && t.order < best->second.order)) {
       best = it;
@@ -377,8 +405,9 @@ std::map<LoopCore::TimerKey, LoopCore::Timer>::iterator LoopCore::EarliestDue(ui
 }
 
 bool LoopCore::PumpWaiting(size_t max) {
-  if (!IsLoopThread()) return false;
+  if (!IsLoopThread())
+    return false;
   return ProcessPosted(max) > 0;
 }
 
-}  // namespace plat
+} // namespace plat

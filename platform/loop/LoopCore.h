@@ -29,12 +29,12 @@ namespace plat {
 // A window procedure or socket callback that threw. The loop swallows it and
 // goes on, as the station's handlers must never take the program down.
 struct LoopFault {
-  WindowId window = 0;   // 0 for a socket callback
-  uint32_t message = 0;  // 0 for a socket callback
-  int fd = -1;           // -1 for a window procedure
+  WindowId window = 0;  // 0 for a socket callback
+  uint32_t message = 0; // 0 for a socket callback
+  int fd = -1;          // -1 for a window procedure
   std::string what;
 };
-using LoopFaultHandler = std::function<void(const LoopFault&)>;
+using LoopFaultHandler = std::function<void(const LoopFault &)>;
 
 // Windows clamps timer periods to this range; the lower bound also keeps a
 // zero-period timer from starving everything else.
@@ -42,17 +42,17 @@ constexpr uint32_t kTimerMinimumMs = 10;
 constexpr uint32_t kTimerMaximumMs = 0x7FFFFFFF;
 
 class LoopCore : public MessageLoop {
- public:
+public:
   // The calling thread becomes the loop thread.
   LoopCore();
   ~LoopCore() override;
-  LoopCore(const LoopCore&) = delete;
-  LoopCore& operator=(const LoopCore&) = delete;
+  LoopCore(const LoopCore &) = delete;
+  LoopCore &operator=(const LoopCore &) = delete;
 
-  WindowId CreateWindow(WindowProc proc, const std::string& name = {}) override;
+  WindowId CreateWindow(WindowProc proc, const std::string &name = {}) override;
   bool DestroyWindow(WindowId window) override;
   bool IsWindow(WindowId window) const override;
-  WindowId FindWindow(const std::string& name) const override;
+  WindowId FindWindow(const std::string &name) const override;
 
   bool PostMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) override;
   LResult SendMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) override;
@@ -92,8 +92,8 @@ class LoopCore : public MessageLoop {
   struct SocketWatch {
     int fd;
     uint32_t events;
-    uint64_t generation;  // changes whenever the watch is replaced
-    bool real_work;       // watched with kSocketRealWork
+    uint64_t generation; // changes whenever the watch is replaced
+    bool real_work;      // watched with kSocketRealWork
   };
   // Whether a watch marked kSocketRealWork stands: a helper thread is still
   // at work for the loop.
@@ -107,7 +107,7 @@ class LoopCore : public MessageLoop {
   // Forgets a watch whose descriptor turned out to be closed.
   void DropSocketWatch(int fd, uint64_t generation);
 
- protected:
+protected:
   // A message was queued and no wake-up is outstanding. Any thread.
   virtual void OnWakeNeeded() {}
   // The set of timers or their due times changed. Any thread.
@@ -115,7 +115,7 @@ class LoopCore : public MessageLoop {
   // Asks for a wake-up unless one is already outstanding.
   void RequestWake();
 
- private:
+private:
   struct Window {
     std::shared_ptr<WindowProc> proc;
     std::string name;
@@ -130,7 +130,7 @@ class LoopCore : public MessageLoop {
   struct Timer {
     uint32_t period_ms;
     uint64_t due_ms;
-    uint64_t order;  // ties between timers due at once go by start order
+    uint64_t order; // ties between timers due at once go by start order
   };
   using TimerKey = std::pair<WindowId, uintptr_t>;
   struct Watch {
@@ -142,10 +142,10 @@ class LoopCore : public MessageLoop {
 
   int DeliverOne();
   bool FireNextDueTimerAt(uint64_t now);
-  LResult CallProc(const WindowProc& proc, WindowId window, uint32_t message, WParam wparam, LParam lparam);
+  LResult CallProc(const WindowProc &proc, WindowId window, uint32_t message, WParam wparam, LParam lparam);
   void ReportFault(LoopFault fault);
-  std::shared_ptr<WindowProc> ProcOf(WindowId window) const;  // mutex_ held
-  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now);  // mutex_ held
+  std::shared_ptr<WindowProc> ProcOf(WindowId window) const;     // mutex_ held
+  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now); // mutex_ held
 
   const std::thread::id loop_thread_;
   mutable std::mutex mutex_;
@@ -162,4 +162,4 @@ class LoopCore : public MessageLoop {
   std::atomic<bool> wake_pending_{false};
 };
 
-}  // namespace plat
+} // namespace plat

@@ -28,24 +28,25 @@ uint32_t ReadyEvents(short revents) {
   uint32_t ready = 0;
   // A hang-up or error is reported as readiness so that the owner's next
   // read or write meets the condition itself.
-  if (revents & (POLLIN | POLLHUP | POLLERR)) ready |= kSocketReadable;
-  if (revents & (POLLOUT | POLLERR)) ready |= kSocketWritable;
+  if (revents & (POLLIN | POLLHUP | POLLERR))
+    ready |= kSocketReadable;
+  if (revents & (POLLOUT | POLLERR))
+    ready |= kSocketWritable;
   return ready;
 }
 
-}  // namespace
+} // namespace
 
 ManualLoop::ManualLoop()
-    : owned_clock_(std::make_unique<FakeClock>()),
-      clock_(*owned_clock_),
-      installed_clock_(clock_),
+    : owned_clock_(std::make_unique<FakeClock>()), clock_(*owned_clock_), installed_clock_(clock_),
       wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
-ManualLoop::ManualLoop(FakeClock& clock)
+ManualLoop::ManualLoop(FakeClock &clock)
     : clock_(clock), installed_clock_(clock_), wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 ManualLoop::~ManualLoop() {
-  if (wake_fd_ >= 0) close(wake_fd_);
+  if (wake_fd_ >= 0)
+    close(wake_fd_);
 }
 
 size_t ManualLoop::RunPending() { return ProcessPosted(); }
@@ -56,14 +57,18 @@ size_t ManualLoop::AdvanceMs(uint64_t ms) {
   AwaitRealWork();
   for (;;) {
     std::optional<uint64_t> due = NextDueMs();
-    if (!due || *due > target) break;
-    if (*due > clock_.TickMs()) clock_.AdvanceMs(*due - clock_.TickMs());
-    if (FireNextDueTimer()) ++fired;
+    if (!due || *due > target)
+      break;
+    if (*due > clock_.TickMs())
+      clock_.AdvanceMs(*due - clock_.TickMs());
+    if (FireNextDueTimer())
+      ++fired;
     // A tick may have started a lookup: the next tick waits for its answer.
     AwaitRealWork();
   }
   // A handler may itself have moved the clock past the target.
-  if (target > clock_.TickMs()) clock_.AdvanceMs(target - clock_.TickMs());
+  if (target > clock_.TickMs())
+    clock_.AdvanceMs(target - clock_.TickMs());
   return fired;
 }
 
@@ -73,63 +78,78 @@ bool ManualLoop::AwaitRealWork() {
   const auto deadline = std::chrono::steady_clock::now() + kRealWorkWait;
   for (;;) {
     RunPending();
-    if (!HasRealWork()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (!HasRealWork())
+      return true;
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
     Poll(kRealWorkPollMs, true);
   }
 }
 
 size_t ManualLoop::Poll(int timeout_ms, bool real_work_only) {
   std::vector<SocketWatch> watches = SocketWatches();
-  if (real_work_only) std::erase_if(watches, [](const SocketWatch& w) { return !w.real_work; });
+  if (real_work_only)
+    std::erase_if(watches, [](const SocketWatch &w) { return !w.real_work; });
   std::vector<pollfd> fds;
   fds.reserve(watches.size() + 1);
   fds.push_back(pollfd{wake_fd_, POLLIN, 0});
-  for (const SocketWatch& w : watches) {
+  for (const SocketWatch &w : watches) {
     short wanted = 0;
-    if (w.events & kSocketReadable) wanted |= POLLIN;
-    if (w.events & kSocketWritable) wanted |= POLLOUT;
+    if (w.events & kSocketReadable)
+      wanted |= POLLIN;
+    if (w.events & kSocketWritable)
+      wanted |= POLLOUT;
     fds.push_back(pollfd{w.fd, wanted, 0});
   }
   // A post that came before the poll must not be slept through.
-  if (PendingCount() > 0) timeout_ms = 0;
-  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return 0;
-  if (fds[0].revents) DrainWake();
+  if (PendingCount() > 0)
+    timeout_ms = 0;
+  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0)
+    return 0;
+  if (fds[0].revents)
+    DrainWake();
   size_t called = 0;
   for (size_t i = 1; i < fds.size(); ++i) {
-    const SocketWatch& w = watches[i - 1];
+    const SocketWatch &w = watches[i - 1];
     if (fds[i].revents & POLLNVAL) {
       // Closed without being unwatched: forget it rather than spin on it.
       DropSocketWatch(w.fd, w.generation);
       continue;
     }
     const uint32_t ready = ReadyEvents(fds[i].revents);
-    if (ready && DispatchSocket(w.fd, ready, w.generation)) ++called;
+    if (ready && DispatchSocket(w.fd, ready, w.generation))
+      ++called;
   }
   return called;
 }
 
-bool ManualLoop::RunUntil(const std::function<bool()>& done, uint64_t max_virtual_ms, uint32_t step_ms) {
+bool ManualLoop::RunUntil(const std::function<bool()> &done, uint64_t max_virtual_ms, uint32_t step_ms) {
   const uint64_t end = clock_.TickMs() + max_virtual_ms;
   const auto busy_end = std::chrono::steady_clock::now() + kBusyLimit;
   step_ms = std::max<uint32_t>(step_ms, 1);
   for (;;) {
     RunPending();
-    if (done()) return true;
+    if (done())
+      return true;
     // Virtual time moves only over an idle loop: nothing queued, no socket
     // ready within a millisecond of real time (loopback peers answer in
     // real time) and no helper thread still at work.
     const size_t ran = PollSockets(1);
     RunPending();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= busy_end) return false;
-    if (ran > 0 || PendingCount() > 0) continue;
+    if (done())
+      return true;
+    if (std::chrono::steady_clock::now() >= busy_end)
+      return false;
+    if (ran > 0 || PendingCount() > 0)
+      continue;
     if (HasRealWork()) {
-      if (!AwaitRealWork()) return false;
+      if (!AwaitRealWork())
+        return false;
       continue;
     }
     const uint64_t now = clock_.TickMs();
-    if (now >= end) return false;
+    if (now >= end)
+      return false;
     AdvanceMs(std::min<uint64_t>(step_ms, end - now));
   }
 }
@@ -140,12 +160,14 @@ int ManualLoop::Run() {
     RunPending();
     FireDueTimers();
     RunPending();
-    if (quit_requested_.load()) break;
+    if (quit_requested_.load())
+      break;
     PollSockets(kRunPollMs);
   }
   // A Quit inside a nested (modal) Run ends the outer Runs too, as a quit
   // message does once the modal loop passes it on.
-  if (--run_depth_ == 0) quit_requested_.store(false);
+  if (--run_depth_ == 0)
+    quit_requested_.store(false);
   return quit_code_.load();
 }
 
@@ -156,7 +178,8 @@ void ManualLoop::Quit(int code) {
 }
 
 void ManualLoop::OnWakeNeeded() {
-  if (wake_fd_ < 0) return;
+  if (wake_fd_ < 0)
+    return;
   const uint64_t one = 1;
   // A full counter already means "wake up"; nothing to do on failure.
   [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
@@ -167,4 +190,4 @@ void ManualLoop::DrainWake() {
   [[maybe_unused]] ssize_t n = read(wake_fd_, &count, sizeof count);
 }
 
-}  // namespace plat
+} // namespace plat

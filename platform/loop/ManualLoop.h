@@ -21,14 +21,14 @@
 namespace plat {
 
 class ManualLoop : public LoopCore {
- public:
+public:
   // Owns a FakeClock (starting as FakeClock does) and installs it.
   ManualLoop();
   // Uses and installs the given clock, which must outlive the loop.
-  explicit ManualLoop(FakeClock& clock);
+  explicit ManualLoop(FakeClock &clock);
   ~ManualLoop() override;
 
-  FakeClock& VirtualClock() { return clock_; }
+  FakeClock &VirtualClock() { return clock_; }
   uint64_t NowMs() const { return clock_.TickMs(); }
 
   // Delivers every queued message, including those queued while delivering,
@@ -52,7 +52,7 @@ class ManualLoop : public LoopCore {
   // work, advances virtual time, by step_ms. So virtual time never runs
   // ahead of real work, and runs about step_ms times faster than real time
   // while nothing happens.
-  bool RunUntil(const std::function<bool()>& done, uint64_t max_virtual_ms, uint32_t step_ms = 10);
+  bool RunUntil(const std::function<bool()> &done, uint64_t max_virtual_ms, uint32_t step_ms = 10);
 
   // Delivers messages, fires timers due at the current virtual time and
   // polls sockets until Quit. A Quit before Run ends the next Run at once,
@@ -62,7 +62,7 @@ class ManualLoop : public LoopCore {
   // Any thread.
   void Quit(int code) override;
 
- private:
+private:
   void OnWakeNeeded() override;
   void DrainWake();
   size_t Poll(int timeout_ms, bool real_work_only);
@@ -71,7 +71,7 @@ class ManualLoop : public LoopCore {
   bool AwaitRealWork();
 
   std::unique_ptr<FakeClock> owned_clock_;
-  FakeClock& clock_;
+  FakeClock &clock_;
   ScopedClock installed_clock_;
   int wake_fd_ = -1;
   int run_depth_ = 0;
@@ -79,4 +79,4 @@ class ManualLoop : public LoopCore {
   std::atomic<int> quit_code_{0};
 };
 
-}  // namespace plat
+} // namespace plat

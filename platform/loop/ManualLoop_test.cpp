@@ -21,12 +21,12 @@ struct Delivered {
   uint32_t message;
   WParam wparam;
   LParam lparam;
-  uint64_t tick;  // virtual ms since the fixture started
+  uint64_t tick; // virtual ms since the fixture started
 };
 
 class ManualLoopTest : public ::testing::Test {
- protected:
-  WindowId Recorder(const std::string& name = {}) {
+protected:
+  WindowId Recorder(const std::string &name = {}) {
     return loop_.CreateWindow(
         [this](WindowId w, uint32_t m, WParam wp, LParam lp) {
           log_.push_back(Delivered{w, m, wp, lp, loop_.NowMs() - start_});
@@ -36,8 +36,9 @@ class ManualLoopTest : public ::testing::Test {
   }
   std::vector<uint64_t> TicksOf(WindowId window, uintptr_t timer_id) const {
     std::vector<uint64_t> ticks;
-    for (const Delivered& d : log_) {
-      if (d.window == window && d.message == kWmTimer && d.wparam == timer_id) ticks.push_back(d.tick);
+    for (const Delivered &d : log_) {
+      if (d.window == window && d.message == kWmTimer && d.wparam == timer_id)
+        ticks.push_back(d.tick);
     }
     return ticks;
   }
@@ -99,7 +100,8 @@ TEST_F(ManualLoopTest, MessagesPostedWhileDeliveringAreDeliveredInTheSameRun) {
   std::vector<WindowId> made;
   WindowId maker = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam wp, LParam) {
     // A procedure may create windows and post, even to itself.
-    if (wp > 0) loop_.PostMessage(self, m, wp - 1, 0);
+    if (wp > 0)
+      loop_.PostMessage(self, m, wp - 1, 0);
     made.push_back(Recorder());
     loop_.PostMessage(made.back(), kWmUser, wp, 0);
     loop_.PostMessage(sink, kWmUser, wp, 0);
@@ -146,11 +148,10 @@ TEST_F(ManualLoopTest, DestroyingAWindowFromItsOwnProcedureIsSafe) {
 }
 
 TEST_F(ManualLoopTest, SendMessageOnTheLoopThreadCallsTheProcedureDirectly) {
-  WindowId inner = loop_.CreateWindow([](WindowId, uint32_t m, WParam wp, LParam lp) {
-    return static_cast<LResult>(m + wp) + lp;
-  });
+  WindowId inner =
+      loop_.CreateWindow([](WindowId, uint32_t m, WParam wp, LParam lp) { return static_cast<LResult>(m + wp) + lp; });
   WindowId outer = loop_.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam) {
-    return loop_.SendMessage(inner, kWmUser, wp, 1) * 2;  // re-entrant send
+    return loop_.SendMessage(inner, kWmUser, wp, 1) * 2; // re-entrant send
   });
   EXPECT_EQ(loop_.SendMessage(inner, kWmUser, 5, 10), static_cast<LResult>(kWmUser + 15));
   EXPECT_EQ(loop_.SendMessage(outer, 0, 4, 0), static_cast<LResult>((kWmUser + 5) * 2));
@@ -172,10 +173,12 @@ TEST_F(ManualLoopTest, TimersFireAtTheirPeriodsInDueOrder) {
   EXPECT_EQ(TicksOf(frame, 111), (std::vector<uint64_t>{400, 800}));
   EXPECT_EQ(TicksOf(frame, 112), (std::vector<uint64_t>{1000}));
   std::vector<WParam> order;
-  for (const Delivered& d : log_) order.push_back(d.wparam);
+  for (const Delivered &d : log_)
+    order.push_back(d.wparam);
   // Timers due at the same tick fire in the order they were set.
   EXPECT_EQ(order, (std::vector<WParam>{109, 111, 109, 109, 111, 109, 112}));
-  for (const Delivered& d : log_) EXPECT_EQ(d.lparam, 0);
+  for (const Delivered &d : log_)
+    EXPECT_EQ(d.lparam, 0);
   EXPECT_EQ(loop_.NowMs() - start_, 1000u);
 }
 
@@ -203,12 +206,14 @@ TEST_F(ManualLoopTest, KillTimerInsideAHandlerStopsItAtOnce) {
   int other_ticks = 0;
   WindowId w = 0;
   w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam id, LParam) {
-    if (m != kWmTimer) return LResult{0};
+    if (m != kWmTimer)
+      return LResult{0};
     if (id == 1 && ++own_ticks == 3) {
       loop_.KillTimer(self, 1);
-      loop_.KillTimer(self, 2);  // due at this same tick, must not fire
+      loop_.KillTimer(self, 2); // due at this same tick, must not fire
     }
-    if (id == 2) ++other_ticks;
+    if (id == 2)
+      ++other_ticks;
     return LResult{0};
   });
   loop_.SetTimer(w, 1, 100);
@@ -222,21 +227,24 @@ TEST_F(ManualLoopTest, KillTimerInsideAHandlerStopsItAtOnce) {
 TEST_F(ManualLoopTest, MessagesPostedByATimerHandlerArriveBeforeTheNextTick) {
   WindowId sink = Recorder();
   WindowId ticker = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
-    if (m == kWmTimer) loop_.PostMessage(sink, kWmUser, 0, 0);
+    if (m == kWmTimer)
+      loop_.PostMessage(sink, kWmUser, 0, 0);
     return LResult{0};
   });
   loop_.SetTimer(ticker, 1, 100);
   loop_.SetTimer(sink, 2, 150);
   loop_.AdvanceMs(200);
   std::vector<std::pair<uint32_t, uint64_t>> seen;
-  for (const Delivered& d : log_) seen.emplace_back(d.message, d.tick);
+  for (const Delivered &d : log_)
+    seen.emplace_back(d.message, d.tick);
   EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, uint64_t>>{{kWmUser, 100}, {kWmTimer, 150}, {kWmUser, 200}}));
 }
 
 TEST_F(ManualLoopTest, ASlowHandlerGetsOneTickNotABacklog) {
   int ticks = 0;
   WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
-    if (m == kWmTimer && ++ticks == 1) loop_.VirtualClock().AdvanceMs(550);  // busy for 5.5 periods
+    if (m == kWmTimer && ++ticks == 1)
+      loop_.VirtualClock().AdvanceMs(550); // busy for 5.5 periods
     return LResult{0};
   });
   loop_.SetTimer(w, 1, 100);
@@ -263,12 +271,13 @@ TEST_F(ManualLoopTest, DestroyWindowRemovesItsTimers) {
 
 TEST_F(ManualLoopTest, ThrowingHandlersAreSwallowedAndReported) {
   std::vector<LoopFault> faults;
-  loop_.SetFaultHandler([&](const LoopFault& f) {
+  loop_.SetFaultHandler([&](const LoopFault &f) {
     faults.push_back(f);
     throw std::runtime_error("a broken fault handler is ignored too");
   });
   WindowId bad = loop_.CreateWindow([](WindowId, uint32_t m, WParam, LParam) -> LResult {
-    if (m == kWmTimer) throw 42;
+    if (m == kWmTimer)
+      throw 42;
     throw std::runtime_error("bad order text");
   });
   WindowId good = Recorder();
@@ -303,16 +312,20 @@ TEST_F(ManualLoopTest, PostsFromWorkerThreadsAreDeliveredOnceInPerThreadOrder) {
   std::vector<std::thread> workers;
   for (int t = 0; t < kThreads; ++t) {
     workers.emplace_back([&, t] {
-      for (int i = 0; i < kPerThread; ++i) loop_.PostMessage(w, kWmApp, static_cast<WParam>(t * kPerThread + i), t);
+      for (int i = 0; i < kPerThread; ++i)
+        loop_.PostMessage(w, kWmApp, static_cast<WParam>(t * kPerThread + i), t);
     });
   }
-  for (auto& th : workers) th.join();
+  for (auto &th : workers)
+    th.join();
   EXPECT_EQ(loop_.RunPending(), static_cast<size_t>(kThreads * kPerThread));
   EXPECT_EQ(count.size(), static_cast<size_t>(kThreads * kPerThread));
-  for (const auto& [wp, n] : count) EXPECT_EQ(n, 1) << wp;
-  for (const auto& seq : order) {
+  for (const auto &[wp, n] : count)
+    EXPECT_EQ(n, 1) << wp;
+  for (const auto &seq : order) {
     ASSERT_EQ(seq.size(), static_cast<size_t>(kPerThread));
-    for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seq[static_cast<size_t>(i)], i);
+    for (int i = 0; i < kPerThread; ++i)
+      ASSERT_EQ(seq[static_cast<size_t>(i)], i);
   }
 }
 
@@ -322,19 +335,23 @@ TEST_F(ManualLoopTest, RunWakesForPostsFromWorkerThreads) {
   constexpr uint32_t kDone = kWmUser + 99;
   int delivered = 0;
   WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
-    if (m == kDone) loop_.Quit(delivered);
-    else ++delivered;
+    if (m == kDone)
+      loop_.Quit(delivered);
+    else
+      ++delivered;
     return LResult{0};
   });
   std::thread feeder([&] {
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t) {
       workers.emplace_back([&] {
-        for (int i = 0; i < kPerThread; ++i) loop_.PostMessage(w, kWmUser, 0, 0);
+        for (int i = 0; i < kPerThread; ++i)
+          loop_.PostMessage(w, kWmUser, 0, 0);
       });
     }
-    for (auto& th : workers) th.join();
-    loop_.PostMessage(w, kDone, 0, 0);  // after everything else, by FIFO
+    for (auto &th : workers)
+      th.join();
+    loop_.PostMessage(w, kDone, 0, 0); // after everything else, by FIFO
   });
   const int code = loop_.Run();
   feeder.join();
@@ -360,7 +377,8 @@ TEST_F(ManualLoopTest, AWorkerSendingToAWindowThatDiesIsReleasedWithZero) {
   WindowId w = Recorder();
   std::atomic<LResult> result{-1};
   std::thread worker([&] { result = loop_.SendMessage(w, kWmApp, 1, 0); });
-  while (loop_.PendingCount() == 0) std::this_thread::yield();
+  while (loop_.PendingCount() == 0)
+    std::this_thread::yield();
   loop_.DestroyWindow(w);
   worker.join();
   EXPECT_EQ(result.load(), 0);
@@ -370,11 +388,12 @@ TEST_F(ManualLoopTest, AWorkerSendingToAWindowThatDiesIsReleasedWithZero) {
 // ---- sockets -------------------------------------------------------------------
 
 class SocketPair {
- public:
+public:
   SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds_), 0); }
   ~SocketPair() {
     for (int fd : fds_) {
-      if (fd >= 0) close(fd);
+      if (fd >= 0)
+        close(fd);
     }
   }
   int ours() const { return fds_[0]; }
@@ -382,7 +401,7 @@ class SocketPair {
   void CloseOurs() { Close(0); }
   void ClosePeer() { Close(1); }
 
- private:
+private:
   void Close(int i) {
     close(fds_[i]);
     fds_[i] = -1;
@@ -399,7 +418,8 @@ TEST_F(ManualLoopTest, SocketWatchReportsReadinessWhileItLasts) {
     events.push_back(ev);
     char buf[64];
     ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) received.append(buf, static_cast<size_t>(n));
+    if (n > 0)
+      received.append(buf, static_cast<size_t>(n));
   }));
   EXPECT_EQ(loop_.PollSockets(0), 0u) << "nothing to read yet";
   ASSERT_EQ(write(pair.peer(), "SYNC 7", 6), 6);
@@ -458,7 +478,7 @@ TEST_F(ManualLoopTest, SocketWatchArgumentsAndClosedDescriptors) {
 TEST_F(ManualLoopTest, AThrowingSocketCallbackIsReported) {
   SocketPair pair;
   std::vector<LoopFault> faults;
-  loop_.SetFaultHandler([&](const LoopFault& f) { faults.push_back(f); });
+  loop_.SetFaultHandler([&](const LoopFault &f) { faults.push_back(f); });
   loop_.WatchSocket(pair.ours(), kSocketWritable, [](int, uint32_t) { throw std::runtime_error("send ring full"); });
   EXPECT_EQ(loop_.PollSockets(0), 1u);
   ASSERT_EQ(faults.size(), 1u);
@@ -477,7 +497,7 @@ TEST_F(ManualLoopTest, QuitEndsRunWithItsCode) {
   loop_.PostMessage(w, kWmUser, 5, 0);
   EXPECT_EQ(loop_.Run(), 5);
 
-  loop_.Quit(3);  // before Run, like a quit message already queued
+  loop_.Quit(3); // before Run, like a quit message already queued
   EXPECT_EQ(loop_.Run(), 3);
 
   std::thread quitter([&] { loop_.Quit(9); });
@@ -490,7 +510,7 @@ TEST_F(ManualLoopTest, QuitInsideANestedRunEndsBothRuns) {
   WindowId w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam, LParam) {
     if (m == kWmUser) {
       loop_.PostMessage(self, kWmUser + 1, 0, 0);
-      inner_codes.push_back(loop_.Run());  // a modal loop
+      inner_codes.push_back(loop_.Run()); // a modal loop
     } else {
       loop_.Quit(2);
     }
@@ -506,7 +526,8 @@ TEST_F(ManualLoopTest, QuitInsideANestedRunEndsBothRuns) {
 
 TEST_F(ManualLoopTest, RunFiresTimersDueAtTheCurrentVirtualTime) {
   WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
-    if (m == kWmTimer) loop_.Quit(1);
+    if (m == kWmTimer)
+      loop_.Quit(1);
     return LResult{0};
   });
   loop_.SetTimer(w, 1, 100);
@@ -517,7 +538,8 @@ TEST_F(ManualLoopTest, RunFiresTimersDueAtTheCurrentVirtualTime) {
 TEST_F(ManualLoopTest, RunUntilStopsWhenDoneOrOutOfVirtualTime) {
   int ticks = 0;
   WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
-    if (m == kWmTimer) ++ticks;
+    if (m == kWmTimer)
+      ++ticks;
     return LResult{0};
   });
   loop_.SetTimer(w, 1, 250);
@@ -608,5 +630,5 @@ TEST(ManualLoopGlobalTest, ADyingLoopUninstallsItself) {
   SetLoop(nullptr);
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

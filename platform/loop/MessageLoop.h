@@ -12,7 +12,7 @@
 
 namespace plat {
 
-using WindowId = uint64_t;  // 0 is no window
+using WindowId = uint64_t; // 0 is no window
 using WParam = uintptr_t;
 using LParam = intptr_t;
 using LResult = intptr_t;
@@ -34,16 +34,16 @@ enum SocketEvents : uint32_t {
 using SocketCallback = std::function<void(int fd, uint32_t events)>;
 
 class MessageLoop {
- public:
+public:
   virtual ~MessageLoop() = default;
 
   // A new window whose messages go to proc; name is for logs and lookups.
-  virtual WindowId CreateWindow(WindowProc proc, const std::string& name = {}) = 0;
+  virtual WindowId CreateWindow(WindowProc proc, const std::string &name = {}) = 0;
   // Removes the window, its timers and its queued messages. False when unknown.
   virtual bool DestroyWindow(WindowId window) = 0;
   virtual bool IsWindow(WindowId window) const = 0;
   // The first window of that name, or 0.
-  virtual WindowId FindWindow(const std::string& name) const = 0;
+  virtual WindowId FindWindow(const std::string &name) const = 0;
 
   // Queues a message; any thread. False (and nothing queued) for an unknown window.
   virtual bool PostMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) = 0;
@@ -70,10 +70,10 @@ class MessageLoop {
 };
 
 // The program's loop; null until one is installed.
-MessageLoop* GetLoop();
-void SetLoop(MessageLoop* loop);
+MessageLoop *GetLoop();
+void SetLoop(MessageLoop *loop);
 // Uninstalls the loop if it is the one installed; every loop does this as it
 // dies, so GetLoop never hands out a dangling pointer.
-void ClearLoop(MessageLoop* loop);
+void ClearLoop(MessageLoop *loop);
 
-}  // namespace plat
+} // namespace plat

@@ -29,7 +29,8 @@ constexpr size_t kMaxUntakenAnswers = 256;
 // no thread other than the loop's ever touches the loop beyond the watch.
 struct Lookup {
   ~Lookup() {
-    if (wake_fd >= 0) close(wake_fd);
+    if (wake_fd >= 0)
+      close(wake_fd);
   }
   int wake_fd = -1;
   WindowId window = 0;
@@ -37,7 +38,7 @@ struct Lookup {
   bool reverse = false;
   std::string name;
   uint32_t address = 0;
-  std::mutex mutex;  // guards the answer
+  std::mutex mutex; // guards the answer
   bool done = false;
   int error = 0;
   HostEntry answer;
@@ -46,45 +47,50 @@ struct Lookup {
 struct Registry {
   std::mutex mutex;
   std::map<LookupHandle, std::shared_ptr<Lookup>> lookups;
-  std::deque<LookupHandle> answered;  // oldest first
+  std::deque<LookupHandle> answered; // oldest first
   LookupHandle next = 1;
 };
 
-Registry& GetRegistry() {
-  static Registry* registry = new Registry;  // outlives workers still running at exit
+Registry &GetRegistry() {
+  static Registry *registry = new Registry; // outlives workers still running at exit
   return *registry;
 }
 
-int ForwardLookup(const std::string& name, HostEntry& out) {
+int ForwardLookup(const std::string &name, HostEntry &out) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_CANONNAME;
-  addrinfo* result = nullptr;
+  addrinfo *result = nullptr;
   const int rc = getaddrinfo(name.c_str(), nullptr, &hints, &result);
-  if (rc != 0) return WsaErrorFromAddrInfo(rc, errno);
+  if (rc != 0)
+    return WsaErrorFromAddrInfo(rc, errno);
   out = HostEntry{};
   out.name = result && result->ai_canonname ? result->ai_canonname : name;
-  for (addrinfo* ai = result; ai; ai = ai->ai_next) {
-    if (ai->ai_family != AF_INET) continue;
-    const auto* sin = reinterpret_cast<const sockaddr_in*>(ai->ai_addr);
+  for (addrinfo *ai = result; ai; ai = ai->ai_next) {
+    if (ai->ai_family != AF_INET)
+      continue;
+    const auto *sin = reinterpret_cast<const sockaddr_in *>(ai->ai_addr);
     const uint32_t address = ntohl(sin->sin_addr.s_addr);
     bool seen = false;
-    for (uint32_t a : out.addresses) seen = seen || a == address;
-    if (!seen) out.addresses.push_back(address);
+    for (uint32_t a : out.addresses)
+      seen = seen || a == address;
+    if (!seen)
+      out.addresses.push_back(address);
   }
   freeaddrinfo(result);
   return out.addresses.empty() ? kWsaNoData : 0;
 }
 
-int ReverseLookup(uint32_t address, HostEntry& out) {
+int ReverseLookup(uint32_t address, HostEntry &out) {
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(address);
   char host[NI_MAXHOST] = {};
-  const int rc = getnameinfo(reinterpret_cast<const sockaddr*>(&sin), sizeof sin, host, sizeof host, nullptr, 0,
-                             NI_NAMEREQD);
-  if (rc != 0) return WsaErrorFromAddrInfo(rc, errno);
+  const int rc =
+      getnameinfo(reinterpret_cast<const sockaddr *>(&sin), sizeof sin, host, sizeof host, nullptr, 0, NI_NAMEREQD);
+  if (rc != 0)
+    return WsaErrorFromAddrInfo(rc, errno);
   out = HostEntry{host, {address}};
   return 0;
 }
@@ -102,7 +108,7 @@ void RunLookup(std::shared_ptr<Lookup> lookup) {
   [[maybe_unused]] ssize_t n = write(lookup->wake_fd, &one, sizeof one);
 }
 
-void ForgetOldAnswers(Registry& r) {
+void ForgetOldAnswers(Registry &r) {
   while (r.answered.size() > kMaxUntakenAnswers) {
     r.lookups.erase(r.answered.front());
     r.answered.pop_front();
@@ -110,21 +116,23 @@ void ForgetOldAnswers(Registry& r) {
 }
 
 // On the loop's thread once the worker has rung.
-void Deliver(MessageLoop* loop, LookupHandle handle, std::shared_ptr<Lookup> lookup) {
+void Deliver(MessageLoop *loop, LookupHandle handle, std::shared_ptr<Lookup> lookup) {
   uint64_t count = 0;
   [[maybe_unused]] ssize_t n = read(lookup->wake_fd, &count, sizeof count);
   int error = 0;
   {
     std::lock_guard lock(lookup->mutex);
-    if (!lookup->done) return;
+    if (!lookup->done)
+      return;
     error = lookup->error;
   }
   loop->UnwatchSocket(lookup->wake_fd);
   {
-    Registry& r = GetRegistry();
+    Registry &r = GetRegistry();
     std::lock_guard lock(r.mutex);
     auto it = r.lookups.find(handle);
-    if (it == r.lookups.end() || it->second != lookup) return;  // cancelled
+    if (it == r.lookups.end() || it->second != lookup)
+      return; // cancelled
     if (error) {
       r.lookups.erase(it);
     } else {
@@ -136,7 +144,7 @@ void Deliver(MessageLoop* loop, LookupHandle handle, std::shared_ptr<Lookup> loo
 }
 
 LookupHandle Start(std::shared_ptr<Lookup> lookup) {
-  MessageLoop* loop = GetLoop();
+  MessageLoop *loop = GetLoop();
   if (!loop || !loop->IsWindow(lookup->window)) {
     WsaSetLastError(loop ? kWsaEInval : kWsaNotInitialised);
     return 0;
@@ -148,22 +156,22 @@ LookupHandle Start(std::shared_ptr<Lookup> lookup) {
   }
   LookupHandle handle = 0;
   {
-    Registry& r = GetRegistry();
+    Registry &r = GetRegistry();
     std::lock_guard lock(r.mutex);
-    while (r.next == 0 || r.lookups.count(r.next)) ++r.next;
+    while (r.next == 0 || r.lookups.count(r.next))
+      ++r.next;
     handle = r.next++;
     r.lookups.emplace(handle, lookup);
   }
   // The watch holds the look-up too: if the loop dies first, the watch goes
   // with it and the descriptor closes when the worker lets go.
-  loop->WatchSocket(lookup->wake_fd, kSocketReadable | kSocketRealWork, [loop, handle, lookup](int, uint32_t) {
-    Deliver(loop, handle, lookup);
-  });
+  loop->WatchSocket(lookup->wake_fd, kSocketReadable | kSocketRealWork,
+                    [loop, handle, lookup](int, uint32_t) { Deliver(loop, handle, lookup); });
   try {
     std::thread(RunLookup, lookup).detach();
-  } catch (const std::system_error&) {
+  } catch (const std::system_error &) {
     loop->UnwatchSocket(lookup->wake_fd);
-    Registry& r = GetRegistry();
+    Registry &r = GetRegistry();
     std::lock_guard lock(r.mutex);
     r.lookups.erase(handle);
     WsaSetLastError(kWsaENoBufs);
@@ -172,14 +180,15 @@ LookupHandle Start(std::shared_ptr<Lookup> lookup) {
   return handle;
 }
 
-}  // namespace
+} // namespace
 
-int GetHostByName(const std::string& name, HostEntry& out) {
-  if (name.empty()) return kWsaHostNotFound;
+int GetHostByName(const std::string &name, HostEntry &out) {
+  if (name.empty())
+    return kWsaHostNotFound;
   return ForwardLookup(name, out);
 }
 
-LookupHandle AsyncGetHostByName(WindowId window, uint32_t message, const std::string& name) {
+LookupHandle AsyncGetHostByName(WindowId window, uint32_t message, const std::string &name) {
   auto lookup = std::make_shared<Lookup>();
   lookup->window = window;
   lookup->message = message;
@@ -196,16 +205,18 @@ LookupHandle AsyncGetHostByAddr(WindowId window, uint32_t message, uint32_t addr
   return Start(std::move(lookup));
 }
 
-bool TakeHostLookupResult(LookupHandle handle, HostEntry& out) {
+bool TakeHostLookupResult(LookupHandle handle, HostEntry &out) {
   std::shared_ptr<Lookup> lookup;
   {
-    Registry& r = GetRegistry();
+    Registry &r = GetRegistry();
     std::lock_guard lock(r.mutex);
     auto it = r.lookups.find(handle);
-    if (it == r.lookups.end()) return false;
+    if (it == r.lookups.end())
+      return false;
     lookup = it->second;
     std::lock_guard answer_lock(lookup->mutex);
-    if (!lookup->done || lookup->error) return false;
+    if (!lookup->done || lookup->error)
+      return false;
     r.lookups.erase(it);
     std::erase(r.answered, handle);
   }
@@ -217,7 +228,7 @@ bool TakeHostLookupResult(LookupHandle handle, HostEntry& out) {
 int CancelAsyncRequest(LookupHandle handle) {
   std::shared_ptr<Lookup> lookup;
   {
-    Registry& r = GetRegistry();
+    Registry &r = GetRegistry();
     std::lock_guard lock(r.mutex);
     auto it = r.lookups.find(handle);
     if (it == r.lookups.end()) {
@@ -233,4 +244,4 @@ int CancelAsyncRequest(LookupHandle handle) {
   return 0;
 }
 
-}  // namespace plat
+} // namespace plat

@@ -12,26 +12,26 @@
 
 namespace plat {
 
-using LookupHandle = uint32_t;  // 0 is none
+using LookupHandle = uint32_t; // 0 is none
 
 struct HostEntry {
-  std::string name;                 // the official name
-  std::vector<uint32_t> addresses;  // IPv4, host order, in the resolver's order
+  std::string name;                // the official name
+  std::vector<uint32_t> addresses; // IPv4, host order, in the resolver's order
 };
 
 // 0 or the Windows Sockets error. A dotted address answers as itself.
-int GetHostByName(const std::string& name, HostEntry& out);
+int GetHostByName(const std::string &name, HostEntry &out);
 
 // Starts a look-up; 0 (with the error in WsaGetLastError) when it cannot
 // start, e.g. without a loop or window.
-LookupHandle AsyncGetHostByName(WindowId window, uint32_t message, const std::string& name);
+LookupHandle AsyncGetHostByName(WindowId window, uint32_t message, const std::string &name);
 // The reverse look-up of an address (host order): the answer's name.
 LookupHandle AsyncGetHostByAddr(WindowId window, uint32_t message, uint32_t address);
 // Moves a finished look-up's answer out; false when the handle is unknown,
 // still running or failed (the error was in the posted word).
-bool TakeHostLookupResult(LookupHandle handle, HostEntry& out);
+bool TakeHostLookupResult(LookupHandle handle, HostEntry &out);
 // Stops a look-up from answering, or forgets an answer not taken. 0, or
 // kSocketError with kWsaEInval for an unknown handle.
 int CancelAsyncRequest(LookupHandle handle);
 
-}  // namespace plat
+} // namespace plat

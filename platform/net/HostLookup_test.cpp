@@ -20,11 +20,12 @@ struct Answer {
 };
 
 class HostLookupTest : public ::testing::Test {
- protected:
+protected:
   HostLookupTest() {
     SetLoop(&loop_);
     window_ = loop_.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
-      if (message == kHostMessage) answers_.push_back(Answer{static_cast<LookupHandle>(wp), SelectError(lp)});
+      if (message == kHostMessage)
+        answers_.push_back(Answer{static_cast<LookupHandle>(wp), SelectError(lp)});
       return 0;
     });
   }
@@ -49,7 +50,7 @@ TEST_F(HostLookupTest, DottedAddressAnswersItself) {
   ASSERT_TRUE(TakeHostLookupResult(h, entry));
   ASSERT_FALSE(entry.addresses.empty());
   EXPECT_EQ(kInaddrLoopback, entry.addresses[0]);
-  EXPECT_FALSE(TakeHostLookupResult(h, entry));  // taken once
+  EXPECT_FALSE(TakeHostLookupResult(h, entry)); // taken once
 }
 
 TEST_F(HostLookupTest, LocalhostResolvesToLoopback) {
@@ -84,14 +85,15 @@ TEST_F(HostLookupTest, CancelledLookupPostsNothing) {
   EXPECT_EQ(kept, answers_[0].handle);
   EXPECT_EQ(kSocketError, CancelAsyncRequest(cancelled));
   EXPECT_EQ(kWsaEInval, WsaGetLastError());
-  EXPECT_EQ(0, CancelAsyncRequest(kept));  // forgets the untaken answer
+  EXPECT_EQ(0, CancelAsyncRequest(kept)); // forgets the untaken answer
 }
 
 TEST_F(HostLookupTest, ReverseLookupOfLoopbackGivesAName) {
   const LookupHandle h = AsyncGetHostByAddr(window_, kHostMessage, kInaddrLoopback);
   ASSERT_NE(0u, h);
   ASSERT_TRUE(WaitForAnswers(1));
-  if (answers_[0].error != 0) GTEST_SKIP() << "no name for 127.0.0.1 on this machine";
+  if (answers_[0].error != 0)
+    GTEST_SKIP() << "no name for 127.0.0.1 on this machine";
   HostEntry entry;
   ASSERT_TRUE(TakeHostLookupResult(h, entry));
   EXPECT_FALSE(entry.name.empty());
@@ -112,5 +114,5 @@ TEST(GetHostByNameTest, AnswersAtOnce) {
   EXPECT_EQ(kWsaHostNotFound, GetHostByName("", entry));
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

@@ -38,7 +38,7 @@ constexpr Socket kInvalidSocket = 0;
 
 constexpr uint32_t kInaddrAny = 0;
 constexpr uint32_t kInaddrLoopback = 0x7F000001;
-constexpr int kSoMaxConn = 0x7FFFFFFF;  // the largest backlog the system allows
+constexpr int kSoMaxConn = 0x7FFFFFFF; // the largest backlog the system allows
 
 // An IPv4 address and port, both in host order.
 struct SockAddrIn {
@@ -49,7 +49,7 @@ struct SockAddrIn {
 // "a.b.c.d" of an address in host order.
 std::string AddressToText(uint32_t address);
 // Reads a dotted address; false for anything else.
-bool AddressFromText(const std::string& text, uint32_t& address);
+bool AddressFromText(const std::string &text, uint32_t &address);
 
 // The start-up record of the sockets service.
 struct WsaData {
@@ -62,7 +62,7 @@ struct WsaData {
 constexpr uint16_t MakeWord(uint8_t low, uint8_t high) { return static_cast<uint16_t>(low | (high << 8)); }
 // 0 or the error; the service needs no real start here, but the owners'
 // failure paths are kept reachable for tests (platform/net/testing).
-int WsaStartup(uint16_t version, WsaData& data);
+int WsaStartup(uint16_t version, WsaData &data);
 int WsaCleanup();
 
 Socket CreateTcpSocket();
@@ -76,39 +76,39 @@ enum : int { kSdReceive = 0, kSdSend = 1, kSdBoth = 2 };
 int ShutdownSocket(Socket s, int how);
 
 enum class SocketOption {
-  kRcvBuf,       // bytes
-  kSndBuf,       // bytes
-  kDontLinger,   // non-zero: close returns at once and the data drains behind
-  kSndTimeo,     // milliseconds
-  kTcpNoDelay,   // non-zero: Nagle off
-  kReuseAddr,    // non-zero
+  kRcvBuf,     // bytes
+  kSndBuf,     // bytes
+  kDontLinger, // non-zero: close returns at once and the data drains behind
+  kSndTimeo,   // milliseconds
+  kTcpNoDelay, // non-zero: Nagle off
+  kReuseAddr,  // non-zero
 };
 int SetSocketOption(Socket s, SocketOption option, int value);
-int GetSocketOption(Socket s, SocketOption option, int& value);
+int GetSocketOption(Socket s, SocketOption option, int &value);
 // The pending error of the socket (SO_ERROR), e.g. of a failed connect.
-int GetSocketError(Socket s, int& error);
+int GetSocketError(Socket s, int &error);
 // FIONBIO. Refused (kWsaEInval) for turning an async-selected socket blocking.
 int SetNonBlocking(Socket s, bool non_blocking);
 
-int Connect(Socket s, const SockAddrIn& to);
-int Bind(Socket s, const SockAddrIn& local);
+int Connect(Socket s, const SockAddrIn &to);
+int Bind(Socket s, const SockAddrIn &local);
 int Listen(Socket s, int backlog);
 // The accepted socket inherits the listener's async-select registration.
-Socket Accept(Socket s, SockAddrIn* peer);
+Socket Accept(Socket s, SockAddrIn *peer);
 
 // Bytes sent (possibly fewer than asked) or kSocketError.
-int Send(Socket s, const void* data, size_t size);
+int Send(Socket s, const void *data, size_t size);
 struct ConstBuffer {
-  const void* data = nullptr;
+  const void *data = nullptr;
   size_t size = 0;
 };
 // Sends the buffers as one stream write (WSASend with several buffers).
-int SendBuffers(Socket s, const ConstBuffer* buffers, size_t count);
+int SendBuffers(Socket s, const ConstBuffer *buffers, size_t count);
 // Bytes received, 0 when the peer has closed, or kSocketError.
-int Recv(Socket s, void* data, size_t size);
+int Recv(Socket s, void *data, size_t size);
 
-int GetPeerName(Socket s, SockAddrIn& peer);
-int GetSockName(Socket s, SockAddrIn& local);
+int GetPeerName(Socket s, SockAddrIn &peer);
+int GetSockName(Socket s, SockAddrIn &local);
 
 // Posts the socket's events (kFdRead...) to the window as message; events 0
 // cancels the registration.
@@ -128,12 +128,12 @@ struct SelectItem {
 // select's Windows meanings: a completed connect is writable, a failed one is
 // an exception; a reset connection is readable. Returns how many items are
 // ready, 0 on time-out, or kSocketError.
-int Select(std::vector<SelectItem>& items, int timeout_ms);
+int Select(std::vector<SelectItem> &items, int timeout_ms);
 
 // The computer's own host name.
-int GetHostName(std::string& name);
+int GetHostName(std::string &name);
 
 // How many sockets are open (tests check that owners close theirs).
 size_t OpenSocketCount();
 
-}  // namespace plat
+} // namespace plat

@@ -23,7 +23,7 @@ constexpr uint32_t kSocketMessage = 1410;
 using testkit::RawListener;
 using testkit::UnusedPort;
 
-SockAddrIn AddressOf(const RawListener& listener) { return SockAddrIn{kInaddrLoopback, listener.port()}; }
+SockAddrIn AddressOf(const RawListener &listener) { return SockAddrIn{kInaddrLoopback, listener.port()}; }
 
 void ResetAndClose(int fd) {
   linger l{1, 0};
@@ -35,15 +35,15 @@ struct Event {
   Socket socket;
   uint32_t event;
   int error;
-  bool operator==(const Event&) const = default;
+  bool operator==(const Event &) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Event& e) {
+std::ostream &operator<<(std::ostream &os, const Event &e) {
   return os << "{socket " << e.socket << ", event " << e.event << ", error " << e.error << "}";
 }
 
 class AsyncSocketTest : public ::testing::Test {
- protected:
+protected:
   AsyncSocketTest() {
     SetLoop(&loop_);
     window_ = loop_.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
@@ -54,8 +54,10 @@ class AsyncSocketTest : public ::testing::Test {
     });
   }
   ~AsyncSocketTest() override {
-    for (Socket s : sockets_) CloseSocket(s);
-    for (int fd : fds_) close(fd);
+    for (Socket s : sockets_)
+      CloseSocket(s);
+    for (int fd : fds_)
+      close(fd);
     ClearLoop(&loop_);
   }
 
@@ -82,7 +84,7 @@ class AsyncSocketTest : public ::testing::Test {
     }
   }
   // A connected async socket and its raw peer.
-  Socket ConnectedPair(RawListener& listener, int& peer) {
+  Socket ConnectedPair(RawListener &listener, int &peer) {
     Socket s = NewSocket();
     EXPECT_EQ(kSocketError, Connect(s, AddressOf(listener)));
     EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
@@ -200,7 +202,8 @@ TEST_F(AsyncSocketTest, WriteIsPostedAgainOnlyAfterWouldBlock) {
   std::string chunk(4096, 'z');
   size_t sent = 0;
   int rc = 0;
-  while ((rc = Send(s, chunk.data(), chunk.size())) > 0) sent += static_cast<size_t>(rc);
+  while ((rc = Send(s, chunk.data(), chunk.size())) > 0)
+    sent += static_cast<size_t>(rc);
   ASSERT_EQ(kWsaEWouldBlock, WsaGetLastError());
 
   std::vector<char> sink(sent);
@@ -221,7 +224,8 @@ TEST_F(AsyncSocketTest, EventsQueuedForAClosedSocketAreDropped) {
   Socket s = ConnectedPair(listener, peer);
   ASSERT_EQ(1, send(peer, "x", 1, 0));
   // Let the readiness be seen and queued, but deliver nothing yet.
-  for (int i = 0; i < 50 && loop_.PendingCount() == 0; ++i) loop_.PollSockets(10);
+  for (int i = 0; i < 50 && loop_.PendingCount() == 0; ++i)
+    loop_.PollSockets(10);
   ASSERT_GT(loop_.PendingCount(), 0u);
   EXPECT_EQ(0, CloseSocket(s));
   sockets_.clear();
@@ -244,7 +248,7 @@ TEST_F(AsyncSocketTest, ListenerAcceptsAndTheAcceptedSocketInheritsItsEvents) {
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   sin.sin_port = htons(local.port);
-  ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
+  ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr *>(&sin), sizeof sin));
   ASSERT_TRUE(WaitForEvents(1));
   Settle();
   ASSERT_EQ((std::vector<Event>{{listener, kFdAccept, 0}}), events_);
@@ -274,7 +278,7 @@ TEST_F(AsyncSocketTest, ShutdownBothWaitsForThePeersClose) {
   EXPECT_EQ(kWsaEShutdown, WsaGetLastError());
   Settle();
   EXPECT_TRUE(events_.empty());
-  EXPECT_EQ(0, recv(peer, buf, sizeof buf, 0));  // our side's close reached the peer
+  EXPECT_EQ(0, recv(peer, buf, sizeof buf, 0)); // our side's close reached the peer
   close(peer);
   fds_.pop_back();
   ASSERT_TRUE(WaitForEvents(1));
@@ -314,9 +318,10 @@ TEST(SocketCallsTest, AsyncSelectNeedsALoop) {
 }
 
 class SelectTest : public ::testing::Test {
- protected:
+protected:
   ~SelectTest() override {
-    for (Socket s : sockets_) CloseSocket(s);
+    for (Socket s : sockets_)
+      CloseSocket(s);
   }
   Socket NonBlockingSocket() {
     Socket s = CreateTcpSocket();
@@ -328,7 +333,8 @@ class SelectTest : public ::testing::Test {
   SelectItem WaitOn(Socket s, bool read, bool write) {
     std::vector<SelectItem> items{{s, read, write, true}};
     for (int i = 0; i < 20; ++i) {
-      if (Select(items, 100) != 0) break;
+      if (Select(items, 100) != 0)
+        break;
     }
     return items[0];
   }
@@ -350,7 +356,8 @@ TEST_F(SelectTest, CompletedConnectIsWritable) {
 TEST_F(SelectTest, RefusedConnectIsAnException) {
   Socket s = NonBlockingSocket();
   const int rc = Connect(s, SockAddrIn{kInaddrLoopback, UnusedPort()});
-  if (rc == kSocketError && WsaGetLastError() == kWsaEConnRefused) GTEST_SKIP() << "refused at once";
+  if (rc == kSocketError && WsaGetLastError() == kWsaEConnRefused)
+    GTEST_SKIP() << "refused at once";
   ASSERT_EQ(kWsaEWouldBlock, WsaGetLastError());
   const SelectItem item = WaitOn(s, true, true);
   EXPECT_TRUE(item.except);
@@ -416,5 +423,5 @@ TEST(WsaStartupTest, ReportsTheConfiguredFailure) {
   EXPECT_EQ(2, data.max_sockets);
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

@@ -97,4 +97,4 @@ int WsaErrorFromAddrInfo(int eai, int err);
 int WsaGetLastError();
 void WsaSetLastError(int error);
 
-}  // namespace plat
+} // namespace plat

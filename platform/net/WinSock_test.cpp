@@ -30,9 +30,10 @@ TEST(WsaErrorFromErrnoTest, MapsTheErrorsSocketOwnersCompare) {
       {EADDRINUSE, kWsaEAddrInUse},
       {EMFILE, kWsaEMFile},
       {ENOTSOCK, kWsaENotSock},
-      {EDOM, kWsaEInval},  // no counterpart
+      {EDOM, kWsaEInval}, // no counterpart
   };
-  for (const auto& c : cases) EXPECT_EQ(c.wsa, WsaErrorFromErrno(c.err)) << "errno " << c.err;
+  for (const auto &c : cases)
+    EXPECT_EQ(c.wsa, WsaErrorFromErrno(c.err)) << "errno " << c.err;
 }
 
 TEST(WsaErrorFromAddrInfoTest, MapsResolverAnswers) {
@@ -57,5 +58,5 @@ TEST(WsaLastErrorTest, IsPerThread) {
   EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

@@ -9,4 +9,4 @@ namespace plat {
 constexpr uint16_t kDefaultWsaMaxSockets = 32767;
 void SetWsaStartupAnswer(int error, uint16_t max_sockets);
 
-}  // namespace plat
+} // namespace plat

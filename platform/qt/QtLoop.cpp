@@ -30,22 +30,22 @@ struct QtLoop::Impl {
   // comes from the notifier's own signal, and the next watch of the same
   // descriptor number reuses them.
   std::map<int, Notifiers> notifiers;
-  int depth = 0;  // nested Runs
+  int depth = 0; // nested Runs
   std::atomic<bool> quit_pending{false};
   std::atomic<int> quit_code{0};
 
-  template <typename F>
-  void Queue(F&& f) {
+  template <typename F> void Queue(F &&f) {
     QMetaObject::invokeMethod(host.get(), std::forward<F>(f), Qt::QueuedConnection);
   }
 };
 
 namespace {
 
-void SetNotifier(std::unique_ptr<QSocketNotifier>& notifier, QObject* context, int fd, QSocketNotifier::Type type,
+void SetNotifier(std::unique_ptr<QSocketNotifier> &notifier, QObject *context, int fd, QSocketNotifier::Type type,
                  bool wanted, std::function<void()> on_ready) {
   if (!wanted) {
-    if (notifier) notifier->setEnabled(false);
+    if (notifier)
+      notifier->setEnabled(false);
     return;
   }
   if (!notifier) {
@@ -55,7 +55,7 @@ void SetNotifier(std::unique_ptr<QSocketNotifier>& notifier, QObject* context, i
   notifier->setEnabled(true);
 }
 
-}  // namespace
+} // namespace
 
 QtLoop::QtLoop() : impl_(std::make_unique<Impl>()) {
   impl_->timer->setSingleShot(true);
@@ -66,7 +66,8 @@ QtLoop::QtLoop() : impl_(std::make_unique<Impl>()) {
 QtLoop::~QtLoop() = default;
 
 bool QtLoop::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
-  if (!LoopCore::WatchSocket(fd, events, std::move(callback))) return false;
+  if (!LoopCore::WatchSocket(fd, events, std::move(callback)))
+    return false;
   SyncNotifiers(fd);
   return true;
 }
@@ -78,16 +79,21 @@ void QtLoop::UnwatchSocket(int fd) {
 
 uint32_t QtLoop::ArmedEvents(int fd) const {
   auto it = impl_->notifiers.find(fd);
-  if (it == impl_->notifiers.end()) return 0;
+  if (it == impl_->notifiers.end())
+    return 0;
   uint32_t events = 0;
-  if (it->second.read && it->second.read->isEnabled()) events |= kSocketReadable;
-  if (it->second.write && it->second.write->isEnabled()) events |= kSocketWritable;
+  if (it->second.read && it->second.read->isEnabled())
+    events |= kSocketReadable;
+  if (it->second.write && it->second.write->isEnabled())
+    events |= kSocketWritable;
   return events;
 }
 
 int QtLoop::Run() {
-  if (!QCoreApplication::instance() || !IsLoopThread()) return -1;
-  if (impl_->quit_pending.exchange(false)) return impl_->quit_code.load();
+  if (!QCoreApplication::instance() || !IsLoopThread())
+    return -1;
+  if (impl_->quit_pending.exchange(false))
+    return impl_->quit_code.load();
   Rearm();
   ++impl_->depth;
   // A Run inside a window procedure (a modal loop) needs a loop of its own;
@@ -108,7 +114,8 @@ void QtLoop::Quit(int code) {
   impl_->quit_pending.store(true);
   // Left pending when no Run is active, so the next Run ends at once.
   impl_->Queue([this] {
-    if (impl_->depth > 0 && impl_->quit_pending.exchange(false)) QCoreApplication::exit(impl_->quit_code.load());
+    if (impl_->depth > 0 && impl_->quit_pending.exchange(false))
+      QCoreApplication::exit(impl_->quit_code.load());
   });
 }
 
@@ -122,7 +129,8 @@ void QtLoop::OnWake() {
   // Only what is queued now, so that a procedure that keeps posting to
   // itself cannot starve timers and sockets.
   ProcessPosted(PendingCount());
-  if (PendingCount() > 0) RequestWake();
+  if (PendingCount() > 0)
+    RequestWake();
 }
 
 void QtLoop::OnTimer() {
@@ -152,9 +160,10 @@ void QtLoop::SyncNotifiers(int fd) {
   }
   const uint32_t events = WatchedEvents(fd);
   auto it = impl_->notifiers.find(fd);
-  if (events == 0 && it == impl_->notifiers.end()) return;
-  Impl::Notifiers& n = impl_->notifiers[fd];
-  QObject* context = impl_->host.get();
+  if (events == 0 && it == impl_->notifiers.end())
+    return;
+  Impl::Notifiers &n = impl_->notifiers[fd];
+  QObject *context = impl_->host.get();
   SetNotifier(n.read, context, fd, QSocketNotifier::Read, (events & kSocketReadable) != 0,
               [this, fd] { DispatchSocket(fd, kSocketReadable); });
   // Sockets are writable nearly always; a write notifier left on would spin.
@@ -163,10 +172,11 @@ void QtLoop::SyncNotifiers(int fd) {
 }
 
 bool QtLoop::PumpWaiting(size_t max) {
-  if (!IsLoopThread()) return false;
+  if (!IsLoopThread())
+    return false;
   // Qt's own events first (painting, notifiers), then our queue.
   QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return LoopCore::PumpWaiting(max);
 }
 
-}  // namespace plat
+} // namespace plat

@@ -13,7 +13,7 @@
 namespace plat {
 
 class QtLoop : public LoopCore {
- public:
+public:
   QtLoop();
   ~QtLoop() override;
 
@@ -29,7 +29,7 @@ class QtLoop : public LoopCore {
   // Any thread. A Quit before Run ends the next Run at once.
   void Quit(int code) override;
 
- private:
+private:
   struct Impl;
 
   void OnWakeNeeded() override;
@@ -42,4 +42,4 @@ class QtLoop : public LoopCore {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace plat
+} // namespace plat

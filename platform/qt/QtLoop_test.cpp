@@ -22,27 +22,28 @@ namespace {
 
 // One application for the whole test program, as in the station.
 class QtApplicationEnvironment : public ::testing::Environment {
- public:
+public:
   void SetUp() override {
-    if (QCoreApplication::instance()) return;
+    if (QCoreApplication::instance())
+      return;
     static int argc = 1;
     static char name[] = "plat_qt_tests";
-    static char* argv[] = {name, nullptr};
+    static char *argv[] = {name, nullptr};
     app_ = std::make_unique<QCoreApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }
 
- private:
+private:
   std::unique_ptr<QCoreApplication> app_;
 };
 
-[[maybe_unused]] const auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);  // owned by GoogleTest
+[[maybe_unused]] const auto *const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment); // owned by GoogleTest
 
 constexpr int kGuardCode = -999;
 
 class QtLoopTest : public ::testing::Test {
- protected:
+protected:
   // Runs the loop; a test that never quits ends with kGuardCode instead of
   // hanging the suite.
   int RunGuarded(int guard_ms = 5000) {
@@ -54,7 +55,8 @@ class QtLoopTest : public ::testing::Test {
   }
   WindowId QuitOn(uint32_t message) {
     return loop_.CreateWindow([this, message](WindowId, uint32_t m, WParam wp, LParam) {
-      if (m == message) loop_.Quit(static_cast<int>(wp));
+      if (m == message)
+        loop_.Quit(static_cast<int>(wp));
       return LResult{0};
     });
   }
@@ -66,13 +68,15 @@ TEST_F(QtLoopTest, PostedMessagesArriveInOrderAndQuitEndsRunWithItsCode) {
   std::vector<WParam> seen;
   WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam wp, LParam) {
     seen.push_back(wp);
-    if (m == kWmApp) loop_.Quit(7);
+    if (m == kWmApp)
+      loop_.Quit(7);
     return LResult{0};
   });
   WindowId gone = loop_.CreateWindow([](WindowId, uint32_t, WParam, LParam) { return LResult{0}; });
   loop_.DestroyWindow(gone);
   EXPECT_FALSE(loop_.PostMessage(gone, kWmUser, 0, 0));
-  for (WParam i = 1; i <= 3; ++i) loop_.PostMessage(w, kWmUser, i, 0);
+  for (WParam i = 1; i <= 3; ++i)
+    loop_.PostMessage(w, kWmUser, i, 0);
   loop_.PostMessage(w, kWmApp, 4, 0);
   EXPECT_EQ(RunGuarded(), 7);
   EXPECT_EQ(seen, (std::vector<WParam>{1, 2, 3, 4}));
@@ -91,7 +95,7 @@ TEST_F(QtLoopTest, QuitInsideANestedRunEndsBothRuns) {
   WindowId w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam, LParam) {
     if (m == kWmUser) {
       loop_.PostMessage(self, kWmUser + 1, 0, 0);
-      inner_codes.push_back(loop_.Run());  // a modal loop
+      inner_codes.push_back(loop_.Run()); // a modal loop
     } else {
       loop_.Quit(2);
     }
@@ -107,7 +111,8 @@ TEST_F(QtLoopTest, TimersTickWithTheirIdsAndNeverEarly) {
   int fast_ticks = 0;
   std::vector<WParam> ids;
   WindowId w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam id, LParam lp) {
-    if (m != kWmTimer) return LResult{0};
+    if (m != kWmTimer)
+      return LResult{0};
     EXPECT_EQ(lp, 0);
     ids.push_back(id);
     if (id == 1 && ++fast_ticks == 3) {
@@ -122,19 +127,20 @@ TEST_F(QtLoopTest, TimersTickWithTheirIdsAndNeverEarly) {
   ASSERT_NE(elapsed, kGuardCode);
   EXPECT_GE(elapsed, 60);
   EXPECT_EQ(fast_ticks, 3);
-  for (WParam id : ids) EXPECT_TRUE(id == 1 || id == 2) << id;
+  for (WParam id : ids)
+    EXPECT_TRUE(id == 1 || id == 2) << id;
   EXPECT_EQ(loop_.TimerCount(), 1u);
 }
 
 TEST_F(QtLoopTest, TimerSetFromAnotherThreadIsArmed) {
-  WindowId w = QuitOn(kWmTimer);  // quits with the timer id
+  WindowId w = QuitOn(kWmTimer); // quits with the timer id
   std::thread worker([&] { loop_.SetTimer(w, 126, 10); });
   worker.join();
   EXPECT_EQ(RunGuarded(), 126);
 }
 
 class SocketPair {
- public:
+public:
   SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds_), 0); }
   ~SocketPair() {
     close(fds_[0]);
@@ -143,7 +149,7 @@ class SocketPair {
   int ours() const { return fds_[0]; }
   int peer() const { return fds_[1]; }
 
- private:
+private:
   int fds_[2] = {-1, -1};
 };
 
@@ -154,8 +160,10 @@ TEST_F(QtLoopTest, ReadableSocketCallsBackOnTheLoop) {
     EXPECT_EQ(events, static_cast<uint32_t>(kSocketReadable));
     char buf[64];
     ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) received.append(buf, static_cast<size_t>(n));
-    if (received.size() >= 4) loop_.Quit(static_cast<int>(received.size()));
+    if (n > 0)
+      received.append(buf, static_cast<size_t>(n));
+    if (received.size() >= 4)
+      loop_.Quit(static_cast<int>(received.size()));
   });
   std::thread writer([&] { ASSERT_EQ(write(pair.peer(), "PING", 4), 4); });
   EXPECT_EQ(RunGuarded(), 4);
@@ -168,7 +176,8 @@ TEST_F(QtLoopTest, WriteWatchStopsOnceOnlyReadsAreWatched) {
   const int fd = pair.ours();
   int writable_calls = 0;
   loop_.WatchSocket(fd, kSocketReadable | kSocketWritable, [&](int, uint32_t events) {
-    if (events & kSocketWritable) ++writable_calls;
+    if (events & kSocketWritable)
+      ++writable_calls;
     // Connected: from now on only reads matter; the next read ends the test.
     loop_.WatchSocket(fd, kSocketReadable, [&](int, uint32_t) { loop_.Quit(writable_calls); });
   });
@@ -193,9 +202,12 @@ TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
   bool all_on_loop_thread = true;
   WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam wp, LParam) -> LResult {
     all_on_loop_thread = all_on_loop_thread && std::this_thread::get_id() == loop_thread;
-    if (m == kWmApp) return static_cast<LResult>(wp) + 1;  // sent
-    if (m == kWmApp + 1) loop_.Quit(delivered);
-    else ++delivered;
+    if (m == kWmApp)
+      return static_cast<LResult>(wp) + 1; // sent
+    if (m == kWmApp + 1)
+      loop_.Quit(delivered);
+    else
+      ++delivered;
     return 0;
   });
   std::atomic<LResult> sent_result{0};
@@ -203,11 +215,13 @@ TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t) {
       workers.emplace_back([&] {
-        for (int i = 0; i < kPerThread; ++i) loop_.PostMessage(w, kWmUser, 0, 0);
+        for (int i = 0; i < kPerThread; ++i)
+          loop_.PostMessage(w, kWmUser, 0, 0);
       });
     }
     sent_result = loop_.SendMessage(w, kWmApp, 41, 0);
-    for (auto& th : workers) th.join();
+    for (auto &th : workers)
+      th.join();
     loop_.PostMessage(w, kWmApp + 1, 0, 0);
   });
   EXPECT_EQ(RunGuarded(), kThreads * kPerThread);
@@ -217,9 +231,8 @@ TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
 }
 
 TEST_F(QtLoopTest, AThrowingProcedureDoesNotStopTheLoop) {
-  WindowId bad = loop_.CreateWindow([](WindowId, uint32_t, WParam, LParam) -> LResult {
-    throw std::runtime_error("bad report");
-  });
+  WindowId bad =
+      loop_.CreateWindow([](WindowId, uint32_t, WParam, LParam) -> LResult { throw std::runtime_error("bad report"); });
   WindowId quitter = QuitOn(kWmUser);
   loop_.PostMessage(bad, kWmUser, 0, 0);
   loop_.PostMessage(quitter, kWmUser, 11, 0);
@@ -234,5 +247,5 @@ TEST_F(QtLoopTest, RunRefusesAnotherThread) {
   EXPECT_EQ(code, -1);
 }
 
-}  // namespace
-}  // namespace plat
+} // namespace
+} // namespace plat

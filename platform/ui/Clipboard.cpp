@@ -7,29 +7,31 @@ namespace plat {
 namespace {
 
 MemoryClipboard g_memory_clipboard;
-std::atomic<ClipboardService*> g_clipboard{nullptr};
+std::atomic<ClipboardService *> g_clipboard{nullptr};
 
-}  // namespace
+} // namespace
 
-bool MemoryClipboard::SetText(const std::string& text) {
-  if (!available_) return false;
+bool MemoryClipboard::SetText(const std::string &text) {
+  if (!available_)
+    return false;
   text_ = text;
   return true;
 }
 
-bool MemoryClipboard::GetText(std::string& text) {
-  if (!available_ || !text_) return false;
+bool MemoryClipboard::GetText(std::string &text) {
+  if (!available_ || !text_)
+    return false;
   text = *text_;
   return true;
 }
 
-ClipboardService& GetClipboardService() {
-  ClipboardService* service = g_clipboard.load(std::memory_order_acquire);
+ClipboardService &GetClipboardService() {
+  ClipboardService *service = g_clipboard.load(std::memory_order_acquire);
   return service ? *service : g_memory_clipboard;
 }
 
-ClipboardService* SetClipboardService(ClipboardService* service) {
+ClipboardService *SetClipboardService(ClipboardService *service) {
   return g_clipboard.exchange(service, std::memory_order_acq_rel);
 }
 
-}  // namespace plat
+} // namespace plat

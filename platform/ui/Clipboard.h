@@ -8,38 +8,38 @@
 namespace plat {
 
 class ClipboardService {
- public:
+public:
   virtual ~ClipboardService() = default;
   // Replaces the clipboard's content with the text. False when the clipboard
   // cannot be opened (another program holds it) or the text cannot be stored.
-  virtual bool SetText(const std::string& text) = 0;
+  virtual bool SetText(const std::string &text) = 0;
   // The clipboard's plain text. False when the clipboard cannot be opened or
   // holds no text.
-  virtual bool GetText(std::string& text) = 0;
+  virtual bool GetText(std::string &text) = 0;
 };
 
 // A clipboard inside the process. Tests use it to play another program that
 // holds the clipboard open, or one that left something other than text on it.
 class MemoryClipboard : public ClipboardService {
- public:
-  bool SetText(const std::string& text) override;
-  bool GetText(std::string& text) override;
+public:
+  bool SetText(const std::string &text) override;
+  bool GetText(std::string &text) override;
 
   // While unavailable, every call fails as if another program held it open.
   void SetAvailable(bool available) { available_ = available; }
   // Leaves content that is not text (an image, say).
   void ClearText() { text_.reset(); }
 
- private:
+private:
   bool available_ = true;
   std::optional<std::string> text_;
 };
 
 // The clipboard in force; never null.
-ClipboardService& GetClipboardService();
+ClipboardService &GetClipboardService();
 // Installs a clipboard (not owned); null restores the in-memory one. Returns
 // the clipboard it replaced (null for the in-memory one). Tests install
 // theirs for a scope with platform/ui/testing/ScopedClipboard.h.
-ClipboardService* SetClipboardService(ClipboardService* service);
+ClipboardService *SetClipboardService(ClipboardService *service);
 
-}  // namespace plat
+} // namespace plat

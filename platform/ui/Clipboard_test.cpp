@@ -9,7 +9,7 @@ namespace {
 TEST(ClipboardTest, MemoryClipboardKeepsTextUntilReplaced) {
   plat::MemoryClipboard clipboard;
   std::string text = "unchanged";
-  EXPECT_FALSE(clipboard.GetText(text));  // nothing on it yet
+  EXPECT_FALSE(clipboard.GetText(text)); // nothing on it yet
   EXPECT_EQ(text, "unchanged");
 
   ASSERT_TRUE(clipboard.SetText("IBM\t100"));
@@ -44,4 +44,4 @@ TEST(ClipboardTest, ScopedServiceIsTheOneInForce) {
   EXPECT_NE(&plat::GetClipboardService(), &mine);
 }
 
-}  // namespace
+} // namespace

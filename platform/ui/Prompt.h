@@ -23,9 +23,9 @@ enum : uint32_t {
   kMbCancelTryContinue = 0x6,
   kMbTypeMask = 0xF,
 
-  kMbIconError = 0x10,  // also "hand" and "stop"
+  kMbIconError = 0x10, // also "hand" and "stop"
   kMbIconQuestion = 0x20,
-  kMbIconWarning = 0x30,  // also "exclamation"
+  kMbIconWarning = 0x30, // also "exclamation"
   kMbIconInformation = 0x40,
   kMbIconMask = 0xF0,
 
@@ -62,22 +62,22 @@ std::vector<int> ButtonsOfKind(uint32_t kind);
 int DefaultAnswer(uint32_t kind);
 
 class PromptService {
- public:
+public:
   virtual ~PromptService() = default;
   // Shows a modal box owned by the window (0: no owner) and returns the
   // button chosen.
-  virtual int MessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind) = 0;
+  virtual int MessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind) = 0;
 };
 
 // The service in force; never null. Until one is installed every box answers
 // its default button and nothing is shown.
-PromptService& GetPromptService();
+PromptService &GetPromptService();
 // Installs a service (not owned); null restores the default. Returns the
 // service it replaced (null for the default). Tests install theirs for a
 // scope with platform/ui/testing/ScriptedPrompt.h.
-PromptService* SetPromptService(PromptService* service);
+PromptService *SetPromptService(PromptService *service);
 
 // Convenience: the same as GetPromptService().MessageBox(...).
-int ShowMessageBox(WindowId owner, const std::string& text, const std::string& caption, uint32_t kind);
+int ShowMessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind);
 
-}  // namespace plat
+} // namespace plat

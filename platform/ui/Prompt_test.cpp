@@ -27,7 +27,8 @@ TEST(PromptTest, DefaultAnswerFollowsTheDefaultButtonBits) {
       // An unknown button set shows OK.
       {0xE, plat::kIdOk},
   };
-  for (const auto& c : cases) EXPECT_EQ(plat::DefaultAnswer(c.kind), c.answer) << std::hex << c.kind;
+  for (const auto &c : cases)
+    EXPECT_EQ(plat::DefaultAnswer(c.kind), c.answer) << std::hex << c.kind;
 }
 
 TEST(PromptTest, WithoutAServiceEveryBoxAnswersItsDefault) {
@@ -68,4 +69,4 @@ TEST(PromptTest, ScopedServiceRestoresThePreviousOne) {
   EXPECT_EQ(outer.last().text, "outer");
 }
 
-}  // namespace
+} // namespace

@@ -18,11 +18,11 @@ HttpServer::HttpServer(int status) : status_(status) {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(listen_fd_, 16) != 0) {
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 || ::listen(listen_fd_, 16) != 0) {
     throw std::runtime_error("HttpServer: bind/listen failed");
   }
   socklen_t len = sizeof(addr);
-  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::getsockname(listen_fd_, reinterpret_cast<sockaddr *>(&addr), &len);
   port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { Serve(); });
 }
@@ -36,9 +36,11 @@ HttpServer::~HttpServer() {
 void HttpServer::Serve() {
   while (!stop_) {
     pollfd p{listen_fd_, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0) continue;
+    if (::poll(&p, 1, 50) <= 0)
+      continue;
     int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (fd < 0)
+      continue;
     Handle(fd);
     ::close(fd);
   }
@@ -53,13 +55,16 @@ void HttpServer::Handle(int fd) {
   HttpRequest req;
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0) continue;
+    if (::poll(&p, 1, 50) <= 0)
+      continue;
     ssize_t n = ::read(fd, buf, sizeof(buf));
-    if (n <= 0) break;
+    if (n <= 0)
+      break;
     data.append(buf, static_cast<size_t>(n));
     if (header_end == std::string::npos) {
       header_end = data.find("\r\n\r\n");
-      if (header_end == std::string::npos) continue;
+      if (header_end == std::string::npos)
+        continue;
       size_t line_end = data.find("\r\n");
       std::string request_line = data.substr(0, line_end);
       size_t sp1 = request_line.find(' ');
@@ -84,13 +89,17 @@ void HttpServer::Handle(int fd) {
         const char cont[] = "HTTP/1.1 100 Continue\r\n\r\n";
         (void)!::write(fd, cont, sizeof(cont) - 1);
       }
-      if (req.headers.count("content-length")) content_length = std::stoul(req.headers["content-length"]);
+      if (req.headers.count("content-length"))
+        content_length = std::stoul(req.headers["content-length"]);
     }
-    if (data.size() - (header_end + 4) >= content_length) break;
+    if (data.size() - (header_end + 4) >= content_length)
+      break;
   }
-  if (header_end == std::string::npos) return;
+  if (header_end == std::string::npos)
+    return;
   req.body = data.substr(header_end + 4);
-  std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  std::string reply =
+      "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   (void)!::write(fd, reply.data(), reply.size());
   std::lock_guard<std::mutex> lock(mutex_);
   requests_.push_back(std::move(req));
@@ -107,4 +116,4 @@ std::vector<HttpRequest> HttpServer::Requests() {
   return requests_;
 }
 
-}  // namespace testkit
+} // namespace testkit

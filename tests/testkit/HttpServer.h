@@ -14,16 +14,16 @@ namespace testkit {
 struct HttpRequest {
   std::string method;
   std::string path;
-  std::map<std::string, std::string> headers;  // names in lower case
+  std::map<std::string, std::string> headers; // names in lower case
   std::string body;
 };
 
 class HttpServer {
- public:
+public:
   explicit HttpServer(int status = 201);
   ~HttpServer();
-  HttpServer(const HttpServer&) = delete;
-  HttpServer& operator=(const HttpServer&) = delete;
+  HttpServer(const HttpServer &) = delete;
+  HttpServer &operator=(const HttpServer &) = delete;
 
   int port() const { return port_; }
   std::string HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -31,7 +31,7 @@ class HttpServer {
   bool WaitForRequests(size_t n, int ms = 5000);
   std::vector<HttpRequest> Requests();
 
- private:
+private:
   void Serve();
   void Handle(int fd);
 
@@ -45,4 +45,4 @@ class HttpServer {
   std::thread thread_;
 };
 
-}  // namespace testkit
+} // namespace testkit

@@ -18,10 +18,10 @@ RawListener::RawListener() {
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(0, bind(fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
+  EXPECT_EQ(0, bind(fd_, reinterpret_cast<sockaddr *>(&sin), sizeof sin));
   EXPECT_EQ(0, listen(fd_, 8));
   socklen_t len = sizeof sin;
-  getsockname(fd_, reinterpret_cast<sockaddr*>(&sin), &len);
+  getsockname(fd_, reinterpret_cast<sockaddr *>(&sin), &len);
   port_ = ntohs(sin.sin_port);
 }
 
@@ -29,35 +29,37 @@ RawListener::~RawListener() { close(fd_); }
 
 int RawListener::AcceptOne() {
   pollfd p{fd_, POLLIN, 0};
-  if (poll(&p, 1, 2000) != 1) return -1;
+  if (poll(&p, 1, 2000) != 1)
+    return -1;
   return accept(fd_, nullptr, nullptr);
 }
 
 uint16_t UnusedPort() {
   // The socket stays bound, without listening, for the rest of the test
   // process: a connect is refused, and no other socket can take the port.
-  static std::vector<int>* const kept = new std::vector<int>;
+  static std::vector<int> *const kept = new std::vector<int>;
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin));
+  EXPECT_EQ(0, bind(fd, reinterpret_cast<sockaddr *>(&sin), sizeof sin));
   socklen_t len = sizeof sin;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
+  getsockname(fd, reinterpret_cast<sockaddr *>(&sin), &len);
   kept->push_back(fd);
   return ntohs(sin.sin_port);
 }
 
-std::string Frame(const std::string& body, int32_t length) {
+std::string Frame(const std::string &body, int32_t length) {
   std::string f(4, '\0');
   const uint32_t v = static_cast<uint32_t>(length);
-  for (int i = 0; i < 4; ++i) f[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    f[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   return f + body;
 }
 
-std::string Frame(const std::string& body) { return Frame(body, static_cast<int32_t>(body.size())); }
+std::string Frame(const std::string &body) { return Frame(body, static_cast<int32_t>(body.size())); }
 
-void SendAll(int fd, const std::string& bytes) {
+void SendAll(int fd, const std::string &bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -71,12 +73,14 @@ std::string ReadExactly(int fd, size_t count) {
   char buf[4096];
   while (out.size() < count) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) break;
+    if (poll(&p, 1, 2000) != 1)
+      break;
     const ssize_t n = recv(fd, buf, std::min(sizeof buf, count - out.size()), 0);
-    if (n <= 0) break;
+    if (n <= 0)
+      break;
     out.append(buf, static_cast<size_t>(n));
   }
   return out;
 }
 
-}  // namespace testkit
+} // namespace testkit

@@ -10,18 +10,18 @@ namespace testkit {
 
 // A listening socket on an ephemeral loopback port.
 class RawListener {
- public:
+public:
   RawListener();
   ~RawListener();
-  RawListener(const RawListener&) = delete;
-  RawListener& operator=(const RawListener&) = delete;
+  RawListener(const RawListener &) = delete;
+  RawListener &operator=(const RawListener &) = delete;
 
   uint16_t port() const { return port_; }
   // Accepts one connection (waits up to two seconds of real time); -1 when
   // none came.
   int AcceptOne();
 
- private:
+private:
   int fd_ = -1;
   uint16_t port_ = 0;
 };
@@ -33,13 +33,13 @@ uint16_t UnusedPort();
 
 // A message as the session connections frame it: a 4-byte little-endian
 // length, then the body. The length may be given to make a bad prefix.
-std::string Frame(const std::string& body, int32_t length);
-std::string Frame(const std::string& body);
+std::string Frame(const std::string &body, int32_t length);
+std::string Frame(const std::string &body);
 
 // Sends every byte (a test failure when the peer refuses them).
-void SendAll(int fd, const std::string& bytes);
+void SendAll(int fd, const std::string &bytes);
 // Reads exactly count bytes (two seconds of real time at most); fewer when
 // the connection ended or nothing more came.
 std::string ReadExactly(int fd, size_t count);
 
-}  // namespace testkit
+} // namespace testkit

@@ -19,16 +19,14 @@
 namespace testkit {
 
 class StationEnv {
- public:
+public:
   StationEnv()
-      : dir_(true),
-        scoped_clock_(clock),
-        facts_({.module_file_name = dir_.File("qel"),
-                .computer_name = "TESTPC",
-                .user_name = "trader",
-                .remote_session = 0,
-                .machine_hive = dir_.File("machine.reg"),
-                .user_hive = dir_.File("user.reg")}) {
+      : dir_(true), scoped_clock_(clock), facts_({.module_file_name = dir_.File("qel"),
+                                                  .computer_name = "TESTPC",
+                                                  .user_name = "trader",
+                                                  .remote_session = 0,
+                                                  .machine_hive = dir_.File("machine.reg"),
+                                                  .user_hive = dir_.File("user.reg")}) {
     plat::SetDebugOutputSink([this](std::string_view text) { debug_lines.emplace_back(text); });
     plat::SetBeepSink([this](uint32_t kind) { beeps.push_back(kind); });
     dov::SetBugOutRedirectStdErr(false);
@@ -38,25 +36,25 @@ class StationEnv {
     plat::SetDebugOutputSink(nullptr);
     plat::SetBeepSink(nullptr);
   }
-  StationEnv(const StationEnv&) = delete;
-  StationEnv& operator=(const StationEnv&) = delete;
+  StationEnv(const StationEnv &) = delete;
+  StationEnv &operator=(const StationEnv &) = delete;
 
-  std::string File(const std::string& name) const { return dir_.File(name); }
-  const std::string& path() const { return dir_.path(); }
+  std::string File(const std::string &name) const { return dir_.File(name); }
+  const std::string &path() const { return dir_.path(); }
 
   plat::FakeClock clock;
   std::vector<std::string> debug_lines;
   std::vector<uint32_t> beeps;
 
- private:
+private:
   TempDir dir_;
   plat::ScopedClock scoped_clock_;
   plat::ScopedProcessFacts facts_;
   dov::ScopedBugOut bug_out_;
 
- public:
+public:
   // The station's upload service; its log hooks are in force for the test.
   dov::HomeOffice uploads;
 };
 
-}  // namespace testkit
+} // namespace testkit

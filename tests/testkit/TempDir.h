@@ -6,22 +6,22 @@
 namespace testkit {
 
 class TempDir {
- public:
+public:
   explicit TempDir(bool enter = false);
   ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
 
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string &path() const { return path_; }
+  std::string File(const std::string &name) const { return path_ + "/" + name; }
 
- private:
+private:
   std::string path_;
   std::string previous_cwd_;
 };
 
 // Whole content of a file; "" when it cannot be read.
-std::string ReadAll(const std::string& path);
-void WriteAll(const std::string& path, const std::string& content);
+std::string ReadAll(const std::string &path);
+void WriteAll(const std::string &path, const std::string &content);
 
-}  // namespace testkit
+} // namespace testkit

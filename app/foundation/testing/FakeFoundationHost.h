@@ -21,63 +21,65 @@ namespace qel {
 // Currency quotes entered by the test; FindOrAddPairPrice records every
 // symbol asked for and adds a pair without a quote unless told to refuse.
 class FakeCurrencyQuotes : public CurrencyQuotes {
- public:
+public:
   struct Quote {
     double mid = 0;
     double fallback = 0;
     double currencyRate = 0;
   };
 
-  Quote& Add(const std::string& symbol) { return quotes_[symbol]; }
+  Quote &Add(const std::string &symbol) { return quotes_[symbol]; }
 
-  std::optional<double> FindOrAddPairPrice(const std::string& pairSymbol) override {
+  std::optional<double> FindOrAddPairPrice(const std::string &pairSymbol) override {
     asked.push_back(pairSymbol);
-    if (pairSymbol.empty() || refused.count(pairSymbol)) return std::nullopt;
-    const Quote& quote = Add(pairSymbol);
+    if (pairSymbol.empty() || refused.count(pairSymbol))
+      return std::nullopt;
+    const Quote &quote = Add(pairSymbol);
     return quote.mid != 0 ? quote.mid : quote.fallback;
   }
-  std::optional<double> FindCurrencyRate(const std::string& currencySymbol) override {
+  std::optional<double> FindCurrencyRate(const std::string &currencySymbol) override {
     auto found = quotes_.find(currencySymbol);
-    if (found == quotes_.end()) return std::nullopt;
+    if (found == quotes_.end())
+      return std::nullopt;
     return found->second.currencyRate;
   }
 
-  std::vector<std::string> asked;  // FindOrAddPairPrice symbols, in order
-  std::set<std::string> refused;   // symbols for which no security can be made
+  std::vector<std::string> asked; // FindOrAddPairPrice symbols, in order
+  std::set<std::string> refused;  // symbols for which no security can be made
 
- private:
+private:
   std::map<std::string, Quote> quotes_;
 };
 
 // Dialogs that answer as the test scripts them.
 class FakeDialogs : public DialogServices {
- public:
-  QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup& setup) override {
+public:
+  QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup &setup) override {
     return qvr ? qvr(parent, setup) : QvrDialogResult{};
   }
-  std::function<QvrDialogResult(plat::WindowId, const QvrDialogSetup&)> qvr;
+  std::function<QvrDialogResult(plat::WindowId, const QvrDialogSetup &)> qvr;
 };
 
 class FakeFoundationHost : public FoundationHost {
- public:
+public:
   std::string GetStationId() const override { return stationId; }
   std::string GetBranch() const override { return branch; }
   std::string GetTraderName() const override { return traderName; }
   std::string GetQueToView() const override { return queToView; }
   std::string GetSharedText() const override { return sharedText; }
   int64_t GetClockSkew() const override { return clockSkew; }
-  bool IsKnownFxPair(const std::string& text) const override { return IsUsdBaseCurrencyText(usdBaseCurrencies, text); }
-  bool IsPingRouteOrderIdInUse(const std::string& id) const override { return pingRouteOrderIds.count(id) != 0; }
-  void AddPingRouteOrderId(const std::string& id) override { pingRouteOrderIds.insert(id); }
-  const std::vector<std::string>* FindPingRouteDestinations(const std::string& name) const override {
+  bool IsKnownFxPair(const std::string &text) const override { return IsUsdBaseCurrencyText(usdBaseCurrencies, text); }
+  bool IsPingRouteOrderIdInUse(const std::string &id) const override { return pingRouteOrderIds.count(id) != 0; }
+  void AddPingRouteOrderId(const std::string &id) override { pingRouteOrderIds.insert(id); }
+  const std::vector<std::string> *FindPingRouteDestinations(const std::string &name) const override {
     auto found = pingRoutes.find(name);
     return found == pingRoutes.end() ? nullptr : &found->second;
   }
-  bool IsKnownRoute(const std::string& route) const override { return routes.count(route) != 0; }
-  bool IsPingOrderTracked(const std::string& groupId) const override { return pingOrders.count(groupId) != 0; }
-  bool IsCrossTracked(const std::string& crossKey) const override { return pendingCrosses.count(crossKey) != 0; }
-  CurrencyQuotes* GetCurrencyQuotes() override { return currencyQuotes.get(); }
-  DialogServices* GetDialogs() override { return dialogs.get(); }
+  bool IsKnownRoute(const std::string &route) const override { return routes.count(route) != 0; }
+  bool IsPingOrderTracked(const std::string &groupId) const override { return pingOrders.count(groupId) != 0; }
+  bool IsCrossTracked(const std::string &crossKey) const override { return pendingCrosses.count(crossKey) != 0; }
+  CurrencyQuotes *GetCurrencyQuotes() override { return currencyQuotes.get(); }
+  DialogServices *GetDialogs() override { return dialogs.get(); }
 
   std::string stationId;
   std::string branch;
@@ -87,24 +89,24 @@ class FakeFoundationHost : public FoundationHost {
   int64_t clockSkew = 0;
   std::set<std::string> usdBaseCurrencies = BuildUsdBaseCurrencySet();
   std::set<std::string> pingRouteOrderIds;
-  std::map<std::string, std::vector<std::string>> pingRoutes;  // by upper-case name
+  std::map<std::string, std::vector<std::string>> pingRoutes; // by upper-case name
   std::set<std::string> routes;
   std::set<std::string> pingOrders;
   std::set<std::string> pendingCrosses;
-  std::unique_ptr<CurrencyQuotes> currencyQuotes;  // none until the test gives some
+  std::unique_ptr<CurrencyQuotes> currencyQuotes; // none until the test gives some
   std::unique_ptr<DialogServices> dialogs;
 };
 
 // Makes the host the active document for its scope; without a host there is
 // no document.
 class ScopedDocHost {
- public:
-  explicit ScopedDocHost(FoundationHost* host) {
+public:
+  explicit ScopedDocHost(FoundationHost *host) {
     SetActiveDocumentSource([host] { return host; });
   }
   ~ScopedDocHost() { SetActiveDocumentSource(nullptr); }
-  ScopedDocHost(const ScopedDocHost&) = delete;
-  ScopedDocHost& operator=(const ScopedDocHost&) = delete;
+  ScopedDocHost(const ScopedDocHost &) = delete;
+  ScopedDocHost &operator=(const ScopedDocHost &) = delete;
 };
 
-}  // namespace qel
+} // namespace qel

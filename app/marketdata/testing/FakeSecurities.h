@@ -13,7 +13,7 @@
 namespace qel {
 
 class FakeSecurity : public Security {
- public:
+public:
   double bid = 0;
   double ask = 0;
   double mid = 0;
@@ -34,28 +34,30 @@ class FakeSecurity : public Security {
 };
 
 class FakeSecurities : public Securities {
- public:
-  FakeSecurity& Add(const std::string& symbol) {
-    auto& slot = securities_[symbol];
-    if (!slot) slot = std::make_unique<FakeSecurity>();
+public:
+  FakeSecurity &Add(const std::string &symbol) {
+    auto &slot = securities_[symbol];
+    if (!slot)
+      slot = std::make_unique<FakeSecurity>();
     return *slot;
   }
 
-  Security* FindOrAdd(const std::string& symbol, const char*, int, bool) override {
+  Security *FindOrAdd(const std::string &symbol, const char *, int, bool) override {
     asked.push_back(symbol);
-    if (symbol.empty() || refused.count(symbol)) return nullptr;
+    if (symbol.empty() || refused.count(symbol))
+      return nullptr;
     return &Add(symbol);
   }
-  Security* Find(const std::string& symbol, int) override {
+  Security *Find(const std::string &symbol, int) override {
     auto found = securities_.find(symbol);
     return found == securities_.end() ? nullptr : found->second.get();
   }
 
-  std::vector<std::string> asked;  // FindOrAdd symbols, in order
-  std::set<std::string> refused;   // symbols for which no security can be made
+  std::vector<std::string> asked; // FindOrAdd symbols, in order
+  std::set<std::string> refused;  // symbols for which no security can be made
 
- private:
+private:
   std::map<std::string, std::unique_ptr<FakeSecurity>> securities_;
 };
 
-}  // namespace qel
+} // namespace qel

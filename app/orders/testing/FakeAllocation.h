@@ -8,12 +8,12 @@
 namespace qel {
 
 class FakeAllocation : public AllocationLink {
- public:
+public:
   explicit FakeAllocation(std::string id) : id_(std::move(id)) {}
-  const std::string& GetId() const override { return id_; }
+  const std::string &GetId() const override { return id_; }
 
- private:
+private:
   std::string id_;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -19,13 +19,13 @@
 namespace qel {
 
 class FakeOrderHooks {
- public:
+public:
   struct Change {
-    DotOrder* order;
+    DotOrder *order;
     int32_t change;
   };
   struct Move {
-    DotOrder* order;
+    DotOrder *order;
     std::string account;
     bool replacing;
   };
@@ -38,30 +38,33 @@ class FakeOrderHooks {
 };
 
 class FakeOrderHost : public FakeFoundationHost, public OrderHost {
- public:
+public:
   FakeOrderHost() { SetSecurities(std::make_unique<FakeSecurities>()); }
 
-  void OnOrderQuantityChange(DotOrder* order, int32_t change) override {
-    if (order) hooks->quantityChanges.push_back({order, change});
+  void OnOrderQuantityChange(DotOrder *order, int32_t change) override {
+    if (order)
+      hooks->quantityChanges.push_back({order, change});
   }
-  void OnOrderCancelledChange(DotOrder* order, int32_t change) override {
-    if (order) hooks->cancelledChanges.push_back({order, change});
+  void OnOrderCancelledChange(DotOrder *order, int32_t change) override {
+    if (order)
+      hooks->cancelledChanges.push_back({order, change});
   }
-  bool IsExecutionOnlyAccount(const std::string& orderBranch) const override {
+  bool IsExecutionOnlyAccount(const std::string &orderBranch) const override {
     return hooks->executionOnlyBranches.count(orderBranch) != 0;
   }
-  void MoveOrderExposure(DotOrder* order, const std::string& account, bool replacing) override {
-    if (order) hooks->moves.push_back({order, account, replacing});
+  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) override {
+    if (order)
+      hooks->moves.push_back({order, account, replacing});
   }
-  bool IsKnownAccount(const std::string& account) const override { return hooks->knownAccounts.count(account) != 0; }
-  Securities* GetSecurities() override { return ownedSecurities_.get(); }
+  bool IsKnownAccount(const std::string &account) const override { return hooks->knownAccounts.count(account) != 0; }
+  Securities *GetSecurities() override { return ownedSecurities_.get(); }
   bool UsesPlainPrices() const override { return true; }
-  bool IsKnownFxPair(const std::string& text) const override { return FakeFoundationHost::IsKnownFxPair(text); }
-  void FillOptionExpiryDay(OrderData* order, dov::ZovevOrder* record, dov::ZovevAdmin* admin,
-                           dov::ZovevReport* report) override {
+  bool IsKnownFxPair(const std::string &text) const override { return FakeFoundationHost::IsKnownFxPair(text); }
+  void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
+                           dov::ZovevReport *report) override {
     qel::FillOptionExpiryDay(GetSecurities(), order, record, admin, report);
   }
-  ParentOrderAccess* GetParentOrderAccess() override { return parentAccess; }
+  ParentOrderAccess *GetParentOrderAccess() override { return parentAccess; }
 
   // Replaces the securities collection the host carries.
   void SetSecurities(std::unique_ptr<FakeSecurities> replacement) {
@@ -69,27 +72,27 @@ class FakeOrderHost : public FakeFoundationHost, public OrderHost {
     ownedSecurities_ = std::move(replacement);
   }
 
-  FakeOrderHooks* hooks = &ownedHooks_;
-  FakeSecurities* securities = nullptr;
-  ParentOrderAccess* parentAccess = nullptr;  // not owned
+  FakeOrderHooks *hooks = &ownedHooks_;
+  FakeSecurities *securities = nullptr;
+  ParentOrderAccess *parentAccess = nullptr; // not owned
 
- private:
+private:
   FakeOrderHooks ownedHooks_;
   std::unique_ptr<FakeSecurities> ownedSecurities_;
 };
 
 class FakeOrderDocument : public FakeOrderHost {
- public:
+public:
   FakeOrderDocument() : scoped_(this) {}
 
- private:
+private:
   ScopedDocHost scoped_;
 };
 
 // Parent orders' totals and children's parent records, as the test sets
 // them; installed in the document for its scope.
 class FakeParentOrders : public ParentOrderAccess {
- public:
+public:
   struct Totals {
     int32_t executed = 0;
     double executedValue = 0;
@@ -98,26 +101,26 @@ class FakeParentOrders : public ParentOrderAccess {
     int32_t openIntraday = 0;
   };
 
-  explicit FakeParentOrders(FakeOrderHost& host) : host_(host) { host_.parentAccess = this; }
+  explicit FakeParentOrders(FakeOrderHost &host) : host_(host) { host_.parentAccess = this; }
   ~FakeParentOrders() override { host_.parentAccess = nullptr; }
-  FakeParentOrders(const FakeParentOrders&) = delete;
-  FakeParentOrders& operator=(const FakeParentOrders&) = delete;
+  FakeParentOrders(const FakeParentOrders &) = delete;
+  FakeParentOrders &operator=(const FakeParentOrders &) = delete;
 
-  int32_t GetExecutedQuantity(const MasterOrder& p) override { return totals[&p].executed; }
-  double GetExecutedValue(const MasterOrder& p) override { return totals[&p].executedValue; }
-  int32_t GetCancelledQuantity(const MasterOrder& p) override { return totals[&p].cancelled; }
-  int32_t GetTotalQuantity(const MasterOrder& p) override { return totals[&p].total; }
-  int32_t GetOpenQuantityIntraday(const MasterOrder& p) override { return totals[&p].openIntraday; }
-  OrderData* GetParentOrderData(const SlaveOrder& child) override {
+  int32_t GetExecutedQuantity(const MasterOrder &p) override { return totals[&p].executed; }
+  double GetExecutedValue(const MasterOrder &p) override { return totals[&p].executedValue; }
+  int32_t GetCancelledQuantity(const MasterOrder &p) override { return totals[&p].cancelled; }
+  int32_t GetTotalQuantity(const MasterOrder &p) override { return totals[&p].total; }
+  int32_t GetOpenQuantityIntraday(const MasterOrder &p) override { return totals[&p].openIntraday; }
+  OrderData *GetParentOrderData(const SlaveOrder &child) override {
     auto it = parents.find(&child);
     return it == parents.end() ? nullptr : it->second;
   }
 
-  std::map<const MasterOrder*, Totals> totals;
-  std::map<const SlaveOrder*, OrderData*> parents;
+  std::map<const MasterOrder *, Totals> totals;
+  std::map<const SlaveOrder *, OrderData *> parents;
 
- private:
-  FakeOrderHost& host_;
+private:
+  FakeOrderHost &host_;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -10,4 +10,4 @@ namespace dov::dialect_testing {
 // that the next message takes the clock in force. No message may be alive.
 void ResetProcessTables();
 
-}  // namespace dov::dialect_testing
+} // namespace dov::dialect_testing

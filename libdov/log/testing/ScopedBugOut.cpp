@@ -6,4 +6,4 @@ namespace dov {
 
 void ScopedBugOut::Restart() { detail::ResetTraceLog(); }
 
-}  // namespace dov
+} // namespace dov

@@ -4,14 +4,14 @@
 namespace dov {
 
 class ScopedBugOut {
- public:
+public:
   ScopedBugOut() { Restart(); }
   ~ScopedBugOut() { Restart(); }
-  ScopedBugOut(const ScopedBugOut&) = delete;
-  ScopedBugOut& operator=(const ScopedBugOut&) = delete;
+  ScopedBugOut(const ScopedBugOut &) = delete;
+  ScopedBugOut &operator=(const ScopedBugOut &) = delete;
 
   // The start values again, in the middle of a test.
   static void Restart();
 };
 
-}  // namespace dov
+} // namespace dov

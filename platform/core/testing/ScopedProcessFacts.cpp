@@ -2,19 +2,19 @@
 
 namespace plat {
 
-ScopedProcessFacts::ScopedProcessFacts(const ProcessFactsOverride& facts) : previous_(GetProcessFactsOverride()) {
+ScopedProcessFacts::ScopedProcessFacts(const ProcessFactsOverride &facts) : previous_(GetProcessFactsOverride()) {
   SetProcessFactsOverride(facts);
 }
 
 ScopedProcessFacts::~ScopedProcessFacts() { SetProcessFactsOverride(previous_); }
 
-ProcessFactsOverride ScopedModuleFileName::With(const std::string& path) {
+ProcessFactsOverride ScopedModuleFileName::With(const std::string &path) {
   ProcessFactsOverride facts = GetProcessFactsOverride();
   facts.module_file_name = path;
   return facts;
 }
 
-ScopedModuleFileName::ScopedModuleFileName(const std::string& path) : facts_(With(path)) {}
+ScopedModuleFileName::ScopedModuleFileName(const std::string &path) : facts_(With(path)) {}
 
 ProcessFactsOverride ScopedRemoteSession::With(int answer) {
   ProcessFactsOverride facts = GetProcessFactsOverride();
@@ -26,7 +26,7 @@ ScopedRemoteSession::ScopedRemoteSession(int answer) : facts_(With(answer)) {}
 
 ScopedHivePaths::ScopedHivePaths() : previous_(GetProcessFactsOverride()) {}
 
-ScopedHivePaths::ScopedHivePaths(const std::string& machine, const std::string& user) : ScopedHivePaths() {
+ScopedHivePaths::ScopedHivePaths(const std::string &machine, const std::string &user) : ScopedHivePaths() {
   Set(Hive::LocalMachine, machine);
   Set(Hive::CurrentUser, user);
 }
@@ -38,10 +38,10 @@ ScopedHivePaths::~ScopedHivePaths() {
   SetProcessFactsOverride(facts);
 }
 
-void ScopedHivePaths::Set(Hive hive, const std::string& path) {
+void ScopedHivePaths::Set(Hive hive, const std::string &path) {
   ProcessFactsOverride facts = GetProcessFactsOverride();
   (hive == Hive::LocalMachine ? facts.machine_hive : facts.user_hive) = path;
   SetProcessFactsOverride(facts);
 }
 
-}  // namespace plat
+} // namespace plat

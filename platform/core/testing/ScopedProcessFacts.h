@@ -10,50 +10,50 @@
 namespace plat {
 
 class ScopedProcessFacts {
- public:
-  explicit ScopedProcessFacts(const ProcessFactsOverride& facts);
+public:
+  explicit ScopedProcessFacts(const ProcessFactsOverride &facts);
   ~ScopedProcessFacts();
-  ScopedProcessFacts(const ScopedProcessFacts&) = delete;
-  ScopedProcessFacts& operator=(const ScopedProcessFacts&) = delete;
+  ScopedProcessFacts(const ScopedProcessFacts &) = delete;
+  ScopedProcessFacts &operator=(const ScopedProcessFacts &) = delete;
 
- private:
+private:
   ProcessFactsOverride previous_;
 };
 
 // Only the program file changes; the other facts stay as they are.
 class ScopedModuleFileName {
- public:
-  explicit ScopedModuleFileName(const std::string& path);
+public:
+  explicit ScopedModuleFileName(const std::string &path);
 
- private:
-  static ProcessFactsOverride With(const std::string& path);
+private:
+  static ProcessFactsOverride With(const std::string &path);
   ScopedProcessFacts facts_;
 };
 
 // Only the remote-session answer changes (-1: the system's answer, 0 no, 1 yes).
 class ScopedRemoteSession {
- public:
+public:
   explicit ScopedRemoteSession(int answer);
 
- private:
+private:
   static ProcessFactsOverride With(int answer);
   ScopedProcessFacts facts_;
 };
 
 // Where the registry's hives are ("" : the default place), until the scope ends.
 class ScopedHivePaths {
- public:
+public:
   // Leaves them where they are until Set moves one.
   ScopedHivePaths();
-  ScopedHivePaths(const std::string& machine, const std::string& user);
+  ScopedHivePaths(const std::string &machine, const std::string &user);
   ~ScopedHivePaths();
-  ScopedHivePaths(const ScopedHivePaths&) = delete;
-  ScopedHivePaths& operator=(const ScopedHivePaths&) = delete;
+  ScopedHivePaths(const ScopedHivePaths &) = delete;
+  ScopedHivePaths &operator=(const ScopedHivePaths &) = delete;
 
-  void Set(Hive hive, const std::string& path);
+  void Set(Hive hive, const std::string &path);
 
- private:
+private:
   ProcessFactsOverride previous_;
 };
 
-}  // namespace plat
+} // namespace plat

@@ -7,11 +7,11 @@
 namespace plat {
 
 class ScopedCryptContainers {
- public:
+public:
   ScopedCryptContainers() { ForgetCryptContainers(); }
   ~ScopedCryptContainers() { ForgetCryptContainers(); }
-  ScopedCryptContainers(const ScopedCryptContainers&) = delete;
-  ScopedCryptContainers& operator=(const ScopedCryptContainers&) = delete;
+  ScopedCryptContainers(const ScopedCryptContainers &) = delete;
+  ScopedCryptContainers &operator=(const ScopedCryptContainers &) = delete;
 };
 
-}  // namespace plat
+} // namespace plat

@@ -8,13 +8,13 @@
 namespace plat {
 
 class ScopedWsaStartup {
- public:
+public:
   explicit ScopedWsaStartup(int error, uint16_t max_sockets = kDefaultWsaMaxSockets) { Set(error, max_sockets); }
   ~ScopedWsaStartup() { SetWsaStartupAnswer(0, kDefaultWsaMaxSockets); }
-  ScopedWsaStartup(const ScopedWsaStartup&) = delete;
-  ScopedWsaStartup& operator=(const ScopedWsaStartup&) = delete;
+  ScopedWsaStartup(const ScopedWsaStartup &) = delete;
+  ScopedWsaStartup &operator=(const ScopedWsaStartup &) = delete;
 
   void Set(int error, uint16_t max_sockets = kDefaultWsaMaxSockets) { SetWsaStartupAnswer(error, max_sockets); }
 };
 
-}  // namespace plat
+} // namespace plat

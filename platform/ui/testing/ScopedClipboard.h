@@ -6,14 +6,14 @@
 namespace plat {
 
 class ScopedClipboardService {
- public:
-  explicit ScopedClipboardService(ClipboardService& service) : previous_(SetClipboardService(&service)) {}
+public:
+  explicit ScopedClipboardService(ClipboardService &service) : previous_(SetClipboardService(&service)) {}
   ~ScopedClipboardService() { SetClipboardService(previous_); }
-  ScopedClipboardService(const ScopedClipboardService&) = delete;
-  ScopedClipboardService& operator=(const ScopedClipboardService&) = delete;
+  ScopedClipboardService(const ScopedClipboardService &) = delete;
+  ScopedClipboardService &operator=(const ScopedClipboardService &) = delete;
 
- private:
-  ClipboardService* previous_;
+private:
+  ClipboardService *previous_;
 };
 
-}  // namespace plat
+} // namespace plat

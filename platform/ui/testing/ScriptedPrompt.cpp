@@ -2,13 +2,14 @@
 
 namespace plat {
 
-int ScriptedPromptService::MessageBox(WindowId owner, const std::string& text, const std::string& caption,
+int ScriptedPromptService::MessageBox(WindowId owner, const std::string &text, const std::string &caption,
                                       uint32_t kind) {
   shown_.push_back({owner, text, caption, kind});
-  if (answers_.empty()) return DefaultAnswer(kind);
+  if (answers_.empty())
+    return DefaultAnswer(kind);
   const int answer = answers_.front();
   answers_.pop_front();
   return answer;
 }
 
-}  // namespace plat
+} // namespace plat
