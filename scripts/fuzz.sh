@@ -6,8 +6,8 @@
 # build/fuzz/<name>.log. Run one again with build/fuzz/fuzz/<name> <input>.
 #
 # Time: FUZZ_SECONDS per target when set; otherwise the run takes about
-# FUZZ_TOTAL_SECONDS (default 60) whatever the number of targets, and each
-# target gets its share, at least 5 seconds.
+# FUZZ_TOTAL_SECONDS (default 30, what the test command spends) whatever the
+# number of targets, and each target gets its share, at least 5 seconds.
 #   scripts/fuzz.sh [name ...]      only the named targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +29,7 @@ if [ -n "${FUZZ_SECONDS:-}" ]; then
   seconds="$FUZZ_SECONDS"
 else
   rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
-  seconds=$(( ${FUZZ_TOTAL_SECONDS:-60} / rounds ))
+  seconds=$(( ${FUZZ_TOTAL_SECONDS:-30} / rounds ))
   if [ "$seconds" -lt 5 ]; then seconds=5; fi
 fi
 
