@@ -794,6 +794,7 @@ ZovevLines::ZovevLines(std::string_view text) {
 ZovevWords::ZovevWords(std::string_view line) {
   line = line.substr(0, std::min(line.size(), kZovevLineLimit));
   line = line.substr(0, line.find('\0'));
+  line_ = line.data();
   size_t i = 0;
   while (i < line.size() && count_ < kZovevMaxWords) {
     while (i < line.size() && IsSeparator(line[i]))
@@ -802,7 +803,7 @@ ZovevWords::ZovevWords(std::string_view line) {
     while (i < line.size() && !IsSeparator(line[i]))
       ++i;
     if (i > start)
-      words_[count_++] = line.substr(start, i - start);
+      words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
   }
 }
 
@@ -811,7 +812,7 @@ std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
   for (size_t i = index; i < count_ && text.size() < max; ++i) {
     if (i > index)
       text += ' ';
-    text += words_[i];
+    text += (*this)[i];
   }
   return Cut(text, max);
 }

@@ -68,12 +68,22 @@ public:
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   bool Has(size_t index) const { return index < count_; }
-  std::string_view operator[](size_t index) const { return index < count_ ? words_[index] : std::string_view(); }
+  std::string_view operator[](size_t index) const {
+    return index < count_ ? std::string_view(line_ + words_[index].start, words_[index].size) : std::string_view();
+  }
   // The words from index on joined by blanks, at most max characters.
   std::string JoinFrom(size_t index, size_t max) const;
 
 private:
-  std::array<std::string_view, kZovevMaxWords> words_;
+  // Offsets into a line of at most kZovevLineLimit characters keep the
+  // split small to build and to copy.
+  struct Word {
+    uint8_t start;
+    uint8_t size;
+  };
+  static_assert(kZovevLineLimit <= 255);
+  const char *line_ = nullptr;
+  std::array<Word, kZovevMaxWords> words_;
   size_t count_ = 0;
 };
 
