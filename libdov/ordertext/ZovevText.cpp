@@ -792,18 +792,21 @@ ZovevLines::ZovevLines(std::string_view text) {
 }
 
 ZovevWords::ZovevWords(std::string_view line) {
-  line = line.substr(0, std::min(line.size(), kZovevLineLimit));
-  line = line.substr(0, line.find('\0'));
-  line_ = line.data();
+  // A NUL ends the line as the limit does; both are met in the one pass.
+  const size_t n = std::min(line.size(), kZovevLineLimit);
+  const char *p = line.data();
+  line_ = p;
   size_t i = 0;
-  while (i < line.size() && count_ < kZovevMaxWords) {
-    while (i < line.size() && IsSeparator(line[i]))
+  while (i < n && count_ < kZovevMaxWords) {
+    while (i < n && IsSeparator(p[i]))
       ++i;
     size_t start = i;
-    while (i < line.size() && !IsSeparator(line[i]))
+    while (i < n && p[i] != '\0' && !IsSeparator(p[i]))
       ++i;
     if (i > start)
       words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
+    if (i < n && p[i] == '\0')
+      break;
   }
 }
 
