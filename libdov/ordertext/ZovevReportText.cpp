@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kMaxFills = 5;
 
-void LogLine(const char *format, const std::string &line) {
-  BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str());
+void LogLine(const char *format, std::string_view line) {
+  BugOutLogRuntime(4, kSource, __LINE__, format, std::string(line).c_str());
 }
 
 bool IsSlashWord(std::string_view word) { return word.size() > 1 && word[0] == '/'; }
@@ -32,7 +32,7 @@ void SplitFillWord(std::string_view word, std::string &prefix, int32_t &quantity
 }
 
 // A zero quantity must be written "0".
-bool ReadQuantity(const std::string &word, long &value) {
+bool ReadQuantity(std::string_view word, long &value) {
   value = Value(word);
   return value != 0 || word == "0";
 }
@@ -99,7 +99,7 @@ bool ReadBranchLine(const ZovevWords &words, std::string &branch, int32_t &seque
 // Whether the price follows the symbol of a quantity line at once: the third
 // word is a number or MKT, WOW, BAS or CLO, and no dated maturity.
 bool PriceFollowsSymbol(const ZovevWords &words) {
-  const std::string &third = words[2];
+  std::string_view third = words[2];
   if (!words.Has(2) || zovev::IsDatedWord(third))
     return false;
   char c = third[0];
@@ -224,7 +224,7 @@ protected:
   ZovevLines lines_;
   Record &r_;
   const FillTextKind &kind_;
-  std::string line_;
+  std::string_view line_;
   ZovevWords words_;
   size_t split_index_ = static_cast<size_t>(-1);
   bool corrected_ = false;
@@ -302,7 +302,7 @@ template <typename Record> int FillTextReader<Record>::SideWord(size_t &i, std::
     r_.flags |= kind_.names_later;
   corrected_ = preamble.corrected;
   confirmed_ = preamble.confirmed;
-  const std::string &word = words_[i];
+  std::string_view word = words_[i];
   if (!WordIs(word, "BOT") && !WordIs(word, "SLD"))
     return Fail(kind_.bad_side_line);
   side = words_[i++];
@@ -457,7 +457,7 @@ int ReportReader::QuantityLine() {
     }
     size_t price_at = 3;
     if ((r_.instrumentFlags & (kInstPut | kInstCall)) && words_.Has(4)) {
-      r_.strike = words_.Has(5) ? ParseZovevStrike(words_[3], words_[4]) : ParsePriceText(words_[3].c_str());
+      r_.strike = words_.Has(5) ? ParseZovevStrike(words_[3], words_[4]) : ParsePriceText(std::string(words_[3]).c_str());
       price_at = words_.Has(5) && Holds(words_[4], '/') ? 5 : 4;
     }
     if (words_.Has(price_at)) {
@@ -538,14 +538,14 @@ void ReportReader::ExchangeLine() {
   }
   if (BeginsWith(words_[i], "GU")) {
     r_.giveUp = Cut(std::string_view(words_[i++]).substr(2), 7);
-    const std::string &next = words_[i];
+    std::string_view next = words_[i];
     if (words_.Has(i) && !BeginsWith(next, "NYSE") && !BeginsWith(next, "NX") && next[0] != '/') {
       r_.text10039 = Cut(next, 4);
       r_.text10040 = next.size() > 4 ? Cut(std::string_view(next).substr(4), 11) : std::string();
       ++i;
     }
   }
-  const std::string &word = words_[i];
+  std::string_view word = words_[i];
   if (BeginsWith(word, "NX")) {
     r_.flags |= kRptNx;
   } else if (IsSlashWord(word)) {
@@ -564,7 +564,7 @@ void ReportReader::ExchangeLine() {
 void ReportReader::Fills(size_t start) {
   size_t taken = 0;
   for (size_t i = start; words_.Has(i) && taken < 5 && fills_ < kMaxFills; ++i, ++taken) {
-    const std::string &word = words_[i];
+    std::string_view word = words_[i];
     if (word == "/")
       return;
     ZovevContra &fill = r_.contras[fills_++];
@@ -682,7 +682,7 @@ int BustReader::QuantityLine() {
     return 1;
   r_.quantity = static_cast<int32_t>(-quantity);
   r_.symbol = Cut(words_[1], 19);
-  const std::string &third = words_[2];
+  std::string_view third = words_[2];
   const bool price_first = PriceFollowsSymbol(words_);
   const uint32_t contract = r_.flags & (kAdmPut | kAdmCall | kAdmFuture);
   size_t price_at = 2;
@@ -713,7 +713,7 @@ int BustReader::QuantityLine() {
 }
 
 void BustReader::Fills(size_t start) {
-  const std::string &first = words_[start];
+  std::string_view first = words_[start];
   if (!words_.Has(start) || fills_ >= kMaxFills)
     return;
   size_t slash = first.find('/');
@@ -850,7 +850,7 @@ int AdminReader::OrderLine() {
       if (WordIs(words_[i], row.word))
         r_.flags |= row.bit, ++i;
   };
-  const std::string &first = words_[0];
+  std::string_view first = words_[0];
   if (WordIs(first, "BUY") || WordIs(first, "SL")) {
     side = words_[i++];
     const char *partner = WordIs(first, "BUY") ? "MINUS" : "PLUS";
@@ -875,7 +875,7 @@ int AdminReader::OrderLine() {
   if (!words_.Has(i))
     return 1;
   r_.symbol = Cut(words_[i++], 19);
-  const std::string &word = words_[i];
+  std::string_view word = words_[i];
   bool qualifier = zovev::IsDatedWord(word);
   if (!qualifier && words_.Has(i)) {
     char c = word[0];
@@ -901,11 +901,11 @@ int AdminReader::OrderLine() {
 }
 
 int AdminReader::UrLine(bool &out) {
-  const std::string &first = words_[0];
+  std::string_view first = words_[0];
   if (WordIs(first, "UR")) {
     if (!words_.Has(1))
       return kEnd;
-    const std::string &second = words_[1];
+    std::string_view second = words_[1];
     if (WordIs(second, "STPD") || WordIs(second, "GUAR")) {
       if (WordIs(words_[2], "AT") && WordIs(words_[3], "OPG"))
         r_.flags |= kAdmAtOpg;

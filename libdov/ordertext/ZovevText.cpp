@@ -46,8 +46,6 @@ bool ReadDestinationLine(const ZovevWords &words, std::string &destination) {
 
 namespace {
 
-const std::string kEmpty;
-
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsNumberWord(std::string_view word) {
@@ -72,8 +70,8 @@ bool ReadFraction(std::string_view word, double &value) {
   return true;
 }
 
-void LogLine(const char *format, const std::string &line) {
-  BugOutLogRuntime(4, kSource, __LINE__, format, line.c_str());
+void LogLine(const char *format, std::string_view line) {
+  BugOutLogRuntime(4, kSource, __LINE__, format, std::string(line).c_str());
 }
 
 // --- ORDER text reader
@@ -95,7 +93,7 @@ bool IsPriceWordStart(std::string_view word) {
 size_t StockPriceIndex(const ZovevWords &words, size_t at, std::string &symbol) {
   if (!words.Has(at))
     return at;
-  const std::string &word = words[at];
+  std::string_view word = words[at];
   if (!zovev::IsDatedWord(word) && IsPriceWordStart(word))
     return at;
   symbol = zovev::JoinSuffix(symbol, word);
@@ -173,7 +171,7 @@ private:
   // time in force.
   int InstructionWords(size_t &i, const InstructionFields &fields);
   // The word after them: a one-letter capacity, or TTS on an option.
-  void CapacityWord(const std::string &word, const InstructionFields &fields);
+  void CapacityWord(std::string_view word, const InstructionFields &fields);
   void CapacityLine(bool second);
   int Line3B();
   int SecondQuantityLine();
@@ -184,7 +182,7 @@ private:
 
   ZovevLines lines_;
   ZovevOrder &r_;
-  std::string line_;
+  std::string_view line_;
   ZovevWords words_;
   size_t split_index_ = static_cast<size_t>(-1);
   Next next_ = kConsume;
@@ -331,7 +329,7 @@ int OrderReader::Run() {
 int OrderReader::Line1() {
   if (words_.size() != 2)
     return Fail("Invalid format: Line1 <%s>\n");
-  const std::string &sequence = words_[1];
+  std::string_view sequence = words_[1];
   bool no_sequence = WordIs(sequence, "!SEQ!");
   if (!no_sequence && Value(sequence) == 0)
     return Fail("Invalid format: Line1 <%s>\n");
@@ -354,7 +352,7 @@ void OrderReader::Line2() {
   r_.routing = Cut(words_[i++], 7);
   if (Has(r_.flags, kOrdAdmin))
     return;
-  const std::string &third = words_[i];
+  std::string_view third = words_[i];
   if (third.find("B-") != std::string::npos) {
     r_.booth = Cut(third, 7);
     return;
@@ -392,7 +390,7 @@ int OrderReader::SideLine() {
     return 0;
   }
   if (n >= 2) {
-    const std::string &last = words_[i + n - 1];
+    std::string_view last = words_[i + n - 1];
     if (WordIs(last, "PUT"))
       r_.flags |= kOrdPut, --n;
     else if (WordIs(last, "CALL"))
@@ -428,7 +426,7 @@ void OrderReader::AdminSideLine() {
     if (BeginsWith(words_[i], "PRICE"))
       r_.flags |= kOrdCheckPrice;
   }
-  const std::string &word = words_[i];
+  std::string_view word = words_[i];
   size_t slash = word.find('/');
   if (slash != std::string::npos) {
     static const struct {
@@ -441,7 +439,7 @@ void OrderReader::AdminSideLine() {
       if (WordIs(code, row.code))
         r_.side = row.side;
   }
-  const std::string &contract = words_[i + 1];
+  std::string_view contract = words_[i + 1];
   if (WordIs(contract, "PUT"))
     r_.flags |= kOrdPut;
   else if (WordIs(contract, "CALL"))
@@ -451,7 +449,7 @@ void OrderReader::AdminSideLine() {
 }
 
 int OrderReader::QuantityLine() {
-  const std::string &quantity = words_[0];
+  std::string_view quantity = words_[0];
   long value = Value(quantity);
   if (value == 0 && quantity != "0")
     return Fail("Invalid format: Line3 <%s>\n");
@@ -469,7 +467,7 @@ int OrderReader::QuantityLine() {
       for (const char *w : kPriceWords)
         if (joined && WordIs(words_[5], w))
           joined = false;
-      std::string strike = joined ? words_[3] + " " + words_[4] : words_[3];
+      std::string strike = joined ? std::string(words_[3]) + " " + std::string(words_[4]) : std::string(words_[3]);
       r_.strike = ParsePriceText(strike.c_str());
       price_at = joined ? 5 : 4;
     } else {
@@ -515,7 +513,7 @@ int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
     if (!IsZovevTif(words_[i])) {
       if (words_[i] == "CumQty=")
         return 1;
-      BugOutLogRuntime(4, kSource, __LINE__, fields.bad_tif, words_[i].c_str(), line_.c_str());
+      BugOutLogRuntime(4, kSource, __LINE__, fields.bad_tif, std::string(words_[i]).c_str(), std::string(line_).c_str());
       return 1;
     }
     r_.*fields.tif = Cut(words_[i++], 3);
@@ -547,7 +545,7 @@ int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
   return 0;
 }
 
-void OrderReader::CapacityWord(const std::string &word, const InstructionFields &fields) {
+void OrderReader::CapacityWord(std::string_view word, const InstructionFields &fields) {
   if (word.size() == 1)
     r_.*fields.capacity = word[0];
   if (PutOrCall() && WordIs(word, "TTS"))
@@ -579,7 +577,7 @@ int OrderReader::Line3B() {
     state_ = 16;
     return 0;
   }
-  const std::string &first = words_[0];
+  std::string_view first = words_[0];
   if (WordIs(first, "LVS") || BeginsWith(first, "//") || WordIs(first, "RE")) {
     next_ = kLeave;
     state_ = WordIs(first, "LVS") ? 12 : BeginsWith(first, "//") ? 13 : 18;
@@ -614,7 +612,7 @@ int OrderReader::Line3B() {
     return 0; // an unknown line is passed over
   }
   r_.changedSide = Cut(words_[i], 23);
-  const std::string &after = words_[i + 1];
+  std::string_view after = words_[i + 1];
   if (WordIs(after, "CALL"))
     r_.changeFlags |= kChgCall;
   else if (WordIs(after, "PUT"))
@@ -622,7 +620,7 @@ int OrderReader::Line3B() {
   else if (WordIs(after, "FUTURE"))
     r_.changeFlags |= kChgFuture;
   else if (!after.empty())
-    r_.changedSide = Cut(r_.changedSide + " " + after, 23);
+    r_.changedSide = Cut(r_.changedSide + " " + std::string(after), 23);
   return 0;
 }
 
@@ -697,7 +695,7 @@ int OrderReader::SecondInstructionLine() {
   }
   if (InstructionWords(i, kChangeInstruction) != 0)
     return 1;
-  const std::string &stop = words_[i];
+  std::string_view stop = words_[i];
   if (derivative) {
     CapacityWord(stop, kChangeInstruction);
     return 0;
@@ -707,7 +705,7 @@ int OrderReader::SecondInstructionLine() {
     return 0;
   }
   if (stop.size() != 1) {
-    BugOutLog(4, kSource, __LINE__, "Invalid Line3D: bad account type (%s) [%s]\n", stop.c_str(), line_.c_str());
+    BugOutLog(4, kSource, __LINE__, "Invalid Line3D: bad account type (%s) [%s]\n", std::string(stop).c_str(), std::string(line_).c_str());
     return 1;
   }
   r_.changedCapacity = stop[0];
@@ -742,14 +740,14 @@ void OrderReader::CustomerLine() {
   r_.marketMakerId = block.firmCode;
   r_.flag3 = block.flag3;
   if (block.onBehalfOfFirm.empty()) {
-    r_.ReplaceCustomerExtra(line_);
+    r_.ReplaceCustomerExtra(std::string(line_));
     return;
   }
   // The identity word is the record's own field; the rest is the customer's.
   size_t start = line_.find_first_not_of(' ');
   size_t end = start == std::string::npos ? std::string::npos : line_.find(' ', start);
   size_t rest = end == std::string::npos ? std::string::npos : line_.find_first_not_of(' ', end);
-  r_.ReplaceCustomerExtra(rest == std::string::npos ? std::string() : line_.substr(rest));
+  r_.ReplaceCustomerExtra(rest == std::string::npos ? std::string() : std::string(line_.substr(rest)));
 }
 
 int OrderReader::Line4A() {
@@ -761,7 +759,7 @@ int OrderReader::Line4A() {
   if (!words_.Has(2))
     return Fail("Invalid Line4A: [%s]\n");
   r_.replacedBranch = Cut(words_[1], 7);
-  const std::string &third = words_[2];
+  std::string_view third = words_[2];
   r_.replacedSequence = static_cast<int32_t>(Value(third));
   size_t slash = third.find('/');
   if (slash != std::string::npos) {
@@ -782,42 +780,42 @@ ZovevLines::ZovevLines(std::string_view text) {
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   text = text.substr(0, text.find('\0'));
   size_t start = 0;
-  while (start < text.size() && lines_.size() < kZovevMaxLines) {
+  while (start < text.size() && count_ < kZovevMaxLines) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) {
-      lines_.emplace_back(text.substr(start));
+      lines_[count_++] = text.substr(start);
       break;
     }
-    lines_.emplace_back(text.substr(start, end - start));
+    lines_[count_++] = text.substr(start, end - start);
     start = end + 1;
   }
 }
 
-const std::string &ZovevLines::operator[](size_t index) const { return index < lines_.size() ? lines_[index] : kEmpty; }
-
 ZovevWords::ZovevWords(std::string_view line) {
-  line = line.substr(0, std::min(line.size(), kZovevLineLimit));
-  line = line.substr(0, line.find('\0'));
+  // A NUL ends the line as the limit does; both are met in the one pass.
+  const size_t n = std::min(line.size(), kZovevLineLimit);
+  const char *p = line.data();
+  line_ = p;
   size_t i = 0;
-  while (i < line.size() && words_.size() < kZovevMaxWords) {
-    while (i < line.size() && IsSeparator(line[i]))
+  while (i < n && count_ < kZovevMaxWords) {
+    while (i < n && IsSeparator(p[i]))
       ++i;
     size_t start = i;
-    while (i < line.size() && !IsSeparator(line[i]))
+    while (i < n && p[i] != '\0' && !IsSeparator(p[i]))
       ++i;
     if (i > start)
-      words_.emplace_back(line.substr(start, i - start));
+      words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
+    if (i < n && p[i] == '\0')
+      break;
   }
 }
 
-const std::string &ZovevWords::operator[](size_t index) const { return index < words_.size() ? words_[index] : kEmpty; }
-
 std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
   std::string text;
-  for (size_t i = index; i < words_.size() && text.size() < max; ++i) {
+  for (size_t i = index; i < count_ && text.size() < max; ++i) {
     if (i > index)
       text += ' ';
-    text += words_[i];
+    text += (*this)[i];
   }
   return Cut(text, max);
 }
@@ -832,7 +830,7 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   if (!words.Has(5))
     return '?';
   header.destination = Cut(words[0], 7);
-  const std::string &sequence = words[2];
+  std::string_view sequence = words[2];
   if (sequence == "xxxx") {
     header.sequence = 0;
   } else {
@@ -969,8 +967,8 @@ int ParseZovevPriceWords(OrderPriceType &pt, const ZovevWords &words, size_t ind
   pt = OrderPriceType();
   if (!words.Has(index))
     return 1;
-  const std::string &first = words[index];
-  const std::string &second = words[index + 1];
+  std::string_view first = words[index];
+  std::string_view second = words[index + 1];
   if (WordIs(first, "MKT")) {
     pt.flags |= kPriceMkt;
     if (WordIs(second, "CLO"))
@@ -998,7 +996,7 @@ int ParseZovevPriceWords(OrderPriceType &pt, const ZovevWords &words, size_t ind
     return 1;
   pt.limit = number;
   size_t after = index + static_cast<size_t>(used);
-  const std::string &word = words[after];
+  std::string_view word = words[after];
   if (!words.Has(after) || WordIs(word, "LMT"))
     return 0;
   if (WordIs(word, "OB")) {
@@ -1051,7 +1049,7 @@ void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock &block, bo
       block.clearingCode = Cut(rest.substr(dot2 + 1), 3);
     i = 1;
   }
-  const std::string &code = words[i];
+  std::string_view code = words[i];
   if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
     block.firmCode = code;
     ++i;

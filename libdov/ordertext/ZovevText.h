@@ -11,6 +11,7 @@
 //
 // Parse errors return 1 and write one level-4 line under the source name
 // "Zovev3"; the record keeps what was read before the error.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,32 +44,47 @@ inline constexpr uint32_t kAdmNamesLater = 1u << 17;
 inline constexpr uint32_t kAdmReportChg = 1u << 18;
 
 // The lines of a text (split at line feeds; a closing line feed opens no
-// further line). Lines past the last read as empty.
+// further line). Lines past the last read as empty. The lines view the text,
+// which must outlive them.
 class ZovevLines {
 public:
   explicit ZovevLines(std::string_view text);
-  size_t size() const { return lines_.size(); }
-  const std::string &operator[](size_t index) const;
+  size_t size() const { return count_; }
+  std::string_view operator[](size_t index) const { return index < count_ ? lines_[index] : std::string_view(); }
 
 private:
-  std::vector<std::string> lines_;
+  std::array<std::string_view, kZovevMaxLines> lines_;
+  size_t count_ = 0;
 };
 
 // The words of one line (split at blanks, tabs, carriage returns and line
-// feeds). Words past the last read as empty and Has() says false.
+// feeds). Words past the last read as empty and Has() says false. The words
+// view the line, which must outlive them; splitting allocates nothing, as
+// every text read splits each of its lines.
 class ZovevWords {
 public:
   ZovevWords() = default;
   explicit ZovevWords(std::string_view line);
-  size_t size() const { return words_.size(); }
-  bool empty() const { return words_.empty(); }
-  bool Has(size_t index) const { return index < words_.size(); }
-  const std::string &operator[](size_t index) const;
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  bool Has(size_t index) const { return index < count_; }
+  std::string_view operator[](size_t index) const {
+    return index < count_ ? std::string_view(line_ + words_[index].start, words_[index].size) : std::string_view();
+  }
   // The words from index on joined by blanks, at most max characters.
   std::string JoinFrom(size_t index, size_t max) const;
 
 private:
-  std::vector<std::string> words_;
+  // Offsets into a line of at most kZovevLineLimit characters keep the
+  // split small to build and to copy.
+  struct Word {
+    uint8_t start;
+    uint8_t size;
+  };
+  static_assert(kZovevLineLimit <= 255);
+  const char *line_ = nullptr;
+  std::array<Word, kZovevMaxWords> words_;
+  size_t count_ = 0;
 };
 
 ZovevLines SplitZovevLines(std::string_view text);
