@@ -457,7 +457,8 @@ int ReportReader::QuantityLine() {
     }
     size_t price_at = 3;
     if ((r_.instrumentFlags & (kInstPut | kInstCall)) && words_.Has(4)) {
-      r_.strike = words_.Has(5) ? ParseZovevStrike(words_[3], words_[4]) : ParsePriceText(std::string(words_[3]).c_str());
+      r_.strike =
+          words_.Has(5) ? ParseZovevStrike(words_[3], words_[4]) : ParsePriceText(std::string(words_[3]).c_str());
       price_at = words_.Has(5) && Holds(words_[4], '/') ? 5 : 4;
     }
     if (words_.Has(price_at)) {

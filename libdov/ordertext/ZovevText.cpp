@@ -513,7 +513,8 @@ int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
     if (!IsZovevTif(words_[i])) {
       if (words_[i] == "CumQty=")
         return 1;
-      BugOutLogRuntime(4, kSource, __LINE__, fields.bad_tif, std::string(words_[i]).c_str(), std::string(line_).c_str());
+      BugOutLogRuntime(4, kSource, __LINE__, fields.bad_tif, std::string(words_[i]).c_str(),
+                       std::string(line_).c_str());
       return 1;
     }
     r_.*fields.tif = Cut(words_[i++], 3);
@@ -705,7 +706,8 @@ int OrderReader::SecondInstructionLine() {
     return 0;
   }
   if (stop.size() != 1) {
-    BugOutLog(4, kSource, __LINE__, "Invalid Line3D: bad account type (%s) [%s]\n", std::string(stop).c_str(), std::string(line_).c_str());
+    BugOutLog(4, kSource, __LINE__, "Invalid Line3D: bad account type (%s) [%s]\n", std::string(stop).c_str(),
+              std::string(line_).c_str());
     return 1;
   }
   r_.changedCapacity = stop[0];
