@@ -1,0 +1,75 @@
+#pragma once
+// What the document reaches outside itself for: telling the user, the main
+// frame and the open windows. The document never includes a window; the
+// program hands it these ports, tests hand it the fakes of
+// app/document/testing/FakeDocumentPorts.h. Posting is the platform loop's
+// post and time the platform clock, so neither is a port.
+#include <cstdint>
+#include <string>
+
+#include "platform/loop/MessageLoop.h"
+
+namespace qel {
+
+// The private messages the document sends the main frame.
+enum : uint32_t {
+  kMsgNewExecutionReport = 0x802D,   // to the frame's report window when it has one
+  kMsgRouterServerSwitched = 0x802E, // the session switched servers
+  kMsgFirstRouterMessage = 0x802F,   // enable menus and bars
+  kMsgRestoreWindowLayout = 0x8035,
+  kMsgAckRouterMessage = 0x8036, // acknowledge the current order-router message
+  kMsgCloseProgram = 0x803C,
+};
+
+// Boxes and one-line questions. Modeless boxes are kept by title, so the
+// many "unless a window titled ... is open" rules can ask.
+class UserNotifier {
+public:
+  virtual ~UserNotifier() = default;
+  // A modal box; returns the button chosen (platform/ui/Prompt.h values).
+  virtual int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) = 0;
+  // A box that stays open while the station works on; a second one with the
+  // same title while the first is open is not shown. Returns whether shown.
+  virtual bool ShowModelessBox(const std::string &text, const std::string &title, uint32_t kind) = 0;
+  // Whether a box or window with exactly this title is open.
+  virtual bool IsTitleOpen(const std::string &title) const = 0;
+  // Asks for one line of text; false when the user cancels.
+  virtual bool AskLine(const std::string &caption, const std::string &prompt, std::string &answer) = 0;
+  // A sound by its settings name (an empty name: the default beep).
+  virtual void PlaySound(const std::string &name) = 0;
+};
+
+// The main frame as the document sees it.
+class MainFrameSink {
+public:
+  virtual ~MainFrameSink() = default;
+  // Posts one of the messages above to the main frame; false without a frame.
+  virtual bool PostToFrame(uint32_t message, plat::WParam wparam = 0, plat::LParam lparam = 0) = 0;
+  // A line in the frame's notice pane.
+  virtual void AddNotice(const std::string &text) = 0;
+  virtual plat::WindowId FrameWindow() const = 0;
+};
+
+// Tool windows the document opens, finds and closes. Until windows exist the
+// program's registry finds nothing and opens nothing.
+class DocumentWindows {
+public:
+  virtual ~DocumentWindows() = default;
+  virtual bool FindByTitle(const std::string &title) const = 0;
+  virtual bool DestroyByTitle(const std::string &title) = 0;
+  // Opens a window of a kind (the layout section name, e.g. "OrderBar"),
+  // with an optional argument (a symbol, an account); false when it cannot.
+  virtual bool OpenByKind(const std::string &kind, const std::string &argument) = 0;
+  // Closes every open window of a kind; returns how many closed.
+  virtual int CloseByKind(const std::string &kind) = 0;
+};
+
+// The ports together, as the document receives them (not owned; each may be
+// null until the program sets it, and the document then does without).
+struct DocumentPorts {
+  UserNotifier *notifier = nullptr;
+  MainFrameSink *frame = nullptr;
+  DocumentWindows *windows = nullptr;
+};
+
+} // namespace qel

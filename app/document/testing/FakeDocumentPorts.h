@@ -1,0 +1,119 @@
+#pragma once
+// Tests: ports that record what the document asked of them and answer from a
+// script.
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/document/DocumentPorts.h"
+#include "platform/ui/Prompt.h"
+
+namespace qel {
+
+class FakeUserNotifier : public UserNotifier {
+public:
+  struct Box {
+    std::string text;
+    std::string caption;
+    uint32_t kind = 0;
+    bool modeless = false;
+  };
+
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override {
+    boxes.push_back({text, caption, kind, false});
+    if (answers.empty())
+      return plat::DefaultAnswer(kind);
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  bool ShowModelessBox(const std::string &text, const std::string &title, uint32_t kind) override {
+    if (openTitles.count(title))
+      return false;
+    openTitles.insert(title);
+    boxes.push_back({text, title, kind, true});
+    return true;
+  }
+  bool IsTitleOpen(const std::string &title) const override { return openTitles.count(title) != 0; }
+  bool AskLine(const std::string &caption, const std::string &prompt, std::string &answer) override {
+    questions.emplace_back(caption, prompt);
+    if (lines.empty())
+      return false;
+    answer = lines.front();
+    lines.pop_front();
+    return true;
+  }
+  void PlaySound(const std::string &name) override { sounds.push_back(name); }
+
+  std::deque<int> answers;       // modal answers, default button once empty
+  std::deque<std::string> lines; // AskLine answers, cancel once empty
+  std::set<std::string> openTitles;
+  std::vector<Box> boxes;
+  std::vector<std::pair<std::string, std::string>> questions;
+  std::vector<std::string> sounds;
+};
+
+class FakeMainFrameSink : public MainFrameSink {
+public:
+  struct Post {
+    uint32_t message = 0;
+    plat::WParam wparam = 0;
+    plat::LParam lparam = 0;
+  };
+  bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override {
+    posts.push_back({message, wparam, lparam});
+    return true;
+  }
+  void AddNotice(const std::string &text) override { notices.push_back(text); }
+  plat::WindowId FrameWindow() const override { return window; }
+
+  size_t CountPosts(uint32_t message) const {
+    size_t n = 0;
+    for (const Post &post : posts)
+      n += post.message == message;
+    return n;
+  }
+
+  plat::WindowId window = 0;
+  std::vector<Post> posts;
+  std::vector<std::string> notices;
+};
+
+class FakeDocumentWindows : public DocumentWindows {
+public:
+  bool FindByTitle(const std::string &title) const override { return titles.count(title) != 0; }
+  bool DestroyByTitle(const std::string &title) override {
+    destroyed.push_back(title);
+    return titles.erase(title) != 0;
+  }
+  bool OpenByKind(const std::string &kind, const std::string &argument) override {
+    opened.emplace_back(kind, argument);
+    ++openByKind[kind];
+    return true;
+  }
+  int CloseByKind(const std::string &kind) override {
+    int n = openByKind[kind];
+    openByKind[kind] = 0;
+    closed.push_back(kind);
+    return n;
+  }
+
+  std::set<std::string> titles;
+  std::map<std::string, int> openByKind;
+  std::vector<std::pair<std::string, std::string>> opened;
+  std::vector<std::string> destroyed;
+  std::vector<std::string> closed;
+};
+
+// All three fakes, and the ports value pointing at them.
+struct FakeDocumentPorts {
+  FakeUserNotifier notifier;
+  FakeMainFrameSink frame;
+  FakeDocumentWindows windows;
+  DocumentPorts Ports() { return DocumentPorts{&notifier, &frame, &windows}; }
+};
+
+} // namespace qel
