@@ -21,7 +21,11 @@ namespace qel {
 CBarDoc::CBarDoc()
     : m_session(std::make_unique<UserSession>()), m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()),
       m_pingRoutes(std::make_unique<PingRouteBook>()), m_pendingCrosses(std::make_unique<PendingCrossBook>()),
-      m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {}
+      m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
+  m_quoteDisplay->Load();
+  ReadSettingRows(ConstructionSettingRows(), m_settings);
+  m_session->SetConfiguredSkew(m_settings.timeSkew);
+}
 
 CBarDoc::~CBarDoc() = default;
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "app/document/DocumentSettings.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/OrderHost.h"
 
@@ -31,6 +32,9 @@ public:
   ~CBarDoc() override;
   CBarDoc(const CBarDoc &) = delete;
   CBarDoc &operator=(const CBarDoc &) = delete;
+
+  // --- settings: read once at construction and initialisation ---
+  const DocumentSettings &Settings() const { return m_settings; }
 
   // --- modules ---
   UserSession &Session() { return *m_session; }
@@ -93,6 +97,7 @@ public:
   ParentOrderAccess *GetParentOrderAccess() override { return m_parentAccess; }
 
 private:
+  DocumentSettings m_settings;
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
   std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
