@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace qel {
 
@@ -164,6 +165,24 @@ struct DocumentSettings {
   std::string refusedBranch = "DEM";  // "Rir" "RefusedBranch"
 
   // --- router sessions ---
+};
+
+// What initialisation works out from the settings.
+struct DocumentConnection {
+  std::string stationId;   // at most 4 characters
+  std::string machineName; // at most 12 characters
+  bool settingsWriteFailed = false;
+  int32_t routerPortOffset = 0; // both routers listen on 2090 plus this
+  std::vector<std::string> routerMachines;
+  std::vector<std::string> quoteMachines;
+  std::vector<std::string> creditLimitMachines;
+  std::vector<std::string> branches; // the trader's branch list
+  // The desk book's user key, "%s_%s" of trader and branch.
+  std::string deskBookUserKey;
+  // New York date and time at which initialisation ran.
+  int64_t startTime = 0;
+  // "RefreshRateInSeconds" in 100-nanosecond units.
+  int64_t refreshPeriod = 5'000'000;
 };
 
 enum class SettingType : uint8_t {
