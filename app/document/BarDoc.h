@@ -8,9 +8,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/OrderHost.h"
+
+namespace dov {
+struct RouterMessageHeader;
+}
 
 namespace qel {
 
@@ -24,6 +29,13 @@ class QelIniUpdater;
 class QuoteDisplaySettings;
 class Securities;
 class UserSession;
+// router intake
+class CFromServer;
+class DocumentRouter;
+class RouterAppliers;
+struct DocumentPorts;
+struct RouterSettings;
+struct RouterTraceRecord;
 
 class CBarDoc : public FoundationHost, public OrderHost {
 public:
@@ -92,6 +104,35 @@ public:
                            dov::ZovevReport *report) override;
   ParentOrderAccess *GetParentOrderAccess() override { return m_parentAccess; }
 
+  // --- router intake ---
+  // The order and desk book routers: clients, logon, the intake of every
+  // message, the message store, start-up mode and the timers that watch the
+  // sessions (DocumentRouter, made on first use).
+  DocumentRouter &Router();
+  void SetRouterPorts(const DocumentPorts &ports);
+  // The applier entry points; null puts back the document's own.
+  void SetRouterAppliers(RouterAppliers *appliers);
+  void ApplyRouterSettings(const RouterSettings &settings);
+  // The router settings as the settings file holds them.
+  static RouterSettings ReadRouterSettings();
+  // The password of the next order router logon (memory only).
+  void SetLogonPassword(std::string password);
+  // Creates m_pFromServer with its servers; the session opens with
+  // ConfigureRouterClient.
+  CFromServer *CreateFromServer();
+  CFromServer *GetFromServer();
+  void ConfigureRouterClient();
+  void LogonToBookRtr();
+  void OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key);
+  void OnBookData(std::string_view message, const dov::RouterMessageHeader &header);
+  void DisconnectAll(bool logOffOrderRouter);
+  void OnTimer(uintptr_t id);
+  void EndStartupMode();
+  bool IsStartupMode();
+  std::unique_ptr<RouterTraceRecord> TraceRouterMessage(std::string_view text, char kind,
+                                                        const dov::RouterMessageHeader *header);
+  // --- end router intake ---
+
 private:
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
@@ -106,6 +147,12 @@ private:
   std::set<std::string> m_usdBaseCurrencies;
   ParentOrderAccess *m_parentAccess = nullptr;
   DialogServices *m_dialogs = nullptr;
+  // router intake
+  struct RouterPart;
+  struct RouterPartDeleter {
+    void operator()(RouterPart *part) const;
+  };
+  std::unique_ptr<RouterPart, RouterPartDeleter> m_routerPart;
 };
 
 // The document as the document accessor finds it (cached after the first
