@@ -56,7 +56,7 @@ CFromServer::CFromServer(dov::SessionRegistry &registry, RouterClientOwner *owne
 }
 
 bool CFromServer::IsSessionConnected() const {
-  return GetSocket() != plat::kInvalidSocket && GetState() == kConnected && GetSessionState() == kOpen;
+  return GetSocket() != plat::kInvalidSocket && GetState() == kConnected && GetSessionState() == dov::FlipFlop::kOpen;
 }
 
 int CFromServer::OnSessionStateChange() {
@@ -101,7 +101,7 @@ void CFromServer::OnConnectionStateChange() {
       m_owner->OnRouterConnected();
     return;
   }
-  if (GetSessionState() == kClosed && !m_closeReported) {
+  if (GetSessionState() == dov::FlipFlop::kClosed && !m_closeReported) {
     m_closeReported = true;
     const std::string closeText = GetCloseText();
     const CloseReason reason = ExplainRouterClose(closeText, m_owner ? m_owner->GetHelpDeskPhone() : "");
@@ -134,7 +134,7 @@ CBookServer::CBookServer(dov::SessionRegistry &registry, RouterClientOwner *owne
 }
 
 bool CBookServer::IsSessionConnected() const {
-  return GetSocket() != plat::kInvalidSocket && GetState() == kConnected && GetSessionState() == kOpen;
+  return GetSocket() != plat::kInvalidSocket && GetState() == kConnected && GetSessionState() == dov::FlipFlop::kOpen;
 }
 
 int CBookServer::OnSessionStateChange() {

@@ -290,8 +290,10 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
     PumpDuringReplay();
   lastMessageTime_ = dov::GetNewYorkTimeAsFileTime();
   current_ = header;
-  if (qel::IsDuplicateMessage(received_, header.queue_name, header.number))
+  if (qel::IsDuplicateMessage(received_, header.queue_name, header.number)) {
+    ++repeats_;
     return;
+  }
   const std::string key = MessageKey(header);
   if (skips_.keys.count(key) != 0) {
     BugOutLog(4, kSource, __LINE__,

@@ -103,6 +103,9 @@ public:
   const SkipList &Skips() const { return skips_; }
   const SkipList &BookSkips() const { return bookSkips_; }
   ReceivedSequences &ReceivedOrderSequences() { return received_; }
+  // Order router messages dropped as repeats (the rewinds of reconnects and
+  // switches).
+  uint64_t GetRepeatCount() const { return repeats_; }
   // Messages waiting for the one being applied.
   size_t WaitingCount() const { return waiting_.size(); }
 
@@ -148,6 +151,7 @@ private:
   bool firstSeen_ = false;
   long replayCount_ = 0;
   int depth_ = 0;
+  uint64_t repeats_ = 0;
   std::deque<Waiting> waiting_;
 };
 
