@@ -18,6 +18,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
@@ -105,24 +106,21 @@ protected:
       backup_->Publish(Message(n));
     }
   }
+  // A new run of the station: the document is built and initialised from
+  // its settings file, as the program does, and logs on.
   void StartDocument() {
+    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
+    dov::WriteIniInt("Router", "OrderRtrPortNumber", router_->GetPort());
+    dov::WriteIniString("Rir", "Branch", "BR7");
+    dov::WriteIniString("Rir", "QueToView", "QUE1");
     appliers_ = std::make_unique<qel::RecordingAppliers>();
     doc_ = std::make_unique<qel::CBarDoc>();
-    doc_->Session().SetTraderName(trader_);
-    doc_->Session().SetBranch("BR7");
-    doc_->Session().SetStationId("STA7");
-    doc_->Session().SetQueToView("QUE1");
-    doc_->SetRouterPorts(ports_.Ports());
+    doc_->SetPorts(ports_.Ports());
     doc_->SetRouterAppliers(appliers_.get());
-    qel::RouterSettings settings;
-    settings.rtrMachine = "127.0.0.1";
-    settings.backupRtrMachine = "127.0.0.2";
-    settings.routerPortOffset = router_->GetPortOffset();
-    settings.insertPrinterTickets = true;
-    doc_->ApplyRouterSettings(settings);
+    doc_->Session().SetTraderName(trader_);
     doc_->SetLogonPassword(password_);
-    doc_->CreateFromServer();
-    doc_->ConfigureRouterClient();
+    ASSERT_TRUE(doc_->Init());
     doc_->Router().StartTimers();
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 60'000) {

@@ -2,10 +2,13 @@
 
 #include <exception>
 
+#include "app/document/CurrencyRatioStore.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/DataFileStore.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/HiddenWindow.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -14,16 +17,68 @@
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionRegistry.h"
+#include "platform/core/Clock.h"
 
 namespace qel {
 
-CBarDoc::CBarDoc()
-    : m_session(std::make_unique<UserSession>()), m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()),
-      m_pingRoutes(std::make_unique<PingRouteBook>()), m_pendingCrosses(std::make_unique<PendingCrossBook>()),
-      m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {}
+CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
+    : m_factory(factory ? std::move(factory) : MakeNullDocumentFactory()), m_tables(std::make_unique<StartupTables>()),
+      m_currencyRatios(std::make_unique<CurrencyRatios>()),
+      m_encryption(std::make_unique<dov::CQelEncryptionAlgorithms>()),
+      m_sessionRegistry(std::make_unique<dov::SessionRegistry>()), m_session(std::make_unique<UserSession>()),
+      m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_pingRoutes(std::make_unique<PingRouteBook>()),
+      m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()),
+      m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
+  m_currencyRatios->Load();
+  m_quoteDisplay->Load();
+  Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
+  const auto rows = ConstructionSettingRows();
+  for (size_t n = 0; n < rows.size(); ++n) {
+    ReadSettingRow(rows[n], m_settings);
+    const std::string key = rows[n].key;
+    if (key == "RestrictStockTrading") {
+      m_pPrintedTickets = std::make_unique<CDataFileStore>();
+      if (!m_pPrintedTickets->Open())
+        BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::CBarDoc() Cannot open the router message store");
+      Make(DocumentComponentKind::kStockLocates);
+    } else if (key == "FilesDirectory") {
+      Make(DocumentComponentKind::kTimeAndSalesProcessor);
+      Make(DocumentComponentKind::kMasterSlaveManager);
+      Make(DocumentComponentKind::kRtdManager);
+      Make(DocumentComponentKind::kCreditSessionHelper);
+    } else if (key == "UseIntegratedCharting") {
+      Make(DocumentComponentKind::kChartWindowList);
+    }
+  }
+  m_session->SetConfiguredSkew(m_settings.timeSkew);
+  // The credit percentage reaches the client credit check with the credit
+  // session helper; the option positions come with their rate stores.
+  if (DocumentComponent *helper = Component(DocumentComponentKind::kCreditSessionHelper))
+    helper->Configure("CreditLimitPercent", std::to_string(m_settings.creditLimitPercent));
+  m_rates = std::make_unique<RateStores>();
+  m_rates->StartPolling(static_cast<time_t>(plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime())));
+  Make(DocumentComponentKind::kOptionPositions);
+}
 
-CBarDoc::~CBarDoc() = default;
+CBarDoc::~CBarDoc() {
+  // The ratios go back to their file as the document goes.
+  m_currencyRatios->Save();
+}
+
+DocumentComponent *CBarDoc::Make(DocumentComponentKind kind) {
+  auto &slot = m_components[static_cast<size_t>(kind)];
+  slot = m_factory->Create(kind, *this);
+  return slot.get();
+}
+
+DocumentComponent *CBarDoc::Component(DocumentComponentKind kind) const {
+  return m_components[static_cast<size_t>(kind)].get();
+}
+
+double CBarDoc::LookupCurrencyRatio(const std::string &code) const { return m_currencyRatios->Lookup(code); }
 
 void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) {
   // The adapter reads the collection: it goes first and comes back with it.

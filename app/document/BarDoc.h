@@ -9,15 +9,32 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/document/DocumentFactory.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentSettings.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/OrderHost.h"
+#include "libdov/dialect/OrderText.h"
+#include "platform/core/Types.h"
+
+namespace dov {
+class CQelEncryptionAlgorithms;
+class SessionRegistry;
+} // namespace dov
 
 namespace dov {
 struct RouterMessageHeader;
 }
 
 namespace qel {
+
+class CDataFileStore;
+class CFromServer;
+class CurrencyRatios;
+class RateStores;
+struct StartupTables;
 
 class CurrencyQuotes;
 class DialogServices;
@@ -39,10 +56,63 @@ struct RouterTraceRecord;
 
 class CBarDoc : public FoundationHost, public OrderHost {
 public:
-  CBarDoc();
+  // Reads the settings that need no logon and makes the objects that need
+  // none. Null factory: the program's (null components until their areas
+  // land).
+  explicit CBarDoc(std::unique_ptr<DocumentFactory> factory = nullptr);
   ~CBarDoc() override;
   CBarDoc(const CBarDoc &) = delete;
   CBarDoc &operator=(const CBarDoc &) = delete;
+
+  // --- settings: read once at construction and initialisation ---
+  const DocumentSettings &Settings() const { return m_settings; }
+  const DocumentConnection &Connection() const { return m_connection; }
+
+  // --- initialisation ---
+  // What the program hands the document before Init: its ports (each may
+  // stay null headless) and the logon facts.
+  void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
+  const DocumentPorts &Ports() const { return m_ports; }
+  void SetOptionsOnly(bool on) { m_bOptionsOnly = on; }
+  bool IsOptionsOnly() const { return m_bOptionsOnly; }
+  // The second half of start-up, after the logon dialog: identity, day
+  // counters, connection settings, the questions for what is missing, the
+  // start-up tables, the collections and managers, then the order router
+  // logon. False when the program is to close (the refused branch, or the
+  // user cancelled a question); the close message is then posted.
+  bool Init();
+
+  // --- objects made at construction and initialisation ---
+  DocumentComponent *Component(DocumentComponentKind kind) const;
+  StartupTables &Tables() { return *m_tables; }
+  const StartupTables &Tables() const { return *m_tables; }
+  CurrencyRatios &CurrencyRatioStore() { return *m_currencyRatios; }
+  // The currency's ratio to the dollar; 0 when not known.
+  double LookupCurrencyRatio(const std::string &code) const;
+  // The option analytics' rate stores (made with the option positions).
+  RateStores *Rates() { return m_rates.get(); }
+  // The session's store of router message texts.
+  CDataFileStore *PrintedTickets() { return m_pPrintedTickets.get(); }
+  dov::CQelEncryptionAlgorithms &Encryption() { return *m_encryption; }
+  // Window and buffer defaults of every router session the document makes.
+  dov::SessionRegistry &Sessions() { return *m_sessionRegistry; }
+  const dov::OrderTextOptions &OrderTextOptions() const { return m_orderTextOptions; }
+  // Option months with their day in order texts (the "OSI" format).
+  void SetOptionSymbologyNewFormat(bool on) { m_orderTextOptions.option_month_with_day = on; }
+
+  // --- accounts and symbols ---
+  // The recent-symbol list, bounded by "StockListMax".
+  void AddToSymbolHistory(const std::string &symbol, bool forced);
+  void AddCustomerChoice(const std::string &account, bool remove);
+  // The trader's accounts and those forced in.
+  void AddCustomerToLists(const std::string &account, bool forced);
+  // The symbol's account in "DefaultCustomerOverrides", else the default
+  // option account (option flag 1), the FX account for a currency, or the
+  // default account.
+  std::string GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const;
+  // An out-queue line ("OUTQ_LCL_MSG branch route queue"); kept until the
+  // destination tables take them.
+  void UpdateOutQueues(const std::string &line);
 
   // --- modules ---
   UserSession &Session() { return *m_session; }
@@ -109,16 +179,14 @@ public:
   // message, the message store, start-up mode and the timers that watch the
   // sessions (DocumentRouter, made on first use).
   DocumentRouter &Router();
-  void SetRouterPorts(const DocumentPorts &ports);
   // The applier entry points; null puts back the document's own.
   void SetRouterAppliers(RouterAppliers *appliers);
-  void ApplyRouterSettings(const RouterSettings &settings);
-  // The router settings as the settings file holds them.
-  static RouterSettings ReadRouterSettings();
+  // The router settings from the document's settings and start-up tables.
+  RouterSettings MakeRouterSettings() const;
   // The password of the next order router logon (memory only).
   void SetLogonPassword(std::string password);
-  // Creates m_pFromServer with its servers; the session opens with
-  // ConfigureRouterClient.
+  // Creates m_pFromServer; ConfigureRouterClient gives it its servers and
+  // opens the session.
   CFromServer *CreateFromServer();
   CFromServer *GetFromServer();
   void ConfigureRouterClient();
@@ -126,6 +194,9 @@ public:
   void OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key);
   void OnBookData(std::string_view message, const dov::RouterMessageHeader &header);
   void DisconnectAll(bool logOffOrderRouter);
+  // The main frame took the acknowledgement message of the current order
+  // router message.
+  void AckRouterMessage();
   void OnTimer(uintptr_t id);
   void EndStartupMode();
   bool IsStartupMode();
@@ -134,6 +205,31 @@ public:
   // --- end router intake ---
 
 private:
+  void ReadInitRows(int first, int last);
+  void ApplyStationIdentity();
+  void ApplyNewDay();
+  void ApplyMachineName();
+  // False when the user cancelled.
+  bool AskServer(const std::string &title, const std::string &prompt, std::string &answer);
+  bool AskText(const std::string &title, const std::string &prompt, std::string &answer);
+  void ShowBox(const std::string &text, const std::string &caption, uint32_t kind);
+  void PostClose();
+  DocumentComponent *Make(DocumentComponentKind kind);
+
+  DocumentSettings m_settings;
+  DocumentConnection m_connection;
+  DocumentPorts m_ports;
+  bool m_bOptionsOnly = false;
+  std::unique_ptr<DocumentFactory> m_factory;
+  std::unique_ptr<DocumentComponent> m_components[static_cast<size_t>(DocumentComponentKind::kCount)];
+  std::unique_ptr<StartupTables> m_tables;
+  std::unique_ptr<CurrencyRatios> m_currencyRatios;
+  std::unique_ptr<RateStores> m_rates;
+  std::unique_ptr<CDataFileStore> m_pPrintedTickets;
+  std::unique_ptr<dov::CQelEncryptionAlgorithms> m_encryption;
+  std::unique_ptr<dov::SessionRegistry> m_sessionRegistry;
+  dov::OrderTextOptions m_orderTextOptions;
+  std::vector<std::string> m_outQueueLines;
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
   std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;

@@ -3,6 +3,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
@@ -67,11 +68,17 @@ private:
   CBarDoc &doc_;
 };
 
+std::string JoinKeys(const std::set<std::string> &keys) {
+  std::string out;
+  for (const std::string &key : keys)
+    out += (out.empty() ? "" : "|") + key;
+  return out;
+}
+
 } // namespace
 
 struct CBarDoc::RouterPart {
-  explicit RouterPart(CBarDoc &doc) : own(doc), router(doc.Session(), own, registry) {}
-  dov::SessionRegistry registry;
+  explicit RouterPart(CBarDoc &doc) : own(doc), router(doc.Session(), own, doc.Sessions(), doc.PrintedTickets()) {}
   DocumentAppliers own;
   DocumentRouter router;
 };
@@ -79,49 +86,47 @@ struct CBarDoc::RouterPart {
 void CBarDoc::RouterPartDeleter::operator()(RouterPart *part) const { delete part; }
 
 DocumentRouter &CBarDoc::Router() {
-  if (!m_routerPart)
+  if (!m_routerPart) {
     m_routerPart.reset(new RouterPart(*this));
+    m_routerPart->router.SetHooks(RouterDocumentHooks{
+        .connectQuoteServers = {},
+        .disconnectQuotes = {},
+        .startupEnded = {},
+        .writeRouterSetting = [](const std::string &key,
+                                 const std::string &value) { dov::WriteIniString("Router", key, value); },
+        .isClosing = {},
+    });
+  }
+  // The ports may come after the first use.
+  m_routerPart->router.SetPorts(m_ports);
   return m_routerPart->router;
 }
 
-void CBarDoc::SetRouterPorts(const DocumentPorts &ports) { Router().SetPorts(ports); }
-
 void CBarDoc::SetRouterAppliers(RouterAppliers *appliers) {
-  Router();
-  Router().SetAppliers(appliers ? *appliers : m_routerPart->own);
+  DocumentRouter &router = Router();
+  router.SetAppliers(appliers ? *appliers : m_routerPart->own);
 }
 
-void CBarDoc::ApplyRouterSettings(const RouterSettings &settings) {
-  Router().SetHooks(RouterDocumentHooks{
-      .connectQuoteServers = {},
-      .disconnectQuotes = {},
-      .startupEnded = {},
-      .writeRouterSetting = [](const std::string &key,
-                               const std::string &value) { dov::WriteIniString("Router", key, value); },
-      .isClosing = {},
-  });
-  Router().ApplySettings(settings);
-}
-
-RouterSettings CBarDoc::ReadRouterSettings() {
-  RouterSettings s;
-  s.rtrMachine = dov::GetIniString("Router", "RTR_MACHINE", "");
-  s.backupRtrMachine = dov::GetIniString("Router", "BACKUP_RTR_MACHINE", "");
-  s.backupRtrMachine2 = dov::GetIniString("Router", "BACKUP_RTR_MACHINE_2", "");
-  const int port = dov::GetIniInt("Router", "OrderRtrPortNumber", 0);
-  s.routerPortOffset = port != 0 ? port - 2090 : 0;
-  s.useBookQueue = dov::GetIniInt("Rir", "UseBookQueue", 0) != 0;
-  s.bookQueue = dov::GetIniString("Rir", "BookQueue", "");
-  s.flipTimeOut = dov::GetIniInt("Router", "FlipTimeOut", 0);
-  s.sendMsgToggle = dov::GetIniInt("Router", "SendMsgToggle", 1);
-  s.asyncMsgProcessing = dov::GetIniInt("Router", "AsyncMsgProcessing", 0) != 0;
-  s.insertPrinterTickets = dov::GetIniInt("Rir", "InsertPrinterTickets", 1) != 0;
-  s.skipMessage = dov::GetIniString("Router", "SkipMessage", "");
-  s.skipMessageToday = dov::GetIniString("Router", RouterIntake::kSkipTodayKey, "");
-  s.bookSkipMessage = dov::GetIniString("Router", "BookSkipMessage", "");
-  s.bookSkipMessageToday = dov::GetIniString("Router", RouterIntake::kBookSkipTodayKey, "");
-  s.helpDeskPhone = dov::GetIniString("Router", "HelpDeskPhone", "");
-  return s;
+RouterSettings CBarDoc::MakeRouterSettings() const {
+  const DocumentSettings &s = m_settings;
+  RouterSettings r;
+  r.rtrMachine = s.rtrMachine;
+  r.backupRtrMachine = s.backupRtrMachine;
+  r.backupRtrMachine2 = s.backupRtrMachine2;
+  r.routerPortOffset = m_connection.routerPortOffset;
+  r.useBookQueue = s.useBookQueue;
+  r.bookQueue = s.bookQueue;
+  r.flipTimeOut = s.flipTimeOut;
+  r.sendMsgToggle = s.sendMsgToggle;
+  r.asyncMsgProcessing = s.asyncMsgProcessing;
+  r.insertPrinterTickets = s.insertPrinterTickets;
+  r.timeSkew = s.timeSkew;
+  r.skipMessage = JoinKeys(m_tables->skipMessages);
+  r.skipMessageToday = s.skipMessageToday;
+  r.bookSkipMessage = JoinKeys(m_tables->bookSkipMessages);
+  r.bookSkipMessageToday = s.bookSkipMessageToday;
+  r.helpDeskPhone = s.helpDeskPhone;
+  return r;
 }
 
 void CBarDoc::SetLogonPassword(std::string password) { Router().SetPassword(std::move(password)); }
@@ -130,7 +135,16 @@ CFromServer *CBarDoc::CreateFromServer() { return &Router().CreateOrderRouterCli
 
 CFromServer *CBarDoc::GetFromServer() { return m_routerPart ? m_routerPart->router.FromServer() : nullptr; }
 
-void CBarDoc::ConfigureRouterClient() { Router().ConfigureRouterClient(); }
+void CBarDoc::ConfigureRouterClient() {
+  DocumentRouter &router = Router();
+  if (!router.HasSettings()) {
+    ReadSettingRows(RouterSettingRows(), m_settings);
+    router.ApplySettings(MakeRouterSettings());
+  }
+  if (m_connection.settingsWriteFailed)
+    router.SetSettingsWriteFailed();
+  router.ConfigureRouterClient();
+}
 
 void CBarDoc::LogonToBookRtr() { Router().LogonToBookRtr(); }
 
@@ -143,6 +157,8 @@ void CBarDoc::OnBookData(std::string_view message, const dov::RouterMessageHeade
 }
 
 void CBarDoc::DisconnectAll(bool logOffOrderRouter) { Router().DisconnectAll(logOffOrderRouter); }
+
+void CBarDoc::AckRouterMessage() { Router().AckRouterMessage(); }
 
 void CBarDoc::OnTimer(uintptr_t id) { Router().OnTimer(id); }
 

@@ -14,12 +14,14 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
+#include "tests/testkit/TempDir.h"
 
 namespace qel {
 
 namespace {
 
 TEST(CurrencyPairsTest, KnownFxPair) {
+  testkit::TempDir dir(true);
   CBarDoc doc;
   struct Case {
     const char *text;
@@ -33,6 +35,7 @@ TEST(CurrencyPairsTest, KnownFxPair) {
 }
 
 TEST(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
+  testkit::TempDir dir(true);
   CBarDoc doc;
   doc.Session().SetBranch("NYC");
   doc.Session().SetTraderName("JOHN");
@@ -48,6 +51,7 @@ TEST(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
 }
 
 TEST(BarDocTest, ClockSkewIsTheMeasuredElseTheConfiguredOne) {
+  testkit::TempDir dir(true);
   CBarDoc doc;
   EXPECT_EQ(doc.GetClockSkew(), 0);
   doc.Session().SetConfiguredSkew(7);
@@ -70,6 +74,7 @@ public:
 // The lower areas reach the document through their own hosts and the one
 // accessor; what they ask lands in the document's modules.
 TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
+  testkit::TempDir dir(true);
   CBarDoc doc;
   ScopedDocHost scoped(&doc);
   EXPECT_EQ(GetBarDoc(), &doc);

@@ -6,6 +6,7 @@
 // post and time the platform clock, so neither is a port.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/loop/MessageLoop.h"
 
@@ -37,6 +38,12 @@ public:
   virtual bool AskLine(const std::string &caption, const std::string &prompt, std::string &answer) = 0;
   // A sound by its settings name (an empty name: the default beep).
   virtual void PlaySound(const std::string &name) = 0;
+  // Asks for one line offering a list of choices (the text may be typed
+  // too); false when the user cancels. Without a list box, a plain question.
+  virtual bool AskChoice(const std::string &caption, const std::string &prompt,
+                         const std::vector<std::string> & /*choices*/, std::string &answer) {
+    return AskLine(caption, prompt, answer);
+  }
 };
 
 // The main frame as the document sees it.

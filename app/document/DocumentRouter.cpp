@@ -21,8 +21,8 @@ constexpr plat::FileTime kOneSecond = 10'000'000;
 } // namespace
 
 DocumentRouter::DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry,
-                               std::string inFlightPath)
-    : session_(session), registry_(registry), trace_(&printedTickets_), inFlight_(std::move(inFlightPath)),
+                               CDataFileStore *store, std::string inFlightPath)
+    : session_(session), registry_(registry), printedTickets_(store), trace_(store), inFlight_(std::move(inFlightPath)),
       intake_(*this, appliers, trace_, inFlight_) {}
 
 DocumentRouter::~DocumentRouter() {
@@ -47,9 +47,8 @@ void DocumentRouter::ApplySettings(const RouterSettings &settings) {
   settings_.sendMsgToggle = std::min(settings_.sendMsgToggle, 5);
   reconnectBook_ = settings_.useBookQueue && !settings_.bookQueue.empty();
   intake_.SetAsyncMsgProcessing(settings_.asyncMsgProcessing);
-  if (settings_.insertPrinterTickets && !printedTickets_.IsOpen() && !printedTickets_.Open())
-    BugOutLog(1, kSource, __LINE__, "DocumentRouter::ApplySettings() the message store cannot be opened");
-  trace_.SetEnabled(settings_.insertPrinterTickets && printedTickets_.IsOpen());
+  trace_.SetEnabled(settings_.insertPrinterTickets && printedTickets_ != nullptr && printedTickets_->IsOpen());
+  settingsApplied_ = true;
   intake_.LoadSkipLists(settings_.skipMessage, settings_.skipMessageToday, settings_.bookSkipMessage,
                         settings_.bookSkipMessageToday);
 }
@@ -111,10 +110,6 @@ CFromServer &DocumentRouter::CreateOrderRouterClient() {
   }
   fromServer_->Initialize(orderWindow_);
   fromServer_->SetExactUserId(true);
-  if (!settings_.backupRtrMachine.empty())
-    fromServer_->SetBackUpServer(settings_.backupRtrMachine.c_str());
-  if (!settings_.backupRtrMachine2.empty())
-    fromServer_->SetSecondaryBackUpServer(settings_.backupRtrMachine2.c_str());
   if (startTime_ == 0)
     startTime_ = dov::GetLocalNewYorkFileTime();
   return *fromServer_;
@@ -129,9 +124,16 @@ void DocumentRouter::ConfigureRouterClient() {
   encryptedPassword_ = EncryptLogonText(password_);
   const bool oldProtocol = UseOldProtocol();
   if (firstConfiguration_) {
+    // The servers are known only once initialisation has asked for them.
+    if (!settings_.backupRtrMachine.empty())
+      fromServer_->SetBackUpServer(settings_.backupRtrMachine.c_str());
+    if (!settings_.backupRtrMachine2.empty())
+      fromServer_->SetSecondaryBackUpServer(settings_.backupRtrMachine2.c_str());
+    // Each message is acknowledged once the document has applied it.
+    if (settings_.asyncMsgProcessing)
+      fromServer_->DeferOk();
     fromServer_->EnableLargeMsgSupport();
     const int toggle = std::min(settings_.sendMsgToggle, 5);
-    WriteRouterSetting("SendMsgToggle", std::to_string(toggle));
     if (toggle > 0)
       fromServer_->SetSendMsgWindowSize(toggle);
     firstConfiguration_ = false;
@@ -226,6 +228,15 @@ void DocumentRouter::OnRouterConnected() { logOffTime_ = 0; }
 
 void DocumentRouter::OnData(std::string_view body, const dov::RouterMessageHeader &header, const std::string &key) {
   intake_.OnData(body, header, key);
+  // Without a main frame to take the acknowledgement message, the document
+  // acknowledges itself once the message is applied.
+  if (settings_.asyncMsgProcessing && ports_.frame == nullptr)
+    AckRouterMessage();
+}
+
+void DocumentRouter::AckRouterMessage() {
+  if (fromServer_ && fromServer_->IsDeferMode())
+    fromServer_->AckDeferredMsg();
 }
 
 void DocumentRouter::OnBookData(std::string_view body, const dov::RouterMessageHeader &header) {

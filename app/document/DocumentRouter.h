@@ -54,7 +54,8 @@ public:
   static constexpr int kMaxLogonAttempts = 6;
   static constexpr int kOldProtocolFlipTimeOut = 42;
 
-  DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry,
+  // store: the document's message store (null: nothing is stored).
+  DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry, CDataFileStore *store,
                  std::string inFlightPath = InFlightKey::DefaultPath());
   ~DocumentRouter() override;
   DocumentRouter(const DocumentRouter &) = delete;
@@ -67,6 +68,7 @@ public:
   // and the key a crash left behind.
   void ApplySettings(const RouterSettings &settings);
   const RouterSettings &Settings() const { return settings_; }
+  bool HasSettings() const { return settingsApplied_; }
   // The password of the next logon; kept only in memory.
   void SetPassword(std::string password) { password_ = std::move(password); }
   void SetSettingsWriteFailed() { settingsWriteFailed_ = true; }
@@ -90,10 +92,12 @@ public:
 
   void OnData(std::string_view body, const dov::RouterMessageHeader &header, const std::string &key) override;
   void OnBookData(std::string_view body, const dov::RouterMessageHeader &header) override;
+  // The main frame's answer to the acknowledgement message: the order router
+  // may send the next message.
+  void AckRouterMessage();
 
   RouterIntake &Intake() { return intake_; }
   RouterTraceStore &TraceStore() { return trace_; }
-  CDataFileStore &MessageStore() { return printedTickets_; }
   CFromServer *FromServer() { return fromServer_.get(); }
   CBookServer *BookServer() { return bookServer_.get(); }
   int GetLogonAttempts() const { return logonAttempts_; }
@@ -140,7 +144,8 @@ private:
   DocumentPorts ports_;
   RouterDocumentHooks hooks_;
   RouterSettings settings_;
-  CDataFileStore printedTickets_;
+  CDataFileStore *printedTickets_;
+  bool settingsApplied_ = false;
   RouterTraceStore trace_;
   InFlightKey inFlight_;
   RouterIntake intake_;

@@ -63,6 +63,10 @@ KeyWords ReadKeyWords(const char *key_a, const char *key_b, KeyWords defaults) {
 
 KeyWords GetLinkKeyWords() { return ReadKeyWords(kLinkKeyWordAKey, kLinkKeyWordBKey, kDefaultLinkKeyWords); }
 
+KeyWords GetTraderChangeKeyWords() {
+  return ReadKeyWords(kTraderChangeKeyWordAKey, kTraderChangeKeyWordBKey, kDefaultTraderChangeKeyWords);
+}
+
 bool AllowRC2_40BitKeys() { return GetIniInt(kSecuritySection, kAllowRC2_40BitKeysKey, 0) != 0; }
 
 } // namespace dov

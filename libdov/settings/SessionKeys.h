@@ -18,6 +18,8 @@
 //   JournalKeyWordA              first word of the router journal key (id 3);
 //                                the second is made from the station GUID
 //   JournalKeyWordB              second journal word when the GUID gives none
+//   TraderChangeKeyWordA, TraderChangeKeyWordB
+//                                the router's trader-change messages (id 1)
 //   LogonKeyWordA, LogonKeyWordB the logon texts the document hands to the
 //                                router clients and the router's password
 //                                texts (id 1)
@@ -84,6 +86,12 @@ KeyWords ReadKeyWords(const char *key_a, const char *key_b, KeyWords defaults);
 
 // The link key of FlipFlop sessions; must equal the router's.
 KeyWords GetLinkKeyWords();
+
+// The router's trader-change messages; must equal the router's.
+inline constexpr char kTraderChangeKeyWordAKey[] = "TraderChangeKeyWordA";
+inline constexpr char kTraderChangeKeyWordBKey[] = "TraderChangeKeyWordB";
+inline constexpr KeyWords kDefaultTraderChangeKeyWords = {0x1F83D9ABu, 0x5BE0CD19u};
+KeyWords GetTraderChangeKeyWords();
 
 // Whether an RC2 session may use 40-bit keys (setting AllowRC2_40BitKeys).
 bool AllowRC2_40BitKeys();

@@ -47,6 +47,11 @@ public:
     return true;
   }
   void PlaySound(const std::string &name) override { sounds.push_back(name); }
+  bool AskChoice(const std::string &caption, const std::string &prompt, const std::vector<std::string> &offered,
+                 std::string &answer) override {
+    choices = offered;
+    return AskLine(caption, prompt, answer);
+  }
 
   std::deque<int> answers;       // modal answers, default button once empty
   std::deque<std::string> lines; // AskLine answers, cancel once empty
@@ -54,6 +59,7 @@ public:
   std::vector<Box> boxes;
   std::vector<std::pair<std::string, std::string>> questions;
   std::vector<std::string> sounds;
+  std::vector<std::string> choices; // the last list offered
 };
 
 class FakeMainFrameSink : public MainFrameSink {

@@ -1,0 +1,220 @@
+#include "app/document/CurrencyRatioStore.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include <fmt/printf.h>
+
+#include "app/marketdata/Securities.h"
+
+namespace qel {
+
+namespace {
+
+constexpr struct {
+  const char *code;
+  double ratio;
+} kDefaultRatios[] = {
+    {"AUD", 0.97109}, {"CAD", 0.971303}, {"CHF", 1.053485}, {"DKK", 0.175185}, {"EUR", 1.305935},
+    {"GBP", 1.53127}, {"HKD", 0.128822}, {"JPY", 0.010027}, {"MXN", 0.07845},  {"NOK", 0.172133},
+    {"NZD", 0.80456}, {"SEK", 0.152767}, {"SGD", 0.798468}, {"TRY", 0.530661}, {"ZAR", 0.101771},
+};
+
+constexpr size_t kMaxLine = 511;
+
+// The key of the check; it only has to be the same when the file is written
+// and when it is read.
+constexpr uint64_t kCheckKey = 0x51454C5241544F53ull;
+
+std::string RatioLine(const std::string &code, double ratio) { return fmt::sprintf("%s|%lf\r\n", code, ratio); }
+
+bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+} // namespace
+
+std::string CurrencyRatioCheck(const std::string &lines) {
+  // FNV-1a over the key's bytes, the text and the key again.
+  uint64_t hash = 0xCBF29CE484222325ull;
+  auto mix = [&hash](unsigned char c) {
+    hash ^= c;
+    hash *= 0x100000001B3ull;
+  };
+  for (int i = 0; i < 8; ++i)
+    mix(static_cast<unsigned char>(kCheckKey >> (8 * i)));
+  for (char c : lines)
+    mix(static_cast<unsigned char>(c));
+  for (int i = 7; i >= 0; --i)
+    mix(static_cast<unsigned char>(kCheckKey >> (8 * i)));
+  return fmt::sprintf("%016llX", static_cast<unsigned long long>(hash));
+}
+
+void CurrencyRatios::Load() {
+  m_ratios.clear();
+  for (const auto &entry : kDefaultRatios)
+    m_ratios.emplace(entry.code, entry.ratio);
+  m_ratios["GBX"] = m_ratios["GBP"] / 100;
+
+  std::ifstream file(kCurrencyRatioFileName, std::ios::binary);
+  if (!file)
+    return;
+  std::string checkInput;
+  std::string storedCheck;
+  bool haveCheck = false;
+  std::map<std::string, double> read;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.size() > kMaxLine)
+      line.resize(kMaxLine);
+    while (!line.empty() && IsTrailingSpace(line.back()))
+      line.pop_back();
+    if (!line.empty() && line[0] == '#') {
+      storedCheck = line.substr(1);
+      haveCheck = true;
+      continue;
+    }
+    // The check runs over the lines as they were written, each ending in
+    // CR LF; a file that went through a text-mode copy (CR CR LF, or LF
+    // alone) reads the same.
+    checkInput += line;
+    checkInput += "\r\n";
+    if (line.size() > 4 && line[3] == '|') {
+      const double ratio = std::strtod(line.c_str() + 4, nullptr);
+      if (ratio > 0)
+        read[line.substr(0, 3)] = ratio;
+    }
+  }
+  if (!haveCheck || CurrencyRatioCheck(checkInput) != storedCheck)
+    return;
+  for (const auto &[code, ratio] : read)
+    m_ratios[code] = ratio;
+}
+
+void CurrencyRatios::Save() {
+  if (m_ratios.empty())
+    return;
+  std::string lines;
+  for (const auto &[code, ratio] : m_ratios)
+    lines += RatioLine(code, ratio);
+  const std::string text = lines + "#" + CurrencyRatioCheck(lines);
+  m_ratios.clear();
+  // Written beside the old file and moved over it, so a failed write never
+  // leaves half a file.
+  const std::string temp = std::string(kCurrencyRatioFileName) + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out)
+      return;
+    out << text;
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      return;
+    }
+  }
+  if (std::rename(temp.c_str(), kCurrencyRatioFileName) != 0)
+    std::remove(temp.c_str());
+}
+
+void CurrencyRatios::SetRatio(const std::string &code, double ratio) {
+  if (code.size() != 3 || !(ratio > 0))
+    return;
+  m_ratios[code] = ratio;
+}
+
+double CurrencyRatios::Lookup(const std::string &code) const {
+  if (code.size() != 3)
+    return 0;
+  auto found = m_ratios.find(code);
+  return found == m_ratios.end() ? 0 : found->second;
+}
+
+// --- rate stores ---
+
+void RateStores::SetInterestRatePoint(int64_t days, double rate) {
+  if (days <= 0 || days > UINT32_MAX)
+    return;
+  double &stored = m_curve[static_cast<uint32_t>(days)];
+  if (std::fabs(stored - rate) > 1e-7) {
+    stored = rate;
+    ++m_ratesChanged;
+  }
+}
+
+void RateStores::SetStockRate(const std::string &symbol, double rate) {
+  if (symbol.empty())
+    return;
+  if (std::fabs(GetStockRate(symbol) - rate) > 1e-8) {
+    m_stockRates[symbol] = rate;
+    ++m_ratesChanged;
+  }
+}
+
+double RateStores::GetStockRate(const std::string &symbol) const {
+  if (symbol.empty())
+    return -1e12;
+  auto found = m_stockRates.find(symbol);
+  return found == m_stockRates.end() ? -1e12 : found->second;
+}
+
+void RateStores::PollInterestRates(Securities *securities, time_t now) {
+  static constexpr struct {
+    const char *symbol;
+    uint32_t days;
+  } kRateSymbols[] = {{"INT30D", 30}, {"INT60D", 60}, {"INT90D", 90},  {"INT120D", 120}, {"INT180D", 180},
+                      {"INT1Y", 365}, {"INT2Y", 730}, {"INT3Y", 1095}, {"INT5Y", 1825}};
+  if (m_pollTime == 0 || !m_usesDefaultRates)
+    return;
+  const double since = std::difftime(now, m_pollTime);
+  if (since < 16 && since > -16)
+    return;
+  m_pollTime = now;
+  bool missing = false;
+  for (const auto &rate : kRateSymbols) {
+    Security *security = securities ? securities->Find(rate.symbol, 0) : nullptr;
+    double value = 0;
+    if (security) {
+      value = security->GetMidPrice();
+      if (value <= 0)
+        value = security->GetFallbackPrice();
+    }
+    if (value > 0)
+      SetInterestRatePoint(rate.days, value);
+    else
+      missing = true;
+  }
+  if (!missing)
+    m_pollTime = 0;
+}
+
+void RunPendingRefreshes(RateStores &stores, OptionPositionRefresher *refresher, Securities *securities, time_t now) {
+  auto &pending = stores.PendingRefreshes();
+  if (refresher) {
+    for (auto &[name, symbols] : pending) {
+      if (refresher->HasEntries(name)) {
+        const size_t join = name.find("___");
+        if (join == std::string::npos) {
+          for (const std::string &symbol : symbols)
+            refresher->RefreshCustomerPositions(name, symbol, name);
+        } else {
+          const std::string optionCustomer = name.substr(0, join);
+          const std::string equityCustomer = name.substr(join + 3);
+          if (!equityCustomer.empty()) {
+            for (const std::string &symbol : symbols) {
+              refresher->RefreshCustomerPositions(optionCustomer, symbol, name);
+              refresher->RefreshCustomerPositions(equityCustomer, symbol, name);
+            }
+          }
+        }
+        refresher->MarkForRefresh(name);
+      }
+      symbols.clear();
+    }
+  }
+  pending.clear();
+  stores.PollInterestRates(securities, now);
+}
+
+} // namespace qel

@@ -1,0 +1,136 @@
+#include "app/document/CurrencyRatioStore.h"
+
+#include <gtest/gtest.h>
+
+#include "app/marketdata/testing/FakeSecurities.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+
+namespace {
+
+class CurrencyRatiosTest : public ::testing::Test {
+protected:
+  static std::string Signed(const std::string &lines) { return lines + "#" + CurrencyRatioCheck(lines); }
+  testkit::TempDir dir_{true};
+  CurrencyRatios ratios_;
+};
+
+TEST_F(CurrencyRatiosTest, DefaultsWithoutAFile) {
+  ratios_.Load();
+  EXPECT_DOUBLE_EQ(ratios_.Lookup("EUR"), 1.305935);
+  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBX"), 1.53127 / 100);
+  EXPECT_EQ(ratios_.Lookup("eur"), 0);
+  EXPECT_EQ(ratios_.Lookup("EURO"), 0);
+  EXPECT_EQ(ratios_.Ratios().size(), 16u);
+}
+
+TEST_F(CurrencyRatiosTest, SignedFileOverridesAndBadLinesAreSkipped) {
+  const std::string lines = "GBP|1.250000\r\nEUR|0.000000\r\nEURO|2.0\r\nXYZ|3.500000\r\n";
+  testkit::WriteAll(kCurrencyRatioFileName, Signed(lines));
+  ratios_.Load();
+  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBP"), 1.25);
+  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBX"), 1.53127 / 100); // stays at the default's pence
+  EXPECT_DOUBLE_EQ(ratios_.Lookup("EUR"), 1.305935);
+  EXPECT_DOUBLE_EQ(ratios_.Lookup("XYZ"), 3.5);
+}
+
+TEST_F(CurrencyRatiosTest, AlteredFileKeepsEveryDefault) {
+  const std::string lines = "GBP|1.250000\r\nXYZ|3.500000\r\n";
+  std::string text = Signed(lines);
+  text[5] = '9';
+  testkit::WriteAll(kCurrencyRatioFileName, text);
+  ratios_.Load();
+  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBP"), 1.53127);
+  EXPECT_EQ(ratios_.Lookup("XYZ"), 0);
+}
+
+// What Save writes reads back, also after a text-mode copy doubled the
+// carriage returns.
+TEST_F(CurrencyRatiosTest, SaveThenLoadRoundTripsWhateverTheLineEnds) {
+  ratios_.Load();
+  ratios_.SetRatio("EUR", 1.1);
+  ratios_.SetRatio("XY", 9);
+  ratios_.SetRatio("ABC", 0);
+  ratios_.Save();
+  EXPECT_TRUE(ratios_.Ratios().empty());
+  std::string text = testkit::ReadAll(kCurrencyRatioFileName);
+  EXPECT_NE(text.find("EUR|1.100000\r\n"), std::string::npos);
+
+  CurrencyRatios again;
+  again.Load();
+  EXPECT_DOUBLE_EQ(again.Lookup("EUR"), 1.1);
+  EXPECT_EQ(again.Lookup("ABC"), 0);
+
+  std::string doubled;
+  for (char c : text)
+    doubled += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  testkit::WriteAll(kCurrencyRatioFileName, doubled);
+  CurrencyRatios third;
+  third.Load();
+  EXPECT_DOUBLE_EQ(third.Lookup("EUR"), 1.1);
+}
+
+TEST(RateStoresTest, CounterMovesOnlyOnARealChange) {
+  RateStores stores;
+  stores.SetStockRate("IBM", 1.0);
+  EXPECT_EQ(stores.RatesChanged(), 1u);
+  stores.SetStockRate("IBM", 1.0);
+  stores.SetStockRate("", 2.0);
+  EXPECT_EQ(stores.RatesChanged(), 1u);
+  stores.SetStockRate("IBM", 1.00000002);
+  EXPECT_EQ(stores.RatesChanged(), 2u);
+  stores.SetInterestRatePoint(0, 1.0);
+  stores.SetInterestRatePoint(30, 0.05);
+  stores.SetInterestRatePoint(30, 0.05 + 1e-8);
+  EXPECT_EQ(stores.RatesChanged(), 3u);
+  EXPECT_EQ(stores.InterestRateCurve().size(), 1u);
+}
+
+TEST(RateStoresTest, PollingGoesOnEvery16SecondsUntilEverySymbolIsQuoted) {
+  FakeSecurities securities;
+  for (const char *symbol : {"INT30D", "INT60D", "INT90D", "INT120D", "INT180D", "INT1Y", "INT2Y", "INT3Y"})
+    securities.Add(symbol).mid = 0.04;
+  RateStores stores;
+  stores.StartPolling(1000);
+  stores.PollInterestRates(&securities, 1010); // too soon
+  EXPECT_TRUE(stores.InterestRateCurve().empty());
+  stores.PollInterestRates(&securities, 1016);
+  EXPECT_EQ(stores.InterestRateCurve().size(), 8u);
+  EXPECT_TRUE(stores.IsPolling());
+  securities.Add("INT5Y").fallback = 0.05;
+  stores.PollInterestRates(&securities, 1031);
+  EXPECT_EQ(stores.InterestRateCurve().size(), 8u);
+  stores.PollInterestRates(&securities, 1032);
+  EXPECT_DOUBLE_EQ(stores.InterestRateCurve().at(1825), 0.05);
+  EXPECT_FALSE(stores.IsPolling());
+}
+
+class RecordingRefresher : public OptionPositionRefresher {
+public:
+  bool HasEntries(const std::string &name) override { return name != "EMPTY"; }
+  void RefreshCustomerPositions(const std::string &customer, const std::string &symbol,
+                                const std::string &fullName) override {
+    calls.push_back(customer + "/" + symbol + "/" + fullName);
+  }
+  void MarkForRefresh(const std::string &name) override { marked.push_back(name); }
+  std::vector<std::string> calls;
+  std::vector<std::string> marked;
+};
+
+TEST(RateStoresTest, PendingRefreshesRebuildJoinedNamesUnderBothCustomers) {
+  RateStores stores;
+  stores.PendingRefreshes()["A___B"] = {"IBM"};
+  stores.PendingRefreshes()["C"] = {"MSFT"};
+  stores.PendingRefreshes()["D___"] = {"X"};
+  stores.PendingRefreshes()["EMPTY"] = {"Y"};
+  RecordingRefresher refresher;
+  RunPendingRefreshes(stores, &refresher, nullptr, 0);
+  EXPECT_EQ(refresher.calls, (std::vector<std::string>{"A/IBM/A___B", "B/IBM/A___B", "C/MSFT/C"}));
+  EXPECT_EQ(refresher.marked, (std::vector<std::string>{"A___B", "C", "D___"}));
+  EXPECT_TRUE(stores.PendingRefreshes().empty());
+}
+
+} // namespace
+
+} // namespace qel

@@ -1,0 +1,447 @@
+// CBarDoc::Init: the second half of start-up, after the logon dialog. It
+// runs headless: every box and question goes through the notifier port (a
+// missing port answers as a cancel), windows through the window registry,
+// and the objects of later areas come from the document's factory.
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/printf.h>
+
+#include "app/document/BarDoc.h"
+#include "app/document/CurrencyRatioStore.h"
+#include "app/document/QuoteDisplaySettings.h"
+#include "app/document/StartupTables.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/QelIniUpdater.h"
+#include "app/marketdata/Securities.h"
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/SessionRegistry.h"
+#include "libdov/session/StationId.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/settings/SessionKeys.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Process.h"
+#include "platform/ui/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+// The firm's order router hosts offered by the router machine questions.
+constexpr const char *kRouterHostChoices = "ORDER1|ORDER2|ORDER3";
+
+std::string Trim(const std::string &text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+    ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string Upper(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> SplitChoices(const std::string &list) {
+  std::vector<std::string> choices;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find('|', start);
+    if (end == std::string::npos)
+      end = list.size();
+    if (end > start)
+      choices.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return choices;
+}
+
+void AddIfNotEmpty(std::vector<std::string> &list, const std::string &name) {
+  if (!name.empty())
+    list.push_back(name);
+}
+
+// The tables' view of the document.
+class TableHost : public StartupTableHost {
+public:
+  explicit TableHost(CBarDoc &doc) : m_doc(doc) {}
+  void FindOrAddSecurity(const std::string &symbol) override {
+    if (Securities *securities = m_doc.GetSecurities())
+      securities->FindOrAdd(symbol, "QEL", 0, false);
+  }
+  void UpdateOutQueues(const std::string &line) override { m_doc.UpdateOutQueues(line); }
+  void ShowBox(const std::string &text, const std::string &title) override {
+    if (UserNotifier *notifier = m_doc.Ports().notifier)
+      notifier->MessageBox(text, title, plat::kMbOk | plat::kMbIconError);
+    else
+      BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() %s", text.c_str());
+  }
+
+private:
+  CBarDoc &m_doc;
+};
+
+} // namespace
+
+void CBarDoc::ReadInitRows(int first, int last) { ReadSettingRows(InitSettingRows(), first, last, m_settings); }
+
+void CBarDoc::ShowBox(const std::string &text, const std::string &caption, uint32_t kind) {
+  if (m_ports.notifier)
+    m_ports.notifier->MessageBox(text, caption, kind);
+  else
+    BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() %s", text.c_str());
+}
+
+void CBarDoc::PostClose() {
+  if (m_ports.frame)
+    m_ports.frame->PostToFrame(kMsgCloseProgram);
+}
+
+bool CBarDoc::AskText(const std::string &title, const std::string &prompt, std::string &answer) {
+  answer.clear();
+  if (!m_ports.notifier) {
+    BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() No one to ask: %s", prompt.c_str());
+    return false;
+  }
+  return m_ports.notifier->AskLine(title, prompt, answer);
+}
+
+bool CBarDoc::AskServer(const std::string &title, const std::string &prompt, std::string &answer) {
+  answer.clear();
+  if (!m_ports.notifier) {
+    BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() No one to ask: %s", prompt.c_str());
+    return false;
+  }
+  return m_ports.notifier->AskChoice(title, prompt, SplitChoices(kRouterHostChoices), answer);
+}
+
+void CBarDoc::ApplyStationIdentity() {
+  std::string id = Upper(Trim(m_settings.stationId));
+  const std::string registered = dov::GetServerStationId();
+  if (!registered.empty() && id != registered)
+    id = registered;
+  if (id.empty())
+    id = m_session->GetTraderName();
+  if (id.size() > 4)
+    id.resize(4);
+  dov::WriteIniString("Rir", "StationID", id);
+  m_connection.stationId = id;
+  m_session->SetStationId(id);
+}
+
+void CBarDoc::ApplyNewDay() {
+  plat::SystemTime local;
+  plat::GetLocalTime(local);
+  const std::string today = fmt::sprintf("%02d/%02d/%02d", local.wMonth, local.wDay, local.wYear % 100);
+  if (!m_settings.basketDate.empty() && m_settings.basketDate == today)
+    return;
+  dov::WriteIniString("Basket", "BasketDate", today);
+  dov::WriteIniString("Basket", "BasketID", "AA");
+  dov::WriteIniString("Basket", "ListID", "NA");
+  dov::WriteIniString("Router", "SkipMessage", "");
+  dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", 0);
+  dov::WriteIniInt("Allocation", "AllocSequence", 0);
+  dov::WriteIniInt("Allocation", "AllocSequenceTypeX", 0);
+  m_settings.basketDate = today;
+}
+
+void CBarDoc::ApplyMachineName() {
+  std::string name = m_settings.machineName;
+  if (name.empty()) {
+    // The short host name: a fully qualified name keeps its first label.
+    name = plat::GetComputerName();
+    name = name.substr(0, name.find('.'));
+  }
+  if (name.size() > 12)
+    name.resize(12);
+  name = Trim(name);
+  const bool valid = std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  });
+  if (!valid)
+    ShowBox("Invalid machine name.  Your machine name can only contain letter, numbers, underscores, or dashes.  "
+            "Please update this in Settings \\ Display Tab.",
+            "QEL", plat::kMbOk | plat::kMbIconError);
+  m_connection.machineName = name;
+  m_connection.settingsWriteFailed = false;
+  if (!dov::WriteIniString("Rir", "MachineName", name)) {
+    ShowBox("Unable to update INI file.  Your settings will NOT be saved!", "QEL", plat::kMbOk | plat::kMbIconError);
+    m_connection.settingsWriteFailed = true;
+  }
+}
+
+bool CBarDoc::Init() {
+  DocumentSettings &s = m_settings;
+  DocumentConnection &c = m_connection;
+
+  // Identity, the day's counters and the machine name come first: the rest
+  // reads settings the new-day rule may have reset.
+  ReadInitRows(1, 1);
+  ApplyStationIdentity();
+  ReadInitRows(2, 2);
+  ApplyNewDay();
+  ReadInitRows(3, 3);
+  ApplyMachineName();
+  ReadInitRows(4, 8);
+
+  CreateFromServer();
+
+  ReadInitRows(9, 10);
+  if (s.internetUser) {
+    if (s.recvMsgToggle > 0) {
+      m_sessionRegistry->SetMaxWindowSize(s.recvMsgToggle);
+      BugOutLog(2, "CBarDoc", __LINE__, "FlipFlop::SetMaxWindowSize() Max window size set to %ld",
+                static_cast<long>(s.recvMsgToggle));
+    }
+    m_sessionRegistry->SetSockMsgBufferSize(4096);
+    BugOutLog(2, "CBarDoc", __LINE__, "FlipFlop::SetSockMsgBufferSize() Socket msg buffer size set to %ld", 4096L);
+  }
+
+  ReadInitRows(11, 23);
+  ReadSettingRows(CollectionSettingRows(), m_settings);
+  if (m_bOptionsOnly) {
+    m_quoteDisplay->SetShowFXQuotes(false);
+    m_quoteDisplay->SetShowSpxIndexQuotes(false);
+  }
+  if (m_ports.windows)
+    m_ports.windows->OpenByKind("StartupDialog", "");
+
+  c.startTime = dov::GetNewYorkTimeAsFileTime();
+  plat::SystemTime start;
+  plat::FileTimeToSystemTime(c.startTime, start);
+  BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::Init(): Current Date %d/%d/%d", start.wMonth, start.wDay, start.wYear);
+
+  CreateQelIniUpdater();
+  Make(DocumentComponentKind::kAllocations);
+
+  if (!s.refusedBranch.empty() && s.branch == s.refusedBranch) {
+    ShowBox(fmt::sprintf("Production Version of QEL does not allow Branch '%s'.  Exiting program.", s.refusedBranch),
+            "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    PostClose();
+    return false;
+  }
+
+  AddIfNotEmpty(c.routerMachines, s.rtrMachine);
+  AddIfNotEmpty(c.routerMachines, s.backupRtrMachine);
+  AddIfNotEmpty(c.routerMachines, s.backupRtrMachine2);
+  AddIfNotEmpty(c.quoteMachines, s.quoteMachine);
+  AddIfNotEmpty(c.quoteMachines, s.quoteMachineBackup);
+  AddIfNotEmpty(c.quoteMachines, s.quoteMachineBackup2);
+
+  ReadInitRows(24, 29);
+  AddIfNotEmpty(c.creditLimitMachines, s.primaryCreditLimitMachine);
+  AddIfNotEmpty(c.creditLimitMachines, s.backupCreditLimitMachine);
+  AddIfNotEmpty(c.creditLimitMachines, s.tertiaryCreditLimitMachine);
+
+  ReadInitRows(30, 34);
+  if (s.orderRtrPortNumber != 0)
+    c.routerPortOffset = s.orderRtrPortNumber - 2090;
+
+  if (!m_bOptionsOnly && !s.useIntegratedCharting) {
+    if (DocumentComponent *chart = Make(DocumentComponentKind::kChartLink)) {
+      ReadInitRows(35, 35);
+      chart->Configure("ServerInfo", fmt::sprintf("%s|%s|%s|%d|%d", s.quoteMachine, s.quoteMachineBackup,
+                                                  s.quoteMachineBackup2, s.chartsExpire, s.timeAndSalesPortNumber));
+    }
+  }
+
+  // The quote processors are made, not connected: the timer connects them
+  // after start-up mode.
+  if (m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes) ||
+      m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowFXQuotes) ||
+      m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowSpxIndexQuotes) ||
+      m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowNasdaqIndexQuotes)) {
+    if (DocumentComponent *options = Make(DocumentComponentKind::kOptionQuoteProcessor))
+      options->SetSecurities(GetSecurities());
+  }
+
+  // The questions: every one before the session opens.
+  while (s.rtrMachine.empty()) {
+    std::string answer;
+    if (!AskServer("Router Machine", "Enter the name of the Router Machine", answer)) {
+      PostClose();
+      return false;
+    }
+    s.rtrMachine = Upper(Trim(answer));
+  }
+  dov::WriteIniString("Router", "RTR_MACHINE", s.rtrMachine);
+  while (s.backupRtrMachine.empty()) {
+    std::string answer;
+    if (!AskServer("Backup Router Machine", "Enter the name of the Backup Router Machine", answer)) {
+      PostClose();
+      return false;
+    }
+    s.backupRtrMachine = Upper(Trim(answer));
+    if (!s.backupRtrMachine.empty() && s.backupRtrMachine == s.rtrMachine) {
+      ShowBox("Backup Router Machine must be different that the Primary Router Machine.", "QEL", plat::kMbOk);
+      s.backupRtrMachine.clear();
+    }
+  }
+  dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", s.backupRtrMachine);
+  c.routerMachines.clear();
+  AddIfNotEmpty(c.routerMachines, s.rtrMachine);
+  AddIfNotEmpty(c.routerMachines, s.backupRtrMachine);
+  AddIfNotEmpty(c.routerMachines, s.backupRtrMachine2);
+
+  const dov::KeyWords traderChangeKey = dov::GetTraderChangeKeyWords();
+  m_encryption->SetAlgorithm(1, traderChangeKey.a, traderChangeKey.b);
+
+  while (s.branch.empty()) {
+    std::string answer;
+    if (!AskText("Enter Branch", "Enter your Home Branch", answer)) {
+      PostClose();
+      return false;
+    }
+    s.branch = Upper(Trim(answer));
+  }
+  dov::WriteIniString("Rir", "Branch", s.branch);
+  m_session->SetBranch(s.branch);
+  c.branches.assign(1, s.branch);
+
+  ReadInitRows(36, 36);
+  while (s.firm.size() != 3) {
+    std::string answer;
+    if (!AskText("Enter Firm", "Enter a valid, 3 character Firm", answer)) {
+      PostClose();
+      return false;
+    }
+    s.firm = Trim(answer);
+  }
+  dov::WriteIniString("Rir", "Firm", s.firm);
+
+  if (s.queToView.empty())
+    s.queToView = s.branch;
+  dov::WriteIniString("Rir", "QueToView", s.queToView);
+  m_session->SetQueToView(s.queToView);
+
+  c.deskBookUserKey = fmt::sprintf("%s_%s", m_session->GetTraderName(), s.branch);
+
+  // Start-up tables, first group.
+  TableHost tableHost(*this);
+  m_tables->LoadRecentSymbols(tableHost, static_cast<size_t>(std::max(s.stockListMax, 0)));
+  m_tables->LoadOverrideMaps();
+  m_tables->LoadCustomerChoices();
+  dov::WriteIniString("Input", "DefaultCustomer", s.defaultCustomer);
+  AddCustomerToLists(s.defaultCustomer, false);
+  ReadInitRows(37, 37);
+  dov::WriteIniString("Input", "DefaultOptionCustomer", s.defaultOptionCustomer);
+  AddCustomerToLists(s.defaultOptionCustomer, false);
+  ReadInitRows(38, 38);
+  dov::WriteIniString("Input", "DefaultFXCustomer", s.defaultFxCustomer);
+  AddCustomerToLists(s.defaultFxCustomer, false);
+  ReadInitRows(39, 42);
+
+  // The collections of the trading tools, in their order.
+  const std::string &folder = s.filesDirectory;
+  if (DocumentComponent *templates = Make(DocumentComponentKind::kBasketTemplates))
+    templates->Load(folder);
+  if (DocumentComponent *baskets = Make(DocumentComponentKind::kBaskets)) {
+    baskets->SetSecurities(GetSecurities());
+    baskets->Configure("NumberOfPreviousDaysToShow", std::to_string(s.numberOfPreviousDaysToShow));
+    baskets->Load(folder);
+  }
+  if (DocumentComponent *lists = Make(DocumentComponentKind::kLizts)) {
+    lists->SetSecurities(GetSecurities());
+    lists->Load(folder);
+  }
+  if (DocumentComponent *orderLists = Make(DocumentComponentKind::kOrderLists))
+    orderLists->SetSecurities(GetSecurities());
+  if (DocumentComponent *sqTemplates = Make(DocumentComponentKind::kStreamingQuoteTemplates))
+    sqTemplates->Load(folder);
+  if (DocumentComponent *streaming = Make(DocumentComponentKind::kStreamingQuotes))
+    streaming->SetSecurities(GetSecurities());
+  Make(DocumentComponentKind::kSpreads);
+  Make(DocumentComponentKind::kCrosses);
+
+  ReadInitRows(43, 44);
+  Make(DocumentComponentKind::kStockAlerts);
+  if (DocumentComponent *strategies = Make(DocumentComponentKind::kStrategyManager)) {
+    strategies->Configure("MarketOnOpenDest", s.otcMarketOnOpenDest);
+    strategies->Configure("MarketOnCloseDest", s.otcMarketOnCloseDest);
+  }
+  if (DocumentComponent *strategyTemplates = Make(DocumentComponentKind::kStrategyTemplates))
+    strategyTemplates->Load(folder);
+
+  // Start-up tables, second group.
+  m_tables->LoadOutQueueOverrides(tableHost, m_session->GetTraderName(), s.outQueueTrader, s.branch);
+  m_tables->LoadBoothEntries(tableHost);
+  m_tables->LoadLinkageEntries();
+  m_tables->LoadCustomerExtraEntries();
+
+  if (DocumentComponent *positions = Make(DocumentComponentKind::kPositions))
+    positions->SetSecurities(GetSecurities());
+
+  ReadInitRows(45, 45);
+  m_tables->LoadCustomerPlMru();
+
+  if (DocumentComponent *arbTemplates = Make(DocumentComponentKind::kArbTemplates))
+    arbTemplates->SetSecurities(GetSecurities());
+  if (DocumentComponent *arbs = Make(DocumentComponentKind::kArbs))
+    arbs->SetSecurities(GetSecurities());
+
+  m_tables->LoadHotKeys();
+
+  m_tables->LoadBranchFilters();
+  ReadInitRows(46, 47);
+  c.refreshPeriod = static_cast<int64_t>(s.refreshRateInSeconds * 10'000'000);
+  m_tables->LoadSkipLists();
+  ReadInitRows(48, 49);
+  // Before the session opens, so the day's replay renders as live.
+  ReadInitRows(52, 52);
+  SetOptionSymbologyNewFormat(s.useNewOptionFormat);
+
+  BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::Init() Logon to Router '%s' with QueToView '%s' Trader '%s'",
+            s.rtrMachine.c_str(), s.queToView.c_str(), m_session->GetTraderName().c_str());
+  ConfigureRouterClient();
+
+  // Start-up tables, third group.
+  m_tables->LoadProhibitedSymbols();
+  m_tables->LoadPropAccounts();
+  if (!Component(DocumentComponentKind::kPMACacheDlg))
+    Make(DocumentComponentKind::kPMACacheDlg);
+  m_tables->BuildForeignExchangeSuffixes();
+  m_tables->BuildCurrencySets();
+  ReadInitRows(50, 51);
+
+  m_tables->LoadStockRates(*m_rates);
+  ReadInitRows(53, 53);
+  m_tables->LoadNoticeTypes();
+  ReadInitRows(54, 56);
+  return true;
+}
+
+// --- accounts and symbols ---
+
+void CBarDoc::AddToSymbolHistory(const std::string &symbol, bool forced) {
+  m_tables->AddToSymbolHistory(symbol, forced, static_cast<size_t>(std::max(m_settings.stockListMax, 0)));
+}
+
+void CBarDoc::AddCustomerChoice(const std::string &account, bool remove) {
+  m_tables->AddCustomerChoice(account, remove);
+}
+
+void CBarDoc::AddCustomerToLists(const std::string &account, bool /*forced*/) {
+  if (!account.empty())
+    m_tables->AddCustomerChoice(account, false);
+}
+
+std::string CBarDoc::GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const {
+  auto found = m_tables->customerOverrides.find(symbol);
+  if (found != m_tables->customerOverrides.end())
+    return found->second;
+  if (optionFlag == 1)
+    return m_settings.defaultOptionCustomer;
+  if (symbol.find(" CURRENCY") != std::string::npos || m_tables->currencyPairs.count(symbol))
+    return m_settings.defaultFxCustomer;
+  return m_settings.defaultCustomer;
+}
+
+void CBarDoc::UpdateOutQueues(const std::string &line) { m_outQueueLines.push_back(line); }
+
+} // namespace qel

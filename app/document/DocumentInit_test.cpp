@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "app/document/BarDoc.h"
+#include "app/document/QuoteDisplaySettings.h"
+#include "app/document/StartupTables.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "libdov/session/SessionRegistry.h"
+#include "libdov/session/StationId.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+
+namespace {
+
+// Records what the document made, in order, and what it asked of each.
+class RecordingFactory : public DocumentFactory {
+public:
+  class Component : public DocumentComponent {
+  public:
+    Component(RecordingFactory &factory, std::string name) : m_factory(factory), m_name(std::move(name)) {}
+    void SetSecurities(Securities *) override { m_factory.calls.push_back(m_name + ".SetSecurities"); }
+    void Load(const std::string &) override { m_factory.calls.push_back(m_name + ".Load"); }
+    void Configure(const std::string &name, const std::string &value) override {
+      m_factory.calls.push_back(m_name + "." + name + "=" + value);
+    }
+
+  private:
+    RecordingFactory &m_factory;
+    std::string m_name;
+  };
+
+  std::unique_ptr<DocumentComponent> Create(DocumentComponentKind kind, CBarDoc &) override {
+    made.emplace_back(DocumentComponentName(kind));
+    return std::make_unique<Component>(*this, DocumentComponentName(kind));
+  }
+
+  std::vector<std::string> made;
+  std::vector<std::string> calls;
+};
+
+class DocumentInitTest : public ::testing::Test {
+protected:
+  DocumentInitTest() {
+    plat::SystemTime now;
+    now.wYear = 2026;
+    now.wMonth = 1;
+    now.wDay = 26;
+    now.wHour = 14;
+    clock_.SetUtc(now);
+    dov::WriteIniString("Router", "RTR_MACHINE", "R1");
+    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
+    dov::WriteIniString("Rir", "Branch", "NY1");
+  }
+
+  // Builds and initialises a document; the factory stays readable.
+  bool Start(const std::string &trader = "JSMITH") {
+    auto factory = std::make_unique<RecordingFactory>();
+    factory_ = factory.get();
+    doc_ = std::make_unique<CBarDoc>(std::move(factory));
+    doc_->SetPorts(ports_.Ports());
+    doc_->Session().SetTraderName(trader);
+    return doc_->Init();
+  }
+
+  testkit::TempDir dir_{true};
+  plat::ScopedProcessFacts facts_{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
+                                                             dir_.File("machine.hive"), dir_.File("user.hive")}};
+  plat::FakeClock clock_;
+  plat::ScopedClock scopedClock_{clock_};
+  FakeDocumentPorts ports_;
+  RecordingFactory *factory_ = nullptr;
+  std::unique_ptr<CBarDoc> doc_;
+};
+
+// A whole document with no window: built, initialised, every object of the
+// later areas made in order, and the settings file completed.
+TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
+  dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
+  dov::WriteIniString("Router", "SkipMessage", "ORD-7");
+  dov::WriteIniString("Basket", "BasketDate", "01/26/26");
+  dov::WriteIniInt("OSI", "UseNewFormatTemp", 1);
+  dov::WriteIniInt("Router", "OrderRtrPortNumber", 2095);
+  dov::WriteIniString("Router", "QUOTE_MACHINE", "Q1");
+  dov::WriteIniInt("QelChart", "UseIntegratedCharting", 0);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(factory_->made, (std::vector<std::string>{"SprayManager",
+                                                      "StockLocates",
+                                                      "TimeAndSalesProcessor",
+                                                      "MasterSlaveManager",
+                                                      "RtdManager",
+                                                      "CreditSessionHelper",
+                                                      "ChartWindowList",
+                                                      "OptionPositions",
+                                                      "Allocations",
+                                                      "ChartLink",
+                                                      "OptionQuoteProcessor",
+                                                      "BasketTemplates",
+                                                      "Baskets",
+                                                      "Lizts",
+                                                      "OrderLists",
+                                                      "StreamingQuoteTemplates",
+                                                      "StreamingQuotes",
+                                                      "Spreads",
+                                                      "Crosses",
+                                                      "StockAlerts",
+                                                      "StrategyManager",
+                                                      "StrategyTemplates",
+                                                      "Positions",
+                                                      "ArbTemplates",
+                                                      "Arbs",
+                                                      "PMACacheDlg"}));
+  EXPECT_NE(std::find(factory_->calls.begin(), factory_->calls.end(), "ChartLink.ServerInfo=Q1|Q1|Q1|5|2756"),
+            factory_->calls.end());
+  EXPECT_NE(std::find(factory_->calls.begin(), factory_->calls.end(), "StrategyManager.MarketOnOpenDest=DEFAULT"),
+            factory_->calls.end());
+
+  const DocumentConnection &c = doc_->Connection();
+  EXPECT_EQ(c.stationId, "JSMI");
+  EXPECT_EQ(doc_->GetStationId(), "JSMI");
+  EXPECT_EQ(c.machineName, "tradingdeskp");
+  EXPECT_EQ(c.routerPortOffset, 5);
+  EXPECT_EQ(c.routerMachines, (std::vector<std::string>{"R1", "R2"}));
+  EXPECT_EQ(c.creditLimitMachines, (std::vector<std::string>{"R1", "R2"}));
+  EXPECT_EQ(c.deskBookUserKey, "JSMITH_NY1");
+  EXPECT_EQ(doc_->GetQueToView(), "NY1");
+  EXPECT_EQ(dov::GetIniString("Rir", "QueToView", ""), "NY1");
+  EXPECT_EQ(dov::GetIniString("Rir", "Firm", ""), "DOV");
+  EXPECT_TRUE(doc_->Tables().skipMessages.count("ORD-7")); // same day: kept
+  EXPECT_TRUE(doc_->OrderTextOptions().option_month_with_day);
+  EXPECT_EQ(doc_->Tables().currencyPairs.size(), 41u);
+  EXPECT_NE(doc_->GetQelIniUpdater(), nullptr);
+  EXPECT_TRUE(ports_.notifier.questions.empty());
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 0u);
+  EXPECT_EQ(dov::GetIniInt("Debug", "CustPosNotifications", -1), 1);
+}
+
+TEST_F(DocumentInitTest, NewDayResetsTheDayCountersOnce) {
+  dov::WriteIniString("Basket", "BasketDate", "01/25/26");
+  dov::WriteIniString("Basket", "BasketID", "QQ");
+  dov::WriteIniString("Router", "SkipMessage", "ORD-7");
+  dov::WriteIniInt("Allocation", "AllocSequence", 9);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketDate", ""), "01/26/26");
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketID", ""), "AA");
+  EXPECT_EQ(dov::GetIniString("Basket", "ListID", ""), "NA");
+  EXPECT_EQ(dov::GetIniString("Router", "SkipMessage", "x"), "");
+  EXPECT_EQ(dov::GetIniInt("Allocation", "AllocSequence", -1), 0);
+  EXPECT_TRUE(doc_->Tables().skipMessages.empty());
+
+  dov::WriteIniString("Basket", "BasketID", "AB");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketID", ""), "AB");
+}
+
+TEST_F(DocumentInitTest, RegisteredStationIdWinsAndIsCut) {
+  std::string guid;
+  ASSERT_TRUE(dov::GetStationId(guid)); // makes the identity key
+  ASSERT_TRUE(dov::StoreStationId("ABCDEF"));
+  dov::WriteIniString("Rir", "StationID", "XYZ");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(doc_->Connection().stationId, "ABCD");
+  EXPECT_EQ(dov::GetIniString("Rir", "StationID", ""), "ABCD");
+}
+
+TEST_F(DocumentInitTest, InvalidMachineNameIsShownOnceAndKept) {
+  dov::WriteIniString("Rir", "MachineName", "MY.PC");
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_NE(ports_.notifier.boxes[0].text.find("Invalid machine name."), std::string::npos);
+  EXPECT_EQ(doc_->Connection().machineName, "MY.PC");
+}
+
+TEST_F(DocumentInitTest, MissingRouterMachinesAreAskedBeforeTheLogon) {
+  dov::WriteIniString("Router", "RTR_MACHINE", "");
+  dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "");
+  ports_.notifier.lines = {"order9", " Order9 ", "backup1"};
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(dov::GetIniString("Router", "RTR_MACHINE", ""), "ORDER9");
+  EXPECT_EQ(dov::GetIniString("Router", "BACKUP_RTR_MACHINE", ""), "BACKUP1");
+  ASSERT_EQ(ports_.notifier.questions.size(), 3u);
+  EXPECT_EQ(ports_.notifier.questions[0].first, "Router Machine");
+  EXPECT_EQ(ports_.notifier.questions[1].first, "Backup Router Machine");
+  EXPECT_FALSE(ports_.notifier.choices.empty());
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].text, "Backup Router Machine must be different that the Primary Router Machine.");
+  EXPECT_EQ(doc_->Connection().routerMachines, (std::vector<std::string>{"ORDER9", "BACKUP1"}));
+}
+
+TEST_F(DocumentInitTest, FirmIsAskedUntilItHasThreeCharacters) {
+  dov::WriteIniString("Rir", "Firm", "AB");
+  ports_.notifier.lines = {"ABCD", "", " XYZ "};
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(dov::GetIniString("Rir", "Firm", ""), "XYZ");
+  EXPECT_EQ(ports_.notifier.questions.size(), 3u);
+}
+
+// The refused branch and a cancelled question both end the program cleanly:
+// the close is posted and nothing after the stop runs.
+TEST_F(DocumentInitTest, RefusedBranchAndCancelEndTheProgram) {
+  dov::WriteIniString("Rir", "Branch", "DEM");
+  dov::WriteIniString("Router", "RTR_MACHINE", "");
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 1u);
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].text, "Production Version of QEL does not allow Branch 'DEM'.  Exiting program.");
+  EXPECT_TRUE(ports_.notifier.questions.empty());
+  EXPECT_TRUE(doc_->Tables().currencyPairs.empty());
+
+  dov::WriteIniString("Rir", "Branch", "");
+  dov::WriteIniString("Router", "RTR_MACHINE", "R1");
+  ports_.notifier.lines.clear(); // the branch question is cancelled
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 2u);
+  EXPECT_EQ(ports_.notifier.questions.back().first, "Enter Branch");
+}
+
+TEST_F(DocumentInitTest, SessionDefaultsFollowTheInternetUserSetting) {
+  dov::WriteIniInt("Router", "RecvMsgToggle", 300);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(doc_->Sessions().GetMaxWindowSize(), 250);
+  EXPECT_EQ(doc_->Sessions().GetSockMsgBufferSize(), 4096);
+
+  dov::WriteIniInt("Router", "InternetUser", 0);
+  dov::WriteIniString("Router", "RecvMsgToggle", "");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(dov::GetIniInt("Router", "RecvMsgToggle", -1), 7);
+  EXPECT_EQ(doc_->Sessions().GetMaxWindowSize(), 1);
+}
+
+TEST_F(DocumentInitTest, OptionsOnlySwitchesFxAndIndexQuotesOff) {
+  dov::WriteIniInt("Rir", "ShowFXQuotes", 1);
+  dov::WriteIniInt("QelChart", "UseIntegratedCharting", 0);
+  auto factory = std::make_unique<RecordingFactory>();
+  RecordingFactory *recorded = factory.get();
+  CBarDoc doc(std::move(factory));
+  doc.SetOptionsOnly(true);
+  doc.Session().SetTraderName("T1");
+  ASSERT_TRUE(doc.Init());
+  EXPECT_EQ(dov::GetIniInt("Rir", "ShowFXQuotes", -1), 0);
+  EXPECT_EQ(dov::GetIniInt("Rir", "ShowSpxIndexQuotes", -1), 0);
+  EXPECT_EQ(std::find(recorded->made.begin(), recorded->made.end(), "ChartLink"), recorded->made.end());
+}
+
+} // namespace
+
+} // namespace qel

@@ -1,0 +1,258 @@
+#pragma once
+// The document's settings: one table per place the document reads them
+// (construction, initialisation, the router sessions), each row with its
+// section, key, type, default, correction and write-back. A row is read once
+// into the settings value below, which the document keeps and hands to its
+// modules; nothing else of the document reads these keys again.
+//
+// Reading rules, the same for every row: a missing key takes the default; a
+// value that is no number (for a number row) takes the default as well; out
+// of bounds, the row's correction applies. The write-back puts the value into
+// the file at once so that the file always lists every key the station uses:
+// kValue writes the integer as read (after its correction), kFlag the flag as
+// 0 or 1, kText the text after its correction, kNone nothing.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace qel {
+
+struct DocumentSettings {
+  // --- construction ---
+  bool showAllocations = false;            // "PLWindow" "ShowAllocations"
+  bool useBookQueue = false;               // "Rir" "UseBookQueue"
+  bool highFrequencySweep = true;          // "OptionPointNClick" "HighFrequencySweep"
+  int64_t timeSkew = -1;                   // "Rir" "TimeSkew"
+  int32_t restrictStockTrading = 0;        // "Input" "RestrictStockTrading"
+  bool boothRouting = false;               // "Route" "BoothRouting"
+  bool messageToBooth = true;              // "Route" "MessageToBooth"
+  bool suppressSubAccounts = true;         // "Input" "SuppressSubAccounts"
+  bool doNotAutoAddCustomers = false;      // "Input" "DoNotAutoAddCustomers"
+  int32_t showRejPopUp = 1;                // "Input" "ShowRejPopUp"
+  int32_t showLocateOnReject = 1;          // "Input" "ShowLocateOnReject"
+  int32_t beepOnReport = 1;                // "Input" "BeepOnReport"
+  int32_t beepOnMasterAck = 0;             // "Input" "BeepOnMasterAck"
+  int32_t routeAwayByDefault = 0;          // "Input" "RouteAwayByDefault"
+  int32_t defaultToBooth = 0;              // "Route" "DefaultToBooth"
+  int32_t showDupPopUp = 1;                // "Input" "ShowDupPopUp"
+  int32_t showBustedPopUp = 1;             // "Input" "ShowBustedPopUp"
+  int32_t showExecutedPopup = 0;           // "Input" "ShowExecutedPopup"
+  int32_t showMasterExecutedPopup = 0;     // "Input" "ShowMasterExecutedPopup"
+  int32_t showReportAlert = 1;             // "Input" "ShowReportAlert"
+  int32_t reportFlash = 1;                 // "Input" "ReportFlash"
+  int32_t singleOrderLimit = 10000;        // "Input" "SingleOrderLimit"
+  int32_t singleOrderDollarLimit = 500000; // "Input" "SingleOrderDollarLimit"
+  int32_t assignmentDollarLimit = 500000;  // "Input" "AssignmentDollarLimit"
+  int32_t fxDollarLimit = 1000000;         // "Input" "FxDollarLimit"
+  int32_t disallowAboveLimit = 0;          // "Input" "DisallowAboveLimit"
+  int32_t confirmCancel = 1;               // "Input" "ConfirmCancel"
+  int32_t showShareTotal = 1;              // "Rir" "ShowShareTotal"
+  int32_t showOpenShares = 0;              // "Rir" "ShowOpenShares"
+  bool abbreviateInstruction = false;      // "Rir" "AbbreviateInstruction"
+  bool autoExpandMasterOrders = false;     // "Rir" "AutoExpandMasterOrders"
+  bool costOfPositionEnabled = false;      // "PLWindow" "CostOfPositionEnabled"
+  bool modifyOverride = false;             // "MasterOrder" "ModifyOverride"
+  bool showTradesInCommGroup = false;      // "Positions" "ShowTradesInCommGroup"
+  int32_t confirmOrderTransmit = 1;        // "Rir" "ConfirmOrderTransmit"
+  int32_t confirmOrderChangeTB = 1;        // "Rir" "ConfirmOrderChangeTB"
+  bool confirmOrderWithMsgBox = false;     // "Rir" "ConfirmOrderWithMsgBox"
+  int32_t confirmSweepAndCrossOrder = 1;   // "Rir" "ConfirmSweepAndCrossOrder"
+  int32_t basketConfirmOrderTransmit = 0;  // "Basket" "ConfirmOrderTransmit"
+  int32_t numberOfPreviousDaysToShow = 0;  // "Basket" "NumberOfPreviousDaysToShow"
+  bool quantityCalc = true;                // "Input" "QuantityCalc"
+  bool indexArb = false;                   // "Basket" "IndexArb"
+  double priceFilterRange = 0;             // "Input" "PriceFilterRange"
+  double priceFilterRangeOther = 0;        // "Input" "PriceFilterRangeOther"
+  bool priceFilterOn = true;               // "Input" "PriceFilterOn"
+  bool disallowAbovePriceFilter = false;   // "Input" "DisallowAbovePriceFilter"
+  double priceFilterRangePercent = 1.5;    // "Input" "PriceFilterRangePercent"
+  double priceFilterRangePercentOther = 2; // "Input" "PriceFilterRangePercentOther"
+  double basketDollarLimit = 1000000;      // "Basket" "BasketDollarLimit"
+  int32_t basketDisallowAboveLimit = 0;    // "Basket" "DisallowAboveLimit"
+  int32_t allowDuplicateCancels = 0;       // "Input" "AllowDuplicateCancels"
+  std::string filesDirectory;              // "Basket" "FilesDirectory"
+  int32_t autoMoveToDone = 0;              // "Input" "AutoMoveToDone"
+  int32_t autoMoveToCancel = 0;            // "Input" "AutoMoveToCancel"
+  std::string baseCurrency = "USD";        // "Currency" "BaseCurrency"
+  std::string plDefaultDisplayType;        // "PLWindow" "DefaultDisplayType"
+  bool enablePMA = true;                   // "PMA" "EnablePMA"
+  int32_t pmaCatchUpTimeout = 1000;        // "PMA" "CatchUpTimeout"
+  int32_t pmaPrepMinTime = 500;            // "PMA" "PrepMinTime"
+  int32_t pmaPrepTime = 10;                // "PMA" "PrepTime"
+  int32_t pmaPrepMaxTime = 60000;          // "PMA" "PrepMaxTime"
+  int32_t pmaUpdateMinTime = 500;          // "PMA" "UpdateMinTime"
+  int32_t pmaUpdateTime = 10;              // "PMA" "UpdateTime"
+  int32_t pmaUpdateMaxTime = 60000;        // "PMA" "UpdateMaxTime"
+  bool disableViewHeaderLClick = false;    // "Display" "DisableViewHeaderLClick"
+  int32_t abbreviateSeriesName = 0;        // "OptionPointNClick" "AbbreviateSeriesName"
+  bool defaultToLocated = false;           // "Input" "DefaultToLocated"
+  bool blockWithNoLocateCode = false;      // "Input" "BlockWithNoLocateCode"
+  bool useIntegratedCharting = true;       // "QelChart" "UseIntegratedCharting"
+  bool useUpDown = true;                   // "Display" "UseUpDownTemp"
+  bool autoCancelOrChange = false;         // "MasterOrder" "AutoCancelOrChange"
+  bool beepOnCancelOrChange = false;       // "MasterOrder" "BeepOnCancelOrChange"
+  std::string otcMaxShowQuantity = "100";  // "PointNClick" "OtcMaxShowQuantity"
+  std::string defaultMaxShow = "100";      // "Input" "DefaultMaxShow"
+  int32_t creditLimitPercent = 80;         // "Input" "CreditLimitPercent"
+
+  // --- initialisation ---
+  std::string stationId;                               // "Rir" "StationID" (before its identity rule)
+  std::string basketDate;                              // "Basket" "BasketDate"
+  std::string machineName;                             // "Rir" "MachineName" (before its rule)
+  int32_t popUpOrdersAway = 0;                         // "Rir" "PopUpOrdersAway"
+  int32_t showMasterOrderPopup = 0;                    // "Rir" "ShowMasterOrderPopup"
+  int32_t shareEnvironment = 0;                        // "Rir" "ShareEnvironment"
+  int32_t unackedGeneralTimeout = 120;                 // "UnackedOrdersTemp" "GeneralTimeout"
+  std::string firmOnHeader = "KTW";                    // "Input" "FirmOnHeader"
+  bool internetUser = true;                            // "Router" "InternetUser"
+  int32_t recvMsgToggle = 13;                          // "Router" "RecvMsgToggle"
+  int32_t stockListMax = 10;                           // "Input" "StockListMax"
+  int32_t optionListMax = 10;                          // "Input" "OptionListMax"
+  int32_t customerListMax = 500;                       // "Input" "CustomerListMax"
+  std::string rtrMachine;                              // "Router" "RTR_MACHINE"
+  std::string backupRtrMachine;                        // "Router" "BACKUP_RTR_MACHINE"
+  std::string backupRtrMachine2;                       // "Router" "BACKUP_RTR_MACHINE_2"
+  std::string branch;                                  // "Rir" "Branch"
+  std::string queToView;                               // "Rir" "QueToView"
+  std::string bookQueue;                               // "Rir" "BookQueue"
+  std::string defaultCustomer;                         // "Input" "DefaultCustomer"
+  std::string quoteMachine;                            // "Router" "QUOTE_MACHINE"
+  std::string quoteMachineBackup;                      // "Router" "QUOTE_MACHINE_BACKUP"
+  std::string quoteMachineBackup2;                     // "Router" "QUOTE_MACHINE_BACKUP_2"
+  std::string defaultStockSymbol;                      // "Rir" "DefaultStockSymbol"
+  std::string queNameForOTCMarketImprovement = "INET"; // "PointNClick" ...
+  std::string defaultOTCQueName = "INET";              // "PointNClick" "DefaultOTCQueName"
+  std::string primaryCreditLimitMachine;               // "Router" "PRIMARY_CREDITLIMIT_MACHINE"
+  std::string backupCreditLimitMachine;                // "Router" "BACKUP_CREDITLIMIT_MACHINE"
+  std::string tertiaryCreditLimitMachine;              // "Router" "TERTIARY_CREDITLIMIT_MACHINE"
+  int32_t orderRtrPortNumber = 0;                      // "Router" "OrderRtrPortNumber"
+  int32_t pointNClickPortNumber = 2456;                // "PointNClick" "PortNumber"
+  int32_t stockQuotePortNumber = 2456;                 // "Router" "StockQuotePortNumber"
+  int32_t optionQuotePortNumber = 2460;                // "Router" "OptionQuotePortNumber"
+  int32_t timeAndSalesPortNumber = 2756;               // "Router" "TimeAndSalesPortNumber"
+  int32_t chartsExpire = 5;                            // "QelChartsDlg" "Expire"
+  std::string firm = "DOV";                            // "Rir" "Firm"
+  std::string defaultOptionCustomer;                   // "Input" "DefaultOptionCustomer"
+  std::string defaultFxCustomer;                       // "Input" "DefaultFXCustomer"
+  std::string extraCustDescription = "Extra";          // "Input" "5LetterExtraCustDescription"
+  std::string showCustomerPopup;                       // "Rir" "ShowCustomerPopup"
+  std::string privateLabel;                            // "Rir" "PrivateLabel"
+  int32_t initDoNotAutoAddCustomers = 0;               // "Input" "DoNotAutoAddCustomers" as Init writes it
+  std::string otcMarketOnOpenDest = "DEFAULT";         // "Output" "OtcMarketOnOpenDest"
+  std::string otcMarketOnCloseDest = "DEFAULT";        // "Output" "OtcMarketOnCloseDest"
+  int32_t customerPlMruSize = 10;                      // "CustomerPL" "MRUSize"
+  double refreshRateInSeconds = 0.5;                   // "Display" "RefreshRateInSeconds"
+  bool insertPrinterTickets = true;                    // "Rir" "InsertPrinterTickets"
+  int32_t currentStrategyReference = 0;                // "StrategyManager" "CurrentStrategyReference"
+  bool asyncMsgProcessing = false;                     // "Router" "AsyncMsgProcessing"
+  int32_t fxExchange = 0;                              // "FxTrade" "FxExchange"
+  int32_t foreignExchangePair = 2;                     // "FxTrade" "ForeignExchangePair"
+  bool useNewOptionFormat = false;                     // "OSI" "UseNewFormatTemp"
+  bool custPosNotifications = true;                    // "Debug" "CustPosNotifications"
+  bool changePriceFromZero = false;                    // "Spread" "ChangePriceFromZero"
+  bool transmitOrderFallback = false;                  // "Input" "TransmitOrderFallback"
+  bool showForeignNoticesPopUp = false;                // "Rir" "ShowForeignNoticesPopUp"
+  // Read by the collections Init creates.
+  bool noOrdersOnCrossedQuote = true;       // "ArbOrder" "NoOrdersOnCrossedQuote"
+  bool noOrdersOutsideOfMarketHours = true; // "ArbOrder" "NoOrdersOutsideOfMarketHours"
+  int32_t sqHeartbeatInterval = 1;          // "StreamingQuoteTemplate" "HeartbeatInterval"
+  int32_t sqTempInterval = 1000;            // "StreamingQuoteTemplate" "TempSQInterval2"
+  // The trader whose out-queue overrides apply and the branch this build
+  // refuses; constants once, settings now so a desk can change them.
+  std::string outQueueTrader = "KTW"; // "Rir" "OutQueueTrader"
+  std::string refusedBranch = "DEM";  // "Rir" "RefusedBranch"
+
+  // --- router sessions ---
+  int32_t flipTimeOut = 0;          // "Router" "FlipTimeOut": 42 speaks the oldest protocol
+  int32_t sendMsgToggle = 1;        // "Router" "SendMsgToggle": the send window, at most 5
+  std::string skipMessageToday;     // "Router" "SkipMessageToday": faulted keys kept for the day
+  std::string bookSkipMessageToday; // "Router" "BookSkipMessageToday"
+  std::string helpDeskPhone;        // "Router" "HelpDeskPhone": the number the texts give
+};
+
+// What initialisation works out from the settings.
+struct DocumentConnection {
+  std::string stationId;   // at most 4 characters
+  std::string machineName; // at most 12 characters
+  bool settingsWriteFailed = false;
+  int32_t routerPortOffset = 0; // both routers listen on 2090 plus this
+  std::vector<std::string> routerMachines;
+  std::vector<std::string> quoteMachines;
+  std::vector<std::string> creditLimitMachines;
+  std::vector<std::string> branches; // the trader's branch list
+  // The desk book's user key, "%s_%s" of trader and branch.
+  std::string deskBookUserKey;
+  // New York date and time at which initialisation ran.
+  int64_t startTime = 0;
+  // "RefreshRateInSeconds" in 100-nanosecond units.
+  int64_t refreshPeriod = 5'000'000;
+};
+
+enum class SettingType : uint8_t {
+  kFlag,        // true when not 0
+  kFlagIsOne,   // true only for exactly 1
+  kInt,         // 32-bit integer
+  kInt64Text,   // 64-bit integer kept as text
+  kDecimalText, // decimal number kept as text
+  kText,
+};
+
+enum class WriteBack : uint8_t { kNone, kValue, kFlag, kText };
+
+// A row's value while it is read: the number (integers and flags as read),
+// the decimal and the text; a correction may change any of them (a decimal
+// row may use one value and write back another text).
+struct SettingValue {
+  int64_t number = 0;
+  double decimal = 0;
+  std::string text;
+};
+
+using SettingTarget =
+    std::variant<std::monostate, bool DocumentSettings::*, int32_t DocumentSettings::*, int64_t DocumentSettings::*,
+                 double DocumentSettings::*, std::string DocumentSettings::*>;
+
+struct SettingRow {
+  const char *section;
+  const char *key;
+  SettingType type;
+  // The default as the file would hold it.
+  const char *defaultText;
+  WriteBack back;
+  SettingTarget target;
+  // Bounds and normalisation, which may look at rows read before; null for
+  // none.
+  void (*correct)(SettingValue &, const DocumentSettings &) = nullptr;
+  // A default taken from a value read before this row; null for defaultText.
+  std::string (*defaultFrom)(const DocumentSettings &) = nullptr;
+};
+
+// The constructor's rows, in reading order.
+std::span<const SettingRow> ConstructionSettingRows();
+// Initialisation's rows; row n of the list is element n - 1. Initialisation
+// reads them in ranges as its steps need them, and writes itself the rows
+// whose write-back comes later (their back is kNone here).
+std::span<const SettingRow> InitSettingRows();
+// Rows read by the collections initialisation creates, and this station's
+// own additions.
+std::span<const SettingRow> CollectionSettingRows();
+// The router sessions' rows (client configuration, timer).
+std::span<const SettingRow> RouterSettingRows();
+
+// Reads one row into the settings, writing it back as the row says.
+void ReadSettingRow(const SettingRow &row, DocumentSettings &settings);
+void ReadSettingRows(std::span<const SettingRow> rows, DocumentSettings &settings);
+// Rows first..last (1-based, inclusive) of a table.
+void ReadSettingRows(std::span<const SettingRow> rows, int first, int last, DocumentSettings &settings);
+// Writes a row's stored value back as its write-back says (kNone rows as
+// their type would: for the rows written at a later step).
+void WriteSettingRow(const SettingRow &row, const DocumentSettings &settings);
+
+// Integer text as the settings hold it: blanks, a sign and digits, anything
+// after ignored. False when there are no digits or the value overflows.
+bool ParseSettingInteger(const std::string &text, int64_t &out);
+bool ParseSettingDecimal(const std::string &text, double &out);
+
+} // namespace qel

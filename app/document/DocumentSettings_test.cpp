@@ -1,0 +1,138 @@
+#include "app/document/DocumentSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+
+namespace {
+
+class DocumentSettingsTest : public ::testing::Test {
+protected:
+  DocumentSettings ReadConstruction() {
+    DocumentSettings s;
+    ReadSettingRows(ConstructionSettingRows(), s);
+    return s;
+  }
+  testkit::TempDir dir_{true};
+  plat::ScopedProcessFacts facts_{plat::ProcessFactsOverride{"/opt/qel/qel", "", "", -1, "", ""}};
+};
+
+// An empty file lists every key afterwards, except the rows that write
+// nothing, each with its default.
+TEST_F(DocumentSettingsTest, EmptyFileGetsEveryWrittenKeyWithItsDefault) {
+  dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 3);
+  const DocumentSettings s = ReadConstruction();
+  for (const SettingRow &row : ConstructionSettingRows()) {
+    const std::string stored = dov::GetIniString(row.section, row.key, "<none>");
+    if (row.back == WriteBack::kNone)
+      EXPECT_EQ(stored, "<none>") << row.section << "/" << row.key;
+    else
+      EXPECT_NE(stored, "<none>") << row.section << "/" << row.key;
+  }
+  EXPECT_EQ(s.confirmOrderChangeTB, 3);
+  EXPECT_EQ(dov::GetIniInt("Rir", "ConfirmOrderChangeTB", -1), 3);
+  EXPECT_EQ(s.singleOrderLimit, 10000);
+  EXPECT_EQ(s.timeSkew, -1);
+  EXPECT_EQ(s.baseCurrency, "USD");
+  EXPECT_EQ(s.plDefaultDisplayType, "Total Pos with Break Down");
+  EXPECT_EQ(s.filesDirectory, "/opt/qel/");
+  EXPECT_EQ(s.defaultMaxShow, "100");
+  EXPECT_EQ(s.creditLimitPercent, 80);
+  EXPECT_TRUE(s.useIntegratedCharting);
+  EXPECT_EQ(dov::GetIniString("Input", "PriceFilterRangePercent", ""), "1.5");
+}
+
+TEST_F(DocumentSettingsTest, CorrectionsAndWriteBack) {
+  dov::WriteIniInt("Input", "SingleOrderLimit", -5);
+  dov::WriteIniString("Input", "PriceFilterRangePercent", "150");
+  dov::WriteIniString("Input", "PriceFilterRange", "-3");
+  dov::WriteIniString("Basket", "BasketDollarLimit", "-10");
+  dov::WriteIniInt("OptionPointNClick", "AbbreviateSeriesName", 2);
+  dov::WriteIniString("Basket", "FilesDirectory", "/data/baskets/*.bsk");
+  dov::WriteIniString("Currency", "BaseCurrency", "");
+  dov::WriteIniString("PointNClick", "OtcMaxShowQuantity", "300");
+  dov::WriteIniInt("Route", "BoothRouting", 5);
+  dov::WriteIniInt("PMA", "EnablePMA", 2); // only 1 is on
+  dov::WriteIniString("Rir", "TimeSkew", "123456789012");
+  const DocumentSettings s = ReadConstruction();
+  EXPECT_EQ(s.singleOrderLimit, 0);
+  EXPECT_EQ(dov::GetIniInt("Input", "SingleOrderLimit", -1), 0);
+  EXPECT_DOUBLE_EQ(s.priceFilterRangePercent, 1.5);
+  EXPECT_EQ(dov::GetIniString("Input", "PriceFilterRangePercent", ""), "1.5");
+  EXPECT_EQ(dov::GetIniString("Input", "PriceFilterRange", ""), "0.00");
+  EXPECT_DOUBLE_EQ(s.basketDollarLimit, 0);
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketDollarLimit", ""), "-10");
+  EXPECT_EQ(s.abbreviateSeriesName, 0);
+  EXPECT_EQ(dov::GetIniInt("OptionPointNClick", "AbbreviateSeriesName", -1), 0);
+  EXPECT_EQ(s.filesDirectory, "/data/baskets/");
+  EXPECT_EQ(dov::GetIniString("Basket", "FilesDirectory", ""), "/data/baskets/");
+  EXPECT_EQ(s.baseCurrency, "USD");
+  EXPECT_EQ(dov::GetIniString("Currency", "BaseCurrency", ""), "USD");
+  EXPECT_EQ(s.defaultMaxShow, "300");
+  EXPECT_TRUE(s.boothRouting);
+  EXPECT_EQ(dov::GetIniInt("Route", "BoothRouting", -1), 5); // the value as read
+  EXPECT_FALSE(s.enablePMA);
+  EXPECT_EQ(dov::GetIniInt("PMA", "EnablePMA", -1), 0);
+  EXPECT_EQ(s.timeSkew, 123456789012);
+}
+
+TEST_F(DocumentSettingsTest, CreditPercentOutsideItsRangeIsEighty) {
+  for (const char *text : {"79", "101", "text", ""}) {
+    dov::WriteIniString("Input", "CreditLimitPercent", text);
+    EXPECT_EQ(ReadConstruction().creditLimitPercent, 80) << text;
+    EXPECT_EQ(dov::GetIniString("Input", "CreditLimitPercent", ""), text) << "not written back";
+  }
+  dov::WriteIniString("Input", "CreditLimitPercent", "95");
+  EXPECT_EQ(ReadConstruction().creditLimitPercent, 95);
+}
+
+// A number row holding no number takes its default rather than 0.
+TEST_F(DocumentSettingsTest, UnreadableNumberTakesTheDefault) {
+  dov::WriteIniString("Input", "SingleOrderDollarLimit", "lots");
+  dov::WriteIniString("Input", "ShowRejPopUp", "99999999999");
+  dov::WriteIniString("Input", "FxDollarLimit", " 42abc");
+  const DocumentSettings s = ReadConstruction();
+  EXPECT_EQ(s.singleOrderDollarLimit, 500000);
+  EXPECT_EQ(dov::GetIniInt("Input", "SingleOrderDollarLimit", -1), 500000);
+  EXPECT_EQ(s.showRejPopUp, 1);
+  EXPECT_EQ(s.fxDollarLimit, 42);
+}
+
+TEST_F(DocumentSettingsTest, InitRowsReadInRangesWithDefaultsFromEarlierRows) {
+  DocumentSettings s;
+  dov::WriteIniInt("Router", "InternetUser", 0);
+  dov::WriteIniString("Rir", "Branch", " ny1 ");
+  dov::WriteIniString("Router", "QUOTE_MACHINE", "Q1");
+  dov::WriteIniInt("PointNClick", "PortNumber", 3000);
+  dov::WriteIniString("Output", "OtcMarketOnOpenDest", "GSCO");
+  dov::WriteIniString("Display", "RefreshRateInSeconds", "0.1");
+  dov::WriteIniString("Input", "DefaultCustomer", "ACC1");
+  ReadSettingRows(InitSettingRows(), 9, 56, s);
+  EXPECT_EQ(s.recvMsgToggle, 7);
+  EXPECT_EQ(dov::GetIniInt("Router", "RecvMsgToggle", -1), 7);
+  EXPECT_EQ(s.branch, "NY1");
+  EXPECT_EQ(s.queToView, "NY1");
+  EXPECT_EQ(s.quoteMachineBackup2, "Q1");
+  EXPECT_EQ(s.stockQuotePortNumber, 3000);
+  EXPECT_EQ(dov::GetIniInt("Router", "StockQuotePortNumber", -1), 3000);
+  EXPECT_EQ(s.otcMarketOnOpenDest, "DEFAULT");
+  EXPECT_EQ(dov::GetIniString("Output", "OtcMarketOnOpenDest", ""), "DEFAULT");
+  EXPECT_DOUBLE_EQ(s.refreshRateInSeconds, 0.5);
+  EXPECT_EQ(dov::GetIniString("Display", "RefreshRateInSeconds", ""), "0.5");
+  EXPECT_EQ(s.defaultOptionCustomer, "ACC1");
+  EXPECT_EQ(dov::GetIniString("Router", "RTR_MACHINE", "<none>"), "<none>"); // written after its question
+  EXPECT_TRUE(s.custPosNotifications);
+
+  dov::WriteIniInt("Router", "RecvMsgToggle", 300);
+  ReadSettingRows(InitSettingRows(), 10, 10, s);
+  EXPECT_EQ(s.recvMsgToggle, 250);
+  EXPECT_EQ(dov::GetIniInt("Router", "RecvMsgToggle", -1), 250);
+}
+
+} // namespace
+
+} // namespace qel

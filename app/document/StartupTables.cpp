@@ -1,0 +1,375 @@
+#include "app/document/StartupTables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+
+#include <fmt/printf.h>
+
+#include "app/document/CurrencyRatioStore.h"
+#include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/Validators.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace qel {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trim(const std::string &text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin]))
+    ++begin;
+  while (end > begin && IsBlank(text[end - 1]))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
+// Pieces at the separator; a trailing separator adds no empty piece, and
+// neither does an empty value.
+std::vector<std::string> Pieces(const std::string &value, char separator, bool skipEmpty) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start < value.size()) {
+    size_t end = value.find(separator, start);
+    if (end == std::string::npos)
+      end = value.size();
+    std::string piece = value.substr(start, end - start);
+    if (!(skipEmpty && piece.empty()))
+      pieces.push_back(std::move(piece));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+// Text before the first ',' and after it (empty without one).
+StringPair FirstAndRest(const std::string &piece) {
+  const size_t comma = piece.find(',');
+  if (comma == std::string::npos)
+    return {piece, {}};
+  return {piece.substr(0, comma), piece.substr(comma + 1)};
+}
+
+void LoadFirstRestMap(const char *section, const char *key, std::map<std::string, std::string> &map) {
+  map.clear();
+  for (const std::string &piece : Pieces(dov::GetIniString(section, key, ""), '|', false)) {
+    StringPair split = FirstAndRest(piece);
+    map.emplace(std::move(split.first), std::move(split.second));
+  }
+}
+
+void LoadCommaSet(const char *key, std::set<std::string> &set) {
+  const std::string value = Trim(dov::GetIniString("Router", key, ""));
+  dov::WriteIniString("Router", key, value);
+  for (const std::string &piece : Pieces(value, ',', false)) {
+    std::string item = Trim(piece);
+    if (!item.empty())
+      set.insert(std::move(item));
+  }
+}
+
+void LoadPipeSet(const char *key, std::set<std::string> &set) {
+  for (const std::string &piece : Pieces(dov::GetIniString("Router", key, ""), '|', false)) {
+    std::string item = Trim(piece);
+    if (!item.empty())
+      set.insert(std::move(item));
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+} // namespace
+
+HotKeyEntry::HotKeyEntry() = default;
+HotKeyEntry::~HotKeyEntry() = default;
+HotKeyEntry::HotKeyEntry(HotKeyEntry &&) noexcept = default;
+HotKeyEntry &HotKeyEntry::operator=(HotKeyEntry &&) noexcept = default;
+
+StartupTables::StartupTables() = default;
+StartupTables::~StartupTables() = default;
+
+bool DecodeProfileStruct(const std::string &text, size_t size, std::vector<uint8_t> &out) {
+  if (text.size() != 2 * size + 2)
+    return false;
+  std::vector<uint8_t> bytes(size);
+  unsigned sum = 0;
+  for (size_t i = 0; i <= size; ++i) {
+    const int high = HexDigit(text[2 * i]);
+    const int low = HexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0)
+      return false;
+    const auto byte = static_cast<uint8_t>(high * 16 + low);
+    if (i == size)
+      return (sum & 0xFF) == byte ? (out = std::move(bytes), true) : false;
+    bytes[i] = byte;
+    sum += byte;
+  }
+  return false;
+}
+
+std::string EncodeProfileStruct(const uint8_t *data, size_t size) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(2 * size + 2);
+  unsigned sum = 0;
+  for (size_t i = 0; i < size; ++i) {
+    text += kHex[data[i] >> 4];
+    text += kHex[data[i] & 15];
+    sum += data[i];
+  }
+  text += kHex[(sum >> 4) & 15];
+  text += kHex[sum & 15];
+  return text;
+}
+
+std::vector<std::string> HotKeyReadingOrder() {
+  static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<std::string> names;
+  for (const char *prefix : {"ALT", "CTRL", "F"}) {
+    for (const char *c = kChars; *c; ++c)
+      names.push_back(std::string(prefix) + *c);
+  }
+  for (const char *last : {"F10", "F11", "F12"})
+    names.emplace_back(last);
+  return names;
+}
+
+void StartupTables::AddToSymbolHistory(const std::string &symbol, bool forced, size_t limit) {
+  if (symbol.empty())
+    return;
+  auto found = std::find(recentSymbols.begin(), recentSymbols.end(), symbol);
+  if (found != recentSymbols.end()) {
+    if (!forced)
+      return;
+    recentSymbols.erase(found);
+  }
+  recentSymbols.push_front(symbol);
+  while (recentSymbols.size() > limit)
+    recentSymbols.pop_back();
+}
+
+void StartupTables::AddCustomerChoice(const std::string &account, bool remove) {
+  auto found = std::find(customerChoices.begin(), customerChoices.end(), account);
+  if (remove) {
+    if (found != customerChoices.end())
+      customerChoices.erase(found);
+  } else if (found == customerChoices.end() && !account.empty()) {
+    customerChoices.push_back(account);
+  }
+}
+
+void StartupTables::AddHotKey(const NewOrderRequest &request, const std::string &name) {
+  HotKeyEntry entry;
+  entry.request = std::make_unique<NewOrderRequest>(request);
+  entry.strategy = dov::GetIniString("HotKeyStrategy", name, "");
+  const std::string type = dov::GetIniString("HotKeyType", name, "");
+  entry.securityType = type == "is_Option" ? 2 : type == "is_Stock" ? 1 : 0;
+  hotKeys[name] = std::move(entry);
+}
+
+void StartupTables::LoadRecentSymbols(StartupTableHost &host, size_t limit) {
+  // The file lists the newest first; entering from the oldest keeps that
+  // order in the list, and a list longer than the limit loses its oldest.
+  const std::vector<std::string> pieces = Pieces(dov::GetIniString("Input", "Stocks", ""), '|', false);
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+    AddToSymbolHistory(*piece, false, limit);
+    host.FindOrAddSecurity(*piece);
+  }
+}
+
+void StartupTables::LoadOverrideMaps() {
+  LoadFirstRestMap("Input", "DefaultCustomerOverrides", customerOverrides);
+  LoadFirstRestMap("Input", "DefaultRouteOverrides", routeOverrides);
+  LoadFirstRestMap("Input", "DefaultInitQtyOverrides", initQtyOverrides);
+}
+
+void StartupTables::LoadCustomerChoices() {
+  for (const std::string &piece : Pieces(dov::GetIniString("Input", "Customers", ""), '|', false)) {
+    if (!piece.empty() && piece[0] == '!')
+      continue;
+    AddCustomerChoice(piece, false);
+  }
+}
+
+void StartupTables::LoadOutQueueOverrides(StartupTableHost &host, const std::string &trader,
+                                          const std::string &outQueueTrader, const std::string &branch) {
+  if (outQueueTrader.empty() || trader != outQueueTrader)
+    return;
+  std::string value = dov::GetIniString("Output", "OutQueues", "");
+  if (value.size() > 127)
+    value.resize(127);
+  for (const std::string &piece : Pieces(value, '|', true))
+    host.UpdateOutQueues(fmt::sprintf("OUTQ_LCL_MSG %s %s %s\n", branch, piece, piece));
+}
+
+void StartupTables::LoadBoothEntries(StartupTableHost &host) {
+  bool missingExchange = false;
+  for (const std::string &piece : Pieces(dov::GetIniString("Route", "BoothEntries", ""), '|', false)) {
+    const StringPair nameRest = FirstAndRest(piece);
+    const StringPair idRest = FirstAndRest(nameRest.second);
+    StringTriple triple{Trim(idRest.first), Trim(nameRest.first), Trim(idRest.second)};
+    if (triple.exchange.empty())
+      missingExchange = true;
+    boothIdMap.emplace(triple.boothId, triple.boothName);
+    boothMap[triple.boothName] = std::move(triple);
+  }
+  if (missingExchange)
+    host.ShowBox("You have booths defined that do not have an exchange specified.  You must go to Settings\\Manual "
+                 "Orders and assign an exchange before you will be allowed to send an order to that booth.",
+                 "Booth Definition");
+}
+
+void StartupTables::LoadLinkageEntries() {
+  for (const std::string &piece : Pieces(dov::GetIniString("OptionPointNClick", "LinkageEntries", ""), '|', false)) {
+    StringPair split = FirstAndRest(piece);
+    linkageEntries.emplace(std::move(split.first), std::move(split.second));
+  }
+}
+
+void StartupTables::LoadCustomerExtraEntries() {
+  const std::string value = dov::GetIniString("Input", "CustomerExtraEntries", "M,MaxShow,N|");
+  dov::WriteIniString("Input", "CustomerExtraEntries", value);
+  for (const std::string &piece : Pieces(Trim(value), '|', false)) {
+    const StringPair codeRest = FirstAndRest(piece);
+    const StringPair nameRest = FirstAndRest(codeRest.second);
+    const std::string code = Trim(codeRest.first);
+    const std::string name = Trim(nameRest.first);
+    const std::string flag = Trim(nameRest.second);
+    if (code.empty() || name.empty() || flag.empty())
+      continue;
+    customerExtraEntries.emplace(name, StringPair{code, flag});
+  }
+}
+
+void StartupTables::LoadCustomerPlMru() {
+  customerPlMru.clear();
+  std::string joined;
+  for (const std::string &piece : Pieces(dov::GetIniString("CustomerPL", "MRU", ""), '|', true)) {
+    std::vector<std::string> words = Pieces(piece, ' ', true);
+    std::sort(words.begin(), words.end());
+    std::string entry;
+    for (const std::string &word : words)
+      entry += (entry.empty() ? "" : " ") + word;
+    if (entry.empty())
+      continue;
+    customerPlMru.push_back(entry);
+    joined += (joined.empty() ? "" : "|") + entry;
+  }
+  if (joined.size() > 260)
+    joined.resize(260);
+  dov::WriteIniString("CustomerPL", "MRU", joined);
+}
+
+bool StartupTables::LoadHotKeys() {
+  try {
+    for (const std::string &name : HotKeyReadingOrder()) {
+      const std::string stored = dov::GetIniString("HotKey", name, "");
+      std::vector<uint8_t> bytes;
+      if (stored.empty() || !DecodeProfileStruct(stored, NewOrderRequest::kImageSize, bytes))
+        continue;
+      NewOrderRequest request;
+      if (request.FromImage(bytes.data(), bytes.size()))
+        AddHotKey(request, name);
+    }
+  } catch (const std::exception &) {
+    BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() !!!Catch loading New Hot Keys!!!");
+    return false;
+  }
+  return true;
+}
+
+void StartupTables::LoadBranchFilters() {
+  LoadCommaSet("OnlyShowTheseBranches", shownBranches);
+  LoadCommaSet("BranchesToShowExecutionsOnly", executionsOnly);
+}
+
+void StartupTables::LoadSkipLists() {
+  LoadPipeSet("SkipMessage", skipMessages);
+  LoadPipeSet("BookSkipMessage", bookSkipMessages);
+}
+
+void StartupTables::LoadProhibitedSymbols() {
+  for (const std::string &piece : Pieces(dov::GetIniString("Input", "ProhibitedSymbols", ""), '|', true)) {
+    const std::string symbol = Trim(piece);
+    if (!symbol.empty() && ValidateSymbol(symbol, false, 0, true))
+      prohibitedSymbols.push_back(symbol);
+  }
+}
+
+void StartupTables::LoadPropAccounts() {
+  for (const std::string &piece : Pieces(dov::GetIniString("Input", "PropAccounts", ""), '|', true)) {
+    const std::string account = Trim(piece);
+    if (!account.empty() && ValidateCustomer(account, false, 0, false))
+      propAccounts.push_back(account);
+  }
+  const std::string principal = Trim(dov::GetIniString("Input", "ActPrincipalAccount", ""));
+  if (!principal.empty() && std::find(propAccounts.begin(), propAccounts.end(), principal) == propAccounts.end())
+    propAccounts.push_back(principal);
+}
+
+void StartupTables::BuildForeignExchangeSuffixes() {
+  static constexpr const char *kPairs[][2] = {
+      {"PA", "PARIS"},  {"BR", "BRUX"},   {"AS", "ADAM"},   {"F", "XETRA"},   {"VX", "VIRTX"},
+      {"MI", "MILAN"},  {"MA", "MADRID"}, {"ST", "STKHLM"}, {"CO", "COPAGN"}, {"OL", "OSLO"},
+      {"HE", "HLSNKI"}, {"L", "SETS"},    {"LS", "LISBON"}, {"Z", "ZURICH"},  {"VI", "VIENNA"},
+  };
+  for (const auto &pair : kPairs) {
+    foreignSuffixToExchange.emplace(pair[0], pair[1]);
+    foreignExchangeToSuffix.emplace(pair[1], pair[0]);
+  }
+}
+
+void StartupTables::BuildCurrencySets() {
+  for (const std::string &piece : Pieces(kCurrencyPairList, '|', false)) {
+    const std::string pair = Trim(piece);
+    if (pair.empty())
+      break;
+    if (pair.size() < 3)
+      continue;
+    const std::string first = pair.substr(0, 3);
+    const std::string last = pair.substr(pair.size() - 3);
+    std::string currency;
+    if (last == "USD") {
+      usdBaseCurrencies.insert(first);
+      if (first == "GBP")
+        usdBaseCurrencies.insert("GBX");
+      currency = first;
+    } else {
+      currency = last;
+    }
+    currencySymbols.insert(currency);
+    currencySymbols.insert(currency + " CURRENCY");
+    currencyPairs.insert(pair);
+  }
+}
+
+void StartupTables::LoadStockRates(RateStores &rates) const {
+  for (const std::string &piece : Pieces(dov::GetIniString("OptionPointNClick", "StockRates", ""), '|', true)) {
+    const size_t colon = piece.find(':');
+    if (colon == std::string::npos)
+      continue;
+    const std::string symbol = piece.substr(0, colon);
+    if (ValidateSymbol(symbol, false, 0, false))
+      rates.SetStockRate(symbol, std::strtod(piece.c_str() + colon + 1, nullptr));
+  }
+}
+
+void StartupTables::LoadNoticeTypes() {
+  for (const std::string &piece : Pieces(dov::GetIniString("Display", "NoticeTypes", ""), '|', true))
+    noticeTypes.insert(piece);
+}
+
+} // namespace qel
