@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionNumber.h"
+#include "libdov/settings/SessionKeys.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
@@ -36,6 +38,17 @@ std::vector<std::string> Words(const std::string &text) {
 }
 
 const std::vector<std::string> kNoBook;
+
+// A logon text as the station enciphers it; empty when it does not decipher.
+std::string DecipherLogonText(const std::string &text) {
+  dov::CQelEncryptionAlgorithms cipher;
+  const dov::KeyWords key =
+      dov::ReadKeyWords(dov::kLogonKeyWordAKey, dov::kLogonKeyWordBKey, dov::kDefaultLogonKeyWords);
+  std::string plain;
+  if (!cipher.SetAlgorithm(1, key.a, key.b) || !cipher.Decrypt_Id_1(text, plain))
+    plain.clear();
+  return plain;
+}
 
 } // namespace
 
@@ -97,6 +110,13 @@ void RouterSideSession::OnReadable() {
   }
 }
 
+void RouterSideSession::CloseWith(const std::string &text) {
+  if (socket_ == plat::kInvalidSocket)
+    return;
+  SendControl("CLOSE %ld %s", static_cast<long>(acked_), text.c_str());
+  Shut();
+}
+
 void RouterSideSession::OnWritable() {
   while (!outbox_.empty() && socket_ != plat::kInvalidSocket) {
     const int n = plat::Send(socket_, outbox_.data(), outbox_.size());
@@ -135,10 +155,15 @@ void RouterSideSession::OnReceive(const char *frame, size_t length) {
 void RouterSideSession::signonMsg(const char *msg) {
   const std::vector<std::string> words = Words(msg);
   station_user_ = words.size() > 1 ? words[1] : "";
-  const std::string password = words.size() > 2 ? words[2] : "";
+  std::string password = words.size() > 2 ? words[2] : "";
   queue_ = words.size() > 3 ? words[3] : "";
   ++router_.signons_;
   const TestRouterOptions &options = router_.Options();
+  if (options.enciphered_logon) {
+    station_user_ = DecipherLogonText(station_user_);
+    password = DecipherLogonText(password);
+  }
+  station_password_ = password;
   if (!options.user.empty() && station_user_ != options.user) {
     refused_ = true;
     SendControl("CLOSE 0 USRIDNTFD unknown user");
@@ -280,6 +305,12 @@ void TestRouter::Stop() {
 void TestRouter::DropConnections() {
   for (auto &session : sessions_)
     session->Shut();
+  sessions_.clear();
+}
+
+void TestRouter::CloseSessions(const std::string &text) {
+  for (auto &session : sessions_)
+    session->CloseWith(text);
   sessions_.clear();
 }
 

@@ -27,6 +27,10 @@ struct TestRouterOptions {
   std::string password;        // ... and this password
   std::string record_file;     // when set, station messages are appended here
   int32_t drop = 0;            // when set, message number drop is skipped once (draws a SYNC)
+  // The SIGNON user and password come enciphered (cipher id 1 under the
+  // logon key words, as the station's document sends them): they are
+  // deciphered before they are checked or recorded.
+  bool enciphered_logon = false;
 };
 
 // One router message the station sent: "<destination> <type>\n<body>".
@@ -47,6 +51,8 @@ public:
 
   plat::Socket GetSocket() const { return socket_; }
   const std::string &GetStationUser() const { return station_user_; }
+  // The SIGNON password as checked (deciphered with enciphered_logon).
+  const std::string &GetStationPassword() const { return station_password_; }
   const std::string &GetQueueName() const { return queue_; }
   int32_t GetNextToSend() const { return next_; }
   int32_t GetAcknowledged() const { return acked_; }
@@ -56,6 +62,9 @@ public:
 
   void OnReadable();
   void OnWritable();
+  // Ends the session as the router does: CLOSE with this text, then the
+  // connection goes.
+  void CloseWith(const std::string &text);
   // Sends what the window and the day's book allow.
   void Pump();
   void Shut();
@@ -78,6 +87,7 @@ private:
   plat::Socket socket_;
   std::string outbox_;
   std::string station_user_;
+  std::string station_password_;
   std::string queue_;
   int32_t next_ = 1;  // number of the next message to send
   int32_t acked_ = 0; // highest number the station acknowledged
@@ -122,6 +132,9 @@ public:
   void SetSilent(bool silent) { silent_ = silent; }
   bool IsSilent() const { return silent_; }
   void DropConnections();
+  // Ends every station session with a CLOSE carrying this text
+  // ("USRIDNTFD", "INCORPSWD", "ClDiscnSessReq MinVer=9", ...).
+  void CloseSessions(const std::string &text);
 
   const std::vector<StationMessage> &Received() const { return received_; }
   size_t SessionCount() const { return sessions_.size(); }

@@ -38,6 +38,8 @@ void Usage(FILE *out) {
                "  --drop N          skip message N once, so that the station asks for\n"
                "                    it again with a SYNC\n"
                "  --user NAME       accept only this SIGNON user\n"
+               "  --enciphered      SIGNON user and password come enciphered, as the\n"
+               "                    station's document sends them; checked deciphered\n"
                "  --help            this text\n\n"
                "Set QEL_TEST_ROUTER_PASSWORD to accept only that SIGNON password.\n"
                "Lines typed on standard input (same form as day-file lines) are\n"
@@ -67,6 +69,10 @@ int main(int argc, char **argv) {
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       return 0;
+    }
+    if (arg == "--enciphered") {
+      options.enciphered_logon = true;
+      continue;
     }
     if (arg != "--port" && arg != "--day-file" && arg != "--record" && arg != "--version" && arg != "--window" &&
         arg != "--name" && arg != "--user" && arg != "--drop") {

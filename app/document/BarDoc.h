@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/document/DocumentFactory.h"
@@ -22,6 +23,10 @@ namespace dov {
 class CQelEncryptionAlgorithms;
 class SessionRegistry;
 } // namespace dov
+
+namespace dov {
+struct RouterMessageHeader;
+}
 
 namespace qel {
 
@@ -41,6 +46,13 @@ class QelIniUpdater;
 class QuoteDisplaySettings;
 class Securities;
 class UserSession;
+// router intake
+class CFromServer;
+class DocumentRouter;
+class RouterAppliers;
+struct DocumentPorts;
+struct RouterSettings;
+struct RouterTraceRecord;
 
 class CBarDoc : public FoundationHost, public OrderHost {
 public:
@@ -102,10 +114,6 @@ public:
   // destination tables take them.
   void UpdateOutQueues(const std::string &line);
 
-  // --- order router client ---
-  CFromServer *CreateFromServer();
-  void ConfigureRouterClient();
-
   // --- modules ---
   UserSession &Session() { return *m_session; }
   const UserSession &Session() const { return *m_session; }
@@ -166,6 +174,36 @@ public:
                            dov::ZovevReport *report) override;
   ParentOrderAccess *GetParentOrderAccess() override { return m_parentAccess; }
 
+  // --- router intake ---
+  // The order and desk book routers: clients, logon, the intake of every
+  // message, the message store, start-up mode and the timers that watch the
+  // sessions (DocumentRouter, made on first use).
+  DocumentRouter &Router();
+  // The applier entry points; null puts back the document's own.
+  void SetRouterAppliers(RouterAppliers *appliers);
+  // The router settings from the document's settings and start-up tables.
+  RouterSettings MakeRouterSettings() const;
+  // The password of the next order router logon (memory only).
+  void SetLogonPassword(std::string password);
+  // Creates m_pFromServer; ConfigureRouterClient gives it its servers and
+  // opens the session.
+  CFromServer *CreateFromServer();
+  CFromServer *GetFromServer();
+  void ConfigureRouterClient();
+  void LogonToBookRtr();
+  void OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key);
+  void OnBookData(std::string_view message, const dov::RouterMessageHeader &header);
+  void DisconnectAll(bool logOffOrderRouter);
+  // The main frame took the acknowledgement message of the current order
+  // router message.
+  void AckRouterMessage();
+  void OnTimer(uintptr_t id);
+  void EndStartupMode();
+  bool IsStartupMode();
+  std::unique_ptr<RouterTraceRecord> TraceRouterMessage(std::string_view text, char kind,
+                                                        const dov::RouterMessageHeader *header);
+  // --- end router intake ---
+
 private:
   void ReadInitRows(int first, int last);
   void ApplyStationIdentity();
@@ -205,6 +243,12 @@ private:
   std::set<std::string> m_usdBaseCurrencies;
   ParentOrderAccess *m_parentAccess = nullptr;
   DialogServices *m_dialogs = nullptr;
+  // router intake
+  struct RouterPart;
+  struct RouterPartDeleter {
+    void operator()(RouterPart *part) const;
+  };
+  std::unique_ptr<RouterPart, RouterPartDeleter> m_routerPart;
 };
 
 // The document as the document accessor finds it (cached after the first

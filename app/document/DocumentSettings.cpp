@@ -37,6 +37,11 @@ void NotNegative(SettingValue &v, const DocumentSettings &) {
     v.number = 0;
 }
 
+void AtMost5(SettingValue &v, const DocumentSettings &) {
+  if (v.number > 5)
+    v.number = 5;
+}
+
 void NegativeToZeroText(SettingValue &v, const DocumentSettings &) {
   if (v.decimal < 0) {
     v.decimal = 0;
@@ -348,6 +353,15 @@ const SettingRow kCollectionRows[] = {
     {"Rir", "RefusedBranch", SettingType::kText, "DEM", WriteBack::kText, &DocumentSettings::refusedBranch},
 };
 
+const SettingRow kRouterRows[] = {
+    {"Router", "FlipTimeOut", SettingType::kInt, "0", WriteBack::kNone, &DocumentSettings::flipTimeOut},
+    {"Router", "SendMsgToggle", SettingType::kInt, "1", WriteBack::kValue, &DocumentSettings::sendMsgToggle, AtMost5},
+    {"Router", "SkipMessageToday", SettingType::kText, "", WriteBack::kNone, &DocumentSettings::skipMessageToday},
+    {"Router", "BookSkipMessageToday", SettingType::kText, "", WriteBack::kNone,
+     &DocumentSettings::bookSkipMessageToday},
+    {"Router", "HelpDeskPhone", SettingType::kText, "", WriteBack::kText, &DocumentSettings::helpDeskPhone},
+};
+
 void Store(const SettingRow &row, const SettingValue &v, DocumentSettings &s) {
   struct Visitor {
     const SettingRow &row;
@@ -411,7 +425,7 @@ bool ParseSettingDecimal(const std::string &text, double &out) {
 std::span<const SettingRow> ConstructionSettingRows() { return kConstructionRows; }
 std::span<const SettingRow> InitSettingRows() { return kInitRows; }
 std::span<const SettingRow> CollectionSettingRows() { return kCollectionRows; }
-std::span<const SettingRow> RouterSettingRows() { return {}; }
+std::span<const SettingRow> RouterSettingRows() { return kRouterRows; }
 
 void ReadSettingRow(const SettingRow &row, DocumentSettings &settings) {
   const std::string fallback = row.defaultFrom ? row.defaultFrom(settings) : std::string(row.defaultText);

@@ -165,6 +165,11 @@ struct DocumentSettings {
   std::string refusedBranch = "DEM";  // "Rir" "RefusedBranch"
 
   // --- router sessions ---
+  int32_t flipTimeOut = 0;          // "Router" "FlipTimeOut": 42 speaks the oldest protocol
+  int32_t sendMsgToggle = 1;        // "Router" "SendMsgToggle": the send window, at most 5
+  std::string skipMessageToday;     // "Router" "SkipMessageToday": faulted keys kept for the day
+  std::string bookSkipMessageToday; // "Router" "BookSkipMessageToday"
+  std::string helpDeskPhone;        // "Router" "HelpDeskPhone": the number the texts give
 };
 
 // What initialisation works out from the settings.

@@ -142,7 +142,8 @@ void SockFlop::ResetSession() {
 void SockFlop::open() {
   if (state_ != kResetPending && state_ != kReady && state_ != kRetryLookup && state_ != kBroken)
     return;
-  SetLocalUserID(TrimToAlnum(GetLocalUserID()));
+  if (!exact_user_id_)
+    SetLocalUserID(TrimToAlnum(GetLocalUserID()));
   SetSessionName(TrimToAlnum(GetSessionName()));
   if (GetLocalUserID().empty() || GetSessionName().empty() ||
       !isalpha(static_cast<unsigned char>(GetSessionName()[0])) || window_id_ == 0) {

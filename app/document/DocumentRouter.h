@@ -1,0 +1,174 @@
+#pragma once
+// The document's side of its two routers: the order router and desk book
+// router clients, their logon, the intake of every message they deliver, the
+// message store, start-up mode and the timer duties that watch the
+// sessions. The document owns one and forwards its router operations here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/document/DocumentPorts.h"
+#include "app/document/FromServer.h"
+#include "app/document/InFlightKey.h"
+#include "app/document/RouterIntake.h"
+#include "app/document/RouterTraceStore.h"
+#include "app/foundation/DataFileStore.h"
+#include "libdov/session/SessionRegistry.h"
+
+namespace qel {
+
+class UserSession;
+
+// The router settings, as the document's settings table reads them.
+struct RouterSettings {
+  std::string rtrMachine;        // "Rir"/"RTR_MACHINE"
+  std::string backupRtrMachine;  // "Rir"/"BACKUP_RTR_MACHINE"
+  std::string backupRtrMachine2; // "Rir"/"BACKUP_RTR_MACHINE_2"
+  int routerPortOffset = 0;      // from "Router"/"OrderRtrPortNumber"
+  bool useBookQueue = false;     // "Rir"/"UseBookQueue"
+  std::string bookQueue;         // "Rir"/"BookQueue"
+  int flipTimeOut = 0;           // "Router"/"FlipTimeOut": 42 speaks the oldest protocol
+  int sendMsgToggle = 1;         // "Router"/"SendMsgToggle", 0..5
+  bool asyncMsgProcessing = false;
+  bool insertPrinterTickets = false;
+  int64_t timeSkew = -1; // "Rir"/"TimeSkew", 100-ns units, -1 unknown
+  std::string skipMessage, skipMessageToday, bookSkipMessage, bookSkipMessageToday;
+  std::string helpDeskPhone;
+};
+
+// What the router side asks of the rest of the document; every member may
+// stay empty until its area exists.
+struct RouterDocumentHooks {
+  std::function<void()> connectQuoteServers; // quote processors and credit session
+  std::function<void()> disconnectQuotes;    // close quote and credit sessions
+  std::function<void()> startupEnded;        // blotter, notices, P/L, pairs refresh
+  std::function<void(const std::string &key, const std::string &value)> writeRouterSetting;
+  std::function<bool()> isClosing;
+};
+
+class DocumentRouter : public RouterIntakeHost, public RouterClientOwner {
+public:
+  static constexpr uintptr_t kRouterTimer = 109;
+  static constexpr uintptr_t kLogonTimer = 126;
+  static constexpr int kMaxLogonAttempts = 6;
+  static constexpr int kOldProtocolFlipTimeOut = 42;
+
+  // store: the document's message store (null: nothing is stored).
+  DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry, CDataFileStore *store,
+                 std::string inFlightPath = InFlightKey::DefaultPath());
+  ~DocumentRouter() override;
+  DocumentRouter(const DocumentRouter &) = delete;
+  DocumentRouter &operator=(const DocumentRouter &) = delete;
+
+  void SetPorts(const DocumentPorts &ports);
+  void SetAppliers(RouterAppliers &appliers) { intake_.SetAppliers(appliers); }
+  void SetHooks(RouterDocumentHooks hooks) { hooks_ = std::move(hooks); }
+  // Applies the settings: storing, asynchronous acknowledgement, skip lists
+  // and the key a crash left behind.
+  void ApplySettings(const RouterSettings &settings);
+  const RouterSettings &Settings() const { return settings_; }
+  bool HasSettings() const { return settingsApplied_; }
+  // The password of the next logon; kept only in memory.
+  void SetPassword(std::string password) { password_ = std::move(password); }
+  void SetSettingsWriteFailed() { settingsWriteFailed_ = true; }
+
+  // Creates the order router client with its servers (not yet connected).
+  CFromServer &CreateOrderRouterClient();
+  // Encrypts the logon texts and opens the order router session.
+  void ConfigureRouterClient();
+  // Creates the desk book router client (freeing an earlier one) and opens
+  // its session, when the station works a desk book.
+  void LogonToBookRtr();
+  void DisconnectAll(bool logOffOrderRouter);
+  // Arms the document's timers 109 and 126 on the router window (the main
+  // frame forwards them instead when it exists).
+  void StartTimers();
+  void OnTimer(uintptr_t id);
+
+  bool IsStartupMode() const override { return startupMode_; }
+  void EndStartupMode() override;
+  void SetStartTime(plat::FileTime start) { startTime_ = start; }
+
+  void OnData(std::string_view body, const dov::RouterMessageHeader &header, const std::string &key) override;
+  void OnBookData(std::string_view body, const dov::RouterMessageHeader &header) override;
+  // The main frame's answer to the acknowledgement message: the order router
+  // may send the next message.
+  void AckRouterMessage();
+
+  RouterIntake &Intake() { return intake_; }
+  RouterTraceStore &TraceStore() { return trace_; }
+  CFromServer *FromServer() { return fromServer_.get(); }
+  CBookServer *BookServer() { return bookServer_.get(); }
+  int GetLogonAttempts() const { return logonAttempts_; }
+  plat::FileTime GetLogOffTime() const { return logOffTime_; }
+  bool IsReconnectQuotes() const { return reconnectQuotes_; }
+  bool IsReconnectBook() const { return reconnectBook_; }
+  // The encrypted texts of the latest order router logon.
+  const std::string &GetEncryptedUser() const { return encryptedUser_; }
+  const std::string &GetEncryptedPassword() const { return encryptedPassword_; }
+
+  // Id-1 text of a logon text under the logon key; empty when the cipher
+  // cannot be made ready.
+  static std::string EncryptLogonText(const std::string &plain);
+
+private:
+  // RouterIntakeHost
+  std::string GetStationId() const override;
+  std::string GetBranch() const override;
+  std::string GetTraderName() const override;
+  std::string GetQueToView() const override;
+  int64_t GetStoredTimeSkew() const override { return settings_.timeSkew; }
+  int64_t GetCurrentTimeSkew() const override;
+  bool IsReplayingJournal() const override { return fromServer_ && !fromServer_->IsLive(); }
+  bool TakeRouterChanged(std::string &server) override;
+  int SendToRouter(const char *destination, char type, const std::string &text) override;
+  void OnLoggedOff() override;
+  bool IsClosing() const override { return hooks_.isClosing && hooks_.isClosing(); }
+  std::string GetHelpDeskPhone() const override { return settings_.helpDeskPhone; }
+  void WriteRouterSetting(const std::string &key, const std::string &value) override;
+  // RouterClientOwner
+  bool TakeSettingsWriteFailure() override;
+  std::string BuildIdText() override;
+  void OnRouterClosedSession(const std::string &text) override;
+  void OnRouterConnected() override;
+
+  plat::WindowId MakeClientWindow(dov::RouterClient *client, bool orderRouter);
+  void OnRouterTimer();
+  void OnLogonTimer();
+  void PromptForLogon();
+  bool UseOldProtocol() const { return settings_.flipTimeOut == kOldProtocolFlipTimeOut; }
+
+  UserSession &session_;
+  dov::SessionRegistry &registry_;
+  DocumentPorts ports_;
+  RouterDocumentHooks hooks_;
+  RouterSettings settings_;
+  CDataFileStore *printedTickets_;
+  bool settingsApplied_ = false;
+  RouterTraceStore trace_;
+  InFlightKey inFlight_;
+  RouterIntake intake_;
+  std::unique_ptr<CFromServer> fromServer_;
+  std::unique_ptr<CBookServer> bookServer_;
+  plat::WindowId orderWindow_ = 0;
+  plat::WindowId bookWindow_ = 0;
+  plat::WindowId timerWindow_ = 0;
+
+  std::string password_;
+  std::string encryptedUser_;
+  std::string encryptedPassword_;
+  bool firstConfiguration_ = true;
+  bool firstBookLogon_ = true;
+  bool settingsWriteFailed_ = false;
+
+  bool startupMode_ = true;
+  plat::FileTime startTime_ = 0;
+  bool reconnectQuotes_ = true;
+  bool reconnectBook_ = false;
+  bool promptInProgress_ = false;
+  int logonAttempts_ = 1;
+  plat::FileTime logOffTime_ = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,44 @@
+#pragma once
+// The key of the router message being applied, kept in a small file from
+// just before the message is applied until just after. The operating system
+// keeps what was written when the process dies, so a message that takes the
+// program down leaves its key behind and the next start skips it instead of
+// dying on it again. Nothing is synced to disk: a power cut is not the fault
+// this guards against, and the cost stays one write per change.
+#include <string>
+
+#include "platform/core/File.h"
+
+namespace qel {
+
+class InFlightKey {
+public:
+  static constexpr size_t kRecordSize = 64;
+
+  // path empty: nothing is kept (tests and tools that do not need it).
+  explicit InFlightKey(std::string path);
+  ~InFlightKey();
+  InFlightKey(const InFlightKey &) = delete;
+  InFlightKey &operator=(const InFlightKey &) = delete;
+
+  // What an earlier run left: router letter ('O' order router, 'B' book
+  // router) and the key; false when it ended cleanly. Read once, before the
+  // first Begin.
+  bool TakeLeftover(char &router, std::string &key);
+  void Begin(char router, const std::string &key);
+  void Clear();
+
+  static std::string DefaultPath();
+  const std::string &GetPath() const { return path_; }
+
+private:
+  bool Ready();
+  bool WriteAt0(const char *bytes, uint32_t count);
+
+  std::string path_;
+  plat::FileHandle file_;
+  bool opened_ = false;
+  bool set_ = false;
+};
+
+} // namespace qel

@@ -1,0 +1,466 @@
+#include "app/document/RouterIntake.h"
+
+#include <cctype>
+#include <cstring>
+#include <exception>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/text/XmlElement.h"
+#include "platform/core/Clock.h"
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/Prompt.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\RouterIntake";
+
+constexpr plat::FileTime kOneSecond = 10'000'000;
+constexpr plat::FileTime kOneMinute = 60 * kOneSecond;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size())
+    return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (tolower(static_cast<unsigned char>(text[i])) != tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+struct ElementTag {
+  const char *prefix; // compared over its whole length, ignoring case
+  RouterElement element;
+};
+
+// The first match wins; the order matters where one tag begins another.
+constexpr ElementTag kElementTags[] = {
+    {"<CreditLimit ", RouterElement::kCreditLimit},
+    {"<DovFix ", RouterElement::kDovFix},
+    {"<ClDiscnSessReq ", RouterElement::kCreditLimit}, // handled by the intake itself
+    {"<CreditLimitControlOverride ", RouterElement::kCreditLimitControlOverride},
+    {"<Spread", RouterElement::kSpread},
+    {"<Cross", RouterElement::kCross},
+    {"<LCL_Custs", RouterElement::kLocalCustomers},
+    {"<StockExch", RouterElement::kStockExchanges},
+    {"<ProhibitedSy", RouterElement::kProhibitedSymbols},
+    {"<Strategy_", RouterElement::kStrategy},
+    {"<BASKET ", RouterElement::kBasket},
+    {"<Position", RouterElement::kPosition},
+    {"<Ignores", RouterElement::kIgnores},
+    {"<QelNotice", RouterElement::kQelNotice},
+    {"<TRPW", RouterElement::kTraderChange},
+    {"<SellQtyLimitChang", RouterElement::kSellQtyLimitChange},
+    {"<EASYTOBORROWCTRL", RouterElement::kEasyToBorrow},
+    {"<QelIni", RouterElement::kQelIni},
+    {"<AllocAcctGrp", RouterElement::kAllocAcctGrp},
+    {"<Allocation", RouterElement::kAllocation},
+    {"<QelID", RouterElement::kQelId},
+    {"<Debug", RouterElement::kDebug},
+    {"<QuoteAuth", RouterElement::kQuoteAuth},
+    {"<FEEDBACK", RouterElement::kFeedback},
+    {"<CUSTCHG", RouterElement::kCustomerChange},
+    {"<StockLocate", RouterElement::kStockLocate},
+    {"<Conditional", RouterElement::kConditional},
+};
+constexpr size_t kDisconnectRequestTag = 2;
+
+std::set<std::string, std::less<>> SplitKeys(const std::string &joined) {
+  std::set<std::string, std::less<>> keys;
+  size_t start = 0;
+  while (start <= joined.size()) {
+    const size_t bar = joined.find('|', start);
+    const std::string key = joined.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (!key.empty())
+      keys.insert(key);
+    if (bar == std::string::npos)
+      break;
+    start = bar + 1;
+  }
+  return keys;
+}
+
+} // namespace
+
+const char *RouterElementName(RouterElement element) {
+  switch (element) {
+  case RouterElement::kCreditLimit:
+    return "CreditLimit";
+  case RouterElement::kDovFix:
+    return "DovFix";
+  case RouterElement::kCreditLimitControlOverride:
+    return "CreditLimitControlOverride";
+  case RouterElement::kSpread:
+    return "Spread";
+  case RouterElement::kCross:
+    return "Cross";
+  case RouterElement::kLocalCustomers:
+    return "LCL_Custs";
+  case RouterElement::kStockExchanges:
+    return "StockExchs";
+  case RouterElement::kProhibitedSymbols:
+    return "ProhibitedSym";
+  case RouterElement::kStrategy:
+    return "Strategy_";
+  case RouterElement::kBasket:
+    return "BASKET";
+  case RouterElement::kPosition:
+    return "Position";
+  case RouterElement::kIgnores:
+    return "Ignores";
+  case RouterElement::kQelNotice:
+    return "QelNotice";
+  case RouterElement::kTraderChange:
+    return "TRPW";
+  case RouterElement::kSellQtyLimitChange:
+    return "SellQtyLimitChange";
+  case RouterElement::kEasyToBorrow:
+    return "EASYTOBORROWCTRL";
+  case RouterElement::kQelIni:
+    return "QelIni";
+  case RouterElement::kAllocAcctGrp:
+    return "AllocAcctGrp";
+  case RouterElement::kAllocation:
+    return "Allocation";
+  case RouterElement::kQelId:
+    return "QelID";
+  case RouterElement::kDebug:
+    return "Debug";
+  case RouterElement::kQuoteAuth:
+    return "QuoteAuth";
+  case RouterElement::kFeedback:
+    return "FEEDBACK";
+  case RouterElement::kCustomerChange:
+    return "CUSTCHG";
+  case RouterElement::kStockLocate:
+    return "StockLocate";
+  case RouterElement::kConditional:
+    return "Conditional";
+  }
+  return "";
+}
+
+RouterIntake::RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, RouterTraceStore &store,
+                           InFlightKey &inFlight)
+    : host_(host), appliers_(&appliers), store_(store), inFlight_(inFlight) {}
+
+std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
+  return header.queue_name + "-" + std::to_string(header.number);
+}
+
+void RouterIntake::LoadSkipLists(const std::string &skip, const std::string &skipToday, const std::string &bookSkip,
+                                 const std::string &bookSkipToday) {
+  skips_ = SkipList{SplitKeys(skip), skip, skipToday};
+  for (const std::string &key : SplitKeys(skipToday))
+    skips_.keys.insert(key);
+  bookSkips_ = SkipList{SplitKeys(bookSkip), bookSkip, bookSkipToday};
+  for (const std::string &key : SplitKeys(bookSkipToday))
+    bookSkips_.keys.insert(key);
+
+  char router = 0;
+  std::string key;
+  if (!inFlight_.TakeLeftover(router, key))
+    return;
+  const bool book = router == 'B';
+  BugOutLog(1, kSource, __LINE__,
+            "RouterIntake::LoadSkipLists() message '%s' of the %s router was being applied when the program ended",
+            key.c_str(), book ? "book" : "order");
+  SkipKey(book, key, /*todayOnly=*/true);
+}
+
+void RouterIntake::SkipKey(bool book, const std::string &key, bool todayOnly) {
+  SkipList &list = book ? bookSkips_ : skips_;
+  list.keys.insert(key);
+  if (ports_.notifier) {
+    const char *title = book ? "QELbook Skip Message Alert" : "Skip Message Alert";
+    if (!ports_.notifier->IsTitleOpen(title)) {
+      const std::string text = std::string(book ? "QELbook " : "QEL ") + "Error in OnData() from Message " + key +
+                               ".  Message will be skipped on restart.";
+      ports_.notifier->ShowModelessBox(text, title, plat::kMbOk | plat::kMbIconError);
+    }
+  }
+  // A key left by a crash is kept for the day beside the setting; the
+  // setting keeps its size limit, and a key that does not fit goes beside it
+  // too, so it is skipped all the same.
+  if (!todayOnly && list.setting.size() + key.size() + 2 < kSkipSettingLimit) {
+    list.setting += "|" + key;
+    host_.WriteRouterSetting(book ? "BookSkipMessage" : "SkipMessage", list.setting);
+  } else {
+    list.todaySetting += (list.todaySetting.empty() ? "" : "|") + key;
+    host_.WriteRouterSetting(book ? kBookSkipTodayKey : kSkipTodayKey, list.todaySetting);
+  }
+}
+
+void RouterIntake::NoteSkipped(const std::string &key, std::string_view message, const char *why) {
+  if (ports_.frame)
+    ports_.frame->AddNotice("Router message " + key + " skipped (" + why + "): " + std::string(message));
+}
+
+void RouterIntake::OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key) {
+  if (depth_ > 0) {
+    waiting_.push_back({false, std::string(message), header, key});
+    return;
+  }
+  Guarded(false, message, header, key);
+  while (!waiting_.empty()) {
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Guarded(next.book, next.message, next.header, next.key);
+  }
+}
+
+void RouterIntake::OnBookData(std::string_view message, const dov::RouterMessageHeader &header) {
+  if (depth_ > 0) {
+    waiting_.push_back({true, std::string(message), header, {}});
+    return;
+  }
+  Guarded(true, message, header, {});
+  while (!waiting_.empty()) {
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Guarded(next.book, next.message, next.header, next.key);
+  }
+}
+
+void RouterIntake::Guarded(bool book, std::string_view message, const dov::RouterMessageHeader &header,
+                           const std::string &key) {
+  ++depth_;
+  const char *what = nullptr;
+  std::string reason;
+  try {
+    if (book)
+      OnBookData2(message, header);
+    else
+      DispatchRouterMessage(message, header);
+  } catch (const std::exception &e) {
+    reason = e.what();
+    what = reason.c_str();
+  } catch (...) {
+    what = "unknown exception";
+  }
+  --depth_;
+  inFlight_.Clear();
+  if (what != nullptr) {
+    const std::string banner = std::string(book ? "CBarDoc::OnBookData " : "CBarDoc::OnData() ") +
+                               (book ? MessageKey(header) : key) + " " + std::string(message.substr(0, 200));
+    WriteMiniDump(banner.substr(0, 255).c_str(), what, 0, nullptr);
+    SaveSkipMessage(book, message, header, what);
+  }
+  if (!book && async_ && ports_.frame)
+    ports_.frame->PostToFrame(kMsgAckRouterMessage, 0, 0);
+}
+
+void RouterIntake::SaveSkipMessage(bool book, std::string_view message, const dov::RouterMessageHeader &header,
+                                   const char *what) {
+  const std::string key = MessageKey(header);
+  BugOutLog(1, kSource, __LINE__, "CBarDoc::%s('%s') !!!Catch In OnData()!!! %s Message: %.*s",
+            book ? "SaveBookSkipMessage" : "SaveSkipMessage", key.c_str(), what, static_cast<int>(message.size()),
+            message.data());
+  SkipKey(book, key, /*todayOnly=*/false);
+  NoteSkipped(key, message, what);
+}
+
+void RouterIntake::PumpDuringReplay() {
+  ++replayCount_;
+  if (replayCount_ % kPumpEvery != 0 || host_.IsClosing())
+    return;
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (loop == nullptr)
+    return;
+  // Bounded by count and time: the replay must go on even while the loop
+  // stays busy.
+  const uint64_t start = plat::GetTickCount64();
+  size_t delivered = 0;
+  while (delivered < kPumpMaxMessages && plat::GetTickCount64() - start < kPumpMaxMs && !host_.IsClosing()) {
+    if (!loop->PumpWaiting(50))
+      break;
+    delivered += 50;
+  }
+}
+
+bool RouterIntake::IsRecent(plat::FileTime sent, int minutes) const {
+  return lastMessageTime_ - host_.GetCurrentTimeSkew() - sent < minutes * kOneMinute;
+}
+
+void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::RouterMessageHeader &header) {
+  if (host_.IsReplayingJournal())
+    PumpDuringReplay();
+  lastMessageTime_ = dov::GetNewYorkTimeAsFileTime();
+  current_ = header;
+  if (qel::IsDuplicateMessage(received_, header.queue_name, header.number)) {
+    ++repeats_;
+    return;
+  }
+  const std::string key = MessageKey(header);
+  if (skips_.keys.count(key) != 0) {
+    BugOutLog(4, kSource, __LINE__,
+              "CBarDoc::OnData() Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
+              static_cast<int>(message.size()), message.data());
+    NoteSkipped(key, message, "it failed before");
+    return;
+  }
+  inFlight_.Begin('O', key);
+
+  const plat::FileTime sent = dov::SystemTimeRecordToFileTime(&header);
+  const int64_t storedSkew = host_.GetStoredTimeSkew();
+  if (host_.IsStartupMode() && storedSkew != -1 && lastMessageTime_ - storedSkew - sent < kOneMinute) {
+    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnData() Message '%s' sent within last minute - we're caught up.",
+              key.c_str());
+    host_.EndStartupMode();
+  }
+  if (!firstSeen_) {
+    firstSeen_ = true;
+    CheckFirstMessage(header);
+  }
+  std::string server;
+  if (host_.TakeRouterChanged(server)) {
+    const std::string text =
+        "BRANCH: [" + host_.GetBranch() + "] TRADER: [" + host_.GetTraderName() + "]\nRTR CHANGE TO " + server;
+    host_.SendToRouter("Problem", 'J', text);
+  }
+  const int64_t skew = storedSkew == -1 ? 0 : storedSkew;
+  latency_ = static_cast<double>(lastMessageTime_ - skew - sent) / kOneSecond;
+  averageLatency_ = (averageLatency_ * 4 + latency_) / 5;
+
+  const std::string_view copy = message.substr(0, kWorkCopyLength);
+  // The station's own identity text, echoed.
+  if (copy.substr(0, 5) == "qelID")
+    return;
+  const RouterMessage routed{message, copy, header};
+  const char kind = appliers_->ClassifyRouterText(copy, header.type);
+  if (kind == 'X') {
+    DispatchElement(routed);
+    return;
+  }
+  if (kind == 'Z')
+    return;
+  if (Contains(copy, "LCL_MSG")) {
+    const bool applies = (kind == 't' && Contains(copy, "TC_")) || (kind == 'u' && Contains(copy, "OUTQ_")) ||
+                         kind == 'a' || kind == 'd' || kind == 'l' || kind == 'c';
+    if (applies)
+      appliers_->ApplyLocalLine(kind, routed);
+    return;
+  }
+  DispatchText(kind, routed, store_.TraceRouterMessage(copy, kind, &header));
+}
+
+void RouterIntake::DispatchText(char kind, const RouterMessage &message, TraceHandle handle) {
+  appliers_->ApplyText(kind, message, handle);
+  store_.KeepOrphan(std::move(handle));
+}
+
+void RouterIntake::CheckFirstMessage(const dov::RouterMessageHeader &header) {
+  if (ports_.frame)
+    ports_.frame->PostToFrame(kMsgFirstRouterMessage, 0, 0);
+  plat::SystemTime today;
+  if (!dov::GetNewYorkSystemTime(today))
+    return;
+  const int year = header.year < 100 ? 2000 + header.year : header.year;
+  if (today.wYear == year && today.wMonth == header.month && today.wDay == header.day)
+    return;
+  char text[512];
+  snprintf(text, sizeof text,
+           "The system date on this computer ('%02d/%02d/%04d') does not match the router date "
+           "('%02d/%02d/%04d').\nHit 'OK' to exit the application and correct the date.\nHit 'Cancel' to ignore the "
+           "problem.\nPlease note that mis-matched dates may cause undocumented problems.",
+           today.wMonth, today.wDay, today.wYear, header.month, header.day, year);
+  BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() %s", text);
+  if (ports_.notifier &&
+      ports_.notifier->MessageBox(text, "QEL", plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) ==
+          plat::kIdOk &&
+      ports_.frame) {
+    ports_.frame->PostToFrame(kMsgCloseProgram, 0, 0);
+  }
+}
+
+void RouterIntake::DispatchElement(const RouterMessage &message) {
+  for (size_t i = 0; i < std::size(kElementTags); ++i) {
+    const ElementTag &tag = kElementTags[i];
+    if (!StartsWithNoCase(message.copy, tag.prefix))
+      continue;
+    if (i == kDisconnectRequestTag) {
+      OnDisconnectRequest(message, dov::SystemTimeRecordToFileTime(&message.header));
+      return;
+    }
+    TraceHandle handle;
+    switch (tag.element) {
+    case RouterElement::kFeedback:
+      if (IsRecent(dov::SystemTimeRecordToFileTime(&message.header), 5))
+        appliers_->ApplyElement(tag.element, message, handle);
+      return;
+    case RouterElement::kCustomerChange: {
+      const auto element = dov::XmlElement::Parse(message.full);
+      if (!element || element->GetName() != "CUSTCHG" || !element->GetAttribute("BR") || !element->GetAttribute("SEQ"))
+        return;
+      handle = store_.TraceRouterMessage(message.full, 'X', &message.header);
+      appliers_->ApplyElement(tag.element, message, handle);
+      store_.KeepOrphan(std::move(handle));
+      return;
+    }
+    default:
+      break;
+    }
+    if (appliers_->ApplyElement(tag.element, message, handle)) {
+      store_.KeepOrphan(std::move(handle));
+      return;
+    }
+  }
+}
+
+void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileTime sent) {
+  const auto element = dov::XmlElement::Parse(message.full);
+  if (!element || element->GetName() != "ClDiscnSessReq")
+    return;
+  if (lastMessageTime_ - host_.GetCurrentTimeSkew() - sent >= 30 * kOneSecond)
+    return;
+  const std::string *sid = element->GetAttribute("SID");
+  const std::string *au = element->GetAttribute("Au");
+  if (!sid || *sid != host_.GetStationId() || !au || *au != host_.GetTraderName() + "_" + host_.GetBranch())
+    return;
+  const std::string *minVer = element->GetAttribute("MinVer");
+  if (minVer && !minVer->empty()) {
+    const std::string text = "The minimum required version of QEL is " + *minVer +
+                             ".  Please update your version to continue.  QEL will now shut down.";
+    appliers_->SendNotice(text, 1);
+    host_.DisconnectAll(true);
+    if (ports_.notifier)
+      ports_.notifier->MessageBox(text, "QEL Upgrade Required", plat::kMbOk | plat::kMbIconError);
+    if (ports_.frame)
+      ports_.frame->PostToFrame(kMsgCloseProgram, 0, 0);
+    return;
+  }
+  const std::string text =
+      std::string("You are logged onto QEL in multiple locations.  QEL only permits users to be logged "
+                  "on from one system at a time.\r\n\r\nPlease ensure that you are not logged in from "
+                  "another system or contact our helpdesk at ") +
+      host_.GetHelpDeskPhone() + " for further assistance.\r\n\r\n";
+  appliers_->SendNotice(text, 1);
+  host_.DisconnectAll(true);
+  if (ports_.notifier && !ports_.notifier->IsTitleOpen("QEL Log Off"))
+    ports_.notifier->ShowModelessBox(text, "QEL Log Off", plat::kMbOk | plat::kMbIconError);
+  host_.OnLoggedOff();
+}
+
+void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessageHeader &header) {
+  if (message.empty())
+    return;
+  if (qel::IsDuplicateMessage(bookReceived_, header.queue_name, header.number))
+    return;
+  const std::string key = MessageKey(header);
+  if (bookSkips_.keys.count(key) != 0) {
+    BugOutLog(4, kSource, __LINE__,
+              "CBarDoc::OnBookData2 Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
+              static_cast<int>(message.size()), message.data());
+    NoteSkipped(key, message, "it failed before");
+    return;
+  }
+  if (header.type != 'X')
+    return;
+  inFlight_.Begin('B', key);
+  appliers_->ApplyBookMessage(RouterMessage{message, message.substr(0, kWorkCopyLength), header});
+}
+
+} // namespace qel

@@ -1,0 +1,158 @@
+#pragma once
+// Where every message of the order router and the desk book router enters
+// the document: the guarded entry, repeat and skip tests, the clock of the
+// router traffic (catch-up, latency), the date check of the first message,
+// the router-switch report, and the dispatch by kind and tag to the
+// document's appliers. A message whose applier throws is logged, told to the
+// user and to the notice list, and skipped from then on, in this run and the
+// next; a message that takes the whole process down leaves its key behind
+// (InFlightKey) and is skipped by the next start. Messages that arrive while
+// one is being applied (a box, the replay pump) wait and follow it in order.
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "app/document/DocumentPorts.h"
+#include "app/document/InFlightKey.h"
+#include "app/document/RouterAppliers.h"
+#include "app/document/RouterTraceStore.h"
+#include "app/document/SequenceBitSet.h"
+#include "libdov/session/RouterClient.h"
+#include "platform/core/Types.h"
+
+namespace qel {
+
+// What the intake asks of the document.
+class RouterIntakeHost {
+public:
+  virtual ~RouterIntakeHost() = default;
+  virtual std::string GetStationId() const = 0;
+  virtual std::string GetBranch() const = 0;
+  virtual std::string GetTraderName() const = 0;
+  virtual std::string GetQueToView() const = 0;
+  // The stored skew ("TimeSkew", -1 unknown) and the skew in force (0 when
+  // none is known), in 100-ns units.
+  virtual int64_t GetStoredTimeSkew() const = 0;
+  virtual int64_t GetCurrentTimeSkew() const = 0;
+  virtual bool IsStartupMode() const = 0;
+  virtual void EndStartupMode() = 0;
+  // The order router client replays its day journal.
+  virtual bool IsReplayingJournal() const = 0;
+  // The order router switched servers since the last call; server: the one
+  // it now uses.
+  virtual bool TakeRouterChanged(std::string &server) = 0;
+  virtual int SendToRouter(const char *destination, char type, const std::string &text) = 0;
+  virtual void DisconnectAll(bool logOffOrderRouter) = 0;
+  // The router asked this station to log off (multiple logon).
+  virtual void OnLoggedOff() = 0;
+  // The document's destruction has begun.
+  virtual bool IsClosing() const = 0;
+  // The help desk's number for the texts that send the user there.
+  virtual std::string GetHelpDeskPhone() const = 0;
+  // Writes one key of section "Router".
+  virtual void WriteRouterSetting(const std::string &key, const std::string &value) = 0;
+};
+
+// The texts and names of one router's skip handling.
+struct SkipList {
+  std::set<std::string, std::less<>> keys;
+  std::string setting;      // "SkipMessage": keys joined by "|"
+  std::string todaySetting; // keys that could not join the setting, today only
+};
+
+class RouterIntake {
+public:
+  static constexpr size_t kWorkCopyLength = 511;
+  static constexpr size_t kSkipSettingLimit = 4095;
+  static constexpr int kPumpEvery = 250;
+  static constexpr size_t kPumpMaxMessages = 1000;
+  static constexpr uint64_t kPumpMaxMs = 200;
+
+  RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, RouterTraceStore &store, InFlightKey &inFlight);
+
+  void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
+  void SetAppliers(RouterAppliers &appliers) { appliers_ = &appliers; }
+  void SetAsyncMsgProcessing(bool on) { async_ = on; }
+
+  // Skip lists as the settings hold them ("SkipMessage", "BookSkipMessage"
+  // and their today lists); then the key a crash left, which joins its
+  // router's today list with the skip alert.
+  void LoadSkipLists(const std::string &skip, const std::string &skipToday, const std::string &bookSkip,
+                     const std::string &bookSkipToday);
+  // Names of the today settings.
+  static constexpr const char *kSkipTodayKey = "SkipMessageToday";
+  static constexpr const char *kBookSkipTodayKey = "BookSkipMessageToday";
+
+  // The order router's guarded entry; key is the readable message key of the
+  // router client.
+  void OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key);
+  // The desk book router's guarded entry.
+  void OnBookData(std::string_view message, const dov::RouterMessageHeader &header);
+
+  bool IsDuplicateMessage(ReceivedSequences &map, const std::string &queue, int32_t number) {
+    return qel::IsDuplicateMessage(map, queue, number);
+  }
+
+  const dov::RouterMessageHeader &CurrentHeader() const { return current_; }
+  plat::FileTime GetLastMessageTime() const { return lastMessageTime_; }
+  double GetMessageLatency() const { return latency_; }
+  double GetAverageMessageLatency() const { return averageLatency_; }
+  bool HasSeenFirstMessage() const { return firstSeen_; }
+  const SkipList &Skips() const { return skips_; }
+  const SkipList &BookSkips() const { return bookSkips_; }
+  ReceivedSequences &ReceivedOrderSequences() { return received_; }
+  // Order router messages dropped as repeats (the rewinds of reconnects and
+  // switches).
+  uint64_t GetRepeatCount() const { return repeats_; }
+  // Messages waiting for the one being applied.
+  size_t WaitingCount() const { return waiting_.size(); }
+
+  // "%s-%ld" of queue and number.
+  static std::string MessageKey(const dov::RouterMessageHeader &header);
+
+private:
+  struct Waiting {
+    bool book;
+    std::string message;
+    dov::RouterMessageHeader header;
+    std::string key;
+  };
+  void Guarded(bool book, std::string_view message, const dov::RouterMessageHeader &header, const std::string &key);
+  void DispatchRouterMessage(std::string_view message, const dov::RouterMessageHeader &header);
+  void OnBookData2(std::string_view message, const dov::RouterMessageHeader &header);
+  void PumpDuringReplay();
+  void CheckFirstMessage(const dov::RouterMessageHeader &header);
+  void DispatchText(char kind, const RouterMessage &message, TraceHandle handle);
+  void DispatchElement(const RouterMessage &message);
+  void OnDisconnectRequest(const RouterMessage &message, plat::FileTime sent);
+  bool IsRecent(plat::FileTime sent, int minutes) const;
+  void SaveSkipMessage(bool book, std::string_view message, const dov::RouterMessageHeader &header, const char *what);
+  void SkipKey(bool book, const std::string &key, bool todayOnly);
+  void NoteSkipped(const std::string &key, std::string_view message, const char *why);
+
+  RouterIntakeHost &host_;
+  RouterAppliers *appliers_;
+  RouterTraceStore &store_;
+  InFlightKey &inFlight_;
+  DocumentPorts ports_;
+  bool async_ = false;
+
+  ReceivedSequences received_;
+  ReceivedSequences bookReceived_;
+  SkipList skips_;
+  SkipList bookSkips_;
+
+  dov::RouterMessageHeader current_;
+  plat::FileTime lastMessageTime_ = 0;
+  double latency_ = 0;
+  double averageLatency_ = 0;
+  bool firstSeen_ = false;
+  long replayCount_ = 0;
+  int depth_ = 0;
+  uint64_t repeats_ = 0;
+  std::deque<Waiting> waiting_;
+};
+
+} // namespace qel

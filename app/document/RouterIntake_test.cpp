@@ -1,0 +1,371 @@
+#include "app/document/RouterIntake.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/document/testing/RecordingAppliers.h"
+#include "app/foundation/DataFileStore.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/testing/ScopedBugOut.h"
+#include "platform/core/Clock.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class FakeIntakeHost : public RouterIntakeHost {
+public:
+  std::string GetStationId() const override { return "STA1"; }
+  std::string GetBranch() const override { return "BR1"; }
+  std::string GetTraderName() const override { return "TRADER"; }
+  std::string GetQueToView() const override { return "QUE1"; }
+  int64_t GetStoredTimeSkew() const override { return storedSkew; }
+  int64_t GetCurrentTimeSkew() const override { return storedSkew == -1 ? 0 : storedSkew; }
+  bool IsStartupMode() const override { return startup; }
+  void EndStartupMode() override {
+    startup = false;
+    ++startupEnds;
+  }
+  bool IsReplayingJournal() const override { return replaying; }
+  bool TakeRouterChanged(std::string &server) override {
+    if (!routerChanged)
+      return false;
+    routerChanged = false;
+    server = "BACKUP1";
+    return true;
+  }
+  int SendToRouter(const char *destination, char type, const std::string &text) override {
+    sent.push_back(std::string(destination) + " " + type + " " + text);
+    return 0;
+  }
+  void DisconnectAll(bool logOff) override { disconnects.push_back(logOff); }
+  void OnLoggedOff() override { ++logOffs; }
+  bool IsClosing() const override { return false; }
+  std::string GetHelpDeskPhone() const override { return "555-0100"; }
+  void WriteRouterSetting(const std::string &key, const std::string &value) override { settings[key] = value; }
+
+  int64_t storedSkew = -1;
+  bool startup = true;
+  int startupEnds = 0;
+  bool replaying = false;
+  bool routerChanged = false;
+  std::vector<std::string> sent;
+  std::vector<bool> disconnects;
+  int logOffs = 0;
+  std::map<std::string, std::string> settings;
+};
+
+class RouterIntakeTest : public ::testing::Test {
+protected:
+  RouterIntakeTest() : scopedClock_(clock_), inFlight_(dir_.File("inflight.key")), store_(&files_) {
+    intake_.SetPorts(ports_.Ports());
+  }
+
+  // A header sent now (New York time of the fake clock: 09:30 on 5 January 2026).
+  static dov::RouterMessageHeader Header(const std::string &queue, int32_t number, char type = 'X',
+                                         int secondsAgo = 0) {
+    dov::RouterMessageHeader h;
+    h.queue_name = queue;
+    h.sender_name = "SRC";
+    h.number = number;
+    h.type = type;
+    h.year = 26;
+    h.month = 1;
+    h.day = 5;
+    const int seconds = 9 * 3600 + 30 * 60 - secondsAgo;
+    h.hour = seconds / 3600;
+    h.minute = seconds / 60 % 60;
+    h.second = seconds % 60;
+    return h;
+  }
+  void Send(const std::string &body, const dov::RouterMessageHeader &header) {
+    intake_.OnData(body, header, RouterIntake::MessageKey(header));
+  }
+  void Send(const std::string &body, int32_t number, char type = 'X') { Send(body, Header("QUE1", number, type)); }
+
+  dov::ScopedBugOut bugOut_;
+  testkit::TempDir dir_{true};
+  plat::FakeClock clock_;
+  plat::ScopedClock scopedClock_;
+  FakeDocumentPorts ports_;
+  FakeIntakeHost host_;
+  RecordingAppliers appliers_;
+  InFlightKey inFlight_;
+  CDataFileStore files_;
+  RouterTraceStore store_;
+  RouterIntake intake_{host_, appliers_, store_, inFlight_};
+};
+
+TEST_F(RouterIntakeTest, RepeatsAreDroppedByQueueAndNumber) {
+  Send("<QelNotice a=1/>", 1);
+  Send("<QelNotice a=2/>", 2);
+  Send("<QelNotice a=1/>", 1);                        // the rewind of a switch
+  Send("<QelNotice b=1/>", Header("QUE2", 1, 'X'));   // another queue
+  Send("<QelNotice a=2/>", Header("QUE1", 2, 'X'));   // a repeat again
+  Send("<QelNotice n=-1/>", Header("QUE1", -1, 'X')); // never a repeat
+  Send("<QelNotice n=-1/>", Header("QUE1", -1, 'X'));
+  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-2", "QUE2-1", "QUE1--1", "QUE1--1"));
+  EXPECT_THAT(ports_.frame.notices, IsEmpty());
+}
+
+TEST_F(RouterIntakeTest, ApplierExceptionIsCaughtSkippedAndToldOnce) {
+  host_.startup = false;
+  intake_.SetAsyncMsgProcessing(true);
+  intake_.LoadSkipLists("QUE9-4", "", "", "");
+  appliers_.during = [](const RouterMessage &m) {
+    if (m.header.number == 2)
+      throw std::runtime_error("bad field");
+  };
+  Send("<QelNotice a=1/>", 1);
+  Send("<QelNotice a=2/>", 2);
+  Send("<QelNotice a=3/>", 3);
+  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].caption, "Skip Message Alert");
+  EXPECT_EQ(ports_.notifier.boxes[0].text,
+            "QEL Error in OnData() from Message QUE1-2.  Message will be skipped on restart.");
+  EXPECT_EQ(host_.settings["SkipMessage"], "QUE9-4|QUE1-2");
+  ASSERT_EQ(ports_.frame.notices.size(), 1u);
+  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("QUE1-2"));
+  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("<QelNotice a=2/>"));
+  // Every message is acknowledged, the faulting one too.
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgAckRouterMessage), 3u);
+
+  // A second fault while the first alert is open shows no second box; the
+  // key is kept all the same.
+  appliers_.during = [](const RouterMessage &) { throw 42; };
+  Send("<QelNotice a=4/>", 4);
+  EXPECT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(host_.settings["SkipMessage"], "QUE9-4|QUE1-2|QUE1-4");
+  EXPECT_TRUE(intake_.Skips().keys.count("QUE1-4"));
+}
+
+TEST_F(RouterIntakeTest, SkipListedMessagesAreDroppedButNoted) {
+  intake_.LoadSkipLists("QUE1-2|QUE1-5", "QUE1-3", "", "");
+  for (int n = 1; n <= 4; ++n)
+    Send("<QelNotice n=" + std::to_string(n) + "/>", n);
+  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-4"));
+  ASSERT_EQ(ports_.frame.notices.size(), 2u);
+  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("QUE1-2"));
+  EXPECT_THAT(ports_.frame.notices[1], HasSubstr("<QelNotice n=3/>"));
+}
+
+TEST_F(RouterIntakeTest, FullSkipSettingKeepsItsLimitAndTheKeyGoesBesideIt) {
+  const std::string full = std::string(4090, 'K');
+  intake_.LoadSkipLists(full, "", "", "");
+  appliers_.during = [](const RouterMessage &) { throw std::runtime_error("x"); };
+  Send("<QelNotice/>", 7);
+  EXPECT_EQ(host_.settings.count("SkipMessage"), 0u);
+  EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "QUE1-7");
+  EXPECT_TRUE(intake_.Skips().keys.count("QUE1-7"));
+}
+
+TEST_F(RouterIntakeTest, NoAcknowledgementPostsWithoutAsynchronousProcessing) {
+  Send("<QelNotice/>", 1);
+  Send("<QelNotice/>", 1);
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgAckRouterMessage), 0u);
+}
+
+TEST_F(RouterIntakeTest, AMessageArrivingDuringAnotherFollowsIt) {
+  bool nested = false;
+  appliers_.during = [&](const RouterMessage &m) {
+    if (m.header.number == 1 && !nested) {
+      nested = true; // a box or the replay pump let the socket deliver more
+      Send("<QelNotice a=2/>", 2);
+      Send("<QelNotice a=3/>", 3);
+      EXPECT_EQ(intake_.WaitingCount(), 2u);
+    }
+  };
+  Send("<QelNotice a=1/>", 1);
+  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-2", "QUE1-3"));
+  EXPECT_EQ(intake_.WaitingCount(), 0u);
+}
+
+TEST_F(RouterIntakeTest, CatchUpEndsStartupModeOnlyWithAStoredSkew) {
+  Send("<QelNotice/>", Header("QUE1", 1, 'X', 59));
+  EXPECT_EQ(host_.startupEnds, 0);
+  host_.storedSkew = 0;
+  Send("<QelNotice/>", Header("QUE1", 2, 'X', 61));
+  EXPECT_EQ(host_.startupEnds, 0);
+  Send("<QelNotice/>", Header("QUE1", 3, 'X', 59));
+  EXPECT_EQ(host_.startupEnds, 1);
+  // A station clock a minute behind the router's puts the same message two
+  // minutes back.
+  host_.startup = true;
+  host_.storedSkew = -60 * 10'000'000LL;
+  Send("<QelNotice/>", Header("QUE1", 4, 'X', 59));
+  EXPECT_EQ(host_.startupEnds, 1);
+}
+
+TEST_F(RouterIntakeTest, FirstMessageEnablesTheFrameAndChecksTheDate) {
+  auto header = Header("QUE1", 1, 'X');
+  header.day = 4;
+  ports_.notifier.answers.push_back(plat::kIdCancel);
+  Send("<QelNotice/>", header);
+  Send("<QelNotice/>", 2);
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgFirstRouterMessage), 1u);
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].text,
+            "The system date on this computer ('01/05/2026') does not match the router date ('01/04/2026').\nHit "
+            "'OK' to exit the application and correct the date.\nHit 'Cancel' to ignore the problem.\nPlease note "
+            "that mis-matched dates may cause undocumented problems.");
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 0u);
+  EXPECT_EQ(appliers_.calls.size(), 2u);
+}
+
+TEST_F(RouterIntakeTest, RouterSwitchIsReportedWithTheNextMessage) {
+  Send("<QelNotice/>", 1);
+  host_.routerChanged = true;
+  Send("<QelNotice/>", 2);
+  Send("<QelNotice/>", 3);
+  EXPECT_THAT(host_.sent, ElementsAre("Problem J BRANCH: [BR1] TRADER: [TRADER]\nRTR CHANGE TO BACKUP1"));
+}
+
+TEST_F(RouterIntakeTest, ElementTagsGoToTheirAppliersInTableOrder) {
+  struct Case {
+    const char *body;
+    const char *element; // "" when nothing is applied
+  } cases[] = {
+      {"<CreditLimit Acct=1/>", "CreditLimit"},
+      {"<creditlimitcontroloverride ACCT=1/>", "CreditLimitControlOverride"},
+      {"<DOVFIX 35=\"8\"/>", "DovFix"},
+      {"<QELINIxyz/>", "QelIni"},
+      {"<StockExchXYZ/>", "StockExchs"},
+      {"<ProhibitedSy/>", "ProhibitedSym"},
+      {"<Strategy_Status/>", ""}, // no strategy manager in this run
+      {"<BASKET Id=1/>", ""},     // no baskets either
+      {"<Allocation Id=1/>", "Allocation"},
+      {"<AllocAcctGrp/>", "AllocAcctGrp"},
+      {"<QelID GUID=1/>", "QelID"},
+      {"<FEEDBACK Txt=1/>", "FEEDBACK"},
+      {"<CUSTCHG BR=\"B\" SEQ=\"1\"/>", "CUSTCHG"},
+      {"<CUSTCHG BR=\"B\"/>", ""},
+      {"<Unknown/>", ""},
+  };
+  int32_t n = 0;
+  for (const Case &c : cases) {
+    appliers_.calls.clear();
+    Send(c.body, ++n);
+    if (*c.element == '\0') {
+      EXPECT_THAT(appliers_.calls, IsEmpty()) << c.body;
+    } else {
+      ASSERT_EQ(appliers_.calls.size(), 1u) << c.body;
+      EXPECT_EQ(appliers_.calls[0].element, c.element) << c.body;
+    }
+  }
+  appliers_.hasStrategies = true;
+  appliers_.calls.clear();
+  Send("<Strategy_Status/>", ++n);
+  ASSERT_EQ(appliers_.calls.size(), 1u);
+  EXPECT_EQ(appliers_.calls[0].element, "Strategy_");
+}
+
+TEST_F(RouterIntakeTest, TextKindsAreStoredAndLocalLinesAreNot) {
+  ASSERT_TRUE(files_.IsOpen());
+  store_.SetEnabled(true);
+  Send("ORDER ACK x", 1, 'K');
+  Send("TC_LCL_MSG x", 2, 't');
+  Send("LCL_MSG x", 3, 'q'); // a line kind with no applier
+  Send("qelID={x}", 4, 'J'); // the station's own identity, echoed
+  Send("<QelNotice/>", 5, 'X');
+  Send("nothing", 6, 'Z');
+  ASSERT_EQ(appliers_.calls.size(), 3u);
+  EXPECT_EQ(appliers_.calls[0].entry, "text");
+  EXPECT_TRUE(appliers_.calls[0].hadHandle);
+  EXPECT_EQ(appliers_.calls[1].entry, "line");
+  EXPECT_EQ(appliers_.calls[2].entry, "element");
+  EXPECT_FALSE(appliers_.calls[2].hadHandle);
+  // The ack was stored and no order took it.
+  ASSERT_EQ(store_.Orphans().size(), 1u);
+  EXPECT_EQ(*store_.Orphans()[0], (RouterTraceRecord{0, 'K', false}));
+  EXPECT_EQ(store_.ReadBack(0), "RTR HDR:  QUE1-1,  9:30:00.000\r\nORDER ACK x");
+}
+
+TEST_F(RouterIntakeTest, LongMessagesAreReadByTheirFirst511Characters) {
+  const std::string body = "<DovFix " + std::string(600, 'a') + "/>";
+  Send(body, 1);
+  ASSERT_EQ(appliers_.calls.size(), 1u);
+  EXPECT_EQ(appliers_.calls[0].copy.size(), 511u);
+  EXPECT_EQ(appliers_.calls[0].full, body);
+}
+
+TEST_F(RouterIntakeTest, DisconnectRequestNamingThisStationLogsOff) {
+  host_.startup = false;
+  struct Case {
+    std::string body;
+    int secondsAgo;
+    bool acts;
+  } cases[] = {
+      {"<ClDiscnSessReq SID=\"STA1\" Au=\"TRADER_BR1\"/>", 31, false},
+      {"<ClDiscnSessReq SID=\"STA2\" Au=\"TRADER_BR1\"/>", 0, false},
+      {"<ClDiscnSessReq SID=\"STA1\" Au=\"OTHER_BR1\"/>", 0, false},
+      {"<ClDiscnSessReq SID=\"STA1\" Au=\"TRADER_BR1\"/>", 29, true},
+  };
+  int32_t n = 0;
+  for (const Case &c : cases) {
+    const size_t before = host_.disconnects.size();
+    Send(c.body, Header("QUE1", ++n, 'X', c.secondsAgo));
+    EXPECT_EQ(host_.disconnects.size() - before, c.acts ? 1u : 0u) << c.body << " " << c.secondsAgo;
+  }
+  EXPECT_EQ(host_.logOffs, 1);
+  ASSERT_EQ(appliers_.notices.size(), 1u);
+  EXPECT_THAT(appliers_.notices[0], HasSubstr("1:You are logged onto QEL in multiple locations."));
+  EXPECT_THAT(appliers_.notices[0], HasSubstr("555-0100"));
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].caption, "QEL Log Off");
+
+  Send("<ClDiscnSessReq SID=\"STA1\" Au=\"TRADER_BR1\" MinVer=\"9.1\"/>", ++n);
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 1u);
+  EXPECT_THAT(appliers_.notices.back(), HasSubstr("The minimum required version of QEL is 9.1."));
+}
+
+TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {
+  const std::string path = dir_.File("crashed.key");
+  {
+    InFlightKey crashed(path);
+    crashed.Begin('O', "QUE1-2"); // the process died here
+  }
+  {
+    InFlightKey again(path);
+    RouterIntake next(host_, appliers_, store_, again);
+    next.SetPorts(ports_.Ports());
+    next.LoadSkipLists("", "", "", "");
+    ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+    EXPECT_EQ(ports_.notifier.boxes[0].caption, "Skip Message Alert");
+    EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "QUE1-2");
+    for (int32_t n = 1; n <= 3; ++n)
+      next.OnData("<QelNotice/>", Header("QUE1", n), "");
+    EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
+  }
+  // The record was cleared after each message: a third run finds nothing.
+  InFlightKey third(path);
+  char router = 0;
+  std::string key;
+  EXPECT_FALSE(third.TakeLeftover(router, key));
+}
+
+TEST_F(RouterIntakeTest, BookRouterMessagesHaveTheirOwnSetsAndSkipList) {
+  intake_.LoadSkipLists("", "", "BQ-2", "");
+  intake_.OnBookData("<Book a=1/>", Header("BQ", 1));
+  intake_.OnBookData("<Book a=1/>", Header("BQ", 1));
+  intake_.OnBookData("<Book a=2/>", Header("BQ", 2));
+  intake_.OnBookData("<Book a=3/>", Header("BQ", 3, 'J'));
+  Send("<QelNotice/>", Header("BQ", 1)); // the order router's sets are apart
+  appliers_.during = [](const RouterMessage &) { throw std::runtime_error("x"); };
+  intake_.OnBookData("<Book a=4/>", Header("BQ", 4));
+  EXPECT_THAT(appliers_.Keys(), ElementsAre("BQ-1", "BQ-1"));
+  EXPECT_EQ(host_.settings["BookSkipMessage"], "BQ-2|BQ-4");
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].caption, "QELbook Skip Message Alert");
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgAckRouterMessage), 0u);
+}
+
+} // namespace
+} // namespace qel

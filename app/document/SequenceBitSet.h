@@ -1,0 +1,46 @@
+#pragma once
+// The sequence numbers already seen on one router queue, one bit each. A test
+// costs two array steps whatever the number; memory is taken in small blocks
+// only where numbers occur, so a queue numbered near 2^31 holds one block.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace qel {
+
+class SequenceBitSet {
+public:
+  // 65536 numbers (8 KiB) per block, 256 blocks per directory, 128
+  // directories: every non-negative 32-bit number.
+  static constexpr uint32_t kBlockBits = 16;
+  static constexpr uint32_t kBlockWords = (1u << kBlockBits) / 32;
+  static constexpr uint32_t kDirectoryBits = 8;
+
+  // True when the number was already set; otherwise sets it and returns
+  // false. A negative number is never a repeat and is not kept; when memory
+  // cannot be had the number counts as new.
+  bool TestAndSet(int32_t number);
+  bool Test(int32_t number) const;
+  uint32_t GetHighest() const { return highest_; }
+  size_t CountBlocks() const { return blocks_; }
+
+private:
+  using Block = std::array<uint32_t, kBlockWords>;
+  using Directory = std::array<std::unique_ptr<Block>, 1u << kDirectoryBits>;
+
+  std::array<std::unique_ptr<Directory>, 1u << (31 - kBlockBits - kDirectoryBits)> directories_;
+  uint32_t highest_ = 0;
+  size_t blocks_ = 0;
+};
+
+// Queue name to its numbers, one map per router.
+using ReceivedSequences = std::map<std::string, SequenceBitSet, std::less<>>;
+
+// True when the queue's number was seen before (and marks it seen). A missing
+// queue name or a negative number is never a repeat.
+bool IsDuplicateMessage(ReceivedSequences &sequences, const std::string &queue, int32_t number);
+
+} // namespace qel

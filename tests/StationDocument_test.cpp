@@ -1,0 +1,230 @@
+// A headless station document against two local test routers on loopback:
+// the encrypted logon, the day's replay, a dropped connection, a switch to
+// the backup router and a restart that replays the journal. Every message
+// must reach the appliers once and in order. Virtual time drives every timer.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/document/testing/RecordingAppliers.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/ProgramFiles.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr uint32_t kBackupAddress = 0x7F000002; // 127.0.0.2
+
+// A trader whose enciphered "trader_branch" begins or ends with one of the
+// cipher alphabet's '+' and '-': the session layer must not trim it.
+std::string TraderWithEdgyLogonText(const std::string &branch) {
+  for (int i = 0; i < 5000; ++i) {
+    const std::string trader = "T" + std::to_string(i);
+    const std::string text = qel::DocumentRouter::EncryptLogonText(trader + "_" + branch);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-' || text.back() == '+' || text.back() == '-'))
+      return trader;
+  }
+  return {};
+}
+
+class StationDocumentTest : public ::testing::Test {
+protected:
+  StationDocumentTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  ~StationDocumentTest() override {
+    doc_.reset();
+    backup_.reset();
+    router_.reset();
+    loop_.RunPending();
+    plat::SetLoop(nullptr);
+  }
+  void SetUp() override {
+    dov::SetBugOutTraceLevel(3);
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    trader_ = TraderWithEdgyLogonText("BR7");
+    ASSERT_FALSE(trader_.empty());
+  }
+
+  qeltools::TestRouterOptions RouterOptions() {
+    qeltools::TestRouterOptions options;
+    options.enciphered_logon = true;
+    options.user = trader_ + "_BR7";
+    options.password = password_;
+    options.window = 20;
+    return options;
+  }
+  void StartRouters() {
+    router_ = std::make_unique<qeltools::TestRouter>(RouterOptions());
+    ASSERT_EQ(router_->Start(0), 0);
+    backup_ = std::make_unique<qeltools::TestRouter>(RouterOptions());
+    ASSERT_EQ(backup_->Start(router_->GetPort(), kBackupAddress), 0);
+  }
+  // The router's header line for message n of today.
+  static std::string Message(int n) {
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    char head[96];
+    const char type = n % 3 == 0 ? 'R' : 'X';
+    snprintf(head, sizeof head, "QUE1 SRC %d %c %02u%02u%02u %02u%02u%02u\n", n, type, now.wMonth, now.wDay,
+             now.wYear % 100, now.wHour, now.wMinute, now.wSecond);
+    return head + (type == 'X' ? "<DovFix 11=\"" + std::to_string(n) + "\"/>" : "REPORT " + std::to_string(n));
+  }
+  // Today's first count messages as a day file, loaded by both routers.
+  void LoadDayFile(int count) {
+    const std::string path = env_.File("day.txt");
+    {
+      std::ofstream out(path);
+      out << "# the day so far\n";
+      for (int n = 1; n <= count; ++n)
+        out << qeltools::EscapeDayLine(Message(n)) << "\n";
+    }
+    ASSERT_EQ(router_->LoadDayFile(path), count);
+    ASSERT_EQ(backup_->LoadDayFile(path), count);
+  }
+  void PublishBoth(int count) {
+    for (int i = 0; i < count; ++i) {
+      const int n = static_cast<int>(router_->TodaysBook().size()) + 1;
+      router_->Publish(Message(n));
+      backup_->Publish(Message(n));
+    }
+  }
+  // A new run of the station: the document is built and initialised from
+  // its settings file, as the program does, and logs on.
+  void StartDocument() {
+    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
+    dov::WriteIniInt("Router", "OrderRtrPortNumber", router_->GetPort());
+    dov::WriteIniString("Rir", "Branch", "BR7");
+    dov::WriteIniString("Rir", "QueToView", "QUE1");
+    appliers_ = std::make_unique<qel::RecordingAppliers>();
+    doc_ = std::make_unique<qel::CBarDoc>();
+    doc_->SetPorts(ports_.Ports());
+    doc_->SetRouterAppliers(appliers_.get());
+    doc_->Session().SetTraderName(trader_);
+    doc_->SetLogonPassword(password_);
+    ASSERT_TRUE(doc_->Init());
+    doc_->Router().StartTimers();
+  }
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 60'000) {
+    return loop_.RunUntil(done, virtual_ms, 10);
+  }
+  bool Applied(size_t count, uint64_t virtual_ms = 60'000) {
+    return RunUntil([&] { return appliers_->calls.size() >= count; }, virtual_ms);
+  }
+  static std::vector<std::string> Keys(int count) {
+    std::vector<std::string> keys;
+    for (int n = 1; n <= count; ++n)
+      keys.push_back("QUE1-" + std::to_string(n));
+    return keys;
+  }
+  qel::CFromServer &Client() { return *doc_->GetFromServer(); }
+
+  testkit::StationEnv env_;
+  plat::ManualLoop loop_;
+  std::string trader_;
+  // Long enough that its enciphered text runs past 32 characters.
+  std::string password_ = "correct-horse-battery-staple";
+  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<qeltools::TestRouter> backup_;
+  qel::FakeDocumentPorts ports_;
+  std::unique_ptr<qel::RecordingAppliers> appliers_;
+  std::unique_ptr<qel::CBarDoc> doc_;
+};
+
+TEST_F(StationDocumentTest, EveryMessageOnceInOrderThroughDropSwitchAndRestart) {
+  StartRouters();
+  LoadDayFile(1200);
+  StartDocument();
+
+  // Logon over the enciphered link; the router deciphered user and password.
+  ASSERT_TRUE(Applied(1200, 120'000)) << appliers_->calls.size();
+  EXPECT_EQ(Client().GetVersion(), 7);
+  EXPECT_TRUE(Client().IsLinkEncrypted());
+  EXPECT_EQ(router_->Session(0)->GetStationUser(), trader_ + "_BR7");
+  EXPECT_EQ(router_->Session(0)->GetStationPassword(), password_);
+  EXPECT_GT(doc_->Router().GetEncryptedPassword().size(), 32u);
+  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1200)));
+  EXPECT_THAT(testkit::ReadAll(dov::GetBugFilePath()), Not(HasSubstr(password_)));
+  // The station told the router who it is, once.
+  ASSERT_TRUE(RunUntil([&] { return !router_->Received().empty(); }));
+  EXPECT_EQ(router_->Received()[0].destination, "QelID");
+  // Five quiet seconds after the replay end start-up mode.
+  EXPECT_TRUE(doc_->IsStartupMode());
+  ASSERT_TRUE(RunUntil([&] { return !doc_->IsStartupMode(); }, 10'000));
+
+  // The primary drops the connection. The session waits, then goes to the
+  // backup, whose rewind of the day is dropped by queue and number.
+  const uint64_t repeatsBefore = doc_->Router().Intake().GetRepeatCount();
+  router_->DropConnections();
+  PublishBoth(10);
+  ASSERT_TRUE(Applied(1210, 60'000)) << appliers_->calls.size();
+  EXPECT_EQ(Client().GetHost(), "127.0.0.2");
+  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1210)));
+  EXPECT_GE(doc_->Router().Intake().GetRepeatCount() - repeatsBefore, 1000u);
+  // The switch was reported to the router with the next message.
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto &m : backup_->Received())
+      if (m.destination == "Problem" && m.body.find("RTR CHANGE TO 127.0.0.2") != std::string::npos)
+        return true;
+    return false;
+  }));
+
+  // The backup drops too: back to the primary, again without a repeat.
+  backup_->DropConnections();
+  PublishBoth(5);
+  ASSERT_TRUE(Applied(1215, 60'000)) << appliers_->calls.size();
+  EXPECT_EQ(Client().GetHost(), "127.0.0.1");
+  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1215)));
+
+  // A restart: the new run replays its journal and gets the rest from the
+  // router; its appliers see the whole day once.
+  doc_.reset();
+  PublishBoth(3);
+  StartDocument();
+  ASSERT_TRUE(Applied(1218, 120'000)) << appliers_->calls.size();
+  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1218)));
+  EXPECT_THAT(ports_.frame.notices, Not(Contains(HasSubstr("skipped"))));
+}
+
+TEST_F(StationDocumentTest, TheRoutersCloseReasonReachesTheUser) {
+  StartRouters();
+  LoadDayFile(2);
+  StartDocument();
+  ASSERT_TRUE(Applied(2));
+  router_->CloseSessions("INCORPSWD password expired");
+  ASSERT_TRUE(RunUntil([&] { return Client().IsInvalidPassword(); }));
+  ASSERT_FALSE(ports_.notifier.boxes.empty());
+  EXPECT_EQ(ports_.notifier.boxes.back().caption, "QEL Log Off");
+  EXPECT_EQ(ports_.notifier.boxes.back().text,
+            "The RTR has closed your QEL session.\r\n\r\nMessage:\r\nInvalid password.\r\n\r\n");
+  EXPECT_NE(doc_->Router().GetLogOffTime(), 0);
+}
+
+TEST_F(StationDocumentTest, AWrongPasswordIsRefusedWithItsReason) {
+  StartRouters();
+  password_ = "not-the-routers";
+  StartDocument();
+  ASSERT_TRUE(RunUntil([&] { return Client().IsInvalidPassword(); }));
+  EXPECT_THAT(ports_.notifier.boxes.back().text, HasSubstr("Invalid password."));
+  EXPECT_TRUE(appliers_->calls.empty());
+}
+
+} // namespace
