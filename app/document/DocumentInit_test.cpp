@@ -86,6 +86,7 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   dov::WriteIniInt("Router", "OrderRtrPortNumber", 2095);
   dov::WriteIniString("Router", "QUOTE_MACHINE", "Q1");
   dov::WriteIniInt("QelChart", "UseIntegratedCharting", 0);
+  dov::WriteIniString("Display", "RefreshRateInSeconds", "0.1");
   ASSERT_TRUE(Start());
   EXPECT_EQ(factory_->made, (std::vector<std::string>{"SprayManager",
                                                       "StockLocates",
@@ -123,6 +124,7 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   EXPECT_EQ(doc_->GetStationId(), "JSMI");
   EXPECT_EQ(c.machineName, "tradingdeskp");
   EXPECT_EQ(c.routerPortOffset, 5);
+  EXPECT_EQ(c.refreshPeriod, 5'000'000);
   EXPECT_EQ(c.routerMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.creditLimitMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.deskBookUserKey, "JSMITH_NY1");
@@ -142,8 +144,10 @@ TEST_F(DocumentInitTest, NewDayResetsTheDayCountersOnce) {
   dov::WriteIniString("Basket", "BasketDate", "01/25/26");
   dov::WriteIniString("Basket", "BasketID", "QQ");
   dov::WriteIniString("Router", "SkipMessage", "ORD-7");
+  dov::WriteIniString("Router", "SkipMessageToday", "ORD-7");
   dov::WriteIniInt("Allocation", "AllocSequence", 9);
   ASSERT_TRUE(Start());
+  EXPECT_EQ(dov::GetIniString("Router", "SkipMessageToday", "x"), "");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketDate", ""), "01/26/26");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", ""), "AA");
   EXPECT_EQ(dov::GetIniString("Basket", "ListID", ""), "NA");
