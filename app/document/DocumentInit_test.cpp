@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/document/BarDoc.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
@@ -176,6 +178,21 @@ TEST_F(DocumentInitTest, InvalidMachineNameIsShownOnceAndKept) {
   ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
   EXPECT_NE(ports_.notifier.boxes[0].text.find("Invalid machine name."), std::string::npos);
   EXPECT_EQ(doc_->Connection().machineName, "MY.PC");
+}
+
+// A settings file that cannot be written is told once and remembered (the
+// router is told later); without settings the branch is asked for.
+TEST_F(DocumentInitTest, UnwritableSettingsFileIsToldOnce) {
+  std::filesystem::remove(dov::GetIniPath());
+  std::filesystem::create_directory(dov::GetIniPath());
+  ports_.notifier.lines = {"R1", "R2", "NY1"};
+  EXPECT_TRUE(Start());
+  EXPECT_TRUE(doc_->Connection().settingsWriteFailed);
+  size_t told = 0;
+  for (const auto &box : ports_.notifier.boxes)
+    told += box.text == "Unable to update INI file.  Your settings will NOT be saved!";
+  EXPECT_EQ(told, 1u);
+  std::filesystem::remove(dov::GetIniPath());
 }
 
 TEST_F(DocumentInitTest, MissingRouterMachinesAreAskedBeforeTheLogon) {
