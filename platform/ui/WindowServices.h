@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Process.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Prompt.h"
@@ -63,15 +64,9 @@ private:
   std::vector<RegisteredWindow> windows_;
 };
 
-// Beep types of MessageBeep.
-enum : uint32_t {
-  kBeepSimple = 0xFFFFFFFFu,
-  kBeepOk = 0x0,
-  kBeepError = 0x10,
-  kBeepQuestion = 0x20,
-  kBeepWarning = 0x30,
-  kBeepInformation = 0x40,
-};
+// Beep types of MessageBeep are platform/core/Process.h's; this one is the
+// plain speaker beep.
+enum : uint32_t { kBeepSimple = 0xFFFFFFFFu };
 
 class SoundService {
 public:
@@ -87,6 +82,9 @@ public:
   // Opens a document, address or mailto link with its program; returns a
   // value above 32 on success, the shell's error code otherwise.
   virtual int Open(const std::string &target, WindowId owner) = 0;
+  // The program's own icon (a resource id) and the desktop file name by
+  // which taskbars group its windows.
+  virtual void SetProgramIcon(int /*resource*/, const std::string & /*desktop_name*/) {}
 };
 
 struct PrintJob {

@@ -10,6 +10,13 @@ namespace plat {
 CWndModel::CWndModel(WindowServices &services) : services_(services) {}
 
 CWndModel::~CWndModel() {
+  // A model that dies with its window open takes the window with it, as a
+  // window object does; the host detaches what is left of the model.
+  if (surface_) {
+    auto_delete_ = false;
+    destroy_pending_ = false;
+    surface_->DestroyWindow();
+  }
   if (window_ != 0) {
     services_.windows().Remove(window_);
     if (MessageLoop *loop = services_.loop())

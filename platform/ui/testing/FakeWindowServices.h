@@ -74,7 +74,13 @@ public:
     owners.push_back(owner);
     return result;
   }
+  void SetProgramIcon(int resource, const std::string &desktop_name) override {
+    program_icon = resource;
+    desktop_file = desktop_name;
+  }
   int result = 42; // above 32: success
+  int program_icon = 0;
+  std::string desktop_file;
   std::vector<std::string> opened;
   std::vector<WindowId> owners;
 };
