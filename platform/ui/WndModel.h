@@ -97,6 +97,10 @@ public:
   bool KillTimer(uintptr_t timer_id);
   bool PostMessage(uint32_t message, WParam wparam = 0, LParam lparam = 0);
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind);
+  void ShowWindow(int show_cmd) {
+    if (surface_)
+      surface_->ShowWindow(show_cmd);
+  }
   // Destroys the window; inside a handler the destruction waits until the
   // handler returned.
   void DestroyWindow();
