@@ -371,7 +371,11 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   }
   if (!w)
     return nullptr;
-  w->setGeometry(ToQRect(rect));
+  QRect geometry = ToQRect(rect);
+  // A combo's template height is its drop-down list's; the box keeps its own.
+  if (qobject_cast<QComboBox *>(w))
+    geometry.setHeight(std::min(geometry.height(), w->sizeHint().height()));
+  w->setGeometry(geometry);
   w->setVisible(!(c.style & kCsHidden));
   w->setEnabled(!(c.style & kCsDisabled));
   if (!c.tooltip.empty())

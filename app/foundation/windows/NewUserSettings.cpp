@@ -68,13 +68,13 @@ const plat::DialogTemplate &CNewUserSettings::Template() {
     plat::DialogTemplate t;
     t.id = kIdd;
     t.caption = "Settings";
-    t.cx = 300;
+    t.cx = 340;
     t.cy = 226;
     const uint32_t hidden = plat::kCsHidden | plat::kCsDisabled;
     t.controls = {
         Ctl(-1, ControlKind::kStatic, "Branch", 10, 9, 36, 8),
         Ctl(kBranch, ControlKind::kEdit, "", 50, 7, 40, 12, plat::kCsUpper | plat::kCsAutoScroll),
-        Ctl(-1, ControlKind::kGroup, "Router", 7, 24, 286, 62),
+        Ctl(-1, ControlKind::kGroup, "Router", 7, 24, 326, 62),
         Ctl(-1, ControlKind::kStatic, "Primary", 14, 38, 38, 8),
         Ctl(kPrimary, ControlKind::kCombo, "", 55, 36, 130, 80, plat::kCsUpper),
         Ctl(kPrimarySite, ControlKind::kStatic, "", 192, 38, 95, 8),
@@ -84,28 +84,28 @@ const plat::DialogTemplate &CNewUserSettings::Template() {
         Ctl(-1, ControlKind::kStatic, "Tertiary", 14, 70, 38, 8),
         Ctl(kTertiary, ControlKind::kCombo, "", 55, 68, 130, 80, plat::kCsUpper),
         Ctl(kTertiarySite, ControlKind::kStatic, "", 192, 70, 95, 8),
-        Ctl(-1, ControlKind::kGroup, "Quotes", 7, 90, 150, 110),
-        Ctl(kLevel1Us, ControlKind::kCheck, "Level 1 Stock Quotes - US (NYSE && Nasdaq)", 12, 100, 142, 10),
-        Ctl(kLevel1Otc, ControlKind::kCheck, "Level 1 Stock Quotes - OTC Markets", 12, 111, 142, 10),
-        Ctl(kLevel1Canada, ControlKind::kCheck, "Level 1 Stock Quotes - Canada", 12, 122, 142, 10),
-        Ctl(kLevel1Foreign, ControlKind::kCheck, "Level 1 Stock Quotes (Foreign, non-Canada)", 12, 133, 142, 10),
-        Ctl(kLevel2, ControlKind::kCheck, "Level 2 Stock Quotes", 12, 144, 142, 10),
-        Ctl(kOptionQuotes, ControlKind::kCheck, "Option Quotes", 12, 155, 142, 10),
-        Ctl(kFxQuotes, ControlKind::kCheck, "FX Quotes", 12, 166, 142, 10),
+        Ctl(-1, ControlKind::kGroup, "Quotes", 7, 90, 180, 110),
+        Ctl(kLevel1Us, ControlKind::kCheck, "Level 1 Stock Quotes - US (NYSE && Nasdaq)", 12, 100, 172, 10),
+        Ctl(kLevel1Otc, ControlKind::kCheck, "Level 1 Stock Quotes - OTC Markets", 12, 111, 172, 10),
+        Ctl(kLevel1Canada, ControlKind::kCheck, "Level 1 Stock Quotes - Canada", 12, 122, 172, 10),
+        Ctl(kLevel1Foreign, ControlKind::kCheck, "Level 1 Stock Quotes (Foreign, non-Canada)", 12, 133, 172, 10),
+        Ctl(kLevel2, ControlKind::kCheck, "Level 2 Stock Quotes", 12, 144, 172, 10),
+        Ctl(kOptionQuotes, ControlKind::kCheck, "Option Quotes", 12, 155, 172, 10),
+        Ctl(kFxQuotes, ControlKind::kCheck, "FX Quotes", 12, 166, 172, 10),
         Ctl(kCboeIndex, ControlKind::kCheck, "CBOE Index Quotes", 22, 177, 130, 10),
         Ctl(kNasdaqIndex, ControlKind::kCheck, "NASDAQ Index Quotes", 22, 188, 130, 10, hidden),
-        Ctl(-1, ControlKind::kGroup, "Books", 162, 90, 131, 110),
-        Ctl(kArcaBook, ControlKind::kCheck, "ARCA Book", 168, 100, 120, 10, hidden),
-        Ctl(kNasdaqBook, ControlKind::kCheck, "NASDAQ Book", 168, 111, 120, 10, hidden),
-        Ctl(kTorontoBook, ControlKind::kCheck, "Toronto && Venture Books", 168, 122, 120, 10),
-        Ctl(kMexicoBook, ControlKind::kCheck, "Mexico Book", 168, 133, 120, 10),
-        Ctl(kOtcBook, ControlKind::kCheck, "OTC Markets Book", 168, 144, 120, 10),
-        Ctl(kIexTops, ControlKind::kCheck, "IEX Top of Book", 168, 155, 120, 10, hidden),
-        Ctl(kNyseOpenBook, ControlKind::kCheck, "NYSE OpenBook", 168, 166, 120, 10, hidden),
-        Ctl(kBatsUsBook, ControlKind::kCheck, "BATS US Book", 168, 177, 120, 10, hidden),
-        Ctl(kBatsEuropeBook, ControlKind::kCheck, "BATS Europe Book", 168, 188, 120, 10, hidden),
-        Ctl(plat::kIdOk, ControlKind::kButton, "&Continue", 182, 206, 52, 14, plat::kCsDefault),
-        Ctl(plat::kIdCancel, ControlKind::kButton, "E&xit", 241, 206, 52, 14),
+        Ctl(-1, ControlKind::kGroup, "Books", 192, 90, 141, 110),
+        Ctl(kArcaBook, ControlKind::kCheck, "ARCA Book", 198, 100, 130, 10, hidden),
+        Ctl(kNasdaqBook, ControlKind::kCheck, "NASDAQ Book", 198, 111, 130, 10, hidden),
+        Ctl(kTorontoBook, ControlKind::kCheck, "Toronto && Venture Books", 198, 122, 130, 10),
+        Ctl(kMexicoBook, ControlKind::kCheck, "Mexico Book", 198, 133, 130, 10),
+        Ctl(kOtcBook, ControlKind::kCheck, "OTC Markets Book", 198, 144, 130, 10),
+        Ctl(kIexTops, ControlKind::kCheck, "IEX Top of Book", 198, 155, 130, 10, hidden),
+        Ctl(kNyseOpenBook, ControlKind::kCheck, "NYSE OpenBook", 198, 166, 130, 10, hidden),
+        Ctl(kBatsUsBook, ControlKind::kCheck, "BATS US Book", 198, 177, 130, 10, hidden),
+        Ctl(kBatsEuropeBook, ControlKind::kCheck, "BATS Europe Book", 198, 188, 130, 10, hidden),
+        Ctl(plat::kIdOk, ControlKind::kButton, "&Continue", 222, 206, 52, 14, plat::kCsDefault),
+        Ctl(plat::kIdCancel, ControlKind::kButton, "E&xit", 281, 206, 52, 14),
     };
     return t;
   }();
