@@ -214,9 +214,11 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (tmpl.style & kDsResizable)
     flags |= Qt::WindowMinMaxButtonsHint;
+  // A system-modal template makes a top-most window; a modal run blocks its
+  // owner by itself, and a modeless box must not block the station.
+  if (tmpl.style & (kDsSystemModal | kDsSetForeground))
+    flags |= Qt::WindowStaysOnTopHint;
   dialog_->setWindowFlags(flags);
-  if (tmpl.style & kDsSystemModal)
-    dialog_->setWindowModality(Qt::ApplicationModal);
   dialog_->setWindowTitle(QString::fromStdString(tmpl.caption));
   dialog_->setFont(DialogFont(tmpl));
   units_ = MeasureBaseUnits(dialog_->font());
@@ -681,6 +683,10 @@ void QtSurface::MoveWindow(const Rect &rect) {
     const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
     target.moveTo(avail.topLeft() + QPoint(left, top));
   }
+  // A dialog of fixed size may still be sized by its own code (the message
+  // box sizes itself to its text).
+  if (dialog_->minimumSize() == dialog_->maximumSize())
+    dialog_->setFixedSize(target.size());
   dialog_->setGeometry(target);
 }
 

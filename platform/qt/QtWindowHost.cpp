@@ -268,4 +268,11 @@ QtWindowHost::~QtWindowHost() = default;
 DialogRunner &QtWindowHost::dialogs() { return impl_->dialogs; }
 PromptService &QtWindowHost::prompt() { return impl_->prompt; }
 
+std::string QtWindowHost::PlatformLimits() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return {};
+  return "native Wayland: restored window positions, centring over a window, top-most boxes and placing by "
+         "coordinates are not available";
+}
+
 } // namespace plat

@@ -5,6 +5,7 @@
 // lock keys are the desktop's. The QApplication must exist first and
 // outlive the host. No Qt type shows here.
 #include <memory>
+#include <string>
 
 #include "platform/ui/WindowServices.h"
 
@@ -24,6 +25,10 @@ public:
   // The dialog runner alone, e.g. for a test's own services object.
   DialogRunner &dialogs();
   PromptService &prompt();
+  // What the window system cannot do for the station, for the program to
+  // log once (native Wayland places no window by coordinates); empty when
+  // nothing is lost.
+  static std::string PlatformLimits();
 
 private:
   struct Impl;
