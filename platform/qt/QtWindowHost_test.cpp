@@ -147,6 +147,24 @@ TEST_F(QtWindowHostTest, DialogOpensFromItsTableAndUserActionsReachTheHandlers) 
   EXPECT_FALSE(dialog.HasSurface());
 }
 
+TEST_F(QtWindowHostTest, PlacementRoundTripsAndALostWindowComesBackOnScreen) {
+  SampleDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  dialog.ShowWindow(kSwShowNormal);
+  const Rect where{40, 50, 540, 450};
+  surface->SetPlacement({where, kSwShowNormal});
+  WindowPlacement placement;
+  ASSERT_TRUE(surface->GetPlacement(placement));
+  EXPECT_EQ(placement.normal, where);
+  surface->MoveWindow({-90000, -90000, -89500, -89600});
+  ASSERT_TRUE(surface->GetPlacement(placement));
+  EXPECT_GE(placement.normal.left, 0);
+  EXPECT_GE(placement.normal.top, 0);
+  EXPECT_EQ(placement.normal.Width(), 500);
+  dialog.DestroyWindow();
+}
+
 TEST_F(QtWindowHostTest, ModalRunEndsWithTheButtonTheUserPressed) {
   SampleDialog dialog(host.services());
   QTimer::singleShot(0, [&] {

@@ -1,7 +1,6 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <algorithm>
-#include <map>
 
 namespace plat {
 
@@ -29,27 +28,6 @@ Rect DluRectToPixels(int x, int y, int cx, int cy, BaseUnits units) {
 
 Size DialogClientSize(const DialogTemplate &tmpl, BaseUnits units) {
   return {DluToPixelsX(tmpl.cx, units), DluToPixelsY(tmpl.cy, units)};
-}
-
-namespace {
-std::map<int, const DialogTemplate *> &Templates() {
-  static std::map<int, const DialogTemplate *> templates;
-  return templates;
-}
-} // namespace
-
-void RegisterDialogTemplate(const DialogTemplate &tmpl) { Templates()[tmpl.id] = &tmpl; }
-
-const DialogTemplate *FindDialogTemplate(int template_id) {
-  const auto it = Templates().find(template_id);
-  return it == Templates().end() ? nullptr : it->second;
-}
-
-std::vector<const DialogTemplate *> AllDialogTemplates() {
-  std::vector<const DialogTemplate *> all;
-  for (const auto &[id, tmpl] : Templates())
-    all.push_back(tmpl);
-  return all;
 }
 
 int GetSystemMetrics(int index) {

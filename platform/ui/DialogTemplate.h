@@ -108,10 +108,4 @@ int DluToPixelsY(int dlu, BaseUnits units);
 Rect DluRectToPixels(int x, int y, int cx, int cy, BaseUnits units);
 Size DialogClientSize(const DialogTemplate &tmpl, BaseUnits units);
 
-// The templates the program knows, for the gallery and the host's look-ups.
-// Each window module registers its table once at static initialisation.
-void RegisterDialogTemplate(const DialogTemplate &tmpl);
-const DialogTemplate *FindDialogTemplate(int template_id);
-std::vector<const DialogTemplate *> AllDialogTemplates();
-
 } // namespace plat

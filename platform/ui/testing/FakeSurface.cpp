@@ -52,8 +52,7 @@ void FakeSurface::Click(int id) {
   if (c.tmpl.kind == ControlKind::kCheck)
     c.check = c.check == kBstChecked ? kBstUnchecked : kBstChecked;
   if (c.tmpl.kind == ControlKind::kRadio) {
-    // The group runs from this button back and forward to the neighbours
-    // that are radio buttons too.
+    // Every radio button of the window counts as one group here.
     for (auto &[other_id, other] : controls_)
       if (other.tmpl.kind == ControlKind::kRadio)
         other.check = kBstUnchecked;

@@ -43,7 +43,7 @@ public:
 
   // ---- The user.
   // A button press; a check box toggles first, a radio button checks itself
-  // and clears the others of its group.
+  // and clears the window's other radio buttons.
   void Click(int id);
   // Typing into an edit or a combo's edit (the whole new text).
   void Type(int id, const std::string &text);
