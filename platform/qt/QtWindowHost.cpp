@@ -5,6 +5,9 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -221,6 +224,39 @@ public:
   void MessageBeep(uint32_t) override { QApplication::beep(); }
 };
 
+// Plain lines, paged by the font's height; to the printer the user picks,
+// or to a file (which Qt writes as PDF).
+class QtPrinter : public PrintService {
+public:
+  bool Print(const PrintJob &job, WindowId) override {
+    QPrinter printer;
+    printer.setDocName(QString::fromStdString(job.document_name));
+    if (!job.output_file.empty()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(job.output_file));
+    } else {
+      QPrintDialog dialog(&printer);
+      if (dialog.exec() != QDialog::Accepted)
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+      return false;
+    const int line_height = painter.fontMetrics().lineSpacing();
+    const int page_height = painter.viewport().height();
+    int y = line_height;
+    for (const std::string &line : job.lines) {
+      if (y > page_height && !printer.newPage())
+        return false;
+      if (y > page_height)
+        y = line_height;
+      painter.drawText(0, y, QString::fromStdString(line));
+      y += line_height;
+    }
+    return painter.end();
+  }
+};
+
 class QtKeyboard : public KeyboardState {
 public:
   bool IsToggled(int virtual_key) const override {
@@ -249,6 +285,7 @@ struct QtWindowHost::Impl {
   QtClipboard clipboard;
   QtShell shell;
   QtSound sound;
+  QtPrinter printer;
   QtKeyboard keyboard;
 };
 
@@ -261,6 +298,7 @@ QtWindowHost::QtWindowHost(MessageLoop *loop) : impl_(std::make_unique<Impl>(win
   services_.SetShell(&impl_->shell);
   services_.SetSound(&impl_->sound);
   services_.SetKeyboard(&impl_->keyboard);
+  services_.SetPrint(&impl_->printer);
 }
 
 QtWindowHost::~QtWindowHost() = default;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -163,6 +165,18 @@ TEST_F(QtWindowHostTest, PlacementRoundTripsAndALostWindowComesBackOnScreen) {
   EXPECT_GE(placement.normal.top, 0);
   EXPECT_EQ(placement.normal.Width(), 500);
   dialog.DestroyWindow();
+}
+
+TEST_F(QtWindowHostTest, PrintJobToAFile) {
+  const std::string file = ::testing::TempDir() + "qt_host_print.pdf";
+  PrintJob job;
+  job.document_name = "Reports";
+  job.output_file = file;
+  for (int i = 0; i < 200; ++i) // several pages
+    job.lines.push_back("BUY 100 IBM @ " + std::to_string(100 + i));
+  ASSERT_TRUE(host.services().print().Print(job, 0));
+  EXPECT_GT(QFileInfo(QString::fromStdString(file)).size(), 0);
+  QFile::remove(QString::fromStdString(file));
 }
 
 TEST_F(QtWindowHostTest, ModalRunEndsWithTheButtonTheUserPressed) {
