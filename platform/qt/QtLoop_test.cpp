@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
@@ -29,7 +30,7 @@ public:
     static int argc = 1;
     static char name[] = "plat_qt_tests";
     static char *argv[] = {name, nullptr};
-    app_ = std::make_unique<QCoreApplication>(argc, argv);
+    app_ = std::make_unique<QApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }
 

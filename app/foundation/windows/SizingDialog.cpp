@@ -1,0 +1,172 @@
+#include "app/foundation/windows/SizingDialog.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace qel {
+
+namespace {
+constexpr const char *kSource = "SizingDlg";
+// The system's sizing bitmap is 13 pixels square at 96 dots per inch.
+constexpr int kGripBitmapSize = 13;
+constexpr int kCheckIncomplete = -32640;
+constexpr int kCheckComplete = 32639;
+} // namespace
+
+CSizingDialog::ControlInfo::ControlInfo(Header &header, int control_id, uint8_t left, uint8_t right, uint8_t top,
+                                        uint8_t bottom)
+    : header_(header), control_id_(control_id), left_(left), right_(right), top_(top), bottom_(bottom) {
+  if (plat::CWndModel *dialog = header_.dialog(); dialog && dialog->HasSurface())
+    anchored_ = dialog->Surface().GetControlRect(control_id);
+}
+
+void CSizingDialog::ControlInfo::MoveControl(int dx, int dy) {
+  plat::Rect r = anchored_;
+  if (dx != 0) {
+    r.left += dx * left_ / 100;
+    r.right += dx * right_ / 100;
+  }
+  if (dy != 0) {
+    r.top += dy * top_ / 100;
+    r.bottom += dy * bottom_ / 100;
+  }
+  plat::CWndModel *dialog = header_.dialog();
+  if (dialog && dialog->HasSurface() && dialog->Surface().HasControl(control_id_))
+    dialog->Surface().MoveControl(control_id_, r);
+}
+
+CSizingDialog::ControlInfo::Header::Header(bool show_grip) : show_grip_(show_grip) {}
+
+CSizingDialog::ControlInfo::Header::~Header() = default;
+
+plat::ControlSurface *CSizingDialog::ControlInfo::Header::Surface() const {
+  return dialog_ && dialog_->HasSurface() ? &dialog_->Surface() : nullptr;
+}
+
+bool CSizingDialog::ControlInfo::Header::OnInitDialog(int growth) {
+  plat::ControlSurface *surface = Surface();
+  if (!surface)
+    return true;
+  const plat::Size client = surface->GetClientSize();
+  init_cx_ = client.cx;
+  init_cy_ = client.cy;
+  if (show_grip_) {
+    plat::ControlTemplate grip;
+    grip.id = kGripId;
+    grip.kind = plat::ControlKind::kSizeGrip;
+    // Placed so that its right and bottom edges are the client area's.
+    const plat::Rect rect{client.cx - kGripBitmapSize, client.cy - kGripBitmapSize, client.cx, client.cy};
+    if (!surface->HasControl(kGripId) && !surface->CreateControl(grip, rect)) {
+      BugOutLog(4, kSource, __LINE__,
+                "*** ERROR[CSizingDialog::ControlInfo::Header::OnInitDialog()]: Can't create static icon control\n");
+      show_grip_ = false;
+    } else {
+      AddControl(kGripId, 100, 100, 100, 100);
+      surface->Show(kGripId, true);
+    }
+  }
+  if (growth != 0)
+    Enlarge(growth);
+  return true;
+}
+
+CSizingDialog::ControlInfo *CSizingDialog::ControlInfo::Header::AddControl(int control_id, uint8_t left, uint8_t right,
+                                                                           uint8_t top, uint8_t bottom) {
+  plat::ControlSurface *surface = Surface();
+  if (!surface || !surface->HasControl(control_id) || !initialised())
+    return nullptr;
+  if (left == 0 && right == 0 && top == 0 && bottom == 0)
+    return nullptr;
+  controls_.push_front(std::make_unique<ControlInfo>(*this, control_id, left, right, top, bottom));
+  // Placed at once for the present size, a smaller one included.
+  const plat::Size client = surface->GetClientSize();
+  controls_.front()->MoveControl(client.cx - init_cx_, client.cy - init_cy_);
+  return controls_.front().get();
+}
+
+bool CSizingDialog::ControlInfo::Header::OnSize(int cx, int cy) {
+  plat::ControlSurface *surface = Surface();
+  if (!surface || !initialised())
+    return false;
+  const int dx = cx - init_cx_;
+  const int dy = cy - init_cy_;
+  for (const auto &info : controls_)
+    info->MoveControl(std::max(dx, 0), std::max(dy, 0));
+  surface->Invalidate();
+  return dx >= 0 && dy >= 0;
+}
+
+void CSizingDialog::ControlInfo::Header::Enlarge(int growth) {
+  plat::ControlSurface *surface = Surface();
+  plat::WindowPlacement placement;
+  if (!surface || !surface->GetPlacement(placement))
+    return;
+  plat::Rect r = placement.normal;
+  if (growth_flags_ & 1) {
+    const uint32_t d = static_cast<uint32_t>(r.right - r.left) * static_cast<uint32_t>(growth) / 50u;
+    r.right += static_cast<int>(d);
+    r.left = std::max(0, r.left - static_cast<int>(d));
+  }
+  if (growth_flags_ & 2) {
+    const uint32_t d = static_cast<uint32_t>(r.bottom - r.top) * static_cast<uint32_t>(growth) / 50u;
+    r.bottom += static_cast<int>(d);
+    r.top = std::max(0, r.top - static_cast<int>(d));
+  }
+  surface->MoveWindow(r);
+}
+
+bool CSizingDialog::ControlInfo::Header::SaveWindowPlacement(const std::string &section) {
+  plat::ControlSurface *surface = Surface();
+  plat::WindowPlacement placement;
+  if (!surface || !initialised() || !surface->GetPlacement(placement))
+    return false;
+  // The marker goes first and last: an entry cut short keeps the first.
+  const std::pair<const char *, int> values[] = {
+      {"(check)", kCheckIncomplete}, {"Left", placement.normal.left},     {"Right", placement.normal.right},
+      {"Top", placement.normal.top}, {"Bottom", placement.normal.bottom}, {"State", placement.show_cmd},
+      {"(check)", kCheckComplete},
+  };
+  for (const auto &[key, value] : values)
+    if (!dov::WriteIniInt(section, key, value))
+      return false;
+  return true;
+}
+
+bool CSizingDialog::ControlInfo::Header::LoadWindowPlacement(const std::string &section) {
+  plat::ControlSurface *surface = Surface();
+  plat::WindowPlacement placement;
+  if (!surface || !surface->GetPlacement(placement))
+    return false;
+  if (dov::GetIniInt(section, "(check)", 0) != kCheckComplete)
+    return false;
+  plat::Rect &r = placement.normal;
+  r.left = dov::GetIniInt(section, "Left", r.left);
+  r.right = dov::GetIniInt(section, "Right", r.right);
+  r.top = dov::GetIniInt(section, "Top", r.top);
+  r.bottom = dov::GetIniInt(section, "Bottom", r.bottom);
+  // The saved state is not applied: the window's own showing follows.
+  placement.show_cmd = plat::kSwHide;
+  return surface->SetPlacement(placement);
+}
+
+CSizingDialog::CSizingDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl)
+    : CDialogModel(services, tmpl), header_(true) {
+  header_.SetDialog(this);
+}
+
+bool CSizingDialog::InitSizing(int growth) {
+  const bool result = CDialogModel::OnInitDialog();
+  header_.OnInitDialog(growth);
+  return result;
+}
+
+void CSizingDialog::OnSize(int type, int cx, int cy) {
+  if (type == plat::kSizeMinimized || !header_.initialised())
+    return;
+  header_.OnSize(cx, cy);
+}
+
+} // namespace qel

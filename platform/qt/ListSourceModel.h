@@ -1,0 +1,45 @@
+#pragma once
+// Every report list of the station in a Qt view: one table model over a
+// ListSource and one delegate that draws its images, indents and struck-out
+// cells and edits drop-down columns with a combo box of the source's entries.
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+#include "platform/ui/ListSource.h"
+
+namespace plat {
+
+class ListSourceModel : public QAbstractTableModel, public ListSourceViewer {
+public:
+  explicit ListSourceModel(ListSource &source, QObject *parent = nullptr);
+  ~ListSourceModel() override;
+
+  ListSource &source() const { return source_; }
+
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+  // ListSourceViewer
+  void OnListReset() override;
+  void OnRowsChanged(int first, int last) override;
+
+private:
+  ListSource &source_;
+  int columns_ = 0;
+};
+
+class ListSourceDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+  void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
+} // namespace plat

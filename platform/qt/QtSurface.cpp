@@ -1,0 +1,752 @@
+#include "platform/qt/QtSurface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QStyle>
+#include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "platform/qt/ListSourceModel.h"
+#include "platform/ui/WndModel.h"
+
+namespace plat {
+
+namespace {
+
+QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+int VirtualKey(const QKeyEvent *event) {
+  const int key = event->key();
+  switch (key) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    return kVkReturn;
+  case Qt::Key_Escape:
+    return kVkEscape;
+  case Qt::Key_CapsLock:
+    return kVkCapital;
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+    return kVkTab;
+  case Qt::Key_Backspace:
+    return kVkBack;
+  default:
+    break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+    return key; // the same codes as the virtual keys
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+    return 0x70 + (key - Qt::Key_F1);
+  return 0;
+}
+
+// The dialog font: the desktop's sans face at the template's points.
+QFont DialogFont(const DialogTemplate &tmpl) {
+  QFont font = QApplication::font();
+  font.setPointSize(tmpl.font_points > 0 ? tmpl.font_points : 8);
+  return font;
+}
+
+// Base units as Windows measures them: the average width of A-Z and a-z
+// (rounded) and the font's height.
+BaseUnits MeasureBaseUnits(const QFont &font) {
+  const QFontMetrics fm(font);
+  const int total = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {std::max(1, (total / 26 + 1) / 2), std::max(1, fm.height())};
+}
+
+QRect ToQRect(const Rect &r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+Rect FromQRect(const QRect &r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+} // namespace
+
+QString PlainCaption(const std::string &text) {
+  QString out;
+  const QString in = QString::fromStdString(text);
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == QLatin1Char('&')) {
+      if (i + 1 < in.size() && in[i + 1] == QLatin1Char('&'))
+        out += QLatin1Char('&'), ++i;
+      continue;
+    }
+    out += in[i];
+  }
+  return out;
+}
+
+QPixmap ResourcePixmap(int resource, int size) {
+  QStyle *style = QApplication::style();
+  switch (resource) {
+  case 252: // the caution icon of boxes and the Caps Lock warning
+    return style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size);
+  case 2:
+  case 4: { // the program's icon
+    QPixmap pixmap(size, size);
+    pixmap.fill(QColor(0, 64, 128));
+    QPainter p(&pixmap);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(size / 3);
+    p.setFont(f);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("QEL"));
+    return pixmap;
+  }
+  default: { // logos and other pictures: the program's name on a panel
+    QPixmap pixmap(size * 4, size);
+    pixmap.fill(resource == 462 ? QColor(90, 20, 60) : QColor(0, 64, 128));
+    QPainter p(&pixmap);
+    p.setPen(Qt::white);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("QEL Trading Station"));
+    return pixmap;
+  }
+  }
+}
+
+QPixmap StripImage(int, int index, int size) {
+  // The connection states: waiting, up, down, error, refused.
+  static const QColor kColors[] = {QColor(160, 160, 160), QColor(0, 170, 0), QColor(200, 0, 0), QColor(230, 140, 0),
+                                   QColor(128, 0, 160)};
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(kColors[std::clamp(index, 0, 4)]);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(1, 1, size - 2, size - 2);
+  return pixmap;
+}
+
+// ---- The dialog.
+
+HostDialog::HostDialog(QtSurface &surface) : QDialog(nullptr), surface_(surface) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+bool HostDialog::HandleKey(QKeyEvent *event) {
+  CDialogModel *model = surface_.model();
+  if (!model)
+    return false;
+  KeyMessage message;
+  message.virtual_key = VirtualKey(event);
+  message.control_id = surface_.GetFocus();
+  if (message.virtual_key != 0 && model->PreTranslateMessage(message))
+    return true;
+  if (message.virtual_key == kVkReturn) {
+    // A multi-line edit keeps its Enter.
+    if (qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
+      return false;
+    surface_.Command(model->DefaultCommandId(), kBnClicked);
+    return true;
+  }
+  if (message.virtual_key == kVkEscape) {
+    surface_.Command(kIdCancel, kBnClicked);
+    return true;
+  }
+  return false;
+}
+
+bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && !surface_.detached())
+    return HandleKey(static_cast<QKeyEvent *>(event));
+  if (event->type() == QEvent::FocusOut && !surface_.detached()) {
+    const int id = surface_.IdOf(qobject_cast<QWidget *>(watched));
+    if (id > 0) {
+      QWidget *w = surface_.Widget(id);
+      const bool combo = qobject_cast<QComboBox *>(w) != nullptr;
+      if (combo || qobject_cast<QLineEdit *>(w))
+        surface_.Command(id, combo ? kCbnKillFocus : kEnKillFocus);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void HostDialog::keyPressEvent(QKeyEvent *event) {
+  if (!HandleKey(event))
+    QDialog::keyPressEvent(event);
+}
+
+void HostDialog::closeEvent(QCloseEvent *event) {
+  // The model decides: a dialog answers Cancel, a box closes.
+  event->ignore();
+  if (CDialogModel *model = surface_.model(); model && !surface_.destroying())
+    model->Dispatch(kWmClose, 0, 0);
+  else
+    event->accept();
+}
+
+void HostDialog::resizeEvent(QResizeEvent *event) {
+  QDialog::resizeEvent(event);
+  if (CDialogModel *model = surface_.model())
+    model->Dispatch(kWmSize, kSizeRestored, static_cast<LParam>(MakeWParam(width(), height())));
+}
+
+void HostDialog::changeEvent(QEvent *event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+    if (CDialogModel *model = surface_.model())
+      model->Dispatch(kWmSize, kSizeMinimized, 0);
+}
+
+// ---- The surface.
+
+QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *parent)
+    : model_(&model), dialog_(new HostDialog(*this)) {
+  if (parent)
+    dialog_->setParent(parent, dialog_->windowFlags());
+  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (tmpl.style & kDsResizable)
+    flags |= Qt::WindowMinMaxButtonsHint;
+  // A system-modal template makes a top-most window; a modal run blocks its
+  // owner by itself, and a modeless box must not block the station.
+  if (tmpl.style & (kDsSystemModal | kDsSetForeground))
+    flags |= Qt::WindowStaysOnTopHint;
+  dialog_->setWindowFlags(flags);
+  dialog_->setWindowTitle(QString::fromStdString(tmpl.caption));
+  dialog_->setFont(DialogFont(tmpl));
+  units_ = MeasureBaseUnits(dialog_->font());
+  const Size client = DialogClientSize(tmpl, units_);
+  dialog_->resize(client.cx, client.cy);
+  if (!(tmpl.style & kDsResizable))
+    dialog_->setFixedSize(client.cx, client.cy);
+  if (tmpl.icon)
+    dialog_->setWindowIcon(ResourcePixmap(tmpl.icon));
+  for (const ControlTemplate &c : tmpl.controls)
+    Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, units_));
+}
+
+QtSurface::~QtSurface() {
+  lists_.clear();
+  delete dialog_;
+}
+
+QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
+  QWidget *w = nullptr;
+  const QString caption = QString::fromStdString(c.text);
+  const int id = c.id;
+  switch (c.kind) {
+  case ControlKind::kStatic: {
+    auto *label = new QLabel(PlainCaption(c.text), dialog_);
+    label->setTextFormat(Qt::PlainText); // router texts reach boxes: never rich text
+    label->setWordWrap(c.cy * units_.y / 8 > QFontMetrics(dialog_->font()).height() * 3 / 2);
+    label->setAlignment((c.style & kCsCenter  ? Qt::AlignHCenter
+                         : c.style & kCsRight ? Qt::AlignRight
+                                              : Qt::AlignLeft) |
+                        Qt::AlignTop);
+    w = label;
+    break;
+  }
+  case ControlKind::kEdit:
+    if (c.style & kCsMultiline) {
+      auto *edit = new QPlainTextEdit(dialog_);
+      edit->setReadOnly(c.style & kCsReadOnly);
+      edit->setLineWrapMode(c.style & kCsHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+      QObject::connect(edit, &QPlainTextEdit::textChanged, [this, id, edit] {
+        if (edit->hasFocus())
+          Command(id, kEnChange);
+      });
+      w = edit;
+    } else {
+      auto *edit = new QLineEdit(dialog_);
+      edit->setReadOnly(c.style & kCsReadOnly);
+      if (c.style & kCsPassword)
+        edit->setEchoMode(QLineEdit::Password);
+      if (c.limit > 0)
+        edit->setMaxLength(c.limit);
+      const bool upper = c.style & kCsUpper;
+      QObject::connect(edit, &QLineEdit::textEdited, [this, id, edit, upper](const QString &text) {
+        if (upper && text != text.toUpper()) {
+          const int cursor = edit->cursorPosition();
+          edit->setText(text.toUpper());
+          edit->setCursorPosition(cursor);
+        }
+        Command(id, kEnChange);
+      });
+      w = edit;
+    }
+    break;
+  case ControlKind::kButton:
+  case ControlKind::kLink: {
+    auto *button = new QPushButton(caption, dialog_);
+    button->setAutoDefault(false);
+    button->setDefault(c.style & kCsDefault);
+    if (c.kind == ControlKind::kLink) {
+      button->setFlat(true);
+      QFont f = button->font();
+      f.setUnderline(true);
+      button->setFont(f);
+      button->setCursor(Qt::PointingHandCursor);
+    }
+    QObject::connect(button, &QPushButton::clicked, [this, id] { Command(id, kBnClicked); });
+    w = button;
+    break;
+  }
+  case ControlKind::kCheck: {
+    auto *box = new QCheckBox(caption, dialog_);
+    QObject::connect(box, &QCheckBox::clicked, [this, id] { Command(id, kBnClicked); });
+    w = box;
+    break;
+  }
+  case ControlKind::kRadio: {
+    auto *radio = new QRadioButton(caption, dialog_);
+    QObject::connect(radio, &QRadioButton::clicked, [this, id] { Command(id, kBnClicked); });
+    w = radio;
+    break;
+  }
+  case ControlKind::kGroup:
+    w = new QGroupBox(PlainCaption(c.text), dialog_);
+    w->lower();
+    break;
+  case ControlKind::kCombo:
+  case ControlKind::kDropList: {
+    auto *combo = new QComboBox(dialog_);
+    combo->setEditable(c.kind == ControlKind::kCombo);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(combo, &QComboBox::activated, [this, id](int) { Command(id, kCbnSelChange); });
+    if (QLineEdit *edit = combo->lineEdit()) {
+      if (c.limit > 0)
+        edit->setMaxLength(c.limit);
+      const bool upper = c.style & kCsUpper;
+      QObject::connect(edit, &QLineEdit::textEdited, [this, id, edit, upper](const QString &text) {
+        if (upper && text != text.toUpper()) {
+          const int cursor = edit->cursorPosition();
+          edit->setText(text.toUpper());
+          edit->setCursorPosition(cursor);
+        }
+        Command(id, kCbnEditChange);
+      });
+    }
+    // The drop-down height of the template is the list's, not the box's.
+    w = combo;
+    break;
+  }
+  case ControlKind::kListBox: {
+    auto *list = new QListWidget(dialog_);
+    list->setSortingEnabled(c.style & kCsSorted);
+    QObject::connect(list, &QListWidget::itemClicked, [this, id] { Command(id, kCbnSelChange); });
+    w = list;
+    break;
+  }
+  case ControlKind::kListView: {
+    auto *view = new QTableView(dialog_);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+    view->verticalHeader()->hide();
+    view->setItemDelegate(new ListSourceDelegate(view));
+    w = view;
+    break;
+  }
+  case ControlKind::kPicture: {
+    auto *label = new QLabel(dialog_);
+    label->setTextFormat(Qt::PlainText);
+    if (c.style & kCsBorder)
+      label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignCenter);
+    if (c.image)
+      label->setPixmap(ResourcePixmap(c.image, std::min(rect.Width(), rect.Height())));
+    label->setScaledContents(c.image != 252 && c.image != 2 && c.image != 4);
+    w = label;
+    break;
+  }
+  case ControlKind::kSizeGrip:
+    w = new QSizeGrip(dialog_);
+    break;
+  }
+  if (!w)
+    return nullptr;
+  QRect geometry = ToQRect(rect);
+  // A combo's template height is its drop-down list's; the box keeps its own.
+  if (qobject_cast<QComboBox *>(w))
+    geometry.setHeight(std::min(geometry.height(), w->sizeHint().height()));
+  w->setGeometry(geometry);
+  w->setVisible(!(c.style & kCsHidden));
+  w->setEnabled(!(c.style & kCsDisabled));
+  if (!c.tooltip.empty())
+    w->setToolTip(QString::fromStdString(c.tooltip));
+  w->installEventFilter(dialog_);
+  if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+    combo->lineEdit()->installEventFilter(dialog_);
+  if (id != -1) {
+    widgets_[id] = w;
+    kinds_[id] = c.kind;
+  }
+  return w;
+}
+
+QWidget *QtSurface::Widget(int id) const {
+  const auto it = widgets_.find(id);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+QWidget *QtSurface::Need(int id) const {
+  QWidget *w = Widget(id);
+  if (!w)
+    throw std::out_of_range("no control " + std::to_string(id));
+  return w;
+}
+
+int QtSurface::IdOf(const QWidget *widget) const {
+  for (const auto &[id, w] : widgets_) {
+    if (w == widget)
+      return id;
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit() == widget)
+      return id;
+  }
+  return 0;
+}
+
+void QtSurface::Command(int id, int code) {
+  if (model_)
+    model_->Dispatch(kWmCommand, MakeWParam(id, code), 0);
+}
+
+bool QtSurface::HasControl(int id) const { return Widget(id) != nullptr; }
+
+bool QtSurface::CreateControl(const ControlTemplate &control, const Rect &rect) {
+  if (control.id == -1 || HasControl(control.id))
+    return false;
+  QWidget *w = Make(control, rect);
+  if (w)
+    w->raise();
+  return w != nullptr;
+}
+
+std::string QtSurface::GetText(int id) const {
+  QWidget *w = Need(id);
+  if (auto *e = qobject_cast<QLineEdit *>(w))
+    return e->text().toStdString();
+  if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+    return e->toPlainText().toStdString();
+  if (auto *c = qobject_cast<QComboBox *>(w))
+    return c->currentText().toStdString();
+  if (auto *l = qobject_cast<QLabel *>(w))
+    return l->text().toStdString();
+  if (auto *b = qobject_cast<QAbstractButton *>(w))
+    return b->text().toStdString();
+  if (auto *g = qobject_cast<QGroupBox *>(w))
+    return g->title().toStdString();
+  return {};
+}
+
+void QtSurface::SetText(int id, const std::string &text) {
+  QWidget *w = Need(id);
+  const QSignalBlocker block(w);
+  const QString q = QString::fromStdString(text);
+  if (auto *e = qobject_cast<QLineEdit *>(w))
+    e->setText(q);
+  else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+    p->setPlainText(q);
+  else if (auto *c = qobject_cast<QComboBox *>(w)) {
+    const int at = c->findText(q, Qt::MatchExactly);
+    if (at >= 0)
+      c->setCurrentIndex(at);
+    else if (c->isEditable()) {
+      c->setCurrentIndex(-1);
+      c->setEditText(q);
+    }
+  } else if (auto *l = qobject_cast<QLabel *>(w))
+    l->setText(q);
+  else if (auto *b = qobject_cast<QAbstractButton *>(w))
+    b->setText(q);
+  else if (auto *g = qobject_cast<QGroupBox *>(w))
+    g->setTitle(q);
+}
+
+void QtSurface::SetLimitText(int id, int limit) {
+  QWidget *w = Need(id);
+  QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+  if (auto *c = qobject_cast<QComboBox *>(w))
+    edit = c->lineEdit();
+  if (edit)
+    edit->setMaxLength(limit > 0 ? limit : 32767);
+}
+
+int QtSurface::GetCheck(int id) const {
+  auto *b = qobject_cast<QAbstractButton *>(Need(id));
+  return b && b->isChecked() ? kBstChecked : kBstUnchecked;
+}
+
+void QtSurface::SetCheck(int id, int state) {
+  if (auto *b = qobject_cast<QAbstractButton *>(Need(id))) {
+    const QSignalBlocker block(b);
+    b->setChecked(state == kBstChecked);
+  }
+}
+
+bool QtSurface::IsEnabled(int id) const { return Need(id)->isEnabled(); }
+void QtSurface::Enable(int id, bool enable) { Need(id)->setEnabled(enable); }
+bool QtSurface::IsVisible(int id) const { return !Need(id)->isHidden(); }
+void QtSurface::Show(int id, bool show) { Need(id)->setVisible(show); }
+void QtSurface::SetFocus(int id) { Need(id)->setFocus(Qt::OtherFocusReason); }
+
+int QtSurface::GetFocus() const {
+  QWidget *focus = dialog_->focusWidget();
+  return focus ? IdOf(focus) : 0;
+}
+
+Rect QtSurface::GetControlRect(int id) const { return FromQRect(Need(id)->geometry()); }
+void QtSurface::MoveControl(int id, const Rect &rect) { Need(id)->setGeometry(ToQRect(rect)); }
+
+void QtSurface::SetFont(int id, const FontSpec &spec) {
+  QWidget *w = Need(id);
+  QFont font = w->font();
+  if (!spec.face.empty())
+    font.setFamily(QString::fromStdString(spec.face));
+  if (spec.height > 0)
+    font.setPixelSize(spec.height);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  w->setFont(font);
+}
+
+void QtSurface::SetTextColor(int id, ColorRef color) {
+  QWidget *w = Need(id);
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(color));
+  palette.setColor(QPalette::Text, ToQColor(color));
+  w->setPalette(palette);
+}
+
+void QtSurface::SetBackColor(ColorRef color) {
+  QPalette palette = dialog_->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  dialog_->setPalette(palette);
+  dialog_->setAutoFillBackground(true);
+}
+
+void QtSurface::SetImage(int id, int resource) {
+  if (auto *l = qobject_cast<QLabel *>(Need(id)))
+    l->setPixmap(ResourcePixmap(resource, std::min(l->width(), l->height())));
+}
+
+Size QtSurface::MeasureText(int id, const std::string &text, int width) const {
+  const QFontMetrics fm(Need(id)->font());
+  const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap | Qt::AlignLeft,
+                                  QString::fromStdString(text));
+  return {std::min(width, r.width()), r.height()};
+}
+
+void QtSurface::ResetContent(int id) {
+  QWidget *w = Need(id);
+  const QSignalBlocker block(w);
+  if (auto *c = qobject_cast<QComboBox *>(w))
+    c->clear();
+  else if (auto *l = qobject_cast<QListWidget *>(w))
+    l->clear();
+}
+
+int QtSurface::AddString(int id, const std::string &text) {
+  QWidget *w = Need(id);
+  const QSignalBlocker block(w);
+  const QString q = QString::fromStdString(text);
+  if (auto *c = qobject_cast<QComboBox *>(w)) {
+    const QString edit = c->currentText();
+    const int before = c->currentIndex();
+    c->addItem(q);
+    // Adding an entry leaves the box's text alone, as on Windows.
+    if (before < 0) {
+      c->setCurrentIndex(-1);
+      if (c->isEditable())
+        c->setEditText(edit);
+    }
+    return c->count() - 1;
+  }
+  if (auto *l = qobject_cast<QListWidget *>(w)) {
+    l->addItem(q);
+    const auto found = l->findItems(q, Qt::MatchExactly);
+    return found.isEmpty() ? l->count() - 1 : l->row(found.front());
+  }
+  return -1;
+}
+
+int QtSurface::GetCount(int id) const {
+  QWidget *w = Need(id);
+  if (auto *c = qobject_cast<QComboBox *>(w))
+    return c->count();
+  if (auto *l = qobject_cast<QListWidget *>(w))
+    return l->count();
+  return 0;
+}
+
+std::string QtSurface::GetItemText(int id, int index) const {
+  QWidget *w = Need(id);
+  if (auto *c = qobject_cast<QComboBox *>(w))
+    return index >= 0 && index < c->count() ? c->itemText(index).toStdString() : std::string();
+  if (auto *l = qobject_cast<QListWidget *>(w))
+    return index >= 0 && index < l->count() ? l->item(index)->text().toStdString() : std::string();
+  return {};
+}
+
+int QtSurface::GetCurSel(int id) const {
+  QWidget *w = Need(id);
+  if (auto *c = qobject_cast<QComboBox *>(w)) {
+    // Typed text that is no entry selects nothing.
+    const int index = c->currentIndex();
+    return index >= 0 && c->itemText(index) == c->currentText() ? index : -1;
+  }
+  if (auto *l = qobject_cast<QListWidget *>(w))
+    return l->currentRow();
+  return -1;
+}
+
+void QtSurface::SetCurSel(int id, int index) {
+  QWidget *w = Need(id);
+  const QSignalBlocker block(w);
+  if (auto *c = qobject_cast<QComboBox *>(w))
+    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+  else if (auto *l = qobject_cast<QListWidget *>(w))
+    l->setCurrentRow(index);
+}
+
+int QtSurface::SelectString(int id, const std::string &prefix) {
+  const int count = GetCount(id);
+  const QString p = QString::fromStdString(prefix);
+  for (int i = 0; i < count; ++i) {
+    if (QString::fromStdString(GetItemText(id, i)).startsWith(p, Qt::CaseInsensitive)) {
+      SetCurSel(id, i);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void QtSurface::AttachList(int id, ListSource *source) {
+  auto *view = qobject_cast<QTableView *>(Need(id));
+  if (!view)
+    return;
+  view->setModel(nullptr);
+  lists_.erase(id);
+  if (!source)
+    return;
+  auto model = std::make_unique<ListSourceModel>(*source);
+  view->setModel(model.get());
+  const auto &columns = source->Columns();
+  for (size_t i = 0; i < columns.size(); ++i)
+    view->setColumnWidth(static_cast<int>(i), columns[i].width);
+  lists_[id] = std::move(model);
+}
+
+ListSourceModel *QtSurface::ListModel(int id) const {
+  const auto it = lists_.find(id);
+  return it == lists_.end() ? nullptr : it->second.get();
+}
+
+Size QtSurface::GetClientSize() const { return {dialog_->width(), dialog_->height()}; }
+std::string QtSurface::GetTitle() const { return dialog_->windowTitle().toStdString(); }
+void QtSurface::SetTitle(const std::string &title) { dialog_->setWindowTitle(QString::fromStdString(title)); }
+void QtSurface::SetIcon(int resource) { dialog_->setWindowIcon(ResourcePixmap(resource)); }
+
+bool QtSurface::GetPlacement(WindowPlacement &placement) const {
+  // The outer frame: the client geometry plus the frame margins the window
+  // system reports (none before the window was first shown).
+  const QRect frame = dialog_->frameGeometry();
+  const QRect client = dialog_->geometry();
+  const QRect normal = dialog_->isMaximized() || dialog_->isMinimized() ? dialog_->normalGeometry() : client;
+  placement.normal = {normal.left() - (client.left() - frame.left()), normal.top() - (client.top() - frame.top()),
+                      normal.left() + normal.width() + (frame.right() - client.right()),
+                      normal.top() + normal.height() + (frame.bottom() - client.bottom())};
+  placement.show_cmd = dialog_->isMinimized()   ? kSwShowMinimized
+                       : dialog_->isMaximized() ? kSwShowMaximized
+                                                : kSwShowNormal;
+  return true;
+}
+
+void QtSurface::MoveWindow(const Rect &rect) {
+  const QRect frame = dialog_->frameGeometry();
+  const QRect client = dialog_->geometry();
+  const int left = client.left() - frame.left();
+  const int top = client.top() - frame.top();
+  const int right = frame.right() - client.right();
+  const int bottom = frame.bottom() - client.bottom();
+  QRect target(rect.left + left, rect.top + top, rect.Width() - left - right, rect.Height() - top - bottom);
+  // A top-left on no screen moves onto the primary screen, as Windows does.
+  if (!QGuiApplication::screenAt(QPoint(rect.left, rect.top)) && QGuiApplication::primaryScreen()) {
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    target.moveTo(avail.topLeft() + QPoint(left, top));
+  }
+  // A dialog of fixed size may still be sized by its own code (the message
+  // box sizes itself to its text).
+  if (dialog_->minimumSize() == dialog_->maximumSize())
+    dialog_->setFixedSize(target.size());
+  dialog_->setGeometry(target);
+}
+
+bool QtSurface::SetPlacement(const WindowPlacement &placement) {
+  MoveWindow(placement.normal);
+  ShowWindow(placement.show_cmd);
+  return true;
+}
+
+void QtSurface::SetTopMost(bool top_most) {
+  const bool visible = dialog_->isVisible();
+  dialog_->setWindowFlag(Qt::WindowStaysOnTopHint, top_most);
+  if (visible)
+    dialog_->show();
+}
+
+void QtSurface::ShowWindow(int show_cmd) {
+  switch (show_cmd) {
+  case kSwHide:
+    dialog_->hide();
+    break;
+  case kSwShowMinimized:
+    dialog_->showMinimized();
+    break;
+  case kSwShowMaximized:
+    dialog_->showMaximized();
+    break;
+  default:
+    dialog_->showNormal();
+    break;
+  }
+}
+
+bool QtSurface::IsWindowVisible() const { return dialog_->isVisible(); }
+
+void QtSurface::BringToTop() {
+  dialog_->raise();
+  dialog_->activateWindow();
+}
+
+void QtSurface::Invalidate() { dialog_->update(); }
+
+void QtSurface::EndModal(int result) { dialog_->done(result); }
+
+void QtSurface::DestroyWindow() {
+  if (destroying_)
+    return;
+  destroying_ = true;
+  dialog_->hide();
+  // The lists' sources may die with the model: let go of them first.
+  for (auto &[id, list] : lists_)
+    if (auto *view = qobject_cast<QTableView *>(Widget(id)))
+      view->setModel(nullptr);
+  lists_.clear();
+  CDialogModel *model = model_;
+  model_ = nullptr;
+  if (model)
+    model->DetachSurface();
+  if (on_destroyed_)
+    on_destroyed_(this);
+}
+
+} // namespace plat

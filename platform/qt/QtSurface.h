@@ -1,0 +1,128 @@
+#pragma once
+// Qt-side private header of the window host: a dialog model's window as Qt
+// widgets built from its layout table.
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/ui/ControlSurface.h"
+#include "platform/ui/DialogTemplate.h"
+
+class QWidget;
+
+namespace plat {
+
+class CDialogModel;
+class ListSourceModel;
+
+// The text Windows would show for a caption with "&" marks: "&&" is one
+// "&" and a single "&" only marks the next letter.
+QString PlainCaption(const std::string &text);
+// A picture or icon resource drawn by the program (the pictures are ours).
+QPixmap ResourcePixmap(int resource, int size = 32);
+// The state images of a list's image strip resource.
+QPixmap StripImage(int strip, int index, int size);
+
+class QtSurface;
+
+// The dialog window: keys go to the model's PreTranslateMessage first, the
+// close box and resizing become WM_CLOSE and WM_SIZE.
+class HostDialog : public QDialog {
+public:
+  explicit HostDialog(QtSurface &surface);
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  bool HandleKey(QKeyEvent *event);
+  QtSurface &surface_;
+};
+
+class QtSurface : public ControlSurface {
+public:
+  QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *parent);
+  ~QtSurface() override;
+
+  HostDialog *dialog() const { return dialog_; }
+  CDialogModel *model() const { return model_; }
+  QWidget *Widget(int id) const;
+  // The model has been detached; the surface only waits to be deleted.
+  bool detached() const { return model_ == nullptr; }
+  // Called by the dialog for the user's actions.
+  void Command(int id, int code);
+  int IdOf(const QWidget *widget) const;
+  bool destroying() const { return destroying_; }
+
+  // ---- ControlSurface.
+  bool HasControl(int id) const override;
+  bool CreateControl(const ControlTemplate &control, const Rect &rect) override;
+  std::string GetText(int id) const override;
+  void SetText(int id, const std::string &text) override;
+  void SetLimitText(int id, int limit) override;
+  int GetCheck(int id) const override;
+  void SetCheck(int id, int state) override;
+  bool IsEnabled(int id) const override;
+  void Enable(int id, bool enable) override;
+  bool IsVisible(int id) const override;
+  void Show(int id, bool show) override;
+  void SetFocus(int id) override;
+  int GetFocus() const override;
+  Rect GetControlRect(int id) const override;
+  void MoveControl(int id, const Rect &rect) override;
+  void SetFont(int id, const FontSpec &font) override;
+  void SetTextColor(int id, ColorRef color) override;
+  void SetBackColor(ColorRef color) override;
+  void SetImage(int id, int resource) override;
+  Size MeasureText(int id, const std::string &text, int width) const override;
+  void ResetContent(int id) override;
+  int AddString(int id, const std::string &text) override;
+  int GetCount(int id) const override;
+  std::string GetItemText(int id, int index) const override;
+  int GetCurSel(int id) const override;
+  void SetCurSel(int id, int index) override;
+  int SelectString(int id, const std::string &prefix) override;
+  void AttachList(int id, ListSource *source) override;
+  Size GetClientSize() const override;
+  std::string GetTitle() const override;
+  void SetTitle(const std::string &title) override;
+  void SetIcon(int resource) override;
+  bool GetPlacement(WindowPlacement &placement) const override;
+  bool SetPlacement(const WindowPlacement &placement) override;
+  void MoveWindow(const Rect &rect) override;
+  void SetTopMost(bool top_most) override;
+  void ShowWindow(int show_cmd) override;
+  bool IsWindowVisible() const override;
+  void BringToTop() override;
+  void Invalidate() override;
+  void EndModal(int result) override;
+  void DestroyWindow() override;
+  BaseUnits GetBaseUnits() const override { return units_; }
+
+  // The table model of a list control, for tests and the gallery.
+  ListSourceModel *ListModel(int id) const;
+  // Called once the window is destroyed, so the host can let the surface go.
+  void SetOnDestroyed(std::function<void(QtSurface *)> callback) { on_destroyed_ = std::move(callback); }
+
+private:
+  QWidget *Make(const ControlTemplate &c, const Rect &rect);
+  QWidget *Need(int id) const;
+
+  CDialogModel *model_;
+  HostDialog *dialog_;
+  BaseUnits units_;
+  std::map<int, QWidget *> widgets_;
+  std::map<int, ControlKind> kinds_;
+  std::map<int, std::unique_ptr<ListSourceModel>> lists_;
+  bool destroying_ = false;
+  std::function<void(QtSurface *)> on_destroyed_;
+};
+
+} // namespace plat

@@ -1,0 +1,316 @@
+#include "platform/qt/QtWindowHost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#if __has_include(<X11/XKBlib.h>) && defined(QEL_HAVE_X11)
+#include <X11/XKBlib.h>
+#define QEL_CAPS_FROM_X11 1
+#endif
+
+#include <map>
+#include <memory>
+
+#include "platform/qt/QtSurface.h"
+#include "platform/ui/WndModel.h"
+
+namespace plat {
+
+namespace {
+
+class QtDialogRunner : public DialogRunner {
+public:
+  ~QtDialogRunner() override {
+    // Windows still open at the end are closed, so their models go too.
+    while (!modeless_.empty()) {
+      QtSurface *surface = modeless_.begin()->first;
+      surface->SetOnDestroyed(nullptr);
+      surface->DestroyWindow();
+      modeless_.erase(surface);
+    }
+  }
+
+  int RunModal(CDialogModel &dialog, WindowId parent) override {
+    QtSurface surface(dialog, dialog.Template(), nullptr);
+    dialog.SetModal(true);
+    dialog.AttachSurface(&surface, parent);
+    dialog.RunInitDialog();
+    int result = dialog.Ended() ? dialog.Result() : surface.dialog()->exec();
+    if (dialog.Ended())
+      result = dialog.Result();
+    surface.DestroyWindow();
+    return result;
+  }
+
+  bool CreateModeless(CDialogModel &dialog, WindowId parent) override {
+    auto surface = std::make_unique<QtSurface>(dialog, dialog.Template(), nullptr);
+    QtSurface *raw = surface.get();
+    raw->SetOnDestroyed([this](QtSurface *gone) {
+      // The surface may be deep in its own call stack: let it go later.
+      QTimer::singleShot(0, &context_, [this, gone] { modeless_.erase(gone); });
+    });
+    modeless_[raw] = std::move(surface);
+    dialog.SetModal(false);
+    dialog.AttachSurface(raw, parent);
+    dialog.RunInitDialog();
+    return true;
+  }
+
+  QtSurface *Find(const CWndModel *model) const {
+    for (const auto &[raw, owned] : modeless_)
+      if (raw->model() == model)
+        return raw;
+    return nullptr;
+  }
+
+private:
+  std::map<QtSurface *, std::unique_ptr<QtSurface>> modeless_;
+  QObject context_; // cancels the pending releases when the runner goes
+};
+
+QMessageBox::StandardButton StandardOf(int answer) {
+  switch (answer) {
+  case kIdOk:
+    return QMessageBox::Ok;
+  case kIdCancel:
+    return QMessageBox::Cancel;
+  case kIdAbort:
+    return QMessageBox::Abort;
+  case kIdRetry:
+    return QMessageBox::Retry;
+  case kIdIgnore:
+    return QMessageBox::Ignore;
+  case kIdYes:
+    return QMessageBox::Yes;
+  case kIdNo:
+    return QMessageBox::No;
+  case kIdTryAgain:
+    return QMessageBox::Retry;
+  default:
+    return QMessageBox::Ignore;
+  }
+}
+
+// The answer a box gives when it is closed from outside: Cancel if it has
+// one, else OK for an OK-only box, No for Yes/No.
+int CloseAnswer(const std::vector<int> &buttons) {
+  for (int b : buttons)
+    if (b == kIdCancel)
+      return kIdCancel;
+  for (int b : buttons)
+    if (b == kIdNo)
+      return kIdNo;
+  return buttons.front();
+}
+
+class QtPrompt : public PromptService {
+public:
+  QtPrompt(WindowRegistry &windows, MessageLoop *loop) : windows_(windows), loop_(loop) {}
+
+  int MessageBox(WindowId, const std::string &text, const std::string &caption, uint32_t kind) override {
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText); // router texts reach boxes
+    box.setText(QString::fromStdString(text));
+    box.setWindowTitle(QString::fromStdString(caption));
+    switch (kind & kMbIconMask) {
+    case kMbIconError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case kMbIconQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case kMbIconWarning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case kMbIconInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
+    }
+    const std::vector<int> ids = ButtonsOfKind(kind);
+    std::map<QAbstractButton *, int> answers;
+    std::map<int, QAbstractButton *> buttons;
+    for (int id : ids) {
+      QAbstractButton *b = box.addButton(StandardOf(id));
+      if (id == kIdTryAgain)
+        b->setText(QStringLiteral("&Try Again"));
+      if (id == kIdContinue)
+        b->setText(QStringLiteral("&Continue"));
+      answers[b] = id;
+      buttons[id] = b;
+    }
+    if (auto *def = qobject_cast<QPushButton *>(buttons[DefaultAnswer(kind)]))
+      box.setDefaultButton(def);
+    const int close_answer = CloseAnswer(ids);
+    box.setEscapeButton(buttons[close_answer]);
+    if (kind & (kMbSystemModal | kMbTopmost | kMbSetForeground)) {
+      // System-modal becomes application-modal and on top.
+      box.setWindowModality(Qt::ApplicationModal);
+      box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    WindowId id =
+        loop_ ? loop_->CreateWindow([](WindowId, uint32_t, WParam, LParam) { return LResult{0}; }, "#32770") : 0;
+    if (id != 0) {
+      RegisteredWindow entry;
+      entry.id = id;
+      entry.class_name = "#32770";
+      entry.title = [&box] { return box.windowTitle().toStdString(); };
+      entry.visible = [&box] { return box.isVisible(); };
+      entry.close = [&buttons, close_answer] { buttons[close_answer]->click(); };
+      windows_.Add(std::move(entry));
+    }
+    box.exec();
+    if (id != 0) {
+      windows_.Remove(id);
+      loop_->DestroyWindow(id);
+    }
+    const auto it = answers.find(box.clickedButton());
+    return it == answers.end() ? close_answer : it->second;
+  }
+
+private:
+  WindowRegistry &windows_;
+  MessageLoop *loop_;
+};
+
+class QtClipboard : public ClipboardService {
+public:
+  bool SetText(const std::string &text) override {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+      return false;
+    clipboard->setText(QString::fromStdString(text));
+    return true;
+  }
+  bool GetText(std::string &text) override {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText())
+      return false;
+    text = data->text().toStdString();
+    return true;
+  }
+};
+
+class QtShell : public ShellService {
+public:
+  int Open(const std::string &target, WindowId) override {
+    const QUrl url = QUrl::fromUserInput(QString::fromStdString(target));
+    if (!url.isValid())
+      return 2;
+    return QDesktopServices::openUrl(url) ? 42 : 31; // 31: no program for it
+  }
+  void SetProgramIcon(int resource, const std::string &desktop_name) override {
+    QGuiApplication::setWindowIcon(ResourcePixmap(resource, 64));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(desktop_name));
+  }
+};
+
+// Wave files need an audio back end the build may not have; without one the
+// station stays silent and says so once to whoever reports errors.
+class QtSound : public SoundService {
+public:
+  bool PlayWave(const std::string &) override { return false; }
+  void MessageBeep(uint32_t) override { QApplication::beep(); }
+};
+
+// Plain lines, paged by the font's height; to the printer the user picks,
+// or to a file (which Qt writes as PDF).
+class QtPrinter : public PrintService {
+public:
+  bool Print(const PrintJob &job, WindowId) override {
+    QPrinter printer;
+    printer.setDocName(QString::fromStdString(job.document_name));
+    if (!job.output_file.empty()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(job.output_file));
+    } else {
+      QPrintDialog dialog(&printer);
+      if (dialog.exec() != QDialog::Accepted)
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+      return false;
+    const int line_height = painter.fontMetrics().lineSpacing();
+    const int page_height = painter.viewport().height();
+    int y = line_height;
+    for (const std::string &line : job.lines) {
+      if (y > page_height && !printer.newPage())
+        return false;
+      if (y > page_height)
+        y = line_height;
+      painter.drawText(0, y, QString::fromStdString(line));
+      y += line_height;
+    }
+    return painter.end();
+  }
+};
+
+class QtKeyboard : public KeyboardState {
+public:
+  bool IsToggled(int virtual_key) const override {
+    if (virtual_key != kVkCapital)
+      return false;
+#ifdef QEL_CAPS_FROM_X11
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+      if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        unsigned int state = 0;
+        if (XkbGetIndicatorState(x11->display(), XkbUseCoreKbd, &state) == 0)
+          return (state & 1u) != 0;
+      }
+    }
+#endif
+    // Offscreen and Wayland report it off.
+    return false;
+  }
+};
+
+} // namespace
+
+struct QtWindowHost::Impl {
+  Impl(WindowRegistry &windows, MessageLoop *loop) : prompt(windows, loop) {}
+  QtDialogRunner dialogs;
+  QtPrompt prompt;
+  QtClipboard clipboard;
+  QtShell shell;
+  QtSound sound;
+  QtPrinter printer;
+  QtKeyboard keyboard;
+};
+
+QtWindowHost::QtWindowHost(MessageLoop *loop) : impl_(std::make_unique<Impl>(windows_, loop)) {
+  services_.SetLoop(loop);
+  services_.SetPrompt(&impl_->prompt);
+  services_.SetClipboard(&impl_->clipboard);
+  services_.SetDialogs(&impl_->dialogs);
+  services_.SetWindows(&windows_);
+  services_.SetShell(&impl_->shell);
+  services_.SetSound(&impl_->sound);
+  services_.SetKeyboard(&impl_->keyboard);
+  services_.SetPrint(&impl_->printer);
+}
+
+QtWindowHost::~QtWindowHost() = default;
+
+DialogRunner &QtWindowHost::dialogs() { return impl_->dialogs; }
+PromptService &QtWindowHost::prompt() { return impl_->prompt; }
+
+std::string QtWindowHost::PlatformLimits() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return {};
+  return "native Wayland: restored window positions, centring over a window, top-most boxes and placing by "
+         "coordinates are not available";
+}
+
+} // namespace plat

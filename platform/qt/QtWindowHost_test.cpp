@@ -1,0 +1,241 @@
+#include "platform/qt/QtWindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "platform/qt/ListSourceModel.h"
+#include "platform/qt/QtLoop.h"
+#include "platform/qt/QtSurface.h"
+#include "platform/ui/WndModel.h"
+
+namespace plat {
+namespace {
+
+enum { kName = 1001, kAgree = 1002, kApply = 1003, kList = 1004, kNote = 1005 };
+
+const DialogTemplate &SampleTemplate() {
+  static const DialogTemplate tmpl = [] {
+    DialogTemplate t;
+    t.id = 901;
+    t.caption = "Host Sample";
+    t.cx = 220;
+    t.cy = 140;
+    t.style = kDsResizable;
+    t.controls = {
+        Ctl(kNote, ControlKind::kStatic, "Toronto && Venture <b>Books</b>", 5, 5, 150, 8),
+        Ctl(kName, ControlKind::kEdit, "", 5, 16, 80, 12, kCsUpper, 8),
+        Ctl(kAgree, ControlKind::kCheck, "&Agree", 90, 16, 60, 10),
+        Ctl(kList, ControlKind::kListView, "", 5, 32, 210, 80),
+        Ctl(kApply, ControlKind::kButton, "&Apply", 5, 120, 50, 14),
+        Ctl(kIdOk, ControlKind::kButton, "OK", 110, 120, 50, 14, kCsDefault),
+        Ctl(kIdCancel, ControlKind::kButton, "Cancel", 165, 120, 50, 14),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
+class Rows : public ListSource {
+public:
+  int RowCount() const override { return static_cast<int>(servers.size()); }
+  const std::vector<ListColumn> &Columns() const override {
+    static const std::vector<ListColumn> columns = {{"Type", 100, ColumnAlign::kCenter, false},
+                                                    {"Server", 100, ColumnAlign::kCenter, true}};
+    return columns;
+  }
+  std::string CellText(int row, int column) const override {
+    return column == 0 ? "Row" + std::to_string(row) : servers[row];
+  }
+  CellLook CellLookOf(int, int column) const override {
+    CellLook look;
+    look.image = column == 0 ? 1 : -1;
+    return look;
+  }
+  std::vector<std::string> DropDownItems(int, int) override { return {"alpha", "beta"}; }
+  void OnDropDownEnd(int row, int, const std::string &text) override {
+    servers[row] = text;
+    NotifyRowsChanged(row, row);
+  }
+  void Change(int row, const std::string &text) {
+    servers[row] = text;
+    NotifyRowsChanged(row, row);
+  }
+  std::vector<std::string> servers = {"alpha", "gamma"};
+};
+
+class SampleDialog : public CDialogModel {
+public:
+  explicit SampleDialog(WindowServices &services) : CDialogModel(services, SampleTemplate()) {
+    OnCommand(kApply, [this] { ++applied; });
+    OnCommand(kAgree, [this] { agree_clicks += Surface().GetCheck(kAgree) == kBstChecked; });
+    OnCommand(
+        kName, [this] { ++edits; }, kEnChange);
+  }
+  int applied = 0;
+  int agree_clicks = 0;
+  int edits = 0;
+  std::vector<Size> sizes;
+  Rows rows;
+
+protected:
+  bool OnInitDialog() override {
+    Surface().SetText(kName, "PRESET"); // raises nothing
+    Surface().AttachList(kList, &rows);
+    return true;
+  }
+  void OnSize(int type, int cx, int cy) override {
+    if (type == kSizeRestored)
+      sizes.push_back({cx, cy});
+  }
+};
+
+class QtWindowHostTest : public ::testing::Test {
+protected:
+  QtWindowHostTest() { SetLoop(&loop); }
+  ~QtWindowHostTest() override { SetLoop(nullptr); }
+  QtSurface *SurfaceOf(CWndModel &model) {
+    // The surface is the parent of every control; reach it through a widget.
+    return dynamic_cast<QtSurface *>(&model.Surface());
+  }
+  QtLoop loop;
+  QtWindowHost host{&loop};
+};
+
+TEST_F(QtWindowHostTest, DialogOpensFromItsTableAndUserActionsReachTheHandlers) {
+  SampleDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  ASSERT_NE(surface, nullptr);
+  dialog.ShowWindow(kSwShowNormal);
+  EXPECT_EQ(surface->GetTitle(), "Host Sample");
+  // Plain text only; "&&" is one "&".
+  auto *note = qobject_cast<QLabel *>(surface->Widget(kNote));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->textFormat(), Qt::PlainText);
+  EXPECT_EQ(note->text().toStdString(), "Toronto & Venture <b>Books</b>");
+  EXPECT_EQ(dialog.edits, 0);
+  EXPECT_EQ(surface->GetText(kName), "PRESET");
+
+  qobject_cast<QPushButton *>(surface->Widget(kApply))->click();
+  EXPECT_EQ(dialog.applied, 1);
+  qobject_cast<QCheckBox *>(surface->Widget(kAgree))->click();
+  EXPECT_EQ(dialog.agree_clicks, 1);
+  auto *edit = qobject_cast<QLineEdit *>(surface->Widget(kName));
+  edit->setText("");
+  emit edit->textEdited("abc"); // what typing raises
+  EXPECT_EQ(dialog.edits, 1);
+  EXPECT_EQ(surface->GetText(kName), "ABC");
+
+  const Size before = surface->GetClientSize();
+  surface->dialog()->resize(before.cx + 40, before.cy + 20);
+  ASSERT_FALSE(dialog.sizes.empty());
+  EXPECT_EQ(dialog.sizes.back(), (Size{before.cx + 40, before.cy + 20}));
+
+  const WindowId id = host.windows().FindByTitle("Host Sample", true);
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(host.windows().Close(id)); // the close box: Cancel
+  EXPECT_EQ(host.windows().FindByTitle("Host Sample"), 0u);
+  EXPECT_FALSE(dialog.HasSurface());
+}
+
+TEST_F(QtWindowHostTest, PlacementRoundTripsAndALostWindowComesBackOnScreen) {
+  SampleDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  dialog.ShowWindow(kSwShowNormal);
+  const Rect where{40, 50, 540, 450};
+  surface->SetPlacement({where, kSwShowNormal});
+  WindowPlacement placement;
+  ASSERT_TRUE(surface->GetPlacement(placement));
+  EXPECT_EQ(placement.normal, where);
+  surface->MoveWindow({-90000, -90000, -89500, -89600});
+  ASSERT_TRUE(surface->GetPlacement(placement));
+  EXPECT_GE(placement.normal.left, 0);
+  EXPECT_GE(placement.normal.top, 0);
+  EXPECT_EQ(placement.normal.Width(), 500);
+  dialog.DestroyWindow();
+}
+
+TEST_F(QtWindowHostTest, PrintJobToAFile) {
+  const std::string file = ::testing::TempDir() + "qt_host_print.pdf";
+  PrintJob job;
+  job.document_name = "Reports";
+  job.output_file = file;
+  for (int i = 0; i < 200; ++i) // several pages
+    job.lines.push_back("BUY 100 IBM @ " + std::to_string(100 + i));
+  ASSERT_TRUE(host.services().print().Print(job, 0));
+  EXPECT_GT(QFileInfo(QString::fromStdString(file)).size(), 0);
+  QFile::remove(QString::fromStdString(file));
+}
+
+TEST_F(QtWindowHostTest, ModalRunEndsWithTheButtonTheUserPressed) {
+  SampleDialog dialog(host.services());
+  QTimer::singleShot(0, [&] {
+    QtSurface *surface = SurfaceOf(dialog);
+    qobject_cast<QPushButton *>(surface->Widget(kIdOk))->click();
+  });
+  EXPECT_EQ(dialog.DoModal(), kIdOk);
+}
+
+TEST_F(QtWindowHostTest, PromptIsClosedThroughTheRegistry) {
+  struct Case {
+    uint32_t kind;
+    int answer;
+  };
+  const Case cases[] = {{kMbOk, kIdOk}, {kMbYesNo | kMbSystemModal, kIdNo}, {kMbYesNoCancel, kIdCancel}};
+  for (const Case &c : cases) {
+    QTimer::singleShot(10, [&] {
+      const WindowId id = host.windows().FindByTitle("QEL");
+      ASSERT_NE(id, 0u);
+      EXPECT_EQ(host.windows().ClassOf(id), "#32770");
+      host.windows().Close(id);
+    });
+    EXPECT_EQ(host.services().prompt().MessageBox(0, "<b>text</b>", "QEL", c.kind), c.answer);
+  }
+  EXPECT_EQ(host.windows().FindByTitle("QEL"), 0u);
+}
+
+TEST_F(QtWindowHostTest, ListRowsShowTheirImagesAndADropDownEditsACell) {
+  SampleDialog dialog(host.services());
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  ListSourceModel *model = surface->ListModel(kList);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), "Server");
+  const QVariant image = model->data(model->index(0, 0), Qt::DecorationRole);
+  ASSERT_TRUE(image.canConvert<QPixmap>());
+  EXPECT_EQ(image.value<QPixmap>().width(), 12);
+  EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+  ASSERT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+
+  int changed = 0;
+  QObject::connect(model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+  ListSourceDelegate delegate;
+  const QModelIndex cell = model->index(1, 1);
+  std::unique_ptr<QWidget> editor(delegate.createEditor(nullptr, QStyleOptionViewItem(), cell));
+  auto *combo = qobject_cast<QComboBox *>(editor.get());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), 2);
+  delegate.setEditorData(combo, cell);
+  combo->setCurrentIndex(1);
+  delegate.setModelData(combo, model, cell);
+  EXPECT_EQ(dialog.rows.servers[1], "beta");
+  EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString().toStdString(), "beta");
+  EXPECT_EQ(changed, 1);
+  dialog.DestroyWindow();
+}
+
+} // namespace
+} // namespace plat

@@ -1,0 +1,311 @@
+#include "platform/ui/testing/FakeSurface.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "platform/ui/WndModel.h"
+
+namespace plat {
+
+FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : units_(units), title_(tmpl.caption) {
+  for (const ControlTemplate &c : tmpl.controls) {
+    if (c.id == -1)
+      continue;
+    FakeControl control;
+    control.tmpl = c;
+    control.text = c.text;
+    control.visible = !(c.style & kCsHidden);
+    control.enabled = !(c.style & kCsDisabled);
+    control.limit = c.limit;
+    control.image = c.image;
+    control.rect = DluRectToPixels(c.x, c.y, c.cx, c.cy, units);
+    controls_[c.id] = control;
+  }
+  const Size client = DialogClientSize(tmpl, units);
+  window_rect_ = {0, 0, client.cx + 2 * kFrame, client.cy + kCaption + 2 * kFrame};
+}
+
+FakeSurface::~FakeSurface() = default;
+
+const FakeControl &FakeSurface::control(int id) const {
+  const auto it = controls_.find(id);
+  if (it == controls_.end())
+    throw std::out_of_range("no control " + std::to_string(id));
+  return it->second;
+}
+
+FakeControl &FakeSurface::control(int id) {
+  return const_cast<FakeControl &>(static_cast<const FakeSurface *>(this)->control(id));
+}
+
+void FakeSurface::Command(int id, int code) {
+  if (model_)
+    model_->Dispatch(kWmCommand, MakeWParam(id, code), 0);
+}
+
+void FakeSurface::Click(int id) {
+  FakeControl &c = control(id);
+  if (!c.enabled || !c.visible)
+    throw std::logic_error("control " + std::to_string(id) + " cannot be clicked");
+  focus_ = id;
+  if (c.tmpl.kind == ControlKind::kCheck)
+    c.check = c.check == kBstChecked ? kBstUnchecked : kBstChecked;
+  if (c.tmpl.kind == ControlKind::kRadio) {
+    // Every radio button of the window counts as one group here.
+    for (auto &[other_id, other] : controls_)
+      if (other.tmpl.kind == ControlKind::kRadio)
+        other.check = kBstUnchecked;
+    c.check = kBstChecked;
+  }
+  Command(id, kBnClicked);
+}
+
+void FakeSurface::Type(int id, const std::string &text) {
+  FakeControl &c = control(id);
+  focus_ = id;
+  std::string typed = c.limit > 0 && static_cast<int>(text.size()) > c.limit ? text.substr(0, c.limit) : text;
+  if (c.tmpl.style & kCsUpper)
+    for (char &ch : typed)
+      ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  c.text = typed;
+  if (c.tmpl.kind == ControlKind::kCombo) {
+    c.cur_sel = -1;
+    Command(id, kCbnEditChange);
+  } else {
+    Command(id, kEnChange);
+  }
+}
+
+void FakeSurface::Choose(int id, int index) {
+  FakeControl &c = control(id);
+  focus_ = id;
+  c.cur_sel = index;
+  if (index >= 0 && index < static_cast<int>(c.items.size()))
+    c.text = c.items[index];
+  Command(id, kCbnSelChange);
+}
+
+void FakeSurface::LeaveFocus(int id) {
+  const FakeControl &c = control(id);
+  if (focus_ == id)
+    focus_ = 0;
+  const bool combo = c.tmpl.kind == ControlKind::kCombo || c.tmpl.kind == ControlKind::kDropList;
+  Command(id, combo ? kCbnKillFocus : kEnKillFocus);
+}
+
+bool FakeSurface::PressKey(int virtual_key) {
+  if (!model_)
+    return false;
+  KeyMessage message;
+  message.virtual_key = virtual_key;
+  message.control_id = focus_;
+  if (model_->PreTranslateMessage(message))
+    return true;
+  if (auto *dialog = dynamic_cast<CDialogModel *>(model_)) {
+    if (virtual_key == kVkReturn)
+      Command(dialog->DefaultCommandId(), kBnClicked);
+    else if (virtual_key == kVkEscape)
+      Command(kIdCancel, kBnClicked);
+  }
+  return false;
+}
+
+void FakeSurface::SetFrame(const Rect &rect, int size_type) {
+  const Size before = GetClientSize();
+  window_rect_ = rect;
+  const Size after = GetClientSize();
+  if (model_ && (before != after || size_type != kSizeRestored))
+    model_->Dispatch(kWmSize, static_cast<WParam>(size_type), static_cast<LParam>(MakeWParam(after.cx, after.cy)));
+}
+
+void FakeSurface::Resize(int cx, int cy) {
+  SetFrame({window_rect_.left, window_rect_.top, window_rect_.left + cx + 2 * kFrame,
+            window_rect_.top + cy + kCaption + 2 * kFrame},
+           kSizeRestored);
+}
+
+void FakeSurface::Minimize() {
+  show_cmd_ = kSwShowMinimized;
+  if (model_)
+    model_->Dispatch(kWmSize, kSizeMinimized, 0);
+}
+
+void FakeSurface::CloseBox() {
+  if (model_)
+    model_->Dispatch(kWmClose, 0, 0);
+}
+
+bool FakeSurface::HasControl(int id) const { return controls_.count(id) != 0; }
+
+bool FakeSurface::CreateControl(const ControlTemplate &tmpl, const Rect &rect) {
+  if (tmpl.id == -1 || HasControl(tmpl.id))
+    return false;
+  FakeControl c;
+  c.tmpl = tmpl;
+  c.text = tmpl.text;
+  c.visible = !(tmpl.style & kCsHidden);
+  c.enabled = !(tmpl.style & kCsDisabled);
+  c.rect = rect;
+  c.image = tmpl.image;
+  controls_[tmpl.id] = c;
+  return true;
+}
+
+std::string FakeSurface::GetText(int id) const { return control(id).text; }
+
+void FakeSurface::SetText(int id, const std::string &text) {
+  FakeControl &c = control(id);
+  c.text = text;
+  if (c.tmpl.kind == ControlKind::kCombo) {
+    const auto it = std::find(c.items.begin(), c.items.end(), text);
+    c.cur_sel = it == c.items.end() ? -1 : static_cast<int>(it - c.items.begin());
+  }
+}
+
+void FakeSurface::SetLimitText(int id, int limit) { control(id).limit = limit; }
+int FakeSurface::GetCheck(int id) const { return control(id).check; }
+void FakeSurface::SetCheck(int id, int state) { control(id).check = state; }
+bool FakeSurface::IsEnabled(int id) const { return control(id).enabled; }
+void FakeSurface::Enable(int id, bool enable) { control(id).enabled = enable; }
+bool FakeSurface::IsVisible(int id) const { return control(id).visible; }
+void FakeSurface::Show(int id, bool show) { control(id).visible = show; }
+
+void FakeSurface::SetFocus(int id) {
+  control(id);
+  focus_ = id;
+}
+
+Rect FakeSurface::GetControlRect(int id) const { return control(id).rect; }
+void FakeSurface::MoveControl(int id, const Rect &rect) { control(id).rect = rect; }
+void FakeSurface::SetFont(int id, const FontSpec &font) { control(id).font = font; }
+void FakeSurface::SetTextColor(int id, ColorRef color) { control(id).text_color = color; }
+void FakeSurface::SetImage(int id, int resource) { control(id).image = resource; }
+
+Size FakeSurface::MeasureText(int id, const std::string &text, int width) const {
+  const FakeControl &c = control(id);
+  const int line_height = c.font.height > 0 ? c.font.height : units_.y;
+  const int per_line = std::max(1, width / std::max(1, units_.x));
+  // Word-wrapped lines of at most per_line characters; a line end breaks too.
+  int lines = 0;
+  int widest = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string paragraph = text.substr(pos, end - pos);
+    do {
+      size_t take = paragraph.size();
+      if (static_cast<int>(take) > per_line) {
+        const size_t blank = paragraph.rfind(' ', per_line);
+        take = blank == std::string::npos || blank == 0 ? per_line : blank;
+      }
+      widest = std::max(widest, static_cast<int>(take));
+      ++lines;
+      paragraph =
+          paragraph.substr(std::min(paragraph.size(), take + (take < paragraph.size() && paragraph[take] == ' ')));
+    } while (!paragraph.empty());
+    pos = end + 1;
+  }
+  return {std::min(width, widest * units_.x), lines * line_height};
+}
+
+void FakeSurface::ResetContent(int id) {
+  FakeControl &c = control(id);
+  c.items.clear();
+  c.cur_sel = -1;
+}
+
+int FakeSurface::AddString(int id, const std::string &text) {
+  FakeControl &c = control(id);
+  if (c.tmpl.style & kCsSorted) {
+    const auto it = std::upper_bound(c.items.begin(), c.items.end(), text);
+    return static_cast<int>(c.items.insert(it, text) - c.items.begin());
+  }
+  c.items.push_back(text);
+  return static_cast<int>(c.items.size()) - 1;
+}
+
+int FakeSurface::GetCount(int id) const { return static_cast<int>(control(id).items.size()); }
+
+std::string FakeSurface::GetItemText(int id, int index) const {
+  const FakeControl &c = control(id);
+  return index >= 0 && index < static_cast<int>(c.items.size()) ? c.items[index] : std::string();
+}
+
+int FakeSurface::GetCurSel(int id) const { return control(id).cur_sel; }
+
+void FakeSurface::SetCurSel(int id, int index) {
+  FakeControl &c = control(id);
+  c.cur_sel = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
+  if (c.cur_sel >= 0 && c.tmpl.kind != ControlKind::kListBox)
+    c.text = c.items[c.cur_sel];
+}
+
+int FakeSurface::SelectString(int id, const std::string &prefix) {
+  FakeControl &c = control(id);
+  for (size_t i = 0; i < c.items.size(); ++i) {
+    const std::string &item = c.items[i];
+    if (item.size() < prefix.size())
+      continue;
+    if (std::equal(prefix.begin(), prefix.end(), item.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      SetCurSel(id, static_cast<int>(i));
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+void FakeSurface::AttachList(int id, ListSource *source) { control(id).list = source; }
+
+Size FakeSurface::GetClientSize() const {
+  return {window_rect_.Width() - 2 * kFrame, window_rect_.Height() - kCaption - 2 * kFrame};
+}
+
+bool FakeSurface::GetPlacement(WindowPlacement &placement) const {
+  if (destroyed_)
+    return false;
+  placement.normal = window_rect_;
+  placement.show_cmd = show_cmd_ == kSwHide ? kSwShowNormal : show_cmd_;
+  return true;
+}
+
+bool FakeSurface::SetPlacement(const WindowPlacement &placement) {
+  if (destroyed_)
+    return false;
+  SetFrame(placement.normal, kSizeRestored);
+  ShowWindow(placement.show_cmd);
+  return true;
+}
+
+void FakeSurface::MoveWindow(const Rect &rect) { SetFrame(rect, kSizeRestored); }
+
+void FakeSurface::ShowWindow(int show_cmd) {
+  if (show_cmd == kSwHide) {
+    visible_ = false;
+    return;
+  }
+  visible_ = true;
+  show_cmd_ = show_cmd == kSwShow ? kSwShowNormal : show_cmd;
+}
+
+void FakeSurface::EndModal(int result) {
+  modal_ended_ = true;
+  modal_result_ = result;
+}
+
+void FakeSurface::DestroyWindow() {
+  if (destroyed_)
+    return;
+  destroyed_ = true;
+  visible_ = false;
+  CWndModel *model = model_;
+  model_ = nullptr;
+  if (model)
+    model->DetachSurface();
+}
+
+} // namespace plat

@@ -1,0 +1,121 @@
+#pragma once
+// Tests: a dialog runner that runs dialogs on FakeSurfaces from a script,
+// recording sound, shell and printer services, a keyboard whose lock keys
+// the test sets, and all of them with the scripted prompt and an in-memory
+// clipboard wired into one WindowServices.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/WindowServices.h"
+#include "platform/ui/WndModel.h"
+#include "platform/ui/testing/FakeSurface.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+
+namespace plat {
+
+// Modal runs take the next queued script: it plays the user on the dialog's
+// surface after OnInitDialog. A run whose script leaves the dialog open ends
+// with Cancel, as if the user closed it. Modeless dialogs stay open on their
+// surfaces until they destroy themselves or the runner dies.
+class ScriptedDialogRunner : public DialogRunner {
+public:
+  using Script = std::function<void(FakeSurface &, CDialogModel &)>;
+  struct Run {
+    int template_id = 0;
+    std::string title;
+    int result = 0;
+  };
+
+  ~ScriptedDialogRunner() override;
+
+  void QueueScript(Script script) { scripts_.push_back(std::move(script)); }
+  // The next modeless creation fails.
+  void FailNextCreate() { fail_next_create_ = true; }
+
+  int RunModal(CDialogModel &dialog, WindowId parent) override;
+  bool CreateModeless(CDialogModel &dialog, WindowId parent) override;
+
+  const std::vector<Run> &runs() const { return runs_; }
+  // The surface of the newest modeless window of the template that is still
+  // open; null when none is.
+  FakeSurface *OpenSurface(int template_id) const;
+  size_t OpenCount() const;
+
+private:
+  struct Modeless {
+    int template_id;
+    std::unique_ptr<FakeSurface> surface;
+  };
+  std::deque<Script> scripts_;
+  std::vector<Run> runs_;
+  std::vector<Modeless> modeless_;
+  bool fail_next_create_ = false;
+};
+
+class RecordingSound : public SoundService {
+public:
+  bool PlayWave(const std::string &path) override {
+    waves.push_back(path);
+    return true;
+  }
+  void MessageBeep(uint32_t type) override { beeps.push_back(type); }
+  std::vector<std::string> waves;
+  std::vector<uint32_t> beeps;
+};
+
+class RecordingShell : public ShellService {
+public:
+  int Open(const std::string &target, WindowId owner) override {
+    opened.push_back(target);
+    owners.push_back(owner);
+    return result;
+  }
+  void SetProgramIcon(int resource, const std::string &desktop_name) override {
+    program_icon = resource;
+    desktop_file = desktop_name;
+  }
+  int result = 42; // above 32: success
+  int program_icon = 0;
+  std::string desktop_file;
+  std::vector<std::string> opened;
+  std::vector<WindowId> owners;
+};
+
+class RecordingPrinter : public PrintService {
+public:
+  bool Print(const PrintJob &job, WindowId) override {
+    jobs.push_back(job);
+    return result;
+  }
+  bool result = true;
+  std::vector<PrintJob> jobs;
+};
+
+class FakeKeyboard : public KeyboardState {
+public:
+  bool IsToggled(int virtual_key) const override { return virtual_key == kVkCapital && caps_lock; }
+  bool caps_lock = false;
+};
+
+// Everything a window needs, faked. The loop is the installed one (the test's
+// ManualLoop). Handler errors are kept in errors.
+struct FakeWindowServices {
+  FakeWindowServices();
+  // Declared first, so it outlives the dialogs the runner closes at the end.
+  WindowServices services;
+  std::vector<std::string> errors;
+  ScriptedPromptService prompt;
+  MemoryClipboard clipboard;
+  WindowRegistry windows;
+  RecordingSound sound;
+  RecordingShell shell;
+  RecordingPrinter printer;
+  FakeKeyboard keyboard;
+  ScriptedDialogRunner dialogs;
+};
+
+} // namespace plat

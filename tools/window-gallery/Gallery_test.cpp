@@ -1,0 +1,115 @@
+#include "tools/window-gallery/Gallery.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "app/foundation/windows/Diagnostics.h"
+#include "app/foundation/windows/NewUserSettings.h"
+#include "platform/qt/QtLoop.h"
+#include "platform/qt/QtSurface.h"
+#include "platform/qt/QtWindowHost.h"
+#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/TempDir.h"
+#include "tools/window-gallery/Snapshot.h"
+
+namespace gallery {
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "window_gallery_tests";
+    static char *argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+private:
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto *const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment); // owned by GoogleTest
+
+class GalleryTest : public ::testing::Test {
+protected:
+  GalleryTest() { plat::SetLoop(&loop); }
+  ~GalleryTest() override { plat::SetLoop(nullptr); }
+  static plat::QtSurface *SurfaceOf(plat::CDialogModel *dialog) {
+    return dialog ? dynamic_cast<plat::QtSurface *>(&dialog->Surface()) : nullptr;
+  }
+
+  testkit::StationEnv env;
+  plat::QtLoop loop;
+  plat::QtWindowHost host{&loop};
+};
+
+TEST_F(GalleryTest, EveryDialogOpensFromItsLayoutTable) {
+  for (const Entry &entry : Entries()) {
+    plat::CDialogModel *dialog = Open(entry, host.services());
+    plat::QtSurface *surface = SurfaceOf(dialog);
+    ASSERT_NE(surface, nullptr) << entry.name;
+    EXPECT_EQ(dialog->Template().id, entry.template_id);
+    for (const plat::ControlTemplate &c : dialog->Template().controls)
+      if (c.id != -1) {
+        EXPECT_NE(surface->Widget(c.id), nullptr) << entry.name << " control " << c.id;
+      }
+    EXPECT_TRUE(surface->dialog()->isVisible());
+    dialog->DestroyWindow();
+  }
+  QApplication::processEvents();
+}
+
+TEST_F(GalleryTest, AClickReachesItsHandlerAndItsBoxClosesThroughTheRegistry) {
+  plat::CDialogModel *dialog = Open(*FindEntry("new-user-settings"), host.services());
+  plat::QtSurface *surface = SurfaceOf(dialog);
+  ASSERT_NE(surface, nullptr);
+  bool asked = false;
+  QTimer::singleShot(10, [&] {
+    const plat::WindowId box = host.windows().FindByTitle("QEL");
+    asked = box != 0;
+    host.windows().Close(box); // the agreement box answers Cancel
+  });
+  auto *box = qobject_cast<QCheckBox *>(surface->Widget(qel::CNewUserSettings::kLevel1Us));
+  box->click();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(box->isChecked()); // declined: cleared again
+  dialog->DestroyWindow();
+}
+
+TEST_F(GalleryTest, AResizeMovesTheAnchoredControls) {
+  plat::CDialogModel *dialog = Open(*FindEntry("diagnostics"), host.services());
+  plat::QtSurface *surface = SurfaceOf(dialog);
+  ASSERT_NE(surface, nullptr);
+  using D = qel::CDiagnostics;
+  const QRect report = surface->Widget(D::kReport)->geometry();
+  const QRect email = surface->Widget(D::kEmail)->geometry();
+  const QRect close = surface->Widget(plat::kIdOk)->geometry();
+  const QRect copy = surface->Widget(D::kCopy)->geometry();
+  surface->dialog()->resize(surface->dialog()->width() + 100, surface->dialog()->height() + 50);
+  EXPECT_EQ(surface->Widget(D::kReport)->geometry(), report.adjusted(0, 0, 100, 50));
+  EXPECT_EQ(surface->Widget(D::kEmail)->geometry(), email.translated(50, 50));
+  EXPECT_EQ(surface->Widget(plat::kIdOk)->geometry(), close.translated(100, 50));
+  EXPECT_EQ(surface->Widget(D::kCopy)->geometry(), copy.translated(0, 50));
+  dialog->DestroyWindow();
+  QApplication::processEvents();
+}
+
+TEST_F(GalleryTest, SnapshotRendersEveryDialog) {
+  testkit::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(SnapshotAll(host.services(), dir.File("shots"), error)) << error;
+  for (const Entry &entry : Entries()) {
+    const QFileInfo file(QString::fromStdString(
+        dir.File("shots/" + std::to_string(entry.template_id) + "-" + entry.class_name + ".png")));
+    EXPECT_TRUE(file.exists() && file.size() > 0) << entry.name;
+  }
+}
+
+} // namespace
+} // namespace gallery

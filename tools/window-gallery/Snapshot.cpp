@@ -1,0 +1,38 @@
+#include "tools/window-gallery/Snapshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "platform/qt/QtSurface.h"
+#include "tools/window-gallery/Gallery.h"
+
+namespace gallery {
+
+bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::string &error) {
+  if (!QDir().mkpath(QString::fromStdString(dir))) {
+    error = "cannot create " + dir;
+    return false;
+  }
+  for (const Entry &entry : Entries()) {
+    plat::CDialogModel *dialog = Open(entry, services);
+    auto *surface = dialog ? dynamic_cast<plat::QtSurface *>(&dialog->Surface()) : nullptr;
+    if (!surface) {
+      error = "cannot open " + entry.name;
+      return false;
+    }
+    QApplication::processEvents();
+    const QString file =
+        QString::fromStdString(dir + "/" + std::to_string(entry.template_id) + "-" + entry.class_name + ".png");
+    const bool saved = surface->dialog()->grab().save(file, "PNG");
+    dialog->DestroyWindow();
+    QApplication::processEvents();
+    if (!saved) {
+      error = "cannot write " + file.toStdString();
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace gallery

@@ -1,0 +1,13 @@
+#pragma once
+// Renders every gallery dialog to a picture file.
+#include <string>
+
+#include "platform/ui/WindowServices.h"
+
+namespace gallery {
+
+// Writes DIR/<template id>-<class>.png for each entry (creating DIR); false
+// with the reason when one could not be written.
+bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::string &error);
+
+} // namespace gallery
