@@ -47,7 +47,10 @@ public:
   int Listen(uint16_t port);
   uint16_t GetListenPort() const;
   // Where a listener binds (any address unless set): the tool serves loopback only.
-  void SetListenAddress(uint32_t address) { listen_address_ = address; }
+  void SetListenAddress(uint32_t address) {
+    listen_address_ = address;
+    listen_address_set_ = true;
+  }
   int Subscribe(std::string_view name, uint32_t mask);
   void UnsubscribeMask(std::string_view name, uint32_t mask);
   void UnsubscribeTopic(std::string_view name);

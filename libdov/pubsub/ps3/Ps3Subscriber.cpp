@@ -156,7 +156,7 @@ void ps3Subscriber::OnSessionTimer(int) {
     Refuse("no logon within 60 seconds");
     return;
   }
-  if (std::llabs(now - send_clock_) > kHeartbeatSeconds) {
+  if (!first_message_ && std::llabs(now - send_clock_) > kHeartbeatSeconds) {
     Send(ps3wire::kHeartbeat);
     send_clock_ = now;
   }
