@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "libdov/pubsub/common/PubSubSettings.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
+#include "libdov/settings/IniSettings.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
@@ -27,6 +29,18 @@ namespace dov {
 namespace {
 
 using testing::RecordingMaster;
+
+class TextTables : public ps3TickSizeTables {
+public:
+  bool Parse(std::string_view text) override {
+    if (text.empty())
+      return false;
+    text_ = text;
+    return true;
+  }
+  std::string Format() const override { return text_; }
+  std::string text_;
+};
 
 class Ps3SessionTest : public ::testing::Test {
 protected:
@@ -107,6 +121,31 @@ TEST_F(Ps3SessionTest, LogsOnSubscribesReceivesAndReleases) {
   EXPECT_NE(std::string::npos, text.str().find("QELID 'qelID={"));
   EXPECT_NE(std::string::npos, text.str().find("|Si="));
   EXPECT_EQ(std::string::npos, text.str().find("'pw'"));
+}
+
+TEST_F(Ps3SessionTest, OnlyAReservedNameThatLogsOnGetsAccessDataAndEntitlements) {
+  ASSERT_TRUE(WriteIniString(kPubSubSection, kReservedUserName1Key, "dist"));
+  server_.SetAccessEntry("dist", "pw3");
+  ASSERT_TRUE(server_.PublishAccessData());
+  server_.TraderQuoteEntitlements()["B1\\jdoe"] = "SN";
+  TextTables tables;
+  tables.text_ = "tick tables";
+  server_.SetTickSizeTables(&tables);
+  client_.SetTickSizeTables(nullptr);
+
+  ps3Publisher *ordinary = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(ordinary) && client_.GetTickSizeTablesText() == "tick tables"; }));
+  EXPECT_FALSE(ServerSession()->SendsAccessData());
+  EXPECT_EQ(0u, client_.GetAccessEntryCount());
+  EXPECT_TRUE(client_.TraderQuoteEntitlements().empty());
+  client_.CloseSession(ordinary->GetName());
+  client_.PurgeSessions();
+
+  ps3Publisher *dist = Open("dist", "pw3");
+  ASSERT_TRUE(RunUntil([&] { return dist->IsLoggedOn() && client_.GetAccessEntryCount() == 2; }));
+  EXPECT_EQ("pw", client_.GetAccessEntry("jdoe"));
+  ASSERT_TRUE(RunUntil([&] { return !client_.TraderQuoteEntitlements().empty(); }));
+  EXPECT_EQ("SN", LookupQuoteEntitlement(client_.TraderQuoteEntitlements(), "B1", "jdoe"));
 }
 
 TEST_F(Ps3SessionTest, RefusedLogonsCloseAndServeNothing) {
