@@ -225,6 +225,11 @@ void ps3Manager::OnPublisherStateChange(ps3Publisher *publisher) {
 }
 
 bool ps3Manager::AllFeedsDown() {
+  // A manager with a feed of its own is up while that feed offers a usable cost.
+  if (own_cost_ > 0 && own_cost_ < kCostUnusable) {
+    all_feeds_down_ = false;
+    return false;
+  }
   for (auto &p : publishers_) {
     if (!p->IsConnected())
       continue;

@@ -161,7 +161,12 @@ void ps3Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
     return;
   uint32_t expected = 1;
   posted_.compare_exchange_strong(expected, 0);
-  SendQueuedRequests();
+  // A fault while sending must not end the program; the session goes on.
+  try {
+    SendQueuedRequests();
+  } catch (...) {
+    BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::OnNotify() !!!Catch In OnNotify()!!!", Name());
+  }
 }
 
 void ps3Publisher::SendQueuedRequests() {

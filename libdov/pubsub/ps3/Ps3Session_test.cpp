@@ -14,11 +14,11 @@
 
 #include "libdov/pubsub/common/PubSubSettings.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/testing/FakeTopicData.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"

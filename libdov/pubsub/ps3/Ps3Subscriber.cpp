@@ -658,7 +658,12 @@ void ps3Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
     return;
   uint32_t expected = 1;
   posted_.compare_exchange_strong(expected, 0);
-  SendPendingUpdates();
+  // A fault while sending must not end the program; the session goes on.
+  try {
+    SendPendingUpdates();
+  } catch (...) {
+    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnNotify() !!!Catch In OnNotify()!!!", Name());
+  }
 }
 
 void ps3Subscriber::OnSendQueueEmpty() {
