@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     const char *p = text.data();
     const char *end = p + text.size();
     while (p < end) {
-      const char *eq = static_cast<const char *>(memchr(p, '=', static_cast<size_t>(end - p)));
+      const char *eq = static_cast<const char *>(std::memchr(p, '=', static_cast<size_t>(end - p)));
       if (!eq)
         break;
       char *next = nullptr;
@@ -57,7 +58,7 @@ public:
         ask_size_ = std::strtol(eq + 1, &next, 10);
       else if (key == "Lp")
         last_ = std::strtod(eq + 1, &next);
-      const char *bar = static_cast<const char *>(memchr(eq, '|', static_cast<size_t>(end - eq)));
+      const char *bar = static_cast<const char *>(std::memchr(eq, '|', static_cast<size_t>(end - eq)));
       p = bar ? bar + 1 : end;
     }
     stamp_ = update_number;
