@@ -952,4 +952,27 @@ void ps3Manager::WriteLogonStats(std::string_view text, int kind) {
   std::fflush(logon_stats_);
 }
 
+// ---- the Activ strategy -------------------------------------------------------------------------
+
+ps3Publisher *ActivSelectPublisherStrategy::SelectPublisher(ps3TopicImpl *topic, uint32_t bit_mask, int &cost,
+                                                            int bit_index) {
+  if (!manager_)
+    return nullptr;
+  if (topic) {
+    const std::string &name = topic->GetName();
+    const size_t dash = name.rfind('-');
+    if (dash != std::string::npos) {
+      const std::string suffix = name.substr(dash + 1);
+      if (suffix == "T" || suffix == "V") {
+        cost = 1;
+        for (auto &p : manager_->Publishers())
+          if (p->IsConnected() && p->GetServerInfoName() == "Activ")
+            return p.get();
+        return nullptr;
+      }
+    }
+  }
+  return manager_->DefaultSelectPublisher(topic, bit_mask, cost, bit_index);
+}
+
 } // namespace dov

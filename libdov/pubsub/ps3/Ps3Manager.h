@@ -247,4 +247,16 @@ private:
   FILE *logon_stats_ = nullptr;
 };
 
+// Toronto and Venture symbols (names ending "-T" or "-V") come only from the
+// connected upstream server that calls itself "Activ", at cost 1; every other
+// topic takes the manager's ordinary choice.
+class ActivSelectPublisherStrategy : public ps3SelectPublisherStrategy {
+public:
+  explicit ActivSelectPublisherStrategy(ps3Manager *manager) : manager_(manager) {}
+  ps3Publisher *SelectPublisher(ps3TopicImpl *topic, uint32_t bit_mask, int &cost, int bit_index) override;
+
+private:
+  ps3Manager *manager_;
+};
+
 } // namespace dov

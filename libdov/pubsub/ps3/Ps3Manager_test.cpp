@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
+#include "libdov/pubsub/ps3/Ps3Wire.h"
 #include "libdov/pubsub/ps3/testing/FakeTopicData.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/Loopback.h"
@@ -176,6 +179,97 @@ TEST_F(Ps3ManagerTest, LostConnectionEmptiesTheDataAndRaisesCosts) {
   EXPECT_EQ("", master_.Record("IBM")->Value("Bp"));
   EXPECT_EQ("", master_.Record("IBM")->Value("Hi"));
   EXPECT_EQ(nullptr, PublicationOf("IBM", a) ? (PublicationOf("IBM", a)->published ? a : nullptr) : nullptr);
+}
+
+std::string ReadFrame(int fd) {
+  const std::string head = testkit::ReadExactly(fd, 4);
+  if (head.size() != 4)
+    return {};
+  uint32_t n = 0;
+  for (int i = 0; i < 4; ++i)
+    n |= static_cast<uint32_t>(static_cast<unsigned char>(head[static_cast<size_t>(i)])) << (8 * i);
+  return testkit::ReadExactly(fd, n);
+}
+
+TEST_F(Ps3ManagerTest, UpstreamForwardsWaitForTheLogonAndKeepTheirOrder) {
+  ps3Publisher *p = Connect(0);
+  ASSERT_EQ(0, ReadFrame(peers_[0]).compare(0, 28, "~~CONNECTION_AUTHENTICATION "));
+  // Nothing is known of the server yet: a forward is dropped, not queued.
+  manager_.ForwardToPublishers("early", 1, ps3wire::kTypeUnenveloped);
+  EXPECT_EQ(0u, manager_.GetPendingUpstreamCount());
+
+  // Play the server's side of the handshake.
+  CQelEncryptionAlgorithms server;
+  ASSERT_TRUE(server.Init(true));
+  std::string key;
+  AppendLengthPrefixed(key, server.GetPublicKeyBlob());
+  AppendInt32(key, 128);
+  const std::string type3 = ps3wire::MakeServerBinary(ps3wire::kTypePublicKey, key);
+  p->Receive(type3.data(), type3.size());
+  uint8_t type = 0;
+  std::string_view payload;
+  const std::string wrapped_frame = ReadFrame(peers_[0]);
+  ASSERT_TRUE(ps3wire::SplitClientBinary(wrapped_frame, type, payload));
+  ASSERT_EQ(ps3wire::kTypeSessionKey, type);
+  BinaryMessageReader reader(payload);
+  std::string wrapped;
+  uint32_t bits = 0;
+  ASSERT_TRUE(reader.ReadString(wrapped));
+  ASSERT_TRUE(reader.ReadInt32(bits));
+  EXPECT_EQ(128u, bits);
+  ASSERT_TRUE(server.ImportSessionKey(wrapped));
+
+  manager_.ForwardToPublishers("first", 2, ps3wire::kTypeChallenge);
+  manager_.ForwardToPublishers("second", 2, ps3wire::kTypeChallenge);
+  EXPECT_EQ(2u, manager_.GetPendingUpstreamCount());
+
+  std::string challenge, out;
+  ASSERT_TRUE(server.Encrypt("8 random", challenge));
+  AppendLengthPrefixed(out, challenge);
+  const std::string type5 = ps3wire::MakeServerBinary(ps3wire::kTypeChallenge, out);
+  p->Receive(type5.data(), type5.size());
+  ASSERT_TRUE(p->IsLoggedOn());
+  manager_.ForwardToPublishers("third", 2, ps3wire::kTypeChallenge);
+
+  std::vector<std::string> relayed;
+  for (int i = 0; i < 40 && relayed.size() < 3; ++i) {
+    const std::string frame = ReadFrame(peers_[0]);
+    ASSERT_FALSE(frame.empty());
+    if (!ps3wire::SplitClientBinary(frame, type, payload) || type != ps3wire::kTypeChallenge)
+      continue;
+    BinaryMessageReader r(payload);
+    std::string cipher, plain;
+    ASSERT_TRUE(r.ReadString(cipher));
+    ASSERT_TRUE(server.Decrypt(cipher, plain));
+    if (plain.compare(0, 2, "\x00\x04", 2) == 0 || plain.size() > 16)
+      continue; // the logon response block
+    relayed.push_back(plain);
+  }
+  EXPECT_EQ((std::vector<std::string>{"first", "second", "third"}), relayed);
+  EXPECT_EQ(0u, manager_.GetPendingUpstreamCount());
+}
+
+TEST_F(Ps3ManagerTest, ActivStrategyTakesTorontoAndVentureFromActivOnly) {
+  ps3Publisher *a = Connect(0);
+  ps3Publisher *b = Connect(1);
+  std::string info;
+  AppendLengthPrefixed(info, "<Session Name=\"Activ\"/>");
+  const std::string type12 = ps3wire::MakeServerBinary(ps3wire::kTypeSessionInfo, info);
+  b->Receive(type12.data(), type12.size());
+  ASSERT_EQ("Activ", b->GetServerInfoName());
+  Costs(a, 1, 10);
+  Costs(b, 1, 300);
+  ActivSelectPublisherStrategy activ(&manager_);
+  manager_.SetSelectPublisherStrategy(&activ);
+  struct Case {
+    const char *symbol;
+    ps3Publisher *expected;
+  };
+  for (const Case &c : {Case{"ABC-T", b}, Case{"ABC-V", b}, Case{"ABC-TO", a}, Case{"ABC", a}}) {
+    ASSERT_EQ(0, manager_.Subscribe(c.symbol, 1));
+    EXPECT_NE(nullptr, PublicationOf(c.symbol, c.expected)) << c.symbol;
+  }
+  manager_.SetSelectPublisherStrategy(nullptr);
 }
 
 } // namespace

@@ -279,5 +279,18 @@ TEST_F(Ps3SessionTest, RelayChainCarriesUpdatesDownAndSessionRecordsUp) {
   }));
 }
 
+TEST_F(Ps3SessionTest, EndedSessionsAreReapedAfterFiveMinutes) {
+  ps3Publisher *p = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
+  // The station goes away by itself: its session is kept for a while.
+  client_.CloseSession(p->GetName());
+  ASSERT_TRUE(RunUntil([&] { return ServerSession()->IsEnded(); }));
+  EXPECT_EQ(2, server_.PurgeSessions());
+  loop_.AdvanceMs(299000);
+  EXPECT_EQ(2, server_.PurgeSessions());
+  loop_.AdvanceMs(2000);
+  EXPECT_EQ(1, server_.PurgeSessions());
+}
+
 } // namespace
 } // namespace dov
