@@ -73,12 +73,10 @@ int ps3TopicImpl::CountSuppliers(uint32_t mask) const {
 }
 
 void ps3TopicImpl::QueueAll(bool now) {
-  // A session may drop records while it sends; walk a copy.
-  std::vector<TopicSubscription *> records;
-  records.reserve(subscriptions_.size());
-  for (auto &s : subscriptions_)
-    records.push_back(s.get());
-  for (TopicSubscription *s : records) {
+  // A session that fails while queueing may drop its records: walk by index
+  // and look again at the size every time.
+  for (size_t i = 0; i < subscriptions_.size(); ++i) {
+    TopicSubscription *s = subscriptions_[i].get();
     if (!s->session)
       continue;
     if (now)
