@@ -184,7 +184,8 @@ bool ScalarCoding::Merge(FieldCoding coding, void *value, uint8_t width, xxTextR
     changed = std::string_view(field) != next;
     if (changed) {
       std::memset(field, 0, width + 1u);
-      std::memcpy(field, next.data(), next.size());
+      if (!next.empty())
+        std::memcpy(field, next.data(), next.size());
     }
     reader.Skip();
     break;

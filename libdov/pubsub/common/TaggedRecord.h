@@ -310,17 +310,25 @@ public:
     if (T *found = Find(key))
       return found;
     T *item = new T(key);
+    // A kind may cut the key; the cut key can already be filed.
+    if (T *filed = Find(item->GetKey())) {
+      item->Release();
+      return filed;
+    }
     item->SetParent(this);
     Add(item);
     item->Touch(GetCurrentUpdateNumber());
     return item;
   }
-  // Takes the caller's reference; an element whose key is already filed is
-  // mapped but not listed twice.
-  void Add(T *item) {
-    auto [it, added] = byKey_.insert_or_assign(item->GetKey(), item);
+  // Takes the caller's reference. An element whose key is already filed is
+  // not taken: its reference is dropped and the filed element stays.
+  bool Add(T *item) {
+    auto [it, added] = byKey_.try_emplace(item->GetKey(), item);
     if (added)
       items_.push_back(item);
+    else if (it->second != item)
+      item->Release();
+    return added;
   }
   size_t Clear() {
     size_t count = items_.size();

@@ -26,7 +26,8 @@ bool ReplaceFixedKey(char *field, size_t width, std::string_view key) {
   if (std::string_view(field) == key)
     return false;
   std::memset(field, 0, width + 1);
-  std::memcpy(field, key.data(), key.size());
+  if (!key.empty())
+    std::memcpy(field, key.data(), key.size());
   return true;
 }
 

@@ -143,6 +143,7 @@ public:
   const MktMakerList &Makers(Member member) const;
   MktMakerList &Makers(Member member);
   XpressStatusList &Statuses() { return xpss_; }
+  const XpressStatusList &Statuses() const { return xpss_; }
   Tarv3XpressSecurityStatus &NasdaqStatus() { return qss_; }
   const Tarv3XpressSecurityStatus &NasdaqStatus() const { return qss_; }
 

@@ -112,6 +112,15 @@ TEST(TaggedRecord, ALongCollectionKeyIsCutAndItsRestIsAKeyOfItsOwn) {
   EXPECT_EQ(statuses.Find(std::string(44, 'K'))->Snapshot().Xsts, 1u);
 }
 
+TEST(TaggedRecord, KeysCutByTheirKindShareOneEntry) {
+  Tarv3Security record("ABC");
+  Merge(record, "{mmS={AAAAAAAAAAAAAAAAXX={MB=1|}AAAAAAAAAAAAAAAAYY={MB=2|}}}", 100);
+  const auto &makers = record.Makers(Tarv3Security::kMmS);
+  ASSERT_EQ(makers.size(), 1u);
+  EXPECT_EQ(makers.Items()[0]->GetKey(), std::string(16, 'A'));
+  EXPECT_EQ(makers.Items()[0]->Bid(), 2);
+}
+
 TEST(TaggedRecord, EncodeTextCarriesOnlyLaterChangesAndRaisesTheThreshold) {
   Tarv3Security record("ABC");
   Merge(record, "{vBp=5|}", 100);
