@@ -8,6 +8,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/TaggedRecord.h"
 #include "libdov/pubsub/ps3/Ps3Access.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
@@ -103,6 +104,8 @@ ps3TopicImpl *ps3Manager::GetTopicByIndex(int index) const {
   std::advance(it, index);
   return it->second.get();
 }
+
+uint32_t ps3Manager::NextCycle() { return NextTaggedUpdateNumber(); }
 
 void ps3Manager::OnTopicUpdated(ps3TopicImpl *topic) {
   if (master_)

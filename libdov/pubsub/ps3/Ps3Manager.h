@@ -62,8 +62,9 @@ public:
   ps3TopicImpl *GetTopicByIndex(int index) const;
   int GetTopicCount() const { return static_cast<int>(topics_.size()); }
   void OnTopicUpdated(ps3TopicImpl *topic);
-  // The update number of the records: one more on every call, starting at 2.
-  uint32_t NextCycle() { return ++cycle_; }
+  // The program-wide update number of the quote records: one more on every
+  // call. The generation-3 manager is its only writer.
+  uint32_t NextCycle();
   uint32_t NextUpdateNumber() { return NextCycle(); }
   bool IsListedSymbol(std::string_view name) const;
 
@@ -232,7 +233,6 @@ private:
   double probe_last_[3] = {0, 0, 0};
   bool probe_sampled_ = false;
   uint32_t cycle_counter_[2] = {0, 0};
-  uint32_t cycle_ = 1;
   unsigned long session_counter_ = 0;
   std::map<std::string, uint32_t, std::less<>> providers_;
   std::map<std::string, uint32_t, std::less<>> not_found_;

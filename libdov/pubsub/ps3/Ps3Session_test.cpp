@@ -76,7 +76,7 @@ protected:
     return p->IsLoggedOn() && p->AllTopicsCosts()[31] == 50 && ServerSession() && !ServerSession()->InFirstMessage();
   }
   void Publish(const std::string &symbol, const std::string &text) {
-    server_.GetTopic(symbol)->ApplyUpdate(text, text.size());
+    server_.GetTopic(symbol)->ApplyUpdate(symbol + "=" + text);
   }
 
   testkit::StationEnv env_;
