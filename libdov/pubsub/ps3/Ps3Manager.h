@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/PriceTierTable.h"
 #include "libdov/pubsub/ps3/Ps3Types.h"
 #include "platform/core/Sync.h"
 
@@ -41,7 +42,10 @@ public:
   void SetApplicationName(std::string name) { application_name_ = std::move(name); }
   const std::string &GetApplicationName() const { return application_name_; }
   void SetSelectPublisherStrategy(ps3SelectPublisherStrategy *strategy) { strategy_ = strategy; }
+  // Another keeper of the tick-size tables than the manager's own table.
   void SetTickSizeTables(ps3TickSizeTables *tables) { tick_tables_ = tables; }
+  // The tick-size tables as the quote server last sent them.
+  const PriceTierTable &GetPriceTierTable() const { return price_tiers_; }
   int OpenPublisher(const std::string &host, uint16_t port, const std::string &user, const std::string &password,
                     const std::string &branch, const std::string &trader, int cost_bias);
   int Listen(uint16_t port);
@@ -211,7 +215,7 @@ private:
   ps3ApplicationMaster *master_ = nullptr;
   ps3SelectPublisherStrategy *strategy_ = nullptr;
   ps3TickSizeTables *tick_tables_ = nullptr;
-  std::string tick_tables_text_;
+  PriceTierTable price_tiers_;
   std::string application_name_;
   std::string listed_symbols_ = ";MSFT;CSCO;YHOO;BBBY;UGLY;";
   std::string server_name_;
