@@ -956,9 +956,15 @@ void ps3Manager::WriteLogonStats(std::string_view text, int kind) {
   // never written (it would hold a password).
   if (kind != 2)
     return;
-  const std::string record(text);
+  std::string record(text);
   if (!record.empty() && master_)
     master_->OnClientIdentified(record);
+  // The text comes from a station: one line in the file whatever it holds.
+  while (!record.empty() && (record.back() == '\n' || record.back() == '\r'))
+    record.pop_back();
+  for (char &c : record)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      c = '^';
   if (!logon_stats_) {
     BugOutLog(1, kSource, __LINE__, "%s", "Could not write Logon Stats to daily LogonStats file");
     return;

@@ -119,6 +119,7 @@ TEST_F(Ps3SessionTest, LogsOnSubscribesReceivesAndReleases) {
   std::stringstream text;
   text << stats.rdbuf();
   EXPECT_NE(std::string::npos, text.str().find("QELID 'qelID={"));
+  EXPECT_NE(std::string::npos, text.str().find("|}'\r\n"));
   EXPECT_NE(std::string::npos, text.str().find("|Si="));
   EXPECT_EQ(std::string::npos, text.str().find("'pw'"));
 }

@@ -225,7 +225,7 @@ bool ps3Subscriber::CheckMessageLimit(const char *text) {
 }
 
 void ps3Subscriber::OnReceive(const char *bytes, size_t length) {
-  if (killed_)
+  if (killed_ || length == 0)
     return;
   ++message_count_;
   ++messages_received_;
