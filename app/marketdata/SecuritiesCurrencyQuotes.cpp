@@ -8,7 +8,7 @@ std::optional<double> SecuritiesCurrencyQuotes::FindOrAddPairPrice(const std::st
   Security *security = m_securities.FindOrAdd(pairSymbol, nullptr, 0, false);
   if (!security)
     return std::nullopt;
-  const double mid = security->GetMidPrice();
+  const double mid = security->GetMid();
   return mid != 0 ? mid : security->GetFallbackPrice();
 }
 

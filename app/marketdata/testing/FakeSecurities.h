@@ -1,7 +1,9 @@
 #pragma once
-// A securities collection for tests: securities are entered with their
-// prices; FindOrAdd records every symbol asked for and adds a security
-// without a quote unless told to refuse.
+// A securities collection for tests of the code that reads securities:
+// securities are entered with their prices; FindOrAdd records every symbol
+// asked for and adds a security without a quote unless told to refuse. It
+// stands in for the real collection's lookups only; subscriptions and
+// notices are the real collection's.
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +16,8 @@ namespace qel {
 
 class FakeSecurity : public Security {
 public:
+  explicit FakeSecurity(const std::string &symbol = {}) : Security(symbol.c_str()) {}
+
   double bid = 0;
   double ask = 0;
   double mid = 0;
@@ -22,10 +26,15 @@ public:
   std::string key;
   int expiryDay = 0;
   std::string currencyCode;
+  int kind = kKindStock;
 
+  int GetType() const override { return kind; }
   double GetBid() const override { return bid; }
   double GetAsk() const override { return ask; }
-  double GetMidPrice() const override { return mid; }
+  double GetLastTrade() const override { return 0; }
+  double GetLast() const override { return 0; }
+  double GetMid() const override { return mid; }
+  std::string FormatQuoteDetail() const override { return {}; }
   double GetFallbackPrice() const override { return fallback; }
   double GetCurrencyRate() const override { return currencyRate; }
   std::string GetSecurityKeyText() const override { return key; }
@@ -38,7 +47,7 @@ public:
   FakeSecurity &Add(const std::string &symbol) {
     auto &slot = securities_[symbol];
     if (!slot)
-      slot = std::make_unique<FakeSecurity>();
+      slot = std::make_unique<FakeSecurity>(symbol);
     return *slot;
   }
 
@@ -48,6 +57,7 @@ public:
       return nullptr;
     return &Add(symbol);
   }
+  Security *Find(const char *symbol, int kind) override { return symbol ? Find(std::string(symbol), kind) : nullptr; }
   Security *Find(const std::string &symbol, int) override {
     auto found = securities_.find(symbol);
     return found == securities_.end() ? nullptr : found->second.get();

@@ -1,0 +1,258 @@
+#include "libdov/pubsub/common/TaggedRecord.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstring>
+
+namespace dov {
+namespace {
+
+std::atomic<uint32_t> &UpdateCounter() {
+  static std::atomic<uint32_t> counter{1};
+  return counter;
+}
+
+bool IsTextBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Leading blanks, an optional sign, then digits; no digits give 0.
+int64_t ParseInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsTextBlank(text[i]))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    negative = text[i++] == '-';
+  int64_t value = 0;
+  // At most 14 characters reach here, so the value cannot overflow.
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+double ParseDouble(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsTextBlank(text[i]))
+    ++i;
+  if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-')
+    ++i;
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc() ? value : 0.0;
+}
+
+} // namespace
+
+uint32_t CurrentTaggedUpdateNumber() { return UpdateCounter().load(std::memory_order_relaxed); }
+uint32_t NextTaggedUpdateNumber() { return UpdateCounter().fetch_add(1, std::memory_order_relaxed) + 1; }
+
+const std::string &SharedText::Text() const {
+  static const std::string empty;
+  return text_ ? *text_ : empty;
+}
+
+std::string_view xxTextReader::TakeUntil(char stop, int maxConsume, int maxKeep) {
+  int32_t start = position_;
+  int taken = 0;
+  while (taken < maxConsume && !AtEnd() && text_[position_] != stop) {
+    ++position_;
+    ++taken;
+  }
+  if (!text_)
+    return {};
+  return std::string_view(text_ + start, static_cast<size_t>(std::min(taken, maxKeep)));
+}
+
+std::string_view xxTextReader::TakeName(int maxConsume, int maxKeep) {
+  std::string_view name = TakeUntil('=', maxConsume, maxKeep);
+  if (!AtEnd() && Peek() == '=')
+    Skip();
+  return name;
+}
+
+void xxTextReader::SkipBlanks() {
+  while (!AtEnd() && IsTextBlank(text_[position_]))
+    ++position_;
+}
+
+int64_t xxTextReader::ReadInt() { return ParseInt(TakeUntil('|', 15, 14)); }
+
+double xxTextReader::ReadDouble() {
+  double value = ParseDouble(TakeUntil('|', 36, 35));
+  Skip();
+  return value;
+}
+
+void xxTextReader::ReadSharedText(SharedText &holder) { holder.Assign(TakeUntil('|', length_, length_)); }
+
+void xxTextReader::ReadTimestamp(PackedTimestamp &out) {
+  if (Peek() == '|' || AtEnd()) {
+    out = PackedTimestamp{};
+    return;
+  }
+  std::string_view text = TakeUntil('|', 64, 63);
+  if (text.size() == 7) {
+    DecodeCompactTimestamp(out, text);
+    return;
+  }
+  plat::SystemTime st;
+  if (ParseDateTimeText(std::string(text).c_str(), st))
+    out = PackSystemTime(st);
+}
+
+void xxTextWriter::WriteInt(int64_t value) {
+  char buffer[24];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)error;
+  out_.append(buffer, end);
+}
+
+void xxTextWriter::WriteUInt(uint64_t value) {
+  char buffer[24];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)error;
+  out_.append(buffer, end);
+}
+
+void xxTextWriter::WriteDoubleField(double value) {
+  char buffer[40];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
+  if (error == std::errc())
+    out_.append(buffer, end);
+  out_.push_back('|');
+}
+
+bool ScalarCoding::Merge(FieldCoding coding, void *value, uint8_t width, xxTextReader &reader) {
+  bool changed = false;
+  switch (coding) {
+  case FieldCoding::Int32: {
+    auto next = static_cast<int32_t>(static_cast<uint32_t>(reader.ReadInt()));
+    auto &field = *static_cast<int32_t *>(value);
+    changed = next != field;
+    field = next;
+    reader.Skip();
+    break;
+  }
+  case FieldCoding::UInt32: {
+    auto next = static_cast<uint32_t>(reader.ReadInt());
+    auto &field = *static_cast<uint32_t *>(value);
+    changed = next != field;
+    field = next;
+    reader.Skip();
+    break;
+  }
+  case FieldCoding::Byte: {
+    auto next = static_cast<uint8_t>(reader.ReadInt() & 0xFF);
+    auto &field = *static_cast<uint8_t *>(value);
+    changed = next != field;
+    field = next;
+    reader.Skip();
+    break;
+  }
+  case FieldCoding::Char: {
+    if (reader.AtEnd())
+      return false;
+    char next = reader.Peek();
+    reader.Skip();
+    reader.Skip();
+    auto &field = *static_cast<char *>(value);
+    changed = next != field;
+    field = next;
+    break;
+  }
+  case FieldCoding::Double: {
+    double next = reader.ReadDouble();
+    auto &field = *static_cast<double *>(value);
+    changed = !(next == field);
+    field = next;
+    break;
+  }
+  case FieldCoding::SharedText: {
+    std::string_view next = reader.TakeUntil('|', 1 << 30, 1 << 30);
+    auto &field = *static_cast<SharedText *>(value);
+    changed = field.IsAbsent() || field.Text() != next;
+    if (changed)
+      field.Assign(next);
+    reader.Skip();
+    break;
+  }
+  case FieldCoding::FixedText: {
+    std::string_view next;
+    if (reader.Peek() != '|')
+      next = reader.TakeUntil('|', width + 1, width);
+    char *field = static_cast<char *>(value);
+    changed = std::string_view(field) != next;
+    if (changed) {
+      std::memset(field, 0, width + 1u);
+      if (!next.empty())
+        std::memcpy(field, next.data(), next.size());
+    }
+    reader.Skip();
+    break;
+  }
+  case FieldCoding::Timestamp: {
+    PackedTimestamp next;
+    reader.ReadTimestamp(next);
+    auto &field = *static_cast<PackedTimestamp *>(value);
+    changed = ComparePackedTimestamps(next, field) != 0;
+    field = next;
+    reader.Skip();
+    break;
+  }
+  case FieldCoding::Nested:
+    break;
+  }
+  return changed;
+}
+
+void ScalarCoding::Write(FieldCoding coding, const void *value, xxTextWriter &out) {
+  switch (coding) {
+  case FieldCoding::Int32:
+    out.WriteInt(*static_cast<const int32_t *>(value));
+    break;
+  case FieldCoding::UInt32:
+    out.WriteUInt(*static_cast<const uint32_t *>(value));
+    break;
+  case FieldCoding::Byte:
+    out.WriteUInt(*static_cast<const uint8_t *>(value));
+    break;
+  case FieldCoding::Char:
+    out.Put(*static_cast<const char *>(value));
+    break;
+  case FieldCoding::Double:
+    out.WriteDoubleField(*static_cast<const double *>(value));
+    return;
+  case FieldCoding::SharedText:
+    out.Write(static_cast<const SharedText *>(value)->Text());
+    break;
+  case FieldCoding::FixedText:
+    out.Write(static_cast<const char *>(value));
+    break;
+  case FieldCoding::Timestamp:
+    out.Write(EncodeCompactTimestamp(*static_cast<const PackedTimestamp *>(value)));
+    break;
+  case FieldCoding::Nested:
+    return;
+  }
+  out.Put('|');
+}
+
+void xxObject_base::Touch(uint32_t n) {
+  if (n <= update_)
+    return;
+  update_ = n;
+  OnTouched();
+  if (parent_)
+    parent_->Touch(n);
+}
+
+uint32_t xxObject_base::GetCurrentUpdateNumber() const {
+  return parent_ ? parent_->GetCurrentUpdateNumber() : CurrentTaggedUpdateNumber();
+}
+
+void xxObject_base::SetDeleted(bool deleted) {
+  deleted_ = deleted;
+  Touch(GetCurrentUpdateNumber());
+}
+
+} // namespace dov

@@ -1,0 +1,547 @@
+#pragma once
+// Records of named fields in the compact text of the stock quote feed.
+//
+// A record is filled by merging text into it: every field the text names
+// whose value differs takes the new value and is stamped with the update
+// number of that merge. A record is written by encoding the fields stamped
+// after a threshold whose group is in the reader's mask, so a writer hands on
+// only what changed. Text form:
+//   record      '{' field* '}'  or '|' alone for a deleted record
+//   field       tag '=' value
+//   scalar      characters then '|'; a nested record or collection is its
+//               own brace group with no '|' after it
+//   collection  '{' (key '=' record)* '}'
+//   keyed text  key '=' record   (what EncodeText writes, DecodeText reads)
+// There is no escaping. Merging never fails: a number that does not convert
+// is 0, long texts are cut, unknown tags are skipped, and the end of the text,
+// a NUL or a byte 0xFF where a tag or key is expected ends the merge. Nothing
+// is read past the text. Numbers are read and written in the C locale.
+//
+// Records and collections are used by one thread (the quote sessions'); no
+// lock is taken.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "libdov/pubsub/common/PackedTimestamp.h"
+
+namespace dov {
+
+// The program-wide update number of the tagged-field records: starts at 1;
+// only the generation-3 manager advances it, by one per applied update.
+uint32_t CurrentTaggedUpdateNumber();
+uint32_t NextTaggedUpdateNumber();
+
+// A variable text shared by reference between records and copied on write.
+// A holder without a buffer is the absent text, which compares different from
+// every text, the empty one included.
+class SharedText {
+public:
+  void Assign(std::string_view text) { text_ = std::make_shared<const std::string>(text); }
+  void Release() { text_.reset(); }
+  void Share(const SharedText &other) { text_ = other.text_; }
+  bool IsAbsent() const { return !text_; }
+  const std::string &Text() const;
+  // CompareSharedText: true when both hold equal texts.
+  bool SameAs(const SharedText &other) const { return text_ && other.text_ && *text_ == *other.text_; }
+  bool SharesBufferWith(const SharedText &other) const { return text_ && text_ == other.text_; }
+
+private:
+  std::shared_ptr<const std::string> text_;
+};
+
+// A cursor over one text; every read stops at its end.
+class xxTextReader {
+public:
+  explicit xxTextReader(std::string_view text) : text_(text.data()), length_(static_cast<int32_t>(text.size())) {}
+
+  char Peek() const { return AtEnd() ? '\0' : text_[position_]; }
+  bool AtEnd() const { return !text_ || position_ >= length_; }
+  void Skip() {
+    if (!AtEnd())
+      ++position_;
+  }
+  int32_t Position() const { return position_; }
+
+  // Consumes at most maxConsume characters up to (not including) stop and
+  // returns the first maxKeep of them.
+  std::string_view TakeUntil(char stop, int maxConsume, int maxKeep);
+  // A tag or key: at most maxConsume characters up to '=', the first maxKeep
+  // kept; the '=' is consumed when it ends them.
+  std::string_view TakeName(int maxConsume, int maxKeep);
+  void SkipBlanks();
+
+  // Signed decimal of the first 14 of at most 15 characters up to '|'
+  // (leading blanks and a sign; no digits give 0). The '|' is left.
+  int64_t ReadInt();
+  // The first 35 of at most 36 characters up to '|', then one more skipped.
+  double ReadDouble();
+  // Up to '|' (left) into the holder.
+  void ReadSharedText(SharedText &holder);
+  // Up to '|' (left): a 7-character code, or a date-time text taken as UTC;
+  // an unreadable text leaves out as it was.
+  void ReadTimestamp(PackedTimestamp &out);
+
+private:
+  const char *text_;
+  int32_t position_ = 0;
+  int32_t length_;
+};
+
+// The character stream that encodings write to.
+class xxTextWriter {
+public:
+  explicit xxTextWriter(std::string &out) : out_(out) {}
+  void Write(std::string_view text) { out_.append(text); }
+  void Put(char c) { out_.push_back(c); }
+  void WriteInt(int64_t value);
+  void WriteUInt(uint64_t value);
+  // "%.12g" then '|'.
+  void WriteDoubleField(double value);
+  size_t Length() const { return out_.size(); }
+
+private:
+  std::string &out_;
+};
+
+// Anything that stands as a field value: records and field collections.
+class xxxIField {
+public:
+  virtual ~xxxIField() = default;
+  virtual int32_t AddRef() = 0;
+  // Drops a reference; a record destroys itself at zero. Collections are
+  // members of their record and are destroyed with it.
+  virtual int32_t Release() = 0;
+  virtual uint32_t GetLatestUpdate(uint32_t mask) const = 0;
+  virtual uint32_t GetUpdateNumber() const = 0;
+  // Raises the update number to n (never lowers it) and passes n upward.
+  virtual void Touch(uint32_t n) = 0;
+  // The root's is the program-wide update number.
+  virtual uint32_t GetCurrentUpdateNumber() const = 0;
+  virtual xxxIField *GetParent() const = 0;
+  virtual void SetParent(xxxIField *parent) = 0;
+  // Merges the text at the reader with update number n.
+  virtual void Decode(xxTextReader &reader, uint32_t n) = 0;
+  // Writes what changed after threshold in the groups of mask; returns the
+  // highest update number among what it considered.
+  virtual uint32_t Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const = 0;
+  virtual std::string GetKey() const = 0;
+};
+
+class xxIObject : public xxxIField {
+public:
+  virtual bool IsDeleted() const = 0;
+  virtual void SetDeleted(bool deleted) = 0;
+  // key '=' record, or nothing when no more than an empty group or a '|'
+  // would follow the key; threshold is raised to the last update carried.
+  virtual std::optional<std::string> EncodeText(uint32_t &threshold, uint32_t mask) const = 0;
+  // The key is the text before the first '='; n 0 means the current number.
+  virtual void DecodeText(std::string_view text, uint32_t n) = 0;
+  // A new record of the same kind with the values and no update numbers
+  // (one reference, owned by the caller).
+  virtual xxIObject *Clone() const = 0;
+  virtual void SetKey(std::string_view key) = 0;
+  virtual void OnTouched() {}
+};
+
+// The state every record shares.
+class xxObject_base : public xxIObject {
+public:
+  xxObject_base() = default;
+  xxObject_base(const xxObject_base &) = default;
+  xxObject_base &operator=(const xxObject_base &) = default;
+
+  int32_t AddRef() override { return ++refs_; }
+  uint32_t GetUpdateNumber() const override { return update_; }
+  void Touch(uint32_t n) override;
+  uint32_t GetCurrentUpdateNumber() const override;
+  xxxIField *GetParent() const override { return parent_; }
+  void SetParent(xxxIField *parent) override { parent_ = parent; }
+  bool IsDeleted() const override { return deleted_; }
+  void SetDeleted(bool deleted) override;
+  int32_t RefCount() const { return refs_; }
+
+protected:
+  int32_t refs_ = 1;
+  uint32_t update_ = 0;
+  xxxIField *parent_ = nullptr;
+  bool deleted_ = false;
+};
+
+// How a field travels in the text.
+enum class FieldCoding : uint8_t { Int32, UInt32, Byte, Char, Double, SharedText, FixedText, Timestamp, Nested };
+
+// One field of a record kind: its tag (without '='), coding, group bits (0:
+// always written), where its value lives in the kind's value block, and for
+// nested members the index of the member.
+template <class Values> struct FieldSpec {
+  std::string_view tag;
+  FieldCoding coding;
+  uint32_t groups;
+  void *(*at)(Values &);
+  uint8_t width = 0;   // characters of a fixed text
+  int8_t nested = -1;  // member index of a nested field
+  bool written = true; // false: merged, never written
+};
+
+// The fields of a record kind in writing order, with a lookup by tag.
+template <class Values> class FieldTable {
+public:
+  FieldTable(std::initializer_list<FieldSpec<Values>> specs) : specs_(specs) {
+    for (size_t i = 0; i < specs_.size(); ++i)
+      index_.emplace(specs_[i].tag, static_cast<int>(i));
+  }
+  int Find(std::string_view tag) const {
+    auto it = index_.find(tag);
+    return it == index_.end() ? -1 : it->second;
+  }
+  const FieldSpec<Values> &operator[](size_t i) const { return specs_[i]; }
+  size_t size() const { return specs_.size(); }
+
+private:
+  std::vector<FieldSpec<Values>> specs_;
+  std::unordered_map<std::string_view, int> index_;
+};
+
+// Merging and writing one scalar of a value block (shared by every kind).
+struct ScalarCoding {
+  // Reads the value at the reader (and the '|' after it); true when it
+  // differs from the stored one, which it then replaces.
+  static bool Merge(FieldCoding coding, void *value, uint8_t width, xxTextReader &reader);
+  static void Write(FieldCoding coding, const void *value, xxTextWriter &out);
+};
+
+// A record kind T built over a field table: T supplies
+//   using Values = ...;              the value block
+//   static const FieldTable<Values> &Table();
+//   xxxIField *Nested(int index);    its nested members
+// and may replace the hooks below.
+template <class T, class Values> class xxObject : public xxObject_base {
+public:
+  static constexpr size_t kMaxFields = 128;
+
+  int32_t Release() override {
+    int32_t left = --refs_;
+    if (left <= 0) {
+      delete this;
+      return 0;
+    }
+    return left;
+  }
+  uint32_t GetLatestUpdate(uint32_t) const override { return update_; }
+
+  void Decode(xxTextReader &reader, uint32_t n) override;
+  uint32_t Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const override;
+  std::optional<std::string> EncodeText(uint32_t &threshold, uint32_t mask) const override;
+  void DecodeText(std::string_view text, uint32_t n) override;
+  xxIObject *Clone() const override;
+
+  const Values &GetValues() const { return values_; }
+  uint32_t GetFieldUpdate(std::string_view tag) const;
+
+protected:
+  // Hooks of a kind: a field merged its own way (true when handled), a rule
+  // after a braced merge, and whether a field goes with a mask.
+  virtual bool MergeSpecial(int, xxTextReader &, uint32_t) { return false; }
+  virtual void AfterMerge(uint32_t) {}
+  virtual bool Eligible(int index, uint32_t mask) const {
+    uint32_t groups = T::Table()[index].groups;
+    return groups == 0 || (groups & mask) != 0;
+  }
+  void MergeScalar(int index, xxTextReader &reader, uint32_t n);
+  void Stamp(int index, uint32_t n) {
+    stamps_[index] = n;
+    Touch(n);
+  }
+  xxxIField *NestedAt(int index) { return static_cast<T *>(this)->Nested(index); }
+  const xxxIField *NestedAt(int index) const { return const_cast<T *>(static_cast<const T *>(this))->Nested(index); }
+
+  Values values_{};
+  std::array<uint32_t, kMaxFields> stamps_{};
+};
+
+// A field whose value is a keyed collection of records T, in the order they
+// were added; keys compare byte by byte. The collection holds one reference
+// of each element.
+template <class T> class xxxFieldColl final : public xxxIField {
+public:
+  xxxFieldColl() = default;
+  xxxFieldColl(const xxxFieldColl &) = delete;
+  xxxFieldColl &operator=(const xxxFieldColl &) = delete;
+  ~xxxFieldColl() override { Clear(); }
+
+  int32_t AddRef() override { return ++refs_; }
+  int32_t Release() override { return --refs_; }
+  uint32_t GetLatestUpdate(uint32_t mask) const override {
+    uint32_t latest = 0;
+    for (const T *item : items_)
+      latest = std::max(latest, item->GetLatestUpdate(mask));
+    return latest;
+  }
+  uint32_t GetUpdateNumber() const override { return update_; }
+  void Touch(uint32_t n) override {
+    if (n > update_) {
+      update_ = n;
+      if (parent_)
+        parent_->Touch(n);
+    }
+  }
+  uint32_t GetCurrentUpdateNumber() const override {
+    return parent_ ? parent_->GetCurrentUpdateNumber() : CurrentTaggedUpdateNumber();
+  }
+  xxxIField *GetParent() const override { return parent_; }
+  void SetParent(xxxIField *parent) override { parent_ = parent; }
+  void Decode(xxTextReader &reader, uint32_t n) override;
+  uint32_t Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const override;
+  std::string GetKey() const override { return {}; }
+
+  T *Find(std::string_view key) const {
+    auto it = byKey_.find(key);
+    return it == byKey_.end() ? nullptr : it->second;
+  }
+  // A new element is made with the key and touched with the current number.
+  T *FindOrCreate(std::string_view key) {
+    if (T *found = Find(key))
+      return found;
+    T *item = new T(key);
+    // A kind may cut the key; the cut key can already be filed.
+    if (T *filed = Find(item->GetKey())) {
+      item->Release();
+      return filed;
+    }
+    item->SetParent(this);
+    Add(item);
+    item->Touch(GetCurrentUpdateNumber());
+    return item;
+  }
+  // Takes the caller's reference. An element whose key is already filed is
+  // not taken: its reference is dropped and the filed element stays.
+  bool Add(T *item) {
+    auto [it, added] = byKey_.try_emplace(item->GetKey(), item);
+    if (added)
+      items_.push_back(item);
+    else if (it->second != item)
+      item->Release();
+    return added;
+  }
+  size_t Clear() {
+    size_t count = items_.size();
+    for (T *item : items_)
+      item->Release();
+    items_.clear();
+    byKey_.clear();
+    return count;
+  }
+  const std::vector<T *> &Items() const { return items_; }
+  size_t size() const { return items_.size(); }
+
+private:
+  int32_t refs_ = 0;
+  uint32_t update_ = 0;
+  xxxIField *parent_ = nullptr;
+  std::vector<T *> items_;
+  std::map<std::string, T *, std::less<>> byKey_;
+};
+
+// Owns one reference of a record.
+template <class T> class RecordRef {
+public:
+  RecordRef() = default;
+  explicit RecordRef(T *adopted) : p_(adopted) {}
+  RecordRef(const RecordRef &other) : p_(other.p_) {
+    if (p_)
+      p_->AddRef();
+  }
+  RecordRef &operator=(RecordRef other) {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+  ~RecordRef() {
+    if (p_)
+      p_->Release();
+  }
+  T *get() const { return p_; }
+  T *operator->() const { return p_; }
+  T &operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+private:
+  T *p_ = nullptr;
+};
+
+// ---- template definitions ----
+
+template <class T, class Values> void xxObject<T, Values>::MergeScalar(int index, xxTextReader &reader, uint32_t n) {
+  const auto &spec = T::Table()[index];
+  if (ScalarCoding::Merge(spec.coding, spec.at(values_), spec.width, reader))
+    Stamp(index, n);
+}
+
+template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &reader, uint32_t n) {
+  char first = reader.Peek();
+  if (reader.AtEnd() || (first != '{' && first != '|'))
+    return;
+  if (first == '|') {
+    SetDeleted(true);
+    return;
+  }
+  reader.Skip();
+  const auto &table = T::Table();
+  for (;;) {
+    char c = reader.Peek();
+    if (c == '}') {
+      reader.Skip();
+      break;
+    }
+    if (c == '\0' || c == '\xff')
+      break;
+    std::string_view tag = reader.TakeName(32, 31);
+    if (auto bar = tag.find('|'); bar != std::string_view::npos) {
+      // The tail of a value that was not consumed.
+      tag.remove_prefix(bar + 1);
+      if (!tag.empty() && tag.front() == '}') {
+        reader.Skip();
+        break;
+      }
+    }
+    int index = table.Find(tag);
+    if (index < 0)
+      continue;
+    if (MergeSpecial(index, reader, n))
+      continue;
+    const auto &spec = table[index];
+    if (spec.coding == FieldCoding::Nested) {
+      xxxIField *nested = NestedAt(spec.nested);
+      nested->Decode(reader, n);
+      nested->Touch(n);
+    } else {
+      MergeScalar(index, reader, n);
+    }
+  }
+  AfterMerge(n);
+}
+
+template <class T, class Values>
+uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const {
+  if (deleted_) {
+    out.Put('|');
+    return 0;
+  }
+  out.Put('{');
+  uint32_t result = 0;
+  const auto &table = T::Table();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const auto &spec = table[i];
+    if (!spec.written)
+      continue;
+    const xxxIField *nested = spec.coding == FieldCoding::Nested ? NestedAt(spec.nested) : nullptr;
+    uint32_t stamp = nested ? nested->GetUpdateNumber() : stamps_[i];
+    if (stamp <= threshold || !Eligible(static_cast<int>(i), mask))
+      continue;
+    out.Write(spec.tag);
+    out.Put('=');
+    if (nested)
+      nested->Encode(out, threshold, mask);
+    else
+      ScalarCoding::Write(spec.coding, spec.at(const_cast<Values &>(values_)), out);
+    result = std::max(result, stamp);
+  }
+  out.Put('}');
+  return result;
+}
+
+template <class T, class Values>
+std::optional<std::string> xxObject<T, Values>::EncodeText(uint32_t &threshold, uint32_t mask) const {
+  std::string text = GetKey();
+  text.push_back('=');
+  size_t start = text.size();
+  xxTextWriter out(text);
+  uint32_t last = Encode(out, threshold, mask);
+  if (text.size() - start <= 2)
+    return std::nullopt;
+  threshold = last;
+  return text;
+}
+
+template <class T, class Values> void xxObject<T, Values>::DecodeText(std::string_view text, uint32_t n) {
+  xxTextReader reader(text);
+  std::string_view key = reader.TakeName(128, 127);
+  SetKey(key);
+  if (n == 0)
+    n = GetCurrentUpdateNumber();
+  Decode(reader, n);
+}
+
+template <class T, class Values> xxIObject *xxObject<T, Values>::Clone() const {
+  std::string text;
+  xxTextWriter out(text);
+  Encode(out, 0, 0x7fffff);
+  T *copy = new T();
+  xxTextReader reader(text);
+  copy->Decode(reader, 0);
+  copy->Touch(0);
+  return copy;
+}
+
+template <class T, class Values> uint32_t xxObject<T, Values>::GetFieldUpdate(std::string_view tag) const {
+  int index = T::Table().Find(tag);
+  if (index < 0)
+    return 0;
+  const auto &spec = T::Table()[index];
+  return spec.coding == FieldCoding::Nested ? NestedAt(spec.nested)->GetUpdateNumber() : stamps_[index];
+}
+
+template <class T> void xxxFieldColl<T>::Decode(xxTextReader &reader, uint32_t n) {
+  reader.SkipBlanks();
+  if (reader.Peek() != '{')
+    return;
+  reader.Skip();
+  for (;;) {
+    char c = reader.Peek();
+    if (c == '}')
+      break;
+    if (c == '\0' || c == '\xff')
+      return;
+    reader.SkipBlanks();
+    std::string_view key = reader.TakeName(256, 255);
+    if (auto bar = key.find('|'); bar != std::string_view::npos) {
+      key.remove_prefix(bar + 1);
+      if (!key.empty() && key.front() == '}')
+        break;
+    }
+    if (reader.Peek() == '|') {
+      if (T *found = Find(key))
+        found->SetDeleted(true);
+      reader.Skip();
+      continue;
+    }
+    // The key view points into the reader's text, which the element's merge
+    // does not change.
+    FindOrCreate(key)->Decode(reader, n);
+  }
+  reader.Skip();
+}
+
+template <class T> uint32_t xxxFieldColl<T>::Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const {
+  out.Put('{');
+  uint32_t result = 0;
+  for (const T *item : items_) {
+    uint32_t latest = item->GetLatestUpdate(mask);
+    if (latest > threshold) {
+      out.Write(item->GetKey());
+      out.Put('=');
+      item->Encode(out, threshold, mask);
+    }
+    result = std::max(result, latest);
+  }
+  out.Put('}');
+  return result;
+}
+
+} // namespace dov

@@ -1,0 +1,201 @@
+#pragma once
+// The records of the generation-3 stock quote feed, on the tagged-field
+// framework: the stock quote record of a symbol (Tarv3Security) with its
+// market-maker and book entries (Tarv3MktMaker) and exchange statuses
+// (Tarv3XpressSecurityStatus), all under the root record of the stock quote
+// processor (Tarv3Quotes).
+//
+// Two sets of quote fields travel side by side: the displays read the tags
+// that begin with 'v'; most others are carried, merged and passed on.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "libdov/pubsub/common/TaggedRecord.h"
+
+namespace dov {
+
+// Group bits of the subscription masks that the records test.
+enum : uint32_t {
+  kGroupOtcLevel1 = 0x4000,      // 'v' fields of over-the-counter types
+  kGroupStatusList = 0x400,      // exchange statuses
+  kGroupNasdaqStatus = 0x1000000 // the embedded status
+};
+
+struct MktMakerValues {
+  double MB = 0, MA = 0;
+  char MMid[17] = {};
+  SharedText MMi;
+  int32_t Mz = 0, My = 0, Ari = 0;
+  SharedText Si;
+  int32_t Bri = 0, Mn = 0;
+  char f9537 = ' ', eMl = ' ';
+  uint8_t MBi = 255, MAi = 255, Ms = 255, Mf = 255, Mt = 255;
+  char MMl = ' ';
+  uint8_t Me = 255, Qr = 255, Mc = 255, Uqi = 255, Uq = 255;
+  double Tdp = 0;
+  int32_t Tdz = 0;
+  PackedTimestamp Etm, Xtm;
+  char Ats[6] = {}, Bts[6] = {};
+  int32_t mBq = 0, mSq = 0;
+};
+
+// One entry of a market-maker or book collection, keyed by participant id.
+class Tarv3MktMaker final : public xxObject<Tarv3MktMaker, MktMakerValues> {
+public:
+  using Values = MktMakerValues;
+  Tarv3MktMaker() = default;
+  explicit Tarv3MktMaker(std::string_view key);
+  static const FieldTable<Values> &Table();
+  xxxIField *Nested(int) { return nullptr; }
+
+  std::string GetKey() const override { return values_.MMid; }
+  void SetKey(std::string_view key) override;
+
+  double Bid() const { return values_.MB; }
+  double Ask() const { return values_.MA; }
+  int32_t BidSize() const { return values_.Mz; }
+  int32_t AskSize() const { return values_.My; }
+  // Market makers and book entries are created by merges; tests and the
+  // quote server fill them the same way.
+  Values &MutableValues() { return values_; }
+};
+
+struct XpressStatusValues {
+  uint32_t Xsts = 0;
+  uint8_t Xhrn = 0;
+  double Xhpx = 0, Xlpx = 0, Xbvl = 0, Xsvl = 0;
+  uint8_t Xadj = 0;
+  PackedTimestamp Xotm, Xoth, Xoti, Xotb, Xotj;
+};
+
+// An exchange's trading status of one security, keyed by its source
+// ("MDX1", "MDX2", "ARCA"). Readers take a copy of the values before they
+// format a status.
+class Tarv3XpressSecurityStatus final : public xxObject<Tarv3XpressSecurityStatus, XpressStatusValues> {
+public:
+  using Values = XpressStatusValues;
+  Tarv3XpressSecurityStatus() = default;
+  explicit Tarv3XpressSecurityStatus(std::string_view key) : key_(key) {}
+  static const FieldTable<Values> &Table();
+  xxxIField *Nested(int) { return nullptr; }
+
+  std::string GetKey() const override { return key_; }
+  void SetKey(std::string_view key) override { key_ = std::string(key); }
+  Values Snapshot() const { return values_; }
+
+private:
+  std::string key_;
+};
+
+using MktMakerList = xxxFieldColl<Tarv3MktMaker>;
+using XpressStatusList = xxxFieldColl<Tarv3XpressSecurityStatus>;
+
+struct SecurityValues {
+  char Sym[21] = {};
+  double Dp = 0, Cp = 0, vCp = 0, Bp = 0, Lp = 0, Ap = 0;
+  PackedTimestamp Ltm;
+  double vHp = 0, vAp = 0, Nc = 0, vBp = 0, Hi = 0, vOpI = 0, vLp = 0, Lo = 0, vSp = 0, Xs = 0, vWap = 0, vOp = 0,
+         LAp = 0, LBp = 0;
+  PackedTimestamp UpTm;
+  double vLop = 0, vZp = 0;
+  char vXid[4] = {}, vCC[4] = {};
+  int32_t vBz = 0, vCv = 0, vCpv = 0, vLt = 0, vAz = 0, Qz = 0, vIv = 0, LAz = 0, LBz = 0;
+  SharedText BBc, Amm;
+  int32_t SosZ = 0, BBu = 0, Bz = 0, Vm = 0;
+  SharedText Snm, Bmm;
+  int32_t Az = 0, Ac = 0, Bc = 0;
+  uint8_t Ocl = 255, Dt = 255, Scls = 255, ST = 255, SosT = 255;
+  char vMk = ' ';
+  uint8_t Lk = 255, BBm = 255, Ak = 255, Api = 255, Lt = 255, vTk = 255, Be = 255, U7 = 255, Bk = 255, Bpi = 255,
+          Li = 255, Ae = 255, Cst = 255, X = 255, St = 255, Tk = 255, Od = 255, BBi = 255;
+  double vYp = 0;
+  uint8_t vbB = 255, vbA = 255, vLP = 255, LAx = 255, LBx = 255, LAq = 255, LBq = 255;
+  SharedText Div;
+  int32_t VWv = 0;
+  uint32_t VAd = 0;
+  int32_t TS = -1;
+  double Bt = 0;
+  char Exc[7] = {};
+  uint8_t CoS = 255;
+  SharedText vMT;
+};
+
+// The stock quote record of one symbol, keyed by its symbol.
+class Tarv3Security final : public xxObject<Tarv3Security, SecurityValues> {
+public:
+  using Values = SecurityValues;
+  // The nested members in declared order.
+  enum Member { kMmS, kXpss, kQss, kMcS, kNoB, kArB, kReB, kInB, kIsB, kXpq, kNdv, kIex, kMemberCount };
+
+  Tarv3Security();
+  explicit Tarv3Security(std::string_view key);
+  Tarv3Security(const Tarv3Security &) = delete;
+  Tarv3Security &operator=(const Tarv3Security &) = delete;
+  static const FieldTable<Values> &Table();
+  xxxIField *Nested(int index);
+
+  std::string GetKey() const override { return values_.Sym; }
+  void SetKey(std::string_view key) override;
+  const char *Symbol() const { return values_.Sym; }
+
+  const MktMakerList &Makers(Member member) const;
+  MktMakerList &Makers(Member member);
+  XpressStatusList &Statuses() { return xpss_; }
+  const XpressStatusList &Statuses() const { return xpss_; }
+  Tarv3XpressSecurityStatus &NasdaqStatus() { return qss_; }
+  const Tarv3XpressSecurityStatus &NasdaqStatus() const { return qss_; }
+
+  // New York time of day in seconds (milliseconds as the fraction): the last
+  // price of the latency probe symbol "XYZ".
+  static double GetTradeDateTime();
+
+  void Decode(xxTextReader &reader, uint32_t n) override;
+
+protected:
+  bool MergeSpecial(int index, xxTextReader &reader, uint32_t n) override;
+  void AfterMerge(uint32_t n) override;
+  bool Eligible(int index, uint32_t mask) const override;
+
+private:
+  void Wire();
+  bool IsProbe() const;
+
+  std::array<MktMakerList, 10> books_;
+  XpressStatusList xpss_;
+  Tarv3XpressSecurityStatus qss_;
+  // The probe's merge state: whether the current merge stored a last price.
+  bool probeLastMerged_ = false;
+};
+
+struct QuotesValues {
+  SharedText Name;
+};
+
+// The root record of the stock quote processor: every stock quote record of
+// the run, by symbol.
+class Tarv3Quotes final : public xxObject<Tarv3Quotes, QuotesValues> {
+public:
+  using Values = QuotesValues;
+  Tarv3Quotes() { securities_.SetParent(this); }
+  explicit Tarv3Quotes(std::string_view key) : Tarv3Quotes() { values_.Name.Assign(key); }
+  static const FieldTable<Values> &Table();
+  xxxIField *Nested(int) { return &securities_; }
+
+  std::string GetKey() const override { return values_.Name.Text(); }
+  void SetKey(std::string_view key) override;
+
+  // The topic-data lookup: the record of a symbol, created when missing.
+  Tarv3Security *FindOrCreate(std::string_view symbol) { return securities_.FindOrCreate(symbol); }
+  Tarv3Security *Find(std::string_view symbol) const { return securities_.Find(symbol); }
+  xxxFieldColl<Tarv3Security> &Securities() { return securities_; }
+
+protected:
+  bool MergeSpecial(int index, xxTextReader &reader, uint32_t n) override;
+
+private:
+  xxxFieldColl<Tarv3Security> securities_;
+};
+
+} // namespace dov
