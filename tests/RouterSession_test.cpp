@@ -499,6 +499,20 @@ TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
   EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2));
 }
 
+TEST_F(RouterSessionTest, AnEncipheredUserIdReachesSignonByteForByte) {
+  // The cipher's alphabet ends "+-": an enciphered id may begin or end with
+  // either, and must not be trimmed like a typed one.
+  StartRouter();
+  station_ = std::make_unique<Station>(loop_, registry_);
+  station_->SetEncipheredUserId(true);
+  station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "-Ab9+x+", "pw1", false);
+  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
+  EXPECT_EQ(router_->Session(0)->GetStationUser(), "-Ab9+x+");
+  // The station's own lines mask it (the router's line naming its peer is
+  // the router's).
+  EXPECT_THAT(Log(), HasSubstr("Session ID '****'"));
+}
+
 TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
   qeltools::TestRouterOptions options;
   options.password = "right";

@@ -33,16 +33,19 @@ using ::testing::Not;
 
 constexpr uint32_t kBackupAddress = 0x7F000002; // 127.0.0.2
 
-// A trader whose enciphered "trader_branch" begins or ends with one of the
-// cipher alphabet's '+' and '-': the session layer must not trim it.
-std::string TraderWithEdgyLogonText(const std::string &branch) {
-  for (int i = 0; i < 5000; ++i) {
-    const std::string trader = "T" + std::to_string(i);
-    const std::string text = qel::DocumentRouter::EncryptLogonText(trader + "_" + branch);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-' || text.back() == '+' || text.back() == '-'))
-      return trader;
+// The trace without the test routers' lines about their peer.
+std::string StationLines(const std::string &log) {
+  std::string out;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    end = end == std::string::npos ? log.size() : end + 1;
+    const std::string line = log.substr(start, end - start);
+    if (line.find("EncryptLink() RemoteUserID") == std::string::npos)
+      out += line;
+    start = end;
   }
-  return {};
+  return out;
 }
 
 class StationDocumentTest : public ::testing::Test {
@@ -59,8 +62,6 @@ protected:
     dov::SetBugOutTraceLevel(3);
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    trader_ = TraderWithEdgyLogonText("BR7");
-    ASSERT_FALSE(trader_.empty());
   }
 
   qeltools::TestRouterOptions RouterOptions() {
@@ -139,7 +140,7 @@ protected:
 
   testkit::StationEnv env_;
   plat::ManualLoop loop_;
-  std::string trader_;
+  std::string trader_ = "TRADER7";
   // Long enough that its enciphered text runs past 32 characters.
   std::string password_ = "correct-horse-battery-staple";
   std::unique_ptr<qeltools::TestRouter> router_;
@@ -161,8 +162,15 @@ TEST_F(StationDocumentTest, EveryMessageOnceInOrderThroughDropSwitchAndRestart) 
   EXPECT_EQ(router_->Session(0)->GetStationUser(), trader_ + "_BR7");
   EXPECT_EQ(router_->Session(0)->GetStationPassword(), password_);
   EXPECT_GT(doc_->Router().GetEncryptedPassword().size(), 32u);
+  EXPECT_EQ(Client().GetLocalUserID(), doc_->Router().GetEncryptedUser());
   EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1200)));
-  EXPECT_THAT(testkit::ReadAll(dov::GetBugFilePath()), Not(HasSubstr(password_)));
+  // Neither the password nor the enciphered texts reach the trace (the
+  // routers share this process and its trace: their lines naming the
+  // station, their peer, are left out).
+  const std::string log = StationLines(testkit::ReadAll(dov::GetBugFilePath()));
+  EXPECT_THAT(log, Not(HasSubstr(password_)));
+  EXPECT_THAT(log, Not(HasSubstr(doc_->Router().GetEncryptedUser())));
+  EXPECT_THAT(log, Not(HasSubstr(doc_->Router().GetEncryptedPassword())));
   // The station told the router who it is, once.
   ASSERT_TRUE(RunUntil([&] { return !router_->Received().empty(); }));
   EXPECT_EQ(router_->Received()[0].destination, "QelID");

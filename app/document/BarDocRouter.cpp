@@ -3,12 +3,14 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QelIdUserInfo.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/XmlElement.h"
 
 namespace qel {
 namespace {
@@ -40,6 +42,9 @@ public:
     case RouterElement::kQelId:
       OnQelIdMessage(std::string(message.copy).c_str());
       return true;
+    case RouterElement::kQuoteAuth:
+      OnQuoteAuthMessage(message.full);
+      return true;
     case RouterElement::kStrategy:
     case RouterElement::kBasket:
       return false;
@@ -61,6 +66,29 @@ public:
   }
 
 private:
+  // The router's quote entitlements for this user: the first "User" child
+  // that names this branch and trader (or neither) and carries "QF".
+  void OnQuoteAuthMessage(std::string_view text) {
+    BugOutLog(4, kSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()), text.data());
+    const auto element = dov::XmlElement::Parse(text);
+    if (!element || element->GetName() != "QuoteAuth")
+      return;
+    for (const auto &child : element->GetChildren()) {
+      if (child->GetName() != "User")
+        continue;
+      const std::string *branch = child->GetAttribute("Br");
+      const std::string *trader = child->GetAttribute("Tr");
+      const std::string *letters = child->GetAttribute("QF");
+      if ((branch && *branch != doc_.GetBranch()) || (trader && *trader != doc_.GetTraderName()) || !letters)
+        continue;
+      // New entitlements go to the router with the next identity text.
+      if (doc_.QuoteDisplay().ApplyQuoteAuthorization(*letters)) {
+        if (CFromServer *client = doc_.GetFromServer())
+          client->ClearIdentitySent();
+      }
+      return;
+    }
+  }
   static void Trace(const char *what, char kind, const RouterMessage &message) {
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
               message.header.queue_name.c_str(), static_cast<long>(message.header.number));

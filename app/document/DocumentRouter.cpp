@@ -109,7 +109,7 @@ CFromServer &DocumentRouter::CreateOrderRouterClient() {
     orderWindow_ = MakeClientWindow(fromServer_.get(), true);
   }
   fromServer_->Initialize(orderWindow_);
-  fromServer_->SetExactUserId(true);
+  fromServer_->SetEncipheredUserId(true);
   if (startTime_ == 0)
     startTime_ = dov::GetLocalNewYorkFileTime();
   return *fromServer_;
@@ -159,7 +159,7 @@ void DocumentRouter::LogonToBookRtr() {
     bookWindow_ = MakeClientWindow(bookServer_.get(), false);
   }
   bookServer_->Initialize(bookWindow_);
-  bookServer_->SetExactUserId(true);
+  bookServer_->SetEncipheredUserId(true);
   if (!settings_.backupRtrMachine.empty())
     bookServer_->SetBackUpServer(settings_.backupRtrMachine.c_str());
   if (!settings_.backupRtrMachine2.empty())

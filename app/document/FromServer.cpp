@@ -1,5 +1,7 @@
 #include "app/document/FromServer.h"
 
+#include <ostream>
+
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
@@ -19,6 +21,12 @@ std::string FormatRouterMessageKey(const dov::RouterMessageHeader &header) {
            header.queue_name.c_str(), static_cast<long>(header.number), header.type ? header.type : ' ', header.month,
            header.day, header.year % 100, header.hour, header.minute, header.second);
   return key;
+}
+
+void PrintTo(const CloseReason &reason, std::ostream *out) {
+  *out << "{" << (reason.multipleLogon ? "multiple logon " : "") << (reason.minimumVersion ? "minimum version " : "")
+       << (reason.userIdNotFound ? "user id not found " : "") << (reason.invalidPassword ? "invalid password " : "")
+       << "'" << reason.text << "'}";
 }
 
 CloseReason ExplainRouterClose(const std::string &closeText, const std::string &helpDeskPhone) {

@@ -6,6 +6,7 @@
 // tells the user why the router ended a session, and sends the station's
 // identity on the first message of each connection.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "libdov/session/RouterClient.h"
@@ -115,6 +116,7 @@ struct CloseReason {
   bool invalidPassword = false;
   bool operator==(const CloseReason &) const = default;
 };
+void PrintTo(const CloseReason &reason, std::ostream *out);
 CloseReason ExplainRouterClose(const std::string &closeText, const std::string &helpDeskPhone);
 
 } // namespace qel

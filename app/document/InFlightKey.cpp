@@ -53,7 +53,8 @@ bool InFlightKey::TakeLeftover(char &router, std::string &key) {
     return false;
   router = record[0];
   key.assign(record + 2, strnlen(record + 2, kRecordSize - 3));
-  Clear();
+  const char none = '\0';
+  WriteAt0(&none, 1);
   return !key.empty();
 }
 
@@ -68,7 +69,8 @@ void InFlightKey::Begin(char router, const std::string &key) {
 }
 
 void InFlightKey::Clear() {
-  if (!Ready())
+  // Nothing to clear after a message that was never begun (a repeat).
+  if (!set_ || !Ready())
     return;
   const char none = '\0';
   WriteAt0(&none, 1);

@@ -83,6 +83,24 @@ std::set<std::string, std::less<>> SplitKeys(const std::string &joined) {
   return keys;
 }
 
+// The today lists start with the New York date they belong to, so a list
+// of an earlier day is dropped even when no new-day rule emptied it.
+std::string TodayStamp() {
+  plat::SystemTime today{};
+  if (!dov::GetNewYorkSystemTime(today))
+    return {};
+  char stamp[16];
+  snprintf(stamp, sizeof stamp, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+  return stamp;
+}
+
+std::string TodaysKeys(const std::string &setting) {
+  const std::string stamp = TodayStamp();
+  if (stamp.empty() || setting.compare(0, stamp.size(), stamp) != 0)
+    return {};
+  return setting.substr(stamp.size());
+}
+
 } // namespace
 
 const char *RouterElementName(RouterElement element) {
@@ -153,11 +171,11 @@ std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
 
 void RouterIntake::LoadSkipLists(const std::string &skip, const std::string &skipToday, const std::string &bookSkip,
                                  const std::string &bookSkipToday) {
-  skips_ = SkipList{SplitKeys(skip), skip, skipToday};
-  for (const std::string &key : SplitKeys(skipToday))
+  skips_ = SkipList{SplitKeys(skip), skip, TodaysKeys(skipToday)};
+  for (const std::string &key : SplitKeys(skips_.todaySetting))
     skips_.keys.insert(key);
-  bookSkips_ = SkipList{SplitKeys(bookSkip), bookSkip, bookSkipToday};
-  for (const std::string &key : SplitKeys(bookSkipToday))
+  bookSkips_ = SkipList{SplitKeys(bookSkip), bookSkip, TodaysKeys(bookSkipToday)};
+  for (const std::string &key : SplitKeys(bookSkips_.todaySetting))
     bookSkips_.keys.insert(key);
 
   char router = 0;
@@ -189,8 +207,8 @@ void RouterIntake::SkipKey(bool book, const std::string &key, bool todayOnly) {
     list.setting += "|" + key;
     host_.WriteRouterSetting(book ? "BookSkipMessage" : "SkipMessage", list.setting);
   } else {
-    list.todaySetting += (list.todaySetting.empty() ? "" : "|") + key;
-    host_.WriteRouterSetting(book ? kBookSkipTodayKey : kSkipTodayKey, list.todaySetting);
+    list.todaySetting += "|" + key;
+    host_.WriteRouterSetting(book ? kBookSkipTodayKey : kSkipTodayKey, TodayStamp() + list.todaySetting);
   }
 }
 

@@ -58,8 +58,11 @@ public:
 // The texts and names of one router's skip handling.
 struct SkipList {
   std::set<std::string, std::less<>> keys;
-  std::string setting;      // "SkipMessage": keys joined by "|"
-  std::string todaySetting; // keys that could not join the setting, today only
+  std::string setting; // "SkipMessage": keys joined by "|"
+  // Keys kept for today only ("|key|key"; the setting holds them after the
+  // New York date "YYYYMMDD"): those a crash left, and those that did not fit
+  // the setting.
+  std::string todaySetting;
 };
 
 class RouterIntake {

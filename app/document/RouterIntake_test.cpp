@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <map>
 
 #include "app/document/testing/FakeDocumentPorts.h"
@@ -11,6 +13,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/ManualLoop.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -148,7 +151,9 @@ TEST_F(RouterIntakeTest, ApplierExceptionIsCaughtSkippedAndToldOnce) {
 }
 
 TEST_F(RouterIntakeTest, SkipListedMessagesAreDroppedButNoted) {
-  intake_.LoadSkipLists("QUE1-2|QUE1-5", "QUE1-3", "", "");
+  // Yesterday's today list no longer counts.
+  intake_.LoadSkipLists("QUE1-2|QUE1-5", "20260105|QUE1-3", "", "20260104|BQ-1");
+  EXPECT_EQ(intake_.BookSkips().keys.size(), 0u);
   for (int n = 1; n <= 4; ++n)
     Send("<QelNotice n=" + std::to_string(n) + "/>", n);
   EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-4"));
@@ -163,7 +168,7 @@ TEST_F(RouterIntakeTest, FullSkipSettingKeepsItsLimitAndTheKeyGoesBesideIt) {
   appliers_.during = [](const RouterMessage &) { throw std::runtime_error("x"); };
   Send("<QelNotice/>", 7);
   EXPECT_EQ(host_.settings.count("SkipMessage"), 0u);
-  EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "QUE1-7");
+  EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-7");
   EXPECT_TRUE(intake_.Skips().keys.count("QUE1-7"));
 }
 
@@ -186,6 +191,30 @@ TEST_F(RouterIntakeTest, AMessageArrivingDuringAnotherFollowsIt) {
   Send("<QelNotice a=1/>", 1);
   EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-2", "QUE1-3"));
   EXPECT_EQ(intake_.WaitingCount(), 0u);
+}
+
+// During the journal replay the intake lets the loop run every 250
+// messages; a message the socket delivers then waits for the one in hand.
+TEST_F(RouterIntakeTest, TheReplayPumpRunsTheLoopWithoutReEnteringTheIntake) {
+  plat::ManualLoop loop(clock_);
+  plat::SetLoop(&loop);
+  int pumped = 0;
+  const plat::WindowId window = loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
+    ++pumped;
+    Send("<QelNotice live=1/>", Header("LIVE", 1));
+    return plat::LResult{0};
+  });
+  loop.PostMessage(window, 0x400, 0, 0);
+  host_.replaying = true;
+  for (int32_t n = 1; n <= 249; ++n)
+    Send("<QelNotice/>", n);
+  EXPECT_EQ(pumped, 0);
+  Send("<QelNotice/>", 250);
+  EXPECT_EQ(pumped, 1);
+  ASSERT_EQ(appliers_.calls.size(), 251u);
+  EXPECT_EQ(appliers_.calls[249].queue + "-" + std::to_string(appliers_.calls[249].number), "QUE1-250");
+  EXPECT_EQ(appliers_.calls[250].queue, "LIVE");
+  plat::SetLoop(nullptr);
 }
 
 TEST_F(RouterIntakeTest, CatchUpEndsStartupModeOnlyWithAStoredSkew) {
@@ -339,7 +368,7 @@ TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {
     next.LoadSkipLists("", "", "", "");
     ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
     EXPECT_EQ(ports_.notifier.boxes[0].caption, "Skip Message Alert");
-    EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "QUE1-2");
+    EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-2");
     for (int32_t n = 1; n <= 3; ++n)
       next.OnData("<QelNotice/>", Header("QUE1", n), "");
     EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
@@ -349,6 +378,42 @@ TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {
   char router = 0;
   std::string key;
   EXPECT_FALSE(third.TakeLeftover(router, key));
+}
+
+// The fault no guard catches: the process dies inside the applier. The next
+// run skips that one message and applies the rest.
+TEST_F(RouterIntakeTest, AMessageThatKillsTheProcessIsSkippedByTheNextRun) {
+  // The child is a fork: it writes its key where this run will look.
+  const std::string path = dir_.File("crash.key");
+  const auto run = [&](RecordingAppliers &appliers, bool crashOnSecond) {
+    InFlightKey inFlight(path);
+    RouterIntake intake(host_, appliers, store_, inFlight);
+    intake.SetPorts(ports_.Ports());
+    intake.LoadSkipLists("", host_.settings[RouterIntake::kSkipTodayKey], "", "");
+    if (crashOnSecond) {
+      appliers.during = [](const RouterMessage &m) {
+        if (m.header.number == 2)
+          std::abort();
+      };
+    }
+    for (int32_t n = 1; n <= 3; ++n)
+      intake.OnData("<QelNotice/>", Header("QUE1", n), "");
+  };
+  EXPECT_EXIT(
+      {
+        RecordingAppliers child;
+        run(child, true);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  RecordingAppliers restarted;
+  run(restarted, false);
+  EXPECT_THAT(restarted.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
+  EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-2");
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].caption, "Skip Message Alert");
+  ASSERT_EQ(ports_.frame.notices.size(), 1u);
+  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("QUE1-2"));
 }
 
 TEST_F(RouterIntakeTest, BookRouterMessagesHaveTheirOwnSetsAndSkipList) {

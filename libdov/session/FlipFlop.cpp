@@ -246,8 +246,7 @@ void FlipFlop::signonMsg(const char *msg) {
 
 void FlipFlop::ReduceWindowSize(long window) {
   window_ = window;
-  BugOutLog(2, kSource, __LINE__, "FlipFlop::ReduceWindowSize(%s) window size reduced to %ld", local_user_id_.c_str(),
-            window);
+  BugOutLog(2, kSource, __LINE__, "FlipFlop::ReduceWindowSize(%s) window size reduced to %ld", TraceUserID(), window);
 }
 
 void FlipFlop::versionMsg(const char *msg) {
@@ -285,10 +284,9 @@ void FlipFlop::versionMsg(const char *msg) {
     if (version_ > 6)
       EncryptLink(remote_user_id_);
   }
-  BugOutLog(2, kSource, __LINE__,
-            "FlipFlop::versionMsg(%s) Session ID '%s', RTR Max window size %ld, window size set to %ld",
-            Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str(),
-            Registry().GetMaxWindowSize(), window_);
+  BugOutLog(
+      2, kSource, __LINE__, "FlipFlop::versionMsg(%s) Session ID '%s', RTR Max window size %ld, window size set to %ld",
+      Printable(msg, static_cast<int>(strlen(msg))).c_str(), TraceUserID(), Registry().GetMaxWindowSize(), window_);
 }
 
 void FlipFlop::syncMsg(const char *msg) {
@@ -304,7 +302,7 @@ void FlipFlop::closeMsg(const char *msg) {
   if (sent_flags_ & kCloseSent) {
     session_state_ = kClosed;
     BugOutLog(3, kSource, __LINE__, "FlipFlop::closeMsg(%s) userID '%s' x.sessionState=closed",
-              Printable(msg, static_cast<int>(strlen(msg))).c_str(), local_user_id_.c_str());
+              Printable(msg, static_cast<int>(strlen(msg))).c_str(), TraceUserID());
     return;
   }
   sent_flags_ |= kCloseSent;
@@ -337,8 +335,7 @@ void FlipFlop::closeRequest() {
 
 void FlipFlop::EnableLargeMsgSupport() {
   large_msgs_enabled_ = true;
-  BugOutLog(2, kSource, __LINE__, "FlipFlop::EnableLargeMsgSupport(%s) large msg support enabled",
-            local_user_id_.c_str());
+  BugOutLog(2, kSource, __LINE__, "FlipFlop::EnableLargeMsgSupport(%s) large msg support enabled", TraceUserID());
 }
 
 void FlipFlop::Reset(const std::string &user, const std::string &password) {
@@ -531,7 +528,7 @@ void FlipFlopSink::syncMsg(const char *msg) {
   if (n <= 0)
     return;
   BugOutLog(2, kSource, __LINE__, "FlipFlopSink::syncMsg(%s) RemoteUserID '%s' lastOK was %ld, set to %ld'",
-            GetLocalUserID().c_str(), GetRemoteUserID().c_str(), static_cast<long>(GetLastAcceptedNumber()),
+            TraceUserID(), GetRemoteUserID().c_str(), static_cast<long>(GetLastAcceptedNumber()),
             static_cast<long>(n) - 1);
   SetLastAcceptedNumber(n - 1);
 }

@@ -91,6 +91,13 @@ public:
   int32_t GetLastAcceptedNumber() const { return last_ok_; }
   int32_t GetResumeNumber() const { return resume_; }
   const std::string &GetLocalUserID() const { return local_user_id_; }
+  // An enciphered user id goes into SIGNON exactly as given (it may begin
+  // or end with any character of its alphabet) and never into the trace;
+  // a plain one is trimmed to its letters and digits and traced.
+  void SetEncipheredUserId(bool enciphered) { enciphered_user_id_ = enciphered; }
+  bool IsEncipheredUserId() const { return enciphered_user_id_; }
+  // The user id as the trace may show it.
+  const char *TraceUserID() const { return enciphered_user_id_ ? "****" : local_user_id_.c_str(); }
   const std::string &GetSessionName() const { return session_name_; }
   bool IsLargeMsgSupportEnabled() const { return large_msgs_enabled_; }
   bool IsLargeMsgsWanted() const { return large_msgs_wanted_; }
@@ -160,6 +167,7 @@ private:
   int64_t last_activity_ = 0;
   bool ok_received_ = false;
   bool in_delivery_ = false;
+  bool enciphered_user_id_ = false;
   std::deque<CMsg> pending_;
 };
 

@@ -128,7 +128,10 @@ void RouterClient::open(const char *host, int port_offset, const char *queue_nam
   if (free_mb < kMinFreeDiskMb) {
     BugOutLog(4, kSource, __LINE__,
               "RouterClient::open(%s,%d,%s,%s) Free disk space < %ld MB, Queue Cache disabled. Only %ld MB free",
-              host ? host : "", port_offset, queue_name ? queue_name : "", user ? user : "",
+              host ? host : "", port_offset, queue_name ? queue_name : "",
+              IsEncipheredUserId() ? "****"
+              : user               ? user
+                                   : "",
               static_cast<long>(kMinFreeDiskMb), static_cast<long>(free_mb));
     journal_enabled_ = false;
   }

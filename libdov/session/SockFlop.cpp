@@ -142,7 +142,7 @@ void SockFlop::ResetSession() {
 void SockFlop::open() {
   if (state_ != kResetPending && state_ != kReady && state_ != kRetryLookup && state_ != kBroken)
     return;
-  if (!exact_user_id_)
+  if (!IsEncipheredUserId())
     SetLocalUserID(TrimToAlnum(GetLocalUserID()));
   SetSessionName(TrimToAlnum(GetSessionName()));
   if (GetLocalUserID().empty() || GetSessionName().empty() ||
@@ -156,7 +156,7 @@ void SockFlop::open() {
   socket_ = plat::CreateTcpSocket();
   if (socket_ == plat::kInvalidSocket) {
     BugOutLog(1, kSource, __LINE__, "SockFlop::ConnectClient Socket create error %s, server=%s, user=%s",
-              ErrorName(plat::WsaGetLastError()), host_.c_str(), GetLocalUserID().c_str());
+              ErrorName(plat::WsaGetLastError()), host_.c_str(), TraceUserID());
     state_ = kBroken;
     OnSessionStateChange();
     return;
@@ -167,7 +167,7 @@ void SockFlop::open() {
     if (plat::SetSocketOption(socket_, option, buffer) == 0)
       return;
     BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s", name,
-              buffer, ErrorName(plat::WsaGetLastError()), host_.c_str(), GetLocalUserID().c_str());
+              buffer, ErrorName(plat::WsaGetLastError()), host_.c_str(), TraceUserID());
   };
   set_buffer(plat::SocketOption::kRcvBuf, "SO_RCVBUF");
   set_buffer(plat::SocketOption::kSndBuf, "SO_SNDBUF");
@@ -364,8 +364,7 @@ int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char 
 int SockFlop::FlushSendMsgFragmentBuf() {
   if (socket_ == plat::kInvalidSocket) {
     if (SessionTrace()) {
-      BugOutLog(4, kSource, __LINE__, "SockFlop::FlushSendMsgFragmentBuf() socket not open, ID '%s'",
-                GetLocalUserID().c_str());
+      BugOutLog(4, kSource, __LINE__, "SockFlop::FlushSendMsgFragmentBuf() socket not open, ID '%s'", TraceUserID());
       CountTraffic();
     }
     return -1;
@@ -398,7 +397,7 @@ int SockFlop::SendFragment(const char *error_text, const char *resume_text) {
 
 int SockFlop::SocketSend(const char *frame, int length) {
   if (socket_ == plat::kInvalidSocket) {
-    BugOutLog(1, kSource, __LINE__, "SocketSend: socket not open, ID '%s'", GetLocalUserID().c_str());
+    BugOutLog(1, kSource, __LINE__, "SocketSend: socket not open, ID '%s'", TraceUserID());
     return -1;
   }
   if (frame != nullptr && length == 0)

@@ -64,10 +64,6 @@ public:
   const std::string &GetSecondaryBackUpServer() const { return second_backup_host_; }
   bool WasAborted() const { return aborted_; }
   void SetNotifyOnSwitch(bool notify) { notify_on_switch_ = notify; }
-  // The user id goes into SIGNON exactly as given (an enciphered id may
-  // begin or end with any character of its alphabet); by default it is
-  // trimmed to its letters and digits.
-  void SetExactUserId(bool exact) { exact_user_id_ = exact; }
   uint16_t GetPort() const { return port_; }
   int GetConnectFailures() const { return connect_failures_; }
   int32_t GetHighestResumeNumber() const { return highest_resume_; }
@@ -142,7 +138,6 @@ private:
   int32_t highest_resume_ = 0;
   uint16_t connect_failures_ = 0;
   bool notify_on_switch_ = false;
-  bool exact_user_id_ = false;
   bool forced_read_done_ = false;
   bool aborted_ = false;
   bool wsa_started_ = false;

@@ -1,0 +1,77 @@
+#include "app/document/RouterTraceStore.h"
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/DataFileStore.h"
+#include "libdov/log/testing/ScopedBugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+dov::RouterMessageHeader Header() {
+  dov::RouterMessageHeader h;
+  h.queue_name = "QUE1";
+  h.number = 42;
+  h.hour = 9;
+  h.minute = 5;
+  h.second = 7;
+  h.millisecond = 12;
+  return h;
+}
+
+TEST(RouterTraceStoreTest, OrderKindsAndOrderElementsKeepTheRouterHeaderLine) {
+  const std::string line = "RTR HDR:  QUE1-42,  9:05:07.012\r\n";
+  struct Case {
+    const char *text;
+    char kind;
+    bool withHeader;
+  } cases[] = {
+      {"ORDER x", 'O', true},        {"ACK", 'K', true},
+      {"REPORT", 'R', true},         {"ADMIN", 'A', true},
+      {"REJ", 'E', false},           {"<cross a=1/>", 'X', true},
+      {"<DOVFIX 35=8/>", 'X', true}, {"<BASKET Id=1/>", 'X', false},
+      {"<Allocation/>", 'X', false}, {"<Allocation a/>", 'X', true},
+  };
+  for (const Case &c : cases) {
+    const std::string stored = RouterTraceStore::StoredText(c.text, c.kind, Header());
+    EXPECT_EQ(stored, c.withHeader ? line + c.text : std::string(c.text)) << c.text;
+  }
+}
+
+TEST(RouterTraceStoreTest, GoodTillCancelledNeedsABlankOrLineEndAfterIt) {
+  struct Case {
+    const char *text;
+    bool gtc;
+  } cases[] = {{"BUY 100 GTC LMT", true}, {"GTC\r\n", true}, {"GTC\n", true},        {"GTCX GTC", false},
+               {"ends GTC", false},       {"GTCGTC ", true}, {"no such word", false}};
+  for (const Case &c : cases)
+    EXPECT_EQ(RouterTraceStore::MentionsGoodTillCancelled(c.text), c.gtc) << c.text;
+}
+
+TEST(RouterTraceStoreTest, RecordsAreNumberedAndReadBack) {
+  dov::ScopedBugOut bugOut;
+  testkit::TempDir dir(true);
+  CDataFileStore files;
+  ASSERT_TRUE(files.IsOpen() || files.Open());
+  RouterTraceStore store(&files);
+  const dov::RouterMessageHeader header = Header();
+  EXPECT_EQ(store.TraceRouterMessage("ACK", 'K', &header), nullptr); // storing is off
+  store.SetEnabled(true);
+  EXPECT_EQ(store.TraceRouterMessage("ACK", 'K', nullptr), nullptr);
+  const auto first = store.TraceRouterMessage("BUY 1 GTC\n", 'O', &header);
+  const auto second = store.TraceRouterMessage("<Ignores/>", 'X', &header);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(*first, (RouterTraceRecord{0, 'O', true}));
+  EXPECT_EQ(*second, (RouterTraceRecord{1, 'X', false}));
+  EXPECT_EQ(store.ReadBack(1), "<Ignores/>");
+  EXPECT_EQ(store.ReadBack(7), "");
+
+  RouterTraceStore none(nullptr);
+  none.SetEnabled(true);
+  EXPECT_EQ(none.TraceRouterMessage("ACK", 'K', &header), nullptr);
+}
+
+} // namespace
+} // namespace qel
