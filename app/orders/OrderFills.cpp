@@ -139,18 +139,25 @@ OrderFillList::OrderFillList(const OrderFillList &other)
 int OrderFillList::Add(std::unique_ptr<OrderFill> entry) {
   if (!entry)
     return -1;
-  index_.emplace(entry->DuplicateKeyValue(), entry.get());
+  const FillDuplicateKey key = entry->DuplicateKeyValue();
+  keys_.push_back(key);
   entries_.push_back(std::move(entry));
+  if (index_) {
+    index_->emplace(key, entries_.back().get());
+  } else if (entries_.size() > kScannedEntries) {
+    index_ = std::make_unique<std::multimap<FillDuplicateKey, OrderFill *>>();
+    for (size_t i = 0; i < entries_.size(); ++i)
+      index_->emplace(keys_[i], entries_[i].get());
+  }
   return GetCount() - 1;
 }
 
 bool OrderFillList::IsDuplicate(OrderFill &entry) {
   bool result = false;
-  auto [first, last] = index_.equal_range(entry.DuplicateKeyValue());
-  for (auto it = first; it != last && !result; ++it) {
-    OrderFill *earlier = it->second;
+  // Earlier entries of the same key, in add order, until one decides.
+  auto visit = [&](OrderFill *earlier) {
     if (earlier == &entry)
-      continue;
+      return;
     if (entry.IsPossibleDuplicate()) {
       result = true;
     } else if (earlier->IsPossibleDuplicate() && !earlier->matched) {
@@ -158,6 +165,17 @@ bool OrderFillList::IsDuplicate(OrderFill &entry) {
       // possible-duplicate copy of itself, and only one.
       earlier->matched = true;
       result = true;
+    }
+  };
+  const FillDuplicateKey key = entry.DuplicateKeyValue();
+  if (index_) {
+    auto [first, last] = index_->equal_range(key);
+    for (auto it = first; it != last && !result; ++it)
+      visit(it->second);
+  } else {
+    for (size_t i = 0; i < keys_.size() && !result; ++i) {
+      if (keys_[i] == key)
+        visit(entries_[i].get());
     }
   }
   entry.duplicate = result;

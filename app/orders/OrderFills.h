@@ -103,9 +103,15 @@ public:
   int32_t commissionBasis = 0; // kCommissionTotal, kCommissionPerShare, kCommissionTable
 
 private:
+  // Entries up to this many are matched by a scan of their keys, which
+  // needs no allocation; a longer list is matched through an ordered index.
+  static constexpr size_t kScannedEntries = 32;
+
   std::vector<std::unique_ptr<OrderFill>> entries_;
+  // The duplicate key of each entry, as it was added.
+  std::vector<FillDuplicateKey> keys_;
   // Several entries may share a key; a multimap keeps them in add order.
-  std::multimap<FillDuplicateKey, OrderFill *> index_;
+  std::unique_ptr<std::multimap<FillDuplicateKey, OrderFill *>> index_;
 };
 
 // One router message that concerned an order: where it sits in the day's

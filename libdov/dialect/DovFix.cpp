@@ -469,6 +469,30 @@ double LeadingDouble(const char *text) {
   return std::isfinite(x) ? x : 0;
 }
 
+double LeadingDouble(std::string_view text) {
+  // A number that opens with a digit, a point or a minus and one of them
+  // reads alike with from_chars and strtod (both round correctly, and the
+  // station runs in the C locale); white space, '+', hexadecimal, infinities
+  // and values out of range go to strtod itself.
+  const char *begin = text.data();
+  const char *end = begin + text.size();
+  const char *digits = begin != end && *begin == '-' ? begin + 1 : begin;
+  if (digits != end && (IsDigit(*digits) || *digits == '.')) {
+    double x = 0;
+    const auto [stop, error] = std::from_chars(begin, end, x, std::chars_format::general);
+    const bool hexadecimal = stop != end && (*stop == 'x' || *stop == 'X');
+    if (error == std::errc() && !hexadecimal)
+      return std::isfinite(x) ? x : 0;
+  }
+  char copy[64];
+  if (text.size() < sizeof copy) {
+    std::memcpy(copy, begin, text.size());
+    copy[text.size()] = '\0';
+    return LeadingDouble(copy);
+  }
+  return LeadingDouble(std::string(text).c_str());
+}
+
 std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
 
 std::string CutC(const char *text, size_t max) { return text ? Cut(text, max) : std::string(); }

@@ -585,8 +585,8 @@ void ReportReader::Fills(size_t start) {
 }
 
 void ReportReader::Root() {
-  ZovevWords eighth(lines_[7]);
-  ZovevWords ninth(lines_[8]);
+  ZovevWords eighth(lines_[7], 2);
+  ZovevWords ninth(lines_[8], 2);
   if (eighth.Has(1))
     r_.exchange = CopySymbolRoot(eighth[1]);
   else if (ninth.Has(1))

@@ -1,5 +1,7 @@
 #include "libdov/ordertext/ZovevText.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +47,6 @@ bool ReadDestinationLine(const ZovevWords &words, std::string &destination) {
 } // namespace zovev
 
 namespace {
-
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsNumberWord(std::string_view word) {
   if (word.empty())
@@ -793,22 +793,38 @@ ZovevLines::ZovevLines(std::string_view text) {
   }
 }
 
-ZovevWords::ZovevWords(std::string_view line) {
+namespace {
+
+// How the word split sees a character: part of a word, a separator, or the
+// NUL that ends the line.
+enum CharClass : uint8_t { kWordChar, kSeparatorChar, kEndChar };
+
+constexpr std::array<uint8_t, 256> kCharClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned char c : {' ', '\t', '\r', '\n'})
+    classes[c] = kSeparatorChar;
+  classes[0] = kEndChar;
+  return classes;
+}();
+
+} // namespace
+
+ZovevWords::ZovevWords(std::string_view line, size_t max_words) {
   // A NUL ends the line as the limit does; both are met in the one pass.
   const size_t n = std::min(line.size(), kZovevLineLimit);
-  const char *p = line.data();
-  line_ = p;
+  const auto *p = reinterpret_cast<const unsigned char *>(line.data());
+  line_ = line.data();
+  max_words = std::min(max_words, kZovevMaxWords);
   size_t i = 0;
-  while (i < n && count_ < kZovevMaxWords) {
-    while (i < n && IsSeparator(p[i]))
+  while (count_ < max_words) {
+    while (i < n && kCharClasses[p[i]] == kSeparatorChar)
       ++i;
-    size_t start = i;
-    while (i < n && p[i] != '\0' && !IsSeparator(p[i]))
-      ++i;
-    if (i > start)
-      words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
-    if (i < n && p[i] == '\0')
+    if (i == n || kCharClasses[p[i]] == kEndChar)
       break;
+    const size_t start = i;
+    while (i < n && kCharClasses[p[i]] == kWordChar)
+      ++i;
+    words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
   }
 }
 
@@ -828,7 +844,8 @@ ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
 // --- Header
 
 char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
-  ZovevWords words(text);
+  // The header is read from its first six words, wherever the lines break.
+  ZovevWords words(text, 6);
   if (!words.Has(5))
     return '?';
   header.destination = Cut(words[0], 7);
@@ -950,7 +967,7 @@ double ParseZovevNumber(std::string_view word, std::string_view next, int *used)
   if (ReadFraction(word, value)) {
     count = 1;
   } else if (IsNumberWord(word)) {
-    value = dialect::LeadingDouble(std::string(word).c_str());
+    value = dialect::LeadingDouble(word);
     count = 1;
     double fraction = 0;
     if (ReadFraction(next, fraction)) {

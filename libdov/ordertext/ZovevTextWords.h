@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -92,7 +93,9 @@ template <typename Record> bool ReadRecordMaturity(std::string_view word, Record
 
 // A record cleared and given the header's destination, date and time.
 template <typename Record, typename Header> void StartRecord(Record &r, const Header &header) {
-  r = Record();
+  // Made anew in place: cheaper than assigning a cleared copy field by field.
+  std::destroy_at(&r);
+  std::construct_at(&r);
   r.destination = header.destination;
   r.date = header.date;
   r.time = header.time;
