@@ -1,9 +1,11 @@
 #include "app/orders/DotOrderCollection.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
@@ -75,6 +77,8 @@ DotOrderCollectionImpl::~DotOrderCollectionImpl() {
   BugOutLog(2, kSource, __LINE__,
             "DotOrderCollectionImpl::~DotOrderCollectionImpl() Number of total orders '%ld', GTC orders %ld",
             static_cast<long>(orders_.size()), static_cast<long>(gtcIndex_.size()));
+  for (DotOrderImpl *order : orders_)
+    std::destroy_at(order);
 }
 
 const DotOrderCollectionImpl::OrderKeyIndex::Slot *
@@ -186,8 +190,15 @@ DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
   }
   OrderData *data = record.get();
   records_.push_back(std::move(record));
-  orders_.push_back(std::make_unique<DotOrderImpl>(data));
-  DotOrderImpl *order = orders_.back().get();
+  const size_t place = orders_.size() % kOrdersPerBlock;
+  if (place == 0)
+    orderBlocks_.push_back(std::make_unique_for_overwrite<OrderBlock>());
+  // Room first, so that a made order is always listed (and ended).
+  if (orders_.size() == orders_.capacity())
+    orders_.reserve(std::max<size_t>(kOrdersPerBlock, orders_.capacity() * 2));
+  DotOrderImpl *order = std::construct_at(
+      reinterpret_cast<DotOrderImpl *>(orderBlocks_.back()->bytes + place * sizeof(DotOrderImpl)), data);
+  orders_.push_back(order);
   byRecord_.Add(data, order);
   keyIndex_.Add(order->GetOrderKey(), order);
 
@@ -274,7 +285,7 @@ DotOrder *DotOrderCollectionImpl::GetOrderAt(int32_t index) {
   CheckThread();
   if (index < 0 || static_cast<size_t>(index) >= orders_.size())
     return nullptr;
-  return orders_[static_cast<size_t>(index)].get();
+  return orders_[static_cast<size_t>(index)];
 }
 
 DotOrder *DotOrderCollectionImpl::GetOrder(int32_t index) { return GetOrderAt(index); }

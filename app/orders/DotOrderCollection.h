@@ -8,6 +8,7 @@
 //
 // No lock: the collections belong to the user-interface thread (the thread
 // that first used them), which debug builds check.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderImpl.h"
 
 namespace qel {
 
@@ -190,7 +192,15 @@ private:
 
   // Records outlive the orders that link to them.
   std::vector<std::unique_ptr<OrderData>> records_;
-  std::vector<std::unique_ptr<DotOrderImpl>> orders_;
+  // Orders are made in blocks of kOrdersPerBlock, so a day of orders costs
+  // few allocations, and stay where they are made; the collection ends
+  // them before their records.
+  static constexpr size_t kOrdersPerBlock = 64;
+  struct OrderBlock {
+    alignas(DotOrderImpl) std::byte bytes[kOrdersPerBlock * sizeof(DotOrderImpl)];
+  };
+  std::vector<std::unique_ptr<OrderBlock>> orderBlocks_;
+  std::vector<DotOrderImpl *> orders_;
   OrderKeyIndex keyIndex_;
   KeyIndex gtcIndex_;
   RecordIndex byRecord_;

@@ -132,22 +132,24 @@ FillDuplicateKey OrderFill::DuplicateKeyValue() const {
 
 OrderFillList::OrderFillList(const OrderFillList &other)
     : commissionAmount(other.commissionAmount), commissionBasis(other.commissionBasis) {
-  for (const auto &entry : other.entries_)
-    Add(std::make_unique<OrderFill>(*entry));
+  entries_.reserve(other.entries_.size());
+  for (const Entry &entry : other.entries_)
+    Add(std::make_unique<OrderFill>(*entry.fill));
 }
 
 int OrderFillList::Add(std::unique_ptr<OrderFill> entry) {
   if (!entry)
     return -1;
   const FillDuplicateKey key = entry->DuplicateKeyValue();
-  keys_.push_back(key);
-  entries_.push_back(std::move(entry));
+  if (entries_.empty())
+    entries_.reserve(kFirstCapacity);
+  entries_.push_back(Entry{key, std::move(entry)});
   if (index_) {
-    index_->emplace(key, entries_.back().get());
+    index_->emplace(key, entries_.back().fill.get());
   } else if (entries_.size() > kScannedEntries) {
     index_ = std::make_unique<std::multimap<FillDuplicateKey, OrderFill *>>();
-    for (size_t i = 0; i < entries_.size(); ++i)
-      index_->emplace(keys_[i], entries_[i].get());
+    for (const Entry &added : entries_)
+      index_->emplace(added.key, added.fill.get());
   }
   return GetCount() - 1;
 }
@@ -173,9 +175,9 @@ bool OrderFillList::IsDuplicate(OrderFill &entry) {
     for (auto it = first; it != last && !result; ++it)
       visit(it->second);
   } else {
-    for (size_t i = 0; i < keys_.size() && !result; ++i) {
-      if (keys_[i] == key)
-        visit(entries_[i].get());
+    for (size_t i = 0; i < entries_.size() && !result; ++i) {
+      if (entries_[i].key == key)
+        visit(entries_[i].fill.get());
     }
   }
   entry.duplicate = result;
@@ -186,7 +188,7 @@ bool OrderFillList::IsDuplicate(OrderFill &entry) {
 OrderFill *OrderFillList::Get(int index) const {
   if (index < 0 || index >= GetCount())
     return nullptr;
-  return entries_[static_cast<size_t>(index)].get();
+  return entries_[static_cast<size_t>(index)].fill.get();
 }
 
 // --- Router-message references

@@ -107,9 +107,15 @@ private:
   // needs no allocation; a longer list is matched through an ordered index.
   static constexpr size_t kScannedEntries = 32;
 
-  std::vector<std::unique_ptr<OrderFill>> entries_;
-  // The duplicate key of each entry, as it was added.
-  std::vector<FillDuplicateKey> keys_;
+  // Room for this many entries is made at the first: most orders fill in
+  // a few executions, and one block holds them.
+  static constexpr size_t kFirstCapacity = 4;
+
+  struct Entry {
+    FillDuplicateKey key; // as the entry was added
+    std::unique_ptr<OrderFill> fill;
+  };
+  std::vector<Entry> entries_;
   // Several entries may share a key; a multimap keeps them in add order.
   std::unique_ptr<std::multimap<FillDuplicateKey, OrderFill *>> index_;
 };
