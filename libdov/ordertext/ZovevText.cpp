@@ -14,6 +14,7 @@
 namespace dov {
 
 using namespace zovev; // the readers' shared word tests
+using namespace std::string_view_literals;
 
 namespace zovev {
 
@@ -82,7 +83,7 @@ bool IsPriceWordStart(std::string_view word) {
   char c = word[0];
   if (isdigit(static_cast<unsigned char>(c)) || c == '.')
     return true;
-  for (const char *w : {"MKT", "WOW", "BAS", "CAB", "SPREAD", "EXCZ", "CLO"})
+  for (std::string_view w : {"MKT"sv, "WOW"sv, "BAS"sv, "CAB"sv, "SPREAD"sv, "EXCZ"sv, "CLO"sv})
     if (WordIs(word, w))
       return true;
   return false;
@@ -462,9 +463,9 @@ int OrderReader::QuantityLine() {
     if (PutOrCall()) {
       if (!words_.Has(4))
         return Fail("Invalid format: Line3 <%s> an option with too few items on this line\n");
-      static const char *const kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
+      static constexpr std::string_view kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
       bool joined = !Holds(words_[3], '/') && Holds(words_[4], '/') && words_.Has(5);
-      for (const char *w : kPriceWords)
+      for (std::string_view w : kPriceWords)
         if (joined && WordIs(words_[5], w))
           joined = false;
       std::string strike = joined ? std::string(words_[3]) + " " + std::string(words_[4]) : std::string(words_[3]);
@@ -520,7 +521,7 @@ int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
     r_.*fields.tif = Cut(words_[i++], 3);
   }
   const struct {
-    const char *word;
+    std::string_view word;
     uint32_t bit;
   } keywords[] = {
       {"DNR", fields.dnr}, {"DNI", fields.dni}, {"CASH", fields.cash}, {"ND", fields.nd}, {"TTS", fields.tts}};
@@ -555,7 +556,7 @@ void OrderReader::CapacityWord(std::string_view word, const InstructionFields &f
 
 void OrderReader::CapacityLine(bool second) {
   static const struct {
-    const char *word;
+    std::string_view word;
     uint32_t first;
     uint32_t second;
   } kWords[] = {{"OPEN", kOrdOpen, kChgOpen}, {"CLOSE", kOrdClose, kChgClose},    {"CUST", kOrdCust, kChgCust},
@@ -928,7 +929,7 @@ std::string_view TrimZovevText(std::string_view text) {
 }
 
 bool IsZovevTif(std::string_view word) {
-  for (const char *tif : {"DAY", "OPG", "OC", "FOK", "NTE", "GTN", "GTC", "XPR", "DAA"})
+  for (std::string_view tif : {"DAY"sv, "OPG"sv, "OC"sv, "FOK"sv, "NTE"sv, "GTN"sv, "GTC"sv, "XPR"sv, "DAA"sv})
     if (WordIs(word, tif))
       return true;
   return false;
@@ -999,7 +1000,7 @@ int ParseZovevPriceWords(OrderPriceType &pt, const ZovevWords &words, size_t ind
     return 0;
   }
   static const struct {
-    const char *word;
+    std::string_view word;
     int32_t bit;
   } kTypes[] = {
       {"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz}, {"CLO", kPriceClo}};
@@ -1155,7 +1156,7 @@ std::string FormatPriceTypeSuffixes(const OrderPriceType &pt, bool plain_prices)
     text += FormatPriceByFlags(pt.limit, flags);
   static const struct {
     int32_t bit;
-    const char *word;
+    std::string_view word;
   } kWords[] = {{kPriceClo, " CLO"}, {kPriceOb, " OB"},         {kPriceWow, " WOW"},  {kPriceBas, " BAS"},
                 {kPriceCab, " CAB"}, {kPriceSpread, " SPREAD"}, {kPriceExcz, " EXCZ"}};
   for (const auto &row : kWords)
