@@ -1046,13 +1046,22 @@ void CopyReportToAdmin(const ZovevReport &rpt, ZovevAdmin &adm) {
 
 } // namespace
 
+namespace {
+
+// The report after its header, which the caller has read.
+int ReadReport(std::string_view text, const ZovevHeader &header, ZovevReport &record) {
+  zovev::StartRecord(record, header);
+  return ReportReader(text, record).Run();
+}
+
+} // namespace
+
 int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header) {
   ZovevHeader header;
   char kind = ParseZovevHeader(text, header);
   if (check_header && kind != 'R' && kind != 'A')
     return 1;
-  zovev::StartRecord(record, header);
-  return ReportReader(text, record).Run();
+  return ReadReport(text, header, record);
 }
 
 int ParseZovevBust(std::string_view text, ZovevAdmin &record) {
@@ -1079,8 +1088,9 @@ int ParseZovevAdmin(std::string_view text, ZovevAdmin &record) {
   zovev::StartRecord(record, header);
   if (AdminReader(text, record, first_line).Run() == 0)
     return 0;
+  // Read as a report, with the header already read (of kind 'A').
   ZovevReport report;
-  if (ParseZovevReport(text, report, true) != 0)
+  if (ReadReport(text, header, report) != 0)
     return 1;
   CopyReportToAdmin(report, record);
   return 0;
