@@ -1,9 +1,11 @@
 #include "app/orders/DotOrderCollection.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
@@ -75,14 +77,98 @@ DotOrderCollectionImpl::~DotOrderCollectionImpl() {
   BugOutLog(2, kSource, __LINE__,
             "DotOrderCollectionImpl::~DotOrderCollectionImpl() Number of total orders '%ld', GTC orders %ld",
             static_cast<long>(orders_.size()), static_cast<long>(gtcIndex_.size()));
+  for (DotOrderImpl *order : orders_)
+    std::destroy_at(order);
 }
 
-void DotOrderCollectionImpl::OrderKeyIndex::Add(const std::string &key, DotOrderImpl *order) {
-  Entry &entry = orders_[key];
-  if (!entry.first)
-    entry.first = order;
-  else
-    entry.more.push_back(order);
+const DotOrderCollectionImpl::OrderKeyIndex::Slot *
+DotOrderCollectionImpl::OrderKeyIndex::Find(std::string_view key) const {
+  if (slots_.empty())
+    return nullptr;
+  const uint32_t hash = HashOf(key);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot &slot = slots_[i];
+    if (!slot.first)
+      return nullptr;
+    if (slot.hash == hash && slot.key == key)
+      return &slot;
+  }
+}
+
+void DotOrderCollectionImpl::OrderKeyIndex::Add(std::string_view key, DotOrderImpl *order) {
+  if (const Slot *found = Find(key)) {
+    Slot &slot = const_cast<Slot &>(*found);
+    if (slot.more == 0) {
+      more_.emplace_back();
+      slot.more = static_cast<uint32_t>(more_.size());
+    }
+    more_[slot.more - 1].push_back(order);
+    return;
+  }
+  if ((count_ + 1) * 2 > slots_.size())
+    Grow();
+  const uint32_t hash = HashOf(key);
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i].first)
+    i = (i + 1) & mask;
+  slots_[i].key.assign(key);
+  slots_[i].first = order;
+  slots_[i].hash = hash;
+  ++count_;
+}
+
+void DotOrderCollectionImpl::OrderKeyIndex::Grow() {
+  std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (Slot &slot : old) {
+    if (!slot.first)
+      continue;
+    size_t i = slot.hash & mask;
+    while (slots_[i].first)
+      i = (i + 1) & mask;
+    slots_[i] = std::move(slot);
+  }
+}
+
+DotOrderImpl *DotOrderCollectionImpl::RecordIndex::Find(const OrderData *record) const {
+  if (slots_.empty() || !record)
+    return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = HashOf(record) & mask;; i = (i + 1) & mask) {
+    const Slot &slot = slots_[i];
+    if (slot.record == record)
+      return slot.order;
+    if (!slot.record)
+      return nullptr;
+  }
+}
+
+void DotOrderCollectionImpl::RecordIndex::Add(const OrderData *record, DotOrderImpl *order) {
+  if ((count_ + 1) * 2 > slots_.size())
+    Grow();
+  const size_t mask = slots_.size() - 1;
+  size_t i = HashOf(record) & mask;
+  while (slots_[i].record)
+    i = (i + 1) & mask;
+  slots_[i] = Slot{record, order};
+  ++count_;
+}
+
+void DotOrderCollectionImpl::RecordIndex::Grow() {
+  std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (const Slot &slot : old) {
+    if (!slot.record)
+      continue;
+    size_t i = HashOf(slot.record) & mask;
+    while (slots_[i].record)
+      i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
 }
 
 void DotOrderCollectionImpl::CheckThread() const {
@@ -95,19 +181,25 @@ DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
   CheckThread();
   if (!record)
     return nullptr;
-  auto held = byRecord_.find(record.get());
-  if (held != byRecord_.end()) {
+  if (DotOrderImpl *held = byRecord_.Find(record.get())) {
     // Already ours: taking it again would free it twice.
     BugOutLog(1, kSource, __LINE__, "DotOrderCollectionImpl::AddOrder() record of %s is held already",
-              held->second->GetOrderKey().c_str());
+              held->GetOrderKey().c_str());
     (void)record.release();
-    return held->second;
+    return held;
   }
   OrderData *data = record.get();
   records_.push_back(std::move(record));
-  orders_.push_back(std::make_unique<DotOrderImpl>(data));
-  DotOrderImpl *order = orders_.back().get();
-  byRecord_.emplace(data, order);
+  const size_t place = orders_.size() % kOrdersPerBlock;
+  if (place == 0)
+    orderBlocks_.push_back(std::make_unique_for_overwrite<OrderBlock>());
+  // Room first, so that a made order is always listed (and ended).
+  if (orders_.size() == orders_.capacity())
+    orders_.reserve(std::max<size_t>(kOrdersPerBlock, orders_.capacity() * 2));
+  DotOrderImpl *order = std::construct_at(
+      reinterpret_cast<DotOrderImpl *>(orderBlocks_.back()->bytes + place * sizeof(DotOrderImpl)), data);
+  orders_.push_back(order);
+  byRecord_.Add(data, order);
   keyIndex_.Add(order->GetOrderKey(), order);
 
   if (data->timeInForce.find("GT") != std::string::npos) {
@@ -176,7 +268,14 @@ DotOrder *DotOrderCollectionImpl::FindOrderByDateKey(int32_t date, const char *b
     return nullptr;
   // The key the order was filed under, so an order without a sequence is
   // found again.
-  return FindOrderByKey(dov::FormatOrderKey(date, branch, sequence).c_str());
+  CheckThread();
+  dov::OrderKeyBuffer buffer;
+  DotOrder *first = nullptr;
+  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence, buffer), [&](DotOrderImpl *order) {
+    first = order;
+    return false;
+  });
+  return first;
 }
 
 DotOrder *DotOrderCollectionImpl::FindOrder(const char *key) { return FindOrderByKey(key); }
@@ -186,7 +285,7 @@ DotOrder *DotOrderCollectionImpl::GetOrderAt(int32_t index) {
   CheckThread();
   if (index < 0 || static_cast<size_t>(index) >= orders_.size())
     return nullptr;
-  return orders_[static_cast<size_t>(index)].get();
+  return orders_[static_cast<size_t>(index)];
 }
 
 DotOrder *DotOrderCollectionImpl::GetOrder(int32_t index) { return GetOrderAt(index); }
@@ -198,7 +297,8 @@ int32_t DotOrderCollectionImpl::CountOrdersByKey(const char *branch, int32_t seq
   if (!branch || sequence == 0 || date == 0)
     return 0;
   int32_t count = 0;
-  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence), [&](DotOrderImpl *order) {
+  dov::OrderKeyBuffer buffer;
+  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence, buffer), [&](DotOrderImpl *order) {
     const std::string &own = order->GetOrderData()->symbol;
     if (!symbol || !*symbol || FirstCharactersEqual(own, symbol))
       ++count;
@@ -211,18 +311,16 @@ DotOrder *DotOrderCollectionImpl::FindOrderByData(const OrderData *record) {
   CheckThread();
   if (!record)
     return nullptr;
-  auto it = byRecord_.find(record);
-  return it == byRecord_.end() ? nullptr : it->second;
+  return byRecord_.Find(record);
 }
 
 DotOrder *DotOrderCollectionImpl::NotifyOrderChange(OrderData *record) {
   CheckThread();
-  auto it = byRecord_.find(record);
-  if (it == byRecord_.end()) {
+  DotOrderImpl *order = byRecord_.Find(record);
+  if (!order) {
     BugOutLog(1, kSource, __LINE__, "DotOrderCollectionImpl::NotifyOrderChange() record not held by the collection");
     return nullptr;
   }
-  DotOrderImpl *order = it->second;
   plat::MessageLoop *loop = plat::GetLoop();
   if (!loop)
     return order;
@@ -247,7 +345,8 @@ DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
   // gives: a price within reach must not stand for an order whose time in
   // force, instrument or match text says it is another order, or the
   // message would be applied to that other order.
-  keyIndex_.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence), [&](DotOrderImpl *order) {
+  dov::OrderKeyBuffer buffer;
+  keyIndex_.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence, buffer), [&](DotOrderImpl *order) {
     const OrderData &d = *order->GetOrderData();
     if (q.symbol && *q.symbol && d.symbol != q.symbol)
       return true;

@@ -8,6 +8,7 @@
 //
 // No lock: the collections belong to the user-interface thread (the thread
 // that first used them), which debug builds check.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderImpl.h"
 
 namespace qel {
 
@@ -128,44 +130,80 @@ public:
 private:
   using KeyIndex = std::multimap<std::string, DotOrderImpl *>;
 
-  // The orders filed under each order key, in the order they were filed: a
-  // hash map on the key text, asked without making a string. Almost every
-  // key has one order, which sits in the entry itself.
+  // The orders filed under each order key, in the order they were filed: an
+  // open-addressing table on the key text, asked without making a string.
+  // Almost every key has one order, which sits in the slot itself; slots lie
+  // side by side, so a lookup touches one or two cache lines.
   class OrderKeyIndex {
   public:
-    void Add(const std::string &key, DotOrderImpl *order);
+    void Add(std::string_view key, DotOrderImpl *order);
     // Calls visit for each order under the key, first filed first, until it
     // returns false.
     template <typename Visit> void ForEach(std::string_view key, Visit visit) const {
-      auto found = orders_.find(key);
-      if (found == orders_.end() || !visit(found->second.first))
+      const Slot *slot = Find(key);
+      if (!slot || !visit(slot->first) || slot->more == 0)
         return;
-      for (DotOrderImpl *order : found->second.more) {
+      for (DotOrderImpl *order : more_[slot->more - 1]) {
         if (!visit(order))
           return;
       }
     }
+    size_t size() const { return count_; }
 
   private:
-    struct Entry {
-      DotOrderImpl *first = nullptr;
-      std::vector<DotOrderImpl *> more;
+    struct Slot {
+      std::string key;
+      DotOrderImpl *first = nullptr; // null for a free slot
+      uint32_t hash = 0;
+      uint32_t more = 0; // 1 + the index of the key's further orders in more_; 0 for none
     };
-    struct Hash {
-      using is_transparent = void;
-      size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    static uint32_t HashOf(std::string_view key) { return static_cast<uint32_t>(std::hash<std::string_view>{}(key)); }
+    const Slot *Find(std::string_view key) const;
+    void Grow();
+
+    std::vector<Slot> slots_; // a power of two long, at most half full
+    std::vector<std::vector<DotOrderImpl *>> more_;
+    size_t count_ = 0;
+  };
+
+  // Which order wraps which record: an open-addressing table on the record's
+  // address.
+  class RecordIndex {
+  public:
+    DotOrderImpl *Find(const OrderData *record) const;
+    void Add(const OrderData *record, DotOrderImpl *order);
+
+  private:
+    struct Slot {
+      const OrderData *record = nullptr; // null for a free slot
+      DotOrderImpl *order = nullptr;
     };
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> orders_;
+    static size_t HashOf(const OrderData *record) {
+      return static_cast<size_t>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)) * 0x9E3779B97F4A7C15ull >>
+                                 32);
+    }
+    void Grow();
+
+    std::vector<Slot> slots_; // a power of two long, at most half full
+    size_t count_ = 0;
   };
 
   void CheckThread() const;
 
   // Records outlive the orders that link to them.
   std::vector<std::unique_ptr<OrderData>> records_;
-  std::vector<std::unique_ptr<DotOrderImpl>> orders_;
+  // Orders are made in blocks of kOrdersPerBlock, so a day of orders costs
+  // few allocations, and stay where they are made; the collection ends
+  // them before their records.
+  static constexpr size_t kOrdersPerBlock = 64;
+  struct OrderBlock {
+    alignas(DotOrderImpl) std::byte bytes[kOrdersPerBlock * sizeof(DotOrderImpl)];
+  };
+  std::vector<std::unique_ptr<OrderBlock>> orderBlocks_;
+  std::vector<DotOrderImpl *> orders_;
   OrderKeyIndex keyIndex_;
   KeyIndex gtcIndex_;
-  std::map<const OrderData *, DotOrderImpl *> byRecord_;
+  RecordIndex byRecord_;
   int32_t tradeDate_ = 0;
   int32_t spareNumber_ = 0;
   std::thread::id owner_;

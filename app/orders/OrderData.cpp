@@ -1,6 +1,7 @@
 #include "app/orders/OrderData.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -31,10 +32,49 @@ using dov::dialect::LeadingLong;
 
 int32_t LeadingInt32(const char *text) { return static_cast<int32_t>(LeadingLong(text)); }
 
-// The value of a text order record's customer-extra item.
-std::string ExtraItem(const char *key, const dov::ZovevOrder &record) {
-  return dov::GetCustomerExtraValue(key, record);
-}
+// The customer-extra items of a text order record, split once for the many
+// keys a builder asks: each answer is GetCustomerExtraValue's for the key.
+class ExtraItems {
+public:
+  explicit ExtraItems(const dov::ZovevOrder &record) : record_(record) {
+    std::string_view text = record.customerExtra;
+    while (!text.empty()) {
+      const size_t blank = text.find(' ');
+      const std::string_view item = text.substr(0, blank);
+      text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+      const size_t dash = item.find('-');
+      if (dash == std::string_view::npos || dash == 0)
+        continue;
+      if (count_ == items_.size()) {
+        overflow_ = true;
+        return;
+      }
+      items_[count_++] = Item{item.substr(0, dash), item.substr(dash + 1)};
+    }
+  }
+
+  // Keys are short words without a blank or a dash.
+  std::string operator()(std::string_view key) const {
+    if (overflow_)
+      return dov::GetCustomerExtraValue(std::string(key).c_str(), record_);
+    for (size_t i = 0; i < count_; ++i) {
+      if (items_[i].key == key)
+        return std::string(items_[i].value.substr(0, kValueLimit));
+    }
+    return {};
+  }
+
+private:
+  static constexpr size_t kValueLimit = 31;
+  struct Item {
+    std::string_view key;
+    std::string_view value;
+  };
+  const dov::ZovevOrder &record_;
+  std::array<Item, 24> items_;
+  size_t count_ = 0;
+  bool overflow_ = false;
+};
 
 bool IsCurrencySymbol(const std::string &symbol) { return symbol.find(" CURRENCY") != std::string::npos; }
 
@@ -161,19 +201,20 @@ void ReadMessageAttributes(OrderData &d, const char *messageText) {
 }
 
 void ReadCustomerExtraItems(OrderData &d, const dov::ZovevOrder &r) {
-  const std::string z = ExtraItem("Z", r);
+  const ExtraItems item(r);
+  const std::string z = item("Z");
   d.zItemC = z.find('C') != std::string::npos;
   d.zItemN = z.find('N') != std::string::npos;
   d.zItemY = z.find('Y') != std::string::npos;
   d.zItemZ = z.find('Z') != std::string::npos;
-  d.impItem = !ExtraItem("I", r).empty() || !ExtraItem("M", r).empty() || !ExtraItem("P", r).empty();
+  d.impItem = !item("I").empty() || !item("M").empty() || !item("P").empty();
   d.instrument = 'S';
   if (IsCurrencySymbol(r.symbol))
     d.instrument = '$';
-  if (!ExtraItem("AI", r).empty())
+  if (!item("AI").empty())
     d.instrument = 'B';
-  d.itemCG = ExtraItem("CG", r);
-  const std::string mu = ExtraItem("MU", r);
+  d.itemCG = item("CG");
+  const std::string mu = item("MU");
   if (!mu.empty())
     d.muValue = LeadingDouble(mu.c_str());
 }
@@ -248,15 +289,20 @@ void ReadOrderRecord(OrderData &d, dov::ZovevOrder &r) {
   OrderData::SetFixedText(d.trader, r.onBehalfOfSubId, kTrader);
   OrderData::SetFixedText(d.marketMakerId, r.marketMakerId, kMarketMakerId);
   d.customerExtra = r.customerExtra;
-  d.itemT = ExtraItem("T", r);
-  d.itemC = ExtraItem("C", r);
-  OrderData::SetFixedText(d.itemG, ExtraItem("G", r), kItemG);
-  d.itemR = ExtraItem("R", r);
-  d.itemU = ExtraItem("U", r);
-  d.itemD = ExtraItem("D", r);
-  if (r.flags & (dov::kOrdPut | dov::kOrdCall))
+  const ExtraItems item(r);
+  d.itemT = item("T");
+  d.itemC = item("C");
+  OrderData::SetFixedText(d.itemG, item("G"), kItemG);
+  d.itemR = item("R");
+  d.itemU = item("U");
+  d.itemD = item("D");
+  if (r.flags & (dov::kOrdPut | dov::kOrdCall)) {
     ReadOptionStep(d, r);
-  d.itemS = ExtraItem("S", r);
+    // The document may have rewritten the record's items.
+    d.itemS = ExtraItems(r)("S");
+  } else {
+    d.itemS = item("S");
+  }
   d.sellerDays = r.sellerDays;
   OrderData::SetFixedText(d.targetLocation, r.targetLocation, kTargetLocation);
   d.cashSettlement = (r.flags & dov::kOrdCash) != 0;

@@ -637,6 +637,29 @@ TEST_F(OrderDataTest, CustomerExtraItemsOfTheTextOrderRecord) {
   }
 }
 
+// The builder splits the items once; what it keeps of each must be what the
+// record's own item reader finds: the first item of a key, a value cut to 31
+// characters, dashes inside values, stray blanks, and texts of many items.
+TEST_F(OrderDataTest, CustomerExtraItemsAgreeWithTheRecordReader) {
+  std::string many;
+  for (int i = 0; i < 30; ++i)
+    many += "K" + std::to_string(i) + "-" + std::to_string(i) + " ";
+  many += "T-LAST S-STATION";
+  const std::string texts[] = {"T-ACC1 C-ID1 G-GROUP7 R-REF U-U1 D-D1 S-ST1", "T-A T-B  C-X-Y -G G-",
+                               "  S-" + std::string(40, 'S') + "  D-1-2-3 ", "TT-1 T-2 CC-3 C 4", many};
+  for (const std::string &text : texts) {
+    dov::ZovevOrder r = StockOrder();
+    r.customerExtra = text;
+    auto d = OrderData::FromZovevOrder(r, nullptr);
+    const std::pair<const char *, const std::string &> kept[] = {{"T", d->itemT},  {"C", d->itemC}, {"R", d->itemR},
+                                                                 {"U", d->itemU},  {"D", d->itemD}, {"S", d->itemS},
+                                                                 {"CG", d->itemCG}};
+    for (const auto &[key, value] : kept)
+      EXPECT_EQ(value, dov::GetCustomerExtraValue(key, r)) << key << " of " << text;
+    EXPECT_EQ(d->itemG, dov::GetCustomerExtraValue("G", r).substr(0, order_width::kItemG)) << text;
+  }
+}
+
 TEST_F(OrderDataTest, CapacityAndSettlementTextsOfTheMessage) {
   struct Case {
     const char *tags;

@@ -132,25 +132,34 @@ FillDuplicateKey OrderFill::DuplicateKeyValue() const {
 
 OrderFillList::OrderFillList(const OrderFillList &other)
     : commissionAmount(other.commissionAmount), commissionBasis(other.commissionBasis) {
-  for (const auto &entry : other.entries_)
-    Add(std::make_unique<OrderFill>(*entry));
+  entries_.reserve(other.entries_.size());
+  for (const Entry &entry : other.entries_)
+    Add(std::make_unique<OrderFill>(*entry.fill));
 }
 
 int OrderFillList::Add(std::unique_ptr<OrderFill> entry) {
   if (!entry)
     return -1;
-  index_.emplace(entry->DuplicateKeyValue(), entry.get());
-  entries_.push_back(std::move(entry));
+  const FillDuplicateKey key = entry->DuplicateKeyValue();
+  if (entries_.empty())
+    entries_.reserve(kFirstCapacity);
+  entries_.push_back(Entry{key, std::move(entry)});
+  if (index_) {
+    index_->emplace(key, entries_.back().fill.get());
+  } else if (entries_.size() > kScannedEntries) {
+    index_ = std::make_unique<std::multimap<FillDuplicateKey, OrderFill *>>();
+    for (const Entry &added : entries_)
+      index_->emplace(added.key, added.fill.get());
+  }
   return GetCount() - 1;
 }
 
 bool OrderFillList::IsDuplicate(OrderFill &entry) {
   bool result = false;
-  auto [first, last] = index_.equal_range(entry.DuplicateKeyValue());
-  for (auto it = first; it != last && !result; ++it) {
-    OrderFill *earlier = it->second;
+  // Earlier entries of the same key, in add order, until one decides.
+  auto visit = [&](OrderFill *earlier) {
     if (earlier == &entry)
-      continue;
+      return;
     if (entry.IsPossibleDuplicate()) {
       result = true;
     } else if (earlier->IsPossibleDuplicate() && !earlier->matched) {
@@ -158,6 +167,17 @@ bool OrderFillList::IsDuplicate(OrderFill &entry) {
       // possible-duplicate copy of itself, and only one.
       earlier->matched = true;
       result = true;
+    }
+  };
+  const FillDuplicateKey key = entry.DuplicateKeyValue();
+  if (index_) {
+    auto [first, last] = index_->equal_range(key);
+    for (auto it = first; it != last && !result; ++it)
+      visit(it->second);
+  } else {
+    for (size_t i = 0; i < entries_.size() && !result; ++i) {
+      if (entries_[i].key == key)
+        visit(entries_[i].fill.get());
     }
   }
   entry.duplicate = result;
@@ -168,7 +188,7 @@ bool OrderFillList::IsDuplicate(OrderFill &entry) {
 OrderFill *OrderFillList::Get(int index) const {
   if (index < 0 || index >= GetCount())
     return nullptr;
-  return entries_[static_cast<size_t>(index)].get();
+  return entries_[static_cast<size_t>(index)].fill.get();
 }
 
 // --- Router-message references

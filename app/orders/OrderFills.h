@@ -103,9 +103,21 @@ public:
   int32_t commissionBasis = 0; // kCommissionTotal, kCommissionPerShare, kCommissionTable
 
 private:
-  std::vector<std::unique_ptr<OrderFill>> entries_;
+  // Entries up to this many are matched by a scan of their keys, which
+  // needs no allocation; a longer list is matched through an ordered index.
+  static constexpr size_t kScannedEntries = 32;
+
+  // Room for this many entries is made at the first: most orders fill in
+  // a few executions, and one block holds them.
+  static constexpr size_t kFirstCapacity = 4;
+
+  struct Entry {
+    FillDuplicateKey key; // as the entry was added
+    std::unique_ptr<OrderFill> fill;
+  };
+  std::vector<Entry> entries_;
   // Several entries may share a key; a multimap keeps them in add order.
-  std::multimap<FillDuplicateKey, OrderFill *> index_;
+  std::unique_ptr<std::multimap<FillDuplicateKey, OrderFill *>> index_;
 };
 
 // One router message that concerned an order: where it sits in the day's

@@ -69,6 +69,24 @@ TEST_F(OrderFillsTest, RepeatedReportsOfOneExecution) {
   }
 }
 
+// Short lists are matched by a scan and long ones through an index; the rule
+// must not change where one gives way to the other.
+TEST_F(OrderFillsTest, LongListsFollowTheSameRule) {
+  for (int earlier : {3, 31, 32, 33, 80}) {
+    OrderFillList list;
+    for (int i = 1; i <= earlier; ++i)
+      ASSERT_FALSE(list.IsDuplicate(*list.Get(list.Add(Execution(false, i)))));
+    auto add = [&](bool possDupe, int32_t quantity) {
+      return list.IsDuplicate(*list.Get(list.Add(Execution(possDupe, quantity))));
+    };
+    EXPECT_TRUE(add(true, 2)) << earlier << ": a marked repeat of a known execution";
+    EXPECT_FALSE(add(true, 1000)) << earlier << ": a marked copy of a new one";
+    EXPECT_TRUE(add(false, 1000)) << earlier << ": its report consumes the copy";
+    EXPECT_FALSE(add(false, 1000)) << earlier << ": a further report is a new execution";
+    EXPECT_EQ(list.GetCount(), earlier + 4);
+  }
+}
+
 TEST_F(OrderFillsTest, DuplicateRuleRecordsItsAnswerInTheEntries) {
   OrderFillList list;
   EXPECT_FALSE(list.IsDuplicate(*list.Get(list.Add(Execution(true)))));

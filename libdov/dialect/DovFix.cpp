@@ -8,7 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/DialectCodes.h"
@@ -144,8 +149,11 @@ uint16_t InternTagText(int index, std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// How Parse stores a tag's value: plain, interned (index + 1) or packed time.
+// How Parse stores a tag's value: plain, interned (index + 1) or packed
+// time; ClOrdID and the customer-extra text are kept apart.
 constexpr uint8_t kKindTime = 7;
+constexpr uint8_t kKindClOrdID = 8;
+constexpr uint8_t kKindCustomerExtra = 9;
 struct TagKinds {
   uint8_t kind[61] = {};
   constexpr TagKinds() {
@@ -157,17 +165,38 @@ struct TagKinds {
     kind[tag::kText] = 6;
     kind[tag::kSendingTime] = kKindTime;
     kind[tag::kTransactTime] = kKindTime;
+    kind[tag::kClOrdID] = kKindClOrdID;
   }
-  uint8_t Of(int tag) const { return tag >= 0 && tag <= 60 ? kind[tag] : 0; }
+  // For a tag of 1 to kMaxTag.
+  uint8_t Of(int tag) const {
+    if (tag <= 60)
+      return kind[tag];
+    return tag == tag::kCustomerExtra ? kKindCustomerExtra : 0;
+  }
 };
 constexpr TagKinds kTagKinds;
+static_assert(tag::kClOrdID <= 60 && tag::kCustomerExtra > 60 && tag::kCustomerExtra <= kMaxTag);
 
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-constexpr uint64_t kHighs = 0x8080808080808080ULL;
+// Bytes of padding after a parsed text, which the searches of Parse may read.
+constexpr size_t kStorePadding = 16;
 
-// The first byte of the pattern (kOnes * byte) in [p, end), or null. Reads up
-// to 7 bytes past end, which the compact store keeps as padding.
-char *FindByte(char *p, const char *end, uint64_t pattern) {
+// The first byte c in [p, end), or null. Reads up to kStorePadding - 1 bytes
+// past end, which the compact store keeps as padding.
+char *FindByte(char *p, const char *end, char c) {
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi8(c);
+  for (; p < end; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    if (found) {
+      char *at = p + __builtin_ctz(found);
+      return at < end ? at : nullptr;
+    }
+  }
+#else
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
   for (; p < end; p += 8) {
     uint64_t word;
     memcpy(&word, p, 8);
@@ -178,6 +207,7 @@ char *FindByte(char *p, const char *end, uint64_t pattern) {
       return at < end ? at : nullptr;
     }
   }
+#endif
   return nullptr;
 }
 
@@ -467,6 +497,30 @@ double LeadingDouble(const char *text) {
     return 0;
   double x = strtod(text, nullptr);
   return std::isfinite(x) ? x : 0;
+}
+
+double LeadingDouble(std::string_view text) {
+  // A number that opens with a digit, a point or a minus and one of them
+  // reads alike with from_chars and strtod (both round correctly, and the
+  // station runs in the C locale); white space, '+', hexadecimal, infinities
+  // and values out of range go to strtod itself.
+  const char *begin = text.data();
+  const char *end = begin + text.size();
+  const char *digits = begin != end && *begin == '-' ? begin + 1 : begin;
+  if (digits != end && (IsDigit(*digits) || *digits == '.')) {
+    double x = 0;
+    const auto [stop, error] = std::from_chars(begin, end, x, std::chars_format::general);
+    const bool hexadecimal = stop != end && (*stop == 'x' || *stop == 'X');
+    if (error == std::errc() && !hexadecimal)
+      return std::isfinite(x) ? x : 0;
+  }
+  char copy[64];
+  if (text.size() < sizeof copy) {
+    std::memcpy(copy, begin, text.size());
+    copy[text.size()] = '\0';
+    return LeadingDouble(copy);
+  }
+  return LeadingDouble(std::string(text).c_str());
 }
 
 std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
@@ -815,10 +869,10 @@ void CDovFix::ResetCompactStore() {
 }
 
 char *CDovFix::CompactStore(size_t size) {
-  // Eight bytes of padding for the word-wide searches of Parse.
-  if (size + 8 <= kInlineStore)
+  // Padding for the wide searches of Parse.
+  if (size + kStorePadding <= kInlineStore)
     return inline_store_;
-  heap_store_ = std::make_unique_for_overwrite<char[]>(size + 8);
+  heap_store_ = std::make_unique_for_overwrite<char[]>(size + kStorePadding);
   return heap_store_.get();
 }
 
@@ -864,123 +918,131 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   const size_t length = text.size() - start;
   char *const base = CompactStore(length + 1);
   memcpy(base, text.data() + start, length);
-  memset(base + length, 0, 8);
+  memset(base + length, 0, kStorePadding);
   compact_ = base;
   compact_used_ = length + 1;
   has_tag_order_ = true;
 
-  const uint64_t terminator_pattern = kOnes * static_cast<unsigned char>(raw ? '\x01' : '"');
-  const size_t value_skip = raw ? 1 : 2;
   ProcessTables &tables = Tables();
-  char *p = base;
   char *const end = base + length;
-  int count = 0;
   bool complete = raw;
-  while (p < end) {
-    const char c = *p;
-    if (!IsDigit(c)) {
-      if (!raw && c == '/' && p + 1 < end && p[1] == '>') {
-        complete = true;
-        break;
-      }
-      ++p;
-      continue;
-    }
-    // The tag is the leading digits of a name of at most 15 characters
-    // before its '='; tags outside 1..32767 are passed over. Read wide, no
-    // wrap turns a big number into a known tag.
-    // Unsigned: a name of more than 15 digits wraps here but is refused below.
-    uint64_t digits = 0;
-    char *q = p;
-    for (unsigned d = static_cast<unsigned char>(*q) - '0'; d < 10; d = static_cast<unsigned char>(*++q) - '0')
-      digits = digits * 10 + d;
-    if (*q != '=') {
-      const char *name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
-      while (q < name_end && *q != '=')
-        ++q;
-      if (q >= name_end)
-        break;
-    } else if (q - p > static_cast<ptrdiff_t>(kMaxTagNameLength)) {
-      break;
-    }
-    const int64_t tag = static_cast<int64_t>(digits);
-    char *value = q + value_skip;
-    if (value > end)
-      break;
-    char *value_end = FindByte(value, end, terminator_pattern);
-    if (!value_end)
-      break;
-    *value_end = '\0';
-    p = value_end + 1;
-    // Element form: a blank before the next field.
-    if (!raw && *p == ' ')
-      ++p;
-    const std::string_view v(value, static_cast<size_t>(value_end - value));
-    if (tag == tag::kClOrdID) {
-      cl_ord_id_.assign(v);
-      continue;
-    }
-    if (tag == tag::kCustomerExtra) {
-      customer_extra_.assign(v);
-      continue;
-    }
-    if (tag < 1 || tag > kMaxTag)
-      continue;
-    const int t = static_cast<int>(tag);
-    int32_t &slot_plus_one = tables.slot_of_tag[t];
-    if (slot_plus_one == 0)
-      slot_plus_one = ++tables.next_slot;
-    const int32_t slot = slot_plus_one - 1;
-    // The raw form lists a tag once; a tag is listed when its value is set
-    // in this parse.
-    bool listed = false;
-    if (raw) {
-      if (slot < kLowSlots) {
-        listed = low_offsets_[slot] >= 0;
-      } else {
-        auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
-                                   [](const auto &entry, int32_t s) { return entry.first < s; });
-        listed = it != high_offsets_.end() && it->first == slot && it->second >= 0;
-      }
-    }
-    if (!listed && tag_order_.size() < kMaxTagOrder)
-      tag_order_.push_back(t);
+  // Each field takes at least three characters, so only a long text can
+  // reach the limit of the field order.
+  const bool order_limited = length / 3 + 1 > kMaxTagOrder;
 
-    int32_t offset = static_cast<int32_t>(value - base);
-    const uint8_t kind = kTagKinds.Of(t);
-    bool encoded = false;
-    if (kind == 0) {
-      // plain
-    } else if (kind != kKindTime) {
-      const uint16_t id = v.size() > 5 ? InternTagText(kind - 1, v) : 0;
-      if (id > 0) {
-        value[0] = kInterned;
-        value[1] = static_cast<char>(id & 0xFF);
-        value[2] = static_cast<char>(id >> 8);
-        value[3] = '\0';
-        encoded = true;
+  // The field loop, made once for each form so that neither tests the form
+  // per field.
+  auto read_fields = [&](auto form) {
+    constexpr bool kRaw = decltype(form)::value;
+    constexpr char kTerminator = kRaw ? '\x01' : '"';
+    constexpr size_t kValueSkip = kRaw ? 1 : 2;
+    int count = 0;
+    char *p = base;
+    while (p < end) {
+      const char c = *p;
+      if (!IsDigit(c)) {
+        if (!kRaw && c == '/' && p + 1 < end && p[1] == '>') {
+          complete = true;
+          break;
+        }
+        ++p;
+        continue;
       }
-    } else {
-      const int64_t ms = PackableTime(v, tables.date_prefix);
-      if (ms >= 0) {
-        const uint32_t packed = static_cast<uint32_t>(ms);
-        value[0] = ms % 1000 ? kTimeOfDayMs : kTimeOfDay;
-        for (int i = 0; i < 4; ++i)
-          value[1 + i] = static_cast<char>((packed >> (8 * i)) & 0xFF);
-        value[5] = '\0';
-        encoded = true;
+      // The tag is the leading digits of a name of at most 15 characters
+      // before its '='; tags outside 1..32767 are passed over. Read wide, no
+      // wrap turns a big number into a known tag.
+      // Unsigned: a name of more than 15 digits wraps here but is refused below.
+      uint64_t digits = 0;
+      char *q = p;
+      for (unsigned d = static_cast<unsigned char>(*q) - '0'; d < 10; d = static_cast<unsigned char>(*++q) - '0')
+        digits = digits * 10 + d;
+      if (*q != '=') {
+        const char *name_end = end - p > static_cast<ptrdiff_t>(kMaxTagNameLength) ? p + kMaxTagNameLength + 1 : end;
+        while (q < name_end && *q != '=')
+          ++q;
+        if (q >= name_end)
+          break;
+      } else if (q - p > static_cast<ptrdiff_t>(kMaxTagNameLength)) {
+        break;
       }
+      char *value = q + kValueSkip;
+      if (value > end)
+        break;
+      char *value_end = FindByte(value, end, kTerminator);
+      if (!value_end)
+        break;
+      *value_end = '\0';
+      p = value_end + 1;
+      // Element form: a blank before the next field.
+      if (!kRaw && *p == ' ')
+        ++p;
+      // Tag 0 wraps past the top and is passed over with the tags above it.
+      if (digits - 1 >= static_cast<uint64_t>(kMaxTag))
+        continue;
+      const int t = static_cast<int>(digits);
+      const uint8_t kind = kTagKinds.Of(t);
+      const std::string_view v(value, static_cast<size_t>(value_end - value));
+      if (kind >= kKindClOrdID) {
+        (kind == kKindClOrdID ? cl_ord_id_ : customer_extra_).assign(v);
+        continue;
+      }
+      int32_t &slot_plus_one = tables.slot_of_tag[t];
+      if (slot_plus_one == 0)
+        slot_plus_one = ++tables.next_slot;
+      const int32_t slot = slot_plus_one - 1;
+      // The raw form lists a tag once; a tag is listed when its value is set
+      // in this parse.
+      bool listed = false;
+      if constexpr (kRaw) {
+        if (slot < kLowSlots) {
+          listed = low_offsets_[slot] >= 0;
+        } else {
+          auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+                                     [](const auto &entry, int32_t s) { return entry.first < s; });
+          listed = it != high_offsets_.end() && it->first == slot && it->second >= 0;
+        }
+      }
+      if (!listed && (!order_limited || tag_order_.size() < kMaxTagOrder))
+        tag_order_.push_back(t);
+
+      int32_t offset = static_cast<int32_t>(value - base);
+      bool encoded = false;
+      if (kind == 0) {
+        // plain
+      } else if (kind != kKindTime) {
+        const uint16_t id = v.size() > 5 ? InternTagText(kind - 1, v) : 0;
+        if (id > 0) {
+          value[0] = kInterned;
+          value[1] = static_cast<char>(id & 0xFF);
+          value[2] = static_cast<char>(id >> 8);
+          value[3] = '\0';
+          encoded = true;
+        }
+      } else {
+        const int64_t ms = PackableTime(v, tables.date_prefix);
+        if (ms >= 0) {
+          const uint32_t packed = static_cast<uint32_t>(ms);
+          value[0] = ms % 1000 ? kTimeOfDayMs : kTimeOfDay;
+          for (int i = 0; i < 4; ++i)
+            value[1 + i] = static_cast<char>((packed >> (8 * i)) & 0xFF);
+          value[5] = '\0';
+          encoded = true;
+        }
+      }
+      // An empty value reads its own terminator here, which is no marker.
+      if (!encoded && static_cast<unsigned char>(value[0] - kInterned) <= kPlainEscaped - kInterned) {
+        value[-1] = kPlainEscaped;
+        --offset;
+      }
+      if (slot < kLowSlots)
+        low_offsets_[slot] = offset;
+      else
+        SetSlotOffset(slot, offset);
+      ++count;
     }
-    if (!encoded && !v.empty() && v[0] >= kInterned && v[0] <= kPlainEscaped) {
-      value[-1] = kPlainEscaped;
-      --offset;
-    }
-    if (slot < kLowSlots)
-      low_offsets_[slot] = offset;
-    else
-      SetSlotOffset(slot, offset);
-    ++count;
-  }
+    return count;
+  };
+  const int count = raw ? read_fields(std::true_type()) : read_fields(std::false_type());
 
   if (!complete) {
     ResetCompactStore();

@@ -458,6 +458,9 @@ namespace dialect {
 // atof read them, without overflow.
 long LeadingLong(const char *text);
 double LeadingDouble(const char *text);
+// The same of a text that need not end in a NUL; the plain decimal forms are
+// read in place.
+double LeadingDouble(std::string_view text);
 // Copies at most max characters.
 std::string Cut(std::string_view text, size_t max);
 std::string CutC(const char *text, size_t max);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Clock.h"
 
@@ -601,6 +603,55 @@ TEST_F(DovFixTest, PriceTypeOrdTypes) {
   additive.AddFixOrdType('7');
   EXPECT_EQ(additive.flags, kPriceWow | kPriceOb);
   EXPECT_EQ(OrderPriceType{}.GetFixOrdType(), 0);
+}
+
+// The in-place reader of a text without a NUL must read every text as the
+// NUL-terminated one does, whichever way it takes.
+TEST(LeadingDoubleTest, ViewReadsAsTheTerminatedText) {
+  const char *const texts[] = {"",
+                               "12",
+                               "12.5",
+                               "-0.375",
+                               ".5",
+                               "-.5",
+                               "5.",
+                               ".",
+                               "-",
+                               "--1",
+                               "+3.25",
+                               " 7.5",
+                               "\t-2",
+                               "1e5",
+                               "1E-3",
+                               "1e",
+                               "1e+",
+                               "2.5e+2x",
+                               "0x1A",
+                               "-0X10",
+                               "1x",
+                               "1e400",
+                               "-1e400",
+                               "1e-400",
+                               "4.9e-324",
+                               "inf",
+                               "nan",
+                               "12.5-3",
+                               "3/8",
+                               "0.1000000000000000055511151231257827",
+                               "123456789012345678901234567890",
+                               "9007199254740993",
+                               "1..2",
+                               "00012.50"};
+  for (const char *text : texts) {
+    const double terminated = dialect::LeadingDouble(text);
+    const double view = dialect::LeadingDouble(std::string_view(text));
+    EXPECT_EQ(std::memcmp(&terminated, &view, sizeof view), 0) << '"' << text << '"';
+  }
+  // A view ends where its text does, not at the next NUL.
+  EXPECT_EQ(dialect::LeadingDouble(std::string_view("12.75", 4)), 12.7);
+  EXPECT_EQ(dialect::LeadingDouble(std::string_view("1e5", 2)), 1.0);
+  EXPECT_EQ(dialect::LeadingDouble(std::string(100, '1') + "e-99"),
+            dialect::LeadingDouble((std::string(100, '1') + "e-99").c_str()));
 }
 
 } // namespace

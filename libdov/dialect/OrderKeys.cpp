@@ -1,8 +1,11 @@
 #include "libdov/dialect/OrderKeys.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -32,18 +35,37 @@ std::string DateCode(long date, long year_position) {
 
 } // namespace
 
-std::string FormatOrderKey(long date, const char *branch, long sequence) {
+std::string_view FormatOrderKey(long date, const char *branch, long sequence, OrderKeyBuffer &buffer) {
+  static_assert(std::tuple_size_v<OrderKeyBuffer> == kKeyLimit);
   long position = FullYear(date) - 1990;
   if (position < 0 || position > 60)
     position = -1;
-  std::string key = DateCode(date, position);
-  key += '-';
-  key += branch ? branch : "";
-  key += '-';
-  key += sequence >= 1 ? std::to_string(sequence) : std::string("!SEQ!");
-  if (key.size() > kKeyLimit)
-    key.resize(kKeyLimit);
-  return key;
+  char key[3 + 1 + kKeyLimit + 1 + 24];
+  size_t n = 0;
+  key[n++] = CodeAt(position);
+  key[n++] = CodeAt(date % 10000 / 100);
+  key[n++] = CodeAt(date % 100);
+  key[n++] = '-';
+  // Only the first characters of a long branch can reach the key.
+  const size_t branch_length = branch ? strnlen(branch, kKeyLimit) : 0;
+  if (branch_length > 0)
+    std::memcpy(key + n, branch, branch_length);
+  n += branch_length;
+  key[n++] = '-';
+  if (sequence >= 1) {
+    n = static_cast<size_t>(std::to_chars(key + n, key + sizeof key, sequence).ptr - key);
+  } else {
+    std::memcpy(key + n, "!SEQ!", 5);
+    n += 5;
+  }
+  n = std::min(n, kKeyLimit);
+  std::memcpy(buffer.data(), key, n);
+  return {buffer.data(), n};
+}
+
+std::string FormatOrderKey(long date, const char *branch, long sequence) {
+  OrderKeyBuffer buffer;
+  return std::string(FormatOrderKey(date, branch, sequence, buffer));
 }
 
 std::string FormatDateCode(long date) {

@@ -3,7 +3,9 @@
 // branch and sequence) under which the order collection files an order, the
 // date code alone, the branch-sequence key of good-till orders, the
 // time-of-day text and the short-sale locate code.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "libdov/dialect/ZovevOrder.h"
 
@@ -18,6 +20,10 @@ inline constexpr char kOrderKeyDateAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTU
 // "!SEQ!" for a sequence below 1; at most 35 characters. A year outside 1990
 // to 2050 codes as '0'.
 std::string FormatOrderKey(long date, const char *branch, long sequence);
+// The same key written into a buffer, for lookups that need no string; the
+// view is of the buffer.
+using OrderKeyBuffer = std::array<char, 35>;
+std::string_view FormatOrderKey(long date, const char *branch, long sequence, OrderKeyBuffer &buffer);
 // The three date-code characters alone; years are kept within 1990 to 2050
 // (a later year gives 'y').
 std::string FormatDateCode(long date);

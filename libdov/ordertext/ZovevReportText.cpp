@@ -11,6 +11,7 @@
 namespace dov {
 
 using namespace zovev; // the readers' shared word tests
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -78,7 +79,7 @@ bool ReadSidePreamble(const ZovevWords &words, size_t &i, SidePreamble &out) {
 }
 
 // Appends the word to the side when it is there.
-bool AddWord(const ZovevWords &words, size_t &i, const char *word, std::string &side) {
+bool AddWord(const ZovevWords &words, size_t &i, std::string_view word, std::string &side) {
   if (!WordIs(words[i], word))
     return false;
   side += ' ';
@@ -333,7 +334,7 @@ template <typename Record> void FillTextReader<Record>::InstructionLine() {
   if (words_.Has(i))
     r_.tif = Cut(words_[i++], 3);
   const struct {
-    const char *word;
+    std::string_view word;
     uint32_t bit;
   } keywords[] = {{"DNR", kind_.dnr}, {"DNI", kind_.dni}, {"CASH", kind_.cash}, {"ND", kind_.next_day}};
   for (const auto &row : keywords)
@@ -415,7 +416,7 @@ int ReportReader::SideLine() {
   if (SideWord(i, side) != 0)
     return 1;
   if (WordIs(side, "SLD")) {
-    for (const char *w : {"PLUS", "SHRT", "EXEMPT", "CROSS"})
+    for (std::string_view w : {"PLUS"sv, "SHRT"sv, "EXEMPT"sv, "CROSS"sv})
       AddWord(words_, i, w, side);
     if (WordIs(words_[i], "PUT"))
       r_.instrumentFlags |= kInstPut;
@@ -507,7 +508,7 @@ void ReportReader::ExchangeLine() {
   if (WordIs(words_[i], "OPEN"))
     r_.flags |= kRptOpen, ++i;
   static const struct {
-    const char *word;
+    std::string_view word;
     uint32_t bit;
   } kEnding[] = {{"CLOSE", kRptClose}, {"CUST", kRptCustomer}, {"FIRM", kRptFirm}};
   for (const auto &row : kEnding) {
@@ -517,7 +518,7 @@ void ReportReader::ExchangeLine() {
     }
   }
   static const struct {
-    const char *word;
+    std::string_view word;
     uint32_t bit;
   } kMarks[] = {{"DIF", kRptDif}, {"NDIF", kRptNdif}, {"XCH", kRptXch}, {"NX", kRptNx}};
   for (const auto &row : kMarks)
@@ -585,8 +586,8 @@ void ReportReader::Fills(size_t start) {
 }
 
 void ReportReader::Root() {
-  ZovevWords eighth(lines_[7]);
-  ZovevWords ninth(lines_[8]);
+  ZovevWords eighth(lines_[7], 2);
+  ZovevWords ninth(lines_[8], 2);
   if (eighth.Has(1))
     r_.exchange = CopySymbolRoot(eighth[1]);
   else if (ninth.Has(1))
@@ -660,14 +661,14 @@ int BustReader::SideLine() {
   if (SideWord(i, side) != 0)
     return 1;
   if (WordIs(side, "SLD")) {
-    for (const char *w : {"PLUS", "SHRT", "EXEMPT"})
+    for (std::string_view w : {"PLUS"sv, "SHRT"sv, "EXEMPT"sv})
       AddWord(words_, i, w, side);
   } else {
     AddWord(words_, i, "MINUS", side);
   }
   AddWord(words_, i, "CROSS", side);
   static const struct {
-    const char *word;
+    std::string_view word;
     uint32_t bit;
   } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
   for (const auto &row : kContracts)
@@ -844,7 +845,7 @@ int AdminReader::OrderLine() {
   std::string side;
   auto contracts = [&] {
     static const struct {
-      const char *word;
+      std::string_view word;
       uint32_t bit;
     } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
     for (const auto &row : kContracts)
@@ -881,7 +882,7 @@ int AdminReader::OrderLine() {
   if (!qualifier && words_.Has(i)) {
     char c = word[0];
     qualifier = !isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.';
-    for (const char *w : {"MKT", "WOW", "BAS", "CLO", "CAB", "SPREAD", "EXCZ"})
+    for (std::string_view w : {"MKT"sv, "WOW"sv, "BAS"sv, "CLO"sv, "CAB"sv, "SPREAD"sv, "EXCZ"sv})
       if (WordIs(word, w))
         qualifier = false;
   }
@@ -973,7 +974,7 @@ int AdminReader::InstructionLine() {
     return 1;
   r_.tif = Cut(words_[i++], 3);
   static const struct {
-    const char *word;
+    std::string_view word;
     uint32_t bit;
   } kWords[] = {{"DNR", kAdmDnr}, {"DNI", kAdmDni}, {"CASH", kAdmCash}, {"ND", kAdmNd}};
   for (; words_.Has(i); ++i) {
@@ -1045,13 +1046,22 @@ void CopyReportToAdmin(const ZovevReport &rpt, ZovevAdmin &adm) {
 
 } // namespace
 
+namespace {
+
+// The report after its header, which the caller has read.
+int ReadReport(std::string_view text, const ZovevHeader &header, ZovevReport &record) {
+  zovev::StartRecord(record, header);
+  return ReportReader(text, record).Run();
+}
+
+} // namespace
+
 int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header) {
   ZovevHeader header;
   char kind = ParseZovevHeader(text, header);
   if (check_header && kind != 'R' && kind != 'A')
     return 1;
-  zovev::StartRecord(record, header);
-  return ReportReader(text, record).Run();
+  return ReadReport(text, header, record);
 }
 
 int ParseZovevBust(std::string_view text, ZovevAdmin &record) {
@@ -1078,8 +1088,9 @@ int ParseZovevAdmin(std::string_view text, ZovevAdmin &record) {
   zovev::StartRecord(record, header);
   if (AdminReader(text, record, first_line).Run() == 0)
     return 0;
+  // Read as a report, with the header already read (of kind 'A').
   ZovevReport report;
-  if (ParseZovevReport(text, report, true) != 0)
+  if (ReadReport(text, header, report) != 0)
     return 1;
   CopyReportToAdmin(report, record);
   return 0;

@@ -1,5 +1,7 @@
 #include "libdov/ordertext/ZovevText.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 namespace dov {
 
 using namespace zovev; // the readers' shared word tests
+using namespace std::string_view_literals;
 
 namespace zovev {
 
@@ -45,8 +48,6 @@ bool ReadDestinationLine(const ZovevWords &words, std::string &destination) {
 } // namespace zovev
 
 namespace {
-
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsNumberWord(std::string_view word) {
   if (word.empty())
@@ -82,7 +83,7 @@ bool IsPriceWordStart(std::string_view word) {
   char c = word[0];
   if (isdigit(static_cast<unsigned char>(c)) || c == '.')
     return true;
-  for (const char *w : {"MKT", "WOW", "BAS", "CAB", "SPREAD", "EXCZ", "CLO"})
+  for (std::string_view w : {"MKT"sv, "WOW"sv, "BAS"sv, "CAB"sv, "SPREAD"sv, "EXCZ"sv, "CLO"sv})
     if (WordIs(word, w))
       return true;
   return false;
@@ -462,9 +463,9 @@ int OrderReader::QuantityLine() {
     if (PutOrCall()) {
       if (!words_.Has(4))
         return Fail("Invalid format: Line3 <%s> an option with too few items on this line\n");
-      static const char *const kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
+      static constexpr std::string_view kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
       bool joined = !Holds(words_[3], '/') && Holds(words_[4], '/') && words_.Has(5);
-      for (const char *w : kPriceWords)
+      for (std::string_view w : kPriceWords)
         if (joined && WordIs(words_[5], w))
           joined = false;
       std::string strike = joined ? std::string(words_[3]) + " " + std::string(words_[4]) : std::string(words_[3]);
@@ -520,7 +521,7 @@ int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
     r_.*fields.tif = Cut(words_[i++], 3);
   }
   const struct {
-    const char *word;
+    std::string_view word;
     uint32_t bit;
   } keywords[] = {
       {"DNR", fields.dnr}, {"DNI", fields.dni}, {"CASH", fields.cash}, {"ND", fields.nd}, {"TTS", fields.tts}};
@@ -555,7 +556,7 @@ void OrderReader::CapacityWord(std::string_view word, const InstructionFields &f
 
 void OrderReader::CapacityLine(bool second) {
   static const struct {
-    const char *word;
+    std::string_view word;
     uint32_t first;
     uint32_t second;
   } kWords[] = {{"OPEN", kOrdOpen, kChgOpen}, {"CLOSE", kOrdClose, kChgClose},    {"CUST", kOrdCust, kChgCust},
@@ -793,22 +794,38 @@ ZovevLines::ZovevLines(std::string_view text) {
   }
 }
 
-ZovevWords::ZovevWords(std::string_view line) {
+namespace {
+
+// How the word split sees a character: part of a word, a separator, or the
+// NUL that ends the line.
+enum CharClass : uint8_t { kWordChar, kSeparatorChar, kEndChar };
+
+constexpr std::array<uint8_t, 256> kCharClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned char c : {' ', '\t', '\r', '\n'})
+    classes[c] = kSeparatorChar;
+  classes[0] = kEndChar;
+  return classes;
+}();
+
+} // namespace
+
+ZovevWords::ZovevWords(std::string_view line, size_t max_words) {
   // A NUL ends the line as the limit does; both are met in the one pass.
   const size_t n = std::min(line.size(), kZovevLineLimit);
-  const char *p = line.data();
-  line_ = p;
+  const auto *p = reinterpret_cast<const unsigned char *>(line.data());
+  line_ = line.data();
+  max_words = std::min(max_words, kZovevMaxWords);
   size_t i = 0;
-  while (i < n && count_ < kZovevMaxWords) {
-    while (i < n && IsSeparator(p[i]))
+  while (count_ < max_words) {
+    while (i < n && kCharClasses[p[i]] == kSeparatorChar)
       ++i;
-    size_t start = i;
-    while (i < n && p[i] != '\0' && !IsSeparator(p[i]))
-      ++i;
-    if (i > start)
-      words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
-    if (i < n && p[i] == '\0')
+    if (i == n || kCharClasses[p[i]] == kEndChar)
       break;
+    const size_t start = i;
+    while (i < n && kCharClasses[p[i]] == kWordChar)
+      ++i;
+    words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
   }
 }
 
@@ -828,7 +845,8 @@ ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
 // --- Header
 
 char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
-  ZovevWords words(text);
+  // The header is read from its first six words, wherever the lines break.
+  ZovevWords words(text, 6);
   if (!words.Has(5))
     return '?';
   header.destination = Cut(words[0], 7);
@@ -911,7 +929,7 @@ std::string_view TrimZovevText(std::string_view text) {
 }
 
 bool IsZovevTif(std::string_view word) {
-  for (const char *tif : {"DAY", "OPG", "OC", "FOK", "NTE", "GTN", "GTC", "XPR", "DAA"})
+  for (std::string_view tif : {"DAY"sv, "OPG"sv, "OC"sv, "FOK"sv, "NTE"sv, "GTN"sv, "GTC"sv, "XPR"sv, "DAA"sv})
     if (WordIs(word, tif))
       return true;
   return false;
@@ -950,7 +968,7 @@ double ParseZovevNumber(std::string_view word, std::string_view next, int *used)
   if (ReadFraction(word, value)) {
     count = 1;
   } else if (IsNumberWord(word)) {
-    value = dialect::LeadingDouble(std::string(word).c_str());
+    value = dialect::LeadingDouble(word);
     count = 1;
     double fraction = 0;
     if (ReadFraction(next, fraction)) {
@@ -982,7 +1000,7 @@ int ParseZovevPriceWords(OrderPriceType &pt, const ZovevWords &words, size_t ind
     return 0;
   }
   static const struct {
-    const char *word;
+    std::string_view word;
     int32_t bit;
   } kTypes[] = {
       {"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz}, {"CLO", kPriceClo}};
@@ -1138,7 +1156,7 @@ std::string FormatPriceTypeSuffixes(const OrderPriceType &pt, bool plain_prices)
     text += FormatPriceByFlags(pt.limit, flags);
   static const struct {
     int32_t bit;
-    const char *word;
+    std::string_view word;
   } kWords[] = {{kPriceClo, " CLO"}, {kPriceOb, " OB"},         {kPriceWow, " WOW"},  {kPriceBas, " BAS"},
                 {kPriceCab, " CAB"}, {kPriceSpread, " SPREAD"}, {kPriceExcz, " EXCZ"}};
   for (const auto &row : kWords)

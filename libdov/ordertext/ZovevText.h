@@ -64,7 +64,10 @@ private:
 class ZovevWords {
 public:
   ZovevWords() = default;
-  explicit ZovevWords(std::string_view line);
+  explicit ZovevWords(std::string_view line) : ZovevWords(line, kZovevMaxWords) {}
+  // Only the first max_words words (at most kZovevMaxWords), for a reader
+  // that looks no further.
+  ZovevWords(std::string_view line, size_t max_words);
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   bool Has(size_t index) const { return index < count_; }

@@ -1,11 +1,10 @@
 #pragma once
 // Word tests shared by the ORDER, REPORT and ADMIN readers (private to
 // ZovevText*.cpp).
-#include <strings.h>
-
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,22 @@ inline constexpr const char *kSource = "Zovev3";
 
 inline bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
 
-// Whole-word comparison, letter case ignored.
+// Whole-word comparison, letter case ignored. The words of the format are
+// ASCII, so only ASCII letters are folded (as the C locale does), whatever
+// locale the program runs in.
 inline bool WordIs(std::string_view word, std::string_view expected) {
-  return word.size() == expected.size() && strncasecmp(word.data(), expected.data(), word.size()) == 0;
+  if (word.size() != expected.size())
+    return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const auto a = static_cast<unsigned char>(word[i]);
+    const auto b = static_cast<unsigned char>(expected[i]);
+    if (a == b)
+      continue;
+    const unsigned folded = a | 0x20u;
+    if (folded != (b | 0x20u) || folded - 'a' > 'z' - 'a')
+      return false;
+  }
+  return true;
 }
 
 // Exact beginning.
@@ -33,7 +45,7 @@ inline bool Holds(std::string_view word, char c) { return word.find(c) != std::s
 
 // The leading integer of a word, as atol reads it (leading white space, a
 // sign, the digits), clamped to 32 bits; read in place.
-inline long Value(std::string_view word) {
+inline long ValueOfAnyWord(std::string_view word) {
   size_t i = 0;
   while (i < word.size() && (word[i] == ' ' || (word[i] >= '\t' && word[i] <= '\r')))
     ++i;
@@ -52,6 +64,23 @@ inline long Value(std::string_view word) {
   if (n < INT32_MIN)
     return INT32_MIN;
   return static_cast<long>(n);
+}
+
+// The same, quick for the plain digits most words hold.
+inline long Value(std::string_view word) {
+  // A word that opens with a digit and is too short to overflow: the digits
+  // up to the first other character, as atol would read them.
+  if (!word.empty() && word.size() <= 9 && static_cast<unsigned char>(word[0] - '0') < 10) {
+    long n = 0;
+    for (char c : word) {
+      const unsigned digit = static_cast<unsigned char>(c - '0');
+      if (digit >= 10)
+        break;
+      n = n * 10 + static_cast<long>(digit);
+    }
+    return n;
+  }
+  return ValueOfAnyWord(word);
 }
 
 inline std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
@@ -92,7 +121,9 @@ template <typename Record> bool ReadRecordMaturity(std::string_view word, Record
 
 // A record cleared and given the header's destination, date and time.
 template <typename Record, typename Header> void StartRecord(Record &r, const Header &header) {
-  r = Record();
+  // Made anew in place: cheaper than assigning a cleared copy field by field.
+  std::destroy_at(&r);
+  std::construct_at(&r);
   r.destination = header.destination;
   r.date = header.date;
   r.time = header.time;
