@@ -191,7 +191,7 @@ void RateStores::PollInterestRates(Securities *securities, time_t now) {
     Security *security = securities ? securities->Find(rate.symbol, 0) : nullptr;
     double value = 0;
     if (security) {
-      value = security->GetMidPrice();
+      value = security->GetMid();
       if (value <= 0)
         value = security->GetFallbackPrice();
     }
