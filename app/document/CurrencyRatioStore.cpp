@@ -1,9 +1,11 @@
 #include "app/document/CurrencyRatioStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <fmt/printf.h>
@@ -60,14 +62,26 @@ void CurrencyRatios::Load() {
   std::ifstream file(kCurrencyRatioFileName, std::ios::binary);
   if (!file)
     return;
+  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::map<std::string, double> read;
+  if (!ParseCurrencyRatioFile(content, read))
+    return;
+  for (const auto &[code, ratio] : read)
+    m_ratios[code] = ratio;
+}
+
+bool ParseCurrencyRatioFile(const std::string &content, std::map<std::string, double> &ratios) {
+  ratios.clear();
   std::string checkInput;
   std::string storedCheck;
   bool haveCheck = false;
-  std::map<std::string, double> read;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.size() > kMaxLine)
-      line.resize(kMaxLine);
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos)
+      end = content.size();
+    std::string line = content.substr(start, std::min(end - start, kMaxLine));
+    start = end + 1;
     while (!line.empty() && IsTrailingSpace(line.back()))
       line.pop_back();
     if (!line.empty() && line[0] == '#') {
@@ -82,14 +96,15 @@ void CurrencyRatios::Load() {
     checkInput += "\r\n";
     if (line.size() > 4 && line[3] == '|') {
       const double ratio = std::strtod(line.c_str() + 4, nullptr);
-      if (ratio > 0)
-        read[line.substr(0, 3)] = ratio;
+      if (ratio > 0 && std::isfinite(ratio))
+        ratios[line.substr(0, 3)] = ratio;
     }
   }
-  if (!haveCheck || CurrencyRatioCheck(checkInput) != storedCheck)
-    return;
-  for (const auto &[code, ratio] : read)
-    m_ratios[code] = ratio;
+  if (!haveCheck || CurrencyRatioCheck(checkInput) != storedCheck) {
+    ratios.clear();
+    return false;
+  }
+  return true;
 }
 
 void CurrencyRatios::Save() {
@@ -119,7 +134,7 @@ void CurrencyRatios::Save() {
 }
 
 void CurrencyRatios::SetRatio(const std::string &code, double ratio) {
-  if (code.size() != 3 || !(ratio > 0))
+  if (code.size() != 3 || !(ratio > 0) || !std::isfinite(ratio))
     return;
   m_ratios[code] = ratio;
 }

@@ -40,6 +40,10 @@ private:
 // came from the station, it hides nothing.
 std::string CurrencyRatioCheck(const std::string &lines);
 
+// The ratios of a file's text when its check line matches (true); none
+// otherwise. Lines that are not a code, '|' and a positive ratio are skipped.
+bool ParseCurrencyRatioFile(const std::string &content, std::map<std::string, double> &ratios);
+
 class RateStores {
 public:
   // Interest-rate points; days of 0 or less are ignored.

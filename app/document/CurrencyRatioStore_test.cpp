@@ -71,6 +71,12 @@ TEST_F(CurrencyRatiosTest, SaveThenLoadRoundTripsWhateverTheLineEnds) {
   EXPECT_DOUBLE_EQ(third.Lookup("EUR"), 1.1);
 }
 
+// Files written by earlier runs must stay readable: the routine never changes.
+TEST(CurrencyRatioCheckTest, RoutineIsStable) {
+  EXPECT_EQ(CurrencyRatioCheck("EUR|1.100000\r\nGBP|1.250000\r\n"), "6DB7407A1AB6C022");
+  EXPECT_NE(CurrencyRatioCheck("EUR|1.100000\r\n"), CurrencyRatioCheck("EUR|1.100001\r\n"));
+}
+
 TEST(RateStoresTest, CounterMovesOnlyOnARealChange) {
   RateStores stores;
   stores.SetStockRate("IBM", 1.0);

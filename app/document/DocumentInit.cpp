@@ -145,6 +145,9 @@ void CBarDoc::ApplyNewDay() {
   dov::WriteIniString("Basket", "BasketID", "AA");
   dov::WriteIniString("Basket", "ListID", "NA");
   dov::WriteIniString("Router", "SkipMessage", "");
+  // The keys of messages that faulted yesterday are yesterday's.
+  dov::WriteIniString("Router", "SkipMessageToday", "");
+  dov::WriteIniString("Router", "BookSkipMessageToday", "");
   dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", 0);
   dov::WriteIniInt("Allocation", "AllocSequence", 0);
   dov::WriteIniInt("Allocation", "AllocSequenceTypeX", 0);

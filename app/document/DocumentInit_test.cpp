@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/document/BarDoc.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
@@ -86,6 +88,7 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   dov::WriteIniInt("Router", "OrderRtrPortNumber", 2095);
   dov::WriteIniString("Router", "QUOTE_MACHINE", "Q1");
   dov::WriteIniInt("QelChart", "UseIntegratedCharting", 0);
+  dov::WriteIniString("Display", "RefreshRateInSeconds", "0.1");
   ASSERT_TRUE(Start());
   EXPECT_EQ(factory_->made, (std::vector<std::string>{"SprayManager",
                                                       "StockLocates",
@@ -123,6 +126,7 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   EXPECT_EQ(doc_->GetStationId(), "JSMI");
   EXPECT_EQ(c.machineName, "tradingdeskp");
   EXPECT_EQ(c.routerPortOffset, 5);
+  EXPECT_EQ(c.refreshPeriod, 5'000'000);
   EXPECT_EQ(c.routerMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.creditLimitMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.deskBookUserKey, "JSMITH_NY1");
@@ -142,8 +146,10 @@ TEST_F(DocumentInitTest, NewDayResetsTheDayCountersOnce) {
   dov::WriteIniString("Basket", "BasketDate", "01/25/26");
   dov::WriteIniString("Basket", "BasketID", "QQ");
   dov::WriteIniString("Router", "SkipMessage", "ORD-7");
+  dov::WriteIniString("Router", "SkipMessageToday", "ORD-7");
   dov::WriteIniInt("Allocation", "AllocSequence", 9);
   ASSERT_TRUE(Start());
+  EXPECT_EQ(dov::GetIniString("Router", "SkipMessageToday", "x"), "");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketDate", ""), "01/26/26");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", ""), "AA");
   EXPECT_EQ(dov::GetIniString("Basket", "ListID", ""), "NA");
@@ -172,6 +178,21 @@ TEST_F(DocumentInitTest, InvalidMachineNameIsShownOnceAndKept) {
   ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
   EXPECT_NE(ports_.notifier.boxes[0].text.find("Invalid machine name."), std::string::npos);
   EXPECT_EQ(doc_->Connection().machineName, "MY.PC");
+}
+
+// A settings file that cannot be written is told once and remembered (the
+// router is told later); without settings the branch is asked for.
+TEST_F(DocumentInitTest, UnwritableSettingsFileIsToldOnce) {
+  std::filesystem::remove(dov::GetIniPath());
+  std::filesystem::create_directory(dov::GetIniPath());
+  ports_.notifier.lines = {"R1", "R2", "NY1"};
+  EXPECT_TRUE(Start());
+  EXPECT_TRUE(doc_->Connection().settingsWriteFailed);
+  size_t told = 0;
+  for (const auto &box : ports_.notifier.boxes)
+    told += box.text == "Unable to update INI file.  Your settings will NOT be saved!";
+  EXPECT_EQ(told, 1u);
+  std::filesystem::remove(dov::GetIniPath());
 }
 
 TEST_F(DocumentInitTest, MissingRouterMachinesAreAskedBeforeTheLogon) {

@@ -53,6 +53,21 @@ TEST_F(QuoteDisplaySettingsTest, AuthorizationSwitchesOffWhatIsNotGranted) {
   EXPECT_FALSE(settings_.ApplyQuoteAuthorization(""));
 }
 
+// An empty grant takes back every entitlement and switches off every feed
+// that has a letter; the user's OTC choice stays.
+TEST_F(QuoteDisplaySettingsTest, EmptyGrantSwitchesOffAllButOtc) {
+  EXPECT_FALSE(settings_.ApplyQuoteAuthorization("")); // nothing entitled before
+  settings_.SetShowQuotes(true);
+  settings_.ApplyQuoteAuthorization("0S");
+  EXPECT_TRUE(settings_.ApplyQuoteAuthorization(""));
+  for (int flag = 0; flag < QDS::kShowCount; ++flag)
+    EXPECT_EQ(settings_.IsShown(static_cast<QDS::Show>(flag)), flag == QDS::kShowOTCMarketsL1) << flag;
+  EXPECT_EQ(dov::GetIniInt("Rir", "ShowQuotes", -1), 0);
+  EXPECT_EQ(dov::GetIniInt("Rir", "ShowOTCMarketsL1", -1), 1);
+  EXPECT_FALSE(settings_.HasEnabledStockFeed());
+  EXPECT_TRUE(settings_.AnyStockFeedShown()); // from the settings alone
+}
+
 TEST_F(QuoteDisplaySettingsTest, TorontoAndNasdaqIndexDoNotCountAlone) {
   settings_.ApplyQuoteAuthorization("TQ");
   settings_.SetTorontoBook(true);
