@@ -143,8 +143,8 @@ void BM_IntakeDay(benchmark::State &state) {
     QuietHost host;
     CountingAppliers appliers;
     RouterTraceStore store(&files);
-    store.SetEnabled(true);
-    auto inFlight = std::make_unique<InFlightKey>(plat::JoinPath(folder.path, "key"));
+    store.SetEnabled(state.range(0) != 0);
+    auto inFlight = std::make_unique<InFlightKey>(state.range(1) ? plat::JoinPath(folder.path, "key") : "");
     auto intake = std::make_unique<RouterIntake>(host, appliers, store, *inFlight);
     state.ResumeTiming();
     RunDay(day, *intake);
@@ -154,7 +154,14 @@ void BM_IntakeDay(benchmark::State &state) {
   state.counters["applied"] = static_cast<double>(applied);
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
-BENCHMARK(BM_IntakeDay)->Unit(benchmark::kMillisecond);
+// store:1 key:1 is the station's setting; the others show what each costs.
+BENCHMARK(BM_IntakeDay)
+    ->ArgNames({"store", "key"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_IntakeRewind(benchmark::State &state) {
   const std::vector<DayMessage> day = MakeDay();

@@ -1,9 +1,12 @@
 #include "app/document/InFlightKey.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
+#include "platform/core/File.h"
+#include "platform/core/Types.h"
 
 namespace qel {
 namespace {
@@ -20,60 +23,49 @@ std::string InFlightKey::DefaultPath() {
 
 bool InFlightKey::Ready() {
   if (opened_)
-    return file_.Valid();
+    return file_.IsOpen();
   opened_ = true;
   if (path_.empty())
     return false;
-  file_ = plat::CreateFile(path_, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kOpenAlways,
-                           plat::kFlagOwnerOnly);
-  if (!file_.Valid()) {
-    BugOutLog(1, kSource, __LINE__, "InFlightKey::Ready() cannot open '%s', error %u", path_.c_str(),
+  if (!file_.Open(path_, kRecordSize)) {
+    BugOutLog(1, kSource, __LINE__, "InFlightKey::Ready() cannot map '%s', error %u", path_.c_str(),
               plat::GetLastError());
   }
-  return file_.Valid();
-}
-
-bool InFlightKey::WriteAt0(const char *bytes, uint32_t count) {
-  uint32_t written = 0;
-  return plat::SetFilePointer(file_, 0, plat::kSeekBegin) && plat::WriteFile(file_, bytes, count, &written) &&
-         written == count;
+  return file_.IsOpen();
 }
 
 bool InFlightKey::TakeLeftover(char &router, std::string &key) {
   if (!Ready())
     return false;
-  char record[kRecordSize] = {};
-  uint32_t read = 0;
-  if (!plat::SetFilePointer(file_, 0, plat::kSeekBegin) || !plat::ReadFile(file_, record, kRecordSize, &read) ||
-      read < 3 || record[0] == '\0') {
+  char *record = file_.Data();
+  if ((record[0] != 'O' && record[0] != 'B') || record[1] != ' ') {
+    record[0] = '\0';
     return false;
   }
-  record[kRecordSize - 1] = '\0';
-  if ((record[0] != 'O' && record[0] != 'B') || record[1] != ' ')
-    return false;
   router = record[0];
-  key.assign(record + 2, strnlen(record + 2, kRecordSize - 3));
-  const char none = '\0';
-  WriteAt0(&none, 1);
+  key.assign(record + 2, strnlen(record + 2, kRecordSize - 2));
+  record[0] = '\0';
   return !key.empty();
 }
 
 void InFlightKey::Begin(char router, const std::string &key) {
   if (!Ready())
     return;
-  char record[kRecordSize] = {};
-  record[0] = router;
+  char *record = file_.Data();
+  // The key first, the router letter last: a record is whole once it is
+  // marked.
+  const size_t length = std::min(key.size(), kRecordSize - 3);
+  memcpy(record + 2, key.data(), length);
+  record[2 + length] = '\0';
   record[1] = ' ';
-  memcpy(record + 2, key.data(), std::min(key.size(), kRecordSize - 3));
-  set_ = WriteAt0(record, static_cast<uint32_t>(kRecordSize));
+  record[0] = router;
+  set_ = true;
 }
 
 void InFlightKey::Clear() {
-  // Nothing to clear after a message that was never begun (a repeat).
-  if (!set_ || !Ready())
+  if (!set_)
     return;
-  const char none = '\0';
-  WriteAt0(&none, 1);
+  file_.Data()[0] = '\0';
   set_ = false;
 }
 

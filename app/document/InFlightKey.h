@@ -1,13 +1,15 @@
 #pragma once
-// The key of the router message being applied, kept in a small file from
-// just before the message is applied until just after. The operating system
-// keeps what was written when the process dies, so a message that takes the
-// program down leaves its key behind and the next start skips it instead of
-// dying on it again. Nothing is synced to disk: a power cut is not the fault
-// this guards against, and the cost stays one write per change.
+// The key of the router message being applied, kept in a small file mapped
+// into memory from just before the message is applied until just after. The
+// system keeps the mapped bytes when the process dies, so a message that
+// takes the program down leaves its key behind and the next start skips it
+// instead of dying on it again. Setting and clearing the key are memory
+// writes, not calls to the system, so the record costs next to nothing per
+// message; nothing is synced to disk (a power cut is not the fault this
+// guards against).
 #include <string>
 
-#include "platform/core/File.h"
+#include "platform/core/MappedFile.h"
 
 namespace qel {
 
@@ -33,10 +35,9 @@ public:
 
 private:
   bool Ready();
-  bool WriteAt0(const char *bytes, uint32_t count);
 
   std::string path_;
-  plat::FileHandle file_;
+  plat::MappedFile file_;
   bool opened_ = false;
   bool set_ = false;
 };
