@@ -694,7 +694,7 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
               static_cast<unsigned long>(size), static_cast<long>(kMaxExpectedPrefixedMsgLength));
     return -1;
   }
-  if (dov::GetBugOutTraceLevel() >= 99) {
+  if (raw_data_trace_ && dov::GetBugOutTraceLevel() >= 99) {
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::DoSendData() Data'%.*s' Size=%ld", Name(), static_cast<int>(size),
               buffer.get(), static_cast<long>(size));
   }
@@ -904,7 +904,7 @@ std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t &size) {
     receive_ring_.pop_front();
     now_empty = receive_ring_.empty();
   }
-  if (dov::GetBugOutTraceLevel() >= 99) {
+  if (raw_data_trace_ && dov::GetBugOutTraceLevel() >= 99) {
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::GetRecvData() Data'%.*s' Size=%ld", Name(), static_cast<int>(size),
               out.get(), static_cast<long>(size));
   }

@@ -92,6 +92,8 @@ public:
   void SetPassesPerCall(int passes) { passes_per_call_ = passes; }
   void SetRetryDelay(int seconds) { retry_delay_ = seconds; }
   void SetGracefulClose(bool graceful) { graceful_close_ = graceful; }
+  // Sessions whose messages carry secrets switch off the raw-data trace.
+  void SetRawDataTrace(bool on) { raw_data_trace_ = on; }
   // Address a listener binds to (any address unless set).
   void SetListenAddress(uint32_t address) { listen_address_ = address; }
   void SetRingLimits(size_t send_messages, size_t receive_messages) {
@@ -209,6 +211,7 @@ private:
   bool prefix_outgoing_ = true;
   int retry_delay_ = 15;
   bool graceful_close_ = true;
+  bool raw_data_trace_ = true;
 };
 
 // Starts the sockets service for a session; true when it is usable. Each

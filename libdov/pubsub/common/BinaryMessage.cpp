@@ -1,0 +1,175 @@
+#include "libdov/pubsub/common/BinaryMessage.h"
+
+#include <cstring>
+
+namespace dov {
+
+namespace {
+
+uint32_t LittleEndian(const unsigned char *p, int count) {
+  uint32_t v = 0;
+  for (int i = 0; i < count; ++i)
+    v |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return v;
+}
+
+bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string BlockText(std::string_view part) {
+  const size_t zero = part.find('\0');
+  std::string text(part.substr(0, zero));
+  while (!text.empty() && IsTrailingSpace(text.back()))
+    text.pop_back();
+  return text;
+}
+
+} // namespace
+
+bool BinaryMessageReader::ReadByte(uint8_t &out) {
+  if (length_ == 0 || position_ >= length_)
+    return false;
+  out = bytes_[position_++];
+  return true;
+}
+
+bool BinaryMessageReader::ReadInt32(uint32_t &out) {
+  if (length_ < 4 || static_cast<int64_t>(position_) + 4 > length_)
+    return false;
+  out = LittleEndian(bytes_ + position_, 4);
+  position_ += 4;
+  return true;
+}
+
+bool BinaryMessageReader::ReadString(std::string &out) {
+  if (length_ == 0 || position_ >= length_)
+    return false;
+  const uint8_t code = bytes_[position_++];
+  int width = 0;
+  switch (code) {
+  case kCodeString8:
+    width = 1;
+    break;
+  case kCodeString16:
+    width = 2;
+    break;
+  case kCodeString32:
+    width = 4;
+    break;
+  default:
+    return false;
+  }
+  if (length_ < width || static_cast<int64_t>(position_) + width > length_)
+    return false;
+  const uint32_t size = LittleEndian(bytes_ + position_, width);
+  position_ += width;
+  if (size > static_cast<uint32_t>(length_) || static_cast<int64_t>(position_) + size > length_ || size == 0)
+    return false;
+  out.assign(reinterpret_cast<const char *>(bytes_ + position_), size);
+  position_ += static_cast<int32_t>(size);
+  return true;
+}
+
+std::string &AppendLengthPrefixed(std::string &buffer, std::string_view bytes) {
+  const size_t n = bytes.size();
+  if (n < 256) {
+    buffer.push_back(static_cast<char>(kCodeString8));
+    buffer.push_back(static_cast<char>(n));
+  } else if (n <= 65535) {
+    buffer.push_back(static_cast<char>(kCodeString16));
+    buffer.push_back(static_cast<char>(n & 0xFF));
+    buffer.push_back(static_cast<char>((n >> 8) & 0xFF));
+  } else {
+    buffer.push_back(static_cast<char>(kCodeString32));
+    AppendInt32(buffer, static_cast<uint32_t>(n));
+  }
+  buffer.append(bytes.data(), n);
+  return buffer;
+}
+
+std::string &AppendCountedString(std::string &buffer, const char *text) {
+  return AppendLengthPrefixed(buffer, text ? std::string_view(text) : std::string_view());
+}
+
+std::string &AppendByte(std::string &buffer, uint8_t value) {
+  buffer.push_back(static_cast<char>(value));
+  return buffer;
+}
+
+std::string &AppendInt32(std::string &buffer, uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    buffer.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  return buffer;
+}
+
+std::string MakeReservedBuffer(size_t capacity) {
+  std::string buffer;
+  buffer.reserve(capacity);
+  return buffer;
+}
+
+bool SplitLogonBlock(std::string_view block, std::string &user, std::string &password) {
+  if (block.size() != 32)
+    return false;
+  user = BlockText(block.substr(0, 16));
+  password = BlockText(block.substr(16, 16));
+  return true;
+}
+
+std::string MakeLogonBlock(std::string_view user, std::string_view password) {
+  std::string block(32, '\0');
+  block.replace(0, user.size() < 16 ? user.size() : 16, user.substr(0, 16));
+  block.replace(16, password.size() < 16 ? password.size() : 16, password.substr(0, 16));
+  if (user.empty())
+    block[0] = ' ';
+  return block;
+}
+
+void ParseKeyValueList(std::string_view text, KeyValueMap &out) {
+  out.clear();
+  while (!text.empty()) {
+    const size_t end = text.find(';');
+    const std::string_view piece = text.substr(0, end);
+    const size_t bar = piece.find('|');
+    if (bar != std::string_view::npos && bar > 0)
+      out[std::string(piece.substr(0, bar))] = std::string(piece.substr(bar + 1));
+    if (end == std::string_view::npos)
+      break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::string FormatKeyValueList(const KeyValueMap &map) {
+  std::string text;
+  for (const auto &[key, value] : map) {
+    text += key;
+    text += '|';
+    text += value;
+    text += ';';
+  }
+  return text;
+}
+
+std::string LookupQuoteEntitlement(const KeyValueMap &table, std::string_view branch, std::string_view user) {
+  std::string key(branch);
+  key += '\\';
+  key += user;
+  const auto it = table.find(key);
+  return it == table.end() ? std::string() : it->second;
+}
+
+bool ParseMask(std::string_view text, uint32_t &out) {
+  if (text.empty() || text.size() > 10)
+    return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > UINT32_MAX)
+    return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+} // namespace dov

@@ -1,0 +1,978 @@
+#include "libdov/pubsub/ps3/Ps3Manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/log/ProgramFiles.h"
+#include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/ps3/Ps3Access.h"
+#include "libdov/pubsub/ps3/Ps3Publisher.h"
+#include "libdov/pubsub/ps3/Ps3Subscriber.h"
+#include "libdov/pubsub/ps3/Ps3Topic.h"
+#include "libdov/pubsub/ps3/Ps3Wire.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Process.h"
+
+namespace dov {
+
+namespace {
+
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub3";
+constexpr int64_t kFeedsDownRecheck = 150'000'000; // 15 s in 100 ns
+
+int CapCost(int cost) { return cost > kCostHighestSent ? kCostHighestSent : cost; }
+
+} // namespace
+
+ps3Manager::ps3Manager() {
+  char name[320];
+  std::snprintf(name, sizeof name, "%s(%d)", plat::GetComputerName().c_str(),
+                static_cast<int>(plat::GetCurrentProcessId()));
+  server_name_ = name;
+  BugOutLog(2, kSource, __LINE__, "%s", "ps3Manager::ps3Manager() PERFMON_MEASUREMENT not supported");
+}
+
+ps3Manager::~ps3Manager() {
+  if (logon_stats_) {
+    std::fclose(logon_stats_);
+    logon_stats_ = nullptr;
+  }
+  if (!shut_down_)
+    Shutdown();
+  ClearAccessTable();
+}
+
+void ps3Manager::PutApplicationMaster(ps3ApplicationMaster *master) {
+  master_ = master;
+  BugOutLog(4, kSource, __LINE__, "ps3Manager::PutApplicationMaster( 0x%p )", static_cast<void *>(master));
+}
+
+std::string ps3Manager::GetApplicationText() { return master_ ? master_->GetApplicationText() : std::string(); }
+
+void ps3Manager::NotifyMasterReserved4(const void *first, const void *second) {
+  if (master_ && first)
+    master_->OnReserved4(first, second);
+}
+
+void ps3Manager::NotifyMasterReserved8(const void *first, const void *second) {
+  if (master_)
+    master_->OnReserved8(first, second);
+}
+
+// ---- topics ------------------------------------------------------------------------
+
+ps3TopicImpl *ps3Manager::GetTopic(std::string_view name) {
+  const auto it = topics_.find(name);
+  if (it != topics_.end())
+    return it->second.get();
+  if (!master_ || !ps3wire::IsValidTopicName(name))
+    return nullptr;
+  const std::string key(name);
+  ps3TopicData *data = master_->GetTopicData(key);
+  if (!data) {
+    BugOutLog(1, kSource, __LINE__,
+              "ps3Manager::GetTopic('%s') ApplicationMaster->GetTopicData('%s') returned NULL. This is not allowed!! "
+              "The ApplicationMaster must always return a good object to this call!!",
+              key.c_str(), key.c_str());
+    return nullptr;
+  }
+  auto topic = std::make_unique<ps3TopicImpl>(this, data);
+  ps3TopicImpl *raw = topic.get();
+  const std::string reported = raw->GetName();
+  // A record that names itself other than asked must not replace a topic.
+  auto [slot, inserted] = topics_.try_emplace(reported, nullptr);
+  if (!inserted)
+    return slot->second.get();
+  slot->second = std::move(topic);
+  return raw;
+}
+
+ps3TopicImpl *ps3Manager::FindTopic(std::string_view name) const {
+  const auto it = topics_.find(name);
+  return it == topics_.end() ? nullptr : it->second.get();
+}
+
+ps3TopicImpl *ps3Manager::GetTopicByIndex(int index) const {
+  if (index < 0 || index >= static_cast<int>(topics_.size()))
+    return nullptr;
+  auto it = topics_.begin();
+  std::advance(it, index);
+  return it->second.get();
+}
+
+void ps3Manager::OnTopicUpdated(ps3TopicImpl *topic) {
+  if (master_)
+    master_->OnTopicUpdate(topic->GetData());
+}
+
+bool ps3Manager::IsListedSymbol(std::string_view name) const {
+  if (name.size() > 61)
+    return false;
+  std::string probe = ";";
+  probe.append(name);
+  probe += ';';
+  return listed_symbols_.find(probe) != std::string::npos;
+}
+
+int ps3Manager::Subscribe(std::string_view name, uint32_t mask) {
+  if (ps3wire::IsOptionTopicName(name))
+    return -1;
+  ps3TopicImpl *topic = GetTopic(name);
+  if (!topic)
+    return -1;
+  topic->AssureDataSupply(mask);
+  return 0;
+}
+
+void ps3Manager::UnsubscribeMask(std::string_view name, uint32_t mask) {
+  ps3TopicImpl *topic = FindTopic(name);
+  if (!topic)
+    return;
+  for (auto &publisher : publishers_)
+    if (TopicPublication *p = topic->FindPublication(publisher.get()))
+      publisher->UnsubscribeMask(p, mask);
+  topic->SetRequestedMask(topic->GetRequestedMask() & ~mask);
+}
+
+void ps3Manager::UnsubscribeTopic(std::string_view name) {
+  ps3TopicImpl *topic = FindTopic(name);
+  if (!topic)
+    return;
+  for (auto &publisher : publishers_)
+    if (TopicPublication *p = topic->FindPublication(publisher.get())) {
+      publisher->Unsubscribe(p);
+      p->mask = 0;
+    }
+  topic->SetRequestedMask(0);
+}
+
+// ---- sessions ----------------------------------------------------------------------
+
+ps3Publisher *ps3Manager::CreatePublisher() {
+  publishers_.push_back(std::make_unique<ps3Publisher>(this));
+  ps3Publisher *p = publishers_.back().get();
+  if (new_publisher_flag_)
+    p->SetUseSecondUserId(true);
+  return p;
+}
+
+ps3Subscriber *ps3Manager::CreateSubscriber() {
+  subscribers_.push_back(std::make_unique<ps3Subscriber>(this, false));
+  return subscribers_.back().get();
+}
+
+int ps3Manager::Listen(uint16_t port) {
+  if (!listener_) {
+    listener_ = std::make_unique<ps3Subscriber>(this, true);
+    if (listen_address_set_)
+      listener_->SetListenAddress(listen_address_);
+  }
+  return listener_->DoListen(port);
+}
+
+uint16_t ps3Manager::GetListenPort() const { return listener_ ? listener_->GetListenPort() : 0; }
+
+int ps3Manager::OpenPublisher(const std::string &host, uint16_t port, const std::string &user,
+                              const std::string &password, const std::string &branch, const std::string &trader,
+                              int cost_bias) {
+  char key[320];
+  std::snprintf(key, sizeof key, "%s_%ld", host.c_str(), static_cast<long>(port));
+  if (open_keys_.count(key) || user.empty() || password.empty())
+    return kOpenFailed;
+  ps3Publisher *p = CreatePublisher();
+  if (!p)
+    return kOpenFailed;
+  open_keys_.insert(key);
+  p->SetCostBias(static_cast<int16_t>(cost_bias));
+  p->SetCredentials(user, password);
+  p->SetIdentity(branch, trader);
+  return p->OpenSession(host.c_str(), port);
+}
+
+ps3Session *ps3Manager::SessionOf(ps3Publisher *publisher) const { return publisher; }
+
+void ps3Manager::OnSubscriberStateChange(ps3Subscriber *subscriber) {
+  if (master_)
+    master_->OnSessionStateChange(subscriber);
+}
+
+void ps3Manager::OnSubscriberLogon(ps3Subscriber *subscriber) {
+  if (master_)
+    master_->OnSubscriberLogon(subscriber);
+}
+
+void ps3Manager::OnPublisherStateChange(ps3Publisher *publisher) {
+  if (master_)
+    master_->OnSessionStateChange(publisher);
+  const bool connected = publisher->IsConnected();
+  if (!probe_subscribed_ && connected) {
+    probe_subscribed_ = true;
+    Subscribe(kProbeTopicName, kProbeMask);
+  }
+  if (connected) {
+    publisher->SetWasConnected(true);
+  } else if (publisher->WasConnected()) {
+    publisher->SetWasConnected(false);
+    for (auto &s : subscribers_)
+      if (s->IsConnected() && !s->InFirstMessage())
+        s->SendCostRefresh();
+  }
+  DisconnectClientsIfAllFeedsAreDown();
+}
+
+bool ps3Manager::AllFeedsDown() {
+  // A manager with a feed of its own is up while that feed offers a usable cost.
+  if (own_cost_ > 0 && own_cost_ < kCostUnusable) {
+    all_feeds_down_ = false;
+    return false;
+  }
+  for (auto &p : publishers_) {
+    if (!p->IsConnected())
+      continue;
+    for (int16_t c : p->AllTopicsCosts())
+      if (c < kCostUnusable) {
+        all_feeds_down_ = false;
+        return false;
+      }
+  }
+  all_feeds_down_ = true;
+  BugOutLog(3, kSource, __LINE__, "%s", "ps3Manager::AllFeedsDown() All feeds are down");
+  if (master_)
+    master_->OnAllFeedsDown();
+  return true;
+}
+
+int ps3Manager::DisconnectClientsIfAllFeedsAreDown() {
+  if (!AllFeedsDown())
+    return 0;
+  int count = 0;
+  for (auto &s : subscribers_) {
+    if (s->SendsAccessData() || s->IsKilled() || s->InFirstMessage())
+      continue;
+    BugOutLog(3, kSource, __LINE__,
+              "ps3Manager::DisconnectClientsIfAllFeedsAreDown() All feeds are down. Subscriber session '%s' will be "
+              "shutdown",
+              s->GetName().c_str());
+    s->KillSession();
+    ++count;
+  }
+  return count;
+}
+
+void ps3Manager::CheckFeedsDownTimer() {
+  if (!all_feeds_down_)
+    return;
+  const int64_t now = GetNewYorkTimeAsFileTime();
+  if (now - last_feeds_down_check_ > kFeedsDownRecheck) {
+    last_feeds_down_check_ = now;
+    DisconnectClientsIfAllFeedsAreDown();
+  }
+}
+
+void ps3Manager::KillSubscriber(ps3Subscriber *subscriber) {
+  if (subscriber)
+    subscriber->KillSession();
+}
+
+int ps3Manager::PurgeSessions() {
+  if (listener_ && listener_->IsReapable())
+    listener_.reset();
+  for (auto it = publishers_.begin(); it != publishers_.end();) {
+    ps3Publisher *p = it->get();
+    if (!p->IsConnected() && p->ClosedByManager() && p->LeftConnected()) {
+      it = publishers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = subscribers_.begin(); it != subscribers_.end();) {
+    if ((*it)->IsReapable()) {
+      UnsubscribeAllTopics(it->get());
+      it = subscribers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return static_cast<int>(publishers_.size() + subscribers_.size()) + (listener_ ? 1 : 0);
+}
+
+ps3Session *ps3Manager::FindSession(std::string_view name) const {
+  if (listener_ && listener_->GetName() == name)
+    return listener_.get();
+  for (auto &p : publishers_)
+    if (p->GetName() == name)
+      return p.get();
+  for (auto &s : subscribers_)
+    if (s->GetName() == name)
+      return s.get();
+  return nullptr;
+}
+
+ps3Session *ps3Manager::GetSession(int index) const {
+  if (index < 0)
+    return nullptr;
+  if (listener_) {
+    if (index == 0)
+      return listener_.get();
+    --index;
+  }
+  if (index < static_cast<int>(publishers_.size()))
+    return publishers_[static_cast<size_t>(index)].get();
+  index -= static_cast<int>(publishers_.size());
+  if (index < static_cast<int>(subscribers_.size()))
+    return subscribers_[static_cast<size_t>(index)].get();
+  return nullptr;
+}
+
+void ps3Manager::CloseSession(std::string_view name) {
+  if (listener_ && listener_->GetName() == name)
+    listener_->KillSession();
+  for (auto &p : publishers_) {
+    if (p->GetName() != name)
+      continue;
+    p->SetGracefulClose(false);
+    p->MarkClosedByManager();
+    p->DoClose();
+    char key[320];
+    std::snprintf(key, sizeof key, "%s_%ld", p->GetHost().c_str(), static_cast<long>(p->GetPort()));
+    open_keys_.erase(key);
+  }
+  for (auto &s : subscribers_) {
+    if (s->GetName() != name)
+      continue;
+    s->SetGracefulClose(false);
+    s->KillSession();
+  }
+}
+
+int ps3Manager::KillSessionRequested(unsigned long session_number, std::string_view branch, std::string_view trader) {
+  for (auto &s : subscribers_) {
+    if (s->GetSessionNumber() != session_number)
+      continue;
+    if (!s->Matches(branch, trader))
+      return -1;
+    ForwardToSubscribers(s.get(), ps3wire::MakeRemoteDisconnect("Account is already logged on."), 1,
+                         ps3wire::kTypeRemoteDisconnect);
+    s->KillSession();
+    const std::string b(branch), t(trader);
+    BugOutLog(2, kSource, __LINE__, "ps3Manager::KillSessionRequested: killed session %d, Br=%s, Trader=%s",
+              static_cast<int>(session_number), b.c_str(), t.c_str());
+    return 0;
+  }
+  return -1;
+}
+
+int ps3Manager::Shutdown() {
+  shut_down_ = true;
+  ReportSessionInfo();
+  if (listener_)
+    listener_->DoClose();
+  for (auto &p : publishers_)
+    p->DoClose();
+  for (auto &s : subscribers_)
+    s->DoClose();
+  all_topics_.clear();
+  listener_.reset();
+  publishers_.clear();
+  subscribers_.clear();
+  topics_.clear();
+  open_keys_.clear();
+  pending_.clear();
+  pending_bytes_ = 0;
+  return 0;
+}
+
+void ps3Manager::SubscribeAllTopics(ps3Subscriber *session, uint32_t mask) {
+  if (std::find(all_topics_.begin(), all_topics_.end(), session) != all_topics_.end())
+    return;
+  all_topics_.push_back(session);
+  for (auto &[name, topic] : topics_)
+    topic->AddSubscription(session, mask);
+}
+
+void ps3Manager::UnsubscribeAllTopics(ps3Subscriber *session) {
+  all_topics_.erase(std::remove(all_topics_.begin(), all_topics_.end(), session), all_topics_.end());
+}
+
+ps3Subscriber *ps3Manager::GetAllTopicsSession(int index) const {
+  if (index < 0 || index >= static_cast<int>(all_topics_.size()))
+    return nullptr;
+  return all_topics_[static_cast<size_t>(index)];
+}
+
+int ps3Manager::SumSubscriptions() {
+  int sum = 0;
+  for (auto &s : subscribers_)
+    sum += s->GetSubscribedTopicCount();
+  subscription_sum_ = sum;
+  return sum;
+}
+
+void ps3Manager::ReportSessionInfo() {
+  for (auto &s : subscribers_)
+    s->ReportSessionInfo();
+}
+
+void ps3Manager::BroadcastToSubscribers(std::string_view bytes) {
+  if (bytes.empty())
+    return;
+  for (auto &s : subscribers_)
+    if (s->IsConnected())
+      s->Send(bytes);
+}
+
+// ---- choice and costs -----------------------------------------------------------------
+
+ps3Publisher *ps3Manager::SelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index) {
+  if (strategy_)
+    return strategy_->SelectPublisher(topic, bit, cost, bit_index);
+  return DefaultSelectPublisher(topic, bit, cost, bit_index);
+}
+
+ps3Publisher *ps3Manager::DefaultSelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index) {
+  if (publishers_.empty())
+    return nullptr;
+  cost = 9999;
+  ps3Publisher *best = nullptr;
+  ps3Publisher *fallback = nullptr;
+  int best_load = 99999;
+  for (auto &owned : publishers_) {
+    ps3Publisher *p = owned.get();
+    if (!p->IsConnected())
+      continue;
+    int c = 0;
+    if (!topic) {
+      c = p->GetCost(nullptr, bit);
+    } else if (bit_index > 31 || bit_index < 0) {
+      c = p->GetCost(&topic->GetName(), bit);
+    } else {
+      if (root_) {
+        const bool provided = IsSymbolMaskProvided(topic->GetName(), bit);
+        if (provided && p->IsProvidedBySelf(topic->GetName(), bit)) {
+          const int own = p->GetCost(&topic->GetName(), bit);
+          if (own < kCostUnusable) {
+            cost = own;
+            return p;
+          }
+        }
+        if (p->HasProviders()) {
+          if (!provided)
+            SetSymbolMaskNotFound(topic->GetName(), bit);
+          continue;
+        }
+      }
+      if (topic->MaySelectPublisher(p, bit_index)) {
+        c = p->GetCost(&topic->GetName(), bit);
+      } else {
+        c = 10000;
+        if (!fallback)
+          fallback = p;
+      }
+    }
+    const int load = p->GetPublicationCount();
+    if (c == cost && load < best_load) {
+      best = p;
+      best_load = load;
+    }
+    if (c < cost) {
+      cost = c;
+      best = p;
+      best_load = load;
+    }
+  }
+  return best ? best : fallback;
+}
+
+int ps3Manager::RequestFromAllPublishers(ps3TopicImpl *topic, uint32_t mask) {
+  int n = 0;
+  for (auto &p : publishers_) {
+    if (!p->IsConnected())
+      continue;
+    TopicPublication *pub = topic->AddPublication(p.get(), mask);
+    pub->mask |= mask;
+    p->Subscribe(pub);
+    ++n;
+  }
+  return n;
+}
+
+int ps3Manager::GetCost(uint32_t mask, const std::string *name) {
+  int best = own_cost_ > 0 ? own_cost_ : 32000;
+  for (auto &p : publishers_) {
+    const int c = p->GetCost(name, mask);
+    if (c > 0 && c < best)
+      best = c;
+  }
+  return best >= 32000 ? kCostNone : best;
+}
+
+void ps3Manager::OnCostsChanged(uint32_t mask) {
+  const std::string line = ps3wire::FormatQueryAnswer(kAllTopicsName, mask, CapCost(GetCost(mask, nullptr)));
+  for (auto &s : subscribers_)
+    if (s->IsConnected() && !s->InFirstMessage())
+      s->Send(line);
+}
+
+void ps3Manager::OnTopicCostChanged(std::string_view name, uint32_t mask, int cost) {
+  if (name.empty())
+    return;
+  ps3TopicImpl *topic = GetTopic(name);
+  if (!topic)
+    return;
+  topic->SendText(mask, ps3wire::FormatQueryAnswer(name, mask, CapCost(cost)));
+}
+
+void ps3Manager::ReassureAllTopics() {
+  for (auto &[name, topic] : topics_) {
+    if (ps3wire::IsOptionTopicName(name))
+      continue;
+    topic->ClearChoiceMemory();
+    uint32_t supplied = 0;
+    for (auto &p : topic->Publications())
+      if (p->published)
+        supplied |= p->mask;
+    const uint32_t unsupplied = topic->GetRequestedMask() & ~supplied;
+    if (unsupplied)
+      topic->AssureDataSupply(unsupplied);
+  }
+}
+
+void ps3Manager::AddSymbolMaskProvider(std::string_view symbol, uint32_t mask) {
+  if (symbol.empty() || mask == 0)
+    return;
+  providers_[std::string(symbol)] |= mask;
+}
+
+bool ps3Manager::IsSymbolMaskProvided(std::string_view symbol, uint32_t mask) const {
+  if (symbol.empty())
+    return false;
+  const auto it = providers_.find(symbol);
+  return it != providers_.end() && (it->second & mask);
+}
+
+size_t ps3Manager::ClearSymbolMaskProviders() {
+  const size_t n = providers_.size();
+  providers_.clear();
+  BugOutLog(3, kSource, __LINE__, "ClearSymbolMaskProviders() %lu SymbolMaskProviders cleared",
+            static_cast<unsigned long>(n));
+  return n;
+}
+
+bool ps3Manager::ClearSymbolMaskProviders(std::string_view symbol, uint32_t mask) {
+  if (symbol.empty())
+    return false;
+  const auto it = providers_.find(symbol);
+  if (it == providers_.end())
+    return false;
+  if (it->second == mask)
+    providers_.erase(it);
+  else
+    it->second &= ~mask;
+  const std::string s(symbol);
+  BugOutLog(3, kSource, __LINE__, "ClearSymbolMaskProviders(%s,%lu)", s.c_str(), static_cast<unsigned long>(mask));
+  return true;
+}
+
+void ps3Manager::SetSymbolMaskNotFound(std::string_view symbol, uint32_t mask) {
+  if (symbol.empty() || mask == 0)
+    return;
+  not_found_[std::string(symbol)] |= mask;
+}
+
+bool ps3Manager::IsSymbolMaskNotFound(std::string_view symbol, uint32_t mask) const {
+  if (symbol.empty() || mask == 0)
+    return false;
+  const auto it = not_found_.find(symbol);
+  return it != not_found_.end() && (it->second & mask);
+}
+
+// ---- probe and cycles ---------------------------------------------------------------------
+
+void ps3Manager::OnProbeUpdate(ps3TopicImpl *topic) {
+  const uint64_t call = probe_calls_++;
+  if (call == 0)
+    return;
+  double a = 0, b = 0, c = 0;
+  if (!topic->GetData()->GetProbeTimes(a, b, c))
+    return;
+  if (!(a > probe_last_[0] && b > probe_last_[1] && c > probe_last_[2]))
+    return;
+  probe_last_[0] = a;
+  probe_last_[1] = b;
+  probe_last_[2] = c;
+  const double d1 = c - b;
+  const double d2 = c - a;
+  if (!probe_sampled_) {
+    probe_sampled_ = true;
+    probe_min_[0] = d1;
+    probe_min_[1] = d2;
+    return;
+  }
+  probe_min_[0] = std::min(probe_min_[0], d1);
+  probe_min_[1] = std::min(probe_min_[1], d2);
+  // The trade-date clock in days.
+  const double now = static_cast<double>(GetNewYorkTimeAsFileTime()) / (86400.0 * plat::kFileTimePerSecond);
+  probe_figure_[0] = std::max(0.0, d1 - probe_min_[0]);
+  probe_figure_[1] = std::max(0.0, now - c);
+  probe_figure_[2] = std::max(0.0, d2 - probe_min_[1]);
+}
+
+bool ps3Manager::IsCycleComplete() {
+  const uint32_t before = cycle_counter_[1]++;
+  const uint32_t second = cycle_counter_[1];
+  const uint32_t first = cycle_counter_[0];
+  return before == 0 || second == first || (first >= 3 && second == (first + 1) / 2);
+}
+
+// ---- limits ------------------------------------------------------------------------------------
+
+void ps3Manager::SetSubscriptionLimit(int limit) {
+  subscription_limit_ = limit;
+  if (limit == 0)
+    return;
+  for (auto &s : subscribers_)
+    if (!s->IsExempt() && s->GetSubscribedTopicCount() >= limit)
+      s->KillSession();
+}
+
+void ps3Manager::OnSubscriptionLimitExceeded(const std::string &line) {
+  if (master_)
+    master_->OnSubscriptionLimitExceeded(line);
+}
+
+// ---- forwarding ------------------------------------------------------------------------------
+
+void ps3Manager::SendToPublisher(ps3Publisher *publisher, const Pending &message) {
+  size_t sent = message.bytes.size();
+  if (message.version == 2) {
+    std::string cipher;
+    if (!publisher->Encipher(message.bytes, cipher))
+      return;
+    std::string payload;
+    AppendLengthPrefixed(payload, cipher);
+    const std::string wire = ps3wire::MakeClientBinary(message.type, payload);
+    sent = wire.size();
+    publisher->SendData(wire.data(), wire.size());
+  } else {
+    if (message.bytes.empty())
+      return;
+    publisher->SendData(message.bytes.data(), message.bytes.size());
+  }
+  BugOutLog(3, kSource, __LINE__, "ps3Manager::ForwardToPublishers() Sent msg type %u size %lu to Pub %s",
+            static_cast<unsigned>(message.type), static_cast<unsigned long>(sent), publisher->GetName().c_str());
+}
+
+void ps3Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) {
+  if (relay_blocked_ || publishers_.empty())
+    return;
+  ps3Publisher *first = publishers_.front().get();
+  if (static_cast<uint32_t>(first->GetAuthenticationVersion()) < version)
+    return;
+  if (!first->IsLoggedOn()) {
+    if (pending_.size() >= kMaxPendingMessages || pending_bytes_ + bytes.size() > kMaxPendingBytes) {
+      BugOutLog(1, kSource, __LINE__,
+                "ps3Manager::ForwardToPublishers() upstream not ready, queue full (%lu messages), msg type %u dropped",
+                static_cast<unsigned long>(pending_.size()), static_cast<unsigned>(type));
+      return;
+    }
+    pending_.push_back(Pending{std::string(bytes), version, type});
+    pending_bytes_ += bytes.size();
+    return;
+  }
+  while (!pending_.empty()) {
+    Pending message = std::move(pending_.front());
+    pending_.pop_front();
+    pending_bytes_ -= message.bytes.size();
+    if (static_cast<uint32_t>(first->GetAuthenticationVersion()) >= message.version)
+      SendToPublisher(first, message);
+  }
+  SendToPublisher(first, Pending{std::string(bytes), version, type});
+}
+
+void ps3Manager::FlushPendingUpstream(ps3Publisher *publisher) {
+  if (relay_blocked_ || publishers_.empty() || publishers_.front().get() != publisher || !publisher->IsLoggedOn())
+    return;
+  while (!pending_.empty()) {
+    Pending message = std::move(pending_.front());
+    pending_.pop_front();
+    pending_bytes_ -= message.bytes.size();
+    if (static_cast<uint32_t>(publisher->GetAuthenticationVersion()) >= message.version)
+      SendToPublisher(publisher, message);
+  }
+}
+
+void ps3Manager::ForwardToSubscribers(ps3Subscriber *subscriber, std::string_view bytes, uint32_t version,
+                                      uint8_t type) {
+  if (!subscriber || bytes.empty())
+    return;
+  if (version != 2) {
+    subscriber->Send(bytes);
+    BugOutLog(3, kSource, __LINE__, "ps3Manager::ForwardToSubscribers() Sent msg type %u size %lu to Pub %s",
+              static_cast<unsigned>(type), static_cast<unsigned long>(bytes.size()), subscriber->GetName().c_str());
+    return;
+  }
+  std::string cipher;
+  if (!subscriber->IsSessionKeyReady() || !subscriber->Encipher(bytes, cipher))
+    return;
+  std::string payload;
+  AppendLengthPrefixed(payload, cipher);
+  const std::string wire = ps3wire::MakeServerBinary(type, payload);
+  subscriber->Send(wire);
+  BugOutLog(3, kSource, __LINE__, "ps3Manager::ForwardToSubscribers() Sent msg type %u size %lu to Pub %s",
+            static_cast<unsigned>(type), static_cast<unsigned long>(wire.size()), subscriber->GetName().c_str());
+}
+
+void ps3Manager::ForwardToAllSubscribers(std::string_view bytes, uint32_t version, uint8_t type, bool force) {
+  for (auto &s : subscribers_) {
+    if (!(s->SendsAccessData() || force) || s->InFirstMessage() || !s->IsConnected())
+      continue;
+    if (static_cast<uint32_t>(s->GetConnectionVersion()) < version)
+      continue;
+    ForwardToSubscribers(s.get(), bytes, version, type);
+  }
+}
+
+void ps3Manager::BroadcastTraderQuoteEntitlements() {
+  const std::string text = FormatKeyValueList(entitlements_);
+  if (text.empty())
+    return;
+  for (auto &s : subscribers_)
+    if (s->SendsAccessData() && !s->InFirstMessage() && s->GetConnectionVersion() == 2)
+      ForwardToSubscribers(s.get(), text, 2, ps3wire::kTypeEntitlements);
+}
+
+void ps3Manager::OnTickSizeTables(std::string_view text) {
+  if (tick_tables_ && !tick_tables_->Parse(text)) {
+    BugOutLog(1, kSource, __LINE__, "%s", "ps3Manager::OnTickSizeTables() tables could not be read, kept the old ones");
+    return;
+  }
+  tick_tables_text_.assign(text);
+  RelayTickSizeTables(GetTickSizeTablesText());
+}
+
+void ps3Manager::RelayTickSizeTables(std::string_view text) {
+  if (!text.empty())
+    ForwardToAllSubscribers(text, 2, ps3wire::kTypeTickTables, true);
+}
+
+std::string ps3Manager::GetTickSizeTablesText() const {
+  return tick_tables_ ? tick_tables_->Format() : tick_tables_text_;
+}
+
+// ---- statistics ----------------------------------------------------------------------------------
+
+void ps3Manager::CountReceived(ps3Session *, size_t bytes) {
+  if (bytes) {
+    ++received_.count;
+    received_.bytes += bytes;
+  }
+}
+
+void ps3Manager::CountSent(ps3Session *, size_t bytes) {
+  if (bytes) {
+    ++sent_.count;
+    sent_.bytes += bytes;
+  }
+}
+
+void ps3Manager::CountTopicUpdate(ps3TopicImpl *, size_t bytes) {
+  if (bytes) {
+    ++updates_.count;
+    updates_.bytes += bytes;
+  }
+}
+
+void ps3Manager::CountTopicBytesSent(ps3TopicImpl *, size_t bytes) {
+  if (bytes) {
+    ++topic_sent_.count;
+    topic_sent_.bytes += bytes;
+  }
+}
+
+// ---- access data ------------------------------------------------------------------------------
+
+void ps3Manager::SetAccessEntry(std::string_view key, std::string_view value) {
+  if (key.empty())
+    return;
+  plat::CriticalSectionLock lock(access_lock_);
+  std::string &slot = access_table_[std::string(key.substr(0, 16))];
+  ps3access::Wipe(slot);
+  slot.assign(value.substr(0, 16));
+}
+
+void ps3Manager::ClearAccessTable() {
+  plat::CriticalSectionLock lock(access_lock_);
+  for (auto &[key, value] : access_table_)
+    ps3access::Wipe(value);
+  access_table_.clear();
+  ps3access::Wipe(access_v2_);
+}
+
+std::string ps3Manager::GetAccessEntry(std::string_view key) const {
+  plat::CriticalSectionLock lock(access_lock_);
+  const auto it = access_table_.find(key);
+  return it == access_table_.end() ? std::string() : it->second;
+}
+
+size_t ps3Manager::GetAccessEntryCount() const {
+  plat::CriticalSectionLock lock(access_lock_);
+  return access_table_.size();
+}
+
+bool ps3Manager::PublishAccessData() {
+  plat::CriticalSectionLock lock(access_lock_);
+  if (access_table_.empty())
+    return false;
+  ps3access::Wipe(access_v2_);
+  access_v2_ = ps3access::FormatAccessBlocks(access_table_);
+  for (auto &s : subscribers_)
+    if (s->SendsAccessData() && !s->InFirstMessage() && s->GetConnectionVersion() == 2)
+      ForwardToSubscribers(s.get(), access_v2_, 2, ps3wire::kTypeAccessData);
+  return true;
+}
+
+void ps3Manager::OnAccessData(std::string_view bytes, int version, ps3Publisher *session) {
+  // The version-1 form cannot be read here and is never kept.
+  if (version != 2 || !session || bytes.empty())
+    return;
+  std::string plain;
+  if (!session->Decipher(bytes, plain))
+    return;
+  {
+    plat::CriticalSectionLock lock(access_lock_);
+    for (auto &[key, value] : access_table_)
+      ps3access::Wipe(value);
+    access_table_.clear();
+    for (size_t at = 0; at + 32 <= plain.size(); at += 32) {
+      std::string key, value;
+      if (ParseUserIdPassword(std::string_view(plain).substr(at, 32), key, value) && !key.empty())
+        access_table_[key] = value;
+      ps3access::Wipe(value);
+    }
+    ps3access::Wipe(access_v2_);
+    access_v2_ = plain;
+  }
+  for (auto &s : subscribers_)
+    if (s->SendsAccessData() && !s->InFirstMessage() && s->GetConnectionVersion() == 2)
+      ForwardToSubscribers(s.get(), plain, 2, ps3wire::kTypeAccessData);
+  ps3access::Wipe(plain);
+}
+
+std::string ps3Manager::GetAccessData(int version) const {
+  if (version != 2)
+    return {};
+  plat::CriticalSectionLock lock(access_lock_);
+  return access_v2_;
+}
+
+bool ps3Manager::EncodeAccessData(std::string_view bytes, size_t out_length, std::string &out) {
+  plat::SystemTime ny{};
+  GetNewYorkSystemTime(ny);
+  uint32_t salt[2] = {0, 0};
+  if (!plat::GetRandomBytes(salt, sizeof salt)) {
+    salt[0] = static_cast<uint32_t>(plat::GetTickCount64());
+    salt[1] = static_cast<uint32_t>(plat::GetSystemTimeAsFileTime());
+  }
+  return ps3access::EncodeAccessData(bytes, out_length, GetAccessScramblerStart(),
+                                     ps3access::ScramblerDateText(ny.wDayOfWeek, ny.wYear, ny.wMonth, ny.wDay), salt[0],
+                                     salt[1], out);
+}
+
+bool ps3Manager::DecodeAccessData(std::string_view, size_t, std::string &) const { return false; }
+
+bool ps3Manager::ParseUserIdPassword(std::string_view block, std::string &key, std::string &value) const {
+  return SplitLogonBlock(block, key, value);
+}
+
+bool ps3Manager::AuthenticateUser(const std::string &user, const std::string &secret, bool &send_access_data,
+                                  bool &exempt, int version, ps3Subscriber *session) {
+  // Nobody without a name or a password, and nobody the table does not know.
+  if (user.empty() || secret.empty())
+    return false;
+  std::string stored = GetAccessEntry(user);
+  if (stored.empty())
+    return false;
+  bool ok = false;
+  if (version == 2) {
+    if (session && session->GetChallenge().size() == 8) {
+      std::string digest;
+      CQelEncryptionAlgorithms hasher;
+      if (hasher.MD5_Hash(session->GetChallenge() + stored, digest))
+        ok = ps3access::SecretsEqual(digest, secret);
+      ps3access::Wipe(digest);
+    }
+  } else {
+    ok = ps3access::SecretsEqual(stored, secret);
+  }
+  ps3access::Wipe(stored);
+  if (!ok)
+    return false;
+  const std::string reserved1 = GetReservedUserName(1);
+  const std::string reserved2 = GetReservedUserName(2);
+  if ((!reserved1.empty() && user == reserved1) || (!reserved2.empty() && user == reserved2)) {
+    send_access_data = true;
+    if (!reserved2.empty() && user == reserved2)
+      exempt = true;
+  }
+  return true;
+}
+
+void ps3Manager::WriteLogonStats(std::string_view text, int kind) {
+  if (!logon_stats_) {
+    plat::SystemTime ny{};
+    GetNewYorkSystemTime(ny);
+    std::string path = GetIniPath();
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+      path.resize(dot);
+    path += ps3access::LogonStatsSuffix(ny.wYear, ny.wMonth, ny.wDay);
+    logon_stats_path_ = path;
+    logon_stats_ = std::fopen(path.c_str(), "a");
+  }
+  // Kind 1 is a version-1 logon text, which this manager cannot read; it is
+  // never written (it would hold a password).
+  if (kind != 2)
+    return;
+  const std::string record(text);
+  if (!record.empty() && master_)
+    master_->OnClientIdentified(record);
+  if (!logon_stats_) {
+    BugOutLog(1, kSource, __LINE__, "%s", "Could not write Logon Stats to daily LogonStats file");
+    return;
+  }
+  plat::SystemTime ny{};
+  GetNewYorkSystemTime(ny);
+  std::fprintf(logon_stats_, "%02u:%02u:%02u.%03u QELID '%s'\r\n", ny.wHour, ny.wMinute, ny.wSecond, ny.wMilliseconds,
+               record.c_str());
+  std::fflush(logon_stats_);
+}
+
+// ---- the Activ strategy -------------------------------------------------------------------------
+
+ps3Publisher *ActivSelectPublisherStrategy::SelectPublisher(ps3TopicImpl *topic, uint32_t bit_mask, int &cost,
+                                                            int bit_index) {
+  if (!manager_)
+    return nullptr;
+  if (topic) {
+    const std::string &name = topic->GetName();
+    const size_t dash = name.rfind('-');
+    if (dash != std::string::npos) {
+      const std::string suffix = name.substr(dash + 1);
+      if (suffix == "T" || suffix == "V") {
+        cost = 1;
+        for (auto &p : manager_->Publishers())
+          if (p->IsConnected() && p->GetServerInfoName() == "Activ")
+            return p.get();
+        return nullptr;
+      }
+    }
+  }
+  return manager_->DefaultSelectPublisher(topic, bit_mask, cost, bit_index);
+}
+
+} // namespace dov

@@ -1,0 +1,262 @@
+#pragma once
+// The hub of generation 3, which carries stock quotes: it owns the topics
+// (one per symbol, holding the record its owner supplies), the upstream
+// publishers it receives data from, the downstream subscribers it serves when
+// it also listens, and the access table of a serving manager. It chooses
+// which publisher supplies which bits of which topic, relays control data
+// both ways and reports to its owner through ps3ApplicationMaster. Everything
+// runs on the loop thread; only the access table has a lock.
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/ps3/Ps3Types.h"
+#include "platform/core/Sync.h"
+
+namespace dov {
+
+class ps3Manager {
+public:
+  // Pending upstream messages are capped so that a slow logon cannot grow
+  // them without end; what does not fit is dropped and logged.
+  static constexpr size_t kMaxPendingMessages = 1000;
+  static constexpr size_t kMaxPendingBytes = 1 << 20;
+  static constexpr int kOpenFailed = 3;
+
+  ps3Manager();
+  ~ps3Manager();
+  ps3Manager(const ps3Manager &) = delete;
+  ps3Manager &operator=(const ps3Manager &) = delete;
+
+  // ---- owner -----------------------------------------------------------------
+  void PutApplicationMaster(ps3ApplicationMaster *master);
+  // The name the station identity text carries ("Tarv3Client" when empty).
+  void SetApplicationName(std::string name) { application_name_ = std::move(name); }
+  const std::string &GetApplicationName() const { return application_name_; }
+  void SetSelectPublisherStrategy(ps3SelectPublisherStrategy *strategy) { strategy_ = strategy; }
+  void SetTickSizeTables(ps3TickSizeTables *tables) { tick_tables_ = tables; }
+  int OpenPublisher(const std::string &host, uint16_t port, const std::string &user, const std::string &password,
+                    const std::string &branch, const std::string &trader, int cost_bias);
+  int Listen(uint16_t port);
+  uint16_t GetListenPort() const;
+  // Where a listener binds (any address unless set): the tool serves loopback only.
+  void SetListenAddress(uint32_t address) {
+    listen_address_ = address;
+    listen_address_set_ = true;
+  }
+  int Subscribe(std::string_view name, uint32_t mask);
+  void UnsubscribeMask(std::string_view name, uint32_t mask);
+  void UnsubscribeTopic(std::string_view name);
+  int Shutdown();
+
+  // ---- topics ----------------------------------------------------------------
+  ps3TopicImpl *GetTopic(std::string_view name);
+  ps3TopicImpl *FindTopic(std::string_view name) const;
+  ps3TopicImpl *GetTopicByIndex(int index) const;
+  int GetTopicCount() const { return static_cast<int>(topics_.size()); }
+  void OnTopicUpdated(ps3TopicImpl *topic);
+  // The update number of the records: one more on every call, starting at 2.
+  uint32_t NextCycle() { return ++cycle_; }
+  uint32_t NextUpdateNumber() { return NextCycle(); }
+  bool IsListedSymbol(std::string_view name) const;
+
+  // ---- sessions --------------------------------------------------------------
+  ps3Publisher *CreatePublisher();
+  ps3Subscriber *CreateSubscriber();
+  void OnPublisherStateChange(ps3Publisher *publisher);
+  void OnSubscriberStateChange(ps3Subscriber *subscriber);
+  void OnSubscriberLogon(ps3Subscriber *subscriber);
+  int PurgeSessions();
+  ps3Session *FindSession(std::string_view name) const;
+  ps3Session *GetSession(int index) const;
+  void CloseSession(std::string_view name);
+  int KillSessionRequested(unsigned long session_number, std::string_view branch, std::string_view trader);
+  void SubscribeAllTopics(ps3Subscriber *session, uint32_t mask);
+  void UnsubscribeAllTopics(ps3Subscriber *session);
+  int GetAllTopicsSessionCount() const { return static_cast<int>(all_topics_.size()); }
+  ps3Subscriber *GetAllTopicsSession(int index) const;
+  int SumSubscriptions();
+  void ReportSessionInfo();
+  void BroadcastToSubscribers(std::string_view bytes);
+  const std::vector<std::unique_ptr<ps3Publisher>> &Publishers() const { return publishers_; }
+  const std::vector<std::unique_ptr<ps3Subscriber>> &Subscribers() const { return subscribers_; }
+  void SetNewPublisherFlag(bool on) { new_publisher_flag_ = on; }
+  // The kill of a downstream session once: close, drop its subscriptions.
+  void KillSubscriber(ps3Subscriber *subscriber);
+
+  // ---- publisher choice and costs -------------------------------------------
+  ps3Publisher *SelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index);
+  ps3Publisher *DefaultSelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index);
+  int RequestFromAllPublishers(ps3TopicImpl *topic, uint32_t mask);
+  // A manager that is itself a source (a quote server's own feed) offers
+  // this cost for every bit; 0 for none.
+  void SetOwnCost(int cost) { own_cost_ = cost; }
+  // Lowest non-zero cost of any publisher for the name (none: all topics).
+  int GetCost(uint32_t mask, const std::string *name);
+  void OnCostsChanged(uint32_t mask);
+  void OnTopicCostChanged(std::string_view name, uint32_t mask, int cost);
+  void ReassureAllTopics();
+  void AddSymbolMaskProvider(std::string_view symbol, uint32_t mask);
+  bool IsSymbolMaskProvided(std::string_view symbol, uint32_t mask) const;
+  size_t ClearSymbolMaskProviders();
+  bool ClearSymbolMaskProviders(std::string_view symbol, uint32_t mask);
+  void SetSymbolMaskNotFound(std::string_view symbol, uint32_t mask);
+  bool IsSymbolMaskNotFound(std::string_view symbol, uint32_t mask) const;
+  bool IsRoot() const { return root_; }
+  void SetRoot(bool root) {
+    if (!relay_blocked_)
+      root_ = root;
+  }
+  bool IsRelayBlocked() const { return relay_blocked_; }
+
+  // ---- feeds down, probe, cycles ---------------------------------------------
+  bool AllFeedsDown();
+  int DisconnectClientsIfAllFeedsAreDown();
+  void CheckFeedsDownTimer();
+  void ResetProbeSubscription() { probe_subscribed_ = false; }
+  void OnProbeUpdate(ps3TopicImpl *topic);
+  double GetProbeTransitExcess() const { return probe_figure_[0]; }
+  double GetProbeAge() const { return probe_figure_[1]; }
+  double GetProbeSourceExcess() const { return probe_figure_[2]; }
+  void ResetCycleCounters() { cycle_counter_[0] = cycle_counter_[1] = 0; }
+  void CountCycle() { ++cycle_counter_[0]; }
+  bool IsCycleComplete();
+
+  // ---- limits ---------------------------------------------------------------
+  int GetSubscriptionLimit() const { return subscription_limit_; }
+  void SetSubscriptionLimit(int limit);
+  void OnSubscriptionLimitExceeded(const std::string &line);
+
+  // ---- forwarding -----------------------------------------------------------
+  void ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type);
+  void ForwardToSubscribers(ps3Subscriber *subscriber, std::string_view bytes, uint32_t version, uint8_t type);
+  void ForwardToAllSubscribers(std::string_view bytes, uint32_t version, uint8_t type, bool force);
+  KeyValueMap &TraderQuoteEntitlements() { return entitlements_; }
+  void BroadcastTraderQuoteEntitlements();
+  // Loads deciphered tables from upstream and passes them on.
+  void OnTickSizeTables(std::string_view text);
+  void RelayTickSizeTables(std::string_view text);
+  std::string GetTickSizeTablesText() const;
+  size_t GetPendingUpstreamCount() const { return pending_.size(); }
+  // Sends what waited for the first publisher's logon.
+  void FlushPendingUpstream(ps3Publisher *publisher);
+
+  // ---- access data ----------------------------------------------------------
+  void SetAccessEntry(std::string_view key, std::string_view value);
+  void ClearAccessTable();
+  std::string GetAccessEntry(std::string_view key) const;
+  size_t GetAccessEntryCount() const;
+  bool PublishAccessData();
+  void OnAccessData(std::string_view bytes, int version, ps3Publisher *session);
+  // The version-2 form; there is no version-1 form.
+  std::string GetAccessData(int version) const;
+  bool EncodeAccessData(std::string_view bytes, size_t out_length, std::string &out);
+  bool DecodeAccessData(std::string_view letters, size_t out_length, std::string &out) const;
+  bool ParseUserIdPassword(std::string_view block, std::string &key, std::string &value) const;
+  bool AuthenticateUser(const std::string &user, const std::string &secret, bool &send_access_data, bool &exempt,
+                        int version, ps3Subscriber *session);
+  void WriteLogonStats(std::string_view text, int kind);
+  std::string GetLogonStatsPath() const { return logon_stats_path_; }
+
+  // ---- misc ------------------------------------------------------------------
+  const std::string &GetServerName() const { return server_name_; }
+  std::string GetApplicationText();
+  // Keeps the user interface alive inside long loops; never dispatches
+  // socket events, timers or posted messages, so nothing re-enters the
+  // manager. This loop cannot tell input apart, so it does nothing.
+  bool PumpMessages() { return false; }
+  void NotifyMasterReserved4(const void *first, const void *second);
+  void NotifyMasterReserved8(const void *first, const void *second);
+  bool IsShutDown() const { return shut_down_; }
+  unsigned long NextSessionNumber() { return ++session_counter_; }
+
+  // Statistics.
+  void CountReceived(ps3Session *session, size_t bytes);
+  void CountSent(ps3Session *session, size_t bytes);
+  void CountTopicUpdate(ps3TopicImpl *topic, size_t bytes);
+  void CountTopicBytesSent(ps3TopicImpl *topic, size_t bytes);
+  struct Tally {
+    uint64_t count = 0;
+    uint64_t bytes = 0;
+  };
+  const Tally &ReceivedTally() const { return received_; }
+  const Tally &SentTally() const { return sent_; }
+  const Tally &UpdateTally() const { return updates_; }
+  const Tally &TopicSentTally() const { return topic_sent_; }
+
+private:
+  struct Pending {
+    std::string bytes;
+    uint32_t version = 1;
+    uint8_t type = 0;
+  };
+  void SendToPublisher(ps3Publisher *publisher, const Pending &message);
+  ps3Session *SessionOf(ps3Publisher *publisher) const;
+
+  std::map<std::string, std::unique_ptr<ps3TopicImpl>, std::less<>> topics_;
+  std::vector<std::unique_ptr<ps3Publisher>> publishers_;
+  std::vector<std::unique_ptr<ps3Subscriber>> subscribers_;
+  std::vector<ps3Subscriber *> all_topics_;
+  std::unique_ptr<ps3Subscriber> listener_;
+  uint32_t listen_address_ = 0;
+  bool listen_address_set_ = false;
+  ps3ApplicationMaster *master_ = nullptr;
+  ps3SelectPublisherStrategy *strategy_ = nullptr;
+  ps3TickSizeTables *tick_tables_ = nullptr;
+  std::string tick_tables_text_;
+  std::string application_name_;
+  std::string listed_symbols_ = ";MSFT;CSCO;YHOO;BBBY;UGLY;";
+  std::string server_name_;
+  Tally received_, sent_, updates_, topic_sent_;
+  int subscription_sum_ = 0;
+  bool root_ = false;
+  bool relay_blocked_ = false;
+  bool new_publisher_flag_ = false;
+  bool shut_down_ = false;
+  std::set<std::string> open_keys_;
+  bool all_feeds_down_ = false;
+  int64_t last_feeds_down_check_ = 0;
+  int subscription_limit_ = 0;
+  int own_cost_ = 0;
+  bool probe_subscribed_ = false;
+  double probe_figure_[3] = {0, 0, 0};
+  double probe_min_[2] = {0, 0};
+  uint64_t probe_calls_ = 0;
+  double probe_last_[3] = {0, 0, 0};
+  bool probe_sampled_ = false;
+  uint32_t cycle_counter_[2] = {0, 0};
+  uint32_t cycle_ = 1;
+  unsigned long session_counter_ = 0;
+  std::map<std::string, uint32_t, std::less<>> providers_;
+  std::map<std::string, uint32_t, std::less<>> not_found_;
+  std::deque<Pending> pending_;
+  size_t pending_bytes_ = 0;
+  KeyValueMap entitlements_;
+
+  mutable plat::CriticalSection access_lock_;
+  std::map<std::string, std::string, std::less<>> access_table_;
+  std::string access_v2_;
+  std::string logon_stats_path_;
+  FILE *logon_stats_ = nullptr;
+};
+
+// Toronto and Venture symbols (names ending "-T" or "-V") come only from the
+// connected upstream server that calls itself "Activ", at cost 1; every other
+// topic takes the manager's ordinary choice.
+class ActivSelectPublisherStrategy : public ps3SelectPublisherStrategy {
+public:
+  explicit ActivSelectPublisherStrategy(ps3Manager *manager) : manager_(manager) {}
+  ps3Publisher *SelectPublisher(ps3TopicImpl *topic, uint32_t bit_mask, int &cost, int bit_index) override;
+
+private:
+  ps3Manager *manager_;
+};
+
+} // namespace dov

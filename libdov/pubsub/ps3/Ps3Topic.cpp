@@ -1,0 +1,410 @@
+#include "libdov/pubsub/ps3/Ps3Topic.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <strings.h>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/pubsub/ps3/Ps3Manager.h"
+#include "libdov/pubsub/ps3/Ps3Publisher.h"
+#include "libdov/pubsub/ps3/Ps3Subscriber.h"
+#include "platform/core/Clock.h"
+
+namespace dov {
+
+namespace {
+
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub3";
+constexpr int kMoveAbove = 198;
+constexpr int kMoveMargin = 30;
+constexpr int kChoiceHoldSeconds = 15;
+
+int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+
+} // namespace
+
+ps3TopicImpl::ps3TopicImpl(ps3Manager *manager, ps3TopicData *data) : manager_(manager), data_(data) {
+  data_->AddRef();
+  name_ = data_->GetName();
+  is_probe_ = strcasecmp(name_.c_str(), kProbeTopicName) == 0;
+}
+
+ps3TopicImpl::~ps3TopicImpl() {
+  for (auto &s : subscriptions_)
+    if (s->session)
+      s->session->ForgetRecord(s.get());
+  for (auto &p : publications_)
+    if (p->publisher)
+      p->publisher->UnregisterPublication(p.get());
+  subscriptions_.clear();
+  publications_.clear();
+  data_->Release();
+}
+
+std::string ps3TopicImpl::GetUpdateText(uint32_t &cycle, uint32_t mask) {
+  uint32_t newest = cycle;
+  std::string text = data_->GetUpdateText(mask, cycle, newest);
+  if (newest > cycle)
+    cycle = newest;
+  return text;
+}
+
+void ps3TopicImpl::ApplyUpdate(std::string_view record_text, size_t message_bytes) {
+  const uint32_t cycle = manager_->NextCycle();
+  data_->DecodeText(record_text, cycle);
+  ++applied_count_;
+  applied_bytes_ += message_bytes;
+  manager_->CountTopicUpdate(this, message_bytes);
+  PublishUpdate();
+}
+
+void ps3TopicImpl::CountBytesSent(size_t bytes) {
+  ++sent_count_;
+  sent_bytes_ += bytes;
+  manager_->CountTopicBytesSent(this, bytes);
+}
+
+int ps3TopicImpl::CountSuppliers(uint32_t mask) const {
+  int n = 0;
+  for (const auto &p : publications_)
+    if (p->publisher && p->publisher->IsConnected() && (p->mask & mask))
+      ++n;
+  return n;
+}
+
+void ps3TopicImpl::QueueAll(bool now) {
+  // A session that fails while queueing may drop its records: walk by index
+  // and look again at the size every time.
+  for (size_t i = 0; i < subscriptions_.size(); ++i) {
+    TopicSubscription *s = subscriptions_[i].get();
+    if (!s->session)
+      continue;
+    if (now)
+      s->session->OnTopicUpdateNow(s);
+    else
+      s->session->OnTopicUpdate(s);
+  }
+}
+
+void ps3TopicImpl::PublishUpdate() {
+  ++update_count_;
+  ++publication_count_;
+  last_publication_tick_ = plat::GetTickCount64();
+  QueueAll(false);
+  manager_->OnTopicUpdated(this);
+  if (is_probe_)
+    manager_->OnProbeUpdate(this);
+}
+
+void ps3TopicImpl::PublishUpdateNow() {
+  ++update_count_;
+  QueueAll(true);
+  manager_->OnTopicUpdated(this);
+  if (is_probe_)
+    manager_->OnProbeUpdate(this);
+}
+
+void ps3TopicImpl::SendText(uint32_t mask, const std::string &text) {
+  if (text.empty())
+    return;
+  for (auto &s : subscriptions_)
+    if ((s->mask & mask) && s->session && s->session->IsConnected())
+      s->session->Send(text);
+}
+
+void ps3TopicImpl::QueueCostAnswers(bool flag) {
+  if (!flag)
+    return;
+  for (auto &s : subscriptions_) {
+    s->answer_cost = true;
+    if (s->session)
+      s->session->OnTopicUpdate(s.get());
+  }
+}
+
+int ps3TopicImpl::GetAverageCost(uint32_t mask) {
+  long sum = 0;
+  int n = 0;
+  for (auto &p : publications_) {
+    if (!p->publisher || !(p->mask & mask))
+      continue;
+    sum += p->publisher->GetCost(&name_, mask);
+    ++n;
+  }
+  return n ? static_cast<int>(sum / n) : 0;
+}
+
+TopicSubscription *ps3TopicImpl::FindSubscription(const ps3Subscriber *session) const {
+  for (auto &s : subscriptions_)
+    if (s->session == session)
+      return s.get();
+  return nullptr;
+}
+
+TopicSubscription *ps3TopicImpl::AddSubscription(ps3Subscriber *session, uint32_t mask) {
+  TopicSubscription *record = FindSubscription(session);
+  if (record) {
+    if ((mask & ~record->mask) != 0)
+      record->last_cycle = 0;
+    record->mask |= mask;
+  } else {
+    auto owned = std::make_unique<TopicSubscription>();
+    owned->session = session;
+    owned->topic = this;
+    owned->mask = mask;
+    record = owned.get();
+    subscriptions_.push_back(std::move(owned));
+    if (session)
+      session->AddRecord(record);
+  }
+  AssureDataSupply(mask);
+  if (update_count_ > 0 && session)
+    session->OnTopicUpdate(record);
+  return record;
+}
+
+void ps3TopicImpl::ForgetSubscription(TopicSubscription *record) {
+  const auto it =
+      std::find_if(subscriptions_.begin(), subscriptions_.end(), [&](const auto &s) { return s.get() == record; });
+  if (it != subscriptions_.end())
+    subscriptions_.erase(it);
+}
+
+void ps3TopicImpl::RemoveSubscription(ps3Subscriber *session) {
+  const auto it =
+      std::find_if(subscriptions_.begin(), subscriptions_.end(), [&](const auto &s) { return s->session == session; });
+  if (it == subscriptions_.end())
+    return;
+  std::unique_ptr<TopicSubscription> record = std::move(*it);
+  subscriptions_.erase(it);
+  if (!is_probe_) {
+    if (!subscriptions_.empty()) {
+      const uint32_t old = requested_mask_;
+      const uint32_t released = old & ~RecomputeRequestedMask();
+      for (auto &p : publications_)
+        if (p->published && p->publisher && (p->mask & released))
+          p->publisher->UnsubscribeMask(p.get(), released);
+    } else {
+      for (auto &p : publications_) {
+        if (p->publisher)
+          p->publisher->Unsubscribe(p.get());
+        p->mask = 0;
+        requested_mask_ = 0;
+      }
+      requested_mask_ = 0;
+    }
+  }
+  if (record->session)
+    record->session->ForgetRecord(record.get());
+}
+
+TopicPublication *ps3TopicImpl::AddPublication(ps3Publisher *publisher, uint32_t bits) {
+  if (TopicPublication *p = FindPublication(publisher)) {
+    p->requested |= bits;
+    if ((bits & ~p->mask) != 0)
+      p->flags |= kQueryPending;
+    return p;
+  }
+  auto owned = std::make_unique<TopicPublication>();
+  owned->publisher = publisher;
+  owned->topic = this;
+  owned->requested = bits;
+  owned->request_time = plat::GetSystemTimeAsFileTime();
+  owned->flags = kQueryPending;
+  TopicPublication *p = owned.get();
+  publications_.push_back(std::move(owned));
+  publisher->RegisterPublication(p);
+  return p;
+}
+
+void ps3TopicImpl::RemovePublication(ps3Publisher *publisher) {
+  const auto it = std::find_if(publications_.begin(), publications_.end(),
+                               [&](const auto &p) { return p->publisher == publisher; });
+  if (it == publications_.end())
+    return;
+  publisher->UnregisterPublication(it->get());
+  publications_.erase(it);
+}
+
+TopicPublication *ps3TopicImpl::FindPublication(const ps3Publisher *publisher) const {
+  for (auto &p : publications_)
+    if (p->publisher == publisher)
+      return p.get();
+  return nullptr;
+}
+
+void ps3TopicImpl::ResendPublication(ps3Publisher *publisher) {
+  if (TopicPublication *p = FindPublication(publisher))
+    publisher->Subscribe(p);
+}
+
+uint32_t ps3TopicImpl::RecomputeRequestedMask() {
+  uint32_t mask = 0;
+  for (auto &s : subscriptions_)
+    mask |= s->mask;
+  requested_mask_ = mask;
+  return mask;
+}
+
+bool ps3TopicImpl::ReassureMask(uint32_t mask) {
+  const uint32_t common = mask & requested_mask_;
+  if (common == 0)
+    return false;
+  AssureDataSupply(common);
+  return true;
+}
+
+void ps3TopicImpl::ReleaseUnneededBits(ps3Subscriber *session) {
+  if (is_probe_)
+    return;
+  for (auto &s : subscriptions_) {
+    if (s->session != session)
+      continue;
+    const uint32_t old = requested_mask_;
+    const uint32_t released = old & ~RecomputeRequestedMask();
+    if (released == 0)
+      continue;
+    for (auto &p : publications_)
+      if (p->published && p->publisher && (p->mask & released))
+        p->publisher->UnsubscribeMask(p.get(), released);
+  }
+}
+
+bool ps3TopicImpl::MaySelectPublisher(const ps3Publisher *publisher, int bit_index) const {
+  if (!publisher || bit_index < 0 || bit_index > 31)
+    return false;
+  const auto &memory = chosen_[static_cast<size_t>(bit_index)];
+  if (memory.size() < 2)
+    return true;
+  const auto it = memory.find(publisher);
+  if (it == memory.end())
+    return true;
+  return std::llabs(NowSeconds() - it->second) >= kChoiceHoldSeconds;
+}
+
+uint32_t ps3TopicImpl::GetSubscribedMask(uint32_t mask) const {
+  uint32_t out = 0;
+  for (auto &s : subscriptions_)
+    out |= s->mask & mask;
+  return out;
+}
+
+void ps3TopicImpl::ClearChoiceMemory() {
+  for (auto &m : chosen_)
+    m.clear();
+}
+
+void ps3TopicImpl::AssureDataSupply(uint32_t m) {
+  requested_mask_ |= m;
+  std::array<ps3Publisher *, 32> best{};
+  std::array<int, 32> best_cost{};
+  for (int k = 0; k < 32; ++k) {
+    best_cost[static_cast<size_t>(k)] = kCostNone;
+    const uint32_t bit = 1u << k;
+    if (!(m & bit))
+      continue;
+    int cost = 9999;
+    ps3Publisher *p = manager_->SelectPublisher(this, bit, cost, k);
+    if (p && cost < kCostUnusable) {
+      best[static_cast<size_t>(k)] = p;
+      best_cost[static_cast<size_t>(k)] = cost;
+    }
+  }
+
+  // Review the current supply: which bits each publication keeps or drops.
+  std::vector<std::pair<TopicPublication *, uint32_t>> dropped;
+  uint32_t kept = 0;
+  for (auto &owned : publications_) {
+    TopicPublication *p = owned.get();
+    if (!p->published || !(p->mask & m))
+      continue;
+    uint32_t drop = 0;
+    for (int k = 0; k < 32; ++k) {
+      const uint32_t bit = 1u << k;
+      if (!(p->mask & m & bit))
+        continue;
+      const int c = p->cost[static_cast<size_t>(k)];
+      ps3Publisher *b = best[static_cast<size_t>(k)];
+      bool lose = false;
+      if (c >= kCostUnusable) {
+        lose = true;
+      } else if (b && b != p->publisher) {
+        if (c > kMoveAbove && c - best_cost[static_cast<size_t>(k)] > kMoveMargin)
+          lose = true;
+        else if (manager_->IsRoot() && manager_->IsSymbolMaskProvided(name_, bit) && b->IsProvidedBySelf(name_, bit))
+          lose = true;
+      }
+      if (lose)
+        drop |= bit;
+      else
+        kept |= bit;
+    }
+    if (drop)
+      dropped.emplace_back(p, drop);
+  }
+  for (auto &[p, bits] : dropped)
+    p->publisher->UnsubscribeMask(p, bits);
+
+  if ((kept & m) == m)
+    return;
+  // Collect the unsupplied bits per chosen publisher, in publisher order.
+  std::vector<std::pair<ps3Publisher *, uint32_t>> collected;
+  const int64_t now = NowSeconds();
+  for (int k = 0; k < 32; ++k) {
+    const uint32_t bit = 1u << k;
+    ps3Publisher *b = best[static_cast<size_t>(k)];
+    if (!(m & bit) || (kept & bit) || !b)
+      continue;
+    auto it = std::find_if(collected.begin(), collected.end(), [&](const auto &e) { return e.first == b; });
+    if (it == collected.end())
+      collected.emplace_back(b, bit);
+    else
+      it->second |= bit;
+    chosen_[static_cast<size_t>(k)][b] = now;
+  }
+  const auto &order = manager_->Publishers();
+  std::stable_sort(collected.begin(), collected.end(), [&](const auto &a, const auto &b) {
+    const auto pos = [&](ps3Publisher *p) {
+      return std::find_if(order.begin(), order.end(), [&](const auto &o) { return o.get() == p; }) - order.begin();
+    };
+    return pos(a.first) < pos(b.first);
+  });
+  for (auto &[publisher, bits] : collected) {
+    const int cost = publisher->GetCost(&name_, bits);
+    if (cost >= kCostUnusable)
+      continue;
+    TopicPublication *p = AddPublication(publisher, bits);
+    p->mask |= bits;
+    for (int k = 0; k < 32; ++k)
+      if (bits & (1u << k))
+        p->cost[static_cast<size_t>(k)] = static_cast<int16_t>(cost);
+    publisher->Subscribe(p);
+  }
+}
+
+void ps3TopicImpl::DumpTopicInfo() const {
+  const char *n = name_.c_str();
+  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): requestedMask=0x%X, updateCount=%u", n,
+            requested_mask_, update_count_);
+  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscriber\tMask\tLastCycle", n);
+  for (auto &s : subscriptions_)
+    BugOutLog(2, kSource, __LINE__, "%s\t0x%X\t%u", s->session ? s->session->GetName().c_str() : "?", s->mask,
+              s->last_cycle);
+  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscription Count = %d", n,
+            static_cast<int>(subscriptions_.size()));
+  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publisher\tState\tMask\tCost\tPublished", n);
+  for (auto &p : publications_) {
+    // The lowest known cost over the publication's bits.
+    unsigned lowest = 0;
+    for (int k = 0; k < 32; ++k)
+      if ((p->mask & (1u << k)) && p->cost[static_cast<size_t>(k)] > 0 &&
+          (lowest == 0 || static_cast<unsigned>(p->cost[static_cast<size_t>(k)]) < lowest))
+        lowest = static_cast<unsigned>(p->cost[static_cast<size_t>(k)]);
+    BugOutLog(2, kSource, __LINE__, "%s\t%d\t0x%X\t%u\t%d", p->publisher ? p->publisher->GetName().c_str() : "?",
+              p->state, p->mask, lowest, p->published ? 1 : 0);
+  }
+  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publication Count = %d", n,
+            static_cast<int>(publications_.size()));
+}
+
+} // namespace dov

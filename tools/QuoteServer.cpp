@@ -1,0 +1,257 @@
+#include "tools/QuoteServer.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/ps3/Ps3Subscriber.h"
+#include "libdov/pubsub/ps3/Ps3Topic.h"
+#include "libdov/pubsub/ps3/Ps3Wire.h"
+#include "platform/net/Sockets.h"
+
+namespace qeltools {
+
+namespace {
+
+constexpr uintptr_t kReplayTimer = 1;
+constexpr uintptr_t kPurgeTimer = 2;
+
+bool ReadWhole(const std::string &path, std::string &out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+    out.pop_back();
+  return true;
+}
+
+} // namespace
+
+// The server keeps each topic's last record text whole and sends it whole:
+// it serves what it is given, whatever the record's fields.
+class QuoteServer::Record : public dov::ps3TopicData {
+public:
+  explicit Record(std::string name) : name_(std::move(name)) {}
+  void AddRef() override {}
+  void Release() override {}
+  std::string GetName() const override { return name_; }
+  std::string GetUpdateText(uint32_t, uint32_t since, uint32_t &newest) override {
+    if (stamp_ <= since)
+      return {};
+    newest = stamp_;
+    return text_;
+  }
+  void DecodeText(std::string_view text, uint32_t update_number) override {
+    text_ = text;
+    stamp_ = update_number;
+  }
+  void ClearUnsuppliedFields(uint32_t, uint32_t) override {}
+
+private:
+  std::string name_;
+  std::string text_;
+  uint32_t stamp_ = 0;
+};
+
+QuoteServer::QuoteServer(QuoteServerOptions options) : options_(std::move(options)) {
+  manager_.PutApplicationMaster(this);
+  manager_.SetApplicationName("test-quote-server");
+  manager_.SetRoot(true);
+  manager_.SetOwnCost(options_.cost);
+  manager_.SetSubscriptionLimit(options_.limit);
+  manager_.SetListenAddress(plat::kInaddrLoopback);
+}
+
+QuoteServer::~QuoteServer() { Stop(); }
+
+int QuoteServer::LoadUsersFile(const std::string &path, std::string &error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    error = "cannot read " + path;
+    return -1;
+  }
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    error = path + " must be readable by its owner only (chmod 600)";
+    return -1;
+  }
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return -1;
+  }
+  int count = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream fields(line);
+    std::string user, password;
+    if (!(fields >> user >> password) || user.size() > 16 || password.size() > 16) {
+      error = "bad line in " + path + " (\"user password\", each at most 16 characters)";
+      return -1;
+    }
+    AddUser(user, password);
+    ++count;
+  }
+  manager_.PublishAccessData();
+  return count;
+}
+
+void QuoteServer::AddUser(const std::string &user, const std::string &password) {
+  manager_.SetAccessEntry(user, password);
+  manager_.PublishAccessData();
+}
+
+int QuoteServer::LoadUpdatesFile(const std::string &path) {
+  std::ifstream in(path);
+  if (!in)
+    return -1;
+  // A server already running plays what is added at once.
+  const bool idle = window_ != 0 && ReplayDone() && !replay_waiting_;
+  int count = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.empty() || line[0] == '#')
+      continue;
+    if (line.compare(0, 6, "pause ") == 0) {
+      const long ms = std::strtol(line.c_str() + 6, nullptr, 10);
+      if (!replay_.empty() && ms > 0)
+        replay_.back().pause_ms += static_cast<uint32_t>(ms);
+      else if (ms > 0)
+        replay_.push_back(Step{"", static_cast<uint32_t>(ms)});
+      continue;
+    }
+    replay_.push_back(Step{line, 0});
+    ++count;
+  }
+  if (idle)
+    PlayReplay();
+  return count;
+}
+
+bool QuoteServer::LoadEntitlementsFile(const std::string &path) {
+  std::string text;
+  if (!ReadWhole(path, text))
+    return false;
+  dov::ParseKeyValueList(text, manager_.TraderQuoteEntitlements());
+  manager_.BroadcastTraderQuoteEntitlements();
+  return true;
+}
+
+bool QuoteServer::LoadTickTablesFile(const std::string &path) {
+  std::string text;
+  if (!ReadWhole(path, text) || text.empty())
+    return false;
+  manager_.OnTickSizeTables(text);
+  return true;
+}
+
+int QuoteServer::Start(uint16_t port) {
+  const int rc = manager_.Listen(port);
+  if (rc != 0)
+    return rc;
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (loop) {
+    window_ = loop->CreateWindow(
+        [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam) -> plat::LResult {
+          if (message == plat::kWmTimer)
+            OnTimer(static_cast<uintptr_t>(wparam));
+          return 0;
+        },
+        "QuoteServer");
+    loop->SetTimer(window_, kPurgeTimer, 1000);
+  }
+  PlayReplay();
+  return 0;
+}
+
+void QuoteServer::Stop() {
+  if (window_) {
+    if (plat::MessageLoop *loop = plat::GetLoop())
+      loop->DestroyWindow(window_);
+    window_ = 0;
+  }
+  if (!manager_.IsShutDown())
+    manager_.Shutdown();
+}
+
+void QuoteServer::OnTimer(uintptr_t id) {
+  if (id == kPurgeTimer) {
+    manager_.PurgeSessions();
+    return;
+  }
+  if (id == kReplayTimer) {
+    if (plat::MessageLoop *loop = plat::GetLoop())
+      loop->KillTimer(window_, kReplayTimer);
+    replay_waiting_ = false;
+    PlayReplay();
+  }
+}
+
+// Publishes the steps up to the next pause, then waits for the timer.
+void QuoteServer::PlayReplay() {
+  while (replay_at_ < replay_.size()) {
+    const Step &step = replay_[replay_at_++];
+    if (!step.line.empty())
+      Publish(step.line);
+    if (step.pause_ms > 0) {
+      plat::MessageLoop *loop = plat::GetLoop();
+      if (loop && window_) {
+        loop->SetTimer(window_, kReplayTimer, step.pause_ms);
+        replay_waiting_ = true;
+      }
+      return;
+    }
+  }
+}
+
+bool QuoteServer::Publish(const std::string &line) {
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos || eq == 0 || eq > 127)
+    return false;
+  dov::ps3TopicImpl *topic = manager_.GetTopic(line.substr(0, eq));
+  if (!topic)
+    return false;
+  topic->ApplyUpdate(std::string_view(line).substr(eq + 1), line.size());
+  return true;
+}
+
+std::vector<std::string> QuoteServer::SessionSubscriptions() const {
+  std::vector<std::string> out;
+  for (const auto &s : manager_.Subscribers())
+    for (const dov::TopicSubscription *r : s->SubscriptionRecords())
+      out.push_back("session " + std::to_string(s->GetSessionNumber()) + ": " + r->topic->GetName() + "," +
+                    std::to_string(r->mask));
+  return out;
+}
+
+dov::ps3TopicData *QuoteServer::GetTopicData(const std::string &name) {
+  auto &slot = records_[name];
+  if (!slot)
+    slot = std::make_unique<Record>(name);
+  return slot.get();
+}
+
+void QuoteServer::OnSubscriberLogon(dov::ps3Session *session) {
+  if (options_.server_name.empty())
+    return;
+  for (const auto &s : manager_.Subscribers()) {
+    if (static_cast<dov::ps3Session *>(s.get()) != session)
+      continue;
+    std::string payload;
+    dov::AppendLengthPrefixed(payload, "<Session Name=\"" + options_.server_name + "\"/>");
+    s->Send(dov::ps3wire::MakeServerBinary(dov::ps3wire::kTypeSessionInfo, payload));
+  }
+}
+
+} // namespace qeltools

@@ -1,0 +1,86 @@
+#pragma once
+// A local stock quote server for tests and for running the station by hand:
+// a serving generation-3 manager on 127.0.0.1 with an access table from an
+// owner-only users file, the encrypted logon, a set cost for every data bit,
+// an optional subscription limit, updates replayed from a file (with pauses)
+// or published one line at a time, entitlements and tick-size tables from
+// files, and an optional server name announced after logon.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libdov/pubsub/ps3/Ps3Manager.h"
+#include "libdov/pubsub/ps3/Ps3Types.h"
+#include "platform/loop/MessageLoop.h"
+
+namespace qeltools {
+
+struct QuoteServerOptions {
+  int cost = 50;           // offered for every bit of every topic
+  int limit = 0;           // subscriptions per session, 0 for none
+  std::string server_name; // announced after logon when not empty
+};
+
+class QuoteServer : public dov::ps3ApplicationMaster {
+public:
+  explicit QuoteServer(QuoteServerOptions options);
+  ~QuoteServer() override;
+  QuoteServer(const QuoteServer &) = delete;
+  QuoteServer &operator=(const QuoteServer &) = delete;
+
+  // "user password" per line; empty lines and '#' lines are skipped. The
+  // file must be readable by its owner only. The number of users, or -1
+  // with the reason in error.
+  int LoadUsersFile(const std::string &path, std::string &error);
+  void AddUser(const std::string &user, const std::string &password);
+  // "name=record" lines and "pause MS" lines; the number of updates or -1.
+  int LoadUpdatesFile(const std::string &path);
+  // "key|value;" text sent to the sessions that receive access data.
+  bool LoadEntitlementsFile(const std::string &path);
+  // Tick-size tables text sent to every session after logon.
+  bool LoadTickTablesFile(const std::string &path);
+
+  // Listens on 127.0.0.1 (port 0 picks one) and starts the replay.
+  int Start(uint16_t port);
+  uint16_t GetPort() const { return manager_.GetListenPort(); }
+  void Stop();
+
+  // Publishes one "name=record" line now; false for a line without a name.
+  bool Publish(const std::string &line);
+  bool ReplayDone() const { return replay_at_ >= replay_.size() && !replay_waiting_; }
+
+  // What each session subscribed: "session <n>: <topic>,<mask>".
+  std::vector<std::string> SessionSubscriptions() const;
+  // Session records and logons of the stations below, in order.
+  const std::vector<std::string> &IdentifiedClients() const { return identified_; }
+  dov::ps3Manager &Manager() { return manager_; }
+
+  // dov::ps3ApplicationMaster
+  dov::ps3TopicData *GetTopicData(const std::string &name) override;
+  void OnTopicUpdate(dov::ps3TopicData *) override {}
+  void OnSessionStateChange(dov::ps3Session *) override {}
+  void OnClientIdentified(const std::string &text) override { identified_.push_back(text); }
+  void OnSubscriberLogon(dov::ps3Session *session) override;
+
+private:
+  class Record;
+  struct Step {
+    std::string line;
+    uint32_t pause_ms = 0;
+  };
+  void OnTimer(uintptr_t id);
+  void PlayReplay();
+
+  QuoteServerOptions options_;
+  dov::ps3Manager manager_;
+  std::map<std::string, std::unique_ptr<Record>> records_;
+  std::vector<Step> replay_;
+  size_t replay_at_ = 0;
+  bool replay_waiting_ = false;
+  std::vector<std::string> identified_;
+  plat::WindowId window_ = 0;
+};
+
+} // namespace qeltools
