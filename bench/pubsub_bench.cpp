@@ -35,11 +35,12 @@ public:
       return {};
     newest = stamp_;
     char text[128];
-    const int n =
-        std::snprintf(text, sizeof text, "Bp=%g|Ap=%g|Bz=%ld|Az=%ld|Lp=%g", bid_, ask_, bid_size_, ask_size_, last_);
+    const int n = std::snprintf(text, sizeof text, "%s=Bp=%g|Ap=%g|Bz=%ld|Az=%ld|Lp=%g", name_.c_str(), bid_, ask_,
+                                bid_size_, ask_size_, last_);
     return std::string(text, static_cast<size_t>(n));
   }
-  void DecodeText(std::string_view text, uint32_t update_number) override {
+  void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
+    const std::string_view text = keyed_text.substr(keyed_text.find('=') + 1);
     const char *p = text.data();
     const char *end = p + text.size();
     while (p < end) {

@@ -21,7 +21,7 @@ std::vector<std::string> Level1Updates() {
   std::vector<std::string> texts;
   for (int i = 0; i < 64; ++i) {
     double bid = 100 + i * 0.01;
-    texts.push_back("{vBp=" + std::to_string(bid) + "|vAp=" + std::to_string(bid + 0.02) +
+    texts.push_back("IBM={vBp=" + std::to_string(bid) + "|vAp=" + std::to_string(bid + 0.02) +
                     "|vBz=" + std::to_string(3 + i % 7) + "|vAz=" + std::to_string(5 + i % 3) +
                     "|vLp=" + std::to_string(bid + 0.01) + "|}");
   }
@@ -34,8 +34,7 @@ void BM_MergeLevel1Update(benchmark::State &state) {
   uint32_t n = 10;
   size_t i = 0;
   for (auto _ : state) {
-    dov::xxTextReader reader(texts[i++ % texts.size()]);
-    record.Decode(reader, ++n);
+    record.DecodeText(texts[i++ % texts.size()], ++n);
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -98,7 +98,8 @@ void FeedDownstream(std::string_view bytes, bool logged_on) {
   if (dov::ps3Subscriber *s = session()) {
     const bool was_first = s->InFirstMessage();
     // Cut the stream at a few places, as the network would.
-    for (size_t at = 0; at < bytes.size() && !s->IsKilled();) {
+    // A closed connection reads nothing more.
+    for (size_t at = 0; at < bytes.size() && !s->IsKilled() && s->IsConnected();) {
       const size_t n = std::min<size_t>(bytes.size() - at, 1 + (static_cast<unsigned char>(bytes[at]) % 97));
       s->ProcessRecv(bytes.data() + at, n);
       at += n;

@@ -33,7 +33,7 @@ bool ReadWhole(const std::string &path, std::string &out) {
 
 } // namespace
 
-// The server keeps each topic's last record text whole and sends it whole:
+// The server keeps each topic's last keyed text whole and sends it whole:
 // it serves what it is given, whatever the record's fields.
 class QuoteServer::Record : public dov::ps3TopicData {
 public:
@@ -47,8 +47,8 @@ public:
     newest = stamp_;
     return text_;
   }
-  void DecodeText(std::string_view text, uint32_t update_number) override {
-    text_ = text;
+  void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
+    text_ = keyed_text;
     stamp_ = update_number;
   }
   void ClearUnsuppliedFields(uint32_t, uint32_t) override {}
@@ -222,7 +222,7 @@ bool QuoteServer::Publish(const std::string &line) {
   dov::ps3TopicImpl *topic = manager_.GetTopic(line.substr(0, eq));
   if (!topic)
     return false;
-  topic->ApplyUpdate(std::string_view(line).substr(eq + 1), line.size());
+  topic->ApplyUpdate(line);
   return true;
 }
 

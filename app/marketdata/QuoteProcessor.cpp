@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <optional>
 #include <strings.h>
 
 #include "app/marketdata/Securities.h"
@@ -46,34 +48,20 @@ std::string SessionName(const std::string &host, int port) { return host + ":" +
 // ---- topic data ----
 
 std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) {
-  std::string text;
-  dov::xxTextWriter out(text);
-  uint32_t last = record_->Encode(out, since, mask);
-  if (text.size() <= 2)
+  uint32_t threshold = since;
+  std::optional<std::string> text = record_->EncodeText(threshold, mask);
+  if (!text)
     return {};
-  newest = std::max(newest, last);
-  return text;
+  newest = std::max(newest, threshold);
+  return std::move(*text);
 }
 
-void Tarv3TopicData::DecodeText(std::string_view text, uint32_t updateNumber) {
-  dov::RaiseTaggedUpdateNumber(updateNumber);
-  dov::xxTextReader reader(text);
-  record_->Decode(reader, updateNumber);
+void Tarv3TopicData::DecodeText(std::string_view keyedText, uint32_t updateNumber) {
+  record_->DecodeText(keyedText, updateNumber);
 }
 
 void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) {
   record_->ClearFieldsOutside(keepMask, updateNumber);
-}
-
-bool PriceTierTables::Parse(std::string_view text) {
-  std::string copy(text);
-  return table_.Parse(copy);
-}
-
-std::string PriceTierTables::Format() const {
-  std::string text;
-  table_.Format(text);
-  return text;
 }
 
 // ---- processor ----
@@ -81,13 +69,11 @@ std::string PriceTierTables::Format() const {
 CStockQuoteProcessor::CStockQuoteProcessor(StockQuoteHost &host)
     : host_(host), quotes_(new dov::Tarv3Quotes("Tarv3Quotes")) {
   manager_.PutApplicationMaster(this);
-  manager_.SetTickSizeTables(&tiers_);
 }
 
 CStockQuoteProcessor::~CStockQuoteProcessor() {
   manager_.Shutdown();
   manager_.PutApplicationMaster(nullptr);
-  manager_.SetTickSizeTables(nullptr);
 }
 
 dov::ps3TopicData *CStockQuoteProcessor::GetTopicData(const std::string &name) {
@@ -104,16 +90,20 @@ dov::ps3TopicData *CStockQuoteProcessor::GetTopicData(const std::string &name) {
 void CStockQuoteProcessor::OnTopicUpdate(dov::ps3TopicData *data) {
   if (!securities_ || !data)
     return;
-  // Every topic's data is one of ours (GetTopicData made it).
-  dov::Tarv3Security *record = static_cast<Tarv3TopicData *>(data)->Record();
-  const std::string symbol = record->GetKey();
-  if (Security *pnc = securities_->FindPNC(symbol.c_str(), kKindStock)) {
-    pnc->SetStockRecord(record);
-    securities_->OnPriceChangePNC(symbol.c_str(), kKindStock);
-  }
-  if (Security *main = securities_->Find(symbol.c_str(), kKindStock)) {
-    main->SetStockRecord(record);
-    securities_->OnPriceChange(symbol.c_str(), kKindStock);
+  try {
+    // Every topic's data is one of ours (GetTopicData made it).
+    dov::Tarv3Security *record = static_cast<Tarv3TopicData *>(data)->Record();
+    const std::string symbol = record->GetKey();
+    if (Security *pnc = securities_->FindPNC(symbol.c_str(), kKindStock)) {
+      pnc->SetStockRecord(record);
+      securities_->OnPriceChangePNC(symbol.c_str(), kKindStock);
+    }
+    if (Security *main = securities_->Find(symbol.c_str(), kKindStock)) {
+      main->SetStockRecord(record);
+      securities_->OnPriceChange(symbol.c_str(), kKindStock);
+    }
+  } catch (const std::exception &e) {
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
   }
 }
 
@@ -257,7 +247,7 @@ void CStockQuoteProcessor::SetSecuritiesSink(ISecurities *sink) {
   securities_ = sink;
   if (first) {
     if (auto *collection = dynamic_cast<Securities *>(sink))
-      collection->GetStockContext().priceTiers = &tiers_.Table();
+      collection->GetStockContext().priceTiers = &manager_.GetPriceTierTable();
     sink->SetStockFeed(this);
   }
 }

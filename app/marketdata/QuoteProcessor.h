@@ -57,17 +57,6 @@ private:
   dov::Tarv3Security *record_;
 };
 
-// The manager's tick-size tables over the price-tier table.
-class PriceTierTables : public dov::ps3TickSizeTables {
-public:
-  bool Parse(std::string_view text) override;
-  std::string Format() const override;
-  const dov::PriceTierTable &Table() const { return table_; }
-
-private:
-  dov::PriceTierTable table_;
-};
-
 class CStockQuoteProcessor : public dov::ps3ApplicationMaster, public IPriceFeed {
 public:
   // The host outlives the processor.
@@ -113,7 +102,7 @@ public:
   uint32_t DefaultMask() const;
 
   dov::ps3Manager &Manager() { return manager_; }
-  const dov::PriceTierTable &GetPriceTierTable() const { return tiers_.Table(); }
+  const dov::PriceTierTable &GetPriceTierTable() const { return manager_.GetPriceTierTable(); }
   dov::Tarv3Quotes &Quotes() { return *quotes_; }
   const std::string &GetQuoteSessionName() const { return quoteSession_; }
   const std::string &GetQuoteMachine() const { return quoteMachine_; }
@@ -128,7 +117,6 @@ private:
   // The records outlive the manager's topics, which hold references to them.
   dov::RecordRef<dov::Tarv3Quotes> quotes_;
   std::map<std::string, std::unique_ptr<Tarv3TopicData>, std::less<>> topicData_;
-  PriceTierTables tiers_;
   dov::ps3Manager manager_;
   ISecurities *securities_ = nullptr;
   std::string quoteMachine_;

@@ -59,13 +59,13 @@ TEST_F(QuoteProcessorTest, TopicDataIsOneRecordPerSymbolFromConstruction) {
 
 TEST_F(QuoteProcessorTest, TopicTextsCarryTheRecordsFields) {
   dov::ps3TopicData *ibm = processor_.GetTopicData("IBM");
-  ibm->DecodeText("{vBp=10|vAp=11|Hi=12|}", 50);
+  ibm->DecodeText("IBM={vBp=10|vAp=11|Hi=12|}", 50);
   uint32_t newest = 0;
-  EXPECT_EQ(ibm->GetUpdateText(0x82, 0, newest), "{vAp=11|vBp=10|}");
+  EXPECT_EQ(ibm->GetUpdateText(0x82, 0, newest), "IBM={vAp=11|vBp=10|}");
   EXPECT_EQ(newest, 50u);
   EXPECT_EQ(ibm->GetUpdateText(0x82, 50, newest), "") << "nothing newer";
   ibm->ClearUnsuppliedFields(0x82, 51);
-  EXPECT_EQ(ibm->GetUpdateText(0x100000, 50, newest), "{Hi=0|}");
+  EXPECT_EQ(ibm->GetUpdateText(0x100000, 50, newest), "IBM={Hi=0|}");
 }
 
 TEST_F(QuoteProcessorTest, UnnamedConnectsGoRoundTheList) {
@@ -190,7 +190,7 @@ TEST_F(QuoteProcessorTest, TopicUpdatesReachTheSecuritiesAndTheirListeners) {
   ASSERT_TRUE(ibm->subscribed);
   ibm->Advise(window, 1);
   dov::ps3TopicData *data = processor_.GetTopicData("IBM");
-  data->DecodeText("{vBp=10|vAp=10.5|vLp=10.25|}", 60);
+  data->DecodeText("IBM={vBp=10|vAp=10.5|vLp=10.25|}", 60);
   processor_.OnTopicUpdate(data);
   loop_.RunPending();
   EXPECT_EQ(notices, 1);

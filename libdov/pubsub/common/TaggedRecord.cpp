@@ -46,12 +46,6 @@ double ParseDouble(std::string_view text) {
 uint32_t CurrentTaggedUpdateNumber() { return UpdateCounter().load(std::memory_order_relaxed); }
 uint32_t NextTaggedUpdateNumber() { return UpdateCounter().fetch_add(1, std::memory_order_relaxed) + 1; }
 
-void RaiseTaggedUpdateNumber(uint32_t n) {
-  uint32_t current = UpdateCounter().load(std::memory_order_relaxed);
-  while (current < n && !UpdateCounter().compare_exchange_weak(current, n, std::memory_order_relaxed))
-    ;
-}
-
 const std::string &SharedText::Text() const {
   static const std::string empty;
   return text_ ? *text_ : empty;

@@ -37,9 +37,6 @@ namespace dov {
 // only the generation-3 manager advances it, by one per applied update.
 uint32_t CurrentTaggedUpdateNumber();
 uint32_t NextTaggedUpdateNumber();
-// Keeps the counter at least at n, for a manager that numbers its updates
-// itself, so that keys and new entries are never stamped behind them.
-void RaiseTaggedUpdateNumber(uint32_t n);
 
 // A variable text shared by reference between records and copied on write.
 // A holder without a buffer is the absent text, which compares different from

@@ -8,6 +8,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/TaggedRecord.h"
 #include "libdov/pubsub/ps3/Ps3Access.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
@@ -103,6 +104,8 @@ ps3TopicImpl *ps3Manager::GetTopicByIndex(int index) const {
   std::advance(it, index);
   return it->second.get();
 }
+
+uint32_t ps3Manager::NextCycle() { return NextTaggedUpdateNumber(); }
 
 void ps3Manager::OnTopicUpdated(ps3TopicImpl *topic) {
   if (master_)
@@ -746,11 +749,21 @@ void ps3Manager::BroadcastTraderQuoteEntitlements() {
 }
 
 void ps3Manager::OnTickSizeTables(std::string_view text) {
-  if (tick_tables_ && !tick_tables_->Parse(text)) {
+  bool read = false;
+  if (tick_tables_) {
+    read = tick_tables_->Parse(text);
+  } else {
+    // A table that cannot be read leaves the one in use.
+    PriceTierTable parsed;
+    std::string copy(text);
+    read = parsed.Parse(copy);
+    if (read)
+      price_tiers_ = std::move(parsed);
+  }
+  if (!read) {
     BugOutLog(1, kSource, __LINE__, "%s", "ps3Manager::OnTickSizeTables() tables could not be read, kept the old ones");
     return;
   }
-  tick_tables_text_.assign(text);
   RelayTickSizeTables(GetTickSizeTablesText());
 }
 
@@ -760,7 +773,12 @@ void ps3Manager::RelayTickSizeTables(std::string_view text) {
 }
 
 std::string ps3Manager::GetTickSizeTablesText() const {
-  return tick_tables_ ? tick_tables_->Format() : tick_tables_text_;
+  if (tick_tables_)
+    return tick_tables_->Format();
+  std::string text;
+  if (!price_tiers_.empty())
+    price_tiers_.Format(text);
+  return text;
 }
 
 // ---- statistics ----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/PriceTierTable.h"
 #include "libdov/pubsub/ps3/Ps3Types.h"
 #include "platform/core/Sync.h"
 
@@ -41,7 +42,10 @@ public:
   void SetApplicationName(std::string name) { application_name_ = std::move(name); }
   const std::string &GetApplicationName() const { return application_name_; }
   void SetSelectPublisherStrategy(ps3SelectPublisherStrategy *strategy) { strategy_ = strategy; }
+  // Another keeper of the tick-size tables than the manager's own table.
   void SetTickSizeTables(ps3TickSizeTables *tables) { tick_tables_ = tables; }
+  // The tick-size tables as the quote server last sent them.
+  const PriceTierTable &GetPriceTierTable() const { return price_tiers_; }
   int OpenPublisher(const std::string &host, uint16_t port, const std::string &user, const std::string &password,
                     const std::string &branch, const std::string &trader, int cost_bias);
   int Listen(uint16_t port);
@@ -62,8 +66,9 @@ public:
   ps3TopicImpl *GetTopicByIndex(int index) const;
   int GetTopicCount() const { return static_cast<int>(topics_.size()); }
   void OnTopicUpdated(ps3TopicImpl *topic);
-  // The update number of the records: one more on every call, starting at 2.
-  uint32_t NextCycle() { return ++cycle_; }
+  // The program-wide update number of the quote records: one more on every
+  // call. The generation-3 manager is its only writer.
+  uint32_t NextCycle();
   uint32_t NextUpdateNumber() { return NextCycle(); }
   bool IsListedSymbol(std::string_view name) const;
 
@@ -210,7 +215,7 @@ private:
   ps3ApplicationMaster *master_ = nullptr;
   ps3SelectPublisherStrategy *strategy_ = nullptr;
   ps3TickSizeTables *tick_tables_ = nullptr;
-  std::string tick_tables_text_;
+  PriceTierTable price_tiers_;
   std::string application_name_;
   std::string listed_symbols_ = ";MSFT;CSCO;YHOO;BBBY;UGLY;";
   std::string server_name_;
@@ -232,7 +237,6 @@ private:
   double probe_last_[3] = {0, 0, 0};
   bool probe_sampled_ = false;
   uint32_t cycle_counter_[2] = {0, 0};
-  uint32_t cycle_ = 1;
   unsigned long session_counter_ = 0;
   std::map<std::string, uint32_t, std::less<>> providers_;
   std::map<std::string, uint32_t, std::less<>> not_found_;

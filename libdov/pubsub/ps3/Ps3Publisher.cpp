@@ -567,7 +567,7 @@ void ps3Publisher::OnQuoteUpdate(std::string_view message) {
   ps3TopicImpl *topic = manager_->GetTopic(message.substr(0, eq));
   if (!topic)
     return;
-  topic->ApplyUpdate(message.substr(eq + 1), message.size());
+  topic->ApplyUpdate(message);
 }
 
 void ps3Publisher::OnQueryResponse(std::string_view line) {

@@ -76,7 +76,7 @@ protected:
     return p->IsLoggedOn() && p->AllTopicsCosts()[31] == 50 && ServerSession() && !ServerSession()->InFirstMessage();
   }
   void Publish(const std::string &symbol, const std::string &text) {
-    server_.GetTopic(symbol)->ApplyUpdate(text, text.size());
+    server_.GetTopic(symbol)->ApplyUpdate(symbol + "=" + text);
   }
 
   testkit::StationEnv env_;
@@ -131,7 +131,8 @@ TEST_F(Ps3SessionTest, OnlyAReservedNameThatLogsOnGetsAccessDataAndEntitlements)
   TextTables tables;
   tables.text_ = "tick tables";
   server_.SetTickSizeTables(&tables);
-  client_.SetTickSizeTables(nullptr);
+  TextTables client_tables;
+  client_.SetTickSizeTables(&client_tables);
 
   ps3Publisher *ordinary = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(ordinary) && client_.GetTickSizeTablesText() == "tick tables"; }));
@@ -146,6 +147,20 @@ TEST_F(Ps3SessionTest, OnlyAReservedNameThatLogsOnGetsAccessDataAndEntitlements)
   EXPECT_EQ("pw", client_.GetAccessEntry("jdoe"));
   ASSERT_TRUE(RunUntil([&] { return !client_.TraderQuoteEntitlements().empty(); }));
   EXPECT_EQ("SN", LookupQuoteEntitlement(client_.TraderQuoteEntitlements(), "B1", "jdoe"));
+  server_.SetTickSizeTables(nullptr);
+  client_.SetTickSizeTables(nullptr);
+}
+
+TEST_F(Ps3SessionTest, TickSizeTablesReachEveryStationThatLogsOn) {
+  server_.OnTickSizeTables("not a table");
+  EXPECT_TRUE(server_.GetPriceTierTable().empty());
+  server_.OnTickSizeTables("2|0|0.0001|4;2|1|0.01|2;");
+  ps3Publisher *p = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p) && !client_.GetPriceTierTable().empty(); }));
+  const PriceTierLookup tick = client_.GetPriceTierTable().Lookup(2, 5.0);
+  EXPECT_TRUE(tick.found);
+  EXPECT_NEAR(0.01, tick.tickSize, 1e-6);
+  EXPECT_EQ(server_.GetTickSizeTablesText(), client_.GetTickSizeTablesText());
 }
 
 TEST_F(Ps3SessionTest, RefusedLogonsCloseAndServeNothing) {

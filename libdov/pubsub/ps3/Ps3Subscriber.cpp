@@ -624,13 +624,9 @@ void ps3Subscriber::SendPendingUpdates() {
     ps3TopicImpl *topic = record->topic;
     const std::string text = topic->GetUpdateText(record->last_cycle, record->mask);
     if (!text.empty()) {
-      const std::string &name = topic->GetName();
-      const size_t size = name.size() + 1 + text.size();
+      const size_t size = text.size();
       auto buffer = std::make_unique<char[]>(size + 1);
-      std::memcpy(buffer.get(), name.data(), name.size());
-      buffer[name.size()] = '=';
-      std::memcpy(buffer.get() + name.size() + 1, text.data(), text.size());
-      buffer[size] = '\0';
+      std::memcpy(buffer.get(), text.data(), size + 1);
       topic->CountBytesSent(size);
       SendOwned(buffer, size);
       manager_->CountSent(this, size);

@@ -49,9 +49,10 @@ std::string ps3TopicImpl::GetUpdateText(uint32_t &cycle, uint32_t mask) {
   return text;
 }
 
-void ps3TopicImpl::ApplyUpdate(std::string_view record_text, size_t message_bytes) {
+void ps3TopicImpl::ApplyUpdate(std::string_view keyed_text) {
+  const size_t message_bytes = keyed_text.size();
   const uint32_t cycle = manager_->NextCycle();
-  data_->DecodeText(record_text, cycle);
+  data_->DecodeText(keyed_text, cycle);
   ++applied_count_;
   applied_bytes_ += message_bytes;
   manager_->CountTopicUpdate(this, message_bytes);

@@ -27,7 +27,8 @@ public:
   ps3TopicData *GetData() const { return data_; }
   // The record's text of the mask's fields changed since cycle; advances cycle.
   std::string GetUpdateText(uint32_t &cycle, uint32_t mask);
-  void ApplyUpdate(std::string_view record_text, size_t message_bytes);
+  // A quote update line, "name=record", from an upstream session.
+  void ApplyUpdate(std::string_view keyed_text);
   uint32_t GetUpdateCount() const { return update_count_; }
   uint32_t GetSentCount() const { return sent_count_; }
   void CountBytesSent(size_t bytes);

@@ -36,12 +36,12 @@ public:
   virtual void AddRef() = 0;
   virtual void Release() = 0;
   virtual std::string GetName() const = 0;
-  // The record text (without the "name=" key) of the fields of the mask
-  // changed after update number since, 0 meaning every field; newest gets the
-  // newest stamp written. Empty when nothing of the mask changed.
+  // The keyed text ("name=record") of the fields of the mask changed after
+  // update number since, 0 meaning every field; newest gets the newest stamp
+  // written. Empty when nothing of the mask changed.
   virtual std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) = 0;
-  // Applies a record text (after the "name=" key), stamping what changed.
-  virtual void DecodeText(std::string_view text, uint32_t update_number) = 0;
+  // Merges a keyed text ("name=record"), stamping what changed.
+  virtual void DecodeText(std::string_view keyed_text, uint32_t update_number) = 0;
   // Resets every field that belongs to none of the kept bits, stamped with
   // the update number, so that subscribers see the data go empty.
   virtual void ClearUnsuppliedFields(uint32_t keep_mask, uint32_t update_number) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Tests: a quote record in miniature and an owner that records what the
-// manager tells it. The record's text is "key=value|key=value"; each key
+// manager tells it. The keyed text is "NAME=key=value|key=value"; each key
 // belongs to the bits of its table entry (bit 2, mask 4, for keys not in
 // the table), and every field remembers the update number of its change.
 #include <cstdint>
@@ -24,19 +24,22 @@ public:
 
   std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) override {
     std::string text;
+    bool any = false;
     for (const auto &[key, field] : fields) {
       if (!(BitsOf(key) & mask) || field.stamp <= since)
         continue;
-      if (!text.empty())
+      if (any)
         text += '|';
+      any = true;
       text += key + "=" + field.value;
       if (field.stamp > newest)
         newest = field.stamp;
     }
-    return text;
+    return any ? name_ + "=" + text : std::string();
   }
 
-  void DecodeText(std::string_view text, uint32_t update_number) override {
+  void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
+    std::string_view text = keyed_text.substr(keyed_text.find('=') + 1);
     decoded.emplace_back(text);
     while (!text.empty()) {
       const size_t bar = text.find('|');
