@@ -237,6 +237,53 @@ void ScalarCoding::Write(FieldCoding coding, const void *value, xxTextWriter &ou
   out.Put('|');
 }
 
+bool ScalarCoding::Reset(FieldCoding coding, void *value, const void *initial, uint8_t width) {
+  switch (coding) {
+  case FieldCoding::Int32:
+  case FieldCoding::UInt32:
+    if (std::memcmp(value, initial, 4) == 0)
+      return false;
+    std::memcpy(value, initial, 4);
+    return true;
+  case FieldCoding::Byte:
+  case FieldCoding::Char:
+    if (*static_cast<char *>(value) == *static_cast<const char *>(initial))
+      return false;
+    *static_cast<char *>(value) = *static_cast<const char *>(initial);
+    return true;
+  case FieldCoding::Double: {
+    auto &field = *static_cast<double *>(value);
+    double start = *static_cast<const double *>(initial);
+    if (field == start)
+      return false;
+    field = start;
+    return true;
+  }
+  case FieldCoding::SharedText: {
+    auto &field = *static_cast<SharedText *>(value);
+    if (field.IsAbsent())
+      return false;
+    field.Release();
+    return true;
+  }
+  case FieldCoding::FixedText:
+    if (std::memcmp(value, initial, width + 1u) == 0)
+      return false;
+    std::memcpy(value, initial, width + 1u);
+    return true;
+  case FieldCoding::Timestamp: {
+    auto &field = *static_cast<PackedTimestamp *>(value);
+    if (field.IsZero())
+      return false;
+    field = PackedTimestamp{};
+    return true;
+  }
+  case FieldCoding::Nested:
+    break;
+  }
+  return false;
+}
+
 void xxObject_base::Touch(uint32_t n) {
   if (n <= update_)
     return;

@@ -215,6 +215,8 @@ struct ScalarCoding {
   // differs from the stored one, which it then replaces.
   static bool Merge(FieldCoding coding, void *value, uint8_t width, xxTextReader &reader);
   static void Write(FieldCoding coding, const void *value, xxTextWriter &out);
+  // Puts the initial value back; true when that changed the field.
+  static bool Reset(FieldCoding coding, void *value, const void *initial, uint8_t width);
 };
 
 // A record kind T built over a field table: T supplies
@@ -244,6 +246,10 @@ public:
 
   const Values &GetValues() const { return values_; }
   uint32_t GetFieldUpdate(std::string_view tag) const;
+  // Puts back the initial value of every scalar field written for none of
+  // the kept bits (fields written always stay), stamping what changed, so
+  // that readers see data that no supplier sends any more go empty.
+  void ClearFieldsOutside(uint32_t keepMask, uint32_t n);
 
 protected:
   // Hooks of a kind: a field merged its own way (true when handled), a rule
@@ -495,6 +501,18 @@ template <class T, class Values> uint32_t xxObject<T, Values>::GetFieldUpdate(st
     return 0;
   const auto &spec = T::Table()[index];
   return spec.coding == FieldCoding::Nested ? NestedAt(spec.nested)->GetUpdateNumber() : stamps_[index];
+}
+
+template <class T, class Values> void xxObject<T, Values>::ClearFieldsOutside(uint32_t keepMask, uint32_t n) {
+  static const Values initial{};
+  const auto &table = T::Table();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const auto &spec = table[i];
+    if (!spec.written || spec.coding == FieldCoding::Nested || spec.groups == 0 || (spec.groups & keepMask))
+      continue;
+    if (ScalarCoding::Reset(spec.coding, spec.at(values_), spec.at(const_cast<Values &>(initial)), spec.width))
+      Stamp(static_cast<int>(i), n);
+  }
 }
 
 template <class T> void xxxFieldColl<T>::Decode(xxTextReader &reader, uint32_t n) {

@@ -177,6 +177,17 @@ TEST(StockQuoteRecord, TheNasdaqStatusNeedsBothItsBits) {
   EXPECT_EQ(Encode(record, 0, kGroupNasdaqStatus | kGroupStatusList), "{qss={Xsts=50|}}");
 }
 
+TEST(StockQuoteRecord, FieldsNoSupplierSendsGoEmpty) {
+  Tarv3Security record("ABC");
+  Merge(record, "{Hi=2|vBp=3|ST=5|BBu=100|}", 100);
+  record.ClearFieldsOutside(0x2, 101);
+  EXPECT_EQ(record.GetValues().Hi, 0);
+  EXPECT_EQ(record.GetFieldUpdate("Hi"), 101u);
+  EXPECT_EQ(record.GetValues().vBp, 3) << "kept bit";
+  EXPECT_EQ(record.GetValues().BBu, 100) << "always written";
+  EXPECT_EQ(Encode(record, 100, 0x100000), "{Hi=0|}");
+}
+
 TEST(StockQuoteRecord, TheProbeSymbolTakesItsLastPriceFromTheClock) {
   plat::FakeClock clock; // 14:30 UTC on a January Monday: 09:30 in New York
   plat::ScopedClock scoped(clock);

@@ -1,0 +1,89 @@
+// Every stock quote update of every subscribed symbol is merged into its
+// record, handed on to the stations below as an encoding of what changed,
+// and turned into change notices for the windows: merges of a five-field
+// level-1 update, encodings of a full record, and updates applied to
+// securities with listener posts, per second on one core.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/marketdata/QuoteProcessor.h"
+#include "app/marketdata/Securities.h"
+#include "app/marketdata/testing/FakeStockQuoteHost.h"
+#include "libdov/pubsub/common/Tarv3Records.h"
+#include "platform/loop/ManualLoop.h"
+
+namespace {
+
+// Five level-1 fields whose values move on every update.
+std::vector<std::string> Level1Updates() {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 64; ++i) {
+    double bid = 100 + i * 0.01;
+    texts.push_back("IBM={vBp=" + std::to_string(bid) + "|vAp=" + std::to_string(bid + 0.02) +
+                    "|vBz=" + std::to_string(3 + i % 7) + "|vAz=" + std::to_string(5 + i % 3) +
+                    "|vLp=" + std::to_string(bid + 0.01) + "|}");
+  }
+  return texts;
+}
+
+void BM_MergeLevel1Update(benchmark::State &state) {
+  dov::Tarv3Security record("IBM");
+  const std::vector<std::string> texts = Level1Updates();
+  uint32_t n = 10;
+  size_t i = 0;
+  for (auto _ : state) {
+    record.DecodeText(texts[i++ % texts.size()], ++n);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MergeLevel1Update);
+
+void BM_EncodeTextFullRecord(benchmark::State &state) {
+  dov::Tarv3Security record("IBM");
+  dov::xxTextReader reader("{vAp=10.5|vAz=4|vBp=10|vBz=3|vCv=120000|vHp=11|vLop=9.5|vLp=10.25|vLt=93015|vOp=9.9|"
+                           "vWap=10.1|vbB=6|vbA=7|vYp=0|VWv=1000|BBu=100|Dp=1|Dt=2|Qz=4|ST=3|Snm=INTL BUS MACH|"
+                           "UpTm=R32E59I|vCC=USD|vZp=9.8|TS=2|Bt=1|Div=0.5 Q|"
+                           "arB={ARCA={MB=10|MA=10.5|Mz=3|My=4|}NSDQ={MB=9.99|MA=10.6|Mz=1|My=2|}}}");
+  record.Decode(reader, 10);
+  for (auto _ : state) {
+    uint32_t threshold = 0;
+    benchmark::DoNotOptimize(record.EncodeText(threshold, 0xffffffff));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EncodeTextFullRecord);
+
+void BM_TopicUpdateToSecurity(benchmark::State &state) {
+  plat::ManualLoop loop;
+  plat::SetLoop(&loop);
+  qel::FakeStockQuoteHost host;
+  host.entitlements.Set(qel::QuoteService::StockLevel1);
+  qel::Securities securities;
+  securities.SetEntitlements(&host.entitlements);
+  qel::CStockQuoteProcessor processor(host);
+  processor.SetSecuritiesSink(&securities);
+  qel::Security *ibm = securities.FindOrAdd("IBM", nullptr, 0, false);
+  for (int w = 0; w < 3; ++w)
+    ibm->Advise(loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; }), w);
+  dov::ps3TopicData *data = processor.GetTopicData("IBM");
+  const std::vector<std::string> texts = Level1Updates();
+  uint32_t n = 10;
+  size_t i = 0;
+  for (auto _ : state) {
+    data->DecodeText(texts[i++ % texts.size()], ++n);
+    processor.OnTopicUpdate(data);
+    if ((i & 255) == 0) {
+      state.PauseTiming();
+      loop.RunPending();
+      state.ResumeTiming();
+    }
+  }
+  loop.RunPending();
+  plat::ClearLoop(&loop);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TopicUpdateToSecurity);
+
+} // namespace
