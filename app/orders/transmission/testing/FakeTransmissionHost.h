@@ -13,6 +13,7 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityFacts.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
 #include "platform/ui/Prompt.h"
 
 namespace qel {
@@ -50,35 +51,6 @@ public:
   int result = 0;
   int timerDuties = 0;
   std::vector<Sent> sent;
-};
-
-class FakeSecurityFacts : public SecurityFactsSource {
-public:
-  SecurityFacts &Add(const std::string &symbol, SecurityKind kind = SecurityKind::kStock) {
-    SecurityFacts &facts = securities[symbol];
-    facts.symbol = symbol;
-    facts.kind = kind;
-    return facts;
-  }
-  std::optional<SecurityFacts> FindOrAdd(const std::string &symbol, const char *, int) override {
-    ++lookups;
-    if (symbol.empty() || refused.count(symbol))
-      return std::nullopt;
-    auto found = securities.find(symbol);
-    if (found != securities.end())
-      return found->second;
-    return Add(symbol);
-  }
-  std::optional<SecurityFacts> Find(const std::string &symbol) override {
-    auto found = securities.find(symbol);
-    if (found == securities.end())
-      return std::nullopt;
-    return found->second;
-  }
-
-  std::map<std::string, SecurityFacts> securities;
-  std::set<std::string> refused;
-  int lookups = 0;
 };
 
 class ScriptedOrderEntryDialogs : public OrderEntryDialogs {
