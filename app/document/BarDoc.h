@@ -127,6 +127,12 @@ public:
                               std::string &boothMessage);
   void AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
                                        const std::string &branch, const std::string &customer);
+  // The positions of the accounts and groups, and what moves them.
+  CustomerPositionCollection &Positions();
+  void UpdatePositionWindows(DotOrder *order, const char *secondAccount = nullptr);
+  void MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity);
+  // The windows that show accounts (not owned; null: nothing is refreshed).
+  void SetPositionWindows(PositionWindows *windows);
   // --- end of order transmission ---
 
 private:

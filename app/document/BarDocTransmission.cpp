@@ -3,6 +3,7 @@
 // own modules (notices, destinations, customer records, route lists) are
 // answered here from the send-path state with the least the senders need,
 // until those modules take them over.
+#include <cstdlib>
 #include <fmt/printf.h>
 
 #include "app/document/BarDoc.h"
@@ -10,11 +11,15 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/PositionUpdates.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionHost.h"
 #include "app/positions/SecuritiesFacts.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/ui/Prompt.h"
 
 namespace qel {
@@ -23,19 +28,59 @@ namespace {
 constexpr const char *kSource = "BarDoc.cpp";
 }
 
-class CBarDoc::TransmissionModule : public TransmissionHost {
+// The send path and the positions, with the document's answers to both.
+class CBarDoc::TransmissionModule : public TransmissionHost, public PositionHost {
 public:
   explicit TransmissionModule(CBarDoc &doc)
-      : m_doc(doc), m_securityFacts(doc.GetSecurities()), m_transmission(*this, TransmissionSettings::Load()) {}
+      : m_doc(doc), m_securityFacts(doc.GetSecurities()), m_transmission(*this, TransmissionSettings::Load()),
+        m_positions(*this), m_updates(m_positions, dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0) {
+    m_showAllocations = dov::GetIniInt("PLWindow", "ShowAllocations", 0) != 0;
+    m_costOfPosition = dov::GetIniInt("PLWindow", "CostOfPositionEnabled", 0) != 0;
+    int percent = static_cast<int>(LeadingNumber(dov::GetIniString("Input", "CreditLimitPercent", "80")));
+    if (percent < 80 || percent > 100)
+      percent = 80;
+    m_warningShare = percent / 100.0;
+  }
 
   CBarDoc &m_doc;
   SendPathState m_state;
   OrderRouterLink *m_router = nullptr;
   OrderEntryDialogs *m_dialogs = nullptr;
   SecurityFactsSource *m_facts = nullptr;
+  PositionWindows *m_windows = nullptr;
   SecuritiesFacts m_securityFacts;
   OrderTransmission m_transmission;
+  CustomerPositionCollection m_positions;
+  PositionUpdates m_updates;
+  bool m_showAllocations = false;
+  bool m_costOfPosition = false;
+  double m_warningShare = 0.8;
 
+  static double LeadingNumber(const std::string &text) { return std::strtod(text.c_str(), nullptr); }
+
+  // --- PositionHost
+  // The document turns the notifications on when it logs on.
+  bool AreNotificationsOn() const override { return true; }
+  bool AreAllocationsShown() const override { return m_showAllocations; }
+  bool IsCostOfPositionEnabled() const override { return m_costOfPosition; }
+  double GetWarningShare() const override { return m_warningShare; }
+  bool IsRiskCustomer(const std::string &) override { return false; }
+  void AddCustomerToLists(const std::string &account, bool forced) override {
+    if (m_transmission.Checks().AddCustomerToLists)
+      m_transmission.Checks().AddCustomerToLists(account, forced);
+  }
+  std::string GetProfitLossCurrency() const override { return {}; }
+  RiskPriceCache *GetRiskPriceCache() override { return nullptr; }
+  void SendNoticeText(const std::string &element) override {
+    if (m_router)
+      m_router->SendMsg("NOTICE", 'X', element);
+  }
+  void RefreshProfitLossWindows(const std::string &account, int flag) override {
+    if (m_windows)
+      m_windows->RefreshCustomerProfitLoss(account, flag);
+  }
+
+  // --- TransmissionHost
   std::string GetTraderId() const override { return m_doc.GetTraderName(); }
   std::string GetStationId() const override { return m_doc.GetStationId(); }
   std::string GetUserBranch() const override { return m_doc.GetBranch(); }
@@ -253,6 +298,34 @@ std::string CBarDoc::AskBoothRouting(const std::string &route, bool exchangeWord
 void CBarDoc::AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
                                               const std::string &branch, const std::string &customer) {
   Transmission().AddPreassignedStrategyReference(number, std::move(strategy), branch, customer);
+}
+
+} // namespace qel
+
+namespace qel {
+
+CustomerPositionCollection &CBarDoc::Positions() {
+  Transmission();
+  return m_transmission->m_positions;
+}
+
+void CBarDoc::UpdatePositionWindows(DotOrder *order, const char *secondAccount) {
+  Transmission();
+  m_transmission->m_updates.UpdatePositionWindows(order, secondAccount);
+}
+
+void CBarDoc::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity) {
+  Transmission();
+  m_transmission->m_updates.SetDialogs(m_transmission->m_dialogs);
+  m_transmission->m_updates.MakeCustomerPositionAdjustment(account, symbol, quantity, [this](const std::string &text) {
+    m_transmission->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  });
+}
+
+void CBarDoc::SetPositionWindows(PositionWindows *windows) {
+  Transmission();
+  m_transmission->m_windows = windows;
+  m_transmission->m_updates.SetWindows(windows);
 }
 
 } // namespace qel

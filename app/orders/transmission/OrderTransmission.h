@@ -17,8 +17,10 @@
 
 namespace qel {
 
+class CustomerPositionCollection;
 class DotOrder;
 class NewOrderRequest;
+class PositionWindows;
 class OrderEntryDialogs;
 class OrderRouterLink;
 class TransmissionHost;
