@@ -12,6 +12,7 @@
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/core/Clock.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
@@ -31,7 +32,7 @@ NewOrderRequest StockRequest(const std::string &symbol = "IBM", int32_t quantity
 
 class TransmissionTest : public ::testing::Test {
 protected:
-  TransmissionTest() : scopedClock(clock), transmission(host, TransmissionSettings{}) {
+  TransmissionTest() : transmission(host, TransmissionSettings{}) {
     PassAllChecks();
     SecurityFacts &ibm = host.securities.Add("IBM");
     ibm.bid = 10.40;
@@ -65,8 +66,9 @@ public:
     PassAllChecks();
   }
 
-  plat::FakeClock clock;
-  plat::ScopedClock scopedClock;
+  // A scratch station: the settings the send path writes back stay there.
+  testkit::StationEnv env;
+  plat::FakeClock &clock = env.clock;
   FakeTransmissionHost host;
   OrderTransmission transmission;
 };
