@@ -311,4 +311,29 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
   }
 }
 
+TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
+  NewOrderRequest buy = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&buy, "NYSE", 1, true, true));
+  ASSERT_TRUE(Received(1));
+  dov::CZovevFIX incoming;
+  ASSERT_GT(incoming.ParseOrder(router_->Received()[0].body, false), 0);
+  dov::ZovevOrder booked;
+  incoming.ToZovevOrder(booked);
+  booked.sequence = 12;
+  booked.date = 260105;
+  DotOrder *order = GetMainOrderCollection().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
+  ASSERT_NE(order, nullptr);
+  order->SetFromOrderMessage(true);
+  order->SetRoute("NYSE");
+
+  NewOrderRequest change = Request("IBM", 100, "25.6");
+  SetRequestOriginal(change, "ABC", 12, 260105);
+  ASSERT_TRUE(doc_->SendNewOrder(&change, "ARCA", 1, true, true));
+  ASSERT_TRUE(Received(2));
+  EXPECT_EQ(router_->Received()[1].destination, "NYSE");
+  auto replace = Parse(router_->Received()[1].body);
+  EXPECT_STREQ(replace->GetFieldText(dov::tag::kMsgType), "G");
+  EXPECT_STREQ(replace->GetFieldText(dov::tag::kText), "Order Cancel/Replace Request");
+}
+
 } // namespace

@@ -511,7 +511,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string
   if (f.originalSequence != 0 && !originalBranch.empty()) {
     modification = true;
     if (DotOrderCollection *orders = m_host.GetOrders())
-      original = orders->FindOrderByDateKey(f.number10028, originalBranch.c_str(), f.originalSequence);
+      original = orders->FindOrderByDateKey(f.originalDate, originalBranch.c_str(), f.originalSequence);
     if (original)
       request->SetRoute(original->GetRoute());
   }

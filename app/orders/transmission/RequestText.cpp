@@ -89,12 +89,12 @@ void SetRequestBranch(NewOrderRequest &request, const std::string &branch) {
   PutText(request, offsetof(NewOrderRequestFields, branch), sizeof(NewOrderRequestFields::branch), branch);
 }
 
-void SetRequestOriginal(NewOrderRequest &request, const std::string &branch, int32_t sequence, int32_t thirdKey) {
+void SetRequestOriginal(NewOrderRequest &request, const std::string &branch, int32_t sequence, int32_t date) {
   PutText(request, offsetof(NewOrderRequestFields, originalBranch), sizeof(NewOrderRequestFields::originalBranch),
           branch);
   NewOrderRequest::Image image = request.ToImage();
   std::memcpy(image.data() + offsetof(NewOrderRequestFields, originalSequence), &sequence, sizeof sequence);
-  std::memcpy(image.data() + offsetof(NewOrderRequestFields, number10028), &thirdKey, sizeof thirdKey);
+  std::memcpy(image.data() + offsetof(NewOrderRequestFields, originalDate), &date, sizeof date);
   const std::string textMember = request.GetTextMember();
   request.FromImage(image.data(), image.size());
   request.SetTextMember(textMember);

@@ -17,7 +17,9 @@ class NewOrderRequest;
 // The request's branch, deliver-to code and sequence number, which the
 // request record keeps without setters of its own.
 void SetRequestBranch(NewOrderRequest &request, const std::string &branch);
-void SetRequestOriginal(NewOrderRequest &request, const std::string &branch, int32_t sequence, int32_t thirdKey);
+// The order a request replaces: its branch, sequence number and date
+// (yymmdd), the key the order collection files it under.
+void SetRequestOriginal(NewOrderRequest &request, const std::string &branch, int32_t sequence, int32_t date);
 void SetRequestChildOrderName(NewOrderRequest &request, const std::string &name);
 void SetRequestListId(NewOrderRequest &request, const std::string &listId);
 std::string GetRequestBranch(const NewOrderRequest &request);
