@@ -16,17 +16,15 @@
 #include "app/document/DocumentSettings.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
 #include "platform/core/Types.h"
 
 namespace dov {
 class CQelEncryptionAlgorithms;
 class SessionRegistry;
-} // namespace dov
-
-namespace dov {
 struct RouterMessageHeader;
-}
+} // namespace dov
 
 namespace qel {
 
@@ -203,6 +201,47 @@ public:
   std::unique_ptr<RouterTraceRecord> TraceRouterMessage(std::string_view text, char kind,
                                                         const dov::RouterMessageHeader *header);
   // --- end router intake ---
+  // --- order transmission ---
+  // The send path and its senders; the document owns one, made on first use.
+  class TransmissionModule;
+  struct TransmissionModuleDeleter {
+    void operator()(TransmissionModule *module) const;
+  };
+  OrderTransmission &Transmission();
+  // What the router and the settings told the send path.
+  SendPathState &SendState();
+  // The order-router session (not owned; null: orders cannot leave).
+  void SetOrderRouter(OrderRouterLink *router);
+  // The order-entry dialogs (not owned; null: every dialog is cancelled).
+  void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
+  // The security snapshots; by default read from the securities collection.
+  void SetSecurityFacts(SecurityFactsSource *facts);
+  int SendMessageToRouter(SendMessageArgs args);
+  bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
+                             const std::string &destination, DotOrder *original, bool modification,
+                             std::string &message, char &type, bool stingy);
+  bool SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
+                    bool limitCheck, const std::string &mtText = {}, const std::string &msText = {});
+  bool SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck, bool limitCheck);
+  std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol);
+  std::string GetStingyRoute(const std::string &side, const std::string &symbol, const std::string &priceText,
+                             const std::string &timeInForce);
+  std::string GetPrimaryExchangeRoute(const std::string &side, const std::string &symbol);
+  std::string TranslateCmsRoute(const std::string &route);
+  std::string GetDefaultCustomerForSymbol(const std::string &symbol, bool option);
+  std::string GetDefaultRouteOverride(const std::string &symbol);
+  std::string GetCustomerExtraEntryCode(const std::string &displayName);
+  std::string AskBoothRouting(const std::string &route, bool exchangeWord, std::string &exchange,
+                              std::string &boothMessage);
+  void AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
+                                       const std::string &branch, const std::string &customer);
+  // The positions of the accounts and groups, and what moves them.
+  CustomerPositionCollection &Positions();
+  void UpdatePositionWindows(DotOrder *order, const char *secondAccount = nullptr);
+  void MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity);
+  // The windows that show accounts (not owned; null: nothing is refreshed).
+  void SetPositionWindows(PositionWindows *windows);
+  // --- end of order transmission ---
 
 private:
   void ReadInitRows(int first, int last);
@@ -249,6 +288,8 @@ private:
     void operator()(RouterPart *part) const;
   };
   std::unique_ptr<RouterPart, RouterPartDeleter> m_routerPart;
+  // --- order transmission module ---
+  std::unique_ptr<TransmissionModule, TransmissionModuleDeleter> m_transmission;
 };
 
 // The document as the document accessor finds it (cached after the first

@@ -1,0 +1,331 @@
+// The document's side of the send path: the transmission module it owns and
+// the answers the send path asks of it. Services that belong to the hub's
+// own modules (notices, destinations, customer records, route lists) are
+// answered here from the send-path state with the least the senders need,
+// until those modules take them over.
+#include <cstdlib>
+#include <fmt/printf.h>
+
+#include "app/document/BarDoc.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/PositionUpdates.h"
+#include "app/orders/transmission/SendPathState.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionHost.h"
+#include "app/positions/SecuritiesFacts.h"
+#include "libdov/dialect/Notice.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/ui/Prompt.h"
+
+namespace qel {
+
+namespace {
+constexpr const char *kSource = "BarDoc.cpp";
+}
+
+// The send path and the positions, with the document's answers to both.
+class CBarDoc::TransmissionModule : public TransmissionHost, public PositionHost {
+public:
+  explicit TransmissionModule(CBarDoc &doc)
+      : m_doc(doc), m_securityFacts(doc.GetSecurities()), m_transmission(*this, TransmissionSettings::Load()),
+        m_positions(*this), m_updates(m_positions, dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0) {
+    m_showAllocations = dov::GetIniInt("PLWindow", "ShowAllocations", 0) != 0;
+    m_costOfPosition = dov::GetIniInt("PLWindow", "CostOfPositionEnabled", 0) != 0;
+    int percent = static_cast<int>(LeadingNumber(dov::GetIniString("Input", "CreditLimitPercent", "80")));
+    if (percent < 80 || percent > 100)
+      percent = 80;
+    m_warningShare = percent / 100.0;
+  }
+
+  CBarDoc &m_doc;
+  SendPathState m_state;
+  OrderRouterLink *m_router = nullptr;
+  OrderEntryDialogs *m_dialogs = nullptr;
+  SecurityFactsSource *m_facts = nullptr;
+  PositionWindows *m_windows = nullptr;
+  SecuritiesFacts m_securityFacts;
+  OrderTransmission m_transmission;
+  CustomerPositionCollection m_positions;
+  PositionUpdates m_updates;
+  bool m_showAllocations = false;
+  bool m_costOfPosition = false;
+  double m_warningShare = 0.8;
+
+  static double LeadingNumber(const std::string &text) { return std::strtod(text.c_str(), nullptr); }
+
+  // --- PositionHost
+  // The document turns the notifications on when it logs on.
+  bool AreNotificationsOn() const override { return true; }
+  bool AreAllocationsShown() const override { return m_showAllocations; }
+  bool IsCostOfPositionEnabled() const override { return m_costOfPosition; }
+  double GetWarningShare() const override { return m_warningShare; }
+  bool IsRiskCustomer(const std::string &) override { return false; }
+  void AddCustomerToLists(const std::string &account, bool forced) override {
+    if (m_transmission.Checks().AddCustomerToLists)
+      m_transmission.Checks().AddCustomerToLists(account, forced);
+  }
+  std::string GetProfitLossCurrency() const override { return {}; }
+  RiskPriceCache *GetRiskPriceCache() override { return nullptr; }
+  void SendNoticeText(const std::string &element) override {
+    if (m_router)
+      m_router->SendMsg("NOTICE", 'X', element);
+  }
+  void RefreshProfitLossWindows(const std::string &account, int flag) override {
+    if (m_windows)
+      m_windows->RefreshCustomerProfitLoss(account, flag);
+  }
+
+  // --- TransmissionHost
+  std::string GetTraderId() const override { return m_doc.GetTraderName(); }
+  std::string GetStationId() const override { return m_doc.GetStationId(); }
+  std::string GetUserBranch() const override { return m_doc.GetBranch(); }
+  bool IsHouseDeskBranch() const override {
+    const std::string branch = m_doc.GetBranch();
+    return branch == "BQZ" || branch == "QWD";
+  }
+  OrderRouterLink *GetOrderRouter() override { return m_router; }
+  SecurityFactsSource *GetSecurityFacts() override {
+    if (m_facts)
+      return m_facts;
+    m_securityFacts.SetSecurities(m_doc.GetSecurities());
+    return &m_securityFacts;
+  }
+  DotOrderCollection *GetOrders() override { return &GetMainOrderCollection(); }
+  OrderEntryDialogs *GetOrderEntryDialogs() override { return m_dialogs; }
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override {
+    return plat::ShowMessageBox(0, text, caption, kind);
+  }
+  // The document's notice: the trader, the station and branch (the user's
+  // unless given) and what the caller gives, to "NOTICE".
+  void SendNotice(const NoticeArgs &args) override {
+    if (!m_router)
+      return;
+    dov::NoticeMessage notice;
+    notice.SetAttribute("Tr", m_doc.GetTraderName());
+    notice.SetAttribute("StaID", args.station.empty() ? m_doc.GetStationId() : args.station);
+    notice.SetAttribute("Br", args.branch.empty() ? m_doc.GetBranch() : args.branch);
+    notice.SetAttribute("NoticeText", args.text);
+    notice.SetErrLvl(args.errorLevel);
+    if (!args.groupId.empty())
+      notice.SetAttribute("GrpID", args.groupId);
+    if (!args.customer.empty())
+      notice.SetAttribute("Cust", args.customer);
+    if (!args.type.empty())
+      notice.SetAttribute("Type", args.type);
+    if (args.beep)
+      notice.SetAttribute("Beep", "1");
+    if (!args.symbol.empty())
+      notice.SetAttribute("Sym", args.symbol);
+    if (!args.price.empty())
+      notice.SetAttribute("Prc", args.price);
+    if (args.quantity != 0)
+      notice.SetAttribute("Qty", fmt::sprintf("%d", args.quantity));
+    m_router->SendMsg("NOTICE", 'X', notice.Format());
+  }
+  std::optional<CustomerFacts> FindOrAddKtwCustomer(const std::string &account) override {
+    if (account.empty())
+      return std::nullopt;
+    CustomerFacts &facts = m_state.customers[account];
+    facts.record.account = account;
+    if (facts.record.capacity == 0)
+      facts.record.capacity = 'A';
+    if (facts.record.clearingFirm.empty())
+      facts.record.clearingFirm = "DOV";
+    return facts;
+  }
+  bool IsRecentSymbol(const std::string &symbol) const override { return m_state.recentSymbols.count(symbol) != 0; }
+  std::vector<std::string> GetRouterProhibitedSymbols() const override { return m_state.routerProhibitedSymbols; }
+  bool IsOptionEntitled() const override { return m_state.optionEntitled; }
+  bool IsTraderBarredFromOptions() const override { return m_state.traderNoOpt; }
+  bool IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &, const std::string &) const override {
+    return false; // no restriction rules until the router sends them
+  }
+  bool IsExecutionOnlyAccount(const std::string &branch) const override { return m_doc.IsExecutionOnlyAccount(branch); }
+  std::string ResolveDestination(const std::string &route, const std::string &, bool, bool, bool, int, int) override {
+    if (route.empty() || route == "DEFAULT")
+      return m_state.defaultStockDestination;
+    const auto alias = m_state.routeAliases.find(route);
+    return alias == m_state.routeAliases.end() ? route : alias->second;
+  }
+  std::vector<std::string> GetRouteList() const override { return m_state.routeList; }
+  bool IsRouteAllowedForSuffix(const std::string &suffix, const std::string &route) const override {
+    if (route.starts_with("MASTER") || route.starts_with("BOOK") || route.starts_with("MAN") || route == "AWY" ||
+        route == "AUTOEX" || route == "RUZA")
+      return true;
+    const auto found = m_state.suffixRoutes.find(suffix);
+    return found != m_state.suffixRoutes.end() && found->second.count(route) != 0;
+  }
+  std::optional<std::set<std::string>> GetSuffixRoutes(const std::string &suffix) const override {
+    const auto found = m_state.suffixRoutes.find(suffix);
+    if (found == m_state.suffixRoutes.end())
+      return std::nullopt;
+    return found->second;
+  }
+  bool IsNasdaqSymbol(const std::string &symbol) const override { return m_state.nasdaqSymbols.count(symbol) != 0; }
+  std::string GetDefaultStockDestination() const override { return m_state.defaultStockDestination; }
+  std::string FindStockRouteAlias(const std::string &key) const override {
+    const auto found = m_state.stockRouteAliases.find(key);
+    return found == m_state.stockRouteAliases.end() ? std::string() : found->second;
+  }
+  std::string GetLiquidityRoute(const std::string &name) const override {
+    const auto found = m_state.liquidityRoutes.find(name);
+    return found == m_state.liquidityRoutes.end() ? std::string() : found->second;
+  }
+  bool FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const override {
+    const auto found = m_state.booths.find(route);
+    if (found == m_state.booths.end())
+      return false;
+    code = found->second.first;
+    exchange = found->second.second;
+    return true;
+  }
+  // The in-house desks do not need the credit-limit server.
+  bool IsTarv6Available() const override { return IsHouseDeskBranch() || m_state.creditServerLive; }
+  void ReportTarv6Down(const std::string &text) override {
+    const std::string shown = text.empty() ? "Tarv6 connection is down.  Order NOT SENT." : text;
+    BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
+    MessageBox(shown, "QEL", plat::kMbOk | plat::kMbIconError);
+    BugOutLog(4, kSource, __LINE__, "%s", shown.c_str());
+    NoticeArgs notice;
+    notice.text = shown;
+    notice.errorLevel = 4;
+    SendNotice(notice);
+  }
+  std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const override {
+    const auto found = m_state.easyToBorrow.find(symbol);
+    if (found == m_state.easyToBorrow.end())
+      return std::nullopt;
+    return found->second;
+  }
+  int64_t GetShortQuantitySent(const std::string &symbol) const override {
+    const auto found = m_state.shortQuantitySent.find(symbol);
+    return found == m_state.shortQuantitySent.end() ? 0 : found->second;
+  }
+  std::string GetBaseCurrency() const override { return m_state.baseCurrency; }
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
+    return qel::GetCurrencyConversionRate(from, to, 0);
+  }
+};
+
+void CBarDoc::TransmissionModuleDeleter::operator()(TransmissionModule *module) const { delete module; }
+
+OrderTransmission &CBarDoc::Transmission() {
+  if (!m_transmission)
+    m_transmission.reset(new TransmissionModule(*this));
+  return m_transmission->m_transmission;
+}
+
+SendPathState &CBarDoc::SendState() {
+  Transmission();
+  return m_transmission->m_state;
+}
+
+void CBarDoc::SetOrderRouter(OrderRouterLink *router) {
+  Transmission();
+  m_transmission->m_router = router;
+}
+
+void CBarDoc::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) {
+  Transmission();
+  m_transmission->m_dialogs = dialogs;
+}
+
+void CBarDoc::SetSecurityFacts(SecurityFactsSource *facts) {
+  Transmission();
+  m_transmission->m_facts = facts;
+}
+
+int CBarDoc::SendMessageToRouter(SendMessageArgs args) { return Transmission().SendMessageToRouter(std::move(args)); }
+
+bool CBarDoc::FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
+                                    const std::string &destination, DotOrder *original, bool modification,
+                                    std::string &message, char &type, bool stingy) {
+  OrderTransmission &transmission = Transmission();
+  SecurityFactsSource *facts = m_transmission->GetSecurityFacts();
+  const std::optional<SecurityFacts> security =
+      facts && !symbol.empty() ? facts->FindOrAdd(symbol, "QEL", 0) : std::nullopt;
+  return transmission.FormatMessageToRouter(orderText, branch, symbol, destination, security, modification, message,
+                                            type, original, stingy);
+}
+
+bool CBarDoc::SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
+                           bool limitCheck, const std::string &mtText, const std::string &msText) {
+  return Transmission().SendNewOrder(request, route, rateLimitFlag, creditCheck, limitCheck, mtText, msText);
+}
+
+bool CBarDoc::SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck,
+                                bool limitCheck) {
+  return Transmission().SendNewMultiOrder(request, routes, creditCheck, limitCheck);
+}
+
+std::string CBarDoc::GetBestExchangeRoute(const std::string &side, const std::string &symbol) {
+  return Transmission().GetBestExchangeRoute(side, symbol);
+}
+
+std::string CBarDoc::GetStingyRoute(const std::string &side, const std::string &symbol, const std::string &priceText,
+                                    const std::string &timeInForce) {
+  return Transmission().GetStingyRoute(side, symbol, priceText, timeInForce);
+}
+
+std::string CBarDoc::GetPrimaryExchangeRoute(const std::string &side, const std::string &symbol) {
+  return Transmission().GetPrimaryExchangeRoute(side, symbol);
+}
+
+std::string CBarDoc::TranslateCmsRoute(const std::string &route) { return Transmission().TranslateCmsRoute(route); }
+
+std::string CBarDoc::GetDefaultCustomerForSymbol(const std::string &symbol, bool option) {
+  return Transmission().GetDefaultCustomerForSymbol(symbol, option);
+}
+
+std::string CBarDoc::GetDefaultRouteOverride(const std::string &symbol) {
+  return Transmission().GetDefaultRouteOverride(symbol);
+}
+
+std::string CBarDoc::GetCustomerExtraEntryCode(const std::string &displayName) {
+  return Transmission().GetCustomerExtraEntryCode(displayName);
+}
+
+std::string CBarDoc::AskBoothRouting(const std::string &route, bool exchangeWord, std::string &exchange,
+                                     std::string &boothMessage) {
+  return Transmission().AskBoothRouting(route, exchangeWord, exchange, boothMessage);
+}
+
+void CBarDoc::AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
+                                              const std::string &branch, const std::string &customer) {
+  Transmission().AddPreassignedStrategyReference(number, std::move(strategy), branch, customer);
+}
+
+} // namespace qel
+
+namespace qel {
+
+CustomerPositionCollection &CBarDoc::Positions() {
+  Transmission();
+  return m_transmission->m_positions;
+}
+
+void CBarDoc::UpdatePositionWindows(DotOrder *order, const char *secondAccount) {
+  Transmission();
+  m_transmission->m_updates.UpdatePositionWindows(order, secondAccount);
+}
+
+void CBarDoc::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity) {
+  Transmission();
+  m_transmission->m_updates.SetDialogs(m_transmission->m_dialogs);
+  m_transmission->m_updates.MakeCustomerPositionAdjustment(account, symbol, quantity, [this](const std::string &text) {
+    m_transmission->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  });
+}
+
+void CBarDoc::SetPositionWindows(PositionWindows *windows) {
+  Transmission();
+  m_transmission->m_windows = windows;
+  m_transmission->m_updates.SetWindows(windows);
+}
+
+} // namespace qel

@@ -1,0 +1,32 @@
+#pragma once
+// The order-router session as the send path uses it.
+#include <string>
+
+namespace dov {
+class RouterClient;
+}
+
+namespace qel {
+
+class OrderRouterLink {
+public:
+  virtual ~OrderRouterLink() = default;
+  // 0 when sent or queued; RouterClient's error numbers otherwise.
+  virtual int SendMsg(const std::string &destination, char type, const std::string &body) = 0;
+  // The session's periodic duty, run at once after a failed send so that it
+  // can recover before the next order.
+  virtual void RunTimerDuty() = 0;
+};
+
+// The link over the real order-router client.
+class RouterClientLink : public OrderRouterLink {
+public:
+  explicit RouterClientLink(dov::RouterClient &client) : client_(client) {}
+  int SendMsg(const std::string &destination, char type, const std::string &body) override;
+  void RunTimerDuty() override;
+
+private:
+  dov::RouterClient &client_;
+};
+
+} // namespace qel

@@ -1,0 +1,159 @@
+#pragma once
+// The one road by which orders leave the station: the send path with its
+// checks in a fixed order, the symbolic routes, the message text, and the
+// new-order and multi-route senders on top of it, with the small order-entry
+// helpers that order windows call. The document owns one and forwards its
+// send and check operations here. User-interface thread only.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/orders/transmission/TransmissionChecks.h"
+#include "app/positions/SecurityFacts.h"
+
+namespace qel {
+
+class CustomerPositionCollection;
+class DotOrder;
+class NewOrderRequest;
+class PositionWindows;
+class OrderEntryDialogs;
+class OrderRouterLink;
+class TransmissionHost;
+struct SendPathState;
+
+// The settings the senders read once when the document is built.
+struct TransmissionSettings {
+  bool restrictStockTrading = false;
+  std::vector<std::string> prohibitedSymbols;
+  bool priceFilterOn = true;
+  double priceFilterRange = 0;
+  double priceFilterRangeOther = 0;
+  double priceFilterRangePercent = 1.5;
+  double priceFilterRangePercentOther = 2;
+  bool disallowAbovePriceFilter = false;
+  bool foreignStockInUsdQuery = true;
+  // Where the foreign-suffix refusal sends the trader.
+  std::string deskPhone = "(212) 555-0100";
+  std::string otcImprovementQueue = "INET";
+  std::string defaultCustomer;
+  std::string defaultOptionCustomer;
+  std::string defaultFxCustomer;
+  std::string defaultCustomerOverrides;
+  std::string defaultRouteOverrides;
+  std::string customerExtraEntries = "M,MaxShow,N|";
+  bool messageToBooth = true;
+
+  // Reads the settings file; a negative number reads as 0, a value out of
+  // range takes its default, and what was read is written back.
+  static TransmissionSettings Load();
+};
+
+// The send path's arguments, in the order the callers know them.
+struct SendMessageArgs {
+  std::string orderText;
+  std::string side;
+  int32_t quantity = 0;
+  std::string symbol;
+  std::string priceText;
+  std::string customer;
+  std::string route;
+  std::string timeInForce;
+  std::string branch;
+  int32_t rateLimitFlag = 0;
+  double priceNumber = 0;
+  bool creditCheck = false;
+  bool limitCheck = false;
+  bool sideCheck = false;
+  bool modification = false;
+  DotOrder *original = nullptr;
+};
+
+// A strategy template as the order helpers see it.
+class PreassignedStrategy {
+public:
+  virtual ~PreassignedStrategy() = default;
+  virtual std::string GetName() const = 0;
+};
+
+class OrderTransmission {
+public:
+  OrderTransmission(TransmissionHost &host, TransmissionSettings settings);
+  ~OrderTransmission();
+  OrderTransmission(const OrderTransmission &) = delete;
+  OrderTransmission &operator=(const OrderTransmission &) = delete;
+
+  TransmissionChecks &Checks() { return m_checks; }
+  const TransmissionSettings &Settings() const { return m_settings; }
+
+  // --- the send path: 1 when the router session took the message
+  int SendMessageToRouter(SendMessageArgs args);
+  // The message text and type letter of an order text; false after the
+  // user was told why.
+  bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
+                             const std::string &destination, const std::optional<SecurityFacts> &security,
+                             bool modification, std::string &message, char &type, DotOrder *original, bool stingy);
+
+  // --- senders
+  bool SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
+                    bool limitCheck, const std::string &mtText, const std::string &msText);
+  bool SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck, bool limitCheck);
+
+  // --- symbolic routes
+  std::string GetBestExchangeRoute(const std::string &side, const std::string &symbol);
+  std::string GetStingyRoute(const std::string &side, const std::string &symbol, const std::string &priceText,
+                             const std::string &timeInForce);
+  std::string GetPrimaryExchangeRoute(const std::string &side, const std::string &symbol);
+  std::string TranslateCmsRoute(const std::string &route) const;
+
+  // --- order-entry helpers
+  std::string GetDefaultCustomerForSymbol(const std::string &symbol, bool option) const;
+  std::string GetDefaultRouteOverride(const std::string &symbol) const;
+  std::string GetCustomerExtraEntryCode(const std::string &displayName) const;
+  std::string AskBoothRouting(const std::string &route, bool exchangeWord, std::string &exchange,
+                              std::string &boothMessage);
+  void AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
+                                       const std::string &branch, const std::string &customer);
+  std::shared_ptr<const PreassignedStrategy> TakePreassignedStrategy(int32_t number);
+
+  // --- state the send path keeps
+  // New York time (100-ns units) of the last message sent; 0 before one.
+  int64_t GetLastSendTime() const { return m_lastSendTime; }
+  size_t GetSendTimeCount() const { return m_sendTicks.size(); }
+
+private:
+  void ErrBox(const std::string &text);
+  int SystemErrorBox(const std::string &text);
+  // The notice the checks send straight to the router.
+  void SendCheckNotice(const SendMessageArgs &args, const std::string &branch, const std::string &text);
+  std::optional<SecurityFacts> LookupSecurity(const std::string &symbol);
+  bool IsRestrictedSymbol(const SendMessageArgs &args, const SecurityFacts &security) const;
+  // Runs a check slot: an empty slot or one that throws refuses.
+  template <typename Fn, typename... Args> bool CallCheck(const char *name, Fn &fn, bool &result, Args &&...args);
+  bool RunPriceFilter(SendMessageArgs &args, const SecurityFacts &security);
+  bool CheckForeignSuffix(const SendMessageArgs &args, const std::string &destination);
+  int SendStep(SendMessageArgs &args, std::string destination);
+
+  TransmissionHost &m_host;
+  TransmissionSettings m_settings;
+  TransmissionChecks m_checks;
+  std::deque<uint64_t> m_sendTicks; // monotonic ms of counted sends
+  int64_t m_lastSendTime = 0;
+  std::map<int32_t, std::shared_ptr<const PreassignedStrategy>> m_preassigned;
+};
+
+// "BUY", "SL"... first letter: 'B' buy, 'S' sell, anything else neither.
+char SideLetter(const std::string &side);
+// The upper-cased text after the symbol's last '-'; empty when none.
+std::string GetSymbolSuffix(const std::string &symbol);
+// The child quantities of a multi-route order: round lots as evenly as
+// possible, the odd lot with the last route (or the first empty one).
+std::vector<int32_t> SplitMultiRouteQuantity(int32_t quantity, int32_t roundLot, size_t routes);
+// Splits an instruction-code list at blanks and moves "3" to the end.
+std::string NormalizeInstructionText(std::string &text, bool add);
+
+} // namespace qel

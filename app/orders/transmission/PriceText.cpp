@@ -1,0 +1,194 @@
+#include "app/orders/transmission/PriceText.h"
+
+#include <cctype>
+#include <cmath>
+#include <fmt/printf.h>
+
+#include "app/orders/transmission/OrderEntryDialogs.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+
+namespace {
+
+bool Has(const std::string &text, const char *word) { return text.find(word) != std::string::npos; }
+
+std::string Trimmed(const std::string &text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string ReplaceFirst(std::string text, const std::string &word, const std::string &with) {
+  const auto at = text.find(word);
+  if (at != std::string::npos)
+    text.replace(at, word.size(), with);
+  return text;
+}
+
+// Four (or six) decimals with trailing zeros and a bare point dropped.
+std::string Decimals(double value, bool six) {
+  std::string text = six ? dov::FormatPriceTrimmed6(value) : dov::FormatPriceTrimmed4(value);
+  if (text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0')
+      text.pop_back();
+    if (!text.empty() && text.back() == '.')
+      text.pop_back();
+  }
+  return text;
+}
+
+} // namespace
+
+std::string NormalizePriceText(const std::string &input, bool allowNegative, bool finePrecision) {
+  std::string text = input.substr(0, 31);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || (text.back() == '\t' && text.size() > 1)))
+    text.pop_back();
+  size_t lead = 0;
+  while (lead < text.size() && static_cast<unsigned char>(text[lead]) < '!')
+    ++lead;
+  text.erase(0, lead);
+  if (text.empty())
+    return {};
+  static const std::string kRefused = "~`!@#$%^&*()_+=|\\{}[]:;\"'<,>?/";
+  if (text.find_first_of(kRefused) != std::string::npos)
+    return {};
+  if (!allowNegative && Has(text, "-"))
+    return {};
+  if (Has(text, "MKT")) {
+    if (text[0] != 'M')
+      return {};
+    if (text.size() == 3)
+      return "MKT";
+    if (Has(text, "CLO"))
+      return "MKT CLO";
+    if (Has(text, "OB"))
+      return "MKT OB";
+    if (Has(text, "WOW"))
+      return "MKT WOW";
+    return {};
+  }
+  if (Has(text, "CAB") && text[0] == 'C')
+    return "CAB";
+  if (Has(text, "SPREAD") && text[0] == 'S')
+    return "SPREAD";
+  if (Has(text, "EXCZ") && text[0] == 'E')
+    return "EXCZ";
+  if (Has(text, "WOW") && text[0] == 'W')
+    return "WOW";
+  if (Has(text, "BAS") && text[0] != 'B')
+    return {};
+  if (Has(text, "CLO") && text[0] == 'C')
+    return "CLO";
+  const std::string head = text.substr(0, text.find(' '));
+  const auto point = head.find('.');
+  if (point != std::string::npos && head.find('.', point + 1) != std::string::npos)
+    return {};
+  const double value = dov::ParsePriceText(text.c_str());
+  if (!std::isfinite(value) || (value <= 0 && !allowNegative))
+    return {};
+  std::string out = Decimals(value, std::fabs(value) < 1 || finePrecision);
+  if (Has(text, "STP")) {
+    out += " STP";
+    const auto stp = text.find("STP");
+    const auto blank = text.find(' ', stp);
+    if (blank != std::string::npos) {
+      const auto start = text.find_first_of("0123456789.", blank);
+      if (start != std::string::npos) {
+        const double second = dov::ParsePriceText(text.c_str() + start);
+        if (!(second > 0) || !std::isfinite(second))
+          return {};
+        out += " " + Decimals(second, false);
+        if (Has(text.substr(start), "LMT"))
+          out += " LMT";
+      }
+    }
+  } else if (Has(text, "CLO")) {
+    out += " CLO";
+  } else if (Has(text, "OB")) {
+    out += " OB";
+  } else if (Has(text, "WOW")) {
+    out += " WOW";
+  } else if (Has(text, "BAS")) {
+    out += " BAS";
+  }
+  return out;
+}
+
+std::string CheckRealtimePrice(const std::string &input, const std::string &side,
+                               const std::optional<SecurityFacts> &security, OrderEntryDialogs *dialogs) {
+  std::string t = Trimmed(input);
+  if (!security || (!Has(t, "BID") && !Has(t, "ASK") && !Has(t, "LAST") && !Has(t, "MID")))
+    return t;
+  auto sign = t.find('-');
+  if (sign == std::string::npos)
+    sign = t.find('+');
+  int cents = 0;
+  double percent = 0;
+  if (sign != std::string::npos) {
+    size_t end = sign + 1;
+    while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == '.'))
+      ++end;
+    const std::string digits = t.substr(sign + 1, end - sign - 1);
+    const double magnitude = digits.empty() ? 0 : std::strtod(digits.c_str(), nullptr);
+    const double signedValue = t[sign] == '-' ? -magnitude : magnitude;
+    if (Has(t, "%"))
+      percent = signedValue;
+    else
+      cents = static_cast<int>(signedValue);
+  }
+  double v = 0;
+  std::string word;
+  if (Has(t, "BID"))
+    v = security->bid, word = "BID";
+  if (Has(t, "ASK"))
+    v = security->ask, word = "ASK";
+  if (Has(t, "LAST"))
+    v = security->last, word = "LAST";
+  if (Has(t, "MID"))
+    v = security->mid, word = "MID";
+  // The text to replace: the word with its offset as the user typed it.
+  std::string typed = word;
+  if (sign != std::string::npos && sign >= t.find(word)) {
+    size_t end = sign + 1;
+    while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == '.' || t[end] == '%'))
+      ++end;
+    typed = t.substr(t.find(word), end - t.find(word));
+  }
+  if (v != 0) {
+    if (cents != 0)
+      v += cents / 100.0;
+    else if (percent != 0)
+      v *= 1 + percent / 100;
+  } else {
+    int choice = 3;
+    for (int tries = 0; dialogs && tries < 100; ++tries) {
+      const MissingPricesResult answer = dialogs->RunMissingRTPricesAlert(
+          "Unable to get realtime price.  What would you like to do?", "Realtime Price Alert", "Let me enter a price",
+          "Send the order at MKT", "Cancel sending this order");
+      if (answer.Ok()) {
+        choice = answer.choice;
+        break;
+      }
+    }
+    if (choice == 1) {
+      const LimitEntryResult entry = dialogs->RunLimitEntry(security->symbol);
+      if (!entry.Ok())
+        return {};
+      t = entry.priceText;
+      v = dov::ParsePriceText(t.c_str());
+      typed.clear();
+    } else if (choice == 2) {
+      return ReplaceFirst(t, typed, "MKT");
+    } else {
+      return {};
+    }
+  }
+  if (typed.empty())
+    return t;
+  const double rounded = security->RoundToTick(v, side.empty() ? 0 : side[0]);
+  return ReplaceFirst(t, typed, Decimals(rounded, false));
+}
+
+} // namespace qel

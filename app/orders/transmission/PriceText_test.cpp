@@ -1,0 +1,74 @@
+#include "app/orders/transmission/PriceText.h"
+
+#include <gtest/gtest.h>
+
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+
+namespace qel {
+namespace {
+
+TEST(NormalizePriceTextTest, AcceptedAndRefusedTexts) {
+  const struct {
+    const char *text;
+    bool negative;
+    bool fine;
+    const char *expected;
+  } cases[] = {
+      {"  12.50  ", false, false, "12.5"},
+      {"0.0625", false, false, "0.0625"},
+      {"12.123456", false, true, "12.123456"},
+      {"12.123456", false, false, "12.1235"},
+      {"10.5 STP 10.75 LMT", false, false, "10.5 STP 10.75 LMT"},
+      {"10.5 STP", false, false, "10.5 STP"},
+      {"10.5 STP 0", false, false, ""},
+      {"mkt", false, false, ""},
+      {"XMKT", false, false, ""},
+      {"MKT", false, false, "MKT"},
+      {"MKT CLO", false, false, "MKT CLO"},
+      {"MKT FOO", false, false, ""},
+      {"-5", false, false, ""},
+      {"-5", true, false, "-5"},
+      {"1.2.3", false, false, ""},
+      {"1/2", false, false, ""},
+      {"0", false, false, ""},
+      {"CAB", false, false, "CAB"},
+      {"SPREAD", false, false, "SPREAD"},
+      {"25 CLO", false, false, "25 CLO"},
+      {"25 OB", false, false, "25 OB"},
+      {"BAS", false, false, ""},
+      {"", false, false, ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(NormalizePriceText(c.text, c.negative, c.fine), c.expected) << c.text;
+}
+
+TEST(CheckRealtimePriceTest, LiveWordsTakeTheQuote) {
+  SecurityFacts security;
+  security.symbol = "IBM";
+  security.bid = 20.00;
+  security.ask = 20.10;
+  security.last = 20.05;
+  security.mid = 20.05;
+  EXPECT_EQ(CheckRealtimePrice("BID+5", "BUY", security, nullptr), "20.05");
+  EXPECT_EQ(CheckRealtimePrice("ASK-1%", "SL", security, nullptr), "19.899");
+  EXPECT_EQ(CheckRealtimePrice("LAST", "BUY", std::nullopt, nullptr), "LAST");
+  EXPECT_EQ(CheckRealtimePrice(" 10.5 ", "BUY", security, nullptr), "10.5");
+}
+
+TEST(CheckRealtimePriceTest, MissingQuoteAsksTheUser) {
+  SecurityFacts security;
+  security.symbol = "IBM";
+  ScriptedOrderEntryDialogs dialogs;
+  dialogs.missingPrices = {{1}, 2};
+  EXPECT_EQ(CheckRealtimePrice("ASK", "BUY", security, &dialogs), "MKT");
+  dialogs.missingPrices = {{1}, 1};
+  dialogs.limitEntry = {{1}, "12.25", false};
+  EXPECT_EQ(CheckRealtimePrice("ASK", "BUY", security, &dialogs), "12.25");
+  dialogs.missingPrices = {{1}, 3};
+  EXPECT_EQ(CheckRealtimePrice("ASK", "BUY", security, &dialogs), "");
+  // Without dialogs nothing can be asked: cancelled.
+  EXPECT_EQ(CheckRealtimePrice("ASK", "BUY", security, nullptr), "");
+}
+
+} // namespace
+} // namespace qel

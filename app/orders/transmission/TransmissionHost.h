@@ -1,0 +1,108 @@
+#pragma once
+// What the send path asks of the document: the user's identity, the
+// router's lists and maps, the customer records, the credit-limit server's
+// state, notices and boxes. The document implements it and hands it to the
+// transmission module; tests hand a fake.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/foundation/KtwCustomer.h"
+
+namespace qel {
+
+class DotOrderCollection;
+class OrderEntryDialogs;
+class OrderRouterLink;
+class SecurityFactsSource;
+
+// A notice through the document's notice sender; empty texts and a 0
+// quantity are left out, an empty branch or station is the user's own.
+struct NoticeArgs {
+  std::string text;
+  int errorLevel = 0;
+  std::string branch;
+  std::string station;
+  std::string groupId;
+  std::string customer;
+  std::string type;
+  bool beep = false;
+  std::string symbol;
+  std::string price;
+  int32_t quantity = 0;
+};
+
+// The account attributes the send path reads.
+struct CustomerFacts {
+  KtwCustomer record;
+  bool mayTradeOptions = false;
+};
+
+class TransmissionHost {
+public:
+  virtual ~TransmissionHost() = default;
+
+  // --- who is sending
+  virtual std::string GetTraderId() const = 0;
+  virtual std::string GetStationId() const = 0;
+  virtual std::string GetUserBranch() const = 0;
+  virtual bool IsHouseDeskBranch() const = 0;
+
+  // --- what the send path talks to; each may be null
+  virtual OrderRouterLink *GetOrderRouter() = 0;
+  virtual SecurityFactsSource *GetSecurityFacts() = 0;
+  virtual DotOrderCollection *GetOrders() = 0;
+  virtual OrderEntryDialogs *GetOrderEntryDialogs() = 0;
+
+  // --- boxes: a modal box with the Prompt.h kinds and answers
+  virtual int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) = 0;
+  virtual void SendNotice(const NoticeArgs &notice) = 0;
+
+  // --- customers and permissions
+  // Null for an empty account.
+  virtual std::optional<CustomerFacts> FindOrAddKtwCustomer(const std::string &account) = 0;
+  virtual bool IsRecentSymbol(const std::string &symbol) const = 0;
+  virtual std::vector<std::string> GetRouterProhibitedSymbols() const = 0;
+  // The option entitlement of the quote authorisation and the display flag.
+  virtual bool IsOptionEntitled() const = 0;
+  // The trader message's "NoOpt".
+  virtual bool IsTraderBarredFromOptions() const = 0;
+  virtual bool IsRestrictedBranchCustomerSymbol(const std::string &branch, const std::string &customer,
+                                                const std::string &symbol) const = 0;
+  virtual bool IsExecutionOnlyAccount(const std::string &branch) const = 0;
+
+  // --- routes
+  virtual std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                         bool child, int shortSale, int isp) = 0;
+  virtual std::vector<std::string> GetRouteList() const = 0;
+  virtual bool IsRouteAllowedForSuffix(const std::string &suffix, const std::string &route) const = 0;
+  // The routes the suffix-to-routes map holds for a suffix; nullopt when it
+  // has no entry.
+  virtual std::optional<std::set<std::string>> GetSuffixRoutes(const std::string &suffix) const = 0;
+  virtual bool IsNasdaqSymbol(const std::string &symbol) const = 0;
+  // The out-queue update's default stock destination (class "DEFAULT").
+  virtual std::string GetDefaultStockDestination() const = 0;
+  // The stock route-alias map; empty when the key has no alias.
+  virtual std::string FindStockRouteAlias(const std::string &key) const = 0;
+  // "LIQADD", "LIQREM", "LIQADDO" or "LIQREMO"; empty when none was sent.
+  virtual std::string GetLiquidityRoute(const std::string &name) const = 0;
+  // The booth table: route to routing code and exchange.
+  virtual bool FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const = 0;
+
+  // --- credit-limit server
+  virtual bool IsTarv6Available() const = 0;
+  virtual void ReportTarv6Down(const std::string &text) = 0;
+
+  // --- short-sale locates: the easy-to-borrow quantity of a symbol
+  // (nullopt without an entry) and what was sent short today.
+  virtual std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const = 0;
+  virtual int64_t GetShortQuantitySent(const std::string &symbol) const = 0;
+
+  // --- money: empty means US dollars; 0 when the rate is not known
+  virtual std::string GetBaseCurrency() const = 0;
+  virtual double GetCurrencyConversionRate(const std::string &from, const std::string &to) const = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,65 @@
+#pragma once
+// What the position model asks of the document: its settings, the user and
+// the customer records, currency rates, the router for notices, the windows
+// that show accounts, and the risk price cache. The document implements it;
+// tests hand a fake.
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+class CustomerPositionItem;
+class SecurityFactsSource;
+
+// The risk-analysis side of the positions: the price cache items register
+// with, and each account's price-shock results.
+class RiskPriceCache {
+public:
+  virtual ~RiskPriceCache() = default;
+  virtual void Register(CustomerPositionItem &item) = 0;
+  virtual void Unregister(CustomerPositionItem &item) = 0;
+  virtual void QueueUpdate(CustomerPositionItem &item) = 0;
+  virtual double GetLastPrice(const std::string &underlying) = 0;
+  // The value of a security at an underlying price: the price itself for a
+  // security that is not an option, the option's theoretical value for one.
+  virtual double GetVolatility(const std::string &symbol, double underlyingPrice) = 0;
+  // An account's recorded scenario results.
+  virtual double GetTotalWorstValue(const std::string &account) = 0;
+  virtual double GetWorstValue(const std::string &account, const std::string &underlying) = 0;
+  virtual double GetTheoreticalValue(const std::string &account, const std::string &underlying, double price) = 0;
+};
+
+class PositionHost {
+public:
+  virtual ~PositionHost() = default;
+
+  // --- settings
+  virtual bool AreNotificationsOn() const = 0;      // "Debug" "CustPosNotifications"
+  virtual bool AreAllocationsShown() const = 0;     // allocations enabled and "PLWindow" "ShowAllocations"
+  virtual bool IsCostOfPositionEnabled() const = 0; // "PLWindow" "CostOfPositionEnabled"
+  // The warning share of the credit limits, 0.8 to 1.
+  virtual double GetWarningShare() const = 0;
+
+  // --- the user and the customers
+  virtual std::string GetTraderId() const = 0;
+  virtual std::string GetUserBranch() const = 0;
+  virtual bool IsHouseDeskBranch() const = 0;
+  virtual bool IsRiskCustomer(const std::string &account) = 0;
+  virtual void AddCustomerToLists(const std::string &account, bool forced) = 0;
+
+  // --- money: 0 when the rate is not known
+  virtual double GetCurrencyConversionRate(const std::string &from, const std::string &to) const = 0;
+  // Empty means "USD".
+  virtual std::string GetProfitLossCurrency() const = 0;
+
+  // --- outside
+  virtual SecurityFactsSource *GetSecurityFacts() = 0;
+  virtual RiskPriceCache *GetRiskPriceCache() = 0;
+  // A notice element to the router's "NOTICE" destination; lost without a
+  // router.
+  virtual void SendNoticeText(const std::string &element) = 0;
+  // Marks the customer P/L windows that show the account for refresh.
+  virtual void RefreshProfitLossWindows(const std::string &account, int flag) = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,79 @@
+#pragma once
+// Tests: the document as the positions see it, every answer a public field,
+// with a map of security snapshots, a recording risk cache and the notices
+// and refreshes it was asked for.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/positions/PositionHost.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
+
+namespace qel {
+
+class FakeRiskPriceCache : public RiskPriceCache {
+public:
+  void Register(CustomerPositionItem &) override { ++registered; }
+  void Unregister(CustomerPositionItem &) override { ++unregistered; }
+  void QueueUpdate(CustomerPositionItem &) override { ++queued; }
+  double GetLastPrice(const std::string &underlying) override { return lastPrices[underlying]; }
+  double GetVolatility(const std::string &, double price) override { return price; }
+  double GetTotalWorstValue(const std::string &) override { return totalWorst; }
+  double GetWorstValue(const std::string &, const std::string &underlying) override { return worst[underlying]; }
+  double GetTheoreticalValue(const std::string &, const std::string &underlying, double price) override {
+    auto found = values.find({underlying, price});
+    return found == values.end() ? 0 : found->second;
+  }
+
+  int registered = 0;
+  int unregistered = 0;
+  int queued = 0;
+  std::map<std::string, double> lastPrices;
+  double totalWorst = 0;
+  std::map<std::string, double> worst;
+  std::map<std::pair<std::string, double>, double> values;
+};
+
+class FakePositionHost : public PositionHost {
+public:
+  bool AreNotificationsOn() const override { return notifications; }
+  bool AreAllocationsShown() const override { return allocationsShown; }
+  bool IsCostOfPositionEnabled() const override { return costOfPosition; }
+  double GetWarningShare() const override { return warningShare; }
+  std::string GetTraderId() const override { return "TRD1"; }
+  std::string GetUserBranch() const override { return "ABC"; }
+  bool IsHouseDeskBranch() const override { return desk; }
+  bool IsRiskCustomer(const std::string &account) override { return riskCustomers.count(account) != 0; }
+  void AddCustomerToLists(const std::string &account, bool forced) override {
+    listed.push_back(account + (forced ? "!" : ""));
+  }
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
+    const std::string a = from.empty() ? "USD" : from;
+    const std::string b = to.empty() ? "USD" : to;
+    if (a == b)
+      return 1;
+    auto found = rates.find(a + "/" + b);
+    return found == rates.end() ? 0 : found->second;
+  }
+  std::string GetProfitLossCurrency() const override { return ""; }
+  SecurityFactsSource *GetSecurityFacts() override { return &securities; }
+  RiskPriceCache *GetRiskPriceCache() override { return &risk; }
+  void SendNoticeText(const std::string &element) override { notices.push_back(element); }
+  void RefreshProfitLossWindows(const std::string &account, int) override { refreshed.push_back(account); }
+
+  bool notifications = true;
+  bool allocationsShown = false;
+  bool costOfPosition = false;
+  double warningShare = 0.8;
+  bool desk = false;
+  std::set<std::string> riskCustomers;
+  std::vector<std::string> listed;
+  std::map<std::string, double> rates;
+  FakeSecurityFacts securities;
+  FakeRiskPriceCache risk;
+  std::vector<std::string> notices;
+  std::vector<std::string> refreshed;
+};
+
+} // namespace qel

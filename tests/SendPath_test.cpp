@@ -1,0 +1,339 @@
+// Orders leave a real document through the send path to the local test
+// router on loopback: plain, list, QVR-branch and multi-route orders, the
+// symbolic routes, refused checks, the send rate, and then fills and a bust
+// published by the router move the account's position. A small applier
+// stands in for the document's, as in OrderLife_test.cpp.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RequestText.h"
+#include "app/orders/transmission/SendPathState.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/ordertext/ZovevText.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/session/SessionRegistry.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+
+using namespace qel;
+
+namespace {
+
+constexpr uint32_t kTimerId = 109;
+
+// The document's order-router client: a router client on the loop whose
+// messages are kept for the test's applier.
+class StationClient : public dov::RouterClient {
+public:
+  StationClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
+    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
+      if (message == kSocketMessage)
+        return static_cast<plat::LResult>(OnSocketEvent(w, l));
+      if (message == kHostLookupMessage)
+        return static_cast<plat::LResult>(OnHostLookup(w, l));
+      if (message == plat::kWmTimer)
+        OnTimer();
+      return plat::LResult{0};
+    });
+    Initialize(window_);
+    loop.SetTimer(window_, kTimerId, 250);
+  }
+  ~StationClient() override {
+    Shutdown();
+    loop_.DestroyWindow(window_);
+  }
+  bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
+  std::vector<std::string> got;
+
+protected:
+  int OnMessage(const char *body, int length, const dov::RouterMessageHeader &, int32_t) override {
+    got.emplace_back(body, static_cast<size_t>(length));
+    return 0;
+  }
+
+private:
+  plat::ManualLoop &loop_;
+  plat::WindowId window_ = 0;
+};
+
+NewOrderRequest Request(const std::string &symbol, int32_t quantity, const char *price,
+                        const std::string &branch = "ABC") {
+  NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(quantity);
+  request.SetSymbol(symbol);
+  request.SetPriceText(price);
+  request.SetCustomer("ACC1");
+  request.SetTimeInForce("DAY");
+  request.SetStation("STA1");
+  SetRequestBranch(request, branch);
+  return request;
+}
+
+class SendPathTest : public ::testing::Test {
+protected:
+  SendPathTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  ~SendPathTest() override {
+    doc_.reset();
+    station_.reset();
+    router_.reset();
+    loop_.RunPending();
+    ResetOrderCollections();
+    plat::SetLoop(nullptr);
+    dov::dialect_testing::ResetProcessTables();
+  }
+  void SetUp() override {
+    dov::dialect_testing::ResetProcessTables();
+    ResetOrderCollections();
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    router_ = std::make_unique<qeltools::TestRouter>();
+    ASSERT_EQ(router_->Start(0), 0);
+    station_ = std::make_unique<StationClient>(loop_, registry_);
+    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
+    ASSERT_TRUE(RunUntil([&] { return station_->Connected() && router_->SessionCount() == 1; }));
+    link_ = std::make_unique<RouterClientLink>(*station_);
+
+    doc_ = std::make_unique<CBarDoc>();
+    doc_->Session().SetBranch("ABC");
+    doc_->Session().SetTraderName("TRADER1");
+    doc_->Session().SetStationId("STA1");
+    doc_->SetOrderRouter(link_.get());
+    doc_->SetSecurityFacts(&facts_);
+    SendPathState &state = doc_->SendState();
+    state.routeList = {"NYSE", "ARCA", "DATK", "INET"};
+    state.defaultStockDestination = "NYSE";
+    state.creditServerLive = true;
+    TransmissionChecks &checks = doc_->Transmission().Checks();
+    checks.CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
+    checks.CanTradeBranch = [](const std::string &) { return true; };
+    checks.CheckShareLimit = [](int32_t, bool &, const std::string &, const std::string &, const std::string &,
+                                const std::string &, const std::string &, bool) { return true; };
+    checks.CheckDollarLimits = [](double, const std::string &, int32_t, const std::string &, const std::string &,
+                                  const std::string &, bool, const std::string &) { return true; };
+    checks.CheckAccountStopped = [](const std::string &) { return false; };
+    checks.CreditStep = [](CreditStepRequest &) { return true; };
+    SecurityFacts &ibm = facts_.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.mark = 25.45;
+    ibm.roundLot = 100;
+  }
+
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
+    return loop_.RunUntil(done, virtual_ms, 10);
+  }
+  // What the router has received beyond the first n messages.
+  bool Received(size_t count) {
+    return RunUntil([&] { return router_->Received().size() >= count; });
+  }
+  std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
+    auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
+    EXPECT_GT(message->Parse(body, false), 0) << body;
+    return message;
+  }
+
+  testkit::StationEnv env_;
+  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
+  plat::ManualLoop loop_;
+  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<StationClient> station_;
+  std::unique_ptr<RouterClientLink> link_;
+  FakeSecurityFacts facts_;
+  std::unique_ptr<CBarDoc> doc_;
+};
+
+TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
+  NewOrderRequest plain = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&plain, "NYSE", 1, true, true));
+  ASSERT_TRUE(Received(1));
+  const qeltools::StationMessage &first = router_->Received()[0];
+  EXPECT_EQ(first.destination, "NYSE");
+  EXPECT_EQ(first.type, 'X');
+  auto order = Parse(first.body);
+  EXPECT_STREQ(order->GetFieldText(dov::tag::kMsgType), "D");
+  EXPECT_STREQ(order->GetFieldText(dov::tag::kText), "Pending");
+  EXPECT_STREQ(order->GetFieldText(dov::tag::kSymbol), "IBM");
+  EXPECT_STREQ(order->GetFieldText(dov::tag::kOrderQty), "100");
+  EXPECT_STREQ(order->GetFieldText(dov::tag::kSide), "1");
+  EXPECT_FALSE(order->HasField(dov::tag::kBranch));
+
+  NewOrderRequest list = Request("IBM", 200, "25.4");
+  SetRequestListId(list, "L9");
+  ASSERT_TRUE(doc_->SendNewOrder(&list, "ARCA", 1, true, true));
+  ASSERT_TRUE(Received(2));
+  auto listed = Parse(router_->Received()[1].body);
+  EXPECT_EQ(router_->Received()[1].destination, "ARCA");
+  EXPECT_STREQ(listed->GetFieldText(dov::tag::kMsgType), "E");
+  EXPECT_STREQ(listed->GetFieldText(dov::tag::kListID), "L9");
+
+  doc_->Session().SetBranch("QVR");
+  NewOrderRequest qvr = Request("IBM", 100, "25.5", "QVR");
+  ASSERT_TRUE(doc_->SendNewOrder(&qvr, "NYSE", 1, true, true, "093000", "Email"));
+  ASSERT_TRUE(Received(3));
+  auto fromQvr = Parse(router_->Received()[2].body);
+  EXPECT_STREQ(fromQvr->GetFieldText(dov::tag::kExtraItemMT), "093000");
+  EXPECT_EQ(fromQvr->GetCustomerExtraItem("MS"), "Email");
+}
+
+TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
+  NewOrderRequest spread = Request("IBM", 1000, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&spread, "NYSE;ARCA;DATK", 1, true, true));
+  ASSERT_TRUE(Received(3));
+  std::vector<std::string> children;
+  for (const auto &m : router_->Received())
+    children.push_back(m.destination + " " + Parse(m.body)->GetFieldText(dov::tag::kOrderQty));
+  EXPECT_EQ(children, (std::vector<std::string>{"NYSE 400", "ARCA 300", "DATK 300"}));
+
+  facts_.securities["IBM"].askExchangeCode = 6;
+  facts_.securities["IBM"].primaryExchangeName = "NSDQ";
+  doc_->SendState().nasdaqSymbols.insert("IBM");
+  doc_->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
+  NewOrderRequest best = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&best, "BEST", 1, true, true));
+  NewOrderRequest stingy = Request("IBM", 100, "25.45");
+  ASSERT_TRUE(doc_->SendNewOrder(&stingy, "STINGY", 1, true, true));
+  NewOrderRequest primary = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&primary, "PRIMARY", 1, true, true));
+  ASSERT_TRUE(Received(6));
+  EXPECT_EQ(router_->Received()[3].destination, "NYSE");
+  EXPECT_EQ(router_->Received()[4].destination, "ADDQ");
+  EXPECT_STREQ(Parse(router_->Received()[4].body)->GetFieldText(dov::tag::kTag10072), "1");
+  EXPECT_EQ(router_->Received()[5].destination, "SOES");
+}
+
+TEST_F(SendPathTest, RefusalsLeaveOnlyTheirNoticeAndTheRateLimitRunsOnTheClock) {
+  doc_->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return false; };
+  NewOrderRequest refused = Request("IBM", 100, "25.5");
+  EXPECT_FALSE(doc_->SendNewOrder(&refused, "NYSE", 1, true, true));
+  doc_->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
+  doc_->SendState().creditServerLive = false;
+  EXPECT_FALSE(doc_->SendNewOrder(&refused, "NYSE", 1, true, true));
+  doc_->SendState().creditServerLive = true;
+  ASSERT_TRUE(Received(2));
+  for (const auto &m : router_->Received()) {
+    EXPECT_EQ(m.destination, "NOTICE");
+    EXPECT_EQ(m.type, 'X');
+    EXPECT_EQ(m.body.rfind("<QelNotice", 0), 0u) << m.body;
+  }
+  EXPECT_NE(router_->Received()[0].body.find("Account not permissioned"), std::string::npos);
+  EXPECT_NE(router_->Received()[1].body.find("Tarv6 connection is down"), std::string::npos);
+
+  for (int i = 0; i < 4; ++i) {
+    NewOrderRequest counted = Request("IBM", 100, "25.5");
+    EXPECT_TRUE(doc_->SendNewOrder(&counted, "NYSE", 1, true, true)) << i;
+  }
+  NewOrderRequest fifth = Request("IBM", 100, "25.5");
+  EXPECT_FALSE(doc_->SendNewOrder(&fifth, "NYSE", 1, true, true));
+  loop_.AdvanceMs(2'100);
+  EXPECT_TRUE(doc_->SendNewOrder(&fifth, "NYSE", 1, true, true));
+}
+
+TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
+  NewOrderRequest buy = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&buy, "NYSE", 1, true, true));
+  ASSERT_TRUE(Received(1));
+  // The router books the order as number 12 of branch ABC and replays it.
+  dov::CZovevFIX incoming;
+  ASSERT_GT(incoming.ParseOrder(router_->Received()[0].body, false), 0);
+  dov::ZovevOrder booked;
+  incoming.ToZovevOrder(booked);
+  booked.sequence = 12;
+  booked.date = 260105;
+  DotOrder *order = GetMainOrderCollection().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
+  ASSERT_NE(order, nullptr);
+  doc_->UpdatePositionWindows(order);
+  CustomerPosition *account = doc_->Positions().FindCustomer("ACC1");
+  ASSERT_NE(account, nullptr);
+  CustomerPositionItem *item = account->FindItem("IBM");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetTodayNetQuantity(), 0);
+
+  // The applier reads the text with the header line the router's message
+  // came with.
+  auto apply = [&](char type, const std::string &received) {
+    const std::string body = std::string("NYSE RTR 6 ") + type + " 010526 0931\n" + received;
+    dov::ZovevReport report;
+    if (type == 'R') {
+      ASSERT_EQ(dov::ParseZovevReport(body, report, true), 0) << body;
+      DotOrder *found =
+          GetMainOrderCollection().FindOrderByDateKey(report.date, report.branch.c_str(), report.sequence);
+      ASSERT_EQ(found, order);
+      const int32_t executed = order->GetExecutedQuantity() + report.lastShares;
+      order->SetAveragePrice((order->GetExecutedValue() + report.lastShares * report.lastPrice) / executed);
+      order->SetExecutedQuantity(executed);
+    } else {
+      dov::ZovevAdmin busted;
+      ASSERT_EQ(dov::ParseZovevAdmin(body, busted), 0);
+      const int32_t executed = order->GetExecutedQuantity() + busted.quantity;
+      const double value = order->GetExecutedValue() + busted.quantity * busted.priceType.limit;
+      order->SetAveragePrice(executed == 0 ? 0 : value / executed);
+      order->SetExecutedQuantity(executed);
+    }
+    doc_->UpdatePositionWindows(order);
+  };
+  const std::string fills[] = {
+      "ABC 12\nBOT\n40 IBM 25.5\nLVS 60 DAY\nXCH CNT\n\n1 A40/B 093105\n",
+      "ABC 12\nBOT\n60 IBM 25.4\nLVS 0 DAY\nXCH CNT\n\n1 A60/B 093205\n",
+      "ABC 12\nBUSTED BOT\n40 IBM 25.5\n\n",
+  };
+  const char types[] = {'R', 'R', 'A'};
+  // Credit counts the open rest at its limit price too.
+  const struct {
+    int64_t position;
+    double averageCost;
+    double liquidity;
+  } after[] = {{40, 25.5, 2550}, {100, (40 * 25.5 + 60 * 25.4) / 100, 2544}, {60, 25.4, 2544}};
+  for (size_t i = 0; i < 3; ++i) {
+    router_->Publish(router_->MakeMessage("QUE1", "RTR", types[i], fills[i]));
+    ASSERT_TRUE(RunUntil([&] { return station_->got.size() == i + 1; }));
+    apply(types[i], station_->got[i]);
+    EXPECT_EQ(item->GetTodayNetQuantity(), after[i].position) << i;
+    EXPECT_NEAR(item->GetAveragePrice(1, 1, 0), after[i].averageCost, 1e-9) << i;
+    EXPECT_NEAR(item->GetProfitLoss(1, 1, 0), after[i].position * (25.45 - after[i].averageCost), 1e-6) << i;
+    EXPECT_NEAR(account->GetLiquidity(), after[i].liquidity, 1e-6) << i;
+  }
+}
+
+TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
+  NewOrderRequest buy = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&buy, "NYSE", 1, true, true));
+  ASSERT_TRUE(Received(1));
+  dov::CZovevFIX incoming;
+  ASSERT_GT(incoming.ParseOrder(router_->Received()[0].body, false), 0);
+  dov::ZovevOrder booked;
+  incoming.ToZovevOrder(booked);
+  booked.sequence = 12;
+  booked.date = 260105;
+  DotOrder *order = GetMainOrderCollection().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
+  ASSERT_NE(order, nullptr);
+  order->SetFromOrderMessage(true);
+  order->SetRoute("NYSE");
+
+  NewOrderRequest change = Request("IBM", 100, "25.6");
+  SetRequestOriginal(change, "ABC", 12, 260105);
+  ASSERT_TRUE(doc_->SendNewOrder(&change, "ARCA", 1, true, true));
+  ASSERT_TRUE(Received(2));
+  EXPECT_EQ(router_->Received()[1].destination, "NYSE");
+  auto replace = Parse(router_->Received()[1].body);
+  EXPECT_STREQ(replace->GetFieldText(dov::tag::kMsgType), "G");
+  EXPECT_STREQ(replace->GetFieldText(dov::tag::kText), "Order Cancel/Replace Request");
+}
+
+} // namespace
