@@ -208,7 +208,7 @@ TEST_F(PositionsTest, LinkingTwiceAndMovingAccounts) {
 
 TEST_F(PositionsTest, ShortOptionStartMarginAndFxGross) {
   host.securities.Add("XYZ").last = 50;
-  SecurityFacts &option = host.securities.Add("XYZ CALL 55", SecurityKind::kOption);
+  SecurityFacts &option = host.securities.Add("XYZ CALL 55", SecurityFactsKind::kOption);
   option.underlying = "XYZ";
   option.strike = 55;
   option.putCall = 1;
@@ -342,7 +342,7 @@ TEST_F(PositionsTest, ProposedOrdersCountOnlyForMembersAndLeaveNoItem) {
 }
 
 TEST_F(PositionsTest, CurrencyPairBooksBalancesOnly) {
-  host.securities.Add("EUR/USD", SecurityKind::kCurrency);
+  host.securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
   TestOrder order("A1", "BUY", "EUR/USD", 1000, 1000, 1.10);
   positions.AddOrder(&order.order, nullptr, nullptr);
   CustomerPosition *a1 = positions.FindCustomer("A1");
@@ -415,7 +415,7 @@ TEST_F(PositionsTest, EstablishingTrades) {
 
 TEST_F(PositionsTest, ScenarioRiskWithProposedOrders) {
   host.securities.Add("NEW");
-  SecurityFacts &option = host.securities.Add("XYZ CALL 55", SecurityKind::kOption);
+  SecurityFacts &option = host.securities.Add("XYZ CALL 55", SecurityFactsKind::kOption);
   option.underlying = " XYZ ";
   option.contractSize = 0;
   host.risk.lastPrices["NEW"] = 100;

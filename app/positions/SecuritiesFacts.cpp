@@ -11,16 +11,16 @@ SecurityFacts Snapshot(const std::string &symbol, const Security &security) {
   SecurityFacts facts;
   facts.symbol = symbol;
   if (IsOptionSymbol(symbol.c_str())) {
-    facts.kind = SecurityKind::kOption;
+    facts.kind = SecurityFactsKind::kOption;
     facts.contractSize = 100;
     const auto cut = symbol.find_first_of(" _");
     facts.underlying = symbol.substr(0, cut);
   } else if (IsCurrencySymbol(symbol.c_str())) {
-    facts.kind = SecurityKind::kCurrency;
+    facts.kind = SecurityFactsKind::kCurrency;
   }
   facts.bid = security.GetBid();
   facts.ask = security.GetAsk();
-  facts.mid = security.GetMidPrice();
+  facts.mid = security.GetMid();
   facts.last = security.GetFallbackPrice();
   facts.mark = facts.last != 0 ? facts.last : facts.mid;
   const std::string currency = security.GetCurrency();

@@ -9,11 +9,11 @@
 
 namespace qel {
 
-enum class SecurityKind : uint8_t { kStock, kOption, kCurrency, kOther };
+enum class SecurityFactsKind : uint8_t { kStock, kOption, kCurrency, kOther };
 
 struct SecurityFacts {
   std::string symbol;
-  SecurityKind kind = SecurityKind::kStock;
+  SecurityFactsKind kind = SecurityFactsKind::kStock;
   double bid = 0;
   double ask = 0;
   double last = 0; // last sale, or the stored reference price when none
@@ -48,9 +48,9 @@ struct SecurityFacts {
   int64_t askSize = 0;
   int64_t totalVolume = 0;
 
-  bool IsStock() const { return kind == SecurityKind::kStock; }
-  bool IsOption() const { return kind == SecurityKind::kOption; }
-  bool IsCurrency() const { return kind == SecurityKind::kCurrency; }
+  bool IsStock() const { return kind == SecurityFactsKind::kStock; }
+  bool IsOption() const { return kind == SecurityFactsKind::kOption; }
+  bool IsCurrency() const { return kind == SecurityFactsKind::kCurrency; }
   const std::string &GetEffectiveCurrency() const { return effectiveCurrency.empty() ? currency : effectiveCurrency; }
 
   // The last price (the midpoint when there is none) brought within the

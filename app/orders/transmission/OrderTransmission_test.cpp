@@ -156,7 +156,7 @@ TEST_F(TransmissionTest, StingyRouteByLiquidityAndFallbacks) {
   host.nasdaq.insert("XYZ");
   EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "10.00", "OPG"), "DATK");
 
-  host.securities.Add("EUR/USD", SecurityKind::kCurrency);
+  host.securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
   EXPECT_EQ(transmission.GetStingyRoute("BUY", "EUR/USD", "1.1", "DAY"), "");
   EXPECT_EQ(host.boxes.back().text, "Stingy route only available for Stocks and Options.");
 }
@@ -318,7 +318,7 @@ TEST_F(TransmissionTest, UnsetRegistrationIsSkipped) {
 }
 
 TEST_F(TransmissionTest, OptionRulesAndTheDesk) {
-  SecurityFacts &option = host.securities.Add("IBM_CALL_19JAN18_150", SecurityKind::kOption);
+  SecurityFacts &option = host.securities.Add("IBM_CALL_19JAN18_150", SecurityFactsKind::kOption);
   option.underlying = "IBM";
   option.ask = 1.0;
   SendMessageArgs args = StockArgs(StockText("1"));
@@ -552,7 +552,7 @@ TEST_F(TransmissionTest, TextOrderOfASuffixedSymbolGetsItsCurrency) {
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kText), "Pending");
   EXPECT_FALSE(sent->HasField(dov::tag::kBranch));
 
-  SecurityFacts &pair = host.securities.Add("EUR/USD", SecurityKind::kCurrency);
+  SecurityFacts &pair = host.securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
   pair.currency = "EUR";
   ASSERT_TRUE(transmission.FormatMessageToRouter(StockText("1.1", "BUY", "EUR/USD"), "ABC", "EUR/USD", "FX",
                                                  host.securities.Find("EUR/USD"), false, message, type, nullptr,

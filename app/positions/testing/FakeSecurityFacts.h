@@ -12,7 +12,7 @@ namespace qel {
 
 class FakeSecurityFacts : public SecurityFactsSource {
 public:
-  SecurityFacts &Add(const std::string &symbol, SecurityKind kind = SecurityKind::kStock) {
+  SecurityFacts &Add(const std::string &symbol, SecurityFactsKind kind = SecurityFactsKind::kStock) {
     SecurityFacts &facts = securities[symbol];
     facts.symbol = symbol;
     facts.kind = kind;
