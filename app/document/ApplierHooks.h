@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Types.h"
 
@@ -19,6 +20,7 @@ struct ZovevReport;
 namespace qel {
 
 class DotOrder;
+class MasterOrder;
 
 // A custom change parked until the order it changes is out.
 struct CustomChangeRecord {
@@ -56,9 +58,6 @@ public:
   virtual void OnConditionalOrderUpdate(DotOrder &order) = 0;
   virtual void OnConditionalAdmin(DotOrder &order, double price) = 0;
   virtual void OnConditionalReject(DotOrder *order) = 0;
-  // A confirmed change or cancel of a parent order.
-  virtual void ProcessParentOrderRequest(const dov::RouterMessageHeader &header, std::string_view text,
-                                         const dov::ZovevOrder &record, DotOrder &original) = 0;
   // Sends a parked custom change for the quantity; false when not sent.
   virtual bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) = 0;
   // Sends a message to the order router; false when not sent.
@@ -68,6 +67,28 @@ public:
   virtual void OnQuoteMessage(std::string_view text) = 0;
   // Writes one setting (the measured time skew).
   virtual void WriteSetting(const std::string &section, const std::string &key, const std::string &value) = 0;
+};
+
+// What the parent-order manager answers about a parent's family of child
+// orders; without it no child order is listed or cancelled.
+class ParentOrderFamily {
+public:
+  virtual ~ParentOrderFamily() = default;
+  // The child orders that no longer fit a new quantity (-1: unchanged) and
+  // price.
+  virtual std::vector<DotOrder *> BuildListOfSlavesToCancel(MasterOrder &parent, int32_t newQuantity,
+                                                            double newPrice) = 0;
+  virtual void CancelListOfSlaves(MasterOrder &parent, const std::vector<DotOrder *> &children) = 0;
+  virtual int32_t GetPendingCancelQuantity(MasterOrder &parent) = 0;
+  virtual int32_t GetExecutedQuantity(MasterOrder &parent) = 0;
+  // Open intraday, at the open and on the close together.
+  virtual int32_t GetOpenQuantity(MasterOrder &parent) = 0;
+  virtual std::string GetBaseName(MasterOrder &parent) = 0;
+  // The parent's latest child order; null when it has none or the child has
+  // no order object.
+  virtual DotOrder *GetLatestChild(MasterOrder &parent) = 0;
+  virtual bool HasChildren(MasterOrder &parent) = 0;
+  virtual bool IsStrategyRunning(MasterOrder &parent) = 0;
 };
 
 class NullApplierHooks : public ApplierHooks {
@@ -86,8 +107,6 @@ public:
   void OnConditionalOrderUpdate(DotOrder &) override {}
   void OnConditionalAdmin(DotOrder &, double) override {}
   void OnConditionalReject(DotOrder *) override {}
-  void ProcessParentOrderRequest(const dov::RouterMessageHeader &, std::string_view, const dov::ZovevOrder &,
-                                 DotOrder &) override {}
   bool SendCustomChange(const CustomChangeRecord &, int32_t) override { return false; }
   bool SendToRouter(const std::string &, char, const std::string &) override { return false; }
   void OnOrderListMessage(std::string_view) override {}

@@ -160,8 +160,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     const bool parentRequest = parent && (zItem.find('P') != std::string::npos || settings_.autoCancelOrChange);
     if (cancel) {
       hooks_->NotifyOrderUpdate(*orig);
-      if (parentRequest && header)
-        hooks_->ProcessParentOrderRequest(*header, orderText, record, *orig);
+      if (parentRequest)
+        ProcessMasterOrderChangeOrCancelRequest(header, orderText, record, orig);
     }
     if (replace && parent) {
       orig->SetPriceText(priceText.c_str());
@@ -170,8 +170,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       hooks_->AddOrderToBlotter(*orig);
       Attach(orig, trace);
       hooks_->NotifyOrderUpdate(*orig);
-      if (parentRequest && header)
-        hooks_->ProcessParentOrderRequest(*header, orderText, record, *orig);
+      if (parentRequest)
+        ProcessMasterOrderChangeOrCancelRequest(header, orderText, record, orig);
       return nullptr;
     }
   }
@@ -245,9 +245,9 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     const std::string locate = Item(record, "A");
     if (!order->IsFromReport() && order->GetSide().find("SSHRT") != std::string::npos && order->IsStock() &&
         !locate.empty() && locate != "SELFLOC" && !order->GetMasterOrder()) {
-      auto it = locates_.find(order->GetSymbol());
-      if (it != locates_.end())
-        it->second.insert(order);
+      auto it = easyToBorrow_.find(order->GetSymbol());
+      if (it != easyToBorrow_.end())
+        it->second.orders.insert(order);
     }
     order->SetFromReport(true);
     order->SetEntryFileTime(messageTime);

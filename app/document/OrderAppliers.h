@@ -24,7 +24,8 @@
 
 namespace dov {
 class CZovevFIX;
-}
+class XmlElement;
+} // namespace dov
 
 namespace qel {
 
@@ -58,8 +59,35 @@ struct ApplierIdentity {
 };
 
 // A customer account the document keeps; its clearing-firm text is the
-// deliver-to code its orders carry.
-struct CustomerRecord : KtwCustomer {};
+// deliver-to code its orders carry. The attributes come from the router's
+// account lists.
+struct CustomerRecord : KtwCustomer {
+  std::string mmCode = "C";
+  std::string ccCode = "A";
+  bool reqPos = false;
+  bool inHouse = false;
+  bool riskAnalysis = true;
+  bool simBs = false;
+  bool selfLocate = false;
+  bool noShorts = false;
+  bool cashAccount = false;
+  bool options = false;
+  char delivery = 'I';
+  std::string owner;
+  std::string ib;
+};
+
+// Per symbol: the easy-to-borrow quantity each router source reports, and
+// the short orders sent against it.
+struct EasyToBorrowData {
+  std::string symbol;
+  std::map<std::string, int32_t> quantities;
+  int32_t total = 0;
+  std::set<DotOrder *> orders;
+  // The short quantity already sent; a child whose parent is listed counts
+  // through its parent.
+  int32_t QuantitySent() const;
+};
 
 // Entry of the timed-cancel map.
 struct TimedCancel {
@@ -145,7 +173,6 @@ public:
   std::map<std::string, TimedCancel> &TimedCancels() { return timedCancels_; }
   std::map<std::string, CustomChangeRecord> &CustomChanges() { return customChanges_; }
   std::map<std::string, std::string> &WaitingTradeReports() { return waitingTradeReports_; }
-  std::map<std::string, std::set<DotOrder *>> &EasyToBorrowLocates() { return locates_; }
   std::map<std::string, CustomerRecord> &Customers() { return customers_; }
   // The router's queues by route and class ("Update OutQue" lines).
   DestinationTable &Destinations() { return destinations_; }
@@ -153,6 +180,31 @@ public:
   uint64_t GetNoticeCount() const { return noticeCount_; }
 
   static char InstrumentLetter(bool put, bool call, const std::string &symbol);
+
+  // --- parent orders changed or cancelled from any station
+  void SetParentOrderFamily(ParentOrderFamily *family) { family_ = family; }
+  void ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMessageHeader *header, std::string_view orderText,
+                                               const dov::ZovevOrder &record, DotOrder *parent);
+  // Timer 122: runs the parked requests and expires the recent ones.
+  void OnMasterOrderRequestTimer();
+  struct ParentRequest {
+    bool armed = false;
+    int32_t newQuantity = 0;
+    double newPrice = 0;
+    plat::FileTime armTime = 0;
+  };
+  std::map<MasterOrder *, ParentRequest> &CancelRequests() { return cancelRequests_; }
+  std::map<MasterOrder *, ParentRequest> &ChangeRequests() { return changeRequests_; }
+  std::map<MasterOrder *, plat::FileTime> &RecentRequests() { return recentRequests_; }
+
+  // --- account attributes and easy-to-borrow quantities
+  void OnLocalCustomersMessage(std::string_view text);
+  void OnAccountAttributesMessage(CustomerRecord &record, const dov::XmlElement &element);
+  void OnEasyToBorrowMessage(std::string_view text, const dov::RouterMessageHeader &header);
+  std::map<std::string, EasyToBorrowData> &EasyToBorrow() { return easyToBorrow_; }
+  const std::set<std::string> &MaAccounts() const { return maAccounts_; }
+  const std::set<std::string> &MnAccounts() const { return mnAccounts_; }
+  const std::set<std::string> &OnAccounts() const { return onAccounts_; }
 
   // --- the trader's customer lists ("TC_LCL_MSG")
   void OnTraderCustomerListMessage(std::string_view line);
@@ -219,7 +271,6 @@ private:
   std::map<std::string, TimedCancel> timedCancels_;
   std::map<std::string, CustomChangeRecord> customChanges_;
   std::map<std::string, std::string> waitingTradeReports_;
-  std::map<std::string, std::set<DotOrder *>> locates_;
   std::map<std::string, CustomerRecord> customers_;
   std::map<std::string, DotOrder *> parentOrders_;
   std::vector<IgnoreEntry> ignoreEntries_;
@@ -229,6 +280,16 @@ private:
   bool allCustomers_ = false;
   bool allAllocationAccounts_ = false;
   std::string defaultAccount_;
+  std::map<std::string, EasyToBorrowData> easyToBorrow_;
+  ParentOrderFamily *family_ = nullptr;
+  std::map<MasterOrder *, ParentRequest> cancelRequests_;
+  std::map<MasterOrder *, ParentRequest> changeRequests_;
+  std::map<MasterOrder *, plat::FileTime> recentRequests_;
+  std::map<MasterOrder *, DotOrder *> parentOrderObjects_;
+  plat::FileTime lastExpiryPass_ = 0;
+  bool processingRequests_ = false;
+  void ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests);
+  std::set<std::string> maAccounts_, mnAccounts_, onAccounts_;
 };
 
 } // namespace qel

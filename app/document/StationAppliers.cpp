@@ -70,6 +70,12 @@ bool StationAppliers::ApplyElement(RouterElement element, const RouterMessage &m
   case RouterElement::kIgnores:
     appliers_.OnIgnoresMessage(message.full);
     return true;
+  case RouterElement::kLocalCustomers:
+    appliers_.OnLocalCustomersMessage(message.full);
+    return true;
+  case RouterElement::kEasyToBorrow:
+    appliers_.OnEasyToBorrowMessage(message.full, message.header);
+    return true;
   case RouterElement::kQelIni:
     if (callbacks_.qelIni)
       callbacks_.qelIni(std::string(message.copy));

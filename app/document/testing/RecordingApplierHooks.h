@@ -50,10 +50,6 @@ public:
   void OnConditionalOrderUpdate(DotOrder &) override { ++conditionalUpdates; }
   void OnConditionalAdmin(DotOrder &, double) override { ++conditionalAdmins; }
   void OnConditionalReject(DotOrder *) override { ++conditionalRejects; }
-  void ProcessParentOrderRequest(const dov::RouterMessageHeader &, std::string_view, const dov::ZovevOrder &,
-                                 DotOrder &original) override {
-    parentRequests.push_back(&original);
-  }
   bool SendCustomChange(const CustomChangeRecord &, int32_t quantity) override {
     customChangeQuantities.push_back(quantity);
     return sendsSucceed;
@@ -85,7 +81,6 @@ public:
   int conditionalUpdates = 0;
   int conditionalAdmins = 0;
   int conditionalRejects = 0;
-  std::vector<DotOrder *> parentRequests;
   std::vector<int32_t> customChangeQuantities;
   std::vector<Sent> sent;
   std::vector<std::string> listMessages;
