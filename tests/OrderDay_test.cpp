@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
+#include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrderCollection.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
@@ -188,6 +191,66 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
   qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
   for (const std::string &message : router_->TodaysBook())
+    qel::FeedRouterMessage(replay, message);
+  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  qel::SetActiveDocumentSource({});
+}
+
+TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
+  char d[16];
+  std::snprintf(d, sizeof d, "%02d%02d%02d", date_ / 100 % 100, date_ % 100, date_ / 10000 % 100);
+  const std::string day = d;
+  auto text = [&](int n, char kind, const std::string &lines) {
+    return "NYSE RTR " + std::to_string(n) + " " + kind + " " + day + " 0930" + std::to_string(10 + n) + "\n" + lines;
+  };
+  const std::vector<std::pair<char, std::string>> messages = {
+      {'O', text(1, 'O', "NYSE\nAB 7\nNY1\n\nBUY\n300 IBM 25.5\nDAY A\n")},
+      {'S', text(2, 'S', "ORDER ACK\nAB 7\nNY1\n\nBUY\n300 IBM 25.5\nDAY A\n")},
+      {'R', text(3, 'R', "NYSE\nAB 7\nBOT\n100 IBM 25.5\nDAY\n")},
+      {'R', text(4, 'R', "NYSE\nAB 7\nPOSS DUPE BOT\n100 IBM 25.5\nDAY\n")},
+      {'A', text(5, 'A', "AB 7\nBUY 300 IBM 25.5\nUR OUT 50\nDAY\n")},
+      {'A', text(6, 'A', "AB 7\nBUSTED BOT\n100 IBM 25.5\nDAY\n")},
+      {'L', "TC_LCL_MSG AB TR1 ACC1"},
+      {'L', "OUTQ_LCL_MSG AB DEFAULT dq"},
+      {'L', text(9, 'L', "REJ-WARNING AB 7 check the order\n")},
+      {'S', text(10, 'S', "REJ-From NYSE: BAD SYMBOL\nNYSE\nAB 8\nNY1\n\nBUY\n100 XYZ 10\nDAY A\n")},
+      {'X', Fix("35=\"D\" 11=\"" + Id(9) + "\" 38=\"300\" 44=\"20\"")},
+      {'X', Fix("35=\"8\" 150=\"8\" 39=\"8\" 58=\"REJ-NO\" 11=\"" + Id(9) + "\" 38=\"300\" 44=\"20\"")},
+  };
+  const std::string path = env_.File("mixed_day.txt");
+  {
+    std::ofstream out(path);
+    out << "# a mixed day\n";
+    int number = 0;
+    for (const auto &[type, body] : messages) {
+      // The router numbers the day's messages in turn.
+      std::string message = router_->MakeMessage("ORDERS", "RTR", type, body);
+      const size_t first = message.find(' ', message.find(' ') + 1) + 1;
+      message.replace(first, message.find(' ', first) - first, std::to_string(++number));
+      out << qeltools::EscapeDayLine(message) << "\n";
+    }
+  }
+  ASSERT_EQ(router_->LoadDayFile(path), static_cast<int>(messages.size()));
+  StartDocument();
+  ASSERT_TRUE(loop_.RunUntil([&] { return Order(9) && Order(9)->GetFlagC(); }, 60'000, 10))
+      << State(9) << qel::DescribeOrders(qel::GetMainOrderCollection()) << ::testing::PrintToString(ports_.frame.notices)
+      << ::testing::PrintToString(ports_.notifier.boxes.size());
+  EXPECT_TRUE(Reaches(7, {0, 0, 50})) << State(7);
+  ASSERT_NE(Order(8), nullptr);
+  EXPECT_TRUE(Order(8)->GetFlagC());
+  EXPECT_EQ(doc_->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
+  EXPECT_EQ(doc_->Appliers().CustomerSet().count("ACC1"), 1u);
+  EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
+  const std::string live = qel::DescribeOrders(qel::GetMainOrderCollection());
+  EndDocument();
+
+  std::vector<std::string> day_file;
+  ASSERT_TRUE(qel::ReadDayFile(path, day_file));
+  qel::ResetOrderCollections();
+  qel::CBarDoc replay;
+  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+  qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
+  for (const std::string &message : day_file)
     qel::FeedRouterMessage(replay, message);
   EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
   qel::SetActiveDocumentSource({});

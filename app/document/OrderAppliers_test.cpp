@@ -8,6 +8,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/document/testing/RecordingApplierHooks.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/testing/FakeOrderDocument.h"
 #include "libdov/text/DateLetters.h"
@@ -411,6 +412,100 @@ TEST_F(OrderAppliersTest, EasyToBorrowTotalsEachSourcesLatestQuantity) {
   Apply({{35, "D"}, {54, "5"}, {11000, "A-LOC1"}});
   Apply({{35, "8"}, {150, "0"}, {39, "0"}, {54, "5"}, {11000, "A-LOC1"}});
   EXPECT_EQ(appliers.EasyToBorrow()["IBM"].QuantitySent(), 200);
+}
+
+class FakeParentFamily : public ParentOrderFamily {
+public:
+  std::vector<DotOrder *> BuildListOfSlavesToCancel(MasterOrder &, int32_t newQuantity, double) override {
+    asked.push_back(newQuantity);
+    return toCancel;
+  }
+  void CancelListOfSlaves(MasterOrder &, const std::vector<DotOrder *> &list) override { cancelled += list.size(); }
+  int32_t GetPendingCancelQuantity(MasterOrder &) override { return 0; }
+  int32_t GetExecutedQuantity(MasterOrder &) override { return executed; }
+  int32_t GetOpenQuantity(MasterOrder &) override { return open; }
+  std::string GetBaseName(MasterOrder &) override { return "AB"; }
+  DotOrder *GetLatestChild(MasterOrder &) override { return latest; }
+  bool HasChildren(MasterOrder &) override { return latest != nullptr; }
+  bool IsStrategyRunning(MasterOrder &) override { return false; }
+
+  std::vector<DotOrder *> toCancel;
+  std::vector<int32_t> asked;
+  size_t cancelled = 0;
+  int32_t executed = 0;
+  int32_t open = 300;
+  DotOrder *latest = nullptr;
+};
+
+class ParentRequestsTest : public OrderAppliersTest {
+protected:
+  ParentRequestsTest() {
+    appliers.SetParentOrderFamily(&family);
+    NewAckedOrder();
+    parent = Only();
+    parent->SetMasterOrder(&master);
+    family.toCancel = {parent};
+  }
+  // The router's confirmation of a pending cancel (leaves 0), a reduction
+  // (leaves n) or a new price of the parent, sentSecondsAgo seconds old.
+  void Confirm(bool cancel, int32_t leaves, const std::string &price, int sentSecondsAgo = 0) {
+    dov::ZovevOrder record;
+    record.branch = "AB";
+    record.sequence = 1;
+    if (cancel)
+      record.flags |= dov::kOrdCxl;
+    else
+      record.changeFlags |= dov::kChgCxl;
+    record.leaves = leaves;
+    record.priceText = price;
+    record.priceType.limit = std::atof(price.c_str());
+    plat::SystemTime ny{};
+    plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime() - int64_t{sentSecondsAgo} * 10'000'000, ny);
+    dov::RouterMessageHeader h = Header();
+    h.hour = ny.wHour;
+    h.minute = ny.wMinute;
+    h.second = ny.wSecond;
+    appliers.ProcessMasterOrderChangeOrCancelRequest(&h, "text", record, parent);
+  }
+  MasterOrder master{"AB-1", "IBM", "BUY"};
+  FakeParentFamily family;
+  DotOrder *parent = nullptr;
+};
+
+TEST_F(ParentRequestsTest, LatestChildsStationCancelsAtOnceOthersWaitForTheTimer) {
+  family.latest = parent; // sent by this trader and station
+  parent->SetExtraItemS("STA1");
+  Confirm(true, 0, "20");
+  EXPECT_EQ(family.cancelled, 1u);
+  ASSERT_EQ(appliers.CancelRequests().size(), 1u);
+
+  appliers.CancelRequests().clear();
+  family.cancelled = 0;
+  family.latest = nullptr; // no child order object here: wait 30 to 59 seconds
+  Confirm(true, 0, "20");
+  EXPECT_EQ(family.cancelled, 0u);
+  ASSERT_EQ(appliers.CancelRequests().size(), 1u);
+  clock.AdvanceMs(25'000);
+  appliers.OnMasterOrderRequestTimer();
+  EXPECT_EQ(family.cancelled, 0u);
+  clock.AdvanceMs(35'000);
+  appliers.OnMasterOrderRequestTimer();
+  EXPECT_EQ(family.cancelled, 1u);
+  family.toCancel.clear();
+  appliers.OnMasterOrderRequestTimer();
+  EXPECT_TRUE(appliers.CancelRequests().empty());
+}
+
+TEST_F(ParentRequestsTest, RaisesMarketPricesAndStaleConfirmationsCancelNothing) {
+  family.latest = parent;
+  parent->SetExtraItemS("STA1");
+  Confirm(true, 500, "20"); // a raise above executed plus open
+  Confirm(false, 0, "MKT");
+  Confirm(true, 0, "20", 31);
+  EXPECT_EQ(family.cancelled, 0u);
+  EXPECT_TRUE(appliers.CancelRequests().empty());
+  EXPECT_TRUE(appliers.ChangeRequests().empty());
+  EXPECT_EQ(frame.notices.size(), 3u); // each is noticed
 }
 
 TEST(ClassifyRouterTextTest, KindsByTextAndType) {
