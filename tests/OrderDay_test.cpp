@@ -15,10 +15,10 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
-#include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrderCollection.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
@@ -233,8 +233,8 @@ TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
   ASSERT_EQ(router_->LoadDayFile(path), static_cast<int>(messages.size()));
   StartDocument();
   ASSERT_TRUE(loop_.RunUntil([&] { return Order(9) && Order(9)->GetFlagC(); }, 60'000, 10))
-      << State(9) << qel::DescribeOrders(qel::GetMainOrderCollection()) << ::testing::PrintToString(ports_.frame.notices)
-      << ::testing::PrintToString(ports_.notifier.boxes.size());
+      << State(9) << qel::DescribeOrders(qel::GetMainOrderCollection())
+      << ::testing::PrintToString(ports_.frame.notices) << ::testing::PrintToString(ports_.notifier.boxes.size());
   EXPECT_TRUE(Reaches(7, {0, 0, 50})) << State(7);
   ASSERT_NE(Order(8), nullptr);
   EXPECT_TRUE(Order(8)->GetFlagC());

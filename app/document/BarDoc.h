@@ -157,6 +157,9 @@ public:
   // The router queue of an order's route, symbol and kind (empty for none).
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
                                  bool child, bool pair, bool spread);
+  // The listing exchange of a stock; asks the user (the primary-exchange
+  // question, through the notifier) when nobody knows it.
+  char GetPrimaryExchange(const std::string &route, const std::string &symbol);
 
 private:
   struct AppliersPart;

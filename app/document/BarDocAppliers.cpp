@@ -120,4 +120,14 @@ std::string CBarDoc::ResolveDestination(const std::string &route, const std::str
   return Appliers().Destinations().ResolveDestination(route, symbol, {option, basket, child, pair, spread});
 }
 
+char CBarDoc::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
+  OrderAppliers &appliers = Appliers();
+  return appliers.Destinations().GetPrimaryExchange(
+      route, symbol, [&appliers](const std::string &asked, std::string &answer) {
+        UserNotifier *notifier = appliers.Ports().notifier;
+        return notifier &&
+               notifier->AskLine("Primary Exchange", "Primary exchange of " + asked + " (A, N or Q):", answer);
+      });
+}
+
 } // namespace qel

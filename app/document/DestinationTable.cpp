@@ -189,4 +189,23 @@ std::string DestinationTable::ResolveDestination(const std::string &route, const
   return result;
 }
 
+char DestinationTable::GetPrimaryExchange(
+    const std::string &route, const std::string &symbol,
+    const std::function<bool(const std::string &symbol, std::string &answer)> &ask) const {
+  if (route.starts_with("NYSE"))
+    return 'N';
+  if (route.starts_with("AMEX"))
+    return 'A';
+  const char listed = host_ ? host_->GetListingLetter(symbol) : 0;
+  if (listed == 'A' || listed == 'N' || listed == 'Q')
+    return listed;
+  std::string answer;
+  if (!ask || !ask(symbol, answer) || answer.empty())
+    return 0;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+  if (host_)
+    host_->SetListingLetter(symbol, letter);
+  return letter;
+}
+
 } // namespace qel

@@ -3,6 +3,7 @@
 // the queue of each route and of each class of order ("Update OutQue"
 // lines); every order sender asks here for the queue of its route, symbol
 // and kind.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,9 @@ public:
   virtual bool IsExchangeListedSymbol(const std::string &symbol) = 0;
   // The route the user gave this symbol; empty for none.
   virtual std::string GetSymbolRoute(const std::string &symbol) = 0;
+  // The listing exchange letter the securities know; 0 for none.
+  virtual char GetListingLetter(const std::string &symbol) = 0;
+  virtual void SetListingLetter(const std::string &symbol, char letter) = 0;
 };
 
 struct DestinationFlags {
@@ -41,6 +45,12 @@ public:
   bool UpdateOutQueues(std::string_view line);
   std::string ResolveDestination(const std::string &route, const std::string &symbol,
                                  const DestinationFlags &flags) const;
+  // 'N' for an NYSE route, 'A' for an AMEX route, else the symbol's listing
+  // letter ('A', 'N' or 'Q'), else what the user answers through ask (the
+  // primary-exchange question; its first letter, stored on the security);
+  // 0 when nobody knows.
+  char GetPrimaryExchange(const std::string &route, const std::string &symbol,
+                          const std::function<bool(const std::string &symbol, std::string &answer)> &ask) const;
 
   // The queue of a class word ("OTC", "FOREIGN", ...); empty when unset.
   std::string ClassQueue(const std::string &word) const;

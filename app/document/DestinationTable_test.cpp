@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace qel {
@@ -13,6 +14,9 @@ public:
   bool IsNasdaqSymbol(const std::string &symbol) override { return nasdaq.count(symbol) != 0; }
   bool IsExchangeListedSymbol(const std::string &symbol) override { return nasdaq.count(symbol) == 0; }
   std::string GetSymbolRoute(const std::string &symbol) override { return symbol == "OWN" ? "ARCA" : ""; }
+  char GetListingLetter(const std::string &symbol) override { return listing[symbol]; }
+  void SetListingLetter(const std::string &symbol, char letter) override { listing[symbol] = letter; }
+  std::map<std::string, char> listing{{"IBM", 'N'}};
   std::set<std::string> pink{"PINKY"};
   std::set<std::string> nasdaq{"MSFT", "PINKY"};
 };
@@ -77,6 +81,23 @@ TEST_F(DestinationTableTest, RefusesOtherBranchesShortLinesAndOverlongWords) {
   EXPECT_EQ(table.ResolveDestination("DEFAULT", "IBM", {.spread = true}), "SQ");
   EXPECT_TRUE(table.UpdateOutQueues("OUTQ_LCL_MSG AB FXTRADE FXTRADE"));
   EXPECT_TRUE(table.IsFxTradingAllowed());
+}
+
+TEST_F(DestinationTableTest, PrimaryExchangeFromRouteListingOrTheUsersAnswer) {
+  int asked = 0;
+  auto ask = [&](const std::string &, std::string &answer) {
+    ++asked;
+    answer = "q";
+    return true;
+  };
+  EXPECT_EQ(table.GetPrimaryExchange("NYSE-X", "MSFT", ask), 'N');
+  EXPECT_EQ(table.GetPrimaryExchange("AMEXB", "MSFT", ask), 'A');
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "IBM", ask), 'N');
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "NEW", ask), 'Q');
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "NEW", ask), 'Q'); // stored, not asked again
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "OTHER", {}), 0);
 }
 
 } // namespace

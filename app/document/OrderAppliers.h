@@ -101,6 +101,7 @@ public:
   OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store);
 
   void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
+  const DocumentPorts &Ports() const { return ports_; }
   void SetHooks(ApplierHooks &hooks) { hooks_ = &hooks; }
   void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
   const ApplierSettings &Settings() const { return settings_; }

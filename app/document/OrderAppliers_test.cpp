@@ -481,7 +481,7 @@ TEST_F(ParentRequestsTest, LatestChildsStationCancelsAtOnceOthersWaitForTheTimer
 
   appliers.CancelRequests().clear();
   family.cancelled = 0;
-  family.latest = nullptr; // no child order object here: wait 30 to 59 seconds
+  parent->SetExtraItemS("STA9"); // the latest child is another station's: wait 30 to 59 seconds
   Confirm(true, 0, "20");
   EXPECT_EQ(family.cancelled, 0u);
   ASSERT_EQ(appliers.CancelRequests().size(), 1u);

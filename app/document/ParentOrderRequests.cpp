@@ -104,13 +104,15 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
   if (children.empty())
     return;
   ParentRequest request{false, newQuantity, newPrice, 0};
+  // The station that sent the latest child acts at once; a latest child of
+  // another trader or station counts as none, and this station waits.
   if (DotOrder *latest = family_->HasChildren(*master) ? family_->GetLatestChild(*master) : nullptr) {
     std::string sender = latest->GetOnBehalfOfSubId();
     if (!latest->GetExtraItemS().empty())
       sender += "_" + latest->GetExtraItemS();
-    const std::string me = identity_.trader + "_" + identity_.stationId;
-    request.armed = Upper(sender) == Upper(me);
-  } else {
+    request.armed = Upper(sender) == Upper(identity_.trader + "_" + identity_.stationId);
+  }
+  if (!request.armed) {
     static std::mt19937 random(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
     const int64_t wait = family_->GetBaseName(*master) == identity_.branch ? 30 : 60;
     request.armTime = dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * kOneSecond;
