@@ -51,6 +51,11 @@ class RouterAppliers;
 struct DocumentPorts;
 struct RouterSettings;
 struct RouterTraceRecord;
+// appliers
+class ApplierHooks;
+class OrderAppliers;
+struct ApplierSettings;
+struct CustomerRecord;
 
 class CBarDoc : public FoundationHost, public OrderHost {
 public:
@@ -242,6 +247,39 @@ public:
   // The windows that show accounts (not owned; null: nothing is refreshed).
   void SetPositionWindows(PositionWindows *windows);
   // --- end of order transmission ---
+
+  // --- appliers ---
+  // The appliers of router messages (orders, reports, admins, rejects, the
+  // order dialect), made on first use; InstallAppliers makes them the router
+  // intake's entry points.
+  OrderAppliers &Appliers();
+  void InstallAppliers();
+  // The areas that follow orders (not owned; null puts back the null hooks).
+  void SetApplierHooks(ApplierHooks *hooks);
+  void SetApplierPorts(const DocumentPorts &ports);
+  static ApplierSettings ReadApplierSettings();
+  void ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header);
+  bool IsRecentMessage(const dov::RouterMessageHeader *header, int minutes);
+  void PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title);
+  void SendNotice(const std::string &text, int errorLevel);
+  CustomerRecord *FindKtwCustomer(const std::string &account);
+  CustomerRecord *FindOrAddKtwCustomer(const std::string &account);
+  // The router queue of an order's route, symbol and kind (empty for none).
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                 bool child, bool pair, bool spread);
+  // The listing exchange of a stock; asks the user (the primary-exchange
+  // question, through the notifier) when nobody knows it.
+  char GetPrimaryExchange(const std::string &route, const std::string &symbol);
+
+private:
+  struct AppliersPart;
+  struct AppliersPartDeleter {
+    void operator()(AppliersPart *part) const;
+  };
+  std::unique_ptr<AppliersPart, AppliersPartDeleter> m_appliersPart;
+
+public:
+  // --- end appliers ---
 
 private:
   void ReadInitRows(int first, int last);

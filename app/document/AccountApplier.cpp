@@ -1,0 +1,114 @@
+// Account attributes and easy-to-borrow quantities from the router.
+#include <cstdlib>
+
+#include "app/document/OrderAppliers.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/OrderHost.h"
+#include "app/orders/ParentOrderAccess.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/XmlElement.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\AccountApplier";
+
+} // namespace
+
+int32_t EasyToBorrowData::QuantitySent() const {
+  int32_t sent = 0;
+  for (DotOrder *order : orders) {
+    if (order->HasSlaveOrder() && order->GetSlaveOrder()) {
+      ParentOrderAccess *access = GetOrderHost() ? GetOrderHost()->GetParentOrderAccess() : nullptr;
+      const OrderData *parent = access ? access->GetParentOrderData(*order->GetSlaveOrder()) : nullptr;
+      bool parentListed = false;
+      for (DotOrder *other : orders)
+        parentListed |= parent && other != order && other->GetOrderData() == parent;
+      if (parentListed) {
+        BugOutLog(1, kSource, __LINE__, "EasyToBorrowData::QuantitySent: (%s) Found master, not counting slave(%s)",
+                  symbol.c_str(), order->GetOrderKey().c_str());
+        continue;
+      }
+    }
+    if (order->GetSide().find("SSHRT") != std::string::npos) {
+      const int32_t open = order->GetQuantity() - order->GetCancelledQuantity();
+      if (open >= 1)
+        sent += open;
+    } else {
+      BugOutLog(1, kSource, __LINE__, "EasyToBorrowData::QuantitySent: (%s) Found non-short order (%s)", symbol.c_str(),
+                order->GetOrderKey().c_str());
+    }
+  }
+  return sent;
+}
+
+void OrderAppliers::OnLocalCustomersMessage(std::string_view text) {
+  const auto element = dov::XmlElement::Parse(text);
+  if (!element || element->GetName() != "LCL_Custs")
+    return;
+  for (const auto &child : element->GetChildren()) {
+    const std::string *account = child->GetAttribute("Acct");
+    if (!account || account->empty())
+      continue;
+    if (CustomerRecord *record = FindOrAddKtwCustomer(*account))
+      OnAccountAttributesMessage(*record, *child);
+  }
+}
+
+void OrderAppliers::OnAccountAttributesMessage(CustomerRecord &record, const dov::XmlElement &element) {
+  auto text = [&](const char *name, const char *fallback) {
+    const std::string *value = element.GetAttribute(name);
+    return value ? *value : std::string(fallback);
+  };
+  auto flag = [&](const char *name) {
+    const std::string value = text(name, "");
+    return !value.empty() && value[0] == 'Y';
+  };
+  auto letter = [&](const char *name, const char *fallback) {
+    const std::string value = text(name, fallback);
+    return value.empty() ? '\0' : value[0];
+  };
+  record.clearingFirm = text("Firm", "DOV");
+  record.mmCode = text("MM", "C");
+  record.ccCode = text("CC", "A");
+  record.capacity = letter("Rule80a", "A");
+  record.reqPos = flag("ReqPos");
+  record.inHouse = flag("InH");
+  record.riskAnalysis = true;
+  record.simBs = flag("SimBS");
+  record.selfLocate = flag("SelfLoc");
+  record.noShorts = flag("NoShorts");
+  record.cashAccount = flag("CashAcct");
+  record.options = flag("Options");
+  record.delivery = letter("Deliv", "I");
+  record.owner = text("Owner", "");
+  record.ib = text("IB", "");
+  auto member = [&](std::set<std::string> &set, bool in) {
+    if (in)
+      set.insert(record.account);
+    else
+      set.erase(record.account);
+  };
+  member(maAccounts_, record.mmCode == "MA");
+  member(mnAccounts_, record.mmCode == "MN" || record.mmCode == "MA");
+  member(onAccounts_, record.mmCode == "ON");
+}
+
+void OrderAppliers::OnEasyToBorrowMessage(std::string_view text, const dov::RouterMessageHeader &header) {
+  const auto element = dov::XmlElement::Parse(text);
+  if (!element || element->GetName() != "EASYTOBORROWCTRL")
+    return;
+  const std::string *symbol = element->GetAttribute("SYM");
+  const std::string *quantity = element->GetAttribute("QTY");
+  if (!symbol || !quantity)
+    return;
+  EasyToBorrowData &data = easyToBorrow_[*symbol];
+  data.symbol = *symbol;
+  data.quantities[header.queue_name] = static_cast<int32_t>(std::strtol(quantity->c_str(), nullptr, 10));
+  int64_t total = 0;
+  for (const auto &[source, value] : data.quantities)
+    total += value;
+  data.total = static_cast<int32_t>(total);
+}
+
+} // namespace qel

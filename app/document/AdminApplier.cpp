@@ -1,0 +1,431 @@
+// Admin events of the router: outs, too-late-to-cancel, possible duplicates,
+// stopped prices, nothing done, busts and price corrections; and the parked
+// custom change an out releases.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/document/OrderAppliers.h"
+#include "app/foundation/RouteTables.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderFills.h"
+#include "libdov/dialect/DialectCodes.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\AdminApplier";
+
+bool EndsWithNoCase(const std::string &text, std::string_view end) {
+  if (text.size() < end.size())
+    return false;
+  for (size_t i = 0; i < end.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
+      return false;
+  }
+  return true;
+}
+
+double AdminPrice(const dov::ZovevAdmin &admin) {
+  if (admin.priceType.limit > 0)
+    return admin.priceType.limit;
+  if (admin.priceType.stop > 0)
+    return admin.priceType.stop;
+  return 0;
+}
+
+// Routes whose orders are legs of a spread.
+bool IsSpreadRoute(std::string_view route) {
+  for (std::string_view prefix : {"SIGOPT", "RUZA", "BOOK", "ISEN", "CRGX"}) {
+    if (route.starts_with(prefix))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view messageText, TraceHandle &trace,
+                                     const dov::RouterMessageHeader *header, std::string_view sourceText) {
+  // 1.
+  if (messageText.find("ADMIN ACK") != std::string_view::npos) {
+    Discard(trace);
+    return nullptr;
+  }
+  const bool urOut = (admin.flags & dov::kAdmUrOut) != 0;
+  const bool tltc = (admin.flags & dov::kAdmTltc) != 0;
+  const bool possDupe = (admin.flags & dov::kAdmPossDupe) != 0;
+  const bool bust = (admin.flags & dov::kAdmBusted) != 0;
+  const bool nothingDone = (admin.flags & dov::kAdmNd) != 0;
+  // 2. Find the order.
+  const char instrument =
+      InstrumentLetter((admin.flags & dov::kAdmPut) != 0, (admin.flags & dov::kAdmCall) != 0, admin.symbol);
+  std::string priceText;
+  if (bust || admin.correctedPrice != 0)
+    priceText = admin.text10006;
+  else
+    dov::FormatPriceTypeText(admin.priceType, priceText);
+  const bool parentAdmin = admin.targetLocation.size() >= 6 && EndsWithNoCase(admin.targetLocation, "MASTER");
+  OrderMatchQuery q;
+  q.branch = admin.branch.c_str();
+  q.sequence = admin.sequence;
+  q.date = admin.date;
+  q.symbol = admin.symbol.c_str();
+  q.side = admin.side.c_str();
+  q.quantity = std::abs(admin.quantity);
+  q.priceText = priceText.c_str();
+  q.timeInForce = admin.tif.c_str();
+  q.instrumentLetter = instrument;
+  q.strike = admin.strike;
+  q.route = admin.targetLocation.empty() ? nullptr : admin.targetLocation.c_str();
+  DotOrder *order = orders_.FindMatchingOrder(q);
+  if (!order) {
+    q.route = nullptr;
+    order = orders_.FindMatchingOrder(q);
+  }
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.quantity = 0;
+    order = orders_.FindMatchingOrder(r);
+  }
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.strike = 0;
+    r.instrumentLetter = 0;
+    order = orders_.FindMatchingOrder(r);
+  }
+  OrderMatchQuery bare;
+  bare.branch = q.branch;
+  bare.sequence = q.sequence;
+  bare.date = q.date;
+  bare.side = q.side;
+  if (!order && (bust || admin.correctedPrice != 0 || parentAdmin || urOut)) {
+    OrderMatchQuery r = bare;
+    r.symbol = q.symbol;
+    order = orders_.FindMatchingOrder(r);
+  }
+  if (!order && IsCurrencySymbol(admin.symbol))
+    order = orders_.FindMatchingOrder(bare);
+  // 3. Does the out fit the order?
+  DotOrder *firstMatch = nullptr;
+  bool outMatches = true;
+  if (order && urOut) {
+    firstMatch = order;
+    if (!parentAdmin &&
+        int64_t{order->GetCancelledQuantity()} + order->GetExecutedQuantity() + admin.quantity != order->GetQuantity())
+      outMatches = false;
+    if (std::fabs(AdminPrice(admin) - dov::ParsePriceText(order->GetPriceText().c_str())) > 0.0000001)
+      outMatches = false;
+    if (order->GetRoute() == "MAN" && settings_.popUpOrdersAway && hooks_->IsKnownAccount(order->GetAccount()) &&
+        IsRecentMessage(header, 5))
+      Box(std::string(messageText), "Cancel Order on the Street");
+  }
+  // 4. The report lookup, for good-till orders and unmatched outs.
+  if (!order || !outMatches || admin.tif.find("GT") != std::string::npos) {
+    dov::ZovevReport report;
+    report.branch = admin.branch;
+    report.sequence = admin.sequence;
+    report.side = admin.side;
+    report.symbol = admin.symbol;
+    report.lastPrice = AdminPrice(admin);
+    if (bust)
+      report.text10039 = "BUSTED";
+    if (DotOrder *found = orders_.FindGtcOrderForReport(report, 1)) {
+      order = found;
+      admin.date = found->GetDateNumber();
+    } else if (firstMatch) {
+      order = firstMatch;
+    }
+  }
+  // 5.
+  if (IsIgnoredOrder(admin.branch, order ? order->GetAccount() : std::string(), admin.symbol, false)) {
+    Discard(trace);
+    return order;
+  }
+  // 6.
+  if (order && !tltc)
+    order->SetFromReport(true);
+  // 7. Too late to cancel.
+  if (tltc) {
+    if (order) {
+      Attach(order, trace);
+      order->SetPendingCancelQuantity(0);
+      DotOrder *replacing = order->GetReplacingOrderAck();
+      if (replacing && order->GetLeavesQuantity() > 0) {
+        replacing->SetCancelledQuantity(replacing->GetQuantity() - replacing->GetExecutedQuantity());
+        replacing->SetFlagC(true);
+      }
+      auto it = customChanges_.find(order->GetOrderKey());
+      if (it != customChanges_.end()) {
+        BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Change Route not sent -- TLTC order <= 0",
+                  it->first.c_str());
+        if (settings_.showRejPopUp)
+          Box("Change Route Not Sent - Too Late to Cancel Original Order.", it->first);
+        customChanges_.erase(it);
+      }
+      hooks_->OnConditionalAdmin(*order, 0);
+      hooks_->NotifyOrderUpdate(*order);
+      hooks_->AddOrderToBlotter(*order);
+      if (settings_.showRejPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order->GetAccount()))
+        Box(std::string(messageText), "Error - Too Late to Cancel!");
+    }
+    std::string title = "TOO LATE TO CANCEL";
+    if (order && order->IsFromOrderMessage()) {
+      dov::CZovevFIX message;
+      if (message.ParseOrder(messageText, false) >= 1) {
+        const std::string reason = message.GetFieldText(dov::tag::kText);
+        if (!reason.empty())
+          title += " " + reason;
+      }
+    }
+    PostNotice(header, messageText, title);
+    return order;
+  }
+  // 8. An out of an order the station does not know makes the order.
+  if (urOut) {
+    if (order && order->GetMasterOrder())
+      order->SetChainQuantity(order->GetChainQuantity() - admin.outQuantity);
+    if (!order) {
+      order = AppendToOrdersFromAdmin(admin, sourceText.empty() ? messageText : sourceText);
+      if (!order) {
+        BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin() could not create a renegade order for Admin");
+        AddNotice("UR OUT of an unknown order not applied: " + std::string(messageText));
+        return nullptr;
+      }
+      order->SetAuxStamp(header ? dov::SystemTimeRecordToFileTime(header) : 0);
+      order->SetFromReport(true);
+    }
+  }
+  // 9. Possible duplicate: only noted.
+  if (possDupe) {
+    if (order)
+      Attach(order, trace);
+    if (settings_.showDupPopUp && settings_.showRejPopUp && IsRecentMessage(header, 5) && order &&
+        hooks_->IsKnownAccount(order->GetAccount())) {
+      char text[256];
+      std::snprintf(text, sizeof text, "%s %d \nPOS DUPE\n%s %d %s", admin.branch.c_str(), admin.sequence,
+                    admin.side.c_str(), admin.quantity, admin.symbol.c_str());
+      Box(text, "POS DUPE");
+    }
+    PostNotice(header, messageText, "POSS DUPE");
+    return order;
+  }
+  // 10.
+  if (!order) {
+    BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (order not found). skipping ------< %.*s >-------",
+              static_cast<int>(messageText.size()), messageText.data());
+    if (bust)
+      AddNotice("BUSTED trade of an unknown order not applied: " + std::string(messageText));
+    return nullptr;
+  }
+  // 11. The entry in the order's list.
+  auto made = std::make_unique<OrderFill>();
+  made->fromAdmin = true;
+  made->time = admin.time;
+  made->leaves = admin.leaves;
+  made->correctedPrice = admin.correctedPrice;
+  if (nothingDone)
+    made->flags |= kFillNextDay;
+  if (possDupe)
+    made->flags |= kFillPossDupe;
+  if (bust)
+    made->flags |= kFillBusted;
+  made->spare = true;
+  made->sideLetter = order->GetSide().empty() ? 0 : order->GetSide()[0];
+  OrderFill &entry = *made;
+  order->AddFill(std::move(made));
+  Attach(order, trace);
+
+  if (urOut) {
+    // 12. An out.
+    int32_t out = admin.outQuantity;
+    if (out == 0 && !(order->IsExtraItemGB() && IsSpreadRoute(order->GetRoute())))
+      out = admin.quantity;
+    if (out < 0 && !parentAdmin) {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin() negative out quantity %d refused: %.*s", out,
+                static_cast<int>(messageText.size()), messageText.data());
+      AddNotice("UR OUT with a negative quantity not applied: " + std::string(messageText));
+      return order;
+    }
+    if (out != 0) {
+      if (out < 0) {
+        order->SetQuantity(order->GetQuantity() - out);
+        if (order->GetPendingCancelQuantity() <= out)
+          order->SetPendingCancelQuantity(order->GetPendingCancelQuantity() - out);
+      } else {
+        order->SetCancelledQuantity(order->GetCancelledQuantity() + out);
+        if (order->GetPendingCancelQuantity() >= out)
+          order->SetPendingCancelQuantity(order->GetPendingCancelQuantity() - out);
+      }
+      entry.quantity = out;
+    } else {
+      order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+      order->SetPendingCancelQuantity(0);
+      entry.quantity = order->GetCancelledQuantity();
+    }
+    if (int64_t{order->GetCancelledQuantity()} + order->GetExecutedQuantity() > order->GetQuantity())
+      order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+    entry.flags |= kFillOut;
+    if (!FindKtwCustomer(order->GetAccount())) {
+      if (CustomerRecord *customer = FindOrAddKtwCustomer(order->GetAccount()))
+        FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
+    }
+    if (order->GetLeavesQuantity() <= 0) {
+      order->SetPendingCancelQuantity(0);
+      ForgetClosedOrder(*order);
+    }
+    hooks_->UpdatePositionWindows(*order);
+    hooks_->NotifyOrderUpdate(*order);
+    hooks_->AddOrderToBlotter(*order);
+    SendParkedCustomChange(*order, out);
+  } else if (admin.stoppedPrice != 0) {
+    // 13.
+    order->SetReferencePrice(admin.stoppedPrice);
+    entry.price = admin.stoppedPrice;
+    entry.flags |= kFillStopped;
+    hooks_->AddOrderToBlotter(*order);
+  } else if (nothingDone) {
+    // 14.
+    if (admin.time > 155900 && IsNyseOrAmexRoute(admin.targetLocation) &&
+        messageText.find("STOCK NOT CLOSED") == std::string_view::npos &&
+        order->GetTimeInForce().find("GT") == std::string::npos) {
+      order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+      hooks_->AddOrderToBlotter(*order);
+    }
+  } else {
+    // 15.
+    if (bust) {
+      entry.quantity = std::abs(admin.quantity);
+      entry.price = admin.priceType.limit > 0 ? admin.priceType.limit : 0;
+      if (admin.priceType.stop > 0)
+        entry.price = admin.priceType.stop;
+      ApplyBust(*order, admin, header, messageText, sourceText);
+    }
+    if (admin.correctedPrice != 0)
+      ApplyCorrection(*order, admin, header, messageText);
+    if (!bust && admin.correctedPrice == 0) {
+      // An admin that carries no action changes no quantity; it is listed.
+      AddNotice("ADMIN without an action: " + std::string(messageText));
+    }
+  }
+  return order;
+}
+
+void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
+                              std::string_view messageText, std::string_view sourceText) {
+  const int32_t b = -std::abs(admin.quantity);
+  if (!FindKtwCustomer(order.GetAccount())) {
+    if (CustomerRecord *customer = FindOrAddKtwCustomer(order.GetAccount()))
+      FillCustomer(*customer, order.GetCapacityLetter(), order.GetDeliverTo());
+  }
+  const double p = admin.priceType.limit > 0 ? admin.priceType.limit : admin.priceType.stop;
+  const int32_t executed = order.GetExecutedQuantity();
+  const double executedValue = double(executed) * order.GetAveragePrice();
+  if (std::abs(b) < std::abs(executed))
+    order.SetAveragePrice((double(b) * p + executedValue) / double(executed + b));
+  else if (std::abs(b) == std::abs(executed))
+    order.SetAveragePrice(0);
+  hooks_->ApplyExecutionToPositions(order, b, p);
+  const int32_t after = executed + b;
+  if (after <= 0) {
+    // More busted than executed: what is left over goes back too, and the
+    // order keeps no executions.
+    if (after < 0)
+      hooks_->ApplyExecutionToPositions(order, -after, executed != 0 ? executedValue / executed : 0);
+    order.SetExecutedQuantity(0);
+    order.SetAveragePrice(0);
+  } else {
+    order.SetExecutedQuantity(after);
+  }
+  dov::ZovevReport report;
+  report.branch = admin.branch;
+  report.sequence = admin.sequence;
+  report.side = admin.side;
+  report.lastShares = b;
+  report.leaves = admin.leaves;
+  report.time = admin.time;
+  report.symbol = admin.symbol;
+  report.lastPrice = p;
+  hooks_->AddReport(report, &order, order.GetTimeNumber(), sourceText);
+  char text[256];
+  std::snprintf(text, sizeof text, "%s %d \nBUSTED\n%s %d %s", admin.branch.c_str(), admin.sequence, admin.side.c_str(),
+                std::abs(b), admin.symbol.c_str());
+  if (settings_.showBustedPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order.GetAccount()))
+    Box(text, "BUSTED TRADE");
+  hooks_->UpdatePositionWindows(order);
+  hooks_->NotifyOrderUpdate(order);
+  hooks_->AddOrderToBlotter(order);
+  PostNotice(header, messageText, "BUSTED");
+  hooks_->RefreshCustomerPL(order.GetAccount());
+}
+
+void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
+                                    std::string_view messageText) {
+  const double c = admin.correctedPrice;
+  int32_t n = std::abs(admin.quantity);
+  const int32_t executed = order.GetExecutedQuantity();
+  if (executed != 0) {
+    double old = order.GetAveragePrice();
+    for (int32_t i = 0; i < order.GetFillCount(); ++i) {
+      OrderFill *fill = order.GetFill(i);
+      if (fill && !fill->fromAdmin && fill->quantity == n) {
+        old = fill->price;
+        fill->price = c;
+        break;
+      }
+    }
+    n = std::min(n, executed);
+    order.SetAveragePrice((order.GetAveragePrice() * executed - double(n) * old + double(n) * c) / executed);
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, "%s %d Price correction to %f", admin.branch.c_str(), admin.sequence, c);
+  if (settings_.showRejPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order.GetAccount()))
+    Box(text, "CORRECTED PRICE");
+  hooks_->UpdatePositionWindows(order);
+  hooks_->NotifyOrderUpdate(order);
+  hooks_->AddOrderToBlotter(order);
+  PostNotice(header, messageText, "CORRECTED PRICE");
+  if (!order.GetAccount().empty())
+    hooks_->RefreshCustomerPL(order.GetAccount());
+}
+
+void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity) {
+  const std::string name = order.GetOrderKey();
+  auto it = customChanges_.find(name);
+  if (it == customChanges_.end())
+    return;
+  const CustomChangeRecord change = it->second;
+  customChanges_.erase(it);
+  if (!change.changed)
+    return;
+  DotOrder &changed = *change.changed;
+  const int32_t since = std::max(0, changed.GetWorkingExecutedQuantity() - change.executedAtRequest);
+  const int32_t stillOpen = change.leavesAtRequest - since;
+  const int32_t moved = std::min({outQuantity, stillOpen, changed.GetCancelledQuantity()});
+  const int32_t quantity = change.quantityChange + moved;
+  if (quantity <= 0) {
+    BugOutLog(4, kSource, __LINE__,
+              "CBarDoc::AppendAdmin (%s). Custom Change Route not sent -- Leaves before this out received <= 0",
+              name.c_str());
+    if (settings_.showRejPopUp)
+      Box("Custom Change not sent - Order is no longer open.", name);
+    return;
+  }
+  if (!hooks_->SendCustomChange(change, quantity)) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Custom Change to '%s' could not be sent", name.c_str(),
+              change.route.c_str());
+    Box("Custom Change not sent", name);
+    return;
+  }
+  BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Sending Custom Change to '%s'", name.c_str(),
+            change.route.c_str());
+}
+
+} // namespace qel

@@ -1,0 +1,117 @@
+#pragma once
+// What the appliers of router messages ask of the areas that follow orders:
+// positions, the blotter and its report view, conditional and parent orders,
+// account rules, the senders. Each area answers through its part of the
+// document; until it does, NullApplierHooks moves nothing, knows no account
+// and sends nothing (a send then fails and is told as failed).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Types.h"
+
+namespace dov {
+struct RouterMessageHeader;
+struct ZovevOrder;
+struct ZovevReport;
+} // namespace dov
+
+namespace qel {
+
+class DotOrder;
+class MasterOrder;
+
+// A custom change parked until the order it changes is out.
+struct CustomChangeRecord {
+  DotOrder *changed = nullptr;
+  std::string route;
+  std::string peg;
+  std::string discretion;
+  std::string maxShow;
+  std::string priceText;
+  std::string timeInForce;
+  int32_t quantityChange = 0; // new quantity less the leaves when asked
+  int32_t leavesAtRequest = 0;
+  int32_t executedAtRequest = 0;
+};
+
+class ApplierHooks {
+public:
+  virtual ~ApplierHooks() = default;
+
+  // Every component that follows orders (blotter rows, windows, RTD).
+  virtual void NotifyOrderUpdate(DotOrder &order) = 0;
+  virtual void AddOrderToBlotter(DotOrder &order) = 0;
+  virtual void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) = 0;
+  virtual void UpdatePositionWindows(DotOrder &order) = 0;
+  virtual void RefreshCustomerPL(const std::string &account) = 0;
+  // A row of the execution report view.
+  virtual void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t time, std::string_view text) = 0;
+  virtual bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
+                              bool asReport) = 0;
+  virtual bool IsKnownAccount(const std::string &account) = 0;
+  virtual bool IsMyBranch(const std::string &branch) = 0;
+  virtual void ShowRejectPopup(const std::string &text, const std::string &account, plat::FileTime time,
+                               const std::string &symbol, int32_t quantity, bool easyToBorrow) = 0;
+  // Conditional orders: an order changed, an admin or a reject reached it.
+  virtual void OnConditionalOrderUpdate(DotOrder &order) = 0;
+  virtual void OnConditionalAdmin(DotOrder &order, double price) = 0;
+  virtual void OnConditionalReject(DotOrder *order) = 0;
+  // Sends a parked custom change for the quantity; false when not sent.
+  virtual bool SendCustomChange(const CustomChangeRecord &change, int32_t quantity) = 0;
+  // Sends a message to the order router; false when not sent.
+  virtual bool SendToRouter(const std::string &destination, char type, const std::string &text) = 0;
+  // List and quote-request messages of the dialect.
+  virtual void OnOrderListMessage(std::string_view text) = 0;
+  virtual void OnQuoteMessage(std::string_view text) = 0;
+  // Writes one setting (the measured time skew).
+  virtual void WriteSetting(const std::string &section, const std::string &key, const std::string &value) = 0;
+};
+
+// What the parent-order manager answers about a parent's family of child
+// orders; without it no child order is listed or cancelled.
+class ParentOrderFamily {
+public:
+  virtual ~ParentOrderFamily() = default;
+  // The child orders that no longer fit a new quantity (-1: unchanged) and
+  // price.
+  virtual std::vector<DotOrder *> BuildListOfSlavesToCancel(MasterOrder &parent, int32_t newQuantity,
+                                                            double newPrice) = 0;
+  virtual void CancelListOfSlaves(MasterOrder &parent, const std::vector<DotOrder *> &children) = 0;
+  virtual int32_t GetPendingCancelQuantity(MasterOrder &parent) = 0;
+  virtual int32_t GetExecutedQuantity(MasterOrder &parent) = 0;
+  // Open intraday, at the open and on the close together.
+  virtual int32_t GetOpenQuantity(MasterOrder &parent) = 0;
+  virtual std::string GetBaseName(MasterOrder &parent) = 0;
+  // The parent's latest child order; null when it has none or the child has
+  // no order object.
+  virtual DotOrder *GetLatestChild(MasterOrder &parent) = 0;
+  virtual bool HasChildren(MasterOrder &parent) = 0;
+  virtual bool IsStrategyRunning(MasterOrder &parent) = 0;
+};
+
+class NullApplierHooks : public ApplierHooks {
+public:
+  void NotifyOrderUpdate(DotOrder &) override {}
+  void AddOrderToBlotter(DotOrder &) override {}
+  void ApplyExecutionToPositions(DotOrder &, int32_t, double) override {}
+  void UpdatePositionWindows(DotOrder &) override {}
+  void RefreshCustomerPL(const std::string &) override {}
+  void AddReport(const dov::ZovevReport &, DotOrder *, int32_t, std::string_view) override {}
+  bool IsIgnoredOrder(const std::string &, const std::string &, const std::string &, bool) override { return false; }
+  bool IsKnownAccount(const std::string &) override { return false; }
+  bool IsMyBranch(const std::string &) override { return false; }
+  void ShowRejectPopup(const std::string &, const std::string &, plat::FileTime, const std::string &, int32_t,
+                       bool) override {}
+  void OnConditionalOrderUpdate(DotOrder &) override {}
+  void OnConditionalAdmin(DotOrder &, double) override {}
+  void OnConditionalReject(DotOrder *) override {}
+  bool SendCustomChange(const CustomChangeRecord &, int32_t) override { return false; }
+  bool SendToRouter(const std::string &, char, const std::string &) override { return false; }
+  void OnOrderListMessage(std::string_view) override {}
+  void OnQuoteMessage(std::string_view) override {}
+  void WriteSetting(const std::string &, const std::string &, const std::string &) override {}
+};
+
+} // namespace qel

@@ -1,0 +1,85 @@
+#pragma once
+// Which router queue serves an order: the router names, per station branch,
+// the queue of each route and of each class of order ("Update OutQue"
+// lines); every order sender asks here for the queue of its route, symbol
+// and kind.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+// What resolution asks of the securities and the symbol rules; without a
+// host no symbol is NASDAQ, listed, bulletin-board or routed by itself.
+class DestinationHost {
+public:
+  virtual ~DestinationHost() = default;
+  virtual bool IsBulletinBoardOrPink(const std::string &symbol) = 0;
+  virtual bool IsNasdaqSymbol(const std::string &symbol) = 0;
+  virtual bool IsExchangeListedSymbol(const std::string &symbol) = 0;
+  // The route the user gave this symbol; empty for none.
+  virtual std::string GetSymbolRoute(const std::string &symbol) = 0;
+  // The listing exchange letter the securities know; 0 for none.
+  virtual char GetListingLetter(const std::string &symbol) = 0;
+  virtual void SetListingLetter(const std::string &symbol, char letter) = 0;
+};
+
+struct DestinationFlags {
+  bool option = false;
+  bool basket = false;
+  bool child = false;
+  bool pair = false;
+  bool spread = false;
+};
+
+class DestinationTable {
+public:
+  void SetBranch(std::string branch) { branch_ = std::move(branch); }
+  void SetHost(DestinationHost *host) { host_ = host; }
+
+  // One "Update OutQue" line; false when it is malformed or for another
+  // branch. Words longer than their room make the line malformed.
+  bool UpdateOutQueues(std::string_view line);
+  std::string ResolveDestination(const std::string &route, const std::string &symbol,
+                                 const DestinationFlags &flags) const;
+  // 'N' for an NYSE route, 'A' for an AMEX route, else the symbol's listing
+  // letter ('A', 'N' or 'Q'), else what the user answers through ask (the
+  // primary-exchange question; its first letter, stored on the security);
+  // 0 when nobody knows.
+  char GetPrimaryExchange(const std::string &route, const std::string &symbol,
+                          const std::function<bool(const std::string &symbol, std::string &answer)> &ask) const;
+
+  // The queue of a class word ("OTC", "FOREIGN", ...); empty when unset.
+  std::string ClassQueue(const std::string &word) const;
+  const std::string &StockDefault() const { return stockDefault_; }
+  const std::string &OptionDefault() const { return optionDefault_; }
+  bool IsFxTradingAllowed() const { return fxAllowed_; }
+  const std::map<std::string, std::string> &StockRoutes() const { return stockRoutes_; }
+  const std::map<std::string, std::string> &OptionRoutes() const { return optionRoutes_; }
+  const std::vector<std::string> &HighFrequencyQueues() const { return hfQueues_; }
+  // The queue of a foreign suffix's own route; empty for none.
+  std::string ForeignSuffixRoute(const std::string &suffix) const;
+
+private:
+  std::string branch_;
+  DestinationHost *host_ = nullptr;
+  std::map<std::string, std::string> classQueues_;
+  std::string stockDefault_;
+  std::string optionDefault_;
+  std::string spreadQueue_;
+  bool fxAllowed_ = false;
+  std::map<std::string, std::string> stockRoutes_;
+  std::map<std::string, std::string> optionRoutes_;
+  std::map<std::string, std::string> xxStockRoutes_;
+  std::map<std::string, std::string> xxOptionRoutes_;
+  std::map<std::string, std::string> hfRoutes_;
+  std::vector<std::string> hfQueues_;
+  std::map<std::string, std::string> queueToRoute_;
+  std::map<std::string, std::string> suffixRoutes_;
+  std::set<std::string> foreignSuffixes_;
+};
+
+} // namespace qel

@@ -1,0 +1,104 @@
+#include "app/document/DestinationTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace qel {
+namespace {
+
+class FakeDestinationHost : public DestinationHost {
+public:
+  bool IsBulletinBoardOrPink(const std::string &symbol) override { return pink.count(symbol) != 0; }
+  bool IsNasdaqSymbol(const std::string &symbol) override { return nasdaq.count(symbol) != 0; }
+  bool IsExchangeListedSymbol(const std::string &symbol) override { return nasdaq.count(symbol) == 0; }
+  std::string GetSymbolRoute(const std::string &symbol) override { return symbol == "OWN" ? "ARCA" : ""; }
+  char GetListingLetter(const std::string &symbol) override { return listing[symbol]; }
+  void SetListingLetter(const std::string &symbol, char letter) override { listing[symbol] = letter; }
+  std::map<std::string, char> listing{{"IBM", 'N'}};
+  std::set<std::string> pink{"PINKY"};
+  std::set<std::string> nasdaq{"MSFT", "PINKY"};
+};
+
+class DestinationTableTest : public ::testing::Test {
+protected:
+  DestinationTableTest() {
+    table.SetBranch("AB");
+    table.SetHost(&host);
+  }
+  void Lines(std::initializer_list<const char *> lines) {
+    for (const char *line : lines)
+      table.UpdateOutQueues(line);
+  }
+  FakeDestinationHost host;
+  DestinationTable table;
+};
+
+TEST_F(DestinationTableTest, SourcesApplyInTheirOverwriteOrder) {
+  Lines({"OUTQ_LCL_MSG AB DEFAULT dq1", "OUTQ_LCL_MSG AB OPTION oq1", "OUTQ_LCL_MSG AB OTC otcq",
+         "OUTQ_LCL_MSG AB BBPINK pinkq", "OUTQ_LCL_MSG AB FOREIGN forq", "OUTQ_LCL_MSG AB BASKETOTC botc",
+         "OUTQ_LCL_MSG AB SLAVELISTED slist", "OUTQ_LCL_MSG AB PAIROTC potc", "OUTQ_LCL_MSG AB ARCA arcaq S",
+         "OUTQ_LCL_MSG AB NITE niteq O", "OUTQ_LCL_MSG AB DEFAULT-TO toq"});
+  struct Case {
+    const char *route;
+    const char *symbol;
+    DestinationFlags flags;
+    const char *queue;
+  };
+  const Case cases[] = {
+      {"DEFAULT", "IBM", {}, "DQ1"},
+      {"DEFAULT", "IBM", {.option = true}, "OQ1"},
+      {"DEFAULT", "MSFT", {}, "OTCQ"},
+      {"DEFAULT", "PINKY", {}, "PINKQ"},
+      {"DEFAULT", "RY-TO", {}, "FORQ"},
+      {"DEFAULT", "RY-TO", {.child = true}, "SLIST"}, // suffix route, then the child queue
+      {"DEFAULT", "MSFT", {.basket = true}, "BOTC"},
+      {"DEFAULT", "IBM", {.child = true}, "SLIST"},
+      {"DEFAULT", "MSFT", {.pair = true}, "POTC"},
+      {"DEFAULT", "IBM", {.spread = true}, "ISP"},
+      {"DEFAULT", "OWN", {}, "ARCAQ"},
+      {"ARCA", "IBM", {}, "ARCAQ"},
+      {"ARCA", "IBM", {.option = true}, ""},
+      {"NITE", "IBM", {.option = true}, "NITEQ"},
+      {"UNKNOWN", "IBM", {}, ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(table.ResolveDestination(c.route, c.symbol, c.flags), c.queue) << c.route << " " << c.symbol;
+}
+
+TEST_F(DestinationTableTest, ForeignSuffixRouteWithoutForeignQueue) {
+  Lines({"OUTQ_LCL_MSG AB DEFAULT dq1", "OUTQ_LCL_MSG AB DEFAULT-TO toq"});
+  EXPECT_EQ(table.ResolveDestination("DEFAULT", "RY-TO", {}), "TOQ");
+}
+
+TEST_F(DestinationTableTest, RefusesOtherBranchesShortLinesAndOverlongWords) {
+  EXPECT_FALSE(table.UpdateOutQueues("OUTQ_LCL_MSG ZZ DEFAULT dq1"));
+  EXPECT_FALSE(table.UpdateOutQueues("OUTQ_LCL_MSG AB DEFAULT"));
+  EXPECT_FALSE(table.UpdateOutQueues("OUTQ_LCL_MSG AB DEFAULT " + std::string(500, 'Q')));
+  EXPECT_EQ(table.StockDefault(), "");
+  EXPECT_TRUE(table.UpdateOutQueues("OUTQ_LCL_MSG AB SPREAD sq"));
+  EXPECT_EQ(table.ResolveDestination("DEFAULT", "IBM", {.spread = true}), "SQ");
+  EXPECT_TRUE(table.UpdateOutQueues("OUTQ_LCL_MSG AB FXTRADE FXTRADE"));
+  EXPECT_TRUE(table.IsFxTradingAllowed());
+}
+
+TEST_F(DestinationTableTest, PrimaryExchangeFromRouteListingOrTheUsersAnswer) {
+  int asked = 0;
+  auto ask = [&](const std::string &, std::string &answer) {
+    ++asked;
+    answer = "q";
+    return true;
+  };
+  EXPECT_EQ(table.GetPrimaryExchange("NYSE-X", "MSFT", ask), 'N');
+  EXPECT_EQ(table.GetPrimaryExchange("AMEXB", "MSFT", ask), 'A');
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "IBM", ask), 'N');
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "NEW", ask), 'Q');
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "NEW", ask), 'Q'); // stored, not asked again
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(table.GetPrimaryExchange("ARCA", "OTHER", {}), 0);
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,452 @@
+// Messages of the order dialect from the router, sorted by message type and
+// execution type to the appliers, with refused cancels and replaces,
+// replacements and restatements prepared for them.
+#include <cmath>
+#include <cstdio>
+
+#include "app/document/OrderAppliers.h"
+#include "app/document/RouterTraceStore.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderFills.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/DialectCodes.h"
+#include "libdov/dialect/OrderText.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\DialectDispatch";
+
+// The branch and sequence of a ClOrdID, or of its fallback tags.
+struct KeyParts {
+  std::string branch;
+  int32_t sequence = 0;
+};
+
+KeyParts OwnKey(const dov::CDovFix &m) {
+  KeyParts k{m.GetClOrdIDBranch(), static_cast<int32_t>(m.GetClOrdIDSequence())};
+  if (k.branch.empty())
+    k.branch = std::string(m.GetFieldText(10033)).substr(0, 7);
+  if (k.sequence <= 0)
+    k.sequence = static_cast<int32_t>(m.GetFieldInt(10034));
+  return k;
+}
+
+KeyParts OriginalKey(const dov::CDovFix &m) {
+  KeyParts k{m.GetOrigClOrdIDBranch(), static_cast<int32_t>(m.GetOrigClOrdIDSequence())};
+  if (k.branch.empty())
+    k.branch = std::string(m.GetFieldText(10035)).substr(0, 7);
+  if (k.sequence <= 0)
+    k.sequence = static_cast<int32_t>(m.GetFieldInt(10036));
+  return k;
+}
+
+// The date of TransactTime's first eight characters; 0 without more.
+int32_t TransactDate(const dov::CDovFix &m) {
+  const std::string text = m.GetFieldText(dov::tag::kTransactTime);
+  if (text.size() <= 8)
+    return 0;
+  return std::atoi(text.substr(0, 8).c_str());
+}
+
+// Everything executed on an order and its earlier versions.
+int32_t ExecutedAcrossVersions(DotOrder &order) {
+  return order.GetExecutedQuantity() + order.GetChainExecutedQuantity();
+}
+
+std::string RenderOrder(const dov::ZovevOrder &record) { return dov::FormatZovevOrderText(record); }
+
+void SetOrRemove(dov::CDovFix &m, int tag, const std::string &value) {
+  if (value.empty())
+    m.RemoveField(tag);
+  else
+    m.SetField(tag, value);
+}
+
+} // namespace
+
+void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime) {
+  // 1, 2.
+  dov::CZovevFIX message;
+  const int parsed = message.ParseOrder(text, false);
+  // 3.
+  if (parsed < 1) {
+    ParseFailed("message", text);
+    return;
+  }
+  // 4.
+  TraceHandle trace = NewTrace(text, header);
+  // 5.
+  const char *execType = message.GetFieldText(dov::tag::kExecType);
+  if (!*execType)
+    execType = message.GetFieldText(dov::tag::kOrdStatus);
+  const char msgType = message.GetFieldText(dov::tag::kMsgType)[0];
+  DotOrder *applied = nullptr;
+  switch (msgType) {
+  case '3':
+  case '9':
+    DispatchRejectMessage(message, text, header, trace);
+    break;
+  case '8':
+    DispatchExecutionReport(*execType, message, text, header, lineTime, trace);
+    break;
+  case 'A':
+    break;
+  case 'D':
+  case 'E':
+  case 'F':
+  case 'G': {
+    // 8. The router's copy of an order message.
+    dov::ZovevOrder record;
+    message.ToZovevOrder(record);
+    record.targetLocation = header.queue_name.substr(0, 15);
+    if (record.date == 0)
+      record.date = header.year % 100 * 10000 + header.month * 100 + header.day;
+    if (record.time == 0)
+      record.time = header.hour * 10000 + header.minute * 100 + header.second;
+    if (msgType == 'G') {
+      OrderMatchQuery q;
+      q.branch = record.replacedBranch.c_str();
+      q.sequence = record.replacedSequence;
+      q.date = record.replacedDate;
+      DotOrder *original = orders_.FindMatchingOrder(q);
+      record.changeFlags |= dov::kChgCxl;
+      record.flags &= ~dov::kOrdCxl;
+      if (original) {
+        record.cancelPrice = original->GetLimitPrice();
+        record.quantity =
+            static_cast<int32_t>(message.GetFieldInt(dov::tag::kOrderQty)) - ExecutedAcrossVersions(*original);
+        record.leaves = record.quantity;
+      }
+    } else if (msgType == 'F') {
+      record.flags |= dov::kOrdCxl;
+    }
+    const std::string rendered = RenderOrder(record);
+    applied = AppendToOrders(record, rendered, trace, 'O', &header, text, &message);
+    break;
+  }
+  case 'L':
+    hooks_->OnOrderListMessage(text);
+    break;
+  case 'S':
+    hooks_->OnQuoteMessage(text);
+    break;
+  default:
+    BugOutLog(4, kSource, __LINE__, "CBarDoc::ParseDovFix unsupported msgtype '%c' for '%.*s'", msgType,
+              static_cast<int>(text.size()), text.data());
+    break;
+  }
+  if (msgType == '8' && (*execType == '0' || *execType == '6' || *execType == 'E'))
+    applied = DispatchAck(*execType, message, text, header, trace);
+  // 9.
+  if (applied)
+    applied->SetFromOrderMessage(true);
+  if (trace && store_)
+    store_->KeepOrphan(std::move(trace));
+}
+
+DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
+                                     const dov::RouterMessageHeader &header, TraceHandle &trace) {
+  dov::ZovevOrder record;
+  message.ToZovevOrder(record);
+  if (execType == 'E') {
+    OrderMatchQuery o;
+    o.branch = record.replacedBranch.c_str();
+    o.sequence = record.replacedSequence;
+    o.date = record.replacedDate;
+    DotOrder *original = orders_.FindMatchingOrder(o);
+    OrderMatchQuery r;
+    r.branch = record.branch.c_str();
+    r.sequence = record.sequence;
+    r.date = record.date;
+    DotOrder *replacement = orders_.FindMatchingOrder(r);
+    record.changeFlags |= dov::kChgCxl;
+    record.flags &= ~dov::kOrdCxl;
+    if (original) {
+      record.cancelPrice = original->GetLimitPrice();
+      record.quantity =
+          static_cast<int32_t>(message.GetFieldInt(dov::tag::kOrderQty)) - ExecutedAcrossVersions(*original);
+      record.leaves = record.quantity;
+    }
+    if (replacement && std::fabs(record.priceType.limit - replacement->GetLimitPrice()) > 0.0000001) {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix(): Limit price mismatch with message '%.*s'",
+                static_cast<int>(text.size()), text.data());
+      record.priceType.limit = replacement->GetLimitPrice();
+      record.priceText.clear();
+    }
+    if (DotOrder *from = replacement ? replacement : original) {
+      record.onBehalfOfCompId = from->GetAccount();
+      record.account = from->GetAccount().substr(0, 19);
+      record.onBehalfOfSubId = from->GetOnBehalfOfSubId();
+    }
+  } else if (execType == '6') {
+    record.flags |= dov::kOrdCxl;
+  }
+  const std::string rendered = RenderOrder(record);
+  return AppendToOrders(record, rendered, trace, 'K', &header, text, &message);
+}
+
+void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &message, std::string_view text,
+                                            const dov::RouterMessageHeader &header, int32_t lineTime,
+                                            TraceHandle &trace) {
+  switch (execType) {
+  case '0':
+  case '6':
+  case 'E':
+    return; // acknowledgements: DispatchAck
+  case '1':
+  case '2': {
+    dov::CReportFIX report;
+    if (report.Parse(text, false) < 1) {
+      ParseFailed("report", text);
+      return;
+    }
+    dov::ZovevReport record;
+    report.SaveToReport(record);
+    if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, message.GetExecID()))
+      order->SetFromOrderMessage(true);
+    return;
+  }
+  case '4':
+  case 'H': {
+    dov::CAdminFIX admin;
+    if (admin.Parse(text, false) < 1) {
+      ParseFailed("admin", text);
+      return;
+    }
+    dov::ZovevAdmin record;
+    admin.SaveToAdmin(record);
+    if (DotOrder *order = AppendAdmin(record, text, trace, &header, text))
+      order->SetFromOrderMessage(true);
+    return;
+  }
+  case '5': {
+    // Replaced: the original is out for what moved, the replacement stands.
+    dov::ZovevOrder record;
+    message.ToZovevOrder(record);
+    dov::CAdminFIX admin;
+    if (admin.Parse(text, false) < 1) {
+      ParseFailed("admin", text);
+      return;
+    }
+    dov::ZovevAdmin adminRecord;
+    admin.SaveToAdmin(adminRecord);
+    OrderMatchQuery q;
+    q.branch = adminRecord.branch.c_str();
+    q.sequence = adminRecord.sequence;
+    q.date = adminRecord.date;
+    DotOrder *order = orders_.FindMatchingOrder(q);
+    if (!order && adminRecord.tif == "GTC") {
+      q.date = record.replacedDate;
+      order = orders_.FindMatchingOrder(q);
+    }
+    bool skip = false;
+    if (order) {
+      adminRecord.quantity = order->GetQuantity();
+      std::string priceText = order->GetPriceText();
+      dov::ParseOrderTypeWords(adminRecord.priceType, priceText.c_str());
+      skip = order->GetMasterOrder() && order->GetChainQuantity() == record.quantity;
+    }
+    if (!skip) {
+      TraceHandle none;
+      AppendAdmin(adminRecord, text, none, &header, text);
+    }
+    record.changeFlags |= dov::kChgCxl;
+    record.flags &= ~dov::kOrdCxl;
+    record.quantity = static_cast<int32_t>(message.GetFieldInt(dov::tag::kLeavesQty));
+    TraceHandle second = NewTrace(text, header);
+    if (DotOrder *replacement = AppendToOrders(record, text, second, 'K', &header, text, &message))
+      replacement->SetFromOrderMessage(true);
+    if (second && store_)
+      store_->KeepOrphan(std::move(second));
+    return;
+  }
+  case '8': {
+    // Rejected.
+    const std::string reason = message.GetFieldText(dov::tag::kText);
+    dov::CRejectFIX reject;
+    if (reject.Parse(text, false) < 1)
+      ParseFailed("reject", text);
+    dov::CZovevFIX &inner = reject.Order();
+    SetOrRemove(inner, dov::tag::kTargetLocationID, message.GetFieldText(dov::tag::kTargetLocationID));
+    if (inner.GetTransactDate() == 0)
+      inner.SetTransactDate((2000 + header.year % 100) * 10000 + header.month * 100 + header.day);
+    if (inner.GetTransactTime() == 0)
+      inner.SetTransactTime(header.hour * 10000 + header.minute * 100 + header.second);
+    std::string orderText = reject.ToOrderText();
+    if (orderText.empty())
+      orderText = "NULL";
+    dov::ZovevOrder record;
+    inner.ToZovevOrder(record);
+    record.flags &= ~dov::kOrdAdmin;
+    std::string price;
+    dov::FormatPriceTypeText(record.priceType, price);
+    char rejectText[512];
+    std::snprintf(rejectText, sizeof rejectText, "Reject of order %s-%d:\r\n%s %d of %s at %s\r\n%s",
+                  record.branch.c_str(), record.sequence, record.side.c_str(), record.quantity, record.symbol.c_str(),
+                  price.c_str(), reason.empty() ? "Reject Message" : reason.c_str());
+    AddNotice(std::string(rejectText) + ": " + std::string(text));
+    hooks_->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
+                            record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
+    if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
+      order->SetFromOrderMessage(true);
+    return;
+  }
+  case 'D': {
+    // Restated: only a new symbol is taken.
+    const KeyParts own = OwnKey(message);
+    OrderMatchQuery q;
+    q.branch = own.branch.c_str();
+    q.sequence = own.sequence;
+    q.date = TransactDate(message);
+    DotOrder *order = orders_.FindMatchingOrder(q);
+    std::string symbol = message.GetFieldText(dov::tag::kSymbol);
+    const std::string suffix = message.GetFieldText(dov::tag::kSymbolSfx);
+    if (!suffix.empty())
+      symbol += " " + suffix;
+    if (order && message.GetFieldInt(378) == 101 && !symbol.empty())
+      order->SetSymbol(symbol.c_str());
+    Attach(order, trace);
+    return;
+  }
+  case 'G': {
+    // A trade correction: its admin part reprices the corrected shares, its
+    // report part is filed with the order without counting them again.
+    dov::CAdminFIX admin;
+    if (admin.Parse(text, false) < 1) {
+      ParseFailed("admin", text);
+      return;
+    }
+    dov::ZovevAdmin adminRecord;
+    admin.SaveToAdmin(adminRecord);
+    // The corrected shares keep their count: the admin part is a price
+    // correction of the executions, never a bust and a new fill.
+    adminRecord.flags &= ~dov::kAdmBusted;
+    adminRecord.quantity = static_cast<int32_t>(message.GetLastShares());
+    if (adminRecord.correctedPrice == 0)
+      adminRecord.correctedPrice = message.GetLastPx();
+    DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
+    dov::CReportFIX report;
+    if (report.Parse(text, false) < 1) {
+      ParseFailed("report", text);
+      return;
+    }
+    dov::ZovevReport record;
+    report.SaveToReport(record);
+    if (order) {
+      auto fill = OrderFill::FromReportRecord(record, {});
+      fill->sideLetter = order->GetSide().empty() ? 0 : order->GetSide()[0];
+      fill->duplicate = true;
+      fill->matched = true;
+      fill->fromAdmin = true;
+      order->AddFill(std::move(fill));
+      TraceHandle second = NewTrace(text, header);
+      Attach(order, second);
+      hooks_->AddReport(record, order, lineTime, text);
+      order->SetFromOrderMessage(true);
+    }
+    return;
+  }
+  default:
+    BugOutLog(4, kSource, __LINE__, "CBarDoc::ParseDovFix unsupported status '%c' for execution report '%.*s'",
+              execType, static_cast<int>(text.size()), text.data());
+    return;
+  }
+}
+
+void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_view text,
+                                          const dov::RouterMessageHeader &header, TraceHandle &trace) {
+  // 6.1
+  const std::string responseTo = message.GetFieldText(dov::tag::kCxlRejResponseTo);
+  const std::string reason = message.GetFieldText(dov::tag::kText);
+  dov::CRejectFIX reject;
+  if (reject.Parse(text, false) < 1)
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix reject parse failed for '%.*s'",
+              static_cast<int>(text.size()), text.data());
+  dov::CZovevFIX &inner = reject.Order();
+  SetOrRemove(inner, dov::tag::kTargetLocationID, message.GetFieldText(dov::tag::kTargetLocationID));
+  if (inner.GetTransactDate() == 0)
+    inner.SetTransactDate((2000 + header.year % 100) * 10000 + header.month * 100 + header.day);
+  if (inner.GetTransactTime() == 0)
+    inner.SetTransactTime(header.hour * 10000 + header.minute * 100 + header.second);
+  // 6.2 A refused cancel, as an admin of the original.
+  const KeyParts original = OriginalKey(message);
+  const long originalDate = message.GetOrigOrderDate();
+  if (!original.branch.empty() && original.sequence > 0 && originalDate > 0) {
+    dov::CAdminFIX admin;
+    if (admin.Parse(text, false) < 1) {
+      ParseFailed("admin", text);
+      return;
+    }
+    dov::ZovevAdmin record;
+    admin.SaveToAdmin(record);
+    if (DotOrder *order = orders_.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
+      record.quantity = order->GetQuantity();
+      std::string priceText = order->GetPriceText();
+      dov::ParseOrderTypeWords(record.priceType, priceText.c_str());
+    }
+    TraceHandle none;
+    AppendAdmin(record, text, none, &header, text);
+  }
+  if (responseTo != "2")
+    return;
+  // 6.3 A refused cancel/replace: the replacement is rejected.
+  OrderMatchQuery o;
+  o.branch = original.branch.c_str();
+  o.sequence = original.sequence;
+  o.date = static_cast<int32_t>(originalDate);
+  DotOrder *before = original.branch.empty() ? nullptr : orders_.FindMatchingOrder(o);
+  const KeyParts own = OwnKey(message);
+  OrderMatchQuery r;
+  r.branch = own.branch.c_str();
+  r.sequence = own.sequence;
+  r.date = TransactDate(message);
+  DotOrder *replacement = own.branch.empty() ? nullptr : orders_.FindMatchingOrder(r);
+  if (before) {
+    inner.SetTag10007(before->GetLimitPrice());
+    const long quantity = message.GetFieldInt(dov::tag::kOrderQty);
+    inner.SetOrderQty(quantity - ExecutedAcrossVersions(*before));
+    inner.SetLeavesQty(quantity);
+  }
+  if (DotOrder *from = replacement ? replacement : before) {
+    std::string priceText = from->GetPriceText();
+    dov::ParseOrderTypeWords(inner.PriceType(), priceText.c_str());
+    SetOrRemove(inner, dov::tag::kDeliverToCompID, from->GetDeliverTo());
+    SetOrRemove(inner, dov::tag::kTargetLocationID, from->GetRoute());
+    const char side = dov::dialect::GetFixSideCode(from->GetSide().c_str());
+    inner.SetSide(side);
+    inner.SetSymbol(from->GetSymbol().c_str());
+    SetOrRemove(inner, 115, from->GetAccount());
+    SetOrRemove(inner, 47, std::string(1, from->GetCapacityLetter()));
+    SetOrRemove(inner, 116, from->GetOnBehalfOfSubId());
+    inner.SetCustomerExtra(from->GetCustomerExtra().c_str());
+  }
+  // 6.4
+  inner.SetFlagBit(dov::tag::kOrderStatusBits, 0, false);
+  dov::ZovevOrder record;
+  inner.ToZovevOrder(record);
+  record.changeFlags |= dov::kChgCxl;
+  record.flags &= ~dov::kOrdCxl;
+  // 6.5
+  std::string orderText = reject.ToOrderText();
+  if (orderText.empty())
+    orderText = "NULL";
+  const std::string why = reason.empty() ? "Reject Message" : reason;
+  AddNotice(why + ": " + orderText);
+  hooks_->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
+                          record.quantity, false);
+  TraceHandle second = NewTrace(text, header);
+  if (DotOrder *order = AppendReject(record, orderText, second, &header, text))
+    order->SetFromOrderMessage(true);
+  if (second && store_)
+    store_->KeepOrphan(std::move(second));
+  (void)trace;
+}
+
+} // namespace qel

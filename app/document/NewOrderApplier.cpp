@@ -1,0 +1,534 @@
+// New orders, order copies and acknowledgements from the router, and the
+// order an admin names before the station knows it.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/document/OrderAppliers.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderHost.h"
+#include "libdov/dialect/CustomerExtra.h"
+#include "libdov/dialect/OrderKeys.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\NewOrderApplier";
+constexpr int64_t kOneSecond = 10'000'000;
+
+std::string Item(const dov::ZovevOrder &record, const char *key) {
+  return std::string(dov::customer_extra::FindValue(record.customerExtra, key, dov::customer_extra::kRecordRead));
+}
+
+const char *OrNull(const std::string &text) { return text.empty() ? nullptr : text.c_str(); }
+
+std::string PendingRejectKey(int32_t date, const std::string &branch, int32_t sequence) {
+  return std::to_string(date) + "-" + branch + "-" + std::to_string(sequence);
+}
+
+std::string CapacityName(const std::string &code) {
+  if (code == "R")
+    return "Riskless Principal";
+  if (code == "I")
+    return "Individual";
+  if (code == "P")
+    return "Principal";
+  if (code == "W")
+    return "Agent for Other Member";
+  if (code == "A")
+    return "Agency";
+  if (code == "G")
+    return "Proprietary";
+  return code;
+}
+
+std::string TrimZeros(std::string text) {
+  if (text.find('.') == std::string::npos)
+    return text;
+  while (!text.empty() && text.back() == '0')
+    text.pop_back();
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text;
+}
+
+std::string ExpiryText(int32_t month, int32_t day, int32_t year, double strike) {
+  static const char kMonths[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  const std::string name = month >= 1 && month <= 12 ? std::string(kMonths + (month - 1) * 3, 3) : std::string();
+  char text[64];
+  if (day > 0 && year > 0)
+    std::snprintf(text, sizeof text, "%02d%s%02d", day, name.c_str(), year % 100);
+  else if (day > 0)
+    std::snprintf(text, sizeof text, "%02d%s", day, name.c_str());
+  else if (year > 0)
+    std::snprintf(text, sizeof text, "%s%02d", name.c_str(), year % 100);
+  else
+    std::snprintf(text, sizeof text, "%s", name.c_str());
+  return std::string(text) + " " + TrimZeros(dov::FormatPriceText(strike));
+}
+
+plat::FileTime DateTimeToFileTime(int32_t date, int32_t hhmmss) {
+  dov::RouterMessageHeader h;
+  h.year = date / 10000 % 100;
+  h.month = date / 100 % 100;
+  h.day = date % 100;
+  h.hour = hhmmss / 10000;
+  h.minute = hhmmss / 100 % 100;
+  h.second = hhmmss % 100;
+  return dov::SystemTimeRecordToFileTime(&h);
+}
+
+} // namespace
+
+DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace,
+                                        char kind, const dov::RouterMessageHeader *header, std::string_view messageText,
+                                        dov::CZovevFIX *message) {
+  const bool cancel = (record.flags & dov::kOrdCxl) != 0;
+  const bool replace = (record.changeFlags & dov::kChgCxl) != 0;
+  const bool status = (record.flags & dov::kOrdAdmin) != 0;
+  const bool put = (record.flags & dov::kOrdPut) != 0;
+  const bool call = (record.flags & dov::kOrdCall) != 0;
+
+  // 1. Orders of ignored branches, accounts or symbols.
+  const std::string &testedBranch = cancel ? record.replacedBranch : record.branch;
+  if (IsIgnoredOrder(testedBranch, record.onBehalfOfCompId, record.symbol, false)) {
+    if (kind == 'K')
+      ignored_.try_emplace(dov::FormatOrderKey(record.date, record.branch.c_str(), record.sequence),
+                           record.onBehalfOfCompId + "|" + record.onBehalfOfSubId + "|" + record.destination);
+    Discard(trace);
+    return nullptr;
+  }
+  // 2.
+  const plat::FileTime messageTime = header ? dov::SystemTimeRecordToFileTime(header) : 0;
+  char instrument = InstrumentLetter(put, call, record.symbol);
+  if (!Item(record, "AI").empty())
+    instrument = 'B';
+  std::string priceText = record.priceText;
+  if (priceText.empty())
+    dov::FormatPriceTypeText(record.priceType, priceText);
+
+  OrderMatchQuery original;
+  original.branch = record.replacedBranch.c_str();
+  original.sequence = record.replacedSequence;
+  original.date = record.replacedDate;
+  original.symbol = record.symbol.c_str();
+  original.side = record.side.c_str();
+  original.timeInForce = record.tif.c_str();
+  original.instrumentLetter = instrument;
+  original.strike = record.strike;
+
+  // 3. A status copy only joins the original's history.
+  if (status) {
+    OrderMatchQuery q = original;
+    q.quantity = record.quantity;
+    q.priceText = priceText.c_str();
+    DotOrder *found = orders_.FindMatchingOrder(q);
+    if (found)
+      Attach(found, trace);
+    else
+      Discard(trace);
+    return nullptr;
+  }
+
+  // 4. The order a cancel or replace names.
+  DotOrder *orig = (cancel || replace) ? orders_.FindMatchingOrder(original) : nullptr;
+  const std::string zItem = Item(record, "Z");
+  if (orig && kind == 'O') {
+    if (replace && orig->GetMasterOrder()) {
+      Attach(orig, trace);
+      return nullptr;
+    }
+    int32_t add = record.quantity;
+    const int32_t leaves = static_cast<int32_t>(orig->GetLeavesQuantity());
+    if ((record.flags & dov::kOrdBal) != 0 && add > leaves)
+      add = leaves;
+    orig->SetPendingCancelQuantity(std::min(orig->GetQuantity(), orig->GetPendingCancelQuantity() + add));
+    hooks_->AddOrderToBlotter(*orig);
+  } else if (orig && kind == 'K') {
+    const bool parent = orig->GetMasterOrder() != nullptr;
+    if (parent && settings_.beepOnCancelOrChange && orig->GetBranch() != "BQZ" && orig->GetBranch() != "QWD" &&
+        ports_.notifier)
+      ports_.notifier->PlaySound("MasterOrder");
+    const bool parentRequest = parent && (zItem.find('P') != std::string::npos || settings_.autoCancelOrChange);
+    if (cancel) {
+      hooks_->NotifyOrderUpdate(*orig);
+      if (parentRequest)
+        ProcessMasterOrderChangeOrCancelRequest(header, orderText, record, orig);
+    }
+    if (replace && parent) {
+      orig->SetPriceText(priceText.c_str());
+      if (zItem.find('P') != std::string::npos)
+        orig->SetFirstPriceText(priceText.c_str());
+      hooks_->AddOrderToBlotter(*orig);
+      Attach(orig, trace);
+      hooks_->NotifyOrderUpdate(*orig);
+      if (parentRequest)
+        ProcessMasterOrderChangeOrCancelRequest(header, orderText, record, orig);
+      return nullptr;
+    }
+  }
+  // 5. Cancels end here.
+  if (cancel) {
+    if (orig) {
+      Attach(orig, trace);
+      if (message && !message->GetClOrdID().empty())
+        orig->SetNoteText(message->GetClOrdID());
+    } else {
+      Discard(trace);
+    }
+    return nullptr;
+  }
+
+  // 6. The order itself.
+  OrderMatchQuery own;
+  own.branch = record.branch.c_str();
+  own.sequence = record.sequence;
+  own.date = record.date;
+  own.symbol = record.symbol.c_str();
+  own.side = record.side.c_str();
+  own.quantity = record.quantity;
+  own.priceText = priceText.c_str();
+  own.instrumentLetter = instrument;
+  own.strike = record.strike;
+  DotOrder *order = orders_.FindMatchingOrder(own);
+  if (record.quantity < 100 && !put && !call && kind == 'K') {
+    OrderMatchQuery q = own;
+    q.priceText = nullptr;
+    order = orders_.FindMatchingOrder(q);
+  }
+  // 7.
+  if (!order) {
+    if (!messageText.empty() && replace && !put && !call && kind == 'K') {
+      OrderMatchQuery q = own;
+      q.quantity = 0;
+      order = orders_.FindMatchingOrder(q);
+      if (!order) {
+        q.priceText = nullptr;
+        order = orders_.FindMatchingOrder(q);
+      }
+    }
+    if (!order) {
+      const std::string text(messageText.empty() ? orderText : messageText);
+      order = orders_.AddOrderFromZovevOrder(record, text.c_str());
+      if (!order) {
+        BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d", record.branch.c_str(),
+                  record.sequence);
+        return nullptr;
+      }
+      if (cancel || replace) {
+        OrderMatchQuery q = original;
+        q.instrumentLetter = order->GetInstrumentLetter();
+        DotOrder *before = orders_.FindMatchingOrder(q);
+        if (before && before != order) {
+          order->SetReplacedOrder(before);
+          before->SetReplacingOrder(order);
+        }
+      }
+    }
+  }
+  OrderData &data = *order->GetOrderData();
+  // 8, 9.
+  if (GetOrderHost())
+    GetOrderHost()->FillOptionExpiryDay(&data, &record, nullptr, nullptr);
+  if (order->GetAuxStamp() == 0)
+    order->SetAuxStamp(messageTime);
+  // 10.
+  if (kind == 'K') {
+    const std::string locate = Item(record, "A");
+    if (!order->IsFromReport() && order->GetSide().find("SSHRT") != std::string::npos && order->IsStock() &&
+        !locate.empty() && locate != "SELFLOC" && !order->GetMasterOrder()) {
+      auto it = easyToBorrow_.find(order->GetSymbol());
+      if (it != easyToBorrow_.end())
+        it->second.orders.insert(order);
+    }
+    order->SetFromReport(true);
+    order->SetEntryFileTime(messageTime);
+    hooks_->OnConditionalOrderUpdate(*order);
+  }
+  // 11. What only the dialect message carries.
+  if (message) {
+    auto text = [&](int tag) { return std::string(message->GetFieldText(tag)); };
+    if (!text(dov::tag::kOrdType).empty())
+      order->SetOrdTypeText(text(dov::tag::kOrdType));
+    const std::string execInst = text(dov::tag::kExecInst);
+    if (!execInst.empty()) {
+      order->SetExecInstText(execInst);
+      order->SetNotHeld(execInst.find('1') != std::string::npos);
+    }
+    if (!text(211).empty())
+      order->SetPegDifference(static_cast<int32_t>(message->GetFieldInt(211)));
+    if (!text(389).empty())
+      order->SetDiscretionOffset(static_cast<int32_t>(message->GetFieldInt(389)));
+    if (!text(111).empty())
+      order->SetMaxFloor(static_cast<int32_t>(message->GetFieldInt(111)));
+    if (!text(66).empty())
+      order->SetListId(text(66));
+    if (!text(10029).empty())
+      order->SetTag10029(text(10029));
+    if (!text(5358).empty())
+      order->SetTag5358(text(5358));
+    const std::string capacity = text(528);
+    if (!capacity.empty()) {
+      order->SetCapacityText(CapacityName(capacity));
+    } else {
+      const std::string customerOrFirm = text(dov::tag::kCustomerOrFirm);
+      if (customerOrFirm == "1")
+        order->SetCapacityText("Firm");
+      else if (customerOrFirm == "0")
+        order->SetCapacityText("Customer");
+    }
+    order->SetSettlementText(order->GetSettlementTypeName());
+    if (!text(7502).empty())
+      order->SetMarkup(message->GetFieldDouble(7502));
+    if (kind == 'O' && !text(dov::tag::kText).empty())
+      order->SetFreeText(text(dov::tag::kText));
+  }
+  // 12, 13.
+  if (replace)
+    order->SetFlagE(true);
+  Attach(order, trace);
+  // 14.
+  if (header) {
+    const int32_t hhmmss = header->hour * 10000 + header->minute * 100 + header->second;
+    order->SetTimeNumber(hhmmss);
+    char timeText[16];
+    std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", header->hour % 100, header->minute % 100,
+                  header->second % 100);
+    order->SetTimeText(timeText);
+  }
+  // 15. The record's fields.
+  order->SetQuantity(record.quantity);
+  order->SetRoutingId(record.routing.c_str());
+  order->SetDeliverTo(record.destination.c_str());
+  order->SetSide(record.side.c_str());
+  std::string shownPrice = priceText;
+  if (shownPrice.empty() && record.priceType.limit <= 0 && (record.priceType.flags & dov::kPriceMkt) == 0 &&
+      !Item(record, "P").empty())
+    shownPrice = "PEG";
+  order->SetPriceText(shownPrice.c_str());
+  order->SetTimeInForce(record.tif.c_str());
+  order->SetOnBehalfOfSubId(record.onBehalfOfSubId.c_str());
+  order->SetAccount(record.onBehalfOfCompId.c_str());
+  order->SetRoute(record.targetLocation.c_str());
+  if (!record.marketMakerId.empty())
+    order->SetShortCode(record.marketMakerId.c_str());
+  order->SetCustomerExtra(record.customerExtra);
+  order->SetExtraItemT(Item(record, "T"));
+  order->SetExtraItemC(Item(record, "C"));
+  order->SetRelatedOrderKey(Item(record, "R"));
+  order->SetExtraItemU(Item(record, "U"));
+  data.thirdIdentityPart = record.onBehalfOfLocation.substr(0, 3);
+  order->SetExtraItemG(Item(record, "G").c_str());
+  order->SetExtraItemS(Item(record, "S"));
+  // 16. Options.
+  if (put || call) {
+    if (record.maturityYear > 0)
+      order->SetExpiryYear(record.maturityYear);
+    if (record.maturityDay > 0)
+      order->SetExpiryDay(record.maturityDay);
+    order->SetOptionExpiryText(
+        ExpiryText(record.maturityMonth, record.maturityDay, record.maturityYear, record.strike));
+    if ((record.flags & dov::kOrdBd) != 0) {
+      order->SetBd(true);
+      record.capacity = '*';
+    }
+    if (record.flags & dov::kOrdCust)
+      order->SetCustomer(true);
+    if (record.flags & dov::kOrdFirm)
+      order->SetFirm(true);
+    if (record.flags & dov::kOrdCvrd)
+      order->SetCovered(true);
+    if (record.flags & dov::kOrdUncvrd)
+      order->SetUncovered(true);
+    const bool originalKnown = !record.replacedBranch.empty() && record.replacedSequence > 0 && record.replacedDate > 0;
+    if (originalKnown && (record.onBehalfOfCompId.empty() || record.onBehalfOfSubId.empty())) {
+      if (DotOrder *before = orders_.FindMatchingOrder(original)) {
+        if (record.onBehalfOfCompId.empty()) {
+          record.onBehalfOfCompId = before->GetAccount();
+          order->SetAccount(record.onBehalfOfCompId.c_str());
+        }
+        if (record.onBehalfOfSubId.empty()) {
+          record.onBehalfOfSubId = before->GetOnBehalfOfSubId();
+          order->SetOnBehalfOfSubId(record.onBehalfOfSubId.c_str());
+        }
+      }
+    }
+    const CustomerRecord *known = FindKtwCustomer(record.onBehalfOfCompId);
+    record.capacity = known ? known->capacity : ((record.flags & dov::kOrdCust) ? 'A' : 'P');
+    order->SetCapacityLetter(record.capacity);
+  }
+  // 17. The customer record.
+  CustomerRecord *customer = FindKtwCustomer(record.onBehalfOfCompId);
+  if (!customer) {
+    customer = FindOrAddKtwCustomer(record.onBehalfOfCompId);
+    if (customer)
+      FillCustomer(*customer, record.capacity, record.destination);
+  }
+  if (customer && order->GetCapacityLetter() == 0)
+    order->SetCapacityLetter(customer->capacity);
+  // 18, 19.
+  order->SetToCover(record.flag3 != 0);
+  // 20. A reject that came before its order.
+  const std::string pendingKey = PendingRejectKey(record.date, record.branch, record.sequence);
+  if (rejectedKeys_.erase(pendingKey) != 0) {
+    order->SetFlagC(true);
+    order->SetFromReport(true);
+    order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+  }
+  // 21.
+  if (replace && orig)
+    order->SetAltItemS(orig->GetEffectiveItemS());
+  // 22.
+  hooks_->NotifyOrderUpdate(*order);
+  hooks_->AddOrderToBlotter(*order);
+  // 24.
+  const bool parent = order->GetMasterOrder() != nullptr;
+  if (order->IsFromReport() || parent) {
+    if (order->GetAveragePrice() != 0)
+      hooks_->RefreshCustomerPL(order->GetAccount());
+    hooks_->UpdatePositionWindows(*order);
+  }
+  // 25. A confirmed parent order.
+  if (parent && order->IsFromReport()) {
+    if (ports_.notifier)
+      ports_.notifier->PlaySound("MasterOrder");
+    if (settings_.showMasterOrderPopup && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order->GetAccount())) {
+      char text[256];
+      std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at %s", order->GetBranch().c_str(), order->GetSequence(),
+                    order->GetSide().c_str(), order->GetQuantity(), order->GetDisplaySymbol().c_str(),
+                    order->GetPriceText().c_str());
+      Box(text, "Master Order Ack");
+    }
+    if (zItem.find('Z') != std::string::npos)
+      parentOrders_.try_emplace(order->GetOrderKey(), order);
+  }
+  // 27. The router's copy of an order: the station's clock against the router's.
+  if (kind == 'O')
+    MeasureTimeSkew(messageTime);
+  // 28.
+  if (kind == 'K') {
+    if (replace) {
+      if (rejectedReplaceKeys_.count(PendingRejectKey(record.date, order->GetBranch(), order->GetSequence())) != 0) {
+        order->SetFlagC(true);
+        order->SetFromReport(true);
+        order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+        hooks_->AddOrderToBlotter(*order);
+      }
+      OrderMatchQuery q = original;
+      q.instrumentLetter = order->GetInstrumentLetter();
+      DotOrder *before = orders_.FindMatchingOrder(q);
+      if (before && before != order) {
+        before->SetReplacingOrderAck(order);
+        order->SetReplacedOrderAck(before);
+        if (order->GetFlagC())
+          before->SetPendingCancelQuantity(0);
+        hooks_->AddOrderToBlotter(*before);
+      }
+    }
+    if (order->HasRelatedOrderKey()) {
+      const std::string name = dov::EncodeDateLetters(order->GetFullYear(), order->GetMonth(), order->GetDay()) + "-" +
+                               order->GetRelatedOrderKey();
+      if (DotOrder *related = orders_.FindOrderByKey(name.c_str()); related && related != order) {
+        order->SetRelatedOrder(related);
+        related->AddReferringOrder(order);
+      }
+    }
+    const std::string linked = Item(record, "X");
+    if (!linked.empty()) {
+      if (DotOrder *other = orders_.FindOrderByKey(linked.c_str()); other && other != order) {
+        order->SetBookLinkedOrder(other);
+        other->SetBookLinkingOrder(order);
+      }
+    }
+    const std::string cancelAt = Item(record, "E");
+    if (measuredSkew_ != -1 && order->GetTimeInForce() == "DAY" && hooks_->IsMyBranch(order->GetBranch()) &&
+        order->GetOnBehalfOfSubId() == identity_.trader && !cancelAt.empty()) {
+      const int32_t hhmmss = std::atoi(cancelAt.c_str());
+      timedCancels_.try_emplace(order->GetOrderKey(),
+                                TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), hhmmss)});
+    }
+  }
+  // 29. The station's own orders wait for their acknowledgement.
+  if (!identity_.trader.empty() && strcasecmp(order->GetOnBehalfOfSubId().c_str(), identity_.trader.c_str()) == 0 &&
+      order->GetExtraItemS() == identity_.stationId && !order->IsFromReport())
+    unacknowledged_.insert(order);
+  else
+    unacknowledged_.erase(order);
+  return order;
+}
+
+DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::string_view originalText) {
+  BugOutLog(3, kSource, __LINE__, "CBarDoc::AppendToOrders called");
+  // An admin without its order's details cannot make the order.
+  if (admin.branch.empty() || admin.symbol.empty() || admin.side.empty())
+    return nullptr;
+  const bool put = (admin.flags & dov::kAdmPut) != 0;
+  const bool call = (admin.flags & dov::kAdmCall) != 0;
+  const char instrument = InstrumentLetter(put, call, admin.symbol);
+  std::string priceText = admin.text10006;
+  if (priceText.empty())
+    dov::FormatPriceTypeText(admin.priceType, priceText);
+  OrderMatchQuery q;
+  q.branch = admin.branch.c_str();
+  q.sequence = admin.sequence;
+  q.date = admin.date;
+  q.symbol = admin.symbol.c_str();
+  q.side = admin.side.c_str();
+  q.priceText = priceText.c_str();
+  q.timeInForce = admin.tif.c_str();
+  q.instrumentLetter = instrument;
+  q.strike = admin.strike;
+  q.route = OrNull(admin.targetLocation);
+  DotOrder *order = orders_.FindMatchingOrder(q);
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.route = nullptr;
+    order = orders_.FindMatchingOrder(r);
+  }
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.instrumentLetter = 0;
+    order = orders_.FindMatchingOrder(r);
+  }
+  if (!order) {
+    const std::string text(originalText);
+    order = orders_.AddNewOrder(admin.branch.c_str(), admin.sequence, admin.date, admin.tif.c_str(), text.c_str());
+    if (!order)
+      return nullptr;
+  }
+  if (put || call) {
+    order->SetOptionExpiryText(ExpiryText(admin.maturityMonth, admin.maturityDay, admin.maturityYear, admin.strike));
+    order->SetInstrumentLetter(instrument);
+  }
+  char timeText[16];
+  std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", admin.time / 10000 % 100, admin.time / 100 % 100,
+                admin.time % 100);
+  order->SetTimeText(timeText);
+  order->SetTimeNumber(admin.time);
+  order->SetYear(admin.date / 10000);
+  order->SetMonth(admin.date / 100 % 100);
+  order->SetDay(admin.date % 100);
+  order->SetDeliverTo(admin.destination.c_str());
+  order->SetBranch(admin.branch.c_str());
+  order->SetSide(admin.side.c_str());
+  order->SetRoute(admin.targetLocation.c_str());
+  order->SetTimeInForce(admin.tif.c_str());
+  order->SetSymbol(admin.symbol.c_str());
+  order->SetSequence(admin.sequence);
+  order->SetQuantity(std::abs(admin.quantity));
+  order->SetPriceText(priceText.c_str());
+  order->SetNotHeld((admin.flags & dov::kAdmNh) != 0);
+  if (GetOrderHost())
+    GetOrderHost()->FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
+  return order;
+}
+
+} // namespace qel

@@ -1,0 +1,159 @@
+// Notices for the trader, feedback windows and the station's ignore list.
+#include <strings.h>
+
+#include <cctype>
+
+#include "app/document/OrderAppliers.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/XmlElement.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\NoticeApplier";
+
+std::string Attribute(const dov::XmlElement &element, std::string_view name) {
+  const std::string *value = element.GetAttribute(name);
+  return value ? *value : std::string();
+}
+
+std::string Upper(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// '*' any run, '?' any one character; letter case ignored.
+bool WildMatch(std::string_view pattern, std::string_view text) {
+  size_t p = 0, t = 0, star = std::string_view::npos, mark = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || std::toupper(static_cast<unsigned char>(pattern[p])) ==
+                                                        std::toupper(static_cast<unsigned char>(text[t])))) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*')
+    ++p;
+  return p == pattern.size();
+}
+
+} // namespace
+
+std::string OrderAppliers::NoticeTitleForType(const std::string &type) {
+  if (type == "CBSX")
+    return "CBSX Order Notice";
+  if (type == "STRATDONE")
+    return "Strategy Complete";
+  return type;
+}
+
+void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std::string_view text) {
+  const auto element = dov::XmlElement::Parse(text);
+  if (!element || element->GetName() != "QelNotice")
+    return;
+  // Peers write the text under either name.
+  std::string notice = Attribute(*element, "Notice");
+  if (notice.empty())
+    notice = Attribute(*element, "NoticeText");
+  std::string account = Attribute(*element, "Cust");
+  if (!element->GetAttribute("Cust"))
+    account = Attribute(*element, "Acct");
+  const std::string beep = Attribute(*element, "Beep");
+  AddNotice(notice.empty() ? std::string(text) : notice);
+  const std::string type = Attribute(*element, "Type");
+  const std::string trader = Attribute(*element, "Tr");
+  const std::string station = Attribute(*element, "StaID");
+  const std::string branch = Attribute(*element, "Br");
+  if (settings_.queToView == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
+    return;
+  if (!IsRecentMessage(&header, 5) || !hooks_->IsKnownAccount(account))
+    return;
+  const bool mine = (type == "FORCE" || settings_.noticeTypes.count(type) != 0) && trader == identity_.trader &&
+                    station == identity_.stationId;
+  const bool foreign =
+      settings_.showForeignNoticesPopUp && station != identity_.stationId && branch != identity_.branch;
+  if (!mine && !foreign)
+    return;
+  std::string shown = notice.empty() ? std::string(text) : notice;
+  if (const std::string *ord = element->GetAttribute("Ord"))
+    shown = *ord + ": " + shown;
+  Box(shown, NoticeTitleForType(type));
+  if (!beep.empty() && beep[0] == '1' && ports_.notifier)
+    ports_.notifier->PlaySound("");
+}
+
+void OrderAppliers::OnFeedbackMessage(std::string_view text) {
+  const auto element = dov::XmlElement::Parse(text);
+  if (!element) {
+    BugOutLog(1, kSource, __LINE__, "OnFeedbackMessage: parsing error. Msg: %.*s", static_cast<int>(text.size()),
+              text.data());
+    return;
+  }
+  const std::string *trader = element->GetAttribute("Tr");
+  const std::string *branch = element->GetAttribute("Br");
+  const bool anyTrader =
+      !trader || trader->empty() || *trader == "*" || strcasecmp(trader->c_str(), identity_.trader.c_str()) == 0;
+  if (!anyTrader || !branch || branch->empty() || strcasecmp(branch->c_str(), identity_.branch.c_str()) != 0)
+    return;
+  const dov::XmlElement *title = element->FindNthChild("Title", 0);
+  const dov::XmlElement *message = element->FindNthChild("Message", 0);
+  if (!message) {
+    BugOutLog(1, kSource, __LINE__, "OnFeedbackMessage: Message Node parsing error. Msg: %.*s",
+              static_cast<int>(text.size()), text.data());
+    return;
+  }
+  if (message->GetText().empty()) {
+    BugOutLog(1, kSource, __LINE__, "OnFeedbackMessage: Message text parsing error. Msg: %.*s",
+              static_cast<int>(text.size()), text.data());
+    return;
+  }
+  std::string shown = message->GetText();
+  if (const dov::XmlElement *url = element->FindNthChild("URL", 0); url && !url->GetText().empty())
+    shown += "\n" + url->GetText();
+  // The feedback window waits for the window kernel; a modeless box shows
+  // the same text and link meanwhile.
+  Box(shown, title && !title->GetText().empty() ? title->GetText() : "Feedback");
+}
+
+void OrderAppliers::OnIgnoresMessage(std::string_view text) {
+  const auto element = dov::XmlElement::Parse(text);
+  if (!element || element->GetName() != "Ignores")
+    return;
+  const std::string station = identity_.branch + "." + identity_.trader;
+  for (const auto &child : element->GetChildren()) {
+    if (Attribute(*child, "Trader") != station)
+      continue;
+    const std::string clear = Attribute(*child, "Clear");
+    if (!clear.empty() && clear[0] == 'Y')
+      ignoreEntries_.clear();
+    IgnoreEntry entry{Upper(Attribute(*child, "Acct")), Upper(Attribute(*child, "Br")), Upper(Attribute(*child, "Sym")),
+                      0};
+    entry.count = !entry.account.empty() + !entry.branch.empty() + !entry.symbol.empty();
+    if (entry.count > 0)
+      ignoreEntries_.push_back(std::move(entry));
+  }
+}
+
+bool OrderAppliers::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
+                                   bool asReport) {
+  for (const IgnoreEntry &entry : ignoreEntries_) {
+    int matched = 0;
+    matched += !entry.account.empty() && WildMatch(entry.account, account);
+    matched += !entry.branch.empty() && WildMatch(entry.branch, branch);
+    matched += !entry.symbol.empty() && WildMatch(entry.symbol, symbol);
+    if (matched >= entry.count)
+      return true;
+  }
+  return hooks_->IsIgnoredOrder(branch, account, symbol, asReport);
+}
+
+} // namespace qel

@@ -1,0 +1,358 @@
+// What the appliers share: lookups, trace records, recency, notices,
+// customers, the time skew and the text dispatch by kind.
+#include "app/document/OrderAppliers.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+
+#include "app/document/RouterTraceStore.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderFills.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/ordertext/ZovevText.h"
+#include "libdov/text/NewYorkTime.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\OrderAppliers";
+constexpr int64_t kOneSecond = 10'000'000;
+constexpr int64_t kOneMinute = 60 * kOneSecond;
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string Cut(std::string_view text, size_t width) { return std::string(text.substr(0, width)); }
+
+} // namespace
+
+OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store)
+    : orders_(orders), hooks_(&hooks), store_(store) {}
+
+void OrderAppliers::SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs) {
+  currencySymbols_ = std::move(symbols);
+  currencyPairs_ = std::move(pairs);
+}
+
+char OrderAppliers::InstrumentLetter(bool put, bool call, const std::string &symbol) {
+  if (put)
+    return 'P';
+  if (call)
+    return 'C';
+  if (symbol.find(" CURRENCY") != std::string::npos)
+    return '$';
+  return 'S';
+}
+
+bool OrderAppliers::IsCurrencySymbol(const std::string &symbol) const {
+  return currencySymbols_.count(symbol) != 0 || currencyPairs_.count(symbol) != 0;
+}
+
+void OrderAppliers::Attach(DotOrder *order, TraceHandle &trace) {
+  if (!order || !trace)
+    return;
+  RouterMessageRef ref;
+  ref.number = trace->id;
+  ref.type = trace->kind;
+  ref.gtc = trace->goodTillCancelled ? 1 : 0;
+  order->AddAttachedEntry(&ref);
+  trace.reset();
+}
+
+TraceHandle OrderAppliers::NewTrace(std::string_view text, const dov::RouterMessageHeader &header) {
+  return store_ ? store_->TraceRouterMessage(text, 'X', &header) : nullptr;
+}
+
+int64_t OrderAppliers::GetCurrentTimeSkew() const {
+  if (measuredSkew_ != -1)
+    return measuredSkew_;
+  return settings_.storedTimeSkew == -1 ? 0 : settings_.storedTimeSkew;
+}
+
+bool OrderAppliers::IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) const {
+  if (!header)
+    return false;
+  const plat::FileTime sent = dov::SystemTimeRecordToFileTime(header);
+  return dov::GetNewYorkTimeAsFileTime() - GetCurrentTimeSkew() - sent < minutes * kOneMinute;
+}
+
+void OrderAppliers::AddNotice(const std::string &text) {
+  ++noticeCount_;
+  if (ports_.frame)
+    ports_.frame->AddNotice(text);
+}
+
+void OrderAppliers::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
+  if (!header || text.empty())
+    return;
+  AddNotice(std::string(title) + ": " + std::string(text));
+}
+
+void OrderAppliers::Box(const std::string &text, const std::string &title) {
+  BugOutLog(2, kSource, __LINE__, "CBarDoc ErrBox '%s': %s", title.c_str(), text.c_str());
+  if (ports_.notifier)
+    ports_.notifier->ShowModelessBox(text, title, 0);
+}
+
+void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
+  BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix %s parse failed for '%.*s'", what,
+            static_cast<int>(text.size()), text.data());
+  AddNotice(std::string("Router message not applied (") + what + " does not read): " + std::string(text));
+}
+
+CustomerRecord *OrderAppliers::FindKtwCustomer(const std::string &account) {
+  if (account.empty())
+    return nullptr;
+  auto it = customers_.find(account);
+  return it == customers_.end() ? nullptr : &it->second;
+}
+
+CustomerRecord *OrderAppliers::FindOrAddKtwCustomer(const std::string &account) {
+  if (account.empty())
+    return nullptr;
+  auto [it, added] = customers_.try_emplace(account);
+  CustomerRecord &record = it->second;
+  if (added)
+    record.account = account;
+  if (record.capacity == 0)
+    record.capacity = 'A';
+  if (record.clearingFirm.empty())
+    record.clearingFirm = "DOV";
+  return &record;
+}
+
+void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
+  const dov::ZovevWords words(line.substr(0, dov::kZovevLineLimit));
+  auto word = [&](size_t i, size_t room) {
+    std::string w(words[i].substr(0, room));
+    for (char &c : w)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return w;
+  };
+  if (!words.Has(3)) {
+    BugOutLog(1, kSource, __LINE__, "Corrupted trader/customer message: [%.*s]", static_cast<int>(line.size()),
+              line.data());
+    return;
+  }
+  const std::string branch = word(1, 9), trader = word(2, 63), customer = word(3, 63);
+  auto same = [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) == 0; };
+  if (!same(branch, identity_.branch) || !same(trader, identity_.trader))
+    return;
+  if (customer[0] == '!') {
+    const std::string account = customer.substr(1);
+    customerSet_.erase(account);
+    allocationAccounts_.erase(account);
+    if (account == "ALL")
+      allCustomers_ = false;
+    else if (account == "ALLALLOC")
+      allAllocationAccounts_ = false;
+    return;
+  }
+  if (customer[0] == '$') {
+    allocationAccounts_.insert(customer.substr(1));
+    return;
+  }
+  if (customerSet_.insert(customer).second) {
+    if (customer == "ALL")
+      allCustomers_ = true;
+    else if (customer == "ALLALLOC")
+      allAllocationAccounts_ = true;
+  }
+  if (defaultAccount_.empty() && customer != "ALL" && customer != "ALLALLOC")
+    defaultAccount_ = customer;
+}
+
+char OrderAppliers::ProgramTradeRule80A(char capacity, bool program) {
+  switch (capacity) {
+  case 'A':
+  case 'B':
+  case 'R':
+  case 'Z':
+    return program ? 'U' : 'Y';
+  case 'E':
+  case 'L':
+  case 'O':
+  case 'P':
+    return program ? 'D' : 'C';
+  case 'F':
+  case 'T':
+  case 'W':
+  case 'X':
+    return program ? 'M' : 'N';
+  case 'I':
+    return program ? 'J' : 'K';
+  default:
+    return capacity;
+  }
+}
+
+void OrderAppliers::ForgetClosedOrder(DotOrder &order) {
+  order.PurgeAttachedEntries();
+  unacknowledged_.erase(&order);
+}
+
+std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
+  if (skew == 0)
+    return "None";
+  std::string text = skew > 0 ? "Ahead" : "Behind";
+  const int64_t seconds = std::llabs(skew) / kOneSecond;
+  const long hours = static_cast<long>(seconds / 3600);
+  const long minutes = static_cast<long>(seconds / 60 % 60);
+  const long secs = static_cast<long>(seconds % 60);
+  if (hours != 0)
+    text += " " + std::to_string(hours) + " hours,";
+  if (minutes != 0)
+    text += " " + std::to_string(minutes) + " minutes,";
+  if (secs != 0)
+    text += " " + std::to_string(secs) + " seconds";
+  if (hours == 0 && minutes == 0 && secs == 0)
+    text += " Less than 1 Second";
+  if (!text.empty() && text.back() == ',')
+    text.pop_back();
+  return text;
+}
+
+void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
+  const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
+  lastOrderCopyTime_ = now;
+  if (startupMode_ || !skewPending_ || now - lastSentTime_ >= 4 * kOneSecond)
+    return;
+  skewPending_ = false;
+  measuredSkew_ = now - messageTime;
+  hooks_->WriteSetting("Rir", "TimeSkew", std::to_string(measuredSkew_));
+  BugOutLog(2, kSource, __LINE__, "CBarDoc::AppendToOrders Setting TimeSkew '%s'",
+            DescribeTimeSkew(measuredSkew_).c_str());
+}
+
+// --- Router texts by kind
+
+char OrderAppliers::ClassifyRouterText(std::string_view text, char type) {
+  char kind = type;
+  if (kind == 'S' && (Contains(text, "REJ-") || Contains(text, "REJ -") || Contains(text, "REJECT")))
+    kind = 'E';
+  if (text.starts_with("OUTQ_LCL_MSG"))
+    return 'u';
+  if (text.starts_with("TC_LCL_MSG"))
+    return 't';
+  if (text.starts_with("PI_LCL_MSG"))
+    return 'i';
+  if (Contains(text, "ORDER ACK") || Contains(text, "ORDER SENT"))
+    return 'K';
+  if (Contains(text, "CC_LCL_MSG"))
+    return 'c';
+  if (Contains(text, "LCL_MSG_ALOC_OL"))
+    return 'l';
+  if (Contains(text, "LCL_MSG_ALOC_CS"))
+    return 'a';
+  if (Contains(text, "LCL_MSG_ALOC_DE"))
+    return 'd';
+  if (Contains(text, "ADMIN ACK"))
+    return 'A';
+  return kind;
+}
+
+namespace {
+
+// The second word of the text's header line, trimmed (the sender).
+std::string HeaderSender(std::string_view text) {
+  const dov::ZovevLines lines(text);
+  const dov::ZovevWords words(lines[0]);
+  return Cut(dov::TrimZovevText(words[1]), 15);
+}
+
+int32_t HeaderTime(std::string_view text) {
+  dov::ZovevHeader header;
+  dov::ParseZovevHeader(text, header);
+  return header.time;
+}
+
+} // namespace
+
+void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHandle &trace) {
+  const std::string_view copy = message.copy;
+  const dov::RouterMessageHeader &header = message.header;
+  switch (kind) {
+  case 'A': {
+    dov::ZovevAdmin admin;
+    if (dov::ParseZovevAdmin(copy, admin) == 0) {
+      admin.targetLocation = HeaderSender(copy);
+      AppendAdmin(admin, copy, trace, &header, {});
+    } else {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() ADMIN parse failure.  Msg '%.*s'",
+                static_cast<int>(copy.size()), copy.data());
+      PostNotice(&header, copy, "ADMIN not applied");
+    }
+    return;
+  }
+  case 'E': {
+    dov::ZovevOrder record;
+    if (ParseRejectText(copy, header, record) == 0)
+      AppendReject(record, copy, trace, &header, {});
+    return;
+  }
+  case 'J':
+    PostNotice(&header, copy, "Router");
+    return;
+  case 'K': {
+    dov::ZovevOrder record;
+    if (dov::ParseZovevAck(copy, record) == 0) {
+      const std::string sender = HeaderSender(copy);
+      if (sender == "MAN" && settings_.popUpOrdersAway && IsRecentMessage(&header, 5) &&
+          hooks_->IsKnownAccount(record.account)) {
+        if (ports_.notifier)
+          ports_.notifier->PlaySound("");
+        Box(std::string(copy), "Order on the Street");
+      }
+      AppendToOrders(record, copy, trace, 'K', &header, {}, nullptr);
+    } else {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() ACK parse failure.  Msg '%.*s'", static_cast<int>(copy.size()),
+                copy.data());
+      PostNotice(&header, copy, "ACK not applied");
+    }
+    return;
+  }
+  case 'L': {
+    const size_t at = copy.find("REJ-WARNING");
+    if (at == std::string_view::npos)
+      return;
+    if (IsRecentMessage(&header, 5))
+      Box(std::string(copy), "Notice!");
+    PostNotice(&header, copy, copy.substr(at));
+    return;
+  }
+  case 'O': {
+    dov::ZovevOrder record;
+    const size_t body = copy.find('\n');
+    if (body != std::string_view::npos && dov::ParseZovevOrder(copy.substr(body + 1), record) == 0) {
+      record.targetLocation = header.sender_name == "X25" ? "CMS" : Cut(header.sender_name, 15);
+      if (record.date == 0)
+        record.date = header.year % 100 * 10000 + header.month * 100 + header.day;
+      if (record.time == 0)
+        record.time = header.hour * 10000 + header.minute * 100 + header.second;
+      AppendToOrders(record, copy, trace, 'O', &header, {}, nullptr);
+    } else {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() NEW ORDER parse failure.  Msg '%.*s'",
+                static_cast<int>(copy.size()), copy.data());
+      PostNotice(&header, copy, "ORDER not applied");
+    }
+    return;
+  }
+  case 'R': {
+    dov::ZovevReport report;
+    if (dov::ParseZovevReport(copy, report, false) == 0) {
+      AppendToReports(HeaderTime(copy), report, trace, &header, copy, {});
+    } else {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() REPORT parse failure.  Msg '%.*s'",
+                static_cast<int>(copy.size()), copy.data());
+      PostNotice(&header, copy, "REPORT not applied");
+    }
+    return;
+  }
+  default:
+    return;
+  }
+}
+
+} // namespace qel

@@ -1,0 +1,296 @@
+#pragma once
+// The appliers that turn the order router's messages into the station's
+// orders: new orders and acknowledgements, execution reports, admin events
+// (outs, too-late-to-cancel, busts, corrections), rejects, and the order
+// dialect's dispatch to them. Every message finds or makes its order by key,
+// with a fixed series of lookups that drop filters one by one; a fill counts
+// once. Pop-ups wait for recent messages only, so the replay at logon is
+// silent; notices, logs and the notice list always see what happened.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/document/ApplierHooks.h"
+#include "app/document/DestinationTable.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/RouterAppliers.h"
+#include "app/foundation/KtwCustomer.h"
+#include "libdov/dialect/ZovevOrder.h"
+#include "libdov/session/RouterClient.h"
+
+namespace dov {
+class CZovevFIX;
+class XmlElement;
+} // namespace dov
+
+namespace qel {
+
+class DotOrder;
+class DotOrderCollection;
+class RouterTraceStore;
+
+// The settings the appliers read (the document's settings table fills it).
+struct ApplierSettings {
+  bool showDupPopUp = true;             // "Input"/"ShowDupPopUp"
+  bool showRejPopUp = true;             // "Input"/"ShowRejPopUp"
+  bool showBustedPopUp = true;          // "Input"/"ShowBustedPopUp"
+  bool showExecutedPopup = false;       // "Input"/"ShowExecutedPopup"
+  bool showMasterExecutedPopup = false; // "Input"/"ShowMasterExecutedPopup"
+  bool popUpOrdersAway = false;         // "Rir"/"PopUpOrdersAway"
+  bool showMasterOrderPopup = false;    // "Rir"/"ShowMasterOrderPopup"
+  bool autoCancelOrChange = false;      // "MasterOrder"/"AutoCancelOrChange"
+  bool beepOnCancelOrChange = false;    // "MasterOrder"/"BeepOnCancelOrChange"
+  std::string actPutOutQueue = "ACTPU"; // "Input"/"ActPutOutQueue"
+  std::string queToView;                // "Rir"/"QueToView"
+  bool showForeignNoticesPopUp = false; // "Input"/"ShowForeignNoticesPopUp"
+  std::set<std::string> noticeTypes;    // "Input"/"NoticeTypes", "|"-separated
+  int64_t storedTimeSkew = -1;          // "Rir"/"TimeSkew", 100-ns units
+};
+
+// Who the station is, as the appliers compare it.
+struct ApplierIdentity {
+  std::string stationId;
+  std::string branch;
+  std::string trader;
+};
+
+// A customer account the document keeps; its clearing-firm text is the
+// deliver-to code its orders carry. The attributes come from the router's
+// account lists.
+struct CustomerRecord : KtwCustomer {
+  std::string mmCode = "C";
+  std::string ccCode = "A";
+  bool reqPos = false;
+  bool inHouse = false;
+  bool riskAnalysis = true;
+  bool simBs = false;
+  bool selfLocate = false;
+  bool noShorts = false;
+  bool cashAccount = false;
+  bool options = false;
+  char delivery = 'I';
+  std::string owner;
+  std::string ib;
+};
+
+// Per symbol: the easy-to-borrow quantity each router source reports, and
+// the short orders sent against it.
+struct EasyToBorrowData {
+  std::string symbol;
+  std::map<std::string, int32_t> quantities;
+  int32_t total = 0;
+  std::set<DotOrder *> orders;
+  // The short quantity already sent; a child whose parent is listed counts
+  // through its parent.
+  int32_t QuantitySent() const;
+};
+
+// Entry of the timed-cancel map.
+struct TimedCancel {
+  DotOrder *order = nullptr;
+  bool done = false;
+  plat::FileTime cancelTime = 0;
+};
+
+class OrderAppliers {
+public:
+  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store);
+
+  void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
+  const DocumentPorts &Ports() const { return ports_; }
+  void SetHooks(ApplierHooks &hooks) { hooks_ = &hooks; }
+  void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
+  const ApplierSettings &Settings() const { return settings_; }
+  void SetIdentity(const ApplierIdentity &identity) {
+    identity_ = identity;
+    destinations_.SetBranch(identity.branch);
+  }
+  void SetStartupMode(bool on) { startupMode_ = on; }
+  bool IsStartupMode() const { return startupMode_; }
+  // Currency codes (each also with " CURRENCY") and pair texts.
+  void SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs);
+  // The time the station last sent a message that is not an admin.
+  void SetLastSentTime(plat::FileTime time) { lastSentTime_ = time; }
+
+  // --- the appliers
+  DotOrder *AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace, char kind,
+                           const dov::RouterMessageHeader *header, std::string_view messageText,
+                           dov::CZovevFIX *message);
+  DotOrder *AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::string_view originalText);
+  DotOrder *AppendToReports(int32_t lineTime, dov::ZovevReport &report, TraceHandle &trace,
+                            const dov::RouterMessageHeader *header, std::string_view messageText,
+                            const std::string &execId);
+  DotOrder *AppendToOrdersFromReport(dov::ZovevReport &report, std::string_view messageText);
+  DotOrder *AppendAdmin(dov::ZovevAdmin &admin, std::string_view messageText, TraceHandle &trace,
+                        const dov::RouterMessageHeader *header, std::string_view sourceText);
+  DotOrder *AppendReject(dov::ZovevOrder &record, std::string_view text, TraceHandle &trace,
+                         const dov::RouterMessageHeader *header, std::string_view sourceText);
+  void ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime);
+
+  // --- the text messages
+  // The kind letter of a router text from its type letter and its words.
+  static char ClassifyRouterText(std::string_view text, char type);
+  // Fills the rejected-order record; 0 when the quoted order text read. Files
+  // the reject notice and shows the pop-up either way.
+  int ParseRejectText(std::string_view text, const dov::RouterMessageHeader &header, dov::ZovevOrder &record);
+  void OnCustomerChangeLine(std::string_view text, const dov::RouterMessageHeader &header);
+  // --- notices, feedback, ignore lists
+  void OnNoticeMessage(const dov::RouterMessageHeader &header, std::string_view text);
+  void OnFeedbackMessage(std::string_view text);
+  void OnIgnoresMessage(std::string_view text);
+  // The station's ignore list, then the areas' own rules.
+  bool IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol, bool asReport);
+  static std::string NoticeTitleForType(const std::string &type);
+  struct IgnoreEntry {
+    std::string account, branch, symbol;
+    int count = 0;
+  };
+  std::vector<IgnoreEntry> &MessagesToIgnore() { return ignoreEntries_; }
+
+  // A text message of the router by its kind letter.
+  void ApplyText(char kind, const RouterMessage &message, TraceHandle &trace);
+
+  // --- helpers the document exposes under its own names
+  bool IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) const;
+  void PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title);
+  CustomerRecord *FindKtwCustomer(const std::string &account);
+  CustomerRecord *FindOrAddKtwCustomer(const std::string &account);
+  void ForgetClosedOrder(DotOrder &order);
+  // The skew in force: measured, else stored, else 0 (100-ns units).
+  int64_t GetCurrentTimeSkew() const;
+  int64_t GetMeasuredTimeSkew() const { return measuredSkew_; }
+  // "None", or "Ahead 1 minutes, 30 seconds" style.
+  static std::string DescribeTimeSkew(int64_t skew);
+
+  // --- the document's state the appliers keep
+  std::map<std::string, std::string> &IgnoredOrders() { return ignored_; }
+  std::set<std::string> &RejectedOrderKeys() { return rejectedKeys_; }
+  std::set<std::string> &RejectedReplaceKeys() { return rejectedReplaceKeys_; }
+  std::set<DotOrder *> &UnacknowledgedOrders() { return unacknowledged_; }
+  std::map<std::string, TimedCancel> &TimedCancels() { return timedCancels_; }
+  std::map<std::string, CustomChangeRecord> &CustomChanges() { return customChanges_; }
+  std::map<std::string, std::string> &WaitingTradeReports() { return waitingTradeReports_; }
+  std::map<std::string, CustomerRecord> &Customers() { return customers_; }
+  // The router's queues by route and class ("Update OutQue" lines).
+  DestinationTable &Destinations() { return destinations_; }
+  // Texts the station could not apply or that must not pass unseen.
+  uint64_t GetNoticeCount() const { return noticeCount_; }
+
+  static char InstrumentLetter(bool put, bool call, const std::string &symbol);
+
+  // --- parent orders changed or cancelled from any station
+  void SetParentOrderFamily(ParentOrderFamily *family) { family_ = family; }
+  void ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMessageHeader *header, std::string_view orderText,
+                                               const dov::ZovevOrder &record, DotOrder *parent);
+  // Timer 122: runs the parked requests and expires the recent ones.
+  void OnMasterOrderRequestTimer();
+  struct ParentRequest {
+    bool armed = false;
+    int32_t newQuantity = 0;
+    double newPrice = 0;
+    plat::FileTime armTime = 0;
+  };
+  std::map<MasterOrder *, ParentRequest> &CancelRequests() { return cancelRequests_; }
+  std::map<MasterOrder *, ParentRequest> &ChangeRequests() { return changeRequests_; }
+  std::map<MasterOrder *, plat::FileTime> &RecentRequests() { return recentRequests_; }
+
+  // --- account attributes and easy-to-borrow quantities
+  void OnLocalCustomersMessage(std::string_view text);
+  void OnAccountAttributesMessage(CustomerRecord &record, const dov::XmlElement &element);
+  void OnEasyToBorrowMessage(std::string_view text, const dov::RouterMessageHeader &header);
+  std::map<std::string, EasyToBorrowData> &EasyToBorrow() { return easyToBorrow_; }
+  const std::set<std::string> &MaAccounts() const { return maAccounts_; }
+  const std::set<std::string> &MnAccounts() const { return mnAccounts_; }
+  const std::set<std::string> &OnAccounts() const { return onAccounts_; }
+
+  // --- the trader's customer lists ("TC_LCL_MSG")
+  void OnTraderCustomerListMessage(std::string_view line);
+  const std::set<std::string> &CustomerSet() const { return customerSet_; }
+  const std::set<std::string> &AllocationAccounts() const { return allocationAccounts_; }
+  bool AllCustomers() const { return allCustomers_; }
+  bool AllAllocationAccounts() const { return allAllocationAccounts_; }
+  const std::string &DefaultAccount() const { return defaultAccount_; }
+  // The capacity letter of a program trade.
+  static char ProgramTradeRule80A(char capacity, bool program);
+
+private:
+  struct Lookup;
+  DotOrder *Find(const Lookup &lookup);
+  void Attach(DotOrder *order, TraceHandle &trace);
+  void Discard(TraceHandle &trace) { trace.reset(); }
+  // A record just made takes the order's capacity letter and deliver-to code
+  // (the defaults stay where the order has none).
+  static void FillCustomer(CustomerRecord &customer, char capacity, const std::string &deliverTo) {
+    if (capacity != 0)
+      customer.capacity = capacity;
+    if (!deliverTo.empty())
+      customer.clearingFirm = deliverTo;
+  }
+  void AddNotice(const std::string &text);
+  void Box(const std::string &text, const std::string &title);
+  bool IsCurrencySymbol(const std::string &symbol) const;
+  bool IsRepeatedFill(DotOrder &order, class OrderFill &fill);
+  void MeasureTimeSkew(plat::FileTime messageTime);
+  void SendParkedCustomChange(DotOrder &order, int32_t outQuantity);
+  void ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
+                 std::string_view messageText, std::string_view sourceText);
+  void ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
+                       std::string_view messageText);
+  void CompleteTradeReport(DotOrder &order, const dov::ZovevReport &report);
+  void DispatchRejectMessage(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
+                             TraceHandle &trace);
+  void DispatchExecutionReport(char execType, dov::CZovevFIX &message, std::string_view text,
+                               const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace);
+  DotOrder *DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
+                        const dov::RouterMessageHeader &header, TraceHandle &trace);
+  TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
+  void ParseFailed(const char *what, std::string_view text);
+
+  DotOrderCollection &orders_;
+  ApplierHooks *hooks_;
+  RouterTraceStore *store_;
+  DocumentPorts ports_;
+  ApplierSettings settings_;
+  ApplierIdentity identity_;
+  bool startupMode_ = false;
+  std::set<std::string> currencySymbols_;
+  std::set<std::string> currencyPairs_;
+  plat::FileTime lastSentTime_ = 0;
+  plat::FileTime lastOrderCopyTime_ = 0;
+  int64_t measuredSkew_ = -1;
+  bool skewPending_ = true;
+  uint64_t noticeCount_ = 0;
+
+  std::map<std::string, std::string> ignored_;
+  std::set<std::string> rejectedKeys_;
+  std::set<std::string> rejectedReplaceKeys_;
+  std::set<DotOrder *> unacknowledged_;
+  std::map<std::string, TimedCancel> timedCancels_;
+  std::map<std::string, CustomChangeRecord> customChanges_;
+  std::map<std::string, std::string> waitingTradeReports_;
+  std::map<std::string, CustomerRecord> customers_;
+  std::map<std::string, DotOrder *> parentOrders_;
+  std::vector<IgnoreEntry> ignoreEntries_;
+  DestinationTable destinations_;
+  std::set<std::string> customerSet_;
+  std::set<std::string> allocationAccounts_;
+  bool allCustomers_ = false;
+  bool allAllocationAccounts_ = false;
+  std::string defaultAccount_;
+  std::map<std::string, EasyToBorrowData> easyToBorrow_;
+  ParentOrderFamily *family_ = nullptr;
+  std::map<MasterOrder *, ParentRequest> cancelRequests_;
+  std::map<MasterOrder *, ParentRequest> changeRequests_;
+  std::map<MasterOrder *, plat::FileTime> recentRequests_;
+  std::map<MasterOrder *, DotOrder *> parentOrderObjects_;
+  plat::FileTime lastExpiryPass_ = 0;
+  bool processingRequests_ = false;
+  void ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests);
+  std::set<std::string> maAccounts_, mnAccounts_, onAccounts_;
+};
+
+} // namespace qel

@@ -1,0 +1,540 @@
+#include "app/document/OrderAppliers.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/document/testing/RecordingApplierHooks.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/testing/FakeOrderDocument.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+namespace {
+
+using Fields = std::initializer_list<std::pair<int, std::string>>;
+
+class OrderAppliersTest : public ::testing::Test {
+protected:
+  OrderAppliersTest() {
+    plat::SystemTime now{};
+    now.wYear = 2026;
+    now.wMonth = 12;
+    now.wDay = 14;
+    now.wHour = 15;
+    clock.SetUtc(now);
+    appliers.SetPorts(DocumentPorts{&notifier, &frame, nullptr});
+    appliers.SetIdentity({"STA1", "AB", "TR1"});
+    hooks.knownAccounts.insert("ACC1");
+  }
+
+  // A header sent minutesAgo minutes before the station's New York time.
+  dov::RouterMessageHeader Header(int minutesAgo = 0) {
+    plat::SystemTime ny{};
+    plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime() - int64_t{minutesAgo} * 600'000'000, ny);
+    dov::RouterMessageHeader h;
+    h.queue_name = "ORDERS";
+    h.number = ++number;
+    h.year = ny.wYear % 100;
+    h.month = ny.wMonth;
+    h.day = ny.wDay;
+    h.hour = ny.wHour;
+    h.minute = ny.wMinute;
+    h.second = ny.wSecond;
+    h.type = 'X';
+    return h;
+  }
+
+  static std::string Id(int sequence) {
+    return dov::EncodeDateLetters(2026, 12, 14) + "-AB-" + std::to_string(sequence);
+  }
+
+  // An order-dialect element of an order of 200 IBM at 20 (sequence 1)
+  // with the fields given added or replaced.
+  static std::string Fix(Fields fields) { return Fix(std::vector<std::pair<int, std::string>>(fields)); }
+  static std::string Fix(const std::vector<std::pair<int, std::string>> &fields) {
+    std::vector<std::pair<int, std::string>> all = {
+        {11, Id(1)}, {54, "1"}, {38, "200"},   {55, "IBM"},  {40, "2"},
+        {44, "20"},  {59, "0"}, {115, "ACC1"}, {116, "TR1"}, {60, "20261214-10:00:00"}};
+    for (const auto &[tag, value] : fields) {
+      bool replaced = false;
+      for (auto &field : all) {
+        if (field.first == tag) {
+          field.second = value;
+          replaced = true;
+        }
+      }
+      if (!replaced)
+        all.emplace_back(tag, value);
+    }
+    std::string text = "<DOVFIX";
+    for (const auto &[tag, value] : all) {
+      if (!value.empty())
+        text += " " + std::to_string(tag) + "=\"" + value + "\"";
+    }
+    return text + "/>";
+  }
+
+  void Apply(Fields fields, int minutesAgo = 30) { appliers.ParseDovFix(Fix(fields), Header(minutesAgo), 0); }
+
+  void NewAckedOrder() {
+    Apply({{35, "D"}});
+    Apply({{35, "8"}, {150, "0"}, {39, "0"}});
+  }
+  void Fill(int shares, const std::string &price, const std::string &execId, Fields more = {}) {
+    std::vector<std::pair<int, std::string>> all = {{35, "8"},   {150, "1"},  {39, "1"}, {32, std::to_string(shares)},
+                                                    {31, price}, {17, execId}};
+    all.insert(all.end(), more.begin(), more.end());
+    appliers.ParseDovFix(Fix(all), Header(30), 0);
+  }
+
+  DotOrder *Only() {
+    EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
+    return GetMainOrderCollection().GetOrderAt(0);
+  }
+
+  plat::FakeClock clock;
+  plat::ScopedClock scopedClock{clock};
+  FakeOrderDocument document;
+  RecordingApplierHooks hooks;
+  FakeUserNotifier notifier;
+  FakeMainFrameSink frame;
+  struct FreshCollections {
+    FreshCollections() { ResetOrderCollections(); }
+    ~FreshCollections() { ResetOrderCollections(); }
+  } fresh;
+  OrderAppliers appliers{GetMainOrderCollection(), hooks, nullptr};
+  int32_t number = 0;
+};
+
+TEST_F(OrderAppliersTest, OrderCopyAndRepeatedAcknowledgementMakeOneConfirmedOrder) {
+  NewAckedOrder();
+  Apply({{35, "8"}, {150, "0"}, {39, "0"}});
+  DotOrder *order = Only();
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->GetBranch(), "AB");
+  EXPECT_EQ(order->GetSequence(), 1);
+  EXPECT_EQ(order->GetQuantity(), 200);
+  EXPECT_EQ(order->GetAccount(), "ACC1");
+  EXPECT_TRUE(order->IsFromReport());
+  EXPECT_TRUE(order->IsFromOrderMessage());
+  EXPECT_NE(appliers.FindKtwCustomer("ACC1"), nullptr);
+}
+
+TEST_F(OrderAppliersTest, FillsMoveExecutedAveragePriceAndPositionsOnce) {
+  NewAckedOrder();
+  Fill(100, "10", "E1");
+  Fill(100, "10", "E1");              // the same execution again
+  Fill(100, "10", "E9", {{43, "1"}}); // possible duplicate of the first
+  Fill(100, "10.5", "E2");
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetExecutedQuantity(), 200);
+  EXPECT_DOUBLE_EQ(order->GetAveragePrice(), 10.25);
+  EXPECT_EQ(hooks.PositionShares(), 200);
+  EXPECT_EQ(order->GetLeavesQuantity(), 0);
+  EXPECT_EQ(order->GetFillCount(), 4); // repeats are filed, not counted
+}
+
+TEST_F(OrderAppliersTest, UnknownOrderFillMakesRenegadeButPossibleDuplicateOnlyANotice) {
+  Fill(100, "10", "E1", {{43, "1"}});
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+  ASSERT_EQ(frame.notices.size(), 1u);
+  EXPECT_NE(frame.notices[0].find("POSS DUPE"), std::string::npos);
+
+  Fill(100, "10", "E1");
+  DotOrder *order = Only();
+  EXPECT_TRUE(order->IsFromReport());
+  EXPECT_EQ(order->GetExecutedQuantity(), 100);
+}
+
+TEST_F(OrderAppliersTest, OutCancelsWhatIsLeft) {
+  NewAckedOrder();
+  Fill(50, "20", "E1");
+  Apply({{35, "8"}, {150, "4"}, {39, "4"}, {10043, "1024"}});
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetCancelledQuantity(), 150);
+  EXPECT_EQ(order->GetLeavesQuantity(), 0);
+}
+
+TEST_F(OrderAppliersTest, BustOfMoreThanExecutedLeavesNothingExecuted) {
+  NewAckedOrder();
+  Fill(100, "20", "E1");
+  Apply({{35, "8"}, {150, "H"}, {39, "2"}, {10043, "8192"}, {32, "150"}, {31, "20"}});
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetExecutedQuantity(), 0);
+  EXPECT_DOUBLE_EQ(order->GetAveragePrice(), 0);
+  EXPECT_EQ(hooks.PositionShares(), 100 - 150 + 50);
+}
+
+TEST_F(OrderAppliersTest, TradeCorrectionRepricesTheSharesWithoutCountingThemAgain) {
+  NewAckedOrder();
+  Fill(200, "20", "E1");
+  Apply({{35, "8"}, {150, "G"}, {39, "2"}, {32, "200"}, {31, "20.10"}, {10046, "20.10"}, {10006, "20"}});
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetExecutedQuantity(), 200);
+  EXPECT_NEAR(order->GetAveragePrice(), 20.10, 1e-9);
+  EXPECT_EQ(hooks.PositionShares(), 200);
+}
+
+TEST_F(OrderAppliersTest, RestatementRenamesTheSymbolOnlyForReason101) {
+  NewAckedOrder();
+  Apply({{35, "8"}, {150, "D"}, {39, "0"}, {378, "100"}, {55, "IBM"}, {65, "WI"}});
+  EXPECT_EQ(Only()->GetSymbol(), "IBM");
+  Apply({{35, "8"}, {150, "D"}, {39, "0"}, {378, "101"}, {55, "IBM"}, {65, "WI"}});
+  EXPECT_EQ(Only()->GetSymbol(), "IBM WI");
+}
+
+TEST_F(OrderAppliersTest, UnreadableDialectMessageIsListedNotLost) {
+  appliers.ParseDovFix("<DOVFIX 11=\"broken", Header(), 0);
+  ASSERT_EQ(frame.notices.size(), 1u);
+  EXPECT_NE(frame.notices[0].find("<DOVFIX 11=\"broken"), std::string::npos);
+}
+
+TEST_F(OrderAppliersTest, RejectKillsUnacknowledgedOrderAndShowsPopup) {
+  Apply({{35, "D"}});
+  Apply({{35, "8"}, {150, "8"}, {39, "8"}, {58, "REJ-STOCK NOT EASY TO BORROW"}});
+  DotOrder *order = Only();
+  EXPECT_TRUE(order->GetFlagC());
+  EXPECT_EQ(order->GetCancelledQuantity(), 200);
+  ASSERT_EQ(hooks.rejectPopups.size(), 1u);
+  EXPECT_TRUE(hooks.rejectPopups[0].easyToBorrow);
+}
+
+// Text messages as the router intake hands them over.
+class TextAppliersTest : public OrderAppliersTest {
+protected:
+  void Text(char kind, const std::string &text) {
+    dov::RouterMessageHeader header = Header(30);
+    header.sender_name = "NYSE";
+    const RouterMessage message{text, text, header};
+    TraceHandle trace;
+    appliers.ApplyText(kind, message, trace);
+  }
+  static constexpr const char *kOrder = "NYSE RTR 12 O 121426 1000\nNYSE\nAB 7\nNY1\n\nBUY\n200 IBM 25.5\nDAY A\n";
+  static constexpr const char *kAck = "NYSE RTR 13 S 121426 1000\nORDER ACK\nAB 7\nNY1\n\nBUY\n200 IBM 25.5\nDAY A\n";
+};
+
+TEST_F(TextAppliersTest, OrderAckReportAndOutMakeOneOrderOut) {
+  Text('O', kOrder);
+  Text('K', kAck);
+  Text('R', "NYSE RTR 15 R 121426 1001\nNYSE\nAB 7\nBOT\n100 IBM 25.5\nDAY\n");
+  Text('R', "NYSE RTR 16 R 121426 1001\nNYSE\nAB 7\nPOSS DUPE BOT\n100 IBM 25.5\nDAY\n");
+  Text('A', "NYSE RTR 17 A 121426 1002\nAB 7\nBUY 200 IBM 25.5\nUR OUT\nDAY\n");
+  DotOrder *order = Only();
+  EXPECT_TRUE(order->IsFromReport());
+  EXPECT_EQ(order->GetExecutedQuantity(), 100);
+  EXPECT_EQ(order->GetCancelledQuantity(), 100);
+  EXPECT_EQ(order->GetLeavesQuantity(), 0);
+  EXPECT_EQ(hooks.PositionShares(), 100);
+}
+
+TEST_F(TextAppliersTest, UnreadableTextsAreListedWithTheirText) {
+  Text('A', "NYSE RTR 17 A 121426 1002\nAB 7\nUR OUT\n");
+  Text('R', "NYSE RTR 15 R 121426 1001\nNYSE\nAB 7\nBOT\nTEN IBM 25.5\n");
+  ASSERT_EQ(frame.notices.size(), 2u);
+  EXPECT_NE(frame.notices[0].find("UR OUT"), std::string::npos);
+  EXPECT_NE(frame.notices[1].find("TEN IBM"), std::string::npos);
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+}
+
+TEST_F(TextAppliersTest, RejectBeforeItsOrderLeavesTheOrderBornRejected) {
+  appliers.RejectedOrderKeys().insert("261214-AB-7");
+  Text('O', kOrder);
+  DotOrder *order = Only();
+  EXPECT_TRUE(order->GetFlagC());
+  EXPECT_EQ(order->GetCancelledQuantity(), 200);
+  EXPECT_TRUE(appliers.RejectedOrderKeys().empty());
+}
+
+TEST_F(OrderAppliersTest, OutReleasesParkedCustomChangeOnceAndTellsAFailedSend) {
+  struct Case {
+    int sequence;
+    bool sendsSucceed;
+    const char *box; // the box shown, or none
+  };
+  for (const Case c : {Case{1, true, nullptr}, Case{2, false, "Custom Change not sent"}}) {
+    notifier.boxes.clear();
+    hooks.customChangeQuantities.clear();
+    hooks.sendsSucceed = c.sendsSucceed;
+    const std::string id = Id(c.sequence);
+    Apply({{35, "D"}, {11, id}});
+    Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, id}});
+    DotOrder *order = GetMainOrderCollection().FindOrderByDateKey(261214, "AB", c.sequence);
+    ASSERT_NE(order, nullptr);
+    appliers.CustomChanges()[order->GetOrderKey()] =
+        CustomChangeRecord{order, "ARCA", "", "", "", "20", "DAY", 0, 200, 0};
+    Apply({{35, "8"}, {150, "4"}, {39, "4"}, {10043, "1024"}, {11, id}});
+    EXPECT_EQ(hooks.customChangeQuantities, std::vector<int32_t>{200});
+    EXPECT_TRUE(appliers.CustomChanges().empty());
+    if (c.box) {
+      ASSERT_EQ(notifier.boxes.size(), 1u);
+      EXPECT_EQ(notifier.boxes[0].text, c.box);
+    } else {
+      EXPECT_TRUE(notifier.boxes.empty());
+    }
+  }
+}
+
+TEST_F(OrderAppliersTest, TooLateToCancelDropsParkedChangeAndIsNoticed) {
+  NewAckedOrder();
+  DotOrder *order = Only();
+  order->SetPendingCancelQuantity(200);
+  appliers.CustomChanges()[order->GetOrderKey()] =
+      CustomChangeRecord{order, "ARCA", "", "", "", "20", "DAY", 0, 200, 0};
+  Apply({{35, "9"}, {434, "1"}, {11, Id(2)}, {41, Id(1)}, {10043, "4096"}, {58, "TOO LATE"}});
+  EXPECT_EQ(order->GetPendingCancelQuantity(), 0);
+  EXPECT_TRUE(appliers.CustomChanges().empty());
+  EXPECT_TRUE(hooks.customChangeQuantities.empty());
+  EXPECT_EQ(order->GetCancelledQuantity(), 0);
+  ASSERT_FALSE(frame.notices.empty());
+  EXPECT_NE(frame.notices.back().find("TOO LATE TO CANCEL"), std::string::npos);
+}
+
+TEST_F(OrderAppliersTest, WaitingTradeReportIsCompletedSentOnceAndDroppedWhenTheSendFails) {
+  struct Case {
+    int sequence;
+    const char *time;
+    bool sendsSucceed;
+    bool afterHours;
+  };
+  for (const Case c : {Case{1, "20261214-08:15:00", true, true}, Case{2, "20261214-10:00:00", false, false}}) {
+    hooks.sent.clear();
+    notifier.boxes.clear();
+    hooks.sendsSucceed = c.sendsSucceed;
+    const std::string link = "LINK" + std::to_string(c.sequence);
+    Apply({{35, "D"}, {11, Id(c.sequence)}, {11000, "X-" + link}});
+    appliers.WaitingTradeReports()[link] = "<ActPutOut TrCond=\"4\"/>";
+    Fill(100, "20", "E1", {{60, c.time}, {11, Id(c.sequence)}});
+    ASSERT_EQ(hooks.sent.size(), 1u);
+    EXPECT_EQ(hooks.sent[0].destination, "ACTPU");
+    EXPECT_EQ(hooks.sent[0].text.find("TrCond=\"4 5\"") != std::string::npos, c.afterHours) << hooks.sent[0].text;
+    EXPECT_TRUE(appliers.WaitingTradeReports().empty());
+    EXPECT_EQ(!notifier.boxes.empty(), !c.sendsSucceed);
+  }
+}
+
+TEST_F(OrderAppliersTest, CancelRejectForAReplaceAlsoRejectsTheReplacement) {
+  NewAckedOrder();
+  Apply({{35, "G"}, {11, Id(2)}, {41, Id(1)}, {44, "21"}});
+  ASSERT_EQ(GetMainOrderCollection().GetOrderCount(), 2);
+  Apply({{35, "9"}, {434, "2"}, {11, Id(2)}, {41, Id(1)}, {44, "21"}, {58, "NO"}});
+  DotOrder *replacement = GetMainOrderCollection().FindOrderByDateKey(261214, "AB", 2);
+  ASSERT_NE(replacement, nullptr);
+  EXPECT_TRUE(replacement->GetFlagC());
+  EXPECT_FALSE(GetMainOrderCollection().FindOrderByDateKey(261214, "AB", 1)->GetFlagC());
+}
+
+TEST_F(OrderAppliersTest, NoticesPopUpOnlyWhenRecentAndForThisTraderAndStation) {
+  const std::string force =
+      R"(<QelNotice Tr="TR1" StaID="STA1" Br="AB" Cust="ACC1" Type="FORCE" Notice="Call the desk"/>)";
+  appliers.OnNoticeMessage(Header(10), force);
+  EXPECT_TRUE(notifier.boxes.empty());
+  appliers.OnNoticeMessage(Header(1), force);
+  ASSERT_EQ(notifier.boxes.size(), 1u);
+  EXPECT_EQ(notifier.boxes[0].text, "Call the desk");
+  EXPECT_EQ(frame.notices.size(), 2u); // both are listed
+  appliers.OnNoticeMessage(Header(1),
+                           R"(<QelNotice Tr="OTHER" StaID="STA1" Br="AB" Cust="ACC1" Type="FORCE" NoticeText="x"/>)");
+  EXPECT_EQ(notifier.boxes.size(), 1u);
+}
+
+TEST_F(OrderAppliersTest, IgnoreListDropsMatchingOrdersAndClearEmptiesIt) {
+  appliers.OnIgnoresMessage(R"(<Ignores><I Trader="AB.TR1" Sym="IB*"/><I Trader="ZZ.X" Sym="*"/></Ignores>)");
+  ASSERT_EQ(appliers.MessagesToIgnore().size(), 1u);
+  Apply({{35, "D"}});
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+  appliers.OnIgnoresMessage(R"(<Ignores><I Trader="AB.TR1" Clear="Y"/></Ignores>)");
+  EXPECT_TRUE(appliers.MessagesToIgnore().empty());
+  Apply({{35, "D"}});
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
+}
+
+TEST_F(OrderAppliersTest, CustomerListsAndLineWordsAreBounded) {
+  appliers.OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ACC1");
+  appliers.OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ALL");
+  appliers.OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 $ALLOC1");
+  appliers.OnTraderCustomerListMessage("TC_LCL_MSG ZZ TR1 OTHER");
+  appliers.OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 !ALL");
+  EXPECT_EQ(appliers.CustomerSet(), (std::set<std::string>{"ACC1"}));
+  EXPECT_FALSE(appliers.AllCustomers());
+  EXPECT_EQ(appliers.AllocationAccounts(), (std::set<std::string>{"ALLOC1"}));
+  EXPECT_EQ(appliers.DefaultAccount(), "ACC1");
+
+  NewAckedOrder();
+  appliers.OnCustomerChangeLine("CC_LCL_MSG AB 1 IBM 261214 " + std::string(300, 'A'), Header());
+  EXPECT_EQ(Only()->GetAccount(), "ACC1");
+  appliers.OnCustomerChangeLine("CC_LCL_MSG AB 1 IBM 261214 ACC2 x y PERSHARE 0.01 z CLOSE", Header());
+  EXPECT_EQ(Only()->GetAccount(), "ACC2");
+  EXPECT_EQ(Only()->GetOpenClose(), 'C');
+}
+
+TEST_F(OrderAppliersTest, AccountAttributesResetWhatTheElementDoesNotCarry) {
+  appliers.OnLocalCustomersMessage(
+      R"(<LCL_Custs><C Acct="ACC1" Firm="XYZ" MM="MA" Rule80a="P" Deliv="D" Options="Y"/></LCL_Custs>)");
+  CustomerRecord *record = appliers.FindKtwCustomer("ACC1");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->clearingFirm, "XYZ");
+  EXPECT_EQ(record->capacity, 'P');
+  EXPECT_TRUE(record->options);
+  EXPECT_EQ(appliers.MaAccounts().count("ACC1"), 1u);
+
+  appliers.OnLocalCustomersMessage(
+      R"(<LCL_Custs><C Acct="ACC1" CashAcct="Y" MM="MN" ReqPos="y" Rule80a=""/></LCL_Custs>)");
+  EXPECT_EQ(record->clearingFirm, "DOV");
+  EXPECT_EQ(record->capacity, '\0');
+  EXPECT_EQ(record->delivery, 'I');
+  EXPECT_FALSE(record->options);
+  EXPECT_FALSE(record->reqPos);
+  EXPECT_TRUE(record->cashAccount);
+  EXPECT_EQ(appliers.MaAccounts().count("ACC1"), 0u);
+  EXPECT_EQ(appliers.MnAccounts().count("ACC1"), 1u);
+}
+
+TEST_F(OrderAppliersTest, EasyToBorrowTotalsEachSourcesLatestQuantity) {
+  dov::RouterMessageHeader first = Header(), second = Header();
+  first.queue_name = "ETB1";
+  second.queue_name = "ETB2";
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM" QTY="500"/>)", first);
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM" QTY="300"/>)", second);
+  EXPECT_EQ(appliers.EasyToBorrow()["IBM"].total, 800);
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM" QTY="100"/>)", first);
+  EXPECT_EQ(appliers.EasyToBorrow()["IBM"].total, 400);
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM"/>)", first);
+  EXPECT_EQ(appliers.EasyToBorrow()["IBM"].total, 400);
+
+  // A located short sale of the symbol counts against it once acknowledged.
+  Apply({{35, "D"}, {54, "5"}, {11000, "A-LOC1"}});
+  Apply({{35, "8"}, {150, "0"}, {39, "0"}, {54, "5"}, {11000, "A-LOC1"}});
+  EXPECT_EQ(appliers.EasyToBorrow()["IBM"].QuantitySent(), 200);
+}
+
+class FakeParentFamily : public ParentOrderFamily {
+public:
+  std::vector<DotOrder *> BuildListOfSlavesToCancel(MasterOrder &, int32_t newQuantity, double) override {
+    asked.push_back(newQuantity);
+    return toCancel;
+  }
+  void CancelListOfSlaves(MasterOrder &, const std::vector<DotOrder *> &list) override { cancelled += list.size(); }
+  int32_t GetPendingCancelQuantity(MasterOrder &) override { return 0; }
+  int32_t GetExecutedQuantity(MasterOrder &) override { return executed; }
+  int32_t GetOpenQuantity(MasterOrder &) override { return open; }
+  std::string GetBaseName(MasterOrder &) override { return "AB"; }
+  DotOrder *GetLatestChild(MasterOrder &) override { return latest; }
+  bool HasChildren(MasterOrder &) override { return latest != nullptr; }
+  bool IsStrategyRunning(MasterOrder &) override { return false; }
+
+  std::vector<DotOrder *> toCancel;
+  std::vector<int32_t> asked;
+  size_t cancelled = 0;
+  int32_t executed = 0;
+  int32_t open = 300;
+  DotOrder *latest = nullptr;
+};
+
+class ParentRequestsTest : public OrderAppliersTest {
+protected:
+  ParentRequestsTest() {
+    appliers.SetParentOrderFamily(&family);
+    NewAckedOrder();
+    parent = Only();
+    parent->SetMasterOrder(&master);
+    family.toCancel = {parent};
+  }
+  // The router's confirmation of a pending cancel (leaves 0), a reduction
+  // (leaves n) or a new price of the parent, sentSecondsAgo seconds old.
+  void Confirm(bool cancel, int32_t leaves, const std::string &price, int sentSecondsAgo = 0) {
+    dov::ZovevOrder record;
+    record.branch = "AB";
+    record.sequence = 1;
+    if (cancel)
+      record.flags |= dov::kOrdCxl;
+    else
+      record.changeFlags |= dov::kChgCxl;
+    record.leaves = leaves;
+    record.priceText = price;
+    record.priceType.limit = std::atof(price.c_str());
+    plat::SystemTime ny{};
+    plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime() - int64_t{sentSecondsAgo} * 10'000'000, ny);
+    dov::RouterMessageHeader h = Header();
+    h.hour = ny.wHour;
+    h.minute = ny.wMinute;
+    h.second = ny.wSecond;
+    appliers.ProcessMasterOrderChangeOrCancelRequest(&h, "text", record, parent);
+  }
+  MasterOrder master{"AB-1", "IBM", "BUY"};
+  FakeParentFamily family;
+  DotOrder *parent = nullptr;
+};
+
+TEST_F(ParentRequestsTest, LatestChildsStationCancelsAtOnceOthersWaitForTheTimer) {
+  family.latest = parent; // sent by this trader and station
+  parent->SetExtraItemS("STA1");
+  Confirm(true, 0, "20");
+  EXPECT_EQ(family.cancelled, 1u);
+  ASSERT_EQ(appliers.CancelRequests().size(), 1u);
+
+  appliers.CancelRequests().clear();
+  family.cancelled = 0;
+  parent->SetExtraItemS("STA9"); // the latest child is another station's: wait 30 to 59 seconds
+  Confirm(true, 0, "20");
+  EXPECT_EQ(family.cancelled, 0u);
+  ASSERT_EQ(appliers.CancelRequests().size(), 1u);
+  clock.AdvanceMs(25'000);
+  appliers.OnMasterOrderRequestTimer();
+  EXPECT_EQ(family.cancelled, 0u);
+  clock.AdvanceMs(35'000);
+  appliers.OnMasterOrderRequestTimer();
+  EXPECT_EQ(family.cancelled, 1u);
+  family.toCancel.clear();
+  appliers.OnMasterOrderRequestTimer();
+  EXPECT_TRUE(appliers.CancelRequests().empty());
+}
+
+TEST_F(ParentRequestsTest, RaisesMarketPricesAndStaleConfirmationsCancelNothing) {
+  family.latest = parent;
+  parent->SetExtraItemS("STA1");
+  Confirm(true, 500, "20"); // a raise above executed plus open
+  Confirm(false, 0, "MKT");
+  Confirm(true, 0, "20", 31);
+  EXPECT_EQ(family.cancelled, 0u);
+  EXPECT_TRUE(appliers.CancelRequests().empty());
+  EXPECT_TRUE(appliers.ChangeRequests().empty());
+  EXPECT_EQ(frame.notices.size(), 3u); // each is noticed
+}
+
+TEST(ClassifyRouterTextTest, KindsByTextAndType) {
+  struct Case {
+    const char *text;
+    char type;
+    char kind;
+  };
+  const Case cases[] = {
+      {"NYSE RTR 1 S 121426 1000\nREJECT-ORDER TIMED OUT", 'S', 'E'},
+      {"ORDER ACK ... ADMIN ACK", 'S', 'K'},
+      {"OUTQ_LCL_MSG X", 'L', 'u'},
+      {"TC_LCL_MSG X", 'L', 't'},
+      {"xx CC_LCL_MSG", 'L', 'c'},
+      {"xx LCL_MSG_ALOC_CS", 'L', 'a'},
+      {"xx ADMIN ACK", 'A', 'A'},
+      {"REPORT", 'R', 'R'},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(OrderAppliers::ClassifyRouterText(c.text, c.type), c.kind) << c.text;
+}
+
+TEST(DescribeTimeSkewTest, Texts) {
+  constexpr int64_t kSecond = 10'000'000;
+  EXPECT_EQ(OrderAppliers::DescribeTimeSkew(0), "None");
+  EXPECT_EQ(OrderAppliers::DescribeTimeSkew(90 * kSecond), "Ahead 1 minutes, 30 seconds");
+  EXPECT_EQ(OrderAppliers::DescribeTimeSkew(-7200 * kSecond), "Behind 2 hours");
+  EXPECT_EQ(OrderAppliers::DescribeTimeSkew(kSecond / 2), "Ahead Less than 1 Second");
+}
+
+} // namespace
+} // namespace qel

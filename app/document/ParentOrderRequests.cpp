@@ -1,0 +1,181 @@
+// Confirmed changes and cancels of parent orders: the child orders that no
+// longer fit are cancelled, at once by the station that sent the latest
+// child, after a wait by every other station.
+#include <strings.h>
+
+#include <cstdio>
+#include <random>
+
+#include "app/document/OrderAppliers.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/MasterOrder.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NewYorkTime.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\ParentOrderRequests";
+constexpr int64_t kOneSecond = 10'000'000;
+
+std::string Upper(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+} // namespace
+
+void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMessageHeader *header,
+                                                            std::string_view orderText, const dov::ZovevOrder &record,
+                                                            DotOrder *parent) {
+  // 1.
+  const plat::FileTime messageTime = header ? dov::SystemTimeRecordToFileTime(header) : 0;
+  if (!parent) {
+    BugOutLog(1, kSource, __LINE__,
+              "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Can't find master order or master order update "
+              "for %s-%ld",
+              header ? header->queue_name.c_str() : "", header ? static_cast<long>(header->number) : 0L);
+    return;
+  }
+  // 2.
+  if (!parent->GetAccount().empty() && !hooks_->IsKnownAccount(parent->GetAccount()))
+    return;
+  // 3.
+  const bool cancelFlag = (record.flags & dov::kOrdCxl) != 0;
+  const bool replace = (record.changeFlags & dov::kChgCxl) != 0;
+  if (!cancelFlag && !replace) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Nothing to change for %s %ld",
+              record.branch.c_str(), static_cast<long>(record.sequence));
+    return;
+  }
+  const bool cancel = cancelFlag && record.leaves == 0;
+  const bool quantityChange = cancelFlag && record.leaves != 0;
+  const int32_t newQuantity = cancel ? 0 : quantityChange ? record.leaves : -1;
+  const double newPrice = !cancelFlag ? record.priceType.limit : 0;
+  // 4.
+  char text[512];
+  const char *action;
+  if (cancel) {
+    action = "Cancelling";
+    std::snprintf(text, sizeof text, "%s %d %s\r\nMaster Order %s", parent->GetSide().c_str(), parent->GetQuantity(),
+                  parent->GetDisplaySymbol().c_str(), parent->GetOrderKey().c_str());
+  } else if (quantityChange) {
+    action = "Changing Quantity";
+    std::snprintf(text, sizeof text, "Changing %s %d %s %s to %d\r\nMaster Order %s", parent->GetSide().c_str(),
+                  parent->GetQuantity(), parent->GetDisplaySymbol().c_str(), parent->GetPriceText().c_str(),
+                  newQuantity, parent->GetOrderKey().c_str());
+  } else {
+    action = "Changing Price";
+    char old[32];
+    if (record.flags & dov::kOrdCxlMkt)
+      std::snprintf(old, sizeof old, "MKT");
+    else
+      std::snprintf(old, sizeof old, "%.2f", record.cancelPrice);
+    std::snprintf(text, sizeof text, "%s %d %s %s to %s\r\nMaster Order %s", parent->GetSide().c_str(),
+                  parent->GetQuantity(), parent->GetDisplaySymbol().c_str(), old, record.priceText.c_str(),
+                  parent->GetOrderKey().c_str());
+  }
+  // 5, 6.
+  if (settings_.showMasterOrderPopup && IsRecentMessage(header, 5))
+    Box(text, std::string("Master Order Change ") + action);
+  PostNotice(header, orderText, std::string("Master Auto Change/Cancel Request:  ") + action + " " + text);
+  // 7. Only a fresh confirmation moves child orders.
+  if (dov::GetNewYorkTimeAsFileTime() - messageTime > 30 * kOneSecond)
+    return;
+  MasterOrder *master = parent->GetMasterOrder();
+  if (!master) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::ProcessMasterOrderChangeOrCancelRequest() Nothing to change for %s %ld",
+              record.branch.c_str(), static_cast<long>(record.sequence));
+    return;
+  }
+  recentRequests_.try_emplace(master, messageTime);
+  parentOrderObjects_[master] = parent;
+  bool mustGo;
+  if (cancel)
+    mustGo = parent->GetWorkingOpenQuantity() > 0;
+  else if (quantityChange)
+    mustGo = family_ && newQuantity <= family_->GetExecutedQuantity(*master) + family_->GetOpenQuantity(*master);
+  else
+    mustGo = record.priceText.find("MKT") == std::string::npos;
+  if (!mustGo || !family_ || family_->IsStrategyRunning(*master))
+    return;
+  const std::vector<DotOrder *> children = family_->BuildListOfSlavesToCancel(*master, newQuantity, newPrice);
+  if (children.empty())
+    return;
+  ParentRequest request{false, newQuantity, newPrice, 0};
+  // The station that sent the latest child acts at once; a latest child of
+  // another trader or station counts as none, and this station waits.
+  if (DotOrder *latest = family_->HasChildren(*master) ? family_->GetLatestChild(*master) : nullptr) {
+    std::string sender = latest->GetOnBehalfOfSubId();
+    if (!latest->GetExtraItemS().empty())
+      sender += "_" + latest->GetExtraItemS();
+    request.armed = Upper(sender) == Upper(identity_.trader + "_" + identity_.stationId);
+  }
+  if (!request.armed) {
+    static std::mt19937 random(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
+    const int64_t wait = family_->GetBaseName(*master) == identity_.branch ? 30 : 60;
+    request.armTime = dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * kOneSecond;
+  }
+  auto &requests = cancel ? cancelRequests_ : changeRequests_;
+  if (!requests.try_emplace(master, request).second)
+    BugOutLog(1, kSource, __LINE__,
+              "CBarDoc::ParseMasterOrderCancelReplaceRequest() Can't save Master Order Change/Cancel request - Will "
+              "only make one pass '%.*s'",
+              static_cast<int>(orderText.size()), orderText.data());
+  if (!startupMode_ && request.armed)
+    family_->CancelListOfSlaves(*master, children);
+}
+
+void OrderAppliers::ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests) {
+  if (startupMode_ || processingRequests_ || !family_)
+    return;
+  processingRequests_ = true;
+  const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
+  for (auto it = requests.begin(); it != requests.end();) {
+    MasterOrder *master = it->first;
+    ParentRequest &request = it->second;
+    if (!master || family_->GetPendingCancelQuantity(*master) > 0) {
+      ++it;
+      continue;
+    }
+    const std::vector<DotOrder *> children =
+        family_->BuildListOfSlavesToCancel(*master, request.newQuantity, request.newPrice);
+    if (children.empty()) {
+      it = requests.erase(it);
+      continue;
+    }
+    if (!request.armed && now >= request.armTime)
+      request.armed = true;
+    if (request.armed)
+      family_->CancelListOfSlaves(*master, children);
+    ++it;
+  }
+  processingRequests_ = false;
+}
+
+void OrderAppliers::OnMasterOrderRequestTimer() {
+  if (!cancelRequests_.empty())
+    ProcessMasterOrderRequests(cancelRequests_);
+  if (!changeRequests_.empty())
+    ProcessMasterOrderRequests(changeRequests_);
+  if (recentRequests_.empty())
+    return;
+  if (settings_.beepOnCancelOrChange && ports_.notifier)
+    ports_.notifier->PlaySound("");
+  const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
+  if (now - lastExpiryPass_ <= 15 * kOneSecond)
+    return;
+  lastExpiryPass_ = now;
+  for (auto it = recentRequests_.begin(); it != recentRequests_.end();) {
+    if (it->second + 30 * kOneSecond < now) {
+      if (DotOrder *order = parentOrderObjects_[it->first])
+        hooks_->AddOrderToBlotter(*order);
+      it = recentRequests_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+} // namespace qel

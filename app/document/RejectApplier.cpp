@@ -1,0 +1,370 @@
+// Rejects of the router (text and dialect) and the customer-change line.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/document/OrderAppliers.h"
+#include "app/foundation/RouteTables.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/ordertext/ZovevText.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\RejectApplier";
+
+struct RejectMarker {
+  std::string_view marker;
+  size_t skip;
+  bool orderText;
+};
+
+// The first marker found decides the reason and whether an order is quoted.
+constexpr RejectMarker kRejectMarkers[] = {
+    {"REJ-From ", 12, true},
+    {"REJ-\n", 5, false},
+    {"REJ-TOO LATE TO CANCEL", 4, true},
+    {"REJ - COMMUNICATION LINE IS DOWN", 6, false},
+    {"REJ-", 4, true},
+    {"REJ - ", 6, true},
+    {"REJECT-ORDER TIMED OUT", 7, true},
+};
+
+std::string_view LineFrom(std::string_view text, size_t at, size_t max) {
+  if (at >= text.size())
+    return {};
+  std::string_view rest = text.substr(at);
+  const size_t end = rest.find_first_of("\r\n");
+  return rest.substr(0, std::min({end, max, rest.size()}));
+}
+
+bool AllOf(std::string_view text, int (*test)(int)) {
+  for (char c : text) {
+    if (!test(static_cast<unsigned char>(c)))
+      return false;
+  }
+  return true;
+}
+
+// A bounded reader of blank-separated words: a word longer than its room
+// stops the reading instead of being cut or written past.
+class WordReader {
+public:
+  explicit WordReader(std::string_view text) : text_(text) {}
+  bool Next(std::string &word, size_t max) {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
+      ++at_;
+    if (at_ >= text_.size())
+      return false;
+    size_t end = at_;
+    while (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end])))
+      ++end;
+    if (end - at_ > max) {
+      tooLong_ = true;
+      return false;
+    }
+    word.assign(text_.substr(at_, end - at_));
+    at_ = end;
+    return true;
+  }
+  bool TooLong() const { return tooLong_; }
+
+private:
+  std::string_view text_;
+  size_t at_ = 0;
+  bool tooLong_ = false;
+};
+
+} // namespace
+
+int OrderAppliers::ParseRejectText(std::string_view text, const dov::RouterMessageHeader &header,
+                                   dov::ZovevOrder &record) {
+  std::string reason;
+  size_t orderAt = std::string_view::npos;
+  bool found = false;
+  for (const RejectMarker &m : kRejectMarkers) {
+    const size_t at = text.find(m.marker);
+    if (at == std::string_view::npos)
+      continue;
+    reason = std::string(LineFrom(text, at + m.skip, 127));
+    if (m.orderText) {
+      const size_t end = text.find('\n', at + m.skip);
+      if (end != std::string_view::npos)
+        orderAt = end + 1;
+    }
+    found = true;
+    break;
+  }
+  if (!found && text.find("BY TRIM BECAUSE OF THE 5 MINUTE RULE") != std::string_view::npos) {
+    const size_t at = text.find("REJECT-");
+    if (at != std::string_view::npos)
+      reason = std::string(LineFrom(text, at + 8, 127));
+    found = true;
+  }
+  int result = 1;
+  if (orderAt != std::string_view::npos) {
+    std::string_view order = text.substr(orderAt);
+    size_t start = 0;
+    while (start < order.size() && start < 10 && !std::isalpha(static_cast<unsigned char>(order[start])))
+      ++start;
+    order = order.substr(start);
+    record = dov::ZovevOrder();
+    if (dov::ParseZovevOrder(order, record) == 0) {
+      result = 0;
+      record.targetLocation = header.sender_name == "X25" ? "CMS" : header.sender_name.substr(0, 15);
+      if (record.date == 0)
+        record.date = header.year % 100 * 10000 + header.month * 100 + header.day;
+      if (record.time == 0)
+        record.time = header.hour * 10000 + header.minute * 100 + header.second;
+    }
+  }
+  if (reason.empty()) {
+    const size_t at = text.find("REJ");
+    reason = at == std::string_view::npos ? "Reject Message" : std::string(text.substr(at, 127));
+  }
+  std::string account = record.onBehalfOfCompId;
+  if (result != 0) {
+    const size_t at = text.find("REJ-WARNING ");
+    if (at != std::string_view::npos) {
+      WordReader words(text.substr(at + 12));
+      std::string branch, sequence;
+      if (words.Next(branch, 15) && words.Next(sequence, 15) && branch.size() < 5 && AllOf(branch, std::isalnum) &&
+          !sequence.empty() && AllOf(sequence, std::isdigit)) {
+        if (DotOrder *named =
+                orders_.FindOrderByDateKey(orders_.GetTradeDate(), branch.c_str(), std::atoi(sequence.c_str())))
+          account = named->GetAccount();
+      }
+    }
+  }
+  AddNotice(reason + ": " + std::string(text));
+  hooks_->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
+                          record.quantity, false);
+  return result;
+}
+
+DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view text, TraceHandle &trace,
+                                      const dov::RouterMessageHeader *header, std::string_view sourceText) {
+  // 1.
+  if (IsIgnoredOrder(record.branch, record.onBehalfOfCompId, record.symbol, false)) {
+    Discard(trace);
+    return nullptr;
+  }
+  // 2.
+  const char instrument =
+      InstrumentLetter((record.flags & dov::kOrdPut) != 0, (record.flags & dov::kOrdCall) != 0, record.symbol);
+  std::string priceText = record.priceText;
+  if (priceText.empty())
+    dov::FormatPriceTypeText(record.priceType, priceText);
+  const bool cancelRequest = (record.flags & dov::kOrdCxl) != 0;
+  const bool replaceRequest = (record.changeFlags & dov::kChgCxl) != 0;
+  // 3. A refused cancel or replace gives back what it asked for.
+  if (cancelRequest || replaceRequest) {
+    OrderMatchQuery q;
+    q.branch = record.replacedBranch.c_str();
+    q.sequence = record.replacedSequence;
+    q.date = record.replacedDate;
+    q.symbol = record.symbol.c_str();
+    q.side = record.side.c_str();
+    q.quantity = record.quantity;
+    q.priceText = priceText.c_str();
+    q.timeInForce = record.tif.c_str();
+    q.instrumentLetter = instrument;
+    q.strike = record.strike;
+    q.route = record.targetLocation.empty() ? nullptr : record.targetLocation.c_str();
+    DotOrder *named = orders_.FindMatchingOrder(q);
+    if (!named) {
+      q.route = nullptr;
+      named = orders_.FindMatchingOrder(q);
+    }
+    if (!named && cancelRequest) {
+      q.quantity = 0;
+      named = orders_.FindMatchingOrder(q);
+    }
+    if (named && named->GetPendingCancelQuantity() >= record.quantity) {
+      named->SetPendingCancelQuantity(named->GetPendingCancelQuantity() - record.quantity);
+      hooks_->NotifyOrderUpdate(*named);
+      hooks_->AddOrderToBlotter(*named);
+    }
+    if (cancelRequest && !replaceRequest) {
+      Attach(named, trace);
+      hooks_->OnConditionalReject(named);
+      return nullptr;
+    }
+  }
+  // 4.
+  const bool invalidCancelData = text.find("REJ - INV CANCEL DATA") != std::string_view::npos;
+  const bool noMatchOnTerms =
+      IsNyseOrAmexRoute(record.targetLocation) && text.find("NO MATCH ON TERMS") != std::string_view::npos;
+  // 5. The rejected order.
+  OrderMatchQuery q;
+  q.branch = record.branch.c_str();
+  q.sequence = record.sequence;
+  q.date = record.date;
+  q.symbol = record.symbol.c_str();
+  q.side = record.side.c_str();
+  q.quantity = record.quantity;
+  q.priceText = priceText.c_str();
+  q.timeInForce = record.tif.c_str();
+  q.instrumentLetter = instrument;
+  q.strike = record.strike;
+  q.route = record.targetLocation.empty() ? nullptr : record.targetLocation.c_str();
+  DotOrder *order = orders_.FindMatchingOrder(q);
+  q.route = nullptr;
+  if (!order)
+    order = orders_.FindMatchingOrder(q);
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.priceText = nullptr;
+    order = orders_.FindMatchingOrder(r);
+  }
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.quantity = 0;
+    order = orders_.FindMatchingOrder(r);
+  }
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.instrumentLetter = 0;
+    order = orders_.FindMatchingOrder(r);
+  }
+  if (!order && IsCurrencySymbol(record.symbol)) {
+    OrderMatchQuery r = q;
+    r.symbol = nullptr;
+    r.instrumentLetter = 0;
+    order = orders_.FindMatchingOrder(r);
+  }
+  // 6.
+  if (order) {
+    Attach(order, trace);
+  } else {
+    if (record.tif.find("GT") != std::string::npos) {
+      dov::ZovevReport report;
+      report.branch = record.branch;
+      report.sequence = record.sequence;
+      report.side = record.side;
+      report.symbol = record.symbol;
+      report.lastPrice = record.priceType.limit;
+      if ((order = orders_.FindGtcOrderForReport(report, 0)) != nullptr)
+        Attach(order, trace);
+    }
+    if (!order) {
+      order = AppendToOrders(record, text, trace, 'O', header, sourceText, nullptr);
+      if (!order) {
+        const std::string key =
+            std::to_string(record.date) + "-" + record.branch + "-" + std::to_string(record.sequence);
+        if (!replaceRequest)
+          rejectedKeys_.insert(key);
+        else if (invalidCancelData || noMatchOnTerms)
+          rejectedReplaceKeys_.insert(key);
+        hooks_->OnConditionalReject(nullptr);
+        return nullptr;
+      }
+      order->SetFlagC(true);
+      order->SetAuxStamp(header ? dov::SystemTimeRecordToFileTime(header) : 0);
+    }
+  }
+  // 7. Is the order dead?
+  if (order->GetDeliverTo().empty())
+    order->SetDeliverTo(record.destination.c_str());
+  auto die = [&] {
+    order->SetFlagC(true);
+    order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+  };
+  if (!order->IsFromReport()) {
+    die();
+    order->SetFromReport(true);
+  } else if (!replaceRequest) {
+    die();
+  } else if (!sourceText.empty() || invalidCancelData || noMatchOnTerms) {
+    die();
+  }
+  // 8.
+  if (order->GetLeavesQuantity() <= 0)
+    ForgetClosedOrder(*order);
+  hooks_->UpdatePositionWindows(*order);
+  hooks_->NotifyOrderUpdate(*order);
+  hooks_->AddOrderToBlotter(*order);
+  // 9.
+  hooks_->OnConditionalReject(order);
+  return order;
+}
+
+void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::RouterMessageHeader &header) {
+  (void)header;
+  const size_t at = text.find("CC_");
+  if (at == std::string_view::npos)
+    return;
+  WordReader words(text.substr(at));
+  // name, branch, sequence, order text, trade date, new account, two unused,
+  // commission kind, commission value, unused, open/close.
+  std::string fields[12];
+  static constexpr size_t kWidths[12] = {31, 7, 15, 63, 15, 20, 31, 31, 15, 31, 31, 15};
+  int count = 0;
+  while (count < 12 && words.Next(fields[count], kWidths[count]))
+    ++count;
+  if (words.TooLong()) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() word too long in '%.*s'",
+              static_cast<int>(text.size()), text.data());
+    AddNotice("Customer change not applied (word too long): " + std::string(text));
+    return;
+  }
+  if (count < 6)
+    return;
+  const std::string &branch = fields[1];
+  const int32_t sequence = std::atoi(fields[2].c_str());
+  std::string orderText = fields[3];
+  const int32_t date = std::atoi(fields[4].c_str());
+  const std::string &account = fields[5];
+  for (const char *group : {"Basket_", "List_", "Spread_", "Pair_", "Cross_"}) {
+    if (orderText.find(group) != std::string::npos) {
+      // Groups belong to their own collections, which apply the change.
+      BugOutLog(2, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() group change '%s' to '%s'", orderText.c_str(),
+                account.c_str());
+      return;
+    }
+  }
+  for (char &c : orderText) {
+    if (c == '_')
+      c = ' ';
+  }
+  OrderMatchQuery q;
+  q.branch = branch.c_str();
+  q.sequence = sequence;
+  q.date = date;
+  q.symbol = orderText.c_str();
+  DotOrder *order = orders_.FindMatchingOrder(q);
+  if (!order || (order->GetSlaveOrder() && !order->IsOption()))
+    return;
+  order->SetAccount(account.c_str());
+  if (!FindKtwCustomer(account)) {
+    if (CustomerRecord *customer = FindOrAddKtwCustomer(account))
+      FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
+  }
+  if (count > 9) {
+    order->SetCommissionAmount(std::atof(fields[9].c_str()));
+    order->SetNumberText(fields[9]);
+  }
+  if (count > 8) {
+    const std::string &kind = fields[8];
+    if (kind == "TOTAL")
+      order->SetCommissionType('0');
+    else if (kind == "PERSHARE")
+      order->SetCommissionType('1');
+    else if (kind == "TABLE")
+      order->SetCommissionType('2');
+  }
+  if (count > 11) {
+    if (fields[11] == "OPEN")
+      order->SetOpenClose('O');
+    else if (fields[11] == "CLOSE")
+      order->SetOpenClose('C');
+  }
+  hooks_->UpdatePositionWindows(*order);
+  hooks_->NotifyOrderUpdate(*order);
+  hooks_->AddOrderToBlotter(*order);
+}
+
+} // namespace qel

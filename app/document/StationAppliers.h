@@ -1,0 +1,50 @@
+#pragma once
+// The station's applier entry points for the router intake: text messages,
+// local lines and the order dialect go to the order appliers; the settings
+// push, the identity reply and notices are handled here; elements whose
+// areas are not in this build are logged and left.
+#include <functional>
+#include <string>
+
+#include "app/document/OrderAppliers.h"
+#include "app/document/RouterAppliers.h"
+
+namespace qel {
+
+class StationAppliers : public RouterAppliers {
+public:
+  struct Callbacks {
+    // Runs before every message: the document brings the appliers' view of
+    // the station (identity, start-up mode) up to date.
+    std::function<void()> beforeApply;
+    std::function<bool(const std::string &message)> qelIni;
+    std::function<void(const std::string &message)> qelId;
+    // Sends a notice element to the order router; false when not sent.
+    std::function<bool(const std::string &destination, char type, const std::string &text)> send;
+    std::function<ApplierIdentity()> identity;
+  };
+
+  StationAppliers(OrderAppliers &appliers, Callbacks callbacks);
+
+  char ClassifyRouterText(std::string_view copy, char type) override;
+  void ApplyLocalLine(char kind, const RouterMessage &message) override;
+  void ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) override;
+  bool ApplyElement(RouterElement element, const RouterMessage &message, TraceHandle &handle) override;
+  void ApplyBookMessage(const RouterMessage &message) override;
+  void SendNotice(const std::string &text, int errorLevel) override;
+
+  // The notice element as the router reads it ("NoticeText" is what peers
+  // read).
+  static std::string FormatNotice(const ApplierIdentity &identity, const std::string &text, int errorLevel);
+
+private:
+  void Before() {
+    if (callbacks_.beforeApply)
+      callbacks_.beforeApply();
+  }
+
+  OrderAppliers &appliers_;
+  Callbacks callbacks_;
+};
+
+} // namespace qel

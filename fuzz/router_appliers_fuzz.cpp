@@ -1,0 +1,73 @@
+// Router messages reach the station's appliers as the router sends them:
+// every applier takes any text without harm. The first byte picks the
+// applier, the rest is the message.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/document/ApplierHooks.h"
+#include "app/document/OrderAppliers.h"
+#include "app/orders/DotOrderCollection.h"
+#include "libdov/log/BugOut.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool once = [] {
+    dov::SetBugOutTraceLevel(-1);
+    return true;
+  }();
+  (void)once;
+  if (size == 0)
+    return 0;
+  qel::ResetOrderCollections();
+  qel::NullApplierHooks hooks;
+  qel::OrderAppliers appliers(qel::GetMainOrderCollection(), hooks, nullptr);
+  appliers.SetIdentity({"STA1", "AB", "TR1"});
+  const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  dov::RouterMessageHeader header;
+  header.queue_name = "ORDERS";
+  header.number = 1;
+  header.year = 26;
+  header.month = 12;
+  header.day = 14;
+  header.hour = 10;
+  const char kinds[] = "AEJKLOR";
+  // Twice: the second pass meets the orders the first one made.
+  for (int pass = 0; pass < 2; ++pass) {
+    switch (data[0] % 8) {
+    case 0:
+      appliers.ParseDovFix(text, header, 0);
+      break;
+    case 1: {
+      const std::string copy = text.substr(0, 511);
+      const qel::RouterMessage message{text, copy, header};
+      qel::TraceHandle trace;
+      appliers.ApplyText(kinds[(data[0] / 8) % 7], message, trace);
+      break;
+    }
+    case 2:
+      appliers.OnCustomerChangeLine(text, header);
+      break;
+    case 3:
+      appliers.OnTraderCustomerListMessage(text);
+      break;
+    case 4:
+      appliers.Destinations().UpdateOutQueues(text);
+      appliers.Destinations().ResolveDestination("DEFAULT", text.substr(0, 20), {});
+      break;
+    case 5:
+      appliers.OnNoticeMessage(header, text);
+      appliers.OnIgnoresMessage(text);
+      break;
+    case 6:
+      appliers.OnLocalCustomersMessage(text);
+      appliers.OnEasyToBorrowMessage(text, header);
+      break;
+    default:
+      qel::OrderAppliers::ClassifyRouterText(text, 'S');
+      break;
+    }
+  }
+  qel::ResetOrderCollections();
+  return 0;
+}

@@ -1,0 +1,259 @@
+// One order's whole life over the real session, intake and appliers: the
+// router's copy, the acknowledgement, fills (one repeated), a replace, a
+// bust, a price correction and the cancel, checked after each step; then the
+// same day across a dropped connection and a restart that replays the
+// journal, and through the replay tool, giving the same end state.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocAccess.h"
+#include "app/orders/DotOrderCollection.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/ProgramFiles.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+#include "tools/replay/DayReplay.h"
+
+namespace {
+
+struct OrderState {
+  int32_t executed;
+  double average;
+  int32_t cancelled;
+};
+
+class OrderDayTest : public ::testing::Test {
+protected:
+  OrderDayTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  ~OrderDayTest() override {
+    EndDocument();
+    router_.reset();
+    loop_.RunPending();
+    plat::SetLoop(nullptr);
+  }
+  void SetUp() override {
+    dov::SetBugOutTraceLevel(1);
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    qeltools::TestRouterOptions options;
+    options.user = "TR1_AB";
+    options.password = "pw";
+    options.enciphered_logon = true;
+    options.window = 20;
+    router_ = std::make_unique<qeltools::TestRouter>(options);
+    ASSERT_EQ(router_->Start(0), 0);
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    date_ = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    letters_ = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+  }
+
+  std::string Id(int sequence) const { return letters_ + "-AB-" + std::to_string(sequence); }
+  // A dialect message of the order (300 IBM at 20) with the fields given.
+  std::string Fix(const std::string &fields) const {
+    return "<DOVFIX 54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TR1\" 60=\"" + std::to_string(date_) +
+           "-10:00:00\" " + fields + "/>";
+  }
+  void Publish(const std::string &body) { router_->Publish(router_->MakeMessage("ORDERS", "RTR", 'X', body)); }
+
+  void StartDocument() {
+    qel::ResetOrderCollections();
+    doc_ = std::make_unique<qel::CBarDoc>();
+    qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return doc_.get(); });
+    doc_->Session().SetTraderName("TR1");
+    doc_->Session().SetBranch("AB");
+    doc_->Session().SetStationId("STA1");
+    doc_->Session().SetQueToView("ORDERS");
+    doc_->SetRouterPorts(ports_.Ports());
+    doc_->InstallAppliers();
+    doc_->SetApplierPorts(ports_.Ports());
+    qel::RouterSettings settings;
+    settings.rtrMachine = "127.0.0.1";
+    settings.routerPortOffset = router_->GetPortOffset();
+    settings.insertPrinterTickets = true;
+    doc_->ApplyRouterSettings(settings);
+    doc_->SetLogonPassword("pw");
+    doc_->CreateFromServer();
+    doc_->ConfigureRouterClient();
+    doc_->Router().StartTimers();
+  }
+  void EndDocument() {
+    doc_.reset();
+    qel::SetActiveDocumentSource({});
+  }
+
+  qel::DotOrder *Order(int sequence) {
+    return qel::GetMainOrderCollection().FindOrderByDateKey(date_ % 1000000, "AB", sequence);
+  }
+  // Runs until the order is in the state; false when it never gets there.
+  bool Reaches(int sequence, OrderState want, uint64_t virtualMs = 30'000) {
+    return loop_.RunUntil(
+        [&] {
+          qel::DotOrder *order = Order(sequence);
+          return order && order->GetExecutedQuantity() == want.executed &&
+                 std::abs(order->GetAveragePrice() - want.average) < 1e-9 &&
+                 order->GetCancelledQuantity() == want.cancelled;
+        },
+        virtualMs, 10);
+  }
+  std::string State(int sequence) {
+    qel::DotOrder *order = Order(sequence);
+    if (!order)
+      return "none";
+    return std::to_string(order->GetExecutedQuantity()) + "@" + std::to_string(order->GetAveragePrice()) + " cxl " +
+           std::to_string(order->GetCancelledQuantity());
+  }
+
+  testkit::StationEnv env_;
+  plat::ManualLoop loop_;
+  std::unique_ptr<qeltools::TestRouter> router_;
+  qel::FakeDocumentPorts ports_;
+  std::unique_ptr<qel::CBarDoc> doc_;
+  int date_ = 0;
+  std::string letters_;
+};
+
+TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRestartAndReplay) {
+  StartDocument();
+  Publish(Fix("35=\"D\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
+  ASSERT_TRUE(Reaches(1, {0, 0, 0})) << State(1) << " orders " << qel::GetMainOrderCollection().GetOrderCount()
+                                     << " notices " << ::testing::PrintToString(ports_.frame.notices) << " boxes "
+                                     << ports_.notifier.boxes.size() << " repeats "
+                                     << doc_->Router().Intake().GetRepeatCount() << " signons "
+                                     << router_->SignonCount();
+  Publish(Fix("35=\"8\" 150=\"0\" 39=\"0\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
+  ASSERT_TRUE(loop_.RunUntil([&] { return Order(1) && Order(1)->IsFromReport(); }, 30'000, 10));
+
+  const std::string fill =
+      "35=\"8\" 150=\"1\" 39=\"1\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\" 32=\"100\" 31=\"20\" ";
+  Publish(Fix(fill + "17=\"E1\""));
+  ASSERT_TRUE(Reaches(1, {100, 20, 0})) << State(1);
+  Publish(Fix(fill + "17=\"E1\" 43=\"1\"")); // the same fill again
+  Publish(Fix(fill + "17=\"E2\""));
+  ASSERT_TRUE(Reaches(1, {200, 20, 0})) << State(1);
+
+  // Replace the rest at 21: the original is out for what moved.
+  Publish(Fix("35=\"G\" 11=\"" + Id(2) + "\" 41=\"" + Id(1) + "\" 38=\"300\" 44=\"21\""));
+  Publish(
+      Fix("35=\"8\" 150=\"5\" 39=\"5\" 11=\"" + Id(2) + "\" 41=\"" + Id(1) + "\" 38=\"300\" 151=\"100\" 44=\"21\""));
+  ASSERT_TRUE(Reaches(1, {200, 20, 100})) << State(1);
+  ASSERT_TRUE(loop_.RunUntil([&] { return Order(2) && Order(2)->GetQuantity() == 100; }, 30'000, 10)) << State(2);
+
+  const std::string fill2 =
+      "35=\"8\" 150=\"1\" 39=\"1\" 11=\"" + Id(2) + "\" 38=\"100\" 44=\"21\" 32=\"50\" 31=\"21\" ";
+  Publish(Fix(fill2 + "17=\"E3\""));
+  ASSERT_TRUE(Reaches(2, {50, 21, 0})) << State(2);
+  // The fill is busted, one of the original's is corrected to 20.10.
+  Publish(
+      Fix("35=\"8\" 150=\"H\" 39=\"1\" 11=\"" + Id(2) + "\" 38=\"100\" 44=\"21\" 10043=\"8192\" 32=\"50\" 31=\"21\""));
+  ASSERT_TRUE(Reaches(2, {0, 0, 0})) << State(2);
+  Publish(Fix("35=\"8\" 150=\"G\" 39=\"1\" 11=\"" + Id(1) +
+              "\" 38=\"300\" 44=\"20\" 32=\"100\" 31=\"20.10\" 10046=\"20.10\""));
+  ASSERT_TRUE(Reaches(1, {200, 20.05, 100})) << State(1);
+
+  // The connection drops; the cancel arrives after the reconnect.
+  router_->DropConnections();
+  Publish(Fix("35=\"F\" 11=\"" + Id(3) + "\" 41=\"" + Id(2) + "\" 38=\"100\" 44=\"21\""));
+  Publish(
+      Fix("35=\"8\" 150=\"4\" 39=\"4\" 11=\"" + Id(3) + "\" 41=\"" + Id(2) + "\" 38=\"100\" 44=\"21\" 10043=\"1024\""));
+  ASSERT_TRUE(Reaches(2, {0, 0, 100}, 120'000)) << State(2);
+  EXPECT_EQ(qel::GetMainOrderCollection().GetOrderCount(), 2);
+  const std::string live = qel::DescribeOrders(qel::GetMainOrderCollection());
+  EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
+
+  // A restart replays the journal and the router's day: the same end state.
+  EndDocument();
+  StartDocument();
+  ASSERT_TRUE(Reaches(2, {0, 0, 100}, 120'000)) << State(2);
+  loop_.RunUntil([] { return false; }, 2'000, 10);
+  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  EndDocument();
+
+  // The replay tool's path, with no session, gives it too.
+  qel::ResetOrderCollections();
+  qel::CBarDoc replay;
+  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+  qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
+  for (const std::string &message : router_->TodaysBook())
+    qel::FeedRouterMessage(replay, message);
+  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  qel::SetActiveDocumentSource({});
+}
+
+TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
+  char d[16];
+  std::snprintf(d, sizeof d, "%02d%02d%02d", date_ / 100 % 100, date_ % 100, date_ / 10000 % 100);
+  const std::string day = d;
+  auto text = [&](int n, char kind, const std::string &lines) {
+    return "NYSE RTR " + std::to_string(n) + " " + kind + " " + day + " 0930" + std::to_string(10 + n) + "\n" + lines;
+  };
+  const std::vector<std::pair<char, std::string>> messages = {
+      {'O', text(1, 'O', "NYSE\nAB 7\nNY1\n\nBUY\n300 IBM 25.5\nDAY A\n")},
+      {'S', text(2, 'S', "ORDER ACK\nAB 7\nNY1\n\nBUY\n300 IBM 25.5\nDAY A\n")},
+      {'R', text(3, 'R', "NYSE\nAB 7\nBOT\n100 IBM 25.5\nDAY\n")},
+      {'R', text(4, 'R', "NYSE\nAB 7\nPOSS DUPE BOT\n100 IBM 25.5\nDAY\n")},
+      {'A', text(5, 'A', "AB 7\nBUY 300 IBM 25.5\nUR OUT 50\nDAY\n")},
+      {'A', text(6, 'A', "AB 7\nBUSTED BOT\n100 IBM 25.5\nDAY\n")},
+      {'L', "TC_LCL_MSG AB TR1 ACC1"},
+      {'L', "OUTQ_LCL_MSG AB DEFAULT dq"},
+      {'L', text(9, 'L', "REJ-WARNING AB 7 check the order\n")},
+      {'S', text(10, 'S', "REJ-From NYSE: BAD SYMBOL\nNYSE\nAB 8\nNY1\n\nBUY\n100 XYZ 10\nDAY A\n")},
+      {'X', Fix("35=\"D\" 11=\"" + Id(9) + "\" 38=\"300\" 44=\"20\"")},
+      {'X', Fix("35=\"8\" 150=\"8\" 39=\"8\" 58=\"REJ-NO\" 11=\"" + Id(9) + "\" 38=\"300\" 44=\"20\"")},
+  };
+  const std::string path = env_.File("mixed_day.txt");
+  {
+    std::ofstream out(path);
+    out << "# a mixed day\n";
+    int number = 0;
+    for (const auto &[type, body] : messages) {
+      // The router numbers the day's messages in turn.
+      std::string message = router_->MakeMessage("ORDERS", "RTR", type, body);
+      const size_t first = message.find(' ', message.find(' ') + 1) + 1;
+      message.replace(first, message.find(' ', first) - first, std::to_string(++number));
+      out << qeltools::EscapeDayLine(message) << "\n";
+    }
+  }
+  ASSERT_EQ(router_->LoadDayFile(path), static_cast<int>(messages.size()));
+  StartDocument();
+  ASSERT_TRUE(loop_.RunUntil([&] { return Order(9) && Order(9)->GetFlagC(); }, 60'000, 10))
+      << State(9) << qel::DescribeOrders(qel::GetMainOrderCollection())
+      << ::testing::PrintToString(ports_.frame.notices) << ::testing::PrintToString(ports_.notifier.boxes.size());
+  EXPECT_TRUE(Reaches(7, {0, 0, 50})) << State(7);
+  ASSERT_NE(Order(8), nullptr);
+  EXPECT_TRUE(Order(8)->GetFlagC());
+  EXPECT_EQ(doc_->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
+  EXPECT_EQ(doc_->Appliers().CustomerSet().count("ACC1"), 1u);
+  EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
+  const std::string live = qel::DescribeOrders(qel::GetMainOrderCollection());
+  EndDocument();
+
+  std::vector<std::string> day_file;
+  ASSERT_TRUE(qel::ReadDayFile(path, day_file));
+  qel::ResetOrderCollections();
+  qel::CBarDoc replay;
+  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+  qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
+  for (const std::string &message : day_file)
+    qel::FeedRouterMessage(replay, message);
+  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  qel::SetActiveDocumentSource({});
+}
+
+} // namespace
