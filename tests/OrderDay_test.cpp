@@ -80,14 +80,14 @@ protected:
     doc_->Session().SetBranch("AB");
     doc_->Session().SetStationId("STA1");
     doc_->Session().SetQueToView("ORDERS");
-    doc_->SetRouterPorts(ports_.Ports());
+    doc_->SetPorts(ports_.Ports());
     doc_->InstallAppliers();
     doc_->SetApplierPorts(ports_.Ports());
     qel::RouterSettings settings;
     settings.rtrMachine = "127.0.0.1";
     settings.routerPortOffset = router_->GetPortOffset();
     settings.insertPrinterTickets = true;
-    doc_->ApplyRouterSettings(settings);
+    doc_->Router().ApplySettings(settings);
     doc_->SetLogonPassword("pw");
     doc_->CreateFromServer();
     doc_->ConfigureRouterClient();

@@ -74,7 +74,8 @@ public:
   // --- initialisation ---
   // What the program hands the document before Init: its ports (each may
   // stay null headless) and the logon facts.
-  void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
+  // The ports reach the appliers too.
+  void SetPorts(const DocumentPorts &ports);
   const DocumentPorts &Ports() const { return m_ports; }
   void SetOptionsOnly(bool on) { m_bOptionsOnly = on; }
   bool IsOptionsOnly() const { return m_bOptionsOnly; }
@@ -184,6 +185,8 @@ public:
   DocumentRouter &Router();
   // The applier entry points; null puts back the document's own.
   void SetRouterAppliers(RouterAppliers *appliers);
+  // Whether appliers were set from outside (or the document's own installed).
+  bool AreRouterAppliersChosen() const;
   // The router settings from the document's settings and start-up tables.
   RouterSettings MakeRouterSettings() const;
   // The password of the next order router logon (memory only).

@@ -51,6 +51,7 @@ OrderAppliers &CBarDoc::Appliers() {
     ApplierSettings settings = ReadApplierSettings();
     settings.queToView = GetQueToView();
     m_appliersPart->appliers.SetSettings(settings);
+    m_appliersPart->appliers.SetPorts(m_ports);
   }
   return m_appliersPart->appliers;
 }
@@ -66,6 +67,12 @@ void CBarDoc::SetApplierHooks(ApplierHooks *hooks) {
 }
 
 void CBarDoc::SetApplierPorts(const DocumentPorts &ports) { Appliers().SetPorts(ports); }
+
+void CBarDoc::SetPorts(const DocumentPorts &ports) {
+  m_ports = ports;
+  if (m_appliersPart)
+    m_appliersPart->appliers.SetPorts(ports);
+}
 
 ApplierSettings CBarDoc::ReadApplierSettings() {
   ApplierSettings s;

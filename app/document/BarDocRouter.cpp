@@ -3,6 +3,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -109,6 +110,9 @@ struct CBarDoc::RouterPart {
   explicit RouterPart(CBarDoc &doc) : own(doc), router(doc.Session(), own, doc.Sessions(), doc.PrintedTickets()) {}
   DocumentAppliers own;
   DocumentRouter router;
+  // Set when someone other than the document chose the appliers (a test's
+  // recorder, the replay tool): initialisation then leaves them alone.
+  bool appliersChosen = false;
 };
 
 void CBarDoc::RouterPartDeleter::operator()(RouterPart *part) const { delete part; }
@@ -123,6 +127,11 @@ DocumentRouter &CBarDoc::Router() {
         .writeRouterSetting = [](const std::string &key,
                                  const std::string &value) { dov::WriteIniString("Router", key, value); },
         .isClosing = {},
+        .parentOrderRequests =
+            [this] {
+              if (m_appliersPart)
+                Appliers().OnMasterOrderRequestTimer();
+            },
     });
   }
   // The ports may come after the first use.
@@ -133,7 +142,10 @@ DocumentRouter &CBarDoc::Router() {
 void CBarDoc::SetRouterAppliers(RouterAppliers *appliers) {
   DocumentRouter &router = Router();
   router.SetAppliers(appliers ? *appliers : m_routerPart->own);
+  m_routerPart->appliersChosen = appliers != nullptr;
 }
+
+bool CBarDoc::AreRouterAppliersChosen() const { return m_routerPart && m_routerPart->appliersChosen; }
 
 RouterSettings CBarDoc::MakeRouterSettings() const {
   const DocumentSettings &s = m_settings;

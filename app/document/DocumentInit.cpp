@@ -401,6 +401,10 @@ bool CBarDoc::Init() {
 
   BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::Init() Logon to Router '%s' with QueToView '%s' Trader '%s'",
             s.rtrMachine.c_str(), s.queToView.c_str(), m_session->GetTraderName().c_str());
+  // The appliers take the day from the first message on, unless the caller
+  // chose its own.
+  if (!AreRouterAppliersChosen())
+    InstallAppliers();
   ConfigureRouterClient();
 
   // Start-up tables, third group.

@@ -90,6 +90,8 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   dov::WriteIniInt("QelChart", "UseIntegratedCharting", 0);
   dov::WriteIniString("Display", "RefreshRateInSeconds", "0.1");
   ASSERT_TRUE(Start());
+  // The real appliers take the day, not the intake's placeholder.
+  EXPECT_TRUE(doc_->AreRouterAppliersChosen());
   EXPECT_EQ(factory_->made, (std::vector<std::string>{"SprayManager",
                                                       "StockLocates",
                                                       "TimeAndSalesProcessor",

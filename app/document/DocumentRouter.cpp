@@ -258,6 +258,7 @@ void DocumentRouter::StartTimers() {
   }
   loop->SetTimer(timerWindow_, kRouterTimer, 250);
   loop->SetTimer(timerWindow_, kLogonTimer, 2000);
+  loop->SetTimer(timerWindow_, kParentOrderTimer, 5000);
 }
 
 void DocumentRouter::OnTimer(uintptr_t id) {
@@ -266,6 +267,8 @@ void DocumentRouter::OnTimer(uintptr_t id) {
       OnRouterTimer();
     else if (id == kLogonTimer)
       OnLogonTimer();
+    else if (id == kParentOrderTimer && hooks_.parentOrderRequests)
+      hooks_.parentOrderRequests();
   } catch (...) {
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnTimer() !!!Catch In OnTimer()!!!");
   }

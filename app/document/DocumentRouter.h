@@ -45,11 +45,13 @@ struct RouterDocumentHooks {
   std::function<void()> startupEnded;        // blotter, notices, P/L, pairs refresh
   std::function<void(const std::string &key, const std::string &value)> writeRouterSetting;
   std::function<bool()> isClosing;
+  std::function<void()> parentOrderRequests; // the waiting parent-order change requests
 };
 
 class DocumentRouter : public RouterIntakeHost, public RouterClientOwner {
 public:
   static constexpr uintptr_t kRouterTimer = 109;
+  static constexpr uintptr_t kParentOrderTimer = 122;
   static constexpr uintptr_t kLogonTimer = 126;
   static constexpr int kMaxLogonAttempts = 6;
   static constexpr int kOldProtocolFlipTimeOut = 42;

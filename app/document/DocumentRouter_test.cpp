@@ -43,7 +43,8 @@ protected:
         .disconnectQuotes = {},
         .startupEnded = [this] { ++startupEnded_; },
         .writeRouterSetting = [this](const std::string &k, const std::string &v) { written_[k] = v; },
-        .isClosing = {}});
+        .isClosing = {},
+        .parentOrderRequests = [this] { ++parentOrderSteps_; }});
   }
   ~DocumentRouterTest() override {
     router_.reset();
@@ -70,6 +71,7 @@ protected:
   FakeDocumentPorts ports_;
   std::unique_ptr<DocumentRouter> router_;
   int startupEnded_ = 0;
+  int parentOrderSteps_ = 0;
   std::map<std::string, std::string> written_;
 };
 
@@ -122,6 +124,15 @@ TEST_F(DocumentRouterTest, BookRouterLogsOnOnlyWithABookQueue) {
   const CBookServer *first = router_->BookServer();
   router_->LogonToBookRtr();
   EXPECT_NE(router_->BookServer(), first);
+}
+
+TEST_F(DocumentRouterTest, WaitingParentOrderRequestsAreSteppedEveryFiveSeconds) {
+  Configure({});
+  router_->StartTimers();
+  loop_.AdvanceMs(4'900);
+  EXPECT_EQ(parentOrderSteps_, 0);
+  loop_.AdvanceMs(10'200);
+  EXPECT_EQ(parentOrderSteps_, 3);
 }
 
 TEST_F(DocumentRouterTest, StartupModeEndsFifteenSecondsAfterLogonWithoutMessages) {

@@ -865,6 +865,13 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
       partial_.erase(0, whole);
       expected_ = 0;
     }
+    // After a bad prefix the stream cannot be framed again: what is left of
+    // it goes, so that bytes that still arrive start from a clean state
+    // instead of a length that was refused.
+    if (close_after) {
+      partial_.clear();
+      expected_ = 0;
+    }
   }
   // Messages complete before a bad prefix are still the session's.
   DeliverReceived();

@@ -161,6 +161,19 @@ TEST_F(Sockit2meTest, LengthPrefixesOutsideTheLimitsCloseWithStateClosed) {
   }
 }
 
+TEST_F(Sockit2meTest, BytesAfterABadPrefixStartFromACleanFrame) {
+  // A bad prefix closes the session; bytes handed in afterwards (a read that
+  // was already under way) must not be framed with the refused length.
+  RawListener listener;
+  int peer = -1;
+  TestSession &s = Connected(listener, peer);
+  SendAll(peer, Frame("x", -5));
+  ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Closed; }, 300));
+  const std::string late = Frame("late") + "tail";
+  s.ProcessRecv(late.data(), late.size());
+  EXPECT_EQ((std::vector<std::string>{"late"}), s.received);
+}
+
 TEST_F(Sockit2meTest, SendingOutsideConnectedIsRefused) {
   TestSession &s = NewSession();
   EXPECT_EQ(-1, s.SendData("x", 1));

@@ -69,7 +69,7 @@ void PrepareReplayDocument(CBarDoc &doc, const DayReplayIdentity &identity) {
   doc.Session().SetBranch(identity.branch);
   doc.Session().SetTraderName(identity.trader);
   doc.Session().SetStationId(identity.station);
-  doc.ApplyRouterSettings(CBarDoc::ReadRouterSettings());
+  doc.Router().ApplySettings(doc.MakeRouterSettings());
   doc.InstallAppliers();
 }
 
