@@ -82,7 +82,7 @@ public:
   // Creates the desk book router client (freeing an earlier one) and opens
   // its session, when the station works a desk book.
   void LogonToBookRtr();
-  void DisconnectAll(bool logOffOrderRouter);
+  void DisconnectAll(bool logOffOrderRouter) override;
   // Arms the document's timers 109 and 126 on the router window (the main
   // frame forwards them instead when it exists).
   void StartTimers();

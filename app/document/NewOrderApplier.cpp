@@ -22,7 +22,6 @@ namespace qel {
 namespace {
 
 const char *const kSource = "app\\document\\NewOrderApplier";
-constexpr int64_t kOneSecond = 10'000'000;
 
 std::string Item(const dov::ZovevOrder &record, const char *key) {
   return std::string(dov::customer_extra::FindValue(record.customerExtra, key, dov::customer_extra::kRecordRead));

@@ -233,7 +233,7 @@ private:
   void AddNotice(const std::string &text);
   void Box(const std::string &text, const std::string &title);
   bool IsCurrencySymbol(const std::string &symbol) const;
-  bool IsRepeatedFill(DotOrder &order, class OrderFill &fill);
+  bool IsRepeatedFill(DotOrder &order, struct OrderFill &fill);
   void MeasureTimeSkew(plat::FileTime messageTime);
   void SendParkedCustomChange(DotOrder &order, int32_t outQuantity);
   void ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,

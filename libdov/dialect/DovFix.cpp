@@ -382,7 +382,7 @@ struct UnsafeBytes {
   constexpr UnsafeBytes() {
     for (int c = 0; c < 0x20; ++c)
       element[c] = true;
-    element[0x7F] = element['"'] = element['<'] = element['>'] = true;
+    element[0x7F] = element[0x22] = element[0x3C] = element[0x3E] = true; // DEL, '"', '<', '>'
   }
 };
 constexpr UnsafeBytes kUnsafe;
