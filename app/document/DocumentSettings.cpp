@@ -7,28 +7,13 @@
 
 #include <fmt/printf.h>
 
+#include "app/foundation/TextUtil.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Process.h"
 
 namespace qel {
 
 namespace {
-
-std::string Trimmed(const std::string &text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-    ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-    --end;
-  return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text) {
-  for (char &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // --- corrections ---
 
@@ -73,7 +58,7 @@ void FilesFolder(SettingValue &v, const DocumentSettings &) {
     const size_t slash = program.find_last_of("/\\");
     v.text = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
   }
-  const size_t pattern = Upper(v.text).find("*.BSK");
+  const size_t pattern = UpperCopy(v.text).find("*.BSK");
   if (pattern != std::string::npos)
     v.text.erase(pattern);
 }
@@ -104,8 +89,8 @@ void AtMost250(SettingValue &v, const DocumentSettings &) {
     v.number = 250;
 }
 
-void TrimUpper(SettingValue &v, const DocumentSettings &) { v.text = Upper(Trimmed(v.text)); }
-void Trim(SettingValue &v, const DocumentSettings &) { v.text = Trimmed(v.text); }
+void TrimUpper(SettingValue &v, const DocumentSettings &) { v.text = UpperCopy(TrimmedCopy(v.text)); }
+void Trim(SettingValue &v, const DocumentSettings &) { v.text = TrimmedCopy(v.text); }
 
 void EmptyToDefaultCustomer(SettingValue &v, const DocumentSettings &s) {
   if (v.text.empty())

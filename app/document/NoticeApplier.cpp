@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/document/OrderAppliers.h"
+#include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/XmlElement.h"
 
@@ -15,12 +16,6 @@ const char *const kSource = "app\\document\\NoticeApplier";
 std::string Attribute(const dov::XmlElement &element, std::string_view name) {
   const std::string *value = element.GetAttribute(name);
   return value ? *value : std::string();
-}
-
-std::string Upper(std::string text) {
-  for (char &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // '*' any run, '?' any one character; letter case ignored.
@@ -135,8 +130,8 @@ void OrderAppliers::OnIgnoresMessage(std::string_view text) {
     const std::string clear = Attribute(*child, "Clear");
     if (!clear.empty() && clear[0] == 'Y')
       ignoreEntries_.clear();
-    IgnoreEntry entry{Upper(Attribute(*child, "Acct")), Upper(Attribute(*child, "Br")), Upper(Attribute(*child, "Sym")),
-                      0};
+    IgnoreEntry entry{UpperCopy(Attribute(*child, "Acct")), UpperCopy(Attribute(*child, "Br")),
+                      UpperCopy(Attribute(*child, "Sym")), 0};
     entry.count = !entry.account.empty() + !entry.branch.empty() + !entry.symbol.empty();
     if (entry.count > 0)
       ignoreEntries_.push_back(std::move(entry));

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/document/OrderAppliers.h"
+#include "app/foundation/TextUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
 #include "libdov/log/BugOut.h"
@@ -17,12 +18,6 @@ namespace {
 
 const char *const kSource = "app\\document\\ParentOrderRequests";
 constexpr int64_t kOneSecond = 10'000'000;
-
-std::string Upper(std::string text) {
-  for (char &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 } // namespace
 
@@ -110,7 +105,7 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
     std::string sender = latest->GetOnBehalfOfSubId();
     if (!latest->GetExtraItemS().empty())
       sender += "_" + latest->GetExtraItemS();
-    request.armed = Upper(sender) == Upper(identity_.trader + "_" + identity_.stationId);
+    request.armed = UpperCopy(sender) == UpperCopy(identity_.trader + "_" + identity_.stationId);
   }
   if (!request.armed) {
     static std::mt19937 random(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));

@@ -188,4 +188,20 @@ std::string JoinTrimmedStrings(const std::vector<std::string> &items, const std:
 
 std::string JoinWithUnderscore(const std::string &a, const std::string &b) { return a + "_" + b; }
 
+std::string TrimmedCopy(const std::string &text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+    ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string UpperCopy(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 } // namespace qel

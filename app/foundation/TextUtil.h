@@ -45,4 +45,9 @@ std::string JoinTrimmedStrings(const std::vector<std::string> &items, const std:
 
 std::string JoinWithUnderscore(const std::string &a, const std::string &b);
 
+// The text without leading and trailing white space (spaces, tabs, line ends).
+std::string TrimmedCopy(const std::string &text);
+// The text with its letters in upper case.
+std::string UpperCopy(std::string text);
+
 } // namespace qel

@@ -166,3 +166,10 @@ TEST(JoinWithUnderscoreTest, Joins) { EXPECT_EQ(JoinWithUnderscore("Basket", "AB
 } // namespace
 
 } // namespace qel
+
+TEST(TextUtilTest, TrimmedAndUpperCopies) {
+  EXPECT_EQ(qel::TrimmedCopy(" \t ab c \r\n"), "ab c");
+  EXPECT_EQ(qel::TrimmedCopy(" \t\r\n"), "");
+  EXPECT_EQ(qel::TrimmedCopy(""), "");
+  EXPECT_EQ(qel::UpperCopy("ab-c9\xe9"), "AB-C9\xe9"); // bytes past ASCII stay as they are
+}

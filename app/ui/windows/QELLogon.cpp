@@ -5,6 +5,7 @@
 
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/ProgramUtil.h"
+#include "app/foundation/TextUtil.h"
 #include "app/foundation/windows/DeploymentSettings.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -20,12 +21,6 @@ namespace {
 // The private-label switch: both settings must carry these exact values.
 constexpr const char *kPrivateLabelCode = "4K,7P#W6";
 constexpr const char *kPrivateLabelName = "MORDALEX";
-
-std::string Upper(std::string text) {
-  for (char &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool IsAlnum(const std::string &text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
@@ -138,7 +133,7 @@ void CQELLogon::OnOK() {
   if (!UpdateData(true))
     return;
   plat::ControlSurface &s = Surface();
-  trader_ = Upper(TrimWhite(trader_));
+  trader_ = UpperCopy(TrimWhite(trader_));
   if (const size_t dot = trader_.find('.'); dot != std::string::npos) {
     // GROUP.NAME signs on as NAME.
     trader_ = trader_.substr(dot + 1);
