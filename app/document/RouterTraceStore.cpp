@@ -1,6 +1,8 @@
 #include "app/document/RouterTraceStore.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <ostream>
 
 #include "app/foundation/DataFileStore.h"
@@ -34,6 +36,24 @@ bool KeepsHeaderLine(std::string_view text, char kind) {
   return false;
 }
 
+constexpr size_t kQueueNameLength = 15;
+// The header line without the queue name and the number.
+constexpr size_t kHeaderLineLength = 27;
+
+// A time of day whose fields fill their columns exactly; anything else goes
+// through the formatted print, which pads and cuts it as it always has.
+bool InClockRange(const dov::RouterMessageHeader &header) {
+  return header.hour >= 0 && header.hour <= 99 && header.minute >= 0 && header.minute <= 99 && header.second >= 0 &&
+         header.second <= 99 && header.millisecond >= 0 && header.millisecond <= 999;
+}
+
+void AppendDigits(std::string &out, int value, int width) {
+  char digits[3];
+  for (int i = width - 1; i >= 0; --i, value /= 10)
+    digits[i] = static_cast<char>('0' + value % 10);
+  out.append(digits, static_cast<size_t>(width));
+}
+
 } // namespace
 
 void PrintTo(const RouterTraceRecord &record, std::ostream *out) {
@@ -43,10 +63,29 @@ void PrintTo(const RouterTraceRecord &record, std::ostream *out) {
 std::string RouterTraceStore::StoredText(std::string_view text, char kind, const dov::RouterMessageHeader &header) {
   if (!KeepsHeaderLine(text, kind))
     return std::string(text);
-  char line[96];
-  snprintf(line, sizeof line, "RTR HDR:  %.15s-%ld, %2d:%02d:%02d.%03d\r\n", header.queue_name.c_str(),
-           static_cast<long>(header.number), header.hour, header.minute, header.second, header.millisecond);
-  std::string out = line;
+  std::string out;
+  if (InClockRange(header)) {
+    // Every order message of the day comes through here, and the formatted
+    // print was a good part of storing one.
+    const std::string_view queue(header.queue_name.c_str(), strnlen(header.queue_name.c_str(), kQueueNameLength));
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, header.number).ptr;
+    out.reserve(kHeaderLineLength + queue.size() + static_cast<size_t>(end - number) + text.size());
+    out.append("RTR HDR:  ").append(queue).append(1, '-').append(number, end).append(", ");
+    out.append(1, header.hour < 10 ? ' ' : static_cast<char>('0' + header.hour / 10));
+    out.append(1, static_cast<char>('0' + header.hour % 10)).append(1, ':');
+    AppendDigits(out, header.minute, 2);
+    out.append(1, ':');
+    AppendDigits(out, header.second, 2);
+    out.append(1, '.');
+    AppendDigits(out, header.millisecond, 3);
+    out.append("\r\n");
+  } else {
+    char line[96];
+    snprintf(line, sizeof line, "RTR HDR:  %.15s-%ld, %2d:%02d:%02d.%03d\r\n", header.queue_name.c_str(),
+             static_cast<long>(header.number), header.hour, header.minute, header.second, header.millisecond);
+    out = line;
+  }
   out.append(text);
   return out;
 }

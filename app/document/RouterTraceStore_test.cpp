@@ -40,6 +40,32 @@ TEST(RouterTraceStoreTest, OrderKindsAndOrderElementsKeepTheRouterHeaderLine) {
   }
 }
 
+TEST(RouterTraceStoreTest, HeaderLinePadsAndCutsItsFields) {
+  struct Case {
+    std::string queue;
+    int32_t number, hour, minute, second, millisecond;
+    std::string line;
+  } cases[] = {
+      {"QUE1", 0, 0, 0, 0, 0, "RTR HDR:  QUE1-0,  0:00:00.000\r\n"},
+      {"Q", -7, 23, 59, 59, 999, "RTR HDR:  Q--7, 23:59:59.999\r\n"},
+      {"SIXTEEN_CHARS_Q1", 2147483647, 99, 9, 10, 100, "RTR HDR:  SIXTEEN_CHARS_Q-2147483647, 99:09:10.100\r\n"},
+      {std::string("AB\0CD", 5), 1, 1, 2, 3, 4, "RTR HDR:  AB-1,  1:02:03.004\r\n"},
+      // Out of their columns: as wide as they need, signs kept.
+      {"QUE1", 1, 100, -1, 7, 1000, "RTR HDR:  QUE1-1, 100:-1:07.1000\r\n"},
+      {"QUE1", 1, -3, 0, -12, -5, "RTR HDR:  QUE1-1, -3:00:-12.-05\r\n"},
+  };
+  for (const Case &c : cases) {
+    dov::RouterMessageHeader h;
+    h.queue_name = c.queue;
+    h.number = c.number;
+    h.hour = c.hour;
+    h.minute = c.minute;
+    h.second = c.second;
+    h.millisecond = c.millisecond;
+    EXPECT_EQ(RouterTraceStore::StoredText("ACK", 'K', h), c.line + "ACK") << c.line;
+  }
+}
+
 TEST(RouterTraceStoreTest, GoodTillCancelledNeedsABlankOrLineEndAfterIt) {
   struct Case {
     const char *text;

@@ -1,5 +1,6 @@
 #include "app/foundation/DataFileStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -110,10 +111,13 @@ bool CDataFileStore::Open() {
     DropFile();
     return false;
   }
+  ForgetGathered();
+  m_writeOffset = 0;
   if (!EmptyFile(m_file)) {
     // Old records stay behind but nothing in the new index points at them.
     BugOutLog(1, kSource, __LINE__, "CDataFileStore::Open() cannot empty %s, error %u", m_fileName.c_str(),
               plat::GetLastError());
+    m_writeOffset = std::max<int64_t>(plat::GetFileSize(m_file), 0);
   }
   m_open = true;
   return true;
@@ -152,6 +156,9 @@ bool CDataFileStore::OpenFirstFreeName() {
 // Deletes only the file this store opened, and deletes it while still holding
 // it, so that another instance cannot have taken the name in between.
 void CDataFileStore::DropFile() {
+  // Should the delete fail, the file left behind holds every message.
+  Flush();
+  ForgetGathered();
   if (m_file.Valid() && !m_fileName.empty() && !plat::DeleteFile(m_fileName)) {
     BugOutLog(1, kSource, __LINE__, "CDataFileStore::~CDataFileStore() cannot delete %s, error %u", m_fileName.c_str(),
               plat::GetLastError());
@@ -174,6 +181,8 @@ int64_t *CDataFileStore::FindSlot(long number, bool create) {
     BugOutLog(1, kSource, __LINE__, "CDataFileStore::FindSlot() message number %ld out of range", number);
     return nullptr;
   }
+  if (m_index.empty())
+    return nullptr;
   auto &page = m_index[static_cast<size_t>(number / kPageSize)];
   if (!page) {
     if (!create)
@@ -199,21 +208,57 @@ bool CDataFileStore::Append(long number, std::string_view text) {
   if (!slot)
     return false;
 
-  int64_t offset = 0;
-  if (!plat::SetFilePointer(m_file, 0, plat::kSeekEnd, &offset)) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Append() cannot seek, error %u", plat::GetLastError());
-    return false;
-  }
-  std::string record(kLengthSize + text.size(), '\0');
-  PutLength(static_cast<uint32_t>(text.size()), reinterpret_cast<unsigned char *>(record.data()));
-  std::memcpy(record.data() + kLengthSize, text.data(), text.size());
-  if (!WriteFileBytes(m_file, record.data(), static_cast<uint32_t>(record.size()))) {
-    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Append() cannot write message %ld, error %u", number,
-              plat::GetLastError());
+  const int64_t offset = m_writeOffset + static_cast<int64_t>(m_gathered.size());
+  unsigned char length[kLengthSize];
+  PutLength(static_cast<uint32_t>(text.size()), length);
+  try {
+    m_gathered.append(reinterpret_cast<const char *>(length), kLengthSize);
+    m_gathered.append(text);
+    m_gatheredRecords.emplace_back(number, offset);
+  } catch (const std::bad_alloc &) {
+    m_gathered.resize(static_cast<size_t>(offset - m_writeOffset));
+    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Append() cannot hold message %ld", number);
+    *slot = 0;
     return false;
   }
   *slot = offset + 1;
+  if (m_gathered.size() >= kWriteBlockSize)
+    return Flush();
   return true;
+}
+
+bool CDataFileStore::Flush() {
+  if (m_gathered.empty())
+    return true;
+  if (!m_file.Valid()) {
+    ForgetGathered();
+    return false;
+  }
+  // Reads move the file pointer, so the block is always placed by offset.
+  if (m_gathered.size() > std::numeric_limits<uint32_t>::max() || !SeekFile(m_file, m_writeOffset) ||
+      !WriteFileBytes(m_file, m_gathered.data(), static_cast<uint32_t>(m_gathered.size()))) {
+    BugOutLog(1, kSource, __LINE__, "CDataFileStore::Flush() cannot write messages %ld to %ld, error %u",
+              m_gatheredRecords.front().first, m_gatheredRecords.back().first, plat::GetLastError());
+    // A part written stays unreachable; the next block goes over it.
+    ForgetGathered();
+    return false;
+  }
+  m_writeOffset += static_cast<int64_t>(m_gathered.size());
+  m_gathered.clear();
+  m_gatheredRecords.clear();
+  return true;
+}
+
+// Drops the gathered records and the index entries that still point at them:
+// a number must never lead to bytes that are not in the file.
+void CDataFileStore::ForgetGathered() {
+  for (const auto &[number, offset] : m_gatheredRecords) {
+    int64_t *slot = FindSlot(number, false);
+    if (slot && *slot == offset + 1)
+      *slot = 0;
+  }
+  m_gathered.clear();
+  m_gatheredRecords.clear();
 }
 
 bool CDataFileStore::Read(long number, std::string &text) {
@@ -221,6 +266,8 @@ bool CDataFileStore::Read(long number, std::string &text) {
     return false;
   int64_t *slot = FindSlot(number, false);
   if (!slot || *slot == 0)
+    return false;
+  if (!Flush() && *slot == 0)
     return false;
 
   const int64_t offset = *slot - 1;

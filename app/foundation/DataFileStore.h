@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/File.h"
@@ -29,12 +30,18 @@ bool EmptyFile(plat::FileHandle &file);
 
 // The file is a run of records, each a 32-bit little-endian length and that
 // many bytes of text; an in-memory index gives each message's record.
+// Records are gathered in memory and written in blocks: a message store takes
+// every order text of the day, and a write per message cost more than the
+// rest of the router intake together. Reading a record writes what is
+// gathered first, so a reader always sees every stored message.
 class CDataFileStore {
 public:
   static constexpr long kPageCount = 16384;
   static constexpr long kPageSize = 131072;
   static constexpr long kMaxMessageNumber = kPageCount * kPageSize - 1;
   static constexpr const char *kFileName = "StoredPrinterTickets.ckp";
+  // Gathered bytes that make the store write them out.
+  static constexpr size_t kWriteBlockSize = 65536;
 
   CDataFileStore();
   virtual ~CDataFileStore();
@@ -46,8 +53,13 @@ public:
   bool IsOpen() const { return m_open; }
 
   // Stores a message's text; a number stored before gets the new text (the
-  // old record stays in the file, unreachable).
+  // old record stays in the file, unreachable). The record may only be
+  // gathered in memory yet; a record whose write fails later reads back as
+  // not stored, whatever the number held before.
   bool Append(long number, std::string_view text);
+  // Writes the gathered records; false when the write fails (their numbers
+  // are then not stored).
+  bool Flush();
   // False when the number is not stored, out of range, or its record cannot
   // be read back whole.
   bool Read(long number, std::string &text);
@@ -61,6 +73,7 @@ private:
   bool OpenFirstFreeName();
   void DropFile();
   int64_t *FindSlot(long number, bool create);
+  void ForgetGathered();
 
   plat::FileHandle m_file;
   std::string m_fileName;
@@ -68,6 +81,12 @@ private:
   // offset plus one, so that zero means "not stored".
   std::vector<std::unique_ptr<int64_t[]>> m_index;
   bool m_open = false;
+  // Where the gathered records go in the file: the end of what was written.
+  int64_t m_writeOffset = 0;
+  std::string m_gathered;
+  // Number and offset of each gathered record, to forget them when their
+  // write fails.
+  std::vector<std::pair<long, int64_t>> m_gatheredRecords;
 };
 
 } // namespace qel

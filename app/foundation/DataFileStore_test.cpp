@@ -1,7 +1,10 @@
 #include "app/foundation/DataFileStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <climits>
 #include <fstream>
@@ -20,8 +23,9 @@ protected:
   bool Exists(const std::string &name) const { return plat::FileExists(dir_.File(name)); }
 
   // Writes bytes over the store file behind the store's back, as a damaged
-  // disk or another program might.
-  void Overwrite(const CDataFileStore &store, int64_t offset, const std::string &bytes) {
+  // disk or another program might (once the store has written its records).
+  void Overwrite(CDataFileStore &store, int64_t offset, const std::string &bytes) {
+    ASSERT_TRUE(store.Flush());
     std::fstream file(store.GetFileName(), std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(offset);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -110,6 +114,58 @@ TEST_F(DataFileStoreTest, ReadsBackThousandsOfMessages) {
     ASSERT_TRUE(store.Read(number_of(i), text)) << i;
     EXPECT_EQ(text, i == 10 ? "replaced" : text_of(i)) << i;
   }
+}
+
+// Lets files of this process grow no further than a size, with writes past
+// it failing instead of killing the process, while in scope.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit &) = delete;
+  FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+  rlimit saved_{};
+  void (*savedHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(DataFileStoreTest, RecordsWhoseWriteFailsReadBackAsNotStored) {
+  CDataFileStore store;
+  ASSERT_TRUE(store.Append(0, "on disk"));
+  ASSERT_TRUE(store.Append(1, "old text"));
+  ASSERT_TRUE(store.Flush());
+  std::string text;
+  {
+    FileSizeLimit full(static_cast<rlim_t>(testkit::ReadAll(store.GetFileName()).size()));
+    // Gathered, so taken for now; the write comes with the next read.
+    ASSERT_TRUE(store.Append(1, "new text"));
+    ASSERT_TRUE(store.Append(2, "never written"));
+    text = "unchanged";
+    EXPECT_FALSE(store.Read(2, text));
+    EXPECT_FALSE(store.Read(1, text)) << "never the text the number held before";
+    EXPECT_EQ(text, "unchanged");
+    // A record that fills the block is written at once and fails at once.
+    EXPECT_FALSE(store.Append(3, std::string(CDataFileStore::kWriteBlockSize, 'x')));
+    EXPECT_FALSE(store.Read(3, text));
+    ASSERT_TRUE(store.Read(0, text));
+    EXPECT_EQ(text, "on disk");
+  }
+  ASSERT_TRUE(store.Append(4, "after the disk freed up"));
+  ASSERT_TRUE(store.Read(4, text));
+  EXPECT_EQ(text, "after the disk freed up");
+  ASSERT_TRUE(store.Read(0, text));
+  EXPECT_EQ(text, "on disk");
+  EXPECT_FALSE(store.Read(1, text));
 }
 
 TEST_F(DataFileStoreTest, RefusesDamagedRecords) {
