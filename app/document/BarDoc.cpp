@@ -29,9 +29,11 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
       m_currencyRatios(std::make_unique<CurrencyRatios>()),
       m_encryption(std::make_unique<dov::CQelEncryptionAlgorithms>()),
       m_sessionRegistry(std::make_unique<dov::SessionRegistry>()), m_session(std::make_unique<UserSession>()),
-      m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_pingRoutes(std::make_unique<PingRouteBook>()),
-      m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()),
-      m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
+      m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_securities(std::make_unique<Securities>()),
+      m_currencyQuotes(std::make_unique<SecuritiesCurrencyQuotes>(*m_securities)),
+      m_stockQuoteProcessor(std::make_unique<CStockQuoteProcessor>(*this)),
+      m_pingRoutes(std::make_unique<PingRouteBook>()), m_pendingCrosses(std::make_unique<PendingCrossBook>()),
+      m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
   Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
@@ -66,6 +68,10 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
 CBarDoc::~CBarDoc() {
   // The ratios go back to their file as the document goes.
   m_currencyRatios->Save();
+  // The processor goes before the collection (and the modules made before
+  // both go after them): the collection must not reach it any more.
+  if (m_securities && m_securities->GetStockFeed() == m_stockQuoteProcessor.get())
+    m_securities->SetStockFeed(nullptr);
 }
 
 DocumentComponent *CBarDoc::Make(DocumentComponentKind kind) {
@@ -81,11 +87,22 @@ DocumentComponent *CBarDoc::Component(DocumentComponentKind kind) const {
 double CBarDoc::LookupCurrencyRatio(const std::string &code) const { return m_currencyRatios->Lookup(code); }
 
 void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) {
+  // The processor must not report to a collection that is gone: when it
+  // fed the old one it feeds the new one.
+  const bool fed = m_securities && m_stockQuoteProcessor->GetSecuritiesSink() == m_securities.get();
+  const bool entitled = m_securities && m_securities->GetEntitlements() == this;
+  if (fed)
+    m_stockQuoteProcessor->SetSecuritiesSink(nullptr);
   // The adapter reads the collection: it goes first and comes back with it.
   m_currencyQuotes.reset();
   m_securities = std::move(securities);
-  if (m_securities)
+  if (m_securities) {
     m_currencyQuotes = std::make_unique<SecuritiesCurrencyQuotes>(*m_securities);
+    if (entitled)
+      m_securities->SetEntitlements(this);
+    if (fed)
+      m_stockQuoteProcessor->SetSecuritiesSink(m_securities.get());
+  }
 }
 
 void CBarDoc::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }

@@ -15,6 +15,8 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSettings.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/marketdata/QuoteProcessor.h"
+#include "app/marketdata/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
@@ -42,7 +44,6 @@ class PendingCrossBook;
 class PingRouteBook;
 class QelIniUpdater;
 class QuoteDisplaySettings;
-class Securities;
 class UserSession;
 // router intake
 class CFromServer;
@@ -57,7 +58,19 @@ class OrderAppliers;
 struct ApplierSettings;
 struct CustomerRecord;
 
-class CBarDoc : public FoundationHost, public OrderHost {
+// What the stock quote feed asks of the areas that follow quotes: the pairs
+// collection (paused when the quote machine stays away) and the open
+// point-and-click windows (subscribing their symbols again after a move to
+// another machine).
+class QuoteFeedClients {
+public:
+  virtual ~QuoteFeedClients() = default;
+  virtual int CountActivePairs() const = 0;
+  virtual void PauseAllPairs() = 0;
+  virtual void ResubscribePointAndClickWindows() = 0;
+};
+
+class CBarDoc : public FoundationHost, public OrderHost, public StockQuoteHost, public QuoteEntitlements {
 public:
   // Reads the settings that need no logon and makes the objects that need
   // none. Null factory: the program's (null components until their areas
@@ -126,8 +139,13 @@ public:
   PendingCrossBook &PendingCrosses() { return *m_pendingCrosses; }
   // The class the run's hidden windows share.
   MyWindowClass &HiddenWindowClass() { return *m_windowClass; }
-  // The quote layer hands over the securities collection.
+  // The document's securities collection, made with it; tests may put
+  // another in its place (the stock quote processor follows it).
   void SetSecurities(std::unique_ptr<Securities> securities);
+  CStockQuoteProcessor &StockQuoteProcessor() { return *m_stockQuoteProcessor; }
+  // Installed by the pairs and window areas (not owned; null: no pairs, no
+  // windows).
+  void SetQuoteFeedClients(QuoteFeedClients *clients) { m_quoteFeedClients = clients; }
   // Installed by the areas that follow orders (positions, conditional orders,
   // account rules); without them nothing moves and no account is
   // execution-only or known.
@@ -177,6 +195,34 @@ public:
   void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
                            dov::ZovevReport *report) override;
   ParentOrderAccess *GetParentOrderAccess() override { return m_parentAccess; }
+
+  // --- quotes ---
+  // Connects the quote processors of the feeds the user shows; nothing
+  // connects while no quote machine is configured.
+  void ConnectQuoteServers();
+  void DisconnectQuotes();
+  // A "<QuoteAuth" message: the letters of the first "User" that names this
+  // branch and trader (or neither).
+  void OnQuoteAuthMessage(std::string_view text);
+  // The router's quote authorisation letters; when an entitlement changed
+  // the securities refused before are subscribed again. True on a change.
+  bool ApplyQuoteAuthorization(const std::string &letters);
+  // On every tick of the 250-ms timer.
+  void TickSecurities();
+
+  // --- StockQuoteHost ---
+  std::vector<std::string> GetQuoteMachines() const override;
+  int GetStockQuotePort() const override;
+  std::string GetTraderId() const override;
+  const QuoteEntitlements &GetQuoteEntitlements() const override { return *this; }
+  bool HasFirstRouterMessage() const override;
+  int CountActivePairs() const override;
+  void PauseAllPairs() override;
+  void ResubscribePointAndClickWindows() override;
+
+  // --- QuoteEntitlements (over the quote display record) ---
+  bool IsOn(QuoteService service) const override;
+  bool IsShown(QuoteService service) const override;
 
   // --- router intake ---
   // The order and desk book routers: clients, logon, the intake of every
@@ -315,6 +361,9 @@ private:
   std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
   std::unique_ptr<Securities> m_securities;
   std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities
+  // Feeds m_securities; goes before it.
+  std::unique_ptr<CStockQuoteProcessor> m_stockQuoteProcessor;
+  QuoteFeedClients *m_quoteFeedClients = nullptr;
   std::unique_ptr<PingRouteBook> m_pingRoutes;
   std::unique_ptr<PendingCrossBook> m_pendingCrosses;
   std::unique_ptr<OrderDocumentHooks> m_orderHooks;

@@ -32,6 +32,7 @@ struct CBarDoc::AppliersPart {
                                                          dov::RouterClient::kSent;
                                   },
                               .identity = [&doc] { return Identity(doc); },
+                              .quoteAuth = [&doc](const std::string &m) { doc.OnQuoteAuthMessage(m); },
                           }) {}
 
   static ApplierIdentity Identity(const CBarDoc &doc) {

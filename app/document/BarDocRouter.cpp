@@ -11,7 +11,6 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QelIdUserInfo.h"
 #include "libdov/settings/IniSettings.h"
-#include "libdov/text/XmlElement.h"
 
 namespace qel {
 namespace {
@@ -44,7 +43,7 @@ public:
       OnQelIdMessage(std::string(message.copy).c_str());
       return true;
     case RouterElement::kQuoteAuth:
-      OnQuoteAuthMessage(message.full);
+      doc_.OnQuoteAuthMessage(message.full);
       return true;
     case RouterElement::kStrategy:
     case RouterElement::kBasket:
@@ -67,29 +66,6 @@ public:
   }
 
 private:
-  // The router's quote entitlements for this user: the first "User" child
-  // that names this branch and trader (or neither) and carries "QF".
-  void OnQuoteAuthMessage(std::string_view text) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()), text.data());
-    const auto element = dov::XmlElement::Parse(text);
-    if (!element || element->GetName() != "QuoteAuth")
-      return;
-    for (const auto &child : element->GetChildren()) {
-      if (child->GetName() != "User")
-        continue;
-      const std::string *branch = child->GetAttribute("Br");
-      const std::string *trader = child->GetAttribute("Tr");
-      const std::string *letters = child->GetAttribute("QF");
-      if ((branch && *branch != doc_.GetBranch()) || (trader && *trader != doc_.GetTraderName()) || !letters)
-        continue;
-      // New entitlements go to the router with the next identity text.
-      if (doc_.QuoteDisplay().ApplyQuoteAuthorization(*letters)) {
-        if (CFromServer *client = doc_.GetFromServer())
-          client->ClearIdentitySent();
-      }
-      return;
-    }
-  }
   static void Trace(const char *what, char kind, const RouterMessage &message) {
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
               message.header.queue_name.c_str(), static_cast<long>(message.header.number));
@@ -121,8 +97,8 @@ DocumentRouter &CBarDoc::Router() {
   if (!m_routerPart) {
     m_routerPart.reset(new RouterPart(*this));
     m_routerPart->router.SetHooks(RouterDocumentHooks{
-        .connectQuoteServers = {},
-        .disconnectQuotes = {},
+        .connectQuoteServers = [this] { ConnectQuoteServers(); },
+        .disconnectQuotes = [this] { DisconnectQuotes(); },
         .startupEnded = {},
         .writeRouterSetting = [](const std::string &key,
                                  const std::string &value) { dov::WriteIniString("Router", key, value); },
@@ -132,6 +108,7 @@ DocumentRouter &CBarDoc::Router() {
               if (m_appliersPart)
                 Appliers().OnMasterOrderRequestTimer();
             },
+        .securitiesTick = [this] { TickSecurities(); },
     });
   }
   // The ports may come after the first use.
@@ -205,6 +182,10 @@ void CBarDoc::OnTimer(uintptr_t id) { Router().OnTimer(id); }
 void CBarDoc::EndStartupMode() { Router().EndStartupMode(); }
 
 bool CBarDoc::IsStartupMode() { return Router().IsStartupMode(); }
+
+bool CBarDoc::HasFirstRouterMessage() const {
+  return m_routerPart && m_routerPart->router.Intake().HasSeenFirstMessage();
+}
 
 std::unique_ptr<RouterTraceRecord> CBarDoc::TraceRouterMessage(std::string_view text, char kind,
                                                                const dov::RouterMessageHeader *header) {

@@ -256,6 +256,11 @@ bool CBarDoc::Init() {
 
   // The quote processors are made, not connected: the timer connects them
   // after start-up mode.
+  if (m_securities) {
+    m_securities->SetEntitlements(this);
+    if (m_quoteDisplay->AnyStockFeedShown())
+      m_stockQuoteProcessor->SetSecuritiesSink(m_securities.get());
+  }
   if (m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowFXQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowSpxIndexQuotes) ||

@@ -279,6 +279,8 @@ void DocumentRouter::OnRouterTimer() {
     fromServer_->OnTimer();
   if (bookServer_)
     bookServer_->OnTimer();
+  if (hooks_.securitiesTick)
+    hooks_.securitiesTick();
   if (!startupMode_)
     return;
   const plat::FileTime now = dov::GetLocalNewYorkFileTime();

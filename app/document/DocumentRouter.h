@@ -46,6 +46,7 @@ struct RouterDocumentHooks {
   std::function<void(const std::string &key, const std::string &value)> writeRouterSetting;
   std::function<bool()> isClosing;
   std::function<void()> parentOrderRequests; // the waiting parent-order change requests
+  std::function<void()> securitiesTick;      // the securities collection's 250-ms step
 };
 
 class DocumentRouter : public RouterIntakeHost, public RouterClientOwner {

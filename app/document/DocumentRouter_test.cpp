@@ -44,7 +44,8 @@ protected:
         .startupEnded = [this] { ++startupEnded_; },
         .writeRouterSetting = [this](const std::string &k, const std::string &v) { written_[k] = v; },
         .isClosing = {},
-        .parentOrderRequests = [this] { ++parentOrderSteps_; }});
+        .parentOrderRequests = [this] { ++parentOrderSteps_; },
+        .securitiesTick = {}});
   }
   ~DocumentRouterTest() override {
     router_.reset();

@@ -84,6 +84,10 @@ bool StationAppliers::ApplyElement(RouterElement element, const RouterMessage &m
     if (callbacks_.qelId)
       callbacks_.qelId(std::string(message.copy));
     return true;
+  case RouterElement::kQuoteAuth:
+    if (callbacks_.quoteAuth)
+      callbacks_.quoteAuth(std::string(message.full));
+    return true;
   case RouterElement::kStrategy:
   case RouterElement::kBasket:
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // The station's applier entry points for the router intake: text messages,
 // local lines and the order dialect go to the order appliers; the settings
-// push, the identity reply and notices are handled here; elements whose
-// areas are not in this build are logged and left.
+// push, the identity reply, the quote entitlements and notices are handled
+// here; elements whose areas are not in this build are logged and left.
 #include <functional>
 #include <string>
 
@@ -22,6 +22,8 @@ public:
     // Sends a notice element to the order router; false when not sent.
     std::function<bool(const std::string &destination, char type, const std::string &text)> send;
     std::function<ApplierIdentity()> identity;
+    // The router's quote entitlements ("<QuoteAuth").
+    std::function<void(const std::string &message)> quoteAuth;
   };
 
   StationAppliers(OrderAppliers &appliers, Callbacks callbacks);

@@ -1,0 +1,133 @@
+// The document's side of the stock quote feed: what the processor reads of
+// it, the user's quote entitlements over the quote display record, and the
+// connect, disconnect and tick steps the router timers drive.
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "app/document/BarDoc.h"
+#include "app/document/FromServer.h"
+#include "app/document/QuoteDisplaySettings.h"
+#include "app/document/UserSession.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/XmlElement.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\BarDocQuotes";
+
+using Show = QuoteDisplaySettings::Show;
+using Entitlement = QuoteDisplaySettings::Entitlement;
+
+// Each quote service's display switch and router grant, in QuoteService
+// order.
+constexpr std::array<std::pair<Show, Entitlement>, 15> kServiceFlags{{
+    {QuoteDisplaySettings::kShowQuotes, QuoteDisplaySettings::kEntStockQuotes},
+    {QuoteDisplaySettings::kShowCanadaLevel1, QuoteDisplaySettings::kEntCanadaLevel1},
+    {QuoteDisplaySettings::kShowForeignLevel1, QuoteDisplaySettings::kEntForeignLevel1},
+    {QuoteDisplaySettings::kShowOTCMarketsL1, QuoteDisplaySettings::kEntOTCMarketsL1},
+    {QuoteDisplaySettings::kShowPointNClick, QuoteDisplaySettings::kEntPointNClick},
+    {QuoteDisplaySettings::kPinkBook, QuoteDisplaySettings::kEntPinkBook},
+    {QuoteDisplaySettings::kArcaBook, QuoteDisplaySettings::kEntArcaBook},
+    {QuoteDisplaySettings::kNsdqBook, QuoteDisplaySettings::kEntNsdqBook},
+    {QuoteDisplaySettings::kTorontoBook, QuoteDisplaySettings::kEntTorontoBook},
+    {QuoteDisplaySettings::kMexicanBook, QuoteDisplaySettings::kEntMexicanBook},
+    {QuoteDisplaySettings::kShowOptionQuotes, QuoteDisplaySettings::kEntOptionQuotes},
+    {QuoteDisplaySettings::kShowFXQuotes, QuoteDisplaySettings::kEntFXQuotes},
+    {QuoteDisplaySettings::kShowSpxIndexQuotes, QuoteDisplaySettings::kEntSpxIndexQuotes},
+    {QuoteDisplaySettings::kShowNasdaqIndexQuotes, QuoteDisplaySettings::kEntNasdaqIndexQuotes},
+    {QuoteDisplaySettings::kIEXTops, QuoteDisplaySettings::kEntIEXTops},
+}};
+static_assert(kServiceFlags.size() == static_cast<size_t>(QuoteService::Iex) + 1);
+
+const std::pair<Show, Entitlement> *FlagsOf(QuoteService service) {
+  const auto index = static_cast<size_t>(service);
+  return index < kServiceFlags.size() ? &kServiceFlags[index] : nullptr;
+}
+
+} // namespace
+
+// --- QuoteEntitlements
+
+bool CBarDoc::IsOn(QuoteService service) const {
+  const auto *flags = FlagsOf(service);
+  return flags && m_quoteDisplay->IsShown(flags->first) && m_quoteDisplay->IsEntitled(flags->second);
+}
+
+bool CBarDoc::IsShown(QuoteService service) const {
+  const auto *flags = FlagsOf(service);
+  return flags && m_quoteDisplay->IsShown(flags->first);
+}
+
+// --- StockQuoteHost
+
+std::vector<std::string> CBarDoc::GetQuoteMachines() const { return m_connection.quoteMachines; }
+int CBarDoc::GetStockQuotePort() const { return m_settings.stockQuotePortNumber; }
+std::string CBarDoc::GetTraderId() const { return m_session->GetTraderName(); }
+
+int CBarDoc::CountActivePairs() const { return m_quoteFeedClients ? m_quoteFeedClients->CountActivePairs() : 0; }
+
+void CBarDoc::PauseAllPairs() {
+  if (m_quoteFeedClients)
+    m_quoteFeedClients->PauseAllPairs();
+}
+
+void CBarDoc::ResubscribePointAndClickWindows() {
+  if (m_quoteFeedClients)
+    m_quoteFeedClients->ResubscribePointAndClickWindows();
+}
+
+// --- connecting and ticking
+
+void CBarDoc::ConnectQuoteServers() {
+  if (!m_quoteDisplay->AnyStockFeedShown())
+    return;
+  BugOutLog(2, kSource, __LINE__, "CBarDoc::ConnectQuoteServers() %d quote machine(s)",
+            static_cast<int>(m_connection.quoteMachines.size()));
+  // An empty machine name takes the next machine of the list; with no list
+  // nothing is contacted.
+  m_stockQuoteProcessor->Arm();
+  m_stockQuoteProcessor->ConnectToPriceServer({});
+}
+
+void CBarDoc::DisconnectQuotes() { m_stockQuoteProcessor->CloseSessions(); }
+
+void CBarDoc::OnQuoteAuthMessage(std::string_view text) {
+  BugOutLog(4, kSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()), text.data());
+  const auto element = dov::XmlElement::Parse(text);
+  if (!element || element->GetName() != "QuoteAuth")
+    return;
+  // The first "User" child that names this branch and trader (or neither)
+  // and carries the letters.
+  for (const auto &child : element->GetChildren()) {
+    if (child->GetName() != "User")
+      continue;
+    const std::string *branch = child->GetAttribute("Br");
+    const std::string *trader = child->GetAttribute("Tr");
+    const std::string *letters = child->GetAttribute("QF");
+    if ((branch && *branch != GetBranch()) || (trader && *trader != GetTraderName()) || !letters)
+      continue;
+    // New entitlements go to the router with the next identity text.
+    if (ApplyQuoteAuthorization(*letters)) {
+      if (CFromServer *client = GetFromServer())
+        client->ClearIdentitySent();
+    }
+    return;
+  }
+}
+
+bool CBarDoc::ApplyQuoteAuthorization(const std::string &letters) {
+  if (!m_quoteDisplay->ApplyQuoteAuthorization(letters))
+    return false;
+  if (m_securities)
+    m_securities->ResubscribeEntitled();
+  return true;
+}
+
+void CBarDoc::TickSecurities() {
+  if (m_securities)
+    m_securities->ResubscribeWhenFeedsUp();
+}
+
+} // namespace qel
