@@ -13,6 +13,7 @@
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/foundation/TextUtil.h"
 #include "app/marketdata/Securities.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
@@ -31,22 +32,6 @@ namespace {
 
 // The firm's order router hosts offered by the router machine questions.
 constexpr const char *kRouterHostChoices = "ORDER1|ORDER2|ORDER3";
-
-std::string Trim(const std::string &text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-    ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-    --end;
-  return text.substr(begin, end - begin);
-}
-
-std::string Upper(std::string text) {
-  for (char &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::vector<std::string> SplitChoices(const std::string &list) {
   std::vector<std::string> choices;
@@ -122,7 +107,7 @@ bool CBarDoc::AskServer(const std::string &title, const std::string &prompt, std
 }
 
 void CBarDoc::ApplyStationIdentity() {
-  std::string id = Upper(Trim(m_settings.stationId));
+  std::string id = UpperCopy(TrimmedCopy(m_settings.stationId));
   const std::string registered = dov::GetServerStationId();
   if (!registered.empty() && id != registered)
     id = registered;
@@ -163,7 +148,7 @@ void CBarDoc::ApplyMachineName() {
   }
   if (name.size() > 12)
     name.resize(12);
-  name = Trim(name);
+  name = TrimmedCopy(name);
   const bool valid = std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
   });
@@ -276,7 +261,7 @@ bool CBarDoc::Init() {
       PostClose();
       return false;
     }
-    s.rtrMachine = Upper(Trim(answer));
+    s.rtrMachine = UpperCopy(TrimmedCopy(answer));
   }
   dov::WriteIniString("Router", "RTR_MACHINE", s.rtrMachine);
   while (s.backupRtrMachine.empty()) {
@@ -285,7 +270,7 @@ bool CBarDoc::Init() {
       PostClose();
       return false;
     }
-    s.backupRtrMachine = Upper(Trim(answer));
+    s.backupRtrMachine = UpperCopy(TrimmedCopy(answer));
     if (!s.backupRtrMachine.empty() && s.backupRtrMachine == s.rtrMachine) {
       ShowBox("Backup Router Machine must be different that the Primary Router Machine.", "QEL", plat::kMbOk);
       s.backupRtrMachine.clear();
@@ -306,7 +291,7 @@ bool CBarDoc::Init() {
       PostClose();
       return false;
     }
-    s.branch = Upper(Trim(answer));
+    s.branch = UpperCopy(TrimmedCopy(answer));
   }
   dov::WriteIniString("Rir", "Branch", s.branch);
   m_session->SetBranch(s.branch);
@@ -319,7 +304,7 @@ bool CBarDoc::Init() {
       PostClose();
       return false;
     }
-    s.firm = Trim(answer);
+    s.firm = TrimmedCopy(answer);
   }
   dov::WriteIniString("Rir", "Firm", s.firm);
 
