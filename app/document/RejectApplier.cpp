@@ -14,6 +14,25 @@
 namespace qel {
 namespace {
 
+// The terms of a rejected order (or of the order its cancel or replace
+// named), as the order collection matches them.
+OrderMatchQuery RejectQuery(const dov::ZovevOrder &record, const std::string &branch, int32_t sequence, int32_t date,
+                            const std::string &priceText, char instrument) {
+  OrderMatchQuery q;
+  q.branch = branch.c_str();
+  q.sequence = sequence;
+  q.date = date;
+  q.symbol = record.symbol.c_str();
+  q.side = record.side.c_str();
+  q.quantity = record.quantity;
+  q.priceText = priceText.c_str();
+  q.timeInForce = record.tif.c_str();
+  q.instrumentLetter = instrument;
+  q.strike = record.strike;
+  q.route = record.targetLocation.empty() ? nullptr : record.targetLocation.c_str();
+  return q;
+}
+
 const char *const kSource = "app\\document\\RejectApplier";
 
 struct RejectMarker {
@@ -162,18 +181,8 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   const bool replaceRequest = (record.changeFlags & dov::kChgCxl) != 0;
   // 3. A refused cancel or replace gives back what it asked for.
   if (cancelRequest || replaceRequest) {
-    OrderMatchQuery q;
-    q.branch = record.replacedBranch.c_str();
-    q.sequence = record.replacedSequence;
-    q.date = record.replacedDate;
-    q.symbol = record.symbol.c_str();
-    q.side = record.side.c_str();
-    q.quantity = record.quantity;
-    q.priceText = priceText.c_str();
-    q.timeInForce = record.tif.c_str();
-    q.instrumentLetter = instrument;
-    q.strike = record.strike;
-    q.route = record.targetLocation.empty() ? nullptr : record.targetLocation.c_str();
+    OrderMatchQuery q =
+        RejectQuery(record, record.replacedBranch, record.replacedSequence, record.replacedDate, priceText, instrument);
     DotOrder *named = orders_.FindMatchingOrder(q);
     if (!named) {
       q.route = nullptr;
@@ -199,18 +208,7 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   const bool noMatchOnTerms =
       IsNyseOrAmexRoute(record.targetLocation) && text.find("NO MATCH ON TERMS") != std::string_view::npos;
   // 5. The rejected order.
-  OrderMatchQuery q;
-  q.branch = record.branch.c_str();
-  q.sequence = record.sequence;
-  q.date = record.date;
-  q.symbol = record.symbol.c_str();
-  q.side = record.side.c_str();
-  q.quantity = record.quantity;
-  q.priceText = priceText.c_str();
-  q.timeInForce = record.tif.c_str();
-  q.instrumentLetter = instrument;
-  q.strike = record.strike;
-  q.route = record.targetLocation.empty() ? nullptr : record.targetLocation.c_str();
+  OrderMatchQuery q = RejectQuery(record, record.branch, record.sequence, record.date, priceText, instrument);
   DotOrder *order = orders_.FindMatchingOrder(q);
   q.route = nullptr;
   if (!order)
