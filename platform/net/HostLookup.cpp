@@ -57,6 +57,14 @@ Registry &GetRegistry() {
 }
 
 int ForwardLookup(const std::string &name, HostEntry &out) {
+  // A dotted address is its own answer: asking the resolver for its canonical
+  // name would send a reverse query that can hang on a machine with no
+  // reachable name server.
+  in_addr numeric{};
+  if (inet_pton(AF_INET, name.c_str(), &numeric) == 1) {
+    out = HostEntry{name, {ntohl(numeric.s_addr)}};
+    return 0;
+  }
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;

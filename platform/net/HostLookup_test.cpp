@@ -50,6 +50,7 @@ TEST_F(HostLookupTest, DottedAddressAnswersItself) {
   ASSERT_TRUE(TakeHostLookupResult(h, entry));
   ASSERT_FALSE(entry.addresses.empty());
   EXPECT_EQ(kInaddrLoopback, entry.addresses[0]);
+  EXPECT_EQ("127.0.0.1", entry.name) << "no resolver asked for a canonical name";
   EXPECT_FALSE(TakeHostLookupResult(h, entry)); // taken once
 }
 
