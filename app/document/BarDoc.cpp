@@ -66,8 +66,9 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
 }
 
 CBarDoc::~CBarDoc() {
-  // The ratios go back to their file as the document goes.
-  m_currencyRatios->Save();
+  // Saves, closes the sessions and windows and frees the owned objects in
+  // their order (BarDocTeardown.cpp); the ratios go back to their file.
+  TearDown();
   // The processor goes before the collection (and the modules made before
   // both go after them): the collection must not reach it any more.
   if (m_securities && m_securities->GetStockFeed() == m_stockQuoteProcessor.get())

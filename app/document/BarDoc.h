@@ -14,6 +14,7 @@
 #include "app/document/DocumentFactory.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/WindowLayout.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteProcessor.h"
 #include "app/marketdata/Securities.h"
@@ -380,6 +381,35 @@ private:
   std::unique_ptr<RouterPart, RouterPartDeleter> m_routerPart;
   // --- order transmission module ---
   std::unique_ptr<TransmissionModule, TransmissionModuleDeleter> m_transmission;
+
+public:
+  // --- debug-file start, teardown, window layout ---
+  // Replays a file of captured router messages instead of logging on; a
+  // missing file says so and runs Init instead (its answer is returned).
+  // replayed: the records replayed.
+  bool InitFromDebugFile(const std::string &path, long *replayed = nullptr);
+  // Set when the document's destruction begins.
+  bool IsClosing() const { return m_bClosing; }
+  // The tool windows as the layout sees them (not owned; null: none yet).
+  void SetLayoutWindows(LayoutWindows *windows) { m_layoutWindows = windows; }
+  void SaveOpenWindows();
+  // (true, false) from the profile at start-up; (false, false) closes the
+  // tool windows and posts the restore message; (false, true) the main
+  // frame's answer to it, from the layout file.
+  void RestoreWindows(bool fromProfile, bool calledBack);
+  static constexpr uint32_t kCmdWindowLayoutSave = 20465;
+  void OnWindowLayoutSave();
+
+private:
+  LayoutContext MakeLayoutContext();
+  void TearDown();
+  void TearDownWindows();
+  void WriteInputLists();
+  bool m_bClosing = false;
+  // Set by Init once the recent symbol and customer lists are read: only
+  // lists that were read are written back at exit.
+  bool m_bInputListsLoaded = false;
+  LayoutWindows *m_layoutWindows = nullptr;
 };
 
 // The document as the document accessor finds it (cached after the first

@@ -102,7 +102,7 @@ DocumentRouter &CBarDoc::Router() {
         .startupEnded = {},
         .writeRouterSetting = [](const std::string &key,
                                  const std::string &value) { dov::WriteIniString("Router", key, value); },
-        .isClosing = {},
+        .isClosing = [this] { return m_bClosing; },
         .parentOrderRequests =
             [this] {
               if (m_appliersPart)

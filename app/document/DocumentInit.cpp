@@ -320,6 +320,7 @@ bool CBarDoc::Init() {
   m_tables->LoadRecentSymbols(tableHost, static_cast<size_t>(std::max(s.stockListMax, 0)));
   m_tables->LoadOverrideMaps();
   m_tables->LoadCustomerChoices();
+  m_bInputListsLoaded = true;
   dov::WriteIniString("Input", "DefaultCustomer", s.defaultCustomer);
   AddCustomerToLists(s.defaultCustomer, false);
   ReadInitRows(37, 37);
@@ -385,6 +386,7 @@ bool CBarDoc::Init() {
   c.refreshPeriod = static_cast<int64_t>(s.refreshRateInSeconds * 10'000'000);
   m_tables->LoadSkipLists();
   ReadInitRows(48, 49);
+  RestoreWindows(true, false);
   // Before the session opens, so the day's replay renders as live.
   ReadInitRows(52, 52);
   SetOptionSymbologyNewFormat(s.useNewOptionFormat);

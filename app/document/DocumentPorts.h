@@ -69,6 +69,11 @@ public:
   virtual bool OpenByKind(const std::string &kind, const std::string &argument) = 0;
   // Closes every open window of a kind; returns how many closed.
   virtual int CloseByKind(const std::string &kind) = 0;
+  // Whether a window with exactly this title is open and visible.
+  virtual bool IsTitleVisible(const std::string &title) const { return FindByTitle(title); }
+  // Writes the placement of the window with this title into the settings
+  // section; false when no such window is open.
+  virtual bool SavePlacement(const std::string & /*title*/, const std::string & /*section*/) { return false; }
 };
 
 // The ports together, as the document receives them (not owned; each may be

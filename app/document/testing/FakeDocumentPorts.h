@@ -107,7 +107,19 @@ public:
     return n;
   }
 
+  bool IsTitleVisible(const std::string &title) const override {
+    return titles.count(title) != 0 && hidden.count(title) == 0;
+  }
+  bool SavePlacement(const std::string &title, const std::string &section) override {
+    if (titles.count(title) == 0)
+      return false;
+    placements.emplace_back(title, section);
+    return true;
+  }
+
   std::set<std::string> titles;
+  std::set<std::string> hidden;                                // open but not visible
+  std::vector<std::pair<std::string, std::string>> placements; // title, section
   std::map<std::string, int> openByKind;
   std::vector<std::pair<std::string, std::string>> opened;
   std::vector<std::string> destroyed;

@@ -1,0 +1,213 @@
+// The document's end: the layout and the lists are saved, both router
+// sessions closed, the tool windows closed (the single ones keeping their
+// placement) and the owned objects freed in an order where nothing that
+// shows or feeds an object outlives it. Every object is looked at only when
+// it exists, so a document whose initialisation never ran goes the same way.
+#include "app/document/BarDoc.h"
+#include "app/document/CurrencyRatioStore.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/QuoteDisplaySettings.h"
+#include "app/document/StartupTables.h"
+#include "app/foundation/DataFileStore.h"
+#include "app/foundation/QelIniUpdater.h"
+#include "app/orders/DotOrderCollection.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Profile.h"
+
+namespace qel {
+namespace {
+
+const char *const kTeardownSource = "app\\document\\BarDocTeardown";
+// "Input" "Customers" stays below this many characters.
+constexpr size_t kCustomersValueLimit = 4095;
+
+} // namespace
+
+LayoutContext CBarDoc::MakeLayoutContext() {
+  static LayoutWindows none;
+  return LayoutContext{m_layoutWindows ? *m_layoutWindows : none,
+                       m_ports,
+                       m_bOptionsOnly,
+                       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes),
+                       m_quoteDisplay->AnyStockFeedShown(),
+                       m_settings.useBookQueue};
+}
+
+void CBarDoc::SaveOpenWindows() { qel::SaveOpenWindows(MakeLayoutContext()); }
+
+void CBarDoc::RestoreWindows(bool fromProfile, bool calledBack) {
+  qel::RestoreWindows(MakeLayoutContext(), fromProfile, calledBack);
+}
+
+void CBarDoc::OnWindowLayoutSave() { SaveLayout(MakeLayoutContext()); }
+
+void CBarDoc::WriteInputLists() {
+  if (!m_bInputListsLoaded) {
+    // Lists never read from the file would write it empty: the saved
+    // symbols and accounts stay as they are.
+    BugOutLog(2, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() the recent lists were not read; left as saved");
+  } else {
+    std::string stocks;
+    for (const std::string &symbol : m_tables->recentSymbols)
+      stocks += symbol + "|";
+    dov::WriteIniString("Input", "Stocks", stocks);
+    std::string customers;
+    for (const std::string &account : m_tables->customerChoices) {
+      if (customers.size() + account.size() + 1 >= kCustomersValueLimit)
+        break;
+      customers += account + "|";
+    }
+    dov::WriteIniString("Input", "Customers", customers);
+  }
+  plat::WritePrivateProfileString("Input", "Options", nullptr, dov::GetIniPath());
+}
+
+void CBarDoc::TearDownWindows() {
+  DocumentWindows *windows = m_ports.windows;
+  if (windows == nullptr) {
+    dov::WriteIniInt("SecurityStatusAlerts", "ShowOnStartup", 0);
+    return;
+  }
+  // A visible window keeps its placement in its section, then goes; a
+  // hidden one is left alone.
+  auto saveAndDestroy = [windows](const std::string &title, const std::string &section) {
+    if (!windows->IsTitleVisible(title))
+      return;
+    windows->SavePlacement(title, section);
+    windows->DestroyByTitle(title);
+  };
+  saveAndDestroy("Stock Quote Watch Manager", "QuoteWatch");
+  for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
+    const std::string section = "IQW" + std::to_string(i);
+    const std::string name = dov::GetIniString(section, "DisplayName", "");
+    const std::string title = "Quote Watch - " + name;
+    // Visible or not, an integrated watch keeps its placement.
+    if (!name.empty() && windows->FindByTitle(title)) {
+      windows->SavePlacement(title, section);
+      windows->DestroyByTitle(title);
+    }
+  }
+  const bool alerts = windows->FindByTitle("Security Status Alerts");
+  dov::WriteIniInt("SecurityStatusAlerts", "ShowOnStartup", alerts ? 1 : 0);
+  if (alerts)
+    windows->DestroyByTitle("Security Status Alerts");
+  saveAndDestroy("Option Quote Watch", "OptionQuoteWatch");
+  saveAndDestroy("Index Quote Watch", "IndexQuoteWatch");
+  saveAndDestroy("Currency Quote Watch", "CurrencyQuoteWatchEx");
+  saveAndDestroy("Quick Basket Order", "QuickBasket");
+  saveAndDestroy("Price Alert Notification", "Price Alert Notification");
+  if (windows->IsTitleVisible("Book Foreign Exchange Trade"))
+    windows->DestroyByTitle("Book Foreign Exchange Trade");
+}
+
+void CBarDoc::TearDown() {
+  m_bClosing = true;
+  BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() starting.");
+  const long ignored = m_appliersPart ? static_cast<long>(Appliers().MessagesToIgnore().size()) : 0;
+  const long orphans = m_routerPart ? static_cast<long>(Router().TraceStore().Orphans().size()) : 0;
+  BugOutLog(2, kTeardownSource, __LINE__,
+            "CBarDoc::~CBarDoc MessagesToIgnoreVector %ld, PrinterSearchWndVector %ld, DotOrder %ld, ExecutionsOnly "
+            "%ld, m_OrderNameToCustomerMap %ld",
+            ignored, orphans, static_cast<long>(GetMainOrderCollection().GetOrderCount()),
+            static_cast<long>(m_tables->executionsOnly.size()), 0L);
+
+  SaveOpenWindows();
+
+  // The sessions close before any window or model goes: no router message
+  // arrives during the rest.
+  if (m_routerPart) {
+    DocumentRouter &router = Router();
+    if (CFromServer *client = router.FromServer()) {
+      client->Close();
+      client->Shutdown();
+    }
+    if (CBookServer *book = router.BookServer()) {
+      book->Close();
+      book->Shutdown();
+    }
+  }
+  auto drop = [this](DocumentComponentKind kind) { m_components[static_cast<size_t>(kind)].reset(); };
+  m_pQelIniUpdater.reset();
+  drop(DocumentComponentKind::kAllocations);
+
+  // The tool windows of the lists close before the models they show.
+  if (DocumentWindows *windows = m_ports.windows) {
+    for (const char *kind : {"PointNClick", "OptionPointNClick", "OptionLadder", "QuoteWatch",
+                             "OptionPositionAnalyticsDlg", "TimeAndSalesDlg", "QelChart"})
+      windows->CloseByKind(kind);
+  }
+  drop(DocumentComponentKind::kStockLocates);
+  WriteInputLists();
+  m_outQueueLines.clear();
+  if (DocumentWindows *windows = m_ports.windows) {
+    for (const char *kind : {"PLWindow", "BasketDeltas", "StockOrderBar", "BasketOrderBar", "FxTrade"})
+      windows->CloseByKind(kind);
+  }
+  if (m_appliersPart) {
+    auto &customers = Appliers().Customers();
+    BugOutLog(2, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc Total number of KtwCustomers: %ld",
+              static_cast<long>(customers.size()));
+    customers.clear();
+  }
+  TearDownWindows();
+
+  drop(DocumentComponentKind::kStockAlerts);
+  drop(DocumentComponentKind::kSpreads);
+  drop(DocumentComponentKind::kCrosses);
+  drop(DocumentComponentKind::kLizts);
+  drop(DocumentComponentKind::kOrderLists);
+  if (m_ports.windows) {
+    m_ports.windows->CloseByKind("BasketAnalysis");
+    m_ports.windows->CloseByKind("BasketPL");
+  }
+  drop(DocumentComponentKind::kBasketTemplates);
+  drop(DocumentComponentKind::kBaskets);
+  if (m_ports.windows)
+    m_ports.windows->CloseByKind("StreamingQuote");
+  drop(DocumentComponentKind::kStreamingQuoteTemplates);
+  drop(DocumentComponentKind::kStreamingQuotes);
+  if (DocumentWindows *windows = m_ports.windows) {
+    for (const char *title : {"Basket P&L Selection", "Find", "List Analysis", "Server Connection Detail"})
+      windows->DestroyByTitle(title);
+    windows->DestroyByTitle("Flex P/L");
+    if (windows->SavePlacement("Book Orders", "BookOrders"))
+      windows->DestroyByTitle("Book Orders");
+    if (windows->IsTitleVisible("Hot Keys"))
+      windows->SavePlacement("Hot Keys", "HotKey");
+    windows->DestroyByTitle("Hot Keys");
+    windows->CloseByKind("OrderDetails");
+  }
+  m_tables->hotKeys.clear();
+  BugOutLog(2, kTeardownSource, __LINE__, "Total size: %ld", orphans);
+  if (m_routerPart)
+    Router().TraceStore().Orphans().clear();
+  m_pPrintedTickets.reset();
+  if (DocumentWindows *windows = m_ports.windows) {
+    for (const char *title : {"Pairs Manager", "Book Notifier", "Book Orders"})
+      windows->DestroyByTitle(title);
+  }
+  drop(DocumentComponentKind::kArbTemplates);
+  drop(DocumentComponentKind::kArbs);
+  // The option positions write their checkpoint files as they go.
+  drop(DocumentComponentKind::kOptionPositions);
+  drop(DocumentComponentKind::kPositions);
+  drop(DocumentComponentKind::kStrategyTemplates);
+  if (Component(DocumentComponentKind::kStrategyManager) != nullptr)
+    dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", m_settings.currentStrategyReference);
+  drop(DocumentComponentKind::kStrategyManager);
+  drop(DocumentComponentKind::kMasterSlaveManager);
+  drop(DocumentComponentKind::kTimeAndSalesProcessor);
+  drop(DocumentComponentKind::kChartLink);
+  drop(DocumentComponentKind::kOptionQuoteProcessor);
+  drop(DocumentComponentKind::kRtdManager);
+  drop(DocumentComponentKind::kCreditSessionHelper);
+  BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() complete.");
+  // The rest goes with the members; the spray and ping managers first, the
+  // ratio store writing its file before the quote processors and securities.
+  drop(DocumentComponentKind::kSprayManager);
+  m_currencyRatios->Save();
+}
+
+} // namespace qel

@@ -1,0 +1,455 @@
+#include "app/document/WindowLayout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/Prompt.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\WindowLayout";
+
+std::string SlotKey(int n) { return "Window" + std::to_string(n); }
+
+// Leading blanks, sign and digits (clamped to 32 bits); a text that is no
+// number reads 0; an empty one keeps the default.
+int LeadingInt(std::string_view text, int def) {
+  if (text.empty())
+    return def;
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+    negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min<long long>(value * 10 + (text[i] - '0'), 2147483648LL);
+  value = negative ? -value : value;
+  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+// The fields of a comma entry, each cut to 63 characters.
+class CommaFields {
+public:
+  explicit CommaFields(std::string_view value) {
+    size_t start = 0;
+    for (;;) {
+      const size_t comma = value.find(',', start);
+      const std::string_view field = value.substr(start, comma == std::string_view::npos ? comma : comma - start);
+      raw_.emplace_back(field);
+      if (comma == std::string_view::npos)
+        break;
+      start = comma + 1;
+    }
+  }
+  // Field n (from 1) cut to max characters; empty when missing.
+  std::string Text(size_t n, size_t max = kLayoutFieldMax) const {
+    if (n == 0 || n > raw_.size())
+      return {};
+    return raw_[n - 1].substr(0, std::min(max, kLayoutFieldMax));
+  }
+  // Uncut, for the one field read straight into its own buffer.
+  std::string Raw(size_t n) const { return n == 0 || n > raw_.size() ? std::string() : raw_[n - 1]; }
+  int Int(size_t n, int def = 0) const { return LeadingInt(Text(n), def); }
+  LayoutPosition Position() const {
+    return {Int(1, kLayoutMissing), Int(2, kLayoutMissing), Int(3, kLayoutMissing), Int(4, kLayoutMissing)};
+  }
+
+private:
+  std::vector<std::string> raw_;
+};
+
+std::vector<std::string> SplitBars(std::string_view value) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = value.find('|', start);
+    out.emplace_back(value.substr(start, bar == std::string_view::npos ? bar : bar - start));
+    if (bar == std::string_view::npos)
+      return out;
+    start = bar + 1;
+  }
+}
+
+int BarInt(const std::vector<std::string> &fields, size_t n, int def) {
+  return n == 0 || n > fields.size() ? def : LeadingInt(fields[n - 1], def);
+}
+
+LayoutRect BarRect(const std::vector<std::string> &fields) {
+  // Saved bottom, left, right, top.
+  LayoutRect r;
+  r.bottom = BarInt(fields, 2, 0);
+  r.left = BarInt(fields, 3, 0);
+  r.right = BarInt(fields, 4, 0);
+  r.top = BarInt(fields, 5, 0);
+  return r;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Reading and deleting entries in one file.
+class LayoutFile {
+public:
+  explicit LayoutFile(std::string path) : path_(std::move(path)) {}
+  std::string Get(const std::string &section, const std::string &key, size_t room = kLayoutValueRoom) const {
+    std::string out;
+    plat::GetPrivateProfileString(section.c_str(), key.c_str(), "", out, static_cast<uint32_t>(room), path_);
+    return out;
+  }
+  int GetInt(const std::string &section, const std::string &key, int def) const {
+    return plat::GetPrivateProfileInt(section.c_str(), key.c_str(), def, path_);
+  }
+  void Erase(const std::string &section, const std::string &key) const {
+    BugOutLog(2, kSource, __LINE__, "CBarDoc::RestoreWindows() invalid entry [%s] %s removed", section.c_str(),
+              key.c_str());
+    plat::WritePrivateProfileString(section.c_str(), key.c_str(), "", path_);
+  }
+  const std::string &Path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+bool IsVisible(const DocumentPorts &ports, const std::string &title) {
+  return ports.windows != nullptr && ports.windows->IsTitleVisible(title);
+}
+
+void WriteHide(const char *section, bool open) { dov::WriteIniInt(section, "Hide", open ? 0 : 1); }
+
+template <typename Entry>
+void WriteBarList(const char *section, const std::optional<std::vector<Entry>> &list,
+                  std::string (*format)(const Entry &)) {
+  int n = 0;
+  if (list) {
+    for (const Entry &entry : *list)
+      dov::WriteIniString(section, SlotKey(n++), format(entry));
+  }
+  // The list ends at the first empty slot.
+  dov::WriteIniString(section, SlotKey(n), "");
+}
+
+} // namespace
+
+std::vector<bool> StockPointNClickEntry::Options() const {
+  static constexpr int kOrder[] = {7, 8, 9, 10, 12, 13, 15, 16, 20, 21, 22, 30, 24, 25, 26, 27, 28, 32, 33, 34, 35, 36};
+  std::vector<bool> out;
+  for (int n : kOrder)
+    out.push_back(field[static_cast<size_t>(n)] != 0);
+  return out;
+}
+
+bool IsValidPointNClickSymbol(std::string_view symbol) {
+  if (symbol.empty() || symbol.size() > 19)
+    return false;
+  const bool dashed = symbol.find('-') != std::string_view::npos;
+  for (const char c : symbol) {
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '\t';
+    const bool extra = c == '/' || c == '.' || c == '-' || c == '*' || c == '&';
+    if (!plain && !(dashed && extra))
+      return false;
+  }
+  return true;
+}
+
+StockPointNClickEntry ParseStockPointNClickEntry(std::string_view value, int showOrders) {
+  const CommaFields f(value);
+  StockPointNClickEntry e;
+  e.pos = f.Position();
+  e.format = f.Text(5);
+  e.symbol = f.Text(6);
+  for (size_t n = 7; n <= 37; ++n)
+    e.field[n] = f.Int(n, n == 24 ? showOrders : n == 37 ? 3 : 0);
+  // A dashed symbol that is neither "-M" nor Canadian takes field 33 for 27.
+  if (e.symbol.find('-') != std::string::npos && !EndsWith(e.symbol, "-M") && !EndsWith(e.symbol, "-T") &&
+      !EndsWith(e.symbol, "-V"))
+    e.field[27] = e.field[33];
+  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
+  return e;
+}
+
+OptionPointNClickEntry ParseOptionPointNClickEntry(std::string_view value) {
+  const CommaFields f(value);
+  OptionPointNClickEntry e;
+  e.pos = f.Position();
+  e.field5 = f.Int(5, 1);
+  e.symbol = f.Text(6);
+  e.field7 = f.Int(7, -1);
+  e.field8 = f.Int(8, -1);
+  for (size_t n = 9; n <= 19; ++n)
+    e.field[n] = n == 14 ? 0 : f.Int(n);
+  e.linkId = f.Text(14, 31);
+  e.valid = e.pos.Complete() && IsValidPointNClickSymbol(e.symbol);
+  return e;
+}
+
+AnalyticsEntry ParseAnalyticsEntry(std::string_view value) {
+  const CommaFields f(value);
+  AnalyticsEntry e;
+  e.pos = f.Position();
+  e.field5 = f.Int(5, 1);
+  e.symbol = f.Text(6);
+  e.account = f.Text(7, 31);
+  e.field8 = f.Int(8, -1);
+  e.field9 = f.Int(9, -1);
+  e.secondAccount = f.Text(10, 31);
+  e.valid = e.pos.Complete() && !e.symbol.empty() && !e.account.empty();
+  return e;
+}
+
+TimeAndSalesEntry ParseTimeAndSalesEntry(std::string_view value) {
+  const CommaFields f(value);
+  TimeAndSalesEntry e;
+  e.pos = f.Position();
+  e.symbol = f.Text(5);
+  e.linkId = f.Text(6);
+  e.valid = e.pos.Complete() && !e.symbol.empty();
+  return e;
+}
+
+ChartEntry ParseChartEntry(std::string_view value) {
+  const CommaFields f(value);
+  ChartEntry e;
+  e.pos = f.Position();
+  e.symbol = f.Text(5);
+  e.text6 = f.Text(6);
+  e.field7 = f.Int(7);
+  e.field8 = f.Int(8);
+  for (size_t n = 10; n <= 13; ++n)
+    e.field10to13[n - 10] = f.Int(n);
+  e.valid = e.pos.Complete() && !e.symbol.empty();
+  return e;
+}
+
+QuoteWatchEntry ParseQuoteWatchEntry(std::string_view value) {
+  const CommaFields f(value);
+  QuoteWatchEntry e;
+  e.pos = f.Position();
+  e.name = f.Text(5, 31);
+  e.symbolList = f.Raw(6).substr(0, kQuoteWatchValueRoom - 1);
+  e.visible = f.Int(7, 1) != 0;
+  e.valid = e.pos.Complete() && !e.name.empty() && !e.symbolList.empty();
+  return e;
+}
+
+OrderBarEntry ParseOrderBarEntry(std::string_view value) {
+  const CommaFields f(value);
+  OrderBarEntry e;
+  e.pos = f.Position();
+  e.text = f.Text(5);
+  e.valid = e.pos.Complete() && !e.text.empty();
+  return e;
+}
+
+PlWindowEntry ParsePlWindowEntry(std::string_view value) {
+  const std::vector<std::string> f = SplitBars(value);
+  PlWindowEntry e;
+  e.account = f.empty() ? std::string() : f[0];
+  e.rect = BarRect(f);
+  e.positionView = BarInt(f, 6, 1);
+  e.breakDown = BarInt(f, 7, 0) == 1 ? 1 : 0;
+  e.viewSelector = BarInt(f, 8, 0);
+  return e;
+}
+
+BasketDeltaEntry ParseBasketDeltaEntry(std::string_view value) {
+  const std::vector<std::string> f = SplitBars(value);
+  return BasketDeltaEntry{f.empty() ? std::string() : f[0], BarRect(f)};
+}
+
+std::string FormatPlWindowEntry(const PlWindowEntry &e) {
+  char text[64];
+  std::snprintf(text, sizeof text, "|%i|%i|%i|%i|%i|%i|%i", e.rect.bottom, e.rect.left, e.rect.right, e.rect.top,
+                e.positionView, e.breakDown == 1 ? 1 : 0, e.viewSelector);
+  return e.account + text;
+}
+
+std::string FormatBasketDeltaEntry(const BasketDeltaEntry &e) {
+  char text[64];
+  std::snprintf(text, sizeof text, "|%i|%i|%i|%i", e.rect.bottom, e.rect.left, e.rect.right, e.rect.top);
+  return e.name + text;
+}
+
+void SaveOpenWindows(const LayoutContext &c) {
+  LayoutWindows &w = c.windows;
+  w.SaveStockQuoteWatches();
+  WriteHide("OptionQuoteWatch", IsVisible(c.ports, "Option Quote Watch"));
+  WriteHide("CurrencyQuoteWatchEx", w.HasCurrencyQuoteWatch());
+  WriteHide("IndexQuoteWatch", IsVisible(c.ports, "Index Quote Watch"));
+  WriteHide("ArbOrder", IsVisible(c.ports, "Pairs Manager"));
+  WriteHide("FlexPL", IsVisible(c.ports, "Flex P/L"));
+  const auto plWindows = w.CustomerPlWindows();
+  WriteHide("PLWindow", plWindows && !plWindows->empty());
+  WriteHide("QELBOOK", IsVisible(c.ports, "Book Orders"));
+  WriteBarList<PlWindowEntry>("PLWindow", plWindows, &FormatPlWindowEntry);
+  for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
+    const std::string section = "IQW" + std::to_string(i);
+    const std::string name = dov::GetIniString(section, "DisplayName", "");
+    if (name.empty())
+      continue;
+    const bool open = c.ports.windows != nullptr && c.ports.windows->FindByTitle("Quote Watch - " + name);
+    WriteHide(section.c_str(), open);
+  }
+  w.SavePlacement(LayoutKind::kSecurityStatusAlerts, "SecurityStatusAlerts");
+  const auto deltas = w.BasketDeltaWindows();
+  WriteHide("BasketDeltas", deltas && !deltas->empty());
+  WriteBarList<BasketDeltaEntry>("BasketDeltas", deltas, &FormatBasketDeltaEntry);
+  w.SaveOptionPointNClickLiteWindows();
+  w.SavePlacement(LayoutKind::kBookOrders, "BookOrders");
+}
+
+namespace {
+
+// Reads slots [0, count) of a comma kind, deleting invalid entries when
+// asked, and opens each valid one.
+template <typename Entry, typename Parse, typename Open>
+void RestoreSlots(const LayoutFile &file, const char *section, int count, size_t room, bool deleteInvalid, Parse parse,
+                  Open open) {
+  for (int n = 0; n < count; ++n) {
+    const std::string key = SlotKey(n);
+    const std::string value = file.Get(section, key, room);
+    if (value.empty())
+      continue;
+    const Entry entry = parse(value);
+    if (!entry.valid) {
+      if (deleteInvalid)
+        file.Erase(section, key);
+      continue;
+    }
+    open(key, entry);
+  }
+}
+
+} // namespace
+
+void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
+  LayoutWindows &w = c.windows;
+  if (!fromProfile && !calledBack) {
+    w.CloseVisibleToolWindows();
+    if (c.ports.frame)
+      c.ports.frame->PostToFrame(kMsgRestoreWindowLayout, 0, 0);
+    return;
+  }
+  const LayoutFile profile(dov::GetIniPath());
+  const LayoutFile file(fromProfile ? dov::GetIniPath() : dov::GetLayoutIniPath());
+  BugOutLog(2, kSource, __LINE__, "CBarDoc::RestoreWindows() from '%s'", file.Path().c_str());
+
+  if (w.HasWindowList(LayoutKind::kStockPointNClick) && !c.optionsOnly) {
+    const int showOrders = file.GetInt("PointNClick", "ShowOrders", 1);
+    RestoreSlots<StockPointNClickEntry>(
+        file, "PointNClick", w.MaxStockPointNClickWindows(), kLayoutValueRoom, true,
+        [&](const std::string &v) { return ParseStockPointNClickEntry(v, showOrders); },
+        [&](const std::string &key, const StockPointNClickEntry &e) { w.OpenStockPointNClick(key, e); });
+  }
+  if (c.showOptionQuotes) {
+    RestoreSlots<OptionPointNClickEntry>(
+        file, "OptionPointNClick", w.MaxOptionPointNClickWindows(), kLayoutValueRoom, true,
+        [](const std::string &v) { return ParseOptionPointNClickEntry(v); },
+        [&](const std::string &key, const OptionPointNClickEntry &e) { w.OpenOptionPointNClick(key, e); });
+    w.RestoreOptionPointNClickLiteWindows(file.Path());
+    const int limit = std::min(profile.GetInt("OptionPositionAnalyticsDlg", "Expire", 5), 10);
+    RestoreSlots<AnalyticsEntry>(
+        file, "OptionPositionAnalyticsDlg", limit, kLayoutValueRoom, false,
+        [](const std::string &v) { return ParseAnalyticsEntry(v); },
+        [&](const std::string &key, const AnalyticsEntry &e) { w.OpenOptionPositionAnalytics(key, e); });
+  }
+  if (w.HasWindowList(LayoutKind::kTimeAndSales)) {
+    const int limit = std::min(profile.GetInt("TimeAndSalesDlg", "Expire", 5), 10);
+    RestoreSlots<TimeAndSalesEntry>(
+        file, "TimeAndSalesDlg", limit, kLayoutValueRoom, false,
+        [](const std::string &v) { return ParseTimeAndSalesEntry(v); },
+        [&](const std::string &key, const TimeAndSalesEntry &e) { w.OpenTimeAndSales(key, e); });
+  }
+  if (c.anyStockQuoteShown && !c.optionsOnly && w.HasWindowList(LayoutKind::kChart)) {
+    const int limit = std::min(profile.GetInt("QelChart", "Expire", 10), 15);
+    RestoreSlots<ChartEntry>(
+        file, "QelChart", limit, kLayoutValueRoom, false, [](const std::string &v) { return ParseChartEntry(v); },
+        [&](const std::string &key, const ChartEntry &e) { w.OpenChart(key, e); });
+  }
+  RestoreSlots<QuoteWatchEntry>(
+      file, "QuoteWatch", 15, kQuoteWatchValueRoom, true, [](const std::string &v) { return ParseQuoteWatchEntry(v); },
+      [&](const std::string &key, const QuoteWatchEntry &e) { w.OpenStockQuoteWatch(key, e); });
+
+  if (file.GetInt("CurrencyQuoteWatchEx", "Hide", 1) == 0)
+    w.OpenSingle(LayoutKind::kCurrencyQuoteWatch);
+  if (file.GetInt("OptionQuoteWatch", "Hide", 1) == 0)
+    w.OpenSingle(LayoutKind::kOptionQuoteWatch);
+  if (file.GetInt("IndexQuoteWatch", "Hide", 1) == 0)
+    w.OpenSingle(LayoutKind::kIndexQuoteWatch);
+  if (file.GetInt("PLWindow", "Hide", 1) == 0) {
+    for (int n = 0;; ++n) {
+      const std::string value = file.Get("PLWindow", SlotKey(n));
+      if (value.empty())
+        break;
+      w.OpenCustomerPl(ParsePlWindowEntry(value));
+    }
+  }
+  if (file.GetInt("FlexPL", "Hide", 1) == 0)
+    w.OpenSingle(LayoutKind::kFlexPl);
+
+  const struct {
+    LayoutKind kind;
+    const char *section;
+  } bars[] = {{LayoutKind::kStockOrderBar, "StockOrderBar"},
+              {LayoutKind::kBasketOrderBar, "BasketOrderBar"},
+              {LayoutKind::kFxTrade, "FxTrade"}};
+  for (const auto &bar : bars) {
+    RestoreSlots<OrderBarEntry>(
+        file, bar.section, 20, kOrderBarValueRoom, false, [](const std::string &v) { return ParseOrderBarEntry(v); },
+        [&](const std::string &key, const OrderBarEntry &e) { w.OpenOrderBar(bar.kind, key, e); });
+  }
+  if (file.GetInt("ArbOrder", "Hide", 1) == 0)
+    w.OpenSingle(LayoutKind::kPairsManager);
+
+  // The integrated quote watches, the alerts window and the desk book always
+  // follow the live profile.
+  for (int i = 1; i <= kIntegratedQuoteWatches; ++i) {
+    const std::string section = "IQW" + std::to_string(i);
+    if (!profile.Get(section, "DisplayName").empty() && profile.GetInt(section, "Hide", 1) != 1)
+      w.OpenIntegratedQuoteWatch(kIntegratedQuoteWatchFirstCommand - 1 + i);
+  }
+  if (profile.GetInt("SecurityStatusAlerts", "ShowOnStartup", 0) != 0)
+    w.OpenSingle(LayoutKind::kSecurityStatusAlerts);
+  if (file.GetInt("BasketDeltas", "Hide", 1) == 0) {
+    for (int n = 0;; ++n) {
+      const std::string value = file.Get("BasketDeltas", SlotKey(n));
+      if (value.empty())
+        break;
+      w.OpenBasketDeltas(ParseBasketDeltaEntry(value));
+    }
+  }
+  if (c.useBookQueue)
+    w.ShowBookOrders(profile.GetInt("QELBOOK", "Hide", 1) == 0);
+}
+
+bool SaveLayout(const LayoutContext &c) {
+  SaveOpenWindows(c);
+  auto box = [&](const char *text) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnWindowLayoutSave() %s", text);
+    if (c.ports.notifier)
+      c.ports.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+    return false;
+  };
+  const std::string profile = dov::GetIniPath();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(profile, error))
+    return box("Unable to find layout configuration to save.");
+  std::filesystem::copy_file(profile, dov::GetLayoutIniPath(), std::filesystem::copy_options::overwrite_existing,
+                             error);
+  if (error)
+    return box("Unable to save layout configuration.");
+  return true;
+}
+
+} // namespace qel

@@ -1,0 +1,431 @@
+#include "app/document/WindowLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "libdov/log/ProgramFiles.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Profile.h"
+#include "platform/core/testing/ScopedProcessFacts.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+TEST(LayoutEntryTest, PointNClickSymbols) {
+  const struct {
+    const char *symbol;
+    bool valid;
+  } cases[] = {
+      {"IBM", true},
+      {"BRK B", true},
+      {"", false},
+      {"ABCDEFGHIJKLMNOPQRS", true},
+      {"ABCDEFGHIJKLMNOPQRST", false},
+      {"BRK.B", false},
+      {"BRK/B", false},
+      {"RY-T", true},
+      {"BRK.B-U", true},
+      {"A/B-C", true},
+      {"X*-Y&", true},
+      {"AB_C", false},
+      {"AB-C_", false},
+      {"AB$", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(IsValidPointNClickSymbol(c.symbol), c.valid) << c.symbol;
+}
+
+TEST(LayoutEntryTest, StockPointNClickFields) {
+  // 37 fields: position, format, symbol, then 31 integers 7..37.
+  std::string all = "10,20,300,400,ABCD,IBM";
+  for (int n = 7; n <= 37; ++n)
+    all += "," + std::to_string(n);
+  StockPointNClickEntry e = ParseStockPointNClickEntry(all, 1);
+  EXPECT_TRUE(e.valid);
+  EXPECT_EQ(e.pos, (LayoutPosition{10, 20, 300, 400}));
+  EXPECT_EQ(e.format, "ABCD");
+  EXPECT_EQ(e.symbol, "IBM");
+  for (int n = 7; n <= 37; ++n)
+    EXPECT_EQ(e.field[n], n);
+
+  const struct {
+    const char *value;
+    int showOrders;
+    bool valid;
+    int field24, field27, field37;
+  } cases[] = {
+      // Defaults: 24 from "ShowOrders", 37 is 3, the rest 0.
+      {"1,2,3,4,,IBM", 0, true, 0, 0, 3},
+      {"1,2,3,4,,IBM", 1, true, 1, 0, 3},
+      // A missing position field: never opened.
+      {",2,3,4,,IBM", 1, false, 1, 0, 3},
+      {"1,2,3", 1, false, 1, 0, 3},
+      {"1,2,3,-999,,IBM", 1, false, 1, 0, 3},
+      // Symbol rules.
+      {"1,2,3,4,,", 1, false, 1, 0, 3},
+      {"1,2,3,4,,BRK.B", 1, false, 1, 0, 3},
+      // Leading digits count; no number reads 0.
+      {"1x,2,3,4,,IBM,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,7abc", 1, true, 1, 0, 7},
+      {"a,2,3,4,,IBM", 1, true, 1, 0, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value);
+    e = ParseStockPointNClickEntry(c.value, c.showOrders);
+    EXPECT_EQ(e.valid, c.valid);
+    EXPECT_EQ(e.field[24], c.field24);
+    EXPECT_EQ(e.field[27], c.field27);
+    EXPECT_EQ(e.field[37], c.field37);
+  }
+  // A dashed symbol takes field 33 for field 27, unless "-M" or Canadian.
+  const struct {
+    const char *symbol;
+    int field27;
+  } dashed[] = {{"AB-C", 5}, {"AB-M", 4}, {"RY-T", 4}, {"AB-V", 4}, {"ABC", 4}};
+  for (const auto &c : dashed) {
+    std::string value = std::string("1,2,3,4,,") + c.symbol;
+    for (int n = 7; n <= 33; ++n)
+      value += n == 27 ? ",4" : n == 33 ? ",5" : ",";
+    EXPECT_EQ(ParseStockPointNClickEntry(value, 1).field[27], c.field27) << c.symbol;
+  }
+
+  e = ParseStockPointNClickEntry("1,2,3,4,,IBM,1,0,1", 0);
+  const std::vector<bool> options = e.Options();
+  ASSERT_EQ(options.size(), 22u);
+  EXPECT_TRUE(options[0]);
+  EXPECT_FALSE(options[1]);
+  EXPECT_TRUE(options[2]);
+  // A text field is cut at 63 characters.
+  e = ParseStockPointNClickEntry("1,2,3,4," + std::string(80, 'F') + ",IBM", 0);
+  EXPECT_EQ(e.format.size(), 63u);
+}
+
+TEST(LayoutEntryTest, OtherCommaKinds) {
+  const OptionPointNClickEntry o =
+      ParseOptionPointNClickEntry("1,2,3,4,,QQQ,,,9,1,11,12,13," + std::string(40, 'L') + ",15,16,17,18,19");
+  EXPECT_TRUE(o.valid);
+  EXPECT_EQ(o.field5, 1);
+  EXPECT_EQ(o.field7, -1);
+  EXPECT_EQ(o.field8, -1);
+  EXPECT_EQ(o.field[9], 9);
+  EXPECT_EQ(o.field[10], 1);
+  EXPECT_EQ(o.field[19], 19);
+  EXPECT_EQ(o.linkId.size(), 31u);
+  EXPECT_FALSE(ParseOptionPointNClickEntry("1,2,3,4,1,QQ.Q").valid);
+
+  const struct {
+    const char *value;
+    bool analytics, timeAndSales, chart, quoteWatch, orderBar;
+  } validity[] = {
+      {"1,2,3,4,S,T,U,V", true, true, true, true, true},   {"1,2,3,4", false, false, false, false, false},
+      {"1,2,3,4,S", false, true, true, false, true},       {"1,2,3,4,,S,A", true, false, false, false, false},
+      {"1,2,3,,S,S,S", false, false, false, false, false},
+  };
+  for (const auto &c : validity) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(ParseAnalyticsEntry(c.value).valid, c.analytics);
+    EXPECT_EQ(ParseTimeAndSalesEntry(c.value).valid, c.timeAndSales);
+    EXPECT_EQ(ParseChartEntry(c.value).valid, c.chart);
+    EXPECT_EQ(ParseQuoteWatchEntry(c.value).valid, c.quoteWatch);
+    EXPECT_EQ(ParseOrderBarEntry(c.value).valid, c.orderBar);
+  }
+  const AnalyticsEntry a = ParseAnalyticsEntry("1,2,3,4,,SPX,ACC1,,,ACC2");
+  EXPECT_EQ(a, (AnalyticsEntry{{1, 2, 3, 4}, 1, "SPX", "ACC1", -1, -1, "ACC2", true}));
+  const ChartEntry ch = ParseChartEntry("1,2,3,4,IBM,T6,7,8,9,10,11,12,13");
+  EXPECT_EQ(ch, (ChartEntry{{1, 2, 3, 4}, "IBM", "T6", 7, 8, {10, 11, 12, 13}, true}));
+  EXPECT_EQ(ParseTimeAndSalesEntry("1,2,3,4,IBM,L1"), (TimeAndSalesEntry{{1, 2, 3, 4}, "IBM", "L1", true}));
+  // The symbol list of a watch is not cut at 63; field 7 is visible.
+  const std::string list(300, 'S');
+  const QuoteWatchEntry q = ParseQuoteWatchEntry("1,2,3,4,Tech," + list + ",0");
+  EXPECT_EQ(q.symbolList, list);
+  EXPECT_FALSE(q.visible);
+  EXPECT_TRUE(ParseQuoteWatchEntry("1,2,3,4,Tech,IBM").visible);
+}
+
+TEST(LayoutEntryTest, BarEntriesKeepTheirFieldOrderBothWays) {
+  const PlWindowEntry full{"ACC1", {10, 20, 300, 400}, 3, 1, 2};
+  EXPECT_EQ(FormatPlWindowEntry(full), "ACC1|400|10|300|20|3|1|2");
+  EXPECT_EQ(ParsePlWindowEntry(FormatPlWindowEntry(full)), full);
+  const struct {
+    const char *value;
+    PlWindowEntry want;
+  } cases[] = {
+      {"ACC1", {"ACC1", {}, 1, 0, 0}},
+      {"ACC1|400|10", {"ACC1", {10, 0, 0, 400}, 1, 0, 0}},
+      {"GRP|1|2|3|4|2|2|5", {"GRP", {2, 4, 3, 1}, 2, 0, 5}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ParsePlWindowEntry(c.value), c.want) << c.value;
+  const BasketDeltaEntry delta{"SPX", {1, 2, 3, 4}};
+  EXPECT_EQ(FormatBasketDeltaEntry(delta), "SPX|4|1|3|2");
+  EXPECT_EQ(ParseBasketDeltaEntry("SPX|4|1|3|2"), delta);
+  EXPECT_EQ(ParseBasketDeltaEntry("SPX"), (BasketDeltaEntry{"SPX", {}}));
+}
+
+// Windows that record what the layout asked, with every list present.
+class RecordingLayoutWindows : public LayoutWindows {
+public:
+  bool HasWindowList(LayoutKind) const override { return lists; }
+  int MaxStockPointNClickWindows() const override { return 4; }
+  int MaxOptionPointNClickWindows() const override { return 4; }
+  bool OpenStockPointNClick(const std::string &key, const StockPointNClickEntry &e) override {
+    return Add("PointNClick " + key + " " + e.symbol);
+  }
+  bool OpenOptionPointNClick(const std::string &key, const OptionPointNClickEntry &e) override {
+    return Add("OptionPointNClick " + key + " " + e.symbol);
+  }
+  bool OpenOptionPositionAnalytics(const std::string &key, const AnalyticsEntry &e) override {
+    return Add("Analytics " + key + " " + e.symbol);
+  }
+  bool OpenTimeAndSales(const std::string &key, const TimeAndSalesEntry &e) override {
+    return Add("TimeAndSales " + key + " " + e.symbol);
+  }
+  bool OpenChart(const std::string &key, const ChartEntry &e) override { return Add("Chart " + key + " " + e.symbol); }
+  bool OpenStockQuoteWatch(const std::string &key, const QuoteWatchEntry &e) override {
+    return Add("QuoteWatch " + key + " " + e.name + (e.visible ? "" : " hidden"));
+  }
+  bool OpenOrderBar(LayoutKind kind, const std::string &key, const OrderBarEntry &e) override {
+    return Add(std::to_string(static_cast<int>(kind)) + " " + key + " " + e.text);
+  }
+  bool OpenCustomerPl(const PlWindowEntry &e) override {
+    plOpened.push_back(e);
+    return Add("PL " + e.account);
+  }
+  bool OpenBasketDeltas(const BasketDeltaEntry &e) override {
+    deltasOpened.push_back(e);
+    return Add("Deltas " + e.name);
+  }
+  bool OpenSingle(LayoutKind kind) override { return Add("Single " + std::to_string(static_cast<int>(kind))); }
+  bool OpenIntegratedQuoteWatch(int command) override { return Add("IQW " + std::to_string(command)); }
+  void ShowBookOrders(bool show) override { Add(show ? "Book shown" : "Book made"); }
+  void RestoreOptionPointNClickLiteWindows(const std::string &) override { Add("Lite"); }
+  void CloseVisibleToolWindows() override { Add("CloseAll"); }
+  std::optional<std::vector<PlWindowEntry>> CustomerPlWindows() const override { return plWindows; }
+  std::optional<std::vector<BasketDeltaEntry>> BasketDeltaWindows() const override { return deltaWindows; }
+  bool HasCurrencyQuoteWatch() const override { return currency; }
+
+  bool Add(const std::string &what) {
+    opened.push_back(what);
+    return true;
+  }
+  bool lists = true;
+  bool currency = false;
+  std::optional<std::vector<PlWindowEntry>> plWindows;
+  std::optional<std::vector<BasketDeltaEntry>> deltaWindows;
+  std::vector<std::string> opened;
+  std::vector<PlWindowEntry> plOpened;
+  std::vector<BasketDeltaEntry> deltasOpened;
+};
+
+class WindowLayoutTest : public ::testing::Test {
+protected:
+  LayoutContext Context() {
+    return LayoutContext{windows_, ports_value_, optionsOnly_, showOptionQuotes_, anyStock_, useBookQueue_};
+  }
+  void Set(const std::string &section, const std::string &key, const std::string &value, const std::string &path = {}) {
+    plat::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(),
+                                    path.empty() ? dov::GetIniPath() : path);
+  }
+  std::string Get(const std::string &section, const std::string &key, const std::string &path = {}) {
+    std::string out;
+    plat::GetPrivateProfileString(section.c_str(), key.c_str(), "<none>", out, 8192,
+                                  path.empty() ? dov::GetIniPath() : path);
+    return out;
+  }
+  bool Opened(const std::string &what) const {
+    return std::find(windows_.opened.begin(), windows_.opened.end(), what) != windows_.opened.end();
+  }
+
+  testkit::TempDir dir_{true};
+  plat::ScopedModuleFileName module_{"/opt/qel/qel"};
+  RecordingLayoutWindows windows_;
+  FakeDocumentPorts ports_;
+  DocumentPorts ports_value_ = ports_.Ports();
+  bool optionsOnly_ = false, showOptionQuotes_ = true, anyStock_ = true, useBookQueue_ = false;
+};
+
+TEST_F(WindowLayoutTest, RestoreFromProfileOpensValidEntriesAndDropsOnlyTheBadOnesThatAreDropped) {
+  Set("PointNClick", "Window0", "1,2,3,4,,IBM");
+  Set("PointNClick", "Window1", "1,2,3,4,,ABCDEFGHIJKLMNOPQRST"); // 20 characters: removed
+  Set("PointNClick", "Window2", ",2,3,4,,IBM");                   // no left edge: removed
+  Set("PointNClick", "Window3", "1,2,3,4,,BRK.B-U");
+  Set("OptionPointNClick", "Window0", "1,2,3,4,1,QQQ");
+  Set("OptionPositionAnalyticsDlg", "Window0", "1,2,3,4,1,SPX"); // no account: skipped, kept
+  Set("OptionPositionAnalyticsDlg", "Window1", "1,2,3,4,1,SPX,ACC1");
+  Set("TimeAndSalesDlg", "Window0", "1,2,3,4,MSFT");
+  Set("QelChart", "Window0", "1,2,3,4,GE");
+  Set("QuoteWatch", "Window0", "1,2,3,4,Tech,IBM MSFT,0");
+  Set("QuoteWatch", "Window1", "1,2,3,4,,IBM"); // no name: removed
+  Set("QuoteWatch", "Window15", "1,2,3,4,Late,IBM");
+  Set("StockOrderBar", "Window19", "1,2,3,4,F");
+  Set("BasketOrderBar", "Window0", "1,2,3,4,Tech");
+  Set("FxTrade", "Window0", "1,2,3,4");
+  Set("CurrencyQuoteWatchEx", "Hide", "0");
+  Set("OptionQuoteWatch", "Hide", "1");
+  Set("IndexQuoteWatch", "Hide", "0");
+  Set("FlexPL", "Hide", "0");
+  Set("ArbOrder", "Hide", "2");
+  Set("PLWindow", "Hide", "0");
+  Set("PLWindow", "Window0", "ACC1|400|10|300|20|2|1|0");
+  Set("PLWindow", "Window2", "ACC3"); // after the empty slot 1: not read
+  Set("IQW1", "DisplayName", "Mine");
+  Set("IQW1", "Hide", "2");
+  Set("IQW2", "DisplayName", "Other");
+  Set("IQW2", "Hide", "1");
+  Set("IQW3", "Hide", "0"); // no name
+  Set("SecurityStatusAlerts", "ShowOnStartup", "1");
+  Set("BasketDeltas", "Hide", "0");
+  Set("BasketDeltas", "Window0", "SPX|4|1|3|2");
+  Set("QELBOOK", "Hide", "0");
+  useBookQueue_ = true;
+
+  RestoreWindows(Context(), true, false);
+  const std::vector<std::string> want = {
+      "PointNClick Window0 IBM",
+      "PointNClick Window3 BRK.B-U",
+      "OptionPointNClick Window0 QQQ",
+      "Lite",
+      "Analytics Window1 SPX",
+      "TimeAndSales Window0 MSFT",
+      "Chart Window0 GE",
+      "QuoteWatch Window0 Tech hidden",
+      "Single " + std::to_string(static_cast<int>(LayoutKind::kCurrencyQuoteWatch)),
+      "Single " + std::to_string(static_cast<int>(LayoutKind::kIndexQuoteWatch)),
+      "PL ACC1",
+      "Single " + std::to_string(static_cast<int>(LayoutKind::kFlexPl)),
+      std::to_string(static_cast<int>(LayoutKind::kStockOrderBar)) + " Window19 F",
+      std::to_string(static_cast<int>(LayoutKind::kBasketOrderBar)) + " Window0 Tech",
+      "IQW 20534",
+      "Single " + std::to_string(static_cast<int>(LayoutKind::kSecurityStatusAlerts)),
+      "Deltas SPX",
+      "Book shown",
+  };
+  EXPECT_EQ(windows_.opened, want);
+  EXPECT_EQ(windows_.plOpened.at(0), (PlWindowEntry{"ACC1", {10, 20, 300, 400}, 2, 1, 0}));
+  EXPECT_EQ(Get("PointNClick", "Window1"), "");
+  EXPECT_EQ(Get("PointNClick", "Window2"), "");
+  EXPECT_EQ(Get("QuoteWatch", "Window1"), "");
+  EXPECT_EQ(Get("OptionPositionAnalyticsDlg", "Window0"), "1,2,3,4,1,SPX");
+  EXPECT_EQ(Get("FxTrade", "Window0"), "1,2,3,4");
+  EXPECT_EQ(Get("QuoteWatch", "Window15"), "1,2,3,4,Late,IBM");
+}
+
+TEST_F(WindowLayoutTest, DisplayFlagsAndMissingKindsOpenNothingAndKeepGoodEntries) {
+  Set("PointNClick", "Window0", "1,2,3,4,,IBM");
+  Set("PointNClick", "Window1", "1,2,3,4,,BAD!");
+  Set("OptionPointNClick", "Window0", "1,2,3,4,1,QQQ");
+  Set("OptionPositionAnalyticsDlg", "Window0", "1,2,3,4,1,SPX,ACC1");
+  Set("QelChart", "Window0", "1,2,3,4,GE");
+  Set("PLWindow", "Hide", "1");
+  Set("PLWindow", "Window0", "ACC1");
+  Set("QELBOOK", "Hide", "0");
+  optionsOnly_ = true;
+  showOptionQuotes_ = false;
+  RestoreWindows(Context(), true, false);
+  EXPECT_TRUE(windows_.opened.empty()) << ::testing::PrintToString(windows_.opened);
+
+  // A station without these window kinds: nothing opens, no good entry goes.
+  LayoutWindows none;
+  optionsOnly_ = false;
+  showOptionQuotes_ = true;
+  RestoreWindows(LayoutContext{none, ports_value_, false, true, true, true}, true, false);
+  EXPECT_EQ(Get("PointNClick", "Window0"), "1,2,3,4,,IBM");
+  EXPECT_EQ(Get("PointNClick", "Window1"), "1,2,3,4,,BAD!");
+  EXPECT_EQ(Get("OptionPointNClick", "Window0"), "1,2,3,4,1,QQQ");
+}
+
+TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
+  ports_.windows.titles = {"Option Quote Watch", "Index Quote Watch", "Pairs Manager", "Flex P/L",
+                           "Quote Watch - Mine"};
+  ports_.windows.hidden = {"Index Quote Watch"};
+  windows_.currency = true;
+  windows_.plWindows = std::vector<PlWindowEntry>{{"ACC1", {1, 2, 3, 4}, 3, 1, 2}, {"GRP", {}, 1, 0, 0}};
+  Set("PLWindow", "Window2", "STALE");
+  Set("PLWindow", "Window3", "STALE");
+  Set("IQW1", "DisplayName", "Mine");
+  Set("IQW2", "DisplayName", "Gone");
+  Set("IQW2", "Hide", "0");
+  SaveOpenWindows(Context());
+
+  const struct {
+    const char *section, *key, *value;
+  } written[] = {
+      {"OptionQuoteWatch", "Hide", "0"},
+      {"CurrencyQuoteWatchEx", "Hide", "0"},
+      {"IndexQuoteWatch", "Hide", "1"},
+      {"ArbOrder", "Hide", "0"},
+      {"FlexPL", "Hide", "0"},
+      {"PLWindow", "Hide", "0"},
+      {"QELBOOK", "Hide", "1"},
+      {"PLWindow", "Window0", "ACC1|4|1|3|2|3|1|2"},
+      {"PLWindow", "Window1", "GRP|0|0|0|0|1|0|0"},
+      {"PLWindow", "Window2", ""},
+      {"IQW1", "Hide", "0"},
+      {"IQW2", "Hide", "1"},
+      {"BasketDeltas", "Hide", "1"},
+      {"BasketDeltas", "Window0", ""},
+  };
+  for (const auto &w : written)
+    EXPECT_EQ(Get(w.section, w.key), w.value) << w.section << " " << w.key;
+
+  windows_.opened.clear();
+  RestoreWindows(Context(), true, false);
+  ASSERT_EQ(windows_.plOpened.size(), 2u);
+  EXPECT_EQ(windows_.plOpened[0], (*windows_.plWindows)[0]);
+  EXPECT_EQ(windows_.plOpened[1], (*windows_.plWindows)[1]);
+  EXPECT_TRUE(Opened("IQW 20534"));
+  EXPECT_FALSE(Opened("IQW 20535"));
+}
+
+TEST_F(WindowLayoutTest, SaveLayoutCopiesTheProfileAndRestoreLayoutReadsTheCopy) {
+  ports_.windows.titles = {"Flex P/L"};
+  Set("StockOrderBar", "Window0", "1,2,3,4,IBM");
+  testkit::WriteAll(dov::GetLayoutIniPath(), "[old]\nx=1\n");
+  ASSERT_TRUE(SaveLayout(Context()));
+  EXPECT_EQ(testkit::ReadAll(dov::GetLayoutIniPath()), testkit::ReadAll(dov::GetIniPath()));
+  EXPECT_TRUE(ports_.notifier.boxes.empty());
+
+  // Restore Layout: the tool windows close, the frame is asked back ...
+  RestoreWindows(Context(), false, false);
+  EXPECT_EQ(windows_.opened, std::vector<std::string>{"CloseAll"});
+  EXPECT_EQ(ports_.frame.CountPosts(kMsgRestoreWindowLayout), 1u);
+  // ... and its answer reads the layout file, not the profile.
+  Set("StockOrderBar", "Window0", "1,2,3,4,MSFT");
+  Set("FlexPL", "Hide", "1");
+  windows_.opened.clear();
+  RestoreWindows(Context(), false, true);
+  EXPECT_TRUE(Opened(std::to_string(static_cast<int>(LayoutKind::kStockOrderBar)) + " Window0 IBM"));
+  EXPECT_TRUE(Opened("Single " + std::to_string(static_cast<int>(LayoutKind::kFlexPl))));
+
+  // Without a layout file only what the live profile asks for opens.
+  std::remove(dov::GetLayoutIniPath().c_str());
+  Set("IQW4", "DisplayName", "Four");
+  Set("IQW4", "Hide", "0");
+  windows_.opened.clear();
+  RestoreWindows(Context(), false, true);
+  EXPECT_EQ(windows_.opened, (std::vector<std::string>{"Lite", "IQW 20537"}));
+}
+
+TEST_F(WindowLayoutTest, SaveLayoutWithoutAProfileOrAPlaceToCopySaysSo) {
+  // The profile cannot be a file: a folder stands in its way.
+  std::filesystem::create_directory(dov::GetIniPath());
+  EXPECT_FALSE(SaveLayout(Context()));
+  ASSERT_FALSE(ports_.notifier.boxes.empty());
+  EXPECT_EQ(ports_.notifier.boxes.back().text, "Unable to find layout configuration to save.");
+  std::filesystem::remove(dov::GetIniPath());
+  std::filesystem::create_directory(dov::GetLayoutIniPath());
+  ports_.notifier.boxes.clear();
+  EXPECT_FALSE(SaveLayout(Context()));
+  ASSERT_FALSE(ports_.notifier.boxes.empty());
+  EXPECT_EQ(ports_.notifier.boxes.back().text, "Unable to save layout configuration.");
+}
+
+} // namespace
+} // namespace qel
