@@ -163,6 +163,35 @@ ps3Publisher *ps3Manager::CreatePublisher() {
   return p;
 }
 
+ps3Publisher *ps3Manager::AddExternalPublisher(ps3ExternalPublisher *external) {
+  if (!external)
+    return nullptr;
+  publishers_.push_back(std::make_unique<ps3Publisher>(this, external));
+  return publishers_.back().get();
+}
+
+std::unique_ptr<ps3Publisher> ps3Manager::RemoveExternalPublisher(ps3ExternalPublisher *external) {
+  for (auto it = publishers_.begin(); it != publishers_.end(); ++it) {
+    if (external && (*it)->GetExternal() == external) {
+      std::unique_ptr<ps3Publisher> publisher = std::move(*it);
+      publishers_.erase(it);
+      return publisher;
+    }
+  }
+  return nullptr;
+}
+
+void ps3Manager::OnStateChange(ps3ExternalPublisher *external) {
+  for (auto &p : publishers_) {
+    if (external && p->GetExternal() == external) {
+      p->OnExternalStateChange();
+      return;
+    }
+  }
+  BugOutLog(1, kSource, __LINE__, "ps3Manager::OnStateChange(Publisher_External(%p)) Publisher NOT FOUND !?!?",
+            static_cast<const void *>(external));
+}
+
 ps3Subscriber *ps3Manager::CreateSubscriber() {
   subscribers_.push_back(std::make_unique<ps3Subscriber>(this, false));
   return subscribers_.back().get();

@@ -18,12 +18,14 @@
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
+#include "libdov/pubsub/ps3/Ps3External.h"
+#include "libdov/pubsub/ps3/Ps3ManagerBase.h"
 #include "libdov/pubsub/ps3/Ps3Types.h"
 #include "platform/core/Sync.h"
 
 namespace dov {
 
-class ps3Manager {
+class ps3Manager final : public ps3Manager_base {
 public:
   // Pending upstream messages are capped so that a slow logon cannot grow
   // them without end; what does not fit is dropped and logged.
@@ -32,7 +34,7 @@ public:
   static constexpr int kOpenFailed = 3;
 
   ps3Manager();
-  ~ps3Manager();
+  ~ps3Manager() override;
   ps3Manager(const ps3Manager &) = delete;
   ps3Manager &operator=(const ps3Manager &) = delete;
 
@@ -78,6 +80,14 @@ public:
   void OnPublisherStateChange(ps3Publisher *publisher);
   void OnSubscriberStateChange(ps3Subscriber *subscriber);
   void OnSubscriberLogon(ps3Subscriber *subscriber);
+  // Feed adaptors as publishers: the wrapper is appended to the publishers
+  // and owned by the manager until it is removed; removing hands it back
+  // (dropping it takes its publications off their topics). A state change of
+  // an adaptor the manager does not know is logged and ignored.
+  ps3Publisher *AddExternalPublisher(ps3ExternalPublisher *external) override;
+  std::unique_ptr<ps3Publisher> RemoveExternalPublisher(ps3ExternalPublisher *external) override;
+  void OnStateChange(ps3ExternalPublisher *external) override;
+  int Reserved18() override { return 0; }
   int PurgeSessions();
   ps3Session *FindSession(std::string_view name) const;
   ps3Session *GetSession(int index) const;

@@ -42,6 +42,10 @@ ps3Publisher::ps3Publisher(ps3Manager *manager) : manager_(manager) {
   send_clock_ = count_clock_ = NowSeconds();
 }
 
+ps3Publisher::ps3Publisher(ps3Manager *manager, ps3ExternalPublisher *external) : ps3Publisher(manager) {
+  external_ = external;
+}
+
 ps3Publisher::~ps3Publisher() {
   index_.clear();
   std::vector<TopicPublication *> records = publications_;
@@ -57,7 +61,16 @@ const char *ps3Publisher::Name() const {
   return n.empty() ? "?" : n.c_str();
 }
 
-std::string ps3Publisher::GetName() const { return Name(); }
+std::string ps3Publisher::GetName() const { return external_ ? external_->GetName() : std::string(Name()); }
+
+int ps3Publisher::CurrentState() const {
+  if (external_) {
+    const int state = external_->GetState();
+    if (state != -1)
+      return state;
+  }
+  return GetState();
+}
 
 std::string ps3Publisher::GetRemoteHostName() const {
   const std::string &r = GetResolvedRemoteHost();
@@ -104,7 +117,15 @@ void ps3Publisher::UnregisterPublication(TopicPublication *publication) {
 }
 
 int ps3Publisher::Subscribe(TopicPublication *publication) {
-  if (IsConnected()) {
+  if (external_) {
+    // Asked while the adaptor is away, the bits wait in requested until it
+    // is back (OnExternalStateChange).
+    if (IsConnected() && publication->requested) {
+      external_->Subscribe(publication->topic->GetName(), publication->requested);
+      publication->mask |= publication->requested;
+      publication->requested = 0;
+    }
+  } else if (IsConnected()) {
     if (publication->flags & kRemovePending)
       SendQueuedRequests();
     publication->flags |= kQueryPending | kSubscribePending;
@@ -125,11 +146,22 @@ void ps3Publisher::ClearAndPublish(TopicPublication *publication, uint32_t relea
 int ps3Publisher::Unsubscribe(TopicPublication *publication) { return UnsubscribeMask(publication, publication->mask); }
 
 int ps3Publisher::UnsubscribeMask(TopicPublication *publication, uint32_t mask) {
-  if (IsConnected() && (publication->flags & kSubscribePending))
+  if (!external_ && IsConnected() && (publication->flags & kSubscribePending))
     SendQueuedRequests();
   const uint32_t releasing = (mask & publication->mask) | publication->releasing;
   if (releasing == 0)
     return -1;
+  if (external_) {
+    // The adaptor answers at once: nothing waits in the ring.
+    for (int k = 0; k < 32; ++k)
+      if (releasing & (1u << k))
+        publication->cost[static_cast<size_t>(k)] = 0;
+    publication->mask &= ~releasing;
+    publication->releasing = 0;
+    if (external_->Release(publication->topic->GetName(), releasing))
+      publication->published = false;
+    return 0;
+  }
   publication->releasing = releasing;
   publication->flags |= kRemovePending;
   if (publication->published)
@@ -232,6 +264,26 @@ int16_t ps3Publisher::GetCost(const std::string *topic_name, uint32_t mask) {
   if (manager_->IsRoot() && topic_name && manager_->IsSymbolMaskProvided(*topic_name, mask) &&
       !IsProvidedBySelf(*topic_name, mask))
     return kCostNone;
+  if (external_) {
+    const int16_t cost = external_->GetCost(topic_name, mask);
+    if (topic_name) {
+      if (ps3TopicImpl *topic = manager_->FindTopic(*topic_name)) {
+        const auto it = index_.find(topic);
+        if (it != index_.end()) {
+          TopicPublication *p = it->second;
+          const uint32_t bits = mask ? mask : p->mask;
+          for (int k = 0; k < 32; ++k)
+            if (bits & (1u << k))
+              p->cost[static_cast<size_t>(k)] = cost;
+        }
+      }
+      return cost;
+    }
+    for (int k = 0; k < 32; ++k)
+      if ((mask & (1u << k)) && costs_[static_cast<size_t>(k)] < cost)
+        costs_[static_cast<size_t>(k)] = cost;
+    return cost;
+  }
   if (topic_name) {
     if (ps3TopicImpl *topic = manager_->FindTopic(*topic_name)) {
       const auto it = index_.find(topic);
@@ -331,7 +383,36 @@ void ps3Publisher::OnStateChange(int new_state) {
             state_name.c_str(), elapsed);
 }
 
+void ps3Publisher::OnExternalStateChange() {
+  const int state = CurrentState();
+  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) external", GetName().c_str(),
+            GetStateName(state).c_str());
+  if (state != Connected) {
+    left_connected_ = true;
+    // What the adaptor supplied is gone: the topics clear it and look for
+    // another supplier, as after the loss of a quote server.
+    if (previous_state_ == Connected)
+      ClearLostPublications();
+  } else {
+    left_connected_ = false;
+  }
+  const bool connected_now = state == Connected && previous_state_ != Connected;
+  previous_state_ = state;
+  if (connected_now) {
+    // What the topics asked of the adaptor while it was away.
+    for (TopicPublication *p : std::vector<TopicPublication *>(publications_))
+      if (p->published && p->requested)
+        Subscribe(p);
+  }
+  manager_->OnPublisherStateChange(this);
+  // Bits nobody supplied while the adaptor was away are asked of it now.
+  if (connected_now)
+    manager_->ReassureAllTopics();
+}
+
 void ps3Publisher::OnSessionTimer(int) {
+  if (external_)
+    return; // no socket, no heartbeat
   const int64_t now = NowSeconds();
   if (GetState() != Connected) {
     send_clock_ = now;

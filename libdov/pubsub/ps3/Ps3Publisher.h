@@ -13,6 +13,7 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/ps3/Ps3External.h"
 #include "libdov/pubsub/ps3/Ps3Types.h"
 
 namespace dov {
@@ -23,7 +24,13 @@ public:
   static constexpr int kReconnectSeconds = 15;
 
   explicit ps3Publisher(ps3Manager *manager);
+  // The wrapper of a feed adaptor: everything goes through the adaptor and
+  // the socket is never used.
+  ps3Publisher(ps3Manager *manager, ps3ExternalPublisher *external);
   ~ps3Publisher() override;
+  ps3ExternalPublisher *GetExternal() const { return external_; }
+  // The adaptor's state changed (the manager's OnStateChange).
+  void OnExternalStateChange();
 
   // ---- requests of the topics -------------------------------------------------
   int Subscribe(TopicPublication *publication);
@@ -55,7 +62,7 @@ public:
   bool Decipher(std::string_view cipher, std::string &out);
 
   // ---- state the manager reads ---------------------------------------------------
-  bool IsConnected() const { return GetState() == Connected; }
+  bool IsConnected() const { return CurrentState() == Connected; }
   bool WasConnected() const { return was_connected_; }
   void SetWasConnected(bool on) { was_connected_ = on; }
   bool ClosedByManager() const { return closed_by_manager_; }
@@ -69,11 +76,13 @@ public:
 
   // ---- ps3Session -------------------------------------------------------------------
   std::string GetName() const override;
-  std::string GetStateText() const override { return GetStateName(GetState()); }
-  int64_t GetMessagesSent() const override { return messages_sent_; }
-  int64_t GetMessagesReceived() const override { return messages_received_; }
-  int64_t GetBytesSent() const override { return bytes_sent_; }
-  int64_t GetBytesReceived() const override { return bytes_received_; }
+  std::string GetStateText() const override { return GetStateName(CurrentState()); }
+  int64_t GetMessagesSent() const override { return external_ ? external_->GetMessagesSent() : messages_sent_; }
+  int64_t GetMessagesReceived() const override {
+    return external_ ? external_->GetMessagesReceived() : messages_received_;
+  }
+  int64_t GetBytesSent() const override { return external_ ? external_->GetBytesSent() : bytes_sent_; }
+  int64_t GetBytesReceived() const override { return external_ ? external_->GetBytesReceived() : bytes_received_; }
   int GetSubscribedTopicCount() override;
   size_t GetQueuedCount() const override { return SendRingCount(); }
   plat::FileTime GetLastUpdateTime() const override { return last_update_time_; }
@@ -93,6 +102,9 @@ protected:
   void SendAck() override {}
 
 private:
+  // The adaptor's state when there is one (its own when it reports none),
+  // else the socket's.
+  int CurrentState() const;
   int Send(std::string_view bytes);
   void SendCostQueries();
   void OnQueryResponse(std::string_view line);
@@ -108,6 +120,7 @@ private:
   const char *Name() const;
 
   ps3Manager *manager_;
+  ps3ExternalPublisher *external_ = nullptr;
   std::vector<TopicPublication *> publications_;
   std::map<const ps3TopicImpl *, TopicPublication *> index_;
   std::deque<TopicPublication *> ring_;
