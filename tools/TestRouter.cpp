@@ -7,6 +7,9 @@
 #include <exception>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
@@ -379,7 +382,10 @@ int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
       line.pop_back();
     if (line.empty() || line[0] == '#')
       continue;
-    book.push_back(UnescapeDayLine(line));
+    std::string message = UnescapeDayLine(line);
+    if (options_.as_today)
+      message = RewriteAsToday(message, day.empty() ? NewYorkDay() : day);
+    book.push_back(std::move(message));
     ++count;
   }
   for (auto &session : sessions_)
@@ -444,6 +450,65 @@ plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam,
                                  [](const auto &s) { return s->GetSocket() == plat::kInvalidSocket; }),
                   sessions_.end());
   return 0;
+}
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Replaces the fifth blank-separated word of the line [start, end) when it
+// is six digits (MMDDYY).
+void RewriteHeaderDate(std::string &message, size_t start, size_t end, const std::string &mmddyy, bool textHeader) {
+  size_t pos = start;
+  std::vector<std::pair<size_t, size_t>> words;
+  while (pos < end && words.size() < 6) {
+    while (pos < end && message[pos] == ' ')
+      ++pos;
+    const size_t from = pos;
+    while (pos < end && message[pos] != ' ' && message[pos] != '\r')
+      ++pos;
+    if (pos > from)
+      words.emplace_back(from, pos - from);
+  }
+  if (words.size() < 6)
+    return;
+  // A text header names its kind with one letter.
+  if (textHeader && words[3].second != 1)
+    return;
+  const auto [at, length] = words[4];
+  if (length == 6 && AllDigits(std::string_view(message).substr(at, 6)))
+    message.replace(at, 6, mmddyy);
+}
+
+} // namespace
+
+std::string RewriteAsToday(const std::string &message, const std::string &day) {
+  if (day.size() != 8)
+    return message;
+  const std::string mmddyy = day.substr(4, 2) + day.substr(6, 2) + day.substr(2, 2);
+  std::string out = message;
+  const size_t first = out.find('\n');
+  RewriteHeaderDate(out, 0, first == std::string::npos ? out.size() : first, mmddyy, false);
+  if (first != std::string::npos) {
+    const size_t second = out.find('\n', first + 1);
+    RewriteHeaderDate(out, first + 1, second == std::string::npos ? out.size() : second, mmddyy, true);
+  }
+  // Tags 52 and 60: 52="YYYYMMDD-..." or, between 0x01 bytes, 52=YYYYMMDD-...
+  for (const char *tag : {"52=", "60="}) {
+    for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 3)) {
+      const char before = at == 0 ? ' ' : out[at - 1];
+      if (before != ' ' && before != '\x01' && before != '"')
+        continue;
+      size_t value = at + 3;
+      if (value < out.size() && out[value] == '"')
+        ++value;
+      if (value + 8 <= out.size() && AllDigits(std::string_view(out).substr(value, 8)))
+        out.replace(value, 8, day);
+    }
+  }
+  return out;
 }
 
 } // namespace qeltools

@@ -31,6 +31,8 @@ struct TestRouterOptions {
   // logon key words, as the station's document sends them): they are
   // deciphered before they are checked or recorded.
   bool enciphered_logon = false;
+  // Day files are moved to today: see RewriteAsToday.
+  bool as_today = false;
 };
 
 // One router message the station sent: "<destination> <type>\n<body>".
@@ -171,6 +173,13 @@ private:
   bool dropped_ = false;
   bool silent_ = false;
 };
+
+// A message of another day as today's ("YYYYMMDD"): the date of the
+// router's header line, of a text message's own header line (its first body
+// line, "DEST WORD NUMBER KIND MMDDYY TIME"), and the date prefix of the
+// order dialect's tags 52 and 60 (element or tag=value form). Nothing else
+// changes.
+std::string RewriteAsToday(const std::string &message, const std::string &day);
 
 // Reads one day-file line back into a message ("\n" and "\\" escapes).
 std::string UnescapeDayLine(const std::string &line);

@@ -31,6 +31,9 @@ void Usage(FILE *out) {
                "                    \\\\ a backslash; empty lines and '#' lines are skipped.\n"
                "                    A message is the router's header line and the body:\n"
                "                    QUEUE SENDER NUMBER TYPE MMDDYY HHMMSS\\nBODY\n"
+               "  --as-today        move the day file's messages to today: the dates of\n"
+               "                    the header lines and of tags 52 and 60 become\n"
+               "                    today's New York date\n"
                "  --record FILE     append every message the station sends to FILE\n"
                "  --version N       highest session version (default 7)\n"
                "  --window N        messages in flight per station (default 5)\n"
@@ -72,6 +75,10 @@ int main(int argc, char **argv) {
     }
     if (arg == "--enciphered") {
       options.enciphered_logon = true;
+      continue;
+    }
+    if (arg == "--as-today") {
+      options.as_today = true;
       continue;
     }
     if (arg != "--port" && arg != "--day-file" && arg != "--record" && arg != "--version" && arg != "--window" &&
@@ -143,7 +150,10 @@ int main(int argc, char **argv) {
       input.erase(0, end + 1);
       if (line.empty() || line[0] == '#')
         continue;
-      printf("test-router: published #%d\n", router.Publish(qeltools::UnescapeDayLine(line)));
+      std::string message = qeltools::UnescapeDayLine(line);
+      if (options.as_today)
+        message = qeltools::RewriteAsToday(message, qeltools::TestRouter::NewYorkDay());
+      printf("test-router: published #%d\n", router.Publish(message));
       fflush(stdout);
     }
   });

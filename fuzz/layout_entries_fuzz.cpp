@@ -1,0 +1,49 @@
+// The entries a user's settings or layout file and a debug capture hand the
+// document at start-up: every window kind's layout entry and one capture
+// record. Any bytes read without harm; a layout entry that passes its check
+// has its four position fields, a "|" entry written again reads back the
+// same, and a capture record's queue names stay within 7 characters.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/document/DebugFileReplay.h"
+#include "app/document/WindowLayout.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char *>(data), size);
+
+  const qel::StockPointNClickEntry stock = qel::ParseStockPointNClickEntry(text, 1);
+  if (stock.valid && (!stock.pos.Complete() || !qel::IsValidPointNClickSymbol(stock.symbol)))
+    __builtin_trap();
+  if (qel::ParseOptionPointNClickEntry(text).valid && !qel::ParseOptionPointNClickEntry(text).pos.Complete())
+    __builtin_trap();
+  const qel::AnalyticsEntry analytics = qel::ParseAnalyticsEntry(text);
+  if (analytics.valid && (analytics.symbol.empty() || analytics.account.empty()))
+    __builtin_trap();
+  if (qel::ParseTimeAndSalesEntry(text).symbol.size() > qel::kLayoutFieldMax ||
+      qel::ParseChartEntry(text).symbol.size() > qel::kLayoutFieldMax)
+    __builtin_trap();
+  const qel::QuoteWatchEntry watch = qel::ParseQuoteWatchEntry(text);
+  if (watch.valid && (watch.name.empty() || watch.symbolList.empty()))
+    __builtin_trap();
+  if (qel::ParseOrderBarEntry(text).text.size() > qel::kLayoutFieldMax)
+    __builtin_trap();
+
+  // A "|" entry: what is written again reads back the same (an account
+  // without "|" in it).
+  const qel::PlWindowEntry pl = qel::ParsePlWindowEntry(text);
+  if (pl.account.find('|') == std::string::npos && qel::ParsePlWindowEntry(qel::FormatPlWindowEntry(pl)) != pl)
+    __builtin_trap();
+  const qel::BasketDeltaEntry delta = qel::ParseBasketDeltaEntry(text);
+  if (delta.name.find('|') == std::string::npos &&
+      qel::ParseBasketDeltaEntry(qel::FormatBasketDeltaEntry(delta)) != delta)
+    __builtin_trap();
+
+  const qel::DebugRecord record = qel::ParseDebugRecord(text.substr(0, qel::kDebugRecordSize), 26, 1, 2);
+  if (record.header.queue_name.size() > 7 || record.header.sender_name.size() > 7 ||
+      record.text.size() > qel::kDebugRecordSize)
+    __builtin_trap();
+  return 0;
+}

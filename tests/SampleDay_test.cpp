@@ -1,0 +1,135 @@
+// The demo day of resources/sample-day, moved to today by the test router,
+// through a document logged on over loopback: every order ends in the state
+// the day file's notes give, and the day's notices reach the frame.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocAccess.h"
+#include "app/orders/DotOrderCollection.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+
+namespace sample_day {
+
+TEST(AsTodayTest, HeaderDatesAndDialectDatesMoveToTheDayGiven) {
+  const struct {
+    const char *in, *out;
+  } cases[] = {
+      {"ORDERS RTR 1 J 121426 093001\nhello 121426", "ORDERS RTR 1 J 030926 093001\nhello 121426"},
+      {"ORDERS RTR 2 O 121426 093002\nNYSE RTR 2 O 121426 093002\nNYSE\n",
+       "ORDERS RTR 2 O 030926 093002\nNYSE RTR 2 O 030926 093002\nNYSE\n"},
+      // A first body line that is no text header stays.
+      {"ORDERS RTR 3 X 121426 093003\nA B C DD 121426 E\n", "ORDERS RTR 3 X 030926 093003\nA B C DD 121426 E\n"},
+      {"Q S 4 X 121426 0930\n<DOVFIX 52=\"20261214-09:30:00\" 60=\"20261214-09:30:01\" 152=\"20261214\"/>",
+       "Q S 4 X 030926 0930\n<DOVFIX 52=\"20260309-09:30:00\" 60=\"20260309-09:30:01\" 152=\"20261214\"/>"},
+      {"Q S 5 X 121426 0930\n35=8\x01"
+       "60=20261214-10:00:00\x01",
+       "Q S 5 X 030926 0930\n35=8\x01"
+       "60=20260309-10:00:00\x01"},
+      // Too few header words: nothing to move.
+      {"Q S 6\nbody", "Q S 6\nbody"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(qeltools::RewriteAsToday(c.in, "20260309"), c.out) << c.in;
+}
+
+class SampleDayTest : public ::testing::Test {
+protected:
+  SampleDayTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  ~SampleDayTest() override {
+    doc_.reset();
+    qel::SetActiveDocumentSource({});
+    router_.reset();
+    loop_.RunPending();
+    plat::SetLoop(nullptr);
+  }
+
+  testkit::StationEnv env_;
+  plat::ManualLoop loop_;
+  std::unique_ptr<qeltools::TestRouter> router_;
+  qel::FakeDocumentPorts ports_;
+  std::unique_ptr<qel::CBarDoc> doc_;
+};
+
+TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
+  dov::SetBugOutTraceLevel(1);
+  dov::CreateBugFileIfMissing();
+  dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+  qeltools::TestRouterOptions options;
+  options.as_today = true;
+  options.user = "DEMO_QX";
+  options.password = "demo";
+  options.enciphered_logon = true;
+  router_ = std::make_unique<qeltools::TestRouter>(options);
+  ASSERT_EQ(router_->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 19);
+  ASSERT_EQ(router_->Start(0), 0);
+
+  qel::ResetOrderCollections();
+  doc_ = std::make_unique<qel::CBarDoc>();
+  qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return doc_.get(); });
+  doc_->Session().SetTraderName("DEMO");
+  doc_->Session().SetBranch("QX");
+  doc_->Session().SetStationId("DEMO");
+  doc_->Session().SetQueToView("ORDERS");
+  doc_->SetPorts(ports_.Ports());
+  doc_->InstallAppliers();
+  doc_->SetApplierPorts(ports_.Ports());
+  qel::RouterSettings settings;
+  settings.rtrMachine = "127.0.0.1";
+  settings.routerPortOffset = router_->GetPortOffset();
+  doc_->Router().ApplySettings(settings);
+  doc_->SetLogonPassword("demo");
+  doc_->CreateFromServer();
+  doc_->ConfigureRouterClient();
+  doc_->Router().StartTimers();
+
+  plat::SystemTime now;
+  dov::GetNewYorkSystemTime(now);
+  const int date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
+  auto order = [&](int sequence) { return qel::GetMainOrderCollection().FindOrderByDateKey(date, "QX", sequence); };
+  ASSERT_TRUE(loop_.RunUntil([&] { return order(6) != nullptr; }, 60'000, 10))
+      << qel::GetMainOrderCollection().GetOrderCount() << " orders; notices "
+      << ::testing::PrintToString(ports_.frame.notices);
+  loop_.RunUntil([] { return false; }, 2'000, 10);
+
+  const struct {
+    int sequence;
+    int32_t quantity, executed, cancelled;
+    double average;
+    bool rejected;
+  } want[] = {
+      // A rejected order counts its quantity as cancelled.
+      {1, 500, 500, 0, 150.25, false}, {2, 1000, 400, 0, 410.5, false}, {3, 200, 0, 200, 0, false},
+      {4, 300, 200, 0, 12.1, false},   {5, 100, 0, 0, 0, false},        {6, 100, 0, 100, 0, true},
+  };
+  for (const auto &w : want) {
+    SCOPED_TRACE(w.sequence);
+    qel::DotOrder *o = order(w.sequence);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetQuantity(), w.quantity);
+    EXPECT_EQ(o->GetExecutedQuantity(), w.executed);
+    EXPECT_EQ(o->GetCancelledQuantity(), w.cancelled);
+    EXPECT_NEAR(o->GetAveragePrice(), w.average, 1e-9);
+    EXPECT_EQ(o->GetFlagC(), w.rejected);
+  }
+  EXPECT_EQ(qel::GetMainOrderCollection().GetOrderCount(), 6);
+  EXPECT_THAT(ports_.frame.notices, ::testing::Contains(::testing::HasSubstr("QEL demo day")));
+  EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
+  // Replayed as today's: no question about the computer's date.
+  for (const qel::FakeUserNotifier::Box &box : ports_.notifier.boxes)
+    EXPECT_EQ(box.text.find("does not match the router date"), std::string::npos) << box.text;
+}
+
+} // namespace sample_day
