@@ -12,6 +12,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/HiddenWindow.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/marketdata/OptionSecurity.h"
 #include "app/marketdata/Securities.h"
 #include "app/marketdata/SecuritiesCurrencyQuotes.h"
 #include "app/orders/OptionExpiryDay.h"
@@ -36,6 +37,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
       m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
+  InstallOptionFeedKinds(*m_securities, [this](const std::string &code) { return LookupCurrencyRatio(code); });
   Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
   for (size_t n = 0; n < rows.size(); ++n) {

@@ -139,10 +139,24 @@ void Securities::FileMain(Security *security) {
 }
 
 Security *Securities::FindOrAddMultileg(const std::string &symbol) {
+  if (Security *found = FindMultileg(symbol))
+    return found;
   if (Security *found = FindIn(mainMap_, symbol, kKindMultileg, false))
     return found;
-  std::unique_ptr<Security> made = Make(kKindMultileg, symbol);
-  return made ? Adopt(std::move(made)) : nullptr;
+  return AdoptMultileg(Make(kKindMultileg, symbol));
+}
+
+Security *Securities::FindMultileg(const std::string &symbol) const {
+  auto it = multilegs_.find(symbol);
+  return it == multilegs_.end() ? nullptr : it->second;
+}
+
+Security *Securities::AdoptMultileg(std::unique_ptr<Security> multileg) {
+  if (!multileg || multilegs_.count(multileg->GetSymbol()))
+    return nullptr;
+  Security *kept = Adopt(std::move(multileg));
+  multilegs_.emplace(kept->GetSymbol(), kept);
+  return kept;
 }
 
 Security *Securities::FindOrAdd(const std::string &input, const char *clientName, int kind, bool noSubscribe) {

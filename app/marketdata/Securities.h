@@ -14,6 +14,7 @@
 // valid for the whole run. User-interface thread only.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -82,7 +83,14 @@ public:
   virtual Security *FindOrAdd(const std::string &symbol, const char *clientName, int kind, bool noSubscribe);
   virtual Security *Find(const std::string &symbol, int kind) { return Find(symbol.c_str(), kind); }
   Security *FindOrAddPNC(const std::string &symbol, int kind, const char *clientName);
+  // The multileg of the symbol, made (with no legs) when missing; the
+  // multilegs are kept whether or not a list files them.
   Security *FindOrAddMultileg(const std::string &symbol);
+  Security *FindMultileg(const std::string &symbol) const;
+  // Keeps a multileg made with its definition; null (and the multileg
+  // dropped) when its symbol is taken.
+  Security *AdoptMultileg(std::unique_ptr<Security> multileg);
+  const std::map<std::string, Security *> &Multilegs() const { return multilegs_; }
 
   int SubscribeSecurity(Security *security, int kind, const char *clientName);
   int SubscribeSecondFeed(Security *security, int kind, const char *clientName);
@@ -130,6 +138,7 @@ private:
   bool stockFeedSeenUp_ = false;
   bool optionFeedSeenUp_ = false;
   KindFactory factory_;
+  std::map<std::string, Security *> multilegs_;
   StockContext stockContext_;
   // Every security the collection made, once.
   std::vector<std::unique_ptr<Security>> owned_;
