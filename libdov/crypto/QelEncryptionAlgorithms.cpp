@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "libdov/crypto/OwnCipher.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/SessionKeys.h"
 #include "libdov/text/NewYorkTime.h"
@@ -685,6 +686,72 @@ bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, 
     out = frame.substr(variant.salt_bytes);
     return true;
   } catch (const std::bad_alloc &) {
+    return false;
+  }
+}
+
+namespace {
+
+// The key stream of one message of n bytes, made for it alone.
+bool MakeOwnSchedule(Schedule &s, size_t n, const OwnCipherKey &key) {
+  try {
+    s.own.resize(2 * n);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  Generator gen(key.key_word_a, key.key_word_b, key.start);
+  for (auto &w : s.own)
+    w = gen.Next();
+  s.words = s.own.data();
+  return true;
+}
+
+void WipeSchedule(Schedule &s) { plat::CryptWipe(s.own.data(), s.own.size() * sizeof(uint32_t)); }
+
+} // namespace
+
+bool EncryptOwnCipher(const OwnCipherKey &key, uint32_t prefix, std::string_view plain, std::string &out) {
+  if (plain.empty())
+    return false;
+  Schedule schedule;
+  try {
+    std::string frame;
+    frame.reserve(plain.size() + 5);
+    for (unsigned i = 0; i < 4; ++i)
+      frame.push_back(static_cast<char>(ByteOf(prefix, i)));
+    frame.append(plain);
+    frame.push_back(static_cast<char>(ByteSum(frame)));
+    if (!MakeOwnSchedule(schedule, frame.size(), key))
+      return false;
+    Substitute(frame, schedule, key.rotation);
+    Permute(frame, schedule);
+    WipeSchedule(schedule);
+    out.swap(frame);
+    return true;
+  } catch (const std::bad_alloc &) {
+    WipeSchedule(schedule);
+    return false;
+  }
+}
+
+bool DecryptOwnCipher(const OwnCipherKey &key, std::string_view enciphered, std::string &out) {
+  if (enciphered.size() <= 5)
+    return false;
+  Schedule schedule;
+  try {
+    std::string frame(enciphered);
+    if (!MakeOwnSchedule(schedule, frame.size(), key))
+      return false;
+    Unpermute(frame, schedule);
+    Unsubstitute(frame, schedule, key.rotation);
+    WipeSchedule(schedule);
+    const bool ok = ByteSum(std::string_view(frame.data(), frame.size() - 1)) == static_cast<uint8_t>(frame.back());
+    if (ok)
+      out.assign(frame, 4, frame.size() - 5);
+    plat::CryptWipe(frame.data(), frame.size());
+    return ok;
+  } catch (const std::bad_alloc &) {
+    WipeSchedule(schedule);
     return false;
   }
 }

@@ -69,4 +69,11 @@ KeyWords GetTraderChangeKeyWords() {
 
 bool AllowRC2_40BitKeys() { return GetIniInt(kSecuritySection, kAllowRC2_40BitKeysKey, 0) != 0; }
 
+CreditLogonConstants GetCreditLogonConstants() {
+  const CreditLogonConstants defaults;
+  return CreditLogonConstants{ReadKeyWord(kCreditLogonStartKey, defaults.start),
+                              ReadKeyWord(kCreditLogonFixedPrefixKey, defaults.fixed_prefix),
+                              ReadKeyWord(kCreditLogonKeyWordAKey, defaults.key_word_a)};
+}
+
 } // namespace dov

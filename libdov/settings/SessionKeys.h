@@ -96,4 +96,21 @@ KeyWords GetTraderChangeKeyWords();
 // Whether an RC2 session may use 40-bit keys (setting AllowRC2_40BitKeys).
 bool AllowRC2_40BitKeys();
 
+// The credit-limit server's logon cipher: our own construction (as ids 3
+// and 5) with its own rotation order, a key schedule start value, the fixed
+// prefix of the password digest and the first key word; the second key word
+// is made from the New York date. The three settings must equal the server's.
+inline constexpr RotationBytes kCreditLogonRotationBytes = {3, 7, 1, 5, 6, 4, 0, 2};
+inline constexpr char kCreditLogonStartKey[] = "CreditLogonStart";
+inline constexpr char kCreditLogonFixedPrefixKey[] = "CreditLogonFixedPrefix";
+inline constexpr char kCreditLogonKeyWordAKey[] = "CreditLogonKeyWordA";
+struct CreditLogonConstants {
+  uint32_t start = 0x428A2F98u;
+  uint32_t fixed_prefix = 0x71374491u;
+  uint32_t key_word_a = 0xB5C0FBCFu;
+  bool operator==(const CreditLogonConstants &) const = default;
+};
+// Each value falls back to its default on its own; never logs the values.
+CreditLogonConstants GetCreditLogonConstants();
+
 } // namespace dov

@@ -1,5 +1,6 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace dov {
@@ -68,6 +69,151 @@ bool BinaryMessageReader::ReadString(std::string &out) {
   position_ += static_cast<int32_t>(size);
   return true;
 }
+
+namespace {
+
+// Width of the value after code, for the readers that take it; 0 for a code
+// the reader does not take.
+int NumberWidth(uint8_t code) {
+  switch (code) {
+  case kCodeUInt8:
+    return 1;
+  case kCodeUInt16:
+    return 2;
+  case kCodeUInt32:
+  case kCodeHundredths:
+    return 4;
+  case kCodeDouble:
+  case kCodeInt64:
+    return 8;
+  default:
+    return 0;
+  }
+}
+
+uint64_t LittleEndian64(const unsigned char *p) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i)
+    v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+} // namespace
+
+bool BinaryMessageReader::ReadCoded(uint32_t accepted, uint8_t &code, uint64_t &raw) {
+  if (length_ == 0 || position_ >= length_)
+    return false;
+  code = bytes_[position_++];
+  const int width = NumberWidth(code);
+  if (width == 0 || (accepted & (1u << code)) == 0 || static_cast<int64_t>(position_) + width > length_)
+    return false;
+  const unsigned char *p = bytes_ + position_;
+  raw = width == 8 ? LittleEndian64(p) : LittleEndian(p, width);
+  position_ += width;
+  return true;
+}
+
+bool BinaryMessageReader::ReadNumber(double &out) {
+  uint8_t code;
+  uint64_t raw;
+  if (!ReadCoded((1u << kCodeUInt8) | (1u << kCodeUInt16) | (1u << kCodeUInt32) | (1u << kCodeHundredths) |
+                     (1u << kCodeDouble),
+                 code, raw))
+    return false;
+  if (code == kCodeHundredths) {
+    float f;
+    const uint32_t bits = static_cast<uint32_t>(raw);
+    std::memcpy(&f, &bits, sizeof f);
+    out = static_cast<double>(f) / 100.0;
+  } else if (code == kCodeDouble) {
+    std::memcpy(&out, &raw, sizeof out);
+  } else {
+    out = static_cast<double>(raw);
+  }
+  return true;
+}
+
+bool BinaryMessageReader::ReadInteger(int64_t &out) {
+  uint8_t code;
+  uint64_t raw;
+  if (!ReadCoded((1u << kCodeUInt8) | (1u << kCodeUInt16) | (1u << kCodeUInt32) | (1u << kCodeInt64), code, raw))
+    return false;
+  out = static_cast<int64_t>(raw);
+  return true;
+}
+
+bool BinaryMessageReader::ReadShortNumber(uint16_t &out) {
+  uint8_t code;
+  uint64_t raw;
+  if (!ReadCoded((1u << kCodeUInt8) | (1u << kCodeUInt16), code, raw))
+    return false;
+  out = static_cast<uint16_t>(raw);
+  return true;
+}
+
+bool BinaryMessageReader::ReadUnsigned(uint32_t &out) {
+  uint8_t code;
+  uint64_t raw;
+  if (!ReadCoded((1u << kCodeUInt8) | (1u << kCodeUInt16) | (1u << kCodeUInt32), code, raw))
+    return false;
+  out = static_cast<uint32_t>(raw);
+  return true;
+}
+
+std::string &AppendNumberValue(std::string &buffer, double value) {
+  if (value > 0 && value < 4294967296.0 && value == static_cast<double>(static_cast<uint32_t>(value)))
+    return AppendUnsignedValue(buffer, static_cast<uint32_t>(value));
+  const double hundredfold = value * 100.0;
+  if (std::isfinite(hundredfold) && hundredfold == std::trunc(hundredfold)) {
+    // A float holds only 24 bits: larger amounts of cents would come back
+    // changed, so they take a double.
+    const float f = static_cast<float>(hundredfold);
+    if (static_cast<double>(f) / 100.0 == value) {
+      uint32_t bits;
+      std::memcpy(&bits, &f, sizeof bits);
+      buffer.push_back(static_cast<char>(kCodeHundredths));
+      return AppendInt32(buffer, bits);
+    }
+  }
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  buffer.push_back(static_cast<char>(kCodeDouble));
+  AppendInt32(buffer, static_cast<uint32_t>(bits));
+  return AppendInt32(buffer, static_cast<uint32_t>(bits >> 32));
+}
+
+std::string &AppendInt64Value(std::string &buffer, int64_t value) {
+  if (value >= 0 && value <= 0xFFFFFFFFll)
+    return AppendUnsignedValue(buffer, static_cast<uint32_t>(value));
+  const auto bits = static_cast<uint64_t>(value);
+  buffer.push_back(static_cast<char>(kCodeInt64));
+  AppendInt32(buffer, static_cast<uint32_t>(bits));
+  return AppendInt32(buffer, static_cast<uint32_t>(bits >> 32));
+}
+
+std::string &AppendInt32Value(std::string &buffer, int32_t value) {
+  if (value >= 0 && value <= 65535)
+    return AppendUnsignedValue(buffer, static_cast<uint32_t>(value));
+  buffer.push_back(static_cast<char>(kCodeUInt32));
+  return AppendInt32(buffer, static_cast<uint32_t>(value));
+}
+
+std::string &AppendUnsignedValue(std::string &buffer, uint32_t value) {
+  if (value < 256) {
+    buffer.push_back(static_cast<char>(kCodeUInt8));
+    buffer.push_back(static_cast<char>(value));
+  } else if (value <= 65535) {
+    buffer.push_back(static_cast<char>(kCodeUInt16));
+    buffer.push_back(static_cast<char>(value & 0xFF));
+    buffer.push_back(static_cast<char>(value >> 8));
+  } else {
+    buffer.push_back(static_cast<char>(kCodeUInt32));
+    AppendInt32(buffer, value);
+  }
+  return buffer;
+}
+
+std::string &AppendShortNumber(std::string &buffer, uint16_t value) { return AppendUnsignedValue(buffer, value); }
 
 std::string &AppendLengthPrefixed(std::string &buffer, std::string_view bytes) {
   const size_t n = bytes.size();

@@ -37,12 +37,29 @@ public:
   bool ReadInt32(uint32_t &out);
   bool ReadString(std::string &out);
 
+  // Type-coded values. Each returns false without moving at the end of the
+  // message; once the code byte is read the position stays past it, so a
+  // wrong code or a value cut short leaves the reader one byte further.
+  // Codes 3-7 as a double (6 is a float of hundredths).
+  bool ReadNumber(double &out);
+  // Codes 3, 4, 5 (unsigned) and 8 (signed 64-bit).
+  bool ReadInteger(int64_t &out);
+  // Codes 3 and 4.
+  bool ReadShortNumber(uint16_t &out);
+  // Codes 3, 4 and 5 into 32 bits; a signed reader keeps a code-5 value's
+  // sign by casting.
+  bool ReadUnsigned(uint32_t &out);
+
   int32_t Position() const { return position_; }
   int32_t Length() const { return length_; }
   int32_t Remaining() const { return position_ >= length_ ? 0 : length_ - position_; }
   void Seek(int32_t position) { position_ = position < 0 ? 0 : position; }
 
 private:
+  // The code byte and, when the code is one of accepted (a bit per code) and
+  // its value fits, the value's bytes little-endian.
+  bool ReadCoded(uint32_t accepted, uint8_t &code, uint64_t &raw);
+
   const unsigned char *bytes_;
   int32_t length_;
   int32_t position_ = 0;
@@ -54,6 +71,20 @@ std::string &AppendLengthPrefixed(std::string &buffer, std::string_view bytes);
 std::string &AppendByte(std::string &buffer, uint8_t value);
 std::string &AppendInt32(std::string &buffer, uint32_t value);
 std::string MakeReservedBuffer(size_t capacity);
+
+// Type-coded value writers; each picks the smallest code that holds the
+// value exactly, so that what is written reads back equal.
+// A whole number 1 to 4294967295 as code 3, 4 or 5; a value whose hundredfold
+// a float holds exactly as code 6; anything else as code 7.
+std::string &AppendNumberValue(std::string &buffer, double value);
+// 0-255 code 3, to 65535 code 4, to 4294967295 code 5, else code 8.
+std::string &AppendInt64Value(std::string &buffer, int64_t value);
+// 0-255 code 3, to 65535 code 4, else (negatives too) code 5 with the bits.
+std::string &AppendInt32Value(std::string &buffer, int32_t value);
+// Below 256 code 3, to 65535 code 4, else code 5.
+std::string &AppendUnsignedValue(std::string &buffer, uint32_t value);
+// Below 256 code 3, else code 4.
+std::string &AppendShortNumber(std::string &buffer, uint16_t value);
 
 // A 32-byte logon block: user id in bytes 0-15, password in 16-31, each cut
 // at its first zero byte with trailing white space removed. False unless the

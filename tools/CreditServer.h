@@ -1,0 +1,101 @@
+#pragma once
+// A local credit-limit server for tests and for running the station by hand:
+// the serving side of the credit link written from what the station's
+// client sends and expects. It listens on 127.0.0.1, reads its users from an
+// owner-only file, sends each connection a challenge (type 3), and checks
+// the logon (type 2) with the station's own logon cipher and digest: the
+// right user and password get the acceptance (type 2), anything else is
+// closed without one. Frames are a 4-byte little-endian length and that
+// many bytes, at most 16 MiB.
+//
+// The server runs a select loop on a thread of its own; the other members
+// may be called from any thread. Passwords, challenges, digests and logon
+// blocks are never logged or recorded.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "libdov/pubsub/ps6/Ps6LogonCipher.h"
+#include "platform/net/Sockets.h"
+
+namespace qeltools {
+
+struct CreditServerOptions {
+  // The cipher's constants and second key word; by default the station's
+  // settings and today's New York date.
+  dov::CreditLogonConstants constants = dov::GetCreditLogonConstants();
+  uint32_t key_word_b = dov::MakeDateKeyWordNow();
+};
+
+class CreditServer {
+public:
+  static constexpr uint32_t kMaxFrame = 16 * 1024 * 1024;
+
+  explicit CreditServer(CreditServerOptions options = {});
+  ~CreditServer();
+  CreditServer(const CreditServer &) = delete;
+  CreditServer &operator=(const CreditServer &) = delete;
+
+  // "user password" per line; empty lines and '#' lines are skipped. The
+  // file must be readable by its owner only. The number of users, or -1
+  // with the reason in error.
+  int LoadUsersFile(const std::string &path, std::string &error);
+  // The station sends its user id in upper case; so are the ids here.
+  void AddUser(const std::string &user, const std::string &password);
+
+  // Listens on 127.0.0.1 (port 0 picks one) and starts the loop; 0 or the
+  // socket error.
+  int Start(uint16_t port);
+  uint16_t GetPort() const { return port_; }
+  void Stop();
+
+  // A new challenge to every connection (each may log on again).
+  void NewChallenge() { new_challenge_.store(true); }
+  // Closes every connection.
+  void DropAll() { drop_.store(true); }
+
+  // What happened, in order: "session <n>: connected", "... logon <USER>
+  // accepted", "... logon refused", "... closed", "... type <t>".
+  std::vector<std::string> Events() const;
+  size_t LoggedOnCount() const { return logged_on_.load(); }
+
+private:
+  struct Connection {
+    plat::Socket socket = plat::kInvalidSocket;
+    int id = 0;
+    std::string in;
+    std::string challenge;
+    bool logged_on = false;
+  };
+
+  void Run();
+  void Accept();
+  bool Receive(Connection &c);
+  bool OnMessage(Connection &c, std::string_view payload);
+  bool CheckLogon(Connection &c, std::string_view payload);
+  bool SendFrame(Connection &c, std::string_view payload);
+  bool SendChallenge(Connection &c);
+  void Close(Connection &c);
+  void Record(const Connection &c, const std::string &what);
+
+  const dov::ps6LogonCipher cipher_;
+  plat::Socket listener_ = plat::kInvalidSocket;
+  uint16_t port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> new_challenge_{false};
+  std::atomic<bool> drop_{false};
+  std::atomic<size_t> logged_on_{0};
+  std::vector<Connection> connections_; // the loop's thread only
+  int next_id_ = 1;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string> users_;
+  std::vector<std::string> events_;
+};
+
+} // namespace qeltools

@@ -1,0 +1,94 @@
+// test-credit-server: a local credit-limit server to run the station's
+// credit link against.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "tools/CreditServer.h"
+
+namespace {
+
+void Usage(FILE *out) {
+  fprintf(out, "usage: test-credit-server --users FILE [options]\n"
+               "A local credit-limit server on 127.0.0.1: it sends each connection a\n"
+               "challenge and checks the logon with the station's own logon cipher.\n\n"
+               "  --users FILE   who may log on: \"user password\" per line, '#' lines\n"
+               "                 skipped; the file must be readable by its owner only\n"
+               "                 (chmod 600). Required.\n"
+               "  --port N       listen on port N (default 0: a free one, printed)\n"
+               "  --help         this text\n\n"
+               "The cipher's constants are the station's settings of section \"Security\"\n"
+               "(CreditLogonStart, CreditLogonFixedPrefix, CreditLogonKeyWordA) in the\n"
+               "settings file of the working folder, else their defaults; the second key\n"
+               "word is today's New York date.\n\n"
+               "Commands on standard input:\n"
+               "  challenge      send every connection a new challenge\n"
+               "  drop           close every connection\n"
+               "  quit           stop (so does the end of input)\n\n"
+               "Example:\n"
+               "  chmod 600 users.txt\n"
+               "  test-credit-server --users users.txt --port 6100\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  std::string users;
+  int port = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      Usage(stdout);
+      return 0;
+    }
+    if (arg == "--users" && i + 1 < argc) {
+      users = argv[++i];
+    } else if (arg == "--port" && i + 1 < argc) {
+      char *end = nullptr;
+      const long value = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || value < 0 || value > 65535) {
+        fprintf(stderr, "test-credit-server: bad port %s\n", argv[i]);
+        return 2;
+      }
+      port = static_cast<int>(value);
+    } else {
+      Usage(stderr);
+      return 2;
+    }
+  }
+  if (users.empty()) {
+    Usage(stderr);
+    return 2;
+  }
+  qeltools::CreditServer server;
+  std::string error;
+  const int count = server.LoadUsersFile(users, error);
+  if (count < 0) {
+    fprintf(stderr, "test-credit-server: %s\n", error.c_str());
+    return 1;
+  }
+  const int rc = server.Start(static_cast<uint16_t>(port));
+  if (rc != 0) {
+    fprintf(stderr, "test-credit-server: cannot listen on port %d (error %d)\n", port, rc);
+    return 1;
+  }
+  printf("test-credit-server listening on 127.0.0.1:%u (%d users)\n", server.GetPort(), count);
+  fflush(stdout);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line == "challenge") {
+      server.NewChallenge();
+    } else if (line == "drop") {
+      server.DropAll();
+    } else if (line == "quit") {
+      break;
+    } else if (!line.empty()) {
+      fprintf(stderr, "test-credit-server: commands are challenge, drop and quit\n");
+    }
+  }
+  server.Stop();
+  for (const std::string &event : server.Events())
+    printf("%s\n", event.c_str());
+  return 0;
+}
