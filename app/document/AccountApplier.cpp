@@ -52,7 +52,41 @@ void OrderAppliers::OnLocalCustomersMessage(std::string_view text) {
       continue;
     if (CustomerRecord *record = FindOrAddKtwCustomer(*account))
       OnAccountAttributesMessage(*record, *child);
+    if (customerLists_ && customerLists_->IsHouseDeskBranch())
+      customerLists_->AddCustomerToLists(*account, true);
   }
+}
+
+void OrderAppliers::OnSpreadOrCrossMessage(bool spread, std::string_view text, const dov::RouterMessageHeader &header) {
+  const auto &own = spread ? groups_.spreadMessage : groups_.crossMessage;
+  if (own && own(text, header) < 0)
+    return;
+  const auto element = dov::XmlElement::Parse(text);
+  if (!element)
+    return;
+  if (const dov::XmlElement *legs = element->FindNthChild("Legs", 0); legs && legs->HasChild("DOVFIX")) {
+    for (const auto &leg : legs->GetChildren())
+      ParseDovFix(leg->ToString(), header, 0);
+    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnData2%.*s", static_cast<int>(text.size()), text.data());
+  }
+  if (!spread)
+    return;
+  auto attribute = [&](const char *name) {
+    const std::string *value = element->GetAttribute(name);
+    return value ? *value : std::string();
+  };
+  const std::string *customer = element->GetAttribute("Cus");
+  if (attribute("MTy") != "XR" || !customer)
+    return;
+  if (settings_.showRejPopUp && IsRecentMessage(&header, 5) && hooks_->IsKnownAccount(*customer))
+    Box(std::string(text), "Error - Cancel Reject!");
+  const std::string reason = attribute("Txt");
+  std::string notice = "SPREAD - " + (reason.empty() ? std::string("Cancel Reject") : reason);
+  if (const std::string group = attribute("Grp"); !group.empty())
+    notice += " " + group + " ";
+  if (const std::string state = attribute("Sta"); !state.empty())
+    notice += " " + state + " ";
+  PostNotice(&header, text, notice);
 }
 
 void OrderAppliers::OnAccountAttributesMessage(CustomerRecord &record, const dov::XmlElement &element) {

@@ -89,6 +89,8 @@ public:
   virtual DotOrder *GetLatestChild(MasterOrder &parent) = 0;
   virtual bool HasChildren(MasterOrder &parent) = 0;
   virtual bool IsStrategyRunning(MasterOrder &parent) = 0;
+  // Every child order of the parent that has an order object.
+  virtual std::vector<DotOrder *> GetChildren(MasterOrder & /*parent*/) { return {}; }
 };
 
 class NullApplierHooks : public ApplierHooks {

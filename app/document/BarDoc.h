@@ -5,6 +5,7 @@
 // the host interfaces they own; its own operations forward to the module
 // that does the work. It grows with the station.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,6 +59,17 @@ class ApplierHooks;
 class OrderAppliers;
 struct ApplierSettings;
 struct CustomerRecord;
+// customers
+class AccountSymbolIndex;
+class CreditCheckBatchQueue;
+class CreditCustomers;
+class CreditLimitSession;
+class CustomerListHooks;
+class Security;
+class StartingPositions;
+struct GroupAccounts;
+struct NoticeArgs;
+struct TraderRights;
 
 // What the stock quote feed asks of the areas that follow quotes: the pairs
 // collection (paused when the quote machine stays away) and the open
@@ -312,6 +324,11 @@ public:
   bool IsRecentMessage(const dov::RouterMessageHeader *header, int minutes);
   void PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title);
   void SendNotice(const std::string &text, int errorLevel);
+  // The one notice of the station (every attribute); false when not sent.
+  bool SendNotice(const NoticeArgs &args);
+  // Through the send path's router link (the document's own client when
+  // none was set); false when not sent.
+  bool SendToOrderRouter(const std::string &destination, char type, const std::string &text);
   CustomerRecord *FindKtwCustomer(const std::string &account);
   CustomerRecord *FindOrAddKtwCustomer(const std::string &account);
   // The router queue of an order's route, symbol and kind (empty for none).
@@ -330,6 +347,70 @@ private:
 
 public:
   // --- end appliers ---
+
+  // --- customers, starting positions, trader rights, credit session ---
+  // The trader's customer lists, starting positions and manual adjustments.
+  void OnTraderCustomerListMessage(std::string_view line);
+  int ParseStartingPosition(std::string_view text);
+  bool AdjustCustomerPosition(const std::string &account, const std::string &symbol, const std::string &quantity,
+                              const std::string &price);
+  void AddAccountSymbol(const std::string &account, const std::string &symbol);
+  AccountSymbolIndex &AccountSymbols();
+  StartingPositions &StartPositions();
+  // A start-of-day entry that waits for its security's price (timer 123).
+  void AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity);
+  void AddCustomerToWindows(const std::string &account);
+  void SetCurrentSecurity(const std::string &symbol);
+  Security *GetCurrentSecurity();
+  // The credit session's verdict on one order (0 without a session).
+  int CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
+                             const std::string &symbol);
+  // "m/d/yyyy h:mm:ss.ms" of a file time, parts left out when 0.
+  static std::string FormatFileTimeText(plat::FileTime time);
+  // "<TRPW": the trader's rights.
+  void OnTraderChangeMessage(std::string_view text);
+  const TraderRights &GetTraderRights();
+  bool CanTradeAccount(const std::string &account);
+  // The collections of order groups (not owned).
+  void SetGroupAccounts(const GroupAccounts &groups);
+  void OnStockExchangesMessage(std::string_view text);
+  void OnStationIdMessage(std::string_view text);
+  bool IsTraceUploadOn();
+  // The credit-limit session, made by the factory once the router is up and
+  // start-up is over (none without a factory).
+  using CreditSessionFactory = std::function<std::unique_ptr<CreditLimitSession>()>;
+  void SetCreditSessionFactory(CreditSessionFactory factory);
+  CreditLimitSession *GetCreditSession();
+  void ConnectCreditLimitServer();
+  void DropCreditLimitServer();
+  void RegisterCreditCustomers();
+  CreditCustomers &CreditCustomerSets();
+  void OnCreditLimitControlOverride(std::string_view text);
+  CreditCheckBatchQueue &CreditBatch();
+  // The windows and senders the timers reach (each may stay empty).
+  struct TimerClients {
+    std::function<bool(DotOrder &order)> cancelOrder;
+    std::function<void()> priceAlerts;
+    std::function<void()> blotterStep;
+    std::function<void()> reporterTitle;
+    std::function<void()> refreshVisibleRows;
+  };
+  void SetTimerClients(TimerClients clients);
+
+private:
+  struct CustomersPart;
+  struct CustomersPartDeleter {
+    void operator()(CustomersPart *part) const;
+  };
+  std::unique_ptr<CustomersPart, CustomersPartDeleter> m_customersPart;
+  CustomersPart &Customers();
+  CustomerListHooks *CustomerLists();
+  void OnDocumentTimer(uintptr_t id);
+  void TickCreditBatch();
+  void ConnectStockQuoteServer();
+
+public:
+  // --- end customers ---
 
 private:
   void ReadInitRows(int first, int last);

@@ -9,6 +9,7 @@
 #include "app/document/OrderAppliers.h"
 #include "app/document/StationAppliers.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/positions/CustomerPosition.h"
 #include "libdov/session/QelIdUserInfo.h"
 #include "libdov/settings/IniSettings.h"
 
@@ -17,23 +18,51 @@ namespace qel {
 struct CBarDoc::AppliersPart {
   explicit AppliersPart(CBarDoc &doc)
       : appliers(GetMainOrderCollection(), nullHooks, &doc.Router().TraceStore()),
-        station(appliers, StationAppliers::Callbacks{
-                              .beforeApply =
-                                  [&doc, this] {
-                                    appliers.SetStartupMode(doc.IsStartupMode());
-                                    appliers.SetIdentity(Identity(doc));
-                                  },
-                              .qelIni = [&doc](const std::string &m) { return doc.DispatchQelIniMessage(m); },
-                              .qelId = [](const std::string &m) { OnQelIdMessage(m.c_str()); },
-                              .send =
-                                  [&doc](const std::string &destination, char type, const std::string &text) {
-                                    CFromServer *client = doc.GetFromServer();
-                                    return client && client->SendMsg(destination.c_str(), type, text.c_str()) ==
-                                                         dov::RouterClient::kSent;
-                                  },
-                              .identity = [&doc] { return Identity(doc); },
-                              .quoteAuth = [&doc](const std::string &m) { doc.OnQuoteAuthMessage(m); },
-                          }) {}
+        station(appliers,
+                StationAppliers::Callbacks{
+                    .beforeApply =
+                        [&doc, this] {
+                          appliers.SetStartupMode(doc.IsStartupMode());
+                          appliers.SetIdentity(Identity(doc));
+                        },
+                    .qelIni = [&doc](const std::string &m) { return doc.DispatchQelIniMessage(m); },
+                    .qelId = [](const std::string &m) { OnQelIdMessage(m.c_str()); },
+                    .send = [&doc](const std::string &destination, char type,
+                                   const std::string &text) { return doc.SendToOrderRouter(destination, type, text); },
+                    .identity = [&doc] { return Identity(doc); },
+                    .quoteAuth = [&doc](const std::string &m) { doc.OnQuoteAuthMessage(m); },
+                    .element = [&doc](RouterElement element,
+                                      const RouterMessage &m) { return ApplyOwnElement(doc, element, m); },
+                }) {}
+
+  // The elements the document's own modules apply.
+  static bool ApplyOwnElement(CBarDoc &doc, RouterElement element, const RouterMessage &m) {
+    switch (element) {
+    case RouterElement::kCreditLimit:
+      doc.Positions().ParseCreditLimit(std::string(m.full));
+      return true;
+    case RouterElement::kSellQtyLimitChange:
+      doc.Positions().ParseSellQtyLimitChange(std::string(m.full));
+      return true;
+    case RouterElement::kPosition:
+      doc.ParseStartingPosition(m.full);
+      return true;
+    case RouterElement::kTraderChange:
+      doc.OnTraderChangeMessage(m.full);
+      return true;
+    case RouterElement::kCreditLimitControlOverride:
+      doc.OnCreditLimitControlOverride(m.full);
+      return true;
+    case RouterElement::kStockExchanges:
+      doc.OnStockExchangesMessage(m.full);
+      return true;
+    case RouterElement::kDebug:
+      doc.OnStationIdMessage(m.copy);
+      return true;
+    default:
+      return false;
+    }
+  }
 
   static ApplierIdentity Identity(const CBarDoc &doc) {
     return ApplierIdentity{doc.GetStationId(), doc.GetBranch(), doc.GetTraderName()};
@@ -53,6 +82,10 @@ OrderAppliers &CBarDoc::Appliers() {
     settings.queToView = GetQueToView();
     m_appliersPart->appliers.SetSettings(settings);
     m_appliersPart->appliers.SetPorts(m_ports);
+    m_appliersPart->appliers.SetCustomerListHooks(CustomerLists());
+    m_appliersPart->appliers.SetIdentity(AppliersPart::Identity(*this));
+    for (const std::string &line : m_outQueueLines)
+      m_appliersPart->appliers.Destinations().UpdateOutQueues(line);
   }
   return m_appliersPart->appliers;
 }
@@ -115,6 +148,11 @@ void CBarDoc::PostNotice(const dov::RouterMessageHeader *header, std::string_vie
 void CBarDoc::SendNotice(const std::string &text, int errorLevel) {
   Appliers();
   m_appliersPart->station.SendNotice(text, errorLevel);
+}
+
+bool CBarDoc::SendNotice(const NoticeArgs &args) {
+  Appliers();
+  return m_appliersPart->station.SendNotice(args);
 }
 
 CustomerRecord *CBarDoc::FindKtwCustomer(const std::string &account) { return Appliers().FindKtwCustomer(account); }

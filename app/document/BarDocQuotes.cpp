@@ -81,6 +81,11 @@ void CBarDoc::ResubscribePointAndClickWindows() {
 // --- connecting and ticking
 
 void CBarDoc::ConnectQuoteServers() {
+  ConnectStockQuoteServer();
+  ConnectCreditLimitServer();
+}
+
+void CBarDoc::ConnectStockQuoteServer() {
   if (!m_quoteDisplay->AnyStockFeedShown())
     return;
   BugOutLog(2, kSource, __LINE__, "CBarDoc::ConnectQuoteServers() %d quote machine(s)",
@@ -91,7 +96,10 @@ void CBarDoc::ConnectQuoteServers() {
   m_stockQuoteProcessor->ConnectToPriceServer({});
 }
 
-void CBarDoc::DisconnectQuotes() { m_stockQuoteProcessor->CloseSessions(); }
+void CBarDoc::DisconnectQuotes() {
+  m_stockQuoteProcessor->CloseSessions();
+  DropCreditLimitServer();
+}
 
 void CBarDoc::OnQuoteAuthMessage(std::string_view text) {
   BugOutLog(4, kSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()), text.data());

@@ -54,16 +54,8 @@ public:
     }
   }
   void ApplyBookMessage(const RouterMessage &message) override { Trace("book", 'X', message); }
-  void SendNotice(const std::string &text, int errorLevel) override {
-    dov::NoticeMessage notice;
-    notice.SetAttribute("Tr", doc_.GetTraderName());
-    notice.SetAttribute("Br", doc_.GetBranch());
-    notice.SetAttribute("StaID", doc_.GetStationId());
-    notice.SetAttribute("NoticeText", text);
-    notice.SetErrLvl(errorLevel);
-    if (CFromServer *client = doc_.GetFromServer())
-      client->SendMsg("NOTICE", 'X', notice.Format().c_str());
-  }
+  // The station has one notice; the document's appliers send it.
+  void SendNotice(const std::string &text, int errorLevel) override { doc_.SendNotice(text, errorLevel); }
 
 private:
   static void Trace(const char *what, char kind, const RouterMessage &message) {
@@ -110,6 +102,10 @@ DocumentRouter &CBarDoc::Router() {
             },
         .securitiesTick = [this] { TickSecurities(); },
     });
+    m_routerPart->router.SetDocumentTimers([this](uintptr_t id) { OnDocumentTimer(id); },
+                                           [this] { TickCreditBatch(); });
+    const int unacked = dov::GetIniInt("UnackedOrdersTemp", "TimerInterval", 30011);
+    m_routerPart->router.SetUnackedTimerPeriod(static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
   }
   // The ports may come after the first use.
   m_routerPart->router.SetPorts(m_ports);

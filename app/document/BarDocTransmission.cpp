@@ -1,12 +1,15 @@
 // The document's side of the send path: the transmission module it owns and
-// the answers the send path asks of it. Services that belong to the hub's
-// own modules (notices, destinations, customer records, route lists) are
-// answered here from the send-path state with the least the senders need,
-// until those modules take them over.
+// the answers the send path asks of it. Notices, destinations, customer
+// records, easy-to-borrow quantities, the trader's rights and the credit
+// session are the hub's own modules' answers; the send-path state only fills
+// in what the router has not told (no out-queue table yet, no session).
 #include <cstdlib>
 #include <fmt/printf.h>
 
 #include "app/document/BarDoc.h"
+#include "app/document/FromServer.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/StationMessages.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
@@ -14,6 +17,7 @@
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/CreditLimitSession.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
 #include "app/positions/SecuritiesFacts.h"
@@ -45,6 +49,9 @@ public:
   CBarDoc &m_doc;
   SendPathState m_state;
   OrderRouterLink *m_router = nullptr;
+  // The document's own order router client, when no link was set.
+  std::unique_ptr<RouterClientLink> m_clientLink;
+  dov::RouterClient *m_linkedClient = nullptr;
   OrderEntryDialogs *m_dialogs = nullptr;
   SecurityFactsSource *m_facts = nullptr;
   PositionWindows *m_windows = nullptr;
@@ -72,8 +79,8 @@ public:
   std::string GetProfitLossCurrency() const override { return {}; }
   RiskPriceCache *GetRiskPriceCache() override { return nullptr; }
   void SendNoticeText(const std::string &element) override {
-    if (m_router)
-      m_router->SendMsg("NOTICE", 'X', element);
+    if (!m_doc.SendToOrderRouter("NOTICE", 'X', element))
+      BugOutLog(1, kSource, __LINE__, "CustomerPositionCollection notice not sent");
   }
   void RefreshProfitLossWindows(const std::string &account, int flag) override {
     if (m_windows)
@@ -88,7 +95,18 @@ public:
     const std::string branch = m_doc.GetBranch();
     return branch == "BQZ" || branch == "QWD";
   }
-  OrderRouterLink *GetOrderRouter() override { return m_router; }
+  OrderRouterLink *GetOrderRouter() override {
+    if (m_router)
+      return m_router;
+    CFromServer *client = m_doc.GetFromServer();
+    if (!client)
+      return nullptr;
+    if (client != m_linkedClient) {
+      m_clientLink = std::make_unique<RouterClientLink>(*client);
+      m_linkedClient = client;
+    }
+    return m_clientLink.get();
+  }
   SecurityFactsSource *GetSecurityFacts() override {
     if (m_facts)
       return m_facts;
@@ -100,53 +118,35 @@ public:
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override {
     return plat::ShowMessageBox(0, text, caption, kind);
   }
-  // The document's notice: the trader, the station and branch (the user's
-  // unless given) and what the caller gives, to "NOTICE".
-  void SendNotice(const NoticeArgs &args) override {
-    if (!m_router)
-      return;
-    dov::NoticeMessage notice;
-    notice.SetAttribute("Tr", m_doc.GetTraderName());
-    notice.SetAttribute("StaID", args.station.empty() ? m_doc.GetStationId() : args.station);
-    notice.SetAttribute("Br", args.branch.empty() ? m_doc.GetBranch() : args.branch);
-    notice.SetAttribute("NoticeText", args.text);
-    notice.SetErrLvl(args.errorLevel);
-    if (!args.groupId.empty())
-      notice.SetAttribute("GrpID", args.groupId);
-    if (!args.customer.empty())
-      notice.SetAttribute("Cust", args.customer);
-    if (!args.type.empty())
-      notice.SetAttribute("Type", args.type);
-    if (args.beep)
-      notice.SetAttribute("Beep", "1");
-    if (!args.symbol.empty())
-      notice.SetAttribute("Sym", args.symbol);
-    if (!args.price.empty())
-      notice.SetAttribute("Prc", args.price);
-    if (args.quantity != 0)
-      notice.SetAttribute("Qty", fmt::sprintf("%d", args.quantity));
-    m_router->SendMsg("NOTICE", 'X', notice.Format());
-  }
+  // One notice behaviour for the whole station: the document's.
+  void SendNotice(const NoticeArgs &args) override { m_doc.SendNotice(args); }
   std::optional<CustomerFacts> FindOrAddKtwCustomer(const std::string &account) override {
-    if (account.empty())
+    const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+    if (!record)
       return std::nullopt;
-    CustomerFacts &facts = m_state.customers[account];
-    facts.record.account = account;
-    if (facts.record.capacity == 0)
-      facts.record.capacity = 'A';
-    if (facts.record.clearingFirm.empty())
-      facts.record.clearingFirm = "DOV";
+    CustomerFacts facts;
+    facts.record = *record;
+    facts.mayTradeOptions = record->options;
+    if (const auto seeded = m_state.customers.find(account); seeded != m_state.customers.end())
+      facts.mayTradeOptions = facts.mayTradeOptions || seeded->second.mayTradeOptions;
     return facts;
   }
   bool IsRecentSymbol(const std::string &symbol) const override { return m_state.recentSymbols.count(symbol) != 0; }
   std::vector<std::string> GetRouterProhibitedSymbols() const override { return m_state.routerProhibitedSymbols; }
-  bool IsOptionEntitled() const override { return m_state.optionEntitled; }
-  bool IsTraderBarredFromOptions() const override { return m_state.traderNoOpt; }
+  bool IsOptionEntitled() const override { return m_doc.IsOn(QuoteService::Options) || m_state.optionEntitled; }
+  bool IsTraderBarredFromOptions() const override { return m_doc.GetTraderRights().noOptions || m_state.traderNoOpt; }
   bool IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &, const std::string &) const override {
     return false; // no restriction rules until the router sends them
   }
   bool IsExecutionOnlyAccount(const std::string &branch) const override { return m_doc.IsExecutionOnlyAccount(branch); }
-  std::string ResolveDestination(const std::string &route, const std::string &, bool, bool, bool, int, int) override {
+  // The router's out-queue table decides; the seeded state answers only
+  // what the table does not know.
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                 bool child, int, int isp) override {
+    const std::string queue =
+        m_doc.ResolveDestination(route.empty() ? "DEFAULT" : route, symbol, option, basket, child, false, isp != 0);
+    if (!queue.empty())
+      return queue;
     if (route.empty() || route == "DEFAULT")
       return m_state.defaultStockDestination;
     const auto alias = m_state.routeAliases.find(route);
@@ -167,7 +167,10 @@ public:
     return found->second;
   }
   bool IsNasdaqSymbol(const std::string &symbol) const override { return m_state.nasdaqSymbols.count(symbol) != 0; }
-  std::string GetDefaultStockDestination() const override { return m_state.defaultStockDestination; }
+  std::string GetDefaultStockDestination() const override {
+    const std::string queue = m_doc.Appliers().Destinations().StockDefault();
+    return queue.empty() ? m_state.defaultStockDestination : queue;
+  }
   std::string FindStockRouteAlias(const std::string &key) const override {
     const auto found = m_state.stockRouteAliases.find(key);
     return found == m_state.stockRouteAliases.end() ? std::string() : found->second;
@@ -185,7 +188,12 @@ public:
     return true;
   }
   // The in-house desks do not need the credit-limit server.
-  bool IsTarv6Available() const override { return IsHouseDeskBranch() || m_state.creditServerLive; }
+  bool IsTarv6Available() const override {
+    if (IsHouseDeskBranch())
+      return true;
+    const CreditLimitSession *session = m_doc.GetCreditSession();
+    return session ? session->IsServerConnected() : m_state.creditServerLive;
+  }
   void ReportTarv6Down(const std::string &text) override {
     const std::string shown = text.empty() ? "Tarv6 connection is down.  Order NOT SENT." : text;
     BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
@@ -196,13 +204,20 @@ public:
     notice.errorLevel = 4;
     SendNotice(notice);
   }
+  // The router's easy-to-borrow messages first.
   std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const override {
+    const auto &router = m_doc.Appliers().EasyToBorrow();
+    if (const auto told = router.find(symbol); told != router.end())
+      return told->second.total;
     const auto found = m_state.easyToBorrow.find(symbol);
     if (found == m_state.easyToBorrow.end())
       return std::nullopt;
     return found->second;
   }
   int64_t GetShortQuantitySent(const std::string &symbol) const override {
+    const auto &router = m_doc.Appliers().EasyToBorrow();
+    if (const auto told = router.find(symbol); told != router.end() && !told->second.orders.empty())
+      return told->second.QuantitySent();
     const auto found = m_state.shortQuantitySent.find(symbol);
     return found == m_state.shortQuantitySent.end() ? 0 : found->second;
   }
@@ -238,6 +253,12 @@ void CBarDoc::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) {
 void CBarDoc::SetSecurityFacts(SecurityFactsSource *facts) {
   Transmission();
   m_transmission->m_facts = facts;
+}
+
+bool CBarDoc::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
+  Transmission();
+  OrderRouterLink *router = m_transmission->GetOrderRouter();
+  return router && router->SendMsg(destination, type, text) == 0;
 }
 
 int CBarDoc::SendMessageToRouter(SendMessageArgs args) { return Transmission().SendMessageToRouter(std::move(args)); }

@@ -9,6 +9,8 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/CurrencyRatioStore.h"
+#include "app/document/DocumentTimers.h"
+#include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -426,8 +428,11 @@ void CBarDoc::AddCustomerChoice(const std::string &account, bool remove) {
 }
 
 void CBarDoc::AddCustomerToLists(const std::string &account, bool /*forced*/) {
-  if (!account.empty())
-    m_tables->AddCustomerChoice(account, false);
+  if (account.empty())
+    return;
+  m_tables->AddCustomerChoice(account, false);
+  // The credit-limit session learns the account on its next registration.
+  CreditCustomerSets().Add(account);
 }
 
 std::string CBarDoc::GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const {
@@ -441,6 +446,14 @@ std::string CBarDoc::GetDefaultAccountForSymbol(const std::string &symbol, int o
   return m_settings.defaultCustomer;
 }
 
-void CBarDoc::UpdateOutQueues(const std::string &line) { m_outQueueLines.push_back(line); }
+void CBarDoc::UpdateOutQueues(const std::string &line) {
+  // Kept for the appliers made later; applied at once to those that exist.
+  m_outQueueLines.push_back(line);
+  if (m_appliersPart) {
+    OrderAppliers &appliers = Appliers();
+    appliers.SetIdentity(ApplierIdentity{GetStationId(), GetBranch(), GetTraderName()});
+    appliers.Destinations().UpdateOutQueues(line);
+  }
+}
 
 } // namespace qel

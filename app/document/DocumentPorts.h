@@ -55,6 +55,13 @@ public:
   // A line in the frame's notice pane.
   virtual void AddNotice(const std::string &text) = 0;
   virtual plat::WindowId FrameWindow() const = 0;
+  // The order bar's default account changed.
+  virtual void SetDefaultAccount(const std::string & /*account*/) {}
+  // The account control shows only when the trader may pick an account.
+  virtual void ShowAccountControl(bool /*show*/) {}
+  // The main window follows the document's current security; its quote line
+  // shows the symbol only when the user is entitled to its quotes.
+  virtual void SetCurrentSecurity(const std::string & /*symbol*/, bool /*showQuote*/) {}
 };
 
 // Tool windows the document opens, finds and closes. Until windows exist the
@@ -74,6 +81,15 @@ public:
   // Writes the placement of the window with this title into the settings
   // section; false when no such window is open.
   virtual bool SavePlacement(const std::string & /*title*/, const std::string & /*section*/) { return false; }
+  // The account boxes of the open trading windows take the account where
+  // they do not hold it yet.
+  virtual void AddAccountToTradingWindows(const std::string & /*account*/) {}
+  // The trading windows read their settings again (the trader's rights
+  // changed).
+  virtual void ReloadTradingWindowSettings() {}
+  // The customer lists changed: the blotter and the main window redraw, the
+  // customer P/L windows are marked for refresh.
+  virtual void OnCustomerListsChanged() {}
 };
 
 // The ports together, as the document receives them (not owned; each may be

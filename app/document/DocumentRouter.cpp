@@ -243,10 +243,10 @@ void DocumentRouter::OnBookData(std::string_view body, const dov::RouterMessageH
   intake_.OnBookData(body, header);
 }
 
-void DocumentRouter::StartTimers() {
+plat::WindowId DocumentRouter::EnsureTimerWindow() {
   plat::MessageLoop *loop = plat::GetLoop();
   if (loop == nullptr)
-    return;
+    return 0;
   if (timerWindow_ == 0) {
     timerWindow_ = loop->CreateWindow(
         [this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam) -> plat::LResult {
@@ -256,9 +256,30 @@ void DocumentRouter::StartTimers() {
         },
         "QelDocumentTimers");
   }
+  return timerWindow_;
+}
+
+void DocumentRouter::StartTimers() {
+  plat::MessageLoop *loop = plat::GetLoop();
+  if (EnsureTimerWindow() == 0)
+    return;
   loop->SetTimer(timerWindow_, kRouterTimer, 250);
   loop->SetTimer(timerWindow_, kLogonTimer, 2000);
   loop->SetTimer(timerWindow_, kParentOrderTimer, 5000);
+  loop->SetTimer(timerWindow_, kTimedCancelTimer, 1000);
+  loop->SetTimer(timerWindow_, kBlotterTimer, 500);
+  loop->SetTimer(timerWindow_, kUnackedOrderTimer, unackedPeriod_);
+  loop->SetTimer(timerWindow_, kCreditCustomerTimer, 2000);
+}
+
+void DocumentRouter::ArmTimer(uintptr_t id, uint32_t periodMs) {
+  if (EnsureTimerWindow() != 0)
+    plat::GetLoop()->SetTimer(timerWindow_, id, periodMs);
+}
+
+void DocumentRouter::StopTimer(uintptr_t id) {
+  if (plat::MessageLoop *loop = plat::GetLoop(); loop && timerWindow_ != 0)
+    loop->KillTimer(timerWindow_, id);
 }
 
 void DocumentRouter::OnTimer(uintptr_t id) {
@@ -269,6 +290,8 @@ void DocumentRouter::OnTimer(uintptr_t id) {
       OnLogonTimer();
     else if (id == kParentOrderTimer && hooks_.parentOrderRequests)
       hooks_.parentOrderRequests();
+    else if (id >= kRouterTimer && id <= kCreditCustomerTimer && documentTimer_)
+      documentTimer_(id);
   } catch (...) {
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnTimer() !!!Catch In OnTimer()!!!");
   }
@@ -281,6 +304,8 @@ void DocumentRouter::OnRouterTimer() {
     bookServer_->OnTimer();
   if (hooks_.securitiesTick)
     hooks_.securitiesTick();
+  if (creditBatchTick_)
+    creditBatchTick_();
   if (!startupMode_)
     return;
   const plat::FileTime now = dov::GetLocalNewYorkFileTime();

@@ -54,6 +54,10 @@ public:
   static constexpr uintptr_t kRouterTimer = 109;
   static constexpr uintptr_t kParentOrderTimer = 122;
   static constexpr uintptr_t kLogonTimer = 126;
+  static constexpr uintptr_t kTimedCancelTimer = 112;
+  static constexpr uintptr_t kBlotterTimer = 121;
+  static constexpr uintptr_t kUnackedOrderTimer = 124;
+  static constexpr uintptr_t kCreditCustomerTimer = 127;
   static constexpr int kMaxLogonAttempts = 6;
   static constexpr int kOldProtocolFlipTimeOut = 42;
 
@@ -67,6 +71,12 @@ public:
   void SetPorts(const DocumentPorts &ports);
   void SetAppliers(RouterAppliers &appliers) { intake_.SetAppliers(appliers); }
   void SetHooks(RouterDocumentHooks hooks) { hooks_ = std::move(hooks); }
+  // The document's other timers (112, 121, 123, 124, 127), and the batch of
+  // orders waiting for a group credit check on the 250-ms tick.
+  void SetDocumentTimers(std::function<void(uintptr_t id)> documentTimer, std::function<void()> creditBatchTick) {
+    documentTimer_ = std::move(documentTimer);
+    creditBatchTick_ = std::move(creditBatchTick);
+  }
   // Applies the settings: storing, asynchronous acknowledgement, skip lists
   // and the key a crash left behind.
   void ApplySettings(const RouterSettings &settings);
@@ -88,6 +98,12 @@ public:
   // frame forwards them instead when it exists).
   void StartTimers();
   void OnTimer(uintptr_t id);
+  // Arms or stops one of the document's timers on the router window.
+  void ArmTimer(uintptr_t id, uint32_t periodMs);
+  void StopTimer(uintptr_t id);
+  // The unacknowledged-order watchdog's period ("UnackedOrdersTemp"
+  // "TimerInterval").
+  void SetUnackedTimerPeriod(uint32_t periodMs) { unackedPeriod_ = periodMs; }
 
   bool IsStartupMode() const override { return startupMode_; }
   void EndStartupMode() override;
@@ -146,6 +162,8 @@ private:
   dov::SessionRegistry &registry_;
   DocumentPorts ports_;
   RouterDocumentHooks hooks_;
+  std::function<void(uintptr_t id)> documentTimer_;
+  std::function<void()> creditBatchTick_;
   RouterSettings settings_;
   CDataFileStore *printedTickets_;
   bool settingsApplied_ = false;
@@ -171,6 +189,8 @@ private:
   bool reconnectBook_ = false;
   bool promptInProgress_ = false;
   int logonAttempts_ = 1;
+  uint32_t unackedPeriod_ = 30011;
+  plat::WindowId EnsureTimerWindow();
   plat::FileTime logOffTime_ = 0;
 };
 

@@ -140,6 +140,11 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   auto same = [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) == 0; };
   if (!same(branch, identity_.branch) || !same(trader, identity_.trader))
     return;
+  CustomerListHooks *lists = customerLists_;
+  auto changed = [lists] {
+    if (lists)
+      lists->OnCustomerListsChanged();
+  };
   if (customer[0] == '!') {
     const std::string account = customer.substr(1);
     customerSet_.erase(account);
@@ -148,20 +153,38 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
       allCustomers_ = false;
     else if (account == "ALLALLOC")
       allAllocationAccounts_ = false;
+    else if (lists)
+      lists->AddCustomerChoice(account, true);
+    changed();
     return;
   }
   if (customer[0] == '$') {
-    allocationAccounts_.insert(customer.substr(1));
+    const std::string account = customer.substr(1);
+    allocationAccounts_.insert(account);
+    changed();
+    if (lists)
+      lists->AddCustomerToLists(account, false);
     return;
   }
+  const bool special = customer == "ALL" || customer == "ALLALLOC";
   if (customerSet_.insert(customer).second) {
     if (customer == "ALL")
       allCustomers_ = true;
     else if (customer == "ALLALLOC")
       allAllocationAccounts_ = true;
+    else if (lists) {
+      lists->AddCustomerChoice(customer, false);
+      lists->AddCustomerToWindows(customer);
+    }
   }
-  if (defaultAccount_.empty() && customer != "ALL" && customer != "ALLALLOC")
+  changed();
+  if (lists)
+    lists->AddCustomerToLists(customer, false);
+  if (defaultAccount_.empty() && !special) {
     defaultAccount_ = customer;
+    if (lists)
+      lists->OnDefaultAccount(customer);
+  }
 }
 
 char OrderAppliers::ProgramTradeRule80A(char capacity, bool program) {

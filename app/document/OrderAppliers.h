@@ -17,6 +17,7 @@
 #include "app/document/ApplierHooks.h"
 #include "app/document/DestinationTable.h"
 #include "app/document/DocumentPorts.h"
+#include "app/document/GroupAccounts.h"
 #include "app/document/RouterAppliers.h"
 #include "app/foundation/KtwCustomer.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -49,6 +50,26 @@ struct ApplierSettings {
   bool showForeignNoticesPopUp = false; // "Input"/"ShowForeignNoticesPopUp"
   std::set<std::string> noticeTypes;    // "Input"/"NoticeTypes", "|"-separated
   int64_t storedTimeSkew = -1;          // "Rir"/"TimeSkew", 100-ns units
+};
+
+// Where the trader's customer lists ("TC_LCL_MSG") reach the rest of the
+// station: the customer-choice list, the account boxes of the open trading
+// windows, the lists behind the customer checks, the blotter, main window
+// and customer P/L windows, and the order bar's default account.
+class CustomerListHooks {
+public:
+  virtual ~CustomerListHooks() = default;
+  virtual void AddCustomerChoice(const std::string &account, bool remove) = 0;
+  virtual void AddCustomerToLists(const std::string &account, bool forced) = 0;
+  virtual void AddCustomerToWindows(const std::string &account) = 0;
+  // The blotter and the main window redraw; the customer P/L windows are
+  // marked for refresh.
+  virtual void OnCustomerListsChanged() = 0;
+  // The first listed account became the default (the companion accounts
+  // take it where they are empty).
+  virtual void OnDefaultAccount(const std::string &account) = 0;
+  // The in-house desks list every account the router names.
+  virtual bool IsHouseDeskBranch() = 0;
 };
 
 // Who the station is, as the appliers compare it.
@@ -138,6 +159,13 @@ public:
   // the reject notice and shows the pop-up either way.
   int ParseRejectText(std::string_view text, const dov::RouterMessageHeader &header, dov::ZovevOrder &record);
   void OnCustomerChangeLine(std::string_view text, const dov::RouterMessageHeader &header);
+  // The collections of baskets, lists, spreads, pairs and crosses that a
+  // customer change of a group reaches.
+  void SetGroupAccounts(const GroupAccounts &groups) { groups_ = groups; }
+  // "<Spread" and "<Cross": the group's own collection first (a negative
+  // answer ends it), then the legs in the order dialect; a spread's cancel
+  // reject is noticed.
+  void OnSpreadOrCrossMessage(bool spread, std::string_view text, const dov::RouterMessageHeader &header);
   // --- notices, feedback, ignore lists
   void OnNoticeMessage(const dov::RouterMessageHeader &header, std::string_view text);
   void OnFeedbackMessage(std::string_view text);
@@ -209,6 +237,8 @@ public:
 
   // --- the trader's customer lists ("TC_LCL_MSG")
   void OnTraderCustomerListMessage(std::string_view line);
+  // Not owned; null: the lists are kept here only.
+  void SetCustomerListHooks(CustomerListHooks *hooks) { customerLists_ = hooks; }
   const std::set<std::string> &CustomerSet() const { return customerSet_; }
   const std::set<std::string> &AllocationAccounts() const { return allocationAccounts_; }
   bool AllCustomers() const { return allCustomers_; }
@@ -281,6 +311,7 @@ private:
   bool allCustomers_ = false;
   bool allAllocationAccounts_ = false;
   std::string defaultAccount_;
+  CustomerListHooks *customerLists_ = nullptr;
   std::map<std::string, EasyToBorrowData> easyToBorrow_;
   ParentOrderFamily *family_ = nullptr;
   std::map<MasterOrder *, ParentRequest> cancelRequests_;
@@ -289,6 +320,9 @@ private:
   std::map<MasterOrder *, DotOrder *> parentOrderObjects_;
   plat::FileTime lastExpiryPass_ = 0;
   bool processingRequests_ = false;
+  void ApplyGroupCustomerChange(const std::string &branch, int32_t date, const std::string &orderText,
+                                const std::string &account);
+  GroupAccounts groups_;
   void ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests);
   std::set<std::string> maAccounts_, mnAccounts_, onAccounts_;
 };

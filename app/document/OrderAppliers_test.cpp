@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -536,5 +537,206 @@ TEST(DescribeTimeSkewTest, Texts) {
   EXPECT_EQ(OrderAppliers::DescribeTimeSkew(kSecond / 2), "Ahead Less than 1 Second");
 }
 
+class RecordingCustomerLists : public CustomerListHooks {
+public:
+  void AddCustomerChoice(const std::string &account, bool remove) override {
+    calls.push_back((remove ? "-choice " : "+choice ") + account);
+  }
+  void AddCustomerToLists(const std::string &account, bool forced) override {
+    calls.push_back((forced ? "lists! " : "lists ") + account);
+  }
+  void AddCustomerToWindows(const std::string &account) override { calls.push_back("windows " + account); }
+  void OnCustomerListsChanged() override { ++refreshes; }
+  void OnDefaultAccount(const std::string &account) override { calls.push_back("default " + account); }
+  bool IsHouseDeskBranch() override { return houseDesk; }
+
+  std::vector<std::string> calls;
+  int refreshes = 0;
+  bool houseDesk = false;
+};
+
+TEST_F(OrderAppliersTest, TraderCustomerListTellsChoicesWindowsAndListsOnce) {
+  RecordingCustomerLists lists;
+  appliers.SetCustomerListHooks(&lists);
+  for (const char *line : {"TC_LCL_MSG AB TR1 acc1", "TC_LCL_MSG AB TR1 ACC1", "TC_LCL_MSG ab tr1 ALL",
+                           "TC_LCL_MSG AB TR1 !ALL", "TC_LCL_MSG AB TR1 $ALC", "TC_LCL_MSG AB TR1 !ACC1",
+                           "TC_LCL_MSG AB TR1", "TC_LCL_MSG AB TR9 X", "TC_LCL_MSG AB TR1 ACC2"})
+    appliers.OnTraderCustomerListMessage(line);
+  EXPECT_EQ(lists.calls, (std::vector<std::string>{
+                             "+choice ACC1", "windows ACC1", "lists ACC1", "default ACC1", // first listing
+                             "lists ACC1",                                                 // repeated: lists only
+                             "lists ALL",                                                  // a flag, no choice
+                             "lists ALC",                                                  // allocation account
+                             "-choice ACC1",                                               // removed
+                             "+choice ACC2", "windows ACC2", "lists ACC2",                 // default stays
+                         }));
+  EXPECT_EQ(lists.refreshes, 7);
+  EXPECT_EQ(appliers.CustomerSet(), (std::set<std::string>{"ACC2"}));
+
+  lists.calls.clear();
+  lists.houseDesk = true;
+  appliers.OnLocalCustomersMessage(R"(<LCL_Custs><C Acct="D1"/><C Acct=""/></LCL_Custs>)");
+  EXPECT_EQ(lists.calls, std::vector<std::string>{"lists! D1"}) << "house desks list every account named";
+}
+
+class FamilyWithChildren : public FakeParentFamily {
+public:
+  std::vector<DotOrder *> GetChildren(MasterOrder &) override { return children; }
+  std::vector<DotOrder *> children;
+};
+
+// The group collections, recording what they were asked.
+class RecordingGroups : public BasketAccounts,
+                        public OrderListAccounts,
+                        public SpreadAccounts,
+                        public PairAccounts,
+                        public CrossAccounts,
+                        public SpreadGroup {
+public:
+  bool SetBasketAccount(const std::string &branch, int32_t date, int32_t basket, const std::string &second,
+                        const std::string &account) override {
+    calls.push_back("basket " + branch + " " + std::to_string(date) + " " + std::to_string(basket) + " " + second +
+                    " " + account);
+    return true;
+  }
+  bool SetListAccount(const std::string &branch, int32_t list, const std::string &second,
+                      const std::string &account) override {
+    calls.push_back("list " + branch + " " + std::to_string(list) + " " + second + " " + account);
+    return true;
+  }
+  SpreadGroup *FindSpread(const std::string &id, const std::string &second) override {
+    calls.push_back("find spread " + id + " " + second);
+    return id == "B1234" || id == "B-LEG" ? this : nullptr;
+  }
+  bool SetPairAccount(const std::string &id, const std::string &, const std::string &account) override {
+    calls.push_back("pair " + id + " " + account);
+    return true;
+  }
+  bool SetCrossAccount(const std::string &id, const std::string &, const std::string &account) override {
+    calls.push_back("cross " + id + " " + account);
+    return true;
+  }
+  bool IsClosed() const override { return closed; }
+  bool AnyLegHasAccount(const std::string &account) const override { return legAccounts.count(account) != 0; }
+  void SetAccount(const std::string &account) override {
+    calls.push_back("spread account " + account);
+    legAccounts.insert(account);
+  }
+
+  GroupAccounts All() {
+    GroupAccounts groups;
+    groups.baskets = this;
+    groups.lists = this;
+    groups.spreads = this;
+    groups.pairs = this;
+    groups.crosses = this;
+    groups.redraw = [this] { ++redraws; };
+    return groups;
+  }
+
+  std::vector<std::string> calls;
+  bool closed = false;
+  std::set<std::string> legAccounts;
+  int redraws = 0;
+};
+
+TEST_F(OrderAppliersTest, GroupCustomerChangesReachTheirCollections) {
+  RecordingGroups groups;
+  appliers.SetGroupAccounts(groups.All());
+  struct Case {
+    const char *group;
+    bool closed;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"Basket_-5_X", false, {"basket AB 20261214 5 X NEW1"}},
+      {"List_NB_7", false, {"list AB 2 7 NEW1"}},
+      {"List_NA3_7", false, {"list AB 30 7 NEW1"}},
+      {"List_12", false, {"list AB 12  NEW1"}},
+      {"Spread_B1234_9", false, {"find spread B1234 9", "spread account NEW1"}},
+      {"Spread_B1234_9", true, {"find spread B1234 9"}},
+      {"Spread_B9999", false, {"find spread B9999 "}},
+      {"Pair_A7777_1", false, {"pair A7777 NEW1"}},
+      {"Cross_C5555_1", false, {"cross C5555 NEW1"}},
+      {"List_??", false, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.group);
+    groups.calls.clear();
+    groups.closed = c.closed;
+    appliers.OnCustomerChangeLine(std::string("CC_LCL_MSG AB 1 ") + c.group + " 261214 NEW1", Header());
+    EXPECT_EQ(groups.calls, c.calls);
+  }
+  EXPECT_EQ(groups.redraws, 7) << "only found groups redraw";
+}
+
+TEST_F(OrderAppliersTest, CustomerChangeOfAParentReachesItsChildrenAndALegItsSpread) {
+  FamilyWithChildren family;
+  RecordingGroups groups;
+  appliers.SetParentOrderFamily(&family);
+  appliers.SetGroupAccounts(groups.All());
+  NewAckedOrder();
+  Apply({{35, "D"}, {11, Id(2)}});
+  Apply({{35, "D"}, {11, Id(3)}, {55, "MSFT"}});
+  DotOrderCollection &orders = GetMainOrderCollection();
+  ASSERT_EQ(orders.GetOrderCount(), 3);
+  DotOrder *parent = orders.GetOrderAt(0);
+  DotOrder *child = orders.GetOrderAt(1);
+  DotOrder *leg = orders.GetOrderAt(2);
+  MasterOrder master{"AB-1", "IBM", "BUY"};
+  parent->SetMasterOrder(&master);
+  family.children = {child};
+  hooks.blotter.clear();
+
+  appliers.OnCustomerChangeLine("CC_LCL_MSG AB 1 IBM 261214 ACC9 x y TOTAL 5 z OPEN", Header());
+  for (DotOrder *order : {parent, child}) {
+    EXPECT_EQ(order->GetAccount(), "ACC9");
+    EXPECT_EQ(order->GetOpenClose(), 'O');
+  }
+  EXPECT_EQ(hooks.blotter.size(), 2u);
+  EXPECT_NE(appliers.FindKtwCustomer("ACC9"), nullptr);
+
+  leg->SetExtraItemG("B-LEG");
+  appliers.OnCustomerChangeLine("CC_LCL_MSG AB 3 MSFT 261214 ACC7", Header());
+  appliers.OnCustomerChangeLine("CC_LCL_MSG AB 3 MSFT 261214 ACC7", Header());
+  EXPECT_EQ(leg->GetAccount(), "ACC7");
+  EXPECT_EQ(std::count(groups.calls.begin(), groups.calls.end(), "spread account ACC7"), 1)
+      << "the spread moves once, with its first leg";
+
+  appliers.OnCustomerChangeLine("CC_LCL_MSG AB 99 IBM 261214 ACC8", Header());
+  EXPECT_EQ(parent->GetAccount(), "ACC9") << "an unknown order changes nothing";
+}
+
+TEST_F(OrderAppliersTest, SpreadAndCrossMessagesApplyTheirLegsAndNoticeCancelRejects) {
+  GroupAccounts groups;
+  int ownAnswer = 0;
+  groups.spreadMessage = [&ownAnswer](std::string_view, const dov::RouterMessageHeader &) { return ownAnswer; };
+  appliers.SetGroupAccounts(groups);
+  const std::string legs = "<Legs>" + Fix({{35, "D"}}) + Fix({{35, "D"}, {11, Id(2)}}) + "</Legs>";
+
+  ownAnswer = -1;
+  appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1">)" + legs + "</Spread>", Header(30));
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0) << "the spread collection ended it";
+  EXPECT_TRUE(frame.notices.empty());
+
+  ownAnswer = 0;
+  appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1" Txt="Too late" Grp="G1">)" + legs + "</Spread>",
+                                  Header(30));
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 2);
+  ASSERT_EQ(frame.notices.size(), 1u);
+  EXPECT_EQ(frame.notices[0].rfind("SPREAD - Too late G1 : ", 0), 0u) << frame.notices[0];
+  EXPECT_TRUE(notifier.boxes.empty()) << "an old cancel reject pops nothing up";
+
+  appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1" Sta="OPEN"/>)", Header(0));
+  ASSERT_EQ(frame.notices.size(), 2u);
+  EXPECT_EQ(frame.notices[1].rfind("SPREAD - Cancel Reject OPEN : ", 0), 0u) << frame.notices[1];
+  ASSERT_EQ(notifier.boxes.size(), 1u);
+  EXPECT_EQ(notifier.boxes[0].caption, "Error - Cancel Reject!");
+
+  appliers.OnSpreadOrCrossMessage(
+      false, R"(<Cross MTy="XR" Cus="ACC1"><Legs>)" + Fix({{35, "D"}, {11, Id(3)}}) + "</Legs></Cross>", Header(30));
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 3);
+  EXPECT_EQ(frame.notices.size(), 2u) << "a cross files no notice";
+}
 } // namespace
 } // namespace qel

@@ -1,7 +1,9 @@
 // Rejects of the router (text and dialect) and the customer-change line.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/document/OrderAppliers.h"
 #include "app/foundation/RouteTables.h"
@@ -318,9 +320,7 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   const std::string &account = fields[5];
   for (const char *group : {"Basket_", "List_", "Spread_", "Pair_", "Cross_"}) {
     if (orderText.find(group) != std::string::npos) {
-      // Groups belong to their own collections, which apply the change.
-      BugOutLog(2, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() group change '%s' to '%s'", orderText.c_str(),
-                account.c_str());
+      ApplyGroupCustomerChange(branch, date, orderText, account);
       return;
     }
   }
@@ -341,28 +341,122 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
     if (CustomerRecord *customer = FindOrAddKtwCustomer(account))
       FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
   }
-  if (count > 9) {
-    order->SetCommissionAmount(std::atof(fields[9].c_str()));
-    order->SetNumberText(fields[9]);
+  if (store_) {
+    TraceHandle trace = store_->TraceRouterMessage(text, 'L', &header);
+    Attach(order, trace);
   }
+  const bool hasAmount = count > 9;
+  const double amount = hasAmount ? std::atof(fields[9].c_str()) : 0;
+  char commissionType = 0;
   if (count > 8) {
     const std::string &kind = fields[8];
     if (kind == "TOTAL")
-      order->SetCommissionType('0');
+      commissionType = '0';
     else if (kind == "PERSHARE")
-      order->SetCommissionType('1');
+      commissionType = '1';
     else if (kind == "TABLE")
-      order->SetCommissionType('2');
+      commissionType = '2';
   }
+  char openClose = 0;
   if (count > 11) {
     if (fields[11] == "OPEN")
-      order->SetOpenClose('O');
+      openClose = 'O';
     else if (fields[11] == "CLOSE")
-      order->SetOpenClose('C');
+      openClose = 'C';
   }
-  hooks_->UpdatePositionWindows(*order);
-  hooks_->NotifyOrderUpdate(*order);
-  hooks_->AddOrderToBlotter(*order);
+  auto apply = [&](DotOrder &target) {
+    target.SetAccount(account.c_str());
+    if (hasAmount) {
+      target.SetCommissionAmount(amount);
+      target.SetNumberText(fields[9]);
+    }
+    if (commissionType != 0)
+      target.SetCommissionType(commissionType);
+    if (openClose != 0)
+      target.SetOpenClose(openClose);
+  };
+  apply(*order);
+  std::vector<DotOrder *> changed{order};
+  if (MasterOrder *parent = order->GetMasterOrder(); parent && family_) {
+    for (DotOrder *child : family_->GetChildren(*parent)) {
+      if (child && child != order) {
+        apply(*child);
+        changed.push_back(child);
+      }
+    }
+  }
+  // A leg of a spread takes the spread with it, once: the first leg changed
+  // moves the spread, the others find the account already on a leg.
+  const std::string &groupItem = order->GetExtraItemG();
+  if (!groupItem.empty() && groupItem[0] == 'B' && groups_.spreads) {
+    SpreadGroup *spread = groups_.spreads->FindSpread(groupItem, "");
+    if (spread && !spread->IsClosed() && !spread->AnyLegHasAccount(account))
+      spread->SetAccount(account);
+  }
+  for (DotOrder *target : changed) {
+    hooks_->UpdatePositionWindows(*target);
+    hooks_->NotifyOrderUpdate(*target);
+    hooks_->AddOrderToBlotter(*target);
+  }
+}
+
+namespace {
+
+// A group id shorter than four characters is a list number: a number as
+// written (negative for a basket), or "N" and a letter (lists 1 to 26), or
+// "NA" and a digit (lists 27 to 36). 0: not a list number.
+int32_t ReadListNumber(const std::string &id) {
+  if (id.empty())
+    return 0;
+  if (id[0] == '-' || std::isdigit(static_cast<unsigned char>(id[0]))) {
+    char *end = nullptr;
+    const long value = std::strtol(id.c_str(), &end, 10);
+    return end && *end == 0 ? static_cast<int32_t>(value) : 0;
+  }
+  if (id.size() == 3 && id[0] == 'N' && id[1] == 'A' && std::isdigit(static_cast<unsigned char>(id[2])))
+    return 27 + (id[2] - '0');
+  if (id.size() == 2 && id[0] == 'N' && std::isupper(static_cast<unsigned char>(id[1])))
+    return 1 + (id[1] - 'A');
+  return 0;
+}
+
+} // namespace
+
+void OrderAppliers::ApplyGroupCustomerChange(const std::string &branch, int32_t date, const std::string &orderText,
+                                             const std::string &account) {
+  std::string parts[3];
+  size_t from = 0;
+  for (int i = 0; i < 3 && from <= orderText.size(); ++i) {
+    const size_t end = i == 2 ? orderText.size() : std::min(orderText.find('_', from), orderText.size());
+    parts[i] = orderText.substr(from, end - from);
+    from = end + 1;
+  }
+  const std::string &groupId = parts[1];
+  const std::string &secondId = parts[2];
+  bool found = false;
+  if (groupId.size() < 4) {
+    const int32_t number = ReadListNumber(groupId);
+    // Two-digit years are this century's.
+    const int32_t tradeDate = date < 1000000 ? 20000000 + date : date;
+    if (number < 0 && groups_.baskets)
+      found = groups_.baskets->SetBasketAccount(branch, tradeDate, -number, secondId, account);
+    else if (number > 0 && groups_.lists)
+      found = groups_.lists->SetListAccount(branch, number, secondId, account);
+  } else if (groupId[0] == 'B' && groups_.spreads) {
+    SpreadGroup *spread = groups_.spreads->FindSpread(groupId, secondId);
+    if (spread && !spread->IsClosed()) {
+      spread->SetAccount(account);
+      found = true;
+    }
+  } else if (groupId[0] == 'A' && groups_.pairs) {
+    found = groups_.pairs->SetPairAccount(groupId, secondId, account);
+  } else if (groupId[0] == 'C' && groups_.crosses) {
+    found = groups_.crosses->SetCrossAccount(groupId, secondId, account);
+  }
+  BugOutLog(2, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() group change '%s' to '%s'%s", orderText.c_str(),
+            account.c_str(), found ? "" : ": no such group");
+  if (found && groups_.redraw)
+    groups_.redraw();
 }
 
 } // namespace qel

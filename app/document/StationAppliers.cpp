@@ -88,10 +88,16 @@ bool StationAppliers::ApplyElement(RouterElement element, const RouterMessage &m
     if (callbacks_.quoteAuth)
       callbacks_.quoteAuth(std::string(message.full));
     return true;
+  case RouterElement::kSpread:
+  case RouterElement::kCross:
+    appliers_.OnSpreadOrCrossMessage(element == RouterElement::kSpread, message.full, message.header);
+    return true;
   case RouterElement::kStrategy:
   case RouterElement::kBasket:
     return false;
   default:
+    if (callbacks_.element && callbacks_.element(element, message))
+      return true;
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s %s-%ld left to its area", RouterElementName(element),
               message.header.queue_name.c_str(), static_cast<long>(message.header.number));
     return true;
@@ -104,21 +110,50 @@ void StationAppliers::ApplyBookMessage(const RouterMessage &message) {
 }
 
 std::string StationAppliers::FormatNotice(const ApplierIdentity &identity, const std::string &text, int errorLevel) {
+  NoticeArgs args;
+  args.text = text;
+  args.errorLevel = errorLevel;
+  return FormatNotice(identity, args);
+}
+
+std::string StationAppliers::FormatNotice(const ApplierIdentity &identity, const NoticeArgs &args) {
   dov::XmlElement notice;
   notice.SetName("QelNotice");
-  notice.SetAttribute("Br", AttributeValue(identity.branch));
-  notice.SetAttribute("ErrLvl", std::to_string(errorLevel));
-  notice.SetAttribute("StaID", AttributeValue(identity.stationId));
+  auto optional = [&notice](const char *name, const std::string &value) {
+    if (!value.empty())
+      notice.SetAttribute(name, AttributeValue(value));
+  };
   notice.SetAttribute("Tr", AttributeValue(identity.trader));
-  notice.SetAttribute("NoticeText", AttributeValue(text.substr(0, 639)));
+  notice.SetAttribute("StaID", AttributeValue(args.station.empty() ? identity.stationId : args.station));
+  notice.SetAttribute("Br", AttributeValue(args.branch.empty() ? identity.branch : args.branch));
+  notice.SetAttribute("NoticeText", AttributeValue(args.text.substr(0, 639)));
+  notice.SetAttribute("ErrLvl", std::to_string(args.errorLevel));
+  optional("GrpID", args.groupId);
+  optional("Cust", args.customer);
+  optional("Type", args.type);
+  if (args.beep)
+    notice.SetAttribute("Beep", "1");
+  optional("Sym", args.symbol);
+  optional("Prc", args.price);
+  if (args.quantity != 0)
+    notice.SetAttribute("Qty", std::to_string(args.quantity));
   return notice.ToString();
 }
 
 void StationAppliers::SendNotice(const std::string &text, int errorLevel) {
+  NoticeArgs args;
+  args.text = text;
+  args.errorLevel = errorLevel;
+  SendNotice(args);
+}
+
+bool StationAppliers::SendNotice(const NoticeArgs &args) {
   const ApplierIdentity identity = callbacks_.identity ? callbacks_.identity() : ApplierIdentity();
-  const std::string element = FormatNotice(identity, text, errorLevel);
-  if (!callbacks_.send || !callbacks_.send("NOTICE", 'X', element))
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNotice() notice not sent: %s", text.c_str());
+  const std::string element = FormatNotice(identity, args);
+  if (callbacks_.send && callbacks_.send("NOTICE", 'X', element))
+    return true;
+  BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNotice() notice not sent: %s", args.text.c_str());
+  return false;
 }
 
 } // namespace qel

@@ -8,6 +8,7 @@
 
 #include "app/document/OrderAppliers.h"
 #include "app/document/RouterAppliers.h"
+#include "app/orders/transmission/TransmissionHost.h"
 
 namespace qel {
 
@@ -24,6 +25,10 @@ public:
     std::function<ApplierIdentity()> identity;
     // The router's quote entitlements ("<QuoteAuth").
     std::function<void(const std::string &message)> quoteAuth;
+    // The elements the document applies itself (positions, credit, the
+    // trader's rights, exchanges, station identity); false leaves the
+    // element to be logged as not applied in this build.
+    std::function<bool(RouterElement element, const RouterMessage &message)> element;
   };
 
   StationAppliers(OrderAppliers &appliers, Callbacks callbacks);
@@ -38,6 +43,11 @@ public:
   // The notice element as the router reads it ("NoticeText" is what peers
   // read).
   static std::string FormatNotice(const ApplierIdentity &identity, const std::string &text, int errorLevel);
+  // The full notice: an empty branch or station is the station's own;
+  // empty texts and a 0 quantity are left out.
+  static std::string FormatNotice(const ApplierIdentity &identity, const NoticeArgs &args);
+  // False when the notice could not be sent (logged).
+  bool SendNotice(const NoticeArgs &args);
 
 private:
   void Before() {

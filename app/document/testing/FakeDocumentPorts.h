@@ -75,6 +75,11 @@ public:
   }
   void AddNotice(const std::string &text) override { notices.push_back(text); }
   plat::WindowId FrameWindow() const override { return window; }
+  void SetDefaultAccount(const std::string &account) override { defaultAccounts.push_back(account); }
+  void ShowAccountControl(bool show) override { accountControlShown.push_back(show); }
+  void SetCurrentSecurity(const std::string &symbol, bool showQuote) override {
+    currentSecurities.emplace_back(symbol, showQuote);
+  }
 
   size_t CountPosts(uint32_t message) const {
     size_t n = 0;
@@ -86,6 +91,9 @@ public:
   plat::WindowId window = 0;
   std::vector<Post> posts;
   std::vector<std::string> notices;
+  std::vector<std::string> defaultAccounts;
+  std::vector<bool> accountControlShown;
+  std::vector<std::pair<std::string, bool>> currentSecurities;
 };
 
 class FakeDocumentWindows : public DocumentWindows {
@@ -106,6 +114,9 @@ public:
     closed.push_back(kind);
     return n;
   }
+  void AddAccountToTradingWindows(const std::string &account) override { tradingWindowAccounts.push_back(account); }
+  void ReloadTradingWindowSettings() override { ++settingsReloads; }
+  void OnCustomerListsChanged() override { ++customerListRefreshes; }
 
   bool IsTitleVisible(const std::string &title) const override {
     return titles.count(title) != 0 && hidden.count(title) == 0;
@@ -124,6 +135,9 @@ public:
   std::vector<std::pair<std::string, std::string>> opened;
   std::vector<std::string> destroyed;
   std::vector<std::string> closed;
+  std::vector<std::string> tradingWindowAccounts;
+  int settingsReloads = 0;
+  int customerListRefreshes = 0;
 };
 
 // All three fakes, and the ports value pointing at them.

@@ -1,0 +1,209 @@
+// The document's wiring of customers, positions, the trader's rights, the
+// send path's notices and destinations, and the document timers: what
+// arrives through OnData or the timers lands in the one module that owns it.
+#include <gtest/gtest.h>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentTimers.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/StartingPositions.h"
+#include "app/document/StationMessages.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/CustomerPosition.h"
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/settings/SessionKeys.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+namespace {
+
+class RecordingLink : public OrderRouterLink {
+public:
+  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+    sent.push_back(destination + " " + type + " " + body);
+    return 0;
+  }
+  void RunTimerDuty() override {}
+  std::vector<std::string> sent;
+};
+
+class BarDocCustomersTest : public ::testing::Test {
+protected:
+  BarDocCustomersTest() : loop(clock) {
+    plat::SetLoop(&loop);
+    plat::SystemTime now{};
+    now.wYear = 2026;
+    now.wMonth = 12;
+    now.wDay = 14;
+    now.wHour = 15;
+    clock.SetUtc(now);
+    ResetOrderCollections();
+    doc = std::make_unique<CBarDoc>();
+    doc->Session().SetBranch("AB");
+    doc->Session().SetTraderName("TR1");
+    doc->Session().SetStationId("STA1");
+    doc->SetPorts(ports.Ports());
+    doc->InstallAppliers();
+    doc->SetOrderRouter(&link);
+  }
+  ~BarDocCustomersTest() override {
+    doc.reset();
+    ResetOrderCollections();
+    plat::SetLoop(nullptr);
+  }
+
+  void Deliver(const std::string &text, char type = 'X') {
+    dov::RouterMessageHeader h;
+    h.queue_name = "QUE1";
+    h.number = ++number;
+    h.type = type;
+    doc->OnData(text, h, "QUE1-" + std::to_string(number));
+  }
+
+  testkit::TempDir dir{true};
+  plat::FakeClock clock;
+  plat::ScopedClock scopedClock{clock};
+  plat::ManualLoop loop;
+  FakeDocumentPorts ports;
+  RecordingLink link;
+  std::unique_ptr<CBarDoc> doc;
+  int32_t number = 0;
+};
+
+TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
+  Deliver(R"(<Position Acct="ACC1" Pwr="900"><Pos Sym="IBM" Qty="100" Cost="-2000"/></Position>)");
+  CustomerIndividual *account = doc->Positions().FindCustomer("ACC1");
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(account->GetBuyingPower(), 900);
+  CustomerPositionItem *ibm = account->FindItem("IBM");
+  ASSERT_NE(ibm, nullptr);
+  ASSERT_NE(ibm->FirstStartLine(), nullptr);
+  EXPECT_TRUE(doc->AccountSymbols().Symbols("ACC1").count("IBM"));
+
+  Deliver(R"(<SellQtyLimitChange Acct="ACC1"><S Sym="IBM" SlQtyLmt="40"/></SellQtyLimitChange>)");
+  EXPECT_EQ(ibm->FirstStartLine()->sellQuantityLimit, 40);
+
+  Deliver(R"(<CreditLimit ACCT="ACC1" Pwr="1234" Eqty="10"/>)");
+  EXPECT_EQ(account->GetBuyingPower(), 1234);
+}
+
+TEST_F(BarDocCustomersTest, TraderChangeNeedsTheSettingsKeyAndReachesTheWindows) {
+  const dov::KeyWords key = dov::GetTraderChangeKeyWords();
+  ASSERT_TRUE(doc->Encryption().SetAlgorithm(1, key.a, key.b));
+  dov::CQelEncryptionAlgorithms router;
+  ASSERT_TRUE(router.SetAlgorithm(1, key.a, key.b));
+  std::string trader;
+  ASSERT_TRUE(router.Encrypt("TR1", trader));
+
+  Deliver(R"(<TRPW TR=")" + trader + R"(" BR="AB" CHGBR="XY" NoOpt="Y"/>)");
+  EXPECT_TRUE(doc->GetTraderRights().noOptions);
+  EXPECT_TRUE(doc->CanTradeAccount("XY"));
+  EXPECT_EQ(ports.frame.accountControlShown, std::vector<bool>{true});
+  EXPECT_EQ(ports.windows.settingsReloads, 1);
+}
+
+TEST_F(BarDocCustomersTest, CustomerListLinesFillTheDocumentsLists) {
+  Deliver("TC_LCL_MSG AB TR1 ACC5", 'L');
+  EXPECT_EQ(doc->Settings().defaultCustomer, "ACC5");
+  EXPECT_EQ(doc->Settings().defaultFxCustomer, "ACC5");
+  EXPECT_EQ(ports.frame.defaultAccounts, std::vector<std::string>{"ACC5"});
+  EXPECT_EQ(ports.windows.tradingWindowAccounts, std::vector<std::string>{"ACC5"});
+  EXPECT_EQ(ports.windows.customerListRefreshes, 1);
+  EXPECT_TRUE(doc->CreditCustomerSets().Pending().count("ACC5")) << "the credit session learns the account";
+}
+
+TEST_F(BarDocCustomersTest, OneNoticeAndOneDestinationTableForTheStation) {
+  NoticeArgs notice;
+  notice.text = "Price \"check\"";
+  notice.errorLevel = 2;
+  notice.customer = "ACC1";
+  notice.quantity = 300;
+  ASSERT_TRUE(doc->SendNotice(notice));
+  ASSERT_EQ(link.sent.size(), 1u);
+  const std::string &sent = link.sent[0];
+  EXPECT_EQ(sent.rfind("NOTICE X <QelNotice", 0), 0u) << sent;
+  for (const char *part : {R"(NoticeText="Price 'check'")", R"(Cust="ACC1")", R"(Qty="300")", R"(Tr="TR1")",
+                           R"(StaID="STA1")", R"(Br="AB")", R"(ErrLvl="2")"})
+    EXPECT_NE(sent.find(part), std::string::npos) << part << " in " << sent;
+
+  // Out-queue lines given before and after the appliers exist both count.
+  doc->UpdateOutQueues("OUTQ_LCL_MSG AB DEFAULT dq");
+  EXPECT_EQ(doc->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
+  CBarDoc fresh;
+  fresh.Session().SetBranch("AB");
+  fresh.UpdateOutQueues("OUTQ_LCL_MSG AB DEFAULT early");
+  EXPECT_EQ(fresh.ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "EARLY");
+}
+
+TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
+  std::vector<std::string> cancelled;
+  int blotterSteps = 0;
+  doc->SetTimerClients(CBarDoc::TimerClients{
+      .cancelOrder =
+          [&cancelled](DotOrder &order) {
+            cancelled.push_back(order.GetOrderKey());
+            return true;
+          },
+      .priceAlerts = {},
+      .blotterStep = [&blotterSteps] { ++blotterSteps; },
+      .reporterTitle = {},
+      .refreshVisibleRows = {},
+  });
+  doc->Router().StartTimers();
+  DotOrder *order = GetMainOrderCollection().AddNewOrder("AB", 7, 20261214, "DAY", nullptr);
+  order->SetQuantity(100);
+  doc->Appliers().TimedCancels()["k7"] = TimedCancel{order, false, dov::GetNewYorkTimeAsFileTime() + 15'000'000};
+  loop.AdvanceMs(1000);
+  EXPECT_TRUE(cancelled.empty()) << "not due yet";
+  loop.AdvanceMs(1000);
+  EXPECT_EQ(cancelled, std::vector<std::string>{order->GetOrderKey()});
+  EXPECT_GE(blotterSteps, 3);
+
+  // A waiting start-of-day position arms its own timer and is applied once
+  // its security has a price.
+  doc->AddPendingPosition("ACC1", "NOPRICE", 10);
+  loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
+  EXPECT_TRUE(doc->StartPositions().Pending().empty());
+}
+
+TEST(FormatFileTimeText, LeavesOutWhatIsZero) {
+  struct Case {
+    plat::SystemTime at;
+    const char *text;
+  };
+  auto at = [](uint16_t year, uint16_t hour, uint16_t minute, uint16_t second, uint16_t ms) {
+    plat::SystemTime t{};
+    t.wYear = year;
+    t.wMonth = 3;
+    t.wDay = 7;
+    t.wHour = hour;
+    t.wMinute = minute;
+    t.wSecond = second;
+    t.wMilliseconds = ms;
+    return t;
+  };
+  const Case cases[] = {
+      {at(2026, 15, 4, 5, 120), "3/7/2026 15:04:05.120"},
+      {at(2026, 0, 0, 0, 0), "3/7/2026"},
+      {at(2026, 0, 0, 0, 7), "3/7/2026.7"},
+      {at(1950, 9, 30, 0, 0), " 9:30:00"},
+  };
+  for (const Case &c : cases) {
+    plat::FileTime time = 0;
+    ASSERT_TRUE(plat::SystemTimeToFileTime(c.at, time));
+    EXPECT_EQ(CBarDoc::FormatFileTimeText(time), c.text);
+  }
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,121 @@
+#pragma once
+// The document's timer duties beside the router's own: timed cancels (112),
+// the blotter step (121), start-of-day positions waiting for a price (123),
+// the watchdog of orders the router has not acknowledged (124), the
+// registration of customers with the credit-limit session (127), and the
+// batch of orders waiting for their group credit check (on the 250-ms
+// tick). The windows and senders they reach are given as functions; each may
+// stay empty until its area exists.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "libdov/credit/CreditCheckRecords.h"
+#include "platform/core/Types.h"
+
+namespace qel {
+
+class CreditLimitSession;
+class DotOrder;
+struct TimedCancel;
+
+// The watchdog's finding: what to show and send when orders are late.
+struct UnackedReport {
+  int lateCount = 0;
+  std::vector<std::string> routes; // descriptions, each once, in order met
+  std::vector<std::string> keys;   // the first ten late orders
+  std::string text;
+  bool operator==(const UnackedReport &) const = default;
+};
+
+class DocumentTimers {
+public:
+  static constexpr uintptr_t kTimedCancelTimer = 112;
+  static constexpr uintptr_t kBlotterTimer = 121;
+  static constexpr uintptr_t kPendingPositionTimer = 123;
+  static constexpr uintptr_t kUnackedOrderTimer = 124;
+  static constexpr uintptr_t kCreditCustomerTimer = 127;
+  static constexpr uint32_t kPendingPositionPeriod = 15000;
+  static constexpr uint32_t kCreditCustomerPeriod = 2000;
+  static constexpr size_t kListedLateOrders = 10;
+
+  // Timer 112: cancels the orders whose time has come and that are still
+  // open with no cancel pending; every entry whose time has come goes.
+  static void RunTimedCancels(std::map<std::string, TimedCancel> &cancels, plat::FileTime now,
+                              const std::function<bool(DotOrder &)> &cancel);
+
+  // Timer 124: drops confirmed orders, finds the late ones (timeout in
+  // seconds by route), and takes the late routes' orders off the watch.
+  // Empty report when nothing is late.
+  static UnackedReport CheckUnackedOrders(std::set<DotOrder *> &orders, plat::FileTime now,
+                                          const std::function<int32_t(const std::string &route)> &timeoutSeconds,
+                                          const std::function<std::string(const std::string &route)> &describe);
+  static std::string FormatUnackedText(const UnackedReport &report);
+};
+
+// The credit-limit session's customers: those still to register and those
+// the server knows.
+class CreditCustomers {
+public:
+  void Add(const std::string &account) {
+    if (!account.empty() && !registered_.count(account))
+      pending_.insert(account);
+  }
+  // Every registered account goes back to pending (the session dropped).
+  void Unregister();
+  // Registers what the session knows; true when accounts still wait.
+  bool Register(CreditLimitSession &session);
+  const std::set<std::string> &Pending() const { return pending_; }
+  const std::set<std::string> &Registered() const { return registered_; }
+
+private:
+  std::set<std::string> pending_;
+  std::set<std::string> registered_;
+};
+
+// New orders of the script interface waiting for one group credit check;
+// the batch goes out half a second after the last order joined it.
+class CreditCheckBatchQueue {
+public:
+  static constexpr int64_t kQuietTime = 5'000'000; // half a second, 100-ns units
+
+  struct Services {
+    std::function<bool()> isHouseDeskBranch;
+    std::function<CreditLimitSession *()> session;
+    std::function<void(const std::string &text)> reportTarv6Down;
+    // Sends one queued order; false when it was not sent.
+    std::function<bool(NewOrderRequest &request, const std::string &route)> send;
+    std::function<void(const std::string &text, int level)> sendNotice;
+  };
+
+  void SetServices(Services services) { services_ = std::move(services); }
+  void Queue(const NewOrderRequest &request, const std::string &route, const std::string &side, int32_t quantity,
+             const std::string &symbol, double price, const std::string &customer, plat::FileTime now);
+  // On the 250-ms tick: flushes when the batch has been quiet long enough
+  // and no flush is running.
+  void Tick(plat::FileTime now);
+  // Checks the batch and sends it when it passes; the batch is emptied
+  // either way. The check's result.
+  bool Flush();
+  size_t size() const { return orders_.size(); }
+  plat::FileTime Stamp() const { return stamp_; }
+
+private:
+  struct Pending {
+    NewOrderRequest request;
+    std::string route;
+  };
+  Services services_;
+  std::vector<Pending> orders_;
+  dov::CreditCheckBatch checks_;
+  plat::FileTime stamp_ = -1;
+  std::atomic<int> busy_{0};
+};
+
+} // namespace qel

@@ -1,0 +1,224 @@
+#include "app/document/DocumentTimers.h"
+
+#include <gtest/gtest.h>
+
+#include "app/document/OrderAppliers.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/testing/FakeOrderDocument.h"
+#include "app/positions/CreditLimitSession.h"
+
+namespace qel {
+namespace {
+
+constexpr int64_t kSecond = 10'000'000;
+constexpr plat::FileTime kNow = 1'000'000 * kSecond;
+
+class FakeCreditSession : public CreditLimitSession {
+public:
+  void ConnectToServer() override {}
+  bool IsServerConnected() const override { return connected; }
+  bool FindAccount(const std::string &account, std::string &name) override {
+    auto found = known.find(account);
+    if (found == known.end())
+      return false;
+    name = found->second;
+    return true;
+  }
+  int IsOrderAllowed(const std::string &, const std::string &, char, int32_t) override { return 0; }
+  bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override {
+    checked = batch.size();
+    error = "Group limit exceeded";
+    return pass;
+  }
+  void ClearStoppedAccounts() override { stopped.clear(); }
+  void SetAccountStopped(const std::string &account, bool on) override {
+    if (on)
+      stopped.insert(account);
+    else
+      stopped.erase(account);
+  }
+  uint32_t GetAccountCheckFlags(const std::string &account) const override {
+    auto found = flags.find(account);
+    return found == flags.end() ? 0 : found->second;
+  }
+  void SetAccountCheckFlags(const std::string &account, uint32_t value) override { flags[account] = value; }
+  uint32_t GetGlobalCheckFlags() const override { return global; }
+  void SetGlobalCheckFlags(uint32_t value) override { global = value; }
+
+  bool connected = true;
+  bool pass = true;
+  size_t checked = 0;
+  std::map<std::string, std::string> known;
+  std::set<std::string> stopped;
+  std::map<std::string, uint32_t> flags;
+  uint32_t global = 0;
+};
+
+class DocumentTimersTest : public ::testing::Test {
+protected:
+  DotOrder *Order(int sequence, const std::string &route, int32_t quantity = 100) {
+    DotOrder *order = GetMainOrderCollection().AddNewOrder("AB", sequence, 20261214, "DAY", nullptr);
+    order->SetQuantity(quantity);
+    order->SetRoute(route.c_str());
+    order->SetAuxStamp(kNow - 60 * kSecond);
+    return order;
+  }
+
+  FakeOrderDocument document;
+  struct FreshCollections {
+    FreshCollections() { ResetOrderCollections(); }
+    ~FreshCollections() { ResetOrderCollections(); }
+  } fresh;
+};
+
+TEST_F(DocumentTimersTest, TimedCancelsSendOnlyForOpenOrdersAndDropEveryDueEntry) {
+  DotOrder *open = Order(1, "NYSE");
+  DotOrder *pending = Order(2, "NYSE");
+  pending->SetPendingCancelQuantity(100);
+  DotOrder *done = Order(3, "NYSE");
+  done->SetCancelledQuantity(100);
+  DotOrder *later = Order(4, "NYSE");
+  std::map<std::string, TimedCancel> cancels = {{"1", {open, false, kNow - 1}},
+                                                {"2", {pending, false, kNow}},
+                                                {"3", {done, false, kNow - kSecond}},
+                                                {"4", {later, false, kNow + kSecond}},
+                                                {"5", {nullptr, false, kNow}}};
+  std::vector<DotOrder *> sent;
+  DocumentTimers::RunTimedCancels(cancels, kNow, [&sent](DotOrder &order) {
+    sent.push_back(&order);
+    return false; // a failed send still ends the entry
+  });
+  EXPECT_EQ(sent, std::vector<DotOrder *>{open});
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_EQ(cancels.begin()->first, "4");
+}
+
+TEST_F(DocumentTimersTest, LateOrdersAreListedTenAtMostAndEachRouteToldOnce) {
+  std::set<DotOrder *> watched;
+  for (int i = 1; i <= 11; ++i)
+    watched.insert(Order(i, "ARCA"));
+  DotOrder *slowRoute = Order(20, "SLOW");
+  DotOrder *confirmed = Order(21, "ARCA");
+  confirmed->SetFromReport(true);
+  watched.insert(slowRoute);
+  watched.insert(confirmed);
+  watched.insert(nullptr);
+  auto timeout = [](const std::string &route) { return route == "SLOW" ? 120 : 30; };
+  auto describe = [](const std::string &route) { return route + " route"; };
+
+  const UnackedReport report = DocumentTimers::CheckUnackedOrders(watched, kNow, timeout, describe);
+  EXPECT_EQ(report.lateCount, 11);
+  EXPECT_EQ(report.routes, std::vector<std::string>{"ARCA route"});
+  ASSERT_EQ(report.keys.size(), 10u);
+  EXPECT_EQ(report.text.rfind("You have 11 unacked orders on the following route:\nARCA route\n\nCheck the following "
+                              "orders:\n",
+                              0),
+            0u)
+      << report.text;
+  EXPECT_EQ(report.text.substr(report.text.size() - 5), ", ...");
+  EXPECT_EQ(watched, std::set<DotOrder *>{slowRoute}) << "told routes, confirmed and empty entries leave the watch";
+
+  EXPECT_EQ(DocumentTimers::CheckUnackedOrders(watched, kNow, timeout, describe), UnackedReport{});
+  const UnackedReport one = DocumentTimers::CheckUnackedOrders(watched, kNow + 100 * kSecond, timeout, describe);
+  EXPECT_EQ(one.text, "You have 1 unacked order on the following route:\nSLOW route\n\nCheck the following order:\n" +
+                          slowRoute->GetOrderKey());
+}
+
+TEST_F(DocumentTimersTest, CreditCustomersMoveBetweenPendingAndRegistered) {
+  FakeCreditSession session;
+  session.known = {{"A1", "GROUP-A"}, {"A2", ""}};
+  CreditCustomers customers;
+  for (const char *account : {"A1", "A2", "A3", ""})
+    customers.Add(account);
+  EXPECT_EQ(customers.Pending(), (std::set<std::string>{"A1", "A2", "A3"}));
+
+  session.connected = false;
+  EXPECT_TRUE(customers.Register(session));
+  EXPECT_TRUE(customers.Registered().empty()) << "nothing registers while the server is away";
+
+  session.connected = true;
+  EXPECT_TRUE(customers.Register(session)) << "A3 still waits";
+  EXPECT_EQ(customers.Registered(), (std::set<std::string>{"A1", "A2", "GROUP-A"}));
+  EXPECT_EQ(customers.Pending(), std::set<std::string>{"A3"});
+  customers.Add("A1");
+  EXPECT_EQ(customers.Pending(), std::set<std::string>{"A3"}) << "a registered account is not asked again";
+
+  customers.Unregister();
+  EXPECT_TRUE(customers.Registered().empty());
+  EXPECT_EQ(customers.Pending(), (std::set<std::string>{"A1", "A2", "A3", "GROUP-A"}));
+}
+
+class CreditBatchTest : public DocumentTimersTest {
+protected:
+  CreditBatchTest() {
+    batch.SetServices(CreditCheckBatchQueue::Services{
+        .isHouseDeskBranch = [this] { return houseDesk; },
+        .session = [this] { return withSession ? &session : nullptr; },
+        .reportTarv6Down = [this](const std::string &text) { told.push_back(text); },
+        .send =
+            [this](NewOrderRequest &, const std::string &route) {
+              sent.push_back(route);
+              return route != "FAILS";
+            },
+        .sendNotice = [this](const std::string &text, int level) { told.push_back(std::to_string(level) + text); },
+    });
+  }
+  void Queue(const std::string &route, plat::FileTime at) {
+    batch.Queue(NewOrderRequest(), route, "BUY", 100, "IBM", 20, "ACC1", at);
+  }
+
+  FakeCreditSession session;
+  bool withSession = true;
+  bool houseDesk = false;
+  CreditCheckBatchQueue batch;
+  std::vector<std::string> sent;
+  std::vector<std::string> told;
+};
+
+TEST_F(CreditBatchTest, GoesOutHalfASecondAfterTheLastOrderAndStopsAtTheFirstUnsent) {
+  Queue("R1", kNow);
+  Queue("FAILS", kNow + 1'000'000);
+  Queue("R3", kNow + 2'000'000);
+  batch.Tick(kNow + 6'000'000);
+  EXPECT_TRUE(sent.empty()) << "the last order joined less than half a second ago";
+  batch.Tick(kNow + 7'000'000);
+  EXPECT_EQ(session.checked, 3u);
+  EXPECT_EQ(sent, (std::vector<std::string>{"R1", "FAILS"}));
+  EXPECT_EQ(batch.size(), 0u);
+  EXPECT_EQ(batch.Stamp(), -1);
+  batch.Tick(kNow + 100'000'000);
+  EXPECT_EQ(sent.size(), 2u) << "an empty batch does nothing";
+}
+
+TEST_F(CreditBatchTest, NothingIsSentWithoutAPassingCheck) {
+  struct Case {
+    bool connected, withSession, houseDesk, pass;
+    std::string told;
+  };
+  const Case cases[] = {
+      {false, true, false, true, "Tarv6 connection is down.  Send of orders NOT ALLOWED."},
+      {true, true, false, false, "4Group limit exceeded"},
+      {false, false, true, true, "4No credit-limit session: orders not sent."},
+  };
+  for (const Case &c : cases) {
+    session.connected = c.connected;
+    withSession = c.withSession;
+    houseDesk = c.houseDesk;
+    session.pass = c.pass;
+    told.clear();
+    Queue("R1", kNow);
+    EXPECT_FALSE(batch.Flush());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(told, std::vector<std::string>{c.told});
+    EXPECT_EQ(batch.size(), 0u) << "the batch is emptied either way";
+  }
+  session.connected = false;
+  withSession = true;
+  houseDesk = true;
+  Queue("R1", kNow);
+  EXPECT_TRUE(batch.Flush()) << "a house desk checks without the server session";
+  EXPECT_EQ(sent, std::vector<std::string>{"R1"});
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,26 @@
+#pragma once
+// Which symbols each account holds, as the P/L and position windows list
+// them: starting positions, manual adjustments and orders add to it; nothing
+// is taken out during a run. An account with no symbol yet is registered
+// with an empty entry so the windows still offer it.
+#include <map>
+#include <set>
+#include <string>
+
+namespace qel {
+
+class AccountSymbolIndex {
+public:
+  // An empty account does nothing; an empty symbol registers the account.
+  void AddAccountSymbol(const std::string &account, const std::string &symbol);
+  bool HasAccount(const std::string &account) const { return index_.count(account) != 0; }
+  // The account's symbols (with "" when it was registered so); empty when
+  // the account is not known.
+  const std::set<std::string> &Symbols(const std::string &account) const;
+  const std::map<std::string, std::set<std::string>> &All() const { return index_; }
+
+private:
+  std::map<std::string, std::set<std::string>> index_;
+};
+
+} // namespace qel

@@ -1,0 +1,50 @@
+#pragma once
+// The credit-limit server's session as the document drives it: whether its
+// server session is up, the accounts it knows, its verdict on one order and
+// on a group of orders, and the stopped accounts and check switches that the
+// router's override messages change. The session itself (its worker thread
+// and publish/subscribe link) comes with its area; until then the document
+// has none and every caller does without.
+#include <cstdint>
+#include <string>
+
+namespace dov {
+class CreditCheckBatch;
+}
+
+namespace qel {
+
+// The check switches of an account or of the whole session.
+enum CreditCheckFlag : uint32_t {
+  kCreditLimitCheckOff = 0x1,
+  kLiquidityOnly = 0x2,
+  kFatFingerCheckOff = 0x4,
+  kConcentrationCheckOff = 0x8,
+  kNetMarketExposureCheckOff = 0x10,
+  kRiskReducingOnly = 0x20000,
+};
+
+class CreditLimitSession {
+public:
+  virtual ~CreditLimitSession() = default;
+
+  virtual void ConnectToServer() = 0;
+  virtual bool IsServerConnected() const = 0;
+  // Whether the server knows the account (asking it for the account's latest
+  // data); name: the name the session's record holds it under.
+  virtual bool FindAccount(const std::string &account, std::string &name) = 0;
+  // The verdict on one order (side code of the order dialect); 0 allows.
+  virtual int IsOrderAllowed(const std::string &account, const std::string &symbol, char side, int32_t quantity) = 0;
+  // The group check over a batch; error: why it failed.
+  virtual bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) = 0;
+
+  virtual void ClearStoppedAccounts() = 0;
+  virtual void SetAccountStopped(const std::string &account, bool stopped) = 0;
+  // 0 for an account without flags of its own.
+  virtual uint32_t GetAccountCheckFlags(const std::string &account) const = 0;
+  virtual void SetAccountCheckFlags(const std::string &account, uint32_t flags) = 0;
+  virtual uint32_t GetGlobalCheckFlags() const = 0;
+  virtual void SetGlobalCheckFlags(uint32_t flags) = 0;
+};
+
+} // namespace qel

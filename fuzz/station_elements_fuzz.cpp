@@ -1,0 +1,102 @@
+// The station's own router elements (starting positions, the trader's
+// rights, credit switches, listing exchanges, station identity, spread and
+// cross legs) take any text without harm. The first byte picks the reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/document/ApplierHooks.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/StartingPositions.h"
+#include "app/document/StationMessages.h"
+#include "app/marketdata/Securities.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionHost.h"
+#include "libdov/log/BugOut.h"
+
+namespace {
+
+class QuietPositionHost : public qel::PositionHost {
+public:
+  bool AreNotificationsOn() const override { return false; }
+  bool AreAllocationsShown() const override { return false; }
+  bool IsCostOfPositionEnabled() const override { return false; }
+  double GetWarningShare() const override { return 0.8; }
+  std::string GetTraderId() const override { return "TR1"; }
+  std::string GetUserBranch() const override { return "AB"; }
+  bool IsHouseDeskBranch() const override { return false; }
+  bool IsRiskCustomer(const std::string &) override { return false; }
+  void AddCustomerToLists(const std::string &, bool) override {}
+  double GetCurrencyConversionRate(const std::string &, const std::string &) const override { return 1; }
+  std::string GetProfitLossCurrency() const override { return {}; }
+  qel::SecurityFactsSource *GetSecurityFacts() override { return nullptr; }
+  qel::RiskPriceCache *GetRiskPriceCache() override { return nullptr; }
+  void SendNoticeText(const std::string &) override {}
+  void RefreshProfitLossWindows(const std::string &, int) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool once = [] {
+    dov::SetBugOutTraceLevel(-1);
+    return true;
+  }();
+  (void)once;
+  if (size == 0)
+    return 0;
+  const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  const qel::StationIdentity station{"STA1", "AB", "TR1"};
+  switch (data[0] % 6) {
+  case 0: {
+    QuietPositionHost host;
+    qel::CustomerPositionCollection positions(host);
+    qel::AccountSymbolIndex index;
+    qel::Securities securities;
+    qel::StartingPositions starting(positions, index);
+    starting.SetSecurities(&securities);
+    starting.SetShowTradesInCommGroup((data[0] / 6) % 2 != 0);
+    starting.ParseStartingPosition(text);
+    starting.AdjustCustomerPosition("A", text.substr(0, 80), text.substr(0, 12), text.substr(12, 12));
+    break;
+  }
+  case 1: {
+    qel::TraderRights rights;
+    qel::ApplyTraderChange(
+        text, station,
+        [](const std::string &cipher, std::string &plain) {
+          plain = cipher;
+          return true;
+        },
+        rights);
+    rights.CanTradeAccount(text.substr(0, 8));
+    break;
+  }
+  case 2:
+    qel::ApplyCreditLimitControlOverride(text, nullptr);
+    break;
+  case 3: {
+    qel::Securities securities;
+    qel::ApplyStockExchanges(text, &securities);
+    break;
+  }
+  case 4: {
+    bool upload = false;
+    qel::ApplyStationIdMessage(text, station, upload);
+    break;
+  }
+  default: {
+    qel::ResetOrderCollections();
+    qel::NullApplierHooks hooks;
+    qel::OrderAppliers appliers(qel::GetMainOrderCollection(), hooks, nullptr);
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    appliers.OnSpreadOrCrossMessage((data[0] / 6) % 2 != 0, text, header);
+    qel::ResetOrderCollections();
+    break;
+  }
+  }
+  return 0;
+}
