@@ -1,13 +1,50 @@
-// The station's program entry. The document, windows and sessions are wired
-// here as they land; for now it starts the foundation services and exits.
-#include <cstdio>
+// The station's program entry: the Qt application and loop, the window host
+// and the main frame's Qt side, then the application object's start-up, the
+// loop, and its shut-down. Without a display the station runs offscreen: once
+// start-up mode ends it saves a picture of the main window in the run folder
+// and closes as the program's own close does.
+#include <QApplication>
+#include <QTimer>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
 #include "app/foundation/Foundation.h"
+#include "app/station/QtStation.h"
+#include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/MainFrame.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/HomeOffice.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Process.h"
+#include "platform/qt/QtFrameHost.h"
+#include "platform/qt/QtLoop.h"
+#include "platform/qt/QtWindowHost.h"
 
-int main() {
+namespace {
+
+bool WithoutDisplay() {
+  const char *platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && std::string(platform) == "offscreen")
+    return true;
+  return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !platform;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const bool offscreen = WithoutDisplay();
+  if (offscreen)
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  // The number parsers read with strtod: the point is the decimal mark
+  // whatever the desktop's language.
+  std::setlocale(LC_NUMERIC, "C");
+
   plat::VersionInfo version;
   version.product_name = "QEL Trading Station";
   version.product_version = QEL_VERSION;
@@ -20,9 +57,73 @@ int main() {
   home_office.SendFileToHomeOffice_initialization();
   qel::StartFoundation();
   BugOutLog(2, "QEL", __LINE__, "main() QEL station starting");
-  std::fputs("QEL station: the foundation services started; the windows are not built yet (see README.md).\n", stdout);
+
+  int code = 0;
+  {
+    plat::QtLoop loop;
+    plat::SetLoop(&loop);
+    plat::QtWindowHost window_host(&loop);
+    plat::WindowServices &services = window_host.services();
+    services.SetErrorReporter([](const std::string &text) { BugOutLog(1, "QEL", __LINE__, "%s", text.c_str()); });
+    plat::PromptService *previous_prompt = plat::SetPromptService(&window_host.prompt());
+    const std::string limits = plat::QtWindowHost::PlatformLimits();
+    BugOutLog(2, "QEL", __LINE__, "main() platform limits: %s", limits.empty() ? "none" : limits.c_str());
+
+    if (offscreen && (dov::GetIniString("Debug", "Trader", "").empty() || !std::getenv("QEL_LOGON_PASSWORD") ||
+                      dov::GetIniInt("Rir", "NewUserSettingsShown", 0) != 1)) {
+      std::fputs("qel: without a display the station starts only unattended: set \"Trader\" of section \"Debug\", "
+                 "\"NewUserSettingsShown\" 1 of section \"Rir\", and QEL_LOGON_PASSWORD.\n",
+                 stderr);
+      code = 2;
+    } else {
+      qel::QtStation station(loop, window_host);
+      plat::QtFrameHost &frame_host = station.FrameHost();
+      qel::CBarApp app(station.Platform());
+      std::vector<std::string> args(argv + 1, argv + argc);
+      if (app.InitInstance(args)) {
+        QTimer offscreen_watch;
+        int offscreen_ticks = 0;
+        bool offscreen_failed = false;
+        if (offscreen) {
+          // Once start-up mode ends: the picture, then the program's own close.
+          // A run that never leaves start-up mode (a question nobody can
+          // answer without a display) gives up with the picture as it is.
+          const char *limit_text = std::getenv("QEL_OFFSCREEN_SECONDS");
+          const int limit_ticks = (limit_text && std::atoi(limit_text) > 0 ? std::atoi(limit_text) : 120) * 4;
+          QObject::connect(&offscreen_watch, &QTimer::timeout, &offscreen_watch, [&, limit_ticks] {
+            qel::CBarDoc *doc = app.Document();
+            qel::CMainFrame *frame = app.Frame();
+            if (!doc || !frame)
+              return;
+            if (doc->IsStartupMode() && ++offscreen_ticks < limit_ticks)
+              return;
+            if (doc->IsStartupMode()) {
+              BugOutLog(1, "QEL", __LINE__, "main() start-up mode did not end offscreen; closing");
+              offscreen_failed = true;
+            }
+            offscreen_watch.stop();
+            if (!frame_host.SaveSnapshot("main-window.png"))
+              BugOutLog(1, "QEL", __LINE__, "main() could not save main-window.png");
+            frame->PostMessage(qel::kMsgCloseProgramFrame, 0, 0);
+          });
+          offscreen_watch.start(250);
+        }
+        loop.Run();
+        offscreen_watch.stop();
+        code = app.ExitInstance();
+        if (offscreen_failed && code == 0)
+          code = 3;
+      } else {
+        code = app.ExitCode();
+        app.ExitInstance();
+      }
+    }
+    plat::SetPromptService(previous_prompt);
+    plat::SetLoop(nullptr);
+  }
+
   BugOutLog(2, "QEL", __LINE__, "main() QEL station ending");
   qel::StopFoundation();
   home_office.SendFileToHomeOffice_shutdown();
-  return 0;
+  return code;
 }

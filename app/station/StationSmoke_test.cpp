@@ -1,0 +1,128 @@
+// The station on Qt without a display: start-up through the splash and the
+// logon dialog to the main window, then the user's close with its question,
+// and what the close leaves in the settings for the next start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "app/document/BarDoc.h"
+#include "app/station/QtStation.h"
+#include "app/ui/frame/MainFrame.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "qel_station_tests";
+    static char *argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+private:
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto *const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment); // owned by GoogleTest
+
+template <typename W> W *FindTopLevel(const std::function<bool(W *)> &match) {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *typed = qobject_cast<W *>(w); typed && typed->isVisible() && match(typed))
+      return typed;
+  return nullptr;
+}
+
+void ClickButton(QWidget *parent, const QString &text) {
+  for (QPushButton *button : parent->findChildren<QPushButton *>())
+    if (button->text() == text) {
+      button->click();
+      return;
+    }
+}
+
+TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {
+  testkit::StationEnv env;
+  // The real loop's timers run on the system clock.
+  plat::SetClock(nullptr);
+  dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
+  dov::WriteIniString("Rir", "Branch", "NY1");
+  dov::WriteIniInt("Rir", "Splash_Delay", 0);
+  dov::WriteIniString("Debug", "DebugFile", "day.txt");
+
+  plat::QtLoop loop;
+  plat::SetLoop(&loop);
+  plat::QtWindowHost host(&loop);
+  QtStation station(loop, host);
+  std::string replayed;
+  station.Platform().init_from_debug_file = [&](CBarDoc &, const std::string &file) { replayed = file; };
+  station.Platform().logon_password_from_environment = [] { return std::string(); };
+
+  // The user: signs on in the logon dialog, later answers Yes to "Exit QEL?".
+  std::string logon_title;
+  std::string exit_question;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, &user, [&] {
+    if (QDialog *logon = FindTopLevel<QDialog>([](QDialog *d) { return d->windowTitle().startsWith("QEL Logon"); })) {
+      logon_title = logon->windowTitle().toStdString();
+      for (QLineEdit *edit : logon->findChildren<QLineEdit *>()) {
+        if (edit->echoMode() == QLineEdit::Password)
+          edit->setText("pw");
+        else if (!edit->isReadOnly())
+          edit->setText("jdoe");
+      }
+      ClickButton(logon, "&OK");
+      return;
+    }
+    if (QMessageBox *box = FindTopLevel<QMessageBox>([](QMessageBox *) { return true; })) {
+      exit_question = box->text().toStdString();
+      for (QAbstractButton *button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::YesRole)
+          button->click();
+    }
+  });
+  user.start(50);
+
+  CBarApp app(station.Platform());
+  ASSERT_TRUE(app.InitInstance({}));
+  EXPECT_EQ(logon_title.rfind("QEL Logon", 0), 0u);
+  EXPECT_EQ(app.Document()->GetTraderName(), "JDOE");
+  EXPECT_EQ(replayed, "day.txt");
+  QMainWindow *window = FindTopLevel<QMainWindow>([](QMainWindow *) { return true; });
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->windowTitle().startsWith(QString::fromUtf8("QEL \u2014\u2014>")));
+
+  QTimer::singleShot(200, window, [window] { window->close(); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &guard, [&] { loop.Quit(-1); });
+  guard.start(20000);
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(exit_question, "Exit QEL?");
+  EXPECT_EQ(app.ExitInstance(), 0);
+  user.stop();
+  plat::SetLoop(nullptr);
+
+  // What the next start finds.
+  EXPECT_NE(dov::GetIniString("Input", "WndWidth", ""), "");
+  EXPECT_EQ(dov::GetIniInt("ToolBarOrderEntry", "Show", -1), 1);
+  EXPECT_EQ(dov::GetIniString("Debug", "Password", ""), "");
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,233 @@
+#include "app/ui/frame/BarApp.h"
+
+#include <gtest/gtest.h>
+
+#include "app/document/BarDoc.h"
+#include "app/document/UserSession.h"
+#include "app/ui/frame/StartupDialog.h"
+#include "app/ui/windows/QELLogon.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class FakeInstance : public SingleInstance {
+public:
+  bool ActivatePreviousInstance() override {
+    ++activations;
+    return other_copy;
+  }
+  bool Listen(Handler h) override {
+    handler = std::move(h);
+    return true;
+  }
+  void Close() override { ++closes; }
+  bool other_copy = false;
+  int activations = 0;
+  int closes = 0;
+  Handler handler;
+};
+
+class FakeSplash : public SplashHost {
+public:
+  bool Create(int bitmap_id, plat::Size &size) override {
+    bitmap = bitmap_id;
+    size = {10, 10};
+    return true;
+  }
+  bool CanFade() const override { return true; }
+  bool SetOpacity(int) override { return true; }
+  void Destroy() override { ++destroyed; }
+  int bitmap = 0;
+  int destroyed = 0;
+};
+
+class BarAppTest : public ::testing::Test {
+protected:
+  BarAppTest() {
+    fakes.services.SetLoop(&loop);
+    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
+    dov::WriteIniString("Rir", "Branch", "NY1");
+    dov::WriteIniString("Debug", "DebugFile", "day.txt");
+    platform.services = &fakes.services;
+    platform.loop = &loop;
+    platform.splash = &splash;
+    platform.instance = &instance;
+    platform.create_frame_window = [this](CMainFrame &frame) {
+      surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
+      surface->Bind(&frame);
+      frame.AttachSurface(surface.get(), 0);
+      return true;
+    };
+    platform.pump_while = [this](const std::function<bool()> &busy) {
+      for (int i = 0; i < 200 && busy(); ++i)
+        loop.AdvanceMs(50);
+    };
+    platform.init_from_debug_file = [this](CBarDoc &, const std::string &file) { replayed = file; };
+    platform.logon_password_from_environment = [this] { return env_password; };
+  }
+  ~BarAppTest() override {
+    if (app)
+      app->ExitInstance();
+  }
+  bool Start(std::vector<std::string> args = {}) {
+    app = std::make_unique<CBarApp>(platform);
+    return app->InitInstance(args);
+  }
+
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  FakeInstance instance;
+  FakeSplash splash;
+  AppPlatform platform;
+  std::unique_ptr<plat::FakeSurface> surface;
+  std::unique_ptr<CBarApp> app;
+  std::string env_password;
+  std::string replayed;
+};
+
+TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvironment) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniString("Debug", "Password", "in-the-clear");
+  env_password = "s3cret";
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(fakes.dialogs.runs().empty()); // no logon dialog
+  EXPECT_EQ(app->Document()->GetTraderName(), "JDOE");
+  EXPECT_EQ(replayed, "day.txt");
+  EXPECT_EQ(splash.bitmap, 152);
+  EXPECT_EQ(splash.destroyed, 1); // start-up waited for the splash
+  EXPECT_EQ(surface->GetTitle().rfind("QEL \xE2\x80\x94\xE2\x80\x94>", 0), 0u);
+  EXPECT_TRUE(instance.handler != nullptr);
+  // Served commands are enabled; the rest stay greyed.
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdDiagnostics));
+  EXPECT_FALSE(app->Frame()->IsCommandEnabled(kCmdServerConnectionDetail));
+  EXPECT_FALSE(app->Frame()->IsCommandEnabled(20014));
+  // The settings password was neither used nor logged.
+  for (const std::string &line : env.debug_lines)
+    EXPECT_EQ(line.find("in-the-clear"), std::string::npos) << line;
+}
+
+TEST_F(BarAppTest, ASettingsPasswordAloneDoesNotSkipTheLogon) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  dov::WriteIniString("Debug", "Password", "pw");
+  std::string shown_trader;
+  fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    shown_trader = s.GetText(CQELLogon::kTrader);
+    s.Type(CQELLogon::kPassword, "typed");
+    s.Click(plat::kIdOk);
+  });
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(fakes.dialogs.runs().size(), 1u);
+  EXPECT_EQ(fakes.dialogs.runs()[0].template_id, CQELLogon::kIdd);
+  EXPECT_EQ(shown_trader, "jdoe");
+}
+
+TEST_F(BarAppTest, CancelledLogonOrFirstRunSettingsEndTheProgram) {
+  EXPECT_FALSE(Start()); // the logon's script is empty: the user cancels
+  EXPECT_EQ(app->ExitCode(), 0);
+  app->ExitInstance();
+  dov::WriteIniInt("Rir", "NewUserSettingsShown", 0);
+  EXPECT_FALSE(Start());
+  ASSERT_FALSE(fakes.dialogs.runs().empty());
+  EXPECT_NE(fakes.dialogs.runs().back().template_id, CQELLogon::kIdd);
+}
+
+TEST_F(BarAppTest, ComSwitchesEndTheProgramWithZero) {
+  for (const char *arg : {"/Embedding", "-Automation", "/RegServer", "-UnregServer"}) {
+    SCOPED_TRACE(arg);
+    EXPECT_FALSE(Start({arg}));
+    EXPECT_EQ(app->ExitCode(), 0);
+    EXPECT_EQ(app->Document(), nullptr);
+  }
+  EXPECT_FALSE(CBarApp::IsComSwitch("-optionsonly"));
+}
+
+TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {
+  instance.other_copy = true;
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(fakes.prompt.last().text, "QEL is already running.");
+  EXPECT_EQ(instance.activations, 1);
+  // With "AllowMulti" the second copy runs, without a channel of its own.
+  dov::WriteIniInt("Admin", "AllowMulti", 1);
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  EXPECT_TRUE(Start({"-OptionsOnlyPlease"}));
+  EXPECT_EQ(instance.activations, 2);
+  EXPECT_TRUE(instance.handler == nullptr);
+  EXPECT_TRUE(app->OptionsOnly());
+}
+
+TEST_F(BarAppTest, ChannelRecordsReachTheFrameOnlyWhenAccepted) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+  instance.handler(kMsgSetQuantity, 0, static_cast<uint32_t>(-5));
+  instance.handler(0x0010, 0, 0); // a close request from outside is refused
+  loop.RunPending();
+  EXPECT_FALSE(surface->destroyed());
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  struct Case {
+    uint32_t message, wparam, lparam;
+    bool accepted;
+  };
+  for (const Case &c :
+       {Case{0x81F5, 'B', 0, true}, Case{0x81FA, 'x', 0, true}, Case{0x81F4, 1, 0, false}, Case{0x81FB, 0, 0, false},
+        Case{0x0112, 0xF120, 0, true}, Case{0x0112, 0xF060, 0, false}, Case{0x0112, 0xF120, 1, false}}) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(IsAcceptedInstanceRecord(c.message, c.wparam, c.lparam), c.accepted);
+  }
+}
+
+TEST(WindowNotifier, PasswordQuestionsHideTheirText) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  plat::FakeWindowServices fakes;
+  fakes.services.SetLoop(&loop);
+  WindowNotifier notifier(fakes.services);
+  for (const char *prompt : {"Password", "Trader"}) {
+    SCOPED_TRACE(prompt);
+    uint32_t style = 0;
+    fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+      style = s.control(CAskLineDialog::kAnswer).tmpl.style;
+      s.Type(CAskLineDialog::kAnswer, "typed");
+      s.Click(plat::kIdOk);
+    });
+    std::string answer;
+    EXPECT_TRUE(notifier.AskLine("QEL Logon", prompt, answer));
+    EXPECT_EQ(answer, "typed");
+    EXPECT_EQ((style & plat::kCsPassword) != 0, std::string(prompt) == "Password");
+  }
+  std::string answer = "kept";
+  EXPECT_FALSE(notifier.AskLine("QEL Logon", "Trader", answer)); // no script: the user cancels
+  EXPECT_EQ(answer, "kept");
+}
+
+TEST(ChooseSplashBitmap, PrivateLabelsNeedTheGateCode) {
+  testkit::StationEnv env;
+  EXPECT_EQ(CBarApp::ChooseSplashBitmap(), 152);
+  EXPECT_EQ(dov::GetIniInt("Rir", "Splash_ID", 0), 152);
+  dov::WriteIniString("Rir", "PrivateLabel", "TELVORA");
+  EXPECT_EQ(CBarApp::ChooseSplashBitmap(), 152);
+  dov::WriteIniString("Rir", "ShowCustomerPopup", "4K,7P#W6");
+  EXPECT_EQ(CBarApp::ChooseSplashBitmap(), 20414);
+  dov::WriteIniString("Rir", "PrivateLabel", "telvora");
+  dov::WriteIniInt("Rir", "Splash_ID", 777);
+  EXPECT_EQ(CBarApp::ChooseSplashBitmap(), 777);
+}
+
+TEST(StartupClock, TwelveHourForm) {
+  EXPECT_EQ(FormatStartupClock({13, 5, 9}), ":  01:05:09 PM");
+  EXPECT_EQ(FormatStartupClock({0, 0, 0}), ":  12:00:00 AM");
+  EXPECT_EQ(FormatStartupClock({12, 30, 0}), ":  12:30:00 PM");
+  EXPECT_EQ(CBarApp::ToUtf8Title("A\x97"
+                                 "B"),
+            "A\xE2\x80\x94"
+            "B");
+}
+
+} // namespace
+} // namespace qel

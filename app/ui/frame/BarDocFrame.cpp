@@ -1,0 +1,166 @@
+#include "app/ui/frame/BarDocFrame.h"
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/FromServer.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/QuoteDisplaySettings.h"
+#include "app/document/UserSession.h"
+#include "app/ui/frame/MainFrame.h"
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+void BarDocFrame::OnTimer(uintptr_t id) { doc_.OnTimer(id); }
+bool BarDocFrame::IsStartupMode() const { return doc_.IsStartupMode(); }
+bool BarDocFrame::IsOptionsOnly() const { return doc_.IsOptionsOnly(); }
+std::string BarDocFrame::Trader() const { return doc_.GetTraderName(); }
+std::string BarDocFrame::StationId() const { return doc_.GetStationId(); }
+std::string BarDocFrame::Branch() const { return doc_.GetBranch(); }
+std::string BarDocFrame::QueToView() const { return doc_.GetQueToView(); }
+
+StatusFacts BarDocFrame::GetStatusFacts() const {
+  StatusFacts f;
+  CFromServer *client = doc_.GetFromServer();
+  f.router.has_client = client != nullptr;
+  if (client) {
+    f.router.socket_open = client->GetSocket() != plat::kInvalidSocket;
+    f.router.session_connected = client->IsSessionConnected();
+    f.router.first_message = doc_.HasFirstRouterMessage();
+    f.router.multiple_logon = client->IsMultipleLogon();
+    f.router.minimum_version = client->IsMinimumVersion();
+    f.router.user_refused = client->IsUserIdNotFound() || client->IsInvalidPassword();
+    f.router.far_end_closed = client->IsDisconnected();
+    f.router.error_state = client->GetState() == dov::SockFlop::kBroken;
+  }
+  const QuoteDisplaySettings &quotes = doc_.QuoteDisplay();
+  f.stock_feed_enabled = quotes.HasEnabledStockFeed();
+  f.stock_connected = doc_.StockQuoteProcessor().IsConnected();
+  f.option_feed_enabled = quotes.HasEnabledOptionFxIndexFeed();
+  const DocumentSettings &settings = doc_.Settings();
+  f.show_share_total = settings.showShareTotal != 0;
+  f.show_open_shares = settings.showOpenShares != 0;
+  f.branch = doc_.GetBranch();
+  f.que_to_view = doc_.GetQueToView();
+  f.base_currency = settings.baseCurrency;
+  return f;
+}
+
+bool BarDocFrame::HasRouterClient() const { return doc_.GetFromServer() != nullptr; }
+
+bool BarDocFrame::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
+  CFromServer *client = doc_.GetFromServer();
+  return client && client->SendMsg(destination.c_str(), type, text.c_str()) == dov::RouterClient::kSent;
+}
+
+void BarDocFrame::SetServersChanged() {
+  if (CFromServer *client = doc_.GetFromServer())
+    client->SetRouterChanged(true);
+}
+
+void BarDocFrame::AckRouterMessage() {
+  if (doc_.GetFromServer() && doc_.Settings().asyncMsgProcessing)
+    doc_.AckRouterMessage();
+}
+
+void BarDocFrame::RestoreWindows() {
+  if (restore_hook_)
+    restore_hook_();
+}
+
+void BarDocFrame::UploadIniOnClose() {
+  // The settings upload command comes with the document's menu commands;
+  // closing asks for no upload until then.
+  BugOutLog(3, "QEL", __LINE__, "CMainFrame::OnCloseProgram() no settings upload at close in this build");
+}
+
+bool BarDocFrame::IsMyCustomer(const std::string &account) const {
+  OrderAppliers &appliers = doc_.Appliers();
+  if (appliers.AllCustomers())
+    return true;
+  return !account.empty() && appliers.CustomerSet().count(account) != 0;
+}
+
+bool BarDocFrame::IsMyAllocationAccount(const std::string &account) const {
+  OrderAppliers &appliers = doc_.Appliers();
+  if (account.empty())
+    return false;
+  return appliers.AllAllocationAccounts() || appliers.AllocationAccounts().count(account) != 0;
+}
+
+void BarDocFrame::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+  BugOutLog(2, "QEL", __LINE__, "CMainFrame::OnChartLinkMessage() hot key '%s' for %s: hot-key orders are not built",
+            key.c_str(), symbol.c_str());
+}
+
+bool BarDocFrame::UseBookQueue() const { return doc_.Settings().useBookQueue; }
+
+std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
+  if (current_symbol_.empty())
+    return std::nullopt;
+  const QuoteDisplaySettings &quotes = doc_.QuoteDisplay();
+  QuoteLineFacts facts;
+  facts.symbol = current_symbol_;
+  facts.kind = 'S';
+  facts.stock_quotes_shown = quotes.IsShown(QuoteDisplaySettings::kShowQuotes) ||
+                             quotes.IsShown(QuoteDisplaySettings::kShowCanadaLevel1) ||
+                             quotes.IsShown(QuoteDisplaySettings::kShowForeignLevel1) ||
+                             quotes.IsShown(QuoteDisplaySettings::kShowOTCMarketsL1);
+  facts.option_fx_index_feed = quotes.HasEnabledOptionFxIndexFeed();
+  return facts;
+}
+
+DiagnosticsServers DocDiagnosticsHost::Servers() const {
+  DiagnosticsServers servers;
+  servers.trader = doc_.GetTraderName();
+  const DocumentConnection &c = doc_.Connection();
+  servers.router_hosts = c.routerMachines;
+  servers.quote_machines = c.quoteMachines;
+  if (!c.creditLimitMachines.empty())
+    servers.credit_limit_machine = c.creditLimitMachines.front();
+  if (CFromServer *client = doc_.GetFromServer())
+    servers.current_router = client->GetHost();
+  ReadDiagnosticsPorts(servers);
+  return servers;
+}
+
+bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+  return frame_.GetSafeHwnd() != 0 && frame_.PostMessage(message, wparam, lparam);
+}
+
+void FramePorts::AddNotice(const std::string &text) { frame_.AddNotice(text); }
+
+plat::WindowId FramePorts::FrameWindow() const { return frame_.GetSafeHwnd(); }
+
+bool FramePorts::FindByTitle(const std::string &title) const { return services_.windows().FindByTitle(title) != 0; }
+
+bool FramePorts::DestroyByTitle(const std::string &title) {
+  plat::WindowId id = services_.windows().FindByTitle(title);
+  return id != 0 && services_.windows().Close(id);
+}
+
+bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
+  if (kind == "StartupDialog" && startup_) {
+    plat::CDialogModel *box = startup_();
+    box->SetAutoDelete(true);
+    if (!box->Create(frame_.GetSafeHwnd()))
+      return false;
+    box->ShowWindow(plat::kSwShow);
+    return true;
+  }
+  BugOutLog(3, "QEL", __LINE__, "FramePorts::OpenByKind() no window of kind %s in this build", kind.c_str());
+  return false;
+}
+
+int FramePorts::CloseByKind(const std::string &kind) {
+  int closed = 0;
+  plat::WindowRegistry &windows = services_.windows();
+  while (plat::WindowId id = windows.FindByKind(kind)) {
+    if (!windows.Close(id))
+      break;
+    ++closed;
+  }
+  return closed;
+}
+
+} // namespace qel

@@ -1,0 +1,98 @@
+#pragma once
+// The document as the main frame sees it, over the real CBarDoc, and the
+// ports the frame gives the document: the main-frame sink (posts and notice
+// lines) and the window registry the document finds and closes windows in.
+#include <functional>
+#include <string>
+
+#include "app/document/DocumentPorts.h"
+#include "app/foundation/windows/Diagnostics.h"
+#include "app/ui/frame/FrameServices.h"
+#include "platform/ui/WindowServices.h"
+#include "platform/ui/WndModel.h"
+
+namespace qel {
+
+class CBarDoc;
+class CMainFrame;
+
+class BarDocFrame : public FrameDocument {
+public:
+  explicit BarDocFrame(CBarDoc &doc) : doc_(doc) {}
+
+  void OnTimer(uintptr_t id) override;
+  bool IsStartupMode() const override;
+  bool IsOptionsOnly() const override;
+  void SetTimeChanged() override { time_changed_ = true; }
+  bool TimeChanged() const { return time_changed_; }
+  std::string Trader() const override;
+  std::string StationId() const override;
+  std::string Branch() const override;
+  std::string QueToView() const override;
+  StatusFacts GetStatusFacts() const override;
+  bool HasRouterClient() const override;
+  bool SendRouterMessage(const std::string &destination, char type, const std::string &text) override;
+  void SetServersChanged() override;
+  void AckRouterMessage() override;
+  void RestoreWindows() override;
+  void SetClosing() override { closing_ = true; }
+  bool IsClosing() const { return closing_; }
+  void UploadIniOnClose() override;
+  bool AnyOpenCustomTif() const override { return false; }
+  bool AnyOpenCustomChange() const override { return false; }
+  bool AnyPingRouteOrders() const override { return false; }
+  bool AnyCrosses() const override { return false; }
+  bool IsMyCustomer(const std::string &account) const override;
+  bool IsMyAllocationAccount(const std::string &account) const override;
+  void SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
+  bool UseBookQueue() const override;
+  std::optional<QuoteLineFacts> CurrentSecurity() const override;
+  bool IsCurrentSecurityIndex(int) const override { return false; }
+  // The quote line's symbol until the securities keep a current one.
+  void SetCurrentSymbol(const std::string &symbol) { current_symbol_ = symbol; }
+  // The reopening step of a layout restore, until the document has one.
+  void SetRestoreWindowsHook(std::function<void()> hook) { restore_hook_ = std::move(hook); }
+
+private:
+  CBarDoc &doc_;
+  bool time_changed_ = false;
+  bool closing_ = false;
+  std::string current_symbol_;
+  std::function<void()> restore_hook_;
+};
+
+// The servers the diagnostics window tests, from the document.
+class DocDiagnosticsHost : public DiagnosticsHost {
+public:
+  explicit DocDiagnosticsHost(CBarDoc &doc) : doc_(doc) {}
+  DiagnosticsServers Servers() const override;
+
+private:
+  CBarDoc &doc_;
+};
+
+// The ports the program hands the document once the frame exists.
+class FramePorts : public MainFrameSink, public DocumentWindows {
+public:
+  FramePorts(plat::WindowServices &services, CMainFrame &frame) : services_(services), frame_(frame) {}
+
+  bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
+  void AddNotice(const std::string &text) override;
+  plat::WindowId FrameWindow() const override;
+
+  bool FindByTitle(const std::string &title) const override;
+  bool DestroyByTitle(const std::string &title) override;
+  // No tool window kind is built yet: nothing opens.
+  bool OpenByKind(const std::string &kind, const std::string &argument) override;
+  int CloseByKind(const std::string &kind) override;
+  // Makes the start-up box the document opens by the kind "StartupDialog"
+  // (a self-deleting dialog model).
+  void SetStartupDialogFactory(std::function<plat::CDialogModel *()> factory) { startup_ = std::move(factory); }
+
+private:
+  std::function<plat::CDialogModel *()> startup_;
+  plat::WindowServices &services_;
+  CMainFrame &frame_;
+};
+
+} // namespace qel

@@ -1,0 +1,76 @@
+#pragma once
+// The execution sounds: the buy and sell sounds the report window plays (and
+// their foreign variants), and the master-sound filters that play a chosen
+// sound for executions of chosen branches and accounts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui/WindowServices.h"
+
+namespace qel {
+
+// Message-beep types.
+enum : int {
+  kBeepDefault = 0,
+  kBeepHand = 0x10,
+  kBeepQuestion = 0x20,
+  kBeepExclamation = 0x30,
+  kBeepAsterisk = 0x40,
+  kBeepWaveFile = -1, // the sound is a wave file
+};
+
+// "SystemAsterisk", "SystemExclamation", "SystemHand", "SystemQuestion"
+// (exact, case included); any other name is the default sound.
+int SoundNameToBeepType(const std::string &name);
+
+struct ExecutionSound {
+  std::string wave; // empty when a beep type is used
+  int beep = kBeepDefault;
+  bool operator==(const ExecutionSound &) const = default;
+};
+
+struct MasterSoundInfo {
+  std::string branch;  // "(All)" matches every branch
+  std::string account; // "(All)" matches every account
+  int beep = kBeepWaveFile;
+  std::string wave;
+  bool operator==(const MasterSoundInfo &) const = default;
+};
+void PrintTo(const MasterSoundInfo &info, std::ostream *os);
+
+// The facts of an executed order a filter looks at.
+struct ExecutedOrder {
+  std::string branch;
+  std::string account;
+  std::string name; // for the log
+};
+
+class ExecutionSounds {
+public:
+  explicit ExecutionSounds(plat::SoundService &sound) : sound_(sound) {}
+
+  // Reads the four sounds (section "Input") and the filters (section
+  // "MasterSounds"), writing each sound back as read.
+  void Load();
+  // Plays the first matching filter's sound; false when there are no filters.
+  bool PlayMasterSound(const ExecutedOrder &order);
+  // Plays a wave file without waiting. A name with a backslash is a sound
+  // name that stays silent when nothing answers to it; any other name is a
+  // file, and the default sound plays when it cannot be played.
+  void PlayWave(const std::string &name);
+  void Play(const ExecutionSound &sound);
+
+  const ExecutionSound &Buy() const { return buy_; }
+  const ExecutionSound &Sell() const { return sell_; }
+  const ExecutionSound &BuyForeign() const { return buy_foreign_; }
+  const ExecutionSound &SellForeign() const { return sell_foreign_; }
+  const std::vector<MasterSoundInfo> &Filters() const { return filters_; }
+
+private:
+  plat::SoundService &sound_;
+  ExecutionSound buy_, sell_, buy_foreign_, sell_foreign_;
+  std::vector<MasterSoundInfo> filters_;
+};
+
+} // namespace qel

@@ -1,0 +1,45 @@
+#pragma once
+// The parts of the main window that are not controls of its surface: the
+// menu, the tool bars and the order-entry bar's visibility, the skin and the
+// window-wide repaint. The Qt host draws them; tests record them.
+#include <string>
+
+namespace qel {
+
+class FrameChrome {
+public:
+  virtual ~FrameChrome() = default;
+  // Every top-level menu item; options-only greys "&Groups" and
+  // "&Strategies".
+  virtual void EnableMenus(bool options_only) = 0;
+  // A separator and an item at the end of the "&Tools" menu.
+  virtual void AppendToolsItem(int command, const std::string &text) = 0;
+  virtual void EnableToolBar(int band_id, bool enable) = 0;
+  virtual void EnableOrderBar(bool enable) = 0;
+  virtual void ShowOrderBar(bool show) = 0;
+  // The rebar changed in the frame's model (load, lock, show).
+  virtual void RebarChanged() = 0;
+  // Before the frame reads the rebar: take the user's moves.
+  virtual void SyncRebar() = 0;
+  virtual void PlaceTabs(bool on_top) = 0;
+  // Which of the two lists fills the client area.
+  virtual void ShowBlotter(bool blotter) = 0;
+  // Invalidate, erase and repaint the frame and its children at once.
+  virtual void RepaintAll() = 0;
+};
+
+class NullFrameChrome : public FrameChrome {
+public:
+  void EnableMenus(bool) override {}
+  void AppendToolsItem(int, const std::string &) override {}
+  void EnableToolBar(int, bool) override {}
+  void EnableOrderBar(bool) override {}
+  void ShowOrderBar(bool) override {}
+  void RebarChanged() override {}
+  void SyncRebar() override {}
+  void PlaceTabs(bool) override {}
+  void ShowBlotter(bool) override {}
+  void RepaintAll() override {}
+};
+
+} // namespace qel

@@ -1,0 +1,165 @@
+#pragma once
+// What the main frame asks of the document and of the subsystems that keep
+// work alive in the program (alerts, pairs, strategies, conditional orders,
+// streaming quotes, the Excel link, the chart link, tool windows). Each
+// subsystem is one narrow interface; until a subsystem is built the frame
+// uses its "none" answer, and tests drive every check with fakes.
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/ui/frame/StatusPanes.h"
+
+namespace qel {
+
+// The security the quote line shows.
+struct QuoteLineFacts {
+  std::string symbol;
+  char kind = 'S';                 // 'S' stock, 'O' option, 'C' currency, other: anything else
+  bool stock_quotes_shown = false; // one of the stock level-1 show flags is on
+  bool option_quotes_on = false;   // option quotes entitled and shown
+  bool option_fx_index_feed = false;
+};
+
+class FrameDocument {
+public:
+  virtual ~FrameDocument() = default;
+  virtual void OnTimer(uintptr_t id) = 0;
+  virtual bool IsStartupMode() const = 0;
+  virtual bool IsOptionsOnly() const = 0;
+  // The computer's clock moved; the document notes it.
+  virtual void SetTimeChanged() = 0;
+  virtual std::string Trader() const = 0;
+  virtual std::string StationId() const = 0;
+  virtual std::string Branch() const = 0;
+  virtual std::string QueToView() const = 0;
+  virtual StatusFacts GetStatusFacts() const = 0;
+
+  // The order router: whether the client exists, and a message to it.
+  virtual bool HasRouterClient() const = 0;
+  virtual bool SendRouterMessage(const std::string &destination, char type, const std::string &text) = 0;
+  virtual void SetServersChanged() = 0;
+  // Acknowledges the held-back router message when asynchronous processing
+  // is on.
+  virtual void AckRouterMessage() = 0;
+  // The reopening step of a window-layout restore.
+  virtual void RestoreWindows() = 0;
+  // Closing: the flag, then the settings upload the close allows.
+  virtual void SetClosing() = 0;
+  virtual void UploadIniOnClose() = 0;
+
+  // Work the exit checks ask about.
+  virtual bool AnyOpenCustomTif() const = 0;    // an entry whose order has leaves above 0
+  virtual bool AnyOpenCustomChange() const = 0; // the same over custom changes
+  virtual bool AnyPingRouteOrders() const = 0;
+  virtual bool AnyCrosses() const = 0;
+
+  // Notices: whether an account is the trader's.
+  virtual bool IsMyCustomer(const std::string &account) const = 0;
+  virtual bool IsMyAllocationAccount(const std::string &account) const = 0;
+
+  virtual void SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
+  virtual bool UseBookQueue() const = 0;
+  // The quote line's current security; nullopt without one.
+  virtual std::optional<QuoteLineFacts> CurrentSecurity() const = 0;
+  // Whether the security at this index of the securities list is the
+  // current one (false outside the list).
+  virtual bool IsCurrentSecurityIndex(int index) const = 0;
+};
+
+class PriceAlerts {
+public:
+  virtual ~PriceAlerts() = default;
+  virtual int ActiveCount() const = 0;
+};
+
+class PairsCollection {
+public:
+  virtual ~PairsCollection() = default;
+  virtual int PairCount() const = 0;
+};
+
+class StrategyManager {
+public:
+  virtual ~StrategyManager() = default;
+  virtual bool Exists() const = 0;
+  virtual bool AnyRunning() const = 0; // a strategy in state 2
+  virtual void PauseAllRunningStrategies() = 0;
+};
+
+class ConditionalOrderManager {
+public:
+  virtual ~ConditionalOrderManager() = default;
+  virtual bool Exists() const = 0;
+  // An order whose state is neither cancelled (1) nor done (2).
+  virtual bool AnyLive() const = 0;
+};
+
+class StreamingQuotes {
+public:
+  virtual ~StreamingQuotes() = default;
+  virtual bool AnyActive() const = 0; // a quote in state 3, 4 or 5
+};
+
+class ExcelRtdManager {
+public:
+  virtual ~ExcelRtdManager() = default;
+  virtual bool Exists() const = 0;
+  virtual int ConnectionCount() const = 0;
+  virtual void Disconnect() = 0;
+};
+
+// The chart link's queue: its listener thread pushes, the frame pops.
+class ChartLinkQueue {
+public:
+  void Push(std::string message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(message));
+  }
+  bool Pop(std::string &message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty())
+      return false;
+    message = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+  }
+
+private:
+  std::mutex mutex_;
+  std::deque<std::string> queue_;
+};
+
+class ChartLink {
+public:
+  virtual ~ChartLink() = default;
+  virtual bool Exists() const = 0;
+  virtual bool IsEnabled() const = 0;
+  virtual void Start() = 0;
+  virtual ChartLinkQueue &Queue() = 0;
+};
+
+// The tool windows that draw with the user's colours.
+class ToolWindowColours {
+public:
+  virtual ~ToolWindowColours() = default;
+  // Point-and-click and customer P/L windows re-apply their colours; the
+  // desk book takes its three list backgrounds.
+  virtual void ReapplyColours() = 0;
+};
+
+// The subsystems, each null until built.
+struct FrameSubsystems {
+  PriceAlerts *price_alerts = nullptr;
+  PairsCollection *pairs = nullptr;
+  StrategyManager *strategies = nullptr;
+  ConditionalOrderManager *conditional_orders = nullptr;
+  StreamingQuotes *streaming_quotes = nullptr;
+  ExcelRtdManager *rtd = nullptr;
+  ChartLink *chart_link = nullptr;
+  ToolWindowColours *tool_windows = nullptr;
+};
+
+} // namespace qel

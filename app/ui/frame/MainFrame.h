@@ -1,0 +1,232 @@
+#pragma once
+// The station's one main window and its clock and switchboard: it forwards
+// the document's timer ticks, turns the private messages of the document,
+// the sessions, worker threads and other programs into actions, sends the
+// order-entry bar's order with a chosen time in force, asks before it closes
+// and closes by itself at 23:59 New York time and when the date changes.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/frame/ExecutionSounds.h"
+#include "app/ui/frame/FrameChrome.h"
+#include "app/ui/frame/FrameServices.h"
+#include "app/ui/frame/OrderBar.h"
+#include "app/ui/frame/StandInViews.h"
+#include "app/ui/frame/StatusPanes.h"
+#include "app/ui/frame/TabsAndQuoteLineBar.h"
+#include "app/ui/frame/Themes.h"
+#include "app/ui/frame/ToolBars.h"
+#include "platform/core/Types.h"
+#include "platform/ui/WndModel.h"
+
+namespace dov {
+struct RouterMessageHeader;
+struct ZovevOrder;
+} // namespace dov
+
+namespace qel {
+
+// Private messages the frame handles.
+enum : uint32_t {
+  kMsgSocketNotify = 1410,
+  kMsgServiceLookup = 1411,
+  kMsgHostLookup = 1412,
+  kMsgSecurityChange = 0x802A,
+  kMsgServersChanged = 0x802E,
+  kMsgFirstMessage = 0x802F,
+  kMsgRestoreWindows = 0x8035,
+  kMsgAckMessage = 0x8036,
+  kMsgCloseProgramFrame = 0x803C,
+  kMsgChartLink = 0x803D,
+  kMsgNotifierClick = 0x047B,
+  kMsgClearOrderBar = 0x81F4,
+  kMsgTypeInstruction = 0x81F5,
+  kMsgSetQuantity = 0x81F6,
+  kMsgTypeSymbol = 0x81F7,
+  kMsgAppendPrice = 0x81F8,
+  kMsgFinishEntry = 0x81F9,
+  kMsgTypeExtraInfo = 0x81FA,
+  // The window-manager restore request another copy sends.
+  kWmSysCommand = 0x0112,
+  kScRestore = 0xF120,
+};
+
+// Commands of the frame.
+enum : int {
+  kCmdSendOrder = 1,
+  kCmdQuickGtc = 20027,
+  kCmdQuickOpg = 20078,
+  kCmdQuickNh = 20251,
+  kCmdClearOrderInput = 20022,
+  kCmdFocusInstruction = 20316,
+  kCmdFilterBySymbol = 20327,
+  kCmdServerConnectionDetail = 20055,
+  kCmdDiagnostics = 21048,
+  kCmdBookQueue = 21133,
+  kCmdExit = 57665,
+};
+
+// The arguments of a notice to file.
+struct NoticeArgs {
+  const dov::RouterMessageHeader *header = nullptr;
+  std::string message;
+  std::string notice_text;
+  const dov::ZovevOrder *order = nullptr;
+  std::string account;
+};
+
+class CMainFrame : public plat::CWndModel, public FrameViews {
+public:
+  // Control ids of the frame's surface besides the panes and the tab bar.
+  enum : int { kBlotterPane = 59648, kNoticesPane = 59649 };
+  enum : uintptr_t {
+    kTimerRouter = 109,
+    kTimerFrame = 111,
+    kTimerCancels = 112,
+    kTimerSmall = 121,
+    kTimerParent = 122,
+    kTimerUnacked = 124,
+    kTimerLogon = 126,
+    kTimerCredit = 127,
+  };
+
+  struct Parts {
+    FrameDocument *document = nullptr; // may be null until the document is made
+    COrderBar *order_bar = nullptr;    // required
+    Rebar *rebar = nullptr;            // required
+    FrameChrome *chrome = nullptr;     // null: nothing drawn
+    SkinEngine *skin = nullptr;        // null: no skins
+    FrameSubsystems subsystems;
+    StandInOrderView *blotter = nullptr;   // required
+    StandInNoticesView *notices = nullptr; // required
+    // Where the styles are looked for when the working folder has none.
+    std::string fallback_styles_folder;
+  };
+
+  CMainFrame(plat::WindowServices &services, Parts parts);
+  ~CMainFrame() override;
+  static const plat::DialogTemplate &Template();
+  std::string ClassName() const override { return "ZRVBAR32"; }
+  std::string Kind() const override { return "MainFrame"; }
+
+  // Creation after the surface is attached; false when a step failed.
+  bool OnCreate();
+  void SetDocument(FrameDocument *document) { doc_ = document; }
+  FrameDocument *Document() const { return doc_; }
+  // Called when the frame's close routine has run: the program ends its
+  // loop (the document goes after the window).
+  void SetOnClosed(std::function<void()> on_closed) { on_closed_ = std::move(on_closed); }
+  // The command a subsystem serves; a command without one stays greyed.
+  void SetCommandHandler(int id, std::function<void()> handler);
+  bool IsCommandEnabled(int id) const;
+
+  // ---- Services other code calls.
+  void StartTimers();
+  void UpdateOrderItem(const OrderRow *order);
+  void ShowOrderView(int filter) override;
+  void ShowNoticesView() override;
+  void AddComboString(const std::string &text);
+  void DeleteComboString(const std::string &text);
+  void SetOrderBarSymbol(const std::string &symbol);
+  void SetOrderBarAccount(const std::string &account);
+  // A line the document files.
+  void AddNotice(const std::string &text);
+  void AddNotice(const NoticeArgs &args);
+  void UpdateStatusPanes();
+  void UpdateStatusPane(int id);
+  void SetStatusMessage(const std::string &text);
+  bool PlayMasterSound(const ExecutedOrder &order) { return sounds_.PlayMasterSound(order); }
+  void LoadOrderSounds() { sounds_.Load(); }
+  void SaveToolBars();
+  void LoadToolBars();
+  void ShowToolBars(bool on_top);
+  void LockToolBars(bool lock);
+  void LoadTheme();
+  bool ApplyTheme(const std::string &name, const std::string &color, const std::string &size);
+  void ApplyBackgroundColor();
+  void FreeThemes() { styles_.clear(); }
+  void RefreshQuoteLine();
+
+  // ---- Handlers (also reachable as messages).
+  plat::LResult OnCloseProgram();
+  void OnTimeChange();
+  void OnSecurityChange(int index);
+  void OnFirstRouterMessage();
+  void OnFinishEntry();
+  void OnChartLinkMessage();
+  // The restore request of a second copy: the window and its last pop-up.
+  void OnRestoreRequest();
+
+  // ---- State.
+  bool ClosingHasBegun() const { return closing_; }
+  plat::FileTime Deadline() const { return deadline_; }
+  const plat::SystemTime &StartDay() const { return start_day_; }
+  CStatusPanes &Panes() { return panes_; }
+  ExecutionSounds &Sounds() { return sounds_; }
+  CTabsAndQuoteLineBar *Tabs() { return tabs_.get(); }
+  const std::vector<StyleInfo> &Styles() const { return styles_; }
+  bool BlotterActive() const { return blotter_active_; }
+  bool QuoteRefreshPending() const { return quote_pending_; }
+  bool ReporterHidden() const { return reporter_hidden_; }
+  bool ReporterOnTop() const { return reporter_on_top_; }
+  void SetReporterFlags(bool hidden, bool on_top) {
+    reporter_hidden_ = hidden;
+    reporter_on_top_ = on_top;
+  }
+
+protected:
+  void OnTimer(uintptr_t id) override;
+  void OnClose() override;
+  void OnDestroy() override;
+  void OnSize(int type, int cx, int cy) override;
+  bool OnUnhandledCommand(int id, int code) override;
+  bool PreTranslateMessage(const plat::KeyMessage &message) override;
+
+private:
+  void SendWithTif(const std::string &tif);
+  void CloseMsgBoxes();
+  plat::FileTime NewYorkNow() const;
+  bool AskExit(const std::string &text);
+  // The two warning dialogs; the check box goes back to the setting.
+  bool AskWarning(bool alert_box, const std::string &section, const std::string &text);
+  void CheckClockJump();
+  ViewFacts GatherViewFacts() const;
+
+  FrameDocument *doc_;
+  COrderBar &bar_;
+  Rebar &rebar_;
+  NullFrameChrome null_chrome_;
+  FrameChrome &chrome_;
+  SkinEngine *skin_;
+  FrameSubsystems subsystems_;
+  StandInOrderView &blotter_;
+  StandInNoticesView &notices_;
+  std::string fallback_styles_;
+  std::function<void()> on_closed_;
+  std::map<int, std::function<void()>> commands_;
+
+  bool closing_ = false;
+  plat::SystemTime start_day_{};
+  plat::FileTime deadline_ = 0;
+  bool reporter_hidden_ = false;
+  bool reporter_on_top_ = false;
+  CStatusPanes panes_;
+  ExecutionSounds sounds_;
+  std::unique_ptr<CTabsAndQuoteLineBar> tabs_;
+  std::vector<StyleInfo> styles_;
+  bool blotter_active_ = true;
+  bool quote_pending_ = false;
+  plat::FileTime last_quote_refresh_ = 0;
+  // The clock pair of the previous tick: a wall-clock jump against the
+  // monotonic clock is a date change the system does not announce.
+  plat::FileTime last_wall_ = 0;
+  std::optional<plat::WindowPlacement> placement_;
+  uint64_t last_tick_ = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,112 @@
+#pragma once
+// The order-entry bar as the main frame drives it: send with a chosen time
+// in force, clear, fields by id, and the typed entry of other programs. The
+// full bar comes with order entry; until then the program shows an empty
+// bar that stays disabled and sends nothing.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class COrderBar {
+public:
+  enum : int {
+    kIdd = 183,
+    kSideWord = 1002,
+    kQuantity = 1000,
+    kSymbol = 1839,
+    kPrice = 1003,
+    kAccount = 1249,
+    kRoute = 1197,
+    kCustomerBranch = 1133,
+    kExtraInfo = 1135,
+  };
+
+  virtual ~COrderBar() = default;
+
+  virtual void SendOrder() = 0;
+  virtual void ClearOrderEntry() = 0;
+  virtual void SetExtraCustomerText(const std::string &text) = 0;
+  virtual void OnSelChangeRoute() = 0;
+  virtual void OnKillFocusSymbol() = 0;
+  // Forgets the remembered "R-", "RO-" and "RT-" values.
+  virtual void ForgetRememberedValues() = 0;
+  // The side-word field's auto-advance and the quantity field's
+  // tab-by-default switches.
+  virtual void SetTabByDefault(bool on) = 0;
+
+  virtual std::string GetFieldText(int id) const = 0;
+  virtual void SetFieldText(int id, const std::string &text) = 0;
+  // A character typed into the field, as a key press with its key data.
+  virtual void TypeChar(int id, char ch, unsigned key_data) = 0;
+  virtual void EnableField(int id, bool enable) = 0;
+  virtual bool IsFieldEnabled(int id) const = 0;
+  virtual void FocusField(int id) = 0;
+  virtual int FocusedField() const = 0;
+
+  // The Account list.
+  virtual bool HasAccount(const std::string &account) const = 0;
+  virtual void AddAccount(const std::string &account) = 0;
+  virtual void RemoveAccount(const std::string &account) = 0;
+
+  // The whole bar.
+  virtual void Enable(bool enable) = 0;
+  virtual bool IsEnabled() const = 0;
+
+  std::string m_strTif;
+  std::string m_strQuickTif;
+  std::string m_strSymbol;
+  std::string m_strBranch;
+  std::string m_strAccount;
+};
+
+// Fields kept in memory; the program's bar until order entry lands (it sends
+// nothing and never enables), and the base of the tests' recording bar.
+class CMemoryOrderBar : public COrderBar {
+public:
+  void SendOrder() override {}
+  void ClearOrderEntry() override;
+  void SetExtraCustomerText(const std::string &text) override { fields_[kExtraInfo] = text; }
+  void OnSelChangeRoute() override {}
+  void OnKillFocusSymbol() override { m_strSymbol = GetFieldText(kSymbol); }
+  void ForgetRememberedValues() override {}
+  void SetTabByDefault(bool on) override { tab_by_default_ = on; }
+
+  std::string GetFieldText(int id) const override;
+  void SetFieldText(int id, const std::string &text) override { fields_[id] = text; }
+  void TypeChar(int id, char ch, unsigned key_data) override;
+  void EnableField(int id, bool enable) override;
+  bool IsFieldEnabled(int id) const override { return disabled_.count(id) == 0; }
+  void FocusField(int id) override { focus_ = id; }
+  int FocusedField() const override { return focus_; }
+
+  bool HasAccount(const std::string &account) const override;
+  void AddAccount(const std::string &account) override;
+  void RemoveAccount(const std::string &account) override;
+  const std::vector<std::string> &Accounts() const { return accounts_; }
+
+  void Enable(bool enable) override { enabled_ = enable && can_enable_; }
+  bool IsEnabled() const override { return enabled_; }
+  bool TabByDefault() const { return tab_by_default_; }
+
+protected:
+  // The empty bar of the program stays disabled whatever the frame asks.
+  bool can_enable_ = true;
+
+private:
+  std::map<int, std::string> fields_;
+  std::set<int> disabled_;
+  std::vector<std::string> accounts_;
+  int focus_ = 0;
+  bool enabled_ = false;
+  bool tab_by_default_ = true;
+};
+
+class CEmptyOrderBar : public CMemoryOrderBar {
+public:
+  CEmptyOrderBar() { can_enable_ = false; }
+};
+
+} // namespace qel

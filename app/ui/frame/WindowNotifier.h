@@ -1,0 +1,51 @@
+#pragma once
+// The document's user notifier over the window kernel: boxes through the
+// prompt service, modeless boxes as the program's own message box, one-line
+// questions in a small dialog and sounds through the sound service.
+#include <string>
+#include <vector>
+
+#include "app/document/DocumentPorts.h"
+#include "app/ui/frame/ExecutionSounds.h"
+#include "platform/ui/WndModel.h"
+
+namespace qel {
+
+// One line of text asked of the user.
+class CAskLineDialog : public plat::CDialogModel {
+public:
+  enum : int { kIdd = 9001, kPrompt = 1001, kAnswer = 1002 };
+  // A prompt of "Password" asks with a password field.
+  CAskLineDialog(plat::WindowServices &services, std::string caption, std::string prompt, std::string answer);
+  static const plat::DialogTemplate &Template(bool secret);
+  static bool IsSecretPrompt(const std::string &prompt) { return prompt == "Password"; }
+  const std::string &answer() const { return answer_; }
+
+protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+private:
+  std::string caption_;
+  std::string prompt_;
+  std::string answer_;
+};
+
+class WindowNotifier : public UserNotifier {
+public:
+  explicit WindowNotifier(plat::WindowServices &services) : services_(services), sounds_(services.sound()) {}
+  void SetOwner(plat::WindowId owner) { owner_ = owner; }
+
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
+  bool ShowModelessBox(const std::string &text, const std::string &title, uint32_t kind) override;
+  bool IsTitleOpen(const std::string &title) const override;
+  bool AskLine(const std::string &caption, const std::string &prompt, std::string &answer) override;
+  void PlaySound(const std::string &name) override;
+
+private:
+  plat::WindowServices &services_;
+  ExecutionSounds sounds_;
+  plat::WindowId owner_ = 0;
+};
+
+} // namespace qel
