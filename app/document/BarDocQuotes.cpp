@@ -87,11 +87,17 @@ void CBarDoc::ConnectQuoteServers() {
             static_cast<int>(m_connection.quoteMachines.size()));
   // An empty machine name takes the next machine of the list; with no list
   // nothing is contacted.
+  m_stockQuoteProcessor->ApplyActivSelection();
   m_stockQuoteProcessor->Arm();
   m_stockQuoteProcessor->ConnectToPriceServer({});
+  // The outside quote gateway, when "UseActiv" asks for it.
+  m_stockQuoteProcessor->StartActivGateway({});
 }
 
-void CBarDoc::DisconnectQuotes() { m_stockQuoteProcessor->CloseSessions(); }
+void CBarDoc::DisconnectQuotes() {
+  m_stockQuoteProcessor->CloseSessions();
+  m_stockQuoteProcessor->StopActivSession();
+}
 
 void CBarDoc::OnQuoteAuthMessage(std::string_view text) {
   BugOutLog(4, kSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()), text.data());
