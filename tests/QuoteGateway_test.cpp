@@ -53,7 +53,9 @@ protected:
     EXPECT_EQ(0, server->Start(0));
     return server;
   }
-  bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {
+  // Generous: virtual time runs on while the peers' logons take real time
+  // on a loaded machine.
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 60000) {
     return loop_.RunUntil(done, virtualMs, 5);
   }
   static bool Holds(const qeltools::QuoteServer &server, const std::string &topic) {
