@@ -1,5 +1,6 @@
 # qel_add_library(<name> [UNITY | UNITY_TESTS] SOURCES <files> [TESTS <files>]
-#                 [DEPS <libs>] [PRIVATE_DEPS <libs>] [TEST_DEPS <libs>])
+#                 [DEPS <libs>] [PRIVATE_DEPS <libs>] [TEST_DEPS <libs>]
+#                 [TEST_LABELS <labels>])
 # One static library from an explicit source list (paths relative to the
 # calling folder; sub-folders are fine) and, when TESTS are given, one test
 # program <name>_tests linking the library, the test kit and GoogleTest.
@@ -11,8 +12,18 @@
 # compile time of the sanitizer builds. A target can be a unity build when no
 # two of its sources define the same name in an anonymous namespace (a
 # "redefinition of '{anonymous}::...'" error says they do).
+#
+# TEST_LABELS gives the test program's tests ctest labels; "threads" marks a
+# program whose tests run threads of their own (see qel_thread_tests).
+# The test programs of these libraries run threads of their own in some of
+# their tests (a worker, a peer, a second poster), so they carry "threads".
+set(QEL_THREAD_TEST_LIBRARIES plat_core plat_loop plat_net qel_orders)
+
 function(qel_add_library name)
-  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
+  if(name IN_LIST QEL_THREAD_TEST_LIBRARIES AND NOT "threads" IN_LIST ARG_TEST_LABELS)
+    list(APPEND ARG_TEST_LABELS threads)
+  endif()
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "qel_add_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -36,9 +47,27 @@ function(qel_add_library name)
     if(ARG_UNITY OR ARG_UNITY_TESTS)
       qel_unity_build(${name}_tests)
     endif()
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(ARG_TEST_LABELS)
+      list(APPEND properties LABELS "${ARG_TEST_LABELS}")
+    endif()
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    if("threads" IN_LIST ARG_TEST_LABELS)
+      qel_thread_tests(${name}_tests)
+    endif()
   endif()
+endfunction()
+
+# qel_thread_tests(<target>...)
+# Test programs whose tests carry the label "threads" (give the label to their
+# tests as well). Their names are written to <build>/qel-thread-tests.txt, so
+# that scripts/tsan.sh builds those programs and no others.
+function(qel_thread_tests)
+  set_property(GLOBAL APPEND PROPERTY QEL_THREAD_TESTS ${ARGN})
+  get_property(all GLOBAL PROPERTY QEL_THREAD_TESTS)
+  list(REMOVE_DUPLICATES all)
+  list(JOIN all "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/qel-thread-tests.txt "${text}\n")
 endfunction()
 
 # qel_use_test_pch(<target>)

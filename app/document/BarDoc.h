@@ -222,6 +222,10 @@ public:
   bool ApplyQuoteAuthorization(const std::string &letters);
   // On every tick of the 250-ms timer.
   void TickSecurities();
+  // Makes the symbol's security the main window's (found or added, the frame
+  // listening to it instead of the previous one).
+  void SetCurrentSecurity(const std::string &symbol);
+  const std::string &GetCurrentSecuritySymbol() const { return m_currentSecurity; }
 
   // --- StockQuoteHost ---
   std::vector<std::string> GetQuoteMachines() const override;
@@ -446,6 +450,8 @@ private:
   // Feeds m_securities; goes before it.
   std::unique_ptr<CStockQuoteProcessor> m_stockQuoteProcessor;
   QuoteFeedClients *m_quoteFeedClients = nullptr;
+  // The main window's security, by symbol (the collection may be replaced).
+  std::string m_currentSecurity;
   std::unique_ptr<PingRouteBook> m_pingRoutes;
   std::unique_ptr<PendingCrossBook> m_pendingCrosses;
   std::unique_ptr<OrderDocumentHooks> m_orderHooks;

@@ -92,13 +92,17 @@ void CBarDoc::ConnectStockQuoteServer() {
             static_cast<int>(m_connection.quoteMachines.size()));
   // An empty machine name takes the next machine of the list; with no list
   // nothing is contacted.
+  m_stockQuoteProcessor->ApplyActivSelection();
   m_stockQuoteProcessor->Arm();
   m_stockQuoteProcessor->ConnectToPriceServer({});
+  // The outside quote gateway, when "UseActiv" asks for it.
+  m_stockQuoteProcessor->StartActivGateway({});
 }
 
 void CBarDoc::DisconnectQuotes() {
   m_stockQuoteProcessor->CloseSessions();
   DropCreditLimitServer();
+  m_stockQuoteProcessor->StopActivSession();
 }
 
 void CBarDoc::OnQuoteAuthMessage(std::string_view text) {

@@ -153,5 +153,23 @@ TEST_F(BarDocQuotesTest, QuotesStayUnattachedAndUnconnectedWithoutAMachineOrASho
   doc_->DisconnectQuotes();
 }
 
+TEST_F(BarDocQuotesTest, TheDefaultSymbolBecomesTheCurrentSecurityOnlyWithALevelOneFeedShown) {
+  dov::WriteIniString("Rir", "DefaultStockSymbol", "IBM");
+  dov::WriteIniInt("Rir", "ShowPointNClick", 1);
+  Start();
+  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "");
+  EXPECT_EQ(doc_->GetSecurities()->Find("IBM", 0), nullptr);
+
+  doc_.reset();
+  dov::WriteIniInt("Rir", "ShowQuotes", 1);
+  Start();
+  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "IBM");
+  EXPECT_NE(doc_->GetSecurities()->Find("IBM", 0), nullptr);
+  doc_->SetCurrentSecurity("");
+  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "IBM");
+  doc_->SetCurrentSecurity("MSFT");
+  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "MSFT");
+}
+
 } // namespace
 } // namespace qel

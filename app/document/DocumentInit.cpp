@@ -245,8 +245,13 @@ bool CBarDoc::Init() {
   // after start-up mode.
   if (m_securities) {
     m_securities->SetEntitlements(this);
-    if (m_quoteDisplay->AnyStockFeedShown())
+    if (m_quoteDisplay->AnyStockFeedShown()) {
       m_stockQuoteProcessor->SetSecuritiesSink(m_securities.get());
+      using Q = QuoteDisplaySettings;
+      if (m_quoteDisplay->IsShown(Q::kShowQuotes) || m_quoteDisplay->IsShown(Q::kShowCanadaLevel1) ||
+          m_quoteDisplay->IsShown(Q::kShowForeignLevel1) || m_quoteDisplay->IsShown(Q::kShowOTCMarketsL1))
+        SetCurrentSecurity(s.defaultStockSymbol);
+    }
   }
   if (m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowFXQuotes) ||
@@ -454,6 +459,22 @@ void CBarDoc::UpdateOutQueues(const std::string &line) {
     appliers.SetIdentity(ApplierIdentity{GetStationId(), GetBranch(), GetTraderName()});
     appliers.Destinations().UpdateOutQueues(line);
   }
+}
+
+// The main window's security: the frame listens to it. An empty symbol or
+// the current one changes nothing.
+void CBarDoc::SetCurrentSecurity(const std::string &symbol) {
+  if (symbol.empty() || symbol == m_currentSecurity || !m_securities)
+    return;
+  const plat::WindowId frame = m_ports.frame ? m_ports.frame->FrameWindow() : 0;
+  if (Security *previous = m_securities->Find(m_currentSecurity.c_str(), 0); previous && frame)
+    previous->Unadvise(frame, 0);
+  Security *security = m_securities->FindOrAdd(symbol, "QEL", 0, false);
+  if (!security)
+    return;
+  m_currentSecurity = symbol;
+  if (frame)
+    security->Advise(frame, 0);
 }
 
 } // namespace qel

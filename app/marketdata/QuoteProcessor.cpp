@@ -67,11 +67,18 @@ void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNum
 // ---- processor ----
 
 CStockQuoteProcessor::CStockQuoteProcessor(StockQuoteHost &host)
-    : host_(host), quotes_(new dov::Tarv3Quotes("Tarv3Quotes")) {
+    : host_(host), quotes_(new dov::Tarv3Quotes("Tarv3Quotes")), activ_(std::make_unique<ActivGatewayState>()) {
   manager_.PutApplicationMaster(this);
 }
 
 CStockQuoteProcessor::~CStockQuoteProcessor() {
+  // The gateway thread is told to end; its state waits for it as it goes.
+  activ_->restart = false;
+  if (activ_->gateway) {
+    activ_->gateway->PostQuit();
+    activ_->ending.push_back(std::move(activ_->gateway));
+  }
+  manager_.SetSelectPublisherStrategy(nullptr);
   manager_.Shutdown();
   manager_.PutApplicationMaster(nullptr);
 }
@@ -124,10 +131,14 @@ void CStockQuoteProcessor::OnSessionStateChange(dov::ps3Session *session) {
   const plat::FileTime now = plat::GetSystemTimeAsFileTime();
   if (retryWaitStart_ <= 0)
     retryWaitStart_ = now;
-  if (now - retryWaitStart_ > kRetryWaitLimit && name == quoteSession_) {
-    CloseSessions();
-    Arm();
-    ConnectToPriceServer({});
+  if (now - retryWaitStart_ > kRetryWaitLimit) {
+    if (name == quoteSession_) {
+      CloseSessions();
+      Arm();
+      ConnectToPriceServer({});
+    } else if (!activSession_.empty() && name == activSession_) {
+      OnActivRelayLost();
+    }
   }
   if (host_.CountActivePairs() > 0 && !pairsPaused_) {
     pairsPaused_ = true;
@@ -146,6 +157,14 @@ void CStockQuoteProcessor::OnSubscriptionLimitExceeded(const std::string &) {
 }
 
 // ---- connecting ----
+
+std::string CStockQuoteProcessor::QuoteLogonUser() {
+  return dov::GetIniString(kLogonSection, kLogonUserKey, kDefaultLogonUser);
+}
+
+std::string CStockQuoteProcessor::QuoteLogonPassword() {
+  return dov::GetIniString(kLogonSection, kLogonPasswordKey, kDefaultLogonPassword);
+}
 
 void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) {
   if (!connectArmed_)
@@ -172,9 +191,7 @@ void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) {
     const int port = host_.GetStockQuotePort();
     if (machine.empty() || port <= 0)
       return;
-    Connect(machine, port, dov::GetIniString(kLogonSection, kLogonUserKey, kDefaultLogonUser),
-            dov::GetIniString(kLogonSection, kLogonPasswordKey, kDefaultLogonPassword), host_.GetBranch(),
-            host_.GetTraderId());
+    Connect(machine, port, QuoteLogonUser(), QuoteLogonPassword(), host_.GetBranch(), host_.GetTraderId());
     if (!securities_)
       return;
     securities_->ResubscribeAll(kKindStock);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/marketdata/PriceFeed.h"
+#include "app/marketdata/QuoteGateway.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
@@ -101,6 +102,30 @@ public:
   uint32_t ReleaseMask(const std::string &symbol) const;
   uint32_t DefaultMask() const;
 
+  // ---- the outside quote gateway (setting "UseActiv") ----
+  // Installs the choice of the gateway's relay for Toronto and Venture
+  // symbols; before the first connect.
+  void ApplyActivSelection();
+  bool IsActivConnected();
+  void StartActivGateway(const std::string &location);
+  void StopActivSession();
+  void SwitchActivLocation(const std::string &location);
+  // Thread message 0x1400 from the gateway thread (see OnQuoteProcessorMessage).
+  void OnGatewayMessage(int code, int64_t value);
+  // The gateway logon the start-up took; memory only, never written back.
+  void SetActivCredentials(const std::string &userName, const std::string &password);
+  const std::string &GetActivUserName() const;
+  const std::vector<std::string> &GetActivLocations() const;
+  const std::string &GetActivLocation() const;
+  int32_t GetActivState() const;
+  const std::string &GetActivSessionName() const { return activSession_; }
+  CActivQuoteGwyObj *GetActivGateway() const;
+  // Where the gateway thread answers: the application's window. Without one
+  // the processor makes a window of its own on the program's loop.
+  void SetGatewayReplyTarget(GatewayReplyTarget target);
+  // Makes the gateway object; the program has none on this platform.
+  void SetGatewayFactory(ActivGatewayFactory factory);
+
   dov::ps3Manager &Manager() { return manager_; }
   const dov::PriceTierTable &GetPriceTierTable() const { return manager_.GetPriceTierTable(); }
   dov::Tarv3Quotes &Quotes() { return *quotes_; }
@@ -109,6 +134,9 @@ public:
   ISecurities *GetSecuritiesSink() const { return securities_; }
 
 private:
+  static std::string QuoteLogonUser();
+  static std::string QuoteLogonPassword();
+  void OnActivRelayLost();
   bool IsNasdaqSymbol(const std::string &symbol) const;
   uint32_t EntitlementMask(const std::string &symbol, bool withLevel1) const;
   std::string Normalised(const char *symbol) const;
@@ -131,6 +159,9 @@ private:
   plat::FileTime retryWaitStart_ = 0;
   bool pairsPaused_ = false;
   bool limitShown_ = false;
+  std::unique_ptr<ActivGatewayState> activ_;
+  // Refers to manager_, declared before it.
+  dov::ActivSelectPublisherStrategy activStrategy_{&manager_};
 };
 
 } // namespace qel
