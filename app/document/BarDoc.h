@@ -222,10 +222,6 @@ public:
   bool ApplyQuoteAuthorization(const std::string &letters);
   // On every tick of the 250-ms timer.
   void TickSecurities();
-  // Makes the symbol's security the main window's (found or added, the frame
-  // listening to it instead of the previous one).
-  void SetCurrentSecurity(const std::string &symbol);
-  const std::string &GetCurrentSecuritySymbol() const { return m_currentSecurity; }
 
   // --- StockQuoteHost ---
   std::vector<std::string> GetQuoteMachines() const override;
@@ -364,8 +360,11 @@ public:
   // A start-of-day entry that waits for its security's price (timer 123).
   void AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity);
   void AddCustomerToWindows(const std::string &account);
+  // Makes the symbol's security the main window's (found or added, the frame
+  // listening to it instead of the previous one).
   void SetCurrentSecurity(const std::string &symbol);
   Security *GetCurrentSecurity();
+  std::string GetCurrentSecuritySymbol();
   // The credit session's verdict on one order (0 without a session).
   int CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
                              const std::string &symbol);
@@ -451,7 +450,6 @@ private:
   std::unique_ptr<CStockQuoteProcessor> m_stockQuoteProcessor;
   QuoteFeedClients *m_quoteFeedClients = nullptr;
   // The main window's security, by symbol (the collection may be replaced).
-  std::string m_currentSecurity;
   std::unique_ptr<PingRouteBook> m_pingRoutes;
   std::unique_ptr<PendingCrossBook> m_pendingCrosses;
   std::unique_ptr<OrderDocumentHooks> m_orderHooks;

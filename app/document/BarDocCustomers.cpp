@@ -163,7 +163,13 @@ void CBarDoc::SetCurrentSecurity(const std::string &symbol) {
   Security *security = m_securities ? m_securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
   if (!security)
     return;
+  // The frame listens to the current security only.
+  const plat::WindowId frame = m_ports.frame ? m_ports.frame->FrameWindow() : 0;
+  if (part.current && frame)
+    part.current->Unadvise(frame, 0);
   part.current = security;
+  if (frame)
+    security->Advise(frame, 0);
   bool entitled = IsOn(QuoteService::StockLevel1);
   if (security->IsOption() || security->GetType() == kKindMultileg)
     entitled = IsOn(QuoteService::Options);
@@ -174,6 +180,11 @@ void CBarDoc::SetCurrentSecurity(const std::string &symbol) {
 }
 
 Security *CBarDoc::GetCurrentSecurity() { return Customers().current; }
+
+std::string CBarDoc::GetCurrentSecuritySymbol() {
+  const Security *current = Customers().current;
+  return current ? current->GetSymbol() : std::string();
+}
 
 int CBarDoc::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
                                     const std::string &symbol) {

@@ -461,20 +461,4 @@ void CBarDoc::UpdateOutQueues(const std::string &line) {
   }
 }
 
-// The main window's security: the frame listens to it. An empty symbol or
-// the current one changes nothing.
-void CBarDoc::SetCurrentSecurity(const std::string &symbol) {
-  if (symbol.empty() || symbol == m_currentSecurity || !m_securities)
-    return;
-  const plat::WindowId frame = m_ports.frame ? m_ports.frame->FrameWindow() : 0;
-  if (Security *previous = m_securities->Find(m_currentSecurity.c_str(), 0); previous && frame)
-    previous->Unadvise(frame, 0);
-  Security *security = m_securities->FindOrAdd(symbol, "QEL", 0, false);
-  if (!security)
-    return;
-  m_currentSecurity = symbol;
-  if (frame)
-    security->Advise(frame, 0);
-}
-
 } // namespace qel

@@ -25,21 +25,10 @@ std::vector<plat::FrameMenu> MainMenus() {
       {"&Quotes", {}},
       {"&Reports", {}},
       {"&View", {}},
+      {"&Layout", {{kCmdWindowLayoutSave, "Save &Layout"}}},
       {"&Tools", {{kCmdServerConnectionDetail, "Server Connection &Detail..."}, {kCmdDiagnostics, "Dia&gnostics..."}}},
       {"&Help", {}},
   };
-}
-
-// The document's replay and layout restore, where this build has them.
-template <typename Doc> void InitFromDebugFile(Doc &doc, const std::string &file) {
-  if constexpr (requires(Doc & d, const std::string &f) { d.InitFromDebugFile(f); })
-    doc.InitFromDebugFile(file);
-  else
-    doc.Init();
-}
-template <typename Doc> void RestoreWindows(Doc &doc) {
-  if constexpr (requires(Doc & d) { d.RestoreWindows(false, true); })
-    doc.RestoreWindows(false, true);
 }
 
 } // namespace
@@ -133,8 +122,8 @@ QtStation::QtStation(plat::QtLoop &loop, plat::QtWindowHost &host)
     while (busy())
       QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
   };
-  platform_.init_from_debug_file = [](CBarDoc &doc, const std::string &file) { InitFromDebugFile(doc, file); };
-  platform_.restore_windows = [](CBarDoc &doc) { RestoreWindows(doc); };
+  platform_.init_from_debug_file = [](CBarDoc &doc, const std::string &file) { doc.InitFromDebugFile(file); };
+  platform_.restore_windows = [](CBarDoc &doc) { doc.RestoreWindows(false, true); };
   platform_.logon_password_from_environment = [] {
     const char *password = std::getenv("QEL_LOGON_PASSWORD");
     return std::string(password ? password : "");

@@ -297,6 +297,7 @@ bool CBarApp::CreateFrame() {
   probe_ = std::make_unique<PlatformNetworkProbe>();
   frame_->SetCommandHandler(kCmdDiagnostics,
                             [this] { RunDiagnosticsCommand(*platform_.services, *diagnostics_host_, *probe_); });
+  frame_->SetCommandHandler(kCmdWindowLayoutSave, [this] { doc_->OnWindowLayoutSave(); });
   if (platform_.register_commands)
     platform_.register_commands(*frame_, *doc_);
   notifier_ = std::make_unique<WindowNotifier>(services);

@@ -104,6 +104,7 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   EXPECT_TRUE(instance.handler != nullptr);
   // Served commands are enabled; the rest stay greyed.
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdDiagnostics));
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdWindowLayoutSave));
   EXPECT_FALSE(app->Frame()->IsCommandEnabled(kCmdServerConnectionDetail));
   EXPECT_FALSE(app->Frame()->IsCommandEnabled(20014));
   // The settings password was neither used nor logged.

@@ -134,6 +134,10 @@ plat::WindowId FramePorts::FrameWindow() const { return frame_.GetSafeHwnd(); }
 
 bool FramePorts::FindByTitle(const std::string &title) const { return services_.windows().FindByTitle(title) != 0; }
 
+bool FramePorts::IsTitleVisible(const std::string &title) const {
+  return services_.windows().FindByTitle(title, true) != 0;
+}
+
 bool FramePorts::DestroyByTitle(const std::string &title) {
   plat::WindowId id = services_.windows().FindByTitle(title);
   return id != 0 && services_.windows().Close(id);

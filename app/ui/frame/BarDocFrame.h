@@ -81,6 +81,7 @@ public:
   plat::WindowId FrameWindow() const override;
 
   bool FindByTitle(const std::string &title) const override;
+  bool IsTitleVisible(const std::string &title) const override;
   bool DestroyByTitle(const std::string &title) override;
   // No tool window kind is built yet: nothing opens.
   bool OpenByKind(const std::string &kind, const std::string &argument) override;

@@ -1,17 +1,13 @@
-// The single-instance channel over the platform's local socket, when the
-// build has it.
+// The single-instance channel over the platform's local socket.
 #include <memory>
 
 #include "app/ui/frame/BarApp.h"
 
-#if __has_include("platform/net/InstanceChannel.h")
+#include "libdov/log/BugOut.h"
 #include "platform/net/InstanceChannel.h"
-#define QEL_HAVE_INSTANCE_CHANNEL 1
-#endif
 
 namespace qel {
 
-#ifdef QEL_HAVE_INSTANCE_CHANNEL
 namespace {
 
 constexpr const char kChannelName[] = "ZRVBAR32";
@@ -20,6 +16,9 @@ class ChannelInstance : public SingleInstance {
 public:
   bool ActivatePreviousInstance() override { return plat::InstanceChannel::ActivatePreviousInstance(kChannelName); }
   bool Listen(Handler handler) override {
+    channel_.SetLogger([](int level, const std::string &text) {
+      BugOutLog(level, "QEL", __LINE__, "InstanceChannel %s", text.c_str());
+    });
     return channel_.Listen(kChannelName, [handler = std::move(handler)](const plat::InstanceRecord &record) {
       handler(record.message, record.wparam, record.lparam);
     });
@@ -33,8 +32,5 @@ private:
 } // namespace
 
 std::unique_ptr<SingleInstance> MakePlatformSingleInstance() { return std::make_unique<ChannelInstance>(); }
-#else
-std::unique_ptr<SingleInstance> MakePlatformSingleInstance() { return nullptr; }
-#endif
 
 } // namespace qel

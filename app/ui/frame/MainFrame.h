@@ -67,6 +67,7 @@ enum : int {
   kCmdFilterBySymbol = 20327,
   kCmdServerConnectionDetail = 20055,
   kCmdDiagnostics = 21048,
+  kCmdWindowLayoutSave = 20465,
   kCmdBookQueue = 21133,
   kCmdExit = 57665,
 };
