@@ -9,6 +9,7 @@
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "platform/crypto/Crypt.h"
+#include "tools/UsersFile.h"
 
 namespace qeltools {
 
@@ -38,37 +39,12 @@ CreditServer::CreditServer(CreditServerOptions options) : cipher_(options.consta
 CreditServer::~CreditServer() { Stop(); }
 
 int CreditServer::LoadUsersFile(const std::string &path, std::string &error) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    error = "cannot read " + path;
+  std::vector<UserEntry> users;
+  if (!ReadUsersFile(path, users, error))
     return -1;
-  }
-  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    error = path + " must be readable by its owner only (chmod 600)";
-    return -1;
-  }
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return -1;
-  }
-  int count = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.empty() || line[0] == '#')
-      continue;
-    std::istringstream fields(line);
-    std::string user, password, extra;
-    if (!(fields >> user >> password) || (fields >> extra)) {
-      error = "bad line " + std::to_string(count + 1) + " in " + path + " (\"user password\")";
-      return -1;
-    }
+  for (const auto &[user, password] : users)
     AddUser(user, password);
-    ++count;
-  }
-  return count;
+  return static_cast<int>(users.size());
 }
 
 void CreditServer::AddUser(const std::string &user, const std::string &password) {

@@ -11,6 +11,7 @@
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/Ps3Wire.h"
 #include "platform/net/Sockets.h"
+#include "tools/UsersFile.h"
 
 namespace qeltools {
 
@@ -71,38 +72,13 @@ QuoteServer::QuoteServer(QuoteServerOptions options) : options_(std::move(option
 QuoteServer::~QuoteServer() { Stop(); }
 
 int QuoteServer::LoadUsersFile(const std::string &path, std::string &error) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    error = "cannot read " + path;
+  std::vector<UserEntry> users;
+  if (!ReadUsersFile(path, users, error, 16))
     return -1;
-  }
-  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    error = path + " must be readable by its owner only (chmod 600)";
-    return -1;
-  }
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return -1;
-  }
-  int count = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.empty() || line[0] == '#')
-      continue;
-    std::istringstream fields(line);
-    std::string user, password;
-    if (!(fields >> user >> password) || user.size() > 16 || password.size() > 16) {
-      error = "bad line in " + path + " (\"user password\", each at most 16 characters)";
-      return -1;
-    }
-    AddUser(user, password);
-    ++count;
-  }
+  for (const auto &[user, password] : users)
+    manager_.SetAccessEntry(user, password);
   manager_.PublishAccessData();
-  return count;
+  return static_cast<int>(users.size());
 }
 
 void QuoteServer::AddUser(const std::string &user, const std::string &password) {
