@@ -275,7 +275,7 @@ bool CBarApp::CreateFrame() {
   notices_ = std::make_unique<StandInNoticesView>(&GetNoticeCollection());
   CMainFrame::Parts parts;
   parts.document = frame_doc_.get();
-  parts.order_bar = order_bar_.get();
+  parts.order_bar = platform_.order_bar ? platform_.order_bar : order_bar_.get();
   parts.rebar = platform_.rebar ? platform_.rebar : rebar_.get();
   parts.chrome = platform_.chrome;
   parts.skin = platform_.skin;

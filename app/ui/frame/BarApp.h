@@ -66,6 +66,8 @@ struct AppPlatform {
   // Commands served by the program's windows (server connection detail,
   // diagnostics); the frame greys the rest.
   std::function<void(CMainFrame &, CBarDoc &)> register_commands;
+  // The order-entry bar; null: the empty, disabled bar of this release.
+  COrderBar *order_bar = nullptr;
 };
 
 class CBarApp {

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 #include "app/document/BarDoc.h"
 #include "app/document/UserSession.h"
 #include "app/ui/frame/StartupDialog.h"
+#include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/net/InstanceChannel.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -145,6 +151,74 @@ TEST_F(BarAppTest, ComSwitchesEndTheProgramWithZero) {
     EXPECT_EQ(app->Document(), nullptr);
   }
   EXPECT_FALSE(CBarApp::IsComSwitch("-optionsonly"));
+}
+
+// Points the runtime folder (where the station's socket lives) at a fresh
+// private folder for the test's life.
+class ScopedRuntimeFolder {
+public:
+  ScopedRuntimeFolder() {
+    char pattern[] = "/tmp/qel-barapp-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    if (const char *old = std::getenv("XDG_RUNTIME_DIR"))
+      old_ = old;
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  }
+  ~ScopedRuntimeFolder() {
+    if (old_)
+      setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(folder_);
+  }
+
+private:
+  std::string folder_;
+  std::optional<std::string> old_;
+};
+
+// The real socket: another program's typed entry reaches the order-entry bar,
+// and a second start finds the first, asks it to restore and ends.
+TEST_F(BarAppTest, OverTheSocketTypedEntryReachesTheBarAndASecondStartEnds) {
+  ScopedRuntimeFolder runtime;
+  plat::SetLoop(&loop); // the socket is watched through the program's loop
+  struct LoopGuard {
+    plat::MessageLoop *loop;
+    ~LoopGuard() { plat::ClearLoop(loop); }
+  } loop_guard{&loop};
+  std::unique_ptr<SingleInstance> channel = MakePlatformSingleInstance();
+  RecordingOrderBar bar;
+  platform.instance = channel.get();
+  platform.order_bar = &bar;
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  env_password = "pw";
+  ASSERT_TRUE(Start());
+
+  bar.FocusField(COrderBar::kSideWord);
+  std::vector<plat::InstanceRecord> entry = {{kMsgTypeInstruction, 'B', 0}};
+  for (char c : std::string("IBM"))
+    entry.push_back({kMsgTypeSymbol, static_cast<uint32_t>(c), 0});
+  entry.push_back({kMsgSetQuantity, 0, 300});
+  entry.push_back({kMsgFinishEntry, 0, 0});
+  ASSERT_TRUE(plat::InstanceChannel::Send("ZRVBAR32", entry));
+  for (int i = 0; i < 50 && bar.m_strSymbol.empty(); ++i) {
+    loop.PollSockets(5);
+    loop.AdvanceMs(10);
+  }
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kSideWord), "B");
+  EXPECT_EQ(bar.m_strSymbol, "IBM");
+  EXPECT_EQ(bar.GetFieldText(COrderBar::kQuantity), "300");
+
+  std::unique_ptr<SingleInstance> second_channel = MakePlatformSingleInstance();
+  AppPlatform second_platform = platform;
+  second_platform.instance = second_channel.get();
+  second_platform.order_bar = nullptr;
+  CBarApp second(second_platform);
+  EXPECT_FALSE(second.InitInstance({}));
+  EXPECT_EQ(fakes.prompt.last().text, "QEL is already running.");
+
+  app->ExitInstance();
+  app.reset();
 }
 
 TEST_F(BarAppTest, ASecondCopyRestoresTheFirst) {
