@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdlib>
 
@@ -122,6 +123,72 @@ TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {
   EXPECT_NE(dov::GetIniString("Input", "WndWidth", ""), "");
   EXPECT_EQ(dov::GetIniInt("ToolBarOrderEntry", "Show", -1), 1);
   EXPECT_EQ(dov::GetIniString("Debug", "Password", ""), "");
+}
+
+// Where the user left the window and which tool bar was hidden come back at
+// the next start.
+TEST(StationSmoke, TheNextStartRestoresPlacementAndToolBars) {
+  testkit::StationEnv env;
+  plat::SetClock(nullptr);
+  dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
+  dov::WriteIniString("Rir", "Branch", "NY1");
+  dov::WriteIniInt("Rir", "Splash_Delay", 0);
+  dov::WriteIniString("Debug", "DebugFile", "day.txt");
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+
+  const QRect placed(60, 70, 900, 620);
+  QString hidden_bar;
+  for (int run = 0; run < 2; ++run) {
+    plat::QtLoop loop;
+    plat::SetLoop(&loop);
+    plat::QtWindowHost host(&loop);
+    QtStation station(loop, host);
+    station.Platform().init_from_debug_file = [](CBarDoc &, const std::string &) {};
+    station.Platform().logon_password_from_environment = [] { return std::string("pw"); };
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+      if (QMessageBox *box = FindTopLevel<QMessageBox>([](QMessageBox *) { return true; }))
+        for (QAbstractButton *button : box->buttons())
+          if (box->buttonRole(button) == QMessageBox::YesRole)
+            button->click();
+    });
+    user.start(50);
+
+    CBarApp app(station.Platform());
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow *window = FindTopLevel<QMainWindow>([](QMainWindow *) { return true; });
+    ASSERT_NE(window, nullptr);
+    if (run == 0) {
+      window->setGeometry(placed);
+      for (QToolBar *bar : window->findChildren<QToolBar *>())
+        if (bar->isVisible() && !bar->windowTitle().isEmpty()) {
+          hidden_bar = bar->windowTitle();
+          bar->hide();
+          break;
+        }
+      ASSERT_FALSE(hidden_bar.isEmpty());
+    } else {
+      EXPECT_EQ(window->geometry().size(), placed.size());
+      EXPECT_EQ(window->geometry().topLeft(), placed.topLeft());
+      int found = 0;
+      for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        if (bar->windowTitle() == hidden_bar) {
+          ++found;
+          EXPECT_TRUE(bar->isHidden()) << hidden_bar.toStdString();
+        }
+      }
+      EXPECT_EQ(found, 1);
+    }
+    QTimer::singleShot(200, window, [window] { window->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &guard, [&] { loop.Quit(-1); });
+    guard.start(20000);
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    user.stop();
+    plat::SetLoop(nullptr);
+  }
 }
 
 } // namespace
