@@ -291,12 +291,15 @@ bool CBarApp::CreateFrame() {
     if (platform_.loop)
       platform_.loop->Quit(0);
   });
-  // The diagnostics window of the session layer; the server connection
-  // detail waits for its links over the document.
+  // The session layer's windows: diagnostics and the server connection
+  // detail, over the document's links.
   diagnostics_host_ = std::make_unique<DocDiagnosticsHost>(*doc_);
   probe_ = std::make_unique<PlatformNetworkProbe>();
   frame_->SetCommandHandler(kCmdDiagnostics,
                             [this] { RunDiagnosticsCommand(*platform_.services, *diagnostics_host_, *probe_); });
+  server_links_ = std::make_unique<DocServerLinks>(*doc_, *frame_);
+  frame_->SetCommandHandler(kCmdServerConnectionDetail,
+                            [this] { OpenServerConnectionDetail(*platform_.services, *server_links_); });
   frame_->SetCommandHandler(kCmdWindowLayoutSave, [this] { doc_->OnWindowLayoutSave(); });
   if (platform_.register_commands)
     platform_.register_commands(*frame_, *doc_);

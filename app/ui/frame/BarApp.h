@@ -117,6 +117,7 @@ private:
   std::unique_ptr<FramePorts> ports_;
   std::unique_ptr<CSplashWnd> splash_;
   std::unique_ptr<DocDiagnosticsHost> diagnostics_host_;
+  std::unique_ptr<DocServerLinks> server_links_;
   std::unique_ptr<PlatformNetworkProbe> probe_;
   bool splash_showing_ = false;
   int splash_bitmap_ = 0;

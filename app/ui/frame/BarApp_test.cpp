@@ -111,7 +111,9 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   // Served commands are enabled; the rest stay greyed.
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdDiagnostics));
   EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdWindowLayoutSave));
-  EXPECT_FALSE(app->Frame()->IsCommandEnabled(kCmdServerConnectionDetail));
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(kCmdServerConnectionDetail));
+  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdServerConnectionDetail, 0), 0);
+  EXPECT_NE(fakes.services.windows().FindByKind("ServerConnectionDetail"), 0u);
   EXPECT_FALSE(app->Frame()->IsCommandEnabled(20014));
   // The settings password was neither used nor logged.
   for (const std::string &line : env.debug_lines)

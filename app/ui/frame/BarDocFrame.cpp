@@ -96,11 +96,13 @@ void BarDocFrame::SendHotKeyOrder(const std::string &key, const std::string &sym
 bool BarDocFrame::UseBookQueue() const { return doc_.Settings().useBookQueue; }
 
 std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
-  if (current_symbol_.empty())
+  // The frame's own choice, else the document's current security.
+  const std::string symbol = current_symbol_.empty() ? doc_.GetCurrentSecuritySymbol() : current_symbol_;
+  if (symbol.empty())
     return std::nullopt;
   const QuoteDisplaySettings &quotes = doc_.QuoteDisplay();
   QuoteLineFacts facts;
-  facts.symbol = current_symbol_;
+  facts.symbol = symbol;
   facts.kind = 'S';
   facts.stock_quotes_shown = quotes.IsShown(QuoteDisplaySettings::kShowQuotes) ||
                              quotes.IsShown(QuoteDisplaySettings::kShowCanadaLevel1) ||
@@ -109,6 +111,79 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   facts.option_fx_index_feed = quotes.HasEnabledOptionFxIndexFeed();
   return facts;
 }
+
+bool DocServerLinks::InStartupMode() const { return doc_.IsStartupMode(); }
+bool DocServerLinks::FirstMessageArrived() const { return doc_.HasFirstRouterMessage(); }
+
+RouterLinkState DocServerLinks::OrderRouter() const {
+  RouterLinkState link;
+  CFromServer *client = doc_.GetFromServer();
+  if (!client)
+    return link;
+  link.exists = true;
+  link.current_host = client->GetHost();
+  link.queue = client->GetQueueName();
+  link.logged_elsewhere = client->IsMultipleLogon();
+  link.min_version = client->IsMinimumVersion();
+  link.auth_failed = client->IsUserIdNotFound() || client->IsInvalidPassword();
+  link.has_socket = client->GetSocket() != plat::kInvalidSocket;
+  link.open = link.has_socket && client->IsSessionConnected();
+  return link;
+}
+
+RouterLinkState DocServerLinks::BookRouter() const {
+  RouterLinkState link;
+  CBookServer *client = doc_.Router().BookServer();
+  if (!client)
+    return link;
+  link.exists = true;
+  link.current_host = client->GetHost();
+  link.queue = client->GetQueueName();
+  link.has_socket = client->GetSocket() != plat::kInvalidSocket;
+  link.open = link.has_socket && client->IsSessionConnected();
+  return link;
+}
+
+std::vector<std::string> DocServerLinks::RouterHosts() const { return doc_.Connection().routerMachines; }
+std::vector<std::string> DocServerLinks::QuoteMachines() const { return doc_.Connection().quoteMachines; }
+std::vector<std::string> DocServerLinks::CreditLimitMachines() const { return doc_.Connection().creditLimitMachines; }
+std::vector<std::string> DocServerLinks::GatewayMachines() const {
+  return doc_.StockQuoteProcessor().GetActivLocations();
+}
+
+void DocServerLinks::ChangeServers(bool book) {
+  if (book) {
+    if (CBookServer *client = doc_.Router().BookServer())
+      client->ChangeServers();
+  } else if (CFromServer *client = doc_.GetFromServer()) {
+    client->ChangeServers();
+  }
+}
+
+bool DocServerLinks::AnyStockFeedShown() const { return doc_.QuoteDisplay().AnyStockFeedShown(); }
+bool DocServerLinks::HasEnabledStockFeed() const { return doc_.QuoteDisplay().HasEnabledStockFeed(); }
+bool DocServerLinks::HasEnabledOptionFxIndexFeed() const { return doc_.QuoteDisplay().HasEnabledOptionFxIndexFeed(); }
+bool DocServerLinks::AnyOptionFxIndexShown() const {
+  const QuoteDisplaySettings &q = doc_.QuoteDisplay();
+  using Q = QuoteDisplaySettings;
+  return q.IsShown(Q::kShowOptionQuotes) || q.IsShown(Q::kShowFXQuotes) || q.IsShown(Q::kShowSpxIndexQuotes) ||
+         q.IsShown(Q::kShowNasdaqIndexQuotes);
+}
+
+std::string DocServerLinks::StockQuoteMachine() const { return doc_.StockQuoteProcessor().GetQuoteMachine(); }
+bool DocServerLinks::StockQuoteConnected() const { return doc_.StockQuoteProcessor().IsConnected(); }
+void DocServerLinks::SwitchQuoteMachine(const std::string &machine) {
+  doc_.StockQuoteProcessor().SwitchQuoteMachine(machine);
+}
+bool DocServerLinks::HasActivGateway() const { return doc_.StockQuoteProcessor().GetActivGateway() != nullptr; }
+std::string DocServerLinks::ActivServer() const { return doc_.StockQuoteProcessor().GetActivLocation(); }
+bool DocServerLinks::IsActivConnected() const { return doc_.StockQuoteProcessor().IsActivConnected(); }
+int DocServerLinks::ActivStatus() const { return doc_.StockQuoteProcessor().GetActivState(); }
+void DocServerLinks::SwitchActivServer(const std::string &machine) {
+  doc_.StockQuoteProcessor().SwitchActivLocation(machine);
+}
+
+void DocServerLinks::UpdateStatusPanes() { frame_.UpdateStatusPanes(); }
 
 DiagnosticsServers DocDiagnosticsHost::Servers() const {
   DiagnosticsServers servers;

@@ -7,6 +7,7 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/foundation/windows/Diagnostics.h"
+#include "app/foundation/windows/ServerConnectionDetail.h"
 #include "app/ui/frame/FrameServices.h"
 #include "platform/ui/WindowServices.h"
 #include "platform/ui/WndModel.h"
@@ -69,6 +70,51 @@ public:
 
 private:
   CBarDoc &doc_;
+};
+
+// The document's links as the server connection detail shows and switches
+// them. The option, time-and-sales and credit links are not in this build.
+class DocServerLinks : public ServerLinks {
+public:
+  DocServerLinks(CBarDoc &doc, CMainFrame &frame) : doc_(doc), frame_(frame) {}
+  bool InStartupMode() const override;
+  bool FirstMessageArrived() const override;
+  RouterLinkState OrderRouter() const override;
+  RouterLinkState BookRouter() const override;
+  std::vector<std::string> RouterHosts() const override;
+  std::vector<std::string> QuoteMachines() const override;
+  std::vector<std::string> CreditLimitMachines() const override;
+  std::vector<std::string> GatewayMachines() const override;
+  void ChangeServers(bool book) override;
+  bool AnyStockFeedShown() const override;
+  bool HasEnabledStockFeed() const override;
+  bool HasEnabledOptionFxIndexFeed() const override;
+  bool AnyOptionFxIndexShown() const override;
+  std::string StockQuoteMachine() const override;
+  bool StockQuoteConnected() const override;
+  void SwitchQuoteMachine(const std::string &machine) override;
+  bool HasActivGateway() const override;
+  std::string ActivServer() const override;
+  bool IsActivConnected() const override;
+  int ActivStatus() const override;
+  void SwitchActivServer(const std::string &machine) override;
+  bool HasOptionProcessor() const override { return false; }
+  std::string OptionQuoteMachine() const override { return {}; }
+  bool OptionConnected() const override { return false; }
+  void ReconnectOption() override {}
+  bool HasTimeAndSales() const override { return false; }
+  std::string TimeAndSalesMachine() const override { return {}; }
+  bool TimeAndSalesConnected() const override { return false; }
+  void RestartTimeAndSales() override {}
+  bool HasCreditLimitProcessor() const override { return false; }
+  bool HasCreditSession() const override { return false; }
+  std::string CreditServerName() const override { return {}; }
+  bool CreditConnected() const override { return false; }
+  void UpdateStatusPanes() override;
+
+private:
+  CBarDoc &doc_;
+  CMainFrame &frame_;
 };
 
 // The ports the program hands the document once the frame exists.
