@@ -5,21 +5,10 @@
 
 namespace dov {
 
-uint32_t GetAccessScramblerStart() {
-  const std::string text = GetIniString(kSecuritySection, kAccessScramblerStartKey, "");
-  uint32_t value = 0;
-  return !text.empty() && ParseKeyWord(text, value) ? value : kDefaultAccessScramblerStart;
-}
+namespace {
 
-std::string GetReservedUserName(int which) {
-  std::string name = GetIniString(kPubSubSection, which == 2 ? kReservedUserName2Key : kReservedUserName1Key, "");
-  if (name.size() > 16)
-    name.resize(16);
-  return name;
-}
-
-std::vector<std::string> GetSessionRecordExemptIds() {
-  const std::string text = GetIniString(kPubSubSection, kSessionRecordExemptIdsKey, kDefaultSessionRecordExemptIds);
+// The pieces of a ","-separated list, empty pieces left out.
+std::vector<std::string> SplitIdList(const std::string &text) {
   std::vector<std::string> ids;
   size_t start = 0;
   while (start <= text.size()) {
@@ -34,6 +23,49 @@ std::vector<std::string> GetSessionRecordExemptIds() {
   return ids;
 }
 
+} // namespace
+
+uint32_t GetAccessScramblerStart() {
+  const std::string text = GetIniString(kSecuritySection, kAccessScramblerStartKey, "");
+  uint32_t value = 0;
+  return !text.empty() && ParseKeyWord(text, value) ? value : kDefaultAccessScramblerStart;
+}
+
+std::string GetReservedUserName(int which) {
+  std::string name = GetIniString(kPubSubSection, which == 2 ? kReservedUserName2Key : kReservedUserName1Key, "");
+  if (name.size() > 16)
+    name.resize(16);
+  return name;
+}
+
+std::vector<std::string> GetSessionRecordExemptIds() {
+  return SplitIdList(GetIniString(kPubSubSection, kSessionRecordExemptIdsKey, kDefaultSessionRecordExemptIds));
+}
+
 bool AllowQsspVersion1Logon() { return GetIniInt(kPubSubSection, kAllowQsspVersion1LogonKey, 0) != 0; }
+
+} // namespace dov
+
+namespace dov {
+
+uint32_t GetTarv4ScramblerStart() {
+  const std::string text = GetIniString(kSecuritySection, kTarv4ScramblerStartKey, "");
+  uint32_t value = 0;
+  return !text.empty() && ParseKeyWord(text, value) ? value : kDefaultTarv4ScramblerStart;
+}
+
+std::string GetTarv4DistributionUserId() {
+  std::string name = GetIniString(kPubSubSection, kTarv4DistributionUserIdKey, "");
+  // A name the logon block cannot carry matches nobody.
+  return name.size() > 16 ? std::string() : name;
+}
+
+std::vector<std::string> GetTarv4ReportExemptIds() {
+  return SplitIdList(GetIniString(kPubSubSection, kTarv4ReportExemptIdsKey, kDefaultTarv4ReportExemptIds));
+}
+
+bool IsTarv4RelayDisabled() { return GetIniInt(kPubSubSection, kTarv4RelayDisabledKey, 0) != 0; }
+
+bool IsTarv4FeedCheckOn() { return GetIniInt(kPubSubSection, kTarv4FeedCheckKey, 0) != 0; }
 
 } // namespace dov

@@ -14,6 +14,20 @@
 //                                     separated by ","
 //   PubSub / AllowQsspVersion1Logon   1 lets a client fall back to the
 //                                     unencrypted logon; default 0
+// Generation 4 (option, future and currency quotes):
+//   Security / Tarv4ScramblerStart    start word of the logon-block and
+//                                     access-list scrambler; both ends of a
+//                                     version-1 link must share it
+//   PubSub / Tarv4DistributionUserId  the logon name of downstream distribution
+//                                     servers (empty: nobody); only this name,
+//                                     with a password that verifies, gets the
+//                                     access list and the entitlements
+//   PubSub / Tarv4ReportExemptIds     user ids whose sessions leave no report,
+//                                     separated by ","
+//   PubSub / Tarv4RelayDisabled       1: nothing is relayed upstream and the
+//                                     manager never routes feeds; default 0
+//   PubSub / Tarv4FeedCheck           1: every 15 seconds ordinary clients are
+//                                     dropped while no feed is up; default 0
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +43,22 @@ inline constexpr char kSessionRecordExemptIdsKey[] = "SessionRecordExemptIds";
 inline constexpr char kDefaultSessionRecordExemptIds[] = "QS3DistributionS,QEL2000,QELCHART";
 inline constexpr char kAllowQsspVersion1LogonKey[] = "AllowQsspVersion1Logon";
 
+inline constexpr char kTarv4ScramblerStartKey[] = "Tarv4ScramblerStart";
+inline constexpr uint32_t kDefaultTarv4ScramblerStart = 0x7F4A7C15u;
+inline constexpr char kTarv4DistributionUserIdKey[] = "Tarv4DistributionUserId";
+inline constexpr char kTarv4ReportExemptIdsKey[] = "Tarv4ReportExemptIds";
+inline constexpr char kDefaultTarv4ReportExemptIds[] = "VU4VezivavavazuV,LSR7639,QELCHART";
+inline constexpr char kTarv4RelayDisabledKey[] = "Tarv4RelayDisabled";
+inline constexpr char kTarv4FeedCheckKey[] = "Tarv4FeedCheck";
+
 uint32_t GetAccessScramblerStart();
 std::string GetReservedUserName(int which); // 1 or 2; at most 16 characters
 std::vector<std::string> GetSessionRecordExemptIds();
 bool AllowQsspVersion1Logon();
+uint32_t GetTarv4ScramblerStart();
+std::string GetTarv4DistributionUserId(); // at most 16 characters
+std::vector<std::string> GetTarv4ReportExemptIds();
+bool IsTarv4RelayDisabled();
+bool IsTarv4FeedCheckOn();
 
 } // namespace dov

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "libdov/pubsub/common/Version2Logon.h"
+
 namespace dov::ps3access {
 
 namespace {
@@ -85,20 +87,8 @@ std::string LogonStatsSuffix(int year, int month, int day) {
   return text;
 }
 
-bool SecretsEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  volatile unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i)
-    diff = static_cast<unsigned char>(diff | (static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i])));
-  return diff == 0;
-}
+bool SecretsEqual(std::string_view a, std::string_view b) { return v2logon::SecretsEqual(a, b); }
 
-void Wipe(std::string &secret) {
-  volatile char *p = secret.data();
-  for (size_t i = 0; i < secret.size(); ++i)
-    p[i] = 0;
-  secret.clear();
-}
+void Wipe(std::string &secret) { v2logon::Wipe(secret); }
 
 } // namespace dov::ps3access

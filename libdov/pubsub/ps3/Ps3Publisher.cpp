@@ -6,6 +6,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps3/Ps3Access.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
@@ -423,45 +424,18 @@ void ps3Publisher::OnPublicKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() msg type 3 RSA Public Key for QSSP", Name());
   if (auth_version_ == 0)
     auth_version_ = 2;
-  BinaryMessageReader reader(payload);
-  std::string blob;
-  if (!reader.ReadString(blob)) {
-    BugOutLog(1, kSource, __LINE__, "%s", "ps3Publisher::OnReceive() rsa_public_key error");
-    LogonFailed("no public key");
-    return;
-  }
-  uint32_t capability = 0;
-  const bool has_capability = reader.ReadInt32(capability) && capability != 0;
-  if (has_capability) {
-    if (capability != 128 && capability != 40) {
-      LogonFailed("unknown key length");
-      return;
+  std::string out;
+  const char *why = "";
+  bool wrap_failed = false;
+  if (!v2logon::WrapSessionKey(cipher_, payload, out, why, wrap_failed)) {
+    if (wrap_failed) {
+      BugOutLog(1, kSource, __LINE__, "%s", "ps3Publisher::OnReceive() Import_RSA_Key error");
+      key_wrap_failed_ = true;
     }
-    cipher_.EnsureRC2_KeyLenCapability(capability);
-    if (!cipher_.HasRC2_Key()) {
-      LogonFailed("no session key of the server's length");
-      return;
-    }
-  } else {
-    // A server that names no key length gets 40 bits, and only when allowed.
-    if (!AllowRC2_40BitKeys() || !cipher_.EnsureRC2_KeyLenCapability(40) || !cipher_.HasRC2_Key() ||
-        !cipher_.SetEffectiveRC2_KeyLen(40)) {
-      LogonFailed("40-bit session keys are not allowed");
-      return;
-    }
-  }
-  std::string wrapped;
-  if (!cipher_.Import_RSA_Key(blob, wrapped)) {
-    BugOutLog(1, kSource, __LINE__, "%s", "ps3Publisher::OnReceive() Import_RSA_Key error");
-    key_wrap_failed_ = true;
-    LogonFailed("key wrap failed");
+    LogonFailed(why);
     return;
   }
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() imported RSA key", Name());
-  std::string out;
-  AppendLengthPrefixed(out, wrapped);
-  if (has_capability)
-    AppendInt32(out, cipher_.GetEffectiveRC2_KeyBits());
   const std::string message = ps3wire::MakeClientBinary(ps3wire::kTypeSessionKey, out);
   Send(message);
   key_ready_ = true;
@@ -481,29 +455,10 @@ bool ps3Publisher::Decipher(std::string_view cipher, std::string &out) {
 
 bool ps3Publisher::LogonChallenge(std::string_view challenge) {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge()", Name());
-  std::string plain;
-  if (!Decipher(challenge, plain))
-    return false;
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge() Decrypted challenge", Name());
-  std::string salted = plain + password_[1];
-  std::string digest;
-  const bool hashed = cipher_.MD5_Hash(salted, digest);
-  ps3access::Wipe(salted);
-  ps3access::Wipe(plain);
-  if (!hashed)
-    return false;
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge() Created challenge with password hash", Name());
   const std::string &user = use_second_user_id_ ? user_[1] : user_[0];
-  std::string response = ps3wire::BuildLogonResponse(user, digest, identity_);
-  ps3access::Wipe(digest);
-  std::string cipher;
-  const bool enciphered = Encipher(response, cipher);
-  ps3access::Wipe(response);
-  if (!enciphered)
-    return false;
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge() Encrypted hash", Name());
   std::string payload;
-  AppendLengthPrefixed(payload, cipher);
+  if (!key_ready_ || !v2logon::AnswerChallenge(cipher_, challenge, user, password_[1], identity_, payload))
+    return false;
   const std::string message = ps3wire::MakeClientBinary(ps3wire::kTypeChallenge, payload);
   if (Send(message) != 0)
     return false;

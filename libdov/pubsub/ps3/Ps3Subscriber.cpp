@@ -9,6 +9,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps3/Ps3Access.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
@@ -278,13 +279,7 @@ void ps3Subscriber::OnLogonMessage(std::string_view message) {
               "Challenge/Response",
               Name());
     auth_version_ = 2;
-    uint32_t capability = CQelEncryptionAlgorithms::GetRC2_KeyLenCapability();
-    if (capability == 0)
-      capability = 128;
-    std::string payload = MakeReservedBuffer(256);
-    AppendLengthPrefixed(payload, cipher_.GetPublicKeyBlob());
-    AppendInt32(payload, capability);
-    const std::string out = ps3wire::MakeServerBinary(ps3wire::kTypePublicKey, payload);
+    const std::string out = ps3wire::MakeServerBinary(ps3wire::kTypePublicKey, v2logon::PublicKeyPayload(cipher_));
     Send(out);
     BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Sent RSA public key size %lu, msg type 3", Name(),
               static_cast<unsigned long>(out.size()));
@@ -330,41 +325,14 @@ void ps3Subscriber::OnSessionKey(std::string_view payload) {
     Report_QSSP_Version_2_Problem();
     return;
   }
-  BinaryMessageReader reader(payload);
-  std::string wrapped;
-  if (!reader.ReadString(wrapped)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() could not extract encrypted_session_key", Name());
-    Report_QSSP_Version_2_Problem();
-    return;
-  }
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() extracted encrypted_session_key", Name());
-  uint32_t bits = 40;
-  reader.ReadInt32(bits);
-  if (!cipher_.ImportSessionKey(wrapped)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not ImportSessionKey", Name());
-    Report_QSSP_Version_2_Problem();
-    return;
-  }
-  const bool length_ok = bits == 128 || (bits == 40 && AllowRC2_40BitKeys());
-  if (!length_ok || !cipher_.SetEffectiveRC2_KeyLen(bits)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not SetEffectiveRC2_KeyLen", Name());
-    Report_QSSP_Version_2_Problem();
-    return;
-  }
-  if (!cipher_.RandomData(8, challenge_) || challenge_.size() != 8) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not generate RandomData", Name());
+  std::string out;
+  const char *why = "";
+  if (!v2logon::AcceptSessionKey(cipher_, payload, challenge_, out, why)) {
+    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() session key refused: %s", Name(), why);
     Report_QSSP_Version_2_Problem();
     return;
   }
   key_ready_ = true;
-  std::string cipher;
-  if (!Encipher(challenge_, cipher)) {
-    key_ready_ = false;
-    Report_QSSP_Version_2_Problem();
-    return;
-  }
-  std::string out = MakeReservedBuffer(16 + cipher.size());
-  AppendLengthPrefixed(out, cipher);
   Send(ps3wire::MakeServerBinary(ps3wire::kTypeChallenge, out));
   BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() sent encrypted msg type 5", Name());
 }

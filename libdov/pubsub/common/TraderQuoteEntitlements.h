@@ -1,0 +1,34 @@
+#pragma once
+// The trader quote entitlement table a serving manager keeps: the entitlement
+// letters of each trader under "branch\trader", as the quote server sends them
+// to its distribution peers. The upstream session fills it; the downstream
+// sessions read it, and the manager passes it on with its own publish step.
+#include <string>
+#include <string_view>
+
+#include "libdov/pubsub/common/BinaryMessage.h"
+
+namespace dov {
+
+class TraderQuoteEntitlmentMgrBase {
+public:
+  virtual ~TraderQuoteEntitlmentMgrBase() = default;
+
+  KeyValueMap &TraderQuoteEntitlements() { return entitlements_; }
+  const KeyValueMap &TraderQuoteEntitlements() const { return entitlements_; }
+  size_t GetTraderQuoteEntitlementCount() const { return entitlements_.size(); }
+  // Replaces the table with the items of a "key|value;" text.
+  void SetTraderQuoteEntitlements(std::string_view text) { ParseKeyValueList(text, entitlements_); }
+  std::string FormatTraderQuoteEntitlements() const { return FormatKeyValueList(entitlements_); }
+  std::string LookupTraderQuoteEntitlement(std::string_view branch, std::string_view user) const {
+    return LookupQuoteEntitlement(entitlements_, branch, user);
+  }
+
+  // Sends the table to whoever the owner passes it on to.
+  virtual void PublishTraderQuoteEntitlements() = 0;
+
+private:
+  KeyValueMap entitlements_;
+};
+
+} // namespace dov

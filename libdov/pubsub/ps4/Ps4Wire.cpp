@@ -1,0 +1,321 @@
+#include "libdov/pubsub/ps4/Ps4Wire.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "libdov/pubsub/common/BinaryMessage.h"
+
+namespace dov::ps4wire {
+
+namespace {
+
+uint32_t RotateLeft(uint32_t v, uint32_t n) {
+  n &= 31;
+  return n == 0 ? v : (v << n) | (v >> (32 - n));
+}
+
+uint32_t Word(std::string_view bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t k = at + i;
+    const uint32_t b = k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0;
+    v |= b << (8 * i);
+  }
+  return v;
+}
+
+void AppendU16(std::string &out, uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+
+} // namespace
+
+Reader::Result Reader::ReadCountedView(std::string_view &out) {
+  uint8_t code = 0;
+  if (!ReadU8(code))
+    return kMalformed;
+  if (code > 2)
+    return kEnd;
+  uint32_t length = 0;
+  if (code == 0) {
+    uint8_t v = 0;
+    if (!ReadU8(v))
+      return kMalformed;
+    length = v;
+  } else if (code == 1) {
+    uint16_t v = 0;
+    if (!ReadU16(v))
+      return kMalformed;
+    length = v;
+  } else if (!ReadU32(length)) {
+    return kMalformed;
+  }
+  if (length == 0)
+    return kEnd;
+  if (length > Remaining())
+    return kMalformed;
+  out = bytes_.substr(position_, length);
+  position_ += length;
+  return kOk;
+}
+
+Reader::Result Reader::ReadCounted(std::string &out) {
+  std::string_view view;
+  const Result r = ReadCountedView(view);
+  if (r == kOk)
+    out.assign(view.data(), view.size());
+  return r;
+}
+
+bool Reader::ReadU8(uint8_t &out) {
+  if (Remaining() < 1)
+    return false;
+  out = static_cast<uint8_t>(bytes_[position_++]);
+  return true;
+}
+
+bool Reader::ReadU16(uint16_t &out) {
+  if (Remaining() < 2)
+    return false;
+  out = static_cast<uint16_t>(Word(bytes_.substr(position_, 2), 0));
+  position_ += 2;
+  return true;
+}
+
+bool Reader::ReadU32(uint32_t &out) {
+  if (Remaining() < 4)
+    return false;
+  out = Word(bytes_, position_);
+  position_ += 4;
+  return true;
+}
+
+std::string MakeTopicRequest(uint8_t type, std::string_view name, uint32_t bits) {
+  std::string out = MakeReservedBuffer(name.size() + 12);
+  AppendByte(out, type);
+  AppendLengthPrefixed(out, name);
+  AppendInt32(out, bits);
+  return out;
+}
+
+std::string MakeCostMessage(std::string_view name, uint32_t bits, int16_t cost) {
+  std::string out = MakeTopicRequest(kCost, name, bits);
+  AppendU16(out, static_cast<uint16_t>(cost));
+  return out;
+}
+
+std::string MakeSymbolRange(uint32_t index, uint32_t first, uint32_t last) {
+  std::string out;
+  AppendByte(out, kOptionRange);
+  AppendInt32(out, index);
+  AppendInt32(out, first);
+  AppendInt32(out, last);
+  return out;
+}
+
+std::string MakeOverrideSymbols(const std::vector<std::string> &symbols) {
+  std::string out;
+  AppendByte(out, kOverrideSymbols);
+  AppendByte(out, 1);
+  for (const std::string &s : symbols)
+    AppendLengthPrefixed(out, s);
+  return out;
+}
+
+std::string MakeRangeUpdate() { return std::string("\x0A\x02", 2); }
+
+std::string MakeCredentialBlock(std::string_view user, std::string_view password) {
+  std::string block(kCredentialBlockSize, '\0');
+  if (user.empty())
+    block[0] = ' ';
+  block.replace(0, std::min<size_t>(user.size(), 16), user.substr(0, 16));
+  block.replace(16, std::min<size_t>(password.size(), 16), password.substr(0, 16));
+  return block;
+}
+
+bool Scramble(std::string_view plain, size_t out_length, uint32_t start_word, std::string_view date_text, uint32_t salt,
+              std::string &out) {
+  const size_t n = plain.size();
+  if (n % 4 != 0 || out_length != n + 4)
+    return false;
+  const size_t words = n / 4;
+  uint32_t a = Word(date_text, 0);
+  uint32_t b = Word(date_text, 4);
+  std::vector<uint32_t> key(n / 2 + 2);
+  uint32_t h = start_word;
+  for (uint32_t &k : key) {
+    h = h + a * b;
+    k = h;
+    a = RotateLeft(a + b, b);
+    b = RotateLeft(b + a, a);
+  }
+  std::vector<uint32_t> c(words + 1);
+  c[0] = RotateLeft(salt ^ key[0], key[1]);
+  for (size_t i = 1; i <= words; ++i)
+    c[i] = RotateLeft(key[2 * i] ^ Word(plain, 4 * (i - 1)), key[2 * i + 1]) + c[i - 1];
+  std::string result;
+  result.reserve(out_length);
+  for (uint32_t w : c)
+    AppendInt32(result, w);
+  out = std::move(result);
+  return true;
+}
+
+std::string ScramblerDateText(int year, int day_of_week, int month, int day) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04u%1u%02u%1u", static_cast<unsigned>(year), static_cast<unsigned>(day_of_week),
+                static_cast<unsigned>(month), static_cast<unsigned>(day));
+  return text;
+}
+
+std::string BuildLogonMessage(std::string_view scrambled, std::string_view identity, bool version2) {
+  if (identity.size() > kMaxIdentityText)
+    identity = identity.substr(0, kMaxIdentityText);
+  if (1 + scrambled.size() + identity.size() >= kMaxLogonMessage)
+    return {};
+  std::string out = MakeReservedBuffer(1 + scrambled.size() + identity.size() + 5);
+  AppendByte(out, kLogon);
+  out.append(scrambled);
+  out.append(identity);
+  if (version2) {
+    AppendByte(out, 0);
+    AppendInt32(out, kVersion2Marker);
+  }
+  return out;
+}
+
+bool IsVersion2Logon(std::string_view message) {
+  return message.size() >= 5 && message[message.size() - 5] == '\0' &&
+         Word(message, message.size() - 4) == kVersion2Marker;
+}
+
+std::map<std::string, std::string> ParseQelIdText(std::string_view text) {
+  std::map<std::string, std::string> out;
+  constexpr std::string_view kPrefix = "qelID={";
+  if (text.size() < 8 || text.substr(0, kPrefix.size()) != kPrefix)
+    return out;
+  std::string_view inner = text.substr(kPrefix.size(), text.size() - kPrefix.size() - 1);
+  for (size_t bar = inner.find('|'); bar != std::string_view::npos; bar = inner.find('|')) {
+    const std::string_view piece = inner.substr(0, bar);
+    const size_t eq = piece.find('=');
+    if (eq != std::string_view::npos)
+      out[std::string(piece.substr(0, eq))] = std::string(piece.substr(eq + 1));
+    inner.remove_prefix(bar + 1);
+  }
+  return out;
+}
+
+std::string AddServerSuffix(std::string_view text, std::string_view computer, std::string_view process_tag,
+                            unsigned long session_index, bool cut_at_last) {
+  if (text.find("|Si=") != std::string_view::npos)
+    return std::string(text);
+  const size_t brace = cut_at_last ? text.rfind('}') : text.find('}');
+  std::string out(brace == std::string_view::npos ? text : text.substr(0, brace));
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, "|Si=%lu|}\r\n", session_index);
+  out += "Sn=";
+  out += computer;
+  out += '(';
+  out += process_tag;
+  out += ')';
+  out += suffix;
+  return out;
+}
+
+std::string ReportLetters(const ReportFacts &f) {
+  std::string letters;
+  const auto add_once = [&](char c) {
+    if (letters.find(c) == std::string::npos)
+      letters += c;
+  };
+  if (f.granted & (0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40)) {
+    letters += 'O';
+    if (f.index_subscribed)
+      letters += 'X';
+  }
+  if (f.granted & (0x200 | 0x800)) {
+    letters += 'F';
+    if (f.vix_subscribed)
+      letters += 'V';
+    if (f.c_future_subscribed)
+      letters += 'U';
+  }
+  if (f.granted & (0x2000 | 0x8000))
+    letters += 'C';
+  if (f.granted & (0x10000 | 0x20000 | 0x40000))
+    letters += 'R';
+  if (f.instrument_flags & 0x40)
+    add_once('X');
+  if (f.instrument_flags & 0x100)
+    add_once('V');
+  if (f.instrument_flags & 0x200)
+    add_once('C');
+  if (f.instrument_flags & 0x800)
+    letters += 'H';
+  if (f.instrument_flags & 0x400)
+    letters += 'Z';
+  if (f.instrument_flags & 0x80)
+    add_once('O');
+  if (f.instrument_flags & 0x1000)
+    letters += 'J';
+  return letters;
+}
+
+std::string BuildSessionReport(std::string_view identity, const ReportFacts &facts, std::string_view remote_host,
+                               bool closed, int hour, int minute, int second) {
+  const size_t brace = identity.find('}');
+  if (brace == std::string_view::npos)
+    return {};
+  std::string out(identity.substr(0, brace));
+  const std::string letters = ReportLetters(facts);
+  if (!letters.empty())
+    out += "QF=" + letters + "|";
+  char text[64];
+  std::snprintf(text, sizeof text, "STi=%lu|", static_cast<unsigned long>(facts.granted));
+  out += text;
+  out += "RHn=";
+  out += remote_host;
+  out += '|';
+  if (closed) {
+    std::snprintf(text, sizeof text, "Lmdt=%02d%02d%02d|", hour, minute, second);
+    out += text;
+  }
+  out += identity.substr(brace);
+  return out;
+}
+
+bool ParseLimitLine(std::string_view line, std::string &user, long &limit) {
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+    line.remove_suffix(1);
+  std::vector<std::string_view> fields;
+  while (!line.empty() && fields.size() < 256) {
+    const size_t bar = line.find('|');
+    const std::string_view field = line.substr(0, bar);
+    if (!field.empty())
+      fields.push_back(field);
+    if (bar == std::string_view::npos)
+      break;
+    line.remove_prefix(bar + 1);
+  }
+  if (fields.size() < 2)
+    return false;
+  std::string_view number = fields[1];
+  while (!number.empty() && std::isspace(static_cast<unsigned char>(number.front())))
+    number.remove_prefix(1);
+  long value = 0;
+  size_t digits = 0;
+  for (; digits < number.size() && number[digits] >= '0' && number[digits] <= '9'; ++digits) {
+    value = value * 10 + (number[digits] - '0');
+    if (value > 0x7FFFFFFF)
+      return false;
+  }
+  if (digits == 0 || value <= 0)
+    return false;
+  user.assign(fields[0].data(), fields[0].size());
+  limit = value;
+  return true;
+}
+
+} // namespace dov::ps4wire

@@ -1,0 +1,136 @@
+#pragma once
+// What crosses the socket in generation 4: one length-framed message per
+// frame, its type in the first byte, little-endian integers and counted
+// strings. The builders and readers of the messages, the logon block and its
+// scrambler, the identification-text steps and the session report. Pure
+// functions over texts and bytes.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dov::ps4wire {
+
+inline constexpr uint32_t kVersion2Marker = 0x3B71F849u;
+inline constexpr size_t kCredentialBlockSize = 32;
+inline constexpr size_t kScrambledBlockSize = 36;
+inline constexpr size_t kMaxLogonMessage = 1020;
+inline constexpr size_t kMaxIdentityText = 300;
+inline constexpr size_t kMaxResponseIdentity = 254;
+inline constexpr size_t kMaxTopicName = 255;
+inline constexpr size_t kMaxSymbol = 63;
+inline constexpr std::string_view kRelayPrefix = "~~VERSION_2_CONNECTION";
+inline constexpr std::string_view kAck = "~~Ack";
+
+// Message types, client to server.
+enum : uint8_t {
+  kSubscribe = 0,
+  kUnsubscribe = 1,
+  kLogon = 2,
+  kCostQueryV1 = 3,
+  kCostQuery = 4,
+  kResponse = 5,
+  kSessionKey = 6,
+  kClientVersion = 7,
+  kHeartbeat = 255,
+};
+// Message types, server to client.
+enum : uint8_t {
+  kTopicData = 0,
+  kCost = 1,
+  kAccessDataV1 = 2,
+  kPublicKey = 3,
+  kAccessData = 4,
+  kChallenge = 5,
+  kVersion2Problem = 6,
+  kLetterMask = 7,
+  kStockRange = 8,
+  kOptionRange = 9,
+  kOverrideSymbols = 10,
+  kEntitlements = 11,
+  kAccessDataV1Relay = 255,
+};
+
+// A cursor over one message that tells an end the protocol defines (a
+// zero-length string, a width code above 2) from a field that runs past the
+// message (malformed).
+class Reader {
+public:
+  enum Result { kOk, kEnd, kMalformed };
+  explicit Reader(std::string_view bytes, size_t position = 0) : bytes_(bytes), position_(position) {}
+  Result ReadCounted(std::string &out);
+  Result ReadCountedView(std::string_view &out);
+  bool ReadU8(uint8_t &out);
+  bool ReadU16(uint16_t &out);
+  bool ReadU32(uint32_t &out);
+  size_t Position() const { return position_; }
+  size_t Remaining() const { return position_ < bytes_.size() ? bytes_.size() - position_ : 0; }
+  std::string_view Rest() const { return bytes_.substr(position_ < bytes_.size() ? position_ : bytes_.size()); }
+
+private:
+  std::string_view bytes_;
+  size_t position_;
+};
+
+// type, counted name, u32 bits (subscribe, unsubscribe, cost query).
+std::string MakeTopicRequest(uint8_t type, std::string_view name, uint32_t bits);
+// type 1, counted name, u32 bits, i16 cost.
+std::string MakeCostMessage(std::string_view name, uint32_t bits, int16_t cost);
+// type 9, index, first and last code.
+std::string MakeSymbolRange(uint32_t index, uint32_t first, uint32_t last);
+// type 10 kind 1 with each symbol as a counted string.
+std::string MakeOverrideSymbols(const std::vector<std::string> &symbols);
+// type 10 kind 2.
+std::string MakeRangeUpdate();
+
+// The 32-byte credential block: user id in bytes 0-15 (a blank in byte 0
+// when it is empty), the password in 16-31, each cut to 16 bytes and padded
+// with zeros.
+std::string MakeCredentialBlock(std::string_view user, std::string_view password);
+
+// The scrambler of logon blocks and access lists: n plain bytes (a multiple
+// of 4) become n + 4; the key stream comes from the start word and the New
+// York date text, the first word from the salt. False when out_length is not
+// n + 4 or n is not a multiple of 4.
+bool Scramble(std::string_view plain, size_t out_length, uint32_t start_word, std::string_view date_text, uint32_t salt,
+              std::string &out);
+// "%04u%1u%02u%1u": year, day of week (0 Sunday), month, day.
+std::string ScramblerDateText(int year, int day_of_week, int month, int day);
+
+// type 2, the scrambled block, the identification text and, for version 2,
+// a zero byte and the marker. Empty when the message would reach 1020 bytes.
+std::string BuildLogonMessage(std::string_view scrambled, std::string_view identity, bool version2);
+// A logon whose last five bytes are a zero byte and the marker.
+bool IsVersion2Logon(std::string_view message);
+
+// The fields of a "qelID={key=value|...}" text: only a text of at least 8
+// characters beginning "qelID={" is read; the piece after the last "|" is not.
+std::map<std::string, std::string> ParseQelIdText(std::string_view text);
+
+// Adds "Sn=<computer>(<process>)|Si=<index>|}\r\n" after cutting the text
+// before its first (or last) "}", unless it already carries "|Si=".
+std::string AddServerSuffix(std::string_view text, std::string_view computer, std::string_view process_tag,
+                            unsigned long session_index, bool cut_at_last);
+
+// What a session's report needs to know of its history.
+struct ReportFacts {
+  uint32_t granted = 0;
+  bool index_subscribed = false;
+  bool vix_subscribed = false;
+  bool c_future_subscribed = false;
+  uint32_t instrument_flags = 0; // 0x40 ... 0x1000 of the topics it held or left
+};
+std::string ReportLetters(const ReportFacts &facts);
+// The identity text with QF, STi, RHn (and Lmdt for a closed session)
+// inserted before its first "}"; empty when it has none.
+std::string BuildSessionReport(std::string_view identity, const ReportFacts &facts, std::string_view remote_host,
+                               bool closed, int hour, int minute, int second);
+
+// The lines of a subscription limits file ("user|limit"), with the rules of
+// the C tokenizer: empty fields vanish, the limit is read as a decimal with
+// leading blanks, and only positive limits of non-empty ids are kept.
+bool ParseLimitLine(std::string_view line, std::string &user, long &limit);
+
+} // namespace dov::ps4wire
