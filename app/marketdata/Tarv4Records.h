@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "libdov/pubsub/ps4/Ps4Types.h"
+
 namespace qel {
 
 // The program-wide update number of the feed's records. The topics advance
@@ -54,31 +56,7 @@ void PrintTo(const Tarv4Field &field, std::ostream *os);
 enum class Tarv4Kind : uint8_t { None, Text, Number, Unsigned, Byte, Raw32 };
 
 // The feed's records as the generation-4 topics see them.
-class CTarv4Data {
-public:
-  virtual ~CTarv4Data() = default;
-  // The message of what changed since `since` for the interest bits of
-  // `mask` into `out` (replaced); the newest update number written, 0 (and
-  // `out` empty) when nothing passed.
-  virtual uint32_t Encode(std::string &out, uint32_t since, uint32_t mask) = 0;
-  // Applies one payload, stamping every changed field with `update`. False
-  // when the payload is malformed (`badOffset` tells where); nothing of it is
-  // then applied.
-  virtual bool Decode(std::string_view payload, uint32_t update, size_t &badOffset) = 0;
-  virtual std::string GetName() const = 0;
-  // Zeroes the fields that no bit of `mask` supplies.
-  virtual void ClearUnsupplied(uint32_t mask) = 0;
-  // Instrument kind bits (0x40 index, 0x80 option, 0x100 ... 0x1000).
-  virtual uint32_t GetInstrumentFlags() const { return 0; }
-  // The latency probe's times of day: sent by the source, by the last
-  // server, and of receipt here. False for other records.
-  virtual bool GetProbeTimes(double &first, double &second, double &receipt) const {
-    (void)first;
-    (void)second;
-    (void)receipt;
-    return false;
-  }
-};
+using CTarv4Data = dov::CTarv4Data;
 
 // The securities see the attached record under this name.
 class OptionRecord {
