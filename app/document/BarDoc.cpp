@@ -75,6 +75,9 @@ CBarDoc::~CBarDoc() {
   // both go after them): the collection must not reach it any more.
   if (m_securities && m_securities->GetStockFeed() == m_stockQuoteProcessor.get())
     m_securities->SetStockFeed(nullptr);
+  if (m_securities && m_optionQuoteProcessor && m_securities->GetOptionFeed() == m_optionQuoteProcessor.get())
+    m_securities->SetOptionFeed(nullptr);
+  m_optionQuoteProcessor.reset();
 }
 
 DocumentComponent *CBarDoc::Make(DocumentComponentKind kind) {

@@ -17,6 +17,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/WindowLayout.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/marketdata/OptionQuoteProcessor.h"
 #include "app/marketdata/QuoteProcessor.h"
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderHost.h"
@@ -83,7 +84,11 @@ public:
   virtual void ResubscribePointAndClickWindows() = 0;
 };
 
-class CBarDoc : public FoundationHost, public OrderHost, public StockQuoteHost, public QuoteEntitlements {
+class CBarDoc : public FoundationHost,
+                public OrderHost,
+                public StockQuoteHost,
+                public OptionQuoteHost,
+                public QuoteEntitlements {
 public:
   // Reads the settings that need no logon and makes the objects that need
   // none. Null factory: the program's (null components until their areas
@@ -232,6 +237,13 @@ public:
   int CountActivePairs() const override;
   void PauseAllPairs() override;
   void ResubscribePointAndClickWindows() override;
+
+  // --- OptionQuoteHost (the shared members above serve it too) ---
+  int GetOptionQuotePort() const override;
+  void RefreshOptionWindows() override;
+  // Made at Init when an option, currency or index feed is shown; null
+  // otherwise.
+  COptionFutureQuoteProcessor *OptionQuoteProcessor() { return m_optionQuoteProcessor.get(); }
 
   // --- QuoteEntitlements (over the quote display record) ---
   bool IsOn(QuoteService service) const override;
@@ -448,6 +460,7 @@ private:
   std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities
   // Feeds m_securities; goes before it.
   std::unique_ptr<CStockQuoteProcessor> m_stockQuoteProcessor;
+  std::unique_ptr<COptionFutureQuoteProcessor> m_optionQuoteProcessor;
   QuoteFeedClients *m_quoteFeedClients = nullptr;
   // The main window's security, by symbol (the collection may be replaced).
   std::unique_ptr<PingRouteBook> m_pingRoutes;

@@ -78,10 +78,24 @@ void CBarDoc::ResubscribePointAndClickWindows() {
     m_quoteFeedClients->ResubscribePointAndClickWindows();
 }
 
+// --- OptionQuoteHost
+
+int CBarDoc::GetOptionQuotePort() const { return m_settings.optionQuotePortNumber; }
+
+void CBarDoc::RefreshOptionWindows() {
+  // The option point-and-click, currency trade and index watch windows come
+  // with their own areas; until then there is nothing to refresh.
+  BugOutLog(4, kSource, __LINE__, "CBarDoc::RefreshOptionWindows() no option windows in this build");
+}
+
 // --- connecting and ticking
 
 void CBarDoc::ConnectQuoteServers() {
   ConnectStockQuoteServer();
+  if (m_optionQuoteProcessor) {
+    m_optionQuoteProcessor->Arm();
+    m_optionQuoteProcessor->ConnectToPriceServer();
+  }
   ConnectCreditLimitServer();
 }
 
@@ -101,6 +115,8 @@ void CBarDoc::ConnectStockQuoteServer() {
 
 void CBarDoc::DisconnectQuotes() {
   m_stockQuoteProcessor->CloseSessions();
+  if (m_optionQuoteProcessor)
+    m_optionQuoteProcessor->CloseSessions();
   DropCreditLimitServer();
   m_stockQuoteProcessor->StopActivSession();
 }

@@ -153,6 +153,22 @@ TEST_F(BarDocQuotesTest, QuotesStayUnattachedAndUnconnectedWithoutAMachineOrASho
   doc_->DisconnectQuotes();
 }
 
+TEST_F(BarDocQuotesTest, AnOptionFeedShownMakesTheOptionProcessorTheCollectionsOptionFeed) {
+  Start();
+  EXPECT_EQ(doc_->OptionQuoteProcessor(), nullptr);
+  EXPECT_EQ(doc_->GetSecurities()->GetOptionFeed(), nullptr);
+
+  doc_.reset();
+  dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
+  Start();
+  ASSERT_NE(doc_->OptionQuoteProcessor(), nullptr);
+  EXPECT_EQ(doc_->GetSecurities()->GetOptionFeed(), doc_->OptionQuoteProcessor());
+  // No quote machine: connecting contacts nothing, closing is harmless.
+  doc_->ConnectQuoteServers();
+  EXPECT_TRUE(doc_->OptionQuoteProcessor()->GetQuoteMachine().empty());
+  doc_->DisconnectQuotes();
+}
+
 TEST_F(BarDocQuotesTest, TheDefaultSymbolBecomesTheCurrentSecurityOnlyWithALevelOneFeedShown) {
   dov::WriteIniString("Rir", "DefaultStockSymbol", "IBM");
   dov::WriteIniInt("Rir", "ShowPointNClick", 1);

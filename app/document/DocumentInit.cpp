@@ -257,8 +257,9 @@ bool CBarDoc::Init() {
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowFXQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowSpxIndexQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowNasdaqIndexQuotes)) {
-    if (DocumentComponent *options = Make(DocumentComponentKind::kOptionQuoteProcessor))
-      options->SetSecurities(GetSecurities());
+    m_optionQuoteProcessor = std::make_unique<COptionFutureQuoteProcessor>(static_cast<OptionQuoteHost &>(*this));
+    if (m_securities)
+      m_optionQuoteProcessor->SetSecuritiesSink(m_securities.get());
   }
 
   // The questions: every one before the session opens.

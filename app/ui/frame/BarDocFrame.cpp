@@ -183,6 +183,23 @@ void DocServerLinks::SwitchActivServer(const std::string &machine) {
   doc_.StockQuoteProcessor().SwitchActivLocation(machine);
 }
 
+bool DocServerLinks::HasOptionProcessor() const { return doc_.OptionQuoteProcessor() != nullptr; }
+std::string DocServerLinks::OptionQuoteMachine() const {
+  COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor();
+  return options ? options->GetQuoteMachine() : std::string();
+}
+bool DocServerLinks::OptionConnected() const {
+  COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor();
+  return options && options->IsConnected();
+}
+void DocServerLinks::ReconnectOption() {
+  if (COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor()) {
+    options->CloseSessions();
+    options->Arm();
+    options->ConnectToPriceServer();
+  }
+}
+
 void DocServerLinks::UpdateStatusPanes() { frame_.UpdateStatusPanes(); }
 
 DiagnosticsServers DocDiagnosticsHost::Servers() const {

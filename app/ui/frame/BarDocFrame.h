@@ -73,7 +73,7 @@ private:
 };
 
 // The document's links as the server connection detail shows and switches
-// them. The option, time-and-sales and credit links are not in this build.
+// them. The time-and-sales and credit links are not in this build.
 class DocServerLinks : public ServerLinks {
 public:
   DocServerLinks(CBarDoc &doc, CMainFrame &frame) : doc_(doc), frame_(frame) {}
@@ -98,10 +98,10 @@ public:
   bool IsActivConnected() const override;
   int ActivStatus() const override;
   void SwitchActivServer(const std::string &machine) override;
-  bool HasOptionProcessor() const override { return false; }
-  std::string OptionQuoteMachine() const override { return {}; }
-  bool OptionConnected() const override { return false; }
-  void ReconnectOption() override {}
+  bool HasOptionProcessor() const override;
+  std::string OptionQuoteMachine() const override;
+  bool OptionConnected() const override;
+  void ReconnectOption() override;
   bool HasTimeAndSales() const override { return false; }
   std::string TimeAndSalesMachine() const override { return {}; }
   bool TimeAndSalesConnected() const override { return false; }
