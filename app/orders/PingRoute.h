@@ -54,6 +54,7 @@ public:
   void AddOrder(const std::string &groupId, std::unique_ptr<PingRouteOrder> order) {
     m_orders[groupId] = std::move(order);
   }
+  bool HasOrders() const { return !m_orders.empty(); }
   PingRouteOrder *FindOrder(const std::string &groupId) const {
     auto found = m_orders.find(groupId);
     return found == m_orders.end() ? nullptr : found->second.get();

@@ -33,6 +33,7 @@ public:
     return found == m_crosses.end() ? nullptr : found->second.get();
   }
   void Remove(const std::string &crossKey) { m_crosses.erase(crossKey); }
+  bool IsEmpty() const { return m_crosses.empty(); }
 
 private:
   std::map<std::string, std::unique_ptr<PendingCross>> m_crosses;

@@ -15,7 +15,39 @@ class CSizingDialog : public plat::CDialogModel {
 public:
   class ControlInfo {
   public:
-    class Header;
+    class Header {
+    public:
+      explicit Header(bool show_grip);
+      virtual ~Header();
+
+      void SetDialog(plat::CWndModel *dialog) { dialog_ = dialog; }
+      plat::CWndModel *dialog() const { return dialog_; }
+      bool initialised() const { return init_cx_ != -1; }
+      bool show_grip() const { return show_grip_; }
+      int initial_width() const { return init_cx_; }
+      int initial_height() const { return init_cy_; }
+
+      bool OnInitDialog(int growth);
+      // Null, anchoring nothing, when the dialog or control has no window, the
+      // header is not initialised or all four percentages are 0.
+      ControlInfo *AddControl(int control_id, uint8_t left, uint8_t right, uint8_t top, uint8_t bottom);
+      bool OnSize(int cx, int cy);
+      void Enlarge(int growth);
+      bool SaveWindowPlacement(const std::string &section);
+      bool LoadWindowPlacement(const std::string &section);
+      void DeleteControls() { controls_.clear(); }
+      size_t ControlCount() const { return controls_.size(); }
+
+    private:
+      plat::ControlSurface *Surface() const;
+
+      std::list<std::unique_ptr<ControlInfo>> controls_; // newest first
+      plat::CWndModel *dialog_ = nullptr;
+      int init_cx_ = -1;
+      int init_cy_ = 0;
+      int growth_flags_ = 3;
+      bool show_grip_;
+    };
 
     ControlInfo(Header &header, int control_id, uint8_t left, uint8_t right, uint8_t top, uint8_t bottom);
     virtual ~ControlInfo() = default;
@@ -29,40 +61,6 @@ public:
     int control_id_;
     uint8_t left_, right_, top_, bottom_;
     plat::Rect anchored_;
-  };
-
-  class ControlInfo::Header {
-  public:
-    explicit Header(bool show_grip);
-    virtual ~Header();
-
-    void SetDialog(plat::CWndModel *dialog) { dialog_ = dialog; }
-    plat::CWndModel *dialog() const { return dialog_; }
-    bool initialised() const { return init_cx_ != -1; }
-    bool show_grip() const { return show_grip_; }
-    int initial_width() const { return init_cx_; }
-    int initial_height() const { return init_cy_; }
-
-    bool OnInitDialog(int growth);
-    // Null, anchoring nothing, when the dialog or control has no window, the
-    // header is not initialised or all four percentages are 0.
-    ControlInfo *AddControl(int control_id, uint8_t left, uint8_t right, uint8_t top, uint8_t bottom);
-    bool OnSize(int cx, int cy);
-    void Enlarge(int growth);
-    bool SaveWindowPlacement(const std::string &section);
-    bool LoadWindowPlacement(const std::string &section);
-    void DeleteControls() { controls_.clear(); }
-    size_t ControlCount() const { return controls_.size(); }
-
-  private:
-    plat::ControlSurface *Surface() const;
-
-    std::list<std::unique_ptr<ControlInfo>> controls_; // newest first
-    plat::CWndModel *dialog_ = nullptr;
-    int init_cx_ = -1;
-    int init_cy_ = 0;
-    int growth_flags_ = 3;
-    bool show_grip_;
   };
 
   CSizingDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl);

@@ -6,6 +6,8 @@
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/UserSession.h"
+#include "app/orders/PingRoute.h"
+#include "app/tools/PendingCross.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/log/BugOut.h"
 
@@ -45,6 +47,9 @@ StatusFacts BarDocFrame::GetStatusFacts() const {
   f.base_currency = settings.baseCurrency;
   return f;
 }
+
+bool BarDocFrame::AnyPingRouteOrders() const { return doc_.PingRoutes().HasOrders(); }
+bool BarDocFrame::AnyCrosses() const { return !doc_.PendingCrosses().IsEmpty(); }
 
 bool BarDocFrame::HasRouterClient() const { return doc_.GetFromServer() != nullptr; }
 

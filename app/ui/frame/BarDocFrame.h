@@ -41,8 +41,8 @@ public:
   void UploadIniOnClose() override;
   bool AnyOpenCustomTif() const override { return false; }
   bool AnyOpenCustomChange() const override { return false; }
-  bool AnyPingRouteOrders() const override { return false; }
-  bool AnyCrosses() const override { return false; }
+  bool AnyPingRouteOrders() const override;
+  bool AnyCrosses() const override;
   bool IsMyCustomer(const std::string &account) const override;
   bool IsMyAllocationAccount(const std::string &account) const override;
   void SendHotKeyOrder(const std::string &key, const std::string &symbol) override;
