@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     starting.SetSecurities(&securities);
     starting.SetShowTradesInCommGroup((data[0] / 6) % 2 != 0);
     starting.ParseStartingPosition(text);
-    starting.AdjustCustomerPosition("A", text.substr(0, 80), text.substr(0, 12), text.substr(12, 12));
+    starting.AdjustCustomerPosition("A", text.substr(0, 80), text.substr(0, 12),
+                                    (text.size() > 12 ? text.substr(12, 12) : std::string()));
     break;
   }
   case 1: {

@@ -49,37 +49,37 @@ public:
   // The tick-size tables as the quote server last sent them.
   const PriceTierTable &GetPriceTierTable() const { return price_tiers_; }
   int OpenPublisher(const std::string &host, uint16_t port, const std::string &user, const std::string &password,
-                    const std::string &branch, const std::string &trader, int cost_bias);
-  int Listen(uint16_t port);
+                    const std::string &branch, const std::string &trader, int cost_bias) override;
+  int Listen(uint16_t port) override;
   uint16_t GetListenPort() const;
   // Where a listener binds (any address unless set): the tool serves loopback only.
   void SetListenAddress(uint32_t address) {
     listen_address_ = address;
     listen_address_set_ = true;
   }
-  int Subscribe(std::string_view name, uint32_t mask);
-  void UnsubscribeMask(std::string_view name, uint32_t mask);
-  void UnsubscribeTopic(std::string_view name);
-  int Shutdown();
+  int Subscribe(std::string_view name, uint32_t mask) override;
+  void UnsubscribeMask(std::string_view name, uint32_t mask) override;
+  void UnsubscribeTopic(std::string_view name) override;
+  int Shutdown() override;
 
   // ---- topics ----------------------------------------------------------------
-  ps3TopicImpl *GetTopic(std::string_view name);
-  ps3TopicImpl *FindTopic(std::string_view name) const;
-  ps3TopicImpl *GetTopicByIndex(int index) const;
-  int GetTopicCount() const { return static_cast<int>(topics_.size()); }
-  void OnTopicUpdated(ps3TopicImpl *topic);
+  ps3TopicImpl *GetTopic(std::string_view name) override;
+  ps3TopicImpl *FindTopic(std::string_view name) const override;
+  ps3TopicImpl *GetTopicByIndex(int index) const override;
+  int GetTopicCount() const override { return static_cast<int>(topics_.size()); }
+  void OnTopicUpdated(ps3TopicImpl *topic) override;
   // The program-wide update number of the quote records: one more on every
   // call. The generation-3 manager is its only writer.
-  uint32_t NextCycle();
+  uint32_t NextCycle() override;
   uint32_t NextUpdateNumber() { return NextCycle(); }
-  bool IsListedSymbol(std::string_view name) const;
+  bool IsListedSymbol(std::string_view name) const override;
 
   // ---- sessions --------------------------------------------------------------
-  ps3Publisher *CreatePublisher();
-  ps3Subscriber *CreateSubscriber();
-  void OnPublisherStateChange(ps3Publisher *publisher);
-  void OnSubscriberStateChange(ps3Subscriber *subscriber);
-  void OnSubscriberLogon(ps3Subscriber *subscriber);
+  ps3Publisher *CreatePublisher() override;
+  ps3Subscriber *CreateSubscriber() override;
+  void OnPublisherStateChange(ps3Publisher *publisher) override;
+  void OnSubscriberStateChange(ps3Subscriber *subscriber) override;
+  void OnSubscriberLogon(ps3Subscriber *subscriber) override;
   // Feed adaptors as publishers: the wrapper is appended to the publishers
   // and owned by the manager until it is removed; removing hands it back
   // (dropping it takes its publications off their topics). A state change of
@@ -88,70 +88,70 @@ public:
   std::unique_ptr<ps3Publisher> RemoveExternalPublisher(ps3ExternalPublisher *external) override;
   void OnStateChange(ps3ExternalPublisher *external) override;
   int Reserved18() override { return 0; }
-  int PurgeSessions();
-  ps3Session *FindSession(std::string_view name) const;
-  ps3Session *GetSession(int index) const;
-  void CloseSession(std::string_view name);
-  int KillSessionRequested(unsigned long session_number, std::string_view branch, std::string_view trader);
-  void SubscribeAllTopics(ps3Subscriber *session, uint32_t mask);
-  void UnsubscribeAllTopics(ps3Subscriber *session);
-  int GetAllTopicsSessionCount() const { return static_cast<int>(all_topics_.size()); }
-  ps3Subscriber *GetAllTopicsSession(int index) const;
-  int SumSubscriptions();
-  void ReportSessionInfo();
-  void BroadcastToSubscribers(std::string_view bytes);
+  int PurgeSessions() override;
+  ps3Session *FindSession(std::string_view name) const override;
+  ps3Session *GetSession(int index) const override;
+  void CloseSession(std::string_view name) override;
+  int KillSessionRequested(unsigned long session_number, std::string_view branch, std::string_view trader) override;
+  void SubscribeAllTopics(ps3Subscriber *session, uint32_t mask) override;
+  void UnsubscribeAllTopics(ps3Subscriber *session) override;
+  int GetAllTopicsSessionCount() const override { return static_cast<int>(all_topics_.size()); }
+  ps3Subscriber *GetAllTopicsSession(int index) const override;
+  int SumSubscriptions() override;
+  void ReportSessionInfo() override;
+  void BroadcastToSubscribers(std::string_view bytes) override;
   const std::vector<std::unique_ptr<ps3Publisher>> &Publishers() const { return publishers_; }
   const std::vector<std::unique_ptr<ps3Subscriber>> &Subscribers() const { return subscribers_; }
-  void SetNewPublisherFlag(bool on) { new_publisher_flag_ = on; }
+  void SetNewPublisherFlag(bool on) override { new_publisher_flag_ = on; }
   // The kill of a downstream session once: close, drop its subscriptions.
   void KillSubscriber(ps3Subscriber *subscriber);
 
   // ---- publisher choice and costs -------------------------------------------
-  ps3Publisher *SelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index);
+  ps3Publisher *SelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index) override;
   ps3Publisher *DefaultSelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index);
-  int RequestFromAllPublishers(ps3TopicImpl *topic, uint32_t mask);
+  int RequestFromAllPublishers(ps3TopicImpl *topic, uint32_t mask) override;
   // A manager that is itself a source (a quote server's own feed) offers
   // this cost for every bit; 0 for none.
   void SetOwnCost(int cost) { own_cost_ = cost; }
   // Lowest non-zero cost of any publisher for the name (none: all topics).
-  int GetCost(uint32_t mask, const std::string *name);
-  void OnCostsChanged(uint32_t mask);
-  void OnTopicCostChanged(std::string_view name, uint32_t mask, int cost);
-  void ReassureAllTopics();
-  void AddSymbolMaskProvider(std::string_view symbol, uint32_t mask);
-  bool IsSymbolMaskProvided(std::string_view symbol, uint32_t mask) const;
-  size_t ClearSymbolMaskProviders();
-  bool ClearSymbolMaskProviders(std::string_view symbol, uint32_t mask);
-  void SetSymbolMaskNotFound(std::string_view symbol, uint32_t mask);
-  bool IsSymbolMaskNotFound(std::string_view symbol, uint32_t mask) const;
-  bool IsRoot() const { return root_; }
-  void SetRoot(bool root) {
+  int GetCost(uint32_t mask, const std::string *name) override;
+  void OnCostsChanged(uint32_t mask) override;
+  void OnTopicCostChanged(std::string_view name, uint32_t mask, int cost) override;
+  void ReassureAllTopics() override;
+  void AddSymbolMaskProvider(std::string_view symbol, uint32_t mask) override;
+  bool IsSymbolMaskProvided(std::string_view symbol, uint32_t mask) const override;
+  size_t ClearSymbolMaskProviders() override;
+  bool ClearSymbolMaskProviders(std::string_view symbol, uint32_t mask) override;
+  void SetSymbolMaskNotFound(std::string_view symbol, uint32_t mask) override;
+  bool IsSymbolMaskNotFound(std::string_view symbol, uint32_t mask) const override;
+  bool IsRoot() const override { return root_; }
+  void SetRoot(bool root) override {
     if (!relay_blocked_)
       root_ = root;
   }
-  bool IsRelayBlocked() const { return relay_blocked_; }
+  bool IsRelayBlocked() const override { return relay_blocked_; }
 
   // ---- feeds down, probe, cycles ---------------------------------------------
-  bool AllFeedsDown();
-  int DisconnectClientsIfAllFeedsAreDown();
-  void CheckFeedsDownTimer();
-  void ResetProbeSubscription() { probe_subscribed_ = false; }
-  void OnProbeUpdate(ps3TopicImpl *topic);
-  double GetProbeTransitExcess() const { return probe_figure_[0]; }
-  double GetProbeAge() const { return probe_figure_[1]; }
-  double GetProbeSourceExcess() const { return probe_figure_[2]; }
-  void ResetCycleCounters() { cycle_counter_[0] = cycle_counter_[1] = 0; }
-  void CountCycle() { ++cycle_counter_[0]; }
-  bool IsCycleComplete();
+  bool AllFeedsDown() override;
+  int DisconnectClientsIfAllFeedsAreDown() override;
+  void CheckFeedsDownTimer() override;
+  void ResetProbeSubscription() override { probe_subscribed_ = false; }
+  void OnProbeUpdate(ps3TopicImpl *topic) override;
+  double GetProbeTransitExcess() const override { return probe_figure_[0]; }
+  double GetProbeAge() const override { return probe_figure_[1]; }
+  double GetProbeSourceExcess() const override { return probe_figure_[2]; }
+  void ResetCycleCounters() override { cycle_counter_[0] = cycle_counter_[1] = 0; }
+  void CountCycle() override { ++cycle_counter_[0]; }
+  bool IsCycleComplete() override;
 
   // ---- limits ---------------------------------------------------------------
-  int GetSubscriptionLimit() const { return subscription_limit_; }
-  void SetSubscriptionLimit(int limit);
-  void OnSubscriptionLimitExceeded(const std::string &line);
+  int GetSubscriptionLimit() const override { return subscription_limit_; }
+  void SetSubscriptionLimit(int limit) override;
+  void OnSubscriptionLimitExceeded(const std::string &line) override;
 
   // ---- forwarding -----------------------------------------------------------
-  void ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type);
-  void ForwardToSubscribers(ps3Subscriber *subscriber, std::string_view bytes, uint32_t version, uint8_t type);
+  void ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) override;
+  void ForwardToSubscribers(ps3Subscriber *subscriber, std::string_view bytes, uint32_t version, uint8_t type) override;
   void ForwardToAllSubscribers(std::string_view bytes, uint32_t version, uint8_t type, bool force);
   KeyValueMap &TraderQuoteEntitlements() { return entitlements_; }
   void BroadcastTraderQuoteEntitlements();
@@ -164,39 +164,39 @@ public:
   void FlushPendingUpstream(ps3Publisher *publisher);
 
   // ---- access data ----------------------------------------------------------
-  void SetAccessEntry(std::string_view key, std::string_view value);
+  void SetAccessEntry(std::string_view key, std::string_view value) override;
   void ClearAccessTable();
   std::string GetAccessEntry(std::string_view key) const;
   size_t GetAccessEntryCount() const;
-  bool PublishAccessData();
-  void OnAccessData(std::string_view bytes, int version, ps3Publisher *session);
+  bool PublishAccessData() override;
+  void OnAccessData(std::string_view bytes, int version, ps3Publisher *session) override;
   // The version-2 form; there is no version-1 form.
-  std::string GetAccessData(int version) const;
-  bool EncodeAccessData(std::string_view bytes, size_t out_length, std::string &out);
-  bool DecodeAccessData(std::string_view letters, size_t out_length, std::string &out) const;
-  bool ParseUserIdPassword(std::string_view block, std::string &key, std::string &value) const;
+  std::string GetAccessData(int version) const override;
+  bool EncodeAccessData(std::string_view bytes, size_t out_length, std::string &out) override;
+  bool DecodeAccessData(std::string_view letters, size_t out_length, std::string &out) const override;
+  bool ParseUserIdPassword(std::string_view block, std::string &key, std::string &value) const override;
   bool AuthenticateUser(const std::string &user, const std::string &secret, bool &send_access_data, bool &exempt,
-                        int version, ps3Subscriber *session);
-  void WriteLogonStats(std::string_view text, int kind);
+                        int version, ps3Subscriber *session) override;
+  void WriteLogonStats(std::string_view text, int kind) override;
   std::string GetLogonStatsPath() const { return logon_stats_path_; }
 
   // ---- misc ------------------------------------------------------------------
-  const std::string &GetServerName() const { return server_name_; }
-  std::string GetApplicationText();
+  const std::string &GetServerName() const override { return server_name_; }
+  std::string GetApplicationText() override;
   // Keeps the user interface alive inside long loops; never dispatches
   // socket events, timers or posted messages, so nothing re-enters the
   // manager. This loop cannot tell input apart, so it does nothing.
-  bool PumpMessages() { return false; }
-  void NotifyMasterReserved4(const void *first, const void *second);
-  void NotifyMasterReserved8(const void *first, const void *second);
+  bool PumpMessages() override { return false; }
+  void NotifyMasterReserved4(const void *first, const void *second) override;
+  void NotifyMasterReserved8(const void *first, const void *second) override;
   bool IsShutDown() const { return shut_down_; }
   unsigned long NextSessionNumber() { return ++session_counter_; }
 
   // Statistics.
-  void CountReceived(ps3Session *session, size_t bytes);
-  void CountSent(ps3Session *session, size_t bytes);
-  void CountTopicUpdate(ps3TopicImpl *topic, size_t bytes);
-  void CountTopicBytesSent(ps3TopicImpl *topic, size_t bytes);
+  void CountReceived(ps3Session *session, size_t bytes) override;
+  void CountSent(ps3Session *session, size_t bytes) override;
+  void CountTopicUpdate(ps3TopicImpl *topic, size_t bytes) override;
+  void CountTopicBytesSent(ps3TopicImpl *topic, size_t bytes) override;
   struct Tally {
     uint64_t count = 0;
     uint64_t bytes = 0;
