@@ -75,7 +75,13 @@ CBarDoc::~CBarDoc() {
   // both go after them): the collection must not reach it any more.
   if (m_securities && m_securities->GetStockFeed() == m_stockQuoteProcessor.get())
     m_securities->SetStockFeed(nullptr);
-  if (m_securities && m_optionQuoteProcessor && m_securities->GetOptionFeed() == m_optionQuoteProcessor.get())
+  DropOptionQuoteProcessor();
+}
+
+void CBarDoc::DropOptionQuoteProcessor() {
+  if (!m_optionQuoteProcessor)
+    return;
+  if (m_securities && m_securities->GetOptionFeed() == m_optionQuoteProcessor.get())
     m_securities->SetOptionFeed(nullptr);
   m_optionQuoteProcessor.reset();
 }

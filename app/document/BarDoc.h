@@ -244,6 +244,8 @@ public:
   // Made at Init when an option, currency or index feed is shown; null
   // otherwise.
   COptionFutureQuoteProcessor *OptionQuoteProcessor() { return m_optionQuoteProcessor.get(); }
+  // Closes it and takes it off the collection (teardown; idempotent).
+  void DropOptionQuoteProcessor();
 
   // --- QuoteEntitlements (over the quote display record) ---
   bool IsOn(QuoteService service) const override;

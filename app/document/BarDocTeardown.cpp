@@ -201,6 +201,7 @@ void CBarDoc::TearDown() {
   drop(DocumentComponentKind::kTimeAndSalesProcessor);
   drop(DocumentComponentKind::kChartLink);
   drop(DocumentComponentKind::kOptionQuoteProcessor);
+  DropOptionQuoteProcessor();
   drop(DocumentComponentKind::kRtdManager);
   drop(DocumentComponentKind::kCreditSessionHelper);
   BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() complete.");

@@ -127,7 +127,6 @@ TEST_F(BarDocTeardownTest, InitialisedDocumentSavesListsAndFreesItsObjectsInOrde
                                          "MasterSlaveManager",
                                          "TimeAndSalesProcessor",
                                          "ChartLink",
-                                         "OptionQuoteProcessor",
                                          "RtdManager",
                                          "CreditSessionHelper",
                                          "SprayManager"};

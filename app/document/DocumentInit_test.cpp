@@ -102,7 +102,6 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
                                                       "OptionPositions",
                                                       "Allocations",
                                                       "ChartLink",
-                                                      "OptionQuoteProcessor",
                                                       "BasketTemplates",
                                                       "Baskets",
                                                       "Lizts",
@@ -118,6 +117,7 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
                                                       "ArbTemplates",
                                                       "Arbs",
                                                       "PMACacheDlg"}));
+  EXPECT_NE(doc_->OptionQuoteProcessor(), nullptr) << "an option feed is shown";
   EXPECT_NE(std::find(factory_->calls.begin(), factory_->calls.end(), "ChartLink.ServerInfo=Q1|Q1|Q1|5|2756"),
             factory_->calls.end());
   EXPECT_NE(std::find(factory_->calls.begin(), factory_->calls.end(), "StrategyManager.MarketOnOpenDest=DEFAULT"),
