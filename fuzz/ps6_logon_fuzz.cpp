@@ -19,10 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     uint64_t digest = 0;
     dov::ParseLogonBlock(block, user, digest, id);
   }
+  // A peer may send a length in a wider form than we write, so the check is
+  // that what was read is read again from what we write.
   std::string user, id;
   uint64_t digest = 0;
-  if (dov::ParseLogonBlock(bytes, user, digest, id) && dov::BuildLogonBlock(user, digest, id) != bytes)
-    __builtin_trap();
+  if (dov::ParseLogonBlock(bytes, user, digest, id)) {
+    std::string user2, id2;
+    uint64_t digest2 = 0;
+    if (!dov::ParseLogonBlock(dov::BuildLogonBlock(user, digest, id), user2, digest2, id2) || user2 != user ||
+        digest2 != digest || id2 != id)
+      __builtin_trap();
+  }
   std::string enciphered, back;
   if (!bytes.empty()) {
     if (!cipher.Encrypt(bytes.substr(0, 4096), enciphered) || !cipher.Decrypt(enciphered, back) ||
