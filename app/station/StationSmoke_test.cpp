@@ -13,6 +13,9 @@
 #include <QToolBar>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/document/BarDoc.h"
 #include "app/station/QtStation.h"
@@ -57,7 +60,33 @@ void ClickButton(QWidget *parent, const QString &text) {
     }
 }
 
+// Each start listens on the station's socket; a test keeps it in a private
+// runtime folder so that tests running at once (or a station the user runs)
+// never find one another.
+class ScopedRuntimeFolder {
+public:
+  ScopedRuntimeFolder() {
+    char pattern[] = "/tmp/qel-smoke-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    if (const char *old = std::getenv("XDG_RUNTIME_DIR"))
+      old_ = old;
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  }
+  ~ScopedRuntimeFolder() {
+    if (old_)
+      setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(folder_);
+  }
+
+private:
+  std::string folder_;
+  std::optional<std::string> old_;
+};
+
 TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {
+  ScopedRuntimeFolder runtime;
   testkit::StationEnv env;
   // The real loop's timers run on the system clock.
   plat::SetClock(nullptr);
@@ -128,6 +157,7 @@ TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {
 // Where the user left the window and which tool bar was hidden come back at
 // the next start.
 TEST(StationSmoke, TheNextStartRestoresPlacementAndToolBars) {
+  ScopedRuntimeFolder runtime;
   testkit::StationEnv env;
   plat::SetClock(nullptr);
   dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
