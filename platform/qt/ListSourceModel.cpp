@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QPixmap>
+#include <QTableView>
 
 #include "platform/qt/QtSurface.h"
 
@@ -141,6 +142,19 @@ void ListSourceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
   if (!combo || !list)
     return;
   list->source().OnDropDownEnd(index.row(), index.column(), combo->currentText().toStdString());
+}
+
+void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models) {
+  view.setModel(nullptr);
+  models.erase(id);
+  if (!source)
+    return;
+  auto model = std::make_unique<ListSourceModel>(*source);
+  view.setModel(model.get());
+  const auto &columns = source->Columns();
+  for (size_t i = 0; i < columns.size(); ++i)
+    view.setColumnWidth(static_cast<int>(i), columns[i].width);
+  models[id] = std::move(model);
 }
 
 } // namespace plat

@@ -4,6 +4,10 @@
 // cells and edits drop-down columns with a combo box of the source's entries.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <map>
+#include <memory>
+
+class QTableView;
 
 #include "platform/ui/ListSource.h"
 
@@ -30,6 +34,12 @@ private:
   ListSource &source_;
   int columns_ = 0;
 };
+
+// Shows source in view (nothing when source is null), sizing the columns as
+// the source gives them. The model is kept in models under id, replacing the
+// one the view showed before.
+using ListSourceModels = std::map<int, std::unique_ptr<ListSourceModel>>;
+void AttachListSource(QTableView &view, int id, ListSource *source, ListSourceModels &models);
 
 class ListSourceDelegate : public QStyledItemDelegate {
 public:

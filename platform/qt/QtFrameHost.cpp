@@ -324,19 +324,8 @@ public:
   }
   int SelectString(int, const std::string &) override { return -1; }
   void AttachList(int id, ListSource *source) override {
-    auto *view = qobject_cast<QTableView *>(Find(id));
-    if (!view)
-      return;
-    view->setModel(nullptr);
-    lists_.erase(id);
-    if (!source)
-      return;
-    auto model = std::make_unique<ListSourceModel>(*source);
-    view->setModel(model.get());
-    const auto &columns = source->Columns();
-    for (size_t i = 0; i < columns.size(); ++i)
-      view->setColumnWidth(static_cast<int>(i), columns[i].width);
-    lists_[id] = std::move(model);
+    if (auto *view = qobject_cast<QTableView *>(Find(id)))
+      AttachListSource(*view, id, source, lists_);
   }
   Size GetClientSize() const override { return {window_->width(), window_->height()}; }
   std::string GetTitle() const override { return window_->windowTitle().toStdString(); }
@@ -434,7 +423,7 @@ private:
   std::map<int, QLabel *> panes_;
   std::map<int, int> icons_;
   std::map<int, std::string> texts_;
-  std::map<int, std::unique_ptr<ListSourceModel>> lists_;
+  ListSourceModels lists_;
   bool quiet_ = false;
   bool destroying_ = false;
 };

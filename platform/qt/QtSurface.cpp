@@ -630,19 +630,8 @@ int QtSurface::SelectString(int id, const std::string &prefix) {
 }
 
 void QtSurface::AttachList(int id, ListSource *source) {
-  auto *view = qobject_cast<QTableView *>(Need(id));
-  if (!view)
-    return;
-  view->setModel(nullptr);
-  lists_.erase(id);
-  if (!source)
-    return;
-  auto model = std::make_unique<ListSourceModel>(*source);
-  view->setModel(model.get());
-  const auto &columns = source->Columns();
-  for (size_t i = 0; i < columns.size(); ++i)
-    view->setColumnWidth(static_cast<int>(i), columns[i].width);
-  lists_[id] = std::move(model);
+  if (auto *view = qobject_cast<QTableView *>(Need(id)))
+    AttachListSource(*view, id, source, lists_);
 }
 
 ListSourceModel *QtSurface::ListModel(int id) const {
