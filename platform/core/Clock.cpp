@@ -83,7 +83,9 @@ FakeClock::FakeClock() {
   st.wDay = 5;
   st.wHour = 14;
   st.wMinute = 30;
-  SystemTimeToFileTime(st, utc_);
+  FileTime utc = 0;
+  SystemTimeToFileTime(st, utc);
+  utc_ = utc;
 }
 
 FileTime FakeClock::UtcNow() const { return utc_; }
@@ -93,7 +95,11 @@ std::string FakeClock::ZoneName(bool daylight) const { return daylight ? dayligh
 uint64_t FakeClock::TickMs() const { return tick_ms_; }
 void FakeClock::Sleep(uint32_t ms) { AdvanceMs(ms); }
 void FakeClock::SetUtc(FileTime utc) { utc_ = utc; }
-void FakeClock::SetUtc(const SystemTime &utc) { SystemTimeToFileTime(utc, utc_); }
+void FakeClock::SetUtc(const SystemTime &utc) {
+  FileTime value = 0;
+  if (SystemTimeToFileTime(utc, value))
+    utc_ = value;
+}
 void FakeClock::SetZoneNames(std::string standard, std::string daylight) {
   standard_name_ = std::move(standard);
   daylight_name_ = std::move(daylight);

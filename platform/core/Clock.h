@@ -1,6 +1,7 @@
 #pragma once
 // Every clock read of the program goes through here so that tests can set
 // the date and time. The system clock is used until SetClock installs another.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -52,10 +53,12 @@ public:
   void AdvanceMs(uint64_t ms);
 
 private:
-  FileTime utc_;
-  FileTime local_offset_ = 0;
-  bool daylight_ = false;
-  uint64_t tick_ms_ = 1'000'000;
+  // Tests move the time on one thread while sessions and the log read it on
+  // others. The zone names are set before any other thread starts.
+  std::atomic<FileTime> utc_{0};
+  std::atomic<FileTime> local_offset_{0};
+  std::atomic<bool> daylight_{false};
+  std::atomic<uint64_t> tick_ms_{1'000'000};
   std::string standard_name_ = "UTC";
   std::string daylight_name_ = "UTC";
 };
