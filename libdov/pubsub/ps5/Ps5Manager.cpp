@@ -522,6 +522,10 @@ void ps5Manager::OnStateChange(ps5ExternalFeed *feed) {
 }
 
 int ps5Manager::ReapSessions() {
+  // A publisher that stands for an external feed has no timer of its own.
+  for (auto &p : publishers_)
+    if (p->GetExternalFeed())
+      p->RemoveQueryTopics();
   if (listener_ && listener_->IsDead())
     listener_.reset();
   for (auto it = publishers_.begin(); it != publishers_.end();) {
@@ -937,7 +941,8 @@ void ps5Manager::SetSubscriptionLimit(uint32_t limit) {
   if (limit == 0)
     return;
   for (auto &s : subscribers_)
-    if (!s->IsDistributionPeer() && static_cast<uint32_t>(s->GetActiveSubscriptionCount()) >= limit &&
+    // A session may hold the limit; only one above it is closed.
+    if (!s->IsDistributionPeer() && static_cast<uint32_t>(s->GetActiveSubscriptionCount()) > limit &&
         !s->IsClosedByManager()) {
       s->DoClose();
       s->MarkClosedByManager();

@@ -351,3 +351,34 @@ TEST_F(Ps5ManagerTest, ReportCyclesAndAllFeedsDown) {
 
 } // namespace
 } // namespace dov
+
+namespace dov {
+namespace {
+
+struct RecordingService : CTimeAndSalesService {
+  std::vector<CTimeAndSalesClient *> removed;
+  void RemoveClient(CTimeAndSalesClient *client) override { removed.push_back(client); }
+};
+
+TEST(TimeAndSalesClient, TellsOnlyALiveServiceThatItGoes) {
+  RecordingService service;
+  CTimeAndSalesClient *seen = nullptr;
+  {
+    CTimeAndSalesClient client;
+    client.SetService(&service);
+    seen = &client;
+    // The defaults only log.
+    client.OnTrade("IBM", CTarv5Trade{}, kTarv5Trade, 255);
+  }
+  ASSERT_EQ(1u, service.removed.size());
+  EXPECT_EQ(seen, service.removed[0]);
+  {
+    CTimeAndSalesClient detached;
+    detached.SetService(&service);
+    detached.SetService(nullptr); // the service went first
+  }
+  EXPECT_EQ(1u, service.removed.size());
+}
+
+} // namespace
+} // namespace dov

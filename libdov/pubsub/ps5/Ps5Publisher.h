@@ -90,6 +90,8 @@ public:
   int Send(std::string_view bytes);
   // The receive step, for the tests, the benchmark and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
+  // Deletes the finished query topics this session no longer supplies.
+  void RemoveQueryTopics();
   // The timer step (heartbeat and removal of finished query topics).
   void Tick() { OnSessionTimer(0); }
 
@@ -115,7 +117,6 @@ private:
   void OnRouting(uint8_t type, std::string_view message);
   void OnLost();
   void QueueLink(ps5PublisherLink *link);
-  void RemoveQueryTopics();
   void ResetTopicData(ps5PublisherLink *link);
   void ZeroCosts(ps5PublisherLink *link, uint32_t bits);
   std::string IdentityText() const;

@@ -65,6 +65,8 @@ public:
   // The receive step, for the tests and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
   void Tick() { OnSessionTimer(0); }
+  // The framed stream as the socket delivers it, for the fuzz target.
+  using Sockit2me_Base::ProcessRecv;
 
 protected:
   void OnSessionTimer(int timer_kind) override;

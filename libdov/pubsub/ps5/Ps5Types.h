@@ -147,9 +147,7 @@ class CTimeAndSalesService {
 public:
   // Forgets the client everywhere (its subscriptions and requests).
   virtual void RemoveClient(CTimeAndSalesClient *client) = 0;
-
-protected:
-  ~CTimeAndSalesService() = default;
+  virtual ~CTimeAndSalesService() = default;
 };
 
 // The callback interface of the time-and-sales service; windows and
