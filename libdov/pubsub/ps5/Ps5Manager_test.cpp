@@ -309,6 +309,10 @@ TEST_F(Ps5ManagerTest, CheaperPublisherWinsAndFirstWinsTies) {
   EXPECT_EQ(0x1u, b.subscribed["IBM"]);
   EXPECT_EQ(0u, a.subscribed["IBM"] | c.subscribed["IBM"]);
   EXPECT_EQ(pb, manager_->SelectPublisher(nullptr, 0x1, true, 0));
+  // Generation 5 takes no root code from a digit.
+  EXPECT_EQ(0u, manager_->StockCode("1ABC"));
+  EXPECT_EQ(0u, manager_->StockCode("A1"));
+  EXPECT_EQ(manager_->StockCodes().GetCode("IBM"), manager_->StockCode("IBM"));
   EXPECT_EQ(nullptr, manager_->SelectPublisher(nullptr, 0x1, true, 1));
 }
 
