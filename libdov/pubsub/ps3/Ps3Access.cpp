@@ -62,31 +62,6 @@ std::string ScramblerDateText(int day_of_week, int year, int month, int day) {
   return text;
 }
 
-std::string FormatAccessBlocks(const std::map<std::string, std::string, std::less<>> &table) {
-  std::string out(32 * table.size(), ' ');
-  size_t at = 0;
-  for (const auto &[key, value] : table) {
-    out.replace(at, key.size() < 16 ? key.size() : 16, key.substr(0, 16));
-    out.replace(at + 16, value.size() < 16 ? value.size() : 16, value.substr(0, 16));
-    at += 32;
-  }
-  return out;
-}
-
-std::string LogonStatsSuffix(int year, int month, int day) {
-  static constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  char text[32];
-  if (year <= 2025 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
-    const int y = ((year & 0xFF) + 58) % 256;
-    if (y < 36) {
-      std::snprintf(text, sizeof text, "_LogonStats.%c%c%c", kAlphabet[y], kAlphabet[month], kAlphabet[day]);
-      return text;
-    }
-  }
-  std::snprintf(text, sizeof text, "_LogonStats.%04d%02d%02d", year, month, day);
-  return text;
-}
-
 bool SecretsEqual(std::string_view a, std::string_view b) { return v2logon::SecretsEqual(a, b); }
 
 void Wipe(std::string &secret) { v2logon::Wipe(secret); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "libdov/pubsub/common/ServingSupport.h"
+
 namespace dov::ps3access {
 
 // The scrambler: L bytes (a multiple of 4) become 2L + 8 letters 'A' to 'P'.
@@ -19,13 +21,10 @@ bool EncodeAccessData(std::string_view bytes, size_t out_length, uint32_t start_
 // The date text of the key stream for a New York date.
 std::string ScramblerDateText(int day_of_week, int year, int month, int day);
 
-// The entry blocks of a table: per entry 16 bytes of key and 16 of value,
-// padded with blanks, in key order.
-std::string FormatAccessBlocks(const std::map<std::string, std::string, std::less<>> &table);
-
-// "_LogonStats." and the day's suffix: three letters of "0".."9A".."Z" for the
-// years through 2025, the date as YYYYMMDD after that.
-std::string LogonStatsSuffix(int year, int month, int day);
+// The entry blocks of a table and the day's logon statistics suffix, as
+// every serving generation writes them.
+using dov::FormatAccessBlocks;
+using dov::LogonStatsSuffix;
 
 // Compares without an early exit, so that the time taken tells nothing of
 // where two secrets differ.

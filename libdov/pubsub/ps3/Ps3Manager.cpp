@@ -38,10 +38,6 @@ ps3Manager::ps3Manager() {
 }
 
 ps3Manager::~ps3Manager() {
-  if (logon_stats_) {
-    std::fclose(logon_stats_);
-    logon_stats_ = nullptr;
-  }
   if (!shut_down_)
     Shutdown();
   ClearAccessTable();
@@ -969,40 +965,15 @@ bool ps3Manager::AuthenticateUser(const std::string &user, const std::string &se
 }
 
 void ps3Manager::WriteLogonStats(std::string_view text, int kind) {
-  if (!logon_stats_) {
-    plat::SystemTime ny{};
-    GetNewYorkSystemTime(ny);
-    std::string path = GetIniPath();
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.find_last_of("/\\");
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-      path.resize(dot);
-    path += ps3access::LogonStatsSuffix(ny.wYear, ny.wMonth, ny.wDay);
-    logon_stats_path_ = path;
-    logon_stats_ = std::fopen(path.c_str(), "a");
-  }
+  logon_stats_.Open(GetIniPath());
   // Kind 1 is a version-1 logon text, which this manager cannot read; it is
   // never written (it would hold a password).
   if (kind != 2)
     return;
-  std::string record(text);
+  const std::string record(text);
   if (!record.empty() && master_)
     master_->OnClientIdentified(record);
-  // The text comes from a station: one line in the file whatever it holds.
-  while (!record.empty() && (record.back() == '\n' || record.back() == '\r'))
-    record.pop_back();
-  for (char &c : record)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      c = '^';
-  if (!logon_stats_) {
-    BugOutLog(1, kSource, __LINE__, "%s", "Could not write Logon Stats to daily LogonStats file");
-    return;
-  }
-  plat::SystemTime ny{};
-  GetNewYorkSystemTime(ny);
-  std::fprintf(logon_stats_, "%02u:%02u:%02u.%03u QELID '%s'\r\n", ny.wHour, ny.wMinute, ny.wSecond, ny.wMilliseconds,
-               record.c_str());
-  std::fflush(logon_stats_);
+  logon_stats_.WriteIdentity(record);
 }
 
 // ---- the Activ strategy -------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
+#include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/ps3/Ps3External.h"
 #include "libdov/pubsub/ps3/Ps3ManagerBase.h"
 #include "libdov/pubsub/ps3/Ps3Types.h"
@@ -178,7 +179,7 @@ public:
   bool AuthenticateUser(const std::string &user, const std::string &secret, bool &send_access_data, bool &exempt,
                         int version, ps3Subscriber *session) override;
   void WriteLogonStats(std::string_view text, int kind) override;
-  std::string GetLogonStatsPath() const { return logon_stats_path_; }
+  std::string GetLogonStatsPath() const { return logon_stats_.Path(); }
 
   // ---- misc ------------------------------------------------------------------
   const std::string &GetServerName() const override { return server_name_; }
@@ -257,8 +258,7 @@ private:
   mutable plat::CriticalSection access_lock_;
   std::map<std::string, std::string, std::less<>> access_table_;
   std::string access_v2_;
-  std::string logon_stats_path_;
-  FILE *logon_stats_ = nullptr;
+  LogonStatsFile logon_stats_{"Shared\\DovCPlusPlus\\PubSub3"};
 };
 
 // Toronto and Venture symbols (names ending "-T" or "-V") come only from the

@@ -57,10 +57,6 @@ ps4Manager::ps4Manager() {
 }
 
 ps4Manager::~ps4Manager() {
-  if (logon_stats_) {
-    std::fclose(logon_stats_);
-    logon_stats_ = nullptr;
-  }
   if (!shut_down_)
     Shutdown();
   ClearAccessList();
@@ -156,8 +152,7 @@ int ps4Manager::Shutdown() {
   deferred_.clear();
   topics_.clear();
   session_keys_.clear();
-  pending_.clear();
-  pending_bytes_ = 0;
+  pending_.Clear();
   return 0;
 }
 
@@ -599,14 +594,7 @@ void ps4Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, u
   if (static_cast<uint32_t>(first->GetZiruVersion()) < version)
     return;
   if (!first->IsLoggedOn()) {
-    if (pending_.size() >= kMaxPendingMessages || pending_bytes_ + bytes.size() > kMaxPendingBytes) {
-      BugOutLog(1, kSource, __LINE__,
-                "ps4Manager::ForwardToPublishers() upstream not ready, queue full (%lu messages), msg type %u dropped",
-                static_cast<unsigned long>(pending_.size()), static_cast<unsigned>(type));
-      return;
-    }
-    pending_.push_back(Pending{std::string(bytes), version, type});
-    pending_bytes_ += bytes.size();
+    pending_.Push(bytes, version, type);
     return;
   }
   FlushPendingUpstream(first);
@@ -616,11 +604,10 @@ void ps4Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, u
 void ps4Manager::FlushPendingUpstream(ps4Publisher *publisher) {
   if (relay_disabled_ || publishers_.empty() || publishers_.front().get() != publisher || !publisher->IsLoggedOn())
     return;
-  while (!pending_.empty()) {
-    Pending message = std::move(pending_.front());
-    pending_.pop_front();
-    pending_bytes_ -= message.bytes.size();
+  while (!pending_.Empty()) {
+    Pending message = pending_.Pop();
     SendToPublisher(publisher, message, true);
+    v2logon::Wipe(message.bytes);
   }
 }
 
@@ -673,42 +660,15 @@ bool ps4Manager::ValidateLogon(const std::string &user, const std::string &secre
 }
 
 void ps4Manager::RecordLogonStats(std::string_view bytes, int kind) {
-  if (!logon_stats_) {
-    plat::SystemTime ny{};
-    GetNewYorkSystemTime(ny);
-    std::string path = plat::GetModuleFileName();
-    if (!path.empty()) {
-      const size_t dot = path.rfind('.');
-      const size_t slash = path.find_last_of("/\\");
-      if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        path.resize(dot);
-      path += ps3access::LogonStatsSuffix(ny.wYear, ny.wMonth, ny.wDay);
-      logon_stats_path_ = path;
-      logon_stats_ = std::fopen(path.c_str(), "a");
-    }
-  }
+  logon_stats_.Open(plat::GetModuleFileName());
   // A version-1 logon block cannot be read here (and would hold a
   // password): nothing is told or written for it.
   if (kind != 2)
     return;
-  std::string text(bytes.substr(0, std::min(bytes.find('\0'), bytes.size())));
+  const std::string text(bytes.substr(0, std::min(bytes.find('\0'), bytes.size())));
   if (!text.empty() && master_)
     master_->OnClientLogon(text);
-  // The text comes from a station: one line in the file whatever it holds.
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-    text.pop_back();
-  for (char &c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      c = '^';
-  if (!logon_stats_) {
-    BugOutLog(1, kSource, __LINE__, "%s", "Could not write Logon Stats to daily LogonStats file");
-    return;
-  }
-  plat::SystemTime ny{};
-  GetNewYorkSystemTime(ny);
-  std::fprintf(logon_stats_, "%02u:%02u:%02u.%03u QELID '%s'\r\n", ny.wHour, ny.wMinute, ny.wSecond, ny.wMilliseconds,
-               text.c_str());
-  std::fflush(logon_stats_);
+  logon_stats_.WriteIdentity(text);
 }
 
 void ps4Manager::OnAccessData(std::string_view bytes, int version, ps4Publisher *publisher) {
@@ -718,24 +678,12 @@ void ps4Manager::OnAccessData(std::string_view bytes, int version, ps4Publisher 
   std::string plain;
   if (!publisher->Decipher(bytes, plain))
     return;
-  std::map<std::string, std::string, std::less<>> list;
-  for (size_t at = 0; at + 32 <= plain.size(); at += 32) {
-    std::string user, password;
-    if (SplitLogonBlock(std::string_view(plain).substr(at, 32), user, password) && !user.empty())
-      list[user] = password;
-    v2logon::Wipe(password);
-  }
+  access_list_.ReplaceFromBlocks(plain);
   {
-    // Built apart and swapped in at once: a reader never sees half a list.
     plat::CriticalSectionLock lock(access_lock_);
-    for (auto &[user, password] : access_list_)
-      v2logon::Wipe(password);
-    access_list_.swap(list);
     v2logon::Wipe(access_v2_);
     access_v2_ = plain;
   }
-  for (auto &[user, password] : list)
-    v2logon::Wipe(password);
   ForwardToSubscribers(plain, 2, ps4wire::kAccessData);
   v2logon::Wipe(plain);
 }
@@ -748,16 +696,7 @@ std::string ps4Manager::GetAccessDataMessage(int version) const {
 }
 
 bool ps4Manager::ScrambleLogonBlock(std::string_view plain, size_t out_length, std::string &out) {
-  plat::SystemTime ny{};
-  GetNewYorkSystemTime(ny);
-  uint32_t salt[2] = {0, 0};
-  if (!plat::GetRandomBytes(salt, sizeof salt)) {
-    salt[0] = static_cast<uint32_t>(plat::GetTickCount64());
-    salt[1] = static_cast<uint32_t>(plat::GetSystemTimeAsFileTime());
-  }
-  return ps4wire::Scramble(plain, out_length, GetTarv4ScramblerStart(),
-                           ps4wire::ScramblerDateText(ny.wYear, ny.wDayOfWeek, ny.wMonth, ny.wDay), salt[0] * salt[1],
-                           out);
+  return logonwire::ScrambleToday(plain, out_length, out);
 }
 
 bool ps4Manager::UnscrambleLogonBlock(std::string_view, size_t, std::string &) const { return false; }
@@ -766,40 +705,20 @@ bool ps4Manager::SplitLogonBlock(std::string_view block, std::string &user, std:
   return dov::SplitLogonBlock(block, user, password);
 }
 
-void ps4Manager::SetUserPassword(std::string_view user, std::string_view password) {
-  if (user.empty() || user.size() > kMaxCredential || password.size() > kMaxCredential)
-    return;
-  plat::CriticalSectionLock lock(access_lock_);
-  std::string &slot = access_list_[std::string(user)];
-  v2logon::Wipe(slot);
-  slot = std::string(password);
-}
+void ps4Manager::SetUserPassword(std::string_view user, std::string_view password) { access_list_.Set(user, password); }
 
-std::string ps4Manager::GetUserPassword(std::string_view user) const {
-  plat::CriticalSectionLock lock(access_lock_);
-  const auto it = access_list_.find(user);
-  return it == access_list_.end() ? std::string() : it->second;
-}
+std::string ps4Manager::GetUserPassword(std::string_view user) const { return access_list_.Get(user); }
 
-void ps4Manager::ClearAccessList() {
-  plat::CriticalSectionLock lock(access_lock_);
-  for (auto &[user, password] : access_list_)
-    v2logon::Wipe(password);
-  access_list_.clear();
-}
+void ps4Manager::ClearAccessList() { access_list_.Clear(); }
 
-size_t ps4Manager::GetAccessListCount() const {
-  plat::CriticalSectionLock lock(access_lock_);
-  return access_list_.size();
-}
+size_t ps4Manager::GetAccessListCount() const { return access_list_.Count(); }
 
 bool ps4Manager::PublishAccessList() {
   std::string blocks;
   {
-    plat::CriticalSectionLock lock(access_lock_);
-    if (access_list_.empty())
+    if (!access_list_.FormatBlocks(blocks))
       return false;
-    blocks = ps3access::FormatAccessBlocks(access_list_);
+    plat::CriticalSectionLock lock(access_lock_);
     v2logon::Wipe(access_v2_);
     access_v2_ = blocks;
   }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "libdov/pubsub/common/RootCodes.h"
+#include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/common/TraderQuoteEntitlements.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
 #include "platform/core/Sync.h"
@@ -135,7 +136,7 @@ public:
   void ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type);
   // Sends what waited for the first publisher's logon.
   void FlushPendingUpstream(ps4Publisher *publisher);
-  size_t GetPendingUpstreamCount() const { return pending_.size(); }
+  size_t GetPendingUpstreamCount() const { return pending_.Size(); }
   void PublishTraderQuoteEntitlements() override;
   void ForwardTextToMaster(const void *a, const void *b, const void *c);
   void ForwardEventToMaster(const void *a, const void *b, const void *c);
@@ -144,7 +145,7 @@ public:
   bool ValidateLogon(const std::string &user, const std::string &secret, bool &peer, int version,
                      ps4Subscriber *subscriber);
   void RecordLogonStats(std::string_view bytes, int kind);
-  std::string GetLogonStatsPath() const { return logon_stats_path_; }
+  std::string GetLogonStatsPath() const { return logon_stats_.Path(); }
   void OnAccessData(std::string_view bytes, int version, ps4Publisher *publisher);
   // The plain version-2 access list; the version-1 copy is never kept.
   std::string GetAccessDataMessage(int version) const;
@@ -188,11 +189,7 @@ public:
   const Tally &TopicSentTally() const { return topic_sent_; }
 
 private:
-  struct Pending {
-    std::string bytes;
-    uint32_t version = 1;
-    uint8_t type = 0;
-  };
+  using Pending = RelayQueue::Message;
   void SendToPublisher(ps4Publisher *publisher, const Pending &message, bool prefixed);
   void SendToConnectedSubscribers(std::string_view message);
   void CloseSubscriber(ps4Subscriber *subscriber);
@@ -218,8 +215,7 @@ private:
   StockRootCode stock_codes_;
   OptionRootCode option_codes_;
   std::map<std::string, long, std::less<>> limits_;
-  std::deque<Pending> pending_;
-  size_t pending_bytes_ = 0;
+  RelayQueue pending_{"Shared\\DovCPlusPlus\\PubSub4", "ps4Manager", kMaxPendingMessages, kMaxPendingBytes};
   bool probe_subscribed_ = false;
   // Relay delay, probe age, relay delay base, feed delay, feed delay base.
   std::array<double, 5> latency_{};
@@ -232,11 +228,10 @@ private:
   std::function<bool(const std::string &)> index_test_;
 
   mutable plat::CriticalSection access_lock_;
-  std::map<std::string, std::string, std::less<>> access_list_;
+  AccessList access_list_;
   std::string access_v2_;
   std::string distribution_user_;
-  std::string logon_stats_path_;
-  FILE *logon_stats_ = nullptr;
+  LogonStatsFile logon_stats_{"Shared\\DovCPlusPlus\\PubSub4"};
 };
 
 } // namespace dov

@@ -190,18 +190,8 @@ void ps4Subscriber::ForgetHeld(ps4Subscription *subscription) {
 }
 
 bool ps4Subscriber::IsDead() {
-  if (IsConnected() || !down_ || GetState() == Connecting)
-    return false;
-  if (closed_)
-    return true;
-  if (listener_)
-    return false;
-  const int64_t now = NowSeconds();
-  if (first_seen_down_ == 0) {
-    first_seen_down_ = now;
-    return false;
-  }
-  return std::llabs(now - first_seen_down_) > ps4Manager::kReapAfterSeconds;
+  return reap_.IsDead(IsConnected(), down_, GetState() == Connecting, closed_, listener_, NowSeconds(),
+                      ps4Manager::kReapAfterSeconds);
 }
 
 // ---- receiving -------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
 #include "libdov/pubsub/ps4/Ps4Wire.h"
 
@@ -131,7 +132,7 @@ private:
   std::string application_;
   std::string identity_;
   std::string entitlements_;
-  int64_t first_seen_down_ = 0;
+  ReapClock reap_;
   int64_t heartbeat_time_ = 0;
   int64_t connect_time_ = 0;
   plat::FileTime last_send_time_ = 0;

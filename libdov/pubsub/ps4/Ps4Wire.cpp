@@ -10,11 +10,6 @@ namespace dov::ps4wire {
 
 namespace {
 
-uint32_t RotateLeft(uint32_t v, uint32_t n) {
-  n &= 31;
-  return n == 0 ? v : (v << n) | (v >> (32 - n));
-}
-
 uint32_t Word(std::string_view bytes, size_t at) {
   uint32_t v = 0;
   for (size_t i = 0; i < 4; ++i) {
@@ -125,87 +120,6 @@ std::string MakeOverrideSymbols(const std::vector<std::string> &symbols) {
 }
 
 std::string MakeRangeUpdate() { return std::string("\x0A\x02", 2); }
-
-std::string MakeCredentialBlock(std::string_view user, std::string_view password) {
-  std::string block(kCredentialBlockSize, '\0');
-  if (user.empty())
-    block[0] = ' ';
-  block.replace(0, std::min<size_t>(user.size(), 16), user.substr(0, 16));
-  block.replace(16, std::min<size_t>(password.size(), 16), password.substr(0, 16));
-  return block;
-}
-
-bool Scramble(std::string_view plain, size_t out_length, uint32_t start_word, std::string_view date_text, uint32_t salt,
-              std::string &out) {
-  const size_t n = plain.size();
-  if (n % 4 != 0 || out_length != n + 4)
-    return false;
-  const size_t words = n / 4;
-  uint32_t a = Word(date_text, 0);
-  uint32_t b = Word(date_text, 4);
-  std::vector<uint32_t> key(n / 2 + 2);
-  uint32_t h = start_word;
-  for (uint32_t &k : key) {
-    h = h + a * b;
-    k = h;
-    a = RotateLeft(a + b, b);
-    b = RotateLeft(b + a, a);
-  }
-  std::vector<uint32_t> c(words + 1);
-  c[0] = RotateLeft(salt ^ key[0], key[1]);
-  for (size_t i = 1; i <= words; ++i)
-    c[i] = RotateLeft(key[2 * i] ^ Word(plain, 4 * (i - 1)), key[2 * i + 1]) + c[i - 1];
-  std::string result;
-  result.reserve(out_length);
-  for (uint32_t w : c)
-    AppendInt32(result, w);
-  out = std::move(result);
-  return true;
-}
-
-std::string ScramblerDateText(int year, int day_of_week, int month, int day) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%04u%1u%02u%1u", static_cast<unsigned>(year), static_cast<unsigned>(day_of_week),
-                static_cast<unsigned>(month), static_cast<unsigned>(day));
-  return text;
-}
-
-std::string BuildLogonMessage(std::string_view scrambled, std::string_view identity, bool version2) {
-  if (identity.size() > kMaxIdentityText)
-    identity = identity.substr(0, kMaxIdentityText);
-  if (1 + scrambled.size() + identity.size() >= kMaxLogonMessage)
-    return {};
-  std::string out = MakeReservedBuffer(1 + scrambled.size() + identity.size() + 5);
-  AppendByte(out, kLogon);
-  out.append(scrambled);
-  out.append(identity);
-  if (version2) {
-    AppendByte(out, 0);
-    AppendInt32(out, kVersion2Marker);
-  }
-  return out;
-}
-
-bool IsVersion2Logon(std::string_view message) {
-  return message.size() >= 5 && message[message.size() - 5] == '\0' &&
-         Word(message, message.size() - 4) == kVersion2Marker;
-}
-
-std::map<std::string, std::string> ParseQelIdText(std::string_view text) {
-  std::map<std::string, std::string> out;
-  constexpr std::string_view kPrefix = "qelID={";
-  if (text.size() < 8 || text.substr(0, kPrefix.size()) != kPrefix)
-    return out;
-  std::string_view inner = text.substr(kPrefix.size(), text.size() - kPrefix.size() - 1);
-  for (size_t bar = inner.find('|'); bar != std::string_view::npos; bar = inner.find('|')) {
-    const std::string_view piece = inner.substr(0, bar);
-    const size_t eq = piece.find('=');
-    if (eq != std::string_view::npos)
-      out[std::string(piece.substr(0, eq))] = std::string(piece.substr(eq + 1));
-    inner.remove_prefix(bar + 1);
-  }
-  return out;
-}
 
 std::string AddServerSuffix(std::string_view text, std::string_view computer, std::string_view process_tag,
                             unsigned long session_index, bool cut_at_last) {

@@ -11,17 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "libdov/pubsub/common/ServingSupport.h"
+
 namespace dov::ps4wire {
 
-inline constexpr uint32_t kVersion2Marker = 0x3B71F849u;
-inline constexpr size_t kCredentialBlockSize = 32;
-inline constexpr size_t kScrambledBlockSize = 36;
-inline constexpr size_t kMaxLogonMessage = 1020;
-inline constexpr size_t kMaxIdentityText = 300;
+// The logon pieces every serving generation shares.
+using logonwire::kCredentialBlockSize;
+using logonwire::kMaxIdentityText;
+using logonwire::kMaxLogonMessage;
+using logonwire::kRelayPrefix;
+using logonwire::kScrambledBlockSize;
+using logonwire::kVersion2Marker;
 inline constexpr size_t kMaxResponseIdentity = 254;
 inline constexpr size_t kMaxTopicName = 255;
 inline constexpr size_t kMaxSymbol = 63;
-inline constexpr std::string_view kRelayPrefix = "~~VERSION_2_CONNECTION";
 inline constexpr std::string_view kAck = "~~Ack";
 
 // Message types, client to server.
@@ -85,29 +88,12 @@ std::string MakeOverrideSymbols(const std::vector<std::string> &symbols);
 // type 10 kind 2.
 std::string MakeRangeUpdate();
 
-// The 32-byte credential block: user id in bytes 0-15 (a blank in byte 0
-// when it is empty), the password in 16-31, each cut to 16 bytes and padded
-// with zeros.
-std::string MakeCredentialBlock(std::string_view user, std::string_view password);
-
-// The scrambler of logon blocks and access lists: n plain bytes (a multiple
-// of 4) become n + 4; the key stream comes from the start word and the New
-// York date text, the first word from the salt. False when out_length is not
-// n + 4 or n is not a multiple of 4.
-bool Scramble(std::string_view plain, size_t out_length, uint32_t start_word, std::string_view date_text, uint32_t salt,
-              std::string &out);
-// "%04u%1u%02u%1u": year, day of week (0 Sunday), month, day.
-std::string ScramblerDateText(int year, int day_of_week, int month, int day);
-
-// type 2, the scrambled block, the identification text and, for version 2,
-// a zero byte and the marker. Empty when the message would reach 1020 bytes.
-std::string BuildLogonMessage(std::string_view scrambled, std::string_view identity, bool version2);
-// A logon whose last five bytes are a zero byte and the marker.
-bool IsVersion2Logon(std::string_view message);
-
-// The fields of a "qelID={key=value|...}" text: only a text of at least 8
-// characters beginning "qelID={" is read; the piece after the last "|" is not.
-std::map<std::string, std::string> ParseQelIdText(std::string_view text);
+using logonwire::BuildLogonMessage;
+using logonwire::IsVersion2Logon;
+using logonwire::MakeCredentialBlock;
+using logonwire::ParseQelIdText;
+using logonwire::Scramble;
+using logonwire::ScramblerDateText;
 
 // Adds "Sn=<computer>(<process>)|Si=<index>|}\r\n" after cutting the text
 // before its first (or last) "}", unless it already carries "|Si=".

@@ -1,0 +1,1017 @@
+#include "libdov/pubsub/ps5/Ps5Manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/Version2Logon.h"
+#include "libdov/pubsub/ps5/Ps5Publisher.h"
+#include "libdov/pubsub/ps5/Ps5Subscriber.h"
+#include "libdov/pubsub/ps5/Ps5Topic.h"
+#include "libdov/pubsub/ps5/Ps5Wire.h"
+#include "libdov/session/StationId.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Process.h"
+
+namespace dov {
+
+namespace {
+
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
+constexpr int64_t kFeedCheckUnits = 150000000; // 15 seconds of 100 ns
+constexpr size_t kStationIdLength = 31;
+
+std::string SessionKey(const std::string &host, long port) {
+  char key[320];
+  std::snprintf(key, sizeof key, "%.300s_%ld", host.c_str(), port);
+  return key;
+}
+
+double NewYorkSecondsOfDay() {
+  plat::SystemTime ny{};
+  GetNewYorkSystemTime(ny);
+  return ny.wHour * 3600.0 + ny.wMinute * 60.0 + ny.wSecond + ny.wMilliseconds / 1000.0;
+}
+
+bool IsQueryBits(std::string_view name, uint32_t bits) {
+  return name.find('|') != std::string_view::npos &&
+         ((bits & (kTarv5TimeRangeQueryMask | kTarv5CountQueryMask)) || IsTarv5OptionSymbol(name));
+}
+
+std::string DefaultStationId() {
+  std::string id;
+  if (!GetStationId(id, kStationIdLength + 1))
+    id.clear();
+  return id;
+}
+
+} // namespace
+
+ps5Manager::ps5Manager() : station_source_(DefaultStationId) {
+  relay_disabled_ = IsTarv4RelayDisabled();
+  distribution_user_ = GetTarv4DistributionUserId();
+}
+
+ps5Manager::~ps5Manager() {
+  if (!shut_down_)
+    Shutdown();
+  ClearAccessList();
+  v2logon::Wipe(access_v2_);
+}
+
+void ps5Manager::PutApplicationMaster(ps5ApplicationMaster *master) {
+  master_ = master;
+  BugOutLog(4, kSource, __LINE__, "ps5Manager::PutApplicationMaster( 0x%p )", static_cast<void *>(master));
+}
+
+std::string ps5Manager::GetProcessTag() {
+  static const std::string tag = [] {
+    static constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_.";
+    uint64_t v = plat::GetCurrentProcessId();
+    std::string out;
+    do {
+      out += kAlphabet[v % 64];
+      v /= 64;
+    } while (v > 0 && out.size() < 15);
+    return out;
+  }();
+  return tag;
+}
+
+// ---- owner -------------------------------------------------------------------------------------
+
+int ps5Manager::OpenPublisher(const std::string &host, uint16_t port, const std::string &user,
+                              const std::string &password, uint16_t option) {
+  const std::string key = SessionKey(host, port);
+  if (session_keys_.count(key) || user.empty() || password.empty())
+    return kOpenFailed;
+  ps5Publisher *p = CreatePublisher();
+  if (!p)
+    return kOpenFailed;
+  session_keys_.insert(key);
+  p->SetLogonOption(option);
+  p->SetCredentials(user, password);
+  return p->OpenSession(host.c_str(), port);
+}
+
+int ps5Manager::Listen(uint16_t port) {
+  if (!listener_) {
+    listener_ = std::make_unique<ps5Subscriber>(this, true);
+    if (listen_address_set_)
+      listener_->SetListenAddress(listen_address_);
+  }
+  return listener_->DoListen(port);
+}
+
+int ps5Manager::GetListenPort() const { return listener_ ? listener_->GetListenPort() : -1; }
+
+void ps5Manager::Shutdown() {
+  shut_down_ = true;
+  if (listener_)
+    listener_->DoClose();
+  for (auto &p : publishers_)
+    p->CloseByManager();
+  for (auto &s : subscribers_)
+    s->DoClose();
+  listener_.reset();
+  publishers_.clear();
+  removed_.clear();
+  subscribers_.clear();
+  for (auto &row : suppliers_)
+    for (auto &s : row)
+      s = Supplier{};
+  // Topics go last; the owner is told each record may go.
+  while (!topics_.empty())
+    RemoveTopic(topics_.begin()->first);
+  session_keys_.clear();
+  pending_.Clear();
+}
+
+// ---- subscriptions and queries ----------------------------------------------------------------------
+
+void ps5Manager::TouchQuery(std::string_view name, uint32_t bits, bool add) {
+  if (!IsQueryBits(name, bits))
+    return;
+  QueryTopicName q;
+  if (!ParseQueryTopicName(q, name))
+    return;
+  ps5TopicImpl *symbol = GetTopic(q.symbol);
+  if (!symbol)
+    return;
+  if (add) {
+    symbol->AssureDataSupply(bits, -1);
+    symbol->AddQuery(q.request_id);
+  } else {
+    symbol->RemoveQuery(q.request_id);
+  }
+}
+
+int ps5Manager::Subscribe(std::string_view name, uint32_t bits) {
+  if (name.empty())
+    return kBadName;
+  ps5TopicImpl *topic = GetTopic(name);
+  TouchQuery(name, bits, true);
+  if (!topic)
+    return kBadName;
+  topic->AssureDataSupply(bits, -1);
+  return 0;
+}
+
+int ps5Manager::SubscribeWith(std::string_view symbol, uint32_t &bits, uint32_t listed, uint32_t other,
+                              bool option_case) {
+  if (option_case && !symbol.empty() && IsTarv5OptionSymbol(symbol))
+    bits = kTarv5OptionAll;
+  else
+    bits |= IsServerListedSymbol(symbol) ? listed : other;
+  return Subscribe(symbol, bits);
+}
+
+int ps5Manager::SubscribeTrades(std::string_view symbol, uint32_t &bits) {
+  return SubscribeWith(symbol, bits, kTarv5TradesListed, kTarv5TradesOther, true);
+}
+
+int ps5Manager::SubscribeQuotes(std::string_view symbol, uint32_t &bits) {
+  return SubscribeWith(symbol, bits, kTarv5QuotesListed, kTarv5QuotesOther, false);
+}
+
+int ps5Manager::SubscribeBestQuotes(std::string_view symbol, uint32_t &bits) {
+  return SubscribeWith(symbol, bits, kTarv5BestListed, kTarv5BestOther, false);
+}
+
+int ps5Manager::Unsubscribe(std::string_view name) {
+  if (name.empty())
+    return kBadName;
+  ps5TopicImpl *topic = FindTopic(name);
+  if (name.find('|') != std::string_view::npos) {
+    QueryTopicName q;
+    if (ParseQueryTopicName(q, name))
+      if (ps5TopicImpl *symbol = FindTopic(q.symbol))
+        symbol->RemoveQuery(q.request_id);
+  }
+  // A name never subscribed has nothing to withdraw.
+  if (!topic)
+    return 0;
+  std::vector<ps5PublisherLink *> links;
+  for (auto &l : topic->Links())
+    links.push_back(l.get());
+  for (ps5PublisherLink *link : links)
+    if (link->publisher)
+      link->publisher->DropTopic(link);
+  topic->SetInterestMask(0);
+  return 0;
+}
+
+int ps5Manager::UnsubscribeMask(std::string_view name, uint32_t bits) {
+  if (name.empty())
+    return kBadName;
+  TouchQuery(name, bits, false);
+  ps5TopicImpl *topic = FindTopic(name);
+  if (!topic)
+    return 0;
+  std::vector<ps5PublisherLink *> links;
+  for (auto &l : topic->Links())
+    links.push_back(l.get());
+  for (ps5PublisherLink *link : links)
+    if (link->publisher)
+      link->publisher->Unsubscribe(link, bits);
+  topic->SetInterestMask(topic->GetInterestMask() & ~bits);
+  return 0;
+}
+
+bool ps5Manager::MakeRequestId(std::string &out) {
+  out.clear();
+  if (station_id_.empty()) {
+    std::string id = station_source_ ? station_source_() : std::string();
+    if (id.empty()) {
+      uint8_t bytes[16];
+      if (plat::GetRandomBytes(bytes, sizeof bytes))
+        id = MakeStationGuidText(bytes);
+    }
+    station_id_ = id.substr(0, kStationIdLength);
+  }
+  if (station_id_.empty())
+    return false;
+  plat::SystemTime ny{};
+  GetNewYorkSystemTime(ny);
+  static uint32_t counter = 0;
+  const uint32_t v = RequestTimeValue(ny.wHour, ny.wMinute, ny.wSecond, plat::GetCurrentThreadId());
+  out = station_id_ + "_" + RequestIdDigits(v) + "_" + std::to_string(++counter);
+  return true;
+}
+
+int ps5Manager::BuildQuery(std::string_view symbol, std::string &request_id, std::string &query, unsigned long limit,
+                           const std::string &fields, uint32_t topic_bits, bool option, uint32_t option_number) {
+  std::string id;
+  if (!MakeRequestId(id)) {
+    request_id.clear();
+    return kNoRequestId;
+  }
+  request_id = limit ? "LR" + std::to_string(limit) + "_" + id : "NL_" + id;
+  query = std::string(symbol) + "|" + request_id + "|" + fields;
+  if (option)
+    query += "|" + std::to_string(option_number);
+  if (query.size() > kTarv5MaxTopicName)
+    return kBadName;
+  return Subscribe(query, topic_bits);
+}
+
+namespace {
+
+std::string TimeRange(const ps5Manager::QueryTime &a, const ps5Manager::QueryTime &b) {
+  const auto u = [](int v) { return static_cast<unsigned>(v < 0 ? 0 : v); };
+  char text[96];
+  std::snprintf(text, sizeof text, "%02u%02u%04u:%02u%02u|%02u%02u%04u:%02u%02u", u(a.month), u(a.day), u(a.year),
+                u(a.hour), u(a.minute), u(b.month), u(b.day), u(b.year), u(b.hour), u(b.minute));
+  return text;
+}
+
+} // namespace
+
+int ps5Manager::RequestTradesByTime(std::string_view symbol, uint32_t bits, const QueryTime &start,
+                                    const QueryTime &end, std::string &request_id, std::string &query,
+                                    unsigned long limit) {
+  if (symbol.empty())
+    return kBadName;
+  const bool option = IsTarv5OptionSymbol(symbol);
+  const uint32_t topic_bits =
+      option ? kTarv5OptionAll
+             : bits | (IsServerListedSymbol(symbol) ? kTarv5TradesByTimeListed : kTarv5TradesByTimeOther);
+  return BuildQuery(symbol, request_id, query, limit, TimeRange(start, end), topic_bits, option, bits | 0x1);
+}
+
+int ps5Manager::RequestQuotesByTime(std::string_view symbol, uint32_t bits, const QueryTime &start,
+                                    const QueryTime &end, std::string &request_id, std::string &query,
+                                    unsigned long limit) {
+  if (symbol.empty())
+    return kBadName;
+  const uint32_t topic_bits =
+      bits | (IsServerListedSymbol(symbol) ? kTarv5QuotesByTimeListed : kTarv5QuotesByTimeOther);
+  return BuildQuery(symbol, request_id, query, limit, TimeRange(start, end), topic_bits, false, 0);
+}
+
+int ps5Manager::RequestByCount(std::string_view symbol, uint32_t bits, unsigned long first, unsigned long second,
+                               std::string &request_id, std::string &query, unsigned long limit) {
+  if (symbol.empty())
+    return kBadName;
+  const bool option = IsTarv5OptionSymbol(symbol);
+  const uint32_t topic_bits =
+      option ? kTarv5OptionAll : bits | (IsServerListedSymbol(symbol) ? 0x1000000u : 0x2000000u);
+  return BuildQuery(symbol, request_id, query, limit, std::to_string(first) + "|" + std::to_string(second), topic_bits,
+                    option, bits | 0x100);
+}
+
+int ps5Manager::RequestIntervals(std::string_view symbol, uint32_t bits, unsigned long number, std::string &request_id,
+                                 std::string &query, unsigned long limit) {
+  if (symbol.empty())
+    return kBadName;
+  const bool option = IsTarv5OptionSymbol(symbol);
+  const uint32_t topic_bits =
+      option ? kTarv5OptionAll : bits | (IsServerListedSymbol(symbol) ? 0x4000000u : 0x8000000u);
+  return BuildQuery(symbol, request_id, query, limit, std::to_string(number), topic_bits, option, bits | 0x200);
+}
+
+int ps5Manager::RequestIntervalsByCount(std::string_view symbol, uint32_t bits, unsigned long number,
+                                        std::string &request_id, std::string &query, unsigned long limit) {
+  if (symbol.empty())
+    return kBadName;
+  const bool option = IsTarv5OptionSymbol(symbol);
+  const uint32_t topic_bits =
+      option ? kTarv5OptionAll : bits | (IsServerListedSymbol(symbol) ? 0x10000000u : 0x20000000u);
+  return BuildQuery(symbol, request_id, query, limit, std::to_string(number), topic_bits, option, bits | 0x400);
+}
+
+// ---- topics -----------------------------------------------------------------------------------------------
+
+ps5TopicImpl *ps5Manager::GetTopic(std::string_view name) {
+  if (name.empty() || name.size() > kTarv5MaxTopicName)
+    return nullptr;
+  if (const auto it = topics_.find(name); it != topics_.end())
+    return it->second.get();
+  if (!master_ || shut_down_)
+    return nullptr;
+  const std::string text(name);
+  CTarv5Data *data = master_->GetTopicData(text);
+  if (!data) {
+    BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate CTarv5Data object", text.c_str());
+    return nullptr;
+  }
+  if (data->Symbol.empty()) {
+    BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate ps5Topic object", text.c_str());
+    return nullptr;
+  }
+  if (const auto it = topics_.find(data->Symbol); it != topics_.end()) {
+    // Never replaced: the topic of that key keeps its links.
+    BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) record named '%s' already has a topic; topic kept",
+              text.c_str(), data->Symbol.c_str());
+    return it->second.get();
+  }
+  auto topic = std::make_unique<ps5TopicImpl>(this, data);
+  ps5TopicImpl *raw = topic.get();
+  topics_.emplace(raw->GetName(), std::move(topic));
+  return raw;
+}
+
+ps5TopicImpl *ps5Manager::FindTopic(std::string_view name) const {
+  const auto it = topics_.find(name);
+  return it == topics_.end() ? nullptr : it->second.get();
+}
+
+void ps5Manager::RemoveTopic(std::string name) {
+  if (name.empty())
+    return;
+  const auto it = topics_.find(name);
+  if (it == topics_.end())
+    return;
+  // Out of the map before it goes, so nothing finds it half destroyed.
+  std::unique_ptr<ps5TopicImpl> topic = std::move(it->second);
+  topics_.erase(it);
+  topic.reset();
+  if (master_)
+    master_->ReleaseTopicData(name);
+}
+
+void ps5Manager::OnTopicData(ps5TopicImpl *topic, uint8_t data_type, uint8_t market_center, BinaryMessageReader &reader,
+                             const std::string &extra) {
+  if (!master_ || !topic)
+    return;
+  if (data_type < 128) {
+    const uint32_t interest = topic->GetInterestMask();
+    if (!(interest & Tarv5DataTypeInterestMask(data_type)))
+      return;
+    if (!(interest & Tarv5MarketCenterInterestMask(static_cast<char>(market_center))) &&
+        !IsTarv5OptionSymbol(topic->GetName()))
+      return;
+  }
+  if (data_type == kTarv5RequestComplete || data_type == kTarv5RequestComplete2)
+    Unsubscribe(topic->GetName());
+  DispatchToApplicationMaster(master_, topic->GetData(), data_type, market_center, reader, extra);
+}
+
+ps5Manager::DataResult ps5Manager::ApplyTopicData(std::string_view frame, size_t &bad, const char *session) {
+  ps5wire::Reader reader(frame, 1);
+  std::string_view name;
+  const auto r = reader.ReadCountedView(name);
+  uint8_t type = 0, center = 0;
+  if (r == ps5wire::Reader::kMalformed ||
+      (r == ps5wire::Reader::kOk && !(reader.ReadU8(type) && reader.ReadU8(center)))) {
+    bad = reader.Position();
+    return kDataMalformed;
+  }
+  if (r != ps5wire::Reader::kOk)
+    return kDataDropped;
+  std::string extra;
+  if (type >= kTarv5HistoricalTrades) {
+    if (reader.ReadCounted(extra) == ps5wire::Reader::kMalformed) {
+      bad = reader.Position();
+      return kDataMalformed;
+    }
+    if (extra.size() > kTarv5MaxIdText) {
+      BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() request id of %lu bytes dropped", session,
+                static_cast<unsigned long>(extra.size()));
+      return kDataDropped;
+    }
+  }
+  if (name.size() > kTarv5MaxTopicName) {
+    BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() topic name of %lu bytes dropped", session,
+              static_cast<unsigned long>(name.size()));
+    return kDataDropped;
+  }
+  ps5TopicImpl *topic = FindTopic(name);
+  if (!topic)
+    return kDataDropped;
+  BinaryMessageReader values(frame);
+  values.Seek(static_cast<int32_t>(reader.Position()));
+  if (type >= kTarv5HistoricalTrades) {
+    if (!IsWellFormedReply(type, frame, reader.Position(), bad))
+      return kDataMalformed;
+  } else if (type >= kTarv5Trade && type <= kTarv5Correction) {
+    if (!topic->Decode(type, center, values)) {
+      bad = reader.Position();
+      return kDataMalformed;
+    }
+  } else {
+    // A kind of live data this station does not know.
+    return kDataDropped;
+  }
+  topic->OnData(type, center, frame, values, extra);
+  return kDataApplied;
+}
+
+void ps5Manager::AssureDataSupply() {
+  std::vector<ps5TopicImpl *> topics;
+  for (auto &[name, topic] : topics_)
+    topics.push_back(topic.get());
+  for (ps5TopicImpl *t : topics)
+    t->Resupply();
+}
+
+bool ps5Manager::GetSupplierName(std::string_view name, uint32_t bits, std::string &out) const {
+  ps5TopicImpl *topic = FindTopic(name);
+  return topic && topic->GetSupplierName(bits, out);
+}
+
+// ---- sessions ---------------------------------------------------------------------------------------------
+
+ps5Publisher *ps5Manager::CreatePublisher() {
+  publishers_.push_back(std::make_unique<ps5Publisher>(this));
+  return publishers_.back().get();
+}
+
+ps5Publisher *ps5Manager::CreatePublisher(ps5ExternalFeed *feed) {
+  publishers_.push_back(std::make_unique<ps5Publisher>(this, feed));
+  return publishers_.back().get();
+}
+
+void ps5Manager::RemovePublisher(ps5ExternalFeed *feed) {
+  const auto it =
+      std::find_if(publishers_.begin(), publishers_.end(), [&](const auto &p) { return p->GetExternalFeed() == feed; });
+  if (it == publishers_.end())
+    return;
+  ForgetSupplier(it->get(), 0xFFFFFFFFu);
+  removed_.push_back(std::move(*it));
+  publishers_.erase(it);
+}
+
+ps5Subscriber *ps5Manager::CreateSubscriber() {
+  if (shut_down_)
+    return nullptr;
+  subscribers_.push_back(std::make_unique<ps5Subscriber>(this, false));
+  return subscribers_.back().get();
+}
+
+void ps5Manager::NotifySessionState(ps5Session *session) {
+  if (master_)
+    master_->OnSessionStateChange(session);
+}
+
+int ps5Manager::OnPublisherStateChange(ps5Publisher *publisher) {
+  if (master_)
+    master_->OnSessionStateChange(publisher);
+  if (!probe_subscribed_ && publisher && !publisher->GetExternalFeed() && publisher->IsConnected()) {
+    probe_subscribed_ = true;
+    Subscribe(kTarv5ProbeTopic, kTarv5ProbeMask);
+  }
+  bool send_costs = publisher == nullptr;
+  if (publisher) {
+    if (publisher->IsConnectedForSupply()) {
+      publisher->SetWasConnected(true);
+    } else if (publisher->WasConnected()) {
+      publisher->SetWasConnected(false);
+      send_costs = true;
+    }
+  }
+  if (send_costs)
+    for (auto &s : subscribers_)
+      if (s->IsConnected() && !s->IsLogonPending())
+        s->SendQuotesCosts();
+  return DisconnectClientsIfAllFeedsAreDown();
+}
+
+void ps5Manager::OnStateChange(ps5ExternalFeed *feed) {
+  for (auto &p : publishers_)
+    if (p->GetExternalFeed() == feed) {
+      OnPublisherStateChange(p.get());
+      return;
+    }
+  BugOutLog(1, kSource, __LINE__, "ps5Manager::OnStateChange(Publisher_External(%p)) Publisher NOT FOUND !?!?",
+            static_cast<void *>(feed));
+}
+
+int ps5Manager::ReapSessions() {
+  // A publisher that stands for an external feed has no timer of its own.
+  for (auto &p : publishers_)
+    if (p->GetExternalFeed())
+      p->RemoveQueryTopics();
+  if (listener_ && listener_->IsDead())
+    listener_.reset();
+  for (auto it = publishers_.begin(); it != publishers_.end();) {
+    ps5Publisher *p = it->get();
+    if (!p->GetExternalFeed() && !p->IsConnected() && p->ClosedByManager() && p->HasClosed()) {
+      ForgetSupplier(p, 0xFFFFFFFFu);
+      it = publishers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = subscribers_.begin(); it != subscribers_.end();)
+    it = (*it)->IsDead() ? subscribers_.erase(it) : it + 1;
+  return (listener_ ? 1 : 0) + static_cast<int>(subscribers_.size() + publishers_.size());
+}
+
+ps5Session *ps5Manager::FindSession(std::string_view name) const {
+  if (listener_ && listener_->GetName() == name)
+    return listener_.get();
+  for (auto &p : publishers_)
+    if (p->GetName() == name)
+      return p.get();
+  for (auto &s : subscribers_)
+    if (s->GetName() == name)
+      return s.get();
+  return nullptr;
+}
+
+ps5Session *ps5Manager::GetSession(int index) const {
+  if (index < 0)
+    return nullptr;
+  size_t i = static_cast<size_t>(index);
+  if (listener_) {
+    if (i == 0)
+      return listener_.get();
+    --i;
+  }
+  if (i < publishers_.size())
+    return publishers_[i].get();
+  i -= publishers_.size();
+  return i < subscribers_.size() ? subscribers_[i].get() : nullptr;
+}
+
+void ps5Manager::CloseSubscriber(ps5Subscriber *s) {
+  if (s->IsClosedByManager())
+    return;
+  s->CloseOnce();
+  s->MarkClosedByManager();
+}
+
+void ps5Manager::CloseSession(std::string_view name) {
+  if (listener_ && listener_->GetName() == name)
+    CloseSubscriber(listener_.get());
+  for (auto &p : publishers_) {
+    if (p->GetName() != name)
+      continue;
+    p->CloseByManager();
+    session_keys_.erase(SessionKey(p->GetHost(), p->GetPort()));
+  }
+  for (auto &s : subscribers_)
+    if (s->GetName() == name)
+      CloseSubscriber(s.get());
+}
+
+// ---- costs and routing -----------------------------------------------------------------------------------------
+
+void ps5Manager::ForgetSupplier(ps5Publisher *publisher, uint32_t bits) {
+  for (auto &row : suppliers_)
+    for (int b = 0; b < 32; ++b)
+      if ((bits & (1u << b)) && row[static_cast<size_t>(b)].publisher == publisher)
+        row[static_cast<size_t>(b)] = Supplier{};
+}
+
+ps5Publisher *ps5Manager::SelectPublisher(ps5TopicImpl *topic, uint32_t bits, bool first_wins, int group) {
+  ps5Publisher *choice = nullptr;
+  int best_cost = 9999;
+  uint32_t best_load = 99999;
+  for (auto &p : publishers_) {
+    if (!p->IsConnectedForSupply() || p->GetFeedGroup() != group)
+      continue;
+    const int cost = p->GetCost(topic ? &topic->GetName() : nullptr, bits);
+    if (!first_wins && cost == best_cost && p->GetLoad() < best_load) {
+      choice = p.get();
+      best_load = p->GetLoad();
+    } else if (cost < best_cost) {
+      choice = p.get();
+      best_cost = cost;
+      best_load = p->GetLoad();
+    }
+  }
+  return choice;
+}
+
+uint32_t ps5Manager::StockCode(std::string_view symbol) {
+  const std::string_view root = RenameRootSymbol(symbol);
+  for (size_t i = 0; i < root.size() && i < 3; ++i) {
+    const char c = root[i];
+    if (c == ' ' || c == '\t' || c == '_')
+      break;
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+      return 0;
+  }
+  return stock_codes_.GetCode(symbol);
+}
+
+ps5Publisher *ps5Manager::OverridePublisher(std::string_view symbol, uint32_t bits, bool &claimed_out,
+                                            int16_t &cost_out) {
+  bool claimed = false;
+  int16_t cost = kTarv5CostUnusable;
+  ps5Publisher *choice = nullptr;
+  cost_out = kTarv5CostUnusable;
+  if (symbol.empty())
+    return nullptr;
+  const auto candidate = [&](ps5Publisher *p) {
+    claimed = true;
+    const int16_t c = p->GetCost(nullptr, bits);
+    if (c < cost) {
+      cost = c;
+      choice = p;
+    }
+  };
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
+  if (first >= 'A' && first <= 'Z')
+    for (auto &p : publishers_)
+      if (p->GetLetterMask() & (1u << (first - 'A')))
+        candidate(p.get());
+  if (!choice) {
+    const uint32_t c = StockCode(symbol);
+    for (auto &p : publishers_)
+      for (auto &[index, range] : p->StockRanges())
+        if (range.first <= c && c <= range.second) {
+          candidate(p.get());
+          break;
+        }
+  }
+  for (int step = 0; step < 2 && !choice; ++step) {
+    const uint32_t c = step == 0 ? option_codes_.GetClassCode(symbol) : option_codes_.GetCode(symbol);
+    for (auto &p : publishers_)
+      for (auto &[index, range] : p->OptionRanges())
+        if (range.first <= c && c <= range.second) {
+          candidate(p.get());
+          break;
+        }
+  }
+  if (claimed && !choice)
+    claimed_out = true;
+  cost_out = choice ? cost : kTarv5CostUnusable;
+  return choice;
+}
+
+int16_t ps5Manager::GetBestCost(uint32_t bits, const std::string *name) {
+  if (publishers_.empty())
+    return kTarv5CostNone;
+  int best = 32000;
+  for (auto &p : publishers_) {
+    const int cost = p->GetCost(name, bits);
+    if (cost > 0 && cost < best)
+      best = cost;
+  }
+  return static_cast<int16_t>(best < 32000 ? best : kTarv5CostNone);
+}
+
+void ps5Manager::SendTopicCost(std::string_view name, uint32_t bits, int16_t cost) {
+  ps5TopicImpl *topic = FindTopic(name);
+  if (!topic)
+    return;
+  topic->SendToSubscribers(bits, ps5wire::MakeCostMessage(name, bits, cost));
+}
+
+void ps5Manager::BroadcastCost(uint32_t bits) {
+  if (bits == 0)
+    return;
+  const std::string message = ps5wire::MakeCostMessage(kTarv5AllTopics, bits, GetBestCost(bits, nullptr));
+  for (auto &s : subscribers_)
+    if (s->IsConnected() && !s->IsLogonPending())
+      s->Send(message);
+}
+
+bool ps5Manager::AllFeedsDown() {
+  for (auto &p : publishers_) {
+    if (!p->IsConnectedForSupply())
+      continue;
+    for (int16_t c : p->Costs())
+      if (c < kTarv5CostUnusable)
+        return false;
+  }
+  BugOutLog(4, kSource, __LINE__, "%s", "ps5Manager::AllFeedsDown() All feeds are down");
+  if (master_)
+    master_->OnAllFeedsDown();
+  return true;
+}
+
+int ps5Manager::DisconnectClientsIfAllFeedsAreDown() {
+  if (!AllFeedsDown())
+    return 0;
+  int n = 0;
+  for (auto &s : subscribers_) {
+    if (s->IsDistributionPeer() || s->IsLogonPending() || s->IsClosedByManager())
+      continue;
+    BugOutLog(3, kSource, __LINE__,
+              "ps5Manager::DisconnectClientsIfAllFeedsAreDown() All feeds are down. Subscriber session '%s' will be "
+              "shutdown",
+              s->GetName().c_str());
+    s->DoClose();
+    s->MarkClosedByManager();
+    ++n;
+  }
+  return n;
+}
+
+void ps5Manager::CheckFeeds() {
+  if (!feed_check_)
+    return;
+  const int64_t now = GetNewYorkTimeAsFileTime();
+  if (now - last_feed_check_ > kFeedCheckUnits) {
+    last_feed_check_ = now;
+    DisconnectClientsIfAllFeedsAreDown();
+  }
+}
+
+// ---- forwarding ----------------------------------------------------------------------------------------------------
+
+void ps5Manager::SendToPublisher(ps5Publisher *publisher, const RelayQueue::Message &message, bool prefixed) {
+  if (message.version == 2) {
+    std::string cipher;
+    if (!publisher->Encipher(message.bytes, cipher))
+      return;
+    std::string wire;
+    if (prefixed) {
+      wire.append(logonwire::kRelayPrefix);
+      AppendByte(wire, 0);
+    }
+    AppendByte(wire, message.type);
+    AppendLengthPrefixed(wire, cipher);
+    publisher->Send(wire);
+    return;
+  }
+  if (!message.bytes.empty())
+    publisher->Send(message.bytes);
+}
+
+void ps5Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) {
+  if (relay_disabled_)
+    return;
+  bool queued = false;
+  for (auto &p : publishers_) {
+    if (static_cast<uint32_t>(p->GetZiruVersion()) < version)
+      continue;
+    if (!p->IsLoggedOn()) {
+      // One copy waits for every publisher still logging on.
+      if (!queued)
+        pending_.Push(bytes, version, type);
+      queued = true;
+      continue;
+    }
+    FlushPendingUpstream(p.get());
+    SendToPublisher(p.get(), RelayQueue::Message{std::string(bytes), version, type}, false);
+  }
+}
+
+void ps5Manager::FlushPendingUpstream(ps5Publisher *publisher) {
+  if (relay_disabled_ || !publisher || !publisher->IsLoggedOn())
+    return;
+  while (!pending_.Empty()) {
+    RelayQueue::Message message = pending_.Pop();
+    SendToPublisher(publisher, message, true);
+    v2logon::Wipe(message.bytes);
+  }
+}
+
+void ps5Manager::ForwardToSubscriber(ps5Subscriber *subscriber, std::string_view bytes, uint32_t version,
+                                     uint8_t type) {
+  if (version != 2) {
+    // The unenciphered form is never sent.
+    return;
+  }
+  std::string cipher;
+  if (!subscriber->Encipher(bytes, cipher))
+    return;
+  std::string message = MakeReservedBuffer(cipher.size() + 8);
+  AppendByte(message, type);
+  AppendLengthPrefixed(message, cipher);
+  subscriber->Send(message);
+}
+
+void ps5Manager::ForwardToSubscribers(std::string_view bytes, uint32_t version, uint8_t type) {
+  for (auto &s : subscribers_)
+    if (s->IsDistributionPeer() && !s->IsLogonPending() && static_cast<uint32_t>(s->GetZiruVersion()) >= version)
+      ForwardToSubscriber(s.get(), bytes, version, type);
+}
+
+void ps5Manager::SendToPublishers(std::string_view bytes) {
+  if (relay_disabled_)
+    return;
+  for (auto &p : publishers_)
+    if (p->IsLoggedOn())
+      p->Send(bytes);
+}
+
+void ps5Manager::ForwardToAllSubscribers(std::string_view bytes) {
+  for (auto &s : subscribers_)
+    if (!s->IsLogonPending() && s->IsConnected())
+      s->Send(bytes);
+}
+
+void ps5Manager::ForwardNoticeToMaster(const void *a, const void *b, const void *c) {
+  if (master_ && a)
+    master_->OnServerNotice(a, b, c);
+}
+
+void ps5Manager::ForwardTextToMaster(const std::string &text, ps5Session *session) {
+  if (master_)
+    master_->OnServerText(text, session);
+}
+
+void ps5Manager::ForwardEventToMaster(const void *a, const void *b, const void *c) {
+  if (master_)
+    master_->OnMasterEvent(a, b, c);
+}
+
+// ---- access list, logons, limits ---------------------------------------------------------------------------------
+
+void ps5Manager::SetDistributionUserId(std::string id) {
+  distribution_user_ = id.size() > AccessList::kMaxCredential ? std::string() : std::move(id);
+}
+
+bool ps5Manager::ValidateLogon(const std::string &user, const std::string &secret, bool &peer, int kind,
+                               ps5Subscriber *subscriber) {
+  // Nobody without a name or a secret, nobody the list does not know, and
+  // nothing the logon block could not carry.
+  if (user.empty() || secret.empty() || user.size() > AccessList::kMaxCredential)
+    return false;
+  // The distribution user id is a listed user like any other: only its
+  // verified password makes the session a distribution peer.
+  const bool distribution = !distribution_user_.empty() && user == distribution_user_;
+  std::string stored = GetUserPassword(user);
+  if (stored.empty()) {
+    v2logon::Wipe(stored);
+    return false;
+  }
+  bool ok = false;
+  if (kind == 1)
+    ok = v2logon::SecretsEqual(stored, secret);
+  else
+    ok = subscriber && subscriber->GetChallenge().size() == 8 &&
+         v2logon::DigestMatches(subscriber->GetChallenge(), stored, secret);
+  v2logon::Wipe(stored);
+  if (ok && distribution)
+    peer = true;
+  return ok;
+}
+
+void ps5Manager::RecordLogonStats(std::string_view bytes, int kind) {
+  logon_stats_.Open(plat::GetModuleFileName());
+  // A version-1 logon block cannot be read here (and would hold a
+  // password): nothing is told or written for it.
+  if (kind != 2)
+    return;
+  const std::string text(bytes.substr(0, std::min(bytes.find('\0'), bytes.size())));
+  if (!text.empty() && master_)
+    master_->OnClientLogon(text);
+  logon_stats_.WriteIdentity(text);
+}
+
+void ps5Manager::OnAccessData(std::string_view bytes, int version, ps5Publisher *publisher) {
+  // The version-1 form cannot be unscrambled here and is never kept.
+  if (version != 2 || !publisher || bytes.empty() || !publisher->IsKeyReady())
+    return;
+  std::string plain;
+  if (!publisher->Decipher(bytes, plain))
+    return;
+  access_list_.ReplaceFromBlocks(plain);
+  {
+    plat::CriticalSectionLock lock(access_lock_);
+    v2logon::Wipe(access_v2_);
+    access_v2_ = plain;
+  }
+  ForwardToSubscribers(plain, 2, ps5wire::kAccessData);
+  v2logon::Wipe(plain);
+}
+
+std::string ps5Manager::GetAccessDataMessage(int version) const {
+  if (version != 2)
+    return {};
+  plat::CriticalSectionLock lock(access_lock_);
+  return access_v2_;
+}
+
+bool ps5Manager::ScrambleLogonBlock(std::string_view plain, size_t out_length, std::string &out) {
+  return logonwire::ScrambleToday(plain, out_length, out);
+}
+
+bool ps5Manager::UnscrambleLogonBlock(std::string_view, size_t, std::string &) const { return false; }
+
+bool ps5Manager::PublishAccessList() {
+  std::string blocks;
+  if (!access_list_.FormatBlocks(blocks))
+    return false;
+  {
+    plat::CriticalSectionLock lock(access_lock_);
+    v2logon::Wipe(access_v2_);
+    access_v2_ = blocks;
+  }
+  // The version-1 (scrambled) copy is never made: anyone who knows the date
+  // and the start word could unscramble it.
+  ForwardToSubscribers(blocks, 2, ps5wire::kAccessData);
+  v2logon::Wipe(blocks);
+  return true;
+}
+
+void ps5Manager::SetSubscriptionLimit(uint32_t limit) {
+  subscription_limit_ = limit;
+  if (limit == 0)
+    return;
+  for (auto &s : subscribers_)
+    // A session may hold the limit; only one above it is closed.
+    if (!s->IsDistributionPeer() && static_cast<uint32_t>(s->GetActiveSubscriptionCount()) > limit &&
+        !s->IsClosedByManager()) {
+      s->DoClose();
+      s->MarkClosedByManager();
+    }
+}
+
+// ---- probe, cycles
+// ---------------------------------------------------------------------------------------------------
+
+void ps5Manager::MeasureLatency() {
+  ps5TopicImpl *topic = FindTopic(kTarv5ProbeTopic);
+  if (!topic || !topic->GetData())
+    return;
+  const CTarv5Data &d = *topic->GetData();
+  const double t1 = d.BestQuoteA.Price, t2 = d.BestQuoteB.Price, t3 = d.Price;
+  if (probe_calls_ > 0 && t1 > probe_last_[0] && t2 > probe_last_[1] && t3 > probe_last_[2]) {
+    probe_last_ = {t1, t2, t3};
+    const double dd = t3 - t1;
+    const double e = t3 - t2;
+    if (probe_calls_ == 1) {
+      latency_[2] = dd;
+      latency_[4] = e;
+    } else {
+      latency_[2] = std::min(latency_[2], dd);
+      latency_[0] = std::max(0.0, dd - latency_[2]);
+      latency_[1] = std::max(0.0, NewYorkSecondsOfDay() - t3);
+      latency_[4] = std::min(latency_[4], e);
+      latency_[3] = std::max(0.0, e - latency_[4]);
+    }
+  }
+  ++probe_calls_;
+}
+
+bool ps5Manager::IsReportCycle() {
+  ++cycle_calls_;
+  if (cycle_calls_ == 1 || cycle_calls_ == cycle_counter_)
+    return true;
+  return cycle_counter_ >= 3 && cycle_calls_ == (cycle_counter_ + 1) / 2;
+}
+
+// ---- statistics
+// ---------------------------------------------------------------------------------------------------------
+
+void ps5Manager::CountTopicUpdate(ps5TopicImpl *, size_t bytes) {
+  if (bytes > 0) {
+    ++updates_.count;
+    updates_.bytes += bytes;
+  }
+}
+
+void ps5Manager::CountReceived(ps5Session *, size_t bytes) {
+  if (bytes > 0) {
+    ++received_.count;
+    received_.bytes += bytes;
+  }
+}
+
+void ps5Manager::CountTopicSent(ps5TopicImpl *, size_t bytes) {
+  if (bytes > 0) {
+    ++topic_sent_.count;
+    topic_sent_.bytes += bytes;
+  }
+}
+
+void ps5Manager::CountSent(ps5Session *, size_t bytes) {
+  if (bytes > 0) {
+    ++sent_.count;
+    sent_.bytes += bytes;
+  }
+}
+
+} // namespace dov

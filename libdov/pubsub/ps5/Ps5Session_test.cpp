@@ -1,0 +1,251 @@
+// Managers over loopback: a serving manager whose own source is an external
+// feed at cost 50, and a station that opens a publisher to it, logs on with
+// the encrypted handshake, subscribes live data and asks for history.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/ServingSupport.h"
+#include "libdov/pubsub/ps5/Ps5Manager.h"
+#include "libdov/pubsub/ps5/Ps5Publisher.h"
+#include "libdov/pubsub/ps5/Ps5Subscriber.h"
+#include "libdov/pubsub/ps5/Ps5Topic.h"
+#include "libdov/pubsub/ps5/Ps5Wire.h"
+#include "libdov/pubsub/ps5/testing/FakeTarv5.h"
+#include "platform/crypto/testing/ScopedCryptContainers.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/net/Sockets.h"
+#include "tests/testkit/Loopback.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace dov {
+namespace {
+
+using testing::FakeExternalFeed5;
+using testing::RecordingMaster5;
+
+// A topic data frame of a live record.
+std::string LiveFrame(const CTarv5Data &record) {
+  std::string frame(1, '\0');
+  record.Encode(frame);
+  return frame;
+}
+
+std::string TradeRecord(uint8_t type, char center, double price, uint32_t volume, uint8_t flags, char condition,
+                        uint32_t total = 0, uint32_t orig_volume = 0, char orig_condition = 0) {
+  CTarv5Data d("R");
+  d.LastType = type;
+  d.MarketCenter = center;
+  d.Price = price;
+  d.Volume = volume;
+  d.TradeFlags = flags;
+  d.SaleCondition = condition;
+  d.TotalVolume = total;
+  d.LastPrice = price;
+  d.OrigVolume = orig_volume;
+  d.OrigSaleCondition = orig_condition;
+  std::string wire;
+  d.Encode(wire);
+  // The record is the item without its symbol: type, market center, fields.
+  BinaryMessageReader r(wire);
+  std::string symbol;
+  r.ReadString(symbol);
+  return wire.substr(static_cast<size_t>(r.Position()));
+}
+
+class Ps5SessionTest : public ::testing::Test {
+protected:
+  Ps5SessionTest() : loop_(env_.clock) {
+    plat::SetLoop(&loop_);
+    server_ = std::make_unique<ps5Manager>();
+    client_ = std::make_unique<ps5Manager>();
+    server_->PutApplicationMaster(&server_master_);
+    server_->CreatePublisher(&own_feed_);
+    server_->SetUserPassword("jdoe", "pw");
+    server_->SetListenAddress(plat::kInaddrLoopback);
+    EXPECT_EQ(0, server_->Listen(0));
+    port_ = static_cast<uint16_t>(server_->GetListenPort());
+    client_->PutApplicationMaster(&client_master_);
+    client_->SetStationIdSource([] { return std::string("STATION7"); });
+  }
+  ~Ps5SessionTest() override {
+    client_.reset();
+    server_.reset();
+    plat::ClearLoop(&loop_);
+  }
+
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 10000) {
+    return loop_.RunUntil(done, virtual_ms, 5);
+  }
+  ps5Publisher *Open(const std::string &user, const std::string &password) {
+    EXPECT_EQ(0, client_->OpenPublisher("127.0.0.1", port_, user, password, 0));
+    return client_->Publishers().back().get();
+  }
+  ps5Subscriber *ServerSession() {
+    return server_->Subscribers().empty() ? nullptr : server_->Subscribers().back().get();
+  }
+  bool LoggedOn(ps5Publisher *p) {
+    return p->IsLoggedOn() && p->Costs()[31] == 50 && ServerSession() && !ServerSession()->IsLogonPending();
+  }
+  // What the server's own source delivers, as a serving program hands it on.
+  void Serve(const std::string &frame) {
+    size_t bad = 0;
+    ASSERT_EQ(ps5Manager::kDataApplied, server_->ApplyTopicData(frame, bad));
+  }
+  int Holders(const std::string &name) {
+    ps5TopicImpl *t = server_->FindTopic(name);
+    return t ? t->GetSubscriberCount() : 0;
+  }
+
+  testkit::StationEnv env_;
+  plat::ScopedCryptContainers containers_;
+  plat::ManualLoop loop_;
+  FakeExternalFeed5 own_feed_{"own", 50};
+  RecordingMaster5 server_master_;
+  RecordingMaster5 client_master_;
+  std::unique_ptr<ps5Manager> server_;
+  std::unique_ptr<ps5Manager> client_;
+  uint16_t port_ = 0;
+};
+
+TEST_F(Ps5SessionTest, LiveDataReachesTheOwnerByKindAndMarketCenter) {
+  // The server lists IBM: the client learns it at logon and asks for the
+  // listed bits.
+  size_t bad = 0;
+  std::string listed(1, '\x09');
+  AppendLengthPrefixed(listed, "IBM");
+  ASSERT_TRUE(server_->ListedSymbols().Replace(listed, bad));
+  ps5Publisher *p = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p) && client_->IsServerListedSymbol("IBM"); }));
+  EXPECT_EQ(2, p->GetZiruVersion());
+
+  uint32_t bits = 0x4000; // NYSE only
+  ASSERT_EQ(0, client_->SubscribeTrades("IBM", bits));
+  EXPECT_EQ(0x4001u, bits);
+  uint32_t best = 0x400;
+  ASSERT_EQ(0, client_->SubscribeBestQuotes("MSFT", best));
+  EXPECT_EQ(0x420u, best); // not listed
+  ASSERT_TRUE(RunUntil([&] { return Holders("IBM") == 1 && Holders("MSFT") == 1; }));
+  EXPECT_EQ(0x4001u, own_feed_.subscribed["IBM"]);
+
+  CTarv5Data trade("IBM");
+  trade.LastType = kTarv5Trade;
+  trade.Price = 101.25;
+  trade.Volume = 300;
+  trade.MarketCenter = 'N';
+  trade.TradeIndicator = 2;
+  Serve(LiveFrame(trade));
+  trade.MarketCenter = 'P'; // a market center the client did not ask for
+  Serve(LiveFrame(trade));
+  CTarv5Data quotes("MSFT");
+  quotes.LastType = kTarv5BestQuoteBoth;
+  quotes.BestQuoteA = {'Q', 'R', 30.1, 5, 1, 0};
+  quotes.BestQuoteB = {'P', 'R', 30.2, 7, 1, 0};
+  Serve(LiveFrame(quotes));
+  ASSERT_TRUE(RunUntil([&] { return client_master_.trades.size() == 1 && client_master_.best.size() == 2; }));
+  RunUntil([] { return false; }, 200);
+  ASSERT_EQ(1u, client_master_.trades.size());
+  EXPECT_EQ(101.25, client_master_.trades[0].trade.Price);
+  EXPECT_EQ('N', client_master_.trades[0].trade.MarketCenter);
+  EXPECT_EQ(2, client_master_.trades[0].indicator);
+  EXPECT_EQ('A', client_master_.best[0].side);
+  EXPECT_EQ(30.2, client_master_.best[1].quote.Price);
+
+  client_->Unsubscribe("IBM");
+  ASSERT_TRUE(RunUntil([&] { return Holders("IBM") == 0; }));
+  EXPECT_EQ(0u, own_feed_.subscribed["IBM"]);
+}
+
+TEST_F(Ps5SessionTest, HistoryArrivesWithItsRunningTotalThenCompletes) {
+  ps5Publisher *p = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
+  std::string id, query;
+  ASSERT_EQ(0, client_->RequestTradesByTime("IBM", 0x400, {2018, 1, 2, 9, 30}, {2018, 1, 2, 16, 0}, id, query, 500));
+  EXPECT_EQ(0u, id.rfind("LR500_STATION7_", 0)) << id;
+  EXPECT_EQ("IBM|" + id + "|01022018:0930|01022018:1600", query);
+  ASSERT_TRUE(RunUntil([&] { return Holders(query) == 1; }));
+  EXPECT_TRUE(client_->FindTopic("IBM")->HasQuery(id));
+
+  std::string reply = ps5wire::MakeDataHeader(query, kTarv5HistoricalTrades, 0, id);
+  AppendInt32(reply, 7);    // request number
+  AppendInt32(reply, 1000); // starting total
+  AppendLengthPrefixed(reply, TradeRecord(kTarv5Trade, 'N', 10, 100, 0x10, '@'));
+  AppendLengthPrefixed(reply, TradeRecord(kTarv5Trade, 'N', 10, 50, 0x00, '@'));
+  AppendLengthPrefixed(reply, std::string("\x01", 1)); // too short: skipped
+  AppendLengthPrefixed(reply, TradeRecord(kTarv5Cancel, 'N', 10, 0, 0, '@', 5000, 300, '@'));
+  AppendLengthPrefixed(reply, TradeRecord(kTarv5Cancel, 'N', 10, 0, 0, '@', 5000, 300, 'M'));
+  Serve(reply);
+  Serve(ps5wire::MakeDataHeader(query, kTarv5RequestComplete2, 0, id));
+  ASSERT_TRUE(RunUntil([&] { return client_master_.completions.size() == 1; }));
+  ASSERT_EQ(4u, client_master_.history.size());
+  const uint32_t totals[] = {1100, 1100, 4700, 5000};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(totals[i], client_master_.history[i].trade.TotalVolume) << i;
+    EXPECT_EQ(id, client_master_.history[i].id);
+    EXPECT_EQ(7u, client_master_.history[i].number);
+  }
+  EXPECT_EQ(1, client_master_.completions[0].completion);
+  // The query is over: its id left the symbol, the server was told, and the
+  // topic goes at the next tick.
+  EXPECT_FALSE(client_->FindTopic("IBM")->HasQuery(id));
+  ASSERT_TRUE(RunUntil([&] { return Holders(query) == 0; }));
+  p->Tick();
+  EXPECT_EQ(nullptr, client_->FindTopic(query));
+  EXPECT_EQ(1, std::count(client_master_.released.begin(), client_master_.released.end(), query));
+}
+
+TEST_F(Ps5SessionTest, RefusedLogonsAndEarlyRequestsClose) {
+  for (const char *password : {"wrong", ""}) {
+    if (!*password) {
+      // An empty password is not even tried.
+      EXPECT_EQ(ps5Manager::kOpenFailed, client_->OpenPublisher("127.0.0.1", port_, "jdoe", password, 0));
+      continue;
+    }
+    ps5Publisher *p = Open("jdoe", password);
+    ASSERT_TRUE(RunUntil([&] { return ServerSession() && ServerSession()->IsClosed(); }));
+    client_->CloseSession(p->GetName());
+    ASSERT_TRUE(RunUntil([&] { return client_->ReapSessions() == 0; }));
+    server_->ReapSessions();
+  }
+  const std::string subscribe = ps5wire::MakeTopicRequest(ps5wire::kSubscribe, "IBM", 0x1);
+  const std::string v1_logon = logonwire::BuildLogonMessage(std::string(36, 'S'), "qelID={Au=x|}", false);
+  for (const std::string &first : {subscribe, v1_logon}) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port_);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr));
+    ASSERT_TRUE(RunUntil([&] { return ServerSession() != nullptr && ServerSession()->IsConnected(); }));
+    testkit::SendAll(fd, testkit::Frame(first));
+    ASSERT_TRUE(RunUntil([&] { return ServerSession()->IsClosed(); }));
+    EXPECT_EQ(0, Holders("IBM"));
+    close(fd);
+    server_->ReapSessions();
+  }
+}
+
+TEST_F(Ps5SessionTest, OverTheLimitTheServerSaysSoAndStaysOpen) {
+  server_->SetSubscriptionLimit(2);
+  ps5Publisher *p = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
+  // The probe topic "XYZ" holds one of the two.
+  ASSERT_TRUE(RunUntil([&] { return Holders("XYZ") == 1; }));
+  client_->Subscribe("IBM", 0x1);
+  client_->Subscribe("MSFT", 0x1);
+  ASSERT_TRUE(RunUntil([&] { return client_master_.texts.size() == 1; }));
+  EXPECT_EQ("Subscription Count Exceeds Limit. Subscribe request for MSFT denied", client_master_.texts[0]);
+  EXPECT_EQ(1, Holders("IBM"));
+  EXPECT_EQ(0, Holders("MSFT"));
+  EXPECT_FALSE(ServerSession()->IsClosed());
+}
+
+} // namespace
+} // namespace dov

@@ -1,0 +1,512 @@
+#include "libdov/pubsub/ps5/Ps5Subscriber.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/Version2Logon.h"
+#include "libdov/pubsub/ps5/Ps5Manager.h"
+#include "libdov/pubsub/ps5/Ps5Topic.h"
+#include "libdov/pubsub/ps5/Ps5Wire.h"
+#include "platform/core/Clock.h"
+
+namespace dov {
+
+namespace {
+
+constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
+// Identification texts a distribution peer passes up for its own clients.
+constexpr size_t kMaxRelayedText = 1024;
+
+int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+
+bool IsQueryRequest(const std::string &name, uint32_t bits, bool options_too) {
+  return name.find('|') != std::string::npos &&
+         ((bits & (kTarv5TimeRangeQueryMask | kTarv5CountQueryMask)) || (options_too && IsTarv5OptionSymbol(name)));
+}
+
+// The desktop program of major version 8 may not take time and sales from
+// a distribution server.
+bool IsVersion8Desktop(const std::string &identity) {
+  if (identity.size() < 8 || identity.compare(0, 7, "qelID={") != 0)
+    return false;
+  const auto items = logonwire::ParseQelIdText(identity);
+  const auto is = [&](const char *key, const char *value) {
+    const auto it = items.find(key);
+    return it != items.end() && it->second == value;
+  };
+  const auto vp = items.find("Vp");
+  return is("An", "RizedAdoziv5") && is("Au", "LSR7639") && is("Vfn", "QEL.EXE") && is("Vpn", "QEL") &&
+         vp != items.end() && !vp->second.empty() && vp->second[0] == '8';
+}
+
+} // namespace
+
+ps5Subscriber::ps5Subscriber(ps5Manager *manager, bool listener) : manager_(manager), listener_(listener) {
+  SetBufferFactor(100);
+  SetRetryDelay(0);
+  SetGracefulClose(false);
+  SetWriteRetryTicks(3);
+  SetReadPollTicks(3);
+  SetRawDataTrace(false);
+  last_send_ = NowSeconds();
+  if (!listener_)
+    cipher_ready_ = cipher_.Init(true) && !cipher_.GetPublicKeyBlob().empty();
+  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", GetName().c_str(), 3ul);
+  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", GetName().c_str(), 3ul);
+}
+
+ps5Subscriber::~ps5Subscriber() {
+  ReleaseAllTopics();
+  v2logon::Wipe(challenge_);
+}
+
+std::string ps5Subscriber::GetName() const {
+  const std::string &n = GetSessionName();
+  return n.empty() ? "?" : n;
+}
+
+std::string ps5Subscriber::GetRemoteHostName() const {
+  const std::string &r = GetResolvedRemoteHost();
+  if (!r.empty())
+    return r;
+  const std::string &n = GetRemoteName();
+  return n.empty() ? "?" : n;
+}
+
+int ps5Subscriber::Send(std::string_view bytes) {
+  const int rc = SendData(bytes.data(), bytes.size());
+  if (rc == 0) {
+    ++messages_sent_;
+    bytes_sent_ += static_cast<int64_t>(bytes.size());
+    manager_->CountSent(this, bytes.size());
+  }
+  return rc;
+}
+
+bool ps5Subscriber::Encipher(std::string_view plain, std::string &out) {
+  return key_ready_ && v2logon::Encipher(cipher_, plain, out);
+}
+
+// ---- accepting and state ---------------------------------------------------------------------
+
+int ps5Subscriber::OnAcceptRequest(plat::Socket listening) {
+  ps5Subscriber *s = manager_->CreateSubscriber();
+  if (!s) {
+    BugOutLog(1, kSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL", static_cast<int>(listening));
+    return -1;
+  }
+  return s->DoAccept(listening);
+}
+
+int ps5Subscriber::OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) {
+  ps5Subscriber *s = manager_->CreateSubscriber();
+  if (!s) {
+    BugOutLog(1, kSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
+              static_cast<int>(accepted));
+    return -1;
+  }
+  return s->DoAcceptWithNewSocket(accepted, peer);
+}
+
+void ps5Subscriber::OnStateChange(int new_state) {
+  const std::string &name = GetSessionName();
+  if (name.empty() || name[0] == '?')
+    return;
+  if (new_state == Connected) {
+    awaiting_logon_ = true;
+    closed_ = down_ = false;
+    last_send_ = connect_time_ = NowSeconds();
+    ziru_version_ = 0;
+    message_count_ = 0;
+    key_ready_ = false;
+    v2logon::Wipe(challenge_);
+    cipher_.SetInstanceName(name);
+  } else {
+    ReleaseAllTopics();
+  }
+  manager_->NotifySessionState(this);
+  if (new_state != Connected)
+    down_ = true;
+}
+
+void ps5Subscriber::OnSessionTimer(int) {
+  const int64_t now = NowSeconds();
+  if (GetState() != Connected) {
+    last_send_ = now;
+    return;
+  }
+  if (awaiting_logon_ && !listener_ && std::llabs(now - connect_time_) > v2logon::kLogonTimeoutSeconds) {
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnTimer() no logon within %d seconds, session closed",
+              GetName().c_str(), v2logon::kLogonTimeoutSeconds);
+    CloseOnce();
+    return;
+  }
+  if (std::llabs(now - last_send_) > kHeartbeatSeconds) {
+    Send(std::string(1, static_cast<char>(ps5wire::kHeartbeat)));
+    last_send_ = now;
+  }
+}
+
+bool ps5Subscriber::IsDead() {
+  return reap_.IsDead(IsConnected(), down_, GetState() == Connecting, closed_ || closed_by_manager_, listener_,
+                      NowSeconds(), ps5Manager::kReapAfterSeconds);
+}
+
+int ps5Subscriber::ReleaseAllTopics() {
+  int n = 0;
+  while (!links_.empty()) {
+    ps5SubscriberLink *link = *links_.begin();
+    links_.erase(links_.begin());
+    if (link->topic)
+      link->topic->RemoveSubscriber(this);
+    ++n;
+  }
+  return n;
+}
+
+void ps5Subscriber::CloseOnce() {
+  if (closed_)
+    return;
+  closed_ = true;
+  DoClose();
+  ReleaseAllTopics();
+}
+
+void ps5Subscriber::Malformed(uint8_t type, size_t offset) {
+  BugOutLog(1, kSource, __LINE__,
+            "ps5Subscriber[%s]::OnReceive() malformed msg type %u at offset %lu dropped, session will be disconnected",
+            GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(offset));
+  CloseOnce();
+}
+
+void ps5Subscriber::Report_ZIRU_Version_2_Problem() {
+  BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::Report_ZIRU_Version_2_Problem()", GetName().c_str());
+  Send(std::string(1, static_cast<char>(ps5wire::kVersion2Problem)));
+}
+
+// ---- receiving ---------------------------------------------------------------------------------
+
+void ps5Subscriber::OnReceive(const char *bytes, size_t length) {
+  if (closed_)
+    return;
+  ++message_count_;
+  ++messages_received_;
+  bytes_received_ += static_cast<int64_t>(length);
+  manager_->CountReceived(this, length);
+  const std::string_view message(bytes, length);
+  const uint8_t type = length == 0 ? 254 : static_cast<uint8_t>(bytes[0]);
+  // A fault in a message's handling must not end the program.
+  try {
+    if (!awaiting_logon_) {
+      if (length > 0)
+        Dispatch(message, type);
+      return;
+    }
+    if (length > v2logon::kMaxFrameBeforeLogon) {
+      BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() message too large before logon",
+                GetName().c_str());
+      CloseOnce();
+      return;
+    }
+    // Before the logon only its own steps are acted on.
+    if (type == ps5wire::kLogon || type == ps5wire::kResponse || type == ps5wire::kSessionKey)
+      Dispatch(message, type);
+  } catch (...) {
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() failed; message dropped", GetName().c_str());
+  }
+  if (!awaiting_logon_ || closed_)
+    return;
+  if (ziru_version_ == 2) {
+    if (message_count_ > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
+      BugOutLog(1, kSource, __LINE__,
+                "ps5Subscriber[%s]::OnReceive() Session will be disconnected, Version = 2 msgcount %lu MsgType %u",
+                GetName().c_str(), static_cast<unsigned long>(message_count_), static_cast<unsigned>(type));
+      CloseOnce();
+    }
+  } else {
+    BugOutLog(1, kSource, __LINE__,
+              "ps5Subscriber[%s]::OnReceive() Session will be disconnected, msgcount %lu MsgType %u version %d",
+              GetName().c_str(), static_cast<unsigned long>(message_count_), static_cast<unsigned>(type),
+              ziru_version_);
+    CloseOnce();
+  }
+}
+
+void ps5Subscriber::Dispatch(std::string_view message, uint8_t type) {
+  switch (type) {
+  case ps5wire::kSubscribe:
+  case ps5wire::kUnsubscribe:
+  case ps5wire::kCostQueryV1:
+  case ps5wire::kCostQuery: {
+    ps5wire::Reader reader(message, 1);
+    std::string name;
+    uint32_t bits = 0;
+    const auto r = reader.ReadCounted(name);
+    if (r == ps5wire::Reader::kMalformed || (r == ps5wire::Reader::kOk && !reader.ReadU32(bits)))
+      return Malformed(type, reader.Position());
+    if (r != ps5wire::Reader::kOk)
+      return;
+    if (name.size() > kTarv5MaxTopicName) {
+      BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped",
+                GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
+      return;
+    }
+    if (type == ps5wire::kSubscribe)
+      OnSubscribeRequest(name, bits);
+    else if (type == ps5wire::kUnsubscribe)
+      OnUnSubscribeRequest(name, bits);
+    else if (type == ps5wire::kCostQuery || ziru_version_ == 1)
+      SendCosts(name, bits);
+    return;
+  }
+  case ps5wire::kLogon:
+    return OnLogon(message);
+  case ps5wire::kResponse:
+    return OnResponse(message);
+  case ps5wire::kSessionKey:
+    return OnSessionKey(message);
+  default:
+    return;
+  }
+}
+
+void ps5Subscriber::OnLogon(std::string_view message) {
+  BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication",
+            GetName().c_str());
+  if (!awaiting_logon_) {
+    // A distribution peer passes on a logon of one of its own clients.
+    if (!peer_ || message.size() <= logonwire::kScrambledBlockSize + 1 || message.size() > kMaxRelayedText)
+      return;
+    if (manager_->IsFeedRoutingMode())
+      manager_->RecordLogonStats(message.substr(1), 1);
+    else
+      manager_->ForwardToPublishers(message, 1, 255);
+    return;
+  }
+  bool key_problem = false;
+  if (ziru_version_ == 0 && logonwire::IsVersion2Logon(message) && cipher_ready_) {
+    BugOutLog(3, kSource, __LINE__,
+              "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication RSA Session Key establishment "
+              "Challenge/Response",
+              GetName().c_str());
+    ziru_version_ = 2;
+    if (!cipher_.GetPublicKeyBlob().empty()) {
+      std::string out;
+      AppendByte(out, ps5wire::kPublicKey);
+      out += v2logon::PublicKeyPayload(cipher_);
+      Send(out);
+      return;
+    }
+    BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) RSA Public Key problem", GetName().c_str());
+    key_problem = true;
+  }
+  if (ziru_version_ == 0 || key_problem) {
+    BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 version 1", GetName().c_str());
+    ziru_version_ = 1;
+  }
+  // Version-1 credentials cannot be read here: nobody logs on that way.
+  if (ziru_version_ == 1) {
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 1 logon invalid", GetName().c_str());
+    CloseOnce();
+  }
+}
+
+void ps5Subscriber::OnSessionKey(std::string_view message) {
+  BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 6 Encrypted Session Key", GetName().c_str());
+  // One key per logon, and only after our public key went out.
+  if (!awaiting_logon_ || ziru_version_ != 2 || key_ready_) {
+    Report_ZIRU_Version_2_Problem();
+    return;
+  }
+  std::string out;
+  const char *why = "";
+  if (!v2logon::AcceptSessionKey(cipher_, message.substr(1), challenge_, out, why)) {
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() session key refused: %s", GetName().c_str(), why);
+    Report_ZIRU_Version_2_Problem();
+    return;
+  }
+  key_ready_ = true;
+  std::string message5;
+  AppendByte(message5, ps5wire::kChallenge);
+  message5 += out;
+  Send(message5);
+}
+
+void ps5Subscriber::OnResponse(std::string_view message) {
+  BugOutLog(3, kSource, __LINE__,
+            "ps5Subscriber::OnReceive(%s) msg type 5 Connection Authentication Challenge/Response - Process Response",
+            GetName().c_str());
+  ps5wire::Reader reader(message, 1);
+  std::string enciphered;
+  const auto r = reader.ReadCounted(enciphered);
+  if (r == ps5wire::Reader::kMalformed)
+    return Malformed(ps5wire::kResponse, reader.Position());
+  if (r != ps5wire::Reader::kOk)
+    return;
+  if (!awaiting_logon_) {
+    // Identification texts of a distribution peer's own clients.
+    std::string text;
+    if (!peer_ || !key_ready_ || !v2logon::Decipher(cipher_, enciphered, text) || text.size() > kMaxRelayedText)
+      return;
+    text = text.substr(0, text.find('\0'));
+    if (text.empty())
+      return;
+    if (manager_->IsFeedRoutingMode())
+      manager_->RecordLogonStats(text, 2);
+    else
+      manager_->ForwardToPublishers(text, 2, ps5wire::kResponse);
+    return;
+  }
+  v2logon::Response response;
+  if (!key_ready_ || challenge_.size() != 8 || !v2logon::ReadResponse(cipher_, enciphered, response)) {
+    Report_ZIRU_Version_2_Problem();
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon invalid", GetName().c_str());
+    CloseOnce();
+    return;
+  }
+  if (IsVersion8Desktop(response.identity)) {
+    BugOutLog(1, kSource, __LINE__,
+              "ps5Subscriber[%s]::OnReceive() Received invalid qelID '%s' RemoteHostName '%s' UserId '%s'",
+              GetName().c_str(), response.identity.c_str(), GetRemoteHostName().c_str(), response.user.c_str());
+    CloseOnce();
+    return;
+  }
+  bool peer = false;
+  const bool ok = manager_->ValidateLogon(response.user, response.digest, peer, 2, this);
+  v2logon::Wipe(challenge_);
+  if (!ok) {
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon rejected, Id '%s'",
+              GetName().c_str(), response.user.c_str());
+    CloseOnce();
+    return;
+  }
+  peer_ = peer;
+  user_ = response.user;
+  BugOutLog(3, kSource, __LINE__, "Client '%s' authenticated on '%s' via ZIRU version 2", GetRemoteHostName().c_str(),
+            GetName().c_str());
+  if (!response.identity.empty()) {
+    if (manager_->IsFeedRoutingMode())
+      manager_->RecordLogonStats(response.identity, 2);
+    else
+      manager_->ForwardToPublishers(response.identity, 2, ps5wire::kResponse);
+  }
+  LogonSucceeded();
+}
+
+void ps5Subscriber::LogonSucceeded() {
+  awaiting_logon_ = false;
+  if (peer_) {
+    std::string access = manager_->GetAccessDataMessage(2);
+    if (access.empty())
+      BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() Missing version 2 access list",
+                GetName().c_str());
+    else
+      manager_->ForwardToSubscriber(this, access, 2, ps5wire::kAccessData);
+    v2logon::Wipe(access);
+  }
+  const ListedSymbolSets &sets = manager_->ListedSymbols();
+  if (!sets.Short().empty() && !sets.ShortMessage().empty())
+    Send(sets.ShortMessage());
+  if (!sets.Long().empty() && !sets.LongMessage().empty())
+    Send(sets.LongMessage());
+}
+
+// ---- requests -----------------------------------------------------------------------------------
+
+uint32_t ps5Subscriber::AdjustRequestMask(const std::string &name, uint32_t bits) const {
+  return manager_->IsFeedRoutingMode() ? manager_->ListedSymbols().AdjustRequestMask(name, bits) : bits;
+}
+
+void ps5Subscriber::SendCosts(const std::string &name, uint32_t bits) {
+  bits = AdjustRequestMask(name, bits);
+  const bool all = name == kTarv5AllTopics;
+  std::map<int16_t, uint32_t> groups;
+  for (int b = 0; b < 32; ++b) {
+    const uint32_t bit = 1u << b;
+    if (!(bits & bit))
+      continue;
+    int16_t cost = 0;
+    if (!all)
+      if (ps5TopicImpl *topic = manager_->FindTopic(name))
+        cost = topic->GetAverageCost(bit);
+    if (cost == 0)
+      cost = manager_->GetBestCost(bit, all ? nullptr : &name);
+    groups[cost] |= bit;
+  }
+  for (auto &[cost, group] : groups)
+    Send(ps5wire::MakeCostMessage(name, group, cost));
+  if (!groups.empty())
+    last_send_ = NowSeconds();
+}
+
+void ps5Subscriber::SendQuotesCosts() {
+  for (int b = 0; b < 32; ++b) {
+    if (GetState() != Connected)
+      return;
+    Send(ps5wire::MakeCostMessage(kTarv5AllTopics, 1u << b, manager_->GetBestCost(1u << b, nullptr)));
+  }
+  last_send_ = NowSeconds();
+}
+
+void ps5Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
+  if (name.empty() || bits == 0) {
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnSubscribeRequest('%s',%X) Invalid Subscribe Request",
+              GetName().c_str(), name.c_str(), bits);
+    return;
+  }
+  bits = AdjustRequestMask(name, bits);
+  ps5TopicImpl *topic = manager_->GetTopic(name);
+  if (!topic)
+    return;
+  const uint32_t limit = manager_->GetSubscriptionLimit();
+  // A topic the session already holds is not a new subscription.
+  if (!peer_ && limit != 0 && links_.size() >= limit && !topic->FindSubscriberLink(this)) {
+    std::string message;
+    AppendByte(message, ps5wire::kServerText);
+    AppendLengthPrefixed(message, "Subscription Count Exceeds Limit. Subscribe request for " + name + " denied");
+    Send(message);
+    return;
+  }
+  topic->AddSubscriber(this, bits);
+  if (IsQueryRequest(name, bits, true)) {
+    QueryTopicName q;
+    if (ParseQueryTopicName(q, name))
+      if (ps5TopicImpl *symbol = manager_->GetTopic(q.symbol))
+        symbol->AddQuery(q.request_id);
+  }
+}
+
+void ps5Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits) {
+  if (name.empty() || bits == 0) {
+    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnUnSubscribeRequest('%s',%X) Invalid UnSubscribe Request",
+              GetName().c_str(), name.c_str(), bits);
+    return;
+  }
+  bits = AdjustRequestMask(name, bits);
+  ps5TopicImpl *topic = manager_->FindTopic(name);
+  ps5SubscriberLink *link = topic ? topic->FindSubscriberLink(this) : nullptr;
+  if (!link)
+    return;
+  if ((link->mask & ~bits) != 0) {
+    link->mask &= ~bits;
+    topic->OnSubscriberChange(this);
+    return;
+  }
+  links_.erase(link);
+  topic->RemoveSubscriber(this);
+  if (IsQueryRequest(name, bits, false)) {
+    QueryTopicName q;
+    if (ParseQueryTopicName(q, name))
+      if (ps5TopicImpl *symbol = manager_->FindTopic(q.symbol)) {
+        symbol->RemoveQuery(q.request_id);
+        if (symbol->FindSubscriberLink(this))
+          symbol->OnSubscriberChange(this);
+      }
+  }
+}
+
+} // namespace dov

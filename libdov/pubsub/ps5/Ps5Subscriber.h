@@ -1,0 +1,117 @@
+#pragma once
+// The server's end of one connection from a downstream station when the
+// manager serves time and sales to others; one more serves only as the
+// listening socket. A session acts on nothing before its client has
+// completed the encrypted logon: after that it applies subscribe and
+// unsubscribe requests (within the manager's subscription limit), answers
+// cost queries and passes on the listed-symbol sets; topic data reaches it
+// through the topics it subscribed.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/ServingSupport.h"
+#include "libdov/pubsub/ps5/Ps5Types.h"
+
+namespace dov {
+
+class ps5Subscriber : public Sockit2me_Base, public ps5Session {
+public:
+  static constexpr int kHeartbeatSeconds = 30;
+
+  ps5Subscriber(ps5Manager *manager, bool listener);
+  ~ps5Subscriber() override;
+
+  // ---- called by topics and the manager -------------------------------------------------
+  void AddLink(ps5SubscriberLink *link) { links_.insert(link); }
+  void ForgetLink(ps5SubscriberLink *link) { links_.erase(link); }
+  void SendCosts(const std::string &name, uint32_t bits);
+  void SendQuotesCosts();
+  bool IsDead();
+  int ReleaseAllTopics();
+  void CloseOnce();
+  void MarkClosedByManager() { closed_by_manager_ = true; }
+  bool IsClosedByManager() const { return closed_by_manager_; }
+  int Send(std::string_view bytes);
+  bool Encipher(std::string_view plain, std::string &out);
+  bool IsListener() const { return listener_; }
+  bool IsConnected() const { return GetState() == Connected; }
+  // Connected and logged on: topic data may go to it.
+  bool IsReadyForData() const { return !awaiting_logon_ && GetState() == Connected; }
+  bool IsClosed() const { return closed_; }
+  bool IsLogonPending() const { return awaiting_logon_; }
+  bool IsDistributionPeer() const { return peer_; }
+  int GetZiruVersion() const { return ziru_version_; }
+  bool IsKeyReady() const { return key_ready_; }
+  const std::string &GetChallenge() const { return challenge_; }
+  const std::string &GetUserId() const { return user_; }
+
+  // ---- ps5Session ---------------------------------------------------------------------------
+  std::string GetName() const override;
+  std::string GetStateText() const override { return GetStateName(GetState()); }
+  int64_t GetMessagesSent64() const override { return messages_sent_; }
+  int64_t GetMessagesReceived64() const override { return messages_received_; }
+  int GetActiveSubscriptionCount() override { return static_cast<int>(links_.size()); }
+  size_t GetQueuedCount() const override { return SendRingCount(); }
+  plat::FileTime GetLastActivityTime() const override { return 0; }
+  bool IsPublisher() const override { return false; }
+  int64_t GetBytesSent64() const override { return bytes_sent_; }
+  int64_t GetBytesReceived64() const override { return bytes_received_; }
+  std::string GetRemoteHostName() const override;
+
+  // The receive step, for the tests and the fuzz target.
+  void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
+  void Tick() { OnSessionTimer(0); }
+  // The framed stream as the socket delivers it, for the fuzz target.
+  using Sockit2me_Base::ProcessRecv;
+
+protected:
+  void OnSessionTimer(int timer_kind) override;
+  void OnStateChange(int new_state) override;
+  int OnAcceptRequest(plat::Socket listening) override;
+  int OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) override;
+  void OnReceive(const char *bytes, size_t length) override;
+  void OnUserMessage(plat::WParam, plat::LParam) override {}
+  // Generation-5 links carry no acknowledgements.
+  void SendAck() override {}
+
+private:
+  void Dispatch(std::string_view message, uint8_t type);
+  void Malformed(uint8_t type, size_t offset);
+  void OnLogon(std::string_view message);
+  void OnSessionKey(std::string_view message);
+  void OnResponse(std::string_view message);
+  void LogonSucceeded();
+  void OnSubscribeRequest(const std::string &name, uint32_t bits);
+  void OnUnSubscribeRequest(const std::string &name, uint32_t bits);
+  void Report_ZIRU_Version_2_Problem();
+  uint32_t AdjustRequestMask(const std::string &name, uint32_t bits) const;
+
+  ps5Manager *manager_;
+  bool listener_;
+  std::set<ps5SubscriberLink *> links_;
+  bool awaiting_logon_ = true;
+  bool closed_ = false;
+  bool closed_by_manager_ = false;
+  bool down_ = false;
+  bool peer_ = false;
+  bool cipher_ready_ = false;
+  bool key_ready_ = false;
+  ReapClock reap_;
+  int64_t last_send_ = 0;
+  int64_t connect_time_ = 0;
+  std::string challenge_;
+  std::string user_;
+  int ziru_version_ = 0;
+  uint32_t message_count_ = 0;
+  CQelEncryptionAlgorithms cipher_;
+  int64_t messages_sent_ = 0;
+  int64_t messages_received_ = 0;
+  int64_t bytes_sent_ = 0;
+  int64_t bytes_received_ = 0;
+};
+
+} // namespace dov
