@@ -50,6 +50,12 @@ bool ps6Manager::PopRequest(ps6Request &out) {
   return true;
 }
 
+ps6Request ps6Manager::PopRequest() {
+  ps6Request request;
+  PopRequest(request);
+  return request;
+}
+
 size_t ps6Manager::GetRequestCount() const {
   plat::CriticalSectionLock lock(lock_);
   return requests_.size();
@@ -191,17 +197,18 @@ int ps6Manager::CloseSession(std::string_view name) {
   return 0;
 }
 
+std::string ps6Manager::FormatProcessTag(uint64_t id) {
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_.";
+  std::string text;
+  do {
+    text.push_back(kDigits[id % 64]);
+    id /= 64;
+  } while (id != 0 && text.size() < 15);
+  return text;
+}
+
 std::string ps6Manager::GetProcessTag() const {
-  static const std::string tag = [] {
-    static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_.";
-    uint64_t id = static_cast<uint64_t>(plat::GetCurrentProcessId());
-    std::string text;
-    do {
-      text.push_back(kDigits[id % 64]);
-      id /= 64;
-    } while (id != 0 && text.size() < 15);
-    return text;
-  }();
+  static const std::string tag = FormatProcessTag(static_cast<uint64_t>(plat::GetCurrentProcessId()));
   return tag;
 }
 

@@ -40,6 +40,8 @@ public:
   void QueueRequest(std::string name, uint32_t mask);
   // The oldest waiting request; false when none waits.
   bool PopRequest(ps6Request &out);
+  // The same; an empty name and mask 0 when none waits.
+  ps6Request PopRequest();
   size_t GetRequestCount() const;
 
   // ---- owner -------------------------------------------------------------------
@@ -63,7 +65,9 @@ public:
   ps6TopicImpl *FindTopic(std::string_view name) const;
   int GetTopicCount() const { return static_cast<int>(topics_.size()); }
   void OnTopicData(ps6TopicImpl *topic);
+  // Every topic asks again for its interest, in name order.
   void AssureDataSupply();
+  void ReassureAllTopics() { AssureDataSupply(); }
   void ProcessDeferredUpdates() {}
 
   // ---- sessions ----------------------------------------------------------------------
@@ -75,7 +79,10 @@ public:
   ps6Session *GetSession(int index) const;
   int CloseSession(std::string_view name);
   const std::vector<std::unique_ptr<ps6Publisher>> &Publishers() const { return publishers_; }
+  // The process id in the digits 0-9, A-Z, a-z, '_' and '.', least
+  // significant first; made once per program.
   std::string GetProcessTag() const;
+  static std::string FormatProcessTag(uint64_t process_id);
 
   // ---- costs and supply -----------------------------------------------------------------
   struct Supplier {

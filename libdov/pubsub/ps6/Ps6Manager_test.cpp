@@ -45,6 +45,7 @@ TEST(Ps6ManagerTest, RequestQueueIsFirstInFirstOut) {
     EXPECT_EQ(want, r);
   }
   EXPECT_FALSE(manager.PopRequest(r));
+  EXPECT_EQ(ps6Request{}, manager.PopRequest());
 }
 
 TEST(Ps6ManagerTest, TopicsComeFromTheOwnerAndBadNamesMakeNone) {
@@ -111,12 +112,26 @@ TEST(Ps6ManagerTest, RemovePublisherLinkRemovesEveryLinkOfTheSession) {
   EXPECT_EQ(q, topic->Links()[0]->publisher);
 }
 
-TEST(Ps6ManagerTest, ProcessTagIsTheProcessIdInBase64) {
+TEST(Ps6ManagerTest, ProcessTagIsTheProcessIdInBase64LeastSignificantFirst) {
+  EXPECT_EQ("..", ps6Manager::FormatProcessTag(4095));
+  EXPECT_EQ("01", ps6Manager::FormatProcessTag(64));
+  EXPECT_EQ("0", ps6Manager::FormatProcessTag(0));
+  EXPECT_EQ("..........F", ps6Manager::FormatProcessTag(UINT64_MAX)); // 64 bits: ten full digits and 15
   ps6Manager manager(kConstants, kDateWord);
-  const std::string tag = manager.GetProcessTag();
-  EXPECT_FALSE(tag.empty());
-  EXPECT_LE(tag.size(), 15u);
-  EXPECT_EQ(tag, manager.GetProcessTag());
+  EXPECT_EQ(manager.GetProcessTag(), manager.GetProcessTag());
+}
+
+TEST(Ps6ManagerTest, ValuesWithoutAnOwnerAreDropped) {
+  ps6Manager manager(kConstants, kDateWord);
+  manager.OnNumberValueA("IBM", 1);
+  manager.OnTextValueB("IBM", "x");
+  manager.OnSetChange('A', "IBM");
+  manager.OnMapChange('R', "IBM", "x");
+  testing::RecordingMaster master;
+  manager.PutApplicationMaster(&master);
+  manager.OnNumberValueD("IBM", 2);
+  EXPECT_EQ(std::vector<std::string>{"numberD IBM=2"}, master.Events());
+  manager.PutApplicationMaster(nullptr);
 }
 
 } // namespace

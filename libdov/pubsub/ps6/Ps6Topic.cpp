@@ -56,6 +56,14 @@ void ps6TopicImpl::ReassureSupply() {
     AssureDataSupply(interest_);
 }
 
+bool ps6TopicImpl::ReassureMask(uint32_t mask) {
+  mask &= interest_;
+  if (mask == 0)
+    return false;
+  AssureDataSupply(mask);
+  return true;
+}
+
 void ps6TopicImpl::WithdrawAllLinks() {
   std::vector<ps6PublisherLink *> links;
   for (auto &link : links_)

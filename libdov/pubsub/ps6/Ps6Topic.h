@@ -37,6 +37,8 @@ public:
 
   void AssureDataSupply(uint32_t mask);
   void ReassureSupply();
+  // Asks again for the bits of mask that the topic wants; false when none.
+  bool ReassureMask(uint32_t mask);
   void WithdrawAllLinks();
   // The average cost of the sessions supplying some of the bits; 0 when none.
   int16_t AverageCost(uint32_t mask);
