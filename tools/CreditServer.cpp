@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/ps6/Ps6Publisher.h"
+#include "libdov/text/NewYorkTime.h"
 #include "platform/crypto/Crypt.h"
 #include "tools/UsersFile.h"
 
@@ -32,7 +38,281 @@ bool SameDigest(uint64_t a, uint64_t b) {
   return (diff & 0xFF) == 0;
 }
 
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Wipe(std::string &text) {
+  if (!text.empty())
+    plat::CryptWipe(text.data(), text.size());
+  text.clear();
+}
+
+std::vector<std::string> Words(const std::string &line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;)
+    words.push_back(w);
+  return words;
+}
+
+// The words from index on, joined by single blanks.
+std::string Rest(const std::vector<std::string> &words, size_t from) {
+  std::string out;
+  for (size_t i = from; i < words.size(); ++i)
+    out += (i > from ? " " : "") + words[i];
+  return out;
+}
+
+bool ToNumber(const std::string &text, double &out) {
+  char *end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0';
+}
+
+bool ToInteger(const std::string &text, long long &out) {
+  char *end = nullptr;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0';
+}
+
+std::string Section(uint8_t code, const std::string &content) {
+  std::string out(1, static_cast<char>(code));
+  return dov::AppendLengthPrefixed(out, content);
+}
+
+// One coded value: "number|integer|word|text CODE VALUE..." from words[at].
+bool CodedValue(const std::vector<std::string> &w, size_t at, std::string &out) {
+  if (w.size() < at + 3)
+    return false;
+  long long code = 0;
+  if (!ToInteger(w[at + 1], code) || code < 0 || code > 255)
+    return false;
+  out.assign(1, static_cast<char>(code));
+  const std::string &kind = w[at];
+  double number = 0;
+  long long integer = 0;
+  if (kind == "number" && w.size() == at + 3 && ToNumber(w[at + 2], number)) {
+    dov::AppendNumberValue(out, number);
+  } else if (kind == "integer" && w.size() == at + 3 && ToInteger(w[at + 2], integer)) {
+    dov::AppendInt64Value(out, integer);
+  } else if (kind == "word" && w.size() == at + 3 && ToInteger(w[at + 2], integer) && integer >= 0 &&
+             integer <= 0xFFFFFFFFll) {
+    dov::AppendUnsignedValue(out, static_cast<uint32_t>(integer));
+  } else if (kind == "text") {
+    dov::AppendLengthPrefixed(out, Rest(w, at + 2));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// An account's parts in the order the record writes them back.
+struct AccountParts {
+  std::vector<std::pair<std::string, std::string>> positions; // symbol, values
+  std::string values;
+  std::vector<std::string> strings;
+
+  // "number|integer|word|text ..." / "position SYMBOL ..." / "string TEXT".
+  bool Add(const std::vector<std::string> &w, size_t at) {
+    if (w.size() <= at)
+      return false;
+    std::string coded;
+    if (w[at] == "position") {
+      if (w.size() < at + 2 || !CodedValue(w, at + 2, coded))
+        return false;
+      auto it = std::find_if(positions.begin(), positions.end(), [&](const auto &p) { return p.first == w[at + 1]; });
+      if (it == positions.end())
+        it = positions.insert(positions.end(), {w[at + 1], std::string()});
+      it->second += coded;
+      return true;
+    }
+    if (w[at] == "string") {
+      if (w.size() < at + 2)
+        return false;
+      strings.push_back(Rest(w, at + 1));
+      return true;
+    }
+    if (!CodedValue(w, at, coded))
+      return false;
+    values += coded;
+    return true;
+  }
+
+  std::string Payload() const {
+    std::string out;
+    if (!positions.empty()) {
+      std::string content;
+      for (const auto &[symbol, coded] : positions) {
+        content += '\x01';
+        dov::AppendLengthPrefixed(content, symbol);
+        content += coded;
+      }
+      out += Section(0, content);
+    }
+    if (!values.empty())
+      out += Section(101, values);
+    if (!strings.empty()) {
+      std::string content;
+      dov::AppendUnsignedValue(content, static_cast<uint32_t>(strings.size()));
+      for (const std::string &t : strings)
+        dov::AppendLengthPrefixed(content, t);
+      out += Section(200, content);
+    }
+    return out;
+  }
+};
+
+int LetterIndex(const std::string &letter, const char *letters) {
+  if (letter.size() != 1)
+    return -1;
+  const char *at = std::strchr(letters, letter[0]);
+  return at && *at ? static_cast<int>(at - letters) : -1;
+}
+
+// "download CODE ..." after the code: the message, or empty when malformed.
+std::string DownloadMessage(const std::vector<std::string> &w) {
+  static const uint8_t kValueTypes[] = {4, 5, 6, 7, 8, 11};
+  static const uint8_t kBatchTypes[] = {12, 13, 14, 15, 16, 19};
+  if (w.size() < 4)
+    return {};
+  const std::string &form = w[2];
+  std::string out;
+  double number = 0;
+  if (form == "value" || form == "batch") {
+    const int i = LetterIndex(w[3], "ABCDEF");
+    if (i < 0)
+      return {};
+    if (form == "value") {
+      if (w.size() != 6 || !ToNumber(w[5], number))
+        return {};
+      out.assign(1, static_cast<char>(kValueTypes[i]));
+      dov::AppendLengthPrefixed(out, w[4]);
+      return dov::AppendNumberValue(out, number);
+    }
+    out.assign(1, static_cast<char>(kBatchTypes[i]));
+    for (size_t k = 4; k < w.size(); ++k) {
+      const size_t eq = w[k].find('=');
+      if (eq == std::string::npos || eq == 0 || !ToNumber(w[k].substr(eq + 1), number))
+        return {};
+      dov::AppendLengthPrefixed(out, w[k].substr(0, eq));
+      dov::AppendNumberValue(out, number);
+    }
+    return w.size() > 4 ? out : std::string();
+  }
+  if (form == "text" || form == "textbatch") {
+    const int i = LetterIndex(w[3], "AB");
+    if (i < 0 || w.size() < 6 - (form == "textbatch" ? 1 : 0))
+      return {};
+    if (form == "text") {
+      out.assign(1, static_cast<char>(i == 0 ? 10 : 9));
+      dov::AppendLengthPrefixed(out, w[4]);
+      return dov::AppendLengthPrefixed(out, Rest(w, 5));
+    }
+    out.assign(1, static_cast<char>(i == 0 ? 18 : 17));
+    for (size_t k = 4; k < w.size(); ++k) {
+      const size_t eq = w[k].find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == w[k].size())
+        return {};
+      dov::AppendLengthPrefixed(out, w[k].substr(0, eq));
+      dov::AppendLengthPrefixed(out, w[k].substr(eq + 1));
+    }
+    return out;
+  }
+  if (form == "set" || form == "map") {
+    if ((w[3] != "add" && w[3] != "remove") || w.size() < 5)
+      return {};
+    const bool map = form == "map";
+    out.assign(1, '\x14');
+    out += static_cast<char>((map ? 2 : 0) + (w[3] == "remove" ? 1 : 0));
+    for (size_t k = 4; k < w.size(); ++k) {
+      if (!map) {
+        dov::AppendLengthPrefixed(out, w[k]);
+        continue;
+      }
+      const size_t eq = w[k].find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == w[k].size())
+        return {};
+      dov::AppendLengthPrefixed(out, w[k].substr(0, eq));
+      dov::AppendLengthPrefixed(out, w[k].substr(eq + 1));
+    }
+    return out;
+  }
+  return {};
+}
+
 } // namespace
+
+const char *CreditServerDataFileForm() {
+  return "The data file: one item per line; blank lines and '#' lines are skipped.\n"
+         "  cost BIT COST                      cost of interest bit 0-31 (default 100)\n"
+         "  download CODE value L NAME NUMBER  code 9-16; L: A-F (types 4-8, 11)\n"
+         "  download CODE text L NAME TEXT     L: A (type 10) or B (type 9)\n"
+         "  download CODE batch L N=V N=V ...  numbers in one message (types 12-16, 19)\n"
+         "  download CODE textbatch L N=T ...  texts in one message (types 18, 17)\n"
+         "  download CODE set add|remove SYMBOL ...       symbol list (type 20)\n"
+         "  download CODE map add|remove KEY=VALUE ...    symbol map (type 20)\n"
+         "  account NAME KIND CODE VALUE       an account value: KIND number,\n"
+         "                                     integer, word or text\n"
+         "  account NAME position SYMBOL KIND CODE VALUE  a position value\n"
+         "  account NAME string TEXT           an entry of the account's list\n"
+         "  change SECONDS NAME ...            the same after NAME, sent SECONDS\n"
+         "                                     after the account is subscribed\n"
+         "A download code's messages go out in file order; an account's image is\n"
+         "its positions, then its values, then its list.\n";
+}
+
+bool ReadCreditServerData(std::string_view text, CreditServerData &out, std::string &error) {
+  CreditServerData data;
+  std::map<std::string, AccountParts> parts;
+  std::istringstream in{std::string(text)};
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    const std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#')
+      continue;
+    bool ok = false;
+    long long value = 0;
+    double seconds = 0;
+    if (w[0] == "cost" && w.size() == 3) {
+      long long cost = 0;
+      ok = ToInteger(w[1], value) && value >= 0 && value < 32 && ToInteger(w[2], cost) && cost >= -32768 &&
+           cost <= 32767;
+      if (ok)
+        data.costs[static_cast<size_t>(value)] = static_cast<int16_t>(cost);
+    } else if (w[0] == "download" && w.size() >= 2 && ToInteger(w[1], value) && value >= 9 && value <= 16) {
+      std::string message = DownloadMessage(w);
+      ok = !message.empty();
+      if (ok)
+        data.downloads[static_cast<uint32_t>(value)].push_back(std::move(message));
+    } else if (w[0] == "account" && w.size() >= 3 && w[1].size() <= 255) {
+      ok = parts[w[1]].Add(w, 2);
+      data.accounts[w[1]];
+    } else if (w[0] == "change" && w.size() >= 4 && ToNumber(w[1], seconds) && seconds >= 0 && w[2].size() <= 255) {
+      AccountParts one;
+      ok = one.Add(w, 3);
+      if (ok)
+        data.accounts[w[2]].changes.push_back({seconds, one.Payload()});
+    }
+    if (!ok) {
+      error = "line " + std::to_string(number) + ": not an item of the data file";
+      return false;
+    }
+  }
+  for (auto &[name, account] : parts)
+    data.accounts[name].payload = account.Payload();
+  for (auto &[name, account] : data.accounts)
+    std::stable_sort(account.changes.begin(), account.changes.end(),
+                     [](const auto &a, const auto &b) { return a.seconds < b.seconds; });
+  out = std::move(data);
+  return true;
+}
+
+CreditServer::Connection::Connection() = default;
+CreditServer::Connection::~Connection() { Wipe(password); }
+CreditServer::Connection::Connection(Connection &&) noexcept = default;
+CreditServer::Connection &CreditServer::Connection::operator=(Connection &&) noexcept = default;
 
 CreditServer::CreditServer(CreditServerOptions options) : cipher_(options.constants, options.key_word_b) {}
 
@@ -50,6 +330,30 @@ int CreditServer::LoadUsersFile(const std::string &path, std::string &error) {
 void CreditServer::AddUser(const std::string &user, const std::string &password) {
   std::lock_guard<std::mutex> lock(mutex_);
   users_[Upper(user)] = password;
+}
+
+bool CreditServer::LoadDataFile(const std::string &path, std::string &error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  CreditServerData data;
+  if (!ReadCreditServerData(text.str(), data, error)) {
+    error = path + " " + error;
+    return false;
+  }
+  SetData(std::move(data));
+  return true;
+}
+
+void CreditServer::SetData(CreditServerData data) { data_ = std::move(data); }
+
+void CreditServer::SendToAll(std::string message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outgoing_.push_back(std::move(message));
 }
 
 int CreditServer::Start(uint16_t port) {
@@ -106,6 +410,21 @@ void CreditServer::Run() {
           Close(c);
       }
     }
+    std::vector<std::string> outgoing;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      outgoing.swap(outgoing_);
+    }
+    const double now = SteadySeconds();
+    for (Connection &c : connections_) {
+      if (c.socket == plat::kInvalidSocket || !c.logged_on)
+        continue;
+      bool ok = SendDue(c, now);
+      for (const std::string &m : outgoing)
+        ok = ok && SendFrame(c, m);
+      if (!ok)
+        Close(c);
+    }
     connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
                                       [](const Connection &c) { return c.socket == plat::kInvalidSocket; }),
                        connections_.end());
@@ -157,8 +476,16 @@ bool CreditServer::Receive(Connection &c) {
     }
     if (c.in.size() < 4 + static_cast<size_t>(length))
       break;
-    const std::string payload = c.in.substr(4, length);
+    std::string payload = c.in.substr(4, length);
     c.in.erase(0, 4 + static_cast<size_t>(length));
+    if (c.cipher) {
+      std::string plain;
+      if (!c.cipher->Decrypt(payload, plain)) {
+        Record(c, "frame does not decipher");
+        return false;
+      }
+      payload.swap(plain);
+    }
     if (!OnMessage(c, payload))
       return false;
   }
@@ -177,8 +504,118 @@ bool CreditServer::OnMessage(Connection &c, std::string_view payload) {
     Record(c, "type " + std::to_string(type) + " before logon");
     return false;
   }
-  Record(c, "type " + std::to_string(type));
+  const std::string_view body = payload.substr(1);
+  dov::BinaryMessageReader reader(body);
+  switch (type) {
+  case dov::ps6wire::kEncryptionOn:
+    return TurnOnCipher(c);
+  case dov::ps6wire::kSubscribe:
+  case dov::ps6wire::kUnsubscribe:
+    return OnSubscribe(c, body, type == dov::ps6wire::kSubscribe);
+  case dov::ps6wire::kCostQuery: {
+    std::string name;
+    uint32_t bits = 0;
+    if (!reader.ReadString(name) || !reader.ReadInt32(bits)) {
+      Record(c, "bad cost query");
+      return false;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "cost query 0x%X", bits);
+    Record(c, text);
+    // One answer per bit asked, in the order of the bits.
+    for (int b = 0; b < 32; ++b) {
+      if (!(bits & (1u << b)))
+        continue;
+      std::string answer(1, '\x01');
+      dov::AppendLengthPrefixed(answer, name);
+      dov::AppendInt32(answer, 1u << b);
+      const auto cost = static_cast<uint16_t>(data_.costs[static_cast<size_t>(b)]);
+      answer += static_cast<char>(cost & 0xFF);
+      answer += static_cast<char>(cost >> 8);
+      if (!SendFrame(c, answer))
+        return false;
+    }
+    return true;
+  }
+  case dov::ps6wire::kDownload: {
+    uint32_t code = 0;
+    if (!reader.ReadInt32(code)) {
+      Record(c, "bad download request");
+      return false;
+    }
+    Record(c, "download " + std::to_string(code));
+    const auto it = data_.downloads.find(code);
+    if (it != data_.downloads.end())
+      for (const std::string &m : it->second)
+        if (!SendFrame(c, m))
+          return false;
+    return true;
+  }
+  default:
+    Record(c, "type " + std::to_string(type));
+    return true;
+  }
+}
+
+bool CreditServer::TurnOnCipher(Connection &c) {
+  plat::SystemTime ny{};
+  dov::GetNewYorkSystemTime(ny);
+  uint64_t key = dov::MakeTarv6SessionKey(c.user, c.password, ny);
+  Wipe(c.password);
+  if (key == 0)
+    return false;
+  auto cipher = std::make_unique<dov::CQelEncryptionAlgorithms>();
+  const bool ok = cipher->SetAlgorithm(3, static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key));
+  key = 0;
+  if (!ok) {
+    Record(c, "encryption failed");
+    return false;
+  }
+  c.cipher = std::move(cipher);
+  Record(c, "encryption on");
   return true;
+}
+
+bool CreditServer::OnSubscribe(Connection &c, std::string_view body, bool subscribe) {
+  dov::BinaryMessageReader reader(body);
+  std::string name;
+  uint32_t mask = 0;
+  if (!reader.ReadString(name) || !reader.ReadInt32(mask)) {
+    Record(c, "bad subscription");
+    return false;
+  }
+  Record(c, std::string(subscribe ? "subscribe " : "unsubscribe ") + name + " " + std::to_string(mask));
+  c.timed.erase(std::remove_if(c.timed.begin(), c.timed.end(), [&](const Timed &t) { return t.topic == name; }),
+                c.timed.end());
+  if (!subscribe)
+    return true;
+  const auto it = data_.accounts.find(name);
+  if (it == data_.accounts.end())
+    return true;
+  const double now = SteadySeconds();
+  for (const CreditServerData::Change &change : it->second.changes)
+    c.timed.push_back({now + change.seconds, name, change.payload});
+  if (it->second.payload.empty())
+    return true;
+  std::string message(1, '\0');
+  dov::AppendLengthPrefixed(message, name);
+  message += it->second.payload;
+  return SendFrame(c, message);
+}
+
+bool CreditServer::SendDue(Connection &c, double now) {
+  // Changes of accounts subscribed at different times fall in by due time.
+  std::stable_sort(c.timed.begin(), c.timed.end(), [](const Timed &x, const Timed &y) { return x.due < y.due; });
+  size_t sent = 0;
+  bool ok = true;
+  for (; sent < c.timed.size() && c.timed[sent].due <= now && ok; ++sent) {
+    std::string message(1, '\0');
+    dov::AppendLengthPrefixed(message, c.timed[sent].topic);
+    message += c.timed[sent].payload;
+    ok = SendFrame(c, message);
+  }
+  c.timed.erase(c.timed.begin(), c.timed.begin() + static_cast<std::ptrdiff_t>(sent));
+  return ok;
 }
 
 bool CreditServer::CheckLogon(Connection &c, std::string_view payload) {
@@ -214,6 +651,12 @@ bool CreditServer::CheckLogon(Connection &c, std::string_view payload) {
     c.logged_on = true;
     logged_on_.fetch_add(1);
   }
+  c.user = user;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Wipe(c.password);
+    c.password = users_[user];
+  }
   Record(c, "logon " + user + " accepted");
   return SendFrame(c, std::string_view("\x02", 1));
 }
@@ -234,6 +677,12 @@ bool CreditServer::SendChallenge(Connection &c) {
 }
 
 bool CreditServer::SendFrame(Connection &c, std::string_view payload) {
+  std::string enciphered;
+  if (c.cipher) {
+    if (!c.cipher->Encrypt(payload, enciphered))
+      return false;
+    payload = enciphered;
+  }
   std::string frame;
   dov::AppendInt32(frame, static_cast<uint32_t>(payload.size()));
   frame.append(payload);
@@ -252,6 +701,9 @@ void CreditServer::Close(Connection &c) {
     return;
   plat::CloseSocket(c.socket);
   c.socket = plat::kInvalidSocket;
+  Wipe(c.password);
+  c.cipher.reset();
+  c.timed.clear();
   if (c.logged_on) {
     c.logged_on = false;
     logged_on_.fetch_sub(1);

@@ -5,15 +5,21 @@
 // owner-only file, sends each connection a challenge (type 3), and checks
 // the logon (type 2) with the station's own logon cipher and digest: the
 // right user and password get the acceptance (type 2), anything else is
-// closed without one. Frames are a 4-byte little-endian length and that
+// closed without one. After the logon it turns on the link cipher when asked
+// (type 9), answers cost queries (type 3), sends the values, batches and list
+// changes of a download code (type 8) and serves account topics (type 0):
+// the account's image, then its timed changes. Its data comes from a data
+// file (DataFileForm). Frames are a 4-byte little-endian length and that
 // many bytes, at most 16 MiB.
 //
 // The server runs a select loop on a thread of its own; the other members
-// may be called from any thread. Passwords, challenges, digests and logon
-// blocks are never logged or recorded.
+// may be called from any thread. Passwords, challenges, digests, logon
+// blocks and session keys are never logged or recorded.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -23,6 +29,10 @@
 #include "libdov/pubsub/ps6/Ps6LogonCipher.h"
 #include "platform/net/Sockets.h"
 
+namespace dov {
+class CQelEncryptionAlgorithms;
+}
+
 namespace qeltools {
 
 struct CreditServerOptions {
@@ -31,6 +41,30 @@ struct CreditServerOptions {
   dov::CreditLogonConstants constants = dov::GetCreditLogonConstants();
   uint32_t key_word_b = dov::MakeDateKeyWordNow();
 };
+
+// What the server serves, read from its data file.
+struct CreditServerData {
+  // The cost announced for each interest bit (100 unless the file says).
+  std::array<int16_t, 32> costs{};
+  // The messages of each download code, in file order.
+  std::map<uint32_t, std::vector<std::string>> downloads;
+  struct Change {
+    double seconds = 0; // after the subscription
+    std::string payload;
+  };
+  struct Account {
+    std::string payload; // the image sent at subscription
+    std::vector<Change> changes;
+  };
+  std::map<std::string, Account> accounts;
+
+  CreditServerData() { costs.fill(100); }
+};
+
+// The data file's form, as --help shows it.
+const char *CreditServerDataFileForm();
+// Reads a data file; false with "line N: reason" in error.
+bool ReadCreditServerData(std::string_view text, CreditServerData &out, std::string &error);
 
 class CreditServer {
 public:
@@ -47,6 +81,9 @@ public:
   int LoadUsersFile(const std::string &path, std::string &error);
   // The station sends its user id in upper case; so are the ids here.
   void AddUser(const std::string &user, const std::string &password);
+  // Before Start. False with the reason when the file does not read.
+  bool LoadDataFile(const std::string &path, std::string &error);
+  void SetData(CreditServerData data);
 
   // Listens on 127.0.0.1 (port 0 picks one) and starts the loop; 0 or the
   // socket error.
@@ -58,19 +95,36 @@ public:
   void NewChallenge() { new_challenge_.store(true); }
   // Closes every connection.
   void DropAll() { drop_.store(true); }
+  // Sends a message (type byte first) to every logged-on connection.
+  void SendToAll(std::string message);
 
   // What happened, in order: "session <n>: connected", "... logon <USER>
-  // accepted", "... logon refused", "... closed", "... type <t>".
+  // accepted", "... logon refused", "... closed", "... encryption on",
+  // "... cost query <bits>", "... download <code>", "... subscribe <name>
+  // <mask>", "... unsubscribe <name> <mask>", "... type <t>".
   std::vector<std::string> Events() const;
   size_t LoggedOnCount() const { return logged_on_.load(); }
 
 private:
+  struct Timed {
+    double due = 0; // seconds on the steady clock
+    std::string topic;
+    std::string payload;
+  };
   struct Connection {
+    Connection();
+    ~Connection();
+    Connection(Connection &&) noexcept;
+    Connection &operator=(Connection &&) noexcept;
     plat::Socket socket = plat::kInvalidSocket;
     int id = 0;
     std::string in;
     std::string challenge;
+    std::string user;
+    std::string password; // for the link's session key; wiped at close
     bool logged_on = false;
+    std::unique_ptr<dov::CQelEncryptionAlgorithms> cipher;
+    std::vector<Timed> timed;
   };
 
   void Run();
@@ -78,8 +132,11 @@ private:
   bool Receive(Connection &c);
   bool OnMessage(Connection &c, std::string_view payload);
   bool CheckLogon(Connection &c, std::string_view payload);
+  bool TurnOnCipher(Connection &c);
+  bool OnSubscribe(Connection &c, std::string_view body, bool subscribe);
   bool SendFrame(Connection &c, std::string_view payload);
   bool SendChallenge(Connection &c);
+  bool SendDue(Connection &c, double now);
   void Close(Connection &c);
   void Record(const Connection &c, const std::string &what);
 
@@ -93,9 +150,11 @@ private:
   std::atomic<size_t> logged_on_{0};
   std::vector<Connection> connections_; // the loop's thread only
   int next_id_ = 1;
+  CreditServerData data_; // set before Start, then read by the loop only
   mutable std::mutex mutex_;
   std::map<std::string, std::string> users_;
   std::vector<std::string> events_;
+  std::vector<std::string> outgoing_;
 };
 
 } // namespace qeltools

@@ -162,5 +162,85 @@ TEST(CreditServerUsersTest, UsersFileMustBeOwnerOnlyAndWellFormed) {
   EXPECT_EQ(-1, server.LoadUsersFile(dir.File("missing.txt"), error));
 }
 
+std::string Counted(const std::string &text) {
+  std::string s;
+  return dov::AppendLengthPrefixed(s, text);
+}
+std::string Num(double v) {
+  std::string s;
+  return dov::AppendNumberValue(s, v);
+}
+
+TEST(CreditServerDataTest, ItemsBecomeTheMessagesAndPayloadsTheyName) {
+  CreditServerData data;
+  std::string error;
+  ASSERT_TRUE(ReadCreditServerData("# costs\n"
+                                   "cost 31 250\n"
+                                   "download 9 value F IBM 1.5\n"
+                                   "download 9 text B IBM New York\n"
+                                   "download 10 batch A IBM=1 MSFT=2\n"
+                                   "download 10 textbatch A IBM=x\n"
+                                   "download 10 map remove IBM=Ibm\n"
+                                   "download 11 set add IBM MSFT\n"
+                                   "account ACC1 text 113 PARENT 1\n"
+                                   "account ACC1 position IBM integer 2 100\n"
+                                   "account ACC1 string AAPL\n"
+                                   "account ACC1 number 102 1.5\n"
+                                   "change 2 ACC1 integer 107 5000\n"
+                                   "change 1 ACC1 position IBM integer 2 200\n",
+                                   data, error))
+      << error;
+  EXPECT_EQ(250, data.costs[31]);
+  EXPECT_EQ(100, data.costs[0]);
+  const std::vector<std::string> code9 = {"\x0b" + Counted("IBM") + Num(1.5),
+                                          "\x09" + Counted("IBM") + Counted("New York")};
+  EXPECT_EQ(code9, data.downloads[9]);
+  const std::vector<std::string> code10 = {"\x0c" + Counted("IBM") + Num(1) + Counted("MSFT") + Num(2),
+                                           "\x12" + Counted("IBM") + Counted("x"),
+                                           std::string("\x14\x03", 2) + Counted("IBM") + Counted("Ibm")};
+  EXPECT_EQ(code10, data.downloads[10]);
+  EXPECT_EQ(std::string("\x14\x00", 2) + Counted("IBM") + Counted("MSFT"), data.downloads[11].at(0));
+
+  std::string integer100, integer200, integer5000;
+  dov::AppendInt64Value(integer100, 100);
+  dov::AppendInt64Value(integer200, 200);
+  dov::AppendInt64Value(integer5000, 5000);
+  const std::string positions = std::string(1, '\0') + Counted("\x01" + Counted("IBM") + "\x02" + integer100);
+  const std::string values = "\x65" + Counted("\x71" + Counted("PARENT 1") + "\x66" + Num(1.5));
+  std::string list;
+  dov::AppendUnsignedValue(list, 1);
+  list = "\xc8" + Counted(list + Counted("AAPL"));
+  const CreditServerData::Account &account = data.accounts.at("ACC1");
+  EXPECT_EQ(positions + values + list, account.payload);
+  // Changes in the order they are due.
+  ASSERT_EQ(2u, account.changes.size());
+  EXPECT_EQ(1.0, account.changes[0].seconds);
+  EXPECT_EQ(std::string(1, '\0') + Counted("\x01" + Counted("IBM") + "\x02" + integer200), account.changes[0].payload);
+  EXPECT_EQ("\x65" + Counted("\x6b" + integer5000), account.changes[1].payload);
+}
+
+TEST(CreditServerDataTest, ABadLineIsNamedAndNothingIsTaken) {
+  const char *bad[] = {
+      "cost 32 1",
+      "download 8 value A IBM 1",
+      "download 9 value G IBM 1",
+      "download 9 value A IBM x",
+      "download 9 batch A IBM",
+      "download 9 map add IBM",
+      "account ACC1 number 300 1",
+      "account ACC1 position IBM",
+      "change x ACC1 integer 107 1",
+      "something else",
+  };
+  for (const char *line : bad) {
+    CreditServerData data;
+    data.costs[0] = 7;
+    std::string error;
+    EXPECT_FALSE(ReadCreditServerData(std::string("cost 0 50\n") + line + "\n", data, error)) << line;
+    EXPECT_EQ("line 2: not an item of the data file", error) << line;
+    EXPECT_EQ(7, data.costs[0]) << line;
+  }
+}
+
 } // namespace
 } // namespace qeltools

@@ -10,12 +10,15 @@
 namespace {
 
 void Usage(FILE *out) {
-  fprintf(out, "usage: test-credit-server --users FILE [options]\n"
+  fprintf(out, "usage: test-credit-server --users FILE [--data FILE] [--port N]\n"
                "A local credit-limit server on 127.0.0.1: it sends each connection a\n"
-               "challenge and checks the logon with the station's own logon cipher.\n\n"
+               "challenge, checks the logon with the station's own logon cipher, turns\n"
+               "on the link cipher when the station asks, answers cost queries, sends\n"
+               "the data downloads and serves account topics from its data file.\n\n"
                "  --users FILE   who may log on: \"user password\" per line, '#' lines\n"
                "                 skipped; the file must be readable by its owner only\n"
                "                 (chmod 600). Required.\n"
+               "  --data FILE    costs, downloads and accounts to serve (form below)\n"
                "  --port N       listen on port N (default 0: a free one, printed)\n"
                "  --help         this text\n\n"
                "The cipher's constants are the station's settings of section \"Security\"\n"
@@ -26,15 +29,27 @@ void Usage(FILE *out) {
                "  challenge      send every connection a new challenge\n"
                "  drop           close every connection\n"
                "  quit           stop (so does the end of input)\n\n"
+               "On exit it prints what happened: connections, logons, subscriptions,\n"
+               "cost queries and download requests (never a password or key).\n\n"
                "Example:\n"
                "  chmod 600 users.txt\n"
-               "  test-credit-server --users users.txt --port 6100\n");
+               "  test-credit-server --users users.txt --data credit.txt --port 6100\n\n");
+  fputs(qeltools::CreditServerDataFileForm(), out);
+  fputs("\nExample data file:\n"
+        "  download 9 value A IBM 101.25\n"
+        "  download 9 batch B IBM=1 MSFT=2\n"
+        "  download 10 set add IBM MSFT\n"
+        "  account ACC1 integer 106 1000000\n"
+        "  account ACC1 position IBM integer 2 100\n"
+        "  change 5 ACC1 integer 107 5000\n",
+        out);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
   std::string users;
+  std::string data;
   int port = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -44,6 +59,8 @@ int main(int argc, char **argv) {
     }
     if (arg == "--users" && i + 1 < argc) {
       users = argv[++i];
+    } else if (arg == "--data" && i + 1 < argc) {
+      data = argv[++i];
     } else if (arg == "--port" && i + 1 < argc) {
       char *end = nullptr;
       const long value = std::strtol(argv[++i], &end, 10);
@@ -65,6 +82,10 @@ int main(int argc, char **argv) {
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0) {
+    fprintf(stderr, "test-credit-server: %s\n", error.c_str());
+    return 1;
+  }
+  if (!data.empty() && !server.LoadDataFile(data, error)) {
     fprintf(stderr, "test-credit-server: %s\n", error.c_str());
     return 1;
   }

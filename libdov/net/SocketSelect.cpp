@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char *kSource = "Shared\\DovCPlusPlus\\SocketSelect";
 constexpr int kSocketBufferBytes = 16384;
-constexpr int64_t kRetryAfterSeconds = 30;
 constexpr int64_t kConnectGiveUpSeconds = 120;
 constexpr size_t kReadChunk = 4095;
 
@@ -263,7 +262,7 @@ void CSocketSelect::Tick() {
     DropConnection(inNeedOfConnectRetry);
     return;
   }
-  if ((state_ == uninit || state_ == inNeedOfConnectRetry) && waited > kRetryAfterSeconds) {
+  if ((state_ == uninit || state_ == inNeedOfConnectRetry) && waited > retry_after_seconds_) {
     last_change_ = Now();
     ConnectClient();
   }

@@ -74,6 +74,8 @@ public:
   // The select time-out of a pass (250 ms; tests shorten it).
   void SetSelectTimeoutMs(int ms) { select_timeout_ms_ = ms; }
   void SetSendBufferLimit(size_t bytes) { send_buffer_limit_ = bytes; }
+  // Seconds a lost connection waits before the next attempt (30).
+  void SetRetryAfterSeconds(int seconds) { retry_after_seconds_ = seconds; }
 
 protected:
   virtual void OnTick() {}
@@ -125,6 +127,7 @@ private:
   bool encrypted_ = false;
   std::unique_ptr<CSocketSelectCipher> cipher_;
   int select_timeout_ms_ = 250;
+  int64_t retry_after_seconds_ = 30;
   size_t send_buffer_limit_ = kDefaultSendBufferLimit;
   int last_writable_result_ = 0;
   int64_t last_pass_second_ = 0;

@@ -305,6 +305,12 @@ void CTarv6Account::InitValues() {
   change_flags_.store(0);
 }
 
+tarv6::ValueSlots CTarv6Account::Slots() const {
+  // The slots are written only through the records' own locks and atomics.
+  auto *self = const_cast<CTarv6Account *>(this);
+  return {self->numbers_.data(), self->integers_.data(), self->texts_.data(), self->words_.data(), true};
+}
+
 void CTarv6Account::MarkChanged(uint32_t bit, uint32_t update) {
   SetFlag(bit);
   RaiseHighest(update);
@@ -376,83 +382,40 @@ std::map<uint32_t, double> CTarv6Account::ScenarioValues() const {
 }
 
 Read CTarv6Account::ApplyValues(CTarv6Account *target, BinaryMessageReader &reader, uint32_t update) {
-  if (target)
+  tarv6::ValueSlots slots;
+  slots.keeps_texts = true;
+  if (target) {
     target->applied_sections_.fetch_add(1, std::memory_order_relaxed);
-  while (reader.Remaining() > 0) {
-    const int32_t start = reader.Position();
-    uint8_t code = 0;
-    reader.ReadByte(code);
-    if (code < kFirstCode || code > kLastCode) {
-      reader.Seek(start);
-      return Read::Ok;
-    }
-    const Field &f = kFields[code];
-    Read r = Read::Ok;
-    switch (f.kind) {
-    case Kind::None:
-      r = tarv6::SkipValue(reader);
-      break;
-    case Kind::Number: {
-      double v = 0;
-      r = tarv6::ReadNumber(reader, v);
-      if (r == Read::Ok && target && target->numbers_[f.slot].Store(v, update))
-        target->MarkChanged(f.bit, update);
-      break;
-    }
-    case Kind::Integer: {
-      int64_t v = 0;
-      r = tarv6::ReadInteger(reader, v);
-      if (r != Read::Ok || !target)
-        break;
-      if (target->integers_[f.slot].Store(v, update))
-        target->MarkChanged(f.bit, update);
-      if (code == 106 || code == 108) {
-        auto &warning = code == 106 ? target->warning_incl_ : target->warning_excl_;
-        if (warning.Store(WarningLevel(v), 0))
-          target->SetFlag(kLimitBit);
-      }
-      break;
-    }
-    case Kind::Text: {
-      std::string v;
-      r = tarv6::ReadText(reader, v);
-      if (r == Read::Ok && target && target->texts_[f.slot].Store(v, update))
-        target->MarkChanged(f.bit, update);
-      break;
-    }
-    case Kind::Unsigned:
-    case Kind::Signed32:
-    case Kind::Raw32: {
-      uint32_t v = 0;
-      r = f.kind == Kind::Raw32 ? tarv6::ReadRaw32(reader, v) : tarv6::ReadUnsigned(reader, v);
-      if (r == Read::Ok && target && target->words_[f.slot].Store(v, update))
-        target->MarkChanged(f.bit, update);
-      break;
-    }
-    case Kind::Special: {
-      uint32_t key = 0;
-      double v = 0;
-      r = tarv6::ReadRaw32(reader, key);
-      if (r == Read::Ok)
-        r = tarv6::ReadNumber(reader, v);
-      if (r == Read::Ok && target) {
-        plat::CriticalSectionLock lock(target->scenario_cs_);
-        const auto it = target->scenarios_.find(key);
-        if (it == target->scenarios_.end() || !(it->second == v)) {
-          target->scenarios_[key] = v;
-          target->scenarios_update_ = update;
-          target->MarkChanged(f.bit, update);
-        }
-      }
-      break;
-    }
-    }
-    if (r == Read::Past) {
-      reader.Seek(start);
-      return Read::Past;
-    }
+    slots = target->Slots();
   }
-  return Read::Ok;
+  const auto after = [&](uint8_t code, const Field &f, bool changed) {
+    if (changed)
+      target->MarkChanged(f.bit, update);
+    if (code == 106 || code == 108) {
+      auto &warning = code == 106 ? target->warning_incl_ : target->warning_excl_;
+      if (warning.Store(WarningLevel(target->integers_[f.slot].Get()), 0))
+        target->SetFlag(kLimitBit);
+    }
+  };
+  const auto scenario = [&](uint8_t, const Field &f) {
+    uint32_t key = 0;
+    double v = 0;
+    Read r = tarv6::ReadRaw32(reader, key);
+    if (r == Read::Ok)
+      r = tarv6::ReadNumber(reader, v);
+    if (r == Read::Ok && target) {
+      plat::CriticalSectionLock lock(target->scenario_cs_);
+      const auto it = target->scenarios_.find(key);
+      if (it == target->scenarios_.end() || !(it->second == v)) {
+        target->scenarios_[key] = v;
+        target->scenarios_update_ = update;
+        target->MarkChanged(f.bit, update);
+      }
+    }
+    return r;
+  };
+  return tarv6::WalkValues(reader, kFields.data(), kFirstCode, kLastCode, slots, target != nullptr, update, after,
+                           scenario);
 }
 
 Tarv6ApplyResult CTarv6Account::ParsePayload(std::string_view payload, uint32_t update, bool apply) {
@@ -546,55 +509,10 @@ uint32_t CTarv6Account::GetChanges(std::string &out, uint32_t since, uint32_t se
   uint32_t values_highest = 0;
   if (since < GetHighestUpdate() && (selection & kTarv6SelectAccount)) {
     auto wrote = [&values_highest](uint32_t u) { values_highest = std::max(values_highest, u); };
+    const tarv6::ValueSlots slots = Slots();
     for (uint8_t code : kWriteOrder) {
       const Field &f = kFields[code];
       switch (f.kind) {
-      case Kind::Number: {
-        const auto &slot = numbers_[f.slot];
-        plat::CriticalSectionLock lock(slot.cs);
-        if (slot.update > since) {
-          AppendByte(values, code);
-          AppendNumberValue(values, slot.value);
-          wrote(slot.update);
-        }
-        break;
-      }
-      case Kind::Integer: {
-        const auto &slot = integers_[f.slot];
-        plat::CriticalSectionLock lock(slot.cs);
-        if (slot.update > since) {
-          AppendByte(values, code);
-          AppendInt64Value(values, slot.value);
-          wrote(slot.update);
-        }
-        break;
-      }
-      case Kind::Text: {
-        const auto &slot = texts_[f.slot];
-        plat::CriticalSectionLock lock(slot.cs);
-        if (slot.update > since) {
-          AppendByte(values, code);
-          AppendLengthPrefixed(values, slot.value);
-          wrote(slot.update);
-        }
-        break;
-      }
-      case Kind::Unsigned:
-      case Kind::Signed32:
-      case Kind::Raw32: {
-        const auto &slot = words_[f.slot];
-        if (slot.update > since) {
-          AppendByte(values, code);
-          if (f.kind == Kind::Unsigned)
-            AppendUnsignedValue(values, slot.Get());
-          else if (f.kind == Kind::Signed32)
-            AppendInt32Value(values, static_cast<int32_t>(slot.Get()));
-          else
-            AppendInt32(values, slot.Get());
-          wrote(slot.update);
-        }
-        break;
-      }
       case Kind::Special: {
         plat::CriticalSectionLock lock(scenario_cs_);
         if (scenarios_update_ > since) {
@@ -608,6 +526,7 @@ uint32_t CTarv6Account::GetChanges(std::string &out, uint32_t since, uint32_t se
         break;
       }
       default:
+        wrote(tarv6::AppendPlainChange(values, code, f, slots, since));
         break;
       }
     }

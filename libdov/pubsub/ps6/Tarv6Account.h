@@ -210,6 +210,7 @@ public:
 
 private:
   void InitValues();
+  tarv6::ValueSlots Slots() const;
   void MarkChanged(uint32_t bit, uint32_t update);
   void SetFlag(uint32_t bit) { change_flags_.fetch_or(bit, std::memory_order_relaxed); }
   Tarv6ApplyResult ParsePayload(std::string_view payload, uint32_t update, bool apply);

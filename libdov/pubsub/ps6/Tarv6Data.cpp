@@ -79,4 +79,104 @@ Read ReadText(BinaryMessageReader &reader, std::string &out) {
 }
 Read ReadRaw32(BinaryMessageReader &reader, uint32_t &out) { return reader.ReadInt32(out) ? Read::Ok : Read::Past; }
 
+Read ApplyPlainValue(BinaryMessageReader &reader, const Field &f, const ValueSlots &slots, bool apply, uint32_t update,
+                     bool &changed) {
+  changed = false;
+  Read r = Read::Ok;
+  switch (f.kind) {
+  case Kind::Number: {
+    double v = 0;
+    r = ReadNumber(reader, v);
+    if (r == Read::Ok && apply)
+      changed = slots.numbers[f.slot].Store(v, update);
+    break;
+  }
+  case Kind::Integer: {
+    int64_t v = 0;
+    r = ReadInteger(reader, v);
+    if (r == Read::Ok && apply)
+      changed = slots.integers[f.slot].Store(v, update);
+    break;
+  }
+  case Kind::Text: {
+    if (!slots.keeps_texts)
+      return SkipValue(reader);
+    std::string v;
+    r = ReadText(reader, v);
+    if (r == Read::Ok && apply)
+      changed = slots.texts[f.slot].Store(v, update);
+    break;
+  }
+  case Kind::Unsigned:
+  case Kind::Signed32:
+  case Kind::Raw32: {
+    uint32_t v = 0;
+    r = f.kind == Kind::Raw32 ? ReadRaw32(reader, v) : ReadUnsigned(reader, v);
+    if (r == Read::Ok && apply)
+      changed = slots.words[f.slot].Store(v, update);
+    break;
+  }
+  default:
+    return SkipValue(reader);
+  }
+  return r;
+}
+
+uint32_t AppendPlainChange(std::string &buffer, uint8_t code, const Field &f, const ValueSlots &slots, uint32_t since) {
+  switch (f.kind) {
+  case Kind::Number: {
+    if (!slots.numbers)
+      return 0;
+    const auto &slot = slots.numbers[f.slot];
+    plat::CriticalSectionLock lock(slot.cs);
+    if (slot.update <= since)
+      return 0;
+    AppendByte(buffer, code);
+    AppendNumberValue(buffer, slot.value);
+    return slot.update;
+  }
+  case Kind::Integer: {
+    if (!slots.integers)
+      return 0;
+    const auto &slot = slots.integers[f.slot];
+    plat::CriticalSectionLock lock(slot.cs);
+    if (slot.update <= since)
+      return 0;
+    AppendByte(buffer, code);
+    AppendInt64Value(buffer, slot.value);
+    return slot.update;
+  }
+  case Kind::Text: {
+    if (!slots.texts)
+      return 0;
+    const auto &slot = slots.texts[f.slot];
+    plat::CriticalSectionLock lock(slot.cs);
+    if (slot.update <= since)
+      return 0;
+    AppendByte(buffer, code);
+    AppendLengthPrefixed(buffer, slot.value);
+    return slot.update;
+  }
+  case Kind::Unsigned:
+  case Kind::Signed32:
+  case Kind::Raw32: {
+    if (!slots.words)
+      return 0;
+    const auto &slot = slots.words[f.slot];
+    if (slot.update <= since)
+      return 0;
+    AppendByte(buffer, code);
+    if (f.kind == Kind::Unsigned)
+      AppendUnsignedValue(buffer, slot.Get());
+    else if (f.kind == Kind::Signed32)
+      AppendInt32Value(buffer, static_cast<int32_t>(slot.Get()));
+    else
+      AppendInt32(buffer, slot.Get());
+    return slot.update;
+  }
+  default:
+    return 0;
+  }
+}
+
 } // namespace dov::tarv6

@@ -173,6 +173,68 @@ Read ReadUnsigned(BinaryMessageReader &reader, uint32_t &out);
 Read ReadText(BinaryMessageReader &reader, std::string &out);
 Read ReadRaw32(BinaryMessageReader &reader, uint32_t &out);
 
+// The plain values of a record (numbers, integers, texts, 32-bit words),
+// indexed by their fields' slots; null when only checking. A record that
+// keeps no texts skips its text fields by their type byte.
+struct ValueSlots {
+  Locked<double> *numbers = nullptr;
+  Locked<int64_t> *integers = nullptr;
+  Locked<std::string> *texts = nullptr;
+  Word *words = nullptr;
+  bool keeps_texts = false;
+};
+
+// Reads the value of a plain field (every kind but Special) and, with apply,
+// stores it under update; changed tells whether the stored value changed.
+Read ApplyPlainValue(BinaryMessageReader &reader, const Field &f, const ValueSlots &slots, bool apply, uint32_t update,
+                     bool &changed);
+
+// Walks the values of a section: a code byte in [first, last], then its
+// value, until a byte outside the range (left unread) or the end. Plain
+// fields are read by ApplyPlainValue, then with apply after(code, field,
+// changed) runs; Special fields are read by special(code, field). On Past
+// the reader is back at the value's code byte.
+template <typename After, typename Special>
+Read WalkValues(BinaryMessageReader &reader, const Field *fields, int first, int last, const ValueSlots &slots,
+                bool apply, uint32_t update, After &&after, Special &&special);
+
+// Appends the code and value of a plain field changed after since, in the
+// smallest coding of its kind; its update number, or 0 when nothing was
+// written (also for None, Special and fields without slots).
+uint32_t AppendPlainChange(std::string &buffer, uint8_t code, const Field &f, const ValueSlots &slots, uint32_t since);
+
 } // namespace tarv6
 
 } // namespace dov
+
+#include "libdov/pubsub/common/BinaryMessage.h"
+
+template <typename After, typename Special>
+dov::tarv6::Read dov::tarv6::WalkValues(BinaryMessageReader &reader, const Field *fields, int first, int last,
+                                        const ValueSlots &slots, bool apply, uint32_t update, After &&after,
+                                        Special &&special) {
+  while (reader.Remaining() > 0) {
+    const int32_t start = reader.Position();
+    uint8_t code = 0;
+    reader.ReadByte(code);
+    if (code < first || code > last) {
+      reader.Seek(start);
+      return Read::Ok;
+    }
+    const Field &f = fields[code];
+    Read r = Read::Ok;
+    if (f.kind == Kind::Special) {
+      r = special(code, f);
+    } else {
+      bool changed = false;
+      r = ApplyPlainValue(reader, f, slots, apply, update, changed);
+      if (r == Read::Ok && apply)
+        after(code, f, changed);
+    }
+    if (r == Read::Past) {
+      reader.Seek(start);
+      return Read::Past;
+    }
+  }
+  return Read::Ok;
+}

@@ -297,6 +297,13 @@ double CTarv6PositionData::GetNumber(int code) const {
   return numbers_[kFields[code].slot].Get();
 }
 
+tarv6::ValueSlots CTarv6PositionData::Slots() const {
+  // The slots are written only through the records' own locks and atomics;
+  // a position keeps no texts.
+  auto *self = const_cast<CTarv6PositionData *>(this);
+  return {self->numbers_.data(), self->integers_.data(), nullptr, self->words_.data(), false};
+}
+
 uint32_t CTarv6PositionData::GetWord(int code) const {
   if (code < kFirstCode || code > kLastCode)
     return 0;
@@ -359,125 +366,89 @@ void CTarv6PositionData::MarkChanged(uint32_t bit, uint32_t update) {
 }
 
 Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageReader &reader, uint32_t update) {
-  if (target)
+  tarv6::ValueSlots slots;
+  if (target) {
     target->applied_sections_.fetch_add(1, std::memory_order_relaxed);
-  while (reader.Remaining() > 0) {
-    const int32_t start = reader.Position();
-    uint8_t code = 0;
-    reader.ReadByte(code);
-    if (code < kFirstCode || code > kLastCode) {
-      reader.Seek(start);
-      return Read::Ok;
-    }
-    const Field &f = kFields[code];
+    slots = target->Slots();
+  }
+  const auto after = [&](uint8_t, const Field &f, bool changed) {
+    if (changed)
+      target->MarkChanged(f.bit, update);
+  };
+  const auto special = [&](uint8_t code, const Field &f) {
     Read r = Read::Ok;
-    switch (f.kind) {
-    case Kind::None:
-    case Kind::Text:
-      r = tarv6::SkipValue(reader);
-      break;
-    case Kind::Integer: {
-      int64_t v = 0;
-      r = tarv6::ReadInteger(reader, v);
-      if (r == Read::Ok && target && target->integers_[f.slot].Store(v, update))
-        target->MarkChanged(f.bit, update);
-      break;
-    }
-    case Kind::Number: {
-      double v = 0;
-      r = tarv6::ReadNumber(reader, v);
-      if (r == Read::Ok && target && target->numbers_[f.slot].Store(v, update))
-        target->MarkChanged(f.bit, update);
-      break;
-    }
-    case Kind::Unsigned:
-    case Kind::Signed32:
-    case Kind::Raw32: {
-      uint32_t v = 0;
-      r = f.kind == Kind::Raw32 ? tarv6::ReadRaw32(reader, v) : tarv6::ReadUnsigned(reader, v);
-      if (r == Read::Ok && target && target->words_[f.slot].Store(v, update))
-        target->MarkChanged(f.bit, update);
-      break;
-    }
-    case Kind::Special:
-      if (code == kCurrencyCode) {
-        std::string text;
-        r = tarv6::ReadText(reader, text);
-        if (r == Read::Ok && target && text.size() == 3 && text.find('\0') == std::string::npos) {
-          const uint32_t packed = PackCurrency(text);
-          if (target->currency_.load() != packed) {
-            target->currency_.store(packed);
-            target->currency_update_ = update;
-            target->MarkChanged(f.bit, update);
-          }
-        }
-      } else if (code == kScenarioCode) {
-        uint32_t index = 0;
-        Tarv6ScenarioEntry e;
-        r = tarv6::ReadRaw32(reader, index);
-        if (r == Read::Ok)
-          r = tarv6::ReadNumber(reader, e.price);
-        if (r == Read::Ok)
-          r = tarv6::ReadNumber(reader, e.second);
-        if (r == Read::Ok)
-          r = tarv6::ReadInteger(reader, e.quantity);
-        if (r == Read::Ok && target) {
-          {
-            plat::CriticalSectionLock lock(target->scenario_cs_);
-            Tarv6ScenarioEntry &stored = target->scenarios_[index];
-            if (!(stored == e)) {
-              stored = e;
-              target->scenarios_update_ = target->Counter().Current();
-              target->RaiseHighest(target->scenarios_update_);
-            }
-          }
-          target->SetFlag(f.bit);
-        }
-      } else {
-        std::string nested;
-        r = tarv6::ReadText(reader, nested);
-        if (r != Read::Ok) {
-          // An empty nested text is nothing to apply.
-          if (r == Read::Wrong)
-            r = Read::Ok;
-          break;
-        }
-        BinaryMessageReader inner(nested);
-        std::string key;
-        uint32_t buy = 0, sell = 0;
-        bool ok = inner.ReadString(key);
-        if (ok && code != kSellCountCode)
-          ok = inner.ReadInt32(buy);
-        if (ok && code != kBuyCountCode)
-          ok = inner.ReadInt32(sell);
-        if (ok && target) {
-          plat::CriticalSectionLock lock(target->counts_cs_);
-          Tarv6ExchangeCount &c = target->counts_[key];
-          bool changed = false;
-          if (code != kSellCountCode && c.buy != static_cast<int32_t>(buy)) {
-            c.buy = static_cast<int32_t>(buy);
-            c.buy_update = update;
-            changed = true;
-          }
-          if (code != kBuyCountCode && c.sell != static_cast<int32_t>(sell)) {
-            c.sell = static_cast<int32_t>(sell);
-            c.sell_update = update;
-            changed = true;
-          }
-          if (changed) {
-            target->counts_highest_ = std::max(target->counts_highest_, update);
-            target->MarkChanged(f.bit, update);
-          }
+    if (code == kCurrencyCode) {
+      std::string text;
+      r = tarv6::ReadText(reader, text);
+      if (r == Read::Ok && target && text.size() == 3 && text.find('\0') == std::string::npos) {
+        const uint32_t packed = PackCurrency(text);
+        if (target->currency_.load() != packed) {
+          target->currency_.store(packed);
+          target->currency_update_ = update;
+          target->MarkChanged(f.bit, update);
         }
       }
-      break;
+    } else if (code == kScenarioCode) {
+      uint32_t index = 0;
+      Tarv6ScenarioEntry e;
+      r = tarv6::ReadRaw32(reader, index);
+      if (r == Read::Ok)
+        r = tarv6::ReadNumber(reader, e.price);
+      if (r == Read::Ok)
+        r = tarv6::ReadNumber(reader, e.second);
+      if (r == Read::Ok)
+        r = tarv6::ReadInteger(reader, e.quantity);
+      if (r == Read::Ok && target) {
+        {
+          plat::CriticalSectionLock lock(target->scenario_cs_);
+          Tarv6ScenarioEntry &stored = target->scenarios_[index];
+          if (!(stored == e)) {
+            stored = e;
+            target->scenarios_update_ = target->Counter().Current();
+            target->RaiseHighest(target->scenarios_update_);
+          }
+        }
+        target->SetFlag(f.bit);
+      }
+    } else {
+      std::string nested;
+      r = tarv6::ReadText(reader, nested);
+      if (r != Read::Ok) {
+        // An empty nested text is nothing to apply.
+        return r == Read::Wrong ? Read::Ok : r;
+      }
+      BinaryMessageReader inner(nested);
+      std::string key;
+      uint32_t buy = 0, sell = 0;
+      bool ok = inner.ReadString(key);
+      if (ok && code != kSellCountCode)
+        ok = inner.ReadInt32(buy);
+      if (ok && code != kBuyCountCode)
+        ok = inner.ReadInt32(sell);
+      if (ok && target) {
+        plat::CriticalSectionLock lock(target->counts_cs_);
+        Tarv6ExchangeCount &c = target->counts_[key];
+        bool changed = false;
+        if (code != kSellCountCode && c.buy != static_cast<int32_t>(buy)) {
+          c.buy = static_cast<int32_t>(buy);
+          c.buy_update = update;
+          changed = true;
+        }
+        if (code != kBuyCountCode && c.sell != static_cast<int32_t>(sell)) {
+          c.sell = static_cast<int32_t>(sell);
+          c.sell_update = update;
+          changed = true;
+        }
+        if (changed) {
+          target->counts_highest_ = std::max(target->counts_highest_, update);
+          target->MarkChanged(f.bit, update);
+        }
+      }
     }
-    if (r == Read::Past) {
-      reader.Seek(start);
-      return Read::Past;
-    }
-  }
-  return Read::Ok;
+    return r;
+  };
+  return tarv6::WalkValues(reader, kFields.data(), kFirstCode, kLastCode, slots, target != nullptr, update, after,
+                           special);
 }
 
 Tarv6ApplyResult CTarv6PositionData::Apply(std::string_view payload, uint32_t update) {
@@ -499,45 +470,10 @@ void CTarv6PositionData::AppendChanges(std::string &buffer, uint32_t since, uint
   if ((selection & 0x2) == 0)
     return;
   auto wrote = [&highest](uint32_t update) { highest = std::max(highest, update); };
+  const tarv6::ValueSlots slots = Slots();
   for (int code = kFirstCode; code <= 46; ++code) {
     const Field &f = kFields[code];
     switch (f.kind) {
-    case Kind::Integer: {
-      const auto &slot = integers_[f.slot];
-      plat::CriticalSectionLock lock(slot.cs);
-      if (slot.update > since) {
-        AppendByte(buffer, static_cast<uint8_t>(code));
-        AppendInt64Value(buffer, slot.value);
-        wrote(slot.update);
-      }
-      break;
-    }
-    case Kind::Number: {
-      const auto &slot = numbers_[f.slot];
-      plat::CriticalSectionLock lock(slot.cs);
-      if (slot.update > since) {
-        AppendByte(buffer, static_cast<uint8_t>(code));
-        AppendNumberValue(buffer, slot.value);
-        wrote(slot.update);
-      }
-      break;
-    }
-    case Kind::Unsigned:
-    case Kind::Signed32:
-    case Kind::Raw32: {
-      const auto &slot = words_[f.slot];
-      if (slot.update > since) {
-        AppendByte(buffer, static_cast<uint8_t>(code));
-        if (f.kind == Kind::Unsigned)
-          AppendUnsignedValue(buffer, slot.Get());
-        else if (f.kind == Kind::Signed32)
-          AppendInt32Value(buffer, static_cast<int32_t>(slot.Get()));
-        else
-          AppendInt32(buffer, slot.Get());
-        wrote(slot.update);
-      }
-      break;
-    }
     case Kind::Special:
       if (code == kCurrencyCode) {
         if (currency_update_ > since) {
@@ -581,6 +517,7 @@ void CTarv6PositionData::AppendChanges(std::string &buffer, uint32_t since, uint
       }
       break;
     default:
+      wrote(tarv6::AppendPlainChange(buffer, static_cast<uint8_t>(code), f, slots, since));
       break;
     }
   }

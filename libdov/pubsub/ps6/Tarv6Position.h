@@ -157,6 +157,7 @@ public:
   const std::map<int32_t, double> &ScenarioGrid() const { return scenario_grid_; }
 
 private:
+  tarv6::ValueSlots Slots() const;
   void Classify(Tarv6QuoteSource *quotes);
   void InitValues();
   void MarkChanged(uint32_t bit, uint32_t update);

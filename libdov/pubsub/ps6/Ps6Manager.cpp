@@ -1,0 +1,355 @@
+#include "libdov/pubsub/ps6/Ps6Manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "libdov/pubsub/ps6/Ps6Publisher.h"
+#include "libdov/pubsub/ps6/Ps6Topic.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Process.h"
+
+namespace dov {
+
+namespace {
+
+constexpr int64_t kFeedCheckUnits = 150000000; // 15 seconds of 100 ns
+
+std::string SessionKey(const std::string &host, long port) {
+  char key[320];
+  std::snprintf(key, sizeof key, "%.300s_%ld", host.c_str(), port);
+  return key;
+}
+
+} // namespace
+
+ps6Manager::ps6Manager(const CreditLogonConstants &constants, uint32_t key_word_b) : cipher_(constants, key_word_b) {}
+
+ps6Manager::~ps6Manager() {
+  // The owner usually holds the manager and is going away itself: the
+  // closing sessions must not call it back.
+  master_ = nullptr;
+  if (!shut_down_)
+    Shutdown();
+}
+
+// ---- request queue -----------------------------------------------------------------
+
+void ps6Manager::QueueRequest(std::string name, uint32_t mask) {
+  plat::CriticalSectionLock lock(lock_);
+  requests_.push_back({std::move(name), mask});
+}
+
+bool ps6Manager::PopRequest(ps6Request &out) {
+  plat::CriticalSectionLock lock(lock_);
+  if (requests_.empty())
+    return false;
+  out = std::move(requests_.front());
+  requests_.pop_front();
+  return true;
+}
+
+ps6Request ps6Manager::PopRequest() {
+  ps6Request request;
+  PopRequest(request);
+  return request;
+}
+
+size_t ps6Manager::GetRequestCount() const {
+  plat::CriticalSectionLock lock(lock_);
+  return requests_.size();
+}
+
+// ---- owner ----------------------------------------------------------------------------
+
+ps6Publisher *ps6Manager::OpenPublisher(const std::string &host, const std::string &text_a, const std::string &text_b,
+                                        long port, const std::string &user, const std::string &password,
+                                        uint16_t option) {
+  const std::string key = SessionKey(host, port);
+  if (session_keys_.count(key) || user.empty() || password.empty() || shut_down_)
+    return nullptr;
+  ps6Publisher *publisher = CreatePublisher();
+  if (!publisher)
+    return nullptr;
+  session_keys_.insert(key);
+  std::string upper = user;
+  for (char &ch : upper)
+    ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  publisher->SetCredentials(std::move(upper), password, option);
+  publisher->SetHostAndPort(host, port);
+  publisher->ResolveHost(host.c_str(), static_cast<int>(port), text_a.c_str(), text_b.c_str());
+  return publisher;
+}
+
+int ps6Manager::Subscribe(std::string_view name, uint32_t bits) {
+  if (ps6TopicImpl *topic = GetTopic(name))
+    topic->AssureDataSupply(bits);
+  return 0;
+}
+
+int ps6Manager::Unsubscribe(std::string_view name) {
+  if (ps6TopicImpl *topic = GetTopic(name))
+    topic->WithdrawAllLinks();
+  return 0;
+}
+
+int ps6Manager::Shutdown() {
+  shut_down_ = true;
+  for (auto &p : publishers_)
+    p->Close();
+  // Topics go first: they hand their links back to the sessions.
+  topics_.clear();
+  publishers_.clear();
+  return 0;
+}
+
+// ---- topics ------------------------------------------------------------------------------
+
+ps6TopicImpl *ps6Manager::GetTopic(std::string_view name) {
+  if (const auto it = topics_.find(name); it != topics_.end())
+    return it->second.get();
+  if (!master_ || name.empty() || name.size() > ps6wire::kMaxName)
+    return nullptr;
+  CTarv6Data *data = master_->GetTopicData(std::string(name));
+  if (!data)
+    return nullptr;
+  auto topic = std::make_unique<ps6TopicImpl>(this, data);
+  const std::string key = topic->GetName();
+  auto [it, added] = topics_.try_emplace(key, std::move(topic));
+  return it->second.get();
+}
+
+ps6TopicImpl *ps6Manager::FindTopic(std::string_view name) const {
+  const auto it = topics_.find(name);
+  return it == topics_.end() ? nullptr : it->second.get();
+}
+
+void ps6Manager::OnTopicData(ps6TopicImpl *topic) {
+  if (master_ && topic)
+    master_->OnTopicUpdate(topic->GetData());
+}
+
+void ps6Manager::AssureDataSupply() {
+  for (auto &[name, topic] : topics_)
+    topic->ReassureSupply();
+}
+
+// ---- sessions ----------------------------------------------------------------------------------
+
+ps6Publisher *ps6Manager::CreatePublisher() {
+  publishers_.push_back(std::make_unique<ps6Publisher>(this));
+  return publishers_.back().get();
+}
+
+void ps6Manager::NotifySessionState(ps6Session *session) {
+  if (master_)
+    master_->OnSessionStateChange(session);
+}
+
+int ps6Manager::OnPublisherStateChange(ps6Publisher *publisher) {
+  if (master_ && publisher)
+    master_->OnSessionStateChange(publisher);
+  return DisconnectClientsIfAllFeedsAreDown();
+}
+
+void ps6Manager::ForgetPublisher(ps6Publisher *publisher) {
+  for (auto &entry : default_suppliers_)
+    if (entry.publisher == publisher)
+      entry = Supplier{};
+  for (auto &[name, topic] : topics_)
+    topic->RemovePublisherLink(publisher);
+}
+
+int ps6Manager::ReapSessions() {
+  for (auto it = publishers_.begin(); it != publishers_.end();) {
+    ps6Publisher *p = it->get();
+    if (!p->IsConnected() && p->ClosedByManager() && p->WentDown()) {
+      ForgetPublisher(p);
+      it = publishers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return static_cast<int>(publishers_.size());
+}
+
+ps6Session *ps6Manager::FindSession(std::string_view name) const {
+  for (auto &p : publishers_)
+    if (p->GetName() == name)
+      return p.get();
+  return nullptr;
+}
+
+ps6Session *ps6Manager::GetSession(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= publishers_.size())
+    return nullptr;
+  return publishers_[static_cast<size_t>(index)].get();
+}
+
+int ps6Manager::CloseSession(std::string_view name) {
+  for (auto &p : publishers_) {
+    if (p->GetName() != name)
+      continue;
+    p->CloseByManager();
+    session_keys_.erase(SessionKey(p->GetHost(), p->GetPort()));
+  }
+  return 0;
+}
+
+std::string ps6Manager::FormatProcessTag(uint64_t id) {
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_.";
+  std::string text;
+  do {
+    text.push_back(kDigits[id % 64]);
+    id /= 64;
+  } while (id != 0 && text.size() < 15);
+  return text;
+}
+
+std::string ps6Manager::GetProcessTag() const {
+  static const std::string tag = FormatProcessTag(static_cast<uint64_t>(plat::GetCurrentProcessId()));
+  return tag;
+}
+
+// ---- costs and supply ----------------------------------------------------------------------------
+
+ps6Publisher *ps6Manager::SelectPublisher(ps6TopicImpl *topic, uint32_t bits) {
+  ps6Publisher *choice = nullptr;
+  int best_cost = 9999;
+  int best_load = 99999;
+  for (auto &p : publishers_) {
+    if (!p->IsConnected())
+      continue;
+    const int cost = p->GetCost(topic ? &topic->GetName() : nullptr, bits);
+    const int load = p->GetActiveSubscriptionCount();
+    if (cost == best_cost && load < best_load) {
+      choice = p.get();
+      best_load = load;
+    } else if (cost < best_cost) {
+      choice = p.get();
+      best_cost = cost;
+      best_load = load;
+    }
+  }
+  return choice;
+}
+
+int16_t ps6Manager::GetBestCost(uint32_t bits, const std::string *name) {
+  if (publishers_.empty())
+    return kTarv6CostNone;
+  int best = 32000;
+  for (auto &p : publishers_) {
+    const int cost = p->GetCost(name, bits);
+    if (cost > 0 && cost < best)
+      best = cost;
+  }
+  return static_cast<int16_t>(best < 32000 ? best : kTarv6CostNone);
+}
+
+void ps6Manager::SendTopicCost(std::string_view name, uint32_t mask, int16_t cost) {
+  (void)GetTopic(name);
+  (void)mask;
+  (void)cost;
+}
+
+bool ps6Manager::AllFeedsDown() {
+  for (auto &p : publishers_) {
+    if (!p->IsConnected())
+      continue;
+    for (int16_t c : p->Costs())
+      if (c < kTarv6CostUnusable)
+        return false;
+  }
+  if (master_)
+    master_->OnAllFeedsDown();
+  return true;
+}
+
+int ps6Manager::DisconnectClientsIfAllFeedsAreDown() {
+  (void)AllFeedsDown();
+  return 0;
+}
+
+void ps6Manager::CheckFeeds() {
+  if (feed_check_) {
+    const int64_t now = GetNewYorkTimeAsFileTime();
+    if (now - last_feed_check_ > kFeedCheckUnits) {
+      last_feed_check_ = now;
+      DisconnectClientsIfAllFeedsAreDown();
+    }
+  }
+  if (master_)
+    master_->OnTimer();
+}
+
+bool ps6Manager::IsReportCycle() {
+  const uint32_t before = cycle_calls_++;
+  if (before == 0 || cycle_calls_ == cycle_counter_)
+    return true;
+  return cycle_counter_ >= 3 && cycle_calls_ == (cycle_counter_ + 1) / 2;
+}
+
+// ---- statistics -------------------------------------------------------------------------------------
+
+void ps6Manager::CountTopicUpdate(ps6TopicImpl *, size_t bytes) {
+  ++updates_.count;
+  updates_.bytes += bytes;
+}
+void ps6Manager::CountReceived(ps6Session *, size_t bytes) {
+  ++received_.count;
+  received_.bytes += bytes;
+}
+void ps6Manager::CountTopicSent(ps6TopicImpl *, size_t bytes) {
+  ++topic_sent_.count;
+  topic_sent_.bytes += bytes;
+}
+void ps6Manager::CountSent(ps6Session *, size_t bytes) {
+  ++sent_.count;
+  sent_.bytes += bytes;
+}
+
+// ---- values -------------------------------------------------------------------------------------------
+
+void ps6Manager::OnNumberValueA(std::string name, double number) {
+  if (master_)
+    master_->OnNumberValueA(std::move(name), number);
+}
+void ps6Manager::OnNumberValueB(std::string name, double number) {
+  if (master_)
+    master_->OnNumberValueB(std::move(name), number);
+}
+void ps6Manager::OnTextValueA(std::string name, std::string text) {
+  if (master_)
+    master_->OnTextValueA(std::move(name), std::move(text));
+}
+void ps6Manager::OnNumberValueC(std::string name, double number) {
+  if (master_)
+    master_->OnNumberValueC(std::move(name), number);
+}
+void ps6Manager::OnNumberValueD(std::string name, double number) {
+  if (master_)
+    master_->OnNumberValueD(std::move(name), number);
+}
+void ps6Manager::OnNumberValueE(std::string name, double number) {
+  if (master_)
+    master_->OnNumberValueE(std::move(name), number);
+}
+void ps6Manager::OnTextValueB(std::string name, std::string text) {
+  if (master_)
+    master_->OnTextValueB(std::move(name), std::move(text));
+}
+void ps6Manager::OnNumberValueF(std::string name, double number) {
+  if (master_)
+    master_->OnNumberValueF(std::move(name), number);
+}
+void ps6Manager::OnSetChange(char operation, std::string text) {
+  if (master_)
+    master_->OnSetChange(operation, std::move(text));
+}
+void ps6Manager::OnMapChange(char operation, std::string key, std::string value) {
+  if (master_)
+    master_->OnMapChange(operation, std::move(key), std::move(value));
+}
+
+} // namespace dov

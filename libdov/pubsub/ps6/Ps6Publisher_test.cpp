@@ -1,0 +1,164 @@
+#include "libdov/pubsub/ps6/Ps6Publisher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/ps6/Ps6Manager.h"
+#include "libdov/pubsub/ps6/Ps6Topic.h"
+#include "libdov/pubsub/ps6/testing/RecordingMaster.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace dov {
+namespace {
+
+const CreditLogonConstants kConstants{0x11111111u, 0x22222222u, 0x33333333u};
+
+std::string Type(int type) { return std::string(1, static_cast<char>(type)); }
+std::string Name(const std::string &name) {
+  std::string s;
+  return AppendLengthPrefixed(s, name);
+}
+std::string Number(double v) {
+  std::string s;
+  return AppendNumberValue(s, v);
+}
+// A counted text whose length claims more bytes than follow.
+std::string Overlong(const std::string &text) {
+  return std::string(1, '\0') + static_cast<char>(text.size() + 5) + text;
+}
+
+class Ps6PublisherTest : public ::testing::Test {
+protected:
+  Ps6PublisherTest() {
+    manager.PutApplicationMaster(&master);
+    publisher = manager.CreatePublisher();
+  }
+  testkit::StationEnv env;
+  ps6Manager manager{kConstants, 1};
+  testing::RecordingMaster master;
+  ps6Publisher *publisher = nullptr;
+};
+
+TEST_F(Ps6PublisherTest, ValuesListsAndTopicDataReachTheOwner) {
+  struct Case {
+    const char *what;
+    std::string message;
+    bool ok;
+    std::vector<std::string> events; // those that are not state changes
+  };
+  std::string account_values(1, static_cast<char>(101));
+  std::string content(1, static_cast<char>(107));
+  AppendInt64Value(content, 5000);
+  AppendLengthPrefixed(account_values, content);
+  const std::vector<Case> cases = {
+      {"value A", Type(4) + Name("IBM") + Number(101.5), true, {"numberA IBM=101.5"}},
+      {"value F", Type(11) + Name("IBM") + Number(3), true, {"numberF IBM=3"}},
+      {"text B", Type(9) + Name("IBM") + Name("NYSE"), true, {"textB IBM=NYSE"}},
+      {"text A", Type(10) + Name("IBM") + Name("x"), true, {"textA IBM=x"}},
+      {"batch of E",
+       Type(16) + Name("IBM") + Number(1) + Name("MSFT") + Number(2),
+       true,
+       {"numberE IBM=1", "numberE MSFT=2"}},
+      {"batch of text A",
+       Type(18) + Name("IBM") + Name("a") + Name("MSFT") + Name("b"),
+       true,
+       {"textA IBM=a", "textA MSFT=b"}},
+      // The pair whose value does not read ends the batch; the link closes.
+      {"batch with a bad value",
+       Type(13) + Name("IBM") + Number(1) + Name("MSFT") + Name("x") + Name("AAPL") + Number(3),
+       false,
+       {"numberB IBM=1"}},
+      {"set removes", Type(20) + "\x01" + Name("IBM") + Name("MSFT"), true, {"set R IBM", "set R MSFT"}},
+      {"map adds", Type(20) + std::string(1, '\x02') + Name("IBM") + Name("Ibm Corp"), true, {"map A IBM=Ibm Corp"}},
+      {"unknown list kind", Type(20) + "\x04" + Name("IBM"), true, {}},
+      {"list running past changes nothing",
+       Type(20) + std::string(1, '\0') + Name("IBM") + Overlong("MSFT"),
+       false,
+       {}},
+      {"name only", Type(4) + Name("IBM"), false, {}},
+      {"name running past", Type(5) + Overlong("IBM"), false, {}},
+      {"empty name ignored", Type(4) + std::string(2, '\0') + Number(1), true, {}},
+      {"unknown type", Type(77) + Name("IBM"), true, {}},
+      {"empty message", "", true, {}},
+      {"challenge over 1024 bytes", Type(3) + std::string(1, '\x01') + "\x01\x04" + std::string(1025, 'c'), false, {}},
+      {"topic name without data", Type(0) + Name("ACC1"), true, {}},
+      {"topic data", Type(0) + Name("ACC1") + account_values, true, {"update ACC1"}},
+      {"topic data running past",
+       Type(0) + Name("ACC2") + account_values.substr(0, account_values.size() - 1),
+       false,
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    master.Clear();
+    EXPECT_EQ(c.ok, publisher->HandleMessage(c.message));
+    std::vector<std::string> events;
+    for (const std::string &e : master.Events())
+      if (e.rfind("state", 0) != 0)
+        events.push_back(e);
+    EXPECT_EQ(c.events, events);
+  }
+  ASSERT_NE(nullptr, master.FindAccount("ACC1"));
+  EXPECT_EQ(5000, master.FindAccount("ACC1")->MaxOrderQuantity());
+  // The malformed payload left its record untouched.
+  ASSERT_NE(nullptr, master.FindAccount("ACC2"));
+  EXPECT_EQ(0u, master.FindAccount("ACC2")->GetHighestUpdate());
+}
+
+TEST_F(Ps6PublisherTest, MalformedMessageIsLoggedWithTypeAndOffsetNotItsBytes) {
+  SetBugOutTraceLevel(4);
+  EXPECT_FALSE(publisher->HandleMessage(Type(6) + Name("SECRETNAME") + Name("x")));
+  bool found = false;
+  for (const auto &line : env.debug_lines) {
+    EXPECT_EQ(std::string::npos, line.find("SECRETNAME")) << line;
+    found = found || line.find("malformed message type 6 at offset 14") != std::string::npos;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(Ps6PublisherTest, CostForATopicWithoutALinkMakesOne) {
+  std::string message = Type(1) + Name("ACC1");
+  AppendInt32(message, 0x3);
+  message += std::string("\x64\x00", 2); // 100
+  ASSERT_TRUE(publisher->HandleMessage(message));
+  ps6TopicImpl *topic = manager.FindTopic("ACC1");
+  ASSERT_NE(nullptr, topic);
+  ps6PublisherLink *link = topic->FindPublisherLink(publisher);
+  ASSERT_NE(nullptr, link);
+  EXPECT_EQ(0x3u, link->subscribed);
+  EXPECT_EQ(100, link->costs[0]);
+  EXPECT_EQ(100, link->costs[1]);
+  // The session-wide costs of "!Quotes!*" are separate.
+  std::string all = Type(1) + Name(kTarv6AllTopics);
+  AppendInt32(all, 0x1);
+  all += std::string("\x2c\x01", 2); // 300
+  ASSERT_TRUE(publisher->HandleMessage(all));
+  EXPECT_EQ(300, publisher->Costs()[0]);
+  EXPECT_EQ(0, publisher->Costs()[1]);
+}
+
+TEST(Ps6SessionKeyTest, SumsDateUserAndPasswordIntoEightBytes) {
+  plat::SystemTime date{};
+  date.wYear = 2026;
+  date.wMonth = 12;
+  date.wDay = 15;
+  EXPECT_EQ(0xa6638277797284fcull, MakeTarv6SessionKey("TRADER1", "pw", date));
+  EXPECT_EQ(0u, MakeTarv6SessionKey("", "pw", date));
+  EXPECT_EQ(0u, MakeTarv6SessionKey("TRADER1", "", date));
+}
+
+TEST(Ps6WireTest, ClientMessagesHaveTheirLayouts) {
+  EXPECT_EQ(std::string("\x03\x00\x09!Quotes!*\x00\x00\x00\x80", 16), ps6wire::MakeCostQuery(0x80000000u));
+  EXPECT_EQ(std::string("\x08\x0b\x00\x00\x00", 5), ps6wire::MakeDownloadRequest(11));
+  EXPECT_EQ(std::string("\x01\x00\x04"
+                        "ACC1\x07\x00\x00\x00",
+                        11),
+            ps6wire::MakeSubscribe(1, "ACC1", 7));
+}
+
+} // namespace
+} // namespace dov

@@ -1,0 +1,99 @@
+#pragma once
+// An owner of a credit-link manager for tests: it makes an account record
+// for every topic name (the credit engine's part), and records every value,
+// list change, update and session change it is told of. Safe to read from
+// another thread while the worker calls it.
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "libdov/pubsub/ps6/Ps6Types.h"
+#include "libdov/pubsub/ps6/Tarv6Account.h"
+
+namespace dov::testing {
+
+class RecordingMaster : public ps6ApplicationMaster {
+public:
+  // The record of an account, made the first time (empty name: none).
+  CTarv6Account *GetOrAddServerAccount(const std::string &name) {
+    if (name.empty())
+      return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto &slot = accounts_[name];
+    if (!slot)
+      slot = std::make_unique<CTarv6Account>(name, counter_);
+    return slot.get();
+  }
+  CTarv6Data *GetTopicData(const std::string &name) override {
+    if (refuse_topics_)
+      return nullptr;
+    return GetOrAddServerAccount(name);
+  }
+  void OnTopicUpdate(CTarv6Data *data) override { Record("update " + data->GetName()); }
+  void OnSessionStateChange(ps6Session *session) override {
+    Record(std::string("state ") + (session->IsConnected() ? "connected" : "down"));
+  }
+  void OnAllFeedsDown() override { all_feeds_down_.fetch_add(1); }
+  void OnTimer() override { timer_.fetch_add(1); }
+  void OnNumberValueA(std::string n, double v) override { Number("A", n, v); }
+  void OnNumberValueB(std::string n, double v) override { Number("B", n, v); }
+  void OnTextValueA(std::string n, std::string t) override { Record("textA " + n + "=" + t); }
+  void OnNumberValueC(std::string n, double v) override { Number("C", n, v); }
+  void OnNumberValueD(std::string n, double v) override { Number("D", n, v); }
+  void OnNumberValueE(std::string n, double v) override { Number("E", n, v); }
+  void OnTextValueB(std::string n, std::string t) override { Record("textB " + n + "=" + t); }
+  void OnNumberValueF(std::string n, double v) override { Number("F", n, v); }
+  void OnSetChange(char op, std::string text) override { Record(std::string("set ") + op + " " + text); }
+  void OnMapChange(char op, std::string key, std::string value) override {
+    Record(std::string("map ") + op + " " + key + "=" + value);
+  }
+
+  std::vector<std::string> Events() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+  }
+  // The events that begin with prefix, in order.
+  std::vector<std::string> EventsStartingWith(const std::string &prefix) const {
+    std::vector<std::string> out;
+    for (const std::string &e : Events())
+      if (e.rfind(prefix, 0) == 0)
+        out.push_back(e);
+    return out;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.clear();
+  }
+  CTarv6Account *FindAccount(const std::string &name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = accounts_.find(name);
+    return it == accounts_.end() ? nullptr : it->second.get();
+  }
+  Tarv6UpdateCounter &Counter() { return counter_; }
+
+  std::atomic<bool> refuse_topics_{false};
+  std::atomic<int> all_feeds_down_{0};
+  std::atomic<int> timer_{0};
+
+private:
+  void Number(const char *kind, const std::string &name, double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    Record(std::string("number") + kind + " " + name + "=" + text);
+  }
+  void Record(std::string what) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(std::move(what));
+  }
+
+  mutable std::mutex mutex_;
+  Tarv6UpdateCounter counter_;
+  std::map<std::string, std::unique_ptr<CTarv6Account>> accounts_;
+  std::vector<std::string> events_;
+};
+
+} // namespace dov::testing
