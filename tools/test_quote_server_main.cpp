@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "libdov/log/BugOut.h"
 #include "tools/QuoteServer.h"
+#include "tools/QuoteServer4.h"
 #include "tools/RealTimeLoop.h"
 
 namespace {
@@ -20,7 +22,7 @@ void OnSignal(int) {
 }
 
 void Usage(FILE *out) {
-  fprintf(out, "usage: test-quote-server --users FILE [options]\n"
+  fprintf(out, "usage: test-quote-server [--generation 3|4] --users FILE [options]\n"
                "A local stock quote server on 127.0.0.1 speaking the generation-3\n"
                "publish/subscribe protocol with the encrypted logon.\n\n"
                "  --users FILE         who may log on: \"user password\" per line, '#' lines\n"
@@ -38,12 +40,40 @@ void Usage(FILE *out) {
                "Lines typed on standard input (\"SYMBOL=record\") are published at once.\n\n"
                "Example:\n"
                "  chmod 600 users.txt\n"
-               "  test-quote-server --users users.txt --updates updates.txt --port 6000\n");
+               "  test-quote-server --users users.txt --updates updates.txt --port 6000\n\n");
+  fputs(qeltools::kQuoteServer4Usage, out);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+  // "--generation N" picks the protocol the server speaks (3 unless given).
+  std::string generation = "3";
+  std::vector<char *> rest;
+  bool help = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && i + 1 < argc && std::string(argv[i]) == "--generation")
+      generation = argv[++i];
+    else
+      rest.push_back(argv[i]);
+    help = help || std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h";
+  }
+  if (generation != "3" && generation != "4") {
+    Usage(stderr);
+    return 2;
+  }
+  if (generation == "4" && !help) {
+    dov::SetBugOutRedirectStdErr(false);
+    qeltools::RealTimeLoop loop;
+    g_loop = &loop;
+    signal(SIGINT, OnSignal);
+    signal(SIGTERM, OnSignal);
+    const int code = qeltools::RunQuoteServer4(std::vector<std::string>(rest.begin() + 1, rest.end()), loop);
+    g_loop = nullptr;
+    return code;
+  }
+  argc = static_cast<int>(rest.size());
+  argv = rest.data();
   qeltools::QuoteServerOptions options;
   std::string users, updates, entitlements, ticks;
   int port = 0;

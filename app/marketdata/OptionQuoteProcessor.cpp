@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "app/marketdata/Securities.h"
+#include "app/marketdata/Security.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -97,6 +98,9 @@ COptionFutureQuoteProcessor::COptionFutureQuoteProcessor(OptionQuoteHost &host, 
     : CUnderlyingSymbolLookup(folder), host_(host), counter_(std::make_unique<LibraryUpdateCounter>()),
       quotes_(*counter_) {
   manager_.PutApplicationMaster(this);
+  // When this station serves others, its index symbols are the securities'.
+  manager_.SetOtherIndexSymbolTest(IsOtherIndexSymbol);
+  manager_.SetNasdaqIndexSymbolTest(IsNasdaqIndexSymbol);
 }
 
 COptionFutureQuoteProcessor::~COptionFutureQuoteProcessor() {
@@ -266,6 +270,9 @@ void COptionFutureQuoteProcessor::Connect(const std::string &host, int port, con
             static_cast<long>(port));
   manager_.OpenPublisher(host, static_cast<uint16_t>(port), user, password, branch, trader, 0);
   quoteMachine_ = host;
+  // The wait for a machine counts from the attempt to reach it: after a
+  // failover the next machine gets its own 30 seconds.
+  retryWaitStart_ = plat::GetSystemTimeAsFileTime();
 }
 
 void COptionFutureQuoteProcessor::CloseSessions() {

@@ -170,6 +170,35 @@ TEST_F(OptionQuoteProcessorTest, ARetryWaitOverThirtySecondsClosesOnlyThatSessio
   EXPECT_EQ(2, host_.pauses) << "a new loss pauses again";
 }
 
+TEST_F(OptionQuoteProcessorTest, TheWaitCountsFromTheConnectAndRestartsForTheNextMachine) {
+  const auto sessionOf = [&](const std::string &host) {
+    for (int i = 0; i < processor_->Manager().ReapSessions(); ++i)
+      if (processor_->Manager().GetSession(i)->GetName().rfind(host, 0) == 0)
+        return processor_->Manager().GetSession(i)->GetName();
+    return std::string();
+  };
+  processor_->ConnectToPriceServer();
+  // The first report comes late; the 30 seconds ran from the attempt.
+  loop_.VirtualClock().AdvanceMs(20'000);
+  FakeSession first(sessionOf("127.0.0.1"), "Connect Retry Wait");
+  processor_->OnSessionStateChange(&first);
+  EXPECT_EQ("127.0.0.1", processor_->GetQuoteMachine());
+  loop_.VirtualClock().AdvanceMs(11'000);
+  processor_->OnSessionStateChange(&first);
+  ASSERT_EQ("127.0.0.2", processor_->GetQuoteMachine());
+
+  FakeSession second(sessionOf("127.0.0.2"), "Connect Retry Wait");
+  ASSERT_NE("", second.GetName());
+  processor_->OnSessionStateChange(&second);
+  EXPECT_EQ("127.0.0.2", processor_->GetQuoteMachine()) << "the backup gets its own wait";
+  loop_.VirtualClock().AdvanceMs(29'000);
+  processor_->OnSessionStateChange(&second);
+  EXPECT_EQ("127.0.0.2", processor_->GetQuoteMachine());
+  loop_.VirtualClock().AdvanceMs(2'000);
+  processor_->OnSessionStateChange(&second);
+  EXPECT_EQ("127.0.0.3", processor_->GetQuoteMachine());
+}
+
 TEST_F(OptionQuoteProcessorTest, ARetryWaitBeforeTheFirstRouterMessageStays) {
   host_.firstMessage = false;
   processor_->ConnectToPriceServer();

@@ -351,7 +351,7 @@ int ps4Manager::CloseSession(std::string_view name) {
 
 void ps4Manager::ForgetDefaultSupplier(ps4Publisher *publisher, uint32_t bits) {
   for (int b = 0; b < 32; ++b)
-    if ((bits & (1u << b)) && default_suppliers_[static_cast<size_t>(b)].publisher == publisher)
+    if ((bits & (1u << b)) && (!publisher || default_suppliers_[static_cast<size_t>(b)].publisher == publisher))
       default_suppliers_[static_cast<size_t>(b)] = Supplier{};
 }
 

@@ -65,6 +65,14 @@ public:
   // "DOWDTX" without one).
   void SetOtherIndexSymbolTest(std::function<bool(const std::string &)> test) { index_test_ = std::move(test); }
   bool IsOtherIndexSymbol(const std::string &symbol) const;
+  // Nasdaq index symbols, for the entitlement letter "Q" (none unless set).
+  void SetNasdaqIndexSymbolTest(std::function<bool(const std::string &)> test) { nasdaq_test_ = std::move(test); }
+  bool IsNasdaqIndexSymbol(const std::string &symbol) const { return nasdaq_test_ && nasdaq_test_(symbol); }
+  // Which downstream clients have their subscriptions narrowed to their
+  // trader quote entitlements (see ps4wire::EntitlementCheckApplies); 0,
+  // the default, grants every requested bit.
+  void SetEntitlementCheckMode(int mode) { entitlement_check_ = mode; }
+  int GetEntitlementCheckMode() const { return entitlement_check_; }
 
   // ---- topics -------------------------------------------------------------------
   ps4TopicImpl *GetTopic(std::string_view name);
@@ -101,7 +109,9 @@ public:
     int16_t cost = kTarv4CostNone;
   };
   Supplier &DefaultSupplier(int bit) { return default_suppliers_[static_cast<size_t>(bit & 31)]; }
-  // A publisher going away or changing its cost is forgotten as a supplier.
+  // A publisher going away is forgotten as a supplier; with no publisher the
+  // bits' entries go whoever holds them (a cost announced anew for a bit,
+  // so that a cheaper server that comes later is chosen again).
   void ForgetDefaultSupplier(ps4Publisher *publisher, uint32_t bits);
   ps4Publisher *SelectPublisher(ps4TopicImpl *topic, uint32_t bits);
   int16_t GetBestCost(uint32_t bits, const std::string *name);
@@ -226,6 +236,8 @@ private:
   unsigned long session_counter_ = 0;
   std::set<ps4TopicImpl *> deferred_;
   std::function<bool(const std::string &)> index_test_;
+  std::function<bool(const std::string &)> nasdaq_test_;
+  int entitlement_check_ = 0;
 
   mutable plat::CriticalSection access_lock_;
   AccessList access_list_;

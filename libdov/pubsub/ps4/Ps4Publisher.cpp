@@ -307,7 +307,7 @@ void ps4Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
         changed |= bit;
       }
     }
-    manager_->ForgetDefaultSupplier(this, changed);
+    manager_->ForgetDefaultSupplier(nullptr, changed);
     if (changed)
       manager_->BroadcastCost(changed);
     if (bits & kBit31) {

@@ -496,13 +496,27 @@ void ps4Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
       return;
     }
   }
+  const uint32_t granted = bits & GetEntitledMask(name);
+  if (granted == 0) {
+    BugOutLog(3, kSource, __LINE__, "ps4Subscriber[%s]::OnSubscribeRequest('%s',%X) not entitled", GetName().c_str(),
+              name.c_str(), bits);
+    return;
+  }
   ps4TopicImpl *topic = manager_->GetTopic(name);
   if (!topic)
     return;
-  // Every bit is granted: the manager checks no entitlements.
-  const uint32_t granted = bits;
   topic->AddSubscription(this, granted);
   granted_ |= granted;
+}
+
+uint32_t ps4Subscriber::GetEntitledMask(const std::string &name) const {
+  if (peer_ || name == kTarv4ProbeTopic ||
+      !ps4wire::EntitlementCheckApplies(manager_->GetEntitlementCheckMode(), branch_, authorised_user_))
+    return 0xFFFFFFFFu;
+  // The table as it is now: a new table from upstream applies to the next
+  // request without a new logon.
+  return ps4wire::EntitledMask(manager_->LookupTraderQuoteEntitlement(branch_, authorised_user_),
+                               manager_->IsOtherIndexSymbol(name), manager_->IsNasdaqIndexSymbol(name));
 }
 
 void ps4Subscriber::TakeInstrumentFlags(CTarv4Data *data) {

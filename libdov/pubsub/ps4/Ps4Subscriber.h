@@ -62,6 +62,8 @@ public:
   const std::string &GetIdentityText() const { return identity_; }
   const std::string &GetEntitlements() const { return entitlements_; }
   uint32_t GetGrantedMask() const { return granted_; }
+  // The bits of a topic this client may be given.
+  uint32_t GetEntitledMask(const std::string &name) const;
   unsigned long GetSessionIndex() const { return session_index_; }
   uint32_t GetClientVersion() const { return client_version_; }
   int GetHeartbeatsSent() const { return heartbeats_sent_; }

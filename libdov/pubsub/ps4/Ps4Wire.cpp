@@ -232,4 +232,31 @@ bool ParseLimitLine(std::string_view line, std::string &user, long &limit) {
   return true;
 }
 
+bool EntitlementCheckApplies(int mode, std::string_view branch, std::string_view authorised_user) {
+  switch (mode) {
+  case 3:
+    return true;
+  case 2:
+    return branch != "DURUZ4";
+  case 1:
+    return branch == "DURUZ4" && authorised_user != "LSR7639";
+  default:
+    return false;
+  }
+}
+
+uint32_t EntitledMask(std::string_view letters, bool other_index, bool nasdaq_index) {
+  const auto has = [&](char c) { return letters.find(c) != std::string_view::npos; };
+  uint32_t mask = 0;
+  if (has('C'))
+    mask |= 1u << 13;
+  if (has('F'))
+    mask |= (1u << 8) | (1u << 16) | (1u << 17) | (1u << 18);
+  const bool all = has('O') && has('X') && has('Q');
+  const bool quotes = other_index ? has('X') : nasdaq_index ? has('Q') : has('O');
+  if (all || quotes)
+    mask |= 0xFFu;
+  return mask;
+}
+
 } // namespace dov::ps4wire

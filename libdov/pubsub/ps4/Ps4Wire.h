@@ -119,4 +119,15 @@ std::string BuildSessionReport(std::string_view identity, const ReportFacts &fac
 // leading blanks, and only positive limits of non-empty ids are kept.
 bool ParseLimitLine(std::string_view line, std::string &user, long &limit);
 
+// Entitlement narrowing of a downstream client's subscriptions. Which
+// clients are checked follows the manager's mode: 0 none, 1 clients of the
+// branch "DURUZ4" other than the application logon "LSR7639", 2 clients of
+// any other branch, 3 all.
+bool EntitlementCheckApplies(int mode, std::string_view branch, std::string_view authorised_user);
+// The bits a checked client may have of a symbol, from its entitlement
+// letters: "C" bit 13, "F" bits 8 and 16-18, and the quote bits 0-7 when the
+// symbol's letter is there ("X" other indexes, "Q" Nasdaq indexes, "O" every
+// other symbol; all three together grant them for any symbol).
+uint32_t EntitledMask(std::string_view letters, bool other_index, bool nasdaq_index);
+
 } // namespace dov::ps4wire

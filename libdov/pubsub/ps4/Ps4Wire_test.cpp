@@ -218,5 +218,31 @@ TEST(Ps4WireTest, StatisticsFileCode) {
   EXPECT_EQ("_LogonStats.20260105", ps3access::LogonStatsSuffix(2026, 1, 5));
 }
 
+TEST(Ps4WireTest, EntitlementNarrowing) {
+  struct Applies {
+    int mode;
+    const char *branch;
+    const char *user;
+    bool checked;
+  };
+  for (const Applies &c :
+       {Applies{0, "B1", "amy", false}, Applies{3, "DURUZ4", "LSR7639", true}, Applies{2, "B1", "amy", true},
+        Applies{2, "DURUZ4", "amy", false}, Applies{1, "DURUZ4", "amy", true}, Applies{1, "DURUZ4", "LSR7639", false},
+        Applies{1, "B1", "amy", false}, Applies{7, "B1", "amy", false}})
+    EXPECT_EQ(c.checked, EntitlementCheckApplies(c.mode, c.branch, c.user)) << c.mode << " " << c.branch;
+
+  struct Mask {
+    const char *letters;
+    bool other_index;
+    bool nasdaq_index;
+    uint32_t mask;
+  };
+  for (const Mask &c : {Mask{"", false, false, 0}, Mask{"O", false, false, 0xFF}, Mask{"O", true, false, 0},
+                        Mask{"X", true, false, 0xFF}, Mask{"Q", false, true, 0xFF}, Mask{"Q", false, false, 0},
+                        Mask{"C", false, false, 0x2000}, Mask{"F", false, false, 0x70100},
+                        Mask{"OXQCF", true, false, 0x721FF}, Mask{"OXQ", false, true, 0xFF}})
+    EXPECT_EQ(c.mask, EntitledMask(c.letters, c.other_index, c.nasdaq_index)) << c.letters;
+}
+
 } // namespace
 } // namespace dov::ps4wire

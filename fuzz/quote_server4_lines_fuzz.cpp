@@ -1,0 +1,31 @@
+// The local option quote server reads its updates file and standard input
+// one line at a time. Any line is either refused with a reason or read into
+// a payload that the option record takes whole.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/marketdata/Tarv4Records.h"
+#include "tools/QuoteServer4.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size > 4096)
+    return 0;
+  const std::string line(reinterpret_cast<const char *>(data), size);
+  qeltools::QuoteServer4Line parsed;
+  std::string error;
+  if (!qeltools::ParseQuoteServer4Line(line, parsed, error)) {
+    if (error.empty())
+      __builtin_trap();
+    return 0;
+  }
+  if (parsed.kind != qeltools::QuoteServer4Line::kRecord)
+    return 0;
+  if (parsed.topic.empty() || parsed.topic.size() > 255)
+    __builtin_trap();
+  qel::Tarv4UpdateCounter counter;
+  qel::CTarv4Option record(parsed.topic, counter, [] { return 0.0; });
+  if (!record.Decode(parsed.payload.data(), static_cast<int32_t>(parsed.payload.size()), counter.Next()))
+    __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,603 @@
+#include "tools/QuoteServer4.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "libdov/log/BugOut.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/ps4/Ps4Subscriber.h"
+#include "libdov/pubsub/ps4/Ps4Topic.h"
+#include "libdov/pubsub/ps4/Ps4Wire.h"
+#include "platform/net/Sockets.h"
+#include "tools/UsersFile.h"
+
+namespace qeltools {
+
+namespace {
+
+constexpr uintptr_t kReplayTimer = 1;
+constexpr uintptr_t kReapTimer = 2;
+constexpr size_t kMaxTopic = 255;
+
+std::vector<std::string> Split(const std::string &text, char separator) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(separator, start);
+    out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos)
+      return out;
+    start = end + 1;
+  }
+}
+
+bool ReadWhole(const std::string &text, double &out) {
+  if (text.empty())
+    return false;
+  char *end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ReadWhole(const std::string &text, uint32_t &out) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+  if (v > 0xFFFFFFFFull)
+    return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+// One "TAG=VALUE" of the record (tags 102-199) or of a series (2-16),
+// appended as the tag byte and its coded value.
+bool AppendField(std::string &out, const std::string &item, bool series, std::string &error) {
+  const size_t eq = item.find('=');
+  uint32_t tag = 0;
+  if (eq == std::string::npos || !ReadWhole(item.substr(0, eq), tag)) {
+    error = "not TAG=VALUE: " + item;
+    return false;
+  }
+  const qel::Tarv4Tag known =
+      series ? qel::OptionDataTag(static_cast<int>(tag)) : qel::OptionTag(static_cast<int>(tag));
+  if (known.kind == qel::Tarv4Kind::None) {
+    error = "unknown tag " + std::to_string(tag);
+    return false;
+  }
+  const std::string value = item.substr(eq + 1);
+  std::string coded;
+  switch (known.kind) {
+  case qel::Tarv4Kind::Text:
+    dov::AppendLengthPrefixed(coded, value);
+    break;
+  case qel::Tarv4Kind::Number: {
+    double number = 0;
+    if (!ReadWhole(value, number)) {
+      error = "tag " + std::to_string(tag) + " takes a number";
+      return false;
+    }
+    qel::AppendNumberValue(coded, number);
+    break;
+  }
+  case qel::Tarv4Kind::Unsigned:
+  case qel::Tarv4Kind::Raw32: {
+    uint32_t whole = 0;
+    if (!ReadWhole(value, whole)) {
+      error = "tag " + std::to_string(tag) + " takes a whole number";
+      return false;
+    }
+    if (known.kind == qel::Tarv4Kind::Raw32)
+      dov::AppendInt32(coded, whole);
+    else
+      qel::AppendUnsignedValue(coded, whole);
+    break;
+  }
+  case qel::Tarv4Kind::Byte: {
+    uint32_t byte = 0;
+    if (value.size() == 2 && value[0] == '\'')
+      byte = static_cast<unsigned char>(value[1]);
+    else if (!ReadWhole(value, byte) || byte > 255) {
+      error = "tag " + std::to_string(tag) + " takes 0-255 or a quote and one character";
+      return false;
+    }
+    coded.push_back(3);
+    coded.push_back(static_cast<char>(byte));
+    break;
+  }
+  case qel::Tarv4Kind::None:
+    break;
+  }
+  out.push_back(static_cast<char>(tag));
+  out += coded;
+  return true;
+}
+
+void AppendBlock(std::string &out, uint8_t tag, const std::string &content) {
+  if (content.empty())
+    return;
+  dov::AppendByte(out, tag);
+  dov::AppendByte(out, 2);
+  dov::AppendInt32(out, static_cast<uint32_t>(content.size()));
+  out += content;
+}
+
+bool ValidSymbol(const std::string &s) { return !s.empty() && s.size() <= dov::ps4wire::kMaxSymbol; }
+
+} // namespace
+
+bool ParseQuoteServer4Line(const std::string &line, QuoteServer4Line &out, std::string &error) {
+  out = QuoteServer4Line{};
+  if (line.compare(0, 6, "pause ") == 0) {
+    out.kind = QuoteServer4Line::kPause;
+    if (!ReadWhole(line.substr(6), out.pause_ms)) {
+      error = "pause takes milliseconds";
+      return false;
+    }
+    return true;
+  }
+  if (line == "range-update") {
+    out.kind = QuoteServer4Line::kRangeUpdate;
+    return true;
+  }
+  if (line.compare(0, 6, "range ") == 0) {
+    out.kind = QuoteServer4Line::kRange;
+    const std::vector<std::string> words = Split(line.substr(6), ' ');
+    if (words.size() != 3 || !ReadWhole(words[0], out.index) || !ValidSymbol(words[1]) || !ValidSymbol(words[2])) {
+      error = "range takes INDEX FIRST LAST";
+      return false;
+    }
+    out.symbols = {words[1], words[2]};
+    return true;
+  }
+  if (line.compare(0, 9, "override ") == 0) {
+    out.kind = QuoteServer4Line::kOverride;
+    for (const std::string &w : Split(line.substr(9), ' ')) {
+      if (w.empty())
+        continue;
+      if (!ValidSymbol(w)) {
+        error = "override symbols are 1-63 characters";
+        return false;
+      }
+      out.symbols.push_back(w);
+    }
+    if (out.symbols.empty()) {
+      error = "override takes symbols";
+      return false;
+    }
+    return true;
+  }
+
+  const std::vector<std::string> items = Split(line, '|');
+  out.topic = items[0];
+  if (out.topic.empty() || out.topic.size() > kMaxTopic) {
+    error = "a topic name is 1-255 characters";
+    return false;
+  }
+  std::string fields, series, lists[5];
+  for (size_t i = 1; i < items.size(); ++i) {
+    const std::string &item = items[i];
+    if (item.empty())
+      continue;
+    if (item.compare(0, 7, "series=") == 0) {
+      const std::vector<std::string> parts = Split(item.substr(7), ';');
+      if (parts[0].empty() || parts[0].size() > kMaxTopic) {
+        error = "a series name is 1-255 characters";
+        return false;
+      }
+      dov::AppendByte(series, 1);
+      dov::AppendLengthPrefixed(series, parts[0]);
+      for (size_t p = 1; p < parts.size(); ++p)
+        if (!parts[p].empty() && !AppendField(series, parts[p], true, error))
+          return false;
+      continue;
+    }
+    if (item.size() > 4 && item[0] == '2' && item[1] == '0' && item[2] >= '0' && item[2] <= '4' && item[3] == '=') {
+      std::vector<std::string> names;
+      for (const std::string &n : Split(item.substr(4), ','))
+        if (!n.empty())
+          names.push_back(n);
+      std::string &list = lists[item[2] - '0'];
+      list.clear();
+      qel::AppendUnsignedValue(list, static_cast<uint32_t>(names.size()));
+      for (const std::string &n : names) {
+        if (n.size() > kMaxTopic) {
+          error = "a listed name is at most 255 characters";
+          return false;
+        }
+        dov::AppendLengthPrefixed(list, n);
+      }
+      continue;
+    }
+    if (!AppendField(fields, item, false, error))
+      return false;
+  }
+  AppendBlock(out.payload, 0, series);
+  AppendBlock(out.payload, 101, fields);
+  for (int i = 0; i < 5; ++i)
+    AppendBlock(out.payload, static_cast<uint8_t>(200 + i), lists[i]);
+  if (out.payload.empty()) {
+    error = "nothing to publish: TOPIC|TAG=VALUE|...";
+    return false;
+  }
+  return true;
+}
+
+// The program's update counter, the one the library's topics advance.
+class QuoteServer4::Counter : public qel::Tarv4UpdateCounter {
+public:
+  uint32_t Next() override { return dov::NextTarv4UpdateNumber(); }
+  uint32_t Current() const override { return dov::CurrentTarv4UpdateNumber(); }
+};
+
+// The server's own source: always up, the set cost for every bit; what it
+// is asked for is whatever the replay and the live lines give.
+class QuoteServer4::OwnFeed : public dov::ps4ExternalFeed {
+public:
+  explicit OwnFeed(int cost) : cost_(static_cast<int16_t>(cost)) {}
+  int GetState() const override { return dov::kTarv4Connected; }
+  bool Subscribe(const std::string &, uint32_t) override { return true; }
+  bool Unsubscribe(const std::string &, uint32_t) override { return true; }
+  int16_t GetCost(const std::string *, uint32_t) override { return cost_; }
+  std::string GetName() const override { return "test-quote-server"; }
+  std::string GetStateText() const override { return "Connected"; }
+
+private:
+  int16_t cost_;
+};
+
+QuoteServer4::QuoteServer4(QuoteServer4Options options)
+    : options_(std::move(options)), counter_(std::make_unique<Counter>()),
+      feed_(std::make_unique<OwnFeed>(options_.cost)) {
+  manager_.PutApplicationMaster(this);
+  manager_.SetApplicationName("test-quote-server");
+  manager_.SetListenAddress(options_.address);
+  // The root of the tree: it keeps the logons and reports of the stations
+  // below instead of passing them further up.
+  manager_.SetFeedRoutingMode(options_.record_logons);
+  if (!options_.peer_user.empty())
+    manager_.SetDistributionUserId(options_.peer_user);
+  manager_.SetEntitlementCheckMode(options_.entitlement_check);
+  manager_.CreatePublisher(feed_.get());
+}
+
+QuoteServer4::~QuoteServer4() {
+  Stop();
+  manager_.PutApplicationMaster(nullptr);
+}
+
+int QuoteServer4::LoadUsersFile(const std::string &path, std::string &error) {
+  std::vector<UserEntry> users;
+  if (!ReadUsersFile(path, users, error, dov::ps4Manager::kMaxCredential))
+    return -1;
+  for (const auto &[user, password] : users)
+    manager_.SetUserPassword(user, password);
+  manager_.PublishAccessList();
+  return static_cast<int>(users.size());
+}
+
+void QuoteServer4::AddUser(const std::string &user, const std::string &password) {
+  manager_.SetUserPassword(user, password);
+  manager_.PublishAccessList();
+}
+
+int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return -1;
+  }
+  std::vector<Step> steps;
+  int count = 0, number = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.empty() || line[0] == '#')
+      continue;
+    QuoteServer4Line parsed;
+    std::string why;
+    if (!ParseQuoteServer4Line(line, parsed, why)) {
+      // The whole file or nothing: a replay with holes tests the wrong thing.
+      error = path + ":" + std::to_string(number) + ": " + why;
+      return -1;
+    }
+    if (parsed.kind == QuoteServer4Line::kPause) {
+      if (!steps.empty())
+        steps.back().pause_ms += parsed.pause_ms;
+      else
+        steps.push_back(Step{"", parsed.pause_ms});
+      continue;
+    }
+    steps.push_back(Step{line, 0});
+    ++count;
+  }
+  const bool idle = window_ != 0 && ReplayDone();
+  replay_.insert(replay_.end(), steps.begin(), steps.end());
+  if (idle)
+    PlayReplay();
+  return count;
+}
+
+bool QuoteServer4::LoadEntitlementsFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string body = text.str();
+  while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+    body.pop_back();
+  manager_.SetTraderQuoteEntitlements(body);
+  manager_.PublishTraderQuoteEntitlements();
+  return true;
+}
+
+int QuoteServer4::Start(uint16_t port) {
+  const int rc = manager_.Listen(port);
+  if (rc != 0)
+    return rc;
+  if (plat::MessageLoop *loop = plat::GetLoop()) {
+    window_ = loop->CreateWindow(
+        [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam) -> plat::LResult {
+          if (message == plat::kWmTimer)
+            OnTimer(static_cast<uintptr_t>(wparam));
+          return 0;
+        },
+        "QuoteServer4");
+    loop->SetTimer(window_, kReapTimer, 1000);
+  }
+  PlayReplay();
+  return 0;
+}
+
+void QuoteServer4::Stop() {
+  if (window_) {
+    if (plat::MessageLoop *loop = plat::GetLoop())
+      loop->DestroyWindow(window_);
+    window_ = 0;
+  }
+  if (!manager_.IsShutDown()) {
+    NoteSubscriptions();
+    manager_.Shutdown();
+  }
+}
+
+void QuoteServer4::OnTimer(uintptr_t id) {
+  if (id == kReapTimer) {
+    NoteSubscriptions();
+    manager_.ReapSessions();
+    return;
+  }
+  if (id == kReplayTimer) {
+    if (plat::MessageLoop *loop = plat::GetLoop())
+      loop->KillTimer(window_, kReplayTimer);
+    replay_waiting_ = false;
+    PlayReplay();
+  }
+}
+
+// Applies the steps up to the next pause, then waits for the timer.
+void QuoteServer4::PlayReplay() {
+  while (replay_at_ < replay_.size()) {
+    const Step &step = replay_[replay_at_++];
+    if (!step.line.empty()) {
+      std::string error;
+      if (!Publish(step.line, error))
+        BugOutLog(1, "QuoteServer4", __LINE__, "replay line refused: %s", error.c_str());
+    }
+    if (step.pause_ms > 0) {
+      plat::MessageLoop *loop = plat::GetLoop();
+      if (loop && window_) {
+        loop->SetTimer(window_, kReplayTimer, step.pause_ms);
+        replay_waiting_ = true;
+      }
+      return;
+    }
+  }
+}
+
+void QuoteServer4::SendToLoggedOn(const std::string &message) {
+  for (const auto &s : manager_.Subscribers())
+    if (s->IsConnected() && !s->IsLogonPending() && !s->IsClosed())
+      s->Send(message);
+}
+
+bool QuoteServer4::Publish(const std::string &line, std::string &error) {
+  QuoteServer4Line parsed;
+  if (!ParseQuoteServer4Line(line, parsed, error))
+    return false;
+  switch (parsed.kind) {
+  case QuoteServer4Line::kPause:
+    return true;
+  case QuoteServer4Line::kRange: {
+    dov::OptionRootCode &codes = manager_.OptionCodes();
+    std::string message =
+        dov::ps4wire::MakeSymbolRange(parsed.index, codes.GetCode(parsed.symbols[0]), codes.GetCode(parsed.symbols[1]));
+    dov::AppendLengthPrefixed(message, parsed.symbols[0]);
+    dov::AppendLengthPrefixed(message, parsed.symbols[1]);
+    SendToLoggedOn(message);
+    return true;
+  }
+  case QuoteServer4Line::kOverride:
+    SendToLoggedOn(dov::ps4wire::MakeOverrideSymbols(parsed.symbols));
+    return true;
+  case QuoteServer4Line::kRangeUpdate:
+    SendToLoggedOn(dov::ps4wire::MakeRangeUpdate());
+    return true;
+  case QuoteServer4Line::kRecord:
+    break;
+  }
+  dov::ps4TopicImpl *topic = manager_.GetTopic(parsed.topic);
+  if (!topic) {
+    error = "no topic " + parsed.topic;
+    return false;
+  }
+  size_t bad = 0;
+  if (!topic->Update(parsed.payload, bad)) {
+    error = "the record refused the update at byte " + std::to_string(bad);
+    return false;
+  }
+  return true;
+}
+
+void QuoteServer4::NoteSubscriptions() {
+  for (const auto &[name, record] : records_) {
+    dov::ps4TopicImpl *topic = manager_.FindTopic(name);
+    if (!topic)
+      continue;
+    for (const auto &s : topic->Subscriptions()) {
+      if (!s->subscriber || s->mask == 0)
+        continue;
+      auto &entry = seen_[{s->subscriber->GetSessionIndex(), name}];
+      if (s->subscriber->IsDistributionPeer())
+        entry.first = "(distribution)";
+      else if (!s->subscriber->GetUserId().empty())
+        entry.first = s->subscriber->GetUserId();
+      entry.second |= s->mask;
+    }
+  }
+}
+
+std::vector<std::string> QuoteServer4::SessionSubscriptions() {
+  NoteSubscriptions();
+  std::vector<std::string> out;
+  for (const auto &[key, value] : seen_)
+    out.push_back("session " + std::to_string(key.first) + " " + (value.first.empty() ? "-" : value.first) + ": " +
+                  key.second + "," + std::to_string(value.second));
+  return out;
+}
+
+qel::CTarv4Option *QuoteServer4::Record(const std::string &name) const {
+  auto it = records_.find(name);
+  return it == records_.end() ? nullptr : it->second.get();
+}
+
+dov::CTarv4Data *QuoteServer4::GetTopicData(const std::string &name) {
+  if (name.empty())
+    return nullptr;
+  auto &slot = records_[name];
+  if (!slot)
+    slot = std::make_unique<qel::CTarv4Option>(name, *counter_);
+  return slot.get();
+}
+
+// ---- the program's generation-4 mode ---------------------------------------------------------
+
+const char kQuoteServer4Usage[] =
+    "Generation 4 (--generation 4): option, future and currency quotes.\n"
+    "  --users FILE, --port N, --cost N, --entitlements FILE and --updates FILE\n"
+    "                       as above; each update line is a topic and its items:\n"
+    "                       \"TOPIC|104=1.25|106=1.2|113=500|123='1\" (record tags\n"
+    "                       102-199), \"|200=A,B\" ... \"|204=...\" (name lists),\n"
+    "                       \"|series=NAME;3=1.3;4=1.2\" (a series, tags 2-16);\n"
+    "                       other lines: \"pause MS\", \"range INDEX FIRST LAST\",\n"
+    "                       \"override SYMBOL...\", \"range-update\"\n"
+    "  --peer-user ID       the distribution account (a user of the users file):\n"
+    "                       it gets the access list and the entitlements\n"
+    "  --entitlement-check N  narrow subscriptions to the entitlement letters:\n"
+    "                       0 nobody (default), 1 branch DURUZ4, 2 other branches,\n"
+    "                       3 every client\n"
+    "  ClientSubscriptionLimits.txt in the working folder (\"user|limit\" lines)\n"
+    "  limits each user's subscriptions. Standard input takes the same lines.\n\n"
+    "Example:\n"
+    "  test-quote-server --generation 4 --users users.txt --updates options.txt --port 2460\n";
+
+int RunQuoteServer4(const std::vector<std::string> &args, plat::MessageLoop &loop) {
+  QuoteServer4Options options;
+  std::string users, updates, entitlements;
+  int port = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    if (i + 1 >= args.size()) {
+      fprintf(stderr, "test-quote-server: unknown option or missing value: %s\n", arg.c_str());
+      return 2;
+    }
+    const std::string &value = args[++i];
+    if (arg == "--users")
+      users = value;
+    else if (arg == "--port")
+      port = atoi(value.c_str());
+    else if (arg == "--updates")
+      updates = value;
+    else if (arg == "--cost")
+      options.cost = atoi(value.c_str());
+    else if (arg == "--entitlements")
+      entitlements = value;
+    else if (arg == "--peer-user")
+      options.peer_user = value;
+    else if (arg == "--entitlement-check")
+      options.entitlement_check = atoi(value.c_str());
+    else {
+      fprintf(stderr, "test-quote-server: unknown option %s for generation 4\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (users.empty() || port < 0 || port > 65535 || options.cost < 1 || options.cost > 9000 ||
+      options.peer_user.size() > dov::ps4Manager::kMaxCredential || options.entitlement_check < 0 ||
+      options.entitlement_check > 3) {
+    fprintf(stderr, "test-quote-server: --users is required; see --help\n");
+    return 2;
+  }
+
+  QuoteServer4 server(options);
+  std::string error;
+  const int count = server.LoadUsersFile(users, error);
+  if (count < 0) {
+    fprintf(stderr, "test-quote-server: %s\n", error.c_str());
+    return 1;
+  }
+  if (!updates.empty() && server.LoadUpdatesFile(updates, error) < 0) {
+    fprintf(stderr, "test-quote-server: %s\n", error.c_str());
+    return 1;
+  }
+  if (!entitlements.empty() && !server.LoadEntitlementsFile(entitlements)) {
+    fprintf(stderr, "test-quote-server: cannot read %s\n", entitlements.c_str());
+    return 1;
+  }
+  const int rc = server.Start(static_cast<uint16_t>(port));
+  if (rc != 0) {
+    fprintf(stderr, "test-quote-server: cannot listen on 127.0.0.1:%d (error %d)\n", port, rc);
+    return 1;
+  }
+  printf("test-quote-server: generation 4, %d users, listening on 127.0.0.1:%u\n", count, server.GetPort());
+  fflush(stdout);
+
+  std::string input;
+  loop.WatchSocket(STDIN_FILENO, plat::kSocketReadable, [&](int fd, uint32_t) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      loop.UnwatchSocket(fd);
+      return;
+    }
+    input.append(buffer, static_cast<size_t>(n));
+    for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
+      std::string line = input.substr(0, end);
+      input.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      if (line.empty() || line[0] == '#')
+        continue;
+      std::string why;
+      if (!server.Publish(line, why))
+        fprintf(stderr, "test-quote-server: %s: %s\n", why.c_str(), line.c_str());
+    }
+  });
+  const int code = loop.Run();
+  for (const std::string &s : server.SessionSubscriptions())
+    printf("test-quote-server: %s\n", s.c_str());
+  for (const std::string &s : server.Logons())
+    printf("test-quote-server: logon %s\n", s.c_str());
+  server.Stop();
+  return code;
+}
+
+} // namespace qeltools
