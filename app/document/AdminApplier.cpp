@@ -357,8 +357,17 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
   char text[256];
   std::snprintf(text, sizeof text, "%s %d \nBUSTED\n%s %d %s", admin.branch.c_str(), admin.sequence, admin.side.c_str(),
                 std::abs(b), admin.symbol.c_str());
-  if (settings_.showBustedPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order.GetAccount()))
-    Box(text, "BUSTED TRADE");
+  if (settings_.showBustedPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order.GetAccount())) {
+    const std::string group = order.GetExtraItemG();
+    std::string shown = text;
+    if (!group.empty() && group[0] == 'F' && groupHooks_.pingRoutes &&
+        groupHooks_.pingRoutes->IsPingRouteOrderFollowed(group))
+      shown += "\n\nPing Route Order halted.";
+    else if (!group.empty() && group[0] == 'C' && groupHooks_.crosses &&
+             groupHooks_.crosses->IsCrossTracked(MakeCrossKey(order.GetExtraItemS(), group)))
+      shown += "\n\nCross Order halted.";
+    Box(shown, "BUSTED TRADE");
+  }
   hooks_->UpdatePositionWindows(order);
   hooks_->NotifyOrderUpdate(order);
   hooks_->AddOrderToBlotter(order);

@@ -45,6 +45,7 @@ class MyWindowClass;
 class OrderDocumentHooks;
 class PendingCrossBook;
 class PingRouteBook;
+class PingRouteTable;
 class QelIniUpdater;
 class QuoteDisplaySettings;
 class UserSession;
@@ -59,6 +60,7 @@ struct RouterTraceRecord;
 class ApplierHooks;
 class OrderAppliers;
 struct ApplierSettings;
+struct OrderGroupHooks;
 struct CustomerRecord;
 // customers
 class AccountSymbolIndex;
@@ -154,6 +156,13 @@ public:
   const UserSession &Session() const { return *m_session; }
   QuoteDisplaySettings &QuoteDisplay() { return *m_quoteDisplay; }
   PingRouteBook &PingRoutes() { return *m_pingRoutes; }
+  // The configured ping routes as the ping-route senders read them.
+  const PingRouteTable &PingRouteConfig() const;
+  // Reads the ping routes from the settings and offers their "Ping-" route
+  // names (the routes settings page calls it again after a change).
+  void LoadPingRouteConfig();
+  // Initialisation's step: the ping routes, then the spray routes.
+  void InitPingRoutes();
   PendingCrossBook &PendingCrosses() { return *m_pendingCrosses; }
   // The class the run's hidden windows share.
   MyWindowClass &HiddenWindowClass() { return *m_windowClass; }
@@ -333,7 +342,13 @@ public:
   // The areas that follow orders (not owned; null puts back the null hooks).
   void SetApplierHooks(ApplierHooks *hooks);
   void SetApplierPorts(const DocumentPorts &ports);
-  static ApplierSettings ReadApplierSettings();
+  // The areas that work groups of orders (not owned). A null ping-route hook
+  // or cross desk puts back the document's own (its ping-route orders and
+  // crosses, no desk book); no pre-assigned lookup: the send path's table.
+  void SetOrderGroupHooks(const OrderGroupHooks &hooks);
+  // What the appliers take of the document's settings and start-up tables,
+  // as read so far.
+  ApplierSettings ReadApplierSettings() const;
   void ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header);
   bool IsRecentMessage(const dov::RouterMessageHeader *header, int minutes);
   void PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title);
@@ -353,6 +368,8 @@ public:
   char GetPrimaryExchange(const std::string &route, const std::string &symbol);
 
 private:
+  // Hands the appliers the settings once more (initialisation read more).
+  void RefreshApplierSettings();
   struct AppliersPart;
   struct AppliersPartDeleter {
     void operator()(AppliersPart *part) const;

@@ -2,22 +2,45 @@
 // order appliers, which the document owns and hands to the router intake.
 #include "app/document/BarDoc.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
+#include "app/document/StartupTables.h"
 #include "app/document/StationAppliers.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/PingRoute.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/tools/PendingCross.h"
 #include "libdov/session/QelIdUserInfo.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
+// The groups the document follows itself: its ping-route orders and crosses.
+// The desk book is not in this build.
+class DocumentGroups : public PingRouteOrderHook, public CrossDesk {
+public:
+  DocumentGroups(PingRouteBook &pingRoutes, PendingCrossBook &crosses) : pingRoutes_(pingRoutes), crosses_(crosses) {}
+  bool IsPingRouteOrderFollowed(const std::string &groupId) override { return pingRoutes_.FindOrder(groupId); }
+  bool HaltPingRouteOrder(const std::string &groupId) override { return pingRoutes_.RemoveOrder(groupId); }
+  bool IsCrossTracked(const std::string &crossKey) override { return crosses_.Find(crossKey) != nullptr; }
+  bool HaltCross(const std::string &crossKey) override {
+    if (!crosses_.Find(crossKey))
+      return false;
+    crosses_.Remove(crossKey);
+    return true;
+  }
+  bool HasDeskBook() override { return false; }
+  void SendPrincipalOrRisklessCrossOrderAck(DotOrder &, std::string_view) override {}
+  bool AddReferringOrderToBookOrder(const std::string &, DotOrder &) override { return false; }
+
+private:
+  PingRouteBook &pingRoutes_;
+  PendingCrossBook &crosses_;
+};
+
 struct CBarDoc::AppliersPart {
   explicit AppliersPart(CBarDoc &doc)
-      : appliers(GetMainOrderCollection(), nullHooks, &doc.Router().TraceStore()),
+      : groups(doc.PingRoutes(), doc.PendingCrosses()),
+        appliers(GetMainOrderCollection(), nullHooks, &doc.Router().TraceStore()),
         station(appliers,
                 StationAppliers::Callbacks{
                     .beforeApply =
@@ -69,6 +92,7 @@ struct CBarDoc::AppliersPart {
   }
 
   NullApplierHooks nullHooks;
+  DocumentGroups groups;
   OrderAppliers appliers;
   StationAppliers station;
 };
@@ -78,9 +102,8 @@ void CBarDoc::AppliersPartDeleter::operator()(AppliersPart *part) const { delete
 OrderAppliers &CBarDoc::Appliers() {
   if (!m_appliersPart) {
     m_appliersPart.reset(new AppliersPart(*this));
-    ApplierSettings settings = ReadApplierSettings();
-    settings.queToView = GetQueToView();
-    m_appliersPart->appliers.SetSettings(settings);
+    m_appliersPart->appliers.SetSettings(ReadApplierSettings());
+    SetOrderGroupHooks({});
     m_appliersPart->appliers.SetPorts(m_ports);
     m_appliersPart->appliers.SetCustomerListHooks(CustomerLists());
     m_appliersPart->appliers.SetIdentity(AppliersPart::Identity(*this));
@@ -100,6 +123,18 @@ void CBarDoc::SetApplierHooks(ApplierHooks *hooks) {
   m_appliersPart->appliers.SetHooks(hooks ? *hooks : m_appliersPart->nullHooks);
 }
 
+void CBarDoc::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
+  Appliers();
+  OrderGroupHooks chosen = hooks;
+  if (!chosen.pingRoutes)
+    chosen.pingRoutes = &m_appliersPart->groups;
+  if (!chosen.crosses)
+    chosen.crosses = &m_appliersPart->groups;
+  if (!chosen.takePreassigned)
+    chosen.takePreassigned = [this](int32_t number) { return Transmission().TakePreassignedStrategy(number); };
+  m_appliersPart->appliers.SetOrderGroupHooks(chosen);
+}
+
 void CBarDoc::SetApplierPorts(const DocumentPorts &ports) { Appliers().SetPorts(ports); }
 
 void CBarDoc::SetPorts(const DocumentPorts &ports) {
@@ -108,29 +143,29 @@ void CBarDoc::SetPorts(const DocumentPorts &ports) {
     m_appliersPart->appliers.SetPorts(ports);
 }
 
-ApplierSettings CBarDoc::ReadApplierSettings() {
+ApplierSettings CBarDoc::ReadApplierSettings() const {
+  const DocumentSettings &d = m_settings;
   ApplierSettings s;
-  s.showDupPopUp = dov::GetIniInt("Input", "ShowDupPopUp", 1) != 0;
-  s.showRejPopUp = dov::GetIniInt("Input", "ShowRejPopUp", 1) != 0;
-  s.showBustedPopUp = dov::GetIniInt("Input", "ShowBustedPopUp", 1) != 0;
-  s.showExecutedPopup = dov::GetIniInt("Input", "ShowExecutedPopup", 0) == 1;
-  s.showMasterExecutedPopup = dov::GetIniInt("Input", "ShowMasterExecutedPopup", 0) == 1;
-  s.popUpOrdersAway = dov::GetIniInt("Rir", "PopUpOrdersAway", 0) != 0;
-  s.showMasterOrderPopup = dov::GetIniInt("Rir", "ShowMasterOrderPopup", 0) != 0;
-  s.autoCancelOrChange = dov::GetIniInt("MasterOrder", "AutoCancelOrChange", 0) != 0;
-  s.beepOnCancelOrChange = dov::GetIniInt("MasterOrder", "BeepOnCancelOrChange", 0) != 0;
-  s.actPutOutQueue = dov::GetIniString("Input", "ActPutOutQueue", "ACTPU");
-  s.showForeignNoticesPopUp = dov::GetIniInt("Rir", "ShowForeignNoticesPopUp", 0) != 0;
-  const std::string types = dov::GetIniString("Display", "NoticeTypes", "");
-  for (size_t at = 0; at < types.size();) {
-    const size_t end = std::min(types.find('|', at), types.size());
-    if (end > at)
-      s.noticeTypes.insert(types.substr(at, end - at));
-    at = end + 1;
-  }
-  const std::string skew = dov::GetIniString("Rir", "TimeSkew", "");
-  s.storedTimeSkew = skew.empty() ? -1 : std::strtoll(skew.c_str(), nullptr, 10);
+  s.showDupPopUp = d.showDupPopUp != 0;
+  s.showRejPopUp = d.showRejPopUp != 0;
+  s.showBustedPopUp = d.showBustedPopUp != 0;
+  s.showExecutedPopup = d.showExecutedPopup == 1;
+  s.showMasterExecutedPopup = d.showMasterExecutedPopup == 1;
+  s.popUpOrdersAway = d.popUpOrdersAway != 0;
+  s.showMasterOrderPopup = d.showMasterOrderPopup != 0;
+  s.autoCancelOrChange = d.autoCancelOrChange;
+  s.beepOnCancelOrChange = d.beepOnCancelOrChange;
+  s.queToView = GetQueToView();
+  s.showForeignNoticesPopUp = d.showForeignNoticesPopUp;
+  s.noticeTypes = m_tables->noticeTypes;
+  s.storedTimeSkew = d.timeSkew;
+  s.useBookQueue = d.useBookQueue;
   return s;
+}
+
+void CBarDoc::RefreshApplierSettings() {
+  if (m_appliersPart)
+    m_appliersPart->appliers.SetSettings(ReadApplierSettings());
 }
 
 void CBarDoc::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header) {
@@ -170,7 +205,16 @@ char CBarDoc::GetPrimaryExchange(const std::string &route, const std::string &sy
   OrderAppliers &appliers = Appliers();
   return appliers.Destinations().GetPrimaryExchange(
       route, symbol, [&appliers](const std::string &asked, std::string &answer) {
-        UserNotifier *notifier = appliers.Ports().notifier;
+        const DocumentPorts &ports = appliers.Ports();
+        const int letter = ports.windows ? ports.windows->AskPrimaryExchange(asked) : -1;
+        if (letter > 0) {
+          answer.assign(1, static_cast<char>(letter));
+          return true;
+        }
+        if (letter == 0)
+          return false;
+        // No dialog (headless): the notifier asks the same question.
+        UserNotifier *notifier = ports.notifier;
         return notifier &&
                notifier->AskLine("Primary Exchange", "Primary exchange of " + asked + " (A, N or Q):", answer);
       });

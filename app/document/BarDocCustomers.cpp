@@ -315,12 +315,13 @@ void CBarDoc::OnDocumentTimer(uintptr_t id) {
     if (IsStartupMode())
       return;
     const int32_t general = m_settings.unackedGeneralTimeout;
+    const DestinationTable &destinations = Appliers().Destinations();
     const UnackedReport report = DocumentTimers::CheckUnackedOrders(
         Appliers().UnacknowledgedOrders(), dov::GetNewYorkTimeAsFileTime(),
         [general](const std::string &route) {
           return route.empty() ? general : dov::GetIniInt("UnackedOrdersTemp", route, general);
         },
-        {});
+        [&destinations](const std::string &route) { return destinations.DescribeRoute(route); });
     if (report.text.empty())
       return;
     const std::string phone = m_settings.helpDeskPhone;

@@ -4,6 +4,7 @@
 
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/LetterCodes.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -125,6 +126,31 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
 
   SetActiveDocumentSource(nullptr);
   EXPECT_EQ(GetBarDoc(), nullptr);
+}
+
+// The primary-exchange question goes to its dialog; only without one does
+// the notifier ask. A cancelled dialog asks nothing more.
+TEST(BarDocTest, PrimaryExchangeIsAskedWithItsDialog) {
+  testkit::TempDir dir(true);
+  FakeDocumentPorts ports; // outlives the document, which tears down through it
+  CBarDoc doc;
+  doc.SetPorts(ports.Ports());
+  struct Case {
+    const char *symbol;
+    int dialog; // the dialog's answer; -1: no dialog
+    const char *typed;
+    char want;
+  } cases[] = {{"AAA", 'N', "", 'N'}, {"BBB", 0, "", 0}, {"CCC", -1, "Q", 'Q'}};
+  for (const Case &c : cases) {
+    ports.windows.exchangeAnswers.assign(1, c.dialog);
+    ports.notifier.lines.clear();
+    if (*c.typed)
+      ports.notifier.lines.push_back(c.typed);
+    const size_t asked = ports.notifier.questions.size();
+    EXPECT_EQ(doc.GetPrimaryExchange("ARCA", c.symbol), c.want) << c.symbol;
+    EXPECT_EQ(ports.windows.exchangeQuestions.back(), c.symbol);
+    EXPECT_EQ(ports.notifier.questions.size() - asked, c.dialog == -1 ? 1u : 0u) << c.symbol;
+  }
 }
 
 } // namespace

@@ -208,4 +208,11 @@ char DestinationTable::GetPrimaryExchange(
   return letter;
 }
 
+std::string DestinationTable::DescribeRoute(const std::string &route) const {
+  const auto found = queueToRoute_.find(route);
+  if (found == queueToRoute_.end() || found->second.empty() || found->second == route)
+    return route;
+  return found->second + " (" + route + ")";
+}
+
 } // namespace qel

@@ -60,6 +60,10 @@ public:
   const std::map<std::string, std::string> &StockRoutes() const { return stockRoutes_; }
   const std::map<std::string, std::string> &OptionRoutes() const { return optionRoutes_; }
   const std::vector<std::string> &HighFrequencyQueues() const { return hfQueues_; }
+  // How a warning names an order's route (the queue the order went to): the
+  // route the router serves by that queue, with the queue when they differ
+  // ("NSDQ (Q12)"); an unknown route names itself.
+  std::string DescribeRoute(const std::string &route) const;
   // The queue of a foreign suffix's own route; empty for none.
   std::string ForeignSuffixRoute(const std::string &suffix) const;
 

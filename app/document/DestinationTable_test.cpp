@@ -100,5 +100,17 @@ TEST_F(DestinationTableTest, PrimaryExchangeFromRouteListingOrTheUsersAnswer) {
   EXPECT_EQ(table.GetPrimaryExchange("ARCA", "OTHER", {}), 0);
 }
 
+// The unacknowledged-order warning names the route the trader knows, with
+// the queue the order went to.
+TEST_F(DestinationTableTest, RoutesAreDescribedByTheirRouteName) {
+  Lines({"OUTQ_LCL_MSG AB DEFAULT dq1", "OUTQ_LCL_MSG AB ARCA dq1 S", "OUTQ_LCL_MSG AB NSDQ nsdq S"});
+  struct Case {
+    const char *route;
+    const char *description;
+  } cases[] = {{"DQ1", "ARCA (DQ1)"}, {"NSDQ", "NSDQ"}, {"UNKNOWN", "UNKNOWN"}, {"", ""}};
+  for (const Case &c : cases)
+    EXPECT_EQ(table.DescribeRoute(c.route), c.description) << c.route;
+}
+
 } // namespace
 } // namespace qel

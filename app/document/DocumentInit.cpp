@@ -169,6 +169,12 @@ void CBarDoc::ApplyMachineName() {
 bool CBarDoc::Init() {
   DocumentSettings &s = m_settings;
   DocumentConnection &c = m_connection;
+  // Window steps go to the main frame when there is one; headless they are
+  // skipped.
+  MainFrameSink *frame = m_ports.frame;
+
+  if (frame)
+    frame->LoadTheme();
 
   // Identity, the day's counters and the machine name come first: the rest
   // reads settings the new-day rule may have reset.
@@ -176,8 +182,12 @@ bool CBarDoc::Init() {
   ApplyStationIdentity();
   ReadInitRows(2, 2);
   ApplyNewDay();
+  if (frame)
+    frame->CheckControlsVersion();
   ReadInitRows(3, 3);
   ApplyMachineName();
+  if (frame)
+    frame->BeginWaitCursor();
   ReadInitRows(4, 8);
 
   CreateFromServer();
@@ -201,6 +211,8 @@ bool CBarDoc::Init() {
   }
   if (m_ports.windows)
     m_ports.windows->OpenByKind("StartupDialog", "");
+  if (frame)
+    frame->ShowStartupTip();
 
   c.startTime = dov::GetNewYorkTimeAsFileTime();
   plat::SystemTime start;
@@ -326,9 +338,15 @@ bool CBarDoc::Init() {
   // Start-up tables, first group.
   TableHost tableHost(*this);
   m_tables->LoadRecentSymbols(tableHost, static_cast<size_t>(std::max(s.stockListMax, 0)));
+  if (frame)
+    frame->SetOrderBarSymbol(s.defaultStockSymbol);
   m_tables->LoadOverrideMaps();
   m_tables->LoadCustomerChoices();
   m_bInputListsLoaded = true;
+  if (frame) {
+    frame->SetDefaultAccount(GetDefaultAccountForSymbol(s.defaultStockSymbol, 0));
+    frame->UpdateShortSaleCheck();
+  }
   dov::WriteIniString("Input", "DefaultCustomer", s.defaultCustomer);
   AddCustomerToLists(s.defaultCustomer, false);
   ReadInitRows(37, 37);
@@ -369,18 +387,28 @@ bool CBarDoc::Init() {
   }
   if (DocumentComponent *strategyTemplates = Make(DocumentComponentKind::kStrategyTemplates))
     strategyTemplates->Load(folder);
+  if (frame)
+    frame->FillStrategyList();
+  if (m_ports.windows && m_ports.windows->FindByTitle("Hot Keys"))
+    m_ports.windows->FillHotKeyStrategyList();
 
   // Start-up tables, second group.
   m_tables->LoadOutQueueOverrides(tableHost, m_session->GetTraderName(), s.outQueueTrader, s.branch);
   m_tables->LoadBoothEntries(tableHost);
   m_tables->LoadLinkageEntries();
   m_tables->LoadCustomerExtraEntries();
+  if (frame)
+    frame->LoadSmallBitmap();
 
   if (DocumentComponent *positions = Make(DocumentComponentKind::kPositions))
     positions->SetSecurities(GetSecurities());
+  if (frame)
+    frame->LoadColorSchemes();
 
   ReadInitRows(45, 45);
   m_tables->LoadCustomerPlMru();
+  if (frame)
+    frame->FillPLMenu();
 
   if (DocumentComponent *arbTemplates = Make(DocumentComponentKind::kArbTemplates))
     arbTemplates->SetSecurities(GetSecurities());
@@ -412,14 +440,19 @@ bool CBarDoc::Init() {
   m_tables->LoadPropAccounts();
   if (!Component(DocumentComponentKind::kPMACacheDlg))
     Make(DocumentComponentKind::kPMACacheDlg);
+  if (frame)
+    frame->FillIntegratedQuoteWatchMenu();
   m_tables->BuildForeignExchangeSuffixes();
   m_tables->BuildCurrencySets();
+  InitPingRoutes();
   ReadInitRows(50, 51);
 
   m_tables->LoadStockRates(*m_rates);
   ReadInitRows(53, 53);
   m_tables->LoadNoticeTypes();
   ReadInitRows(54, 56);
+  // The appliers took the day's first messages with what was read by then.
+  RefreshApplierSettings();
   return true;
 }
 

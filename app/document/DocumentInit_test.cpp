@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "app/document/BarDoc.h"
+#include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/orders/PingRoute.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -269,5 +271,68 @@ TEST_F(DocumentInitTest, OptionsOnlySwitchesFxAndIndexQuotesOff) {
 }
 
 } // namespace
+
+// The appliers read the document's one settings table: the table's defaults
+// and rules apply, and what Init reads after the appliers were made (they
+// may be made early, by the intake's first message) still reaches them.
+TEST_F(DocumentInitTest, AppliersTakeTheirSettingsFromTheTable) {
+  dov::WriteIniString("Rir", "PopUpOrdersAway", "yes"); // no number: the default
+  dov::WriteIniInt("Input", "ShowExecutedPopup", 2);    // on only for exactly 1
+  dov::WriteIniInt("Input", "ShowDupPopUp", 0);
+  dov::WriteIniInt("Rir", "ShowForeignNoticesPopUp", 1);
+  dov::WriteIniString("Display", "NoticeTypes", "A||B");
+  dov::WriteIniString("Rir", "TimeSkew", "-40000000");
+  auto factory = std::make_unique<RecordingFactory>();
+  doc_ = std::make_unique<CBarDoc>(std::move(factory));
+  doc_->SetPorts(ports_.Ports());
+  doc_->Session().SetTraderName("JSMITH");
+  EXPECT_FALSE(doc_->Appliers().Settings().showForeignNoticesPopUp) << "not read before Init";
+  ASSERT_TRUE(doc_->Init());
+
+  const ApplierSettings &s = doc_->Appliers().Settings();
+  EXPECT_FALSE(s.popUpOrdersAway);
+  EXPECT_EQ(dov::GetIniString("Rir", "PopUpOrdersAway", ""), "0");
+  EXPECT_FALSE(s.showExecutedPopup);
+  EXPECT_FALSE(s.showDupPopUp);
+  EXPECT_TRUE(s.showRejPopUp);
+  EXPECT_TRUE(s.showForeignNoticesPopUp);
+  EXPECT_EQ(s.noticeTypes, (std::set<std::string>{"A", "B"}));
+  EXPECT_EQ(s.storedTimeSkew, -40000000);
+  EXPECT_EQ(s.queToView, "NY1");
+
+  // The print queue is read at each use.
+  EXPECT_EQ(ReadActPutOutQueue(), "ACTPU");
+  dov::WriteIniString("Input", "ActPutOutQueue", "ACTQ2");
+  EXPECT_EQ(ReadActPutOutQueue(), "ACTQ2");
+}
+
+// The window steps reach the main frame in initialisation's order, between
+// the steps they belong to; without a frame they are skipped.
+TEST_F(DocumentInitTest, WindowStepsGoToTheFrameInOrder) {
+  dov::WriteIniString("Rir", "DefaultStockSymbol", "IBM");
+  dov::WriteIniString("Input", "DefaultCustomer", "ACC1");
+  dov::WriteIniString("Input", "DefaultCustomerOverrides", "IBM,ACC9");
+  dov::WriteIniInt("PingRouteConfig", "PingRouteCount", 1);
+  dov::WriteIniString("PingRouteConfig", "PingRoute0", "fast|Yes|ARCA,EDGX");
+  ports_.windows.titles.insert("Hot Keys");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(
+      ports_.frame.steps,
+      (std::vector<std::string>{"LoadTheme", "CheckControlsVersion", "BeginWaitCursor", "ShowStartupTip",
+                                "SetOrderBarSymbol IBM", "UpdateShortSaleCheck", "FillStrategyList", "LoadSmallBitmap",
+                                "LoadColorSchemes", "FillPLMenu", "FillIntegratedQuoteWatchMenu"}));
+  ASSERT_FALSE(ports_.frame.defaultAccounts.empty());
+  EXPECT_EQ(ports_.frame.defaultAccounts.front(), "ACC9");
+  EXPECT_EQ(ports_.windows.hotKeyStrategyFills, 1);
+  // The ping routes are loaded and offered.
+  EXPECT_EQ(ports_.frame.routes, (std::vector<std::string>{"Ping-FAST"}));
+  EXPECT_NE(doc_->PingRouteConfig().FindPingRoute("FAST"), nullptr);
+
+  // Headless: no port at all.
+  CBarDoc headless;
+  headless.Session().SetTraderName("JSMITH");
+  EXPECT_TRUE(headless.Init());
+  EXPECT_NE(headless.PingRouteConfig().FindPingRoute("FAST"), nullptr);
+}
 
 } // namespace qel

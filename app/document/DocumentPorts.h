@@ -62,6 +62,42 @@ public:
   // The main window follows the document's current security; its quote line
   // shows the symbol only when the user is entitled to its quotes.
   virtual void SetCurrentSecurity(const std::string & /*symbol*/, bool /*showQuote*/) {}
+
+  // Initialisation's window steps, in the order the document takes them;
+  // each does nothing without a window.
+  // The main window applies the theme the user chose.
+  virtual void LoadTheme() {}
+  // The window toolkit warns when it is older than the station needs.
+  virtual void CheckControlsVersion() {}
+  // The wait cursor while the station starts (the event loop ends it).
+  virtual void BeginWaitCursor() {}
+  // The tip of the day, when the user keeps it at start-up.
+  virtual void ShowStartupTip() {}
+  // The order bar's symbol box.
+  virtual void SetOrderBarSymbol(const std::string & /*symbol*/) {}
+  // The order bar's short-sale check follows its symbol and account.
+  virtual void UpdateShortSaleCheck() {}
+  // The order bar's strategy list is filled again.
+  virtual void FillStrategyList() {}
+  // The small bitmap the windows share, in the system's colours.
+  virtual void LoadSmallBitmap() {}
+  // The colour schemes of the point-and-click and analytics windows.
+  virtual void LoadColorSchemes() {}
+  // The main window's P/L menu and integrated quote watch menu.
+  virtual void FillPLMenu() {}
+  virtual void FillIntegratedQuoteWatchMenu() {}
+  // A route the order bar offers from now on (the ping routes).
+  virtual void AddRoute(const std::string & /*route*/) {}
+};
+
+// What the feedback window shows: the router's title and message, and a
+// link with its tool tip and button text.
+struct FeedbackWindowText {
+  std::string title;
+  std::string message;
+  std::string url;
+  std::string toolTip;
+  std::string buttonText;
 };
 
 // Tool windows the document opens, finds and closes. Until windows exist the
@@ -90,6 +126,16 @@ public:
   // The customer lists changed: the blotter and the main window redraw, the
   // customer P/L windows are marked for refresh.
   virtual void OnCustomerListsChanged() {}
+  // The strategy list of the open hot-key dialog is filled again.
+  virtual void FillHotKeyStrategyList() {}
+  // A route every open stock point-and-click window offers from now on.
+  virtual void AddRouteToStockWindows(const std::string & /*route*/) {}
+  // Opens the feedback window (modeless); false when there is none to open.
+  virtual bool ShowFeedback(const FeedbackWindowText & /*feedback*/) { return false; }
+  // Asks the primary-exchange dialog (modal) for the symbol's listing
+  // exchange: the letter chosen on OK, 0 when cancelled, -1 when there is
+  // no dialog to ask with.
+  virtual int AskPrimaryExchange(const std::string & /*symbol*/) { return -1; }
 };
 
 // The ports together, as the document receives them (not owned; each may be

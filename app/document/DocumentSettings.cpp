@@ -347,6 +347,19 @@ const SettingRow kRouterRows[] = {
     {"Router", "HelpDeskPhone", SettingType::kText, "", WriteBack::kText, &DocumentSettings::helpDeskPhone},
 };
 
+void PingRouteCountBounds(SettingValue &v, const DocumentSettings &) {
+  if (v.number < 0)
+    v.number = 0;
+  if (v.number > kMaxPingRoutes)
+    v.number = kMaxPingRoutes;
+}
+
+const SettingRow kAtUseRows[] = {
+    {"Input", "ActPutOutQueue", SettingType::kText, "ACTPU", WriteBack::kNone, &DocumentSettings::actPutOutQueue},
+    {"PingRouteConfig", "PingRouteCount", SettingType::kInt, "0", WriteBack::kNone, &DocumentSettings::pingRouteCount,
+     PingRouteCountBounds},
+};
+
 void Store(const SettingRow &row, const SettingValue &v, DocumentSettings &s) {
   struct Visitor {
     const SettingRow &row;
@@ -411,6 +424,19 @@ std::span<const SettingRow> ConstructionSettingRows() { return kConstructionRows
 std::span<const SettingRow> InitSettingRows() { return kInitRows; }
 std::span<const SettingRow> CollectionSettingRows() { return kCollectionRows; }
 std::span<const SettingRow> RouterSettingRows() { return kRouterRows; }
+std::span<const SettingRow> AtUseSettingRows() { return kAtUseRows; }
+
+std::string ReadActPutOutQueue() {
+  DocumentSettings settings;
+  ReadSettingRow(kAtUseRows[0], settings);
+  return settings.actPutOutQueue;
+}
+
+int32_t ReadPingRouteCount() {
+  DocumentSettings settings;
+  ReadSettingRow(kAtUseRows[1], settings);
+  return settings.pingRouteCount;
+}
 
 void ReadSettingRow(const SettingRow &row, DocumentSettings &settings) {
   const std::string fallback = row.defaultFrom ? row.defaultFrom(settings) : std::string(row.defaultText);

@@ -170,7 +170,15 @@ struct DocumentSettings {
   std::string skipMessageToday;     // "Router" "SkipMessageToday": faulted keys kept for the day
   std::string bookSkipMessageToday; // "Router" "BookSkipMessageToday"
   std::string helpDeskPhone;        // "Router" "HelpDeskPhone": the number the texts give
+
+  // --- read at each use ---
+  std::string actPutOutQueue = "ACTPU"; // "Input" "ActPutOutQueue"
+  int32_t pingRouteCount = 0;           // "PingRouteConfig" "PingRouteCount", 0..kMaxPingRoutes
 };
+
+// More ping routes than any desk configures; a larger count is a damaged
+// file and would stall the start reading keys that are not there.
+inline constexpr int32_t kMaxPingRoutes = 1000;
 
 // What initialisation works out from the settings.
 struct DocumentConnection {
@@ -240,6 +248,13 @@ std::span<const SettingRow> InitSettingRows();
 std::span<const SettingRow> CollectionSettingRows();
 // The router sessions' rows (client configuration, timer).
 std::span<const SettingRow> RouterSettingRows();
+
+// Rows read afresh at each use, so that a settings change reaches the next
+// use: the queue of the trade reports' print messages and the number of
+// ping routes.
+std::span<const SettingRow> AtUseSettingRows();
+std::string ReadActPutOutQueue();
+int32_t ReadPingRouteCount();
 
 // Reads one row into the settings, writing it back as the row says.
 void ReadSettingRow(const SettingRow &row, DocumentSettings &settings);

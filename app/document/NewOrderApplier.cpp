@@ -6,16 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fmt/printf.h>
+
 #include "app/document/OrderAppliers.h"
+#include "app/document/StationAppliers.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
+#include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -151,6 +156,17 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       add = leaves;
     orig->SetPendingCancelQuantity(std::min(orig->GetQuantity(), orig->GetPendingCancelQuantity() + add));
     hooks_->AddOrderToBlotter(*orig);
+    // Another trader's cancel or change of an order of a ping route or a
+    // cross: the station stops working the group.
+    const std::string group = orig->GetExtraItemG();
+    if (!group.empty() && groupHooks_.pingRoutes && groupHooks_.pingRoutes->HaltPingRouteOrder(group))
+      Box("A cancel was received on an outstanding ping route order from another trader.  The ping route order is "
+          "halted.",
+          "PING ROUTE ERROR");
+    if (!group.empty() && groupHooks_.crosses &&
+        groupHooks_.crosses->HaltCross(MakeCrossKey(orig->GetEffectiveItemS(), group)))
+      Box("A cancel was received on an outstanding cross order from another trader.  The cross order is halted.",
+          "CROSS ERROR");
   } else if (orig && kind == 'K') {
     const bool parent = orig->GetMasterOrder() != nullptr;
     if (parent && settings_.beepOnCancelOrChange && orig->GetBranch() != "BQZ" && orig->GetBranch() != "QWD" &&
@@ -388,12 +404,16 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   // 22.
   hooks_->NotifyOrderUpdate(*order);
   hooks_->AddOrderToBlotter(*order);
+  if (groupHooks_.streamingQuotes)
+    groupHooks_.streamingQuotes->OnOrderUpdate(*order);
   // 24.
   const bool parent = order->GetMasterOrder() != nullptr;
   if (order->IsFromReport() || parent) {
     if (order->GetAveragePrice() != 0)
       hooks_->RefreshCustomerPL(order->GetAccount());
     hooks_->UpdatePositionWindows(*order);
+    if (groupHooks_.streamingQuotes)
+      groupHooks_.streamingQuotes->OnOrderUpdate(*order);
   }
   // 25. A confirmed parent order.
   if (parent && order->IsFromReport()) {
@@ -406,12 +426,24 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
                     order->GetPriceText().c_str());
       Box(text, "Master Order Ack");
     }
+    // The replay starts no strategy.
+    if (!startupMode_)
+      StartPreassignedStrategy(*order, Item(record, "Q"), header);
     if (zItem.find('Z') != std::string::npos)
       parentOrders_.try_emplace(order->GetOrderKey(), order);
   }
   // 27. The router's copy of an order: the station's clock against the router's.
-  if (kind == 'O')
+  const std::string linked = Item(record, "X");
+  if (kind == 'O') {
     MeasureTimeSkew(messageTime);
+    // This station's principal cross: the desk book acknowledges it while it
+    // is fresh.
+    if (!linked.empty() && order->GetExtraItemS() == identity_.stationId && order->GetBranch() == identity_.branch &&
+        groupHooks_.crosses && groupHooks_.crosses->HasDeskBook() && !messageText.empty() &&
+        order->GetCapacityLetter() == 'P' &&
+        dov::GetNewYorkTimeAsFileTime() - GetCurrentTimeSkew() - messageTime < 100'000'000)
+      groupHooks_.crosses->SendPrincipalOrRisklessCrossOrderAck(*order, messageText);
+  }
   // 28.
   if (kind == 'K') {
     if (replace) {
@@ -439,14 +471,17 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
         order->SetRelatedOrder(related);
         related->AddReferringOrder(order);
       }
+      if (settings_.useBookQueue && groupHooks_.crosses && groupHooks_.crosses->HasDeskBook())
+        groupHooks_.crosses->AddReferringOrderToBookOrder(name, *order);
     }
-    const std::string linked = Item(record, "X");
     if (!linked.empty()) {
       if (DotOrder *other = orders_.FindOrderByKey(linked.c_str()); other && other != order) {
         order->SetBookLinkedOrder(other);
         other->SetBookLinkingOrder(order);
       }
     }
+    if (parent && zItem.find('D') != std::string::npos && groupHooks_.strategies)
+      groupHooks_.strategies->OnRecvNewOrder(*order);
     const std::string cancelAt = Item(record, "E");
     if (measuredSkew_ != -1 && order->GetTimeInForce() == "DAY" && hooks_->IsMyBranch(order->GetBranch()) &&
         order->GetOnBehalfOfSubId() == identity_.trader && !cancelAt.empty()) {
@@ -528,6 +563,64 @@ DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::st
   if (GetOrderHost())
     GetOrderHost()->FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
   return order;
+}
+
+// A confirmed parent order that names a pre-assigned strategy ("Q" item:
+// refnum and branch joined by '-') has it started, once, while the order is
+// fresh; every refusal is logged, and those about the strategy data also go
+// to the router as a notice.
+void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string &item,
+                                             const dov::RouterMessageHeader *header) {
+  const std::string key = order.GetOrderKey();
+  std::string text;
+  bool notice = false;
+  if (!IsRecentMessage(header, 2)) {
+    text = fmt::sprintf("Order sent more than 2 minutes ago, strategy not applied '%s'", key);
+  } else if ((groupHooks_.strategies && groupHooks_.strategies->HasStrategy(order)) || item.empty()) {
+    text = fmt::sprintf("Strategy %s exists or strategy data '%s' invalid, strategy not applied '%s'",
+                        groupHooks_.strategies && groupHooks_.strategies->HasStrategy(order) ? "running" : "none", item,
+                        key);
+  } else {
+    const size_t dash = item.find('-');
+    const std::string refnum = item.substr(0, std::min<size_t>(dash, 7));
+    const std::string branch = dash == std::string::npos ? std::string() : item.substr(dash + 1, 15);
+    const std::string trader = order.GetOnBehalfOfSubId();
+    notice = true;
+    if (refnum.empty() || branch.empty() || !hooks_->IsMyBranch(branch) || trader != identity_.trader ||
+        order.GetExtraItemS() != identity_.stationId) {
+      text =
+          fmt::sprintf("Branch '%s', refnum '%s', trader '%s', strategy not applied '%s'", branch, refnum, trader, key);
+    } else if (!groupHooks_.strategies) {
+      // Without a strategy manager the template stays filed.
+      text = fmt::sprintf("Strategy template '%s' or strategy manager '%s' are NULL, strategy not applied '%s'", refnum,
+                          "(none)", key);
+    } else {
+      std::shared_ptr<const PreassignedStrategy> strategy =
+          groupHooks_.takePreassigned ? groupHooks_.takePreassigned(std::atoi(refnum.c_str())) : nullptr;
+      if (!strategy) {
+        text = fmt::sprintf("Pre-assigned strategy template not found '%s', strategy not applied '%s'", refnum, key);
+      } else {
+        const std::string code = order.GetClearingCode();
+        const bool list = order.GetMasterOrder() && !code.empty() && static_cast<unsigned char>(code[0]) >= 'N';
+        groupHooks_.strategies->StartPreassignedStrategy(order, *strategy, list ? 3 : 2);
+        return;
+      }
+    }
+  }
+  BugOutLog(2, kSource, __LINE__, "CBarDoc::AppendToOrders %s", text.c_str());
+  if (!notice)
+    return;
+  NoticeArgs args;
+  args.text = text;
+  args.errorLevel = 1;
+  args.branch = order.GetBranch();
+  args.station = order.GetExtraItemS();
+  args.customer = order.GetAccount();
+  args.symbol = order.GetSymbol();
+  args.price = order.GetPriceText();
+  args.quantity = order.GetQuantity();
+  if (!hooks_->SendToRouter("NOTICE", 'X', StationAppliers::FormatNotice(identity_, args)))
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }
 
 } // namespace qel

@@ -111,12 +111,19 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
               static_cast<int>(text.size()), text.data());
     return;
   }
-  std::string shown = message->GetText();
-  if (const dov::XmlElement *url = element->FindNthChild("URL", 0); url && !url->GetText().empty())
-    shown += "\n" + url->GetText();
-  // The feedback window waits for the window kernel; a modeless box shows
-  // the same text and link meanwhile.
-  Box(shown, title && !title->GetText().empty() ? title->GetText() : "Feedback");
+  FeedbackWindowText feedback;
+  feedback.title = title && !title->GetText().empty() ? title->GetText() : "Feedback";
+  feedback.message = message->GetText();
+  if (const dov::XmlElement *url = element->FindNthChild("URL", 0)) {
+    feedback.url = url->GetText();
+    feedback.toolTip = Attribute(*url, "ToolTip");
+    feedback.buttonText = Attribute(*url, "BttnText");
+  }
+  if (ports_.windows && ports_.windows->ShowFeedback(feedback))
+    return;
+  // No feedback window in this program (headless): a modeless box shows the
+  // same text and link.
+  Box(feedback.url.empty() ? feedback.message : feedback.message + "\n" + feedback.url, feedback.title);
 }
 
 void OrderAppliers::OnIgnoresMessage(std::string_view text) {

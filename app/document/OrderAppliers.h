@@ -18,6 +18,7 @@
 #include "app/document/DestinationTable.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/GroupAccounts.h"
+#include "app/document/OrderGroupHooks.h"
 #include "app/document/RouterAppliers.h"
 #include "app/foundation/KtwCustomer.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -45,11 +46,12 @@ struct ApplierSettings {
   bool showMasterOrderPopup = false;    // "Rir"/"ShowMasterOrderPopup"
   bool autoCancelOrChange = false;      // "MasterOrder"/"AutoCancelOrChange"
   bool beepOnCancelOrChange = false;    // "MasterOrder"/"BeepOnCancelOrChange"
-  std::string actPutOutQueue = "ACTPU"; // "Input"/"ActPutOutQueue"
   std::string queToView;                // "Rir"/"QueToView"
-  bool showForeignNoticesPopUp = false; // "Input"/"ShowForeignNoticesPopUp"
-  std::set<std::string> noticeTypes;    // "Input"/"NoticeTypes", "|"-separated
+  bool showForeignNoticesPopUp = false; // "Rir"/"ShowForeignNoticesPopUp"
+  std::set<std::string> noticeTypes;    // "Display"/"NoticeTypes", "|"-separated
   int64_t storedTimeSkew = -1;          // "Rir"/"TimeSkew", 100-ns units
+  bool useBookQueue = false;            // "Rir"/"UseBookQueue"
+  // "Input"/"ActPutOutQueue" is read at each use (ReadActPutOutQueue).
 };
 
 // Where the trader's customer lists ("TC_LCL_MSG") reach the rest of the
@@ -124,6 +126,9 @@ public:
   void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
   const DocumentPorts &Ports() const { return ports_; }
   void SetHooks(ApplierHooks &hooks) { hooks_ = &hooks; }
+  // The areas that work groups of orders (each hook may be null).
+  void SetOrderGroupHooks(const OrderGroupHooks &hooks) { groupHooks_ = hooks; }
+  const OrderGroupHooks &GetOrderGroupHooks() const { return groupHooks_; }
   void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
   const ApplierSettings &Settings() const { return settings_; }
   void SetIdentity(const ApplierIdentity &identity) {
@@ -265,6 +270,7 @@ private:
   bool IsCurrencySymbol(const std::string &symbol) const;
   bool IsRepeatedFill(DotOrder &order, struct OrderFill &fill);
   void MeasureTimeSkew(plat::FileTime messageTime);
+  void StartPreassignedStrategy(DotOrder &order, const std::string &item, const dov::RouterMessageHeader *header);
   void SendParkedCustomChange(DotOrder &order, int32_t outQuantity);
   void ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
                  std::string_view messageText, std::string_view sourceText);
@@ -285,6 +291,7 @@ private:
   RouterTraceStore *store_;
   DocumentPorts ports_;
   ApplierSettings settings_;
+  OrderGroupHooks groupHooks_;
   ApplierIdentity identity_;
   bool startupMode_ = false;
   std::set<std::string> currencySymbols_;

@@ -8,6 +8,7 @@
 
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/document/testing/RecordingApplierHooks.h"
+#include "app/document/testing/RecordingGroupHooks.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
@@ -738,5 +739,162 @@ TEST_F(OrderAppliersTest, SpreadAndCrossMessagesApplyTheirLegsAndNoticeCancelRej
   EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 3);
   EXPECT_EQ(frame.notices.size(), 2u) << "a cross files no notice";
 }
+// The router's copy of a cancel of an order of a ping route or a cross halts
+// that group, with its box; a group the station does not follow shows none.
+TEST_F(OrderAppliersTest, CancelCopyHaltsTheFollowedPingRouteOrCross) {
+  RecordingGroupHooks groups;
+  appliers.SetOrderGroupHooks(groups.Hooks());
+  groups.pingRouteOrders = {"FAAAB"};
+  groups.crosses = {"STA9_CAAAB"};
+  struct Case {
+    int sequence;
+    const char *group;
+    const char *title; // empty: no box
+  } cases[] = {{1, "FAAAB", "PING ROUTE ERROR"}, {2, "CAAAB", "CROSS ERROR"}, {3, "FAAAC", ""}};
+  for (const Case &c : cases) {
+    const std::string extra = std::string("G-") + c.group + " S-STA9";
+    Apply({{35, "D"}, {11, Id(c.sequence)}, {11000, extra}});
+    const size_t boxes = notifier.boxes.size();
+    Apply({{35, "F"}, {11, Id(c.sequence + 50)}, {41, Id(c.sequence)}, {11000, extra}});
+    if (*c.title) {
+      ASSERT_EQ(notifier.boxes.size(), boxes + 1) << c.group;
+      EXPECT_EQ(notifier.boxes.back().caption, c.title);
+    } else {
+      EXPECT_EQ(notifier.boxes.size(), boxes) << c.group;
+    }
+  }
+  EXPECT_TRUE(groups.pingRouteOrders.empty());
+  EXPECT_TRUE(groups.crosses.empty());
+}
+
+// A confirmed parent order with a pre-assigned strategy starts it live and
+// fresh only, once a template is filed; refusals about the strategy data go
+// to the router as a notice.
+TEST_F(OrderAppliersTest, ConfirmedParentStartsItsPreassignedStrategyOnlyLiveAndFresh) {
+  RecordingGroupHooks groups;
+  appliers.SetOrderGroupHooks(groups.Hooks());
+  hooks.myBranches.insert("AB");
+  const std::string extra = "Q-12-AB S-STA1";
+  Apply({{35, "D"}, {11000, extra}}, 0);
+  MasterOrder master{"AB-1", "IBM", "BUY"};
+  Only()->SetMasterOrder(&master);
+  const std::string key = Only()->GetOrderKey();
+  auto ack = [&](int minutesAgo) { Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11000, extra}}, minutesAgo); };
+  auto notices = [&] {
+    return std::count_if(hooks.sent.begin(), hooks.sent.end(),
+                         [](const RecordingApplierHooks::Sent &m) { return m.destination == "NOTICE"; });
+  };
+
+  appliers.SetStartupMode(true);
+  groups.FileTemplate(12, "VWAP");
+  ack(0);
+  appliers.SetStartupMode(false);
+  ack(30); // replayed late: only logged
+  EXPECT_TRUE(groups.started.empty());
+  EXPECT_EQ(notices(), 0);
+
+  ack(0);
+  EXPECT_EQ(groups.started, (std::vector<std::string>{key + " VWAP 2"}));
+  ack(0); // the template was taken: the refusal is told
+  EXPECT_EQ(groups.started.size(), 1u);
+  ASSERT_EQ(notices(), 1);
+  EXPECT_NE(hooks.sent.back().text.find("Pre-assigned strategy template not found '12'"), std::string::npos);
+
+  groups.FileTemplate(12, "VWAP");
+  groups.running.insert(key); // a strategy already works it
+  ack(0);
+  EXPECT_EQ(groups.started.size(), 1u);
+  EXPECT_EQ(notices(), 1);
+}
+
+// Streaming quotes follow every update (a confirmed order twice), the desk
+// book acknowledges this station's fresh principal cross, and a new parent
+// order for a strategy reaches the strategy manager.
+TEST_F(OrderAppliersTest, StreamingQuotesDeskBookAndStrategyManagerFollowNewOrders) {
+  RecordingGroupHooks groups;
+  appliers.SetOrderGroupHooks(groups.Hooks());
+  NewAckedOrder();
+  const std::string key = Only()->GetOrderKey();
+  EXPECT_EQ(groups.streamingUpdates, (std::vector<std::string>{key, key, key}));
+
+  struct Case {
+    int sequence;
+    bool deskBook;
+    int minutesAgo;
+    const char *capacity;
+    bool acknowledged;
+  } cases[] = {{2, true, 0, "P", true}, {3, false, 0, "P", false}, {4, true, 5, "P", false}, {5, true, 0, "A", false}};
+  for (const Case &c : cases) {
+    groups.deskBook = c.deskBook;
+    const size_t acks = groups.crossAcks.size();
+    // An account of its own: the order takes the capacity of a new customer.
+    Apply({{35, "D"},
+           {11, Id(c.sequence)},
+           {115, "X" + std::to_string(c.sequence)},
+           {47, c.capacity},
+           {11000, "X-LINK S-STA1"}},
+          c.minutesAgo);
+    EXPECT_EQ(groups.crossAcks.size(), acks + (c.acknowledged ? 1 : 0)) << c.sequence;
+  }
+
+  Apply({{35, "D"}, {11, Id(9)}, {11000, "Z-D"}});
+  MasterOrder master{"AB-9", "IBM", "BUY"};
+  DotOrder *parent = GetMainOrderCollection().FindOrderByKey(Id(9).c_str());
+  ASSERT_NE(parent, nullptr);
+  parent->SetMasterOrder(&master);
+  Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(9)}, {11000, "Z-D"}});
+  EXPECT_EQ(groups.newParents, (std::vector<std::string>{parent->GetOrderKey()}));
+}
+
+// The feedback window takes the router's title, message and link; without a
+// window the text and link still show, in a box.
+TEST_F(OrderAppliersTest, FeedbackOpensItsWindowElseABox) {
+  FakeDocumentWindows windows;
+  appliers.SetPorts(DocumentPorts{&notifier, &frame, &windows});
+  const std::string text = "<FEEDBACK Tr=\"TR1\" Br=\"AB\"><Title>Survey</Title><Message>Tell us</Message>"
+                           "<URL ToolTip=\"Opens the survey\" BttnText=\"Go\">http://survey</URL></FEEDBACK>";
+  appliers.OnFeedbackMessage(text);
+  ASSERT_EQ(windows.feedbacks.size(), 1u);
+  const FeedbackWindowText &shown = windows.feedbacks[0];
+  EXPECT_EQ(shown.title, "Survey");
+  EXPECT_EQ(shown.message, "Tell us");
+  EXPECT_EQ(shown.url, "http://survey");
+  EXPECT_EQ(shown.toolTip, "Opens the survey");
+  EXPECT_EQ(shown.buttonText, "Go");
+  EXPECT_TRUE(notifier.boxes.empty());
+
+  windows.feedbackWindow = false;
+  appliers.OnFeedbackMessage(text);
+  ASSERT_EQ(notifier.boxes.size(), 1u);
+  EXPECT_EQ(notifier.boxes[0].caption, "Survey");
+  EXPECT_EQ(notifier.boxes[0].text, "Tell us\nhttp://survey");
+}
+
+// A bust's pop-up tells when the order belonged to a ping route or cross the
+// station still works.
+TEST_F(OrderAppliersTest, BustPopUpTellsOfAHaltedPingRouteOrCross) {
+  RecordingGroupHooks groups;
+  appliers.SetOrderGroupHooks(groups.Hooks());
+  groups.pingRouteOrders = {"FAAAB"};
+  groups.crosses = {"STA9_CAAAB"};
+  struct Case {
+    int sequence;
+    const char *group;
+    const char *ending;
+  } cases[] = {
+      {1, "FAAAB", "\n\nPing Route Order halted."}, {2, "CAAAB", "\n\nCross Order halted."}, {3, "FAAAC", "IBM"}};
+  for (const Case &c : cases) {
+    notifier.openTitles.clear(); // the last box was closed
+    const std::string extra = std::string("G-") + c.group + " S-STA9";
+    Apply({{35, "D"}, {11, Id(c.sequence)}, {11000, extra}});
+    Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(c.sequence)}, {11000, extra}});
+    Fill(100, "20", "E" + std::to_string(c.sequence), {{11, Id(c.sequence)}});
+    Apply({{35, "8"}, {150, "H"}, {39, "2"}, {10043, "8192"}, {32, "100"}, {31, "20"}, {11, Id(c.sequence)}}, 0);
+    ASSERT_FALSE(notifier.boxes.empty()) << c.group;
+    EXPECT_EQ(notifier.boxes.back().caption, "BUSTED TRADE");
+    EXPECT_TRUE(notifier.boxes.back().text.ends_with(c.ending)) << notifier.boxes.back().text;
+  }
+}
+
 } // namespace
 } // namespace qel

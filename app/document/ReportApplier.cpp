@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/document/DocumentSettings.h"
 #include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -242,7 +243,7 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
       joined += (joined.empty() ? "" : " ") + word;
     element->SetAttribute("TrCond", joined);
   }
-  if (!hooks_->SendToRouter(settings_.actPutOutQueue, 'X', element->ToString())) {
+  if (!hooks_->SendToRouter(ReadActPutOutQueue(), 'X', element->ToString())) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
     Box(failure, "ACT Print error");

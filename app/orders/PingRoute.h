@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/PingRouteTable.h"
 
 namespace qel {
 
@@ -33,7 +34,7 @@ struct PingRouteOrder {
 // The document's ping routes: the route table the destinations must be in,
 // the ping routes by name, the ping-route order ids handed out today and the
 // ping-route orders in progress.
-class PingRouteBook {
+class PingRouteBook : public PingRouteTable {
 public:
   void SetRoute(const std::string &name, const std::string &destination) { m_routes[name] = destination; }
   bool IsKnownRoute(const std::string &name) const { return m_routes.count(name) != 0; }
@@ -43,7 +44,14 @@ public:
     const std::string name = route.name;
     m_pingRoutes[name] = std::move(route);
   }
-  const PingRoute *FindPingRoute(const std::string &name) const {
+  void ClearPingRoutes() { m_pingRoutes.clear(); }
+  std::vector<std::string> PingRouteNames() const override {
+    std::vector<std::string> names;
+    for (const auto &entry : m_pingRoutes)
+      names.push_back(entry.first);
+    return names;
+  }
+  const PingRoute *FindPingRoute(const std::string &name) const override {
     auto found = m_pingRoutes.find(name);
     return found == m_pingRoutes.end() ? nullptr : &found->second;
   }
@@ -55,6 +63,8 @@ public:
     m_orders[groupId] = std::move(order);
   }
   bool HasOrders() const { return !m_orders.empty(); }
+  // True when one was followed.
+  bool RemoveOrder(const std::string &groupId) { return m_orders.erase(groupId) != 0; }
   PingRouteOrder *FindOrder(const std::string &groupId) const {
     auto found = m_orders.find(groupId);
     return found == m_orders.end() ? nullptr : found->second.get();

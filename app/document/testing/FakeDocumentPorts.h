@@ -81,6 +81,19 @@ public:
     currentSecurities.emplace_back(symbol, showQuote);
   }
 
+  void LoadTheme() override { steps.push_back("LoadTheme"); }
+  void CheckControlsVersion() override { steps.push_back("CheckControlsVersion"); }
+  void BeginWaitCursor() override { steps.push_back("BeginWaitCursor"); }
+  void ShowStartupTip() override { steps.push_back("ShowStartupTip"); }
+  void SetOrderBarSymbol(const std::string &symbol) override { steps.push_back("SetOrderBarSymbol " + symbol); }
+  void UpdateShortSaleCheck() override { steps.push_back("UpdateShortSaleCheck"); }
+  void FillStrategyList() override { steps.push_back("FillStrategyList"); }
+  void LoadSmallBitmap() override { steps.push_back("LoadSmallBitmap"); }
+  void LoadColorSchemes() override { steps.push_back("LoadColorSchemes"); }
+  void FillPLMenu() override { steps.push_back("FillPLMenu"); }
+  void FillIntegratedQuoteWatchMenu() override { steps.push_back("FillIntegratedQuoteWatchMenu"); }
+  void AddRoute(const std::string &route) override { routes.push_back(route); }
+
   size_t CountPosts(uint32_t message) const {
     size_t n = 0;
     for (const Post &post : posts)
@@ -94,6 +107,8 @@ public:
   std::vector<std::string> defaultAccounts;
   std::vector<bool> accountControlShown;
   std::vector<std::pair<std::string, bool>> currentSecurities;
+  std::vector<std::string> steps;  // initialisation's window steps, with their argument
+  std::vector<std::string> routes; // offered by the order bar
 };
 
 class FakeDocumentWindows : public DocumentWindows {
@@ -117,6 +132,20 @@ public:
   void AddAccountToTradingWindows(const std::string &account) override { tradingWindowAccounts.push_back(account); }
   void ReloadTradingWindowSettings() override { ++settingsReloads; }
   void OnCustomerListsChanged() override { ++customerListRefreshes; }
+  void FillHotKeyStrategyList() override { ++hotKeyStrategyFills; }
+  void AddRouteToStockWindows(const std::string &route) override { stockWindowRoutes.push_back(route); }
+  bool ShowFeedback(const FeedbackWindowText &feedback) override {
+    feedbacks.push_back(feedback);
+    return feedbackWindow;
+  }
+  int AskPrimaryExchange(const std::string &symbol) override {
+    exchangeQuestions.push_back(symbol);
+    if (exchangeAnswers.empty())
+      return -1;
+    const int answer = exchangeAnswers.front();
+    exchangeAnswers.pop_front();
+    return answer;
+  }
 
   bool IsTitleVisible(const std::string &title) const override {
     return titles.count(title) != 0 && hidden.count(title) == 0;
@@ -138,6 +167,12 @@ public:
   std::vector<std::string> tradingWindowAccounts;
   int settingsReloads = 0;
   int customerListRefreshes = 0;
+  int hotKeyStrategyFills = 0;
+  std::vector<std::string> stockWindowRoutes;
+  bool feedbackWindow = true; // whether ShowFeedback opens one
+  std::vector<FeedbackWindowText> feedbacks;
+  std::deque<int> exchangeAnswers; // letters, 0 cancel; -1 (no dialog) once empty
+  std::vector<std::string> exchangeQuestions;
 };
 
 // All three fakes, and the ports value pointing at them.

@@ -1,4 +1,5 @@
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/DocumentDialogs.h"
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
@@ -229,6 +230,12 @@ void FramePorts::AddNotice(const std::string &text) { frame_.AddNotice(text); }
 
 plat::WindowId FramePorts::FrameWindow() const { return frame_.GetSafeHwnd(); }
 
+void FramePorts::LoadTheme() { frame_.LoadTheme(); }
+
+void FramePorts::SetOrderBarSymbol(const std::string &symbol) { frame_.SetOrderBarSymbol(symbol); }
+
+void FramePorts::SetDefaultAccount(const std::string &account) { frame_.SetOrderBarAccount(account); }
+
 bool FramePorts::FindByTitle(const std::string &title) const { return services_.windows().FindByTitle(title) != 0; }
 
 bool FramePorts::IsTitleVisible(const std::string &title) const {
@@ -251,6 +258,24 @@ bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
   }
   BugOutLog(3, "QEL", __LINE__, "FramePorts::OpenByKind() no window of kind %s in this build", kind.c_str());
   return false;
+}
+
+bool FramePorts::ShowFeedback(const FeedbackWindowText &feedback) {
+  // Owned by its window once made; the runner deletes it when it cannot be.
+  auto *window = new CFeedbackDlg(services_, feedback);
+  window->SetAutoDelete(true);
+  if (!window->Create(frame_.GetSafeHwnd()))
+    return false;
+  window->ShowWindow(plat::kSwShow);
+  return true;
+}
+
+int FramePorts::AskPrimaryExchange(const std::string &symbol) {
+  CPrimaryExchangeDlg dialog(services_);
+  dialog.m_symbol = symbol;
+  if (dialog.DoModal(frame_.GetSafeHwnd()) != plat::kIdOk)
+    return 0;
+  return static_cast<unsigned char>(dialog.m_letter);
 }
 
 int FramePorts::CloseByKind(const std::string &kind) {

@@ -125,6 +125,12 @@ public:
   bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
   void AddNotice(const std::string &text) override;
   plat::WindowId FrameWindow() const override;
+  // The document's initialisation steps the frame has: its theme and the
+  // order bar's boxes. The tip, the shared bitmap, the colour schemes, the
+  // menus and the strategy and route lists wait for their windows.
+  void LoadTheme() override;
+  void SetOrderBarSymbol(const std::string &symbol) override;
+  void SetDefaultAccount(const std::string &account) override;
 
   bool FindByTitle(const std::string &title) const override;
   bool IsTitleVisible(const std::string &title) const override;
@@ -132,6 +138,10 @@ public:
   // No tool window kind is built yet: nothing opens.
   bool OpenByKind(const std::string &kind, const std::string &argument) override;
   int CloseByKind(const std::string &kind) override;
+  // The feedback window (deletes itself when closed) and the
+  // primary-exchange dialog.
+  bool ShowFeedback(const FeedbackWindowText &feedback) override;
+  int AskPrimaryExchange(const std::string &symbol) override;
   // Makes the start-up box the document opens by the kind "StartupDialog"
   // (a self-deleting dialog model).
   void SetStartupDialogFactory(std::function<plat::CDialogModel *()> factory) { startup_ = std::move(factory); }

@@ -1,0 +1,78 @@
+// The ping-route configuration and its loading into the document: the ping
+// routes by name, and their "Ping-" route names offered wherever routes are.
+#include "app/document/PingRouteConfig.h"
+
+#include <set>
+
+#include <fmt/format.h>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/foundation/TextUtil.h"
+#include "app/orders/transmission/SendPathState.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace qel {
+
+std::optional<PingRoute> ParsePingRouteValue(const std::string &value) {
+  const std::vector<std::string> fields = SplitText(value, "|", true);
+  if (fields.size() != 3)
+    return std::nullopt;
+  PingRoute route;
+  route.name = UpperCopy(fields[0]);
+  route.rest = fields[1] == "Yes";
+  route.destinations = SplitText(fields[2], ",", true);
+  if (route.destinations.empty())
+    return std::nullopt;
+  return route;
+}
+
+std::vector<PingRoute> ReadPingRouteConfig() {
+  std::vector<PingRoute> routes;
+  std::set<std::string> names;
+  const int32_t count = ReadPingRouteCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string key = fmt::format("PingRoute{}", i);
+    const std::string value = dov::GetIniString("PingRouteConfig", key, "");
+    std::optional<PingRoute> route = ParsePingRouteValue(value);
+    if (!route) {
+      if (!value.empty())
+        BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::LoadPingRouteConfig() %s ignored: '%s'", key.c_str(),
+                  value.c_str());
+      continue;
+    }
+    if (names.insert(route->name).second)
+      routes.push_back(std::move(*route));
+  }
+  return routes;
+}
+
+void CBarDoc::LoadPingRouteConfig() {
+  PingRouteBook &book = *m_pingRoutes;
+  book.ClearPingRoutes();
+  for (PingRoute &route : ReadPingRouteConfig())
+    book.AddPingRoute(std::move(route));
+
+  std::map<std::string, std::string> &aliases = SendState().routeAliases;
+  for (auto it = aliases.begin(); it != aliases.end();)
+    it = it->first.starts_with(kPingRoutePrefix) ? aliases.erase(it) : std::next(it);
+  for (const std::string &name : book.PingRouteNames()) {
+    const std::string route = std::string(kPingRoutePrefix) + name;
+    aliases[route] = route;
+    if (m_ports.frame)
+      m_ports.frame->AddRoute(route);
+    if (m_ports.windows)
+      m_ports.windows->AddRouteToStockWindows(route);
+  }
+}
+
+void CBarDoc::InitPingRoutes() {
+  LoadPingRouteConfig();
+  if (DocumentComponent *spray = Component(DocumentComponentKind::kSprayManager))
+    spray->Configure("LoadRoutes", "");
+}
+
+const PingRouteTable &CBarDoc::PingRouteConfig() const { return *m_pingRoutes; }
+
+} // namespace qel
