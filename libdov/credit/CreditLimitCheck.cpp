@@ -1,0 +1,361 @@
+#include "libdov/credit/CreditLimitCheck.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "libdov/credit/RouteClassTable.h"
+#include "libdov/credit/ServerRecordReaders.h"
+#include "libdov/log/BugOut.h"
+
+namespace dov {
+
+namespace {
+
+constexpr const char *kEngineSource = "Shared\\DovCPlusPlus\\ClientCreditLimitCheck";
+
+std::atomic<CCreditLimitCheck *> &CurrentEngine() {
+  static std::atomic<CCreditLimitCheck *> engine{nullptr};
+  return engine;
+}
+
+std::atomic<int> &WarningPercent() {
+  static std::atomic<int> percent{80};
+  return percent;
+}
+
+bool PassedOrWarned(int code) { return code == 0 || code == -1 || code == -2; }
+
+bool IsOptionText(const std::string &symbol) {
+  return symbol.find(" CALL ") != std::string::npos || symbol.find(" PUT ") != std::string::npos;
+}
+
+// Fills the message and the reason of a failed check; the code back.
+int ReportFailure(int code, CreditCheckResult &result, std::string &message) {
+  if (code >= 0) {
+    message = "Credit Limit Issue";
+    return creditcode::kIssue;
+  }
+  CCreditLimitCheck::FormatCheckMessage(code, result, message);
+  result.reason = CCreditLimitCheck::GetCheckResultName(code);
+  if (CreditCheckCodeHasLimit(code)) {
+    if (code == -39 || code == -40)
+      result.reason += " Limit Exceeded " + FormatCreditPrice(result.limit);
+    else
+      result.reason += fmt::sprintf(" Limit Exceeded %d", result.limit);
+  }
+  return code;
+}
+
+} // namespace
+
+CCreditLimitCheck::CCreditLimitCheck(CreditEngineHost *host, const QuoteClientFactory &quotes,
+                                     CreditExposureModel &exposure, MinimumMarginOptimiser *optimiser)
+    : host_(host), exposure_(exposure), optimiser_(optimiser) {
+  BuildRouteClassTable();
+  quotes_ = quotes ? quotes(*this) : nullptr;
+  CurrentEngine().store(this);
+}
+
+CCreditLimitCheck::~CCreditLimitCheck() {
+  CCreditLimitCheck *self = this;
+  CurrentEngine().compare_exchange_strong(self, nullptr);
+  {
+    CreditLockGuard lock(account_lock_);
+    accounts_.clear();
+  }
+  quotes_.reset();
+  CreditLockGuard lock(server_lock_);
+  // Each record first empties its own position table.
+  for (CTarv6Account *&record : server_list_)
+    record = nullptr;
+  server_by_name_.clear();
+  server_list_.clear();
+}
+
+CCreditLimitCheck *CCreditLimitCheck::GetCurrent() { return CurrentEngine().load(); }
+
+CTarv6Account *CCreditLimitCheck::GetOrAddServerAccount(const std::string &name) {
+  if (name.empty())
+    return nullptr;
+  CreditLockGuard lock(server_lock_);
+  auto it = server_by_name_.find(name);
+  if (it != server_by_name_.end())
+    return it->second.get();
+  auto record = std::make_unique<CTarv6Account>(name, counter_, quotes_.get());
+  CTarv6Account *raw = record.get();
+  server_by_name_.emplace(name, std::move(record));
+  if (server_list_.size() == server_list_.capacity())
+    server_list_.reserve(server_list_.empty() ? 100 : server_list_.capacity() * 2);
+  server_list_.push_back(raw);
+  return raw;
+}
+
+CTarv6Account *CCreditLimitCheck::AddAccountTopic(const std::string &name) {
+  CTarv6Account *record = GetOrAddServerAccount(name);
+  if (record && quotes_)
+    quotes_->RequestAccountTopic(name);
+  return record;
+}
+
+size_t CCreditLimitCheck::GetServerAccountCount() const {
+  CreditLockGuard lock(server_lock_);
+  return server_list_.size();
+}
+
+size_t CCreditLimitCheck::GetServerAccountCapacity() const {
+  CreditLockGuard lock(server_lock_);
+  return server_list_.capacity();
+}
+
+CreditCheckAccount *CCreditLimitCheck::GetOrAddCheckAccount(const std::string &name) {
+  if (name.empty())
+    return nullptr;
+  CreditLockGuard lock(account_lock_);
+  auto it = accounts_.find(name);
+  if (it != accounts_.end())
+    return it->second.get();
+  auto account = std::make_unique<CreditCheckAccount>(AddAccountTopic(name), this);
+  CreditCheckAccount *raw = account.get();
+  accounts_.emplace(name, std::move(account));
+  return raw;
+}
+
+CreditCheckAccount *CCreditLimitCheck::FindAccount(const std::string &name) {
+  if (name.empty())
+    return nullptr;
+  CreditLockGuard lock(account_lock_);
+  auto it = accounts_.find(name);
+  return it == accounts_.end() ? nullptr : it->second.get();
+}
+
+bool CCreditLimitCheck::IsAccountStoppedByServer(const std::string &name) {
+  CreditLockGuard lock(engine_lock_);
+  CreditCheckAccount *account = FindAccount(name);
+  return account && account->GetServerAccount() &&
+         (tarv6read::GetFlags(*account->GetServerAccount()) & kAccountStopped) != 0;
+}
+
+StockAndOptionPositions *CCreditLimitCheck::GetStockAndOptionPositions(const std::string &account,
+                                                                       const std::string &underlying) {
+  CreditLockGuard lock(engine_lock_);
+  CreditCheckAccount *a = FindAccount(account);
+  return a ? a->FindPositions(underlying) : nullptr;
+}
+
+double CCreditLimitCheck::GetLastPrice(const std::string &symbol) {
+  return quotes_ ? quotes_->GetPriceEstimate(symbol) : 0;
+}
+bool CCreditLimitCheck::IsIpoSymbol(const std::string &symbol) { return quotes_ && quotes_->IsIpoSymbol(symbol); }
+bool CCreditLimitCheck::IsClosingOnlySeries(const std::string &symbol) {
+  return quotes_ && quotes_->IsClosingOnlySeries(symbol);
+}
+
+#define CREDIT_DEFAULT(name, lock, member)                                                                             \
+  int64_t CCreditLimitCheck::name() {                                                                                  \
+    plat::CriticalSectionLock guard(lock);                                                                             \
+    return member;                                                                                                     \
+  }
+CREDIT_DEFAULT(GetIntervalSeconds, interval_defaults_lock_, interval_seconds_)
+CREDIT_DEFAULT(GetIntervalMaxCount, interval_defaults_lock_, interval_max_count_)
+CREDIT_DEFAULT(GetIntervalMoneyTier1, interval_defaults_lock_, interval_money_[0])
+CREDIT_DEFAULT(GetIntervalMoneyTier2, interval_defaults_lock_, interval_money_[1])
+CREDIT_DEFAULT(GetIntervalMoneyTier3, interval_defaults_lock_, interval_money_[2])
+CREDIT_DEFAULT(GetIntervalMoneyTier4, interval_defaults_lock_, interval_money_[3])
+CREDIT_DEFAULT(GetDefaultMaxOrderMoney, size_defaults_lock_, default_max_money_)
+CREDIT_DEFAULT(GetDefaultMaxOrderQuantity, size_defaults_lock_, default_max_quantity_)
+CREDIT_DEFAULT(GetDefaultSymbolLimitInclOpen, size_defaults_lock_, default_symbol_incl_)
+CREDIT_DEFAULT(GetDefaultSymbolLimitExclOpen, size_defaults_lock_, default_symbol_excl_)
+#undef CREDIT_DEFAULT
+
+void CCreditLimitCheck::SetWarningLimitPercentOverride(int percent) {
+  WarningPercent().store(std::clamp(percent, 80, 100));
+}
+int CCreditLimitCheck::GetWarningLimitPercentOverride() { return WarningPercent().load(); }
+
+bool CCreditLimitCheck::CheckOrder(const std::string &account, const std::string &symbol, const std::string &key,
+                                   int32_t quantity, char side, double price, CreditCheckResult &result, int &code,
+                                   uint32_t flags, float tick, int decimals, char open_close) {
+  return CheckOrderLocked(account, symbol, key, quantity, side, price, result, code, flags, tick, decimals, open_close,
+                          nullptr, nullptr, 0, 1);
+}
+
+bool CCreditLimitCheck::CheckBatchOrder(const std::string &account, const std::string &symbol, const std::string &key,
+                                        int32_t quantity, char side, double price, CreditCheckResult &result, int &code,
+                                        uint32_t flags, double &account_sum, double &group_sum, int index, int count) {
+  return CheckOrderLocked(account, symbol, key, quantity, side, price, result, code, flags, 0, 0, 0, &account_sum,
+                          &group_sum, index, count);
+}
+
+bool CCreditLimitCheck::CheckOrderLocked(const std::string &account_name, const std::string &symbol_in,
+                                         const std::string &key, int32_t quantity, char side, double price,
+                                         CreditCheckResult &result, int &code, uint32_t flags, float tick, int decimals,
+                                         char open_close, double *account_sum, double *group_sum, int index,
+                                         int count) {
+  code = 0;
+  if (!IsConnected()) {
+    code = creditcode::kNotConnected;
+    return false;
+  }
+  std::string symbol = symbol_in;
+  std::replace(symbol.begin(), symbol.end(), '_', ' ');
+  const bool batch = account_sum != nullptr;
+  bool passed = false;
+  bool unknown = false;
+  // An account (or group) whose server data has not come yet is never
+  // checked against an empty record.
+  auto profiled = [](CreditCheckAccount *a) {
+    return a->GetServerAccount() && tarv6read::HasServerData(*a->GetServerAccount());
+  };
+  try {
+    CreditLockGuard lock(engine_lock_);
+    CreditCheckAccount *account = FindAccount(account_name);
+    CreditCheckAccount *group = nullptr;
+    std::string group_name;
+    if (account) {
+      group_name = account->GetGroupName();
+      if (!group_name.empty()) {
+        group = GetOrAddCheckAccount(group_name);
+        if (group)
+          group->MarkGroupAccount();
+      }
+    }
+    if (!account) {
+      unknown = true;
+      result.Start(account_name, symbol);
+      code = creditcode::kNotProfiled;
+    } else if (!profiled(account) || (group && !profiled(group))) {
+      result.Start(group && profiled(account) ? group_name : account_name, symbol);
+      code = creditcode::kNotProfiled;
+    } else {
+      passed = batch ? account->CheckBatchOrder(symbol, key, quantity, side, price, result, code, flags, *account_sum,
+                                                index, count, group)
+                     : account->CheckOrder(symbol, key, quantity, side, price, result, code, flags, group, tick,
+                                           decimals, open_close);
+      if (group && (passed || PassedOrWarned(code))) {
+        code = 0;
+        passed = batch ? group->CheckBatchOrder(symbol, key, quantity, side, price, result, code, flags, *group_sum,
+                                                index, count, nullptr)
+                       : group->CheckOrder(symbol, key, quantity, side, price, result, code, flags, nullptr, tick,
+                                           decimals, open_close);
+      }
+      if ((flags & creditflag::kNewOrder) && !(flags & creditflag::kNoChecks) && (passed || PassedOrWarned(code)) &&
+          (side == '2' || side == '4') && !IsOptionText(symbol)) {
+        CreditCheckAccount *seller = account;
+        if (group && group->GetServerAccount() && (tarv6read::GetFlags(*group->GetServerAccount()) & 0x8001) != 0)
+          seller = group;
+        if (!seller->CheckSellLong(symbol, quantity)) {
+          result.Start(account_name, symbol);
+          code = -10;
+          passed = false;
+        }
+      }
+    }
+  } catch (const std::exception &e) {
+    BugOutLog(1, kEngineSource, __LINE__, "CCreditLimitCheck::CheckOrder() exception checking %s %s: %s",
+              account_name.c_str(), symbol.c_str(), e.what());
+    code = creditcode::kIssue;
+    return false;
+  } catch (...) {
+    BugOutLog(1, kEngineSource, __LINE__, "CCreditLimitCheck::CheckOrder() unknown exception checking %s %s",
+              account_name.c_str(), symbol.c_str());
+    code = creditcode::kIssue;
+    return false;
+  }
+  if (unknown) {
+    // Later orders find the account: its data is asked for now, and until
+    // it comes the account answers "not profiled" as well.
+    if (quotes_ && !quotes_->KeepUnknownAccountsOut())
+      GetOrAddCheckAccount(account_name);
+    return false;
+  }
+  return passed && code == 0;
+}
+
+std::string MakeCreditOrderKey(const std::string &symbol, char side, const char *destination) {
+  std::string key = symbol + (IsBuySide(side) ? "-B" : "-S");
+  if (destination && *destination)
+    key += std::string("-") + destination;
+  return key;
+}
+
+bool IsBuySide(char side) { return side == '1' || side == '3'; }
+
+char MapBatchSide(const std::string &side) {
+  if (side == "BUY")
+    return '1';
+  if (side == "SL")
+    return '2';
+  if (side == "BUY MINUS")
+    return '3';
+  if (side == "SL PLUS")
+    return '4';
+  if (side == "SSHRT")
+    return '5';
+  if (side == "SSHRT EXEMPT")
+    return '6';
+  if (!side.empty() && side[0] == 'B')
+    return '1';
+  if (!side.empty() && side[0] == 'S')
+    return '2';
+  return 0;
+}
+
+int CheckOrderOnEngine(CCreditLimitCheck *engine, const std::string &account, const std::string &symbol,
+                       const char *destination, int32_t quantity, char side, double price, CreditCheckResult &result,
+                       std::string &message, uint32_t flags, float tick, int decimals, char open_close) {
+  message.clear();
+  if (account.empty() || symbol.empty() || quantity < 1) {
+    message = "Invalid Data";
+    return creditcode::kInvalidData;
+  }
+  if (!engine || !engine->IsConnected()) {
+    message = "Not Connected to Credit Limit System";
+    return creditcode::kNotConnected;
+  }
+  const std::string key = MakeCreditOrderKey(symbol, side, destination);
+  int code = 0;
+  if (engine->CheckOrder(account, symbol, key, quantity, side, price, result, code, flags, tick, decimals, open_close))
+    return creditcode::kPassed;
+  return ReportFailure(code, result, message);
+}
+
+int CheckOrdersOnEngine(CCreditLimitCheck *engine, const CreditCheckBatch &batch, CreditCheckResult &result,
+                        std::string &message, uint32_t flags) {
+  message.clear();
+  if (batch.empty())
+    return creditcode::kInvalidData;
+  const int count = static_cast<int>(batch.size());
+  double account_sum = 0;
+  double group_sum = 0;
+  int index = 0;
+  for (const auto &[customer, order] : batch.ByCustomer()) {
+    const int this_index = index++;
+    const char side = MapBatchSide(order.GetSide());
+    if (order.GetCustomer().empty() || order.GetSymbol().empty() || order.m_quantity <= 0 || side == 0) {
+      message = "Invalid Data";
+      continue;
+    }
+    if (!engine || !engine->IsConnected()) {
+      message = "Not Connected to Credit Limit System";
+      return creditcode::kNotConnected;
+    }
+    const std::string extra = order.GetExtra();
+    const std::string key = MakeCreditOrderKey(order.GetSymbol(), side, extra.c_str());
+    int code = 0;
+    const bool last = this_index + 1 >= count;
+    if (engine->CheckBatchOrder(order.GetCustomer(), order.GetSymbol(), key, order.m_quantity, side, order.m_price,
+                                result, code, flags, account_sum, group_sum, this_index, count)) {
+      if (last)
+        return creditcode::kPassed;
+      continue;
+    }
+    if (!last && (code == -18 || code == -16 || code == -15))
+      continue;
+    return ReportFailure(code, result, message);
+  }
+  return creditcode::kInvalidData;
+}
+
+} // namespace dov

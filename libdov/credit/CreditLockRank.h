@@ -1,0 +1,49 @@
+#pragma once
+// The credit engine's locks and the one order they are taken in: engine,
+// account table, server account table, then a check account's interval and
+// positions locks, which are innermost (while one is held only the server
+// records' own per-value locks are taken). Debug builds keep each thread's
+// held ranks and stop at the first lock taken out of order, so that a wrong
+// order shows in the first test that runs it rather than as a rare deadlock.
+#include "platform/core/Sync.h"
+
+namespace dov {
+
+enum class CreditLockRank : int {
+  Engine = 1,
+  AccountTable = 2,
+  ServerAccountTable = 3,
+  Innermost = 4, // interval, total interval, positions
+};
+
+class CreditRankedLock {
+public:
+  explicit CreditRankedLock(CreditLockRank rank) : rank_(rank) {}
+  CreditRankedLock(const CreditRankedLock &) = delete;
+  CreditRankedLock &operator=(const CreditRankedLock &) = delete;
+
+  void Enter();
+  void Leave();
+  CreditLockRank Rank() const { return rank_; }
+
+private:
+  plat::CriticalSection cs_;
+  CreditLockRank rank_;
+};
+
+class CreditLockGuard {
+public:
+  explicit CreditLockGuard(CreditRankedLock &lock) : lock_(lock) { lock_.Enter(); }
+  ~CreditLockGuard() { lock_.Leave(); }
+  CreditLockGuard(const CreditLockGuard &) = delete;
+  CreditLockGuard &operator=(const CreditLockGuard &) = delete;
+
+private:
+  CreditRankedLock &lock_;
+};
+
+// Whether a lock of this rank may be taken now by this thread (always true
+// in release builds, where ranks are not kept).
+bool CreditLockOrderAllows(const CreditRankedLock &lock);
+
+} // namespace dov

@@ -1,0 +1,162 @@
+// The margin report of one credit account: its stock and option positions by
+// underlying, the optimiser's strategies and the least margin they need.
+#include <fmt/printf.h>
+
+#include <cstdio>
+
+#include "libdov/credit/CreditCheckAccount.h"
+#include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/credit/ServerRecordReaders.h"
+#include "libdov/log/BugOut.h"
+
+namespace dov {
+
+namespace {
+constexpr const char *kReportSource = "Shared\\DovCPlusPlus\\ClientCreditLimitCheck";
+}
+
+StockAndOptionPositions *CreditCheckAccount::FindPositions(const std::string &underlying) {
+  CreditLockGuard lock(positions_lock_);
+  auto it = positions_.find(underlying);
+  return it == positions_.end() ? nullptr : it->second.get();
+}
+
+StockAndOptionPositions *CreditCheckAccount::GetOrAddPositions(const std::string &underlying) {
+  if (underlying.empty())
+    return nullptr;
+  CreditLockGuard lock(positions_lock_);
+  auto &slot = positions_[underlying];
+  if (!slot)
+    slot = std::make_unique<StockAndOptionPositions>();
+  return slot.get();
+}
+
+void CreditCheckAccount::ClearPositions() {
+  {
+    CreditLockGuard lock(positions_lock_);
+    positions_.clear();
+  }
+  underlyings_.clear();
+}
+
+bool CreditCheckAccount::BuildPositions() {
+  if (!server_)
+    return false;
+  CTarv6PositionTable &table = server_->Positions();
+  const uint32_t n = table.GetCount();
+  for (uint32_t id = 0; id < n; ++id) {
+    CTarv6PositionData *p = table.GetById(id);
+    if (!p)
+      continue;
+    if (tarv6read::IsStock(*p)) {
+      underlyings_[p->GetName()].stock = p;
+    } else if (p->IsOption() && tarv6read::GetCurrentPosition(*p) != 0 && !p->UnderlyingSymbol().empty()) {
+      Underlying &u = underlyings_[p->UnderlyingSymbol()];
+      u.options.insert(p);
+      if (!u.stock)
+        u.stock = table.FindOrAdd(p->UnderlyingSymbol());
+    }
+  }
+  for (auto &[symbol, u] : underlyings_) {
+    const int64_t stock_position = u.stock ? tarv6read::GetCurrentPosition(*u.stock) : 0;
+    if (stock_position == 0 && u.options.empty())
+      continue;
+    StockAndOptionPositions *positions = GetOrAddPositions(symbol);
+    CreditLockGuard lock(positions_lock_);
+    if (!u.stock)
+      continue;
+    positions->account = server_->GetName().substr(0, 23);
+    positions->underlying = symbol.substr(0, 31);
+    positions->stock_quantity = static_cast<int32_t>(std::clamp<int64_t>(stock_position, INT32_MIN, INT32_MAX));
+    positions->stock_price = tarv6read::GetLastPrice(*u.stock);
+    positions->margin_mode = 0;
+    for (CTarv6PositionData *option : u.options) {
+      const int64_t held = tarv6read::GetCurrentPosition(*option);
+      positions->AddOptionPosition(
+          option->GetName(), static_cast<int32_t>(std::clamp<int64_t>(held, INT32_MIN, INT32_MAX)),
+          tarv6read::GetLastPrice(*option), tarv6read::GetDeliverableRatio(*option), tarv6read::GetMultiplier(*option));
+      if (!(positions->stock_price > 0))
+        positions->stock_price = tarv6read::GetUnderlyingPrice(*option);
+    }
+  }
+  return true;
+}
+
+double CreditCheckAccount::WriteMarginReport(std::string &out) {
+  out.clear();
+  ClearPositions();
+  out += fmt::sprintf("\n\n********** Account '%s' START **********\n", name_);
+  bool filled = false;
+  if (source_) {
+    filled = source_->FillPositions(*this);
+  } else {
+    filled = BuildPositions();
+  }
+  double total = 0;
+  if (filled) {
+    MinimumMarginOptimiser *optimiser = engine_ ? engine_->Optimiser() : nullptr;
+    CreditLockGuard lock(positions_lock_);
+    for (auto &[underlying, p] : positions_) {
+      if (!p->computed && optimiser)
+        optimiser->ComputeMinimumMargin(*p);
+      total += p->minimum_margin;
+      if (p->strategies.empty())
+        continue;
+      for (const auto &entry : p->strategies) {
+        out += fmt::sprintf("\nStock '%s' Qty %d Price %lf\n", p->underlying, p->stock_quantity, p->stock_price);
+        if (!entry)
+          continue;
+        for (size_t i = 0; i < p->GetOptionCount(); ++i) {
+          const OptionPositionRecord *o = p->GetOption(i);
+          out += fmt::sprintf("\nOption '%s' Qty %d Price %lf Multiplier %lf DeliverableMultiplier %lf\n", o->GetText(),
+                              o->quantity, static_cast<double>(o->price), static_cast<double>(o->multiplier),
+                              static_cast<double>(o->deliverable));
+        }
+        out += "\n" + entry->GetDescription();
+      }
+      out += fmt::sprintf("\nMinimumMarginRequirement %lf\n\n", p->minimum_margin);
+    }
+  }
+  out += fmt::sprintf("\n\n********** Account '%s' TotalMinimumMarginRequirement %lf END **********\n", name_, total);
+  return total;
+}
+
+double CreditCheckAccount::SaveMarginReport(const std::string &file_name) {
+  ClearPositions();
+  std::string report;
+  const double total = WriteMarginReport(report);
+  if (file_name.empty())
+    return total;
+  // Written as it is: the report's line ends are "\n" on every platform.
+  std::FILE *f = std::fopen(file_name.c_str(), "wb");
+  if (!f) {
+    BugOutLog(1, kReportSource, __LINE__, "CreditCheckAccount::SaveMarginReport() cannot open %s", file_name.c_str());
+    return total;
+  }
+  const bool ok = std::fwrite(report.data(), 1, report.size(), f) == report.size();
+  if (std::fclose(f) != 0 || !ok)
+    BugOutLog(1, kReportSource, __LINE__, "CreditCheckAccount::SaveMarginReport() cannot write %s", file_name.c_str());
+  return total;
+}
+
+std::map<std::string, MarginSummary> CreditCheckAccount::GetMarginSummaries() {
+  std::map<std::string, MarginSummary> out;
+  CreditLockGuard lock(positions_lock_);
+  for (const auto &[underlying, p] : positions_) {
+    MarginSummary s;
+    for (const auto &entry : p->strategies) {
+      if (entry && entry->kind == MarginStrategyEntry::kPlainStock && entry->quantity != 0) {
+        s.stock_quantity = entry->quantity;
+        s.reg_t = entry->rate * entry->value;
+        break;
+      }
+    }
+    s.minimum_margin = p->minimum_margin;
+    s.option_count = p->GetOptionCount();
+    s.stock_price = p->stock_price;
+    out[underlying] = s;
+  }
+  return out;
+}
+
+} // namespace dov

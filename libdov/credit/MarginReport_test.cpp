@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/credit/testing/CreditEngineFixture.h"
+
+namespace dov {
+namespace {
+
+using namespace dov::testing;
+
+class MarginReportTest : public CreditEngineFixture {};
+
+TEST_F(MarginReportTest, OptionSymbolsAreParsedAndWrittenBack) {
+  StockAndOptionPositions p;
+  EXPECT_EQ(1, p.AddOptionPosition("IBM PUT 20JAN17 150", 3, 1.5, 1, 100));
+  EXPECT_EQ(2, p.AddOptionPosition("IBM CALL JAN17 150.5", -2, 2.5, 1, 100));
+  EXPECT_EQ(0, p.AddOptionPosition("IBM CALL 20JAN17", 1, 1, 1, 100));
+  ASSERT_EQ(2u, p.GetOptionCount());
+  const OptionPositionRecord *put = p.GetOption(0);
+  EXPECT_EQ(2, put->kind);
+  EXPECT_EQ(1701, put->expiry_month);
+  EXPECT_EQ(170120, put->expiry_day);
+  EXPECT_FLOAT_EQ(150, put->strike);
+  EXPECT_EQ("IBM PUT 20JAN17 150", put->GetText());
+  EXPECT_EQ("IBM CALL JAN17 150.5", p.GetOption(1)->GetText());
+  EXPECT_EQ(0, p.GetOption(1)->expiry_day);
+  EXPECT_EQ(nullptr, p.GetOption(2));
+}
+
+TEST_F(MarginReportTest, ReportOfAnAccountWithoutPositions) {
+  CreditCheckAccount empty(nullptr, engine.get());
+  std::string report;
+  EXPECT_EQ(0, empty.WriteMarginReport(report));
+  EXPECT_EQ("\n\n********** Account '' START **********\n"
+            "\n\n********** Account '' TotalMinimumMarginRequirement 0.000000 END **********\n",
+            report);
+}
+
+TEST_F(MarginReportTest, ReportIsWrittenVerbatimWithTheOptimisersStrategies) {
+  CreditCheckAccount *a = Profile("ACC1");
+  Position(a, "IBM", Int64Value(2, 100) + NumberValue(17, 150));
+  Position(a, "IBM PUT 20JAN17 150", Int64Value(2, 2) + NumberValue(17, 1.5));
+  Position(a, "IBM CALL 20JAN17 160", Int64Value(2, 0)); // flat: left out
+  Position(a, "MSFT", Int64Value(2, 0));                 // flat, no options: no record
+  Position(a, "AAPL CALL 20JAN17 200", Int64Value(2, -1) + NumberValue(17, 3) + NumberValue(18, 190));
+  std::string report;
+  const double total = a->WriteMarginReport(report);
+  // AAPL: 0 shares (price from the option's underlying), one option; IBM:
+  // 100 x 150 / 10 and one option.
+  EXPECT_DOUBLE_EQ(100 + 1500 + 100, total);
+  EXPECT_EQ("\n\n********** Account 'ACC1' START **********\n"
+            "\nStock 'AAPL' Qty 0 Price 190.000000\n"
+            "\nOption 'AAPL CALL 20JAN17 200' Qty -1 Price 3.000000 Multiplier 100.000000 DeliverableMultiplier "
+            "1.000000\n"
+            "\nLong stock"
+            "\nMinimumMarginRequirement 100.000000\n\n"
+            "\nStock 'IBM' Qty 100 Price 150.000000\n"
+            "\nOption 'IBM PUT 20JAN17 150' Qty 2 Price 1.500000 Multiplier 100.000000 DeliverableMultiplier "
+            "1.000000\n"
+            "\nLong stock"
+            "\nMinimumMarginRequirement 1600.000000\n\n"
+            "\n\n********** Account 'ACC1' TotalMinimumMarginRequirement 1700.000000 END **********\n",
+            report);
+  EXPECT_EQ(nullptr, a->FindPositions("MSFT"));
+  EXPECT_NE(nullptr, engine->GetStockAndOptionPositions("ACC1", "IBM"));
+  const auto summaries = a->GetMarginSummaries();
+  ASSERT_EQ(2u, summaries.size());
+  EXPECT_EQ((MarginSummary{100, 0.5 * 100 * 150, 1600, 1, 150}), summaries.at("IBM"));
+
+  const std::string file = env.File("margin.txt");
+  EXPECT_DOUBLE_EQ(1700, a->SaveMarginReport(file));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream saved;
+  saved << in.rdbuf();
+  EXPECT_EQ(report, saved.str());
+}
+
+// A source of its own fills the positions instead of the server record.
+TEST_F(MarginReportTest, APositionSourceFillsTheReport) {
+  struct Source : MarginPositionSource {
+    bool FillPositions(CreditCheckAccount &account) override {
+      StockAndOptionPositions *p = account.GetOrAddPositions("XYZ");
+      p->underlying = "XYZ";
+      p->stock_quantity = 10;
+      p->stock_price = 10;
+      return true;
+    }
+  } source;
+  CreditCheckAccount *a = Profile("ACC1");
+  a->SetPositionSource(&source);
+  std::string report;
+  EXPECT_DOUBLE_EQ(10, a->WriteMarginReport(report));
+  EXPECT_NE(std::string::npos, report.find("\nStock 'XYZ' Qty 10 Price 10.000000\n"));
+}
+
+} // namespace
+} // namespace dov
