@@ -388,6 +388,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   // 22.
   hooks_->NotifyOrderUpdate(*order);
   hooks_->AddOrderToBlotter(*order);
+  if (ownOrderCheck_ && hooks_->IsMyBranch(order->GetBranch()) && order->GetExtraItemS() == identity_.stationId)
+    ownOrderCheck_(*order);
   // 24.
   const bool parent = order->GetMasterOrder() != nullptr;
   if (order->IsFromReport() || parent) {

@@ -7,6 +7,7 @@
 // once. Pop-ups wait for recent messages only, so the replay at logon is
 // silent; notices, logs and the notice list always see what happened.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -124,6 +125,10 @@ public:
   void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
   const DocumentPorts &Ports() const { return ports_; }
   void SetHooks(ApplierHooks &hooks) { hooks_ = &hooks; }
+  ApplierHooks &Hooks() const { return *hooks_; }
+  // Told of every applied new order of this station and the trader's
+  // branches (the basket and list ids follow them).
+  void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { ownOrderCheck_ = std::move(check); }
   void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
   const ApplierSettings &Settings() const { return settings_; }
   void SetIdentity(const ApplierIdentity &identity) {
@@ -283,6 +288,7 @@ private:
   DotOrderCollection &orders_;
   ApplierHooks *hooks_;
   RouterTraceStore *store_;
+  std::function<void(DotOrder &)> ownOrderCheck_;
   DocumentPorts ports_;
   ApplierSettings settings_;
   ApplierIdentity identity_;
