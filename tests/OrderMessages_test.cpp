@@ -8,7 +8,9 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
+#include "app/document/testing/RecordingApplierHooks.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
@@ -24,6 +26,7 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/DateLetters.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
@@ -282,12 +285,42 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   FakeBasketLists known;
   known.baskets.insert({"ABC", "STA1", "AE"});
   doc_->SetBasketCollection(&known);
+  RecordingApplierHooks hooks;
+  hooks.myBranches.insert("ABC");
+  doc_->SetApplierHooks(&hooks);
   dov::WriteIniString("Basket", "BasketID", "AC");
-  doc_->OnOwnOrderApplied(*AddOrder(51, "IBM", "ACC1.X.AD", 0));
+  dov::WriteIniString("Basket", "ListID", "NA");
+  // The router replays the station's basket order AD and list order NC.
+  const auto replay = [&](int sequence, const std::string &account, const std::string &station) {
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    header.number = sequence;
+    header.year = 26;
+    header.month = 3;
+    header.day = 12;
+    header.hour = 10;
+    header.minute = 30;
+    header.type = 'X';
+    const std::string id = dov::EncodeDateLetters(2026, 3, 12) + "-ABC-" + std::to_string(sequence);
+    doc_->Appliers().ParseDovFix("<DOVFIX 35=\"D\" 11=\"" + id +
+                                     "\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"20\" "
+                                     "59=\"0\" 115=\"" +
+                                     account + "\" 116=\"TRADER1\" 60=\"20260312-10:00:00\" 11000=\"S-" + station +
+                                     "\"/>",
+                                 header, 0);
+  };
+  replay(51, "ACC1.X.AD", "STA1");
+  ASSERT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
-  // A back-out order's three-letter suffix leaves the id alone.
-  doc_->OnOwnOrderApplied(*AddOrder(52, "IBM", "ACC1.X.AFB", 0));
+  replay(52, "ACC1.X.NC", "STA1");
+  EXPECT_EQ(dov::GetIniString("Basket", "ListID", "?"), "ND");
+  // Another station's order and a back-out order's three letters leave the
+  // ids alone.
+  replay(53, "ACC1.X.BA", "STA2");
+  replay(54, "ACC1.X.AFB", "STA1");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 4);
+  doc_->SetApplierHooks(nullptr);
 }
 
 } // namespace
