@@ -21,11 +21,13 @@
 #include "app/marketdata/QuoteProcessor.h"
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
 #include "platform/core/Types.h"
 
 namespace dov {
+class CreditCheckBatch;
 class CQelEncryptionAlgorithms;
 class SessionRegistry;
 struct RouterMessageHeader;
@@ -73,6 +75,15 @@ class StartingPositions;
 struct GroupAccounts;
 struct NoticeArgs;
 struct TraderRights;
+// order messages
+class BasketCollection;
+class CustomerChangeSender;
+class LiztCollection;
+class OrderMessageDialogs;
+class OrderMessages;
+class Strategy;
+class StrategyParent;
+class TransmissionHost;
 
 // What the stock quote feed asks of the areas that follow quotes: the pairs
 // collection (paused when the quote machine stays away) and the open
@@ -527,6 +538,48 @@ private:
   // lists that were read are written back at exit.
   bool m_bInputListsLoaded = false;
   LayoutWindows *m_layoutWindows = nullptr;
+
+public:
+  // --- messages about orders already out: street busts, account changes,
+  // basket and list ids, strategy notices ---
+  static constexpr uint32_t kCmdChangeBasketAccount = 20045;
+  static constexpr uint32_t kCmdChangeSpreadAccount = 20053;
+  static constexpr uint32_t kCmdChangeCrossAccount = 20319;
+  OrderMessages &Messages();
+  // Not owned; each may stay null (no dialogs: every dialog is cancelled).
+  void SetOrderMessageDialogs(OrderMessageDialogs *dialogs);
+  void SetCustomerChangeSender(CustomerChangeSender *sender);
+  void SetBasketCollection(const BasketCollection *baskets) { m_basketIds = baskets; }
+  void SetLiztCollection(const LiztCollection *lists) { m_listIds = lists; }
+  int SendBustOnTheStreet(DotOrder *order);
+  void OnChangeSpreadAccount();
+  void OnChangeCrossAccount();
+  void OnChangeBasketAccount();
+  bool FormatAccountChangeMessage(int32_t crossDate, const std::string &branch, const std::string &groupId,
+                                  const std::string &station, const std::string &account);
+  void CheckMyBasketLiztID(DotOrder *order);
+  // A new order of this station and the trader's branches was applied.
+  void OnOwnOrderApplied(DotOrder &order);
+  // The strategy is not read; the notice follows its parent order.
+  void OnStrategyDoneNotice(const Strategy *strategy, StrategyParent *parent, int state);
+  // The credit check of a whole basket before any of its orders leaves; the
+  // server form runs while the checker's session is connected.
+  BasketCreditVerdict CheckBasketCredit(const dov::CreditCheckBatch &batch, const std::string &account,
+                                        uint32_t extraFlags, BasketCreditCaller caller);
+  // The credit-limit processor's batch check (not owned; null: local form).
+  void SetBatchCreditChecker(BatchCreditChecker *checker) { m_batchCredit = checker; }
+
+private:
+  // The send path's view of the document (BarDocTransmission.cpp).
+  TransmissionHost &SendPathHost();
+  struct OrderMessagesPart;
+  struct OrderMessagesPartDeleter {
+    void operator()(OrderMessagesPart *part) const;
+  };
+  std::unique_ptr<OrderMessagesPart, OrderMessagesPartDeleter> m_orderMessages;
+  const BasketCollection *m_basketIds = nullptr;
+  const LiztCollection *m_listIds = nullptr;
+  BatchCreditChecker *m_batchCredit = nullptr;
 };
 
 // The document as the document accessor finds it (cached after the first

@@ -107,6 +107,7 @@ OrderAppliers &CBarDoc::Appliers() {
     m_appliersPart->appliers.SetPorts(m_ports);
     m_appliersPart->appliers.SetCustomerListHooks(CustomerLists());
     m_appliersPart->appliers.SetIdentity(AppliersPart::Identity(*this));
+    m_appliersPart->appliers.SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
     for (const std::string &line : m_outQueueLines)
       m_appliersPart->appliers.Destinations().UpdateOutQueues(line);
   }

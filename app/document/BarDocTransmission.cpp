@@ -350,3 +350,12 @@ void CBarDoc::SetPositionWindows(PositionWindows *windows) {
 }
 
 } // namespace qel
+
+namespace qel {
+
+TransmissionHost &CBarDoc::SendPathHost() {
+  Transmission();
+  return *m_transmission;
+}
+
+} // namespace qel

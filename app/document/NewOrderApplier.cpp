@@ -406,6 +406,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   hooks_->AddOrderToBlotter(*order);
   if (groupHooks_.streamingQuotes)
     groupHooks_.streamingQuotes->OnOrderUpdate(*order);
+  if (ownOrderCheck_ && hooks_->IsMyBranch(order->GetBranch()) && order->GetExtraItemS() == identity_.stationId)
+    ownOrderCheck_(*order);
   // 24.
   const bool parent = order->GetMasterOrder() != nullptr;
   if (order->IsFromReport() || parent) {

@@ -7,6 +7,7 @@
 // once. Pop-ups wait for recent messages only, so the replay at logon is
 // silent; notices, logs and the notice list always see what happened.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -129,6 +130,10 @@ public:
   // The areas that work groups of orders (each hook may be null).
   void SetOrderGroupHooks(const OrderGroupHooks &hooks) { groupHooks_ = hooks; }
   const OrderGroupHooks &GetOrderGroupHooks() const { return groupHooks_; }
+  ApplierHooks &Hooks() const { return *hooks_; }
+  // Told of every applied new order of this station and the trader's
+  // branches (the basket and list ids follow them).
+  void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { ownOrderCheck_ = std::move(check); }
   void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
   const ApplierSettings &Settings() const { return settings_; }
   void SetIdentity(const ApplierIdentity &identity) {
@@ -289,6 +294,7 @@ private:
   DotOrderCollection &orders_;
   ApplierHooks *hooks_;
   RouterTraceStore *store_;
+  std::function<void(DotOrder &)> ownOrderCheck_;
   DocumentPorts ports_;
   ApplierSettings settings_;
   OrderGroupHooks groupHooks_;

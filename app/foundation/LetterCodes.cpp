@@ -153,4 +153,16 @@ bool IsCrossOrderTracked(const std::string &crossKey) {
   return doc->IsCrossTracked(crossKey);
 }
 
+std::optional<std::string> IncrementLetterSuffix(const std::string &code, bool basket) {
+  if (code.size() < 2)
+    return std::nullopt;
+  const char first = code[0];
+  const char second = code[1];
+  const char low = basket ? 'A' : 'N';
+  const char high = basket ? 'M' : 'Z';
+  if (first < low || first > high || second < 'A' || second > 'Z')
+    return std::nullopt;
+  return NextTwoLetterCode(code.substr(0, 2), basket);
+}
+
 } // namespace qel

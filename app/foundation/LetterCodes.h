@@ -3,6 +3,7 @@
 // (baskets, lists, pairs, crosses, spreads, conditional and ping-route
 // orders), and the ping-route order id maker. A prefixed code keeps its first
 // letter and counts the letters after it in base 26, "A" being 0.
+#include <optional>
 #include <string>
 
 namespace qel {
@@ -28,5 +29,12 @@ bool ValidatePingRoute(const std::string &name);
 bool IsPingOrderTracked(const std::string &groupId);
 // True when the document follows a cross under the cross key.
 bool IsCrossOrderTracked(const std::string &crossKey);
+
+// The basket or list id after a two-letter code (only its first two
+// characters count): the second letter steps, and past "Z" the first steps
+// too, wrapping "MZ" to "AA" for baskets and "ZZ" to "NA" for lists. None
+// when the code is not two capitals in its range (A..M baskets, N..Z lists),
+// so a bad stored or received id is never stepped past the alphabet.
+std::optional<std::string> IncrementLetterSuffix(const std::string &code, bool basket);
 
 } // namespace qel

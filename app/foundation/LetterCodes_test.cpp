@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "app/foundation/DocAccess.h"
@@ -32,6 +33,21 @@ TEST(LetterCodesTest, NextTwoLetterCode) {
   EXPECT_EQ(NextTwoLetterCode("NA", false), "NB");
   EXPECT_THROW(NextTwoLetterCode("", true), std::invalid_argument);
   EXPECT_THROW(NextTwoLetterCode("A", true), std::invalid_argument);
+}
+
+TEST(LetterCodesTest, IncrementLetterSuffixStepsOnlyIdsOfItsRange) {
+  struct Case {
+    const char *code;
+    bool basket;
+    std::optional<std::string> next;
+  };
+  const Case cases[] = {
+      {"AA", true, "AB"},  {"AZ", true, "BA"}, {"MZ", true, "AA"},      {"NZ", false, "OA"}, {"ZZ", false, "NA"},
+      {"ACX", true, "AD"}, {"NA", true, {}},   {"MA", false, {}},       {"aB", true, {}},    {"A[", true, {}},
+      {"Z", false, {}},    {"", true, {}},     {"\xff\xff", false, {}}, {"A\n", true, {}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(IncrementLetterSuffix(c.code, c.basket), c.next) << c.code << " basket " << c.basket;
 }
 
 TEST(LetterCodesTest, LetterCodeToNumber) {

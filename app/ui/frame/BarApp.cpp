@@ -301,6 +301,9 @@ bool CBarApp::CreateFrame() {
   frame_->SetCommandHandler(kCmdServerConnectionDetail,
                             [this] { OpenServerConnectionDetail(*platform_.services, *server_links_); });
   frame_->SetCommandHandler(kCmdWindowLayoutSave, [this] { doc_->OnWindowLayoutSave(); });
+  frame_->SetCommandHandler(CBarDoc::kCmdChangeSpreadAccount, [this] { doc_->OnChangeSpreadAccount(); });
+  frame_->SetCommandHandler(CBarDoc::kCmdChangeCrossAccount, [this] { doc_->OnChangeCrossAccount(); });
+  frame_->SetCommandHandler(CBarDoc::kCmdChangeBasketAccount, [this] { doc_->OnChangeBasketAccount(); });
   if (platform_.register_commands)
     platform_.register_commands(*frame_, *doc_);
   notifier_ = std::make_unique<WindowNotifier>(services);

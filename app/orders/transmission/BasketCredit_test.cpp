@@ -1,0 +1,159 @@
+#include "app/orders/transmission/BasketCredit.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/testing/FakePositionHost.h"
+#include "libdov/credit/CreditCheckRecords.h"
+#include "platform/core/Clock.h"
+
+namespace qel {
+
+namespace {
+
+class ScriptedBatchChecker : public BatchCreditChecker {
+public:
+  bool IsServerConnected() const override { return connected; }
+  std::optional<uint32_t> GetAccountCheckFlags(const std::string &account) const override {
+    if (account == "KNOWN")
+      return 0x100;
+    return std::nullopt;
+  }
+  uint32_t GetDefaultCheckFlags() const override { return 0x200; }
+  int CheckOrders(const dov::CreditCheckBatch &, dov::CreditCheckResult &, std::string &text, uint32_t flags) override {
+    if (throws)
+      throw std::runtime_error("session gone");
+    usedFlags = flags;
+    text = "Account limit";
+    return code;
+  }
+  bool connected = true;
+  bool throws = false;
+  int code = 1;
+  uint32_t usedFlags = 0;
+};
+
+class BasketCreditTest : public ::testing::Test {
+protected:
+  BasketCreditTest() { ResetOrderCollections(); }
+  ~BasketCreditTest() override { ResetOrderCollections(); }
+
+  plat::FakeClock clock_;
+  plat::ScopedClock scoped_{clock_};
+  FakeTransmissionHost host_;
+  FakePositionHost positionHost_;
+  CustomerPositionCollection positions_{positionHost_};
+  ScriptedBatchChecker server_;
+  BasketCreditCheck check_{host_, positions_, &server_};
+};
+
+TEST_F(BasketCreditTest, ServerCodesGiveGoOrStopWithNoticesAndBoxes) {
+  struct Case {
+    int code;
+    bool go;
+    const char *text; // of the notice; empty for none
+  };
+  const Case cases[] = {
+      {1, true, ""},
+      {-1, true, "Tarv6 (QEL) BASKET Credit Check: Account limit."},
+      {-2, true, "Tarv6 (QEL) BASKET Credit Check: Account limit."},
+      {-3, false, "Tarv6 (QEL) BASKET Credit Check Error: Account limit."},
+      {0, false, "Tarv6 (QEL) BASKET Credit Check Error: Account limit."},
+      {2, false, "Tarv6 (QEL) BASKET Credit Check Error: Account limit."},
+  };
+  dov::CreditCheckBatch batch;
+  batch.AddOrder("BUY", 100, "IBM", 25, "A1");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.code);
+    host_.notices.clear();
+    host_.boxes.clear();
+    server_.code = c.code;
+    const BasketCreditVerdict verdict = check_.Check(batch, "A1", 0x4, BasketCreditCaller::Send);
+    EXPECT_EQ(verdict.outcome, c.go ? BasketCreditOutcome::Go : BasketCreditOutcome::Stop);
+    EXPECT_EQ(server_.usedFlags, 0x204u);
+    ASSERT_EQ(host_.notices.size(), std::string(c.text).empty() ? 0u : 1u);
+    if (!host_.notices.empty()) {
+      EXPECT_EQ(host_.notices[0].text, c.text);
+      EXPECT_EQ(host_.notices[0].errorLevel, 1);
+      EXPECT_EQ(host_.notices[0].customer, "A1");
+      EXPECT_EQ(host_.notices[0].branch, "ABC");
+    }
+    EXPECT_EQ(host_.boxes.size(), c.go ? 0u : 1u);
+  }
+  check_.Check(batch, "KNOWN", 0, BasketCreditCaller::Change);
+  EXPECT_EQ(server_.usedFlags, 0x100u);
+}
+
+TEST_F(BasketCreditTest, AServerThatCannotAnswerStopsAndNeverFallsBack) {
+  positions_.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000000\" LL=\"-100000\"/>");
+  server_.throws = true;
+  dov::CreditCheckBatch batch;
+  batch.AddOrder("BUY", 100, "IBM", 25, "A1");
+  EXPECT_EQ(check_.Check(batch, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Stop);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_NE(host_.boxes[0].text.find(" Error: "), std::string::npos);
+}
+
+TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
+  server_.connected = false;
+  positions_.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
+  positions_.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
+  // Two sales of IBM reduce the position, one purchase of GE establishes.
+  dov::CreditCheckBatch mixed;
+  mixed.AddOrder("SL", 10, "IBM", 10, "A1");
+  mixed.AddOrder("SL", 10, "IBM", 10, "A1");
+  mixed.AddOrder("BUY", 200, "GE", 10, "A1");
+
+  host_.boxAnswers = {plat::kIdOk};
+  BasketCreditVerdict verdict = check_.Check(mixed, "A1", 0, BasketCreditCaller::Send);
+  EXPECT_EQ(verdict.outcome, BasketCreditOutcome::GoWithoutEstablishing);
+  EXPECT_EQ(verdict.decidingName, "A1");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_NE(host_.boxes[0].text.find("only 2 of 3 total orders will be sent"), std::string::npos)
+      << host_.boxes[0].text;
+  EXPECT_NE(host_.boxes[0].kind & plat::kMbOkCancel, 0u);
+
+  host_.boxAnswers = {plat::kIdCancel};
+  EXPECT_EQ(check_.Check(mixed, "A1", 0, BasketCreditCaller::BackOut).outcome, BasketCreditOutcome::Stop);
+  EXPECT_NE(host_.boxes.back().text.find("only 2 of 3 total backout orders, and all cancel orders"), std::string::npos);
+
+  // Every order establishing: the send stops, the back-out may send its
+  // cancels only.
+  dov::CreditCheckBatch buys;
+  buys.AddOrder("BUY", 200, "GE", 10, "A1");
+  EXPECT_EQ(check_.Check(buys, "A1", 0, BasketCreditCaller::Change).outcome, BasketCreditOutcome::Stop);
+  EXPECT_NE(host_.boxes.back().text.find("no orders will be sent"), std::string::npos);
+  host_.boxAnswers = {plat::kIdOk};
+  EXPECT_EQ(check_.Check(buys, "A1", 0, BasketCreditCaller::BackOut).outcome,
+            BasketCreditOutcome::GoWithoutEstablishing);
+  EXPECT_NE(host_.boxes.back().text.find("only cancels will be sent"), std::string::npos);
+
+  // Nothing establishing, or nothing at all: no message.
+  const size_t shown = host_.boxes.size();
+  dov::CreditCheckBatch sells;
+  sells.AddOrder("SL", 10, "IBM", 10, "A1");
+  EXPECT_EQ(check_.Check(sells, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
+  EXPECT_EQ(check_.Check(dov::CreditCheckBatch{}, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
+  EXPECT_EQ(host_.boxes.size(), shown);
+}
+
+TEST_F(BasketCreditTest, LocalWarningShowsABoxAndGoes) {
+  server_.connected = false;
+  positions_.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
+  positions_.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
+  dov::CreditCheckBatch warn;
+  warn.AddOrder("BUY", 98, "IBM", 10, "A1");
+  EXPECT_EQ(check_.Check(warn, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].text.rfind("You are approaching your credit limit in this account.\r\n\r\nGross Money", 0),
+            0u)
+      << host_.boxes[0].text;
+}
+
+} // namespace
+
+} // namespace qel

@@ -1,0 +1,69 @@
+#include "app/orders/transmission/BasketIds.h"
+
+#include "app/foundation/LetterCodes.h"
+#include "app/orders/DotOrder.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kSource = "BarDoc.cpp";
+// Thirteen first letters of twenty-six second letters: one full cycle of
+// either range.
+constexpr int kIdsInRange = 13 * 26;
+
+} // namespace
+
+std::string AccountSuffix(const std::string &account) {
+  const size_t first = account.find('.');
+  if (first == std::string::npos)
+    return {};
+  const size_t second = account.find('.', first + 1);
+  if (second == std::string::npos)
+    return {};
+  const size_t end = account.find('.', second + 1);
+  return account.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
+}
+
+void BasketIdSequence::CheckMyBasketLiztID(DotOrder *order) {
+  if (!order)
+    return;
+  const std::string suffix = AccountSuffix(order->GetAccount());
+  const bool list = !suffix.empty() && static_cast<unsigned char>(suffix[0]) >= 'N';
+  const char *key = list ? "ListID" : "BasketID";
+  const char *first = list ? "NA" : "AA";
+  const char *kind = list ? "lizt" : "basket";
+  std::string next = dov::GetIniString("Basket", key, first);
+  // A stored id that cannot be stepped starts its range again.
+  if (next.size() != 2 || !IncrementLetterSuffix(next, !list)) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Stored %s '%s' is not an id; restarting at '%s'.",
+              key, next.c_str(), first);
+    next = first;
+    dov::WriteIniString("Basket", key, next);
+  }
+  if (suffix < next)
+    return;
+  BugOutLog(2, kSource, __LINE__,
+            "CBarDoc::CheckMyBasketLiztID() Received order with %s ID '%s' >= our next %s ID '%s'.", kind,
+            suffix.c_str(), kind, next.c_str());
+  std::optional<std::string> stepped = suffix.size() == 2 ? IncrementLetterSuffix(suffix, !list) : std::nullopt;
+  if (!stepped) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Received %s ID '%s' is not an id; ignored.", kind,
+              suffix.c_str());
+    return;
+  }
+  const KnownId &known = list ? m_listKnown : m_basketKnown;
+  const std::string branch = order->GetBranch();
+  const std::string station = order->GetExtraItemS();
+  // Past the ids the collections already hold, but never round the range
+  // more than once.
+  for (int steps = 0; known && steps < kIdsInRange && known(branch, station, *stepped); ++steps)
+    stepped = IncrementLetterSuffix(*stepped, !list);
+  next = *stepped;
+  dov::WriteIniString("Basket", key, next);
+  BugOutLog(2, kSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Our next %s updated to '%s'.", key, next.c_str());
+}
+
+} // namespace qel

@@ -1,0 +1,101 @@
+#include "app/orders/transmission/OrderMessages.h"
+
+#include <fmt/printf.h>
+
+#include "app/orders/DotOrder.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/text/XmlElement.h"
+#include "platform/ui/Prompt.h"
+
+namespace qel {
+
+namespace {
+constexpr const char *kSource = "BarDoc.cpp";
+}
+
+OrderMessageSettings OrderMessageSettings::Load() {
+  OrderMessageSettings settings;
+  settings.firmOnHeader = dov::GetIniString("Input", "FirmOnHeader", "KTW");
+  settings.branchCode = dov::GetIniString("Rir", "Branch", "");
+  return settings;
+}
+
+OrderMessages::OrderMessages(TransmissionHost &host, OrderTransmission &transmission, OrderMessageSettings settings)
+    : m_host(host), m_transmission(transmission), m_settings(std::move(settings)) {}
+
+int OrderMessages::ErrorBox(const std::string &text) {
+  BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+  return m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+}
+
+bool OrderMessages::Send(const std::string &destination, char type, const std::string &body, bool &sent) {
+  sent = false;
+  OrderRouterLink *router = m_host.GetOrderRouter();
+  if (!router)
+    return true;
+  if (router->SendMsg(destination, type, body) != 0) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc order message to %s not sent", destination.c_str());
+    return false;
+  }
+  sent = true;
+  return true;
+}
+
+std::string OrderMessages::Stamp(const std::string &name, char letter) const {
+  return dov::FormatTicketStamp(m_settings.firmOnHeader, name, letter);
+}
+
+bool IsPrintableText(const std::string &text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F)
+      return false;
+  }
+  return true;
+}
+
+std::string AccountChangeSymbol(const std::string &symbol) {
+  const size_t first = symbol.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  std::string text = symbol.substr(first, symbol.find_last_not_of(" \t\r\n") - first + 1);
+  for (char &c : text) {
+    if (c == ' ')
+      c = '_';
+  }
+  return text;
+}
+
+std::string FormatAccountChangeText(const std::string &stamp, const std::string &identity) {
+  plat::SystemTime now;
+  dov::GetNewYorkSystemTime(now);
+  return stamp + "\nCC_LCL_MSG " + identity +
+         fmt::sprintf("%02d%02d%02d.%02ld ", now.wHour, now.wMinute, now.wSecond,
+                      static_cast<long>(now.wMilliseconds % 100)) +
+         "TABLE 0.0000 NOREP";
+}
+
+std::string FormatCustomerChangeElement(const std::string &branch, int32_t sequence, const std::string &symbol,
+                                        int32_t yyyymmdd, const std::string &account) {
+  const std::pair<const char *, std::string> attributes[] = {
+      {"BR", branch},
+      {"SEQ", fmt::sprintf("%d", sequence)},
+      {"SYM", AccountChangeSymbol(symbol)},
+      {"DT", fmt::sprintf("%02d%02d%02d", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100)},
+      {"CU", account},
+      {"EXCU", "NOEXCUST"},
+      {"BAS", "TABLE"},
+      {"COM", "0.0000"},
+      {"REP", "NOREP"},
+  };
+  std::string element = "<CUSTCHG";
+  for (const auto &[name, value] : attributes)
+    element += fmt::sprintf(" %s=\"%s\"", name, dov::XmlEscapeText(value));
+  return element + "  /> x";
+}
+
+} // namespace qel

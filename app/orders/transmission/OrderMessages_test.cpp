@@ -1,0 +1,455 @@
+#include "app/orders/transmission/OrderMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderFills.h"
+#include "app/orders/testing/FakeAllocation.h"
+#include "app/orders/transmission/BasketIds.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/testing/FakeOrderMessages.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/ordertext/ZovevText.h"
+#include "libdov/settings/IniSettings.h"
+#include "platform/core/Clock.h"
+#include "tests/testkit/TempDir.h"
+
+namespace qel {
+
+namespace {
+
+struct OrderSpec {
+  std::string branch = "ABC";
+  int32_t sequence = 12;
+  int32_t yymmdd = 260312;
+  std::string side = "BUY";
+  int32_t quantity = 1000;
+  std::string symbol = "IBM";
+  std::string price = "25.5";
+  std::string account = "ACC1";
+  std::string station = "STA1";
+  std::string route = "NYSE";
+  int32_t executed = 0;
+  int32_t cancelled = 0;
+};
+
+DotOrder *AddOrder(DotOrderCollectionImpl &orders, const OrderSpec &spec) {
+  auto d = std::make_unique<OrderData>();
+  d->branch = spec.branch;
+  d->sequence = spec.sequence;
+  d->orderYear = static_cast<int16_t>(spec.yymmdd / 10000);
+  d->orderMonth = static_cast<int16_t>(spec.yymmdd / 100 % 100);
+  d->orderDay = static_cast<int16_t>(spec.yymmdd % 100);
+  d->sideWord = spec.side;
+  d->quantity = spec.quantity;
+  d->symbol = spec.symbol;
+  d->priceText = spec.price;
+  d->timeInForce = "DAY";
+  d->account = spec.account;
+  d->itemS = spec.station;
+  d->targetLocation = spec.route;
+  d->destinationFirm = "DOV";
+  d->executed = spec.executed;
+  d->cancelled = spec.cancelled;
+  return orders.AddOrder(std::move(d));
+}
+
+void AddExecution(DotOrder &order, int32_t quantity, double price) {
+  auto fill = std::make_unique<OrderFill>();
+  fill->quantity = quantity;
+  fill->price = price;
+  order.AddFill(std::move(fill));
+}
+
+// The router link that can fail from its n-th message on.
+class FailingRouterLink : public RecordingRouterLink {
+public:
+  int SendMsg(const std::string &destination, char type, const std::string &body) override {
+    if (failAfter >= 0 && sent.size() >= static_cast<size_t>(failAfter))
+      return 7;
+    return RecordingRouterLink::SendMsg(destination, type, body);
+  }
+  int failAfter = -1;
+};
+
+class MessagesHost : public FakeTransmissionHost {
+public:
+  OrderRouterLink *GetOrderRouter() override { return &link; }
+  FailingRouterLink link;
+};
+
+class OrderMessagesTest : public ::testing::Test {
+protected:
+  OrderMessagesTest() {
+    plat::SystemTime utc;
+    utc.wYear = 2026;
+    utc.wMonth = 3;
+    utc.wDay = 12;
+    utc.wHour = 14; // 10:30 in New York (daylight time)
+    utc.wMinute = 30;
+    utc.wSecond = 15;
+    utc.wMilliseconds = 47;
+    clock_.SetUtc(utc);
+    host_.orders = &orders_;
+    messages_.SetDialogs(&dialogs_);
+    messages_.SetCustomerChangeSender(&changes_);
+  }
+
+  const std::string &LastBox() const {
+    static const std::string none;
+    return host_.boxes.empty() ? none : host_.boxes.back().text;
+  }
+
+  testkit::TempDir dir_{true};
+  plat::FakeClock clock_;
+  plat::ScopedClock scoped_{clock_};
+  DotOrderCollectionImpl orders_;
+  MessagesHost host_;
+  OrderTransmission transmission_{host_, TransmissionSettings{}};
+  OrderMessages messages_{host_, transmission_, OrderMessageSettings{}};
+  ScriptedMessageDialogs dialogs_;
+  RecordingCustomerChanges changes_;
+};
+
+TEST_F(OrderMessagesTest, BustIsRefusedWithItsReasonAndNothingLeaves) {
+  struct Case {
+    const char *name;
+    int32_t executed;
+    int32_t cancelled;
+    const char *price;
+    const char *quantity;
+    bool allocated;
+    bool creditDown;
+    const char *box;
+  };
+  const Case cases[] = {
+      {"allocated", 600, 0, "10.1", "200", true, false, "You cannot bust a trade that has already been allocated."},
+      {"negative bust with nothing open", 600, 400, "10.1", "-50", false, false, "BUST quantity exceeds leaves"},
+      {"beyond the executions", 600, 0, "10.1", "700", false, false, "BUST quantity exceeds executed quantity"},
+      {"huge quantity", 600, 0, "10.1", "99999999999", false, false, "BUST quantity exceeds executed quantity"},
+      {"price that differs in the last digits", 600, 0, "10.10000001", "200", false, false, "No matching report"},
+      {"line end in the price", 600, 0, "10.1\nBUSTED", "200", false, false, "may not hold a line end"},
+      {"control character in the quantity", 600, 0, "10.1",
+       "2\x01"
+       "00",
+       false, false, "may not hold a line end"},
+      {"credit server down", 600, 0, "10.1", "200", false, true, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderSpec spec;
+    spec.executed = c.executed;
+    spec.cancelled = c.cancelled;
+    spec.sequence = static_cast<int32_t>(&c - cases) + 1;
+    DotOrder *order = AddOrder(orders_, spec);
+    AddExecution(*order, 200, 10.1);
+    AddExecution(*order, 400, 10.2);
+    if (c.allocated)
+      order->SetMatchText("AL1");
+    host_.tarv6Up = !c.creditDown;
+    dialogs_.bust.result = 1;
+    dialogs_.bust.price = c.price;
+    dialogs_.bust.quantity = c.quantity;
+    host_.boxes.clear();
+    EXPECT_EQ(messages_.SendBustOnTheStreet(order), 0);
+    if (c.creditDown)
+      EXPECT_EQ(host_.tarv6Reports.back(), "Tarv6 connection is down.  Bust NOT SENT.");
+    else
+      EXPECT_NE(LastBox().find(c.box), std::string::npos) << LastBox();
+    EXPECT_TRUE(host_.link.Orders().empty());
+  }
+}
+
+TEST_F(OrderMessagesTest, BustOfTheFirstMatchingReportGoesToTheManualDeskAsText) {
+  OrderSpec spec;
+  spec.executed = 600;
+  spec.cancelled = 400;
+  DotOrder *order = AddOrder(orders_, spec);
+  AddExecution(*order, 200, 10.1);
+  AddExecution(*order, 200, 10.1);
+  AddExecution(*order, 200, 10.3);
+  // A customer-change allocation does not stop the bust.
+  static FakeAllocation customerChange("CC7"); // outlives the orders
+  order->SetAllocation(&customerChange);
+  ASSERT_EQ(order->GetAllocationId(), "CC7");
+  messages_.SetCustomerChangeAllocationTest([](const std::string &id) { return id.starts_with("CC"); });
+  dialogs_.bust = {};
+  dialogs_.bust.result = 1;
+  dialogs_.bust.price = "10.1";
+  dialogs_.bust.quantity = "200";
+  ASSERT_EQ(messages_.SendBustOnTheStreet(order), 1);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].orderId, "ABC-12");
+  EXPECT_EQ(dialogs_.shown[0].side, "BOT");
+  EXPECT_EQ(dialogs_.shown[0].price, ""); // three reports: no default
+  const auto sent = host_.link.Orders();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].destination, "AWY");
+  EXPECT_EQ(sent[0].type, 'L');
+  EXPECT_EQ(sent[0].body.rfind("KTW MAN xxxx A 031226 1030\n", 0), 0u) << sent[0].body;
+  // The router reads it back as a bust of 200 at 10.1 leaving 200.
+  dov::ZovevAdmin read;
+  ASSERT_EQ(dov::ParseZovevAdmin(sent[0].body, read), 0) << sent[0].body;
+  EXPECT_NE(read.flags & dov::kAdmBusted, 0u);
+  EXPECT_EQ(read.branch, "ABC");
+  EXPECT_EQ(read.sequence, 12);
+  EXPECT_EQ(read.side, "BOT");
+  EXPECT_EQ(std::abs(read.quantity), 200);
+  EXPECT_EQ(read.symbol, "IBM");
+  EXPECT_DOUBLE_EQ(read.priceType.limit, 10.1);
+  EXPECT_DOUBLE_EQ(read.onPriceType.limit, 25.5);
+  EXPECT_EQ(read.leaves, 200);
+
+  // Cancel in the dialog: nothing more, and the answer is 1.
+  dialogs_.bust.result = 2;
+  EXPECT_EQ(messages_.SendBustOnTheStreet(order), 1);
+  EXPECT_EQ(host_.link.Orders().size(), 1u);
+  EXPECT_EQ(messages_.SendBustOnTheStreet(nullptr), 0);
+}
+
+TEST_F(OrderMessagesTest, BustOfADialectOrderIsAnAdminBackToItsRoute) {
+  OrderSpec spec;
+  spec.executed = 300;
+  spec.route = "ARCA";
+  DotOrder *order = AddOrder(orders_, spec);
+  order->SetFromOrderMessage(true);
+  AddExecution(*order, 300, 25.25);
+  dialogs_.bust.result = 1;
+  dialogs_.bust.price = "25.25";
+  dialogs_.bust.quantity = "300";
+  ASSERT_EQ(messages_.SendBustOnTheStreet(order), 1);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].price, "25.25");
+  EXPECT_EQ(dialogs_.shown[0].quantity, "300");
+  const auto sent = host_.link.Orders();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].destination, "ARCA;ABC;HOME");
+  EXPECT_EQ(sent[0].type, 'X');
+  dov::CAdminFIX admin;
+  ASSERT_GT(admin.Parse(sent[0].body, false), 0) << sent[0].body;
+  EXPECT_STREQ(admin.GetFieldText(dov::tag::kTargetLocationID), "MAN");
+  EXPECT_TRUE(admin.IsBust());
+
+  // A failed send is told with its own text.
+  host_.link.result = 5;
+  EXPECT_EQ(messages_.SendBustOnTheStreet(order), 0);
+  EXPECT_EQ(LastBox(), "You are not hooked up to the server.  Error sending Myself a report");
+}
+
+TEST_F(OrderMessagesTest, BasketAccountChangeMovesTodaysOrdersOfTheBasketOnly) {
+  OrderSpec inBasket;
+  inBasket.symbol = "BRK B";
+  inBasket.account = "ACC1.X.AC";
+  inBasket.route = "NYSE";
+  AddOrder(orders_, inBasket);
+  OrderSpec earlierDay = inBasket;
+  earlierDay.sequence = 3;
+  earlierDay.yymmdd = 260311;
+  AddOrder(orders_, earlierDay);
+  OrderSpec otherStation = inBasket;
+  otherStation.sequence = 4;
+  otherStation.station = "STA2";
+  AddOrder(orders_, otherStation);
+
+  FakeBasket basket;
+  dialogs_.basket.result = 1;
+  dialogs_.basket.basket = &basket;
+  dialogs_.basket.account = "NEW9";
+  messages_.OnChangeBasketAccount();
+  EXPECT_EQ(basket.customer, "NEW9");
+  EXPECT_EQ(basket.saves, 1);
+  EXPECT_EQ(basket.changes, 1);
+  const auto sent = host_.link.Orders();
+  ASSERT_EQ(sent.size(), 3u);
+  const std::string stamp = "KTW  xxxx R 031226 1030\n";
+  EXPECT_EQ(sent[0].destination, "AWY");
+  EXPECT_EQ(sent[0].type, 'L');
+  EXPECT_EQ(sent[0].body,
+            stamp + "\nCC_LCL_MSG ABC 0 Basket_AC_STA1 20260312 NEW9 NOEXCUST 103015.47 TABLE 0.0000 NOREP");
+  EXPECT_EQ(sent[1].body, stamp + "\nCC_LCL_MSG ABC 12 BRK_B 260312 NEW9 NOEXCUST 103015.47 TABLE 0.0000 NOREP");
+  EXPECT_EQ(sent[2].destination, "NYSE");
+  EXPECT_EQ(sent[2].type, 'X');
+  EXPECT_EQ(sent[2].body, "<CUSTCHG BR=\"ABC\" SEQ=\"12\" SYM=\"BRK_B\" DT=\"20260312\" CU=\"NEW9\" EXCU=\"NOEXCUST\" "
+                          "BAS=\"TABLE\" COM=\"0.0000\" REP=\"NOREP\"  /> x");
+}
+
+TEST_F(OrderMessagesTest, AccountChangeFailuresAndRefusals) {
+  OrderSpec inBasket;
+  inBasket.account = "ACC1.X.AC";
+  AddOrder(orders_, inBasket);
+  FakeBasket basket;
+  dialogs_.basket.result = 1;
+  dialogs_.basket.basket = &basket;
+
+  // Typed accounts that would change the texts' layout.
+  for (const char *account : {"NEW\r\n9", "NEW 9", "NEW\"9", "", "N\tW"}) {
+    dialogs_.basket.account = account;
+    messages_.OnChangeBasketAccount();
+    EXPECT_NE(LastBox().find("Change Customer not sent"), std::string::npos) << account;
+  }
+  EXPECT_TRUE(basket.customer.empty());
+  EXPECT_TRUE(host_.link.sent.empty());
+
+  // The credit-limit server is needed unless the branch is an in-house desk.
+  dialogs_.basket.account = "NEW9";
+  host_.tarv6Up = false;
+  messages_.OnChangeBasketAccount();
+  ASSERT_FALSE(host_.tarv6Reports.empty());
+  EXPECT_EQ(host_.tarv6Reports.back(), "Tarv6 connection is down.  Basket change account not allowed.");
+  host_.tarv6Up = true;
+
+  // The text message fails without a full stop, the dialect change with one.
+  host_.link.result = 3;
+  messages_.OnChangeBasketAccount();
+  EXPECT_EQ(LastBox(), "You are not hooked up to the server.  Error sending Change Customer");
+  host_.link.result = 0;
+  host_.link.sent.clear();
+  host_.link.failAfter = 2;
+  messages_.OnChangeBasketAccount();
+  EXPECT_EQ(LastBox(), "You are not hooked up to the server.  Error sending Change Customer.");
+}
+
+TEST_F(OrderMessagesTest, SpreadAccountChangeTellsTheBackOfficeAndMovesEachLeg) {
+  OrderSpec first;
+  first.symbol = "IBM";
+  DotOrder *leg1 = AddOrder(orders_, first);
+  leg1->SetOpenClose('C');
+  OrderSpec second;
+  second.sequence = 13;
+  second.symbol = "GE";
+  DotOrder *leg2 = AddOrder(orders_, second);
+  leg2->SetOpenClose('O');
+  FakeSpread spread;
+  spread.legs = {leg1, leg2};
+  dialogs_.spread.result = 1;
+  dialogs_.spread.spread = &spread;
+  dialogs_.spread.account = "NEW9";
+  dialogs_.spread.openClose["IBM"] = "Open";
+  messages_.OnChangeSpreadAccount();
+  const auto sent = host_.link.Orders();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("\nCC_LCL_MSG ABC 0 Spread_BAAAC_STA1 00000000 NEW9 NOEXCUST "), std::string::npos)
+      << sent[0].body;
+  EXPECT_EQ(changes_.sent, (std::vector<std::string>{"IBM|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O",
+                                                     "GE|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O"}));
+}
+
+TEST_F(OrderMessagesTest, OnlyADoneStrategyIsNoticed) {
+  class Parent : public StrategyParent {
+  public:
+    explicit Parent(DotOrder *order) : order_(order) {}
+    DotOrder *GetOrder() override { return order_; }
+    std::string GetBaseName() const override { return "PARENT"; }
+    std::string GetCustomer() const override { return "ACC1"; }
+
+  private:
+    DotOrder *order_;
+  };
+  class Followers : public OrderFollowers {
+  public:
+    void AddOrderToBlotter(DotOrder &) override { ++added; }
+    void NotifyOrderUpdate(DotOrder &) override { ++notified; }
+    int added = 0;
+    int notified = 0;
+  };
+  OrderSpec spec;
+  DotOrder *order = AddOrder(orders_, spec);
+  Parent parent(order);
+  Followers followers;
+  for (int state : {3, 7, 4}) {
+    SCOPED_TRACE(state);
+    host_.notices.clear();
+    messages_.OnStrategyDoneNotice(&parent, state, followers);
+    EXPECT_EQ(host_.notices.size(), state == 4 ? 1u : 0u);
+  }
+  EXPECT_EQ(followers.notified, 3);
+  ASSERT_EQ(host_.notices.size(), 1u);
+  const NoticeArgs &notice = host_.notices[0];
+  EXPECT_EQ(notice.text, "Strategy completed for order " + order->GetOrderKey());
+  EXPECT_EQ(notice.type, "STRATDONE");
+  EXPECT_EQ(notice.errorLevel, 4);
+  EXPECT_EQ(notice.branch, "PARENT");
+  EXPECT_EQ(notice.customer, "ACC1");
+  EXPECT_EQ(notice.station, "STA1");
+  EXPECT_TRUE(notice.beep);
+  messages_.OnStrategyDoneNotice(nullptr, 4, followers);
+  EXPECT_EQ(host_.notices.size(), 1u);
+}
+
+class BasketIdSequenceTest : public ::testing::Test {
+protected:
+  testkit::TempDir dir_{true};
+  std::set<std::tuple<std::string, std::string, std::string>> knownBaskets_;
+  BasketIdSequence ids_{[this](const std::string &b, const std::string &s, const std::string &id) {
+                          return knownBaskets_.count({b, s, id}) != 0;
+                        },
+                        nullptr};
+  DotOrderCollectionImpl orders_;
+};
+
+TEST_F(BasketIdSequenceTest, ReceivedIdsMoveTheNextIdPastThem) {
+  struct Case {
+    const char *storedBasket;
+    const char *storedList;
+    const char *suffix;
+    const char *basket;
+    const char *list;
+  };
+  const Case cases[] = {
+      {"AC", "NA", "AB", "AC", "NA"},  // below: nothing
+      {"AC", "NA", "AC", "AF", "NA"},  // AD and AE are known
+      {"AC", "NA", "BF", "BG", "NA"},  //
+      {"MZ", "NA", "MZ", "AA", "NA"},  // wraps
+      {"AC", "NA", "NC", "AC", "ND"},  // a list id
+      {"AC", "NA", "ab", "AC", "NA"},  // not an id: ignored
+      {"A\n", "NA", "AB", "AC", "NA"}, // a bad stored id starts again at AA
+      {"AC", "ZZ", "ZZ", "AC", "NA"},
+  };
+  knownBaskets_ = {{"ABC", "STA1", "AD"}, {"ABC", "STA1", "AE"}, {"ABC", "STA2", "AF"}};
+  int sequence = 1;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.suffix);
+    dov::WriteIniString("Basket", "BasketID", c.storedBasket);
+    dov::WriteIniString("Basket", "ListID", c.storedList);
+    OrderSpec spec;
+    spec.sequence = sequence++;
+    spec.account = std::string("ACC1.X.") + c.suffix;
+    ids_.CheckMyBasketLiztID(AddOrder(orders_, spec));
+    EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), c.basket);
+    EXPECT_EQ(dov::GetIniString("Basket", "ListID", "?"), c.list);
+  }
+  ids_.CheckMyBasketLiztID(nullptr);
+}
+
+TEST_F(BasketIdSequenceTest, SteppingPastKnownIdsStopsAfterOneCycle) {
+  for (char first = 'A'; first <= 'M'; ++first)
+    for (char second = 'A'; second <= 'Z'; ++second)
+      knownBaskets_.insert({"ABC", "STA1", std::string{first, second}});
+  dov::WriteIniString("Basket", "BasketID", "AC");
+  OrderSpec spec;
+  spec.account = "ACC1.X.AC";
+  ids_.CheckMyBasketLiztID(AddOrder(orders_, spec));
+  const std::string next = dov::GetIniString("Basket", "BasketID", "?");
+  EXPECT_EQ(next.size(), 2u);
+  EXPECT_TRUE(next[0] >= 'A' && next[0] <= 'M') << next;
+}
+
+TEST(AccountSuffixTest, TheThirdPartOfTheAccountLine) {
+  EXPECT_EQ(AccountSuffix("ACC1.X.AB"), "AB");
+  EXPECT_EQ(AccountSuffix("ACC1.X.ABC.D"), "ABC");
+  EXPECT_EQ(AccountSuffix("ACC1.X"), "");
+  EXPECT_EQ(AccountSuffix("ACC1"), "");
+}
+
+} // namespace
+
+} // namespace qel

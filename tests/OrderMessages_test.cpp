@@ -1,0 +1,326 @@
+// Messages about orders already out leave a real document for the local test
+// router on loopback: street busts in the text and dialect forms, the three
+// account changes and the strategy completion notice. The recorded bodies
+// are read back as the router reads them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/RecordingApplierHooks.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderFills.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/SendPathState.h"
+#include "app/orders/transmission/testing/FakeOrderMessages.h"
+#include "app/tools/testing/FakeBasketLists.h"
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/ordertext/ZovevText.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/session/SessionRegistry.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/text/XmlElement.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+
+using namespace qel;
+
+namespace {
+
+constexpr uint32_t kTimerId = 109;
+
+class StationClient : public dov::RouterClient {
+public:
+  StationClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
+    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
+      if (message == kSocketMessage)
+        return static_cast<plat::LResult>(OnSocketEvent(w, l));
+      if (message == kHostLookupMessage)
+        return static_cast<plat::LResult>(OnHostLookup(w, l));
+      if (message == plat::kWmTimer)
+        OnTimer();
+      return plat::LResult{0};
+    });
+    Initialize(window_);
+    loop.SetTimer(window_, kTimerId, 250);
+  }
+  ~StationClient() override {
+    Shutdown();
+    loop_.DestroyWindow(window_);
+  }
+  bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
+
+protected:
+  int OnMessage(const char *, int, const dov::RouterMessageHeader &, int32_t) override { return 0; }
+
+private:
+  plat::ManualLoop &loop_;
+  plat::WindowId window_ = 0;
+};
+
+class StrategyParentOf : public StrategyParent {
+public:
+  explicit StrategyParentOf(DotOrder *order) : order_(order) {}
+  DotOrder *GetOrder() override { return order_; }
+  std::string GetBaseName() const override { return "VWAP1"; }
+  std::string GetCustomer() const override { return "ACC1"; }
+
+private:
+  DotOrder *order_;
+};
+
+class OrderMessagesTest : public ::testing::Test {
+protected:
+  OrderMessagesTest() : loop_(env_.clock) {
+    plat::SystemTime utc;
+    utc.wYear = 2026;
+    utc.wMonth = 3;
+    utc.wDay = 12;
+    utc.wHour = 14; // 10:30 in New York
+    utc.wMinute = 30;
+    env_.clock.SetUtc(utc);
+    plat::SetLoop(&loop_);
+  }
+  ~OrderMessagesTest() override {
+    doc_.reset();
+    station_.reset();
+    router_.reset();
+    loop_.RunPending();
+    ResetOrderCollections();
+    plat::SetLoop(nullptr);
+    dov::dialect_testing::ResetProcessTables();
+  }
+  void SetUp() override {
+    dov::dialect_testing::ResetProcessTables();
+    ResetOrderCollections();
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    dov::WriteIniString("Rir", "Branch", "ABC");
+    router_ = std::make_unique<qeltools::TestRouter>();
+    ASSERT_EQ(router_->Start(0), 0);
+    station_ = std::make_unique<StationClient>(loop_, registry_);
+    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
+    ASSERT_TRUE(loop_.RunUntil([&] { return station_->Connected() && router_->SessionCount() == 1; }, 5'000, 10));
+    link_ = std::make_unique<RouterClientLink>(*station_);
+
+    doc_ = std::make_unique<CBarDoc>();
+    doc_->Session().SetBranch("ABC");
+    doc_->Session().SetTraderName("TRADER1");
+    doc_->Session().SetStationId("STA1");
+    doc_->SetOrderRouter(link_.get());
+    doc_->SendState().creditServerLive = true;
+    doc_->SetOrderMessageDialogs(&dialogs_);
+    doc_->SetCustomerChangeSender(&changes_);
+  }
+
+  bool Received(size_t count) {
+    return loop_.RunUntil([&] { return router_->Received().size() >= count; }, 5'000, 10);
+  }
+
+  DotOrder *AddOrder(int32_t sequence, const std::string &symbol, const std::string &account, int32_t executed) {
+    auto d = std::make_unique<OrderData>();
+    d->branch = "ABC";
+    d->sequence = sequence;
+    d->orderYear = 26;
+    d->orderMonth = 3;
+    d->orderDay = 12;
+    d->sideWord = "SL";
+    d->quantity = 500;
+    d->symbol = symbol;
+    d->priceText = "31.25";
+    d->timeInForce = "DAY";
+    d->account = account;
+    d->itemS = "STA1";
+    d->itemG = "FAAAB";
+    d->targetLocation = "NYSE";
+    d->destinationFirm = "DOV";
+    d->executed = executed;
+    DotOrder *order = GetMainOrderCollection().AddOrder(std::move(d));
+    if (executed > 0) {
+      auto fill = std::make_unique<OrderFill>();
+      fill->quantity = executed;
+      fill->price = 31.25;
+      order->AddFill(std::move(fill));
+    }
+    return order;
+  }
+
+  void AnswerBust(const char *price, const char *quantity) {
+    dialogs_.bust.result = 1;
+    dialogs_.bust.price = price;
+    dialogs_.bust.quantity = quantity;
+  }
+
+  testkit::StationEnv env_;
+  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
+  plat::ManualLoop loop_;
+  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<StationClient> station_;
+  std::unique_ptr<RouterClientLink> link_;
+  ScriptedMessageDialogs dialogs_;
+  RecordingCustomerChanges changes_;
+  std::unique_ptr<CBarDoc> doc_;
+};
+
+TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {
+  DotOrder *manual = AddOrder(21, "IBM", "ACC1", 300);
+  AnswerBust("31.25", "300");
+  ASSERT_EQ(doc_->SendBustOnTheStreet(manual), 1);
+  ASSERT_TRUE(Received(1));
+  const qeltools::StationMessage &text = router_->Received()[0];
+  EXPECT_EQ(text.destination, "AWY");
+  EXPECT_EQ(text.type, 'L');
+  EXPECT_EQ(text.body.rfind("KTW MAN xxxx A 031226 1030\nABC 21\nBUSTED SLD\n", 0), 0u) << text.body;
+  dov::ZovevAdmin bust;
+  ASSERT_EQ(dov::ParseZovevAdmin(text.body, bust), 0) << text.body;
+  EXPECT_EQ(std::abs(bust.quantity), 300);
+  EXPECT_DOUBLE_EQ(bust.priceType.limit, 31.25);
+  EXPECT_EQ(bust.leaves, 500);
+
+  DotOrder *fromDialect = AddOrder(22, "GE", "ACC1", 200);
+  fromDialect->SetFromOrderMessage(true);
+  AnswerBust("31.25", "200");
+  ASSERT_EQ(doc_->SendBustOnTheStreet(fromDialect), 1);
+  ASSERT_TRUE(Received(2));
+  const qeltools::StationMessage &admin = router_->Received()[1];
+  EXPECT_EQ(admin.destination, "NYSE;ABC;HOME");
+  EXPECT_EQ(admin.type, 'X');
+  dov::CAdminFIX message;
+  ASSERT_GT(message.Parse(admin.body, false), 0) << admin.body;
+  EXPECT_TRUE(message.IsBust());
+  EXPECT_STREQ(message.GetFieldText(dov::tag::kTargetLocationID), "MAN");
+  EXPECT_STREQ(message.GetFieldText(dov::tag::kSymbol), "GE");
+
+  // Beyond the executions nothing leaves.
+  AnswerBust("31.25", "250");
+  EXPECT_EQ(doc_->SendBustOnTheStreet(fromDialect), 0);
+  loop_.AdvanceMs(500);
+  EXPECT_EQ(router_->Received().size(), 2u);
+}
+
+TEST_F(OrderMessagesTest, TheThreeAccountChanges) {
+  DotOrder *leg = AddOrder(31, "IBM", "ACC1", 0);
+  DotOrder *basketOrder = AddOrder(32, "BRK B", "ACC1.X.AC", 0);
+  FakeSpread spread;
+  spread.legs = {leg};
+  dialogs_.spread.result = 1;
+  dialogs_.spread.spread = &spread;
+  dialogs_.spread.account = "NEW1";
+  doc_->OnChangeSpreadAccount();
+  FakeCross cross;
+  cross.orders = {leg};
+  dialogs_.cross.result = 1;
+  dialogs_.cross.cross = &cross;
+  dialogs_.cross.account = "NEW2";
+  doc_->OnChangeCrossAccount();
+  FakeBasket basket;
+  dialogs_.basket.result = 1;
+  dialogs_.basket.basket = &basket;
+  dialogs_.basket.account = "NEW3";
+  doc_->OnChangeBasketAccount();
+
+  ASSERT_TRUE(Received(5));
+  const auto &got = router_->Received();
+  const std::string stamp = "KTW ABC xxxx R 031226 1030\n\nCC_LCL_MSG ";
+  const std::string tail = "TABLE 0.0000 NOREP";
+  const std::string texts[] = {"ABC 0 Spread_BAAAC_STA1 00000000 NEW1 NOEXCUST ",
+                               "ABC 0 Cross_CAAAB_STA1 20260312 NEW2 NOEXCUST ",
+                               "ABC 0 Basket_AC_STA1 20260312 NEW3 NOEXCUST ", "ABC 32 BRK_B 260312 NEW3 NOEXCUST "};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].destination, "AWY");
+    EXPECT_EQ(got[i].type, 'L');
+    EXPECT_EQ(got[i].body.rfind(stamp + texts[i], 0), 0u) << got[i].body;
+    // The time of the change ("hhmmss.cc ") sits before the fixed tail.
+    EXPECT_EQ(got[i].body.size(), stamp.size() + texts[i].size() + 10 + tail.size()) << got[i].body;
+    EXPECT_TRUE(got[i].body.ends_with(tail));
+  }
+  EXPECT_EQ(got[4].destination, "NYSE");
+  EXPECT_EQ(got[4].type, 'X');
+  const auto element = dov::XmlElement::Parse(got[4].body);
+  ASSERT_NE(element, nullptr) << got[4].body;
+  EXPECT_EQ(element->GetName(), "CUSTCHG");
+  EXPECT_EQ(*element->GetAttribute("SEQ"), "32");
+  EXPECT_EQ(*element->GetAttribute("SYM"), "BRK_B");
+  EXPECT_EQ(*element->GetAttribute("DT"), "20260312");
+  EXPECT_EQ(*element->GetAttribute("CU"), "NEW3");
+  EXPECT_TRUE(got[4].body.ends_with("REP=\"NOREP\"  /> x"));
+  EXPECT_EQ(basketOrder->GetSequence(), 32);
+  EXPECT_EQ(cross.customerText, "NEW2");
+  EXPECT_EQ(changes_.sent.size(), 2u); // the spread's leg, the cross's order
+}
+
+TEST_F(OrderMessagesTest, StrategyCompletionNotice) {
+  DotOrder *order = AddOrder(41, "IBM", "ACC1", 0);
+  StrategyParentOf parent(order);
+  doc_->OnStrategyDoneNotice(nullptr, &parent, 2);
+  doc_->OnStrategyDoneNotice(nullptr, &parent, 4);
+  ASSERT_TRUE(Received(1));
+  loop_.AdvanceMs(500);
+  ASSERT_EQ(router_->Received().size(), 1u);
+  const qeltools::StationMessage &notice = router_->Received()[0];
+  EXPECT_EQ(notice.destination, "NOTICE");
+  EXPECT_EQ(notice.type, 'X');
+  const auto element = dov::XmlElement::Parse(notice.body);
+  ASSERT_NE(element, nullptr) << notice.body;
+  EXPECT_EQ(element->GetName(), "QelNotice");
+  EXPECT_EQ(*element->GetAttribute("Type"), "STRATDONE");
+  EXPECT_EQ(*element->GetAttribute("Br"), "VWAP1");
+  EXPECT_EQ(*element->GetAttribute("Cust"), "ACC1");
+  EXPECT_EQ(*element->GetAttribute("GrpID"), "FAAAB");
+  EXPECT_EQ(*element->GetAttribute("Beep"), "1");
+  EXPECT_NE(notice.body.find("Strategy completed for order " + order->GetOrderKey()), std::string::npos);
+}
+
+TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
+  FakeBasketLists known;
+  known.baskets.insert({"ABC", "STA1", "AE"});
+  doc_->SetBasketCollection(&known);
+  RecordingApplierHooks hooks;
+  hooks.myBranches.insert("ABC");
+  doc_->SetApplierHooks(&hooks);
+  dov::WriteIniString("Basket", "BasketID", "AC");
+  dov::WriteIniString("Basket", "ListID", "NA");
+  // The router replays the station's basket order AD and list order NC.
+  const auto replay = [&](int sequence, const std::string &account, const std::string &station) {
+    dov::RouterMessageHeader header;
+    header.queue_name = "ORDERS";
+    header.number = sequence;
+    header.year = 26;
+    header.month = 3;
+    header.day = 12;
+    header.hour = 10;
+    header.minute = 30;
+    header.type = 'X';
+    const std::string id = dov::EncodeDateLetters(2026, 3, 12) + "-ABC-" + std::to_string(sequence);
+    doc_->Appliers().ParseDovFix("<DOVFIX 35=\"D\" 11=\"" + id +
+                                     "\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"20\" "
+                                     "59=\"0\" 115=\"" +
+                                     account + "\" 116=\"TRADER1\" 60=\"20260312-10:00:00\" 11000=\"S-" + station +
+                                     "\"/>",
+                                 header, 0);
+  };
+  replay(51, "ACC1.X.AD", "STA1");
+  ASSERT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
+  replay(52, "ACC1.X.NC", "STA1");
+  EXPECT_EQ(dov::GetIniString("Basket", "ListID", "?"), "ND");
+  // Another station's order and a back-out order's three letters leave the
+  // ids alone.
+  replay(53, "ACC1.X.BA", "STA2");
+  replay(54, "ACC1.X.AFB", "STA1");
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
+  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 4);
+  doc_->SetApplierHooks(nullptr);
+}
+
+} // namespace
