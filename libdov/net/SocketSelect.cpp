@@ -461,11 +461,13 @@ void CSocketSelect::ClearBuffersAndCipherFlag() {
 }
 
 bool CSocketSelect::CreateSessionCipher(uint64_t key) {
-  if (!cipher_) {
-    cipher_ = MakeSessionCipher(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xFFFFFFFFu));
-    if (!cipher_)
-      return false;
-  }
+  // Every connection makes its own: the key changes with the day and the
+  // user, and an older cipher would not read the peer after a reconnect.
+  std::unique_ptr<CSocketSelectCipher> cipher =
+      MakeSessionCipher(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xFFFFFFFFu));
+  if (!cipher)
+    return false;
+  cipher_ = std::move(cipher);
   encrypted_ = true;
   return true;
 }

@@ -334,6 +334,18 @@ TEST_F(SocketSelectTest, EncipheredLinkBothWaysUntilTheNextConnection) {
   EXPECT_EQ(1u, session_.received.size());
 }
 
+TEST_F(SocketSelectTest, EachSessionCipherTakesItsOwnKey) {
+  RawListener listener;
+  const int peer = Connect(listener);
+  ASSERT_TRUE(session_.CreateSessionCipher(0x0000001200000034ull));
+  // The next connection's key (another day) replaces the first.
+  ASSERT_TRUE(session_.CreateSessionCipher(0x0000005600000034ull));
+  ASSERT_EQ(0, session_.SendData("abc", 3));
+  std::string plain;
+  ASSERT_TRUE(XorCipher(0x56 ^ 0x34).Decrypt(ReadExactly(peer, 8).substr(4), plain));
+  EXPECT_EQ("abc", plain);
+}
+
 TEST_F(SocketSelectTest, SessionCipherNeedsACipher) {
   session_.cipher_available = false;
   EXPECT_FALSE(session_.CreateSessionCipher(1));

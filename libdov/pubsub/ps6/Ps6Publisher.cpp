@@ -661,6 +661,7 @@ void ps6Publisher::OnStateChange() {
   }
   logged_on_ = false;
   request_queue_.clear();
+  Wipe(challenge_);
   if (previous_state_marker_ == 10) {
     uint32_t collected = kLastBit;
     for (int b = 0; b < 32; ++b) {

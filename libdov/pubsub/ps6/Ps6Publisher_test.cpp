@@ -1,15 +1,19 @@
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Ps6Manager.h"
 #include "libdov/pubsub/ps6/Ps6Topic.h"
 #include "libdov/pubsub/ps6/testing/RecordingMaster.h"
+#include "libdov/text/NewYorkTime.h"
+#include "tests/testkit/Loopback.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace dov {
@@ -139,6 +143,101 @@ TEST_F(Ps6PublisherTest, CostForATopicWithoutALinkMakesOne) {
   ASSERT_TRUE(publisher->HandleMessage(all));
   EXPECT_EQ(300, publisher->Costs()[0]);
   EXPECT_EQ(0, publisher->Costs()[1]);
+}
+
+// The session on a real loopback socket against a raw peer, on the test's
+// fake clock.
+class Ps6PublisherLinkTest : public Ps6PublisherTest {
+protected:
+  int Connect() {
+    publisher->SetCredentials("TRADER1", "pw", 0);
+    publisher->SetSelectTimeoutMs(5);
+    publisher->ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
+    const int peer = listener.AcceptOne();
+    for (int i = 0; i < 400 && !publisher->IsConnected(); ++i)
+      publisher->PollOnce();
+    EXPECT_TRUE(publisher->IsConnected());
+    return peer;
+  }
+  void Pump(int passes = 20) {
+    for (int i = 0; i < passes; ++i)
+      publisher->PollOnce();
+  }
+  // The next frame's body, deciphered with cipher when given.
+  static std::string ReadFrame(int peer, CQelEncryptionAlgorithms *cipher = nullptr) {
+    const std::string head = testkit::ReadExactly(peer, 4);
+    if (head.size() != 4)
+      return "<none>";
+    const uint32_t n = static_cast<uint8_t>(head[0]) | (static_cast<uint8_t>(head[1]) << 8) |
+                       (static_cast<uint8_t>(head[2]) << 16) |
+                       (static_cast<uint32_t>(static_cast<uint8_t>(head[3])) << 24);
+    std::string body = testkit::ReadExactly(peer, n);
+    std::string plain;
+    if (cipher && !cipher->Decrypt(body, plain))
+      return "<not enciphered>";
+    return cipher ? plain : body;
+  }
+  std::string CheckLogon(int peer, const std::string &challenge) {
+    const std::string logon = ReadFrame(peer);
+    BinaryMessageReader reader(logon);
+    uint8_t type = 0;
+    std::string enciphered, block, user, id_text;
+    uint64_t digest = 0;
+    EXPECT_TRUE(reader.ReadByte(type) && type == 2 && reader.ReadString(enciphered));
+    EXPECT_TRUE(manager.DecryptLogonBlock(enciphered, block));
+    EXPECT_TRUE(ParseLogonBlock(block, user, digest, id_text));
+    EXPECT_EQ(manager.MakeLogonDigest("pw" + challenge), digest);
+    EXPECT_NE(std::string::npos, id_text.find("Tarv6Client"));
+    return user;
+  }
+  testkit::RawListener listener;
+};
+
+TEST_F(Ps6PublisherLinkTest, LogsOnAtEachChallengeThenEnciphersAsksCostsAndDownloads) {
+  const int peer = Connect();
+  publisher->SetEncryptionWanted(true);
+  publisher->SetDataDownloadRequestMask(0x105);
+  // Nothing goes before the challenge: the first frame is the logon.
+  testkit::SendAll(peer, testkit::Frame(Type(3) + Name("challenge-1")));
+  Pump();
+  EXPECT_EQ("TRADER1", CheckLogon(peer, "challenge-1"));
+  testkit::SendAll(peer, testkit::Frame(Type(3) + Name("challenge-2")));
+  Pump();
+  EXPECT_EQ("TRADER1", CheckLogon(peer, "challenge-2"));
+  EXPECT_EQ("challenge-2", publisher->GetServerChallenge());
+
+  testkit::SendAll(peer, testkit::Frame(Type(2)));
+  Pump();
+  EXPECT_TRUE(publisher->IsLoggedOn());
+  // The switch is the last plain message.
+  EXPECT_EQ(std::string("\x09\x01\x00\x00\x00", 5), ReadFrame(peer));
+  plat::SystemTime ny{};
+  GetNewYorkSystemTime(ny);
+  const uint64_t key = MakeTarv6SessionKey("TRADER1", "pw", ny);
+  CQelEncryptionAlgorithms cipher;
+  ASSERT_TRUE(cipher.SetAlgorithm(3, static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)));
+  for (int b = 0; b < 32; ++b)
+    EXPECT_EQ(ps6wire::MakeCostQuery(1u << b), ReadFrame(peer, &cipher)) << b;
+  EXPECT_EQ(ps6wire::MakeDownloadRequest(9), ReadFrame(peer, &cipher));
+  EXPECT_EQ(ps6wire::MakeDownloadRequest(11), ReadFrame(peer, &cipher));
+
+  // A heartbeat after more than 30 seconds without a send.
+  env.clock.AdvanceMs(31000);
+  publisher->OnTimer();
+  EXPECT_EQ(std::string(1, '\xff'), ReadFrame(peer, &cipher));
+  close(peer);
+}
+
+TEST_F(Ps6PublisherLinkTest, WithoutEncryptionWantedTheLinkStaysPlain) {
+  const int peer = Connect();
+  testkit::SendAll(peer, testkit::Frame(Type(3) + Name("c")));
+  Pump();
+  CheckLogon(peer, "c");
+  testkit::SendAll(peer, testkit::Frame(Type(2)));
+  Pump();
+  EXPECT_EQ(ps6wire::MakeCostQuery(1), ReadFrame(peer));
+  EXPECT_FALSE(publisher->IsEncrypted());
+  close(peer);
 }
 
 TEST(Ps6SessionKeyTest, SumsDateUserAndPasswordIntoEightBytes) {
