@@ -388,6 +388,7 @@ bool CBarDoc::Init() {
     arbs->SetSecurities(GetSecurities());
 
   m_tables->LoadHotKeys();
+  InitPingRoutes();
 
   m_tables->LoadBranchFilters();
   ReadInitRows(46, 47);

@@ -7,6 +7,7 @@
 // once. Pop-ups wait for recent messages only, so the replay at logon is
 // silent; notices, logs and the notice list always see what happened.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -124,6 +125,11 @@ public:
   void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
   const DocumentPorts &Ports() const { return ports_; }
   void SetHooks(ApplierHooks &hooks) { hooks_ = &hooks; }
+  // Sends a parked details change's replacement (the hooks' sender while
+  // unset).
+  void SetCustomChangeSender(std::function<bool(const CustomChangeRecord &, int32_t)> sender) {
+    customChangeSender_ = std::move(sender);
+  }
   void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
   const ApplierSettings &Settings() const { return settings_; }
   void SetIdentity(const ApplierIdentity &identity) {
@@ -282,6 +288,7 @@ private:
 
   DotOrderCollection &orders_;
   ApplierHooks *hooks_;
+  std::function<bool(const CustomChangeRecord &, int32_t)> customChangeSender_;
   RouterTraceStore *store_;
   DocumentPorts ports_;
   ApplierSettings settings_;

@@ -55,6 +55,9 @@ public:
     m_orders[groupId] = std::move(order);
   }
   bool HasOrders() const { return !m_orders.empty(); }
+  void RemoveOrder(const std::string &groupId) { m_orders.erase(groupId); }
+  void ClearPingRoutes() { m_pingRoutes.clear(); }
+  const std::map<std::string, PingRoute> &GetPingRoutes() const { return m_pingRoutes; }
   PingRouteOrder *FindOrder(const std::string &groupId) const {
     auto found = m_orders.find(groupId);
     return found == m_orders.end() ? nullptr : found->second.get();

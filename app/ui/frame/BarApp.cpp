@@ -301,6 +301,8 @@ bool CBarApp::CreateFrame() {
   frame_->SetCommandHandler(kCmdServerConnectionDetail,
                             [this] { OpenServerConnectionDetail(*platform_.services, *server_links_); });
   frame_->SetCommandHandler(kCmdWindowLayoutSave, [this] { doc_->OnWindowLayoutSave(); });
+  for (CBarDoc::CommandEntry &entry : doc_->OrderCommandEntries())
+    frame_->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
   if (platform_.register_commands)
     platform_.register_commands(*frame_, *doc_);
   notifier_ = std::make_unique<WindowNotifier>(services);
