@@ -427,7 +427,7 @@ void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity)
       Box("Custom Change not sent - Order is no longer open.", name);
     return;
   }
-  if (!hooks_->SendCustomChange(change, quantity)) {
+  if (!(customChangeSender_ ? customChangeSender_(change, quantity) : hooks_->SendCustomChange(change, quantity))) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Custom Change to '%s' could not be sent", name.c_str(),
               change.route.c_str());
     Box("Custom Change not sent", name);

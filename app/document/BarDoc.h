@@ -22,12 +22,15 @@
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
 #include "platform/core/Types.h"
 
 namespace dov {
 class CreditCheckBatch;
+struct ZovevAdmin;
+struct ZovevReport;
 class CQelEncryptionAlgorithms;
 class SessionRegistry;
 struct RouterMessageHeader;
@@ -41,6 +44,9 @@ class CurrencyRatios;
 class RateStores;
 struct StartupTables;
 
+class AccountChecks;
+class TransmissionHost;
+struct PingRoute;
 class CurrencyQuotes;
 class DialogServices;
 class MyWindowClass;
@@ -580,6 +586,85 @@ private:
   const BasketCollection *m_basketIds = nullptr;
   const LiztCollection *m_listIds = nullptr;
   BatchCreditChecker *m_batchCredit = nullptr;
+  // --- checks, cancels and changes ---
+  // The limit, permission and credit checks of the send path, and the
+  // trader's commands on working orders (BarDocCommands.cpp). The checks
+  // fill the send path's slots when it is made.
+  class CommandsModule;
+  struct CommandsModuleDeleter {
+    void operator()(CommandsModule *module) const;
+  };
+  AccountChecks &Checks();
+  OrderCommands &Commands();
+  // The blotter, dialogs, spreads, crosses, parent orders, hot keys and
+  // route boxes (not owned; each may stay null).
+  void SetOrderCommandPorts(const OrderCommandPorts &ports);
+  bool CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
+                       const std::string &priceText, const std::string &route, const std::string &preset, bool silent);
+  bool CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
+                         const std::string &priceText, const std::string &preset, bool silent,
+                         const std::string &customer);
+  double GetDollarLimitInCurrency(const std::string &currency);
+  bool CheckPermissionToTrade(const std::string &account, bool allAllocation, bool silent);
+  bool CheckAccountStopped(const std::string &account);
+  bool IsMyCustomer(const std::string &account);
+  bool IsMyAllocationAccount(const std::string &account);
+  bool CanTradeBranch(const std::string &branch);
+  bool IsMyOrder(const std::string &branch, const std::string &trader);
+  bool IsMyBranch(const std::string &branch) const;
+  void CancelOrder(DotOrder *order, bool confirm);
+  // True when handled (sent, or the send failure was reported); the outcome
+  // tells which.
+  bool SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
+                         const std::string &timeInForce, CancelOutcome *outcome = nullptr);
+  int SendOrderMessage(const TextOrderArgs &args);
+  bool SendHotKeyOrder(const std::string &key, const std::string &symbol);
+  void ChangeOrder(DotOrder *order);
+  void ChangeOrderDetails(DotOrder *order);
+  bool IsFixMasterOrder(DotOrder *order);
+  void ShowChangePrice(DotOrder *order);
+  bool NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &orderId, bool child);
+  void UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
+  void ReportTarv6Down(const std::string &text);
+  // Menu commands and their enabling.
+  static constexpr int kCmdCancelOrder = 20015;
+  static constexpr int kCmdCancelBalance = 20042;
+  static constexpr int kCmdCancelCross = 20062;
+  static constexpr int kCmdCancelSpray = 184;
+  static constexpr int kCmdCancelPing = 191;
+  static constexpr int kCmdChangeQuantity = 20016;
+  static constexpr int kCmdChangePrice = 20017;
+  static constexpr int kCmdChangeOrderDetails = 20331;
+  static constexpr int kCmdCopyOrderToPnc = 20336;
+  static constexpr int kCmdCrossParentOrders = 21238;
+  static constexpr int kCmdCancelAll = 20021;
+  void OnCancelOrder();
+  bool OnUpdateCancelOrder();
+  void OnChangeQuantity();
+  bool OnUpdateChangeQuantity();
+  void OnChangePrice();
+  bool OnUpdateChangePrice();
+  void OnChangeOrderDetails();
+  bool OnUpdateChangeOrderDetails();
+  void OnCopyOrderToPnc();
+  bool OnUpdateCopyOrderToPnc();
+  void OnCrossParentOrders();
+  bool OnUpdateCrossParentOrders();
+  void OnPriceStep(int command);
+  bool OnUpdatePriceStep(int command);
+  void OnCancelAll();
+  // Every command above with its handler and enabler, for the main frame.
+  struct CommandEntry {
+    int id;
+    std::function<void()> handler;
+    std::function<bool()> enabled;
+  };
+  std::vector<CommandEntry> OrderCommandEntries();
+
+private:
+  void InstallOrderChecks();
+  std::unique_ptr<CommandsModule, CommandsModuleDeleter> m_commands;
+  // --- end checks, cancels and changes ---
 };
 
 // The document as the document accessor finds it (cached after the first

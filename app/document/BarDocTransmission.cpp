@@ -230,9 +230,16 @@ public:
 void CBarDoc::TransmissionModuleDeleter::operator()(TransmissionModule *module) const { delete module; }
 
 OrderTransmission &CBarDoc::Transmission() {
-  if (!m_transmission)
+  if (!m_transmission) {
     m_transmission.reset(new TransmissionModule(*this));
+    InstallOrderChecks();
+  }
   return m_transmission->m_transmission;
+}
+
+TransmissionHost &CBarDoc::SendPathHost() {
+  Transmission();
+  return *m_transmission;
 }
 
 SendPathState &CBarDoc::SendState() {
@@ -347,15 +354,6 @@ void CBarDoc::SetPositionWindows(PositionWindows *windows) {
   Transmission();
   m_transmission->m_windows = windows;
   m_transmission->m_updates.SetWindows(windows);
-}
-
-} // namespace qel
-
-namespace qel {
-
-TransmissionHost &CBarDoc::SendPathHost() {
-  Transmission();
-  return *m_transmission;
 }
 
 } // namespace qel

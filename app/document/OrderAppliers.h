@@ -134,6 +134,11 @@ public:
   // Told of every applied new order of this station and the trader's
   // branches (the basket and list ids follow them).
   void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { ownOrderCheck_ = std::move(check); }
+  // Sends a parked details change's replacement (the hooks' sender while
+  // unset).
+  void SetCustomChangeSender(std::function<bool(const CustomChangeRecord &, int32_t)> sender) {
+    customChangeSender_ = std::move(sender);
+  }
   void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
   const ApplierSettings &Settings() const { return settings_; }
   void SetIdentity(const ApplierIdentity &identity) {
@@ -293,6 +298,7 @@ private:
 
   DotOrderCollection &orders_;
   ApplierHooks *hooks_;
+  std::function<bool(const CustomChangeRecord &, int32_t)> customChangeSender_;
   RouterTraceStore *store_;
   std::function<void(DotOrder &)> ownOrderCheck_;
   DocumentPorts ports_;

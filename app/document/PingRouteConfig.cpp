@@ -2,6 +2,7 @@
 // routes by name, and their "Ping-" route names offered wherever routes are.
 #include "app/document/PingRouteConfig.h"
 
+#include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
@@ -51,8 +52,20 @@ std::vector<PingRoute> ReadPingRouteConfig() {
 void CBarDoc::LoadPingRouteConfig() {
   PingRouteBook &book = *m_pingRoutes;
   book.ClearPingRoutes();
-  for (PingRoute &route : ReadPingRouteConfig())
+  // A destination the router's route list does not hold would strand the
+  // order's rest there; while the list is not known, all are taken.
+  const std::vector<std::string> &known = SendState().routeList;
+  for (PingRoute &route : ReadPingRouteConfig()) {
+    const auto unknown = std::find_if(route.destinations.begin(), route.destinations.end(), [&](const auto &d) {
+      return !known.empty() && std::find(known.begin(), known.end(), d) == known.end();
+    });
+    if (unknown != route.destinations.end()) {
+      BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::LoadPingRouteConfig() ping route '%s' names the unknown route '%s'",
+                route.name.c_str(), unknown->c_str());
+      continue;
+    }
     book.AddPingRoute(std::move(route));
+  }
 
   std::map<std::string, std::string> &aliases = SendState().routeAliases;
   for (auto it = aliases.begin(); it != aliases.end();)
@@ -64,6 +77,8 @@ void CBarDoc::LoadPingRouteConfig() {
       m_ports.frame->AddRoute(route);
     if (m_ports.windows)
       m_ports.windows->AddRouteToStockWindows(route);
+    if (RouteBoxes *boxes = Commands().Ports().routeBoxes)
+      boxes->AddRoute(route);
   }
 }
 
@@ -71,6 +86,8 @@ void CBarDoc::InitPingRoutes() {
   LoadPingRouteConfig();
   if (DocumentComponent *spray = Component(DocumentComponentKind::kSprayManager))
     spray->Configure("LoadRoutes", "");
+  if (RouteBoxes *boxes = Commands().Ports().routeBoxes)
+    boxes->ReloadSprayRoutes();
 }
 
 const PingRouteTable &CBarDoc::PingRouteConfig() const { return *m_pingRoutes; }

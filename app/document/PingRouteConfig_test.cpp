@@ -61,17 +61,20 @@ public:
 // ping routes; a reload replaces what an earlier load offered.
 TEST(PingRouteConfigTest, DocumentLoadsTheRoutesAndOffersTheirNames) {
   testkit::TempDir dir(true);
-  dov::WriteIniInt("PingRouteConfig", "PingRouteCount", 4);
+  dov::WriteIniInt("PingRouteConfig", "PingRouteCount", 6);
   dov::WriteIniString("PingRouteConfig", "PingRoute0", "slow|No|ARCA");
   dov::WriteIniString("PingRouteConfig", "PingRoute1", "fast|Yes|ARCA,EDGX");
   dov::WriteIniString("PingRouteConfig", "PingRoute2", "FAST|No|NSDQ"); // the first definition stays
   dov::WriteIniString("PingRouteConfig", "PingRoute3", "broken|Yes");
-  dov::WriteIniString("PingRouteConfig", "PingRoute4", "past|No|BATS"); // beyond the count
+  dov::WriteIniString("PingRouteConfig", "PingRoute4", "odd|Yes|ARCA,ZZZ"); // not a route of the router
+  dov::WriteIniString("PingRouteConfig", "PingRoute5", "none|Yes| , ");     // no destination
+  dov::WriteIniString("PingRouteConfig", "PingRoute6", "past|No|BATS");     // beyond the count
   std::vector<std::string> sprayCalls;
   FakeDocumentPorts ports; // outlives the document, which tears down through it
   CBarDoc doc(std::make_unique<RecordingSprayFactory>(sprayCalls));
   doc.SetPorts(ports.Ports());
   doc.SendState().routeAliases = {{"NSDQ", "Q1"}, {"Ping-OLD", "Ping-OLD"}};
+  doc.SendState().routeList = {"ARCA", "EDGX", "NSDQ"};
 
   doc.InitPingRoutes();
   const PingRouteTable &table = doc.PingRouteConfig();

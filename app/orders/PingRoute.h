@@ -65,6 +65,7 @@ public:
   bool HasOrders() const { return !m_orders.empty(); }
   // True when one was followed.
   bool RemoveOrder(const std::string &groupId) { return m_orders.erase(groupId) != 0; }
+  const std::map<std::string, PingRoute> &GetPingRoutes() const { return m_pingRoutes; }
   PingRouteOrder *FindOrder(const std::string &groupId) const {
     auto found = m_orders.find(groupId);
     return found == m_orders.end() ? nullptr : found->second.get();

@@ -10,7 +10,8 @@
 
 namespace dov {
 class CreditCheckBatch;
-}
+struct CreditCheckResult;
+} // namespace dov
 
 namespace qel {
 
@@ -45,6 +46,43 @@ public:
   virtual void SetAccountCheckFlags(const std::string &account, uint32_t flags) = 0;
   virtual uint32_t GetGlobalCheckFlags() const = 0;
   virtual void SetGlobalCheckFlags(uint32_t flags) = 0;
+
+  // --- what the send path asks of the credit engine. A session that cannot
+  // answer refuses: 0 is not a passing code.
+  // The side code ('1' .. '6') an order takes; the given one by default.
+  virtual char ResolveOrderSide(const std::string & /*account*/, const std::string & /*symbol*/, char side,
+                                int32_t /*quantity*/) {
+    return side;
+  }
+  virtual bool IsAccountStopped(const std::string & /*account*/) const { return false; }
+  // The engine's verdict on one order: 1 passed, -1 and -2 warnings, other
+  // codes refusals; text: the verdict's long text.
+  struct OrderCheck {
+    std::string account;
+    std::string symbol;
+    std::string route;
+    int32_t quantity = 0;
+    char side = '1';
+    double priceInDollars = 0;
+    uint32_t flags = 0;
+    double tierValue = 0;
+    int32_t tierNumber = 0;
+    char openClose = 0;
+  };
+  virtual int CheckOrder(const OrderCheck & /*order*/, dov::CreditCheckResult & /*result*/, std::string &text) {
+    text = "credit check not available";
+    return 0;
+  }
+  // The verdict on a batch (quantity increases): the same codes.
+  virtual int CheckOrders(const dov::CreditCheckBatch & /*batch*/, uint32_t /*flags*/, std::string &text) {
+    text = "credit check not available";
+    return 0;
+  }
+  // The engine's quote memory.
+  virtual void SetLastPrice(const std::string & /*symbol*/, double /*price*/) {}
+  virtual void SetReferencePrice(const std::string & /*symbol*/, double /*volatility*/) {}
+  virtual void SetSymbolPrices(const std::string & /*root*/, const std::string & /*underlying*/,
+                               double /*contractSize*/, double /*stockValue*/) {}
 };
 
 } // namespace qel

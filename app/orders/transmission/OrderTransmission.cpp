@@ -535,7 +535,11 @@ int OrderTransmission::SendMessageToRouter(SendMessageArgs args) {
     request.customer = args.customer;
     request.route = args.route;
     request.branch = args.branch;
+    request.timeInForce = args.timeInForce;
+    request.destination = destination;
     request.priceNumber = args.priceNumber;
+    request.isMaster = isMaster;
+    request.isSpread = IEquals(args.priceText, "SPREAD");
     request.runSideResolution = sideResolution;
     request.runCreditChecks = args.creditCheck;
     request.modification = args.modification;

@@ -24,7 +24,11 @@ struct CreditStepRequest {
   std::string customer;
   std::string route;
   std::string branch;
+  std::string timeInForce;
+  std::string destination;
   double priceNumber = 0;
+  bool isMaster = false;
+  bool isSpread = false;
   bool runSideResolution = false;
   bool runCreditChecks = false;
   bool modification = false;

@@ -304,6 +304,8 @@ bool CBarApp::CreateFrame() {
   frame_->SetCommandHandler(CBarDoc::kCmdChangeSpreadAccount, [this] { doc_->OnChangeSpreadAccount(); });
   frame_->SetCommandHandler(CBarDoc::kCmdChangeCrossAccount, [this] { doc_->OnChangeCrossAccount(); });
   frame_->SetCommandHandler(CBarDoc::kCmdChangeBasketAccount, [this] { doc_->OnChangeBasketAccount(); });
+  for (CBarDoc::CommandEntry &entry : doc_->OrderCommandEntries())
+    frame_->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
   if (platform_.register_commands)
     platform_.register_commands(*frame_, *doc_);
   notifier_ = std::make_unique<WindowNotifier>(services);

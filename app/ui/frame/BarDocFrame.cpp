@@ -95,8 +95,7 @@ bool BarDocFrame::IsMyAllocationAccount(const std::string &account) const {
 }
 
 void BarDocFrame::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
-  BugOutLog(2, "QEL", __LINE__, "CMainFrame::OnChartLinkMessage() hot key '%s' for %s: hot-key orders are not built",
-            key.c_str(), symbol.c_str());
+  doc_.SendHotKeyOrder(key, symbol);
 }
 
 bool BarDocFrame::UseBookQueue() const { return doc_.Settings().useBookQueue; }

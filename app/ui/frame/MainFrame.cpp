@@ -167,6 +167,11 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) { commands_[id] = std::move(handler); }
 
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabled) {
+  commands_[id] = std::move(handler);
+  enablers_[id] = std::move(enabled);
+}
+
 bool CMainFrame::IsCommandEnabled(int id) const {
   switch (id) {
   case kCmdSendOrder:
@@ -180,6 +185,8 @@ bool CMainFrame::IsCommandEnabled(int id) const {
   case kCmdExit:
     return true;
   default:
+    if (const auto enabler = enablers_.find(id); enabler != enablers_.end() && enabler->second)
+      return enabler->second();
     return commands_.count(id) != 0;
   }
 }

@@ -124,6 +124,8 @@ public:
   void SetOnClosed(std::function<void()> on_closed) { on_closed_ = std::move(on_closed); }
   // The command a subsystem serves; a command without one stays greyed.
   void SetCommandHandler(int id, std::function<void()> handler);
+  // With its enabling: the command is greyed while enabled() is false.
+  void SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabled);
   bool IsCommandEnabled(int id) const;
 
   // ---- Services other code calls.
@@ -210,6 +212,7 @@ private:
   std::string fallback_styles_;
   std::function<void()> on_closed_;
   std::map<int, std::function<void()>> commands_;
+  std::map<int, std::function<bool()>> enablers_;
 
   bool closing_ = false;
   plat::SystemTime start_day_{};

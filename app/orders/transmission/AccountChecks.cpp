@@ -1,0 +1,524 @@
+#include "app/orders/transmission/AccountChecks.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/printf.h>
+
+#include "app/foundation/OrderCodeTables.h"
+#include "app/foundation/RouteTables.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/orders/transmission/OrderCommandHost.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/CreditLimitSession.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/SecurityFacts.h"
+#include "libdov/credit/CreditCheckRecords.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberText.h"
+#include "platform/ui/Prompt.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kSource = "doc3.cpp";
+constexpr size_t kLimitTextMax = 255;
+constexpr size_t kAccountMax = 63;
+
+std::string Upper(std::string text) {
+  for (auto &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trim(const std::string &text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string Thousands(int64_t value) {
+  std::string text = std::to_string(value);
+  dov::InsertThousandsSeparators(text);
+  return text;
+}
+
+std::string Money(double value) {
+  std::string text = fmt::sprintf("%.2f", value);
+  dov::InsertThousandsSeparators(text);
+  return text;
+}
+
+bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
+
+double ReadMoneySetting(const char *key, double def) {
+  const std::string text = dov::GetIniString("Input", key, fmt::sprintf("%.0f", def));
+  double value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value))
+    value = def;
+  if (value < 0)
+    value = 0;
+  dov::WriteIniString("Input", key, fmt::sprintf("%.0f", value));
+  return value;
+}
+
+} // namespace
+
+LimitSettings LimitSettings::Load() {
+  LimitSettings s;
+  int shares = dov::GetIniInt("Input", "SingleOrderLimit", 10000);
+  if (shares < 0)
+    shares = 0;
+  dov::WriteIniInt("Input", "SingleOrderLimit", shares);
+  s.singleOrderLimit = shares;
+  s.singleOrderDollarLimit = ReadMoneySetting("SingleOrderDollarLimit", 500000);
+  s.assignmentDollarLimit = ReadMoneySetting("AssignmentDollarLimit", 500000);
+  s.fxDollarLimit = ReadMoneySetting("FxDollarLimit", 1000000);
+  int disallow = dov::GetIniInt("Input", "DisallowAboveLimit", 0);
+  if (disallow < 0)
+    disallow = 0;
+  dov::WriteIniInt("Input", "DisallowAboveLimit", disallow);
+  s.disallowAboveLimit = disallow != 0;
+  return s;
+}
+
+AccountChecks::AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings)
+    : m_host(host), m_commands(commands), m_settings(settings) {}
+
+void AccountChecks::Install(TransmissionChecks &checks) {
+  checks.CheckPermissionToTrade = [this](const std::string &account, bool allAllocation, bool silent) {
+    return CheckPermissionToTrade(account, allAllocation, silent);
+  };
+  checks.CanTradeBranch = [this](const std::string &branch) { return CanTradeBranch(branch); };
+  checks.CheckShareLimit = [this](int32_t quantity, bool &overridden, const std::string &side,
+                                  const std::string &symbol, const std::string &price, const std::string &route,
+                                  const std::string &preset, bool silent) {
+    return CheckShareLimit(quantity, overridden, side, symbol, price, route, preset, silent);
+  };
+  checks.CheckDollarLimits = [this](double amount, const std::string &side, int32_t quantity, const std::string &symbol,
+                                    const std::string &price, const std::string &preset, bool silent,
+                                    const std::string &customer) {
+    return CheckDollarLimits(amount, side, quantity, symbol, price, preset, silent, customer);
+  };
+  checks.CheckAccountStopped = [this](const std::string &account) { return CheckAccountStopped(account); };
+  checks.CreditStep = [this](CreditStepRequest &request) { return RunCreditStep(request); };
+  checks.AddCustomerToLists = [this](const std::string &account, bool forced) { AddCustomerToLists(account, forced); };
+}
+
+bool AccountChecks::AskOverLimit(std::string text, const char *title, const char *askTitle, const char *refusedTail,
+                                 const char *askTail) {
+  if (m_settings.disallowAboveLimit) {
+    text += refusedTail;
+    BugOutLog(4, kSource, __LINE__, "%s", text.c_str());
+    m_host.MessageBox(text, title, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return false;
+  }
+  text += askTail;
+  BugOutLog(4, kSource, __LINE__, "%s", text.c_str());
+  const int answer = m_host.MessageBox(
+      text, askTitle, plat::kMbOkCancel | plat::kMbDefButton2 | plat::kMbIconError | plat::kMbSystemModal);
+  return answer == plat::kIdOk;
+}
+
+bool AccountChecks::CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side,
+                                    const std::string &symbol, const std::string &priceText, const std::string &route,
+                                    const std::string &preset, bool silent) {
+  overridden = false;
+  if (IsCurrencySymbol(symbol.c_str()))
+    return true;
+  int64_t limit = m_settings.singleOrderLimit;
+  if (IsOptionSymbol(symbol.c_str()))
+    limit /= 100;
+  if (quantity <= limit)
+    return true;
+  if (silent)
+    return false;
+  std::string text = preset;
+  if (text.empty()) {
+    text = fmt::sprintf("Your order for %s shares exceeds your QEL share limit.\n(%s %s %s", Thousands(quantity), side,
+                        Thousands(quantity), symbol);
+    if (!priceText.empty())
+      text += fmt::sprintf(" at %s", priceText);
+    if (!route.empty())
+      text += fmt::sprintf(" to %s", route);
+    text += ")\n";
+  }
+  if (text.size() > kLimitTextMax)
+    text.resize(kLimitTextMax);
+  const char *title = "QEL Quantity Limit Error!";
+  if (!AskOverLimit(text, title, title, "\nYour order will not be sent.", "\nDo you still want to send it?"))
+    return false;
+  overridden = true;
+  return true;
+}
+
+bool AccountChecks::CheckDollarLimits(double amount, const std::string &side, int32_t quantity,
+                                      const std::string &symbol, const std::string &priceText,
+                                      const std::string &preset, bool silent, const std::string &customer) {
+  const bool currency = IsCurrencySymbol(symbol.c_str());
+  double limit = currency ? m_settings.fxDollarLimit : m_settings.singleOrderDollarLimit;
+  const bool option = IsOptionSymbol(symbol.c_str());
+  // An option sale could be assigned: measure what that would cost.
+  if (option && !side.empty() && side[0] == 'S' && !customer.empty()) {
+    CustomerPositionCollection *positions = m_commands.GetPositions();
+    CustomerIndividual *account = positions ? positions->FindCustomer(customer.c_str()) : nullptr;
+    if (account && m_commands.IsInHouseAccount(customer)) {
+      int64_t held = 0;
+      if (CustomerPositionItem *item = account->FindItem(symbol))
+        held = item->GetQuantity(1, 0, 1);
+      SecurityFactsSource *facts = m_host.GetSecurityFacts();
+      const std::optional<SecurityFacts> security = facts ? facts->Find(symbol) : std::nullopt;
+      if (held < quantity && security) {
+        double strike = security->strike;
+        if (strike <= 0)
+          strike = std::strtod(priceText.c_str(), nullptr);
+        const double value = quantity * strike * security->contractSize;
+        if (value > m_settings.assignmentDollarLimit) {
+          if (silent)
+            return false;
+          const std::string text = fmt::sprintf(
+              "If this option were to be exercised, you could be assigned a transaction of %s.  ", Money(value));
+          if (!AskOverLimit(text, "Assignment Money Value Limit Error!", "Assignment Money Value  Limit Error!",
+                            "\n\nYour order will not be sent.",
+                            "\n\nDo you want to continue?  To modify assignment limit, go to Settings\\Input and "
+                            "update Option Assignment $ Limit."))
+            return false;
+        }
+      }
+    }
+  }
+  if (option)
+    limit /= 100;
+  if (amount <= limit)
+    return true;
+  if (silent)
+    return false;
+  std::string text = preset;
+  if (text.empty())
+    text = fmt::sprintf("Your order for $%s exceeds your QEL dollar limit.\n(%s %s %s at %s)\n", Money(amount), side,
+                        Thousands(quantity), symbol, priceText);
+  if (text.size() > kLimitTextMax)
+    text.resize(kLimitTextMax);
+  const char *title = "QEL Dollar Limit Error!";
+  return AskOverLimit(text, title, title, "\nYour order will not be sent.", "\nDo you still want to send it?");
+}
+
+double AccountChecks::GetDollarLimitInCurrency(const std::string &currency) const {
+  const double rate = m_host.GetCurrencyConversionRate(m_host.GetBaseCurrency(), currency);
+  return rate != 0 ? m_settings.singleOrderDollarLimit * rate : m_settings.singleOrderDollarLimit;
+}
+
+bool AccountChecks::CheckPermissionToTrade(const std::string &account, bool allAllocation, bool silent) {
+  if (account.empty() || IsMyCustomer(account) || (allAllocation && m_commands.IsAllAllocationAccounts()))
+    return true;
+  if (silent)
+    return false;
+  m_host.MessageBox(fmt::sprintf("CBarDoc::CheckPermissionToTrade(): You are not authorized to trade in customer "
+                                 "account %s.  Order not sent.",
+                                 account),
+                    "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  return false;
+}
+
+bool AccountChecks::CheckAccountStopped(const std::string &account) {
+  CreditLimitSession *session = m_commands.GetCreditSession();
+  if (account.empty() || !session || !session->IsAccountStopped(account))
+    return false;
+  const std::string text = fmt::sprintf("Tarv6 (QEL) Credit Error - Account stopped: %s.  Message not sent.", account);
+  NoticeArgs notice;
+  notice.text = text;
+  notice.errorLevel = 1;
+  notice.branch = m_host.GetUserBranch();
+  notice.station = m_host.GetStationId();
+  m_host.SendNotice(notice);
+  BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+  m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+  return true;
+}
+
+bool AccountChecks::IsMyCustomer(const std::string &account) const {
+  if (m_commands.IsAllCustomers())
+    return true;
+  if (account.empty())
+    return false;
+  return m_commands.HasCustomer(Upper(account.substr(0, kAccountMax)));
+}
+
+bool AccountChecks::IsMyAllocationAccount(const std::string &account) const {
+  if (account.empty())
+    return false;
+  return m_commands.HasAllocationAccount(Upper(account.substr(0, kAccountMax)));
+}
+
+bool AccountChecks::IsKnownAccount(const std::string &account) const {
+  return IsMyCustomer(account) || IsMyAllocationAccount(account);
+}
+
+bool AccountChecks::CanTradeBranch(const std::string &branch) const {
+  if (m_commands.IsAllBranches())
+    return true;
+  return branch.empty() ? m_commands.HasAnyChangeBranch() : m_commands.HasChangeBranch(branch);
+}
+
+bool AccountChecks::IsMyOrder(const std::string &branch, const std::string &trader) const {
+  if (trader.empty())
+    return false;
+  return m_commands.IsMyBranch(branch) && trader == m_host.GetTraderId();
+}
+
+// --- the credit step
+
+void AccountChecks::ResolveSide(CreditStepRequest &request) {
+  CreditLimitSession *session = m_commands.GetCreditSession();
+  if (!session || request.side.empty() || request.side[0] != 'S')
+    return;
+  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  const std::optional<SecurityFacts> security = facts ? facts->Find(request.symbol) : std::nullopt;
+  // Only stocks: no security found counts as a stock, as the send path has it.
+  if (security && !security->IsStock())
+    return;
+  if (request.isMaster || request.isSpread)
+    return;
+  const char code = GetFixSideCodeBasic(request.side.c_str());
+  if (code == 0)
+    return;
+  const char resolved = session->ResolveOrderSide(request.customer, request.symbol, code, request.quantity);
+  if (resolved == code || resolved == 0)
+    return;
+  const std::string word = GetSideWordString(resolved);
+  if (word.empty())
+    return;
+  if (request.orderText) {
+    const std::string from = "\n" + request.side + "\n";
+    const std::string to = "\n" + word + "\n";
+    std::string &text = *request.orderText;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size() - 1))
+      text.replace(at, from.size(), to);
+  }
+  BugOutLog(3, kSource, __LINE__, "CBarDoc::SendMessageToRouter() side of %s %s for %s is now %s", request.side.c_str(),
+            request.symbol.c_str(), request.customer.c_str(), word.c_str());
+  request.side = word;
+}
+
+bool AccountChecks::RunCreditStep(CreditStepRequest &request) {
+  if (request.runSideResolution && !request.modification)
+    ResolveSide(request);
+  if (!request.runCreditChecks)
+    return true;
+  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  const std::optional<SecurityFacts> security = facts ? facts->Find(request.symbol) : std::nullopt;
+  // B1: the rate from the security's currency to dollars.
+  const std::string code = security ? security->currency : std::string("USD");
+  double rate = m_host.GetCurrencyConversionRate(code, "USD");
+  if (rate > 0) {
+    if (code != "USD")
+      m_commands.StoreCurrencyRatio(code, rate);
+  } else if (code == "USD" || code.empty()) {
+    rate = 1;
+  } else {
+    const double stored = m_commands.LookupCurrencyRatio(code);
+    if (stored > 0) {
+      rate = stored;
+    } else {
+      // The price goes as it stands; say so, since a limit may be measured
+      // in the wrong currency.
+      BugOutLog(1, kSource, __LINE__,
+                "CBarDoc::SendMessageToRouter() no conversion rate for %s in %s: prices checked unconverted",
+                request.symbol.c_str(), code.c_str());
+    }
+  }
+  const double factor = rate > 0 ? rate : 1;
+  const double priceInDollars =
+      request.priceText.empty() ? 0 : std::strtod(request.priceText.c_str(), nullptr) * factor;
+  std::string priceInDollarsText = dov::FormatPriceText(priceInDollars);
+  if (priceInDollarsText.size() > 32)
+    priceInDollarsText.resize(32);
+  const double moneyPrice = factor * request.priceNumber;
+  CreditLimitSession *session = m_commands.GetCreditSession();
+  // The form is chosen once: a server that cannot answer refuses the order.
+  if (session && session->IsServerConnected() && (!security || security->IsStock() || security->IsOption()))
+    return ServerCreditCheck(request, rate, priceInDollars, priceInDollarsText);
+  return LocalCreditCheck(request, moneyPrice);
+}
+
+bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, double priceInDollars,
+                                      const std::string &priceInDollarsText) {
+  CreditLimitSession &session = *m_commands.GetCreditSession();
+  SecurityFactsSource *facts = m_host.GetSecurityFacts();
+  const std::optional<SecurityFacts> security = facts ? facts->Find(request.symbol) : std::nullopt;
+  const bool orderTextHasOverride = request.orderText && Contains(*request.orderText, "NY OVR B-");
+  uint32_t flags = session.GetAccountCheckFlags(request.customer);
+  if (flags == 0)
+    flags = session.GetGlobalCheckFlags();
+  const bool desk = IsDeskRoute(request.route, orderTextHasOverride ? 1 : 0);
+  const std::string &price = request.priceText;
+  const std::string &tif = request.timeInForce;
+  if (request.isMaster)
+    flags |= 0x4;
+  if (m_commands.IsQuotedByMarketMakers(request.symbol))
+    flags |= 0x10000;
+  if (request.destination.compare(0, 3, "MAN") == 0)
+    flags |= 0x40000;
+  if (Contains(price, "STP"))
+    flags |= 0x100;
+  if (tif == "OPG") {
+    flags |= 0x800;
+    if (price == "MKT")
+      flags |= 0x200;
+  }
+  if (Contains(price, "CLO")) {
+    flags |= 0x1000;
+    if (price == "MKT CLO")
+      flags |= 0x400;
+  }
+  if (price == "MKT" && !tif.empty() && tif != "OPG" && !desk)
+    flags |= 0x40;
+  if (!price.empty() && price != "MKT" && !Contains(price, " CLO") && !Contains(price, " OB") && !desk)
+    flags |= 0x4000;
+  if (orderTextHasOverride)
+    flags |= 0x8000;
+  if (!request.modification)
+    flags |= 0x80;
+
+  // The engine's quote memory.
+  double reference = 0;
+  if (security) {
+    if (security->IsOption()) {
+      for (double p : {security->mid, security->previousClose, security->last})
+        if (reference == 0)
+          reference = p;
+      const auto underscore = request.symbol.find('_');
+      if (underscore != std::string::npos && underscore > 0) {
+        const std::string root = request.symbol.substr(0, underscore);
+        if (const auto rootFacts = facts->FindOrAdd(root, "QEL", 2))
+          session.SetSymbolPrices(root, security->underlying, rootFacts->contractSize, rootFacts->stockValue);
+      }
+      if (!security->underlying.empty()) {
+        const auto underlying = facts->Find(security->underlying);
+        session.SetLastPrice(security->underlying, underlying ? underlying->last : 0);
+        session.SetReferencePrice(security->underlying, m_commands.GetCachedVolatility(security->underlying));
+      }
+    } else {
+      for (double p : {security->last, security->previousClose, security->mid, security->bid, security->ask})
+        if (reference == 0)
+          reference = p;
+      session.SetReferencePrice(request.symbol, m_commands.GetCachedVolatility(request.symbol));
+    }
+  }
+  if (rate != 0)
+    reference *= rate;
+  session.SetLastPrice(request.symbol, reference);
+  PriceTier tier;
+  if (!security || security->IsStock()) {
+    if (const auto found = m_commands.GetPriceTier(request.symbol, std::strtod(price.c_str(), nullptr)))
+      tier = *found;
+  }
+
+  CreditLimitSession::OrderCheck order;
+  order.account = request.customer;
+  order.symbol = request.symbol;
+  order.route = request.route;
+  order.quantity = request.quantity;
+  order.side = GetFixSideCodeBasic(request.side.c_str());
+  order.priceInDollars = priceInDollars;
+  order.flags = flags;
+  order.tierValue = tier.value;
+  order.tierNumber = tier.number;
+  order.openClose = request.openClose;
+  dov::CreditCheckResult result;
+  std::string resultText;
+  int code = 0;
+  try {
+    code = session.CheckOrder(order, result, resultText);
+  } catch (const std::exception &e) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter() credit check of %s for %s failed: %s",
+              request.symbol.c_str(), request.customer.c_str(), e.what());
+    code = 0;
+    resultText = "credit check failed";
+  }
+  bool error = dov::IsCreditCheckFailure(code);
+  if (error && code == -10 && request.side == "SSHRT" && request.orderText && Contains(*request.orderText, " A-"))
+    error = false;
+  const std::string text =
+      fmt::sprintf("Tarv6 (QEL) Credit Check - %s: %s.  %s %ld %s order price %s (Tarv6 %s) for %s to %s.",
+                   error ? " Error" : "", resultText, request.side, static_cast<long>(request.quantity), request.symbol,
+                   price, priceInDollarsText, request.customer, request.route);
+  if (dov::IsCreditCheckNotPassed(code)) {
+    NoticeArgs notice;
+    notice.text = text;
+    notice.errorLevel = 1;
+    notice.branch = request.branch;
+    notice.station = m_host.GetStationId();
+    notice.customer = request.customer;
+    notice.symbol = request.symbol;
+    notice.price = price;
+    notice.quantity = request.quantity;
+    m_host.SendNotice(notice);
+  }
+  if (error) {
+    BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+    m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+    return false;
+  }
+  return true;
+}
+
+bool AccountChecks::LocalCreditCheck(CreditStepRequest &request, double moneyPrice) {
+  CustomerPositionCollection *positions = m_commands.GetPositions();
+  if (!positions)
+    return true;
+  dov::CreditCheckBatch batch;
+  batch.AddOrder(request.side, request.quantity, request.symbol, moneyPrice, request.customer);
+  std::string checked;
+  std::string limitText;
+  const int result = positions->CheckCreditLimit(request.customer.c_str(), &batch, checked, limitText, false);
+  const bool establishing =
+      result != 1 && positions->IsEstablishingTrade(checked, request.side, request.quantity, request.symbol);
+  bool proceed = true;
+  if ((result == 2 || result == 3) && establishing) {
+    std::string text;
+    if (result == 2) {
+      text = fmt::sprintf("You are approaching your credit limit in account %s.", checked);
+    } else {
+      text = fmt::sprintf("You have exceeded your credit limit in account %s", checked);
+      if (!positions->IsExcludingOpenOrders(checked))
+        text += " or this trade would make you exceed your limit";
+      text += ".\r\nYou may only enter liquidating trades.";
+    }
+    if (IsKnownAccount(checked))
+      text += "\r\n\r\n" + limitText;
+    BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+    m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+    if (result == 3)
+      proceed = false;
+  }
+  if (result == 3) {
+    NoticeArgs notice;
+    notice.text = fmt::sprintf("QEL Credit limit error: %s.  %s %ld %s %s to %s.  Trade is %s.%s", checked,
+                               request.side, static_cast<long>(request.quantity), request.symbol, request.priceText,
+                               request.route, establishing ? "Establishing" : "Liquidating",
+                               request.modification ? "  Order modification." : "");
+    notice.errorLevel = 1;
+    notice.branch = request.branch;
+    notice.station = m_host.GetStationId();
+    notice.customer = checked;
+    notice.symbol = request.symbol;
+    notice.price = request.priceText;
+    m_host.SendNotice(notice);
+  }
+  return proceed;
+}
+
+void AccountChecks::AddCustomerToLists(const std::string &account, bool forced) {
+  const std::string name = Trim(account);
+  if (name.empty())
+    return;
+  if (!IsMyCustomer(name) && !IsMyAllocationAccount(name) && !forced)
+    return;
+  m_commands.RegisterCreditAccount(name);
+}
+
+} // namespace qel

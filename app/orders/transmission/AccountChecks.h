@@ -1,0 +1,72 @@
+#pragma once
+// The questions asked before an order leaves: may the trader trade this
+// account and send for this branch, is the account stopped, does the order
+// stay within the share, money and assignment limits, and does the credit
+// engine (or, without its server, the positions' limits) let it go. The
+// document installs them in the send path's check slots.
+#include <cstdint>
+#include <string>
+
+#include "app/orders/transmission/TransmissionChecks.h"
+
+namespace qel {
+
+class OrderCommandHost;
+class TransmissionHost;
+
+// Section "Input", read once when the document is built.
+struct LimitSettings {
+  int64_t singleOrderLimit = 10000;
+  double singleOrderDollarLimit = 500000;
+  double assignmentDollarLimit = 500000;
+  double fxDollarLimit = 1000000;
+  bool disallowAboveLimit = false;
+
+  // A negative number reads as 0; every value is written back.
+  static LimitSettings Load();
+};
+
+class AccountChecks {
+public:
+  AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings);
+
+  const LimitSettings &Settings() const { return m_settings; }
+  // Fills the send path's slots with these checks.
+  void Install(TransmissionChecks &checks);
+
+  bool CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
+                       const std::string &priceText, const std::string &route, const std::string &preset, bool silent);
+  bool CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
+                         const std::string &priceText, const std::string &preset, bool silent,
+                         const std::string &customer);
+  double GetDollarLimitInCurrency(const std::string &currency) const;
+  bool CheckPermissionToTrade(const std::string &account, bool allAllocation, bool silent);
+  bool CheckAccountStopped(const std::string &account);
+  bool IsMyCustomer(const std::string &account) const;
+  bool IsMyAllocationAccount(const std::string &account) const;
+  bool IsKnownAccount(const std::string &account) const;
+  bool CanTradeBranch(const std::string &branch) const;
+  bool IsMyOrder(const std::string &branch, const std::string &trader) const;
+
+  // The last group of the send path's checks: side resolution, then the
+  // server or local credit check. False refuses the order.
+  bool RunCreditStep(CreditStepRequest &request);
+  // The registration of an account with the credit session.
+  void AddCustomerToLists(const std::string &account, bool forced);
+
+private:
+  // Asks OK/Cancel (Cancel the default) or, when the settings forbid
+  // overrides, refuses; true when the user confirmed.
+  bool AskOverLimit(std::string text, const char *title, const char *askTitle, const char *refusedTail,
+                    const char *askTail);
+  void ResolveSide(CreditStepRequest &request);
+  bool ServerCreditCheck(CreditStepRequest &request, double rate, double priceInDollars,
+                         const std::string &priceInDollarsText);
+  bool LocalCreditCheck(CreditStepRequest &request, double moneyPrice);
+
+  TransmissionHost &m_host;
+  OrderCommandHost &m_commands;
+  LimitSettings m_settings;
+};
+
+} // namespace qel

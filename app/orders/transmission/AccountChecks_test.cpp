@@ -1,0 +1,323 @@
+#include "app/orders/transmission/AccountChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/testing/FakeCreditLimitSession.h"
+#include "app/positions/testing/FakePositionHost.h"
+#include "platform/ui/Prompt.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class AccountChecksTest : public ::testing::Test {
+protected:
+  AccountChecksTest() : checks(host, commands, LimitSettings{}) {
+    commands.session = &session;
+    commands.positions = &positions;
+  }
+
+  testkit::StationEnv env;
+  FakeTransmissionHost host;
+  FakeOrderCommandHost commands;
+  FakeCreditLimitSession session;
+  FakePositionHost positionHost;
+  CustomerPositionCollection positions{positionHost};
+  AccountChecks checks;
+};
+
+// --- limits
+
+TEST_F(AccountChecksTest, ShareLimitMeasuresOptionsInContractsAndSkipsCurrencies) {
+  struct Case {
+    const char *symbol;
+    int32_t quantity;
+    bool within;
+  } cases[] = {
+      {"IBM", 10000, true},
+      {"IBM", 10001, false},
+      {"IBM_CALL_19JAN18_150", 100, true},
+      {"IBM_CALL_19JAN18_150", 150, false},
+      {"EUR/USD CURRENCY", 5'000'000, true},
+  };
+  for (const Case &c : cases) {
+    host.boxes.clear();
+    host.boxAnswers = {plat::kIdCancel};
+    bool overridden = true;
+    EXPECT_EQ(checks.CheckShareLimit(c.quantity, overridden, "BUY", c.symbol, "25", "NYSE", "", false), c.within)
+        << c.symbol << " " << c.quantity;
+    EXPECT_FALSE(overridden);
+    EXPECT_EQ(host.boxes.size(), c.within ? 0u : 1u) << c.symbol;
+  }
+}
+
+TEST_F(AccountChecksTest, ConfirmedShareLimitOverridesAndRefusalEndsWithoutQuestion) {
+  bool overridden = false;
+  host.boxAnswers = {plat::kIdOk};
+  EXPECT_TRUE(checks.CheckShareLimit(12000, overridden, "BUY", "IBM", "25.10", "NYSE", "", false));
+  EXPECT_TRUE(overridden);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Your order for 12,000 shares exceeds your QEL share limit.\n(BUY 12,000 IBM at "
+                                "25.10 to NYSE)\n\nDo you still want to send it?");
+  EXPECT_EQ(host.boxes[0].caption, "QEL Quantity Limit Error!");
+  EXPECT_EQ(host.boxes[0].kind & plat::kMbDefMask, plat::kMbDefButton2);
+
+  LimitSettings strict;
+  strict.disallowAboveLimit = true;
+  AccountChecks refusing(host, commands, strict);
+  host.boxes.clear();
+  EXPECT_FALSE(refusing.CheckShareLimit(12000, overridden, "BUY", "IBM", "", "", "", false));
+  EXPECT_FALSE(overridden);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_TRUE(host.boxes[0].text.ends_with("Your order will not be sent."));
+  EXPECT_EQ(host.boxes[0].kind & plat::kMbTypeMask, plat::kMbOk);
+  // Silent callers get the answer and no box.
+  host.boxes.clear();
+  EXPECT_FALSE(checks.CheckShareLimit(12000, overridden, "BUY", "IBM", "", "", "", true));
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(AccountChecksTest, DollarLimitsAndOptionAssignment) {
+  // An option order of 5,100 dollars is measured against 5,000.
+  host.boxAnswers = {plat::kIdCancel};
+  EXPECT_FALSE(checks.CheckDollarLimits(5100, "BUY", 1, "IBM_CALL_19JAN18_50", "51", "", false, ""));
+  EXPECT_EQ(host.boxes.back().text, "Your order for $5,100.00 exceeds your QEL dollar limit.\n(BUY 1 "
+                                    "IBM_CALL_19JAN18_50 at 51)\n\nDo you still want to send it?");
+  EXPECT_TRUE(checks.CheckDollarLimits(4900, "BUY", 1, "IBM_CALL_19JAN18_50", "49", "", false, ""));
+
+  // Selling 10 contracts at strike 50 (multiplier 100) while holding 5:
+  // the assignment of 50,000.00 is within a 500,000 limit but not 40,000.
+  SecurityFacts &option = host.securities.Add("IBM_CALL_19JAN18_50", SecurityFactsKind::kOption);
+  option.strike = 50;
+  option.contractSize = 100;
+  positions.AddStartPosition("INH1", "IBM_CALL_19JAN18_50", 5, -500, "USD", -1);
+  commands.inHouse.insert("INH1");
+  EXPECT_TRUE(checks.CheckDollarLimits(10, "SL", 10, "IBM_CALL_19JAN18_50", "1", "", false, "INH1"));
+  LimitSettings low;
+  low.assignmentDollarLimit = 40000;
+  AccountChecks lowLimit(host, commands, low);
+  host.boxes.clear();
+  host.boxAnswers = {plat::kIdCancel};
+  EXPECT_FALSE(lowLimit.CheckDollarLimits(10, "SL", 10, "IBM_CALL_19JAN18_50", "1", "", false, "INH1"));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_TRUE(host.boxes[0].text.starts_with(
+      "If this option were to be exercised, you could be assigned a transaction of 50,000.00.  "));
+  EXPECT_EQ(host.boxes[0].caption, "Assignment Money Value  Limit Error!");
+  // Not in house: no assignment question.
+  commands.inHouse.clear();
+  host.boxes.clear();
+  EXPECT_TRUE(lowLimit.CheckDollarLimits(10, "SL", 10, "IBM_CALL_19JAN18_50", "1", "", false, "INH1"));
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+// --- permissions
+
+TEST_F(AccountChecksTest, AccountsAndBranches) {
+  commands.customers = {"ACC1"};
+  commands.allocation = {"ALLOC1"};
+  EXPECT_TRUE(checks.IsMyCustomer("acc1"));
+  EXPECT_TRUE(checks.IsMyCustomer("ACC1" + std::string(0, ' ')));
+  EXPECT_FALSE(checks.IsMyCustomer(""));
+  commands.customers.insert(std::string(63, 'Z'));
+  EXPECT_TRUE(checks.IsMyCustomer(std::string(63, 'z') + "TAIL"));
+  EXPECT_TRUE(checks.IsKnownAccount("alloc1"));
+  EXPECT_FALSE(checks.IsMyCustomer("ALLOC1"));
+
+  EXPECT_TRUE(checks.CheckPermissionToTrade("", false, false));
+  EXPECT_FALSE(checks.CheckPermissionToTrade("OTHER", true, true));
+  commands.allAllocation = true;
+  EXPECT_TRUE(checks.CheckPermissionToTrade("OTHER", true, true));
+  EXPECT_FALSE(checks.CheckPermissionToTrade("OTHER", false, false));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "CBarDoc::CheckPermissionToTrade(): You are not authorized to trade in customer "
+                                "account OTHER.  Order not sent.");
+
+  EXPECT_FALSE(checks.CanTradeBranch(""));
+  commands.changeBranches = {"XY"};
+  EXPECT_TRUE(checks.CanTradeBranch(""));
+  EXPECT_TRUE(checks.CanTradeBranch("XY"));
+  EXPECT_FALSE(checks.CanTradeBranch("xy"));
+  commands.allBranches = true;
+  EXPECT_TRUE(checks.CanTradeBranch("QQ"));
+
+  EXPECT_TRUE(checks.IsMyOrder("ABC", "TRD1"));
+  EXPECT_FALSE(checks.IsMyOrder("ABC", ""));
+  EXPECT_FALSE(checks.IsMyOrder("XYZ", "TRD1"));
+}
+
+TEST_F(AccountChecksTest, StoppedAccountIsReportedOnce) {
+  EXPECT_FALSE(checks.CheckAccountStopped("ACC1"));
+  session.stopped.insert("ACC1");
+  EXPECT_FALSE(checks.CheckAccountStopped(""));
+  EXPECT_TRUE(checks.CheckAccountStopped("ACC1"));
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0].text, "Tarv6 (QEL) Credit Error - Account stopped: ACC1.  Message not sent.");
+  EXPECT_EQ(host.notices[0].errorLevel, 1);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  commands.session = nullptr;
+  EXPECT_FALSE(checks.CheckAccountStopped("ACC1"));
+}
+
+TEST_F(AccountChecksTest, CustomerRegistrationNeedsTheTradersAccountOrForce) {
+  commands.customers = {"ACC1"};
+  checks.AddCustomerToLists("  ACC1 ", false);
+  checks.AddCustomerToLists("OTHER", false);
+  checks.AddCustomerToLists("OTHER", true);
+  checks.AddCustomerToLists("   ", true);
+  EXPECT_EQ(commands.registered, (std::vector<std::string>{"ACC1", "OTHER"}));
+}
+
+// --- the credit step
+
+CreditStepRequest Request(std::string *text, const char *side = "BUY", int32_t quantity = 100) {
+  CreditStepRequest r;
+  r.orderText = text;
+  r.side = side;
+  r.quantity = quantity;
+  r.symbol = "IBM";
+  r.priceText = "25";
+  r.customer = "ACC1";
+  r.route = "NYSE";
+  r.branch = "ABC";
+  r.timeInForce = "DAY";
+  r.destination = "NYSE";
+  r.priceNumber = 25;
+  r.runCreditChecks = true;
+  return r;
+}
+
+TEST_F(AccountChecksTest, ServerCodesDecideAndOnlyPassesAndWarningsLeave) {
+  host.securities.Add("IBM").last = 25;
+  struct Case {
+    int code;
+    const char *side;
+    const char *text;
+    bool passes;
+    size_t notices;
+  } cases[] = {
+      {1, "BUY", "\nBUY\n", true, 0},
+      {-1, "BUY", "\nBUY\n", true, 1},
+      {-2, "BUY", "\nBUY\n", true, 1},
+      {-3, "BUY", "\nBUY\n", false, 1},
+      {0, "BUY", "\nBUY\n", false, 1},
+      {7, "BUY", "\nBUY\n", false, 1},
+      // The failed sell-long rule is forgiven for a located short sale only.
+      {-10, "SSHRT", "\nSSHRT\n100 IBM 25 A-LOC1\n", true, 1},
+      {-10, "SSHRT", "\nSSHRT\n100 IBM 25\n", false, 1},
+      {-10, "SL", "\nSL\n100 IBM 25 A-LOC1\n", false, 1},
+  };
+  for (const Case &c : cases) {
+    host.notices.clear();
+    host.boxes.clear();
+    session.code = c.code;
+    session.verdictText = "verdict";
+    std::string text = c.text;
+    CreditStepRequest request = Request(&text, c.side);
+    EXPECT_EQ(checks.RunCreditStep(request), c.passes) << c.code << " " << c.text;
+    EXPECT_EQ(host.notices.size(), c.notices) << c.code;
+    EXPECT_EQ(host.boxes.size(), c.passes ? 0u : 1u) << c.code;
+  }
+  EXPECT_TRUE(host.notices.back().text.starts_with("Tarv6 (QEL) Credit Check -  Error: verdict.  SL 100 IBM order "
+                                                   "price 25 (Tarv6 25) for ACC1 to NYSE."))
+      << host.notices.back().text;
+  // The engine saw the order with its flags: new (0x80) limit order (0x4000).
+  const auto &order = session.checks.back();
+  EXPECT_EQ(order.side, '2');
+  EXPECT_EQ(order.flags & 0x4080u, 0x4080u);
+  EXPECT_DOUBLE_EQ(session.lastPrices.at("IBM"), 25);
+}
+
+TEST_F(AccountChecksTest, ThrowingEngineRefusesAndSilentServerNeverFallsBack) {
+  std::string text = "\nBUY\n";
+  session.throws = true;
+  CreditStepRequest request = Request(&text);
+  EXPECT_FALSE(checks.RunCreditStep(request));
+  EXPECT_EQ(host.boxes.size(), 1u);
+  // Not connected: the local form answers, within the account's limits.
+  session.throws = false;
+  session.connected = false;
+  positions.ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000000\" LL=\"-1000000\"/>");
+  session.code = -3;
+  host.boxes.clear();
+  CreditStepRequest local = Request(&text);
+  EXPECT_TRUE(checks.RunCreditStep(local));
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(session.checks.size(), 1u);
+}
+
+TEST_F(AccountChecksTest, LocalLimitWarnsRefusesAndLetsLiquidationGo) {
+  session.connected = false;
+  positions.ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000\" LL=\"-100000\"/>");
+  positions.AddStartPosition("ACC1", "IBM", 20, -200, "USD", -1);
+  commands.customers = {"ACC1"};
+  std::string text = "\nBUY\n";
+  CreditStepRequest warn = Request(&text, "BUY", 98);
+  warn.priceNumber = 10;
+  EXPECT_TRUE(checks.RunCreditStep(warn));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_TRUE(host.boxes[0].text.starts_with("You are approaching your credit limit in account ACC1.\r\n\r\n"));
+  EXPECT_TRUE(host.notices.empty());
+
+  host.boxes.clear();
+  CreditStepRequest exceed = Request(&text, "BUY", 200);
+  exceed.priceNumber = 10;
+  EXPECT_FALSE(checks.RunCreditStep(exceed));
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0].text, "QEL Credit limit error: ACC1.  BUY 200 IBM 25 to NYSE.  Trade is Establishing.");
+
+  // Selling what the account holds is sent, with the notice only.
+  host.boxes.clear();
+  host.notices.clear();
+  CreditStepRequest liquidate = Request(&text, "SL", 10);
+  liquidate.priceNumber = 1000;
+  EXPECT_TRUE(checks.RunCreditStep(liquidate));
+  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_NE(host.notices[0].text.find("Trade is Liquidating."), std::string::npos);
+}
+
+TEST_F(AccountChecksTest, SideResolutionRewritesTheSideLineOfNewOrdersOnly) {
+  session.resolvedSide = '5';
+  std::string text = "DOV\nABC !SEQ!\nSL\n500 IBM 25\nDAY A\n";
+  CreditStepRequest request = Request(&text, "SL", 500);
+  request.runSideResolution = true;
+  request.runCreditChecks = false;
+  EXPECT_TRUE(checks.RunCreditStep(request));
+  EXPECT_EQ(request.side, "SSHRT");
+  EXPECT_EQ(text, "DOV\nABC !SEQ!\nSSHRT\n500 IBM 25\nDAY A\n");
+  EXPECT_TRUE(session.checks.empty());
+
+  std::string changed = "DOV\nABC !SEQ!\nSL\n500 IBM 25\n";
+  CreditStepRequest modification = Request(&changed, "SL", 500);
+  modification.runSideResolution = true;
+  modification.modification = true;
+  modification.runCreditChecks = false;
+  EXPECT_TRUE(checks.RunCreditStep(modification));
+  EXPECT_EQ(modification.side, "SL");
+}
+
+TEST_F(AccountChecksTest, UnknownRateUsesTheStoredRatio) {
+  SecurityFacts &bmw = host.securities.Add("BMW-GY");
+  bmw.currency = "EUR";
+  bmw.last = 80;
+  commands.ratios["EUR"] = 1.5;
+  std::string text = "\nBUY\n";
+  CreditStepRequest request = Request(&text);
+  request.symbol = "BMW-GY";
+  request.priceText = "80";
+  EXPECT_TRUE(checks.RunCreditStep(request));
+  EXPECT_DOUBLE_EQ(session.checks.back().priceInDollars, 120);
+  // A known rate is stored for the next time.
+  host.rates["EUR/USD"] = 1.25;
+  EXPECT_TRUE(checks.RunCreditStep(request));
+  EXPECT_DOUBLE_EQ(commands.ratios["EUR"], 1.25);
+  EXPECT_DOUBLE_EQ(session.checks.back().priceInDollars, 100);
+}
+
+} // namespace
+} // namespace qel

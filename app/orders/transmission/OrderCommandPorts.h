@@ -1,0 +1,184 @@
+#pragma once
+// What the cancel, change, cancel-all, hot-key and ping-route senders reach
+// beyond the send path: the document's lists and switches, the blotter's
+// selection, the spreads, crosses and parent orders, the hot-key table, the
+// route boxes and the change dialogs. Each neighbour is one narrow interface
+// that its own area implements; the document hands them over (each may stay
+// null, and the senders then do without) and tests hand fakes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/foundation/NewOrderRequest.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
+
+namespace dov {
+class CreditCheckBatch;
+}
+
+namespace qel {
+
+class CreditLimitSession;
+class CustomerPositionCollection;
+class DotOrder;
+class MasterOrder;
+
+// --- dialogs of the change and cancel commands (result 1 is OK)
+struct CancelAllResult : DialogResult {
+  std::string branch = "*";
+  std::string customer = "*";
+  std::string stock = "*";
+  std::string trader = "*";
+  std::string fromSequence = "*";
+  std::string toSequence = "*";
+  std::string basket;
+  std::string route = "*";
+  bool buys = true;
+  bool sells = true;
+  bool confirmEach = false;
+  bool listed = true;
+  bool otc = true;
+  bool foreign = true;
+  bool mexicanLocal = true;
+  bool mexicanGlobal = true;
+};
+
+struct ChangeQuantityResult : DialogResult {
+  // As typed; the sender reads and checks it.
+  std::string quantityText;
+};
+
+struct ChangeOrderDetailsResult : DialogResult {
+  std::string route;
+  std::string maxShow;
+  std::string peg;
+  std::string discretion;
+  std::string priceText;
+  std::string timeInForce;
+  std::string quantityText;
+  // What the dialog showed when it opened.
+  int32_t openQuantity = 0;
+  int32_t executedQuantity = 0;
+};
+
+class OrderCommandDialogs {
+public:
+  virtual ~OrderCommandDialogs() = default;
+  virtual CancelAllResult RunCancelAll() = 0;
+  virtual ChangeQuantityResult RunChangeQuantity(DotOrder &order) = 0;
+  virtual ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &order) = 0;
+  // The send confirmation of one request.
+  virtual DialogResult RunTransmitOrderEx(const NewOrderRequest &request) = 0;
+};
+
+// --- the blotter (the main frame's order list view)
+struct BlotterSelection {
+  bool isActiveView = false;
+  int selectedRows = 0;
+  bool canCancel = false;         // a selected order can be cancelled
+  bool allOpen = false;           // every selected order has open quantity
+  bool childSelected = false;     // a child order is selected
+  bool spreadRowSelected = false; // a spread row is selected
+  bool crossSelected = false;     // a cross order is selected
+  bool crossableParents = false;  // two open, unexecuted parents of one security on opposite sides
+  bool allPlainLimit = false;     // every selected order is a plain limit order
+  bool allStockOrOption = false;
+};
+
+class OrderBlotter {
+public:
+  virtual ~OrderBlotter() = default;
+  // Recomputes the selection flags first when the blotter marked them stale.
+  virtual BlotterSelection GetSelection() = 0;
+  virtual void CancelSelectedOrders() = 0;
+  virtual void ChangePriceOnSelectedOrders() = 0;
+  virtual void ChangeQuantityOnSelectedOrders() = 0;
+  virtual void ChangeOrderDetailsOnSelectedOrders() = 0;
+  virtual void CopySelectedOrderToPnc() = 0;
+  virtual void CrossSelectedParentOrders() = 0;
+  virtual void StepPriceOnSelectedOrders(int cents, bool confirm) = 0;
+  virtual void HitTheBid(bool confirm) = 0;
+  virtual void JoinTheOffer(bool confirm) = 0;
+  virtual void RedrawRow(DotOrder &order) = 0;
+  virtual void ShowChangePrice(DotOrder &order) = 0;
+  // Adds the order's row when the blotter does not show it yet.
+  virtual void AddOrder(DotOrder &order) = 0;
+};
+
+// --- spreads and crosses, by their group identities
+struct SpreadFacts {
+  std::string key; // station '_' group id
+  std::string symbol;
+  std::string destination; // empty: "?"
+};
+
+class SpreadBook {
+public:
+  virtual ~SpreadBook() = default;
+  virtual std::optional<SpreadFacts> FindSpread(const std::string &branch, const std::string &groupStation,
+                                                const std::string &groupId) = 0;
+  // The spread's "<Spread" cancel element.
+  virtual std::string BuildCancelMessage(const std::string &key) = 0;
+  // Cancels every leg that still has open quantity.
+  virtual void CancelLegs(const std::string &key) = 0;
+};
+
+class CrossBook {
+public:
+  virtual ~CrossBook() = default;
+  // The cross's key; nullopt when there is none.
+  virtual std::optional<std::string> FindCross(const std::string &groupStation, const std::string &groupId) = 0;
+  virtual void CancelCross(const std::string &key) = 0;
+};
+
+// --- parent orders and their strategies
+class ParentOrderCommands {
+public:
+  virtual ~ParentOrderCommands() = default;
+  // The unexecuted rest counts as cancelled once no child is open.
+  virtual void MarkCancelledByUser(MasterOrder &parent) = 0;
+  // The order's blotter row is the parent-order row.
+  virtual bool IsParentRow(DotOrder &order) = 0;
+  virtual void CancelAllChildren(MasterOrder &parent) = 0;
+  // Moves the parent's only strategy to "Done"; nothing for none or several.
+  virtual void FinishSingleStrategy(MasterOrder &parent) = 0;
+  // A child order whose parent runs a strategy.
+  virtual bool HasStrategy(DotOrder &child) = 0;
+};
+
+// --- the hot-key table and the strategy templates hot keys link
+struct HotKeyOrder {
+  NewOrderRequest request;
+  int instrumentKind = 1; // 1 stock, 2 option
+  std::string strategyTemplate;
+};
+
+class HotKeyTable {
+public:
+  virtual ~HotKeyTable() = default;
+  virtual std::optional<HotKeyOrder> FindHotKey(const std::string &name) const = 0;
+  // Whether the strategy manager exists and knows the template.
+  virtual bool IsKnownStrategyTemplate(const std::string &name) const = 0;
+};
+
+// --- the route boxes of the order bar and the point-and-click windows
+class RouteBoxes {
+public:
+  virtual ~RouteBoxes() = default;
+  virtual void AddRoute(const std::string &route) = 0;
+  // The spray routes are loaded again after the ping routes.
+  virtual void ReloadSprayRoutes() = 0;
+};
+
+struct OrderCommandPorts {
+  OrderCommandDialogs *dialogs = nullptr;
+  OrderBlotter *blotter = nullptr;
+  SpreadBook *spreads = nullptr;
+  CrossBook *crosses = nullptr;
+  ParentOrderCommands *parents = nullptr;
+  HotKeyTable *hotKeys = nullptr;
+  RouteBoxes *routeBoxes = nullptr;
+};
+
+} // namespace qel

@@ -1,0 +1,193 @@
+#pragma once
+// Tests: the document as the checks and order commands see it, and the
+// neighbours of the commands (dialogs, blotter, spreads, crosses, parent
+// orders, hot keys, route boxes), each answering from public fields and
+// recording what it was asked.
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/orders/PingRoute.h"
+#include "app/orders/transmission/OrderCommandHost.h"
+#include "app/orders/transmission/OrderCommandPorts.h"
+
+namespace qel {
+
+class FakeOrderCommandHost : public OrderCommandHost {
+public:
+  bool IsAllCustomers() const override { return allCustomers; }
+  bool HasCustomer(const std::string &account) const override { return customers.count(account) != 0; }
+  bool IsAllAllocationAccounts() const override { return allAllocation; }
+  bool HasAllocationAccount(const std::string &account) const override { return allocation.count(account) != 0; }
+  bool IsInHouseAccount(const std::string &account) override { return inHouse.count(account) != 0; }
+  bool IsAllBranches() const override { return allBranches; }
+  bool HasChangeBranch(const std::string &branch) const override { return changeBranches.count(branch) != 0; }
+  bool HasAnyChangeBranch() const override { return !changeBranches.empty(); }
+  bool IsMyBranch(const std::string &branch) const override { return myBranches.count(branch) != 0; }
+  CreditLimitSession *GetCreditSession() override { return session; }
+  CustomerPositionCollection *GetPositions() override { return positions; }
+  void RegisterCreditAccount(const std::string &account) override { registered.push_back(account); }
+  char GetListingExchange(const std::string &symbol) override {
+    const auto found = listing.find(symbol);
+    return found == listing.end() ? 'N' : found->second;
+  }
+  bool IsQuotedByMarketMakers(const std::string &symbol) override { return marketMakerQuoted.count(symbol) != 0; }
+  std::optional<PriceTier> GetPriceTier(const std::string &, double) override { return std::nullopt; }
+  double GetCachedVolatility(const std::string &) override { return 0; }
+  void StoreCurrencyRatio(const std::string &code, double rate) override { ratios[code] = rate; }
+  double LookupCurrencyRatio(const std::string &code) override {
+    const auto found = ratios.find(code);
+    return found == ratios.end() ? 0 : found->second;
+  }
+  void AddToSymbolHistory(const std::string &symbol) override { symbolHistory.push_back(symbol); }
+  void AddCustomerChoice(const std::string &account) override { customerChoices.push_back(account); }
+  std::string GetCustomerOverride(const std::string &symbol) override {
+    const auto found = customerOverrides.find(symbol);
+    return found == customerOverrides.end() ? std::string() : found->second;
+  }
+  char ProgramTradeLetter(char, bool programTrade) override { return programTrade ? 'P' : 0; }
+  PingRouteBook &PingRoutes() override { return pingRoutes; }
+  void SetRouteAlias(const std::string &route, const std::string &destination) override {
+    aliases[route] = destination;
+  }
+  void RemoveRouteAliasesStartingWith(const std::string &prefix) override {
+    std::erase_if(aliases, [&](const auto &entry) { return entry.first.starts_with(prefix); });
+  }
+  void StorePendingChange(const std::string &key, const PendingDetailsChange &change) override {
+    pending[key] = change;
+  }
+  void DropPendingChange(const std::string &key) override { pending.erase(key); }
+
+  bool allCustomers = false;
+  std::set<std::string> customers;
+  bool allAllocation = false;
+  std::set<std::string> allocation;
+  std::set<std::string> inHouse;
+  bool allBranches = false;
+  std::set<std::string> changeBranches;
+  std::set<std::string> myBranches = {"ABC"};
+  CreditLimitSession *session = nullptr;
+  CustomerPositionCollection *positions = nullptr;
+  std::vector<std::string> registered;
+  std::map<std::string, char> listing;
+  std::set<std::string> marketMakerQuoted;
+  std::map<std::string, double> ratios;
+  std::vector<std::string> symbolHistory;
+  std::vector<std::string> customerChoices;
+  std::map<std::string, std::string> customerOverrides;
+  PingRouteBook pingRoutes;
+  std::map<std::string, std::string> aliases;
+  std::map<std::string, PendingDetailsChange> pending;
+};
+
+class ScriptedOrderCommandDialogs : public OrderCommandDialogs {
+public:
+  CancelAllResult RunCancelAll() override {
+    ++cancelAllRuns;
+    return cancelAll;
+  }
+  ChangeQuantityResult RunChangeQuantity(DotOrder &) override {
+    ++changeQuantityRuns;
+    if (duringDialog)
+      duringDialog();
+    return changeQuantity;
+  }
+  ChangeOrderDetailsResult RunChangeOrderDetails(DotOrder &) override {
+    ++detailsRuns;
+    return details;
+  }
+  DialogResult RunTransmitOrderEx(const NewOrderRequest &request) override {
+    confirmed.push_back(request);
+    return transmit;
+  }
+
+  CancelAllResult cancelAll;
+  int cancelAllRuns = 0;
+  ChangeQuantityResult changeQuantity;
+  int changeQuantityRuns = 0;
+  // Runs while the quantity dialog is open (the loop may change orders).
+  std::function<void()> duringDialog;
+  ChangeOrderDetailsResult details;
+  int detailsRuns = 0;
+  DialogResult transmit{1};
+  std::vector<NewOrderRequest> confirmed;
+};
+
+class FakeOrderBlotter : public OrderBlotter {
+public:
+  BlotterSelection GetSelection() override { return selection; }
+  void CancelSelectedOrders() override { calls.push_back("cancel"); }
+  void ChangePriceOnSelectedOrders() override { calls.push_back("price"); }
+  void ChangeQuantityOnSelectedOrders() override { calls.push_back("quantity"); }
+  void ChangeOrderDetailsOnSelectedOrders() override { calls.push_back("details"); }
+  void CopySelectedOrderToPnc() override { calls.push_back("copy"); }
+  void CrossSelectedParentOrders() override { calls.push_back("cross"); }
+  void StepPriceOnSelectedOrders(int cents, bool confirm) override {
+    calls.push_back("step " + std::to_string(cents) + (confirm ? " confirm" : ""));
+  }
+  void HitTheBid(bool confirm) override { calls.push_back(std::string("bid") + (confirm ? " confirm" : "")); }
+  void JoinTheOffer(bool confirm) override { calls.push_back(std::string("offer") + (confirm ? " confirm" : "")); }
+  void RedrawRow(DotOrder &) override { calls.push_back("redraw"); }
+  void ShowChangePrice(DotOrder &) override { calls.push_back("show price"); }
+  void AddOrder(DotOrder &) override { ++rowsAdded; }
+
+  BlotterSelection selection;
+  std::vector<std::string> calls;
+  int rowsAdded = 0;
+};
+
+class FakeSpreadBook : public SpreadBook {
+public:
+  std::optional<SpreadFacts> FindSpread(const std::string &, const std::string &, const std::string &groupId) override {
+    const auto found = spreads.find(groupId);
+    if (found == spreads.end())
+      return std::nullopt;
+    return found->second;
+  }
+  std::string BuildCancelMessage(const std::string &key) override { return "<Spread Grp=\"" + key + "\"/>"; }
+  void CancelLegs(const std::string &key) override { legsCancelled.push_back(key); }
+
+  std::map<std::string, SpreadFacts> spreads; // by group id
+  std::vector<std::string> legsCancelled;
+};
+
+class FakeCrossBook : public CrossBook {
+public:
+  std::optional<std::string> FindCross(const std::string &, const std::string &groupId) override {
+    if (!crosses.count(groupId))
+      return std::nullopt;
+    return "X_" + groupId;
+  }
+  void CancelCross(const std::string &key) override { cancelled.push_back(key); }
+
+  std::set<std::string> crosses; // group ids
+  std::vector<std::string> cancelled;
+};
+
+class FakeHotKeyTable : public HotKeyTable {
+public:
+  std::optional<HotKeyOrder> FindHotKey(const std::string &name) const override {
+    const auto found = keys.find(name);
+    if (found == keys.end())
+      return std::nullopt;
+    return found->second;
+  }
+  bool IsKnownStrategyTemplate(const std::string &name) const override { return templates.count(name) != 0; }
+
+  std::map<std::string, HotKeyOrder> keys;
+  std::set<std::string> templates;
+};
+
+class FakeRouteBoxes : public RouteBoxes {
+public:
+  void AddRoute(const std::string &route) override { added.push_back(route); }
+  void ReloadSprayRoutes() override { ++sprayReloads; }
+
+  std::vector<std::string> added;
+  int sprayReloads = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,397 @@
+// The trader's commands on working orders leave a real document for the
+// local test router on loopback, with the document's own limit, permission
+// and credit checks in the send path: cancels in their three text forms and
+// the dialect cancel, a text order, a quantity change with its leaves line, a
+// details change whose replacement follows the router's "UR OUT", cancel-all
+// over a mixed book, a ping-route order moving through its destinations as
+// the router reports, and refusals that leave only notices.
+//
+// The credit-limit server's form of the credit check is covered with a fake
+// session beside the checks (AccountChecks_test.cpp) until the server
+// session is built; here the document has none, so the local form answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/RouterAppliers.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/NewOrderRequest.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/PingRoute.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RequestText.h"
+#include "app/orders/transmission/SendPathState.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/testing/FakeSecurityFacts.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/session/SessionRegistry.h"
+#include "platform/loop/ManualLoop.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+
+using namespace qel;
+
+namespace {
+
+constexpr uint32_t kTimerId = 109;
+
+class StationClient : public dov::RouterClient {
+public:
+  StationClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
+    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
+      if (message == kSocketMessage)
+        return static_cast<plat::LResult>(OnSocketEvent(w, l));
+      if (message == kHostLookupMessage)
+        return static_cast<plat::LResult>(OnHostLookup(w, l));
+      if (message == plat::kWmTimer)
+        OnTimer();
+      return plat::LResult{0};
+    });
+    Initialize(window_);
+    loop.SetTimer(window_, kTimerId, 250);
+  }
+  ~StationClient() override {
+    Shutdown();
+    loop_.DestroyWindow(window_);
+  }
+  bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
+  struct Got {
+    std::string body;
+    dov::RouterMessageHeader header;
+  };
+  std::vector<Got> got;
+
+protected:
+  int OnMessage(const char *body, int length, const dov::RouterMessageHeader &header, int32_t) override {
+    got.push_back({std::string(body, static_cast<size_t>(length)), header});
+    return 0;
+  }
+
+private:
+  plat::ManualLoop &loop_;
+  plat::WindowId window_ = 0;
+};
+
+class OrderCommandsTest : public ::testing::Test {
+protected:
+  OrderCommandsTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  ~OrderCommandsTest() override {
+    doc_.reset();
+    station_.reset();
+    router_.reset();
+    loop_.RunPending();
+    ResetOrderCollections();
+    plat::SetLoop(nullptr);
+    dov::dialect_testing::ResetProcessTables();
+  }
+  void SetUp() override {
+    dov::dialect_testing::ResetProcessTables();
+    ResetOrderCollections();
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    router_ = std::make_unique<qeltools::TestRouter>();
+    ASSERT_EQ(router_->Start(0), 0);
+    station_ = std::make_unique<StationClient>(loop_, registry_);
+    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
+    ASSERT_TRUE(RunUntil([&] { return station_->Connected() && router_->SessionCount() == 1; }));
+    link_ = std::make_unique<RouterClientLink>(*station_);
+
+    doc_ = std::make_unique<CBarDoc>();
+    doc_->Session().SetBranch("ABC");
+    doc_->Session().SetTraderName("TRADER1");
+    doc_->Session().SetStationId("STA1");
+    doc_->SetOrderRouter(link_.get());
+    doc_->SetSecurityFacts(&facts_);
+    SendPathState &state = doc_->SendState();
+    state.routeList = {"NYSE", "ARCA", "EDGX", "INET"};
+    state.defaultStockDestination = "NYSE";
+    state.creditServerLive = true;
+    // The trader's account, as the router's trader/customer list names it.
+    doc_->Appliers().SetIdentity({"STA1", "ABC", "TRADER1"});
+    doc_->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
+    // Without the credit server the positions' limits answer.
+    doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
+    OrderCommandPorts ports;
+    ports.dialogs = &dialogs_;
+    ports.spreads = &spreads_;
+    ports.crosses = &crosses_;
+    doc_->SetOrderCommandPorts(ports);
+    SecurityFacts &ibm = facts_.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.mark = 25.45;
+    ibm.roundLot = 100;
+  }
+
+  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
+    return loop_.RunUntil(done, virtual_ms, 10);
+  }
+  bool Received(size_t count) {
+    return RunUntil([&] { return router_->Received().size() >= count; });
+  }
+  // The messages the router received that are not notices.
+  std::vector<qeltools::StationMessage> Orders() const {
+    std::vector<qeltools::StationMessage> out;
+    for (const auto &m : router_->Received())
+      if (m.destination != "NOTICE")
+        out.push_back(m);
+    return out;
+  }
+
+  // A working order of today in the document's collection.
+  DotOrder *Add(int32_t sequence, const char *side, int32_t quantity, const char *price, const char *route,
+                const char *tif = "DAY") {
+    DotOrder *order = GetMainOrderCollection().AddNewOrder("ABC", sequence, 260105, tif, nullptr);
+    order->SetSide(side);
+    order->SetQuantity(quantity);
+    order->SetSymbol("IBM");
+    order->SetPriceText(price);
+    order->SetRoute(route);
+    order->SetAccount("ACC1");
+    order->SetDeliverTo("DOV");
+    order->SetCapacityLetter('A');
+    order->GetOrderData()->itemS = "STA1";
+    order->GetOrderData()->trader = "TRADER1";
+    return order;
+  }
+
+  // Publishes a router text to the station and hands what arrived to the
+  // document's appliers.
+  void Deliver(char kind, const std::string &text) {
+    const size_t before = station_->got.size();
+    router_->Publish(router_->MakeMessage("QUE1", "NYSE", kind, text));
+    ASSERT_TRUE(RunUntil([&] { return station_->got.size() > before; }));
+    const StationClient::Got &got = station_->got.back();
+    const std::string full = got.body;
+    const RouterMessage message{full, std::string_view(full).substr(0, 511), got.header};
+    TraceHandle trace;
+    doc_->Appliers().ApplyText(kind, message, trace);
+  }
+
+  testkit::StationEnv env_;
+  plat::ScriptedPromptService prompt_;
+  plat::ScopedPromptService scopedPrompt_{prompt_};
+  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
+  plat::ManualLoop loop_;
+  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<StationClient> station_;
+  std::unique_ptr<RouterClientLink> link_;
+  FakeSecurityFacts facts_;
+  ScriptedOrderCommandDialogs dialogs_;
+  FakeSpreadBook spreads_;
+  FakeCrossBook crosses_;
+  std::unique_ptr<CBarDoc> doc_;
+};
+
+TEST_F(OrderCommandsTest, CancelsInTheirThreeFormsAndTheDialectCancel) {
+  DotOrder *plain = Add(1, "BUY", 100, "25.10 OB", "INET");
+  DotOrder *balance = Add(2, "SL", 500, "25.60", "NYSE");
+  balance->SetExecutedQuantity(300);
+  DotOrder *small = Add(3, "BUY", 80, "25.10 OB", "NYSE");
+  DotOrder *dialect = Add(4, "BUY", 200, "25.20", "ARCA");
+  dialect->SetFromOrderMessage(true);
+  for (DotOrder *order : {plain, balance, small, dialect})
+    doc_->CancelOrder(order, false);
+  ASSERT_TRUE(Received(4));
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0].destination, "INET");
+  EXPECT_EQ(sent[0].type, 'O');
+  EXPECT_EQ(sent[0].body,
+            "DOV\nABC !SEQ!\n\nCXL BUY\n100 IBM 25.10\nDAY A\n\n\nACC1.TRADER1 S-STA1\nRE ABC 1/010526\n");
+  EXPECT_EQ(sent[1].body,
+            "DOV\nABC !SEQ!\n\nCXL BAL SL\n500 IBM 25.60\nDAY A\n\n\nACC1.TRADER1 S-STA1\nRE ABC 2/010526\n");
+  // The stock form keeps the order-book price whole.
+  EXPECT_NE(sent[2].body.find("\nCXL BUY\n80 IBM 25.10 OB\n"), std::string::npos) << sent[2].body;
+  EXPECT_EQ(sent[3].destination, "ARCA");
+  EXPECT_EQ(sent[3].type, 'X');
+  dov::CZovevFIX cancel(dov::CZovevFIX::kOrder);
+  ASSERT_GT(cancel.Parse(sent[3].body, false), 0) << sent[3].body;
+  EXPECT_STREQ(cancel.GetFieldText(35), "F");
+  EXPECT_STREQ(cancel.GetFieldText(58), "Order Cancel Request");
+  EXPECT_EQ(cancel.GetFieldText(41), dialect->GetOrderKey());
+}
+
+TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
+  TextOrderArgs text;
+  text.orderLines = "\n\nBUY\n100 IBM 25.45\nDAY ";
+  text.customer = "acc1";
+  text.quantityText = "100";
+  text.side = "BUY";
+  text.priceText = "25.45";
+  text.route = "INET";
+  text.symbol = "IBM";
+  text.timeInForce = "DAY";
+  ASSERT_EQ(doc_->SendOrderMessage(text), 1);
+  ASSERT_TRUE(Received(1));
+  // A new text order leaves as a new order of the dialect.
+  EXPECT_EQ(Orders()[0].type, 'X');
+  dov::CZovevFIX placed(dov::CZovevFIX::kOrder);
+  ASSERT_GT(placed.Parse(Orders()[0].body, false), 0) << Orders()[0].body;
+  EXPECT_STREQ(placed.GetFieldText(35), "D");
+  EXPECT_STREQ(placed.GetFieldText(55), "IBM");
+  EXPECT_STREQ(placed.GetFieldText(38), "100");
+
+  // 1000 with 400 done, changed to 250: a cancel of 350 leaving 250.
+  DotOrder *order = Add(7, "BUY", 1000, "25.40", "INET");
+  order->SetExecutedQuantity(400);
+  dialogs_.changeQuantity = {{1}, "250"};
+  doc_->ChangeOrder(order);
+  ASSERT_TRUE(Received(2));
+  EXPECT_EQ(Orders()[1].body,
+            "DOV\nABC !SEQ!\n\nCXL BUY\n350 IBM 25.40\nDAY A\nLVS 250 DAY\n\nACC1.TRADER1\nRE ABC 7/010526\n");
+
+  // 600 open raised to 800 and moved to ARCA: the cancel goes now, the
+  // replacement when the router reports the order out.
+  DotOrder *moved = Add(8, "BUY", 600, "25.40", "INET");
+  dialogs_.details.result = 1;
+  dialogs_.details.route = "ARCA";
+  dialogs_.details.priceText = "25.42";
+  dialogs_.details.timeInForce = "DAY";
+  dialogs_.details.quantityText = "800";
+  dialogs_.details.openQuantity = 600;
+  prompt_.QueueAnswer(plat::kIdYes);
+  doc_->ChangeOrderDetails(moved);
+  ASSERT_TRUE(Received(3));
+  EXPECT_NE(Orders()[2].body.find("\nCXL BUY\n600 IBM 25.40\n"), std::string::npos) << Orders()[2].body;
+  ASSERT_EQ(doc_->Appliers().CustomChanges().count(moved->GetOrderKey()), 1u);
+  Deliver('A', "NYSE RTR 17 A 010526 0935\nABC 8\nBUY 600 IBM 25.40\nUR OUT\nDAY\n");
+  ASSERT_TRUE(Received(4));
+  const auto replacement = Orders()[3];
+  EXPECT_EQ(replacement.destination, "ARCA");
+  dov::CZovevFIX order4(dov::CZovevFIX::kOrder);
+  ASSERT_GT(order4.Parse(replacement.body, false), 0) << replacement.body;
+  EXPECT_STREQ(order4.GetFieldText(38), "800");
+  EXPECT_TRUE(doc_->Appliers().CustomChanges().empty());
+}
+
+TEST_F(OrderCommandsTest, CancelAllOverAMixedBookCancelsSpreadsAndCrossesOnce) {
+  Add(1, "BUY", 100, "25.40", "INET");
+  Add(2, "SL", 200, "25.60", "INET");
+  DotOrder *leg1 = Add(3, "BUY", 10, "1.10", "INET");
+  DotOrder *leg2 = Add(4, "SL", 10, "1.20", "INET");
+  for (DotOrder *leg : {leg1, leg2}) {
+    leg->SetExtraItemG("B0001");
+    leg->SetInstrumentLetter('C');
+  }
+  spreads_.spreads["B0001"] = {"STA1_B0001", "IBM", "ISE"};
+  DotOrder *cross1 = Add(5, "BUY", 300, "25.45", "INET");
+  DotOrder *cross2 = Add(6, "SL", 300, "25.45", "INET");
+  cross1->SetExtraItemG("C0001");
+  cross2->SetExtraItemG("C0001");
+  crosses_.crosses = {"C0001"};
+  Add(7, "BUY", 100, "25.40", "ARCA");
+  dialogs_.cancelAll.result = 1;
+  dialogs_.cancelAll.branch = "ABC";
+  dialogs_.cancelAll.route = "INET";
+  prompt_.QueueAnswer(plat::kIdYes);
+  doc_->OnCancelAll();
+  ASSERT_TRUE(Received(3));
+  loop_.RunPending();
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_NE(sent[0].body.find("RE ABC 1/010526"), std::string::npos);
+  EXPECT_NE(sent[1].body.find("RE ABC 2/010526"), std::string::npos);
+  EXPECT_EQ(sent[2].destination, "ISE");
+  EXPECT_EQ(sent[2].type, 'X');
+  EXPECT_EQ(spreads_.legsCancelled, (std::vector<std::string>{"STA1_B0001"}));
+  EXPECT_EQ(crosses_.cancelled, (std::vector<std::string>{"X_C0001"}));
+}
+
+TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
+  NewOrderRequest request;
+  request.SetSideText("BUY");
+  request.SetQuantity(1000);
+  request.SetSymbol("IBM");
+  request.SetPriceText("25.45");
+  request.SetCustomer("ACC1");
+  request.SetTimeInForce("DAY");
+  request.SetStation("STA1");
+  SetRequestBranch(request, "ABC");
+  const PingRoute route{"FAST", {"ARCA", "EDGX"}, true};
+  ASSERT_TRUE(doc_->NewPingOrder(route, request, "F0007", false));
+  ASSERT_TRUE(Received(2));
+  auto sent = Orders();
+  EXPECT_EQ(sent[0].destination, "ABC");
+  EXPECT_EQ(sent[0].body, "<PINGROUTEORDER Br=\"ABC\" Grp=\"F0007\" Name=\"FAST\" Rest=\"1\" Sta=\"STA1\" "
+                          "Tr=\"TRADER1\">\n\t<EXCH Rt=\"ARCA\" />\n\t<EXCH Rt=\"EDGX\" /></PINGROUTEORDER>");
+  EXPECT_EQ(sent[1].destination, "ARCA");
+  dov::CZovevFIX first(dov::CZovevFIX::kOrder);
+  ASSERT_GT(first.Parse(sent[1].body, false), 0) << sent[1].body;
+  EXPECT_STREQ(first.GetFieldText(59), "3"); // immediate or cancel
+  EXPECT_STREQ(first.GetFieldText(38), "1000");
+
+  // The router fills 300 of the child and then reports the rest out.
+  DotOrder *child = Add(20, "BUY", 1000, "25.45", "ARCA", "IOC");
+  child->SetExtraItemG("F0007");
+  child->SetExecutedQuantity(300);
+  dov::ZovevReport fill;
+  fill.lastShares = 300;
+  fill.leaves = 700;
+  doc_->UpdatePingRouteOrder(child, nullptr, &fill);
+  child->SetCancelledQuantity(700);
+  dov::ZovevAdmin out;
+  out.flags = dov::kAdmUrOut;
+  doc_->UpdatePingRouteOrder(child, &out, nullptr);
+  ASSERT_TRUE(Received(3));
+  sent = Orders();
+  EXPECT_EQ(sent[2].destination, "EDGX");
+  dov::CZovevFIX last(dov::CZovevFIX::kOrder);
+  ASSERT_GT(last.Parse(sent[2].body, false), 0) << sent[2].body;
+  EXPECT_STREQ(last.GetFieldText(38), "700");
+  EXPECT_STREQ(last.GetFieldText(59), "0"); // rests as a day order
+  EXPECT_EQ(doc_->PingRoutes().FindOrder("F0007"), nullptr);
+}
+
+TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {
+  // Not the trader's account: the send path's notice, no order.
+  NewOrderRequest stranger;
+  stranger.SetSideText("BUY");
+  stranger.SetQuantity(100);
+  stranger.SetSymbol("IBM");
+  stranger.SetPriceText("25.45");
+  stranger.SetCustomer("OTHER");
+  stranger.SetTimeInForce("DAY");
+  stranger.SetStation("STA1");
+  SetRequestBranch(stranger, "ABC");
+  EXPECT_FALSE(doc_->SendNewOrder(&stranger, "NYSE", 1, true, true));
+  // Over the share limit and declined.
+  NewOrderRequest big = stranger;
+  big.SetCustomer("ACC1");
+  big.SetQuantity(20000);
+  prompt_.QueueAnswer(plat::kIdCancel);
+  EXPECT_FALSE(doc_->SendNewOrder(&big, "NYSE", 1, true, true));
+  // The credit server goes silent: orders and changes are refused.
+  doc_->SendState().creditServerLive = false;
+  NewOrderRequest plain = big;
+  plain.SetQuantity(100);
+  EXPECT_FALSE(doc_->SendNewOrder(&plain, "NYSE", 1, true, true));
+  DotOrder *order = Add(9, "BUY", 100, "25.40", "INET");
+  dialogs_.changeQuantity = {{1}, "50"};
+  doc_->ChangeOrder(order);
+  EXPECT_EQ(dialogs_.changeQuantityRuns, 0);
+  ASSERT_TRUE(Received(4));
+  loop_.RunPending();
+  for (const auto &m : router_->Received()) {
+    EXPECT_EQ(m.destination, "NOTICE") << m.body;
+    EXPECT_EQ(m.body.rfind("<QelNotice", 0), 0u) << m.body;
+  }
+  EXPECT_NE(router_->Received()[0].body.find("Account not permissioned"), std::string::npos);
+  EXPECT_NE(router_->Received()[1].body.find("QEL Quantity limit exceeded"), std::string::npos);
+  EXPECT_NE(router_->Received()[3].body.find("Change not allowed"), std::string::npos);
+}
+
+} // namespace
