@@ -586,6 +586,8 @@ private:
   const BasketCollection *m_basketIds = nullptr;
   const LiztCollection *m_listIds = nullptr;
   BatchCreditChecker *m_batchCredit = nullptr;
+
+public:
   // --- checks, cancels and changes ---
   // The limit, permission and credit checks of the send path, and the
   // trader's commands on working orders (BarDocCommands.cpp). The checks
