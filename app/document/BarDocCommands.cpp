@@ -148,13 +148,6 @@ public:
     return OrderAppliers::ProgramTradeRule80A(capacity, programTrade);
   }
   PingRouteBook &PingRoutes() override { return m_doc.PingRoutes(); }
-  void SetRouteAlias(const std::string &route, const std::string &destination) override {
-    m_doc.SendState().routeAliases[route] = destination;
-  }
-  void RemoveRouteAliasesStartingWith(const std::string &prefix) override {
-    auto &aliases = m_doc.SendState().routeAliases;
-    std::erase_if(aliases, [&](const auto &entry) { return entry.first.starts_with(prefix); });
-  }
   void StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) override {
     CustomChangeRecord record;
     record.changed = change.order;

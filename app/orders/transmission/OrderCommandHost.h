@@ -77,9 +77,6 @@ public:
   // The program-trading letter of a capacity letter.
   virtual char ProgramTradeLetter(char capacity, bool programTrade) = 0;
   virtual PingRouteBook &PingRoutes() = 0;
-  // The route alias map the ping routes publish into.
-  virtual void SetRouteAlias(const std::string &route, const std::string &destination) = 0;
-  virtual void RemoveRouteAliasesStartingWith(const std::string &prefix) = 0;
   // The pending details changes, by order key; the admin applier sends the
   // replacement when the cancel comes back "UR OUT".
   virtual void StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) = 0;

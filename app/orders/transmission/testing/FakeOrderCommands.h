@@ -50,12 +50,6 @@ public:
   }
   char ProgramTradeLetter(char, bool programTrade) override { return programTrade ? 'P' : 0; }
   PingRouteBook &PingRoutes() override { return pingRoutes; }
-  void SetRouteAlias(const std::string &route, const std::string &destination) override {
-    aliases[route] = destination;
-  }
-  void RemoveRouteAliasesStartingWith(const std::string &prefix) override {
-    std::erase_if(aliases, [&](const auto &entry) { return entry.first.starts_with(prefix); });
-  }
   void StorePendingChange(const std::string &key, const PendingDetailsChange &change) override {
     pending[key] = change;
   }
@@ -79,7 +73,6 @@ public:
   std::vector<std::string> customerChoices;
   std::map<std::string, std::string> customerOverrides;
   PingRouteBook pingRoutes;
-  std::map<std::string, std::string> aliases;
   std::map<std::string, PendingDetailsChange> pending;
 };
 
