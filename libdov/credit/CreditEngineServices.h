@@ -15,6 +15,9 @@
 
 namespace dov {
 
+class ps6Manager;
+class ps6Publisher;
+
 class CreditEngineHost {
 public:
   virtual ~CreditEngineHost() = default;
@@ -43,6 +46,35 @@ public:
   virtual bool IsMarketClosed() const = 0;
   // Asks the server for the account's topic (mask 7).
   virtual void RequestAccountTopic(const std::string &name) = 0;
+
+  // ---- the session's side (the credit worker) ------------------------------
+  // The manager the worker opens its publisher on; none for a client without
+  // a link of its own.
+  virtual ps6Manager *GetManager() { return nullptr; }
+  // The publisher a silent clock closes so that it reconnects; null to forget
+  // it (any thread: the session clears it while stopping).
+  virtual void SetSession(ps6Publisher *session) { (void)session; }
+  virtual void SetKeepUnknownAccountsOut(bool on) { (void)on; }
+
+  // ---- the station's side (user-interface thread, before a check) -----------
+  // "_" reads as a blank; option symbols go to the option prices.
+  virtual void SetLastPrice(std::string_view symbol, double price) {
+    (void)symbol;
+    (void)price;
+  }
+  // An option root's underlying, contract multiplier and deliverable ratio;
+  // an empty underlying and values not above 0 are left as they are.
+  virtual void SetSymbolTerms(std::string_view root, std::string_view underlying, double multiplier, double ratio) {
+    (void)root;
+    (void)underlying;
+    (void)multiplier;
+    (void)ratio;
+  }
+  // Annual volatility in percent.
+  virtual void SetVolatility(std::string_view symbol, double volatility) {
+    (void)symbol;
+    (void)volatility;
+  }
 };
 
 class CreditExposureModel {
