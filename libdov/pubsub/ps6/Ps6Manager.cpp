@@ -15,6 +15,7 @@ namespace dov {
 namespace {
 
 constexpr int64_t kFeedCheckUnits = 150000000; // 15 seconds of 100 ns
+constexpr uint32_t kShutdownWaitMs = 100;
 
 std::string SessionKey(const std::string &host, long port) {
   char key[320];
@@ -96,11 +97,20 @@ int ps6Manager::Unsubscribe(std::string_view name) {
 
 int ps6Manager::Shutdown() {
   shut_down_ = true;
-  for (auto &p : publishers_)
+  bool closed_socket = false;
+  for (auto &p : publishers_) {
+    if (p->GetExternalFeed())
+      continue;
+    closed_socket = closed_socket || p->GetSocket() != plat::kInvalidSocket;
     p->Close();
+  }
+  // The closes go out before the sessions and their buffers are freed.
+  if (closed_socket)
+    plat::Sleep(kShutdownWaitMs);
   // Topics go first: they hand their links back to the sessions.
   topics_.clear();
   publishers_.clear();
+  removed_.clear();
   return 0;
 }
 
@@ -140,6 +150,31 @@ void ps6Manager::AssureDataSupply() {
 ps6Publisher *ps6Manager::CreatePublisher() {
   publishers_.push_back(std::make_unique<ps6Publisher>(this));
   return publishers_.back().get();
+}
+
+ps6Publisher *ps6Manager::CreatePublisher(ps6ExternalFeed *feed) {
+  if (shut_down_ || !feed)
+    return nullptr;
+  publishers_.push_back(std::make_unique<ps6Publisher>(this, feed));
+  return publishers_.back().get();
+}
+
+void ps6Manager::RemovePublisher(ps6ExternalFeed *feed) {
+  const auto it = std::find_if(publishers_.begin(), publishers_.end(),
+                               [&](const auto &p) { return feed && p->GetExternalFeed() == feed; });
+  if (it == publishers_.end())
+    return;
+  ForgetPublisher(it->get());
+  removed_.push_back(std::move(*it));
+  publishers_.erase(it);
+}
+
+void ps6Manager::OnStateChange(ps6ExternalFeed *feed) {
+  for (auto &p : publishers_)
+    if (feed && p->GetExternalFeed() == feed) {
+      p->OnFeedStateChange();
+      return;
+    }
 }
 
 void ps6Manager::NotifySessionState(ps6Session *session) {

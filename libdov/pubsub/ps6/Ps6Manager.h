@@ -54,6 +54,8 @@ public:
   int Listen() { return -1; }
   int Subscribe(std::string_view name, uint32_t bits);
   int Unsubscribe(std::string_view name);
+  // Closes every session, waits 100 ms for the closes to reach the server
+  // when a socket was open, then deletes the sessions and topics.
   int Shutdown();
   bool IsShutDown() const { return shut_down_; }
 
@@ -72,6 +74,13 @@ public:
 
   // ---- sessions ----------------------------------------------------------------------
   ps6Publisher *CreatePublisher();
+  // A session that is a feed's: none once shut down. Removing it takes it
+  // out of supply at once; it is deleted when the manager shuts down (the
+  // feed may remove it from inside one of its calls).
+  ps6Publisher *CreatePublisher(ps6ExternalFeed *feed);
+  void RemovePublisher(ps6ExternalFeed *feed);
+  // A feed's state changed: its session follows it.
+  void OnStateChange(ps6ExternalFeed *feed);
   void NotifySessionState(ps6Session *session);
   int OnPublisherStateChange(ps6Publisher *publisher);
   int ReapSessions();
@@ -148,6 +157,7 @@ private:
   std::deque<ps6Request> requests_;
   std::map<std::string, std::unique_ptr<ps6TopicImpl>, std::less<>> topics_;
   std::vector<std::unique_ptr<ps6Publisher>> publishers_;
+  std::vector<std::unique_ptr<ps6Publisher>> removed_;
   ps6ApplicationMaster *master_ = nullptr;
   Tally received_, sent_, updates_, topic_sent_;
   std::set<std::string> session_keys_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
@@ -132,6 +133,90 @@ TEST(Ps6ManagerTest, ValuesWithoutAnOwnerAreDropped) {
   manager.OnNumberValueD("IBM", 2);
   EXPECT_EQ(std::vector<std::string>{"numberD IBM=2"}, master.Events());
   manager.PutApplicationMaster(nullptr);
+}
+
+// A feed adaptor that records what its session asks of it.
+class FakeFeed : public ps6ExternalFeed {
+public:
+  int GetState() const override { return state; }
+  bool Subscribe(const std::string &name, uint32_t bits) override {
+    calls.push_back("sub " + name + " " + std::to_string(bits));
+    return true;
+  }
+  bool Unsubscribe(const std::string &name, uint32_t bits) override {
+    calls.push_back("unsub " + name + " " + std::to_string(bits));
+    return true;
+  }
+  int16_t GetCost(const std::string *, uint32_t) override { return cost; }
+  std::string GetName() const override { return "feed"; }
+  int state = -1;
+  int16_t cost = 10;
+  std::vector<std::string> calls;
+};
+
+TEST(Ps6ManagerTest, AFeedsSessionSubscribesThroughTheFeed) {
+  testkit::StationEnv env;
+  ps6Manager manager(kConstants, kDateWord);
+  testing::RecordingMaster master;
+  manager.PutApplicationMaster(&master);
+  FakeFeed feed;
+  ps6Publisher *p = manager.CreatePublisher(&feed);
+  ASSERT_NE(nullptr, p);
+  EXPECT_EQ(&feed, p->GetExternalFeed());
+  EXPECT_EQ("feed", p->GetName());
+  EXPECT_FALSE(p->IsConnected());
+
+  feed.state = CSocketSelect::connected;
+  manager.OnStateChange(&feed);
+  EXPECT_TRUE(p->IsConnected());
+  EXPECT_EQ(std::vector<std::string>{"state connected"}, master.EventsStartingWith("state"));
+
+  manager.Subscribe("ACC1", 7);
+  EXPECT_EQ(std::vector<std::string>{"sub ACC1 7"}, feed.calls);
+  EXPECT_EQ(10, manager.GetBestCost(7, nullptr));
+  manager.Unsubscribe("ACC1");
+  EXPECT_EQ((std::vector<std::string>{"sub ACC1 7", "unsub ACC1 7"}), feed.calls);
+  // A feed keeps its own link alive: no heartbeat goes to a socket.
+  env.clock.AdvanceMs(60'000);
+  p->OnTimer();
+  EXPECT_EQ(CSocketSelect::waiting4getService, p->GetState());
+
+  // The state of a feed the manager does not know changes nothing.
+  FakeFeed stranger;
+  manager.OnStateChange(&stranger);
+  manager.OnStateChange(nullptr);
+  EXPECT_EQ(nullptr, manager.CreatePublisher(nullptr));
+  EXPECT_EQ(1u, master.EventsStartingWith("state").size());
+}
+
+TEST(Ps6ManagerTest, ARemovedFeedsSessionLeavesSupplyAtOnce) {
+  testkit::StationEnv env;
+  ps6Manager manager(kConstants, kDateWord);
+  testing::RecordingMaster master;
+  manager.PutApplicationMaster(&master);
+  FakeFeed first, second;
+  first.state = second.state = CSocketSelect::connected;
+  second.cost = 20;
+  ps6Publisher *p = manager.CreatePublisher(&first);
+  manager.CreatePublisher(&second);
+  manager.Subscribe("ACC1", 1);
+  ASSERT_EQ(std::vector<std::string>{"sub ACC1 1"}, first.calls);
+
+  manager.RemovePublisher(&first);
+  EXPECT_NE(p, manager.GetSession(0));
+  EXPECT_EQ(1, manager.ReapSessions());
+  EXPECT_EQ(20, manager.GetBestCost(1, nullptr));
+  manager.OnStateChange(&first); // removed: nothing happens
+  manager.RemovePublisher(&first);
+  // The topic looks for its data elsewhere.
+  manager.Subscribe("ACC2", 1);
+  EXPECT_EQ(std::vector<std::string>{"sub ACC2 1"}, second.calls);
+  // Shutting down deletes the removed session too, without waiting: no
+  // socket was open.
+  const uint64_t before = env.clock.TickMs();
+  manager.Shutdown();
+  EXPECT_EQ(before, env.clock.TickMs());
+  EXPECT_EQ(nullptr, manager.CreatePublisher(&second));
 }
 
 } // namespace

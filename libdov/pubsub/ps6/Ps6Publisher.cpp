@@ -117,7 +117,7 @@ std::string MakeDownloadRequest(uint32_t code) {
 
 } // namespace ps6wire
 
-ps6Publisher::ps6Publisher(ps6Manager *manager) : manager_(manager) {
+ps6Publisher::ps6Publisher(ps6Manager *manager, ps6ExternalFeed *feed) : manager_(manager), feed_(feed) {
   last_send_time_ = NowSeconds();
   active_count_time_ = last_send_time_;
 }
@@ -143,7 +143,11 @@ void ps6Publisher::WipeSecrets() {
   Wipe(challenge_);
 }
 
+bool ps6Publisher::IsConnected() const { return feed_ ? feed_->GetState() == connected : GetState() == connected; }
+
 std::string ps6Publisher::GetName() const {
+  if (feed_)
+    return feed_->GetName();
   const std::string &name = GetCurrentServerName();
   return name.empty() ? host_ : name;
 }
@@ -209,7 +213,9 @@ int ps6Publisher::TakeQueuedSubscriptions() {
 
 void ps6Publisher::OnTimer() {
   const int64_t now = NowSeconds();
-  if (IsConnected()) {
+  if (feed_) {
+    last_send_time_ = now; // a feed keeps its own link alive
+  } else if (IsConnected()) {
     if (std::llabs(now - last_send_time_) > kHeartbeatAfterSeconds)
       Send(std::string(1, static_cast<char>(ps6wire::kHeartbeat)));
   } else {
@@ -516,6 +522,20 @@ int16_t ps6Publisher::GetCost(const std::string *name, uint32_t mask) {
   if (name)
     if (ps6TopicImpl *topic = manager_->FindTopic(*name))
       link = topic->FindPublisherLink(this);
+  if (feed_) {
+    const int16_t cost = feed_->GetCost(name, mask);
+    if (link) {
+      const uint32_t bits = mask ? mask : link->subscribed;
+      for (int b = 0; b < 32; ++b)
+        if (bits & (1u << b))
+          link->costs[static_cast<size_t>(b)] = cost;
+    }
+    if (!name)
+      for (int b = 0; b < 32; ++b)
+        if ((mask & (1u << b)) && costs_[static_cast<size_t>(b)] < cost)
+          costs_[static_cast<size_t>(b)] = cost;
+    return cost;
+  }
   if (link && link->active) {
     const uint32_t bits = mask ? mask : link->subscribed;
     int highest = 0;
@@ -538,7 +558,13 @@ int16_t ps6Publisher::GetCost(const std::string *name, uint32_t mask) {
 }
 
 int ps6Publisher::Subscribe(ps6PublisherLink *link) {
-  if (IsConnected()) {
+  if (feed_) {
+    if (IsConnected() && link->topic && link->pending_subscribe &&
+        feed_->Subscribe(link->topic->GetName(), link->pending_subscribe)) {
+      link->subscribed |= link->pending_subscribe;
+      link->pending_subscribe = 0;
+    }
+  } else if (IsConnected()) {
     if (link->flags & kTarv6LinkUnsubscribePending)
       SendPendingRequests(true);
     link->flags |= kTarv6LinkQueued | kTarv6LinkSubscribePending;
@@ -550,11 +576,21 @@ int ps6Publisher::Subscribe(ps6PublisherLink *link) {
 }
 
 int ps6Publisher::UnsubscribeAll(ps6PublisherLink *link) {
-  if ((link->flags & kTarv6LinkSubscribePending) && IsConnected())
+  if (!feed_ && (link->flags & kTarv6LinkSubscribePending) && IsConnected())
     SendPendingRequests(true);
   link->pending_unsubscribe = link->subscribed;
   if (link->pending_unsubscribe == 0)
     return -1;
+  if (feed_) {
+    feed_->Unsubscribe(link->topic ? link->topic->GetName() : std::string(), link->pending_unsubscribe);
+    for (int b = 0; b < 32; ++b)
+      if (link->subscribed & (1u << b))
+        link->costs[static_cast<size_t>(b)] = 0;
+    link->subscribed = 0;
+    link->pending_unsubscribe = 0;
+    link->active = false;
+    return 0;
+  }
   link->flags |= kTarv6LinkUnsubscribePending;
   if (link->active && link->topic) {
     link->topic->GetData()->Reset(link->topic->GetInterestMask() & ~link->pending_unsubscribe);
@@ -574,6 +610,17 @@ int ps6Publisher::Unsubscribe(ps6PublisherLink *link, uint32_t bits) {
   link->pending_unsubscribe |= bits & link->subscribed;
   if (link->pending_unsubscribe == 0)
     return -1;
+  if (feed_) {
+    const uint32_t pending = link->pending_unsubscribe;
+    for (int b = 0; b < 32; ++b)
+      if (pending & (1u << b))
+        link->costs[static_cast<size_t>(b)] = 0;
+    link->subscribed &= ~pending;
+    link->pending_unsubscribe = 0;
+    if (feed_->Unsubscribe(link->topic ? link->topic->GetName() : std::string(), pending) && link->subscribed == 0)
+      link->active = false;
+    return 0;
+  }
   link->flags |= kTarv6LinkUnsubscribePending;
   if (link->active && link->topic) {
     link->topic->GetData()->Reset(link->topic->GetInterestMask() & ~link->pending_unsubscribe);

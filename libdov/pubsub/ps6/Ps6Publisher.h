@@ -65,12 +65,15 @@ std::string MakeDownloadRequest(uint32_t code);
 
 class ps6Publisher : public CSocketSelect, public ps6Session {
 public:
-  explicit ps6Publisher(ps6Manager *manager);
+  // With a feed, the session is the feed's: it subscribes, releases and
+  // takes costs through it and never uses its socket.
+  explicit ps6Publisher(ps6Manager *manager, ps6ExternalFeed *feed = nullptr);
   ~ps6Publisher() override;
 
   // ---- session interface -------------------------------------------------------
   std::string GetName() const override;
-  bool IsConnected() const override { return GetState() == connected; }
+  bool IsConnected() const override;
+  ps6ExternalFeed *GetExternalFeed() const { return feed_; }
   int GetActiveSubscriptionCount() override;
   size_t GetQueuedCount() const override { return request_queue_.size(); }
   plat::FileTime GetLastActivityTime() const override { return last_data_time_; }
@@ -119,6 +122,8 @@ public:
   void CloseByManager();
   bool ClosedByManager() const { return closed_by_manager_; }
   bool WentDown() const { return went_down_; }
+  // The feed's state changed (a socket session hears of its own).
+  void OnFeedStateChange() { OnStateChange(); }
   const std::array<int16_t, 32> &Costs() const { return costs_; }
   uint32_t GetRequestsHandedOver() const { return requests_handed_over_; }
   uint32_t GetValuesReceived() const { return values_received_; }
@@ -145,6 +150,7 @@ private:
   int64_t NowSeconds() const;
 
   ps6Manager *manager_;
+  ps6ExternalFeed *feed_ = nullptr;
   std::set<ps6PublisherLink *> links_;
   std::deque<ps6PublisherLink *> request_queue_;
   int cached_active_count_ = 0;

@@ -240,6 +240,15 @@ TEST_F(Ps6PublisherLinkTest, WithoutEncryptionWantedTheLinkStaysPlain) {
   close(peer);
 }
 
+TEST_F(Ps6PublisherLinkTest, ShutdownClosesTheLinkAndWaitsForTheClose) {
+  const int peer = Connect();
+  const uint64_t before = env.clock.TickMs();
+  manager.Shutdown();
+  EXPECT_GE(env.clock.TickMs(), before + 100);
+  EXPECT_EQ("", testkit::ReadExactly(peer, 1)); // the server sees the close
+  EXPECT_EQ(nullptr, manager.GetSession(0));
+}
+
 TEST(Ps6SessionKeyTest, SumsDateUserAndPasswordIntoEightBytes) {
   plat::SystemTime date{};
   date.wYear = 2026;

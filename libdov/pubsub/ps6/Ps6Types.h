@@ -72,6 +72,22 @@ public:
   virtual void OnMapChange(char operation, std::string key, std::string value) = 0;
 };
 
+// Another source of credit-server data that stands in for a socket session
+// (a feed adaptor): its publisher subscribes, releases and asks costs
+// through it and never opens a socket. It tells the manager of its state
+// changes (ps6Manager::OnStateChange). Used on the credit worker thread.
+class ps6ExternalFeed {
+public:
+  virtual ~ps6ExternalFeed() = default;
+  // The state it reports as a socket state (5 connected); -1 for none.
+  virtual int GetState() const = 0;
+  virtual bool Subscribe(const std::string &name, uint32_t bits) = 0;
+  virtual bool Unsubscribe(const std::string &name, uint32_t bits) = 0;
+  // Its cost of a topic's bits (of the bits alone when name is null).
+  virtual int16_t GetCost(const std::string *name, uint32_t mask) = 0;
+  virtual std::string GetName() const = 0;
+};
+
 // A subscription asked for from another thread.
 struct ps6Request {
   std::string name;
