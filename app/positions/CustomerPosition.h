@@ -131,6 +131,12 @@ public:
   size_t CountFills() const { return m_fills.size(); }
   size_t CountAllocations() const { return m_allocations.size(); }
   const std::vector<DotOrder *> &GetOrders() const { return m_orders; }
+  // The linked orders by index, for windows that list them; null outside
+  // 0 .. count - 1.
+  int32_t GetOrderCount() const { return static_cast<int32_t>(m_orders.size()); }
+  DotOrder *GetOrder(int32_t index) const {
+    return index < 0 || index >= GetOrderCount() ? nullptr : m_orders[static_cast<size_t>(index)];
+  }
   const std::map<std::string, std::unique_ptr<StartPositionLine>> &GetStartLines() const { return m_startLines; }
   void MarkTodayStale() { m_todayStale = true; }
   bool IsTodayStale() const { return m_todayStale; }
