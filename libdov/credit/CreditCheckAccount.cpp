@@ -97,7 +97,7 @@ bool CreditCheckIntervalEntry::IsRepeatPrice(double price, bool buy) const {
   return false;
 }
 
-bool FindConcentrationEntry(const std::string &text, const std::string &symbol, int &bucket, int64_t &amount) {
+bool FindConcentrationEntry(std::string_view text, const std::string &symbol, int &bucket, int64_t &amount) {
   if (symbol.empty())
     return false;
   const std::string needle = "|" + symbol + "[";

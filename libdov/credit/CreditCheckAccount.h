@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/credit/CreditLockRank.h"
@@ -197,6 +198,6 @@ private:
 
 // The entry "|symbol[bucket]=amount" of a concentration text; false when the
 // symbol has none or the entry is not well formed.
-bool FindConcentrationEntry(const std::string &text, const std::string &symbol, int &bucket, int64_t &amount);
+bool FindConcentrationEntry(std::string_view text, const std::string &symbol, int &bucket, int64_t &amount);
 
 } // namespace dov

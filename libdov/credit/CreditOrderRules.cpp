@@ -363,7 +363,7 @@ bool CreditCheckAccount::CheckFlowRules(Order &o) {
     std::map<std::string, std::pair<int32_t, int32_t>> exchanges;
     const int64_t max_per_exchange = GetMaxOrdersPerSidePerSymbolPerExchange(*server_);
     if (max_exchange > 0 || max_per_exchange >= 0)
-      exchanges = o.record->GetValues().exchange_counts;
+      exchanges = o.record->ExchangeCounts();
     if (max_exchange > 0) {
       for (const auto &[exchange, counts] : exchanges)
         if (IsLayering(max_exchange, counts.first, counts.second, o.buy, shown))
@@ -824,10 +824,14 @@ bool CreditCheckAccount::CheckConcentration(Order &o) {
       b.value = 0;
     batch_concentration_ = false;
   }
-  const std::string text = GetConcentrationText(*server_);
+  // The text names every concentrated symbol of the account and may be
+  // long: it is searched in place and copied only for a refusal's message.
   int bucket = 0;
   int64_t amount = 0;
-  if (!FindConcentrationEntry(text, symbol, bucket, amount))
+  bool found = false;
+  ReadConcentrationText(*server_,
+                        [&](std::string_view text) { found = FindConcentrationEntry(text, symbol, bucket, amount); });
+  if (!found)
     return true;
   CreditExposureModel &model = engine_->Exposure();
   const bool adds = model.AddsToBucket(*o.record, bucket, o.letter, o.quantity);
@@ -846,7 +850,7 @@ bool CreditCheckAccount::CheckConcentration(Order &o) {
   int64_t limit = 0;
   ToMoney(static_cast<double>(equity) + pl, limit);
   auto fail = [&](int64_t value) {
-    o.result->symbol = text;
+    o.result->symbol = GetConcentrationText(*server_);
     return o.Fail(-15, limit, value);
   };
   const double cushion = base + static_cast<double>(equity) + pl;

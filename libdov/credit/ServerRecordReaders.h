@@ -7,6 +7,7 @@
 // come from different updates.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 #include "libdov/pubsub/ps6/Tarv6Position.h"
@@ -47,6 +48,10 @@ int64_t GetValueLimitCurrent(const CTarv6Account &a, int i);
 int64_t GetValueLimit(const CTarv6Account &a, int i);
 std::string GetGroupName(const CTarv6Account &a);
 std::string GetConcentrationText(const CTarv6Account &a);
+// The same text searched in place, under its lock (see CTarv6Account::ReadText).
+template <typename F> void ReadConcentrationText(const CTarv6Account &a, F &&read) {
+  a.ReadConcentrationText(std::forward<F>(read));
+}
 uint32_t GetFlags(const CTarv6Account &a);
 // Changes with every update of the record; 0 until the first.
 uint32_t GetUpdateStamp(const CTarv6Account &a);

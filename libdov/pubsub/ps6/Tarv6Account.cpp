@@ -329,9 +329,14 @@ int64_t CTarv6Account::GetInteger(int code) const {
 }
 
 std::string CTarv6Account::GetText(int code) const {
+  const tarv6::Locked<std::string> *slot = TextSlot(code);
+  return slot ? slot->Get() : std::string();
+}
+
+const tarv6::Locked<std::string> *CTarv6Account::TextSlot(int code) const {
   if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Text)
-    return {};
-  return texts_[kFields[code].slot].Get();
+    return nullptr;
+  return &texts_[kFields[code].slot];
 }
 
 uint32_t CTarv6Account::GetWord(int code) const {

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "libdov/pubsub/ps6/Tarv6Data.h"
@@ -178,6 +179,19 @@ public:
   double Amount126() const { return GetNumber(126); }
   double Amount127() const { return GetNumber(127); }
   std::string ConcentrationText() const { return GetText(128); }
+  template <typename F> void ReadConcentrationText(F &&read) const { ReadText(128, std::forward<F>(read)); }
+  // Calls read with a text value in place, under that value's lock, so that
+  // a long text is searched without being copied; an unknown code reads as
+  // empty. read runs under the lock: it takes no other lock and is short.
+  template <typename F> void ReadText(int code, F &&read) const {
+    const tarv6::Locked<std::string> *slot = TextSlot(code);
+    if (!slot) {
+      read(std::string_view());
+      return;
+    }
+    plat::CriticalSectionLock lock(slot->cs);
+    read(std::string_view(slot->value));
+  }
   int64_t NetExposureEquity() const { return GetInteger(129); }
   int64_t EquityAdjustment() const { return GetInteger(130); }
   // Pair i (0-3) of codes 131-138.
@@ -211,6 +225,8 @@ public:
 private:
   void InitValues();
   tarv6::ValueSlots Slots() const;
+  // The slot of a text code; none for a code that is no text.
+  const tarv6::Locked<std::string> *TextSlot(int code) const;
   void MarkChanged(uint32_t bit, uint32_t update);
   void SetFlag(uint32_t bit) { change_flags_.fetch_or(bit, std::memory_order_relaxed); }
   Tarv6ApplyResult ParsePayload(std::string_view payload, uint32_t update, bool apply);

@@ -84,6 +84,11 @@ TEST(Tarv6AccountTest, ValuesApplyAndAnEqualValueChangesNothing) {
   EXPECT_EQ(1000001, account.GrossLimitInclOpen());
   EXPECT_EQ(800000, account.GrossWarningInclOpen());
   EXPECT_EQ("PARENT1", account.ParentAccount());
+  std::string in_place = "unread";
+  account.ReadText(113, [&](std::string_view text) { in_place = std::string(text); });
+  EXPECT_EQ("PARENT1", in_place);
+  account.ReadText(102, [&](std::string_view text) { in_place = std::string(text); }); // a number: no text
+  EXPECT_EQ("", in_place);
   EXPECT_EQ(4294967296ll, account.SharesTraded());
   EXPECT_EQ(0x40000u | kAccountStopped, account.AccountAttributes());
   EXPECT_EQ(-25, account.EquityBase());

@@ -588,10 +588,16 @@ Tarv6PositionValues CTarv6PositionData::GetValues() const {
   }
   v.currency = Currency();
   v.scenarios = ScenarioEntries();
+  v.exchange_counts = ExchangeCounts();
+  return v;
+}
+
+std::map<std::string, std::pair<int32_t, int32_t>> CTarv6PositionData::ExchangeCounts() const {
+  std::map<std::string, std::pair<int32_t, int32_t>> counts;
   plat::CriticalSectionLock lock(counts_cs_);
   for (const auto &[key, c] : counts_)
-    v.exchange_counts[key] = {c.buy, c.sell};
-  return v;
+    counts.emplace_hint(counts.end(), key, std::make_pair(c.buy, c.sell));
+  return counts;
 }
 
 void PrintTo(const Tarv6PositionValues &v, std::ostream *os) {

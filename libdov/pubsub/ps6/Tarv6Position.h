@@ -126,6 +126,9 @@ public:
   std::map<uint32_t, Tarv6ScenarioEntry> ScenarioEntries() const;
   // Counts of one exchange; false when the exchange has none.
   bool GetExchangeCounts(const std::string &exchange, int32_t &buy, int32_t &sell) const;
+  // Buy and sell counts of every exchange, copied under their one lock (the
+  // layering rules read these alone, not every value of GetValues).
+  std::map<std::string, std::pair<int32_t, int32_t>> ExchangeCounts() const;
 
   // Classification, fixed at construction.
   bool IsOption() const { return is_option_; }
