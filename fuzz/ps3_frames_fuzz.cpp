@@ -5,53 +5,19 @@
 //
 // Input: one byte of flags (bit 0: log on first; bit 1: feed the upstream
 // session instead, one message per piece separated by 0x1F), then the bytes.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "libdov/log/BugOut.h"
+#include "fuzz/SessionFuzz.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/testing/FakeTopicData.h"
-#include "platform/loop/ManualLoop.h"
-#include "platform/net/Sockets.h"
 
 namespace {
-
-struct World {
-  World() {
-    dov::SetBugOutTraceLevel(0);
-    plat::SetLoop(&loop);
-  }
-  plat::ManualLoop loop;
-};
-
-World &GetWorld() {
-  static World world;
-  return world;
-}
-
-int ConnectRaw(uint16_t port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 void FeedUpstream(std::string_view bytes) {
   dov::testing::RecordingMaster master;
@@ -59,73 +25,29 @@ void FeedUpstream(std::string_view bytes) {
   manager.PutApplicationMaster(&master);
   manager.SetRoot(!bytes.empty() && (bytes[0] & 1));
   dov::ps3Publisher *p = manager.CreatePublisher();
-  while (!bytes.empty()) {
-    const size_t cut = bytes.find('\x1F');
-    const std::string piece(bytes.substr(0, cut));
-    if (!piece.empty())
-      p->Receive(piece.c_str(), piece.size());
-    if (cut == std::string_view::npos)
-      break;
-    bytes.remove_prefix(cut + 1);
-  }
+  fuzz::ForEachPiece(bytes, [&](const std::string &piece) { p->Receive(piece.c_str(), piece.size()); });
   manager.Shutdown();
 }
 
 void FeedDownstream(std::string_view bytes, bool logged_on) {
-  World &w = GetWorld();
   dov::testing::RecordingMaster server_master;
   dov::ps3Manager server;
   server.PutApplicationMaster(&server_master);
   server.SetOwnCost(50);
   server.SetAccessEntry("jdoe", "pw");
-  server.SetListenAddress(plat::kInaddrLoopback);
-  if (server.Listen(0) != 0)
-    return;
-  dov::testing::RecordingMaster client_master;
-  auto client = std::make_unique<dov::ps3Manager>();
-  client->PutApplicationMaster(&client_master);
-  int raw = -1;
-  const auto session = [&]() -> dov::ps3Subscriber * {
-    return server.Subscribers().empty() ? nullptr : server.Subscribers().front().get();
-  };
-  if (logged_on) {
-    client->OpenPublisher("127.0.0.1", server.GetListenPort(), "jdoe", "pw", "B1", "jdoe", 0);
-    w.loop.RunUntil([&] { return session() && !session()->InFirstMessage(); }, 10000, 5);
-  } else {
-    raw = ConnectRaw(server.GetListenPort());
-    w.loop.RunUntil([&] { return session() != nullptr; }, 5000, 5);
-  }
-  if (dov::ps3Subscriber *s = session()) {
-    const bool was_first = s->InFirstMessage();
-    // Cut the stream at a few places, as the network would.
-    // A closed connection reads nothing more.
-    for (size_t at = 0; at < bytes.size() && !s->IsKilled() && s->IsConnected();) {
-      const size_t n = std::min<size_t>(bytes.size() - at, 1 + (static_cast<unsigned char>(bytes[at]) % 97));
-      s->ProcessRecv(bytes.data() + at, n);
-      at += n;
-    }
-    // A session that never logged on serves nothing.
-    if (was_first && !s->InFirstMessage())
-      __builtin_trap();
-    if (was_first && s->GetSubscribedTopicCount() != 0)
-      __builtin_trap();
-  }
-  client.reset();
-  if (raw >= 0)
-    close(raw);
-  server.Shutdown();
+  const fuzz::SessionProbe<dov::ps3Subscriber> probe{
+      [](dov::ps3Subscriber &s) { return s.InFirstMessage(); }, [](dov::ps3Subscriber &s) { return s.IsKilled(); },
+      [](dov::ps3Subscriber &s) { return static_cast<size_t>(s.GetSubscribedTopicCount()); }};
+  fuzz::DriveDownstream<fuzz::ClientOf<dov::testing::RecordingMaster, dov::ps3Manager>>(
+      server, bytes, logged_on,
+      [](dov::ps3Manager &client, uint16_t port) {
+        client.OpenPublisher("127.0.0.1", port, "jdoe", "pw", "B1", "jdoe", 0);
+      },
+      probe);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size == 0)
-    return 0;
-  GetWorld();
-  const std::string_view bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
-  if (data[0] & 2)
-    FeedUpstream(bytes);
-  else
-    FeedDownstream(bytes, data[0] & 1);
-  return 0;
+  return fuzz::RunFramesInput(data, size, FeedUpstream, FeedDownstream);
 }

@@ -409,8 +409,7 @@ int ps3Manager::Shutdown() {
   subscribers_.clear();
   topics_.clear();
   open_keys_.clear();
-  pending_.clear();
-  pending_bytes_ = 0;
+  pending_.Clear();
   return 0;
 }
 
@@ -674,7 +673,7 @@ void ps3Manager::OnSubscriptionLimitExceeded(const std::string &line) {
 
 // ---- forwarding ------------------------------------------------------------------------------
 
-void ps3Manager::SendToPublisher(ps3Publisher *publisher, const Pending &message) {
+void ps3Manager::SendToPublisher(ps3Publisher *publisher, const RelayQueue::Message &message) {
   size_t sent = message.bytes.size();
   if (message.version == 2) {
     std::string cipher;
@@ -701,33 +700,24 @@ void ps3Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, u
   if (static_cast<uint32_t>(first->GetAuthenticationVersion()) < version)
     return;
   if (!first->IsLoggedOn()) {
-    if (pending_.size() >= kMaxPendingMessages || pending_bytes_ + bytes.size() > kMaxPendingBytes) {
-      BugOutLog(1, kSource, __LINE__,
-                "ps3Manager::ForwardToPublishers() upstream not ready, queue full (%lu messages), msg type %u dropped",
-                static_cast<unsigned long>(pending_.size()), static_cast<unsigned>(type));
-      return;
-    }
-    pending_.push_back(Pending{std::string(bytes), version, type});
-    pending_bytes_ += bytes.size();
+    pending_.Push(bytes, version, type);
     return;
   }
-  while (!pending_.empty()) {
-    Pending message = std::move(pending_.front());
-    pending_.pop_front();
-    pending_bytes_ -= message.bytes.size();
-    if (static_cast<uint32_t>(first->GetAuthenticationVersion()) >= message.version)
-      SendToPublisher(first, message);
-  }
-  SendToPublisher(first, Pending{std::string(bytes), version, type});
+  SendPendingTo(first);
+  SendToPublisher(first, RelayQueue::Message{std::string(bytes), version, type});
 }
 
 void ps3Manager::FlushPendingUpstream(ps3Publisher *publisher) {
   if (relay_blocked_ || publishers_.empty() || publishers_.front().get() != publisher || !publisher->IsLoggedOn())
     return;
-  while (!pending_.empty()) {
-    Pending message = std::move(pending_.front());
-    pending_.pop_front();
-    pending_bytes_ -= message.bytes.size();
+  SendPendingTo(publisher);
+}
+
+void ps3Manager::SendPendingTo(ps3Publisher *publisher) {
+  // What waited is sent in order; a message of a version the publisher does
+  // not speak is dropped.
+  while (!pending_.Empty()) {
+    const RelayQueue::Message message = pending_.Pop();
     if (static_cast<uint32_t>(publisher->GetAuthenticationVersion()) >= message.version)
       SendToPublisher(publisher, message);
   }

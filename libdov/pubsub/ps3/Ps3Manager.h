@@ -8,7 +8,6 @@
 // runs on the loop thread; only the access table has a lock.
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -160,7 +159,7 @@ public:
   void OnTickSizeTables(std::string_view text);
   void RelayTickSizeTables(std::string_view text);
   std::string GetTickSizeTablesText() const;
-  size_t GetPendingUpstreamCount() const { return pending_.size(); }
+  size_t GetPendingUpstreamCount() const { return pending_.Size(); }
   // Sends what waited for the first publisher's logon.
   void FlushPendingUpstream(ps3Publisher *publisher);
 
@@ -208,12 +207,8 @@ public:
   const Tally &TopicSentTally() const { return topic_sent_; }
 
 private:
-  struct Pending {
-    std::string bytes;
-    uint32_t version = 1;
-    uint8_t type = 0;
-  };
-  void SendToPublisher(ps3Publisher *publisher, const Pending &message);
+  void SendToPublisher(ps3Publisher *publisher, const RelayQueue::Message &message);
+  void SendPendingTo(ps3Publisher *publisher);
   ps3Session *SessionOf(ps3Publisher *publisher) const;
 
   std::map<std::string, std::unique_ptr<ps3TopicImpl>, std::less<>> topics_;
@@ -251,8 +246,7 @@ private:
   unsigned long session_counter_ = 0;
   std::map<std::string, uint32_t, std::less<>> providers_;
   std::map<std::string, uint32_t, std::less<>> not_found_;
-  std::deque<Pending> pending_;
-  size_t pending_bytes_ = 0;
+  RelayQueue pending_{"Shared\\DovCPlusPlus\\PubSub3", "ps3Manager", kMaxPendingMessages, kMaxPendingBytes};
   KeyValueMap entitlements_;
 
   mutable plat::CriticalSection access_lock_;

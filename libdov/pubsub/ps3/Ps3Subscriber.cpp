@@ -127,7 +127,7 @@ void ps3Subscriber::OnStateChange(int new_state) {
   if (new_state == Connected) {
     first_message_ = true;
     killed_ = ended_ = false;
-    end_time_ = 0;
+    reap_.Reset();
     send_clock_ = connect_time_ = NowSeconds();
     auth_version_ = 0;
     message_count_ = 0;
@@ -197,18 +197,7 @@ void ps3Subscriber::ForgetRecord(TopicSubscription *record) {
 }
 
 bool ps3Subscriber::IsReapable() {
-  if (IsConnected() || !ended_)
-    return false;
-  if (killed_)
-    return true;
-  if (listener_)
-    return false;
-  const int64_t now = NowSeconds();
-  if (end_time_ == 0) {
-    end_time_ = now;
-    return false;
-  }
-  return std::llabs(now - end_time_) > kReapAfterSeconds;
+  return reap_.IsDead(IsConnected(), ended_, false, killed_, listener_, NowSeconds(), kReapAfterSeconds);
 }
 
 // ---- receiving ------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/ps3/Ps3Types.h"
 
 namespace dov {
@@ -130,7 +131,7 @@ private:
   bool cipher_initialised_ = false;
   bool key_ready_ = false;
   bool kind800_ = false;
-  int64_t end_time_ = 0;
+  ReapClock reap_;
   int64_t send_clock_ = 0;
   int64_t connect_time_ = 0;
   std::string user_;

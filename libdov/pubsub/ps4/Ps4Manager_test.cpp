@@ -100,7 +100,7 @@ TEST_F(Ps4ManagerTest, SupplyMovesOnlyForAClearlyCheaperPublisher) {
       EXPECT_EQ(0x40u, a.subscribed[name]);
     }
     b.state = 10;
-    manager_->ForgetDefaultSupplier(pa, 0xFFFFFFFFu);
+    manager_->ForgetSupplier(pa, 0xFFFFFFFFu);
     manager_->FindTopic(name)->AssureDataSupply(0x40);
     if (c.current >= 800)
       EXPECT_EQ(nullptr, Supplier(name, 0x40)) << name; // nobody below 800

@@ -6,6 +6,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/PublisherCosts.h"
+#include "libdov/pubsub/common/ServingSessionImpl.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps4/Ps4Manager.h"
 #include "libdov/pubsub/ps4/Ps4Topic.h"
@@ -14,6 +16,8 @@
 #include "platform/core/Clock.h"
 
 namespace dov {
+
+template class ServingPublisherSession<ps4PublisherTraits>;
 
 namespace {
 
@@ -26,16 +30,9 @@ int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeA
 
 } // namespace
 
-ps4Publisher::ps4Publisher(ps4Manager *manager, ps4ExternalFeed *feed) : manager_(manager), feed_(feed) {
-  SetBufferFactor(100);
-  SetWriteRetryTicks(3);
-  SetReadPollTicks(3);
-  // Logon messages carry credentials: never trace raw data.
-  SetRawDataTrace(false);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", NameText(), 3ul);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", NameText(), 3ul);
-  cipher_ready_ = cipher_.Init(false);
-  last_send_ = count_time_ = NowSeconds();
+ps4Publisher::ps4Publisher(ps4Manager_base *manager, ps4ExternalFeed *feed)
+    : ServingPublisherSession(feed), manager_(manager) {
+  count_time_ = last_send_;
 }
 
 ps4Publisher::~ps4Publisher() {
@@ -45,68 +42,11 @@ ps4Publisher::~ps4Publisher() {
     if (link->topic)
       link->topic->RemovePublisherLink(this);
   links_.clear();
-  v2logon::Wipe(password_);
-  v2logon::Wipe(secret_);
-}
-
-const char *ps4Publisher::NameText() const {
-  const std::string &n = GetSessionName();
-  return n.empty() ? "?" : n.c_str();
-}
-
-std::string ps4Publisher::GetName() const { return feed_ ? feed_->GetName() : std::string(NameText()); }
-
-std::string ps4Publisher::GetStateText() const {
-  if (feed_) {
-    const int state = feed_->GetState();
-    if (state != -1)
-      return GetStateName(state);
-  }
-  return GetStateName(GetState());
-}
-
-int64_t ps4Publisher::GetMessagesSent64() const { return feed_ ? feed_->GetMessagesSent() : messages_sent_; }
-int64_t ps4Publisher::GetMessagesReceived64() const {
-  return feed_ ? feed_->GetMessagesReceived() : messages_received_;
-}
-int64_t ps4Publisher::GetBytesSent64() const { return feed_ ? feed_->GetBytesSent() : bytes_sent_; }
-int64_t ps4Publisher::GetBytesReceived64() const { return feed_ ? feed_->GetBytesReceived() : bytes_received_; }
-
-std::string ps4Publisher::GetRemoteHostName() const {
-  const std::string &r = GetResolvedRemoteHost();
-  return r.empty() ? "?" : r;
-}
-
-bool ps4Publisher::IsConnectedForSupply() const {
-  return feed_ ? feed_->GetState() == kTarv4Connected : GetState() == Connected;
-}
-
-void ps4Publisher::SetCredentials(const std::string &user, const std::string &password) {
-  user_ = user;
-  password_ = password;
-  secret_ = password;
 }
 
 void ps4Publisher::SetLogonTexts(const std::string &branch, const std::string &user_text) {
   branch_ = branch;
   user_text_ = user_text;
-}
-
-void ps4Publisher::CloseByManager() {
-  closed_by_manager_ = true;
-  reopen_pending_ = false;
-  SetRetryDelay(0);
-  DoClose();
-}
-
-int ps4Publisher::Send(std::string_view bytes) {
-  const int rc = SendData(bytes.data(), bytes.size());
-  if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(bytes.size());
-  }
-  last_send_ = NowSeconds();
-  return rc;
 }
 
 // ---- requests ----------------------------------------------------------------------
@@ -159,9 +99,7 @@ int ps4Publisher::Unsubscribe(ps4PublisherLink *link, uint32_t bits) {
     return -1;
   if (feed_) {
     const uint32_t gone = link->pending_unsubscribe;
-    for (int b = 0; b < 32; ++b)
-      if (gone & (1u << b))
-        link->costs[static_cast<size_t>(b)] = 0;
+    pubcost::SetCosts(link->costs, gone, 0);
     link->subscribed &= ~gone;
     link->pending_unsubscribe = 0;
     if (link->topic && feed_->Unsubscribe(link->topic->GetName(), gone))
@@ -169,15 +107,13 @@ int ps4Publisher::Unsubscribe(ps4PublisherLink *link, uint32_t bits) {
     return 0;
   }
   link->flags |= kLinkUnsubscribePending;
-  ps4TopicImpl *topic = link->topic;
+  ps4Topic *topic = link->topic;
   if (link->active && topic) {
     topic->GetData()->ClearUnsupplied(topic->GetInterestMask() & ~link->pending_unsubscribe);
     topic->OnUpdate();
   }
   const uint32_t zeroed = link->pending_unsubscribe ? link->pending_unsubscribe : link->subscribed;
-  for (int b = 0; b < 32; ++b)
-    if (zeroed & (1u << b))
-      link->costs[static_cast<size_t>(b)] = 0;
+  pubcost::SetCosts(link->costs, zeroed, 0);
   if (IsConnected()) {
     link->flags |= kLinkQueued;
     QueueLink(link);
@@ -257,57 +193,17 @@ void ps4Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
 int16_t ps4Publisher::GetCost(const std::string *name, uint32_t mask) {
   ps4PublisherLink *link = nullptr;
   if (name)
-    if (ps4TopicImpl *topic = manager_->FindTopic(*name))
+    if (ps4Topic *topic = manager_->FindTopic(*name))
       link = topic->FindPublisherLink(this);
-  if (feed_) {
-    const int16_t cost = feed_->GetCost(name, mask);
-    if (link) {
-      const uint32_t bits = mask ? mask : link->subscribed;
-      for (int b = 0; b < 32; ++b)
-        if (bits & (1u << b))
-          link->costs[static_cast<size_t>(b)] = cost;
-    }
-    if (!name)
-      for (int b = 0; b < 32; ++b)
-        if ((mask & (1u << b)) && costs_[static_cast<size_t>(b)] < cost)
-          costs_[static_cast<size_t>(b)] = cost;
-    return cost;
-  }
-  if (link && link->active) {
-    const uint32_t bits = mask ? mask : link->subscribed;
-    int highest = 0;
-    for (int b = 0; b < 32; ++b) {
-      const int c = link->costs[static_cast<size_t>(b)];
-      if ((bits & (1u << b)) && c < 32000 && c > highest)
-        highest = c;
-    }
-    if (highest != 0)
-      return static_cast<int16_t>(highest);
-  }
-  // A cost not yet announced (0) does not count: a publisher that has
-  // announced nothing is never chosen over one that has.
-  int highest = 0;
-  for (int b = 0; b < 32; ++b) {
-    const int c = costs_[static_cast<size_t>(b)];
-    if ((mask & (1u << b)) && c > 0 && c < kTarv4CostNone && c > highest)
-      highest = c;
-  }
-  return static_cast<int16_t>(highest ? highest : kTarv4CostNone);
+  return pubcost::PublisherCost(feed_, link, costs_, name, mask, kTarv4CostNone);
 }
 
 void ps4Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) {
   if (bits == 0 || name.empty())
     return;
   if (name == kTarv4AllTopics) {
-    uint32_t changed = 0;
-    for (int b = 0; b < 32; ++b) {
-      const uint32_t bit = 1u << b;
-      if ((bits & bit) && costs_[static_cast<size_t>(b)] != cost) {
-        costs_[static_cast<size_t>(b)] = cost;
-        changed |= bit;
-      }
-    }
-    manager_->ForgetDefaultSupplier(nullptr, changed);
+    const uint32_t changed = pubcost::SetAllTopicsCost(costs_, bits, cost);
+    manager_->ForgetSupplier(nullptr, changed);
     if (changed)
       manager_->BroadcastCost(changed);
     if (bits & kBit31) {
@@ -317,16 +213,14 @@ void ps4Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
     }
     return;
   }
-  ps4TopicImpl *topic = manager_->GetTopic(name);
+  ps4Topic *topic = manager_->GetTopic(name);
   if (!topic)
     return;
   ps4PublisherLink *link = topic->FindPublisherLink(this);
   if (!link)
     link = topic->AddPublisherLink(this, bits);
   link->subscribed |= bits;
-  for (int b = 0; b < 32; ++b)
-    if (bits & (1u << b))
-      link->costs[static_cast<size_t>(b)] = cost;
+  pubcost::SetCosts(link->costs, bits, cost);
   topic->AssureDataSupplyFor(bits);
   manager_->SendTopicCost(name, bits, manager_->GetBestCost(bits, &topic->GetName()));
 }
@@ -355,11 +249,11 @@ void ps4Publisher::OnLost() {
   }
   if (collected)
     collected |= kBit31;
-  manager_->ForgetDefaultSupplier(this, 0xFFFFFFFFu);
+  manager_->ForgetSupplier(this, 0xFFFFFFFFu);
   manager_->BroadcastCost(collected);
   const std::vector<ps4PublisherLink *> links(links_.begin(), links_.end());
   for (ps4PublisherLink *link : links) {
-    ps4TopicImpl *topic = link->topic;
+    ps4Topic *topic = link->topic;
     if (!topic)
       continue;
     if (link->active) {
@@ -376,9 +270,7 @@ void ps4Publisher::OnLost() {
       if (held)
         topic->AssureDataSupply(held);
     } else {
-      for (int b = 0; b < 32; ++b)
-        if (link->subscribed & (1u << b))
-          link->costs[static_cast<size_t>(b)] = 0;
+      pubcost::SetCosts(link->costs, link->subscribed, 0);
       link->flags = 0;
     }
   }
@@ -433,13 +325,6 @@ void ps4Publisher::OnSessionTimer(int) {
     Send(std::string(1, static_cast<char>(ps4wire::kHeartbeat)));
     ++heartbeats_sent_;
   }
-}
-
-void ps4Publisher::CloseAndRetry() {
-  reopen_pending_ = !closed_by_manager_;
-  reopen_at_ = NowSeconds() + kReconnectSeconds;
-  SetGracefulClose(false);
-  DoClose();
 }
 
 // ---- logon ------------------------------------------------------------------------------
@@ -519,14 +404,6 @@ void ps4Publisher::SendClientVersion() {
   BugOutLog(2, kSource, __LINE__, "ps4Publisher[%s]::SendClientVersion() Client Version 2", NameText());
 }
 
-bool ps4Publisher::Encipher(std::string_view plain, std::string &out) {
-  return key_ready_ && v2logon::Encipher(cipher_, plain, out);
-}
-
-bool ps4Publisher::Decipher(std::string_view enciphered, std::string &out) {
-  return key_ready_ && v2logon::Decipher(cipher_, enciphered, out);
-}
-
 void ps4Publisher::OnPublicKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps4Publisher::OnReceive(%s) received msg type 3 RSA Public Key for ZIRU",
             NameText());
@@ -575,13 +452,6 @@ bool ps4Publisher::LogonChallenge(std::string_view enciphered) {
 
 // ---- receiving --------------------------------------------------------------------------------
 
-void ps4Publisher::Malformed(uint8_t type, size_t offset) {
-  BugOutLog(1, kSource, __LINE__,
-            "ps4Publisher[%s]::OnReceive() malformed msg type %u at offset %lu dropped, session closed", NameText(),
-            static_cast<unsigned>(type), static_cast<unsigned long>(offset));
-  CloseAndRetry();
-}
-
 void ps4Publisher::OnReceive(const char *bytes, size_t length) {
   ++messages_received_;
   bytes_received_ += static_cast<int64_t>(length);
@@ -608,7 +478,7 @@ void ps4Publisher::OnTopicData(std::string_view message) {
     return;
   }
   last_data_time_ = plat::GetSystemTimeAsFileTime();
-  ps4TopicImpl *topic = manager_->GetTopic(name);
+  ps4Topic *topic = manager_->GetTopic(name);
   if (!topic)
     return;
   size_t bad = 0;
@@ -691,8 +561,8 @@ void ps4Publisher::Dispatch(std::string_view message) {
       return Malformed(type, reader.Position());
     std::string plain;
     if (r == ps4wire::Reader::kOk && logged_on_ && Decipher(text, plain)) {
-      manager_->SetTraderQuoteEntitlements(plain);
-      manager_->PublishTraderQuoteEntitlements();
+      manager_->QuoteEntitlements().SetTraderQuoteEntitlements(plain);
+      manager_->QuoteEntitlements().PublishTraderQuoteEntitlements();
     }
     v2logon::Wipe(plain);
     return;

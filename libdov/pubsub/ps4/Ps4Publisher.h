@@ -19,15 +19,21 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
 
 namespace dov {
 
-class ps4Publisher : public Sockit2me_Base, public ps4Session {
+struct ps4PublisherTraits {
+  using Session = ps4Session;
+  using ExternalFeed = ps4ExternalFeed;
+  static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
+  static constexpr const char *kName = "ps4Publisher";
+  static constexpr int kConnected = kTarv4Connected;
+};
+
+class ps4Publisher : public ServingPublisherSession<ps4PublisherTraits> {
 public:
-  // Seconds a connection closed by this end (a failed logon, a malformed
-  // message) waits before it tries again.
-  static constexpr int kReconnectSeconds = 15;
   static constexpr int kHeartbeatSeconds = 30;
   static constexpr size_t kBatch = 100;
   static constexpr size_t kDrainAbove = 500;
@@ -35,7 +41,7 @@ public:
   // of a new index beyond them is dropped.
   static constexpr size_t kMaxRanges = 4096;
 
-  explicit ps4Publisher(ps4Manager *manager, ps4ExternalFeed *feed = nullptr);
+  explicit ps4Publisher(ps4Manager_base *manager, ps4ExternalFeed *feed = nullptr);
   ~ps4Publisher() override;
 
   // ---- requests of the topics ---------------------------------------------------
@@ -48,8 +54,6 @@ public:
   void ForgetLink(ps4PublisherLink *link);
   size_t GetRequestQueueCount() const { return queue_.size(); }
 
-  // ---- set-up by the manager --------------------------------------------------------
-  void SetCredentials(const std::string &user, const std::string &password);
   // The "Br" and "Au" items of the identification text.
   void SetLogonTexts(const std::string &branch, const std::string &user_text);
   void SetLogonOption(uint16_t option) { logon_option_ = option; }
@@ -60,20 +64,9 @@ public:
   void SendClientVersion();
   bool IsLoggedOn() const { return logged_on_; }
   int GetZiruVersion() const { return ziru_version_; }
-  bool Encipher(std::string_view plain, std::string &out);
-  bool Decipher(std::string_view enciphered, std::string &out);
-  bool IsKeyReady() const { return key_ready_; }
 
-  // ---- state the manager reads ---------------------------------------------------------
-  bool IsConnected() const { return GetState() == Connected; }
-  // Connected, or an external feed that reports it is.
-  bool IsConnectedForSupply() const;
-  ps4ExternalFeed *GetExternalFeed() const { return feed_; }
-  const std::array<int16_t, 32> &Costs() const { return costs_; }
   bool WasConnected() const { return was_connected_; }
   void SetWasConnected(bool on) { was_connected_ = on; }
-  bool ClosedByManager() const { return closed_by_manager_; }
-  void CloseByManager();
   bool HasClosed() const { return has_closed_; }
   uint32_t GetLoad() const { return static_cast<uint32_t>(links_.size()); }
   uint32_t GetLetterMask() const { return letter_mask_; }
@@ -81,22 +74,13 @@ public:
   const std::map<uint32_t, std::pair<uint16_t, uint16_t>> &StockRanges() const { return stock_ranges_; }
   const std::map<uint32_t, std::pair<uint32_t, uint32_t>> &OptionRanges() const { return option_ranges_; }
   int GetHeartbeatsSent() const { return heartbeats_sent_; }
-  const char *NameText() const;
 
-  // ---- ps4Session -----------------------------------------------------------------------
-  std::string GetName() const override;
-  std::string GetStateText() const override;
-  int64_t GetMessagesSent64() const override;
-  int64_t GetMessagesReceived64() const override;
+  // ---- ps4Session ----------------------------------------------------------------------
   int GetActiveSubscriptionCount() override;
   size_t GetQueuedCount() const override { return SendRingCount(); }
   plat::FileTime GetLastActivityTime() const override { return last_data_time_; }
   bool IsPublisher() const override { return true; }
-  int64_t GetBytesSent64() const override;
-  int64_t GetBytesReceived64() const override;
-  std::string GetRemoteHostName() const override;
 
-  int Send(std::string_view bytes);
   // The receive step, for the tests, the benchmark and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
 
@@ -112,8 +96,6 @@ protected:
 
 private:
   void Dispatch(std::string_view message);
-  void Malformed(uint8_t type, size_t offset);
-  void CloseAndRetry();
   void LogonFailed(const char *why);
   void SendCostQueries(uint8_t type);
   void OnTopicData(std::string_view message);
@@ -124,45 +106,31 @@ private:
   void Post();
   void QueueLink(ps4PublisherLink *link);
 
-  ps4Manager *manager_;
-  ps4ExternalFeed *feed_;
+  ps4Manager_base *manager_;
   std::set<ps4PublisherLink *> links_;
   std::deque<ps4PublisherLink *> queue_;
-  std::string user_;
-  std::string password_;
-  std::string secret_;
   std::string branch_;
   std::string user_text_;
   uint16_t logon_option_ = 0;
-  int64_t last_send_ = 0;
   plat::FileTime last_data_time_ = 0;
   int previous_state_ = Uninitialized;
   std::atomic<uint32_t> posted_{0};
-  std::array<int16_t, 32> costs_{};
-  bool closed_by_manager_ = false;
   bool went_down_ = false;
   bool has_closed_ = false;
   bool was_connected_ = false;
-  bool cipher_ready_ = false;
-  bool key_ready_ = false;
   bool key_wrap_failed_ = false;
   bool logged_on_ = false;
   bool sent_version1_ = false;
   int ziru_version_ = 0;
-  bool reopen_pending_ = false;
-  int64_t reopen_at_ = 0;
   uint32_t letter_mask_ = 0;
   std::map<uint32_t, std::pair<uint16_t, uint16_t>> stock_ranges_;
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> option_ranges_;
   std::set<std::string> overrides_;
-  CQelEncryptionAlgorithms cipher_;
   int64_t count_time_ = 0;
   int cached_count_ = 0;
-  int64_t messages_sent_ = 0;
-  int64_t messages_received_ = 0;
-  int64_t bytes_sent_ = 0;
-  int64_t bytes_received_ = 0;
   int heartbeats_sent_ = 0;
 };
+
+extern template class ServingPublisherSession<ps4PublisherTraits>;
 
 } // namespace dov

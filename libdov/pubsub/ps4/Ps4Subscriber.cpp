@@ -9,6 +9,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/ServingSessionImpl.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps4/Ps4Manager.h"
 #include "libdov/pubsub/ps4/Ps4Topic.h"
@@ -16,6 +17,8 @@
 #include "platform/core/Process.h"
 
 namespace dov {
+
+template class ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits>;
 
 namespace {
 
@@ -42,13 +45,7 @@ unsigned long NextSessionIndex() {
 
 } // namespace
 
-ps4Subscriber::ps4Subscriber(ps4Manager *manager, bool listener) : manager_(manager), listener_(listener) {
-  SetBufferFactor(100);
-  SetRetryDelay(0);
-  SetGracefulClose(false);
-  SetWriteRetryTicks(3);
-  SetReadPollTicks(3);
-  SetRawDataTrace(false);
+ps4Subscriber::ps4Subscriber(ps4Manager_base *manager, bool listener) : ServingSubscriberSession(manager, listener) {
   ComputerName();
   session_index_ = NextSessionIndex();
   heartbeat_time_ = NowSeconds();
@@ -64,19 +61,6 @@ ps4Subscriber::~ps4Subscriber() {
   v2logon::Wipe(challenge_);
 }
 
-std::string ps4Subscriber::GetName() const {
-  const std::string &n = GetSessionName();
-  return n.empty() ? "?" : n;
-}
-
-std::string ps4Subscriber::GetRemoteHostName() const {
-  const std::string &r = GetResolvedRemoteHost();
-  if (!r.empty())
-    return r;
-  const std::string &n = GetRemoteName();
-  return n.empty() ? "?" : n;
-}
-
 int ps4Subscriber::Send(std::string_view bytes) {
   const int rc = SendData(bytes.data(), bytes.size());
   if (rc == 0) {
@@ -86,30 +70,7 @@ int ps4Subscriber::Send(std::string_view bytes) {
   return rc;
 }
 
-bool ps4Subscriber::Encipher(std::string_view plain, std::string &out) {
-  return key_ready_ && v2logon::Encipher(cipher_, plain, out);
-}
-
 // ---- accepting and state ----------------------------------------------------------------
-
-int ps4Subscriber::OnAcceptRequest(plat::Socket listening) {
-  ps4Subscriber *s = manager_->CreateSubscriber();
-  if (!s) {
-    BugOutLog(1, kSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL", static_cast<int>(listening));
-    return -1;
-  }
-  return s->DoAccept(listening);
-}
-
-int ps4Subscriber::OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) {
-  ps4Subscriber *s = manager_->CreateSubscriber();
-  if (!s) {
-    BugOutLog(1, kSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
-              static_cast<int>(accepted));
-    return -1;
-  }
-  return s->DoAcceptWithNewSocket(accepted, peer);
-}
 
 void ps4Subscriber::OnStateChange(int new_state) {
   const std::string &name = GetSessionName();
@@ -150,24 +111,9 @@ void ps4Subscriber::OnSessionTimer(int) {
   }
 }
 
-void ps4Subscriber::CloseOnce() {
-  if (closed_)
-    return;
-  closed_ = true;
-  DoClose();
-  ReleaseAllTopics();
-}
-
 void ps4Subscriber::Refuse(const char *why) {
   BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() %s, session will be disconnected", GetName().c_str(),
             why);
-  CloseOnce();
-}
-
-void ps4Subscriber::Malformed(uint8_t type, size_t offset) {
-  BugOutLog(1, kSource, __LINE__,
-            "ps4Subscriber[%s]::OnReceive() malformed msg type %u at offset %lu dropped, session will be disconnected",
-            GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(offset));
   CloseOnce();
 }
 
@@ -191,7 +137,7 @@ void ps4Subscriber::ForgetHeld(ps4Subscription *subscription) {
 
 bool ps4Subscriber::IsDead() {
   return reap_.IsDead(IsConnected(), down_, GetState() == Connecting, closed_, listener_, NowSeconds(),
-                      ps4Manager::kReapAfterSeconds);
+                      ps4Manager_base::kReapAfterSeconds);
 }
 
 // ---- receiving -------------------------------------------------------------------------------
@@ -311,11 +257,6 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
   default:
     return;
   }
-}
-
-void ps4Subscriber::Report_ZIRU_Version_2_Problem() {
-  BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::Report_ZIRU_Version_2_Problem()", GetName().c_str());
-  Send(std::string(1, static_cast<char>(ps4wire::kVersion2Problem)));
 }
 
 void ps4Subscriber::OnLogon(std::string_view message) {
@@ -443,7 +384,7 @@ void ps4Subscriber::OnIdentity(std::string text, bool accepted) {
       application_ = an->second;
       const auto br = fields.find("Br");
       branch_ = br != fields.end() && !br->second.empty() ? br->second : "DURUZ4";
-      entitlements_ = manager_->LookupTraderQuoteEntitlement(branch_, authorised_user_);
+      entitlements_ = manager_->QuoteEntitlements().LookupTraderQuoteEntitlement(branch_, authorised_user_);
     }
   }
   if (manager_->IsFeedRoutingMode())
@@ -466,7 +407,7 @@ void ps4Subscriber::SendLogonData() {
     else
       manager_->ForwardToSubscriber(this, access, 2, ps4wire::kAccessData);
     v2logon::Wipe(access);
-    const std::string entitlements = manager_->FormatTraderQuoteEntitlements();
+    const std::string entitlements = manager_->QuoteEntitlements().FormatTraderQuoteEntitlements();
     if (!entitlements.empty())
       manager_->ForwardToSubscriber(this, entitlements, 2, ps4wire::kEntitlements);
   }
@@ -502,7 +443,7 @@ void ps4Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
               name.c_str(), bits);
     return;
   }
-  ps4TopicImpl *topic = manager_->GetTopic(name);
+  ps4Topic *topic = manager_->GetTopic(name);
   if (!topic)
     return;
   topic->AddSubscription(this, granted);
@@ -515,7 +456,7 @@ uint32_t ps4Subscriber::GetEntitledMask(const std::string &name) const {
     return 0xFFFFFFFFu;
   // The table as it is now: a new table from upstream applies to the next
   // request without a new logon.
-  return ps4wire::EntitledMask(manager_->LookupTraderQuoteEntitlement(branch_, authorised_user_),
+  return ps4wire::EntitledMask(manager_->QuoteEntitlements().LookupTraderQuoteEntitlement(branch_, authorised_user_),
                                manager_->IsOtherIndexSymbol(name), manager_->IsNasdaqIndexSymbol(name));
 }
 
@@ -531,7 +472,7 @@ void ps4Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits)
     return;
   }
   // A topic that does not exist holds no subscription of this session.
-  ps4TopicImpl *topic = manager_->FindTopic(name);
+  ps4Topic *topic = manager_->FindTopic(name);
   if (!topic)
     return;
   TakeInstrumentFlags(topic->GetData());
@@ -549,7 +490,7 @@ void ps4Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits)
 
 void ps4Subscriber::SendCosts(const std::string &name, uint32_t bits) {
   const bool all = name == kTarv4AllTopics;
-  ps4TopicImpl *topic = all ? nullptr : manager_->FindTopic(name);
+  ps4Topic *topic = all ? nullptr : manager_->FindTopic(name);
   std::map<int16_t, uint32_t> by_cost;
   for (int b = 0; b < 32; ++b) {
     const uint32_t bit = 1u << b;

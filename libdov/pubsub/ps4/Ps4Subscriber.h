@@ -17,18 +17,29 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
 #include "libdov/pubsub/ps4/Ps4Wire.h"
 
 namespace dov {
 
-class ps4Subscriber : public Sockit2me_Base, public ps4Session {
+struct ps4SubscriberTraits {
+  using Session = ps4Session;
+  using Manager = ps4Manager_base;
+  static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
+  static constexpr const char *kName = "ps4Subscriber";
+  static constexpr uint8_t kVersion2Problem = ps4wire::kVersion2Problem;
+};
+
+class ps4Subscriber : public ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits> {
+  friend class ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits>;
+
 public:
   static constexpr int kHeartbeatSeconds = 30;
   static constexpr size_t kBatch = 100;
 
-  ps4Subscriber(ps4Manager *manager, bool listener);
+  ps4Subscriber(ps4Manager_base *manager, bool listener);
   ~ps4Subscriber() override;
 
   // ---- called by topics -----------------------------------------------------------
@@ -43,14 +54,13 @@ public:
   bool IsDead();
   void ReportSessionInfo();
   int ReleaseAllTopics();
-  void CloseOnce();
-  void MarkClosed() { closed_ = true; }
+  void MarkClosedByManager() { closed_ = true; }
   int Send(std::string_view bytes);
-  bool Encipher(std::string_view plain, std::string &out);
 
   bool IsListener() const { return listener_; }
   bool IsConnected() const { return GetState() == Connected; }
   bool IsClosed() const { return closed_; }
+  bool IsClosedByManager() const { return closed_; }
   bool IsDown() const { return down_; }
   bool IsLogonPending() const { return auth_pending_; }
   bool IsDistributionPeer() const { return peer_; }
@@ -69,8 +79,7 @@ public:
   int GetHeartbeatsSent() const { return heartbeats_sent_; }
   int GetHeldCount() const { return static_cast<int>(held_.size()); }
 
-  // ---- ps4Session -----------------------------------------------------------------------
-  std::string GetName() const override;
+  // ---- ps4Session ----------------------------------------------------------------------
   std::string GetStateText() const override { return GetStateName(GetState()); }
   int64_t GetMessagesSent64() const override { return messages_sent_; }
   int64_t GetMessagesReceived64() const override { return messages_received_; }
@@ -80,7 +89,6 @@ public:
   bool IsPublisher() const override { return false; }
   int64_t GetBytesSent64() const override { return bytes_sent_; }
   int64_t GetBytesReceived64() const override { return bytes_received_; }
-  std::string GetRemoteHostName() const override;
 
   // The receive step, for the tests and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
@@ -89,8 +97,6 @@ public:
 protected:
   void OnSessionTimer(int timer_kind) override;
   void OnStateChange(int new_state) override;
-  int OnAcceptRequest(plat::Socket listening) override;
-  int OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) override;
   void OnReceive(const char *bytes, size_t length) override;
   void OnUserMessage(plat::WParam wparam, plat::LParam lparam) override;
   void OnSendQueueEmpty() override;
@@ -99,7 +105,6 @@ protected:
 
 private:
   void Dispatch(std::string_view message, uint8_t type);
-  void Malformed(uint8_t type, size_t offset);
   void Refuse(const char *why);
   void OnLogon(std::string_view message);
   void OnSessionKey(std::string_view message);
@@ -108,23 +113,17 @@ private:
   void SendLogonData();
   void OnSubscribeRequest(const std::string &name, uint32_t bits);
   void OnUnSubscribeRequest(const std::string &name, uint32_t bits);
-  void Report_ZIRU_Version_2_Problem();
   void Post();
   void TakeInstrumentFlags(CTarv4Data *data);
 
-  ps4Manager *manager_;
-  bool listener_;
   std::set<ps4Subscription *> held_;
   std::deque<ps4Subscription *> queue_;
   std::set<ps4Subscription *> pending_;
   std::atomic<uint32_t> posted_{0};
   bool report_written_ = false;
   bool auth_pending_ = true;
-  bool closed_ = false;
   bool down_ = false;
   bool peer_ = false;
-  bool cipher_ready_ = false;
-  bool key_ready_ = false;
   bool limit_logged_ = false;
   ps4wire::ReportFacts facts_;
   std::string challenge_;
@@ -143,7 +142,6 @@ private:
   uint32_t client_version_ = 1;
   unsigned long session_index_ = 0;
   uint32_t granted_ = 0;
-  CQelEncryptionAlgorithms cipher_;
   int64_t messages_sent_ = 0;
   int64_t messages_received_ = 0;
   int64_t bytes_sent_ = 0;
@@ -151,5 +149,7 @@ private:
   int heartbeats_sent_ = 0;
   uint32_t acks_received_ = 0;
 };
+
+extern template class ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits>;
 
 } // namespace dov

@@ -32,7 +32,7 @@ uint32_t &Tarv4UpdateCounterRef() {
 uint32_t NextTarv4UpdateNumber() { return ++Tarv4UpdateCounterRef(); }
 uint32_t CurrentTarv4UpdateNumber() { return Tarv4UpdateCounterRef(); }
 
-ps4TopicImpl::ps4TopicImpl(ps4Manager *manager, CTarv4Data *data)
+ps4TopicImpl::ps4TopicImpl(ps4Manager_base *manager, CTarv4Data *data)
     : manager_(manager), data_(data), name_(data->GetName()) {
   is_probe_ = strcasecmp(name_.c_str(), kTarv4ProbeTopic) == 0;
   last_update_time_ = plat::GetTickCount64();
@@ -89,8 +89,10 @@ int ps4TopicImpl::CountSuppliers(uint32_t mask) const {
 void ps4TopicImpl::OnUpdate() {
   ++notification_count_;
   ++notification_count2_;
-  if (deferred_)
+  if (deferred_) {
+    deferred_ = false;
     manager_->UndeferUpdate(this);
+  }
   last_update_time_ = plat::GetTickCount64();
   // A subscriber may drop its subscription while it queues; walk a copy.
   std::vector<ps4Subscription *> subs;
@@ -304,7 +306,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
     const uint32_t bit = 1u << b;
     if (!(mask & bit))
       continue;
-    ps4Manager::Supplier &entry = manager_->DefaultSupplier(b);
+    ps4Manager_base::Supplier &entry = manager_->DefaultSupplier(b);
     if (entry.publisher) {
       candidates[static_cast<size_t>(b)] = {entry.publisher, entry.cost};
       continue;

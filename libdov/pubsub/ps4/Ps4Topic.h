@@ -15,49 +15,89 @@
 
 namespace dov {
 
-class ps4TopicImpl {
+// A topic as the sessions and the manager's base see it, in the order of its
+// operations, then the two a session needs besides.
+class ps4Topic {
 public:
-  ps4TopicImpl(ps4Manager *manager, CTarv4Data *data);
-  ~ps4TopicImpl();
+  virtual ~ps4Topic() = default;
+
+  virtual const std::string &GetName() const = 0;
+  virtual CTarv4Data *GetData() const = 0;
+  // The message of the fields of the mask changed after since; since is
+  // raised to the newest update number written.
+  virtual uint32_t GetChanges(std::string &out, uint32_t &since, uint32_t mask) = 0;
+  // Applies one upstream payload (what follows the topic name). False when
+  // the record found it malformed (bad_offset within the payload).
+  virtual bool Update(std::string_view payload, size_t &bad_offset) = 0;
+  virtual uint32_t GetUpdateCount() const = 0;
+  virtual uint32_t GetSentCount() const = 0;
+  virtual void CountSent(size_t bytes) = 0;
+  virtual void ReassureSupply() = 0;
+  virtual void AssureDataSupply(uint32_t mask) = 0;
+  virtual int CountSuppliers(uint32_t mask) const = 0;
+  virtual void OnUpdate() = 0;
+  virtual void SendToSubscribers(uint32_t mask, std::string_view message) = 0;
+  virtual void ResendAll(bool flag) = 0;
+  virtual int GetSubscriptionCount() const = 0;
+  virtual int GetPublisherLinkCount() const = 0;
+  virtual int16_t AverageCost(uint32_t mask) = 0;
+  virtual void SetInterestMask(uint32_t mask) = 0;
+  virtual uint32_t GetInterestMask() const = 0;
+  virtual ps4Subscription *AddSubscription(ps4Subscriber *subscriber, uint32_t mask) = 0;
+  virtual bool RemoveSubscription(ps4Subscriber *subscriber) = 0;
+  virtual ps4Subscription *FindSubscription(const ps4Subscriber *subscriber) const = 0;
+  virtual ps4PublisherLink *AddPublisherLink(ps4Publisher *publisher, uint32_t mask) = 0;
+  virtual bool RemovePublisherLink(ps4Publisher *publisher) = 0;
+  virtual ps4PublisherLink *FindPublisherLink(const ps4Publisher *publisher) const = 0;
+  virtual void ResubscribeLink(ps4Publisher *publisher) = 0;
+  virtual uint32_t RecomputeInterest() = 0;
+  virtual bool AssureDataSupplyFor(uint32_t mask) = 0;
+  virtual void ReleaseUnneeded(ps4Subscriber *subscriber) = 0;
+
+  // The latency probe "XYZ" is never released.
+  virtual bool IsProbe() const = 0;
+  // Withdraws every link: the last subscription went, or the manager was
+  // asked to unsubscribe the topic.
+  virtual void WithdrawAllLinks() = 0;
+};
+
+class ps4TopicImpl final : public ps4Topic {
+public:
+  ps4TopicImpl(ps4Manager_base *manager, CTarv4Data *data);
+  ~ps4TopicImpl() override;
   ps4TopicImpl(const ps4TopicImpl &) = delete;
   ps4TopicImpl &operator=(const ps4TopicImpl &) = delete;
 
-  const std::string &GetName() const { return name_; }
-  CTarv4Data *GetData() const { return data_; }
-  bool IsProbe() const { return is_probe_; }
-  // The message of the fields of the mask changed after since; since is
-  // raised to the newest update number written.
-  uint32_t GetChanges(std::string &out, uint32_t &since, uint32_t mask);
-  // Applies one upstream payload (what follows the topic name). False when
-  // the record found it malformed (bad_offset within the payload).
-  bool Update(std::string_view payload, size_t &bad_offset);
-  uint32_t GetUpdateCount() const { return notification_count_; }
-  uint32_t GetSentCount() const { return sent_count_; }
-  void CountSent(size_t bytes);
-  void ReassureSupply();
-  void AssureDataSupply(uint32_t mask);
-  int CountSuppliers(uint32_t mask) const;
-  void OnUpdate();
-  void SendToSubscribers(uint32_t mask, std::string_view message);
-  void ResendAll(bool flag);
-  int GetSubscriptionCount() const { return static_cast<int>(subscriptions_.size()); }
-  int GetPublisherLinkCount() const { return static_cast<int>(links_.size()); }
-  int16_t AverageCost(uint32_t mask);
-  void SetInterestMask(uint32_t mask) { interest_ = mask; }
-  uint32_t GetInterestMask() const { return interest_; }
-  ps4Subscription *AddSubscription(ps4Subscriber *subscriber, uint32_t mask);
-  bool RemoveSubscription(ps4Subscriber *subscriber);
-  ps4Subscription *FindSubscription(const ps4Subscriber *subscriber) const;
-  ps4PublisherLink *AddPublisherLink(ps4Publisher *publisher, uint32_t mask);
-  bool RemovePublisherLink(ps4Publisher *publisher);
-  ps4PublisherLink *FindPublisherLink(const ps4Publisher *publisher) const;
-  void ResubscribeLink(ps4Publisher *publisher);
-  uint32_t RecomputeInterest();
-  bool AssureDataSupplyFor(uint32_t mask);
-  void ReleaseUnneeded(ps4Subscriber *subscriber);
-  // Withdraws every link: the last subscription went, or the manager was
-  // asked to unsubscribe the topic.
-  void WithdrawAllLinks();
+  const std::string &GetName() const override { return name_; }
+  CTarv4Data *GetData() const override { return data_; }
+  bool IsProbe() const override { return is_probe_; }
+  uint32_t GetChanges(std::string &out, uint32_t &since, uint32_t mask) override;
+  bool Update(std::string_view payload, size_t &bad_offset) override;
+  uint32_t GetUpdateCount() const override { return notification_count_; }
+  uint32_t GetSentCount() const override { return sent_count_; }
+  void CountSent(size_t bytes) override;
+  void ReassureSupply() override;
+  void AssureDataSupply(uint32_t mask) override;
+  int CountSuppliers(uint32_t mask) const override;
+  void OnUpdate() override;
+  void SendToSubscribers(uint32_t mask, std::string_view message) override;
+  void ResendAll(bool flag) override;
+  int GetSubscriptionCount() const override { return static_cast<int>(subscriptions_.size()); }
+  int GetPublisherLinkCount() const override { return static_cast<int>(links_.size()); }
+  int16_t AverageCost(uint32_t mask) override;
+  void SetInterestMask(uint32_t mask) override { interest_ = mask; }
+  uint32_t GetInterestMask() const override { return interest_; }
+  ps4Subscription *AddSubscription(ps4Subscriber *subscriber, uint32_t mask) override;
+  bool RemoveSubscription(ps4Subscriber *subscriber) override;
+  ps4Subscription *FindSubscription(const ps4Subscriber *subscriber) const override;
+  ps4PublisherLink *AddPublisherLink(ps4Publisher *publisher, uint32_t mask) override;
+  bool RemovePublisherLink(ps4Publisher *publisher) override;
+  ps4PublisherLink *FindPublisherLink(const ps4Publisher *publisher) const override;
+  void ResubscribeLink(ps4Publisher *publisher) override;
+  uint32_t RecomputeInterest() override;
+  bool AssureDataSupplyFor(uint32_t mask) override;
+  void ReleaseUnneeded(ps4Subscriber *subscriber) override;
+  void WithdrawAllLinks() override;
 
   bool IsDeferred() const { return deferred_; }
   void SetDeferred(bool on) { deferred_ = on; }
@@ -68,7 +108,7 @@ public:
 private:
   void ReleaseFromLinks(uint32_t released);
 
-  ps4Manager *manager_;
+  ps4Manager_base *manager_;
   CTarv4Data *data_;
   std::string name_;
   bool is_probe_ = false;

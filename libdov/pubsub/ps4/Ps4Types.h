@@ -12,7 +12,9 @@
 
 namespace dov {
 
+class ps4Manager_base;
 class ps4Manager;
+class ps4Topic;
 class ps4TopicImpl;
 class ps4Publisher;
 class ps4Subscriber;
@@ -135,7 +137,7 @@ public:
 // One downstream session's interest in one topic.
 struct ps4Subscription {
   ps4Subscriber *subscriber = nullptr;
-  ps4TopicImpl *topic = nullptr;
+  ps4Topic *topic = nullptr;
   uint32_t mask = 0;
   // The update number up to which the session has been sent the topic; 0:
   // nothing yet, so the next send is a full image.
@@ -150,7 +152,7 @@ enum : uint32_t { kLinkSubscribeSent = 4, kLinkUnsubscribeSent = 5 };
 // One upstream session's supply of some bits of one topic.
 struct ps4PublisherLink {
   ps4Publisher *publisher = nullptr;
-  ps4TopicImpl *topic = nullptr;
+  ps4Topic *topic = nullptr;
   uint32_t subscribed = 0;          // bits supplied or about to be
   uint32_t pending_subscribe = 0;   // bits still to request
   uint32_t pending_unsubscribe = 0; // bits whose withdrawal is still to send

@@ -7,6 +7,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/ServingManagerImpl.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps5/Ps5Publisher.h"
 #include "libdov/pubsub/ps5/Ps5Subscriber.h"
@@ -19,23 +20,12 @@
 
 namespace dov {
 
+template class ServingManager<ps5Manager, ps5ServingTraits>;
+
 namespace {
 
 constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
-constexpr int64_t kFeedCheckUnits = 150000000; // 15 seconds of 100 ns
 constexpr size_t kStationIdLength = 31;
-
-std::string SessionKey(const std::string &host, long port) {
-  char key[320];
-  std::snprintf(key, sizeof key, "%.300s_%ld", host.c_str(), port);
-  return key;
-}
-
-double NewYorkSecondsOfDay() {
-  plat::SystemTime ny{};
-  GetNewYorkSystemTime(ny);
-  return ny.wHour * 3600.0 + ny.wMinute * 60.0 + ny.wSecond + ny.wMilliseconds / 1000.0;
-}
 
 bool IsQueryBits(std::string_view name, uint32_t bits) {
   return name.find('|') != std::string_view::npos &&
@@ -59,13 +49,6 @@ ps5Manager::ps5Manager() : station_source_(DefaultStationId) {
 ps5Manager::~ps5Manager() {
   if (!shut_down_)
     Shutdown();
-  ClearAccessList();
-  v2logon::Wipe(access_v2_);
-}
-
-void ps5Manager::PutApplicationMaster(ps5ApplicationMaster *master) {
-  master_ = master;
-  BugOutLog(4, kSource, __LINE__, "ps5Manager::PutApplicationMaster( 0x%p )", static_cast<void *>(master));
 }
 
 std::string ps5Manager::GetProcessTag() {
@@ -86,41 +69,15 @@ std::string ps5Manager::GetProcessTag() {
 
 int ps5Manager::OpenPublisher(const std::string &host, uint16_t port, const std::string &user,
                               const std::string &password, uint16_t option) {
-  const std::string key = SessionKey(host, port);
-  if (session_keys_.count(key) || user.empty() || password.empty())
-    return kOpenFailed;
-  ps5Publisher *p = CreatePublisher();
+  ps5Publisher *p = AddPublisherOnce(host, port, user, password, option);
   if (!p)
     return kOpenFailed;
-  session_keys_.insert(key);
-  p->SetLogonOption(option);
-  p->SetCredentials(user, password);
   return p->OpenSession(host.c_str(), port);
 }
 
-int ps5Manager::Listen(uint16_t port) {
-  if (!listener_) {
-    listener_ = std::make_unique<ps5Subscriber>(this, true);
-    if (listen_address_set_)
-      listener_->SetListenAddress(listen_address_);
-  }
-  return listener_->DoListen(port);
-}
-
-int ps5Manager::GetListenPort() const { return listener_ ? listener_->GetListenPort() : -1; }
-
 void ps5Manager::Shutdown() {
   shut_down_ = true;
-  if (listener_)
-    listener_->DoClose();
-  for (auto &p : publishers_)
-    p->CloseByManager();
-  for (auto &s : subscribers_)
-    s->DoClose();
-  listener_.reset();
-  publishers_.clear();
-  removed_.clear();
-  subscribers_.clear();
+  CloseAndDeleteSessions();
   for (auto &row : suppliers_)
     for (auto &s : row)
       s = Supplier{};
@@ -456,117 +413,12 @@ bool ps5Manager::GetSupplierName(std::string_view name, uint32_t bits, std::stri
 
 // ---- sessions ---------------------------------------------------------------------------------------------
 
-ps5Publisher *ps5Manager::CreatePublisher() {
-  publishers_.push_back(std::make_unique<ps5Publisher>(this));
-  return publishers_.back().get();
-}
-
-ps5Publisher *ps5Manager::CreatePublisher(ps5ExternalFeed *feed) {
-  publishers_.push_back(std::make_unique<ps5Publisher>(this, feed));
-  return publishers_.back().get();
-}
-
-void ps5Manager::RemovePublisher(ps5ExternalFeed *feed) {
-  const auto it =
-      std::find_if(publishers_.begin(), publishers_.end(), [&](const auto &p) { return p->GetExternalFeed() == feed; });
-  if (it == publishers_.end())
-    return;
-  ForgetSupplier(it->get(), 0xFFFFFFFFu);
-  removed_.push_back(std::move(*it));
-  publishers_.erase(it);
-}
-
-ps5Subscriber *ps5Manager::CreateSubscriber() {
-  if (shut_down_)
-    return nullptr;
-  subscribers_.push_back(std::make_unique<ps5Subscriber>(this, false));
-  return subscribers_.back().get();
-}
-
-void ps5Manager::NotifySessionState(ps5Session *session) {
-  if (master_)
-    master_->OnSessionStateChange(session);
-}
-
-int ps5Manager::OnPublisherStateChange(ps5Publisher *publisher) {
-  if (master_)
-    master_->OnSessionStateChange(publisher);
-  if (!probe_subscribed_ && publisher && !publisher->GetExternalFeed() && publisher->IsConnected()) {
-    probe_subscribed_ = true;
-    Subscribe(kTarv5ProbeTopic, kTarv5ProbeMask);
-  }
-  bool send_costs = publisher == nullptr;
-  if (publisher) {
-    if (publisher->IsConnectedForSupply()) {
-      publisher->SetWasConnected(true);
-    } else if (publisher->WasConnected()) {
-      publisher->SetWasConnected(false);
-      send_costs = true;
-    }
-  }
-  if (send_costs)
-    for (auto &s : subscribers_)
-      if (s->IsConnected() && !s->IsLogonPending())
-        s->SendQuotesCosts();
-  return DisconnectClientsIfAllFeedsAreDown();
-}
-
-void ps5Manager::OnStateChange(ps5ExternalFeed *feed) {
-  for (auto &p : publishers_)
-    if (p->GetExternalFeed() == feed) {
-      OnPublisherStateChange(p.get());
-      return;
-    }
-  BugOutLog(1, kSource, __LINE__, "ps5Manager::OnStateChange(Publisher_External(%p)) Publisher NOT FOUND !?!?",
-            static_cast<void *>(feed));
-}
-
 int ps5Manager::ReapSessions() {
   // A publisher that stands for an external feed has no timer of its own.
   for (auto &p : publishers_)
     if (p->GetExternalFeed())
       p->RemoveQueryTopics();
-  if (listener_ && listener_->IsDead())
-    listener_.reset();
-  for (auto it = publishers_.begin(); it != publishers_.end();) {
-    ps5Publisher *p = it->get();
-    if (!p->GetExternalFeed() && !p->IsConnected() && p->ClosedByManager() && p->HasClosed()) {
-      ForgetSupplier(p, 0xFFFFFFFFu);
-      it = publishers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = subscribers_.begin(); it != subscribers_.end();)
-    it = (*it)->IsDead() ? subscribers_.erase(it) : it + 1;
-  return (listener_ ? 1 : 0) + static_cast<int>(subscribers_.size() + publishers_.size());
-}
-
-ps5Session *ps5Manager::FindSession(std::string_view name) const {
-  if (listener_ && listener_->GetName() == name)
-    return listener_.get();
-  for (auto &p : publishers_)
-    if (p->GetName() == name)
-      return p.get();
-  for (auto &s : subscribers_)
-    if (s->GetName() == name)
-      return s.get();
-  return nullptr;
-}
-
-ps5Session *ps5Manager::GetSession(int index) const {
-  if (index < 0)
-    return nullptr;
-  size_t i = static_cast<size_t>(index);
-  if (listener_) {
-    if (i == 0)
-      return listener_.get();
-    --i;
-  }
-  if (i < publishers_.size())
-    return publishers_[i].get();
-  i -= publishers_.size();
-  return i < subscribers_.size() ? subscribers_[i].get() : nullptr;
+  return ReapEndedSessions();
 }
 
 void ps5Manager::CloseSubscriber(ps5Subscriber *s) {
@@ -576,19 +428,12 @@ void ps5Manager::CloseSubscriber(ps5Subscriber *s) {
   s->MarkClosedByManager();
 }
 
-void ps5Manager::CloseSession(std::string_view name) {
-  if (listener_ && listener_->GetName() == name)
-    CloseSubscriber(listener_.get());
-  for (auto &p : publishers_) {
-    if (p->GetName() != name)
-      continue;
-    p->CloseByManager();
-    session_keys_.erase(SessionKey(p->GetHost(), p->GetPort()));
-  }
-  for (auto &s : subscribers_)
-    if (s->GetName() == name)
-      CloseSubscriber(s.get());
+void ps5Manager::DropClient(ps5Subscriber *s) {
+  s->DoClose();
+  s->MarkClosedByManager();
 }
+
+void ps5Manager::CloseSession(std::string_view name) { CloseSessionsNamed(name); }
 
 // ---- costs and routing -----------------------------------------------------------------------------------------
 
@@ -704,68 +549,7 @@ void ps5Manager::BroadcastCost(uint32_t bits) {
       s->Send(message);
 }
 
-bool ps5Manager::AllFeedsDown() {
-  for (auto &p : publishers_) {
-    if (!p->IsConnectedForSupply())
-      continue;
-    for (int16_t c : p->Costs())
-      if (c < kTarv5CostUnusable)
-        return false;
-  }
-  BugOutLog(4, kSource, __LINE__, "%s", "ps5Manager::AllFeedsDown() All feeds are down");
-  if (master_)
-    master_->OnAllFeedsDown();
-  return true;
-}
-
-int ps5Manager::DisconnectClientsIfAllFeedsAreDown() {
-  if (!AllFeedsDown())
-    return 0;
-  int n = 0;
-  for (auto &s : subscribers_) {
-    if (s->IsDistributionPeer() || s->IsLogonPending() || s->IsClosedByManager())
-      continue;
-    BugOutLog(3, kSource, __LINE__,
-              "ps5Manager::DisconnectClientsIfAllFeedsAreDown() All feeds are down. Subscriber session '%s' will be "
-              "shutdown",
-              s->GetName().c_str());
-    s->DoClose();
-    s->MarkClosedByManager();
-    ++n;
-  }
-  return n;
-}
-
-void ps5Manager::CheckFeeds() {
-  if (!feed_check_)
-    return;
-  const int64_t now = GetNewYorkTimeAsFileTime();
-  if (now - last_feed_check_ > kFeedCheckUnits) {
-    last_feed_check_ = now;
-    DisconnectClientsIfAllFeedsAreDown();
-  }
-}
-
 // ---- forwarding ----------------------------------------------------------------------------------------------------
-
-void ps5Manager::SendToPublisher(ps5Publisher *publisher, const RelayQueue::Message &message, bool prefixed) {
-  if (message.version == 2) {
-    std::string cipher;
-    if (!publisher->Encipher(message.bytes, cipher))
-      return;
-    std::string wire;
-    if (prefixed) {
-      wire.append(logonwire::kRelayPrefix);
-      AppendByte(wire, 0);
-    }
-    AppendByte(wire, message.type);
-    AppendLengthPrefixed(wire, cipher);
-    publisher->Send(wire);
-    return;
-  }
-  if (!message.bytes.empty())
-    publisher->Send(message.bytes);
-}
 
 void ps5Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) {
   if (relay_disabled_)
@@ -789,11 +573,7 @@ void ps5Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, u
 void ps5Manager::FlushPendingUpstream(ps5Publisher *publisher) {
   if (relay_disabled_ || !publisher || !publisher->IsLoggedOn())
     return;
-  while (!pending_.Empty()) {
-    RelayQueue::Message message = pending_.Pop();
-    SendToPublisher(publisher, message, true);
-    v2logon::Wipe(message.bytes);
-  }
+  SendPendingTo(publisher);
 }
 
 void ps5Manager::ForwardToSubscriber(ps5Subscriber *subscriber, std::string_view bytes, uint32_t version,
@@ -802,19 +582,7 @@ void ps5Manager::ForwardToSubscriber(ps5Subscriber *subscriber, std::string_view
     // The unenciphered form is never sent.
     return;
   }
-  std::string cipher;
-  if (!subscriber->Encipher(bytes, cipher))
-    return;
-  std::string message = MakeReservedBuffer(cipher.size() + 8);
-  AppendByte(message, type);
-  AppendLengthPrefixed(message, cipher);
-  subscriber->Send(message);
-}
-
-void ps5Manager::ForwardToSubscribers(std::string_view bytes, uint32_t version, uint8_t type) {
-  for (auto &s : subscribers_)
-    if (s->IsDistributionPeer() && !s->IsLogonPending() && static_cast<uint32_t>(s->GetZiruVersion()) >= version)
-      ForwardToSubscriber(s.get(), bytes, version, type);
+  SendEnciphered(subscriber, bytes, type);
 }
 
 void ps5Manager::SendToPublishers(std::string_view bytes) {
@@ -848,92 +616,11 @@ void ps5Manager::ForwardEventToMaster(const void *a, const void *b, const void *
 
 // ---- access list, logons, limits ---------------------------------------------------------------------------------
 
-void ps5Manager::SetDistributionUserId(std::string id) {
-  distribution_user_ = id.size() > AccessList::kMaxCredential ? std::string() : std::move(id);
-}
-
 bool ps5Manager::ValidateLogon(const std::string &user, const std::string &secret, bool &peer, int kind,
                                ps5Subscriber *subscriber) {
-  // Nobody without a name or a secret, nobody the list does not know, and
-  // nothing the logon block could not carry.
-  if (user.empty() || secret.empty() || user.size() > AccessList::kMaxCredential)
-    return false;
-  // The distribution user id is a listed user like any other: only its
-  // verified password makes the session a distribution peer.
-  const bool distribution = !distribution_user_.empty() && user == distribution_user_;
-  std::string stored = GetUserPassword(user);
-  if (stored.empty()) {
-    v2logon::Wipe(stored);
-    return false;
-  }
-  bool ok = false;
-  if (kind == 1)
-    ok = v2logon::SecretsEqual(stored, secret);
-  else
-    ok = subscriber && subscriber->GetChallenge().size() == 8 &&
-         v2logon::DigestMatches(subscriber->GetChallenge(), stored, secret);
-  v2logon::Wipe(stored);
-  if (ok && distribution)
-    peer = true;
-  return ok;
-}
-
-void ps5Manager::RecordLogonStats(std::string_view bytes, int kind) {
-  logon_stats_.Open(plat::GetModuleFileName());
-  // A version-1 logon block cannot be read here (and would hold a
-  // password): nothing is told or written for it.
-  if (kind != 2)
-    return;
-  const std::string text(bytes.substr(0, std::min(bytes.find('\0'), bytes.size())));
-  if (!text.empty() && master_)
-    master_->OnClientLogon(text);
-  logon_stats_.WriteIdentity(text);
-}
-
-void ps5Manager::OnAccessData(std::string_view bytes, int version, ps5Publisher *publisher) {
-  // The version-1 form cannot be unscrambled here and is never kept.
-  if (version != 2 || !publisher || bytes.empty() || !publisher->IsKeyReady())
-    return;
-  std::string plain;
-  if (!publisher->Decipher(bytes, plain))
-    return;
-  access_list_.ReplaceFromBlocks(plain);
-  {
-    plat::CriticalSectionLock lock(access_lock_);
-    v2logon::Wipe(access_v2_);
-    access_v2_ = plain;
-  }
-  ForwardToSubscribers(plain, 2, ps5wire::kAccessData);
-  v2logon::Wipe(plain);
-}
-
-std::string ps5Manager::GetAccessDataMessage(int version) const {
-  if (version != 2)
-    return {};
-  plat::CriticalSectionLock lock(access_lock_);
-  return access_v2_;
-}
-
-bool ps5Manager::ScrambleLogonBlock(std::string_view plain, size_t out_length, std::string &out) {
-  return logonwire::ScrambleToday(plain, out_length, out);
-}
-
-bool ps5Manager::UnscrambleLogonBlock(std::string_view, size_t, std::string &) const { return false; }
-
-bool ps5Manager::PublishAccessList() {
-  std::string blocks;
-  if (!access_list_.FormatBlocks(blocks))
-    return false;
-  {
-    plat::CriticalSectionLock lock(access_lock_);
-    v2logon::Wipe(access_v2_);
-    access_v2_ = blocks;
-  }
-  // The version-1 (scrambled) copy is never made: anyone who knows the date
-  // and the start word could unscramble it.
-  ForwardToSubscribers(blocks, 2, ps5wire::kAccessData);
-  v2logon::Wipe(blocks);
-  return true;
+  // A version-1 logon sends the password; every other proves it with a
+  // digest of the challenge.
+  return CheckListedLogon(user, secret, peer, kind != 1, subscriber);
 }
 
 void ps5Manager::SetSubscriptionLimit(uint32_t limit) {
@@ -949,69 +636,14 @@ void ps5Manager::SetSubscriptionLimit(uint32_t limit) {
     }
 }
 
-// ---- probe, cycles
-// ---------------------------------------------------------------------------------------------------
+// ---- probe ---------------------------------------------------------------------------------------------------
 
 void ps5Manager::MeasureLatency() {
   ps5TopicImpl *topic = FindTopic(kTarv5ProbeTopic);
   if (!topic || !topic->GetData())
     return;
   const CTarv5Data &d = *topic->GetData();
-  const double t1 = d.BestQuoteA.Price, t2 = d.BestQuoteB.Price, t3 = d.Price;
-  if (probe_calls_ > 0 && t1 > probe_last_[0] && t2 > probe_last_[1] && t3 > probe_last_[2]) {
-    probe_last_ = {t1, t2, t3};
-    const double dd = t3 - t1;
-    const double e = t3 - t2;
-    if (probe_calls_ == 1) {
-      latency_[2] = dd;
-      latency_[4] = e;
-    } else {
-      latency_[2] = std::min(latency_[2], dd);
-      latency_[0] = std::max(0.0, dd - latency_[2]);
-      latency_[1] = std::max(0.0, NewYorkSecondsOfDay() - t3);
-      latency_[4] = std::min(latency_[4], e);
-      latency_[3] = std::max(0.0, e - latency_[4]);
-    }
-  }
-  ++probe_calls_;
-}
-
-bool ps5Manager::IsReportCycle() {
-  ++cycle_calls_;
-  if (cycle_calls_ == 1 || cycle_calls_ == cycle_counter_)
-    return true;
-  return cycle_counter_ >= 3 && cycle_calls_ == (cycle_counter_ + 1) / 2;
-}
-
-// ---- statistics
-// ---------------------------------------------------------------------------------------------------------
-
-void ps5Manager::CountTopicUpdate(ps5TopicImpl *, size_t bytes) {
-  if (bytes > 0) {
-    ++updates_.count;
-    updates_.bytes += bytes;
-  }
-}
-
-void ps5Manager::CountReceived(ps5Session *, size_t bytes) {
-  if (bytes > 0) {
-    ++received_.count;
-    received_.bytes += bytes;
-  }
-}
-
-void ps5Manager::CountTopicSent(ps5TopicImpl *, size_t bytes) {
-  if (bytes > 0) {
-    ++topic_sent_.count;
-    topic_sent_.bytes += bytes;
-  }
-}
-
-void ps5Manager::CountSent(ps5Session *, size_t bytes) {
-  if (bytes > 0) {
-    ++sent_.count;
-    sent_.bytes += bytes;
-  }
+  SampleLatency(true, d.BestQuoteA.Price, d.BestQuoteB.Price, d.Price);
 }
 
 } // namespace dov

@@ -7,6 +7,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
+#include "libdov/pubsub/common/PublisherCosts.h"
+#include "libdov/pubsub/common/ServingSessionImpl.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps5/Ps5Manager.h"
@@ -16,6 +18,8 @@
 #include "platform/core/Clock.h"
 
 namespace dov {
+
+template class ServingPublisherSession<ps5PublisherTraits>;
 
 namespace {
 
@@ -30,16 +34,9 @@ bool IsQueryName(const std::string &name) { return name.find('|') != std::string
 
 } // namespace
 
-ps5Publisher::ps5Publisher(ps5Manager *manager, ps5ExternalFeed *feed) : manager_(manager), feed_(feed) {
-  SetBufferFactor(100);
-  SetWriteRetryTicks(3);
-  SetReadPollTicks(3);
-  // Logon messages carry credentials: never trace raw data.
-  SetRawDataTrace(false);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", NameText(), 3ul);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", NameText(), 3ul);
-  cipher_ready_ = cipher_.Init(false);
-  last_send_ = count_time_ = NowSeconds();
+ps5Publisher::ps5Publisher(ps5Manager *manager, ps5ExternalFeed *feed)
+    : ServingPublisherSession(feed), manager_(manager) {
+  count_time_ = last_send_;
 }
 
 ps5Publisher::~ps5Publisher() {
@@ -50,36 +47,6 @@ ps5Publisher::~ps5Publisher() {
     if (link->topic)
       link->topic->RemovePublisherLink(this);
   links_.clear();
-  v2logon::Wipe(password_);
-  v2logon::Wipe(secret_);
-}
-
-const char *ps5Publisher::NameText() const {
-  const std::string &n = GetSessionName();
-  return n.empty() ? "?" : n.c_str();
-}
-
-std::string ps5Publisher::GetName() const { return feed_ ? feed_->GetName() : std::string(NameText()); }
-
-std::string ps5Publisher::GetStateText() const {
-  if (feed_) {
-    const int state = feed_->GetState();
-    if (state != -1)
-      return GetStateName(state);
-  }
-  return GetStateName(GetState());
-}
-
-int64_t ps5Publisher::GetMessagesSent64() const { return feed_ ? feed_->GetMessagesSent() : messages_sent_; }
-int64_t ps5Publisher::GetMessagesReceived64() const {
-  return feed_ ? feed_->GetMessagesReceived() : messages_received_;
-}
-int64_t ps5Publisher::GetBytesSent64() const { return feed_ ? feed_->GetBytesSent() : bytes_sent_; }
-int64_t ps5Publisher::GetBytesReceived64() const { return feed_ ? feed_->GetBytesReceived() : bytes_received_; }
-
-std::string ps5Publisher::GetRemoteHostName() const {
-  const std::string &r = GetResolvedRemoteHost();
-  return r.empty() ? "?" : r;
 }
 
 int ps5Publisher::GetActiveSubscriptionCount() {
@@ -90,33 +57,6 @@ int ps5Publisher::GetActiveSubscriptionCount() {
     count_valid_ = true;
   }
   return cached_count_;
-}
-
-bool ps5Publisher::IsConnectedForSupply() const {
-  return feed_ ? feed_->GetState() == kTarv5Connected : GetState() == Connected;
-}
-
-void ps5Publisher::SetCredentials(const std::string &user, const std::string &password) {
-  user_ = user;
-  password_ = password;
-  secret_ = password;
-}
-
-void ps5Publisher::CloseByManager() {
-  closed_by_manager_ = true;
-  reopen_pending_ = false;
-  SetRetryDelay(0);
-  DoClose();
-}
-
-int ps5Publisher::Send(std::string_view bytes) {
-  const int rc = SendData(bytes.data(), bytes.size());
-  if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(bytes.size());
-  }
-  last_send_ = NowSeconds();
-  return rc;
 }
 
 int ps5Publisher::OnAcceptRequest(plat::Socket s) {
@@ -147,11 +87,7 @@ void ps5Publisher::ResetTopicData(ps5PublisherLink *link) {
     link->topic->GetData()->Reset();
 }
 
-void ps5Publisher::ZeroCosts(ps5PublisherLink *link, uint32_t bits) {
-  for (int b = 0; b < 32; ++b)
-    if (bits & (1u << b))
-      link->costs[static_cast<size_t>(b)] = 0;
-}
+void ps5Publisher::ZeroCosts(ps5PublisherLink *link, uint32_t bits) { pubcost::SetCosts(link->costs, bits, 0); }
 
 int ps5Publisher::Subscribe(ps5PublisherLink *link) {
   if (feed_) {
@@ -295,54 +231,14 @@ int16_t ps5Publisher::GetCost(const std::string *name, uint32_t mask) {
   if (name)
     if (ps5TopicImpl *topic = manager_->FindTopic(*name))
       link = topic->FindPublisherLink(this);
-  if (feed_) {
-    const int16_t cost = feed_->GetCost(name, mask);
-    if (link) {
-      const uint32_t bits = mask ? mask : link->subscribed;
-      for (int b = 0; b < 32; ++b)
-        if (bits & (1u << b))
-          link->costs[static_cast<size_t>(b)] = cost;
-    }
-    if (!name)
-      for (int b = 0; b < 32; ++b)
-        if ((mask & (1u << b)) && costs_[static_cast<size_t>(b)] < cost)
-          costs_[static_cast<size_t>(b)] = cost;
-    return cost;
-  }
-  if (link && link->active) {
-    const uint32_t bits = mask ? mask : link->subscribed;
-    int highest = 0;
-    for (int b = 0; b < 32; ++b) {
-      const int c = link->costs[static_cast<size_t>(b)];
-      if ((bits & (1u << b)) && c < 32000 && c > highest)
-        highest = c;
-    }
-    if (highest != 0)
-      return static_cast<int16_t>(highest);
-  }
-  // A cost not yet announced (0) does not count: a publisher that has
-  // announced nothing is never chosen over one that has.
-  int highest = 0;
-  for (int b = 0; b < 32; ++b) {
-    const int c = costs_[static_cast<size_t>(b)];
-    if ((mask & (1u << b)) && c > 0 && c < kTarv5CostNone && c > highest)
-      highest = c;
-  }
-  return static_cast<int16_t>(highest ? highest : kTarv5CostNone);
+  return pubcost::PublisherCost(feed_, link, costs_, name, mask, kTarv5CostNone);
 }
 
 void ps5Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) {
   if (bits == 0 || name.empty())
     return;
   if (name == kTarv5AllTopics) {
-    uint32_t changed = 0;
-    for (int b = 0; b < 32; ++b) {
-      const uint32_t bit = 1u << b;
-      if ((bits & bit) && costs_[static_cast<size_t>(b)] != cost) {
-        costs_[static_cast<size_t>(b)] = cost;
-        changed |= bit;
-      }
-    }
+    const uint32_t changed = pubcost::SetAllTopicsCost(costs_, bits, cost);
     manager_->ForgetSupplier(this, changed);
     if (changed)
       manager_->BroadcastCost(changed);
@@ -360,9 +256,7 @@ void ps5Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
   if (!link)
     return;
   link->subscribed |= bits;
-  for (int b = 0; b < 32; ++b)
-    if (bits & (1u << b))
-      link->costs[static_cast<size_t>(b)] = cost;
+  pubcost::SetCosts(link->costs, bits, cost);
   topic->ResupplyBits(bits);
   manager_->SendTopicCost(name, bits, manager_->GetBestCost(bits, &name));
 }
@@ -462,13 +356,6 @@ void ps5Publisher::RemoveQueryTopics() {
   removing_ = false;
 }
 
-void ps5Publisher::CloseAndRetry() {
-  reopen_pending_ = !closed_by_manager_;
-  reopen_at_ = NowSeconds() + kReconnectSeconds;
-  SetGracefulClose(false);
-  DoClose();
-}
-
 // ---- logon ------------------------------------------------------------------------------
 
 std::string ps5Publisher::IdentityText() const {
@@ -540,14 +427,6 @@ bool ps5Publisher::Logon(bool version2) {
   return !message.empty();
 }
 
-bool ps5Publisher::Encipher(std::string_view plain, std::string &out) {
-  return key_ready_ && v2logon::Encipher(cipher_, plain, out);
-}
-
-bool ps5Publisher::Decipher(std::string_view enciphered, std::string &out) {
-  return key_ready_ && v2logon::Decipher(cipher_, enciphered, out);
-}
-
 void ps5Publisher::OnPublicKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps5Publisher::OnReceive(%s) msg type 3 RSA Public Key for ZIRU", NameText());
   if (ziru_version_ == 0)
@@ -594,13 +473,6 @@ bool ps5Publisher::OnChallenge(std::string_view enciphered) {
 }
 
 // ---- receiving --------------------------------------------------------------------------------
-
-void ps5Publisher::Malformed(uint8_t type, size_t offset) {
-  BugOutLog(1, kSource, __LINE__,
-            "ps5Publisher[%s]::OnReceive() malformed msg type %u at offset %lu dropped, session closed", NameText(),
-            static_cast<unsigned>(type), static_cast<unsigned long>(offset));
-  CloseAndRetry();
-}
 
 void ps5Publisher::OnReceive(const char *bytes, size_t length) {
   ++messages_received_;

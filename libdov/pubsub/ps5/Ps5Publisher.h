@@ -19,13 +19,21 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
 
 namespace dov {
 
-class ps5Publisher : public Sockit2me_Base, public ps5Session {
+struct ps5PublisherTraits {
+  using Session = ps5Session;
+  using ExternalFeed = ps5ExternalFeed;
+  static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
+  static constexpr const char *kName = "ps5Publisher";
+  static constexpr int kConnected = kTarv5Connected;
+};
+
+class ps5Publisher : public ServingPublisherSession<ps5PublisherTraits> {
 public:
-  static constexpr int kReconnectSeconds = 15;
   static constexpr int kHeartbeatSeconds = 31;
   static constexpr size_t kMaxRanges = 4096;
 
@@ -44,8 +52,6 @@ public:
   size_t GetRequestQueueCount() const { return queue_.size(); }
   size_t GetRemovalQueueCount() const { return removal_.size(); }
 
-  // ---- set-up ---------------------------------------------------------------------------------
-  void SetCredentials(const std::string &user, const std::string &password);
   void SetLogonOption(uint16_t option) { logon_option_ = option; }
 
   // ---- logon ------------------------------------------------------------------------------------
@@ -53,41 +59,22 @@ public:
   bool OnChallenge(std::string_view enciphered);
   bool IsLoggedOn() const { return logged_on_; }
   int GetZiruVersion() const { return ziru_version_; }
-  bool Encipher(std::string_view plain, std::string &out);
-  bool Decipher(std::string_view enciphered, std::string &out);
-  bool IsKeyReady() const { return key_ready_; }
 
-  // ---- state the manager reads ----------------------------------------------------------------
-  bool IsConnected() const { return GetState() == Connected; }
-  bool IsConnectedForSupply() const;
-  ps5ExternalFeed *GetExternalFeed() const { return feed_; }
-  const std::array<int16_t, 32> &Costs() const { return costs_; }
   bool WasConnected() const { return was_connected_; }
   void SetWasConnected(bool on) { was_connected_ = on; }
-  bool ClosedByManager() const { return closed_by_manager_; }
-  void CloseByManager();
   bool HasClosed() const { return went_down_; }
   uint32_t GetLoad() const { return static_cast<uint32_t>(links_.size()); }
   int GetFeedGroup() const { return feed_group_; }
   uint32_t GetLetterMask() const { return letter_mask_; }
   const std::map<uint32_t, std::pair<uint16_t, uint16_t>> &StockRanges() const { return stock_ranges_; }
   const std::map<uint32_t, std::pair<uint32_t, uint32_t>> &OptionRanges() const { return option_ranges_; }
-  const char *NameText() const;
 
-  // ---- ps5Session -----------------------------------------------------------------------------
-  std::string GetName() const override;
-  std::string GetStateText() const override;
-  int64_t GetMessagesSent64() const override;
-  int64_t GetMessagesReceived64() const override;
+  // ---- ps5Session ----------------------------------------------------------------------
   int GetActiveSubscriptionCount() override;
   size_t GetQueuedCount() const override { return SendRingCount(); }
   plat::FileTime GetLastActivityTime() const override { return last_data_time_; }
   bool IsPublisher() const override { return true; }
-  int64_t GetBytesSent64() const override;
-  int64_t GetBytesReceived64() const override;
-  std::string GetRemoteHostName() const override;
 
-  int Send(std::string_view bytes);
   // The receive step, for the tests, the benchmark and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
   // Deletes the finished query topics this session no longer supplies.
@@ -107,8 +94,6 @@ protected:
 
 private:
   void Dispatch(std::string_view message);
-  void Malformed(uint8_t type, size_t offset);
-  void CloseAndRetry();
   void LogonFailed(const char *why);
   void SendCostQueries(uint8_t type);
   void OnTopicData(std::string_view message);
@@ -122,42 +107,28 @@ private:
   std::string IdentityText() const;
 
   ps5Manager *manager_;
-  ps5ExternalFeed *feed_;
   std::set<ps5PublisherLink *> links_;
   std::deque<ps5PublisherLink *> queue_;
   std::deque<ps5PublisherLink *> removal_;
   bool removing_ = false;
-  std::string user_;
-  std::string password_;
-  std::string secret_;
   uint16_t logon_option_ = 0;
-  int64_t last_send_ = 0;
   plat::FileTime last_data_time_ = 0;
   int previous_state_ = Uninitialized;
-  std::array<int16_t, 32> costs_{};
-  bool closed_by_manager_ = false;
   bool went_down_ = false;
   bool was_connected_ = false;
-  bool cipher_ready_ = false;
-  bool key_ready_ = false;
   bool key_wrap_failed_ = false;
   bool logged_on_ = false;
   bool sent_version1_ = false;
   int ziru_version_ = 0;
-  bool reopen_pending_ = false;
-  int64_t reopen_at_ = 0;
   int feed_group_ = 0;
   uint32_t letter_mask_ = 0;
   std::map<uint32_t, std::pair<uint16_t, uint16_t>> stock_ranges_;
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> option_ranges_;
-  CQelEncryptionAlgorithms cipher_;
   int64_t count_time_ = 0;
   int cached_count_ = 0;
   bool count_valid_ = false;
-  int64_t messages_sent_ = 0;
-  int64_t messages_received_ = 0;
-  int64_t bytes_sent_ = 0;
-  int64_t bytes_received_ = 0;
 };
+
+extern template class ServingPublisherSession<ps5PublisherTraits>;
 
 } // namespace dov

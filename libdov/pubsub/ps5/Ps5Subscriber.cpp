@@ -7,6 +7,7 @@
 
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/ServingSessionImpl.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps5/Ps5Manager.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
@@ -14,6 +15,8 @@
 #include "platform/core/Clock.h"
 
 namespace dov {
+
+template class ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits>;
 
 namespace {
 
@@ -45,13 +48,7 @@ bool IsVersion8Desktop(const std::string &identity) {
 
 } // namespace
 
-ps5Subscriber::ps5Subscriber(ps5Manager *manager, bool listener) : manager_(manager), listener_(listener) {
-  SetBufferFactor(100);
-  SetRetryDelay(0);
-  SetGracefulClose(false);
-  SetWriteRetryTicks(3);
-  SetReadPollTicks(3);
-  SetRawDataTrace(false);
+ps5Subscriber::ps5Subscriber(ps5Manager *manager, bool listener) : ServingSubscriberSession(manager, listener) {
   last_send_ = NowSeconds();
   if (!listener_)
     cipher_ready_ = cipher_.Init(true) && !cipher_.GetPublicKeyBlob().empty();
@@ -64,19 +61,6 @@ ps5Subscriber::~ps5Subscriber() {
   v2logon::Wipe(challenge_);
 }
 
-std::string ps5Subscriber::GetName() const {
-  const std::string &n = GetSessionName();
-  return n.empty() ? "?" : n;
-}
-
-std::string ps5Subscriber::GetRemoteHostName() const {
-  const std::string &r = GetResolvedRemoteHost();
-  if (!r.empty())
-    return r;
-  const std::string &n = GetRemoteName();
-  return n.empty() ? "?" : n;
-}
-
 int ps5Subscriber::Send(std::string_view bytes) {
   const int rc = SendData(bytes.data(), bytes.size());
   if (rc == 0) {
@@ -87,30 +71,7 @@ int ps5Subscriber::Send(std::string_view bytes) {
   return rc;
 }
 
-bool ps5Subscriber::Encipher(std::string_view plain, std::string &out) {
-  return key_ready_ && v2logon::Encipher(cipher_, plain, out);
-}
-
 // ---- accepting and state ---------------------------------------------------------------------
-
-int ps5Subscriber::OnAcceptRequest(plat::Socket listening) {
-  ps5Subscriber *s = manager_->CreateSubscriber();
-  if (!s) {
-    BugOutLog(1, kSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL", static_cast<int>(listening));
-    return -1;
-  }
-  return s->DoAccept(listening);
-}
-
-int ps5Subscriber::OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) {
-  ps5Subscriber *s = manager_->CreateSubscriber();
-  if (!s) {
-    BugOutLog(1, kSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
-              static_cast<int>(accepted));
-    return -1;
-  }
-  return s->DoAcceptWithNewSocket(accepted, peer);
-}
 
 void ps5Subscriber::OnStateChange(int new_state) {
   const std::string &name = GetSessionName();
@@ -166,26 +127,6 @@ int ps5Subscriber::ReleaseAllTopics() {
     ++n;
   }
   return n;
-}
-
-void ps5Subscriber::CloseOnce() {
-  if (closed_)
-    return;
-  closed_ = true;
-  DoClose();
-  ReleaseAllTopics();
-}
-
-void ps5Subscriber::Malformed(uint8_t type, size_t offset) {
-  BugOutLog(1, kSource, __LINE__,
-            "ps5Subscriber[%s]::OnReceive() malformed msg type %u at offset %lu dropped, session will be disconnected",
-            GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(offset));
-  CloseOnce();
-}
-
-void ps5Subscriber::Report_ZIRU_Version_2_Problem() {
-  BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::Report_ZIRU_Version_2_Problem()", GetName().c_str());
-  Send(std::string(1, static_cast<char>(ps5wire::kVersion2Problem)));
 }
 
 // ---- receiving ---------------------------------------------------------------------------------

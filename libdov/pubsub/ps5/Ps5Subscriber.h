@@ -13,12 +13,24 @@
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/net/Sockit2me.h"
+#include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
+#include "libdov/pubsub/ps5/Ps5Wire.h"
 
 namespace dov {
 
-class ps5Subscriber : public Sockit2me_Base, public ps5Session {
+struct ps5SubscriberTraits {
+  using Session = ps5Session;
+  using Manager = ps5Manager;
+  static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
+  static constexpr const char *kName = "ps5Subscriber";
+  static constexpr uint8_t kVersion2Problem = ps5wire::kVersion2Problem;
+};
+
+class ps5Subscriber : public ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits> {
+  friend class ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits>;
+
 public:
   static constexpr int kHeartbeatSeconds = 30;
 
@@ -32,11 +44,9 @@ public:
   void SendQuotesCosts();
   bool IsDead();
   int ReleaseAllTopics();
-  void CloseOnce();
   void MarkClosedByManager() { closed_by_manager_ = true; }
   bool IsClosedByManager() const { return closed_by_manager_; }
   int Send(std::string_view bytes);
-  bool Encipher(std::string_view plain, std::string &out);
   bool IsListener() const { return listener_; }
   bool IsConnected() const { return GetState() == Connected; }
   // Connected and logged on: topic data may go to it.
@@ -49,8 +59,7 @@ public:
   const std::string &GetChallenge() const { return challenge_; }
   const std::string &GetUserId() const { return user_; }
 
-  // ---- ps5Session ---------------------------------------------------------------------------
-  std::string GetName() const override;
+  // ---- ps5Session ----------------------------------------------------------------------
   std::string GetStateText() const override { return GetStateName(GetState()); }
   int64_t GetMessagesSent64() const override { return messages_sent_; }
   int64_t GetMessagesReceived64() const override { return messages_received_; }
@@ -60,7 +69,6 @@ public:
   bool IsPublisher() const override { return false; }
   int64_t GetBytesSent64() const override { return bytes_sent_; }
   int64_t GetBytesReceived64() const override { return bytes_received_; }
-  std::string GetRemoteHostName() const override;
 
   // The receive step, for the tests and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
@@ -71,8 +79,6 @@ public:
 protected:
   void OnSessionTimer(int timer_kind) override;
   void OnStateChange(int new_state) override;
-  int OnAcceptRequest(plat::Socket listening) override;
-  int OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) override;
   void OnReceive(const char *bytes, size_t length) override;
   void OnUserMessage(plat::WParam, plat::LParam) override {}
   // Generation-5 links carry no acknowledgements.
@@ -80,26 +86,19 @@ protected:
 
 private:
   void Dispatch(std::string_view message, uint8_t type);
-  void Malformed(uint8_t type, size_t offset);
   void OnLogon(std::string_view message);
   void OnSessionKey(std::string_view message);
   void OnResponse(std::string_view message);
   void LogonSucceeded();
   void OnSubscribeRequest(const std::string &name, uint32_t bits);
   void OnUnSubscribeRequest(const std::string &name, uint32_t bits);
-  void Report_ZIRU_Version_2_Problem();
   uint32_t AdjustRequestMask(const std::string &name, uint32_t bits) const;
 
-  ps5Manager *manager_;
-  bool listener_;
   std::set<ps5SubscriberLink *> links_;
   bool awaiting_logon_ = true;
-  bool closed_ = false;
   bool closed_by_manager_ = false;
   bool down_ = false;
   bool peer_ = false;
-  bool cipher_ready_ = false;
-  bool key_ready_ = false;
   ReapClock reap_;
   int64_t last_send_ = 0;
   int64_t connect_time_ = 0;
@@ -107,11 +106,12 @@ private:
   std::string user_;
   int ziru_version_ = 0;
   uint32_t message_count_ = 0;
-  CQelEncryptionAlgorithms cipher_;
   int64_t messages_sent_ = 0;
   int64_t messages_received_ = 0;
   int64_t bytes_sent_ = 0;
   int64_t bytes_received_ = 0;
 };
+
+extern template class ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits>;
 
 } // namespace dov

@@ -1,0 +1,140 @@
+#pragma once
+// What the upstream (publisher) and downstream (subscriber) sessions of
+// generations 4 and 5 keep alike: the socket set-up, the name and counters
+// the owner shows, sending with counting, the session cipher once its key is
+// agreed, closing on purpose or to reconnect, and the handling of a malformed
+// message. A session derives from ServingPublisherSession<its traits> or
+// ServingSubscriberSession<itself, its traits>; the traits name the generation's
+// types and texts:
+//   Session (the interface the owner sees), ExternalFeed (publishers),
+//   Manager (subscribers: what CreateSubscriber is asked of);
+//   kSource (the log source), kName ("ps4Publisher", "ps4Subscriber"),
+//   kVersion2Problem (subscribers: the message type that reports a failed
+//   version-2 logon).
+// The bodies are in ServingSessionImpl.h; each session's source
+// instantiates its skeleton.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/net/Sockit2me.h"
+#include "platform/core/Types.h"
+
+namespace dov {
+
+// Seconds of the system clock, as the sessions time heartbeats and retries.
+int64_t ServingNowSeconds();
+
+template <class Traits> class ServingPublisherSession : public Sockit2me_Base, public Traits::Session {
+public:
+  using Feed = typename Traits::ExternalFeed;
+  // Seconds a connection closed by this end (a failed logon, a malformed
+  // message) waits before it tries again.
+  static constexpr int kReconnectSeconds = 15;
+
+  ~ServingPublisherSession() override;
+
+  // ---- set-up by the manager ------------------------------------------------------------
+  void SetCredentials(const std::string &user, const std::string &password);
+
+  // ---- cipher -----------------------------------------------------------------------------
+  bool Encipher(std::string_view plain, std::string &out);
+  bool Decipher(std::string_view enciphered, std::string &out);
+  bool IsKeyReady() const { return key_ready_; }
+
+  // ---- state the manager reads --------------------------------------------------------------
+  bool IsConnected() const { return GetState() == Connected; }
+  // Connected, or an external feed that reports it is.
+  bool IsConnectedForSupply() const;
+  Feed *GetExternalFeed() const { return feed_; }
+  const std::array<int16_t, 32> &Costs() const { return costs_; }
+  bool ClosedByManager() const { return closed_by_manager_; }
+  void CloseByManager();
+  const char *NameText() const;
+
+  // ---- the session as the owner sees it ----------------------------------------------------
+  std::string GetName() const override;
+  std::string GetStateText() const override;
+  int64_t GetMessagesSent64() const override;
+  int64_t GetMessagesReceived64() const override;
+  int64_t GetBytesSent64() const override;
+  int64_t GetBytesReceived64() const override;
+  std::string GetRemoteHostName() const override;
+
+  int Send(std::string_view bytes);
+
+protected:
+  // Buffers, retry ticks, no raw trace (logon messages carry credentials)
+  // and the cipher toolbox as a client.
+  explicit ServingPublisherSession(Feed *feed);
+
+  // Closes; unless the manager closed it, the session reopens after
+  // kReconnectSeconds.
+  void CloseAndRetry();
+  // A message a length, count or field runs past: logged without its
+  // bytes, and the session closed.
+  void Malformed(uint8_t type, size_t offset);
+
+  Feed *feed_;
+  std::string user_;
+  std::string password_;
+  std::string secret_;
+  int64_t last_send_ = 0;
+  std::array<int16_t, 32> costs_{};
+  bool closed_by_manager_ = false;
+  bool cipher_ready_ = false;
+  bool key_ready_ = false;
+  bool reopen_pending_ = false;
+  int64_t reopen_at_ = 0;
+  CQelEncryptionAlgorithms cipher_;
+  int64_t messages_sent_ = 0;
+  int64_t messages_received_ = 0;
+  int64_t bytes_sent_ = 0;
+  int64_t bytes_received_ = 0;
+};
+
+// Derived supplies ReleaseAllTopics() (a close lets go of every
+// subscription) and Send(bytes).
+template <class Derived, class Traits> class ServingSubscriberSession : public Sockit2me_Base, public Traits::Session {
+public:
+  using Manager = typename Traits::Manager;
+
+  // ---- the session as the owner sees it ----------------------------------------------------
+  // "?" until the session has a name.
+  std::string GetName() const override;
+  // The resolved host, else the name it was reached by, else "?".
+  std::string GetRemoteHostName() const override;
+
+  bool Encipher(std::string_view plain, std::string &out);
+  // Closes and lets go of every subscription, once.
+  void CloseOnce();
+
+protected:
+  // Buffers, no retry, abrupt close, retry ticks, no raw trace (logon
+  // messages carry credentials).
+  ServingSubscriberSession(Manager *manager, bool listener);
+
+  // A listening session hands every connection to a new session of the
+  // manager.
+  int OnAcceptRequest(plat::Socket listening) override;
+  int OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) override;
+  // A message a length, count or field runs past: logged without its
+  // bytes, and the session closed.
+  void Malformed(uint8_t type, size_t offset);
+  void Report_ZIRU_Version_2_Problem();
+
+  Manager *manager_;
+  bool listener_;
+  bool closed_ = false;
+  bool cipher_ready_ = false;
+  bool key_ready_ = false;
+  CQelEncryptionAlgorithms cipher_;
+
+private:
+  Derived &self() { return static_cast<Derived &>(*this); }
+};
+
+} // namespace dov
