@@ -53,6 +53,8 @@ public:
 
   CreditEngineHost *GetHost() const { return host_; }
   CreditQuoteClient &Quotes() { return *quotes_; }
+  // The quote client, or none when the engine was made without one.
+  CreditQuoteClient *FindQuotes() { return quotes_.get(); }
   CreditExposureModel &Exposure() { return exposure_; }
   MinimumMarginOptimiser *Optimiser() { return optimiser_; }
   Tarv6UpdateCounter &Counter() { return counter_; }

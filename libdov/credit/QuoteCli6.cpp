@@ -155,7 +155,7 @@ void CQuoteCli6::OnTimer() {
       if (!live_.exchange(true))
         reconnect_requested_.store(false);
     } else {
-      if (connected)
+      if (connected && silent > static_cast<uint32_t>(stale_after_))
         BugOutLog(2, kQuoteSource, __LINE__, "CQuoteCli6::OnTimer: No updates for %i sec", static_cast<int>(silent));
       live_.store(false);
       if (connected && silent > static_cast<uint32_t>(reconnect_after_) && !reconnect_requested_.load()) {
@@ -366,29 +366,36 @@ bool CQuoteCli6::IsClosingOnlySeries(std::string_view symbol) { return InSet(clo
 
 // ---- program-wide entry points ---------------------------------------------------------------------
 
+namespace {
+CreditQuoteClient *CurrentQuotes() {
+  CCreditLimitCheck *engine = CCreditLimitCheck::GetCurrent();
+  return engine ? engine->FindQuotes() : nullptr;
+}
+} // namespace
+
 void CreditCheckSetLastPrice(std::string_view symbol, double price) {
-  if (CCreditLimitCheck *engine = CCreditLimitCheck::GetCurrent(); engine && !symbol.empty())
-    engine->Quotes().SetLastPrice(symbol, price);
+  if (CreditQuoteClient *quotes = CurrentQuotes(); quotes && !symbol.empty())
+    quotes->SetLastPrice(symbol, price);
 }
 
 void CreditCheckSetSymbolPrices(std::string_view root, std::string_view underlying, double multiplier, double ratio) {
-  if (CCreditLimitCheck *engine = CCreditLimitCheck::GetCurrent(); engine && !root.empty() && !underlying.empty())
-    engine->Quotes().SetSymbolTerms(root, underlying, multiplier, ratio);
+  if (CreditQuoteClient *quotes = CurrentQuotes(); quotes && !root.empty() && !underlying.empty())
+    quotes->SetSymbolTerms(root, underlying, multiplier, ratio);
 }
 
 void CreditCheckSetReferencePrice(std::string_view symbol, double volatility) {
-  if (CCreditLimitCheck *engine = CCreditLimitCheck::GetCurrent(); engine && !symbol.empty())
-    engine->Quotes().SetVolatility(symbol, volatility);
+  if (CreditQuoteClient *quotes = CurrentQuotes(); quotes && !symbol.empty())
+    quotes->SetVolatility(symbol, volatility);
 }
 
 double CreditCheckGetIntrinsicValue(std::string_view symbol) {
-  CCreditLimitCheck *engine = CCreditLimitCheck::GetCurrent();
-  return engine && !symbol.empty() ? engine->Quotes().GetPrice(symbol) : 0;
+  CreditQuoteClient *quotes = CurrentQuotes();
+  return quotes && !symbol.empty() ? quotes->GetPrice(symbol) : 0;
 }
 
 double CreditCheckGetVolatility(std::string_view symbol) {
-  CCreditLimitCheck *engine = CCreditLimitCheck::GetCurrent();
-  return engine && !symbol.empty() ? engine->Quotes().GetVolatility(symbol) : 0;
+  CreditQuoteClient *quotes = CurrentQuotes();
+  return quotes && !symbol.empty() ? quotes->GetVolatility(symbol) : 0;
 }
 
 } // namespace dov

@@ -345,6 +345,16 @@ TEST_F(QuoteCli6Test, EntryPointsReachTheRunningEngineOnly) {
   EXPECT_DOUBLE_EQ(0.0, CreditCheckGetVolatility("IBM"));
 }
 
+TEST(CreditEntryPointsTest, AnEngineWithoutAQuoteClientIgnoresThem) {
+  testkit::StationEnv env;
+  testing::FakeExposureModel exposure;
+  CCreditLimitCheck engine(nullptr, nullptr, exposure, nullptr);
+  CreditCheckSetLastPrice("IBM", 1);
+  CreditCheckSetReferencePrice("IBM", 1);
+  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetIntrinsicValue("IBM"));
+  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetVolatility("IBM"));
+}
+
 TEST_F(QuoteCli6Test, ChecksOnTheEngineTakeTheClientsLocksInOrder) {
   Connect(true);
   ClockTicks();
