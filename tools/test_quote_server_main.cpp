@@ -10,6 +10,7 @@
 #include "libdov/log/BugOut.h"
 #include "tools/QuoteServer.h"
 #include "tools/QuoteServer4.h"
+#include "tools/QuoteServer5.h"
 #include "tools/RealTimeLoop.h"
 
 namespace {
@@ -22,7 +23,7 @@ void OnSignal(int) {
 }
 
 void Usage(FILE *out) {
-  fprintf(out, "usage: test-quote-server [--generation 3|4] --users FILE [options]\n"
+  fprintf(out, "usage: test-quote-server [--generation 3|4|5] --users FILE [options]\n"
                "A local stock quote server on 127.0.0.1 speaking the generation-3\n"
                "publish/subscribe protocol with the encrypted logon.\n\n"
                "  --users FILE         who may log on: \"user password\" per line, '#' lines\n"
@@ -42,6 +43,7 @@ void Usage(FILE *out) {
                "  chmod 600 users.txt\n"
                "  test-quote-server --users users.txt --updates updates.txt --port 6000\n\n");
   fputs(qeltools::kQuoteServer4Usage, out);
+  fputs(qeltools::kQuoteServer5Usage, out);
 }
 
 } // namespace
@@ -58,7 +60,7 @@ int main(int argc, char **argv) {
       rest.push_back(argv[i]);
     help = help || std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h";
   }
-  if (generation != "3" && generation != "4") {
+  if (generation != "3" && generation != "4" && generation != "5") {
     Usage(stderr);
     return 2;
   }
@@ -69,6 +71,16 @@ int main(int argc, char **argv) {
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
     const int code = qeltools::RunQuoteServer4(std::vector<std::string>(rest.begin() + 1, rest.end()), loop);
+    g_loop = nullptr;
+    return code;
+  }
+  if (generation == "5" && !help) {
+    dov::SetBugOutRedirectStdErr(false);
+    qeltools::RealTimeLoop loop;
+    g_loop = &loop;
+    signal(SIGINT, OnSignal);
+    signal(SIGTERM, OnSignal);
+    const int code = qeltools::RunQuoteServer5(std::vector<std::string>(rest.begin() + 1, rest.end()), loop);
     g_loop = nullptr;
     return code;
   }

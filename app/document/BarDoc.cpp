@@ -50,6 +50,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
       Make(DocumentComponentKind::kStockLocates);
     } else if (key == "FilesDirectory") {
       Make(DocumentComponentKind::kTimeAndSalesProcessor);
+      m_timeAndSalesProcessor = std::make_unique<CTimeAndSalesProcessor>(static_cast<TimeAndSalesHost &>(*this));
       Make(DocumentComponentKind::kMasterSlaveManager);
       Make(DocumentComponentKind::kRtdManager);
       Make(DocumentComponentKind::kCreditSessionHelper);

@@ -20,6 +20,7 @@
 #include "app/marketdata/OptionQuoteProcessor.h"
 #include "app/marketdata/QuoteProcessor.h"
 #include "app/marketdata/Securities.h"
+#include "app/marketdata/TimeAndSalesProcessor.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -107,6 +108,7 @@ class CBarDoc : public FoundationHost,
                 public OrderHost,
                 public StockQuoteHost,
                 public OptionQuoteHost,
+                public TimeAndSalesHost,
                 public QuoteEntitlements {
 public:
   // Reads the settings that need no logon and makes the objects that need
@@ -272,6 +274,13 @@ public:
   COptionFutureQuoteProcessor *OptionQuoteProcessor() { return m_optionQuoteProcessor.get(); }
   // Closes it and takes it off the collection (teardown; idempotent).
   void DropOptionQuoteProcessor();
+
+  // --- TimeAndSalesHost (the shared members above serve it too) ---
+  int GetTimeAndSalesPort() const override;
+  TimeAndSalesConnectState &GetTimeAndSalesConnectState() override { return m_timeAndSalesConnect; }
+  void RequeryTimeAndSalesWindows() override;
+  // The document's time-and-sales service, made with the document.
+  CTimeAndSalesProcessor *TimeAndSalesProcessor() { return m_timeAndSalesProcessor.get(); }
 
   // --- QuoteEntitlements (over the quote display record) ---
   bool IsOn(QuoteService service) const override;
@@ -497,6 +506,9 @@ private:
   // Feeds m_securities; goes before it.
   std::unique_ptr<CStockQuoteProcessor> m_stockQuoteProcessor;
   std::unique_ptr<COptionFutureQuoteProcessor> m_optionQuoteProcessor;
+  // Shared with the strategies' private time-and-sales processors.
+  TimeAndSalesConnectState m_timeAndSalesConnect;
+  std::unique_ptr<CTimeAndSalesProcessor> m_timeAndSalesProcessor;
   QuoteFeedClients *m_quoteFeedClients = nullptr;
   // The main window's security, by symbol (the collection may be replaced).
   std::unique_ptr<PingRouteBook> m_pingRoutes;

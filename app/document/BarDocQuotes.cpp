@@ -96,6 +96,10 @@ void CBarDoc::ConnectQuoteServers() {
     m_optionQuoteProcessor->Arm();
     m_optionQuoteProcessor->ConnectToPriceServer();
   }
+  if (m_timeAndSalesProcessor && (m_quoteDisplay->AnyStockFeedShown() || m_optionQuoteProcessor)) {
+    m_timeAndSalesProcessor->Arm();
+    m_timeAndSalesProcessor->ConnectToQuoteServer();
+  }
   ConnectCreditLimitServer();
 }
 
@@ -117,6 +121,8 @@ void CBarDoc::DisconnectQuotes() {
   m_stockQuoteProcessor->CloseSessions();
   if (m_optionQuoteProcessor)
     m_optionQuoteProcessor->CloseSessions();
+  if (m_timeAndSalesProcessor)
+    m_timeAndSalesProcessor->CloseSessions();
   DropCreditLimitServer();
   m_stockQuoteProcessor->StopActivSession();
 }
@@ -156,6 +162,16 @@ bool CBarDoc::ApplyQuoteAuthorization(const std::string &letters) {
 void CBarDoc::TickSecurities() {
   if (m_securities)
     m_securities->ResubscribeWhenFeedsUp();
+}
+
+// --- TimeAndSalesHost
+
+int CBarDoc::GetTimeAndSalesPort() const { return m_settings.timeAndSalesPortNumber; }
+
+void CBarDoc::RequeryTimeAndSalesWindows() {
+  // The time-and-sales windows come with the quote windows' area; until
+  // then there is nothing to query again.
+  BugOutLog(4, kSource, __LINE__, "CBarDoc::RequeryTimeAndSalesWindows() no time-and-sales windows in this build");
 }
 
 } // namespace qel

@@ -187,5 +187,20 @@ TEST_F(BarDocQuotesTest, TheDefaultSymbolBecomesTheCurrentSecurityOnlyWithALevel
   EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "MSFT");
 }
 
+TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWithAShownFeed) {
+  Start();
+  CTimeAndSalesProcessor *service = doc_->TimeAndSalesProcessor();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(doc_->GetTimeAndSalesPort(), 2756);
+  // No feed shown: the service is not armed by the document.
+  doc_->ConnectQuoteServers();
+  EXPECT_TRUE(service->IsArmed());
+  doc_->QuoteDisplay().SetShowQuotes(true);
+  doc_->ConnectQuoteServers();
+  EXPECT_FALSE(service->IsArmed()) << "the attempt used the arming";
+  EXPECT_TRUE(service->GetQuoteMachine().empty()) << "no quote machine configured";
+  doc_->DisconnectQuotes();
+}
+
 } // namespace
 } // namespace qel

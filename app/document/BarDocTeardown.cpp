@@ -199,6 +199,7 @@ void CBarDoc::TearDown() {
   drop(DocumentComponentKind::kStrategyManager);
   drop(DocumentComponentKind::kMasterSlaveManager);
   drop(DocumentComponentKind::kTimeAndSalesProcessor);
+  m_timeAndSalesProcessor.reset();
   drop(DocumentComponentKind::kChartLink);
   drop(DocumentComponentKind::kOptionQuoteProcessor);
   DropOptionQuoteProcessor();
