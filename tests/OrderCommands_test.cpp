@@ -11,6 +11,7 @@
 // session is built; here the document has none, so the local form answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,88 +39,22 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
-#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/TestRouter.h"
 
 using namespace qel;
 
 namespace {
 
-constexpr uint32_t kTimerId = 109;
-
-class StationClient : public dov::RouterClient {
-public:
-  StationClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
-    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
-      if (message == kSocketMessage)
-        return static_cast<plat::LResult>(OnSocketEvent(w, l));
-      if (message == kHostLookupMessage)
-        return static_cast<plat::LResult>(OnHostLookup(w, l));
-      if (message == plat::kWmTimer)
-        OnTimer();
-      return plat::LResult{0};
-    });
-    Initialize(window_);
-    loop.SetTimer(window_, kTimerId, 250);
-  }
-  ~StationClient() override {
-    Shutdown();
-    loop_.DestroyWindow(window_);
-  }
-  bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
-  struct Got {
-    std::string body;
-    dov::RouterMessageHeader header;
-  };
-  std::vector<Got> got;
-
+class OrderCommandsTest : public testkit::DocumentOnRouter {
 protected:
-  int OnMessage(const char *body, int length, const dov::RouterMessageHeader &header, int32_t) override {
-    got.push_back({std::string(body, static_cast<size_t>(length)), header});
-    return 0;
-  }
-
-private:
-  plat::ManualLoop &loop_;
-  plat::WindowId window_ = 0;
-};
-
-class OrderCommandsTest : public ::testing::Test {
-protected:
-  OrderCommandsTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
-  ~OrderCommandsTest() override {
-    doc_.reset();
-    station_.reset();
-    router_.reset();
-    loop_.RunPending();
-    ResetOrderCollections();
-    plat::SetLoop(nullptr);
-    dov::dialect_testing::ResetProcessTables();
-  }
   void SetUp() override {
-    dov::dialect_testing::ResetProcessTables();
-    ResetOrderCollections();
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    router_ = std::make_unique<qeltools::TestRouter>();
-    ASSERT_EQ(router_->Start(0), 0);
-    station_ = std::make_unique<StationClient>(loop_, registry_);
-    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
-    ASSERT_TRUE(RunUntil([&] { return station_->Connected() && router_->SessionCount() == 1; }));
-    link_ = std::make_unique<RouterClientLink>(*station_);
-
-    doc_ = std::make_unique<CBarDoc>();
-    doc_->Session().SetBranch("ABC");
-    doc_->Session().SetTraderName("TRADER1");
-    doc_->Session().SetStationId("STA1");
-    doc_->SetOrderRouter(link_.get());
-    doc_->SetSecurityFacts(&facts_);
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
     SendPathState &state = doc_->SendState();
     state.routeList = {"NYSE", "ARCA", "EDGX", "INET"};
-    state.defaultStockDestination = "NYSE";
-    state.creditServerLive = true;
     // The trader's account, as the router's trader/customer list names it.
-    doc_->Appliers().SetIdentity({"STA1", "ABC", "TRADER1"});
     doc_->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
     // Without the credit server the positions' limits answer.
     doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
@@ -134,21 +69,6 @@ protected:
     ibm.last = 25.45;
     ibm.mark = 25.45;
     ibm.roundLot = 100;
-  }
-
-  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
-    return loop_.RunUntil(done, virtual_ms, 10);
-  }
-  bool Received(size_t count) {
-    return RunUntil([&] { return router_->Received().size() >= count; });
-  }
-  // The messages the router received that are not notices.
-  std::vector<qeltools::StationMessage> Orders() const {
-    std::vector<qeltools::StationMessage> out;
-    for (const auto &m : router_->Received())
-      if (m.destination != "NOTICE")
-        out.push_back(m);
-    return out;
   }
 
   // A working order of today in the document's collection.
@@ -174,26 +94,18 @@ protected:
     const size_t before = station_->got.size();
     router_->Publish(router_->MakeMessage("QUE1", "NYSE", kind, text));
     ASSERT_TRUE(RunUntil([&] { return station_->got.size() > before; }));
-    const StationClient::Got &got = station_->got.back();
+    const testkit::StationRouterClient::Got &got = station_->got.back();
     const std::string full = got.body;
     const RouterMessage message{full, std::string_view(full).substr(0, 511), got.header};
     TraceHandle trace;
     doc_->Appliers().ApplyText(kind, message, trace);
   }
 
-  testkit::StationEnv env_;
   plat::ScriptedPromptService prompt_;
   plat::ScopedPromptService scopedPrompt_{prompt_};
-  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
-  plat::ManualLoop loop_;
-  std::unique_ptr<qeltools::TestRouter> router_;
-  std::unique_ptr<StationClient> station_;
-  std::unique_ptr<RouterClientLink> link_;
-  FakeSecurityFacts facts_;
   ScriptedOrderCommandDialogs dialogs_;
   FakeSpreadBook spreads_;
   FakeCrossBook crosses_;
-  std::unique_ptr<CBarDoc> doc_;
 };
 
 TEST_F(OrderCommandsTest, CancelsInTheirThreeFormsAndTheDialectCancel) {
@@ -203,11 +115,23 @@ TEST_F(OrderCommandsTest, CancelsInTheirThreeFormsAndTheDialectCancel) {
   DotOrder *small = Add(3, "BUY", 80, "25.10 OB", "NYSE");
   DotOrder *dialect = Add(4, "BUY", 200, "25.20", "ARCA");
   dialect->SetFromOrderMessage(true);
-  for (DotOrder *order : {plain, balance, small, dialect})
+  // A call leg of a spread on a spread route.
+  DotOrder *leg = Add(5, "BUY", 10, "2.50", "ISEN");
+  leg->SetFromOrderMessage(true);
+  leg->SetInstrumentLetter('C');
+  leg->SetExpiryDay(16);
+  leg->SetExpiryMonth(1);
+  leg->SetExpiryYear(26);
+  leg->SetStrike(25);
+  leg->SetOptionExpiryText("16JAN26 25");
+  leg->SetOpenClose('O');
+  leg->SetOrdTypeText("2");
+  leg->SetExtraItemG("BAAAC");
+  for (DotOrder *order : {plain, balance, small, dialect, leg})
     doc_->CancelOrder(order, false);
-  ASSERT_TRUE(Received(4));
+  ASSERT_TRUE(Received(5));
   const auto sent = Orders();
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(sent[0].destination, "INET");
   EXPECT_EQ(sent[0].type, 'O');
   EXPECT_EQ(sent[0].body,
@@ -223,6 +147,20 @@ TEST_F(OrderCommandsTest, CancelsInTheirThreeFormsAndTheDialectCancel) {
   EXPECT_STREQ(cancel.GetFieldText(35), "F");
   EXPECT_STREQ(cancel.GetFieldText(58), "Order Cancel Request");
   EXPECT_EQ(cancel.GetFieldText(41), dialect->GetOrderKey());
+  EXPECT_STRNE(cancel.GetFieldText(10006), "SPREAD");
+
+  EXPECT_EQ(sent[4].destination, "ISEN");
+  dov::CZovevFIX legCancel(dov::CZovevFIX::kOrder);
+  ASSERT_GT(legCancel.Parse(sent[4].body, false), 0) << sent[4].body;
+  EXPECT_STREQ(legCancel.GetFieldText(35), "F");
+  EXPECT_STREQ(legCancel.GetFieldText(55), "IBM");
+  EXPECT_STREQ(legCancel.GetFieldText(200), "202601") << sent[4].body;
+  EXPECT_STREQ(legCancel.GetFieldText(205), "16");
+  EXPECT_NEAR(std::atof(legCancel.GetFieldText(202)), 25, 1e-9);
+  EXPECT_STREQ(legCancel.GetFieldText(40), "2");
+  EXPECT_STREQ(legCancel.GetFieldText(10006), "SPREAD");
+  EXPECT_STREQ(legCancel.GetFieldText(116), "TRADER1");
+  EXPECT_STREQ(legCancel.GetFieldText(128), "DOV");
 }
 
 TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
@@ -259,6 +197,8 @@ TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
   DotOrder *moved = Add(8, "BUY", 600, "25.40", "INET");
   dialogs_.details.result = 1;
   dialogs_.details.route = "ARCA";
+  dialogs_.details.peg = "1";
+  dialogs_.details.discretion = "1.50Q200";
   dialogs_.details.priceText = "25.42";
   dialogs_.details.timeInForce = "DAY";
   dialogs_.details.quantityText = "800";
@@ -275,6 +215,8 @@ TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
   dov::CZovevFIX order4(dov::CZovevFIX::kOrder);
   ASSERT_GT(order4.Parse(replacement.body, false), 0) << replacement.body;
   EXPECT_STREQ(order4.GetFieldText(38), "800");
+  EXPECT_NE(replacement.body.find("P-1"), std::string::npos) << replacement.body;
+  EXPECT_NE(replacement.body.find("I-1.50Q200"), std::string::npos) << replacement.body;
   EXPECT_TRUE(doc_->Appliers().CustomChanges().empty());
 }
 

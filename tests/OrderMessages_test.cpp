@@ -29,43 +29,12 @@
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/loop/ManualLoop.h"
-#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/TestRouter.h"
 
 using namespace qel;
 
 namespace {
-
-constexpr uint32_t kTimerId = 109;
-
-class StationClient : public dov::RouterClient {
-public:
-  StationClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
-    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
-      if (message == kSocketMessage)
-        return static_cast<plat::LResult>(OnSocketEvent(w, l));
-      if (message == kHostLookupMessage)
-        return static_cast<plat::LResult>(OnHostLookup(w, l));
-      if (message == plat::kWmTimer)
-        OnTimer();
-      return plat::LResult{0};
-    });
-    Initialize(window_);
-    loop.SetTimer(window_, kTimerId, 250);
-  }
-  ~StationClient() override {
-    Shutdown();
-    loop_.DestroyWindow(window_);
-  }
-  bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
-
-protected:
-  int OnMessage(const char *, int, const dov::RouterMessageHeader &, int32_t) override { return 0; }
-
-private:
-  plat::ManualLoop &loop_;
-  plat::WindowId window_ = 0;
-};
 
 class StrategyParentOf : public StrategyParent {
 public:
@@ -78,9 +47,9 @@ private:
   DotOrder *order_;
 };
 
-class OrderMessagesTest : public ::testing::Test {
+class OrderMessagesTest : public testkit::DocumentOnRouter {
 protected:
-  OrderMessagesTest() : loop_(env_.clock) {
+  OrderMessagesTest() {
     plat::SystemTime utc;
     utc.wYear = 2026;
     utc.wMonth = 3;
@@ -88,42 +57,14 @@ protected:
     utc.wHour = 14; // 10:30 in New York
     utc.wMinute = 30;
     env_.clock.SetUtc(utc);
-    plat::SetLoop(&loop_);
-  }
-  ~OrderMessagesTest() override {
-    doc_.reset();
-    station_.reset();
-    router_.reset();
-    loop_.RunPending();
-    ResetOrderCollections();
-    plat::SetLoop(nullptr);
-    dov::dialect_testing::ResetProcessTables();
   }
   void SetUp() override {
-    dov::dialect_testing::ResetProcessTables();
-    ResetOrderCollections();
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
     dov::WriteIniString("Rir", "Branch", "ABC");
-    router_ = std::make_unique<qeltools::TestRouter>();
-    ASSERT_EQ(router_->Start(0), 0);
-    station_ = std::make_unique<StationClient>(loop_, registry_);
-    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
-    ASSERT_TRUE(loop_.RunUntil([&] { return station_->Connected() && router_->SessionCount() == 1; }, 5'000, 10));
-    link_ = std::make_unique<RouterClientLink>(*station_);
-
-    doc_ = std::make_unique<CBarDoc>();
-    doc_->Session().SetBranch("ABC");
-    doc_->Session().SetTraderName("TRADER1");
-    doc_->Session().SetStationId("STA1");
-    doc_->SetOrderRouter(link_.get());
-    doc_->SendState().creditServerLive = true;
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
     doc_->SetOrderMessageDialogs(&dialogs_);
     doc_->SetCustomerChangeSender(&changes_);
-  }
-
-  bool Received(size_t count) {
-    return loop_.RunUntil([&] { return router_->Received().size() >= count; }, 5'000, 10);
   }
 
   DotOrder *AddOrder(int32_t sequence, const std::string &symbol, const std::string &account, int32_t executed) {
@@ -160,15 +101,8 @@ protected:
     dialogs_.bust.quantity = quantity;
   }
 
-  testkit::StationEnv env_;
-  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
-  plat::ManualLoop loop_;
-  std::unique_ptr<qeltools::TestRouter> router_;
-  std::unique_ptr<StationClient> station_;
-  std::unique_ptr<RouterClientLink> link_;
   ScriptedMessageDialogs dialogs_;
   RecordingCustomerChanges changes_;
-  std::unique_ptr<CBarDoc> doc_;
 };
 
 TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {

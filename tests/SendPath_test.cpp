@@ -27,49 +27,12 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/ManualLoop.h"
-#include "tests/testkit/StationEnv.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/TestRouter.h"
 
 using namespace qel;
 
 namespace {
-
-constexpr uint32_t kTimerId = 109;
-
-// The document's order-router client: a router client on the loop whose
-// messages are kept for the test's applier.
-class StationClient : public dov::RouterClient {
-public:
-  StationClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
-    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
-      if (message == kSocketMessage)
-        return static_cast<plat::LResult>(OnSocketEvent(w, l));
-      if (message == kHostLookupMessage)
-        return static_cast<plat::LResult>(OnHostLookup(w, l));
-      if (message == plat::kWmTimer)
-        OnTimer();
-      return plat::LResult{0};
-    });
-    Initialize(window_);
-    loop.SetTimer(window_, kTimerId, 250);
-  }
-  ~StationClient() override {
-    Shutdown();
-    loop_.DestroyWindow(window_);
-  }
-  bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
-  std::vector<std::string> got;
-
-protected:
-  int OnMessage(const char *body, int length, const dov::RouterMessageHeader &, int32_t) override {
-    got.emplace_back(body, static_cast<size_t>(length));
-    return 0;
-  }
-
-private:
-  plat::ManualLoop &loop_;
-  plat::WindowId window_ = 0;
-};
 
 NewOrderRequest Request(const std::string &symbol, int32_t quantity, const char *price,
                         const std::string &branch = "ABC") {
@@ -85,40 +48,13 @@ NewOrderRequest Request(const std::string &symbol, int32_t quantity, const char 
   return request;
 }
 
-class SendPathTest : public ::testing::Test {
+class SendPathTest : public testkit::DocumentOnRouter {
 protected:
-  SendPathTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
-  ~SendPathTest() override {
-    doc_.reset();
-    station_.reset();
-    router_.reset();
-    loop_.RunPending();
-    ResetOrderCollections();
-    plat::SetLoop(nullptr);
-    dov::dialect_testing::ResetProcessTables();
-  }
   void SetUp() override {
-    dov::dialect_testing::ResetProcessTables();
-    ResetOrderCollections();
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    router_ = std::make_unique<qeltools::TestRouter>();
-    ASSERT_EQ(router_->Start(0), 0);
-    station_ = std::make_unique<StationClient>(loop_, registry_);
-    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
-    ASSERT_TRUE(RunUntil([&] { return station_->Connected() && router_->SessionCount() == 1; }));
-    link_ = std::make_unique<RouterClientLink>(*station_);
-
-    doc_ = std::make_unique<CBarDoc>();
-    doc_->Session().SetBranch("ABC");
-    doc_->Session().SetTraderName("TRADER1");
-    doc_->Session().SetStationId("STA1");
-    doc_->SetOrderRouter(link_.get());
-    doc_->SetSecurityFacts(&facts_);
-    SendPathState &state = doc_->SendState();
-    state.routeList = {"NYSE", "ARCA", "DATK", "INET"};
-    state.defaultStockDestination = "NYSE";
-    state.creditServerLive = true;
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    doc_->SendState().routeList = {"NYSE", "ARCA", "DATK", "INET"};
     TransmissionChecks &checks = doc_->Transmission().Checks();
     checks.CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
     checks.CanTradeBranch = [](const std::string &) { return true; };
@@ -136,27 +72,11 @@ protected:
     ibm.roundLot = 100;
   }
 
-  bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
-    return loop_.RunUntil(done, virtual_ms, 10);
-  }
-  // What the router has received beyond the first n messages.
-  bool Received(size_t count) {
-    return RunUntil([&] { return router_->Received().size() >= count; });
-  }
   std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
     auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
     EXPECT_GT(message->Parse(body, false), 0) << body;
     return message;
   }
-
-  testkit::StationEnv env_;
-  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
-  plat::ManualLoop loop_;
-  std::unique_ptr<qeltools::TestRouter> router_;
-  std::unique_ptr<StationClient> station_;
-  std::unique_ptr<RouterClientLink> link_;
-  FakeSecurityFacts facts_;
-  std::unique_ptr<CBarDoc> doc_;
 };
 
 TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
@@ -303,7 +223,7 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
   for (size_t i = 0; i < 3; ++i) {
     router_->Publish(router_->MakeMessage("QUE1", "RTR", types[i], fills[i]));
     ASSERT_TRUE(RunUntil([&] { return station_->got.size() == i + 1; }));
-    apply(types[i], station_->got[i]);
+    apply(types[i], station_->got[i].body);
     EXPECT_EQ(item->GetTodayNetQuantity(), after[i].position) << i;
     EXPECT_NEAR(item->GetAveragePrice(1, 1, 0), after[i].averageCost, 1e-9) << i;
     EXPECT_NEAR(item->GetProfitLoss(1, 1, 0), after[i].position * (25.45 - after[i].averageCost), 1e-6) << i;

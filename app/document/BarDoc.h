@@ -23,6 +23,7 @@
 #include "app/marketdata/TimeAndSalesProcessor.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
@@ -679,6 +680,31 @@ private:
   void InstallOrderChecks();
   std::unique_ptr<CommandsModule, CommandsModuleDeleter> m_commands;
   // --- end checks, cancels and changes ---
+
+public:
+  // --- baskets: sends, changes and back-outs (BarDocBaskets.cpp) ---
+  static constexpr int kCmdBasketOrder = 20025;
+  static constexpr int kCmdChangeBasket = 20046;
+  static constexpr int kCmdBasketsBackout = 20047;
+  BasketSends &Baskets();
+  // The basket windows' dialogs and the basket book (not owned; each may
+  // stay null: no dialog, no basket).
+  void SetBasketPorts(const BasketPorts &ports);
+  void OnBasketOrder();
+  void DoBasketOrder();
+  void OnChangeBasket();
+  void OnBasketsBackout();
+
+private:
+  // The order commands' view of the document (BarDocCommands.cpp).
+  OrderCommandHost &CommandHost();
+  struct BasketsPart;
+  struct BasketsPartDeleter {
+    void operator()(BasketsPart *part) const;
+  };
+  // Last: it holds references into the modules above.
+  std::unique_ptr<BasketsPart, BasketsPartDeleter> m_baskets;
+  // --- end baskets ---
 };
 
 // The document as the document accessor finds it (cached after the first

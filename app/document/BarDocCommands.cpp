@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fmt/printf.h>
+#include <utility>
 
 #include "app/document/BarDoc.h"
 #include "app/document/CurrencyRatioStore.h"
@@ -107,6 +108,10 @@ public:
     const CustomerRecord *record = m_doc.FindKtwCustomer(account);
     return record && record->inHouse;
   }
+  bool IsSelfLocateAccount(const std::string &account) override {
+    const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+    return record && record->selfLocate;
+  }
   bool IsAllBranches() const override { return m_doc.GetTraderRights().anyBranch; }
   bool HasChangeBranch(const std::string &branch) const override {
     return m_doc.GetTraderRights().branches.count(branch) != 0;
@@ -171,6 +176,17 @@ public:
     if (!order || quantity <= 0)
       return false;
     NewOrderRequest request;
+    // Peg and discretion travel as the P- and I- items of the customer
+    // extra; read first, as reading the items clears the others.
+    std::string items;
+    for (auto [prefix, value] : {std::pair{"P-", change.peg}, std::pair{"I-", change.discretion}}) {
+      if (value.starts_with(prefix))
+        value.erase(0, 2);
+      if (!value.empty())
+        items += prefix + value + " ";
+    }
+    if (!items.empty())
+      request.ParseCustomerExtra(items);
     request.SetSideText(order->GetSide());
     request.SetQuantity(quantity);
     request.SetSymbol(order->GetSymbol());
@@ -205,6 +221,11 @@ AccountChecks &CBarDoc::Checks() {
   if (!m_commands)
     m_commands.reset(new CommandsModule(*this));
   return m_commands->m_checks;
+}
+
+OrderCommandHost &CBarDoc::CommandHost() {
+  Checks();
+  return *m_commands;
 }
 
 OrderCommands &CBarDoc::Commands() {
@@ -333,6 +354,9 @@ std::vector<CBarDoc::CommandEntry> CBarDoc::OrderCommandEntries() {
   for (int id : OrderCommands::PriceStepCommands())
     entries.push_back({id, [this, id] { OnPriceStep(id); }, [this, id] { return OnUpdatePriceStep(id); }});
   entries.push_back({kCmdCancelAll, [this] { OnCancelAll(); }, [] { return true; }});
+  entries.push_back({kCmdBasketOrder, [this] { OnBasketOrder(); }, [] { return true; }});
+  entries.push_back({kCmdChangeBasket, [this] { OnChangeBasket(); }, [] { return true; }});
+  entries.push_back({kCmdBasketsBackout, [this] { OnBasketsBackout(); }, [] { return true; }});
   return entries;
 }
 

@@ -48,6 +48,8 @@ public:
   virtual bool HasAllocationAccount(const std::string &account) const = 0;
   // The account's record carries the in-house attribute.
   virtual bool IsInHouseAccount(const std::string &account) = 0;
+  // The account's record carries the self-locate attribute.
+  virtual bool IsSelfLocateAccount(const std::string &account) = 0;
 
   // --- branches: the "CHGBR" set and switch, and the trader's own list
   virtual bool IsAllBranches() const = 0;

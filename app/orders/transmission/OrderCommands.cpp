@@ -342,7 +342,16 @@ std::optional<CancelOutcome> OrderCommands::CancelOrderPlainForm(DotOrder &order
   return FinishCancel(order, lines, CancelQuestion(order, quantity, false), confirm, false);
 }
 
-bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order, std::string &body) {
+bool IsSpreadRoute(std::string_view route) {
+  for (std::string_view prefix : {"SIGOPT", "RUZA", "BOOK", "ISEN", "CRGX"}) {
+    if (route.starts_with(prefix))
+      return true;
+  }
+  return false;
+}
+
+bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order, const std::string &route,
+                                       std::string &body) {
   dov::CZovevFIX message(dov::CZovevFIX::kOrder);
   // The text order's lines after the header are what the parser reads.
   if (dov::ParseZovevText(message, text) == 0) {
@@ -357,8 +366,31 @@ bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order,
       message.RemoveField(54);
     else
       message.SetField(54, std::string(1, side));
-    const std::string &key = order.GetOrderData()->GetSecurityKey();
-    message.SetField(55, key.empty() ? order.GetSymbol() : key);
+    if (IsSpreadOrder(order) && IsSpreadRoute(route)) {
+      // A leg of a spread on a spread route: the router finds it by its
+      // option series and the spread's own tags.
+      message.SetSymbol(order.GetSymbol().c_str());
+      const int32_t year = order.GetExpiryYear();
+      const int32_t month = order.GetExpiryMonth();
+      if (year > 0 && month > 0)
+        message.SetMaturityMonthYear((year < 100 ? 2000 + year : year) * 100L + month);
+      message.SetMaturityDay(order.GetExpiryDay());
+      message.SetStrikePrice(order.GetStrike());
+      const std::string &type = order.GetOrdTypeText();
+      if (!type.empty())
+        message.SetOrdTypeFromFix(type[0]);
+      message.SetField(11000, order.GetCustomerExtra());
+      message.SetField(10006, "SPREAD");
+      const std::string &trader = order.GetOrderData()->trader;
+      if (trader.empty())
+        message.RemoveField(116);
+      else
+        message.SetField(116, trader);
+      message.SetField(128, order.GetDeliverTo());
+    } else {
+      const std::string &key = order.GetOrderData()->GetSecurityKey();
+      message.SetField(55, key.empty() ? order.GetSymbol() : key);
+    }
   }
   message.SetField(38, std::to_string(order.GetChainQuantity()));
   message.SetField(35, "F");
@@ -418,7 +450,7 @@ CancelOutcome OrderCommands::SendCancelRequest(const std::string &textIn, DotOrd
   std::string body = text;
   char type = 'O';
   if (order && order->IsFromOrderMessage()) {
-    if (!BuildDialectCancel(text, *order, body)) {
+    if (!BuildDialectCancel(text, *order, route, body)) {
       ErrBox("Cannot create cancel text.  Cancel discarded.");
       return CancelOutcome::kRefused;
     }
@@ -987,6 +1019,12 @@ void OrderCommands::ChangeOrderDetails(DotOrder *orderIn) {
        {&answer.route, &answer.maxShow, &answer.peg, &answer.discretion, &answer.priceText, &answer.timeInForce}) {
     if (HasControlCharacter(*value))
       return refuse("An order value holds a line break or a control character.  Change not sent.");
+  }
+  // Peg and discretion become items of the replacement's customer extra,
+  // where a blank would start another item.
+  for (const std::string *value : {&answer.peg, &answer.discretion}) {
+    if (value->find(' ') != std::string::npos)
+      return refuse("Peg and discretion may not hold blanks.  Change not sent.");
   }
   const std::optional<int64_t> typed = ReadWholeNumber(answer.quantityText);
   if (!typed || *typed < 0 || *typed > INT32_MAX)

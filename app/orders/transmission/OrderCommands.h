@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
@@ -136,7 +137,7 @@ private:
                                             bool confirm, bool removePing);
   std::optional<CancelOutcome> CancelOrderBalanceForm(DotOrder &order, bool confirm);
   std::optional<CancelOutcome> CancelOrderPlainForm(DotOrder &order, bool confirm);
-  bool BuildDialectCancel(const std::string &text, DotOrder &order, std::string &body);
+  bool BuildDialectCancel(const std::string &text, DotOrder &order, const std::string &route, std::string &body);
   DotOrder *FindOrder(const std::string &key);
   int32_t OpenQuantity(DotOrder &order);
   bool IsPingOrder(DotOrder &order);
@@ -159,5 +160,8 @@ private:
 // Values typed by a user may not carry a line end or another control
 // character into a text order: they would add lines to the router's text.
 bool HasControlCharacter(const std::string &text);
+
+// Routes that take a spread and its legs as one message.
+bool IsSpreadRoute(std::string_view route);
 
 } // namespace qel

@@ -23,6 +23,7 @@ public:
   bool IsAllAllocationAccounts() const override { return allAllocation; }
   bool HasAllocationAccount(const std::string &account) const override { return allocation.count(account) != 0; }
   bool IsInHouseAccount(const std::string &account) override { return inHouse.count(account) != 0; }
+  bool IsSelfLocateAccount(const std::string &account) override { return selfLocate.count(account) != 0; }
   bool IsAllBranches() const override { return allBranches; }
   bool HasChangeBranch(const std::string &branch) const override { return changeBranches.count(branch) != 0; }
   bool HasAnyChangeBranch() const override { return !changeBranches.empty(); }
@@ -60,6 +61,7 @@ public:
   bool allAllocation = false;
   std::set<std::string> allocation;
   std::set<std::string> inHouse;
+  std::set<std::string> selfLocate;
   bool allBranches = false;
   std::set<std::string> changeBranches;
   std::set<std::string> myBranches = {"ABC"};

@@ -1,0 +1,105 @@
+#pragma once
+// Baskets leave the station here: the send of a basket's lines as one text
+// order each, the re-pricing of its working orders, and the back-out that
+// cancels what is open and reverses what was executed. Each checks all its
+// orders once against the credit limits before any leaves, and no order is
+// ever priced from a quote of 0. User-interface thread only; the dialogs
+// and boxes may run the loop, so orders are found again by key after each.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/BasketModel.h"
+
+namespace dov {
+class CreditCheckBatch;
+}
+
+namespace qel {
+
+class DotOrder;
+class OrderCommandHost;
+class OrderCommands;
+class OrderTransmission;
+class TransmissionHost;
+struct SecurityFacts;
+
+struct BasketSendSettings {
+  bool confirmOrderTransmit = true; // "Rir" "ConfirmOrderTransmit"
+  bool defaultToLocated = false;    // "Input" "DefaultToLocated"
+  std::string defaultBasket;        // "Basket" "DefaultBasket"
+
+  // Read once when the document is built; what was read is written back.
+  static BasketSendSettings Load();
+};
+
+struct BasketPorts {
+  BasketDialogs *dialogs = nullptr;
+  BasketBook *book = nullptr;
+};
+
+// Price basis letters: M market, C market on close, H benchmark, P the
+// order's own price (changes) or its average executed price (back-outs),
+// B bid, A ask, L last, I midpoint, V previous close; 0 for none.
+enum class BasketBasisKind { kSend, kReprice };
+char BasketPriceLetter(const std::string &basis, BasketBasisKind kind);
+
+// The share of a line's remaining quantity a send takes now; 0 when the
+// line takes no part (nothing left, or a quantity no order can carry).
+int32_t BasketQuantityToSend(double target, int64_t sent, int64_t cancelled, double percentOfRemainder);
+
+// The price modifier of the basket dialogs. bound 'B' keeps a percent
+// result at or below the base, 'S' at or above it, 0 leaves it free.
+double ModifyBasketPrice(double base, bool up, bool down, int cents, double percent, char bound);
+
+// The quote a basis letter reads; 0 when it is missing (midpoint: bid or
+// ask missing) or not a finite number.
+double BasketQuote(const SecurityFacts &security, char letter);
+
+class BasketSends {
+public:
+  using CreditCheck = std::function<BasketCreditVerdict(const dov::CreditCheckBatch &, const std::string &, uint32_t,
+                                                        BasketCreditCaller)>;
+  BasketSends(TransmissionHost &host, OrderTransmission &transmission, OrderCommands &commands,
+              OrderCommandHost &document, CreditCheck credit, BasketSendSettings settings);
+
+  void SetPorts(const BasketPorts &ports) { m_ports = ports; }
+  const BasketSendSettings &Settings() const { return m_settings; }
+
+  // "&Basket Order...": preselects the default template, then sends.
+  void OnBasketOrder();
+  void DoBasketOrder();
+  // "C&hange Basket...".
+  void OnChangeBasket();
+  // "Back &Out Basket...".
+  void OnBasketsBackout();
+
+private:
+  bool RefuseWithoutCreditServer(const std::string &text);
+  bool Confirm(const std::string &question);
+  void ErrorBox(const std::string &text);
+  // The alert about symbols without prices: 1 prompt, 2 market, 3 cancel.
+  int AskMissingPrices(const std::string &message, const std::string &title);
+  std::optional<SecurityFacts> FindOrAddSecurity(const std::string &symbol);
+  double UsdLastPrice(const std::string &symbol);
+  bool IsEstablishing(const BasketCreditVerdict &verdict, const std::string &side, int64_t quantity,
+                      const std::string &symbol);
+  // Asks "Enter the current ..." until it is answered; the working price.
+  double PromptLinePrice(const std::string &label, const std::string &symbol, BasketItem &line, char letter);
+  std::optional<std::string> ChangePriceText(DotOrder &order, const BasketRepriceChoice &choice, char letter,
+                                             int missingChoice);
+  std::optional<std::string> BackoutPriceText(DotOrder &order, const BasketRepriceChoice &choice, char letter,
+                                              const std::string &side);
+
+  TransmissionHost &m_host;
+  OrderTransmission &m_transmission;
+  OrderCommands &m_commands;
+  OrderCommandHost &m_document;
+  CreditCheck m_credit;
+  BasketSendSettings m_settings;
+  BasketPorts m_ports;
+};
+
+} // namespace qel

@@ -1,0 +1,198 @@
+// Baskets leave a real document for the local test router on loopback: a
+// send of one order per line priced from the ticket's basis, a change that
+// cancels and replaces the working orders, and a back-out that cancels what
+// is open and reverses what was executed. The credit check stops a basket
+// before any of its orders leaves. The recorded bodies are read back as the
+// router reads them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/document/BarDoc.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/transmission/testing/FakeBaskets.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/positions/CustomerPosition.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/testkit/document/DocumentOnRouter.h"
+
+using namespace qel;
+
+namespace {
+
+class BasketsTest : public testkit::DocumentOnRouter {
+protected:
+  void SetUp() override {
+    DocumentOnRouter::SetUp();
+    if (HasFatalFailure())
+      return;
+    doc_->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
+    doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
+    doc_->SetOrderEntryDialogs(&entryDialogs_);
+    doc_->SetBasketPorts({&dialogs_, &book_});
+    SecurityFacts &ibm = facts_.Add("IBM");
+    ibm.bid = 25.40;
+    ibm.ask = 25.50;
+    ibm.last = 25.45;
+    ibm.roundLot = 100;
+    SecurityFacts &ge = facts_.Add("GE");
+    ge.bid = 10.10;
+    ge.ask = 10.20;
+    ge.last = 10.15;
+    ge.roundLot = 100;
+  }
+
+  BasketOrderTicket &Ticket(const char *side, const char *basis) {
+    BasketOrderTicket &t = dialogs_.ticket;
+    t.result = 1;
+    t.basket = &basket_;
+    t.account = "ACC1";
+    t.side = side;
+    t.priceBasis = basis;
+    t.destination = "INET";
+    t.basketId = "AB";
+    t.branch = "ABC";
+    t.timeInForce = "DAY";
+    return t;
+  }
+
+  BasketRepriceChoice &Choice(BasketRepriceChoice &choice, const char *basis) {
+    choice.result = 1;
+    choice.basket = &basket_;
+    choice.priceBasis = basis;
+    return choice;
+  }
+
+  // A working order of basket AB as the router reported it.
+  DotOrder *AddOrder(int32_t sequence, const char *side, int32_t quantity, const char *symbol, const char *price,
+                     int32_t executed) {
+    auto d = std::make_unique<OrderData>();
+    d->branch = "ABC";
+    d->sequence = sequence;
+    d->orderYear = 26;
+    d->orderMonth = 1;
+    d->orderDay = 5;
+    d->sideWord = side;
+    d->quantity = quantity;
+    d->symbol = symbol;
+    d->priceText = price;
+    d->timeInForce = "DAY";
+    d->account = "ACC1";
+    d->thirdIdentityPart = "AB";
+    d->itemS = "STA1";
+    d->trader = "TRADER1";
+    d->targetLocation = "INET";
+    d->destinationFirm = "DOV";
+    d->executed = executed;
+    d->averagePrice = executed > 0 ? 25 : 0;
+    return GetMainOrderCollection().AddOrder(std::move(d));
+  }
+
+  static std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
+    auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
+    EXPECT_GT(message->Parse(body, false), 0) << body;
+    return message;
+  }
+
+  plat::ScriptedPromptService prompt_;
+  plat::ScopedPromptService scopedPrompt_{prompt_};
+  ScriptedOrderEntryDialogs entryDialogs_;
+  ScriptedBasketDialogs dialogs_;
+  FakeBasketBook book_;
+  FakeBasketOfLines basket_;
+};
+
+TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {
+  basket_.Add("IBM", 300);
+  basket_.Add("GE", 500);
+  BasketOrderTicket &t = Ticket("BUY", "BID");
+  t.up = true;
+  t.cents = 2;
+  doc_->OnBasketOrder();
+  ASSERT_TRUE(Received(2));
+  loop_.AdvanceMs(500);
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 2u);
+  const char *symbols[] = {"IBM", "GE"};
+  const char *quantities[] = {"300", "500"};
+  const double prices[] = {25.42, 10.12};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sent[i].destination, "INET");
+    const auto order = Parse(sent[i].body);
+    EXPECT_STREQ(order->GetFieldText(35), "D");
+    EXPECT_STREQ(order->GetFieldText(55), symbols[i]);
+    EXPECT_STREQ(order->GetFieldText(38), quantities[i]);
+    EXPECT_NEAR(std::atof(order->GetFieldText(44)), prices[i], 1e-9) << sent[i].body;
+    EXPECT_NE(sent[i].body.find("AB"), std::string::npos) << sent[i].body;
+  }
+  EXPECT_EQ(basket_.lines[0]->sent, 300);
+  EXPECT_EQ(basket_.lines[1]->sent, 500);
+  EXPECT_DOUBLE_EQ(basket_.percentSent, 100);
+  EXPECT_EQ(book_.definitions.size(), 1u);
+}
+
+TEST_F(BasketsTest, ABasketStoppedByTheCreditCheckSendsNothing) {
+  doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000\" LL=\"-100000\"/>");
+  doc_->Positions().AddStartPosition("ACC1", "IBM", 20, -200, "USD", -1);
+  basket_.Add("GE", 200);
+  Ticket("BUY", "MKT");
+  doc_->OnBasketOrder();
+  loop_.AdvanceMs(1'000);
+  EXPECT_TRUE(router_->Received().empty());
+  ASSERT_FALSE(prompt_.shown().empty());
+  EXPECT_NE(prompt_.shown().back().text.find("no orders will be sent"), std::string::npos);
+  EXPECT_EQ(basket_.lines[0]->sent, 0);
+}
+
+TEST_F(BasketsTest, AChangeCancelsAndReplacesTheWorkingOrders) {
+  AddOrder(41, "BUY", 300, "IBM", "25.30", 100);
+  AddOrder(42, "BUY", 200, "GE", "10.00", 200); // filled: nothing to change
+  prompt_.QueueAnswer(plat::kIdYes);            // "You are about to CHANGE"
+  Choice(dialogs_.change, "ASK");
+  doc_->OnChangeBasket();
+  ASSERT_TRUE(Received(1));
+  loop_.AdvanceMs(500);
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].destination, "INET");
+  // A basket order of the text form is replaced in the text form.
+  EXPECT_EQ(sent[0].type, 'O');
+  EXPECT_EQ(sent[0].body, "DOV\nABC !SEQ!\n\nBUY\n200 IBM 25.50\nDAY A\nCXL 25.30\n\nACC1.TRADER1.AB \nRE ABC "
+                          "41/010526\n");
+}
+
+TEST_F(BasketsTest, ABackOutCancelsOpenLinesThenReversesExecutions) {
+  AddOrder(51, "BUY", 300, "IBM", "25.30", 100); // partly executed
+  AddOrder(52, "BUY", 200, "GE", "10.00", 200);  // fully executed
+  prompt_.QueueAnswer(plat::kIdYes);             // "You are about to BACKOUT"
+  Choice(dialogs_.backout, "MKT");
+  doc_->OnBasketsBackout();
+  ASSERT_TRUE(Received(3));
+  loop_.AdvanceMs(500);
+  const auto sent = Orders();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].type, 'O');
+  EXPECT_NE(sent[0].body.find("\nCXL BUY\n200 IBM 25.30\n"), std::string::npos) << sent[0].body;
+  const char *symbols[] = {"IBM", "GE"};
+  const char *quantities[] = {"100", "200"};
+  for (size_t i = 1; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto reversal = Parse(sent[i].body);
+    EXPECT_STREQ(reversal->GetFieldText(35), "D");
+    EXPECT_STREQ(reversal->GetFieldText(54), "2"); // sell
+    EXPECT_STREQ(reversal->GetFieldText(55), symbols[i - 1]);
+    EXPECT_STREQ(reversal->GetFieldText(38), quantities[i - 1]);
+    EXPECT_STREQ(reversal->GetFieldText(40), "1"); // market
+    EXPECT_NE(sent[i].body.find("ABB"), std::string::npos) << sent[i].body;
+  }
+  EXPECT_EQ(dialogs_.instructions.size(), 1u);
+}
+
+} // namespace
