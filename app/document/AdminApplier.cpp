@@ -41,15 +41,6 @@ double AdminPrice(const dov::ZovevAdmin &admin) {
   return 0;
 }
 
-// Routes whose orders are legs of a spread.
-bool IsSpreadRoute(std::string_view route) {
-  for (std::string_view prefix : {"SIGOPT", "RUZA", "BOOK", "ISEN", "CRGX"}) {
-    if (route.starts_with(prefix))
-      return true;
-  }
-  return false;
-}
-
 } // namespace
 
 DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view messageText, TraceHandle &trace,

@@ -32,6 +32,14 @@ bool IsHeldOrderRoute(std::string_view route) {
   return std::binary_search(HeldOrderRoutes.begin(), HeldOrderRoutes.end(), route);
 }
 
+bool IsSpreadRoute(std::string_view route) {
+  for (std::string_view ending : {"SIGOPT", "RUZA", "BOOK", "ISEN", "CRGX"}) {
+    if (route.ends_with(ending))
+      return true;
+  }
+  return false;
+}
+
 std::string GetSupportUploadHost() { return dov::GetIniString("Upload", "Host", ""); }
 
 bool RouteEndsWith(std::string_view route, std::string_view suffix) {

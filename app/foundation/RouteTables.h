@@ -18,6 +18,10 @@ inline constexpr std::array<std::string_view, 36> HeldOrderRoutes = {
 };
 bool IsHeldOrderRoute(std::string_view route);
 
+// Routes that take a spread and its legs as one message: those ending in
+// "SIGOPT", "RUZA", "BOOK", "ISEN" or "CRGX".
+bool IsSpreadRoute(std::string_view route);
+
 // A route suffix or exchange name with the key of its default direction in
 // settings section "OptionPointNClick". A route and the exchange it reaches
 // share the key.

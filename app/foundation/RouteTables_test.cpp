@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 
 #include "app/foundation/OptionExchangeCodes.h"
@@ -109,6 +110,26 @@ TEST(RouteTablesTest, ExchangeLetters) {
   BuildExchangeLetterMap(codes);
   EXPECT_EQ(codes.size(), 15u);
   EXPECT_EQ(codes["ISEMER"], 'J');
+}
+
+TEST(RouteTablesTest, SpreadRoutesAreRecognisedByTheirEnding) {
+  struct Case {
+    std::string_view route;
+    bool spread;
+  };
+  for (const Case &c : std::initializer_list<Case>{{"SIGOPT", true},
+                                                   {"XSIGOPT", true},
+                                                   {"ARUZA", true},
+                                                   {"BOOK", true},
+                                                   {"AISEN", true},
+                                                   {"CRGX", true},
+                                                   {"SIGOPTX", false}, // a beginning is not enough
+                                                   {"RUZAB", false},
+                                                   {"book", false}, // exact case
+                                                   {"OOK", false},
+                                                   {"", false}}) {
+    EXPECT_EQ(IsSpreadRoute(c.route), c.spread) << c.route;
+  }
 }
 
 } // namespace

@@ -812,7 +812,10 @@ void BasketSends::OnBasketsBackout() {
   if (verdict.outcome == BasketCreditOutcome::Stop)
     return;
 
-  std::string backoutSide;
+  // Each executed order is reversed on its own side: a buy by a sale, a
+  // sale by a buy. The trader is asked once, at the first buy, how buys are
+  // sold back, and that answer holds for every buy of the basket.
+  std::string sellBackSide;
   bool located = false;
   const std::string ownStation = m_host.GetStationId();
   for (const std::string &key : keys) {
@@ -829,23 +832,25 @@ void BasketSends::OnBasketsBackout() {
     const int64_t executed = ExecutedOf(*order);
     if (executed < 1)
       continue;
-    if (backoutSide.empty()) {
-      const std::string side = order->GetSide();
-      if (side.starts_with("B")) {
+    std::string backoutSide;
+    const std::string side = order->GetSide();
+    if (side.starts_with("B")) {
+      if (sellBackSide.empty()) {
         BackoutInstructionResult answer;
         if (m_ports.dialogs)
           answer = m_ports.dialogs->RunBasketBackoutInstruction(selfLocateAllowed, m_settings.defaultToLocated);
-        backoutSide = answer.sellShort ? "SSHRT" : "SL";
+        sellBackSide = answer.sellShort ? "SSHRT" : "SL";
         located = answer.sellShort && answer.located && selfLocateAllowed;
         order = find(key);
         if (!order)
           continue;
-      } else if (side.starts_with("S")) {
-        backoutSide = "BUY";
-      } else {
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::OnBasketsBackout() order %s has no side to reverse", key.c_str());
-        continue;
       }
+      backoutSide = sellBackSide;
+    } else if (side.starts_with("S")) {
+      backoutSide = "BUY";
+    } else {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnBasketsBackout() order %s has no side to reverse", key.c_str());
+      continue;
     }
     const std::string symbol = order->GetSymbol();
     if (IsEstablishing(verdict, backoutSide, executed, symbol)) {

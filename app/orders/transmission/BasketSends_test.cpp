@@ -396,6 +396,25 @@ TEST_F(BasketSendsTest, BackOutCancelsWhatIsOpenAndReversesWhatWasExecuted) {
   EXPECT_EQ(host.boxes.back().text, "This Basket has already been Backed Out!");
 }
 
+TEST_F(BasketSendsTest, BackOutReversesEachOrderOnItsOwnSide) {
+  // A basket that both bought and sold: a reversal on one side for every
+  // order would double the sale instead of covering it.
+  AddOrder(41, "SL", 100, "GE", "20.00", 100);
+  AddOrder(42, "BUY", 200, "IBM", "20.00", 200);
+  AddOrder(43, "BUY", 50, "MSFT", "20.00", 50);
+  BasketRepriceChoice &c = dialogs.backout;
+  c.result = 1;
+  c.basket = &basket;
+  c.priceBasis = "ORDER";
+  baskets.OnBasketsBackout();
+
+  EXPECT_EQ(dialogs.instructions.size(), 1u); // asked once, for the buys
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_NE(texts[0].find("\n\nBUY\n100 GE "), std::string::npos) << texts[0];
+  EXPECT_NE(texts[1].find("\n\nSL\n200 IBM "), std::string::npos) << texts[1];
+  EXPECT_NE(texts[2].find("\n\nSL\n50 MSFT "), std::string::npos) << texts[2];
+}
+
 TEST_F(BasketSendsTest, BackOutAsksForAMissingPriceAndStopsWithoutCancelling) {
   AddOrder(31, "SL", 100, "IBM", "20.00", 100);
   host.securities.Add("IBM").bid = 0.10;

@@ -342,14 +342,6 @@ std::optional<CancelOutcome> OrderCommands::CancelOrderPlainForm(DotOrder &order
   return FinishCancel(order, lines, CancelQuestion(order, quantity, false), confirm, false);
 }
 
-bool IsSpreadRoute(std::string_view route) {
-  for (std::string_view prefix : {"SIGOPT", "RUZA", "BOOK", "ISEN", "CRGX"}) {
-    if (route.starts_with(prefix))
-      return true;
-  }
-  return false;
-}
-
 bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order, const std::string &route,
                                        std::string &body) {
   dov::CZovevFIX message(dov::CZovevFIX::kOrder);

@@ -161,7 +161,5 @@ private:
 // character into a text order: they would add lines to the router's text.
 bool HasControlCharacter(const std::string &text);
 
-// Routes that take a spread and its legs as one message.
-bool IsSpreadRoute(std::string_view route);
 
 } // namespace qel
