@@ -81,7 +81,7 @@ DotOrderCollectionImpl::~DotOrderCollectionImpl() {
     std::destroy_at(order);
 }
 
-const DotOrderCollectionImpl::OrderKeyIndex::Slot *
+const DotOrderCollectionImpl::OrderKeyIndex::Entry *
 DotOrderCollectionImpl::OrderKeyIndex::Find(std::string_view key) const {
   if (slots_.empty())
     return nullptr;
@@ -89,47 +89,45 @@ DotOrderCollectionImpl::OrderKeyIndex::Find(std::string_view key) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot &slot = slots_[i];
-    if (!slot.first)
+    if (slot.entry == 0)
       return nullptr;
-    if (slot.hash == hash && slot.key == key)
-      return &slot;
+    if (slot.hash == hash && entries_[slot.entry - 1].key == key)
+      return &entries_[slot.entry - 1];
   }
 }
 
 void DotOrderCollectionImpl::OrderKeyIndex::Add(std::string_view key, DotOrderImpl *order) {
-  if (const Slot *found = Find(key)) {
-    Slot &slot = const_cast<Slot &>(*found);
-    if (slot.more == 0) {
+  if (const Entry *found = Find(key)) {
+    Entry &entry = const_cast<Entry &>(*found);
+    if (entry.more == 0) {
       more_.emplace_back();
-      slot.more = static_cast<uint32_t>(more_.size());
+      entry.more = static_cast<uint32_t>(more_.size());
     }
-    more_[slot.more - 1].push_back(order);
+    more_[entry.more - 1].push_back(order);
     return;
   }
-  if ((count_ + 1) * 2 > slots_.size())
+  if ((entries_.size() + 1) * 2 > slots_.size())
     Grow();
+  entries_.push_back(Entry{std::string(key), order, 0});
   const uint32_t hash = HashOf(key);
   const size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
-  while (slots_[i].first)
+  while (slots_[i].entry != 0)
     i = (i + 1) & mask;
-  slots_[i].key.assign(key);
-  slots_[i].first = order;
-  slots_[i].hash = hash;
-  ++count_;
+  slots_[i] = Slot{hash, static_cast<uint32_t>(entries_.size())};
 }
 
 void DotOrderCollectionImpl::OrderKeyIndex::Grow() {
   std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
   old.swap(slots_);
   const size_t mask = slots_.size() - 1;
-  for (Slot &slot : old) {
-    if (!slot.first)
+  for (const Slot &slot : old) {
+    if (slot.entry == 0)
       continue;
     size_t i = slot.hash & mask;
-    while (slots_[i].first)
+    while (slots_[i].entry != 0)
       i = (i + 1) & mask;
-    slots_[i] = std::move(slot);
+    slots_[i] = slot;
   }
 }
 

@@ -132,38 +132,42 @@ private:
 
   // The orders filed under each order key, in the order they were filed: an
   // open-addressing table on the key text, asked without making a string.
-  // Almost every key has one order, which sits in the slot itself; slots lie
-  // side by side, so a lookup touches one or two cache lines.
+  // Almost every key has one order, which sits in the key's entry itself.
+  // Slots are eight bytes and point into the entries, so a day's table
+  // stays small and its growth copies little.
   class OrderKeyIndex {
   public:
     void Add(std::string_view key, DotOrderImpl *order);
     // Calls visit for each order under the key, first filed first, until it
     // returns false.
     template <typename Visit> void ForEach(std::string_view key, Visit visit) const {
-      const Slot *slot = Find(key);
-      if (!slot || !visit(slot->first) || slot->more == 0)
+      const Entry *entry = Find(key);
+      if (!entry || !visit(entry->first) || entry->more == 0)
         return;
-      for (DotOrderImpl *order : more_[slot->more - 1]) {
+      for (DotOrderImpl *order : more_[entry->more - 1]) {
         if (!visit(order))
           return;
       }
     }
-    size_t size() const { return count_; }
+    size_t size() const { return entries_.size(); }
 
   private:
-    struct Slot {
+    struct Entry {
       std::string key;
-      DotOrderImpl *first = nullptr; // null for a free slot
-      uint32_t hash = 0;
+      DotOrderImpl *first = nullptr;
       uint32_t more = 0; // 1 + the index of the key's further orders in more_; 0 for none
     };
+    struct Slot {
+      uint32_t hash = 0;
+      uint32_t entry = 0; // 1 + the index of the key's entry; 0 for a free slot
+    };
     static uint32_t HashOf(std::string_view key) { return static_cast<uint32_t>(std::hash<std::string_view>{}(key)); }
-    const Slot *Find(std::string_view key) const;
+    const Entry *Find(std::string_view key) const;
     void Grow();
 
     std::vector<Slot> slots_; // a power of two long, at most half full
+    std::vector<Entry> entries_;
     std::vector<std::vector<DotOrderImpl *>> more_;
-    size_t count_ = 0;
   };
 
   // Which order wraps which record: an open-addressing table on the record's

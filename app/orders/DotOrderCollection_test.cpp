@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
@@ -70,6 +71,25 @@ TEST_F(DotOrderCollectionTest, FilesAndFindsOrdersByKey) {
   DotOrder *second = Add("ABC", 12, "IBM", "26");
   EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-12"), order);
   EXPECT_EQ(orders_.GetOrderAt(1), second);
+}
+
+// A day's orders grow the key index many times over: every key still finds
+// its orders in the order they were filed, and nothing else.
+TEST_F(DotOrderCollectionTest, ThousandsOfKeysAreFoundAfterTheIndexGrows) {
+  constexpr int kOrders = 3000;
+  std::vector<DotOrder *> first(kOrders + 1);
+  for (int sequence = 1; sequence <= kOrders; ++sequence)
+    first[static_cast<size_t>(sequence)] = orders_.AddNewOrder("ABC", sequence, 240115, "DAY", nullptr);
+  DotOrder *again = orders_.AddNewOrder("ABC", 17, 240115, "DAY", nullptr);
+  for (int sequence = 1; sequence <= kOrders; ++sequence) {
+    const std::string key = "Y1F-ABC-" + std::to_string(sequence);
+    ASSERT_EQ(orders_.FindOrderByKey(key.c_str()), first[static_cast<size_t>(sequence)]) << key;
+  }
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-0"), nullptr);
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-3001"), nullptr);
+  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABD-17"), nullptr);
+  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 17, 240115, nullptr), 2);
+  EXPECT_EQ(orders_.GetOrderAt(kOrders), again);
 }
 
 TEST_F(DotOrderCollectionTest, AnOrderWithoutSequenceIsFoundUnderTheKeyItWasFiledUnder) {

@@ -1,10 +1,19 @@
 #include "app/orders/OrderData.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -338,7 +347,92 @@ int32_t CapacityCodeOf(const dov::CDovFix &message) {
 
 } // namespace
 
+// --- The records' pool
+
+namespace {
+
+// Records freed to the pool are poisoned for the address sanitizer, so a
+// use after the end of a record is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define QEL_RECORD_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEL_RECORD_POOL_ASAN 1
+#endif
+#endif
+#if defined(QEL_RECORD_POOL_ASAN)
+void PoisonRecord(void *at, size_t size) { __asan_poison_memory_region(at, size); }
+void UnpoisonRecord(void *at, size_t size) { __asan_unpoison_memory_region(at, size); }
+#else
+void PoisonRecord(void *, size_t) {}
+void UnpoisonRecord(void *, size_t) {}
+#endif
+
+class RecordPool {
+public:
+  void *Take() {
+    std::lock_guard lock(mutex_);
+    if (!free_)
+      Refill();
+    FreeRecord *record = free_;
+    UnpoisonRecord(record, sizeof(OrderData));
+    free_ = record->next;
+    return record;
+  }
+  void Give(void *at) {
+    std::lock_guard lock(mutex_);
+    PushFree(at);
+  }
+
+private:
+  struct FreeRecord {
+    FreeRecord *next;
+  };
+  static_assert(sizeof(OrderData) >= sizeof(FreeRecord) && alignof(OrderData) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  static constexpr size_t kRecordsPerBlock = 64;
+
+  void PushFree(void *at) {
+    auto *record = static_cast<FreeRecord *>(at);
+    record->next = free_;
+    free_ = record;
+    PoisonRecord(record, sizeof(OrderData));
+  }
+  void Refill() {
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kRecordsPerBlock * sizeof(OrderData)));
+    std::byte *block = blocks_.back().get();
+    for (size_t i = kRecordsPerBlock; i-- > 0;)
+      PushFree(block + i * sizeof(OrderData));
+  }
+
+  std::mutex mutex_;
+  FreeRecord *free_ = nullptr;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+};
+
+RecordPool &Pool() {
+  static RecordPool *pool = new RecordPool; // records may end during the program's own end
+  return *pool;
+}
+
+} // namespace
+
 // --- The record
+
+void *OrderData::operator new(std::size_t size) {
+  if (size != sizeof(OrderData))
+    return ::operator new(size);
+  return Pool().Take();
+}
+
+void OrderData::operator delete(void *record, std::size_t size) noexcept {
+  if (!record)
+    return;
+  if (size != sizeof(OrderData)) {
+    ::operator delete(record);
+    return;
+  }
+  Pool().Give(record);
+}
 
 OrderData::OrderData() = default;
 

@@ -70,6 +70,12 @@ public:
   OrderData &operator=(const OrderData &) = delete;
   ~OrderData();
 
+  // A trading day makes records by the ten thousand and keeps them until
+  // its collection ends: they come from blocks of a pool that stays with the
+  // process, which costs far less than the general heap at this size.
+  static void *operator new(std::size_t size);
+  static void operator delete(void *record, std::size_t size) noexcept;
+
   // A record from an order's key alone (the caller stores branch, sequence,
   // date and time in force), with the attributes of the order message text
   // when one is given.

@@ -720,27 +720,54 @@ char OrderPriceType::GetFixOrdType() const {
 
 // --- CTagValueMap
 
+CTagValueMap::Item *CTagValueMap::LowerBound(int32_t key) {
+  Item *first = begin();
+  return std::lower_bound(first, first + size_, key, [](const Item &item, int32_t k) { return item.first < k; });
+}
+
 const std::string *CTagValueMap::Find(int32_t key) const {
-  auto it =
-      std::lower_bound(items_.begin(), items_.end(), key, [](const auto &item, int32_t k) { return item.first < k; });
-  return it != items_.end() && it->first == key ? &it->second : nullptr;
+  const Item *it = LowerBound(key);
+  return it != begin() + size_ && it->first == key ? &it->second : nullptr;
 }
 
 void CTagValueMap::Set(int32_t key, std::string value) {
-  auto it =
-      std::lower_bound(items_.begin(), items_.end(), key, [](const auto &item, int32_t k) { return item.first < k; });
-  if (it != items_.end() && it->first == key)
+  Item *it = LowerBound(key);
+  if (it != begin() + size_ && it->first == key) {
     it->second = std::move(value);
-  else
-    items_.emplace(it, key, std::move(value));
+    return;
+  }
+  if (heap_.empty() && size_ < kInline) {
+    Item *end = inline_ + size_;
+    std::move_backward(it, end, end + 1);
+    it->first = key;
+    it->second = std::move(value);
+    ++size_;
+    return;
+  }
+  if (heap_.empty()) {
+    const size_t at = static_cast<size_t>(it - inline_);
+    heap_.reserve(kInline * 2);
+    for (Item &item : inline_)
+      heap_.push_back(std::move(item));
+    heap_.emplace(heap_.begin() + static_cast<std::ptrdiff_t>(at), key, std::move(value));
+  } else {
+    heap_.emplace(heap_.begin() + (it - heap_.data()), key, std::move(value));
+  }
+  ++size_;
 }
 
 bool CTagValueMap::Erase(int32_t key) {
-  auto it =
-      std::lower_bound(items_.begin(), items_.end(), key, [](const auto &item, int32_t k) { return item.first < k; });
-  if (it == items_.end() || it->first != key)
+  Item *it = LowerBound(key);
+  Item *end = begin() + size_;
+  if (it == end || it->first != key)
     return false;
-  items_.erase(it);
+  if (heap_.empty()) {
+    std::move(it + 1, end, it);
+    end[-1].second.clear();
+  } else {
+    heap_.erase(heap_.begin() + (it - heap_.data()));
+  }
+  --size_;
   return true;
 }
 
@@ -1386,8 +1413,20 @@ void CDovFix::SetFlagBit(int tag, int bit, bool on) {
 }
 
 void CDovFix::SetDoubleField(int tag, double x, int decimals) {
+  // Prices are written for every parsed order and report: to_chars gives
+  // the digits printf's "%.*f" gives (both exact, ties to even) at a
+  // fraction of its cost. Infinities and NaN keep printf's spelling.
   char text[512];
-  snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 20), x);
+  decimals = std::clamp(decimals, 0, 20);
+  if (std::isfinite(x)) {
+    const auto done = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::fixed, decimals);
+    if (done.ec == std::errc()) {
+      *done.ptr = '\0';
+      SetField(tag, text);
+      return;
+    }
+  }
+  snprintf(text, sizeof text, "%.*f", decimals, x);
   SetField(tag, text);
 }
 

@@ -73,16 +73,32 @@ struct OrderPriceType {
 // Slot number to owned encoded value, for values stored after parsing.
 class CTagValueMap {
 public:
+  CTagValueMap() = default;
+  CTagValueMap(const CTagValueMap &) = delete;
+  CTagValueMap &operator=(const CTagValueMap &) = delete;
   virtual ~CTagValueMap() = default;
 
   const std::string *Find(int32_t key) const;
   void Set(int32_t key, std::string value);
   bool Erase(int32_t key);
-  bool empty() const { return items_.empty(); }
+  bool empty() const { return size_ == 0; }
 
 private:
-  // Kept sorted by key; a message holds a handful of late values.
-  std::vector<std::pair<int32_t, std::string>> items_;
+  using Item = std::pair<int32_t, std::string>;
+  // A parsed router message gets two or three late values (its order type,
+  // prices and the made-up TransactTime): they sit in the map itself, so a
+  // message costs no heap block for them; more move to the heap.
+  static constexpr size_t kInline = 4;
+
+  Item *begin() { return heap_.empty() ? inline_ : heap_.data(); }
+  const Item *begin() const { return heap_.empty() ? inline_ : heap_.data(); }
+  Item *LowerBound(int32_t key);
+  const Item *LowerBound(int32_t key) const { return const_cast<CTagValueMap *>(this)->LowerBound(key); }
+
+  // Kept sorted by key, in inline_ until it is full, then all in heap_.
+  Item inline_[kInline];
+  std::vector<Item> heap_;
+  size_t size_ = 0;
 };
 
 // The tags of a message in field order; a router message's fields fit in

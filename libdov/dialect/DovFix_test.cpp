@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -280,6 +282,75 @@ TEST_F(DovFixTest, HighSlotsBehaveLikeLowSlots) {
   msg.Parse("35=D\x01", true);
   EXPECT_EQ(msg.GetField(20001), nullptr);
   EXPECT_STREQ(msg.GetField(20002), "late") << "late values outlive a parse";
+}
+
+// Values stored after a parse live in a small map that moves to the heap
+// past a handful of entries: places, values and removals hold either way.
+TEST_F(DovFixTest, ManyLateValuesKeepTheirPlacesAndValues) {
+  CDovFix msg;
+  msg.Parse(R"(<DOVFIX 11="a15-AB-1" 35="D" 38="100"/>)", false);
+  const int tags[] = {58, 44, 99, 40, 10043, 54, 38, 200, 35, 10068};
+  for (int tag : tags)
+    EXPECT_TRUE(msg.StoreField(tag, ("v" + std::to_string(tag)).c_str()));
+  for (int tag : tags)
+    EXPECT_STREQ(msg.GetFieldText(tag), ("v" + std::to_string(tag)).c_str()) << tag;
+  EXPECT_TRUE(msg.RemoveField(44));
+  EXPECT_TRUE(msg.RemoveField(10043));
+  EXPECT_TRUE(msg.RemoveField(58));
+  EXPECT_EQ(msg.GetField(44), nullptr);
+  EXPECT_EQ(FormatOf(msg, true), "35=v35\x01"
+                                 "38=v38\x01"
+                                 "99=v99\x01"
+                                 "40=v40\x01"
+                                 "54=v54\x01"
+                                 "200=v200\x01"
+                                 "10068=v10068\x01");
+  for (int tag : {35, 38, 99, 40, 54, 200, 10068})
+    EXPECT_TRUE(msg.RemoveField(tag)) << tag;
+  EXPECT_EQ(FormatOf(msg, true), "");
+  EXPECT_TRUE(msg.StoreField(44, "21.5"));
+  EXPECT_STREQ(msg.GetField(44), "21.5");
+  EXPECT_EQ(FormatOf(msg, true), "44=21.5\x01");
+}
+
+// Fixed-point values are written as printf's "%.*f" writes them.
+TEST_F(DovFixTest, DoubleFieldsReadAsPrintfWritesThem) {
+  const double values[] = {0,
+                           -0.0,
+                           21,
+                           0.125,
+                           0.375,
+                           2.5,
+                           1e-7,
+                           5e-7,
+                           1.0000005,
+                           123.4565,
+                           -42.0001,
+                           0.1,
+                           1e20,
+                           -3.14159265358979,
+                           1e300,
+                           4.9e-324,
+                           99999.995,
+                           0.0000015,
+                           1234567.8901234,
+                           1.5e-300,
+                           2.675};
+  char expected[512];
+  for (double x : values) {
+    for (int decimals : {0, 2, 6, 20}) {
+      CDovFix msg;
+      msg.SetDoubleField(44, x, decimals);
+      snprintf(expected, sizeof expected, "%.*f", decimals, x);
+      EXPECT_STREQ(msg.GetField(44), expected) << x << " with " << decimals;
+    }
+  }
+  for (double x : {HUGE_VAL, -HUGE_VAL, static_cast<double>(NAN)}) {
+    CDovFix msg;
+    msg.SetDoubleField(44, x, 6);
+    snprintf(expected, sizeof expected, "%.6f", x);
+    EXPECT_STREQ(msg.GetField(44), expected);
+  }
 }
 
 TEST_F(DovFixTest, CanFormatNeedsTheOrderIdForm) {

@@ -1,6 +1,7 @@
 #include "libdov/text/NumberText.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -63,7 +64,17 @@ template <class Print> std::string PrintOne(Print print) {
 }
 
 std::string PriceTextOf(double value) {
-  std::string text = PrintF("%f", value);
+  // Every order and report of the day is priced through here: to_chars
+  // writes the digits of "%f" without printf's cost.
+  std::string text;
+  char work[kWorkSize];
+  if (std::isfinite(value)) {
+    const auto done = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, 6);
+    if (done.ec == std::errc())
+      text.assign(work, done.ptr);
+  }
+  if (text.empty())
+    text = PrintF("%f", value);
   TrimDecimals(text);
   return text;
 }
