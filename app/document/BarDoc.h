@@ -667,6 +667,19 @@ private:
   void InstallOrderChecks();
   std::unique_ptr<CommandsModule, CommandsModuleDeleter> m_commands;
   // --- end checks, cancels and changes ---
+
+public:
+  // --- the credit-limit processor (BarDocCredit.cpp) ---
+  // A processor with the trader's logon, the three credit-limit machines and
+  // the station's quote client; not yet connected.
+  std::unique_ptr<CreditLimitSession> MakeCreditLimitProcessor();
+  // From now on the document's credit session is the processor, and basket
+  // checks ask it while its server is live.
+  void UseCreditLimitProcessor();
+
+private:
+  std::unique_ptr<BatchCreditChecker> m_processorBatchCredit;
+  // --- end credit-limit processor ---
 };
 
 // The document as the document accessor finds it (cached after the first
