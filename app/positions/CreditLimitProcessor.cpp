@@ -143,12 +143,20 @@ bool CCreditLimitProcessor::StartSession(const std::string &primary, const std::
   if (primary.empty() || user.empty() || password.empty() || port <= 0)
     return false;
   user_ = user;
-  // The worker's copies are the session's; they are wiped when it ends.
-  worker_ = std::thread(&CCreditLimitProcessor::Worker, this, user, password);
+  // The worker's copy is the session's; it is wiped when the session ends.
+  auto logon = std::make_unique<SessionLogon>();
+  logon->user = user;
+  logon->password = password;
+  worker_ = std::thread(&CCreditLimitProcessor::Worker, this, std::move(logon));
   return true;
 }
 
-void CCreditLimitProcessor::Worker(std::string user, std::string password) {
+CCreditLimitProcessor::SessionLogon::~SessionLogon() {
+  Wipe(user);
+  Wipe(password);
+}
+
+void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
   std::unique_ptr<dov::CCreditLimitCheck> engine;
   try {
     dov::CreditExposureModel &exposure = setup_.exposure ? *setup_.exposure : station_exposure_;
@@ -171,7 +179,7 @@ void CCreditLimitProcessor::Worker(std::string user, std::string password) {
     dov::ps6Publisher *publisher = nullptr;
     try {
       publisher = client->Manager().OpenPublisher(setup_.primaryHost, setup_.backupHost, setup_.tertiaryHost, port_,
-                                                  user, password, 0);
+                                                  logon->user, logon->password, 0);
     } catch (const std::exception &e) {
       BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the publisher was not opened: %s", e.what());
     }
@@ -199,8 +207,7 @@ void CCreditLimitProcessor::Worker(std::string user, std::string password) {
   } else if (engine) {
     BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() no quote client: the credit-limit server stays down");
   }
-  Wipe(user);
-  Wipe(password);
+  logon.reset();
   {
     // The user-interface thread reads the engine without a lock: it goes
     // only once the processor is being destroyed.

@@ -174,7 +174,13 @@ public:
                        double stockValue) override;
 
 private:
-  void Worker(std::string user, std::string password);
+  // The session's logon, wiped when it goes.
+  struct SessionLogon {
+    std::string user;
+    std::string password;
+    ~SessionLogon();
+  };
+  void Worker(std::unique_ptr<SessionLogon> logon);
   void RequestStop();
   void WipeCredentials();
   CreditLinkClient *Client() const;
