@@ -258,6 +258,8 @@ const char *CreditServerDataFileForm() {
          "  account NAME string TEXT           an entry of the account's list\n"
          "  change SECONDS NAME ...            the same after NAME, sent SECONDS\n"
          "                                     after the account is subscribed\n"
+         "  clock SECONDS                      update the clock topic NYCTIME every\n"
+         "                                     SECONDS to a connection that subscribed it\n"
          "A download code's messages go out in file order; an account's image is\n"
          "its positions, then its values, then its list.\n";
 }
@@ -289,6 +291,10 @@ bool ReadCreditServerData(std::string_view text, CreditServerData &out, std::str
     } else if (w[0] == "account" && w.size() >= 3 && w[1].size() <= 255) {
       ok = parts[w[1]].Add(w, 2);
       data.accounts[w[1]];
+    } else if (w[0] == "clock" && w.size() == 2) {
+      ok = ToNumber(w[1], seconds) && seconds > 0 && seconds <= 3600;
+      if (ok)
+        data.clock_seconds = seconds;
     } else if (w[0] == "change" && w.size() >= 4 && ToNumber(w[1], seconds) && seconds >= 0 && w[2].size() <= 255) {
       AccountParts one;
       ok = one.Add(w, 3);
@@ -349,7 +355,25 @@ bool CreditServer::LoadDataFile(const std::string &path, std::string &error) {
   return true;
 }
 
-void CreditServer::SetData(CreditServerData data) { data_ = std::move(data); }
+void CreditServer::SetData(CreditServerData data) {
+  clock_seconds_.store(data.clock_seconds);
+  data_ = std::move(data);
+}
+
+bool CreditServer::PublishAccount(const std::string &name, const std::vector<std::string> &items, std::string &error) {
+  AccountParts parts;
+  for (const std::string &item : items) {
+    std::vector<std::string> w = Words(item);
+    w.insert(w.begin(), {"account", name});
+    if (!parts.Add(w, 2)) {
+      error = "not an account item: " + item;
+      return false;
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  publications_.emplace_back(name, parts.Payload());
+  return true;
+}
 
 void CreditServer::SendToAll(std::string message) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -411,17 +435,28 @@ void CreditServer::Run() {
       }
     }
     std::vector<std::string> outgoing;
-    {
+    std::vector<std::pair<std::string, std::string>> publications;
+    const bool silent = silent_.load();
+    if (!silent) {
       std::lock_guard<std::mutex> lock(mutex_);
       outgoing.swap(outgoing_);
+      publications.swap(publications_);
     }
     const double now = SteadySeconds();
     for (Connection &c : connections_) {
-      if (c.socket == plat::kInvalidSocket || !c.logged_on)
+      if (c.socket == plat::kInvalidSocket || !c.logged_on || silent)
         continue;
-      bool ok = SendDue(c, now);
+      bool ok = SendDue(c, now) && SendClock(c, now);
       for (const std::string &m : outgoing)
         ok = ok && SendFrame(c, m);
+      for (const auto &[topic, payload] : publications) {
+        if (!ok || !c.subscribed.count(topic))
+          continue;
+        std::string message(1, '\0');
+        dov::AppendLengthPrefixed(message, topic);
+        Record(c, "publish " + topic);
+        ok = SendFrame(c, message + payload);
+      }
       if (!ok)
         Close(c);
     }
@@ -585,6 +620,10 @@ bool CreditServer::OnSubscribe(Connection &c, std::string_view body, bool subscr
     return false;
   }
   Record(c, std::string(subscribe ? "subscribe " : "unsubscribe ") + name + " " + std::to_string(mask));
+  if (subscribe)
+    c.subscribed.insert(name);
+  else
+    c.subscribed.erase(name);
   c.timed.erase(std::remove_if(c.timed.begin(), c.timed.end(), [&](const Timed &t) { return t.topic == name; }),
                 c.timed.end());
   if (!subscribe)
@@ -601,6 +640,21 @@ bool CreditServer::OnSubscribe(Connection &c, std::string_view body, bool subscr
   dov::AppendLengthPrefixed(message, name);
   message += it->second.payload;
   return SendFrame(c, message);
+}
+
+// The clock topic carries the server's running count as its one value; any
+// update moves the record's stamp, which is what the station watches.
+bool CreditServer::SendClock(Connection &c, double now) {
+  const double period = clock_seconds_.load();
+  if (period <= 0 || !c.subscribed.count("NYCTIME") || now < c.next_clock)
+    return true;
+  c.next_clock = now + period;
+  std::string values(1, static_cast<char>(106));
+  dov::AppendInt64Value(values, ++clock_value_);
+  std::string message(1, '\0');
+  dov::AppendLengthPrefixed(message, "NYCTIME");
+  clock_updates_.fetch_add(1);
+  return SendFrame(c, message + Section(101, values));
 }
 
 bool CreditServer::SendDue(Connection &c, double now) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -57,6 +58,9 @@ struct CreditServerData {
     std::vector<Change> changes;
   };
   std::map<std::string, Account> accounts;
+  // Seconds between updates of the clock topic "NYCTIME" to a connection
+  // that subscribed it; 0: the clock stays still.
+  double clock_seconds = 0;
 
   CreditServerData() { costs.fill(100); }
 };
@@ -97,11 +101,24 @@ public:
   void DropAll() { drop_.store(true); }
   // Sends a message (type byte first) to every logged-on connection.
   void SendToAll(std::string message);
+  // A silent server keeps its connections but sends nothing (no clock, no
+  // account changes, no messages) until it speaks again.
+  void SetSilent(bool silent) { silent_.store(silent); }
+  // The clock topic's period in seconds (0 stops it), from now on.
+  void SetClockSeconds(double seconds) { clock_seconds_.store(seconds); }
+  // Sends an account change to every connection that subscribed the
+  // account: items in the data file's form after "account NAME", such as
+  // "word 119 2048" or "position IBM integer 2 100". False with the reason
+  // when an item does not read.
+  bool PublishAccount(const std::string &name, const std::vector<std::string> &items, std::string &error);
+  // How many clock updates went out.
+  size_t ClockUpdates() const { return clock_updates_.load(); }
 
   // What happened, in order: "session <n>: connected", "... logon <USER>
   // accepted", "... logon refused", "... closed", "... encryption on",
   // "... cost query <bits>", "... download <code>", "... subscribe <name>
-  // <mask>", "... unsubscribe <name> <mask>", "... type <t>".
+  // <mask>", "... unsubscribe <name> <mask>", "... type <t>", "... publish
+  // <name>".
   std::vector<std::string> Events() const;
   size_t LoggedOnCount() const { return logged_on_.load(); }
 
@@ -125,6 +142,8 @@ private:
     bool logged_on = false;
     std::unique_ptr<dov::CQelEncryptionAlgorithms> cipher;
     std::vector<Timed> timed;
+    std::set<std::string> subscribed;
+    double next_clock = 0;
   };
 
   void Run();
@@ -137,6 +156,7 @@ private:
   bool SendFrame(Connection &c, std::string_view payload);
   bool SendChallenge(Connection &c);
   bool SendDue(Connection &c, double now);
+  bool SendClock(Connection &c, double now);
   void Close(Connection &c);
   void Record(const Connection &c, const std::string &what);
 
@@ -148,6 +168,10 @@ private:
   std::atomic<bool> new_challenge_{false};
   std::atomic<bool> drop_{false};
   std::atomic<size_t> logged_on_{0};
+  std::atomic<bool> silent_{false};
+  std::atomic<double> clock_seconds_{0};
+  std::atomic<size_t> clock_updates_{0};
+  uint32_t clock_value_ = 0;            // the loop's thread only
   std::vector<Connection> connections_; // the loop's thread only
   int next_id_ = 1;
   CreditServerData data_; // set before Start, then read by the loop only
@@ -155,6 +179,7 @@ private:
   std::map<std::string, std::string> users_;
   std::vector<std::string> events_;
   std::vector<std::string> outgoing_;
+  std::vector<std::pair<std::string, std::string>> publications_; // topic, payload
 };
 
 } // namespace qeltools

@@ -187,9 +187,11 @@ TEST(CreditServerDataTest, ItemsBecomeTheMessagesAndPayloadsTheyName) {
                                    "account ACC1 string AAPL\n"
                                    "account ACC1 number 102 1.5\n"
                                    "change 2 ACC1 integer 107 5000\n"
-                                   "change 1 ACC1 position IBM integer 2 200\n",
+                                   "change 1 ACC1 position IBM integer 2 200\n"
+                                   "clock 0.5\n",
                                    data, error))
       << error;
+  EXPECT_EQ(0.5, data.clock_seconds);
   EXPECT_EQ(250, data.costs[31]);
   EXPECT_EQ(100, data.costs[0]);
   const std::vector<std::string> code9 = {"\x0b" + Counted("IBM") + Num(1.5),
@@ -230,6 +232,9 @@ TEST(CreditServerDataTest, ABadLineIsNamedAndNothingIsTaken) {
       "account ACC1 number 300 1",
       "account ACC1 position IBM",
       "change x ACC1 integer 107 1",
+      "clock 0",
+      "clock -1",
+      "clock soon",
       "something else",
   };
   for (const char *line : bad) {

@@ -705,6 +705,19 @@ private:
   // Last: it holds references into the modules above.
   std::unique_ptr<BasketsPart, BasketsPartDeleter> m_baskets;
   // --- end baskets ---
+
+public:
+  // --- the credit-limit processor (BarDocCredit.cpp) ---
+  // A processor with the trader's logon, the three credit-limit machines and
+  // the station's quote client; not yet connected.
+  std::unique_ptr<CreditLimitSession> MakeCreditLimitProcessor();
+  // From now on the document's credit session is the processor, and basket
+  // checks ask it while its server is live.
+  void UseCreditLimitProcessor();
+
+private:
+  std::unique_ptr<BatchCreditChecker> m_processorBatchCredit;
+  // --- end credit-limit processor ---
 };
 
 // The document as the document accessor finds it (cached after the first

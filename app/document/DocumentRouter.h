@@ -84,6 +84,7 @@ public:
   bool HasSettings() const { return settingsApplied_; }
   // The password of the next logon; kept only in memory.
   void SetPassword(std::string password) { password_ = std::move(password); }
+  const std::string &GetPassword() const { return password_; }
   void SetSettingsWriteFailed() { settingsWriteFailed_ = true; }
 
   // Creates the order router client with its servers (not yet connected).

@@ -170,6 +170,7 @@ void CQuoteCli6::OnTimer() {
       reconnect_requested_.store(false);
   }
   UpdateMarketFlags();
+  timer_ticks_.fetch_add(1);
 }
 
 void CQuoteCli6::UpdateMarketFlags() {

@@ -155,6 +155,8 @@ public:
     uint32_t longest_silence = 0;
   };
   ClockStatistics GetClockStatistics() const;
+  // Timer calls so far (the worker's once-a-second tick).
+  uint32_t GetTimerTicks() const { return timer_ticks_.load(); }
 
 private:
   using Prices = std::map<std::string, double, std::less<>>;
@@ -179,6 +181,7 @@ private:
   // Worker thread only, but read by the statistics from any thread.
   std::atomic<uint32_t> last_clock_{0};
   std::atomic<uint32_t> clock_changes_{0};
+  std::atomic<uint32_t> timer_ticks_{0};
   std::atomic<uint32_t> silent_seconds_{0};
   std::atomic<uint32_t> longest_silence_{0};
   mutable CreditRankedLock session_name_lock_{CreditLockRank::Innermost};

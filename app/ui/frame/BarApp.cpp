@@ -180,6 +180,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   BugOutLog(4, "QEL", __LINE__, "CBarApp::InitInstance() creating the new document");
   doc_ = std::make_unique<CBarDoc>();
+  doc_->UseCreditLimitProcessor();
   if (!CreateFrame()) {
     exit_code_ = 1;
     return false;

@@ -1,0 +1,30 @@
+// The document's credit-limit processor: made afresh each time the document
+// connects the credit-limit server (dropping the old one first), with the
+// trader's logon and the credit-limit machines of the settings.
+#include "app/document/BarDoc.h"
+#include "app/document/CreditSessionBatchChecker.h"
+#include "app/document/DocumentRouter.h"
+#include "app/positions/CreditLimitProcessor.h"
+
+namespace qel {
+
+std::unique_ptr<CreditLimitSession> CBarDoc::MakeCreditLimitProcessor() {
+  CreditProcessorSetup setup;
+  setup.primaryHost = m_settings.primaryCreditLimitMachine;
+  setup.backupHost = m_settings.backupCreditLimitMachine;
+  setup.tertiaryHost = m_settings.tertiaryCreditLimitMachine;
+  setup.traderId = GetTraderId();
+  setup.branch = GetBranch();
+  setup.password = [this] { return Router().GetPassword(); };
+  setup.makeClient = MakeStationCreditClient;
+  return std::make_unique<CCreditLimitProcessor>(std::move(setup));
+}
+
+void CBarDoc::UseCreditLimitProcessor() {
+  SetCreditSessionFactory([this] { return MakeCreditLimitProcessor(); });
+  if (!m_processorBatchCredit)
+    m_processorBatchCredit = std::make_unique<CreditSessionBatchChecker>([this] { return GetCreditSession(); });
+  SetBatchCreditChecker(m_processorBatchCredit.get());
+}
+
+} // namespace qel

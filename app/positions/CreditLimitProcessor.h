@@ -1,0 +1,208 @@
+#pragma once
+// The station's session with the credit-limit and risk server. One worker
+// thread owns the credit engine for the session's life: it creates the
+// engine with its quote client, opens the generation-6 publisher on the
+// client's manager and runs the publisher's select loop until the processor
+// is destroyed. Everything else here runs on the user-interface thread and
+// reads the engine through the engine's own locks.
+//
+// Threads: the engine pointer and the flags shared with the worker are
+// atomics; the publisher pointer is guarded by a lock of its own so that a
+// stop request never reaches a publisher the worker has already freed.
+// Destruction asks the worker to stop, wakes its select loop and joins it.
+//
+// Sinks are told of account changes on the worker thread. They are called
+// on a copy of the subscriber set, outside the sink lock, and may
+// unsubscribe from inside their call; an unsubscribe from another thread
+// returns only once a call in progress to that sink has ended.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "app/positions/CreditLimitSession.h"
+#include "libdov/credit/CreditEngineServices.h"
+#include "libdov/credit/CreditLimitCheck.h"
+#include "libdov/pubsub/ps6/Ps6Types.h"
+
+namespace dov {
+class ps6Manager;
+class ps6Publisher;
+class CTarv6Account;
+} // namespace dov
+
+namespace qel {
+
+class CCreditLimitProcessor;
+
+// A window told (on the credit worker thread) that a credit-limit account
+// record changed. It does no window work there: it marks itself and lets
+// its own timer pick the change up. Destroying a sink unsubscribes it from
+// the running processor.
+class QelCreditLimitAccountUpdateSink {
+public:
+  virtual ~QelCreditLimitAccountUpdateSink();
+  virtual void OnAccountUpdate(dov::CTarv6Account *account) = 0;
+};
+
+// What the processor needs of its maker.
+struct CreditProcessorSetup {
+  std::string primaryHost;
+  std::string backupHost;
+  std::string tertiaryHost;
+  std::string traderId;
+  std::string branch;
+  // Read when the session starts; the processor keeps no copy beyond it.
+  std::function<std::string()> password;
+  // Made on the worker thread, inside the engine; the engine deletes it.
+  using ClientFactory = std::function<std::unique_ptr<dov::CreditQuoteClient>(dov::CCreditLimitCheck &engine)>;
+  ClientFactory makeClient;
+  // Outlive the processor; null: the station's exposure arithmetic.
+  dov::CreditExposureModel *exposure = nullptr;
+  dov::MinimumMarginOptimiser *optimiser = nullptr;
+  // The select loop's pass and the wait before a reconnect.
+  int selectTimeoutMs = 250;
+  int retryAfterSeconds = 30;
+};
+
+// What an order does to a server position, by the station's exposure and
+// stress arithmetic (sides 'B' and 'S').
+class StationExposureModel : public dov::CreditExposureModel {
+public:
+  double GetBuyMarginRequirement(const dov::CTarv6PositionData &p, int32_t quantity, double money) override;
+  double GetSellMarginRequirement(const dov::CTarv6PositionData &p, int32_t quantity, double money) override;
+  bool AddsToBucket(const dov::CTarv6PositionData &p, int bucket, char side, int32_t quantity) override;
+  double GetScenarioValue(const dov::CTarv6PositionData &p, int bucket, char side, int32_t quantity, double price,
+                          int count, double money_price, bool ignore_cost_only) override;
+  void ComputeOrderExposure(dov::CTarv6Account &account, dov::CTarv6PositionData *p, char side, int32_t quantity,
+                            double price, bool accumulate, int count, double money_price) override;
+};
+
+// The section and key of the server's port, and its default.
+inline constexpr char kCreditPortSection[] = "Router";
+inline constexpr char kCreditPortKey[] = "Tarv6QuotePortNumber";
+inline constexpr int kDefaultCreditPort = 2360;
+
+class CCreditLimitProcessor : public CreditLimitSession, public dov::CreditEngineHost {
+public:
+  // Reads the port setting (and writes it back so that the key exists);
+  // does not connect.
+  explicit CCreditLimitProcessor(CreditProcessorSetup setup);
+  ~CCreditLimitProcessor() override;
+  CCreditLimitProcessor(const CCreditLimitProcessor &) = delete;
+  CCreditLimitProcessor &operator=(const CCreditLimitProcessor &) = delete;
+
+  // The processor sinks reach; null when none runs.
+  static CCreditLimitProcessor *GetSinkProcessor();
+
+  // ---- the session -------------------------------------------------------------
+  // Logs on as "<trader>_<branch>" with the trader's password. An exception
+  // is logged and swallowed; the processor then stays idle.
+  void ConnectToQuoteServer();
+  // True when the worker was started: it needs a primary host, a user, a
+  // password and a port above 0.
+  bool StartSession(const std::string &primary, const std::string &backup, const std::string &tertiary, int port,
+                    const std::string &user, const std::string &password);
+  bool IsConnected() const;
+  bool IsWorkerRunning() const { return worker_running_.load(); }
+  int GetPort() const { return port_; }
+  const std::string &GetPrimaryHost() const { return setup_.primaryHost; }
+  dov::CCreditLimitCheck *GetEngine() const { return engine_.load(); }
+
+  // ---- accounts and their server records -----------------------------------------
+  // The server record of the account (made when missing), with a new
+  // request for its data; null without an engine or for an empty name.
+  dov::CTarv6Account *FindAccount(const std::string &account);
+  dov::StockAndOptionPositions *GetStockAndOptionPositions(const std::string &account, const std::string &underlying);
+  // 'O' opening, 'C' closing, 0 when the engine does not know the account.
+  char GetOpenCloseIndicator(const std::string &account, const std::string &symbol, char side, int32_t quantity);
+
+  void AddStoppedAccount(const std::string &account);
+  void RemoveStoppedAccount(const std::string &account);
+  // True and the account's own flags when it has some.
+  bool FindAccountCheckFlags(const std::string &account, uint32_t &flags) const;
+
+  // ---- sinks ---------------------------------------------------------------------------
+  bool SubscribeAccountSink(QelCreditLimitAccountUpdateSink *sink, dov::CTarv6Account *account);
+  // A null account removes every subscription of the sink.
+  bool UnsubscribeAccountSink(QelCreditLimitAccountUpdateSink *sink, dov::CTarv6Account *account);
+
+  // ---- CreditEngineHost (worker thread) ------------------------------------------------
+  void OnAccountUpdate(dov::CTarv6Data *record, uint32_t a, uint32_t b) override;
+  bool IsStopping() const override { return stop_requested_.load(); }
+
+  // ---- CreditLimitSession -------------------------------------------------------------
+  void ConnectToServer() override { ConnectToQuoteServer(); }
+  bool IsServerConnected() const override { return IsConnected(); }
+  bool FindAccount(const std::string &account, std::string &name) override;
+  int IsOrderAllowed(const std::string &account, const std::string &symbol, char side, int32_t quantity) override;
+  bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override;
+  void ClearStoppedAccounts() override { stopped_.clear(); }
+  void SetAccountStopped(const std::string &account, bool stopped) override;
+  uint32_t GetAccountCheckFlags(const std::string &account) const override;
+  void SetAccountCheckFlags(const std::string &account, uint32_t flags) override;
+  uint32_t GetGlobalCheckFlags() const override { return default_flags_; }
+  void SetGlobalCheckFlags(uint32_t flags) override { default_flags_ = flags; }
+  char ResolveOrderSide(const std::string &account, const std::string &symbol, char side, int32_t quantity) override;
+  bool IsAccountStopped(const std::string &account) const override;
+  int CheckOrder(const OrderCheck &order, dov::CreditCheckResult &result, std::string &text) override;
+  int CheckOrders(const dov::CreditCheckBatch &batch, uint32_t flags, std::string &text) override;
+  void SetLastPrice(const std::string &symbol, double price) override;
+  void SetReferencePrice(const std::string &symbol, double volatility) override;
+  void SetSymbolPrices(const std::string &root, const std::string &underlying, double contractSize,
+                       double stockValue) override;
+
+private:
+  // The session's logon, wiped when it goes.
+  struct SessionLogon {
+    std::string user;
+    std::string password;
+    ~SessionLogon();
+  };
+  void Worker(std::unique_ptr<SessionLogon> logon);
+  void RequestStop();
+  void WipeCredentials();
+  dov::CreditQuoteClient *Client() const;
+
+  CreditProcessorSetup setup_;
+  int port_ = 0;
+  StationExposureModel station_exposure_;
+
+  // Shared with the worker.
+  std::atomic<dov::CCreditLimitCheck *> engine_{nullptr};
+  std::atomic<dov::CreditQuoteClient *> client_{nullptr};
+  std::atomic<bool> worker_running_{false};
+  std::atomic<bool> stop_requested_{false};
+  std::mutex publisher_lock_; // guards publisher_; stands apart from every other lock
+  std::condition_variable stop_signal_;
+  dov::ps6Publisher *publisher_ = nullptr;
+  std::thread worker_;
+
+  // The session's user; the password lives only in the worker's copy.
+  std::string user_;
+  bool keep_unknown_out_ = true;
+
+  // User-interface thread only.
+  uint32_t default_flags_ = 0;
+  std::set<std::string> stopped_;
+  std::map<std::string, uint32_t> account_flags_;
+
+  // Sinks: the sink lock guards the two maps and the call in progress.
+  mutable std::mutex sink_lock_;
+  std::condition_variable sink_idle_;
+  std::map<dov::CTarv6Account *, std::set<QelCreditLimitAccountUpdateSink *>> sinks_by_account_;
+  std::map<QelCreditLimitAccountUpdateSink *, std::set<dov::CTarv6Account *>> accounts_by_sink_;
+  QelCreditLimitAccountUpdateSink *in_call_ = nullptr;
+  std::thread::id notifier_;
+};
+
+// The station's own quote client joins the processor here.
+std::unique_ptr<dov::CreditQuoteClient> MakeStationCreditClient(dov::CCreditLimitCheck &engine);
+
+} // namespace qel

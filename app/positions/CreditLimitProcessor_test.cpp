@@ -1,0 +1,219 @@
+#include "app/positions/CreditLimitProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "libdov/credit/CreditCheckRecords.h"
+#include "libdov/pubsub/ps6/Tarv6Account.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
+
+namespace qel {
+namespace {
+
+class RecordingSink : public QelCreditLimitAccountUpdateSink {
+public:
+  RecordingSink(std::vector<std::string> &log, std::string name) : log_(log), name_(std::move(name)) {}
+  void OnAccountUpdate(dov::CTarv6Account *account) override {
+    log_.push_back(name_ + " " + account->GetName());
+    if (during)
+      during();
+  }
+  std::function<void()> during;
+
+private:
+  std::vector<std::string> &log_;
+  std::string name_;
+};
+
+CreditProcessorSetup MakeSetup(std::string password) {
+  CreditProcessorSetup setup;
+  setup.primaryHost = "127.0.0.1";
+  setup.traderId = "T1";
+  setup.branch = "BR1";
+  setup.password = [password] { return password; };
+  return setup;
+}
+
+class CreditLimitProcessorTest : public ::testing::Test {
+protected:
+  testkit::StationEnv env_;
+  dov::Tarv6UpdateCounter counter_;
+  dov::CTarv6Account acc1_{"ACC1", counter_};
+  dov::CTarv6Account acc2_{"ACC2", counter_};
+};
+
+TEST_F(CreditLimitProcessorTest, WithoutALogonTheProcessorStaysIdleAndRefusesEveryCheck) {
+  CCreditLimitProcessor processor(MakeSetup(""));
+  // The port key is written back so that support can find it.
+  EXPECT_EQ("2360", dov::GetIniString(kCreditPortSection, kCreditPortKey, ""));
+  EXPECT_EQ(2360, processor.GetPort());
+  processor.ConnectToQuoteServer();
+  EXPECT_FALSE(processor.IsWorkerRunning());
+  EXPECT_FALSE(processor.IsConnected());
+
+  struct Case {
+    const char *what;
+    std::string host, user, password;
+    int port;
+  };
+  const Case cases[] = {{"no host", "", "T1_BR1", "pw", 2360},
+                        {"no user", "h", "", "pw", 2360},
+                        {"no password", "h", "T1_BR1", "", 2360},
+                        {"port 0", "h", "T1_BR1", "pw", 0}};
+  for (const Case &c : cases)
+    EXPECT_FALSE(processor.StartSession(c.host, "", "", c.port, c.user, c.password)) << c.what;
+  EXPECT_FALSE(processor.IsWorkerRunning());
+
+  CreditLimitSession::OrderCheck order;
+  order.account = "ACC1";
+  order.symbol = "IBM";
+  order.quantity = 10;
+  dov::CreditCheckResult result;
+  std::string text;
+  EXPECT_EQ(-14, processor.CheckOrder(order, result, text));
+  EXPECT_EQ("Not Connected to Credit Limit System", text);
+  dov::CreditCheckBatch batch;
+  batch.AddOrder("BUY", 10, "IBM", 10, "ACC1");
+  EXPECT_EQ(-14, processor.CheckOrders(batch, 0, text));
+  std::string error;
+  EXPECT_FALSE(processor.CheckGroupOrders(batch, error));
+  EXPECT_EQ("Tarv6 connection is down.  Order not allowed.", error);
+
+  EXPECT_EQ(nullptr, processor.FindAccount("ACC1"));
+  std::string name;
+  EXPECT_FALSE(processor.FindAccount("ACC1", name));
+  EXPECT_EQ(nullptr, processor.GetStockAndOptionPositions("ACC1", "IBM"));
+  EXPECT_EQ('2', processor.ResolveOrderSide("ACC1", "IBM", '2', 100));
+  EXPECT_EQ(0, processor.IsOrderAllowed("ACC1", "IBM", '1', 1));
+}
+
+TEST_F(CreditLimitProcessorTest, StoppedAccountsAndCheckFlagsIgnoreEmptyNames) {
+  CCreditLimitProcessor processor(MakeSetup(""));
+  processor.AddStoppedAccount("");
+  processor.SetAccountStopped("ACC1", true);
+  processor.AddStoppedAccount("ACC2");
+  EXPECT_TRUE(processor.IsAccountStopped("ACC1"));
+  processor.RemoveStoppedAccount("ACC1");
+  EXPECT_FALSE(processor.IsAccountStopped("ACC1"));
+  EXPECT_TRUE(processor.IsAccountStopped("ACC2"));
+  processor.ClearStoppedAccounts();
+  EXPECT_FALSE(processor.IsAccountStopped("ACC2"));
+  EXPECT_FALSE(processor.IsAccountStopped(""));
+
+  uint32_t flags = 99;
+  EXPECT_FALSE(processor.FindAccountCheckFlags("ACC1", flags));
+  processor.SetAccountCheckFlags("", 0x4);
+  EXPECT_FALSE(processor.FindAccountCheckFlags("", flags));
+  processor.SetAccountCheckFlags("ACC1", 0x4);
+  processor.SetAccountCheckFlags("ACC1", 0x20001);
+  ASSERT_TRUE(processor.FindAccountCheckFlags("ACC1", flags));
+  EXPECT_EQ(0x20001u, flags);
+  EXPECT_EQ(0x20001u, processor.GetAccountCheckFlags("ACC1"));
+  processor.SetGlobalCheckFlags(0x10);
+  EXPECT_EQ(0x10u, processor.GetGlobalCheckFlags());
+}
+
+TEST_F(CreditLimitProcessorTest, SinksAreToldInSetOrderAndMayUnsubscribeInsideTheirCall) {
+  CCreditLimitProcessor processor(MakeSetup(""));
+  std::vector<std::string> log;
+  RecordingSink first(log, "first"), second(log, "second");
+  EXPECT_FALSE(processor.SubscribeAccountSink(nullptr, &acc1_));
+  EXPECT_FALSE(processor.SubscribeAccountSink(&first, nullptr));
+  EXPECT_FALSE(processor.UnsubscribeAccountSink(nullptr, &acc1_));
+  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &acc1_));
+  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &acc1_)); // a repeat changes nothing
+  ASSERT_TRUE(processor.SubscribeAccountSink(&second, &acc1_));
+  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &acc2_));
+
+  processor.OnAccountUpdate(&acc1_, 0, 0);
+  std::vector<std::string> both = {"first ACC1", "second ACC1"};
+  if (&second < &first)
+    std::swap(both[0], both[1]);
+  EXPECT_EQ(both, log);
+
+  // Whichever is told first takes itself off every account inside its call;
+  // the other is still told, and the first hears of nothing after.
+  log.clear();
+  RecordingSink &earlier = &first < &second ? first : second;
+  RecordingSink &later = &first < &second ? second : first;
+  earlier.during = [&] { processor.UnsubscribeAccountSink(&earlier, nullptr); };
+  processor.OnAccountUpdate(&acc1_, 0, 0);
+  EXPECT_EQ(2u, log.size());
+  log.clear();
+  processor.OnAccountUpdate(&acc1_, 0, 0);
+  processor.OnAccountUpdate(&acc2_, 0, 0);
+  const std::string laterName = &later == &first ? "first" : "second";
+  std::vector<std::string> expected = {laterName + " ACC1"};
+  if (&later == &first)
+    expected.push_back("first ACC2");
+  EXPECT_EQ(expected, log);
+
+  // A sink removed from one account still hears of the others.
+  log.clear();
+  processor.SubscribeAccountSink(&second, &acc2_);
+  processor.UnsubscribeAccountSink(&second, &acc1_);
+  processor.OnAccountUpdate(&acc1_, 0, 0);
+  processor.OnAccountUpdate(&acc2_, 0, 0);
+  for (const std::string &line : log)
+    EXPECT_EQ(std::string::npos, line.find("second ACC1")) << line;
+  EXPECT_NE(std::find(log.begin(), log.end(), "second ACC2"), log.end());
+}
+
+TEST_F(CreditLimitProcessorTest, AnUnsubscribeFromAnotherThreadWaitsForTheCallInProgress) {
+  CCreditLimitProcessor processor(MakeSetup(""));
+  std::vector<std::string> log;
+  RecordingSink sink(log, "sink");
+  std::atomic<bool> entered{false}, release{false}, unsubscribed{false};
+  sink.during = [&] {
+    entered = true;
+    while (!release.load())
+      std::this_thread::yield();
+  };
+  processor.SubscribeAccountSink(&sink, &acc1_);
+  std::thread worker([&] { processor.OnAccountUpdate(&acc1_, 0, 0); });
+  while (!entered.load())
+    std::this_thread::yield();
+  std::thread ui([&] {
+    processor.UnsubscribeAccountSink(&sink, nullptr);
+    unsubscribed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(unsubscribed.load());
+  release = true;
+  ui.join();
+  worker.join();
+  EXPECT_TRUE(unsubscribed.load());
+  processor.OnAccountUpdate(&acc1_, 0, 0);
+  EXPECT_EQ(1u, log.size());
+}
+
+TEST_F(CreditLimitProcessorTest, DestroyedSinksLeaveAndAGoneProcessorDropsItsSinks) {
+  std::vector<std::string> log;
+  auto processor = std::make_unique<CCreditLimitProcessor>(MakeSetup(""));
+  EXPECT_EQ(processor.get(), CCreditLimitProcessor::GetSinkProcessor());
+  {
+    RecordingSink shortLived(log, "short");
+    processor->SubscribeAccountSink(&shortLived, &acc1_);
+  }
+  processor->OnAccountUpdate(&acc1_, 0, 0);
+  EXPECT_TRUE(log.empty());
+
+  auto sink = std::make_unique<RecordingSink>(log, "long");
+  processor->SubscribeAccountSink(sink.get(), &acc1_);
+  processor.reset();
+  EXPECT_EQ(nullptr, CCreditLimitProcessor::GetSinkProcessor());
+  sink.reset(); // reaches no freed processor
+  EXPECT_TRUE(log.empty());
+}
+
+} // namespace
+} // namespace qel

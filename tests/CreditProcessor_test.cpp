@@ -1,0 +1,518 @@
+// The credit-limit processor against the local credit server on loopback:
+// the processor's worker runs the engine and its select loop while the test
+// thread stands in for the user-interface thread. Time is the platform's
+// fake clock: the test moves it a second at a time and waits for the
+// worker's timer tick, so the clock rules (15 and 30 seconds) take no real
+// time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/document/CreditSessionBatchChecker.h"
+#include "app/document/StationMessages.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/positions/CreditLimitProcessor.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/testing/FakeCreditLinkClient.h"
+#include "app/positions/testing/FakePositionHost.h"
+#include "libdov/credit/CreditCheckRecords.h"
+#include "libdov/credit/QuoteCli6.h"
+#include "libdov/credit/ServerRecordReaders.h"
+#include "libdov/credit/testing/FakeCreditServices.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/ps6/Tarv6Account.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/CreditServer.h"
+
+namespace {
+
+using qel::CCreditLimitProcessor;
+using qel::testing::FakeCreditLinkClient;
+
+const dov::CreditLogonConstants kConstants{0x0BADF00Du, 0x5EED5EEDu, 0x0DDBA11u};
+const uint32_t kKeyWordB = dov::MakeDateKeyWordNow();
+
+bool WaitFor(const std::function<bool()> &done, int seconds = 20) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+size_t CountOf(const std::vector<std::string> &events, const std::string &what) {
+  return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const std::string &e) {
+    const size_t colon = e.find(": ");
+    return colon != std::string::npos && e.compare(colon + 2, std::string::npos, what) == 0;
+  }));
+}
+
+const char kAccounts[] = "clock 0.05\n"
+                         "account ACC1 integer 106 1000000000\n"
+                         "account ACC1 integer 108 1000000000\n"
+                         "account ACC1 integer 107 500\n"
+                         "account WARN integer 106 1000000000\n"
+                         "account WARN integer 108 1000\n"
+                         "account WARN number 103 900\n";
+
+class RecordingSink : public qel::QelCreditLimitAccountUpdateSink {
+public:
+  void OnAccountUpdate(dov::CTarv6Account *account) override {
+    if (account->GetName() == "ACC1")
+      calls.fetch_add(1);
+    if (std::this_thread::get_id() == ui)
+      on_ui.fetch_add(1);
+  }
+  std::thread::id ui = std::this_thread::get_id();
+  std::atomic<int> calls{0};
+  std::atomic<int> on_ui{0};
+};
+
+class CreditProcessorTest : public ::testing::Test {
+protected:
+  CreditProcessorTest() {
+    const std::string users = env_.File("users.txt");
+    std::ofstream(users) << "T1_BR1 pw-1\n";
+    chmod(users.c_str(), 0600);
+    std::string error;
+    EXPECT_EQ(1, server_.LoadUsersFile(users, error)) << error;
+  }
+  ~CreditProcessorTest() override {
+    processor_.reset();
+    server_.Stop();
+  }
+
+  void StartServer(const std::string &data_text = kAccounts) {
+    qeltools::CreditServerData data;
+    std::string error;
+    ASSERT_TRUE(qeltools::ReadCreditServerData(data_text, data, error)) << error;
+    server_.SetData(std::move(data));
+    ASSERT_EQ(0, server_.Start(0));
+  }
+
+  // The processor as the document makes it, logging on as T1_BR1.
+  void Connect(int port, std::string password = "pw-1") {
+    dov::WriteIniInt(qel::kCreditPortSection, qel::kCreditPortKey, port);
+    qel::CreditProcessorSetup setup;
+    setup.primaryHost = "127.0.0.1";
+    setup.traderId = "T1";
+    setup.branch = "BR1";
+    setup.password = [password] { return password; };
+    setup.makeClient = [this](dov::CCreditLimitCheck &engine) -> std::unique_ptr<dov::CreditQuoteClient> {
+      if (use_station_client_) {
+        // The station's own client, as the document makes it, with the
+        // test server's logon constants.
+        dov::CQuoteCli6::Options options;
+        options.constants = kConstants;
+        options.key_word_b = kKeyWordB;
+        auto station = std::make_unique<dov::CQuoteCli6>(engine, options);
+        station_.store(station.get());
+        return station;
+      }
+      auto client = std::make_unique<FakeCreditLinkClient>(engine, kConstants, kKeyWordB);
+      client_.store(client.get());
+      return client;
+    };
+    setup.optimiser = &optimiser_; // the station's own exposure arithmetic
+    setup.selectTimeoutMs = 20;
+    processor_ = std::make_unique<CCreditLimitProcessor>(std::move(setup));
+    processor_->ConnectToQuoteServer();
+  }
+  void Drop() {
+    processor_.reset();
+    client_.store(nullptr);
+    station_.store(nullptr);
+  }
+
+  // One timer tick of the worker: the clock moves a second and the test
+  // waits until the worker has handled it.
+  bool Tick() {
+    std::function<uint32_t()> ticks;
+    if (dov::CQuoteCli6 *station = station_.load())
+      ticks = [station] { return station->GetTimerTicks(); };
+    else if (FakeCreditLinkClient *client = client_.load())
+      ticks = [client] { return static_cast<uint32_t>(client->Ticks()); };
+    else
+      return false;
+    const uint32_t before = ticks();
+    env_.clock.AdvanceMs(1000);
+    return WaitFor([&] { return ticks() > before; });
+  }
+  // Ticks, each after a clock update had time to arrive, until the server
+  // counts as live.
+  bool TickUntilLive() {
+    for (int i = 0; i < 200 && !processor_->IsConnected(); ++i) {
+      if (!WaitFor([&] { return client_.load() != nullptr || station_.load() != nullptr; }))
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      Tick();
+    }
+    return processor_->IsConnected();
+  }
+  bool ServerSaw(const std::string &what, size_t times = 1) const { return CountOf(server_.Events(), what) >= times; }
+  // The account's server record once its image has come.
+  dov::CTarv6Account *Loaded(const std::string &name) {
+    dov::CTarv6Account *record = processor_->FindAccount(name);
+    if (!record || !WaitFor([&] { return dov::tarv6read::HasServerData(*record); }))
+      return nullptr;
+    return record;
+  }
+  int Check(const std::string &account, int32_t quantity, std::string &text, dov::CreditCheckResult &result) {
+    qel::CreditLimitSession::OrderCheck order;
+    order.account = account;
+    order.symbol = "IBM";
+    order.route = "NYSE";
+    order.quantity = quantity;
+    order.side = '1';
+    order.priceInDollars = 10;
+    order.flags = dov::creditflag::kNoTickCheck;
+    result = dov::CreditCheckResult{};
+    return processor_->CheckOrder(order, result, text);
+  }
+
+  testkit::StationEnv env_;
+  dov::testing::FakeMarginOptimiser optimiser_;
+  qeltools::CreditServer server_{qeltools::CreditServerOptions{kConstants, kKeyWordB}};
+  std::atomic<FakeCreditLinkClient *> client_{nullptr};
+  std::atomic<dov::CQuoteCli6 *> station_{nullptr};
+  bool use_station_client_ = false;
+  std::unique_ptr<CCreditLimitProcessor> processor_;
+};
+
+TEST_F(CreditProcessorTest, LogsOnAndFindAccountReceivesTheAccount) {
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  EXPECT_TRUE(ServerSaw("logon T1_BR1 accepted"));
+  EXPECT_TRUE(ServerSaw("subscribe NYCTIME 7"));
+
+  std::string name;
+  ASSERT_TRUE(processor_->FindAccount("ACC1", name));
+  EXPECT_EQ("ACC1", name);
+  dov::CTarv6Account *record = Loaded("ACC1");
+  ASSERT_NE(nullptr, record);
+  EXPECT_EQ(500, record->MaxOrderQuantity());
+  EXPECT_EQ(record, processor_->FindAccount("ACC1")); // one record
+  EXPECT_TRUE(ServerSaw("subscribe ACC1 7"));
+  EXPECT_NE(nullptr, processor_->GetEngine()->FindAccount("ACC1"));
+  EXPECT_EQ(nullptr, processor_->FindAccount(""));
+}
+
+TEST_F(CreditProcessorTest, IsConnectedFollowsTheClockAndASilentServerIsReconnected) {
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+
+  server_.SetSilent(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150)); // what was in flight arrives
+  for (int i = 0; i < 15; ++i)
+    ASSERT_TRUE(Tick());
+  EXPECT_TRUE(processor_->IsConnected()) << "15 silent seconds are still live";
+  ASSERT_TRUE(Tick());
+  ASSERT_TRUE(Tick());
+  EXPECT_FALSE(processor_->IsConnected());
+  // An order now is refused as if there were no server.
+  std::string text;
+  dov::CreditCheckResult result;
+  EXPECT_EQ(-14, Check("ACC1", 10, text, result));
+
+  // After more than 30 silent seconds the link is closed once and the
+  // select loop logs on again by itself.
+  for (int i = 0; i < 20 && client_.load()->Closes() == 0; ++i)
+    ASSERT_TRUE(Tick());
+  EXPECT_EQ(1, client_.load()->Closes());
+  ASSERT_TRUE(WaitFor([&] { return ServerSaw("closed"); }));
+  ASSERT_TRUE(WaitFor([&] {
+    Tick();
+    return ServerSaw("logon T1_BR1 accepted", 2);
+  }));
+  EXPECT_FALSE(processor_->IsConnected()) << "still silent";
+
+  server_.SetSilent(false);
+  ASSERT_TRUE(TickUntilLive());
+  EXPECT_EQ(1, client_.load()->Closes());
+  EXPECT_TRUE(ServerSaw("subscribe NYCTIME 7", 2));
+}
+
+TEST_F(CreditProcessorTest, OrdersAreCheckedAgainstTheLoadedAccounts) {
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  ASSERT_NE(nullptr, Loaded("ACC1"));
+  ASSERT_NE(nullptr, Loaded("WARN"));
+
+  std::string text;
+  dov::CreditCheckResult result;
+  EXPECT_EQ(1, Check("ACC1", 10, text, result));
+  EXPECT_EQ("", text);
+
+  EXPECT_EQ(-2, Check("WARN", 1, text, result));
+  EXPECT_EQ("Warning GrossLimit_ExcludeOpenOrders_At_80_Percent Limit Exceeded 1000", result.reason);
+  EXPECT_FALSE(text.empty());
+
+  EXPECT_EQ(-6, Check("ACC1", 1000, text, result));
+  EXPECT_EQ(1000, result.value);
+  EXPECT_EQ(500, result.limit);
+  EXPECT_FALSE(text.empty());
+  EXPECT_NE(std::string::npos, result.reason.find("500")) << result.reason;
+
+  // An account the server has not profiled is never checked against an
+  // empty record; its data is asked for.
+  EXPECT_EQ(-24, Check("NEW1", 10, text, result));
+  ASSERT_TRUE(WaitFor([&] { return ServerSaw("subscribe NEW1 7"); }));
+  EXPECT_EQ(-24, Check("NEW1", 10, text, result));
+
+  // The group check: the first account that fails ends it.
+  dov::CreditCheckBatch good;
+  good.AddOrder("BUY", 10, "IBM", 10, "ACC1");
+  std::string error;
+  EXPECT_TRUE(processor_->CheckGroupOrders(good, error)) << error;
+  dov::CreditCheckBatch bad;
+  bad.AddOrder("BUY", 10, "IBM", 10, "ACC1");
+  bad.AddOrder("BUY", 1000, "IBM", 10, "ACC1");
+  EXPECT_FALSE(processor_->CheckGroupOrders(bad, error));
+  EXPECT_EQ(0u, error.rfind("Tarv6 (QEL) GROUP ORDER Credit Check Error ACC1 ", 0)) << error;
+  EXPECT_FALSE(processor_->CheckGroupOrders(dov::CreditCheckBatch(), error));
+  EXPECT_EQ("", error);
+
+  // Price notices reach the engine's quote memory on the worker.
+  std::string notice(1, '\x04');
+  dov::AppendLengthPrefixed(notice, "IBM");
+  server_.SendToAll(dov::AppendNumberValue(notice, 101.5));
+  EXPECT_TRUE(WaitFor([&] { return processor_->GetEngine()->GetLastPrice("IBM") == 101.5; }));
+}
+
+TEST_F(CreditProcessorTest, TheStationsQuoteClientGoesLiveByTheClockAndOrdersAreChecked) {
+  use_station_client_ = true;
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  EXPECT_TRUE(ServerSaw("logon T1_BR1 accepted"));
+  ASSERT_NE(nullptr, Loaded("ACC1"));
+
+  std::string text;
+  dov::CreditCheckResult result;
+  EXPECT_EQ(1, Check("ACC1", 10, text, result));
+  EXPECT_EQ(-6, Check("ACC1", 1000, text, result));
+  EXPECT_EQ(500, result.limit);
+  EXPECT_EQ(-24, Check("NEW1", 10, text, result));
+
+  // The server goes silent: not live once its clock is stale.
+  server_.SetSilent(true);
+  for (int i = 0; i < 20 && processor_->IsConnected(); ++i)
+    Tick();
+  EXPECT_FALSE(processor_->IsConnected());
+  EXPECT_EQ(-14, Check("ACC1", 10, text, result));
+  Drop();
+}
+
+TEST_F(CreditProcessorTest, ControlOverridesFromTheRouterStopAccountsAndSwitchChecks) {
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  ASSERT_NE(nullptr, Loaded("ACC1"));
+  dov::CreditCheckBatch big;
+  big.AddOrder("BUY", 1000, "IBM", 10, "ACC1");
+  std::string error;
+  EXPECT_FALSE(processor_->CheckGroupOrders(big, error));
+
+  // "FatFing" "N" turns the size checks off for the account only.
+  ASSERT_TRUE(qel::ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverride ACCT="ACC1" Stop="Y" FatFing="N"/>)",
+                                                   processor_.get()));
+  EXPECT_TRUE(processor_->IsAccountStopped("ACC1"));
+  EXPECT_EQ(0x4u, processor_->GetAccountCheckFlags("ACC1"));
+  EXPECT_TRUE(processor_->CheckGroupOrders(big, error)) << error;
+
+  ASSERT_TRUE(
+      qel::ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverride StpAcct="RESET"/>)", processor_.get()));
+  EXPECT_FALSE(processor_->IsAccountStopped("ACC1"));
+  ASSERT_TRUE(qel::ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverride ACCT="ACC1" FatFing="Y"/>)",
+                                                   processor_.get()));
+  EXPECT_FALSE(processor_->CheckGroupOrders(big, error));
+}
+
+TEST_F(CreditProcessorTest, AStopSetByTheServerHoldsWhileTheServerIsDown) {
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  ASSERT_NE(nullptr, Loaded("ACC1"));
+  EXPECT_FALSE(processor_->IsAccountStopped("ACC1"));
+
+  std::string error;
+  ASSERT_TRUE(server_.PublishAccount("ACC1", {"word 119 2048"}, error)) << error;
+  ASSERT_TRUE(WaitFor([&] { return processor_->IsAccountStopped("ACC1"); }));
+  EXPECT_FALSE(processor_->IsAccountStopped("WARN"));
+
+  server_.Stop();
+  ASSERT_TRUE(WaitFor([&] {
+    Tick();
+    return !processor_->IsConnected();
+  }));
+  EXPECT_TRUE(processor_->IsAccountStopped("ACC1"));
+}
+
+TEST_F(CreditProcessorTest, SinksAreToldOnTheWorkerThread) {
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  dov::CTarv6Account *record = Loaded("ACC1");
+  ASSERT_NE(nullptr, record);
+
+  RecordingSink sink;
+  ASSERT_TRUE(processor_->SubscribeAccountSink(&sink, record));
+  std::string error;
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(server_.PublishAccount("ACC1", {"integer 107 " + std::to_string(600 + i)}, error)) << error;
+  ASSERT_TRUE(WaitFor([&] { return sink.calls.load() >= 5; }));
+  EXPECT_EQ(0, sink.on_ui.load());
+  EXPECT_EQ(604, record->MaxOrderQuantity());
+
+  // Unsubscribing while changes keep coming returns with no call in flight.
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(server_.PublishAccount("ACC1", {"integer 107 " + std::to_string(700 + i)}, error));
+  EXPECT_TRUE(processor_->UnsubscribeAccountSink(&sink, nullptr));
+  const int calls = sink.calls.load();
+  ASSERT_TRUE(WaitFor([&] { return record->MaxOrderQuantity() == 719; }));
+  EXPECT_EQ(calls, sink.calls.load());
+}
+
+TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRetrying) {
+  StartServer();
+  // A port where nothing listens: every connect is refused and retried.
+  uint16_t closed_port = 0;
+  {
+    qeltools::CreditServer probe{qeltools::CreditServerOptions{kConstants, kKeyWordB}};
+    ASSERT_EQ(0, probe.Start(0));
+    closed_port = probe.GetPort();
+  }
+  struct Case {
+    const char *what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"connected",
+       [&] {
+         Connect(server_.GetPort());
+         ASSERT_TRUE(TickUntilLive());
+       }},
+      {"connecting", [&] { Connect(server_.GetPort()); }},
+      {"retrying",
+       [&] {
+         Connect(closed_port);
+         ASSERT_TRUE(WaitFor([&] { return processor_->IsWorkerRunning(); }));
+         for (int i = 0; i < 3; ++i)
+           ASSERT_TRUE(Tick());
+         EXPECT_FALSE(processor_->IsConnected());
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.run();
+    Drop();
+    EXPECT_EQ(nullptr, dov::CCreditLimitCheck::GetCurrent());
+  }
+  ASSERT_TRUE(WaitFor([&] { return server_.LoggedOnCount() == 0; }));
+}
+
+// The send path's credit step and the basket check ask the processor while
+// its server is live: an order and a basket judged by the server form.
+class SendPathCreditTest : public CreditProcessorTest {
+protected:
+  SendPathCreditTest() : checks_(host_, commands_, qel::LimitSettings{}) {
+    commands_.positions = &positions_;
+    host_.securities.Add("IBM").last = 10;
+  }
+  void SetUp() override {
+    StartServer();
+    Connect(server_.GetPort());
+    ASSERT_TRUE(TickUntilLive());
+    commands_.session = processor_.get();
+    ASSERT_NE(nullptr, Loaded("ACC1"));
+    ASSERT_NE(nullptr, Loaded("WARN"));
+  }
+  qel::CreditStepRequest Order(std::string &text, const std::string &account, int32_t quantity) {
+    text = "\nBUY\n";
+    qel::CreditStepRequest r;
+    r.orderText = &text;
+    r.side = "BUY";
+    r.quantity = quantity;
+    r.symbol = "IBM";
+    r.priceText = "10";
+    r.customer = account;
+    r.route = "NYSE";
+    r.branch = "ABC";
+    r.timeInForce = "DAY";
+    r.destination = "NYSE";
+    r.priceNumber = 10;
+    r.runCreditChecks = true;
+    return r;
+  }
+
+  qel::FakeTransmissionHost host_;
+  qel::FakeOrderCommandHost commands_;
+  qel::FakePositionHost position_host_;
+  qel::CustomerPositionCollection positions_{position_host_};
+  qel::AccountChecks checks_;
+};
+
+TEST_F(SendPathCreditTest, AnOrderIsPassedWarnedOrRefusedByTheServerForm) {
+  std::string text;
+  qel::CreditStepRequest pass = Order(text, "ACC1", 10);
+  EXPECT_TRUE(checks_.RunCreditStep(pass));
+  EXPECT_TRUE(host_.notices.empty());
+  EXPECT_TRUE(host_.boxes.empty());
+
+  qel::CreditStepRequest warn = Order(text, "WARN", 1);
+  EXPECT_TRUE(checks_.RunCreditStep(warn));
+  ASSERT_EQ(1u, host_.notices.size());
+
+  host_.notices.clear();
+  qel::CreditStepRequest refuse = Order(text, "ACC1", 1000);
+  EXPECT_FALSE(checks_.RunCreditStep(refuse));
+  ASSERT_EQ(1u, host_.notices.size());
+  EXPECT_EQ(0u, host_.notices[0].text.rfind("Tarv6 (QEL) Credit Check -  Error: ", 0)) << host_.notices[0].text;
+  EXPECT_EQ(1u, host_.boxes.size());
+
+  // A silent server no longer answers for orders: the step refuses them.
+  server_.SetSilent(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  for (int i = 0; i < 17; ++i)
+    ASSERT_TRUE(Tick());
+  ASSERT_FALSE(processor_->IsConnected());
+  host_.boxes.clear();
+  qel::CreditStepRequest late = Order(text, "ACC1", 10);
+  EXPECT_FALSE(checks_.RunCreditStep(late));
+}
+
+TEST_F(SendPathCreditTest, ABasketIsJudgedWholeByTheServerForm) {
+  qel::CreditSessionBatchChecker checker([this] { return processor_.get(); });
+  qel::BasketCreditCheck basket(host_, positions_, &checker);
+  dov::CreditCheckBatch good;
+  good.AddOrder("BUY", 10, "IBM", 10, "ACC1");
+  good.AddOrder("BUY", 20, "IBM", 10, "ACC1");
+  EXPECT_EQ(qel::BasketCreditOutcome::Go, basket.Check(good, "ACC1", 0, qel::BasketCreditCaller::Send).outcome);
+  dov::CreditCheckBatch bad;
+  bad.AddOrder("BUY", 10, "IBM", 10, "ACC1");
+  bad.AddOrder("BUY", 1000, "IBM", 10, "ACC1");
+  EXPECT_EQ(qel::BasketCreditOutcome::Stop, basket.Check(bad, "ACC1", 0, qel::BasketCreditCaller::Send).outcome);
+  // Account flags from the router's overrides reach the basket check.
+  processor_->SetAccountCheckFlags("ACC1", dov::creditflag::kNoSizeLimits);
+  EXPECT_EQ(qel::BasketCreditOutcome::Go, basket.Check(bad, "ACC1", 0, qel::BasketCreditCaller::Send).outcome);
+}
+
+} // namespace
