@@ -34,6 +34,7 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 #include "libdov/settings/IniSettings.h"
+#include "tests/testkit/CreditServerEvents.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/CreditServer.h"
 
@@ -45,22 +46,8 @@ using qel::testing::FakeCreditLinkClient;
 const dov::CreditLogonConstants kConstants{0x0BADF00Du, 0x5EED5EEDu, 0x0DDBA11u};
 const uint32_t kKeyWordB = dov::MakeDateKeyWordNow();
 
-bool WaitFor(const std::function<bool()> &done, int seconds = 20) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
-
-size_t CountOf(const std::vector<std::string> &events, const std::string &what) {
-  return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const std::string &e) {
-    const size_t colon = e.find(": ");
-    return colon != std::string::npos && e.compare(colon + 2, std::string::npos, what) == 0;
-  }));
-}
+using testkit::CountOf;
+using testkit::WaitFor;
 
 const char kAccounts[] = "clock 0.05\n"
                          "account ACC1 integer 106 1000000000\n"

@@ -7,6 +7,7 @@
 
 #include "app/marketdata/Securities.h"
 #include "app/marketdata/Security.h"
+#include "app/marketdata/UpstreamSessions.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -275,13 +276,7 @@ void COptionFutureQuoteProcessor::Connect(const std::string &host, int port, con
   retryWaitStart_ = plat::GetSystemTimeAsFileTime();
 }
 
-void COptionFutureQuoteProcessor::CloseSessions() {
-  for (int i = 0; i < manager_.ReapSessions(); ++i) {
-    dov::ps4Session *session = manager_.GetSession(i);
-    if (session && session->IsPublisher())
-      manager_.CloseSession(session->GetName());
-  }
-}
+void COptionFutureQuoteProcessor::CloseSessions() { CloseUpstreamSessions(manager_); }
 
 void COptionFutureQuoteProcessor::SwitchQuoteMachine() {
   if (!host_.HasFirstRouterMessage())
@@ -292,13 +287,7 @@ void COptionFutureQuoteProcessor::SwitchQuoteMachine() {
 }
 
 bool COptionFutureQuoteProcessor::HasUpstreamSessionIn(const char *state) {
-  const int count = manager_.ReapSessions();
-  for (int i = 0; i < count; ++i) {
-    dov::ps4Session *session = manager_.GetSession(i);
-    if (session && session->IsPublisher() && session->GetStateText() == state)
-      return true;
-  }
-  return false;
+  return qel::HasUpstreamSessionIn(manager_, state);
 }
 
 bool COptionFutureQuoteProcessor::IsConnected() { return HasUpstreamSessionIn("Connected"); }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/marketdata/UpstreamSessions.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/settings/IniSettings.h"
@@ -382,13 +383,7 @@ void CTimeAndSalesProcessor::Connect(const std::string &host, int port) {
   quoteMachine_ = host;
 }
 
-void CTimeAndSalesProcessor::CloseSessions() {
-  for (int i = 0; i < manager_.ReapSessions(); ++i) {
-    dov::ps5Session *session = manager_.GetSession(i);
-    if (session && session->IsPublisher())
-      manager_.CloseSession(session->GetName());
-  }
-}
+void CTimeAndSalesProcessor::CloseSessions() { CloseUpstreamSessions(manager_); }
 
 void CTimeAndSalesProcessor::SwitchQuoteMachine() {
   if (!host_.HasFirstRouterMessage())
@@ -399,13 +394,7 @@ void CTimeAndSalesProcessor::SwitchQuoteMachine() {
 }
 
 bool CTimeAndSalesProcessor::HasUpstreamSessionIn(const char *state) {
-  const int count = manager_.ReapSessions();
-  for (int i = 0; i < count; ++i) {
-    dov::ps5Session *session = manager_.GetSession(i);
-    if (session && session->IsPublisher() && session->GetStateText() == state)
-      return true;
-  }
-  return false;
+  return qel::HasUpstreamSessionIn(manager_, state);
 }
 
 bool CTimeAndSalesProcessor::IsConnected() { return HasUpstreamSessionIn("Connected"); }

@@ -560,23 +560,34 @@ std::optional<std::string> BasketSends::ChangePriceText(DotOrder &order, const B
   return text;
 }
 
-void BasketSends::OnChangeBasket() {
-  if (RefuseWithoutCreditServer("Tarv6 connection is down.  Change Basket NOT SENT."))
-    return;
+std::optional<BasketRepriceChoice> BasketSends::AskReprice(BasketRepriceChoice (BasketDialogs::*run)(),
+                                                           const std::string &notSent, const std::string &action) {
+  if (RefuseWithoutCreditServer("Tarv6 connection is down.  " + notSent))
+    return std::nullopt;
   if (!m_ports.dialogs)
-    return;
-  const BasketRepriceChoice choice = m_ports.dialogs->RunChangeBasket();
+    return std::nullopt;
+  BasketRepriceChoice choice = (m_ports.dialogs->*run)();
   if (!choice.Ok() || !choice.basket)
-    return;
+    return std::nullopt;
   if (HasControlCharacter(choice.priceBasis)) {
-    ErrorBox("A basket value holds a line break or a control character.  Change Basket NOT SENT.");
-    return;
+    ErrorBox("A basket value holds a line break or a control character.  " + notSent);
+    return std::nullopt;
   }
-  Basket &basket = *choice.basket;
   if (m_settings.confirmOrderTransmit &&
-      !Confirm("You are about to CHANGE\n\nBasket ID " + basket.GetName() + "\nto PRICE\n" + choice.priceBasis +
+      !Confirm("You are about to " + action + "\n\nBasket ID " + choice.basket->GetName() + "\n" +
+               (run == &BasketDialogs::RunChangeBasket ? "to" : "using") + " PRICE\n" + choice.priceBasis +
                ModifierWords(choice) + "\n\nDo you wish to continue?"))
+    return std::nullopt;
+  return choice;
+}
+
+void BasketSends::OnChangeBasket() {
+  const std::optional<BasketRepriceChoice> asked =
+      AskReprice(&BasketDialogs::RunChangeBasket, "Change Basket NOT SENT.", "CHANGE");
+  if (!asked)
     return;
+  const BasketRepriceChoice &choice = *asked;
+  Basket &basket = *choice.basket;
   BugOutLog(4, kSource, __LINE__, "CBarDoc::OnChangeBasket() Change to Basket '%s'", basket.GetName().c_str());
   const char letter = BasketPriceLetter(choice.priceBasis, BasketBasisKind::kReprice);
 
@@ -746,22 +757,12 @@ std::optional<std::string> BasketSends::BackoutPriceText(DotOrder &order, const 
 }
 
 void BasketSends::OnBasketsBackout() {
-  if (RefuseWithoutCreditServer("Tarv6 connection is down.  Basket backout NOT SENT."))
+  const std::optional<BasketRepriceChoice> asked =
+      AskReprice(&BasketDialogs::RunBackOutOfBasket, "Basket backout NOT SENT.", "BACKOUT of");
+  if (!asked)
     return;
-  if (!m_ports.dialogs)
-    return;
-  const BasketRepriceChoice choice = m_ports.dialogs->RunBackOutOfBasket();
-  if (!choice.Ok() || !choice.basket)
-    return;
-  if (HasControlCharacter(choice.priceBasis)) {
-    ErrorBox("A basket value holds a line break or a control character.  Basket backout NOT SENT.");
-    return;
-  }
+  const BasketRepriceChoice &choice = *asked;
   Basket &basket = *choice.basket;
-  if (m_settings.confirmOrderTransmit &&
-      !Confirm("You are about to BACKOUT of\n\nBasket ID " + basket.GetName() + "\nusing PRICE\n" + choice.priceBasis +
-               ModifierWords(choice) + "\n\nDo you wish to continue?"))
-    return;
   const char *already = "This Basket has already been Backed Out!";
   if (basket.IsBackedOut()) {
     ErrorBox(already);

@@ -78,6 +78,11 @@ public:
 
 private:
   bool RefuseWithoutCreditServer(const std::string &text);
+  // The change and back-out dialogs' common opening: the credit server up,
+  // the dialog answered with a basket, its typed value clean and, where the
+  // trader wants it, the reprice confirmed.
+  std::optional<BasketRepriceChoice> AskReprice(BasketRepriceChoice (BasketDialogs::*run)(), const std::string &notSent,
+                                                const std::string &action);
   bool Confirm(const std::string &question);
   void ErrorBox(const std::string &text);
   // The alert about symbols without prices: 1 prompt, 2 market, 3 cancel.
