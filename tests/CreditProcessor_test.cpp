@@ -475,6 +475,16 @@ TEST_F(SendPathCreditTest, AnOrderIsPassedWarnedOrRefusedByTheServerForm) {
   EXPECT_EQ(0u, host_.notices[0].text.rfind("Tarv6 (QEL) Credit Check -  Error: ", 0)) << host_.notices[0].text;
   EXPECT_EQ(1u, host_.boxes.size());
 
+  // A stop the server sets refuses the account's next order.
+  std::string error;
+  ASSERT_TRUE(server_.PublishAccount("ACC1", {"word 119 2048"}, error)) << error;
+  ASSERT_TRUE(WaitFor([&] { return processor_->IsAccountStopped("ACC1"); }));
+  host_.notices.clear();
+  host_.boxes.clear();
+  qel::CreditStepRequest stopped = Order(text, "ACC1", 10);
+  EXPECT_FALSE(checks_.RunCreditStep(stopped));
+  EXPECT_FALSE(host_.notices.empty());
+
   // A silent server no longer answers for orders: the step refuses them.
   server_.SetSilent(true);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -497,6 +507,12 @@ TEST_F(SendPathCreditTest, ABasketIsJudgedWholeByTheServerForm) {
   bad.AddOrder("BUY", 10, "IBM", 10, "ACC1");
   bad.AddOrder("BUY", 1000, "IBM", 10, "ACC1");
   EXPECT_EQ(qel::BasketCreditOutcome::Stop, basket.Check(bad, "ACC1", 0, qel::BasketCreditCaller::Send).outcome);
+  // A warning lets the basket go, with a notice.
+  host_.notices.clear();
+  dov::CreditCheckBatch warned;
+  warned.AddOrder("BUY", 1, "IBM", 10, "WARN");
+  EXPECT_EQ(qel::BasketCreditOutcome::Go, basket.Check(warned, "WARN", 0, qel::BasketCreditCaller::Send).outcome);
+  EXPECT_FALSE(host_.notices.empty());
   // Account flags from the router's overrides reach the basket check.
   processor_->SetAccountCheckFlags("ACC1", dov::creditflag::kNoSizeLimits);
   EXPECT_EQ(qel::BasketCreditOutcome::Go, basket.Check(bad, "ACC1", 0, qel::BasketCreditCaller::Send).outcome);
