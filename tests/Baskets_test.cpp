@@ -138,6 +138,22 @@ TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {
   EXPECT_EQ(book_.definitions.size(), 1u);
 }
 
+TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
+  auto enabled = [&](int id) {
+    for (const qel::CBarDoc::CommandEntry &e : doc_->OrderCommandEntries())
+      if (e.id == id)
+        return e.enabled();
+    ADD_FAILURE() << "no command " << id;
+    return false;
+  };
+  const int ids[] = {qel::CBarDoc::kCmdBasketOrder, qel::CBarDoc::kCmdChangeBasket, qel::CBarDoc::kCmdBasketsBackout};
+  for (int id : ids)
+    EXPECT_TRUE(enabled(id)) << id;
+  doc_->SetBasketPorts({});
+  for (int id : ids)
+    EXPECT_FALSE(enabled(id)) << id;
+}
+
 TEST_F(BasketsTest, ABasketStoppedByTheCreditCheckSendsNothing) {
   doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000\" LL=\"-100000\"/>");
   doc_->Positions().AddStartPosition("ACC1", "IBM", 20, -200, "USD", -1);

@@ -354,9 +354,12 @@ std::vector<CBarDoc::CommandEntry> CBarDoc::OrderCommandEntries() {
   for (int id : OrderCommands::PriceStepCommands())
     entries.push_back({id, [this, id] { OnPriceStep(id); }, [this, id] { return OnUpdatePriceStep(id); }});
   entries.push_back({kCmdCancelAll, [this] { OnCancelAll(); }, [] { return true; }});
-  entries.push_back({kCmdBasketOrder, [this] { OnBasketOrder(); }, [] { return true; }});
-  entries.push_back({kCmdChangeBasket, [this] { OnChangeBasket(); }, [] { return true; }});
-  entries.push_back({kCmdBasketsBackout, [this] { OnBasketsBackout(); }, [] { return true; }});
+  // Without the basket windows a basket command would do nothing: it stays
+  // greyed until they are there.
+  auto basketsEnabled = [this] { return Baskets().HasDialogs(); };
+  entries.push_back({kCmdBasketOrder, [this] { OnBasketOrder(); }, basketsEnabled});
+  entries.push_back({kCmdChangeBasket, [this] { OnChangeBasket(); }, basketsEnabled});
+  entries.push_back({kCmdBasketsBackout, [this] { OnBasketsBackout(); }, basketsEnabled});
   return entries;
 }
 

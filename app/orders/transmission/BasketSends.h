@@ -66,6 +66,8 @@ public:
               OrderCommandHost &document, CreditCheck credit, BasketSendSettings settings);
 
   void SetPorts(const BasketPorts &ports) { m_ports = ports; }
+  // The basket commands serve only once the basket windows' dialogs are there.
+  bool HasDialogs() const { return m_ports.dialogs != nullptr; }
   const BasketSendSettings &Settings() const { return m_settings; }
 
   // "&Basket Order...": preselects the default template, then sends.
