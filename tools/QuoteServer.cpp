@@ -11,6 +11,7 @@
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/Ps3Wire.h"
 #include "platform/net/Sockets.h"
+#include "tools/ServerSupport.h"
 #include "tools/UsersFile.h"
 
 namespace qeltools {
@@ -19,18 +20,6 @@ namespace {
 
 constexpr uintptr_t kReplayTimer = 1;
 constexpr uintptr_t kPurgeTimer = 2;
-
-bool ReadWhole(const std::string &path, std::string &out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-    out.pop_back();
-  return true;
-}
 
 } // namespace
 
@@ -117,7 +106,7 @@ int QuoteServer::LoadUpdatesFile(const std::string &path) {
 
 bool QuoteServer::LoadEntitlementsFile(const std::string &path) {
   std::string text;
-  if (!ReadWhole(path, text))
+  if (!ReadWholeFile(path, text))
     return false;
   dov::ParseKeyValueList(text, manager_.TraderQuoteEntitlements());
   manager_.BroadcastTraderQuoteEntitlements();
@@ -126,7 +115,7 @@ bool QuoteServer::LoadEntitlementsFile(const std::string &path) {
 
 bool QuoteServer::LoadTickTablesFile(const std::string &path) {
   std::string text;
-  if (!ReadWhole(path, text) || text.empty())
+  if (!ReadWholeFile(path, text) || text.empty())
     return false;
   manager_.OnTickSizeTables(text);
   return true;
@@ -136,27 +125,13 @@ int QuoteServer::Start(uint16_t port) {
   const int rc = manager_.Listen(port);
   if (rc != 0)
     return rc;
-  plat::MessageLoop *loop = plat::GetLoop();
-  if (loop) {
-    window_ = loop->CreateWindow(
-        [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam) -> plat::LResult {
-          if (message == plat::kWmTimer)
-            OnTimer(static_cast<uintptr_t>(wparam));
-          return 0;
-        },
-        "QuoteServer");
-    loop->SetTimer(window_, kPurgeTimer, 1000);
-  }
+  window_ = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer", kPurgeTimer, 1000);
   PlayReplay();
   return 0;
 }
 
 void QuoteServer::Stop() {
-  if (window_) {
-    if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->DestroyWindow(window_);
-    window_ = 0;
-  }
+  DestroyTimerWindow(window_);
   if (!manager_.IsShutDown())
     manager_.Shutdown();
 }

@@ -15,6 +15,7 @@
 #include "libdov/pubsub/ps4/Ps4Topic.h"
 #include "libdov/pubsub/ps4/Ps4Wire.h"
 #include "platform/net/Sockets.h"
+#include "tools/ServerSupport.h"
 #include "tools/UsersFile.h"
 
 namespace qeltools {
@@ -327,14 +328,9 @@ int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
 }
 
 bool QuoteServer4::LoadEntitlementsFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  std::string body;
+  if (!ReadWholeFile(path, body))
     return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string body = text.str();
-  while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
-    body.pop_back();
   manager_.SetTraderQuoteEntitlements(body);
   manager_.PublishTraderQuoteEntitlements();
   return true;
@@ -344,26 +340,13 @@ int QuoteServer4::Start(uint16_t port) {
   const int rc = manager_.Listen(port);
   if (rc != 0)
     return rc;
-  if (plat::MessageLoop *loop = plat::GetLoop()) {
-    window_ = loop->CreateWindow(
-        [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam) -> plat::LResult {
-          if (message == plat::kWmTimer)
-            OnTimer(static_cast<uintptr_t>(wparam));
-          return 0;
-        },
-        "QuoteServer4");
-    loop->SetTimer(window_, kReapTimer, 1000);
-  }
+  window_ = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer4", kReapTimer, 1000);
   PlayReplay();
   return 0;
 }
 
 void QuoteServer4::Stop() {
-  if (window_) {
-    if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->DestroyWindow(window_);
-    window_ = 0;
-  }
+  DestroyTimerWindow(window_);
   if (!manager_.IsShutDown()) {
     NoteSubscriptions();
     manager_.Shutdown();

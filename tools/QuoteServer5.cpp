@@ -15,6 +15,7 @@
 #include "libdov/pubsub/ps5/Ps5Subscriber.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/pubsub/ps5/Ps5Wire.h"
+#include "tools/ServerSupport.h"
 #include "tools/UsersFile.h"
 
 namespace qeltools {
@@ -473,16 +474,11 @@ int QuoteServer5::LoadListedFile(uint8_t type, const std::string &path, std::str
 }
 
 bool QuoteServer5::LoadServerTextFile(const std::string &path, std::string &error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string body;
+  if (!ReadWholeFile(path, body)) {
     error = "cannot read " + path;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string body = text.str();
-  while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
-    body.pop_back();
   if (body.size() > 4096) {
     error = path + ": a server text is at most 4096 bytes";
     return false;
@@ -495,26 +491,13 @@ int QuoteServer5::Start(uint16_t port) {
   const int rc = manager_.Listen(port);
   if (rc != 0)
     return rc;
-  if (plat::MessageLoop *loop = plat::GetLoop()) {
-    window_ = loop->CreateWindow(
-        [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam) -> plat::LResult {
-          if (message == plat::kWmTimer)
-            OnTimer(static_cast<uintptr_t>(wparam));
-          return 0;
-        },
-        "QuoteServer5");
-    loop->SetTimer(window_, kReapTimer, 250);
-  }
+  window_ = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer5", kReapTimer, 250);
   PlayReplay();
   return 0;
 }
 
 void QuoteServer5::Stop() {
-  if (window_) {
-    if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->DestroyWindow(window_);
-    window_ = 0;
-  }
+  DestroyTimerWindow(window_);
   if (!manager_.IsShutDown()) {
     NoteSubscriptions();
     manager_.Shutdown();
