@@ -136,8 +136,7 @@ struct LoadedEngine {
       entries += Code(1);
       AppendLengthPrefixed(entries, symbol);
       entries += I64(2, 100 + i) + I64(4, 10) + I64(5, 20) + Num(8, SymbolGross(i)) + Num(9, 4000) + Num(17, 10) +
-                 S32(34, 3) +
-                 S32(35, 3) + Counts("ARCA", 1, 1) + Counts("BATS", 1, 1) + Counts("EDGE", 1, 1);
+                 S32(34, 3) + S32(35, 3) + Counts("ARCA", 1, 1) + Counts("BATS", 1, 1) + Counts("EDGE", 1, 1);
       for (int k = 0; k < options_per_underlying; ++k) {
         entries += Code(1);
         AppendLengthPrefixed(entries, symbol + " CALL 20JAN27 " + std::to_string(5 + k));
@@ -214,9 +213,8 @@ void BM_CheckOrderAllRules(benchmark::State &state) {
         CheckOrderOnEngine(&loaded.engine, "ACC1", order.symbol, order.destination, order.quantity, order.side,
                            order.price, result, message, creditflag::kNewOrder | creditflag::kLimitOrder, 0.01f, 2, 0);
     if (code != ExpectedCode(order, positions) && wrong.empty())
-      wrong = order.symbol + " " + std::to_string(order.quantity) + (order.side == '1' ? " buy" : " sell") +
-              " gave " + std::to_string(code) + " (" + message + "), not " +
-              std::to_string(ExpectedCode(order, positions));
+      wrong = order.symbol + " " + std::to_string(order.quantity) + (order.side == '1' ? " buy" : " sell") + " gave " +
+              std::to_string(code) + " (" + message + "), not " + std::to_string(ExpectedCode(order, positions));
     refused += code < 0;
     if (++at == orders.size())
       at = 0;

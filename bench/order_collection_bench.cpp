@@ -39,8 +39,8 @@ struct DayMessage {
 
 struct Day {
   std::vector<DayMessage> messages;
-  int32_t date = 0;   // YYMMDD
-  int orders = 0;     // orders whose three fills are all in the day
+  int32_t date = 0; // YYMMDD
+  int orders = 0;   // orders whose three fills are all in the day
 };
 
 Day MakeDay() {
@@ -124,11 +124,10 @@ std::string CheckDay(const Day &day) {
   for (int n = 0; n < day.orders; ++n) {
     DotOrder *order = orders.FindOrderByDateKey(day.date, kBranchNames[n % kBranches], n / kBranches + 1);
     if (!order)
-      return std::string("order ") + kBranchNames[n % kBranches] + " " + std::to_string(n / kBranches + 1) +
-             " missing";
+      return std::string("order ") + kBranchNames[n % kBranches] + " " + std::to_string(n / kBranches + 1) + " missing";
     if (order->GetQuantity() != 300 || order->GetExecutedQuantity() != 300 || order->GetLeavesQuantity() != 0)
-      return std::string("order ") + kBranchNames[n % kBranches] + " " + std::to_string(n / kBranches + 1) +
-             " ends " + std::to_string(order->GetExecutedQuantity()) + " of " + std::to_string(order->GetQuantity()) +
+      return std::string("order ") + kBranchNames[n % kBranches] + " " + std::to_string(n / kBranches + 1) + " ends " +
+             std::to_string(order->GetExecutedQuantity()) + " of " + std::to_string(order->GetQuantity()) +
              ", leaves " + std::to_string(order->GetLeavesQuantity());
   }
   return {};
