@@ -172,11 +172,13 @@ std::string CheckEnds(const Day &day, int lastCompleteSequence) {
 }
 
 void BM_DocumentDay(benchmark::State &state) {
-  // The station's working folder: its log file and message store.
+  // The station's working folder: its log file and message store. The
+  // settings a document writes at its end are not read by the next run.
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_document_day_bench";
   std::filesystem::create_directories(folder);
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder);
+  std::filesystem::remove(dov::GetIniPath());
   dov::CreateBugFileIfMissing();
   dov::SetBugOutTraceLevel(kDefaultTraceLevel);
 
