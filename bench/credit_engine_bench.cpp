@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -111,6 +112,12 @@ std::string Counts(const std::string &exchange, int32_t buy, int32_t sell) {
   return AppendLengthPrefixed(s, nested);
 }
 
+// The account's symbol limit (including open orders), and each position's
+// gross requirement, which grows with its number: a held symbol from S995 on
+// is past the limit before any order.
+constexpr int64_t kSymbolLimit = 1'000'000;
+double SymbolGross(int i) { return 5000.0 + 1000.0 * i; }
+
 struct LoadedEngine {
   BenchExposure exposure;
   BenchOptimiser optimiser;
@@ -128,8 +135,8 @@ struct LoadedEngine {
       concentration += "|" + symbol + "[" + std::to_string(i % 21 - 10) + "]=" + std::to_string(1000 + i);
       entries += Code(1);
       AppendLengthPrefixed(entries, symbol);
-      entries += I64(2, 100 + i) + I64(4, 10) + I64(5, 20) + Num(8, 5000) + Num(9, 4000) + Num(17, 10) + S32(34, 3) +
-                 S32(35, 3) + Counts("ARCA", 1, 1) + Counts("BATS", 1, 1) + Counts("EDGE", 1, 1);
+      entries += I64(2, 100 + i) + I64(4, 10) + I64(5, 20) + Num(8, SymbolGross(i)) + Num(9, 4000) + Num(17, 10) +
+                 S32(34, 3) + S32(35, 3) + Counts("ARCA", 1, 1) + Counts("BATS", 1, 1) + Counts("EDGE", 1, 1);
       for (int k = 0; k < options_per_underlying; ++k) {
         entries += Code(1);
         AppendLengthPrefixed(entries, symbol + " CALL 20JAN27 " + std::to_string(5 + k));
@@ -137,7 +144,7 @@ struct LoadedEngine {
       }
     }
     std::string values = I64(106, 1'000'000'000) + I64(108, 1'000'000'000) + I64(107, 1'000'000) +
-                         I64(109, 100'000'000) + I64(110, 1'000'000'000) + I64(111, 1'000'000'000) +
+                         I64(109, 100'000'000) + I64(110, kSymbolLimit) + I64(111, 1'000'000'000) +
                          I64(112, 1'000'000) + I64(115, 1'000'000'000'000) + I64(116, 1'000'000'000) +
                          I64(120, 1'000'000'000) + Word(119, 0x40 | 0x4000 | 0x10000 | 0x40000 | 0x80000) +
                          Raw(139, 100'000'000) + S32(141, 100) + S32(142, 100) + S32(143, 1000) + Raw(144, 1000) +
@@ -160,21 +167,64 @@ struct LoadedEngine {
   }
 };
 
+// Orders of many symbols, sizes, sides, prices and exchanges. A buy of a
+// symbol the account holds from S1000 on is refused by the symbol limit
+// (-3); every other order passes every rule (1), the sells of held symbols
+// because they only close (at most 1,000 shares, each position holds more).
+// With 100 positions no order is refused; with 2,000 about a quarter are.
+struct BenchOrder {
+  std::string symbol;
+  const char *destination;
+  int32_t quantity;
+  char side;
+  double price;
+  int symbolNumber;
+};
+
+std::vector<BenchOrder> MakeOrders() {
+  static const char *const kDestinations[] = {"ARCA", "BATS", "EDGE"};
+  std::vector<BenchOrder> orders;
+  for (int k = 0; orders.size() < 1024; ++k) {
+    const int s = k * 37 % 2000;
+    if (s >= 990 && s < 1000) // near the limit: the order's own money decides
+      continue;
+    orders.push_back({"S" + std::to_string(s), kDestinations[k % 3], 100 * (1 + k % 10), k % 2 ? '2' : '1',
+                      10.0 + (k % 50) * 0.01, s});
+  }
+  return orders;
+}
+
+int ExpectedCode(const BenchOrder &order, int positions) {
+  return order.side == '1' && order.symbolNumber < positions && order.symbolNumber >= 1000 ? -3 : 1;
+}
+
 void BM_CheckOrderAllRules(benchmark::State &state) {
-  LoadedEngine loaded(static_cast<int>(state.range(0)), 0);
+  const int positions = static_cast<int>(state.range(0));
+  LoadedEngine loaded(positions, 0);
+  const std::vector<BenchOrder> orders = MakeOrders();
   CreditCheckResult result;
   std::string message;
-  int passed = 0;
+  int64_t refused = 0;
+  std::string wrong;
+  size_t at = 0;
   for (auto _ : state) {
-    const int code = CheckOrderOnEngine(&loaded.engine, "ACC1", "S7", "ARCA", 100, '1', 10.0, result, message,
-                                        creditflag::kNewOrder | creditflag::kLimitOrder, 0.01f, 2, 0);
-    passed += code == 1;
-    benchmark::DoNotOptimize(code);
+    const BenchOrder &order = orders[at];
+    const int code =
+        CheckOrderOnEngine(&loaded.engine, "ACC1", order.symbol, order.destination, order.quantity, order.side,
+                           order.price, result, message, creditflag::kNewOrder | creditflag::kLimitOrder, 0.01f, 2, 0);
+    if (code != ExpectedCode(order, positions) && wrong.empty())
+      wrong = order.symbol + " " + std::to_string(order.quantity) + (order.side == '1' ? " buy" : " sell") + " gave " +
+              std::to_string(code) + " (" + message + "), not " + std::to_string(ExpectedCode(order, positions));
+    refused += code < 0;
+    if (++at == orders.size())
+      at = 0;
   }
-  if (passed != static_cast<int>(state.iterations()))
-    state.SkipWithError("the bench order did not pass every rule");
+  if (!wrong.empty())
+    state.SkipWithError(wrong.c_str());
   state.SetItemsProcessed(state.iterations());
   state.counters["checks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["refused_%"] =
+      state.iterations() ? 100.0 * static_cast<double>(refused) / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_CheckOrderAllRules)->Arg(100)->Arg(2000);
 

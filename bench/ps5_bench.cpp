@@ -1,6 +1,6 @@
 // The time-and-sales path: live trade items through the upstream session's
 // receive step, the manager's interest filter and the typed dispatch to two
-// recording clients; and a historical-trades reply of 100,000 records
+// recording clients, counting only the trades delivered; and a historical-trades reply of 100,000 records
 // decoded and dispatched with its running total.
 #include <benchmark/benchmark.h>
 
@@ -105,8 +105,16 @@ void BM_LiveTrades(benchmark::State &state) {
       at = 0;
   }
   benchmark::DoNotOptimize(rig.master.a.last_price);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-  state.counters["delivered"] = static_cast<double>(rig.master.b.trades);
+  // Items are the trades delivered (each to both clients once); the frames
+  // the filter passed over count only in frames/s. Half the frames are of
+  // the other market centre.
+  const int64_t delivered = static_cast<int64_t>(rig.master.a.trades);
+  const int64_t frames_read = static_cast<int64_t>(state.iterations());
+  if (rig.master.b.trades != rig.master.a.trades || delivered < frames_read / 2 - 1 || delivered > frames_read / 2 + 1)
+    state.SkipWithError("not every NYSE trade, or more than those, reached the clients");
+  state.SetItemsProcessed(delivered);
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames_read), benchmark::Counter::kIsRate);
+  state.counters["delivered"] = static_cast<double>(delivered);
 }
 BENCHMARK(BM_LiveTrades)->Arg(1000);
 

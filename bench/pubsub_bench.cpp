@@ -1,7 +1,10 @@
 // The stock quote path: level-1 update frames through the upstream session's
 // receive step into thousands of topics, each decoded into its record, shown
-// to the owner and queued for a downstream session; and the payload codec.
+// to the owner and queued for a downstream station, whose queue is encoded
+// and written to its socket after each burst of frames, as the loop does;
+// and the payload codec.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -85,6 +88,11 @@ public:
   long updates = 0;
 };
 
+// Frames read from the upstream socket at one time, and how often the
+// station below reads its socket (well within its buffer).
+constexpr int64_t kBurst = 16;
+constexpr int64_t kDrainEvery = 1024;
+
 void BM_QuoteUpdatePath(benchmark::State &state) {
   dov::SetBugOutTraceLevel(0);
   const int topics = static_cast<int>(state.range(0));
@@ -116,14 +124,37 @@ void BM_QuoteUpdatePath(benchmark::State &state) {
                   100 + i, 200 + i, 10 + i % 90);
     frames.emplace_back(frame);
   }
+  // The station below reads what it is sent; its reads are not timed.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  int64_t received = 0;
+  auto drain = [&] {
+    char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+      received += n;
+  };
   size_t at = 0;
+  int64_t frame = 0;
   for (auto _ : state) {
     const std::string &f = frames[at];
     up->Receive(f.data(), f.size());
     if (++at == frames.size())
       at = 0;
+    // A burst of frames, then the loop's turn: the downstream session's
+    // queue is encoded and written to its socket.
+    if (++frame % kBurst == 0)
+      loop.RunPending();
+    if (frame % kDrainEvery == 0) {
+      state.PauseTiming();
+      drain();
+      state.ResumeTiming();
+    }
   }
+  loop.RunPending();
+  drain();
+  if (received == 0 || down->GetQueuedCount() != 0)
+    state.SkipWithError("the downstream station was sent nothing");
   state.SetItemsProcessed(state.iterations());
+  state.counters["bytes_down/frame"] = static_cast<double>(received) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(master.updates);
   close(fd);
   manager.Shutdown();

@@ -383,6 +383,10 @@ public:
     std::lock_guard lock(mutex_);
     PushFree(at);
   }
+  size_t Size() {
+    std::lock_guard lock(mutex_);
+    return blocks_.size() * kRecordsPerBlock;
+  }
 
 private:
   struct FreeRecord {
@@ -433,6 +437,8 @@ void OrderData::operator delete(void *record, std::size_t size) noexcept {
   }
   Pool().Give(record);
 }
+
+size_t OrderData::PooledRecords() { return Pool().Size(); }
 
 OrderData::OrderData() = default;
 

@@ -75,6 +75,8 @@ public:
   // process, which costs far less than the general heap at this size.
   static void *operator new(std::size_t size);
   static void operator delete(void *record, std::size_t size) noexcept;
+  // Records the pool holds, in use or free: it keeps the day's peak.
+  static size_t PooledRecords();
 
   // A record from an order's key alone (the caller stores branch, sequence,
   // date and time in force), with the attributes of the order message text

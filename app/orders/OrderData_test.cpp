@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/foundation/DocAccess.h"
 #include "app/orders/testing/FakeAllocation.h"
@@ -89,6 +91,21 @@ TEST_F(OrderDataTest, RecordFromAKeyAloneHasTheInitialValues) {
   EXPECT_FALSE(d->fills);
   EXPECT_FALSE(d->allocation);
   EXPECT_FALSE(d->fromMessage);
+}
+
+TEST_F(OrderDataTest, RecordPoolGrowsToItsPeakAndKeepsIt) {
+  const size_t before = OrderData::PooledRecords();
+  std::vector<std::unique_ptr<OrderData>> records;
+  for (size_t i = 0; i < before + 100; ++i)
+    records.push_back(OrderData::FromNewOrder(nullptr));
+  const size_t peak = OrderData::PooledRecords();
+  EXPECT_GE(peak, before + 100);
+  records.clear();
+  EXPECT_EQ(OrderData::PooledRecords(), peak);
+  // Freed records are taken again before the pool grows.
+  for (size_t i = 0; i < before + 100; ++i)
+    records.push_back(OrderData::FromNewOrder(nullptr));
+  EXPECT_EQ(OrderData::PooledRecords(), peak);
 }
 
 TEST_F(OrderDataTest, RecordFromAKeyReadsTheMessageAttributes) {

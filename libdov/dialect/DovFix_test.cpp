@@ -101,6 +101,31 @@ TEST_F(DovFixTest, BrokenElementFormsFailAndLeaveNoFieldOrder) {
   }
 }
 
+TEST_F(DovFixTest, ElementEndsAfterAnyKindOfLastField) {
+  struct Case {
+    const char *text;
+    int count;
+  };
+  const Case cases[] = {
+      {R"(<DOVFIX 35="D" 38="100"/>)", 2},               // a plain value last
+      {R"(<DOVFIX 35="D" 11="a15-ABC-12"/>)", 1},        // ClOrdID, kept apart, last
+      {R"(<DOVFIX 35="D" 11000="T-ACC"/>)", 1},          // the customer extra last
+      {R"(<DOVFIX 35="D" 99999="x"/>)", 1},              // a tag outside the table last
+      {R"(<DOVFIX 35="D" 52="20261215-14:30:05"/>)", 2}, // a time last
+      {R"(<DOVFIX 35="D" 49="ROUTER01"/>)", 2},          // an interned text last
+      {R"(<DOVFIX 35="D" 38="100" />)", 2},              // a blank before the end
+      {R"(<DOVFIX 35="D" 38="100"  58="x y"/>)", 3},     // two blanks between fields
+      {R"(<DOVFIX 35="D" 38="100"/>trailing)", 2},       // text after the end
+      {R"(<DOVFIX 35="D" 38="100"/ 44="1"/>)", 3},       // a lone '/' is no end
+      {R"(<DOVFIX 35="D" 38="100"/)", 0},                // '/' at the very end
+  };
+  for (const Case &c : cases) {
+    CDovFix msg;
+    EXPECT_EQ(msg.Parse(c.text, false), c.count) << c.text;
+    EXPECT_EQ(msg.HasTagOrder(), c.count > 0) << c.text;
+  }
+}
+
 TEST_F(DovFixTest, RawFormKeepsWhatWasReadBeforeABreak) {
   CDovFix msg;
   EXPECT_EQ(msg.Parse("35=D\x01"
