@@ -200,6 +200,32 @@ TEST_F(CreditProcessorTest, LogsOnAndFindAccountReceivesTheAccount) {
   EXPECT_EQ(nullptr, processor_->FindAccount(""));
 }
 
+TEST_F(CreditProcessorTest, ARepeatedFindAccountSendsNothingOnTheWire) {
+  use_station_client_ = true;
+  StartServer();
+  Connect(server_.GetPort());
+  ASSERT_TRUE(TickUntilLive());
+  dov::CTarv6Account *record = Loaded("ACC1");
+  ASSERT_NE(nullptr, record);
+  // What the station says, leaving out heartbeats and what the server says.
+  const auto said = [this] {
+    std::vector<std::string> out;
+    for (const std::string &e : server_.Events())
+      if (e.find(": type 255") == std::string::npos && e.find(": publish ") == std::string::npos)
+        out.push_back(e);
+    return out;
+  };
+  const std::vector<std::string> before = said();
+  ASSERT_EQ(1u, CountOf(before, "subscribe ACC1 7"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(record, processor_->FindAccount("ACC1"));
+    ASSERT_TRUE(Tick()); // the worker has taken the request meanwhile
+  }
+  EXPECT_EQ(before, said());
+  EXPECT_EQ(500, record->MaxOrderQuantity());
+  Drop();
+}
+
 TEST_F(CreditProcessorTest, IsConnectedFollowsTheClockAndASilentServerIsReconnected) {
   StartServer();
   Connect(server_.GetPort());

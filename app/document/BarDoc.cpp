@@ -37,6 +37,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
       m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
+  m_stockQuoteProcessor->Manager().SetNotices(&m_netNotices);
   InstallOptionFeedKinds(*m_securities, [this](const std::string &code) { return LookupCurrencyRatio(code); });
   Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
@@ -51,6 +52,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
     } else if (key == "FilesDirectory") {
       Make(DocumentComponentKind::kTimeAndSalesProcessor);
       m_timeAndSalesProcessor = std::make_unique<CTimeAndSalesProcessor>(static_cast<TimeAndSalesHost &>(*this));
+      m_timeAndSalesProcessor->Manager().SetNotices(&m_netNotices);
       Make(DocumentComponentKind::kMasterSlaveManager);
       Make(DocumentComponentKind::kRtdManager);
       Make(DocumentComponentKind::kCreditSessionHelper);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/document/DocumentFactory.h"
+#include "app/document/DocumentNetNotices.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/WindowLayout.h"
@@ -488,6 +489,8 @@ private:
   DocumentSettings m_settings;
   DocumentConnection m_connection;
   DocumentPorts m_ports;
+  // Handed to the quote managers; declared before them, so it outlives them.
+  DocumentNetNotices m_netNotices{m_ports};
   bool m_bOptionsOnly = false;
   std::unique_ptr<DocumentFactory> m_factory;
   std::unique_ptr<DocumentComponent> m_components[static_cast<size_t>(DocumentComponentKind::kCount)];

@@ -270,6 +270,7 @@ bool CBarDoc::Init() {
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowSpxIndexQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowNasdaqIndexQuotes)) {
     m_optionQuoteProcessor = std::make_unique<COptionFutureQuoteProcessor>(static_cast<OptionQuoteHost &>(*this));
+    m_optionQuoteProcessor->Manager().SetNotices(&m_netNotices);
     if (m_securities)
       m_optionQuoteProcessor->SetSecuritiesSink(m_securities.get());
   }

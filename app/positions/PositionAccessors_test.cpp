@@ -42,12 +42,17 @@ TEST_F(AccountFiguresTest, MarginRemainingAndUsedPercent) {
   EXPECT_DOUBLE_EQ(25, GetMarginUsedPercentInclOpen(account));
   EXPECT_DOUBLE_EQ(1500, GetMarginRemainingExclOpen(account));
   EXPECT_DOUBLE_EQ(25, GetMarginUsedPercentExclOpen(account));
-  // The equity adjustment raises the base.
+  // The start value belongs to the window's gross limits, not to these figures.
   Values(NumberValue(105, 1000));
+  EXPECT_DOUBLE_EQ(750, GetMarginRemainingInclOpen(account));
+  EXPECT_DOUBLE_EQ(25, GetMarginUsedPercentInclOpen(account));
+  // The equity adjustment raises the base.
+  Values(Int64Value(130, 1000));
   EXPECT_DOUBLE_EQ(1750, GetMarginRemainingInclOpen(account));
   EXPECT_DOUBLE_EQ(12.5, GetMarginUsedPercentInclOpen(account));
+  EXPECT_DOUBLE_EQ(2500, GetMarginRemainingExclOpen(account));
   // No base: no percentage.
-  Values(Int64Value(106, 0) + NumberValue(105, 0));
+  Values(Int64Value(106, 0) + Int64Value(130, 0));
   EXPECT_DOUBLE_EQ(0, GetMarginUsedPercentInclOpen(account));
   EXPECT_DOUBLE_EQ(-250, GetMarginRemainingInclOpen(account));
 }

@@ -193,8 +193,13 @@ TEST_F(CreditOrderRulesTest, MarginWarningsRepeatOnlyWhenTheFigureMoves) {
   EXPECT_EQ(-2, Check("ACC1", "IBM", "", 1, '1', 10));
   EXPECT_EQ(-2, Check("ACC1", "IBM", "", 1, '1', 10));
   EXPECT_NE(std::string::npos, message.find("is at 96% Margin Utilization"));
-  // The adjustment raises the limit the figure is taken against.
+  // The start value is the window's, not the check's: the figure stays at 96 %.
   ApplyTo(*a->GetServerAccount(), AccountValues(NumberValue(105, 1000)));
+  env.clock.AdvanceMs(1000); // out of the second's count of repeated orders
+  EXPECT_EQ(-2, Check("ACC1", "IBM", "", 1, '1', 10));
+  EXPECT_EQ(96, a->GetLastWarningPercentExclOpen());
+  // The equity adjustment raises the limit the figure is taken against.
+  ApplyTo(*a->GetServerAccount(), AccountValues(Int64Value(130, 1000)));
   EXPECT_EQ(1, Check("ACC1", "IBM", "", 1, '1', 10));
 }
 

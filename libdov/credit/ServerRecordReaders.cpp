@@ -10,7 +10,6 @@ enum AccountCode : int {
   kGrossInclOpen = 102,
   kGrossExclOpen = 103,
   kProfitLoss = 104,
-  kStartValue = 105,
   kLimitInclOpen = 106,
   kMaxQuantity = 107,
   kLimitExclOpen = 108,
@@ -37,7 +36,10 @@ enum AccountCode : int {
 double GetMarginRequirementInclOpen(const CTarv6Account &a) { return a.GetNumber(kGrossInclOpen); }
 double GetMarginRequirementExclOpen(const CTarv6Account &a) { return a.GetNumber(kGrossExclOpen); }
 double GetTodayProfitLoss(const CTarv6Account &a) { return a.GetNumber(kProfitLoss); }
-double GetEquityAdjustment(const CTarv6Account &a) { return a.GetNumber(kStartValue); }
+// The server sends the adjustment as a whole number; the margin arithmetic
+// works in doubles. Value 105 (the start value) is not part of it: only the
+// account window adds that to the gross limits it shows.
+double GetEquityAdjustment(const CTarv6Account &a) { return static_cast<double>(a.GetInteger(kEquityAdjustment)); }
 int64_t GetMarginLimitInclOpen(const CTarv6Account &a) { return a.GetInteger(kLimitInclOpen); }
 int64_t GetMarginLimitExclOpen(const CTarv6Account &a) { return a.GetInteger(kLimitExclOpen); }
 int64_t GetWarningBaseInclOpen(const CTarv6Account &a) { return a.GrossWarningInclOpen(); }

@@ -28,6 +28,41 @@ bool IsSevenBitText(std::string_view text) {
   });
 }
 
+// A double quote would end the value early, so it travels as "&quot;" and
+// only that: every other '&' stays as written, which keeps the files the
+// station has always written byte for byte.
+constexpr std::string_view kQuoteEntity = "&quot;";
+
+std::string DecodeQuotes(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size();) {
+    if (value.compare(i, kQuoteEntity.size(), kQuoteEntity) == 0) {
+      out += '"';
+      i += kQuoteEntity.size();
+    } else {
+      out += value[i++];
+    }
+  }
+  return out;
+}
+
+void AppendEncodedQuotes(std::string &out, std::string_view value) {
+  for (char c : value) {
+    if (c == '"')
+      out += kQuoteEntity;
+    else
+      out += c;
+  }
+}
+
+// The line break and tabs that writing puts before a child are layout, not
+// text: without this every rewrite would add another run of them.
+void TrimTrailingSpace(std::string &text) {
+  while (!text.empty() && IsSpace(text.back()))
+    text.pop_back();
+}
+
 std::string Indent(int depth) {
   if (depth <= 0)
     return {};
@@ -83,7 +118,7 @@ size_t XmlParser::ReadValue(size_t pos, std::string &value) const {
     size_t start = pos;
     while (pos < text_.size() && !IsSpace(text_[pos]))
       ++pos;
-    value.assign(text_.substr(start, pos - start));
+    value = DecodeQuotes(text_.substr(start, pos - start));
     return pos;
   }
   size_t start = pos + 1;
@@ -91,11 +126,11 @@ size_t XmlParser::ReadValue(size_t pos, std::string &value) const {
   for (;;) {
     size_t quote = text_.find('"', scan);
     if (quote == std::string_view::npos) {
-      value.assign(text_.substr(start));
+      value = DecodeQuotes(text_.substr(start));
       return text_.size();
     }
     if (At(quote + 1) != '"') {
-      value.assign(text_.substr(start, quote - start));
+      value = DecodeQuotes(text_.substr(start, quote - start));
       return quote + 1;
     }
     scan = quote + 2;
@@ -177,6 +212,8 @@ XmlParser::Result XmlParser::ReadContent(size_t &pos, int depth, XmlElement &ele
       element.children_.push_back(std::move(child));
       pos = after;
     }
+    if (!element.children_.empty())
+      TrimTrailingSpace(element.text_);
   }
   ReadClosingTag(pos, element);
   return Result::kElement;
@@ -274,7 +311,7 @@ std::string XmlElement::OpeningTag() const {
     tag += ' ';
     tag += name;
     tag += "=\"";
-    tag += value;
+    AppendEncodedQuotes(tag, value);
     tag += '"';
   }
   return tag;

@@ -2,9 +2,9 @@
 // The program's own small XML element: most server messages other than the
 // order dialect are one such element (credit limits, allocations, crosses,
 // notices, station identification...). The dialect is deliberately small:
-// 7-bit text only, no entity references, no comments, no processing
-// instructions; the parser is lenient about closing tags because servers have
-// always been sloppy there.
+// 7-bit text only, no entity references but "&quot;" in attribute values, no
+// comments, no processing instructions; the parser is lenient about closing
+// tags because servers have always been sloppy there.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -59,7 +59,10 @@ public:
   const std::map<std::string, std::string, std::less<>> &GetAttributes() const { return attributes_; }
 
   // Depth 0 for a message; deeper levels start on a line of their own,
-  // indented by one tab per level. Attribute values are written as stored.
+  // indented by one tab per level. Attribute values are written as stored,
+  // except that a double quote goes out as "&quot;" (Parse reads it back).
+  // Parse drops the white space between an element's text and its first
+  // child, which is where writing puts its layout.
   std::string ToString(int depth = 0) const;
   // The opening tag without its '>': "<", the name and the attributes.
   std::string OpeningTag() const;

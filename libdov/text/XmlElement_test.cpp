@@ -25,7 +25,12 @@ TEST(XmlElementParse, ReadsMessagesAsTheServersWriteThem) {
       {"empty element", "<a/>", "<a />"},
       {"leading junk ignored", "junk\r\n< Credit Limit=\"5\" Acct=\"X1\"/>", "<Credit Acct=\"X1\" Limit=\"5\" />"},
       {"text with leading blanks skipped", "<a>  hi there </a>", "<a>hi there </a>"},
-      {"doubled quote kept", "<a v=\"a\"\"b\"/>", "<a v=\"a\"\"b\" />"},
+      // Read as two quote characters, which now go out as entities.
+      {"doubled quote kept", "<a v=\"a\"\"b\"/>", "<a v=\"a&quot;&quot;b\" />"},
+      {"quote entity in a value", "<a v=\"say &quot;hi&quot;\" w=x&quot; />", "<a v=\"say &quot;hi&quot;\" w=\"x&quot;\" />"},
+      {"other entities stay as written", "<a v=\"&amp;&lt;&quot\"/>", "<a v=\"&amp;&lt;&quot\" />"},
+      {"layout before a child is not text", "<r>hi \r\n\t <c/></r>", "<r>hi\n\t<c /></r>"},
+      {"trailing blanks kept without children", "<r>hi <3</r>", "<r>hi </r>"},
       {"unquoted value runs to white space", "<a v=12 w=\"x\"/>", "<a v=\"12\" w=\"x\" />"},
       {"repeated attribute replaces", "<a v=\"1\" v=\"2\"/>", "<a v=\"2\" />"},
       {"'=' then '>' ends the attributes", "<a v=>text</a>", "<a>text</a>"},
@@ -153,7 +158,7 @@ TEST(XmlElementWrite, IndentsChildrenAndEscapesText) {
   XmlElement *second = message.AddChild("Item");
   second->SetText("t");
   second->AddChild("Sub");
-  EXPECT_EQ(message.ToString(), "<Alloc Acct=\"X\" Id=\"A\"1\">a[b]c"
+  EXPECT_EQ(message.ToString(), "<Alloc Acct=\"X\" Id=\"A&quot;1\">a[b]c"
                                 "\n\t<Item Qty=\"5\" />"
                                 "\n\t<Item>t\n\t\t<Sub />\n\t</Item>"
                                 "</Alloc>");
@@ -179,6 +184,64 @@ TEST(XmlElementWrite, NestedElementSurvivesARoundTrip) {
   EXPECT_EQ(parsed->ToString(), written);
   EXPECT_EQ(parsed->FindNthChild("Params", 0)->FindNthChild("Param", 2)->GetText(), "value 20");
   EXPECT_EQ(parsed->FindNthChild("Note", 0)->GetText(), "x ] y");
+}
+
+TEST(XmlElementWrite, QuotesInValuesReadBack) {
+  const std::vector<std::string> values = {"\"", "a\"b", "\"\"", "say \"hi\" <now>", "&\"", "&quot", "x=\"1\" y"};
+  for (const auto &value : values) {
+    XmlElement element("Note");
+    element.SetAttribute("Text", value);
+    element.SetAttribute("Z", "after");
+    auto parsed = XmlElement::Parse(element.ToString());
+    ASSERT_TRUE(parsed) << value;
+    ASSERT_TRUE(parsed->GetAttribute("Text")) << value;
+    EXPECT_EQ(*parsed->GetAttribute("Text"), value);
+    ASSERT_TRUE(parsed->GetAttribute("Z")) << value;
+    EXPECT_EQ(*parsed->GetAttribute("Z"), "after") << value;
+  }
+  // The split messages carry the same opening tag.
+  XmlElement alloc("Alloc");
+  alloc.SetAttribute("Id", "A\"1");
+  alloc.AddChild("Account");
+  std::vector<std::string> chunks;
+  ASSERT_EQ(SplitXmlIntoChunks(alloc, chunks), 1u);
+  EXPECT_EQ(chunks[0], "<Alloc Id=\"A&quot;1\">\n\t<Account /></Alloc>");
+}
+
+TEST(XmlElementWrite, TextBeforeChildrenKeepsItsShapeOverRewrites) {
+  XmlElement root("Item");
+  root.SetText("t");
+  root.AddChild("Sub")->SetText("s");
+  std::string written = root.ToString();
+  for (int i = 0; i < 3; ++i) {
+    auto parsed = XmlElement::Parse(written);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->GetText(), "t");
+    EXPECT_EQ(parsed->ToString(), written);
+    written = parsed->ToString();
+  }
+}
+
+TEST(XmlElementWrite, AValidFileReadsAndWritesBackByteForByte) {
+  // As the station writes it: nested children under texts, tabs, quotes as
+  // entities, other entities and brackets as written.
+  const std::string file = "<Strategy Name=\"VWAP &quot;A&quot;\" Note=\"R&amp;D\" Start=\"09:30:00\">header"
+                           "\n\t<Params>p"
+                           "\n\t\t<Param Key=\"K0\">value 0</Param>"
+                           "\n\t\t<Param Key=\"K1\">value [10]</Param>"
+                           "\n\t\t<Limits>"
+                           "\n\t\t\t<Max Qty=\"1000\" />"
+                           "\n\t\t</Limits>"
+                           "\n\t</Params>"
+                           "\n\t<Note>x ] y &amp; z</Note>"
+                           "\n\t<Empty />"
+                           "</Strategy>";
+  auto parsed = XmlElement::Parse(file);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(*parsed->GetAttribute("Name"), "VWAP \"A\"");
+  EXPECT_EQ(parsed->GetText(), "header");
+  EXPECT_EQ(parsed->FindNthChild("Params", 0)->GetText(), "p");
+  EXPECT_EQ(parsed->ToString(), file);
 }
 
 TEST(XmlElementAccess, SetAttributeWithEmptyValueRemovesIt) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/net/NetNotices.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/common/Version2Logon.h"
@@ -91,6 +92,9 @@ public:
     listen_address_ = address;
     listen_address_set_ = true;
   }
+  // Who tells the user that the listener could not bind (the program's
+  // boxes); without one the failure is only logged. Not owned.
+  void SetNotices(NetNotices *notices) { notices_ = notices; }
   bool IsShutDown() const { return shut_down_; }
 
   // ---- sessions -----------------------------------------------------------------------
@@ -239,6 +243,7 @@ protected:
   std::unique_ptr<Subscriber> listener_;
   uint32_t listen_address_ = 0;
   bool listen_address_set_ = false;
+  NetNotices *notices_ = nullptr;
   Master *master_ = nullptr;
   Tally received_, sent_, updates_, topic_sent_;
   bool feed_routing_ = false;

@@ -17,6 +17,7 @@ int ServingManager<Derived, Traits, Interface>::Listen(uint16_t port) {
     if (listen_address_set_)
       listener_->SetListenAddress(listen_address_);
   }
+  listener_->SetNotices(notices_);
   return listener_->DoListen(port);
 }
 

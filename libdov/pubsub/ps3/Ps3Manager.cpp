@@ -199,6 +199,7 @@ int ps3Manager::Listen(uint16_t port) {
     if (listen_address_set_)
       listener_->SetListenAddress(listen_address_);
   }
+  listener_->SetNotices(notices_);
   return listener_->DoListen(port);
 }
 

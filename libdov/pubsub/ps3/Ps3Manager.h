@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "libdov/net/NetNotices.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
 #include "libdov/pubsub/common/ServingSupport.h"
@@ -52,6 +53,9 @@ public:
                     const std::string &branch, const std::string &trader, int cost_bias) override;
   int Listen(uint16_t port) override;
   uint16_t GetListenPort() const;
+  // Who tells the user that the listener could not bind; without one the
+  // failure is only logged. Not owned.
+  void SetNotices(NetNotices *notices) { notices_ = notices; }
   // Where a listener binds (any address unless set): the tool serves loopback only.
   void SetListenAddress(uint32_t address) {
     listen_address_ = address;
@@ -218,6 +222,7 @@ private:
   std::unique_ptr<ps3Subscriber> listener_;
   uint32_t listen_address_ = 0;
   bool listen_address_set_ = false;
+  NetNotices *notices_ = nullptr;
   ps3ApplicationMaster *master_ = nullptr;
   ps3SelectPublisherStrategy *strategy_ = nullptr;
   ps3TickSizeTables *tick_tables_ = nullptr;

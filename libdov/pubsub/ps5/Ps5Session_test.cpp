@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/ServingSupport.h"
@@ -245,6 +246,59 @@ TEST_F(Ps5SessionTest, OverTheLimitTheServerSaysSoAndStaysOpen) {
   EXPECT_EQ(1, Holders("IBM"));
   EXPECT_EQ(0, Holders("MSFT"));
   EXPECT_FALSE(ServerSession()->IsClosed());
+}
+
+TEST_F(Ps5SessionTest, TheServerRelaysDownstreamAndTheStationsOwnManagerRelaysNothing) {
+  ps5Publisher *p = Open("jdoe", "pw");
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
+  uint32_t bits = 0x4000;
+  ASSERT_EQ(0, client_->SubscribeTrades("IBM", bits));
+  ASSERT_TRUE(RunUntil([&] { return Holders("IBM") == 1; }));
+
+  CTarv5Data trade("IBM");
+  trade.LastType = kTarv5Trade;
+  trade.Price = 101.25;
+  trade.Volume = 300;
+  trade.MarketCenter = 'N';
+  Serve(LiveFrame(trade));
+  trade.Volume = 400;
+  Serve(LiveFrame(trade));
+  ASSERT_TRUE(RunUntil([&] { return client_master_.trades.size() == 2; }));
+
+  // The serving manager relays each update to its downstream session.
+  EXPECT_EQ(2u, server_->FindTopic("IBM")->GetSentCount());
+  // The station's manager delivers to its owner only: no listener, no
+  // downstream session, nothing relayed from its topics.
+  EXPECT_EQ(nullptr, client_->GetListener());
+  EXPECT_TRUE(client_->Subscribers().empty());
+  ps5TopicImpl *own = client_->FindTopic("IBM");
+  ASSERT_NE(nullptr, own);
+  EXPECT_EQ(0, own->GetSubscriberCount());
+  EXPECT_EQ(0u, own->GetSentCount());
+  EXPECT_EQ(2u, own->GetUpdateCount());
+}
+
+// Records the warnings a manager's listener shows instead of putting up a box.
+class RecordingNotices : public NetNotices {
+public:
+  void ShowWarning(const std::string &text, const std::string &caption) override {
+    shown.push_back(caption + " | " + text);
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(Ps5SessionTest, AListenerThatCannotBindTellsTheManagersNoticesOnly) {
+  RecordingNotices notices;
+  ps5Manager second;
+  second.SetNotices(&notices);
+  second.SetListenAddress(plat::kInaddrLoopback);
+  EXPECT_NE(0, second.Listen(port_)); // the server holds it
+  EXPECT_EQ(notices.shown, std::vector<std::string>{"Bind error on listener. | Please restart application."});
+
+  ps5Manager headless; // no notices: the log line is all
+  headless.SetListenAddress(plat::kInaddrLoopback);
+  EXPECT_NE(0, headless.Listen(port_));
+  EXPECT_EQ(1u, notices.shown.size());
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,10 @@ protected:
     publisher = manager.CreatePublisher();
   }
   testkit::StationEnv env;
-  ps6Manager manager{kConstants, 1};
+  // Declared before the manager: the manager's shutdown still reaches the
+  // records of its topics.
   testing::RecordingMaster master;
+  ps6Manager manager{kConstants, 1};
   ps6Publisher *publisher = nullptr;
 };
 
@@ -247,6 +251,63 @@ TEST_F(Ps6PublisherLinkTest, ShutdownClosesTheLinkAndWaitsForTheClose) {
   EXPECT_GE(env.clock.TickMs(), before + 100);
   EXPECT_EQ("", testkit::ReadExactly(peer, 1)); // the server sees the close
   EXPECT_EQ(nullptr, manager.GetSession(0));
+}
+
+// The session-wide cost of one bit, as the server answers a cost query.
+std::string CostAnswer(uint32_t bit, uint16_t cost) {
+  std::string answer = Type(1) + Name(kTarv6AllTopics);
+  AppendInt32(answer, bit);
+  answer += static_cast<char>(cost & 0xFF);
+  answer += static_cast<char>(cost >> 8);
+  return answer;
+}
+
+bool NothingMoreSent(int peer) {
+  char byte = 0;
+  return recv(peer, &byte, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+TEST_F(Ps6PublisherLinkTest, ARequestTakenBeforeTheCostsIsSubscribedWhenTheyCome) {
+  // Queued before the logon: the session takes it as soon as the logon is
+  // accepted, while it has no cost to choose a supplier by.
+  manager.QueueRequest("ACC2", 7);
+  const int peer = Connect();
+  testkit::SendAll(peer, testkit::Frame(Type(3) + Name("c")));
+  Pump();
+  CheckLogon(peer, "c");
+  testkit::SendAll(peer, testkit::Frame(Type(2)));
+  Pump();
+  for (int b = 0; b < 32; ++b)
+    ASSERT_EQ(ps6wire::MakeCostQuery(1u << b), ReadFrame(peer)) << b;
+  EXPECT_EQ(1u, publisher->GetRequestsHandedOver());
+  EXPECT_EQ(0u, manager.GetRequestCount());
+  EXPECT_TRUE(NothingMoreSent(peer)); // no subscription without a cost
+
+  // The costs come, the last bit's closing the round: the topic is
+  // subscribed, and the image the server answers with reaches the owner.
+  std::string costs;
+  for (int b = 0; b < 32; ++b)
+    costs += testkit::Frame(CostAnswer(1u << b, 100));
+  testkit::SendAll(peer, costs);
+  Pump();
+  EXPECT_EQ(ps6wire::MakeSubscribe(ps6wire::kSubscribe, "ACC2", 7), ReadFrame(peer));
+  std::string values(1, static_cast<char>(kTarv6ValuesSection));
+  std::string content(1, static_cast<char>(107));
+  AppendInt64Value(content, 5000);
+  AppendLengthPrefixed(values, content);
+  master.Clear();
+  testkit::SendAll(peer, testkit::Frame(Type(0) + Name("ACC2") + values));
+  Pump();
+  EXPECT_EQ(std::vector<std::string>{"update ACC2"}, master.EventsStartingWith("update"));
+  ASSERT_NE(nullptr, master.FindAccount("ACC2"));
+  EXPECT_EQ(5000, master.FindAccount("ACC2")->MaxOrderQuantity());
+
+  // Asked for again while held: nothing more goes on the wire.
+  manager.QueueRequest("ACC2", 7);
+  Pump();
+  EXPECT_EQ(2u, publisher->GetRequestsHandedOver());
+  EXPECT_TRUE(NothingMoreSent(peer));
+  close(peer);
 }
 
 TEST(Ps6SessionKeyTest, SumsDateUserAndPasswordIntoEightBytes) {
