@@ -27,7 +27,7 @@ enum : uint32_t {
 class UserNotifier {
 public:
   virtual ~UserNotifier() = default;
-  // A modal box; returns the button chosen (platform/ui/Prompt.h values).
+  // A modal box; returns the button chosen (platform/ui/kernel/Prompt.h values).
   virtual int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) = 0;
   // A box that stays open while the station works on; a second one with the
   // same title while the first is open is not shown. Returns whether shown.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ListSource.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/controls/ListSource.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

@@ -15,7 +15,7 @@
 #include "app/ui/frame/Themes.h"
 #include "app/ui/frame/ToolBars.h"
 #include "app/ui/frame/WindowNotifier.h"
-#include "platform/ui/WindowServices.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 

@@ -9,8 +9,8 @@
 #include "app/foundation/windows/Diagnostics.h"
 #include "app/foundation/windows/ServerConnectionDetail.h"
 #include "app/ui/frame/FrameServices.h"
-#include "platform/ui/WindowServices.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WindowServices.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "libdov/log/BugOut.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

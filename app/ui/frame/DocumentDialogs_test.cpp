@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/ManualLoop.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 

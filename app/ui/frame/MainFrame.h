@@ -22,7 +22,7 @@
 #include "app/ui/frame/Themes.h"
 #include "app/ui/frame/ToolBars.h"
 #include "platform/core/Types.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace dov {
 struct RouterMessageHeader;

@@ -5,7 +5,7 @@
 
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/kernel/Geometry.h"
 
 namespace qel {
 

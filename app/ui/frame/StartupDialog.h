@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ControlSurface.h"
+#include "platform/ui/kernel/ControlSurface.h"
 
 namespace qel {
 

@@ -4,7 +4,7 @@
 // and the quote line of the current security.
 #include <string>
 
-#include "platform/ui/ControlSurface.h"
+#include "platform/ui/kernel/ControlSurface.h"
 
 namespace qel {
 

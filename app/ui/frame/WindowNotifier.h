@@ -7,7 +7,7 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/ui/frame/ExecutionSounds.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

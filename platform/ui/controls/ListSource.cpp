@@ -1,4 +1,4 @@
-#include "platform/ui/ListSource.h"
+#include "platform/ui/controls/ListSource.h"
 
 #include <algorithm>
 

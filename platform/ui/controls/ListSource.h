@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/kernel/Geometry.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ChildProcess.h"
+#include "platform/ui/kernel/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/ChildProcess.h"
+#include "platform/ui/kernel/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/kernel/Clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // pixels in the window's client area unless said otherwise.
 #include <string>
 
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/Geometry.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/kernel/DialogTemplate.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
-#include "platform/ui/WindowServices.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 #include <algorithm>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 

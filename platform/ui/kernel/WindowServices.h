@@ -13,8 +13,8 @@
 
 #include "platform/core/Process.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Clipboard.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace plat {
 

@@ -13,9 +13,9 @@
 #include <tuple>
 
 #include "platform/loop/MessageLoop.h"
-#include "platform/ui/ControlSurface.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/WindowServices.h"
+#include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace plat {
 

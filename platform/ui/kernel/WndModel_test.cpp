@@ -1,4 +1,4 @@
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 #include <gtest/gtest.h>
 
