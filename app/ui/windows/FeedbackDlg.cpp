@@ -1,4 +1,4 @@
-#include "app/ui/frame/DocumentDialogs.h"
+#include "app/ui/windows/FeedbackDlg.h"
 
 #include <utility>
 
@@ -35,7 +35,7 @@ const plat::DialogTemplate &CFeedbackDlg::Template() {
   return tmpl;
 }
 
-CFeedbackDlg::CFeedbackDlg(plat::WindowServices &services, FeedbackWindowText feedback)
+CFeedbackDlg::CFeedbackDlg(plat::WindowServices &services, FeedbackText feedback)
     : CDialogModel(services, Template()), m_feedback(std::move(feedback)) {
   OnCommand(kLink, [this] { OnLink(); });
 }

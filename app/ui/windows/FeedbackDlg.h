@@ -2,27 +2,37 @@
 // The two windows the document's router messages open through the frame's
 // ports: the feedback window (modeless, a message from the desk with a link)
 // and the primary-exchange dialog (modal, the listing exchange of a stock).
+// Both need only the window services.
 #include <string>
 
-#include "app/document/DocumentPorts.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
+
+// What the feedback window shows: the router's title and message, and a
+// link with its tool tip and button text.
+struct FeedbackText {
+  std::string title;
+  std::string message;
+  std::string url;
+  std::string toolTip;
+  std::string buttonText;
+};
 
 class CFeedbackDlg : public plat::CDialogModel {
 public:
   enum : int { kIdd = 338, kMessage = 3401, kLink = 3402 };
 
-  CFeedbackDlg(plat::WindowServices &services, FeedbackWindowText feedback);
+  CFeedbackDlg(plat::WindowServices &services, FeedbackText feedback);
   static const plat::DialogTemplate &Template();
-  const FeedbackWindowText &Feedback() const { return m_feedback; }
+  const FeedbackText &Feedback() const { return m_feedback; }
 
 protected:
   bool OnInitDialog() override;
 
 private:
   void OnLink();
-  FeedbackWindowText m_feedback;
+  FeedbackText m_feedback;
 };
 
 class CPrimaryExchangeDlg : public plat::CDialogModel {

@@ -1,4 +1,4 @@
-#include "app/ui/frame/DocumentDialogs.h"
+#include "app/ui/windows/FeedbackDlg.h"
 
 #include <gtest/gtest.h>
 

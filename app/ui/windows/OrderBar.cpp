@@ -1,4 +1,4 @@
-#include "app/ui/frame/OrderBar.h"
+#include "app/ui/windows/OrderBar.h"
 
 #include <algorithm>
 

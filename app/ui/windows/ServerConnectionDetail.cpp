@@ -1,13 +1,17 @@
-#include "app/foundation/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/ServerConnectionDetail.h"
 
 #include <algorithm>
 
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/windows/DialogPosition.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/positions/CreditLinkView.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/session/RouterLinkView.h"
 
 namespace qel {
 
+using dov::RouterLinkState;
 using plat::ControlKind;
 using plat::Ctl;
 
@@ -64,8 +68,9 @@ const plat::DialogTemplate &CServerConnectionDetail::Template() {
   return tmpl;
 }
 
-CServerConnectionDetail::CServerConnectionDetail(plat::WindowServices &services, ServerLinks &links)
-    : CDialogModel(services, Template()), links_(links) {
+CServerConnectionDetail::CServerConnectionDetail(const WindowContext &context)
+    : CDialogModel(context.services, Template()), routers_(*context.routers), quotes_(*context.quotes),
+      credit_(*context.credit), main_window_(context.mainWindow) {
   OnMessage(kMsgFillDropDown, [this](plat::WParam w, plat::LParam l) {
     FillDropDown(static_cast<int>(w), *reinterpret_cast<std::vector<std::string> *>(l));
     return plat::LResult{0};
@@ -117,24 +122,24 @@ plat::CellLook CServerConnectionDetail::CellLookOf(int row, int column) const {
 bool CServerConnectionDetail::OnInitDialog() {
   CDialogModel::OnInitDialog();
   Surface().SetTitle(LoadResourceString(kIdsServerConnectionDetail));
-  const RouterLinkState orders = links_.OrderRouter();
-  const RouterLinkState book = links_.BookRouter();
-  const bool option_flags = links_.AnyOptionFxIndexShown();
+  const RouterLinkState orders = routers_.OrderRouter();
+  const RouterLinkState book = routers_.BookRouter();
+  const bool option_flags = quotes_.AnyOptionFxIndexShown();
   const auto add = [this](const char *type, const std::string &server) { rows_.push_back({type, server, "", -1}); };
   if (orders.exists)
     add("Orders", HostAndQueue(orders));
-  if (links_.AnyStockFeedShown())
-    add("Stock Quotes", links_.StockQuoteMachine());
-  if (links_.HasOptionProcessor() && option_flags)
-    add("Option / FX Quotes", links_.OptionQuoteMachine());
-  if (links_.AnyStockFeedShown() || option_flags)
-    add("Time And Sales", links_.HasTimeAndSales() ? links_.TimeAndSalesMachine() : std::string());
-  if (links_.HasCreditLimitProcessor())
-    add("Credit Limit", links_.CreditServerName());
+  if (quotes_.AnyStockFeedShown())
+    add("Stock Quotes", quotes_.StockQuoteMachine());
+  if (quotes_.HasOptionProcessor() && option_flags)
+    add("Option / FX Quotes", quotes_.OptionQuoteMachine());
+  if (quotes_.AnyStockFeedShown() || option_flags)
+    add("Time And Sales", quotes_.HasTimeAndSales() ? quotes_.TimeAndSalesMachine() : std::string());
+  if (credit_.HasCreditLimitProcessor())
+    add("Credit Limit", credit_.CreditServerName());
   if (book.exists)
     add("Book", HostAndQueue(book));
-  if (links_.HasActivGateway())
-    add("Activ Financial Quotes", links_.ActivServer());
+  if (quotes_.HasActivGateway())
+    add("Activ Financial Quotes", quotes_.ActivServer());
   Surface().AttachList(kList, this);
   SetTimer(kRefreshTimer, 1000);
   return true;
@@ -149,58 +154,59 @@ int CServerConnectionDetail::FindRow(const std::string &type) const {
 
 std::string CServerConnectionDetail::CurrentServer(const std::string &type) const {
   if (type == "Orders") {
-    const RouterLinkState link = links_.OrderRouter();
+    const RouterLinkState link = routers_.OrderRouter();
     return link.exists ? HostAndQueue(link) : std::string();
   }
   if (type == "Book") {
-    const RouterLinkState link = links_.BookRouter();
+    const RouterLinkState link = routers_.BookRouter();
     return link.exists ? HostAndQueue(link) : std::string();
   }
   if (type == "Stock Quotes")
-    return links_.StockQuoteMachine();
+    return quotes_.StockQuoteMachine();
   if (type == "Option / FX Quotes")
-    return links_.HasOptionProcessor() ? links_.OptionQuoteMachine() : std::string();
+    return quotes_.HasOptionProcessor() ? quotes_.OptionQuoteMachine() : std::string();
   if (type == "Time And Sales")
-    return links_.HasTimeAndSales() ? links_.TimeAndSalesMachine() : std::string();
+    return quotes_.HasTimeAndSales() ? quotes_.TimeAndSalesMachine() : std::string();
   if (type == "Credit Limit")
-    return links_.HasCreditSession() ? links_.CreditServerName() : std::string();
+    return credit_.HasCreditSession() ? credit_.CreditServerName() : std::string();
   if (type == "Activ Financial Quotes")
-    return links_.ActivServer();
+    return quotes_.ActivServer();
   return {};
 }
 
 // {state, text}; a state of -2 leaves the row as it stands.
 std::pair<int, std::string> CServerConnectionDetail::StateOf(const std::string &type) const {
-  const bool first = links_.FirstMessageArrived();
+  const bool first = routers_.FirstMessageArrived();
   if (type == "Orders")
-    return RouterState(links_.OrderRouter(), first, true);
+    return RouterState(routers_.OrderRouter(), first, true);
   if (type == "Book")
-    return RouterState(links_.BookRouter(), first, false);
+    return RouterState(routers_.BookRouter(), first, false);
   if (type == "Stock Quotes") {
-    if (!links_.HasEnabledStockFeed())
+    if (!quotes_.HasEnabledStockFeed())
       return {-1, "N/A"};
-    return links_.StockQuoteConnected() ? std::pair<int, std::string>{1, "UP"} : std::pair<int, std::string>{0, "DOWN"};
+    return quotes_.StockQuoteConnected() ? std::pair<int, std::string>{1, "UP"}
+                                         : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Option / FX Quotes") {
-    if (!links_.HasOptionProcessor())
+    if (!quotes_.HasOptionProcessor())
       return {-2, ""};
-    if (!links_.HasEnabledOptionFxIndexFeed())
+    if (!quotes_.HasEnabledOptionFxIndexFeed())
       return {-1, "N/A"};
-    return links_.OptionConnected() ? std::pair<int, std::string>{1, "UP"} : std::pair<int, std::string>{0, "DOWN"};
+    return quotes_.OptionConnected() ? std::pair<int, std::string>{1, "UP"} : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Time And Sales")
-    return links_.HasTimeAndSales() && links_.TimeAndSalesConnected() ? std::pair<int, std::string>{1, "UP"}
-                                                                      : std::pair<int, std::string>{0, "DOWN"};
+    return quotes_.HasTimeAndSales() && quotes_.TimeAndSalesConnected() ? std::pair<int, std::string>{1, "UP"}
+                                                                        : std::pair<int, std::string>{0, "DOWN"};
   if (type == "Credit Limit") {
-    if (!links_.HasCreditLimitProcessor())
+    if (!credit_.HasCreditLimitProcessor())
       return {-2, ""};
-    return links_.HasCreditSession() && links_.CreditConnected() ? std::pair<int, std::string>{1, "UP"}
-                                                                 : std::pair<int, std::string>{0, "DOWN"};
+    return credit_.HasCreditSession() && credit_.CreditConnected() ? std::pair<int, std::string>{1, "UP"}
+                                                                   : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Activ Financial Quotes") {
-    if (!links_.IsActivConnected())
+    if (!quotes_.IsActivConnected())
       return {0, "DOWN"};
-    switch (links_.ActivStatus()) {
+    switch (quotes_.ActivStatus()) {
     case 0:
     case 1:
       return {-1, "INIT"};
@@ -267,15 +273,15 @@ void CServerConnectionDetail::FillDropDown(int column, std::vector<std::string> 
   const Row &row = rows_[selected_];
   edited_server_ = row.server;
   if (row.type == "Orders" || row.type == "Book") {
-    const RouterLinkState link = row.type == "Orders" ? links_.OrderRouter() : links_.BookRouter();
-    for (const std::string &host : links_.RouterHosts())
+    const RouterLinkState link = row.type == "Orders" ? routers_.OrderRouter() : routers_.BookRouter();
+    for (const std::string &host : routers_.RouterHosts())
       items.push_back(link.exists && host == link.current_host ? HostAndQueue(link) : host);
   } else if (row.type == "Stock Quotes" || row.type == "Option / FX Quotes" || row.type == "Time And Sales") {
-    items = Distinct(links_.QuoteMachines());
+    items = Distinct(quotes_.QuoteMachines());
   } else if (row.type == "Credit Limit") {
-    items = Distinct(links_.CreditLimitMachines());
+    items = Distinct(credit_.CreditLimitMachines());
   } else if (row.type == "Activ Financial Quotes") {
-    items = Distinct(links_.GatewayMachines());
+    items = Distinct(quotes_.GatewayMachines());
   }
 }
 
@@ -285,7 +291,7 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
   const std::string type = rows_[end.row].type;
   if (type.empty())
     return;
-  if (links_.InStartupMode()) {
+  if (routers_.InStartupMode()) {
     MessageBox("Please wait for Qel to finish loading before switching servers.", kProgramTitle,
                plat::kMbOk | plat::kMbIconInformation);
     return;
@@ -296,11 +302,11 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
   int attempts = 0;
   const std::string &chosen = end.text;
   const auto rotate_router = [&](bool book) {
-    for (RouterLinkState link = book ? links_.BookRouter() : links_.OrderRouter();
+    for (RouterLinkState link = book ? routers_.BookRouter() : routers_.OrderRouter();
          link.exists && link.current_host != chosen && attempts < 4;
-         link = book ? links_.BookRouter() : links_.OrderRouter()) {
+         link = book ? routers_.BookRouter() : routers_.OrderRouter()) {
       ++attempts;
-      links_.ChangeServers(book);
+      routers_.ChangeServers(book);
     }
   };
   if (type == "Orders") {
@@ -308,45 +314,52 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
     MessageBox("Please wait. Switching servers.", kProgramTitle,
                plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   } else if (type == "Stock Quotes") {
-    if (links_.AnyStockFeedShown())
-      links_.SwitchQuoteMachine(chosen);
+    if (quotes_.AnyStockFeedShown())
+      quotes_.SwitchQuoteMachine(chosen);
   } else if (type == "Option / FX Quotes") {
-    if (links_.AnyOptionFxIndexShown() && links_.HasOptionProcessor())
-      while (links_.OptionQuoteMachine() != chosen && attempts < 4) {
+    if (quotes_.AnyOptionFxIndexShown() && quotes_.HasOptionProcessor())
+      while (quotes_.OptionQuoteMachine() != chosen && attempts < 4) {
         ++attempts;
-        links_.ReconnectOption();
+        quotes_.ReconnectOption();
       }
   } else if (type == "Time And Sales") {
-    if (links_.HasTimeAndSales())
-      while (links_.TimeAndSalesMachine() != chosen && attempts < 4) {
+    if (quotes_.HasTimeAndSales())
+      while (quotes_.TimeAndSalesMachine() != chosen && attempts < 4) {
         ++attempts;
-        if (links_.FirstMessageArrived())
-          links_.RestartTimeAndSales();
+        if (routers_.FirstMessageArrived())
+          quotes_.RestartTimeAndSales();
       }
   } else if (type == "Credit Limit") {
-    if (links_.HasCreditLimitProcessor())
+    if (credit_.HasCreditLimitProcessor())
       MessageBox("User directed change of CL servers is not supported.", kProgramTitle,
                  plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   } else if (type == "Book") {
     rotate_router(true);
   } else if (type == "Activ Financial Quotes") {
-    links_.SwitchActivServer(chosen);
+    quotes_.SwitchActivServer(chosen);
   }
   if (attempts >= 4)
     BugOutLog(1, "ServerConnectionDetail", __LINE__, "Error switching server(%i).", end.row);
-  links_.UpdateStatusPanes();
+  if (main_window_)
+    main_window_->UpdateStatusPanes();
 }
 
-void OpenServerConnectionDetail(plat::WindowServices &services, ServerLinks &links) {
-  plat::WindowRegistry &windows = services.windows();
+bool OpenServerConnectionDetail(const WindowContext &context) {
+  if (!context.routers || !context.quotes || !context.credit) {
+    BugOutLog(1, "ServerConnectionDetail", __LINE__, "OpenServerConnectionDetail() the station's links are not there");
+    return false;
+  }
+  plat::WindowRegistry &windows = context.services.windows();
   if (const plat::WindowId open = windows.FindByTitle(LoadResourceString(kIdsServerConnectionDetail), true)) {
     windows.Show(open, plat::kSwShowNormal);
-    return;
+    return true;
   }
-  auto *dialog = new CServerConnectionDetail(services, links);
+  auto *dialog = new CServerConnectionDetail(context);
   dialog->SetAutoDelete(true);
-  if (dialog->Create(0))
-    dialog->ShowWindow(plat::kSwShowNormal);
+  if (!dialog->Create(0))
+    return false;
+  dialog->ShowWindow(plat::kSwShowNormal);
+  return true;
 }
 
 } // namespace qel

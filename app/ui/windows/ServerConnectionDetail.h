@@ -3,81 +3,27 @@
 // the server it uses and whether it is up, refreshed every second; the
 // Server column offers the link's other machines and, once the user
 // confirms, makes the link switch.
+//
+// It is the window a new one copies: it lives in its area's windows folder,
+// reads what it shows through the views the owners of the links give
+// (routers: libdov/session, quotes: app/marketdata, credit: app/positions),
+// all taken from its WindowContext; its layout table is its Template(); its
+// test drives it on the fake surface; the gallery lists and renders it.
 #include <string>
 #include <vector>
 
+#include "app/ui/context/WindowContext.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/WndModel.h"
 
+namespace dov {
+class RouterLinksView;
+} // namespace dov
+
 namespace qel {
 
-// A router session as the window sees it.
-struct RouterLinkState {
-  bool exists = false;
-  std::string current_host;
-  std::string queue;
-  bool logged_elsewhere = false;
-  bool min_version = false;
-  bool auth_failed = false; // unknown user or wrong password
-  bool has_socket = false;
-  bool open = false;    // has a socket and is connected and signed on
-  bool aborted = false; // a close of its transport carried error 10053
-};
-
-// The document's links, processors and display flags.
-class ServerLinks {
-public:
-  virtual ~ServerLinks() = default;
-  virtual bool InStartupMode() const = 0;
-  // The first order-router message of the run has arrived.
-  virtual bool FirstMessageArrived() const = 0;
-  virtual RouterLinkState OrderRouter() const = 0;
-  virtual RouterLinkState BookRouter() const = 0;
-  // Primary, backup and second backup.
-  virtual std::vector<std::string> RouterHosts() const = 0;
-  virtual std::vector<std::string> QuoteMachines() const = 0;
-  virtual std::vector<std::string> CreditLimitMachines() const = 0;
-  virtual std::vector<std::string> GatewayMachines() const = 0;
-  // Rotates a router session to its next server.
-  virtual void ChangeServers(bool book) = 0;
-
-  virtual bool AnyStockFeedShown() const = 0;
-  virtual bool HasEnabledStockFeed() const = 0;
-  virtual bool HasEnabledOptionFxIndexFeed() const = 0;
-  // One of ShowOptionQuotes, ShowFXQuotes, ShowSpxIndexQuotes or
-  // ShowNasdaqIndexQuotes is on.
-  virtual bool AnyOptionFxIndexShown() const = 0;
-
-  virtual std::string StockQuoteMachine() const = 0;
-  virtual bool StockQuoteConnected() const = 0;
-  virtual void SwitchQuoteMachine(const std::string &machine) = 0;
-  virtual bool HasActivGateway() const = 0;
-  virtual std::string ActivServer() const = 0;
-  virtual bool IsActivConnected() const = 0;
-  virtual int ActivStatus() const = 0;
-  virtual void SwitchActivServer(const std::string &machine) = 0;
-
-  virtual bool HasOptionProcessor() const = 0;
-  virtual std::string OptionQuoteMachine() const = 0;
-  virtual bool OptionConnected() const = 0;
-  virtual void ReconnectOption() = 0;
-
-  virtual bool HasTimeAndSales() const = 0;
-  virtual std::string TimeAndSalesMachine() const = 0;
-  virtual bool TimeAndSalesConnected() const = 0;
-  // Closes the sessions, marks the processor for a new connection and
-  // connects it again.
-  virtual void RestartTimeAndSales() = 0;
-
-  virtual bool HasCreditLimitProcessor() const = 0;
-  virtual bool HasCreditSession() const = 0;
-  // The session's server name; the processor's copy of the primary machine
-  // before there is a session.
-  virtual std::string CreditServerName() const = 0;
-  virtual bool CreditConnected() const = 0;
-
-  virtual void UpdateStatusPanes() = 0;
-};
+class CreditLinkView;
+class QuoteLinksView;
 
 // The private messages of the list's drop-down editor.
 enum : uint32_t {
@@ -101,7 +47,9 @@ public:
     int state = -1;
   };
 
-  CServerConnectionDetail(plat::WindowServices &services, ServerLinks &links);
+  // The context must hold the router, quote and credit views; the main
+  // window is optional.
+  explicit CServerConnectionDetail(const WindowContext &context);
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return "ServerConnectionDetail"; }
 
@@ -134,14 +82,18 @@ private:
   void Switch(const DropDownEnd &end);
   int FindRow(const std::string &type) const;
 
-  ServerLinks &links_;
+  dov::RouterLinksView &routers_;
+  QuoteLinksView &quotes_;
+  CreditLinkView &credit_;
+  MainWindowView *main_window_;
   std::vector<Row> rows_;
   int selected_ = -1;
   std::string edited_server_;
 };
 
-// The document's "Server Connection &Detail..." command: brings the open
-// window forward, or opens a new one.
-void OpenServerConnectionDetail(plat::WindowServices &services, ServerLinks &links);
+// The "Server Connection &Detail..." command: brings the open window
+// forward, or opens a new one. False when the context lacks a view the
+// window needs, or the window could not be made.
+bool OpenServerConnectionDetail(const WindowContext &context);
 
 } // namespace qel

@@ -1,7 +1,10 @@
-#include "app/foundation/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/ServerConnectionDetail.h"
 
 #include <gtest/gtest.h>
 
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/positions/CreditLinkView.h"
+#include "libdov/session/RouterLinkView.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -9,7 +12,11 @@
 namespace qel {
 namespace {
 
-class FakeLinks : public ServerLinks {
+using dov::RouterLinkState;
+
+// The station's links as the views of their owners show them, and the main
+// window's status panes.
+class FakeLinks : public dov::RouterLinksView, public QuoteLinksView, public CreditLinkView, public MainWindowView {
 public:
   FakeLinks() {
     orders.exists = true;
@@ -78,7 +85,7 @@ class ServerConnectionDetailTest : public ::testing::Test {
 protected:
   ServerConnectionDetailTest() {
     fakes.services.SetLoop(&loop);
-    OpenServerConnectionDetail(fakes.services, links);
+    EXPECT_TRUE(OpenServerConnectionDetail(context));
     surface = fakes.dialogs.OpenSurface(CServerConnectionDetail::kIdd);
     list = surface->control(CServerConnectionDetail::kList).list;
   }
@@ -95,6 +102,8 @@ protected:
   plat::ManualLoop loop{env.clock};
   plat::FakeWindowServices fakes;
   FakeLinks links;
+  const WindowContext context{
+      .services = fakes.services, .mainWindow = &links, .routers = &links, .quotes = &links, .credit = &links};
   plat::FakeSurface *surface = nullptr;
   plat::ListSource *list = nullptr;
 };
@@ -194,12 +203,34 @@ TEST_F(ServerConnectionDetailTest, StartUpModeCreditLimitAndQuoteSwitches) {
 
 TEST_F(ServerConnectionDetailTest, TheCommandBringsTheOpenWindowForwardAndOkCloses) {
   surface->ShowWindow(plat::kSwShowNormal);
-  OpenServerConnectionDetail(fakes.services, links);
+  EXPECT_TRUE(OpenServerConnectionDetail(context));
   EXPECT_EQ(fakes.dialogs.OpenCount(), 1u);
   surface->Click(plat::kIdOk);
   EXPECT_TRUE(surface->destroyed());
   loop.AdvanceMs(2000); // the timer died with the window
   EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
+}
+
+TEST_F(ServerConnectionDetailTest, DoesNotOpenWithoutTheLinksItShows) {
+  surface->Click(plat::kIdOk);
+  for (const WindowContext &partial :
+       {WindowContext{.services = fakes.services, .quotes = &links, .credit = &links},
+        WindowContext{.services = fakes.services, .routers = &links, .credit = &links},
+        WindowContext{.services = fakes.services, .routers = &links, .quotes = &links}}) {
+    EXPECT_FALSE(OpenServerConnectionDetail(partial));
+    EXPECT_EQ(fakes.dialogs.OpenCount(), 0u);
+  }
+}
+
+TEST_F(ServerConnectionDetailTest, WithoutAMainWindowASwitchStillHappens) {
+  surface->Click(plat::kIdOk);
+  const WindowContext no_frame{.services = fakes.services, .routers = &links, .quotes = &links, .credit = &links};
+  ASSERT_TRUE(OpenServerConnectionDetail(no_frame));
+  list = fakes.dialogs.OpenSurface(CServerConnectionDetail::kIdd)->control(CServerConnectionDetail::kList).list;
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  Pick(1, "q2");
+  EXPECT_EQ(links.switched_quote, "q2");
+  EXPECT_EQ(links.status_updates, 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/ui/frame/SplashWnd.h"
+#include "app/ui/windows/SplashWnd.h"
 
 #include <gtest/gtest.h>
 

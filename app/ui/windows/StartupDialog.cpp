@@ -1,4 +1,4 @@
-#include "app/ui/frame/StartupDialog.h"
+#include "app/ui/windows/StartupDialog.h"
 
 #include <fmt/printf.h>
 

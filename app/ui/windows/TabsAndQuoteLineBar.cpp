@@ -1,4 +1,4 @@
-#include "app/ui/frame/TabsAndQuoteLineBar.h"
+#include "app/ui/windows/TabsAndQuoteLineBar.h"
 
 namespace qel {
 

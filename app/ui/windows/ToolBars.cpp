@@ -1,4 +1,4 @@
-#include "app/ui/frame/ToolBars.h"
+#include "app/ui/windows/ToolBars.h"
 
 #include <ostream>
 
