@@ -18,7 +18,7 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/dialect/ZovevFix.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 

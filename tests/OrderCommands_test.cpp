@@ -37,7 +37,7 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/ManualLoop.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/TestRouter.h"

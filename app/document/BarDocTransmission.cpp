@@ -24,7 +24,7 @@
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

@@ -9,7 +9,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 namespace {

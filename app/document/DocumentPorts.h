@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/DocumentWindows.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace qel {
@@ -27,7 +28,7 @@ enum : uint32_t {
 class UserNotifier {
 public:
   virtual ~UserNotifier() = default;
-  // A modal box; returns the button chosen (platform/ui/Prompt.h values).
+  // A modal box; returns the button chosen (platform/ui/kernel/Prompt.h values).
   virtual int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) = 0;
   // A box that stays open while the station works on; a second one with the
   // same title while the first is open is not shown. Returns whether shown.
@@ -88,54 +89,6 @@ public:
   virtual void FillIntegratedQuoteWatchMenu() {}
   // A route the order bar offers from now on (the ping routes).
   virtual void AddRoute(const std::string & /*route*/) {}
-};
-
-// What the feedback window shows: the router's title and message, and a
-// link with its tool tip and button text.
-struct FeedbackWindowText {
-  std::string title;
-  std::string message;
-  std::string url;
-  std::string toolTip;
-  std::string buttonText;
-};
-
-// Tool windows the document opens, finds and closes. Until windows exist the
-// program's registry finds nothing and opens nothing.
-class DocumentWindows {
-public:
-  virtual ~DocumentWindows() = default;
-  virtual bool FindByTitle(const std::string &title) const = 0;
-  virtual bool DestroyByTitle(const std::string &title) = 0;
-  // Opens a window of a kind (the layout section name, e.g. "OrderBar"),
-  // with an optional argument (a symbol, an account); false when it cannot.
-  virtual bool OpenByKind(const std::string &kind, const std::string &argument) = 0;
-  // Closes every open window of a kind; returns how many closed.
-  virtual int CloseByKind(const std::string &kind) = 0;
-  // Whether a window with exactly this title is open and visible.
-  virtual bool IsTitleVisible(const std::string &title) const { return FindByTitle(title); }
-  // Writes the placement of the window with this title into the settings
-  // section; false when no such window is open.
-  virtual bool SavePlacement(const std::string & /*title*/, const std::string & /*section*/) { return false; }
-  // The account boxes of the open trading windows take the account where
-  // they do not hold it yet.
-  virtual void AddAccountToTradingWindows(const std::string & /*account*/) {}
-  // The trading windows read their settings again (the trader's rights
-  // changed).
-  virtual void ReloadTradingWindowSettings() {}
-  // The customer lists changed: the blotter and the main window redraw, the
-  // customer P/L windows are marked for refresh.
-  virtual void OnCustomerListsChanged() {}
-  // The strategy list of the open hot-key dialog is filled again.
-  virtual void FillHotKeyStrategyList() {}
-  // A route every open stock point-and-click window offers from now on.
-  virtual void AddRouteToStockWindows(const std::string & /*route*/) {}
-  // Opens the feedback window (modeless); false when there is none to open.
-  virtual bool ShowFeedback(const FeedbackWindowText & /*feedback*/) { return false; }
-  // Asks the primary-exchange dialog (modal) for the symbol's listing
-  // exchange: the letter chosen on OK, 0 when cancelled, -1 when there is
-  // no dialog to ask with.
-  virtual int AskPrimaryExchange(const std::string & /*symbol*/) { return -1; }
 };
 
 // The ports together, as the document receives them (not owned; each may be

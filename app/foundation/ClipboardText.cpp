@@ -1,6 +1,6 @@
 #include "app/foundation/ClipboardText.h"
 
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/kernel/Clipboard.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/kernel/Clipboard.h"
 #include "platform/ui/testing/ScopedClipboard.h"
 
 namespace qel {

@@ -1,6 +1,6 @@
 #include "app/foundation/MessageBoxes.h"
 
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

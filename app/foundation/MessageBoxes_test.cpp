@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/TextUtil.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 
 namespace qel {

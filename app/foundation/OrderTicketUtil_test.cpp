@@ -10,7 +10,7 @@
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/foundation/MessageBoxes.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 
 namespace qel {

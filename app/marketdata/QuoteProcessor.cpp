@@ -10,7 +10,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 namespace {

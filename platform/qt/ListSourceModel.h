@@ -9,7 +9,7 @@
 
 class QTableView;
 
-#include "platform/ui/ListSource.h"
+#include "platform/ui/controls/ListSource.h"
 
 namespace plat {
 

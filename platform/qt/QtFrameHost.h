@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ControlSurface.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/WindowServices.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WindowServices.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 

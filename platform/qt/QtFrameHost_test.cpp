@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "platform/qt/QtLoop.h"
-#include "platform/ui/ListSource.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/controls/ListSource.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 namespace {

@@ -24,7 +24,7 @@
 #include <algorithm>
 
 #include "platform/qt/ListSourceModel.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 

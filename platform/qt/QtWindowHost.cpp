@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "platform/qt/QtSurface.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/WindowServices.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace plat {
 

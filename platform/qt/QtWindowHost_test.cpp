@@ -17,7 +17,7 @@
 #include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtLoop.h"
 #include "platform/qt/QtSurface.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 namespace {

@@ -37,15 +37,32 @@ CASES = [
     ("a source in no row", {"somewhere/Else.cpp": "int x;\n"}, False),
     ("a new process-wide variable", {"app/orders/Order.cpp": "namespace { int g_count = 0; }\n"}, False),
     ("a g_ name in a comment or text only", {"app/orders/Order.cpp": '// g_old was removed\nconst char* t = "g_text";\n'}, True),
+    ("a window including a model area's view", {"app/ui/windows/Detail.cpp": '#include "app/orders/DotOrder.h"\n'}, True),
+    ("a window including the document", {"app/ui/windows/Detail.cpp": '#include "app/document/BarDoc.h"\n'}, False),
+    ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
+]
+
+# Tables edited to plant a fault in the table itself: (what, old row, new row).
+TABLE_CASES = [
+    ("a window row that may use the document",
+     "| `app/trading/windows` | `app/ui/controls`, `app/foundation/windows` | no |",
+     "| `app/trading/windows` | `app/ui/controls`, `app/document` | no |"),
+    ("a window row that reaches the document through another row",
+     "| `app/ui/controls` | `app/ui/context`, `platform/ui/controls` | no |",
+     "| `app/ui/controls` | `app/document`, `platform/ui/controls` | no |"),
 ]
 
 
 class CheckLayersTest(unittest.TestCase):
-    def run_on(self, files):
+    def run_on(self, files, table_edit=None):
         root = tempfile.mkdtemp()
         try:
             os.makedirs(os.path.join(root, "docs"))
-            shutil.copy(os.path.join(TOP, "docs", "ARCHITECTURE.md"), os.path.join(root, "docs"))
+            text = open(os.path.join(TOP, "docs", "ARCHITECTURE.md"), encoding="utf-8").read()
+            if table_edit:
+                self.assertIn(table_edit[0], text)
+                text = text.replace(table_edit[0], table_edit[1])
+            open(os.path.join(root, "docs", "ARCHITECTURE.md"), "w", encoding="utf-8").write(text)
             os.makedirs(os.path.join(root, "tests", "testkit"))
             open(os.path.join(root, "tests", "testkit", "TempDir.h"), "w").write("#pragma once\n")
             for path, text in {**BASE, **files}.items():
@@ -60,6 +77,13 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(what):
                 result = self.run_on(files)
                 self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
+
+    def test_table_cases(self):
+        for what, old, new in TABLE_CASES:
+            with self.subTest(what):
+                result = self.run_on({}, (old, new))
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn("may reach app/document", result.stdout)
 
 
 if __name__ == "__main__":

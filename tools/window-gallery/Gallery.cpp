@@ -2,18 +2,28 @@
 
 #include "app/foundation/windows/Diagnostics.h"
 #include "app/foundation/windows/NewUserSettings.h"
-#include "app/foundation/windows/ServerConnectionDetail.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/positions/CreditLinkView.h"
+#include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/trading/windows/MessageBox.h"
+#include "app/ui/windows/ActivLogonDlg.h"
+#include "app/ui/windows/AskLineDialog.h"
+#include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/QELLogon.h"
+#include "app/ui/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/StartupDialog.h"
+#include "libdov/session/RouterLinkView.h"
 
 namespace gallery {
 
 namespace {
 
 using namespace qel;
+using dov::RouterLinkState;
 
-// A station whose links are all up on the loopback host.
-class StandInLinks : public ServerLinks {
+// A station whose links are all up on the loopback host, as the views of
+// their owners show them.
+class StandInLinks : public dov::RouterLinksView, public QuoteLinksView, public CreditLinkView {
 public:
   bool InStartupMode() const override { return false; }
   bool FirstMessageArrived() const override { return true; }
@@ -54,7 +64,6 @@ public:
   bool HasCreditSession() const override { return false; }
   std::string CreditServerName() const override { return "127.0.0.1"; }
   bool CreditConnected() const override { return false; }
-  void UpdateStatusPanes() override {}
 };
 
 class StandInServers : public DiagnosticsHost {
@@ -82,6 +91,10 @@ public:
 StandInLinks &Links() {
   static StandInLinks links;
   return links;
+}
+// The context a window gets from the frame; the gallery has no main window.
+WindowContext Context(plat::WindowServices &services) {
+  return WindowContext{.services = services, .routers = &Links(), .quotes = &Links(), .credit = &Links()};
 }
 StandInServers &Servers() {
   static StandInServers servers;
@@ -111,10 +124,40 @@ const std::vector<Entry> &Entries() {
       {"upgrade-required", CQelUpgradeRequired::kIdd, "CQelUpgradeRequired",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CQelUpgradeRequired(s, "10.7.3.0"); }},
       {"server-connection-detail", CServerConnectionDetail::kIdd, "CServerConnectionDetail",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CServerConnectionDetail(s, Links()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CServerConnectionDetail(Context(s)); }},
       {"diagnostics", CDiagnostics::kIdd, "CDiagnostics",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return CDiagnostics::GetInstance(s, Servers(), Probe());
+       }},
+      {"activ-logon", CActivLogonDlg::kIdd, "CActivLogonDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CActivLogonDlg(s); }},
+      {"feedback", CFeedbackDlg::kIdd, "CFeedbackDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CFeedbackDlg(s, FeedbackText{.title = "Feedback",
+                                                 .message = "Tell the desk how the new order bar works for you.",
+                                                 .url = "http://127.0.0.1/survey",
+                                                 .toolTip = "Opens the survey",
+                                                 .buttonText = "Take the survey"});
+       }},
+      {"primary-exchange", CPrimaryExchangeDlg::kIdd, "CPrimaryExchangeDlg",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         auto *dialog = new CPrimaryExchangeDlg(s);
+         dialog->m_symbol = "IBM";
+         return dialog;
+       }},
+      {"startup", CStartupDialog::kIdd, "CStartupDialog",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CStartupDialog(s, []() -> std::optional<MessageClock> { return MessageClock{9, 31, 5}; });
+       }},
+      {"ask-line", CAskLineDialog::kIdd, "CAskLineDialog",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CAskLineDialog(s, "Change Account", "Account for the spread orders:", "ACCT1");
+       }},
+      {"stock-alert", CStockAlertMessageBox::kIdd, "CStockAlertMessageBox",
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CStockAlertMessageBox(s); }},
+      {"confirm-exit", CConfirmExitMsgBox::kIdd, "CConfirmExitMsgBox",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CConfirmExitMsgBox(s, "There are 3 open orders. Exit anyway?");
        }},
   };
   return entries;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace gallery {
 

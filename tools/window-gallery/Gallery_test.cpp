@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 #include "app/foundation/windows/Diagnostics.h"
 #include "app/foundation/windows/NewUserSettings.h"
@@ -98,6 +104,38 @@ TEST_F(GalleryTest, AResizeMovesTheAnchoredControls) {
   EXPECT_EQ(surface->Widget(D::kCopy)->geometry(), copy.translated(0, 50));
   dialog->DestroyWindow();
   QApplication::processEvents();
+}
+
+// A new dialog in a window folder gets its gallery entry: the gallery is
+// where every window is looked at and rendered.
+TEST(GalleryEntries, ListEveryDialogOfTheWindowFolders) {
+  std::set<std::string> listed;
+  for (const Entry &entry : Entries())
+    listed.insert(entry.class_name);
+  // Bases that are never opened alone.
+  const std::set<std::string> bases = {"CSizingDialog"};
+  const std::regex dialog_class(
+      R"(^class (C\w+)(?: final)? : public (?:plat::CDialogModel|CSizingDialog|CStockAlertMessageBox)\b)");
+  namespace fs = std::filesystem;
+  int seen = 0;
+  for (const fs::directory_entry &area : fs::directory_iterator(fs::path(QEL_SOURCE_DIR) / "app")) {
+    const fs::path windows = area.path() / "windows";
+    if (!fs::is_directory(windows))
+      continue;
+    for (const fs::directory_entry &file : fs::directory_iterator(windows)) {
+      if (file.path().extension() != ".h")
+        continue;
+      std::ifstream in(file.path());
+      for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, dialog_class) || bases.count(m[1]))
+          continue;
+        ++seen;
+        EXPECT_TRUE(listed.count(m[1])) << m[1] << " (" << file.path().filename() << ") has no gallery entry";
+      }
+    }
+  }
+  EXPECT_GT(seen, 10);
 }
 
 TEST_F(GalleryTest, SnapshotRendersEveryDialog) {

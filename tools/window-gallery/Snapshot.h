@@ -2,7 +2,7 @@
 // Renders every gallery dialog to a picture file.
 #include <string>
 
-#include "platform/ui/WindowServices.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace gallery {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/document/DocumentPorts.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

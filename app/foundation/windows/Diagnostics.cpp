@@ -12,7 +12,7 @@
 #include "platform/core/File.h"
 #include "platform/net/HostLookup.h"
 #include "platform/net/Sockets.h"
-#include "platform/ui/ChildProcess.h"
+#include "platform/ui/kernel/ChildProcess.h"
 
 namespace qel {
 

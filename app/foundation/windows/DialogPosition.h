@@ -3,10 +3,10 @@
 // string table of window texts and the program's taskbar icon.
 #include <string>
 
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/WindowServices.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/Geometry.h"
+#include "platform/ui/kernel/WindowServices.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

@@ -4,7 +4,7 @@
 // which program version the broker requires.
 #include <string>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

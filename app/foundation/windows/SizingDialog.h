@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

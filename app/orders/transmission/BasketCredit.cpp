@@ -7,7 +7,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/log/BugOut.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

@@ -21,7 +21,7 @@
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/dialect/testing/DialectTables.h"
 #include "platform/loop/ManualLoop.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {

@@ -35,7 +35,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/text/XmlElement.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

@@ -20,7 +20,7 @@
 #include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {

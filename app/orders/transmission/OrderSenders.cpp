@@ -28,7 +28,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/text/NumberText.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

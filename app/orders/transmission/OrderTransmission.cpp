@@ -20,7 +20,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 

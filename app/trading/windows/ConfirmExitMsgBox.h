@@ -4,7 +4,7 @@
 // text, and the exit warnings of ping-route and cross orders put theirs in.
 #include <string>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

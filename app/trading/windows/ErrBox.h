@@ -3,7 +3,7 @@
 // and the possible-duplicate notices of the report and admin appliers.
 #include <string>
 
-#include "platform/ui/WindowServices.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace dov {
 struct ZovevOrder;

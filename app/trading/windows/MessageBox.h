@@ -5,7 +5,7 @@
 // asks before an order whose price is out of the user's range goes out.
 #include <string>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

@@ -14,8 +14,8 @@
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
-#include "app/ui/frame/StartupDialog.h"
 #include "app/ui/windows/QELLogon.h"
+#include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -293,14 +293,13 @@ bool CBarApp::CreateFrame() {
       platform_.loop->Quit(0);
   });
   // The session layer's windows: diagnostics and the server connection
-  // detail, over the document's links.
+  // detail, over the document's links. The commands open them the way the
+  // document asks for a window: through the window port, which gives each
+  // what it needs.
   diagnostics_host_ = std::make_unique<DocDiagnosticsHost>(*doc_);
   probe_ = std::make_unique<PlatformNetworkProbe>();
-  frame_->SetCommandHandler(kCmdDiagnostics,
-                            [this] { RunDiagnosticsCommand(*platform_.services, *diagnostics_host_, *probe_); });
-  server_links_ = std::make_unique<DocServerLinks>(*doc_, *frame_);
-  frame_->SetCommandHandler(kCmdServerConnectionDetail,
-                            [this] { OpenServerConnectionDetail(*platform_.services, *server_links_); });
+  frame_->SetCommandHandler(kCmdDiagnostics, [this] { ports_->OpenByKind("Diagnostics", ""); });
+  frame_->SetCommandHandler(kCmdServerConnectionDetail, [this] { ports_->OpenByKind("ServerConnectionDetail", ""); });
   frame_->SetCommandHandler(kCmdWindowLayoutSave, [this] { doc_->OnWindowLayoutSave(); });
   frame_->SetCommandHandler(CBarDoc::kCmdChangeSpreadAccount, [this] { doc_->OnChangeSpreadAccount(); });
   frame_->SetCommandHandler(CBarDoc::kCmdChangeCrossAccount, [this] { doc_->OnChangeCrossAccount(); });
@@ -312,6 +311,9 @@ bool CBarApp::CreateFrame() {
   notifier_ = std::make_unique<WindowNotifier>(services);
   notifier_->SetOwner(frame_->GetSafeHwnd());
   ports_ = std::make_unique<FramePorts>(services, *frame_);
+  link_views_ = std::make_unique<DocLinkViews>(*doc_);
+  ports_->SetLinkViews(link_views_.get());
+  ports_->SetDiagnostics(diagnostics_host_.get(), probe_.get());
   ports_->SetStartupDialogFactory([this]() -> plat::CDialogModel * {
     auto *box = new CStartupDialog(*platform_.services, [this]() -> std::optional<MessageClock> {
       if (!doc_ || !doc_->IsStartupMode())
@@ -373,6 +375,7 @@ int CBarApp::ExitInstance() {
     frame_->SetDocument(nullptr);
   doc_.reset();
   ports_.reset();
+  link_views_.reset();
   frame_.reset();
   diagnostics_host_.reset();
   return exit_code_;

@@ -11,11 +11,11 @@
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/Themes.h"
-#include "app/ui/frame/ToolBars.h"
 #include "app/ui/frame/WindowNotifier.h"
-#include "platform/ui/WindowServices.h"
+#include "app/ui/windows/SplashWnd.h"
+#include "app/ui/windows/ToolBars.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
@@ -117,7 +117,7 @@ private:
   std::unique_ptr<FramePorts> ports_;
   std::unique_ptr<CSplashWnd> splash_;
   std::unique_ptr<DocDiagnosticsHost> diagnostics_host_;
-  std::unique_ptr<DocServerLinks> server_links_;
+  std::unique_ptr<DocLinkViews> link_views_;
   std::unique_ptr<PlatformNetworkProbe> probe_;
   bool splash_showing_ = false;
   int splash_bitmap_ = 0;

@@ -8,9 +8,9 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/UserSession.h"
-#include "app/ui/frame/StartupDialog.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
+#include "app/ui/windows/StartupDialog.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/InstanceChannel.h"

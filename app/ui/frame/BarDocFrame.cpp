@@ -1,5 +1,5 @@
 #include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/DocumentDialogs.h"
+#include "app/ui/windows/FeedbackDlg.h"
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
@@ -10,6 +10,7 @@
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/ServerConnectionDetail.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -117,11 +118,11 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   return facts;
 }
 
-bool DocServerLinks::InStartupMode() const { return doc_.IsStartupMode(); }
-bool DocServerLinks::FirstMessageArrived() const { return doc_.HasFirstRouterMessage(); }
+bool DocLinkViews::InStartupMode() const { return doc_.IsStartupMode(); }
+bool DocLinkViews::FirstMessageArrived() const { return doc_.HasFirstRouterMessage(); }
 
-RouterLinkState DocServerLinks::OrderRouter() const {
-  RouterLinkState link;
+dov::RouterLinkState DocLinkViews::OrderRouter() const {
+  dov::RouterLinkState link;
   CFromServer *client = doc_.GetFromServer();
   if (!client)
     return link;
@@ -136,8 +137,8 @@ RouterLinkState DocServerLinks::OrderRouter() const {
   return link;
 }
 
-RouterLinkState DocServerLinks::BookRouter() const {
-  RouterLinkState link;
+dov::RouterLinkState DocLinkViews::BookRouter() const {
+  dov::RouterLinkState link;
   CBookServer *client = doc_.Router().BookServer();
   if (!client)
     return link;
@@ -149,14 +150,14 @@ RouterLinkState DocServerLinks::BookRouter() const {
   return link;
 }
 
-std::vector<std::string> DocServerLinks::RouterHosts() const { return doc_.Connection().routerMachines; }
-std::vector<std::string> DocServerLinks::QuoteMachines() const { return doc_.Connection().quoteMachines; }
-std::vector<std::string> DocServerLinks::CreditLimitMachines() const { return doc_.Connection().creditLimitMachines; }
-std::vector<std::string> DocServerLinks::GatewayMachines() const {
+std::vector<std::string> DocLinkViews::RouterHosts() const { return doc_.Connection().routerMachines; }
+std::vector<std::string> DocLinkViews::QuoteMachines() const { return doc_.Connection().quoteMachines; }
+std::vector<std::string> DocLinkViews::CreditLimitMachines() const { return doc_.Connection().creditLimitMachines; }
+std::vector<std::string> DocLinkViews::GatewayMachines() const {
   return doc_.StockQuoteProcessor().GetActivLocations();
 }
 
-void DocServerLinks::ChangeServers(bool book) {
+void DocLinkViews::ChangeServers(bool book) {
   if (book) {
     if (CBookServer *client = doc_.Router().BookServer())
       client->ChangeServers();
@@ -165,39 +166,39 @@ void DocServerLinks::ChangeServers(bool book) {
   }
 }
 
-bool DocServerLinks::AnyStockFeedShown() const { return doc_.QuoteDisplay().AnyStockFeedShown(); }
-bool DocServerLinks::HasEnabledStockFeed() const { return doc_.QuoteDisplay().HasEnabledStockFeed(); }
-bool DocServerLinks::HasEnabledOptionFxIndexFeed() const { return doc_.QuoteDisplay().HasEnabledOptionFxIndexFeed(); }
-bool DocServerLinks::AnyOptionFxIndexShown() const {
+bool DocLinkViews::AnyStockFeedShown() const { return doc_.QuoteDisplay().AnyStockFeedShown(); }
+bool DocLinkViews::HasEnabledStockFeed() const { return doc_.QuoteDisplay().HasEnabledStockFeed(); }
+bool DocLinkViews::HasEnabledOptionFxIndexFeed() const { return doc_.QuoteDisplay().HasEnabledOptionFxIndexFeed(); }
+bool DocLinkViews::AnyOptionFxIndexShown() const {
   const QuoteDisplaySettings &q = doc_.QuoteDisplay();
   using Q = QuoteDisplaySettings;
   return q.IsShown(Q::kShowOptionQuotes) || q.IsShown(Q::kShowFXQuotes) || q.IsShown(Q::kShowSpxIndexQuotes) ||
          q.IsShown(Q::kShowNasdaqIndexQuotes);
 }
 
-std::string DocServerLinks::StockQuoteMachine() const { return doc_.StockQuoteProcessor().GetQuoteMachine(); }
-bool DocServerLinks::StockQuoteConnected() const { return doc_.StockQuoteProcessor().IsConnected(); }
-void DocServerLinks::SwitchQuoteMachine(const std::string &machine) {
+std::string DocLinkViews::StockQuoteMachine() const { return doc_.StockQuoteProcessor().GetQuoteMachine(); }
+bool DocLinkViews::StockQuoteConnected() const { return doc_.StockQuoteProcessor().IsConnected(); }
+void DocLinkViews::SwitchQuoteMachine(const std::string &machine) {
   doc_.StockQuoteProcessor().SwitchQuoteMachine(machine);
 }
-bool DocServerLinks::HasActivGateway() const { return doc_.StockQuoteProcessor().GetActivGateway() != nullptr; }
-std::string DocServerLinks::ActivServer() const { return doc_.StockQuoteProcessor().GetActivLocation(); }
-bool DocServerLinks::IsActivConnected() const { return doc_.StockQuoteProcessor().IsActivConnected(); }
-int DocServerLinks::ActivStatus() const { return doc_.StockQuoteProcessor().GetActivState(); }
-void DocServerLinks::SwitchActivServer(const std::string &machine) {
+bool DocLinkViews::HasActivGateway() const { return doc_.StockQuoteProcessor().GetActivGateway() != nullptr; }
+std::string DocLinkViews::ActivServer() const { return doc_.StockQuoteProcessor().GetActivLocation(); }
+bool DocLinkViews::IsActivConnected() const { return doc_.StockQuoteProcessor().IsActivConnected(); }
+int DocLinkViews::ActivStatus() const { return doc_.StockQuoteProcessor().GetActivState(); }
+void DocLinkViews::SwitchActivServer(const std::string &machine) {
   doc_.StockQuoteProcessor().SwitchActivLocation(machine);
 }
 
-bool DocServerLinks::HasOptionProcessor() const { return doc_.OptionQuoteProcessor() != nullptr; }
-std::string DocServerLinks::OptionQuoteMachine() const {
+bool DocLinkViews::HasOptionProcessor() const { return doc_.OptionQuoteProcessor() != nullptr; }
+std::string DocLinkViews::OptionQuoteMachine() const {
   COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor();
   return options ? options->GetQuoteMachine() : std::string();
 }
-bool DocServerLinks::OptionConnected() const {
+bool DocLinkViews::OptionConnected() const {
   COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor();
   return options && options->IsConnected();
 }
-void DocServerLinks::ReconnectOption() {
+void DocLinkViews::ReconnectOption() {
   if (COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor()) {
     options->CloseSessions();
     options->Arm();
@@ -205,7 +206,12 @@ void DocServerLinks::ReconnectOption() {
   }
 }
 
-void DocServerLinks::UpdateStatusPanes() { frame_.UpdateStatusPanes(); }
+void FramePorts::UpdateStatusPanes() { frame_.UpdateStatusPanes(); }
+
+WindowContext FramePorts::Context() {
+  return WindowContext{
+      .services = services_, .mainWindow = this, .routers = links_, .quotes = links_, .credit = links_};
+}
 
 DiagnosticsServers DocDiagnosticsHost::Servers() const {
   DiagnosticsServers servers;
@@ -255,13 +261,23 @@ bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
     box->ShowWindow(plat::kSwShow);
     return true;
   }
+  if (kind == "ServerConnectionDetail")
+    return OpenServerConnectionDetail(Context());
+  if (kind == "Diagnostics" && diagnostics_host_ && probe_) {
+    RunDiagnosticsCommand(services_, *diagnostics_host_, *probe_);
+    return true;
+  }
   BugOutLog(3, "QEL", __LINE__, "FramePorts::OpenByKind() no window of kind %s in this build", kind.c_str());
   return false;
 }
 
 bool FramePorts::ShowFeedback(const FeedbackWindowText &feedback) {
   // Owned by its window once made; the runner deletes it when it cannot be.
-  auto *window = new CFeedbackDlg(services_, feedback);
+  auto *window = new CFeedbackDlg(services_, FeedbackText{.title = feedback.title,
+                                                          .message = feedback.message,
+                                                          .url = feedback.url,
+                                                          .toolTip = feedback.toolTip,
+                                                          .buttonText = feedback.buttonText});
   window->SetAutoDelete(true);
   if (!window->Create(frame_.GetSafeHwnd()))
     return false;

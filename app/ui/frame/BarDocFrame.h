@@ -1,16 +1,21 @@
 #pragma once
-// The document as the main frame sees it, over the real CBarDoc, and the
+// The document as the main frame sees it, over the real CBarDoc; the views
+// of the station's links the windows get in their WindowContext; and the
 // ports the frame gives the document: the main-frame sink (posts and notice
-// lines) and the window registry the document finds and closes windows in.
+// lines) and the window port the document opens, finds and closes windows
+// through.
 #include <functional>
 #include <string>
 
 #include "app/document/DocumentPorts.h"
 #include "app/foundation/windows/Diagnostics.h"
-#include "app/foundation/windows/ServerConnectionDetail.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/positions/CreditLinkView.h"
+#include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/FrameServices.h"
-#include "platform/ui/WindowServices.h"
-#include "platform/ui/WndModel.h"
+#include "libdov/session/RouterLinkView.h"
+#include "platform/ui/kernel/WindowServices.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
@@ -72,28 +77,30 @@ private:
   CBarDoc &doc_;
 };
 
-// The document's links as the server connection detail shows and switches
-// them. The time-and-sales and credit links are not in this build.
-class DocServerLinks : public ServerLinks {
+// The document's links as the windows see them. Until the document's
+// modules implement these views themselves, the frame reads them off
+// CBarDoc here. The time-and-sales and credit links are not in this build.
+class DocLinkViews : public dov::RouterLinksView, public QuoteLinksView, public CreditLinkView {
 public:
-  DocServerLinks(CBarDoc &doc, CMainFrame &frame) : doc_(doc), frame_(frame) {}
+  explicit DocLinkViews(CBarDoc &doc) : doc_(doc) {}
+  // dov::RouterLinksView
   bool InStartupMode() const override;
   bool FirstMessageArrived() const override;
-  RouterLinkState OrderRouter() const override;
-  RouterLinkState BookRouter() const override;
+  dov::RouterLinkState OrderRouter() const override;
+  dov::RouterLinkState BookRouter() const override;
   std::vector<std::string> RouterHosts() const override;
-  std::vector<std::string> QuoteMachines() const override;
-  std::vector<std::string> CreditLimitMachines() const override;
-  std::vector<std::string> GatewayMachines() const override;
   void ChangeServers(bool book) override;
+  // QuoteLinksView
   bool AnyStockFeedShown() const override;
   bool HasEnabledStockFeed() const override;
   bool HasEnabledOptionFxIndexFeed() const override;
   bool AnyOptionFxIndexShown() const override;
+  std::vector<std::string> QuoteMachines() const override;
   std::string StockQuoteMachine() const override;
   bool StockQuoteConnected() const override;
   void SwitchQuoteMachine(const std::string &machine) override;
   bool HasActivGateway() const override;
+  std::vector<std::string> GatewayMachines() const override;
   std::string ActivServer() const override;
   bool IsActivConnected() const override;
   int ActivStatus() const override;
@@ -106,21 +113,32 @@ public:
   std::string TimeAndSalesMachine() const override { return {}; }
   bool TimeAndSalesConnected() const override { return false; }
   void RestartTimeAndSales() override {}
+  // CreditLinkView
   bool HasCreditLimitProcessor() const override { return false; }
   bool HasCreditSession() const override { return false; }
   std::string CreditServerName() const override { return {}; }
   bool CreditConnected() const override { return false; }
-  void UpdateStatusPanes() override;
+  std::vector<std::string> CreditLimitMachines() const override;
 
 private:
   CBarDoc &doc_;
-  CMainFrame &frame_;
 };
 
 // The ports the program hands the document once the frame exists.
-class FramePorts : public MainFrameSink, public DocumentWindows {
+// It also makes the windows the document asks for by kind, each with the
+// frame's WindowContext, and is the main window those windows see.
+class FramePorts : public MainFrameSink, public DocumentWindows, public MainWindowView {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame) : services_(services), frame_(frame) {}
+  // The views the windows get; until set, a window that needs one does not
+  // open.
+  void SetLinkViews(DocLinkViews *links) { links_ = links; }
+  // What the diagnostics window tests and how; until set, it does not open.
+  void SetDiagnostics(DiagnosticsHost *host, NetworkProbe *probe) {
+    diagnostics_host_ = host;
+    probe_ = probe;
+  }
+  WindowContext Context();
 
   bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
   void AddNotice(const std::string &text) override;
@@ -135,19 +153,25 @@ public:
   bool FindByTitle(const std::string &title) const override;
   bool IsTitleVisible(const std::string &title) const override;
   bool DestroyByTitle(const std::string &title) override;
-  // No tool window kind is built yet: nothing opens.
+  // The kinds built so far: "StartupDialog", "ServerConnectionDetail" and
+  // "Diagnostics" (after its question).
   bool OpenByKind(const std::string &kind, const std::string &argument) override;
   int CloseByKind(const std::string &kind) override;
   // The feedback window (deletes itself when closed) and the
   // primary-exchange dialog.
   bool ShowFeedback(const FeedbackWindowText &feedback) override;
   int AskPrimaryExchange(const std::string &symbol) override;
+  // MainWindowView
+  void UpdateStatusPanes() override;
   // Makes the start-up box the document opens by the kind "StartupDialog"
   // (a self-deleting dialog model).
   void SetStartupDialogFactory(std::function<plat::CDialogModel *()> factory) { startup_ = std::move(factory); }
 
 private:
   std::function<plat::CDialogModel *()> startup_;
+  DocLinkViews *links_ = nullptr;
+  DiagnosticsHost *diagnostics_host_ = nullptr;
+  NetworkProbe *probe_ = nullptr;
   plat::WindowServices &services_;
   CMainFrame &frame_;
 };

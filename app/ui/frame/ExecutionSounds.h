@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/WindowServices.h"
+#include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 

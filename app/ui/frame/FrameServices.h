@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/frame/StatusPanes.h"
+#include "app/ui/windows/StatusPanes.h"
 
 namespace qel {
 

@@ -15,14 +15,14 @@
 #include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
-#include "app/ui/frame/OrderBar.h"
 #include "app/ui/frame/StandInViews.h"
-#include "app/ui/frame/StatusPanes.h"
-#include "app/ui/frame/TabsAndQuoteLineBar.h"
 #include "app/ui/frame/Themes.h"
-#include "app/ui/frame/ToolBars.h"
+#include "app/ui/windows/OrderBar.h"
+#include "app/ui/windows/StatusPanes.h"
+#include "app/ui/windows/TabsAndQuoteLineBar.h"
+#include "app/ui/windows/ToolBars.h"
 #include "platform/core/Types.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace dov {
 struct RouterMessageHeader;

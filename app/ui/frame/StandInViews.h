@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ListSource.h"
+#include "platform/ui/controls/ListSource.h"
 
 namespace qel {
 

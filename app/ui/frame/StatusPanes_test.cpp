@@ -1,4 +1,4 @@
-#include "app/ui/frame/StatusPanes.h"
+#include "app/ui/windows/StatusPanes.h"
 
 #include <gtest/gtest.h>
 

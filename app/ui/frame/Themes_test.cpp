@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ui/frame/ToolBars.h"
+#include "app/ui/windows/ToolBars.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/StationEnv.h"
 

@@ -7,29 +7,10 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/ui/frame/ExecutionSounds.h"
-#include "platform/ui/WndModel.h"
+#include "app/ui/windows/AskLineDialog.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
-
-// One line of text asked of the user.
-class CAskLineDialog : public plat::CDialogModel {
-public:
-  enum : int { kIdd = 9001, kPrompt = 1001, kAnswer = 1002 };
-  // A prompt of "Password" asks with a password field.
-  CAskLineDialog(plat::WindowServices &services, std::string caption, std::string prompt, std::string answer);
-  static const plat::DialogTemplate &Template(bool secret);
-  static bool IsSecretPrompt(const std::string &prompt) { return prompt == "Password"; }
-  const std::string &answer() const { return answer_; }
-
-protected:
-  bool OnInitDialog() override;
-  void OnOK() override;
-
-private:
-  std::string caption_;
-  std::string prompt_;
-  std::string answer_;
-};
 
 class WindowNotifier : public UserNotifier {
 public:

@@ -4,7 +4,7 @@
 // password field and goes only to the gateway, in memory.
 #include <string>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 

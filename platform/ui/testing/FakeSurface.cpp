@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ControlSurface.h"
-#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
 
 namespace plat {
 

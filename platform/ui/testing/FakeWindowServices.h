@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/WindowServices.h"
-#include "platform/ui/WndModel.h"
+#include "platform/ui/kernel/Clipboard.h"
+#include "platform/ui/kernel/WindowServices.h"
+#include "platform/ui/kernel/WndModel.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tests: installs a clipboard (a MemoryClipboard, usually) for the life of a
 // scope.
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/kernel/Clipboard.h"
 
 namespace plat {
 

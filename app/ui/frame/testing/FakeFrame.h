@@ -8,8 +8,8 @@
 
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
-#include "app/ui/frame/OrderBar.h"
 #include "app/ui/frame/Themes.h"
+#include "app/ui/windows/OrderBar.h"
 
 namespace qel {
 

@@ -1,0 +1,94 @@
+#pragma once
+// A window's controls as its model reads and sets them: by control id, as a
+// dialog addresses its children. Changes made here raise no notification
+// (as on Windows, where setting a control's text from code runs no handler);
+// only the user's own actions reach the model's handlers. Coordinates are
+// pixels in the window's client area unless said otherwise.
+#include <string>
+
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/Geometry.h"
+
+namespace plat {
+
+class ListSource;
+
+struct FontSpec {
+  std::string face;
+  int height = 0; // pixels; 0 keeps the dialog font's
+  bool bold = false;
+  bool italic = false;
+  bool operator==(const FontSpec &) const = default;
+};
+
+// Check states.
+enum : int { kBstUnchecked = 0, kBstChecked = 1, kBstIndeterminate = 2 };
+
+class ControlSurface {
+public:
+  virtual ~ControlSurface() = default;
+
+  virtual bool HasControl(int id) const = 0;
+  // Adds a control the template does not have (the size grip), at a place
+  // in pixels; false when it cannot be made.
+  virtual bool CreateControl(const ControlTemplate &control, const Rect &rect) = 0;
+
+  virtual std::string GetText(int id) const = 0;
+  virtual void SetText(int id, const std::string &text) = 0;
+  virtual void SetLimitText(int id, int limit) = 0;
+  virtual int GetCheck(int id) const = 0;
+  virtual void SetCheck(int id, int state) = 0;
+  virtual bool IsEnabled(int id) const = 0;
+  virtual void Enable(int id, bool enable) = 0;
+  virtual bool IsVisible(int id) const = 0;
+  virtual void Show(int id, bool show) = 0;
+  virtual void SetFocus(int id) = 0;
+  // The control with the keyboard focus; 0 for none.
+  virtual int GetFocus() const = 0;
+  virtual Rect GetControlRect(int id) const = 0;
+  // Moves and sizes the control without redrawing or changing its z-order.
+  virtual void MoveControl(int id, const Rect &rect) = 0;
+  virtual void SetFont(int id, const FontSpec &font) = 0;
+  virtual void SetTextColor(int id, ColorRef color) = 0;
+  virtual void SetBackColor(ColorRef color) = 0;
+  virtual void SetImage(int id, int resource) = 0;
+  // The wrapped size the text needs in the control's font, at most width wide.
+  virtual Size MeasureText(int id, const std::string &text, int width) const = 0;
+
+  // Combo and list boxes.
+  virtual void ResetContent(int id) = 0;
+  virtual int AddString(int id, const std::string &text) = 0;
+  virtual int GetCount(int id) const = 0;
+  virtual std::string GetItemText(int id, int index) const = 0;
+  virtual int GetCurSel(int id) const = 0; // -1 for none
+  virtual void SetCurSel(int id, int index) = 0;
+  // Selects the first entry that begins with the text (case-insensitive)
+  // and shows it; -1 and nothing changed when none does.
+  virtual int SelectString(int id, const std::string &prefix) = 0;
+
+  // Report lists: the control shows the source's rows (not owned).
+  virtual void AttachList(int id, ListSource *source) = 0;
+
+  // The window itself.
+  virtual Size GetClientSize() const = 0;
+  virtual std::string GetTitle() const = 0;
+  virtual void SetTitle(const std::string &title) = 0;
+  virtual void SetIcon(int resource) = 0;
+  virtual bool GetPlacement(WindowPlacement &placement) const = 0;
+  virtual bool SetPlacement(const WindowPlacement &placement) = 0;
+  // Moves and sizes the outer frame, in screen coordinates.
+  virtual void MoveWindow(const Rect &rect) = 0;
+  virtual void SetTopMost(bool top_most) = 0;
+  virtual void ShowWindow(int show_cmd) = 0;
+  virtual bool IsWindowVisible() const = 0;
+  virtual void BringToTop() = 0;
+  virtual void Invalidate() = 0;
+  // Ends the modal run with the result; a modeless window is destroyed.
+  virtual void EndModal(int result) = 0;
+  // Destroys the window; the host then detaches the model.
+  virtual void DestroyWindow() = 0;
+  // The base units of the window's dialog font.
+  virtual BaseUnits GetBaseUnits() const = 0;
+};
+
+} // namespace plat

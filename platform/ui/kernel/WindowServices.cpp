@@ -1,0 +1,136 @@
+#include "platform/ui/kernel/WindowServices.h"
+
+#include <algorithm>
+
+#include "platform/ui/kernel/WndModel.h"
+
+namespace plat {
+
+namespace {
+
+// Without a host no window can be shown: a modal run answers Cancel, as a
+// user closing it at once would, and a modeless window is never made.
+class NoDialogs : public DialogRunner {
+public:
+  int RunModal(CDialogModel &, WindowId) override { return kIdCancel; }
+  bool CreateModeless(CDialogModel &dialog, WindowId) override {
+    if (dialog.AutoDelete())
+      delete &dialog;
+    return false;
+  }
+};
+
+class NoSound : public SoundService {
+public:
+  bool PlayWave(const std::string &) override { return false; }
+  void MessageBeep(uint32_t) override {}
+};
+
+class NoShell : public ShellService {
+public:
+  int Open(const std::string &, WindowId) override { return 2; } // file not found
+};
+
+class NoPrinter : public PrintService {
+public:
+  bool Print(const PrintJob &, WindowId) override { return false; }
+};
+
+class NoLocks : public KeyboardState {
+public:
+  bool IsToggled(int) const override { return false; }
+};
+
+NoDialogs g_no_dialogs;
+NoSound g_no_sound;
+NoShell g_no_shell;
+NoPrinter g_no_printer;
+NoLocks g_no_locks;
+
+} // namespace
+
+DialogRunner &WindowServices::dialogs() const { return dialogs_ ? *dialogs_ : g_no_dialogs; }
+SoundService &WindowServices::sound() const { return sound_ ? *sound_ : g_no_sound; }
+ShellService &WindowServices::shell() const { return shell_ ? *shell_ : g_no_shell; }
+PrintService &WindowServices::print() const { return print_ ? *print_ : g_no_printer; }
+const KeyboardState &WindowServices::keyboard() const { return keyboard_ ? *keyboard_ : g_no_locks; }
+
+void WindowRegistry::Add(RegisteredWindow window) {
+  Remove(window.id);
+  windows_.push_back(std::move(window));
+}
+
+void WindowRegistry::Remove(WindowId id) {
+  windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [id](const auto &w) { return w.id == id; }),
+                 windows_.end());
+}
+
+const RegisteredWindow *WindowRegistry::Get(WindowId id) const {
+  for (const RegisteredWindow &w : windows_)
+    if (w.id == id)
+      return &w;
+  return nullptr;
+}
+
+WindowId WindowRegistry::FindByTitle(const std::string &title, bool visible_only) const {
+  for (const RegisteredWindow &w : windows_) {
+    if (!w.title || w.title() != title)
+      continue;
+    if (visible_only && !(w.visible && w.visible()))
+      continue;
+    return w.id;
+  }
+  return 0;
+}
+
+WindowId WindowRegistry::FindByClass(const std::string &class_name) const {
+  for (const RegisteredWindow &w : windows_)
+    if (w.class_name == class_name)
+      return w.id;
+  return 0;
+}
+
+WindowId WindowRegistry::FindByKind(const std::string &kind) const {
+  for (const RegisteredWindow &w : windows_)
+    if (!kind.empty() && w.kind == kind)
+      return w.id;
+  return 0;
+}
+
+std::vector<WindowId> WindowRegistry::Enumerate() const {
+  std::vector<WindowId> ids;
+  for (const RegisteredWindow &w : windows_)
+    ids.push_back(w.id);
+  return ids;
+}
+
+std::string WindowRegistry::TitleOf(WindowId id) const {
+  const RegisteredWindow *w = Get(id);
+  return w && w->title ? w->title() : std::string();
+}
+
+std::string WindowRegistry::ClassOf(WindowId id) const {
+  const RegisteredWindow *w = Get(id);
+  return w ? w->class_name : std::string();
+}
+
+bool WindowRegistry::Close(WindowId id) {
+  const RegisteredWindow *w = Get(id);
+  if (!w || !w->close)
+    return false;
+  // The close may remove the entry (and others): call a copy.
+  const std::function<void()> close = w->close;
+  close();
+  return true;
+}
+
+bool WindowRegistry::Show(WindowId id, int show_cmd) {
+  const RegisteredWindow *w = Get(id);
+  if (!w || !w->show)
+    return false;
+  const std::function<void(int)> show = w->show;
+  show(show_cmd);
+  return true;
+}
+
+} // namespace plat

@@ -1,0 +1,168 @@
+#pragma once
+// What a window asks of its surroundings, as one object handed to every
+// window model: message boxes, the clipboard, modal and modeless runs,
+// finding other windows, sounds, the shell, printing and the keyboard's lock
+// states. The program fills it with the Qt host's services; tests with the
+// fakes of platform/ui/testing. A missing service falls back to one that
+// shows nothing and answers as a user pressing Enter would.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Process.h"
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/Clipboard.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace plat {
+
+class CDialogModel;
+
+class DialogRunner {
+public:
+  virtual ~DialogRunner() = default;
+  // Shows the dialog modally over the parent and returns its result.
+  virtual int RunModal(CDialogModel &dialog, WindowId parent) = 0;
+  // Creates the dialog's window, hidden; the caller shows it. A dialog whose
+  // model deletes itself is owned by its window from here on. False when the
+  // window could not be made (a self-deleting model is then deleted).
+  virtual bool CreateModeless(CDialogModel &dialog, WindowId parent) = 0;
+};
+
+// Every open window that can be found: the kernel's dialogs and frames and
+// the host's message boxes.
+struct RegisteredWindow {
+  WindowId id = 0;
+  std::string class_name; // "#32770" for dialogs and boxes
+  std::string kind;       // the window's kind name, e.g. "ServerConnectionDetail"
+  std::function<std::string()> title;
+  std::function<bool()> visible;
+  std::function<void()> close;   // as the close box would
+  std::function<void(int)> show; // show command
+};
+
+class WindowRegistry {
+public:
+  void Add(RegisteredWindow window);
+  void Remove(WindowId id);
+
+  // The first open window (oldest first) matching exactly; 0 for none.
+  WindowId FindByTitle(const std::string &title, bool visible_only = false) const;
+  WindowId FindByClass(const std::string &class_name) const;
+  WindowId FindByKind(const std::string &kind) const;
+  std::vector<WindowId> Enumerate() const;
+  std::string TitleOf(WindowId id) const;
+  std::string ClassOf(WindowId id) const;
+  // Closes the window as its close box would; false for an unknown window.
+  bool Close(WindowId id);
+  bool Show(WindowId id, int show_cmd);
+
+private:
+  const RegisteredWindow *Get(WindowId id) const;
+  std::vector<RegisteredWindow> windows_;
+};
+
+// Beep types of MessageBeep are platform/core/Process.h's; this one is the
+// plain speaker beep.
+enum : uint32_t { kBeepSimple = 0xFFFFFFFFu };
+
+class SoundService {
+public:
+  virtual ~SoundService() = default;
+  // Plays a wave file without waiting; false when it cannot.
+  virtual bool PlayWave(const std::string &path) = 0;
+  virtual void MessageBeep(uint32_t type) = 0;
+};
+
+class ShellService {
+public:
+  virtual ~ShellService() = default;
+  // Opens a document, address or mailto link with its program; returns a
+  // value above 32 on success, the shell's error code otherwise.
+  virtual int Open(const std::string &target, WindowId owner) = 0;
+  // The program's own icon (a resource id) and the desktop file name by
+  // which taskbars group its windows.
+  virtual void SetProgramIcon(int /*resource*/, const std::string & /*desktop_name*/) {}
+};
+
+struct PrintJob {
+  std::string document_name;
+  std::vector<std::string> lines;
+  std::string output_file; // empty: the chosen printer
+};
+
+class PrintService {
+public:
+  virtual ~PrintService() = default;
+  // Prints the job; false when the user cancelled or the printer failed.
+  virtual bool Print(const PrintJob &job, WindowId owner) = 0;
+};
+
+// Virtual-key codes the windows look at.
+enum : int {
+  kVkBack = 0x08,
+  kVkTab = 0x09,
+  kVkReturn = 0x0D,
+  kVkCapital = 0x14,
+  kVkEscape = 0x1B,
+};
+
+class KeyboardState {
+public:
+  virtual ~KeyboardState() = default;
+  // Whether a lock key (Caps Lock) is on.
+  virtual bool IsToggled(int virtual_key) const = 0;
+};
+
+class WindowServices {
+public:
+  WindowServices() = default;
+  WindowServices(const WindowServices &) = delete;
+  WindowServices &operator=(const WindowServices &) = delete;
+
+  PromptService &prompt() const { return prompt_ ? *prompt_ : GetPromptService(); }
+  ClipboardService &clipboard() const { return clipboard_ ? *clipboard_ : GetClipboardService(); }
+  DialogRunner &dialogs() const;
+  WindowRegistry &windows() const { return windows_ ? *windows_ : own_windows_; }
+  SoundService &sound() const;
+  ShellService &shell() const;
+  PrintService &print() const;
+  const KeyboardState &keyboard() const;
+  // The loop that carries posts and timers; the installed one unless set.
+  MessageLoop *loop() const { return loop_ ? loop_ : GetLoop(); }
+
+  void SetPrompt(PromptService *s) { prompt_ = s; }
+  void SetClipboard(ClipboardService *s) { clipboard_ = s; }
+  void SetDialogs(DialogRunner *s) { dialogs_ = s; }
+  void SetWindows(WindowRegistry *s) { windows_ = s; }
+  void SetSound(SoundService *s) { sound_ = s; }
+  void SetShell(ShellService *s) { shell_ = s; }
+  void SetPrint(PrintService *s) { print_ = s; }
+  void SetKeyboard(KeyboardState *s) { keyboard_ = s; }
+  void SetLoop(MessageLoop *l) { loop_ = l; }
+
+  // Where a handler's exception is reported (the program logs it); the
+  // window goes on either way.
+  void SetErrorReporter(std::function<void(const std::string &)> reporter) { reporter_ = std::move(reporter); }
+  void ReportError(const std::string &text) const {
+    if (reporter_)
+      reporter_(text);
+  }
+
+private:
+  PromptService *prompt_ = nullptr;
+  ClipboardService *clipboard_ = nullptr;
+  DialogRunner *dialogs_ = nullptr;
+  WindowRegistry *windows_ = nullptr;
+  SoundService *sound_ = nullptr;
+  ShellService *shell_ = nullptr;
+  PrintService *print_ = nullptr;
+  KeyboardState *keyboard_ = nullptr;
+  MessageLoop *loop_ = nullptr;
+  std::function<void(const std::string &)> reporter_;
+  mutable WindowRegistry own_windows_;
+};
+
+} // namespace plat

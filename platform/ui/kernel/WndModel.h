@@ -1,0 +1,219 @@
+#pragma once
+// The window kernel: a window is a Qt-free model that handles messages by a
+// table keyed by message, control id and notification code, reads and sets
+// its controls through a ControlSurface, and reaches everything else through
+// WindowServices. A host (the Qt one, or the test surface) builds the
+// controls from the dialog's layout table, attaches the surface and turns the
+// user's actions into the Windows messages the model handles. Posts and
+// timers go through the message loop to the model's own loop window.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
+#include "platform/ui/kernel/WindowServices.h"
+
+namespace plat {
+
+// Windows messages the kernel speaks.
+enum : uint32_t {
+  kWmDestroy = 0x0002,
+  kWmSize = 0x0005,
+  kWmClose = 0x0010,
+  kWmNotify = 0x004E,
+  kWmKeyDown = 0x0100,
+  kWmKeyUp = 0x0101,
+  kWmInitDialog = 0x0110,
+  kWmCommand = 0x0111,
+};
+
+// Notification codes of WM_COMMAND.
+enum : int {
+  kBnClicked = 0,
+  kCbnSelChange = 1,
+  kCbnKillFocus = 4,
+  kCbnEditChange = 5,
+  kEnKillFocus = 0x0200,
+  kEnChange = 0x0300,
+};
+
+// Size types of WM_SIZE.
+enum : int { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };
+
+constexpr WParam MakeWParam(int low, int high) {
+  return static_cast<WParam>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
+}
+constexpr int LoWord(WParam w) { return static_cast<int>(w & 0xFFFF); }
+constexpr int HiWord(WParam w) { return static_cast<int>((w >> 16) & 0xFFFF); }
+
+// The header of a WM_NOTIFY (its lparam points to it, or to a larger record
+// that begins with it).
+struct NotifyHeader {
+  int id = 0;
+  int code = 0;
+};
+
+// A message before the window handles it, for PreTranslateMessage.
+struct KeyMessage {
+  uint32_t message = kWmKeyDown;
+  int virtual_key = 0;
+  int control_id = 0; // the control with the focus
+};
+
+class CWndModel {
+public:
+  explicit CWndModel(WindowServices &services);
+  virtual ~CWndModel();
+  CWndModel(const CWndModel &) = delete;
+  CWndModel &operator=(const CWndModel &) = delete;
+
+  // ---- Host side.
+  // Binds the window's controls; makes the loop window and registers it.
+  void AttachSurface(ControlSurface *surface, WindowId parent);
+  // The window is gone: OnDestroy, unregisters, drops the loop window, then
+  // PostNcDestroy (which deletes a self-deleting model; touch nothing after).
+  void DetachSurface();
+  // Runs the message through the handler table; exceptions are reported and
+  // swallowed so the window goes on.
+  LResult Dispatch(uint32_t message, WParam wparam, LParam lparam);
+  // Keys come here first; true when the window took the key.
+  virtual bool PreTranslateMessage(const KeyMessage &message);
+  virtual std::string ClassName() const { return "QelWnd"; }
+  // The window's kind for WindowRegistry look-ups.
+  virtual std::string Kind() const { return {}; }
+
+  // ---- Model side.
+  bool HasSurface() const { return surface_ != nullptr; }
+  ControlSurface &Surface() const;
+  WindowServices &Services() const { return services_; }
+  // The window's id in the loop and the registry; 0 before it exists.
+  WindowId GetSafeHwnd() const { return window_; }
+  WindowId Parent() const { return parent_; }
+  bool SetTimer(uintptr_t timer_id, uint32_t period_ms);
+  bool KillTimer(uintptr_t timer_id);
+  bool PostMessage(uint32_t message, WParam wparam = 0, LParam lparam = 0);
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind);
+  void ShowWindow(int show_cmd) {
+    if (surface_)
+      surface_->ShowWindow(show_cmd);
+  }
+  // Destroys the window; inside a handler the destruction waits until the
+  // handler returned.
+  void DestroyWindow();
+  // Modeless windows created with new delete themselves after their window.
+  void SetAutoDelete(bool on) { auto_delete_ = on; }
+  bool AutoDelete() const { return auto_delete_; }
+
+protected:
+  using Handler = std::function<LResult(WParam, LParam)>;
+  // Handler table entries.
+  void OnMessage(uint32_t message, Handler handler);
+  void OnCommand(int id, std::function<void()> handler, int code = kBnClicked);
+  void OnNotify(int id, int code, std::function<LResult(const NotifyHeader &, LParam)> handler);
+
+  virtual void OnTimer(uintptr_t /*timer_id*/) {}
+  virtual void OnSize(int /*type*/, int /*cx*/, int /*cy*/) {}
+  virtual void OnClose() { DestroyWindow(); }
+  virtual LResult OnInitDialogMessage() { return 1; }
+  virtual void OnDestroy() {}
+  // A command no table entry took; true when handled.
+  virtual bool OnUnhandledCommand(int /*id*/, int /*code*/) { return false; }
+  // The shared end of self-deleting windows.
+  virtual void PostNcDestroy();
+
+private:
+  struct Key {
+    uint32_t message;
+    int id;
+    int code;
+    bool operator<(const Key &o) const { return std::tie(message, id, code) < std::tie(o.message, o.id, o.code); }
+  };
+  LResult DispatchNow(uint32_t message, WParam wparam, LParam lparam);
+  void FinishDestroy();
+
+  WindowServices &services_;
+  ControlSurface *surface_ = nullptr;
+  WindowId window_ = 0;
+  WindowId parent_ = 0;
+  std::map<Key, Handler> handlers_;
+  int dispatch_depth_ = 0;
+  bool destroy_pending_ = false;
+  bool auto_delete_ = false;
+};
+
+// Reading controls into members and back (DoDataExchange).
+class DataExchange {
+public:
+  DataExchange(ControlSurface &surface, bool save) : surface_(surface), save_(save) {}
+  ControlSurface &surface() const { return surface_; }
+  bool saving() const { return save_; }
+  bool failed() const { return failed_; }
+  // Marks the exchange failed and puts the focus on the control.
+  void Fail(int id);
+
+private:
+  ControlSurface &surface_;
+  bool save_;
+  bool failed_ = false;
+};
+
+void DDX_Text(DataExchange &dx, int id, std::string &value);
+// An integer field; text that is not one fails with a box.
+void DDX_Text(DataExchange &dx, int id, int &value, PromptService &prompt);
+void DDX_Check(DataExchange &dx, int id, int &value);
+// A combo's text: loading selects the first entry the text begins, else
+// sets the edit text.
+void DDX_CBString(DataExchange &dx, int id, std::string &value);
+void DDX_CBIndex(DataExchange &dx, int id, int &index);
+// Sets the control's limit when loading.
+void DDV_MaxChars(DataExchange &dx, int id, int limit);
+
+class CDialogModel : public CWndModel {
+public:
+  CDialogModel(WindowServices &services, const DialogTemplate &tmpl);
+
+  const DialogTemplate &Template() const { return template_; }
+  std::string ClassName() const override { return "#32770"; }
+
+  // Runs modally through the services' dialog runner.
+  int DoModal(WindowId parent = 0);
+  // Creates the modeless window (hidden); see DialogRunner::CreateModeless.
+  bool Create(WindowId parent = 0);
+
+  // ---- Host side.
+  // Runs OnInitDialog; puts the focus on the first control that takes it
+  // when OnInitDialog leaves that to the framework.
+  void RunInitDialog();
+  bool IsModal() const { return modal_; }
+  void SetModal(bool modal) { modal_ = modal; }
+  int Result() const { return result_; }
+  bool Ended() const { return ended_; }
+  // The command Enter gives: the default button's id, else OK.
+  int DefaultCommandId() const;
+
+  // ---- Model side.
+  bool UpdateData(bool save_and_validate = true);
+  void EndDialog(int result);
+
+protected:
+  // True: the framework sets the focus.
+  virtual bool OnInitDialog();
+  virtual void DoDataExchange(DataExchange & /*dx*/) {}
+  virtual void OnOK();
+  virtual void OnCancel();
+  void OnClose() override { OnCancel(); }
+  LResult OnInitDialogMessage() override;
+  bool OnUnhandledCommand(int id, int code) override;
+
+private:
+  const DialogTemplate &template_;
+  bool modal_ = false;
+  bool ended_ = false;
+  int result_ = 0;
+};
+
+} // namespace plat
