@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/GroupAccounts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -150,6 +151,45 @@ TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
   for (int id : ids)
     EXPECT_TRUE(enabled(id)) << id;
   doc_->SetBasketPorts({});
+  for (int id : ids)
+    EXPECT_FALSE(enabled(id)) << id;
+}
+
+// An account change with no group of its kind to move stays greyed; each
+// command follows only its own kind.
+TEST_F(BasketsTest, TheAccountChangeCommandsAreGreyedWithoutAGroupToMove) {
+  auto enabled = [&](int id) {
+    for (const qel::CBarDoc::CommandEntry &e : doc_->OrderCommandEntries())
+      if (e.id == id)
+        return e.enabled();
+    ADD_FAILURE() << "no command " << id;
+    return false;
+  };
+  using Doc = qel::CBarDoc;
+  const int ids[] = {Doc::kCmdChangeSpreadAccount, Doc::kCmdChangeCrossAccount, Doc::kCmdChangeBasketAccount};
+  for (int id : ids)
+    EXPECT_FALSE(enabled(id)) << id;
+  bool spreads = false, crosses = false, baskets = false;
+  qel::GroupAccounts groups;
+  groups.anySpread = [&] { return spreads; };
+  groups.anyCross = [&] { return crosses; };
+  groups.anyBasket = [&] { return baskets; };
+  doc_->SetGroupAccounts(groups);
+  for (int id : ids)
+    EXPECT_FALSE(enabled(id)) << id;
+  const struct {
+    bool *kind;
+    int id;
+  } kinds[] = {{&spreads, Doc::kCmdChangeSpreadAccount},
+               {&crosses, Doc::kCmdChangeCrossAccount},
+               {&baskets, Doc::kCmdChangeBasketAccount}};
+  for (const auto &k : kinds) {
+    *k.kind = true;
+    for (int id : ids)
+      EXPECT_EQ(enabled(id), id == k.id) << "with " << k.id << ", command " << id;
+    *k.kind = false;
+  }
+  doc_->SetGroupAccounts({});
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
 }

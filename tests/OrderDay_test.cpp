@@ -256,4 +256,43 @@ TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
   qel::SetActiveDocumentSource({});
 }
 
+// The router's text admins of a day order carry no time in force: a stop
+// and a nothing-done still reach the order, through the replay's intake,
+// reader, appliers and collection.
+TEST(TextAdminDayTest, StopAndNothingDoneOfATextDayOrderReachTheOrder) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop(env.clock);
+  plat::SetLoop(&loop);
+  qel::ResetOrderCollections();
+  {
+    qel::CBarDoc replay;
+    qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+    qel::PrepareReplayDocument(replay, {"QX", "DEMO", "DEMO"});
+    auto message = [](int n, char kind, const std::string &lines) {
+      const std::string header = "RTR " + std::to_string(n) + " " + kind + " 121426 0930" + std::to_string(10 + n);
+      return "ORDERS " + header + "\nNYSE " + header + "\n" + lines;
+    };
+    for (const std::string &text : {
+             message(1, 'O', "NYSE\nQX 2\nDEMO\n\nSL\n1000 MSFT 410.5\nDAY A\n"),
+             message(2, 'S', "ORDER ACK\nQX 2\nDEMO\n\nSL\n1000 MSFT 410.5\nDAY A\n"),
+             message(3, 'A', "QX 2\nSL 1000 MSFT 410.5\nUR STPD 410.25\n"),
+             message(4, 'A', "QX 2\nSL 1000 MSFT 410.5\nND\n"),
+         })
+      qel::FeedRouterMessage(replay, text);
+    qel::DotOrder *order = qel::GetMainOrderCollection().FindOrderByDateKey(261214, "QX", 2);
+    ASSERT_NE(order, nullptr) << qel::DescribeOrders(qel::GetMainOrderCollection());
+    EXPECT_EQ(order->GetTimeInForce(), "DAY");
+    ASSERT_EQ(order->GetFillCount(), 2);
+    EXPECT_EQ(order->GetFillStatusText(0), "UR STPD");
+    EXPECT_DOUBLE_EQ(order->GetReferencePrice(), 410.25);
+    EXPECT_EQ(order->GetFillStatusText(1), "ND");
+    // Neither changes a quantity.
+    EXPECT_EQ(order->GetExecutedQuantity(), 0);
+    EXPECT_EQ(order->GetCancelledQuantity(), 0);
+    qel::SetActiveDocumentSource({});
+  }
+  qel::ResetOrderCollections();
+  plat::SetLoop(nullptr);
+}
+
 } // namespace

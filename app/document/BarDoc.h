@@ -577,6 +577,9 @@ public:
   void OnChangeSpreadAccount();
   void OnChangeCrossAccount();
   void OnChangeBasketAccount();
+  // Whether the account-change command (one of the three above) has a group
+  // to move.
+  bool OnUpdateChangeGroupAccount(uint32_t command);
   bool FormatAccountChangeMessage(int32_t crossDate, const std::string &branch, const std::string &groupId,
                                   const std::string &station, const std::string &account);
   void CheckMyBasketLiztID(DotOrder *order);

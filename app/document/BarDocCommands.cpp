@@ -360,6 +360,13 @@ std::vector<CBarDoc::CommandEntry> CBarDoc::OrderCommandEntries() {
   entries.push_back({kCmdBasketOrder, [this] { OnBasketOrder(); }, basketsEnabled});
   entries.push_back({kCmdChangeBasket, [this] { OnChangeBasket(); }, basketsEnabled});
   entries.push_back({kCmdBasketsBackout, [this] { OnBasketsBackout(); }, basketsEnabled});
+  // An account change needs a group of its kind to move.
+  entries.push_back({kCmdChangeSpreadAccount, [this] { OnChangeSpreadAccount(); },
+                     [this] { return OnUpdateChangeGroupAccount(kCmdChangeSpreadAccount); }});
+  entries.push_back({kCmdChangeCrossAccount, [this] { OnChangeCrossAccount(); },
+                     [this] { return OnUpdateChangeGroupAccount(kCmdChangeCrossAccount); }});
+  entries.push_back({kCmdChangeBasketAccount, [this] { OnChangeBasketAccount(); },
+                     [this] { return OnUpdateChangeGroupAccount(kCmdChangeBasketAccount); }});
   return entries;
 }
 

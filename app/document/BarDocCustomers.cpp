@@ -233,6 +233,15 @@ void CBarDoc::SetGroupAccounts(const GroupAccounts &groups) {
   Appliers().SetGroupAccounts(groups);
 }
 
+bool CBarDoc::OnUpdateChangeGroupAccount(uint32_t command) {
+  const GroupAccounts &groups = Customers().groups;
+  const std::function<bool()> *any = command == kCmdChangeSpreadAccount   ? &groups.anySpread
+                                     : command == kCmdChangeCrossAccount  ? &groups.anyCross
+                                     : command == kCmdChangeBasketAccount ? &groups.anyBasket
+                                                                          : nullptr;
+  return any && *any && (*any)();
+}
+
 void CBarDoc::OnStockExchangesMessage(std::string_view text) { ApplyStockExchanges(text, m_securities.get()); }
 
 void CBarDoc::OnStationIdMessage(std::string_view text) {

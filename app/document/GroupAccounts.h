@@ -68,6 +68,12 @@ struct GroupAccounts {
   PairAccounts *pairs = nullptr;
   CrossAccounts *crosses = nullptr;
   std::function<void()> redraw;
+  // Whether the day holds at least one spread, cross or basket: the
+  // account-change command of a kind is greyed while there is none to move
+  // (unset: none).
+  std::function<bool()> anySpread;
+  std::function<bool()> anyCross;
+  std::function<bool()> anyBasket;
   // The spread and cross collections' own reading of their messages; a
   // negative answer ends the message there.
   std::function<int(std::string_view text, const dov::RouterMessageHeader &header)> spreadMessage;

@@ -1,12 +1,12 @@
 #pragma once
-// One-letter codes of the option exchanges as option quotes carry them.
+// One-letter codes of the option exchanges as option quotes carry them. The
+// one table: the route letters and the option records both read it.
 #include <map>
 #include <string>
 
 namespace qel {
 
-// Fills the map with the 15 exchanges and their letters (existing entries
-// of the same names are replaced).
-void BuildExchangeLetterMap(std::map<std::string, char> &codes);
+// Exchange name -> one-letter code, the 15 exchanges.
+std::map<std::string, char> BuildOptionExchangeCodes();
 
 } // namespace qel

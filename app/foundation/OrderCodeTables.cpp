@@ -166,6 +166,10 @@ std::vector<std::string> GetTifList(uint8_t gtcFlag, int mode) {
   return names;
 }
 
+bool IsOrderCapacityLetter(char capacity) {
+  return capacity != 0 && std::strchr("ABCDEFHIJKLMNOPRSTUWXYZ", capacity) != nullptr;
+}
+
 char AdjustCapacityForShortExempt(char capacity, const char *sideWord, uint8_t marketMaker,
                                   const char *programTrading) {
   // Each step reads the capacity as given, not the previous step's result.

@@ -69,6 +69,9 @@ std::vector<std::string> GetTifList(uint8_t gtcFlag, int mode);
 // The capacity letter (Rule80A) adjusted for a short-exempt side, a
 // market-maker account and program trading.
 char AdjustCapacityForShortExempt(char capacity, const char *sideWord, uint8_t marketMaker, const char *programTrading);
+// Whether the letter is an order capacity the router books (the Rule80A
+// letters); false for 0.
+bool IsOrderCapacityLetter(char capacity);
 
 // Which price a pairs leg works from.
 enum PriceKind : int {

@@ -127,6 +127,15 @@ TEST(OrderCodeTablesTest, CapacityAdjustment) {
   }
 }
 
+TEST(OrderCodeTablesTest, CapacityLetters) {
+  for (char c : std::string("ABCDEFHIJKLMNOPRSTUWXYZ"))
+    EXPECT_TRUE(IsOrderCapacityLetter(c)) << c;
+  for (char c : std::string("GQV*a 1-\"\n"))
+    EXPECT_FALSE(IsOrderCapacityLetter(c)) << int(c);
+  EXPECT_FALSE(IsOrderCapacityLetter(0));
+  EXPECT_FALSE(IsOrderCapacityLetter('\x80'));
+}
+
 TEST(OrderCodeTablesTest, PriceKinds) {
   EXPECT_EQ(GetPriceTypeName(kPriceKindMidpoint), "Midpoint");
   EXPECT_EQ(GetPriceTypeName(0), "None");

@@ -129,8 +129,7 @@ std::string GetExchangeLetter(const char *name) {
     if (text.size() <= pacific.size() && pacific.starts_with(text))
       return "P";
   }
-  std::map<std::string, char> codes;
-  BuildExchangeLetterMap(codes);
+  const std::map<std::string, char> codes = BuildOptionExchangeCodes();
   const auto found = codes.find(std::string(text));
   return found == codes.end() ? " " : std::string(1, found->second);
 }

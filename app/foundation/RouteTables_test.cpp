@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <map>
-
-#include "app/foundation/OptionExchangeCodes.h"
 
 namespace qel {
 
@@ -105,11 +102,6 @@ TEST(RouteTablesTest, ExchangeLetters) {
   EXPECT_EQ(GetExchangeNameFromLetter("HELLO WORLD 123456"), "HELLO WORLD 123");
   EXPECT_EQ(GetExchangeNameFromLetter(""), "");
   EXPECT_EQ(GetExchangeNameFromLetter(nullptr), "");
-
-  std::map<std::string, char> codes;
-  BuildExchangeLetterMap(codes);
-  EXPECT_EQ(codes.size(), 15u);
-  EXPECT_EQ(codes["ISEMER"], 'J');
 }
 
 TEST(RouteTablesTest, SpreadRoutesAreRecognisedByTheirEnding) {

@@ -899,12 +899,6 @@ void CTarv4Option::ClearUnsupplied(uint32_t mask) {
 
 // ---- tables and texts ----
 
-std::map<std::string, char> BuildOptionExchangeCodes() {
-  return {{"AMEX", 'A'},   {"BOX", 'B'},  {"CBOE", 'C'}, {"ISE", 'I'},    {"MIAX", 'M'},
-          {"ISEGEM", 'H'}, {"OPRA", 'O'}, {"NSDQ", 'Q'}, {"NSDQBX", 'T'}, {"C2", 'W'},
-          {"PHLX", 'X'},   {"BATS", 'Z'}, {"EDGX", 'E'}, {"ISEMER", 'J'}, {"PCX", 'P'}};
-}
-
 bool IsPutCallText(std::string_view text) {
   auto has = [&](const char *what) { return text.find(what) != std::string_view::npos; };
   return (has("PUT") && (has(" PUT ") || has("_PUT_"))) || (has("CALL") && (has(" CALL ") || has("_CALL_")));

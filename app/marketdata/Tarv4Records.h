@@ -252,9 +252,6 @@ struct Tarv4Tag {
 Tarv4Tag OptionTag(int tag);
 Tarv4Tag OptionDataTag(int tag);
 
-// Exchange name -> one-letter code of the option exchanges.
-std::map<std::string, char> BuildOptionExchangeCodes();
-
 // True for an option symbol text: "PUT" with " PUT " or "_PUT_", or "CALL"
 // with " CALL " or "_CALL_".
 bool IsPutCallText(std::string_view text);

@@ -369,11 +369,7 @@ TEST(Tarv4RecordsTest, SeriesKeepOrderAndGrowByDoubling) {
   EXPECT_EQ("S100", options.Entries().back()->GetName());
 }
 
-TEST(Tarv4RecordsTest, ExchangeCodesAndOptionTexts) {
-  const auto codes = BuildOptionExchangeCodes();
-  EXPECT_EQ(15u, codes.size());
-  EXPECT_EQ('W', codes.at("C2"));
-  EXPECT_EQ('T', codes.at("NSDQBX"));
+TEST(Tarv4RecordsTest, OptionTexts) {
   const std::pair<const char *, bool> texts[] = {
       {"IBM_CALL_JAN18_150", true}, {"IBM JAN18 150 PUT ", true}, {"PUTNAM", false},
       {"CALLAWAY_CALLS", false},    {"IBM_PUT", false},

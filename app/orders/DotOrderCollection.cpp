@@ -356,7 +356,9 @@ DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
       return true;
     if (q.route && d.targetLocation != q.route)
       return true;
-    if (q.timeInForce && !FirstCharactersEqual(d.timeInForce, q.timeInForce))
+    // A text admin carries no time in force: like a symbol it filters only
+    // when the message gives one.
+    if (q.timeInForce && *q.timeInForce && !FirstCharactersEqual(d.timeInForce, q.timeInForce))
       return true;
     if (q.instrumentLetter != 0 && d.instrument != q.instrumentLetter)
       return true;

@@ -369,6 +369,28 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
                      return q;
                    }(),
                    false});
+  // Empty texts are what a message without the field carries: no filter.
+  cases.push_back({"empty symbol",
+                   [&] {
+                     auto q = base();
+                     q.symbol = "";
+                     return q;
+                   }(),
+                   true});
+  cases.push_back({"empty tif",
+                   [&] {
+                     auto q = base();
+                     q.timeInForce = "";
+                     return q;
+                   }(),
+                   true});
+  cases.push_back({"same tif",
+                   [&] {
+                     auto q = base();
+                     q.timeInForce = "DAY";
+                     return q;
+                   }(),
+                   true});
   cases.push_back({"instrument",
                    [&] {
                      auto q = base();

@@ -399,6 +399,33 @@ TEST_F(PositionsTest, LossLimitAndGroupDecisions) {
   EXPECT_EQ(message, "Total P/L Loss of $(450.00)\r\nLoss Limit of $(400.00)\r\nExcess $(50.00)");
 }
 
+// An account without limits of its own and without a group is refused: no
+// limit is no licence to trade. With a group, the group's limits decide, and
+// a group without limits refuses the same way.
+TEST_F(PositionsTest, NoLimitAtAllRefuses) {
+  std::string name, message;
+  dov::CreditCheckBatch order;
+  order.AddOrder("BUY", 10, "IBM", 10, "A1");
+  // An account the station never saw: the check makes its position first.
+  EXPECT_EQ(positions.CheckCreditLimit("A1", &order, name, message, false), 3);
+  EXPECT_EQ(message, "No credit limit specified.");
+  EXPECT_EQ(name, "A1");
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_NE(host.notices[0].find("QEL Credit Error - Credit Limit Exceeded -  No credit limit specified."),
+            std::string::npos)
+      << host.notices[0];
+  positions.AddStartPosition("A3", "IBM", 100, -1000, "USD", -1);
+  EXPECT_EQ(positions.CheckCreditLimit("A3", nullptr, name, message, true), 3);
+  EXPECT_EQ(message, "No credit limit specified.");
+
+  // A group named with no limit line of its own for the member.
+  positions.ParseCreditLimit("<CreditLimit ACCT=\"G2 A4\"/>");
+  positions.AddStartPosition("A4", "IBM", 100, -1000, "USD", -1);
+  EXPECT_EQ(positions.CheckCreditLimit("A4", nullptr, name, message, true), 3);
+  EXPECT_EQ(message, "No credit limit specified.");
+  EXPECT_EQ(name, "GROUP - G2");
+}
+
 TEST_F(PositionsTest, EstablishingTrades) {
   positions.AddStartPosition("A1", "IBM", 100, -1000, "USD", -1);
   EXPECT_TRUE(positions.IsEstablishingTrade("A1", "SL", 150, "IBM"));

@@ -194,7 +194,10 @@ private:
 };
 
 int OrderReader::Run() {
-  size_t index = 0;
+  // An order typed or pasted by hand often starts with the line break that
+  // ended the line before it; that one empty line is not the destination
+  // line, and the order reads as it would without it.
+  size_t index = ZovevWords(lines_[0]).empty() && lines_.size() > 1 ? 1 : 0;
   for (int step = 0; step < kMaxSteps; ++step) {
     // A line left for the next state is read again without splitting it anew.
     if (index != split_index_) {

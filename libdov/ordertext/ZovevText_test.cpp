@@ -129,6 +129,37 @@ TEST(ZovevOrderTest, ReadsAStockOrder) {
   EXPECT_EQ(r.giveUp, "GUX");
 }
 
+// A typed order may start with an empty line; it reads as the same order.
+// What the station writes starts at the destination line.
+TEST(ZovevOrderTest, ReadsWithOrWithoutALeadingBlankLine) {
+  ZovevOrder plain;
+  ASSERT_EQ(ParseZovevOrder(kStockOrder, plain), 0);
+  const std::string written = FormatZovevOrderText(plain);
+  EXPECT_EQ(written.rfind("NYSE\nABC 12\n", 0), 0u) << written;
+  for (const std::string lead : {"\n", "\r\n", "  \n"}) {
+    ZovevOrder typed;
+    ASSERT_EQ(ParseZovevOrder(lead + kStockOrder, typed), 0) << lead;
+    EXPECT_EQ(typed.destination, "NYSE");
+    EXPECT_EQ(typed.branch, "ABC");
+    EXPECT_EQ(typed.sequence, 12);
+    EXPECT_EQ(typed.side, "BUY");
+    EXPECT_EQ(typed.quantity, 100);
+    EXPECT_EQ(typed.customerExtra, "T-ACC1 TA-TRADER");
+    EXPECT_EQ(typed.giveUp, "GUX");
+    EXPECT_EQ(FormatZovevOrderText(typed), written);
+  }
+  // Without a destination line as well.
+  ZovevOrder bare;
+  ASSERT_EQ(ParseZovevOrder("\nABC !SEQ!\nNY\n\nBUY\n100 IBM 25\nDAY A\n", bare), 0);
+  EXPECT_EQ(bare.branch, "ABC");
+  EXPECT_EQ(bare.quantity, 100);
+  // Only the one line break: two empty lines are no order line.
+  ZovevOrder two;
+  EXPECT_EQ(ParseZovevOrder(std::string("\n\n") + kStockOrder, two), 1);
+  ZovevOrder empty;
+  EXPECT_EQ(ParseZovevOrder("\n", empty), 1);
+}
+
 TEST(ZovevOrderTest, LineOneNamesTheOrder) {
   ZovevOrder r;
   EXPECT_EQ(ParseZovevOrder("ABC !SEQ!\nNY\n\nBUY\n100 IBM 25\nDAY A\n", r), 0);

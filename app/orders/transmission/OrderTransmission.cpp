@@ -10,6 +10,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/transmission/OrderCapacity.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -626,6 +627,14 @@ int OrderTransmission::SendStep(SendMessageArgs &args, std::string destination) 
     BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter(): Format of Order Text %s failed. Order discarded.",
               args.orderText.c_str());
     ErrBox("Format of Order Text failed. Order discarded.");
+    return 0;
+  }
+  if (const std::optional<std::string> capacity = FindUnknownCapacity(message, type)) {
+    const std::string shown = ShowCapacity(*capacity);
+    BugOutLog(1, kSource, __LINE__,
+              "CBarDoc::SendMessageToRouter(): capacity '%s' is not an order capacity. Order '%s %ld %s' NOT SENT.",
+              shown.c_str(), args.side.c_str(), static_cast<long>(args.quantity), args.symbol.c_str());
+    ErrBox(fmt::sprintf("The order's capacity '%s' is not a known order capacity.  Order NOT SENT.", shown));
     return 0;
   }
   router = m_host.GetOrderRouter();

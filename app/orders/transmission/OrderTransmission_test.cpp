@@ -317,6 +317,23 @@ TEST_F(TransmissionTest, UnsetRegistrationIsSkipped) {
   EXPECT_EQ(registered, std::vector<std::string>{"ACCT1"});
 }
 
+// A capacity the router does not know never leaves: the order is refused
+// with a box and a log line, and nothing is sent.
+TEST_F(TransmissionTest, AnUnknownCapacityIsNotSentOn) {
+  const std::string good = "DOV\nABC !SEQ!\n\nBUY\n100 IBM 10.45\nDAY P\n\nACCT1.TR1 S-STA1\n";
+  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(good)), 1);
+  ASSERT_EQ(host.router.Orders().size(), 1u);
+  EXPECT_STREQ(ParseSent(host.router.Orders()[0].body)->GetFieldText(dov::tag::kRule80A), "P");
+
+  std::string bad = good;
+  bad.replace(bad.find("DAY P"), 5, "DAY Q");
+  clock.AdvanceMs(5000);
+  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(bad)), 0);
+  EXPECT_EQ(host.router.Orders().size(), 1u);
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes.back().text, "The order's capacity 'Q' is not a known order capacity.  Order NOT SENT.");
+}
+
 TEST_F(TransmissionTest, OptionRulesAndTheDesk) {
   SecurityFacts &option = host.securities.Add("IBM_CALL_19JAN18_150", SecurityFactsKind::kOption);
   option.underlying = "IBM";

@@ -301,9 +301,6 @@ bool CBarApp::CreateFrame() {
   frame_->SetCommandHandler(kCmdDiagnostics, [this] { ports_->OpenByKind("Diagnostics", ""); });
   frame_->SetCommandHandler(kCmdServerConnectionDetail, [this] { ports_->OpenByKind("ServerConnectionDetail", ""); });
   frame_->SetCommandHandler(kCmdWindowLayoutSave, [this] { doc_->OnWindowLayoutSave(); });
-  frame_->SetCommandHandler(CBarDoc::kCmdChangeSpreadAccount, [this] { doc_->OnChangeSpreadAccount(); });
-  frame_->SetCommandHandler(CBarDoc::kCmdChangeCrossAccount, [this] { doc_->OnChangeCrossAccount(); });
-  frame_->SetCommandHandler(CBarDoc::kCmdChangeBasketAccount, [this] { doc_->OnChangeBasketAccount(); });
   for (CBarDoc::CommandEntry &entry : doc_->OrderCommandEntries())
     frame_->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
   if (platform_.register_commands)
