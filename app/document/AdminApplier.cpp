@@ -50,10 +50,11 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
     Discard(trace);
     return nullptr;
   }
-  // Counts of an admin are never negative: "BUSTED BOT -100" would undo
-  // fills by a count the router never sent. The readers refuse the sign; a
-  // record built elsewhere is checked here before anything is touched.
-  if (admin.quantity < 0 || admin.leaves < 0 || admin.outQuantity < 0) {
+  // The readers refuse a signed count ("BUSTED BOT -100"); a bust record
+  // carries its count negated, so only a count with no magnitude (the
+  // lowest 32-bit value) and negative leaves or out quantities are refused
+  // here, before anything is touched.
+  if (admin.quantity == INT32_MIN || admin.leaves < 0 || admin.outQuantity < 0) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin() refused: negative quantity %d, leaves %d, out %d",
               admin.quantity, admin.leaves, admin.outQuantity);
     return nullptr;
@@ -319,13 +320,14 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
 
 void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
                               std::string_view messageText, std::string_view sourceText) {
-  // A negative count undoes real fills and -INT32_MIN has no value; the bust
-  // is refused before it touches the order or the positions.
-  if (admin.quantity < 0) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ApplyBust() refused: negative quantity %d", admin.quantity);
+  // Text busts carry the count negated, dialect ones as sent: the magnitude
+  // is the bust. The lowest 32-bit value has none; it is refused before it
+  // touches the order or the positions.
+  if (admin.quantity == INT32_MIN) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::ApplyBust() refused: quantity %d", admin.quantity);
     return;
   }
-  const int32_t b = -admin.quantity;
+  const int32_t b = -std::abs(admin.quantity);
   if (!FindKtwCustomer(order.GetAccount())) {
     if (CustomerRecord *customer = FindOrAddKtwCustomer(order.GetAccount()))
       FillCustomer(*customer, order.GetCapacityLetter(), order.GetDeliverTo());

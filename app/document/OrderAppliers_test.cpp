@@ -249,9 +249,12 @@ TEST_F(OrderAppliersTest, AppliersRefuseNegativeCountsAndAnExecutedQuantityPast3
   bust.side = "BOT";
   bust.symbol = "IBM";
   bust.flags = dov::kAdmBusted;
-  bust.quantity = -100;
   bust.priceType.limit = 20;
-  EXPECT_EQ(appliers.AppendAdmin(bust, "negative bust", trace, &header, {}), nullptr);
+  bust.quantity = INT32_MIN; // no magnitude to bust
+  EXPECT_EQ(appliers.AppendAdmin(bust, "bust without a magnitude", trace, &header, {}), nullptr);
+  bust.quantity = 100;
+  bust.leaves = -5;
+  EXPECT_EQ(appliers.AppendAdmin(bust, "negative leaves", trace, &header, {}), nullptr);
   EXPECT_EQ(order->GetExecutedQuantity(), 2147483600);
   EXPECT_EQ(hooks.PositionShares(), 2147483600);
 }
