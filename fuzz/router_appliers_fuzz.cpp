@@ -8,6 +8,7 @@
 
 #include "app/document/ApplierHooks.h"
 #include "app/document/OrderAppliers.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "libdov/log/BugOut.h"
 
@@ -67,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       qel::OrderAppliers::ClassifyRouterText(text, 'S');
       break;
     }
+  }
+  // Whatever the peer sent, no count it carried may wrap or go below zero.
+  qel::DotOrderCollection &orders = qel::GetMainOrderCollection();
+  for (int32_t i = 0; i < orders.GetOrderCount(); ++i) {
+    if (qel::DotOrder *order = orders.GetOrderAt(i); order && order->GetExecutedQuantity() < 0)
+      __builtin_trap();
   }
   qel::ResetOrderCollections();
   return 0;

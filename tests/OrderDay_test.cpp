@@ -196,6 +196,41 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
   qel::SetActiveDocumentSource({});
 }
 
+// A peer's fill and bust counts that are signed or past 32 bits reach the
+// station over the real session and intake: each is refused and listed, the
+// order and the day's replay keep only the real fills.
+TEST_F(OrderDayTest, SignedOrWideCountsFromThePeerChangeNothingOverTheSession) {
+  StartDocument();
+  Publish(Fix("35=\"D\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
+  Publish(Fix("35=\"8\" 150=\"0\" 39=\"0\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
+  const std::string fill = "35=\"8\" 150=\"1\" 39=\"1\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\" 31=\"20\" ";
+  Publish(Fix(fill + "32=\"100\" 17=\"E1\""));
+  ASSERT_TRUE(Reaches(1, {100, 20, 0})) << State(1);
+  int exec = 10;
+  for (const char *shares : {"99999999999", "4294967396", "2147483648", "-100"}) {
+    Publish(Fix(fill + "32=\"" + shares + "\" 17=\"E" + std::to_string(++exec) + "\""));
+    Publish(Fix("35=\"8\" 150=\"H\" 39=\"1\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\" 10043=\"8192\" 32=\"" +
+                shares + "\" 31=\"20\""));
+  }
+  // A real fill after them: once it is applied, every refused one was met.
+  Publish(Fix(fill + "32=\"50\" 17=\"E2\""));
+  ASSERT_TRUE(Reaches(1, {150, 20, 0})) << State(1);
+  EXPECT_EQ(Order(1)->GetLeavesQuantity(), 150);
+  EXPECT_THAT(ports_.frame.notices, ::testing::Contains(::testing::HasSubstr("not applied")));
+  const std::string live = qel::DescribeOrders(qel::GetMainOrderCollection());
+  EndDocument();
+
+  // The replay tool's path reaches the same end.
+  qel::ResetOrderCollections();
+  qel::CBarDoc replay;
+  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+  qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
+  for (const std::string &message : router_->TodaysBook())
+    qel::FeedRouterMessage(replay, message);
+  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  qel::SetActiveDocumentSource({});
+}
+
 TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
   char d[16];
   std::snprintf(d, sizeof d, "%02d%02d%02d", date_ / 100 % 100, date_ % 100, date_ / 10000 % 100);

@@ -138,6 +138,26 @@ TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
   EXPECT_EQ(router_->Received()[5].destination, "SOES");
 }
 
+// A price text with two points went out as a limit cut at the second one;
+// it and an order without a quantity now stop before anything is sent.
+TEST_F(SendPathTest, APriceThatIsNoNumberOrNoQuantityNeverLeaves) {
+  for (const auto &[quantity, price] : std::vector<std::pair<int32_t, const char *>>{
+           {100, "12.5.3"}, {100, "25.5 STP 26.1.2"}, {100, "25abc"}, {-1, "25.5"}}) {
+    NewOrderRequest refused = Request("IBM", quantity, price);
+    EXPECT_FALSE(doc_->SendNewOrder(&refused, "NYSE", 1, true, true)) << price;
+    EXPECT_EQ(doc_->Transmission().SendMessageToRouter({.orderText = "text", .side = "BUY", .quantity = quantity,
+                                                        .symbol = "IBM", .priceText = price, .customer = "ACC1",
+                                                        .route = "NYSE", .timeInForce = "DAY", .branch = "ABC"}),
+              0)
+        << price;
+  }
+  NewOrderRequest good = Request("IBM", 100, "25.5");
+  ASSERT_TRUE(doc_->SendNewOrder(&good, "NYSE", 1, true, true));
+  ASSERT_TRUE(Received(1));
+  EXPECT_EQ(router_->Received().size(), 1u);
+  EXPECT_EQ(router_->Received()[0].destination, "NYSE");
+}
+
 TEST_F(SendPathTest, RefusalsLeaveOnlyTheirNoticeAndTheRateLimitRunsOnTheClock) {
   doc_->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return false; };
   NewOrderRequest refused = Request("IBM", 100, "25.5");

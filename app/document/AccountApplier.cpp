@@ -6,6 +6,7 @@
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/XmlElement.h"
 
 namespace qel {
@@ -136,13 +137,22 @@ void OrderAppliers::OnEasyToBorrowMessage(std::string_view text, const dov::Rout
   const std::string *quantity = element->GetAttribute("QTY");
   if (!symbol || !quantity)
     return;
+  // Each source's count is a 32-bit quantity; a negative or wider one is
+  // refused and the symbol keeps what it had.
+  const dov::NumberOr<int32_t> read = dov::ReadQuantity32(*quantity, "EASYTOBORROWCTRL QTY");
+  if (!read) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnEasyToBorrowMessage() %s for %s from %s",
+              read.error().Describe().c_str(), symbol->c_str(), header.queue_name.c_str());
+    return;
+  }
   EasyToBorrowData &data = easyToBorrow_[*symbol];
   data.symbol = *symbol;
-  data.quantities[header.queue_name] = static_cast<int32_t>(std::strtol(quantity->c_str(), nullptr, 10));
+  data.quantities[header.queue_name] = *read;
+  // The sum of 32-bit sources is kept in 64 bits: it cannot wrap there.
   int64_t total = 0;
   for (const auto &[source, value] : data.quantities)
     total += value;
-  data.total = static_cast<int32_t>(total);
+  data.total = total;
 }
 
 } // namespace qel

@@ -50,6 +50,15 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
     Discard(trace);
     return nullptr;
   }
+  // The readers refuse a signed count ("BUSTED BOT -100"); a bust record
+  // carries its count negated, so only a count with no magnitude (the
+  // lowest 32-bit value) and negative leaves or out quantities are refused
+  // here, before anything is touched.
+  if (admin.quantity == INT32_MIN || admin.leaves < 0 || admin.outQuantity < 0) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin() refused: negative quantity %d, leaves %d, out %d",
+              admin.quantity, admin.leaves, admin.outQuantity);
+    return nullptr;
+  }
   const bool urOut = (admin.flags & dov::kAdmUrOut) != 0;
   const bool tltc = (admin.flags & dov::kAdmTltc) != 0;
   const bool possDupe = (admin.flags & dov::kAdmPossDupe) != 0;
@@ -311,6 +320,13 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
 
 void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
                               std::string_view messageText, std::string_view sourceText) {
+  // Text busts carry the count negated, dialect ones as sent: the magnitude
+  // is the bust. The lowest 32-bit value has none; it is refused before it
+  // touches the order or the positions.
+  if (admin.quantity == INT32_MIN) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::ApplyBust() refused: quantity %d", admin.quantity);
+    return;
+  }
   const int32_t b = -std::abs(admin.quantity);
   if (!FindKtwCustomer(order.GetAccount())) {
     if (CustomerRecord *customer = FindOrAddKtwCustomer(order.GetAccount()))

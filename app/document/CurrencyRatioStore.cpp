@@ -11,6 +11,7 @@
 #include <fmt/printf.h>
 
 #include "app/marketdata/Securities.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -95,9 +96,10 @@ bool ParseCurrencyRatioFile(const std::string &content, std::map<std::string, do
     checkInput += line;
     checkInput += "\r\n";
     if (line.size() > 4 && line[3] == '|') {
-      const double ratio = std::strtod(line.c_str() + 4, nullptr);
-      if (ratio > 0 && std::isfinite(ratio))
-        ratios[line.substr(0, 3)] = ratio;
+      const dov::NumberOr<double> ratio =
+          dov::ReadPrice(std::string_view(line).substr(4), "currency ratio", dov::ReadMode::kPrefix);
+      if (ratio && *ratio > 0)
+        ratios[line.substr(0, 3)] = *ratio;
     }
   }
   if (!haveCheck || CurrencyRatioCheck(checkInput) != storedCheck) {

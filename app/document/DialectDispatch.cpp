@@ -208,7 +208,10 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
       return;
     }
     dov::ZovevReport record;
-    report.SaveToReport(record);
+    if (report.SaveToReport(record) != 0) {
+      ParseFailed("report", text);
+      return;
+    }
     if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, message.GetExecID()))
       order->SetFromOrderMessage(true);
     return;
@@ -221,7 +224,10 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
       return;
     }
     dov::ZovevAdmin record;
-    admin.SaveToAdmin(record);
+    if (admin.SaveToAdmin(record) != 0) {
+      ParseFailed("admin", text);
+      return;
+    }
     if (DotOrder *order = AppendAdmin(record, text, trace, &header, text))
       order->SetFromOrderMessage(true);
     return;
@@ -236,7 +242,10 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
       return;
     }
     dov::ZovevAdmin adminRecord;
-    admin.SaveToAdmin(adminRecord);
+    if (admin.SaveToAdmin(adminRecord) != 0) {
+      ParseFailed("admin", text);
+      return;
+    }
     OrderMatchQuery q;
     q.branch = adminRecord.branch.c_str();
     q.sequence = adminRecord.sequence;
@@ -324,11 +333,20 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
       return;
     }
     dov::ZovevAdmin adminRecord;
-    admin.SaveToAdmin(adminRecord);
+    if (admin.SaveToAdmin(adminRecord) != 0) {
+      ParseFailed("admin", text);
+      return;
+    }
     // The corrected shares keep their count: the admin part is a price
     // correction of the executions, never a bust and a new fill.
     adminRecord.flags &= ~dov::kAdmBusted;
-    adminRecord.quantity = static_cast<int32_t>(message.GetLastShares());
+    const dov::NumberOr<int32_t> corrected = message.ReadQuantityField(dov::tag::kLastShares);
+    if (!corrected) {
+      BugOutLog(1, kSource, __LINE__, "Correction refused: %s", corrected.error().Describe().c_str());
+      ParseFailed("correction", text);
+      return;
+    }
+    adminRecord.quantity = *corrected;
     if (adminRecord.correctedPrice == 0)
       adminRecord.correctedPrice = message.GetLastPx();
     DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
@@ -338,7 +356,10 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
       return;
     }
     dov::ZovevReport record;
-    report.SaveToReport(record);
+    if (report.SaveToReport(record) != 0) {
+      ParseFailed("report", text);
+      return;
+    }
     if (order) {
       auto fill = OrderFill::FromReportRecord(record, {});
       fill->sideLetter = order->GetSide().empty() ? 0 : order->GetSide()[0];
@@ -385,7 +406,10 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
       return;
     }
     dov::ZovevAdmin record;
-    admin.SaveToAdmin(record);
+    if (admin.SaveToAdmin(record) != 0) {
+      ParseFailed("admin", text);
+      return;
+    }
     if (DotOrder *order = orders_.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
       record.quantity = order->GetQuantity();
       std::string priceText = order->GetPriceText();

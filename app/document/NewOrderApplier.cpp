@@ -21,6 +21,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -487,9 +488,14 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     const std::string cancelAt = Item(record, "E");
     if (measuredSkew_ != -1 && order->GetTimeInForce() == "DAY" && hooks_->IsMyBranch(order->GetBranch()) &&
         order->GetOnBehalfOfSubId() == identity_.trader && !cancelAt.empty()) {
-      const int32_t hhmmss = std::atoi(cancelAt.c_str());
-      timedCancels_.try_emplace(order->GetOrderKey(),
-                                TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), hhmmss)});
+      const dov::NumberOr<int32_t> hhmmss =
+          dov::ReadInt32InRange(cancelAt, "cancel-at time (E)", 0, 235959, dov::ReadMode::kPrefix);
+      if (hhmmss)
+        timedCancels_.try_emplace(order->GetOrderKey(),
+                                  TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
+      else
+        BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() no timed cancel: %s",
+                  hhmmss.error().Describe().c_str());
     }
   }
   // 29. The station's own orders wait for their acknowledgement.
@@ -597,8 +603,10 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
       text = fmt::sprintf("Strategy template '%s' or strategy manager '%s' are NULL, strategy not applied '%s'", refnum,
                           "(none)", key);
     } else {
+      // A template number that is no number or does not fit finds no template.
+      const dov::NumberOr<int32_t> number = dov::ReadInt32(refnum, "strategy template", dov::ReadMode::kPrefix);
       std::shared_ptr<const PreassignedStrategy> strategy =
-          groupHooks_.takePreassigned ? groupHooks_.takePreassigned(std::atoi(refnum.c_str())) : nullptr;
+          groupHooks_.takePreassigned && number ? groupHooks_.takePreassigned(*number) : nullptr;
       if (!strategy) {
         text = fmt::sprintf("Pre-assigned strategy template not found '%s', strategy not applied '%s'", refnum, key);
       } else {

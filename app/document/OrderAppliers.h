@@ -106,7 +106,7 @@ struct CustomerRecord : KtwCustomer {
 struct EasyToBorrowData {
   std::string symbol;
   std::map<std::string, int32_t> quantities;
-  int32_t total = 0;
+  int64_t total = 0; // the sum of the sources, which may pass 32 bits
   std::set<DotOrder *> orders;
   // The short quantity already sent; a child whose parent is listed counts
   // through its parent.

@@ -208,6 +208,57 @@ TEST_F(OrderAppliersTest, RejectKillsUnacknowledgedOrderAndShowsPopup) {
   EXPECT_TRUE(hooks.rejectPopups[0].easyToBorrow);
 }
 
+// A fill or bust count that is signed or past 32 bits is refused with a log
+// line and changes neither the order nor the positions.
+TEST_F(OrderAppliersTest, SignedOrWideFillAndBustCountsChangeNothing) {
+  NewAckedOrder();
+  Fill(100, "20", "E1");
+  for (const char *shares : {"-100", "99999999999", "4294967396", "2147483648"}) {
+    Apply({{35, "8"}, {150, "1"}, {39, "1"}, {32, shares}, {31, "20"}, {17, std::string("X") + shares}});
+    Apply({{35, "8"}, {150, "H"}, {39, "2"}, {10043, "8192"}, {32, shares}, {31, "20"}});
+  }
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetExecutedQuantity(), 100);
+  EXPECT_DOUBLE_EQ(order->GetAveragePrice(), 20);
+  EXPECT_EQ(hooks.PositionShares(), 100);
+}
+
+// The appliers check the records they are handed, whatever reader made them.
+TEST_F(OrderAppliersTest, AppliersRefuseNegativeCountsAndAnExecutedQuantityPast32Bits) {
+  NewAckedOrder();
+  Fill(2147483600, "20", "E1");
+  DotOrder *order = Only();
+  ASSERT_EQ(order->GetExecutedQuantity(), 2147483600);
+  TraceHandle trace;
+  dov::RouterMessageHeader header = Header(30);
+  dov::ZovevReport report;
+  report.branch = "AB";
+  report.sequence = 1;
+  report.date = 261214;
+  report.side = "BOT";
+  report.symbol = "IBM";
+  report.lastPrice = 20;
+  report.lastShares = 100; // 2147483700 does not fit
+  EXPECT_EQ(appliers.AppendToReports(0, report, trace, &header, "wide fill", {}), nullptr);
+  report.lastShares = -100;
+  EXPECT_EQ(appliers.AppendToReports(0, report, trace, &header, "negative fill", {}), nullptr);
+  dov::ZovevAdmin bust;
+  bust.branch = "AB";
+  bust.sequence = 1;
+  bust.date = 261214;
+  bust.side = "BOT";
+  bust.symbol = "IBM";
+  bust.flags = dov::kAdmBusted;
+  bust.priceType.limit = 20;
+  bust.quantity = INT32_MIN; // no magnitude to bust
+  EXPECT_EQ(appliers.AppendAdmin(bust, "bust without a magnitude", trace, &header, {}), nullptr);
+  bust.quantity = 100;
+  bust.leaves = -5;
+  EXPECT_EQ(appliers.AppendAdmin(bust, "negative leaves", trace, &header, {}), nullptr);
+  EXPECT_EQ(order->GetExecutedQuantity(), 2147483600);
+  EXPECT_EQ(hooks.PositionShares(), 2147483600);
+}
+
 // Text messages as the router intake hands them over.
 class TextAppliersTest : public OrderAppliersTest {
 protected:
@@ -243,6 +294,19 @@ TEST_F(TextAppliersTest, UnreadableTextsAreListedWithTheirText) {
   EXPECT_NE(frame.notices[0].find("UR OUT"), std::string::npos);
   EXPECT_NE(frame.notices[1].find("TEN IBM"), std::string::npos);
   EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+}
+
+TEST_F(TextAppliersTest, SignedOrWideCountsInTextsChangeNothing) {
+  Text('O', kOrder);
+  Text('K', kAck);
+  Text('R', "NYSE RTR 15 R 121426 1001\nNYSE\nAB 7\nBOT\n100 IBM 25.5\nDAY\n");
+  for (const std::string quantity : {"-100", "99999999999999999999", "4294967396"}) {
+    Text('R', "NYSE RTR 15 R 121426 1001\nNYSE\nAB 7\nBOT\n" + quantity + " IBM 25.5\nDAY\n");
+    Text('A', "NYSE RTR 17 A 121426 1002\nAB 7\nBUSTED BOT\n" + quantity + " IBM 25.5\n");
+  }
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetExecutedQuantity(), 100);
+  EXPECT_EQ(hooks.PositionShares(), 100);
 }
 
 TEST_F(TextAppliersTest, RejectBeforeItsOrderLeavesTheOrderBornRejected) {
@@ -409,6 +473,22 @@ TEST_F(OrderAppliersTest, EasyToBorrowTotalsEachSourcesLatestQuantity) {
   EXPECT_EQ(appliers.EasyToBorrow()["IBM"].total, 400);
   appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM"/>)", first);
   EXPECT_EQ(appliers.EasyToBorrow()["IBM"].total, 400);
+
+  // A signed or wider count is refused and the source keeps its last one;
+  // the total of large sources is kept whole, never wrapped.
+  for (const char *refused : {"-5", "99999999999", "4294967396", "12abc", ""}) {
+    appliers.OnEasyToBorrowMessage(std::string(R"(<EASYTOBORROWCTRL SYM="IBM" QTY=")") + refused + "\"/>", first);
+    EXPECT_EQ(appliers.EasyToBorrow()["IBM"].total, 400) << refused;
+    EXPECT_EQ(appliers.EasyToBorrow()["IBM"].quantities["ETB1"], 100) << refused;
+  }
+  EXPECT_EQ(appliers.EasyToBorrow().count("MSFT"), 0u);
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="MSFT" QTY="-1"/>)", first);
+  EXPECT_EQ(appliers.EasyToBorrow().count("MSFT"), 0u) << "a refused count makes no entry";
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM" QTY="2000000000"/>)", first);
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM" QTY="2000000000"/>)", second);
+  EXPECT_EQ(appliers.EasyToBorrow()["IBM"].total, int64_t{4000000000});
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM" QTY="100"/>)", first);
+  appliers.OnEasyToBorrowMessage(R"(<EASYTOBORROWCTRL SYM="IBM" QTY="300"/>)", second);
 
   // A located short sale of the symbol counts against it once acknowledged.
   Apply({{35, "D"}, {54, "5"}, {11000, "A-LOC1"}});

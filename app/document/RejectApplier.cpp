@@ -12,6 +12,7 @@
 #include "app/orders/OrderData.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 namespace {
@@ -154,8 +155,9 @@ int OrderAppliers::ParseRejectText(std::string_view text, const dov::RouterMessa
       std::string branch, sequence;
       if (words.Next(branch, 15) && words.Next(sequence, 15) && branch.size() < 5 && AllOf(branch, std::isalnum) &&
           !sequence.empty() && AllOf(sequence, std::isdigit)) {
-        if (DotOrder *named =
-                orders_.FindOrderByDateKey(orders_.GetTradeDate(), branch.c_str(), std::atoi(sequence.c_str())))
+        const dov::NumberOr<int32_t> number = dov::ReadSequenceNumber(sequence, "REJ-WARNING sequence");
+        if (DotOrder *named = number ? orders_.FindOrderByDateKey(orders_.GetTradeDate(), branch.c_str(), *number)
+                                     : nullptr)
           account = named->GetAccount();
       }
     }
@@ -314,9 +316,32 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   if (count < 6)
     return;
   const std::string &branch = fields[1];
-  const int32_t sequence = std::atoi(fields[2].c_str());
+  // The numbers of the line are read as they always were (their leading
+  // digits, an empty field as 0) but one that is no number or does not fit
+  // refuses the whole change.
+  auto number = [&](const std::string &field, const char *name) -> dov::NumberOr<int32_t> {
+    if (field.empty())
+      return dov::NumberOr<int32_t>(0, 0);
+    return dov::ReadInt32(field, name, dov::ReadMode::kPrefix);
+  };
+  const dov::NumberOr<int32_t> sequenceRead = number(fields[2], "customer change sequence");
+  const dov::NumberOr<int32_t> dateRead = number(fields[4], "customer change date");
+  const bool hasAmount = count > 9;
+  const dov::NumberOr<double> amountRead = hasAmount && !fields[9].empty()
+                                               ? dov::ReadMoney(fields[9], "commission", dov::ReadMode::kPrefix)
+                                               : dov::NumberOr<double>(0, 0);
+  for (const dov::NumberError *error : {sequenceRead ? nullptr : &sequenceRead.error(),
+                                        dateRead ? nullptr : &dateRead.error(),
+                                        amountRead ? nullptr : &amountRead.error()}) {
+    if (error) {
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() %s", error->Describe().c_str());
+      AddNotice("Customer change not applied (" + error->Describe() + "): " + std::string(text));
+      return;
+    }
+  }
+  const int32_t sequence = *sequenceRead;
   std::string orderText = fields[3];
-  const int32_t date = std::atoi(fields[4].c_str());
+  const int32_t date = *dateRead;
   const std::string &account = fields[5];
   for (const char *group : {"Basket_", "List_", "Spread_", "Pair_", "Cross_"}) {
     if (orderText.find(group) != std::string::npos) {
@@ -345,8 +370,7 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
     TraceHandle trace = store_->TraceRouterMessage(text, 'L', &header);
     Attach(order, trace);
   }
-  const bool hasAmount = count > 9;
-  const double amount = hasAmount ? std::atof(fields[9].c_str()) : 0;
+  const double amount = *amountRead;
   char commissionType = 0;
   if (count > 8) {
     const std::string &kind = fields[8];
@@ -409,9 +433,8 @@ int32_t ReadListNumber(const std::string &id) {
   if (id.empty())
     return 0;
   if (id[0] == '-' || std::isdigit(static_cast<unsigned char>(id[0]))) {
-    char *end = nullptr;
-    const long value = std::strtol(id.c_str(), &end, 10);
-    return end && *end == 0 ? static_cast<int32_t>(value) : 0;
+    const dov::NumberOr<int32_t> value = dov::ReadInt32(id, "list number");
+    return value ? *value : 0;
   }
   if (id.size() == 3 && id[0] == 'N' && id[1] == 'A' && std::isdigit(static_cast<unsigned char>(id[2])))
     return 27 + (id[2] - '0');

@@ -66,6 +66,13 @@ bool OrderAppliers::IsRepeatedFill(DotOrder &order, OrderFill &fill) {
 DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &report, TraceHandle &trace,
                                          const dov::RouterMessageHeader *header, std::string_view messageText,
                                          const std::string &execId) {
+  // A fill is never negative: the readers refuse a signed count, and a record
+  // built elsewhere is checked before anything is touched.
+  if (report.lastShares < 0) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() refused: negative fill quantity %d",
+              report.lastShares);
+    return nullptr;
+  }
   // 1.
   const plat::FileTime messageTime = header ? dov::SystemTimeRecordToFileTime(header) : 0;
   int32_t date = report.date;
@@ -115,6 +122,13 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
       r.symbol = nullptr;
       order = orders_.FindMatchingOrder(r);
     }
+  }
+  // An executed quantity is 32 bits wide: a fill that would carry it past
+  // that is refused, never wrapped into a negative execution.
+  if (order && int64_t{order->GetExecutedQuantity()} + report.lastShares > INT32_MAX) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() refused: %d more on %d executed passes 32 bits",
+              report.lastShares, order->GetExecutedQuantity());
+    return nullptr;
   }
   // 3.
   const bool possDupe = (report.flags & dov::kRptPossDupe) != 0;

@@ -10,6 +10,7 @@
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/XmlElement.h"
 
 namespace qel {
@@ -19,17 +20,10 @@ const char *const kSource = "app\\document\\StartingPositions";
 
 // A whole text that is a finite number (blanks around it allowed).
 bool ReadNumber(const std::string &text, double &value) {
-  const char *begin = text.c_str();
-  while (*begin == ' ')
-    ++begin;
-  if (*begin == 0)
-    return false;
-  char *end = nullptr;
-  errno = 0;
-  value = std::strtod(begin, &end);
-  while (end && *end == ' ')
-    ++end;
-  return end && *end == 0 && errno == 0 && std::isfinite(value);
+  const dov::NumberOr<double> read = dov::ReadPrice(text, "starting position");
+  if (read)
+    value = *read;
+  return read.ok();
 }
 
 std::string Attribute(const dov::XmlElement &element, const char *name) {

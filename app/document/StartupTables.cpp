@@ -13,6 +13,7 @@
 #include "app/foundation/Validators.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -362,8 +363,12 @@ void StartupTables::LoadStockRates(RateStores &rates) const {
     if (colon == std::string::npos)
       continue;
     const std::string symbol = piece.substr(0, colon);
-    if (ValidateSymbol(symbol, false, 0, false))
-      rates.SetStockRate(symbol, std::strtod(piece.c_str() + colon + 1, nullptr));
+    const dov::NumberOr<double> rate = dov::ReadPrice(piece.substr(colon + 1), "StockRates rate");
+    if (!rate)
+      BugOutLog(1, "CBarDoc", __LINE__, "StartupTables::LoadStockRates() %s for %s", rate.error().Describe().c_str(),
+                symbol.c_str());
+    else if (ValidateSymbol(symbol, false, 0, false))
+      rates.SetStockRate(symbol, *rate);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "app/foundation/DocAccess.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -144,15 +145,24 @@ bool IsFourDigits(const std::string &token) {
   return true;
 }
 
+// The leading number of an item's text as atoi reads it; one that is no
+// number or does not fit in 32 bits reads as 0 (no value), never wrapped.
+int32_t ItemNumber(std::string_view value, const char *name) {
+  const dov::NumberOr<int32_t> read = dov::ReadInt32(value, name, dov::ReadMode::kPrefix);
+  return read ? *read : 0;
+}
+
 // hhmm typed without seconds is taken as hhmm00.
 int32_t ReadTimeItem(const std::string &value) {
-  const int32_t n = std::atoi(value.c_str());
+  // A time outside the day reads as none (and "-99999999" cannot overflow).
+  const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(value, "time item", 0, 235959, dov::ReadMode::kPrefix);
+  const int32_t n = read ? *read : 0;
   return n < 10000 ? n * 100 : n;
 }
 
 // The item's text is mmddyy; the field keeps yymmdd.
 int32_t ReadDateItem(const std::string &value) {
-  auto part = [&](size_t at) { return at < value.size() ? std::atoi(value.substr(at, 2).c_str()) : 0; };
+  auto part = [&](size_t at) { return at < value.size() ? ItemNumber(value.substr(at, 2), "date item") : 0; };
   return part(4) * 10000 + part(0) * 100 + part(2);
 }
 
@@ -513,8 +523,8 @@ void NewOrderRequest::ParseCustomerExtra(const std::string &text) {
     if (next >= tokens.size() || tokens[next] != word)
       continue;
     ++next;
-    if (next < tokens.size() && std::atoi(tokens[next].c_str()) > 0)
-      m_f.cmta = std::atoi(tokens[next++].c_str());
+    if (next < tokens.size() && ItemNumber(tokens[next], "CMTA") > 0)
+      m_f.cmta = ItemNumber(tokens[next++], "CMTA");
   }
 
   for (; next < tokens.size(); ++next) {
@@ -608,9 +618,9 @@ void NewOrderRequest::ParseCustomerExtra(const std::string &text) {
       if (key == "SI")
         CopyText(m_f.itemSI, value);
       if (key == "SD")
-        m_f.itemSD = std::atoi(value.c_str());
+        m_f.itemSD = ItemNumber(value, "SD item");
       if (key == "FQ")
-        m_f.itemFQ = std::atoi(value.c_str());
+        m_f.itemFQ = ItemNumber(value, "FQ item");
       if (key == "CN")
         CopyText(m_f.itemCN, value);
     }

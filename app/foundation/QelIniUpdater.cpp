@@ -10,6 +10,7 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -66,11 +67,12 @@ std::vector<std::string> SplitNonEmpty(std::string_view text, const char *separa
   return pieces;
 }
 
-int ReadDecimal(const std::string &digits) {
-  long value = std::strtol(digits.c_str(), nullptr, 10);
-  if (value > INT_MAX)
-    value = INT_MAX;
-  return static_cast<int>(value);
+// The digits of a position; none read as 0. A position past 32 bits is
+// refused (the item is not applied), never taken as the largest one.
+dov::NumberOr<int32_t> ReadDecimal(const std::string &digits) {
+  if (digits.empty())
+    return dov::NumberOr<int32_t>(0, 0);
+  return dov::ReadInt32(digits, "iniItem Position");
 }
 
 // The value of a "Key=value" word when the word carries that key.
@@ -127,7 +129,12 @@ int QelIniSection::Load(const std::string &line) {
       value = QelIniLetterDigitTrim(raw).substr(0, kMaxName);
     } else if (TakeValue(word, "Position=", raw)) {
       // Only digits survive the trim, so a minus sign is dropped.
-      position = ReadDecimal(QelIniDigitTrim(raw));
+      const dov::NumberOr<int32_t> read = ReadDecimal(QelIniDigitTrim(raw));
+      if (!read) {
+        BugOutLog(1, kSource, __LINE__, "QelIniSection::Load('%s') %s", line.c_str(), read.error().Describe().c_str());
+        return -1;
+      }
+      position = *read;
     } else if (TakeValue(word, "TodayOnly=", raw)) {
       const std::string flag = QelIniDigitTrim(raw);
       today_only = !flag.empty() && flag[0] == '1';

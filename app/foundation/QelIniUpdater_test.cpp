@@ -182,7 +182,8 @@ TEST_F(QelIniUpdaterTest, SectionLoadReadsItemWords) {
       {"<iniItem Name=A Value=x.y Position=\"-12\" TodayOnly=\"1\">", 0, "A", "x.y", 12, true},
       {"<iniItem Name=B Value=1 TodayOnly=0>", 0, "B", "1", -1, false},
       {"<iniItem Name=C Value=1 TodayOnly=\"10\" Extra=Q>", 0, "C", "1", -1, true},
-      {"<iniItem Name=D Value=1 Position=99999999999>", 0, "D", "1", 2147483647, false},
+      // A position past 32 bits refuses the item; it is not taken as the last.
+      {"<iniItem Name=D Value=1 Position=99999999999>", -1, "", "", 0, false},
       {"<INIITEM NAME=E VALUE=1 x y>", 0, "E", "1", -1, false},
       {"<iniItem Name=F Value=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789>", 0, "F", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", -1,
        false},

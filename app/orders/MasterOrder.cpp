@@ -5,6 +5,7 @@
 #include "app/marketdata/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -36,7 +37,9 @@ bool MasterOrder::IsPriceOutsideLimit(const std::string &priceText, const std::s
     if (security)
       price = side == 'B' ? security->GetAsk() : security->GetBid();
   } else {
-    price = std::strtod(priceText.c_str(), nullptr);
+    // A price text that is no number weighs 0: beyond the limit.
+    const dov::NumberOr<double> read = dov::ReadPrice(priceText, "child price", dov::ReadMode::kPrefix);
+    price = read ? *read : 0;
   }
   return IsPriceBeyondLimit(price, offsetItem);
 }
@@ -55,7 +58,8 @@ bool MasterOrder::IsPriceBeyondLimit(double price, const std::string &offsetItem
     const size_t q = cents.find('Q');
     if (q != std::string::npos && q > 0)
       cents.resize(q);
-    const double offset = std::strtod(cents.c_str(), nullptr) / 100;
+    const dov::NumberOr<double> read = dov::ReadPrice(cents, "I item offset", dov::ReadMode::kPrefix);
+    const double offset = (read ? *read : 0) / 100;
     widened = side == 'B' ? price + offset : side == 'S' ? price - offset : 0;
   }
   if (side == 'B')

@@ -14,6 +14,7 @@
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/text/XmlElement.h"
 
@@ -47,11 +48,9 @@ std::optional<double> ReadLimit(const dov::XmlElement &element, const char *name
   const std::string *text = element.GetAttribute(name);
   if (!text || text->empty())
     return std::nullopt;
-  char *end = nullptr;
-  const double value = std::strtod(text->c_str(), &end);
-  while (end && *end == ' ')
-    ++end;
-  if (end == text->c_str() || (end && *end) || !std::isfinite(value)) {
+  const dov::NumberOr<double> read = dov::ReadMoney(*text, name);
+  const double value = read ? *read : 0;
+  if (!read) {
     BugOutLog(1, kSource, __LINE__, "CustomerPositionCollection::ParseCreditLimit() %s '%s' is not a number in '%s'",
               name, text->c_str(), message.c_str());
     return std::nullopt;
@@ -327,9 +326,9 @@ int CustomerPositionCollection::ParseSellQtyLimitChange(const std::string &messa
     const std::string *symbol = child ? child->GetAttribute("Sym") : nullptr;
     if (!limit || !symbol)
       continue;
-    char *end = nullptr;
-    const double value = std::strtod(limit->c_str(), &end);
-    if (end == limit->c_str() || *end || !std::isfinite(value)) {
+    const dov::NumberOr<double> read = dov::ReadPrice(*limit, "SlQtyLmt");
+    const double value = read ? *read : 0;
+    if (!read) {
       BugOutLog(1, kSource, __LINE__,
                 "CustomerPositionCollection::ParseSellQtyLimitChange() '%s' is not a number for %s; kept",
                 limit->c_str(), symbol->c_str());

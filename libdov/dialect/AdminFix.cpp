@@ -163,7 +163,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   r.destination = GetRecordDestination();
   SetBit(r.flags, kAdmFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
   r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(tag::kSide)[0], IsBust() ? 0 : 1), 23);
-  r.leaves = static_cast<int32_t>(GetFieldInt(tag::kLeavesQty));
+  const NumberOr<int32_t> leaves = ReadQuantityField(tag::kLeavesQty);
+  r.leaves = leaves.ok() ? *leaves : 0;
   r.code9307 = CutC(GetFieldText(tag::kFirmCode), 4);
   SetBit(r.flags, kAdmNd, settlement == '2');
   r.onPriceType = on_price_type_;
@@ -172,7 +173,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   price_type_.AddFixOrdType(SyncOrdType());
   price_type_.limit = SyncPrice();
   SetBit(r.flags, kAdmPut, IsPut());
-  r.quantity = static_cast<int32_t>(IsBust() ? GetFieldInt(tag::kLastShares) : GetFieldInt(tag::kOrderQty));
+  const NumberOr<int32_t> quantity = ReadQuantityField(IsBust() ? tag::kLastShares : tag::kOrderQty);
+  r.quantity = quantity.ok() ? *quantity : 0;
   long date = GetTransactDate() % 1000000;
   r.date = static_cast<int32_t>(date != 0 ? date : TodayYymmdd());
   r.time = static_cast<int32_t>(GetTransactTime());
@@ -183,7 +185,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
     sequence = GetFieldInt(tag::kSequence);
   r.sequence = static_cast<int32_t>(sequence);
   SaveRecordTail(r.number10041, r.strike, r.symbol, r.tif);
-  r.outQuantity = static_cast<int32_t>(GetFieldInt(tag::kOutQty));
+  const NumberOr<int32_t> out_quantity = ReadQuantityField(tag::kOutQty);
+  r.outQuantity = out_quantity.ok() ? *out_quantity : 0;
   r.number10069 = static_cast<int32_t>(GetFieldInt(tag::kAdminNumber));
   r.stoppedPrice = GetFieldDouble(tag::kStoppedPrice);
   price_type_.stop = SyncStopPrice();
@@ -191,6 +194,14 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
   r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
+  // A bust or admin whose quantity is signed or past 32 bits is refused as a
+  // whole: "-100" would otherwise undo real fills.
+  for (const NumberOr<int32_t> *read : {&quantity, &leaves, &out_quantity}) {
+    if (!read->ok()) {
+      BugOutLog(1, kSource, __LINE__, "Admin refused: %s", read->error().Describe().c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

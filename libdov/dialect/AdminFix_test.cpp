@@ -187,6 +187,59 @@ TEST_F(ReportAdminTest, AdminRecordRoundTrip) {
   EXPECT_DOUBLE_EQ(out.correctedPrice, 25.75);
 }
 
+// LastShares (and the other counts) with a sign or past 32 bits refuse the
+// whole record: a fill of "-100" would undo real fills, one of eleven digits
+// would wrap the order's executed quantity.
+TEST_F(ReportAdminTest, SignedOrWideCountsRefuseTheRecord) {
+  const struct {
+    int tag;
+    const char *value;
+  } kCases[] = {{32, "-100"},        {32, "99999999999"},         {32, "4294967396"},
+                {32, "2147483648"},  {32, "100.5.2"},             {151, "-1"},
+                {151, "99999999999"}};
+  for (const auto &c : kCases) {
+    ZovevReport in;
+    in.branch = "ABC";
+    in.sequence = 12;
+    in.side = "BOT";
+    in.lastShares = 100;
+    in.lastPrice = 25.5;
+    in.symbol = "IBM";
+    CReportFIX report;
+    ASSERT_EQ(report.LoadFromReport(in), 0);
+    report.SetField(c.tag, c.value);
+    ZovevReport out;
+    EXPECT_EQ(report.SaveToReport(out), 1) << c.tag << "=" << c.value;
+    EXPECT_GE(out.lastShares, 0) << c.tag << "=" << c.value;
+  }
+  ZovevAdmin bust;
+  bust.branch = "ABC";
+  bust.sequence = 12;
+  bust.side = "BOT";
+  bust.quantity = 100;
+  bust.symbol = "IBM";
+  bust.flags = kAdmBusted;
+  CAdminFIX admin;
+  ASSERT_EQ(admin.LoadFromAdmin(bust), 0);
+  ZovevAdmin read;
+  EXPECT_EQ(admin.SaveToAdmin(read), 0);
+  EXPECT_EQ(read.quantity, 100);
+  for (const char *value : {"-100", "99999999999", "4294967396"}) {
+    admin.SetField(32, value);
+    EXPECT_EQ(admin.SaveToAdmin(read), 1) << value;
+  }
+  ZovevReport plain;
+  plain.branch = "ABC";
+  plain.sequence = 12;
+  plain.side = "BOT";
+  plain.lastShares = 2147483647;
+  CReportFIX widest;
+  ASSERT_EQ(widest.LoadFromReport(plain), 0);
+  ZovevReport out;
+  EXPECT_EQ(widest.SaveToReport(out), 0);
+  EXPECT_EQ(out.lastShares, 2147483647);
+}
+
 TEST_F(ReportAdminTest, InstructionLettersTifMaturityAndDestinationRoundTrip) {
   struct Case {
     uint32_t admin_flags;

@@ -484,12 +484,10 @@ namespace dialect {
 long LeadingLong(const char *text) {
   if (!text)
     return 0;
-  long n = strtol(text, nullptr, 10);
-  if (n > INT32_MAX)
-    return INT32_MAX;
-  if (n < INT32_MIN)
-    return INT32_MIN;
-  return n;
+  // Past 32 bits is no value of any field: it reads as absent, never as the
+  // nearest bound (a clamped count or sequence would be taken as real).
+  const NumberOr<int32_t> read = ReadInt32(text, "field", ReadMode::kPrefix);
+  return read ? *read : 0;
 }
 
 double LeadingDouble(const char *text) {
@@ -1129,6 +1127,13 @@ const char *CDovFix::GetFieldText(int tag) const {
 bool CDovFix::HasField(int tag) const { return *GetFieldText(tag) != '\0'; }
 
 long CDovFix::GetFieldInt(int tag) const { return dialect::LeadingLong(GetField(tag)); }
+
+NumberOr<int32_t> CDovFix::ReadQuantityField(int tag) const {
+  const char *text = GetFieldText(tag);
+  if (*text == '\0')
+    return NumberOr<int32_t>(0, 0);
+  return ReadQuantity32(text, "tag " + std::to_string(tag));
+}
 
 double CDovFix::GetFieldDouble(int tag) const { return dialect::LeadingDouble(GetField(tag)); }
 

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "libdov/text/NumberReaders.h"
+
 #include "libdov/dialect/Tags.h"
 
 namespace dov {
@@ -178,6 +180,10 @@ public:
   bool HasField(int tag) const;
   // The leading decimal integer or number of a tag; 0 when absent.
   long GetFieldInt(int tag) const;
+  // A quantity or leaves field through the range-checked readers: absent or
+  // empty is 0; a sign, a value past 32 bits or no number is refused, and the
+  // error names the tag.
+  NumberOr<int32_t> ReadQuantityField(int tag) const;
   double GetFieldDouble(int tag) const;
 
   // Stores a value after parsing: tag 11 and 11000 replace their texts
@@ -471,7 +477,8 @@ bool IsWireSafe(std::string_view value, bool raw);
 // Shared helpers of the dialect's kinds.
 namespace dialect {
 // The leading decimal integer / number of a text (0 for null), as atol and
-// atof read them, without overflow.
+// atof read them; an integer past 32 bits reads as 0 (absent), never as the
+// nearest bound. Counts and sequence numbers use ReadQuantityField.
 long LeadingLong(const char *text);
 double LeadingDouble(const char *text);
 // The same of a text that need not end in a NUL; the plain decimal forms are

@@ -488,7 +488,7 @@ TEST_F(DovFixTest, ClOrdIDReaders) {
       {"a15-AB-!SEQ!", "AB", 0},
       {"a15-AB", "", 0},
       {"", "", 0},
-      {"a15-AB-99999999999", "AB", 2147483647},
+      {"a15-AB-99999999999", "AB", 0}, // past 32 bits: no sequence, never the nearest bound
   };
   for (const Case &c : cases) {
     CDovFix msg;

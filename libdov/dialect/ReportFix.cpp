@@ -142,7 +142,8 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   r.giveUp = CutC(GetFieldText(tag::kExecBroker), 7);
   r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(tag::kSide)[0], 0), 23);
   r.number9730 = static_cast<int32_t>(GetFieldInt(tag::kReportNumber));
-  r.leaves = static_cast<int32_t>(GetFieldInt(tag::kLeavesQty));
+  const NumberOr<int32_t> leaves = ReadQuantityField(tag::kLeavesQty);
+  r.leaves = leaves.ok() ? *leaves : 0;
   r.code9307 = CutC(GetFieldText(tag::kFirmCode), 4);
   r.text10039 = CutC(GetFieldText(tag::kGiveUpHead), 11);
   r.text10040 = CutC(GetFieldText(tag::kGiveUpTail), 11);
@@ -158,7 +159,8 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   SetBit(r.flags, kRptPossDupe, (GetFieldInt(tag::kPossDupFlag) & 1) != 0);
   r.lastPrice = GetFieldDouble(tag::kLastPx);
   SetBit(r.instrumentFlags, kInstPut, IsPut());
-  r.lastShares = static_cast<int32_t>(GetFieldInt(tag::kLastShares));
+  const NumberOr<int32_t> last_shares = ReadQuantityField(tag::kLastShares);
+  r.lastShares = last_shares.ok() ? *last_shares : 0;
   r.date = static_cast<int32_t>(GetTransactDate() % 1000000);
   r.time = static_cast<int32_t>(GetTransactTime());
   long sequence = GetClOrdIDSequence();
@@ -175,6 +177,14 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
     contra.number2 = static_cast<int32_t>(GetFieldInt(tag::kContraNumber2 + 4 * k));
   }
   r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
+  // A quantity that is signed or past 32 bits is no fill: the report is
+  // refused as a whole, never applied with a wrapped or cut count.
+  for (const NumberOr<int32_t> *read : {&last_shares, &leaves}) {
+    if (!read->ok()) {
+      BugOutLog(1, kSource, __LINE__, "Report refused: %s", read->error().Describe().c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

@@ -32,10 +32,21 @@ void SplitFillWord(std::string_view word, std::string &prefix, int32_t &quantity
   quantity = static_cast<int32_t>(Value(word.substr(n)));
 }
 
-// A zero quantity must be written "0".
-bool ReadQuantity(std::string_view word, long &value) {
-  value = Value(word);
+// A zero quantity must be written "0"; a signed quantity or one past 32 bits
+// is refused (and logged), never read with its sign or cut.
+bool ReadQuantity(std::string_view word, const char *field, long &value) {
+  const std::optional<int32_t> read = CountWord(word, field);
+  if (!read)
+    return false;
+  value = *read;
   return value != 0 || word == "0";
+}
+
+// Whether the word is a number at all (then a refusal is the message's, not a
+// sign that the word is something else).
+bool LooksNumeric(std::string_view word) {
+  size_t i = word.empty() || (word[0] != '-' && word[0] != '+') ? 0 : 1;
+  return i < word.size() && isdigit(static_cast<unsigned char>(word[i]));
 }
 
 // What the side lines of reports and busts say before the side word.
@@ -90,10 +101,13 @@ bool AddWord(const ZovevWords &words, size_t &i, std::string_view word, std::str
 // The branch and a non-zero sequence; false, with nothing read, for any other
 // line.
 bool ReadBranchLine(const ZovevWords &words, std::string &branch, int32_t &sequence) {
-  if (words.size() != 2 || Value(words[1]) == 0)
+  if (words.size() != 2)
+    return false;
+  const std::optional<int32_t> number = SequenceWord(words[1], "report sequence");
+  if (!number)
     return false;
   branch = Cut(words[0], 7);
-  sequence = static_cast<int32_t>(Value(words[1]));
+  sequence = *number;
   return true;
 }
 
@@ -197,6 +211,8 @@ protected:
   // What OwnLine returns when the text has been read to its end.
   static constexpr int kEnd = 2;
 
+  int ReadLines();
+
   FillTextReader(std::string_view text, Record &record, const FillTextKind &kind)
       : lines_(text), r_(record), kind_(kind) {}
   virtual ~FillTextReader() = default;
@@ -231,9 +247,17 @@ protected:
   bool corrected_ = false;
   bool confirmed_ = false;
   int fills_ = 0;
+  // A number on a line without its own failure path was refused: the text
+  // is refused when it has been read.
+  bool refused_ = false;
 };
 
 template <typename Record> int FillTextReader<Record>::Run() {
+  const int result = ReadLines();
+  return result == 0 && refused_ ? 1 : result;
+}
+
+template <typename Record> int FillTextReader<Record>::ReadLines() {
   size_t index = 1; // the header line is read
   State state = kDestinationLine;
   for (;;) {
@@ -313,7 +337,7 @@ template <typename Record> int FillTextReader<Record>::SideWord(size_t &i, std::
 template <typename Record> int FillTextReader<Record>::QuantityWord(long &quantity) {
   if (words_.empty())
     return Fail(kind_.empty_quantity_line);
-  if (!ReadQuantity(words_[0], quantity))
+  if (!ReadQuantity(words_[0], "fill quantity", quantity))
     return Fail(kind_.bad_quantity);
   return 0;
 }
@@ -321,7 +345,10 @@ template <typename Record> int FillTextReader<Record>::QuantityWord(long &quanti
 template <typename Record> void FillTextReader<Record>::InstructionLine() {
   size_t i = 0;
   if (WordIs(words_[i], "LVS") && words_.Has(i + 1)) {
-    r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
+    const std::optional<int32_t> leaves = CountWord(words_[i + 1], "leaves");
+    if (!leaves)
+      refused_ = true;
+    r_.leaves = leaves.value_or(0);
     i += 2;
   } else if (WordIs(words_[i], "FILLS")) {
     r_.flags |= kind_.fills;
@@ -808,7 +835,10 @@ int AdminReader::Run() {
         r_.flags |= kAdmFills;
         OptionInstructions(1);
       } else if (WordIs(words_[0], "LVS") && words_.Has(1)) {
-        r_.leaves = static_cast<int32_t>(Value(words_[1]));
+        const std::optional<int32_t> leaves = CountWord(words_[1], "admin leaves");
+        if (!leaves)
+          return 1;
+        r_.leaves = *leaves;
         OptionInstructions(2);
       } else {
         consume = false;
@@ -870,9 +900,11 @@ int AdminReader::OrderLine() {
   }
   r_.side = Cut(side, 23);
   long quantity = 0;
-  if (ReadQuantity(words_[i], quantity) && words_.Has(i)) {
+  if (ReadQuantity(words_[i], "admin quantity", quantity) && words_.Has(i)) {
     r_.quantity = static_cast<int32_t>(quantity);
     ++i;
+  } else if (LooksNumeric(words_[i])) {
+    return 1; // "BUSTED BOT -100": a quantity, refused, not a symbol
   }
   if (!words_.Has(i))
     return 1;
@@ -918,8 +950,12 @@ int AdminReader::UrLine(bool &out) {
     } else if (WordIs(second, "OUT")) {
       r_.flags |= kAdmUrOut;
       out = true;
-      if (words_.Has(2))
-        r_.outQuantity = static_cast<int32_t>(Value(words_[2]));
+      if (words_.Has(2)) {
+        const std::optional<int32_t> out_quantity = CountWord(words_[2], "out quantity");
+        if (!out_quantity)
+          return 1;
+        r_.outQuantity = *out_quantity;
+      }
     }
     return 0;
   }

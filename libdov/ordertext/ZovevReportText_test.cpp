@@ -299,6 +299,36 @@ TEST(ZovevBustTest, BadLinesAreRefused) {
   }
 }
 
+// A count with a sign or past 32 bits refuses the text: "BOT -100" would
+// undo real fills, a twenty-digit word would wrap the order.
+TEST(ZovevBustTest, SignedOrWideCountsAreRefused) {
+  for (const char *quantity : {"-100", "2147483648", "4294967396", "99999999999999999999"}) {
+    ZovevReport report;
+    EXPECT_EQ(ParseZovevReport(Report(std::string("ABC 12\nBOT\n") + quantity + " IBM 25\nDAY\n"), report, true), 1)
+        << quantity;
+    ZovevAdmin bust;
+    EXPECT_EQ(ParseZovevBust(std::string("NYSE RTR 16 A 011524 0940\nABC 12\nBUSTED BOT\n") + quantity + " IBM 25\n",
+                             bust),
+              1)
+        << quantity;
+    ZovevAdmin admin;
+    EXPECT_EQ(ParseZovevAdmin(std::string("NYSE RTR 17 A 011524 0945\nABC 12\nBUY ") + quantity +
+                                  " IBM 25\nUR OUT 50\nDAY\n",
+                              admin),
+              1)
+        << quantity;
+    ZovevReport leaves;
+    EXPECT_EQ(ParseZovevReport(Report(std::string("ABC 12\nBOT\n100 IBM 25\nLVS ") + quantity + " DAY\n"), leaves, true),
+              1)
+        << quantity;
+  }
+  ZovevReport widest;
+  ASSERT_EQ(ParseZovevReport(Report("ABC 12\nBOT\n2147483647 IBM 25\nDAY\n"), widest, true), 0);
+  EXPECT_EQ(widest.lastShares, 2147483647);
+  ZovevReport wide_sequence;
+  EXPECT_EQ(ParseZovevReport(Report("ABC 4294967308\nBOT\n100 IBM 25\nDAY\n"), wide_sequence, true), 1);
+}
+
 // --- Admin texts
 
 const char kAdminHeader[] = "NYSE RTR 17 A 011524 0945\n";

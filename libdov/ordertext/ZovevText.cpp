@@ -18,6 +18,10 @@ using namespace std::string_view_literals;
 
 namespace zovev {
 
+void LogRefusedNumber(const NumberError &error) {
+  BugOutLog(1, kSource, __LINE__, "Text message refused: %s", error.Describe().c_str());
+}
+
 bool ReadMaturity(std::string_view word, Maturity &out) {
   static constexpr std::string_view kMonths = "...JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
   std::string_view rest = word;
@@ -335,10 +339,11 @@ int OrderReader::Line1() {
     return Fail("Invalid format: Line1 <%s>\n");
   std::string_view sequence = words_[1];
   bool no_sequence = WordIs(sequence, "!SEQ!");
-  if (!no_sequence && Value(sequence) == 0)
+  const std::optional<int32_t> number = no_sequence ? 0 : SequenceWord(sequence, "order sequence");
+  if (!number)
     return Fail("Invalid format: Line1 <%s>\n");
   r_.branch = Cut(words_[0], 7);
-  r_.sequence = no_sequence ? 0 : static_cast<int32_t>(Value(sequence));
+  r_.sequence = *number;
   return 0;
 }
 
@@ -454,10 +459,10 @@ void OrderReader::AdminSideLine() {
 
 int OrderReader::QuantityLine() {
   std::string_view quantity = words_[0];
-  long value = Value(quantity);
-  if (value == 0 && quantity != "0")
+  const std::optional<int32_t> value = CountWord(quantity, "order quantity");
+  if (!value || (*value == 0 && quantity != "0"))
     return Fail("Invalid format: Line3 <%s>\n");
-  r_.quantity = static_cast<int32_t>(value);
+  r_.quantity = *value;
   std::string symbol = Cut(words_[1], 19);
   size_t price_at = 2;
   if (Derivative()) {
@@ -495,7 +500,10 @@ int OrderReader::InstructionLine() {
   size_t i = 0;
   if (WordIs(words_[i], "LVS")) {
     if (words_.Has(i + 1)) {
-      r_.leaves = static_cast<int32_t>(Value(words_[i + 1]));
+      const std::optional<int32_t> leaves = CountWord(words_[i + 1], "order leaves");
+      if (!leaves)
+        return Fail("Invalid format: Line3 <%s>\n");
+      r_.leaves = *leaves;
       i += 2;
     } else {
       ++i;
@@ -630,10 +638,10 @@ int OrderReader::Line3B() {
 }
 
 int OrderReader::SecondQuantityLine() {
-  long quantity = Value(words_[0]);
-  if (quantity == 0 || !words_.Has(1))
+  const std::optional<int32_t> quantity = CountWord(words_[0], "changed quantity");
+  if (!quantity || *quantity == 0 || !words_.Has(1))
     return Fail("Invalid format: Line3C <%s>\n");
-  r_.changedQuantity = static_cast<int32_t>(quantity);
+  r_.changedQuantity = *quantity;
   std::string symbol = Cut(words_[1], 19);
   if (Derivative()) {
     const bool future = Has(r_.flags, kOrdFuture);
@@ -694,7 +702,10 @@ int OrderReader::SecondInstructionLine() {
   state_ = derivative ? 11 : 12;
   size_t i = 0;
   if (derivative && WordIs(words_[0], "LVS") && words_.Has(1)) {
-    r_.changedLeaves = static_cast<int32_t>(Value(words_[1]));
+    const std::optional<int32_t> leaves = CountWord(words_[1], "changed leaves");
+    if (!leaves)
+      return Fail("Invalid format: Line3C <%s>\n");
+    r_.changedLeaves = *leaves;
     if (r_.changedLeaves != 0)
       i = 2;
   }
@@ -730,7 +741,10 @@ int OrderReader::Line3E() {
   }
   if (!words_.Has(1))
     return Fail("Invalid Line3E: [%s]\n");
-  r_.leaves = static_cast<int32_t>(Value(words_[1]));
+  const std::optional<int32_t> leaves = CountWord(words_[1], "leaves");
+  if (!leaves)
+    return Fail("Invalid Line3E: [%s]\n");
+  r_.leaves = *leaves;
   r_.leavesNote = Cut(words_[2], 3);
   return 0;
 }
@@ -857,10 +871,10 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   if (sequence == "xxxx") {
     header.sequence = 0;
   } else {
-    long value = Value(sequence);
-    if (value == 0)
+    const std::optional<int32_t> value = SequenceWord(sequence, "header sequence");
+    if (!value)
       return '?';
-    header.sequence = static_cast<uint32_t>(value);
+    header.sequence = static_cast<uint32_t>(*value);
   }
   char kind = static_cast<char>(toupper(static_cast<unsigned char>(words[3][0])));
   if (kind != 'A' && kind != 'O' && kind != 'R' && kind != 'S')

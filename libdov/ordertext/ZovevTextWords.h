@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "libdov/dialect/DovFix.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace dov {
 class ZovevWords;
@@ -44,26 +46,13 @@ inline bool BeginsWith(std::string_view word, std::string_view head) { return wo
 inline bool Holds(std::string_view word, char c) { return word.find(c) != std::string_view::npos; }
 
 // The leading integer of a word, as atol reads it (leading white space, a
-// sign, the digits), clamped to 32 bits; read in place.
+// sign, the digits, the rest ignored); 0 when the word holds no number or one
+// past 32 bits. Only for words where 0 means "none" (dates, times, contra
+// numbers); counts and sequence numbers go through CountWord and
+// SequenceWord, which refuse.
 inline long ValueOfAnyWord(std::string_view word) {
-  size_t i = 0;
-  while (i < word.size() && (word[i] == ' ' || (word[i] >= '\t' && word[i] <= '\r')))
-    ++i;
-  bool negative = false;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-    negative = word[i++] == '-';
-  constexpr long long kLimit = 2147483648LL; // no further digit changes the clamped result
-  long long n = 0;
-  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
-    if (n <= kLimit)
-      n = n * 10 + (word[i] - '0');
-  if (negative)
-    n = -n;
-  if (n > INT32_MAX)
-    return INT32_MAX;
-  if (n < INT32_MIN)
-    return INT32_MIN;
-  return static_cast<long>(n);
+  const auto read = ReadInt32(word, "word", ReadMode::kPrefix);
+  return read ? *read : 0;
 }
 
 // The same, quick for the plain digits most words hold.
@@ -81,6 +70,28 @@ inline long Value(std::string_view word) {
     return n;
   }
   return ValueOfAnyWord(word);
+}
+
+// One trace line naming the field of a refused number word.
+void LogRefusedNumber(const NumberError &error);
+
+// A quantity or leaves word (its leading number, as atol reads it): refused,
+// with a trace line, when it is no number, has a sign or passes 32 bits.
+inline std::optional<int32_t> CountWord(std::string_view word, const char *field) {
+  const auto read = ReadQuantity32(word, field, ReadMode::kPrefix);
+  if (read)
+    return *read;
+  LogRefusedNumber(read.error());
+  return std::nullopt;
+}
+
+// A sequence number word: 1 .. 2^31 - 1, refused (and logged) otherwise.
+inline std::optional<int32_t> SequenceWord(std::string_view word, const char *field) {
+  const auto read = ReadSequenceNumber(word, field, ReadMode::kPrefix);
+  if (read)
+    return *read;
+  LogRefusedNumber(read.error());
+  return std::nullopt;
 }
 
 inline std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }

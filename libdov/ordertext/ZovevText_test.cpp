@@ -687,8 +687,10 @@ TEST(ZovevPriceTextTest, FormatsPrices) {
   EXPECT_EQ(FormatYyyymmdd(20240115), "1/15/2024");
 }
 
-// The word reader's numbers are read in place as atol reads them.
-TEST(ZovevWordValueTest, ReadsLikeAtolClampedTo32Bits) {
+// The word reader's numbers are read in place as atol reads them; past 32
+// bits a word holds no number (0), it is not clamped to a bound that would
+// be taken as a real count.
+TEST(ZovevWordValueTest, ReadsLikeAtolRefusingPast32Bits) {
   const struct {
     const char *word;
     long expected;
@@ -702,10 +704,12 @@ TEST(ZovevWordValueTest, ReadsLikeAtolClampedTo32Bits) {
       {"abc", 0},
       {"\t\n7", 7},
       {"2147483647", INT32_MAX},
-      {"2147483648", INT32_MAX},
+      {"2147483648", 0},
+      {"4294967396", 0},
       {"-2147483648", INT32_MIN},
-      {"-99999999999999999999", INT32_MIN},
-      {"99999999999999999999", INT32_MAX},
+      {"-2147483649", 0},
+      {"-99999999999999999999", 0},
+      {"99999999999999999999", 0},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(zovev::Value(c.word), c.expected) << c.word;

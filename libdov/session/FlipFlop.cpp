@@ -10,6 +10,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionNumber.h"
 #include "libdov/session/SessionRegistry.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
 
@@ -151,8 +152,9 @@ void FlipFlop::checkIncommingMsg(const char *frame, int size) {
     BugOutLog(1, kSource, __LINE__, "checkIncommingMsg: improper sz=%d", size);
     return;
   }
-  char digits[5] = {frame[4], frame[5], frame[6], frame[7], 0};
-  const int data_size = atoi(digits) - kHeaderSize;
+  const NumberOr<int32_t> length = ReadInt32InRange(std::string_view(frame + 4, 4), "frame length", 0, 9999,
+                                                    ReadMode::kPrefix);
+  const int data_size = length ? *length - kHeaderSize : 0;
   if (data_size <= 0) {
     BugOutLog(1, kSource, __LINE__, "checkIncommingMsg: improper datasz=%d sz=%d", data_size, size);
     return;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "libdov/text/NumberReaders.h"
+
 namespace dov {
 namespace {
 
@@ -105,14 +107,11 @@ std::string WholeNumberText(double rounded) {
   return PrintF("%.0f", rounded);
 }
 
-// The leading decimal integer of a token, as atoi reads it, kept in range.
+// The leading decimal integer of a token, as atoi reads it; past 32 bits it
+// reads as 0 (unreadable), never as the nearest bound.
 int LeadingInt(const char *token) {
-  long n = strtol(token, nullptr, 10);
-  if (n > INT_MAX)
-    return INT_MAX;
-  if (n < INT_MIN)
-    return INT_MIN;
-  return static_cast<int>(n);
+  const NumberOr<int32_t> read = ReadInt32(token, "fraction part", ReadMode::kPrefix);
+  return read ? *read : 0;
 }
 
 // Length of the decimal number at the start of the text (white space, sign,

@@ -16,6 +16,7 @@
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -53,6 +54,14 @@ std::string Money(double value) {
 }
 
 bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
+
+// The leading number of a price text ("25.5 STP" is 25.5, "MKT" 0) for the
+// checks that weigh an order; a text that is no number weighs 0 here and is
+// refused by the send path's own check.
+double LeadingPrice(const std::string &text) {
+  const dov::NumberOr<double> read = dov::ReadPrice(text, "price", dov::ReadMode::kPrefix);
+  return read ? *read : 0;
+}
 
 double ReadMoneySetting(const char *key, double def) {
   const std::string text = dov::GetIniString("Input", key, fmt::sprintf("%.0f", def));
@@ -174,7 +183,7 @@ bool AccountChecks::CheckDollarLimits(double amount, const std::string &side, in
       if (held < quantity && security) {
         double strike = security->strike;
         if (strike <= 0)
-          strike = std::strtod(priceText.c_str(), nullptr);
+          strike = LeadingPrice(priceText);
         const double value = quantity * strike * security->contractSize;
         if (value > m_settings.assignmentDollarLimit) {
           if (silent)
@@ -332,7 +341,7 @@ bool AccountChecks::RunCreditStep(CreditStepRequest &request) {
   }
   const double factor = rate > 0 ? rate : 1;
   const double priceInDollars =
-      request.priceText.empty() ? 0 : std::strtod(request.priceText.c_str(), nullptr) * factor;
+      request.priceText.empty() ? 0 : LeadingPrice(request.priceText) * factor;
   std::string priceInDollarsText = dov::FormatPriceText(priceInDollars);
   if (priceInDollarsText.size() > 32)
     priceInDollarsText.resize(32);
@@ -413,7 +422,7 @@ bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, d
   session.SetLastPrice(request.symbol, reference);
   PriceTier tier;
   if (!security || security->IsStock()) {
-    if (const auto found = m_commands.GetPriceTier(request.symbol, std::strtod(price.c_str(), nullptr)))
+    if (const auto found = m_commands.GetPriceTier(request.symbol, LeadingPrice(price)))
       tier = *found;
   }
 

@@ -33,6 +33,7 @@
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -481,6 +482,14 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
       return 0;
     }
   }
+  // The typed quantity is read whole: "-100", "1e3" or eleven digits are
+  // refused, never cut to their leading digits or wrapped.
+  const dov::NumberOr<int32_t> quantityRead = dov::ReadQuantity32(args.quantityText, "quantity");
+  if (!quantityRead) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendOrderMessage() %s", quantityRead.error().Describe().c_str());
+    Box("Quantity not specified.  Order NOT SENT.", "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+    return 0;
+  }
   const std::string symbol = TrimRight(args.symbol);
   const bool option = Contains(symbol, "_CALL_") || Contains(symbol, "_PUT_");
   std::string customer = TrimRight(Upper(args.customer));
@@ -614,7 +623,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
   if (args.confirm) {
     NewOrderRequest request;
     request.SetSideText(args.side);
-    request.SetQuantity(static_cast<int32_t>(std::strtol(args.quantityText.c_str(), nullptr, 10)));
+    request.SetQuantity(*quantityRead);
     request.SetSymbol(symbol);
     request.SetPriceText(args.priceText.c_str());
     request.SetCustomer(customer);
@@ -630,8 +639,12 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     if (!answer.Ok())
       return 0;
   }
-  const int32_t quantity = static_cast<int32_t>(std::strtol(args.quantityText.c_str(), nullptr, 10));
-  double price = std::strtod(args.priceText.c_str(), nullptr);
+  const int32_t quantity = *quantityRead;
+  // The leading number of the price text only estimates the order's value
+  // ("MKT" has none and takes the last price); the text itself is checked
+  // by the send path.
+  const dov::NumberOr<double> priceRead = dov::ReadPrice(args.priceText, "price", dov::ReadMode::kPrefix);
+  double price = priceRead ? *priceRead : 0;
   if (price == 0) {
     if (SecurityFactsSource *facts = m_host.GetSecurityFacts()) {
       if (const auto security = facts->Find(symbol))

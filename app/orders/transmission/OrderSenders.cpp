@@ -17,6 +17,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/OrderNumberCheck.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RequestText.h"
@@ -430,6 +431,13 @@ std::string OrderTransmission::GetPrimaryExchangeRoute(const std::string &side, 
 bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string &givenRoute, int rateLimitFlag,
                                      bool creditCheck, bool limitCheck, const std::string &mtText,
                                      const std::string &msText) {
+  // The price as it was typed, taken before anything asks the request for
+  // its price text (which it rebuilds from what it could read: "12.5.3"
+  // would leave as a limit of 12.5).
+  const std::string typedPrice =
+      request ? std::string(request->Fields().priceText,
+                            strnlen(request->Fields().priceText, sizeof request->Fields().priceText))
+              : std::string();
   const char *invalid = nullptr;
   if (!request)
     invalid = "Invalid New Order.";
@@ -445,6 +453,11 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string
     invalid = "Customer not specified.";
   if (invalid) {
     ErrBox(std::string(invalid) + "  Order discarded.");
+    return false;
+  }
+  if (const std::optional<std::string> refused = CheckOrderNumbers(request->GetQuantity(), typedPrice)) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNewOrder() %s", refused->c_str());
+    ErrBox(*refused + "  Order discarded.");
     return false;
   }
   const std::string symbol = request->GetSymbol();

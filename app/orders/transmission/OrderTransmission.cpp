@@ -12,6 +12,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/OrderCapacity.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/OrderNumberCheck.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/dialect/Notice.h"
@@ -345,6 +346,15 @@ int OrderTransmission::SendMessageToRouter(SendMessageArgs args) {
       openClose = (record.flags & dov::kOrdOpen) ? 'O' : (record.flags & dov::kOrdClose) ? 'C' : 0;
   }
 
+  // 0. The order's numbers: a price text that is no number (two points) and
+  // an order without a quantity never reach the checks that read them
+  // leniently.
+  if (const std::optional<std::string> refused = CheckOrderNumbers(args.quantity, args.priceText)) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter() %s %ld %s: %s", args.side.c_str(),
+              static_cast<long>(args.quantity), args.symbol.c_str(), refused->c_str());
+    ErrBox(*refused + "  Order discarded.");
+    return 0;
+  }
   // 1. Restricted symbol.
   if (security && IsRestrictedSymbol(args, *security)) {
     ErrBox("You are not allowed to trade this symbol.  Order discarded");

@@ -8,22 +8,23 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
 namespace {
 constexpr const char *kSource = "doc3.cpp";
 
-bool ReadNumber(const std::string &text, double &value) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
+// A typed number with one point at most and nothing after it (no exponent,
+// no hexadecimal, no "inf").
+bool ReadNumber(const std::string &text, const char *field, double &value) {
+  const dov::NumberOr<double> read = dov::ReadPrice(text, field);
+  if (!read) {
+    BugOutLog(4, kSource, __LINE__, "CBarDoc::ApplyPositionAdjustment() %s", read.error().Describe().c_str());
     return false;
-  char *end = nullptr;
-  errno = 0;
-  value = std::strtod(text.c_str() + first, &end);
-  while (end && *end == ' ')
-    ++end;
-  return end && !*end && errno == 0 && std::isfinite(value);
+  }
+  value = *read;
+  return true;
 }
 } // namespace
 
@@ -59,9 +60,9 @@ bool PositionUpdates::ApplyPositionAdjustment(const std::string &account, const 
                                               const std::string &quantityText, const std::string &averageText) {
   double quantity = 0;
   double average = 0;
-  if (account.empty() || symbol.empty() || !ReadNumber(quantityText, quantity))
+  if (account.empty() || symbol.empty() || !ReadNumber(quantityText, "adjustment quantity", quantity))
     return false;
-  if (!averageText.empty() && !ReadNumber(averageText, average))
+  if (!averageText.empty() && !ReadNumber(averageText, "adjustment average price", average))
     return false;
   if (quantity != std::trunc(quantity) || std::fabs(quantity) > 2e9)
     return false;

@@ -17,6 +17,7 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -110,8 +111,19 @@ int OrderMessages::SendBustOnTheStreet(DotOrder *order) {
     return 0;
   }
   // 3.
-  const double price = std::strtod(answer.price.c_str(), nullptr);
-  const long long typed = std::strtoll(answer.quantity.c_str(), nullptr, 10);
+  // What the trader typed is read whole: an unreadable quantity or price is
+  // refused, not cut to its leading digits. The quantity is read signed and
+  // wide so that the checks below give their own reasons for a negative or
+  // too large one.
+  const dov::NumberOr<double> priceRead = dov::ReadNonNegativePrice(answer.price, "bust price");
+  const dov::NumberOr<int64_t> quantityRead = dov::ReadInt64(answer.quantity, "bust quantity");
+  if (!priceRead || !quantityRead) {
+    ErrorBox("The bust price and quantity must be numbers (" +
+             (priceRead ? quantityRead.error() : priceRead.error()).Describe() + ").  Discarding Bust.");
+    return 0;
+  }
+  const double price = *priceRead;
+  const long long typed = *quantityRead;
   // 4. Quantities are summed wide: a typed quantity cannot wrap.
   const int64_t executed = order->GetExecutedQuantity();
   const int64_t leaves = typed + int64_t{order->GetQuantity()} - executed - order->GetCancelledQuantity();

@@ -7,6 +7,7 @@
 
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace dov {
 
@@ -229,8 +230,12 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
         words.push_back(head.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
         pos = end;
       }
-      if (words.size() >= 4)
-        numbers_[kFields[16].slot].Set(std::strtod(words[3].c_str(), nullptr));
+      // The strike word of the symbol; one that is no price (or "1e400")
+      // is no strike.
+      if (words.size() >= 4) {
+        const NumberOr<double> strike = ReadNonNegativePrice(words[3], "strike", ReadMode::kPrefix);
+        numbers_[kFields[16].slot].Set(strike ? *strike : 0);
+      }
       underlying_ = s.substr(0, blank);
       if (quotes) {
         std::string mapped;

@@ -1,0 +1,171 @@
+#include "libdov/text/NumberReaders.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace dov {
+
+namespace {
+
+constexpr size_t kShownText = 40;
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipBlanks(std::string_view text, size_t i) {
+  while (i < text.size() && IsBlank(text[i]))
+    ++i;
+  return i;
+}
+
+NumberError Refuse(std::string_view text, std::string_view field, NumberFault fault) {
+  return NumberError{.field = std::string(field), .text = std::string(text.substr(0, kShownText)), .fault = fault};
+}
+
+// Whole reads allow trailing blanks and nothing else. A prefix read stops at
+// the first character that is no part of the number, but not inside what
+// still reads as one: "1e5", "0x10" or (for a whole number) "100.5" would be
+// cut to a different value, so they are refused.
+bool EndsCleanly(std::string_view text, size_t end, ReadMode mode, bool whole_number) {
+  if (mode == ReadMode::kWhole)
+    return SkipBlanks(text, end) == text.size();
+  if (end == text.size())
+    return true;
+  const char next = text[end];
+  return !(next == 'e' || next == 'E' || next == 'x' || next == 'X' || (whole_number && next == '.'));
+}
+
+struct Digits {
+  bool negative = false;
+  bool overflow = false;  // the magnitude passed 2^64 - 1
+  uint64_t magnitude = 0;
+  size_t end = 0;         // one past the last digit
+};
+
+// The sign and digits of a whole number at the start of the text.
+std::variant<Digits, NumberFault> ScanWhole(std::string_view text) {
+  size_t i = SkipBlanks(text, 0);
+  if (i == text.size())
+    return NumberFault::kEmpty;
+  Digits d;
+  if (text[i] == '+' || text[i] == '-')
+    d.negative = text[i++] == '-';
+  const size_t first = i;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    const auto digit = static_cast<uint64_t>(text[i] - '0');
+    if (d.magnitude > (UINT64_MAX - digit) / 10)
+      d.overflow = true;
+    else
+      d.magnitude = d.magnitude * 10 + digit;
+  }
+  if (i == first)
+    return NumberFault::kNotANumber;
+  d.end = i;
+  return d;
+}
+
+} // namespace
+
+const char *NumberFaultText(NumberFault fault) {
+  switch (fault) {
+  case NumberFault::kEmpty:
+    return "empty";
+  case NumberFault::kNotANumber:
+    return "not a number";
+  case NumberFault::kTrailing:
+    return "characters after the number";
+  case NumberFault::kNegative:
+    return "negative";
+  case NumberFault::kOutOfRange:
+    return "out of range";
+  case NumberFault::kTwoPoints:
+    return "more than one decimal point";
+  case NumberFault::kNotFinite:
+    return "past the range of a number";
+  }
+  return "unreadable";
+}
+
+std::string NumberError::Describe() const {
+  return field + " \"" + text + "\" refused: " + NumberFaultText(fault);
+}
+
+NumberOr<int64_t> ReadInt64InRange(std::string_view text, std::string_view field, int64_t min, int64_t max,
+                                   ReadMode mode) {
+  const auto scanned = ScanWhole(text);
+  if (const auto *fault = std::get_if<NumberFault>(&scanned))
+    return Refuse(text, field, *fault);
+  const Digits &d = std::get<Digits>(scanned);
+  if (!EndsCleanly(text, d.end, mode, true))
+    return Refuse(text, field, NumberFault::kTrailing);
+  if (d.negative && d.magnitude != 0 && min >= 0)
+    return Refuse(text, field, NumberFault::kNegative);
+  constexpr uint64_t kMaxMagnitude = uint64_t{1} << 63; // |INT64_MIN|
+  if (d.overflow || d.magnitude > kMaxMagnitude || (!d.negative && d.magnitude == kMaxMagnitude))
+    return Refuse(text, field, NumberFault::kOutOfRange);
+  const int64_t value = d.negative ? static_cast<int64_t>(0 - d.magnitude) : static_cast<int64_t>(d.magnitude);
+  if (value < min || value > max)
+    return Refuse(text, field, NumberFault::kOutOfRange);
+  return NumberOr<int64_t>(value, d.end);
+}
+
+NumberOr<int32_t> ReadInt32InRange(std::string_view text, std::string_view field, int32_t min, int32_t max,
+                                   ReadMode mode) {
+  const auto wide = ReadInt64InRange(text, field, min, max, mode);
+  if (!wide)
+    return wide.error();
+  return NumberOr<int32_t>(static_cast<int32_t>(*wide), wide.used());
+}
+
+NumberOr<uint32_t> ReadUInt32(std::string_view text, std::string_view field, ReadMode mode) {
+  const auto wide = ReadInt64InRange(text, field, 0, UINT32_MAX, mode);
+  if (!wide)
+    return wide.error();
+  return NumberOr<uint32_t>(static_cast<uint32_t>(*wide), wide.used());
+}
+
+NumberOr<double> ReadPrice(std::string_view text, std::string_view field, ReadMode mode) {
+  size_t i = SkipBlanks(text, 0);
+  if (i == text.size())
+    return Refuse(text, field, NumberFault::kEmpty);
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-')
+    negative = text[i++] == '-';
+  const size_t body = i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      ++digits;
+    } else if (text[i] == '.') {
+      // A second point is refused even in a prefix read: "12.5.3" is no
+      // price with junk after it, it is no price.
+      if (point)
+        return Refuse(text, field, NumberFault::kTwoPoints);
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0)
+    return Refuse(text, field, NumberFault::kNotANumber);
+  if (!EndsCleanly(text, i, mode, false))
+    return Refuse(text, field, NumberFault::kTrailing);
+  double magnitude = 0;
+  const auto [stop, error] = std::from_chars(text.data() + body, text.data() + i, magnitude, std::chars_format::fixed);
+  if (error == std::errc::result_out_of_range || !std::isfinite(magnitude))
+    return Refuse(text, field, NumberFault::kNotFinite);
+  if (error != std::errc() || stop != text.data() + i)
+    return Refuse(text, field, NumberFault::kNotANumber);
+  return NumberOr<double>(negative ? -magnitude : magnitude, i);
+}
+
+NumberOr<double> ReadNonNegativePrice(std::string_view text, std::string_view field, ReadMode mode) {
+  auto price = ReadPrice(text, field, mode);
+  if (price && *price < 0)
+    return Refuse(text, field, NumberFault::kNegative);
+  return price;
+}
+
+} // namespace dov

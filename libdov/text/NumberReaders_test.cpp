@@ -1,0 +1,133 @@
+#include "libdov/text/NumberReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace dov {
+namespace {
+
+// Expected: a value, or the fault that refuses the text.
+template <typename T> struct Case {
+  const char *text;
+  std::optional<T> value;
+  NumberFault fault = NumberFault::kNotANumber;
+};
+
+template <typename T, typename Reader> void RunTable(const std::vector<Case<T>> &cases, Reader read) {
+  for (const auto &c : cases) {
+    const auto got = read(c.text);
+    if (c.value) {
+      ASSERT_TRUE(got.ok()) << '"' << c.text << "\": " << got.error().Describe();
+      EXPECT_EQ(*got, *c.value) << c.text;
+    } else {
+      ASSERT_FALSE(got.ok()) << '"' << c.text << "\" read as " << *got;
+      EXPECT_EQ(got.error().fault, c.fault) << c.text;
+      EXPECT_EQ(got.error().field, "qty") << c.text;
+    }
+  }
+}
+
+TEST(NumberReaders, Int32TakesItsWholeRangeAndRefusesPastIt) {
+  RunTable<int32_t>({{"0", 0},
+                     {"  42  ", 42},
+                     {"+7", 7},
+                     {"-2147483648", INT32_MIN},
+                     {"2147483647", INT32_MAX},
+                     {"2147483648", {}, NumberFault::kOutOfRange},
+                     {"-2147483649", {}, NumberFault::kOutOfRange},
+                     {"4294967396", {}, NumberFault::kOutOfRange}, // 2^32 + 100 must not wrap to 100
+                     {"99999999999999999999", {}, NumberFault::kOutOfRange},
+                     {"999999999999999999999999999999", {}, NumberFault::kOutOfRange},
+                     {"", {}, NumberFault::kEmpty},
+                     {"   ", {}, NumberFault::kEmpty},
+                     {"-", {}, NumberFault::kNotANumber},
+                     {"abc", {}, NumberFault::kNotANumber},
+                     {"0x10", {}, NumberFault::kTrailing},
+                     {"12abc", {}, NumberFault::kTrailing},
+                     {"1.5", {}, NumberFault::kTrailing},
+                     {"1 2", {}, NumberFault::kTrailing}},
+                    [](const char *t) { return ReadInt32(t, "qty"); });
+}
+
+TEST(NumberReaders, QuantitiesRefuseASignAndWidth) {
+  RunTable<int32_t>({{"100", 100},
+                     {"0", 0},
+                     {"-0", 0},
+                     {"-100", {}, NumberFault::kNegative},
+                     {"-1", {}, NumberFault::kNegative},
+                     {"-99999999999", {}, NumberFault::kNegative},
+                     {"2147483648", {}, NumberFault::kOutOfRange},
+                     {"4294967296", {}, NumberFault::kOutOfRange}},
+                    [](const char *t) { return ReadQuantity32(t, "qty"); });
+  RunTable<int32_t>({{"1", 1}, {"0", {}, NumberFault::kOutOfRange}, {"-5", {}, NumberFault::kNegative}},
+                    [](const char *t) { return ReadSequenceNumber(t, "qty"); });
+}
+
+TEST(NumberReaders, WideAndUnsignedCounts) {
+  RunTable<int64_t>({{"4294967296", 4294967296LL},
+                     {"9223372036854775807", INT64_MAX},
+                     {"9223372036854775808", {}, NumberFault::kOutOfRange},
+                     {"18446744073709551616", {}, NumberFault::kOutOfRange},
+                     {"-3", {}, NumberFault::kNegative}},
+                    [](const char *t) { return ReadCount64(t, "qty"); });
+  RunTable<int64_t>({{"-9223372036854775808", INT64_MIN}, {"-9223372036854775809", {}, NumberFault::kOutOfRange}},
+                    [](const char *t) { return ReadInt64(t, "qty"); });
+  RunTable<uint32_t>({{"4294967295", UINT32_MAX},
+                      {"4294967296", {}, NumberFault::kOutOfRange},
+                      {"-1", {}, NumberFault::kNegative}},
+                     [](const char *t) { return ReadUInt32(t, "qty"); });
+}
+
+TEST(NumberReaders, PricesTakeOnePointAndNothingElse) {
+  RunTable<double>({{"12.25", 12.25},
+                    {" 12.25 ", 12.25},
+                    {"-0.5", -0.5},
+                    {"+3", 3.0},
+                    {".5", 0.5},
+                    {"5.", 5.0},
+                    {"0", 0.0},
+                    {"12.5.3", {}, NumberFault::kTwoPoints},
+                    {"1..2", {}, NumberFault::kTwoPoints},
+                    {".", {}, NumberFault::kNotANumber},
+                    {"inf", {}, NumberFault::kNotANumber},
+                    {"nan", {}, NumberFault::kNotANumber},
+                    {"0x1p3", {}, NumberFault::kTrailing},
+                    {"1e5", {}, NumberFault::kTrailing},
+                    {"12.25abc", {}, NumberFault::kTrailing},
+                    {"", {}, NumberFault::kEmpty},
+                    {std::string(400, '9').c_str(), {}, NumberFault::kNotFinite}},
+                   [](const char *t) { return ReadPrice(t, "qty"); });
+  RunTable<double>({{"1.5", 1.5}, {"-1.5", {}, NumberFault::kNegative}},
+                   [](const char *t) { return ReadNonNegativePrice(t, "qty"); });
+}
+
+TEST(NumberReaders, PrefixReadsLeaveTheRestButStillRefuseRange) {
+  const auto q = ReadQuantity32("100SHS", "qty", ReadMode::kPrefix);
+  ASSERT_TRUE(q.ok());
+  EXPECT_EQ(*q, 100);
+  EXPECT_EQ(q.used(), 3u);
+  EXPECT_FALSE(ReadQuantity32("99999999999SHS", "qty", ReadMode::kPrefix).ok());
+  EXPECT_FALSE(ReadQuantity32("SHS", "qty", ReadMode::kPrefix).ok());
+  const auto p = ReadPrice("12.25abc", "qty", ReadMode::kPrefix);
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(*p, 12.25);
+  EXPECT_EQ(p.used(), 5u);
+  EXPECT_EQ(ReadPrice("12.5.3", "qty", ReadMode::kPrefix).error().fault, NumberFault::kTwoPoints);
+  // A prefix read never cuts what still reads as a number to another value.
+  for (const char *cut : {"1e5", "0x10", "100.5"})
+    EXPECT_EQ(ReadInt32(cut, "qty", ReadMode::kPrefix).error().fault, NumberFault::kTrailing) << cut;
+  for (const char *cut : {"1e-3", "0x1p3"})
+    EXPECT_EQ(ReadPrice(cut, "qty", ReadMode::kPrefix).error().fault, NumberFault::kTrailing) << cut;
+}
+
+TEST(NumberReaders, TheRefusalNamesFieldTextAndReason) {
+  const auto r = ReadQuantity32("-100", "LastShares(32)");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().Describe(), "LastShares(32) \"-100\" refused: negative");
+  const std::string longText(100, '7');
+  EXPECT_EQ(ReadInt32(longText, "f").error().text.size(), 40u);
+}
+
+} // namespace
+} // namespace dov
