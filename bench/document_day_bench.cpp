@@ -10,6 +10,7 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
@@ -68,7 +69,6 @@ void BM_DocumentDay(benchmark::State &state) {
   const std::vector<std::string> day = MakeDay();
   for (auto _ : state) {
     state.PauseTiming();
-    qel::ResetOrderCollections();
     auto doc = std::make_unique<qel::CBarDoc>();
     qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return doc.get(); });
     qel::PrepareReplayDocument(*doc, {"AB", "TR1", "STA1"});
@@ -76,7 +76,7 @@ void BM_DocumentDay(benchmark::State &state) {
     for (const std::string &message : day)
       qel::FeedRouterMessage(*doc, message);
     state.PauseTiming();
-    if (qel::GetMainOrderCollection().GetOrderCount() == 0)
+    if (doc->Desk().MainOrders().GetOrderCount() == 0)
       state.SkipWithError("no orders made");
     doc.reset();
     qel::SetActiveDocumentSource({});

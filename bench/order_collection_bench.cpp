@@ -13,6 +13,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/ordertext/ZovevText.h"
 
@@ -74,7 +75,8 @@ void Apply(DotOrderCollectionImpl &orders, const DayMessage &message) {
 }
 
 void ApplyDay(const std::vector<DayMessage> &day) {
-  DotOrderCollectionImpl orders;
+  NullOrderHost host;
+  DotOrderCollectionImpl orders(host);
   for (const DayMessage &message : day)
     Apply(orders, message);
   benchmark::DoNotOptimize(orders.GetOrderCount());

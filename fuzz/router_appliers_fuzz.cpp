@@ -9,6 +9,7 @@
 #include "app/document/ApplierHooks.h"
 #include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "libdov/log/BugOut.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -19,9 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)once;
   if (size == 0)
     return 0;
-  qel::ResetOrderCollections();
+  qel::NullOrderHost host;
+  qel::DotOrderCollectionImpl orders(host);
   qel::NullApplierHooks hooks;
-  qel::OrderAppliers appliers(qel::GetMainOrderCollection(), hooks, nullptr);
+  qel::OrderAppliers appliers(orders, hooks, nullptr);
   appliers.SetIdentity({"STA1", "AB", "TR1"});
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
   dov::RouterMessageHeader header;
@@ -68,6 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       break;
     }
   }
-  qel::ResetOrderCollections();
   return 0;
 }
