@@ -57,8 +57,6 @@ int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>
 
 } // namespace
 
-namespace {} // namespace
-
 DotOrderImpl::DotOrderImpl(OrderData *record, OrderHost *host, int32_t tradeDate)
     : record_(record), host_(host), tradeDate_(tradeDate) {
   if (host && record)
