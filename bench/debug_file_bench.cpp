@@ -13,6 +13,7 @@
 #include "app/document/DebugFileReplay.h"
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
@@ -79,7 +80,6 @@ void BM_InitFromDebugFile(benchmark::State &state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    qel::ResetOrderCollections();
     auto doc = std::make_unique<qel::CBarDoc>();
     qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return doc.get(); });
     qel::PrepareReplayDocument(*doc, {"AB", "TR1", "STA1"});
@@ -87,7 +87,7 @@ void BM_InitFromDebugFile(benchmark::State &state) {
     long replayed = 0;
     doc->InitFromDebugFile(path, &replayed);
     state.PauseTiming();
-    if (replayed != kRecords || qel::GetMainOrderCollection().GetOrderCount() == 0)
+    if (replayed != kRecords || doc->Desk().MainOrders().GetOrderCount() == 0)
       state.SkipWithError("the capture was not replayed");
     doc.reset();
     qel::SetActiveDocumentSource({});

@@ -24,6 +24,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/text/DateLetters.h"
@@ -148,8 +149,7 @@ Day MakeDay() {
 }
 
 // The first order whose end differs, or "" when every order reached its end.
-std::string CheckEnds(const Day &day, int lastCompleteSequence) {
-  qel::DotOrderCollection &orders = qel::GetMainOrderCollection();
+std::string CheckEnds(qel::DotOrderCollection &orders, const Day &day, int lastCompleteSequence) {
   for (const OrderEnd &end : day.ends) {
     if (end.sequence > lastCompleteSequence)
       break;
@@ -187,7 +187,6 @@ void BM_DocumentDay(benchmark::State &state) {
   const int lastComplete = day.ends.empty() ? 0 : day.ends.back().sequence - 1;
   for (auto _ : state) {
     state.PauseTiming();
-    qel::ResetOrderCollections();
     auto doc = std::make_unique<qel::CBarDoc>();
     qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return doc.get(); });
     qel::PrepareReplayDocument(*doc, {"AB", "TR1", "STA1"});
@@ -195,7 +194,7 @@ void BM_DocumentDay(benchmark::State &state) {
     for (const std::string &message : day.messages)
       qel::FeedRouterMessage(*doc, message);
     state.PauseTiming();
-    const std::string wrong = CheckEnds(day, lastComplete);
+    const std::string wrong = CheckEnds(doc->Desk().MainOrders(), day, lastComplete);
     doc.reset();
     qel::SetActiveDocumentSource({});
     state.ResumeTiming();

@@ -97,15 +97,11 @@ struct Station {
     appliers.SetPorts(ports.Ports());
     appliers.SetIdentity({"STA1", "ABC", "TR1"});
   }
-  // A fresh collection before the appliers take it, ended after them.
-  struct FreshCollections {
-    FreshCollections() { ResetOrderCollections(); }
-    ~FreshCollections() { ResetOrderCollections(); }
-  } fresh;
   FakeOrderDocument document;
+  DotOrderCollectionImpl orders{document};
   RecordingApplierHooks hooks;
   FakeDocumentPorts ports;
-  OrderAppliers appliers{GetMainOrderCollection(), hooks, nullptr};
+  OrderAppliers appliers{orders, hooks, nullptr};
 };
 
 void ApplyDay(const Day &day, Station &station) {
@@ -117,8 +113,7 @@ void ApplyDay(const Day &day, Station &station) {
 }
 
 // Every order whose messages are all in the day: 300 shares, filled once.
-std::string CheckDay(const Day &day) {
-  DotOrderCollection &orders = GetMainOrderCollection();
+std::string CheckDay(DotOrderCollection &orders, const Day &day) {
   if (orders.GetOrderCount() < day.orders)
     return "only " + std::to_string(orders.GetOrderCount()) + " orders of " + std::to_string(day.orders);
   for (int n = 0; n < day.orders; ++n) {
@@ -147,7 +142,7 @@ void BM_ApplyDay(benchmark::State &state) {
     state.ResumeTiming();
     ApplyDay(day, *station);
     state.PauseTiming();
-    const std::string wrong = CheckDay(day);
+    const std::string wrong = CheckDay(station->orders, day);
     station.reset();
     state.ResumeTiming();
     if (!wrong.empty()) {

@@ -34,7 +34,6 @@ void BM_DayOfFillsIntoPositions(benchmark::State &state) {
   constexpr int kFills = 100000;
   for (auto _ : state) {
     state.PauseTiming();
-    ResetOrderCollections();
     auto doc = std::make_unique<CBarDoc>();
     FakeSecurityFacts facts;
     for (int s = 0; s < 50; ++s)
@@ -66,7 +65,6 @@ void BM_DayOfFillsIntoPositions(benchmark::State &state) {
     state.PauseTiming();
     doc.reset();
     orders.clear();
-    ResetOrderCollections();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kFills);
@@ -75,7 +73,6 @@ BENCHMARK(BM_DayOfFillsIntoPositions)->Unit(benchmark::kMillisecond);
 
 void BM_LiquidityOfALargeAccount(benchmark::State &state) {
   constexpr int kSymbols = 2000;
-  ResetOrderCollections();
   auto doc = std::make_unique<CBarDoc>();
   FakeSecurityFacts facts;
   doc->SetSecurityFacts(&facts);
@@ -103,7 +100,6 @@ void BM_LiquidityOfALargeAccount(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * kSymbols);
   doc.reset();
   orders.clear();
-  ResetOrderCollections();
 }
 BENCHMARK(BM_LiquidityOfALargeAccount)->Unit(benchmark::kMicrosecond);
 

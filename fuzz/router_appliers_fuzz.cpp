@@ -10,6 +10,7 @@
 #include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "libdov/log/BugOut.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -20,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)once;
   if (size == 0)
     return 0;
-  qel::ResetOrderCollections();
+  qel::NullOrderHost host;
+  qel::DotOrderCollectionImpl orders(host);
   qel::NullApplierHooks hooks;
-  qel::OrderAppliers appliers(qel::GetMainOrderCollection(), hooks, nullptr);
+  qel::OrderAppliers appliers(orders, hooks, nullptr);
   appliers.SetIdentity({"STA1", "AB", "TR1"});
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
   dov::RouterMessageHeader header;
@@ -70,11 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
   // Whatever the peer sent, no count it carried may wrap or go below zero.
-  qel::DotOrderCollection &orders = qel::GetMainOrderCollection();
   for (int32_t i = 0; i < orders.GetOrderCount(); ++i) {
     if (qel::DotOrder *order = orders.GetOrderAt(i); order && order->GetExecutedQuantity() < 0)
       __builtin_trap();
   }
-  qel::ResetOrderCollections();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "app/document/StationMessages.h"
 #include "app/marketdata/Securities.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
@@ -89,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     break;
   }
   default: {
-    qel::ResetOrderCollections();
+    qel::NullOrderHost host;
+    qel::DotOrderCollectionImpl orders(host);
     qel::NullApplierHooks hooks;
-    qel::OrderAppliers appliers(qel::GetMainOrderCollection(), hooks, nullptr);
+    qel::OrderAppliers appliers(orders, hooks, nullptr);
     dov::RouterMessageHeader header;
     header.queue_name = "ORDERS";
     appliers.OnSpreadOrCrossMessage((data[0] / 6) % 2 != 0, text, header);
-    qel::ResetOrderCollections();
     break;
   }
   }

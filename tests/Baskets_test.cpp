@@ -15,6 +15,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
@@ -92,7 +93,7 @@ protected:
     d->destinationFirm = "DOV";
     d->executed = executed;
     d->averagePrice = executed > 0 ? 25 : 0;
-    return GetMainOrderCollection().AddOrder(std::move(d));
+    return doc_->Desk().MainOrders().AddOrder(std::move(d));
   }
 
   static std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {

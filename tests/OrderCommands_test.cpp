@@ -24,6 +24,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RequestText.h"
@@ -74,7 +75,7 @@ protected:
   // A working order of today in the document's collection.
   DotOrder *Add(int32_t sequence, const char *side, int32_t quantity, const char *price, const char *route,
                 const char *tif = "DAY") {
-    DotOrder *order = GetMainOrderCollection().AddNewOrder("ABC", sequence, 260105, tif, nullptr);
+    DotOrder *order = doc_->Desk().MainOrders().AddNewOrder("ABC", sequence, 260105, tif, nullptr);
     order->SetSide(side);
     order->SetQuantity(quantity);
     order->SetSymbol("IBM");

@@ -20,6 +20,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/session/RouterClient.h"
@@ -73,7 +74,6 @@ protected:
   void Publish(const std::string &body) { router_->Publish(router_->MakeMessage("ORDERS", "RTR", 'X', body)); }
 
   void StartDocument() {
-    qel::ResetOrderCollections();
     doc_ = std::make_unique<qel::CBarDoc>();
     qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return doc_.get(); });
     doc_->Session().SetTraderName("TR1");
@@ -99,7 +99,7 @@ protected:
   }
 
   qel::DotOrder *Order(int sequence) {
-    return qel::GetMainOrderCollection().FindOrderByDateKey(date_ % 1000000, "AB", sequence);
+    return doc_->Desk().MainOrders().FindOrderByDateKey(date_ % 1000000, "AB", sequence);
   }
   // Runs until the order is in the state; false when it never gets there.
   bool Reaches(int sequence, OrderState want, uint64_t virtualMs = 30'000) {
@@ -132,7 +132,7 @@ protected:
 TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRestartAndReplay) {
   StartDocument();
   Publish(Fix("35=\"D\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
-  ASSERT_TRUE(Reaches(1, {0, 0, 0})) << State(1) << " orders " << qel::GetMainOrderCollection().GetOrderCount()
+  ASSERT_TRUE(Reaches(1, {0, 0, 0})) << State(1) << " orders " << doc_->Desk().MainOrders().GetOrderCount()
                                      << " notices " << ::testing::PrintToString(ports_.frame.notices) << " boxes "
                                      << ports_.notifier.boxes.size() << " repeats "
                                      << doc_->Router().Intake().GetRepeatCount() << " signons "
@@ -173,8 +173,8 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
   Publish(
       Fix("35=\"8\" 150=\"4\" 39=\"4\" 11=\"" + Id(3) + "\" 41=\"" + Id(2) + "\" 38=\"100\" 44=\"21\" 10043=\"1024\""));
   ASSERT_TRUE(Reaches(2, {0, 0, 100}, 120'000)) << State(2);
-  EXPECT_EQ(qel::GetMainOrderCollection().GetOrderCount(), 2);
-  const std::string live = qel::DescribeOrders(qel::GetMainOrderCollection());
+  EXPECT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 2);
+  const std::string live = qel::DescribeOrders(doc_->Desk().MainOrders());
   EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
 
   // A restart replays the journal and the router's day: the same end state.
@@ -182,17 +182,16 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
   StartDocument();
   ASSERT_TRUE(Reaches(2, {0, 0, 100}, 120'000)) << State(2);
   loop_.RunUntil([] { return false; }, 2'000, 10);
-  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  EXPECT_EQ(qel::DescribeOrders(doc_->Desk().MainOrders()), live);
   EndDocument();
 
   // The replay tool's path, with no session, gives it too.
-  qel::ResetOrderCollections();
   qel::CBarDoc replay;
   qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
   for (const std::string &message : router_->TodaysBook())
     qel::FeedRouterMessage(replay, message);
-  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  EXPECT_EQ(qel::DescribeOrders(replay.Desk().MainOrders()), live);
   qel::SetActiveDocumentSource({});
 }
 
@@ -268,26 +267,25 @@ TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
   ASSERT_EQ(router_->LoadDayFile(path), static_cast<int>(messages.size()));
   StartDocument();
   ASSERT_TRUE(loop_.RunUntil([&] { return Order(9) && Order(9)->GetFlagC(); }, 60'000, 10))
-      << State(9) << qel::DescribeOrders(qel::GetMainOrderCollection())
-      << ::testing::PrintToString(ports_.frame.notices) << ::testing::PrintToString(ports_.notifier.boxes.size());
+      << State(9) << qel::DescribeOrders(doc_->Desk().MainOrders()) << ::testing::PrintToString(ports_.frame.notices)
+      << ::testing::PrintToString(ports_.notifier.boxes.size());
   EXPECT_TRUE(Reaches(7, {0, 0, 50})) << State(7);
   ASSERT_NE(Order(8), nullptr);
   EXPECT_TRUE(Order(8)->GetFlagC());
   EXPECT_EQ(doc_->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
   EXPECT_EQ(doc_->Appliers().CustomerSet().count("ACC1"), 1u);
   EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
-  const std::string live = qel::DescribeOrders(qel::GetMainOrderCollection());
+  const std::string live = qel::DescribeOrders(doc_->Desk().MainOrders());
   EndDocument();
 
   std::vector<std::string> day_file;
   ASSERT_TRUE(qel::ReadDayFile(path, day_file));
-  qel::ResetOrderCollections();
   qel::CBarDoc replay;
   qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
   for (const std::string &message : day_file)
     qel::FeedRouterMessage(replay, message);
-  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  EXPECT_EQ(qel::DescribeOrders(replay.Desk().MainOrders()), live);
   qel::SetActiveDocumentSource({});
 }
 

@@ -69,8 +69,8 @@ protected:
   // 2026-01-05 14:30 UTC: 9:30 in New York.
   plat::ManualLoop loop_;
   FakeOrderDocument doc_;
-  DotOrderCollectionImpl orders_;
-  DotNoticeCollectionImpl notices_;
+  DotOrderCollectionImpl orders_{doc_};
+  DotNoticeCollectionImpl notices_{doc_};
   plat::WindowId window_ = 0;
   std::vector<DotOrder *> changes_;
 };

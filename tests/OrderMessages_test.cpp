@@ -13,6 +13,7 @@
 #include "app/document/testing/RecordingApplierHooks.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/OrderFills.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -85,7 +86,7 @@ protected:
     d->targetLocation = "NYSE";
     d->destinationFirm = "DOV";
     d->executed = executed;
-    DotOrder *order = GetMainOrderCollection().AddOrder(std::move(d));
+    DotOrder *order = doc_->Desk().MainOrders().AddOrder(std::move(d));
     if (executed > 0) {
       auto fill = std::make_unique<OrderFill>();
       fill->quantity = executed;
@@ -244,7 +245,7 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
                                  header, 0);
   };
   replay(51, "ACC1.X.AD", "STA1");
-  ASSERT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
+  ASSERT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 1);
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
   replay(52, "ACC1.X.NC", "STA1");
   EXPECT_EQ(dov::GetIniString("Basket", "ListID", "?"), "ND");
@@ -253,7 +254,7 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   replay(53, "ACC1.X.BA", "STA2");
   replay(54, "ACC1.X.AFB", "STA1");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 4);
+  EXPECT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 4);
   doc_->SetApplierHooks(nullptr);
 }
 

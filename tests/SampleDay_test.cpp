@@ -14,6 +14,7 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/NewYorkTime.h"
@@ -76,7 +77,6 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   ASSERT_EQ(router_->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 19);
   ASSERT_EQ(router_->Start(0), 0);
 
-  qel::ResetOrderCollections();
   doc_ = std::make_unique<qel::CBarDoc>();
   qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return doc_.get(); });
   doc_->Session().SetTraderName("DEMO");
@@ -98,9 +98,9 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);
   const int date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
-  auto order = [&](int sequence) { return qel::GetMainOrderCollection().FindOrderByDateKey(date, "QX", sequence); };
+  auto order = [&](int sequence) { return doc_->Desk().MainOrders().FindOrderByDateKey(date, "QX", sequence); };
   ASSERT_TRUE(loop_.RunUntil([&] { return order(6) != nullptr; }, 60'000, 10))
-      << qel::GetMainOrderCollection().GetOrderCount() << " orders; notices "
+      << doc_->Desk().MainOrders().GetOrderCount() << " orders; notices "
       << ::testing::PrintToString(ports_.frame.notices);
   loop_.RunUntil([] { return false; }, 2'000, 10);
 
@@ -124,7 +124,7 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
     EXPECT_NEAR(o->GetAveragePrice(), w.average, 1e-9);
     EXPECT_EQ(o->GetFlagC(), w.rejected);
   }
-  EXPECT_EQ(qel::GetMainOrderCollection().GetOrderCount(), 6);
+  EXPECT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 6);
   EXPECT_THAT(ports_.frame.notices, ::testing::Contains(::testing::HasSubstr("QEL demo day")));
   EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
   // Replayed as today's: no question about the computer's date.

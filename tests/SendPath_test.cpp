@@ -13,6 +13,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -196,7 +197,7 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
   incoming.ToZovevOrder(booked);
   booked.sequence = 12;
   booked.date = 260105;
-  DotOrder *order = GetMainOrderCollection().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
+  DotOrder *order = doc_->Desk().MainOrders().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
   ASSERT_NE(order, nullptr);
   doc_->UpdatePositionWindows(order);
   CustomerPosition *account = doc_->Positions().FindCustomer("ACC1");
@@ -213,7 +214,7 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
     if (type == 'R') {
       ASSERT_EQ(dov::ParseZovevReport(body, report, true), 0) << body;
       DotOrder *found =
-          GetMainOrderCollection().FindOrderByDateKey(report.date, report.branch.c_str(), report.sequence);
+          doc_->Desk().MainOrders().FindOrderByDateKey(report.date, report.branch.c_str(), report.sequence);
       ASSERT_EQ(found, order);
       const int32_t executed = order->GetExecutedQuantity() + report.lastShares;
       order->SetAveragePrice((order->GetExecutedValue() + report.lastShares * report.lastPrice) / executed);
@@ -261,7 +262,7 @@ TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
   incoming.ToZovevOrder(booked);
   booked.sequence = 12;
   booked.date = 260105;
-  DotOrder *order = GetMainOrderCollection().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
+  DotOrder *order = doc_->Desk().MainOrders().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
   ASSERT_NE(order, nullptr);
   order->SetFromOrderMessage(true);
   order->SetRoute("NYSE");

@@ -3,6 +3,7 @@
 
 #include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/OrderData.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "libdov/log/BugOut.h"
@@ -20,7 +21,8 @@ int32_t EasyToBorrowData::QuantitySent() const {
   int32_t sent = 0;
   for (DotOrder *order : orders) {
     if (order->HasSlaveOrder() && order->GetSlaveOrder()) {
-      ParentOrderAccess *access = GetOrderHost() ? GetOrderHost()->GetParentOrderAccess() : nullptr;
+      OrderHost *host = order->GetOrderData() ? order->GetOrderData()->host : nullptr;
+      ParentOrderAccess *access = host ? host->GetParentOrderAccess() : nullptr;
       const OrderData *parent = access ? access->GetParentOrderData(*order->GetSlaveOrder()) : nullptr;
       bool parentListed = false;
       for (DotOrder *other : orders)

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/document/CurrencyRatioStore.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
@@ -16,6 +17,7 @@
 #include "app/marketdata/Securities.h"
 #include "app/marketdata/SecuritiesCurrencyQuotes.h"
 #include "app/orders/OptionExpiryDay.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
@@ -26,7 +28,8 @@
 namespace qel {
 
 CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
-    : m_factory(factory ? std::move(factory) : MakeNullDocumentFactory()), m_tables(std::make_unique<StartupTables>()),
+    : m_modules(std::make_unique<DocumentModules>()),
+      m_factory(factory ? std::move(factory) : MakeNullDocumentFactory()), m_tables(std::make_unique<StartupTables>()),
       m_currencyRatios(std::make_unique<CurrencyRatios>()),
       m_encryption(std::make_unique<dov::CQelEncryptionAlgorithms>()),
       m_sessionRegistry(std::make_unique<dov::SessionRegistry>()), m_session(std::make_unique<UserSession>()),
@@ -35,6 +38,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
       m_stockQuoteProcessor(std::make_unique<CStockQuoteProcessor>(*this)),
       m_pingRoutes(std::make_unique<PingRouteBook>()), m_pendingCrosses(std::make_unique<PendingCrossBook>()),
       m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
+  BuildModules();
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
   m_stockQuoteProcessor->Manager().SetNotices(&m_netNotices);
@@ -68,6 +72,12 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
   m_rates = std::make_unique<RateStores>();
   m_rates->StartPolling(static_cast<time_t>(plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime())));
   Make(DocumentComponentKind::kOptionPositions);
+}
+
+// The start-up order; teardown runs it backwards (DocumentModules). Each
+// module finds in the context only the modules above it.
+void CBarDoc::BuildModules() {
+  m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*this)));
 }
 
 CBarDoc::~CBarDoc() {

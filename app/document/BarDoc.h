@@ -43,6 +43,8 @@ namespace qel {
 
 class CDataFileStore;
 class CFromServer;
+class DocumentModules;
+class OrderDesk;
 class CurrencyRatios;
 class RateStores;
 struct StartupTables;
@@ -112,6 +114,10 @@ class CBarDoc : public FoundationHost,
                 public OptionQuoteHost,
                 public TimeAndSalesHost,
                 public QuoteEntitlements {
+  // The first member: made first, gone last, as everything else may hold
+  // what the modules own.
+  std::unique_ptr<DocumentModules> m_modules;
+
 public:
   // Reads the settings that need no logon and makes the objects that need
   // none. Null factory: the program's (null components until their areas
@@ -141,6 +147,10 @@ public:
   bool Init();
 
   // --- objects made at construction and initialisation ---
+  // The modules in their start-up order.
+  DocumentModules &Modules() { return *m_modules; }
+  // The document's order collections and notices.
+  OrderDesk &Desk() { return *m_orderDesk; }
   DocumentComponent *Component(DocumentComponentKind kind) const;
   StartupTables &Tables() { return *m_tables; }
   const StartupTables &Tables() const { return *m_tables; }
@@ -492,6 +502,9 @@ private:
   // Handed to the quote managers; declared before them, so it outlives them.
   DocumentNetNotices m_netNotices{m_ports};
   bool m_bOptionsOnly = false;
+  OrderDesk *m_orderDesk = nullptr; // in m_modules
+  // Adds the modules to m_modules in their start-up order.
+  void BuildModules();
   std::unique_ptr<DocumentFactory> m_factory;
   std::unique_ptr<DocumentComponent> m_components[static_cast<size_t>(DocumentComponentKind::kCount)];
   std::unique_ptr<StartupTables> m_tables;
@@ -560,6 +573,7 @@ private:
   // lists that were read are written back at exit.
   bool m_bInputListsLoaded = false;
   LayoutWindows *m_layoutWindows = nullptr;
+  LayoutWindows m_noLayoutWindows; // the layout's windows before the window layer sets its own
 
 public:
   // --- messages about orders already out: street busts, account changes,

@@ -7,6 +7,7 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StationAppliers.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/PendingCross.h"
@@ -40,7 +41,7 @@ private:
 struct CBarDoc::AppliersPart {
   explicit AppliersPart(CBarDoc &doc)
       : groups(doc.PingRoutes(), doc.PendingCrosses()),
-        appliers(GetMainOrderCollection(), nullHooks, &doc.Router().TraceStore()),
+        appliers(doc.Desk().MainOrders(), nullHooks, &doc.Router().TraceStore()),
         station(appliers,
                 StationAppliers::Callbacks{
                     .beforeApply =

@@ -12,6 +12,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
@@ -47,7 +48,6 @@ protected:
     now.wDay = 14;
     now.wHour = 15;
     clock.SetUtc(now);
-    ResetOrderCollections();
     doc = std::make_unique<CBarDoc>();
     doc->Session().SetBranch("AB");
     doc->Session().SetTraderName("TR1");
@@ -58,7 +58,6 @@ protected:
   }
   ~BarDocCustomersTest() override {
     doc.reset();
-    ResetOrderCollections();
     plat::SetLoop(nullptr);
   }
 
@@ -160,7 +159,7 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
       .refreshVisibleRows = {},
   });
   doc->Router().StartTimers();
-  DotOrder *order = GetMainOrderCollection().AddNewOrder("AB", 7, 20261214, "DAY", nullptr);
+  DotOrder *order = doc->Desk().MainOrders().AddNewOrder("AB", 7, 20261214, "DAY", nullptr);
   order->SetQuantity(100);
   doc->Appliers().TimedCancels()["k7"] = TimedCancel{order, false, dov::GetNewYorkTimeAsFileTime() + 15'000'000};
   loop.AdvanceMs(1000);

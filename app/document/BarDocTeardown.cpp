@@ -12,6 +12,7 @@
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/QelIniUpdater.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Profile.h"
@@ -26,8 +27,7 @@ constexpr size_t kCustomersValueLimit = 4095;
 } // namespace
 
 LayoutContext CBarDoc::MakeLayoutContext() {
-  static LayoutWindows none;
-  return LayoutContext{m_layoutWindows ? *m_layoutWindows : none,
+  return LayoutContext{m_layoutWindows ? *m_layoutWindows : m_noLayoutWindows,
                        m_ports,
                        m_bOptionsOnly,
                        m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes),
@@ -110,7 +110,7 @@ void CBarDoc::TearDown() {
   BugOutLog(2, kTeardownSource, __LINE__,
             "CBarDoc::~CBarDoc MessagesToIgnoreVector %ld, PrinterSearchWndVector %ld, DotOrder %ld, ExecutionsOnly "
             "%ld, m_OrderNameToCustomerMap %ld",
-            ignored, orphans, static_cast<long>(GetMainOrderCollection().GetOrderCount()),
+            ignored, orphans, static_cast<long>(m_orderDesk->MainOrders().GetOrderCount()),
             static_cast<long>(m_tables->executionsOnly.size()), 0L);
 
   SaveOpenWindows();

@@ -13,6 +13,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -113,7 +114,7 @@ public:
     m_securityFacts.SetSecurities(m_doc.GetSecurities());
     return &m_securityFacts;
   }
-  DotOrderCollection *GetOrders() override { return &GetMainOrderCollection(); }
+  DotOrderCollection *GetOrders() override { return &m_doc.Desk().MainOrders(); }
   OrderEntryDialogs *GetOrderEntryDialogs() override { return m_dialogs; }
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override {
     return plat::ShowMessageBox(0, text, caption, kind);

@@ -11,8 +11,10 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 #include "app/marketdata/testing/FakeSecurities.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
 #include "tests/testkit/TempDir.h"
@@ -79,7 +81,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   CBarDoc doc;
   ScopedDocHost scoped(&doc);
   EXPECT_EQ(GetBarDoc(), &doc);
-  EXPECT_EQ(GetOrderHost(), &doc);
+  EXPECT_EQ(&doc.Desk().MainOrders().Host(), static_cast<OrderHost *>(&doc));
 
   doc.Session().SetStationId("ST9");
   doc.Session().SetBranch("BQZ");
@@ -103,7 +105,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   securities->Add("EUR/USD").mid = 1.25;
   FakeSecurities *fake = securities.get();
   doc.SetSecurities(std::move(securities));
-  EXPECT_EQ(GetOrderHost()->GetSecurities(), fake);
+  EXPECT_EQ(doc.Desk().MainOrders().Host().GetSecurities(), fake);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 1.25);
 
   // Order questions go to the installed hooks, none answering without them.

@@ -57,7 +57,7 @@ public:
 class DocumentTimersTest : public ::testing::Test {
 protected:
   DotOrder *Order(int sequence, const std::string &route, int32_t quantity = 100) {
-    DotOrder *order = GetMainOrderCollection().AddNewOrder("AB", sequence, 20261214, "DAY", nullptr);
+    DotOrder *order = orders.AddNewOrder("AB", sequence, 20261214, "DAY", nullptr);
     order->SetQuantity(quantity);
     order->SetRoute(route.c_str());
     order->SetAuxStamp(kNow - 60 * kSecond);
@@ -65,10 +65,7 @@ protected:
   }
 
   FakeOrderDocument document;
-  struct FreshCollections {
-    FreshCollections() { ResetOrderCollections(); }
-    ~FreshCollections() { ResetOrderCollections(); }
-  } fresh;
+  DotOrderCollectionImpl orders{document};
 };
 
 TEST_F(DocumentTimersTest, TimedCancelsSendOnlyForOpenOrdersAndDropEveryDueEntry) {

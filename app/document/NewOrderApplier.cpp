@@ -252,8 +252,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   }
   OrderData &data = *order->GetOrderData();
   // 8, 9.
-  if (GetOrderHost())
-    GetOrderHost()->FillOptionExpiryDay(&data, &record, nullptr, nullptr);
+  orders_.Host().FillOptionExpiryDay(&data, &record, nullptr, nullptr);
   if (order->GetAuxStamp() == 0)
     order->SetAuxStamp(messageTime);
   // 10.
@@ -568,8 +567,7 @@ DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::st
   order->SetQuantity(std::abs(admin.quantity));
   order->SetPriceText(priceText.c_str());
   order->SetNotHeld((admin.flags & dov::kAdmNh) != 0);
-  if (GetOrderHost())
-    GetOrderHost()->FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
+  orders_.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
   return order;
 }
 

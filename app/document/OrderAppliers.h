@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -335,6 +337,9 @@ private:
   ParentOrderFamily *family_ = nullptr;
   std::map<MasterOrder *, ParentRequest> cancelRequests_;
   std::map<MasterOrder *, ParentRequest> changeRequests_;
+  // Spreads the stations' waits for a parent request; seeded by the clock at
+  // its first use.
+  std::optional<std::mt19937> armRandom_;
   std::map<MasterOrder *, plat::FileTime> recentRequests_;
   std::map<MasterOrder *, DotOrder *> parentOrderObjects_;
   plat::FileTime lastExpiryPass_ = 0;

@@ -97,8 +97,8 @@ protected:
   }
 
   DotOrder *Only() {
-    EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
-    return GetMainOrderCollection().GetOrderAt(0);
+    EXPECT_EQ(orders.GetOrderCount(), 1);
+    return orders.GetOrderAt(0);
   }
 
   plat::FakeClock clock;
@@ -107,11 +107,8 @@ protected:
   RecordingApplierHooks hooks;
   FakeUserNotifier notifier;
   FakeMainFrameSink frame;
-  struct FreshCollections {
-    FreshCollections() { ResetOrderCollections(); }
-    ~FreshCollections() { ResetOrderCollections(); }
-  } fresh;
-  OrderAppliers appliers{GetMainOrderCollection(), hooks, nullptr};
+  DotOrderCollectionImpl orders{document};
+  OrderAppliers appliers{orders, hooks, nullptr};
   int32_t number = 0;
 };
 
@@ -145,7 +142,7 @@ TEST_F(OrderAppliersTest, FillsMoveExecutedAveragePriceAndPositionsOnce) {
 
 TEST_F(OrderAppliersTest, UnknownOrderFillMakesRenegadeButPossibleDuplicateOnlyANotice) {
   Fill(100, "10", "E1", {{43, "1"}});
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+  EXPECT_EQ(orders.GetOrderCount(), 0);
   ASSERT_EQ(frame.notices.size(), 1u);
   EXPECT_NE(frame.notices[0].find("POSS DUPE"), std::string::npos);
 
@@ -293,7 +290,7 @@ TEST_F(TextAppliersTest, UnreadableTextsAreListedWithTheirText) {
   ASSERT_EQ(frame.notices.size(), 2u);
   EXPECT_NE(frame.notices[0].find("UR OUT"), std::string::npos);
   EXPECT_NE(frame.notices[1].find("TEN IBM"), std::string::npos);
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+  EXPECT_EQ(orders.GetOrderCount(), 0);
 }
 
 TEST_F(TextAppliersTest, SignedOrWideCountsInTextsChangeNothing) {
@@ -331,7 +328,7 @@ TEST_F(OrderAppliersTest, OutReleasesParkedCustomChangeOnceAndTellsAFailedSend) 
     const std::string id = Id(c.sequence);
     Apply({{35, "D"}, {11, id}});
     Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, id}});
-    DotOrder *order = GetMainOrderCollection().FindOrderByDateKey(261214, "AB", c.sequence);
+    DotOrder *order = orders.FindOrderByDateKey(261214, "AB", c.sequence);
     ASSERT_NE(order, nullptr);
     appliers.CustomChanges()[order->GetOrderKey()] =
         CustomChangeRecord{order, "ARCA", "", "", "", "20", "DAY", 0, 200, 0};
@@ -388,12 +385,12 @@ TEST_F(OrderAppliersTest, WaitingTradeReportIsCompletedSentOnceAndDroppedWhenThe
 TEST_F(OrderAppliersTest, CancelRejectForAReplaceAlsoRejectsTheReplacement) {
   NewAckedOrder();
   Apply({{35, "G"}, {11, Id(2)}, {41, Id(1)}, {44, "21"}});
-  ASSERT_EQ(GetMainOrderCollection().GetOrderCount(), 2);
+  ASSERT_EQ(orders.GetOrderCount(), 2);
   Apply({{35, "9"}, {434, "2"}, {11, Id(2)}, {41, Id(1)}, {44, "21"}, {58, "NO"}});
-  DotOrder *replacement = GetMainOrderCollection().FindOrderByDateKey(261214, "AB", 2);
+  DotOrder *replacement = orders.FindOrderByDateKey(261214, "AB", 2);
   ASSERT_NE(replacement, nullptr);
   EXPECT_TRUE(replacement->GetFlagC());
-  EXPECT_FALSE(GetMainOrderCollection().FindOrderByDateKey(261214, "AB", 1)->GetFlagC());
+  EXPECT_FALSE(orders.FindOrderByDateKey(261214, "AB", 1)->GetFlagC());
 }
 
 TEST_F(OrderAppliersTest, NoticesPopUpOnlyWhenRecentAndForThisTraderAndStation) {
@@ -414,11 +411,11 @@ TEST_F(OrderAppliersTest, IgnoreListDropsMatchingOrdersAndClearEmptiesIt) {
   appliers.OnIgnoresMessage(R"(<Ignores><I Trader="AB.TR1" Sym="IB*"/><I Trader="ZZ.X" Sym="*"/></Ignores>)");
   ASSERT_EQ(appliers.MessagesToIgnore().size(), 1u);
   Apply({{35, "D"}});
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+  EXPECT_EQ(orders.GetOrderCount(), 0);
   appliers.OnIgnoresMessage(R"(<Ignores><I Trader="AB.TR1" Clear="Y"/></Ignores>)");
   EXPECT_TRUE(appliers.MessagesToIgnore().empty());
   Apply({{35, "D"}});
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
+  EXPECT_EQ(orders.GetOrderCount(), 1);
 }
 
 TEST_F(OrderAppliersTest, CustomerListsAndLineWordsAreBounded) {
@@ -759,7 +756,6 @@ TEST_F(OrderAppliersTest, CustomerChangeOfAParentReachesItsChildrenAndALegItsSpr
   NewAckedOrder();
   Apply({{35, "D"}, {11, Id(2)}});
   Apply({{35, "D"}, {11, Id(3)}, {55, "MSFT"}});
-  DotOrderCollection &orders = GetMainOrderCollection();
   ASSERT_EQ(orders.GetOrderCount(), 3);
   DotOrder *parent = orders.GetOrderAt(0);
   DotOrder *child = orders.GetOrderAt(1);
@@ -797,13 +793,13 @@ TEST_F(OrderAppliersTest, SpreadAndCrossMessagesApplyTheirLegsAndNoticeCancelRej
 
   ownAnswer = -1;
   appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1">)" + legs + "</Spread>", Header(30));
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0) << "the spread collection ended it";
+  EXPECT_EQ(orders.GetOrderCount(), 0) << "the spread collection ended it";
   EXPECT_TRUE(frame.notices.empty());
 
   ownAnswer = 0;
   appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1" Txt="Too late" Grp="G1">)" + legs + "</Spread>",
                                   Header(30));
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 2);
+  EXPECT_EQ(orders.GetOrderCount(), 2);
   ASSERT_EQ(frame.notices.size(), 1u);
   EXPECT_EQ(frame.notices[0].rfind("SPREAD - Too late G1 : ", 0), 0u) << frame.notices[0];
   EXPECT_TRUE(notifier.boxes.empty()) << "an old cancel reject pops nothing up";
@@ -816,7 +812,7 @@ TEST_F(OrderAppliersTest, SpreadAndCrossMessagesApplyTheirLegsAndNoticeCancelRej
 
   appliers.OnSpreadOrCrossMessage(
       false, R"(<Cross MTy="XR" Cus="ACC1"><Legs>)" + Fix({{35, "D"}, {11, Id(3)}}) + "</Legs></Cross>", Header(30));
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 3);
+  EXPECT_EQ(orders.GetOrderCount(), 3);
   EXPECT_EQ(frame.notices.size(), 2u) << "a cross files no notice";
 }
 // The router's copy of a cancel of an order of a ping route or a cross halts
@@ -919,7 +915,7 @@ TEST_F(OrderAppliersTest, StreamingQuotesDeskBookAndStrategyManagerFollowNewOrde
 
   Apply({{35, "D"}, {11, Id(9)}, {11000, "Z-D"}});
   MasterOrder master{"AB-9", "IBM", "BUY"};
-  DotOrder *parent = GetMainOrderCollection().FindOrderByKey(Id(9).c_str());
+  DotOrder *parent = orders.FindOrderByKey(Id(9).c_str());
   ASSERT_NE(parent, nullptr);
   parent->SetMasterOrder(&master);
   Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(9)}, {11000, "Z-D"}});

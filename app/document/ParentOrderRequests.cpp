@@ -108,7 +108,9 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
     request.armed = UpperCopy(sender) == UpperCopy(identity_.trader + "_" + identity_.stationId);
   }
   if (!request.armed) {
-    static std::mt19937 random(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
+    if (!armRandom_)
+      armRandom_.emplace(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
+    std::mt19937 &random = *armRandom_;
     const int64_t wait = family_->GetBaseName(*master) == identity_.branch ? 30 : 60;
     request.armTime = dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * kOneSecond;
   }

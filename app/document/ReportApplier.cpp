@@ -297,8 +297,7 @@ DotOrder *OrderAppliers::AppendToOrdersFromReport(dov::ZovevReport &report, std:
     if (second != std::string::npos)
       order->SetDeliverTo(stored.substr(second + 1).c_str());
   }
-  if (GetOrderHost())
-    GetOrderHost()->FillOptionExpiryDay(order->GetOrderData(), nullptr, nullptr, &report);
+  orders_.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, nullptr, &report);
   return order;
 }
 

@@ -21,8 +21,8 @@ long PriceLevel(double price) {
 
 } // namespace
 
-BookSymbolEntry::BookSymbolEntry(std::string symbol) : m_symbol(std::move(symbol)) {
-  OrderHost *doc = GetOrderHost();
+BookSymbolEntry::BookSymbolEntry(std::string symbol, OrderHost *host) : m_symbol(std::move(symbol)) {
+  OrderHost *doc = host;
   if (doc && doc->GetSecurities())
     m_security = doc->GetSecurities()->FindOrAdd(m_symbol, nullptr, 0, false);
 }

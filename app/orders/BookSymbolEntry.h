@@ -9,6 +9,7 @@
 namespace qel {
 
 class DeskBookOrder;
+class OrderHost;
 class Security;
 
 // One line of the symbol's price ladder, built by the desk book's display.
@@ -23,7 +24,9 @@ class BookSymbolEntry {
 public:
   // Looks the symbol's security up in the document's securities collection
   // (made and subscribed when missing); none without a document.
-  explicit BookSymbolEntry(std::string symbol);
+  // host: the document whose securities give the symbol's security (null:
+  // none).
+  explicit BookSymbolEntry(std::string symbol, OrderHost *host = nullptr);
 
   const std::string &GetSymbol() const { return m_symbol; }
   Security *GetSecurity() const { return m_security; }

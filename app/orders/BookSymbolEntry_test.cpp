@@ -27,8 +27,6 @@ struct FakeOrder : DeskBookOrder {
 
 class BookSymbolEntryTest : public ::testing::Test {
 protected:
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
-
   FakeOrder &Order(const char *side, double price, long leaves) {
     orders_.push_back(std::make_unique<FakeOrder>(side, price, leaves));
     return *orders_.back();
@@ -51,11 +49,10 @@ TEST_F(BookSymbolEntryTest, TheDocumentsSecuritiesGiveTheSecurity) {
   FakeSecurities *fake = securities.get();
   fake->refused.insert("BAD");
   doc.SetSecurities(std::move(securities));
-  SetActiveDocumentSource([&] { return &doc; });
-  BookSymbolEntry entry("IBM");
+  BookSymbolEntry entry("IBM", &doc);
   EXPECT_EQ(entry.GetSecurity(), fake->Find("IBM", 0));
   EXPECT_NE(entry.GetSecurity(), nullptr);
-  BookSymbolEntry refused("BAD");
+  BookSymbolEntry refused("BAD", &doc);
   EXPECT_EQ(refused.GetSecurity(), nullptr);
   EXPECT_EQ(fake->asked, (std::vector<std::string>{"IBM", "BAD"}));
 }

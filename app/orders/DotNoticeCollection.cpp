@@ -46,7 +46,7 @@ std::string AttributeOr(const dov::XmlElement &element, const char *name) {
 }
 
 // Fills what a "<QelNotice" element says of the order and the sender.
-void ReadNoticeElement(const std::string &message, DotNotice &notice) {
+void ReadNoticeElement(const std::string &message, DotNotice &notice, OrderHost &host) {
   std::unique_ptr<dov::XmlElement> element = dov::XmlElement::Parse(message);
   if (!element || element->GetName() != "QelNotice")
     return;
@@ -59,8 +59,7 @@ void ReadNoticeElement(const std::string &message, DotNotice &notice) {
   notice.time = static_cast<int32_t>(dov::dialect::LeadingLong(AttributeOr(*element, "Tm").c_str()));
   // Another trader's group: only the head of the text is theirs to show.
   const std::string group = AttributeOr(*element, "CustGrp");
-  OrderHost *doc = GetOrderHost();
-  if (!group.empty() && doc && !doc->IsKnownAccount(group)) {
+  if (!group.empty() && !host.IsKnownAccount(group)) {
     size_t cut = notice.noticeText.find(" - ");
     if (cut != std::string::npos)
       notice.noticeText.resize(cut);
@@ -88,14 +87,9 @@ int32_t KindOf(char type, const std::string &text, bool admin_record) {
   }
 }
 
-std::unique_ptr<DotNoticeCollectionImpl> &Slot() {
-  static std::unique_ptr<DotNoticeCollectionImpl> slot;
-  return slot;
-}
-
 } // namespace
 
-DotNoticeCollectionImpl::DotNoticeCollectionImpl() : owner_(std::this_thread::get_id()) {}
+DotNoticeCollectionImpl::DotNoticeCollectionImpl(OrderHost &host) : host_(host), owner_(std::this_thread::get_id()) {}
 DotNoticeCollectionImpl::~DotNoticeCollectionImpl() = default;
 
 void DotNoticeCollectionImpl::CheckThread() const {
@@ -168,7 +162,7 @@ DotNotice *DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader &he
   } else if (admin) {
     readRecord(*admin, dov::kAdmPut, dov::kAdmCall);
   } else if (message.size() >= 10 && strncasecmp(message.c_str(), "<QelNotice", 10) == 0) {
-    ReadNoticeElement(message, n);
+    ReadNoticeElement(message, n, host_);
   }
 
   if (n.date == 0)
@@ -191,14 +185,5 @@ DotNotice *DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader &he
   byKey_.emplace(NoticeKey(n.queue, n.routerSequence), &n);
   return &n;
 }
-
-DotNoticeCollectionImpl &GetNoticeCollection() {
-  auto &slot = Slot();
-  if (!slot)
-    slot = std::make_unique<DotNoticeCollectionImpl>();
-  return *slot;
-}
-
-void ResetNoticeCollection() { Slot().reset(); }
 
 } // namespace qel

@@ -22,6 +22,8 @@ struct ZovevOrder;
 
 namespace qel {
 
+class OrderHost;
+
 // DotNotice::kind
 enum NoticeKind : int32_t {
   kNoticeAdminUnknown = 0, // an admin record whose text names no known event
@@ -78,7 +80,9 @@ public:
 
 class DotNoticeCollectionImpl final : public DotNoticeCollection {
 public:
-  DotNoticeCollectionImpl();
+  // The host tells which accounts are the trader's (notices of other groups
+  // show only their head).
+  explicit DotNoticeCollectionImpl(OrderHost &host);
   ~DotNoticeCollectionImpl() override;
   DotNoticeCollectionImpl(const DotNoticeCollectionImpl &) = delete;
   DotNoticeCollectionImpl &operator=(const DotNoticeCollectionImpl &) = delete;
@@ -95,14 +99,10 @@ private:
                        const dov::ZovevOrder *order, const dov::ZovevAdmin *admin);
   void CheckThread() const;
 
+  OrderHost &host_;
   std::vector<std::unique_ptr<DotNotice>> notices_;
   std::map<std::string, DotNotice *> byKey_;
   std::thread::id owner_;
 };
-
-// The program-wide notice collection, made on first use.
-DotNoticeCollectionImpl &GetNoticeCollection();
-// Ends it (the next use makes a fresh one): the end of the program, and tests.
-void ResetNoticeCollection();
 
 } // namespace qel

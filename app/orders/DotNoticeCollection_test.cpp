@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "app/orders/OrderDesk.h"
 #include "app/orders/testing/FakeOrderDocument.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Clock.h"
@@ -37,7 +39,8 @@ protected:
 
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
-  DotNoticeCollectionImpl notices_;
+  NullOrderHost host_;
+  DotNoticeCollectionImpl notices_{host_};
 };
 
 TEST_F(DotNoticeCollectionTest, RepeatedTextsFoldIntoOneNotice) {
@@ -175,18 +178,21 @@ TEST_F(DotNoticeCollectionTest, NoticeElementsNameTheirSender) {
 TEST_F(DotNoticeCollectionTest, AnotherTradersGroupSeesOnlyTheHeadOfTheText) {
   FakeOrderDocument doc;
   doc.hooks->knownAccounts.insert("MINE");
+  DotNoticeCollectionImpl notices(doc);
   const std::string theirs = "<QelNotice Br=\"B\" CustGrp=\"THEIRS\" />";
   const std::string mine = "<QelNotice Br=\"B\" CustGrp=\"MINE\" />";
-  EXPECT_EQ(Add(1, 'N', theirs, "Filled - at 25.50")->noticeText, "Filled");
-  EXPECT_EQ(Add(2, 'N', mine, "Filled - at 25.60")->noticeText, "Filled - at 25.60");
+  EXPECT_EQ(notices.FindOrAddNotice(Header(1, 'N'), theirs, "Filled - at 25.50", nullptr, nullptr)->noticeText,
+            "Filled");
+  EXPECT_EQ(notices.FindOrAddNotice(Header(2, 'N'), mine, "Filled - at 25.60", nullptr, nullptr)->noticeText,
+            "Filled - at 25.60");
 }
 
-TEST_F(DotNoticeCollectionTest, ProgramWideCollection) {
-  ResetNoticeCollection();
-  GetNoticeCollection().FindOrAddNotice(Header(1, 'J'), "X", "x", nullptr, nullptr);
-  EXPECT_EQ(GetNoticeCollection().GetNoticeCount(), 1);
-  ResetNoticeCollection();
-  EXPECT_EQ(GetNoticeCollection().GetNoticeCount(), 0);
+TEST_F(DotNoticeCollectionTest, EachDeskHasItsOwnNotices) {
+  auto desk = std::make_unique<OrderDesk>(host_);
+  desk->Notices().FindOrAddNotice(Header(1, 'J'), "X", "x", nullptr, nullptr);
+  EXPECT_EQ(desk->Notices().GetNoticeCount(), 1);
+  desk = std::make_unique<OrderDesk>(host_);
+  EXPECT_EQ(desk->Notices().GetNoticeCount(), 0);
 }
 
 } // namespace

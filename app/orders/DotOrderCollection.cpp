@@ -27,13 +27,6 @@ namespace {
 constexpr const char *kSource = "DotOrderCollection";
 constexpr double kNoDistance = 99999.99;
 
-int32_t NewYorkTradeDate() {
-  plat::SystemTime date;
-  if (!plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime(), date))
-    return 0;
-  return date.wYear * 10000 + date.wMonth * 100 + date.wDay - 20000000;
-}
-
 // The order-type words of a price text; a text that is empty counts as no
 // type and no prices.
 dov::OrderPriceType PriceTypeOf(const std::string &text, int *result = nullptr) {
@@ -59,19 +52,17 @@ bool Within(double given, double own, double tolerance) {
 
 bool FirstCharactersEqual(const std::string &a, const char *b) { return (a.empty() ? 0 : a[0]) == b[0]; }
 
-std::unique_ptr<DotOrderCollectionImpl> &MainSlot() {
-  static std::unique_ptr<DotOrderCollectionImpl> slot;
-  return slot;
-}
-
-std::unique_ptr<DotOrderCollectionImpl> &DeskBookSlot() {
-  static std::unique_ptr<DotOrderCollectionImpl> slot;
-  return slot;
-}
-
 } // namespace
 
-DotOrderCollectionImpl::DotOrderCollectionImpl() : tradeDate_(NewYorkTradeDate()), owner_(std::this_thread::get_id()) {}
+int32_t NewYorkTradeDate() {
+  plat::SystemTime date;
+  if (!plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime(), date))
+    return 0;
+  return date.wYear * 10000 + date.wMonth * 100 + date.wDay - 20000000;
+}
+
+DotOrderCollectionImpl::DotOrderCollectionImpl(OrderHost &host)
+    : host_(host), tradeDate_(NewYorkTradeDate()), owner_(std::this_thread::get_id()) {}
 
 DotOrderCollectionImpl::~DotOrderCollectionImpl() {
   BugOutLog(2, kSource, __LINE__,
@@ -187,6 +178,7 @@ DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
     return held;
   }
   OrderData *data = record.get();
+  data->host = &host_;
   records_.push_back(std::move(record));
   const size_t place = orders_.size() % kOrdersPerBlock;
   if (place == 0)
@@ -194,8 +186,9 @@ DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
   // Room first, so that a made order is always listed (and ended).
   if (orders_.size() == orders_.capacity())
     orders_.reserve(std::max<size_t>(kOrdersPerBlock, orders_.capacity() * 2));
-  DotOrderImpl *order = std::construct_at(
-      reinterpret_cast<DotOrderImpl *>(orderBlocks_.back()->bytes + place * sizeof(DotOrderImpl)), data);
+  DotOrderImpl *order =
+      std::construct_at(reinterpret_cast<DotOrderImpl *>(orderBlocks_.back()->bytes + place * sizeof(DotOrderImpl)),
+                        data, &host_, tradeDate_);
   orders_.push_back(order);
   byRecord_.Add(data, order);
   keyIndex_.Add(order->GetOrderKey(), order);
@@ -210,9 +203,8 @@ DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
       gtcIndex_.emplace(key, order);
   }
 
-  OrderHost *doc = GetOrderHost();
-  if (!data->account.empty() && doc)
-    doc->MoveOrderExposure(order, std::string(), false);
+  if (!data->account.empty())
+    host_.MoveOrderExposure(order, std::string(), false);
   return order;
 }
 
@@ -221,7 +213,7 @@ DotOrder *DotOrderCollectionImpl::AddOrderCopy(const OrderData &record) {
 }
 
 DotOrder *DotOrderCollectionImpl::AddOrderFromReport(const dov::ZovevReport &report, const char *messageText) {
-  return AddOrder(OnDataReport(report, messageText));
+  return AddOrder(OnDataReport(report, messageText, &host_));
 }
 
 DotOrder *DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) {
@@ -229,7 +221,7 @@ DotOrder *DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix &message, cons
 }
 
 DotOrder *DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) {
-  return AddOrder(OrderData::FromZovevOrder(record, messageText));
+  return AddOrder(OrderData::FromZovevOrder(record, messageText, &host_));
 }
 
 DotOrder *DotOrderCollectionImpl::AddNewOrder(const char *branch, int32_t sequence, int32_t date,
@@ -438,27 +430,6 @@ DotOrder *DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport &
     }
   }
   return result;
-}
-
-// --- Program-wide collections
-
-DotOrderCollectionImpl &GetMainOrderCollection() {
-  auto &slot = MainSlot();
-  if (!slot)
-    slot = std::make_unique<DotOrderCollectionImpl>();
-  return *slot;
-}
-
-DotOrderCollectionImpl &GetDeskBookOrderCollection() {
-  auto &slot = DeskBookSlot();
-  if (!slot)
-    slot = std::make_unique<DotOrderCollectionImpl>();
-  return *slot;
-}
-
-void ResetOrderCollections() {
-  MainSlot().reset();
-  DeskBookSlot().reset();
 }
 
 } // namespace qel

@@ -25,6 +25,7 @@ namespace qel {
 
 class DotOrderImpl;
 class OrderData;
+class OrderHost;
 } // namespace qel
 
 namespace dov {
@@ -92,11 +93,15 @@ public:
   // yymmdd of the New York date when the collection was made.
   virtual int32_t GetTradeDate() = 0;
   virtual int32_t GetSpareNumber() = 0;
+  // The document the collection's orders answer to.
+  virtual OrderHost &Host() const = 0;
 };
 
 class DotOrderCollectionImpl final : public DotOrderCollection {
 public:
-  DotOrderCollectionImpl();
+  // Every order the collection makes tells the host of its changes and asks
+  // it for securities and accounts.
+  explicit DotOrderCollectionImpl(OrderHost &host);
   ~DotOrderCollectionImpl() override;
   DotOrderCollectionImpl(const DotOrderCollectionImpl &) = delete;
   DotOrderCollectionImpl &operator=(const DotOrderCollectionImpl &) = delete;
@@ -126,6 +131,7 @@ public:
   // already holds is not taken twice: its order is returned.
   DotOrder *AddOrder(std::unique_ptr<OrderData> record);
   int32_t GetGtcEntryCount() const { return static_cast<int32_t>(gtcIndex_.size()); }
+  OrderHost &Host() const override { return host_; }
 
 private:
   using KeyIndex = std::multimap<std::string, DotOrderImpl *>;
@@ -208,16 +214,13 @@ private:
   OrderKeyIndex keyIndex_;
   KeyIndex gtcIndex_;
   RecordIndex byRecord_;
+  OrderHost &host_;
   int32_t tradeDate_ = 0;
   int32_t spareNumber_ = 0;
   std::thread::id owner_;
 };
 
-// The program-wide collections, made on first use.
-DotOrderCollectionImpl &GetMainOrderCollection();
-DotOrderCollectionImpl &GetDeskBookOrderCollection();
-// Ends both collections (the next use makes fresh ones with the trade date of
-// that moment): the end of the program, and tests.
-void ResetOrderCollections();
+// yymmdd of today's New York date.
+int32_t NewYorkTradeDate();
 
 } // namespace qel

@@ -8,7 +8,9 @@
 
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/testing/FakeOrderDocument.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -43,7 +45,8 @@ protected:
 
   // 2026-01-05 14:30 UTC, 9:30 in New York.
   plat::ManualLoop loop_;
-  DotOrderCollectionImpl orders_;
+  NullOrderHost host_;
+  DotOrderCollectionImpl orders_{host_};
 };
 
 TEST_F(DotOrderCollectionTest, FilesAndFindsOrdersByKey) {
@@ -213,24 +216,25 @@ TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
 
 TEST_F(DotOrderCollectionTest, AnOrderWithAnAccountIsHandedToThePositions) {
   FakeOrderDocument doc;
+  DotOrderCollectionImpl orders(doc);
   dov::ZovevOrder text;
   text.branch = "ABC";
   text.sequence = 5;
   text.date = 240115;
   text.onBehalfOfCompId = "ACC1";
-  DotOrder *order = orders_.AddOrderFromZovevOrder(text, nullptr);
+  DotOrder *order = orders.AddOrderFromZovevOrder(text, nullptr);
   ASSERT_EQ(order->GetAccount(), "ACC1");
   ASSERT_EQ(doc.hooks->moves.size(), 1u);
   EXPECT_EQ(doc.hooks->moves[0].order, order);
   EXPECT_EQ(doc.hooks->moves[0].account, "");
   EXPECT_FALSE(doc.hooks->moves[0].replacing);
-  Add("ABC", 6, "IBM", "25");
+  orders.AddNewOrder("ABC", 6, 240115, "DAY", nullptr)->SetSymbol("IBM");
   EXPECT_EQ(doc.hooks->moves.size(), 1u);
 }
 
 TEST_F(DotOrderCollectionTest, MatchingPrefersTheNearerPriceWhateverTheArrival) {
   for (bool lower_first : {false, true}) {
-    DotOrderCollectionImpl orders;
+    DotOrderCollectionImpl orders(host_);
     DotOrder *high = nullptr;
     DotOrder *low = nullptr;
     for (int i = 0; i < 2; ++i) {
@@ -269,7 +273,7 @@ TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {
   };
   for (const Case &c : cases) {
     for (bool nearer_first : {false, true}) {
-      DotOrderCollectionImpl orders;
+      DotOrderCollectionImpl orders(host_);
       DotOrder *nearer = nullptr;
       DotOrder *farther = nullptr;
       for (int i = 0; i < 2; ++i) {
@@ -499,21 +503,20 @@ TEST_F(DotOrderCollectionTest, AGoodTillReportFindsItsOrder) {
   EXPECT_NE(limited, nullptr);
 
   // Day orders are not in the good-till index.
-  DotOrderCollectionImpl day;
+  DotOrderCollectionImpl day(host_);
   day.AddNewOrder("ABC", 12, 240115, "DAY", nullptr)->SetSymbol("IBM");
   EXPECT_EQ(day.FindGtcOrderForReport(GtcReport(20), 1), nullptr);
 }
 
-TEST_F(DotOrderCollectionTest, ProgramWideCollectionsAreFreshAfterAReset) {
-  ResetOrderCollections();
-  DotOrderCollectionImpl &main = GetMainOrderCollection();
-  EXPECT_NE(&main, &GetDeskBookOrderCollection());
+TEST_F(DotOrderCollectionTest, EachDeskHasItsOwnFreshCollections) {
+  auto desk = std::make_unique<OrderDesk>(host_);
+  DotOrderCollectionImpl &main = desk->MainOrders();
+  EXPECT_NE(&main, &desk->DeskBookOrders());
   main.AddNewOrder("ABC", 1, 240115, nullptr, nullptr);
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 1);
-  ResetOrderCollections();
-  EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
-  EXPECT_EQ(GetMainOrderCollection().GetTradeDate(), 260105);
-  ResetOrderCollections();
+  EXPECT_EQ(desk->MainOrders().GetOrderCount(), 1);
+  desk = std::make_unique<OrderDesk>(host_);
+  EXPECT_EQ(desk->MainOrders().GetOrderCount(), 0);
+  EXPECT_EQ(desk->MainOrders().GetTradeDate(), 260105);
 }
 
 #ifndef NDEBUG

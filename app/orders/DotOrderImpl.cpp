@@ -57,17 +57,14 @@ int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>
 
 } // namespace
 
-namespace {
-
-// The parent-order manager's answers, through the document.
-ParentOrderAccess *ParentAccess() {
-  OrderHost *host = GetOrderHost();
-  return host ? host->GetParentOrderAccess() : nullptr;
+DotOrderImpl::DotOrderImpl(OrderData *record, OrderHost *host, int32_t tradeDate)
+    : record_(record), host_(host), tradeDate_(tradeDate) {
+  if (host && record)
+    record->host = host;
 }
 
-} // namespace
-
-DotOrderImpl::DotOrderImpl(OrderData *record) : record_(record) {}
+// The parent-order manager's answers, through the document.
+ParentOrderAccess *DotOrderImpl::ParentAccess() const { return host_ ? host_->GetParentOrderAccess() : nullptr; }
 DotOrderImpl::~DotOrderImpl() = default;
 
 // --- What the blotter shows of every order
@@ -206,7 +203,7 @@ std::string DotOrderImpl::GetSideLetterCode() {
 // --- Quantities
 
 void DotOrderImpl::SetQuantity(int32_t quantity) {
-  if (OrderHost *doc = GetOrderHost())
+  if (OrderHost *doc = host_)
     doc->OnOrderQuantityChange(this, Clamped(int64_t{quantity} - record_->quantity));
   record_->quantity = quantity;
 }
@@ -260,7 +257,7 @@ void DotOrderImpl::SetExecutedQuantity(int32_t quantity) {
   record_->executed = quantity;
   if (LeavesOf() <= 0 && record_->pendingCancel > 0)
     record_->pendingCancel = 0;
-  OrderHost *doc = GetOrderHost();
+  OrderHost *doc = host_;
   if (doc && doc->IsExecutionOnlyAccount(record_->branch))
     SetQuantity(record_->executed);
 }
@@ -299,7 +296,7 @@ void DotOrderImpl::SetCommissionType(int32_t type) {
 int32_t DotOrderImpl::GetCancelledQuantity() { return record_->cancelled; }
 
 void DotOrderImpl::SetCancelledQuantity(int32_t quantity) {
-  if (OrderHost *doc = GetOrderHost())
+  if (OrderHost *doc = host_)
     doc->OnOrderCancelledChange(this, Clamped(int64_t{quantity} - record_->cancelled));
   record_->cancelled = quantity;
 }
@@ -360,7 +357,7 @@ std::string DotOrderImpl::GetQuoteSymbol() {
     if (symbol.size() == 16)
       return symbol.substr(0, 7);
     if (symbol.size() == 12) {
-      OrderHost *doc = GetOrderHost();
+      OrderHost *doc = host_;
       std::string code = symbol.substr(0, 3);
       return doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
     }
@@ -380,7 +377,7 @@ std::string DotOrderImpl::GetQuoteSymbol() {
 const std::string &DotOrderImpl::GetOptionSecurityName() { return record_->GetSecurityKey(); }
 
 Security *DotOrderImpl::GetSecurity() {
-  OrderHost *doc = GetOrderHost();
+  OrderHost *doc = host_;
   if (!doc || !doc->GetSecurities())
     return nullptr;
   return doc->GetSecurities()->FindOrAdd(GetQuoteSymbol(), kSecuritySource, 0, false);
@@ -397,7 +394,7 @@ std::string DotOrderImpl::GetCurrency() {
 double DotOrderImpl::GetPriceMultiplier() {
   if (IsOption())
     return 100;
-  if (GetOrderHost() && Contains(record_->symbol, "-") && GetCurrency() == "GBX")
+  if (host_ && Contains(record_->symbol, "-") && GetCurrency() == "GBX")
     return 0.01;
   return 1;
 }
@@ -473,7 +470,7 @@ const std::string &DotOrderImpl::GetAccount() { return record_->account; }
 void DotOrderImpl::SetAccount(const char *account) {
   if (!account)
     return;
-  if (OrderHost *doc = GetOrderHost())
+  if (OrderHost *doc = host_)
     doc->MoveOrderExposure(this, account, true);
   SetFixed(record_->account, account, order_width::kAccount);
 }
@@ -910,7 +907,7 @@ double DotOrderImpl::GetWorkingAveragePrice() {
 // --- Times
 
 std::string DotOrderImpl::GetDateOrTimeText() {
-  if (GetDateNumber() < GetMainOrderCollection().GetTradeDate()) {
+  if (GetDateNumber() < (tradeDate_ ? tradeDate_ : NewYorkTradeDate())) {
     int year = record_->orderYear > 2000 ? record_->orderYear - 2000 : record_->orderYear;
     char text[48];
     std::snprintf(text, sizeof text, "%02d/%02d/%02d", record_->orderMonth, record_->orderDay, year);

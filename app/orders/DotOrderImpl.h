@@ -1,6 +1,7 @@
 #pragma once
 // The one implementation of DotOrder. Only the order collections make it;
-// the collection owns the record, the order only links to it.
+// the collection owns the record, the order only links to it. The collection
+// hands each order its document (the OrderHost) and its trade date.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -11,9 +12,14 @@
 
 namespace qel {
 
+class OrderHost;
+class ParentOrderAccess;
+
 class DotOrderImpl final : public DotOrder {
 public:
-  explicit DotOrderImpl(OrderData *record);
+  // host: null for an order outside any document (nothing is told, no
+  // securities); tradeDate: yymmdd, 0 for today's New York date.
+  explicit DotOrderImpl(OrderData *record, OrderHost *host = nullptr, int32_t tradeDate = 0);
   ~DotOrderImpl() override;
   DotOrderImpl(const DotOrderImpl &) = delete;
   DotOrderImpl &operator=(const DotOrderImpl &) = delete;
@@ -336,8 +342,12 @@ private:
   // The parent order's record of a child order, when the child names one.
   OrderData *ParentRecord();
 
+  ParentOrderAccess *ParentAccess() const;
+
   std::list<OrderListener> listeners_;
   OrderData *record_;
+  OrderHost *host_;
+  int32_t tradeDate_;
   AllocationLink *allocationObject_ = nullptr;
   DotOrder *replacedOrderAck_ = nullptr;
   DotOrder *replacingOrderAck_ = nullptr;

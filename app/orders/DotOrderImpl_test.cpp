@@ -19,16 +19,13 @@ namespace {
 
 // One order over its own record.
 struct TestOrder {
-  TestOrder() : record(std::make_unique<OrderData>()), order(record.get()) {}
+  explicit TestOrder(OrderHost *host = nullptr) : record(std::make_unique<OrderData>()), order(record.get(), host) {}
   std::unique_ptr<OrderData> record;
   DotOrderImpl order;
 };
 
 class DotOrderTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetOrderCollections(); }
-  void TearDown() override { ResetOrderCollections(); }
-
   // 2026-01-05 14:30 UTC: 9:30 in New York, trade date 260105.
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
@@ -166,7 +163,7 @@ TEST_F(DotOrderTest, QuantitiesAndThePendingCancel) {
 
 TEST_F(DotOrderTest, TheDocumentHearsOfChangesBeforeTheyAreStored) {
   FakeOrderDocument doc;
-  TestOrder t;
+  TestOrder t(&doc);
   DotOrderImpl &o = t.order;
   o.SetBranch("XO1");
   o.SetQuantity(100);
@@ -191,7 +188,7 @@ TEST_F(DotOrderTest, TheDocumentHearsOfChangesBeforeTheyAreStored) {
 
 TEST_F(DotOrderTest, AbsurdQuantitiesFromTheRouterDoNotOverflow) {
   FakeOrderDocument doc;
-  TestOrder t;
+  TestOrder t(&doc);
   DotOrderImpl &o = t.order;
   o.SetQuantity(-10);
   o.SetQuantity(INT32_MAX);
@@ -202,7 +199,7 @@ TEST_F(DotOrderTest, AbsurdQuantitiesFromTheRouterDoNotOverflow) {
   o.SetCancelledQuantity(INT32_MAX);
   EXPECT_EQ(doc.hooks->cancelledChanges.back().change, INT32_MAX);
 
-  TestOrder replaced;
+  TestOrder replaced(&doc);
   replaced.order.SetQuantity(INT32_MIN);
   replaced.order.SetExecutedQuantity(INT32_MAX);
   o.SetReplacedOrder(&replaced.order);
@@ -248,7 +245,8 @@ TEST_F(DotOrderTest, ChainQuantitiesWalkTheReplaceChain) {
 }
 
 TEST_F(DotOrderTest, ParentOrdersAnswerForTheirChildren) {
-  TestOrder t;
+  FakeOrderDocument doc;
+  TestOrder t(&doc);
   t.order.SetQuantity(1000);
   t.order.SetExecutedQuantity(10);
   MasterOrder parent("P1", "IBM", "BUY");
@@ -257,7 +255,6 @@ TEST_F(DotOrderTest, ParentOrdersAnswerForTheirChildren) {
   EXPECT_EQ(t.order.GetWorkingExecutedQuantity(), 10);
   EXPECT_EQ(t.order.GetWorkingOpenQuantity(), 990);
 
-  FakeOrderDocument doc;
   FakeParentOrders parents{doc};
   parents.totals[&parent] = {800, 8000, 300, 1000, 0};
   EXPECT_EQ(t.order.GetWorkingOpenQuantity(), 0);
@@ -322,7 +319,7 @@ TEST_F(DotOrderTest, SymbolForms) {
 
 TEST_F(DotOrderTest, CurrencyPairsQuotedWithTheDollarSecond) {
   FakeOrderDocument doc;
-  TestOrder t;
+  TestOrder t(&doc);
   t.order.SetInstrumentLetter('$');
   t.order.SetSymbol("EUR CURRENCY");
   EXPECT_EQ(t.order.GetQuoteSymbol(), "EUR/USD");
@@ -333,19 +330,19 @@ TEST_F(DotOrderTest, CurrencyPairsQuotedWithTheDollarSecond) {
 
 TEST_F(DotOrderTest, CurrencyAndPriceMultiplier) {
   FakeOrderDocument doc;
-  TestOrder away;
+  TestOrder away(&doc);
   away.order.SetRoute("MANUAL");
   away.order.SetCustomerExtra("T-ACC O-CAD");
   away.record->currency = "USD";
   EXPECT_EQ(away.order.GetCurrency(), "CAD");
 
-  TestOrder pence;
+  TestOrder pence(&doc);
   pence.order.SetSymbol("VOD-L");
   doc.securities->Add("VOD-L").currencyCode = "GBX";
   EXPECT_EQ(pence.order.GetCurrency(), "GBX");
   EXPECT_DOUBLE_EQ(pence.order.GetPriceMultiplier(), 0.01);
 
-  TestOrder option;
+  TestOrder option(&doc);
   option.order.SetInstrumentLetter('P');
   EXPECT_DOUBLE_EQ(option.order.GetPriceMultiplier(), 100);
   EXPECT_EQ(option.order.GetPutCall(), 'P');
@@ -526,7 +523,7 @@ TEST_F(DotOrderTest, LetteredFlagsAreKeptApart) {
 TEST_F(DotOrderTest, AllocationFollowsAChildOrdersParent) {
   FakeOrderDocument doc;
   FakeParentOrders parents{doc};
-  TestOrder child, parent;
+  TestOrder child(&doc), parent(&doc);
   int entry_key = 0; // the child's entry in its parent is only a key here
   SlaveOrder *slave = reinterpret_cast<SlaveOrder *>(&entry_key);
   child.order.SetSlaveOrder(slave);

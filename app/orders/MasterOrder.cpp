@@ -9,8 +9,8 @@
 
 namespace qel {
 
-MasterOrder::MasterOrder(std::string name, std::string symbol, std::string side)
-    : m_name(std::move(name)), m_symbol(std::move(symbol)), m_side(std::move(side)) {}
+MasterOrder::MasterOrder(std::string name, std::string symbol, std::string side, OrderHost *host)
+    : m_name(std::move(name)), m_symbol(std::move(symbol)), m_side(std::move(side)), m_host(host) {}
 
 double MasterOrder::GetLimitPrice() const {
   if (m_priceText.empty())
@@ -24,7 +24,7 @@ double MasterOrder::GetLimitPrice() const {
 }
 
 bool MasterOrder::IsPriceOutsideLimit(const std::string &priceText, const std::string &offsetItem) const {
-  OrderHost *doc = GetOrderHost();
+  OrderHost *doc = m_host;
   if (!doc)
     return true;
   double price = 0;

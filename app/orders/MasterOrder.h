@@ -6,9 +6,12 @@
 
 namespace qel {
 
+class OrderHost;
+
 class MasterOrder {
 public:
-  MasterOrder(std::string name, std::string symbol, std::string side);
+  // host: the document whose securities price a market child (null: none).
+  MasterOrder(std::string name, std::string symbol, std::string side, OrderHost *host = nullptr);
   virtual ~MasterOrder() = default;
   MasterOrder(const MasterOrder &) = delete;
   MasterOrder &operator=(const MasterOrder &) = delete;
@@ -39,6 +42,7 @@ private:
   std::string m_symbol;
   std::string m_side;
   std::string m_priceText;
+  OrderHost *m_host;
 };
 
 } // namespace qel

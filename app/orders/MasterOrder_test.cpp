@@ -17,19 +17,17 @@ protected:
     ibm.bid = 9.95;
     ibm.ask = 10.02;
     doc_.SetSecurities(std::move(securities));
-    SetActiveDocumentSource([this] { return &doc_; });
     buy_.SetPriceText("10.00");
     sell_.SetPriceText("10.00");
   }
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
   FakeOrderHost doc_;
-  MasterOrder buy_{"S1Q-BR-1", "IBM", "BUY"};
-  MasterOrder sell_{"S1Q-BR-2", "IBM", "SL"};
+  MasterOrder buy_{"S1Q-BR-1", "IBM", "BUY", &doc_};
+  MasterOrder sell_{"S1Q-BR-2", "IBM", "SL", &doc_};
 };
 
 TEST_F(MasterOrderTest, LimitPriceOfThePriceText) {
   EXPECT_DOUBLE_EQ(buy_.GetLimitPrice(), 10);
-  MasterOrder other("N", "IBM", "BUY");
+  MasterOrder other("N", "IBM", "BUY", &doc_);
   EXPECT_DOUBLE_EQ(other.GetLimitPrice(), 0);
   other.SetPriceText("MKT");
   EXPECT_DOUBLE_EQ(other.GetLimitPrice(), 0);
@@ -61,23 +59,25 @@ TEST_F(MasterOrderTest, ChildPricesAgainstASellParent) {
 }
 
 TEST_F(MasterOrderTest, MarketAndStopParentsAndOddSides) {
-  MasterOrder market("M", "IBM", "BUY");
+  MasterOrder market("M", "IBM", "BUY", &doc_);
   market.SetPriceText("MKT");
   EXPECT_FALSE(market.IsPriceOutsideLimit("99", ""));
   market.SetPriceText("9 STP");
   EXPECT_FALSE(market.IsPriceOutsideLimit("99", ""));
 
-  MasterOrder cross("X", "IBM", "CROSS");
+  MasterOrder cross("X", "IBM", "CROSS", &doc_);
   cross.SetPriceText("10");
   EXPECT_TRUE(cross.IsPriceOutsideLimit("MKT", ""));
   EXPECT_FALSE(cross.IsPriceOutsideLimit("11", ""));
 
-  MasterOrder unquoted("U", "XYZ", "BUY");
+  MasterOrder unquoted("U", "XYZ", "BUY", &doc_);
   unquoted.SetPriceText("10");
   EXPECT_TRUE(unquoted.IsPriceOutsideLimit("MKT", "")); // no quote: a zero price
 
-  SetActiveDocumentSource(nullptr);
-  EXPECT_TRUE(buy_.IsPriceOutsideLimit("9.90", ""));
+  // Without a document there is no price to compare.
+  MasterOrder alone("S1Q-BR-1", "IBM", "BUY");
+  alone.SetPriceText("10.00");
+  EXPECT_TRUE(alone.IsPriceOutsideLimit("9.90", ""));
 }
 
 } // namespace

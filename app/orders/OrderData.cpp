@@ -264,7 +264,7 @@ void ReadOptionFields(OrderData &d, int day, int month, int year, double strike,
 }
 
 void ReadOptionStep(OrderData &d, dov::ZovevOrder &r) {
-  if (OrderHost *doc = GetActiveOrderHost())
+  if (OrderHost *doc = d.host)
     doc->FillOptionExpiryDay(nullptr, &r, nullptr, nullptr);
   ReadOptionFields(d, r.maturityDay, r.maturityMonth, r.maturityYear, r.strike, (r.flags & dov::kOrdPut) != 0,
                    (r.flags & dov::kOrdCall) != 0, (r.flags & dov::kOrdOpen) != 0);
@@ -450,7 +450,7 @@ OrderData::OrderData(const OrderData &s)
       answeredByRouter(s.answeredByRouter), ended(s.ended), stateFlagA(s.stateFlagA), linked(s.linked),
       zItemC(s.zItemC), zItemN(s.zItemN), zItemY(s.zItemY), zItemZ(s.zItemZ), cancelRequested(s.cancelRequested),
       priceChangeSent(s.priceChangeSent), fromMessage(s.fromMessage), impItem(s.impItem), tag10072Set(s.tag10072Set),
-      slaveOrder(s.slaveOrder), masterOrder(s.masterOrder), arb(s.arb), capacityCode(s.capacityCode),
+      slaveOrder(s.slaveOrder), masterOrder(s.masterOrder), host(s.host), arb(s.arb), capacityCode(s.capacityCode),
       maturityDay(s.maturityDay), maturityMonth(s.maturityMonth), maturityYear(s.maturityYear),
       orderMonth(s.orderMonth), orderDay(s.orderDay), orderYear(s.orderYear), sellerDays(s.sellerDays),
       strike(s.strike), stopPrice(s.stopPrice), averagePrice(s.averagePrice), limitPriceValue(s.limitPriceValue),
@@ -492,7 +492,7 @@ std::string OrderData::GetSecurityText(bool keyForm) const {
     if (symbol.size() == 16 && IsCurrencySymbol(symbol)) {
       text = symbol.substr(0, 7);
     } else if (symbol.size() == 12 && IsCurrencySymbol(symbol)) {
-      OrderHost *doc = GetActiveOrderHost();
+      OrderHost *doc = host;
       const std::string code = symbol.substr(0, 3);
       text = doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
     }
@@ -513,7 +513,7 @@ std::string OrderData::GetSecurityText(bool keyForm) const {
 const std::string &OrderData::GetSecurityKey() {
   if (!securityKey.empty() || (instrument != 'C' && instrument != 'P'))
     return securityKey;
-  OrderHost *doc = GetActiveOrderHost();
+  OrderHost *doc = host;
   if (!doc || !doc->GetSecurities())
     return securityKey;
   Security *security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
@@ -528,7 +528,7 @@ const std::string &OrderData::GetSecurityKey() {
 const std::string &OrderData::GetCurrency() {
   if (!currency.empty())
     return currency;
-  OrderHost *doc = GetActiveOrderHost();
+  OrderHost *doc = host;
   if (!doc)
     return currency;
   SetFixedText(currency, FindTokenValue("O", customerExtra.c_str()), order_width::kCurrency);
@@ -593,8 +593,10 @@ std::unique_ptr<OrderData> OrderData::FromNewOrder(const char *messageText) {
   return d;
 }
 
-std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder &record, const char *messageText) {
+std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder &record, const char *messageText,
+                                                     OrderHost *host) {
   auto d = std::make_unique<OrderData>();
+  d->host = host;
   ReadCustomerExtraItems(*d, record);
   if (messageText)
     ReadMessageAttributes(*d, messageText);
@@ -627,7 +629,7 @@ std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix &message, const do
   return d;
 }
 
-std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &p, const char *messageText) {
+std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &p, const char *messageText, OrderHost *host) {
   using namespace order_width;
   auto d = std::make_unique<OrderData>();
   d->answeredByRouter = true;
@@ -646,7 +648,7 @@ std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &p, const char *m
   OrderData::SetFixedText(d->sideWord, isWord ? orderForm : p.side, kSideWord);
   d->quantity = static_cast<int32_t>(static_cast<int64_t>(p.leaves) + p.lastShares);
   OrderData::SetFixedText(d->symbol, p.symbol, kSymbol);
-  const OrderHost *host = GetOrderHost();
+  d->host = host;
   OrderData::SetFixedText(d->priceText, dov::FormatPriceTypeSuffixes(p.priceType, host && host->UsesPlainPrices()),
                           kPriceText);
   OrderData::SetFixedText(d->timeInForce, p.tif, kTimeInForce);

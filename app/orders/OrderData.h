@@ -18,6 +18,7 @@ namespace qel {
 
 class SlaveOrder;
 class MasterOrder;
+class OrderHost;
 class Arb;
 class AllocationLink;
 class CCustomerShare;
@@ -85,7 +86,8 @@ public:
   // The station's orders: from the text order record of an order message,
   // with the attributes of the message text when one is given. An option
   // record without an expiry day gets the day the document finds for it.
-  static std::unique_ptr<OrderData> FromZovevOrder(dov::ZovevOrder &record, const char *messageText);
+  static std::unique_ptr<OrderData> FromZovevOrder(dov::ZovevOrder &record, const char *messageText,
+                                                   OrderHost *host = nullptr);
   // The desk book's orders: straight from the message and the received
   // message's header (none allowed).
   static std::unique_ptr<OrderData> FromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header);
@@ -153,8 +155,11 @@ public:
   bool tag10072Set = false;
   SlaveOrder *slaveOrder = nullptr;   // child link, owned by the parent order
   MasterOrder *masterOrder = nullptr; // parent link (destination ending in "MASTER")
-  Arb *arb = nullptr;                 // the pair whose leg this is
-  int32_t capacityCode = 0;           // 1 agency, 2 principal, 3 riskless principal, 0 other
+  // The document of the collection that files the record (not owned; null
+  // for a record outside any document: no securities, no currency rule).
+  OrderHost *host = nullptr;
+  Arb *arb = nullptr;       // the pair whose leg this is
+  int32_t capacityCode = 0; // 1 agency, 2 principal, 3 riskless principal, 0 other
   int16_t maturityDay = 0;
   int16_t maturityMonth = 0;
   int16_t maturityYear = 0; // as received, two or four digits
@@ -233,7 +238,8 @@ public:
 
 // Builds a record from an execution report for an order the station does not
 // hold yet; the hub applies the fill afterwards.
-std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &report, const char *messageText);
+std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &report, const char *messageText,
+                                        OrderHost *host = nullptr);
 
 // The order key: date code, '-', branch, '-', sequence ("!SEQ!" below 1).
 // Filing and finding an order both use it, so an order without a sequence

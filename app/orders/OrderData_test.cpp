@@ -25,15 +25,12 @@ namespace {
 class OrderDataTest : public ::testing::Test {
 protected:
   void SetUp() override { dov::dialect_testing::ResetProcessTables(); }
-  void TearDown() override {
-    SetActiveDocumentSource(nullptr);
-    dov::dialect_testing::ResetProcessTables();
-  }
+  void TearDown() override { dov::dialect_testing::ResetProcessTables(); }
 
-  // Puts a document with a securities collection in place.
+  // Gives the document (doc_, the host of the records a test files with it)
+  // a fresh securities collection.
   FakeSecurities &UseDocument() {
     doc_.SetSecurities(std::make_unique<FakeSecurities>());
-    SetActiveDocumentSource([this] { return &doc_; });
     return *doc_.securities;
   }
 
@@ -140,6 +137,7 @@ TEST_F(OrderDataTest, SecurityTextByInstrument) {
   };
   for (const Case &c : cases) {
     OrderData d;
+    d.host = &doc_;
     d.instrument = c.instrument;
     d.symbol = c.symbol;
     d.optionDescription = c.description;
@@ -156,6 +154,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
   EXPECT_EQ(option.GetSecurityKey(), "") << "no document yet";
 
   FakeSecurities &securities = UseDocument();
+  option.host = &doc_;
   FakeSecurity &series = securities.Add("IBM_CALL_JAN19_25.5");
   series.key = "IBM190118C00025500";
   series.expiryDay = 18;
@@ -166,6 +165,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
   EXPECT_EQ(securities.asked.size(), 1u);
 
   OrderData stock;
+  stock.host = &doc_;
   stock.symbol = "IBM";
   EXPECT_EQ(stock.GetSecurityKey(), "");
   EXPECT_EQ(securities.asked.size(), 1u) << "a stock order does not ask";
@@ -175,6 +175,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsAskedAgainUntilFound) {
   FakeSecurities &securities = UseDocument();
   securities.refused.insert("IBM_CALL_JAN19_25");
   OrderData option;
+  option.host = &doc_;
   option.instrument = 'C';
   option.symbol = "IBM";
   option.optionDescription = "CALL JAN19 25";
@@ -194,18 +195,21 @@ TEST_F(OrderDataTest, CurrencyIsFoundOnceAndKept) {
   securities.Add("IBM_CALL_JAN19_25").currencyCode = "USD";
 
   OrderData euro;
+  euro.host = &doc_;
   euro.symbol = "IBM";
   euro.customerExtra = "T-SUB O-EUR";
   EXPECT_EQ(euro.GetCurrency(), "EUR");
   EXPECT_TRUE(securities.asked.empty()) << "the O item answers without the securities";
 
   OrderData stock;
+  stock.host = &doc_;
   stock.symbol = "IBM";
   EXPECT_EQ(stock.GetCurrency(), "CAD");
   EXPECT_EQ(stock.GetCurrency(), "CAD");
   EXPECT_EQ(securities.asked, std::vector<std::string>{"IBM"});
 
   OrderData option;
+  option.host = &doc_;
   option.instrument = 'C';
   option.symbol = "IBM";
   option.optionDescription = "CALL JAN19 25";
@@ -213,6 +217,7 @@ TEST_F(OrderDataTest, CurrencyIsFoundOnceAndKept) {
   EXPECT_EQ(securities.asked.back(), "IBM_CALL_JAN19_25");
 
   OrderData given;
+  given.host = &doc_;
   given.currency = "GBP";
   EXPECT_EQ(given.GetCurrency(), "GBP");
 }
@@ -223,6 +228,7 @@ TEST_F(OrderDataTest, CurrencyWithoutADocumentIsEmptyAndAskedAgain) {
   stock.customerExtra = "O-EUR";
   EXPECT_EQ(stock.GetCurrency(), "");
   UseDocument();
+  stock.host = &doc_;
   EXPECT_EQ(stock.GetCurrency(), "EUR");
 }
 
@@ -795,14 +801,14 @@ TEST_F(OrderDataTest, OptionWithoutExpiryDayTakesItThroughTheDocument) {
   EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->maturityDay, 0) << "no document";
 
   FakeSecurities &securities = UseDocument();
-  auto d = OrderData::FromZovevOrder(r, nullptr);
+  auto d = OrderData::FromZovevOrder(r, nullptr, &doc_);
   EXPECT_EQ(d->maturityDay, 18);
   EXPECT_EQ(d->seriesText, "18JAN19 25.5");
   EXPECT_EQ(r.maturityDay, 18) << "the record handed in is completed too";
 
   dov::ZovevOrder fromSecurity = CallOption(0, 1, 2019, 25.5);
   securities.Add("IBM_CALL_JAN19_25.5").expiryDay = 17;
-  EXPECT_EQ(OrderData::FromZovevOrder(fromSecurity, nullptr)->maturityDay, 17);
+  EXPECT_EQ(OrderData::FromZovevOrder(fromSecurity, nullptr, &doc_)->maturityDay, 17);
 }
 
 TEST_F(OrderDataTest, MarketMakerOfAnAwayOrManualOptionBooking) {
@@ -988,7 +994,7 @@ TEST_F(OrderDataTest, ReportPriceTextAndFlags) {
     dov::ZovevReport p = Report();
     p.priceType = c.type;
     p.flags = c.flags;
-    auto d = OnDataReport(p, nullptr);
+    auto d = OnDataReport(p, nullptr, &doc_);
     EXPECT_EQ(d->priceText, c.text);
     EXPECT_EQ(d->allOrNone, c.aon) << c.text;
     EXPECT_EQ(d->nextDaySettlement, c.nextDay) << c.text;

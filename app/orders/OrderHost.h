@@ -3,8 +3,8 @@
 // hooks of the areas that follow an order's quantities and account
 // (positions, conditional orders, account rules), the securities, the
 // currency rule, the option expiry fill and the parent-order family. The
-// document implements it; order code reaches it through GetOrderHost and
-// never sees the document itself.
+// document implements it and hands it to the order desk, whose collections
+// hand it to each order they make; order code never sees the document.
 #include <cstdint>
 #include <string>
 
@@ -50,11 +50,5 @@ public:
   // The parent-order manager's answers; null until it installs them.
   virtual ParentOrderAccess *GetParentOrderAccess() = 0;
 };
-
-// The document as its OrderHost, cached as the document accessor caches it;
-// null without a document.
-OrderHost *GetOrderHost();
-// The main window's active document as its OrderHost, asked afresh.
-OrderHost *GetActiveOrderHost();
 
 } // namespace qel

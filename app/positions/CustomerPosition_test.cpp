@@ -42,9 +42,6 @@ struct TestOrder {
 
 class PositionsTest : public ::testing::Test {
 protected:
-  PositionsTest() { ResetOrderCollections(); }
-  ~PositionsTest() override { ResetOrderCollections(); }
-
   plat::FakeClock clock;
   plat::ScopedClock scopedClock{clock};
   FakePositionHost host;

@@ -141,7 +141,6 @@ TEST(RecordInitialiserTest, FixedTextsAreZeroedAndCut) {
 }
 
 TEST(PositionItemOrdersTest, OrdersByIndex) {
-  ResetOrderCollections();
   {
     plat::FakeClock clock;
     plat::ScopedClock scoped{clock};
@@ -162,7 +161,6 @@ TEST(PositionItemOrdersTest, OrdersByIndex) {
     EXPECT_EQ(nullptr, item->GetOrder(-1));
     EXPECT_EQ(nullptr, item->GetOrder(1));
   }
-  ResetOrderCollections();
 }
 
 } // namespace

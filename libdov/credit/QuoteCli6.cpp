@@ -50,11 +50,6 @@ void CreditMarketFlags::Update(int hour, int minute) {
   }
 }
 
-CreditMarketFlags &ProgramMarketFlags() {
-  static CreditMarketFlags flags;
-  return flags;
-}
-
 // ---- symbol texts -------------------------------------------------------------------
 
 CreditSymbolParts ParseCreditSymbol(std::string_view symbol) {
@@ -88,7 +83,7 @@ CreditSymbolParts ParseCreditSymbol(std::string_view symbol) {
 CQuoteCli6::CQuoteCli6(CCreditLimitCheck &engine) : CQuoteCli6(engine, Options{}) {}
 
 CQuoteCli6::CQuoteCli6(CCreditLimitCheck &engine, Options options)
-    : engine_(engine), market_(options.market ? options.market : &ProgramMarketFlags()),
+    : engine_(engine), market_(options.market ? options.market : &ownMarket_),
       stale_after_(options.stale_after_seconds), reconnect_after_(options.reconnect_after_seconds),
       manager_(options.constants, options.key_word_b) {
   manager_.PutApplicationMaster(this);

@@ -47,9 +47,6 @@ private:
   std::atomic<bool> closed_{false};
 };
 
-// The flags of the program, shared by every session.
-CreditMarketFlags &ProgramMarketFlags();
-
 // Parts of a credit symbol text ("_" already read as a blank).
 struct CreditSymbolParts {
   bool option = false;
@@ -62,7 +59,7 @@ CreditSymbolParts ParseCreditSymbol(std::string_view symbol);
 class CQuoteCli6 final : public CreditQuoteClient, public ps6ApplicationMaster {
 public:
   struct Options {
-    CreditMarketFlags *market = nullptr; // the program's flags when null
+    CreditMarketFlags *market = nullptr; // the client's own flags when null
     CreditLogonConstants constants = GetCreditLogonConstants();
     uint32_t key_word_b = MakeDateKeyWordNow();
     // Seconds of clock silence that end liveness, and that close the link.
@@ -170,6 +167,9 @@ private:
   void UpdateMarketFlags();
 
   CCreditLimitCheck &engine_;
+  // The market flags belong to the credit processor whose worker runs the
+  // client; a client made without any keeps its own.
+  CreditMarketFlags ownMarket_;
   CreditMarketFlags *market_;
   int stale_after_;
   int reconnect_after_;

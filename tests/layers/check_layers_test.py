@@ -39,6 +39,13 @@ CASES = [
     ("a g_ name in a comment or text only", {"app/orders/Order.cpp": '// g_old was removed\nconst char* t = "g_text";\n'}, True),
     ("a window including a model area's view", {"app/ui/windows/Detail.cpp": '#include "app/orders/DotOrder.h"\n'}, True),
     ("a window including the document", {"app/ui/windows/Detail.cpp": '#include "app/document/BarDoc.h"\n'}, False),
+    ("a mutable static inside a function", {"app/orders/Order.cpp": "int &Count() {\n  static int count = 0;\n  return count;\n}\n"}, False),
+    ("a static holder of a collection in libdov", {"libdov/text/Other.cpp": "namespace dov {\nnamespace {\nstd::unique_ptr<T> &Slot() { static std::unique_ptr<T> slot; return slot; }\n}\n}\n"}, False),
+    ("a static inside a lambda inside a method", {"app/orders/Order.cpp": "void A::F() {\n  auto f = [] { static long n; return ++n; };\n}\n"}, False),
+    ("const and constexpr statics in a function", {"app/orders/Order.cpp": 'int F(int i) {\n  static const int kTable[] = {1, 2};\n  static constexpr char kName[] = "x{";\n  return kTable[i];\n}\n'}, True),
+    ("static members and file-scope statics", {"app/orders/Order.cpp": "namespace {\nstatic int Helper() { return static_cast<int>(1.0); }\n}\nstruct S {\n  static int Make();\n  static S *instance;\n};\n"}, True),
+    ("a mutable static in a test or a fake", {"app/orders/Order_test.cpp": "int F() { static int n; return ++n; }\n", "app/orders/testing/Fake.h": "inline int G() { static int m; return ++m; }\n"}, True),
+    ("an allowed singleton's static", {"libdov/log/BugOut.cpp": "State &S() {\n  static State *state = new State;\n  return *state;\n}\n"}, True),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
 ]
 

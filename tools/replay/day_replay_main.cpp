@@ -11,6 +11,7 @@
 #include "app/document/BarDoc.h"
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "tools/replay/DayReplay.h"
 
 namespace {
@@ -79,9 +80,9 @@ int main(int argc, char **argv) {
   qel::PrepareReplayDocument(doc, identity);
   for (const std::string &message : messages)
     qel::FeedRouterMessage(doc, message);
-  std::fputs(qel::DescribeOrders(qel::GetMainOrderCollection()).c_str(), stdout);
+  std::fputs(qel::DescribeOrders(doc.Desk().MainOrders()).c_str(), stdout);
   std::fprintf(stderr, "day-replay: %zu messages, %d orders\n", messages.size(),
-               qel::GetMainOrderCollection().GetOrderCount());
+               doc.Desk().MainOrders().GetOrderCount());
   qel::SetActiveDocumentSource({});
   return 0;
 }

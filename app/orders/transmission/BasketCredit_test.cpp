@@ -39,9 +39,6 @@ public:
 
 class BasketCreditTest : public ::testing::Test {
 protected:
-  BasketCreditTest() { ResetOrderCollections(); }
-  ~BasketCreditTest() override { ResetOrderCollections(); }
-
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
   FakeTransmissionHost host_;

@@ -10,6 +10,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -97,7 +98,6 @@ protected:
             BasketSendSettings{false, false, ""}) {
     plat::SetLoop(&loop);
     dov::dialect_testing::ResetProcessTables();
-    ResetOrderCollections();
     host.orders = &orders;
     commands.allCustomers = true;
     commands.positions = &positions;
@@ -131,7 +131,6 @@ protected:
   }
   ~BasketSendsTest() override {
     plat::SetLoop(nullptr);
-    ResetOrderCollections();
     dov::dialect_testing::ResetProcessTables();
   }
 
@@ -202,7 +201,8 @@ protected:
 
   testkit::StationEnv env;
   plat::ManualLoop loop;
-  DotOrderCollectionImpl orders;
+  NullOrderHost orderHost;
+  DotOrderCollectionImpl orders{orderHost};
   FakeTransmissionHost host;
   FakeOrderCommandHost commands;
   FakePositionHost positionHost;

@@ -99,7 +99,7 @@ protected:
   testkit::StationEnv env;
   plat::ManualLoop loop;
   FakeOrderDocument document;
-  DotOrderCollectionImpl orders;
+  DotOrderCollectionImpl orders{document};
   FakeTransmissionHost host;
   FakeOrderCommandHost commands;
   FakeCreditLimitSession session;

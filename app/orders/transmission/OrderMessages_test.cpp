@@ -12,6 +12,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
 #include "app/orders/testing/FakeAllocation.h"
+#include "app/orders/testing/NullOrderHost.h"
 #include "app/orders/transmission/BasketIds.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/testing/FakeOrderMessages.h"
@@ -112,7 +113,8 @@ protected:
   testkit::TempDir dir_{true};
   plat::FakeClock clock_;
   plat::ScopedClock scoped_{clock_};
-  DotOrderCollectionImpl orders_;
+  NullOrderHost orderHost_;
+  DotOrderCollectionImpl orders_{orderHost_};
   MessagesHost host_;
   OrderTransmission transmission_{host_, TransmissionSettings{}};
   OrderMessages messages_{host_, transmission_, OrderMessageSettings{}};
@@ -393,7 +395,8 @@ protected:
                           return knownBaskets_.count({b, s, id}) != 0;
                         },
                         nullptr};
-  DotOrderCollectionImpl orders_;
+  NullOrderHost orderHost_;
+  DotOrderCollectionImpl orders_{orderHost_};
 };
 
 TEST_F(BasketIdSequenceTest, ReceivedIdsMoveTheNextIdPastThem) {

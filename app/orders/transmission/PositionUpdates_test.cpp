@@ -30,7 +30,6 @@ public:
 class PositionUpdatesTest : public ::testing::Test {
 protected:
   PositionUpdatesTest() : record(std::make_unique<OrderData>()), order(record.get()) {
-    ResetOrderCollections();
     record->sideWord = "BUY";
     record->symbol = "IBM";
     record->quantity = 100;
@@ -38,7 +37,6 @@ protected:
     record->averagePrice = 10;
     record->itemCG = "COMM1";
   }
-  ~PositionUpdatesTest() override { ResetOrderCollections(); }
 
   plat::FakeClock clock;
   plat::ScopedClock scopedClock{clock};

@@ -14,6 +14,7 @@
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/BugOut.h"
@@ -272,8 +273,8 @@ bool CBarApp::CreateFrame() {
     frame_doc_->SetRestoreWindowsHook([this] { platform_.restore_windows(*doc_); });
   order_bar_ = std::make_unique<CEmptyOrderBar>();
   rebar_ = std::make_unique<MemoryRebar>();
-  blotter_ = std::make_unique<StandInOrderView>(&GetMainOrderCollection());
-  notices_ = std::make_unique<StandInNoticesView>(&GetNoticeCollection());
+  blotter_ = std::make_unique<StandInOrderView>(&doc_->Desk().MainOrders());
+  notices_ = std::make_unique<StandInNoticesView>(&doc_->Desk().Notices());
   CMainFrame::Parts parts;
   parts.document = frame_doc_.get();
   parts.order_bar = platform_.order_bar ? platform_.order_bar : order_bar_.get();

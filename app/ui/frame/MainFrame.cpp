@@ -505,7 +505,6 @@ void CMainFrame::AddNotice(const NoticeArgs &args) {
     account = args.order->account;
   if (!doc_->IsMyCustomer(account) && !doc_->IsMyAllocationAccount(account))
     return;
-  DotNoticeCollectionImpl &collection = GetNoticeCollection();
   if (!args.header || args.message.empty()) {
     notices_.AddAllNotices();
     return;
@@ -516,6 +515,9 @@ void CMainFrame::AddNotice(const NoticeArgs &args) {
       branch = *br;
   if (doc_->QueToView() == "ALL" && args.header->queue_name == "NOTICE" && !branch.empty())
     return;
+  if (!notices_.Collection())
+    return;
+  DotNoticeCollection &collection = *notices_.Collection();
   if (collection.FindNotice(args.header->queue_name.c_str(), args.header->number))
     return;
   int before = collection.GetNoticeCount();

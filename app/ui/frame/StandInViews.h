@@ -80,6 +80,8 @@ public:
   // Adds one notice of the collection by its index.
   void AddNotice(int index);
   void RedrawAll() { NotifyRowsChanged(0, RowCount() - 1); }
+  // The document's notices the view shows (null: lines only).
+  DotNoticeCollection *Collection() const { return notices_; }
   bool HasFilters() const { return false; }
   void SetBackground(plat::ColorRef color) { back_ = color; }
   plat::ColorRef Background() const { return back_; }

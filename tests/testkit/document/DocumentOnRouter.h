@@ -84,14 +84,12 @@ protected:
     station_.reset();
     router_.reset();
     loop_.RunPending();
-    qel::ResetOrderCollections();
     plat::SetLoop(nullptr);
     dov::dialect_testing::ResetProcessTables();
   }
 
   void SetUp() override {
     dov::dialect_testing::ResetProcessTables();
-    qel::ResetOrderCollections();
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
     router_ = std::make_unique<qeltools::TestRouter>();

@@ -1,0 +1,65 @@
+#pragma once
+// The document's modules in their start-up order, and what they registered:
+// the interfaces they offer each other, their timers and their commands.
+// Modules are added once, connected in the order added, and torn down and
+// freed in reverse.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class DocumentModules final : public ModuleContext {
+public:
+  DocumentModules() = default;
+  ~DocumentModules() override;
+  DocumentModules(const DocumentModules &) = delete;
+  DocumentModules &operator=(const DocumentModules &) = delete;
+
+  // Adds and connects the module; its reference back for the document's
+  // accessors.
+  template <typename Module> Module &Add(std::unique_ptr<Module> module) {
+    Module &added = *module;
+    AddModule(std::move(module));
+    return added;
+  }
+  void Logon();
+  // Tears every module down, last first, then frees them, last first
+  // (idempotent).
+  void TearDown();
+
+  // False when no module answers the timer or the command.
+  bool OnTimer(uintptr_t id);
+  bool OnCommand(int id);
+  // True for a command no module answers (the frame decides).
+  bool IsCommandEnabled(int id) const;
+
+  // The modules' names in start-up order.
+  std::vector<std::string> Names() const;
+
+  void AddTimer(uintptr_t id, std::function<void()> tick) override;
+  void AddCommand(int id, std::function<void()> handler, std::function<bool()> enabled) override;
+
+private:
+  struct Command {
+    std::function<void()> handler;
+    std::function<bool()> enabled;
+  };
+  void AddModule(std::unique_ptr<DocumentModule> module);
+  void ProvideService(std::type_index type, void *service) override;
+  void *FindService(std::type_index type) const override;
+
+  std::vector<std::unique_ptr<DocumentModule>> m_modules;
+  std::map<std::type_index, void *> m_services;
+  std::map<uintptr_t, std::function<void()>> m_timers;
+  std::map<int, Command> m_commands;
+  const char *m_connecting = nullptr;
+};
+
+} // namespace qel

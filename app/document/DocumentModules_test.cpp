@@ -1,0 +1,98 @@
+#include "app/document/DocumentModules.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qel {
+namespace {
+
+struct Greeter {
+  virtual ~Greeter() = default;
+  virtual std::string Greet() const = 0;
+};
+
+// A module that records its steps in a shared journal, offers a Greeter,
+// asks for one, and answers a timer and a command.
+class JournalModule final : public DocumentModule, public Greeter {
+public:
+  JournalModule(std::string name, std::vector<std::string> &journal, uintptr_t timer, int command)
+      : m_name(std::move(name)), m_journal(journal), m_timer(timer), m_command(command) {}
+  ~JournalModule() override { m_journal.push_back("free " + m_name); }
+
+  const char *Name() const override { return m_name.c_str(); }
+  void Connect(ModuleContext &context) override {
+    const Greeter *before = context.Find<Greeter>();
+    m_journal.push_back("connect " + m_name + (before ? " after " + before->Greet() : std::string()));
+    if (!before)
+      context.Provide<Greeter>(*this);
+    context.AddTimer(m_timer, [this] { m_journal.push_back("tick " + m_name); });
+    context.AddCommand(
+        m_command, [this] { m_journal.push_back("command " + m_name); }, [this] { return m_enabled; });
+  }
+  void Logon() override { m_journal.push_back("logon " + m_name); }
+  void TearDown() override { m_journal.push_back("teardown " + m_name); }
+  std::string Greet() const override { return m_name; }
+
+  bool m_enabled = true;
+
+private:
+  std::string m_name;
+  std::vector<std::string> &m_journal;
+  uintptr_t m_timer;
+  int m_command;
+};
+
+TEST(DocumentModulesTest, StartUpInOrderTeardownAndFreeingInReverse) {
+  std::vector<std::string> journal;
+  {
+    DocumentModules modules;
+    modules.Add(std::make_unique<JournalModule>("desk", journal, 1, 10));
+    JournalModule &sends = modules.Add(std::make_unique<JournalModule>("sends", journal, 2, 20));
+    modules.Logon();
+    EXPECT_EQ(modules.Names(), (std::vector<std::string>{"desk", "sends"}));
+
+    EXPECT_TRUE(modules.OnTimer(2));
+    EXPECT_FALSE(modules.OnTimer(3)) << "no module answers it";
+    EXPECT_TRUE(modules.OnCommand(10));
+    EXPECT_FALSE(modules.OnCommand(30));
+    sends.m_enabled = false;
+    EXPECT_FALSE(modules.IsCommandEnabled(20));
+    EXPECT_TRUE(modules.IsCommandEnabled(10));
+    EXPECT_TRUE(modules.IsCommandEnabled(30)) << "not the modules' to decide";
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"connect desk", "connect sends after desk", "logon desk", "logon sends",
+                                               "tick sends", "command desk", "teardown sends", "teardown desk",
+                                               "free sends", "free desk"}));
+}
+
+TEST(DocumentModulesTest, ATakenTimerOrCommandStaysWithTheFirstModule) {
+  std::vector<std::string> journal;
+  DocumentModules modules;
+  modules.Add(std::make_unique<JournalModule>("first", journal, 5, 50));
+  modules.Add(std::make_unique<JournalModule>("second", journal, 5, 50));
+  journal.clear();
+  modules.OnTimer(5);
+  modules.OnCommand(50);
+  EXPECT_EQ(journal, (std::vector<std::string>{"tick first", "command first"}));
+}
+
+TEST(DocumentModulesTest, ATimerThatThrowsIsCaughtAndAnEndedRegistryAnswersNothing) {
+  DocumentModules modules;
+  modules.AddTimer(7, [] { throw std::runtime_error("bad quote"); });
+  EXPECT_TRUE(modules.OnTimer(7));
+  std::vector<std::string> journal;
+  modules.Add(std::make_unique<JournalModule>("desk", journal, 1, 10));
+  modules.TearDown();
+  EXPECT_FALSE(modules.OnTimer(1));
+  EXPECT_FALSE(modules.OnCommand(10));
+  EXPECT_EQ(modules.Find<Greeter>(), nullptr);
+  EXPECT_TRUE(modules.Names().empty());
+  modules.TearDown(); // again: nothing left to do
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,144 @@
+// Two documents in one process, side by side on one loop, each with its own
+// router session: each document's orders, notices and hosts stay its own,
+// nothing reaches for "the" document, and one can go while the other works.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/UserSession.h"
+#include "app/document/testing/FakeDocumentPorts.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderDesk.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/session/RouterClient.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/text/NewYorkTime.h"
+#include "platform/loop/ManualLoop.h"
+#include "tests/testkit/StationEnv.h"
+#include "tools/TestRouter.h"
+
+namespace {
+
+// One trader's station: a test router and a document logged on to it.
+struct TraderStation {
+  TraderStation(std::string traderName, std::string branchName)
+      : trader(std::move(traderName)), branch(std::move(branchName)) {
+    qeltools::TestRouterOptions options;
+    options.user = trader + "_" + branch;
+    options.password = "pw";
+    options.enciphered_logon = true;
+    options.window = 20;
+    router = std::make_unique<qeltools::TestRouter>(options);
+  }
+
+  bool Start() {
+    if (router->Start(0) != 0)
+      return false;
+    doc = std::make_unique<qel::CBarDoc>();
+    doc->Session().SetTraderName(trader);
+    doc->Session().SetBranch(branch);
+    doc->Session().SetStationId("STA" + trader);
+    doc->Session().SetQueToView("ORDERS");
+    doc->SetPorts(ports.Ports());
+    doc->InstallAppliers();
+    doc->SetApplierPorts(ports.Ports());
+    qel::RouterSettings settings;
+    settings.rtrMachine = "127.0.0.1";
+    settings.routerPortOffset = router->GetPortOffset();
+    doc->Router().ApplySettings(settings);
+    doc->SetLogonPassword("pw");
+    doc->CreateFromServer();
+    doc->ConfigureRouterClient();
+    doc->Router().StartTimers();
+    return true;
+  }
+
+  // A new order of the station's branch, as the router copies it back.
+  void PublishOrder(const std::string &letters, int date, int sequence, const char *symbol) {
+    const std::string id = letters + "-" + branch + "-" + std::to_string(sequence);
+    router->Publish(router->MakeMessage(
+        "ORDERS", "RTR", 'X',
+        "<DOVFIX 35=\"D\" 54=\"1\" 55=\"" + std::string(symbol) + "\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"" + trader +
+            "\" 60=\"" + std::to_string(date) + "-10:00:00\" 11=\"" + id + "\" 38=\"300\" 44=\"20\"/>"));
+  }
+
+  qel::DotOrderCollectionImpl &Orders() { return doc->Desk().MainOrders(); }
+
+  std::string trader;
+  std::string branch;
+  std::unique_ptr<qeltools::TestRouter> router;
+  qel::FakeDocumentPorts ports;
+  std::unique_ptr<qel::CBarDoc> doc;
+};
+
+class TwoDocumentsTest : public ::testing::Test {
+protected:
+  TwoDocumentsTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  ~TwoDocumentsTest() override {
+    first_.doc.reset();
+    second_.doc.reset();
+    first_.router.reset();
+    second_.router.reset();
+    loop_.RunPending();
+    plat::SetLoop(nullptr);
+  }
+  void SetUp() override {
+    dov::CreateBugFileIfMissing();
+    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
+    plat::SystemTime now;
+    dov::GetNewYorkSystemTime(now);
+    date_ = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    letters_ = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+  }
+
+  bool Holds(TraderStation &station, int sequence) {
+    return station.doc &&
+           station.Orders().FindOrderByDateKey(date_ % 1000000, station.branch.c_str(), sequence) != nullptr;
+  }
+
+  testkit::StationEnv env_;
+  plat::ManualLoop loop_;
+  TraderStation first_{"TR1", "AB"};
+  TraderStation second_{"TR2", "CD"};
+  int date_ = 0;
+  std::string letters_;
+};
+
+TEST_F(TwoDocumentsTest, EachDocumentKeepsItsOwnOrdersAndOutlivesTheOther) {
+  // No document is the program's: whatever the documents do, they do
+  // without a document accessor.
+  ASSERT_TRUE(first_.Start());
+  ASSERT_TRUE(second_.Start());
+  first_.PublishOrder(letters_, date_, 1, "IBM");
+  second_.PublishOrder(letters_, date_, 7, "MSFT");
+  second_.PublishOrder(letters_, date_, 8, "MSFT");
+  ASSERT_TRUE(loop_.RunUntil([&] { return Holds(first_, 1) && Holds(second_, 7) && Holds(second_, 8); }, 30'000, 10));
+
+  EXPECT_EQ(first_.Orders().GetOrderCount(), 1);
+  EXPECT_EQ(second_.Orders().GetOrderCount(), 2);
+  EXPECT_FALSE(Holds(first_, 7));
+  EXPECT_FALSE(Holds(second_, 1));
+  EXPECT_NE(&first_.Orders(), &second_.Orders());
+  // Each order answers to its own document.
+  qel::DotOrder *mine = first_.Orders().GetOrderAt(0);
+  qel::DotOrder *theirs = second_.Orders().GetOrderAt(0);
+  EXPECT_EQ(mine->GetSymbol(), "IBM");
+  EXPECT_EQ(theirs->GetSymbol(), "MSFT");
+  EXPECT_EQ(mine->GetOrderData()->host, static_cast<qel::OrderHost *>(first_.doc.get()));
+  EXPECT_EQ(theirs->GetOrderData()->host, static_cast<qel::OrderHost *>(second_.doc.get()));
+
+  // The first document goes; the second goes on working on the same loop.
+  first_.doc.reset();
+  loop_.RunPending();
+  second_.PublishOrder(letters_, date_, 9, "GE");
+  ASSERT_TRUE(loop_.RunUntil([&] { return Holds(second_, 9); }, 30'000, 10));
+  EXPECT_EQ(second_.Orders().GetOrderCount(), 3);
+}
+
+} // namespace
