@@ -216,17 +216,16 @@ TEST_F(OrderDayTest, SignedOrWideCountsFromThePeerChangeNothingOverTheSession) {
   ASSERT_TRUE(Reaches(1, {150, 20, 0})) << State(1);
   EXPECT_EQ(Order(1)->GetLeavesQuantity(), 150);
   EXPECT_THAT(ports_.frame.notices, ::testing::Contains(::testing::HasSubstr("not applied")));
-  const std::string live = qel::DescribeOrders(qel::GetMainOrderCollection());
+  const std::string live = qel::DescribeOrders(doc_->Desk().MainOrders());
   EndDocument();
 
   // The replay tool's path reaches the same end.
-  qel::ResetOrderCollections();
   qel::CBarDoc replay;
   qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
   for (const std::string &message : router_->TodaysBook())
     qel::FeedRouterMessage(replay, message);
-  EXPECT_EQ(qel::DescribeOrders(qel::GetMainOrderCollection()), live);
+  EXPECT_EQ(qel::DescribeOrders(replay.Desk().MainOrders()), live);
   qel::SetActiveDocumentSource({});
 }
 
@@ -296,7 +295,6 @@ TEST(TextAdminDayTest, StopAndNothingDoneOfATextDayOrderReachTheOrder) {
   testkit::StationEnv env;
   plat::ManualLoop loop(env.clock);
   plat::SetLoop(&loop);
-  qel::ResetOrderCollections();
   {
     qel::CBarDoc replay;
     qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
@@ -312,8 +310,8 @@ TEST(TextAdminDayTest, StopAndNothingDoneOfATextDayOrderReachTheOrder) {
              message(4, 'A', "QX 2\nSL 1000 MSFT 410.5\nND\n"),
          })
       qel::FeedRouterMessage(replay, text);
-    qel::DotOrder *order = qel::GetMainOrderCollection().FindOrderByDateKey(261214, "QX", 2);
-    ASSERT_NE(order, nullptr) << qel::DescribeOrders(qel::GetMainOrderCollection());
+    qel::DotOrder *order = replay.Desk().MainOrders().FindOrderByDateKey(261214, "QX", 2);
+    ASSERT_NE(order, nullptr) << qel::DescribeOrders(replay.Desk().MainOrders());
     EXPECT_EQ(order->GetTimeInForce(), "DAY");
     ASSERT_EQ(order->GetFillCount(), 2);
     EXPECT_EQ(order->GetFillStatusText(0), "UR STPD");
@@ -324,7 +322,6 @@ TEST(TextAdminDayTest, StopAndNothingDoneOfATextDayOrderReachTheOrder) {
     EXPECT_EQ(order->GetCancelledQuantity(), 0);
     qel::SetActiveDocumentSource({});
   }
-  qel::ResetOrderCollections();
   plat::SetLoop(nullptr);
 }
 
