@@ -50,7 +50,8 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
     const std::string key = rows[n].key;
     if (key == "RestrictStockTrading") {
       m_pPrintedTickets = std::make_unique<CDataFileStore>();
-      if (!m_pPrintedTickets->Open())
+      // The store opens itself when made; a second Open() only answers false.
+      if (!m_pPrintedTickets->IsOpen())
         BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::CBarDoc() Cannot open the router message store");
       Make(DocumentComponentKind::kStockLocates);
     } else if (key == "FilesDirectory") {

@@ -17,6 +17,9 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/settings/IniSettings.h"
+#include "tests/testkit/StationEnv.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {
@@ -61,6 +64,20 @@ TEST(BarDocTest, ClockSkewIsTheMeasuredElseTheConfiguredOne) {
   EXPECT_EQ(doc.GetClockSkew(), 7);
   doc.Session().SetMeasuredSkew(0); // measured as none: that wins
   EXPECT_EQ(doc.GetClockSkew(), 0);
+}
+
+// The printed-ticket store opens itself when it is made: a new document's
+// trace has no error about it.
+TEST(BarDocTest, ANewDocumentReportsNoStoreFailureWhenItsStoreOpened) {
+  testkit::StationEnv env;
+  dov::WriteIniInt("Debug", "DebugAppEx", 3);
+  dov::SetBugOutTraceLevel(3);
+  dov::CreateBugFileIfMissing();
+  BugOutLog(1, "T", 1, "before the document");
+  { CBarDoc doc; }
+  const std::string log = testkit::ReadAll(dov::GetBugFilePath());
+  ASSERT_NE(log.find("before the document"), std::string::npos);
+  EXPECT_EQ(log.find("Cannot open the router message store"), std::string::npos) << log;
 }
 
 class RecordingHooks : public OrderDocumentHooks {
