@@ -28,9 +28,8 @@ namespace {
 class FuzzSession {
 public:
   explicit FuzzSession(dov::SessionRegistry &registry)
-      : session_(registry, CheckFrame, [this](const char *body, int length, int32_t number) {
-          return CheckData(body, length, number);
-        }) {}
+      : session_(registry, CheckFrame,
+                 [this](const char *body, int length, int32_t number) { return CheckData(body, length, number); }) {}
 
   dov::ScriptedSink *operator->() { return &session_; }
   void reSync(int32_t n) { session_.reSync(n); }

@@ -573,8 +573,8 @@ TEST_F(RouterSessionTest, EncipheredPasswordLongerThanItsFieldIsRefusedBeforeLog
   station_ = std::make_unique<Station>(loop_, registry_);
   station_->SetEncipheredUserId(true);
   // Cut to 63 characters it could never match: no connection is made.
-  EXPECT_FALSE(station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1",
-                              EncipherLogonText("TRADER1_BR1").c_str(), EncipherLogonText(too_long).c_str(), false));
+  EXPECT_FALSE(station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
+                              EncipherLogonText(too_long).c_str(), false));
   loop_.AdvanceMs(60'000);
   loop_.PollSockets(50);
   loop_.RunPending();

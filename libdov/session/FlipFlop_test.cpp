@@ -527,7 +527,8 @@ TEST_F(FlipFlopTest, PlainDataIsTakenOnALinkThatSettledAPlainVersion) {
 }
 
 TEST_F(FlipFlopTest, RouterOfferingAPlainVersionAfterAnEncipheredConnectionIsLogged) {
-  const char *const kLine = "RemoteUserID 'RTR1' settled version 6, an earlier connection settled 7: the link stays plain";
+  const char *const kLine =
+      "RemoteUserID 'RTR1' settled version 6, an earlier connection settled 7: the link stays plain";
   RecordingSession first(registry_);
   first.SignOn("VERSION 6 5"); // plain from the start: nothing to say
   EXPECT_THAT(Log(), Not(HasSubstr("an earlier connection settled")));
