@@ -19,43 +19,52 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/FlipFlop.h"
 #include "libdov/session/SessionRegistry.h"
+#include "libdov/session/testing/ScriptedSink.h"
 
 namespace {
 
-class FuzzSession : public dov::FlipFlopSink {
+// The session under test, composed from the scripted sink: its transport
+// and its owner check every call they get.
+class FuzzSession {
 public:
-  explicit FuzzSession(dov::SessionRegistry &registry) : FlipFlopSink(registry) {}
+  explicit FuzzSession(dov::SessionRegistry &registry)
+      : session_(registry, CheckFrame,
+                 [this](const char *body, int length, int32_t number) { return CheckData(body, length, number); }) {}
+
+  dov::ScriptedSink *operator->() { return &session_; }
+  void reSync(int32_t n) { session_.reSync(n); }
 
   void Feed(std::string_view bytes) {
-    if (!DecryptFrames(bytes.data(), bytes.size()))
+    if (!session_.Feed(bytes))
       LoseConnection();
   }
   void LoseConnection() {
-    CStreamEncryption::Reset(GetRemoteUserID());
-    const int64_t next = int64_t{GetLastAcceptedNumber()} + 1;
-    SetResumeNumber(next > 0 && next <= INT32_MAX ? static_cast<int32_t>(next) : 1);
-    Reset("TRADER1", "pw");
-    open("QUEUE");
+    session_.CStreamEncryption::Reset(session_.GetRemoteUserID());
+    const int64_t next = int64_t{session_.GetLastAcceptedNumber()} + 1;
+    session_.SetResumeNumber(next > 0 && next <= INT32_MAX ? static_cast<int32_t>(next) : 1);
+    session_.Reset("TRADER1", "pw");
+    session_.open("QUEUE");
   }
   void Check() const {
-    if (GetLastAcceptedNumber() < 0 || GetResumeNumber() < 0 || GetDeferredNumber() < 0)
+    if (session_.GetLastAcceptedNumber() < 0 || session_.GetResumeNumber() < 0 || session_.GetDeferredNumber() < 0)
       __builtin_trap();
   }
 
-protected:
-  int SocketSend(const char *frame, int length) override {
-    if (frame == nullptr || length <= kHeaderSize || length > kMaxFrameSize)
+private:
+  static int CheckFrame(const char *frame, int length) {
+    if (frame == nullptr || length <= dov::FlipFlop::kHeaderSize || length > dov::FlipFlop::kMaxFrameSize)
       __builtin_trap();
     return 0;
   }
-  int onData(const char *body, int length, int32_t number) override {
+  int CheckData(const char *body, int length, int32_t number) const {
     if (body == nullptr || length < 0 || number <= 0)
       __builtin_trap();
-    if (int64_t{number} != int64_t{GetLastAcceptedNumber()} + 1)
+    if (int64_t{number} != int64_t{session_.GetLastAcceptedNumber()} + 1)
       __builtin_trap();
     return 0;
   }
-  void OnReceive(const char *frame, size_t length) override { checkIncommingMsg(frame, static_cast<int>(length)); }
+
+  dov::ScriptedSink session_;
 };
 
 std::string Framed(std::string_view payload) {
@@ -86,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   dov::SessionRegistry registry([] { return std::optional<uint64_t>(1000); });
   FuzzSession session(registry);
   if (flags & 1)
-    session.DeferOk();
-  session.Reset("TRADER1", "pw");
-  session.open("QUEUE");
+    session->DeferOk();
+  session->Reset("TRADER1", "pw");
+  session->open("QUEUE");
   if (!(flags & 2)) {
     session.Feed(Framed("SIGNON RTR1"));
     session.Feed(Framed("VERSION 6"));
@@ -108,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (piece.size() >= 2 && piece[0] == '\x01') {
       switch (piece[1]) {
       case 'T':
-        session.OnTimer();
+        session->OnTimer();
         break;
       case 'A':
-        session.AckDeferredMsg();
+        session->AckDeferredMsg();
         break;
       case 'R':
         session.reSync(static_cast<int32_t>(strtol(std::string(piece.substr(2)).c_str(), nullptr, 10)));

@@ -20,10 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/settings/SessionKeys.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"
 #include "tests/testkit/Loopback.h"
@@ -522,6 +524,93 @@ TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
   ASSERT_TRUE(RunUntil([&] { return station_->GetSessionState() == dov::FlipFlop::kClosed; }));
   EXPECT_THAT(station_->GetCloseText(), HasSubstr("INCORPSWD"));
   EXPECT_THAT(Log(), Not(HasSubstr("wrong")));
+}
+
+// A logon text as the station's document enciphers it for SIGNON.
+std::string EncipherLogonText(const std::string &plain) {
+  dov::CQelEncryptionAlgorithms cipher;
+  const dov::KeyWords key =
+      dov::ReadKeyWords(dov::kLogonKeyWordAKey, dov::kLogonKeyWordBKey, dov::kDefaultLogonKeyWords);
+  std::string out;
+  EXPECT_TRUE(cipher.SetAlgorithm(1, key.a, key.b) && cipher.Encrypt_Id_1(plain, out));
+  return out;
+}
+
+TEST_F(RouterSessionTest, DataInjectedInTheClearOnAnEncipheredLinkNeverReachesTheStation) {
+  StartRouter();
+  Connect();
+  ASSERT_TRUE(station_->IsLinkEncrypted());
+  // Someone on the path writes the router's next message in the clear.
+  const std::string forged = router_->MakeMessage("QUE1", "BRANCH1", 'A', "forged fill");
+  router_->InjectInTheClear("1\n" + forged);
+  router_->InjectInTheClear("PING"); // the link's own control frames still pass
+  Publish(1);
+  ASSERT_TRUE(Received(1));
+  loop_.AdvanceMs(100);
+  loop_.PollSockets(50);
+  loop_.RunPending();
+  ASSERT_EQ(station_->got.size(), 1u);
+  EXPECT_EQ(station_->got[0].body, "fill 1");
+  EXPECT_EQ(station_->GetRefusedPlainDataCount(), 1u);
+  EXPECT_TRUE(station_->Connected());
+  EXPECT_THAT(Log(), HasSubstr("plain data frame on an enciphered link refused"));
+}
+
+TEST_F(RouterSessionTest, EncipheredPasswordLongerThanItsFieldIsRefusedBeforeLogon) {
+  // The longest password whose enciphered text fits the SIGNON field.
+  size_t longest = dov::FlipFlop::kIdLength;
+  while (longest > 0 && !dov::FlipFlop::FitsLogonField(EncipherLogonText(std::string(longest, 'p'))))
+    --longest;
+  ASSERT_GT(longest, 8u);
+  const std::string fits(longest, 'p');
+  const std::string too_long(longest + 1, 'p');
+
+  qeltools::TestRouterOptions options;
+  options.enciphered_logon = true; // as test-router --enciphered
+  options.user = "TRADER1_BR1";
+  options.password = too_long;
+  StartRouter(options);
+  station_ = std::make_unique<Station>(loop_, registry_);
+  station_->SetEncipheredUserId(true);
+  // Cut to 63 characters it could never match: no connection is made.
+  EXPECT_FALSE(station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
+                              EncipherLogonText(too_long).c_str(), false));
+  loop_.AdvanceMs(60'000);
+  loop_.PollSockets(50);
+  loop_.RunPending();
+  EXPECT_EQ(router_->SignonCount(), 0u);
+  EXPECT_THAT(Log(), HasSubstr("does not fit the logon field of 63 characters"));
+
+  // The longest that fits reaches the router whole and logs on.
+  station_.reset();
+  router_.reset();
+  options.password = fits;
+  StartRouter(options);
+  station_ = std::make_unique<Station>(loop_, registry_);
+  station_->SetEncipheredUserId(true);
+  EXPECT_TRUE(station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
+                             EncipherLogonText(fits).c_str(), false));
+  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
+  EXPECT_EQ(router_->Session(0)->GetStationPassword(), fits);
+}
+
+TEST_F(RouterSessionTest, RouterComingBackOnVersionSixAfterAnEncipheredLinkIsLogged) {
+  StartRouter();
+  Connect();
+  ASSERT_TRUE(station_->IsLinkEncrypted());
+  EXPECT_THAT(Log(), Not(HasSubstr("an earlier connection settled")));
+  // The same address now answers with version 6.
+  const uint16_t port = router_->GetPort();
+  router_.reset();
+  qeltools::TestRouterOptions options;
+  options.version = 6;
+  router_ = std::make_unique<qeltools::TestRouter>(options);
+  ASSERT_EQ(router_->Start(port), 0);
+  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }, 120'000));
+  EXPECT_FALSE(station_->IsLinkEncrypted());
+  EXPECT_THAT(Log(), HasSubstr("RemoteUserID 'QELRTR' settled version 6, an earlier connection settled 7"));
+  Publish(1);
+  ASSERT_TRUE(Received(1));
 }
 
 } // namespace

@@ -85,10 +85,8 @@ std::string EscapeDayLine(const std::string &message) {
 // ---- RouterSideSession -------------------------------------------------------
 
 RouterSideSession::RouterSideSession(TestRouter &router, plat::Socket socket)
-    : FlipFlop(router.Registry()), router_(router), socket_(socket) {
-  SetLocalUserID(router.Options().name);
-  SetVersion(router.Options().version);
-  SetWindowSize(router.Options().window);
+    : router_(router), socket_(socket), session_(router.Registry(), *this, *this) {
+  session_.Configure(router.Options().name, router.Options().version, router.Options().window);
 }
 
 RouterSideSession::~RouterSideSession() { Shut(); }
@@ -107,7 +105,7 @@ void RouterSideSession::OnReadable() {
   const int n = plat::Recv(socket_, buffer, sizeof buffer);
   if (n <= 0 || router_.IsSilent())
     return;
-  if (!DecryptFrames(buffer, static_cast<size_t>(n))) {
+  if (!session_.DecryptFrames(buffer, static_cast<size_t>(n))) {
     BugOutLog(1, kSource, __LINE__, "TestRouter::OnReadable() refused frame from '%s'", station_user_.c_str());
     Shut();
   }
@@ -116,8 +114,15 @@ void RouterSideSession::OnReadable() {
 void RouterSideSession::CloseWith(const std::string &text) {
   if (socket_ == plat::kInvalidSocket)
     return;
-  SendControl("CLOSE %ld %s", static_cast<long>(acked_), text.c_str());
+  session_.SendRouterControl("CLOSE " + std::to_string(acked_) + " " + text);
   Shut();
+}
+
+void RouterSideSession::InjectInTheClear(const std::string &payload) {
+  std::string frame;
+  if (socket_ != plat::kInvalidSocket &&
+      dov::FlipFlop::FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false))
+    SendRaw(frame);
 }
 
 void RouterSideSession::OnWritable() {
@@ -137,25 +142,21 @@ void RouterSideSession::SendRaw(const std::string &bytes) {
   OnWritable();
 }
 
-int RouterSideSession::SocketSend(const char *frame, int length) {
+int RouterSideSession::SendFrame(const char *frame, int length) {
   if (socket_ == plat::kInvalidSocket)
     return -1;
-  if (!IsLinkEncrypted()) {
+  if (!session_.IsLinkEncrypted()) {
     SendRaw(std::string(frame, static_cast<size_t>(length)));
     return 0;
   }
   std::string wire;
-  if (!EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
+  if (!session_.EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
     return -1;
   SendRaw(wire);
   return 0;
 }
 
-void RouterSideSession::OnReceive(const char *frame, size_t length) {
-  checkIncommingMsg(frame, static_cast<int>(length));
-}
-
-void RouterSideSession::signonMsg(const char *msg) {
+std::string RouterSideSession::OnPeerSignon(const char *msg) {
   const std::vector<std::string> words = Words(msg);
   station_user_ = words.size() > 1 ? words[1] : "";
   std::string password = words.size() > 2 ? words[2] : "";
@@ -167,23 +168,11 @@ void RouterSideSession::signonMsg(const char *msg) {
     password = DecipherLogonText(password);
   }
   station_password_ = password;
-  if (!options.user.empty() && station_user_ != options.user) {
-    refused_ = true;
-    SendControl("CLOSE 0 USRIDNTFD unknown user");
-    return;
-  }
-  if (!options.password.empty() && password != options.password) {
-    refused_ = true;
-    SendControl("CLOSE 0 INCORPSWD wrong password");
-    return;
-  }
-  FlipFlop::signonMsg(msg);
-}
-
-void RouterSideSession::versionMsg(const char *msg) {
-  if (refused_)
-    return;
-  FlipFlop::versionMsg(msg);
+  if (!options.user.empty() && station_user_ != options.user)
+    return "USRIDNTFD unknown user";
+  if (!options.password.empty() && password != options.password)
+    return "INCORPSWD wrong password";
+  return {};
 }
 
 void RouterSideSession::CheckDay() {
@@ -197,11 +186,11 @@ void RouterSideSession::CheckDay() {
   day_ = today;
 }
 
-void RouterSideSession::syncMsg(const char *msg) {
+void RouterSideSession::OnPeerSync(const char *msg) {
   ++syncs_;
   ++router_.syncs_;
   const int32_t n = dov::SessionNumber(msg + strlen("SYNC "), "SYNC", station_user_);
-  if (n <= 0 || refused_)
+  if (n <= 0 || session_.IsRefused())
     return;
   CheckDay();
   next_ = n;
@@ -210,17 +199,17 @@ void RouterSideSession::syncMsg(const char *msg) {
   Pump();
 }
 
-void RouterSideSession::okMsg(const char *msg) {
+void RouterSideSession::OnPeerOk(const char *msg) {
   const int32_t n = dov::SessionNumber(msg + strlen("OK "), "OK", station_user_);
   if (n > acked_)
     acked_ = n;
   Pump();
 }
 
-void RouterSideSession::dataMsg(const char *msg, int size) {
+void RouterSideSession::OnPeerData(const char *msg, int size) {
   const std::string text(msg, static_cast<size_t>(size));
   const size_t first = text.find('\n');
-  if (first == std::string::npos || refused_)
+  if (first == std::string::npos || session_.IsRefused())
     return;
   const std::string message = text.substr(first + 1);
   const size_t line_end = message.find('\n');
@@ -232,11 +221,12 @@ void RouterSideSession::dataMsg(const char *msg, int size) {
   received.body = line_end == std::string::npos ? "" : message.substr(line_end + 1);
   received.user = station_user_;
   router_.Record(received);
-  SendControl("OK 0");
+  session_.SendRouterControl("OK 0");
 }
 
 void RouterSideSession::Pump() {
-  if (router_.IsSilent() || refused_ || !synced_ || GetSessionState() != kOpen || socket_ == plat::kInvalidSocket)
+  if (router_.IsSilent() || session_.IsRefused() || !synced_ || session_.GetSessionState() != dov::FlipFlop::kOpen ||
+      socket_ == plat::kInvalidSocket)
     return;
   CheckDay();
   const std::vector<std::string> &book = router_.Book(day_);
@@ -248,13 +238,13 @@ void RouterSideSession::Pump() {
     const bool lost = router_.dropped_ && drop > acked_ && drop < next_;
     return int64_t{next_} - acked_ - 1 - (lost ? 1 : 0);
   };
-  while (next_ >= 1 && next_ <= static_cast<int64_t>(book.size()) && in_flight() < GetWindowSize()) {
+  while (next_ >= 1 && next_ <= static_cast<int64_t>(book.size()) && in_flight() < session_.GetWindowSize()) {
     if (router_.TakeDrop(next_)) {
       ++next_;
       continue;
     }
     const std::string payload = std::to_string(next_) + "\n" + book[static_cast<size_t>(next_ - 1)];
-    if (SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0)
+    if (session_.SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0)
       return;
     ++next_;
   }
@@ -309,6 +299,11 @@ void TestRouter::DropConnections() {
   for (auto &session : sessions_)
     session->Shut();
   sessions_.clear();
+}
+
+void TestRouter::InjectInTheClear(const std::string &payload) {
+  for (auto &session : sessions_)
+    session->InjectInTheClear(payload);
 }
 
 void TestRouter::CloseSessions(const std::string &text) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "libdov/session/FlipFlop.h"
+#include "libdov/session/FlipFlopPeerSide.h"
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/net/Sockets.h"
@@ -45,11 +45,15 @@ struct StationMessage {
 
 class TestRouter;
 
-// The router's side of one station connection.
-class RouterSideSession : public dov::FlipFlop {
+// The router's side of one station connection: a FlipFlop session (the
+// router's end, dov::FlipFlopPeerSide) over this connection's socket, and
+// the router's numbering and book on top of it.
+class RouterSideSession final : private dov::FrameTransport, private dov::PeerSideOwner {
 public:
   RouterSideSession(TestRouter &router, plat::Socket socket);
   ~RouterSideSession() override;
+  RouterSideSession(const RouterSideSession &) = delete;
+  RouterSideSession &operator=(const RouterSideSession &) = delete;
 
   plat::Socket GetSocket() const { return socket_; }
   const std::string &GetStationUser() const { return station_user_; }
@@ -61,6 +65,10 @@ public:
   bool IsSynced() const { return synced_; }
   // SYNCs the station sent on this connection.
   size_t GetSyncCount() const { return syncs_; }
+  // The session as the station sees it.
+  bool IsLinkEncrypted() const { return session_.IsLinkEncrypted(); }
+  int GetSessionState() const { return session_.GetSessionState(); }
+  long GetWindowSize() const { return session_.GetWindowSize(); }
 
   void OnReadable();
   void OnWritable();
@@ -69,24 +77,26 @@ public:
   void CloseWith(const std::string &text);
   // Sends what the window and the day's book allow.
   void Pump();
+  // Writes one plain frame whatever the link, as someone on the path could.
+  void InjectInTheClear(const std::string &payload);
   void Shut();
 
-protected:
-  void OnTimer() override {}
-  void dataMsg(const char *msg, int size) override;
-  void okMsg(const char *msg) override;
-  void syncMsg(const char *msg) override;
-  void signonMsg(const char *msg) override;
-  void versionMsg(const char *msg) override;
-  int SocketSend(const char *frame, int length) override;
-  void OnReceive(const char *frame, size_t length) override;
-
 private:
+  // The session's transport: this connection's socket.
+  int SendFrame(const char *frame, int length) override;
+  void CloseTransport() override { Shut(); }
+  // What the station sends.
+  std::string OnPeerSignon(const char *msg) override;
+  void OnPeerOk(const char *msg) override;
+  void OnPeerSync(const char *msg) override;
+  void OnPeerData(const char *msg, int size) override;
+
   void SendRaw(const std::string &bytes);
   void CheckDay();
 
   TestRouter &router_;
   plat::Socket socket_;
+  dov::FlipFlopPeerSide session_;
   std::string outbox_;
   std::string station_user_;
   std::string station_password_;
@@ -96,7 +106,6 @@ private:
   bool synced_ = false;
   size_t syncs_ = 0;
   std::string day_;
-  bool refused_ = false;
 };
 
 class TestRouter {
@@ -134,6 +143,8 @@ public:
   void SetSilent(bool silent) { silent_ = silent; }
   bool IsSilent() const { return silent_; }
   void DropConnections();
+  // Test control: a plain frame to every station, enciphered link or not.
+  void InjectInTheClear(const std::string &payload);
   // Ends every station session with a CLOSE carrying this text
   // ("USRIDNTFD", "INCORPSWD", "ClDiscnSessReq MinVer=9", ...).
   void CloseSessions(const std::string &text);

@@ -138,8 +138,35 @@ void DocumentRouter::ConfigureRouterClient() {
       fromServer_->SetSendMsgWindowSize(toggle);
     firstConfiguration_ = false;
   }
+  // The session refuses a logon text longer than its field rather than cut
+  // it (the router would refuse the cut one for ever): tell the trader why.
+  const bool userFits = dov::FlipFlop::FitsLogonField(encryptedUser_);
+  if (!userFits || !dov::FlipFlop::FitsLogonField(encryptedPassword_)) {
+    const std::string text = LogonTooLongText(userFits);
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::ConfigureRouterClient() %s", text.c_str());
+    if (ports_.notifier)
+      ports_.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+    return;
+  }
   fromServer_->open(settings_.rtrMachine.c_str(), settings_.routerPortOffset, session_.GetQueToView().c_str(),
                     encryptedUser_.c_str(), encryptedPassword_.c_str(), oldProtocol);
+}
+
+size_t DocumentRouter::LongestLogonText() {
+  // The enciphered length grows with the plain length only.
+  size_t n = dov::FlipFlop::kIdLength;
+  while (n > 0 && !dov::FlipFlop::FitsLogonField(EncryptLogonText(std::string(n, 'x'))))
+    --n;
+  return n;
+}
+
+std::string DocumentRouter::LogonTooLongText(bool userFits) {
+  const std::string limit = std::to_string(LongestLogonText());
+  if (!userFits)
+    return "Trader and branch are too long for the order router logon: together they may have at most " +
+           std::to_string(LongestLogonText() - 1) + " characters.";
+  return "The password is too long for the order router logon: it may have at most " + limit +
+         " characters. Please use a shorter password.";
 }
 
 void DocumentRouter::LogonToBookRtr() {

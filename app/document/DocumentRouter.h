@@ -131,6 +131,10 @@ public:
   // Id-1 text of a logon text under the logon key; empty when the cipher
   // cannot be made ready.
   static std::string EncryptLogonText(const std::string &plain);
+  // The longest logon text whose enciphered form fits the SIGNON field, and
+  // the trader's message when the user or the password is longer.
+  static size_t LongestLogonText();
+  static std::string LogonTooLongText(bool userFits);
 
 private:
   // RouterIntakeHost

@@ -98,6 +98,28 @@ TEST_F(DocumentRouterTest, LogonTextsAreEncipheredAndTheOptionsApplyOnce) {
   EXPECT_EQ(Decipher(router_->GetEncryptedUser()), "OTHER_BR1");
 }
 
+TEST_F(DocumentRouterTest, PasswordTooLongForTheLogonFieldIsRefusedWithTheLimit) {
+  const size_t longest = DocumentRouter::LongestLogonText();
+  ASSERT_GT(longest, 8u);
+  ASSERT_LT(longest, size_t{dov::FlipFlop::kIdLength});
+  const std::string text = "The password is too long for the order router logon: it may have at most " +
+                           std::to_string(longest) + " characters. Please use a shorter password.";
+
+  router_->SetPassword(std::string(longest + 1, 'p'));
+  Configure(RouterSettings{});
+  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports_.notifier.boxes[0].text, text);
+  // Nothing went towards the router: no connection that could only fail.
+  EXPECT_EQ(router_->FromServer()->GetHost(), "");
+
+  // The longest that fits logs on, and its text reaches SIGNON whole.
+  router_->SetPassword(std::string(longest, 'p'));
+  router_->ConfigureRouterClient();
+  EXPECT_EQ(ports_.notifier.boxes.size(), 1u);
+  EXPECT_EQ(router_->FromServer()->GetHost(), "127.0.0.1");
+  EXPECT_EQ(Decipher(router_->GetEncryptedPassword()), std::string(longest, 'p'));
+}
+
 TEST_F(DocumentRouterTest, SendWindowSettingZeroLeavesTheWindow) {
   RouterSettings settings;
   settings.sendMsgToggle = 0;

@@ -152,12 +152,20 @@ bool CStreamEncryption::Deliver(std::string &frame) {
     return Refuse(HasMarker(frame, kEncipheredMarker) ? "enciphered frame on a plain link" : "unknown frame marker",
                   frame.size());
   }
-  return DeliverFrame(std::move(frame));
+  return DeliverFrame(std::move(frame), link_encrypted_);
 }
 
 // The frame is this call's own copy, so a target that resets the link or
 // reads more bytes cannot pull it away.
-bool CStreamEncryption::DeliverFrame(std::string frame) {
+bool CStreamEncryption::DeliverFrame(std::string frame, bool in_clear) {
+  // Restored afterwards: the target may feed more bytes before it returns.
+  const bool outer = arrived_in_clear_;
+  arrived_in_clear_ = in_clear;
+  struct Restore {
+    bool &flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{arrived_in_clear_, outer};
   OnReceive(frame.c_str(), frame.size());
   return true;
 }

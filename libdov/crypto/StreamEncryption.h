@@ -81,6 +81,10 @@ public:
   void Reset(const std::string &remote_user_id);
 
   bool IsLinkEncrypted() const { return link_encrypted_; }
+  // True only while OnReceive runs with a frame that came as "#$FF" on an
+  // encrypted link: the session decides what such a frame may carry (its
+  // own control messages may, data may not).
+  bool FrameArrivedInClear() const { return arrived_in_clear_; }
   // Received bytes not yet cut into a frame.
   size_t GetBufferedSize() const { return buffer_.size() - read_pos_; }
 
@@ -95,12 +99,13 @@ public:
   const dov::CQelEncryptionAlgorithms &LinkCipher() const { return *this; }
 
 private:
-  bool DeliverFrame(std::string frame);
+  bool DeliverFrame(std::string frame, bool in_clear = false);
   bool Deliver(std::string &frame);
   bool Refuse(const char *why, size_t length);
 
   FrameTarget target_;
   bool link_encrypted_ = false;
+  bool arrived_in_clear_ = false;
   std::string buffer_;
   size_t read_pos_ = 0; // buffer_ before this offset is already delivered
 };

@@ -316,6 +316,21 @@ TEST_F(StreamEncryptionTest, OnReceiveHandsOnAZeroTerminatedCopy) {
   EXPECT_THAT(receiver_.frames, ElementsAre("#$FF0012PING"));
 }
 
+TEST_F(StreamEncryptionTest, TheSessionLearnsWhichFramesCameInTheClearOnAnEncryptedLink) {
+  std::vector<bool> in_clear;
+  receiver_.on_frame = [&](const std::string &) { in_clear.push_back(receiver_.FrameArrivedInClear()); };
+  ASSERT_TRUE(receiver_.Feed(Plain("1\nplain") + Enciphered(sender_, "2\nsealed") + Plain("PING")));
+  EXPECT_EQ(in_clear, (std::vector<bool>{true, false, true}));
+  EXPECT_FALSE(receiver_.FrameArrivedInClear()); // only while the frame is handed over
+
+  // A plain link has nothing to tell.
+  RecordingLink plain_link;
+  plain_link.on_frame = [&](const std::string &) { in_clear.push_back(plain_link.FrameArrivedInClear()); };
+  in_clear.clear();
+  ASSERT_TRUE(plain_link.Feed(Plain("1\nplain")));
+  EXPECT_EQ(in_clear, std::vector<bool>{false});
+}
+
 TEST_F(StreamEncryptionTest, LinkDecisionIsLoggedWithThePeer) {
   RecordingLink link;
   EXPECT_FALSE(link.IsLinkEncrypted());

@@ -71,8 +71,8 @@ void CPossibleConnectionProblem::Unmark() {
 
 // ---- FlipFlop ---------------------------------------------------------------
 
-FlipFlop::FlipFlop(SessionRegistry &registry)
-    : CPossibleConnectionProblem(registry), window_(registry.GetMaxWindowSize()) {
+FlipFlop::FlipFlop(SessionRegistry &registry, FrameTransport &transport)
+    : CPossibleConnectionProblem(registry), transport_(transport), window_(registry.GetMaxWindowSize()) {
   last_activity_ = NowSeconds();
 }
 
@@ -120,7 +120,7 @@ int FlipFlop::SendFlipFlopMsg(const char *text, int length) {
   std::string frame;
   if (!FrameMessage(text, length, frame, false))
     return -1;
-  return SocketSend(frame.data(), static_cast<int>(frame.size()));
+  return transport_.SendFrame(frame.data(), static_cast<int>(frame.size()));
 }
 
 int FlipFlop::SendControl(const char *format, ...) {
@@ -161,7 +161,16 @@ void FlipFlop::checkIncommingMsg(const char *frame, int size) {
   }
   SetLastActivityNow();
   // Never read past what was received, whatever the header claims.
-  checkOneMsg(frame + kHeaderSize, std::min(data_size, size - kHeaderSize));
+  const int payload_size = std::min(data_size, size - kHeaderSize);
+  if (plain_data_refused_ && IsLinkEncrypted() && FrameArrivedInClear() &&
+      isdigit(static_cast<unsigned char>(frame[kHeaderSize]))) {
+    ++refused_plain_data_;
+    BugOutLog(1, kSource, __LINE__,
+              "FlipFlop::checkIncommingMsg() RemoteUserID '%s' plain data frame on an enciphered link refused, sz=%d",
+              remote_user_id_.c_str(), size);
+    return;
+  }
+  checkOneMsg(frame + kHeaderSize, payload_size);
 }
 
 void FlipFlop::checkOneMsg(const char *msg, int size) {
@@ -283,8 +292,17 @@ void FlipFlop::versionMsg(const char *msg) {
   }
   if (!encryption_decided_) {
     encryption_decided_ = true;
-    if (version_ > 6)
+    if (version_ > 6) {
       EncryptLink(remote_user_id_);
+    } else if (settled_before_ > 6 && large_msgs_wanted_) {
+      // The link follows the peer, but a router that enciphered before and
+      // now speaks in the clear may not be the router it was.
+      BugOutLog(1, kSource, __LINE__,
+                "FlipFlop::versionMsg() RemoteUserID '%s' settled version %d, an earlier connection settled %d: the "
+                "link stays plain",
+                remote_user_id_.c_str(), version_, settled_before_);
+    }
+    settled_before_ = std::max(settled_before_, version_);
   }
   BugOutLog(
       2, kSource, __LINE__, "FlipFlop::versionMsg(%s) Session ID '%s', RTR Max window size %ld, window size set to %ld",
@@ -373,7 +391,9 @@ void FlipFlop::SetLastActivityNow() { last_activity_ = NowSeconds(); }
 
 // ---- FlipFlopSink -----------------------------------------------------------
 
-FlipFlopSink::FlipFlopSink(SessionRegistry &registry) : FlipFlop(registry) { TakeSessionDay(); }
+FlipFlopSink::FlipFlopSink(SessionRegistry &registry, FrameTransport &transport) : FlipFlop(registry, transport) {
+  TakeSessionDay();
+}
 
 FlipFlopSink::~FlipFlopSink() = default;
 

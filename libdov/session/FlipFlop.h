@@ -3,14 +3,47 @@
 // station and a router over one byte stream. FlipFlop frames and dispatches
 // the session messages (SIGNON, VERSION, OK, SYNC, PING, CLOSE, data);
 // FlipFlopSink is the receiving side that accepts the router's numbered data
-// messages strictly in order. The transport (SockFlop) supplies SocketSend and
-// feeds received frames to checkIncommingMsg. What all sessions of the
-// program share (window defaults, marked sessions) lives in the
-// SessionRegistry the owner hands to each session.
+// messages strictly in order. The bytes go out through a FrameTransport the
+// session holds by reference (SockFlop is its own; the test router's is a
+// plain socket); received frames come back through the link's OnReceive to
+// checkIncommingMsg. What all sessions of the program share (window
+// defaults, marked sessions) lives in the SessionRegistry the owner hands to
+// each session.
 //
 // Frame: "#$FF" (plain) or "#$FE" (enciphered payload), the total length as
 // "%04d" (9..9999), then the payload. A payload that starts with a digit is a
 // data message "n\n<body>"; anything else is a control message.
+//
+// The hook contract. Every hook runs on the thread that feeds the session
+// (the user-interface thread for the station's sessions; the test router's
+// loop thread for its side); a session is never touched by two threads.
+//   checkIncommingMsg  entry of each plain frame the link cut from the
+//                      stream; dispatches to checkOneMsg.
+//   checkOneMsg        one session message; data goes to dataMsg, each
+//                      control message to its hook below, by prefix.
+//   dataMsg            a data message. May re-enter: the owner's handling can
+//                      run the message loop (a message box), so checkOneMsg
+//                      can run again inside it; data that arrives then waits
+//                      in the pending queue and is handed over, in arrival
+//                      order, when the outer call returns. Never reordered.
+//   okMsg, syncMsg     the peer's OK and SYNC.
+//   signonMsg          the peer's SIGNON; opens the session and answers.
+//   versionMsg         the peer's VERSION; settles version and window and
+//                      makes the link-encryption decision once per session.
+//   OnSessionStateChange
+//                      after every change of the session or its connection
+//                      and after every acknowledged data message; it must not
+//                      destroy the session (the caller goes on using it).
+//   OnPing, OnQueueSyncRequest
+//                      after a PING was answered / "QUQUESYNCX" arrived.
+//   OnTimer            the owner's timer tick while connected.
+// FlipFlopSink adds OnOk (every OK numbered 0 and each version exchange),
+// OnSessionOpen (once per opening, before the first SYNC; may raise the
+// last accepted number), onData (one accepted data message, in number order;
+// 0 takes it), OnNewDay (the router's numbering restarted at 1).
+// Sending from a hook is allowed: it goes straight to the transport, which
+// must not call back into the session while it sends. Hooks never run during
+// construction or destruction of the session.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -21,6 +54,18 @@
 namespace dov {
 
 class SessionRegistry;
+
+// Where a session's frames go: one plain frame at a time (the transport
+// enciphers it when the link is encrypted) and the end of the connection.
+class FrameTransport {
+public:
+  virtual ~FrameTransport() = default;
+  // 0 when the frame was sent (or queued by the transport), else an error
+  // the session hands back to its caller.
+  virtual int SendFrame(const char *frame, int length) = 0;
+  // Ends the connection; the session learns of it from its owner.
+  virtual void CloseTransport() = 0;
+};
 
 // Marks a session whose peer went silent: the trace level is raised so that
 // the next few sends and receives are traced, then put back. The registry
@@ -58,7 +103,9 @@ public:
   enum SessionState { kNotSignedOn = 0, kOpen = 1, kClosed = 2 };
   enum SentFlags : uint32_t { kSignonSent = 1, kVersionSent = 2, kCloseSent = 4 };
 
-  explicit FlipFlop(SessionRegistry &registry);
+  // The transport must outlive the session; it is not used before the first
+  // send.
+  FlipFlop(SessionRegistry &registry, FrameTransport &transport);
   ~FlipFlop() override;
 
   // One frame around payload; false for an empty payload or one over 9991 bytes.
@@ -78,6 +125,20 @@ public:
   std::string GetCloseText() const { return close_text_; }
   void EnableLargeMsgSupport();
   void Reset(const std::string &user, const std::string &password);
+
+  // Whether a local user id or password fits its SIGNON field (63
+  // characters). Longer texts are refused before connecting, never cut: a cut
+  // one could never match the router's.
+  static bool FitsLogonField(std::string_view text) { return text.size() <= static_cast<size_t>(kIdLength); }
+
+  // Once the link is enciphered, a data message that arrives in a plain frame
+  // is refused and logged (anyone on the path could have put it there); the
+  // session's control messages are still taken in either form. On by default;
+  // the router's side of a test peer turns it off, as a router takes what a
+  // station sends before the router's VERSION went out.
+  void SetPlainDataRefused(bool refused) { plain_data_refused_ = refused; }
+  // Plain data frames refused on enciphered links since construction.
+  uint64_t GetRefusedPlainDataCount() const { return refused_plain_data_; }
 
   // The largest payload the session can frame on this link, now and after a
   // reconnect: links that negotiate version 7 are enciphered.
@@ -119,12 +180,12 @@ protected:
   virtual void syncMsg(const char *msg);
   virtual int OnSessionStateChange() { return 0; }
   virtual void checkOneMsg(const char *msg, int size);
-  virtual int SocketSend(const char *frame, int length) = 0;
   virtual void OnPing() {}
   virtual void OnQueueSyncRequest() {}
   void closeMsg(const char *msg);
 
   int SendControl(const char *format, ...) __attribute__((format(printf, 2, 3)));
+  FrameTransport &Transport() const { return transport_; }
   void ReduceWindowSize(long window);
   void SetLastActivityNow();
 
@@ -150,6 +211,7 @@ private:
   };
   void Deliver(const char *msg, int size);
 
+  FrameTransport &transport_;
   std::string local_user_id_;
   std::string password_;
   std::string session_name_;
@@ -162,6 +224,10 @@ private:
   bool large_msgs_wanted_ = true;
   bool large_msgs_enabled_ = false;
   bool encryption_decided_ = false;
+  // The highest version an earlier connection settled on (kept by Reset).
+  int settled_before_ = 0;
+  bool plain_data_refused_ = true;
+  uint64_t refused_plain_data_ = 0;
   int32_t last_ok_ = 0;
   int32_t resume_ = 0;
   int64_t last_activity_ = 0;
@@ -173,7 +239,7 @@ private:
 
 class FlipFlopSink : public FlipFlop {
 public:
-  explicit FlipFlopSink(SessionRegistry &registry);
+  FlipFlopSink(SessionRegistry &registry, FrameTransport &transport);
   ~FlipFlopSink() override;
 
   // Opens the session on a freshly connected stream: SIGNON goes out.

@@ -22,9 +22,9 @@ using ::testing::Not;
 
 // A session whose transport records every payload it is asked to send and
 // whose owner records every message it takes.
-class RecordingSession : public FlipFlopSink {
+class RecordingSession : private FrameTransport, public FlipFlopSink {
 public:
-  explicit RecordingSession(SessionRegistry &registry) : FlipFlopSink(registry) {}
+  explicit RecordingSession(SessionRegistry &registry) : FlipFlopSink(registry, *this) {}
   struct Taken {
     std::string body;
     int32_t number;
@@ -55,11 +55,12 @@ public:
   using FlipFlop::checkOneMsg;
 
 protected:
-  int SocketSend(const char *frame, int length) override {
+  int SendFrame(const char *frame, int length) override {
     if (send_result == 0)
       sent.emplace_back(frame + kHeaderSize, static_cast<size_t>(length - kHeaderSize));
     return send_result;
   }
+  void CloseTransport() override {}
   int onData(const char *body, int length, int32_t number) override {
     taken.push_back({std::string(body, static_cast<size_t>(length)), number});
     if (while_taking) {
@@ -464,6 +465,85 @@ TEST_F(FlipFlopTest, SilentPeerIsProbedAfterTwoMinutesAndTracingRises) {
   env_.clock.AdvanceMs(121'000);
   s.OnTimer();
   EXPECT_FALSE(s.IsPossibleConnectionProblem());
+}
+
+// The router's side of an enciphered link, to make the frames a router sends.
+std::string RouterFrame(const std::string &payload, bool enciphered) {
+  std::string plain;
+  EXPECT_TRUE(FlipFlop::FrameMessage(payload.data(), static_cast<int>(payload.size()), plain, false));
+  if (!enciphered)
+    return plain;
+  CStreamEncryption router;
+  router.EncryptLink("");
+  std::string wire;
+  EXPECT_TRUE(router.EncryptFrame(plain, wire));
+  return wire;
+}
+
+TEST_F(FlipFlopTest, PlainDataFrameOnAnEncipheredLinkIsRefusedButControlFramesStillPass) {
+  RecordingSession s(registry_);
+  s.SignOn("VERSION 7 5");
+  ASSERT_TRUE(s.IsLinkEncrypted());
+  s.TakeSent();
+  const auto receive = [&](const std::string &bytes) { return s.DecryptFrames(bytes.data(), bytes.size()); };
+
+  // Injected in the clear: neither taken nor acknowledged, and the link stays.
+  EXPECT_TRUE(receive(RouterFrame("1\ninjected", false)));
+  EXPECT_THAT(s.taken, IsEmpty());
+  EXPECT_THAT(s.TakeSent(), IsEmpty());
+  EXPECT_EQ(s.GetRefusedPlainDataCount(), 1u);
+  EXPECT_THAT(Log(), HasSubstr("RemoteUserID 'RTR1' plain data frame on an enciphered link refused"));
+  EXPECT_THAT(Log(), Not(HasSubstr("injected")));
+
+  // The session's own control messages are still taken in either form.
+  EXPECT_TRUE(receive(RouterFrame("PING", false)));
+  EXPECT_THAT(s.TakeSent(), ElementsAre("OK 0"));
+
+  // The router's real message, enciphered, is the one taken.
+  EXPECT_TRUE(receive(RouterFrame("1\nreal", true)));
+  ASSERT_EQ(s.taken.size(), 1u);
+  EXPECT_EQ(s.taken[0].body, "real");
+  EXPECT_THAT(s.TakeSent(), ElementsAre("OK 1"));
+  EXPECT_EQ(s.GetRefusedPlainDataCount(), 1u);
+}
+
+TEST_F(FlipFlopTest, PlainDataIsTakenOnALinkThatSettledAPlainVersion) {
+  for (const bool refused : {true, false}) {
+    RecordingSession s(registry_);
+    s.SetPlainDataRefused(refused);
+    s.SignOn("VERSION 6 5");
+    ASSERT_FALSE(s.IsLinkEncrypted());
+    const std::string frame = RouterFrame("1\nplain", false);
+    EXPECT_TRUE(s.DecryptFrames(frame.data(), frame.size()));
+    ASSERT_EQ(s.taken.size(), 1u) << refused;
+  }
+  // Turned off, an enciphered link takes plain data as a router does.
+  RecordingSession s(registry_);
+  s.SetPlainDataRefused(false);
+  s.SignOn("VERSION 7 5");
+  const std::string frame = RouterFrame("1\nplain", false);
+  EXPECT_TRUE(s.DecryptFrames(frame.data(), frame.size()));
+  EXPECT_EQ(s.taken.size(), 1u);
+}
+
+TEST_F(FlipFlopTest, RouterOfferingAPlainVersionAfterAnEncipheredConnectionIsLogged) {
+  const char *const kLine =
+      "RemoteUserID 'RTR1' settled version 6, an earlier connection settled 7: the link stays plain";
+  RecordingSession first(registry_);
+  first.SignOn("VERSION 6 5"); // plain from the start: nothing to say
+  EXPECT_THAT(Log(), Not(HasSubstr("an earlier connection settled")));
+
+  RecordingSession s(registry_);
+  s.SignOn("VERSION 7 5");
+  ASSERT_TRUE(s.IsLinkEncrypted());
+  // The connection goes; the next one settles version 6.
+  s.CStreamEncryption::Reset(s.GetRemoteUserID());
+  s.Reset("TRADER1", "pw");
+  SetBugOutTraceLevel(1); // errors only: the line must still be there
+  s.SignOn("VERSION 6 5");
+  EXPECT_FALSE(s.IsLinkEncrypted()); // the link follows the peer
+  EXPECT_EQ(s.GetVersion(), 6);
+  EXPECT_THAT(Log(), HasSubstr(kLine));
 }
 
 TEST_F(FlipFlopTest, SignonNeverReachesTheTrace) {

@@ -119,7 +119,7 @@ RouterClient::~RouterClient() {
   }
 }
 
-void RouterClient::open(const char *host, int port_offset, const char *queue_name, const char *user,
+bool RouterClient::open(const char *host, int port_offset, const char *queue_name, const char *user,
                         const char *password, bool old_protocol) {
   journal_enabled_ = true;
   unacked_ = 0;
@@ -144,7 +144,7 @@ void RouterClient::open(const char *host, int port_offset, const char *queue_nam
   queue_name_ = queue_name ? queue_name : "";
   SetSessionName(queue_name_);
   const std::string label = std::string(host ? host : "") + std::to_string(port_offset);
-  Connect(host, label.c_str(), user, password);
+  return Connect(host, label.c_str(), user, password);
 }
 
 bool RouterClient::WindowOpen() const { return IsOkReceived() || unacked_ < send_window_; }

@@ -69,8 +69,11 @@ public:
   ~RouterClient() override;
 
   // Prepares the session and starts the connection. The owner has called
-  // Initialize and the backup setters first.
-  void open(const char *host, int port_offset, const char *queue_name, const char *user, const char *password,
+  // Initialize and the backup setters first. False when the connection could
+  // not start: a text is missing, or the user id or password is longer than
+  // its SIGNON field (kLogonFieldLength); the owner tells the trader.
+  static constexpr int kLogonFieldLength = kIdLength;
+  bool open(const char *host, int port_offset, const char *queue_name, const char *user, const char *password,
             bool old_protocol);
   using SockFlop::open;
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "libdov/log/BugOutText.h"
 #include "libdov/net/WsaErrors.h"
@@ -36,7 +38,7 @@ bool ContainsPlainMarker(const char *frame, int length) {
 
 } // namespace
 
-SockFlop::SockFlop(SessionRegistry &registry) : FlipFlopSink(registry) {
+SockFlop::SockFlop(SessionRegistry &registry) : FlipFlopSink(registry, *this) {
   last_attempt_ = NowSeconds();
   last_progress_ = last_attempt_;
 }
@@ -74,13 +76,25 @@ void SockFlop::SetPort(uint16_t port, int offset) {
   port_offset_ = offset;
 }
 
-void SockFlop::Connect(const char *host, const char *connection_label, const char *user, const char *password) {
+bool SockFlop::Connect(const char *host, const char *connection_label, const char *user, const char *password) {
   if (!host || !connection_label || !user || !password)
-    return;
+    return false;
+  // Lengths only: the texts are logon secrets.
+  for (const auto &[what, text] : {std::pair{"user id", user}, std::pair{"password", password}}) {
+    const size_t length = strlen(text);
+    if (!FitsLogonField(std::string_view(text, length))) {
+      BugOutLog(1, kSource, __LINE__,
+                "SockFlop::Connect(%s) the %s of %zu characters does not fit the logon field of %d characters, not "
+                "connecting",
+                host, what, length, kIdLength);
+      return false;
+    }
+  }
   host_ = host;
   label_ = connection_label;
   SetCredentials(user, password);
   LookupHost(kReady);
+  return true;
 }
 
 void SockFlop::LookupHost(int state) {

@@ -15,7 +15,9 @@
 
 namespace dov {
 
-class SockFlop : public FlipFlopSink {
+// Its own transport: the FrameTransport base comes first so that it stands
+// before the session that holds it is built.
+class SockFlop : private FrameTransport, public FlipFlopSink {
 public:
   static constexpr uint32_t kSocketMessage = 1410;
   static constexpr uint32_t kServiceLookupMessage = 1411;
@@ -44,9 +46,14 @@ public:
   int Initialize(plat::WindowId window);
   void SetBackUpServer(const char *host);
   void SetSecondaryBackUpServer(const char *host);
-  void Connect(const char *host, const char *connection_label, const char *user, const char *password);
+  // False, and nothing starts, when a text is missing or the user id or the
+  // password is too long for its SIGNON field (FlipFlop::FitsLogonField).
+  bool Connect(const char *host, const char *connection_label, const char *user, const char *password);
 
-  int SocketSend(const char *frame, int length) override;
+  // Sends one plain frame (enciphered when the link is): 0 sent, possibly in
+  // part; 10035 the socket cannot take it now (not kept); -1 or a socket
+  // error when it failed (the connection is then dropped).
+  int SocketSend(const char *frame, int length);
   int OnSocketEvent(plat::WParam socket, plat::LParam event_word);
   int OnHostLookup(plat::WParam handle, plat::LParam result_word);
   int OnServiceLookup(plat::WParam handle, plat::LParam result_word);
@@ -92,6 +99,10 @@ protected:
   void ResetSession();
 
 private:
+  // The session's transport is this connection.
+  int SendFrame(const char *frame, int length) override { return SocketSend(frame, length); }
+  void CloseTransport() override { Close(); }
+
   void LookupHost(int state);
   void OnFdReadClient(int error);
   void OnFdWriteClient(int error);

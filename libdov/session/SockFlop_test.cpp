@@ -207,6 +207,30 @@ TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
   plat::SetLoop(nullptr);
 }
 
+TEST_F(SockFlopTest, LogonTextsLongerThanTheirFieldAreRefusedNotCut) {
+  const std::string fits(FlipFlop::kIdLength, 'p');
+  const std::string too_long(FlipFlop::kIdLength + 1, 'q');
+  struct Case {
+    std::string user, password;
+    bool connects;
+    const char *what;
+  } cases[] = {
+      {"TRADER1", fits, true, ""},
+      {"TRADER1", too_long, false, "the password of 64 characters does not fit the logon field of 63 characters"},
+      {too_long, "pw", false, "the user id of 64 characters does not fit the logon field of 63 characters"},
+  };
+  for (const Case &c : cases) {
+    Transport t(registry_);
+    EXPECT_EQ(t.Connect("primary", "label", c.user.c_str(), c.password.c_str()), c.connects) << c.what;
+    EXPECT_EQ(t.GetHost(), c.connects ? "primary" : "") << c.what;
+    if (!c.connects) {
+      EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), ::testing::HasSubstr(c.what));
+    }
+  }
+  // Only lengths reach the trace.
+  EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), ::testing::Not(::testing::HasSubstr(too_long)));
+}
+
 TEST_F(SockFlopTest, StartWithoutSocketsFails) {
   plat::ScopedWsaStartup startup(10091);
   Transport t(registry_);

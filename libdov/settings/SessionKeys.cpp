@@ -67,6 +67,10 @@ KeyWords GetTraderChangeKeyWords() {
   return ReadKeyWords(kTraderChangeKeyWordAKey, kTraderChangeKeyWordBKey, kDefaultTraderChangeKeyWords);
 }
 
+uint32_t GetAccessScramblerStart() { return ReadKeyWord(kAccessScramblerStartKey, kDefaultAccessScramblerStart); }
+
+uint32_t GetTarv4ScramblerStart() { return ReadKeyWord(kTarv4ScramblerStartKey, kDefaultTarv4ScramblerStart); }
+
 bool AllowRC2_40BitKeys() { return GetIniInt(kSecuritySection, kAllowRC2_40BitKeysKey, 0) != 0; }
 
 CreditLogonConstants GetCreditLogonConstants() {

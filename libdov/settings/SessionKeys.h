@@ -23,6 +23,12 @@
 //   LogonKeyWordA, LogonKeyWordB the logon texts the document hands to the
 //                                router clients and the router's password
 //                                texts (id 1)
+//   AccessScramblerStart         start word of the quote servers' access-data
+//                                scrambler; every station and server of a
+//                                distribution tree must share it
+//   Tarv4ScramblerStart          start word of the generation-4 logon-block
+//                                and access-list scrambler; both ends of a
+//                                version-1 link must share it
 // Add further key pairs (journal, logon texts, chart link) here in the same
 // form so that every key the station uses is found in one file.
 #include <array>
@@ -95,6 +101,15 @@ KeyWords GetTraderChangeKeyWords();
 
 // Whether an RC2 session may use 40-bit keys (setting AllowRC2_40BitKeys).
 bool AllowRC2_40BitKeys();
+
+// Start words of the quote scramblers (a single word each, read as a key
+// word; missing or unreadable: the default).
+inline constexpr char kAccessScramblerStartKey[] = "AccessScramblerStart";
+inline constexpr uint32_t kDefaultAccessScramblerStart = 0x9E3779B9u;
+inline constexpr char kTarv4ScramblerStartKey[] = "Tarv4ScramblerStart";
+inline constexpr uint32_t kDefaultTarv4ScramblerStart = 0x7F4A7C15u;
+uint32_t GetAccessScramblerStart();
+uint32_t GetTarv4ScramblerStart();
 
 // The credit-limit server's logon cipher: our own construction (as ids 3
 // and 5) with its own rotation order, a key schedule start value, the fixed

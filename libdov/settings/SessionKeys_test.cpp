@@ -66,6 +66,16 @@ TEST_F(SessionKeySettingsTest, LinkKeyComesFromSettingsWithEachWordDefaultingAlo
   EXPECT_EQ(GetLinkKeyWords(), (KeyWords{0x01020304u, 17u}));
 }
 
+TEST_F(SessionKeySettingsTest, ScramblerStartWordsAreKeyWordsWithTheirDefaults) {
+  EXPECT_EQ(GetAccessScramblerStart(), kDefaultAccessScramblerStart);
+  EXPECT_EQ(GetTarv4ScramblerStart(), kDefaultTarv4ScramblerStart);
+
+  ASSERT_TRUE(WriteIniString("Security", "AccessScramblerStart", "0x00000011"));
+  ASSERT_TRUE(WriteIniString("Security", "Tarv4ScramblerStart", "-5"));
+  EXPECT_EQ(GetAccessScramblerStart(), 0x11u);
+  EXPECT_EQ(GetTarv4ScramblerStart(), kDefaultTarv4ScramblerStart);
+}
+
 TEST_F(SessionKeySettingsTest, FortyBitRc2KeysAreOffUnlessASettingAsks) {
   EXPECT_FALSE(AllowRC2_40BitKeys());
   ASSERT_TRUE(WriteIniInt("Security", "AllowRC2_40BitKeys", 1));

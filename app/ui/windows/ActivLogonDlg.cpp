@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/foundation/TextUtil.h"
+#include "libdov/session/SessionSecrets.h"
 #include "libdov/settings/IniSettings.h"
 
 namespace qel {
@@ -49,7 +50,8 @@ ActivLogon AskActivLogon(plat::WindowServices &services, plat::WindowId parent) 
     return logon;
   logon.used = true;
   logon.userName = dov::GetIniString("Router", "ActivUsername", "");
-  logon.password = dov::GetIniString("Router", "ActivPassword", "");
+  // The password is a secret of the station, kept apart from the settings.
+  logon.password = dov::ReadActivPassword();
   if (logon.userName.empty() || logon.password.empty()) {
     CActivLogonDlg dlg(services);
     dlg.m_strUserName = logon.userName;

@@ -37,7 +37,8 @@ struct ActivLogon {
 };
 
 // Right after the user's own logon: when "UseActiv" of "Router" is on, reads
-// "ActivUsername" and "ActivPassword"; when either is empty, asks with the
+// "ActivUsername" and the gateway password (dov::ReadActivPassword: the
+// station's secrets, else "ActivPassword" of "Router"); when either is empty, asks with the
 // dialog (filled with both) and takes what it holds however it closed.
 // Nothing is written back to the settings.
 ActivLogon AskActivLogon(plat::WindowServices &services, plat::WindowId parent = 0);

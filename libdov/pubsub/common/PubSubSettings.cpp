@@ -25,12 +25,6 @@ std::vector<std::string> SplitIdList(const std::string &text) {
 
 } // namespace
 
-uint32_t GetAccessScramblerStart() {
-  const std::string text = GetIniString(kSecuritySection, kAccessScramblerStartKey, "");
-  uint32_t value = 0;
-  return !text.empty() && ParseKeyWord(text, value) ? value : kDefaultAccessScramblerStart;
-}
-
 std::string GetReservedUserName(int which) {
   std::string name = GetIniString(kPubSubSection, which == 2 ? kReservedUserName2Key : kReservedUserName1Key, "");
   if (name.size() > 16)
@@ -47,12 +41,6 @@ bool AllowQsspVersion1Logon() { return GetIniInt(kPubSubSection, kAllowQsspVersi
 } // namespace dov
 
 namespace dov {
-
-uint32_t GetTarv4ScramblerStart() {
-  const std::string text = GetIniString(kSecuritySection, kTarv4ScramblerStartKey, "");
-  uint32_t value = 0;
-  return !text.empty() && ParseKeyWord(text, value) ? value : kDefaultTarv4ScramblerStart;
-}
 
 std::string GetTarv4DistributionUserId() {
   std::string name = GetIniString(kPubSubSection, kTarv4DistributionUserIdKey, "");

@@ -1,10 +1,9 @@
 #pragma once
 // Settings of the publish/subscribe sessions that the servers and stations of
 // one installation must agree on, or that decide who may log on. Each is read
-// when it is used; a missing value takes the default below.
-//   Security / AccessScramblerStart   start word of the access-data scrambler
-//                                     (hexadecimal "0x..." or decimal); every
-//                                     station and server of a tree must share it
+// when it is used; a missing value takes the default below. The scramblers'
+// start words (Security / AccessScramblerStart, Tarv4ScramblerStart) are key
+// words: they are read with the others in libdov/settings/SessionKeys.h.
 //   PubSub / ReservedUserName1, ReservedUserName2
 //                                     reserved logon names (empty: nobody); only
 //                                     a reserved name whose password verifies
@@ -15,9 +14,6 @@
 //   PubSub / AllowQsspVersion1Logon   1 lets a client fall back to the
 //                                     unencrypted logon; default 0
 // Generation 4 (option, future and currency quotes):
-//   Security / Tarv4ScramblerStart    start word of the logon-block and
-//                                     access-list scrambler; both ends of a
-//                                     version-1 link must share it
 //   PubSub / Tarv4DistributionUserId  the logon name of downstream distribution
 //                                     servers (empty: nobody); only this name,
 //                                     with a password that verifies, gets the
@@ -32,30 +28,26 @@
 #include <string>
 #include <vector>
 
+#include "libdov/settings/SessionKeys.h"
+
 namespace dov {
 
 inline constexpr char kPubSubSection[] = "PubSub";
-inline constexpr char kAccessScramblerStartKey[] = "AccessScramblerStart";
-inline constexpr uint32_t kDefaultAccessScramblerStart = 0x9E3779B9u;
 inline constexpr char kReservedUserName1Key[] = "ReservedUserName1";
 inline constexpr char kReservedUserName2Key[] = "ReservedUserName2";
 inline constexpr char kSessionRecordExemptIdsKey[] = "SessionRecordExemptIds";
 inline constexpr char kDefaultSessionRecordExemptIds[] = "QS3DistributionS,QEL2000,QELCHART";
 inline constexpr char kAllowQsspVersion1LogonKey[] = "AllowQsspVersion1Logon";
 
-inline constexpr char kTarv4ScramblerStartKey[] = "Tarv4ScramblerStart";
-inline constexpr uint32_t kDefaultTarv4ScramblerStart = 0x7F4A7C15u;
 inline constexpr char kTarv4DistributionUserIdKey[] = "Tarv4DistributionUserId";
 inline constexpr char kTarv4ReportExemptIdsKey[] = "Tarv4ReportExemptIds";
 inline constexpr char kDefaultTarv4ReportExemptIds[] = "VU4VezivavavazuV,LSR7639,QELCHART";
 inline constexpr char kTarv4RelayDisabledKey[] = "Tarv4RelayDisabled";
 inline constexpr char kTarv4FeedCheckKey[] = "Tarv4FeedCheck";
 
-uint32_t GetAccessScramblerStart();
 std::string GetReservedUserName(int which); // 1 or 2; at most 16 characters
 std::vector<std::string> GetSessionRecordExemptIds();
 bool AllowQsspVersion1Logon();
-uint32_t GetTarv4ScramblerStart();
 std::string GetTarv4DistributionUserId(); // at most 16 characters
 std::vector<std::string> GetTarv4ReportExemptIds();
 bool IsTarv4RelayDisabled();
