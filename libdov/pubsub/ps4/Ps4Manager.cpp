@@ -12,7 +12,6 @@
 #include "libdov/pubsub/common/PubSubSettings.h"
 #include "libdov/pubsub/common/ServingManagerImpl.h"
 #include "libdov/pubsub/common/Version2Logon.h"
-#include "libdov/pubsub/ps3/Ps3Access.h"
 #include "libdov/pubsub/ps4/Ps4Publisher.h"
 #include "libdov/pubsub/ps4/Ps4Subscriber.h"
 #include "libdov/pubsub/ps4/Ps4Topic.h"
