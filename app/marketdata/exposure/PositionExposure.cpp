@@ -1,4 +1,4 @@
-#include "app/marketdata/PositionExposure.h"
+#include "app/marketdata/exposure/PositionExposure.h"
 
 #include <algorithm>
 #include <cmath>

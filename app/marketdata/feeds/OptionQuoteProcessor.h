@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/PriceFeed.h"
-#include "app/marketdata/Tarv4Records.h"
-#include "app/marketdata/UnderlyingSymbolLookup.h"
+#include "app/marketdata/securities/PriceFeed.h"
+#include "app/marketdata/securities/Tarv4Records.h"
+#include "app/marketdata/securities/UnderlyingSymbolLookup.h"
 #include "libdov/pubsub/ps4/Ps4Manager.h"
 #include "platform/core/Types.h"
 
@@ -64,10 +64,12 @@ public:
 
   // The host outlives the processor. `folder` holds the lookup's file (the
   // working folder when empty).
-  explicit COptionFutureQuoteProcessor(OptionQuoteHost &host, const std::string &folder = {});
+  explicit COptionFutureQuoteProcessor(OptionQuoteHost &host,
+                                       const std::string &folder = {});
   ~COptionFutureQuoteProcessor() override;
   COptionFutureQuoteProcessor(const COptionFutureQuoteProcessor &) = delete;
-  COptionFutureQuoteProcessor &operator=(const COptionFutureQuoteProcessor &) = delete;
+  COptionFutureQuoteProcessor &
+  operator=(const COptionFutureQuoteProcessor &) = delete;
 
   // ---- the generation-4 manager's owner ----
   dov::CTarv4Data *GetTopicData(const std::string &name) override;
@@ -76,8 +78,10 @@ public:
 
   // ---- IPriceFeed ----
   unsigned Subscribe(const char *symbol, int kind, const char *client) override;
-  unsigned SubscribeSecondFeed(const char *symbol, int kind, const char *client) override;
-  unsigned Unsubscribe(const char *symbol, int kind, const char *client) override;
+  unsigned SubscribeSecondFeed(const char *symbol, int kind,
+                               const char *client) override;
+  unsigned Unsubscribe(const char *symbol, int kind,
+                       const char *client) override;
   bool IsConnected() override;
   void SetSecuritiesSink(ISecurities *sink) override;
 
@@ -87,8 +91,9 @@ public:
   bool IsArmed() const { return connectArmed_; }
   // Connects to the next machine of the document's list.
   void ConnectToPriceServer();
-  void Connect(const std::string &host, int port, const std::string &user, const std::string &password,
-               const std::string &branch, const std::string &trader);
+  void Connect(const std::string &host, int port, const std::string &user,
+               const std::string &password, const std::string &branch,
+               const std::string &trader);
   // Closes every upstream session.
   void CloseSessions();
   // Closes, arms and connects again; only after the first router message.
@@ -96,8 +101,12 @@ public:
   bool IsRetryWaiting();
 
   // A fund the quote server lists (case-sensitive).
-  bool IsETFSymbol(const std::string &symbol) const { return etfs_.count(symbol) > 0; }
-  const std::map<std::string, std::string> &GetETFSymbols() const { return etfs_; }
+  bool IsETFSymbol(const std::string &symbol) const {
+    return etfs_.count(symbol) > 0;
+  }
+  const std::map<std::string, std::string> &GetETFSymbols() const {
+    return etfs_;
+  }
 
   dov::ps4Manager &Manager() { return manager_; }
   CTarv4Quotes &Quotes() { return quotes_; }

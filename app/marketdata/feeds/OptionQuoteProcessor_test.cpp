@@ -1,4 +1,4 @@
-#include "app/marketdata/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/marketdata/OptionSecurity.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/testing/FakeOptionQuoteHost.h"
-#include "app/marketdata/testing/FakePriceFeed.h"
-#include "app/marketdata/testing/Tarv4Payload.h"
+#include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
+#include "app/marketdata/securities/OptionSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/marketdata/securities/testing/Tarv4Payload.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 

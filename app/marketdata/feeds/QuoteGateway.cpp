@@ -1,4 +1,4 @@
-#include "app/marketdata/QuoteGateway.h"
+#include "app/marketdata/feeds/QuoteGateway.h"
 
 #include <cassert>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "app/marketdata/QuoteGateway.h"
+#include "app/marketdata/feeds/QuoteGateway.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/marketdata/QuoteProcessor.h"
-#include "app/marketdata/testing/FakeActivGateway.h"
-#include "app/marketdata/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeActivGateway.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/log/testing/ScopedBugOut.h"

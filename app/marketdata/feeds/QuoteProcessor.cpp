@@ -1,4 +1,4 @@
-#include "app/marketdata/QuoteProcessor.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <strings.h>
 
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -25,29 +25,37 @@ constexpr const char *kDefaultLogonUser = "LSR7639";
 constexpr const char *kDefaultLogonPassword = "HB8TN4KM";
 constexpr plat::FileTime kRetryWaitLimit = 300'000'000; // 30 seconds
 constexpr uint32_t kDefaultMask = 0x100587;
-constexpr const char *kPairsPausedText = "Stock Quote connection lost - Pausing active arbs.  Please re-activate arbs "
-                                         "when quote connection is re-established.";
-constexpr const char *kLimitText = "You are requesting quotes on an excessive number of security symbols.\n"
-                                   "In order to protect network integrity, you have been restricted from\n"
-                                   "requesting any additional quotes.  Please call KTW to discuss a\n"
-                                   "resolution to this matter.";
+constexpr const char *kPairsPausedText =
+    "Stock Quote connection lost - Pausing active arbs.  Please re-activate "
+    "arbs "
+    "when quote connection is re-established.";
+constexpr const char *kLimitText =
+    "You are requesting quotes on an excessive number of security symbols.\n"
+    "In order to protect network integrity, you have been restricted from\n"
+    "requesting any additional quotes.  Please call KTW to discuss a\n"
+    "resolution to this matter.";
 
 bool IsCanadianSymbol(const std::string &symbol) {
   size_t dash = symbol.find('-');
-  return dash != std::string::npos && dash + 2 == symbol.size() && (symbol[dash + 1] == 'T' || symbol[dash + 1] == 'V');
+  return dash != std::string::npos && dash + 2 == symbol.size() &&
+         (symbol[dash + 1] == 'T' || symbol[dash + 1] == 'V');
 }
 
 bool HasMarketSuffixM(const std::string &symbol) {
-  return symbol.size() >= 2 && symbol[symbol.size() - 2] == '-' && symbol.back() == 'M';
+  return symbol.size() >= 2 && symbol[symbol.size() - 2] == '-' &&
+         symbol.back() == 'M';
 }
 
-std::string SessionName(const std::string &host, int port) { return host + ":" + std::to_string(port); }
+std::string SessionName(const std::string &host, int port) {
+  return host + ":" + std::to_string(port);
+}
 
 } // namespace
 
 // ---- topic data ----
 
-std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) {
+std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since,
+                                          uint32_t &newest) {
   uint32_t threshold = since;
   std::optional<std::string> text = record_->EncodeText(threshold, mask);
   if (!text)
@@ -56,18 +64,21 @@ std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since, uint32_
   return std::move(*text);
 }
 
-void Tarv3TopicData::DecodeText(std::string_view keyedText, uint32_t updateNumber) {
+void Tarv3TopicData::DecodeText(std::string_view keyedText,
+                                uint32_t updateNumber) {
   record_->DecodeText(keyedText, updateNumber);
 }
 
-void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) {
+void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask,
+                                           uint32_t updateNumber) {
   record_->ClearFieldsOutside(keepMask, updateNumber);
 }
 
 // ---- processor ----
 
 CStockQuoteProcessor::CStockQuoteProcessor(StockQuoteHost &host)
-    : host_(host), quotes_(new dov::Tarv3Quotes("Tarv3Quotes")), activ_(std::make_unique<ActivGatewayState>()) {
+    : host_(host), quotes_(new dov::Tarv3Quotes("Tarv3Quotes")),
+      activ_(std::make_unique<ActivGatewayState>()) {
   manager_.PutApplicationMaster(this);
 }
 
@@ -110,7 +121,9 @@ void CStockQuoteProcessor::OnTopicUpdate(dov::ps3TopicData *data) {
       securities_->OnPriceChange(symbol.c_str(), kKindStock);
     }
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
+    BugOutLog(1, kSource, __LINE__,
+              "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s",
+              e.what());
   }
 }
 
@@ -143,7 +156,8 @@ void CStockQuoteProcessor::OnSessionStateChange(dov::ps3Session *session) {
   if (host_.CountActivePairs() > 0 && !pairsPaused_) {
     pairsPaused_ = true;
     BugOutLog(1, kSource, __LINE__, "%s", kPairsPausedText);
-    plat::ShowMessageBox(0, kPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
+    plat::ShowMessageBox(0, kPairsPausedText, "QEL",
+                         plat::kMbOk | plat::kMbIconError);
     host_.PauseAllPairs();
   }
 }
@@ -153,7 +167,8 @@ void CStockQuoteProcessor::OnSubscriptionLimitExceeded(const std::string &) {
     return;
   limitShown_ = true;
   BugOutLog(1, kSource, __LINE__, "%s", kLimitText);
-  plat::ShowMessageBox(0, kLimitText, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  plat::ShowMessageBox(0, kLimitText, "QEL",
+                       plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 // ---- connecting ----
@@ -163,7 +178,8 @@ std::string CStockQuoteProcessor::QuoteLogonUser() {
 }
 
 std::string CStockQuoteProcessor::QuoteLogonPassword() {
-  return dov::GetIniString(kLogonSection, kLogonPasswordKey, kDefaultLogonPassword);
+  return dov::GetIniString(kLogonSection, kLogonPasswordKey,
+                           kDefaultLogonPassword);
 }
 
 void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) {
@@ -182,23 +198,28 @@ void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) {
     } else {
       if (machines.empty())
         return;
-      if (machineIndex_ < 0 || machineIndex_ >= static_cast<int>(machines.size()))
+      if (machineIndex_ < 0 ||
+          machineIndex_ >= static_cast<int>(machines.size()))
         machineIndex_ = 0;
       machine = machines[machineIndex_++];
     }
-    BugOutLog(2, kSource, __LINE__, "CStockQuoteProcessor::ConnectToPriceServer() Try Quote Machine '%s'",
-              machine.c_str());
+    BugOutLog(
+        2, kSource, __LINE__,
+        "CStockQuoteProcessor::ConnectToPriceServer() Try Quote Machine '%s'",
+        machine.c_str());
     const int port = host_.GetStockQuotePort();
     if (machine.empty() || port <= 0)
       return;
-    Connect(machine, port, QuoteLogonUser(), QuoteLogonPassword(), host_.GetBranch(), host_.GetTraderId());
+    Connect(machine, port, QuoteLogonUser(), QuoteLogonPassword(),
+            host_.GetBranch(), host_.GetTraderId());
     if (!securities_)
       return;
     securities_->ResubscribeAll(kKindStock);
     if (auto *collection = dynamic_cast<Securities *>(securities_)) {
       for (Security *security : collection->PncList()) {
         if (!security->IsStock() ||
-            !(security->pncSubscribed || security->pncRetryPending || security->pncUpdatePending))
+            !(security->pncSubscribed || security->pncRetryPending ||
+              security->pncUpdatePending))
           continue;
         security->pncSubscribed = false;
         security->pncUpdatePending = false;
@@ -207,14 +228,20 @@ void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) {
     }
     host_.ResubscribePointAndClickWindows();
   } catch (...) {
-    BugOutLog(4, kSource, __LINE__, "CStockQuoteProcessor::ConnectToQuoteServer() Catch");
+    BugOutLog(4, kSource, __LINE__,
+              "CStockQuoteProcessor::ConnectToQuoteServer() Catch");
   }
 }
 
-void CStockQuoteProcessor::Connect(const std::string &host, int port, const std::string &user,
-                                   const std::string &password, const std::string &branch, const std::string &trader) {
-  BugOutLog(4, kSource, __LINE__, "CStockQuoteProcessor::Connect() %s:%ld", host.c_str(), static_cast<long>(port));
-  manager_.OpenPublisher(host, static_cast<uint16_t>(port), user, password, branch, trader, 0);
+void CStockQuoteProcessor::Connect(const std::string &host, int port,
+                                   const std::string &user,
+                                   const std::string &password,
+                                   const std::string &branch,
+                                   const std::string &trader) {
+  BugOutLog(4, kSource, __LINE__, "CStockQuoteProcessor::Connect() %s:%ld",
+            host.c_str(), static_cast<long>(port));
+  manager_.OpenPublisher(host, static_cast<uint16_t>(port), user, password,
+                         branch, trader, 0);
   quoteMachine_ = host;
   const std::string name = SessionName(host, port);
   quoteSession_ = manager_.FindSession(name) ? name : std::string();
@@ -248,11 +275,13 @@ bool CStockQuoteProcessor::IsConnected() {
   const int count = manager_.PurgeSessions();
   if (!quoteSession_.empty()) {
     dov::ps3Session *session = manager_.FindSession(quoteSession_);
-    return session && session->IsPublisher() && session->GetStateText() == "Connected";
+    return session && session->IsPublisher() &&
+           session->GetStateText() == "Connected";
   }
   for (int i = 0; i < count; ++i) {
     dov::ps3Session *session = manager_.GetSession(i);
-    if (session && session->IsPublisher() && strcasecmp(session->GetName().c_str(), activSession_.c_str()) != 0 &&
+    if (session && session->IsPublisher() &&
+        strcasecmp(session->GetName().c_str(), activSession_.c_str()) != 0 &&
         session->GetStateText() == "Connected")
       return true;
   }
@@ -294,15 +323,21 @@ uint32_t CStockQuoteProcessor::DefaultMask() const {
   return mask;
 }
 
-unsigned CStockQuoteProcessor::Subscribe(const char *symbol, int, const char *) { return SubscribeSymbol(symbol, 0); }
-unsigned CStockQuoteProcessor::SubscribeSecondFeed(const char *symbol, int, const char *) {
+unsigned CStockQuoteProcessor::Subscribe(const char *symbol, int,
+                                         const char *) {
+  return SubscribeSymbol(symbol, 0);
+}
+unsigned CStockQuoteProcessor::SubscribeSecondFeed(const char *symbol, int,
+                                                   const char *) {
   return SubscribeWithEntitlements(symbol);
 }
-unsigned CStockQuoteProcessor::Unsubscribe(const char *symbol, int, const char *) {
+unsigned CStockQuoteProcessor::Unsubscribe(const char *symbol, int,
+                                           const char *) {
   return UnsubscribeWithEntitlements(symbol);
 }
 
-unsigned CStockQuoteProcessor::SubscribeSymbol(const char *input, uint32_t mask) {
+unsigned CStockQuoteProcessor::SubscribeSymbol(const char *input,
+                                               uint32_t mask) {
   if (!input)
     return 0;
   const std::string symbol = Normalised(input);
@@ -327,12 +362,16 @@ bool CStockQuoteProcessor::IsNasdaqSymbol(const std::string &symbol) const {
   return (root == std::string::npos ? symbol.size() : root) > 3;
 }
 
-uint32_t CStockQuoteProcessor::EntitlementMask(const std::string &symbol, bool withLevel1) const {
+uint32_t CStockQuoteProcessor::EntitlementMask(const std::string &symbol,
+                                               bool withLevel1) const {
   const QuoteEntitlements &on = host_.GetQuoteEntitlements();
   uint32_t mask = 0;
   if (symbol.find('-') != std::string::npos) {
     if (IsCanadianSymbol(symbol))
-      return on.IsOn(QuoteService::CanadaLevel1) && on.IsOn(QuoteService::TorontoBook) ? 0x10000 : 0;
+      return on.IsOn(QuoteService::CanadaLevel1) &&
+                     on.IsOn(QuoteService::TorontoBook)
+                 ? 0x10000
+                 : 0;
     if (HasMarketSuffixM(symbol))
       return on.IsOn(QuoteService::MexicanBook) ? 0x200000 : 0;
     return 0;
@@ -365,7 +404,9 @@ uint32_t CStockQuoteProcessor::SecondFeedMask(const std::string &symbol) const {
   return EntitlementMask(symbol, true);
 }
 
-uint32_t CStockQuoteProcessor::ReleaseMask(const std::string &symbol) const { return EntitlementMask(symbol, false); }
+uint32_t CStockQuoteProcessor::ReleaseMask(const std::string &symbol) const {
+  return EntitlementMask(symbol, false);
+}
 
 unsigned CStockQuoteProcessor::SubscribeWithEntitlements(const char *input) {
   if (!input)

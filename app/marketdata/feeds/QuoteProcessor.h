@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/PriceFeed.h"
-#include "app/marketdata/QuoteGateway.h"
+#include "app/marketdata/feeds/QuoteGateway.h"
+#include "app/marketdata/securities/PriceFeed.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/pubsub/ps3/Ps3Manager.h"
@@ -49,7 +49,8 @@ public:
   void AddRef() override { record_->AddRef(); }
   void Release() override { record_->Release(); }
   std::string GetName() const override { return record_->GetKey(); }
-  std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) override;
+  std::string GetUpdateText(uint32_t mask, uint32_t since,
+                            uint32_t &newest) override;
   void DecodeText(std::string_view text, uint32_t updateNumber) override;
   void ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) override;
   dov::Tarv3Security *Record() const { return record_; }
@@ -58,7 +59,8 @@ private:
   dov::Tarv3Security *record_;
 };
 
-class CStockQuoteProcessor : public dov::ps3ApplicationMaster, public IPriceFeed {
+class CStockQuoteProcessor : public dov::ps3ApplicationMaster,
+                             public IPriceFeed {
 public:
   // The host outlives the processor.
   explicit CStockQuoteProcessor(StockQuoteHost &host);
@@ -74,8 +76,10 @@ public:
 
   // ---- IPriceFeed ----
   unsigned Subscribe(const char *symbol, int kind, const char *client) override;
-  unsigned SubscribeSecondFeed(const char *symbol, int kind, const char *client) override;
-  unsigned Unsubscribe(const char *symbol, int kind, const char *client) override;
+  unsigned SubscribeSecondFeed(const char *symbol, int kind,
+                               const char *client) override;
+  unsigned Unsubscribe(const char *symbol, int kind,
+                       const char *client) override;
   bool IsConnected() override;
   void SetSecuritiesSink(ISecurities *sink) override;
 
@@ -85,8 +89,9 @@ public:
   bool IsArmed() const { return connectArmed_; }
   // Connects to the given machine, or to the next one of the list.
   void ConnectToPriceServer(const std::string &machine);
-  void Connect(const std::string &host, int port, const std::string &user, const std::string &password,
-               const std::string &branch, const std::string &trader);
+  void Connect(const std::string &host, int port, const std::string &user,
+               const std::string &password, const std::string &branch,
+               const std::string &trader);
   // Closes the main quote sessions.
   void CloseSessions();
   // Closes, arms and connects again (the switch commands); only after the
@@ -110,10 +115,12 @@ public:
   void StartActivGateway(const std::string &location);
   void StopActivSession();
   void SwitchActivLocation(const std::string &location);
-  // Thread message 0x1400 from the gateway thread (see OnQuoteProcessorMessage).
+  // Thread message 0x1400 from the gateway thread (see
+  // OnQuoteProcessorMessage).
   void OnGatewayMessage(int code, int64_t value);
   // The gateway logon the start-up took; memory only, never written back.
-  void SetActivCredentials(const std::string &userName, const std::string &password);
+  void SetActivCredentials(const std::string &userName,
+                           const std::string &password);
   const std::string &GetActivUserName() const;
   const std::vector<std::string> &GetActivLocations() const;
   const std::string &GetActivLocation() const;
@@ -127,7 +134,9 @@ public:
   void SetGatewayFactory(ActivGatewayFactory factory);
 
   dov::ps3Manager &Manager() { return manager_; }
-  const dov::PriceTierTable &GetPriceTierTable() const { return manager_.GetPriceTierTable(); }
+  const dov::PriceTierTable &GetPriceTierTable() const {
+    return manager_.GetPriceTierTable();
+  }
   dov::Tarv3Quotes &Quotes() { return *quotes_; }
   const std::string &GetQuoteSessionName() const { return quoteSession_; }
   const std::string &GetQuoteMachine() const { return quoteMachine_; }
@@ -144,7 +153,8 @@ private:
   StockQuoteHost &host_;
   // The records outlive the manager's topics, which hold references to them.
   dov::RecordRef<dov::Tarv3Quotes> quotes_;
-  std::map<std::string, std::unique_ptr<Tarv3TopicData>, std::less<>> topicData_;
+  std::map<std::string, std::unique_ptr<Tarv3TopicData>, std::less<>>
+      topicData_;
   dov::ps3Manager manager_;
   ISecurities *securities_ = nullptr;
   std::string quoteMachine_;

@@ -1,10 +1,10 @@
-#include "app/marketdata/QuoteProcessor.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/testing/FakePriceFeed.h"
-#include "app/marketdata/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 

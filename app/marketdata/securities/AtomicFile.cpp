@@ -1,4 +1,4 @@
-#include "app/marketdata/AtomicFile.h"
+#include "app/marketdata/securities/AtomicFile.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A security of a kind whose feed has not given it a class of its own: it
 // knows its kind and answers the base figures (0 for every quote).
-#include "app/marketdata/Security.h"
+#include "app/marketdata/securities/Security.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "app/marketdata/MultilegSecurity.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include <fmt/printf.h>
 
 #include "app/foundation/OrderCodeTables.h"
-#include "app/marketdata/AtomicFile.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/AtomicFile.h"
+#include "app/marketdata/securities/Securities.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/text/XmlElement.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/marketdata/Security.h"
+#include "app/marketdata/securities/Security.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "app/marketdata/OptionSecurity.h"
+#include "app/marketdata/securities/OptionSecurity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include <fmt/printf.h>
 
-#include "app/marketdata/BasicSecurity.h"
-#include "app/marketdata/MultilegSecurity.h"
-#include "app/marketdata/OptionAnalytics.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/Tarv4Records.h"
+#include "app/marketdata/securities/BasicSecurity.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
+#include "app/marketdata/securities/OptionAnalytics.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Tarv4Records.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 

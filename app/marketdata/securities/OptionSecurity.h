@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/marketdata/Security.h"
+#include "app/marketdata/securities/Security.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "app/marketdata/OptionSecurity.h"
+#include "app/marketdata/securities/OptionSecurity.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <map>
 #include <memory>
 
-#include "app/marketdata/MultilegSecurity.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/StockSecurity.h"
-#include "app/marketdata/Tarv4Records.h"
-#include "app/marketdata/testing/FakeOptionAnalytics.h"
-#include "app/marketdata/testing/FakePriceFeed.h"
-#include "app/marketdata/testing/Tarv4Payload.h"
+#include "app/marketdata/securities/MultilegSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/StockSecurity.h"
+#include "app/marketdata/securities/Tarv4Records.h"
+#include "app/marketdata/securities/testing/FakeOptionAnalytics.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/marketdata/securities/testing/Tarv4Payload.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {

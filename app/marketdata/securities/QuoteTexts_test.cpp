@@ -1,4 +1,4 @@
-#include "app/marketdata/QuoteTexts.h"
+#include "app/marketdata/securities/QuoteTexts.h"
 
 #include <gtest/gtest.h>
 

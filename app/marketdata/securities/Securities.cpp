@@ -1,11 +1,11 @@
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
 
 #include "app/foundation/SymbolUtil.h"
-#include "app/marketdata/BasicSecurity.h"
+#include "app/marketdata/securities/BasicSecurity.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

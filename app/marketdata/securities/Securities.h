@@ -21,9 +21,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/marketdata/PriceFeed.h"
-#include "app/marketdata/Security.h"
-#include "app/marketdata/StockSecurity.h"
+#include "app/marketdata/securities/PriceFeed.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/marketdata/securities/StockSecurity.h"
 
 namespace qel {
 

@@ -1,6 +1,6 @@
-#include "app/marketdata/SecuritiesCurrencyQuotes.h"
+#include "app/marketdata/securities/SecuritiesCurrencyQuotes.h"
 
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 
 namespace qel {
 

@@ -1,8 +1,8 @@
-#include "app/marketdata/SecuritiesCurrencyQuotes.h"
+#include "app/marketdata/securities/SecuritiesCurrencyQuotes.h"
 
 #include <gtest/gtest.h>
 
-#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 
 namespace qel {
 

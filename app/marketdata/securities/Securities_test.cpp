@@ -1,8 +1,8 @@
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 
 #include <gtest/gtest.h>
 
-#include "app/marketdata/testing/FakePriceFeed.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "platform/loop/ManualLoop.h"
 
 namespace qel {

@@ -1,4 +1,4 @@
-#include "app/marketdata/Security.h"
+#include "app/marketdata/securities/Security.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/marketdata/StockSecurity.h"
+#include "app/marketdata/securities/StockSecurity.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SymbolUtil.h"
-#include "app/marketdata/QuoteTexts.h"
+#include "app/marketdata/securities/QuoteTexts.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "libdov/text/NewYorkTime.h"

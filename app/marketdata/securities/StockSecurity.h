@@ -8,7 +8,7 @@
 // and ask built from market makers when the inside quote is empty.
 #include <string>
 
-#include "app/marketdata/Security.h"
+#include "app/marketdata/securities/Security.h"
 
 namespace dov {
 class PriceTierTable;

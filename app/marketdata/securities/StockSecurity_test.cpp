@@ -1,4 +1,4 @@
-#include "app/marketdata/StockSecurity.h"
+#include "app/marketdata/securities/StockSecurity.h"
 
 #include <gtest/gtest.h>
 

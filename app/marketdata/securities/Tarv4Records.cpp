@@ -1,4 +1,4 @@
-#include "app/marketdata/Tarv4Records.h"
+#include "app/marketdata/securities/Tarv4Records.h"
 
 #include <climits>
 #include <cmath>

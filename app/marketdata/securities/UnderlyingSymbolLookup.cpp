@@ -1,10 +1,10 @@
-#include "app/marketdata/UnderlyingSymbolLookup.h"
+#include "app/marketdata/securities/UnderlyingSymbolLookup.h"
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
-#include "app/marketdata/AtomicFile.h"
+#include "app/marketdata/securities/AtomicFile.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

@@ -1,4 +1,4 @@
-#include "app/marketdata/UnderlyingSymbolLookup.h"
+#include "app/marketdata/securities/UnderlyingSymbolLookup.h"
 
 #include <gtest/gtest.h>
 

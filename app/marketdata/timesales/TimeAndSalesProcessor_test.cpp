@@ -1,11 +1,11 @@
-#include "app/marketdata/TimeAndSalesProcessor.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 
-#include "app/marketdata/testing/FakeTimeAndSales.h"
+#include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/pubsub/ps5/Ps5Wire.h"

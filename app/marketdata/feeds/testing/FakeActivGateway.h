@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/QuoteGateway.h"
+#include "app/marketdata/feeds/QuoteGateway.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
 
 namespace qel {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/QuoteProcessor.h"
-#include "app/marketdata/testing/FakePriceFeed.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
 
 namespace qel {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/OptionAnalytics.h"
+#include "app/marketdata/securities/OptionAnalytics.h"
 
 namespace qel {
 

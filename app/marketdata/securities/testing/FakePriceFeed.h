@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/PriceFeed.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/PriceFeed.h"
+#include "app/marketdata/securities/Securities.h"
 
 namespace qel {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/marketdata/Tarv4Records.h"
+#include "app/marketdata/securities/Tarv4Records.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 
 namespace qel {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/TimeAndSalesProcessor.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
 
 namespace qel {
