@@ -5,47 +5,46 @@
 #include <exception>
 #include <strings.h>
 
-#include "app/marketdata/feeds/UpstreamSessions.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 
 namespace qel {
 namespace {
 
 constexpr const char *kSource = "OptionQuoteProcessor";
-// The quote machines' application logon, shared with the stock quote
-// processor: settings in the section that keeps the session secrets, with
-// the values the servers ship with.
-constexpr const char *kLogonSection = "Security";
-constexpr const char *kLogonUserKey = "QuoteLogonUser";
-constexpr const char *kLogonPasswordKey = "QuoteLogonPassword";
-constexpr const char *kDefaultLogonUser = "LSR7639";
-constexpr const char *kDefaultLogonPassword = "HB8TN4KM";
-constexpr plat::FileTime kRetryWaitLimit = 300'000'000; // 30 seconds
 constexpr size_t kMaxSymbol = 63;
 constexpr uint32_t kOptionMask = 0x40;
 constexpr uint32_t kCurrencyMask = 0x70000;
 constexpr uint32_t kSecondFeedMask = 255;
 constexpr const char *kFundTopic = "ETFSYMBOLS";
-constexpr const char *kPairsPausedText =
-    "Option/FX Quote connection lost - Pausing active arbs.  Please "
-    "re-activate "
-    "arbs when quote connection is re-established.";
-const char *const kCurrencies[] = {
-    "AUD CURRENCY", "CAD CURRENCY", "CHF CURRENCY", "DKK CURRENCY",
-    "EUR CURRENCY", "GBP CURRENCY", "HKD CURRENCY", "JPY CURRENCY",
-    "MXN CURRENCY", "NOK CURRENCY", "NZD CURRENCY", "SEK CURRENCY",
-    "SGD CURRENCY", "TRY CURRENCY", "ZAR CURRENCY"};
+constexpr const char *kPairsPausedText = "Option/FX Quote connection lost - Pausing active arbs.  Please re-activate "
+                                         "arbs when quote connection is re-established.";
+const char *const kCurrencies[] = {"AUD CURRENCY", "CAD CURRENCY", "CHF CURRENCY", "DKK CURRENCY", "EUR CURRENCY",
+                                   "GBP CURRENCY", "HKD CURRENCY", "JPY CURRENCY", "MXN CURRENCY", "NOK CURRENCY",
+                                   "NZD CURRENCY", "SEK CURRENCY", "SGD CURRENCY", "TRY CURRENCY", "ZAR CURRENCY"};
 
 // The program's update counter, which the library's topics advance.
 class LibraryUpdateCounter : public Tarv4UpdateCounter {
 public:
   uint32_t Next() override { return dov::NextTarv4UpdateNumber(); }
   uint32_t Current() const override { return dov::CurrentTarv4UpdateNumber(); }
+};
+
+// Generation 4's sessions as the walk drives them.
+class Ps4FeedSessions : public FeedSessions {
+public:
+  explicit Ps4FeedSessions(dov::ps4Manager &manager) : m_manager(manager) {}
+  void OpenUpstream(const std::string &host, uint16_t port, const FeedLogon &logon) override {
+    m_manager.OpenPublisher(host, port, logon.user, logon.password, logon.branch, logon.trader, 0);
+  }
+  void CloseSession(const std::string &name) override { m_manager.CloseSession(name); }
+  int ReapSessions() override { return m_manager.ReapSessions(); }
+  dov::FeedSession *GetSession(int index) override { return m_manager.GetSession(index); }
+
+private:
+  dov::ps4Manager &m_manager;
 };
 
 // Cut to 63 characters, trimmed and upper-cased.
@@ -89,8 +88,7 @@ CTarv4Option *CTarv4Quotes::GetOrAddOption(const std::string &name) {
   auto it = records_.find(name);
   if (it != records_.end())
     return it->second.get();
-  return records_.emplace(name, std::make_unique<CTarv4Option>(name, counter_))
-      .first->second.get();
+  return records_.emplace(name, std::make_unique<CTarv4Option>(name, counter_)).first->second.get();
 }
 
 CTarv4Option *CTarv4Quotes::Find(const std::string &name) const {
@@ -100,10 +98,23 @@ CTarv4Option *CTarv4Quotes::Find(const std::string &name) const {
 
 // ---- processor ----
 
-COptionFutureQuoteProcessor::COptionFutureQuoteProcessor(
-    OptionQuoteHost &host, const std::string &folder)
-    : CUnderlyingSymbolLookup(folder), host_(host),
-      counter_(std::make_unique<LibraryUpdateCounter>()), quotes_(*counter_) {
+COptionFutureQuoteProcessor::COptionFutureQuoteProcessor(OptionQuoteHost &host, const std::string &folder)
+    : CUnderlyingSymbolLookup(folder), host_(host), counter_(std::make_unique<LibraryUpdateCounter>()),
+      quotes_(*counter_), m_sessions(std::make_unique<Ps4FeedSessions>(manager_)),
+      m_feed(*m_sessions, {.source = kSource,
+                           .owner = "COptionFutureQuoteProcessor",
+                           .walkName = "ConnectToPriceServer",
+                           .waitRule = FeedWaitRule::kFromConnect,
+                           .machines = [this] { return host_.GetQuoteMachines(); },
+                           .port = [this] { return host_.GetOptionQuotePort(); },
+                           .identity =
+                               [this](FeedLogon &logon) {
+                                 logon.branch = host_.GetBranch();
+                                 logon.trader = host_.GetTraderId();
+                               },
+                           .afterOpen = {},
+                           .afterConnect = [this] { SubscribeAgain(); },
+                           .sharedWalk = nullptr}) {
   manager_.PutApplicationMaster(this);
   // When this station serves others, its index symbols are the securities'.
   manager_.SetOtherIndexSymbolTest(IsOtherIndexSymbol);
@@ -115,8 +126,7 @@ COptionFutureQuoteProcessor::~COptionFutureQuoteProcessor() {
   manager_.PutApplicationMaster(nullptr);
 }
 
-dov::CTarv4Data *
-COptionFutureQuoteProcessor::GetTopicData(const std::string &name) {
+dov::CTarv4Data *COptionFutureQuoteProcessor::GetTopicData(const std::string &name) {
   return quotes_.GetOrAddOption(name);
 }
 
@@ -127,12 +137,9 @@ void COptionFutureQuoteProcessor::OnTopicUpdate(dov::CTarv4Data *data) {
     // Every topic's data is one of ours (GetTopicData made it).
     ApplyTopicUpdate(*static_cast<CTarv4Option *>(data));
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__,
-              "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!! %s",
-              e.what());
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__,
-              "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!!");
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!!");
   }
 }
 
@@ -177,8 +184,7 @@ void COptionFutureQuoteProcessor::ApplyTopicUpdate(CTarv4Option &record) {
   }
 }
 
-void COptionFutureQuoteProcessor::LoadETFSymbols(const CTarv4Option &record,
-                                                 const std::string &symbol) {
+void COptionFutureQuoteProcessor::LoadETFSymbols(const CTarv4Option &record, const std::string &symbol) {
   if (symbol.compare(0, 10, kFundTopic) != 0)
     return;
   for (const CTarv4NameList::Entry &entry : record.NameList(1).Entries()) {
@@ -188,8 +194,7 @@ void COptionFutureQuoteProcessor::LoadETFSymbols(const CTarv4Option &record,
   }
 }
 
-void COptionFutureQuoteProcessor::OnSessionStateChange(
-    dov::ps4Session *session) {
+void COptionFutureQuoteProcessor::OnSessionStateChange(dov::ps4Session *session) {
   if (!session)
     return;
   try {
@@ -201,116 +206,63 @@ void COptionFutureQuoteProcessor::OnSessionStateChange(
       if (auto *collection = dynamic_cast<Securities *>(securities_)) {
         collection->FindOrAddPNC(kFundTopic, kKindOption, kApplicationName);
         for (const char *currency : kCurrencies)
-          collection->FindOrAdd(currency, kApplicationName, kKindCurrency,
-                                false);
+          collection->FindOrAdd(currency, kApplicationName, kKindCurrency, false);
       }
       pairsPaused_ = false;
-      retryWaitStart_ = 0;
+      m_feed.NoteConnected();
       return;
     }
     if (state != "Connect Retry Wait")
       return;
-    const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-    if (retryWaitStart_ <= 0)
-      retryWaitStart_ = now;
-    if (host_.HasFirstRouterMessage() &&
-        now - retryWaitStart_ > kRetryWaitLimit) {
-      // Only the session that cannot reach its machine is given up; other
-      // upstream sessions stay.
-      manager_.CloseSession(name);
-      Arm();
-      ConnectToPriceServer();
-    }
+    // Only the session that cannot reach its machine is given up; other
+    // upstream sessions stay.
+    const bool waitedTooLong = m_feed.RetryWaitedTooLong();
+    if (host_.HasFirstRouterMessage() && waitedTooLong)
+      m_feed.FailOver(name);
     if (host_.CountActivePairs() > 0 && !pairsPaused_) {
       pairsPaused_ = true;
       BugOutLog(1, kSource, __LINE__, "%s", kPairsPausedText);
-      plat::ShowMessageBox(0, kPairsPausedText, "QEL",
-                           plat::kMbOk | plat::kMbIconError);
+      plat::ShowMessageBox(0, kPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
       host_.PauseAllPairs();
     }
   } catch (const std::exception &e) {
-    BugOutLog(
-        1, kSource, __LINE__,
-        "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!! %s",
-        e.what());
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!! %s", e.what());
   } catch (...) {
-    BugOutLog(
-        1, kSource, __LINE__,
-        "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!!");
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!!");
   }
 }
 
 // ---- connecting ----
 
-void COptionFutureQuoteProcessor::ConnectToPriceServer() {
-  if (!connectArmed_)
-    return;
-  connectArmed_ = false;
-  try {
-    const std::vector<std::string> machines = host_.GetQuoteMachines();
-    if (machines.empty())
-      return;
-    if (machineIndex_ < 0 || machineIndex_ >= static_cast<int>(machines.size()))
-      machineIndex_ = 0;
-    const std::string machine = machines[static_cast<size_t>(machineIndex_)];
-    BugOutLog(2, kSource, __LINE__,
-              "COptionFutureQuoteProcessor::ConnectToPriceServer() Try Quote "
-              "Machine '%s'",
-              machine.c_str());
-    const int port = host_.GetOptionQuotePort();
-    if (!machine.empty() && port > 0) {
-      Connect(
-          machine, port,
-          dov::GetIniString(kLogonSection, kLogonUserKey, kDefaultLogonUser),
-          dov::GetIniString(kLogonSection, kLogonPasswordKey,
-                            kDefaultLogonPassword),
-          host_.GetBranch(), host_.GetTraderId());
-      if (auto *collection = dynamic_cast<Securities *>(securities_)) {
-        auto renewSecond = [&](bool optionsOnly) {
-          for (Security *security : collection->PncList()) {
-            if ((optionsOnly && !security->IsOption()) ||
-                !(security->pncSubscribed || security->pncRetryPending ||
-                  security->pncUpdatePending))
-              continue;
-            security->pncSubscribed = false;
-            security->pncUpdatePending = false;
-            collection->SubscribeSecondFeed(security, security->GetType(),
-                                            nullptr);
-          }
-        };
-        collection->ResubscribeAll(2);
-        renewSecond(true);
-        collection->ResubscribeAll(3);
-        renewSecond(false);
+void COptionFutureQuoteProcessor::ConnectToPriceServer() { m_feed.ConnectToNext(); }
+
+void COptionFutureQuoteProcessor::SubscribeAgain() {
+  if (auto *collection = dynamic_cast<Securities *>(securities_)) {
+    auto renewSecond = [&](bool optionsOnly) {
+      for (Security *security : collection->PncList()) {
+        if ((optionsOnly && !security->IsOption()) ||
+            !(security->pncSubscribed || security->pncRetryPending || security->pncUpdatePending))
+          continue;
+        security->pncSubscribed = false;
+        security->pncUpdatePending = false;
+        collection->SubscribeSecondFeed(security, security->GetType(), nullptr);
       }
-      host_.RefreshOptionWindows();
-    }
-    ++machineIndex_;
-  } catch (...) {
-    BugOutLog(4, kSource, __LINE__,
-              "COptionFutureQuoteProcessor::ConnectToQuoteServer() Catch");
+    };
+    collection->ResubscribeAll(2);
+    renewSecond(true);
+    collection->ResubscribeAll(3);
+    renewSecond(false);
   }
+  host_.RefreshOptionWindows();
 }
 
-void COptionFutureQuoteProcessor::Connect(const std::string &host, int port,
-                                          const std::string &user,
-                                          const std::string &password,
-                                          const std::string &branch,
+void COptionFutureQuoteProcessor::Connect(const std::string &host, int port, const std::string &user,
+                                          const std::string &password, const std::string &branch,
                                           const std::string &trader) {
-  BugOutLog(4, kSource, __LINE__,
-            "COptionFutureQuoteProcessor::Connect() %s:%ld", host.c_str(),
-            static_cast<long>(port));
-  manager_.OpenPublisher(host, static_cast<uint16_t>(port), user, password,
-                         branch, trader, 0);
-  quoteMachine_ = host;
-  // The wait for a machine counts from the attempt to reach it: after a
-  // failover the next machine gets its own 30 seconds.
-  retryWaitStart_ = plat::GetSystemTimeAsFileTime();
+  m_feed.Open(host, port, {.user = user, .password = password, .branch = branch, .trader = trader});
 }
 
-void COptionFutureQuoteProcessor::CloseSessions() {
-  CloseUpstreamSessions(manager_);
-}
+void COptionFutureQuoteProcessor::CloseSessions() { m_feed.CloseUpstreamSessions(); }
 
 void COptionFutureQuoteProcessor::SwitchQuoteMachine() {
   if (!host_.HasFirstRouterMessage())
@@ -320,30 +272,19 @@ void COptionFutureQuoteProcessor::SwitchQuoteMachine() {
   ConnectToPriceServer();
 }
 
-bool COptionFutureQuoteProcessor::HasUpstreamSessionIn(const char *state) {
-  return qel::HasUpstreamSessionIn(manager_, state);
-}
-
-bool COptionFutureQuoteProcessor::IsConnected() {
-  return HasUpstreamSessionIn("Connected");
-}
-bool COptionFutureQuoteProcessor::IsRetryWaiting() {
-  return HasUpstreamSessionIn("Connect Retry Wait");
-}
+bool COptionFutureQuoteProcessor::IsConnected() { return m_feed.HasUpstreamSessionIn("Connected"); }
+bool COptionFutureQuoteProcessor::IsRetryWaiting() { return m_feed.HasUpstreamSessionIn("Connect Retry Wait"); }
 
 // ---- IPriceFeed ----
 
-unsigned COptionFutureQuoteProcessor::Subscribe(const char *symbol, int kind,
-                                                const char *) {
+unsigned COptionFutureQuoteProcessor::Subscribe(const char *symbol, int kind, const char *) {
   if (!symbol)
     return 0;
   const std::string name = Normalised(symbol);
   // A blank symbol names no topic.
   if (name.empty())
     return 0;
-  manager_.Subscribe(name, kind == kKindOption     ? kOptionMask
-                           : kind == kKindCurrency ? kCurrencyMask
-                                                   : 0);
+  manager_.Subscribe(name, kind == kKindOption ? kOptionMask : kind == kKindCurrency ? kCurrencyMask : 0);
   CTarv4Option *record = quotes_.GetOrAddOption(name);
   if (record && securities_)
     if (Security *security = securities_->Find(symbol, 0))
@@ -351,9 +292,7 @@ unsigned COptionFutureQuoteProcessor::Subscribe(const char *symbol, int kind,
   return 1;
 }
 
-unsigned COptionFutureQuoteProcessor::SubscribeSecondFeed(const char *symbol,
-                                                          int kind,
-                                                          const char *) {
+unsigned COptionFutureQuoteProcessor::SubscribeSecondFeed(const char *symbol, int kind, const char *) {
   const std::string name = symbol ? Normalised(symbol) : std::string();
   if (name.empty())
     return 0;
@@ -361,8 +300,7 @@ unsigned COptionFutureQuoteProcessor::SubscribeSecondFeed(const char *symbol,
   return 1;
 }
 
-unsigned COptionFutureQuoteProcessor::Unsubscribe(const char *symbol, int kind,
-                                                  const char *) {
+unsigned COptionFutureQuoteProcessor::Unsubscribe(const char *symbol, int kind, const char *) {
   const std::string name = symbol ? Normalised(symbol) : std::string();
   if (name.empty())
     return 0;

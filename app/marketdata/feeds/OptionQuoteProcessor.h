@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/feeds/FeedProcessor.h"
 #include "app/marketdata/securities/PriceFeed.h"
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/marketdata/securities/UnderlyingSymbolLookup.h"
@@ -64,12 +65,10 @@ public:
 
   // The host outlives the processor. `folder` holds the lookup's file (the
   // working folder when empty).
-  explicit COptionFutureQuoteProcessor(OptionQuoteHost &host,
-                                       const std::string &folder = {});
+  explicit COptionFutureQuoteProcessor(OptionQuoteHost &host, const std::string &folder = {});
   ~COptionFutureQuoteProcessor() override;
   COptionFutureQuoteProcessor(const COptionFutureQuoteProcessor &) = delete;
-  COptionFutureQuoteProcessor &
-  operator=(const COptionFutureQuoteProcessor &) = delete;
+  COptionFutureQuoteProcessor &operator=(const COptionFutureQuoteProcessor &) = delete;
 
   // ---- the generation-4 manager's owner ----
   dov::CTarv4Data *GetTopicData(const std::string &name) override;
@@ -78,22 +77,19 @@ public:
 
   // ---- IPriceFeed ----
   unsigned Subscribe(const char *symbol, int kind, const char *client) override;
-  unsigned SubscribeSecondFeed(const char *symbol, int kind,
-                               const char *client) override;
-  unsigned Unsubscribe(const char *symbol, int kind,
-                       const char *client) override;
+  unsigned SubscribeSecondFeed(const char *symbol, int kind, const char *client) override;
+  unsigned Unsubscribe(const char *symbol, int kind, const char *client) override;
   bool IsConnected() override;
   void SetSecuritiesSink(ISecurities *sink) override;
 
   // ---- connecting ----
   // A connect runs only while armed; every connect disarms.
-  void Arm() { connectArmed_ = true; }
-  bool IsArmed() const { return connectArmed_; }
+  void Arm() { m_feed.Arm(); }
+  bool IsArmed() const { return m_feed.IsArmed(); }
   // Connects to the next machine of the document's list.
   void ConnectToPriceServer();
-  void Connect(const std::string &host, int port, const std::string &user,
-               const std::string &password, const std::string &branch,
-               const std::string &trader);
+  void Connect(const std::string &host, int port, const std::string &user, const std::string &password,
+               const std::string &branch, const std::string &trader);
   // Closes every upstream session.
   void CloseSessions();
   // Closes, arms and connects again; only after the first router message.
@@ -101,23 +97,21 @@ public:
   bool IsRetryWaiting();
 
   // A fund the quote server lists (case-sensitive).
-  bool IsETFSymbol(const std::string &symbol) const {
-    return etfs_.count(symbol) > 0;
-  }
-  const std::map<std::string, std::string> &GetETFSymbols() const {
-    return etfs_;
-  }
+  bool IsETFSymbol(const std::string &symbol) const { return etfs_.count(symbol) > 0; }
+  const std::map<std::string, std::string> &GetETFSymbols() const { return etfs_; }
 
   dov::ps4Manager &Manager() { return manager_; }
   CTarv4Quotes &Quotes() { return quotes_; }
-  const std::string &GetQuoteMachine() const { return quoteMachine_; }
+  const std::string &GetQuoteMachine() const { return m_feed.GetMachine(); }
   ISecurities *GetSecuritiesSink() const { return securities_; }
 
 protected:
   void RequestSymbol(const std::string &base) override;
 
 private:
-  bool HasUpstreamSessionIn(const char *state);
+  // After a connect: every option and currency subscription again, the
+  // second feed's too.
+  void SubscribeAgain();
   void LoadETFSymbols(const CTarv4Option &record, const std::string &symbol);
   void ApplyTopicUpdate(CTarv4Option &record);
 
@@ -127,14 +121,12 @@ private:
   CTarv4Quotes quotes_;
   dov::ps4Manager manager_;
   ISecurities *securities_ = nullptr;
-  std::string quoteMachine_;
   std::map<std::string, std::string> etfs_;
-  bool connectArmed_ = true;
-  // Round robin over the document's machine list.
-  int machineIndex_ = 0;
-  // When the first "Connect Retry Wait" since the last "Connected" came
-  // (UTC file time, 0 none), and whether the user was told of paused pairs.
-  plat::FileTime retryWaitStart_ = 0;
+  // The generation-4 sessions and the walk over the quote machines; refer
+  // to manager_, declared before them.
+  std::unique_ptr<FeedSessions> m_sessions;
+  FeedProcessor m_feed;
+  // Whether the user was told of paused pairs.
   bool pairsPaused_ = false;
 };
 

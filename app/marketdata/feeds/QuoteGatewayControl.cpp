@@ -28,8 +28,7 @@ std::vector<std::string> SplitLocations(const std::string &text) {
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
-    pieces.push_back(text.substr(
-        start, comma == std::string::npos ? std::string::npos : comma - start));
+    pieces.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos)
       return pieces;
     start = comma + 1;
@@ -38,55 +37,35 @@ std::vector<std::string> SplitLocations(const std::string &text) {
 
 } // namespace
 
-plat::LResult OnQuoteProcessorMessage(CStockQuoteProcessor *processor,
-                                      plat::WParam code, plat::LParam value) {
+plat::LResult OnQuoteProcessorMessage(CStockQuoteProcessor *processor, plat::WParam code, plat::LParam value) {
   if (!processor)
     return 0;
   try {
-    processor->OnGatewayMessage(static_cast<int>(code),
-                                static_cast<int64_t>(value));
+    processor->OnGatewayMessage(static_cast<int>(code), static_cast<int64_t>(value));
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__,
-              "!!!Catch In OnQuoteProcessorMessage(%d)!!! %s",
-              static_cast<int>(code), e.what());
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In OnQuoteProcessorMessage(%d)!!! %s", static_cast<int>(code), e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__,
-              "!!!Catch In OnQuoteProcessorMessage(%d)!!!",
-              static_cast<int>(code));
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In OnQuoteProcessorMessage(%d)!!!", static_cast<int>(code));
   }
   return 0;
 }
 
-void CStockQuoteProcessor::SetGatewayReplyTarget(GatewayReplyTarget target) {
-  activ_->reply = target;
-}
+void CStockQuoteProcessor::SetGatewayReplyTarget(GatewayReplyTarget target) { activ_->reply = target; }
 
-void CStockQuoteProcessor::SetGatewayFactory(ActivGatewayFactory factory) {
-  activ_->factory = std::move(factory);
-}
+void CStockQuoteProcessor::SetGatewayFactory(ActivGatewayFactory factory) { activ_->factory = std::move(factory); }
 
-void CStockQuoteProcessor::SetActivCredentials(const std::string &userName,
-                                               const std::string &password) {
+void CStockQuoteProcessor::SetActivCredentials(const std::string &userName, const std::string &password) {
   activ_->userName = userName;
   // Overwrite, so the old secret does not linger in a freed buffer.
   std::fill(activ_->password.begin(), activ_->password.end(), '\0');
   activ_->password = password;
 }
 
-const std::string &CStockQuoteProcessor::GetActivUserName() const {
-  return activ_->userName;
-}
-const std::vector<std::string> &
-CStockQuoteProcessor::GetActivLocations() const {
-  return activ_->locations;
-}
-const std::string &CStockQuoteProcessor::GetActivLocation() const {
-  return activ_->location;
-}
+const std::string &CStockQuoteProcessor::GetActivUserName() const { return activ_->userName; }
+const std::vector<std::string> &CStockQuoteProcessor::GetActivLocations() const { return activ_->locations; }
+const std::string &CStockQuoteProcessor::GetActivLocation() const { return activ_->location; }
 int32_t CStockQuoteProcessor::GetActivState() const { return activ_->state; }
-CActivQuoteGwyObj *CStockQuoteProcessor::GetActivGateway() const {
-  return activ_->gateway.get();
-}
+CActivQuoteGwyObj *CStockQuoteProcessor::GetActivGateway() const { return activ_->gateway.get(); }
 
 void CStockQuoteProcessor::ApplyActivSelection() {
   if (!UseActiv())
@@ -96,9 +75,7 @@ void CStockQuoteProcessor::ApplyActivSelection() {
 }
 
 bool CStockQuoteProcessor::IsActivConnected() {
-  if (!activ_->gateway ||
-      activ_->gateway->GetStatus() != kGatewayStatusLoggedIn ||
-      activSession_.empty())
+  if (!activ_->gateway || activ_->gateway->GetStatus() != kGatewayStatusLoggedIn || activSession_.empty())
     return false;
   dov::ps3Session *session = manager_.FindSession(activSession_);
   return session && session->GetStateText().rfind("Connected", 0) == 0;
@@ -121,11 +98,8 @@ void CStockQuoteProcessor::StartActivGateway(const std::string &location) {
       reply.loop = plat::GetLoop();
       if (reply.loop && !a.ownWindow)
         a.ownWindow = reply.loop->CreateWindow(
-            [this](plat::WindowId, uint32_t message, plat::WParam wparam,
-                   plat::LParam lparam) {
-              return message == kMsgQuoteGateway
-                         ? OnQuoteProcessorMessage(this, wparam, lparam)
-                         : plat::LResult{0};
+            [this](plat::WindowId, uint32_t message, plat::WParam wparam, plat::LParam lparam) {
+              return message == kMsgQuoteGateway ? OnQuoteProcessorMessage(this, wparam, lparam) : plat::LResult{0};
             },
             "QuoteGatewayReply");
       reply.window = a.ownWindow;
@@ -136,12 +110,9 @@ void CStockQuoteProcessor::StartActivGateway(const std::string &location) {
     if (gateway->Start())
       a.gateway = std::move(gateway);
     else
-      BugOutLog(1, kSource, __LINE__,
-                "CStockQuoteProcessor::StartActivGateway() cannot start the "
-                "gateway thread");
+      BugOutLog(1, kSource, __LINE__, "CStockQuoteProcessor::StartActivGateway() cannot start the gateway thread");
   }
-  const int port =
-      dov::GetIniInt(kRouterSection, "ActivQuotePortNumber", kDefaultActivPort);
+  const int port = dov::GetIniInt(kRouterSection, "ActivQuotePortNumber", kDefaultActivPort);
   if (!a.gateway)
     return;
   if (!location.empty())
@@ -189,17 +160,14 @@ void CStockQuoteProcessor::OnGatewayMessage(int code, int64_t value) {
   case kGatewayPortReady: {
     if (!a.gateway || !activSession_.empty())
       break;
-    const std::string host =
-        dov::GetIniString(kRouterSection, "ActivHost", kDefaultActivHost);
+    const std::string host = dov::GetIniString(kRouterSection, "ActivHost", kDefaultActivHost);
     const int port = a.gateway->GetLocalPort();
     if (port < 0 || port > 65535) {
-      BugOutLog(2, kSource, __LINE__,
-                "CStockQuoteProcessor::OnGatewayMessage() no relay port (%d)",
-                port);
+      BugOutLog(2, kSource, __LINE__, "CStockQuoteProcessor::OnGatewayMessage() no relay port (%d)", port);
       break;
     }
-    manager_.OpenPublisher(host, static_cast<uint16_t>(port), QuoteLogonUser(),
-                           QuoteLogonPassword(), host_.GetBranch(),
+    const FeedLogon logon = FeedProcessor::ApplicationLogon();
+    manager_.OpenPublisher(host, static_cast<uint16_t>(port), logon.user, logon.password, host_.GetBranch(),
                            host_.GetTraderId(), kActivCostOffset);
     const std::string name = host + ":" + std::to_string(port);
     activSession_ = manager_.FindSession(name) ? name : std::string();
@@ -216,9 +184,7 @@ void CStockQuoteProcessor::OnGatewayMessage(int code, int64_t value) {
       std::string next;
       if (!a.locations.empty() && !a.location.empty()) {
         auto it = std::find(a.locations.begin(), a.locations.end(), a.location);
-        next = (it == a.locations.end() || it + 1 == a.locations.end())
-                   ? a.locations.front()
-                   : *(it + 1);
+        next = (it == a.locations.end() || it + 1 == a.locations.end()) ? a.locations.front() : *(it + 1);
       }
       StopActivSession();
       a.location = next;

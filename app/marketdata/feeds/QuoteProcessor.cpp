@@ -8,54 +8,51 @@
 
 #include "app/marketdata/securities/Securities.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 
 namespace qel {
 namespace {
 
 constexpr const char *kSource = "QuoteProcessor";
-// The quote machines' application logon; a setting in the section that
-// keeps the session secrets, with the value the servers ship with.
-constexpr const char *kLogonSection = "Security";
-constexpr const char *kLogonUserKey = "QuoteLogonUser";
-constexpr const char *kLogonPasswordKey = "QuoteLogonPassword";
-constexpr const char *kDefaultLogonUser = "LSR7639";
-constexpr const char *kDefaultLogonPassword = "HB8TN4KM";
-constexpr plat::FileTime kRetryWaitLimit = 300'000'000; // 30 seconds
 constexpr uint32_t kDefaultMask = 0x100587;
-constexpr const char *kPairsPausedText =
-    "Stock Quote connection lost - Pausing active arbs.  Please re-activate "
-    "arbs "
-    "when quote connection is re-established.";
-constexpr const char *kLimitText =
-    "You are requesting quotes on an excessive number of security symbols.\n"
-    "In order to protect network integrity, you have been restricted from\n"
-    "requesting any additional quotes.  Please call KTW to discuss a\n"
-    "resolution to this matter.";
+constexpr const char *kPairsPausedText = "Stock Quote connection lost - Pausing active arbs.  Please re-activate arbs "
+                                         "when quote connection is re-established.";
+constexpr const char *kLimitText = "You are requesting quotes on an excessive number of security symbols.\n"
+                                   "In order to protect network integrity, you have been restricted from\n"
+                                   "requesting any additional quotes.  Please call KTW to discuss a\n"
+                                   "resolution to this matter.";
 
 bool IsCanadianSymbol(const std::string &symbol) {
   size_t dash = symbol.find('-');
-  return dash != std::string::npos && dash + 2 == symbol.size() &&
-         (symbol[dash + 1] == 'T' || symbol[dash + 1] == 'V');
+  return dash != std::string::npos && dash + 2 == symbol.size() && (symbol[dash + 1] == 'T' || symbol[dash + 1] == 'V');
 }
 
 bool HasMarketSuffixM(const std::string &symbol) {
-  return symbol.size() >= 2 && symbol[symbol.size() - 2] == '-' &&
-         symbol.back() == 'M';
+  return symbol.size() >= 2 && symbol[symbol.size() - 2] == '-' && symbol.back() == 'M';
 }
 
-std::string SessionName(const std::string &host, int port) {
-  return host + ":" + std::to_string(port);
-}
+std::string SessionName(const std::string &host, int port) { return host + ":" + std::to_string(port); }
+
+// Generation 3's sessions as the walk drives them.
+class Ps3FeedSessions : public FeedSessions {
+public:
+  explicit Ps3FeedSessions(dov::ps3Manager &manager) : m_manager(manager) {}
+  void OpenUpstream(const std::string &host, uint16_t port, const FeedLogon &logon) override {
+    m_manager.OpenPublisher(host, port, logon.user, logon.password, logon.branch, logon.trader, 0);
+  }
+  void CloseSession(const std::string &name) override { m_manager.CloseSession(name); }
+  int ReapSessions() override { return m_manager.PurgeSessions(); }
+  dov::FeedSession *GetSession(int index) override { return m_manager.GetSession(index); }
+
+private:
+  dov::ps3Manager &m_manager;
+};
 
 } // namespace
 
 // ---- topic data ----
 
-std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since,
-                                          uint32_t &newest) {
+std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) {
   uint32_t threshold = since;
   std::optional<std::string> text = record_->EncodeText(threshold, mask);
   if (!text)
@@ -64,13 +61,11 @@ std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since,
   return std::move(*text);
 }
 
-void Tarv3TopicData::DecodeText(std::string_view keyedText,
-                                uint32_t updateNumber) {
+void Tarv3TopicData::DecodeText(std::string_view keyedText, uint32_t updateNumber) {
   record_->DecodeText(keyedText, updateNumber);
 }
 
-void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask,
-                                           uint32_t updateNumber) {
+void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) {
   record_->ClearFieldsOutside(keepMask, updateNumber);
 }
 
@@ -78,6 +73,21 @@ void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask,
 
 CStockQuoteProcessor::CStockQuoteProcessor(StockQuoteHost &host)
     : host_(host), quotes_(new dov::Tarv3Quotes("Tarv3Quotes")),
+      m_sessions(std::make_unique<Ps3FeedSessions>(manager_)),
+      m_feed(*m_sessions, {.source = kSource,
+                           .owner = "CStockQuoteProcessor",
+                           .walkName = "ConnectToPriceServer",
+                           .waitRule = FeedWaitRule::kFromFirstRetryWait,
+                           .machines = [this] { return host_.GetQuoteMachines(); },
+                           .port = [this] { return host_.GetStockQuotePort(); },
+                           .identity =
+                               [this](FeedLogon &logon) {
+                                 logon.branch = host_.GetBranch();
+                                 logon.trader = host_.GetTraderId();
+                               },
+                           .afterOpen = [this](const std::string &machine, int port) { OnOpened(machine, port); },
+                           .afterConnect = [this] { SubscribeAgain(); },
+                           .sharedWalk = nullptr}),
       activ_(std::make_unique<ActivGatewayState>()) {
   manager_.PutApplicationMaster(this);
 }
@@ -121,9 +131,7 @@ void CStockQuoteProcessor::OnTopicUpdate(dov::ps3TopicData *data) {
       securities_->OnPriceChange(symbol.c_str(), kKindStock);
     }
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__,
-              "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s",
-              e.what());
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
   }
 }
 
@@ -136,15 +144,12 @@ void CStockQuoteProcessor::OnSessionStateChange(dov::ps3Session *session) {
     return;
   if (state == "Connected") {
     pairsPaused_ = false;
-    retryWaitStart_ = 0;
+    m_feed.NoteConnected();
     return;
   }
   if (state != "Connect Retry Wait")
     return;
-  const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-  if (retryWaitStart_ <= 0)
-    retryWaitStart_ = now;
-  if (now - retryWaitStart_ > kRetryWaitLimit) {
+  if (m_feed.RetryWaitedTooLong()) {
     if (name == quoteSession_) {
       CloseSessions();
       Arm();
@@ -156,8 +161,7 @@ void CStockQuoteProcessor::OnSessionStateChange(dov::ps3Session *session) {
   if (host_.CountActivePairs() > 0 && !pairsPaused_) {
     pairsPaused_ = true;
     BugOutLog(1, kSource, __LINE__, "%s", kPairsPausedText);
-    plat::ShowMessageBox(0, kPairsPausedText, "QEL",
-                         plat::kMbOk | plat::kMbIconError);
+    plat::ShowMessageBox(0, kPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
     host_.PauseAllPairs();
   }
 }
@@ -167,81 +171,35 @@ void CStockQuoteProcessor::OnSubscriptionLimitExceeded(const std::string &) {
     return;
   limitShown_ = true;
   BugOutLog(1, kSource, __LINE__, "%s", kLimitText);
-  plat::ShowMessageBox(0, kLimitText, "QEL",
-                       plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  plat::ShowMessageBox(0, kLimitText, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
 // ---- connecting ----
 
-std::string CStockQuoteProcessor::QuoteLogonUser() {
-  return dov::GetIniString(kLogonSection, kLogonUserKey, kDefaultLogonUser);
-}
+void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) { m_feed.ConnectToNext(given); }
 
-std::string CStockQuoteProcessor::QuoteLogonPassword() {
-  return dov::GetIniString(kLogonSection, kLogonPasswordKey,
-                           kDefaultLogonPassword);
-}
-
-void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) {
-  if (!connectArmed_)
+void CStockQuoteProcessor::SubscribeAgain() {
+  if (!securities_)
     return;
-  connectArmed_ = false;
-  try {
-    const std::vector<std::string> machines = host_.GetQuoteMachines();
-    std::string machine = given;
-    if (!machine.empty()) {
-      for (size_t i = 0; i < machines.size(); ++i)
-        if (machines[i] == machine) {
-          machineIndex_ = static_cast<int>(i) + 1;
-          break;
-        }
-    } else {
-      if (machines.empty())
-        return;
-      if (machineIndex_ < 0 ||
-          machineIndex_ >= static_cast<int>(machines.size()))
-        machineIndex_ = 0;
-      machine = machines[machineIndex_++];
+  securities_->ResubscribeAll(kKindStock);
+  if (auto *collection = dynamic_cast<Securities *>(securities_)) {
+    for (Security *security : collection->PncList()) {
+      if (!security->IsStock() || !(security->pncSubscribed || security->pncRetryPending || security->pncUpdatePending))
+        continue;
+      security->pncSubscribed = false;
+      security->pncUpdatePending = false;
+      collection->SubscribeSecondFeed(security, security->GetType(), nullptr);
     }
-    BugOutLog(
-        2, kSource, __LINE__,
-        "CStockQuoteProcessor::ConnectToPriceServer() Try Quote Machine '%s'",
-        machine.c_str());
-    const int port = host_.GetStockQuotePort();
-    if (machine.empty() || port <= 0)
-      return;
-    Connect(machine, port, QuoteLogonUser(), QuoteLogonPassword(),
-            host_.GetBranch(), host_.GetTraderId());
-    if (!securities_)
-      return;
-    securities_->ResubscribeAll(kKindStock);
-    if (auto *collection = dynamic_cast<Securities *>(securities_)) {
-      for (Security *security : collection->PncList()) {
-        if (!security->IsStock() ||
-            !(security->pncSubscribed || security->pncRetryPending ||
-              security->pncUpdatePending))
-          continue;
-        security->pncSubscribed = false;
-        security->pncUpdatePending = false;
-        collection->SubscribeSecondFeed(security, security->GetType(), nullptr);
-      }
-    }
-    host_.ResubscribePointAndClickWindows();
-  } catch (...) {
-    BugOutLog(4, kSource, __LINE__,
-              "CStockQuoteProcessor::ConnectToQuoteServer() Catch");
   }
+  host_.ResubscribePointAndClickWindows();
 }
 
-void CStockQuoteProcessor::Connect(const std::string &host, int port,
-                                   const std::string &user,
-                                   const std::string &password,
-                                   const std::string &branch,
-                                   const std::string &trader) {
-  BugOutLog(4, kSource, __LINE__, "CStockQuoteProcessor::Connect() %s:%ld",
-            host.c_str(), static_cast<long>(port));
-  manager_.OpenPublisher(host, static_cast<uint16_t>(port), user, password,
-                         branch, trader, 0);
+void CStockQuoteProcessor::Connect(const std::string &host, int port, const std::string &user,
+                                   const std::string &password, const std::string &branch, const std::string &trader) {
+  m_feed.Open(host, port, {.user = user, .password = password, .branch = branch, .trader = trader});
+}
+
+void CStockQuoteProcessor::OnOpened(const std::string &host, int port) {
   quoteMachine_ = host;
   const std::string name = SessionName(host, port);
   quoteSession_ = manager_.FindSession(name) ? name : std::string();
@@ -272,20 +230,11 @@ void CStockQuoteProcessor::SwitchQuoteMachine(const std::string &machine) {
 }
 
 bool CStockQuoteProcessor::IsConnected() {
-  const int count = manager_.PurgeSessions();
-  if (!quoteSession_.empty()) {
-    dov::ps3Session *session = manager_.FindSession(quoteSession_);
-    return session && session->IsPublisher() &&
-           session->GetStateText() == "Connected";
-  }
-  for (int i = 0; i < count; ++i) {
-    dov::ps3Session *session = manager_.GetSession(i);
-    if (session && session->IsPublisher() &&
-        strcasecmp(session->GetName().c_str(), activSession_.c_str()) != 0 &&
-        session->GetStateText() == "Connected")
-      return true;
-  }
-  return false;
+  if (quoteSession_.empty())
+    return m_feed.HasUpstreamSessionIn("Connected", activSession_);
+  manager_.PurgeSessions();
+  dov::ps3Session *session = manager_.FindSession(quoteSession_);
+  return session && session->IsPublisher() && session->GetStateText() == "Connected";
 }
 
 void CStockQuoteProcessor::SetSecuritiesSink(ISecurities *sink) {
@@ -323,21 +272,15 @@ uint32_t CStockQuoteProcessor::DefaultMask() const {
   return mask;
 }
 
-unsigned CStockQuoteProcessor::Subscribe(const char *symbol, int,
-                                         const char *) {
-  return SubscribeSymbol(symbol, 0);
-}
-unsigned CStockQuoteProcessor::SubscribeSecondFeed(const char *symbol, int,
-                                                   const char *) {
+unsigned CStockQuoteProcessor::Subscribe(const char *symbol, int, const char *) { return SubscribeSymbol(symbol, 0); }
+unsigned CStockQuoteProcessor::SubscribeSecondFeed(const char *symbol, int, const char *) {
   return SubscribeWithEntitlements(symbol);
 }
-unsigned CStockQuoteProcessor::Unsubscribe(const char *symbol, int,
-                                           const char *) {
+unsigned CStockQuoteProcessor::Unsubscribe(const char *symbol, int, const char *) {
   return UnsubscribeWithEntitlements(symbol);
 }
 
-unsigned CStockQuoteProcessor::SubscribeSymbol(const char *input,
-                                               uint32_t mask) {
+unsigned CStockQuoteProcessor::SubscribeSymbol(const char *input, uint32_t mask) {
   if (!input)
     return 0;
   const std::string symbol = Normalised(input);
@@ -362,16 +305,12 @@ bool CStockQuoteProcessor::IsNasdaqSymbol(const std::string &symbol) const {
   return (root == std::string::npos ? symbol.size() : root) > 3;
 }
 
-uint32_t CStockQuoteProcessor::EntitlementMask(const std::string &symbol,
-                                               bool withLevel1) const {
+uint32_t CStockQuoteProcessor::EntitlementMask(const std::string &symbol, bool withLevel1) const {
   const QuoteEntitlements &on = host_.GetQuoteEntitlements();
   uint32_t mask = 0;
   if (symbol.find('-') != std::string::npos) {
     if (IsCanadianSymbol(symbol))
-      return on.IsOn(QuoteService::CanadaLevel1) &&
-                     on.IsOn(QuoteService::TorontoBook)
-                 ? 0x10000
-                 : 0;
+      return on.IsOn(QuoteService::CanadaLevel1) && on.IsOn(QuoteService::TorontoBook) ? 0x10000 : 0;
     if (HasMarketSuffixM(symbol))
       return on.IsOn(QuoteService::MexicanBook) ? 0x200000 : 0;
     return 0;
@@ -404,9 +343,7 @@ uint32_t CStockQuoteProcessor::SecondFeedMask(const std::string &symbol) const {
   return EntitlementMask(symbol, true);
 }
 
-uint32_t CStockQuoteProcessor::ReleaseMask(const std::string &symbol) const {
-  return EntitlementMask(symbol, false);
-}
+uint32_t CStockQuoteProcessor::ReleaseMask(const std::string &symbol) const { return EntitlementMask(symbol, false); }
 
 unsigned CStockQuoteProcessor::SubscribeWithEntitlements(const char *input) {
   if (!input)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/feeds/FeedProcessor.h"
 #include "app/marketdata/feeds/QuoteGateway.h"
 #include "app/marketdata/securities/PriceFeed.h"
 #include "libdov/pubsub/common/PriceTierTable.h"
@@ -49,8 +50,7 @@ public:
   void AddRef() override { record_->AddRef(); }
   void Release() override { record_->Release(); }
   std::string GetName() const override { return record_->GetKey(); }
-  std::string GetUpdateText(uint32_t mask, uint32_t since,
-                            uint32_t &newest) override;
+  std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) override;
   void DecodeText(std::string_view text, uint32_t updateNumber) override;
   void ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) override;
   dov::Tarv3Security *Record() const { return record_; }
@@ -59,8 +59,7 @@ private:
   dov::Tarv3Security *record_;
 };
 
-class CStockQuoteProcessor : public dov::ps3ApplicationMaster,
-                             public IPriceFeed {
+class CStockQuoteProcessor : public dov::ps3ApplicationMaster, public IPriceFeed {
 public:
   // The host outlives the processor.
   explicit CStockQuoteProcessor(StockQuoteHost &host);
@@ -76,22 +75,19 @@ public:
 
   // ---- IPriceFeed ----
   unsigned Subscribe(const char *symbol, int kind, const char *client) override;
-  unsigned SubscribeSecondFeed(const char *symbol, int kind,
-                               const char *client) override;
-  unsigned Unsubscribe(const char *symbol, int kind,
-                       const char *client) override;
+  unsigned SubscribeSecondFeed(const char *symbol, int kind, const char *client) override;
+  unsigned Unsubscribe(const char *symbol, int kind, const char *client) override;
   bool IsConnected() override;
   void SetSecuritiesSink(ISecurities *sink) override;
 
   // ---- connecting ----
   // A connect runs only while armed; every connect disarms.
-  void Arm() { connectArmed_ = true; }
-  bool IsArmed() const { return connectArmed_; }
+  void Arm() { m_feed.Arm(); }
+  bool IsArmed() const { return m_feed.IsArmed(); }
   // Connects to the given machine, or to the next one of the list.
   void ConnectToPriceServer(const std::string &machine);
-  void Connect(const std::string &host, int port, const std::string &user,
-               const std::string &password, const std::string &branch,
-               const std::string &trader);
+  void Connect(const std::string &host, int port, const std::string &user, const std::string &password,
+               const std::string &branch, const std::string &trader);
   // Closes the main quote sessions.
   void CloseSessions();
   // Closes, arms and connects again (the switch commands); only after the
@@ -115,12 +111,10 @@ public:
   void StartActivGateway(const std::string &location);
   void StopActivSession();
   void SwitchActivLocation(const std::string &location);
-  // Thread message 0x1400 from the gateway thread (see
-  // OnQuoteProcessorMessage).
+  // Thread message 0x1400 from the gateway thread (see OnQuoteProcessorMessage).
   void OnGatewayMessage(int code, int64_t value);
   // The gateway logon the start-up took; memory only, never written back.
-  void SetActivCredentials(const std::string &userName,
-                           const std::string &password);
+  void SetActivCredentials(const std::string &userName, const std::string &password);
   const std::string &GetActivUserName() const;
   const std::vector<std::string> &GetActivLocations() const;
   const std::string &GetActivLocation() const;
@@ -134,18 +128,17 @@ public:
   void SetGatewayFactory(ActivGatewayFactory factory);
 
   dov::ps3Manager &Manager() { return manager_; }
-  const dov::PriceTierTable &GetPriceTierTable() const {
-    return manager_.GetPriceTierTable();
-  }
+  const dov::PriceTierTable &GetPriceTierTable() const { return manager_.GetPriceTierTable(); }
   dov::Tarv3Quotes &Quotes() { return *quotes_; }
   const std::string &GetQuoteSessionName() const { return quoteSession_; }
   const std::string &GetQuoteMachine() const { return quoteMachine_; }
   ISecurities *GetSecuritiesSink() const { return securities_; }
 
 private:
-  static std::string QuoteLogonUser();
-  static std::string QuoteLogonPassword();
   void OnActivRelayLost();
+  void OnOpened(const std::string &host, int port);
+  // After a connect: every stock subscription again, the second feed's too.
+  void SubscribeAgain();
   bool IsNasdaqSymbol(const std::string &symbol) const;
   uint32_t EntitlementMask(const std::string &symbol, bool withLevel1) const;
   std::string Normalised(const char *symbol) const;
@@ -153,20 +146,18 @@ private:
   StockQuoteHost &host_;
   // The records outlive the manager's topics, which hold references to them.
   dov::RecordRef<dov::Tarv3Quotes> quotes_;
-  std::map<std::string, std::unique_ptr<Tarv3TopicData>, std::less<>>
-      topicData_;
+  std::map<std::string, std::unique_ptr<Tarv3TopicData>, std::less<>> topicData_;
   dov::ps3Manager manager_;
   ISecurities *securities_ = nullptr;
   std::string quoteMachine_;
   std::string quoteSession_;
   // The gateway relay session, left aside by the main-session operations.
   std::string activSession_;
-  bool connectArmed_ = true;
-  // Round robin over the document's machine list.
-  int machineIndex_ = 0;
-  // When the first "Connect Retry Wait" since the last "Connected" came
-  // (UTC file time, 0 none), and whether the user was told of paused pairs.
-  plat::FileTime retryWaitStart_ = 0;
+  // The generation-3 sessions and the walk over the quote machines; refer
+  // to manager_, declared before them.
+  std::unique_ptr<FeedSessions> m_sessions;
+  FeedProcessor m_feed;
+  // Whether the user was told of paused pairs.
   bool pairsPaused_ = false;
   bool limitShown_ = false;
   std::unique_ptr<ActivGatewayState> activ_;

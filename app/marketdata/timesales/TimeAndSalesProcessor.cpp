@@ -3,52 +3,50 @@
 #include <exception>
 #include <utility>
 
-#include "app/marketdata/feeds/UpstreamSessions.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
-#include "libdov/settings/IniSettings.h"
-#include "platform/core/Clock.h"
 
 namespace qel {
 namespace {
 
 constexpr const char *kSource = "TimeAndSalesProcessor";
-// The quote machines' application logon, shared with the other quote
-// processors: settings in the section that keeps the session secrets, with
-// the values the servers ship with.
-constexpr const char *kLogonSection = "Security";
-constexpr const char *kLogonUserKey = "QuoteLogonUser";
-constexpr const char *kLogonPasswordKey = "QuoteLogonPassword";
-constexpr const char *kDefaultLogonUser = "LSR7639";
-constexpr const char *kDefaultLogonPassword = "HB8TN4KM";
-constexpr plat::FileTime kRetryWaitLimit = 300'000'000; // 30 seconds
 
 constexpr uint32_t kTradeBits = 0x40000009;
 constexpr uint32_t kQuoteBits = 0x12;
 constexpr uint32_t kBestQuoteBits = 0x24;
 
+// Generation 5's sessions as the walk drives them (no branch or trader in
+// its logon).
+class Ps5FeedSessions : public FeedSessions {
+public:
+  explicit Ps5FeedSessions(dov::ps5Manager &manager) : m_manager(manager) {}
+  void OpenUpstream(const std::string &host, uint16_t port, const FeedLogon &logon) override {
+    m_manager.OpenPublisher(host, port, logon.user, logon.password, 0);
+  }
+  void CloseSession(const std::string &name) override { m_manager.CloseSession(name); }
+  int ReapSessions() override { return m_manager.ReapSessions(); }
+  dov::FeedSession *GetSession(int index) override { return m_manager.GetSession(index); }
+
+private:
+  dov::ps5Manager &m_manager;
+};
+
 // Option prints come from one options feed: no exchange filter applies.
 bool IsOptionName(const std::string &s) {
-  return s.find(" PUT ") != std::string::npos ||
-         s.find("_PUT_") != std::string::npos ||
-         s.find(" CALL ") != std::string::npos ||
-         s.find("_CALL_") != std::string::npos;
+  return s.find(" PUT ") != std::string::npos || s.find("_PUT_") != std::string::npos ||
+         s.find(" CALL ") != std::string::npos || s.find("_CALL_") != std::string::npos;
 }
 
-uint32_t Centres(char marketCenter) {
-  return dov::Tarv5MarketCenterInterestMask(marketCenter);
-}
+uint32_t Centres(char marketCenter) { return dov::Tarv5MarketCenterInterestMask(marketCenter); }
 
 uint32_t WantsTrade(uint32_t m, char centre, bool option) {
-  return (m & kTradeBits) &&
-         ((m & dov::kTarv5AllCenters) || (m & Centres(centre)) || option);
+  return (m & kTradeBits) && ((m & dov::kTarv5AllCenters) || (m & Centres(centre)) || option);
 }
 uint32_t WantsQuote(uint32_t m, char centre, bool) {
   return (m & kQuoteBits) && (m & (dov::kTarv5AllCenters | Centres(centre)));
 }
 uint32_t WantsBestQuote(uint32_t m, char centre, bool) {
-  return (m & kBestQuoteBits) &&
-         (m & (dov::kTarv5AllCenters | Centres(centre)));
+  return (m & kBestQuoteBits) && (m & (dov::kTarv5AllCenters | Centres(centre)));
 }
 
 uint32_t Union(const std::map<dov::CTimeAndSalesClient *, uint32_t> &clients) {
@@ -88,7 +86,17 @@ void CTarv5Quotes::Release(const std::string &name) {
 // ---- processor ----
 
 CTimeAndSalesProcessor::CTimeAndSalesProcessor(TimeAndSalesHost &host)
-    : host_(host) {
+    : host_(host), m_sessions(std::make_unique<Ps5FeedSessions>(manager_)),
+      m_feed(*m_sessions, {.source = kSource,
+                           .owner = "CTimeAndSalesProcessor",
+                           .walkName = "ConnectToQuoteServer",
+                           .waitRule = FeedWaitRule::kFromLastWalk,
+                           .machines = [this] { return host_.GetQuoteMachines(); },
+                           .port = [this] { return host_.GetTimeAndSalesPort(); },
+                           .identity = {},
+                           .afterOpen = {},
+                           .afterConnect = [this] { host_.RequeryTimeAndSalesWindows(); },
+                           .sharedWalk = &host.GetTimeAndSalesConnectState()}) {
   manager_.PutApplicationMaster(this);
 }
 
@@ -122,23 +130,17 @@ void CTimeAndSalesProcessor::Adopt(dov::CTimeAndSalesClient *client) {
 
 // ---- topic data ----
 
-dov::CTarv5Data *CTimeAndSalesProcessor::GetTopicData(const std::string &name) {
-  return quotes_.GetOrAdd(name);
-}
+dov::CTarv5Data *CTimeAndSalesProcessor::GetTopicData(const std::string &name) { return quotes_.GetOrAdd(name); }
 
-void CTimeAndSalesProcessor::ReleaseTopicData(const std::string &name) {
-  quotes_.Release(name);
-}
+void CTimeAndSalesProcessor::ReleaseTopicData(const std::string &name) { quotes_.Release(name); }
 
 // ---- subscriptions ----
 
-int CTimeAndSalesProcessor::Subscribe(const std::string &symbol, uint32_t mask,
-                                      dov::CTimeAndSalesClient *client,
+int CTimeAndSalesProcessor::Subscribe(const std::string &symbol, uint32_t mask, dov::CTimeAndSalesClient *client,
                                       bool trades) {
   if (symbol.empty() || mask == 0 || !client)
     return kBadArgument;
-  const int result = trades ? manager_.SubscribeTrades(symbol, mask)
-                            : manager_.SubscribeBestQuotes(symbol, mask);
+  const int result = trades ? manager_.SubscribeTrades(symbol, mask) : manager_.SubscribeBestQuotes(symbol, mask);
   if (result != 0)
     return result;
   subscriptions_[symbol][client] |= mask;
@@ -146,20 +148,17 @@ int CTimeAndSalesProcessor::Subscribe(const std::string &symbol, uint32_t mask,
   return 0;
 }
 
-int CTimeAndSalesProcessor::SubscribeTrades(const std::string &symbol,
-                                            uint32_t mask,
+int CTimeAndSalesProcessor::SubscribeTrades(const std::string &symbol, uint32_t mask,
                                             dov::CTimeAndSalesClient *client) {
   return Subscribe(symbol, mask, client, true);
 }
 
-int CTimeAndSalesProcessor::SubscribeBestQuotes(
-    const std::string &symbol, uint32_t mask,
-    dov::CTimeAndSalesClient *client) {
+int CTimeAndSalesProcessor::SubscribeBestQuotes(const std::string &symbol, uint32_t mask,
+                                                dov::CTimeAndSalesClient *client) {
   return Subscribe(symbol, mask, client, false);
 }
 
-int CTimeAndSalesProcessor::UnsubscribeClient(
-    const std::string &symbol, dov::CTimeAndSalesClient *client) {
+int CTimeAndSalesProcessor::UnsubscribeClient(const std::string &symbol, dov::CTimeAndSalesClient *client) {
   if (symbol.empty() || !client)
     return kBadArgument;
   auto it = subscriptions_.find(symbol);
@@ -178,8 +177,8 @@ int CTimeAndSalesProcessor::UnsubscribeClient(
   return manager_.Unsubscribe(symbol);
 }
 
-uint32_t CTimeAndSalesProcessor::GetClientMask(
-    const std::string &symbol, const dov::CTimeAndSalesClient *client) const {
+uint32_t CTimeAndSalesProcessor::GetClientMask(const std::string &symbol,
+                                               const dov::CTimeAndSalesClient *client) const {
   auto it = subscriptions_.find(symbol);
   if (it == subscriptions_.end())
     return 0;
@@ -189,9 +188,7 @@ uint32_t CTimeAndSalesProcessor::GetClientMask(
 
 // ---- requests ----
 
-int CTimeAndSalesProcessor::StoreRequest(int result,
-                                         const std::string &requestId,
-                                         const std::string &query,
+int CTimeAndSalesProcessor::StoreRequest(int result, const std::string &requestId, const std::string &query,
                                          dov::CTimeAndSalesClient *client) {
   if (result == 0 && !requestId.empty()) {
     requests_[requestId] = Request{client, query};
@@ -200,43 +197,38 @@ int CTimeAndSalesProcessor::StoreRequest(int result,
   return result;
 }
 
-int CTimeAndSalesProcessor::RequestHistoricalTrades(
-    std::string &requestId, const std::string &symbol, uint32_t mask,
-    const plat::SystemTime &start, const plat::SystemTime &end,
-    dov::CTimeAndSalesClient *client, unsigned long resultLimit) {
-  if (symbol.empty() || !client)
-    return kBadArgument;
-  std::string query;
-  const int result = manager_.RequestTradesByTime(
-      symbol, mask, ToQueryTime(start), ToQueryTime(end), requestId, query,
-      resultLimit);
-  return StoreRequest(result, requestId, query, client);
-}
-
-int CTimeAndSalesProcessor::RequestHistoricalQuotes(
-    std::string &requestId, const std::string &symbol, unsigned long first,
-    unsigned long second, dov::CTimeAndSalesClient *client) {
+int CTimeAndSalesProcessor::RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,
+                                                    const plat::SystemTime &start, const plat::SystemTime &end,
+                                                    dov::CTimeAndSalesClient *client, unsigned long resultLimit) {
   if (symbol.empty() || !client)
     return kBadArgument;
   std::string query;
   const int result =
-      manager_.RequestByCount(symbol, 0, first, second, requestId, query, 0);
+      manager_.RequestTradesByTime(symbol, mask, ToQueryTime(start), ToQueryTime(end), requestId, query, resultLimit);
   return StoreRequest(result, requestId, query, client);
 }
 
-int CTimeAndSalesProcessor::RequestIntervalTrades(
-    std::string &requestId, const std::string &symbol, unsigned long number,
-    dov::CTimeAndSalesClient *client, unsigned long resultLimit) {
+int CTimeAndSalesProcessor::RequestHistoricalQuotes(std::string &requestId, const std::string &symbol,
+                                                    unsigned long first, unsigned long second,
+                                                    dov::CTimeAndSalesClient *client) {
   if (symbol.empty() || !client)
     return kBadArgument;
   std::string query;
-  const int result = manager_.RequestIntervals(symbol, 0, number, requestId,
-                                               query, resultLimit);
+  const int result = manager_.RequestByCount(symbol, 0, first, second, requestId, query, 0);
   return StoreRequest(result, requestId, query, client);
 }
 
-const CTimeAndSalesProcessor::Request *
-CTimeAndSalesProcessor::FindRequest(const std::string &requestId) const {
+int CTimeAndSalesProcessor::RequestIntervalTrades(std::string &requestId, const std::string &symbol,
+                                                  unsigned long number, dov::CTimeAndSalesClient *client,
+                                                  unsigned long resultLimit) {
+  if (symbol.empty() || !client)
+    return kBadArgument;
+  std::string query;
+  const int result = manager_.RequestIntervals(symbol, 0, number, requestId, query, resultLimit);
+  return StoreRequest(result, requestId, query, client);
+}
+
+const CTimeAndSalesProcessor::Request *CTimeAndSalesProcessor::FindRequest(const std::string &requestId) const {
   if (requestId.empty())
     return nullptr;
   auto it = requests_.find(requestId);
@@ -275,16 +267,13 @@ void CTimeAndSalesProcessor::RemoveClient(dov::CTimeAndSalesClient *client) {
 // A client may unsubscribe, or be destroyed, from inside its callback: each
 // is looked up again before it is called.
 template <typename Call>
-void CTimeAndSalesProcessor::DeliverLive(const std::string &symbol,
-                                         uint32_t (*wants)(uint32_t, char,
-                                                           bool),
+void CTimeAndSalesProcessor::DeliverLive(const std::string &symbol, uint32_t (*wants)(uint32_t, char, bool),
                                          char marketCenter, Call call) {
   auto it = subscriptions_.find(symbol);
   if (it == subscriptions_.end() || it->second.empty())
     return;
   const bool option = IsOptionName(symbol);
-  const std::vector<std::pair<dov::CTimeAndSalesClient *, uint32_t>> clients(
-      it->second.begin(), it->second.end());
+  const std::vector<std::pair<dov::CTimeAndSalesClient *, uint32_t>> clients(it->second.begin(), it->second.end());
   for (const auto &[client, mask] : clients) {
     if (!wants(mask, marketCenter, option))
       continue;
@@ -294,100 +283,76 @@ void CTimeAndSalesProcessor::DeliverLive(const std::string &symbol,
     try {
       call(client);
     } catch (const std::exception &e) {
-      BugOutLog(1, kSource, __LINE__,
-                "!!!Catch In CTimeAndSalesProcessor delivery of '%s'!!! %s",
-                symbol.c_str(), e.what());
+      BugOutLog(1, kSource, __LINE__, "!!!Catch In CTimeAndSalesProcessor delivery of '%s'!!! %s", symbol.c_str(),
+                e.what());
     } catch (...) {
-      BugOutLog(1, kSource, __LINE__,
-                "!!!Catch In CTimeAndSalesProcessor delivery of '%s'!!!",
-                symbol.c_str());
+      BugOutLog(1, kSource, __LINE__, "!!!Catch In CTimeAndSalesProcessor delivery of '%s'!!!", symbol.c_str());
     }
   }
 }
 
-template <typename Call>
-void CTimeAndSalesProcessor::DeliverHistorical(const std::string &requestId,
-                                               Call call) {
+template <typename Call> void CTimeAndSalesProcessor::DeliverHistorical(const std::string &requestId, Call call) {
   const Request *request = FindRequest(requestId);
   if (!request || !request->client)
     return;
   try {
     call(request->client);
   } catch (const std::exception &e) {
-    BugOutLog(
-        1, kSource, __LINE__,
-        "!!!Catch In CTimeAndSalesProcessor delivery of request '%s'!!! %s",
-        requestId.c_str(), e.what());
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In CTimeAndSalesProcessor delivery of request '%s'!!! %s",
+              requestId.c_str(), e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__,
-              "!!!Catch In CTimeAndSalesProcessor delivery of request '%s'!!!",
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In CTimeAndSalesProcessor delivery of request '%s'!!!",
               requestId.c_str());
   }
 }
 
-void CTimeAndSalesProcessor::OnTrade(const std::string &symbol,
-                                     const dov::CTarv5Trade &trade,
-                                     uint8_t dataType, uint8_t tradeIndicator) {
+void CTimeAndSalesProcessor::OnTrade(const std::string &symbol, const dov::CTarv5Trade &trade, uint8_t dataType,
+                                     uint8_t tradeIndicator) {
   DeliverLive(symbol, WantsTrade, trade.MarketCenter,
-              [&](dov::CTimeAndSalesClient *c) {
-                c->OnTrade(symbol, trade, dataType, tradeIndicator);
-              });
+              [&](dov::CTimeAndSalesClient *c) { c->OnTrade(symbol, trade, dataType, tradeIndicator); });
 }
 
-void CTimeAndSalesProcessor::OnQuote(const std::string &symbol,
-                                     const dov::CTarv5QuoteData &quote) {
-  DeliverLive(symbol, WantsQuote, quote.MarketCenter,
-              [&](dov::CTimeAndSalesClient *c) { c->OnQuote(symbol, quote); });
+void CTimeAndSalesProcessor::OnQuote(const std::string &symbol, const dov::CTarv5QuoteData &quote) {
+  DeliverLive(symbol, WantsQuote, quote.MarketCenter, [&](dov::CTimeAndSalesClient *c) { c->OnQuote(symbol, quote); });
 }
 
-void CTimeAndSalesProcessor::OnBestQuote(const std::string &symbol,
-                                         const dov::CTarv5BestQuoteData &quote,
-                                         char side) {
+void CTimeAndSalesProcessor::OnBestQuote(const std::string &symbol, const dov::CTarv5BestQuoteData &quote, char side) {
   DeliverLive(symbol, WantsBestQuote, quote.MarketCenter,
-              [&](dov::CTimeAndSalesClient *c) {
-                c->OnBestQuote(symbol, quote, side);
-              });
+              [&](dov::CTimeAndSalesClient *c) { c->OnBestQuote(symbol, quote, side); });
 }
 
-void CTimeAndSalesProcessor::OnHistoricalTrade(const std::string &requestId,
-                                               uint32_t requestNumber,
-                                               const std::string &topic,
-                                               const dov::CTarv5Trade &trade,
-                                               uint8_t dataType,
-                                               uint8_t tradeIndicator) {
+void CTimeAndSalesProcessor::OnHistoricalTrade(const std::string &requestId, uint32_t requestNumber,
+                                               const std::string &topic, const dov::CTarv5Trade &trade,
+                                               uint8_t dataType, uint8_t tradeIndicator) {
   DeliverHistorical(requestId, [&](dov::CTimeAndSalesClient *c) {
-    c->OnHistoricalTrade(requestId, requestNumber, topic, trade, dataType,
-                         tradeIndicator);
+    c->OnHistoricalTrade(requestId, requestNumber, topic, trade, dataType, tradeIndicator);
   });
 }
 
-void CTimeAndSalesProcessor::OnHistoricalIntervalTrade(
-    const std::string &requestId, uint32_t requestNumber,
-    const std::string &topic, const dov::CTarv5IntervalData &interval) {
+void CTimeAndSalesProcessor::OnHistoricalIntervalTrade(const std::string &requestId, uint32_t requestNumber,
+                                                       const std::string &topic,
+                                                       const dov::CTarv5IntervalData &interval) {
   DeliverHistorical(requestId, [&](dov::CTimeAndSalesClient *c) {
     c->OnHistoricalIntervalTrade(requestId, requestNumber, topic, interval);
   });
 }
 
-void CTimeAndSalesProcessor::OnHistoricalQuote(
-    const std::string &requestId, uint32_t requestNumber,
-    const std::string &topic, const dov::CTarv5QuoteData &quote) {
-  DeliverHistorical(requestId, [&](dov::CTimeAndSalesClient *c) {
-    c->OnHistoricalQuote(requestId, requestNumber, topic, quote);
-  });
+void CTimeAndSalesProcessor::OnHistoricalQuote(const std::string &requestId, uint32_t requestNumber,
+                                               const std::string &topic, const dov::CTarv5QuoteData &quote) {
+  DeliverHistorical(requestId,
+                    [&](dov::CTimeAndSalesClient *c) { c->OnHistoricalQuote(requestId, requestNumber, topic, quote); });
 }
 
-void CTimeAndSalesProcessor::OnHistoricalBestQuote(
-    const std::string &requestId, uint32_t requestNumber,
-    const std::string &topic, const dov::CTarv5BestQuoteData &quote,
-    char side) {
+void CTimeAndSalesProcessor::OnHistoricalBestQuote(const std::string &requestId, uint32_t requestNumber,
+                                                   const std::string &topic, const dov::CTarv5BestQuoteData &quote,
+                                                   char side) {
   DeliverHistorical(requestId, [&](dov::CTimeAndSalesClient *c) {
     c->OnHistoricalBestQuote(requestId, requestNumber, topic, quote, side);
   });
 }
 
-void CTimeAndSalesProcessor::OnHistoricalRequestCompletion(
-    const std::string &requestId, int completion, uint8_t dataType) {
+void CTimeAndSalesProcessor::OnHistoricalRequestCompletion(const std::string &requestId, int completion,
+                                                           uint8_t dataType) {
   // The request stays: the manager has already dropped the query topic, and
   // the entry goes with its client.
   DeliverHistorical(requestId, [&](dov::CTimeAndSalesClient *c) {
@@ -397,54 +362,13 @@ void CTimeAndSalesProcessor::OnHistoricalRequestCompletion(
 
 // ---- connecting ----
 
-void CTimeAndSalesProcessor::ConnectToQuoteServer() {
-  if (!connectArmed_)
-    return;
-  connectArmed_ = false;
-  try {
-    TimeAndSalesConnectState &state = host_.GetTimeAndSalesConnectState();
-    state.lastConnectAttempt = plat::GetSystemTimeAsFileTime();
-    const std::vector<std::string> machines = host_.GetQuoteMachines();
-    if (machines.empty())
-      return;
-    if (state.machineIndex < 0 ||
-        state.machineIndex >= static_cast<int>(machines.size()))
-      state.machineIndex = 0;
-    const std::string machine =
-        machines[static_cast<size_t>(state.machineIndex)];
-    BugOutLog(
-        2, kSource, __LINE__,
-        "CTimeAndSalesProcessor::ConnectToQuoteServer() Try Quote Machine '%s'",
-        machine.c_str());
-    const int port = host_.GetTimeAndSalesPort();
-    if (!machine.empty() && port > 0) {
-      Connect(machine, port);
-      host_.RequeryTimeAndSalesWindows();
-    }
-    ++state.machineIndex;
-  } catch (...) {
-    BugOutLog(4, kSource, __LINE__,
-              "CTimeAndSalesProcessor::ConnectToQuoteServer() Catch");
-  }
-}
+void CTimeAndSalesProcessor::ConnectToQuoteServer() { m_feed.ConnectToNext(); }
 
 void CTimeAndSalesProcessor::Connect(const std::string &host, int port) {
-  BugOutLog(4, kSource, __LINE__, "CTimeAndSalesProcessor::Connect() %s:%d",
-            host.c_str(), port);
-  if (port <= 0 || port > 65535)
-    return;
-  manager_.OpenPublisher(
-      host, static_cast<uint16_t>(port),
-      dov::GetIniString(kLogonSection, kLogonUserKey, kDefaultLogonUser),
-      dov::GetIniString(kLogonSection, kLogonPasswordKey,
-                        kDefaultLogonPassword),
-      0);
-  quoteMachine_ = host;
+  m_feed.Open(host, port, FeedProcessor::ApplicationLogon());
 }
 
-void CTimeAndSalesProcessor::CloseSessions() {
-  CloseUpstreamSessions(manager_);
-}
+void CTimeAndSalesProcessor::CloseSessions() { m_feed.CloseUpstreamSessions(); }
 
 void CTimeAndSalesProcessor::SwitchQuoteMachine() {
   if (!host_.HasFirstRouterMessage())
@@ -454,13 +378,7 @@ void CTimeAndSalesProcessor::SwitchQuoteMachine() {
   ConnectToQuoteServer();
 }
 
-bool CTimeAndSalesProcessor::HasUpstreamSessionIn(const char *state) {
-  return qel::HasUpstreamSessionIn(manager_, state);
-}
-
-bool CTimeAndSalesProcessor::IsConnected() {
-  return HasUpstreamSessionIn("Connected");
-}
+bool CTimeAndSalesProcessor::IsConnected() { return m_feed.HasUpstreamSessionIn("Connected"); }
 
 void CTimeAndSalesProcessor::OnSessionStateChange(dov::ps5Session *session) {
   if (!session)
@@ -472,22 +390,12 @@ void CTimeAndSalesProcessor::OnSessionStateChange(dov::ps5Session *session) {
       return;
     // The wait counts from the last attempt, so each machine is given its
     // full 30 seconds and each switch starts the count again.
-    const plat::FileTime now = plat::GetSystemTimeAsFileTime();
-    if (state == "Connect Retry Wait" && host_.HasFirstRouterMessage() &&
-        now - host_.GetTimeAndSalesConnectState().lastConnectAttempt >
-            kRetryWaitLimit) {
-      manager_.CloseSession(name);
-      Arm();
-      ConnectToQuoteServer();
-    }
+    if (state == "Connect Retry Wait" && host_.HasFirstRouterMessage() && m_feed.RetryWaitedTooLong())
+      m_feed.FailOver(name);
   } catch (const std::exception &e) {
-    BugOutLog(
-        1, kSource, __LINE__,
-        "!!!Catch In CTimeAndSalesProcessor::OnSessionStateChange()!!! %s",
-        e.what());
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In CTimeAndSalesProcessor::OnSessionStateChange()!!! %s", e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__,
-              "!!!Catch In CTimeAndSalesProcessor::OnSessionStateChange()!!!");
+    BugOutLog(1, kSource, __LINE__, "!!!Catch In CTimeAndSalesProcessor::OnSessionStateChange()!!!");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/marketdata/feeds/FeedProcessor.h"
 #include "libdov/pubsub/ps5/Ps5Manager.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
 #include "platform/core/Types.h"
@@ -24,10 +25,7 @@ namespace qel {
 // when the last of them tried a machine: shared by the document's processor
 // and every strategy's, so that they walk the list together and each switch
 // gives the next machine its full wait.
-struct TimeAndSalesConnectState {
-  int machineIndex = 0;
-  plat::FileTime lastConnectAttempt = 0; // UTC file time
-};
+using TimeAndSalesConnectState = FeedWalkState;
 
 // What the service reads of the document and asks of its windows.
 class TimeAndSalesHost {
@@ -58,8 +56,7 @@ private:
   std::map<std::string, std::unique_ptr<dov::CTarv5Data>, std::less<>> records_;
 };
 
-class CTimeAndSalesProcessor : public dov::ps5ApplicationMaster,
-                               public dov::CTimeAndSalesService {
+class CTimeAndSalesProcessor : public dov::ps5ApplicationMaster, public dov::CTimeAndSalesService {
 public:
   static constexpr int kBadArgument = -100;
   static constexpr int kNothingReleased = -101;
@@ -83,38 +80,29 @@ public:
   // the tables; the clients served are detached when the processor goes.
   void Attach(dov::CTimeAndSalesClient *client);
   // 0, -100 for a bad argument, or the manager's result.
-  int SubscribeTrades(const std::string &symbol, uint32_t mask,
-                      dov::CTimeAndSalesClient *client);
-  int SubscribeBestQuotes(const std::string &symbol, uint32_t mask,
-                          dov::CTimeAndSalesClient *client);
+  int SubscribeTrades(const std::string &symbol, uint32_t mask, dov::CTimeAndSalesClient *client);
+  int SubscribeBestQuotes(const std::string &symbol, uint32_t mask, dov::CTimeAndSalesClient *client);
   // -100 for a bad argument or a symbol never subscribed, -101 when the
   // server need not be told, else the manager's result.
-  int UnsubscribeClient(const std::string &symbol,
-                        dov::CTimeAndSalesClient *client);
-  int RequestHistoricalTrades(std::string &requestId, const std::string &symbol,
-                              uint32_t mask, const plat::SystemTime &start,
-                              const plat::SystemTime &end,
-                              dov::CTimeAndSalesClient *client,
-                              unsigned long resultLimit);
-  int RequestHistoricalQuotes(std::string &requestId, const std::string &symbol,
-                              unsigned long first, unsigned long second,
-                              dov::CTimeAndSalesClient *client);
-  int RequestIntervalTrades(std::string &requestId, const std::string &symbol,
-                            unsigned long number,
-                            dov::CTimeAndSalesClient *client,
-                            unsigned long resultLimit);
+  int UnsubscribeClient(const std::string &symbol, dov::CTimeAndSalesClient *client);
+  int RequestHistoricalTrades(std::string &requestId, const std::string &symbol, uint32_t mask,
+                              const plat::SystemTime &start, const plat::SystemTime &end,
+                              dov::CTimeAndSalesClient *client, unsigned long resultLimit);
+  int RequestHistoricalQuotes(std::string &requestId, const std::string &symbol, unsigned long first,
+                              unsigned long second, dov::CTimeAndSalesClient *client);
+  int RequestIntervalTrades(std::string &requestId, const std::string &symbol, unsigned long number,
+                            dov::CTimeAndSalesClient *client, unsigned long resultLimit);
   // Forgets the client everywhere: its queries are cancelled and what only
   // it wanted is withdrawn at the server.
   void RemoveClient(dov::CTimeAndSalesClient *client) override;
   const Request *FindRequest(const std::string &requestId) const;
   // The OR of the masks the client asked for the symbol (0 none).
-  uint32_t GetClientMask(const std::string &symbol,
-                         const dov::CTimeAndSalesClient *client) const;
+  uint32_t GetClientMask(const std::string &symbol, const dov::CTimeAndSalesClient *client) const;
   size_t GetRequestCount() const { return requests_.size(); }
 
   // ---- connecting ----
-  void Arm() { connectArmed_ = true; }
-  bool IsArmed() const { return connectArmed_; }
+  void Arm() { m_feed.Arm(); }
+  bool IsArmed() const { return m_feed.IsArmed(); }
   // Connects to the next machine of the document's list; only while armed.
   void ConnectToQuoteServer();
   void Connect(const std::string &host, int port);
@@ -123,7 +111,7 @@ public:
   // Closes, arms and connects again; only after the first router message.
   void SwitchQuoteMachine();
   bool IsConnected();
-  const std::string &GetQuoteMachine() const { return quoteMachine_; }
+  const std::string &GetQuoteMachine() const { return m_feed.GetMachine(); }
 
   dov::ps5Manager &Manager() { return manager_; }
   CTarv5Quotes &Quotes() { return quotes_; }
@@ -132,43 +120,28 @@ public:
   dov::CTarv5Data *GetTopicData(const std::string &name) override;
   void ReleaseTopicData(const std::string &name) override;
   void OnSessionStateChange(dov::ps5Session *session) override;
-  void OnTrade(const std::string &symbol, const dov::CTarv5Trade &trade,
-               uint8_t dataType, uint8_t tradeIndicator) override;
-  void OnHistoricalTrade(const std::string &requestId, uint32_t requestNumber,
-                         const std::string &topic,
-                         const dov::CTarv5Trade &trade, uint8_t dataType,
-                         uint8_t tradeIndicator) override;
-  void
-  OnHistoricalIntervalTrade(const std::string &requestId,
-                            uint32_t requestNumber, const std::string &topic,
-                            const dov::CTarv5IntervalData &interval) override;
-  void OnQuote(const std::string &symbol,
-               const dov::CTarv5QuoteData &quote) override;
-  void OnBestQuote(const std::string &symbol,
-                   const dov::CTarv5BestQuoteData &quote, char side) override;
-  void OnHistoricalQuote(const std::string &requestId, uint32_t requestNumber,
-                         const std::string &topic,
+  void OnTrade(const std::string &symbol, const dov::CTarv5Trade &trade, uint8_t dataType,
+               uint8_t tradeIndicator) override;
+  void OnHistoricalTrade(const std::string &requestId, uint32_t requestNumber, const std::string &topic,
+                         const dov::CTarv5Trade &trade, uint8_t dataType, uint8_t tradeIndicator) override;
+  void OnHistoricalIntervalTrade(const std::string &requestId, uint32_t requestNumber, const std::string &topic,
+                                 const dov::CTarv5IntervalData &interval) override;
+  void OnQuote(const std::string &symbol, const dov::CTarv5QuoteData &quote) override;
+  void OnBestQuote(const std::string &symbol, const dov::CTarv5BestQuoteData &quote, char side) override;
+  void OnHistoricalQuote(const std::string &requestId, uint32_t requestNumber, const std::string &topic,
                          const dov::CTarv5QuoteData &quote) override;
-  void OnHistoricalBestQuote(const std::string &requestId,
-                             uint32_t requestNumber, const std::string &topic,
-                             const dov::CTarv5BestQuoteData &quote,
-                             char side) override;
-  void OnHistoricalRequestCompletion(const std::string &requestId,
-                                     int completion, uint8_t dataType) override;
+  void OnHistoricalBestQuote(const std::string &requestId, uint32_t requestNumber, const std::string &topic,
+                             const dov::CTarv5BestQuoteData &quote, char side) override;
+  void OnHistoricalRequestCompletion(const std::string &requestId, int completion, uint8_t dataType) override;
 
 private:
   using ClientMasks = std::map<dov::CTimeAndSalesClient *, uint32_t>;
   template <typename Call>
-  void DeliverLive(const std::string &symbol,
-                   uint32_t (*wants)(uint32_t, char, bool), char marketCenter,
-                   Call call);
-  template <typename Call>
-  void DeliverHistorical(const std::string &requestId, Call call);
-  int Subscribe(const std::string &symbol, uint32_t mask,
-                dov::CTimeAndSalesClient *client, bool trades);
-  int StoreRequest(int result, const std::string &requestId,
-                   const std::string &query, dov::CTimeAndSalesClient *client);
-  bool HasUpstreamSessionIn(const char *state);
+  void DeliverLive(const std::string &symbol, uint32_t (*wants)(uint32_t, char, bool), char marketCenter, Call call);
+  template <typename Call> void DeliverHistorical(const std::string &requestId, Call call);
+  int Subscribe(const std::string &symbol, uint32_t mask, dov::CTimeAndSalesClient *client, bool trades);
+  int StoreRequest(int result, const std::string &requestId, const std::string &query,
+                   dov::CTimeAndSalesClient *client);
   void Adopt(dov::CTimeAndSalesClient *client);
 
   TimeAndSalesHost &host_;
@@ -178,8 +151,10 @@ private:
   std::map<std::string, Request> requests_;
   std::map<std::string, ClientMasks> subscriptions_;
   std::set<dov::CTimeAndSalesClient *> attached_;
-  bool connectArmed_ = true;
-  std::string quoteMachine_;
+  // The generation-5 sessions and the walk over the quote machines (the
+  // program's shared walk); refer to manager_, declared before them.
+  std::unique_ptr<FeedSessions> m_sessions;
+  FeedProcessor m_feed;
 };
 
 } // namespace qel
