@@ -1,4 +1,4 @@
-#include "libdov/pubsub/common/ServingManager.h"
+#include "libdov/pubsub/common/ServingSessions.h"
 
 #include <cstdio>
 
