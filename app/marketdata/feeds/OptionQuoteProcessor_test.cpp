@@ -12,30 +12,14 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "app/marketdata/securities/testing/Tarv4Payload.h"
+#include "libdov/pubsub/common/testing/FakeServingSession.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 
 namespace qel {
 namespace {
 
-class FakeSession : public dov::ps4Session {
-public:
-  FakeSession(std::string name, std::string state) : name_(std::move(name)), state_(std::move(state)) {}
-  std::string GetName() const override { return name_; }
-  std::string GetStateText() const override { return state_; }
-  int64_t GetMessagesSent64() const override { return 0; }
-  int64_t GetMessagesReceived64() const override { return 0; }
-  int GetActiveSubscriptionCount() override { return 0; }
-  size_t GetQueuedCount() const override { return 0; }
-  plat::FileTime GetLastActivityTime() const override { return 0; }
-  bool IsPublisher() const override { return true; }
-  int64_t GetBytesSent64() const override { return 0; }
-  int64_t GetBytesReceived64() const override { return 0; }
-  std::string GetRemoteHostName() const override { return {}; }
-
-private:
-  std::string name_, state_;
-};
+using FakeSession = dov::testing::FakeServingSession<dov::ps4Session>;
 
 class OptionQuoteProcessorTest : public ::testing::Test {
 protected:

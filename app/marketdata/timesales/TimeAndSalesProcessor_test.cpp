@@ -7,6 +7,7 @@
 
 #include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
+#include "libdov/pubsub/common/testing/FakeServingSession.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/pubsub/ps5/Ps5Wire.h"
 #include "libdov/pubsub/ps5/testing/FakeTarv5.h"
@@ -17,24 +18,7 @@ namespace {
 
 using dov::testing::FakeExternalFeed5;
 
-class FakeSession : public dov::ps5Session {
-public:
-  FakeSession(std::string name, std::string state) : name_(std::move(name)), state_(std::move(state)) {}
-  std::string GetName() const override { return name_; }
-  std::string GetStateText() const override { return state_; }
-  int64_t GetMessagesSent64() const override { return 0; }
-  int64_t GetMessagesReceived64() const override { return 0; }
-  int GetActiveSubscriptionCount() override { return 0; }
-  size_t GetQueuedCount() const override { return 0; }
-  plat::FileTime GetLastActivityTime() const override { return 0; }
-  bool IsPublisher() const override { return true; }
-  int64_t GetBytesSent64() const override { return 0; }
-  int64_t GetBytesReceived64() const override { return 0; }
-  std::string GetRemoteHostName() const override { return {}; }
-
-private:
-  std::string name_, state_;
-};
+using FakeSession = dov::testing::FakeServingSession<dov::ps5Session>;
 
 class TimeAndSalesProcessorTest : public ::testing::Test {
 protected:
