@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/OptionQuoteProcessor.h"
-#include "app/marketdata/OptionSecurity.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/testing/FakeOptionQuoteHost.h"
-#include "app/marketdata/testing/FakePriceFeed.h"
-#include "app/marketdata/testing/Tarv4Payload.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
+#include "app/marketdata/securities/OptionSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "app/marketdata/securities/testing/Tarv4Payload.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/ps4/Ps4Publisher.h"
 #include "platform/loop/ManualLoop.h"

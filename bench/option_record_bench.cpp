@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/Tarv4Records.h"
-#include "app/marketdata/testing/Tarv4Payload.h"
+#include "app/marketdata/securities/Tarv4Records.h"
+#include "app/marketdata/securities/testing/Tarv4Payload.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/marketdata/QuoteProcessor.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
 #include "libdov/pubsub/common/Tarv3Records.h"
 #include "platform/loop/ManualLoop.h"
 

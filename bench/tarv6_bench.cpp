@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/marketdata/PositionExposure.h"
+#include "app/marketdata/exposure/PositionExposure.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 

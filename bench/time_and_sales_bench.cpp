@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/TimeAndSalesProcessor.h"
-#include "app/marketdata/testing/FakeTimeAndSales.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps5/Ps5Publisher.h"

@@ -9,7 +9,7 @@
 #include "app/document/OrderAppliers.h"
 #include "app/document/StartingPositions.h"
 #include "app/document/StationMessages.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/testing/NullOrderHost.h"
 #include "app/positions/AccountSymbolIndex.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/marketdata/Tarv4Records.h"
+#include "app/marketdata/securities/Tarv4Records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > (1u << 20))

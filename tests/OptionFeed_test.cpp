@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/OptionQuoteProcessor.h"
-#include "app/marketdata/OptionSecurity.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/UnderlyingSymbolLookup.h"
-#include "app/marketdata/testing/FakeOptionQuoteHost.h"
-#include "app/marketdata/testing/FakePriceFeed.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeOptionQuoteHost.h"
+#include "app/marketdata/securities/OptionSecurity.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/UnderlyingSymbolLookup.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "libdov/pubsub/ps4/Ps4Publisher.h"
 #include "libdov/pubsub/ps4/Ps4Subscriber.h"
 #include "libdov/pubsub/ps4/Ps4Topic.h"

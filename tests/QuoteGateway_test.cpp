@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "app/marketdata/QuoteGateway.h"
-#include "app/marketdata/QuoteProcessor.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/testing/FakeActivGateway.h"
-#include "app/marketdata/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/feeds/QuoteGateway.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeActivGateway.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
 #include "libdov/pubsub/ps3/Ps3Publisher.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/QuoteProcessor.h"
-#include "app/marketdata/Securities.h"
-#include "app/marketdata/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
+#include "app/marketdata/securities/Securities.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/marketdata/TimeAndSalesProcessor.h"
-#include "app/marketdata/testing/FakeTimeAndSales.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/ps5/Ps5Publisher.h"
 #include "libdov/pubsub/ps5/Ps5Subscriber.h"

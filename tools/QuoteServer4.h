@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/marketdata/Tarv4Records.h"
+#include "app/marketdata/securities/Tarv4Records.h"
 #include "libdov/pubsub/ps4/Ps4Manager.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
 #include "platform/loop/MessageLoop.h"

@@ -6,7 +6,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/UserSession.h"
-#include "app/marketdata/testing/FakePriceFeed.h"
+#include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"

@@ -10,7 +10,7 @@
 #include "app/foundation/QelIniUpdater.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
-#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"

@@ -10,7 +10,7 @@
 
 #include <fmt/printf.h>
 
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "libdov/text/NumberReaders.h"
 
 namespace qel {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "tests/testkit/TempDir.h"
 
 namespace qel {

@@ -16,7 +16,7 @@
 #include "app/document/UserSession.h"
 #include "app/foundation/QelIniUpdater.h"
 #include "app/foundation/TextUtil.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"

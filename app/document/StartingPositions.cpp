@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/foundation/SymbolUtil.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/log/BugOut.h"

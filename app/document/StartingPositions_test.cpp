@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakePositionHost.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/XmlElement.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/settings/SessionKeys.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DeskBookOrder.h"
 #include "app/orders/OrderHost.h"
 

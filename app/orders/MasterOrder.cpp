@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/text/NumberReaders.h"

@@ -2,7 +2,7 @@
 
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderData.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ZovevOrder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/orders/OrderData.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Clock.h"

@@ -19,7 +19,7 @@
 
 #include "app/foundation/OptionUtil.h"
 #include "app/foundation/OrderCodeTables.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/AllocationLink.h"
 #include "app/orders/OrderHost.h"
 #include "libdov/dialect/OrderKeys.h"

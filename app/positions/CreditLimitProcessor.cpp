@@ -1,6 +1,6 @@
 #include "app/positions/CreditLimitProcessor.h"
 
-#include "app/marketdata/PositionExposure.h"
+#include "app/marketdata/exposure/PositionExposure.h"
 
 #include <fmt/printf.h>
 

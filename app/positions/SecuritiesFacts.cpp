@@ -1,7 +1,7 @@
 #include "app/positions/SecuritiesFacts.h"
 
 #include "app/foundation/SymbolUtil.h"
-#include "app/marketdata/Securities.h"
+#include "app/marketdata/securities/Securities.h"
 
 namespace qel {
 

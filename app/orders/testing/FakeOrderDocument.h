@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/foundation/testing/FakeFoundationHost.h"
-#include "app/marketdata/testing/FakeSecurities.h"
+#include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"

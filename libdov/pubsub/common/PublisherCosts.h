@@ -73,4 +73,35 @@ int16_t PublisherCost(Feed *feed, Link *link, CostTable &table, const std::strin
   return TableCost(table, mask, none);
 }
 
+// The cost of a publisher's link to the named topic (none named: its
+// table), as PublisherCost prices it.
+template <class Manager, class Publisher, class Feed>
+int16_t LinkCost(Manager &manager, Publisher *publisher, Feed *feed, CostTable &table, const std::string *name,
+                 uint32_t mask, int16_t none) {
+  decltype(manager.FindTopic(*name)->FindPublisherLink(publisher)) link = nullptr;
+  if (name)
+    if (auto *topic = manager.FindTopic(*name))
+      link = topic->FindPublisherLink(publisher);
+  return PublisherCost(feed, link, table, name, mask, none);
+}
+
+// A cost the server announced for all topics: the bits whose cost changed
+// lose their supplier (forgotten for the named publisher, or whoever holds
+// them) and are announced downstream; bit 31 (a feed went up or down) also
+// asks for supply again, announces itself and may drop the clients when
+// every feed is down.
+template <class Manager, class Publisher>
+void ApplyAllTopicsCost(Manager &manager, Publisher *forget, CostTable &table, uint32_t bits, int16_t cost) {
+  constexpr uint32_t kFeedBit = 0x80000000u;
+  const uint32_t changed = SetAllTopicsCost(table, bits, cost);
+  manager.ForgetSupplier(forget, changed);
+  if (changed)
+    manager.BroadcastCost(changed);
+  if (bits & kFeedBit) {
+    manager.AssureDataSupply();
+    manager.BroadcastCost(kFeedBit);
+    manager.DisconnectClientsIfAllFeedsAreDown();
+  }
+}
+
 } // namespace dov::pubcost

@@ -65,6 +65,8 @@ public:
   std::string GetRemoteHostName() const override;
 
   int Send(std::string_view bytes);
+  // The generation's logon, version 2 (enciphered) or the plain one.
+  virtual bool Logon(bool version2) = 0;
 
 protected:
   // Buffers, retry ticks, no raw trace (logon messages carry credentials)
@@ -77,6 +79,11 @@ protected:
   // A message a length, count or field runs past: logged without its
   // bytes, and the session closed.
   void Malformed(uint8_t type, size_t offset);
+  // A version-2 logon that failed: the plain logon when the settings allow
+  // it, else a close and a later retry.
+  void LogonFailed(const char *why);
+  // Asks the cost of every bit for all topics.
+  void SendCostQueries(uint8_t type);
 
   Feed *feed_;
   std::string user_;

@@ -2,6 +2,8 @@
 // The bodies of the session skeletons; only a session's own source includes
 // this and instantiates its skeleton there.
 #include "libdov/log/BugOut.h"
+#include "libdov/pubsub/common/FrameWire.h"
+#include "libdov/pubsub/common/PubSubSettings.h"
 #include "libdov/pubsub/common/ServingSession.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 
@@ -91,6 +93,22 @@ template <class Traits> int ServingPublisherSession<Traits>::Send(std::string_vi
   }
   last_send_ = ServingNowSeconds();
   return rc;
+}
+
+template <class Traits> void ServingPublisherSession<Traits>::LogonFailed(const char *why) {
+  BugOutLog(1, Traits::kSource, __LINE__, "%s[%s]::Logon() ZIRU version 2 failed: %s", Traits::kName, NameText(), why);
+  if (AllowQsspVersion1Logon()) {
+    Logon(false);
+    return;
+  }
+  // No unencrypted logon unless asked for: close and try again later.
+  CloseAndRetry();
+}
+
+template <class Traits> void ServingPublisherSession<Traits>::SendCostQueries(uint8_t type) {
+  for (int b = 0; b < 32; ++b)
+    Send(framewire::MakeTopicRequest(type, Traits::kAllTopics, 1u << b));
+  last_send_ = ServingNowSeconds();
 }
 
 template <class Traits> void ServingPublisherSession<Traits>::CloseAndRetry() {

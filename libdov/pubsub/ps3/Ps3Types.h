@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "libdov/pubsub/common/FeedSession.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -61,11 +62,8 @@ protected:
 };
 
 // A session as the owner and the manager see it.
-class ps3Session {
+class ps3Session : public FeedSession {
 public:
-  virtual ~ps3Session() = default;
-  virtual std::string GetName() const = 0;
-  virtual std::string GetStateText() const = 0;
   virtual int64_t GetMessagesSent() const = 0;
   virtual int64_t GetMessagesReceived() const = 0;
   virtual int64_t GetBytesSent() const = 0;
@@ -73,8 +71,6 @@ public:
   virtual int GetSubscribedTopicCount() = 0;
   virtual size_t GetQueuedCount() const = 0;
   virtual plat::FileTime GetLastUpdateTime() const = 0;
-  virtual bool IsPublisher() const = 0;
-  virtual std::string GetRemoteHostName() const = 0;
 };
 
 // The owner of a manager. GetTopicData must never return null.

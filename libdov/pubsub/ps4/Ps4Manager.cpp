@@ -10,9 +10,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
-#include "libdov/pubsub/common/ServingManagerImpl.h"
+#include "libdov/pubsub/common/ServingSessionsImpl.h"
 #include "libdov/pubsub/common/Version2Logon.h"
-#include "libdov/pubsub/ps3/Ps3Access.h"
 #include "libdov/pubsub/ps4/Ps4Publisher.h"
 #include "libdov/pubsub/ps4/Ps4Subscriber.h"
 #include "libdov/pubsub/ps4/Ps4Topic.h"
@@ -23,7 +22,7 @@
 
 namespace dov {
 
-template class ServingManager<ps4Manager, ps4ServingTraits, ps4Manager_base>;
+template class ServingSessions<ps4ServingTraits>;
 
 namespace {
 
@@ -35,9 +34,9 @@ constexpr size_t kMaxLimitLine = 4094;
 } // namespace
 
 ps4Manager::ps4Manager() {
-  relay_disabled_ = IsTarv4RelayDisabled();
-  feed_check_ = IsTarv4FeedCheckOn();
-  distribution_user_ = GetTarv4DistributionUserId();
+  m_sessions.SetRelayDisabled(IsTarv4RelayDisabled());
+  m_sessions.SetFeedCheck(IsTarv4FeedCheckOn());
+  m_sessions.KeepDistributionUserId(GetTarv4DistributionUserId());
   LoadClientSubscriptionLimits();
   if (std::FILE *f = std::fopen(kMappingFile, "r")) {
     std::fclose(f);
@@ -47,7 +46,7 @@ ps4Manager::ps4Manager() {
 }
 
 ps4Manager::~ps4Manager() {
-  if (!shut_down_)
+  if (!m_sessions.IsShutDown())
     Shutdown();
 }
 
@@ -67,7 +66,7 @@ std::string ps4Manager::GetProcessTag() const {
 int ps4Manager::OpenPublisher(const std::string &host, uint16_t port, const std::string &user,
                               const std::string &password, const std::string &text_a, const std::string &text_b,
                               uint16_t option) {
-  ps4Publisher *p = AddPublisherOnce(host, port, user, password, option);
+  ps4Publisher *p = m_sessions.AddPublisherOnce(host, port, user, password, option);
   if (!p)
     return kOpenFailed;
   p->SetLogonTexts(text_a, text_b);
@@ -100,16 +99,15 @@ void ps4Manager::UnsubscribeMask(std::string_view name, uint32_t bits) {
 }
 
 int ps4Manager::Shutdown() {
-  shut_down_ = true;
-  for (auto &s : subscribers_)
+  m_sessions.MarkShutDown();
+  for (auto &s : m_sessions.Subscribers())
     s->ReportSessionInfo();
-  CloseAndDeleteSessions();
+  m_sessions.CloseAndDeleteSessions();
   for (auto &s : default_suppliers_)
     s = Supplier{};
   deferred_.clear();
   topics_.clear();
-  session_keys_.clear();
-  pending_.Clear();
+  m_sessions.ForgetKeysAndPending();
   return 0;
 }
 
@@ -118,10 +116,10 @@ int ps4Manager::Shutdown() {
 ps4TopicImpl *ps4Manager::GetTopic(std::string_view name) {
   if (const auto it = topics_.find(name); it != topics_.end())
     return it->second.get();
-  if (!master_ || name.empty() || name.size() > ps4wire::kMaxTopicName)
+  if (!m_sessions.GetMaster() || name.empty() || name.size() > ps4wire::kMaxTopicName)
     return nullptr;
   const std::string text(name);
-  CTarv4Data *data = master_->GetTopicData(text);
+  CTarv4Data *data = m_sessions.GetMaster()->GetTopicData(text);
   if (!data) {
     BugOutLog(1, kSource, __LINE__,
               "ps4Manager::GetTopic('%s') ApplicationMaster->GetTopicData('%s') returned NULL. This is not allowed!! "
@@ -142,8 +140,8 @@ ps4TopicImpl *ps4Manager::FindTopic(std::string_view name) const {
 }
 
 void ps4Manager::OnTopicData(ps4Topic *topic) {
-  if (master_ && topic)
-    master_->OnTopicUpdate(topic->GetData());
+  if (m_sessions.GetMaster() && topic)
+    m_sessions.GetMaster()->OnTopicUpdate(topic->GetData());
 }
 
 void ps4Manager::AssureDataSupply() {
@@ -166,7 +164,7 @@ void ps4Manager::ProcessDeferredUpdates() {
 
 // ---- sessions ----------------------------------------------------------------------------------
 
-int ps4Manager::ReapSessions() { return ReapEndedSessions(); }
+int ps4Manager::ReapSessions() { return m_sessions.ReapEndedSessions(); }
 
 void ps4Manager::CloseSubscriber(ps4Subscriber *s) {
   if (s->IsClosedByManager())
@@ -177,7 +175,7 @@ void ps4Manager::CloseSubscriber(ps4Subscriber *s) {
 }
 
 int ps4Manager::CloseSession(std::string_view name) {
-  CloseSessionsNamed(name);
+  m_sessions.CloseSessionsNamed(name);
   // An operator's edit of the limits file takes effect at the next close.
   LoadClientSubscriptionLimits();
   return 0;
@@ -195,7 +193,7 @@ ps4Publisher *ps4Manager::SelectPublisher(ps4Topic *topic, uint32_t bits) {
   ps4Publisher *choice = nullptr;
   int best_cost = 9999;
   uint32_t best_load = 99999;
-  for (auto &p : publishers_) {
+  for (auto &p : m_sessions.Publishers()) {
     if (!p->IsConnectedForSupply())
       continue;
     const int cost = p->GetCost(topic ? &topic->GetName() : nullptr, bits);
@@ -212,10 +210,10 @@ ps4Publisher *ps4Manager::SelectPublisher(ps4Topic *topic, uint32_t bits) {
 }
 
 int16_t ps4Manager::GetBestCost(uint32_t bits, const std::string *name) {
-  if (publishers_.empty())
+  if (m_sessions.Publishers().empty())
     return kTarv4CostNone;
   int best = 32000;
-  for (auto &p : publishers_) {
+  for (auto &p : m_sessions.Publishers()) {
     const int cost = p->GetCost(name, bits);
     if (cost != 0 && cost < best)
       best = cost;
@@ -231,7 +229,7 @@ void ps4Manager::SendTopicCost(std::string_view name, uint32_t mask, int16_t cos
 }
 
 void ps4Manager::SendToConnectedSubscribers(std::string_view message) {
-  for (auto &s : subscribers_)
+  for (auto &s : m_sessions.Subscribers())
     if (s->IsConnected() && !s->IsLogonPending())
       s->Send(message);
 }
@@ -269,30 +267,30 @@ ps4Publisher *ps4Manager::OverridePublisher(std::string_view symbol, int bit, bo
   };
   const unsigned char first = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(symbol[0])));
   if (first >= 'A' && first <= 'Z')
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       if (p->GetLetterMask() & (1u << (first - 'A')))
         consider(p.get(), 0);
   if (symbol.find('_') == std::string_view::npos && bit != 32)
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       if (p->OverrideSymbols().count(name))
         consider(p.get(), 1);
   if (!claimed || !choice) {
     const uint32_t code = stock_codes_.GetCode(symbol);
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       for (const auto &[index, range] : p->StockRanges())
         if (range.first <= code && code <= range.second)
           consider(p.get(), 2);
   }
   if (!claimed || !choice) {
     const uint32_t code = option_codes_.GetClassCode(symbol);
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       for (const auto &[index, range] : p->OptionRanges())
         if (range.first <= code && code <= range.second)
           consider(p.get(), 2);
   }
   if (!claimed || !choice) {
     const uint32_t code = option_codes_.GetCode(symbol);
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       for (const auto &[index, range] : p->OptionRanges())
         if (range.first <= code && code <= range.second)
           consider(p.get(), 2);
@@ -305,7 +303,7 @@ ps4Publisher *ps4Manager::OverridePublisher(std::string_view symbol, int bit, bo
 void ps4Manager::SendSymbolRanges(ps4Subscriber *session) {
   if (!session)
     return;
-  for (auto &p : publishers_)
+  for (auto &p : m_sessions.Publishers())
     for (const auto &[index, range] : p->OptionRanges())
       if (range.second != 0 && session->IsConnected())
         session->Send(ps4wire::MakeSymbolRange(index, range.first, range.second));
@@ -331,7 +329,7 @@ void ps4Manager::BroadcastSymbolRangeUpdate(int number) {
 
 void ps4Manager::SendOverrideSymbols(ps4Subscriber *session) {
   std::vector<std::string> symbols;
-  for (auto &p : publishers_)
+  for (auto &p : m_sessions.Publishers())
     symbols.insert(symbols.end(), p->OverrideSymbols().begin(), p->OverrideSymbols().end());
   if (!symbols.empty() && session && session->IsConnected())
     session->Send(ps4wire::MakeOverrideSymbols(symbols));
@@ -348,27 +346,28 @@ void ps4Manager::ForwardToSubscriber(ps4Subscriber *subscriber, std::string_view
     BugOutLog(3, kSource, __LINE__, "%s", "Sent ps4Manager::ForwardToSubscriber() to version 1");
     return;
   }
-  SendEnciphered(subscriber, bytes, type);
+  m_sessions.SendEnciphered(subscriber, bytes, type);
 }
 
 void ps4Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) {
-  if (relay_disabled_ || publishers_.empty())
+  if (m_sessions.IsRelayDisabled() || m_sessions.Publishers().empty())
     return;
-  ps4Publisher *first = publishers_.front().get();
+  ps4Publisher *first = m_sessions.Publishers().front().get();
   if (static_cast<uint32_t>(first->GetZiruVersion()) < version)
     return;
   if (!first->IsLoggedOn()) {
-    pending_.Push(bytes, version, type);
+    m_sessions.QueueUpstream(bytes, version, type);
     return;
   }
   FlushPendingUpstream(first);
-  SendToPublisher(first, RelayQueue::Message{std::string(bytes), version, type}, false);
+  m_sessions.SendToPublisher(first, RelayQueue::Message{std::string(bytes), version, type}, false);
 }
 
 void ps4Manager::FlushPendingUpstream(ps4Publisher *publisher) {
-  if (relay_disabled_ || publishers_.empty() || publishers_.front().get() != publisher || !publisher->IsLoggedOn())
+  if (m_sessions.IsRelayDisabled() || m_sessions.Publishers().empty() ||
+      m_sessions.Publishers().front().get() != publisher || !publisher->IsLoggedOn())
     return;
-  SendPendingTo(publisher);
+  m_sessions.SendPendingTo(publisher);
 }
 
 void ps4Manager::PublishTraderQuoteEntitlements() {
@@ -378,13 +377,13 @@ void ps4Manager::PublishTraderQuoteEntitlements() {
 }
 
 void ps4Manager::ForwardTextToMaster(const void *a, const void *b, const void *c) {
-  if (master_ && a)
-    master_->OnServerText(a, b, c);
+  if (m_sessions.GetMaster() && a)
+    m_sessions.GetMaster()->OnServerText(a, b, c);
 }
 
 void ps4Manager::ForwardEventToMaster(const void *a, const void *b, const void *c) {
-  if (master_)
-    master_->OnMasterEvent(a, b, c);
+  if (m_sessions.GetMaster())
+    m_sessions.GetMaster()->OnMasterEvent(a, b, c);
 }
 
 // ---- access list, logons, limits ------------------------------------------------------------------
@@ -395,7 +394,7 @@ bool ps4Manager::ValidateLogon(const std::string &user, const std::string &secre
   // sends it; nothing else logs on.
   if (version != 1 && version != 2)
     return false;
-  return CheckListedLogon(user, secret, peer, version == 2, subscriber);
+  return m_sessions.CheckListedLogon(user, secret, peer, version == 2, subscriber);
 }
 
 bool ps4Manager::SplitLogonBlock(std::string_view block, std::string &user, std::string &password) const {
@@ -443,7 +442,7 @@ void ps4Manager::MeasureLatency() {
     return;
   double t1 = 0, t2 = 0, t3 = 0;
   const bool have = topic->GetData()->GetProbeTimes(t1, t2, t3);
-  SampleLatency(have, t1, t2, t3);
+  m_sessions.SampleLatency(have, t1, t2, t3);
 }
 
 } // namespace dov

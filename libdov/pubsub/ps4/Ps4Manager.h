@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "libdov/pubsub/common/RootCodes.h"
-#include "libdov/pubsub/common/ServingManager.h"
+#include "libdov/pubsub/common/ServingSessions.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/common/TraderQuoteEntitlements.h"
 #include "libdov/pubsub/ps4/Ps4ManagerBase.h"
@@ -33,6 +33,7 @@
 namespace dov {
 
 struct ps4ServingTraits {
+  using Owner = ps4Manager_base;
   using Publisher = ps4Publisher;
   using Subscriber = ps4Subscriber;
   using Session = ps4Session;
@@ -51,11 +52,13 @@ struct ps4ServingTraits {
   static constexpr size_t kMaxPendingBytes = 1 << 20;
 };
 
-class ps4Manager final : public ServingManager<ps4Manager, ps4ServingTraits, ps4Manager_base>,
-                         public TraderQuoteEntitlmentMgrBase {
-  friend class ServingManager<ps4Manager, ps4ServingTraits, ps4Manager_base>;
-
+class ps4Manager final : public ps4Manager_base,
+                         public TraderQuoteEntitlmentMgrBase,
+                         private ServingPolicy<ps4ServingTraits> {
 public:
+  using Sessions = ServingSessions<ps4ServingTraits>;
+  static constexpr int kOpenFailed = Sessions::kOpenFailed;
+  static constexpr int kReapAfterSeconds = Sessions::kReapAfterSeconds;
   static constexpr size_t kMaxPendingMessages = ps4ServingTraits::kMaxPendingMessages;
   static constexpr size_t kMaxPendingBytes = ps4ServingTraits::kMaxPendingBytes;
   static constexpr size_t kMaxCredential = AccessList::kMaxCredential;
@@ -86,6 +89,74 @@ public:
   // the default, grants every requested bit.
   void SetEntitlementCheckMode(int mode) { entitlement_check_ = mode; }
   int GetEntitlementCheckMode() const override { return entitlement_check_; }
+
+  // ---- sessions, feeds, access list, probe, counters (its ServingSessions) -------
+  void PutApplicationMaster(ps4ApplicationMaster *master) { m_sessions.PutApplicationMaster(master); }
+  int Listen(uint16_t port) override { return m_sessions.Listen(port); }
+  int GetListenPort() const override { return m_sessions.GetListenPort(); }
+  void SetListenAddress(uint32_t address) { m_sessions.SetListenAddress(address); }
+  void SetNotices(NetNotices *notices) { m_sessions.SetNotices(notices); }
+  bool IsShutDown() const { return m_sessions.IsShutDown(); }
+  ps4Publisher *CreatePublisher() override { return m_sessions.CreatePublisher(); }
+  ps4Publisher *CreatePublisher(ps4ExternalFeed *feed) override { return m_sessions.CreatePublisher(feed); }
+  void RemovePublisher(ps4ExternalFeed *feed) override { m_sessions.RemovePublisher(feed); }
+  ps4Subscriber *CreateSubscriber() override { return m_sessions.CreateSubscriber(); }
+  void NotifySessionState(ps4Session *session) override { m_sessions.NotifySessionState(session); }
+  int OnPublisherStateChange(ps4Publisher *publisher) override { return m_sessions.OnPublisherStateChange(publisher); }
+  void OnStateChange(ps4ExternalFeed *feed) override { m_sessions.OnStateChange(feed); }
+  ps4Session *FindSession(std::string_view name) const override { return m_sessions.FindSession(name); }
+  ps4Session *GetSession(int index) const override { return m_sessions.GetSession(index); }
+  const std::vector<std::unique_ptr<ps4Publisher>> &Publishers() const { return m_sessions.Publishers(); }
+  const std::vector<std::unique_ptr<ps4Subscriber>> &Subscribers() const { return m_sessions.Subscribers(); }
+  ps4Subscriber *GetListener() const { return m_sessions.GetListener(); }
+  bool AllFeedsDown() override { return m_sessions.AllFeedsDown(); }
+  int DisconnectClientsIfAllFeedsAreDown() override { return m_sessions.DisconnectClientsIfAllFeedsAreDown(); }
+  void CheckFeeds() override { m_sessions.CheckFeeds(); }
+  void SetFeedCheck(bool on) { m_sessions.SetFeedCheck(on); }
+  bool IsFeedRoutingMode() const override { return m_sessions.IsFeedRoutingMode(); }
+  void SetFeedRoutingMode(bool on) override { m_sessions.SetFeedRoutingMode(on); }
+  void SetRelayDisabled(bool on) { m_sessions.SetRelayDisabled(on); }
+  bool IsRelayDisabled() const { return m_sessions.IsRelayDisabled(); }
+  void ForwardToSubscribers(std::string_view bytes, uint32_t version, uint8_t type) {
+    m_sessions.ForwardToSubscribers(bytes, version, type);
+  }
+  size_t GetPendingUpstreamCount() const { return m_sessions.GetPendingUpstreamCount(); }
+  void RecordLogonStats(std::string_view bytes, int kind) override { m_sessions.RecordLogonStats(bytes, kind); }
+  std::string GetLogonStatsPath() const { return m_sessions.GetLogonStatsPath(); }
+  void OnAccessData(std::string_view bytes, int version, ps4Publisher *publisher) override {
+    m_sessions.OnAccessData(bytes, version, publisher);
+  }
+  std::string GetAccessDataMessage(int version) const override { return m_sessions.GetAccessDataMessage(version); }
+  bool ScrambleLogonBlock(std::string_view plain, size_t out_length, std::string &out) override {
+    return m_sessions.ScrambleLogonBlock(plain, out_length, out);
+  }
+  bool UnscrambleLogonBlock(std::string_view scrambled, size_t out_length, std::string &out) const override {
+    return m_sessions.UnscrambleLogonBlock(scrambled, out_length, out);
+  }
+  void SetUserPassword(std::string_view user, std::string_view password) override {
+    m_sessions.SetUserPassword(user, password);
+  }
+  std::string GetUserPassword(std::string_view user) const { return m_sessions.GetUserPassword(user); }
+  void ClearAccessList() { m_sessions.ClearAccessList(); }
+  size_t GetAccessListCount() const { return m_sessions.GetAccessListCount(); }
+  bool PublishAccessList() override { return m_sessions.PublishAccessList(); }
+  void SetDistributionUserId(std::string id) { m_sessions.SetDistributionUserId(std::move(id)); }
+  const std::string &GetDistributionUserId() const { return m_sessions.GetDistributionUserId(); }
+  double GetRelayDelay() const override { return m_sessions.GetRelayDelay(); }
+  double GetProbeAge() const override { return m_sessions.GetProbeAge(); }
+  double GetFeedDelay() const override { return m_sessions.GetFeedDelay(); }
+  void ResetLatencyProbe() override { m_sessions.ResetLatencyProbe(); }
+  void ResetCycleCount() override { m_sessions.ResetCycleCount(); }
+  void CountCycle() override { m_sessions.CountCycle(); }
+  bool IsReportCycle() override { return m_sessions.IsReportCycle(); }
+  void CountTopicUpdate(ps4Topic *topic, size_t bytes) override { m_sessions.CountTopicUpdate(topic, bytes); }
+  void CountReceived(ps4Session *session, size_t bytes) override { m_sessions.CountReceived(session, bytes); }
+  void CountTopicSent(ps4Topic *topic, size_t bytes) override { m_sessions.CountTopicSent(topic, bytes); }
+  void CountSent(ps4Session *session, size_t bytes) override { m_sessions.CountSent(session, bytes); }
+  const ServingTally &ReceivedTally() const { return m_sessions.ReceivedTally(); }
+  const ServingTally &SentTally() const { return m_sessions.SentTally(); }
+  const ServingTally &UpdateTally() const { return m_sessions.UpdateTally(); }
+  const ServingTally &TopicSentTally() const { return m_sessions.TopicSentTally(); }
 
   // ---- topics -------------------------------------------------------------------
   ps4TopicImpl *GetTopic(std::string_view name) override;
@@ -145,10 +216,16 @@ public:
   void MeasureLatency() override;
 
 private:
+  // ---- ServingPolicy --------------------------------------------------------------------
+  void CloseClient(ps4Subscriber *subscriber) override { CloseSubscriber(subscriber); }
+  void DropClient(ps4Subscriber *subscriber) override { CloseSubscriber(subscriber); }
+  void SubscribeProbe() override { Subscribe(kTarv4ProbeTopic, kTarv4ProbeMask); }
+
   void SendToConnectedSubscribers(std::string_view message);
   void CloseSubscriber(ps4Subscriber *subscriber);
-  void DropClient(ps4Subscriber *subscriber) { CloseSubscriber(subscriber); }
 
+  // First, so that the sessions go after everything else the manager holds.
+  Sessions m_sessions{this, *this};
   std::array<Supplier, 32> default_suppliers_{};
   std::map<std::string, std::unique_ptr<ps4TopicImpl>, std::less<>> topics_;
   bool option_symbol_mapping_ = false;
@@ -163,6 +240,6 @@ private:
   int entitlement_check_ = 0;
 };
 
-extern template class ServingManager<ps4Manager, ps4ServingTraits, ps4Manager_base>;
+extern template class ServingSessions<ps4ServingTraits>;
 
 } // namespace dov

@@ -191,26 +191,14 @@ void ps4Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
 // ---- costs ------------------------------------------------------------------------------
 
 int16_t ps4Publisher::GetCost(const std::string *name, uint32_t mask) {
-  ps4PublisherLink *link = nullptr;
-  if (name)
-    if (ps4Topic *topic = manager_->FindTopic(*name))
-      link = topic->FindPublisherLink(this);
-  return pubcost::PublisherCost(feed_, link, costs_, name, mask, kTarv4CostNone);
+  return pubcost::LinkCost(*manager_, this, feed_, costs_, name, mask, kTarv4CostNone);
 }
 
 void ps4Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) {
   if (bits == 0 || name.empty())
     return;
   if (name == kTarv4AllTopics) {
-    const uint32_t changed = pubcost::SetAllTopicsCost(costs_, bits, cost);
-    manager_->ForgetSupplier(nullptr, changed);
-    if (changed)
-      manager_->BroadcastCost(changed);
-    if (bits & kBit31) {
-      manager_->AssureDataSupply();
-      manager_->BroadcastCost(kBit31);
-      manager_->DisconnectClientsIfAllFeedsAreDown();
-    }
+    pubcost::ApplyAllTopicsCost(*manager_, static_cast<ps4Publisher *>(nullptr), costs_, bits, cost);
     return;
   }
   ps4Topic *topic = manager_->GetTopic(name);
@@ -328,22 +316,6 @@ void ps4Publisher::OnSessionTimer(int) {
 }
 
 // ---- logon ------------------------------------------------------------------------------
-
-void ps4Publisher::LogonFailed(const char *why) {
-  BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::Logon() ZIRU version 2 failed: %s", NameText(), why);
-  if (AllowQsspVersion1Logon()) {
-    Logon(false);
-    return;
-  }
-  // No unencrypted logon unless asked for: close and try again later.
-  CloseAndRetry();
-}
-
-void ps4Publisher::SendCostQueries(uint8_t type) {
-  for (int b = 0; b < 32; ++b)
-    Send(ps4wire::MakeTopicRequest(type, kTarv4AllTopics, 1u << b));
-  last_send_ = NowSeconds();
-}
 
 bool ps4Publisher::Logon(bool version2) {
   BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),

@@ -29,6 +29,7 @@ struct ps4PublisherTraits {
   using ExternalFeed = ps4ExternalFeed;
   static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
   static constexpr const char *kName = "ps4Publisher";
+  static constexpr const char *kAllTopics = kTarv4AllTopics;
   static constexpr int kConnected = kTarv4Connected;
 };
 
@@ -59,7 +60,7 @@ public:
   void SetLogonOption(uint16_t option) { logon_option_ = option; }
 
   // ---- logon --------------------------------------------------------------------------
-  bool Logon(bool version2);
+  bool Logon(bool version2) override;
   bool LogonChallenge(std::string_view enciphered);
   void SendClientVersion();
   bool IsLoggedOn() const { return logged_on_; }
@@ -96,8 +97,6 @@ protected:
 
 private:
   void Dispatch(std::string_view message);
-  void LogonFailed(const char *why);
-  void SendCostQueries(uint8_t type);
   void OnTopicData(std::string_view message);
   void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
   void OnPublicKey(std::string_view payload);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "libdov/pubsub/common/FrameWire.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 
 namespace dov::ps4wire {
@@ -27,60 +28,23 @@ inline constexpr size_t kMaxTopicName = 255;
 inline constexpr size_t kMaxSymbol = 63;
 inline constexpr std::string_view kAck = "~~Ack";
 
-// Message types, client to server.
+// Message types: those every serving generation speaks, and its own.
+using enum framewire::ClientMessage;
+using enum framewire::ServerMessage;
 enum : uint8_t {
-  kSubscribe = 0,
-  kUnsubscribe = 1,
-  kLogon = 2,
-  kCostQueryV1 = 3,
-  kCostQuery = 4,
-  kResponse = 5,
-  kSessionKey = 6,
-  kClientVersion = 7,
-  kHeartbeat = 255,
+  kClientVersion = 7, // client to server
 };
-// Message types, server to client.
 enum : uint8_t {
-  kTopicData = 0,
-  kCost = 1,
-  kAccessDataV1 = 2,
-  kPublicKey = 3,
-  kAccessData = 4,
-  kChallenge = 5,
-  kVersion2Problem = 6,
-  kLetterMask = 7,
-  kStockRange = 8,
-  kOptionRange = 9,
+  kOptionRange = 9, // server to client from here on
   kOverrideSymbols = 10,
   kEntitlements = 11,
   kAccessDataV1Relay = 255,
 };
 
-// A cursor over one message that tells an end the protocol defines (a
-// zero-length string, a width code above 2) from a field that runs past the
-// message (malformed).
-class Reader {
-public:
-  enum Result { kOk, kEnd, kMalformed };
-  explicit Reader(std::string_view bytes, size_t position = 0) : bytes_(bytes), position_(position) {}
-  Result ReadCounted(std::string &out);
-  Result ReadCountedView(std::string_view &out);
-  bool ReadU8(uint8_t &out);
-  bool ReadU16(uint16_t &out);
-  bool ReadU32(uint32_t &out);
-  size_t Position() const { return position_; }
-  size_t Remaining() const { return position_ < bytes_.size() ? bytes_.size() - position_ : 0; }
-  std::string_view Rest() const { return bytes_.substr(position_ < bytes_.size() ? position_ : bytes_.size()); }
+using framewire::MakeCostMessage;
+using framewire::MakeTopicRequest;
+using framewire::Reader;
 
-private:
-  std::string_view bytes_;
-  size_t position_;
-};
-
-// type, counted name, u32 bits (subscribe, unsubscribe, cost query).
-std::string MakeTopicRequest(uint8_t type, std::string_view name, uint32_t bits);
-// type 1, counted name, u32 bits, i16 cost.
-std::string MakeCostMessage(std::string_view name, uint32_t bits, int16_t cost);
 // type 9, index, first and last code.
 std::string MakeSymbolRange(uint32_t index, uint32_t first, uint32_t last);
 // type 10 kind 1 with each symbol as a counted string.

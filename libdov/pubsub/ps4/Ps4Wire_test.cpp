@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
-#include "libdov/pubsub/ps3/Ps3Access.h"
+#include "libdov/pubsub/common/ServingSupport.h"
 
 namespace dov::ps4wire {
 namespace {
@@ -214,8 +214,8 @@ TEST(Ps4WireTest, SubscriptionLimitLines) {
 }
 
 TEST(Ps4WireTest, StatisticsFileCode) {
-  EXPECT_EQ("_LogonStats.S13", ps3access::LogonStatsSuffix(2018, 1, 3));
-  EXPECT_EQ("_LogonStats.20260105", ps3access::LogonStatsSuffix(2026, 1, 5));
+  EXPECT_EQ("_LogonStats.S13", LogonStatsSuffix(2018, 1, 3));
+  EXPECT_EQ("_LogonStats.20260105", LogonStatsSuffix(2026, 1, 5));
 }
 
 TEST(Ps4WireTest, EntitlementNarrowing) {

@@ -7,7 +7,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/common/PubSubSettings.h"
-#include "libdov/pubsub/common/ServingManagerImpl.h"
+#include "libdov/pubsub/common/ServingSessionsImpl.h"
 #include "libdov/pubsub/common/Version2Logon.h"
 #include "libdov/pubsub/ps5/Ps5Publisher.h"
 #include "libdov/pubsub/ps5/Ps5Subscriber.h"
@@ -20,7 +20,7 @@
 
 namespace dov {
 
-template class ServingManager<ps5Manager, ps5ServingTraits>;
+template class ServingSessions<ps5ServingTraits>;
 
 namespace {
 
@@ -42,12 +42,12 @@ std::string DefaultStationId() {
 } // namespace
 
 ps5Manager::ps5Manager() : station_source_(DefaultStationId) {
-  relay_disabled_ = IsTarv4RelayDisabled();
-  distribution_user_ = GetTarv4DistributionUserId();
+  m_sessions.SetRelayDisabled(IsTarv4RelayDisabled());
+  m_sessions.KeepDistributionUserId(GetTarv4DistributionUserId());
 }
 
 ps5Manager::~ps5Manager() {
-  if (!shut_down_)
+  if (!m_sessions.IsShutDown())
     Shutdown();
 }
 
@@ -69,23 +69,22 @@ std::string ps5Manager::GetProcessTag() {
 
 int ps5Manager::OpenPublisher(const std::string &host, uint16_t port, const std::string &user,
                               const std::string &password, uint16_t option) {
-  ps5Publisher *p = AddPublisherOnce(host, port, user, password, option);
+  ps5Publisher *p = m_sessions.AddPublisherOnce(host, port, user, password, option);
   if (!p)
     return kOpenFailed;
   return p->OpenSession(host.c_str(), port);
 }
 
 void ps5Manager::Shutdown() {
-  shut_down_ = true;
-  CloseAndDeleteSessions();
+  m_sessions.MarkShutDown();
+  m_sessions.CloseAndDeleteSessions();
   for (auto &row : suppliers_)
     for (auto &s : row)
       s = Supplier{};
   // Topics go last; the owner is told each record may go.
   while (!topics_.empty())
     RemoveTopic(topics_.begin()->first);
-  session_keys_.clear();
-  pending_.Clear();
+  m_sessions.ForgetKeysAndPending();
 }
 
 // ---- subscriptions and queries ----------------------------------------------------------------------
@@ -288,10 +287,10 @@ ps5TopicImpl *ps5Manager::GetTopic(std::string_view name) {
     return nullptr;
   if (const auto it = topics_.find(name); it != topics_.end())
     return it->second.get();
-  if (!master_ || shut_down_)
+  if (!m_sessions.GetMaster() || m_sessions.IsShutDown())
     return nullptr;
   const std::string text(name);
-  CTarv5Data *data = master_->GetTopicData(text);
+  CTarv5Data *data = m_sessions.GetMaster()->GetTopicData(text);
   if (!data) {
     BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate CTarv5Data object", text.c_str());
     return nullptr;
@@ -327,13 +326,13 @@ void ps5Manager::RemoveTopic(std::string name) {
   std::unique_ptr<ps5TopicImpl> topic = std::move(it->second);
   topics_.erase(it);
   topic.reset();
-  if (master_)
-    master_->ReleaseTopicData(name);
+  if (m_sessions.GetMaster())
+    m_sessions.GetMaster()->ReleaseTopicData(name);
 }
 
 void ps5Manager::OnTopicData(ps5TopicImpl *topic, uint8_t data_type, uint8_t market_center, BinaryMessageReader &reader,
                              const std::string &extra) {
-  if (!master_ || !topic)
+  if (!m_sessions.GetMaster() || !topic)
     return;
   if (data_type < 128) {
     const uint32_t interest = topic->GetInterestMask();
@@ -345,7 +344,7 @@ void ps5Manager::OnTopicData(ps5TopicImpl *topic, uint8_t data_type, uint8_t mar
   }
   if (data_type == kTarv5RequestComplete || data_type == kTarv5RequestComplete2)
     Unsubscribe(topic->GetName());
-  DispatchToApplicationMaster(master_, topic->GetData(), data_type, market_center, reader, extra);
+  DispatchToApplicationMaster(m_sessions.GetMaster(), topic->GetData(), data_type, market_center, reader, extra);
 }
 
 ps5Manager::DataResult ps5Manager::ApplyTopicData(std::string_view frame, size_t &bad, const char *session) {
@@ -415,10 +414,10 @@ bool ps5Manager::GetSupplierName(std::string_view name, uint32_t bits, std::stri
 
 int ps5Manager::ReapSessions() {
   // A publisher that stands for an external feed has no timer of its own.
-  for (auto &p : publishers_)
+  for (auto &p : m_sessions.Publishers())
     if (p->GetExternalFeed())
       p->RemoveQueryTopics();
-  return ReapEndedSessions();
+  return m_sessions.ReapEndedSessions();
 }
 
 void ps5Manager::CloseSubscriber(ps5Subscriber *s) {
@@ -433,7 +432,7 @@ void ps5Manager::DropClient(ps5Subscriber *s) {
   s->MarkClosedByManager();
 }
 
-void ps5Manager::CloseSession(std::string_view name) { CloseSessionsNamed(name); }
+void ps5Manager::CloseSession(std::string_view name) { m_sessions.CloseSessionsNamed(name); }
 
 // ---- costs and routing -----------------------------------------------------------------------------------------
 
@@ -448,7 +447,7 @@ ps5Publisher *ps5Manager::SelectPublisher(ps5TopicImpl *topic, uint32_t bits, bo
   ps5Publisher *choice = nullptr;
   int best_cost = 9999;
   uint32_t best_load = 99999;
-  for (auto &p : publishers_) {
+  for (auto &p : m_sessions.Publishers()) {
     if (!p->IsConnectedForSupply() || p->GetFeedGroup() != group)
       continue;
     const int cost = p->GetCost(topic ? &topic->GetName() : nullptr, bits);
@@ -494,12 +493,12 @@ ps5Publisher *ps5Manager::OverridePublisher(std::string_view symbol, uint32_t bi
   };
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
   if (first >= 'A' && first <= 'Z')
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       if (p->GetLetterMask() & (1u << (first - 'A')))
         candidate(p.get());
   if (!choice) {
     const uint32_t c = StockCode(symbol);
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       for (auto &[index, range] : p->StockRanges())
         if (range.first <= c && c <= range.second) {
           candidate(p.get());
@@ -508,7 +507,7 @@ ps5Publisher *ps5Manager::OverridePublisher(std::string_view symbol, uint32_t bi
   }
   for (int step = 0; step < 2 && !choice; ++step) {
     const uint32_t c = step == 0 ? option_codes_.GetClassCode(symbol) : option_codes_.GetCode(symbol);
-    for (auto &p : publishers_)
+    for (auto &p : m_sessions.Publishers())
       for (auto &[index, range] : p->OptionRanges())
         if (range.first <= c && c <= range.second) {
           candidate(p.get());
@@ -522,10 +521,10 @@ ps5Publisher *ps5Manager::OverridePublisher(std::string_view symbol, uint32_t bi
 }
 
 int16_t ps5Manager::GetBestCost(uint32_t bits, const std::string *name) {
-  if (publishers_.empty())
+  if (m_sessions.Publishers().empty())
     return kTarv5CostNone;
   int best = 32000;
-  for (auto &p : publishers_) {
+  for (auto &p : m_sessions.Publishers()) {
     const int cost = p->GetCost(name, bits);
     if (cost > 0 && cost < best)
       best = cost;
@@ -544,7 +543,7 @@ void ps5Manager::BroadcastCost(uint32_t bits) {
   if (bits == 0)
     return;
   const std::string message = ps5wire::MakeCostMessage(kTarv5AllTopics, bits, GetBestCost(bits, nullptr));
-  for (auto &s : subscribers_)
+  for (auto &s : m_sessions.Subscribers())
     if (s->IsConnected() && !s->IsLogonPending())
       s->Send(message);
 }
@@ -552,28 +551,28 @@ void ps5Manager::BroadcastCost(uint32_t bits) {
 // ---- forwarding ----------------------------------------------------------------------------------------------------
 
 void ps5Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) {
-  if (relay_disabled_)
+  if (m_sessions.IsRelayDisabled())
     return;
   bool queued = false;
-  for (auto &p : publishers_) {
+  for (auto &p : m_sessions.Publishers()) {
     if (static_cast<uint32_t>(p->GetZiruVersion()) < version)
       continue;
     if (!p->IsLoggedOn()) {
       // One copy waits for every publisher still logging on.
       if (!queued)
-        pending_.Push(bytes, version, type);
+        m_sessions.QueueUpstream(bytes, version, type);
       queued = true;
       continue;
     }
     FlushPendingUpstream(p.get());
-    SendToPublisher(p.get(), RelayQueue::Message{std::string(bytes), version, type}, false);
+    m_sessions.SendToPublisher(p.get(), RelayQueue::Message{std::string(bytes), version, type}, false);
   }
 }
 
 void ps5Manager::FlushPendingUpstream(ps5Publisher *publisher) {
-  if (relay_disabled_ || !publisher || !publisher->IsLoggedOn())
+  if (m_sessions.IsRelayDisabled() || !publisher || !publisher->IsLoggedOn())
     return;
-  SendPendingTo(publisher);
+  m_sessions.SendPendingTo(publisher);
 }
 
 void ps5Manager::ForwardToSubscriber(ps5Subscriber *subscriber, std::string_view bytes, uint32_t version,
@@ -582,36 +581,36 @@ void ps5Manager::ForwardToSubscriber(ps5Subscriber *subscriber, std::string_view
     // The unenciphered form is never sent.
     return;
   }
-  SendEnciphered(subscriber, bytes, type);
+  m_sessions.SendEnciphered(subscriber, bytes, type);
 }
 
 void ps5Manager::SendToPublishers(std::string_view bytes) {
-  if (relay_disabled_)
+  if (m_sessions.IsRelayDisabled())
     return;
-  for (auto &p : publishers_)
+  for (auto &p : m_sessions.Publishers())
     if (p->IsLoggedOn())
       p->Send(bytes);
 }
 
 void ps5Manager::ForwardToAllSubscribers(std::string_view bytes) {
-  for (auto &s : subscribers_)
+  for (auto &s : m_sessions.Subscribers())
     if (!s->IsLogonPending() && s->IsConnected())
       s->Send(bytes);
 }
 
 void ps5Manager::ForwardNoticeToMaster(const void *a, const void *b, const void *c) {
-  if (master_ && a)
-    master_->OnServerNotice(a, b, c);
+  if (m_sessions.GetMaster() && a)
+    m_sessions.GetMaster()->OnServerNotice(a, b, c);
 }
 
 void ps5Manager::ForwardTextToMaster(const std::string &text, ps5Session *session) {
-  if (master_)
-    master_->OnServerText(text, session);
+  if (m_sessions.GetMaster())
+    m_sessions.GetMaster()->OnServerText(text, session);
 }
 
 void ps5Manager::ForwardEventToMaster(const void *a, const void *b, const void *c) {
-  if (master_)
-    master_->OnMasterEvent(a, b, c);
+  if (m_sessions.GetMaster())
+    m_sessions.GetMaster()->OnMasterEvent(a, b, c);
 }
 
 // ---- access list, logons, limits ---------------------------------------------------------------------------------
@@ -620,14 +619,14 @@ bool ps5Manager::ValidateLogon(const std::string &user, const std::string &secre
                                ps5Subscriber *subscriber) {
   // A version-1 logon sends the password; every other proves it with a
   // digest of the challenge.
-  return CheckListedLogon(user, secret, peer, kind != 1, subscriber);
+  return m_sessions.CheckListedLogon(user, secret, peer, kind != 1, subscriber);
 }
 
 void ps5Manager::SetSubscriptionLimit(uint32_t limit) {
   subscription_limit_ = limit;
   if (limit == 0)
     return;
-  for (auto &s : subscribers_)
+  for (auto &s : m_sessions.Subscribers())
     // A session may hold the limit; only one above it is closed.
     if (!s->IsDistributionPeer() && static_cast<uint32_t>(s->GetActiveSubscriptionCount()) > limit &&
         !s->IsClosedByManager()) {
@@ -643,7 +642,7 @@ void ps5Manager::MeasureLatency() {
   if (!topic || !topic->GetData())
     return;
   const CTarv5Data &d = *topic->GetData();
-  SampleLatency(true, d.BestQuoteA.Price, d.BestQuoteB.Price, d.Price);
+  m_sessions.SampleLatency(true, d.BestQuoteA.Price, d.BestQuoteB.Price, d.Price);
 }
 
 } // namespace dov

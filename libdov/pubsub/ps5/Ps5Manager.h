@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "libdov/pubsub/common/RootCodes.h"
-#include "libdov/pubsub/common/ServingManager.h"
+#include "libdov/pubsub/common/ServingSessions.h"
 #include "libdov/pubsub/common/ServingSupport.h"
 #include "libdov/pubsub/ps5/Ps5Query.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
@@ -30,6 +30,7 @@
 namespace dov {
 
 struct ps5ServingTraits {
+  using Owner = ps5Manager;
   using Publisher = ps5Publisher;
   using Subscriber = ps5Subscriber;
   using Session = ps5Session;
@@ -46,27 +47,94 @@ struct ps5ServingTraits {
   static constexpr size_t kMaxPendingBytes = 1 << 20;
 };
 
-class ps5Manager : public ServingManager<ps5Manager, ps5ServingTraits> {
-  friend class ServingManager<ps5Manager, ps5ServingTraits>;
-
+class ps5Manager : private ServingPolicy<ps5ServingTraits> {
 public:
+  using Sessions = ServingSessions<ps5ServingTraits>;
+  static constexpr int kOpenFailed = Sessions::kOpenFailed;
+  static constexpr int kReapAfterSeconds = Sessions::kReapAfterSeconds;
   static constexpr size_t kMaxPendingMessages = ps5ServingTraits::kMaxPendingMessages;
   static constexpr size_t kMaxPendingBytes = ps5ServingTraits::kMaxPendingBytes;
   static constexpr int kBadName = -1;
   static constexpr int kNoRequestId = -2;
 
   ps5Manager();
-  ~ps5Manager();
+  ~ps5Manager() override;
   ps5Manager(const ps5Manager &) = delete;
   ps5Manager &operator=(const ps5Manager &) = delete;
 
-  ps5ApplicationMaster *GetApplicationMaster() const { return master_; }
+  ps5ApplicationMaster *GetApplicationMaster() const { return m_sessions.GetMaster(); }
   int OpenPublisher(const std::string &host, uint16_t port, const std::string &user, const std::string &password,
                     uint16_t option);
   void Shutdown();
   // Where request ids take the station id from (the station identity unless
   // set; an empty answer makes a fresh GUID text from random bytes).
   void SetStationIdSource(std::function<std::string()> source) { station_source_ = std::move(source); }
+
+  // ---- sessions, feeds, access list, probe, counters (its ServingSessions) -----------------
+  void PutApplicationMaster(ps5ApplicationMaster *master) { m_sessions.PutApplicationMaster(master); }
+  int Listen(uint16_t port) { return m_sessions.Listen(port); }
+  int GetListenPort() const { return m_sessions.GetListenPort(); }
+  void SetListenAddress(uint32_t address) { m_sessions.SetListenAddress(address); }
+  void SetNotices(NetNotices *notices) { m_sessions.SetNotices(notices); }
+  bool IsShutDown() const { return m_sessions.IsShutDown(); }
+  ps5Publisher *CreatePublisher() { return m_sessions.CreatePublisher(); }
+  ps5Publisher *CreatePublisher(ps5ExternalFeed *feed) { return m_sessions.CreatePublisher(feed); }
+  void RemovePublisher(ps5ExternalFeed *feed) { m_sessions.RemovePublisher(feed); }
+  ps5Subscriber *CreateSubscriber() { return m_sessions.CreateSubscriber(); }
+  void NotifySessionState(ps5Session *session) { m_sessions.NotifySessionState(session); }
+  int OnPublisherStateChange(ps5Publisher *publisher) { return m_sessions.OnPublisherStateChange(publisher); }
+  void OnStateChange(ps5ExternalFeed *feed) { m_sessions.OnStateChange(feed); }
+  ps5Session *FindSession(std::string_view name) const { return m_sessions.FindSession(name); }
+  ps5Session *GetSession(int index) const { return m_sessions.GetSession(index); }
+  const std::vector<std::unique_ptr<ps5Publisher>> &Publishers() const { return m_sessions.Publishers(); }
+  const std::vector<std::unique_ptr<ps5Subscriber>> &Subscribers() const { return m_sessions.Subscribers(); }
+  ps5Subscriber *GetListener() const { return m_sessions.GetListener(); }
+  bool AllFeedsDown() { return m_sessions.AllFeedsDown(); }
+  int DisconnectClientsIfAllFeedsAreDown() { return m_sessions.DisconnectClientsIfAllFeedsAreDown(); }
+  void CheckFeeds() { m_sessions.CheckFeeds(); }
+  void SetFeedCheck(bool on) { m_sessions.SetFeedCheck(on); }
+  bool IsFeedRoutingMode() const { return m_sessions.IsFeedRoutingMode(); }
+  void SetFeedRoutingMode(bool on) { m_sessions.SetFeedRoutingMode(on); }
+  void SetRelayDisabled(bool on) { m_sessions.SetRelayDisabled(on); }
+  bool IsRelayDisabled() const { return m_sessions.IsRelayDisabled(); }
+  void ForwardToSubscribers(std::string_view bytes, uint32_t version, uint8_t type) {
+    m_sessions.ForwardToSubscribers(bytes, version, type);
+  }
+  size_t GetPendingUpstreamCount() const { return m_sessions.GetPendingUpstreamCount(); }
+  void RecordLogonStats(std::string_view bytes, int kind) { m_sessions.RecordLogonStats(bytes, kind); }
+  std::string GetLogonStatsPath() const { return m_sessions.GetLogonStatsPath(); }
+  void OnAccessData(std::string_view bytes, int version, ps5Publisher *publisher) {
+    m_sessions.OnAccessData(bytes, version, publisher);
+  }
+  std::string GetAccessDataMessage(int version) const { return m_sessions.GetAccessDataMessage(version); }
+  bool ScrambleLogonBlock(std::string_view plain, size_t out_length, std::string &out) {
+    return m_sessions.ScrambleLogonBlock(plain, out_length, out);
+  }
+  bool UnscrambleLogonBlock(std::string_view scrambled, size_t out_length, std::string &out) const {
+    return m_sessions.UnscrambleLogonBlock(scrambled, out_length, out);
+  }
+  void SetUserPassword(std::string_view user, std::string_view password) { m_sessions.SetUserPassword(user, password); }
+  std::string GetUserPassword(std::string_view user) const { return m_sessions.GetUserPassword(user); }
+  void ClearAccessList() { m_sessions.ClearAccessList(); }
+  size_t GetAccessListCount() const { return m_sessions.GetAccessListCount(); }
+  bool PublishAccessList() { return m_sessions.PublishAccessList(); }
+  void SetDistributionUserId(std::string id) { m_sessions.SetDistributionUserId(std::move(id)); }
+  const std::string &GetDistributionUserId() const { return m_sessions.GetDistributionUserId(); }
+  double GetRelayDelay() const { return m_sessions.GetRelayDelay(); }
+  double GetProbeAge() const { return m_sessions.GetProbeAge(); }
+  double GetFeedDelay() const { return m_sessions.GetFeedDelay(); }
+  void ResetLatencyProbe() { m_sessions.ResetLatencyProbe(); }
+  void ResetCycleCount() { m_sessions.ResetCycleCount(); }
+  void CountCycle() { m_sessions.CountCycle(); }
+  bool IsReportCycle() { return m_sessions.IsReportCycle(); }
+  void CountTopicUpdate(ps5TopicImpl *topic, size_t bytes) { m_sessions.CountTopicUpdate(topic, bytes); }
+  void CountReceived(ps5Session *session, size_t bytes) { m_sessions.CountReceived(session, bytes); }
+  void CountTopicSent(ps5TopicImpl *topic, size_t bytes) { m_sessions.CountTopicSent(topic, bytes); }
+  void CountSent(ps5Session *session, size_t bytes) { m_sessions.CountSent(session, bytes); }
+  const ServingTally &ReceivedTally() const { return m_sessions.ReceivedTally(); }
+  const ServingTally &SentTally() const { return m_sessions.SentTally(); }
+  const ServingTally &UpdateTally() const { return m_sessions.UpdateTally(); }
+  const ServingTally &TopicSentTally() const { return m_sessions.TopicSentTally(); }
 
   // ---- subscriptions and queries ------------------------------------------------------------
   int Subscribe(std::string_view name, uint32_t bits);
@@ -129,7 +197,7 @@ public:
     return suppliers_[static_cast<size_t>(group)][static_cast<size_t>(bit & 31)];
   }
   // Clears the entries of the bits that name the publisher (all groups).
-  void ForgetSupplier(ps5Publisher *publisher, uint32_t bits);
+  void ForgetSupplier(ps5Publisher *publisher, uint32_t bits) override;
   ps5Publisher *SelectPublisher(ps5TopicImpl *topic, uint32_t bits, bool first_wins, int group);
   ps5Publisher *OverridePublisher(std::string_view symbol, uint32_t bits, bool &claimed, int16_t &cost);
   int16_t GetBestCost(uint32_t bits, const std::string *name);
@@ -145,7 +213,7 @@ public:
   // Sends what waited for an upstream logon to a publisher that just
   // completed one.
   void FlushPendingUpstream(ps5Publisher *publisher);
-  void ForwardToSubscriber(ps5Subscriber *subscriber, std::string_view bytes, uint32_t version, uint8_t type);
+  void ForwardToSubscriber(ps5Subscriber *subscriber, std::string_view bytes, uint32_t version, uint8_t type) override;
   void SendToPublishers(std::string_view bytes);
   void ForwardToAllSubscribers(std::string_view bytes);
   void ForwardNoticeToMaster(const void *a, const void *b, const void *c);
@@ -171,8 +239,13 @@ private:
                  const std::string &fields, uint32_t topic_bits, bool option, uint32_t option_number);
   void TouchQuery(std::string_view name, uint32_t bits, bool add);
   void CloseSubscriber(ps5Subscriber *subscriber);
-  void DropClient(ps5Subscriber *subscriber);
+  // ---- ServingPolicy ------------------------------------------------------------------------
+  void CloseClient(ps5Subscriber *subscriber) override { CloseSubscriber(subscriber); }
+  void DropClient(ps5Subscriber *subscriber) override;
+  void SubscribeProbe() override { Subscribe(kTarv5ProbeTopic, kTarv5ProbeMask); }
 
+  // First, so that the sessions go after everything else the manager holds.
+  Sessions m_sessions{this, *this};
   std::array<std::array<Supplier, 32>, kTarv5FeedGroups> suppliers_{};
   std::map<std::string, std::unique_ptr<ps5TopicImpl>, std::less<>> topics_;
   uint16_t owner_value_ = 0;
@@ -184,6 +257,6 @@ private:
   ListedSymbolSets listed_;
 };
 
-extern template class ServingManager<ps5Manager, ps5ServingTraits>;
+extern template class ServingSessions<ps5ServingTraits>;
 
 } // namespace dov

@@ -227,26 +227,14 @@ void ps5Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
 // ---- costs ------------------------------------------------------------------------------
 
 int16_t ps5Publisher::GetCost(const std::string *name, uint32_t mask) {
-  ps5PublisherLink *link = nullptr;
-  if (name)
-    if (ps5TopicImpl *topic = manager_->FindTopic(*name))
-      link = topic->FindPublisherLink(this);
-  return pubcost::PublisherCost(feed_, link, costs_, name, mask, kTarv5CostNone);
+  return pubcost::LinkCost(*manager_, this, feed_, costs_, name, mask, kTarv5CostNone);
 }
 
 void ps5Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) {
   if (bits == 0 || name.empty())
     return;
   if (name == kTarv5AllTopics) {
-    const uint32_t changed = pubcost::SetAllTopicsCost(costs_, bits, cost);
-    manager_->ForgetSupplier(this, changed);
-    if (changed)
-      manager_->BroadcastCost(changed);
-    if (bits & kBit31) {
-      manager_->AssureDataSupply();
-      manager_->BroadcastCost(kBit31);
-      manager_->DisconnectClientsIfAllFeedsAreDown();
-    }
+    pubcost::ApplyAllTopicsCost(*manager_, this, costs_, bits, cost);
     return;
   }
   ps5TopicImpl *topic = manager_->FindTopic(name);
@@ -363,22 +351,6 @@ std::string ps5Publisher::IdentityText() const {
   QelID::MakeLogonIdText(ps5wire::kApplicationName, user_.c_str(), identity, ps5wire::kMaxIdentityText + 1, nullptr,
                          nullptr);
   return identity;
-}
-
-void ps5Publisher::LogonFailed(const char *why) {
-  BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::Logon() ZIRU version 2 failed: %s", NameText(), why);
-  if (AllowQsspVersion1Logon()) {
-    Logon(false);
-    return;
-  }
-  // No unencrypted logon unless asked for: close and try again later.
-  CloseAndRetry();
-}
-
-void ps5Publisher::SendCostQueries(uint8_t type) {
-  for (int b = 0; b < 32; ++b)
-    Send(ps5wire::MakeTopicRequest(type, kTarv5AllTopics, 1u << b));
-  last_send_ = NowSeconds();
 }
 
 bool ps5Publisher::Logon(bool version2) {

@@ -29,6 +29,7 @@ struct ps5PublisherTraits {
   using ExternalFeed = ps5ExternalFeed;
   static constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
   static constexpr const char *kName = "ps5Publisher";
+  static constexpr const char *kAllTopics = kTarv5AllTopics;
   static constexpr int kConnected = kTarv5Connected;
 };
 
@@ -55,7 +56,7 @@ public:
   void SetLogonOption(uint16_t option) { logon_option_ = option; }
 
   // ---- logon ------------------------------------------------------------------------------------
-  bool Logon(bool version2);
+  bool Logon(bool version2) override;
   bool OnChallenge(std::string_view enciphered);
   bool IsLoggedOn() const { return logged_on_; }
   int GetZiruVersion() const { return ziru_version_; }
@@ -94,8 +95,6 @@ protected:
 
 private:
   void Dispatch(std::string_view message);
-  void LogonFailed(const char *why);
-  void SendCostQueries(uint8_t type);
   void OnTopicData(std::string_view message);
   void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
   void OnPublicKey(std::string_view payload);

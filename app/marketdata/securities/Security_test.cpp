@@ -1,0 +1,150 @@
+#include "app/marketdata/securities/Security.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/loop/ManualLoop.h"
+
+namespace qel {
+namespace {
+
+class QuotedSecurity : public Security {
+public:
+  QuotedSecurity() : Security("ABC") {}
+  double bid = 0, ask = 0, last = 0;
+  int GetType() const override { return kKindStock; }
+  bool IsStock() const override { return true; }
+  double GetBid() const override { return bid; }
+  double GetAsk() const override { return ask; }
+  double GetLastTrade() const override { return last; }
+  double GetLast() const override { return last; }
+  double GetMid() const override { return (bid + ask) / 2; }
+  std::string FormatQuoteDetail() const override { return {}; }
+};
+
+struct Post {
+  plat::WindowId window;
+  uint32_t message;
+  plat::WParam wparam;
+  plat::LParam lparam;
+};
+
+class SecurityNotices : public ::testing::Test {
+protected:
+  SecurityNotices() { plat::SetLoop(&loop_); }
+  plat::WindowId Window() {
+    return loop_.CreateWindow([this](plat::WindowId w, uint32_t m, plat::WParam wp, plat::LParam lp) {
+      posts_.push_back({w, m, wp, lp});
+      return plat::LResult{0};
+    });
+  }
+  plat::ManualLoop loop_;
+  std::vector<Post> posts_;
+};
+
+TEST_F(SecurityNotices, AdvisingTwiceKeepsOneEntryPerPair) {
+  QuotedSecurity security;
+  security.Advise(7, 1);
+  security.Advise(7, 1);
+  security.Advise(7, 2);
+  EXPECT_EQ(security.Listeners().size(), 2u);
+  security.Unadvise(7, 1);
+  EXPECT_EQ(security.Listeners(), (std::vector<Security::Listener>{{7, 2}}));
+}
+
+TEST_F(SecurityNotices, ChangesArePostedWithTheIndexAndParameter) {
+  QuotedSecurity security;
+  plat::WindowId window = Window();
+  security.Advise(window, 42);
+  security.AdvisePNC(window, 43);
+  security.OnChange();
+  security.pncIndex = 3;
+  security.OnChangePNC();
+  loop_.RunPending();
+  ASSERT_EQ(posts_.size(), 2u);
+  EXPECT_EQ(posts_[0].message, kMsgSecurityChanged);
+  EXPECT_EQ(static_cast<intptr_t>(posts_[0].wparam), -1) << "not filed yet";
+  EXPECT_EQ(posts_[0].lparam, 42);
+  EXPECT_EQ(posts_[1].message, kMsgSecurityChangedPnc);
+  EXPECT_EQ(posts_[1].wparam, 3u);
+  EXPECT_NE(security.GetChangeTime(), 0);
+}
+
+TEST_F(SecurityNotices, AGoneWindowIsDroppedOnePairPerNotice) {
+  QuotedSecurity security;
+  plat::WindowId alive = Window();
+  plat::WindowId goneFirst = Window();
+  plat::WindowId goneSecond = Window();
+  security.Advise(goneFirst, 1);
+  security.Advise(alive, 2);
+  security.Advise(goneSecond, 3);
+  loop_.DestroyWindow(goneFirst);
+  loop_.DestroyWindow(goneSecond);
+  security.OnChange();
+  EXPECT_EQ(security.Listeners(), (std::vector<Security::Listener>{{goneFirst, 1}, {alive, 2}}));
+  security.OnChange();
+  EXPECT_EQ(security.Listeners(), (std::vector<Security::Listener>{{alive, 2}}));
+  loop_.RunPending();
+  EXPECT_EQ(posts_.size(), 2u);
+}
+
+TEST_F(SecurityNotices, AContainingMultilegHearsOfItsLegsChanges) {
+  QuotedSecurity leg;
+  QuotedSecurity multileg;
+  plat::WindowId window = Window();
+  multileg.Advise(window, 9);
+  leg.AddDependent(&multileg);
+  leg.OnChange();
+  loop_.RunPending();
+  ASSERT_EQ(posts_.size(), 1u);
+  EXPECT_EQ(posts_[0].lparam, 9);
+}
+
+TEST(SecurityPrices, LastWithinSpread) {
+  struct Case {
+    double bid, ask, last, expected;
+  } cases[] = {
+      {10.00, 10.10, 10.50, 10.10},
+      {10.00, 10.10, 9.50, 10.00},
+      {10.00, 0, 10.50, 10.50},
+      {10.00, 10.20, 0, 10.10},
+  };
+  for (const auto &c : cases) {
+    QuotedSecurity security;
+    security.bid = c.bid;
+    security.ask = c.ask;
+    security.last = c.last;
+    EXPECT_DOUBLE_EQ(security.GetLastWithinSpread(), c.expected) << c.bid << " " << c.ask << " " << c.last;
+  }
+}
+
+TEST(SecurityPrices, RoundedMidAndPriceForSide) {
+  QuotedSecurity security;
+  security.bid = 10;
+  security.last = 9;
+  EXPECT_EQ(security.GetRoundedMid('B'), 0) << "no ask";
+  EXPECT_EQ(security.GetPriceForSide('B'), 9) << "no ask: the last";
+  EXPECT_EQ(security.GetPriceForSide('S'), 10);
+  security.ask = 10.2;
+  EXPECT_DOUBLE_EQ(security.GetRoundedMid('B'), 10.1);
+}
+
+TEST(SecurityTexts, QuoteLinesAndTheSameCurrencyInAnyCase) {
+  QuotedSecurity security;
+  security.bid = 10;
+  security.ask = 10.5;
+  security.last = 10.25;
+  EXPECT_EQ(security.FormatQuoteShort(), "10.25  10-10.50");
+  EXPECT_EQ(security.FormatQuoteLine(), "ABC  10.25  0  10-10.50  0x0");
+  EXPECT_EQ(security.FormatQuoteLineConverted("usd"), "ABC  10.25  0  10-10.50  0x0");
+  EXPECT_EQ(security.FormatQuoteLineConverted(nullptr), "ABC  10.25  0  10-10.50  0x0");
+}
+
+TEST(SecurityKinds, IndexSymbolsAreKnownAtConstruction) {
+  EXPECT_TRUE(IsNasdaqIndexSymbol("NDX"));
+  EXPECT_TRUE(IsOtherIndexSymbol("VIX"));
+  EXPECT_TRUE(IsOtherIndexSymbol("DOWJONES"));
+  EXPECT_FALSE(IsIndexSymbol("IBM"));
+}
+
+} // namespace
+} // namespace qel

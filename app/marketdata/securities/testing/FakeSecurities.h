@@ -1,0 +1,73 @@
+#pragma once
+// A securities collection for tests of the code that reads securities:
+// securities are entered with their prices; FindOrAdd records every symbol
+// asked for and adds a security without a quote unless told to refuse. It
+// stands in for the real collection's lookups only; subscriptions and
+// notices are the real collection's.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/marketdata/securities/Securities.h"
+
+namespace qel {
+
+class FakeSecurity : public Security {
+public:
+  explicit FakeSecurity(const std::string &symbol = {}) : Security(symbol.c_str()) {}
+
+  double bid = 0;
+  double ask = 0;
+  double mid = 0;
+  double fallback = 0;
+  double currencyRate = 0;
+  std::string key;
+  int expiryDay = 0;
+  std::string currencyCode;
+  int kind = kKindStock;
+
+  int GetType() const override { return kind; }
+  double GetBid() const override { return bid; }
+  double GetAsk() const override { return ask; }
+  double GetLastTrade() const override { return 0; }
+  double GetLast() const override { return 0; }
+  double GetMid() const override { return mid; }
+  std::string FormatQuoteDetail() const override { return {}; }
+  double GetFallbackPrice() const override { return fallback; }
+  double GetCurrencyRate() const override { return currencyRate; }
+  std::string GetSecurityKeyText() const override { return key; }
+  int GetExpiryDay() const override { return expiryDay; }
+  std::string GetCurrency() const override { return currencyCode; }
+};
+
+class FakeSecurities : public Securities {
+public:
+  FakeSecurity &Add(const std::string &symbol) {
+    auto &slot = securities_[symbol];
+    if (!slot)
+      slot = std::make_unique<FakeSecurity>(symbol);
+    return *slot;
+  }
+
+  Security *FindOrAdd(const std::string &symbol, const char *, int, bool) override {
+    asked.push_back(symbol);
+    if (symbol.empty() || refused.count(symbol))
+      return nullptr;
+    return &Add(symbol);
+  }
+  Security *Find(const char *symbol, int kind) override { return symbol ? Find(std::string(symbol), kind) : nullptr; }
+  Security *Find(const std::string &symbol, int) override {
+    auto found = securities_.find(symbol);
+    return found == securities_.end() ? nullptr : found->second.get();
+  }
+
+  std::vector<std::string> asked; // FindOrAdd symbols, in order
+  std::set<std::string> refused;  // symbols for which no security can be made
+
+private:
+  std::map<std::string, std::unique_ptr<FakeSecurity>> securities_;
+};
+
+} // namespace qel

@@ -1,0 +1,82 @@
+#pragma once
+// Builds payloads of the option feed's records for tests: record fields,
+// series with their fields and names of the five lists, in the feed's
+// block layout.
+#include <initializer_list>
+#include <string>
+
+#include "app/marketdata/securities/Tarv4Records.h"
+#include "libdov/pubsub/common/BinaryMessage.h"
+
+namespace qel {
+
+class Tarv4Payload {
+public:
+  Tarv4Payload &Num(int tag, double value) {
+    fields_.push_back(static_cast<char>(tag));
+    AppendNumberValue(fields_, value);
+    return *this;
+  }
+  Tarv4Payload &Whole(int tag, uint32_t value) {
+    fields_.push_back(static_cast<char>(tag));
+    AppendUnsignedValue(fields_, value);
+    return *this;
+  }
+  Tarv4Payload &Text(int tag, const std::string &value) {
+    fields_.push_back(static_cast<char>(tag));
+    dov::AppendLengthPrefixed(fields_, value);
+    return *this;
+  }
+  Tarv4Payload &Byte(int tag, uint8_t value) {
+    fields_ += std::string{static_cast<char>(tag), 3, static_cast<char>(value)};
+    return *this;
+  }
+  // A series with its bid (tag 4) and ask (tag 3).
+  Tarv4Payload &Series(const std::string &name, double bid, double ask) {
+    series_.push_back(1);
+    dov::AppendLengthPrefixed(series_, name);
+    series_.push_back(4);
+    AppendNumberValue(series_, bid);
+    series_.push_back(3);
+    AppendNumberValue(series_, ask);
+    return *this;
+  }
+  // Names of list 200 + index.
+  Tarv4Payload &Names(int index, std::initializer_list<std::string> names) {
+    std::string &list = lists_[index];
+    list.clear();
+    AppendUnsignedValue(list, static_cast<uint32_t>(names.size()));
+    for (const std::string &n : names)
+      dov::AppendLengthPrefixed(list, n);
+    return *this;
+  }
+
+  std::string Bytes() const {
+    std::string out;
+    Block(out, 0, series_);
+    Block(out, 101, fields_);
+    for (int i = 0; i < 5; ++i)
+      Block(out, static_cast<uint8_t>(200 + i), lists_[i]);
+    return out;
+  }
+  bool ApplyTo(CTarv4Option &record, uint32_t update) const {
+    const std::string bytes = Bytes();
+    return record.Decode(bytes.data(), static_cast<int32_t>(bytes.size()), update);
+  }
+
+private:
+  static void Block(std::string &out, uint8_t tag, const std::string &content) {
+    if (content.empty())
+      return;
+    out.push_back(static_cast<char>(tag));
+    out.push_back(2);
+    dov::AppendInt32(out, static_cast<uint32_t>(content.size()));
+    out += content;
+  }
+
+  std::string fields_;
+  std::string series_;
+  std::string lists_[5];
+};
+
+} // namespace qel
