@@ -331,7 +331,8 @@ public:
   // Tag 10006, else the words of the synchronised price type.
   std::string GetPriceText();
 
-  // Fills a cleared record from the message's tags.
+  // Fills a cleared record from the message's tags: 0, or 1 (logged) when an
+  // order, leaves or changed quantity is signed or past 32 bits.
   int ToZovevOrder(ZovevOrder &record);
   // The message as a multi-line order text.
   std::string ToOrderText();
