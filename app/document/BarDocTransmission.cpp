@@ -43,9 +43,8 @@ public:
     m_costOfPosition = dov::GetIniInt("PLWindow", "CostOfPositionEnabled", 0) != 0;
     // Read before it is cut to a whole percent: a huge value must not wrap
     // into the range.
-    const dov::NumberOr<double> read =
-        dov::ReadPrice(dov::GetIniString("Input", "CreditLimitPercent", "80"), "CreditLimitPercent",
-                       dov::ReadMode::kPrefix);
+    const dov::NumberOr<double> read = dov::ReadPrice(dov::GetIniString("Input", "CreditLimitPercent", "80"),
+                                                      "CreditLimitPercent", dov::ReadMode::kPrefix);
     if (!read)
       BugOutLog(1, "doc", __LINE__, "[Input] %s: 80 used", read.error().Describe().c_str());
     const int percent = read && *read >= 80 && *read < 101 ? static_cast<int>(*read) : 80;

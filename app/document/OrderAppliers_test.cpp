@@ -241,6 +241,21 @@ TEST_F(OrderAppliersTest, SignedOrWideOrderQuantitiesMakeNoOrder) {
   EXPECT_EQ(Only()->GetQuantity(), 200);
 }
 
+// A peg, discretion or floor past 32 bits (or a negative floor) is not taken
+// as 0 or as a wrapped value: the order keeps what it had.
+TEST_F(OrderAppliersTest, WidePegDiscretionAndFloorKeepTheOrdersOwn) {
+  Apply({{35, "D"}, {211, "5"}, {389, "-3"}, {111, "100"}});
+  Apply({{35, "8"}, {150, "0"}, {39, "0"}, {211, "99999999999"}, {389, "4294967296"}, {111, "-100"}});
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetPegDifference(), 5);
+  EXPECT_EQ(order->GetDiscretionOffset(), -3);
+  EXPECT_EQ(order->GetMaxFloor(), 100);
+  Apply({{35, "8"}, {150, "0"}, {39, "0"}, {211, "7"}, {389, "2"}, {111, "300"}});
+  EXPECT_EQ(order->GetPegDifference(), 7);
+  EXPECT_EQ(order->GetDiscretionOffset(), 2);
+  EXPECT_EQ(order->GetMaxFloor(), 300);
+}
+
 // The appliers check the records they are handed, whatever reader made them.
 TEST_F(OrderAppliersTest, AppliersRefuseNegativeCountsAndAnExecutedQuantityPast32Bits) {
   NewAckedOrder();

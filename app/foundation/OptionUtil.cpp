@@ -307,7 +307,8 @@ bool ParseOptionSymbolText(const std::string &text, NewOrderRequest *request) {
   if (expiry.size() > monthAt + 3) {
     const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(expiry.substr(monthAt + 3), "expiry year", 0, 99);
     if (!read) {
-      BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(), read.error().Describe().c_str());
+      BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(),
+                read.error().Describe().c_str());
       return false;
     }
     year = *read;
@@ -316,14 +317,16 @@ bool ParseOptionSymbolText(const std::string &text, NewOrderRequest *request) {
   if (withDay) {
     const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(expiry.substr(0, 2), "expiry day", 1, 31);
     if (!read) {
-      BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(), read.error().Describe().c_str());
+      BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(),
+                read.error().Describe().c_str());
       return false;
     }
     day = *read;
   }
   const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(tokens[3], "strike");
   if (!strike) {
-    BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(), strike.error().Describe().c_str());
+    BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(),
+              strike.error().Describe().c_str());
     return false;
   }
 

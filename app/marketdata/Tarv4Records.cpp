@@ -697,8 +697,7 @@ void CTarv4Option::ParseName() {
     return;
   const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(pieces[3], "strike");
   if (!strike) {
-    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", name_.c_str(),
-              strike.error().Describe().c_str());
+    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", name_.c_str(), strike.error().Describe().c_str());
     return;
   }
   strike_ = *strike;

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "libdov/credit/ServerRecordReaders.h"
-#include "libdov/pubsub/ps6/Tarv6Account.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/pubsub/ps6/Tarv6Account.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 
@@ -89,8 +89,7 @@ double SecurityInfo::GetStockValue() const {
   // cut one.
   const dov::NumberOr<double> read = dov::ReadPrice(stockValue, "stock value");
   if (!read) {
-    BugOutLog(2, "PositionAccessors", __LINE__, "SecurityInfo[%s] %s", symbol.c_str(),
-              read.error().Describe().c_str());
+    BugOutLog(2, "PositionAccessors", __LINE__, "SecurityInfo[%s] %s", symbol.c_str(), read.error().Describe().c_str());
     return 0;
   }
   return *read;

@@ -82,8 +82,8 @@ CreditSymbolParts ParseCreditSymbol(std::string_view symbol) {
   // the symbol no strike, so nothing is estimated from it.
   const NumberOr<double> strike = ReadNonNegativePrice(symbol.substr(blank + 1), "strike");
   if (!strike) {
-    BugOutLog(1, kQuoteSource, __LINE__, "ParseCreditSymbol(%.*s) %s", static_cast<int>(std::min<size_t>(symbol.size(), 64)),
-              symbol.data(), strike.error().Describe().c_str());
+    BugOutLog(1, kQuoteSource, __LINE__, "ParseCreditSymbol(%.*s) %s",
+              static_cast<int>(std::min<size_t>(symbol.size(), 64)), symbol.data(), strike.error().Describe().c_str());
     return parts;
   }
   parts.strike = *strike;

@@ -68,9 +68,8 @@ int StockAndOptionPositions::AddOptionPosition(const std::string &symbol, int32_
   }
   const NumberOr<double> strike = ReadNonNegativePrice(strike_text, "strike");
   if (!strike) {
-    BugOutLog(1, kPositionsSource, __LINE__,
-              "StockAndOptionPositions[%5s-%-5s]::AddOptionPosition(\"%s\") %s", account.c_str(), underlying.c_str(),
-              symbol.c_str(), strike.error().Describe().c_str());
+    BugOutLog(1, kPositionsSource, __LINE__, "StockAndOptionPositions[%5s-%-5s]::AddOptionPosition(\"%s\") %s",
+              account.c_str(), underlying.c_str(), symbol.c_str(), strike.error().Describe().c_str());
     return 0;
   }
   size_t at = 0;
@@ -93,9 +92,8 @@ int StockAndOptionPositions::AddOptionPosition(const std::string &symbol, int32_
   const NumberOr<int32_t> year =
       year_text.empty() ? NumberOr<int32_t>(0, 0) : ReadInt32InRange(year_text, "expiry year", 0, 99);
   if (!year) {
-    BugOutLog(1, kPositionsSource, __LINE__,
-              "StockAndOptionPositions[%5s-%-5s]::AddOptionPosition(\"%s\") %s", account.c_str(), underlying.c_str(),
-              symbol.c_str(), year.error().Describe().c_str());
+    BugOutLog(1, kPositionsSource, __LINE__, "StockAndOptionPositions[%5s-%-5s]::AddOptionPosition(\"%s\") %s",
+              account.c_str(), underlying.c_str(), symbol.c_str(), year.error().Describe().c_str());
     return 0;
   }
   const int32_t expiry = has_day ? *year * 10000 + month * 100 + day : *year * 100 + month;

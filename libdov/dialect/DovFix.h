@@ -184,6 +184,8 @@ public:
   // empty is 0; a sign, a value past 32 bits or no number is refused, and the
   // error names the tag.
   NumberOr<int32_t> ReadQuantityField(int tag) const;
+  // A maturity day (absent or empty is 0, no day): 0 to 31, else refused.
+  NumberOr<int32_t> ReadMaturityDayField(int tag) const;
   double GetFieldDouble(int tag) const;
 
   // Stores a value after parsing: tag 11 and 11000 replace their texts

@@ -299,7 +299,8 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   const NumberOr<int32_t> quantity = ReadQuantityField(tag::kOrderQty);
   r.quantity = quantity.ok() ? *quantity : 0;
   r.symbol = Cut(GetFullSymbol(), 19);
-  r.maturityDay = static_cast<int8_t>(GetFieldInt(tag::kMaturityDay));
+  const NumberOr<int32_t> maturity_day = ReadMaturityDayField(tag::kMaturityDay);
+  r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
   r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kMaturityMonthYear)));
   r.strike = GetFieldDouble(tag::kStrikePrice);
@@ -348,7 +349,8 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   const NumberOr<int32_t> changed_quantity = ReadQuantityField(tag::kChangedOrderQty);
   r.changedQuantity = changed_quantity.ok() ? *changed_quantity : 0;
   r.changedSymbol = CutC(GetFieldText(tag::kChangedSymbol), 19);
-  r.changedMaturityDay = static_cast<int8_t>(GetFieldInt(tag::kChangedMaturityDay));
+  const NumberOr<int32_t> changed_maturity_day = ReadMaturityDayField(tag::kChangedMaturityDay);
+  r.changedMaturityDay = static_cast<int8_t>(changed_maturity_day.ok() ? *changed_maturity_day : 0);
   r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
   r.changedMaturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
   r.changedStrike = GetFieldDouble(tag::kChangedStrikePrice);
@@ -382,9 +384,11 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.marketMakerId = CutC(GetFieldText(tag::kFirmCode), 4);
   const char *flag3 = GetFieldText(tag::kFlag3);
   r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
-  // A quantity that is signed or past 32 bits is no order: the record is
-  // refused as a whole, never applied with a count of 0 or a wrapped one.
-  for (const NumberOr<int32_t> *read : {&quantity, &leaves, &changed_quantity, &changed_leaves}) {
+  // A quantity that is signed or past 32 bits, or a maturity day that is no
+  // day, is no order: the record is refused as a whole, never applied with a
+  // count of 0 or a wrapped one.
+  for (const NumberOr<int32_t> *read :
+       {&quantity, &leaves, &changed_quantity, &changed_leaves, &maturity_day, &changed_maturity_day}) {
     if (!read->ok()) {
       BugOutLog(1, kSource, __LINE__, "Order refused: %s", read->error().Describe().c_str());
       return 1;

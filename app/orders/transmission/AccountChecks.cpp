@@ -343,8 +343,7 @@ bool AccountChecks::RunCreditStep(CreditStepRequest &request) {
     }
   }
   const double factor = rate > 0 ? rate : 1;
-  const double priceInDollars =
-      request.priceText.empty() ? 0 : LeadingPrice(request.priceText) * factor;
+  const double priceInDollars = request.priceText.empty() ? 0 : LeadingPrice(request.priceText) * factor;
   std::string priceInDollarsText = dov::FormatPriceText(priceInDollars);
   if (priceInDollarsText.size() > 32)
     priceInDollarsText.resize(32);

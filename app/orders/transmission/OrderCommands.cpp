@@ -770,8 +770,7 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
       const dov::NumberError *refused =
           !day ? &day.error() : (!year ? &year.error() : (!strike ? &strike.error() : nullptr));
       if (refused) {
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::SendHotKeyOrder(%s) %s", symbol.c_str(),
-                  refused->Describe().c_str());
+        BugOutLog(1, kSource, __LINE__, "CBarDoc::SendHotKeyOrder(%s) %s", symbol.c_str(), refused->Describe().c_str());
         Box("The option symbol " + symbol + " has no valid " + refused->field + ". Order not sent.", "Send Order Error",
             plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
         return false;

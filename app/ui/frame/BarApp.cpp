@@ -17,9 +17,9 @@
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/text/NumberReaders.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Process.h"
 
 namespace qel {

@@ -8,11 +8,11 @@
 #include "libdov/dialect/Notice.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/text/NumberReaders.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/core/Clock.h"
 
