@@ -25,6 +25,7 @@
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -41,9 +42,13 @@ public:
         m_positions(*this), m_updates(m_positions, dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0) {
     m_showAllocations = dov::GetIniInt("PLWindow", "ShowAllocations", 0) != 0;
     m_costOfPosition = dov::GetIniInt("PLWindow", "CostOfPositionEnabled", 0) != 0;
-    int percent = static_cast<int>(LeadingNumber(dov::GetIniString("Input", "CreditLimitPercent", "80")));
-    if (percent < 80 || percent > 100)
-      percent = 80;
+    // Read before it is cut to a whole percent: a huge value must not wrap
+    // into the range.
+    const dov::NumberOr<double> read = dov::ReadPrice(dov::GetIniString("Input", "CreditLimitPercent", "80"),
+                                                      "CreditLimitPercent", dov::ReadMode::kPrefix);
+    if (!read)
+      BugOutLog(1, "doc", __LINE__, "[Input] %s: 80 used", read.error().Describe().c_str());
+    const int percent = read && *read >= 80 && *read < 101 ? static_cast<int>(*read) : 80;
     m_warningShare = percent / 100.0;
   }
 
@@ -63,8 +68,6 @@ public:
   bool m_showAllocations = false;
   bool m_costOfPosition = false;
   double m_warningShare = 0.8;
-
-  static double LeadingNumber(const std::string &text) { return std::strtod(text.c_str(), nullptr); }
 
   // --- PositionHost
   // The document turns the notifications on when it logs on.

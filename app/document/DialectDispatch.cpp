@@ -104,7 +104,10 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
   case 'G': {
     // 8. The router's copy of an order message.
     dov::ZovevOrder record;
-    message.ToZovevOrder(record);
+    if (message.ToZovevOrder(record) != 0) {
+      ParseFailed("order", text);
+      return;
+    }
     record.targetLocation = header.queue_name.substr(0, 15);
     if (record.date == 0)
       record.date = header.year % 100 * 10000 + header.month * 100 + header.day;
@@ -154,7 +157,10 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
 DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
                                      const dov::RouterMessageHeader &header, TraceHandle &trace) {
   dov::ZovevOrder record;
-  message.ToZovevOrder(record);
+  if (message.ToZovevOrder(record) != 0) {
+    ParseFailed("order", text);
+    return nullptr;
+  }
   if (execType == 'E') {
     OrderMatchQuery o;
     o.branch = record.replacedBranch.c_str();
@@ -235,7 +241,10 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
   case '5': {
     // Replaced: the original is out for what moved, the replacement stands.
     dov::ZovevOrder record;
-    message.ToZovevOrder(record);
+    if (message.ToZovevOrder(record) != 0) {
+      ParseFailed("order", text);
+      return;
+    }
     dov::CAdminFIX admin;
     if (admin.Parse(text, false) < 1) {
       ParseFailed("admin", text);

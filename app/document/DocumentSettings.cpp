@@ -8,7 +8,9 @@
 #include <fmt/printf.h>
 
 #include "app/foundation/TextUtil.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Process.h"
 
 namespace qel {
@@ -409,14 +411,13 @@ bool ParseSettingInteger(const std::string &text, int64_t &out) {
   return true;
 }
 
+// A decimal row is a price or a share of one: "inf", an exponent or a
+// second point is no such number.
 bool ParseSettingDecimal(const std::string &text, double &out) {
-  const char *p = text.c_str();
-  char *end = nullptr;
-  errno = 0;
-  const double value = std::strtod(p, &end);
-  if (end == p || errno == ERANGE || value != value)
+  const dov::NumberOr<double> read = dov::ReadPrice(text, "setting");
+  if (!read)
     return false;
-  out = value;
+  out = *read;
   return true;
 }
 
@@ -454,6 +455,8 @@ void ReadSettingRow(const SettingRow &row, DocumentSettings &settings) {
   } else if (row.type == SettingType::kDecimalText) {
     double decimal = 0;
     if (!ParseSettingDecimal(v.text, decimal)) {
+      BugOutLog(1, "DocumentSettings", __LINE__, "[%s] %s=\"%s\" is no number: %s used", row.section, row.key,
+                v.text.c_str(), fallback.c_str());
       v.text = fallback;
       ParseSettingDecimal(fallback, decimal);
     }

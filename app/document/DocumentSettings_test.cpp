@@ -102,6 +102,17 @@ TEST_F(DocumentSettingsTest, UnreadableNumberTakesTheDefault) {
   EXPECT_EQ(s.fxDollarLimit, 42);
 }
 
+// A decimal row that is no plain number (infinite, an exponent, two points)
+// takes its default: an infinite basket limit would let any basket through.
+TEST_F(DocumentSettingsTest, DecimalRowThatIsNoPriceTakesTheDefault) {
+  for (const char *text : {"inf", "1e400", "1e3", "1.2.3", "0x10", "nan"}) {
+    dov::WriteIniString("Basket", "BasketDollarLimit", text);
+    EXPECT_DOUBLE_EQ(ReadConstruction().basketDollarLimit, 1000000) << text;
+  }
+  dov::WriteIniString("Basket", "BasketDollarLimit", " 250000.50 ");
+  EXPECT_DOUBLE_EQ(ReadConstruction().basketDollarLimit, 250000.5);
+}
+
 TEST_F(DocumentSettingsTest, InitRowsReadInRangesWithDefaultsFromEarlierRows) {
   DocumentSettings s;
   dov::WriteIniInt("Router", "InternetUser", 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/printf.h>
 
@@ -278,12 +279,21 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       order->SetExecInstText(execInst);
       order->SetNotHeld(execInst.find('1') != std::string::npos);
     }
-    if (!text(211).empty())
-      order->SetPegDifference(static_cast<int32_t>(message->GetFieldInt(211)));
-    if (!text(389).empty())
-      order->SetDiscretionOffset(static_cast<int32_t>(message->GetFieldInt(389)));
-    if (!text(111).empty())
-      order->SetMaxFloor(static_cast<int32_t>(message->GetFieldInt(111)));
+    // A peg, discretion or floor that does not read keeps the order's own,
+    // not a 0 the router never sent.
+    auto whole = [&](int tag, int32_t min, auto set) {
+      if (text(tag).empty())
+        return;
+      const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(
+          text(tag), "tag " + std::to_string(tag), min, std::numeric_limits<int32_t>::max(), dov::ReadMode::kPrefix);
+      if (read)
+        set(*read);
+      else
+        BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() %s", read.error().Describe().c_str());
+    };
+    whole(211, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetPegDifference(v); });
+    whole(389, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetDiscretionOffset(v); });
+    whole(111, 0, [&](int32_t v) { order->SetMaxFloor(v); });
     if (!text(66).empty())
       order->SetListId(text(66));
     if (!text(10029).empty())

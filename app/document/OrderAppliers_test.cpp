@@ -220,6 +220,39 @@ TEST_F(OrderAppliersTest, SignedOrWideFillAndBustCountsChangeNothing) {
   EXPECT_EQ(hooks.PositionShares(), 100);
 }
 
+// An order copy or acknowledgement whose order or leaves quantity is signed
+// or past 32 bits makes no order and changes none: it is listed, not applied
+// as an order of 0 or of a wrapped count.
+TEST_F(OrderAppliersTest, SignedOrWideOrderQuantitiesMakeNoOrder) {
+  for (const char *quantity : {"-100", "99999999999", "4294967496"}) {
+    SCOPED_TRACE(quantity);
+    frame.notices.clear();
+    Apply({{35, "D"}, {38, quantity}, {11, Id(7)}});
+    Apply({{35, "8"}, {150, "0"}, {39, "0"}, {38, quantity}, {11, Id(7)}});
+    Apply({{35, "8"}, {150, "0"}, {39, "0"}, {151, quantity}, {11, Id(7)}});
+    EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+    EXPECT_EQ(frame.notices.size(), 3u);
+  }
+  NewAckedOrder();
+  Apply({{35, "8"}, {150, "5"}, {39, "5"}, {41, Id(1)}, {11, Id(2)}, {38, "-300"}});
+  EXPECT_EQ(Only()->GetQuantity(), 200);
+}
+
+// A peg, discretion or floor past 32 bits (or a negative floor) is not taken
+// as 0 or as a wrapped value: the order keeps what it had.
+TEST_F(OrderAppliersTest, WidePegDiscretionAndFloorKeepTheOrdersOwn) {
+  Apply({{35, "D"}, {211, "5"}, {389, "-3"}, {111, "100"}});
+  Apply({{35, "8"}, {150, "0"}, {39, "0"}, {211, "99999999999"}, {389, "4294967296"}, {111, "-100"}});
+  DotOrder *order = Only();
+  EXPECT_EQ(order->GetPegDifference(), 5);
+  EXPECT_EQ(order->GetDiscretionOffset(), -3);
+  EXPECT_EQ(order->GetMaxFloor(), 100);
+  Apply({{35, "8"}, {150, "0"}, {39, "0"}, {211, "7"}, {389, "2"}, {111, "300"}});
+  EXPECT_EQ(order->GetPegDifference(), 7);
+  EXPECT_EQ(order->GetDiscretionOffset(), 2);
+  EXPECT_EQ(order->GetMaxFloor(), 300);
+}
+
 // The appliers check the records they are handed, whatever reader made them.
 TEST_F(OrderAppliersTest, AppliersRefuseNegativeCountsAndAnExecutedQuantityPast32Bits) {
   NewAckedOrder();

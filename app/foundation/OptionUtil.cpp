@@ -12,12 +12,16 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/SecurityTypeName.h"
 #include "app/foundation/SymbolUtil.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
 
 namespace {
+
+constexpr const char *kOptionUtilSource = "OptionUtil";
 
 constexpr char kDateCodeAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
 constexpr int kDateCodeAlphabetLength = sizeof kDateCodeAlphabet - 1;
@@ -291,6 +295,41 @@ bool ParseOptionSymbolText(const std::string &text, NewOrderRequest *request) {
   if (!request)
     return true;
 
+  const std::string &expiry = tokens[2];
+  const bool withDay = expiry.size() == 7;
+  const size_t monthAt = withDay ? 2 : 0;
+  int month = 0;
+  if (expiry.size() >= monthAt + 3)
+    MonthCodeToIndex(expiry.substr(monthAt, 3).c_str(), month);
+  // The symbol is typed or pasted: a year, day or strike that is no number
+  // of its range leaves the request as it was.
+  int year = 0;
+  if (expiry.size() > monthAt + 3) {
+    const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(expiry.substr(monthAt + 3), "expiry year", 0, 99);
+    if (!read) {
+      BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(),
+                read.error().Describe().c_str());
+      return false;
+    }
+    year = *read;
+  }
+  int day = 0;
+  if (withDay) {
+    const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(expiry.substr(0, 2), "expiry day", 1, 31);
+    if (!read) {
+      BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(),
+                read.error().Describe().c_str());
+      return false;
+    }
+    day = *read;
+  }
+  const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(tokens[3], "strike");
+  if (!strike) {
+    BugOutLog(1, kOptionUtilSource, __LINE__, "ParseOptionSymbolText(%s) %s", text.c_str(),
+              strike.error().Describe().c_str());
+    return false;
+  }
+
   request->SetSymbol(tokens[0]);
   const std::string &word = tokens[1];
   if (word.find("CALL") != std::string::npos) {
@@ -298,16 +337,8 @@ bool ParseOptionSymbolText(const std::string &text, NewOrderRequest *request) {
   } else if (word.find("PUT") != std::string::npos) {
     request->SetPut(1);
   }
-  const std::string &expiry = tokens[2];
-  const bool withDay = expiry.size() == 7;
-  const size_t monthAt = withDay ? 2 : 0;
-  int month = 0;
-  if (expiry.size() >= monthAt + 3)
-    MonthCodeToIndex(expiry.substr(monthAt, 3).c_str(), month);
-  const int year = expiry.size() > monthAt + 3 ? std::atoi(expiry.substr(monthAt + 3).c_str()) : 0;
-  const int day = withDay ? std::atoi(expiry.substr(0, 2).c_str()) : 0;
   request->SetMaturity(day, month, year);
-  request->SetStrike(std::strtod(tokens[3].c_str(), nullptr));
+  request->SetStrike(*strike);
   return true;
 }
 

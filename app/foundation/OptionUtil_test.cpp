@@ -128,6 +128,23 @@ TEST_F(OptionUtilTest, OptionSymbolText) {
   EXPECT_FALSE(ParseOptionSymbolText("VERYLONGROOTSYMBOLNAME_CALL_18JAN19_150", &request));
 }
 
+// A typed symbol whose year, day or strike is no number of its range is
+// refused and leaves the request as it was.
+TEST_F(OptionUtilTest, ParseOptionSymbolTextRefusesBadNumbers) {
+  for (const char *text : {"IBM_CALL_18JAN19_abc", "IBM_CALL_18JAN19_1.2.3", "IBM_CALL_18JAN19_-150",
+                           "IBM_CALL_18JAN19_1e400", "IBM_CALL_XXJAN19_150", "IBM_CALL_00JAN19_150",
+                           "IBM PUT MAR-1 12.5", "IBM PUT MARxy 12.5", "IBM PUT MAR99999999999 12.5"}) {
+    SCOPED_TRACE(text);
+    NewOrderRequest request;
+    request.SetSymbol("KEEP");
+    request.SetStrike(7);
+    EXPECT_FALSE(ParseOptionSymbolText(text, &request));
+    EXPECT_EQ(request.GetSymbol(), "KEEP");
+    EXPECT_DOUBLE_EQ(request.GetStrike(), 7);
+    EXPECT_EQ(request.GetMaturityYear(), 0);
+  }
+}
+
 TEST_F(OptionUtilTest, DateCodes) {
   EXPECT_EQ(EncodeDateCode(20180126), "S1Q");
   EXPECT_EQ(EncodeDateCode(19891231), "0CV");

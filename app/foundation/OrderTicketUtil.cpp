@@ -15,8 +15,10 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -209,7 +211,16 @@ std::string ToNewYorkTimeStamp(const std::string &localTime) {
   size_t pos = 0;
   for (int i = 0; i < 3 && pos != std::string::npos && pos <= localTime.size(); ++i) {
     const size_t colon = localTime.find(':', pos);
-    parts[i] = std::atoi(localTime.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos).c_str());
+    // Bounded before the narrowing below: a minute of 65566 is no 00:30.
+    const dov::NumberOr<int32_t> part = dov::ReadInt32InRange(
+        std::string_view(localTime).substr(pos, colon == std::string::npos ? std::string::npos : colon - pos),
+        "time of day", -99, 99, dov::ReadMode::kPrefix);
+    if (!part) {
+      BugOutLog(1, "OrderTicketUtil", __LINE__, "ToNewYorkTimeStamp(%s) %s", localTime.c_str(),
+                part.error().Describe().c_str());
+      return {};
+    }
+    parts[i] = *part;
     pos = colon == std::string::npos ? std::string::npos : colon + 1;
   }
   plat::SystemTime local;

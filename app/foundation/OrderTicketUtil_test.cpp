@@ -182,6 +182,8 @@ TEST(OrderTicketUtilTest, NewYorkTimeStamps) {
   EXPECT_EQ(ToNewYorkTimeStamp(""), "");
   EXPECT_EQ(ToNewYorkTimeStamp("25:00"), "");
   EXPECT_EQ(ToNewYorkTimeStamp("-1:00"), "");
+  EXPECT_EQ(ToNewYorkTimeStamp("10:65566"), "");
+  EXPECT_EQ(ToNewYorkTimeStamp("99999999999:00"), "");
 }
 
 TEST(OrderTicketUtilTest, TradeConditions) {

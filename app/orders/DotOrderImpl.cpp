@@ -930,6 +930,9 @@ int64_t DotOrderImpl::GetEntryTime() {
   if (Contains(text, "/")) {
     int month = 0, day = 0, year = 0;
     int read = std::sscanf(text.c_str(), "%d/%d/%d", &month, &day, &year);
+    // Checked before the narrowing below: a month of 65537 is no January.
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0 || year > 9999)
+      read = 0;
     if (read >= 2) {
       if (read == 2)
         year = now.wYear;
@@ -945,7 +948,8 @@ int64_t DotOrderImpl::GetEntryTime() {
   }
   if (Contains(text, ":")) {
     int hour = 0, minute = 0, second = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d", &hour, &minute, &second) >= 2) {
+    if (std::sscanf(text.c_str(), "%d:%d:%d", &hour, &minute, &second) >= 2 && hour >= 0 && hour <= 23 && minute >= 0 &&
+        minute <= 59 && second >= 0 && second <= 60) {
       if (!have_date) {
         when = now;
         when.wMilliseconds = 0;

@@ -580,6 +580,9 @@ TEST_F(DotOrderTest, EntryTimeFromTheTimeText) {
       {"1/2/99", file_time(1999, 1, 2, 0, 0, 0)},
       {"3/4", file_time(2026, 3, 4, 0, 0, 0)},
       {"13/40/24", 0},
+      // Past 16 bits: refused, not wrapped into January or 00:01.
+      {"65537/1/1", 0},
+      {"10:65537", 0},
       {"soon", 0},
       {"", 0},
   };

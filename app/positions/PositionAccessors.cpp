@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "libdov/credit/ServerRecordReaders.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -83,9 +85,14 @@ double GetWorstScenarioChange(const dov::CTarv6Account &a) {
 double SecurityInfo::GetStockValue() const {
   if (symbol.find('_') != std::string::npos || stockValue.empty())
     return 0;
-  char *end = nullptr;
-  const double v = std::strtod(stockValue.c_str(), &end);
-  return end == stockValue.c_str() ? 0 : v;
+  // The quote record's text: "inf" or two points is no value, not a huge or
+  // cut one.
+  const dov::NumberOr<double> read = dov::ReadPrice(stockValue, "stock value");
+  if (!read) {
+    BugOutLog(2, "PositionAccessors", __LINE__, "SecurityInfo[%s] %s", symbol.c_str(), read.error().Describe().c_str());
+    return 0;
+  }
+  return *read;
 }
 
 bool IsAfterExerciseCutoff() {

@@ -74,7 +74,15 @@ TEST(SecurityInfoTest, StockValueOfTheRecordsText) {
     const char *symbol;
     const char *value;
     double want;
-  } cases[] = {{"IBM", "1.25", 1.25}, {"IBM_1", "1.25", 0}, {"IBM", "", 0}, {"IBM", "abc", 0}, {"IBM", "100", 100}};
+  } cases[] = {{"IBM", "1.25", 1.25},
+               {"IBM_1", "1.25", 0},
+               {"IBM", "", 0},
+               {"IBM", "abc", 0},
+               {"IBM", "100", 100},
+               // No plain number: none, not a cut or infinite one.
+               {"IBM", "1.2.3", 0},
+               {"IBM", "inf", 0},
+               {"IBM", "1e999", 0}};
   for (const Case &c : cases)
     EXPECT_DOUBLE_EQ(c.want, (SecurityInfo{c.symbol, c.value}).GetStockValue()) << c.symbol << " " << c.value;
   EXPECT_DOUBLE_EQ(0, SecurityInfo::GetStockValue(nullptr));

@@ -18,6 +18,10 @@ TEST_F(MarginReportTest, OptionSymbolsAreParsedAndWrittenBack) {
   EXPECT_EQ(1, p.AddOptionPosition("IBM PUT 20JAN17 150", 3, 1.5, 1, 100));
   EXPECT_EQ(2, p.AddOptionPosition("IBM CALL JAN17 150.5", -2, 2.5, 1, 100));
   EXPECT_EQ(0, p.AddOptionPosition("IBM CALL 20JAN17", 1, 1, 1, 100));
+  // A strike or year that is no number of its range adds nothing.
+  for (const char *symbol : {"IBM CALL 20JAN17 abc", "IBM CALL 20JAN17 150.5.5", "IBM CALL 20JAN17 -150",
+                             "IBM CALL 20JAN17 150x", "IBM CALL 20JAN999999999 150", "IBM CALL 20JANxy 150"})
+    EXPECT_EQ(0, p.AddOptionPosition(symbol, 1, 1, 1, 100)) << symbol;
   ASSERT_EQ(2u, p.GetOptionCount());
   const OptionPositionRecord *put = p.GetOption(0);
   EXPECT_EQ(2, put->kind);

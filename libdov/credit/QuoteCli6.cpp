@@ -9,6 +9,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace dov {
 
@@ -72,9 +73,15 @@ CreditSymbolParts ParseCreditSymbol(std::string_view symbol) {
   const size_t blank = symbol.find(' ', from);
   if (blank == std::string_view::npos || blank + 1 >= symbol.size())
     return parts;
-  const std::string strike(symbol.substr(blank + 1));
-  const double k = std::strtod(strike.c_str(), nullptr);
-  parts.strike = std::isfinite(k) ? k : 0;
+  // A strike that is no price (letters after it, two points, a sign) gives
+  // the symbol no strike, so nothing is estimated from it.
+  const NumberOr<double> strike = ReadNonNegativePrice(symbol.substr(blank + 1), "strike");
+  if (!strike) {
+    BugOutLog(1, kQuoteSource, __LINE__, "ParseCreditSymbol(%.*s) %s",
+              static_cast<int>(std::min<size_t>(symbol.size(), 64)), symbol.data(), strike.error().Describe().c_str());
+    return parts;
+  }
+  parts.strike = *strike;
   return parts;
 }
 

@@ -90,6 +90,11 @@ TEST(CreditSymbolTest, OptionTextsGiveRootAndStrike) {
       {"IBM CALL 20JAN 150", true, true, "IBM", 0}, // expiry too short: the search starts past the blank
       {"IBM CALL 20JAN17", true, true, "IBM", 0},
       {"IBM CALL 20JAN17 ", true, true, "IBM", 0}, // blank as last character
+      // A strike that is no price gives none (was read up to the junk).
+      {"IBM CALL 20JAN17 150.5.5", true, true, "IBM", 0},
+      {"IBM CALL 20JAN17 150abc", true, true, "IBM", 0},
+      {"IBM PUT 20JAN17 -150", true, false, "IBM", 0},
+      {"IBM PUT 20JAN17 1e400", true, false, "IBM", 0},
   };
   for (const Case &c : cases) {
     const CreditSymbolParts p = ParseCreditSymbol(c.symbol);

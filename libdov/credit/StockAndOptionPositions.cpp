@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace dov {
 
@@ -65,7 +66,12 @@ int StockAndOptionPositions::AddOptionPosition(const std::string &symbol, int32_
               account.c_str(), underlying.c_str(), symbol.c_str(), quantity, price);
     return 0;
   }
-  const double strike = std::strtod(strike_text.c_str(), nullptr);
+  const NumberOr<double> strike = ReadNonNegativePrice(strike_text, "strike");
+  if (!strike) {
+    BugOutLog(1, kPositionsSource, __LINE__, "StockAndOptionPositions[%5s-%-5s]::AddOptionPosition(\"%s\") %s",
+              account.c_str(), underlying.c_str(), symbol.c_str(), strike.error().Describe().c_str());
+    return 0;
+  }
   size_t at = 0;
   int day = 0;
   bool has_day = false;
@@ -80,10 +86,19 @@ int StockAndOptionPositions::AddOptionPosition(const std::string &symbol, int32_
     if (month_text == kMonths[m])
       month = m + 1;
   at += month_text.size();
-  const int year = std::atoi(expiry_text.c_str() + std::min(at, expiry_text.size()));
-  const int32_t expiry = has_day ? year * 10000 + month * 100 + day : year * 100 + month;
+  // Two digits of year: a longer one would overflow the packed expiry. An
+  // expiry without a year reads as year 0, as it always has.
+  const std::string_view year_text = std::string_view(expiry_text).substr(std::min(at, expiry_text.size()));
+  const NumberOr<int32_t> year =
+      year_text.empty() ? NumberOr<int32_t>(0, 0) : ReadInt32InRange(year_text, "expiry year", 0, 99);
+  if (!year) {
+    BugOutLog(1, kPositionsSource, __LINE__, "StockAndOptionPositions[%5s-%-5s]::AddOptionPosition(\"%s\") %s",
+              account.c_str(), underlying.c_str(), symbol.c_str(), year.error().Describe().c_str());
+    return 0;
+  }
+  const int32_t expiry = has_day ? *year * 10000 + month * 100 + day : *year * 100 + month;
   const int32_t kind = kind_word == "CALL" ? 1 : (kind_word == "PUT" ? 2 : 0);
-  auto record = std::make_unique<OptionPositionRecord>(root, static_cast<float>(strike), expiry, kind, quantity,
+  auto record = std::make_unique<OptionPositionRecord>(root, static_cast<float>(*strike), expiry, kind, quantity,
                                                        static_cast<float>(price), static_cast<float>(deliverable),
                                                        static_cast<float>(multiplier), this);
   record->index = static_cast<int32_t>(options_.size()) + 1;

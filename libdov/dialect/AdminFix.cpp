@@ -158,7 +158,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   }
   r.correctedPrice = GetFieldDouble(tag::kCorrectedPrice);
   r.secondPrice = GetFieldDouble(tag::kConfirmedPrice);
-  r.maturityDay = static_cast<int8_t>(GetFieldInt(tag::kMaturityDay));
+  const NumberOr<int32_t> maturity_day = ReadMaturityDayField(tag::kMaturityDay);
+  r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
   r.destination = GetRecordDestination();
   SetBit(r.flags, kAdmFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
@@ -194,9 +195,10 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
   r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
-  // A bust or admin whose quantity is signed or past 32 bits is refused as a
-  // whole: "-100" would otherwise undo real fills.
-  for (const NumberOr<int32_t> *read : {&quantity, &leaves, &out_quantity}) {
+  // A bust or admin whose quantity is signed or past 32 bits (or whose
+  // maturity day is no day) is refused as a whole: "-100" would otherwise
+  // undo real fills.
+  for (const NumberOr<int32_t> *read : {&quantity, &leaves, &out_quantity, &maturity_day}) {
     if (!read->ok()) {
       BugOutLog(1, kSource, __LINE__, "Admin refused: %s", read->error().Describe().c_str());
       return 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/dialect/testing/DialectTables.h"
 #include "platform/core/Clock.h"
 
@@ -226,6 +227,12 @@ TEST_F(ReportAdminTest, SignedOrWideCountsRefuseTheRecord) {
   EXPECT_EQ(read.quantity, 100);
   for (const char *value : {"-100", "99999999999", "4294967396"}) {
     admin.SetField(32, value);
+    EXPECT_EQ(admin.SaveToAdmin(read), 1) << value;
+  }
+  // A maturity day that is no day is refused too, not narrowed into one.
+  admin.SetField(tag::kLastShares, "100");
+  for (const char *value : {"300", "-1", "32"}) {
+    admin.SetField(tag::kMaturityDay, value);
     EXPECT_EQ(admin.SaveToAdmin(read), 1) << value;
   }
   ZovevReport plain;

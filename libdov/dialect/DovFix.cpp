@@ -1135,6 +1135,13 @@ NumberOr<int32_t> CDovFix::ReadQuantityField(int tag) const {
   return ReadQuantity32(text, "tag " + std::to_string(tag));
 }
 
+NumberOr<int32_t> CDovFix::ReadMaturityDayField(int tag) const {
+  const char *text = GetFieldText(tag);
+  if (*text == '\0')
+    return NumberOr<int32_t>(0, 0);
+  return ReadInt32InRange(text, "tag " + std::to_string(tag), 0, 31);
+}
+
 double CDovFix::GetFieldDouble(int tag) const { return dialect::LeadingDouble(GetField(tag)); }
 
 const char *CDovFix::GetCustomerExtraText() const { return GetField(tag::kCustomerExtra); }

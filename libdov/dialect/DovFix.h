@@ -184,6 +184,8 @@ public:
   // empty is 0; a sign, a value past 32 bits or no number is refused, and the
   // error names the tag.
   NumberOr<int32_t> ReadQuantityField(int tag) const;
+  // A maturity day (absent or empty is 0, no day): 0 to 31, else refused.
+  NumberOr<int32_t> ReadMaturityDayField(int tag) const;
   double GetFieldDouble(int tag) const;
 
   // Stores a value after parsing: tag 11 and 11000 replace their texts
@@ -331,7 +333,8 @@ public:
   // Tag 10006, else the words of the synchronised price type.
   std::string GetPriceText();
 
-  // Fills a cleared record from the message's tags.
+  // Fills a cleared record from the message's tags: 0, or 1 (logged) when an
+  // order, leaves or changed quantity is signed or past 32 bits.
   int ToZovevOrder(ZovevOrder &record);
   // The message as a multi-line order text.
   std::string ToOrderText();

@@ -296,9 +296,11 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   SetBit(f, kOrdCxlMkt, (cancel_bits & 4) != 0);
 
   r.side = Cut(OrderSideWordOf(GetFieldText(tag::kSide)[0]), 23);
-  r.quantity = static_cast<int32_t>(GetFieldInt(tag::kOrderQty));
+  const NumberOr<int32_t> quantity = ReadQuantityField(tag::kOrderQty);
+  r.quantity = quantity.ok() ? *quantity : 0;
   r.symbol = Cut(GetFullSymbol(), 19);
-  r.maturityDay = static_cast<int8_t>(GetFieldInt(tag::kMaturityDay));
+  const NumberOr<int32_t> maturity_day = ReadMaturityDayField(tag::kMaturityDay);
+  r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
   r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kMaturityMonthYear)));
   r.strike = GetFieldDouble(tag::kStrikePrice);
@@ -307,7 +309,8 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.sellerDays = static_cast<int32_t>(GetFieldInt(tag::kSellerDays));
   r.tif = Cut(TifWordOf(GetFieldText(tag::kTimeInForce)[0]), 3);
   r.capacity = GetFieldText(tag::kRule80A)[0];
-  r.leaves = static_cast<int32_t>(GetFieldInt(tag::kLeavesQty));
+  const NumberOr<int32_t> leaves = ReadQuantityField(tag::kLeavesQty);
+  r.leaves = leaves.ok() ? *leaves : 0;
   r.cancelPrice = GetFieldDouble(tag::kCancelPrice);
   r.cancelStopPrice = GetFieldDouble(tag::kCancelStopPrice);
 
@@ -343,9 +346,11 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
     SetBit(c, kChgBd, v & 16);
   }
   r.changedSide = Cut(OrderSideWordOf(GetFieldText(tag::kChangedSide)[0]), 23);
-  r.changedQuantity = static_cast<int32_t>(GetFieldInt(tag::kChangedOrderQty));
+  const NumberOr<int32_t> changed_quantity = ReadQuantityField(tag::kChangedOrderQty);
+  r.changedQuantity = changed_quantity.ok() ? *changed_quantity : 0;
   r.changedSymbol = CutC(GetFieldText(tag::kChangedSymbol), 19);
-  r.changedMaturityDay = static_cast<int8_t>(GetFieldInt(tag::kChangedMaturityDay));
+  const NumberOr<int32_t> changed_maturity_day = ReadMaturityDayField(tag::kChangedMaturityDay);
+  r.changedMaturityDay = static_cast<int8_t>(changed_maturity_day.ok() ? *changed_maturity_day : 0);
   r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
   r.changedMaturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
   r.changedStrike = GetFieldDouble(tag::kChangedStrikePrice);
@@ -356,7 +361,8 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.changedSellerDays = static_cast<int32_t>(GetFieldInt(tag::kChangedSellerDays));
   r.changedTif = Cut(TifWordOf(GetFieldText(tag::kChangedTimeInForce)[0]), 3);
   r.changedCapacity = GetFieldText(tag::kChangedRule80A)[0];
-  r.changedLeaves = static_cast<int32_t>(GetFieldInt(tag::kChangedLeavesQty));
+  const NumberOr<int32_t> changed_leaves = ReadQuantityField(tag::kChangedLeavesQty);
+  r.changedLeaves = changed_leaves.ok() ? *changed_leaves : 0;
   r.changedRouting = CutC(GetFieldText(tag::kChangedRouting), 31);
 
   std::string orig_branch = GetOrigClOrdIDBranch();
@@ -378,6 +384,16 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.marketMakerId = CutC(GetFieldText(tag::kFirmCode), 4);
   const char *flag3 = GetFieldText(tag::kFlag3);
   r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
+  // A quantity that is signed or past 32 bits, or a maturity day that is no
+  // day, is no order: the record is refused as a whole, never applied with a
+  // count of 0 or a wrapped one.
+  for (const NumberOr<int32_t> *read :
+       {&quantity, &leaves, &changed_quantity, &changed_leaves, &maturity_day, &changed_maturity_day}) {
+    if (!read->ok()) {
+      BugOutLog(1, kSource, __LINE__, "Order refused: %s", read->error().Describe().c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

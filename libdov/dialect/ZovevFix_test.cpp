@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "libdov/dialect/Tags.h"
 #include "platform/core/Clock.h"
 
 namespace dov {
@@ -268,6 +269,30 @@ TEST_F(ZovevFixTest, ConversionEdgeCases) {
   ZovevOrder s;
   unknown_side.ToZovevOrder(s);
   EXPECT_EQ(s.side, "");
+}
+
+// A quantity that is signed or past 32 bits, or a maturity day that is no
+// day, refuses the record: it is never read as 0 or narrowed into a day.
+TEST_F(ZovevFixTest, SignedOrWideQuantitiesAndDaysRefuseTheOrder) {
+  const struct {
+    int tag;
+    const char *value;
+  } kCases[] = {{tag::kOrderQty, "-100"},      {tag::kOrderQty, "99999999999"},        {tag::kLeavesQty, "4294967396"},
+                {tag::kChangedOrderQty, "-1"}, {tag::kChangedLeavesQty, "2147483648"}, {tag::kMaturityDay, "300"},
+                {tag::kMaturityDay, "-1"},     {tag::kChangedMaturityDay, "32"}};
+  for (const auto &c : kCases) {
+    CZovevFIX msg;
+    msg.Parse("38=200\x01"
+              "205=19\x01",
+              true);
+    ZovevOrder r;
+    ASSERT_EQ(msg.ToZovevOrder(r), 0);
+    EXPECT_EQ(r.quantity, 200);
+    EXPECT_EQ(r.maturityDay, 19);
+    msg.SetField(c.tag, c.value);
+    ZovevOrder refused;
+    EXPECT_EQ(msg.ToZovevOrder(refused), 1) << c.tag << "=" << c.value;
+  }
 }
 
 TEST(ParseOrderTypeWords, ReadsTypedPrices) {

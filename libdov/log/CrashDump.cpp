@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,8 @@ static_assert(sizeof(kNoticeText) == 41, "the notice stream is 41 bytes with its
 constexpr const char kCrashContext[] = "CrashHandler()";
 constexpr const char kExceptionLabel[] = "exception = 0x";
 constexpr const char kTimeLabel[] = "time (UTC file time) ";
+// 31 December 9999 as a file time: past it no clock reads a date.
+constexpr long long kLastFileTime = 2650467743999999999LL;
 constexpr size_t kMaxHeader = 2048;
 
 struct ExceptionName {
@@ -250,16 +254,29 @@ void QueueUpload(const std::string &dump_path) {
     hooks.send_file(dump_path, dump_path);
 }
 
-// The number after a label at the start of a line of the report.
-bool ReadNumberAfter(const std::string &text, const char *label, int base, long long &out) {
+// The number after a label at the start of a line of the report, in
+// [min, max]. The report is the last run's, but a cut or damaged file must not
+// give a time or code that wraps: such a number is logged and not taken. (The
+// log sits below the number readers of libdov/text, so it reads its own.)
+bool ReadNumberAfter(const std::string &text, const char *label, int base, long long min, long long max,
+                     long long &out) {
   const std::string key = std::string("\n") + label;
   const size_t at = text.find(key);
   if (at == std::string::npos)
     return false;
   const char *start = text.c_str() + at + key.size();
   char *end = nullptr;
-  out = std::strtoll(start, &end, base);
-  return end != start;
+  errno = 0;
+  const long long value = std::strtoll(start, &end, base);
+  if (end == start)
+    return false;
+  if (errno == ERANGE || value < min || value > max) {
+    BugOutLog(1, kSource, __LINE__, "SendCrashReportOfLastRun() %s%.*s out of range: not read", label,
+              static_cast<int>(std::min<ptrdiff_t>(end - start, 40)), start);
+    return false;
+  }
+  out = value;
+  return true;
 }
 
 uint32_t CodeOfSignal(int sig, const siginfo_t *info) {
@@ -330,9 +347,9 @@ void SendCrashReportOfLastRun() {
     return; // the last run ended without a fault
 
   long long code = 0;
-  ReadNumberAfter(text, kExceptionLabel, 16, code);
+  ReadNumberAfter(text, kExceptionLabel, 16, 0, 0xFFFFFFFFLL, code);
   long long utc = 0;
-  if (!ReadNumberAfter(text, kTimeLabel, 10, utc))
+  if (!ReadNumberAfter(text, kTimeLabel, 10, 0, kLastFileTime, utc))
     utc = plat::GetSystemTimeAsFileTime();
   plat::Clock &clock = plat::GetClock();
   plat::SystemTime st;

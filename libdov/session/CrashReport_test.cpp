@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -128,6 +130,26 @@ TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
   dov::SendCrashReportOfLastRun();
   EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// A report of the last run whose time or code is past its range (a cut or
+// damaged file) is still sent, named by this start's clock, not by a time
+// that wraps.
+TEST_F(CrashDumpTest, AReportWithNumbersPastTheirRangeIsNamedByTheClock) {
+  for (const char *numbers : {"exception = 0x1FFFFFFFF\ntime (UTC file time) 99999999999999999999\n",
+                              "exception = 0x-5\ntime (UTC file time) -134000000000000000\n",
+                              "exception = 0xC0000005\ntime (UTC file time) 9223372036854775807\n"}) {
+    SCOPED_TRACE(numbers);
+    {
+      std::ofstream out(env_.File("qel.CrashReport"), std::ios::binary);
+      out << "CrashHandler()\n" << numbers << "backtrace:\n";
+    }
+    dov::SendCrashReportOfLastRun();
+    const std::string name = "qel__MiniDump_TESTPC_2026-03-02_09-05-07.dmp";
+    EXPECT_THAT(ReadAll(env_.File(name)), HasSubstr("CrashHandler()"));
+    EXPECT_THAT(ReadAll(dov::GetBugFilePath()), HasSubstr("out of range: not read"));
+    plat::DeleteFile(env_.File(name));
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
@@ -660,24 +661,46 @@ void CTarv4Option::ParseName() {
     return;
   if (pieces.size() < 3)
     return;
-  const std::string &expiry = pieces[2];
+  const std::string_view expiry = pieces[2];
+  std::string_view dayText;
+  std::string_view yearText;
   std::string monthText;
   if (expiry.size() == 5) {
-    year_ = std::atoi(expiry.c_str() + 3);
+    yearText = expiry.substr(3);
     monthText = expiry.substr(0, 3);
   } else if (expiry.size() == 7) {
-    day_ = std::atoi(expiry.substr(0, 2).c_str());
-    year_ = std::atoi(expiry.c_str() + 5);
+    dayText = expiry.substr(0, 2);
+    yearText = expiry.substr(5);
     monthText = expiry.substr(2, 3);
   } else {
     return;
   }
+  const dov::NumberOr<int32_t> year = dov::ReadInt32InRange(yearText, "expiry year", 0, 99);
+  const dov::NumberOr<int32_t> day =
+      dayText.empty() ? dov::NumberOr<int32_t>(0, 0) : dov::ReadInt32InRange(dayText, "expiry day", 1, 31);
+  year_ = year ? *year : 0;
+  day_ = day ? *day : 0;
   const int month = MonthOf(monthText);
   if (month == 0)
     return;
+  // The name comes from the feed: an expiry that is no date leaves the
+  // option without one rather than with a day or year of its junk.
+  if (!year || !day) {
+    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", name_.c_str(),
+              (year ? day : year).error().Describe().c_str());
+    day_ = 0;
+    year_ = 0;
+    return;
+  }
   month_ = month;
-  if (pieces.size() >= 4)
-    strike_ = std::strtod(pieces[3].c_str(), nullptr);
+  if (pieces.size() < 4)
+    return;
+  const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(pieces[3], "strike");
+  if (!strike) {
+    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", name_.c_str(), strike.error().Describe().c_str());
+    return;
+  }
+  strike_ = *strike;
 }
 
 const Tarv4Field &CTarv4Option::Field(int tag) const {

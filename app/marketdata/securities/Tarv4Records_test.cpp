@@ -136,6 +136,14 @@ TEST(Tarv4RecordsTest, NameGivesKindExpirationAndStrike) {
       {"IBM_STOCK_JAN18_150", "IBM", 0, 0, 0, 0, 0},
       {"IBM_CALL_JAN2018_150", "IBM", 1, 0, 0, 18, 0}, // read as a day-first date
       {"IBM", "", 0, 0, 0, 0, 0},
+      // An expiry or strike that is no number of its range is not taken.
+      {"IBM_PUT_-1JAN18_150", "IBM", 2, 0, 0, 0, 0},
+      {"IBM_PUT_40JAN18_150", "IBM", 2, 0, 0, 0, 0},
+      {"IBM_CALL_JAN-1_150", "IBM", 1, 0, 0, 0, 0},
+      {"IBM_CALL_JAN18_150.5.5", "IBM", 1, 1, 0, 18, 0},
+      {"IBM_CALL_JAN18_150x", "IBM", 1, 1, 0, 18, 0},
+      {"IBM_CALL_JAN18_-150", "IBM", 1, 1, 0, 18, 0},
+      {"IBM_CALL_JAN18_1e400", "IBM", 1, 1, 0, 18, 0},
   };
   for (const Case &c : cases) {
     Tarv4UpdateCounter counter;

@@ -63,15 +63,18 @@ double LeadingPrice(const std::string &text) {
   return read ? *read : 0;
 }
 
+// A dollar limit that is no amount (letters, a sign, two points) keeps its
+// default and the file keeps what the user wrote: read as 0 it would let
+// every order through.
 double ReadMoneySetting(const char *key, double def) {
   const std::string text = dov::GetIniString("Input", key, fmt::sprintf("%.0f", def));
-  double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value))
-    value = def;
-  if (value < 0)
-    value = 0;
-  dov::WriteIniString("Input", key, fmt::sprintf("%.0f", value));
-  return value;
+  const dov::NumberOr<double> read = dov::ReadNonNegativePrice(text, key);
+  if (!read) {
+    BugOutLog(1, kSource, __LINE__, "[Input] %s: %.0f used", read.error().Describe().c_str(), def);
+    return def;
+  }
+  dov::WriteIniString("Input", key, fmt::sprintf("%.0f", *read));
+  return *read;
 }
 
 } // namespace
@@ -340,8 +343,7 @@ bool AccountChecks::RunCreditStep(CreditStepRequest &request) {
     }
   }
   const double factor = rate > 0 ? rate : 1;
-  const double priceInDollars =
-      request.priceText.empty() ? 0 : LeadingPrice(request.priceText) * factor;
+  const double priceInDollars = request.priceText.empty() ? 0 : LeadingPrice(request.priceText) * factor;
   std::string priceInDollarsText = dov::FormatPriceText(priceInDollars);
   if (priceInDollarsText.size() > 32)
     priceInDollarsText.resize(32);

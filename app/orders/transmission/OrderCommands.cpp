@@ -762,11 +762,23 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
       for (int m = 0; m < 12; ++m)
         if (Upper(expiry.substr(2, 3)) == kMonths[m])
           month = m + 1;
-      const int day = std::atoi(expiry.substr(0, 2).c_str());
-      request.SetMaturity(day, month, std::atoi(expiry.substr(5, 2).c_str()));
-      request.SetStrike(std::strtod(symbol.substr(third + 1).c_str(), nullptr));
+      // The symbol is typed: a day, year or strike that is no number of its
+      // range sends nothing.
+      const dov::NumberOr<int32_t> day = dov::ReadInt32InRange(expiry.substr(0, 2), "expiry day", 1, 31);
+      const dov::NumberOr<int32_t> year = dov::ReadInt32InRange(expiry.substr(5, 2), "expiry year", 0, 99);
+      const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(symbol.substr(third + 1), "strike");
+      const dov::NumberError *refused =
+          !day ? &day.error() : (!year ? &year.error() : (!strike ? &strike.error() : nullptr));
+      if (refused) {
+        BugOutLog(1, kSource, __LINE__, "CBarDoc::SendHotKeyOrder(%s) %s", symbol.c_str(), refused->Describe().c_str());
+        Box("The option symbol " + symbol + " has no valid " + refused->field + ". Order not sent.", "Send Order Error",
+            plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+        return false;
+      }
+      request.SetMaturity(*day, month, *year);
+      request.SetStrike(*strike);
       if (ExtraItem(request.FormatCustomerExtra(), "OD").empty())
-        AppendOtherItem(request, fmt::sprintf("OD-%d", day));
+        AppendOtherItem(request, fmt::sprintf("OD-%d", *day));
     }
   }
   const std::string destination = m_transmission.TranslateCmsRoute(request.GetRoute());

@@ -649,6 +649,28 @@ TEST_F(OrderCommandsTest, HotKeyPricesFromTheQuote) {
   EXPECT_EQ(host.tarv6Reports.back(), "Tarv6 connection is down.  Hot key order not allowed.");
 }
 
+// An option key reads the day, year and strike from the typed symbol: one
+// that is no number of its range sends nothing and says which.
+TEST_F(OrderCommandsTest, HotKeyOptionSymbolNumbers) {
+  HotKeyOrder key;
+  key.request = PingRequest(100);
+  key.instrumentKind = 2;
+  hotKeys.keys["F2"] = key;
+  for (const char *symbol : {"IBM_CALL_19JAN18_abc", "IBM_CALL_19JAN18_1.5.0", "IBM_CALL_19JAN18_-150",
+                             "IBM_CALL_XXJAN18_150", "IBM_CALL_19JAN-8_150", "IBM_PUT_00JAN18_150"}) {
+    SCOPED_TRACE(symbol);
+    host.boxes.clear();
+    EXPECT_FALSE(senders.SendHotKeyOrder("F2", symbol));
+    EXPECT_TRUE(Orders().empty());
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_NE(host.boxes.back().text.find("Order not sent."), std::string::npos) << host.boxes.back().text;
+  }
+  host.boxes.clear();
+  senders.SendHotKeyOrder("F2", "IBM_CALL_19JAN18_150");
+  for (const auto &box : host.boxes)
+    EXPECT_EQ(box.text.find("has no valid"), std::string::npos) << box.text;
+}
+
 // --- commands
 
 TEST_F(OrderCommandsTest, CommandEnabling) {

@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <fmt/printf.h>
+#include <limits>
 
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -131,7 +134,18 @@ std::string CheckRealtimePrice(const std::string &input, const std::string &side
     while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == '.'))
       ++end;
     const std::string digits = t.substr(sign + 1, end - sign - 1);
-    const double magnitude = digits.empty() ? 0 : std::strtod(digits.c_str(), nullptr);
+    // The offset is typed: two points or a count of cents past an int is
+    // refused and nothing is priced.
+    double magnitude = 0;
+    if (!digits.empty()) {
+      const dov::NumberOr<double> read = dov::ReadNonNegativePrice(digits, "price offset");
+      if (!read || (!Has(t, "%") && *read > std::numeric_limits<int32_t>::max())) {
+        BugOutLog(1, "PriceText", __LINE__, "CheckRealtimePrice(%s) %s", t.c_str(),
+                  read ? "price offset out of range" : read.error().Describe().c_str());
+        return {};
+      }
+      magnitude = *read;
+    }
     const double signedValue = t[sign] == '-' ? -magnitude : magnitude;
     if (Has(t, "%"))
       percent = signedValue;

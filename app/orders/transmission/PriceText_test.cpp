@@ -55,6 +55,15 @@ TEST(CheckRealtimePriceTest, LiveWordsTakeTheQuote) {
   EXPECT_EQ(CheckRealtimePrice(" 10.5 ", "BUY", security, nullptr), "10.5");
 }
 
+// An offset with two points or past an int of cents prices nothing.
+TEST(CheckRealtimePriceTest, BadOffsetsAreRefused) {
+  SecurityFacts security;
+  security.symbol = "IBM";
+  security.bid = 20.00;
+  for (const char *typed : {"BID+1.2.3", "BID-99999999999", "BID+1..5%"})
+    EXPECT_EQ(CheckRealtimePrice(typed, "BUY", security, nullptr), "") << typed;
+}
+
 TEST(CheckRealtimePriceTest, MissingQuoteAsksTheUser) {
   SecurityFacts security;
   security.symbol = "IBM";

@@ -20,6 +20,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Process.h"
 
 namespace qel {
@@ -335,10 +336,18 @@ void CBarApp::RestoreMainWindowPlacement() {
   plat::ControlSurface &s = frame_->Surface();
   plat::WindowPlacement placement;
   s.GetPlacement(placement);
+  // An edge that is no whole number leaves the window where it is.
   auto edge = [](const char *key, int &value) {
     std::string text = dov::GetIniString("Input", key, "");
-    if (!text.empty())
-      value = std::atoi(text.c_str());
+    if (text.empty())
+      return;
+    const dov::NumberOr<int32_t> read = dov::ReadInt32(text, key);
+    if (!read) {
+      BugOutLog(1, "QEL", __LINE__, "CBarApp::RestoreMainWindowPlacement() [Input] %s",
+                read.error().Describe().c_str());
+      return;
+    }
+    value = *read;
   };
   edge("WndLeft", placement.normal.left);
   edge("WndTop", placement.normal.top);

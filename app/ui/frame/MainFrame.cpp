@@ -12,6 +12,7 @@
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/core/Clock.h"
 
@@ -644,11 +645,14 @@ void CMainFrame::ApplyBackgroundColor() {
     return;
   std::string text = dov::GetIniString("Input", "ColorBackground", "");
   if (!text.empty()) {
-    char *end = nullptr;
-    unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    if (end != text.c_str()) {
-      blotter_.SetBackground(static_cast<plat::ColorRef>(value));
-      notices_.SetBackground(static_cast<plat::ColorRef>(value));
+    // A colour past 32 bits or with a sign is refused, not wrapped into
+    // some other colour.
+    const dov::NumberOr<uint32_t> value = dov::ReadUInt32(text, "ColorBackground", dov::ReadMode::kPrefix);
+    if (!value) {
+      BugOutLog(1, "QEL", __LINE__, "CMainFrame::ApplyBackgroundColor() [Input] %s", value.error().Describe().c_str());
+    } else {
+      blotter_.SetBackground(static_cast<plat::ColorRef>(*value));
+      notices_.SetBackground(static_cast<plat::ColorRef>(*value));
       blotter_.Refresh();
       notices_.RedrawAll();
     }

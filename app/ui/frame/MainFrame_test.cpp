@@ -121,6 +121,20 @@ TEST_F(MainFrameTest, CloseWithoutWorkAsksOnlyExitAndSavesPlacement) {
   EXPECT_EQ(skin.loads.back(), std::make_pair(std::string(), std::string()));
 }
 
+// A background colour with a sign or past 32 bits is refused, not wrapped
+// into some other colour: the blotter keeps the one it has.
+TEST_F(MainFrameTest, BackgroundColourOutsideThirtyTwoBitsIsRefused) {
+  CMainFrame &f = Make();
+  dov::WriteIniString("Input", "ColorBackground", "16711680");
+  f.ApplyBackgroundColor();
+  EXPECT_EQ(blotter.Background(), 16711680u);
+  for (const char *text : {"-1", "4294967296", "99999999999999999999"}) {
+    dov::WriteIniString("Input", "ColorBackground", text);
+    f.ApplyBackgroundColor();
+    EXPECT_EQ(blotter.Background(), 16711680u) << text;
+  }
+}
+
 TEST_F(MainFrameTest, NoKeepsTheStationOpen) {
   Make();
   fakes.prompt.QueueAnswer(plat::kIdNo);

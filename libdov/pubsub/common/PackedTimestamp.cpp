@@ -1,5 +1,6 @@
 #include "libdov/pubsub/common/PackedTimestamp.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -107,6 +108,14 @@ bool DecodeCompactTimestamp(PackedTimestamp &ts, std::string_view code) {
 bool ParseDateTimeText(const char *text, plat::SystemTime &out) {
   if (!text)
     return false;
+  // A run of more than nine digits would overflow %d and could wrap into a
+  // field that passes the range checks below: no such text is a time.
+  size_t run = 0;
+  for (const char *c = text; *c; ++c) {
+    run = std::isdigit(static_cast<unsigned char>(*c)) ? run + 1 : 0;
+    if (run > 9)
+      return false;
+  }
   int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0, fraction = 0;
   int read = std::sscanf(text, "%d/%d/%d %d:%d:%d.%d", &month, &day, &year, &hour, &minute, &second, &fraction);
   if (read == 1) {

@@ -54,6 +54,9 @@ TEST(DateTimeText, ReadsDatesTimesAndShortYears) {
   EXPECT_FALSE(ParseDateTimeText("9", st));
   EXPECT_FALSE(ParseDateTimeText("", st));
   EXPECT_FALSE(ParseDateTimeText("13/40/2017", st)) << "out-of-range fields are unreadable";
+  // 4294967297 wraps to 1 in an int: refused, not read as January.
+  EXPECT_FALSE(ParseDateTimeText("4294967297/2/2017", st));
+  EXPECT_FALSE(ParseDateTimeText("9:4294967326", st));
 }
 
 TEST(DateTimeText, TodayComesFromTheClockOnEachRead) {
