@@ -33,7 +33,20 @@ bool EndsCleanly(std::string_view text, size_t end, ReadMode mode, bool whole_nu
   if (end == text.size())
     return true;
   const char next = text[end];
-  return !(next == 'e' || next == 'E' || next == 'x' || next == 'X' || (whole_number && next == '.'));
+  if (whole_number && next == '.')
+    return false;
+  // "0x10": a hex prefix after a lone zero; "42x" is 42 and a word.
+  if ((next == 'x' || next == 'X') && end >= 1 && text[end - 1] == '0' && (end == 1 || !IsDigit(text[end - 2])))
+    return false;
+  // "1e5", "2E-3": an exponent; "42east" is 42 and a word.
+  if (next == 'e' || next == 'E') {
+    size_t i = end + 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+      ++i;
+    if (i < text.size() && IsDigit(text[i]))
+      return false;
+  }
+  return true;
 }
 
 struct Digits {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace dov {
@@ -119,6 +120,9 @@ TEST(NumberReaders, PrefixReadsLeaveTheRestButStillRefuseRange) {
     EXPECT_EQ(ReadInt32(cut, "qty", ReadMode::kPrefix).error().fault, NumberFault::kTrailing) << cut;
   for (const char *cut : {"1e-3", "0x1p3"})
     EXPECT_EQ(ReadPrice(cut, "qty", ReadMode::kPrefix).error().fault, NumberFault::kTrailing) << cut;
+  // A letter that cannot continue the number ends it: the word is read.
+  for (const char *word : {"42x", "42east", "42E", "10X5"})
+    EXPECT_EQ(*ReadInt32(word, "qty", ReadMode::kPrefix), std::atoi(word)) << word;
 }
 
 TEST(NumberReaders, TheRefusalNamesFieldTextAndReason) {
