@@ -39,6 +39,8 @@ CASES = [
     ("a g_ name in a comment or text only", {"app/orders/Order.cpp": '// g_old was removed\nconst char* t = "g_text";\n'}, True),
     ("a window including a model area's view", {"app/ui/windows/Detail.cpp": '#include "app/orders/DotOrder.h"\n'}, True),
     ("a window including the document", {"app/ui/windows/Detail.cpp": '#include "app/document/BarDoc.h"\n'}, False),
+    ("a merge leftover", {"fuzz/qel_ini_fuzz.cpp.orig": "int x;\n"}, False),
+    ("a patch leftover", {"app/orders/Order.cpp.rej": "@@ -1 +1 @@\n"}, False),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
 ]
 
