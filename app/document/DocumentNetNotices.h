@@ -6,7 +6,7 @@
 
 #include "app/document/DocumentPorts.h"
 #include "libdov/net/NetNotices.h"
-#include "platform/ui/Prompt.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 
