@@ -13,6 +13,7 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 
@@ -516,17 +517,13 @@ TEST_F(DotOrderCollectionTest, ProgramWideCollectionsAreFreshAfterAReset) {
   ResetOrderCollections();
 }
 
-#ifndef NDEBUG
+// Caught in every build: the trace names the broken rule and the call goes on.
 TEST_F(DotOrderCollectionTest, UseFromAnotherThreadIsCaught) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        std::thread other([this] { orders_.FindOrderByKey("Y1F-ABC-1"); });
-        other.join();
-      },
-      "user-interface thread");
+  dov::ScopedTraceLines trace;
+  std::thread other([this] { orders_.FindOrderByKey("Y1F-ABC-1"); });
+  other.join();
+  EXPECT_TRUE(trace.Has("user-interface thread")) << testing::PrintToString(trace.Lines());
 }
-#endif
 
 } // namespace
 
