@@ -279,19 +279,19 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       order->SetExecInstText(execInst);
       order->SetNotHeld(execInst.find('1') != std::string::npos);
     }
-    if (!text(211).empty())
-      order->SetPegDifference(static_cast<int32_t>(message->GetFieldInt(211)));
-    if (!text(389).empty())
-      order->SetDiscretionOffset(static_cast<int32_t>(message->GetFieldInt(389)));
-    if (!text(111).empty())
-      order->SetMaxFloor(static_cast<int32_t>(message->GetFieldInt(111)));
-    if (!text(66).empty())
-      order->SetListId(text(66));
-    if (!text(10029).empty())
-      order->SetTag10029(text(10029));
-    if (!text(5358).empty())
-      order->SetTag5358(text(5358));
-    const std::string capacity = text(528);
+    if (!text(dov::tag::kPegDifference).empty())
+      order->SetPegDifference(static_cast<int32_t>(message->GetFieldInt(dov::tag::kPegDifference)));
+    if (!text(dov::tag::kDiscretionOffset).empty())
+      order->SetDiscretionOffset(static_cast<int32_t>(message->GetFieldInt(dov::tag::kDiscretionOffset)));
+    if (!text(dov::tag::kMaxFloor).empty())
+      order->SetMaxFloor(static_cast<int32_t>(message->GetFieldInt(dov::tag::kMaxFloor)));
+    if (!text(dov::tag::kListID).empty())
+      order->SetListId(text(dov::tag::kListID));
+    if (!text(dov::tag::kCmta).empty())
+      order->SetTag10029(text(dov::tag::kCmta));
+    if (!text(dov::tag::kTag5358Text).empty())
+      order->SetTag5358(text(dov::tag::kTag5358Text));
+    const std::string capacity = text(dov::tag::kOrderCapacity);
     if (!capacity.empty()) {
       order->SetCapacityText(CapacityName(capacity));
     } else {
@@ -302,8 +302,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
         order->SetCapacityText("Customer");
     }
     order->SetSettlementText(order->GetSettlementTypeName());
-    if (!text(7502).empty())
-      order->SetMarkup(message->GetFieldDouble(7502));
+    if (!text(dov::tag::kRisklessPrice).empty())
+      order->SetMarkup(message->GetFieldDouble(dov::tag::kRisklessPrice));
     if (kind == 'O' && !text(dov::tag::kText).empty())
       order->SetFreeText(text(dov::tag::kText));
   }

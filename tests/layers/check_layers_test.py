@@ -23,7 +23,7 @@ BASE = {
 }
 
 CASES = [
-    # (what, extra files, passes)
+    # (what, extra files, passes[, what the failure says])
     ("downward includes", {"app/orders/Order.cpp": '#include "app/orders/DotOrder.h"\n#include "platform/core/Clock.h"\n'}, True),
     ("include beside the file", {"app/orders/Order.cpp": '#include "DotOrder.h"\n'}, True),
     ("upward include in libdov", {"libdov/log/BugOut.cpp": '#include "libdov/session/StationId.h"\n'}, False),
@@ -39,11 +39,18 @@ CASES = [
     ("a g_ name in a comment or text only", {"app/orders/Order.cpp": '// g_old was removed\nconst char* t = "g_text";\n'}, True),
     ("a window including a model area's view", {"app/ui/windows/Detail.cpp": '#include "app/orders/DotOrder.h"\n'}, True),
     ("a window including the document", {"app/ui/windows/Detail.cpp": '#include "app/document/BarDoc.h"\n'}, False),
-    ("a plain assert in production code", {"libdov/log/BugOut.cpp": "void F(int n) {\n  assert(n > 0);\n}\n"}, False),
-    ("the assert header in production code", {"app/orders/Order.cpp": "#include <cassert>\n"}, False),
+    ("a plain assert in production code", {"libdov/log/BugOut.cpp": "void F(int n) {\n  assert(n > 0);\n}\n"}, False, "plain assert"),
+    ("the assert header in production code", {"app/orders/Order.cpp": "#include <cassert>\n"}, False, "plain assert"),
     ("a plain assert in a test, QEL_ASSERT and static_assert", {"app/orders/Order_test.cpp": "#include <cassert>\nvoid F(int n) { assert(n); }\n", "app/orders/Order.cpp": "void F(int n) {\n  QEL_ASSERT(n > 0, return);\n  static_assert(sizeof(int) == 4);\n}\n// assert(n) was here\n"}, True),
-    ("a merge leftover", {"fuzz/qel_ini_fuzz.cpp.orig": "int x;\n"}, False),
-    ("a patch leftover", {"app/orders/Order.cpp.rej": "@@ -1 +1 @@\n"}, False),
+    ("a bare tag number written", {"app/orders/Order.cpp": 'void F(Msg &m) { m.SetField(10006, "SPREAD"); }\n'}, False, "bare tag number"),
+    ("a bare tag number read", {"app/orders/Order.cpp": "int F(const Msg &m) {\n  return m.GetFieldInt( 389);\n}\n"}, False, "bare tag number"),
+    ("a bare tag number through a local reader", {"app/orders/Order.cpp": "bool F() { return text(211).empty(); }\n"}, False, "bare tag number"),
+    ("named tags, one-digit tags and bare numbers in the dialect, tests and comments",
+     {"app/orders/Order.cpp": "void F(Msg &m) {\n  m.SetField(dov::tag::kClOrdID, \"1\");\n  m.RemoveField(8);\n}\n// SetField(11, x) was here\n",
+      "libdov/dialect/Fields.cpp": "void F(Msg &m) { m.SetField(11, \"A\"); }\n",
+      "app/orders/Order_test.cpp": "void F(Msg &m) { m.SetField(11, \"A\"); }\n"}, True),
+    ("a merge leftover", {"fuzz/qel_ini_fuzz.cpp.orig": "int x;\n"}, False, "leftover"),
+    ("a patch leftover", {"app/orders/Order.cpp.rej": "@@ -1 +1 @@\n"}, False, "leftover"),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
 ]
 
@@ -78,10 +85,12 @@ class CheckLayersTest(unittest.TestCase):
             shutil.rmtree(root)
 
     def test_cases(self):
-        for what, files, passes in CASES:
+        for what, files, passes, *says in CASES:
             with self.subTest(what):
                 result = self.run_on(files)
                 self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
+                for text in says:
+                    self.assertIn(text, result.stdout)
 
     def test_table_cases(self):
         for what, old, new in TABLE_CASES:
