@@ -12,14 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 4096)
     return 0;
   const std::string line(reinterpret_cast<const char *>(data), size);
-  qeltools::QuoteServer4Line parsed;
+  qel::tools::QuoteServer4Line parsed;
   std::string error;
-  if (!qeltools::ParseQuoteServer4Line(line, parsed, error)) {
+  if (!qel::tools::ParseQuoteServer4Line(line, parsed, error)) {
     if (error.empty())
       __builtin_trap();
     return 0;
   }
-  if (parsed.kind != qeltools::QuoteServer4Line::kRecord)
+  if (parsed.kind != qel::tools::QuoteServer4Line::kRecord)
     return 0;
   if (parsed.topic.empty() || parsed.topic.size() > 255)
     __builtin_trap();

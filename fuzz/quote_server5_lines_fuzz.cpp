@@ -13,19 +13,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 4096)
     return 0;
   const std::string line(reinterpret_cast<const char *>(data), size);
-  qeltools::QuoteServer5Line parsed;
+  qel::tools::QuoteServer5Line parsed;
   std::string error;
-  if (!qeltools::ParseQuoteServer5Line(line, parsed, error)) {
+  if (!qel::tools::ParseQuoteServer5Line(line, parsed, error)) {
     if (error.empty())
       __builtin_trap();
     return 0;
   }
-  if (parsed.kind != qeltools::QuoteServer5Line::kRecord)
+  if (parsed.kind != qel::tools::QuoteServer5Line::kRecord)
     return 0;
   if (parsed.symbol.empty() || parsed.symbol.size() > 63)
     __builtin_trap();
   std::string bytes;
-  if (!qeltools::EncodeHistoryRecord(parsed.record, bytes) || bytes.size() < 2)
+  if (!qel::tools::EncodeHistoryRecord(parsed.record, bytes) || bytes.size() < 2)
     __builtin_trap();
   // What the station's dispatch does with the record of a reply.
   dov::CTarv5Data back(parsed.symbol);

@@ -94,9 +94,9 @@ protected:
     EXPECT_EQ(1, server_.LoadUsersFile(users, error)) << error;
   }
   void Start(const std::string &data_text = "") {
-    qeltools::CreditServerData data;
+    qel::tools::CreditServerData data;
     std::string error;
-    ASSERT_TRUE(qeltools::ReadCreditServerData(data_text, data, error)) << error;
+    ASSERT_TRUE(qel::tools::ReadCreditServerData(data_text, data, error)) << error;
     server_.SetData(std::move(data));
     ASSERT_EQ(0, server_.Start(0));
   }
@@ -106,7 +106,7 @@ protected:
   testkit::TempDir dir_{true};
   dov::ScopedBugOut bugout_;
   RecordingMaster master_;
-  qeltools::CreditServer server_{qeltools::CreditServerOptions{kConstants, kKeyWordB}};
+  qel::tools::CreditServer server_{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
 };
 
 TEST_F(CreditLinkTest, LogonIsAcceptedThenEveryFrameEncipheredAndANewChallengeLogsOnAgain) {
@@ -237,9 +237,9 @@ TEST_F(CreditLinkTest, DownloadsAndAccountsReachTheOwnerWhileAnotherThreadReads)
     const dov::CTarv6Account *a = master_.FindAccount("ACC2");
     return a && a->GetHighestUpdate() != 0;
   }));
-  qeltools::CreditServerData data;
+  qel::tools::CreditServerData data;
   std::string error;
-  ASSERT_TRUE(qeltools::ReadCreditServerData(kData, data, error));
+  ASSERT_TRUE(qel::tools::ReadCreditServerData(kData, data, error));
   const std::string sent = data.accounts.at("ACC2").payload;
   std::string changes, image;
   ASSERT_NE(0u, master_.FindAccount("ACC2")->GetChanges(changes, 0, 0x7, &image));

@@ -85,9 +85,9 @@ protected:
   }
 
   void StartServer(const std::string &data_text = kAccounts) {
-    qeltools::CreditServerData data;
+    qel::tools::CreditServerData data;
     std::string error;
-    ASSERT_TRUE(qeltools::ReadCreditServerData(data_text, data, error)) << error;
+    ASSERT_TRUE(qel::tools::ReadCreditServerData(data_text, data, error)) << error;
     server_.SetData(std::move(data));
     ASSERT_EQ(0, server_.Start(0));
   }
@@ -174,7 +174,7 @@ protected:
 
   testkit::StationEnv env_;
   dov::testing::FakeMarginOptimiser optimiser_;
-  qeltools::CreditServer server_{qeltools::CreditServerOptions{kConstants, kKeyWordB}};
+  qel::tools::CreditServer server_{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
   std::atomic<FakeCreditLinkClient *> client_{nullptr};
   std::atomic<dov::CQuoteCli6 *> station_{nullptr};
   bool use_station_client_ = false;
@@ -409,7 +409,7 @@ TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRe
   // A port where nothing listens: every connect is refused and retried.
   uint16_t closed_port = 0;
   {
-    qeltools::CreditServer probe{qeltools::CreditServerOptions{kConstants, kKeyWordB}};
+    qel::tools::CreditServer probe{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
     ASSERT_EQ(0, probe.Start(0));
     closed_port = probe.GetPort();
   }

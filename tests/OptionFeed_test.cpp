@@ -91,15 +91,15 @@ protected:
     plat::ClearLoop(&loop_);
   }
 
-  qeltools::QuoteServer4 &NewServer(uint32_t address = plat::kInaddrLoopback, uint16_t port = 0, int cost = 50,
-                                    const std::string &updates = {}, int entitlementCheck = 0) {
-    qeltools::QuoteServer4Options options;
+  qel::tools::QuoteServer4 &NewServer(uint32_t address = plat::kInaddrLoopback, uint16_t port = 0, int cost = 50,
+                                      const std::string &updates = {}, int entitlementCheck = 0) {
+    qel::tools::QuoteServer4Options options;
     options.entitlement_check = entitlementCheck;
     options.cost = cost;
     options.address = address;
     options.peer_user = "mid";
-    servers_.push_back(std::make_unique<qeltools::QuoteServer4>(options));
-    qeltools::QuoteServer4 &s = *servers_.back();
+    servers_.push_back(std::make_unique<qel::tools::QuoteServer4>(options));
+    qel::tools::QuoteServer4 &s = *servers_.back();
     const std::string users = env_.File("users.txt");
     std::ofstream(users) << "# the station's application logon, a trader, the middle station\n"
                             "LSR7639 HB8TN4KM\njdoe pw\nmid mpw\namy apw\n";
@@ -136,7 +136,7 @@ protected:
     }
     return nullptr;
   }
-  static dov::ps4Subscriber *LastSession(qeltools::QuoteServer4 &server) {
+  static dov::ps4Subscriber *LastSession(qel::tools::QuoteServer4 &server) {
     const auto &subs = server.Manager().Subscribers();
     return subs.empty() ? nullptr : subs.back().get();
   }
@@ -156,7 +156,7 @@ protected:
   qel::FakeOptionQuoteHost host_;
   qel::Securities securities_;
   qel::Securities edgeSecurities_;
-  std::vector<std::unique_ptr<qeltools::QuoteServer4>> servers_;
+  std::vector<std::unique_ptr<qel::tools::QuoteServer4>> servers_;
   std::vector<std::unique_ptr<qel::COptionFutureQuoteProcessor>> processors_;
   StationMaster master_;
   dov::ps4Manager station_;
@@ -164,16 +164,16 @@ protected:
 };
 
 TEST_F(OptionFeedTest, SecuritiesFundsAndUnderlyingsFollowTheReplay) {
-  qeltools::QuoteServer4 &server = NewServer(plat::kInaddrLoopback, 0, 50,
-                                             "# roots, a fund list and quotes; the second half after a pause\n"
-                                             "IBM|series=IBM_CALL_JAN18_150;3=2.2;4=2.0|201=IBM,IBMY\n"
-                                             "IBMX|115=IBM|200=IBMX\n"
-                                             "ETFSYMBOLS|201=SPY_X,QQQ_Y,SPY_Z,DIA\n"
-                                             "IBM_CALL_JAN18_150|104=2.2|106=2.0|113=500|123='1|117=31.5\n"
-                                             "EUR CURRENCY|104=1.1|106=1.09|103=12:00:01\n"
-                                             "pause 3000\n"
-                                             "IBM_CALL_JAN18_150|106=2.05\n"
-                                             "EUR CURRENCY|106=1.095\n");
+  qel::tools::QuoteServer4 &server = NewServer(plat::kInaddrLoopback, 0, 50,
+                                               "# roots, a fund list and quotes; the second half after a pause\n"
+                                               "IBM|series=IBM_CALL_JAN18_150;3=2.2;4=2.0|201=IBM,IBMY\n"
+                                               "IBMX|115=IBM|200=IBMX\n"
+                                               "ETFSYMBOLS|201=SPY_X,QQQ_Y,SPY_Z,DIA\n"
+                                               "IBM_CALL_JAN18_150|104=2.2|106=2.0|113=500|123='1|117=31.5\n"
+                                               "EUR CURRENCY|104=1.1|106=1.09|103=12:00:01\n"
+                                               "pause 3000\n"
+                                               "IBM_CALL_JAN18_150|106=2.05\n"
+                                               "EUR CURRENCY|106=1.095\n");
   host_.machines = {"127.0.0.1"};
   host_.port = server.GetPort();
   qel::COptionFutureQuoteProcessor &processor = NewProcessor(host_, env_.File("station"));
@@ -221,9 +221,9 @@ TEST_F(OptionFeedTest, SecuritiesFundsAndUnderlyingsFollowTheReplay) {
 }
 
 TEST_F(OptionFeedTest, APrimaryThatStopsGivesWayToTheBackupAfterThirtySeconds) {
-  qeltools::QuoteServer4 &primary = NewServer();
+  qel::tools::QuoteServer4 &primary = NewServer();
   const uint16_t port = primary.GetPort();
-  qeltools::QuoteServer4 &backup = NewServer(kLoopback2, port);
+  qel::tools::QuoteServer4 &backup = NewServer(kLoopback2, port);
   // Another upstream source the station keeps open, dearer than the two.
   NewServer(kLoopback3, port, 700);
   host_.machines = {"127.0.0.1", "127.0.0.2"};
@@ -272,7 +272,7 @@ TEST_F(OptionFeedTest, APrimaryThatStopsGivesWayToTheBackupAfterThirtySeconds) {
 }
 
 TEST_F(OptionFeedTest, LogonsAreCheckedAndALoggedOnStationIsServed) {
-  qeltools::QuoteServer4 &server = NewServer();
+  qel::tools::QuoteServer4 &server = NewServer();
   const uint16_t port = server.GetPort();
 
   struct Refused {
@@ -355,7 +355,7 @@ TEST_F(OptionFeedTest, LogonsAreCheckedAndALoggedOnStationIsServed) {
 
 TEST_F(OptionFeedTest, ACheckedClientIsGivenOnlyTheBitsOfItsLetters) {
   // Clients of branches other than DURUZ4 are checked; jdoe has "F" only.
-  qeltools::QuoteServer4 &server = NewServer(plat::kInaddrLoopback, 0, 50, {}, 2);
+  qel::tools::QuoteServer4 &server = NewServer(plat::kInaddrLoopback, 0, 50, {}, 2);
   const std::string entitlements = env_.File("entitlements.txt");
   std::ofstream(entitlements) << "B1\\jdoe|F;\n";
   ASSERT_TRUE(server.LoadEntitlementsFile(entitlements));
@@ -375,7 +375,7 @@ TEST_F(OptionFeedTest, ACheckedClientIsGivenOnlyTheBitsOfItsLetters) {
 }
 
 TEST_F(OptionFeedTest, ARelayStationCarriesUpdatesDownAndLogonsUp) {
-  qeltools::QuoteServer4 &server = NewServer();
+  qel::tools::QuoteServer4 &server = NewServer();
   const std::string entitlements = env_.File("entitlements.txt");
   std::ofstream(entitlements) << "B2\\amy|OX;\n";
   ASSERT_TRUE(server.LoadEntitlementsFile(entitlements));

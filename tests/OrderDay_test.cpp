@@ -52,12 +52,12 @@ protected:
     dov::SetBugOutTraceLevel(1);
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    qeltools::TestRouterOptions options;
+    qel::tools::TestRouterOptions options;
     options.user = "TR1_AB";
     options.password = "pw";
     options.enciphered_logon = true;
     options.window = 20;
-    router_ = std::make_unique<qeltools::TestRouter>(options);
+    router_ = std::make_unique<qel::tools::TestRouter>(options);
     ASSERT_EQ(router_->Start(0), 0);
     plat::SystemTime now;
     dov::GetNewYorkSystemTime(now);
@@ -122,7 +122,7 @@ protected:
 
   testkit::StationEnv env_;
   plat::ManualLoop loop_;
-  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<qel::tools::TestRouter> router_;
   qel::FakeDocumentPorts ports_;
   std::unique_ptr<qel::CBarDoc> doc_;
   int date_ = 0;
@@ -260,7 +260,7 @@ TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
       std::string message = router_->MakeMessage("ORDERS", "RTR", type, body);
       const size_t first = message.find(' ', message.find(' ') + 1) + 1;
       message.replace(first, message.find(' ', first) - first, std::to_string(++number));
-      out << qeltools::EscapeDayLine(message) << "\n";
+      out << qel::tools::EscapeDayLine(message) << "\n";
     }
   }
   ASSERT_EQ(router_->LoadDayFile(path), static_cast<int>(messages.size()));

@@ -111,7 +111,7 @@ TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {
   AnswerBust("31.25", "300");
   ASSERT_EQ(doc_->SendBustOnTheStreet(manual), 1);
   ASSERT_TRUE(Received(1));
-  const qeltools::StationMessage &text = router_->Received()[0];
+  const qel::tools::StationMessage &text = router_->Received()[0];
   EXPECT_EQ(text.destination, "AWY");
   EXPECT_EQ(text.type, 'L');
   EXPECT_EQ(text.body.rfind("KTW MAN xxxx A 031226 1030\nABC 21\nBUSTED SLD\n", 0), 0u) << text.body;
@@ -126,7 +126,7 @@ TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {
   AnswerBust("31.25", "200");
   ASSERT_EQ(doc_->SendBustOnTheStreet(fromDialect), 1);
   ASSERT_TRUE(Received(2));
-  const qeltools::StationMessage &admin = router_->Received()[1];
+  const qel::tools::StationMessage &admin = router_->Received()[1];
   EXPECT_EQ(admin.destination, "NYSE;ABC;HOME");
   EXPECT_EQ(admin.type, 'X');
   dov::CAdminFIX message;
@@ -202,7 +202,7 @@ TEST_F(OrderMessagesTest, StrategyCompletionNotice) {
   ASSERT_TRUE(Received(1));
   loop_.AdvanceMs(500);
   ASSERT_EQ(router_->Received().size(), 1u);
-  const qeltools::StationMessage &notice = router_->Received()[0];
+  const qel::tools::StationMessage &notice = router_->Received()[0];
   EXPECT_EQ(notice.destination, "NOTICE");
   EXPECT_EQ(notice.type, 'X');
   const auto element = dov::XmlElement::Parse(notice.body);

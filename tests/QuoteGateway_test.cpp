@@ -44,10 +44,10 @@ protected:
     plat::ClearLoop(&loop_);
   }
 
-  std::unique_ptr<qeltools::QuoteServer> StartServer(const std::string &name) {
-    qeltools::QuoteServerOptions options;
+  std::unique_ptr<qel::tools::QuoteServer> StartServer(const std::string &name) {
+    qel::tools::QuoteServerOptions options;
     options.server_name = name;
-    auto server = std::make_unique<qeltools::QuoteServer>(options);
+    auto server = std::make_unique<qel::tools::QuoteServer>(options);
     std::string error;
     EXPECT_EQ(1, server->LoadUsersFile(users_, error)) << error;
     EXPECT_EQ(0, server->Start(0));
@@ -58,7 +58,7 @@ protected:
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 60000) {
     return loop_.RunUntil(done, virtualMs, 5);
   }
-  static bool Holds(const qeltools::QuoteServer &server, const std::string &topic) {
+  static bool Holds(const qel::tools::QuoteServer &server, const std::string &topic) {
     for (const std::string &s : server.SessionSubscriptions())
       if (s.find(": " + topic + ",") != std::string::npos)
         return true;
@@ -74,8 +74,8 @@ protected:
   qel::FakeStockQuoteHost host_;
   qel::Securities securities_;
   qel::FakeActivGateway gateway_;
-  std::unique_ptr<qeltools::QuoteServer> main_;
-  std::unique_ptr<qeltools::QuoteServer> relay_;
+  std::unique_ptr<qel::tools::QuoteServer> main_;
+  std::unique_ptr<qel::tools::QuoteServer> relay_;
   std::unique_ptr<qel::CStockQuoteProcessor> processor_;
 };
 

@@ -33,13 +33,13 @@ protected:
     plat::ClearLoop(&loop_);
   }
 
-  qeltools::QuoteServer &NewServer(int cost = 50, int limit = 0, std::string name = {}) {
-    qeltools::QuoteServerOptions options;
+  qel::tools::QuoteServer &NewServer(int cost = 50, int limit = 0, std::string name = {}) {
+    qel::tools::QuoteServerOptions options;
     options.cost = cost;
     options.limit = limit;
     options.server_name = std::move(name);
-    servers_.push_back(std::make_unique<qeltools::QuoteServer>(options));
-    qeltools::QuoteServer &s = *servers_.back();
+    servers_.push_back(std::make_unique<qel::tools::QuoteServer>(options));
+    qel::tools::QuoteServer &s = *servers_.back();
     const std::string users = env_.File("users" + std::to_string(servers_.size()) + ".txt");
     std::ofstream(users) << "# who may log on\njdoe pw\ndist pw3\n";
     chmod(users.c_str(), 0600);
@@ -48,7 +48,7 @@ protected:
     EXPECT_EQ(0, s.Start(0));
     return s;
   }
-  dov::ps3Publisher *Open(qeltools::QuoteServer &server, const std::string &user, const std::string &password,
+  dov::ps3Publisher *Open(qel::tools::QuoteServer &server, const std::string &user, const std::string &password,
                           int bias = 0) {
     EXPECT_EQ(0, station_.OpenPublisher("127.0.0.1", server.GetPort(), user, password, "B1", user, bias));
     return station_.Publishers().back().get();
@@ -67,14 +67,14 @@ protected:
   testkit::StationEnv env_;
   plat::ScopedCryptContainers containers_;
   plat::ManualLoop loop_;
-  std::vector<std::unique_ptr<qeltools::QuoteServer>> servers_;
+  std::vector<std::unique_ptr<qel::tools::QuoteServer>> servers_;
   RecordingMaster master_;
   dov::ps3Manager station_;
   void SetUp() override { station_.PutApplicationMaster(&master_); }
 };
 
 TEST_F(QuoteServerTest, LogonCostsAndRefusedLogons) {
-  qeltools::QuoteServer &server = NewServer(70);
+  qel::tools::QuoteServer &server = NewServer(70);
   dov::ps3Publisher *p = Open(server, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return Ready(p); }));
   for (int16_t c : p->AllTopicsCosts())
@@ -91,7 +91,7 @@ TEST_F(QuoteServerTest, LogonCostsAndRefusedLogons) {
     ASSERT_EQ(0, other.OpenPublisher("127.0.0.1", server.GetPort(), c.user, c.password, "B1", c.user, 0));
     dov::ps3Publisher *q = other.Publishers().front().get();
     ASSERT_TRUE(RunUntil([&] {
-      return q->GetState() != Sockit2me_Base::Connected && q->GetState() != Sockit2me_Base::Connecting;
+      return q->GetState() != dov::Sockit2me_Base::Connected && q->GetState() != dov::Sockit2me_Base::Connecting;
     })) << c.user;
     EXPECT_FALSE(q->IsLoggedOn()) << c.user;
   }
@@ -102,7 +102,7 @@ TEST_F(QuoteServerTest, LogonCostsAndRefusedLogons) {
 TEST_F(QuoteServerTest, SubscriptionsUpdatesReplayAndRelease) {
   const std::string updates = env_.File("updates.txt");
   std::ofstream(updates) << "IBM=Bp=1.0\npause 5000\nIBM=Bp=2.0\n";
-  qeltools::QuoteServer &server = NewServer(50, 0, "QS1");
+  qel::tools::QuoteServer &server = NewServer(50, 0, "QS1");
   ASSERT_EQ(2, server.LoadUpdatesFile(updates));
   dov::ps3Publisher *p = Open(server, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return Ready(p); }));
@@ -128,8 +128,8 @@ TEST_F(QuoteServerTest, SubscriptionsUpdatesReplayAndRelease) {
 }
 
 TEST_F(QuoteServerTest, ChoosesTheCheaperServerAfterItsOffset) {
-  qeltools::QuoteServer &a = NewServer(100);
-  qeltools::QuoteServer &b = NewServer(60);
+  qel::tools::QuoteServer &a = NewServer(100);
+  qel::tools::QuoteServer &b = NewServer(60);
   // b is cheaper by itself, but the route to it costs 50 more.
   dov::ps3Publisher *pa = Open(a, "jdoe", "pw", 0);
   dov::ps3Publisher *pb = Open(b, "jdoe", "pw", 50);
@@ -137,7 +137,7 @@ TEST_F(QuoteServerTest, ChoosesTheCheaperServerAfterItsOffset) {
   EXPECT_EQ(110, pb->AllTopicsCosts()[2]);
   station_.Subscribe("IBM", 4);
   ASSERT_TRUE(RunUntil([&] { return !a.SessionSubscriptions().empty(); }));
-  auto has = [](qeltools::QuoteServer &s, const char *symbol) {
+  auto has = [](qel::tools::QuoteServer &s, const char *symbol) {
     for (const std::string &line : s.SessionSubscriptions())
       if (line.find(symbol) != std::string::npos)
         return true;
@@ -148,7 +148,7 @@ TEST_F(QuoteServerTest, ChoosesTheCheaperServerAfterItsOffset) {
 }
 
 TEST_F(QuoteServerTest, LimitHeartbeatDropAndRemoteDisconnect) {
-  qeltools::QuoteServer &server = NewServer(50, 2);
+  qel::tools::QuoteServer &server = NewServer(50, 2);
   dov::ps3Publisher *p = Open(server, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return Ready(p); }));
   station_.Subscribe("IBM", 4);
@@ -179,7 +179,7 @@ TEST_F(QuoteServerTest, LimitHeartbeatDropAndRemoteDisconnect) {
 
 TEST_F(QuoteServerTest, RelayChainCarriesUpdatesDownAndRecordsUp) {
   ASSERT_TRUE(dov::WriteIniString(dov::kPubSubSection, dov::kReservedUserName1Key, "dist"));
-  qeltools::QuoteServer &server = NewServer();
+  qel::tools::QuoteServer &server = NewServer();
   // The station in the middle logs on with the reserved name, gets the
   // access table and serves the edge station with it.
   dov::ps3Publisher *up = Open(server, "dist", "pw3");

@@ -107,8 +107,8 @@ protected:
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
   }
 
-  void StartRouter(qeltools::TestRouterOptions options = {}) {
-    router_ = std::make_unique<qeltools::TestRouter>(options);
+  void StartRouter(qel::tools::TestRouterOptions options = {}) {
+    router_ = std::make_unique<qel::tools::TestRouter>(options);
     ASSERT_EQ(router_->Start(0), 0);
   }
   void Connect(bool old_protocol = false, const char *backup = nullptr) {
@@ -118,7 +118,7 @@ protected:
     station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", old_protocol);
     ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
   }
-  static size_t SyncedSessions(qeltools::TestRouter &router) {
+  static size_t SyncedSessions(qel::tools::TestRouter &router) {
     size_t synced = 0;
     for (size_t i = 0; i < router.SessionCount(); ++i)
       synced += router.Session(i)->IsSynced() ? 1 : 0;
@@ -127,7 +127,7 @@ protected:
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
     return loop_.RunUntil(done, virtual_ms, 10);
   }
-  void Publish(int count, qeltools::TestRouter *router = nullptr) {
+  void Publish(int count, qel::tools::TestRouter *router = nullptr) {
     router = router ? router : router_.get();
     for (int i = 0; i < count; ++i) {
       router->Publish(
@@ -142,8 +142,8 @@ protected:
   testkit::StationEnv env_;
   dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
   plat::ManualLoop loop_;
-  std::unique_ptr<qeltools::TestRouter> router_;
-  std::unique_ptr<qeltools::TestRouter> backup_;
+  std::unique_ptr<qel::tools::TestRouter> router_;
+  std::unique_ptr<qel::tools::TestRouter> backup_;
   std::unique_ptr<Station> station_;
 };
 
@@ -179,7 +179,7 @@ TEST_F(RouterSessionTest, LogonAndEncryptedExchangeBothWays) {
 }
 
 TEST_F(RouterSessionTest, VersionSixAndOldProtocolStayPlain) {
-  qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions options;
   options.version = 6;
   StartRouter(options);
   Connect();
@@ -247,7 +247,7 @@ TEST_F(RouterSessionTest, ResumesAfterALostConnectionWithoutRepeats) {
 TEST_F(RouterSessionTest, SilentPrimarySwitchesToTheBackup) {
   StartRouter();
   // The backup listens on another loopback address with the same port.
-  backup_ = std::make_unique<qeltools::TestRouter>();
+  backup_ = std::make_unique<qel::tools::TestRouter>();
   ASSERT_EQ(backup_->Start(router_->GetPort(), 0x7F000002), 0);
   Connect(false, "127.0.0.2");
   Publish(3);
@@ -309,7 +309,7 @@ TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
 TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
   // The router restarts its whole window at every SYNC; without a bound, each
   // message in flight behind the gap would draw another one.
-  qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions options;
   options.window = 5;
   options.drop = 3;
   StartRouter(options);
@@ -516,7 +516,7 @@ TEST_F(RouterSessionTest, AnEncipheredUserIdReachesSignonByteForByte) {
 }
 
 TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
-  qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions options;
   options.password = "right";
   StartRouter(options);
   station_ = std::make_unique<Station>(loop_, registry_);

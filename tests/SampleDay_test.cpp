@@ -43,7 +43,7 @@ TEST(AsTodayTest, HeaderDatesAndDialectDatesMoveToTheDayGiven) {
       {"Q S 6\nbody", "Q S 6\nbody"},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(qeltools::RewriteAsToday(c.in, "20260309"), c.out) << c.in;
+    EXPECT_EQ(qel::tools::RewriteAsToday(c.in, "20260309"), c.out) << c.in;
 }
 
 class SampleDayTest : public ::testing::Test {
@@ -59,7 +59,7 @@ protected:
 
   testkit::StationEnv env_;
   plat::ManualLoop loop_;
-  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<qel::tools::TestRouter> router_;
   qel::FakeDocumentPorts ports_;
   std::unique_ptr<qel::CBarDoc> doc_;
 };
@@ -68,12 +68,12 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   dov::SetBugOutTraceLevel(1);
   dov::CreateBugFileIfMissing();
   dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-  qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions options;
   options.as_today = true;
   options.user = "DEMO_QX";
   options.password = "demo";
   options.enciphered_logon = true;
-  router_ = std::make_unique<qeltools::TestRouter>(options);
+  router_ = std::make_unique<qel::tools::TestRouter>(options);
   ASSERT_EQ(router_->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 19);
   ASSERT_EQ(router_->Start(0), 0);
 

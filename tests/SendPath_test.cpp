@@ -84,7 +84,7 @@ TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
   NewOrderRequest plain = Request("IBM", 100, "25.5");
   ASSERT_TRUE(doc_->SendNewOrder(&plain, "NYSE", 1, true, true));
   ASSERT_TRUE(Received(1));
-  const qeltools::StationMessage &first = router_->Received()[0];
+  const qel::tools::StationMessage &first = router_->Received()[0];
   EXPECT_EQ(first.destination, "NYSE");
   EXPECT_EQ(first.type, 'X');
   auto order = Parse(first.body);

@@ -64,8 +64,8 @@ protected:
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
   }
 
-  qeltools::TestRouterOptions RouterOptions() {
-    qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions RouterOptions() {
+    qel::tools::TestRouterOptions options;
     options.enciphered_logon = true;
     options.user = trader_ + "_BR7";
     options.password = password_;
@@ -73,9 +73,9 @@ protected:
     return options;
   }
   void StartRouters() {
-    router_ = std::make_unique<qeltools::TestRouter>(RouterOptions());
+    router_ = std::make_unique<qel::tools::TestRouter>(RouterOptions());
     ASSERT_EQ(router_->Start(0), 0);
-    backup_ = std::make_unique<qeltools::TestRouter>(RouterOptions());
+    backup_ = std::make_unique<qel::tools::TestRouter>(RouterOptions());
     ASSERT_EQ(backup_->Start(router_->GetPort(), kBackupAddress), 0);
   }
   // The router's header line for message n of today.
@@ -95,7 +95,7 @@ protected:
       std::ofstream out(path);
       out << "# the day so far\n";
       for (int n = 1; n <= count; ++n)
-        out << qeltools::EscapeDayLine(Message(n)) << "\n";
+        out << qel::tools::EscapeDayLine(Message(n)) << "\n";
     }
     ASSERT_EQ(router_->LoadDayFile(path), count);
     ASSERT_EQ(backup_->LoadDayFile(path), count);
@@ -143,8 +143,8 @@ protected:
   std::string trader_ = "TRADER7";
   // Long enough that its enciphered text runs past 32 characters.
   std::string password_ = "correct-horse-battery-staple";
-  std::unique_ptr<qeltools::TestRouter> router_;
-  std::unique_ptr<qeltools::TestRouter> backup_;
+  std::unique_ptr<qel::tools::TestRouter> router_;
+  std::unique_ptr<qel::tools::TestRouter> backup_;
   qel::FakeDocumentPorts ports_;
   std::unique_ptr<qel::RecordingAppliers> appliers_;
   std::unique_ptr<qel::CBarDoc> doc_;

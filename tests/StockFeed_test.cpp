@@ -49,8 +49,8 @@ protected:
     plat::ClearLoop(&loop_);
   }
 
-  qeltools::QuoteServer &StartServer() {
-    server_ = std::make_unique<qeltools::QuoteServer>(qeltools::QuoteServerOptions{});
+  qel::tools::QuoteServer &StartServer() {
+    server_ = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});
     const std::string users = env_.File("users.txt");
     // The station's application logon, as the quote machines know it.
     std::ofstream(users) << "LSR7639 HB8TN4KM\n";
@@ -82,7 +82,7 @@ protected:
   plat::ScopedPromptService scopedPrompts_{prompts_};
   qel::FakeStockQuoteHost host_;
   qel::Securities securities_;
-  std::unique_ptr<qeltools::QuoteServer> server_;
+  std::unique_ptr<qel::tools::QuoteServer> server_;
   std::unique_ptr<qel::CStockQuoteProcessor> processor_;
   plat::WindowId window_ = 0;
   std::vector<Notice> notices_;

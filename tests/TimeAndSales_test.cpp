@@ -52,13 +52,13 @@ protected:
     plat::ClearLoop(&loop_);
   }
 
-  qeltools::QuoteServer5 &NewServer(uint32_t address = plat::kInaddrLoopback, uint16_t port = 0, uint32_t limit = 0,
-                                    const std::string &history = {}) {
-    qeltools::QuoteServer5Options options;
+  qel::tools::QuoteServer5 &NewServer(uint32_t address = plat::kInaddrLoopback, uint16_t port = 0, uint32_t limit = 0,
+                                      const std::string &history = {}) {
+    qel::tools::QuoteServer5Options options;
     options.address = address;
     options.limit = limit;
-    servers_.push_back(std::make_unique<qeltools::QuoteServer5>(options));
-    qeltools::QuoteServer5 &s = *servers_.back();
+    servers_.push_back(std::make_unique<qel::tools::QuoteServer5>(options));
+    qel::tools::QuoteServer5 &s = *servers_.back();
     const std::string users = env_.File("users.txt");
     std::ofstream(users) << "# the station's application logon and a trader\nLSR7639 HB8TN4KM\njdoe pw\n";
     chmod(users.c_str(), 0600);
@@ -80,7 +80,7 @@ protected:
     processors_.back()->Manager().SetStationIdSource([] { return std::string("STATION7"); });
     return *processors_.back();
   }
-  CTimeAndSalesProcessor &ConnectedProcessor(qeltools::QuoteServer5 &server) {
+  CTimeAndSalesProcessor &ConnectedProcessor(qel::tools::QuoteServer5 &server) {
     host_.machines = {"127.0.0.1"};
     host_.port = server.GetPort();
     CTimeAndSalesProcessor &p = NewProcessor();
@@ -91,7 +91,7 @@ protected:
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {
     return loop_.RunUntil(done, virtualMs, virtualMs > 10000 ? 100 : 5);
   }
-  static uint32_t HeldMask(qeltools::QuoteServer5 &server, const std::string &topic) {
+  static uint32_t HeldMask(qel::tools::QuoteServer5 &server, const std::string &topic) {
     dov::ps5TopicImpl *t = server.Manager().FindTopic(topic);
     uint32_t mask = 0;
     if (t)
@@ -99,7 +99,7 @@ protected:
         mask |= link->mask;
     return mask;
   }
-  static dov::ps5Subscriber *LastSession(qeltools::QuoteServer5 &server) {
+  static dov::ps5Subscriber *LastSession(qel::tools::QuoteServer5 &server) {
     const auto &subs = server.Manager().Subscribers();
     return subs.empty() ? nullptr : subs.back().get();
   }
@@ -116,14 +116,14 @@ protected:
   plat::ScopedCryptContainers containers_;
   plat::ManualLoop loop_;
   qel::FakeTimeAndSalesHost host_;
-  std::vector<std::unique_ptr<qeltools::QuoteServer5>> servers_;
+  std::vector<std::unique_ptr<qel::tools::QuoteServer5>> servers_;
   std::vector<std::unique_ptr<CTimeAndSalesProcessor>> processors_;
   dov::testing::RecordingMaster5 master_;
   std::unique_ptr<dov::ps5Manager> station_;
 };
 
 TEST_F(TimeAndSalesTest, LiveClientsGetWhatTheirMasksSelect) {
-  qeltools::QuoteServer5 &server = NewServer();
+  qel::tools::QuoteServer5 &server = NewServer();
   CTimeAndSalesProcessor &p = ConnectedProcessor(server);
   RecordingTimeAndSalesClient a, b;
   // IBM is listed, MSFT is not: the service adds the matching bit.
@@ -165,19 +165,19 @@ TEST_F(TimeAndSalesTest, LiveClientsGetWhatTheirMasksSelect) {
 }
 
 TEST_F(TimeAndSalesTest, HistoryArrivesWithTheRunningTotalThenCompletes) {
-  qeltools::QuoteServer5 &server = NewServer(plat::kInaddrLoopback, 0, 0,
-                                             "# IBM's day\n"
-                                             "start IBM 1000\n"
-                                             "trade IBM center=N price=150 volume=100 flags=16\n"
-                                             "trade IBM center=N price=150 volume=200\n"
-                                             "cancel IBM center=N total=5000 oprice=150 ovolume=300 ocond=@\n"
-                                             "quote IBM center=N price1=150 price2=151 size1=1 size2=2\n"
-                                             "best IBM center=Q price=150.2 size=1 price2=150.3 size2=2\n"
-                                             "interval IBM key=1 p1=150 p2=151 p3=149 p4=150.5 c1=10 c2=300\n"
-                                             "interval IBM key=2 p1=150.5 p2=152 p3=150 p4=151 c1=12 c2=400\n"
-                                             "# an option whose history the server cannot finish\n"
-                                             "trade IBM_CALL_JAN18_150 center=X price=2.5 volume=10 flags=16\n"
-                                             "incomplete IBM_CALL_JAN18_150\n");
+  qel::tools::QuoteServer5 &server = NewServer(plat::kInaddrLoopback, 0, 0,
+                                               "# IBM's day\n"
+                                               "start IBM 1000\n"
+                                               "trade IBM center=N price=150 volume=100 flags=16\n"
+                                               "trade IBM center=N price=150 volume=200\n"
+                                               "cancel IBM center=N total=5000 oprice=150 ovolume=300 ocond=@\n"
+                                               "quote IBM center=N price1=150 price2=151 size1=1 size2=2\n"
+                                               "best IBM center=Q price=150.2 size=1 price2=150.3 size2=2\n"
+                                               "interval IBM key=1 p1=150 p2=151 p3=149 p4=150.5 c1=10 c2=300\n"
+                                               "interval IBM key=2 p1=150.5 p2=152 p3=150 p4=151 c1=12 c2=400\n"
+                                               "# an option whose history the server cannot finish\n"
+                                               "trade IBM_CALL_JAN18_150 center=X price=2.5 volume=10 flags=16\n"
+                                               "incomplete IBM_CALL_JAN18_150\n");
   CTimeAndSalesProcessor &p = ConnectedProcessor(server);
   RecordingTimeAndSalesClient client, other;
   plat::SystemTime start{}, end{};
@@ -244,7 +244,7 @@ TEST_F(TimeAndSalesTest, HistoryArrivesWithTheRunningTotalThenCompletes) {
 }
 
 TEST_F(TimeAndSalesTest, RefusedLogonsCloseAndTheLimitIsTold) {
-  qeltools::QuoteServer5 &server = NewServer(plat::kInaddrLoopback, 0, 2);
+  qel::tools::QuoteServer5 &server = NewServer(plat::kInaddrLoopback, 0, 2);
   const uint16_t port = server.GetPort();
   station_ = std::make_unique<dov::ps5Manager>();
   station_->PutApplicationMaster(&master_);
@@ -322,9 +322,9 @@ TEST_F(TimeAndSalesTest, RefusedLogonsCloseAndTheLimitIsTold) {
 }
 
 TEST_F(TimeAndSalesTest, AMachineThatStopsGivesWayAfterThirtySeconds) {
-  qeltools::QuoteServer5 &primary = NewServer();
+  qel::tools::QuoteServer5 &primary = NewServer();
   const uint16_t port = primary.GetPort();
-  qeltools::QuoteServer5 &backup = NewServer(kLoopback2, port);
+  qel::tools::QuoteServer5 &backup = NewServer(kLoopback2, port);
   host_.machines = {"127.0.0.1", "127.0.0.2"};
   host_.port = port;
   CTimeAndSalesProcessor &p = NewProcessor();

@@ -17,7 +17,7 @@
 #include "platform/crypto/Crypt.h"
 #include "tools/UsersFile.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 namespace {
 
@@ -765,4 +765,4 @@ void CreditServer::Close(Connection &c) {
   Record(c, "closed");
 }
 
-} // namespace qeltools
+} // namespace qel::tools

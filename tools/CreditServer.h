@@ -34,7 +34,7 @@ namespace dov {
 class CQelEncryptionAlgorithms;
 }
 
-namespace qeltools {
+namespace qel::tools {
 
 struct CreditServerOptions {
   // The cipher's constants and second key word; by default the station's
@@ -182,4 +182,4 @@ private:
   std::vector<std::pair<std::string, std::string>> publications_; // topic, payload
 };
 
-} // namespace qeltools
+} // namespace qel::tools

@@ -10,7 +10,7 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "tests/testkit/TempDir.h"
 
-namespace qeltools {
+namespace qel::tools {
 namespace {
 
 constexpr dov::CreditLogonConstants kConstants{0x11111111u, 0x22222222u, 0x33333333u};
@@ -248,4 +248,4 @@ TEST(CreditServerDataTest, ABadLineIsNamedAndNothingIsTaken) {
 }
 
 } // namespace
-} // namespace qeltools
+} // namespace qel::tools

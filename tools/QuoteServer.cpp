@@ -14,7 +14,7 @@
 #include "tools/ServerSupport.h"
 #include "tools/UsersFile.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 namespace {
 
@@ -205,4 +205,4 @@ void QuoteServer::OnSubscriberLogon(dov::ps3Session *session) {
   }
 }
 
-} // namespace qeltools
+} // namespace qel::tools

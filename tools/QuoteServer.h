@@ -15,7 +15,7 @@
 #include "libdov/pubsub/ps3/Ps3Types.h"
 #include "platform/loop/MessageLoop.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 struct QuoteServerOptions {
   int cost = 50;           // offered for every bit of every topic
@@ -83,4 +83,4 @@ private:
   plat::WindowId window_ = 0;
 };
 
-} // namespace qeltools
+} // namespace qel::tools

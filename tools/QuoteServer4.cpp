@@ -18,7 +18,7 @@
 #include "tools/ServerSupport.h"
 #include "tools/UsersFile.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 namespace {
 
@@ -583,4 +583,4 @@ int RunQuoteServer4(const std::vector<std::string> &args, plat::MessageLoop &loo
   return code;
 }
 
-} // namespace qeltools
+} // namespace qel::tools

@@ -30,7 +30,7 @@
 #include "libdov/pubsub/ps4/Ps4Types.h"
 #include "platform/loop/MessageLoop.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 struct QuoteServer4Options {
   int cost = 50;                 // offered for every bit of every topic
@@ -130,4 +130,4 @@ int RunQuoteServer4(const std::vector<std::string> &args, plat::MessageLoop &loo
 // Its part of the program's --help.
 extern const char kQuoteServer4Usage[];
 
-} // namespace qeltools
+} // namespace qel::tools

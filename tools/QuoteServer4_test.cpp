@@ -9,13 +9,13 @@
 namespace {
 
 TEST(QuoteServer4LinesTest, RecordLinesBecomeWholePayloads) {
-  qeltools::QuoteServer4Line line;
+  qel::tools::QuoteServer4Line line;
   std::string error;
-  ASSERT_TRUE(qeltools::ParseQuoteServer4Line(
+  ASSERT_TRUE(qel::tools::ParseQuoteServer4Line(
       "IBM|series=IBM_CALL_JAN18_150;3=2.25;4=2;6=7;14='x;16=ISE|104=1.5|113=70000|115=IBM|123='1|201=IBMX,IBMY", line,
       error))
       << error;
-  ASSERT_EQ(qeltools::QuoteServer4Line::kRecord, line.kind);
+  ASSERT_EQ(qel::tools::QuoteServer4Line::kRecord, line.kind);
   qel::Tarv4UpdateCounter counter;
   qel::CTarv4Option record(line.topic, counter, [] { return 0.0; });
   ASSERT_TRUE(record.Decode(line.payload.data(), static_cast<int32_t>(line.payload.size()), counter.Next()));
@@ -32,24 +32,24 @@ TEST(QuoteServer4LinesTest, RecordLinesBecomeWholePayloads) {
 }
 
 TEST(QuoteServer4LinesTest, OtherFormsAndRefusedLines) {
-  qeltools::QuoteServer4Line line;
+  qel::tools::QuoteServer4Line line;
   std::string error;
-  ASSERT_TRUE(qeltools::ParseQuoteServer4Line("range 3 A MZZZZ", line, error));
-  EXPECT_EQ(qeltools::QuoteServer4Line::kRange, line.kind);
+  ASSERT_TRUE(qel::tools::ParseQuoteServer4Line("range 3 A MZZZZ", line, error));
+  EXPECT_EQ(qel::tools::QuoteServer4Line::kRange, line.kind);
   EXPECT_EQ(3u, line.index);
-  ASSERT_TRUE(qeltools::ParseQuoteServer4Line("override SPX  VIX", line, error));
+  ASSERT_TRUE(qel::tools::ParseQuoteServer4Line("override SPX  VIX", line, error));
   EXPECT_EQ((std::vector<std::string>{"SPX", "VIX"}), line.symbols);
-  ASSERT_TRUE(qeltools::ParseQuoteServer4Line("pause 250", line, error));
+  ASSERT_TRUE(qel::tools::ParseQuoteServer4Line("pause 250", line, error));
   EXPECT_EQ(250u, line.pause_ms);
 
   for (const char *bad :
        {"", "|104=1", "IBM|104=abc", "IBM|104=inf", "IBM|999=1", "IBM|105=-1", "IBM|105=4294967296", "IBM|123=256",
         "IBM|104", "IBM|series=;3=1", "IBM|series=X;102=a", "pause soon", "range 1 A", "override", "IBM|x=1"}) {
     error.clear();
-    EXPECT_FALSE(qeltools::ParseQuoteServer4Line(bad, line, error)) << bad;
+    EXPECT_FALSE(qel::tools::ParseQuoteServer4Line(bad, line, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
-  EXPECT_FALSE(qeltools::ParseQuoteServer4Line(std::string(256, 'A') + "|104=1", line, error));
+  EXPECT_FALSE(qel::tools::ParseQuoteServer4Line(std::string(256, 'A') + "|104=1", line, error));
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "tools/ServerSupport.h"
 #include "tools/UsersFile.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 namespace {
 
@@ -850,4 +850,4 @@ int RunQuoteServer5(const std::vector<std::string> &args, plat::MessageLoop &loo
   return code;
 }
 
-} // namespace qeltools
+} // namespace qel::tools

@@ -39,7 +39,7 @@
 #include "libdov/pubsub/ps5/Tarv5Data.h"
 #include "platform/loop/MessageLoop.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 struct QuoteServer5Options {
   int cost = 50;                 // offered for every bit of every topic
@@ -167,4 +167,4 @@ int RunQuoteServer5(const std::vector<std::string> &args, plat::MessageLoop &loo
 // Its part of the program's --help.
 extern const char kQuoteServer5Usage[];
 
-} // namespace qeltools
+} // namespace qel::tools

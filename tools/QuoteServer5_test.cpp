@@ -15,13 +15,13 @@
 
 namespace {
 
-using qeltools::ParseQuoteServer5Line;
-using qeltools::QuoteServer5Line;
+using qel::tools::ParseQuoteServer5Line;
+using qel::tools::QuoteServer5Line;
 
 // The record as the station's dispatch decodes it from a reply.
 dov::CTarv5Data RoundTrip(const dov::CTarv5Data &record) {
   std::string bytes;
-  EXPECT_TRUE(qeltools::EncodeHistoryRecord(record, bytes));
+  EXPECT_TRUE(qel::tools::EncodeHistoryRecord(record, bytes));
   dov::CTarv5Data back(record.Symbol);
   if (bytes.size() < 2)
     return back;
@@ -97,7 +97,7 @@ TEST(QuoteServer5FilesTest, ABadLineRefusesTheWholeFileAndNamesIt) {
   plat::SetLoop(&loop);
   testkit::TempDir dir(true);
   {
-    qeltools::QuoteServer5 server({});
+    qel::tools::QuoteServer5 server({});
     const std::string updates = dir.File("updates.txt");
     std::ofstream(updates) << "# prints\ntrade IBM center=N volume=1\n\npause 10\ntrade IBM center=N volum=2\n";
     std::string error;

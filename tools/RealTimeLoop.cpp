@@ -9,7 +9,7 @@
 
 #include "platform/core/Clock.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 RealTimeLoop::RealTimeLoop() {
   wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -90,4 +90,4 @@ int RealTimeLoop::Run() {
   return code_.load();
 }
 
-} // namespace qeltools
+} // namespace qel::tools

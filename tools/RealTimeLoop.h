@@ -5,7 +5,7 @@
 
 #include "platform/loop/LoopCore.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 class RealTimeLoop : public plat::LoopCore {
 public:
@@ -25,4 +25,4 @@ private:
   std::atomic<int> code_{0};
 };
 
-} // namespace qeltools
+} // namespace qel::tools

@@ -9,7 +9,7 @@
 
 #include "platform/loop/MessageLoop.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 // The file's text without its trailing line ends; false when it cannot be
 // read.
@@ -53,4 +53,4 @@ inline void DestroyTimerWindow(plat::WindowId &window) {
   window = 0;
 }
 
-} // namespace qeltools
+} // namespace qel::tools

@@ -19,7 +19,7 @@
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
 
-namespace qeltools {
+namespace qel::tools {
 namespace {
 
 const char *const kSource = "tools\\TestRouter";
@@ -506,4 +506,4 @@ std::string RewriteAsToday(const std::string &message, const std::string &day) {
   return out;
 }
 
-} // namespace qeltools
+} // namespace qel::tools

@@ -17,7 +17,7 @@
 #include "platform/loop/MessageLoop.h"
 #include "platform/net/Sockets.h"
 
-namespace qeltools {
+namespace qel::tools {
 
 struct TestRouterOptions {
   std::string name = "QELRTR"; // the router's SIGNON id
@@ -196,4 +196,4 @@ std::string RewriteAsToday(const std::string &message, const std::string &day);
 std::string UnescapeDayLine(const std::string &line);
 std::string EscapeDayLine(const std::string &message);
 
-} // namespace qeltools
+} // namespace qel::tools

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace qeltools {
+namespace qel::tools {
 
 bool ReadUsersFile(const std::string &path, std::vector<UserEntry> &users, std::string &error, size_t max_length) {
   struct stat st {};
@@ -47,4 +47,4 @@ bool ReadUsersFile(const std::string &path, std::vector<UserEntry> &users, std::
   return true;
 }
 
-} // namespace qeltools
+} // namespace qel::tools

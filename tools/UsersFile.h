@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace qeltools {
+namespace qel::tools {
 
 using UserEntry = std::pair<std::string, std::string>; // user, password
 
@@ -16,4 +16,4 @@ using UserEntry = std::pair<std::string, std::string>; // user, password
 // 0, a word longer than that).
 bool ReadUsersFile(const std::string &path, std::vector<UserEntry> &users, std::string &error, size_t max_length = 0);
 
-} // namespace qeltools
+} // namespace qel::tools

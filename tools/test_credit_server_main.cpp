@@ -34,7 +34,7 @@ void Usage(FILE *out) {
                "Example:\n"
                "  chmod 600 users.txt\n"
                "  test-credit-server --users users.txt --data credit.txt --port 6100\n\n");
-  fputs(qeltools::CreditServerDataFileForm(), out);
+  fputs(qel::tools::CreditServerDataFileForm(), out);
   fputs("\nExample data file:\n"
         "  download 9 value A IBM 101.25\n"
         "  download 9 batch B IBM=1 MSFT=2\n"
@@ -78,7 +78,7 @@ int main(int argc, char **argv) {
     Usage(stderr);
     return 2;
   }
-  qeltools::CreditServer server;
+  qel::tools::CreditServer server;
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-qeltools::RealTimeLoop *g_loop = nullptr;
+qel::tools::RealTimeLoop *g_loop = nullptr;
 
 void OnSignal(int) {
   if (g_loop)
@@ -42,8 +42,8 @@ void Usage(FILE *out) {
                "Example:\n"
                "  chmod 600 users.txt\n"
                "  test-quote-server --users users.txt --updates updates.txt --port 6000\n\n");
-  fputs(qeltools::kQuoteServer4Usage, out);
-  fputs(qeltools::kQuoteServer5Usage, out);
+  fputs(qel::tools::kQuoteServer4Usage, out);
+  fputs(qel::tools::kQuoteServer5Usage, out);
 }
 
 } // namespace
@@ -66,27 +66,27 @@ int main(int argc, char **argv) {
   }
   if (generation == "4" && !help) {
     dov::SetBugOutRedirectStdErr(false);
-    qeltools::RealTimeLoop loop;
+    qel::tools::RealTimeLoop loop;
     g_loop = &loop;
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
-    const int code = qeltools::RunQuoteServer4(std::vector<std::string>(rest.begin() + 1, rest.end()), loop);
+    const int code = qel::tools::RunQuoteServer4(std::vector<std::string>(rest.begin() + 1, rest.end()), loop);
     g_loop = nullptr;
     return code;
   }
   if (generation == "5" && !help) {
     dov::SetBugOutRedirectStdErr(false);
-    qeltools::RealTimeLoop loop;
+    qel::tools::RealTimeLoop loop;
     g_loop = &loop;
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
-    const int code = qeltools::RunQuoteServer5(std::vector<std::string>(rest.begin() + 1, rest.end()), loop);
+    const int code = qel::tools::RunQuoteServer5(std::vector<std::string>(rest.begin() + 1, rest.end()), loop);
     g_loop = nullptr;
     return code;
   }
   argc = static_cast<int>(rest.size());
   argv = rest.data();
-  qeltools::QuoteServerOptions options;
+  qel::tools::QuoteServerOptions options;
   std::string users, updates, entitlements, ticks;
   int port = 0;
   for (int i = 1; i < argc; ++i) {
@@ -130,11 +130,11 @@ int main(int argc, char **argv) {
   }
 
   dov::SetBugOutRedirectStdErr(false);
-  qeltools::RealTimeLoop loop;
+  qel::tools::RealTimeLoop loop;
   g_loop = &loop;
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
-  qeltools::QuoteServer server(options);
+  qel::tools::QuoteServer server(options);
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0) {

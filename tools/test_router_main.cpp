@@ -13,7 +13,7 @@
 
 namespace {
 
-qeltools::RealTimeLoop *g_loop = nullptr;
+qel::tools::RealTimeLoop *g_loop = nullptr;
 
 void OnSignal(int) {
   if (g_loop)
@@ -63,7 +63,7 @@ bool TakeValue(int &i, int argc, char **argv, std::string &value) {
 } // namespace
 
 int main(int argc, char **argv) {
-  qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions options;
   std::string day_file;
   int port = 2091;
   for (int i = 1; i < argc; ++i) {
@@ -114,18 +114,18 @@ int main(int argc, char **argv) {
   }
 
   dov::SetBugOutRedirectStdErr(false);
-  qeltools::RealTimeLoop loop;
+  qel::tools::RealTimeLoop loop;
   g_loop = &loop;
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
-  qeltools::TestRouter router(options);
+  qel::tools::TestRouter router(options);
   if (!day_file.empty()) {
     const int count = router.LoadDayFile(day_file);
     if (count < 0) {
       fprintf(stderr, "test-router: cannot read %s\n", day_file.c_str());
       return 1;
     }
-    printf("test-router: %d messages for %s\n", count, qeltools::TestRouter::NewYorkDay().c_str());
+    printf("test-router: %d messages for %s\n", count, qel::tools::TestRouter::NewYorkDay().c_str());
   }
   const int rc = router.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
@@ -150,9 +150,9 @@ int main(int argc, char **argv) {
       input.erase(0, end + 1);
       if (line.empty() || line[0] == '#')
         continue;
-      std::string message = qeltools::UnescapeDayLine(line);
+      std::string message = qel::tools::UnescapeDayLine(line);
       if (options.as_today)
-        message = qeltools::RewriteAsToday(message, qeltools::TestRouter::NewYorkDay());
+        message = qel::tools::RewriteAsToday(message, qel::tools::TestRouter::NewYorkDay());
       printf("test-router: published #%d\n", router.Publish(message));
       fflush(stdout);
     }

@@ -50,7 +50,7 @@ struct CBarDoc::AppliersPart {
                           appliers.SetIdentity(Identity(doc));
                         },
                     .qelIni = [&doc](const std::string &m) { return doc.DispatchQelIniMessage(m); },
-                    .qelId = [](const std::string &m) { OnQelIdMessage(m.c_str()); },
+                    .qelId = [](const std::string &m) { dov::OnQelIdMessage(m.c_str()); },
                     .send = [&doc](const std::string &destination, char type,
                                    const std::string &text) { return doc.SendToOrderRouter(destination, type, text); },
                     .identity = [&doc] { return Identity(doc); },

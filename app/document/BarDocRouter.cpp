@@ -40,7 +40,7 @@ public:
       doc_.DispatchQelIniMessage(std::string(message.copy));
       return true;
     case RouterElement::kQelId:
-      OnQelIdMessage(std::string(message.copy).c_str());
+      dov::OnQelIdMessage(std::string(message.copy).c_str());
       return true;
     case RouterElement::kQuoteAuth:
       doc_.OnQuoteAuthMessage(message.full);

@@ -32,18 +32,18 @@ struct KeyParts {
 KeyParts OwnKey(const dov::CDovFix &m) {
   KeyParts k{m.GetClOrdIDBranch(), static_cast<int32_t>(m.GetClOrdIDSequence())};
   if (k.branch.empty())
-    k.branch = std::string(m.GetFieldText(10033)).substr(0, 7);
+    k.branch = std::string(m.GetFieldText(dov::tag::kBranch)).substr(0, 7);
   if (k.sequence <= 0)
-    k.sequence = static_cast<int32_t>(m.GetFieldInt(10034));
+    k.sequence = static_cast<int32_t>(m.GetFieldInt(dov::tag::kSequence));
   return k;
 }
 
 KeyParts OriginalKey(const dov::CDovFix &m) {
   KeyParts k{m.GetOrigClOrdIDBranch(), static_cast<int32_t>(m.GetOrigClOrdIDSequence())};
   if (k.branch.empty())
-    k.branch = std::string(m.GetFieldText(10035)).substr(0, 7);
+    k.branch = std::string(m.GetFieldText(dov::tag::kOrigBranch)).substr(0, 7);
   if (k.sequence <= 0)
-    k.sequence = static_cast<int32_t>(m.GetFieldInt(10036));
+    k.sequence = static_cast<int32_t>(m.GetFieldInt(dov::tag::kOrigSequence));
   return k;
 }
 
@@ -328,7 +328,7 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
     const std::string suffix = message.GetFieldText(dov::tag::kSymbolSfx);
     if (!suffix.empty())
       symbol += " " + suffix;
-    if (order && message.GetFieldInt(378) == 101 && !symbol.empty())
+    if (order && message.GetFieldInt(dov::tag::kExecRestatementReason) == 101 && !symbol.empty())
       order->SetSymbol(symbol.c_str());
     Attach(order, trace);
     return;

@@ -238,8 +238,8 @@ bool DocumentRouter::TakeSettingsWriteFailure() {
 std::string DocumentRouter::BuildIdText() {
   std::string text;
   const std::string ini = dov::GetIniPath();
-  QelID::MakeLogonIdText("Qel2000", session_.GetTraderName().c_str(), text, 254, ini.c_str(),
-                         session_.GetBranch().c_str());
+  dov::QelID::MakeLogonIdText("Qel2000", session_.GetTraderName().c_str(), text, 254, ini.c_str(),
+                              session_.GetBranch().c_str());
   return text;
 }
 

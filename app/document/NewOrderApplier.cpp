@@ -291,16 +291,17 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       else
         BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() %s", read.error().Describe().c_str());
     };
-    whole(211, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetPegDifference(v); });
-    whole(389, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetDiscretionOffset(v); });
-    whole(111, 0, [&](int32_t v) { order->SetMaxFloor(v); });
-    if (!text(66).empty())
-      order->SetListId(text(66));
-    if (!text(10029).empty())
-      order->SetTag10029(text(10029));
-    if (!text(5358).empty())
-      order->SetTag5358(text(5358));
-    const std::string capacity = text(528);
+    whole(dov::tag::kPegDifference, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetPegDifference(v); });
+    whole(dov::tag::kDiscretionOffset, std::numeric_limits<int32_t>::min(),
+          [&](int32_t v) { order->SetDiscretionOffset(v); });
+    whole(dov::tag::kMaxFloor, 0, [&](int32_t v) { order->SetMaxFloor(v); });
+    if (!text(dov::tag::kListID).empty())
+      order->SetListId(text(dov::tag::kListID));
+    if (!text(dov::tag::kCmta).empty())
+      order->SetTag10029(text(dov::tag::kCmta));
+    if (!text(dov::tag::kTag5358Text).empty())
+      order->SetTag5358(text(dov::tag::kTag5358Text));
+    const std::string capacity = text(dov::tag::kOrderCapacity);
     if (!capacity.empty()) {
       order->SetCapacityText(CapacityName(capacity));
     } else {
@@ -311,8 +312,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
         order->SetCapacityText("Customer");
     }
     order->SetSettlementText(order->GetSettlementTypeName());
-    if (!text(7502).empty())
-      order->SetMarkup(message->GetFieldDouble(7502));
+    if (!text(dov::tag::kRisklessPrice).empty())
+      order->SetMarkup(message->GetFieldDouble(dov::tag::kRisklessPrice));
     if (kind == 'O' && !text(dov::tag::kText).empty())
       order->SetFreeText(text(dov::tag::kText));
   }

@@ -230,7 +230,7 @@ TEST_F(OrderAppliersTest, SignedOrWideOrderQuantitiesMakeNoOrder) {
     Apply({{35, "D"}, {38, quantity}, {11, Id(7)}});
     Apply({{35, "8"}, {150, "0"}, {39, "0"}, {38, quantity}, {11, Id(7)}});
     Apply({{35, "8"}, {150, "0"}, {39, "0"}, {151, quantity}, {11, Id(7)}});
-    EXPECT_EQ(GetMainOrderCollection().GetOrderCount(), 0);
+    EXPECT_EQ(orders.GetOrderCount(), 0);
     EXPECT_EQ(frame.notices.size(), 3u);
   }
   NewAckedOrder();

@@ -3,13 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 
 #include "app/foundation/OptionUtil.h"
 #include "app/orders/OrderHost.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/ZovevOrder.h"
+#include "libdov/log/QelAssert.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
 
@@ -93,7 +93,8 @@ DotNoticeCollectionImpl::DotNoticeCollectionImpl(OrderHost &host) : host_(host),
 DotNoticeCollectionImpl::~DotNoticeCollectionImpl() = default;
 
 void DotNoticeCollectionImpl::CheckThread() const {
-  assert(std::this_thread::get_id() == owner_ && "the notice collection belongs to the user-interface thread");
+  // Reported through the trace; the call goes on as it always has.
+  QEL_ASSERT(std::this_thread::get_id() == owner_ && "the notice collection belongs to the user-interface thread", {});
 }
 
 DotNotice *DotNoticeCollectionImpl::GetNoticeAt(int32_t index) {

@@ -1,7 +1,6 @@
 #include "app/orders/DotOrderCollection.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
@@ -161,7 +161,8 @@ void DotOrderCollectionImpl::RecordIndex::Grow() {
 }
 
 void DotOrderCollectionImpl::CheckThread() const {
-  assert(std::this_thread::get_id() == owner_ && "order collections belong to the user-interface thread");
+  // Reported through the trace; the call goes on as it always has.
+  QEL_ASSERT(std::this_thread::get_id() == owner_ && "order collections belong to the user-interface thread", {});
 }
 
 // --- Adding

@@ -15,6 +15,7 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
 
@@ -519,17 +520,13 @@ TEST_F(DotOrderCollectionTest, EachDeskHasItsOwnFreshCollections) {
   EXPECT_EQ(desk->MainOrders().GetTradeDate(), 260105);
 }
 
-#ifndef NDEBUG
+// Caught in every build: the trace names the broken rule and the call goes on.
 TEST_F(DotOrderCollectionTest, UseFromAnotherThreadIsCaught) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        std::thread other([this] { orders_.FindOrderByKey("Y1F-ABC-1"); });
-        other.join();
-      },
-      "user-interface thread");
+  dov::ScopedTraceLines trace;
+  std::thread other([this] { orders_.FindOrderByKey("Y1F-ABC-1"); });
+  other.join();
+  EXPECT_TRUE(trace.Has("user-interface thread")) << testing::PrintToString(trace.Lines());
 }
-#endif
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "libdov/credit/ServerRecordReaders.h"
 #include "libdov/credit/testing/CreditEngineFixture.h"
 #include "libdov/log/ProgramFiles.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 
 namespace dov {
 namespace {
@@ -228,11 +229,8 @@ TEST_F(CreditEngineTest, ReportedReasonsCarryTheLimit) {
   EXPECT_EQ("Aggressive Price Check Failed Limit Exceeded 115.00", result.reason);
 }
 
-TEST(CreditLockRankDeathTest, LocksTakenOutOfOrderStopDebugBuilds) {
-#ifdef NDEBUG
-  GTEST_SKIP() << "ranks are kept in debug builds";
-#else
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Caught in every build: the trace reports the lock and it is taken anyway.
+TEST(CreditLockRankTest, LocksTakenOutOfOrderAreReported) {
   CreditRankedLock engine_lock(CreditLockRank::Engine);
   CreditRankedLock table_lock(CreditLockRank::AccountTable);
   CreditRankedLock interval_a(CreditLockRank::Innermost);
@@ -243,19 +241,26 @@ TEST(CreditLockRankDeathTest, LocksTakenOutOfOrderStopDebugBuilds) {
     CreditLockGuard again(engine_lock); // re-entry is fine
     EXPECT_TRUE(CreditLockOrderAllows(interval_a));
   }
-  EXPECT_DEATH(
-      {
-        CreditLockGuard b(table_lock);
-        CreditLockGuard a(engine_lock);
-      },
-      "");
-  EXPECT_DEATH(
-      {
-        CreditLockGuard a(interval_a);
-        CreditLockGuard b(interval_b);
-      },
-      "");
-#endif
+  {
+    dov::ScopedTraceLines trace;
+    {
+      CreditLockGuard b(table_lock);
+      EXPECT_FALSE(CreditLockOrderAllows(engine_lock));
+      CreditLockGuard a(engine_lock);
+    }
+    EXPECT_TRUE(trace.Has("credit engine lock taken out of order"));
+    EXPECT_TRUE(trace.Has("lock of rank 1 taken out of order"));
+  }
+  {
+    dov::ScopedTraceLines trace;
+    {
+      CreditLockGuard a(interval_a);
+      EXPECT_FALSE(CreditLockOrderAllows(interval_b));
+      CreditLockGuard b(interval_b);
+    }
+    EXPECT_TRUE(trace.Has("lock of rank 4 taken out of order"));
+  }
+  EXPECT_TRUE(CreditLockOrderAllows(engine_lock)); // every lock was left
 }
 
 // The worker writes server records while the user-interface thread checks

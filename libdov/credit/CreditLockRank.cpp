@@ -1,10 +1,10 @@
 #include "libdov/credit/CreditLockRank.h"
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
 
 namespace dov {
 
@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char *kLockSource = "Shared\\DovCPlusPlus\\ClientCreditLimitCheck";
 
-#ifndef NDEBUG
 // The locks this thread holds, innermost last; a re-entered lock is kept once
 // per entry.
 struct HeldLocks {
@@ -20,12 +19,10 @@ struct HeldLocks {
   size_t count = 0;
 };
 thread_local HeldLocks t_held;
-#endif
 
 } // namespace
 
-bool CreditLockOrderAllows([[maybe_unused]] const CreditRankedLock &lock) {
-#ifndef NDEBUG
+bool CreditLockOrderAllows(const CreditRankedLock &lock) {
   for (size_t i = 0; i < t_held.count; ++i)
     if (t_held.locks[i] == &lock)
       return true; // re-entry
@@ -36,27 +33,20 @@ bool CreditLockOrderAllows([[maybe_unused]] const CreditRankedLock &lock) {
     if (held->Rank() == lock.Rank())
       return false; // two locks of one rank: their order is not fixed
   }
-#endif
   return true;
 }
 
 void CreditRankedLock::Enter() {
-#ifndef NDEBUG
-  if (!CreditLockOrderAllows(*this)) {
-    BugOutLog(1, kLockSource, __LINE__, "CreditRankedLock::Enter() lock of rank %d taken out of order",
-              static_cast<int>(rank_));
-    assert(!"credit engine lock taken out of order");
-  }
-#endif
+  // Reported through the trace; the lock is taken as it always has been.
+  QEL_ASSERT(CreditLockOrderAllows(*this) && "credit engine lock taken out of order",
+             BugOutLog(1, kLockSource, __LINE__, "CreditRankedLock::Enter() lock of rank %d taken out of order",
+                       static_cast<int>(rank_)));
   cs_.Enter();
-#ifndef NDEBUG
   if (t_held.count < t_held.locks.size())
     t_held.locks[t_held.count++] = this;
-#endif
 }
 
 void CreditRankedLock::Leave() {
-#ifndef NDEBUG
   for (size_t i = t_held.count; i > 0; --i) {
     if (t_held.locks[i - 1] == this) {
       for (size_t j = i - 1; j + 1 < t_held.count; ++j)
@@ -65,7 +55,6 @@ void CreditRankedLock::Leave() {
       break;
     }
   }
-#endif
   cs_.Leave();
 }
 

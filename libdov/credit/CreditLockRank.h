@@ -2,9 +2,10 @@
 // The credit engine's locks and the one order they are taken in: engine,
 // account table, server account table, then a check account's interval and
 // positions locks, which are innermost (while one is held only the server
-// records' own per-value locks are taken). Debug builds keep each thread's
-// held ranks and stop at the first lock taken out of order, so that a wrong
-// order shows in the first test that runs it rather than as a rare deadlock.
+// records' own per-value locks are taken). Each thread keeps its held ranks
+// and a lock taken out of order is reported through the trace (in release
+// builds too), so that a wrong order shows in the first test or session that
+// runs it rather than as a rare deadlock.
 #include "platform/core/Sync.h"
 
 namespace dov {
@@ -42,8 +43,7 @@ private:
   CreditRankedLock &lock_;
 };
 
-// Whether a lock of this rank may be taken now by this thread (always true
-// in release builds, where ranks are not kept).
+// Whether a lock of this rank may be taken now by this thread.
 bool CreditLockOrderAllows(const CreditRankedLock &lock);
 
 } // namespace dov

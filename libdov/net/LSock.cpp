@@ -7,6 +7,8 @@
 #include "libdov/net/WsaErrors.h"
 #include "platform/net/WinSock.h"
 
+namespace dov {
+
 namespace {
 
 constexpr const char *kSource = "Shared\\DovCPlusPlus\\Lsock";
@@ -213,3 +215,5 @@ void LSock::GetStateText(std::string &out) const {
     return;
   }
 }
+
+} // namespace dov

@@ -10,6 +10,8 @@
 #include "platform/net/HostLookup.h"
 #include "platform/net/Sockets.h"
 
+namespace dov {
+
 class CSockFrame;
 
 class LSock {
@@ -79,3 +81,5 @@ protected:
   plat::LookupHandle host_lookup_ = 0;
   std::string host_name_;
 };
+
+} // namespace dov

@@ -5,6 +5,8 @@
 
 #include "libdov/net/LSock.h"
 
+namespace dov {
+
 CSockFrame::CSockFrame() = default;
 
 CSockFrame::~CSockFrame() { DestroyWindow(); }
@@ -102,3 +104,5 @@ void CSockFrame::Forget(LSock *sock) {
   std::erase_if(host_lookups_, [&](const auto &e) { return e.second == sock; });
   timer_list_.remove(sock);
 }
+
+} // namespace dov

@@ -12,6 +12,8 @@
 #include "platform/net/HostLookup.h"
 #include "platform/net/Sockets.h"
 
+namespace dov {
+
 class LSock;
 
 class CSockFrame {
@@ -64,3 +66,5 @@ private:
   std::map<plat::LookupHandle, LSock *> host_lookups_;
   std::list<LSock *> timer_list_;
 };
+
+} // namespace dov

@@ -13,6 +13,8 @@
 #include "platform/net/WinSock.h"
 #include "tests/testkit/Loopback.h"
 
+namespace dov {
+
 namespace {
 
 using testkit::RawListener;
@@ -178,3 +180,5 @@ TEST(LSockStateTextTest, ConnectedPadsTheAddressToFifteen) {
 }
 
 } // namespace
+
+} // namespace dov

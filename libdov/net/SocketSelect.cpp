@@ -8,6 +8,8 @@
 #include "platform/net/HostLookup.h"
 #include "platform/net/WinSock.h"
 
+namespace dov {
+
 namespace {
 
 constexpr const char *kSource = "Shared\\DovCPlusPlus\\SocketSelect";
@@ -478,3 +480,5 @@ std::unique_ptr<CSocketSelectCipher> CSocketSelect::MakeSessionCipher(uint32_t k
     return nullptr;
   return cipher;
 }
+
+} // namespace dov

@@ -13,6 +13,8 @@
 
 #include "platform/net/Sockets.h"
 
+namespace dov {
+
 // The cipher of an enciphered select-loop link (algorithm id 3 of the cipher
 // toolbox in the station).
 class CSocketSelectCipher {
@@ -132,3 +134,5 @@ private:
   int last_writable_result_ = 0;
   int64_t last_pass_second_ = 0;
 };
+
+} // namespace dov

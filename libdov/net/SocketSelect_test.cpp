@@ -17,6 +17,8 @@
 #include "platform/net/testing/ScopedWsaStartup.h"
 #include "tests/testkit/Loopback.h"
 
+namespace dov {
+
 namespace {
 
 using testkit::Frame;
@@ -469,3 +471,5 @@ TEST(SocketSelectNamesTest, StateNames) {
 }
 
 } // namespace
+
+} // namespace dov

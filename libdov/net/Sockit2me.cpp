@@ -9,6 +9,8 @@
 #include "platform/core/Clock.h"
 #include "platform/net/WinSock.h"
 
+namespace dov {
+
 namespace {
 
 constexpr const char *kSource = "Shared\\DovCPlusPlus\\Sockit2me";
@@ -951,3 +953,5 @@ void Sockit2me_Base::OnTimer() {
   if (read_poll_ticks_ != 0 && ++read_poll_count_ > read_poll_ticks_)
     sock_READ();
 }
+
+} // namespace dov

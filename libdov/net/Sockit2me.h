@@ -19,6 +19,8 @@
 #include "platform/net/HostLookup.h"
 #include "platform/net/Sockets.h"
 
+namespace dov {
+
 class Sockit2me_Base {
 public:
   enum State : int32_t {
@@ -219,3 +221,5 @@ private:
 bool StartWinsock();
 // A short text for a Windows Sockets error, in one program-wide buffer.
 const char *GetSystemErrorText(int code);
+
+} // namespace dov

@@ -18,6 +18,8 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/Loopback.h"
 
+namespace dov {
+
 namespace {
 
 using testkit::Frame;
@@ -435,3 +437,5 @@ TEST_F(Sockit2meTest, StateNames) {
 }
 
 } // namespace
+
+} // namespace dov

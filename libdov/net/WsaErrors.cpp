@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace dov {
+
 namespace {
 
 struct WsaName {
@@ -107,3 +109,5 @@ const char *GetWsaConstantName(int code) {
   const char *constant = FindConstant(code);
   return constant ? constant : "UNDEFINED ERROR";
 }
+
+} // namespace dov

@@ -1,6 +1,8 @@
 #pragma once
 // Short names of Windows Sockets errors for the socket classes' log lines.
 
+namespace dov {
+
 // "WOULDBLOCK" for 10035, "HOST_NOT_FOUND" for 11001...; any other code gives
 // "Error %d" in a per-thread buffer that the next call overwrites.
 const char *GetWsaErrorName(int code);
@@ -10,3 +12,5 @@ const char *GetWsaErrorName(int code);
 // for 1 and "UNDEFINED ERROR" for anything else. The asynchronous session
 // socket logs with these.
 const char *GetWsaConstantName(int code);
+
+} // namespace dov

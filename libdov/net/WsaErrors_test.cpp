@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace dov {
+
 namespace {
 
 TEST(GetWsaErrorNameTest, ShortNamesAndTheirRangeEdges) {
@@ -68,3 +70,5 @@ TEST(GetWsaConstantNameTest, KeepsTheConstantsOwnSpelling) {
 }
 
 } // namespace
+
+} // namespace dov

@@ -22,6 +22,8 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Registry.h"
 
+namespace dov {
+
 namespace {
 
 const char *const kSource = "Shared\\DovCPlusPlus\\QelID_UserInfo";
@@ -308,3 +310,5 @@ int OnQelIdMessage(const char *text) {
   }
   return -10;
 }
+
+} // namespace dov

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dov {
+
 namespace QelID {
 
 class UserInfo1 {
@@ -64,3 +66,5 @@ std::string GetQuoteEntitlementLetters(const std::string &settings_file);
 // element. OnQelIdMessage is the document's entry and never throws (-10).
 int On_QelID_Msg(const char *text);
 int OnQelIdMessage(const char *text);
+
+} // namespace dov

@@ -12,6 +12,8 @@
 #include "platform/core/Registry.h"
 #include "tests/testkit/StationEnv.h"
 
+namespace dov {
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -162,3 +164,5 @@ TEST_F(QelIdTest, CrashReportsCarryTheStationIdTheServerAssigned) {
 }
 
 } // namespace
+
+} // namespace dov

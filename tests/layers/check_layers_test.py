@@ -23,7 +23,7 @@ BASE = {
 }
 
 CASES = [
-    # (what, extra files, passes)
+    # (what, extra files, passes[, what the failure says])
     ("downward includes", {"app/orders/Order.cpp": '#include "app/orders/DotOrder.h"\n#include "platform/core/Clock.h"\n'}, True),
     ("include beside the file", {"app/orders/Order.cpp": '#include "DotOrder.h"\n'}, True),
     ("upward include in libdov", {"libdov/log/BugOut.cpp": '#include "libdov/session/StationId.h"\n'}, False),
@@ -44,8 +44,28 @@ CASES = [
     ("a static inside a lambda inside a method", {"app/orders/Order.cpp": "void A::F() {\n  auto f = [] { static long n; return ++n; };\n}\n"}, False),
     ("const and constexpr statics in a function", {"app/orders/Order.cpp": 'int F(int i) {\n  static const int kTable[] = {1, 2};\n  static constexpr char kName[] = "x{";\n  return kTable[i];\n}\n'}, True),
     ("static members and file-scope statics", {"app/orders/Order.cpp": "namespace {\nstatic int Helper() { return static_cast<int>(1.0); }\n}\nstruct S {\n  static int Make();\n  static S *instance;\n};\n"}, True),
-    ("a mutable static in a test or a fake", {"app/orders/Order_test.cpp": "int F() { static int n; return ++n; }\n", "app/orders/testing/Fake.h": "inline int G() { static int m; return ++m; }\n"}, True),
+    ("a mutable static in a test or a fake", {"app/orders/Order_test.cpp": "int F() { static int n; return ++n; }\n", "app/orders/testing/Fake.h": "namespace qel {\ninline int G() { static int m; return ++m; }\n}\n"}, True),
     ("an allowed singleton's static", {"libdov/log/BugOut.cpp": "State &S() {\n  static State *state = new State;\n  return *state;\n}\n"}, True),
+    ("a plain assert in production code", {"libdov/log/BugOut.cpp": "void F(int n) {\n  assert(n > 0);\n}\n"}, False, "plain assert"),
+    ("the assert header in production code", {"app/orders/Order.cpp": "#include <cassert>\n"}, False, "plain assert"),
+    ("a plain assert in a test, QEL_ASSERT and static_assert", {"app/orders/Order_test.cpp": "#include <cassert>\nvoid F(int n) { assert(n); }\n", "app/orders/Order.cpp": "void F(int n) {\n  QEL_ASSERT(n > 0, return);\n  static_assert(sizeof(int) == 4);\n}\n// assert(n) was here\n"}, True),
+    ("a bare tag number written", {"app/orders/Order.cpp": 'void F(Msg &m) { m.SetField(10006, "SPREAD"); }\n'}, False, "bare tag number"),
+    ("a bare tag number read", {"app/orders/Order.cpp": "int F(const Msg &m) {\n  return m.GetFieldInt( 389);\n}\n"}, False, "bare tag number"),
+    ("a bare tag number through a local reader", {"app/orders/Order.cpp": "bool F() { return text(211).empty(); }\n"}, False, "bare tag number"),
+    ("named tags, one-digit tags and bare numbers in the dialect, tests and comments",
+     {"app/orders/Order.cpp": "void F(Msg &m) {\n  m.SetField(dov::tag::kClOrdID, \"1\");\n  m.RemoveField(8);\n}\n// SetField(11, x) was here\n",
+      "libdov/dialect/Fields.cpp": "void F(Msg &m) { m.SetField(11, \"A\"); }\n",
+      "app/orders/Order_test.cpp": "void F(Msg &m) { m.SetField(11, \"A\"); }\n"}, True),
+    ("a namespace outside plat, dov and qel", {"tools/Peer.cpp": "namespace qeltools {\nint Port() { return 1; }\n} // namespace qeltools\n"}, False, "namespace qeltools at file scope"),
+    ("a class at global scope in a header", {"libdov/net/LSock.h": "#pragma once\n#include <string>\n\nclass LSock {\npublic:\n  int Close();\n};\n"}, False, "declaration at global scope"),
+    ("a function at global scope in a header", {"libdov/net/WsaErrors.h": "#pragma once\nnamespace dov {\nint A();\n}\nconst char *GetWsaErrorName(int code);\n"}, False, "declaration at global scope"),
+    ("nested namespaces, file-local code and what a header may hold at global scope",
+     {"tools/Peer.h": "#pragma once\n#include <string>\n#define PEER(x) x\nclass QWidget;\nnamespace qel::tools {\nnamespace {\nint F() { return '{'; }\n}\n} // namespace qel::tools\n"
+                      "namespace dov {\nnamespace cf = creditflag;\nnamespace QelID {\nstruct A { int f() { return 0; } };\n}\n} // namespace dov\n"
+                      "template <class T> int dov::QelID::A::g() { return \"}\"[0]; }\n// class Stray {};\n",
+      "tools/peer_main.cpp": "#include <string>\nnamespace {\nint Run() { return 0; }\n}\nint main() { return Run(); }\n"}, True),
+    ("a merge leftover", {"fuzz/qel_ini_fuzz.cpp.orig": "int x;\n"}, False, "leftover"),
+    ("a patch leftover", {"app/orders/Order.cpp.rej": "@@ -1 +1 @@\n"}, False, "leftover"),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
 ]
 
@@ -80,10 +100,12 @@ class CheckLayersTest(unittest.TestCase):
             shutil.rmtree(root)
 
     def test_cases(self):
-        for what, files, passes in CASES:
+        for what, files, passes, *says in CASES:
             with self.subTest(what):
                 result = self.run_on(files)
                 self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
+                for text in says:
+                    self.assertIn(text, result.stdout)
 
     def test_table_cases(self):
         for what, old, new in TABLE_CASES:

@@ -14,7 +14,7 @@
 #include "app/ui/windows/StartupDialog.h"
 #include "libdov/session/RouterLinkView.h"
 
-namespace gallery {
+namespace qel::gallery {
 
 namespace {
 
@@ -183,4 +183,4 @@ plat::CDialogModel *Open(const Entry &entry, plat::WindowServices &services) {
   return dialog;
 }
 
-} // namespace gallery
+} // namespace qel::gallery

@@ -9,7 +9,7 @@
 
 #include "platform/ui/kernel/WndModel.h"
 
-namespace gallery {
+namespace qel::gallery {
 
 struct Entry {
   std::string name;
@@ -27,4 +27,4 @@ const Entry *FindEntry(const std::string &name);
 // deletes itself with its window. Null when it could not be made.
 plat::CDialogModel *Open(const Entry &entry, plat::WindowServices &services);
 
-} // namespace gallery
+} // namespace qel::gallery

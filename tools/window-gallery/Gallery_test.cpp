@@ -22,7 +22,7 @@
 #include "tests/testkit/TempDir.h"
 #include "tools/window-gallery/Snapshot.h"
 
-namespace gallery {
+namespace qel::gallery {
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -150,4 +150,4 @@ TEST_F(GalleryTest, SnapshotRendersEveryDialog) {
 }
 
 } // namespace
-} // namespace gallery
+} // namespace qel::gallery

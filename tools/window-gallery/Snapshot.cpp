@@ -7,7 +7,7 @@
 #include "platform/qt/QtSurface.h"
 #include "tools/window-gallery/Gallery.h"
 
-namespace gallery {
+namespace qel::gallery {
 
 bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::string &error) {
   if (!QDir().mkpath(QString::fromStdString(dir))) {
@@ -35,4 +35,4 @@ bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::st
   return true;
 }
 
-} // namespace gallery
+} // namespace qel::gallery

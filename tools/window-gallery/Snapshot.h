@@ -4,10 +4,10 @@
 
 #include "platform/ui/kernel/WindowServices.h"
 
-namespace gallery {
+namespace qel::gallery {
 
 // Writes DIR/<template id>-<class>.png for each entry (creating DIR); false
 // with the reason when one could not be written.
 bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::string &error);
 
-} // namespace gallery
+} // namespace qel::gallery

@@ -29,7 +29,7 @@ int main(int argc, char **argv) {
   if (command == "--help" || command == "-h")
     return Usage(stdout);
   if (command == "--list") {
-    for (const gallery::Entry &entry : gallery::Entries())
+    for (const qel::gallery::Entry &entry : qel::gallery::Entries())
       std::printf("%s\t%d\t%s\n", entry.name.c_str(), entry.template_id, entry.class_name.c_str());
     return 0;
   }
@@ -45,15 +45,15 @@ int main(int argc, char **argv) {
     plat::QtWindowHost host(&loop);
     if (command == "--snapshot") {
       std::string error;
-      rc = gallery::SnapshotAll(host.services(), argv[2], error) ? 0 : 1;
+      rc = qel::gallery::SnapshotAll(host.services(), argv[2], error) ? 0 : 1;
       if (rc != 0)
         std::fprintf(stderr, "window-gallery: %s\n", error.c_str());
     } else {
-      const gallery::Entry *entry = gallery::FindEntry(argv[2]);
+      const qel::gallery::Entry *entry = qel::gallery::FindEntry(argv[2]);
       if (!entry) {
         std::fprintf(stderr, "window-gallery: no dialog named %s (see --list)\n", argv[2]);
         rc = 2;
-      } else if (!gallery::Open(*entry, host.services())) {
+      } else if (!qel::gallery::Open(*entry, host.services())) {
         rc = 1;
       } else {
         QObject::connect(&app, &QApplication::lastWindowClosed, [&loop] { loop.Quit(0); });

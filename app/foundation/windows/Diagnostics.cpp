@@ -239,7 +239,7 @@ void CDiagnostics::Step0() {
   failed_.clear();
   const DiagnosticsServers s = host_.Servers();
   std::string id;
-  QelID::UserInfo1 info(dov::GetIniPath().c_str());
+  dov::QelID::UserInfo1 info(dov::GetIniPath().c_str());
   info.BuildIdText("Qel2000", s.trader.c_str(), id, 510, nullptr);
   Line("QEL Version: " + GetIdTextItem(id, "Vp"));
   Line("TraderID: " + GetIdTextItem(id, "Au"));

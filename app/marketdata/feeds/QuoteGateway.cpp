@@ -1,10 +1,10 @@
 #include "app/marketdata/feeds/QuoteGateway.h"
 
-#include <cassert>
 #include <exception>
 #include <utility>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
 
 namespace qel {
 namespace {
@@ -16,7 +16,7 @@ constexpr const char *kServiceLocationFile = "ServiceLocation.ini";
 // called out while one is held (see the header).
 thread_local int t_gatewayLocksHeld = 0;
 
-void AssertNoGatewayLockHeld() { assert(t_gatewayLocksHeld == 0 && "gateway lock held across a call out"); }
+void AssertNoGatewayLockHeld() { QEL_ASSERT(t_gatewayLocksHeld == 0 && "gateway lock held across a call out", {}); }
 
 // Overwrites a secret before its memory goes back.
 void Wipe(std::string &text) {
@@ -28,7 +28,7 @@ void Wipe(std::string &text) {
 
 } // namespace
 
-// The two locks record themselves so that debug builds catch a second lock
+// The two locks record themselves so that the trace reports a second lock
 // taken inside the first, or a call out under either.
 class CActivQuoteGwyObj::StateLock {
 public:

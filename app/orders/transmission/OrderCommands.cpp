@@ -28,6 +28,7 @@
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/OrderKeys.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
@@ -348,17 +349,18 @@ bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order,
   dov::CZovevFIX message(dov::CZovevFIX::kOrder);
   // The text order's lines after the header are what the parser reads.
   if (dov::ParseZovevText(message, text) == 0) {
-    message.SetField(11, dov::FormatOrderKey(order.GetDateYyyymmdd(), m_host.GetUserBranch().c_str(), 0));
+    message.SetField(dov::tag::kClOrdID,
+                     dov::FormatOrderKey(order.GetDateYyyymmdd(), m_host.GetUserBranch().c_str(), 0));
     const std::string own = order.GetOrderKey();
     if (own.empty())
-      message.RemoveField(41);
+      message.RemoveField(dov::tag::kOrigClOrdID);
     else
-      message.SetField(41, own);
+      message.SetField(dov::tag::kOrigClOrdID, own);
     const char side = GetFixSideCodeBasic(order.GetSide().c_str());
     if (side == 0)
-      message.RemoveField(54);
+      message.RemoveField(dov::tag::kSide);
     else
-      message.SetField(54, std::string(1, side));
+      message.SetField(dov::tag::kSide, std::string(1, side));
     if (IsSpreadOrder(order) && IsSpreadRoute(route)) {
       // A leg of a spread on a spread route: the router finds it by its
       // option series and the spread's own tags.
@@ -372,32 +374,32 @@ bool OrderCommands::BuildDialectCancel(const std::string &text, DotOrder &order,
       const std::string &type = order.GetOrdTypeText();
       if (!type.empty())
         message.SetOrdTypeFromFix(type[0]);
-      message.SetField(11000, order.GetCustomerExtra());
-      message.SetField(10006, "SPREAD");
+      message.SetField(dov::tag::kCustomerExtra, order.GetCustomerExtra());
+      message.SetField(dov::tag::kPriceText, "SPREAD");
       const std::string &trader = order.GetOrderData()->trader;
       if (trader.empty())
-        message.RemoveField(116);
+        message.RemoveField(dov::tag::kOnBehalfOfSubID);
       else
-        message.SetField(116, trader);
-      message.SetField(128, order.GetDeliverTo());
+        message.SetField(dov::tag::kOnBehalfOfSubID, trader);
+      message.SetField(dov::tag::kDeliverToCompID, order.GetDeliverTo());
     } else {
       const std::string &key = order.GetOrderData()->GetSecurityKey();
-      message.SetField(55, key.empty() ? order.GetSymbol() : key);
+      message.SetField(dov::tag::kSymbol, key.empty() ? order.GetSymbol() : key);
     }
   }
-  message.SetField(38, std::to_string(order.GetChainQuantity()));
-  message.SetField(35, "F");
-  message.SetField(58, "Order Cancel Request");
-  message.RemoveField(10033);
-  message.RemoveField(10034);
+  message.SetField(dov::tag::kOrderQty, std::to_string(order.GetChainQuantity()));
+  message.SetField(dov::tag::kMsgType, "F");
+  message.SetField(dov::tag::kText, "Order Cancel Request");
+  message.RemoveField(dov::tag::kBranch);
+  message.RemoveField(dov::tag::kSequence);
   const std::string &key = order.GetOrderData()->GetSecurityKey();
   if (IsCurrencySymbol((key.empty() ? order.GetSymbol() : key).c_str())) {
-    message.SetField(15, order.GetCurrency());
-    message.SetField(167, "FOR");
+    message.SetField(dov::tag::kCurrency, order.GetCurrency());
+    message.SetField(dov::tag::kSecurityType, "FOR");
     const std::string settle = FindTokenValue("SD", order.GetCustomerExtra().c_str());
     if (!settle.empty())
-      message.SetField(64, settle);
-    message.SetField(11000, order.GetCustomerExtra());
+      message.SetField(dov::tag::kFutSettDate, settle);
+    message.SetField(dov::tag::kCustomerExtra, order.GetCustomerExtra());
   }
   body.clear();
   message.Format(body, false);

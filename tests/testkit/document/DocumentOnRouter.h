@@ -92,7 +92,7 @@ protected:
     dov::dialect_testing::ResetProcessTables();
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    router_ = std::make_unique<qeltools::TestRouter>();
+    router_ = std::make_unique<qel::tools::TestRouter>();
     ASSERT_EQ(router_->Start(0), 0);
     station_ = std::make_unique<StationRouterClient>(loop_, registry_);
     station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
@@ -124,8 +124,8 @@ protected:
     return RunUntil([&] { return router_->Received().size() >= count; });
   }
   // The messages the router received that are not notices.
-  std::vector<qeltools::StationMessage> Orders() const {
-    std::vector<qeltools::StationMessage> out;
+  std::vector<qel::tools::StationMessage> Orders() const {
+    std::vector<qel::tools::StationMessage> out;
     for (const auto &m : router_->Received())
       if (m.destination != "NOTICE")
         out.push_back(m);
@@ -135,7 +135,7 @@ protected:
   StationEnv env_;
   dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
   plat::ManualLoop loop_;
-  std::unique_ptr<qeltools::TestRouter> router_;
+  std::unique_ptr<qel::tools::TestRouter> router_;
   std::unique_ptr<StationRouterClient> station_;
   std::unique_ptr<qel::RouterClientLink> link_;
   qel::FakeSecurityFacts facts_;
