@@ -565,7 +565,7 @@ TEST_F(RouterSessionTest, EncipheredPasswordLongerThanItsFieldIsRefusedBeforeLog
   const std::string fits(longest, 'p');
   const std::string too_long(longest + 1, 'p');
 
-  qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions options;
   options.enciphered_logon = true; // as test-router --enciphered
   options.user = "TRADER1_BR1";
   options.password = too_long;
@@ -602,9 +602,9 @@ TEST_F(RouterSessionTest, RouterComingBackOnVersionSixAfterAnEncipheredLinkIsLog
   // The same address now answers with version 6.
   const uint16_t port = router_->GetPort();
   router_.reset();
-  qeltools::TestRouterOptions options;
+  qel::tools::TestRouterOptions options;
   options.version = 6;
-  router_ = std::make_unique<qeltools::TestRouter>(options);
+  router_ = std::make_unique<qel::tools::TestRouter>(options);
   ASSERT_EQ(router_->Start(port), 0);
   ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }, 120'000));
   EXPECT_FALSE(station_->IsLinkEncrypted());

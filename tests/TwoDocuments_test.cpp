@@ -29,12 +29,12 @@ namespace {
 struct TraderStation {
   TraderStation(std::string traderName, std::string branchName)
       : trader(std::move(traderName)), branch(std::move(branchName)) {
-    qeltools::TestRouterOptions options;
+    qel::tools::TestRouterOptions options;
     options.user = trader + "_" + branch;
     options.password = "pw";
     options.enciphered_logon = true;
     options.window = 20;
-    router = std::make_unique<qeltools::TestRouter>(options);
+    router = std::make_unique<qel::tools::TestRouter>(options);
   }
 
   bool Start() {
@@ -72,7 +72,7 @@ struct TraderStation {
 
   std::string trader;
   std::string branch;
-  std::unique_ptr<qeltools::TestRouter> router;
+  std::unique_ptr<qel::tools::TestRouter> router;
   qel::FakeDocumentPorts ports;
   std::unique_ptr<qel::CBarDoc> doc;
 };

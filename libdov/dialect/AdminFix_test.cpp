@@ -226,7 +226,7 @@ TEST_F(ReportAdminTest, SignedOrWideCountsRefuseTheRecord) {
   EXPECT_EQ(admin.SaveToAdmin(read), 0);
   EXPECT_EQ(read.quantity, 100);
   for (const char *value : {"-100", "99999999999", "4294967396"}) {
-    admin.SetField(32, value);
+    admin.SetField(tag::kLastShares, value);
     EXPECT_EQ(admin.SaveToAdmin(read), 1) << value;
   }
   // A maturity day that is no day is refused too, not narrowed into one.
