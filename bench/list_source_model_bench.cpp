@@ -16,16 +16,16 @@ namespace {
 
 class Quotes : public plat::ListSource {
 public:
-  Quotes() : cells_(kRows * kColumns) {
+  Quotes() : m_cells(kRows * kColumns) {
     for (int c = 0; c < kColumns; ++c)
-      columns_.push_back({"Col" + std::to_string(c), 80, plat::ColumnAlign::kRight, false});
-    for (size_t i = 0; i < cells_.size(); ++i)
-      cells_[i] = static_cast<double>(i % 997) / 8.0;
+      m_columns.push_back({"Col" + std::to_string(c), 80, plat::ColumnAlign::kRight, false});
+    for (size_t i = 0; i < m_cells.size(); ++i)
+      m_cells[i] = static_cast<double>(i % 997) / 8.0;
   }
   int RowCount() const override { return kRows; }
-  const std::vector<plat::ListColumn> &Columns() const override { return columns_; }
+  const std::vector<plat::ListColumn> &Columns() const override { return m_columns; }
   std::string CellText(int row, int column) const override {
-    return std::to_string(cells_[static_cast<size_t>(row) * kColumns + column]);
+    return std::to_string(m_cells[static_cast<size_t>(row) * kColumns + column]);
   }
   plat::CellLook CellLookOf(int row, int) const override {
     plat::CellLook look;
@@ -38,7 +38,7 @@ public:
     std::uniform_int_distribution<int> row(0, kRows - 1), column(0, kColumns - 1);
     for (int i = 0; i < n; ++i) {
       const int r = row(random);
-      cells_[static_cast<size_t>(r) * kColumns + column(random)] += 0.01;
+      m_cells[static_cast<size_t>(r) * kColumns + column(random)] += 0.01;
       NotifyRowsChanged(r, r);
     }
   }
@@ -47,8 +47,8 @@ public:
   static constexpr int kColumns = 10;
 
 private:
-  std::vector<plat::ListColumn> columns_;
-  std::vector<double> cells_;
+  std::vector<plat::ListColumn> m_columns;
+  std::vector<double> m_cells;
 };
 
 void BM_ListSourceModelUpdate(benchmark::State &state) {

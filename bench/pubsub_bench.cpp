@@ -29,17 +29,17 @@ namespace {
 // A level-1 record of five fields, read as the quote record reads them.
 class Level1Record : public dov::ps3TopicData {
 public:
-  explicit Level1Record(std::string name) : name_(std::move(name)) {}
+  explicit Level1Record(std::string name) : m_name(std::move(name)) {}
   void AddRef() override {}
   void Release() override {}
-  std::string GetName() const override { return name_; }
+  std::string GetName() const override { return m_name; }
   std::string GetUpdateText(uint32_t, uint32_t since, uint32_t &newest) override {
-    if (stamp_ <= since)
+    if (m_stamp <= since)
       return {};
-    newest = stamp_;
+    newest = m_stamp;
     char text[128];
-    const int n = std::snprintf(text, sizeof text, "%s=Bp=%g|Ap=%g|Bz=%ld|Az=%ld|Lp=%g", name_.c_str(), bid_, ask_,
-                                bid_size_, ask_size_, last_);
+    const int n = std::snprintf(text, sizeof text, "%s=Bp=%g|Ap=%g|Bz=%ld|Az=%ld|Lp=%g", m_name.c_str(), m_bid, m_ask,
+                                m_bidSize, m_askSize, m_last);
     return std::string(text, static_cast<size_t>(n));
   }
   void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
@@ -53,27 +53,27 @@ public:
       char *next = nullptr;
       const std::string_view key(p, static_cast<size_t>(eq - p));
       if (key == "Bp")
-        bid_ = std::strtod(eq + 1, &next);
+        m_bid = std::strtod(eq + 1, &next);
       else if (key == "Ap")
-        ask_ = std::strtod(eq + 1, &next);
+        m_ask = std::strtod(eq + 1, &next);
       else if (key == "Bz")
-        bid_size_ = std::strtol(eq + 1, &next, 10);
+        m_bidSize = std::strtol(eq + 1, &next, 10);
       else if (key == "Az")
-        ask_size_ = std::strtol(eq + 1, &next, 10);
+        m_askSize = std::strtol(eq + 1, &next, 10);
       else if (key == "Lp")
-        last_ = std::strtod(eq + 1, &next);
+        m_last = std::strtod(eq + 1, &next);
       const char *bar = static_cast<const char *>(std::memchr(eq, '|', static_cast<size_t>(end - eq)));
       p = bar ? bar + 1 : end;
     }
-    stamp_ = update_number;
+    m_stamp = update_number;
   }
   void ClearUnsuppliedFields(uint32_t, uint32_t) override {}
 
 private:
-  std::string name_;
-  double bid_ = 0, ask_ = 0, last_ = 0;
-  long bid_size_ = 0, ask_size_ = 0;
-  uint32_t stamp_ = 0;
+  std::string m_name;
+  double m_bid = 0, m_ask = 0, m_last = 0;
+  long m_bidSize = 0, m_askSize = 0;
+  uint32_t m_stamp = 0;
 };
 
 class Master : public dov::ps3ApplicationMaster {

@@ -33,20 +33,20 @@ inline const std::string &ScratchFolder() {
 
 class InScratchFolder {
 public:
-  InScratchFolder() : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
-    if (previous_ < 0 || chdir(ScratchFolder().c_str()) != 0)
+  InScratchFolder() : m_previous(open(".", O_RDONLY | O_DIRECTORY)) {
+    if (m_previous < 0 || chdir(ScratchFolder().c_str()) != 0)
       abort();
   }
   ~InScratchFolder() {
-    if (fchdir(previous_) != 0)
+    if (fchdir(m_previous) != 0)
       abort();
-    close(previous_);
+    close(m_previous);
   }
   InScratchFolder(const InScratchFolder &) = delete;
   InScratchFolder &operator=(const InScratchFolder &) = delete;
 
 private:
-  int previous_;
+  int m_previous;
 };
 
 // The names in the folder other than "." and "..".

@@ -27,25 +27,25 @@ constexpr size_t kReadSize = 4095; // what the socket layer reads at a time
 // Read sizes from a small generator: mostly short reads, now and then a full one.
 class ReadSizes {
 public:
-  explicit ReadSizes(uint32_t seed) : state_(seed | 1) {}
+  explicit ReadSizes(uint32_t seed) : m_state(seed | 1) {}
   size_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    switch (state_ % 4) {
+    m_state ^= m_state << 13;
+    m_state ^= m_state >> 17;
+    m_state ^= m_state << 5;
+    switch (m_state % 4) {
     case 0:
       return 1;
     case 1:
-      return 1 + (state_ >> 8) % 9;
+      return 1 + (m_state >> 8) % 9;
     case 2:
-      return 1 + (state_ >> 8) % 300;
+      return 1 + (m_state >> 8) % 300;
     default:
       return kReadSize;
     }
   }
 
 private:
-  uint32_t state_;
+  uint32_t m_state;
 };
 
 struct Outcome {
@@ -66,40 +66,40 @@ public:
     Reset("");
     if (encrypted)
       EncryptLink("");
-    reads_in_handler_ = reads_in_handler;
-    stream_ = stream;
-    sizes_ = sizes;
-    outcome_ = Outcome();
-    while (!outcome_.refused && !stream_.empty())
+    m_readsInHandler = reads_in_handler;
+    m_stream = stream;
+    m_sizes = sizes;
+    m_outcome = Outcome();
+    while (!m_outcome.refused && !m_stream.empty())
       ReadOnce();
-    return outcome_;
+    return m_outcome;
   }
 
   void OnReceive(const char *frame, size_t length) override {
     if (frame[length] != '\0')
       __builtin_trap();
-    if (outcome_.refused)
+    if (m_outcome.refused)
       return; // the connection is gone: nothing more is taken from it
-    outcome_.frames.emplace_back(frame, length);
-    if (reads_in_handler_ && !stream_.empty())
+    m_outcome.frames.emplace_back(frame, length);
+    if (m_readsInHandler && !m_stream.empty())
       ReadOnce();
   }
 
 private:
   void ReadOnce() {
-    const size_t n = sizes_ ? std::min(sizes_->Next(), stream_.size()) : stream_.size();
-    const std::string_view bytes = stream_.substr(0, n);
-    stream_.remove_prefix(n);
+    const size_t n = m_sizes ? std::min(m_sizes->Next(), m_stream.size()) : m_stream.size();
+    const std::string_view bytes = m_stream.substr(0, n);
+    m_stream.remove_prefix(n);
     if (!DecryptFrames(bytes.data(), bytes.size())) {
-      outcome_.refused = true;
+      m_outcome.refused = true;
       Reset("");
     }
   }
 
-  bool reads_in_handler_ = false;
-  std::string_view stream_;
-  ReadSizes *sizes_ = nullptr;
-  Outcome outcome_;
+  bool m_readsInHandler = false;
+  std::string_view m_stream;
+  ReadSizes *m_sizes = nullptr;
+  Outcome m_outcome;
 };
 
 // The enciphered frames of the payloads in the input, and the plain frames

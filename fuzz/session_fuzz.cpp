@@ -28,25 +28,25 @@ namespace {
 class FuzzSession {
 public:
   explicit FuzzSession(dov::SessionRegistry &registry)
-      : session_(registry, CheckFrame,
+      : m_session(registry, CheckFrame,
                  [this](const char *body, int length, int32_t number) { return CheckData(body, length, number); }) {}
 
-  dov::ScriptedSink *operator->() { return &session_; }
-  void reSync(int32_t n) { session_.reSync(n); }
+  dov::ScriptedSink *operator->() { return &m_session; }
+  void reSync(int32_t n) { m_session.reSync(n); }
 
   void Feed(std::string_view bytes) {
-    if (!session_.Feed(bytes))
+    if (!m_session.Feed(bytes))
       LoseConnection();
   }
   void LoseConnection() {
-    session_.CStreamEncryption::Reset(session_.GetRemoteUserID());
-    const int64_t next = int64_t{session_.GetLastAcceptedNumber()} + 1;
-    session_.SetResumeNumber(next > 0 && next <= INT32_MAX ? static_cast<int32_t>(next) : 1);
-    session_.Reset("TRADER1", "pw");
-    session_.open("QUEUE");
+    m_session.CStreamEncryption::Reset(m_session.GetRemoteUserID());
+    const int64_t next = int64_t{m_session.GetLastAcceptedNumber()} + 1;
+    m_session.SetResumeNumber(next > 0 && next <= INT32_MAX ? static_cast<int32_t>(next) : 1);
+    m_session.Reset("TRADER1", "pw");
+    m_session.open("QUEUE");
   }
   void Check() const {
-    if (session_.GetLastAcceptedNumber() < 0 || session_.GetResumeNumber() < 0 || session_.GetDeferredNumber() < 0)
+    if (m_session.GetLastAcceptedNumber() < 0 || m_session.GetResumeNumber() < 0 || m_session.GetDeferredNumber() < 0)
       __builtin_trap();
   }
 
@@ -59,12 +59,12 @@ private:
   int CheckData(const char *body, int length, int32_t number) const {
     if (body == nullptr || length < 0 || number <= 0)
       __builtin_trap();
-    if (int64_t{number} != int64_t{session_.GetLastAcceptedNumber()} + 1)
+    if (int64_t{number} != int64_t{m_session.GetLastAcceptedNumber()} + 1)
       __builtin_trap();
     return 0;
   }
 
-  dov::ScriptedSink session_;
+  dov::ScriptedSink m_session;
 };
 
 std::string Framed(std::string_view payload) {

@@ -34,16 +34,16 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    doc_->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
-    doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
-    doc_->SetOrderEntryDialogs(&entryDialogs_);
-    doc_->SetBasketPorts({&dialogs_, &book_});
-    SecurityFacts &ibm = facts_.Add("IBM");
+    m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
+    m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
+    m_doc->SetOrderEntryDialogs(&m_entryDialogs);
+    m_doc->SetBasketPorts({&m_dialogs, &m_book});
+    SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;
     ibm.last = 25.45;
     ibm.roundLot = 100;
-    SecurityFacts &ge = facts_.Add("GE");
+    SecurityFacts &ge = m_facts.Add("GE");
     ge.bid = 10.10;
     ge.ask = 10.20;
     ge.last = 10.15;
@@ -51,9 +51,9 @@ protected:
   }
 
   BasketOrderTicket &Ticket(const char *side, const char *basis) {
-    BasketOrderTicket &t = dialogs_.ticket;
+    BasketOrderTicket &t = m_dialogs.ticket;
     t.result = 1;
-    t.basket = &basket_;
+    t.basket = &m_basket;
     t.account = "ACC1";
     t.side = side;
     t.priceBasis = basis;
@@ -66,7 +66,7 @@ protected:
 
   BasketRepriceChoice &Choice(BasketRepriceChoice &choice, const char *basis) {
     choice.result = 1;
-    choice.basket = &basket_;
+    choice.basket = &m_basket;
     choice.priceBasis = basis;
     return choice;
   }
@@ -93,7 +93,7 @@ protected:
     d->destinationFirm = "DOV";
     d->executed = executed;
     d->averagePrice = executed > 0 ? 25 : 0;
-    return doc_->Desk().MainOrders().AddOrder(std::move(d));
+    return m_doc->Desk().MainOrders().AddOrder(std::move(d));
   }
 
   static std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
@@ -102,23 +102,23 @@ protected:
     return message;
   }
 
-  plat::ScriptedPromptService prompt_;
-  plat::ScopedPromptService scopedPrompt_{prompt_};
-  ScriptedOrderEntryDialogs entryDialogs_;
-  ScriptedBasketDialogs dialogs_;
-  FakeBasketBook book_;
-  FakeBasketOfLines basket_;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
+  ScriptedOrderEntryDialogs m_entryDialogs;
+  ScriptedBasketDialogs m_dialogs;
+  FakeBasketBook m_book;
+  FakeBasketOfLines m_basket;
 };
 
 TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {
-  basket_.Add("IBM", 300);
-  basket_.Add("GE", 500);
+  m_basket.Add("IBM", 300);
+  m_basket.Add("GE", 500);
   BasketOrderTicket &t = Ticket("BUY", "BID");
   t.up = true;
   t.cents = 2;
-  doc_->OnBasketOrder();
+  m_doc->OnBasketOrder();
   ASSERT_TRUE(Received(2));
-  loop_.AdvanceMs(500);
+  m_loop.AdvanceMs(500);
   const auto sent = Orders();
   ASSERT_EQ(sent.size(), 2u);
   const char *symbols[] = {"IBM", "GE"};
@@ -134,15 +134,15 @@ TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {
     EXPECT_NEAR(std::atof(order->GetFieldText(44)), prices[i], 1e-9) << sent[i].body;
     EXPECT_NE(sent[i].body.find("AB"), std::string::npos) << sent[i].body;
   }
-  EXPECT_EQ(basket_.lines[0]->sent, 300);
-  EXPECT_EQ(basket_.lines[1]->sent, 500);
-  EXPECT_DOUBLE_EQ(basket_.percentSent, 100);
-  EXPECT_EQ(book_.definitions.size(), 1u);
+  EXPECT_EQ(m_basket.lines[0]->sent, 300);
+  EXPECT_EQ(m_basket.lines[1]->sent, 500);
+  EXPECT_DOUBLE_EQ(m_basket.percentSent, 100);
+  EXPECT_EQ(m_book.definitions.size(), 1u);
 }
 
 TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
   auto enabled = [&](int id) {
-    for (const qel::CBarDoc::CommandEntry &e : doc_->OrderCommandEntries())
+    for (const qel::CBarDoc::CommandEntry &e : m_doc->OrderCommandEntries())
       if (e.id == id)
         return e.enabled();
     ADD_FAILURE() << "no command " << id;
@@ -151,7 +151,7 @@ TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
   const int ids[] = {qel::CBarDoc::kCmdBasketOrder, qel::CBarDoc::kCmdChangeBasket, qel::CBarDoc::kCmdBasketsBackout};
   for (int id : ids)
     EXPECT_TRUE(enabled(id)) << id;
-  doc_->SetBasketPorts({});
+  m_doc->SetBasketPorts({});
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
 }
@@ -160,7 +160,7 @@ TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
 // command follows only its own kind.
 TEST_F(BasketsTest, TheAccountChangeCommandsAreGreyedWithoutAGroupToMove) {
   auto enabled = [&](int id) {
-    for (const qel::CBarDoc::CommandEntry &e : doc_->OrderCommandEntries())
+    for (const qel::CBarDoc::CommandEntry &e : m_doc->OrderCommandEntries())
       if (e.id == id)
         return e.enabled();
     ADD_FAILURE() << "no command " << id;
@@ -175,7 +175,7 @@ TEST_F(BasketsTest, TheAccountChangeCommandsAreGreyedWithoutAGroupToMove) {
   groups.anySpread = [&] { return spreads; };
   groups.anyCross = [&] { return crosses; };
   groups.anyBasket = [&] { return baskets; };
-  doc_->SetGroupAccounts(groups);
+  m_doc->SetGroupAccounts(groups);
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
   const struct {
@@ -190,32 +190,32 @@ TEST_F(BasketsTest, TheAccountChangeCommandsAreGreyedWithoutAGroupToMove) {
       EXPECT_EQ(enabled(id), id == k.id) << "with " << k.id << ", command " << id;
     *k.kind = false;
   }
-  doc_->SetGroupAccounts({});
+  m_doc->SetGroupAccounts({});
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
 }
 
 TEST_F(BasketsTest, ABasketStoppedByTheCreditCheckSendsNothing) {
-  doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000\" LL=\"-100000\"/>");
-  doc_->Positions().AddStartPosition("ACC1", "IBM", 20, -200, "USD", -1);
-  basket_.Add("GE", 200);
+  m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000\" LL=\"-100000\"/>");
+  m_doc->Positions().AddStartPosition("ACC1", "IBM", 20, -200, "USD", -1);
+  m_basket.Add("GE", 200);
   Ticket("BUY", "MKT");
-  doc_->OnBasketOrder();
-  loop_.AdvanceMs(1'000);
-  EXPECT_TRUE(router_->Received().empty());
-  ASSERT_FALSE(prompt_.shown().empty());
-  EXPECT_NE(prompt_.shown().back().text.find("no orders will be sent"), std::string::npos);
-  EXPECT_EQ(basket_.lines[0]->sent, 0);
+  m_doc->OnBasketOrder();
+  m_loop.AdvanceMs(1'000);
+  EXPECT_TRUE(m_router->Received().empty());
+  ASSERT_FALSE(m_prompt.shown().empty());
+  EXPECT_NE(m_prompt.shown().back().text.find("no orders will be sent"), std::string::npos);
+  EXPECT_EQ(m_basket.lines[0]->sent, 0);
 }
 
 TEST_F(BasketsTest, AChangeCancelsAndReplacesTheWorkingOrders) {
   AddOrder(41, "BUY", 300, "IBM", "25.30", 100);
   AddOrder(42, "BUY", 200, "GE", "10.00", 200); // filled: nothing to change
-  prompt_.QueueAnswer(plat::kIdYes);            // "You are about to CHANGE"
-  Choice(dialogs_.change, "ASK");
-  doc_->OnChangeBasket();
+  m_prompt.QueueAnswer(plat::kIdYes);            // "You are about to CHANGE"
+  Choice(m_dialogs.change, "ASK");
+  m_doc->OnChangeBasket();
   ASSERT_TRUE(Received(1));
-  loop_.AdvanceMs(500);
+  m_loop.AdvanceMs(500);
   const auto sent = Orders();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].destination, "INET");
@@ -228,11 +228,11 @@ TEST_F(BasketsTest, AChangeCancelsAndReplacesTheWorkingOrders) {
 TEST_F(BasketsTest, ABackOutCancelsOpenLinesThenReversesExecutions) {
   AddOrder(51, "BUY", 300, "IBM", "25.30", 100); // partly executed
   AddOrder(52, "BUY", 200, "GE", "10.00", 200);  // fully executed
-  prompt_.QueueAnswer(plat::kIdYes);             // "You are about to BACKOUT"
-  Choice(dialogs_.backout, "MKT");
-  doc_->OnBasketsBackout();
+  m_prompt.QueueAnswer(plat::kIdYes);             // "You are about to BACKOUT"
+  Choice(m_dialogs.backout, "MKT");
+  m_doc->OnBasketsBackout();
   ASSERT_TRUE(Received(3));
-  loop_.AdvanceMs(500);
+  m_loop.AdvanceMs(500);
   const auto sent = Orders();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].type, 'O');
@@ -249,7 +249,7 @@ TEST_F(BasketsTest, ABackOutCancelsOpenLinesThenReversesExecutions) {
     EXPECT_STREQ(reversal->GetFieldText(40), "1"); // market
     EXPECT_NE(sent[i].body.find("ABB"), std::string::npos) << sent[i].body;
   }
-  EXPECT_EQ(dialogs_.instructions.size(), 1u);
+  EXPECT_EQ(m_dialogs.instructions.size(), 1u);
 }
 
 } // namespace

@@ -56,62 +56,62 @@ public:
     uint32_t download_mask = 0;
     bool encrypt = true;
   };
-  Station(RecordingMaster &master, uint16_t port, Options options) : manager_(options.constants, kKeyWordB) {
-    manager_.PutApplicationMaster(&master);
-    worker_ = std::thread([this, port, options] {
-      dov::ps6Publisher *p = manager_.OpenPublisher("127.0.0.1", "", "", port, options.user, options.password, 0);
+  Station(RecordingMaster &master, uint16_t port, Options options) : m_manager(options.constants, kKeyWordB) {
+    m_manager.PutApplicationMaster(&master);
+    m_worker = std::thread([this, port, options] {
+      dov::ps6Publisher *p = m_manager.OpenPublisher("127.0.0.1", "", "", port, options.user, options.password, 0);
       if (!p)
         return;
       p->SetSelectTimeoutMs(20);
       p->SetRetryAfterSeconds(0);
       p->SetDataDownloadRequestMask(options.download_mask);
       p->SetEncryptionWanted(options.encrypt);
-      publisher_.store(p);
+      m_publisher.store(p);
       p->Poll();
     });
   }
   ~Station() {
-    EXPECT_TRUE(WaitFor([&] { return publisher_.load() != nullptr; }));
-    if (dov::ps6Publisher *p = publisher_.load())
+    EXPECT_TRUE(WaitFor([&] { return m_publisher.load() != nullptr; }));
+    if (dov::ps6Publisher *p = m_publisher.load())
       p->RequestStop();
-    worker_.join();
+    m_worker.join();
   }
-  dov::ps6Manager &Manager() { return manager_; }
+  dov::ps6Manager &Manager() { return m_manager; }
 
 private:
-  dov::ps6Manager manager_;
-  std::atomic<dov::ps6Publisher *> publisher_{nullptr};
-  std::thread worker_;
+  dov::ps6Manager m_manager;
+  std::atomic<dov::ps6Publisher *> m_publisher{nullptr};
+  std::thread m_worker;
 };
 
 class CreditLinkTest : public ::testing::Test {
 protected:
   CreditLinkTest() {
-    const std::string users = dir_.File("users.txt");
+    const std::string users = m_dir.File("users.txt");
     std::ofstream(users) << "trader1 pw-1\n";
     chmod(users.c_str(), 0600);
     std::string error;
-    EXPECT_EQ(1, server_.LoadUsersFile(users, error)) << error;
+    EXPECT_EQ(1, m_server.LoadUsersFile(users, error)) << error;
   }
   void Start(const std::string &data_text = "") {
     qel::tools::CreditServerData data;
     std::string error;
     ASSERT_TRUE(qel::tools::ReadCreditServerData(data_text, data, error)) << error;
-    server_.SetData(std::move(data));
-    ASSERT_EQ(0, server_.Start(0));
+    m_server.SetData(std::move(data));
+    ASSERT_EQ(0, m_server.Start(0));
   }
-  std::vector<std::string> ServerEvents() const { return Bodies(server_.Events()); }
-  bool ServerSaw(const std::string &what, size_t times = 1) const { return CountOf(server_.Events(), what) >= times; }
+  std::vector<std::string> ServerEvents() const { return Bodies(m_server.Events()); }
+  bool ServerSaw(const std::string &what, size_t times = 1) const { return CountOf(m_server.Events(), what) >= times; }
 
-  testkit::TempDir dir_{true};
-  dov::ScopedBugOut bugout_;
-  RecordingMaster master_;
-  qel::tools::CreditServer server_{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
+  testkit::TempDir m_dir{true};
+  dov::ScopedBugOut m_bugout;
+  RecordingMaster m_master;
+  qel::tools::CreditServer m_server{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
 };
 
 TEST_F(CreditLinkTest, LogonIsAcceptedThenEveryFrameEncipheredAndANewChallengeLogsOnAgain) {
   Start();
-  Station station(master_, server_.GetPort(), {});
+  Station station(m_master, m_server.GetPort(), {});
   ASSERT_TRUE(WaitFor([&] { return ServerSaw("cost query 0x80000000"); }));
   std::vector<std::string> events = ServerEvents();
   const auto accepted = std::find(events.begin(), events.end(), "logon TRADER1 accepted");
@@ -119,12 +119,12 @@ TEST_F(CreditLinkTest, LogonIsAcceptedThenEveryFrameEncipheredAndANewChallengeLo
   // The link cipher comes on right after the acceptance; what follows was
   // deciphered with the session key, or the server would have closed.
   ASSERT_EQ("encryption on", *(accepted + 1));
-  EXPECT_EQ(0u, CountOf(server_.Events(), "frame does not decipher"));
+  EXPECT_EQ(0u, CountOf(m_server.Events(), "frame does not decipher"));
 
-  server_.NewChallenge();
+  m_server.NewChallenge();
   ASSERT_TRUE(WaitFor([&] { return ServerSaw("logon TRADER1 accepted", 2); }));
-  EXPECT_EQ(1u, server_.LoggedOnCount());
-  EXPECT_EQ(0u, CountOf(server_.Events(), "closed"));
+  EXPECT_EQ(1u, m_server.LoggedOnCount());
+  EXPECT_EQ(0u, CountOf(m_server.Events(), "closed"));
 }
 
 TEST_F(CreditLinkTest, WrongLogonGetsNoAcceptanceAndIsTriedAgainAtReconnect) {
@@ -146,15 +146,15 @@ TEST_F(CreditLinkTest, WrongLogonGetsNoAcceptanceAndIsTriedAgainAtReconnect) {
     options.user = c.user;
     options.password = c.password;
     options.constants = c.constants;
-    Station station(master_, server_.GetPort(), options);
+    Station station(m_master, m_server.GetPort(), options);
     refused += 2;
     // Closed without an acceptance, then again after the reconnect.
     EXPECT_TRUE(WaitFor([&] { return ServerSaw("logon refused", refused); }));
-    refused = CountOf(server_.Events(), "logon refused");
+    refused = CountOf(m_server.Events(), "logon refused");
   }
   for (const std::string &e : ServerEvents())
     EXPECT_EQ(std::string::npos, e.find("accepted")) << e;
-  EXPECT_EQ(0u, server_.LoggedOnCount());
+  EXPECT_EQ(0u, m_server.LoggedOnCount());
 }
 
 const char kData[] = "download 9 value A IBM 101.5\n"
@@ -177,7 +177,7 @@ TEST_F(CreditLinkTest, DownloadsAndAccountsReachTheOwnerWhileAnotherThreadReads)
   Start(kData);
   Station::Options options;
   options.download_mask = 0x105; // bits 0 and 2; bits above 7 are ignored
-  Station station(master_, server_.GetPort(), options);
+  Station station(m_master, m_server.GetPort(), options);
   ASSERT_TRUE(WaitFor([&] { return ServerSaw("download 11"); }));
 
   // 32 cost queries in bit order, then the mask's download codes in order.
@@ -199,7 +199,7 @@ TEST_F(CreditLinkTest, DownloadsAndAccountsReachTheOwnerWhileAnotherThreadReads)
                                            "set A IBM",         "set A MSFT",     "map R IBM=Ibm"};
   ASSERT_TRUE(WaitFor([&] {
     std::vector<std::string> got;
-    for (const std::string &e : master_.Events())
+    for (const std::string &e : m_master.Events())
       if (e.rfind("number", 0) == 0 || e.rfind("text", 0) == 0 || e.rfind("set", 0) == 0 || e.rfind("map", 0) == 0)
         got.push_back(e);
     return got == values;
@@ -210,7 +210,7 @@ TEST_F(CreditLinkTest, DownloadsAndAccountsReachTheOwnerWhileAnotherThreadReads)
   std::atomic<int> reads{0};
   std::thread reader([&] {
     while (!stop.load()) {
-      if (dov::CTarv6Account *a = master_.FindAccount("ACC1")) {
+      if (dov::CTarv6Account *a = m_master.FindAccount("ACC1")) {
         const int64_t q = a->MaxOrderQuantity();
         EXPECT_TRUE(q == -1 || q == 100 || q == 200 || q == 300) << q; // -1 before any value
         (void)a->GetValues();
@@ -222,19 +222,19 @@ TEST_F(CreditLinkTest, DownloadsAndAccountsReachTheOwnerWhileAnotherThreadReads)
   station.Manager().QueueRequest("ACC1", 7);
   station.Manager().QueueRequest("ACC2", 7);
   ASSERT_TRUE(WaitFor([&] {
-    const dov::CTarv6Account *a = master_.FindAccount("ACC1");
+    const dov::CTarv6Account *a = m_master.FindAccount("ACC1");
     return a && a->MaxOrderQuantity() == 300;
   }));
   stop = true;
   reader.join();
   EXPECT_GT(reads.load(), 0);
   EXPECT_TRUE(ServerSaw("subscribe ACC1 7"));
-  EXPECT_EQ(1000001, master_.FindAccount("ACC1")->GrossLimitInclOpen());
+  EXPECT_EQ(1000001, m_master.FindAccount("ACC1")->GrossLimitInclOpen());
 
   // The record gives back what was sent, less the name section (and the
   // list, which has its own image).
   ASSERT_TRUE(WaitFor([&] {
-    const dov::CTarv6Account *a = master_.FindAccount("ACC2");
+    const dov::CTarv6Account *a = m_master.FindAccount("ACC2");
     return a && a->GetHighestUpdate() != 0;
   }));
   qel::tools::CreditServerData data;
@@ -242,7 +242,7 @@ TEST_F(CreditLinkTest, DownloadsAndAccountsReachTheOwnerWhileAnotherThreadReads)
   ASSERT_TRUE(qel::tools::ReadCreditServerData(kData, data, error));
   const std::string sent = data.accounts.at("ACC2").payload;
   std::string changes, image;
-  ASSERT_NE(0u, master_.FindAccount("ACC2")->GetChanges(changes, 0, 0x7, &image));
+  ASSERT_NE(0u, m_master.FindAccount("ACC2")->GetChanges(changes, 0, 0x7, &image));
   std::string name_section(1, '\0');
   dov::AppendLengthPrefixed(name_section, "ACC2");
   std::string list_section(1, static_cast<char>(200));
@@ -253,7 +253,7 @@ TEST_F(CreditLinkTest, DownloadsAndAccountsReachTheOwnerWhileAnotherThreadReads)
 
 TEST_F(CreditLinkTest, RequestsFromSeveralThreadsReachTheServerOnceEachInEachThreadsOrder) {
   Start();
-  Station station(master_, server_.GetPort(), {});
+  Station station(m_master, m_server.GetPort(), {});
   // Once the first request is through, the session knows its costs: a
   // request taken before them is subscribed only when they come, in name
   // order.
@@ -301,22 +301,22 @@ TEST_F(CreditLinkTest, RequestsFromSeveralThreadsReachTheServerOnceEachInEachThr
 
 TEST_F(CreditLinkTest, DroppedLinkReconnectsLogsOnAndSubscribesItsTopicsAgain) {
   Start(kData);
-  Station station(master_, server_.GetPort(), {});
+  Station station(m_master, m_server.GetPort(), {});
   station.Manager().QueueRequest("ACC2", 7);
   ASSERT_TRUE(WaitFor([&] { return ServerSaw("subscribe ACC2 7"); }));
-  ASSERT_TRUE(WaitFor([&] { return master_.EventsStartingWith("update ACC2").size() >= 1; }));
+  ASSERT_TRUE(WaitFor([&] { return m_master.EventsStartingWith("update ACC2").size() >= 1; }));
 
-  server_.DropAll();
+  m_server.DropAll();
   ASSERT_TRUE(WaitFor([&] { return ServerSaw("logon TRADER1 accepted", 2); }));
   ASSERT_TRUE(WaitFor([&] { return ServerSaw("subscribe ACC2 7", 2); }));
   // The values the link no longer supplied were cleared at the drop and
   // come back with the new image.
   ASSERT_TRUE(WaitFor([&] {
-    const dov::CTarv6Account *a = master_.FindAccount("ACC2");
-    return master_.EventsStartingWith("update ACC2").size() >= 3 && a->GrossInclOpen() == 125000.75;
+    const dov::CTarv6Account *a = m_master.FindAccount("ACC2");
+    return m_master.EventsStartingWith("update ACC2").size() >= 3 && a->GrossInclOpen() == 125000.75;
   }));
-  EXPECT_EQ(2u, CountOf(server_.Events(), "encryption on"));
-  EXPECT_EQ(0u, CountOf(server_.Events(), "frame does not decipher"));
+  EXPECT_EQ(2u, CountOf(m_server.Events(), "encryption on"));
+  EXPECT_EQ(0u, CountOf(m_server.Events(), "frame does not decipher"));
 }
 
 } // namespace

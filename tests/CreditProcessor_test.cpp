@@ -73,23 +73,23 @@ public:
 class CreditProcessorTest : public ::testing::Test {
 protected:
   CreditProcessorTest() {
-    const std::string users = env_.File("users.txt");
+    const std::string users = m_env.File("users.txt");
     std::ofstream(users) << "T1_BR1 pw-1\n";
     chmod(users.c_str(), 0600);
     std::string error;
-    EXPECT_EQ(1, server_.LoadUsersFile(users, error)) << error;
+    EXPECT_EQ(1, m_server.LoadUsersFile(users, error)) << error;
   }
   ~CreditProcessorTest() override {
-    processor_.reset();
-    server_.Stop();
+    m_processor.reset();
+    m_server.Stop();
   }
 
   void StartServer(const std::string &data_text = kAccounts) {
     qel::tools::CreditServerData data;
     std::string error;
     ASSERT_TRUE(qel::tools::ReadCreditServerData(data_text, data, error)) << error;
-    server_.SetData(std::move(data));
-    ASSERT_EQ(0, server_.Start(0));
+    m_server.SetData(std::move(data));
+    ASSERT_EQ(0, m_server.Start(0));
   }
 
   // The processor as the document makes it, logging on as T1_BR1.
@@ -101,60 +101,60 @@ protected:
     setup.branch = "BR1";
     setup.password = [password] { return password; };
     setup.makeClient = [this](dov::CCreditLimitCheck &engine) -> std::unique_ptr<dov::CreditQuoteClient> {
-      if (use_station_client_) {
+      if (m_useStationClient) {
         // The station's own client, as the document makes it, with the
         // test server's logon constants.
         dov::CQuoteCli6::Options options;
         options.constants = kConstants;
         options.key_word_b = kKeyWordB;
         auto station = std::make_unique<dov::CQuoteCli6>(engine, options);
-        station_.store(station.get());
+        m_station.store(station.get());
         return station;
       }
       auto client = std::make_unique<FakeCreditLinkClient>(engine, kConstants, kKeyWordB);
-      client_.store(client.get());
+      m_client.store(client.get());
       return client;
     };
-    setup.optimiser = &optimiser_; // the station's own exposure arithmetic
+    setup.optimiser = &m_optimiser; // the station's own exposure arithmetic
     setup.selectTimeoutMs = 20;
-    processor_ = std::make_unique<CCreditLimitProcessor>(std::move(setup));
-    processor_->ConnectToQuoteServer();
+    m_processor = std::make_unique<CCreditLimitProcessor>(std::move(setup));
+    m_processor->ConnectToQuoteServer();
   }
   void Drop() {
-    processor_.reset();
-    client_.store(nullptr);
-    station_.store(nullptr);
+    m_processor.reset();
+    m_client.store(nullptr);
+    m_station.store(nullptr);
   }
 
   // One timer tick of the worker: the clock moves a second and the test
   // waits until the worker has handled it.
   bool Tick() {
     std::function<uint32_t()> ticks;
-    if (dov::CQuoteCli6 *station = station_.load())
+    if (dov::CQuoteCli6 *station = m_station.load())
       ticks = [station] { return station->GetTimerTicks(); };
-    else if (FakeCreditLinkClient *client = client_.load())
+    else if (FakeCreditLinkClient *client = m_client.load())
       ticks = [client] { return static_cast<uint32_t>(client->Ticks()); };
     else
       return false;
     const uint32_t before = ticks();
-    env_.clock.AdvanceMs(1000);
+    m_env.clock.AdvanceMs(1000);
     return WaitFor([&] { return ticks() > before; });
   }
   // Ticks, each after a clock update had time to arrive, until the server
   // counts as live.
   bool TickUntilLive() {
-    for (int i = 0; i < 200 && !processor_->IsConnected(); ++i) {
-      if (!WaitFor([&] { return client_.load() != nullptr || station_.load() != nullptr; }))
+    for (int i = 0; i < 200 && !m_processor->IsConnected(); ++i) {
+      if (!WaitFor([&] { return m_client.load() != nullptr || m_station.load() != nullptr; }))
         return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
       Tick();
     }
-    return processor_->IsConnected();
+    return m_processor->IsConnected();
   }
-  bool ServerSaw(const std::string &what, size_t times = 1) const { return CountOf(server_.Events(), what) >= times; }
+  bool ServerSaw(const std::string &what, size_t times = 1) const { return CountOf(m_server.Events(), what) >= times; }
   // The account's server record once its image has come.
   dov::CTarv6Account *Loaded(const std::string &name) {
-    dov::CTarv6Account *record = processor_->FindAccount(name);
+    dov::CTarv6Account *record = m_processor->FindAccount(name);
     if (!record || !WaitFor([&] { return dov::tarv6read::HasServerData(*record); }))
       return nullptr;
     return record;
@@ -169,48 +169,48 @@ protected:
     order.priceInDollars = 10;
     order.flags = dov::creditflag::kNoTickCheck;
     result = dov::CreditCheckResult{};
-    return processor_->CheckOrder(order, result, text);
+    return m_processor->CheckOrder(order, result, text);
   }
 
-  testkit::StationEnv env_;
-  dov::testing::FakeMarginOptimiser optimiser_;
-  qel::tools::CreditServer server_{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
-  std::atomic<FakeCreditLinkClient *> client_{nullptr};
-  std::atomic<dov::CQuoteCli6 *> station_{nullptr};
-  bool use_station_client_ = false;
-  std::unique_ptr<CCreditLimitProcessor> processor_;
+  testkit::StationEnv m_env;
+  dov::testing::FakeMarginOptimiser m_optimiser;
+  qel::tools::CreditServer m_server{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
+  std::atomic<FakeCreditLinkClient *> m_client{nullptr};
+  std::atomic<dov::CQuoteCli6 *> m_station{nullptr};
+  bool m_useStationClient = false;
+  std::unique_ptr<CCreditLimitProcessor> m_processor;
 };
 
 TEST_F(CreditProcessorTest, LogsOnAndFindAccountReceivesTheAccount) {
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
   EXPECT_TRUE(ServerSaw("logon T1_BR1 accepted"));
   EXPECT_TRUE(ServerSaw("subscribe NYCTIME 7"));
 
   std::string name;
-  ASSERT_TRUE(processor_->FindAccount("ACC1", name));
+  ASSERT_TRUE(m_processor->FindAccount("ACC1", name));
   EXPECT_EQ("ACC1", name);
   dov::CTarv6Account *record = Loaded("ACC1");
   ASSERT_NE(nullptr, record);
   EXPECT_EQ(500, record->MaxOrderQuantity());
-  EXPECT_EQ(record, processor_->FindAccount("ACC1")); // one record
+  EXPECT_EQ(record, m_processor->FindAccount("ACC1")); // one record
   EXPECT_TRUE(ServerSaw("subscribe ACC1 7"));
-  EXPECT_NE(nullptr, processor_->GetEngine()->FindAccount("ACC1"));
-  EXPECT_EQ(nullptr, processor_->FindAccount(""));
+  EXPECT_NE(nullptr, m_processor->GetEngine()->FindAccount("ACC1"));
+  EXPECT_EQ(nullptr, m_processor->FindAccount(""));
 }
 
 TEST_F(CreditProcessorTest, ARepeatedFindAccountSendsNothingOnTheWire) {
-  use_station_client_ = true;
+  m_useStationClient = true;
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
   dov::CTarv6Account *record = Loaded("ACC1");
   ASSERT_NE(nullptr, record);
   // What the station says, leaving out heartbeats and what the server says.
   const auto said = [this] {
     std::vector<std::string> out;
-    for (const std::string &e : server_.Events())
+    for (const std::string &e : m_server.Events())
       if (e.find(": type 255") == std::string::npos && e.find(": publish ") == std::string::npos)
         out.push_back(e);
     return out;
@@ -218,7 +218,7 @@ TEST_F(CreditProcessorTest, ARepeatedFindAccountSendsNothingOnTheWire) {
   const std::vector<std::string> before = said();
   ASSERT_EQ(1u, CountOf(before, "subscribe ACC1 7"));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(record, processor_->FindAccount("ACC1"));
+    EXPECT_EQ(record, m_processor->FindAccount("ACC1"));
     ASSERT_TRUE(Tick()); // the worker has taken the request meanwhile
   }
   EXPECT_EQ(before, said());
@@ -228,17 +228,17 @@ TEST_F(CreditProcessorTest, ARepeatedFindAccountSendsNothingOnTheWire) {
 
 TEST_F(CreditProcessorTest, IsConnectedFollowsTheClockAndASilentServerIsReconnected) {
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
 
-  server_.SetSilent(true);
+  m_server.SetSilent(true);
   std::this_thread::sleep_for(std::chrono::milliseconds(150)); // what was in flight arrives
   for (int i = 0; i < 15; ++i)
     ASSERT_TRUE(Tick());
-  EXPECT_TRUE(processor_->IsConnected()) << "15 silent seconds are still live";
+  EXPECT_TRUE(m_processor->IsConnected()) << "15 silent seconds are still live";
   ASSERT_TRUE(Tick());
   ASSERT_TRUE(Tick());
-  EXPECT_FALSE(processor_->IsConnected());
+  EXPECT_FALSE(m_processor->IsConnected());
   // An order now is refused as if there were no server.
   std::string text;
   dov::CreditCheckResult result;
@@ -246,25 +246,25 @@ TEST_F(CreditProcessorTest, IsConnectedFollowsTheClockAndASilentServerIsReconnec
 
   // After more than 30 silent seconds the link is closed once and the
   // select loop logs on again by itself.
-  for (int i = 0; i < 20 && client_.load()->Closes() == 0; ++i)
+  for (int i = 0; i < 20 && m_client.load()->Closes() == 0; ++i)
     ASSERT_TRUE(Tick());
-  EXPECT_EQ(1, client_.load()->Closes());
+  EXPECT_EQ(1, m_client.load()->Closes());
   ASSERT_TRUE(WaitFor([&] { return ServerSaw("closed"); }));
   ASSERT_TRUE(WaitFor([&] {
     Tick();
     return ServerSaw("logon T1_BR1 accepted", 2);
   }));
-  EXPECT_FALSE(processor_->IsConnected()) << "still silent";
+  EXPECT_FALSE(m_processor->IsConnected()) << "still silent";
 
-  server_.SetSilent(false);
+  m_server.SetSilent(false);
   ASSERT_TRUE(TickUntilLive());
-  EXPECT_EQ(1, client_.load()->Closes());
+  EXPECT_EQ(1, m_client.load()->Closes());
   EXPECT_TRUE(ServerSaw("subscribe NYCTIME 7", 2));
 }
 
 TEST_F(CreditProcessorTest, OrdersAreCheckedAgainstTheLoadedAccounts) {
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
   ASSERT_NE(nullptr, Loaded("ACC1"));
   ASSERT_NE(nullptr, Loaded("WARN"));
@@ -294,26 +294,26 @@ TEST_F(CreditProcessorTest, OrdersAreCheckedAgainstTheLoadedAccounts) {
   dov::CreditCheckBatch good;
   good.AddOrder("BUY", 10, "IBM", 10, "ACC1");
   std::string error;
-  EXPECT_TRUE(processor_->CheckGroupOrders(good, error)) << error;
+  EXPECT_TRUE(m_processor->CheckGroupOrders(good, error)) << error;
   dov::CreditCheckBatch bad;
   bad.AddOrder("BUY", 10, "IBM", 10, "ACC1");
   bad.AddOrder("BUY", 1000, "IBM", 10, "ACC1");
-  EXPECT_FALSE(processor_->CheckGroupOrders(bad, error));
+  EXPECT_FALSE(m_processor->CheckGroupOrders(bad, error));
   EXPECT_EQ(0u, error.rfind("Tarv6 (QEL) GROUP ORDER Credit Check Error ACC1 ", 0)) << error;
-  EXPECT_FALSE(processor_->CheckGroupOrders(dov::CreditCheckBatch(), error));
+  EXPECT_FALSE(m_processor->CheckGroupOrders(dov::CreditCheckBatch(), error));
   EXPECT_EQ("", error);
 
   // Price notices reach the engine's quote memory on the worker.
   std::string notice(1, '\x04');
   dov::AppendLengthPrefixed(notice, "IBM");
-  server_.SendToAll(dov::AppendNumberValue(notice, 101.5));
-  EXPECT_TRUE(WaitFor([&] { return processor_->GetEngine()->GetLastPrice("IBM") == 101.5; }));
+  m_server.SendToAll(dov::AppendNumberValue(notice, 101.5));
+  EXPECT_TRUE(WaitFor([&] { return m_processor->GetEngine()->GetLastPrice("IBM") == 101.5; }));
 }
 
 TEST_F(CreditProcessorTest, TheStationsQuoteClientGoesLiveByTheClockAndOrdersAreChecked) {
-  use_station_client_ = true;
+  m_useStationClient = true;
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
   EXPECT_TRUE(ServerSaw("logon T1_BR1 accepted"));
   ASSERT_NE(nullptr, Loaded("ACC1"));
@@ -326,79 +326,79 @@ TEST_F(CreditProcessorTest, TheStationsQuoteClientGoesLiveByTheClockAndOrdersAre
   EXPECT_EQ(-24, Check("NEW1", 10, text, result));
 
   // The server goes silent: not live once its clock is stale.
-  server_.SetSilent(true);
-  for (int i = 0; i < 20 && processor_->IsConnected(); ++i)
+  m_server.SetSilent(true);
+  for (int i = 0; i < 20 && m_processor->IsConnected(); ++i)
     Tick();
-  EXPECT_FALSE(processor_->IsConnected());
+  EXPECT_FALSE(m_processor->IsConnected());
   EXPECT_EQ(-14, Check("ACC1", 10, text, result));
   Drop();
 }
 
 TEST_F(CreditProcessorTest, ControlOverridesFromTheRouterStopAccountsAndSwitchChecks) {
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
   ASSERT_NE(nullptr, Loaded("ACC1"));
   dov::CreditCheckBatch big;
   big.AddOrder("BUY", 1000, "IBM", 10, "ACC1");
   std::string error;
-  EXPECT_FALSE(processor_->CheckGroupOrders(big, error));
+  EXPECT_FALSE(m_processor->CheckGroupOrders(big, error));
 
   // "FatFing" "N" turns the size checks off for the account only.
   ASSERT_TRUE(qel::ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverride ACCT="ACC1" Stop="Y" FatFing="N"/>)",
-                                                   processor_.get()));
-  EXPECT_TRUE(processor_->IsAccountStopped("ACC1"));
-  EXPECT_EQ(0x4u, processor_->GetAccountCheckFlags("ACC1"));
-  EXPECT_TRUE(processor_->CheckGroupOrders(big, error)) << error;
+                                                   m_processor.get()));
+  EXPECT_TRUE(m_processor->IsAccountStopped("ACC1"));
+  EXPECT_EQ(0x4u, m_processor->GetAccountCheckFlags("ACC1"));
+  EXPECT_TRUE(m_processor->CheckGroupOrders(big, error)) << error;
 
   ASSERT_TRUE(
-      qel::ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverride StpAcct="RESET"/>)", processor_.get()));
-  EXPECT_FALSE(processor_->IsAccountStopped("ACC1"));
+      qel::ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverride StpAcct="RESET"/>)", m_processor.get()));
+  EXPECT_FALSE(m_processor->IsAccountStopped("ACC1"));
   ASSERT_TRUE(qel::ApplyCreditLimitControlOverride(R"(<CreditLimitControlOverride ACCT="ACC1" FatFing="Y"/>)",
-                                                   processor_.get()));
-  EXPECT_FALSE(processor_->CheckGroupOrders(big, error));
+                                                   m_processor.get()));
+  EXPECT_FALSE(m_processor->CheckGroupOrders(big, error));
 }
 
 TEST_F(CreditProcessorTest, AStopSetByTheServerHoldsWhileTheServerIsDown) {
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
   ASSERT_NE(nullptr, Loaded("ACC1"));
-  EXPECT_FALSE(processor_->IsAccountStopped("ACC1"));
+  EXPECT_FALSE(m_processor->IsAccountStopped("ACC1"));
 
   std::string error;
-  ASSERT_TRUE(server_.PublishAccount("ACC1", {"word 119 2048"}, error)) << error;
-  ASSERT_TRUE(WaitFor([&] { return processor_->IsAccountStopped("ACC1"); }));
-  EXPECT_FALSE(processor_->IsAccountStopped("WARN"));
+  ASSERT_TRUE(m_server.PublishAccount("ACC1", {"word 119 2048"}, error)) << error;
+  ASSERT_TRUE(WaitFor([&] { return m_processor->IsAccountStopped("ACC1"); }));
+  EXPECT_FALSE(m_processor->IsAccountStopped("WARN"));
 
-  server_.Stop();
+  m_server.Stop();
   ASSERT_TRUE(WaitFor([&] {
     Tick();
-    return !processor_->IsConnected();
+    return !m_processor->IsConnected();
   }));
-  EXPECT_TRUE(processor_->IsAccountStopped("ACC1"));
+  EXPECT_TRUE(m_processor->IsAccountStopped("ACC1"));
 }
 
 TEST_F(CreditProcessorTest, SinksAreToldOnTheWorkerThread) {
   StartServer();
-  Connect(server_.GetPort());
+  Connect(m_server.GetPort());
   ASSERT_TRUE(TickUntilLive());
   dov::CTarv6Account *record = Loaded("ACC1");
   ASSERT_NE(nullptr, record);
 
   RecordingSink sink;
-  ASSERT_TRUE(processor_->SubscribeAccountSink(&sink, record));
+  ASSERT_TRUE(m_processor->SubscribeAccountSink(&sink, record));
   std::string error;
   for (int i = 0; i < 5; ++i)
-    ASSERT_TRUE(server_.PublishAccount("ACC1", {"integer 107 " + std::to_string(600 + i)}, error)) << error;
+    ASSERT_TRUE(m_server.PublishAccount("ACC1", {"integer 107 " + std::to_string(600 + i)}, error)) << error;
   ASSERT_TRUE(WaitFor([&] { return sink.calls.load() >= 5; }));
   EXPECT_EQ(0, sink.on_ui.load());
   EXPECT_EQ(604, record->MaxOrderQuantity());
 
   // Unsubscribing while changes keep coming returns with no call in flight.
   for (int i = 0; i < 20; ++i)
-    ASSERT_TRUE(server_.PublishAccount("ACC1", {"integer 107 " + std::to_string(700 + i)}, error));
-  EXPECT_TRUE(processor_->UnsubscribeAccountSink(&sink, nullptr));
+    ASSERT_TRUE(m_server.PublishAccount("ACC1", {"integer 107 " + std::to_string(700 + i)}, error));
+  EXPECT_TRUE(m_processor->UnsubscribeAccountSink(&sink, nullptr));
   const int calls = sink.calls.load();
   ASSERT_TRUE(WaitFor([&] { return record->MaxOrderQuantity() == 719; }));
   EXPECT_EQ(calls, sink.calls.load());
@@ -420,17 +420,17 @@ TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRe
   const Case cases[] = {
       {"connected",
        [&] {
-         Connect(server_.GetPort());
+         Connect(m_server.GetPort());
          ASSERT_TRUE(TickUntilLive());
        }},
-      {"connecting", [&] { Connect(server_.GetPort()); }},
+      {"connecting", [&] { Connect(m_server.GetPort()); }},
       {"retrying",
        [&] {
          Connect(closed_port);
-         ASSERT_TRUE(WaitFor([&] { return processor_->IsWorkerRunning(); }));
+         ASSERT_TRUE(WaitFor([&] { return m_processor->IsWorkerRunning(); }));
          for (int i = 0; i < 3; ++i)
            ASSERT_TRUE(Tick());
-         EXPECT_FALSE(processor_->IsConnected());
+         EXPECT_FALSE(m_processor->IsConnected());
        }},
   };
   for (const Case &c : cases) {
@@ -439,22 +439,22 @@ TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRe
     Drop();
     EXPECT_EQ(nullptr, dov::CCreditLimitCheck::GetCurrent());
   }
-  ASSERT_TRUE(WaitFor([&] { return server_.LoggedOnCount() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return m_server.LoggedOnCount() == 0; }));
 }
 
 // The send path's credit step and the basket check ask the processor while
 // its server is live: an order and a basket judged by the server form.
 class SendPathCreditTest : public CreditProcessorTest {
 protected:
-  SendPathCreditTest() : checks_(host_, commands_, qel::LimitSettings{}) {
-    commands_.positions = &positions_;
-    host_.securities.Add("IBM").last = 10;
+  SendPathCreditTest() : m_checks(m_host, m_commands, qel::LimitSettings{}) {
+    m_commands.positions = &m_positions;
+    m_host.securities.Add("IBM").last = 10;
   }
   void SetUp() override {
     StartServer();
-    Connect(server_.GetPort());
+    Connect(m_server.GetPort());
     ASSERT_TRUE(TickUntilLive());
-    commands_.session = processor_.get();
+    m_commands.session = m_processor.get();
     ASSERT_NE(nullptr, Loaded("ACC1"));
     ASSERT_NE(nullptr, Loaded("WARN"));
   }
@@ -476,55 +476,55 @@ protected:
     return r;
   }
 
-  qel::FakeTransmissionHost host_;
-  qel::FakeOrderCommandHost commands_;
-  qel::FakePositionHost position_host_;
-  qel::CustomerPositionCollection positions_{position_host_};
-  qel::AccountChecks checks_;
+  qel::FakeTransmissionHost m_host;
+  qel::FakeOrderCommandHost m_commands;
+  qel::FakePositionHost m_positionHost;
+  qel::CustomerPositionCollection m_positions{m_positionHost};
+  qel::AccountChecks m_checks;
 };
 
 TEST_F(SendPathCreditTest, AnOrderIsPassedWarnedOrRefusedByTheServerForm) {
   std::string text;
   qel::CreditStepRequest pass = Order(text, "ACC1", 10);
-  EXPECT_TRUE(checks_.RunCreditStep(pass));
-  EXPECT_TRUE(host_.notices.empty());
-  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_TRUE(m_checks.RunCreditStep(pass));
+  EXPECT_TRUE(m_host.notices.empty());
+  EXPECT_TRUE(m_host.boxes.empty());
 
   qel::CreditStepRequest warn = Order(text, "WARN", 1);
-  EXPECT_TRUE(checks_.RunCreditStep(warn));
-  ASSERT_EQ(1u, host_.notices.size());
+  EXPECT_TRUE(m_checks.RunCreditStep(warn));
+  ASSERT_EQ(1u, m_host.notices.size());
 
-  host_.notices.clear();
+  m_host.notices.clear();
   qel::CreditStepRequest refuse = Order(text, "ACC1", 1000);
-  EXPECT_FALSE(checks_.RunCreditStep(refuse));
-  ASSERT_EQ(1u, host_.notices.size());
-  EXPECT_EQ(0u, host_.notices[0].text.rfind("Tarv6 (QEL) Credit Check -  Error: ", 0)) << host_.notices[0].text;
-  EXPECT_EQ(1u, host_.boxes.size());
+  EXPECT_FALSE(m_checks.RunCreditStep(refuse));
+  ASSERT_EQ(1u, m_host.notices.size());
+  EXPECT_EQ(0u, m_host.notices[0].text.rfind("Tarv6 (QEL) Credit Check -  Error: ", 0)) << m_host.notices[0].text;
+  EXPECT_EQ(1u, m_host.boxes.size());
 
   // A stop the server sets refuses the account's next order.
   std::string error;
-  ASSERT_TRUE(server_.PublishAccount("ACC1", {"word 119 2048"}, error)) << error;
-  ASSERT_TRUE(WaitFor([&] { return processor_->IsAccountStopped("ACC1"); }));
-  host_.notices.clear();
-  host_.boxes.clear();
+  ASSERT_TRUE(m_server.PublishAccount("ACC1", {"word 119 2048"}, error)) << error;
+  ASSERT_TRUE(WaitFor([&] { return m_processor->IsAccountStopped("ACC1"); }));
+  m_host.notices.clear();
+  m_host.boxes.clear();
   qel::CreditStepRequest stopped = Order(text, "ACC1", 10);
-  EXPECT_FALSE(checks_.RunCreditStep(stopped));
-  EXPECT_FALSE(host_.notices.empty());
+  EXPECT_FALSE(m_checks.RunCreditStep(stopped));
+  EXPECT_FALSE(m_host.notices.empty());
 
   // A silent server no longer answers for orders: the step refuses them.
-  server_.SetSilent(true);
+  m_server.SetSilent(true);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   for (int i = 0; i < 17; ++i)
     ASSERT_TRUE(Tick());
-  ASSERT_FALSE(processor_->IsConnected());
-  host_.boxes.clear();
+  ASSERT_FALSE(m_processor->IsConnected());
+  m_host.boxes.clear();
   qel::CreditStepRequest late = Order(text, "ACC1", 10);
-  EXPECT_FALSE(checks_.RunCreditStep(late));
+  EXPECT_FALSE(m_checks.RunCreditStep(late));
 }
 
 TEST_F(SendPathCreditTest, ABasketIsJudgedWholeByTheServerForm) {
-  qel::CreditSessionBatchChecker checker([this] { return processor_.get(); });
-  qel::BasketCreditCheck basket(host_, positions_, &checker);
+  qel::CreditSessionBatchChecker checker([this] { return m_processor.get(); });
+  qel::BasketCreditCheck basket(m_host, m_positions, &checker);
   dov::CreditCheckBatch good;
   good.AddOrder("BUY", 10, "IBM", 10, "ACC1");
   good.AddOrder("BUY", 20, "IBM", 10, "ACC1");
@@ -534,13 +534,13 @@ TEST_F(SendPathCreditTest, ABasketIsJudgedWholeByTheServerForm) {
   bad.AddOrder("BUY", 1000, "IBM", 10, "ACC1");
   EXPECT_EQ(qel::BasketCreditOutcome::Stop, basket.Check(bad, "ACC1", 0, qel::BasketCreditCaller::Send).outcome);
   // A warning lets the basket go, with a notice.
-  host_.notices.clear();
+  m_host.notices.clear();
   dov::CreditCheckBatch warned;
   warned.AddOrder("BUY", 1, "IBM", 10, "WARN");
   EXPECT_EQ(qel::BasketCreditOutcome::Go, basket.Check(warned, "WARN", 0, qel::BasketCreditCaller::Send).outcome);
-  EXPECT_FALSE(host_.notices.empty());
+  EXPECT_FALSE(m_host.notices.empty());
   // Account flags from the router's overrides reach the basket check.
-  processor_->SetAccountCheckFlags("ACC1", dov::creditflag::kNoSizeLimits);
+  m_processor->SetAccountCheckFlags("ACC1", dov::creditflag::kNoSizeLimits);
   EXPECT_EQ(qel::BasketCreditOutcome::Go, basket.Check(bad, "ACC1", 0, qel::BasketCreditCaller::Send).outcome);
 }
 

@@ -74,21 +74,21 @@ public:
 
 class OptionFeedTest : public ::testing::Test {
 protected:
-  OptionFeedTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
-    entitlements_.Set(QuoteService::Options);
-    entitlements_.Set(QuoteService::Currencies);
-    entitlements_.Set(QuoteService::StockLevel1);
-    for (qel::Securities *s : {&securities_, &edgeSecurities_}) {
-      s->SetEntitlements(&entitlements_);
+  OptionFeedTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_entitlements.Set(QuoteService::Options);
+    m_entitlements.Set(QuoteService::Currencies);
+    m_entitlements.Set(QuoteService::StockLevel1);
+    for (qel::Securities *s : {&m_securities, &m_edgeSecurities}) {
+      s->SetEntitlements(&m_entitlements);
       qel::InstallOptionFeedKinds(*s);
     }
   }
   ~OptionFeedTest() override {
-    processors_.clear();
-    station_.Shutdown();
-    servers_.clear();
-    plat::ClearLoop(&loop_);
+    m_processors.clear();
+    m_station.Shutdown();
+    m_servers.clear();
+    plat::ClearLoop(&m_loop);
   }
 
   qel::tools::QuoteServer4 &NewServer(uint32_t address = plat::kInaddrLoopback, uint16_t port = 0, int cost = 50,
@@ -98,16 +98,16 @@ protected:
     options.cost = cost;
     options.address = address;
     options.peer_user = "mid";
-    servers_.push_back(std::make_unique<qel::tools::QuoteServer4>(options));
-    qel::tools::QuoteServer4 &s = *servers_.back();
-    const std::string users = env_.File("users.txt");
+    m_servers.push_back(std::make_unique<qel::tools::QuoteServer4>(options));
+    qel::tools::QuoteServer4 &s = *m_servers.back();
+    const std::string users = m_env.File("users.txt");
     std::ofstream(users) << "# the station's application logon, a trader, the middle station\n"
                             "LSR7639 HB8TN4KM\njdoe pw\nmid mpw\namy apw\n";
     chmod(users.c_str(), 0600);
     std::string error;
     EXPECT_EQ(4, s.LoadUsersFile(users, error)) << error;
     if (!updates.empty()) {
-      const std::string path = env_.File("updates.txt");
+      const std::string path = m_env.File("updates.txt");
       std::ofstream(path) << updates;
       EXPECT_LT(0, s.LoadUpdatesFile(path, error)) << error;
     }
@@ -116,11 +116,11 @@ protected:
   }
   qel::COptionFutureQuoteProcessor &NewProcessor(qel::FakeOptionQuoteHost &host, const std::string &folder) {
     std::filesystem::create_directories(folder);
-    processors_.push_back(std::make_unique<qel::COptionFutureQuoteProcessor>(host, folder));
-    return *processors_.back();
+    m_processors.push_back(std::make_unique<qel::COptionFutureQuoteProcessor>(host, folder));
+    return *m_processors.back();
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {
-    return loop_.RunUntil(done, virtualMs, virtualMs > 10000 ? 100 : 5);
+    return m_loop.RunUntil(done, virtualMs, virtualMs > 10000 ? 100 : 5);
   }
   static bool Has(const std::vector<std::string> &texts, const std::string &a, const std::string &b = "") {
     for (const std::string &t : texts)
@@ -147,20 +147,20 @@ protected:
     return out.str();
   }
 
-  testkit::StationEnv env_;
-  plat::ScopedCryptContainers containers_;
-  plat::ManualLoop loop_;
-  plat::ScriptedPromptService prompts_;
-  plat::ScopedPromptService scopedPrompts_{prompts_};
-  qel::FakeQuoteEntitlements entitlements_;
-  qel::FakeOptionQuoteHost host_;
-  qel::Securities securities_;
-  qel::Securities edgeSecurities_;
-  std::vector<std::unique_ptr<qel::tools::QuoteServer4>> servers_;
-  std::vector<std::unique_ptr<qel::COptionFutureQuoteProcessor>> processors_;
-  StationMaster master_;
-  dov::ps4Manager station_;
-  void SetUp() override { station_.PutApplicationMaster(&master_); }
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scopedPrompts{m_prompts};
+  qel::FakeQuoteEntitlements m_entitlements;
+  qel::FakeOptionQuoteHost m_host;
+  qel::Securities m_securities;
+  qel::Securities m_edgeSecurities;
+  std::vector<std::unique_ptr<qel::tools::QuoteServer4>> m_servers;
+  std::vector<std::unique_ptr<qel::COptionFutureQuoteProcessor>> m_processors;
+  StationMaster m_master;
+  dov::ps4Manager m_station;
+  void SetUp() override { m_station.PutApplicationMaster(&m_master); }
 };
 
 TEST_F(OptionFeedTest, SecuritiesFundsAndUnderlyingsFollowTheReplay) {
@@ -174,10 +174,10 @@ TEST_F(OptionFeedTest, SecuritiesFundsAndUnderlyingsFollowTheReplay) {
                                                "pause 3000\n"
                                                "IBM_CALL_JAN18_150|106=2.05\n"
                                                "EUR CURRENCY|106=1.095\n");
-  host_.machines = {"127.0.0.1"};
-  host_.port = server.GetPort();
-  qel::COptionFutureQuoteProcessor &processor = NewProcessor(host_, env_.File("station"));
-  processor.SetSecuritiesSink(&securities_);
+  m_host.machines = {"127.0.0.1"};
+  m_host.port = server.GetPort();
+  qel::COptionFutureQuoteProcessor &processor = NewProcessor(m_host, m_env.File("station"));
+  processor.SetSecuritiesSink(&m_securities);
   processor.ConnectToPriceServer();
   ASSERT_TRUE(RunUntil([&] { return processor.IsConnected(); }));
 
@@ -192,9 +192,9 @@ TEST_F(OptionFeedTest, SecuritiesFundsAndUnderlyingsFollowTheReplay) {
   EXPECT_FALSE(processor.IsETFSymbol("DIA"));
 
   // An option (mask 0x40) and a currency (0x70000) follow the server.
-  qel::Security *call = securities_.FindOrAdd("IBM_CALL_JAN18_150", nullptr, kKindOption, false);
+  qel::Security *call = m_securities.FindOrAdd("IBM_CALL_JAN18_150", nullptr, kKindOption, false);
   ASSERT_NE(nullptr, call);
-  qel::Security *eur = securities_.Find("EUR CURRENCY", kKindCurrency);
+  qel::Security *eur = m_securities.Find("EUR CURRENCY", kKindCurrency);
   ASSERT_NE(nullptr, eur);
   ASSERT_TRUE(RunUntil([&] { return Has(server.SessionSubscriptions(), ": IBM_CALL_JAN18_150,64"); }))
       << ::testing::PrintToString(server.SessionSubscriptions());
@@ -208,12 +208,12 @@ TEST_F(OptionFeedTest, SecuritiesFundsAndUnderlyingsFollowTheReplay) {
 
   // A root's point-and-click security takes its series and maps the roots it
   // lists; an unknown root asks for its topic and learns its underlying.
-  qel::Security *root = securities_.FindOrAddPNC("IBM", kKindOption, nullptr);
+  qel::Security *root = m_securities.FindOrAddPNC("IBM", kKindOption, nullptr);
   ASSERT_NE(nullptr, root);
   ASSERT_TRUE(RunUntil([&] { return processor.GetUnderlyingSymbol("IBMY") == "IBM"; }));
   EXPECT_EQ("", processor.GetUnderlyingSymbol("ibmx"));
   ASSERT_TRUE(RunUntil([&] { return processor.GetUnderlyingSymbol("IBMX") == "IBM"; }));
-  const std::string ckp = env_.File("station/") + qel::CUnderlyingSymbolLookup::kFileName;
+  const std::string ckp = m_env.File("station/") + qel::CUnderlyingSymbolLookup::kFileName;
   // The fund list's entries map to the fund topic as every listed name does.
   EXPECT_EQ("DIA ETFSYMBOLS\r\nIBM IBM\r\nIBMX IBM\r\nIBMY IBM\r\nQQQ_Y ETFSYMBOLS\r\nSPY_X ETFSYMBOLS\r\n"
             "SPY_Z ETFSYMBOLS\r\n",
@@ -226,11 +226,11 @@ TEST_F(OptionFeedTest, APrimaryThatStopsGivesWayToTheBackupAfterThirtySeconds) {
   qel::tools::QuoteServer4 &backup = NewServer(kLoopback2, port);
   // Another upstream source the station keeps open, dearer than the two.
   NewServer(kLoopback3, port, 700);
-  host_.machines = {"127.0.0.1", "127.0.0.2"};
-  host_.port = port;
-  host_.activePairs = 2;
-  qel::COptionFutureQuoteProcessor &processor = NewProcessor(host_, env_.File("station"));
-  processor.SetSecuritiesSink(&securities_);
+  m_host.machines = {"127.0.0.1", "127.0.0.2"};
+  m_host.port = port;
+  m_host.activePairs = 2;
+  qel::COptionFutureQuoteProcessor &processor = NewProcessor(m_host, m_env.File("station"));
+  processor.SetSecuritiesSink(&m_securities);
   processor.Connect("127.0.0.3", port, "LSR7639", "HB8TN4KM", "BR1", "T1");
   processor.ConnectToPriceServer();
   ASSERT_EQ("127.0.0.1", processor.GetQuoteMachine());
@@ -240,7 +240,7 @@ TEST_F(OptionFeedTest, APrimaryThatStopsGivesWayToTheBackupAfterThirtySeconds) {
     return a && c && a->GetStateText() == "Connected" && c->GetStateText() == "Connected";
   }));
   qel::Security *eur = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return (eur = securities_.Find("EUR CURRENCY", kKindCurrency)) != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return (eur = m_securities.Find("EUR CURRENCY", kKindCurrency)) != nullptr; }));
   ASSERT_TRUE(primary.Publish("EUR CURRENCY|106=1.1"));
   ASSERT_TRUE(RunUntil([&] { return eur->GetBid() == 1.1; }))
       << ::testing::PrintToString(primary.SessionSubscriptions());
@@ -248,9 +248,9 @@ TEST_F(OptionFeedTest, APrimaryThatStopsGivesWayToTheBackupAfterThirtySeconds) {
   primary.Stop();
   ASSERT_TRUE(RunUntil([&] { return processor.IsRetryWaiting(); }));
   // Pairs are paused once, at the first report of the loss.
-  EXPECT_EQ(1, host_.pauses);
-  ASSERT_EQ(1u, prompts_.shown().size());
-  EXPECT_EQ(kPairsText, prompts_.shown()[0].text);
+  EXPECT_EQ(1, m_host.pauses);
+  ASSERT_EQ(1u, m_prompts.shown().size());
+  EXPECT_EQ(kPairsText, m_prompts.shown()[0].text);
   EXPECT_FALSE(RunUntil([&] { return processor.GetQuoteMachine() == "127.0.0.2"; }, 25000))
       << "the primary has 30 seconds";
   ASSERT_TRUE(RunUntil([&] { return processor.GetQuoteMachine() == "127.0.0.2"; }, 20000));
@@ -267,8 +267,8 @@ TEST_F(OptionFeedTest, APrimaryThatStopsGivesWayToTheBackupAfterThirtySeconds) {
   ASSERT_TRUE(RunUntil([&] { return Has(backup.SessionSubscriptions(), ": EUR CURRENCY,458752"); }, 20000));
   ASSERT_TRUE(backup.Publish("EUR CURRENCY|106=1.2"));
   ASSERT_TRUE(RunUntil([&] { return eur->GetBid() == 1.2; }, 20000));
-  EXPECT_EQ(1, host_.pauses);
-  EXPECT_EQ(1u, prompts_.shown().size());
+  EXPECT_EQ(1, m_host.pauses);
+  EXPECT_EQ(1u, m_prompts.shown().size());
 }
 
 TEST_F(OptionFeedTest, LogonsAreCheckedAndALoggedOnStationIsServed) {
@@ -282,7 +282,7 @@ TEST_F(OptionFeedTest, LogonsAreCheckedAndALoggedOnStationIsServed) {
   for (const Refused c :
        {Refused{"jdoe", "wrong"}, Refused{"stranger", "pw"}, Refused{"jdoe", ""}, Refused{"", "pw"}}) {
     // Past the station's own checks, so that the server sees what it is sent.
-    dov::ps4Publisher *p = station_.CreatePublisher();
+    dov::ps4Publisher *p = m_station.CreatePublisher();
     p->SetCredentials(c.user, c.password);
     p->SetLogonTexts("B1", c.user);
     p->OpenSession("127.0.0.1", port);
@@ -290,8 +290,8 @@ TEST_F(OptionFeedTest, LogonsAreCheckedAndALoggedOnStationIsServed) {
         << c.user << "/" << c.password;
     ASSERT_TRUE(RunUntil([&] { return !p->IsConnected(); })) << c.user << "/" << c.password;
     EXPECT_FALSE(p->IsLoggedOn());
-    station_.CloseSession(p->GetName());
-    station_.ReapSessions();
+    m_station.CloseSession(p->GetName());
+    m_station.ReapSessions();
     server.Manager().ReapSessions();
   }
   // A version-1 logon and a subscribe before any logon: closed, nothing served.
@@ -316,11 +316,11 @@ TEST_F(OptionFeedTest, LogonsAreCheckedAndALoggedOnStationIsServed) {
   // A trader limited to two subscriptions.
   std::ofstream("ClientSubscriptionLimits.txt") << "jdoe|2\n";
   server.ReloadSubscriptionLimits();
-  ASSERT_EQ(0, station_.OpenPublisher("127.0.0.1", port, "jdoe", "pw", "B1", "jdoe", 0));
-  dov::ps4Publisher *p = station_.Publishers().back().get();
+  ASSERT_EQ(0, m_station.OpenPublisher("127.0.0.1", port, "jdoe", "pw", "B1", "jdoe", 0));
+  dov::ps4Publisher *p = m_station.Publishers().back().get();
   ASSERT_TRUE(RunUntil([&] { return p->IsLoggedOn() && p->Costs()[16] == 50; }));
   for (const char *name : {"EUR CURRENCY", "GBP CURRENCY", "JPY CURRENCY"})
-    station_.Subscribe(name, 0x70000);
+    m_station.Subscribe(name, 0x70000);
   ASSERT_TRUE(RunUntil([&] { return LastSession(server)->GetHeldCount() == 2; }));
   RunUntil([] { return false; }, 1000);
   EXPECT_EQ(2, LastSession(server)->GetHeldCount());
@@ -350,21 +350,21 @@ TEST_F(OptionFeedTest, LogonsAreCheckedAndALoggedOnStationIsServed) {
   }
   ASSERT_NE("", held);
   ASSERT_TRUE(server.Publish(held + "|106=1.6"));
-  EXPECT_TRUE(RunUntil([&] { return master_.Bid(held) == 1.6; }));
+  EXPECT_TRUE(RunUntil([&] { return m_master.Bid(held) == 1.6; }));
 }
 
 TEST_F(OptionFeedTest, ACheckedClientIsGivenOnlyTheBitsOfItsLetters) {
   // Clients of branches other than DURUZ4 are checked; jdoe has "F" only.
   qel::tools::QuoteServer4 &server = NewServer(plat::kInaddrLoopback, 0, 50, {}, 2);
-  const std::string entitlements = env_.File("entitlements.txt");
+  const std::string entitlements = m_env.File("entitlements.txt");
   std::ofstream(entitlements) << "B1\\jdoe|F;\n";
   ASSERT_TRUE(server.LoadEntitlementsFile(entitlements));
-  ASSERT_EQ(0, station_.OpenPublisher("127.0.0.1", server.GetPort(), "jdoe", "pw", "B1", "jdoe", 0));
-  dov::ps4Publisher *p = station_.Publishers().back().get();
+  ASSERT_EQ(0, m_station.OpenPublisher("127.0.0.1", server.GetPort(), "jdoe", "pw", "B1", "jdoe", 0));
+  dov::ps4Publisher *p = m_station.Publishers().back().get();
   ASSERT_TRUE(RunUntil([&] { return p->IsLoggedOn() && p->Costs()[16] == 50; }));
-  station_.Subscribe("EUR CURRENCY", 0x70000);
-  station_.Subscribe("IBM_CALL_JAN18_150", 0x40 | 0x20000);
-  station_.Subscribe("IBM", 0x40);
+  m_station.Subscribe("EUR CURRENCY", 0x70000);
+  m_station.Subscribe("IBM_CALL_JAN18_150", 0x40 | 0x20000);
+  m_station.Subscribe("IBM", 0x40);
   ASSERT_TRUE(RunUntil([&] {
     const std::vector<std::string> subs = server.SessionSubscriptions();
     return Has(subs, "jdoe: EUR CURRENCY,458752") && Has(subs, "jdoe: IBM_CALL_JAN18_150,131072");
@@ -376,13 +376,13 @@ TEST_F(OptionFeedTest, ACheckedClientIsGivenOnlyTheBitsOfItsLetters) {
 
 TEST_F(OptionFeedTest, ARelayStationCarriesUpdatesDownAndLogonsUp) {
   qel::tools::QuoteServer4 &server = NewServer();
-  const std::string entitlements = env_.File("entitlements.txt");
+  const std::string entitlements = m_env.File("entitlements.txt");
   std::ofstream(entitlements) << "B2\\amy|OX;\n";
   ASSERT_TRUE(server.LoadEntitlementsFile(entitlements));
 
   // The middle station logs on with the distribution account and listens.
   qel::FakeOptionQuoteHost middleHost;
-  qel::COptionFutureQuoteProcessor &middle = NewProcessor(middleHost, env_.File("middle"));
+  qel::COptionFutureQuoteProcessor &middle = NewProcessor(middleHost, m_env.File("middle"));
   middle.Connect("127.0.0.1", server.GetPort(), "mid", "mpw", "B1", "mid");
   middle.Manager().SetListenAddress(plat::kInaddrLoopback);
   ASSERT_EQ(0, middle.Manager().Listen(0));
@@ -391,14 +391,14 @@ TEST_F(OptionFeedTest, ARelayStationCarriesUpdatesDownAndLogonsUp) {
 
   // The edge station logs on to the middle one as a trader.
   qel::FakeOptionQuoteHost edgeHost;
-  qel::COptionFutureQuoteProcessor &edge = NewProcessor(edgeHost, env_.File("edge"));
-  edge.SetSecuritiesSink(&edgeSecurities_);
+  qel::COptionFutureQuoteProcessor &edge = NewProcessor(edgeHost, m_env.File("edge"));
+  edge.SetSecuritiesSink(&m_edgeSecurities);
   edge.Connect("127.0.0.1", static_cast<int>(middle.Manager().GetListenPort()), "amy", "apw", "B2", "amy");
   ASSERT_TRUE(RunUntil([&] { return edge.IsConnected(); }));
   EXPECT_EQ(0u, edge.Manager().GetAccessListCount()) << "only a distribution account gets the access list";
 
   qel::Security *eur = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return (eur = edgeSecurities_.Find("EUR CURRENCY", kKindCurrency)) != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return (eur = m_edgeSecurities.Find("EUR CURRENCY", kKindCurrency)) != nullptr; }));
   ASSERT_TRUE(RunUntil([&] { return Has(server.SessionSubscriptions(), "(distribution): EUR CURRENCY,458752"); }));
   ASSERT_TRUE(server.Publish("EUR CURRENCY|104=1.31|106=1.3"));
   ASSERT_TRUE(RunUntil([&] { return eur->GetBid() == 1.3; }));

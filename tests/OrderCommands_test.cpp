@@ -53,18 +53,18 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    SendPathState &state = doc_->SendState();
+    SendPathState &state = m_doc->SendState();
     state.routeList = {"NYSE", "ARCA", "EDGX", "INET"};
     // The trader's account, as the router's trader/customer list names it.
-    doc_->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
+    m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
     // Without the credit server the positions' limits answer.
-    doc_->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
+    m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
     OrderCommandPorts ports;
-    ports.dialogs = &dialogs_;
-    ports.spreads = &spreads_;
-    ports.crosses = &crosses_;
-    doc_->SetOrderCommandPorts(ports);
-    SecurityFacts &ibm = facts_.Add("IBM");
+    ports.dialogs = &m_dialogs;
+    ports.spreads = &m_spreads;
+    ports.crosses = &m_crosses;
+    m_doc->SetOrderCommandPorts(ports);
+    SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;
     ibm.last = 25.45;
@@ -75,7 +75,7 @@ protected:
   // A working order of today in the document's collection.
   DotOrder *Add(int32_t sequence, const char *side, int32_t quantity, const char *price, const char *route,
                 const char *tif = "DAY") {
-    DotOrder *order = doc_->Desk().MainOrders().AddNewOrder("ABC", sequence, 260105, tif, nullptr);
+    DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", sequence, 260105, tif, nullptr);
     order->SetSide(side);
     order->SetQuantity(quantity);
     order->SetSymbol("IBM");
@@ -92,21 +92,21 @@ protected:
   // Publishes a router text to the station and hands what arrived to the
   // document's appliers.
   void Deliver(char kind, const std::string &text) {
-    const size_t before = station_->got.size();
-    router_->Publish(router_->MakeMessage("QUE1", "NYSE", kind, text));
-    ASSERT_TRUE(RunUntil([&] { return station_->got.size() > before; }));
-    const testkit::StationRouterClient::Got &got = station_->got.back();
+    const size_t before = m_station->got.size();
+    m_router->Publish(m_router->MakeMessage("QUE1", "NYSE", kind, text));
+    ASSERT_TRUE(RunUntil([&] { return m_station->got.size() > before; }));
+    const testkit::StationRouterClient::Got &got = m_station->got.back();
     const std::string full = got.body;
     const RouterMessage message{full, std::string_view(full).substr(0, 511), got.header};
     TraceHandle trace;
-    doc_->Appliers().ApplyText(kind, message, trace);
+    m_doc->Appliers().ApplyText(kind, message, trace);
   }
 
-  plat::ScriptedPromptService prompt_;
-  plat::ScopedPromptService scopedPrompt_{prompt_};
-  ScriptedOrderCommandDialogs dialogs_;
-  FakeSpreadBook spreads_;
-  FakeCrossBook crosses_;
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scopedPrompt{m_prompt};
+  ScriptedOrderCommandDialogs m_dialogs;
+  FakeSpreadBook m_spreads;
+  FakeCrossBook m_crosses;
 };
 
 TEST_F(OrderCommandsTest, CancelsInTheirThreeFormsAndTheDialectCancel) {
@@ -129,7 +129,7 @@ TEST_F(OrderCommandsTest, CancelsInTheirThreeFormsAndTheDialectCancel) {
   leg->SetOrdTypeText("2");
   leg->SetExtraItemG("BAAAC");
   for (DotOrder *order : {plain, balance, small, dialect, leg})
-    doc_->CancelOrder(order, false);
+    m_doc->CancelOrder(order, false);
   ASSERT_TRUE(Received(5));
   const auto sent = Orders();
   ASSERT_EQ(sent.size(), 5u);
@@ -174,7 +174,7 @@ TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
   text.route = "INET";
   text.symbol = "IBM";
   text.timeInForce = "DAY";
-  ASSERT_EQ(doc_->SendOrderMessage(text), 1);
+  ASSERT_EQ(m_doc->SendOrderMessage(text), 1);
   ASSERT_TRUE(Received(1));
   // A new text order leaves as a new order of the dialect.
   EXPECT_EQ(Orders()[0].type, 'X');
@@ -187,8 +187,8 @@ TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
   // 1000 with 400 done, changed to 250: a cancel of 350 leaving 250.
   DotOrder *order = Add(7, "BUY", 1000, "25.40", "INET");
   order->SetExecutedQuantity(400);
-  dialogs_.changeQuantity = {{1}, "250"};
-  doc_->ChangeOrder(order);
+  m_dialogs.changeQuantity = {{1}, "250"};
+  m_doc->ChangeOrder(order);
   ASSERT_TRUE(Received(2));
   EXPECT_EQ(Orders()[1].body,
             "DOV\nABC !SEQ!\n\nCXL BUY\n350 IBM 25.40\nDAY A\nLVS 250 DAY\n\nACC1.TRADER1\nRE ABC 7/010526\n");
@@ -196,19 +196,19 @@ TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
   // 600 open raised to 800 and moved to ARCA: the cancel goes now, the
   // replacement when the router reports the order out.
   DotOrder *moved = Add(8, "BUY", 600, "25.40", "INET");
-  dialogs_.details.result = 1;
-  dialogs_.details.route = "ARCA";
-  dialogs_.details.peg = "1";
-  dialogs_.details.discretion = "1.50Q200";
-  dialogs_.details.priceText = "25.42";
-  dialogs_.details.timeInForce = "DAY";
-  dialogs_.details.quantityText = "800";
-  dialogs_.details.openQuantity = 600;
-  prompt_.QueueAnswer(plat::kIdYes);
-  doc_->ChangeOrderDetails(moved);
+  m_dialogs.details.result = 1;
+  m_dialogs.details.route = "ARCA";
+  m_dialogs.details.peg = "1";
+  m_dialogs.details.discretion = "1.50Q200";
+  m_dialogs.details.priceText = "25.42";
+  m_dialogs.details.timeInForce = "DAY";
+  m_dialogs.details.quantityText = "800";
+  m_dialogs.details.openQuantity = 600;
+  m_prompt.QueueAnswer(plat::kIdYes);
+  m_doc->ChangeOrderDetails(moved);
   ASSERT_TRUE(Received(3));
   EXPECT_NE(Orders()[2].body.find("\nCXL BUY\n600 IBM 25.40\n"), std::string::npos) << Orders()[2].body;
-  ASSERT_EQ(doc_->Appliers().CustomChanges().count(moved->GetOrderKey()), 1u);
+  ASSERT_EQ(m_doc->Appliers().CustomChanges().count(moved->GetOrderKey()), 1u);
   Deliver('A', "NYSE RTR 17 A 010526 0935\nABC 8\nBUY 600 IBM 25.40\nUR OUT\nDAY\n");
   ASSERT_TRUE(Received(4));
   const auto replacement = Orders()[3];
@@ -218,7 +218,7 @@ TEST_F(OrderCommandsTest, TextOrderQuantityChangeAndDetailsChange) {
   EXPECT_STREQ(order4.GetFieldText(38), "800");
   EXPECT_NE(replacement.body.find("P-1"), std::string::npos) << replacement.body;
   EXPECT_NE(replacement.body.find("I-1.50Q200"), std::string::npos) << replacement.body;
-  EXPECT_TRUE(doc_->Appliers().CustomChanges().empty());
+  EXPECT_TRUE(m_doc->Appliers().CustomChanges().empty());
 }
 
 TEST_F(OrderCommandsTest, CancelAllOverAMixedBookCancelsSpreadsAndCrossesOnce) {
@@ -230,28 +230,28 @@ TEST_F(OrderCommandsTest, CancelAllOverAMixedBookCancelsSpreadsAndCrossesOnce) {
     leg->SetExtraItemG("B0001");
     leg->SetInstrumentLetter('C');
   }
-  spreads_.spreads["B0001"] = {"STA1_B0001", "IBM", "ISE"};
+  m_spreads.spreads["B0001"] = {"STA1_B0001", "IBM", "ISE"};
   DotOrder *cross1 = Add(5, "BUY", 300, "25.45", "INET");
   DotOrder *cross2 = Add(6, "SL", 300, "25.45", "INET");
   cross1->SetExtraItemG("C0001");
   cross2->SetExtraItemG("C0001");
-  crosses_.crosses = {"C0001"};
+  m_crosses.crosses = {"C0001"};
   Add(7, "BUY", 100, "25.40", "ARCA");
-  dialogs_.cancelAll.result = 1;
-  dialogs_.cancelAll.branch = "ABC";
-  dialogs_.cancelAll.route = "INET";
-  prompt_.QueueAnswer(plat::kIdYes);
-  doc_->OnCancelAll();
+  m_dialogs.cancelAll.result = 1;
+  m_dialogs.cancelAll.branch = "ABC";
+  m_dialogs.cancelAll.route = "INET";
+  m_prompt.QueueAnswer(plat::kIdYes);
+  m_doc->OnCancelAll();
   ASSERT_TRUE(Received(3));
-  loop_.RunPending();
+  m_loop.RunPending();
   const auto sent = Orders();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_NE(sent[0].body.find("RE ABC 1/010526"), std::string::npos);
   EXPECT_NE(sent[1].body.find("RE ABC 2/010526"), std::string::npos);
   EXPECT_EQ(sent[2].destination, "ISE");
   EXPECT_EQ(sent[2].type, 'X');
-  EXPECT_EQ(spreads_.legsCancelled, (std::vector<std::string>{"STA1_B0001"}));
-  EXPECT_EQ(crosses_.cancelled, (std::vector<std::string>{"X_C0001"}));
+  EXPECT_EQ(m_spreads.legsCancelled, (std::vector<std::string>{"STA1_B0001"}));
+  EXPECT_EQ(m_crosses.cancelled, (std::vector<std::string>{"X_C0001"}));
 }
 
 TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
@@ -265,7 +265,7 @@ TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
   request.SetStation("STA1");
   SetRequestBranch(request, "ABC");
   const PingRoute route{"FAST", {"ARCA", "EDGX"}, true};
-  ASSERT_TRUE(doc_->NewPingOrder(route, request, "F0007", false));
+  ASSERT_TRUE(m_doc->NewPingOrder(route, request, "F0007", false));
   ASSERT_TRUE(Received(2));
   auto sent = Orders();
   EXPECT_EQ(sent[0].destination, "ABC");
@@ -284,11 +284,11 @@ TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
   dov::ZovevReport fill;
   fill.lastShares = 300;
   fill.leaves = 700;
-  doc_->UpdatePingRouteOrder(child, nullptr, &fill);
+  m_doc->UpdatePingRouteOrder(child, nullptr, &fill);
   child->SetCancelledQuantity(700);
   dov::ZovevAdmin out;
   out.flags = dov::kAdmUrOut;
-  doc_->UpdatePingRouteOrder(child, &out, nullptr);
+  m_doc->UpdatePingRouteOrder(child, &out, nullptr);
   ASSERT_TRUE(Received(3));
   sent = Orders();
   EXPECT_EQ(sent[2].destination, "EDGX");
@@ -296,7 +296,7 @@ TEST_F(OrderCommandsTest, PingRouteOrderMovesAsTheRouterReports) {
   ASSERT_GT(last.Parse(sent[2].body, false), 0) << sent[2].body;
   EXPECT_STREQ(last.GetFieldText(38), "700");
   EXPECT_STREQ(last.GetFieldText(59), "0"); // rests as a day order
-  EXPECT_EQ(doc_->PingRoutes().FindOrder("F0007"), nullptr);
+  EXPECT_EQ(m_doc->PingRoutes().FindOrder("F0007"), nullptr);
 }
 
 TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {
@@ -310,31 +310,31 @@ TEST_F(OrderCommandsTest, RefusalsLeaveOnlyNotices) {
   stranger.SetTimeInForce("DAY");
   stranger.SetStation("STA1");
   SetRequestBranch(stranger, "ABC");
-  EXPECT_FALSE(doc_->SendNewOrder(&stranger, "NYSE", 1, true, true));
+  EXPECT_FALSE(m_doc->SendNewOrder(&stranger, "NYSE", 1, true, true));
   // Over the share limit and declined.
   NewOrderRequest big = stranger;
   big.SetCustomer("ACC1");
   big.SetQuantity(20000);
-  prompt_.QueueAnswer(plat::kIdCancel);
-  EXPECT_FALSE(doc_->SendNewOrder(&big, "NYSE", 1, true, true));
+  m_prompt.QueueAnswer(plat::kIdCancel);
+  EXPECT_FALSE(m_doc->SendNewOrder(&big, "NYSE", 1, true, true));
   // The credit server goes silent: orders and changes are refused.
-  doc_->SendState().creditServerLive = false;
+  m_doc->SendState().creditServerLive = false;
   NewOrderRequest plain = big;
   plain.SetQuantity(100);
-  EXPECT_FALSE(doc_->SendNewOrder(&plain, "NYSE", 1, true, true));
+  EXPECT_FALSE(m_doc->SendNewOrder(&plain, "NYSE", 1, true, true));
   DotOrder *order = Add(9, "BUY", 100, "25.40", "INET");
-  dialogs_.changeQuantity = {{1}, "50"};
-  doc_->ChangeOrder(order);
-  EXPECT_EQ(dialogs_.changeQuantityRuns, 0);
+  m_dialogs.changeQuantity = {{1}, "50"};
+  m_doc->ChangeOrder(order);
+  EXPECT_EQ(m_dialogs.changeQuantityRuns, 0);
   ASSERT_TRUE(Received(4));
-  loop_.RunPending();
-  for (const auto &m : router_->Received()) {
+  m_loop.RunPending();
+  for (const auto &m : m_router->Received()) {
     EXPECT_EQ(m.destination, "NOTICE") << m.body;
     EXPECT_EQ(m.body.rfind("<QelNotice", 0), 0u) << m.body;
   }
-  EXPECT_NE(router_->Received()[0].body.find("Account not permissioned"), std::string::npos);
-  EXPECT_NE(router_->Received()[1].body.find("QEL Quantity limit exceeded"), std::string::npos);
-  EXPECT_NE(router_->Received()[3].body.find("Change not allowed"), std::string::npos);
+  EXPECT_NE(m_router->Received()[0].body.find("Account not permissioned"), std::string::npos);
+  EXPECT_NE(m_router->Received()[1].body.find("QEL Quantity limit exceeded"), std::string::npos);
+  EXPECT_NE(m_router->Received()[3].body.find("Change not allowed"), std::string::npos);
 }
 
 } // namespace

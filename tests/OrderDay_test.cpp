@@ -41,11 +41,11 @@ struct OrderState {
 
 class OrderDayTest : public ::testing::Test {
 protected:
-  OrderDayTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  OrderDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~OrderDayTest() override {
     EndDocument();
-    router_.reset();
-    loop_.RunPending();
+    m_router.reset();
+    m_loop.RunPending();
     plat::SetLoop(nullptr);
   }
   void SetUp() override {
@@ -57,53 +57,53 @@ protected:
     options.password = "pw";
     options.enciphered_logon = true;
     options.window = 20;
-    router_ = std::make_unique<qel::tools::TestRouter>(options);
-    ASSERT_EQ(router_->Start(0), 0);
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    ASSERT_EQ(m_router->Start(0), 0);
     plat::SystemTime now;
     dov::GetNewYorkSystemTime(now);
-    date_ = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    letters_ = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
   }
 
-  std::string Id(int sequence) const { return letters_ + "-AB-" + std::to_string(sequence); }
+  std::string Id(int sequence) const { return m_letters + "-AB-" + std::to_string(sequence); }
   // A dialect message of the order (300 IBM at 20) with the fields given.
   std::string Fix(const std::string &fields) const {
-    return "<DOVFIX 54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TR1\" 60=\"" + std::to_string(date_) +
+    return "<DOVFIX 54=\"1\" 55=\"IBM\" 40=\"2\" 59=\"0\" 115=\"ACC1\" 116=\"TR1\" 60=\"" + std::to_string(m_date) +
            "-10:00:00\" " + fields + "/>";
   }
-  void Publish(const std::string &body) { router_->Publish(router_->MakeMessage("ORDERS", "RTR", 'X', body)); }
+  void Publish(const std::string &body) { m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'X', body)); }
 
   void StartDocument() {
-    doc_ = std::make_unique<qel::CBarDoc>();
-    qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return doc_.get(); });
-    doc_->Session().SetTraderName("TR1");
-    doc_->Session().SetBranch("AB");
-    doc_->Session().SetStationId("STA1");
-    doc_->Session().SetQueToView("ORDERS");
-    doc_->SetPorts(ports_.Ports());
-    doc_->InstallAppliers();
-    doc_->SetApplierPorts(ports_.Ports());
+    m_doc = std::make_unique<qel::CBarDoc>();
+    qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return m_doc.get(); });
+    m_doc->Session().SetTraderName("TR1");
+    m_doc->Session().SetBranch("AB");
+    m_doc->Session().SetStationId("STA1");
+    m_doc->Session().SetQueToView("ORDERS");
+    m_doc->SetPorts(m_ports.Ports());
+    m_doc->InstallAppliers();
+    m_doc->SetApplierPorts(m_ports.Ports());
     qel::RouterSettings settings;
     settings.rtrMachine = "127.0.0.1";
-    settings.routerPortOffset = router_->GetPortOffset();
+    settings.routerPortOffset = m_router->GetPortOffset();
     settings.insertPrinterTickets = true;
-    doc_->Router().ApplySettings(settings);
-    doc_->SetLogonPassword("pw");
-    doc_->CreateFromServer();
-    doc_->ConfigureRouterClient();
-    doc_->Router().StartTimers();
+    m_doc->Router().ApplySettings(settings);
+    m_doc->SetLogonPassword("pw");
+    m_doc->CreateFromServer();
+    m_doc->ConfigureRouterClient();
+    m_doc->Router().StartTimers();
   }
   void EndDocument() {
-    doc_.reset();
+    m_doc.reset();
     qel::SetActiveDocumentSource({});
   }
 
   qel::DotOrder *Order(int sequence) {
-    return doc_->Desk().MainOrders().FindOrderByDateKey(date_ % 1000000, "AB", sequence);
+    return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date % 1000000, "AB", sequence);
   }
   // Runs until the order is in the state; false when it never gets there.
   bool Reaches(int sequence, OrderState want, uint64_t virtualMs = 30'000) {
-    return loop_.RunUntil(
+    return m_loop.RunUntil(
         [&] {
           qel::DotOrder *order = Order(sequence);
           return order && order->GetExecutedQuantity() == want.executed &&
@@ -120,25 +120,25 @@ protected:
            std::to_string(order->GetCancelledQuantity());
   }
 
-  testkit::StationEnv env_;
-  plat::ManualLoop loop_;
-  std::unique_ptr<qel::tools::TestRouter> router_;
-  qel::FakeDocumentPorts ports_;
-  std::unique_ptr<qel::CBarDoc> doc_;
-  int date_ = 0;
-  std::string letters_;
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  qel::FakeDocumentPorts m_ports;
+  std::unique_ptr<qel::CBarDoc> m_doc;
+  int m_date = 0;
+  std::string m_letters;
 };
 
 TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRestartAndReplay) {
   StartDocument();
   Publish(Fix("35=\"D\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
-  ASSERT_TRUE(Reaches(1, {0, 0, 0})) << State(1) << " orders " << doc_->Desk().MainOrders().GetOrderCount()
-                                     << " notices " << ::testing::PrintToString(ports_.frame.notices) << " boxes "
-                                     << ports_.notifier.boxes.size() << " repeats "
-                                     << doc_->Router().Intake().GetRepeatCount() << " signons "
-                                     << router_->SignonCount();
+  ASSERT_TRUE(Reaches(1, {0, 0, 0})) << State(1) << " orders " << m_doc->Desk().MainOrders().GetOrderCount()
+                                     << " notices " << ::testing::PrintToString(m_ports.frame.notices) << " boxes "
+                                     << m_ports.notifier.boxes.size() << " repeats "
+                                     << m_doc->Router().Intake().GetRepeatCount() << " signons "
+                                     << m_router->SignonCount();
   Publish(Fix("35=\"8\" 150=\"0\" 39=\"0\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\""));
-  ASSERT_TRUE(loop_.RunUntil([&] { return Order(1) && Order(1)->IsFromReport(); }, 30'000, 10));
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Order(1) && Order(1)->IsFromReport(); }, 30'000, 10));
 
   const std::string fill =
       "35=\"8\" 150=\"1\" 39=\"1\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\" 32=\"100\" 31=\"20\" ";
@@ -153,7 +153,7 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
   Publish(
       Fix("35=\"8\" 150=\"5\" 39=\"5\" 11=\"" + Id(2) + "\" 41=\"" + Id(1) + "\" 38=\"300\" 151=\"100\" 44=\"21\""));
   ASSERT_TRUE(Reaches(1, {200, 20, 100})) << State(1);
-  ASSERT_TRUE(loop_.RunUntil([&] { return Order(2) && Order(2)->GetQuantity() == 100; }, 30'000, 10)) << State(2);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Order(2) && Order(2)->GetQuantity() == 100; }, 30'000, 10)) << State(2);
 
   const std::string fill2 =
       "35=\"8\" 150=\"1\" 39=\"1\" 11=\"" + Id(2) + "\" 38=\"100\" 44=\"21\" 32=\"50\" 31=\"21\" ";
@@ -168,28 +168,28 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
   ASSERT_TRUE(Reaches(1, {200, 20.05, 100})) << State(1);
 
   // The connection drops; the cancel arrives after the reconnect.
-  router_->DropConnections();
+  m_router->DropConnections();
   Publish(Fix("35=\"F\" 11=\"" + Id(3) + "\" 41=\"" + Id(2) + "\" 38=\"100\" 44=\"21\""));
   Publish(
       Fix("35=\"8\" 150=\"4\" 39=\"4\" 11=\"" + Id(3) + "\" 41=\"" + Id(2) + "\" 38=\"100\" 44=\"21\" 10043=\"1024\""));
   ASSERT_TRUE(Reaches(2, {0, 0, 100}, 120'000)) << State(2);
-  EXPECT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 2);
-  const std::string live = qel::DescribeOrders(doc_->Desk().MainOrders());
-  EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
+  EXPECT_EQ(m_doc->Desk().MainOrders().GetOrderCount(), 2);
+  const std::string live = qel::DescribeOrders(m_doc->Desk().MainOrders());
+  EXPECT_THAT(m_ports.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
 
   // A restart replays the journal and the router's day: the same end state.
   EndDocument();
   StartDocument();
   ASSERT_TRUE(Reaches(2, {0, 0, 100}, 120'000)) << State(2);
-  loop_.RunUntil([] { return false; }, 2'000, 10);
-  EXPECT_EQ(qel::DescribeOrders(doc_->Desk().MainOrders()), live);
+  m_loop.RunUntil([] { return false; }, 2'000, 10);
+  EXPECT_EQ(qel::DescribeOrders(m_doc->Desk().MainOrders()), live);
   EndDocument();
 
   // The replay tool's path, with no session, gives it too.
   qel::CBarDoc replay;
   qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
-  for (const std::string &message : router_->TodaysBook())
+  for (const std::string &message : m_router->TodaysBook())
     qel::FeedRouterMessage(replay, message);
   EXPECT_EQ(qel::DescribeOrders(replay.Desk().MainOrders()), live);
   qel::SetActiveDocumentSource({});
@@ -215,15 +215,15 @@ TEST_F(OrderDayTest, SignedOrWideCountsFromThePeerChangeNothingOverTheSession) {
   Publish(Fix(fill + "32=\"50\" 17=\"E2\""));
   ASSERT_TRUE(Reaches(1, {150, 20, 0})) << State(1);
   EXPECT_EQ(Order(1)->GetLeavesQuantity(), 150);
-  EXPECT_THAT(ports_.frame.notices, ::testing::Contains(::testing::HasSubstr("not applied")));
-  const std::string live = qel::DescribeOrders(doc_->Desk().MainOrders());
+  EXPECT_THAT(m_ports.frame.notices, ::testing::Contains(::testing::HasSubstr("not applied")));
+  const std::string live = qel::DescribeOrders(m_doc->Desk().MainOrders());
   EndDocument();
 
   // The replay tool's path reaches the same end.
   qel::CBarDoc replay;
   qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
-  for (const std::string &message : router_->TodaysBook())
+  for (const std::string &message : m_router->TodaysBook())
     qel::FeedRouterMessage(replay, message);
   EXPECT_EQ(qel::DescribeOrders(replay.Desk().MainOrders()), live);
   qel::SetActiveDocumentSource({});
@@ -231,7 +231,7 @@ TEST_F(OrderDayTest, SignedOrWideCountsFromThePeerChangeNothingOverTheSession) {
 
 TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
   char d[16];
-  std::snprintf(d, sizeof d, "%02d%02d%02d", date_ / 100 % 100, date_ % 100, date_ / 10000 % 100);
+  std::snprintf(d, sizeof d, "%02d%02d%02d", m_date / 100 % 100, m_date % 100, m_date / 10000 % 100);
   const std::string day = d;
   auto text = [&](int n, char kind, const std::string &lines) {
     return "NYSE RTR " + std::to_string(n) + " " + kind + " " + day + " 0930" + std::to_string(10 + n) + "\n" + lines;
@@ -250,31 +250,31 @@ TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
       {'X', Fix("35=\"D\" 11=\"" + Id(9) + "\" 38=\"300\" 44=\"20\"")},
       {'X', Fix("35=\"8\" 150=\"8\" 39=\"8\" 58=\"REJ-NO\" 11=\"" + Id(9) + "\" 38=\"300\" 44=\"20\"")},
   };
-  const std::string path = env_.File("mixed_day.txt");
+  const std::string path = m_env.File("mixed_day.txt");
   {
     std::ofstream out(path);
     out << "# a mixed day\n";
     int number = 0;
     for (const auto &[type, body] : messages) {
       // The router numbers the day's messages in turn.
-      std::string message = router_->MakeMessage("ORDERS", "RTR", type, body);
+      std::string message = m_router->MakeMessage("ORDERS", "RTR", type, body);
       const size_t first = message.find(' ', message.find(' ') + 1) + 1;
       message.replace(first, message.find(' ', first) - first, std::to_string(++number));
       out << qel::tools::EscapeDayLine(message) << "\n";
     }
   }
-  ASSERT_EQ(router_->LoadDayFile(path), static_cast<int>(messages.size()));
+  ASSERT_EQ(m_router->LoadDayFile(path), static_cast<int>(messages.size()));
   StartDocument();
-  ASSERT_TRUE(loop_.RunUntil([&] { return Order(9) && Order(9)->GetFlagC(); }, 60'000, 10))
-      << State(9) << qel::DescribeOrders(doc_->Desk().MainOrders()) << ::testing::PrintToString(ports_.frame.notices)
-      << ::testing::PrintToString(ports_.notifier.boxes.size());
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Order(9) && Order(9)->GetFlagC(); }, 60'000, 10))
+      << State(9) << qel::DescribeOrders(m_doc->Desk().MainOrders()) << ::testing::PrintToString(m_ports.frame.notices)
+      << ::testing::PrintToString(m_ports.notifier.boxes.size());
   EXPECT_TRUE(Reaches(7, {0, 0, 50})) << State(7);
   ASSERT_NE(Order(8), nullptr);
   EXPECT_TRUE(Order(8)->GetFlagC());
-  EXPECT_EQ(doc_->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
-  EXPECT_EQ(doc_->Appliers().CustomerSet().count("ACC1"), 1u);
-  EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
-  const std::string live = qel::DescribeOrders(doc_->Desk().MainOrders());
+  EXPECT_EQ(m_doc->ResolveDestination("DEFAULT", "IBM", false, false, false, false, false), "DQ");
+  EXPECT_EQ(m_doc->Appliers().CustomerSet().count("ACC1"), 1u);
+  EXPECT_THAT(m_ports.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
+  const std::string live = qel::DescribeOrders(m_doc->Desk().MainOrders());
   EndDocument();
 
   std::vector<std::string> day_file;

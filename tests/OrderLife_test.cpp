@@ -28,10 +28,10 @@ class OrderLifeTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dov::dialect_testing::ResetProcessTables();
-    plat::SetLoop(&loop_);
-    window_ = loop_.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam lparam) {
+    plat::SetLoop(&m_loop);
+    m_window = m_loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam, plat::LParam lparam) {
       if (message == kOrderChangeMessage)
-        changes_.push_back(reinterpret_cast<DotOrder *>(lparam));
+        m_changes.push_back(reinterpret_cast<DotOrder *>(lparam));
       return plat::LResult{0};
     });
   }
@@ -41,7 +41,7 @@ protected:
   }
 
   DotOrder *Find(const std::string &branch, int32_t sequence, int32_t date) {
-    return orders_.FindOrderByDateKey(date, branch.c_str(), sequence);
+    return m_orders.FindOrderByDateKey(date, branch.c_str(), sequence);
   }
 
   // An execution: kept unless it repeats one the order has.
@@ -62,17 +62,17 @@ protected:
   }
 
   void Changed(DotOrder &order) {
-    orders_.NotifyOrderChange(order.GetOrderData());
-    loop_.RunPending();
+    m_orders.NotifyOrderChange(order.GetOrderData());
+    m_loop.RunPending();
   }
 
   // 2026-01-05 14:30 UTC: 9:30 in New York.
-  plat::ManualLoop loop_;
-  FakeOrderDocument doc_;
-  DotOrderCollectionImpl orders_{doc_};
-  DotNoticeCollectionImpl notices_{doc_};
-  plat::WindowId window_ = 0;
-  std::vector<DotOrder *> changes_;
+  plat::ManualLoop m_loop;
+  FakeOrderDocument m_doc;
+  DotOrderCollectionImpl m_orders{m_doc};
+  DotNoticeCollectionImpl m_notices{m_doc};
+  plat::WindowId m_window = 0;
+  std::vector<DotOrder *> m_changes;
 };
 
 TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
@@ -101,16 +101,16 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   dov::ZovevOrder received;
   incoming.ToZovevOrder(received);
   ASSERT_EQ(Find(received.branch, received.sequence, received.date), nullptr);
-  DotOrder *order = orders_.AddOrderFromZovevOrder(received, wire.c_str());
+  DotOrder *order = m_orders.AddOrderFromZovevOrder(received, wire.c_str());
   ASSERT_NE(order, nullptr);
-  order->AddListener(window_, 0);
+  order->AddListener(m_window, 0);
   EXPECT_EQ(order->GetOrderKey(), "a15-ABC-12");
   EXPECT_EQ(order->GetQuantity(), 100);
   EXPECT_EQ(order->GetLeavesQuantity(), 100);
   EXPECT_EQ(order->GetSide(), "BUY");
   EXPECT_EQ(order->GetAccount(), "ACC1");
   EXPECT_DOUBLE_EQ(order->GetLimitPrice(), 25.5);
-  ASSERT_EQ(doc_.hooks->moves.size(), 1u); // its exposure went to the account
+  ASSERT_EQ(m_doc.hooks->moves.size(), 1u); // its exposure went to the account
 
   // 2. The acknowledgement, a status text.
   const std::string ack =
@@ -122,10 +122,10 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   order->AddAttachedEntry(&ack_ref);
   order->SetFromOrderMessage(true);
   Changed(*order);
-  EXPECT_EQ(orders_.GetOrderCount(), 1);
+  EXPECT_EQ(m_orders.GetOrderCount(), 1);
   EXPECT_EQ(order->GetAttachedEntryCount(), 1);
-  ASSERT_EQ(changes_.size(), 1u);
-  EXPECT_EQ(changes_[0], order);
+  ASSERT_EQ(m_changes.size(), 1u);
+  EXPECT_EQ(m_changes[0], order);
 
   // 3. A first fill of 40 at 25.50, as a REPORT text.
   const std::string fill1 =
@@ -204,11 +204,11 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   bust_header.queue_name = "RTR";
   bust_header.number = 8;
   bust_header.type = 'A';
-  DotNotice *notice = notices_.FindOrAddNotice(bust_header, bust, "Busted 40 IBM", nullptr, &busted);
+  DotNotice *notice = m_notices.FindOrAddNotice(bust_header, bust, "Busted 40 IBM", nullptr, &busted);
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->kind, kNoticeBust);
   EXPECT_EQ(notice->branch, "ABC");
-  EXPECT_EQ(notices_.FindOrAddNotice(bust_header, bust, "Busted 40 IBM", nullptr, &busted), notice);
+  EXPECT_EQ(m_notices.FindOrAddNotice(bust_header, bust, "Busted 40 IBM", nullptr, &busted), notice);
 
   // 7. The rest is cancelled: a dialect admin message "UR OUT".
   dov::ZovevAdmin out;
@@ -238,12 +238,12 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   EXPECT_EQ(order->GetCancelledQuantity(), 70);
   EXPECT_EQ(order->GetLeavesQuantity(), 0);
   EXPECT_EQ(order->GetFillStatusText(4), "UR OUT");
-  ASSERT_EQ(doc_.hooks->cancelledChanges.size(), 1u);
-  EXPECT_EQ(doc_.hooks->cancelledChanges[0].change, 70);
+  ASSERT_EQ(m_doc.hooks->cancelledChanges.size(), 1u);
+  EXPECT_EQ(m_doc.hooks->cancelledChanges[0].change, 70);
 
   // One order all day, told to its listener at every change.
-  EXPECT_EQ(orders_.GetOrderCount(), 1);
-  EXPECT_EQ(changes_.size(), 5u);
+  EXPECT_EQ(m_orders.GetOrderCount(), 1);
+  EXPECT_EQ(m_changes.size(), 5u);
   order->PurgeAttachedEntries();
   EXPECT_EQ(order->GetAttachedEntryCount(), 0); // an acknowledgement is no history kind
   EXPECT_EQ(order->GetFillCount(), 5);

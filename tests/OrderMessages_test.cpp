@@ -39,13 +39,13 @@ namespace {
 
 class StrategyParentOf : public StrategyParent {
 public:
-  explicit StrategyParentOf(DotOrder *order) : order_(order) {}
-  DotOrder *GetOrder() override { return order_; }
+  explicit StrategyParentOf(DotOrder *order) : m_order(order) {}
+  DotOrder *GetOrder() override { return m_order; }
   std::string GetBaseName() const override { return "VWAP1"; }
   std::string GetCustomer() const override { return "ACC1"; }
 
 private:
-  DotOrder *order_;
+  DotOrder *m_order;
 };
 
 class OrderMessagesTest : public testkit::DocumentOnRouter {
@@ -57,15 +57,15 @@ protected:
     utc.wDay = 12;
     utc.wHour = 14; // 10:30 in New York
     utc.wMinute = 30;
-    env_.clock.SetUtc(utc);
+    m_env.clock.SetUtc(utc);
   }
   void SetUp() override {
     dov::WriteIniString("Rir", "Branch", "ABC");
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    doc_->SetOrderMessageDialogs(&dialogs_);
-    doc_->SetCustomerChangeSender(&changes_);
+    m_doc->SetOrderMessageDialogs(&m_dialogs);
+    m_doc->SetCustomerChangeSender(&m_changes);
   }
 
   DotOrder *AddOrder(int32_t sequence, const std::string &symbol, const std::string &account, int32_t executed) {
@@ -86,7 +86,7 @@ protected:
     d->targetLocation = "NYSE";
     d->destinationFirm = "DOV";
     d->executed = executed;
-    DotOrder *order = doc_->Desk().MainOrders().AddOrder(std::move(d));
+    DotOrder *order = m_doc->Desk().MainOrders().AddOrder(std::move(d));
     if (executed > 0) {
       auto fill = std::make_unique<OrderFill>();
       fill->quantity = executed;
@@ -97,21 +97,21 @@ protected:
   }
 
   void AnswerBust(const char *price, const char *quantity) {
-    dialogs_.bust.result = 1;
-    dialogs_.bust.price = price;
-    dialogs_.bust.quantity = quantity;
+    m_dialogs.bust.result = 1;
+    m_dialogs.bust.price = price;
+    m_dialogs.bust.quantity = quantity;
   }
 
-  ScriptedMessageDialogs dialogs_;
-  RecordingCustomerChanges changes_;
+  ScriptedMessageDialogs m_dialogs;
+  RecordingCustomerChanges m_changes;
 };
 
 TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {
   DotOrder *manual = AddOrder(21, "IBM", "ACC1", 300);
   AnswerBust("31.25", "300");
-  ASSERT_EQ(doc_->SendBustOnTheStreet(manual), 1);
+  ASSERT_EQ(m_doc->SendBustOnTheStreet(manual), 1);
   ASSERT_TRUE(Received(1));
-  const qel::tools::StationMessage &text = router_->Received()[0];
+  const qel::tools::StationMessage &text = m_router->Received()[0];
   EXPECT_EQ(text.destination, "AWY");
   EXPECT_EQ(text.type, 'L');
   EXPECT_EQ(text.body.rfind("KTW MAN xxxx A 031226 1030\nABC 21\nBUSTED SLD\n", 0), 0u) << text.body;
@@ -124,9 +124,9 @@ TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {
   DotOrder *fromDialect = AddOrder(22, "GE", "ACC1", 200);
   fromDialect->SetFromOrderMessage(true);
   AnswerBust("31.25", "200");
-  ASSERT_EQ(doc_->SendBustOnTheStreet(fromDialect), 1);
+  ASSERT_EQ(m_doc->SendBustOnTheStreet(fromDialect), 1);
   ASSERT_TRUE(Received(2));
-  const qel::tools::StationMessage &admin = router_->Received()[1];
+  const qel::tools::StationMessage &admin = m_router->Received()[1];
   EXPECT_EQ(admin.destination, "NYSE;ABC;HOME");
   EXPECT_EQ(admin.type, 'X');
   dov::CAdminFIX message;
@@ -137,9 +137,9 @@ TEST_F(OrderMessagesTest, StreetBustInTheTextAndTheDialectForms) {
 
   // Beyond the executions nothing leaves.
   AnswerBust("31.25", "250");
-  EXPECT_EQ(doc_->SendBustOnTheStreet(fromDialect), 0);
-  loop_.AdvanceMs(500);
-  EXPECT_EQ(router_->Received().size(), 2u);
+  EXPECT_EQ(m_doc->SendBustOnTheStreet(fromDialect), 0);
+  m_loop.AdvanceMs(500);
+  EXPECT_EQ(m_router->Received().size(), 2u);
 }
 
 TEST_F(OrderMessagesTest, TheThreeAccountChanges) {
@@ -147,24 +147,24 @@ TEST_F(OrderMessagesTest, TheThreeAccountChanges) {
   DotOrder *basketOrder = AddOrder(32, "BRK B", "ACC1.X.AC", 0);
   FakeSpread spread;
   spread.legs = {leg};
-  dialogs_.spread.result = 1;
-  dialogs_.spread.spread = &spread;
-  dialogs_.spread.account = "NEW1";
-  doc_->OnChangeSpreadAccount();
+  m_dialogs.spread.result = 1;
+  m_dialogs.spread.spread = &spread;
+  m_dialogs.spread.account = "NEW1";
+  m_doc->OnChangeSpreadAccount();
   FakeCross cross;
   cross.orders = {leg};
-  dialogs_.cross.result = 1;
-  dialogs_.cross.cross = &cross;
-  dialogs_.cross.account = "NEW2";
-  doc_->OnChangeCrossAccount();
+  m_dialogs.cross.result = 1;
+  m_dialogs.cross.cross = &cross;
+  m_dialogs.cross.account = "NEW2";
+  m_doc->OnChangeCrossAccount();
   FakeBasket basket;
-  dialogs_.basket.result = 1;
-  dialogs_.basket.basket = &basket;
-  dialogs_.basket.account = "NEW3";
-  doc_->OnChangeBasketAccount();
+  m_dialogs.basket.result = 1;
+  m_dialogs.basket.basket = &basket;
+  m_dialogs.basket.account = "NEW3";
+  m_doc->OnChangeBasketAccount();
 
   ASSERT_TRUE(Received(5));
-  const auto &got = router_->Received();
+  const auto &got = m_router->Received();
   const std::string stamp = "KTW ABC xxxx R 031226 1030\n\nCC_LCL_MSG ";
   const std::string tail = "TABLE 0.0000 NOREP";
   const std::string texts[] = {"ABC 0 Spread_BAAAC_STA1 00000000 NEW1 NOEXCUST ",
@@ -191,18 +191,18 @@ TEST_F(OrderMessagesTest, TheThreeAccountChanges) {
   EXPECT_TRUE(got[4].body.ends_with("REP=\"NOREP\"  /> x"));
   EXPECT_EQ(basketOrder->GetSequence(), 32);
   EXPECT_EQ(cross.customerText, "NEW2");
-  EXPECT_EQ(changes_.sent.size(), 2u); // the spread's leg, the cross's order
+  EXPECT_EQ(m_changes.sent.size(), 2u); // the spread's leg, the cross's order
 }
 
 TEST_F(OrderMessagesTest, StrategyCompletionNotice) {
   DotOrder *order = AddOrder(41, "IBM", "ACC1", 0);
   StrategyParentOf parent(order);
-  doc_->OnStrategyDoneNotice(nullptr, &parent, 2);
-  doc_->OnStrategyDoneNotice(nullptr, &parent, 4);
+  m_doc->OnStrategyDoneNotice(nullptr, &parent, 2);
+  m_doc->OnStrategyDoneNotice(nullptr, &parent, 4);
   ASSERT_TRUE(Received(1));
-  loop_.AdvanceMs(500);
-  ASSERT_EQ(router_->Received().size(), 1u);
-  const qel::tools::StationMessage &notice = router_->Received()[0];
+  m_loop.AdvanceMs(500);
+  ASSERT_EQ(m_router->Received().size(), 1u);
+  const qel::tools::StationMessage &notice = m_router->Received()[0];
   EXPECT_EQ(notice.destination, "NOTICE");
   EXPECT_EQ(notice.type, 'X');
   const auto element = dov::XmlElement::Parse(notice.body);
@@ -219,10 +219,10 @@ TEST_F(OrderMessagesTest, StrategyCompletionNotice) {
 TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   FakeBasketLists known;
   known.baskets.insert({"ABC", "STA1", "AE"});
-  doc_->SetBasketCollection(&known);
+  m_doc->SetBasketCollection(&known);
   RecordingApplierHooks hooks;
   hooks.myBranches.insert("ABC");
-  doc_->SetApplierHooks(&hooks);
+  m_doc->SetApplierHooks(&hooks);
   dov::WriteIniString("Basket", "BasketID", "AC");
   dov::WriteIniString("Basket", "ListID", "NA");
   // The router replays the station's basket order AD and list order NC.
@@ -237,7 +237,7 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
     header.minute = 30;
     header.type = 'X';
     const std::string id = dov::EncodeDateLetters(2026, 3, 12) + "-ABC-" + std::to_string(sequence);
-    doc_->Appliers().ParseDovFix("<DOVFIX 35=\"D\" 11=\"" + id +
+    m_doc->Appliers().ParseDovFix("<DOVFIX 35=\"D\" 11=\"" + id +
                                      "\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"20\" "
                                      "59=\"0\" 115=\"" +
                                      account + "\" 116=\"TRADER1\" 60=\"20260312-10:00:00\" 11000=\"S-" + station +
@@ -245,7 +245,7 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
                                  header, 0);
   };
   replay(51, "ACC1.X.AD", "STA1");
-  ASSERT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 1);
+  ASSERT_EQ(m_doc->Desk().MainOrders().GetOrderCount(), 1);
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
   replay(52, "ACC1.X.NC", "STA1");
   EXPECT_EQ(dov::GetIniString("Basket", "ListID", "?"), "ND");
@@ -254,8 +254,8 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   replay(53, "ACC1.X.BA", "STA2");
   replay(54, "ACC1.X.AFB", "STA1");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
-  EXPECT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 4);
-  doc_->SetApplierHooks(nullptr);
+  EXPECT_EQ(m_doc->Desk().MainOrders().GetOrderCount(), 4);
+  m_doc->SetApplierHooks(nullptr);
 }
 
 } // namespace

@@ -26,11 +26,11 @@ using dov::testing::RecordingMaster;
 
 class QuoteServerTest : public ::testing::Test {
 protected:
-  QuoteServerTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  QuoteServerTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~QuoteServerTest() override {
-    station_.Shutdown();
-    servers_.clear();
-    plat::ClearLoop(&loop_);
+    m_station.Shutdown();
+    m_servers.clear();
+    plat::ClearLoop(&m_loop);
   }
 
   qel::tools::QuoteServer &NewServer(int cost = 50, int limit = 0, std::string name = {}) {
@@ -38,9 +38,9 @@ protected:
     options.cost = cost;
     options.limit = limit;
     options.server_name = std::move(name);
-    servers_.push_back(std::make_unique<qel::tools::QuoteServer>(options));
-    qel::tools::QuoteServer &s = *servers_.back();
-    const std::string users = env_.File("users" + std::to_string(servers_.size()) + ".txt");
+    m_servers.push_back(std::make_unique<qel::tools::QuoteServer>(options));
+    qel::tools::QuoteServer &s = *m_servers.back();
+    const std::string users = m_env.File("users" + std::to_string(m_servers.size()) + ".txt");
     std::ofstream(users) << "# who may log on\njdoe pw\ndist pw3\n";
     chmod(users.c_str(), 0600);
     std::string error;
@@ -50,27 +50,27 @@ protected:
   }
   dov::ps3Publisher *Open(qel::tools::QuoteServer &server, const std::string &user, const std::string &password,
                           int bias = 0) {
-    EXPECT_EQ(0, station_.OpenPublisher("127.0.0.1", server.GetPort(), user, password, "B1", user, bias));
-    return station_.Publishers().back().get();
+    EXPECT_EQ(0, m_station.OpenPublisher("127.0.0.1", server.GetPort(), user, password, "B1", user, bias));
+    return m_station.Publishers().back().get();
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 10000) {
-    return loop_.RunUntil(done, virtual_ms, virtual_ms > 10000 ? 100 : 5);
+    return m_loop.RunUntil(done, virtual_ms, virtual_ms > 10000 ? 100 : 5);
   }
   static bool Ready(dov::ps3Publisher *p) {
     return p->IsLoggedOn() && p->AllTopicsCosts()[31] > 0 && p->AllTopicsCosts()[31] < 800;
   }
   std::string Bid(const std::string &symbol) {
-    dov::testing::FakeTopicData *r = master_.Record(symbol);
+    dov::testing::FakeTopicData *r = m_master.Record(symbol);
     return r ? r->Value("Bp") : std::string();
   }
 
-  testkit::StationEnv env_;
-  plat::ScopedCryptContainers containers_;
-  plat::ManualLoop loop_;
-  std::vector<std::unique_ptr<qel::tools::QuoteServer>> servers_;
-  RecordingMaster master_;
-  dov::ps3Manager station_;
-  void SetUp() override { station_.PutApplicationMaster(&master_); }
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  std::vector<std::unique_ptr<qel::tools::QuoteServer>> m_servers;
+  RecordingMaster m_master;
+  dov::ps3Manager m_station;
+  void SetUp() override { m_station.PutApplicationMaster(&m_master); }
 };
 
 TEST_F(QuoteServerTest, LogonCostsAndRefusedLogons) {
@@ -96,11 +96,11 @@ TEST_F(QuoteServerTest, LogonCostsAndRefusedLogons) {
     EXPECT_FALSE(q->IsLoggedOn()) << c.user;
   }
   // Nobody logs on without a password.
-  EXPECT_EQ(dov::ps3Manager::kOpenFailed, station_.OpenPublisher("127.0.0.1", server.GetPort(), "jdoe", "", "", "", 0));
+  EXPECT_EQ(dov::ps3Manager::kOpenFailed, m_station.OpenPublisher("127.0.0.1", server.GetPort(), "jdoe", "", "", "", 0));
 }
 
 TEST_F(QuoteServerTest, SubscriptionsUpdatesReplayAndRelease) {
-  const std::string updates = env_.File("updates.txt");
+  const std::string updates = m_env.File("updates.txt");
   std::ofstream(updates) << "IBM=Bp=1.0\npause 5000\nIBM=Bp=2.0\n";
   qel::tools::QuoteServer &server = NewServer(50, 0, "QS1");
   ASSERT_EQ(2, server.LoadUpdatesFile(updates));
@@ -108,7 +108,7 @@ TEST_F(QuoteServerTest, SubscriptionsUpdatesReplayAndRelease) {
   ASSERT_TRUE(RunUntil([&] { return Ready(p); }));
   EXPECT_EQ("QS1", p->GetServerInfoName());
 
-  ASSERT_EQ(0, station_.Subscribe("IBM", 4));
+  ASSERT_EQ(0, m_station.Subscribe("IBM", 4));
   ASSERT_TRUE(RunUntil([&] { return Bid("IBM") == "2.0"; }, 20000)) << Bid("IBM") << " " << server.ReplayDone();
   EXPECT_TRUE(server.ReplayDone());
   ASSERT_TRUE(server.Publish("IBM=Bp=2.5"));
@@ -118,7 +118,7 @@ TEST_F(QuoteServerTest, SubscriptionsUpdatesReplayAndRelease) {
     listed = listed || s.find(": IBM,4") != std::string::npos;
   EXPECT_TRUE(listed);
 
-  station_.UnsubscribeMask("IBM", 4);
+  m_station.UnsubscribeMask("IBM", 4);
   ASSERT_TRUE(RunUntil([&] {
     for (const std::string &s : server.SessionSubscriptions())
       if (s.find("IBM") != std::string::npos)
@@ -135,7 +135,7 @@ TEST_F(QuoteServerTest, ChoosesTheCheaperServerAfterItsOffset) {
   dov::ps3Publisher *pb = Open(b, "jdoe", "pw", 50);
   ASSERT_TRUE(RunUntil([&] { return Ready(pa) && Ready(pb); }));
   EXPECT_EQ(110, pb->AllTopicsCosts()[2]);
-  station_.Subscribe("IBM", 4);
+  m_station.Subscribe("IBM", 4);
   ASSERT_TRUE(RunUntil([&] { return !a.SessionSubscriptions().empty(); }));
   auto has = [](qel::tools::QuoteServer &s, const char *symbol) {
     for (const std::string &line : s.SessionSubscriptions())
@@ -151,9 +151,9 @@ TEST_F(QuoteServerTest, LimitHeartbeatDropAndRemoteDisconnect) {
   qel::tools::QuoteServer &server = NewServer(50, 2);
   dov::ps3Publisher *p = Open(server, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return Ready(p); }));
-  station_.Subscribe("IBM", 4);
-  station_.Subscribe("MSFT", 4);
-  ASSERT_TRUE(RunUntil([&] { return !master_.limit_lines.empty(); }));
+  m_station.Subscribe("IBM", 4);
+  m_station.Subscribe("MSFT", 4);
+  ASSERT_TRUE(RunUntil([&] { return !m_master.limit_lines.empty(); }));
 
   const int beats = p->GetHeartbeatsSent();
   ASSERT_TRUE(RunUntil([&] { return p->GetHeartbeatsSent() > beats; }, 40000));
@@ -183,14 +183,14 @@ TEST_F(QuoteServerTest, RelayChainCarriesUpdatesDownAndRecordsUp) {
   // The station in the middle logs on with the reserved name, gets the
   // access table and serves the edge station with it.
   dov::ps3Publisher *up = Open(server, "dist", "pw3");
-  station_.SetListenAddress(plat::kInaddrLoopback);
-  ASSERT_EQ(0, station_.Listen(0));
-  ASSERT_TRUE(RunUntil([&] { return Ready(up) && station_.GetAccessEntry("jdoe") == "pw"; }));
+  m_station.SetListenAddress(plat::kInaddrLoopback);
+  ASSERT_EQ(0, m_station.Listen(0));
+  ASSERT_TRUE(RunUntil([&] { return Ready(up) && m_station.GetAccessEntry("jdoe") == "pw"; }));
 
   RecordingMaster edge_master;
   dov::ps3Manager edge;
   edge.PutApplicationMaster(&edge_master);
-  ASSERT_EQ(0, edge.OpenPublisher("127.0.0.1", station_.GetListenPort(), "jdoe", "pw", "B7", "jdoe", 0));
+  ASSERT_EQ(0, edge.OpenPublisher("127.0.0.1", m_station.GetListenPort(), "jdoe", "pw", "B7", "jdoe", 0));
   dov::ps3Publisher *edge_up = edge.Publishers().front().get();
   ASSERT_TRUE(RunUntil([&] { return Ready(edge_up); }));
   edge.Subscribe("IBM", 4);

@@ -49,8 +49,8 @@ public:
     std::string body;
     dov::RouterMessageHeader header;
   };
-  Station(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
-    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
+  Station(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), m_loop(loop) {
+    m_window = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
       if (message == kSocketMessage)
         return static_cast<plat::LResult>(OnSocketEvent(w, l));
       if (message == kHostLookupMessage)
@@ -61,13 +61,13 @@ public:
         ++switches;
       return plat::LResult{0};
     });
-    Initialize(window_);
+    Initialize(m_window);
     SetNotifyOnSwitch(true);
-    loop.SetTimer(window_, kTimerId, 250);
+    loop.SetTimer(m_window, kTimerId, 250);
   }
   ~Station() override {
     Shutdown();
-    loop_.DestroyWindow(window_);
+    m_loop.DestroyWindow(m_window);
   }
   bool Connected() const { return GetState() == kConnected && GetSessionState() == kOpen && GetSocket() != 0; }
   std::vector<int32_t> Numbers() const {
@@ -87,18 +87,18 @@ protected:
   }
 
 private:
-  plat::ManualLoop &loop_;
-  plat::WindowId window_ = 0;
+  plat::ManualLoop &m_loop;
+  plat::WindowId m_window = 0;
 };
 
 class RouterSessionTest : public ::testing::Test {
 protected:
-  RouterSessionTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  RouterSessionTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~RouterSessionTest() override {
-    station_.reset();
-    backup_.reset();
-    router_.reset();
-    loop_.RunPending();
+    m_station.reset();
+    m_backup.reset();
+    m_router.reset();
+    m_loop.RunPending();
     plat::SetLoop(nullptr);
   }
   void SetUp() override {
@@ -108,15 +108,15 @@ protected:
   }
 
   void StartRouter(qel::tools::TestRouterOptions options = {}) {
-    router_ = std::make_unique<qel::tools::TestRouter>(options);
-    ASSERT_EQ(router_->Start(0), 0);
+    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    ASSERT_EQ(m_router->Start(0), 0);
   }
   void Connect(bool old_protocol = false, const char *backup = nullptr) {
-    station_ = std::make_unique<Station>(loop_, registry_);
+    m_station = std::make_unique<Station>(m_loop, m_registry);
     if (backup)
-      station_->SetBackUpServer(backup);
-    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", old_protocol);
-    ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
+      m_station->SetBackUpServer(backup);
+    m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", "TRADER1", "pw1", old_protocol);
+    ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && SyncedSessions(*m_router) == 1; }));
   }
   static size_t SyncedSessions(qel::tools::TestRouter &router) {
     size_t synced = 0;
@@ -125,56 +125,56 @@ protected:
     return synced;
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
-    return loop_.RunUntil(done, virtual_ms, 10);
+    return m_loop.RunUntil(done, virtual_ms, 10);
   }
   void Publish(int count, qel::tools::TestRouter *router = nullptr) {
-    router = router ? router : router_.get();
+    router = router ? router : m_router.get();
     for (int i = 0; i < count; ++i) {
       router->Publish(
           router->MakeMessage("QUE1", "BRANCH1", 'A', "fill " + std::to_string(router->TodaysBook().size() + 1)));
     }
   }
   bool Received(size_t count) {
-    return RunUntil([&] { return station_->got.size() >= count; });
+    return RunUntil([&] { return m_station->got.size() >= count; });
   }
   std::string Log() { return testkit::ReadAll(dov::GetBugFilePath()); }
 
-  testkit::StationEnv env_;
-  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
-  plat::ManualLoop loop_;
-  std::unique_ptr<qel::tools::TestRouter> router_;
-  std::unique_ptr<qel::tools::TestRouter> backup_;
-  std::unique_ptr<Station> station_;
+  testkit::StationEnv m_env;
+  dov::SessionRegistry m_registry{[] { return std::optional<uint64_t>(10'000); }};
+  plat::ManualLoop m_loop;
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  std::unique_ptr<qel::tools::TestRouter> m_backup;
+  std::unique_ptr<Station> m_station;
 };
 
 TEST_F(RouterSessionTest, LogonAndEncryptedExchangeBothWays) {
   StartRouter();
   Connect();
-  EXPECT_TRUE(station_->IsLinkEncrypted());
-  EXPECT_TRUE(router_->Session(0)->IsLinkEncrypted());
-  EXPECT_EQ(station_->GetRemoteUserID(), "QELRTR");
-  EXPECT_EQ(router_->Session(0)->GetStationUser(), "TRADER1");
-  EXPECT_EQ(router_->Session(0)->GetQueueName(), "QUE1");
+  EXPECT_TRUE(m_station->IsLinkEncrypted());
+  EXPECT_TRUE(m_router->Session(0)->IsLinkEncrypted());
+  EXPECT_EQ(m_station->GetRemoteUserID(), "QELRTR");
+  EXPECT_EQ(m_router->Session(0)->GetStationUser(), "TRADER1");
+  EXPECT_EQ(m_router->Session(0)->GetQueueName(), "QUE1");
 
   Publish(3);
   ASSERT_TRUE(Received(3));
-  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3));
-  EXPECT_EQ(station_->got[1].body, "fill 2");
-  EXPECT_EQ(station_->got[1].header.queue_name, "QUE1");
-  EXPECT_EQ(station_->got[1].header.sender_name, "BRANCH1");
-  EXPECT_EQ(station_->got[1].header.number, 2);
-  EXPECT_EQ(station_->got[1].header.type, 'A');
-  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 3; }));
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3));
+  EXPECT_EQ(m_station->got[1].body, "fill 2");
+  EXPECT_EQ(m_station->got[1].header.queue_name, "QUE1");
+  EXPECT_EQ(m_station->got[1].header.sender_name, "BRANCH1");
+  EXPECT_EQ(m_station->got[1].header.number, 2);
+  EXPECT_EQ(m_station->got[1].header.type, 'A');
+  ASSERT_TRUE(RunUntil([&] { return m_router->Session(0)->GetAcknowledged() == 3; }));
 
-  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "<DOVFIX 35=\"D\"/>"), dov::RouterClient::kSent);
-  ASSERT_TRUE(RunUntil([&] { return router_->Received().size() == 1; }));
-  EXPECT_EQ(router_->Received()[0].destination, "ORDERS");
-  EXPECT_EQ(router_->Received()[0].type, 'O');
-  EXPECT_EQ(router_->Received()[0].body, "<DOVFIX 35=\"D\"/>");
-  ASSERT_TRUE(RunUntil([&] { return station_->GetUnackedCount() == 0; }));
+  EXPECT_EQ(m_station->SendMsg("ORDERS", 'O', "<DOVFIX 35=\"D\"/>"), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Received().size() == 1; }));
+  EXPECT_EQ(m_router->Received()[0].destination, "ORDERS");
+  EXPECT_EQ(m_router->Received()[0].type, 'O');
+  EXPECT_EQ(m_router->Received()[0].body, "<DOVFIX 35=\"D\"/>");
+  ASSERT_TRUE(RunUntil([&] { return m_station->GetUnackedCount() == 0; }));
 
   // The journal holds the day so far; the password never reached the trace.
-  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 3);
+  EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 3);
   EXPECT_THAT(Log(), Not(HasSubstr("pw1")));
 }
 
@@ -183,18 +183,18 @@ TEST_F(RouterSessionTest, VersionSixAndOldProtocolStayPlain) {
   options.version = 6;
   StartRouter(options);
   Connect();
-  EXPECT_FALSE(station_->IsLinkEncrypted());
-  EXPECT_EQ(station_->GetVersion(), 6);
+  EXPECT_FALSE(m_station->IsLinkEncrypted());
+  EXPECT_EQ(m_station->GetVersion(), 6);
   Publish(1);
   ASSERT_TRUE(Received(1));
 
-  station_.reset();
-  router_.reset();
+  m_station.reset();
+  m_router.reset();
   StartRouter();
   Connect(/*old_protocol=*/true);
-  EXPECT_EQ(station_->GetVersion(), 1);
-  EXPECT_FALSE(station_->IsLinkEncrypted());
-  EXPECT_FALSE(router_->Session(0)->IsLinkEncrypted());
+  EXPECT_EQ(m_station->GetVersion(), 1);
+  EXPECT_FALSE(m_station->IsLinkEncrypted());
+  EXPECT_FALSE(m_router->Session(0)->IsLinkEncrypted());
 }
 
 TEST_F(RouterSessionTest, SendWindowHoldsTheSecondMessageUntilTheRouterAcknowledges) {
@@ -211,19 +211,19 @@ TEST_F(RouterSessionTest, SendWindowHoldsTheSecondMessageUntilTheRouterAcknowled
       {"ORDERS", "", dov::RouterClient::kTooLong},
   };
   for (const Case &c : refusals)
-    EXPECT_EQ(station_->SendMsg(c.destination, 'O', c.body), c.result);
+    EXPECT_EQ(m_station->SendMsg(c.destination, 'O', c.body), c.result);
   // Fits the plain limit but not an enciphered frame: refused, never queued.
   const std::string too_long(9871, 'b');
-  EXPECT_EQ(station_->SendMsg(std::string(120, 'd').c_str(), 'O', too_long.c_str()), dov::RouterClient::kTooLong);
-  EXPECT_EQ(station_->GetPendingCount(), 0u);
+  EXPECT_EQ(m_station->SendMsg(std::string(120, 'd').c_str(), 'O', too_long.c_str()), dov::RouterClient::kTooLong);
+  EXPECT_EQ(m_station->GetPendingCount(), 0u);
 
-  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "first"), 0);
-  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "second"), 0);
-  EXPECT_EQ(station_->GetPendingCount(), 1u);
-  ASSERT_TRUE(RunUntil([&] { return router_->Received().size() == 2; }));
-  EXPECT_EQ(router_->Received()[0].body, "first");
-  EXPECT_EQ(router_->Received()[1].body, "second");
-  EXPECT_EQ(station_->GetPendingCount(), 0u);
+  EXPECT_EQ(m_station->SendMsg("ORDERS", 'O', "first"), 0);
+  EXPECT_EQ(m_station->SendMsg("ORDERS", 'O', "second"), 0);
+  EXPECT_EQ(m_station->GetPendingCount(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Received().size() == 2; }));
+  EXPECT_EQ(m_router->Received()[0].body, "first");
+  EXPECT_EQ(m_router->Received()[1].body, "second");
+  EXPECT_EQ(m_station->GetPendingCount(), 0u);
 }
 
 TEST_F(RouterSessionTest, ResumesAfterALostConnectionWithoutRepeats) {
@@ -231,59 +231,59 @@ TEST_F(RouterSessionTest, ResumesAfterALostConnectionWithoutRepeats) {
   Connect();
   Publish(3);
   ASSERT_TRUE(Received(3));
-  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 3; }));
-  router_->DropConnections();
-  ASSERT_TRUE(RunUntil([&] { return station_->GetState() == dov::SockFlop::kResetPending; }));
-  EXPECT_EQ(station_->GetResumeNumber(), 4);
-  EXPECT_EQ(station_->SendMsg("ORDERS", 'O', "while down"), dov::RouterClient::kNotConnected);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Session(0)->GetAcknowledged() == 3; }));
+  m_router->DropConnections();
+  ASSERT_TRUE(RunUntil([&] { return m_station->GetState() == dov::SockFlop::kResetPending; }));
+  EXPECT_EQ(m_station->GetResumeNumber(), 4);
+  EXPECT_EQ(m_station->SendMsg("ORDERS", 'O', "while down"), dov::RouterClient::kNotConnected);
   Publish(2);
   // The timer reconnects 30 seconds after the loss and asks for message 4.
-  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }, 40'000));
+  ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && SyncedSessions(*m_router) == 1; }, 40'000));
   ASSERT_TRUE(Received(5));
-  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 4, 5));
-  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 5);
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3, 4, 5));
+  EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 5);
 }
 
 TEST_F(RouterSessionTest, SilentPrimarySwitchesToTheBackup) {
   StartRouter();
   // The backup listens on another loopback address with the same port.
-  backup_ = std::make_unique<qel::tools::TestRouter>();
-  ASSERT_EQ(backup_->Start(router_->GetPort(), 0x7F000002), 0);
+  m_backup = std::make_unique<qel::tools::TestRouter>();
+  ASSERT_EQ(m_backup->Start(m_router->GetPort(), 0x7F000002), 0);
   Connect(false, "127.0.0.2");
   Publish(3);
-  Publish(5, backup_.get());
+  Publish(5, m_backup.get());
   ASSERT_TRUE(Received(3));
-  router_->SetSilent(true);
+  m_router->SetSilent(true);
   // Two minutes of silence bring a PING, one more without an answer the reset.
-  loop_.AdvanceMs(125'000);
-  EXPECT_TRUE(station_->IsPingOutstanding());
-  loop_.AdvanceMs(65'000);
-  ASSERT_TRUE(RunUntil([&] { return station_->GetHost() == "127.0.0.2" && station_->Connected(); }, 60'000));
-  EXPECT_EQ(station_->switches, 1);
-  EXPECT_EQ(station_->GetBackUpServer(), "127.0.0.1");
+  m_loop.AdvanceMs(125'000);
+  EXPECT_TRUE(m_station->IsPingOutstanding());
+  m_loop.AdvanceMs(65'000);
+  ASSERT_TRUE(RunUntil([&] { return m_station->GetHost() == "127.0.0.2" && m_station->Connected(); }, 60'000));
+  EXPECT_EQ(m_station->switches, 1);
+  EXPECT_EQ(m_station->GetBackUpServer(), "127.0.0.1");
   ASSERT_TRUE(Received(8));
   // The switch rewinds; the journal covers what was already here, so the
   // backup is asked only for what is new.
-  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 1, 2, 3, 4, 5));
-  EXPECT_TRUE(RunUntil([&] { return backup_->Session(0)->GetAcknowledged() == 5; }));
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3, 1, 2, 3, 4, 5));
+  EXPECT_TRUE(RunUntil([&] { return m_backup->Session(0)->GetAcknowledged() == 5; }));
 }
 
 TEST_F(RouterSessionTest, NewYorkDayRestartsTheNumbering) {
   // 23:59:00 in New York on 12 March 2026 (daylight time).
-  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 0, 0});
+  m_env.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 0, 0});
   StartRouter();
   Connect();
   Publish(2);
   ASSERT_TRUE(Received(2));
-  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 2; }));
-  loop_.AdvanceMs(61'000);
-  EXPECT_EQ(station_->GetLastAcceptedNumber(), 0);
+  ASSERT_TRUE(RunUntil([&] { return m_router->Session(0)->GetAcknowledged() == 2; }));
+  m_loop.AdvanceMs(61'000);
+  EXPECT_EQ(m_station->GetLastAcceptedNumber(), 0);
   Publish(1);
   ASSERT_TRUE(Received(3));
-  EXPECT_EQ(station_->got[2].number, 1);
-  EXPECT_EQ(station_->got[2].header.day, 13);
+  EXPECT_EQ(m_station->got[2].number, 1);
+  EXPECT_EQ(m_station->got[2].header.day, 13);
   // The session's journal stays yesterday's: today's message is not in it.
-  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 2);
+  EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 2);
 }
 
 TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
@@ -291,19 +291,19 @@ TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
   Connect();
   Publish(3);
   ASSERT_TRUE(Received(3));
-  ASSERT_TRUE(RunUntil([&] { return router_->Session(0)->GetAcknowledged() == 3; }));
-  const std::string journal = station_->GetJournalPath();
-  station_->Close();
-  station_.reset();
+  ASSERT_TRUE(RunUntil([&] { return m_router->Session(0)->GetAcknowledged() == 3; }));
+  const std::string journal = m_station->GetJournalPath();
+  m_station->Close();
+  m_station.reset();
   EXPECT_TRUE(plat::FileExists(journal));
   Publish(1);
 
   Connect();                                            // a new run of the station
-  EXPECT_EQ(router_->Session(0)->GetAcknowledged(), 3); // its SYNC asked for 4
+  EXPECT_EQ(m_router->Session(0)->GetAcknowledged(), 3); // its SYNC asked for 4
   ASSERT_TRUE(Received(4));
-  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2, 3, 4));
-  EXPECT_EQ(station_->got[0].body, "fill 1");
-  EXPECT_EQ(station_->GetJournal().GetRecordCount(), 4);
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3, 4));
+  EXPECT_EQ(m_station->got[0].body, "fill 1");
+  EXPECT_EQ(m_station->GetJournal().GetRecordCount(), 4);
 }
 
 TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
@@ -313,18 +313,18 @@ TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
   options.window = 5;
   options.drop = 3;
   StartRouter(options);
-  registry_.SetMaxWindowSize(5); // the station's setting for internet users
+  m_registry.SetMaxWindowSize(5); // the station's setting for internet users
   Connect();
-  ASSERT_EQ(router_->Session(0)->GetWindowSize(), 5);
+  ASSERT_EQ(m_router->Session(0)->GetWindowSize(), 5);
   Publish(60);
-  ASSERT_TRUE(Received(60)) << testing::PrintToString(station_->Numbers()) << " syncs " << router_->SyncCount();
+  ASSERT_TRUE(Received(60)) << testing::PrintToString(m_station->Numbers()) << " syncs " << m_router->SyncCount();
   std::vector<int32_t> expected;
   for (int32_t n = 1; n <= 60; ++n)
     expected.push_back(n);
-  EXPECT_THAT(station_->Numbers(), ElementsAreArray(expected));
+  EXPECT_THAT(m_station->Numbers(), ElementsAreArray(expected));
   // The opening SYNC and the one for message 3.
-  EXPECT_EQ(router_->SyncCount(), 2u);
-  std::cout << "SYNCs for a 60-message day with message 3 lost once: " << router_->SyncCount() << "\n";
+  EXPECT_EQ(m_router->SyncCount(), 2u);
+  std::cout << "SYNCs for a 60-message day with message 3 lost once: " << m_router->SyncCount() << "\n";
 }
 
 // A router that sends what it likes, one scripted case per connection: it
@@ -332,19 +332,19 @@ TEST_F(RouterSessionTest, ALostMessageDrawsABoundedNumberOfSyncs) {
 // message asked for and then the case's bytes, and closes.
 class HostileRouter {
 public:
-  explicit HostileRouter(std::vector<std::string> cases) : cases_(std::move(cases)) {
-    thread_ = std::thread([this] { Run(); });
+  explicit HostileRouter(std::vector<std::string> cases) : m_cases(std::move(cases)) {
+    m_thread = std::thread([this] { Run(); });
   }
   ~HostileRouter() {
-    stop_ = true;
-    thread_.join();
+    m_stop = true;
+    m_thread.join();
   }
-  uint16_t port() const { return listener_.port(); }
-  size_t Served() const { return served_.load(); }
+  uint16_t port() const { return m_listener.port(); }
+  size_t Served() const { return m_served.load(); }
   // SYNC numbers the station asked for, one per connection.
   std::vector<long> Asked() {
-    std::lock_guard lock(mutex_);
-    return asked_;
+    std::lock_guard lock(m_mutex);
+    return m_asked;
   }
 
   static std::string Frame(const std::string &payload, const char *marker = "#$FF") {
@@ -358,22 +358,22 @@ public:
 
 private:
   void Run() {
-    for (const std::string &bytes : cases_) {
+    for (const std::string &bytes : m_cases) {
       int fd = -1;
-      while (fd < 0 && !stop_)
-        fd = listener_.AcceptOne();
+      while (fd < 0 && !m_stop)
+        fd = m_listener.AcceptOne();
       if (fd < 0)
         return;
       Serve(fd, bytes);
       close(fd);
-      ++served_;
+      ++m_served;
     }
   }
   void Serve(int fd, const std::string &bytes) {
     std::string in;
     bool signed_on = false, versioned = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+    while (!m_stop && std::chrono::steady_clock::now() < deadline) {
       pollfd p{fd, POLLIN, 0};
       if (poll(&p, 1, 50) != 1)
         continue;
@@ -397,8 +397,8 @@ private:
         } else if (payload.rfind("SYNC ", 0) == 0) {
           const long asked = atol(payload.c_str() + 5);
           {
-            std::lock_guard lock(mutex_);
-            asked_.push_back(asked);
+            std::lock_guard lock(m_mutex);
+            m_asked.push_back(asked);
           }
           Send(fd, Frame(Message(asked)) + bytes);
           // Time for the station to read it all before the close.
@@ -418,13 +418,13 @@ private:
     }
   }
 
-  testkit::RawListener listener_;
-  std::vector<std::string> cases_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<size_t> served_{0};
-  std::mutex mutex_;
-  std::vector<long> asked_;
+  testkit::RawListener m_listener;
+  std::vector<std::string> m_cases;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<size_t> m_served{0};
+  std::mutex m_mutex;
+  std::vector<long> m_asked;
 };
 
 TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
@@ -457,20 +457,20 @@ TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
       F::Frame("CLOSE 9999999999 going away"),       // a close with a number beyond 32 bits
   };
   HostileRouter router(cases);
-  station_ = std::make_unique<Station>(loop_, registry_);
-  station_->open("127.0.0.1", router.port() - 2090, "QUE1", "TRADER1", "pw1", false);
-  ASSERT_TRUE(loop_.RunUntil([&] { return station_->got.size() >= cases.size() && router.Served() == cases.size(); },
+  m_station = std::make_unique<Station>(m_loop, m_registry);
+  m_station->open("127.0.0.1", router.port() - 2090, "QUE1", "TRADER1", "pw1", false);
+  ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() >= cases.size() && router.Served() == cases.size(); },
                              cases.size() * 60'000, 100))
-      << station_->got.size() << " messages after " << router.Served() << " connections";
+      << m_station->got.size() << " messages after " << router.Served() << " connections";
   // Every message once, in order, each connection resuming where the last
   // left off.
   std::vector<int32_t> expected;
   for (int32_t n = 1; n <= static_cast<int32_t>(cases.size()); ++n)
     expected.push_back(n);
-  EXPECT_THAT(station_->Numbers(), ElementsAreArray(expected));
+  EXPECT_THAT(m_station->Numbers(), ElementsAreArray(expected));
   std::vector<long> asked(expected.begin(), expected.end());
   EXPECT_THAT(router.Asked(), ElementsAreArray(asked));
-  EXPECT_EQ(station_->got.back().body, "body " + std::to_string(cases.size()));
+  EXPECT_EQ(m_station->got.back().body, "body " + std::to_string(cases.size()));
 }
 
 TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
@@ -478,38 +478,38 @@ TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
-  sin.sin_port = htons(router_->GetPort());
+  sin.sin_port = htons(m_router->GetPort());
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&sin), sizeof sin), 0);
   using F = HostileRouter;
   testkit::SendAll(fd, F::Frame("SIGNON RAW pw QUE1") + F::Frame("VERSION 6") + F::Frame("SYNC 1"));
-  ASSERT_TRUE(RunUntil([&] { return SyncedSessions(*router_) == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return SyncedSessions(*m_router) == 1; }));
   Publish(2); // message 1 goes out and fills the window
   testkit::SendAll(fd, F::Frame("OK 2147483648") + F::Frame("SYNC 99999999999") + F::Frame("OK -1") +
                            F::Frame("OK 4294967295") + F::Frame("CLOSE 2147483648"));
-  loop_.AdvanceMs(100);
-  loop_.PollSockets(50);
-  loop_.RunPending();
-  ASSERT_EQ(router_->SessionCount(), 1u);
-  EXPECT_EQ(router_->Session(0)->GetAcknowledged(), 0);
-  EXPECT_EQ(router_->Session(0)->GetNextToSend(), 2);
+  m_loop.AdvanceMs(100);
+  m_loop.PollSockets(50);
+  m_loop.RunPending();
+  ASSERT_EQ(m_router->SessionCount(), 1u);
+  EXPECT_EQ(m_router->Session(0)->GetAcknowledged(), 0);
+  EXPECT_EQ(m_router->Session(0)->GetNextToSend(), 2);
   close(fd);
-  ASSERT_TRUE(RunUntil([&] { return router_->SessionCount() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return m_router->SessionCount() == 0; }));
   // The next station is served as ever.
   Connect();
   ASSERT_TRUE(Received(2));
-  EXPECT_THAT(station_->Numbers(), ElementsAre(1, 2));
+  EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2));
 }
 
 TEST_F(RouterSessionTest, AnEncipheredUserIdReachesSignonByteForByte) {
   // The cipher's alphabet ends "+-": an enciphered id may begin or end with
   // either, and must not be trimmed like a typed one.
   StartRouter();
-  station_ = std::make_unique<Station>(loop_, registry_);
-  station_->SetEncipheredUserId(true);
-  station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "-Ab9+x+", "pw1", false);
-  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
-  EXPECT_EQ(router_->Session(0)->GetStationUser(), "-Ab9+x+");
+  m_station = std::make_unique<Station>(m_loop, m_registry);
+  m_station->SetEncipheredUserId(true);
+  m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", "-Ab9+x+", "pw1", false);
+  ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && SyncedSessions(*m_router) == 1; }));
+  EXPECT_EQ(m_router->Session(0)->GetStationUser(), "-Ab9+x+");
   // The station's own lines mask it (the router's line naming its peer is
   // the router's).
   EXPECT_THAT(Log(), HasSubstr("Session ID '****'"));
@@ -519,10 +519,10 @@ TEST_F(RouterSessionTest, RefusedLogonEndsTheSessionWithTheRoutersReason) {
   qel::tools::TestRouterOptions options;
   options.password = "right";
   StartRouter(options);
-  station_ = std::make_unique<Station>(loop_, registry_);
-  station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "wrong", false);
-  ASSERT_TRUE(RunUntil([&] { return station_->GetSessionState() == dov::FlipFlop::kClosed; }));
-  EXPECT_THAT(station_->GetCloseText(), HasSubstr("INCORPSWD"));
+  m_station = std::make_unique<Station>(m_loop, m_registry);
+  m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", "TRADER1", "wrong", false);
+  ASSERT_TRUE(RunUntil([&] { return m_station->GetSessionState() == dov::FlipFlop::kClosed; }));
+  EXPECT_THAT(m_station->GetCloseText(), HasSubstr("INCORPSWD"));
   EXPECT_THAT(Log(), Not(HasSubstr("wrong")));
 }
 
@@ -539,20 +539,20 @@ std::string EncipherLogonText(const std::string &plain) {
 TEST_F(RouterSessionTest, DataInjectedInTheClearOnAnEncipheredLinkNeverReachesTheStation) {
   StartRouter();
   Connect();
-  ASSERT_TRUE(station_->IsLinkEncrypted());
+  ASSERT_TRUE(m_station->IsLinkEncrypted());
   // Someone on the path writes the router's next message in the clear.
-  const std::string forged = router_->MakeMessage("QUE1", "BRANCH1", 'A', "forged fill");
-  router_->InjectInTheClear("1\n" + forged);
-  router_->InjectInTheClear("PING"); // the link's own control frames still pass
+  const std::string forged = m_router->MakeMessage("QUE1", "BRANCH1", 'A', "forged fill");
+  m_router->InjectInTheClear("1\n" + forged);
+  m_router->InjectInTheClear("PING"); // the link's own control frames still pass
   Publish(1);
   ASSERT_TRUE(Received(1));
-  loop_.AdvanceMs(100);
-  loop_.PollSockets(50);
-  loop_.RunPending();
-  ASSERT_EQ(station_->got.size(), 1u);
-  EXPECT_EQ(station_->got[0].body, "fill 1");
-  EXPECT_EQ(station_->GetRefusedPlainDataCount(), 1u);
-  EXPECT_TRUE(station_->Connected());
+  m_loop.AdvanceMs(100);
+  m_loop.PollSockets(50);
+  m_loop.RunPending();
+  ASSERT_EQ(m_station->got.size(), 1u);
+  EXPECT_EQ(m_station->got[0].body, "fill 1");
+  EXPECT_EQ(m_station->GetRefusedPlainDataCount(), 1u);
+  EXPECT_TRUE(m_station->Connected());
   EXPECT_THAT(Log(), HasSubstr("plain data frame on an enciphered link refused"));
 }
 
@@ -570,44 +570,44 @@ TEST_F(RouterSessionTest, EncipheredPasswordLongerThanItsFieldIsRefusedBeforeLog
   options.user = "TRADER1_BR1";
   options.password = too_long;
   StartRouter(options);
-  station_ = std::make_unique<Station>(loop_, registry_);
-  station_->SetEncipheredUserId(true);
+  m_station = std::make_unique<Station>(m_loop, m_registry);
+  m_station->SetEncipheredUserId(true);
   // Cut to 63 characters it could never match: no connection is made.
-  EXPECT_FALSE(station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
+  EXPECT_FALSE(m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
                               EncipherLogonText(too_long).c_str(), false));
-  loop_.AdvanceMs(60'000);
-  loop_.PollSockets(50);
-  loop_.RunPending();
-  EXPECT_EQ(router_->SignonCount(), 0u);
+  m_loop.AdvanceMs(60'000);
+  m_loop.PollSockets(50);
+  m_loop.RunPending();
+  EXPECT_EQ(m_router->SignonCount(), 0u);
   EXPECT_THAT(Log(), HasSubstr("does not fit the logon field of 63 characters"));
 
   // The longest that fits reaches the router whole and logs on.
-  station_.reset();
-  router_.reset();
+  m_station.reset();
+  m_router.reset();
   options.password = fits;
   StartRouter(options);
-  station_ = std::make_unique<Station>(loop_, registry_);
-  station_->SetEncipheredUserId(true);
-  EXPECT_TRUE(station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
+  m_station = std::make_unique<Station>(m_loop, m_registry);
+  m_station->SetEncipheredUserId(true);
+  EXPECT_TRUE(m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
                              EncipherLogonText(fits).c_str(), false));
-  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }));
-  EXPECT_EQ(router_->Session(0)->GetStationPassword(), fits);
+  ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && SyncedSessions(*m_router) == 1; }));
+  EXPECT_EQ(m_router->Session(0)->GetStationPassword(), fits);
 }
 
 TEST_F(RouterSessionTest, RouterComingBackOnVersionSixAfterAnEncipheredLinkIsLogged) {
   StartRouter();
   Connect();
-  ASSERT_TRUE(station_->IsLinkEncrypted());
+  ASSERT_TRUE(m_station->IsLinkEncrypted());
   EXPECT_THAT(Log(), Not(HasSubstr("an earlier connection settled")));
   // The same address now answers with version 6.
-  const uint16_t port = router_->GetPort();
-  router_.reset();
+  const uint16_t port = m_router->GetPort();
+  m_router.reset();
   qel::tools::TestRouterOptions options;
   options.version = 6;
-  router_ = std::make_unique<qel::tools::TestRouter>(options);
-  ASSERT_EQ(router_->Start(port), 0);
-  ASSERT_TRUE(RunUntil([&] { return station_->Connected() && SyncedSessions(*router_) == 1; }, 120'000));
-  EXPECT_FALSE(station_->IsLinkEncrypted());
+  m_router = std::make_unique<qel::tools::TestRouter>(options);
+  ASSERT_EQ(m_router->Start(port), 0);
+  ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && SyncedSessions(*m_router) == 1; }, 120'000));
+  EXPECT_FALSE(m_station->IsLinkEncrypted());
   EXPECT_THAT(Log(), HasSubstr("RemoteUserID 'QELRTR' settled version 6, an earlier connection settled 7"));
   Publish(1);
   ASSERT_TRUE(Received(1));

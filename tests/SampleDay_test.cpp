@@ -48,20 +48,20 @@ TEST(AsTodayTest, HeaderDatesAndDialectDatesMoveToTheDayGiven) {
 
 class SampleDayTest : public ::testing::Test {
 protected:
-  SampleDayTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  SampleDayTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~SampleDayTest() override {
-    doc_.reset();
+    m_doc.reset();
     qel::SetActiveDocumentSource({});
-    router_.reset();
-    loop_.RunPending();
+    m_router.reset();
+    m_loop.RunPending();
     plat::SetLoop(nullptr);
   }
 
-  testkit::StationEnv env_;
-  plat::ManualLoop loop_;
-  std::unique_ptr<qel::tools::TestRouter> router_;
-  qel::FakeDocumentPorts ports_;
-  std::unique_ptr<qel::CBarDoc> doc_;
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  qel::FakeDocumentPorts m_ports;
+  std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
 TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
@@ -73,36 +73,36 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   options.user = "DEMO_QX";
   options.password = "demo";
   options.enciphered_logon = true;
-  router_ = std::make_unique<qel::tools::TestRouter>(options);
-  ASSERT_EQ(router_->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 19);
-  ASSERT_EQ(router_->Start(0), 0);
+  m_router = std::make_unique<qel::tools::TestRouter>(options);
+  ASSERT_EQ(m_router->LoadDayFile(QEL_SAMPLE_DAY_DIR "/day.txt"), 19);
+  ASSERT_EQ(m_router->Start(0), 0);
 
-  doc_ = std::make_unique<qel::CBarDoc>();
-  qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return doc_.get(); });
-  doc_->Session().SetTraderName("DEMO");
-  doc_->Session().SetBranch("QX");
-  doc_->Session().SetStationId("DEMO");
-  doc_->Session().SetQueToView("ORDERS");
-  doc_->SetPorts(ports_.Ports());
-  doc_->InstallAppliers();
-  doc_->SetApplierPorts(ports_.Ports());
+  m_doc = std::make_unique<qel::CBarDoc>();
+  qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return m_doc.get(); });
+  m_doc->Session().SetTraderName("DEMO");
+  m_doc->Session().SetBranch("QX");
+  m_doc->Session().SetStationId("DEMO");
+  m_doc->Session().SetQueToView("ORDERS");
+  m_doc->SetPorts(m_ports.Ports());
+  m_doc->InstallAppliers();
+  m_doc->SetApplierPorts(m_ports.Ports());
   qel::RouterSettings settings;
   settings.rtrMachine = "127.0.0.1";
-  settings.routerPortOffset = router_->GetPortOffset();
-  doc_->Router().ApplySettings(settings);
-  doc_->SetLogonPassword("demo");
-  doc_->CreateFromServer();
-  doc_->ConfigureRouterClient();
-  doc_->Router().StartTimers();
+  settings.routerPortOffset = m_router->GetPortOffset();
+  m_doc->Router().ApplySettings(settings);
+  m_doc->SetLogonPassword("demo");
+  m_doc->CreateFromServer();
+  m_doc->ConfigureRouterClient();
+  m_doc->Router().StartTimers();
 
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);
   const int date = (now.wYear % 100) * 10000 + now.wMonth * 100 + now.wDay;
-  auto order = [&](int sequence) { return doc_->Desk().MainOrders().FindOrderByDateKey(date, "QX", sequence); };
-  ASSERT_TRUE(loop_.RunUntil([&] { return order(6) != nullptr; }, 60'000, 10))
-      << doc_->Desk().MainOrders().GetOrderCount() << " orders; notices "
-      << ::testing::PrintToString(ports_.frame.notices);
-  loop_.RunUntil([] { return false; }, 2'000, 10);
+  auto order = [&](int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(date, "QX", sequence); };
+  ASSERT_TRUE(m_loop.RunUntil([&] { return order(6) != nullptr; }, 60'000, 10))
+      << m_doc->Desk().MainOrders().GetOrderCount() << " orders; notices "
+      << ::testing::PrintToString(m_ports.frame.notices);
+  m_loop.RunUntil([] { return false; }, 2'000, 10);
 
   const struct {
     int sequence;
@@ -124,11 +124,11 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
     EXPECT_NEAR(o->GetAveragePrice(), w.average, 1e-9);
     EXPECT_EQ(o->GetFlagC(), w.rejected);
   }
-  EXPECT_EQ(doc_->Desk().MainOrders().GetOrderCount(), 6);
-  EXPECT_THAT(ports_.frame.notices, ::testing::Contains(::testing::HasSubstr("QEL demo day")));
-  EXPECT_THAT(ports_.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
+  EXPECT_EQ(m_doc->Desk().MainOrders().GetOrderCount(), 6);
+  EXPECT_THAT(m_ports.frame.notices, ::testing::Contains(::testing::HasSubstr("QEL demo day")));
+  EXPECT_THAT(m_ports.frame.notices, ::testing::Not(::testing::Contains(::testing::HasSubstr("not applied"))));
   // Replayed as today's: no question about the computer's date.
-  for (const qel::FakeUserNotifier::Box &box : ports_.notifier.boxes)
+  for (const qel::FakeUserNotifier::Box &box : m_ports.notifier.boxes)
     EXPECT_EQ(box.text.find("does not match the router date"), std::string::npos) << box.text;
 }
 

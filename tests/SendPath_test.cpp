@@ -55,8 +55,8 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    doc_->SendState().routeList = {"NYSE", "ARCA", "DATK", "INET"};
-    TransmissionChecks &checks = doc_->Transmission().Checks();
+    m_doc->SendState().routeList = {"NYSE", "ARCA", "DATK", "INET"};
+    TransmissionChecks &checks = m_doc->Transmission().Checks();
     checks.CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
     checks.CanTradeBranch = [](const std::string &) { return true; };
     checks.CheckShareLimit = [](int32_t, bool &, const std::string &, const std::string &, const std::string &,
@@ -65,7 +65,7 @@ protected:
                                   const std::string &, bool, const std::string &) { return true; };
     checks.CheckAccountStopped = [](const std::string &) { return false; };
     checks.CreditStep = [](CreditStepRequest &) { return true; };
-    SecurityFacts &ibm = facts_.Add("IBM");
+    SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;
     ibm.last = 25.45;
@@ -82,9 +82,9 @@ protected:
 
 TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
   NewOrderRequest plain = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(doc_->SendNewOrder(&plain, "NYSE", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&plain, "NYSE", 1, true, true));
   ASSERT_TRUE(Received(1));
-  const qel::tools::StationMessage &first = router_->Received()[0];
+  const qel::tools::StationMessage &first = m_router->Received()[0];
   EXPECT_EQ(first.destination, "NYSE");
   EXPECT_EQ(first.type, 'X');
   auto order = Parse(first.body);
@@ -97,46 +97,46 @@ TEST_F(SendPathTest, PlainListAndQvrOrdersReachTheRouter) {
 
   NewOrderRequest list = Request("IBM", 200, "25.4");
   SetRequestListId(list, "L9");
-  ASSERT_TRUE(doc_->SendNewOrder(&list, "ARCA", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&list, "ARCA", 1, true, true));
   ASSERT_TRUE(Received(2));
-  auto listed = Parse(router_->Received()[1].body);
-  EXPECT_EQ(router_->Received()[1].destination, "ARCA");
+  auto listed = Parse(m_router->Received()[1].body);
+  EXPECT_EQ(m_router->Received()[1].destination, "ARCA");
   EXPECT_STREQ(listed->GetFieldText(dov::tag::kMsgType), "E");
   EXPECT_STREQ(listed->GetFieldText(dov::tag::kListID), "L9");
 
-  doc_->Session().SetBranch("QVR");
+  m_doc->Session().SetBranch("QVR");
   NewOrderRequest qvr = Request("IBM", 100, "25.5", "QVR");
-  ASSERT_TRUE(doc_->SendNewOrder(&qvr, "NYSE", 1, true, true, "093000", "Email"));
+  ASSERT_TRUE(m_doc->SendNewOrder(&qvr, "NYSE", 1, true, true, "093000", "Email"));
   ASSERT_TRUE(Received(3));
-  auto fromQvr = Parse(router_->Received()[2].body);
+  auto fromQvr = Parse(m_router->Received()[2].body);
   EXPECT_STREQ(fromQvr->GetFieldText(dov::tag::kExtraItemMT), "093000");
   EXPECT_EQ(fromQvr->GetCustomerExtraItem("MS"), "Email");
 }
 
 TEST_F(SendPathTest, MultiRouteAndSymbolicRoutes) {
   NewOrderRequest spread = Request("IBM", 1000, "25.5");
-  ASSERT_TRUE(doc_->SendNewOrder(&spread, "NYSE;ARCA;DATK", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&spread, "NYSE;ARCA;DATK", 1, true, true));
   ASSERT_TRUE(Received(3));
   std::vector<std::string> children;
-  for (const auto &m : router_->Received())
+  for (const auto &m : m_router->Received())
     children.push_back(m.destination + " " + Parse(m.body)->GetFieldText(dov::tag::kOrderQty));
   EXPECT_EQ(children, (std::vector<std::string>{"NYSE 400", "ARCA 300", "DATK 300"}));
 
-  facts_.securities["IBM"].askExchangeCode = 6;
-  facts_.securities["IBM"].primaryExchangeName = "NSDQ";
-  doc_->SendState().nasdaqSymbols.insert("IBM");
-  doc_->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
+  m_facts.securities["IBM"].askExchangeCode = 6;
+  m_facts.securities["IBM"].primaryExchangeName = "NSDQ";
+  m_doc->SendState().nasdaqSymbols.insert("IBM");
+  m_doc->SendState().liquidityRoutes["LIQADD"] = "ADDQ";
   NewOrderRequest best = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(doc_->SendNewOrder(&best, "BEST", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&best, "BEST", 1, true, true));
   NewOrderRequest stingy = Request("IBM", 100, "25.45");
-  ASSERT_TRUE(doc_->SendNewOrder(&stingy, "STINGY", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&stingy, "STINGY", 1, true, true));
   NewOrderRequest primary = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(doc_->SendNewOrder(&primary, "PRIMARY", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&primary, "PRIMARY", 1, true, true));
   ASSERT_TRUE(Received(6));
-  EXPECT_EQ(router_->Received()[3].destination, "NYSE");
-  EXPECT_EQ(router_->Received()[4].destination, "ADDQ");
-  EXPECT_STREQ(Parse(router_->Received()[4].body)->GetFieldText(dov::tag::kTag10072), "1");
-  EXPECT_EQ(router_->Received()[5].destination, "SOES");
+  EXPECT_EQ(m_router->Received()[3].destination, "NYSE");
+  EXPECT_EQ(m_router->Received()[4].destination, "ADDQ");
+  EXPECT_STREQ(Parse(m_router->Received()[4].body)->GetFieldText(dov::tag::kTag10072), "1");
+  EXPECT_EQ(m_router->Received()[5].destination, "SOES");
 }
 
 // A price text with two points went out as a limit cut at the second one;
@@ -145,62 +145,62 @@ TEST_F(SendPathTest, APriceThatIsNoNumberOrNoQuantityNeverLeaves) {
   for (const auto &[quantity, price] : std::vector<std::pair<int32_t, const char *>>{
            {100, "12.5.3"}, {100, "25.5 STP 26.1.2"}, {100, "25abc"}, {-1, "25.5"}}) {
     NewOrderRequest refused = Request("IBM", quantity, price);
-    EXPECT_FALSE(doc_->SendNewOrder(&refused, "NYSE", 1, true, true)) << price;
-    EXPECT_EQ(doc_->Transmission().SendMessageToRouter({.orderText = "text", .side = "BUY", .quantity = quantity,
+    EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true)) << price;
+    EXPECT_EQ(m_doc->Transmission().SendMessageToRouter({.orderText = "text", .side = "BUY", .quantity = quantity,
                                                         .symbol = "IBM", .priceText = price, .customer = "ACC1",
                                                         .route = "NYSE", .timeInForce = "DAY", .branch = "ABC"}),
               0)
         << price;
   }
   NewOrderRequest good = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(doc_->SendNewOrder(&good, "NYSE", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&good, "NYSE", 1, true, true));
   ASSERT_TRUE(Received(1));
-  EXPECT_EQ(router_->Received().size(), 1u);
-  EXPECT_EQ(router_->Received()[0].destination, "NYSE");
+  EXPECT_EQ(m_router->Received().size(), 1u);
+  EXPECT_EQ(m_router->Received()[0].destination, "NYSE");
 }
 
 TEST_F(SendPathTest, RefusalsLeaveOnlyTheirNoticeAndTheRateLimitRunsOnTheClock) {
-  doc_->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return false; };
+  m_doc->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return false; };
   NewOrderRequest refused = Request("IBM", 100, "25.5");
-  EXPECT_FALSE(doc_->SendNewOrder(&refused, "NYSE", 1, true, true));
-  doc_->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
-  doc_->SendState().creditServerLive = false;
-  EXPECT_FALSE(doc_->SendNewOrder(&refused, "NYSE", 1, true, true));
-  doc_->SendState().creditServerLive = true;
+  EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
+  m_doc->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
+  m_doc->SendState().creditServerLive = false;
+  EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
+  m_doc->SendState().creditServerLive = true;
   ASSERT_TRUE(Received(2));
-  for (const auto &m : router_->Received()) {
+  for (const auto &m : m_router->Received()) {
     EXPECT_EQ(m.destination, "NOTICE");
     EXPECT_EQ(m.type, 'X');
     EXPECT_EQ(m.body.rfind("<QelNotice", 0), 0u) << m.body;
   }
-  EXPECT_NE(router_->Received()[0].body.find("Account not permissioned"), std::string::npos);
-  EXPECT_NE(router_->Received()[1].body.find("Tarv6 connection is down"), std::string::npos);
+  EXPECT_NE(m_router->Received()[0].body.find("Account not permissioned"), std::string::npos);
+  EXPECT_NE(m_router->Received()[1].body.find("Tarv6 connection is down"), std::string::npos);
 
   for (int i = 0; i < 4; ++i) {
     NewOrderRequest counted = Request("IBM", 100, "25.5");
-    EXPECT_TRUE(doc_->SendNewOrder(&counted, "NYSE", 1, true, true)) << i;
+    EXPECT_TRUE(m_doc->SendNewOrder(&counted, "NYSE", 1, true, true)) << i;
   }
   NewOrderRequest fifth = Request("IBM", 100, "25.5");
-  EXPECT_FALSE(doc_->SendNewOrder(&fifth, "NYSE", 1, true, true));
-  loop_.AdvanceMs(2'100);
-  EXPECT_TRUE(doc_->SendNewOrder(&fifth, "NYSE", 1, true, true));
+  EXPECT_FALSE(m_doc->SendNewOrder(&fifth, "NYSE", 1, true, true));
+  m_loop.AdvanceMs(2'100);
+  EXPECT_TRUE(m_doc->SendNewOrder(&fifth, "NYSE", 1, true, true));
 }
 
 TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
   NewOrderRequest buy = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(doc_->SendNewOrder(&buy, "NYSE", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&buy, "NYSE", 1, true, true));
   ASSERT_TRUE(Received(1));
   // The router books the order as number 12 of branch ABC and replays it.
   dov::CZovevFIX incoming;
-  ASSERT_GT(incoming.ParseOrder(router_->Received()[0].body, false), 0);
+  ASSERT_GT(incoming.ParseOrder(m_router->Received()[0].body, false), 0);
   dov::ZovevOrder booked;
   incoming.ToZovevOrder(booked);
   booked.sequence = 12;
   booked.date = 260105;
-  DotOrder *order = doc_->Desk().MainOrders().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
+  DotOrder *order = m_doc->Desk().MainOrders().AddOrderFromZovevOrder(booked, m_router->Received()[0].body.c_str());
   ASSERT_NE(order, nullptr);
-  doc_->UpdatePositionWindows(order);
-  CustomerPosition *account = doc_->Positions().FindCustomer("ACC1");
+  m_doc->UpdatePositionWindows(order);
+  CustomerPosition *account = m_doc->Positions().FindCustomer("ACC1");
   ASSERT_NE(account, nullptr);
   CustomerPositionItem *item = account->FindItem("IBM");
   ASSERT_NE(item, nullptr);
@@ -214,7 +214,7 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
     if (type == 'R') {
       ASSERT_EQ(dov::ParseZovevReport(body, report, true), 0) << body;
       DotOrder *found =
-          doc_->Desk().MainOrders().FindOrderByDateKey(report.date, report.branch.c_str(), report.sequence);
+          m_doc->Desk().MainOrders().FindOrderByDateKey(report.date, report.branch.c_str(), report.sequence);
       ASSERT_EQ(found, order);
       const int32_t executed = order->GetExecutedQuantity() + report.lastShares;
       order->SetAveragePrice((order->GetExecutedValue() + report.lastShares * report.lastPrice) / executed);
@@ -227,7 +227,7 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
       order->SetAveragePrice(executed == 0 ? 0 : value / executed);
       order->SetExecutedQuantity(executed);
     }
-    doc_->UpdatePositionWindows(order);
+    m_doc->UpdatePositionWindows(order);
   };
   const std::string fills[] = {
       "ABC 12\nBOT\n40 IBM 25.5\nLVS 60 DAY\nXCH CNT\n\n1 A40/B 093105\n",
@@ -242,9 +242,9 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
     double liquidity;
   } after[] = {{40, 25.5, 2550}, {100, (40 * 25.5 + 60 * 25.4) / 100, 2544}, {60, 25.4, 2544}};
   for (size_t i = 0; i < 3; ++i) {
-    router_->Publish(router_->MakeMessage("QUE1", "RTR", types[i], fills[i]));
-    ASSERT_TRUE(RunUntil([&] { return station_->got.size() == i + 1; }));
-    apply(types[i], station_->got[i].body);
+    m_router->Publish(m_router->MakeMessage("QUE1", "RTR", types[i], fills[i]));
+    ASSERT_TRUE(RunUntil([&] { return m_station->got.size() == i + 1; }));
+    apply(types[i], m_station->got[i].body);
     EXPECT_EQ(item->GetTodayNetQuantity(), after[i].position) << i;
     EXPECT_NEAR(item->GetAveragePrice(1, 1, 0), after[i].averageCost, 1e-9) << i;
     EXPECT_NEAR(item->GetProfitLoss(1, 1, 0), after[i].position * (25.45 - after[i].averageCost), 1e-6) << i;
@@ -254,25 +254,25 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
 
 TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
   NewOrderRequest buy = Request("IBM", 100, "25.5");
-  ASSERT_TRUE(doc_->SendNewOrder(&buy, "NYSE", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&buy, "NYSE", 1, true, true));
   ASSERT_TRUE(Received(1));
   dov::CZovevFIX incoming;
-  ASSERT_GT(incoming.ParseOrder(router_->Received()[0].body, false), 0);
+  ASSERT_GT(incoming.ParseOrder(m_router->Received()[0].body, false), 0);
   dov::ZovevOrder booked;
   incoming.ToZovevOrder(booked);
   booked.sequence = 12;
   booked.date = 260105;
-  DotOrder *order = doc_->Desk().MainOrders().AddOrderFromZovevOrder(booked, router_->Received()[0].body.c_str());
+  DotOrder *order = m_doc->Desk().MainOrders().AddOrderFromZovevOrder(booked, m_router->Received()[0].body.c_str());
   ASSERT_NE(order, nullptr);
   order->SetFromOrderMessage(true);
   order->SetRoute("NYSE");
 
   NewOrderRequest change = Request("IBM", 100, "25.6");
   SetRequestOriginal(change, "ABC", 12, 260105);
-  ASSERT_TRUE(doc_->SendNewOrder(&change, "ARCA", 1, true, true));
+  ASSERT_TRUE(m_doc->SendNewOrder(&change, "ARCA", 1, true, true));
   ASSERT_TRUE(Received(2));
-  EXPECT_EQ(router_->Received()[1].destination, "NYSE");
-  auto replace = Parse(router_->Received()[1].body);
+  EXPECT_EQ(m_router->Received()[1].destination, "NYSE");
+  auto replace = Parse(m_router->Received()[1].body);
   EXPECT_STREQ(replace->GetFieldText(dov::tag::kMsgType), "G");
   EXPECT_STREQ(replace->GetFieldText(dov::tag::kText), "Order Cancel/Replace Request");
 }

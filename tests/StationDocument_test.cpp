@@ -50,12 +50,12 @@ std::string StationLines(const std::string &log) {
 
 class StationDocumentTest : public ::testing::Test {
 protected:
-  StationDocumentTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  StationDocumentTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~StationDocumentTest() override {
-    doc_.reset();
-    backup_.reset();
-    router_.reset();
-    loop_.RunPending();
+    m_doc.reset();
+    m_backup.reset();
+    m_router.reset();
+    m_loop.RunPending();
     plat::SetLoop(nullptr);
   }
   void SetUp() override {
@@ -67,16 +67,16 @@ protected:
   qel::tools::TestRouterOptions RouterOptions() {
     qel::tools::TestRouterOptions options;
     options.enciphered_logon = true;
-    options.user = trader_ + "_BR7";
-    options.password = password_;
+    options.user = m_trader + "_BR7";
+    options.password = m_password;
     options.window = 20;
     return options;
   }
   void StartRouters() {
-    router_ = std::make_unique<qel::tools::TestRouter>(RouterOptions());
-    ASSERT_EQ(router_->Start(0), 0);
-    backup_ = std::make_unique<qel::tools::TestRouter>(RouterOptions());
-    ASSERT_EQ(backup_->Start(router_->GetPort(), kBackupAddress), 0);
+    m_router = std::make_unique<qel::tools::TestRouter>(RouterOptions());
+    ASSERT_EQ(m_router->Start(0), 0);
+    m_backup = std::make_unique<qel::tools::TestRouter>(RouterOptions());
+    ASSERT_EQ(m_backup->Start(m_router->GetPort(), kBackupAddress), 0);
   }
   // The router's header line for message n of today.
   static std::string Message(int n) {
@@ -90,21 +90,21 @@ protected:
   }
   // Today's first count messages as a day file, loaded by both routers.
   void LoadDayFile(int count) {
-    const std::string path = env_.File("day.txt");
+    const std::string path = m_env.File("day.txt");
     {
       std::ofstream out(path);
       out << "# the day so far\n";
       for (int n = 1; n <= count; ++n)
         out << qel::tools::EscapeDayLine(Message(n)) << "\n";
     }
-    ASSERT_EQ(router_->LoadDayFile(path), count);
-    ASSERT_EQ(backup_->LoadDayFile(path), count);
+    ASSERT_EQ(m_router->LoadDayFile(path), count);
+    ASSERT_EQ(m_backup->LoadDayFile(path), count);
   }
   void PublishBoth(int count) {
     for (int i = 0; i < count; ++i) {
-      const int n = static_cast<int>(router_->TodaysBook().size()) + 1;
-      router_->Publish(Message(n));
-      backup_->Publish(Message(n));
+      const int n = static_cast<int>(m_router->TodaysBook().size()) + 1;
+      m_router->Publish(Message(n));
+      m_backup->Publish(Message(n));
     }
   }
   // A new run of the station: the document is built and initialised from
@@ -112,23 +112,23 @@ protected:
   void StartDocument() {
     dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
     dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.2");
-    dov::WriteIniInt("Router", "OrderRtrPortNumber", router_->GetPort());
+    dov::WriteIniInt("Router", "OrderRtrPortNumber", m_router->GetPort());
     dov::WriteIniString("Rir", "Branch", "BR7");
     dov::WriteIniString("Rir", "QueToView", "QUE1");
-    appliers_ = std::make_unique<qel::RecordingAppliers>();
-    doc_ = std::make_unique<qel::CBarDoc>();
-    doc_->SetPorts(ports_.Ports());
-    doc_->SetRouterAppliers(appliers_.get());
-    doc_->Session().SetTraderName(trader_);
-    doc_->SetLogonPassword(password_);
-    ASSERT_TRUE(doc_->Init());
-    doc_->Router().StartTimers();
+    m_appliers = std::make_unique<qel::RecordingAppliers>();
+    m_doc = std::make_unique<qel::CBarDoc>();
+    m_doc->SetPorts(m_ports.Ports());
+    m_doc->SetRouterAppliers(m_appliers.get());
+    m_doc->Session().SetTraderName(m_trader);
+    m_doc->SetLogonPassword(m_password);
+    ASSERT_TRUE(m_doc->Init());
+    m_doc->Router().StartTimers();
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 60'000) {
-    return loop_.RunUntil(done, virtual_ms, 10);
+    return m_loop.RunUntil(done, virtual_ms, 10);
   }
   bool Applied(size_t count, uint64_t virtual_ms = 60'000) {
-    return RunUntil([&] { return appliers_->calls.size() >= count; }, virtual_ms);
+    return RunUntil([&] { return m_appliers->calls.size() >= count; }, virtual_ms);
   }
   static std::vector<std::string> Keys(int count) {
     std::vector<std::string> keys;
@@ -136,18 +136,18 @@ protected:
       keys.push_back("QUE1-" + std::to_string(n));
     return keys;
   }
-  qel::CFromServer &Client() { return *doc_->GetFromServer(); }
+  qel::CFromServer &Client() { return *m_doc->GetFromServer(); }
 
-  testkit::StationEnv env_;
-  plat::ManualLoop loop_;
-  std::string trader_ = "TRADER7";
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  std::string m_trader = "TRADER7";
   // Long enough that its enciphered text runs past 32 characters.
-  std::string password_ = "correct-horse-battery-staple";
-  std::unique_ptr<qel::tools::TestRouter> router_;
-  std::unique_ptr<qel::tools::TestRouter> backup_;
-  qel::FakeDocumentPorts ports_;
-  std::unique_ptr<qel::RecordingAppliers> appliers_;
-  std::unique_ptr<qel::CBarDoc> doc_;
+  std::string m_password = "correct-horse-battery-staple";
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  std::unique_ptr<qel::tools::TestRouter> m_backup;
+  qel::FakeDocumentPorts m_ports;
+  std::unique_ptr<qel::RecordingAppliers> m_appliers;
+  std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
 TEST_F(StationDocumentTest, EveryMessageOnceInOrderThroughDropSwitchAndRestart) {
@@ -156,60 +156,60 @@ TEST_F(StationDocumentTest, EveryMessageOnceInOrderThroughDropSwitchAndRestart) 
   StartDocument();
 
   // Logon over the enciphered link; the router deciphered user and password.
-  ASSERT_TRUE(Applied(1200, 120'000)) << appliers_->calls.size();
+  ASSERT_TRUE(Applied(1200, 120'000)) << m_appliers->calls.size();
   EXPECT_EQ(Client().GetVersion(), 7);
   EXPECT_TRUE(Client().IsLinkEncrypted());
-  EXPECT_EQ(router_->Session(0)->GetStationUser(), trader_ + "_BR7");
-  EXPECT_EQ(router_->Session(0)->GetStationPassword(), password_);
-  EXPECT_GT(doc_->Router().GetEncryptedPassword().size(), 32u);
-  EXPECT_EQ(Client().GetLocalUserID(), doc_->Router().GetEncryptedUser());
-  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1200)));
+  EXPECT_EQ(m_router->Session(0)->GetStationUser(), m_trader + "_BR7");
+  EXPECT_EQ(m_router->Session(0)->GetStationPassword(), m_password);
+  EXPECT_GT(m_doc->Router().GetEncryptedPassword().size(), 32u);
+  EXPECT_EQ(Client().GetLocalUserID(), m_doc->Router().GetEncryptedUser());
+  EXPECT_THAT(m_appliers->Keys(), ElementsAreArray(Keys(1200)));
   // Neither the password nor the enciphered texts reach the trace (the
   // routers share this process and its trace: their lines naming the
   // station, their peer, are left out).
   const std::string log = StationLines(testkit::ReadAll(dov::GetBugFilePath()));
-  EXPECT_THAT(log, Not(HasSubstr(password_)));
-  EXPECT_THAT(log, Not(HasSubstr(doc_->Router().GetEncryptedUser())));
-  EXPECT_THAT(log, Not(HasSubstr(doc_->Router().GetEncryptedPassword())));
+  EXPECT_THAT(log, Not(HasSubstr(m_password)));
+  EXPECT_THAT(log, Not(HasSubstr(m_doc->Router().GetEncryptedUser())));
+  EXPECT_THAT(log, Not(HasSubstr(m_doc->Router().GetEncryptedPassword())));
   // The station told the router who it is, once.
-  ASSERT_TRUE(RunUntil([&] { return !router_->Received().empty(); }));
-  EXPECT_EQ(router_->Received()[0].destination, "QelID");
+  ASSERT_TRUE(RunUntil([&] { return !m_router->Received().empty(); }));
+  EXPECT_EQ(m_router->Received()[0].destination, "QelID");
   // Five quiet seconds after the replay end start-up mode.
-  EXPECT_TRUE(doc_->IsStartupMode());
-  ASSERT_TRUE(RunUntil([&] { return !doc_->IsStartupMode(); }, 10'000));
+  EXPECT_TRUE(m_doc->IsStartupMode());
+  ASSERT_TRUE(RunUntil([&] { return !m_doc->IsStartupMode(); }, 10'000));
 
   // The primary drops the connection. The session waits, then goes to the
   // backup, whose rewind of the day is dropped by queue and number.
-  const uint64_t repeatsBefore = doc_->Router().Intake().GetRepeatCount();
-  router_->DropConnections();
+  const uint64_t repeatsBefore = m_doc->Router().Intake().GetRepeatCount();
+  m_router->DropConnections();
   PublishBoth(10);
-  ASSERT_TRUE(Applied(1210, 60'000)) << appliers_->calls.size();
+  ASSERT_TRUE(Applied(1210, 60'000)) << m_appliers->calls.size();
   EXPECT_EQ(Client().GetHost(), "127.0.0.2");
-  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1210)));
-  EXPECT_GE(doc_->Router().Intake().GetRepeatCount() - repeatsBefore, 1000u);
+  EXPECT_THAT(m_appliers->Keys(), ElementsAreArray(Keys(1210)));
+  EXPECT_GE(m_doc->Router().Intake().GetRepeatCount() - repeatsBefore, 1000u);
   // The switch was reported to the router with the next message.
   ASSERT_TRUE(RunUntil([&] {
-    for (const auto &m : backup_->Received())
+    for (const auto &m : m_backup->Received())
       if (m.destination == "Problem" && m.body.find("RTR CHANGE TO 127.0.0.2") != std::string::npos)
         return true;
     return false;
   }));
 
   // The backup drops too: back to the primary, again without a repeat.
-  backup_->DropConnections();
+  m_backup->DropConnections();
   PublishBoth(5);
-  ASSERT_TRUE(Applied(1215, 60'000)) << appliers_->calls.size();
+  ASSERT_TRUE(Applied(1215, 60'000)) << m_appliers->calls.size();
   EXPECT_EQ(Client().GetHost(), "127.0.0.1");
-  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1215)));
+  EXPECT_THAT(m_appliers->Keys(), ElementsAreArray(Keys(1215)));
 
   // A restart: the new run replays its journal and gets the rest from the
   // router; its appliers see the whole day once.
-  doc_.reset();
+  m_doc.reset();
   PublishBoth(3);
   StartDocument();
-  ASSERT_TRUE(Applied(1218, 120'000)) << appliers_->calls.size();
-  EXPECT_THAT(appliers_->Keys(), ElementsAreArray(Keys(1218)));
-  EXPECT_THAT(ports_.frame.notices, Not(Contains(HasSubstr("skipped"))));
+  ASSERT_TRUE(Applied(1218, 120'000)) << m_appliers->calls.size();
+  EXPECT_THAT(m_appliers->Keys(), ElementsAreArray(Keys(1218)));
+  EXPECT_THAT(m_ports.frame.notices, Not(Contains(HasSubstr("skipped"))));
 }
 
 TEST_F(StationDocumentTest, TheRoutersCloseReasonReachesTheUser) {
@@ -217,22 +217,22 @@ TEST_F(StationDocumentTest, TheRoutersCloseReasonReachesTheUser) {
   LoadDayFile(2);
   StartDocument();
   ASSERT_TRUE(Applied(2));
-  router_->CloseSessions("INCORPSWD password expired");
+  m_router->CloseSessions("INCORPSWD password expired");
   ASSERT_TRUE(RunUntil([&] { return Client().IsInvalidPassword(); }));
-  ASSERT_FALSE(ports_.notifier.boxes.empty());
-  EXPECT_EQ(ports_.notifier.boxes.back().caption, "QEL Log Off");
-  EXPECT_EQ(ports_.notifier.boxes.back().text,
+  ASSERT_FALSE(m_ports.notifier.boxes.empty());
+  EXPECT_EQ(m_ports.notifier.boxes.back().caption, "QEL Log Off");
+  EXPECT_EQ(m_ports.notifier.boxes.back().text,
             "The RTR has closed your QEL session.\r\n\r\nMessage:\r\nInvalid password.\r\n\r\n");
-  EXPECT_NE(doc_->Router().GetLogOffTime(), 0);
+  EXPECT_NE(m_doc->Router().GetLogOffTime(), 0);
 }
 
 TEST_F(StationDocumentTest, AWrongPasswordIsRefusedWithItsReason) {
   StartRouters();
-  password_ = "not-the-routers";
+  m_password = "not-the-routers";
   StartDocument();
   ASSERT_TRUE(RunUntil([&] { return Client().IsInvalidPassword(); }));
-  EXPECT_THAT(ports_.notifier.boxes.back().text, HasSubstr("Invalid password."));
-  EXPECT_TRUE(appliers_->calls.empty());
+  EXPECT_THAT(m_ports.notifier.boxes.back().text, HasSubstr("Invalid password."));
+  EXPECT_TRUE(m_appliers->calls.empty());
 }
 
 } // namespace

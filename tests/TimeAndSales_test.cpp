@@ -44,12 +44,12 @@ constexpr uint32_t kNyseOnly = 0x4000;
 
 class TimeAndSalesTest : public ::testing::Test {
 protected:
-  TimeAndSalesTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  TimeAndSalesTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~TimeAndSalesTest() override {
-    processors_.clear();
-    station_.reset();
-    servers_.clear();
-    plat::ClearLoop(&loop_);
+    m_processors.clear();
+    m_station.reset();
+    m_servers.clear();
+    plat::ClearLoop(&m_loop);
   }
 
   qel::tools::QuoteServer5 &NewServer(uint32_t address = plat::kInaddrLoopback, uint16_t port = 0, uint32_t limit = 0,
@@ -57,18 +57,18 @@ protected:
     qel::tools::QuoteServer5Options options;
     options.address = address;
     options.limit = limit;
-    servers_.push_back(std::make_unique<qel::tools::QuoteServer5>(options));
-    qel::tools::QuoteServer5 &s = *servers_.back();
-    const std::string users = env_.File("users.txt");
+    m_servers.push_back(std::make_unique<qel::tools::QuoteServer5>(options));
+    qel::tools::QuoteServer5 &s = *m_servers.back();
+    const std::string users = m_env.File("users.txt");
     std::ofstream(users) << "# the station's application logon and a trader\nLSR7639 HB8TN4KM\njdoe pw\n";
     chmod(users.c_str(), 0600);
     std::string error;
     EXPECT_EQ(2, s.LoadUsersFile(users, error)) << error;
-    const std::string roots = env_.File("short.txt");
+    const std::string roots = m_env.File("short.txt");
     std::ofstream(roots) << "IBM GE\n";
     EXPECT_EQ(2, s.LoadListedFile(dov::ps5wire::kShortRoots, roots, error)) << error;
     if (!history.empty()) {
-      const std::string path = env_.File("history.txt");
+      const std::string path = m_env.File("history.txt");
       std::ofstream(path) << history;
       EXPECT_LT(0, s.LoadHistoryFile(path, error)) << error;
     }
@@ -76,20 +76,20 @@ protected:
     return s;
   }
   CTimeAndSalesProcessor &NewProcessor() {
-    processors_.push_back(std::make_unique<CTimeAndSalesProcessor>(host_));
-    processors_.back()->Manager().SetStationIdSource([] { return std::string("STATION7"); });
-    return *processors_.back();
+    m_processors.push_back(std::make_unique<CTimeAndSalesProcessor>(m_host));
+    m_processors.back()->Manager().SetStationIdSource([] { return std::string("STATION7"); });
+    return *m_processors.back();
   }
   CTimeAndSalesProcessor &ConnectedProcessor(qel::tools::QuoteServer5 &server) {
-    host_.machines = {"127.0.0.1"};
-    host_.port = server.GetPort();
+    m_host.machines = {"127.0.0.1"};
+    m_host.port = server.GetPort();
     CTimeAndSalesProcessor &p = NewProcessor();
     p.ConnectToQuoteServer();
     EXPECT_TRUE(RunUntil([&] { return p.IsConnected() && p.Manager().IsServerListedSymbol("IBM"); }));
     return p;
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {
-    return loop_.RunUntil(done, virtualMs, virtualMs > 10000 ? 100 : 5);
+    return m_loop.RunUntil(done, virtualMs, virtualMs > 10000 ? 100 : 5);
   }
   static uint32_t HeldMask(qel::tools::QuoteServer5 &server, const std::string &topic) {
     dov::ps5TopicImpl *t = server.Manager().FindTopic(topic);
@@ -112,14 +112,14 @@ protected:
     return nullptr;
   }
 
-  testkit::StationEnv env_;
-  plat::ScopedCryptContainers containers_;
-  plat::ManualLoop loop_;
-  qel::FakeTimeAndSalesHost host_;
-  std::vector<std::unique_ptr<qel::tools::QuoteServer5>> servers_;
-  std::vector<std::unique_ptr<CTimeAndSalesProcessor>> processors_;
-  dov::testing::RecordingMaster5 master_;
-  std::unique_ptr<dov::ps5Manager> station_;
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  qel::FakeTimeAndSalesHost m_host;
+  std::vector<std::unique_ptr<qel::tools::QuoteServer5>> m_servers;
+  std::vector<std::unique_ptr<CTimeAndSalesProcessor>> m_processors;
+  dov::testing::RecordingMaster5 m_master;
+  std::unique_ptr<dov::ps5Manager> m_station;
 };
 
 TEST_F(TimeAndSalesTest, LiveClientsGetWhatTheirMasksSelect) {
@@ -246,20 +246,20 @@ TEST_F(TimeAndSalesTest, HistoryArrivesWithTheRunningTotalThenCompletes) {
 TEST_F(TimeAndSalesTest, RefusedLogonsCloseAndTheLimitIsTold) {
   qel::tools::QuoteServer5 &server = NewServer(plat::kInaddrLoopback, 0, 2);
   const uint16_t port = server.GetPort();
-  station_ = std::make_unique<dov::ps5Manager>();
-  station_->PutApplicationMaster(&master_);
+  m_station = std::make_unique<dov::ps5Manager>();
+  m_station->PutApplicationMaster(&m_master);
   const auto refused = [&](const std::string &what) {
     EXPECT_TRUE(RunUntil([&] { return LastSession(server) && LastSession(server)->IsClosed(); })) << what;
     EXPECT_TRUE(server.SessionSubscriptions().empty()) << what;
-    for (const auto &p : station_->Publishers())
-      station_->CloseSession(p->GetName());
-    station_->ReapSessions();
+    for (const auto &p : m_station->Publishers())
+      m_station->CloseSession(p->GetName());
+    m_station->ReapSessions();
     server.Manager().ReapSessions();
   };
   for (const auto &[user, password] : std::vector<std::pair<std::string, std::string>>{
            {"jdoe", "wrong"}, {"stranger", "pw"}, {"jdoe", ""}, {"", "pw"}}) {
     // Past the station's own checks, so that the server sees what it is sent.
-    dov::ps5Publisher *p = station_->CreatePublisher();
+    dov::ps5Publisher *p = m_station->CreatePublisher();
     p->SetCredentials(user, password);
     p->OpenSession("127.0.0.1", port);
     refused(user + "/" + password);
@@ -281,10 +281,10 @@ TEST_F(TimeAndSalesTest, RefusedLogonsCloseAndTheLimitIsTold) {
   }
   {
     // The old desktop program under the application logon.
-    plat::ScopedModuleFileName program(env_.File("qel.exe"));
+    plat::ScopedModuleFileName program(m_env.File("qel.exe"));
     const plat::VersionInfo before = plat::GetVersionInfo();
     plat::SetVersionInfo({"QEL", "8.2.1", "8.2.1", "", ""});
-    ASSERT_EQ(0, station_->OpenPublisher("127.0.0.1", port, "LSR7639", "HB8TN4KM", 0));
+    ASSERT_EQ(0, m_station->OpenPublisher("127.0.0.1", port, "LSR7639", "HB8TN4KM", 0));
     refused("version 8");
     plat::SetVersionInfo(before);
   }
@@ -304,19 +304,19 @@ TEST_F(TimeAndSalesTest, RefusedLogonsCloseAndTheLimitIsTold) {
   EXPECT_TRUE(RunUntil([&] { return client.lines.size() == 1; })) << "the session still serves";
 
   // The same over a plain station manager, which hears the text.
-  station_->Shutdown();
-  station_ = std::make_unique<dov::ps5Manager>();
-  station_->PutApplicationMaster(&master_);
-  ASSERT_EQ(0, station_->OpenPublisher("127.0.0.1", port, "jdoe", "pw", 0));
-  dov::ps5Publisher *pub = station_->Publishers().back().get();
+  m_station->Shutdown();
+  m_station = std::make_unique<dov::ps5Manager>();
+  m_station->PutApplicationMaster(&m_master);
+  ASSERT_EQ(0, m_station->OpenPublisher("127.0.0.1", port, "jdoe", "pw", 0));
+  dov::ps5Publisher *pub = m_station->Publishers().back().get();
   ASSERT_TRUE(RunUntil([&] { return pub->IsLoggedOn(); }));
-  station_->Subscribe("IBM", 0x1);
-  station_->Subscribe("MSFT", 0x1);
-  ASSERT_TRUE(RunUntil([&] { return !master_.texts.empty(); }));
+  m_station->Subscribe("IBM", 0x1);
+  m_station->Subscribe("MSFT", 0x1);
+  ASSERT_TRUE(RunUntil([&] { return !m_master.texts.empty(); }));
   // Which of the three (with the latency probe) comes last is the link's
   // choice.
-  EXPECT_EQ(0u, master_.texts.back().rfind("Subscription Count Exceeds Limit. Subscribe request for ", 0))
-      << master_.texts.back();
+  EXPECT_EQ(0u, m_master.texts.back().rfind("Subscription Count Exceeds Limit. Subscribe request for ", 0))
+      << m_master.texts.back();
   EXPECT_EQ(2, LastSession(server)->GetActiveSubscriptionCount());
   EXPECT_FALSE(LastSession(server)->IsClosed());
 }
@@ -325,12 +325,12 @@ TEST_F(TimeAndSalesTest, AMachineThatStopsGivesWayAfterThirtySeconds) {
   qel::tools::QuoteServer5 &primary = NewServer();
   const uint16_t port = primary.GetPort();
   qel::tools::QuoteServer5 &backup = NewServer(kLoopback2, port);
-  host_.machines = {"127.0.0.1", "127.0.0.2"};
-  host_.port = port;
+  m_host.machines = {"127.0.0.1", "127.0.0.2"};
+  m_host.port = port;
   CTimeAndSalesProcessor &p = NewProcessor();
   p.ConnectToQuoteServer();
   ASSERT_TRUE(RunUntil([&] { return p.IsConnected(); }));
-  EXPECT_EQ(1, host_.requeries);
+  EXPECT_EQ(1, m_host.requeries);
   RecordingTimeAndSalesClient client;
   ASSERT_EQ(0, p.SubscribeTrades("IBM", 0xC00, &client));
   ASSERT_TRUE(RunUntil([&] { return HeldMask(primary, "IBM") != 0; }));
@@ -343,7 +343,7 @@ TEST_F(TimeAndSalesTest, AMachineThatStopsGivesWayAfterThirtySeconds) {
   EXPECT_FALSE(RunUntil([&] { return p.GetQuoteMachine() == "127.0.0.2"; }, 25000))
       << "the machine has 30 seconds from the attempt";
   ASSERT_TRUE(RunUntil([&] { return p.GetQuoteMachine() == "127.0.0.2"; }, 20000));
-  EXPECT_EQ(2, host_.requeries) << "the windows are asked to query again";
+  EXPECT_EQ(2, m_host.requeries) << "the windows are asked to query again";
   ASSERT_TRUE(RunUntil([&] {
     dov::ps5Session *s = SessionTo(p, "127.0.0.2");
     return s && s->GetStateText() == "Connected";

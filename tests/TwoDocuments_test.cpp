@@ -79,13 +79,13 @@ struct TraderStation {
 
 class TwoDocumentsTest : public ::testing::Test {
 protected:
-  TwoDocumentsTest() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  TwoDocumentsTest() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~TwoDocumentsTest() override {
-    first_.doc.reset();
-    second_.doc.reset();
-    first_.router.reset();
-    second_.router.reset();
-    loop_.RunPending();
+    m_first.doc.reset();
+    m_second.doc.reset();
+    m_first.router.reset();
+    m_second.router.reset();
+    m_loop.RunPending();
     plat::SetLoop(nullptr);
   }
   void SetUp() override {
@@ -93,52 +93,52 @@ protected:
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
     plat::SystemTime now;
     dov::GetNewYorkSystemTime(now);
-    date_ = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
-    letters_ = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
+    m_date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    m_letters = dov::EncodeDateLetters(now.wYear, now.wMonth, now.wDay);
   }
 
   bool Holds(TraderStation &station, int sequence) {
     return station.doc &&
-           station.Orders().FindOrderByDateKey(date_ % 1000000, station.branch.c_str(), sequence) != nullptr;
+           station.Orders().FindOrderByDateKey(m_date % 1000000, station.branch.c_str(), sequence) != nullptr;
   }
 
-  testkit::StationEnv env_;
-  plat::ManualLoop loop_;
-  TraderStation first_{"TR1", "AB"};
-  TraderStation second_{"TR2", "CD"};
-  int date_ = 0;
-  std::string letters_;
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  TraderStation m_first{"TR1", "AB"};
+  TraderStation m_second{"TR2", "CD"};
+  int m_date = 0;
+  std::string m_letters;
 };
 
 TEST_F(TwoDocumentsTest, EachDocumentKeepsItsOwnOrdersAndOutlivesTheOther) {
   // No document is the program's: whatever the documents do, they do
   // without a document accessor.
-  ASSERT_TRUE(first_.Start());
-  ASSERT_TRUE(second_.Start());
-  first_.PublishOrder(letters_, date_, 1, "IBM");
-  second_.PublishOrder(letters_, date_, 7, "MSFT");
-  second_.PublishOrder(letters_, date_, 8, "MSFT");
-  ASSERT_TRUE(loop_.RunUntil([&] { return Holds(first_, 1) && Holds(second_, 7) && Holds(second_, 8); }, 30'000, 10));
+  ASSERT_TRUE(m_first.Start());
+  ASSERT_TRUE(m_second.Start());
+  m_first.PublishOrder(m_letters, m_date, 1, "IBM");
+  m_second.PublishOrder(m_letters, m_date, 7, "MSFT");
+  m_second.PublishOrder(m_letters, m_date, 8, "MSFT");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Holds(m_first, 1) && Holds(m_second, 7) && Holds(m_second, 8); }, 30'000, 10));
 
-  EXPECT_EQ(first_.Orders().GetOrderCount(), 1);
-  EXPECT_EQ(second_.Orders().GetOrderCount(), 2);
-  EXPECT_FALSE(Holds(first_, 7));
-  EXPECT_FALSE(Holds(second_, 1));
-  EXPECT_NE(&first_.Orders(), &second_.Orders());
+  EXPECT_EQ(m_first.Orders().GetOrderCount(), 1);
+  EXPECT_EQ(m_second.Orders().GetOrderCount(), 2);
+  EXPECT_FALSE(Holds(m_first, 7));
+  EXPECT_FALSE(Holds(m_second, 1));
+  EXPECT_NE(&m_first.Orders(), &m_second.Orders());
   // Each order answers to its own document.
-  qel::DotOrder *mine = first_.Orders().GetOrderAt(0);
-  qel::DotOrder *theirs = second_.Orders().GetOrderAt(0);
+  qel::DotOrder *mine = m_first.Orders().GetOrderAt(0);
+  qel::DotOrder *theirs = m_second.Orders().GetOrderAt(0);
   EXPECT_EQ(mine->GetSymbol(), "IBM");
   EXPECT_EQ(theirs->GetSymbol(), "MSFT");
-  EXPECT_EQ(mine->GetOrderData()->host, static_cast<qel::OrderHost *>(first_.doc.get()));
-  EXPECT_EQ(theirs->GetOrderData()->host, static_cast<qel::OrderHost *>(second_.doc.get()));
+  EXPECT_EQ(mine->GetOrderData()->host, static_cast<qel::OrderHost *>(m_first.doc.get()));
+  EXPECT_EQ(theirs->GetOrderData()->host, static_cast<qel::OrderHost *>(m_second.doc.get()));
 
   // The first document goes; the second goes on working on the same loop.
-  first_.doc.reset();
-  loop_.RunPending();
-  second_.PublishOrder(letters_, date_, 9, "GE");
-  ASSERT_TRUE(loop_.RunUntil([&] { return Holds(second_, 9); }, 30'000, 10));
-  EXPECT_EQ(second_.Orders().GetOrderCount(), 3);
+  m_first.doc.reset();
+  m_loop.RunPending();
+  m_second.PublishOrder(m_letters, m_date, 9, "GE");
+  ASSERT_TRUE(m_loop.RunUntil([&] { return Holds(m_second, 9); }, 30'000, 10));
+  EXPECT_EQ(m_second.Orders().GetOrderCount(), 3);
 }
 
 } // namespace

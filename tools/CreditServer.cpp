@@ -320,7 +320,7 @@ CreditServer::Connection::~Connection() { Wipe(password); }
 CreditServer::Connection::Connection(Connection &&) noexcept = default;
 CreditServer::Connection &CreditServer::Connection::operator=(Connection &&) noexcept = default;
 
-CreditServer::CreditServer(CreditServerOptions options) : cipher_(options.constants, options.key_word_b) {}
+CreditServer::CreditServer(CreditServerOptions options) : m_cipher(options.constants, options.key_word_b) {}
 
 CreditServer::~CreditServer() { Stop(); }
 
@@ -334,8 +334,8 @@ int CreditServer::LoadUsersFile(const std::string &path, std::string &error) {
 }
 
 void CreditServer::AddUser(const std::string &user, const std::string &password) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  users_[Upper(user)] = password;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_users[Upper(user)] = password;
 }
 
 bool CreditServer::LoadDataFile(const std::string &path, std::string &error) {
@@ -356,8 +356,8 @@ bool CreditServer::LoadDataFile(const std::string &path, std::string &error) {
 }
 
 void CreditServer::SetData(CreditServerData data) {
-  clock_seconds_.store(data.clock_seconds);
-  data_ = std::move(data);
+  m_clockSeconds.store(data.clock_seconds);
+  m_data = std::move(data);
 }
 
 bool CreditServer::PublishAccount(const std::string &name, const std::vector<std::string> &items, std::string &error) {
@@ -370,80 +370,80 @@ bool CreditServer::PublishAccount(const std::string &name, const std::vector<std
       return false;
     }
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  publications_.emplace_back(name, parts.Payload());
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_publications.emplace_back(name, parts.Payload());
   return true;
 }
 
 void CreditServer::SendToAll(std::string message) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  outgoing_.push_back(std::move(message));
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_outgoing.push_back(std::move(message));
 }
 
 int CreditServer::Start(uint16_t port) {
-  listener_ = plat::CreateTcpSocket();
-  if (listener_ == plat::kInvalidSocket)
+  m_listener = plat::CreateTcpSocket();
+  if (m_listener == plat::kInvalidSocket)
     return plat::WsaGetLastError();
-  plat::SetSocketOption(listener_, plat::SocketOption::kReuseAddr, 1);
-  if (plat::Bind(listener_, plat::SockAddrIn{plat::kInaddrLoopback, port}) != 0 || plat::Listen(listener_, 16) != 0) {
+  plat::SetSocketOption(m_listener, plat::SocketOption::kReuseAddr, 1);
+  if (plat::Bind(m_listener, plat::SockAddrIn{plat::kInaddrLoopback, port}) != 0 || plat::Listen(m_listener, 16) != 0) {
     const int error = plat::WsaGetLastError();
-    plat::CloseSocket(listener_);
-    listener_ = plat::kInvalidSocket;
+    plat::CloseSocket(m_listener);
+    m_listener = plat::kInvalidSocket;
     return error;
   }
   plat::SockAddrIn local;
-  plat::GetSockName(listener_, local);
-  port_ = local.port;
-  stop_.store(false);
-  thread_ = std::thread([this] { Run(); });
+  plat::GetSockName(m_listener, local);
+  m_port = local.port;
+  m_stop.store(false);
+  m_thread = std::thread([this] { Run(); });
   return 0;
 }
 
 void CreditServer::Stop() {
-  stop_.store(true);
-  if (thread_.joinable())
-    thread_.join();
-  for (Connection &c : connections_)
+  m_stop.store(true);
+  if (m_thread.joinable())
+    m_thread.join();
+  for (Connection &c : m_connections)
     Close(c);
-  connections_.clear();
-  if (listener_ != plat::kInvalidSocket) {
-    plat::CloseSocket(listener_);
-    listener_ = plat::kInvalidSocket;
+  m_connections.clear();
+  if (m_listener != plat::kInvalidSocket) {
+    plat::CloseSocket(m_listener);
+    m_listener = plat::kInvalidSocket;
   }
 }
 
 std::vector<std::string> CreditServer::Events() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return events_;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_events;
 }
 
 void CreditServer::Record(const Connection &c, const std::string &what) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  events_.push_back("session " + std::to_string(c.id) + ": " + what);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_events.push_back("session " + std::to_string(c.id) + ": " + what);
 }
 
 void CreditServer::Run() {
-  while (!stop_.load()) {
-    if (drop_.exchange(false)) {
-      for (Connection &c : connections_)
+  while (!m_stop.load()) {
+    if (m_drop.exchange(false)) {
+      for (Connection &c : m_connections)
         Close(c);
     }
-    if (new_challenge_.exchange(false)) {
-      for (Connection &c : connections_) {
+    if (m_newChallenge.exchange(false)) {
+      for (Connection &c : m_connections) {
         if (c.socket != plat::kInvalidSocket && !SendChallenge(c))
           Close(c);
       }
     }
     std::vector<std::string> outgoing;
     std::vector<std::pair<std::string, std::string>> publications;
-    const bool silent = silent_.load();
+    const bool silent = m_silent.load();
     if (!silent) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      outgoing.swap(outgoing_);
-      publications.swap(publications_);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      outgoing.swap(m_outgoing);
+      publications.swap(m_publications);
     }
     const double now = SteadySeconds();
-    for (Connection &c : connections_) {
+    for (Connection &c : m_connections) {
       if (c.socket == plat::kInvalidSocket || !c.logged_on || silent)
         continue;
       bool ok = SendDue(c, now) && SendClock(c, now);
@@ -460,19 +460,19 @@ void CreditServer::Run() {
       if (!ok)
         Close(c);
     }
-    connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
+    m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
                                       [](const Connection &c) { return c.socket == plat::kInvalidSocket; }),
-                       connections_.end());
+                       m_connections.end());
 
     std::vector<plat::SelectItem> items;
-    items.push_back({listener_, true});
-    for (const Connection &c : connections_)
+    items.push_back({m_listener, true});
+    for (const Connection &c : m_connections)
       items.push_back({c.socket, true});
     if (plat::Select(items, kSelectMs) <= 0)
       continue;
     for (size_t i = 1; i < items.size(); ++i) {
-      if (items[i].readable && !Receive(connections_[i - 1]))
-        Close(connections_[i - 1]);
+      if (items[i].readable && !Receive(m_connections[i - 1]))
+        Close(m_connections[i - 1]);
     }
     if (items[0].readable)
       Accept();
@@ -481,15 +481,15 @@ void CreditServer::Run() {
 
 void CreditServer::Accept() {
   plat::SockAddrIn peer;
-  const plat::Socket s = plat::Accept(listener_, &peer);
+  const plat::Socket s = plat::Accept(m_listener, &peer);
   if (s == plat::kInvalidSocket)
     return;
   Connection c;
   c.socket = s;
-  c.id = next_id_++;
+  c.id = m_nextId++;
   Record(c, "connected");
   if (SendChallenge(c))
-    connections_.push_back(std::move(c));
+    m_connections.push_back(std::move(c));
   else
     Close(c);
 }
@@ -564,7 +564,7 @@ bool CreditServer::OnMessage(Connection &c, std::string_view payload) {
       std::string answer(1, '\x01');
       dov::AppendLengthPrefixed(answer, name);
       dov::AppendInt32(answer, 1u << b);
-      const auto cost = static_cast<uint16_t>(data_.costs[static_cast<size_t>(b)]);
+      const auto cost = static_cast<uint16_t>(m_data.costs[static_cast<size_t>(b)]);
       answer += static_cast<char>(cost & 0xFF);
       answer += static_cast<char>(cost >> 8);
       if (!SendFrame(c, answer))
@@ -579,8 +579,8 @@ bool CreditServer::OnMessage(Connection &c, std::string_view payload) {
       return false;
     }
     Record(c, "download " + std::to_string(code));
-    const auto it = data_.downloads.find(code);
-    if (it != data_.downloads.end())
+    const auto it = m_data.downloads.find(code);
+    if (it != m_data.downloads.end())
       for (const std::string &m : it->second)
         if (!SendFrame(c, m))
           return false;
@@ -628,8 +628,8 @@ bool CreditServer::OnSubscribe(Connection &c, std::string_view body, bool subscr
                 c.timed.end());
   if (!subscribe)
     return true;
-  const auto it = data_.accounts.find(name);
-  if (it == data_.accounts.end())
+  const auto it = m_data.accounts.find(name);
+  if (it == m_data.accounts.end())
     return true;
   const double now = SteadySeconds();
   for (const CreditServerData::Change &change : it->second.changes)
@@ -645,15 +645,15 @@ bool CreditServer::OnSubscribe(Connection &c, std::string_view body, bool subscr
 // The clock topic carries the server's running count as its one value; any
 // update moves the record's stamp, which is what the station watches.
 bool CreditServer::SendClock(Connection &c, double now) {
-  const double period = clock_seconds_.load();
+  const double period = m_clockSeconds.load();
   if (period <= 0 || !c.subscribed.count("NYCTIME") || now < c.next_clock)
     return true;
   c.next_clock = now + period;
   std::string values(1, static_cast<char>(106));
-  dov::AppendInt64Value(values, ++clock_value_);
+  dov::AppendInt64Value(values, ++m_clockValue);
   std::string message(1, '\0');
   dov::AppendLengthPrefixed(message, "NYCTIME");
-  clock_updates_.fetch_add(1);
+  m_clockUpdates.fetch_add(1);
   return SendFrame(c, message + Section(101, values));
 }
 
@@ -676,7 +676,7 @@ bool CreditServer::CheckLogon(Connection &c, std::string_view payload) {
   dov::BinaryMessageReader reader(payload);
   std::string enciphered, block, user, id_text;
   uint64_t digest = 0;
-  if (!reader.ReadString(enciphered) || reader.Remaining() != 0 || !cipher_.Decrypt(enciphered, block) ||
+  if (!reader.ReadString(enciphered) || reader.Remaining() != 0 || !m_cipher.Decrypt(enciphered, block) ||
       !dov::ParseLogonBlock(block, user, digest, id_text)) {
     plat::CryptWipe(block.data(), block.size());
     Record(c, "logon refused");
@@ -686,15 +686,15 @@ bool CreditServer::CheckLogon(Connection &c, std::string_view payload) {
   std::string password;
   bool known = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = users_.find(user);
-    if (it != users_.end()) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_users.find(user);
+    if (it != m_users.end()) {
       known = true;
       password = it->second;
     }
   }
   std::string text = password + c.challenge;
-  const uint64_t expected = dov::MakeLogonDigest(cipher_, text);
+  const uint64_t expected = dov::MakeLogonDigest(m_cipher, text);
   plat::CryptWipe(text.data(), text.size());
   plat::CryptWipe(password.data(), password.size());
   if (!known || !SameDigest(expected, digest)) {
@@ -703,13 +703,13 @@ bool CreditServer::CheckLogon(Connection &c, std::string_view payload) {
   }
   if (!c.logged_on) {
     c.logged_on = true;
-    logged_on_.fetch_add(1);
+    m_loggedOn.fetch_add(1);
   }
   c.user = user;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     Wipe(c.password);
-    c.password = users_[user];
+    c.password = m_users[user];
   }
   Record(c, "logon " + user + " accepted");
   return SendFrame(c, std::string_view("\x02", 1));
@@ -760,7 +760,7 @@ void CreditServer::Close(Connection &c) {
   c.timed.clear();
   if (c.logged_on) {
     c.logged_on = false;
-    logged_on_.fetch_sub(1);
+    m_loggedOn.fetch_sub(1);
   }
   Record(c, "closed");
 }

@@ -92,27 +92,27 @@ public:
   // Listens on 127.0.0.1 (port 0 picks one) and starts the loop; 0 or the
   // socket error.
   int Start(uint16_t port);
-  uint16_t GetPort() const { return port_; }
+  uint16_t GetPort() const { return m_port; }
   void Stop();
 
   // A new challenge to every connection (each may log on again).
-  void NewChallenge() { new_challenge_.store(true); }
+  void NewChallenge() { m_newChallenge.store(true); }
   // Closes every connection.
-  void DropAll() { drop_.store(true); }
+  void DropAll() { m_drop.store(true); }
   // Sends a message (type byte first) to every logged-on connection.
   void SendToAll(std::string message);
   // A silent server keeps its connections but sends nothing (no clock, no
   // account changes, no messages) until it speaks again.
-  void SetSilent(bool silent) { silent_.store(silent); }
+  void SetSilent(bool silent) { m_silent.store(silent); }
   // The clock topic's period in seconds (0 stops it), from now on.
-  void SetClockSeconds(double seconds) { clock_seconds_.store(seconds); }
+  void SetClockSeconds(double seconds) { m_clockSeconds.store(seconds); }
   // Sends an account change to every connection that subscribed the
   // account: items in the data file's form after "account NAME", such as
   // "word 119 2048" or "position IBM integer 2 100". False with the reason
   // when an item does not read.
   bool PublishAccount(const std::string &name, const std::vector<std::string> &items, std::string &error);
   // How many clock updates went out.
-  size_t ClockUpdates() const { return clock_updates_.load(); }
+  size_t ClockUpdates() const { return m_clockUpdates.load(); }
 
   // What happened, in order: "session <n>: connected", "... logon <USER>
   // accepted", "... logon refused", "... closed", "... encryption on",
@@ -120,7 +120,7 @@ public:
   // <mask>", "... unsubscribe <name> <mask>", "... type <t>", "... publish
   // <name>".
   std::vector<std::string> Events() const;
-  size_t LoggedOnCount() const { return logged_on_.load(); }
+  size_t LoggedOnCount() const { return m_loggedOn.load(); }
 
 private:
   struct Timed {
@@ -160,26 +160,26 @@ private:
   void Close(Connection &c);
   void Record(const Connection &c, const std::string &what);
 
-  const dov::ps6LogonCipher cipher_;
-  plat::Socket listener_ = plat::kInvalidSocket;
-  uint16_t port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> new_challenge_{false};
-  std::atomic<bool> drop_{false};
-  std::atomic<size_t> logged_on_{0};
-  std::atomic<bool> silent_{false};
-  std::atomic<double> clock_seconds_{0};
-  std::atomic<size_t> clock_updates_{0};
-  uint32_t clock_value_ = 0;            // the loop's thread only
-  std::vector<Connection> connections_; // the loop's thread only
-  int next_id_ = 1;
-  CreditServerData data_; // set before Start, then read by the loop only
-  mutable std::mutex mutex_;
-  std::map<std::string, std::string> users_;
-  std::vector<std::string> events_;
-  std::vector<std::string> outgoing_;
-  std::vector<std::pair<std::string, std::string>> publications_; // topic, payload
+  const dov::ps6LogonCipher m_cipher;
+  plat::Socket m_listener = plat::kInvalidSocket;
+  uint16_t m_port = 0;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_newChallenge{false};
+  std::atomic<bool> m_drop{false};
+  std::atomic<size_t> m_loggedOn{0};
+  std::atomic<bool> m_silent{false};
+  std::atomic<double> m_clockSeconds{0};
+  std::atomic<size_t> m_clockUpdates{0};
+  uint32_t m_clockValue = 0;            // the loop's thread only
+  std::vector<Connection> m_connections; // the loop's thread only
+  int m_nextId = 1;
+  CreditServerData m_data; // set before Start, then read by the loop only
+  mutable std::mutex m_mutex;
+  std::map<std::string, std::string> m_users;
+  std::vector<std::string> m_events;
+  std::vector<std::string> m_outgoing;
+  std::vector<std::pair<std::string, std::string>> m_publications; // topic, payload
 };
 
 } // namespace qel::tools

@@ -20,32 +20,32 @@ constexpr uint32_t kKeyWordB = 202612141;
 class Client {
 public:
   explicit Client(uint16_t port) {
-    socket_ = plat::CreateTcpSocket();
-    EXPECT_EQ(0, plat::Connect(socket_, plat::SockAddrIn{plat::kInaddrLoopback, port}));
+    m_socket = plat::CreateTcpSocket();
+    EXPECT_EQ(0, plat::Connect(m_socket, plat::SockAddrIn{plat::kInaddrLoopback, port}));
   }
-  ~Client() { plat::CloseSocket(socket_); }
+  ~Client() { plat::CloseSocket(m_socket); }
 
   // The next frame's payload; false when the server closed or nothing came.
   bool ReadFrame(std::string &payload) {
     while (true) {
-      if (in_.size() >= 4) {
-        const uint32_t n = static_cast<uint8_t>(in_[0]) | (static_cast<uint8_t>(in_[1]) << 8) |
-                           (static_cast<uint8_t>(in_[2]) << 16) |
-                           (static_cast<uint32_t>(static_cast<uint8_t>(in_[3])) << 24);
-        if (in_.size() >= 4 + n) {
-          payload = in_.substr(4, n);
-          in_.erase(0, 4 + n);
+      if (m_in.size() >= 4) {
+        const uint32_t n = static_cast<uint8_t>(m_in[0]) | (static_cast<uint8_t>(m_in[1]) << 8) |
+                           (static_cast<uint8_t>(m_in[2]) << 16) |
+                           (static_cast<uint32_t>(static_cast<uint8_t>(m_in[3])) << 24);
+        if (m_in.size() >= 4 + n) {
+          payload = m_in.substr(4, n);
+          m_in.erase(0, 4 + n);
           return true;
         }
       }
-      std::vector<plat::SelectItem> items{{socket_, true}};
+      std::vector<plat::SelectItem> items{{m_socket, true}};
       if (plat::Select(items, 5000) <= 0)
         return false;
       char buffer[4096];
-      const int got = plat::Recv(socket_, buffer, sizeof buffer);
+      const int got = plat::Recv(m_socket, buffer, sizeof buffer);
       if (got <= 0)
         return false;
-      in_.append(buffer, static_cast<size_t>(got));
+      m_in.append(buffer, static_cast<size_t>(got));
     }
   }
 
@@ -69,42 +69,42 @@ public:
     std::string frame;
     dov::AppendInt32(frame, static_cast<uint32_t>(message.size()));
     frame += message;
-    ASSERT_EQ(static_cast<int>(frame.size()), plat::Send(socket_, frame.data(), frame.size()));
+    ASSERT_EQ(static_cast<int>(frame.size()), plat::Send(m_socket, frame.data(), frame.size()));
   }
 
 private:
-  plat::Socket socket_;
-  std::string in_;
+  plat::Socket m_socket;
+  std::string m_in;
 };
 
 class CreditServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    server_.AddUser("trader1", "pw-1");
-    ASSERT_EQ(0, server_.Start(0));
+    m_server.AddUser("trader1", "pw-1");
+    ASSERT_EQ(0, m_server.Start(0));
   }
-  CreditServer server_{CreditServerOptions{kConstants, kKeyWordB}};
-  const dov::ps6LogonCipher cipher_{kConstants, kKeyWordB};
+  CreditServer m_server{CreditServerOptions{kConstants, kKeyWordB}};
+  const dov::ps6LogonCipher m_cipher{kConstants, kKeyWordB};
 };
 
 TEST_F(CreditServerTest, RightLogonIsAcceptedAndANewChallengeLogsOnAgain) {
-  Client client(server_.GetPort());
+  Client client(m_server.GetPort());
   const std::string challenge = client.ReadChallenge();
   EXPECT_EQ(32u, challenge.size());
-  client.SendLogon(cipher_, "TRADER1", "pw-1", challenge);
+  client.SendLogon(m_cipher, "TRADER1", "pw-1", challenge);
   std::string payload;
   ASSERT_TRUE(client.ReadFrame(payload));
   EXPECT_EQ(std::string("\x02", 1), payload);
 
-  server_.NewChallenge();
+  m_server.NewChallenge();
   const std::string second = client.ReadChallenge();
   EXPECT_NE(challenge, second);
-  client.SendLogon(cipher_, "TRADER1", "pw-1", second);
+  client.SendLogon(m_cipher, "TRADER1", "pw-1", second);
   ASSERT_TRUE(client.ReadFrame(payload));
   EXPECT_EQ(std::string("\x02", 1), payload);
-  EXPECT_EQ(1u, server_.LoggedOnCount());
+  EXPECT_EQ(1u, m_server.LoggedOnCount());
 
-  server_.DropAll();
+  m_server.DropAll();
   EXPECT_FALSE(client.ReadFrame(payload));
 }
 
@@ -124,18 +124,18 @@ TEST_F(CreditServerTest, AnyWrongPartClosesWithoutAcceptance) {
       {"other start value", "TRADER1", "pw-1", {0x11111112u, 0x22222222u, 0x33333333u}, kKeyWordB, false},
       {"another connection's challenge", "TRADER1", "pw-1", kConstants, kKeyWordB, true},
   };
-  Client earlier(server_.GetPort());
+  Client earlier(m_server.GetPort());
   const std::string earlier_challenge = earlier.ReadChallenge();
   for (const Case &c : cases) {
-    Client client(server_.GetPort());
+    Client client(m_server.GetPort());
     const std::string challenge = client.ReadChallenge();
     const dov::ps6LogonCipher cipher(c.constants, c.key_word_b);
     client.SendLogon(cipher, c.user, c.password, c.old_challenge ? earlier_challenge : challenge);
     std::string payload;
     EXPECT_FALSE(client.ReadFrame(payload)) << c.name;
   }
-  EXPECT_EQ(0u, server_.LoggedOnCount());
-  for (const std::string &event : server_.Events()) {
+  EXPECT_EQ(0u, m_server.LoggedOnCount());
+  for (const std::string &event : m_server.Events()) {
     EXPECT_EQ(std::string::npos, event.find("pw-")) << event;
   }
 }

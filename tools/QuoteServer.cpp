@@ -27,35 +27,35 @@ constexpr uintptr_t kPurgeTimer = 2;
 // it serves what it is given, whatever the record's fields.
 class QuoteServer::Record : public dov::ps3TopicData {
 public:
-  explicit Record(std::string name) : name_(std::move(name)) {}
+  explicit Record(std::string name) : m_name(std::move(name)) {}
   void AddRef() override {}
   void Release() override {}
-  std::string GetName() const override { return name_; }
+  std::string GetName() const override { return m_name; }
   std::string GetUpdateText(uint32_t, uint32_t since, uint32_t &newest) override {
-    if (stamp_ <= since)
+    if (m_stamp <= since)
       return {};
-    newest = stamp_;
-    return text_;
+    newest = m_stamp;
+    return m_text;
   }
   void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
-    text_ = keyed_text;
-    stamp_ = update_number;
+    m_text = keyed_text;
+    m_stamp = update_number;
   }
   void ClearUnsuppliedFields(uint32_t, uint32_t) override {}
 
 private:
-  std::string name_;
-  std::string text_;
-  uint32_t stamp_ = 0;
+  std::string m_name;
+  std::string m_text;
+  uint32_t m_stamp = 0;
 };
 
-QuoteServer::QuoteServer(QuoteServerOptions options) : options_(std::move(options)) {
-  manager_.PutApplicationMaster(this);
-  manager_.SetApplicationName("test-quote-server");
-  manager_.SetRoot(true);
-  manager_.SetOwnCost(options_.cost);
-  manager_.SetSubscriptionLimit(options_.limit);
-  manager_.SetListenAddress(plat::kInaddrLoopback);
+QuoteServer::QuoteServer(QuoteServerOptions options) : m_options(std::move(options)) {
+  m_manager.PutApplicationMaster(this);
+  m_manager.SetApplicationName("test-quote-server");
+  m_manager.SetRoot(true);
+  m_manager.SetOwnCost(m_options.cost);
+  m_manager.SetSubscriptionLimit(m_options.limit);
+  m_manager.SetListenAddress(plat::kInaddrLoopback);
 }
 
 QuoteServer::~QuoteServer() { Stop(); }
@@ -65,14 +65,14 @@ int QuoteServer::LoadUsersFile(const std::string &path, std::string &error) {
   if (!ReadUsersFile(path, users, error, 16))
     return -1;
   for (const auto &[user, password] : users)
-    manager_.SetAccessEntry(user, password);
-  manager_.PublishAccessData();
+    m_manager.SetAccessEntry(user, password);
+  m_manager.PublishAccessData();
   return static_cast<int>(users.size());
 }
 
 void QuoteServer::AddUser(const std::string &user, const std::string &password) {
-  manager_.SetAccessEntry(user, password);
-  manager_.PublishAccessData();
+  m_manager.SetAccessEntry(user, password);
+  m_manager.PublishAccessData();
 }
 
 int QuoteServer::LoadUpdatesFile(const std::string &path) {
@@ -80,7 +80,7 @@ int QuoteServer::LoadUpdatesFile(const std::string &path) {
   if (!in)
     return -1;
   // A server already running plays what is added at once.
-  const bool idle = window_ != 0 && ReplayDone() && !replay_waiting_;
+  const bool idle = m_window != 0 && ReplayDone() && !m_replayWaiting;
   int count = 0;
   std::string line;
   while (std::getline(in, line)) {
@@ -90,13 +90,13 @@ int QuoteServer::LoadUpdatesFile(const std::string &path) {
       continue;
     if (line.compare(0, 6, "pause ") == 0) {
       const long ms = std::strtol(line.c_str() + 6, nullptr, 10);
-      if (!replay_.empty() && ms > 0)
-        replay_.back().pause_ms += static_cast<uint32_t>(ms);
+      if (!m_replay.empty() && ms > 0)
+        m_replay.back().pause_ms += static_cast<uint32_t>(ms);
       else if (ms > 0)
-        replay_.push_back(Step{"", static_cast<uint32_t>(ms)});
+        m_replay.push_back(Step{"", static_cast<uint32_t>(ms)});
       continue;
     }
-    replay_.push_back(Step{line, 0});
+    m_replay.push_back(Step{line, 0});
     ++count;
   }
   if (idle)
@@ -108,8 +108,8 @@ bool QuoteServer::LoadEntitlementsFile(const std::string &path) {
   std::string text;
   if (!ReadWholeFile(path, text))
     return false;
-  dov::ParseKeyValueList(text, manager_.TraderQuoteEntitlements());
-  manager_.BroadcastTraderQuoteEntitlements();
+  dov::ParseKeyValueList(text, m_manager.TraderQuoteEntitlements());
+  m_manager.BroadcastTraderQuoteEntitlements();
   return true;
 }
 
@@ -117,49 +117,49 @@ bool QuoteServer::LoadTickTablesFile(const std::string &path) {
   std::string text;
   if (!ReadWholeFile(path, text) || text.empty())
     return false;
-  manager_.OnTickSizeTables(text);
+  m_manager.OnTickSizeTables(text);
   return true;
 }
 
 int QuoteServer::Start(uint16_t port) {
-  const int rc = manager_.Listen(port);
+  const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  window_ = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer", kPurgeTimer, 1000);
+  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer", kPurgeTimer, 1000);
   PlayReplay();
   return 0;
 }
 
 void QuoteServer::Stop() {
-  DestroyTimerWindow(window_);
-  if (!manager_.IsShutDown())
-    manager_.Shutdown();
+  DestroyTimerWindow(m_window);
+  if (!m_manager.IsShutDown())
+    m_manager.Shutdown();
 }
 
 void QuoteServer::OnTimer(uintptr_t id) {
   if (id == kPurgeTimer) {
-    manager_.PurgeSessions();
+    m_manager.PurgeSessions();
     return;
   }
   if (id == kReplayTimer) {
     if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->KillTimer(window_, kReplayTimer);
-    replay_waiting_ = false;
+      loop->KillTimer(m_window, kReplayTimer);
+    m_replayWaiting = false;
     PlayReplay();
   }
 }
 
 // Publishes the steps up to the next pause, then waits for the timer.
 void QuoteServer::PlayReplay() {
-  while (replay_at_ < replay_.size()) {
-    const Step &step = replay_[replay_at_++];
+  while (m_replayAt < m_replay.size()) {
+    const Step &step = m_replay[m_replayAt++];
     if (!step.line.empty())
       Publish(step.line);
     if (step.pause_ms > 0) {
       plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && window_) {
-        loop->SetTimer(window_, kReplayTimer, step.pause_ms);
-        replay_waiting_ = true;
+      if (loop && m_window) {
+        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
+        m_replayWaiting = true;
       }
       return;
     }
@@ -170,7 +170,7 @@ bool QuoteServer::Publish(const std::string &line) {
   const size_t eq = line.find('=');
   if (eq == std::string::npos || eq == 0 || eq > 127)
     return false;
-  dov::ps3TopicImpl *topic = manager_.GetTopic(line.substr(0, eq));
+  dov::ps3TopicImpl *topic = m_manager.GetTopic(line.substr(0, eq));
   if (!topic)
     return false;
   topic->ApplyUpdate(line);
@@ -179,7 +179,7 @@ bool QuoteServer::Publish(const std::string &line) {
 
 std::vector<std::string> QuoteServer::SessionSubscriptions() const {
   std::vector<std::string> out;
-  for (const auto &s : manager_.Subscribers())
+  for (const auto &s : m_manager.Subscribers())
     for (const dov::TopicSubscription *r : s->SubscriptionRecords())
       out.push_back("session " + std::to_string(s->GetSessionNumber()) + ": " + r->topic->GetName() + "," +
                     std::to_string(r->mask));
@@ -187,20 +187,20 @@ std::vector<std::string> QuoteServer::SessionSubscriptions() const {
 }
 
 dov::ps3TopicData *QuoteServer::GetTopicData(const std::string &name) {
-  auto &slot = records_[name];
+  auto &slot = m_records[name];
   if (!slot)
     slot = std::make_unique<Record>(name);
   return slot.get();
 }
 
 void QuoteServer::OnSubscriberLogon(dov::ps3Session *session) {
-  if (options_.server_name.empty())
+  if (m_options.server_name.empty())
     return;
-  for (const auto &s : manager_.Subscribers()) {
+  for (const auto &s : m_manager.Subscribers()) {
     if (static_cast<dov::ps3Session *>(s.get()) != session)
       continue;
     std::string payload;
-    dov::AppendLengthPrefixed(payload, "<Session Name=\"" + options_.server_name + "\"/>");
+    dov::AppendLengthPrefixed(payload, "<Session Name=\"" + m_options.server_name + "\"/>");
     s->Send(dov::ps3wire::MakeServerBinary(dov::ps3wire::kTypeSessionInfo, payload));
   }
 }

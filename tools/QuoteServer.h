@@ -44,24 +44,24 @@ public:
 
   // Listens on 127.0.0.1 (port 0 picks one) and starts the replay.
   int Start(uint16_t port);
-  uint16_t GetPort() const { return manager_.GetListenPort(); }
+  uint16_t GetPort() const { return m_manager.GetListenPort(); }
   void Stop();
 
   // Publishes one "name=record" line now; false for a line without a name.
   bool Publish(const std::string &line);
-  bool ReplayDone() const { return replay_at_ >= replay_.size() && !replay_waiting_; }
+  bool ReplayDone() const { return m_replayAt >= m_replay.size() && !m_replayWaiting; }
 
   // What each session subscribed: "session <n>: <topic>,<mask>".
   std::vector<std::string> SessionSubscriptions() const;
   // Session records and logons of the stations below, in order.
-  const std::vector<std::string> &IdentifiedClients() const { return identified_; }
-  dov::ps3Manager &Manager() { return manager_; }
+  const std::vector<std::string> &IdentifiedClients() const { return m_identified; }
+  dov::ps3Manager &Manager() { return m_manager; }
 
   // dov::ps3ApplicationMaster
   dov::ps3TopicData *GetTopicData(const std::string &name) override;
   void OnTopicUpdate(dov::ps3TopicData *) override {}
   void OnSessionStateChange(dov::ps3Session *) override {}
-  void OnClientIdentified(const std::string &text) override { identified_.push_back(text); }
+  void OnClientIdentified(const std::string &text) override { m_identified.push_back(text); }
   void OnSubscriberLogon(dov::ps3Session *session) override;
 
 private:
@@ -73,14 +73,14 @@ private:
   void OnTimer(uintptr_t id);
   void PlayReplay();
 
-  QuoteServerOptions options_;
-  dov::ps3Manager manager_;
-  std::map<std::string, std::unique_ptr<Record>> records_;
-  std::vector<Step> replay_;
-  size_t replay_at_ = 0;
-  bool replay_waiting_ = false;
-  std::vector<std::string> identified_;
-  plat::WindowId window_ = 0;
+  QuoteServerOptions m_options;
+  dov::ps3Manager m_manager;
+  std::map<std::string, std::unique_ptr<Record>> m_records;
+  std::vector<Step> m_replay;
+  size_t m_replayAt = 0;
+  bool m_replayWaiting = false;
+  std::vector<std::string> m_identified;
+  plat::WindowId m_window = 0;
 };
 
 } // namespace qel::tools

@@ -241,36 +241,36 @@ public:
 // is asked for is whatever the replay and the live lines give.
 class QuoteServer4::OwnFeed : public dov::ps4ExternalFeed {
 public:
-  explicit OwnFeed(int cost) : cost_(static_cast<int16_t>(cost)) {}
+  explicit OwnFeed(int cost) : m_cost(static_cast<int16_t>(cost)) {}
   int GetState() const override { return dov::kTarv4Connected; }
   bool Subscribe(const std::string &, uint32_t) override { return true; }
   bool Unsubscribe(const std::string &, uint32_t) override { return true; }
-  int16_t GetCost(const std::string *, uint32_t) override { return cost_; }
+  int16_t GetCost(const std::string *, uint32_t) override { return m_cost; }
   std::string GetName() const override { return "test-quote-server"; }
   std::string GetStateText() const override { return "Connected"; }
 
 private:
-  int16_t cost_;
+  int16_t m_cost;
 };
 
 QuoteServer4::QuoteServer4(QuoteServer4Options options)
-    : options_(std::move(options)), counter_(std::make_unique<Counter>()),
-      feed_(std::make_unique<OwnFeed>(options_.cost)) {
-  manager_.PutApplicationMaster(this);
-  manager_.SetApplicationName("test-quote-server");
-  manager_.SetListenAddress(options_.address);
+    : m_options(std::move(options)), m_counter(std::make_unique<Counter>()),
+      m_feed(std::make_unique<OwnFeed>(m_options.cost)) {
+  m_manager.PutApplicationMaster(this);
+  m_manager.SetApplicationName("test-quote-server");
+  m_manager.SetListenAddress(m_options.address);
   // The root of the tree: it keeps the logons and reports of the stations
   // below instead of passing them further up.
-  manager_.SetFeedRoutingMode(options_.record_logons);
-  if (!options_.peer_user.empty())
-    manager_.SetDistributionUserId(options_.peer_user);
-  manager_.SetEntitlementCheckMode(options_.entitlement_check);
-  manager_.CreatePublisher(feed_.get());
+  m_manager.SetFeedRoutingMode(m_options.record_logons);
+  if (!m_options.peer_user.empty())
+    m_manager.SetDistributionUserId(m_options.peer_user);
+  m_manager.SetEntitlementCheckMode(m_options.entitlement_check);
+  m_manager.CreatePublisher(m_feed.get());
 }
 
 QuoteServer4::~QuoteServer4() {
   Stop();
-  manager_.PutApplicationMaster(nullptr);
+  m_manager.PutApplicationMaster(nullptr);
 }
 
 int QuoteServer4::LoadUsersFile(const std::string &path, std::string &error) {
@@ -278,14 +278,14 @@ int QuoteServer4::LoadUsersFile(const std::string &path, std::string &error) {
   if (!ReadUsersFile(path, users, error, dov::ps4Manager::kMaxCredential))
     return -1;
   for (const auto &[user, password] : users)
-    manager_.SetUserPassword(user, password);
-  manager_.PublishAccessList();
+    m_manager.SetUserPassword(user, password);
+  m_manager.PublishAccessList();
   return static_cast<int>(users.size());
 }
 
 void QuoteServer4::AddUser(const std::string &user, const std::string &password) {
-  manager_.SetUserPassword(user, password);
-  manager_.PublishAccessList();
+  m_manager.SetUserPassword(user, password);
+  m_manager.PublishAccessList();
 }
 
 int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
@@ -320,8 +320,8 @@ int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
     steps.push_back(Step{line, 0});
     ++count;
   }
-  const bool idle = window_ != 0 && ReplayDone();
-  replay_.insert(replay_.end(), steps.begin(), steps.end());
+  const bool idle = m_window != 0 && ReplayDone();
+  m_replay.insert(m_replay.end(), steps.begin(), steps.end());
   if (idle)
     PlayReplay();
   return count;
@@ -331,46 +331,46 @@ bool QuoteServer4::LoadEntitlementsFile(const std::string &path) {
   std::string body;
   if (!ReadWholeFile(path, body))
     return false;
-  manager_.SetTraderQuoteEntitlements(body);
-  manager_.PublishTraderQuoteEntitlements();
+  m_manager.SetTraderQuoteEntitlements(body);
+  m_manager.PublishTraderQuoteEntitlements();
   return true;
 }
 
 int QuoteServer4::Start(uint16_t port) {
-  const int rc = manager_.Listen(port);
+  const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  window_ = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer4", kReapTimer, 1000);
+  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer4", kReapTimer, 1000);
   PlayReplay();
   return 0;
 }
 
 void QuoteServer4::Stop() {
-  DestroyTimerWindow(window_);
-  if (!manager_.IsShutDown()) {
+  DestroyTimerWindow(m_window);
+  if (!m_manager.IsShutDown()) {
     NoteSubscriptions();
-    manager_.Shutdown();
+    m_manager.Shutdown();
   }
 }
 
 void QuoteServer4::OnTimer(uintptr_t id) {
   if (id == kReapTimer) {
     NoteSubscriptions();
-    manager_.ReapSessions();
+    m_manager.ReapSessions();
     return;
   }
   if (id == kReplayTimer) {
     if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->KillTimer(window_, kReplayTimer);
-    replay_waiting_ = false;
+      loop->KillTimer(m_window, kReplayTimer);
+    m_replayWaiting = false;
     PlayReplay();
   }
 }
 
 // Applies the steps up to the next pause, then waits for the timer.
 void QuoteServer4::PlayReplay() {
-  while (replay_at_ < replay_.size()) {
-    const Step &step = replay_[replay_at_++];
+  while (m_replayAt < m_replay.size()) {
+    const Step &step = m_replay[m_replayAt++];
     if (!step.line.empty()) {
       std::string error;
       if (!Publish(step.line, error))
@@ -378,9 +378,9 @@ void QuoteServer4::PlayReplay() {
     }
     if (step.pause_ms > 0) {
       plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && window_) {
-        loop->SetTimer(window_, kReplayTimer, step.pause_ms);
-        replay_waiting_ = true;
+      if (loop && m_window) {
+        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
+        m_replayWaiting = true;
       }
       return;
     }
@@ -388,7 +388,7 @@ void QuoteServer4::PlayReplay() {
 }
 
 void QuoteServer4::SendToLoggedOn(const std::string &message) {
-  for (const auto &s : manager_.Subscribers())
+  for (const auto &s : m_manager.Subscribers())
     if (s->IsConnected() && !s->IsLogonPending() && !s->IsClosed())
       s->Send(message);
 }
@@ -401,7 +401,7 @@ bool QuoteServer4::Publish(const std::string &line, std::string &error) {
   case QuoteServer4Line::kPause:
     return true;
   case QuoteServer4Line::kRange: {
-    dov::OptionRootCode &codes = manager_.OptionCodes();
+    dov::OptionRootCode &codes = m_manager.OptionCodes();
     std::string message =
         dov::ps4wire::MakeSymbolRange(parsed.index, codes.GetCode(parsed.symbols[0]), codes.GetCode(parsed.symbols[1]));
     dov::AppendLengthPrefixed(message, parsed.symbols[0]);
@@ -418,7 +418,7 @@ bool QuoteServer4::Publish(const std::string &line, std::string &error) {
   case QuoteServer4Line::kRecord:
     break;
   }
-  dov::ps4TopicImpl *topic = manager_.GetTopic(parsed.topic);
+  dov::ps4TopicImpl *topic = m_manager.GetTopic(parsed.topic);
   if (!topic) {
     error = "no topic " + parsed.topic;
     return false;
@@ -432,14 +432,14 @@ bool QuoteServer4::Publish(const std::string &line, std::string &error) {
 }
 
 void QuoteServer4::NoteSubscriptions() {
-  for (const auto &[name, record] : records_) {
-    dov::ps4TopicImpl *topic = manager_.FindTopic(name);
+  for (const auto &[name, record] : m_records) {
+    dov::ps4TopicImpl *topic = m_manager.FindTopic(name);
     if (!topic)
       continue;
     for (const auto &s : topic->Subscriptions()) {
       if (!s->subscriber || s->mask == 0)
         continue;
-      auto &entry = seen_[{s->subscriber->GetSessionIndex(), name}];
+      auto &entry = m_seen[{s->subscriber->GetSessionIndex(), name}];
       if (s->subscriber->IsDistributionPeer())
         entry.first = "(distribution)";
       else if (!s->subscriber->GetUserId().empty())
@@ -452,23 +452,23 @@ void QuoteServer4::NoteSubscriptions() {
 std::vector<std::string> QuoteServer4::SessionSubscriptions() {
   NoteSubscriptions();
   std::vector<std::string> out;
-  for (const auto &[key, value] : seen_)
+  for (const auto &[key, value] : m_seen)
     out.push_back("session " + std::to_string(key.first) + " " + (value.first.empty() ? "-" : value.first) + ": " +
                   key.second + "," + std::to_string(value.second));
   return out;
 }
 
 qel::CTarv4Option *QuoteServer4::Record(const std::string &name) const {
-  auto it = records_.find(name);
-  return it == records_.end() ? nullptr : it->second.get();
+  auto it = m_records.find(name);
+  return it == m_records.end() ? nullptr : it->second.get();
 }
 
 dov::CTarv4Data *QuoteServer4::GetTopicData(const std::string &name) {
   if (name.empty())
     return nullptr;
-  auto &slot = records_[name];
+  auto &slot = m_records[name];
   if (!slot)
-    slot = std::make_unique<qel::CTarv4Option>(name, *counter_);
+    slot = std::make_unique<qel::CTarv4Option>(name, *m_counter);
   return slot.get();
 }
 

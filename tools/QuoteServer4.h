@@ -69,11 +69,11 @@ public:
   // "BRANCH\USER|LETTERS;" text, passed on to distribution peers.
   bool LoadEntitlementsFile(const std::string &path);
   // Reads "ClientSubscriptionLimits.txt" of the working folder again.
-  void ReloadSubscriptionLimits() { manager_.LoadClientSubscriptionLimits(); }
+  void ReloadSubscriptionLimits() { m_manager.LoadClientSubscriptionLimits(); }
 
   // Listens on 127.0.0.1 (port 0 picks one) and starts the replay.
   int Start(uint16_t port);
-  uint16_t GetPort() const { return static_cast<uint16_t>(manager_.GetListenPort()); }
+  uint16_t GetPort() const { return static_cast<uint16_t>(m_manager.GetListenPort()); }
   void Stop();
 
   // Applies one line now (a pause line does nothing); false with the reason.
@@ -82,21 +82,21 @@ public:
     std::string error;
     return Publish(line, error);
   }
-  bool ReplayDone() const { return replay_at_ >= replay_.size() && !replay_waiting_; }
+  bool ReplayDone() const { return m_replayAt >= m_replay.size() && !m_replayWaiting; }
 
   // What each session subscribed, as seen while it was held:
   // "session <n> <user>: <topic>,<mask>" ("(distribution)" for a peer).
   std::vector<std::string> SessionSubscriptions();
   // Identification texts and session reports of the stations below.
-  const std::vector<std::string> &Logons() const { return logons_; }
+  const std::vector<std::string> &Logons() const { return m_logons; }
   qel::CTarv4Option *Record(const std::string &name) const;
-  dov::ps4Manager &Manager() { return manager_; }
+  dov::ps4Manager &Manager() { return m_manager; }
 
   // dov::ps4ApplicationMaster
   dov::CTarv4Data *GetTopicData(const std::string &name) override;
   void OnTopicUpdate(dov::CTarv4Data *) override {}
   void OnSessionStateChange(dov::ps4Session *) override { NoteSubscriptions(); }
-  void OnClientLogon(const std::string &text) override { logons_.push_back(text); }
+  void OnClientLogon(const std::string &text) override { m_logons.push_back(text); }
 
 private:
   class OwnFeed;
@@ -110,18 +110,18 @@ private:
   void SendToLoggedOn(const std::string &message);
   void NoteSubscriptions();
 
-  QuoteServer4Options options_;
-  std::unique_ptr<Counter> counter_;
-  std::unique_ptr<OwnFeed> feed_;
+  QuoteServer4Options m_options;
+  std::unique_ptr<Counter> m_counter;
+  std::unique_ptr<OwnFeed> m_feed;
   // The records outlive the manager's topics, which point at them.
-  std::map<std::string, std::unique_ptr<qel::CTarv4Option>, std::less<>> records_;
-  dov::ps4Manager manager_;
-  std::vector<Step> replay_;
-  size_t replay_at_ = 0;
-  bool replay_waiting_ = false;
-  std::vector<std::string> logons_;
-  std::map<std::pair<unsigned long, std::string>, std::pair<std::string, uint32_t>> seen_;
-  plat::WindowId window_ = 0;
+  std::map<std::string, std::unique_ptr<qel::CTarv4Option>, std::less<>> m_records;
+  dov::ps4Manager m_manager;
+  std::vector<Step> m_replay;
+  size_t m_replayAt = 0;
+  bool m_replayWaiting = false;
+  std::vector<std::string> m_logons;
+  std::map<std::pair<unsigned long, std::string>, std::pair<std::string, uint32_t>> m_seen;
+  plat::WindowId m_window = 0;
 };
 
 // The generation-4 mode of test-quote-server: options after the program

@@ -298,37 +298,37 @@ bool EncodeHistoryRecord(const dov::CTarv5Data &record, std::string &out) {
 // are answered from the history.
 class QuoteServer5::OwnFeed : public dov::ps5ExternalFeed {
 public:
-  OwnFeed(QuoteServer5 &server, int cost) : server_(server), cost_(static_cast<int16_t>(cost)) {}
+  OwnFeed(QuoteServer5 &server, int cost) : m_server(server), m_cost(static_cast<int16_t>(cost)) {}
   int GetState() const override { return dov::kTarv5Connected; }
   bool Subscribe(const std::string &name, uint32_t bits) override {
     if (name.find('|') != std::string::npos)
-      server_.QueueQuery(name, bits);
+      m_server.QueueQuery(name, bits);
     return true;
   }
   bool Unsubscribe(const std::string &, uint32_t) override { return true; }
   bool Drop(const std::string &) override { return true; }
-  int16_t GetCost(const std::string *, uint32_t) override { return cost_; }
+  int16_t GetCost(const std::string *, uint32_t) override { return m_cost; }
   std::string GetName() const override { return "test-quote-server"; }
 
 private:
-  QuoteServer5 &server_;
-  int16_t cost_;
+  QuoteServer5 &m_server;
+  int16_t m_cost;
 };
 
 QuoteServer5::QuoteServer5(QuoteServer5Options options)
-    : options_(std::move(options)), feed_(std::make_unique<OwnFeed>(*this, options_.cost)) {
-  manager_.PutApplicationMaster(this);
-  manager_.SetListenAddress(options_.address);
-  if (!options_.peer_user.empty())
-    manager_.SetDistributionUserId(options_.peer_user);
-  manager_.SetSubscriptionLimit(options_.limit);
-  manager_.CreatePublisher(feed_.get());
-  manager_.OnStateChange(feed_.get());
+    : m_options(std::move(options)), m_feed(std::make_unique<OwnFeed>(*this, m_options.cost)) {
+  m_manager.PutApplicationMaster(this);
+  m_manager.SetListenAddress(m_options.address);
+  if (!m_options.peer_user.empty())
+    m_manager.SetDistributionUserId(m_options.peer_user);
+  m_manager.SetSubscriptionLimit(m_options.limit);
+  m_manager.CreatePublisher(m_feed.get());
+  m_manager.OnStateChange(m_feed.get());
 }
 
 QuoteServer5::~QuoteServer5() {
   Stop();
-  manager_.PutApplicationMaster(nullptr);
+  m_manager.PutApplicationMaster(nullptr);
 }
 
 int QuoteServer5::LoadUsersFile(const std::string &path, std::string &error) {
@@ -336,14 +336,14 @@ int QuoteServer5::LoadUsersFile(const std::string &path, std::string &error) {
   if (!ReadUsersFile(path, users, error, kMaxCredential))
     return -1;
   for (const auto &[user, password] : users)
-    manager_.SetUserPassword(user, password);
-  manager_.PublishAccessList();
+    m_manager.SetUserPassword(user, password);
+  m_manager.PublishAccessList();
   return static_cast<int>(users.size());
 }
 
 void QuoteServer5::AddUser(const std::string &user, const std::string &password) {
-  manager_.SetUserPassword(user, password);
-  manager_.PublishAccessList();
+  m_manager.SetUserPassword(user, password);
+  m_manager.PublishAccessList();
 }
 
 namespace {
@@ -399,8 +399,8 @@ int QuoteServer5::LoadUpdatesFile(const std::string &path, std::string &error) {
     steps.push_back(Step{line, 0});
     ++count;
   }
-  const bool idle = window_ != 0 && ReplayDone();
-  replay_.insert(replay_.end(), steps.begin(), steps.end());
+  const bool idle = m_window != 0 && ReplayDone();
+  m_replay.insert(m_replay.end(), steps.begin(), steps.end());
   if (idle)
     PlayReplay();
   return count;
@@ -446,7 +446,7 @@ int QuoteServer5::LoadHistoryFile(const std::string &path, std::string &error) {
     ++count;
   }
   for (auto &[symbol, h] : history)
-    history_[symbol] = std::move(h);
+    m_history[symbol] = std::move(h);
   return count;
 }
 
@@ -466,7 +466,7 @@ int QuoteServer5::LoadListedFile(uint8_t type, const std::string &path, std::str
       ++count;
     }
   size_t bad = 0;
-  if (!manager_.ListedSymbols().Replace(message, bad)) {
+  if (!m_manager.ListedSymbols().Replace(message, bad)) {
     error = path + ": the set cannot be read back";
     return -1;
   }
@@ -483,24 +483,24 @@ bool QuoteServer5::LoadServerTextFile(const std::string &path, std::string &erro
     error = path + ": a server text is at most 4096 bytes";
     return false;
   }
-  server_text_ = body;
+  m_serverText = body;
   return true;
 }
 
 int QuoteServer5::Start(uint16_t port) {
-  const int rc = manager_.Listen(port);
+  const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  window_ = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer5", kReapTimer, 250);
+  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer5", kReapTimer, 250);
   PlayReplay();
   return 0;
 }
 
 void QuoteServer5::Stop() {
-  DestroyTimerWindow(window_);
-  if (!manager_.IsShutDown()) {
+  DestroyTimerWindow(m_window);
+  if (!m_manager.IsShutDown()) {
     NoteSubscriptions();
-    manager_.Shutdown();
+    m_manager.Shutdown();
   }
 }
 
@@ -509,27 +509,27 @@ void QuoteServer5::OnTimer(uintptr_t id) {
   if (id == kReapTimer) {
     NoteSubscriptions();
     GreetSessions();
-    manager_.ReapSessions();
+    m_manager.ReapSessions();
     return;
   }
   if (id == kAnswerTimer) {
     if (loop)
-      loop->KillTimer(window_, kAnswerTimer);
+      loop->KillTimer(m_window, kAnswerTimer);
     AnswerQueries();
     return;
   }
   if (id == kReplayTimer) {
     if (loop)
-      loop->KillTimer(window_, kReplayTimer);
-    replay_waiting_ = false;
+      loop->KillTimer(m_window, kReplayTimer);
+    m_replayWaiting = false;
     PlayReplay();
   }
 }
 
 // Applies the steps up to the next pause, then waits for the timer.
 void QuoteServer5::PlayReplay() {
-  while (replay_at_ < replay_.size()) {
-    const Step &step = replay_[replay_at_++];
+  while (m_replayAt < m_replay.size()) {
+    const Step &step = m_replay[m_replayAt++];
     if (!step.line.empty()) {
       std::string error;
       if (!Publish(step.line, error))
@@ -537,9 +537,9 @@ void QuoteServer5::PlayReplay() {
     }
     if (step.pause_ms > 0) {
       plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && window_) {
-        loop->SetTimer(window_, kReplayTimer, step.pause_ms);
-        replay_waiting_ = true;
+      if (loop && m_window) {
+        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
+        m_replayWaiting = true;
       }
       return;
     }
@@ -547,7 +547,7 @@ void QuoteServer5::PlayReplay() {
 }
 
 void QuoteServer5::SendToLoggedOn(const std::string &message) {
-  for (const auto &s : manager_.Subscribers())
+  for (const auto &s : m_manager.Subscribers())
     if (s->IsReadyForData() && !s->IsClosed())
       s->Send(message);
 }
@@ -555,20 +555,20 @@ void QuoteServer5::SendToLoggedOn(const std::string &message) {
 // The server text goes to each session once, after its logon.
 void QuoteServer5::GreetSessions() {
   std::set<const void *> present;
-  for (const auto &s : manager_.Subscribers()) {
+  for (const auto &s : m_manager.Subscribers()) {
     present.insert(s.get());
-    if (server_text_.empty() || !s->IsReadyForData() || s->IsClosed() || greeted_.count(s.get()))
+    if (m_serverText.empty() || !s->IsReadyForData() || s->IsClosed() || m_greeted.count(s.get()))
       continue;
-    greeted_.insert(s.get());
-    s->Send(dov::ps5wire::MakeServerText(server_text_));
+    m_greeted.insert(s.get());
+    s->Send(dov::ps5wire::MakeServerText(m_serverText));
   }
-  for (auto it = greeted_.begin(); it != greeted_.end();)
-    it = present.count(*it) ? std::next(it) : greeted_.erase(it);
+  for (auto it = m_greeted.begin(); it != m_greeted.end();)
+    it = present.count(*it) ? std::next(it) : m_greeted.erase(it);
 }
 
 void QuoteServer5::Apply(const std::string &frame) {
   size_t bad = 0;
-  if (manager_.ApplyTopicData(frame, bad) == dov::ps5Manager::kDataMalformed)
+  if (m_manager.ApplyTopicData(frame, bad) == dov::ps5Manager::kDataMalformed)
     BugOutLog(1, kSource, __LINE__, "own frame refused at byte %lu", static_cast<unsigned long>(bad));
 }
 
@@ -587,7 +587,7 @@ bool QuoteServer5::Publish(const std::string &line, std::string &error) {
     for (const std::string &s : parsed.symbols)
       dov::AppendLengthPrefixed(message, s);
     size_t bad = 0;
-    manager_.ListedSymbols().Replace(message, bad);
+    m_manager.ListedSymbols().Replace(message, bad);
     SendToLoggedOn(message);
     return true;
   }
@@ -603,15 +603,15 @@ bool QuoteServer5::Publish(const std::string &line, std::string &error) {
     return false;
   }
   // Only a topic some session holds is published; nobody else would see it.
-  if (manager_.FindTopic(parsed.symbol))
+  if (m_manager.FindTopic(parsed.symbol))
     Apply(frame);
   return true;
 }
 
 void QuoteServer5::QueueQuery(const std::string &name, uint32_t bits) {
-  queries_.emplace_back(name, bits);
-  if (plat::MessageLoop *loop = plat::GetLoop(); loop && window_)
-    loop->SetTimer(window_, kAnswerTimer, 1);
+  m_queries.emplace_back(name, bits);
+  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_window)
+    loop->SetTimer(m_window, kAnswerTimer, 1);
 }
 
 void QuoteServer5::AnswerQueries() {
@@ -619,7 +619,7 @@ void QuoteServer5::AnswerQueries() {
   // the query topic.
   NoteSubscriptions();
   std::vector<std::pair<std::string, uint32_t>> queries;
-  queries.swap(queries_);
+  queries.swap(m_queries);
   for (const auto &[name, bits] : queries)
     Answer(name, bits);
 }
@@ -630,7 +630,7 @@ void QuoteServer5::Answer(const std::string &name, uint32_t bits) {
     BugOutLog(1, kSource, __LINE__, "query topic '%s' not understood", name.c_str());
     return;
   }
-  if (!manager_.FindTopic(name))
+  if (!m_manager.FindTopic(name))
     return;
   // What kind of answer: by the option's count field, else by the shape of
   // the query and its bits.
@@ -656,11 +656,11 @@ void QuoteServer5::Answer(const std::string &name, uint32_t bits) {
       limit = n;
   }
   static const History kNone;
-  const auto it = history_.find(q.symbol);
-  const History &h = it == history_.end() ? kNone : it->second;
+  const auto it = m_history.find(q.symbol);
+  const History &h = it == m_history.end() ? kNone : it->second;
 
   std::string frame = dov::ps5wire::MakeDataHeader(name, reply, 0, q.request_id);
-  dov::AppendInt32(frame, ++request_number_);
+  dov::AppendInt32(frame, ++m_requestNumber);
   size_t sent = 0;
   if (reply == dov::kTarv5Intervals1 || reply == dov::kTarv5Intervals2) {
     for (const dov::CTarv5IntervalData &v : h.intervals) {
@@ -689,19 +689,19 @@ void QuoteServer5::Answer(const std::string &name, uint32_t bits) {
   // The completion ends the query topic at this end too.
   Apply(dov::ps5wire::MakeDataHeader(name, h.incomplete ? dov::kTarv5RequestComplete2 : dov::kTarv5RequestComplete, 0,
                                      q.request_id));
-  ++answered_;
+  ++m_answered;
 }
 
 void QuoteServer5::NoteSubscriptions() {
-  for (const auto &[name, record] : records_) {
-    dov::ps5TopicImpl *topic = manager_.FindTopic(name);
+  for (const auto &[name, record] : m_records) {
+    dov::ps5TopicImpl *topic = m_manager.FindTopic(name);
     if (!topic)
       continue;
     const bool query = name.find('|') != std::string::npos;
     for (const auto &link : topic->SubscriberLinks()) {
       if (!link->session || link->mask == 0)
         continue;
-      auto &entry = seen_[{link->session->GetName(), name}];
+      auto &entry = m_seen[{link->session->GetName(), name}];
       if (link->session->IsDistributionPeer())
         entry.first = "(distribution)";
       else if (!link->session->GetUserId().empty())
@@ -714,7 +714,7 @@ void QuoteServer5::NoteSubscriptions() {
 std::vector<std::string> QuoteServer5::SessionSubscriptions() {
   NoteSubscriptions();
   std::vector<std::string> out;
-  for (const auto &[key, value] : seen_) {
+  for (const auto &[key, value] : m_seen) {
     const std::string head = "session " + key.first + " " + (value.first.empty() ? "-" : value.first) + ": ";
     if (key.second.find('|') != std::string::npos)
       out.push_back(head + "query " + key.second);
@@ -727,13 +727,13 @@ std::vector<std::string> QuoteServer5::SessionSubscriptions() {
 dov::CTarv5Data *QuoteServer5::GetTopicData(const std::string &name) {
   if (name.empty())
     return nullptr;
-  auto &slot = records_[name];
+  auto &slot = m_records[name];
   if (!slot)
     slot = std::make_unique<dov::CTarv5Data>(name);
   return slot.get();
 }
 
-void QuoteServer5::ReleaseTopicData(const std::string &name) { records_.erase(name); }
+void QuoteServer5::ReleaseTopicData(const std::string &name) { m_records.erase(name); }
 
 // ---- the program's generation-5 mode ---------------------------------------------------------
 

@@ -83,11 +83,11 @@ public:
   int LoadListedFile(uint8_t type, const std::string &path, std::string &error);
   // The text sent to each session once after its logon.
   bool LoadServerTextFile(const std::string &path, std::string &error);
-  void SetServerText(std::string text) { server_text_ = std::move(text); }
+  void SetServerText(std::string text) { m_serverText = std::move(text); }
 
   // Listens on the options' address (port 0 picks one) and starts the replay.
   int Start(uint16_t port);
-  uint16_t GetPort() const { return static_cast<uint16_t>(manager_.GetListenPort()); }
+  uint16_t GetPort() const { return static_cast<uint16_t>(m_manager.GetListenPort()); }
   void Stop();
 
   // Applies one line now (a pause line does nothing); false with the reason.
@@ -96,14 +96,14 @@ public:
     std::string error;
     return Publish(line, error);
   }
-  bool ReplayDone() const { return replay_at_ >= replay_.size() && !replay_waiting_; }
+  bool ReplayDone() const { return m_replayAt >= m_replay.size() && !m_replayWaiting; }
 
   // What each session subscribed while it was held, and the queries it
   // asked: "session <name> <user>: <topic>,<mask>" and
   // "session <name> <user>: query <topic>".
   std::vector<std::string> SessionSubscriptions();
-  size_t GetAnsweredCount() const { return answered_; }
-  dov::ps5Manager &Manager() { return manager_; }
+  size_t GetAnsweredCount() const { return m_answered; }
+  dov::ps5Manager &Manager() { return m_manager; }
 
   // dov::ps5ApplicationMaster
   dov::CTarv5Data *GetTopicData(const std::string &name) override;
@@ -143,22 +143,22 @@ private:
   void NoteSubscriptions();
   void Apply(const std::string &frame);
 
-  QuoteServer5Options options_;
-  std::unique_ptr<OwnFeed> feed_;
+  QuoteServer5Options m_options;
+  std::unique_ptr<OwnFeed> m_feed;
   // The records outlive the manager's topics, which point at them.
-  std::map<std::string, std::unique_ptr<dov::CTarv5Data>, std::less<>> records_;
-  dov::ps5Manager manager_;
-  std::map<std::string, History> history_;
-  std::vector<std::pair<std::string, uint32_t>> queries_;
-  std::set<const void *> greeted_;
-  std::string server_text_;
-  std::vector<Step> replay_;
-  size_t replay_at_ = 0;
-  bool replay_waiting_ = false;
-  uint32_t request_number_ = 0;
-  size_t answered_ = 0;
-  std::map<std::pair<std::string, std::string>, std::pair<std::string, uint32_t>> seen_;
-  plat::WindowId window_ = 0;
+  std::map<std::string, std::unique_ptr<dov::CTarv5Data>, std::less<>> m_records;
+  dov::ps5Manager m_manager;
+  std::map<std::string, History> m_history;
+  std::vector<std::pair<std::string, uint32_t>> m_queries;
+  std::set<const void *> m_greeted;
+  std::string m_serverText;
+  std::vector<Step> m_replay;
+  size_t m_replayAt = 0;
+  bool m_replayWaiting = false;
+  uint32_t m_requestNumber = 0;
+  size_t m_answered = 0;
+  std::map<std::pair<std::string, std::string>, std::pair<std::string, uint32_t>> m_seen;
+  plat::WindowId m_window = 0;
 };
 
 // The generation-5 mode of test-quote-server: options after the program

@@ -12,33 +12,33 @@
 namespace qel::tools {
 
 RealTimeLoop::RealTimeLoop() {
-  wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   plat::SetLoop(this);
 }
 
 RealTimeLoop::~RealTimeLoop() {
   plat::ClearLoop(this);
-  if (wake_fd_ >= 0)
-    close(wake_fd_);
+  if (m_wakeFd >= 0)
+    close(m_wakeFd);
 }
 
 void RealTimeLoop::OnWakeNeeded() {
-  if (wake_fd_ < 0)
+  if (m_wakeFd < 0)
     return;
   const uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
+  [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
 }
 
 void RealTimeLoop::Quit(int code) {
-  code_.store(code);
-  quit_.store(true);
+  m_code.store(code);
+  m_quit.store(true);
   OnWakeNeeded();
 }
 
 void RealTimeLoop::PollOnce(int timeout_ms) {
   const std::vector<SocketWatch> watches = SocketWatches();
   std::vector<pollfd> fds;
-  fds.push_back(pollfd{wake_fd_, POLLIN, 0});
+  fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
   for (const SocketWatch &w : watches) {
     short wanted = 0;
     if (w.events & plat::kSocketReadable)
@@ -53,7 +53,7 @@ void RealTimeLoop::PollOnce(int timeout_ms) {
     return;
   if (fds[0].revents) {
     uint64_t count = 0;
-    [[maybe_unused]] ssize_t n = read(wake_fd_, &count, sizeof count);
+    [[maybe_unused]] ssize_t n = read(m_wakeFd, &count, sizeof count);
   }
   for (size_t i = 1; i < fds.size(); ++i) {
     const SocketWatch &w = watches[i - 1];
@@ -73,11 +73,11 @@ void RealTimeLoop::PollOnce(int timeout_ms) {
 }
 
 int RealTimeLoop::Run() {
-  while (!quit_.load()) {
+  while (!m_quit.load()) {
     ProcessPosted();
     FireDueTimers();
     ProcessPosted();
-    if (quit_.load())
+    if (m_quit.load())
       break;
     int timeout = 100;
     if (const auto due = NextDueMs()) {
@@ -86,8 +86,8 @@ int RealTimeLoop::Run() {
     }
     PollOnce(timeout);
   }
-  quit_.store(false);
-  return code_.load();
+  m_quit.store(false);
+  return m_code.load();
 }
 
 } // namespace qel::tools

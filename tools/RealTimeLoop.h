@@ -20,9 +20,9 @@ private:
   void OnWakeNeeded() override;
   void PollOnce(int timeout_ms);
 
-  int wake_fd_ = -1;
-  std::atomic<bool> quit_{false};
-  std::atomic<int> code_{0};
+  int m_wakeFd = -1;
+  std::atomic<bool> m_quit{false};
+  std::atomic<int> m_code{0};
 };
 
 } // namespace qel::tools

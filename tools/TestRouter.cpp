@@ -85,72 +85,72 @@ std::string EscapeDayLine(const std::string &message) {
 // ---- RouterSideSession -------------------------------------------------------
 
 RouterSideSession::RouterSideSession(TestRouter &router, plat::Socket socket)
-    : router_(router), socket_(socket), session_(router.Registry(), *this, *this) {
-  session_.Configure(router.Options().name, router.Options().version, router.Options().window);
+    : m_router(router), m_socket(socket), m_session(router.Registry(), *this, *this) {
+  m_session.Configure(router.Options().name, router.Options().version, router.Options().window);
 }
 
 RouterSideSession::~RouterSideSession() { Shut(); }
 
 void RouterSideSession::Shut() {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
-  plat::CloseSocket(socket_);
-  socket_ = plat::kInvalidSocket;
+  plat::CloseSocket(m_socket);
+  m_socket = plat::kInvalidSocket;
 }
 
 void RouterSideSession::OnReadable() {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
   char buffer[4096];
-  const int n = plat::Recv(socket_, buffer, sizeof buffer);
-  if (n <= 0 || router_.IsSilent())
+  const int n = plat::Recv(m_socket, buffer, sizeof buffer);
+  if (n <= 0 || m_router.IsSilent())
     return;
-  if (!session_.DecryptFrames(buffer, static_cast<size_t>(n))) {
-    BugOutLog(1, kSource, __LINE__, "TestRouter::OnReadable() refused frame from '%s'", station_user_.c_str());
+  if (!m_session.DecryptFrames(buffer, static_cast<size_t>(n))) {
+    BugOutLog(1, kSource, __LINE__, "TestRouter::OnReadable() refused frame from '%s'", m_stationUser.c_str());
     Shut();
   }
 }
 
 void RouterSideSession::CloseWith(const std::string &text) {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
-  session_.SendRouterControl("CLOSE " + std::to_string(acked_) + " " + text);
+  m_session.SendRouterControl("CLOSE " + std::to_string(m_acked) + " " + text);
   Shut();
 }
 
 void RouterSideSession::InjectInTheClear(const std::string &payload) {
   std::string frame;
-  if (socket_ != plat::kInvalidSocket &&
+  if (m_socket != plat::kInvalidSocket &&
       dov::FlipFlop::FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false))
     SendRaw(frame);
 }
 
 void RouterSideSession::OnWritable() {
-  while (!outbox_.empty() && socket_ != plat::kInvalidSocket) {
-    const int n = plat::Send(socket_, outbox_.data(), outbox_.size());
+  while (!m_outbox.empty() && m_socket != plat::kInvalidSocket) {
+    const int n = plat::Send(m_socket, m_outbox.data(), m_outbox.size());
     if (n == plat::kSocketError) {
       if (plat::WsaGetLastError() != plat::kWsaEWouldBlock)
         Shut();
       return;
     }
-    outbox_.erase(0, static_cast<size_t>(n));
+    m_outbox.erase(0, static_cast<size_t>(n));
   }
 }
 
 void RouterSideSession::SendRaw(const std::string &bytes) {
-  outbox_ += bytes;
+  m_outbox += bytes;
   OnWritable();
 }
 
 int RouterSideSession::SendFrame(const char *frame, int length) {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return -1;
-  if (!session_.IsLinkEncrypted()) {
+  if (!m_session.IsLinkEncrypted()) {
     SendRaw(std::string(frame, static_cast<size_t>(length)));
     return 0;
   }
   std::string wire;
-  if (!session_.EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
+  if (!m_session.EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire))
     return -1;
   SendRaw(wire);
   return 0;
@@ -158,17 +158,17 @@ int RouterSideSession::SendFrame(const char *frame, int length) {
 
 std::string RouterSideSession::OnPeerSignon(const char *msg) {
   const std::vector<std::string> words = Words(msg);
-  station_user_ = words.size() > 1 ? words[1] : "";
+  m_stationUser = words.size() > 1 ? words[1] : "";
   std::string password = words.size() > 2 ? words[2] : "";
-  queue_ = words.size() > 3 ? words[3] : "";
-  ++router_.signons_;
-  const TestRouterOptions &options = router_.Options();
+  m_queue = words.size() > 3 ? words[3] : "";
+  ++m_router.m_signons;
+  const TestRouterOptions &options = m_router.Options();
   if (options.enciphered_logon) {
-    station_user_ = DecipherLogonText(station_user_);
+    m_stationUser = DecipherLogonText(m_stationUser);
     password = DecipherLogonText(password);
   }
-  station_password_ = password;
-  if (!options.user.empty() && station_user_ != options.user)
+  m_stationPassword = password;
+  if (!options.user.empty() && m_stationUser != options.user)
     return "USRIDNTFD unknown user";
   if (!options.password.empty() && password != options.password)
     return "INCORPSWD wrong password";
@@ -177,39 +177,39 @@ std::string RouterSideSession::OnPeerSignon(const char *msg) {
 
 void RouterSideSession::CheckDay() {
   const std::string today = TestRouter::NewYorkDay();
-  if (day_ == today)
+  if (m_day == today)
     return;
-  if (!day_.empty()) {
-    next_ = 1;
-    acked_ = 0;
+  if (!m_day.empty()) {
+    m_next = 1;
+    m_acked = 0;
   }
-  day_ = today;
+  m_day = today;
 }
 
 void RouterSideSession::OnPeerSync(const char *msg) {
-  ++syncs_;
-  ++router_.syncs_;
-  const int32_t n = dov::SessionNumber(msg + strlen("SYNC "), "SYNC", station_user_);
-  if (n <= 0 || session_.IsRefused())
+  ++m_syncs;
+  ++m_router.m_syncs;
+  const int32_t n = dov::SessionNumber(msg + strlen("SYNC "), "SYNC", m_stationUser);
+  if (n <= 0 || m_session.IsRefused())
     return;
   CheckDay();
-  next_ = n;
-  acked_ = n - 1;
-  synced_ = true;
+  m_next = n;
+  m_acked = n - 1;
+  m_synced = true;
   Pump();
 }
 
 void RouterSideSession::OnPeerOk(const char *msg) {
-  const int32_t n = dov::SessionNumber(msg + strlen("OK "), "OK", station_user_);
-  if (n > acked_)
-    acked_ = n;
+  const int32_t n = dov::SessionNumber(msg + strlen("OK "), "OK", m_stationUser);
+  if (n > m_acked)
+    m_acked = n;
   Pump();
 }
 
 void RouterSideSession::OnPeerData(const char *msg, int size) {
   const std::string text(msg, static_cast<size_t>(size));
   const size_t first = text.find('\n');
-  if (first == std::string::npos || session_.IsRefused())
+  if (first == std::string::npos || m_session.IsRefused())
     return;
   const std::string message = text.substr(first + 1);
   const size_t line_end = message.find('\n');
@@ -219,40 +219,40 @@ void RouterSideSession::OnPeerData(const char *msg, int size) {
   received.destination = blank == std::string::npos ? head : head.substr(0, blank);
   received.type = blank == std::string::npos || blank + 1 >= head.size() ? 0 : head[blank + 1];
   received.body = line_end == std::string::npos ? "" : message.substr(line_end + 1);
-  received.user = station_user_;
-  router_.Record(received);
-  session_.SendRouterControl("OK 0");
+  received.user = m_stationUser;
+  m_router.Record(received);
+  m_session.SendRouterControl("OK 0");
 }
 
 void RouterSideSession::Pump() {
-  if (router_.IsSilent() || session_.IsRefused() || !synced_ || session_.GetSessionState() != dov::FlipFlop::kOpen ||
-      socket_ == plat::kInvalidSocket)
+  if (m_router.IsSilent() || m_session.IsRefused() || !m_synced || m_session.GetSessionState() != dov::FlipFlop::kOpen ||
+      m_socket == plat::kInvalidSocket)
     return;
   CheckDay();
-  const std::vector<std::string> &book = router_.Book(day_);
+  const std::vector<std::string> &book = m_router.Book(m_day);
   // In 64 bits: a station's OK may name any number. A dropped message is
   // lost on the way and holds no place in the window, so the next one goes
   // out and draws the SYNC.
   const auto in_flight = [&] {
-    const int32_t drop = router_.Options().drop;
-    const bool lost = router_.dropped_ && drop > acked_ && drop < next_;
-    return int64_t{next_} - acked_ - 1 - (lost ? 1 : 0);
+    const int32_t drop = m_router.Options().drop;
+    const bool lost = m_router.m_dropped && drop > m_acked && drop < m_next;
+    return int64_t{m_next} - m_acked - 1 - (lost ? 1 : 0);
   };
-  while (next_ >= 1 && next_ <= static_cast<int64_t>(book.size()) && in_flight() < session_.GetWindowSize()) {
-    if (router_.TakeDrop(next_)) {
-      ++next_;
+  while (m_next >= 1 && m_next <= static_cast<int64_t>(book.size()) && in_flight() < m_session.GetWindowSize()) {
+    if (m_router.TakeDrop(m_next)) {
+      ++m_next;
       continue;
     }
-    const std::string payload = std::to_string(next_) + "\n" + book[static_cast<size_t>(next_ - 1)];
-    if (session_.SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0)
+    const std::string payload = std::to_string(m_next) + "\n" + book[static_cast<size_t>(m_next - 1)];
+    if (m_session.SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size())) != 0)
       return;
-    ++next_;
+    ++m_next;
   }
 }
 
 // ---- TestRouter --------------------------------------------------------------
 
-TestRouter::TestRouter(TestRouterOptions options) : options_(std::move(options)) {}
+TestRouter::TestRouter(TestRouterOptions options) : m_options(std::move(options)) {}
 
 TestRouter::~TestRouter() { Stop(); }
 
@@ -260,23 +260,23 @@ int TestRouter::Start(uint16_t port, uint32_t address) {
   plat::MessageLoop *loop = plat::GetLoop();
   if (loop == nullptr)
     return plat::kWsaNotInitialised;
-  window_ = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
+  m_window = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
                                       plat::LParam lparam) { return OnWindowMessage(message, wparam, lparam); },
                                "QelTestRouter");
-  listener_ = plat::CreateTcpSocket();
-  if (listener_ == plat::kInvalidSocket)
+  m_listener = plat::CreateTcpSocket();
+  if (m_listener == plat::kInvalidSocket)
     return plat::WsaGetLastError();
-  plat::SetSocketOption(listener_, plat::SocketOption::kReuseAddr, 1);
-  if (plat::Bind(listener_, plat::SockAddrIn{address, port}) != 0 || plat::Listen(listener_, 16) != 0) {
+  plat::SetSocketOption(m_listener, plat::SocketOption::kReuseAddr, 1);
+  if (plat::Bind(m_listener, plat::SockAddrIn{address, port}) != 0 || plat::Listen(m_listener, 16) != 0) {
     const int error = plat::WsaGetLastError();
     Stop();
     return error;
   }
   plat::SockAddrIn local;
-  plat::GetSockName(listener_, local);
-  port_ = local.port;
+  plat::GetSockName(m_listener, local);
+  m_port = local.port;
   const uint32_t events = plat::kFdAccept | plat::kFdRead | plat::kFdWrite | plat::kFdClose;
-  if (plat::AsyncSelect(listener_, window_, kSocketMessage, events) != 0) {
+  if (plat::AsyncSelect(m_listener, m_window, kSocketMessage, events) != 0) {
     const int error = plat::WsaGetLastError();
     Stop();
     return error;
@@ -286,30 +286,30 @@ int TestRouter::Start(uint16_t port, uint32_t address) {
 
 void TestRouter::Stop() {
   DropConnections();
-  if (listener_ != plat::kInvalidSocket) {
-    plat::CloseSocket(listener_);
-    listener_ = plat::kInvalidSocket;
+  if (m_listener != plat::kInvalidSocket) {
+    plat::CloseSocket(m_listener);
+    m_listener = plat::kInvalidSocket;
   }
-  if (window_ != 0 && plat::GetLoop() != nullptr)
-    plat::GetLoop()->DestroyWindow(window_);
-  window_ = 0;
+  if (m_window != 0 && plat::GetLoop() != nullptr)
+    plat::GetLoop()->DestroyWindow(m_window);
+  m_window = 0;
 }
 
 void TestRouter::DropConnections() {
-  for (auto &session : sessions_)
+  for (auto &session : m_sessions)
     session->Shut();
-  sessions_.clear();
+  m_sessions.clear();
 }
 
 void TestRouter::InjectInTheClear(const std::string &payload) {
-  for (auto &session : sessions_)
+  for (auto &session : m_sessions)
     session->InjectInTheClear(payload);
 }
 
 void TestRouter::CloseSessions(const std::string &text) {
-  for (auto &session : sessions_)
+  for (auto &session : m_sessions)
     session->CloseWith(text);
-  sessions_.clear();
+  m_sessions.clear();
 }
 
 std::string TestRouter::NewYorkDay() {
@@ -320,8 +320,8 @@ std::string TestRouter::NewYorkDay() {
 }
 
 const std::vector<std::string> &TestRouter::Book(const std::string &day) const {
-  const auto it = books_.find(day);
-  return it == books_.end() ? kNoBook : it->second;
+  const auto it = m_books.find(day);
+  return it == m_books.end() ? kNoBook : it->second;
 }
 
 const std::vector<std::string> &TestRouter::TodaysBook() const { return Book(NewYorkDay()); }
@@ -336,9 +336,9 @@ std::string TestRouter::MakeMessage(const std::string &queue, const std::string 
 }
 
 bool TestRouter::TakeDrop(int32_t n) {
-  if (dropped_ || options_.drop == 0 || n != options_.drop)
+  if (m_dropped || m_options.drop == 0 || n != m_options.drop)
     return false;
-  dropped_ = true;
+  m_dropped = true;
   BugOutLog(2, kSource, __LINE__, "TestRouter: message %d dropped once", n);
   return true;
 }
@@ -358,9 +358,9 @@ template <typename Work> void TestRouter::Guarded(RouterSideSession &session, co
 }
 
 int32_t TestRouter::Publish(const std::string &message) {
-  std::vector<std::string> &book = books_[NewYorkDay()];
+  std::vector<std::string> &book = m_books[NewYorkDay()];
   book.push_back(message);
-  for (auto &session : sessions_)
+  for (auto &session : m_sessions)
     Guarded(*session, "Publish", [&] { session->Pump(); });
   return static_cast<int32_t>(book.size());
 }
@@ -369,7 +369,7 @@ int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
   std::ifstream in(path);
   if (!in)
     return -1;
-  std::vector<std::string> &book = books_[day.empty() ? NewYorkDay() : day];
+  std::vector<std::string> &book = m_books[day.empty() ? NewYorkDay() : day];
   int count = 0;
   std::string line;
   while (std::getline(in, line)) {
@@ -378,27 +378,27 @@ int TestRouter::LoadDayFile(const std::string &path, const std::string &day) {
     if (line.empty() || line[0] == '#')
       continue;
     std::string message = UnescapeDayLine(line);
-    if (options_.as_today)
+    if (m_options.as_today)
       message = RewriteAsToday(message, day.empty() ? NewYorkDay() : day);
     book.push_back(std::move(message));
     ++count;
   }
-  for (auto &session : sessions_)
+  for (auto &session : m_sessions)
     Guarded(*session, "LoadDayFile", [&] { session->Pump(); });
   return count;
 }
 
 void TestRouter::Record(const StationMessage &message) {
-  received_.push_back(message);
-  if (options_.record_file.empty())
+  m_received.push_back(message);
+  if (m_options.record_file.empty())
     return;
-  std::ofstream out(options_.record_file, std::ios::app);
+  std::ofstream out(m_options.record_file, std::ios::app);
   out << message.user << ' ' << message.destination << ' ' << message.type << ' ' << EscapeDayLine(message.body)
       << '\n';
 }
 
 RouterSideSession *TestRouter::Find(plat::Socket socket) {
-  for (auto &session : sessions_) {
+  for (auto &session : m_sessions) {
     if (session->GetSocket() == socket)
       return session.get();
   }
@@ -407,10 +407,10 @@ RouterSideSession *TestRouter::Find(plat::Socket socket) {
 
 void TestRouter::OnAccept() {
   plat::SockAddrIn peer;
-  const plat::Socket socket = plat::Accept(listener_, &peer);
+  const plat::Socket socket = plat::Accept(m_listener, &peer);
   if (socket == plat::kInvalidSocket)
     return;
-  sessions_.push_back(std::make_unique<RouterSideSession>(*this, socket));
+  m_sessions.push_back(std::make_unique<RouterSideSession>(*this, socket));
 }
 
 plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
@@ -418,7 +418,7 @@ plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam,
     return 0;
   const plat::Socket socket = static_cast<plat::Socket>(wparam);
   const uint32_t event = plat::SelectEvent(lparam);
-  if (socket == listener_) {
+  if (socket == m_listener) {
     if (event == plat::kFdAccept)
       OnAccept();
     return 0;
@@ -441,9 +441,9 @@ plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam,
       break;
     }
   });
-  sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
+  m_sessions.erase(std::remove_if(m_sessions.begin(), m_sessions.end(),
                                  [](const auto &s) { return s->GetSocket() == plat::kInvalidSocket; }),
-                  sessions_.end());
+                  m_sessions.end());
   return 0;
 }
 

@@ -55,20 +55,20 @@ public:
   RouterSideSession(const RouterSideSession &) = delete;
   RouterSideSession &operator=(const RouterSideSession &) = delete;
 
-  plat::Socket GetSocket() const { return socket_; }
-  const std::string &GetStationUser() const { return station_user_; }
+  plat::Socket GetSocket() const { return m_socket; }
+  const std::string &GetStationUser() const { return m_stationUser; }
   // The SIGNON password as checked (deciphered with enciphered_logon).
-  const std::string &GetStationPassword() const { return station_password_; }
-  const std::string &GetQueueName() const { return queue_; }
-  int32_t GetNextToSend() const { return next_; }
-  int32_t GetAcknowledged() const { return acked_; }
-  bool IsSynced() const { return synced_; }
+  const std::string &GetStationPassword() const { return m_stationPassword; }
+  const std::string &GetQueueName() const { return m_queue; }
+  int32_t GetNextToSend() const { return m_next; }
+  int32_t GetAcknowledged() const { return m_acked; }
+  bool IsSynced() const { return m_synced; }
   // SYNCs the station sent on this connection.
-  size_t GetSyncCount() const { return syncs_; }
+  size_t GetSyncCount() const { return m_syncs; }
   // The session as the station sees it.
-  bool IsLinkEncrypted() const { return session_.IsLinkEncrypted(); }
-  int GetSessionState() const { return session_.GetSessionState(); }
-  long GetWindowSize() const { return session_.GetWindowSize(); }
+  bool IsLinkEncrypted() const { return m_session.IsLinkEncrypted(); }
+  int GetSessionState() const { return m_session.GetSessionState(); }
+  long GetWindowSize() const { return m_session.GetWindowSize(); }
 
   void OnReadable();
   void OnWritable();
@@ -94,18 +94,18 @@ private:
   void SendRaw(const std::string &bytes);
   void CheckDay();
 
-  TestRouter &router_;
-  plat::Socket socket_;
-  dov::FlipFlopPeerSide session_;
-  std::string outbox_;
-  std::string station_user_;
-  std::string station_password_;
-  std::string queue_;
-  int32_t next_ = 1;  // number of the next message to send
-  int32_t acked_ = 0; // highest number the station acknowledged
-  bool synced_ = false;
-  size_t syncs_ = 0;
-  std::string day_;
+  TestRouter &m_router;
+  plat::Socket m_socket;
+  dov::FlipFlopPeerSide m_session;
+  std::string m_outbox;
+  std::string m_stationUser;
+  std::string m_stationPassword;
+  std::string m_queue;
+  int32_t m_next = 1;  // number of the next message to send
+  int32_t m_acked = 0; // highest number the station acknowledged
+  bool m_synced = false;
+  size_t m_syncs = 0;
+  std::string m_day;
 };
 
 class TestRouter {
@@ -119,9 +119,9 @@ public:
   // loop. 0 or the socket error.
   int Start(uint16_t port = 0, uint32_t address = plat::kInaddrLoopback);
   void Stop();
-  uint16_t GetPort() const { return port_; }
+  uint16_t GetPort() const { return m_port; }
   // "Order router port" setting for a station: the port minus 2090.
-  int GetPortOffset() const { return static_cast<int>(port_) - 2090; }
+  int GetPortOffset() const { return static_cast<int>(m_port) - 2090; }
 
   // Today's (New York) message text with the router's header line:
   // "<queue> <sender> <number> <type> MMDDYY HHMMSS\n<body>".
@@ -140,8 +140,8 @@ public:
 
   // Test controls: a silent router reads and answers nothing; dropping closes
   // every station connection at once.
-  void SetSilent(bool silent) { silent_ = silent; }
-  bool IsSilent() const { return silent_; }
+  void SetSilent(bool silent) { m_silent = silent; }
+  bool IsSilent() const { return m_silent; }
   void DropConnections();
   // Test control: a plain frame to every station, enciphered link or not.
   void InjectInTheClear(const std::string &payload);
@@ -149,15 +149,15 @@ public:
   // ("USRIDNTFD", "INCORPSWD", "ClDiscnSessReq MinVer=9", ...).
   void CloseSessions(const std::string &text);
 
-  const std::vector<StationMessage> &Received() const { return received_; }
-  size_t SessionCount() const { return sessions_.size(); }
-  RouterSideSession *Session(size_t i) { return i < sessions_.size() ? sessions_[i].get() : nullptr; }
-  size_t SignonCount() const { return signons_; }
-  const TestRouterOptions &Options() const { return options_; }
+  const std::vector<StationMessage> &Received() const { return m_received; }
+  size_t SessionCount() const { return m_sessions.size(); }
+  RouterSideSession *Session(size_t i) { return i < m_sessions.size() ? m_sessions[i].get() : nullptr; }
+  size_t SignonCount() const { return m_signons; }
+  const TestRouterOptions &Options() const { return m_options; }
   // SYNCs received over every connection so far.
-  size_t SyncCount() const { return syncs_; }
+  size_t SyncCount() const { return m_syncs; }
   // What the router's own sessions share.
-  dov::SessionRegistry &Registry() { return registry_; }
+  dov::SessionRegistry &Registry() { return m_registry; }
 
 private:
   friend class RouterSideSession;
@@ -171,18 +171,18 @@ private:
   template <typename Work> void Guarded(RouterSideSession &session, const char *what, Work &&work);
   RouterSideSession *Find(plat::Socket socket);
 
-  TestRouterOptions options_;
-  dov::SessionRegistry registry_;
-  plat::WindowId window_ = 0;
-  plat::Socket listener_ = plat::kInvalidSocket;
-  uint16_t port_ = 0;
-  std::vector<std::unique_ptr<RouterSideSession>> sessions_;
-  std::map<std::string, std::vector<std::string>> books_;
-  std::vector<StationMessage> received_;
-  size_t signons_ = 0;
-  size_t syncs_ = 0;
-  bool dropped_ = false;
-  bool silent_ = false;
+  TestRouterOptions m_options;
+  dov::SessionRegistry m_registry;
+  plat::WindowId m_window = 0;
+  plat::Socket m_listener = plat::kInvalidSocket;
+  uint16_t m_port = 0;
+  std::vector<std::unique_ptr<RouterSideSession>> m_sessions;
+  std::map<std::string, std::vector<std::string>> m_books;
+  std::vector<StationMessage> m_received;
+  size_t m_signons = 0;
+  size_t m_syncs = 0;
+  bool m_dropped = false;
+  bool m_silent = false;
 };
 
 // A message of another day as today's ("YYYYMMDD"): the date of the

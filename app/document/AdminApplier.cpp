@@ -85,21 +85,21 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
   q.instrumentLetter = instrument;
   q.strike = admin.strike;
   q.route = admin.targetLocation.empty() ? nullptr : admin.targetLocation.c_str();
-  DotOrder *order = orders_.FindMatchingOrder(q);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
   if (!order) {
     q.route = nullptr;
-    order = orders_.FindMatchingOrder(q);
+    order = m_orders.FindMatchingOrder(q);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.quantity = 0;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.strike = 0;
     r.instrumentLetter = 0;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   OrderMatchQuery bare;
   bare.branch = q.branch;
@@ -109,10 +109,10 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
   if (!order && (bust || admin.correctedPrice != 0 || parentAdmin || urOut)) {
     OrderMatchQuery r = bare;
     r.symbol = q.symbol;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order && IsCurrencySymbol(admin.symbol))
-    order = orders_.FindMatchingOrder(bare);
+    order = m_orders.FindMatchingOrder(bare);
   // 3. Does the out fit the order?
   DotOrder *firstMatch = nullptr;
   bool outMatches = true;
@@ -123,7 +123,7 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
       outMatches = false;
     if (std::fabs(AdminPrice(admin) - dov::ParsePriceText(order->GetPriceText().c_str())) > 0.0000001)
       outMatches = false;
-    if (order->GetRoute() == "MAN" && settings_.popUpOrdersAway && hooks_->IsKnownAccount(order->GetAccount()) &&
+    if (order->GetRoute() == "MAN" && m_settings.popUpOrdersAway && m_hooks->IsKnownAccount(order->GetAccount()) &&
         IsRecentMessage(header, 5))
       Box(std::string(messageText), "Cancel Order on the Street");
   }
@@ -137,7 +137,7 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
     report.lastPrice = AdminPrice(admin);
     if (bust)
       report.text10039 = "BUSTED";
-    if (DotOrder *found = orders_.FindGtcOrderForReport(report, 1)) {
+    if (DotOrder *found = m_orders.FindGtcOrderForReport(report, 1)) {
       order = found;
       admin.date = found->GetDateNumber();
     } else if (firstMatch) {
@@ -162,18 +162,18 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
         replacing->SetCancelledQuantity(replacing->GetQuantity() - replacing->GetExecutedQuantity());
         replacing->SetFlagC(true);
       }
-      auto it = customChanges_.find(order->GetOrderKey());
-      if (it != customChanges_.end()) {
+      auto it = m_customChanges.find(order->GetOrderKey());
+      if (it != m_customChanges.end()) {
         BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Change Route not sent -- TLTC order <= 0",
                   it->first.c_str());
-        if (settings_.showRejPopUp)
+        if (m_settings.showRejPopUp)
           Box("Change Route Not Sent - Too Late to Cancel Original Order.", it->first);
-        customChanges_.erase(it);
+        m_customChanges.erase(it);
       }
-      hooks_->OnConditionalAdmin(*order, 0);
-      hooks_->NotifyOrderUpdate(*order);
-      hooks_->AddOrderToBlotter(*order);
-      if (settings_.showRejPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order->GetAccount()))
+      m_hooks->OnConditionalAdmin(*order, 0);
+      m_hooks->NotifyOrderUpdate(*order);
+      m_hooks->AddOrderToBlotter(*order);
+      if (m_settings.showRejPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order->GetAccount()))
         Box(std::string(messageText), "Error - Too Late to Cancel!");
     }
     std::string title = "TOO LATE TO CANCEL";
@@ -207,8 +207,8 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
   if (possDupe) {
     if (order)
       Attach(order, trace);
-    if (settings_.showDupPopUp && settings_.showRejPopUp && IsRecentMessage(header, 5) && order &&
-        hooks_->IsKnownAccount(order->GetAccount())) {
+    if (m_settings.showDupPopUp && m_settings.showRejPopUp && IsRecentMessage(header, 5) && order &&
+        m_hooks->IsKnownAccount(order->GetAccount())) {
       char text[256];
       std::snprintf(text, sizeof text, "%s %d \nPOS DUPE\n%s %d %s", admin.branch.c_str(), admin.sequence,
                     admin.side.c_str(), admin.quantity, admin.symbol.c_str());
@@ -281,23 +281,23 @@ DotOrder *OrderAppliers::AppendAdmin(dov::ZovevAdmin &admin, std::string_view me
       order->SetPendingCancelQuantity(0);
       ForgetClosedOrder(*order);
     }
-    hooks_->UpdatePositionWindows(*order);
-    hooks_->NotifyOrderUpdate(*order);
-    hooks_->AddOrderToBlotter(*order);
+    m_hooks->UpdatePositionWindows(*order);
+    m_hooks->NotifyOrderUpdate(*order);
+    m_hooks->AddOrderToBlotter(*order);
     SendParkedCustomChange(*order, out);
   } else if (admin.stoppedPrice != 0) {
     // 13.
     order->SetReferencePrice(admin.stoppedPrice);
     entry.price = admin.stoppedPrice;
     entry.flags |= kFillStopped;
-    hooks_->AddOrderToBlotter(*order);
+    m_hooks->AddOrderToBlotter(*order);
   } else if (nothingDone) {
     // 14.
     if (admin.time > 155900 && IsNyseOrAmexRoute(admin.targetLocation) &&
         messageText.find("STOCK NOT CLOSED") == std::string_view::npos &&
         order->GetTimeInForce().find("GT") == std::string::npos) {
       order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
-      hooks_->AddOrderToBlotter(*order);
+      m_hooks->AddOrderToBlotter(*order);
     }
   } else {
     // 15.
@@ -339,13 +339,13 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
     order.SetAveragePrice((double(b) * p + executedValue) / double(executed + b));
   else if (std::abs(b) == std::abs(executed))
     order.SetAveragePrice(0);
-  hooks_->ApplyExecutionToPositions(order, b, p);
+  m_hooks->ApplyExecutionToPositions(order, b, p);
   const int32_t after = executed + b;
   if (after <= 0) {
     // More busted than executed: what is left over goes back too, and the
     // order keeps no executions.
     if (after < 0)
-      hooks_->ApplyExecutionToPositions(order, -after, executed != 0 ? executedValue / executed : 0);
+      m_hooks->ApplyExecutionToPositions(order, -after, executed != 0 ? executedValue / executed : 0);
     order.SetExecutedQuantity(0);
     order.SetAveragePrice(0);
   } else {
@@ -360,26 +360,26 @@ void OrderAppliers::ApplyBust(DotOrder &order, dov::ZovevAdmin &admin, const dov
   report.time = admin.time;
   report.symbol = admin.symbol;
   report.lastPrice = p;
-  hooks_->AddReport(report, &order, order.GetTimeNumber(), sourceText);
+  m_hooks->AddReport(report, &order, order.GetTimeNumber(), sourceText);
   char text[256];
   std::snprintf(text, sizeof text, "%s %d \nBUSTED\n%s %d %s", admin.branch.c_str(), admin.sequence, admin.side.c_str(),
                 std::abs(b), admin.symbol.c_str());
-  if (settings_.showBustedPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order.GetAccount())) {
+  if (m_settings.showBustedPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order.GetAccount())) {
     const std::string group = order.GetExtraItemG();
     std::string shown = text;
-    if (!group.empty() && group[0] == 'F' && groupHooks_.pingRoutes &&
-        groupHooks_.pingRoutes->IsPingRouteOrderFollowed(group))
+    if (!group.empty() && group[0] == 'F' && m_groupHooks.pingRoutes &&
+        m_groupHooks.pingRoutes->IsPingRouteOrderFollowed(group))
       shown += "\n\nPing Route Order halted.";
-    else if (!group.empty() && group[0] == 'C' && groupHooks_.crosses &&
-             groupHooks_.crosses->IsCrossTracked(MakeCrossKey(order.GetExtraItemS(), group)))
+    else if (!group.empty() && group[0] == 'C' && m_groupHooks.crosses &&
+             m_groupHooks.crosses->IsCrossTracked(MakeCrossKey(order.GetExtraItemS(), group)))
       shown += "\n\nCross Order halted.";
     Box(shown, "BUSTED TRADE");
   }
-  hooks_->UpdatePositionWindows(order);
-  hooks_->NotifyOrderUpdate(order);
-  hooks_->AddOrderToBlotter(order);
+  m_hooks->UpdatePositionWindows(order);
+  m_hooks->NotifyOrderUpdate(order);
+  m_hooks->AddOrderToBlotter(order);
   PostNotice(header, messageText, "BUSTED");
-  hooks_->RefreshCustomerPL(order.GetAccount());
+  m_hooks->RefreshCustomerPL(order.GetAccount());
 }
 
 void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
@@ -402,23 +402,23 @@ void OrderAppliers::ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, con
   }
   char text[128];
   std::snprintf(text, sizeof text, "%s %d Price correction to %f", admin.branch.c_str(), admin.sequence, c);
-  if (settings_.showRejPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order.GetAccount()))
+  if (m_settings.showRejPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order.GetAccount()))
     Box(text, "CORRECTED PRICE");
-  hooks_->UpdatePositionWindows(order);
-  hooks_->NotifyOrderUpdate(order);
-  hooks_->AddOrderToBlotter(order);
+  m_hooks->UpdatePositionWindows(order);
+  m_hooks->NotifyOrderUpdate(order);
+  m_hooks->AddOrderToBlotter(order);
   PostNotice(header, messageText, "CORRECTED PRICE");
   if (!order.GetAccount().empty())
-    hooks_->RefreshCustomerPL(order.GetAccount());
+    m_hooks->RefreshCustomerPL(order.GetAccount());
 }
 
 void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity) {
   const std::string name = order.GetOrderKey();
-  auto it = customChanges_.find(name);
-  if (it == customChanges_.end())
+  auto it = m_customChanges.find(name);
+  if (it == m_customChanges.end())
     return;
   const CustomChangeRecord change = it->second;
-  customChanges_.erase(it);
+  m_customChanges.erase(it);
   if (!change.changed)
     return;
   DotOrder &changed = *change.changed;
@@ -430,11 +430,11 @@ void OrderAppliers::SendParkedCustomChange(DotOrder &order, int32_t outQuantity)
     BugOutLog(4, kSource, __LINE__,
               "CBarDoc::AppendAdmin (%s). Custom Change Route not sent -- Leaves before this out received <= 0",
               name.c_str());
-    if (settings_.showRejPopUp)
+    if (m_settings.showRejPopUp)
       Box("Custom Change not sent - Order is no longer open.", name);
     return;
   }
-  if (!(customChangeSender_ ? customChangeSender_(change, quantity) : hooks_->SendCustomChange(change, quantity))) {
+  if (!(m_customChangeSender ? m_customChangeSender(change, quantity) : m_hooks->SendCustomChange(change, quantity))) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendAdmin (%s). Custom Change to '%s' could not be sent", name.c_str(),
               change.route.c_str());
     Box("Custom Change not sent", name);

@@ -19,14 +19,14 @@ namespace qel {
 // The desk book is not in this build.
 class DocumentGroups : public PingRouteOrderHook, public CrossDesk {
 public:
-  DocumentGroups(PingRouteBook &pingRoutes, PendingCrossBook &crosses) : pingRoutes_(pingRoutes), crosses_(crosses) {}
-  bool IsPingRouteOrderFollowed(const std::string &groupId) override { return pingRoutes_.FindOrder(groupId); }
-  bool HaltPingRouteOrder(const std::string &groupId) override { return pingRoutes_.RemoveOrder(groupId); }
-  bool IsCrossTracked(const std::string &crossKey) override { return crosses_.Find(crossKey) != nullptr; }
+  DocumentGroups(PingRouteBook &pingRoutes, PendingCrossBook &crosses) : m_pingRoutes(pingRoutes), m_crosses(crosses) {}
+  bool IsPingRouteOrderFollowed(const std::string &groupId) override { return m_pingRoutes.FindOrder(groupId); }
+  bool HaltPingRouteOrder(const std::string &groupId) override { return m_pingRoutes.RemoveOrder(groupId); }
+  bool IsCrossTracked(const std::string &crossKey) override { return m_crosses.Find(crossKey) != nullptr; }
   bool HaltCross(const std::string &crossKey) override {
-    if (!crosses_.Find(crossKey))
+    if (!m_crosses.Find(crossKey))
       return false;
-    crosses_.Remove(crossKey);
+    m_crosses.Remove(crossKey);
     return true;
   }
   bool HasDeskBook() override { return false; }
@@ -34,8 +34,8 @@ public:
   bool AddReferringOrderToBookOrder(const std::string &, DotOrder &) override { return false; }
 
 private:
-  PingRouteBook &pingRoutes_;
-  PendingCrossBook &crosses_;
+  PingRouteBook &m_pingRoutes;
+  PendingCrossBook &m_crosses;
 };
 
 struct CBarDoc::AppliersPart {

@@ -26,42 +26,42 @@ protected:
     now.wMonth = 1;
     now.wDay = 26;
     now.wHour = 14;
-    clock_.SetUtc(now);
+    m_clock.SetUtc(now);
     dov::WriteIniString("Router", "RTR_MACHINE", "R1");
     dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
     dov::WriteIniString("Rir", "Branch", "NY1");
   }
 
   void Start() {
-    doc_ = std::make_unique<CBarDoc>();
-    doc_->Session().SetTraderName("JSMITH");
-    ASSERT_TRUE(doc_->Init());
+    m_doc = std::make_unique<CBarDoc>();
+    m_doc->Session().SetTraderName("JSMITH");
+    ASSERT_TRUE(m_doc->Init());
   }
 
   void Authorise(const std::string &letters) {
     dov::RouterMessageHeader header;
     header.queue_name = "ORD";
-    header.number = ++messageNumber_;
+    header.number = ++m_messageNumber;
     header.type = 'X';
-    doc_->OnData("<QuoteAuth><User Br=\"NY1\" Tr=\"JSMITH\" QF=\"" + letters + "\"/></QuoteAuth>", header, "");
+    m_doc->OnData("<QuoteAuth><User Br=\"NY1\" Tr=\"JSMITH\" QF=\"" + letters + "\"/></QuoteAuth>", header, "");
   }
 
-  testkit::TempDir dir_{true};
-  plat::ScopedProcessFacts facts_{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
-                                                             dir_.File("machine.hive"), dir_.File("user.hive")}};
-  plat::FakeClock clock_;
-  plat::ScopedClock scopedClock_{clock_};
-  std::unique_ptr<CBarDoc> doc_;
-  int messageNumber_ = 0;
+  testkit::TempDir m_dir{true};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
+                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scopedClock{m_clock};
+  std::unique_ptr<CBarDoc> m_doc;
+  int m_messageNumber = 0;
 };
 
 TEST_F(BarDocQuotesTest, GrantedEntitlementsReachTheCollection) {
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   dov::WriteIniInt("PointNClick", "ArcaBook", 1);
   Start();
-  Securities &securities = *doc_->GetSecurities();
-  EXPECT_EQ(securities.GetEntitlements(), doc_.get());
-  EXPECT_EQ(securities.GetStockFeed(), &doc_->StockQuoteProcessor());
+  Securities &securities = *m_doc->GetSecurities();
+  EXPECT_EQ(securities.GetEntitlements(), m_doc.get());
+  EXPECT_EQ(securities.GetStockFeed(), &m_doc->StockQuoteProcessor());
 
   // A quote feed that stands in for the processor: before the router's
   // grant the symbol is refused and waits.
@@ -72,33 +72,33 @@ TEST_F(BarDocQuotesTest, GrantedEntitlementsReachTheCollection) {
 
   Authorise("0S");
   EXPECT_EQ(feed.calls, (std::vector<FakePriceFeed::Call>{{"sub", "IBM", 1}}));
-  EXPECT_TRUE(doc_->IsOn(QuoteService::StockLevel1));
+  EXPECT_TRUE(m_doc->IsOn(QuoteService::StockLevel1));
   // Shown but not granted: switched off.
-  EXPECT_FALSE(doc_->IsOn(QuoteService::ArcaBook));
-  EXPECT_FALSE(doc_->IsShown(QuoteService::ArcaBook));
+  EXPECT_FALSE(m_doc->IsOn(QuoteService::ArcaBook));
+  EXPECT_FALSE(m_doc->IsShown(QuoteService::ArcaBook));
 
   // The same grant again changes nothing and asks for nothing.
   Authorise("0S");
   EXPECT_EQ(feed.calls.size(), 1u);
 
   // The 250-ms timer renews the subscriptions once the feed is first up.
-  doc_->Router().OnTimer(DocumentRouter::kRouterTimer);
+  m_doc->Router().OnTimer(DocumentRouter::kRouterTimer);
   EXPECT_EQ(feed.calls.size(), 1u);
   feed.connected = true;
-  doc_->Router().OnTimer(DocumentRouter::kRouterTimer);
-  doc_->Router().OnTimer(DocumentRouter::kRouterTimer);
+  m_doc->Router().OnTimer(DocumentRouter::kRouterTimer);
+  m_doc->Router().OnTimer(DocumentRouter::kRouterTimer);
   EXPECT_EQ(std::count(feed.calls.begin(), feed.calls.end(), FakePriceFeed::Call{"sub", "IBM", 1}), 2);
   securities.SetStockFeed(nullptr);
 }
 
 TEST_F(BarDocQuotesTest, EntitlementsFollowTheDisplayRecord) {
   Start();
-  QuoteDisplaySettings &display = doc_->QuoteDisplay();
+  QuoteDisplaySettings &display = m_doc->QuoteDisplay();
   display.SetShowQuotes(true);
   display.SetShowOtcMarketsL1(true);
   display.SetTorontoBook(true);
   display.SetShowNasdaqIndexQuotes(true);
-  ASSERT_TRUE(doc_->ApplyQuoteAuthorization("0SJTQ"));
+  ASSERT_TRUE(m_doc->ApplyQuoteAuthorization("0SJTQ"));
   struct Case {
     QuoteService service;
     bool shown;
@@ -110,96 +110,96 @@ TEST_F(BarDocQuotesTest, EntitlementsFollowTheDisplayRecord) {
       {QuoteService::Iex, false, false},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(doc_->IsShown(c.service), c.shown) << static_cast<int>(c.service);
-    EXPECT_EQ(doc_->IsOn(c.service), c.on) << static_cast<int>(c.service);
+    EXPECT_EQ(m_doc->IsShown(c.service), c.shown) << static_cast<int>(c.service);
+    EXPECT_EQ(m_doc->IsOn(c.service), c.on) << static_cast<int>(c.service);
   }
   // Shown but never granted: off, and the user's switch stays.
   display.SetIEXTops(true);
-  EXPECT_TRUE(doc_->IsShown(QuoteService::Iex));
-  EXPECT_FALSE(doc_->IsOn(QuoteService::Iex));
+  EXPECT_TRUE(m_doc->IsShown(QuoteService::Iex));
+  EXPECT_FALSE(m_doc->IsOn(QuoteService::Iex));
 }
 
 TEST_F(BarDocQuotesTest, SecuritiesFoundThroughTheDocumentAreTheCollections) {
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   Start();
-  Securities *securities = doc_->GetSecurities();
-  OrderHost &orders = *doc_;
+  Securities *securities = m_doc->GetSecurities();
+  OrderHost &orders = *m_doc;
   Security *ibm = orders.GetSecurities()->FindOrAdd("IBM", "QEL", 0, true);
   ASSERT_NE(ibm, nullptr);
   EXPECT_EQ(securities->Find("IBM", 0), ibm);
-  EXPECT_EQ(doc_->StockQuoteProcessor().GetSecuritiesSink(), securities);
+  EXPECT_EQ(m_doc->StockQuoteProcessor().GetSecuritiesSink(), securities);
 
   // A collection put in its place takes the processor along.
-  doc_->SetSecurities(std::make_unique<Securities>());
-  EXPECT_EQ(doc_->StockQuoteProcessor().GetSecuritiesSink(), doc_->GetSecurities());
-  EXPECT_EQ(doc_->GetSecurities()->GetStockFeed(), &doc_->StockQuoteProcessor());
-  EXPECT_EQ(doc_->GetSecurities()->GetEntitlements(), doc_.get());
-  EXPECT_EQ(doc_->GetSecurities()->Find("IBM", 0), nullptr);
+  m_doc->SetSecurities(std::make_unique<Securities>());
+  EXPECT_EQ(m_doc->StockQuoteProcessor().GetSecuritiesSink(), m_doc->GetSecurities());
+  EXPECT_EQ(m_doc->GetSecurities()->GetStockFeed(), &m_doc->StockQuoteProcessor());
+  EXPECT_EQ(m_doc->GetSecurities()->GetEntitlements(), m_doc.get());
+  EXPECT_EQ(m_doc->GetSecurities()->Find("IBM", 0), nullptr);
 }
 
 TEST_F(BarDocQuotesTest, QuotesStayUnattachedAndUnconnectedWithoutAMachineOrAShownFeed) {
   Start();
   // No stock feed shown: the processor is not the collection's feed and
   // connecting does nothing.
-  EXPECT_EQ(doc_->StockQuoteProcessor().GetSecuritiesSink(), nullptr);
-  doc_->ConnectQuoteServers();
-  EXPECT_TRUE(doc_->StockQuoteProcessor().GetQuoteMachine().empty());
+  EXPECT_EQ(m_doc->StockQuoteProcessor().GetSecuritiesSink(), nullptr);
+  m_doc->ConnectQuoteServers();
+  EXPECT_TRUE(m_doc->StockQuoteProcessor().GetQuoteMachine().empty());
 
   // Shown but no quote machine configured: armed, nothing contacted.
-  doc_->QuoteDisplay().SetShowQuotes(true);
-  doc_->ConnectQuoteServers();
-  EXPECT_TRUE(doc_->StockQuoteProcessor().GetQuoteMachine().empty());
-  EXPECT_FALSE(doc_->StockQuoteProcessor().IsConnected());
-  doc_->DisconnectQuotes();
+  m_doc->QuoteDisplay().SetShowQuotes(true);
+  m_doc->ConnectQuoteServers();
+  EXPECT_TRUE(m_doc->StockQuoteProcessor().GetQuoteMachine().empty());
+  EXPECT_FALSE(m_doc->StockQuoteProcessor().IsConnected());
+  m_doc->DisconnectQuotes();
 }
 
 TEST_F(BarDocQuotesTest, AnOptionFeedShownMakesTheOptionProcessorTheCollectionsOptionFeed) {
   Start();
-  EXPECT_EQ(doc_->OptionQuoteProcessor(), nullptr);
-  EXPECT_EQ(doc_->GetSecurities()->GetOptionFeed(), nullptr);
+  EXPECT_EQ(m_doc->OptionQuoteProcessor(), nullptr);
+  EXPECT_EQ(m_doc->GetSecurities()->GetOptionFeed(), nullptr);
 
-  doc_.reset();
+  m_doc.reset();
   dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
   Start();
-  ASSERT_NE(doc_->OptionQuoteProcessor(), nullptr);
-  EXPECT_EQ(doc_->GetSecurities()->GetOptionFeed(), doc_->OptionQuoteProcessor());
+  ASSERT_NE(m_doc->OptionQuoteProcessor(), nullptr);
+  EXPECT_EQ(m_doc->GetSecurities()->GetOptionFeed(), m_doc->OptionQuoteProcessor());
   // No quote machine: connecting contacts nothing, closing is harmless.
-  doc_->ConnectQuoteServers();
-  EXPECT_TRUE(doc_->OptionQuoteProcessor()->GetQuoteMachine().empty());
-  doc_->DisconnectQuotes();
+  m_doc->ConnectQuoteServers();
+  EXPECT_TRUE(m_doc->OptionQuoteProcessor()->GetQuoteMachine().empty());
+  m_doc->DisconnectQuotes();
 }
 
 TEST_F(BarDocQuotesTest, TheDefaultSymbolBecomesTheCurrentSecurityOnlyWithALevelOneFeedShown) {
   dov::WriteIniString("Rir", "DefaultStockSymbol", "IBM");
   dov::WriteIniInt("Rir", "ShowPointNClick", 1);
   Start();
-  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "");
-  EXPECT_EQ(doc_->GetSecurities()->Find("IBM", 0), nullptr);
+  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "");
+  EXPECT_EQ(m_doc->GetSecurities()->Find("IBM", 0), nullptr);
 
-  doc_.reset();
+  m_doc.reset();
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   Start();
-  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "IBM");
-  EXPECT_NE(doc_->GetSecurities()->Find("IBM", 0), nullptr);
-  doc_->SetCurrentSecurity("");
-  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "IBM");
-  doc_->SetCurrentSecurity("MSFT");
-  EXPECT_EQ(doc_->GetCurrentSecuritySymbol(), "MSFT");
+  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "IBM");
+  EXPECT_NE(m_doc->GetSecurities()->Find("IBM", 0), nullptr);
+  m_doc->SetCurrentSecurity("");
+  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "IBM");
+  m_doc->SetCurrentSecurity("MSFT");
+  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "MSFT");
 }
 
 TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWithAShownFeed) {
   Start();
-  CTimeAndSalesProcessor *service = doc_->TimeAndSalesProcessor();
+  CTimeAndSalesProcessor *service = m_doc->TimeAndSalesProcessor();
   ASSERT_NE(service, nullptr);
-  EXPECT_EQ(doc_->GetTimeAndSalesPort(), 2756);
+  EXPECT_EQ(m_doc->GetTimeAndSalesPort(), 2756);
   // No feed shown: the service is not armed by the document.
-  doc_->ConnectQuoteServers();
+  m_doc->ConnectQuoteServers();
   EXPECT_TRUE(service->IsArmed());
-  doc_->QuoteDisplay().SetShowQuotes(true);
-  doc_->ConnectQuoteServers();
+  m_doc->QuoteDisplay().SetShowQuotes(true);
+  m_doc->ConnectQuoteServers();
   EXPECT_FALSE(service->IsArmed()) << "the attempt used the arming";
   EXPECT_TRUE(service->GetQuoteMachine().empty()) << "no quote machine configured";
-  doc_->DisconnectQuotes();
+  m_doc->DisconnectQuotes();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ const char *const kSource = "app\\document\\BarDocRouter";
 // applied; everything else is traced and left.
 class DocumentAppliers : public RouterAppliers {
 public:
-  explicit DocumentAppliers(CBarDoc &doc) : doc_(doc) {}
+  explicit DocumentAppliers(CBarDoc &doc) : m_doc(doc) {}
 
   char ClassifyRouterText(std::string_view copy, char type) override {
     (void)copy;
@@ -37,13 +37,13 @@ public:
     (void)handle;
     switch (element) {
     case RouterElement::kQelIni:
-      doc_.DispatchQelIniMessage(std::string(message.copy));
+      m_doc.DispatchQelIniMessage(std::string(message.copy));
       return true;
     case RouterElement::kQelId:
       dov::OnQelIdMessage(std::string(message.copy).c_str());
       return true;
     case RouterElement::kQuoteAuth:
-      doc_.OnQuoteAuthMessage(message.full);
+      m_doc.OnQuoteAuthMessage(message.full);
       return true;
     case RouterElement::kStrategy:
     case RouterElement::kBasket:
@@ -55,14 +55,14 @@ public:
   }
   void ApplyBookMessage(const RouterMessage &message) override { Trace("book", 'X', message); }
   // The station has one notice; the document's appliers send it.
-  void SendNotice(const std::string &text, int errorLevel) override { doc_.SendNotice(text, errorLevel); }
+  void SendNotice(const std::string &text, int errorLevel) override { m_doc.SendNotice(text, errorLevel); }
 
 private:
   static void Trace(const char *what, char kind, const RouterMessage &message) {
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
               message.header.queue_name.c_str(), static_cast<long>(message.header.number));
   }
-  CBarDoc &doc_;
+  CBarDoc &m_doc;
 };
 
 std::string JoinKeys(const std::set<std::string> &keys) {

@@ -24,24 +24,24 @@ namespace {
 // Components that note when they go and whether the document was closing.
 class GoingFactory : public DocumentFactory {
 public:
-  explicit GoingFactory(std::vector<std::string> &gone) : gone_(gone) {}
+  explicit GoingFactory(std::vector<std::string> &gone) : m_gone(gone) {}
   class Component : public DocumentComponent {
   public:
     Component(std::vector<std::string> &gone, std::string name, CBarDoc &doc)
-        : gone_(gone), name_(std::move(name)), doc_(doc) {}
-    ~Component() override { gone_.push_back(name_ + (doc_.IsClosing() ? "" : " (not closing)")); }
+        : m_gone(gone), m_name(std::move(name)), m_doc(doc) {}
+    ~Component() override { m_gone.push_back(m_name + (m_doc.IsClosing() ? "" : " (not closing)")); }
 
   private:
-    std::vector<std::string> &gone_;
-    std::string name_;
-    CBarDoc &doc_;
+    std::vector<std::string> &m_gone;
+    std::string m_name;
+    CBarDoc &m_doc;
   };
   std::unique_ptr<DocumentComponent> Create(DocumentComponentKind kind, CBarDoc &doc) override {
-    return std::make_unique<Component>(gone_, DocumentComponentName(kind), doc);
+    return std::make_unique<Component>(m_gone, DocumentComponentName(kind), doc);
   }
 
 private:
-  std::vector<std::string> &gone_;
+  std::vector<std::string> &m_gone;
 };
 
 class BarDocTeardownTest : public ::testing::Test {
@@ -52,15 +52,15 @@ protected:
     now.wMonth = 1;
     now.wDay = 26;
     now.wHour = 14;
-    clock_.SetUtc(now);
+    m_clock.SetUtc(now);
     dov::WriteIniString("Router", "RTR_MACHINE", "R1");
     dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
     dov::WriteIniString("Rir", "Branch", "NY1");
   }
   void Make() {
-    doc_ = std::make_unique<CBarDoc>(std::make_unique<GoingFactory>(gone_));
-    doc_->SetPorts(ports_.Ports());
-    doc_->Session().SetTraderName("JSMITH");
+    m_doc = std::make_unique<CBarDoc>(std::make_unique<GoingFactory>(m_gone));
+    m_doc->SetPorts(m_ports.Ports());
+    m_doc->Session().SetTraderName("JSMITH");
   }
   // Read whole: the settings store's own reader stops at 3071 characters.
   std::string Input(const std::string &key) {
@@ -69,33 +69,33 @@ protected:
     return value;
   }
 
-  testkit::TempDir dir_{true};
-  plat::ScopedProcessFacts facts_{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
-                                                             dir_.File("machine.hive"), dir_.File("user.hive")}};
-  plat::FakeClock clock_;
-  plat::ScopedClock scopedClock_{clock_};
-  FakeDocumentPorts ports_;
+  testkit::TempDir m_dir{true};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
+                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scopedClock{m_clock};
+  FakeDocumentPorts m_ports;
   // Outlives the document: the components report to it as they go.
-  std::vector<std::string> gone_;
-  std::unique_ptr<CBarDoc> doc_;
+  std::vector<std::string> m_gone;
+  std::unique_ptr<CBarDoc> m_doc;
 };
 
 TEST_F(BarDocTeardownTest, InitialisedDocumentSavesListsAndFreesItsObjectsInOrderWhileClosing) {
   dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
   dov::WriteIniInt("QelChart", "UseIntegratedCharting", 0);
   Make();
-  ASSERT_TRUE(doc_->Init());
+  ASSERT_TRUE(m_doc->Init());
   // 400 accounts of 20 characters: the value stays below 4095 characters.
-  std::vector<std::string> &choices = doc_->Tables().customerChoices;
+  std::vector<std::string> &choices = m_doc->Tables().customerChoices;
   choices.clear();
   for (int i = 0; i < 400; ++i) {
     char account[32];
     std::snprintf(account, sizeof account, "ACCOUNT%013d", i);
     choices.push_back(account);
   }
-  doc_->Tables().recentSymbols = {"IBM", "MSFT"};
+  m_doc->Tables().recentSymbols = {"IBM", "MSFT"};
   dov::WriteIniString("Input", "Options", "SPX");
-  doc_.reset();
+  m_doc.reset();
 
   const std::string customers = Input("Customers");
   EXPECT_EQ(customers.size(), 194u * 21u);
@@ -130,7 +130,7 @@ TEST_F(BarDocTeardownTest, InitialisedDocumentSavesListsAndFreesItsObjectsInOrde
                                          "RtdManager",
                                          "CreditSessionHelper",
                                          "SprayManager"};
-  std::vector<std::string> gone = gone_;
+  std::vector<std::string> gone = m_gone;
   // Made but not named in the order (freed with the members).
   gone.erase(std::remove_if(gone.begin(), gone.end(),
                             [](const std::string &n) { return n == "ChartWindowList" || n == "PMACacheDlg"; }),
@@ -143,30 +143,30 @@ TEST_F(BarDocTeardownTest, DocumentThatNeverLoggedOnKeepsTheSavedListsAndClosesT
   dov::WriteIniString("Input", "Customers", "ACC1|ACC2|");
   dov::WriteIniString("Input", "Options", "SPX");
   Make();
-  doc_.reset();
+  m_doc.reset();
   EXPECT_EQ(Input("Stocks"), "IBM|GE|");
   EXPECT_EQ(Input("Customers"), "ACC1|ACC2|");
   EXPECT_EQ(Input("Options"), "<none>");
   EXPECT_EQ(dov::GetIniString("QELBOOK", "Hide", ""), "1");
-  for (const std::string &name : gone_)
+  for (const std::string &name : m_gone)
     EXPECT_EQ(name.find("not closing"), std::string::npos) << name;
 }
 
 TEST_F(BarDocTeardownTest, SingleWindowsKeepTheirPlacementAsTheyClose) {
   dov::WriteIniString("IQW2", "DisplayName", "Tech");
-  ports_.windows.titles = {"Security Status Alerts", "Option Quote Watch", "Quote Watch - Tech",
+  m_ports.windows.titles = {"Security Status Alerts", "Option Quote Watch", "Quote Watch - Tech",
                            "Quick Basket Order",     "Hot Keys",           "Book Orders"};
-  ports_.windows.hidden = {"Quote Watch - Tech", "Quick Basket Order"};
+  m_ports.windows.hidden = {"Quote Watch - Tech", "Quick Basket Order"};
   Make();
-  doc_.reset();
+  m_doc.reset();
   EXPECT_EQ(dov::GetIniString("SecurityStatusAlerts", "ShowOnStartup", ""), "1");
   const std::vector<std::pair<std::string, std::string>> want = {{"Quote Watch - Tech", "IQW2"},
                                                                  {"Option Quote Watch", "OptionQuoteWatch"},
                                                                  {"Book Orders", "BookOrders"},
                                                                  {"Hot Keys", "HotKey"}};
-  EXPECT_EQ(ports_.windows.placements, want);
+  EXPECT_EQ(m_ports.windows.placements, want);
   // The hidden quick basket is left alone; the others are gone.
-  EXPECT_EQ(ports_.windows.titles, std::set<std::string>{"Quick Basket Order"});
+  EXPECT_EQ(m_ports.windows.titles, std::set<std::string>{"Quick Basket Order"});
 }
 
 } // namespace

@@ -13,26 +13,26 @@ namespace qel {
 
 class CreditSessionBatchChecker : public BatchCreditChecker {
 public:
-  explicit CreditSessionBatchChecker(std::function<CreditLimitSession *()> session) : session_(std::move(session)) {}
+  explicit CreditSessionBatchChecker(std::function<CreditLimitSession *()> session) : m_session(std::move(session)) {}
 
   bool IsServerConnected() const override {
-    const CreditLimitSession *session = session_();
+    const CreditLimitSession *session = m_session();
     return session && session->IsServerConnected();
   }
   std::optional<uint32_t> GetAccountCheckFlags(const std::string &account) const override {
-    const auto *processor = dynamic_cast<const CCreditLimitProcessor *>(session_());
+    const auto *processor = dynamic_cast<const CCreditLimitProcessor *>(m_session());
     uint32_t flags = 0;
     if (processor && processor->FindAccountCheckFlags(account, flags))
       return flags;
     return std::nullopt;
   }
   uint32_t GetDefaultCheckFlags() const override {
-    const CreditLimitSession *session = session_();
+    const CreditLimitSession *session = m_session();
     return session ? session->GetGlobalCheckFlags() : 0;
   }
   int CheckOrders(const dov::CreditCheckBatch &batch, dov::CreditCheckResult &, std::string &text,
                   uint32_t flags) override {
-    CreditLimitSession *session = session_();
+    CreditLimitSession *session = m_session();
     if (!session) {
       text = "Not Connected to Credit Limit System";
       return dov::creditcode::kNotConnected;
@@ -41,7 +41,7 @@ public:
   }
 
 private:
-  std::function<CreditLimitSession *()> session_;
+  std::function<CreditLimitSession *()> m_session;
 };
 
 } // namespace qel

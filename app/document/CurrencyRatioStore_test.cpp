@@ -12,27 +12,27 @@ namespace {
 class CurrencyRatiosTest : public ::testing::Test {
 protected:
   static std::string Signed(const std::string &lines) { return lines + "#" + CurrencyRatioCheck(lines); }
-  testkit::TempDir dir_{true};
-  CurrencyRatios ratios_;
+  testkit::TempDir m_dir{true};
+  CurrencyRatios m_ratios;
 };
 
 TEST_F(CurrencyRatiosTest, DefaultsWithoutAFile) {
-  ratios_.Load();
-  EXPECT_DOUBLE_EQ(ratios_.Lookup("EUR"), 1.305935);
-  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBX"), 1.53127 / 100);
-  EXPECT_EQ(ratios_.Lookup("eur"), 0);
-  EXPECT_EQ(ratios_.Lookup("EURO"), 0);
-  EXPECT_EQ(ratios_.Ratios().size(), 16u);
+  m_ratios.Load();
+  EXPECT_DOUBLE_EQ(m_ratios.Lookup("EUR"), 1.305935);
+  EXPECT_DOUBLE_EQ(m_ratios.Lookup("GBX"), 1.53127 / 100);
+  EXPECT_EQ(m_ratios.Lookup("eur"), 0);
+  EXPECT_EQ(m_ratios.Lookup("EURO"), 0);
+  EXPECT_EQ(m_ratios.Ratios().size(), 16u);
 }
 
 TEST_F(CurrencyRatiosTest, SignedFileOverridesAndBadLinesAreSkipped) {
   const std::string lines = "GBP|1.250000\r\nEUR|0.000000\r\nEURO|2.0\r\nXYZ|3.500000\r\n";
   testkit::WriteAll(kCurrencyRatioFileName, Signed(lines));
-  ratios_.Load();
-  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBP"), 1.25);
-  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBX"), 1.53127 / 100); // stays at the default's pence
-  EXPECT_DOUBLE_EQ(ratios_.Lookup("EUR"), 1.305935);
-  EXPECT_DOUBLE_EQ(ratios_.Lookup("XYZ"), 3.5);
+  m_ratios.Load();
+  EXPECT_DOUBLE_EQ(m_ratios.Lookup("GBP"), 1.25);
+  EXPECT_DOUBLE_EQ(m_ratios.Lookup("GBX"), 1.53127 / 100); // stays at the default's pence
+  EXPECT_DOUBLE_EQ(m_ratios.Lookup("EUR"), 1.305935);
+  EXPECT_DOUBLE_EQ(m_ratios.Lookup("XYZ"), 3.5);
 }
 
 TEST_F(CurrencyRatiosTest, AlteredFileKeepsEveryDefault) {
@@ -40,20 +40,20 @@ TEST_F(CurrencyRatiosTest, AlteredFileKeepsEveryDefault) {
   std::string text = Signed(lines);
   text[5] = '9';
   testkit::WriteAll(kCurrencyRatioFileName, text);
-  ratios_.Load();
-  EXPECT_DOUBLE_EQ(ratios_.Lookup("GBP"), 1.53127);
-  EXPECT_EQ(ratios_.Lookup("XYZ"), 0);
+  m_ratios.Load();
+  EXPECT_DOUBLE_EQ(m_ratios.Lookup("GBP"), 1.53127);
+  EXPECT_EQ(m_ratios.Lookup("XYZ"), 0);
 }
 
 // What Save writes reads back, also after a text-mode copy doubled the
 // carriage returns.
 TEST_F(CurrencyRatiosTest, SaveThenLoadRoundTripsWhateverTheLineEnds) {
-  ratios_.Load();
-  ratios_.SetRatio("EUR", 1.1);
-  ratios_.SetRatio("XY", 9);
-  ratios_.SetRatio("ABC", 0);
-  ratios_.Save();
-  EXPECT_TRUE(ratios_.Ratios().empty());
+  m_ratios.Load();
+  m_ratios.SetRatio("EUR", 1.1);
+  m_ratios.SetRatio("XY", 9);
+  m_ratios.SetRatio("ABC", 0);
+  m_ratios.Save();
+  EXPECT_TRUE(m_ratios.Ratios().empty());
   std::string text = testkit::ReadAll(kCurrencyRatioFileName);
   EXPECT_NE(text.find("EUR|1.100000\r\n"), std::string::npos);
 

@@ -64,26 +64,26 @@ TEST(DebugRecordTest, HeaderWordsTextAndKey) {
 class InitFromDebugFileTest : public ::testing::Test {
 protected:
   InitFromDebugFileTest() {
-    plat::SetLoop(&loop_);
-    doc_.SetPorts(ports_.Ports());
-    doc_.SetRouterAppliers(&appliers_);
+    plat::SetLoop(&m_loop);
+    m_doc.SetPorts(m_ports.Ports());
+    m_doc.SetRouterAppliers(&m_appliers);
   }
-  ~InitFromDebugFileTest() override { plat::ClearLoop(&loop_); }
+  ~InitFromDebugFileTest() override { plat::ClearLoop(&m_loop); }
 
   void WriteFile(const std::vector<std::string> &texts, const std::string &tail = {}) {
     std::string bytes;
     for (const std::string &text : texts)
       bytes += Record(text);
-    testkit::WriteAll(dir_.File("capture.dbg"), bytes + tail);
+    testkit::WriteAll(m_dir.File("capture.dbg"), bytes + tail);
   }
 
-  testkit::TempDir dir_{true};
-  plat::ScopedProcessFacts facts_{plat::ProcessFactsOverride{"/opt/qel/qel", "deskpc", "trader", 0,
-                                                             dir_.File("machine.hive"), dir_.File("user.hive")}};
-  plat::ManualLoop loop_;
-  FakeDocumentPorts ports_;
-  RecordingAppliers appliers_;
-  CBarDoc doc_;
+  testkit::TempDir m_dir{true};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "deskpc", "trader", 0,
+                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::ManualLoop m_loop;
+  FakeDocumentPorts m_ports;
+  RecordingAppliers m_appliers;
+  CBarDoc m_doc;
 };
 
 TEST_F(InitFromDebugFileTest, ReplaysWholeRecordsAsTodaysRouterMessagesWithoutLoggingOn) {
@@ -91,51 +91,51 @@ TEST_F(InitFromDebugFileTest, ReplaysWholeRecordsAsTodaysRouterMessagesWithoutLo
              "ORDERS RTR 2 J 093001 093001\nthe same message again"},
             "ORDERS RTR 3 J 0930"); // a cut last record
   long replayed = -1;
-  ASSERT_TRUE(doc_.InitFromDebugFile(dir_.File("capture.dbg"), &replayed));
+  ASSERT_TRUE(m_doc.InitFromDebugFile(m_dir.File("capture.dbg"), &replayed));
   EXPECT_EQ(replayed, 3);
-  EXPECT_EQ(appliers_.Keys(), (std::vector<std::string>{"ORDERS-1", "ORDERS-2"}));
-  ASSERT_FALSE(appliers_.calls.empty());
-  EXPECT_EQ(appliers_.calls[0].full, "first notice");
+  EXPECT_EQ(m_appliers.Keys(), (std::vector<std::string>{"ORDERS-1", "ORDERS-2"}));
+  ASSERT_FALSE(m_appliers.calls.empty());
+  EXPECT_EQ(m_appliers.calls[0].full, "first notice");
   // The capture has no date; replayed as today's it raises no date question.
-  EXPECT_TRUE(ports_.notifier.boxes.empty());
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 0u);
-  EXPECT_EQ(doc_.GetFromServer(), nullptr);
+  EXPECT_TRUE(m_ports.notifier.boxes.empty());
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 0u);
+  EXPECT_EQ(m_doc.GetFromServer(), nullptr);
 }
 
 TEST_F(InitFromDebugFileTest, MissingFileSaysSoAndStartsAsUsual) {
-  EXPECT_FALSE(doc_.InitFromDebugFile(dir_.File("none.dbg")));
-  ASSERT_FALSE(ports_.notifier.boxes.empty());
-  EXPECT_EQ(ports_.notifier.boxes[0].text, "Can't find " + dir_.File("none.dbg") + " starting as usual");
-  EXPECT_NE(ports_.notifier.boxes[0].kind & plat::kMbSystemModal, 0u);
+  EXPECT_FALSE(m_doc.InitFromDebugFile(m_dir.File("none.dbg")));
+  ASSERT_FALSE(m_ports.notifier.boxes.empty());
+  EXPECT_EQ(m_ports.notifier.boxes[0].text, "Can't find " + m_dir.File("none.dbg") + " starting as usual");
+  EXPECT_NE(m_ports.notifier.boxes[0].kind & plat::kMbSystemModal, 0u);
   // The usual start asked for what it misses (and the test cancelled).
-  EXPECT_FALSE(ports_.notifier.questions.empty());
+  EXPECT_FALSE(m_ports.notifier.questions.empty());
 }
 
 TEST_F(InitFromDebugFileTest, LoopIsPumpedEveryQuarterThousandRecordsWithinItsBounds) {
   int delivered = 0;
-  const plat::WindowId window = loop_.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
+  const plat::WindowId window = m_loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
     ++delivered;
     return plat::LResult{0};
   });
   for (int i = 0; i < 1500; ++i)
-    loop_.PostMessage(window, plat::kWmUser, 0, 0);
+    m_loop.PostMessage(window, plat::kWmUser, 0, 0);
   std::vector<std::string> texts;
   for (int n = 1; n <= 300; ++n)
     texts.push_back("ORDERS RTR " + std::to_string(n) + " J 093000 093000\nnotice");
   WriteFile(texts);
-  ASSERT_TRUE(doc_.InitFromDebugFile(dir_.File("capture.dbg")));
+  ASSERT_TRUE(m_doc.InitFromDebugFile(m_dir.File("capture.dbg")));
   EXPECT_EQ(delivered, static_cast<int>(kDebugPumpMaxMessages)); // one pump, at record 250
 
   // The time bound: each message here takes 20 ms.
-  loop_.RunPending();
+  m_loop.RunPending();
   delivered = 0;
-  const plat::WindowId slow = loop_.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
+  const plat::WindowId slow = m_loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
     ++delivered;
-    loop_.VirtualClock().AdvanceMs(20);
+    m_loop.VirtualClock().AdvanceMs(20);
     return plat::LResult{0};
   });
   for (int i = 0; i < 10; ++i)
-    loop_.PostMessage(slow, plat::kWmUser, 0, 0);
+    m_loop.PostMessage(slow, plat::kWmUser, 0, 0);
   EXPECT_EQ(PumpMessages(kDebugPumpMaxMessages, kDebugPumpMaxMs), 3u);
   EXPECT_EQ(PumpMessages(2, kDebugPumpMaxMs, [] { return true; }), 0u);
 }

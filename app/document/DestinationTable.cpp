@@ -45,13 +45,13 @@ bool SplitWords(std::string_view line, std::vector<std::string> &words, size_t m
 } // namespace
 
 std::string DestinationTable::ClassQueue(const std::string &word) const {
-  auto it = classQueues_.find(word);
-  return it == classQueues_.end() ? std::string() : it->second;
+  auto it = m_classQueues.find(word);
+  return it == m_classQueues.end() ? std::string() : it->second;
 }
 
 std::string DestinationTable::ForeignSuffixRoute(const std::string &suffix) const {
-  auto it = suffixRoutes_.find(suffix);
-  return it == suffixRoutes_.end() ? std::string() : it->second;
+  auto it = m_suffixRoutes.find(suffix);
+  return it == m_suffixRoutes.end() ? std::string() : it->second;
 }
 
 bool DestinationTable::UpdateOutQueues(std::string_view line) {
@@ -62,7 +62,7 @@ bool DestinationTable::UpdateOutQueues(std::string_view line) {
     return false;
   }
   words.resize(6);
-  if (words[1] != branch_)
+  if (words[1] != m_branch)
     return false;
   std::string route = words[2];
   std::replace(route.begin(), route.end(), '_', ' ');
@@ -71,24 +71,24 @@ bool DestinationTable::UpdateOutQueues(std::string_view line) {
   const std::string &extra = words[5];
 
   if (route == "FXTRADE" && queue == "FXTRADE") {
-    fxAllowed_ = true;
+    m_fxAllowed = true;
     return true;
   }
   if (std::find(std::begin(kClassWords), std::end(kClassWords), route) != std::end(kClassWords)) {
-    classQueues_[route] = queue;
+    m_classQueues[route] = queue;
     return true;
   }
   if (route.starts_with("DEFAULT-")) {
-    suffixRoutes_[Upper(route.substr(8))] = queue;
+    m_suffixRoutes[Upper(route.substr(8))] = queue;
     return true;
   }
   if (route == "DEFAULT") {
-    stockDefault_ = queue;
+    m_stockDefault = queue;
   } else if (route == "OPTION") {
-    optionDefault_ = queue;
+    m_optionDefault = queue;
     route = "DEFAULT";
   } else if (route == "SPREAD") {
-    spreadQueue_ = queue;
+    m_spreadQueue = queue;
     route = "DEFAULT";
   } else if (route == "MASTERO" && flags.find('O') != std::string::npos) {
     route = queue = "MASTER";
@@ -97,23 +97,23 @@ bool DestinationTable::UpdateOutQueues(std::string_view line) {
   const bool option = flags.empty() || flags.find('O') != std::string::npos;
   if (!route.starts_with("XX")) {
     if (stock)
-      stockRoutes_[route] = queue;
+      m_stockRoutes[route] = queue;
     if (option) {
-      optionRoutes_[route] = queue;
+      m_optionRoutes[route] = queue;
       if (queue.starts_with("HF")) {
-        hfRoutes_[route] = queue;
-        if (std::find(hfQueues_.begin(), hfQueues_.end(), queue) == hfQueues_.end())
-          hfQueues_.push_back(queue);
+        m_hfRoutes[route] = queue;
+        if (std::find(m_hfQueues.begin(), m_hfQueues.end(), queue) == m_hfQueues.end())
+          m_hfQueues.push_back(queue);
       }
     }
-    auto [it, added] = queueToRoute_.try_emplace(queue, route);
+    auto [it, added] = m_queueToRoute.try_emplace(queue, route);
     if (!added && route != "DEFAULT")
       it->second = route;
   } else {
     if (stock)
-      xxStockRoutes_[route] = queue;
+      m_xxStockRoutes[route] = queue;
     if (option)
-      xxOptionRoutes_[route] = queue;
+      m_xxOptionRoutes[route] = queue;
   }
   if (extra.starts_with("Sfx=")) {
     std::string_view list = std::string_view(extra).substr(4);
@@ -122,8 +122,8 @@ bool DestinationTable::UpdateOutQueues(std::string_view line) {
       const size_t end = std::min(list.find_first_of("-;\r\n ", at), list.size());
       if (end > at) {
         const std::string suffix = Upper(std::string(list.substr(at, end - at)));
-        foreignSuffixes_.insert(suffix);
-        suffixRoutes_.try_emplace(suffix, queue);
+        m_foreignSuffixes.insert(suffix);
+        m_suffixRoutes.try_emplace(suffix, queue);
       }
       at = end + 1;
     }
@@ -140,33 +140,33 @@ std::string DestinationTable::ResolveDestination(const std::string &route, const
   if (route != "DEFAULT") {
     if (route.empty())
       return {};
-    return find(flags.option || flags.spread ? optionRoutes_ : stockRoutes_, route);
+    return find(flags.option || flags.spread ? m_optionRoutes : m_stockRoutes, route);
   }
   // Each source below overwrites the one before it when it applies.
-  std::string result = stockDefault_;
-  if (flags.option && !optionDefault_.empty())
-    result = optionDefault_;
+  std::string result = m_stockDefault;
+  if (flags.option && !m_optionDefault.empty())
+    result = m_optionDefault;
   const size_t dash = symbol.find('-');
   const bool foreign = dash != std::string::npos;
   const std::string foreignQueue = ClassQueue("FOREIGN");
   if (foreign && !foreignQueue.empty())
     result = foreignQueue;
   if (!flags.option && !symbol.empty()) {
-    const bool nasdaq = host_ && host_->IsNasdaqSymbol(symbol);
+    const bool nasdaq = m_host && m_host->IsNasdaqSymbol(symbol);
     auto take = [&](const char *word) {
       const std::string queue = ClassQueue(word);
       if (!queue.empty())
         result = queue;
       return !queue.empty();
     };
-    if (!(host_ && host_->IsBulletinBoardOrPink(symbol) && take("BBPINK")) && nasdaq)
+    if (!(m_host && m_host->IsBulletinBoardOrPink(symbol) && take("BBPINK")) && nasdaq)
       take("OTC");
     if (foreign && (foreignQueue.empty() || flags.child)) {
       const std::string suffixRoute = ForeignSuffixRoute(Upper(symbol.substr(dash + 1)));
       if (!suffixRoute.empty())
         result = suffixRoute;
     }
-    const bool listed = host_ && host_->IsExchangeListedSymbol(symbol);
+    const bool listed = m_host && m_host->IsExchangeListedSymbol(symbol);
     if (flags.basket)
       nasdaq ? take("BASKETOTC") : (listed && take("BASKETLISTED"));
     if (flags.child)
@@ -174,10 +174,10 @@ std::string DestinationTable::ResolveDestination(const std::string &route, const
     if (flags.pair)
       nasdaq ? take("PAIROTC") : take("PAIRLISTED");
     if (flags.spread)
-      result = spreadQueue_.empty() ? "ISP" : spreadQueue_;
-    const std::string own = host_ ? host_->GetSymbolRoute(symbol) : std::string();
+      result = m_spreadQueue.empty() ? "ISP" : m_spreadQueue;
+    const std::string own = m_host ? m_host->GetSymbolRoute(symbol) : std::string();
     if (!own.empty()) {
-      const std::string queue = find(stockRoutes_, own);
+      const std::string queue = find(m_stockRoutes, own);
       if (!queue.empty())
         result = queue;
     }
@@ -196,21 +196,21 @@ char DestinationTable::GetPrimaryExchange(
     return 'N';
   if (route.starts_with("AMEX"))
     return 'A';
-  const char listed = host_ ? host_->GetListingLetter(symbol) : 0;
+  const char listed = m_host ? m_host->GetListingLetter(symbol) : 0;
   if (listed == 'A' || listed == 'N' || listed == 'Q')
     return listed;
   std::string answer;
   if (!ask || !ask(symbol, answer) || answer.empty())
     return 0;
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-  if (host_)
-    host_->SetListingLetter(symbol, letter);
+  if (m_host)
+    m_host->SetListingLetter(symbol, letter);
   return letter;
 }
 
 std::string DestinationTable::DescribeRoute(const std::string &route) const {
-  const auto found = queueToRoute_.find(route);
-  if (found == queueToRoute_.end() || found->second.empty() || found->second == route)
+  const auto found = m_queueToRoute.find(route);
+  if (found == m_queueToRoute.end() || found->second.empty() || found->second == route)
     return route;
   return found->second + " (" + route + ")";
 }

@@ -37,8 +37,8 @@ struct DestinationFlags {
 
 class DestinationTable {
 public:
-  void SetBranch(std::string branch) { branch_ = std::move(branch); }
-  void SetHost(DestinationHost *host) { host_ = host; }
+  void SetBranch(std::string branch) { m_branch = std::move(branch); }
+  void SetHost(DestinationHost *host) { m_host = host; }
 
   // One "Update OutQue" line; false when it is malformed or for another
   // branch. Words longer than their room make the line malformed.
@@ -54,12 +54,12 @@ public:
 
   // The queue of a class word ("OTC", "FOREIGN", ...); empty when unset.
   std::string ClassQueue(const std::string &word) const;
-  const std::string &StockDefault() const { return stockDefault_; }
-  const std::string &OptionDefault() const { return optionDefault_; }
-  bool IsFxTradingAllowed() const { return fxAllowed_; }
-  const std::map<std::string, std::string> &StockRoutes() const { return stockRoutes_; }
-  const std::map<std::string, std::string> &OptionRoutes() const { return optionRoutes_; }
-  const std::vector<std::string> &HighFrequencyQueues() const { return hfQueues_; }
+  const std::string &StockDefault() const { return m_stockDefault; }
+  const std::string &OptionDefault() const { return m_optionDefault; }
+  bool IsFxTradingAllowed() const { return m_fxAllowed; }
+  const std::map<std::string, std::string> &StockRoutes() const { return m_stockRoutes; }
+  const std::map<std::string, std::string> &OptionRoutes() const { return m_optionRoutes; }
+  const std::vector<std::string> &HighFrequencyQueues() const { return m_hfQueues; }
   // How a warning names an order's route (the queue the order went to): the
   // route the router serves by that queue, with the queue when they differ
   // ("NSDQ (Q12)"); an unknown route names itself.
@@ -68,22 +68,22 @@ public:
   std::string ForeignSuffixRoute(const std::string &suffix) const;
 
 private:
-  std::string branch_;
-  DestinationHost *host_ = nullptr;
-  std::map<std::string, std::string> classQueues_;
-  std::string stockDefault_;
-  std::string optionDefault_;
-  std::string spreadQueue_;
-  bool fxAllowed_ = false;
-  std::map<std::string, std::string> stockRoutes_;
-  std::map<std::string, std::string> optionRoutes_;
-  std::map<std::string, std::string> xxStockRoutes_;
-  std::map<std::string, std::string> xxOptionRoutes_;
-  std::map<std::string, std::string> hfRoutes_;
-  std::vector<std::string> hfQueues_;
-  std::map<std::string, std::string> queueToRoute_;
-  std::map<std::string, std::string> suffixRoutes_;
-  std::set<std::string> foreignSuffixes_;
+  std::string m_branch;
+  DestinationHost *m_host = nullptr;
+  std::map<std::string, std::string> m_classQueues;
+  std::string m_stockDefault;
+  std::string m_optionDefault;
+  std::string m_spreadQueue;
+  bool m_fxAllowed = false;
+  std::map<std::string, std::string> m_stockRoutes;
+  std::map<std::string, std::string> m_optionRoutes;
+  std::map<std::string, std::string> m_xxStockRoutes;
+  std::map<std::string, std::string> m_xxOptionRoutes;
+  std::map<std::string, std::string> m_hfRoutes;
+  std::vector<std::string> m_hfQueues;
+  std::map<std::string, std::string> m_queueToRoute;
+  std::map<std::string, std::string> m_suffixRoutes;
+  std::set<std::string> m_foreignSuffixes;
 };
 
 } // namespace qel

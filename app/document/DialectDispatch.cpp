@@ -118,7 +118,7 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
       q.branch = record.replacedBranch.c_str();
       q.sequence = record.replacedSequence;
       q.date = record.replacedDate;
-      DotOrder *original = orders_.FindMatchingOrder(q);
+      DotOrder *original = m_orders.FindMatchingOrder(q);
       record.changeFlags |= dov::kChgCxl;
       record.flags &= ~dov::kOrdCxl;
       if (original) {
@@ -135,10 +135,10 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     break;
   }
   case 'L':
-    hooks_->OnOrderListMessage(text);
+    m_hooks->OnOrderListMessage(text);
     break;
   case 'S':
-    hooks_->OnQuoteMessage(text);
+    m_hooks->OnQuoteMessage(text);
     break;
   default:
     BugOutLog(4, kSource, __LINE__, "CBarDoc::ParseDovFix unsupported msgtype '%c' for '%.*s'", msgType,
@@ -150,8 +150,8 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
   // 9.
   if (applied)
     applied->SetFromOrderMessage(true);
-  if (trace && store_)
-    store_->KeepOrphan(std::move(trace));
+  if (trace && m_store)
+    m_store->KeepOrphan(std::move(trace));
 }
 
 DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
@@ -166,12 +166,12 @@ DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std
     o.branch = record.replacedBranch.c_str();
     o.sequence = record.replacedSequence;
     o.date = record.replacedDate;
-    DotOrder *original = orders_.FindMatchingOrder(o);
+    DotOrder *original = m_orders.FindMatchingOrder(o);
     OrderMatchQuery r;
     r.branch = record.branch.c_str();
     r.sequence = record.sequence;
     r.date = record.date;
-    DotOrder *replacement = orders_.FindMatchingOrder(r);
+    DotOrder *replacement = m_orders.FindMatchingOrder(r);
     record.changeFlags |= dov::kChgCxl;
     record.flags &= ~dov::kOrdCxl;
     if (original) {
@@ -259,10 +259,10 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
     q.branch = adminRecord.branch.c_str();
     q.sequence = adminRecord.sequence;
     q.date = adminRecord.date;
-    DotOrder *order = orders_.FindMatchingOrder(q);
+    DotOrder *order = m_orders.FindMatchingOrder(q);
     if (!order && adminRecord.tif == "GTC") {
       q.date = record.replacedDate;
-      order = orders_.FindMatchingOrder(q);
+      order = m_orders.FindMatchingOrder(q);
     }
     bool skip = false;
     if (order) {
@@ -281,8 +281,8 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
     TraceHandle second = NewTrace(text, header);
     if (DotOrder *replacement = AppendToOrders(record, text, second, 'K', &header, text, &message))
       replacement->SetFromOrderMessage(true);
-    if (second && store_)
-      store_->KeepOrphan(std::move(second));
+    if (second && m_store)
+      m_store->KeepOrphan(std::move(second));
     return;
   }
   case '8': {
@@ -310,7 +310,7 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
                   record.branch.c_str(), record.sequence, record.side.c_str(), record.quantity, record.symbol.c_str(),
                   price.c_str(), reason.empty() ? "Reject Message" : reason.c_str());
     AddNotice(std::string(rejectText) + ": " + std::string(text));
-    hooks_->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
+    m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
                             record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
     if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
       order->SetFromOrderMessage(true);
@@ -323,7 +323,7 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
     q.branch = own.branch.c_str();
     q.sequence = own.sequence;
     q.date = TransactDate(message);
-    DotOrder *order = orders_.FindMatchingOrder(q);
+    DotOrder *order = m_orders.FindMatchingOrder(q);
     std::string symbol = message.GetFieldText(dov::tag::kSymbol);
     const std::string suffix = message.GetFieldText(dov::tag::kSymbolSfx);
     if (!suffix.empty())
@@ -378,7 +378,7 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
       order->AddFill(std::move(fill));
       TraceHandle second = NewTrace(text, header);
       Attach(order, second);
-      hooks_->AddReport(record, order, lineTime, text);
+      m_hooks->AddReport(record, order, lineTime, text);
       order->SetFromOrderMessage(true);
     }
     return;
@@ -419,7 +419,7 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
       ParseFailed("admin", text);
       return;
     }
-    if (DotOrder *order = orders_.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
+    if (DotOrder *order = m_orders.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
       record.quantity = order->GetQuantity();
       std::string priceText = order->GetPriceText();
       dov::ParseOrderTypeWords(record.priceType, priceText.c_str());
@@ -434,13 +434,13 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   o.branch = original.branch.c_str();
   o.sequence = original.sequence;
   o.date = static_cast<int32_t>(originalDate);
-  DotOrder *before = original.branch.empty() ? nullptr : orders_.FindMatchingOrder(o);
+  DotOrder *before = original.branch.empty() ? nullptr : m_orders.FindMatchingOrder(o);
   const KeyParts own = OwnKey(message);
   OrderMatchQuery r;
   r.branch = own.branch.c_str();
   r.sequence = own.sequence;
   r.date = TransactDate(message);
-  DotOrder *replacement = own.branch.empty() ? nullptr : orders_.FindMatchingOrder(r);
+  DotOrder *replacement = own.branch.empty() ? nullptr : m_orders.FindMatchingOrder(r);
   if (before) {
     inner.SetTag10007(before->GetLimitPrice());
     const long quantity = message.GetFieldInt(dov::tag::kOrderQty);
@@ -472,13 +472,13 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
     orderText = "NULL";
   const std::string why = reason.empty() ? "Reject Message" : reason;
   AddNotice(why + ": " + orderText);
-  hooks_->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
+  m_hooks->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
                           record.quantity, false);
   TraceHandle second = NewTrace(text, header);
   if (DotOrder *order = AppendReject(record, orderText, second, &header, text))
     order->SetFromOrderMessage(true);
-  if (second && store_)
-    store_->KeepOrphan(std::move(second));
+  if (second && m_store)
+    m_store->KeepOrphan(std::move(second));
   (void)trace;
 }
 

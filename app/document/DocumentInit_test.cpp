@@ -54,7 +54,7 @@ protected:
     now.wMonth = 1;
     now.wDay = 26;
     now.wHour = 14;
-    clock_.SetUtc(now);
+    m_clock.SetUtc(now);
     dov::WriteIniString("Router", "RTR_MACHINE", "R1");
     dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "R2");
     dov::WriteIniString("Rir", "Branch", "NY1");
@@ -63,21 +63,21 @@ protected:
   // Builds and initialises a document; the factory stays readable.
   bool Start(const std::string &trader = "JSMITH") {
     auto factory = std::make_unique<RecordingFactory>();
-    factory_ = factory.get();
-    doc_ = std::make_unique<CBarDoc>(std::move(factory));
-    doc_->SetPorts(ports_.Ports());
-    doc_->Session().SetTraderName(trader);
-    return doc_->Init();
+    m_factory = factory.get();
+    m_doc = std::make_unique<CBarDoc>(std::move(factory));
+    m_doc->SetPorts(m_ports.Ports());
+    m_doc->Session().SetTraderName(trader);
+    return m_doc->Init();
   }
 
-  testkit::TempDir dir_{true};
-  plat::ScopedProcessFacts facts_{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
-                                                             dir_.File("machine.hive"), dir_.File("user.hive")}};
-  plat::FakeClock clock_;
-  plat::ScopedClock scopedClock_{clock_};
-  FakeDocumentPorts ports_;
-  RecordingFactory *factory_ = nullptr;
-  std::unique_ptr<CBarDoc> doc_;
+  testkit::TempDir m_dir{true};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
+                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scopedClock{m_clock};
+  FakeDocumentPorts m_ports;
+  RecordingFactory *m_factory = nullptr;
+  std::unique_ptr<CBarDoc> m_doc;
 };
 
 // A whole document with no window: built, initialised, every object of the
@@ -93,8 +93,8 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   dov::WriteIniString("Display", "RefreshRateInSeconds", "0.1");
   ASSERT_TRUE(Start());
   // The real appliers take the day, not the intake's placeholder.
-  EXPECT_TRUE(doc_->AreRouterAppliersChosen());
-  EXPECT_EQ(factory_->made, (std::vector<std::string>{"SprayManager",
+  EXPECT_TRUE(m_doc->AreRouterAppliersChosen());
+  EXPECT_EQ(m_factory->made, (std::vector<std::string>{"SprayManager",
                                                       "StockLocates",
                                                       "TimeAndSalesProcessor",
                                                       "MasterSlaveManager",
@@ -119,30 +119,30 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
                                                       "ArbTemplates",
                                                       "Arbs",
                                                       "PMACacheDlg"}));
-  EXPECT_NE(doc_->OptionQuoteProcessor(), nullptr) << "an option feed is shown";
-  EXPECT_NE(std::find(factory_->calls.begin(), factory_->calls.end(), "ChartLink.ServerInfo=Q1|Q1|Q1|5|2756"),
-            factory_->calls.end());
-  EXPECT_NE(std::find(factory_->calls.begin(), factory_->calls.end(), "StrategyManager.MarketOnOpenDest=DEFAULT"),
-            factory_->calls.end());
+  EXPECT_NE(m_doc->OptionQuoteProcessor(), nullptr) << "an option feed is shown";
+  EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "ChartLink.ServerInfo=Q1|Q1|Q1|5|2756"),
+            m_factory->calls.end());
+  EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "StrategyManager.MarketOnOpenDest=DEFAULT"),
+            m_factory->calls.end());
 
-  const DocumentConnection &c = doc_->Connection();
+  const DocumentConnection &c = m_doc->Connection();
   EXPECT_EQ(c.stationId, "JSMI");
-  EXPECT_EQ(doc_->GetStationId(), "JSMI");
+  EXPECT_EQ(m_doc->GetStationId(), "JSMI");
   EXPECT_EQ(c.machineName, "tradingdeskp");
   EXPECT_EQ(c.routerPortOffset, 5);
   EXPECT_EQ(c.refreshPeriod, 5'000'000);
   EXPECT_EQ(c.routerMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.creditLimitMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.deskBookUserKey, "JSMITH_NY1");
-  EXPECT_EQ(doc_->GetQueToView(), "NY1");
+  EXPECT_EQ(m_doc->GetQueToView(), "NY1");
   EXPECT_EQ(dov::GetIniString("Rir", "QueToView", ""), "NY1");
   EXPECT_EQ(dov::GetIniString("Rir", "Firm", ""), "DOV");
-  EXPECT_TRUE(doc_->Tables().skipMessages.count("ORD-7")); // same day: kept
-  EXPECT_TRUE(doc_->OrderTextOptions().option_month_with_day);
-  EXPECT_EQ(doc_->Tables().currencyPairs.size(), 41u);
-  EXPECT_NE(doc_->GetQelIniUpdater(), nullptr);
-  EXPECT_TRUE(ports_.notifier.questions.empty());
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 0u);
+  EXPECT_TRUE(m_doc->Tables().skipMessages.count("ORD-7")); // same day: kept
+  EXPECT_TRUE(m_doc->OrderTextOptions().option_month_with_day);
+  EXPECT_EQ(m_doc->Tables().currencyPairs.size(), 41u);
+  EXPECT_NE(m_doc->GetQelIniUpdater(), nullptr);
+  EXPECT_TRUE(m_ports.notifier.questions.empty());
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 0u);
   EXPECT_EQ(dov::GetIniInt("Debug", "CustPosNotifications", -1), 1);
 }
 
@@ -159,7 +159,7 @@ TEST_F(DocumentInitTest, NewDayResetsTheDayCountersOnce) {
   EXPECT_EQ(dov::GetIniString("Basket", "ListID", ""), "NA");
   EXPECT_EQ(dov::GetIniString("Router", "SkipMessage", "x"), "");
   EXPECT_EQ(dov::GetIniInt("Allocation", "AllocSequence", -1), 0);
-  EXPECT_TRUE(doc_->Tables().skipMessages.empty());
+  EXPECT_TRUE(m_doc->Tables().skipMessages.empty());
 
   dov::WriteIniString("Basket", "BasketID", "AB");
   ASSERT_TRUE(Start());
@@ -172,16 +172,16 @@ TEST_F(DocumentInitTest, RegisteredStationIdWinsAndIsCut) {
   ASSERT_TRUE(dov::StoreStationId("ABCDEF"));
   dov::WriteIniString("Rir", "StationID", "XYZ");
   ASSERT_TRUE(Start());
-  EXPECT_EQ(doc_->Connection().stationId, "ABCD");
+  EXPECT_EQ(m_doc->Connection().stationId, "ABCD");
   EXPECT_EQ(dov::GetIniString("Rir", "StationID", ""), "ABCD");
 }
 
 TEST_F(DocumentInitTest, InvalidMachineNameIsShownOnceAndKept) {
   dov::WriteIniString("Rir", "MachineName", "MY.PC");
   ASSERT_TRUE(Start());
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_NE(ports_.notifier.boxes[0].text.find("Invalid machine name."), std::string::npos);
-  EXPECT_EQ(doc_->Connection().machineName, "MY.PC");
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_NE(m_ports.notifier.boxes[0].text.find("Invalid machine name."), std::string::npos);
+  EXPECT_EQ(m_doc->Connection().machineName, "MY.PC");
 }
 
 // A settings file that cannot be written is told once and remembered (the
@@ -189,11 +189,11 @@ TEST_F(DocumentInitTest, InvalidMachineNameIsShownOnceAndKept) {
 TEST_F(DocumentInitTest, UnwritableSettingsFileIsToldOnce) {
   std::filesystem::remove(dov::GetIniPath());
   std::filesystem::create_directory(dov::GetIniPath());
-  ports_.notifier.lines = {"R1", "R2", "NY1"};
+  m_ports.notifier.lines = {"R1", "R2", "NY1"};
   EXPECT_TRUE(Start());
-  EXPECT_TRUE(doc_->Connection().settingsWriteFailed);
+  EXPECT_TRUE(m_doc->Connection().settingsWriteFailed);
   size_t told = 0;
-  for (const auto &box : ports_.notifier.boxes)
+  for (const auto &box : m_ports.notifier.boxes)
     told += box.text == "Unable to update INI file.  Your settings will NOT be saved!";
   EXPECT_EQ(told, 1u);
   std::filesystem::remove(dov::GetIniPath());
@@ -202,25 +202,25 @@ TEST_F(DocumentInitTest, UnwritableSettingsFileIsToldOnce) {
 TEST_F(DocumentInitTest, MissingRouterMachinesAreAskedBeforeTheLogon) {
   dov::WriteIniString("Router", "RTR_MACHINE", "");
   dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "");
-  ports_.notifier.lines = {"order9", " Order9 ", "backup1"};
+  m_ports.notifier.lines = {"order9", " Order9 ", "backup1"};
   ASSERT_TRUE(Start());
   EXPECT_EQ(dov::GetIniString("Router", "RTR_MACHINE", ""), "ORDER9");
   EXPECT_EQ(dov::GetIniString("Router", "BACKUP_RTR_MACHINE", ""), "BACKUP1");
-  ASSERT_EQ(ports_.notifier.questions.size(), 3u);
-  EXPECT_EQ(ports_.notifier.questions[0].first, "Router Machine");
-  EXPECT_EQ(ports_.notifier.questions[1].first, "Backup Router Machine");
-  EXPECT_FALSE(ports_.notifier.choices.empty());
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].text, "Backup Router Machine must be different that the Primary Router Machine.");
-  EXPECT_EQ(doc_->Connection().routerMachines, (std::vector<std::string>{"ORDER9", "BACKUP1"}));
+  ASSERT_EQ(m_ports.notifier.questions.size(), 3u);
+  EXPECT_EQ(m_ports.notifier.questions[0].first, "Router Machine");
+  EXPECT_EQ(m_ports.notifier.questions[1].first, "Backup Router Machine");
+  EXPECT_FALSE(m_ports.notifier.choices.empty());
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].text, "Backup Router Machine must be different that the Primary Router Machine.");
+  EXPECT_EQ(m_doc->Connection().routerMachines, (std::vector<std::string>{"ORDER9", "BACKUP1"}));
 }
 
 TEST_F(DocumentInitTest, FirmIsAskedUntilItHasThreeCharacters) {
   dov::WriteIniString("Rir", "Firm", "AB");
-  ports_.notifier.lines = {"ABCD", "", " XYZ "};
+  m_ports.notifier.lines = {"ABCD", "", " XYZ "};
   ASSERT_TRUE(Start());
   EXPECT_EQ(dov::GetIniString("Rir", "Firm", ""), "XYZ");
-  EXPECT_EQ(ports_.notifier.questions.size(), 3u);
+  EXPECT_EQ(m_ports.notifier.questions.size(), 3u);
 }
 
 // The refused branch and a cancelled question both end the program cleanly:
@@ -229,31 +229,31 @@ TEST_F(DocumentInitTest, RefusedBranchAndCancelEndTheProgram) {
   dov::WriteIniString("Rir", "Branch", "DEM");
   dov::WriteIniString("Router", "RTR_MACHINE", "");
   EXPECT_FALSE(Start());
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 1u);
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].text, "Production Version of QEL does not allow Branch 'DEM'.  Exiting program.");
-  EXPECT_TRUE(ports_.notifier.questions.empty());
-  EXPECT_TRUE(doc_->Tables().currencyPairs.empty());
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 1u);
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].text, "Production Version of QEL does not allow Branch 'DEM'.  Exiting program.");
+  EXPECT_TRUE(m_ports.notifier.questions.empty());
+  EXPECT_TRUE(m_doc->Tables().currencyPairs.empty());
 
   dov::WriteIniString("Rir", "Branch", "");
   dov::WriteIniString("Router", "RTR_MACHINE", "R1");
-  ports_.notifier.lines.clear(); // the branch question is cancelled
+  m_ports.notifier.lines.clear(); // the branch question is cancelled
   EXPECT_FALSE(Start());
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 2u);
-  EXPECT_EQ(ports_.notifier.questions.back().first, "Enter Branch");
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 2u);
+  EXPECT_EQ(m_ports.notifier.questions.back().first, "Enter Branch");
 }
 
 TEST_F(DocumentInitTest, SessionDefaultsFollowTheInternetUserSetting) {
   dov::WriteIniInt("Router", "RecvMsgToggle", 300);
   ASSERT_TRUE(Start());
-  EXPECT_EQ(doc_->Sessions().GetMaxWindowSize(), 250);
-  EXPECT_EQ(doc_->Sessions().GetSockMsgBufferSize(), 4096);
+  EXPECT_EQ(m_doc->Sessions().GetMaxWindowSize(), 250);
+  EXPECT_EQ(m_doc->Sessions().GetSockMsgBufferSize(), 4096);
 
   dov::WriteIniInt("Router", "InternetUser", 0);
   dov::WriteIniString("Router", "RecvMsgToggle", "");
   ASSERT_TRUE(Start());
   EXPECT_EQ(dov::GetIniInt("Router", "RecvMsgToggle", -1), 7);
-  EXPECT_EQ(doc_->Sessions().GetMaxWindowSize(), 1);
+  EXPECT_EQ(m_doc->Sessions().GetMaxWindowSize(), 1);
 }
 
 TEST_F(DocumentInitTest, OptionsOnlySwitchesFxAndIndexQuotesOff) {
@@ -283,13 +283,13 @@ TEST_F(DocumentInitTest, AppliersTakeTheirSettingsFromTheTable) {
   dov::WriteIniString("Display", "NoticeTypes", "A||B");
   dov::WriteIniString("Rir", "TimeSkew", "-40000000");
   auto factory = std::make_unique<RecordingFactory>();
-  doc_ = std::make_unique<CBarDoc>(std::move(factory));
-  doc_->SetPorts(ports_.Ports());
-  doc_->Session().SetTraderName("JSMITH");
-  EXPECT_FALSE(doc_->Appliers().Settings().showForeignNoticesPopUp) << "not read before Init";
-  ASSERT_TRUE(doc_->Init());
+  m_doc = std::make_unique<CBarDoc>(std::move(factory));
+  m_doc->SetPorts(m_ports.Ports());
+  m_doc->Session().SetTraderName("JSMITH");
+  EXPECT_FALSE(m_doc->Appliers().Settings().showForeignNoticesPopUp) << "not read before Init";
+  ASSERT_TRUE(m_doc->Init());
 
-  const ApplierSettings &s = doc_->Appliers().Settings();
+  const ApplierSettings &s = m_doc->Appliers().Settings();
   EXPECT_FALSE(s.popUpOrdersAway);
   EXPECT_EQ(dov::GetIniString("Rir", "PopUpOrdersAway", ""), "0");
   EXPECT_FALSE(s.showExecutedPopup);
@@ -314,19 +314,19 @@ TEST_F(DocumentInitTest, WindowStepsGoToTheFrameInOrder) {
   dov::WriteIniString("Input", "DefaultCustomerOverrides", "IBM,ACC9");
   dov::WriteIniInt("PingRouteConfig", "PingRouteCount", 1);
   dov::WriteIniString("PingRouteConfig", "PingRoute0", "fast|Yes|ARCA,EDGX");
-  ports_.windows.titles.insert("Hot Keys");
+  m_ports.windows.titles.insert("Hot Keys");
   ASSERT_TRUE(Start());
   EXPECT_EQ(
-      ports_.frame.steps,
+      m_ports.frame.steps,
       (std::vector<std::string>{"LoadTheme", "CheckControlsVersion", "BeginWaitCursor", "ShowStartupTip",
                                 "SetOrderBarSymbol IBM", "UpdateShortSaleCheck", "FillStrategyList", "LoadSmallBitmap",
                                 "LoadColorSchemes", "FillPLMenu", "FillIntegratedQuoteWatchMenu"}));
-  ASSERT_FALSE(ports_.frame.defaultAccounts.empty());
-  EXPECT_EQ(ports_.frame.defaultAccounts.front(), "ACC9");
-  EXPECT_EQ(ports_.windows.hotKeyStrategyFills, 1);
+  ASSERT_FALSE(m_ports.frame.defaultAccounts.empty());
+  EXPECT_EQ(m_ports.frame.defaultAccounts.front(), "ACC9");
+  EXPECT_EQ(m_ports.windows.hotKeyStrategyFills, 1);
   // The ping routes are loaded and offered.
-  EXPECT_EQ(ports_.frame.routes, (std::vector<std::string>{"Ping-FAST"}));
-  EXPECT_NE(doc_->PingRouteConfig().FindPingRoute("FAST"), nullptr);
+  EXPECT_EQ(m_ports.frame.routes, (std::vector<std::string>{"Ping-FAST"}));
+  EXPECT_NE(m_doc->PingRouteConfig().FindPingRoute("FAST"), nullptr);
 
   // Headless: no port at all.
   CBarDoc headless;

@@ -22,15 +22,15 @@ constexpr plat::FileTime kOneSecond = 10'000'000;
 
 DocumentRouter::DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry,
                                CDataFileStore *store, std::string inFlightPath)
-    : session_(session), registry_(registry), printedTickets_(store), trace_(store), inFlight_(std::move(inFlightPath)),
-      intake_(*this, appliers, trace_, inFlight_) {}
+    : m_session(session), m_registry(registry), m_printedTickets(store), m_trace(store), m_inFlight(std::move(inFlightPath)),
+      m_intake(*this, appliers, m_trace, m_inFlight) {}
 
 DocumentRouter::~DocumentRouter() {
   plat::MessageLoop *loop = plat::GetLoop();
-  bookServer_.reset();
-  fromServer_.reset();
+  m_bookServer.reset();
+  m_fromServer.reset();
   if (loop != nullptr) {
-    for (plat::WindowId window : {orderWindow_, bookWindow_, timerWindow_}) {
+    for (plat::WindowId window : {m_orderWindow, m_bookWindow, m_timerWindow}) {
       if (window != 0)
         loop->DestroyWindow(window);
     }
@@ -38,30 +38,30 @@ DocumentRouter::~DocumentRouter() {
 }
 
 void DocumentRouter::SetPorts(const DocumentPorts &ports) {
-  ports_ = ports;
-  intake_.SetPorts(ports);
+  m_ports = ports;
+  m_intake.SetPorts(ports);
 }
 
 void DocumentRouter::ApplySettings(const RouterSettings &settings) {
-  settings_ = settings;
-  settings_.sendMsgToggle = std::min(settings_.sendMsgToggle, 5);
-  reconnectBook_ = settings_.useBookQueue && !settings_.bookQueue.empty();
-  intake_.SetAsyncMsgProcessing(settings_.asyncMsgProcessing);
-  trace_.SetEnabled(settings_.insertPrinterTickets && printedTickets_ != nullptr && printedTickets_->IsOpen());
-  settingsApplied_ = true;
-  intake_.LoadSkipLists(settings_.skipMessage, settings_.skipMessageToday, settings_.bookSkipMessage,
-                        settings_.bookSkipMessageToday);
+  m_settings = settings;
+  m_settings.sendMsgToggle = std::min(m_settings.sendMsgToggle, 5);
+  m_reconnectBook = m_settings.useBookQueue && !m_settings.bookQueue.empty();
+  m_intake.SetAsyncMsgProcessing(m_settings.asyncMsgProcessing);
+  m_trace.SetEnabled(m_settings.insertPrinterTickets && m_printedTickets != nullptr && m_printedTickets->IsOpen());
+  m_settingsApplied = true;
+  m_intake.LoadSkipLists(m_settings.skipMessage, m_settings.skipMessageToday, m_settings.bookSkipMessage,
+                        m_settings.bookSkipMessageToday);
 }
 
-std::string DocumentRouter::GetStationId() const { return session_.GetStationId(); }
-std::string DocumentRouter::GetBranch() const { return session_.GetBranch(); }
-std::string DocumentRouter::GetTraderName() const { return session_.GetTraderName(); }
-std::string DocumentRouter::GetQueToView() const { return session_.GetQueToView(); }
-int64_t DocumentRouter::GetCurrentTimeSkew() const { return session_.GetClockSkew(); }
+std::string DocumentRouter::GetStationId() const { return m_session.GetStationId(); }
+std::string DocumentRouter::GetBranch() const { return m_session.GetBranch(); }
+std::string DocumentRouter::GetTraderName() const { return m_session.GetTraderName(); }
+std::string DocumentRouter::GetQueToView() const { return m_session.GetQueToView(); }
+int64_t DocumentRouter::GetCurrentTimeSkew() const { return m_session.GetClockSkew(); }
 
 void DocumentRouter::WriteRouterSetting(const std::string &key, const std::string &value) {
-  if (hooks_.writeRouterSetting)
-    hooks_.writeRouterSetting(key, value);
+  if (m_hooks.writeRouterSetting)
+    m_hooks.writeRouterSetting(key, value);
 }
 
 std::string DocumentRouter::EncryptLogonText(const std::string &plain) {
@@ -81,7 +81,7 @@ plat::WindowId DocumentRouter::MakeClientWindow(dov::RouterClient *client, bool 
   return loop->CreateWindow(
       [this, client, orderRouter](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) -> plat::LResult {
         // The client may have been replaced since the message was posted.
-        const bool current = orderRouter ? client == fromServer_.get() : client == bookServer_.get();
+        const bool current = orderRouter ? client == m_fromServer.get() : client == m_bookServer.get();
         if (!current)
           return 0;
         if (message == dov::SockFlop::kSocketMessage)
@@ -91,65 +91,65 @@ plat::WindowId DocumentRouter::MakeClientWindow(dov::RouterClient *client, bool 
         if (message == dov::SockFlop::kServiceLookupMessage)
           return client->OnServiceLookup(w, l);
         if (message == dov::SockFlop::kServerSwitchedMessage && orderRouter)
-          fromServer_->SetRouterChanged(true);
+          m_fromServer->SetRouterChanged(true);
         return 0;
       },
       orderRouter ? "QelOrderRouter" : "QelBookRouter");
 }
 
 CFromServer &DocumentRouter::CreateOrderRouterClient() {
-  if (fromServer_) {
-    fromServer_->Shutdown();
-    fromServer_.reset();
+  if (m_fromServer) {
+    m_fromServer->Shutdown();
+    m_fromServer.reset();
   }
-  fromServer_ = std::make_unique<CFromServer>(registry_, this);
+  m_fromServer = std::make_unique<CFromServer>(m_registry, this);
   if (plat::GetLoop() != nullptr) {
-    if (orderWindow_ != 0)
-      plat::GetLoop()->DestroyWindow(orderWindow_);
-    orderWindow_ = MakeClientWindow(fromServer_.get(), true);
+    if (m_orderWindow != 0)
+      plat::GetLoop()->DestroyWindow(m_orderWindow);
+    m_orderWindow = MakeClientWindow(m_fromServer.get(), true);
   }
-  fromServer_->Initialize(orderWindow_);
-  fromServer_->SetEncipheredUserId(true);
-  if (startTime_ == 0)
-    startTime_ = dov::GetLocalNewYorkFileTime();
-  return *fromServer_;
+  m_fromServer->Initialize(m_orderWindow);
+  m_fromServer->SetEncipheredUserId(true);
+  if (m_startTime == 0)
+    m_startTime = dov::GetLocalNewYorkFileTime();
+  return *m_fromServer;
 }
 
 void DocumentRouter::ConfigureRouterClient() {
-  if (!fromServer_)
+  if (!m_fromServer)
     return;
-  const std::string user = session_.GetTraderName() + "_" + session_.GetBranch();
-  encryptedUser_ = EncryptLogonText(user);
+  const std::string user = m_session.GetTraderName() + "_" + m_session.GetBranch();
+  m_encryptedUser = EncryptLogonText(user);
   // The whole text: a cut one could never match the router's.
-  encryptedPassword_ = EncryptLogonText(password_);
+  m_encryptedPassword = EncryptLogonText(m_password);
   const bool oldProtocol = UseOldProtocol();
-  if (firstConfiguration_) {
+  if (m_firstConfiguration) {
     // The servers are known only once initialisation has asked for them.
-    if (!settings_.backupRtrMachine.empty())
-      fromServer_->SetBackUpServer(settings_.backupRtrMachine.c_str());
-    if (!settings_.backupRtrMachine2.empty())
-      fromServer_->SetSecondaryBackUpServer(settings_.backupRtrMachine2.c_str());
+    if (!m_settings.backupRtrMachine.empty())
+      m_fromServer->SetBackUpServer(m_settings.backupRtrMachine.c_str());
+    if (!m_settings.backupRtrMachine2.empty())
+      m_fromServer->SetSecondaryBackUpServer(m_settings.backupRtrMachine2.c_str());
     // Each message is acknowledged once the document has applied it.
-    if (settings_.asyncMsgProcessing)
-      fromServer_->DeferOk();
-    fromServer_->EnableLargeMsgSupport();
-    const int toggle = std::min(settings_.sendMsgToggle, 5);
+    if (m_settings.asyncMsgProcessing)
+      m_fromServer->DeferOk();
+    m_fromServer->EnableLargeMsgSupport();
+    const int toggle = std::min(m_settings.sendMsgToggle, 5);
     if (toggle > 0)
-      fromServer_->SetSendMsgWindowSize(toggle);
-    firstConfiguration_ = false;
+      m_fromServer->SetSendMsgWindowSize(toggle);
+    m_firstConfiguration = false;
   }
   // The session refuses a logon text longer than its field rather than cut
   // it (the router would refuse the cut one for ever): tell the trader why.
-  const bool userFits = dov::FlipFlop::FitsLogonField(encryptedUser_);
-  if (!userFits || !dov::FlipFlop::FitsLogonField(encryptedPassword_)) {
+  const bool userFits = dov::FlipFlop::FitsLogonField(m_encryptedUser);
+  if (!userFits || !dov::FlipFlop::FitsLogonField(m_encryptedPassword)) {
     const std::string text = LogonTooLongText(userFits);
     BugOutLog(1, kSource, __LINE__, "CBarDoc::ConfigureRouterClient() %s", text.c_str());
-    if (ports_.notifier)
-      ports_.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
+    if (m_ports.notifier)
+      m_ports.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
     return;
   }
-  fromServer_->open(settings_.rtrMachine.c_str(), settings_.routerPortOffset, session_.GetQueToView().c_str(),
-                    encryptedUser_.c_str(), encryptedPassword_.c_str(), oldProtocol);
+  m_fromServer->open(m_settings.rtrMachine.c_str(), m_settings.routerPortOffset, m_session.GetQueToView().c_str(),
+                    m_encryptedUser.c_str(), m_encryptedPassword.c_str(), oldProtocol);
 }
 
 size_t DocumentRouter::LongestLogonText() {
@@ -170,112 +170,112 @@ std::string DocumentRouter::LogonTooLongText(bool userFits) {
 }
 
 void DocumentRouter::LogonToBookRtr() {
-  if (!settings_.useBookQueue || settings_.bookQueue.empty())
+  if (!m_settings.useBookQueue || m_settings.bookQueue.empty())
     return;
-  const std::string encryptedUser = EncryptLogonText(session_.GetTraderName() + "_" + session_.GetBranch());
+  const std::string encryptedUser = EncryptLogonText(m_session.GetTraderName() + "_" + m_session.GetBranch());
   const bool oldProtocol = UseOldProtocol();
-  if (bookServer_) {
-    bookServer_->Close();
-    bookServer_->Shutdown();
-    bookServer_.reset();
+  if (m_bookServer) {
+    m_bookServer->Close();
+    m_bookServer->Shutdown();
+    m_bookServer.reset();
   }
-  bookServer_ = std::make_unique<CBookServer>(registry_, this);
+  m_bookServer = std::make_unique<CBookServer>(m_registry, this);
   if (plat::GetLoop() != nullptr) {
-    if (bookWindow_ != 0)
-      plat::GetLoop()->DestroyWindow(bookWindow_);
-    bookWindow_ = MakeClientWindow(bookServer_.get(), false);
+    if (m_bookWindow != 0)
+      plat::GetLoop()->DestroyWindow(m_bookWindow);
+    m_bookWindow = MakeClientWindow(m_bookServer.get(), false);
   }
-  bookServer_->Initialize(bookWindow_);
-  bookServer_->SetEncipheredUserId(true);
-  if (!settings_.backupRtrMachine.empty())
-    bookServer_->SetBackUpServer(settings_.backupRtrMachine.c_str());
-  if (!settings_.backupRtrMachine2.empty())
-    bookServer_->SetSecondaryBackUpServer(settings_.backupRtrMachine2.c_str());
+  m_bookServer->Initialize(m_bookWindow);
+  m_bookServer->SetEncipheredUserId(true);
+  if (!m_settings.backupRtrMachine.empty())
+    m_bookServer->SetBackUpServer(m_settings.backupRtrMachine.c_str());
+  if (!m_settings.backupRtrMachine2.empty())
+    m_bookServer->SetSecondaryBackUpServer(m_settings.backupRtrMachine2.c_str());
   BugOutLog(2, kSource, __LINE__,
             "CBarDoc::LogonToBookRtr: Logon to QelBook Router '%s' with QueToView '%s' Trader '%s'",
-            settings_.rtrMachine.c_str(), settings_.bookQueue.c_str(), session_.GetTraderName().c_str());
-  if (firstBookLogon_) {
-    bookServer_->EnableLargeMsgSupport();
-    firstBookLogon_ = false;
+            m_settings.rtrMachine.c_str(), m_settings.bookQueue.c_str(), m_session.GetTraderName().c_str());
+  if (m_firstBookLogon) {
+    m_bookServer->EnableLargeMsgSupport();
+    m_firstBookLogon = false;
   }
-  bookServer_->open(settings_.rtrMachine.c_str(), settings_.routerPortOffset, settings_.bookQueue.c_str(),
-                    encryptedUser.c_str(), encryptedPassword_.c_str(), oldProtocol);
+  m_bookServer->open(m_settings.rtrMachine.c_str(), m_settings.routerPortOffset, m_settings.bookQueue.c_str(),
+                    encryptedUser.c_str(), m_encryptedPassword.c_str(), oldProtocol);
 }
 
 void DocumentRouter::DisconnectAll(bool logOffOrderRouter) {
-  if (logOffOrderRouter && fromServer_ && fromServer_->IsConnected())
-    fromServer_->Close();
-  if (bookServer_ && bookServer_->IsConnected())
-    bookServer_->Close();
-  if (hooks_.disconnectQuotes)
-    hooks_.disconnectQuotes();
-  reconnectQuotes_ = true;
-  reconnectBook_ = settings_.useBookQueue && !settings_.bookQueue.empty();
+  if (logOffOrderRouter && m_fromServer && m_fromServer->IsConnected())
+    m_fromServer->Close();
+  if (m_bookServer && m_bookServer->IsConnected())
+    m_bookServer->Close();
+  if (m_hooks.disconnectQuotes)
+    m_hooks.disconnectQuotes();
+  m_reconnectQuotes = true;
+  m_reconnectBook = m_settings.useBookQueue && !m_settings.bookQueue.empty();
 }
 
 bool DocumentRouter::TakeRouterChanged(std::string &server) {
-  if (!fromServer_ || !fromServer_->IsRouterChanged())
+  if (!m_fromServer || !m_fromServer->IsRouterChanged())
     return false;
-  fromServer_->SetRouterChanged(false);
-  server = fromServer_->GetHost();
+  m_fromServer->SetRouterChanged(false);
+  server = m_fromServer->GetHost();
   return true;
 }
 
 int DocumentRouter::SendToRouter(const char *destination, char type, const std::string &text) {
-  if (!fromServer_)
+  if (!m_fromServer)
     return dov::RouterClient::kNotConnected;
-  return fromServer_->SendMsg(destination, type, text.c_str());
+  return m_fromServer->SendMsg(destination, type, text.c_str());
 }
 
-void DocumentRouter::OnLoggedOff() { logOffTime_ = dov::GetLocalNewYorkFileTime(); }
+void DocumentRouter::OnLoggedOff() { m_logOffTime = dov::GetLocalNewYorkFileTime(); }
 
 bool DocumentRouter::TakeSettingsWriteFailure() {
-  const bool failed = settingsWriteFailed_;
-  settingsWriteFailed_ = false;
+  const bool failed = m_settingsWriteFailed;
+  m_settingsWriteFailed = false;
   return failed;
 }
 
 std::string DocumentRouter::BuildIdText() {
   std::string text;
   const std::string ini = dov::GetIniPath();
-  dov::QelID::MakeLogonIdText("Qel2000", session_.GetTraderName().c_str(), text, 254, ini.c_str(),
-                              session_.GetBranch().c_str());
+  dov::QelID::MakeLogonIdText("Qel2000", m_session.GetTraderName().c_str(), text, 254, ini.c_str(),
+                              m_session.GetBranch().c_str());
   return text;
 }
 
 void DocumentRouter::OnRouterClosedSession(const std::string &text) {
   if (IsClosing())
     return;
-  if (ports_.notifier && !ports_.notifier->IsTitleOpen("QEL Log Off"))
-    ports_.notifier->ShowModelessBox(text, "QEL Log Off", plat::kMbOk | plat::kMbIconError);
-  logOffTime_ = dov::GetLocalNewYorkFileTime();
+  if (m_ports.notifier && !m_ports.notifier->IsTitleOpen("QEL Log Off"))
+    m_ports.notifier->ShowModelessBox(text, "QEL Log Off", plat::kMbOk | plat::kMbIconError);
+  m_logOffTime = dov::GetLocalNewYorkFileTime();
 }
 
-void DocumentRouter::OnRouterConnected() { logOffTime_ = 0; }
+void DocumentRouter::OnRouterConnected() { m_logOffTime = 0; }
 
 void DocumentRouter::OnData(std::string_view body, const dov::RouterMessageHeader &header, const std::string &key) {
-  intake_.OnData(body, header, key);
+  m_intake.OnData(body, header, key);
   // Without a main frame to take the acknowledgement message, the document
   // acknowledges itself once the message is applied.
-  if (settings_.asyncMsgProcessing && ports_.frame == nullptr)
+  if (m_settings.asyncMsgProcessing && m_ports.frame == nullptr)
     AckRouterMessage();
 }
 
 void DocumentRouter::AckRouterMessage() {
-  if (fromServer_ && fromServer_->IsDeferMode())
-    fromServer_->AckDeferredMsg();
+  if (m_fromServer && m_fromServer->IsDeferMode())
+    m_fromServer->AckDeferredMsg();
 }
 
 void DocumentRouter::OnBookData(std::string_view body, const dov::RouterMessageHeader &header) {
-  intake_.OnBookData(body, header);
+  m_intake.OnBookData(body, header);
 }
 
 plat::WindowId DocumentRouter::EnsureTimerWindow() {
   plat::MessageLoop *loop = plat::GetLoop();
   if (loop == nullptr)
     return 0;
-  if (timerWindow_ == 0) {
-    timerWindow_ = loop->CreateWindow(
+  if (m_timerWindow == 0) {
+    m_timerWindow = loop->CreateWindow(
         [this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam) -> plat::LResult {
           if (message == plat::kWmTimer)
             OnTimer(static_cast<uintptr_t>(w));
@@ -283,30 +283,30 @@ plat::WindowId DocumentRouter::EnsureTimerWindow() {
         },
         "QelDocumentTimers");
   }
-  return timerWindow_;
+  return m_timerWindow;
 }
 
 void DocumentRouter::StartTimers() {
   plat::MessageLoop *loop = plat::GetLoop();
   if (EnsureTimerWindow() == 0)
     return;
-  loop->SetTimer(timerWindow_, kRouterTimer, 250);
-  loop->SetTimer(timerWindow_, kLogonTimer, 2000);
-  loop->SetTimer(timerWindow_, kParentOrderTimer, 5000);
-  loop->SetTimer(timerWindow_, kTimedCancelTimer, 1000);
-  loop->SetTimer(timerWindow_, kBlotterTimer, 500);
-  loop->SetTimer(timerWindow_, kUnackedOrderTimer, unackedPeriod_);
-  loop->SetTimer(timerWindow_, kCreditCustomerTimer, 2000);
+  loop->SetTimer(m_timerWindow, kRouterTimer, 250);
+  loop->SetTimer(m_timerWindow, kLogonTimer, 2000);
+  loop->SetTimer(m_timerWindow, kParentOrderTimer, 5000);
+  loop->SetTimer(m_timerWindow, kTimedCancelTimer, 1000);
+  loop->SetTimer(m_timerWindow, kBlotterTimer, 500);
+  loop->SetTimer(m_timerWindow, kUnackedOrderTimer, m_unackedPeriod);
+  loop->SetTimer(m_timerWindow, kCreditCustomerTimer, 2000);
 }
 
 void DocumentRouter::ArmTimer(uintptr_t id, uint32_t periodMs) {
   if (EnsureTimerWindow() != 0)
-    plat::GetLoop()->SetTimer(timerWindow_, id, periodMs);
+    plat::GetLoop()->SetTimer(m_timerWindow, id, periodMs);
 }
 
 void DocumentRouter::StopTimer(uintptr_t id) {
-  if (plat::MessageLoop *loop = plat::GetLoop(); loop && timerWindow_ != 0)
-    loop->KillTimer(timerWindow_, id);
+  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_timerWindow != 0)
+    loop->KillTimer(m_timerWindow, id);
 }
 
 void DocumentRouter::OnTimer(uintptr_t id) {
@@ -315,33 +315,33 @@ void DocumentRouter::OnTimer(uintptr_t id) {
       OnRouterTimer();
     else if (id == kLogonTimer)
       OnLogonTimer();
-    else if (id == kParentOrderTimer && hooks_.parentOrderRequests)
-      hooks_.parentOrderRequests();
-    else if (id >= kRouterTimer && id <= kCreditCustomerTimer && documentTimer_)
-      documentTimer_(id);
+    else if (id == kParentOrderTimer && m_hooks.parentOrderRequests)
+      m_hooks.parentOrderRequests();
+    else if (id >= kRouterTimer && id <= kCreditCustomerTimer && m_documentTimer)
+      m_documentTimer(id);
   } catch (...) {
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnTimer() !!!Catch In OnTimer()!!!");
   }
 }
 
 void DocumentRouter::OnRouterTimer() {
-  if (fromServer_)
-    fromServer_->OnTimer();
-  if (bookServer_)
-    bookServer_->OnTimer();
-  if (hooks_.securitiesTick)
-    hooks_.securitiesTick();
-  if (creditBatchTick_)
-    creditBatchTick_();
-  if (!startupMode_)
+  if (m_fromServer)
+    m_fromServer->OnTimer();
+  if (m_bookServer)
+    m_bookServer->OnTimer();
+  if (m_hooks.securitiesTick)
+    m_hooks.securitiesTick();
+  if (m_creditBatchTick)
+    m_creditBatchTick();
+  if (!m_startupMode)
     return;
   const plat::FileTime now = dov::GetLocalNewYorkFileTime();
-  const plat::FileTime last = intake_.GetLastMessageTime();
-  const bool nothingCame = last == 0 && now - startTime_ > 15 * kOneSecond;
+  const plat::FileTime last = m_intake.GetLastMessageTime();
+  const bool nothingCame = last == 0 && now - m_startTime > 15 * kOneSecond;
   // The last message time is New York time with the server correction; the
   // gap is measured on the same clock.
   const plat::FileTime lastGap = dov::GetNewYorkTimeAsFileTime() - last;
-  const bool caughtUp = last != 0 && lastGap > 5 * kOneSecond && fromServer_ && fromServer_->IsLive();
+  const bool caughtUp = last != 0 && lastGap > 5 * kOneSecond && m_fromServer && m_fromServer->IsLive();
   if (!nothingCame && !caughtUp)
     return;
   plat::SystemTime at{};
@@ -349,97 +349,97 @@ void DocumentRouter::OnRouterTimer() {
   BugOutLog(2, kSource, __LINE__,
             "CBarDoc::OnTimer() We're caught up, end startup mode.  Last time %d:%d:%d, since startup %f seconds, "
             "since last message %f seconds",
-            at.wHour, at.wMinute, at.wSecond, static_cast<double>(now - startTime_) / kOneSecond,
+            at.wHour, at.wMinute, at.wSecond, static_cast<double>(now - m_startTime) / kOneSecond,
             last == 0 ? 0.0 : static_cast<double>(lastGap) / kOneSecond);
   EndStartupMode();
 }
 
 void DocumentRouter::EndStartupMode() {
-  if (!startupMode_)
+  if (!m_startupMode)
     return;
   BugOutLog(2, kSource, __LINE__, "CBarDoc::EndStartupMode");
-  if (ports_.windows)
-    ports_.windows->DestroyByTitle("QEL Startup");
-  if (ports_.frame)
-    ports_.frame->PostToFrame(kMsgNewExecutionReport, 0, 0);
-  if (hooks_.startupEnded)
-    hooks_.startupEnded();
-  startupMode_ = false;
+  if (m_ports.windows)
+    m_ports.windows->DestroyByTitle("QEL Startup");
+  if (m_ports.frame)
+    m_ports.frame->PostToFrame(kMsgNewExecutionReport, 0, 0);
+  if (m_hooks.startupEnded)
+    m_hooks.startupEnded();
+  m_startupMode = false;
 }
 
 void DocumentRouter::OnLogonTimer() {
-  if (!fromServer_)
+  if (!m_fromServer)
     return;
   const plat::FileTime now = dov::GetLocalNewYorkFileTime();
-  if (fromServer_->IsConnected()) {
-    if (!startupMode_ && fromServer_->IsJustConnected() && now - fromServer_->GetConnectedSince() > 3 * kOneSecond) {
-      fromServer_->SetJustConnected(false);
-      if (reconnectQuotes_ && fromServer_->IsConnected() && !startupMode_) {
-        reconnectQuotes_ = false;
-        if (hooks_.connectQuoteServers)
-          hooks_.connectQuoteServers();
+  if (m_fromServer->IsConnected()) {
+    if (!m_startupMode && m_fromServer->IsJustConnected() && now - m_fromServer->GetConnectedSince() > 3 * kOneSecond) {
+      m_fromServer->SetJustConnected(false);
+      if (m_reconnectQuotes && m_fromServer->IsConnected() && !m_startupMode) {
+        m_reconnectQuotes = false;
+        if (m_hooks.connectQuoteServers)
+          m_hooks.connectQuoteServers();
       }
-      if (reconnectBook_ && fromServer_->IsConnected() && !startupMode_) {
-        reconnectBook_ = false;
+      if (m_reconnectBook && m_fromServer->IsConnected() && !m_startupMode) {
+        m_reconnectBook = false;
         LogonToBookRtr();
       }
     }
     return;
   }
-  if (fromServer_->IsDisconnected()) {
-    fromServer_->SetDisconnected(false);
+  if (m_fromServer->IsDisconnected()) {
+    m_fromServer->SetDisconnected(false);
     DisconnectAll(false);
     return;
   }
-  if (promptInProgress_)
+  if (m_promptInProgress)
     return;
   const bool aborted =
-      fromServer_->WasAborted() && !intake_.HasSeenFirstMessage() && logonAttempts_ < kMaxLogonAttempts;
-  const bool loggedOff = !startupMode_ && logOffTime_ != 0 && now - logOffTime_ > 10 * kOneSecond;
+      m_fromServer->WasAborted() && !m_intake.HasSeenFirstMessage() && m_logonAttempts < kMaxLogonAttempts;
+  const bool loggedOff = !m_startupMode && m_logOffTime != 0 && now - m_logOffTime > 10 * kOneSecond;
   if (aborted || loggedOff)
     PromptForLogon();
 }
 
 void DocumentRouter::PromptForLogon() {
-  promptInProgress_ = true;
-  logOffTime_ = 0;
-  ++logonAttempts_;
-  if (logonAttempts_ >= kMaxLogonAttempts) {
+  m_promptInProgress = true;
+  m_logOffTime = 0;
+  ++m_logonAttempts;
+  if (m_logonAttempts >= kMaxLogonAttempts) {
     const std::string text = "Maximum number of logon attempts.  Please contact KTW for assistance.";
     BugOutLog(2, kSource, __LINE__, "CBarDoc::OnTimer() %s", text.c_str());
-    if (ports_.notifier)
-      ports_.notifier->MessageBox(text, "QEL", plat::kMbOk);
-    if (ports_.frame)
-      ports_.frame->PostToFrame(kMsgCloseProgram, 0, 0);
-    promptInProgress_ = false;
+    if (m_ports.notifier)
+      m_ports.notifier->MessageBox(text, "QEL", plat::kMbOk);
+    if (m_ports.frame)
+      m_ports.frame->PostToFrame(kMsgCloseProgram, 0, 0);
+    m_promptInProgress = false;
     return;
   }
-  if (logonAttempts_ == 3 && ports_.notifier) {
+  if (m_logonAttempts == 3 && m_ports.notifier) {
     const std::string text = "Please verify:\r\n1) Trader and Password (case sensitive)\r\n2) Branch\r\n3) System "
                              "date/time\r\nand try again\r\n\r\nPlease call our helpdesk at " +
-                             settings_.helpDeskPhone + " for further assistance.";
+                             m_settings.helpDeskPhone + " for further assistance.";
     BugOutLog(2, kSource, __LINE__, "CBarDoc::OnTimer() %s", text.c_str());
-    ports_.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconWarning);
+    m_ports.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconWarning);
   }
   while (true) {
-    std::string trader = session_.GetTraderName();
+    std::string trader = m_session.GetTraderName();
     std::string password;
-    if (!ports_.notifier || !ports_.notifier->AskLine("QEL Logon", "Trader", trader) ||
-        !ports_.notifier->AskLine("QEL Logon", "Password", password)) {
-      logonAttempts_ = 99;
+    if (!m_ports.notifier || !m_ports.notifier->AskLine("QEL Logon", "Trader", trader) ||
+        !m_ports.notifier->AskLine("QEL Logon", "Password", password)) {
+      m_logonAttempts = 99;
       break;
     }
     if (trader.empty() || password.empty())
       continue;
-    session_.SetTraderName(trader);
-    password_ = password;
-    fromServer_->Close();
+    m_session.SetTraderName(trader);
+    m_password = password;
+    m_fromServer->Close();
     BugOutLog(2, kSource, __LINE__, "CBarDoc::OnTimer() Logon to Router '%s' with QueToView '%s' Trader '%s'",
-              settings_.rtrMachine.c_str(), session_.GetQueToView().c_str(), trader.c_str());
+              m_settings.rtrMachine.c_str(), m_session.GetQueToView().c_str(), trader.c_str());
     ConfigureRouterClient();
     break;
   }
-  promptInProgress_ = false;
+  m_promptInProgress = false;
 }
 
 } // namespace qel

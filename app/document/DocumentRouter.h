@@ -69,23 +69,23 @@ public:
   DocumentRouter &operator=(const DocumentRouter &) = delete;
 
   void SetPorts(const DocumentPorts &ports);
-  void SetAppliers(RouterAppliers &appliers) { intake_.SetAppliers(appliers); }
-  void SetHooks(RouterDocumentHooks hooks) { hooks_ = std::move(hooks); }
+  void SetAppliers(RouterAppliers &appliers) { m_intake.SetAppliers(appliers); }
+  void SetHooks(RouterDocumentHooks hooks) { m_hooks = std::move(hooks); }
   // The document's other timers (112, 121, 123, 124, 127), and the batch of
   // orders waiting for a group credit check on the 250-ms tick.
   void SetDocumentTimers(std::function<void(uintptr_t id)> documentTimer, std::function<void()> creditBatchTick) {
-    documentTimer_ = std::move(documentTimer);
-    creditBatchTick_ = std::move(creditBatchTick);
+    m_documentTimer = std::move(documentTimer);
+    m_creditBatchTick = std::move(creditBatchTick);
   }
   // Applies the settings: storing, asynchronous acknowledgement, skip lists
   // and the key a crash left behind.
   void ApplySettings(const RouterSettings &settings);
-  const RouterSettings &Settings() const { return settings_; }
-  bool HasSettings() const { return settingsApplied_; }
+  const RouterSettings &Settings() const { return m_settings; }
+  bool HasSettings() const { return m_settingsApplied; }
   // The password of the next logon; kept only in memory.
-  void SetPassword(std::string password) { password_ = std::move(password); }
-  const std::string &GetPassword() const { return password_; }
-  void SetSettingsWriteFailed() { settingsWriteFailed_ = true; }
+  void SetPassword(std::string password) { m_password = std::move(password); }
+  const std::string &GetPassword() const { return m_password; }
+  void SetSettingsWriteFailed() { m_settingsWriteFailed = true; }
 
   // Creates the order router client with its servers (not yet connected).
   CFromServer &CreateOrderRouterClient();
@@ -104,11 +104,11 @@ public:
   void StopTimer(uintptr_t id);
   // The unacknowledged-order watchdog's period ("UnackedOrdersTemp"
   // "TimerInterval").
-  void SetUnackedTimerPeriod(uint32_t periodMs) { unackedPeriod_ = periodMs; }
+  void SetUnackedTimerPeriod(uint32_t periodMs) { m_unackedPeriod = periodMs; }
 
-  bool IsStartupMode() const override { return startupMode_; }
+  bool IsStartupMode() const override { return m_startupMode; }
   void EndStartupMode() override;
-  void SetStartTime(plat::FileTime start) { startTime_ = start; }
+  void SetStartTime(plat::FileTime start) { m_startTime = start; }
 
   void OnData(std::string_view body, const dov::RouterMessageHeader &header, const std::string &key) override;
   void OnBookData(std::string_view body, const dov::RouterMessageHeader &header) override;
@@ -116,17 +116,17 @@ public:
   // may send the next message.
   void AckRouterMessage();
 
-  RouterIntake &Intake() { return intake_; }
-  RouterTraceStore &TraceStore() { return trace_; }
-  CFromServer *FromServer() { return fromServer_.get(); }
-  CBookServer *BookServer() { return bookServer_.get(); }
-  int GetLogonAttempts() const { return logonAttempts_; }
-  plat::FileTime GetLogOffTime() const { return logOffTime_; }
-  bool IsReconnectQuotes() const { return reconnectQuotes_; }
-  bool IsReconnectBook() const { return reconnectBook_; }
+  RouterIntake &Intake() { return m_intake; }
+  RouterTraceStore &TraceStore() { return m_trace; }
+  CFromServer *FromServer() { return m_fromServer.get(); }
+  CBookServer *BookServer() { return m_bookServer.get(); }
+  int GetLogonAttempts() const { return m_logonAttempts; }
+  plat::FileTime GetLogOffTime() const { return m_logOffTime; }
+  bool IsReconnectQuotes() const { return m_reconnectQuotes; }
+  bool IsReconnectBook() const { return m_reconnectBook; }
   // The encrypted texts of the latest order router logon.
-  const std::string &GetEncryptedUser() const { return encryptedUser_; }
-  const std::string &GetEncryptedPassword() const { return encryptedPassword_; }
+  const std::string &GetEncryptedUser() const { return m_encryptedUser; }
+  const std::string &GetEncryptedPassword() const { return m_encryptedPassword; }
 
   // Id-1 text of a logon text under the logon key; empty when the cipher
   // cannot be made ready.
@@ -142,14 +142,14 @@ private:
   std::string GetBranch() const override;
   std::string GetTraderName() const override;
   std::string GetQueToView() const override;
-  int64_t GetStoredTimeSkew() const override { return settings_.timeSkew; }
+  int64_t GetStoredTimeSkew() const override { return m_settings.timeSkew; }
   int64_t GetCurrentTimeSkew() const override;
-  bool IsReplayingJournal() const override { return fromServer_ && !fromServer_->IsLive(); }
+  bool IsReplayingJournal() const override { return m_fromServer && !m_fromServer->IsLive(); }
   bool TakeRouterChanged(std::string &server) override;
   int SendToRouter(const char *destination, char type, const std::string &text) override;
   void OnLoggedOff() override;
-  bool IsClosing() const override { return hooks_.isClosing && hooks_.isClosing(); }
-  std::string GetHelpDeskPhone() const override { return settings_.helpDeskPhone; }
+  bool IsClosing() const override { return m_hooks.isClosing && m_hooks.isClosing(); }
+  std::string GetHelpDeskPhone() const override { return m_settings.helpDeskPhone; }
   void WriteRouterSetting(const std::string &key, const std::string &value) override;
   // RouterClientOwner
   bool TakeSettingsWriteFailure() override;
@@ -161,42 +161,42 @@ private:
   void OnRouterTimer();
   void OnLogonTimer();
   void PromptForLogon();
-  bool UseOldProtocol() const { return settings_.flipTimeOut == kOldProtocolFlipTimeOut; }
+  bool UseOldProtocol() const { return m_settings.flipTimeOut == kOldProtocolFlipTimeOut; }
 
-  UserSession &session_;
-  dov::SessionRegistry &registry_;
-  DocumentPorts ports_;
-  RouterDocumentHooks hooks_;
-  std::function<void(uintptr_t id)> documentTimer_;
-  std::function<void()> creditBatchTick_;
-  RouterSettings settings_;
-  CDataFileStore *printedTickets_;
-  bool settingsApplied_ = false;
-  RouterTraceStore trace_;
-  InFlightKey inFlight_;
-  RouterIntake intake_;
-  std::unique_ptr<CFromServer> fromServer_;
-  std::unique_ptr<CBookServer> bookServer_;
-  plat::WindowId orderWindow_ = 0;
-  plat::WindowId bookWindow_ = 0;
-  plat::WindowId timerWindow_ = 0;
+  UserSession &m_session;
+  dov::SessionRegistry &m_registry;
+  DocumentPorts m_ports;
+  RouterDocumentHooks m_hooks;
+  std::function<void(uintptr_t id)> m_documentTimer;
+  std::function<void()> m_creditBatchTick;
+  RouterSettings m_settings;
+  CDataFileStore *m_printedTickets;
+  bool m_settingsApplied = false;
+  RouterTraceStore m_trace;
+  InFlightKey m_inFlight;
+  RouterIntake m_intake;
+  std::unique_ptr<CFromServer> m_fromServer;
+  std::unique_ptr<CBookServer> m_bookServer;
+  plat::WindowId m_orderWindow = 0;
+  plat::WindowId m_bookWindow = 0;
+  plat::WindowId m_timerWindow = 0;
 
-  std::string password_;
-  std::string encryptedUser_;
-  std::string encryptedPassword_;
-  bool firstConfiguration_ = true;
-  bool firstBookLogon_ = true;
-  bool settingsWriteFailed_ = false;
+  std::string m_password;
+  std::string m_encryptedUser;
+  std::string m_encryptedPassword;
+  bool m_firstConfiguration = true;
+  bool m_firstBookLogon = true;
+  bool m_settingsWriteFailed = false;
 
-  bool startupMode_ = true;
-  plat::FileTime startTime_ = 0;
-  bool reconnectQuotes_ = true;
-  bool reconnectBook_ = false;
-  bool promptInProgress_ = false;
-  int logonAttempts_ = 1;
-  uint32_t unackedPeriod_ = 30011;
+  bool m_startupMode = true;
+  plat::FileTime m_startTime = 0;
+  bool m_reconnectQuotes = true;
+  bool m_reconnectBook = false;
+  bool m_promptInProgress = false;
+  int m_logonAttempts = 1;
+  uint32_t m_unackedPeriod = 30011;
   plat::WindowId EnsureTimerWindow();
-  plat::FileTime logOffTime_ = 0;
+  plat::FileTime m_logOffTime = 0;
 };
 
 } // namespace qel

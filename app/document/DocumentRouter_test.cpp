@@ -31,71 +31,71 @@ std::string Decipher(const std::string &text) {
 
 class DocumentRouterTest : public ::testing::Test {
 protected:
-  DocumentRouterTest() : loop_(clock_) {
-    plat::SetLoop(&loop_);
-    session_.SetTraderName("TRADER");
-    session_.SetBranch("BR1");
-    session_.SetQueToView("QUE1");
-    router_ = std::make_unique<DocumentRouter>(session_, appliers_, registry_, nullptr, dir_.File("k.key"));
-    router_->SetPorts(ports_.Ports());
-    router_->SetHooks(RouterDocumentHooks{
+  DocumentRouterTest() : m_loop(m_clock) {
+    plat::SetLoop(&m_loop);
+    m_session.SetTraderName("TRADER");
+    m_session.SetBranch("BR1");
+    m_session.SetQueToView("QUE1");
+    m_router = std::make_unique<DocumentRouter>(m_session, m_appliers, m_registry, nullptr, m_dir.File("k.key"));
+    m_router->SetPorts(m_ports.Ports());
+    m_router->SetHooks(RouterDocumentHooks{
         .connectQuoteServers = {},
         .disconnectQuotes = {},
-        .startupEnded = [this] { ++startupEnded_; },
-        .writeRouterSetting = [this](const std::string &k, const std::string &v) { written_[k] = v; },
+        .startupEnded = [this] { ++m_startupEnded; },
+        .writeRouterSetting = [this](const std::string &k, const std::string &v) { m_written[k] = v; },
         .isClosing = {},
-        .parentOrderRequests = [this] { ++parentOrderSteps_; },
+        .parentOrderRequests = [this] { ++m_parentOrderSteps; },
         .securitiesTick = {}});
   }
   ~DocumentRouterTest() override {
-    router_.reset();
+    m_router.reset();
     plat::SetLoop(nullptr);
   }
   // The side the router clients see.
-  RouterClientOwner &Owner() { return *router_; }
+  RouterClientOwner &Owner() { return *m_router; }
   void Configure(RouterSettings settings) {
     settings.rtrMachine = "127.0.0.1";
     settings.routerPortOffset = 1; // nobody listens: the session never opens
-    router_->ApplySettings(settings);
-    router_->CreateOrderRouterClient();
-    router_->ConfigureRouterClient();
+    m_router->ApplySettings(settings);
+    m_router->CreateOrderRouterClient();
+    m_router->ConfigureRouterClient();
   }
 
-  dov::ScopedBugOut bugOut_;
-  testkit::TempDir dir_{true};
-  plat::FakeClock clock_;
-  plat::ScopedClock scopedClock_{clock_};
-  plat::ManualLoop loop_;
-  UserSession session_;
-  RecordingAppliers appliers_;
-  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
-  FakeDocumentPorts ports_;
-  std::unique_ptr<DocumentRouter> router_;
-  int startupEnded_ = 0;
-  int parentOrderSteps_ = 0;
-  std::map<std::string, std::string> written_;
+  dov::ScopedBugOut m_bugOut;
+  testkit::TempDir m_dir{true};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scopedClock{m_clock};
+  plat::ManualLoop m_loop;
+  UserSession m_session;
+  RecordingAppliers m_appliers;
+  dov::SessionRegistry m_registry{[] { return std::optional<uint64_t>(10'000); }};
+  FakeDocumentPorts m_ports;
+  std::unique_ptr<DocumentRouter> m_router;
+  int m_startupEnded = 0;
+  int m_parentOrderSteps = 0;
+  std::map<std::string, std::string> m_written;
 };
 
 TEST_F(DocumentRouterTest, LogonTextsAreEncipheredAndTheOptionsApplyOnce) {
   RouterSettings settings;
   settings.sendMsgToggle = 4;
   settings.flipTimeOut = 42;
-  router_->SetPassword("secret");
+  m_router->SetPassword("secret");
   Configure(settings);
-  CFromServer &client = *router_->FromServer();
+  CFromServer &client = *m_router->FromServer();
   EXPECT_EQ(client.GetSendMsgWindowSize(), 4);
   EXPECT_TRUE(client.IsLargeMsgSupportEnabled());
   EXPECT_FALSE(client.IsLargeMsgsWanted()); // the oldest protocol
-  EXPECT_EQ(Decipher(router_->GetEncryptedUser()), "TRADER_BR1");
-  EXPECT_EQ(Decipher(router_->GetEncryptedPassword()), "secret");
-  EXPECT_EQ(client.GetLocalUserID(), router_->GetEncryptedUser());
+  EXPECT_EQ(Decipher(m_router->GetEncryptedUser()), "TRADER_BR1");
+  EXPECT_EQ(Decipher(m_router->GetEncryptedPassword()), "secret");
+  EXPECT_EQ(client.GetLocalUserID(), m_router->GetEncryptedUser());
 
   // A repeated logon with another trader: new texts, same options.
-  session_.SetTraderName("OTHER");
+  m_session.SetTraderName("OTHER");
   client.SetSendMsgWindowSize(2);
-  router_->ConfigureRouterClient();
+  m_router->ConfigureRouterClient();
   EXPECT_EQ(client.GetSendMsgWindowSize(), 2);
-  EXPECT_EQ(Decipher(router_->GetEncryptedUser()), "OTHER_BR1");
+  EXPECT_EQ(Decipher(m_router->GetEncryptedUser()), "OTHER_BR1");
 }
 
 TEST_F(DocumentRouterTest, PasswordTooLongForTheLogonFieldIsRefusedWithTheLimit) {
@@ -105,27 +105,27 @@ TEST_F(DocumentRouterTest, PasswordTooLongForTheLogonFieldIsRefusedWithTheLimit)
   const std::string text = "The password is too long for the order router logon: it may have at most " +
                            std::to_string(longest) + " characters. Please use a shorter password.";
 
-  router_->SetPassword(std::string(longest + 1, 'p'));
+  m_router->SetPassword(std::string(longest + 1, 'p'));
   Configure(RouterSettings{});
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].text, text);
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].text, text);
   // Nothing went towards the router: no connection that could only fail.
-  EXPECT_EQ(router_->FromServer()->GetHost(), "");
+  EXPECT_EQ(m_router->FromServer()->GetHost(), "");
 
   // The longest that fits logs on, and its text reaches SIGNON whole.
-  router_->SetPassword(std::string(longest, 'p'));
-  router_->ConfigureRouterClient();
-  EXPECT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(router_->FromServer()->GetHost(), "127.0.0.1");
-  EXPECT_EQ(Decipher(router_->GetEncryptedPassword()), std::string(longest, 'p'));
+  m_router->SetPassword(std::string(longest, 'p'));
+  m_router->ConfigureRouterClient();
+  EXPECT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_router->FromServer()->GetHost(), "127.0.0.1");
+  EXPECT_EQ(Decipher(m_router->GetEncryptedPassword()), std::string(longest, 'p'));
 }
 
 TEST_F(DocumentRouterTest, SendWindowSettingZeroLeavesTheWindow) {
   RouterSettings settings;
   settings.sendMsgToggle = 0;
   Configure(settings);
-  EXPECT_EQ(router_->FromServer()->GetSendMsgWindowSize(), 1);
-  EXPECT_TRUE(router_->FromServer()->IsLargeMsgsWanted());
+  EXPECT_EQ(m_router->FromServer()->GetSendMsgWindowSize(), 1);
+  EXPECT_TRUE(m_router->FromServer()->IsLargeMsgsWanted());
 }
 
 TEST_F(DocumentRouterTest, BookRouterLogsOnOnlyWithABookQueue) {
@@ -133,89 +133,89 @@ TEST_F(DocumentRouterTest, BookRouterLogsOnOnlyWithABookQueue) {
   settings.useBookQueue = true;
   settings.backupRtrMachine2 = "127.0.0.3";
   Configure(settings);
-  router_->LogonToBookRtr();
-  EXPECT_EQ(router_->BookServer(), nullptr);
+  m_router->LogonToBookRtr();
+  EXPECT_EQ(m_router->BookServer(), nullptr);
 
   settings.bookQueue = "BOOKQ";
-  router_->ApplySettings(settings);
-  router_->LogonToBookRtr();
-  ASSERT_NE(router_->BookServer(), nullptr);
-  EXPECT_EQ(router_->BookServer()->GetBackUpServer(), "");
-  EXPECT_EQ(router_->BookServer()->GetSecondaryBackUpServer(), "127.0.0.3");
-  EXPECT_EQ(router_->BookServer()->GetQueueName(), "BOOKQ");
+  m_router->ApplySettings(settings);
+  m_router->LogonToBookRtr();
+  ASSERT_NE(m_router->BookServer(), nullptr);
+  EXPECT_EQ(m_router->BookServer()->GetBackUpServer(), "");
+  EXPECT_EQ(m_router->BookServer()->GetSecondaryBackUpServer(), "127.0.0.3");
+  EXPECT_EQ(m_router->BookServer()->GetQueueName(), "BOOKQ");
   // A new logon replaces the client.
-  const CBookServer *first = router_->BookServer();
-  router_->LogonToBookRtr();
-  EXPECT_NE(router_->BookServer(), first);
+  const CBookServer *first = m_router->BookServer();
+  m_router->LogonToBookRtr();
+  EXPECT_NE(m_router->BookServer(), first);
 }
 
 TEST_F(DocumentRouterTest, WaitingParentOrderRequestsAreSteppedEveryFiveSeconds) {
   Configure({});
-  router_->StartTimers();
-  loop_.AdvanceMs(4'900);
-  EXPECT_EQ(parentOrderSteps_, 0);
-  loop_.AdvanceMs(10'200);
-  EXPECT_EQ(parentOrderSteps_, 3);
+  m_router->StartTimers();
+  m_loop.AdvanceMs(4'900);
+  EXPECT_EQ(m_parentOrderSteps, 0);
+  m_loop.AdvanceMs(10'200);
+  EXPECT_EQ(m_parentOrderSteps, 3);
 }
 
 TEST_F(DocumentRouterTest, StartupModeEndsFifteenSecondsAfterLogonWithoutMessages) {
   Configure({});
-  router_->StartTimers();
-  loop_.AdvanceMs(14'000);
-  EXPECT_TRUE(router_->IsStartupMode());
-  loop_.AdvanceMs(2'000);
-  EXPECT_FALSE(router_->IsStartupMode());
-  EXPECT_EQ(startupEnded_, 1);
-  EXPECT_EQ(ports_.windows.destroyed, std::vector<std::string>{"QEL Startup"});
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgNewExecutionReport), 1u);
+  m_router->StartTimers();
+  m_loop.AdvanceMs(14'000);
+  EXPECT_TRUE(m_router->IsStartupMode());
+  m_loop.AdvanceMs(2'000);
+  EXPECT_FALSE(m_router->IsStartupMode());
+  EXPECT_EQ(m_startupEnded, 1);
+  EXPECT_EQ(m_ports.windows.destroyed, std::vector<std::string>{"QEL Startup"});
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgNewExecutionReport), 1u);
 }
 
 TEST_F(DocumentRouterTest, AMessageDuringTheJournalReplayKeepsStartupMode) {
   Configure({});
-  router_->StartTimers();
+  m_router->StartTimers();
   dov::RouterMessageHeader header;
   header.queue_name = "QUE1";
   header.number = 1;
   header.type = 'X';
-  router_->OnData("<QelNotice/>", header, "");
+  m_router->OnData("<QelNotice/>", header, "");
   // The client has not finished replaying (its session never opened).
-  loop_.AdvanceMs(60'000);
-  EXPECT_TRUE(router_->IsStartupMode());
+  m_loop.AdvanceMs(60'000);
+  EXPECT_TRUE(m_router->IsStartupMode());
 }
 
 TEST_F(DocumentRouterTest, ALogOffPromptsForANewLogonAndCancelEndsThePrompts) {
   Configure({});
-  router_->EndStartupMode();
+  m_router->EndStartupMode();
   Owner().OnRouterClosedSession("The RTR has closed your QEL session.\r\n\r\n");
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].caption, "QEL Log Off");
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].caption, "QEL Log Off");
 
   // Ten seconds after the log-off the user is asked again; a new trader and
   // password log on afresh.
-  clock_.AdvanceMs(9'000);
-  router_->OnTimer(DocumentRouter::kLogonTimer);
-  EXPECT_TRUE(ports_.notifier.questions.empty());
-  ports_.notifier.lines = {"NEWTRADER", "newpw"};
-  clock_.AdvanceMs(2'000);
-  router_->OnTimer(DocumentRouter::kLogonTimer);
-  EXPECT_EQ(ports_.notifier.questions.size(), 2u);
-  EXPECT_EQ(session_.GetTraderName(), "NEWTRADER");
-  EXPECT_EQ(Decipher(router_->GetEncryptedUser()), "NEWTRADER_BR1");
-  EXPECT_EQ(Decipher(router_->GetEncryptedPassword()), "newpw");
-  EXPECT_EQ(router_->GetLogonAttempts(), 2);
+  m_clock.AdvanceMs(9'000);
+  m_router->OnTimer(DocumentRouter::kLogonTimer);
+  EXPECT_TRUE(m_ports.notifier.questions.empty());
+  m_ports.notifier.lines = {"NEWTRADER", "newpw"};
+  m_clock.AdvanceMs(2'000);
+  m_router->OnTimer(DocumentRouter::kLogonTimer);
+  EXPECT_EQ(m_ports.notifier.questions.size(), 2u);
+  EXPECT_EQ(m_session.GetTraderName(), "NEWTRADER");
+  EXPECT_EQ(Decipher(m_router->GetEncryptedUser()), "NEWTRADER_BR1");
+  EXPECT_EQ(Decipher(m_router->GetEncryptedPassword()), "newpw");
+  EXPECT_EQ(m_router->GetLogonAttempts(), 2);
 
   // Cancel: no more prompts until the next log-off, which then ends the
   // program.
   Owner().OnRouterClosedSession("closed");
-  clock_.AdvanceMs(11'000);
-  router_->OnTimer(DocumentRouter::kLogonTimer);
-  EXPECT_EQ(router_->GetLogonAttempts(), 99);
+  m_clock.AdvanceMs(11'000);
+  m_router->OnTimer(DocumentRouter::kLogonTimer);
+  EXPECT_EQ(m_router->GetLogonAttempts(), 99);
   Owner().OnRouterClosedSession("closed");
-  clock_.AdvanceMs(11'000);
-  router_->OnTimer(DocumentRouter::kLogonTimer);
-  EXPECT_THAT(ports_.notifier.boxes.back().text,
+  m_clock.AdvanceMs(11'000);
+  m_router->OnTimer(DocumentRouter::kLogonTimer);
+  EXPECT_THAT(m_ports.notifier.boxes.back().text,
               HasSubstr("Maximum number of logon attempts.  Please contact KTW for assistance."));
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 1u);
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 1u);
 }
 
 } // namespace

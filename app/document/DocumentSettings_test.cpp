@@ -17,8 +17,8 @@ protected:
     ReadSettingRows(ConstructionSettingRows(), s);
     return s;
   }
-  testkit::TempDir dir_{true};
-  plat::ScopedProcessFacts facts_{plat::ProcessFactsOverride{"/opt/qel/qel", "", "", -1, "", ""}};
+  testkit::TempDir m_dir{true};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "", "", -1, "", ""}};
 };
 
 // An empty file lists every key afterwards, except the rows that write

@@ -94,68 +94,68 @@ std::string DocumentTimers::FormatUnackedText(const UnackedReport &report) {
 }
 
 void CreditCustomers::Unregister() {
-  pending_.insert(registered_.begin(), registered_.end());
-  registered_.clear();
+  m_pending.insert(m_registered.begin(), m_registered.end());
+  m_registered.clear();
 }
 
 bool CreditCustomers::Register(CreditLimitSession &session) {
   if (!session.IsServerConnected())
-    return !pending_.empty();
-  for (auto it = pending_.begin(); it != pending_.end();) {
+    return !m_pending.empty();
+  for (auto it = m_pending.begin(); it != m_pending.end();) {
     std::string name;
     if (!session.FindAccount(*it, name)) {
       ++it;
       continue;
     }
-    registered_.insert(*it);
+    m_registered.insert(*it);
     if (!name.empty())
-      registered_.insert(name);
-    it = pending_.erase(it);
+      m_registered.insert(name);
+    it = m_pending.erase(it);
   }
-  return !pending_.empty();
+  return !m_pending.empty();
 }
 
 void CreditCheckBatchQueue::Queue(const NewOrderRequest &request, const std::string &route, const std::string &side,
                                   int32_t quantity, const std::string &symbol, double price,
                                   const std::string &customer, plat::FileTime now) {
-  orders_.push_back(Pending{request, route});
-  checks_.AddOrder(side, quantity, symbol, price, customer);
-  stamp_ = now;
+  m_orders.push_back(Pending{request, route});
+  m_checks.AddOrder(side, quantity, symbol, price, customer);
+  m_stamp = now;
 }
 
 void CreditCheckBatchQueue::Tick(plat::FileTime now) {
-  if (++busy_ <= 1 && stamp_ > 0 && now - stamp_ >= kQuietTime)
+  if (++m_busy <= 1 && m_stamp > 0 && now - m_stamp >= kQuietTime)
     Flush();
-  --busy_;
+  --m_busy;
 }
 
 bool CreditCheckBatchQueue::Flush() {
   bool passed = false;
-  CreditLimitSession *session = services_.session ? services_.session() : nullptr;
-  const bool houseDesk = services_.isHouseDeskBranch && services_.isHouseDeskBranch();
+  CreditLimitSession *session = m_services.session ? m_services.session() : nullptr;
+  const bool houseDesk = m_services.isHouseDeskBranch && m_services.isHouseDeskBranch();
   if (!houseDesk && !(session && session->IsServerConnected())) {
-    if (services_.reportTarv6Down)
-      services_.reportTarv6Down("Tarv6 connection is down.  Send of orders NOT ALLOWED.");
+    if (m_services.reportTarv6Down)
+      m_services.reportTarv6Down("Tarv6 connection is down.  Send of orders NOT ALLOWED.");
   } else {
     std::string error;
     if (session)
-      passed = session->CheckGroupOrders(checks_, error);
+      passed = session->CheckGroupOrders(m_checks, error);
     else
       error = "No credit-limit session: orders not sent.";
     if (passed) {
-      for (Pending &pending : orders_) {
-        if (!services_.send || !services_.send(pending.request, pending.route)) {
+      for (Pending &pending : m_orders) {
+        if (!m_services.send || !m_services.send(pending.request, pending.route)) {
           BugOutLog(1, kSource, __LINE__, "CreditCheckBatch::Flush() an order was not sent; the rest are dropped");
           break;
         }
       }
-    } else if (services_.sendNotice) {
-      services_.sendNotice(error, 4);
+    } else if (m_services.sendNotice) {
+      m_services.sendNotice(error, 4);
     }
   }
-  orders_.clear();
-  checks_ = dov::CreditCheckBatch();
-  stamp_ = -1;
+  m_orders.clear();
+  m_checks = dov::CreditCheckBatch();
+  m_stamp = -1;
   return passed;
 }
 

@@ -64,19 +64,19 @@ public:
 class CreditCustomers {
 public:
   void Add(const std::string &account) {
-    if (!account.empty() && !registered_.count(account))
-      pending_.insert(account);
+    if (!account.empty() && !m_registered.count(account))
+      m_pending.insert(account);
   }
   // Every registered account goes back to pending (the session dropped).
   void Unregister();
   // Registers what the session knows; true when accounts still wait.
   bool Register(CreditLimitSession &session);
-  const std::set<std::string> &Pending() const { return pending_; }
-  const std::set<std::string> &Registered() const { return registered_; }
+  const std::set<std::string> &Pending() const { return m_pending; }
+  const std::set<std::string> &Registered() const { return m_registered; }
 
 private:
-  std::set<std::string> pending_;
-  std::set<std::string> registered_;
+  std::set<std::string> m_pending;
+  std::set<std::string> m_registered;
 };
 
 // New orders of the script interface waiting for one group credit check;
@@ -94,7 +94,7 @@ public:
     std::function<void(const std::string &text, int level)> sendNotice;
   };
 
-  void SetServices(Services services) { services_ = std::move(services); }
+  void SetServices(Services services) { m_services = std::move(services); }
   void Queue(const NewOrderRequest &request, const std::string &route, const std::string &side, int32_t quantity,
              const std::string &symbol, double price, const std::string &customer, plat::FileTime now);
   // On the 250-ms tick: flushes when the batch has been quiet long enough
@@ -103,19 +103,19 @@ public:
   // Checks the batch and sends it when it passes; the batch is emptied
   // either way. The check's result.
   bool Flush();
-  size_t size() const { return orders_.size(); }
-  plat::FileTime Stamp() const { return stamp_; }
+  size_t size() const { return m_orders.size(); }
+  plat::FileTime Stamp() const { return m_stamp; }
 
 private:
   struct Pending {
     NewOrderRequest request;
     std::string route;
   };
-  Services services_;
-  std::vector<Pending> orders_;
-  dov::CreditCheckBatch checks_;
-  plat::FileTime stamp_ = -1;
-  std::atomic<int> busy_{0};
+  Services m_services;
+  std::vector<Pending> m_orders;
+  dov::CreditCheckBatch m_checks;
+  plat::FileTime m_stamp = -1;
+  std::atomic<int> m_busy{0};
 };
 
 } // namespace qel

@@ -13,7 +13,7 @@ namespace {
 const char *const kSource = "app\\document\\InFlightKey";
 }
 
-InFlightKey::InFlightKey(std::string path) : path_(std::move(path)) {}
+InFlightKey::InFlightKey(std::string path) : m_path(std::move(path)) {}
 
 InFlightKey::~InFlightKey() = default;
 
@@ -22,22 +22,22 @@ std::string InFlightKey::DefaultPath() {
 }
 
 bool InFlightKey::Ready() {
-  if (opened_)
-    return file_.IsOpen();
-  opened_ = true;
-  if (path_.empty())
+  if (m_opened)
+    return m_file.IsOpen();
+  m_opened = true;
+  if (m_path.empty())
     return false;
-  if (!file_.Open(path_, kRecordSize)) {
-    BugOutLog(1, kSource, __LINE__, "InFlightKey::Ready() cannot map '%s', error %u", path_.c_str(),
+  if (!m_file.Open(m_path, kRecordSize)) {
+    BugOutLog(1, kSource, __LINE__, "InFlightKey::Ready() cannot map '%s', error %u", m_path.c_str(),
               plat::GetLastError());
   }
-  return file_.IsOpen();
+  return m_file.IsOpen();
 }
 
 bool InFlightKey::TakeLeftover(char &router, std::string &key) {
   if (!Ready())
     return false;
-  char *record = file_.Data();
+  char *record = m_file.Data();
   if ((record[0] != 'O' && record[0] != 'B') || record[1] != ' ') {
     record[0] = '\0';
     return false;
@@ -51,7 +51,7 @@ bool InFlightKey::TakeLeftover(char &router, std::string &key) {
 void InFlightKey::Begin(char router, const std::string &key) {
   if (!Ready())
     return;
-  char *record = file_.Data();
+  char *record = m_file.Data();
   // The key first, the router letter last: a record is whole once it is
   // marked.
   const size_t length = std::min(key.size(), kRecordSize - 3);
@@ -59,14 +59,14 @@ void InFlightKey::Begin(char router, const std::string &key) {
   record[2 + length] = '\0';
   record[1] = ' ';
   record[0] = router;
-  set_ = true;
+  m_set = true;
 }
 
 void InFlightKey::Clear() {
-  if (!set_)
+  if (!m_set)
     return;
-  file_.Data()[0] = '\0';
-  set_ = false;
+  m_file.Data()[0] = '\0';
+  m_set = false;
 }
 
 } // namespace qel

@@ -31,15 +31,15 @@ public:
   void Clear();
 
   static std::string DefaultPath();
-  const std::string &GetPath() const { return path_; }
+  const std::string &GetPath() const { return m_path; }
 
 private:
   bool Ready();
 
-  std::string path_;
-  plat::MappedFile file_;
-  bool opened_ = false;
-  bool set_ = false;
+  std::string m_path;
+  plat::MappedFile m_file;
+  bool m_opened = false;
+  bool m_set = false;
 };
 
 } // namespace qel

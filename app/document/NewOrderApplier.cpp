@@ -107,7 +107,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   const std::string &testedBranch = cancel ? record.replacedBranch : record.branch;
   if (IsIgnoredOrder(testedBranch, record.onBehalfOfCompId, record.symbol, false)) {
     if (kind == 'K')
-      ignored_.try_emplace(dov::FormatOrderKey(record.date, record.branch.c_str(), record.sequence),
+      m_ignored.try_emplace(dov::FormatOrderKey(record.date, record.branch.c_str(), record.sequence),
                            record.onBehalfOfCompId + "|" + record.onBehalfOfSubId + "|" + record.destination);
     Discard(trace);
     return nullptr;
@@ -136,7 +136,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     OrderMatchQuery q = original;
     q.quantity = record.quantity;
     q.priceText = priceText.c_str();
-    DotOrder *found = orders_.FindMatchingOrder(q);
+    DotOrder *found = m_orders.FindMatchingOrder(q);
     if (found)
       Attach(found, trace);
     else
@@ -145,7 +145,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   }
 
   // 4. The order a cancel or replace names.
-  DotOrder *orig = (cancel || replace) ? orders_.FindMatchingOrder(original) : nullptr;
+  DotOrder *orig = (cancel || replace) ? m_orders.FindMatchingOrder(original) : nullptr;
   const std::string zItem = Item(record, "Z");
   if (orig && kind == 'O') {
     if (replace && orig->GetMasterOrder()) {
@@ -157,26 +157,26 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     if ((record.flags & dov::kOrdBal) != 0 && add > leaves)
       add = leaves;
     orig->SetPendingCancelQuantity(std::min(orig->GetQuantity(), orig->GetPendingCancelQuantity() + add));
-    hooks_->AddOrderToBlotter(*orig);
+    m_hooks->AddOrderToBlotter(*orig);
     // Another trader's cancel or change of an order of a ping route or a
     // cross: the station stops working the group.
     const std::string group = orig->GetExtraItemG();
-    if (!group.empty() && groupHooks_.pingRoutes && groupHooks_.pingRoutes->HaltPingRouteOrder(group))
+    if (!group.empty() && m_groupHooks.pingRoutes && m_groupHooks.pingRoutes->HaltPingRouteOrder(group))
       Box("A cancel was received on an outstanding ping route order from another trader.  The ping route order is "
           "halted.",
           "PING ROUTE ERROR");
-    if (!group.empty() && groupHooks_.crosses &&
-        groupHooks_.crosses->HaltCross(MakeCrossKey(orig->GetEffectiveItemS(), group)))
+    if (!group.empty() && m_groupHooks.crosses &&
+        m_groupHooks.crosses->HaltCross(MakeCrossKey(orig->GetEffectiveItemS(), group)))
       Box("A cancel was received on an outstanding cross order from another trader.  The cross order is halted.",
           "CROSS ERROR");
   } else if (orig && kind == 'K') {
     const bool parent = orig->GetMasterOrder() != nullptr;
-    if (parent && settings_.beepOnCancelOrChange && orig->GetBranch() != "BQZ" && orig->GetBranch() != "QWD" &&
-        ports_.notifier)
-      ports_.notifier->PlaySound("MasterOrder");
-    const bool parentRequest = parent && (zItem.find('P') != std::string::npos || settings_.autoCancelOrChange);
+    if (parent && m_settings.beepOnCancelOrChange && orig->GetBranch() != "BQZ" && orig->GetBranch() != "QWD" &&
+        m_ports.notifier)
+      m_ports.notifier->PlaySound("MasterOrder");
+    const bool parentRequest = parent && (zItem.find('P') != std::string::npos || m_settings.autoCancelOrChange);
     if (cancel) {
-      hooks_->NotifyOrderUpdate(*orig);
+      m_hooks->NotifyOrderUpdate(*orig);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(header, orderText, record, orig);
     }
@@ -184,9 +184,9 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       orig->SetPriceText(priceText.c_str());
       if (zItem.find('P') != std::string::npos)
         orig->SetFirstPriceText(priceText.c_str());
-      hooks_->AddOrderToBlotter(*orig);
+      m_hooks->AddOrderToBlotter(*orig);
       Attach(orig, trace);
-      hooks_->NotifyOrderUpdate(*orig);
+      m_hooks->NotifyOrderUpdate(*orig);
       if (parentRequest)
         ProcessMasterOrderChangeOrCancelRequest(header, orderText, record, orig);
       return nullptr;
@@ -215,26 +215,26 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   own.priceText = priceText.c_str();
   own.instrumentLetter = instrument;
   own.strike = record.strike;
-  DotOrder *order = orders_.FindMatchingOrder(own);
+  DotOrder *order = m_orders.FindMatchingOrder(own);
   if (record.quantity < 100 && !put && !call && kind == 'K') {
     OrderMatchQuery q = own;
     q.priceText = nullptr;
-    order = orders_.FindMatchingOrder(q);
+    order = m_orders.FindMatchingOrder(q);
   }
   // 7.
   if (!order) {
     if (!messageText.empty() && replace && !put && !call && kind == 'K') {
       OrderMatchQuery q = own;
       q.quantity = 0;
-      order = orders_.FindMatchingOrder(q);
+      order = m_orders.FindMatchingOrder(q);
       if (!order) {
         q.priceText = nullptr;
-        order = orders_.FindMatchingOrder(q);
+        order = m_orders.FindMatchingOrder(q);
       }
     }
     if (!order) {
       const std::string text(messageText.empty() ? orderText : messageText);
-      order = orders_.AddOrderFromZovevOrder(record, text.c_str());
+      order = m_orders.AddOrderFromZovevOrder(record, text.c_str());
       if (!order) {
         BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d", record.branch.c_str(),
                   record.sequence);
@@ -243,7 +243,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       if (cancel || replace) {
         OrderMatchQuery q = original;
         q.instrumentLetter = order->GetInstrumentLetter();
-        DotOrder *before = orders_.FindMatchingOrder(q);
+        DotOrder *before = m_orders.FindMatchingOrder(q);
         if (before && before != order) {
           order->SetReplacedOrder(before);
           before->SetReplacingOrder(order);
@@ -253,7 +253,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   }
   OrderData &data = *order->GetOrderData();
   // 8, 9.
-  orders_.Host().FillOptionExpiryDay(&data, &record, nullptr, nullptr);
+  m_orders.Host().FillOptionExpiryDay(&data, &record, nullptr, nullptr);
   if (order->GetAuxStamp() == 0)
     order->SetAuxStamp(messageTime);
   // 10.
@@ -261,13 +261,13 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     const std::string locate = Item(record, "A");
     if (!order->IsFromReport() && order->GetSide().find("SSHRT") != std::string::npos && order->IsStock() &&
         !locate.empty() && locate != "SELFLOC" && !order->GetMasterOrder()) {
-      auto it = easyToBorrow_.find(order->GetSymbol());
-      if (it != easyToBorrow_.end())
+      auto it = m_easyToBorrow.find(order->GetSymbol());
+      if (it != m_easyToBorrow.end())
         it->second.orders.insert(order);
     }
     order->SetFromReport(true);
     order->SetEntryFileTime(messageTime);
-    hooks_->OnConditionalOrderUpdate(*order);
+    m_hooks->OnConditionalOrderUpdate(*order);
   }
   // 11. What only the dialect message carries.
   if (message) {
@@ -376,7 +376,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       order->SetUncovered(true);
     const bool originalKnown = !record.replacedBranch.empty() && record.replacedSequence > 0 && record.replacedDate > 0;
     if (originalKnown && (record.onBehalfOfCompId.empty() || record.onBehalfOfSubId.empty())) {
-      if (DotOrder *before = orders_.FindMatchingOrder(original)) {
+      if (DotOrder *before = m_orders.FindMatchingOrder(original)) {
         if (record.onBehalfOfCompId.empty()) {
           record.onBehalfOfCompId = before->GetAccount();
           order->SetAccount(record.onBehalfOfCompId.c_str());
@@ -404,7 +404,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   order->SetToCover(record.flag3 != 0);
   // 20. A reject that came before its order.
   const std::string pendingKey = PendingRejectKey(record.date, record.branch, record.sequence);
-  if (rejectedKeys_.erase(pendingKey) != 0) {
+  if (m_rejectedKeys.erase(pendingKey) != 0) {
     order->SetFlagC(true);
     order->SetFromReport(true);
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
@@ -413,26 +413,26 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   if (replace && orig)
     order->SetAltItemS(orig->GetEffectiveItemS());
   // 22.
-  hooks_->NotifyOrderUpdate(*order);
-  hooks_->AddOrderToBlotter(*order);
-  if (groupHooks_.streamingQuotes)
-    groupHooks_.streamingQuotes->OnOrderUpdate(*order);
-  if (ownOrderCheck_ && hooks_->IsMyBranch(order->GetBranch()) && order->GetExtraItemS() == identity_.stationId)
-    ownOrderCheck_(*order);
+  m_hooks->NotifyOrderUpdate(*order);
+  m_hooks->AddOrderToBlotter(*order);
+  if (m_groupHooks.streamingQuotes)
+    m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
+  if (m_ownOrderCheck && m_hooks->IsMyBranch(order->GetBranch()) && order->GetExtraItemS() == m_identity.stationId)
+    m_ownOrderCheck(*order);
   // 24.
   const bool parent = order->GetMasterOrder() != nullptr;
   if (order->IsFromReport() || parent) {
     if (order->GetAveragePrice() != 0)
-      hooks_->RefreshCustomerPL(order->GetAccount());
-    hooks_->UpdatePositionWindows(*order);
-    if (groupHooks_.streamingQuotes)
-      groupHooks_.streamingQuotes->OnOrderUpdate(*order);
+      m_hooks->RefreshCustomerPL(order->GetAccount());
+    m_hooks->UpdatePositionWindows(*order);
+    if (m_groupHooks.streamingQuotes)
+      m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
   }
   // 25. A confirmed parent order.
   if (parent && order->IsFromReport()) {
-    if (ports_.notifier)
-      ports_.notifier->PlaySound("MasterOrder");
-    if (settings_.showMasterOrderPopup && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order->GetAccount())) {
+    if (m_ports.notifier)
+      m_ports.notifier->PlaySound("MasterOrder");
+    if (m_settings.showMasterOrderPopup && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order->GetAccount())) {
       char text[256];
       std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at %s", order->GetBranch().c_str(), order->GetSequence(),
                     order->GetSide().c_str(), order->GetQuantity(), order->GetDisplaySymbol().c_str(),
@@ -440,10 +440,10 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       Box(text, "Master Order Ack");
     }
     // The replay starts no strategy.
-    if (!startupMode_)
+    if (!m_startupMode)
       StartPreassignedStrategy(*order, Item(record, "Q"), header);
     if (zItem.find('Z') != std::string::npos)
-      parentOrders_.try_emplace(order->GetOrderKey(), order);
+      m_parentOrders.try_emplace(order->GetOrderKey(), order);
   }
   // 27. The router's copy of an order: the station's clock against the router's.
   const std::string linked = Item(record, "X");
@@ -451,57 +451,57 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     MeasureTimeSkew(messageTime);
     // This station's principal cross: the desk book acknowledges it while it
     // is fresh.
-    if (!linked.empty() && order->GetExtraItemS() == identity_.stationId && order->GetBranch() == identity_.branch &&
-        groupHooks_.crosses && groupHooks_.crosses->HasDeskBook() && !messageText.empty() &&
+    if (!linked.empty() && order->GetExtraItemS() == m_identity.stationId && order->GetBranch() == m_identity.branch &&
+        m_groupHooks.crosses && m_groupHooks.crosses->HasDeskBook() && !messageText.empty() &&
         order->GetCapacityLetter() == 'P' &&
         dov::GetNewYorkTimeAsFileTime() - GetCurrentTimeSkew() - messageTime < 100'000'000)
-      groupHooks_.crosses->SendPrincipalOrRisklessCrossOrderAck(*order, messageText);
+      m_groupHooks.crosses->SendPrincipalOrRisklessCrossOrderAck(*order, messageText);
   }
   // 28.
   if (kind == 'K') {
     if (replace) {
-      if (rejectedReplaceKeys_.count(PendingRejectKey(record.date, order->GetBranch(), order->GetSequence())) != 0) {
+      if (m_rejectedReplaceKeys.count(PendingRejectKey(record.date, order->GetBranch(), order->GetSequence())) != 0) {
         order->SetFlagC(true);
         order->SetFromReport(true);
         order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
-        hooks_->AddOrderToBlotter(*order);
+        m_hooks->AddOrderToBlotter(*order);
       }
       OrderMatchQuery q = original;
       q.instrumentLetter = order->GetInstrumentLetter();
-      DotOrder *before = orders_.FindMatchingOrder(q);
+      DotOrder *before = m_orders.FindMatchingOrder(q);
       if (before && before != order) {
         before->SetReplacingOrderAck(order);
         order->SetReplacedOrderAck(before);
         if (order->GetFlagC())
           before->SetPendingCancelQuantity(0);
-        hooks_->AddOrderToBlotter(*before);
+        m_hooks->AddOrderToBlotter(*before);
       }
     }
     if (order->HasRelatedOrderKey()) {
       const std::string name = dov::EncodeDateLetters(order->GetFullYear(), order->GetMonth(), order->GetDay()) + "-" +
                                order->GetRelatedOrderKey();
-      if (DotOrder *related = orders_.FindOrderByKey(name.c_str()); related && related != order) {
+      if (DotOrder *related = m_orders.FindOrderByKey(name.c_str()); related && related != order) {
         order->SetRelatedOrder(related);
         related->AddReferringOrder(order);
       }
-      if (settings_.useBookQueue && groupHooks_.crosses && groupHooks_.crosses->HasDeskBook())
-        groupHooks_.crosses->AddReferringOrderToBookOrder(name, *order);
+      if (m_settings.useBookQueue && m_groupHooks.crosses && m_groupHooks.crosses->HasDeskBook())
+        m_groupHooks.crosses->AddReferringOrderToBookOrder(name, *order);
     }
     if (!linked.empty()) {
-      if (DotOrder *other = orders_.FindOrderByKey(linked.c_str()); other && other != order) {
+      if (DotOrder *other = m_orders.FindOrderByKey(linked.c_str()); other && other != order) {
         order->SetBookLinkedOrder(other);
         other->SetBookLinkingOrder(order);
       }
     }
-    if (parent && zItem.find('D') != std::string::npos && groupHooks_.strategies)
-      groupHooks_.strategies->OnRecvNewOrder(*order);
+    if (parent && zItem.find('D') != std::string::npos && m_groupHooks.strategies)
+      m_groupHooks.strategies->OnRecvNewOrder(*order);
     const std::string cancelAt = Item(record, "E");
-    if (measuredSkew_ != -1 && order->GetTimeInForce() == "DAY" && hooks_->IsMyBranch(order->GetBranch()) &&
-        order->GetOnBehalfOfSubId() == identity_.trader && !cancelAt.empty()) {
+    if (m_measuredSkew != -1 && order->GetTimeInForce() == "DAY" && m_hooks->IsMyBranch(order->GetBranch()) &&
+        order->GetOnBehalfOfSubId() == m_identity.trader && !cancelAt.empty()) {
       const dov::NumberOr<int32_t> hhmmss =
           dov::ReadInt32InRange(cancelAt, "cancel-at time (E)", 0, 235959, dov::ReadMode::kPrefix);
       if (hhmmss)
-        timedCancels_.try_emplace(order->GetOrderKey(),
+        m_timedCancels.try_emplace(order->GetOrderKey(),
                                   TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
       else
         BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() no timed cancel: %s",
@@ -509,11 +509,11 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     }
   }
   // 29. The station's own orders wait for their acknowledgement.
-  if (!identity_.trader.empty() && strcasecmp(order->GetOnBehalfOfSubId().c_str(), identity_.trader.c_str()) == 0 &&
-      order->GetExtraItemS() == identity_.stationId && !order->IsFromReport())
-    unacknowledged_.insert(order);
+  if (!m_identity.trader.empty() && strcasecmp(order->GetOnBehalfOfSubId().c_str(), m_identity.trader.c_str()) == 0 &&
+      order->GetExtraItemS() == m_identity.stationId && !order->IsFromReport())
+    m_unacknowledged.insert(order);
   else
-    unacknowledged_.erase(order);
+    m_unacknowledged.erase(order);
   return order;
 }
 
@@ -539,20 +539,20 @@ DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::st
   q.instrumentLetter = instrument;
   q.strike = admin.strike;
   q.route = OrNull(admin.targetLocation);
-  DotOrder *order = orders_.FindMatchingOrder(q);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
   if (!order) {
     OrderMatchQuery r = q;
     r.route = nullptr;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.instrumentLetter = 0;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     const std::string text(originalText);
-    order = orders_.AddNewOrder(admin.branch.c_str(), admin.sequence, admin.date, admin.tif.c_str(), text.c_str());
+    order = m_orders.AddNewOrder(admin.branch.c_str(), admin.sequence, admin.date, admin.tif.c_str(), text.c_str());
     if (!order)
       return nullptr;
   }
@@ -578,7 +578,7 @@ DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::st
   order->SetQuantity(std::abs(admin.quantity));
   order->SetPriceText(priceText.c_str());
   order->SetNotHeld((admin.flags & dov::kAdmNh) != 0);
-  orders_.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
+  m_orders.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
   return order;
 }
 
@@ -593,9 +593,9 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   bool notice = false;
   if (!IsRecentMessage(header, 2)) {
     text = fmt::sprintf("Order sent more than 2 minutes ago, strategy not applied '%s'", key);
-  } else if ((groupHooks_.strategies && groupHooks_.strategies->HasStrategy(order)) || item.empty()) {
+  } else if ((m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order)) || item.empty()) {
     text = fmt::sprintf("Strategy %s exists or strategy data '%s' invalid, strategy not applied '%s'",
-                        groupHooks_.strategies && groupHooks_.strategies->HasStrategy(order) ? "running" : "none", item,
+                        m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order) ? "running" : "none", item,
                         key);
   } else {
     const size_t dash = item.find('-');
@@ -603,11 +603,11 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
     const std::string branch = dash == std::string::npos ? std::string() : item.substr(dash + 1, 15);
     const std::string trader = order.GetOnBehalfOfSubId();
     notice = true;
-    if (refnum.empty() || branch.empty() || !hooks_->IsMyBranch(branch) || trader != identity_.trader ||
-        order.GetExtraItemS() != identity_.stationId) {
+    if (refnum.empty() || branch.empty() || !m_hooks->IsMyBranch(branch) || trader != m_identity.trader ||
+        order.GetExtraItemS() != m_identity.stationId) {
       text =
           fmt::sprintf("Branch '%s', refnum '%s', trader '%s', strategy not applied '%s'", branch, refnum, trader, key);
-    } else if (!groupHooks_.strategies) {
+    } else if (!m_groupHooks.strategies) {
       // Without a strategy manager the template stays filed.
       text = fmt::sprintf("Strategy template '%s' or strategy manager '%s' are NULL, strategy not applied '%s'", refnum,
                           "(none)", key);
@@ -615,13 +615,13 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
       // A template number that is no number or does not fit finds no template.
       const dov::NumberOr<int32_t> number = dov::ReadInt32(refnum, "strategy template", dov::ReadMode::kPrefix);
       std::shared_ptr<const PreassignedStrategy> strategy =
-          groupHooks_.takePreassigned && number ? groupHooks_.takePreassigned(*number) : nullptr;
+          m_groupHooks.takePreassigned && number ? m_groupHooks.takePreassigned(*number) : nullptr;
       if (!strategy) {
         text = fmt::sprintf("Pre-assigned strategy template not found '%s', strategy not applied '%s'", refnum, key);
       } else {
         const std::string code = order.GetClearingCode();
         const bool list = order.GetMasterOrder() && !code.empty() && static_cast<unsigned char>(code[0]) >= 'N';
-        groupHooks_.strategies->StartPreassignedStrategy(order, *strategy, list ? 3 : 2);
+        m_groupHooks.strategies->StartPreassignedStrategy(order, *strategy, list ? 3 : 2);
         return;
       }
     }
@@ -638,7 +638,7 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   args.symbol = order.GetSymbol();
   args.price = order.GetPriceText();
   args.quantity = order.GetQuantity();
-  if (!hooks_->SendToRouter("NOTICE", 'X', StationAppliers::FormatNotice(identity_, args)))
+  if (!m_hooks->SendToRouter("NOTICE", 'X', StationAppliers::FormatNotice(m_identity, args)))
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }
 

@@ -68,22 +68,22 @@ void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std:
   const std::string trader = Attribute(*element, "Tr");
   const std::string station = Attribute(*element, "StaID");
   const std::string branch = Attribute(*element, "Br");
-  if (settings_.queToView == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
+  if (m_settings.queToView == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
     return;
-  if (!IsRecentMessage(&header, 5) || !hooks_->IsKnownAccount(account))
+  if (!IsRecentMessage(&header, 5) || !m_hooks->IsKnownAccount(account))
     return;
-  const bool mine = (type == "FORCE" || settings_.noticeTypes.count(type) != 0) && trader == identity_.trader &&
-                    station == identity_.stationId;
+  const bool mine = (type == "FORCE" || m_settings.noticeTypes.count(type) != 0) && trader == m_identity.trader &&
+                    station == m_identity.stationId;
   const bool foreign =
-      settings_.showForeignNoticesPopUp && station != identity_.stationId && branch != identity_.branch;
+      m_settings.showForeignNoticesPopUp && station != m_identity.stationId && branch != m_identity.branch;
   if (!mine && !foreign)
     return;
   std::string shown = notice.empty() ? std::string(text) : notice;
   if (const std::string *ord = element->GetAttribute("Ord"))
     shown = *ord + ": " + shown;
   Box(shown, NoticeTitleForType(type));
-  if (!beep.empty() && beep[0] == '1' && ports_.notifier)
-    ports_.notifier->PlaySound("");
+  if (!beep.empty() && beep[0] == '1' && m_ports.notifier)
+    m_ports.notifier->PlaySound("");
 }
 
 void OrderAppliers::OnFeedbackMessage(std::string_view text) {
@@ -96,8 +96,8 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
   const std::string *trader = element->GetAttribute("Tr");
   const std::string *branch = element->GetAttribute("Br");
   const bool anyTrader =
-      !trader || trader->empty() || *trader == "*" || strcasecmp(trader->c_str(), identity_.trader.c_str()) == 0;
-  if (!anyTrader || !branch || branch->empty() || strcasecmp(branch->c_str(), identity_.branch.c_str()) != 0)
+      !trader || trader->empty() || *trader == "*" || strcasecmp(trader->c_str(), m_identity.trader.c_str()) == 0;
+  if (!anyTrader || !branch || branch->empty() || strcasecmp(branch->c_str(), m_identity.branch.c_str()) != 0)
     return;
   const dov::XmlElement *title = element->FindNthChild("Title", 0);
   const dov::XmlElement *message = element->FindNthChild("Message", 0);
@@ -119,7 +119,7 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
     feedback.toolTip = Attribute(*url, "ToolTip");
     feedback.buttonText = Attribute(*url, "BttnText");
   }
-  if (ports_.windows && ports_.windows->ShowFeedback(feedback))
+  if (m_ports.windows && m_ports.windows->ShowFeedback(feedback))
     return;
   // No feedback window in this program (headless): a modeless box shows the
   // same text and link.
@@ -130,24 +130,24 @@ void OrderAppliers::OnIgnoresMessage(std::string_view text) {
   const auto element = dov::XmlElement::Parse(text);
   if (!element || element->GetName() != "Ignores")
     return;
-  const std::string station = identity_.branch + "." + identity_.trader;
+  const std::string station = m_identity.branch + "." + m_identity.trader;
   for (const auto &child : element->GetChildren()) {
     if (Attribute(*child, "Trader") != station)
       continue;
     const std::string clear = Attribute(*child, "Clear");
     if (!clear.empty() && clear[0] == 'Y')
-      ignoreEntries_.clear();
+      m_ignoreEntries.clear();
     IgnoreEntry entry{UpperCopy(Attribute(*child, "Acct")), UpperCopy(Attribute(*child, "Br")),
                       UpperCopy(Attribute(*child, "Sym")), 0};
     entry.count = !entry.account.empty() + !entry.branch.empty() + !entry.symbol.empty();
     if (entry.count > 0)
-      ignoreEntries_.push_back(std::move(entry));
+      m_ignoreEntries.push_back(std::move(entry));
   }
 }
 
 bool OrderAppliers::IsIgnoredOrder(const std::string &branch, const std::string &account, const std::string &symbol,
                                    bool asReport) {
-  for (const IgnoreEntry &entry : ignoreEntries_) {
+  for (const IgnoreEntry &entry : m_ignoreEntries) {
     int matched = 0;
     matched += !entry.account.empty() && WildMatch(entry.account, account);
     matched += !entry.branch.empty() && WildMatch(entry.branch, branch);
@@ -155,7 +155,7 @@ bool OrderAppliers::IsIgnoredOrder(const std::string &branch, const std::string 
     if (matched >= entry.count)
       return true;
   }
-  return hooks_->IsIgnoredOrder(branch, account, symbol, asReport);
+  return m_hooks->IsIgnoredOrder(branch, account, symbol, asReport);
 }
 
 } // namespace qel

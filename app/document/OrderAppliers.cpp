@@ -29,11 +29,11 @@ std::string Cut(std::string_view text, size_t width) { return std::string(text.s
 } // namespace
 
 OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store)
-    : orders_(orders), hooks_(&hooks), store_(store) {}
+    : m_orders(orders), m_hooks(&hooks), m_store(store) {}
 
 void OrderAppliers::SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs) {
-  currencySymbols_ = std::move(symbols);
-  currencyPairs_ = std::move(pairs);
+  m_currencySymbols = std::move(symbols);
+  m_currencyPairs = std::move(pairs);
 }
 
 char OrderAppliers::InstrumentLetter(bool put, bool call, const std::string &symbol) {
@@ -47,7 +47,7 @@ char OrderAppliers::InstrumentLetter(bool put, bool call, const std::string &sym
 }
 
 bool OrderAppliers::IsCurrencySymbol(const std::string &symbol) const {
-  return currencySymbols_.count(symbol) != 0 || currencyPairs_.count(symbol) != 0;
+  return m_currencySymbols.count(symbol) != 0 || m_currencyPairs.count(symbol) != 0;
 }
 
 void OrderAppliers::Attach(DotOrder *order, TraceHandle &trace) {
@@ -62,13 +62,13 @@ void OrderAppliers::Attach(DotOrder *order, TraceHandle &trace) {
 }
 
 TraceHandle OrderAppliers::NewTrace(std::string_view text, const dov::RouterMessageHeader &header) {
-  return store_ ? store_->TraceRouterMessage(text, 'X', &header) : nullptr;
+  return m_store ? m_store->TraceRouterMessage(text, 'X', &header) : nullptr;
 }
 
 int64_t OrderAppliers::GetCurrentTimeSkew() const {
-  if (measuredSkew_ != -1)
-    return measuredSkew_;
-  return settings_.storedTimeSkew == -1 ? 0 : settings_.storedTimeSkew;
+  if (m_measuredSkew != -1)
+    return m_measuredSkew;
+  return m_settings.storedTimeSkew == -1 ? 0 : m_settings.storedTimeSkew;
 }
 
 bool OrderAppliers::IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) const {
@@ -79,9 +79,9 @@ bool OrderAppliers::IsRecentMessage(const dov::RouterMessageHeader *header, int 
 }
 
 void OrderAppliers::AddNotice(const std::string &text) {
-  ++noticeCount_;
-  if (ports_.frame)
-    ports_.frame->AddNotice(text);
+  ++m_noticeCount;
+  if (m_ports.frame)
+    m_ports.frame->AddNotice(text);
 }
 
 void OrderAppliers::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
@@ -92,8 +92,8 @@ void OrderAppliers::PostNotice(const dov::RouterMessageHeader *header, std::stri
 
 void OrderAppliers::Box(const std::string &text, const std::string &title) {
   BugOutLog(2, kSource, __LINE__, "CBarDoc ErrBox '%s': %s", title.c_str(), text.c_str());
-  if (ports_.notifier)
-    ports_.notifier->ShowModelessBox(text, title, 0);
+  if (m_ports.notifier)
+    m_ports.notifier->ShowModelessBox(text, title, 0);
 }
 
 void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
@@ -105,14 +105,14 @@ void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
 CustomerRecord *OrderAppliers::FindKtwCustomer(const std::string &account) {
   if (account.empty())
     return nullptr;
-  auto it = customers_.find(account);
-  return it == customers_.end() ? nullptr : &it->second;
+  auto it = m_customers.find(account);
+  return it == m_customers.end() ? nullptr : &it->second;
 }
 
 CustomerRecord *OrderAppliers::FindOrAddKtwCustomer(const std::string &account) {
   if (account.empty())
     return nullptr;
-  auto [it, added] = customers_.try_emplace(account);
+  auto [it, added] = m_customers.try_emplace(account);
   CustomerRecord &record = it->second;
   if (added)
     record.account = account;
@@ -138,21 +138,21 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   }
   const std::string branch = word(1, 9), trader = word(2, 63), customer = word(3, 63);
   auto same = [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) == 0; };
-  if (!same(branch, identity_.branch) || !same(trader, identity_.trader))
+  if (!same(branch, m_identity.branch) || !same(trader, m_identity.trader))
     return;
-  CustomerListHooks *lists = customerLists_;
+  CustomerListHooks *lists = m_customerLists;
   auto changed = [lists] {
     if (lists)
       lists->OnCustomerListsChanged();
   };
   if (customer[0] == '!') {
     const std::string account = customer.substr(1);
-    customerSet_.erase(account);
-    allocationAccounts_.erase(account);
+    m_customerSet.erase(account);
+    m_allocationAccounts.erase(account);
     if (account == "ALL")
-      allCustomers_ = false;
+      m_allCustomers = false;
     else if (account == "ALLALLOC")
-      allAllocationAccounts_ = false;
+      m_allAllocationAccounts = false;
     else if (lists)
       lists->AddCustomerChoice(account, true);
     changed();
@@ -160,18 +160,18 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   }
   if (customer[0] == '$') {
     const std::string account = customer.substr(1);
-    allocationAccounts_.insert(account);
+    m_allocationAccounts.insert(account);
     changed();
     if (lists)
       lists->AddCustomerToLists(account, false);
     return;
   }
   const bool special = customer == "ALL" || customer == "ALLALLOC";
-  if (customerSet_.insert(customer).second) {
+  if (m_customerSet.insert(customer).second) {
     if (customer == "ALL")
-      allCustomers_ = true;
+      m_allCustomers = true;
     else if (customer == "ALLALLOC")
-      allAllocationAccounts_ = true;
+      m_allAllocationAccounts = true;
     else if (lists) {
       lists->AddCustomerChoice(customer, false);
       lists->AddCustomerToWindows(customer);
@@ -180,8 +180,8 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   changed();
   if (lists)
     lists->AddCustomerToLists(customer, false);
-  if (defaultAccount_.empty() && !special) {
-    defaultAccount_ = customer;
+  if (m_defaultAccount.empty() && !special) {
+    m_defaultAccount = customer;
     if (lists)
       lists->OnDefaultAccount(customer);
   }
@@ -213,7 +213,7 @@ char OrderAppliers::ProgramTradeRule80A(char capacity, bool program) {
 
 void OrderAppliers::ForgetClosedOrder(DotOrder &order) {
   order.PurgeAttachedEntries();
-  unacknowledged_.erase(&order);
+  m_unacknowledged.erase(&order);
 }
 
 std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
@@ -239,14 +239,14 @@ std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
 
 void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
-  lastOrderCopyTime_ = now;
-  if (startupMode_ || !skewPending_ || now - lastSentTime_ >= 4 * kOneSecond)
+  m_lastOrderCopyTime = now;
+  if (m_startupMode || !m_skewPending || now - m_lastSentTime >= 4 * kOneSecond)
     return;
-  skewPending_ = false;
-  measuredSkew_ = now - messageTime;
-  hooks_->WriteSetting("Rir", "TimeSkew", std::to_string(measuredSkew_));
+  m_skewPending = false;
+  m_measuredSkew = now - messageTime;
+  m_hooks->WriteSetting("Rir", "TimeSkew", std::to_string(m_measuredSkew));
   BugOutLog(2, kSource, __LINE__, "CBarDoc::AppendToOrders Setting TimeSkew '%s'",
-            DescribeTimeSkew(measuredSkew_).c_str());
+            DescribeTimeSkew(m_measuredSkew).c_str());
 }
 
 // --- Router texts by kind
@@ -322,10 +322,10 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
     dov::ZovevOrder record;
     if (dov::ParseZovevAck(copy, record) == 0) {
       const std::string sender = HeaderSender(copy);
-      if (sender == "MAN" && settings_.popUpOrdersAway && IsRecentMessage(&header, 5) &&
-          hooks_->IsKnownAccount(record.account)) {
-        if (ports_.notifier)
-          ports_.notifier->PlaySound("");
+      if (sender == "MAN" && m_settings.popUpOrdersAway && IsRecentMessage(&header, 5) &&
+          m_hooks->IsKnownAccount(record.account)) {
+        if (m_ports.notifier)
+          m_ports.notifier->PlaySound("");
         Box(std::string(copy), "Order on the Street");
       }
       AppendToOrders(record, copy, trace, 'K', &header, {}, nullptr);

@@ -126,33 +126,33 @@ class OrderAppliers {
 public:
   OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store);
 
-  void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
-  const DocumentPorts &Ports() const { return ports_; }
-  void SetHooks(ApplierHooks &hooks) { hooks_ = &hooks; }
+  void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
+  const DocumentPorts &Ports() const { return m_ports; }
+  void SetHooks(ApplierHooks &hooks) { m_hooks = &hooks; }
   // The areas that work groups of orders (each hook may be null).
-  void SetOrderGroupHooks(const OrderGroupHooks &hooks) { groupHooks_ = hooks; }
-  const OrderGroupHooks &GetOrderGroupHooks() const { return groupHooks_; }
-  ApplierHooks &Hooks() const { return *hooks_; }
+  void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_groupHooks = hooks; }
+  const OrderGroupHooks &GetOrderGroupHooks() const { return m_groupHooks; }
+  ApplierHooks &Hooks() const { return *m_hooks; }
   // Told of every applied new order of this station and the trader's
   // branches (the basket and list ids follow them).
-  void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { ownOrderCheck_ = std::move(check); }
+  void SetOwnOrderCheck(std::function<void(DotOrder &)> check) { m_ownOrderCheck = std::move(check); }
   // Sends a parked details change's replacement (the hooks' sender while
   // unset).
   void SetCustomChangeSender(std::function<bool(const CustomChangeRecord &, int32_t)> sender) {
-    customChangeSender_ = std::move(sender);
+    m_customChangeSender = std::move(sender);
   }
-  void SetSettings(const ApplierSettings &settings) { settings_ = settings; }
-  const ApplierSettings &Settings() const { return settings_; }
+  void SetSettings(const ApplierSettings &settings) { m_settings = settings; }
+  const ApplierSettings &Settings() const { return m_settings; }
   void SetIdentity(const ApplierIdentity &identity) {
-    identity_ = identity;
-    destinations_.SetBranch(identity.branch);
+    m_identity = identity;
+    m_destinations.SetBranch(identity.branch);
   }
-  void SetStartupMode(bool on) { startupMode_ = on; }
-  bool IsStartupMode() const { return startupMode_; }
+  void SetStartupMode(bool on) { m_startupMode = on; }
+  bool IsStartupMode() const { return m_startupMode; }
   // Currency codes (each also with " CURRENCY") and pair texts.
   void SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs);
   // The time the station last sent a message that is not an admin.
-  void SetLastSentTime(plat::FileTime time) { lastSentTime_ = time; }
+  void SetLastSentTime(plat::FileTime time) { m_lastSentTime = time; }
 
   // --- the appliers
   DotOrder *AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace, char kind,
@@ -178,7 +178,7 @@ public:
   void OnCustomerChangeLine(std::string_view text, const dov::RouterMessageHeader &header);
   // The collections of baskets, lists, spreads, pairs and crosses that a
   // customer change of a group reaches.
-  void SetGroupAccounts(const GroupAccounts &groups) { groups_ = groups; }
+  void SetGroupAccounts(const GroupAccounts &groups) { m_groups = groups; }
   // "<Spread" and "<Cross": the group's own collection first (a negative
   // answer ends it), then the legs in the order dialect; a spread's cancel
   // reject is noticed.
@@ -194,7 +194,7 @@ public:
     std::string account, branch, symbol;
     int count = 0;
   };
-  std::vector<IgnoreEntry> &MessagesToIgnore() { return ignoreEntries_; }
+  std::vector<IgnoreEntry> &MessagesToIgnore() { return m_ignoreEntries; }
 
   // A text message of the router by its kind letter.
   void ApplyText(char kind, const RouterMessage &message, TraceHandle &trace);
@@ -207,28 +207,28 @@ public:
   void ForgetClosedOrder(DotOrder &order);
   // The skew in force: measured, else stored, else 0 (100-ns units).
   int64_t GetCurrentTimeSkew() const;
-  int64_t GetMeasuredTimeSkew() const { return measuredSkew_; }
+  int64_t GetMeasuredTimeSkew() const { return m_measuredSkew; }
   // "None", or "Ahead 1 minutes, 30 seconds" style.
   static std::string DescribeTimeSkew(int64_t skew);
 
   // --- the document's state the appliers keep
-  std::map<std::string, std::string> &IgnoredOrders() { return ignored_; }
-  std::set<std::string> &RejectedOrderKeys() { return rejectedKeys_; }
-  std::set<std::string> &RejectedReplaceKeys() { return rejectedReplaceKeys_; }
-  std::set<DotOrder *> &UnacknowledgedOrders() { return unacknowledged_; }
-  std::map<std::string, TimedCancel> &TimedCancels() { return timedCancels_; }
-  std::map<std::string, CustomChangeRecord> &CustomChanges() { return customChanges_; }
-  std::map<std::string, std::string> &WaitingTradeReports() { return waitingTradeReports_; }
-  std::map<std::string, CustomerRecord> &Customers() { return customers_; }
+  std::map<std::string, std::string> &IgnoredOrders() { return m_ignored; }
+  std::set<std::string> &RejectedOrderKeys() { return m_rejectedKeys; }
+  std::set<std::string> &RejectedReplaceKeys() { return m_rejectedReplaceKeys; }
+  std::set<DotOrder *> &UnacknowledgedOrders() { return m_unacknowledged; }
+  std::map<std::string, TimedCancel> &TimedCancels() { return m_timedCancels; }
+  std::map<std::string, CustomChangeRecord> &CustomChanges() { return m_customChanges; }
+  std::map<std::string, std::string> &WaitingTradeReports() { return m_waitingTradeReports; }
+  std::map<std::string, CustomerRecord> &Customers() { return m_customers; }
   // The router's queues by route and class ("Update OutQue" lines).
-  DestinationTable &Destinations() { return destinations_; }
+  DestinationTable &Destinations() { return m_destinations; }
   // Texts the station could not apply or that must not pass unseen.
-  uint64_t GetNoticeCount() const { return noticeCount_; }
+  uint64_t GetNoticeCount() const { return m_noticeCount; }
 
   static char InstrumentLetter(bool put, bool call, const std::string &symbol);
 
   // --- parent orders changed or cancelled from any station
-  void SetParentOrderFamily(ParentOrderFamily *family) { family_ = family; }
+  void SetParentOrderFamily(ParentOrderFamily *family) { m_family = family; }
   void ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMessageHeader *header, std::string_view orderText,
                                                const dov::ZovevOrder &record, DotOrder *parent);
   // Timer 122: runs the parked requests and expires the recent ones.
@@ -239,28 +239,28 @@ public:
     double newPrice = 0;
     plat::FileTime armTime = 0;
   };
-  std::map<MasterOrder *, ParentRequest> &CancelRequests() { return cancelRequests_; }
-  std::map<MasterOrder *, ParentRequest> &ChangeRequests() { return changeRequests_; }
-  std::map<MasterOrder *, plat::FileTime> &RecentRequests() { return recentRequests_; }
+  std::map<MasterOrder *, ParentRequest> &CancelRequests() { return m_cancelRequests; }
+  std::map<MasterOrder *, ParentRequest> &ChangeRequests() { return m_changeRequests; }
+  std::map<MasterOrder *, plat::FileTime> &RecentRequests() { return m_recentRequests; }
 
   // --- account attributes and easy-to-borrow quantities
   void OnLocalCustomersMessage(std::string_view text);
   void OnAccountAttributesMessage(CustomerRecord &record, const dov::XmlElement &element);
   void OnEasyToBorrowMessage(std::string_view text, const dov::RouterMessageHeader &header);
-  std::map<std::string, EasyToBorrowData> &EasyToBorrow() { return easyToBorrow_; }
-  const std::set<std::string> &MaAccounts() const { return maAccounts_; }
-  const std::set<std::string> &MnAccounts() const { return mnAccounts_; }
-  const std::set<std::string> &OnAccounts() const { return onAccounts_; }
+  std::map<std::string, EasyToBorrowData> &EasyToBorrow() { return m_easyToBorrow; }
+  const std::set<std::string> &MaAccounts() const { return m_maAccounts; }
+  const std::set<std::string> &MnAccounts() const { return m_mnAccounts; }
+  const std::set<std::string> &OnAccounts() const { return m_onAccounts; }
 
   // --- the trader's customer lists ("TC_LCL_MSG")
   void OnTraderCustomerListMessage(std::string_view line);
   // Not owned; null: the lists are kept here only.
-  void SetCustomerListHooks(CustomerListHooks *hooks) { customerLists_ = hooks; }
-  const std::set<std::string> &CustomerSet() const { return customerSet_; }
-  const std::set<std::string> &AllocationAccounts() const { return allocationAccounts_; }
-  bool AllCustomers() const { return allCustomers_; }
-  bool AllAllocationAccounts() const { return allAllocationAccounts_; }
-  const std::string &DefaultAccount() const { return defaultAccount_; }
+  void SetCustomerListHooks(CustomerListHooks *hooks) { m_customerLists = hooks; }
+  const std::set<std::string> &CustomerSet() const { return m_customerSet; }
+  const std::set<std::string> &AllocationAccounts() const { return m_allocationAccounts; }
+  bool AllCustomers() const { return m_allCustomers; }
+  bool AllAllocationAccounts() const { return m_allAllocationAccounts; }
+  const std::string &DefaultAccount() const { return m_defaultAccount; }
   // The capacity letter of a program trade.
   static char ProgramTradeRule80A(char capacity, bool program);
 
@@ -298,57 +298,57 @@ private:
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
   void ParseFailed(const char *what, std::string_view text);
 
-  DotOrderCollection &orders_;
-  ApplierHooks *hooks_;
-  std::function<bool(const CustomChangeRecord &, int32_t)> customChangeSender_;
-  RouterTraceStore *store_;
-  std::function<void(DotOrder &)> ownOrderCheck_;
-  DocumentPorts ports_;
-  ApplierSettings settings_;
-  OrderGroupHooks groupHooks_;
-  ApplierIdentity identity_;
-  bool startupMode_ = false;
-  std::set<std::string> currencySymbols_;
-  std::set<std::string> currencyPairs_;
-  plat::FileTime lastSentTime_ = 0;
-  plat::FileTime lastOrderCopyTime_ = 0;
-  int64_t measuredSkew_ = -1;
-  bool skewPending_ = true;
-  uint64_t noticeCount_ = 0;
+  DotOrderCollection &m_orders;
+  ApplierHooks *m_hooks;
+  std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender;
+  RouterTraceStore *m_store;
+  std::function<void(DotOrder &)> m_ownOrderCheck;
+  DocumentPorts m_ports;
+  ApplierSettings m_settings;
+  OrderGroupHooks m_groupHooks;
+  ApplierIdentity m_identity;
+  bool m_startupMode = false;
+  std::set<std::string> m_currencySymbols;
+  std::set<std::string> m_currencyPairs;
+  plat::FileTime m_lastSentTime = 0;
+  plat::FileTime m_lastOrderCopyTime = 0;
+  int64_t m_measuredSkew = -1;
+  bool m_skewPending = true;
+  uint64_t m_noticeCount = 0;
 
-  std::map<std::string, std::string> ignored_;
-  std::set<std::string> rejectedKeys_;
-  std::set<std::string> rejectedReplaceKeys_;
-  std::set<DotOrder *> unacknowledged_;
-  std::map<std::string, TimedCancel> timedCancels_;
-  std::map<std::string, CustomChangeRecord> customChanges_;
-  std::map<std::string, std::string> waitingTradeReports_;
-  std::map<std::string, CustomerRecord> customers_;
-  std::map<std::string, DotOrder *> parentOrders_;
-  std::vector<IgnoreEntry> ignoreEntries_;
-  DestinationTable destinations_;
-  std::set<std::string> customerSet_;
-  std::set<std::string> allocationAccounts_;
-  bool allCustomers_ = false;
-  bool allAllocationAccounts_ = false;
-  std::string defaultAccount_;
-  CustomerListHooks *customerLists_ = nullptr;
-  std::map<std::string, EasyToBorrowData> easyToBorrow_;
-  ParentOrderFamily *family_ = nullptr;
-  std::map<MasterOrder *, ParentRequest> cancelRequests_;
-  std::map<MasterOrder *, ParentRequest> changeRequests_;
+  std::map<std::string, std::string> m_ignored;
+  std::set<std::string> m_rejectedKeys;
+  std::set<std::string> m_rejectedReplaceKeys;
+  std::set<DotOrder *> m_unacknowledged;
+  std::map<std::string, TimedCancel> m_timedCancels;
+  std::map<std::string, CustomChangeRecord> m_customChanges;
+  std::map<std::string, std::string> m_waitingTradeReports;
+  std::map<std::string, CustomerRecord> m_customers;
+  std::map<std::string, DotOrder *> m_parentOrders;
+  std::vector<IgnoreEntry> m_ignoreEntries;
+  DestinationTable m_destinations;
+  std::set<std::string> m_customerSet;
+  std::set<std::string> m_allocationAccounts;
+  bool m_allCustomers = false;
+  bool m_allAllocationAccounts = false;
+  std::string m_defaultAccount;
+  CustomerListHooks *m_customerLists = nullptr;
+  std::map<std::string, EasyToBorrowData> m_easyToBorrow;
+  ParentOrderFamily *m_family = nullptr;
+  std::map<MasterOrder *, ParentRequest> m_cancelRequests;
+  std::map<MasterOrder *, ParentRequest> m_changeRequests;
   // Spreads the stations' waits for a parent request; seeded by the clock at
   // its first use.
-  std::optional<std::mt19937> armRandom_;
-  std::map<MasterOrder *, plat::FileTime> recentRequests_;
-  std::map<MasterOrder *, DotOrder *> parentOrderObjects_;
-  plat::FileTime lastExpiryPass_ = 0;
-  bool processingRequests_ = false;
+  std::optional<std::mt19937> m_armRandom;
+  std::map<MasterOrder *, plat::FileTime> m_recentRequests;
+  std::map<MasterOrder *, DotOrder *> m_parentOrderObjects;
+  plat::FileTime m_lastExpiryPass = 0;
+  bool m_processingRequests = false;
   void ApplyGroupCustomerChange(const std::string &branch, int32_t date, const std::string &orderText,
                                 const std::string &account);
-  GroupAccounts groups_;
+  GroupAccounts m_groups;
   void ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests);
-  std::set<std::string> maAccounts_, mnAccounts_, onAccounts_;
+  std::set<std::string> m_maAccounts, m_mnAccounts, m_onAccounts;
 };
 
 } // namespace qel

@@ -34,7 +34,7 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
     return;
   }
   // 2.
-  if (!parent->GetAccount().empty() && !hooks_->IsKnownAccount(parent->GetAccount()))
+  if (!parent->GetAccount().empty() && !m_hooks->IsKnownAccount(parent->GetAccount()))
     return;
   // 3.
   const bool cancelFlag = (record.flags & dov::kOrdCxl) != 0;
@@ -72,7 +72,7 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
                   parent->GetOrderKey().c_str());
   }
   // 5, 6.
-  if (settings_.showMasterOrderPopup && IsRecentMessage(header, 5))
+  if (m_settings.showMasterOrderPopup && IsRecentMessage(header, 5))
     Box(text, std::string("Master Order Change ") + action);
   PostNotice(header, orderText, std::string("Master Auto Change/Cancel Request:  ") + action + " " + text);
   // 7. Only a fresh confirmation moves child orders.
@@ -84,60 +84,60 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
               record.branch.c_str(), static_cast<long>(record.sequence));
     return;
   }
-  recentRequests_.try_emplace(master, messageTime);
-  parentOrderObjects_[master] = parent;
+  m_recentRequests.try_emplace(master, messageTime);
+  m_parentOrderObjects[master] = parent;
   bool mustGo;
   if (cancel)
     mustGo = parent->GetWorkingOpenQuantity() > 0;
   else if (quantityChange)
-    mustGo = family_ && newQuantity <= family_->GetExecutedQuantity(*master) + family_->GetOpenQuantity(*master);
+    mustGo = m_family && newQuantity <= m_family->GetExecutedQuantity(*master) + m_family->GetOpenQuantity(*master);
   else
     mustGo = record.priceText.find("MKT") == std::string::npos;
-  if (!mustGo || !family_ || family_->IsStrategyRunning(*master))
+  if (!mustGo || !m_family || m_family->IsStrategyRunning(*master))
     return;
-  const std::vector<DotOrder *> children = family_->BuildListOfSlavesToCancel(*master, newQuantity, newPrice);
+  const std::vector<DotOrder *> children = m_family->BuildListOfSlavesToCancel(*master, newQuantity, newPrice);
   if (children.empty())
     return;
   ParentRequest request{false, newQuantity, newPrice, 0};
   // The station that sent the latest child acts at once; a latest child of
   // another trader or station counts as none, and this station waits.
-  if (DotOrder *latest = family_->HasChildren(*master) ? family_->GetLatestChild(*master) : nullptr) {
+  if (DotOrder *latest = m_family->HasChildren(*master) ? m_family->GetLatestChild(*master) : nullptr) {
     std::string sender = latest->GetOnBehalfOfSubId();
     if (!latest->GetExtraItemS().empty())
       sender += "_" + latest->GetExtraItemS();
-    request.armed = UpperCopy(sender) == UpperCopy(identity_.trader + "_" + identity_.stationId);
+    request.armed = UpperCopy(sender) == UpperCopy(m_identity.trader + "_" + m_identity.stationId);
   }
   if (!request.armed) {
-    if (!armRandom_)
-      armRandom_.emplace(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
-    std::mt19937 &random = *armRandom_;
-    const int64_t wait = family_->GetBaseName(*master) == identity_.branch ? 30 : 60;
+    if (!m_armRandom)
+      m_armRandom.emplace(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
+    std::mt19937 &random = *m_armRandom;
+    const int64_t wait = m_family->GetBaseName(*master) == m_identity.branch ? 30 : 60;
     request.armTime = dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * kOneSecond;
   }
-  auto &requests = cancel ? cancelRequests_ : changeRequests_;
+  auto &requests = cancel ? m_cancelRequests : m_changeRequests;
   if (!requests.try_emplace(master, request).second)
     BugOutLog(1, kSource, __LINE__,
               "CBarDoc::ParseMasterOrderCancelReplaceRequest() Can't save Master Order Change/Cancel request - Will "
               "only make one pass '%.*s'",
               static_cast<int>(orderText.size()), orderText.data());
-  if (!startupMode_ && request.armed)
-    family_->CancelListOfSlaves(*master, children);
+  if (!m_startupMode && request.armed)
+    m_family->CancelListOfSlaves(*master, children);
 }
 
 void OrderAppliers::ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests) {
-  if (startupMode_ || processingRequests_ || !family_)
+  if (m_startupMode || m_processingRequests || !m_family)
     return;
-  processingRequests_ = true;
+  m_processingRequests = true;
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
   for (auto it = requests.begin(); it != requests.end();) {
     MasterOrder *master = it->first;
     ParentRequest &request = it->second;
-    if (!master || family_->GetPendingCancelQuantity(*master) > 0) {
+    if (!master || m_family->GetPendingCancelQuantity(*master) > 0) {
       ++it;
       continue;
     }
     const std::vector<DotOrder *> children =
-        family_->BuildListOfSlavesToCancel(*master, request.newQuantity, request.newPrice);
+        m_family->BuildListOfSlavesToCancel(*master, request.newQuantity, request.newPrice);
     if (children.empty()) {
       it = requests.erase(it);
       continue;
@@ -145,30 +145,30 @@ void OrderAppliers::ProcessMasterOrderRequests(std::map<MasterOrder *, ParentReq
     if (!request.armed && now >= request.armTime)
       request.armed = true;
     if (request.armed)
-      family_->CancelListOfSlaves(*master, children);
+      m_family->CancelListOfSlaves(*master, children);
     ++it;
   }
-  processingRequests_ = false;
+  m_processingRequests = false;
 }
 
 void OrderAppliers::OnMasterOrderRequestTimer() {
-  if (!cancelRequests_.empty())
-    ProcessMasterOrderRequests(cancelRequests_);
-  if (!changeRequests_.empty())
-    ProcessMasterOrderRequests(changeRequests_);
-  if (recentRequests_.empty())
+  if (!m_cancelRequests.empty())
+    ProcessMasterOrderRequests(m_cancelRequests);
+  if (!m_changeRequests.empty())
+    ProcessMasterOrderRequests(m_changeRequests);
+  if (m_recentRequests.empty())
     return;
-  if (settings_.beepOnCancelOrChange && ports_.notifier)
-    ports_.notifier->PlaySound("");
+  if (m_settings.beepOnCancelOrChange && m_ports.notifier)
+    m_ports.notifier->PlaySound("");
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
-  if (now - lastExpiryPass_ <= 15 * kOneSecond)
+  if (now - m_lastExpiryPass <= 15 * kOneSecond)
     return;
-  lastExpiryPass_ = now;
-  for (auto it = recentRequests_.begin(); it != recentRequests_.end();) {
+  m_lastExpiryPass = now;
+  for (auto it = m_recentRequests.begin(); it != m_recentRequests.end();) {
     if (it->second + 30 * kOneSecond < now) {
-      if (DotOrder *order = parentOrderObjects_[it->first])
-        hooks_->AddOrderToBlotter(*order);
-      it = recentRequests_.erase(it);
+      if (DotOrder *order = m_parentOrderObjects[it->first])
+        m_hooks->AddOrderToBlotter(*order);
+      it = m_recentRequests.erase(it);
     } else {
       ++it;
     }

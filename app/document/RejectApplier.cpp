@@ -75,29 +75,29 @@ bool AllOf(std::string_view text, int (*test)(int)) {
 // stops the reading instead of being cut or written past.
 class WordReader {
 public:
-  explicit WordReader(std::string_view text) : text_(text) {}
+  explicit WordReader(std::string_view text) : m_text(text) {}
   bool Next(std::string &word, size_t max) {
-    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
-      ++at_;
-    if (at_ >= text_.size())
+    while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+      ++m_at;
+    if (m_at >= m_text.size())
       return false;
-    size_t end = at_;
-    while (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end])))
+    size_t end = m_at;
+    while (end < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[end])))
       ++end;
-    if (end - at_ > max) {
-      tooLong_ = true;
+    if (end - m_at > max) {
+      m_tooLong = true;
       return false;
     }
-    word.assign(text_.substr(at_, end - at_));
-    at_ = end;
+    word.assign(m_text.substr(m_at, end - m_at));
+    m_at = end;
     return true;
   }
-  bool TooLong() const { return tooLong_; }
+  bool TooLong() const { return m_tooLong; }
 
 private:
-  std::string_view text_;
-  size_t at_ = 0;
-  bool tooLong_ = false;
+  std::string_view m_text;
+  size_t m_at = 0;
+  bool m_tooLong = false;
 };
 
 } // namespace
@@ -156,14 +156,14 @@ int OrderAppliers::ParseRejectText(std::string_view text, const dov::RouterMessa
       if (words.Next(branch, 15) && words.Next(sequence, 15) && branch.size() < 5 && AllOf(branch, std::isalnum) &&
           !sequence.empty() && AllOf(sequence, std::isdigit)) {
         const dov::NumberOr<int32_t> number = dov::ReadSequenceNumber(sequence, "REJ-WARNING sequence");
-        if (DotOrder *named = number ? orders_.FindOrderByDateKey(orders_.GetTradeDate(), branch.c_str(), *number)
+        if (DotOrder *named = number ? m_orders.FindOrderByDateKey(m_orders.GetTradeDate(), branch.c_str(), *number)
                                      : nullptr)
           account = named->GetAccount();
       }
     }
   }
   AddNotice(reason + ": " + std::string(text));
-  hooks_->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
+  m_hooks->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
                           record.quantity, false);
   return result;
 }
@@ -187,23 +187,23 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   if (cancelRequest || replaceRequest) {
     OrderMatchQuery q =
         RejectQuery(record, record.replacedBranch, record.replacedSequence, record.replacedDate, priceText, instrument);
-    DotOrder *named = orders_.FindMatchingOrder(q);
+    DotOrder *named = m_orders.FindMatchingOrder(q);
     if (!named) {
       q.route = nullptr;
-      named = orders_.FindMatchingOrder(q);
+      named = m_orders.FindMatchingOrder(q);
     }
     if (!named && cancelRequest) {
       q.quantity = 0;
-      named = orders_.FindMatchingOrder(q);
+      named = m_orders.FindMatchingOrder(q);
     }
     if (named && named->GetPendingCancelQuantity() >= record.quantity) {
       named->SetPendingCancelQuantity(named->GetPendingCancelQuantity() - record.quantity);
-      hooks_->NotifyOrderUpdate(*named);
-      hooks_->AddOrderToBlotter(*named);
+      m_hooks->NotifyOrderUpdate(*named);
+      m_hooks->AddOrderToBlotter(*named);
     }
     if (cancelRequest && !replaceRequest) {
       Attach(named, trace);
-      hooks_->OnConditionalReject(named);
+      m_hooks->OnConditionalReject(named);
       return nullptr;
     }
   }
@@ -213,30 +213,30 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
       IsNyseOrAmexRoute(record.targetLocation) && text.find("NO MATCH ON TERMS") != std::string_view::npos;
   // 5. The rejected order.
   OrderMatchQuery q = RejectQuery(record, record.branch, record.sequence, record.date, priceText, instrument);
-  DotOrder *order = orders_.FindMatchingOrder(q);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
   q.route = nullptr;
   if (!order)
-    order = orders_.FindMatchingOrder(q);
+    order = m_orders.FindMatchingOrder(q);
   if (!order) {
     OrderMatchQuery r = q;
     r.priceText = nullptr;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.quantity = 0;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.instrumentLetter = 0;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order && IsCurrencySymbol(record.symbol)) {
     OrderMatchQuery r = q;
     r.symbol = nullptr;
     r.instrumentLetter = 0;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   // 6.
   if (order) {
@@ -249,7 +249,7 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
       report.side = record.side;
       report.symbol = record.symbol;
       report.lastPrice = record.priceType.limit;
-      if ((order = orders_.FindGtcOrderForReport(report, 0)) != nullptr)
+      if ((order = m_orders.FindGtcOrderForReport(report, 0)) != nullptr)
         Attach(order, trace);
     }
     if (!order) {
@@ -258,10 +258,10 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
         const std::string key =
             std::to_string(record.date) + "-" + record.branch + "-" + std::to_string(record.sequence);
         if (!replaceRequest)
-          rejectedKeys_.insert(key);
+          m_rejectedKeys.insert(key);
         else if (invalidCancelData || noMatchOnTerms)
-          rejectedReplaceKeys_.insert(key);
-        hooks_->OnConditionalReject(nullptr);
+          m_rejectedReplaceKeys.insert(key);
+        m_hooks->OnConditionalReject(nullptr);
         return nullptr;
       }
       order->SetFlagC(true);
@@ -286,11 +286,11 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
   // 8.
   if (order->GetLeavesQuantity() <= 0)
     ForgetClosedOrder(*order);
-  hooks_->UpdatePositionWindows(*order);
-  hooks_->NotifyOrderUpdate(*order);
-  hooks_->AddOrderToBlotter(*order);
+  m_hooks->UpdatePositionWindows(*order);
+  m_hooks->NotifyOrderUpdate(*order);
+  m_hooks->AddOrderToBlotter(*order);
   // 9.
-  hooks_->OnConditionalReject(order);
+  m_hooks->OnConditionalReject(order);
   return order;
 }
 
@@ -358,7 +358,7 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   q.sequence = sequence;
   q.date = date;
   q.symbol = orderText.c_str();
-  DotOrder *order = orders_.FindMatchingOrder(q);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
   if (!order || (order->GetSlaveOrder() && !order->IsOption()))
     return;
   order->SetAccount(account.c_str());
@@ -366,8 +366,8 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
     if (CustomerRecord *customer = FindOrAddKtwCustomer(account))
       FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
   }
-  if (store_) {
-    TraceHandle trace = store_->TraceRouterMessage(text, 'L', &header);
+  if (m_store) {
+    TraceHandle trace = m_store->TraceRouterMessage(text, 'L', &header);
     Attach(order, trace);
   }
   const double amount = *amountRead;
@@ -401,8 +401,8 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   };
   apply(*order);
   std::vector<DotOrder *> changed{order};
-  if (MasterOrder *parent = order->GetMasterOrder(); parent && family_) {
-    for (DotOrder *child : family_->GetChildren(*parent)) {
+  if (MasterOrder *parent = order->GetMasterOrder(); parent && m_family) {
+    for (DotOrder *child : m_family->GetChildren(*parent)) {
       if (child && child != order) {
         apply(*child);
         changed.push_back(child);
@@ -412,15 +412,15 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   // A leg of a spread takes the spread with it, once: the first leg changed
   // moves the spread, the others find the account already on a leg.
   const std::string &groupItem = order->GetExtraItemG();
-  if (!groupItem.empty() && groupItem[0] == 'B' && groups_.spreads) {
-    SpreadGroup *spread = groups_.spreads->FindSpread(groupItem, "");
+  if (!groupItem.empty() && groupItem[0] == 'B' && m_groups.spreads) {
+    SpreadGroup *spread = m_groups.spreads->FindSpread(groupItem, "");
     if (spread && !spread->IsClosed() && !spread->AnyLegHasAccount(account))
       spread->SetAccount(account);
   }
   for (DotOrder *target : changed) {
-    hooks_->UpdatePositionWindows(*target);
-    hooks_->NotifyOrderUpdate(*target);
-    hooks_->AddOrderToBlotter(*target);
+    m_hooks->UpdatePositionWindows(*target);
+    m_hooks->NotifyOrderUpdate(*target);
+    m_hooks->AddOrderToBlotter(*target);
   }
 }
 
@@ -461,25 +461,25 @@ void OrderAppliers::ApplyGroupCustomerChange(const std::string &branch, int32_t 
     const int32_t number = ReadListNumber(groupId);
     // Two-digit years are this century's.
     const int32_t tradeDate = date < 1000000 ? 20000000 + date : date;
-    if (number < 0 && groups_.baskets)
-      found = groups_.baskets->SetBasketAccount(branch, tradeDate, -number, secondId, account);
-    else if (number > 0 && groups_.lists)
-      found = groups_.lists->SetListAccount(branch, number, secondId, account);
-  } else if (groupId[0] == 'B' && groups_.spreads) {
-    SpreadGroup *spread = groups_.spreads->FindSpread(groupId, secondId);
+    if (number < 0 && m_groups.baskets)
+      found = m_groups.baskets->SetBasketAccount(branch, tradeDate, -number, secondId, account);
+    else if (number > 0 && m_groups.lists)
+      found = m_groups.lists->SetListAccount(branch, number, secondId, account);
+  } else if (groupId[0] == 'B' && m_groups.spreads) {
+    SpreadGroup *spread = m_groups.spreads->FindSpread(groupId, secondId);
     if (spread && !spread->IsClosed()) {
       spread->SetAccount(account);
       found = true;
     }
-  } else if (groupId[0] == 'A' && groups_.pairs) {
-    found = groups_.pairs->SetPairAccount(groupId, secondId, account);
-  } else if (groupId[0] == 'C' && groups_.crosses) {
-    found = groups_.crosses->SetCrossAccount(groupId, secondId, account);
+  } else if (groupId[0] == 'A' && m_groups.pairs) {
+    found = m_groups.pairs->SetPairAccount(groupId, secondId, account);
+  } else if (groupId[0] == 'C' && m_groups.crosses) {
+    found = m_groups.crosses->SetCrossAccount(groupId, secondId, account);
   }
   BugOutLog(2, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() group change '%s' to '%s'%s", orderText.c_str(),
             account.c_str(), found ? "" : ": no such group");
-  if (found && groups_.redraw)
-    groups_.redraw();
+  if (found && m_groups.redraw)
+    m_groups.redraw();
 }
 
 } // namespace qel

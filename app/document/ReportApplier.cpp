@@ -77,7 +77,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   const plat::FileTime messageTime = header ? dov::SystemTimeRecordToFileTime(header) : 0;
   int32_t date = report.date;
   if (report.tif.find("GT") != std::string::npos) {
-    if (DotOrder *gtc = orders_.FindGtcOrderForReport(report, 0))
+    if (DotOrder *gtc = m_orders.FindGtcOrderForReport(report, 0))
       date = gtc->GetDateNumber();
   }
   // 2.
@@ -95,20 +95,20 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   q.timeInForce = report.tif.c_str();
   q.instrumentLetter = instrument;
   q.strike = report.strike;
-  DotOrder *order = orders_.FindMatchingOrder(q);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
   if (!order) {
     q.quantity = 0;
-    order = orders_.FindMatchingOrder(q);
+    order = m_orders.FindMatchingOrder(q);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.priceText = nullptr;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r = q;
     r.timeInForce = nullptr;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
   }
   if (!order) {
     OrderMatchQuery r;
@@ -117,10 +117,10 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     r.date = q.date;
     r.symbol = q.symbol;
     r.side = q.side;
-    order = orders_.FindMatchingOrder(r);
+    order = m_orders.FindMatchingOrder(r);
     if (!order && IsCurrencySymbol(report.symbol)) {
       r.symbol = nullptr;
-      order = orders_.FindMatchingOrder(r);
+      order = m_orders.FindMatchingOrder(r);
     }
   }
   // An executed quantity is 32 bits wide: a fill that would carry it past
@@ -139,7 +139,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
       BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() possible duplicate of an unknown order: %.*s",
                 static_cast<int>(messageText.size()), messageText.data());
       AddNotice("POSS DUPE of an unknown order: " + std::string(messageText));
-      if (settings_.showDupPopUp && IsRecentMessage(header, 5))
+      if (m_settings.showDupPopUp && IsRecentMessage(header, 5))
         Box("Possible duplicate of an unknown order:\n" + std::string(messageText), "POS DUPE");
       return nullptr;
     }
@@ -174,7 +174,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
       FillCustomer(*customer, order->GetCapacityLetter(), order->GetDeliverTo());
   }
   // 11.
-  if (possDupe && settings_.showDupPopUp && IsRecentMessage(header, 5) && hooks_->IsKnownAccount(order->GetAccount()))
+  if (possDupe && m_settings.showDupPopUp && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order->GetAccount()))
     Box("Possible duplicate report:\n" + std::string(messageText), "POS DUPE");
   // 12. A fill counts once.
   if (IsRepeatedFill(*order, fill)) {
@@ -191,21 +191,21 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     order->SetAveragePrice((order->GetAveragePrice() * executed + double(report.lastShares) * report.lastPrice) /
                            static_cast<double>(total));
   // 14, 15.
-  hooks_->ApplyExecutionToPositions(*order, report.lastShares, report.lastPrice);
+  m_hooks->ApplyExecutionToPositions(*order, report.lastShares, report.lastPrice);
   order->SetExecutedQuantity(static_cast<int32_t>(total));
   // 16, 17, 18.
   if (order->GetLeavesQuantity() < 1)
     ForgetClosedOrder(*order);
   if (!order->GetAccount().empty())
-    hooks_->RefreshCustomerPL(order->GetAccount());
-  hooks_->NotifyOrderUpdate(*order);
-  hooks_->AddOrderToBlotter(*order);
+    m_hooks->RefreshCustomerPL(order->GetAccount());
+  m_hooks->NotifyOrderUpdate(*order);
+  m_hooks->AddOrderToBlotter(*order);
   // 19.
   CompleteTradeReport(*order, report);
   // 20, 21.
-  hooks_->UpdatePositionWindows(*order);
+  m_hooks->UpdatePositionWindows(*order);
   if (order->GetWorkingOpenQuantity() < 1 && IsRecentMessage(header, 5) &&
-      hooks_->IsKnownAccount(order->GetAccount()) && settings_.showExecutedPopup) {
+      m_hooks->IsKnownAccount(order->GetAccount()) && m_settings.showExecutedPopup) {
     char text[256];
     std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at $%s", order->GetBranch().c_str(), order->GetSequence(),
                   report.side.c_str(), order->GetWorkingExecutedQuantity(), order->GetDisplaySymbol().c_str(),
@@ -213,7 +213,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
     Box(text, "Executed");
   }
   // 22.
-  hooks_->AddReport(report, order, lineTime, messageText);
+  m_hooks->AddReport(report, order, lineTime, messageText);
   return order;
 }
 
@@ -221,11 +221,11 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
   const std::string name = dov::dialect::FindTokenValue("X", order.GetCustomerExtra().c_str());
   if (name.empty())
     return;
-  auto it = waitingTradeReports_.find(name);
-  if (it == waitingTradeReports_.end())
+  auto it = m_waitingTradeReports.find(name);
+  if (it == m_waitingTradeReports.end())
     return;
   const std::string stored = std::move(it->second);
-  waitingTradeReports_.erase(it);
+  m_waitingTradeReports.erase(it);
   auto element = dov::XmlElement::Parse(stored);
   if (!element) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() waiting trade report of '%s' does not read",
@@ -257,7 +257,7 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
       joined += (joined.empty() ? "" : " ") + word;
     element->SetAttribute("TrCond", joined);
   }
-  if (!hooks_->SendToRouter(ReadActPutOutQueue(), 'X', element->ToString())) {
+  if (!m_hooks->SendToRouter(ReadActPutOutQueue(), 'X', element->ToString())) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
     Box(failure, "ACT Print error");
@@ -278,16 +278,16 @@ DotOrder *OrderAppliers::AppendToOrdersFromReport(dov::ZovevReport &report, std:
   q.timeInForce = report.tif.c_str();
   q.instrumentLetter = instrument;
   q.strike = report.strike;
-  DotOrder *order = orders_.FindMatchingOrder(q);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
   if (!order) {
     const std::string text(messageText);
-    order = orders_.AddOrderFromReport(report, text.c_str());
+    order = m_orders.AddOrderFromReport(report, text.c_str());
     if (!order)
       return nullptr;
   }
   order->SetFromReport(true);
-  auto it = ignored_.find(order->GetOrderKey());
-  if (it != ignored_.end()) {
+  auto it = m_ignored.find(order->GetOrderKey());
+  if (it != m_ignored.end()) {
     const std::string &stored = it->second;
     const size_t first = stored.find('|');
     const size_t second = first == std::string::npos ? std::string::npos : stored.find('|', first + 1);
@@ -297,7 +297,7 @@ DotOrder *OrderAppliers::AppendToOrdersFromReport(dov::ZovevReport &report, std:
     if (second != std::string::npos)
       order->SetDeliverTo(stored.substr(second + 1).c_str());
   }
-  orders_.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, nullptr, &report);
+  m_orders.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, nullptr, &report);
   return order;
 }
 

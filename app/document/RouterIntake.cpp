@@ -163,7 +163,7 @@ const char *RouterElementName(RouterElement element) {
 
 RouterIntake::RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, RouterTraceStore &store,
                            InFlightKey &inFlight)
-    : host_(host), appliers_(&appliers), store_(store), inFlight_(inFlight) {}
+    : m_host(host), m_appliers(&appliers), m_store(store), m_inFlight(inFlight) {}
 
 std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
   return header.queue_name + "-" + std::to_string(header.number);
@@ -171,16 +171,16 @@ std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
 
 void RouterIntake::LoadSkipLists(const std::string &skip, const std::string &skipToday, const std::string &bookSkip,
                                  const std::string &bookSkipToday) {
-  skips_ = SkipList{SplitKeys(skip), skip, TodaysKeys(skipToday)};
-  for (const std::string &key : SplitKeys(skips_.todaySetting))
-    skips_.keys.insert(key);
-  bookSkips_ = SkipList{SplitKeys(bookSkip), bookSkip, TodaysKeys(bookSkipToday)};
-  for (const std::string &key : SplitKeys(bookSkips_.todaySetting))
-    bookSkips_.keys.insert(key);
+  m_skips = SkipList{SplitKeys(skip), skip, TodaysKeys(skipToday)};
+  for (const std::string &key : SplitKeys(m_skips.todaySetting))
+    m_skips.keys.insert(key);
+  m_bookSkips = SkipList{SplitKeys(bookSkip), bookSkip, TodaysKeys(bookSkipToday)};
+  for (const std::string &key : SplitKeys(m_bookSkips.todaySetting))
+    m_bookSkips.keys.insert(key);
 
   char router = 0;
   std::string key;
-  if (!inFlight_.TakeLeftover(router, key))
+  if (!m_inFlight.TakeLeftover(router, key))
     return;
   const bool book = router == 'B';
   BugOutLog(1, kSource, __LINE__,
@@ -190,14 +190,14 @@ void RouterIntake::LoadSkipLists(const std::string &skip, const std::string &ski
 }
 
 void RouterIntake::SkipKey(bool book, const std::string &key, bool todayOnly) {
-  SkipList &list = book ? bookSkips_ : skips_;
+  SkipList &list = book ? m_bookSkips : m_skips;
   list.keys.insert(key);
-  if (ports_.notifier) {
+  if (m_ports.notifier) {
     const char *title = book ? "QELbook Skip Message Alert" : "Skip Message Alert";
-    if (!ports_.notifier->IsTitleOpen(title)) {
+    if (!m_ports.notifier->IsTitleOpen(title)) {
       const std::string text = std::string(book ? "QELbook " : "QEL ") + "Error in OnData() from Message " + key +
                                ".  Message will be skipped on restart.";
-      ports_.notifier->ShowModelessBox(text, title, plat::kMbOk | plat::kMbIconError);
+      m_ports.notifier->ShowModelessBox(text, title, plat::kMbOk | plat::kMbIconError);
     }
   }
   // A key left by a crash is kept for the day beside the setting; the
@@ -205,47 +205,47 @@ void RouterIntake::SkipKey(bool book, const std::string &key, bool todayOnly) {
   // too, so it is skipped all the same.
   if (!todayOnly && list.setting.size() + key.size() + 2 < kSkipSettingLimit) {
     list.setting += "|" + key;
-    host_.WriteRouterSetting(book ? "BookSkipMessage" : "SkipMessage", list.setting);
+    m_host.WriteRouterSetting(book ? "BookSkipMessage" : "SkipMessage", list.setting);
   } else {
     list.todaySetting += "|" + key;
-    host_.WriteRouterSetting(book ? kBookSkipTodayKey : kSkipTodayKey, TodayStamp() + list.todaySetting);
+    m_host.WriteRouterSetting(book ? kBookSkipTodayKey : kSkipTodayKey, TodayStamp() + list.todaySetting);
   }
 }
 
 void RouterIntake::NoteSkipped(const std::string &key, std::string_view message, const char *why) {
-  if (ports_.frame)
-    ports_.frame->AddNotice("Router message " + key + " skipped (" + why + "): " + std::string(message));
+  if (m_ports.frame)
+    m_ports.frame->AddNotice("Router message " + key + " skipped (" + why + "): " + std::string(message));
 }
 
 void RouterIntake::OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key) {
-  if (depth_ > 0) {
-    waiting_.push_back({false, std::string(message), header, key});
+  if (m_depth > 0) {
+    m_waiting.push_back({false, std::string(message), header, key});
     return;
   }
   Guarded(false, message, header, key);
-  while (!waiting_.empty()) {
-    Waiting next = std::move(waiting_.front());
-    waiting_.pop_front();
+  while (!m_waiting.empty()) {
+    Waiting next = std::move(m_waiting.front());
+    m_waiting.pop_front();
     Guarded(next.book, next.message, next.header, next.key);
   }
 }
 
 void RouterIntake::OnBookData(std::string_view message, const dov::RouterMessageHeader &header) {
-  if (depth_ > 0) {
-    waiting_.push_back({true, std::string(message), header, {}});
+  if (m_depth > 0) {
+    m_waiting.push_back({true, std::string(message), header, {}});
     return;
   }
   Guarded(true, message, header, {});
-  while (!waiting_.empty()) {
-    Waiting next = std::move(waiting_.front());
-    waiting_.pop_front();
+  while (!m_waiting.empty()) {
+    Waiting next = std::move(m_waiting.front());
+    m_waiting.pop_front();
     Guarded(next.book, next.message, next.header, next.key);
   }
 }
 
 void RouterIntake::Guarded(bool book, std::string_view message, const dov::RouterMessageHeader &header,
                            const std::string &key) {
-  ++depth_;
+  ++m_depth;
   const char *what = nullptr;
   std::string reason;
   try {
@@ -259,16 +259,16 @@ void RouterIntake::Guarded(bool book, std::string_view message, const dov::Route
   } catch (...) {
     what = "unknown exception";
   }
-  --depth_;
-  inFlight_.Clear();
+  --m_depth;
+  m_inFlight.Clear();
   if (what != nullptr) {
     const std::string banner = std::string(book ? "CBarDoc::OnBookData " : "CBarDoc::OnData() ") +
                                (book ? MessageKey(header) : key) + " " + std::string(message.substr(0, 200));
     WriteMiniDump(banner.substr(0, 255).c_str(), what, 0, nullptr);
     SaveSkipMessage(book, message, header, what);
   }
-  if (!book && async_ && ports_.frame)
-    ports_.frame->PostToFrame(kMsgAckRouterMessage, 0, 0);
+  if (!book && m_async && m_ports.frame)
+    m_ports.frame->PostToFrame(kMsgAckRouterMessage, 0, 0);
 }
 
 void RouterIntake::SaveSkipMessage(bool book, std::string_view message, const dov::RouterMessageHeader &header,
@@ -282,8 +282,8 @@ void RouterIntake::SaveSkipMessage(bool book, std::string_view message, const do
 }
 
 void RouterIntake::PumpDuringReplay() {
-  ++replayCount_;
-  if (replayCount_ % kPumpEvery != 0 || host_.IsClosing())
+  ++m_replayCount;
+  if (m_replayCount % kPumpEvery != 0 || m_host.IsClosing())
     return;
   plat::MessageLoop *loop = plat::GetLoop();
   if (loop == nullptr)
@@ -292,7 +292,7 @@ void RouterIntake::PumpDuringReplay() {
   // stays busy.
   const uint64_t start = plat::GetTickCount64();
   size_t delivered = 0;
-  while (delivered < kPumpMaxMessages && plat::GetTickCount64() - start < kPumpMaxMs && !host_.IsClosing()) {
+  while (delivered < kPumpMaxMessages && plat::GetTickCount64() - start < kPumpMaxMs && !m_host.IsClosing()) {
     if (!loop->PumpWaiting(50))
       break;
     delivered += 50;
@@ -300,55 +300,55 @@ void RouterIntake::PumpDuringReplay() {
 }
 
 bool RouterIntake::IsRecent(plat::FileTime sent, int minutes) const {
-  return lastMessageTime_ - host_.GetCurrentTimeSkew() - sent < minutes * kOneMinute;
+  return m_lastMessageTime - m_host.GetCurrentTimeSkew() - sent < minutes * kOneMinute;
 }
 
 void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::RouterMessageHeader &header) {
-  if (host_.IsReplayingJournal())
+  if (m_host.IsReplayingJournal())
     PumpDuringReplay();
-  lastMessageTime_ = dov::GetNewYorkTimeAsFileTime();
-  current_ = header;
-  if (qel::IsDuplicateMessage(received_, header.queue_name, header.number)) {
-    ++repeats_;
+  m_lastMessageTime = dov::GetNewYorkTimeAsFileTime();
+  m_current = header;
+  if (qel::IsDuplicateMessage(m_received, header.queue_name, header.number)) {
+    ++m_repeats;
     return;
   }
   const std::string key = MessageKey(header);
-  if (skips_.keys.count(key) != 0) {
+  if (m_skips.keys.count(key) != 0) {
     BugOutLog(4, kSource, __LINE__,
               "CBarDoc::OnData() Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
               static_cast<int>(message.size()), message.data());
     NoteSkipped(key, message, "it failed before");
     return;
   }
-  inFlight_.Begin('O', key);
+  m_inFlight.Begin('O', key);
 
   const plat::FileTime sent = dov::SystemTimeRecordToFileTime(&header);
-  const int64_t storedSkew = host_.GetStoredTimeSkew();
-  if (host_.IsStartupMode() && storedSkew != -1 && lastMessageTime_ - storedSkew - sent < kOneMinute) {
+  const int64_t storedSkew = m_host.GetStoredTimeSkew();
+  if (m_host.IsStartupMode() && storedSkew != -1 && m_lastMessageTime - storedSkew - sent < kOneMinute) {
     BugOutLog(2, kSource, __LINE__, "CBarDoc::OnData() Message '%s' sent within last minute - we're caught up.",
               key.c_str());
-    host_.EndStartupMode();
+    m_host.EndStartupMode();
   }
-  if (!firstSeen_) {
-    firstSeen_ = true;
+  if (!m_firstSeen) {
+    m_firstSeen = true;
     CheckFirstMessage(header);
   }
   std::string server;
-  if (host_.TakeRouterChanged(server)) {
+  if (m_host.TakeRouterChanged(server)) {
     const std::string text =
-        "BRANCH: [" + host_.GetBranch() + "] TRADER: [" + host_.GetTraderName() + "]\nRTR CHANGE TO " + server;
-    host_.SendToRouter("Problem", 'J', text);
+        "BRANCH: [" + m_host.GetBranch() + "] TRADER: [" + m_host.GetTraderName() + "]\nRTR CHANGE TO " + server;
+    m_host.SendToRouter("Problem", 'J', text);
   }
   const int64_t skew = storedSkew == -1 ? 0 : storedSkew;
-  latency_ = static_cast<double>(lastMessageTime_ - skew - sent) / kOneSecond;
-  averageLatency_ = (averageLatency_ * 4 + latency_) / 5;
+  m_latency = static_cast<double>(m_lastMessageTime - skew - sent) / kOneSecond;
+  m_averageLatency = (m_averageLatency * 4 + m_latency) / 5;
 
   const std::string_view copy = message.substr(0, kWorkCopyLength);
   // The station's own identity text, echoed.
   if (copy.substr(0, 5) == "qelID")
     return;
   const RouterMessage routed{message, copy, header};
-  const char kind = appliers_->ClassifyRouterText(copy, header.type);
+  const char kind = m_appliers->ClassifyRouterText(copy, header.type);
   if (kind == 'X') {
     DispatchElement(routed);
     return;
@@ -359,20 +359,20 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
     const bool applies = (kind == 't' && Contains(copy, "TC_")) || (kind == 'u' && Contains(copy, "OUTQ_")) ||
                          kind == 'a' || kind == 'd' || kind == 'l' || kind == 'c';
     if (applies)
-      appliers_->ApplyLocalLine(kind, routed);
+      m_appliers->ApplyLocalLine(kind, routed);
     return;
   }
-  DispatchText(kind, routed, store_.TraceRouterMessage(copy, kind, &header));
+  DispatchText(kind, routed, m_store.TraceRouterMessage(copy, kind, &header));
 }
 
 void RouterIntake::DispatchText(char kind, const RouterMessage &message, TraceHandle handle) {
-  appliers_->ApplyText(kind, message, handle);
-  store_.KeepOrphan(std::move(handle));
+  m_appliers->ApplyText(kind, message, handle);
+  m_store.KeepOrphan(std::move(handle));
 }
 
 void RouterIntake::CheckFirstMessage(const dov::RouterMessageHeader &header) {
-  if (ports_.frame)
-    ports_.frame->PostToFrame(kMsgFirstRouterMessage, 0, 0);
+  if (m_ports.frame)
+    m_ports.frame->PostToFrame(kMsgFirstRouterMessage, 0, 0);
   plat::SystemTime today;
   if (!dov::GetNewYorkSystemTime(today))
     return;
@@ -386,11 +386,11 @@ void RouterIntake::CheckFirstMessage(const dov::RouterMessageHeader &header) {
            "problem.\nPlease note that mis-matched dates may cause undocumented problems.",
            today.wMonth, today.wDay, today.wYear, header.month, header.day, year);
   BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() %s", text);
-  if (ports_.notifier &&
-      ports_.notifier->MessageBox(text, "QEL", plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) ==
+  if (m_ports.notifier &&
+      m_ports.notifier->MessageBox(text, "QEL", plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) ==
           plat::kIdOk &&
-      ports_.frame) {
-    ports_.frame->PostToFrame(kMsgCloseProgram, 0, 0);
+      m_ports.frame) {
+    m_ports.frame->PostToFrame(kMsgCloseProgram, 0, 0);
   }
 }
 
@@ -407,22 +407,22 @@ void RouterIntake::DispatchElement(const RouterMessage &message) {
     switch (tag.element) {
     case RouterElement::kFeedback:
       if (IsRecent(dov::SystemTimeRecordToFileTime(&message.header), 5))
-        appliers_->ApplyElement(tag.element, message, handle);
+        m_appliers->ApplyElement(tag.element, message, handle);
       return;
     case RouterElement::kCustomerChange: {
       const auto element = dov::XmlElement::Parse(message.full);
       if (!element || element->GetName() != "CUSTCHG" || !element->GetAttribute("BR") || !element->GetAttribute("SEQ"))
         return;
-      handle = store_.TraceRouterMessage(message.full, 'X', &message.header);
-      appliers_->ApplyElement(tag.element, message, handle);
-      store_.KeepOrphan(std::move(handle));
+      handle = m_store.TraceRouterMessage(message.full, 'X', &message.header);
+      m_appliers->ApplyElement(tag.element, message, handle);
+      m_store.KeepOrphan(std::move(handle));
       return;
     }
     default:
       break;
     }
-    if (appliers_->ApplyElement(tag.element, message, handle)) {
-      store_.KeepOrphan(std::move(handle));
+    if (m_appliers->ApplyElement(tag.element, message, handle)) {
+      m_store.KeepOrphan(std::move(handle));
       return;
     }
   }
@@ -432,43 +432,43 @@ void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileT
   const auto element = dov::XmlElement::Parse(message.full);
   if (!element || element->GetName() != "ClDiscnSessReq")
     return;
-  if (lastMessageTime_ - host_.GetCurrentTimeSkew() - sent >= 30 * kOneSecond)
+  if (m_lastMessageTime - m_host.GetCurrentTimeSkew() - sent >= 30 * kOneSecond)
     return;
   const std::string *sid = element->GetAttribute("SID");
   const std::string *au = element->GetAttribute("Au");
-  if (!sid || *sid != host_.GetStationId() || !au || *au != host_.GetTraderName() + "_" + host_.GetBranch())
+  if (!sid || *sid != m_host.GetStationId() || !au || *au != m_host.GetTraderName() + "_" + m_host.GetBranch())
     return;
   const std::string *minVer = element->GetAttribute("MinVer");
   if (minVer && !minVer->empty()) {
     const std::string text = "The minimum required version of QEL is " + *minVer +
                              ".  Please update your version to continue.  QEL will now shut down.";
-    appliers_->SendNotice(text, 1);
-    host_.DisconnectAll(true);
-    if (ports_.notifier)
-      ports_.notifier->MessageBox(text, "QEL Upgrade Required", plat::kMbOk | plat::kMbIconError);
-    if (ports_.frame)
-      ports_.frame->PostToFrame(kMsgCloseProgram, 0, 0);
+    m_appliers->SendNotice(text, 1);
+    m_host.DisconnectAll(true);
+    if (m_ports.notifier)
+      m_ports.notifier->MessageBox(text, "QEL Upgrade Required", plat::kMbOk | plat::kMbIconError);
+    if (m_ports.frame)
+      m_ports.frame->PostToFrame(kMsgCloseProgram, 0, 0);
     return;
   }
   const std::string text =
       std::string("You are logged onto QEL in multiple locations.  QEL only permits users to be logged "
                   "on from one system at a time.\r\n\r\nPlease ensure that you are not logged in from "
                   "another system or contact our helpdesk at ") +
-      host_.GetHelpDeskPhone() + " for further assistance.\r\n\r\n";
-  appliers_->SendNotice(text, 1);
-  host_.DisconnectAll(true);
-  if (ports_.notifier && !ports_.notifier->IsTitleOpen("QEL Log Off"))
-    ports_.notifier->ShowModelessBox(text, "QEL Log Off", plat::kMbOk | plat::kMbIconError);
-  host_.OnLoggedOff();
+      m_host.GetHelpDeskPhone() + " for further assistance.\r\n\r\n";
+  m_appliers->SendNotice(text, 1);
+  m_host.DisconnectAll(true);
+  if (m_ports.notifier && !m_ports.notifier->IsTitleOpen("QEL Log Off"))
+    m_ports.notifier->ShowModelessBox(text, "QEL Log Off", plat::kMbOk | plat::kMbIconError);
+  m_host.OnLoggedOff();
 }
 
 void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessageHeader &header) {
   if (message.empty())
     return;
-  if (qel::IsDuplicateMessage(bookReceived_, header.queue_name, header.number))
+  if (qel::IsDuplicateMessage(m_bookReceived, header.queue_name, header.number))
     return;
   const std::string key = MessageKey(header);
-  if (bookSkips_.keys.count(key) != 0) {
+  if (m_bookSkips.keys.count(key) != 0) {
     BugOutLog(4, kSource, __LINE__,
               "CBarDoc::OnBookData2 Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
               static_cast<int>(message.size()), message.data());
@@ -477,8 +477,8 @@ void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessag
   }
   if (header.type != 'X')
     return;
-  inFlight_.Begin('B', key);
-  appliers_->ApplyBookMessage(RouterMessage{message, message.substr(0, kWorkCopyLength), header});
+  m_inFlight.Begin('B', key);
+  m_appliers->ApplyBookMessage(RouterMessage{message, message.substr(0, kWorkCopyLength), header});
 }
 
 } // namespace qel

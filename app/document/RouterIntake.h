@@ -75,9 +75,9 @@ public:
 
   RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, RouterTraceStore &store, InFlightKey &inFlight);
 
-  void SetPorts(const DocumentPorts &ports) { ports_ = ports; }
-  void SetAppliers(RouterAppliers &appliers) { appliers_ = &appliers; }
-  void SetAsyncMsgProcessing(bool on) { async_ = on; }
+  void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
+  void SetAppliers(RouterAppliers &appliers) { m_appliers = &appliers; }
+  void SetAsyncMsgProcessing(bool on) { m_async = on; }
 
   // Skip lists as the settings hold them ("SkipMessage", "BookSkipMessage"
   // and their today lists); then the key a crash left, which joins its
@@ -98,19 +98,19 @@ public:
     return qel::IsDuplicateMessage(map, queue, number);
   }
 
-  const dov::RouterMessageHeader &CurrentHeader() const { return current_; }
-  plat::FileTime GetLastMessageTime() const { return lastMessageTime_; }
-  double GetMessageLatency() const { return latency_; }
-  double GetAverageMessageLatency() const { return averageLatency_; }
-  bool HasSeenFirstMessage() const { return firstSeen_; }
-  const SkipList &Skips() const { return skips_; }
-  const SkipList &BookSkips() const { return bookSkips_; }
-  ReceivedSequences &ReceivedOrderSequences() { return received_; }
+  const dov::RouterMessageHeader &CurrentHeader() const { return m_current; }
+  plat::FileTime GetLastMessageTime() const { return m_lastMessageTime; }
+  double GetMessageLatency() const { return m_latency; }
+  double GetAverageMessageLatency() const { return m_averageLatency; }
+  bool HasSeenFirstMessage() const { return m_firstSeen; }
+  const SkipList &Skips() const { return m_skips; }
+  const SkipList &BookSkips() const { return m_bookSkips; }
+  ReceivedSequences &ReceivedOrderSequences() { return m_received; }
   // Order router messages dropped as repeats (the rewinds of reconnects and
   // switches).
-  uint64_t GetRepeatCount() const { return repeats_; }
+  uint64_t GetRepeatCount() const { return m_repeats; }
   // Messages waiting for the one being applied.
-  size_t WaitingCount() const { return waiting_.size(); }
+  size_t WaitingCount() const { return m_waiting.size(); }
 
   // "%s-%ld" of queue and number.
   static std::string MessageKey(const dov::RouterMessageHeader &header);
@@ -135,27 +135,27 @@ private:
   void SkipKey(bool book, const std::string &key, bool todayOnly);
   void NoteSkipped(const std::string &key, std::string_view message, const char *why);
 
-  RouterIntakeHost &host_;
-  RouterAppliers *appliers_;
-  RouterTraceStore &store_;
-  InFlightKey &inFlight_;
-  DocumentPorts ports_;
-  bool async_ = false;
+  RouterIntakeHost &m_host;
+  RouterAppliers *m_appliers;
+  RouterTraceStore &m_store;
+  InFlightKey &m_inFlight;
+  DocumentPorts m_ports;
+  bool m_async = false;
 
-  ReceivedSequences received_;
-  ReceivedSequences bookReceived_;
-  SkipList skips_;
-  SkipList bookSkips_;
+  ReceivedSequences m_received;
+  ReceivedSequences m_bookReceived;
+  SkipList m_skips;
+  SkipList m_bookSkips;
 
-  dov::RouterMessageHeader current_;
-  plat::FileTime lastMessageTime_ = 0;
-  double latency_ = 0;
-  double averageLatency_ = 0;
-  bool firstSeen_ = false;
-  long replayCount_ = 0;
-  int depth_ = 0;
-  uint64_t repeats_ = 0;
-  std::deque<Waiting> waiting_;
+  dov::RouterMessageHeader m_current;
+  plat::FileTime m_lastMessageTime = 0;
+  double m_latency = 0;
+  double m_averageLatency = 0;
+  bool m_firstSeen = false;
+  long m_replayCount = 0;
+  int m_depth = 0;
+  uint64_t m_repeats = 0;
+  std::deque<Waiting> m_waiting;
 };
 
 } // namespace qel

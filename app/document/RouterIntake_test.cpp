@@ -67,8 +67,8 @@ public:
 
 class RouterIntakeTest : public ::testing::Test {
 protected:
-  RouterIntakeTest() : scopedClock_(clock_), inFlight_(dir_.File("inflight.key")), store_(&files_) {
-    intake_.SetPorts(ports_.Ports());
+  RouterIntakeTest() : m_scopedClock(m_clock), m_inFlight(m_dir.File("inflight.key")), m_store(&m_files) {
+    m_intake.SetPorts(m_ports.Ports());
   }
 
   // A header sent now (New York time of the fake clock: 09:30 on 5 January 2026).
@@ -89,21 +89,21 @@ protected:
     return h;
   }
   void Send(const std::string &body, const dov::RouterMessageHeader &header) {
-    intake_.OnData(body, header, RouterIntake::MessageKey(header));
+    m_intake.OnData(body, header, RouterIntake::MessageKey(header));
   }
   void Send(const std::string &body, int32_t number, char type = 'X') { Send(body, Header("QUE1", number, type)); }
 
-  dov::ScopedBugOut bugOut_;
-  testkit::TempDir dir_{true};
-  plat::FakeClock clock_;
-  plat::ScopedClock scopedClock_;
-  FakeDocumentPorts ports_;
-  FakeIntakeHost host_;
-  RecordingAppliers appliers_;
-  InFlightKey inFlight_;
-  CDataFileStore files_;
-  RouterTraceStore store_;
-  RouterIntake intake_{host_, appliers_, store_, inFlight_};
+  dov::ScopedBugOut m_bugOut;
+  testkit::TempDir m_dir{true};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scopedClock;
+  FakeDocumentPorts m_ports;
+  FakeIntakeHost m_host;
+  RecordingAppliers m_appliers;
+  InFlightKey m_inFlight;
+  CDataFileStore m_files;
+  RouterTraceStore m_store;
+  RouterIntake m_intake{m_host, m_appliers, m_store, m_inFlight};
 };
 
 TEST_F(RouterIntakeTest, RepeatsAreDroppedByQueueAndNumber) {
@@ -114,89 +114,89 @@ TEST_F(RouterIntakeTest, RepeatsAreDroppedByQueueAndNumber) {
   Send("<QelNotice a=2/>", Header("QUE1", 2, 'X'));   // a repeat again
   Send("<QelNotice n=-1/>", Header("QUE1", -1, 'X')); // never a repeat
   Send("<QelNotice n=-1/>", Header("QUE1", -1, 'X'));
-  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-2", "QUE2-1", "QUE1--1", "QUE1--1"));
-  EXPECT_THAT(ports_.frame.notices, IsEmpty());
+  EXPECT_THAT(m_appliers.Keys(), ElementsAre("QUE1-1", "QUE1-2", "QUE2-1", "QUE1--1", "QUE1--1"));
+  EXPECT_THAT(m_ports.frame.notices, IsEmpty());
 }
 
 TEST_F(RouterIntakeTest, ApplierExceptionIsCaughtSkippedAndToldOnce) {
-  host_.startup = false;
-  intake_.SetAsyncMsgProcessing(true);
-  intake_.LoadSkipLists("QUE9-4", "", "", "");
-  appliers_.during = [](const RouterMessage &m) {
+  m_host.startup = false;
+  m_intake.SetAsyncMsgProcessing(true);
+  m_intake.LoadSkipLists("QUE9-4", "", "", "");
+  m_appliers.during = [](const RouterMessage &m) {
     if (m.header.number == 2)
       throw std::runtime_error("bad field");
   };
   Send("<QelNotice a=1/>", 1);
   Send("<QelNotice a=2/>", 2);
   Send("<QelNotice a=3/>", 3);
-  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].caption, "Skip Message Alert");
-  EXPECT_EQ(ports_.notifier.boxes[0].text,
+  EXPECT_THAT(m_appliers.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].caption, "Skip Message Alert");
+  EXPECT_EQ(m_ports.notifier.boxes[0].text,
             "QEL Error in OnData() from Message QUE1-2.  Message will be skipped on restart.");
-  EXPECT_EQ(host_.settings["SkipMessage"], "QUE9-4|QUE1-2");
-  ASSERT_EQ(ports_.frame.notices.size(), 1u);
-  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("QUE1-2"));
-  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("<QelNotice a=2/>"));
+  EXPECT_EQ(m_host.settings["SkipMessage"], "QUE9-4|QUE1-2");
+  ASSERT_EQ(m_ports.frame.notices.size(), 1u);
+  EXPECT_THAT(m_ports.frame.notices[0], HasSubstr("QUE1-2"));
+  EXPECT_THAT(m_ports.frame.notices[0], HasSubstr("<QelNotice a=2/>"));
   // Every message is acknowledged, the faulting one too.
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgAckRouterMessage), 3u);
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgAckRouterMessage), 3u);
 
   // A second fault while the first alert is open shows no second box; the
   // key is kept all the same.
-  appliers_.during = [](const RouterMessage &) { throw 42; };
+  m_appliers.during = [](const RouterMessage &) { throw 42; };
   Send("<QelNotice a=4/>", 4);
-  EXPECT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(host_.settings["SkipMessage"], "QUE9-4|QUE1-2|QUE1-4");
-  EXPECT_TRUE(intake_.Skips().keys.count("QUE1-4"));
+  EXPECT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_host.settings["SkipMessage"], "QUE9-4|QUE1-2|QUE1-4");
+  EXPECT_TRUE(m_intake.Skips().keys.count("QUE1-4"));
 }
 
 TEST_F(RouterIntakeTest, SkipListedMessagesAreDroppedButNoted) {
   // Yesterday's today list no longer counts.
-  intake_.LoadSkipLists("QUE1-2|QUE1-5", "20260105|QUE1-3", "", "20260104|BQ-1");
-  EXPECT_EQ(intake_.BookSkips().keys.size(), 0u);
+  m_intake.LoadSkipLists("QUE1-2|QUE1-5", "20260105|QUE1-3", "", "20260104|BQ-1");
+  EXPECT_EQ(m_intake.BookSkips().keys.size(), 0u);
   for (int n = 1; n <= 4; ++n)
     Send("<QelNotice n=" + std::to_string(n) + "/>", n);
-  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-4"));
-  ASSERT_EQ(ports_.frame.notices.size(), 2u);
-  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("QUE1-2"));
-  EXPECT_THAT(ports_.frame.notices[1], HasSubstr("<QelNotice n=3/>"));
+  EXPECT_THAT(m_appliers.Keys(), ElementsAre("QUE1-1", "QUE1-4"));
+  ASSERT_EQ(m_ports.frame.notices.size(), 2u);
+  EXPECT_THAT(m_ports.frame.notices[0], HasSubstr("QUE1-2"));
+  EXPECT_THAT(m_ports.frame.notices[1], HasSubstr("<QelNotice n=3/>"));
 }
 
 TEST_F(RouterIntakeTest, FullSkipSettingKeepsItsLimitAndTheKeyGoesBesideIt) {
   const std::string full = std::string(4090, 'K');
-  intake_.LoadSkipLists(full, "", "", "");
-  appliers_.during = [](const RouterMessage &) { throw std::runtime_error("x"); };
+  m_intake.LoadSkipLists(full, "", "", "");
+  m_appliers.during = [](const RouterMessage &) { throw std::runtime_error("x"); };
   Send("<QelNotice/>", 7);
-  EXPECT_EQ(host_.settings.count("SkipMessage"), 0u);
-  EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-7");
-  EXPECT_TRUE(intake_.Skips().keys.count("QUE1-7"));
+  EXPECT_EQ(m_host.settings.count("SkipMessage"), 0u);
+  EXPECT_EQ(m_host.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-7");
+  EXPECT_TRUE(m_intake.Skips().keys.count("QUE1-7"));
 }
 
 TEST_F(RouterIntakeTest, NoAcknowledgementPostsWithoutAsynchronousProcessing) {
   Send("<QelNotice/>", 1);
   Send("<QelNotice/>", 1);
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgAckRouterMessage), 0u);
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgAckRouterMessage), 0u);
 }
 
 TEST_F(RouterIntakeTest, AMessageArrivingDuringAnotherFollowsIt) {
   bool nested = false;
-  appliers_.during = [&](const RouterMessage &m) {
+  m_appliers.during = [&](const RouterMessage &m) {
     if (m.header.number == 1 && !nested) {
       nested = true; // a box or the replay pump let the socket deliver more
       Send("<QelNotice a=2/>", 2);
       Send("<QelNotice a=3/>", 3);
-      EXPECT_EQ(intake_.WaitingCount(), 2u);
+      EXPECT_EQ(m_intake.WaitingCount(), 2u);
     }
   };
   Send("<QelNotice a=1/>", 1);
-  EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-2", "QUE1-3"));
-  EXPECT_EQ(intake_.WaitingCount(), 0u);
+  EXPECT_THAT(m_appliers.Keys(), ElementsAre("QUE1-1", "QUE1-2", "QUE1-3"));
+  EXPECT_EQ(m_intake.WaitingCount(), 0u);
 }
 
 // During the journal replay the intake lets the loop run every 250
 // messages; a message the socket delivers then waits for the one in hand.
 TEST_F(RouterIntakeTest, TheReplayPumpRunsTheLoopWithoutReEnteringTheIntake) {
-  plat::ManualLoop loop(clock_);
+  plat::ManualLoop loop(m_clock);
   plat::SetLoop(&loop);
   int pumped = 0;
   const plat::WindowId window = loop.CreateWindow([&](plat::WindowId, uint32_t, plat::WParam, plat::LParam) {
@@ -205,56 +205,56 @@ TEST_F(RouterIntakeTest, TheReplayPumpRunsTheLoopWithoutReEnteringTheIntake) {
     return plat::LResult{0};
   });
   loop.PostMessage(window, 0x400, 0, 0);
-  host_.replaying = true;
+  m_host.replaying = true;
   for (int32_t n = 1; n <= 249; ++n)
     Send("<QelNotice/>", n);
   EXPECT_EQ(pumped, 0);
   Send("<QelNotice/>", 250);
   EXPECT_EQ(pumped, 1);
-  ASSERT_EQ(appliers_.calls.size(), 251u);
-  EXPECT_EQ(appliers_.calls[249].queue + "-" + std::to_string(appliers_.calls[249].number), "QUE1-250");
-  EXPECT_EQ(appliers_.calls[250].queue, "LIVE");
+  ASSERT_EQ(m_appliers.calls.size(), 251u);
+  EXPECT_EQ(m_appliers.calls[249].queue + "-" + std::to_string(m_appliers.calls[249].number), "QUE1-250");
+  EXPECT_EQ(m_appliers.calls[250].queue, "LIVE");
   plat::SetLoop(nullptr);
 }
 
 TEST_F(RouterIntakeTest, CatchUpEndsStartupModeOnlyWithAStoredSkew) {
   Send("<QelNotice/>", Header("QUE1", 1, 'X', 59));
-  EXPECT_EQ(host_.startupEnds, 0);
-  host_.storedSkew = 0;
+  EXPECT_EQ(m_host.startupEnds, 0);
+  m_host.storedSkew = 0;
   Send("<QelNotice/>", Header("QUE1", 2, 'X', 61));
-  EXPECT_EQ(host_.startupEnds, 0);
+  EXPECT_EQ(m_host.startupEnds, 0);
   Send("<QelNotice/>", Header("QUE1", 3, 'X', 59));
-  EXPECT_EQ(host_.startupEnds, 1);
+  EXPECT_EQ(m_host.startupEnds, 1);
   // A station clock a minute behind the router's puts the same message two
   // minutes back.
-  host_.startup = true;
-  host_.storedSkew = -60 * 10'000'000LL;
+  m_host.startup = true;
+  m_host.storedSkew = -60 * 10'000'000LL;
   Send("<QelNotice/>", Header("QUE1", 4, 'X', 59));
-  EXPECT_EQ(host_.startupEnds, 1);
+  EXPECT_EQ(m_host.startupEnds, 1);
 }
 
 TEST_F(RouterIntakeTest, FirstMessageEnablesTheFrameAndChecksTheDate) {
   auto header = Header("QUE1", 1, 'X');
   header.day = 4;
-  ports_.notifier.answers.push_back(plat::kIdCancel);
+  m_ports.notifier.answers.push_back(plat::kIdCancel);
   Send("<QelNotice/>", header);
   Send("<QelNotice/>", 2);
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgFirstRouterMessage), 1u);
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].text,
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgFirstRouterMessage), 1u);
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].text,
             "The system date on this computer ('01/05/2026') does not match the router date ('01/04/2026').\nHit "
             "'OK' to exit the application and correct the date.\nHit 'Cancel' to ignore the problem.\nPlease note "
             "that mis-matched dates may cause undocumented problems.");
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 0u);
-  EXPECT_EQ(appliers_.calls.size(), 2u);
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 0u);
+  EXPECT_EQ(m_appliers.calls.size(), 2u);
 }
 
 TEST_F(RouterIntakeTest, RouterSwitchIsReportedWithTheNextMessage) {
   Send("<QelNotice/>", 1);
-  host_.routerChanged = true;
+  m_host.routerChanged = true;
   Send("<QelNotice/>", 2);
   Send("<QelNotice/>", 3);
-  EXPECT_THAT(host_.sent, ElementsAre("Problem J BRANCH: [BR1] TRADER: [TRADER]\nRTR CHANGE TO BACKUP1"));
+  EXPECT_THAT(m_host.sent, ElementsAre("Problem J BRANCH: [BR1] TRADER: [TRADER]\nRTR CHANGE TO BACKUP1"));
 }
 
 TEST_F(RouterIntakeTest, ElementTagsGoToTheirAppliersInTableOrder) {
@@ -280,53 +280,53 @@ TEST_F(RouterIntakeTest, ElementTagsGoToTheirAppliersInTableOrder) {
   };
   int32_t n = 0;
   for (const Case &c : cases) {
-    appliers_.calls.clear();
+    m_appliers.calls.clear();
     Send(c.body, ++n);
     if (*c.element == '\0') {
-      EXPECT_THAT(appliers_.calls, IsEmpty()) << c.body;
+      EXPECT_THAT(m_appliers.calls, IsEmpty()) << c.body;
     } else {
-      ASSERT_EQ(appliers_.calls.size(), 1u) << c.body;
-      EXPECT_EQ(appliers_.calls[0].element, c.element) << c.body;
+      ASSERT_EQ(m_appliers.calls.size(), 1u) << c.body;
+      EXPECT_EQ(m_appliers.calls[0].element, c.element) << c.body;
     }
   }
-  appliers_.hasStrategies = true;
-  appliers_.calls.clear();
+  m_appliers.hasStrategies = true;
+  m_appliers.calls.clear();
   Send("<Strategy_Status/>", ++n);
-  ASSERT_EQ(appliers_.calls.size(), 1u);
-  EXPECT_EQ(appliers_.calls[0].element, "Strategy_");
+  ASSERT_EQ(m_appliers.calls.size(), 1u);
+  EXPECT_EQ(m_appliers.calls[0].element, "Strategy_");
 }
 
 TEST_F(RouterIntakeTest, TextKindsAreStoredAndLocalLinesAreNot) {
-  ASSERT_TRUE(files_.IsOpen());
-  store_.SetEnabled(true);
+  ASSERT_TRUE(m_files.IsOpen());
+  m_store.SetEnabled(true);
   Send("ORDER ACK x", 1, 'K');
   Send("TC_LCL_MSG x", 2, 't');
   Send("LCL_MSG x", 3, 'q'); // a line kind with no applier
   Send("qelID={x}", 4, 'J'); // the station's own identity, echoed
   Send("<QelNotice/>", 5, 'X');
   Send("nothing", 6, 'Z');
-  ASSERT_EQ(appliers_.calls.size(), 3u);
-  EXPECT_EQ(appliers_.calls[0].entry, "text");
-  EXPECT_TRUE(appliers_.calls[0].hadHandle);
-  EXPECT_EQ(appliers_.calls[1].entry, "line");
-  EXPECT_EQ(appliers_.calls[2].entry, "element");
-  EXPECT_FALSE(appliers_.calls[2].hadHandle);
+  ASSERT_EQ(m_appliers.calls.size(), 3u);
+  EXPECT_EQ(m_appliers.calls[0].entry, "text");
+  EXPECT_TRUE(m_appliers.calls[0].hadHandle);
+  EXPECT_EQ(m_appliers.calls[1].entry, "line");
+  EXPECT_EQ(m_appliers.calls[2].entry, "element");
+  EXPECT_FALSE(m_appliers.calls[2].hadHandle);
   // The ack was stored and no order took it.
-  ASSERT_EQ(store_.Orphans().size(), 1u);
-  EXPECT_EQ(*store_.Orphans()[0], (RouterTraceRecord{0, 'K', false}));
-  EXPECT_EQ(store_.ReadBack(0), "RTR HDR:  QUE1-1,  9:30:00.000\r\nORDER ACK x");
+  ASSERT_EQ(m_store.Orphans().size(), 1u);
+  EXPECT_EQ(*m_store.Orphans()[0], (RouterTraceRecord{0, 'K', false}));
+  EXPECT_EQ(m_store.ReadBack(0), "RTR HDR:  QUE1-1,  9:30:00.000\r\nORDER ACK x");
 }
 
 TEST_F(RouterIntakeTest, LongMessagesAreReadByTheirFirst511Characters) {
   const std::string body = "<DovFix " + std::string(600, 'a') + "/>";
   Send(body, 1);
-  ASSERT_EQ(appliers_.calls.size(), 1u);
-  EXPECT_EQ(appliers_.calls[0].copy.size(), 511u);
-  EXPECT_EQ(appliers_.calls[0].full, body);
+  ASSERT_EQ(m_appliers.calls.size(), 1u);
+  EXPECT_EQ(m_appliers.calls[0].copy.size(), 511u);
+  EXPECT_EQ(m_appliers.calls[0].full, body);
 }
 
 TEST_F(RouterIntakeTest, DisconnectRequestNamingThisStationLogsOff) {
-  host_.startup = false;
+  m_host.startup = false;
   struct Case {
     std::string body;
     int secondsAgo;
@@ -339,39 +339,39 @@ TEST_F(RouterIntakeTest, DisconnectRequestNamingThisStationLogsOff) {
   };
   int32_t n = 0;
   for (const Case &c : cases) {
-    const size_t before = host_.disconnects.size();
+    const size_t before = m_host.disconnects.size();
     Send(c.body, Header("QUE1", ++n, 'X', c.secondsAgo));
-    EXPECT_EQ(host_.disconnects.size() - before, c.acts ? 1u : 0u) << c.body << " " << c.secondsAgo;
+    EXPECT_EQ(m_host.disconnects.size() - before, c.acts ? 1u : 0u) << c.body << " " << c.secondsAgo;
   }
-  EXPECT_EQ(host_.logOffs, 1);
-  ASSERT_EQ(appliers_.notices.size(), 1u);
-  EXPECT_THAT(appliers_.notices[0], HasSubstr("1:You are logged onto QEL in multiple locations."));
-  EXPECT_THAT(appliers_.notices[0], HasSubstr("555-0100"));
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].caption, "QEL Log Off");
+  EXPECT_EQ(m_host.logOffs, 1);
+  ASSERT_EQ(m_appliers.notices.size(), 1u);
+  EXPECT_THAT(m_appliers.notices[0], HasSubstr("1:You are logged onto QEL in multiple locations."));
+  EXPECT_THAT(m_appliers.notices[0], HasSubstr("555-0100"));
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].caption, "QEL Log Off");
 
   Send("<ClDiscnSessReq SID=\"STA1\" Au=\"TRADER_BR1\" MinVer=\"9.1\"/>", ++n);
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgCloseProgram), 1u);
-  EXPECT_THAT(appliers_.notices.back(), HasSubstr("The minimum required version of QEL is 9.1."));
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 1u);
+  EXPECT_THAT(m_appliers.notices.back(), HasSubstr("The minimum required version of QEL is 9.1."));
 }
 
 TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {
-  const std::string path = dir_.File("crashed.key");
+  const std::string path = m_dir.File("crashed.key");
   {
     InFlightKey crashed(path);
     crashed.Begin('O', "QUE1-2"); // the process died here
   }
   {
     InFlightKey again(path);
-    RouterIntake next(host_, appliers_, store_, again);
-    next.SetPorts(ports_.Ports());
+    RouterIntake next(m_host, m_appliers, m_store, again);
+    next.SetPorts(m_ports.Ports());
     next.LoadSkipLists("", "", "", "");
-    ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-    EXPECT_EQ(ports_.notifier.boxes[0].caption, "Skip Message Alert");
-    EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-2");
+    ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+    EXPECT_EQ(m_ports.notifier.boxes[0].caption, "Skip Message Alert");
+    EXPECT_EQ(m_host.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-2");
     for (int32_t n = 1; n <= 3; ++n)
       next.OnData("<QelNotice/>", Header("QUE1", n), "");
-    EXPECT_THAT(appliers_.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
+    EXPECT_THAT(m_appliers.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
   }
   // The record was cleared after each message: a third run finds nothing.
   InFlightKey third(path);
@@ -384,12 +384,12 @@ TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {
 // run skips that one message and applies the rest.
 TEST_F(RouterIntakeTest, AMessageThatKillsTheProcessIsSkippedByTheNextRun) {
   // The child is a fork: it writes its key where this run will look.
-  const std::string path = dir_.File("crash.key");
+  const std::string path = m_dir.File("crash.key");
   const auto run = [&](RecordingAppliers &appliers, bool crashOnSecond) {
     InFlightKey inFlight(path);
-    RouterIntake intake(host_, appliers, store_, inFlight);
-    intake.SetPorts(ports_.Ports());
-    intake.LoadSkipLists("", host_.settings[RouterIntake::kSkipTodayKey], "", "");
+    RouterIntake intake(m_host, appliers, m_store, inFlight);
+    intake.SetPorts(m_ports.Ports());
+    intake.LoadSkipLists("", m_host.settings[RouterIntake::kSkipTodayKey], "", "");
     if (crashOnSecond) {
       appliers.during = [](const RouterMessage &m) {
         if (m.header.number == 2)
@@ -409,27 +409,27 @@ TEST_F(RouterIntakeTest, AMessageThatKillsTheProcessIsSkippedByTheNextRun) {
   RecordingAppliers restarted;
   run(restarted, false);
   EXPECT_THAT(restarted.Keys(), ElementsAre("QUE1-1", "QUE1-3"));
-  EXPECT_EQ(host_.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-2");
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].caption, "Skip Message Alert");
-  ASSERT_EQ(ports_.frame.notices.size(), 1u);
-  EXPECT_THAT(ports_.frame.notices[0], HasSubstr("QUE1-2"));
+  EXPECT_EQ(m_host.settings[RouterIntake::kSkipTodayKey], "20260105|QUE1-2");
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].caption, "Skip Message Alert");
+  ASSERT_EQ(m_ports.frame.notices.size(), 1u);
+  EXPECT_THAT(m_ports.frame.notices[0], HasSubstr("QUE1-2"));
 }
 
 TEST_F(RouterIntakeTest, BookRouterMessagesHaveTheirOwnSetsAndSkipList) {
-  intake_.LoadSkipLists("", "", "BQ-2", "");
-  intake_.OnBookData("<Book a=1/>", Header("BQ", 1));
-  intake_.OnBookData("<Book a=1/>", Header("BQ", 1));
-  intake_.OnBookData("<Book a=2/>", Header("BQ", 2));
-  intake_.OnBookData("<Book a=3/>", Header("BQ", 3, 'J'));
+  m_intake.LoadSkipLists("", "", "BQ-2", "");
+  m_intake.OnBookData("<Book a=1/>", Header("BQ", 1));
+  m_intake.OnBookData("<Book a=1/>", Header("BQ", 1));
+  m_intake.OnBookData("<Book a=2/>", Header("BQ", 2));
+  m_intake.OnBookData("<Book a=3/>", Header("BQ", 3, 'J'));
   Send("<QelNotice/>", Header("BQ", 1)); // the order router's sets are apart
-  appliers_.during = [](const RouterMessage &) { throw std::runtime_error("x"); };
-  intake_.OnBookData("<Book a=4/>", Header("BQ", 4));
-  EXPECT_THAT(appliers_.Keys(), ElementsAre("BQ-1", "BQ-1"));
-  EXPECT_EQ(host_.settings["BookSkipMessage"], "BQ-2|BQ-4");
-  ASSERT_EQ(ports_.notifier.boxes.size(), 1u);
-  EXPECT_EQ(ports_.notifier.boxes[0].caption, "QELbook Skip Message Alert");
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgAckRouterMessage), 0u);
+  m_appliers.during = [](const RouterMessage &) { throw std::runtime_error("x"); };
+  m_intake.OnBookData("<Book a=4/>", Header("BQ", 4));
+  EXPECT_THAT(m_appliers.Keys(), ElementsAre("BQ-1", "BQ-1"));
+  EXPECT_EQ(m_host.settings["BookSkipMessage"], "BQ-2|BQ-4");
+  ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
+  EXPECT_EQ(m_ports.notifier.boxes[0].caption, "QELbook Skip Message Alert");
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgAckRouterMessage), 0u);
 }
 
 } // namespace

@@ -107,10 +107,10 @@ std::unique_ptr<RouterTraceRecord> RouterTraceStore::TraceRouterMessage(std::str
     return nullptr;
   auto record = std::make_unique<RouterTraceRecord>();
   const std::string stored = StoredText(text, kind, *header);
-  record->id = next_id_++;
+  record->id = m_nextId++;
   record->goodTillCancelled = MentionsGoodTillCancelled(text);
   record->kind = kind;
-  if (!store_->Append(record->id, stored)) {
+  if (!m_store->Append(record->id, stored)) {
     BugOutLog(1, kSource, __LINE__, "RouterTraceStore::TraceRouterMessage() record %d of '%s-%ld' not stored",
               record->id, header->queue_name.c_str(), static_cast<long>(header->number));
   }
@@ -119,14 +119,14 @@ std::unique_ptr<RouterTraceRecord> RouterTraceStore::TraceRouterMessage(std::str
 
 std::string RouterTraceStore::ReadBack(int32_t id) const {
   std::string text;
-  if (store_ == nullptr || !store_->Read(id, text))
+  if (m_store == nullptr || !m_store->Read(id, text))
     text.clear();
   return text;
 }
 
 void RouterTraceStore::KeepOrphan(std::unique_ptr<RouterTraceRecord> record) {
   if (record)
-    orphans_.push_back(std::move(record));
+    m_orphans.push_back(std::move(record));
 }
 
 } // namespace qel

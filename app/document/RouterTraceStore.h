@@ -28,11 +28,11 @@ void PrintTo(const RouterTraceRecord &record, std::ostream *out);
 class RouterTraceStore {
 public:
   // store may be null (nothing is kept); it must outlive this object.
-  explicit RouterTraceStore(CDataFileStore *store) : store_(store) {}
+  explicit RouterTraceStore(CDataFileStore *store) : m_store(store) {}
 
   // "InsertPrinterTickets".
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
-  bool IsEnabled() const { return enabled_ && store_ != nullptr; }
+  void SetEnabled(bool enabled) { m_enabled = enabled; }
+  bool IsEnabled() const { return m_enabled && m_store != nullptr; }
 
   // A new record for the message, or null when there is no text or header or
   // storing is off. A failed write is logged; the record is still returned
@@ -49,15 +49,15 @@ public:
   static bool MentionsGoodTillCancelled(std::string_view text);
 
   // Records that no order took; freed with the document.
-  std::vector<std::unique_ptr<RouterTraceRecord>> &Orphans() { return orphans_; }
+  std::vector<std::unique_ptr<RouterTraceRecord>> &Orphans() { return m_orphans; }
   void KeepOrphan(std::unique_ptr<RouterTraceRecord> record);
-  int32_t GetNextId() const { return next_id_; }
+  int32_t GetNextId() const { return m_nextId; }
 
 private:
-  CDataFileStore *store_;
-  bool enabled_ = false;
-  int32_t next_id_ = 0;
-  std::vector<std::unique_ptr<RouterTraceRecord>> orphans_;
+  CDataFileStore *m_store;
+  bool m_enabled = false;
+  int32_t m_nextId = 0;
+  std::vector<std::unique_ptr<RouterTraceRecord>> m_orphans;
 };
 
 } // namespace qel

@@ -8,9 +8,9 @@ bool SequenceBitSet::TestAndSet(int32_t number) {
   if (number < 0)
     return false;
   const uint32_t n = static_cast<uint32_t>(number);
-  if (n > highest_)
-    highest_ = n;
-  std::unique_ptr<Directory> &directory = directories_[n >> (kBlockBits + kDirectoryBits)];
+  if (n > m_highest)
+    m_highest = n;
+  std::unique_ptr<Directory> &directory = m_directories[n >> (kBlockBits + kDirectoryBits)];
   if (!directory) {
     directory.reset(new (std::nothrow) Directory());
     if (!directory)
@@ -21,7 +21,7 @@ bool SequenceBitSet::TestAndSet(int32_t number) {
     block.reset(new (std::nothrow) Block());
     if (!block)
       return false;
-    ++blocks_;
+    ++m_blocks;
   }
   const uint32_t bit = n & ((1u << kBlockBits) - 1);
   uint32_t &word = (*block)[bit / 32];
@@ -36,7 +36,7 @@ bool SequenceBitSet::Test(int32_t number) const {
   if (number < 0)
     return false;
   const uint32_t n = static_cast<uint32_t>(number);
-  const std::unique_ptr<Directory> &directory = directories_[n >> (kBlockBits + kDirectoryBits)];
+  const std::unique_ptr<Directory> &directory = m_directories[n >> (kBlockBits + kDirectoryBits)];
   if (!directory)
     return false;
   const std::unique_ptr<Block> &block = (*directory)[(n >> kBlockBits) & ((1u << kDirectoryBits) - 1)];

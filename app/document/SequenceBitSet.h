@@ -24,16 +24,16 @@ public:
   // cannot be had the number counts as new.
   bool TestAndSet(int32_t number);
   bool Test(int32_t number) const;
-  uint32_t GetHighest() const { return highest_; }
-  size_t CountBlocks() const { return blocks_; }
+  uint32_t GetHighest() const { return m_highest; }
+  size_t CountBlocks() const { return m_blocks; }
 
 private:
   using Block = std::array<uint32_t, kBlockWords>;
   using Directory = std::array<std::unique_ptr<Block>, 1u << kDirectoryBits>;
 
-  std::array<std::unique_ptr<Directory>, 1u << (31 - kBlockBits - kDirectoryBits)> directories_;
-  uint32_t highest_ = 0;
-  size_t blocks_ = 0;
+  std::array<std::unique_ptr<Directory>, 1u << (31 - kBlockBits - kDirectoryBits)> m_directories;
+  uint32_t m_highest = 0;
+  size_t m_blocks = 0;
 };
 
 // Queue name to its numbers, one map per router.

@@ -59,7 +59,7 @@ void Replace(std::string &text, char from, char to) {
 } // namespace
 
 StartingPositions::StartingPositions(CustomerPositionCollection &positions, AccountSymbolIndex &index)
-    : positions_(positions), index_(index) {}
+    : m_positions(positions), m_index(index) {}
 
 // Pence-quoted securities: their prices are hundredths of the currency the
 // positions count in.
@@ -68,8 +68,8 @@ bool StartingPositions::IsQuotedInHundredths(const Security &security) {
 }
 
 double StartingPositions::GetCostBasis(const std::string &symbol) const {
-  const auto found = costBasis_.find(symbol);
-  return found == costBasis_.end() ? 0 : found->second;
+  const auto found = m_costBasis.find(symbol);
+  return found == m_costBasis.end() ? 0 : found->second;
 }
 
 int StartingPositions::ParseStartingPosition(std::string_view text) {
@@ -78,7 +78,7 @@ int StartingPositions::ParseStartingPosition(std::string_view text) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseStartingPosition(): Could not create CheapXML_Node");
     return -1;
   }
-  if (showTradesInCommGroup_ && element->GetName() != "Position" && element->GetName() != "PositionSub") {
+  if (m_showTradesInCommGroup && element->GetName() != "Position" && element->GetName() != "PositionSub") {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseStartingPosition(): Node name is not 'Position'");
     return -1;
   }
@@ -88,12 +88,12 @@ int StartingPositions::ParseStartingPosition(std::string_view text) {
     return -1;
   }
   if (Attribute(*element, "Append") != "Y") {
-    CustomerIndividual *position = positions_.ClearStartPositions(account.c_str());
-    positions_.SetBalances(account.c_str(), 0, 0, 0);
+    CustomerIndividual *position = m_positions.ClearStartPositions(account.c_str());
+    m_positions.SetBalances(account.c_str(), 0, 0, 0);
     if (position)
       position->SetStartPositionsFromFile(false);
-    index_.AddAccountSymbol(account, "");
-    std::erase_if(pending_, [&](const PendingPosition &entry) { return entry.account == account; });
+    m_index.AddAccountSymbol(account, "");
+    std::erase_if(m_pending, [&](const PendingPosition &entry) { return entry.account == account; });
   }
   // A balance that does not read counts as 0, and says so.
   auto balance = [&](const char *name) {
@@ -108,8 +108,8 @@ int StartingPositions::ParseStartingPosition(std::string_view text) {
   const double power = balance("Pwr");
   const double equity = balance("Eqty");
   const double cash = balance("USDCash");
-  positions_.SetBalances(account.c_str(), power, equity, cash);
-  index_.AddAccountSymbol(account, "");
+  m_positions.SetBalances(account.c_str(), power, equity, cash);
+  m_index.AddAccountSymbol(account, "");
   bool allRead = true;
   for (const auto &child : element->GetChildren())
     allRead &= ParsePosNode(account, *child);
@@ -141,12 +141,12 @@ bool StartingPositions::ParsePosNode(const std::string &account, const dov::XmlE
     currency = "USD";
   if (!std::isdigit(static_cast<unsigned char>(symbol[0])) && IsCurrencySymbol(symbol.c_str())) {
     const std::string code = symbol.substr(0, 3);
-    const bool dollarSecond = services_.isKnownFxPair && services_.isKnownFxPair(code);
+    const bool dollarSecond = m_services.isKnownFxPair && m_services.isKnownFxPair(code);
     symbol = dollarSecond ? code + "/USD" : "USD/" + code;
   }
   Replace(symbol, ' ', '_');
   const auto whole = static_cast<int64_t>(quantity);
-  if (Security *security = securities_ ? securities_->FindOrAdd(symbol, "QEL", 0, false) : nullptr) {
+  if (Security *security = m_securities ? m_securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr) {
     const bool hundredths = IsQuotedInHundredths(*security);
     if (whole != 0) {
       double perUnit = std::fabs(cost / static_cast<double>(whole));
@@ -154,26 +154,26 @@ bool StartingPositions::ParsePosNode(const std::string &account, const dov::XmlE
         perUnit /= 100;
       if (security->GetLast() == 0)
         security->SetReferencePrice(perUnit, currency.c_str());
-      costBasis_[symbol] = perUnit;
+      m_costBasis[symbol] = perUnit;
     }
     security->SetCurrencyOverride(currency.c_str());
   }
-  positions_.AddStartPosition(account.c_str(), symbol.c_str(), whole, cost, currency, sellLimit);
-  index_.AddAccountSymbol(account, symbol);
+  m_positions.AddStartPosition(account.c_str(), symbol.c_str(), whole, cost, currency, sellLimit);
+  m_index.AddAccountSymbol(account, symbol);
   return true;
 }
 
 bool StartingPositions::AdjustCustomerPosition(const std::string &account, const std::string &symbolText,
                                                const std::string &quantityText, const std::string &priceText) {
-  if (account.empty() || !services_.ensureCustomer || !services_.ensureCustomer(account))
+  if (account.empty() || !m_services.ensureCustomer || !m_services.ensureCustomer(account))
     return false;
   std::string symbol = symbolText.substr(0, 63);
   Replace(symbol, '_', ' ');
   symbol = Trim(symbol);
   if (symbol.empty())
     return false;
-  if (securities_)
-    securities_->FindOrAdd(symbol, "QEL", 0, false);
+  if (m_securities)
+    m_securities->FindOrAdd(symbol, "QEL", 0, false);
   double quantity = 0, price = 0;
   if (!ReadNumber(quantityText, quantity) || (!priceText.empty() && !ReadNumber(priceText, price)) ||
       std::fabs(quantity) > 2e9) {
@@ -186,8 +186,8 @@ bool StartingPositions::AdjustCustomerPosition(const std::string &account, const
     cost = -cost;
   if (IsOptionCurrencyOrMultileg(symbol.c_str()))
     Replace(symbol, ' ', '_');
-  positions_.AddAdjustment(account.c_str(), symbol.c_str(), static_cast<int32_t>(quantity), cost);
-  index_.AddAccountSymbol(account, symbol);
+  m_positions.AddAdjustment(account.c_str(), symbol.c_str(), static_cast<int32_t>(quantity), cost);
+  m_index.AddAccountSymbol(account, symbol);
   Refresh(account);
   return true;
 }
@@ -195,20 +195,20 @@ bool StartingPositions::AdjustCustomerPosition(const std::string &account, const
 void StartingPositions::AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity) {
   if (account.empty() || symbol.empty())
     return;
-  pending_.push_back(PendingPosition{account, symbol, quantity, 0});
-  if (services_.pendingTimer)
-    services_.pendingTimer(true);
+  m_pending.push_back(PendingPosition{account, symbol, quantity, 0});
+  if (m_services.pendingTimer)
+    m_services.pendingTimer(true);
 }
 
 bool StartingPositions::ApplyPendingPositions() {
   std::vector<PendingPosition> kept;
   std::vector<std::string> applied;
-  for (PendingPosition &entry : pending_) {
-    Security *security = securities_ ? securities_->FindOrAdd(entry.symbol, "QEL", 0, true) : nullptr;
+  for (PendingPosition &entry : m_pending) {
+    Security *security = m_securities ? m_securities->FindOrAdd(entry.symbol, "QEL", 0, true) : nullptr;
     const double price = security ? security->GetLast() : 0;
     if (security && price != 0 && (security->IsStock() || security->IsOption())) {
       const double multiplier = security->IsOption() ? 100 : 1;
-      positions_.AddStartPosition(entry.account.c_str(), entry.symbol.c_str(), entry.quantity,
+      m_positions.AddStartPosition(entry.account.c_str(), entry.symbol.c_str(), entry.quantity,
                                   -static_cast<double>(entry.quantity) * multiplier * price, security->GetCurrency(),
                                   -1.0);
       applied.push_back(entry.account);
@@ -221,12 +221,12 @@ bool StartingPositions::ApplyPendingPositions() {
     }
     kept.push_back(std::move(entry));
   }
-  pending_ = std::move(kept);
-  if (pending_.empty() && services_.pendingTimer)
-    services_.pendingTimer(false);
+  m_pending = std::move(kept);
+  if (m_pending.empty() && m_services.pendingTimer)
+    m_services.pendingTimer(false);
   for (const std::string &account : applied)
     Refresh(account);
-  return !pending_.empty();
+  return !m_pending.empty();
 }
 
 } // namespace qel

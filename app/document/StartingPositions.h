@@ -48,12 +48,12 @@ public:
 
   StartingPositions(CustomerPositionCollection &positions, AccountSymbolIndex &index);
 
-  void SetServices(Services services) { services_ = std::move(services); }
+  void SetServices(Services services) { m_services = std::move(services); }
   // Not owned; null: no security is made and no price is known.
-  void SetSecurities(Securities *securities) { securities_ = securities; }
+  void SetSecurities(Securities *securities) { m_securities = securities; }
   // "Positions"/"ShowTradesInCommGroup": the root may then be "PositionSub"
   // and its name is checked.
-  void SetShowTradesInCommGroup(bool on) { showTradesInCommGroup_ = on; }
+  void SetShowTradesInCommGroup(bool on) { m_showTradesInCommGroup = on; }
 
   // 0 on success, -1 when the element does not read or names no account.
   int ParseStartingPosition(std::string_view text);
@@ -68,7 +68,7 @@ public:
   void AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity);
   // One pass of the waiting entries; true while some still wait.
   bool ApplyPendingPositions();
-  const std::vector<PendingPosition> &Pending() const { return pending_; }
+  const std::vector<PendingPosition> &Pending() const { return m_pending; }
 
   // The cost per unit the starting position gave a symbol (0: none).
   double GetCostBasis(const std::string &symbol) const;
@@ -76,17 +76,17 @@ public:
 private:
   static bool IsQuotedInHundredths(const Security &security);
   void Refresh(const std::string &account) {
-    if (services_.refreshProfitLoss)
-      services_.refreshProfitLoss(account);
+    if (m_services.refreshProfitLoss)
+      m_services.refreshProfitLoss(account);
   }
 
-  CustomerPositionCollection &positions_;
-  AccountSymbolIndex &index_;
-  Securities *securities_ = nullptr;
-  Services services_;
-  bool showTradesInCommGroup_ = false;
-  std::vector<PendingPosition> pending_;
-  std::map<std::string, double> costBasis_;
+  CustomerPositionCollection &m_positions;
+  AccountSymbolIndex &m_index;
+  Securities *m_securities = nullptr;
+  Services m_services;
+  bool m_showTradesInCommGroup = false;
+  std::vector<PendingPosition> m_pending;
+  std::map<std::string, double> m_costBasis;
 };
 
 } // namespace qel

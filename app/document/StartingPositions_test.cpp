@@ -38,7 +38,7 @@ public:
 class PricedSecurities : public Securities {
 public:
   PricedSecurity &Add(const std::string &symbol) {
-    auto &slot = securities_[symbol];
+    auto &slot = m_securities[symbol];
     if (!slot)
       slot = std::make_unique<PricedSecurity>(symbol);
     return *slot;
@@ -48,7 +48,7 @@ public:
   }
 
 private:
-  std::map<std::string, std::unique_ptr<PricedSecurity>> securities_;
+  std::map<std::string, std::unique_ptr<PricedSecurity>> m_securities;
 };
 
 class StartingPositionsTest : public ::testing::Test {

@@ -23,9 +23,9 @@ public:
 
 class StartupTablesTest : public ::testing::Test {
 protected:
-  testkit::TempDir dir_{true};
-  RecordingHost host_;
-  StartupTables tables_;
+  testkit::TempDir m_dir{true};
+  RecordingHost m_host;
+  StartupTables m_tables;
 };
 
 TEST_F(StartupTablesTest, ListsAndMapsFromPipedValues) {
@@ -33,38 +33,38 @@ TEST_F(StartupTablesTest, ListsAndMapsFromPipedValues) {
   dov::WriteIniString("Input", "Customers", "ACC1|!ACC2|ACC3");
   dov::WriteIniString("Input", "DefaultRouteOverrides", "IBM,NYSE|IBM,ARCA|MSFT");
   dov::WriteIniString("OptionPointNClick", "LinkageEntries", "K1,V1,V2");
-  tables_.LoadRecentSymbols(host_, 10);
-  tables_.LoadCustomerChoices();
-  tables_.LoadOverrideMaps();
-  tables_.LoadLinkageEntries();
-  EXPECT_EQ(tables_.recentSymbols, (std::deque<std::string>{"IBM", "MSFT"}));
-  EXPECT_EQ(host_.securities, (std::vector<std::string>{"MSFT", "IBM"}));
-  EXPECT_EQ(tables_.customerChoices, (std::vector<std::string>{"ACC1", "ACC3"}));
-  EXPECT_EQ(tables_.routeOverrides.at("IBM"), "NYSE");
-  EXPECT_EQ(tables_.routeOverrides.at("MSFT"), "");
-  EXPECT_EQ(tables_.linkageEntries.at("K1"), "V1,V2");
+  m_tables.LoadRecentSymbols(m_host, 10);
+  m_tables.LoadCustomerChoices();
+  m_tables.LoadOverrideMaps();
+  m_tables.LoadLinkageEntries();
+  EXPECT_EQ(m_tables.recentSymbols, (std::deque<std::string>{"IBM", "MSFT"}));
+  EXPECT_EQ(m_host.securities, (std::vector<std::string>{"MSFT", "IBM"}));
+  EXPECT_EQ(m_tables.customerChoices, (std::vector<std::string>{"ACC1", "ACC3"}));
+  EXPECT_EQ(m_tables.routeOverrides.at("IBM"), "NYSE");
+  EXPECT_EQ(m_tables.routeOverrides.at("MSFT"), "");
+  EXPECT_EQ(m_tables.linkageEntries.at("K1"), "V1,V2");
 
-  tables_.AddToSymbolHistory("A", false, 2);
-  EXPECT_EQ(tables_.recentSymbols, (std::deque<std::string>{"A", "IBM"}));
-  tables_.AddToSymbolHistory("IBM", true, 2);
-  EXPECT_EQ(tables_.recentSymbols, (std::deque<std::string>{"IBM", "A"}));
+  m_tables.AddToSymbolHistory("A", false, 2);
+  EXPECT_EQ(m_tables.recentSymbols, (std::deque<std::string>{"A", "IBM"}));
+  m_tables.AddToSymbolHistory("IBM", true, 2);
+  EXPECT_EQ(m_tables.recentSymbols, (std::deque<std::string>{"IBM", "A"}));
 }
 
 TEST_F(StartupTablesTest, BoothEntriesWarnOnceAndLaterEntriesUpdate) {
   dov::WriteIniString("Route", "BoothEntries", "BOOTHA,B1,N|BOOTHB,B2,|BOOTHA,B9,A|BOOTHC , B3");
-  tables_.LoadBoothEntries(host_);
-  EXPECT_EQ(tables_.boothMap.at("BOOTHA"), (StringTriple{"B9", "BOOTHA", "A"}));
-  EXPECT_EQ(tables_.boothMap.at("BOOTHC"), (StringTriple{"B3", "BOOTHC", ""}));
-  EXPECT_EQ(tables_.boothIdMap.at("B1"), "BOOTHA");
-  EXPECT_EQ(tables_.boothIdMap.at("B9"), "BOOTHA");
-  ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_EQ(host_.boxes[0].second, "Booth Definition");
+  m_tables.LoadBoothEntries(m_host);
+  EXPECT_EQ(m_tables.boothMap.at("BOOTHA"), (StringTriple{"B9", "BOOTHA", "A"}));
+  EXPECT_EQ(m_tables.boothMap.at("BOOTHC"), (StringTriple{"B3", "BOOTHC", ""}));
+  EXPECT_EQ(m_tables.boothIdMap.at("B1"), "BOOTHA");
+  EXPECT_EQ(m_tables.boothIdMap.at("B9"), "BOOTHA");
+  ASSERT_EQ(m_host.boxes.size(), 1u);
+  EXPECT_EQ(m_host.boxes[0].second, "Booth Definition");
 }
 
 TEST_F(StartupTablesTest, CustomerExtraEntriesAndMru) {
-  tables_.LoadCustomerExtraEntries();
+  m_tables.LoadCustomerExtraEntries();
   EXPECT_EQ(dov::GetIniString("Input", "CustomerExtraEntries", ""), "M,MaxShow,N|");
-  EXPECT_EQ(tables_.customerExtraEntries.at("MaxShow"), (StringPair{"M", "N"}));
+  EXPECT_EQ(m_tables.customerExtraEntries.at("MaxShow"), (StringPair{"M", "N"}));
 
   StartupTables other;
   dov::WriteIniString("Input", "CustomerExtraEntries", "X,,Y|M,MaxShow,N");
@@ -72,9 +72,9 @@ TEST_F(StartupTablesTest, CustomerExtraEntriesAndMru) {
   EXPECT_EQ(other.customerExtraEntries.size(), 1u);
 
   dov::WriteIniString("CustomerPL", "MRU", "Z Y X||B A");
-  tables_.LoadCustomerPlMru();
+  m_tables.LoadCustomerPlMru();
   EXPECT_EQ(dov::GetIniString("CustomerPL", "MRU", ""), "X Y Z|A B");
-  EXPECT_EQ(tables_.customerPlMru, (std::vector<std::string>{"X Y Z", "A B"}));
+  EXPECT_EQ(m_tables.customerPlMru, (std::vector<std::string>{"X Y Z", "A B"}));
 }
 
 TEST_F(StartupTablesTest, FiltersSkipListsAndCheckedLists) {
@@ -84,41 +84,41 @@ TEST_F(StartupTablesTest, FiltersSkipListsAndCheckedLists) {
   dov::WriteIniString("Input", "PropAccounts", "ACC_1|ACC.2");
   dov::WriteIniString("Input", "ActPrincipalAccount", "ACC_1");
   dov::WriteIniString("Display", "NoticeTypes", "A||B");
-  tables_.LoadBranchFilters();
-  tables_.LoadSkipLists();
-  tables_.LoadProhibitedSymbols();
-  tables_.LoadPropAccounts();
-  tables_.LoadNoticeTypes();
-  EXPECT_EQ(tables_.shownBranches, (std::set<std::string>{"NY1", "LN2"}));
-  EXPECT_EQ(tables_.skipMessages, (std::set<std::string>{"Q-1", "Q-2"}));
-  EXPECT_EQ(tables_.prohibitedSymbols, (std::vector<std::string>{"IBM", "AB*", "X Y"}));
-  EXPECT_EQ(tables_.propAccounts, (std::vector<std::string>{"ACC_1"}));
-  EXPECT_EQ(tables_.noticeTypes, (std::set<std::string>{"A", "B"}));
+  m_tables.LoadBranchFilters();
+  m_tables.LoadSkipLists();
+  m_tables.LoadProhibitedSymbols();
+  m_tables.LoadPropAccounts();
+  m_tables.LoadNoticeTypes();
+  EXPECT_EQ(m_tables.shownBranches, (std::set<std::string>{"NY1", "LN2"}));
+  EXPECT_EQ(m_tables.skipMessages, (std::set<std::string>{"Q-1", "Q-2"}));
+  EXPECT_EQ(m_tables.prohibitedSymbols, (std::vector<std::string>{"IBM", "AB*", "X Y"}));
+  EXPECT_EQ(m_tables.propAccounts, (std::vector<std::string>{"ACC_1"}));
+  EXPECT_EQ(m_tables.noticeTypes, (std::set<std::string>{"A", "B"}));
 }
 
 TEST_F(StartupTablesTest, OutQueueOverridesOnlyForTheNamedTrader) {
   dov::WriteIniString("Output", "OutQueues", "Q1||Q2");
-  tables_.LoadOutQueueOverrides(host_, "KTW2", "KTW", "NY1");
-  EXPECT_TRUE(host_.outQueueLines.empty());
-  tables_.LoadOutQueueOverrides(host_, "KTW", "KTW", "NY1");
-  EXPECT_EQ(host_.outQueueLines, (std::vector<std::string>{"OUTQ_LCL_MSG NY1 Q1 Q1\n", "OUTQ_LCL_MSG NY1 Q2 Q2\n"}));
+  m_tables.LoadOutQueueOverrides(m_host, "KTW2", "KTW", "NY1");
+  EXPECT_TRUE(m_host.outQueueLines.empty());
+  m_tables.LoadOutQueueOverrides(m_host, "KTW", "KTW", "NY1");
+  EXPECT_EQ(m_host.outQueueLines, (std::vector<std::string>{"OUTQ_LCL_MSG NY1 Q1 Q1\n", "OUTQ_LCL_MSG NY1 Q2 Q2\n"}));
 }
 
 TEST_F(StartupTablesTest, BuiltInTables) {
-  tables_.BuildForeignExchangeSuffixes();
-  tables_.BuildCurrencySets();
-  EXPECT_EQ(tables_.foreignSuffixToExchange.size(), 15u);
-  EXPECT_EQ(tables_.foreignExchangeToSuffix.at("ZURICH"), "Z");
-  EXPECT_EQ(tables_.usdBaseCurrencies, (std::set<std::string>{"AUD", "EUR", "GBP", "GBX", "NZD"}));
-  EXPECT_TRUE(tables_.currencySymbols.count("JPY CURRENCY"));
-  EXPECT_FALSE(tables_.currencySymbols.count("USD"));
-  EXPECT_EQ(tables_.currencyPairs.size(), 41u);
+  m_tables.BuildForeignExchangeSuffixes();
+  m_tables.BuildCurrencySets();
+  EXPECT_EQ(m_tables.foreignSuffixToExchange.size(), 15u);
+  EXPECT_EQ(m_tables.foreignExchangeToSuffix.at("ZURICH"), "Z");
+  EXPECT_EQ(m_tables.usdBaseCurrencies, (std::set<std::string>{"AUD", "EUR", "GBP", "GBX", "NZD"}));
+  EXPECT_TRUE(m_tables.currencySymbols.count("JPY CURRENCY"));
+  EXPECT_FALSE(m_tables.currencySymbols.count("USD"));
+  EXPECT_EQ(m_tables.currencyPairs.size(), 41u);
 }
 
 TEST_F(StartupTablesTest, StockRatesSkipPiecesWithoutColon) {
   dov::WriteIniString("OptionPointNClick", "StockRates", "IBM:1.5|BAD|MSFT:2");
   RateStores rates;
-  tables_.LoadStockRates(rates);
+  m_tables.LoadStockRates(rates);
   EXPECT_DOUBLE_EQ(rates.GetStockRate("IBM"), 1.5);
   EXPECT_DOUBLE_EQ(rates.GetStockRate("MSFT"), 2);
   EXPECT_DOUBLE_EQ(rates.GetStockRate("BAD"), -1e12);
@@ -139,12 +139,12 @@ TEST_F(StartupTablesTest, HotKeysReadOnlyTheirNamesWithAValidChecksum) {
   dov::WriteIniString("HotKey", "ALT2", stored.substr(2));
   dov::WriteIniString("HotKeyType", "F11", "is_Option");
   dov::WriteIniString("HotKeyStrategy", "F11", "VWAP");
-  EXPECT_TRUE(tables_.LoadHotKeys());
-  ASSERT_EQ(tables_.hotKeys.size(), 2u);
-  EXPECT_EQ(tables_.hotKeys.at("CTRLA").request->GetSymbol(), "IBM");
-  EXPECT_EQ(tables_.hotKeys.at("CTRLA").securityType, 0);
-  EXPECT_EQ(tables_.hotKeys.at("F11").securityType, 2);
-  EXPECT_EQ(tables_.hotKeys.at("F11").strategy, "VWAP");
+  EXPECT_TRUE(m_tables.LoadHotKeys());
+  ASSERT_EQ(m_tables.hotKeys.size(), 2u);
+  EXPECT_EQ(m_tables.hotKeys.at("CTRLA").request->GetSymbol(), "IBM");
+  EXPECT_EQ(m_tables.hotKeys.at("CTRLA").securityType, 0);
+  EXPECT_EQ(m_tables.hotKeys.at("F11").securityType, 2);
+  EXPECT_EQ(m_tables.hotKeys.at("F11").strategy, "VWAP");
   EXPECT_EQ(HotKeyReadingOrder().size(), 111u);
 }
 

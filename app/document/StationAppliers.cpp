@@ -23,7 +23,7 @@ std::string AttributeValue(std::string text) {
 } // namespace
 
 StationAppliers::StationAppliers(OrderAppliers &appliers, Callbacks callbacks)
-    : appliers_(appliers), callbacks_(std::move(callbacks)) {}
+    : m_appliers(appliers), m_callbacks(std::move(callbacks)) {}
 
 char StationAppliers::ClassifyRouterText(std::string_view copy, char type) {
   if (type == 0)
@@ -34,15 +34,15 @@ char StationAppliers::ClassifyRouterText(std::string_view copy, char type) {
 void StationAppliers::ApplyLocalLine(char kind, const RouterMessage &message) {
   Before();
   if (kind == 'c') {
-    appliers_.OnCustomerChangeLine(message.copy, message.header);
+    m_appliers.OnCustomerChangeLine(message.copy, message.header);
     return;
   }
   if (kind == 't') {
-    appliers_.OnTraderCustomerListMessage(message.copy);
+    m_appliers.OnTraderCustomerListMessage(message.copy);
     return;
   }
   if (kind == 'u') {
-    appliers_.Destinations().UpdateOutQueues(message.copy);
+    m_appliers.Destinations().UpdateOutQueues(message.copy);
     return;
   }
   BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() line '%c' %s-%ld left to its area", kind,
@@ -51,7 +51,7 @@ void StationAppliers::ApplyLocalLine(char kind, const RouterMessage &message) {
 
 void StationAppliers::ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) {
   Before();
-  appliers_.ApplyText(kind, message, handle);
+  m_appliers.ApplyText(kind, message, handle);
 }
 
 bool StationAppliers::ApplyElement(RouterElement element, const RouterMessage &message, TraceHandle &handle) {
@@ -59,44 +59,44 @@ bool StationAppliers::ApplyElement(RouterElement element, const RouterMessage &m
   Before();
   switch (element) {
   case RouterElement::kDovFix:
-    appliers_.ParseDovFix(message.full, message.header, 0);
+    m_appliers.ParseDovFix(message.full, message.header, 0);
     return true;
   case RouterElement::kQelNotice:
-    appliers_.OnNoticeMessage(message.header, message.full);
+    m_appliers.OnNoticeMessage(message.header, message.full);
     return true;
   case RouterElement::kFeedback:
-    appliers_.OnFeedbackMessage(message.full);
+    m_appliers.OnFeedbackMessage(message.full);
     return true;
   case RouterElement::kIgnores:
-    appliers_.OnIgnoresMessage(message.full);
+    m_appliers.OnIgnoresMessage(message.full);
     return true;
   case RouterElement::kLocalCustomers:
-    appliers_.OnLocalCustomersMessage(message.full);
+    m_appliers.OnLocalCustomersMessage(message.full);
     return true;
   case RouterElement::kEasyToBorrow:
-    appliers_.OnEasyToBorrowMessage(message.full, message.header);
+    m_appliers.OnEasyToBorrowMessage(message.full, message.header);
     return true;
   case RouterElement::kQelIni:
-    if (callbacks_.qelIni)
-      callbacks_.qelIni(std::string(message.copy));
+    if (m_callbacks.qelIni)
+      m_callbacks.qelIni(std::string(message.copy));
     return true;
   case RouterElement::kQelId:
-    if (callbacks_.qelId)
-      callbacks_.qelId(std::string(message.copy));
+    if (m_callbacks.qelId)
+      m_callbacks.qelId(std::string(message.copy));
     return true;
   case RouterElement::kQuoteAuth:
-    if (callbacks_.quoteAuth)
-      callbacks_.quoteAuth(std::string(message.full));
+    if (m_callbacks.quoteAuth)
+      m_callbacks.quoteAuth(std::string(message.full));
     return true;
   case RouterElement::kSpread:
   case RouterElement::kCross:
-    appliers_.OnSpreadOrCrossMessage(element == RouterElement::kSpread, message.full, message.header);
+    m_appliers.OnSpreadOrCrossMessage(element == RouterElement::kSpread, message.full, message.header);
     return true;
   case RouterElement::kStrategy:
   case RouterElement::kBasket:
     return false;
   default:
-    if (callbacks_.element && callbacks_.element(element, message))
+    if (m_callbacks.element && m_callbacks.element(element, message))
       return true;
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s %s-%ld left to its area", RouterElementName(element),
               message.header.queue_name.c_str(), static_cast<long>(message.header.number));
@@ -148,9 +148,9 @@ void StationAppliers::SendNotice(const std::string &text, int errorLevel) {
 }
 
 bool StationAppliers::SendNotice(const NoticeArgs &args) {
-  const ApplierIdentity identity = callbacks_.identity ? callbacks_.identity() : ApplierIdentity();
+  const ApplierIdentity identity = m_callbacks.identity ? m_callbacks.identity() : ApplierIdentity();
   const std::string element = FormatNotice(identity, args);
-  if (callbacks_.send && callbacks_.send("NOTICE", 'X', element))
+  if (m_callbacks.send && m_callbacks.send("NOTICE", 'X', element))
     return true;
   BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNotice() notice not sent: %s", args.text.c_str());
   return false;

@@ -51,12 +51,12 @@ public:
 
 private:
   void Before() {
-    if (callbacks_.beforeApply)
-      callbacks_.beforeApply();
+    if (m_callbacks.beforeApply)
+      m_callbacks.beforeApply();
   }
 
-  OrderAppliers &appliers_;
-  Callbacks callbacks_;
+  OrderAppliers &m_appliers;
+  Callbacks m_callbacks;
 };
 
 } // namespace qel

@@ -45,7 +45,7 @@ public:
     for (;;) {
       const size_t comma = value.find(',', start);
       const std::string_view field = value.substr(start, comma == std::string_view::npos ? comma : comma - start);
-      raw_.emplace_back(field);
+      m_raw.emplace_back(field);
       if (comma == std::string_view::npos)
         break;
       start = comma + 1;
@@ -53,19 +53,19 @@ public:
   }
   // Field n (from 1) cut to max characters; empty when missing.
   std::string Text(size_t n, size_t max = kLayoutFieldMax) const {
-    if (n == 0 || n > raw_.size())
+    if (n == 0 || n > m_raw.size())
       return {};
-    return raw_[n - 1].substr(0, std::min(max, kLayoutFieldMax));
+    return m_raw[n - 1].substr(0, std::min(max, kLayoutFieldMax));
   }
   // Uncut, for the one field read straight into its own buffer.
-  std::string Raw(size_t n) const { return n == 0 || n > raw_.size() ? std::string() : raw_[n - 1]; }
+  std::string Raw(size_t n) const { return n == 0 || n > m_raw.size() ? std::string() : m_raw[n - 1]; }
   int Int(size_t n, int def = 0) const { return LeadingInt(Text(n), def); }
   LayoutPosition Position() const {
     return {Int(1, kLayoutMissing), Int(2, kLayoutMissing), Int(3, kLayoutMissing), Int(4, kLayoutMissing)};
   }
 
 private:
-  std::vector<std::string> raw_;
+  std::vector<std::string> m_raw;
 };
 
 std::vector<std::string> SplitBars(std::string_view value) {
@@ -101,24 +101,24 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // Reading and deleting entries in one file.
 class LayoutFile {
 public:
-  explicit LayoutFile(std::string path) : path_(std::move(path)) {}
+  explicit LayoutFile(std::string path) : m_path(std::move(path)) {}
   std::string Get(const std::string &section, const std::string &key, size_t room = kLayoutValueRoom) const {
     std::string out;
-    plat::GetPrivateProfileString(section.c_str(), key.c_str(), "", out, static_cast<uint32_t>(room), path_);
+    plat::GetPrivateProfileString(section.c_str(), key.c_str(), "", out, static_cast<uint32_t>(room), m_path);
     return out;
   }
   int GetInt(const std::string &section, const std::string &key, int def) const {
-    return plat::GetPrivateProfileInt(section.c_str(), key.c_str(), def, path_);
+    return plat::GetPrivateProfileInt(section.c_str(), key.c_str(), def, m_path);
   }
   void Erase(const std::string &section, const std::string &key) const {
     BugOutLog(2, kSource, __LINE__, "CBarDoc::RestoreWindows() invalid entry [%s] %s removed", section.c_str(),
               key.c_str());
-    plat::WritePrivateProfileString(section.c_str(), key.c_str(), "", path_);
+    plat::WritePrivateProfileString(section.c_str(), key.c_str(), "", m_path);
   }
-  const std::string &Path() const { return path_; }
+  const std::string &Path() const { return m_path; }
 
 private:
-  std::string path_;
+  std::string m_path;
 };
 
 bool IsVisible(const DocumentPorts &ports, const std::string &title) {

@@ -227,7 +227,7 @@ public:
 class WindowLayoutTest : public ::testing::Test {
 protected:
   LayoutContext Context() {
-    return LayoutContext{windows_, ports_value_, optionsOnly_, showOptionQuotes_, anyStock_, useBookQueue_};
+    return LayoutContext{m_windows, m_portsValue, m_optionsOnly, m_showOptionQuotes, m_anyStock, m_useBookQueue};
   }
   void Set(const std::string &section, const std::string &key, const std::string &value, const std::string &path = {}) {
     plat::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(),
@@ -240,15 +240,15 @@ protected:
     return out;
   }
   bool Opened(const std::string &what) const {
-    return std::find(windows_.opened.begin(), windows_.opened.end(), what) != windows_.opened.end();
+    return std::find(m_windows.opened.begin(), m_windows.opened.end(), what) != m_windows.opened.end();
   }
 
-  testkit::TempDir dir_{true};
-  plat::ScopedModuleFileName module_{"/opt/qel/qel"};
-  RecordingLayoutWindows windows_;
-  FakeDocumentPorts ports_;
-  DocumentPorts ports_value_ = ports_.Ports();
-  bool optionsOnly_ = false, showOptionQuotes_ = true, anyStock_ = true, useBookQueue_ = false;
+  testkit::TempDir m_dir{true};
+  plat::ScopedModuleFileName m_module{"/opt/qel/qel"};
+  RecordingLayoutWindows m_windows;
+  FakeDocumentPorts m_ports;
+  DocumentPorts m_portsValue = m_ports.Ports();
+  bool m_optionsOnly = false, m_showOptionQuotes = true, m_anyStock = true, m_useBookQueue = false;
 };
 
 TEST_F(WindowLayoutTest, RestoreFromProfileOpensValidEntriesAndDropsOnlyTheBadOnesThatAreDropped) {
@@ -284,7 +284,7 @@ TEST_F(WindowLayoutTest, RestoreFromProfileOpensValidEntriesAndDropsOnlyTheBadOn
   Set("BasketDeltas", "Hide", "0");
   Set("BasketDeltas", "Window0", "SPX|4|1|3|2");
   Set("QELBOOK", "Hide", "0");
-  useBookQueue_ = true;
+  m_useBookQueue = true;
 
   RestoreWindows(Context(), true, false);
   const std::vector<std::string> want = {
@@ -307,8 +307,8 @@ TEST_F(WindowLayoutTest, RestoreFromProfileOpensValidEntriesAndDropsOnlyTheBadOn
       "Deltas SPX",
       "Book shown",
   };
-  EXPECT_EQ(windows_.opened, want);
-  EXPECT_EQ(windows_.plOpened.at(0), (PlWindowEntry{"ACC1", {10, 20, 300, 400}, 2, 1, 0}));
+  EXPECT_EQ(m_windows.opened, want);
+  EXPECT_EQ(m_windows.plOpened.at(0), (PlWindowEntry{"ACC1", {10, 20, 300, 400}, 2, 1, 0}));
   EXPECT_EQ(Get("PointNClick", "Window1"), "");
   EXPECT_EQ(Get("PointNClick", "Window2"), "");
   EXPECT_EQ(Get("QuoteWatch", "Window1"), "");
@@ -326,27 +326,27 @@ TEST_F(WindowLayoutTest, DisplayFlagsAndMissingKindsOpenNothingAndKeepGoodEntrie
   Set("PLWindow", "Hide", "1");
   Set("PLWindow", "Window0", "ACC1");
   Set("QELBOOK", "Hide", "0");
-  optionsOnly_ = true;
-  showOptionQuotes_ = false;
+  m_optionsOnly = true;
+  m_showOptionQuotes = false;
   RestoreWindows(Context(), true, false);
-  EXPECT_TRUE(windows_.opened.empty()) << ::testing::PrintToString(windows_.opened);
+  EXPECT_TRUE(m_windows.opened.empty()) << ::testing::PrintToString(m_windows.opened);
 
   // A station without these window kinds: nothing opens, no good entry goes.
   LayoutWindows none;
-  optionsOnly_ = false;
-  showOptionQuotes_ = true;
-  RestoreWindows(LayoutContext{none, ports_value_, false, true, true, true}, true, false);
+  m_optionsOnly = false;
+  m_showOptionQuotes = true;
+  RestoreWindows(LayoutContext{none, m_portsValue, false, true, true, true}, true, false);
   EXPECT_EQ(Get("PointNClick", "Window0"), "1,2,3,4,,IBM");
   EXPECT_EQ(Get("PointNClick", "Window1"), "1,2,3,4,,BAD!");
   EXPECT_EQ(Get("OptionPointNClick", "Window0"), "1,2,3,4,1,QQQ");
 }
 
 TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
-  ports_.windows.titles = {"Option Quote Watch", "Index Quote Watch", "Pairs Manager", "Flex P/L",
+  m_ports.windows.titles = {"Option Quote Watch", "Index Quote Watch", "Pairs Manager", "Flex P/L",
                            "Quote Watch - Mine"};
-  ports_.windows.hidden = {"Index Quote Watch"};
-  windows_.currency = true;
-  windows_.plWindows = std::vector<PlWindowEntry>{{"ACC1", {1, 2, 3, 4}, 3, 1, 2}, {"GRP", {}, 1, 0, 0}};
+  m_ports.windows.hidden = {"Index Quote Watch"};
+  m_windows.currency = true;
+  m_windows.plWindows = std::vector<PlWindowEntry>{{"ACC1", {1, 2, 3, 4}, 3, 1, 2}, {"GRP", {}, 1, 0, 0}};
   Set("PLWindow", "Window2", "STALE");
   Set("PLWindow", "Window3", "STALE");
   Set("IQW1", "DisplayName", "Mine");
@@ -375,31 +375,31 @@ TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
   for (const auto &w : written)
     EXPECT_EQ(Get(w.section, w.key), w.value) << w.section << " " << w.key;
 
-  windows_.opened.clear();
+  m_windows.opened.clear();
   RestoreWindows(Context(), true, false);
-  ASSERT_EQ(windows_.plOpened.size(), 2u);
-  EXPECT_EQ(windows_.plOpened[0], (*windows_.plWindows)[0]);
-  EXPECT_EQ(windows_.plOpened[1], (*windows_.plWindows)[1]);
+  ASSERT_EQ(m_windows.plOpened.size(), 2u);
+  EXPECT_EQ(m_windows.plOpened[0], (*m_windows.plWindows)[0]);
+  EXPECT_EQ(m_windows.plOpened[1], (*m_windows.plWindows)[1]);
   EXPECT_TRUE(Opened("IQW 20534"));
   EXPECT_FALSE(Opened("IQW 20535"));
 }
 
 TEST_F(WindowLayoutTest, SaveLayoutCopiesTheProfileAndRestoreLayoutReadsTheCopy) {
-  ports_.windows.titles = {"Flex P/L"};
+  m_ports.windows.titles = {"Flex P/L"};
   Set("StockOrderBar", "Window0", "1,2,3,4,IBM");
   testkit::WriteAll(dov::GetLayoutIniPath(), "[old]\nx=1\n");
   ASSERT_TRUE(SaveLayout(Context()));
   EXPECT_EQ(testkit::ReadAll(dov::GetLayoutIniPath()), testkit::ReadAll(dov::GetIniPath()));
-  EXPECT_TRUE(ports_.notifier.boxes.empty());
+  EXPECT_TRUE(m_ports.notifier.boxes.empty());
 
   // Restore Layout: the tool windows close, the frame is asked back ...
   RestoreWindows(Context(), false, false);
-  EXPECT_EQ(windows_.opened, std::vector<std::string>{"CloseAll"});
-  EXPECT_EQ(ports_.frame.CountPosts(kMsgRestoreWindowLayout), 1u);
+  EXPECT_EQ(m_windows.opened, std::vector<std::string>{"CloseAll"});
+  EXPECT_EQ(m_ports.frame.CountPosts(kMsgRestoreWindowLayout), 1u);
   // ... and its answer reads the layout file, not the profile.
   Set("StockOrderBar", "Window0", "1,2,3,4,MSFT");
   Set("FlexPL", "Hide", "1");
-  windows_.opened.clear();
+  m_windows.opened.clear();
   RestoreWindows(Context(), false, true);
   EXPECT_TRUE(Opened(std::to_string(static_cast<int>(LayoutKind::kStockOrderBar)) + " Window0 IBM"));
   EXPECT_TRUE(Opened("Single " + std::to_string(static_cast<int>(LayoutKind::kFlexPl))));
@@ -408,23 +408,23 @@ TEST_F(WindowLayoutTest, SaveLayoutCopiesTheProfileAndRestoreLayoutReadsTheCopy)
   std::remove(dov::GetLayoutIniPath().c_str());
   Set("IQW4", "DisplayName", "Four");
   Set("IQW4", "Hide", "0");
-  windows_.opened.clear();
+  m_windows.opened.clear();
   RestoreWindows(Context(), false, true);
-  EXPECT_EQ(windows_.opened, (std::vector<std::string>{"Lite", "IQW 20537"}));
+  EXPECT_EQ(m_windows.opened, (std::vector<std::string>{"Lite", "IQW 20537"}));
 }
 
 TEST_F(WindowLayoutTest, SaveLayoutWithoutAProfileOrAPlaceToCopySaysSo) {
   // The profile cannot be a file: a folder stands in its way.
   std::filesystem::create_directory(dov::GetIniPath());
   EXPECT_FALSE(SaveLayout(Context()));
-  ASSERT_FALSE(ports_.notifier.boxes.empty());
-  EXPECT_EQ(ports_.notifier.boxes.back().text, "Unable to find layout configuration to save.");
+  ASSERT_FALSE(m_ports.notifier.boxes.empty());
+  EXPECT_EQ(m_ports.notifier.boxes.back().text, "Unable to find layout configuration to save.");
   std::filesystem::remove(dov::GetIniPath());
   std::filesystem::create_directory(dov::GetLayoutIniPath());
-  ports_.notifier.boxes.clear();
+  m_ports.notifier.boxes.clear();
   EXPECT_FALSE(SaveLayout(Context()));
-  ASSERT_FALSE(ports_.notifier.boxes.empty());
-  EXPECT_EQ(ports_.notifier.boxes.back().text, "Unable to save layout configuration.");
+  ASSERT_FALSE(m_ports.notifier.boxes.empty());
+  EXPECT_EQ(m_ports.notifier.boxes.back().text, "Unable to save layout configuration.");
 }
 
 } // namespace

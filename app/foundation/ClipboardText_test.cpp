@@ -11,19 +11,19 @@ namespace {
 
 class ClipboardTextTest : public ::testing::Test {
 protected:
-  plat::MemoryClipboard clipboard_;
-  plat::ScopedClipboardService scope_{clipboard_};
+  plat::MemoryClipboard m_clipboard;
+  plat::ScopedClipboardService m_scope{m_clipboard};
 };
 
 TEST_F(ClipboardTextTest, PutRefusesEmptyTextAndALockedClipboard) {
   EXPECT_FALSE(PutClipboardText(""));
   EXPECT_FALSE(PutClipboardText(std::string("\0abc", 4)));
-  clipboard_.SetAvailable(false);
+  m_clipboard.SetAvailable(false);
   EXPECT_FALSE(PutClipboardText("IBM"));
-  clipboard_.SetAvailable(true);
+  m_clipboard.SetAvailable(true);
   EXPECT_TRUE(PutClipboardText(std::string("IBM\0junk", 8)));
   std::string text;
-  ASSERT_TRUE(clipboard_.GetText(text));
+  ASSERT_TRUE(m_clipboard.GetText(text));
   EXPECT_EQ(text, "IBM");
 }
 
@@ -50,10 +50,10 @@ TEST_F(ClipboardTextTest, GetFailsWithoutTextOrWhenLocked) {
   std::string text;
   EXPECT_FALSE(GetClipboardText(text, 100)); // nothing put yet
   ASSERT_TRUE(PutClipboardText("x"));
-  clipboard_.SetAvailable(false);
+  m_clipboard.SetAvailable(false);
   EXPECT_FALSE(GetClipboardText(text, 100));
-  clipboard_.SetAvailable(true);
-  clipboard_.ClearText();
+  m_clipboard.SetAvailable(true);
+  m_clipboard.ClearText();
   EXPECT_FALSE(GetClipboardText(text, 100));
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 class DataFileStoreTest : public ::testing::Test {
 protected:
-  bool Exists(const std::string &name) const { return plat::FileExists(dir_.File(name)); }
+  bool Exists(const std::string &name) const { return plat::FileExists(m_dir.File(name)); }
 
   // Writes bytes over the store file behind the store's back, as a damaged
   // disk or another program might (once the store has written its records).
@@ -31,15 +31,15 @@ protected:
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
-  testkit::TempDir dir_{true};
+  testkit::TempDir m_dir{true};
 };
 
 TEST_F(DataFileStoreTest, EmptiesAFileLeftByAnEarlierRun) {
-  testkit::WriteAll(dir_.File("StoredPrinterTickets.ckp"), "left over from a crashed run");
+  testkit::WriteAll(m_dir.File("StoredPrinterTickets.ckp"), "left over from a crashed run");
   CDataFileStore store;
   ASSERT_TRUE(store.IsOpen());
-  EXPECT_EQ(store.GetFileName(), dir_.File("StoredPrinterTickets.ckp"));
-  EXPECT_EQ(testkit::ReadAll(dir_.File("StoredPrinterTickets.ckp")), "");
+  EXPECT_EQ(store.GetFileName(), m_dir.File("StoredPrinterTickets.ckp"));
+  EXPECT_EQ(testkit::ReadAll(m_dir.File("StoredPrinterTickets.ckp")), "");
   std::string text;
   EXPECT_FALSE(store.Read(0, text));
   EXPECT_FALSE(store.Open());
@@ -121,22 +121,22 @@ TEST_F(DataFileStoreTest, ReadsBackThousandsOfMessages) {
 class FileSizeLimit {
 public:
   explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    rlimit limit = m_saved;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
-    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
   }
   ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, savedHandler_);
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_savedHandler);
   }
   FileSizeLimit(const FileSizeLimit &) = delete;
   FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-  rlimit saved_{};
-  void (*savedHandler_)(int) = SIG_DFL;
+  rlimit m_saved{};
+  void (*m_savedHandler)(int) = SIG_DFL;
 };
 
 TEST_F(DataFileStoreTest, RecordsWhoseWriteFailsReadBackAsNotStored) {
@@ -192,16 +192,16 @@ TEST_F(DataFileStoreTest, RefusesDamagedRecords) {
 }
 
 TEST_F(DataFileStoreTest, SecondInstanceNeverTouchesTheFirstsStore) {
-  testkit::WriteAll(dir_.File("StoredPrinterTickets(2).ckp"), "left by a crashed second instance");
+  testkit::WriteAll(m_dir.File("StoredPrinterTickets(2).ckp"), "left by a crashed second instance");
   CDataFileStore first;
   ASSERT_TRUE(first.Append(5, "first's message"));
   {
     CDataFileStore second;
     ASSERT_TRUE(second.IsOpen());
-    EXPECT_EQ(second.GetFileName(), dir_.File("StoredPrinterTickets(2).ckp"));
+    EXPECT_EQ(second.GetFileName(), m_dir.File("StoredPrinterTickets(2).ckp"));
     EXPECT_EQ(testkit::ReadAll(second.GetFileName()), "");
     CDataFileStore third;
-    EXPECT_EQ(third.GetFileName(), dir_.File("StoredPrinterTickets(3).ckp"));
+    EXPECT_EQ(third.GetFileName(), m_dir.File("StoredPrinterTickets(3).ckp"));
     ASSERT_TRUE(second.Append(5, "second's message"));
   }
   EXPECT_FALSE(Exists("StoredPrinterTickets(2).ckp"));

@@ -11,7 +11,7 @@ namespace {
 class DocAccessTest : public ::testing::Test {
 protected:
   void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost doc_;
+  FakeFoundationHost m_doc;
 };
 
 TEST_F(DocAccessTest, NoDocumentBeforeTheMainWindowThenCachedOnceItExists) {
@@ -21,14 +21,14 @@ TEST_F(DocAccessTest, NoDocumentBeforeTheMainWindowThenCachedOnceItExists) {
   EXPECT_EQ(GetDocHost(), nullptr);
   EXPECT_EQ(GetDocStationId(), "");
 
-  active = &doc_;
-  doc_.stationId = "ST42";
-  EXPECT_EQ(GetDocHost(), &doc_);
+  active = &m_doc;
+  m_doc.stationId = "ST42";
+  EXPECT_EQ(GetDocHost(), &m_doc);
   EXPECT_EQ(GetDocStationId(), "ST42");
 
   // The cache keeps the document even when the main window is gone.
   active = nullptr;
-  EXPECT_EQ(GetDocHost(), &doc_);
+  EXPECT_EQ(GetDocHost(), &m_doc);
   EXPECT_EQ(GetActiveDocHost(), nullptr);
 }
 
@@ -37,20 +37,20 @@ TEST_F(DocAccessTest, StateReadsAskTheActiveDocumentEachTime) {
   EXPECT_FALSE(IsHouseDeskBranch());
   EXPECT_FALSE(IsViewingAllQueues());
 
-  SetActiveDocumentSource([&] { return &doc_; });
+  SetActiveDocumentSource([&] { return &m_doc; });
   struct Case {
     const char *branch;
     bool house;
   } cases[] = {{"BQZ", true}, {"QWD", true}, {"bqz", false}, {"BQZ ", false}, {"", false}};
   for (const auto &c : cases) {
-    doc_.branch = c.branch;
+    m_doc.branch = c.branch;
     EXPECT_EQ(IsHouseDeskBranch(), c.house) << c.branch;
   }
-  doc_.queToView = "ALL";
+  m_doc.queToView = "ALL";
   EXPECT_TRUE(IsViewingAllQueues());
-  doc_.queToView = "all";
+  m_doc.queToView = "all";
   EXPECT_FALSE(IsViewingAllQueues());
-  doc_.sharedText = "EUR";
+  m_doc.sharedText = "EUR";
   EXPECT_EQ(GetDocSharedText(), "EUR");
 }
 

@@ -13,7 +13,7 @@ namespace qel {
 using MyWindowProc = plat::LResult (*)(void *owner, plat::WindowId window, uint32_t message, plat::WParam wparam,
                                        plat::LParam lparam);
 
-// The class every hidden window of a run shares. Its name, "%s_WindowClass_%p",
+// The class every hidden window of a run shares. Its name, "%m_sWindowClass%p",
 // is built from the first window's name and procedure and kept; empty before
 // the first. The document owns the run's one class.
 class MyWindowClass {

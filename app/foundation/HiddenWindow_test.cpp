@@ -35,29 +35,29 @@ class HiddenWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dov::ScopedBugOut::Restart();
-    plat::SetLoop(&loop_);
+    plat::SetLoop(&m_loop);
   }
   void TearDown() override {
     plat::SetLoop(nullptr);
     dov::ScopedBugOut::Restart();
   }
 
-  testkit::TempDir dir_{true};
-  plat::ScopedModuleFileName program_{dir_.File("qel")}; // the trace log stays in the scratch folder
-  plat::ManualLoop loop_;
-  MyWindowClass class_;
+  testkit::TempDir m_dir{true};
+  plat::ScopedModuleFileName m_program{m_dir.File("qel")}; // the trace log stays in the scratch folder
+  plat::ManualLoop m_loop;
+  MyWindowClass m_class;
 };
 
 TEST_F(HiddenWindowTest, WindowBringsItsOwnerWithEveryMessageAndTimer) {
   Recorder owner;
   plat::WindowId window = 0;
-  ASSERT_EQ(CreateMyWindow(class_, "ConditionalOrderManager", &owner, RecordingProc, &window), 0);
+  ASSERT_EQ(CreateMyWindow(m_class, "ConditionalOrderManager", &owner, RecordingProc, &window), 0);
   ASSERT_NE(window, 0u);
-  EXPECT_EQ(loop_.FindWindow(MakeMyWindowName("ConditionalOrderManager", &owner)), window);
+  EXPECT_EQ(m_loop.FindWindow(MakeMyWindowName("ConditionalOrderManager", &owner)), window);
 
-  EXPECT_EQ(loop_.SendMessage(window, 0x802A, 3, 0), 7);
-  ASSERT_TRUE(loop_.SetTimer(window, 55, 100));
-  loop_.AdvanceMs(100);
+  EXPECT_EQ(m_loop.SendMessage(window, 0x802A, 3, 0), 7);
+  ASSERT_TRUE(m_loop.SetTimer(window, 55, 100));
+  m_loop.AdvanceMs(100);
   ASSERT_EQ(owner.deliveries.size(), 2u);
   EXPECT_EQ(owner.deliveries[0].owner, &owner);
   EXPECT_EQ(owner.deliveries[0].window, window);
@@ -72,11 +72,11 @@ TEST_F(HiddenWindowTest, TwoOwnersShareTheClassButNotTheName) {
   Recorder second;
   plat::WindowId a = 0;
   plat::WindowId b = 0;
-  ASSERT_EQ(CreateMyWindow(class_, "ConditionalOrderManager", &first, RecordingProc, &a), 0);
-  const std::string class_name = class_.GetName();
+  ASSERT_EQ(CreateMyWindow(m_class, "ConditionalOrderManager", &first, RecordingProc, &a), 0);
+  const std::string class_name = m_class.GetName();
   EXPECT_EQ(class_name.rfind("ConditionalOrderManager_WindowClass_", 0), 0u);
-  ASSERT_EQ(CreateMyWindow(class_, "Other", &second, RecordingProc, &b), 0);
-  EXPECT_EQ(class_.GetName(), class_name); // built once per run
+  ASSERT_EQ(CreateMyWindow(m_class, "Other", &second, RecordingProc, &b), 0);
+  EXPECT_EQ(m_class.GetName(), class_name); // built once per run
   EXPECT_NE(a, b);
   EXPECT_NE(MakeMyWindowName("ConditionalOrderManager", &first), MakeMyWindowName("ConditionalOrderManager", &second));
 }
@@ -100,13 +100,13 @@ TEST_F(HiddenWindowTest, WindowNameCarriesTheOwnerInBase32) {
 TEST_F(HiddenWindowTest, FailsWithoutALoopOrAProcedure) {
   Recorder owner;
   plat::WindowId window = 99;
-  EXPECT_EQ(CreateMyWindow(class_, "X", &owner, nullptr, &window), -1);
+  EXPECT_EQ(CreateMyWindow(m_class, "X", &owner, nullptr, &window), -1);
   EXPECT_EQ(window, 0u);
-  EXPECT_EQ(CreateMyWindow(class_, "X", &owner, RecordingProc, nullptr), -1);
+  EXPECT_EQ(CreateMyWindow(m_class, "X", &owner, RecordingProc, nullptr), -1);
 
   plat::SetLoop(nullptr);
   window = 99;
-  EXPECT_EQ(CreateMyWindow(class_, "X", &owner, RecordingProc, &window), -1);
+  EXPECT_EQ(CreateMyWindow(m_class, "X", &owner, RecordingProc, &window), -1);
   EXPECT_EQ(window, 0u);
 }
 

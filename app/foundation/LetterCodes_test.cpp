@@ -61,7 +61,7 @@ TEST(LetterCodesTest, LetterCodeToNumber) {
 class PingRouteIdTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetActiveDocumentSource([this] { return &doc_; });
+    SetActiveDocumentSource([this] { return &m_doc; });
   }
   void TearDown() override { SetActiveDocumentSource(nullptr); }
   void Store(const std::string &date, const std::string &id) {
@@ -70,42 +70,42 @@ protected:
   }
   static std::string Stored(const char *key) { return dov::GetIniString("PingRouteConfig", key, "?"); }
 
-  testkit::TempDir dir_{true};
-  plat::FakeClock clock_; // local date 01/05/26
-  plat::ScopedClock scoped_{clock_};
-  FakeFoundationHost doc_;
-  const std::string today_ = "01/05/26";
+  testkit::TempDir m_dir{true};
+  plat::FakeClock m_clock; // local date 01/05/26
+  plat::ScopedClock m_scoped{m_clock};
+  FakeFoundationHost m_doc;
+  const std::string m_today = "01/05/26";
 };
 
 TEST_F(PingRouteIdTest, FirstIdOfTheDayAndAfterAnotherDay) {
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
   EXPECT_EQ(Stored("GroupID"), "FAAAA");
-  EXPECT_EQ(Stored("GroupIDDate"), today_);
+  EXPECT_EQ(Stored("GroupIDDate"), m_today);
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAB");
 
   Store("01/04/26", "FABCD");
-  doc_.pingRouteOrderIds.clear();
+  m_doc.pingRouteOrderIds.clear();
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
 }
 
 TEST_F(PingRouteIdTest, GoesOnFromTheStoredIdAndSkipsIdsInUse) {
-  Store(today_, "FAAAZ");
+  Store(m_today, "FAAAZ");
   EXPECT_EQ(GetPingRouteOrderID(), "FAABA");
   EXPECT_EQ(Stored("GroupID"), "FAABA");
-  EXPECT_TRUE(doc_.pingRouteOrderIds.count("FAABA"));
+  EXPECT_TRUE(m_doc.pingRouteOrderIds.count("FAABA"));
 
-  Store(today_, "FAAAB");
-  doc_.pingRouteOrderIds = {"FAAAC", "FAAAD"};
+  Store(m_today, "FAAAB");
+  m_doc.pingRouteOrderIds = {"FAAAC", "FAAAD"};
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAE");
 }
 
 TEST_F(PingRouteIdTest, TheLastIdIsNeverHandedOut) {
-  Store(today_, "FZZZY");
+  Store(m_today, "FZZZY");
   EXPECT_EQ(GetPingRouteOrderID(), "");
   EXPECT_EQ(Stored("GroupID"), "FZZZY"); // nothing written
 
-  Store(today_, "FZZZX");
-  doc_.pingRouteOrderIds = {"FZZZY"};
+  Store(m_today, "FZZZX");
+  m_doc.pingRouteOrderIds = {"FZZZY"};
   EXPECT_EQ(GetPingRouteOrderID(), "");
 
   Store("01/01/20", "FZZZZ"); // edited by hand
@@ -113,12 +113,12 @@ TEST_F(PingRouteIdTest, TheLastIdIsNeverHandedOut) {
 }
 
 TEST_F(PingRouteIdTest, MalformedStoredIdsStartOver) {
-  Store(today_, "FABC"); // four characters
+  Store(m_today, "FABC"); // four characters
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
-  Store(today_, "GABCD");
+  Store(m_today, "GABCD");
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAB"); // FAAAA is in use now
-  Store(today_, "Fab1z");
-  doc_.pingRouteOrderIds.clear();
+  Store(m_today, "Fab1z");
+  m_doc.pingRouteOrderIds.clear();
   EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
 }
 
@@ -129,9 +129,9 @@ TEST_F(PingRouteIdTest, NoDocumentNoId) {
 }
 
 TEST_F(PingRouteIdTest, ValidatePingRoute) {
-  doc_.routes = {"BATS", "ISLD"};
-  doc_.pingRoutes["PR1"] = {"BATS", "ISLD"};
-  doc_.pingRoutes["PR2"] = {"BATS", "EDGX", "ISLD"};
+  m_doc.routes = {"BATS", "ISLD"};
+  m_doc.pingRoutes["PR1"] = {"BATS", "ISLD"};
+  m_doc.pingRoutes["PR2"] = {"BATS", "EDGX", "ISLD"};
   EXPECT_TRUE(ValidatePingRoute("PR1"));
   EXPECT_FALSE(ValidatePingRoute("PR2"));
   EXPECT_FALSE(ValidatePingRoute("pr1"));
@@ -139,8 +139,8 @@ TEST_F(PingRouteIdTest, ValidatePingRoute) {
 }
 
 TEST_F(PingRouteIdTest, TrackedPingOrdersAndCrosses) {
-  doc_.pingOrders.insert("FAAAC");
-  doc_.pendingCrosses.insert("ST1_CAAB");
+  m_doc.pingOrders.insert("FAAAC");
+  m_doc.pendingCrosses.insert("ST1_CAAB");
   EXPECT_TRUE(IsPingOrderTracked("FAAAC"));
   EXPECT_FALSE(IsPingOrderTracked("FAAAD"));
   EXPECT_TRUE(IsCrossOrderTracked("ST1_CAAB"));

@@ -12,8 +12,8 @@ namespace {
 
 class MessageBoxesTest : public ::testing::Test {
 protected:
-  plat::ScriptedPromptService prompt_;
-  plat::ScopedPromptService scope_{prompt_};
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scope{m_prompt};
 };
 
 // The list titles of a help text, in order: the lines without a tab.
@@ -60,11 +60,11 @@ TEST_F(MessageBoxesTest, ExchangeCodeHelpLinesAndBox) {
   EXPECT_TRUE(canada.ends_with("  Y\tLynx ATS\r\n\r\n"));
 
   ShowExchangeCodeHelp(1, 0);
-  ASSERT_EQ(prompt_.shown().size(), 1u);
-  EXPECT_EQ(prompt_.last().owner, 0u);
-  EXPECT_EQ(prompt_.last().caption, "Exchange Codes");
-  EXPECT_EQ(prompt_.last().kind, plat::kMbOk);
-  EXPECT_EQ(prompt_.last().text, options);
+  ASSERT_EQ(m_prompt.shown().size(), 1u);
+  EXPECT_EQ(m_prompt.last().owner, 0u);
+  EXPECT_EQ(m_prompt.last().caption, "Exchange Codes");
+  EXPECT_EQ(m_prompt.last().kind, plat::kMbOk);
+  EXPECT_EQ(m_prompt.last().text, options);
 }
 
 TEST_F(MessageBoxesTest, ShellExecuteErrorShowsItsTextAndGivesTheAnswer) {
@@ -74,20 +74,20 @@ TEST_F(MessageBoxesTest, ShellExecuteErrorShowsItsTextAndGivesTheAnswer) {
   EXPECT_EQ(GetShellExecuteErrorText(1), "Shell Execute Unknown Error.");
   EXPECT_EQ(GetShellExecuteErrorText(33), "Shell Execute Unknown Error.");
 
-  prompt_.QueueAnswer(plat::kIdCancel);
+  m_prompt.QueueAnswer(plat::kIdCancel);
   EXPECT_EQ(ShowShellExecuteError(26), plat::kIdCancel);
-  EXPECT_EQ(prompt_.last().text, "A sharing violation occurred.");
-  EXPECT_EQ(prompt_.last().caption, "QEL");
-  EXPECT_EQ(prompt_.last().kind, plat::kMbOkCancel);
+  EXPECT_EQ(m_prompt.last().text, "A sharing violation occurred.");
+  EXPECT_EQ(m_prompt.last().caption, "QEL");
+  EXPECT_EQ(m_prompt.last().kind, plat::kMbOkCancel);
   EXPECT_EQ(ShowShellExecuteError(3), plat::kIdOk);
 }
 
 TEST_F(MessageBoxesTest, TimeAndSalesColorHelp) {
   ShowTimeAndSalesColorHelp();
-  EXPECT_EQ(prompt_.last().caption, "Color Codes for Time and Sales");
-  EXPECT_EQ(prompt_.last().text, "BLUE:\tWhen it trades the ask (Up)\r\nRED:\tWhen it trades the bid (Down)\r\n"
+  EXPECT_EQ(m_prompt.last().caption, "Color Codes for Time and Sales");
+  EXPECT_EQ(m_prompt.last().text, "BLUE:\tWhen it trades the ask (Up)\r\nRED:\tWhen it trades the bid (Down)\r\n"
                                  "BLACK:\tInbetween the NBBO\r\nYELLOW:\tOutside the NBBO");
-  EXPECT_EQ(prompt_.last().owner, 0u);
+  EXPECT_EQ(m_prompt.last().owner, 0u);
 }
 
 } // namespace

@@ -14,21 +14,21 @@ namespace {
 class NewOrderRequestTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    doc_.stationId = "ST42";
-    SetActiveDocumentSource([this] { return &doc_; });
+    m_doc.stationId = "ST42";
+    SetActiveDocumentSource([this] { return &m_doc; });
   }
   void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost doc_;
-  NewOrderRequest req_;
+  FakeFoundationHost m_doc;
+  NewOrderRequest m_req;
 };
 
 TEST_F(NewOrderRequestTest, StoredImageKeepsTheFileLayout) {
-  req_.SetSymbol("IBM");
-  req_.SetQuantity(0x01020304);
-  req_.SetCall(1);
-  req_.SetPingID("FAAAB");
-  req_.SetTextMember("not stored");
-  NewOrderRequest::Image image = req_.ToImage();
+  m_req.SetSymbol("IBM");
+  m_req.SetQuantity(0x01020304);
+  m_req.SetCall(1);
+  m_req.SetPingID("FAAAB");
+  m_req.SetTextMember("not stored");
+  NewOrderRequest::Image image = m_req.ToImage();
   ASSERT_EQ(image.size(), 1120u);
   EXPECT_EQ(std::memcmp(&image[96], "IBM\0", 4), 0);
   EXPECT_EQ(image[92], 0x04); // little-endian quantity
@@ -47,41 +47,41 @@ TEST_F(NewOrderRequestTest, StoredImageKeepsTheFileLayout) {
   EXPECT_EQ(back.GetQuantity(), 0x01020304);
   EXPECT_TRUE(back.HasFlag(kReqCall));
   EXPECT_EQ(back.GetTextMember(), "");
-  EXPECT_EQ(back.ToImage(), req_.ToImage());
+  EXPECT_EQ(back.ToImage(), m_req.ToImage());
 
   EXPECT_FALSE(back.FromImage(image.data(), 1119));
   EXPECT_EQ(back.GetSymbol(), "");
 }
 
 TEST_F(NewOrderRequestTest, TextFieldsAreCutToTheirWidth) {
-  req_.SetPingID("ABCDEFGHIJ");
-  EXPECT_EQ(req_.GetPingID(), "ABCDEFG");
-  req_.SetSymbol(std::string(80, 'S'));
-  EXPECT_EQ(req_.GetSymbol().size(), 63u);
-  req_.SetCustomer(std::string(30, 'C'));
-  EXPECT_EQ(req_.GetCustomer().size(), 21u);
-  EXPECT_EQ(req_.ToImage()[181 + 21], 0);
+  m_req.SetPingID("ABCDEFGHIJ");
+  EXPECT_EQ(m_req.GetPingID(), "ABCDEFG");
+  m_req.SetSymbol(std::string(80, 'S'));
+  EXPECT_EQ(m_req.GetSymbol().size(), 63u);
+  m_req.SetCustomer(std::string(30, 'C'));
+  EXPECT_EQ(m_req.GetCustomer().size(), 21u);
+  EXPECT_EQ(m_req.ToImage()[181 + 21], 0);
 }
 
 TEST_F(NewOrderRequestTest, TimeInForceDrivesTheAtTheOpenFlag) {
-  req_.SetTimeInForce("OPGX");
-  EXPECT_EQ(req_.GetTimeInForce(), "OPG");
-  EXPECT_TRUE(req_.HasFlag(kReqAtTheOpen));
-  req_.SetTimeInForce("opg");
-  EXPECT_EQ(req_.GetTimeInForce(), "opg");
-  EXPECT_FALSE(req_.HasFlag(kReqAtTheOpen));
+  m_req.SetTimeInForce("OPGX");
+  EXPECT_EQ(m_req.GetTimeInForce(), "OPG");
+  EXPECT_TRUE(m_req.HasFlag(kReqAtTheOpen));
+  m_req.SetTimeInForce("opg");
+  EXPECT_EQ(m_req.GetTimeInForce(), "opg");
+  EXPECT_FALSE(m_req.HasFlag(kReqAtTheOpen));
 }
 
 TEST_F(NewOrderRequestTest, ExclusiveFlagPairs) {
-  req_.SetPut(1);
-  req_.SetCall(1);
-  EXPECT_FALSE(req_.HasFlag(kReqPut));
-  req_.SetCall(0x100); // only the low byte counts
-  EXPECT_FALSE(req_.HasFlag(kReqCall));
-  req_.SetCovered(1);
-  req_.SetUncovered(1);
-  EXPECT_FALSE(req_.HasFlag(kReqCovered));
-  EXPECT_TRUE(req_.HasFlag(kReqUncovered));
+  m_req.SetPut(1);
+  m_req.SetCall(1);
+  EXPECT_FALSE(m_req.HasFlag(kReqPut));
+  m_req.SetCall(0x100); // only the low byte counts
+  EXPECT_FALSE(m_req.HasFlag(kReqCall));
+  m_req.SetCovered(1);
+  m_req.SetUncovered(1);
+  EXPECT_FALSE(m_req.HasFlag(kReqCovered));
+  EXPECT_TRUE(m_req.HasFlag(kReqUncovered));
 }
 
 TEST_F(NewOrderRequestTest, WritingMergesTheZTokenOfTheOtherItems) {
@@ -101,13 +101,13 @@ TEST_F(NewOrderRequestTest, WritingMergesTheZTokenOfTheOtherItems) {
 }
 
 TEST_F(NewOrderRequestTest, WritingOrderAndStation) {
-  req_.ParseCustomerExtra("ACC.TR.BK 1234 3 CMTA 55 Y-PAR.1 A-SELFLOC E-930 V-013118 MQ-100 M-200 SD-20240102 N-O");
-  req_.SetMmText("MM");
-  req_.SetTextMember("TX");
-  EXPECT_EQ(req_.FormatCustomerExtra(),
+  m_req.ParseCustomerExtra("ACC.TR.BK 1234 3 CMTA 55 Y-PAR.1 A-SELFLOC E-930 V-013118 MQ-100 M-200 SD-20240102 N-O");
+  m_req.SetMmText("MM");
+  m_req.SetTextMember("TX");
+  EXPECT_EQ(m_req.FormatCustomerExtra(),
             "ACC.TR.BK 1234 CMTA 55 M/M MM Y-PAR.1 A-SELFLOC E-093000 M-200 MQ-100 TA-TX SD-20240102 N-O "
             "V-013118 S-ST42");
-  EXPECT_EQ(req_.GetStation(), "ST42"); // taken from the document
+  EXPECT_EQ(m_req.GetStation(), "ST42"); // taken from the document
 
   // No document, no station: the text ends without an S- item.
   NewOrderRequest bare;
@@ -116,28 +116,28 @@ TEST_F(NewOrderRequestTest, WritingOrderAndStation) {
 }
 
 TEST_F(NewOrderRequestTest, WritingCutsTheStoredTextTo127Characters) {
-  req_.ParseCustomerExtra("A-" + std::string(15, 'a') + " C-" + std::string(19, 'c'));
-  req_.SetOtherItems(std::string(95, 'o'));
-  std::string text = req_.FormatCustomerExtra();
+  m_req.ParseCustomerExtra("A-" + std::string(15, 'a') + " C-" + std::string(19, 'c'));
+  m_req.SetOtherItems(std::string(95, 'o'));
+  std::string text = m_req.FormatCustomerExtra();
   EXPECT_EQ(text.size(), 127u);
-  EXPECT_EQ(text, req_.GetCustomerExtra());
+  EXPECT_EQ(text, m_req.GetCustomerExtra());
 }
 
 TEST_F(NewOrderRequestTest, ReadingAWholeCustomerExtra) {
-  req_.SetTextMember("keep");
-  req_.ParseCustomerExtra("ACC.TR.BSK 1234 3 CMTA 55 A-SELFLOC Z-AG MQ-100 TA-XYZ");
-  const NewOrderRequestFields &f = req_.Fields();
-  EXPECT_EQ(req_.GetCustomer(), "ACC");
+  m_req.SetTextMember("keep");
+  m_req.ParseCustomerExtra("ACC.TR.BSK 1234 3 CMTA 55 A-SELFLOC Z-AG MQ-100 TA-XYZ");
+  const NewOrderRequestFields &f = m_req.Fields();
+  EXPECT_EQ(m_req.GetCustomer(), "ACC");
   EXPECT_STREQ(f.trader, "TR");
   EXPECT_STREQ(f.basketId, "BSK");
   EXPECT_STREQ(f.fourDigitCode, "1234");
-  EXPECT_TRUE(req_.HasFlag(kReqMark3));
+  EXPECT_TRUE(m_req.HasFlag(kReqMark3));
   EXPECT_EQ(f.cmta, 55);
   EXPECT_STREQ(f.itemA, "SELFLOC");
   EXPECT_EQ(f.aMark, 1);
   EXPECT_EQ(f.noRouteAway, 0); // only the first letter after Z- is read
-  EXPECT_EQ(req_.GetMinQuantity(), "100");
-  EXPECT_EQ(req_.GetTextMember(), "keep");
+  EXPECT_EQ(m_req.GetMinQuantity(), "100");
+  EXPECT_EQ(m_req.GetTextMember(), "keep");
 }
 
 TEST_F(NewOrderRequestTest, ReadingItems) {
@@ -147,29 +147,29 @@ TEST_F(NewOrderRequestTest, ReadingItems) {
     int32_t v;
   } cases[] = {{"E-930", 93000, 0}, {"E-93000", 93000, 0}, {"V-013118", 0, 180131}};
   for (const Case &c : cases) {
-    req_.ParseCustomerExtra(c.text);
-    EXPECT_EQ(req_.Fields().itemE, c.e) << c.text;
-    EXPECT_EQ(req_.Fields().itemV, c.v) << c.text;
+    m_req.ParseCustomerExtra(c.text);
+    EXPECT_EQ(m_req.Fields().itemE, c.e) << c.text;
+    EXPECT_EQ(m_req.Fields().itemV, c.v) << c.text;
   }
 
   // A first token without a point is not an account token; unknown letters
   // and two-letter keys are skipped.
-  req_.ParseCustomerExtra("M-500 B-1 OD-18 x-2 M/M 7 SI-3");
-  EXPECT_EQ(req_.GetCustomer(), "");
-  EXPECT_EQ(req_.GetMaxShow(), "500");
-  EXPECT_STREQ(req_.Fields().itemSI, "3");
-  EXPECT_EQ(req_.Fields().cmta, 0); // M/M only counts right after the codes
+  m_req.ParseCustomerExtra("M-500 B-1 OD-18 x-2 M/M 7 SI-3");
+  EXPECT_EQ(m_req.GetCustomer(), "");
+  EXPECT_EQ(m_req.GetMaxShow(), "500");
+  EXPECT_STREQ(m_req.Fields().itemSI, "3");
+  EXPECT_EQ(m_req.Fields().cmta, 0); // M/M only counts right after the codes
 
-  req_.ParseCustomerExtra("ACC. M/M 7");
-  EXPECT_EQ(req_.GetCustomer(), "ACC");
-  EXPECT_EQ(req_.Fields().cmta, 7);
+  m_req.ParseCustomerExtra("ACC. M/M 7");
+  EXPECT_EQ(m_req.GetCustomer(), "ACC");
+  EXPECT_EQ(m_req.Fields().cmta, 7);
 
   // The U- item and the other items survive a read that does not name them.
-  req_.ParseCustomerExtra("U-KEEP");
-  req_.SetOtherItems("Q-1");
-  req_.ParseCustomerExtra("A-1");
-  EXPECT_STREQ(req_.Fields().itemU, "KEEP");
-  EXPECT_EQ(req_.GetOtherItems(), "Q-1");
+  m_req.ParseCustomerExtra("U-KEEP");
+  m_req.SetOtherItems("Q-1");
+  m_req.ParseCustomerExtra("A-1");
+  EXPECT_STREQ(m_req.Fields().itemU, "KEEP");
+  EXPECT_EQ(m_req.GetOtherItems(), "Q-1");
 }
 
 } // namespace

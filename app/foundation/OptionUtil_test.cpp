@@ -25,19 +25,19 @@ class OptionUtilTest : public ::testing::Test {
 protected:
   void SetUp() override { ResetExpiryClassification(); }
   void TearDown() override { ResetExpiryClassification(); }
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
 };
 
 TEST_F(OptionUtilTest, OptionDescriptions) {
-  SetNewYorkDate(clock_, 2018, 4, 10);
+  SetNewYorkDate(m_clock, 2018, 4, 10);
   EXPECT_EQ(FormatOptionDescription('C', 1, 150, 2019, 18), "CALL 18JAN19 150");
   EXPECT_EQ(FormatOptionDescription('P', 3, 12.5, 0, 0), "PUT MAR19 12.5");
   EXPECT_EQ(FormatOptionDescription('P', 4, 10.1, 0, 0), "PUT APR18 10.1"); // this month is this year
   EXPECT_EQ(FormatOptionDescription('C', 6, 0.75, 19, 21), "CALL 21JUN19 0.75");
   EXPECT_EQ(FormatOptionDescription('S', 1, 150, 2019, 18), "");
   EXPECT_EQ(FormatOptionDescription('$', 1, 150, 2019, 18), "");
-  SetNewYorkDate(clock_, 2018, 2, 10);
+  SetNewYorkDate(m_clock, 2018, 2, 10);
   EXPECT_EQ(FormatOptionDescription('P', 3, 12.5, 0, 0), "PUT MAR18 12.5");
 }
 
@@ -72,7 +72,7 @@ TEST_F(OptionUtilTest, MonthlyExpirationDay) {
 }
 
 TEST_F(OptionUtilTest, ClassificationAgainstTodayInNewYork) {
-  SetNewYorkDate(clock_, 2018, 3, 15); // a Thursday
+  SetNewYorkDate(m_clock, 2018, 3, 15); // a Thursday
   EXPECT_FALSE(IsBeyondNineMonths(2018, 12, 15));
   EXPECT_TRUE(IsBeyondNineMonths(2018, 12, 16));
   EXPECT_TRUE(IsBeyondNineMonths(19, 1, 1));
@@ -96,11 +96,11 @@ TEST_F(OptionUtilTest, ClassificationAgainstTodayInNewYork) {
 }
 
 TEST_F(OptionUtilTest, FridayFiftyOneDaysAheadAndTheKeptDate) {
-  SetNewYorkDate(clock_, 2018, 3, 14);            // a Wednesday
+  SetNewYorkDate(m_clock, 2018, 3, 14);            // a Wednesday
   EXPECT_FALSE(IsFridayWithin50Days(2018, 5, 4)); // 51 days ahead
   EXPECT_TRUE(IsFridayWithin50Days(2018, 4, 27));
   // Today is kept: a later clock does not change the answers.
-  SetNewYorkDate(clock_, 2018, 3, 20);
+  SetNewYorkDate(m_clock, 2018, 3, 20);
   EXPECT_FALSE(IsFridayWithin50Days(2018, 5, 4));
 }
 
@@ -193,11 +193,11 @@ protected:
     auto securities = std::make_unique<FakeCurrencyQuotes>();
     securities->Add("USD/JPY").mid = 1234.5;
     securities->Add("EUR/USD").mid = 1.25;
-    doc_.currencyQuotes = std::move(securities);
-    SetActiveDocumentSource([this] { return &doc_; });
+    m_doc.currencyQuotes = std::move(securities);
+    SetActiveDocumentSource([this] { return &m_doc; });
   }
   void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost doc_;
+  FakeFoundationHost m_doc;
 };
 
 TEST_F(RateTextTest, RatesAsTheMarketQuotesThem) {

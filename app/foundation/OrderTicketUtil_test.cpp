@@ -23,86 +23,86 @@ constexpr plat::WindowId kParent = 7;
 class QvrTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    doc_.branch = "QVR";
-    SetActiveDocumentSource([this] { return &doc_; });
+    m_doc.branch = "QVR";
+    SetActiveDocumentSource([this] { return &m_doc; });
     auto dialogs = std::make_unique<FakeDialogs>();
     dialogs->qvr = [this](plat::WindowId parent, const QvrDialogSetup &setup) {
-      ++shown_;
-      setup_ = setup;
+      ++m_shown;
+      m_setup = setup;
       EXPECT_EQ(parent, kParent);
-      return answer_;
+      return m_answer;
     };
-    doc_.dialogs = std::move(dialogs);
+    m_doc.dialogs = std::move(dialogs);
   }
   void TearDown() override { SetActiveDocumentSource(nullptr); }
-  bool Ask() { return AskQvrAdditionalInformation(&request_, source_, time_, kParent); }
+  bool Ask() { return AskQvrAdditionalInformation(&m_request, m_source, m_time, kParent); }
 
-  FakeFoundationHost doc_;
-  NewOrderRequest request_;
-  plat::ScriptedPromptService prompts_;
-  plat::ScopedPromptService scoped_{prompts_};
-  QvrDialogResult answer_;
-  QvrDialogSetup setup_;
-  int shown_ = 0;
-  std::string source_ = "old";
-  std::string time_ = "old";
+  FakeFoundationHost m_doc;
+  NewOrderRequest m_request;
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scoped{m_prompts};
+  QvrDialogResult m_answer;
+  QvrDialogSetup m_setup;
+  int m_shown = 0;
+  std::string m_source = "old";
+  std::string m_time = "old";
 };
 
 TEST_F(QvrTest, OtherBranchesAreNotAsked) {
-  doc_.branch = "QVX";
+  m_doc.branch = "QVX";
   EXPECT_TRUE(Ask());
-  EXPECT_EQ(source_, "");
-  EXPECT_EQ(time_, "");
-  EXPECT_TRUE(AskQvrAdditionalInformation(nullptr, source_, time_, kParent));
-  EXPECT_TRUE(AskQvrAdditionalInformation(&request_, source_, time_, 0));
-  doc_.branch = "QVR";
+  EXPECT_EQ(m_source, "");
+  EXPECT_EQ(m_time, "");
+  EXPECT_TRUE(AskQvrAdditionalInformation(nullptr, m_source, m_time, kParent));
+  EXPECT_TRUE(AskQvrAdditionalInformation(&m_request, m_source, m_time, 0));
+  m_doc.branch = "QVR";
   SetActiveDocumentSource(nullptr);
   EXPECT_TRUE(Ask());
-  EXPECT_EQ(shown_, 0);
+  EXPECT_EQ(m_shown, 0);
 }
 
 TEST_F(QvrTest, ChosenSourceAndTime) {
-  answer_ = {true, "Email", "093000", false};
+  m_answer = {true, "Email", "093000", false};
   EXPECT_TRUE(Ask());
-  EXPECT_EQ(source_, "Email");
-  EXPECT_EQ(time_, "093000");
-  EXPECT_EQ(setup_.title, "QVR Additional Information");
-  EXPECT_EQ(setup_.sourceChoices, (std::vector<std::string>{"Chat", "Email", "Phone"}));
-  EXPECT_EQ(setup_.checkLabel, "Discretionary");
-  EXPECT_TRUE(prompts_.shown().empty());
+  EXPECT_EQ(m_source, "Email");
+  EXPECT_EQ(m_time, "093000");
+  EXPECT_EQ(m_setup.title, "QVR Additional Information");
+  EXPECT_EQ(m_setup.sourceChoices, (std::vector<std::string>{"Chat", "Email", "Phone"}));
+  EXPECT_EQ(m_setup.checkLabel, "Discretionary");
+  EXPECT_TRUE(m_prompts.shown().empty());
 }
 
 TEST_F(QvrTest, DiscretionaryWinsOverOkOrCancel) {
   for (bool ok : {true, false}) {
-    answer_ = {ok, "Chat", "100000", true};
+    m_answer = {ok, "Chat", "100000", true};
     EXPECT_TRUE(Ask());
-    EXPECT_EQ(source_, "");
-    EXPECT_EQ(time_, "Discretionary");
+    EXPECT_EQ(m_source, "");
+    EXPECT_EQ(m_time, "Discretionary");
   }
 }
 
 TEST_F(QvrTest, CancelWithoutDiscretionaryRefusesTheOrder) {
-  answer_ = {false, "", "", false};
+  m_answer = {false, "", "", false};
   EXPECT_FALSE(Ask());
-  EXPECT_EQ(source_, "");
-  ASSERT_EQ(prompts_.shown().size(), 1u);
-  EXPECT_EQ(prompts_.last().text,
+  EXPECT_EQ(m_source, "");
+  ASSERT_EQ(m_prompts.shown().size(), 1u);
+  EXPECT_EQ(m_prompts.last().text,
             "Orders sent through the QVR branch require this information if Discretionary is not checked. Please "
             "fill in the appropriate fields.");
-  EXPECT_EQ(prompts_.last().kind & plat::kMbIconMask, plat::kMbIconError);
+  EXPECT_EQ(m_prompts.last().kind & plat::kMbIconMask, plat::kMbIconError);
 
-  doc_.dialogs.reset(); // no dialog to ask with: the order is refused
+  m_doc.dialogs.reset(); // no dialog to ask with: the order is refused
   EXPECT_FALSE(Ask());
 }
 
 class TicketTextTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    doc_.stationId = "ST1";
-    SetActiveDocumentSource([this] { return &doc_; });
+    m_doc.stationId = "ST1";
+    SetActiveDocumentSource([this] { return &m_doc; });
   }
   void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost doc_;
+  FakeFoundationHost m_doc;
 };
 
 TEST_F(TicketTextTest, CustomerExtraWordsTheRequestDoesNotCarry) {

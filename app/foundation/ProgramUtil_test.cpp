@@ -13,12 +13,12 @@ namespace {
 
 class ReadIniSectionTest : public ::testing::Test {
 protected:
-  testkit::TempDir dir_{true};
-  plat::ScopedModuleFileName program_{dir_.File("qel")};
+  testkit::TempDir m_dir{true};
+  plat::ScopedModuleFileName m_program{m_dir.File("qel")};
 };
 
 TEST_F(ReadIniSectionTest, ReadsEveryLineAndReplacesMapValues) {
-  testkit::WriteAll(dir_.File("qel.INI"), "[Other]\r\nA=9\r\n[Sec]\r\nA=1\r\nB=\r\nC=x=y\r\n");
+  testkit::WriteAll(m_dir.File("qel.INI"), "[Other]\r\nA=9\r\n[Sec]\r\nA=1\r\nB=\r\nC=x=y\r\n");
   std::map<std::string, std::string> values = {{"A", "old"}, {"Z", "kept"}};
   EXPECT_EQ(ReadIniSection("Sec", values), 3);
   EXPECT_EQ(values, (std::map<std::string, std::string>{{"A", "1"}, {"B", ""}, {"C", "x=y"}, {"Z", "kept"}}));
@@ -27,7 +27,7 @@ TEST_F(ReadIniSectionTest, ReadsEveryLineAndReplacesMapValues) {
 TEST_F(ReadIniSectionTest, MissingSectionOrFileReadsNothing) {
   std::map<std::string, std::string> values;
   EXPECT_EQ(ReadIniSection("Sec", values), 0); // no file yet
-  testkit::WriteAll(dir_.File("qel.INI"), "[Other]\r\nA=9\r\n");
+  testkit::WriteAll(m_dir.File("qel.INI"), "[Other]\r\nA=9\r\n");
   EXPECT_EQ(ReadIniSection("Sec", values), 0);
   EXPECT_TRUE(values.empty());
 }

@@ -27,9 +27,9 @@ protected:
     // The trace log goes into the scratch folder; its debugger copy is kept.
     dov::ScopedBugOut::Restart();
     dov::SetBugOutTraceLevel(3); // the debugger copy starts at level 3
-    plat::SetDebugOutputSink([this](std::string_view text) { log_.emplace_back(text); });
-    doc_.branch = "NYC";
-    doc_.traderName = "JOHN";
+    plat::SetDebugOutputSink([this](std::string_view text) { m_log.emplace_back(text); });
+    m_doc.branch = "NYC";
+    m_doc.traderName = "JOHN";
   }
   void TearDown() override {
     dov::ScopedBugOut::Restart();
@@ -38,22 +38,22 @@ protected:
   }
 
   bool Logged(const std::string &part) const {
-    for (const auto &line : log_) {
+    for (const auto &line : m_log) {
       if (line.find(part) != std::string::npos)
         return true;
     }
     return false;
   }
 
-  testkit::TempDir dir_{true};
-  plat::ScopedModuleFileName program_{dir_.File("qel")}; // the trace log stays in the scratch folder
-  std::vector<std::string> log_;
-  FakeFoundationHost doc_;
-  QelIniUpdater updater_{&doc_};
+  testkit::TempDir m_dir{true};
+  plat::ScopedModuleFileName m_program{m_dir.File("qel")}; // the trace log stays in the scratch folder
+  std::vector<std::string> m_log;
+  FakeFoundationHost m_doc;
+  QelIniUpdater m_updater{&m_doc};
 };
 
 TEST_F(QelIniUpdaterTest, KeepsSectionsAndItemsOfAnUpdateForThisTrader) {
-  ASSERT_EQ(updater_.ParseUpdate(Update("<iniSection Name=\"Router\">\r\n"
+  ASSERT_EQ(m_updater.ParseUpdate(Update("<iniSection Name=\"Router\">\r\n"
                                         "<iniItem Name=\"Port\" Value=\"2090\" Position=\"12\" TodayOnly=\"1\"/>\r\n"
                                         "<iniItem Value=\"B2\" Name=\"Host\"/>\r\n"
                                         "</iniSection>\n"
@@ -61,8 +61,8 @@ TEST_F(QelIniUpdaterTest, KeepsSectionsAndItemsOfAnUpdateForThisTrader) {
                                         "<iniitem NAME=Level VALUE=4 todayonly=yes>\n"
                                         "</iniSection>\n")),
             0);
-  ASSERT_EQ(updater_.GetSections().size(), 2u);
-  const QelIniSection *router = updater_.FindSection("Router");
+  ASSERT_EQ(m_updater.GetSections().size(), 2u);
+  const QelIniSection *router = m_updater.FindSection("Router");
   ASSERT_NE(router, nullptr);
   ASSERT_EQ(router->GetItems().size(), 2u);
   const QelIniItem *port = router->FindItem("Port");
@@ -76,7 +76,7 @@ TEST_F(QelIniUpdaterTest, KeepsSectionsAndItemsOfAnUpdateForThisTrader) {
   EXPECT_EQ(host->m_position, -1);
   EXPECT_FALSE(host->m_todayOnly);
 
-  const QelIniSection *debug = updater_.FindSection("Debug");
+  const QelIniSection *debug = m_updater.FindSection("Debug");
   ASSERT_NE(debug, nullptr);
   const QelIniItem *level = debug->FindItem("Level");
   ASSERT_NE(level, nullptr);
@@ -102,57 +102,57 @@ TEST_F(QelIniUpdaterTest, RejectsUpdatesNotAddressedHere) {
       {"<QelIni Branch=\"NYC\" Trader=\"JOHNJOHNJOHNJOHNJOHNJOHN\">", "a header word over 31 characters"},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(updater_.ParseUpdate(Update(body, c.header)), -1) << c.why;
-    EXPECT_TRUE(updater_.GetSections().empty()) << c.why;
+    EXPECT_EQ(m_updater.ParseUpdate(Update(body, c.header)), -1) << c.why;
+    EXPECT_TRUE(m_updater.GetSections().empty()) << c.why;
   }
   // Without "QelIni" in this letter case anywhere, the message is no update.
-  EXPECT_EQ(updater_.ParseUpdate("<qelini Branch=NYC Trader=JOHN>\r\n" + body), -1);
-  EXPECT_TRUE(updater_.GetSections().empty());
-  EXPECT_TRUE(log_.empty()); // rejected updates are dropped without a line
+  EXPECT_EQ(m_updater.ParseUpdate("<qelini Branch=NYC Trader=JOHN>\r\n" + body), -1);
+  EXPECT_TRUE(m_updater.GetSections().empty());
+  EXPECT_TRUE(m_log.empty()); // rejected updates are dropped without a line
 }
 
 TEST_F(QelIniUpdaterTest, TraderEndingInADigitNeverMatches) {
-  doc_.traderName = "JOHN2";
-  EXPECT_EQ(updater_.ParseUpdate(Update("", "<QelIni Branch=NYC Trader=JOHN2>")), -1);
-  doc_.traderName = "JOHN";
-  EXPECT_EQ(updater_.ParseUpdate(Update("", "<QelIni Branch=NYC9 Trader=JOHN2>")), 0);
+  m_doc.traderName = "JOHN2";
+  EXPECT_EQ(m_updater.ParseUpdate(Update("", "<QelIni Branch=NYC Trader=JOHN2>")), -1);
+  m_doc.traderName = "JOHN";
+  EXPECT_EQ(m_updater.ParseUpdate(Update("", "<QelIni Branch=NYC9 Trader=JOHN2>")), 0);
 }
 
 TEST_F(QelIniUpdaterTest, ItemWithoutOpenSectionDiscardsTheRest) {
-  EXPECT_EQ(updater_.ParseUpdate(Update("<iniItem Name=A Value=1>\r\n<iniSection S>\r\n<iniItem Name=B Value=2>\r\n")),
+  EXPECT_EQ(m_updater.ParseUpdate(Update("<iniItem Name=A Value=1>\r\n<iniSection S>\r\n<iniItem Name=B Value=2>\r\n")),
             0);
-  EXPECT_TRUE(updater_.GetSections().empty());
+  EXPECT_TRUE(m_updater.GetSections().empty());
   EXPECT_TRUE(Logged("QelIniUpdater::ParseUpdate() Discarding Update '<iniItem Name=A Value=1>'.  Item found without "
                      "parent section."));
 
   // Items between a section's end and the next section's start stop the reading too.
-  EXPECT_EQ(updater_.ParseUpdate(Update("<iniSection S>\r\n<iniItem Name=A Value=1>\r\n</iniSection>\r\n"
+  EXPECT_EQ(m_updater.ParseUpdate(Update("<iniSection S>\r\n<iniItem Name=A Value=1>\r\n</iniSection>\r\n"
                                         "<iniItem Name=B Value=2>\r\n<iniSection T>\r\n<iniItem Name=C Value=3>\r\n")),
             0);
-  ASSERT_NE(updater_.FindSection("S"), nullptr);
-  EXPECT_EQ(updater_.FindSection("S")->GetItems().size(), 1u);
-  EXPECT_EQ(updater_.FindSection("T"), nullptr);
+  ASSERT_NE(m_updater.FindSection("S"), nullptr);
+  EXPECT_EQ(m_updater.FindSection("S")->GetItems().size(), 1u);
+  EXPECT_EQ(m_updater.FindSection("T"), nullptr);
 }
 
 TEST_F(QelIniUpdaterTest, FirstUpdateOfASectionKeepsItsItems) {
-  ASSERT_EQ(updater_.ParseUpdate(Update("<iniSection S>\r\n<iniItem Name=A Value=1>\r\n</iniSection>\r\n")), 0);
-  ASSERT_EQ(updater_.ParseUpdate(
+  ASSERT_EQ(m_updater.ParseUpdate(Update("<iniSection S>\r\n<iniItem Name=A Value=1>\r\n</iniSection>\r\n")), 0);
+  ASSERT_EQ(m_updater.ParseUpdate(
                 Update("<iniSection S>\r\n<iniItem Name=A Value=9>\r\n<iniItem Name=B Value=2>\r\n</iniSection>\r\n")),
             0);
-  const QelIniSection *s = updater_.FindSection("S");
+  const QelIniSection *s = m_updater.FindSection("S");
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->GetItems().size(), 1u);
   EXPECT_EQ(s->FindItem("A")->m_value, "1");
 }
 
 TEST_F(QelIniUpdaterTest, SectionsDoNotNestAndAnEmptyNameEndsTheReading) {
-  ASSERT_EQ(updater_.ParseUpdate(Update("<iniSection S>\r\n<iniSection T>\r\n<iniItem Name=A Value=1>\r\n"
+  ASSERT_EQ(m_updater.ParseUpdate(Update("<iniSection S>\r\n<iniSection T>\r\n<iniItem Name=A Value=1>\r\n"
                                         "</iniSection>\r\n<iniSection \"42\">\r\n<iniSection U>\r\n")),
             0);
-  EXPECT_EQ(updater_.GetSections().size(), 1u);
-  ASSERT_NE(updater_.FindSection("S"), nullptr);
-  EXPECT_NE(updater_.FindSection("S")->FindItem("A"), nullptr); // went to the open section
-  EXPECT_EQ(updater_.FindSection("U"), nullptr);
+  EXPECT_EQ(m_updater.GetSections().size(), 1u);
+  ASSERT_NE(m_updater.FindSection("S"), nullptr);
+  EXPECT_NE(m_updater.FindSection("S")->FindItem("A"), nullptr); // went to the open section
+  EXPECT_EQ(m_updater.FindSection("U"), nullptr);
 }
 
 TEST_F(QelIniUpdaterTest, ReadsOnlyTheFirst255CharactersAndStopsAtTheEnd) {
@@ -160,13 +160,13 @@ TEST_F(QelIniUpdaterTest, ReadsOnlyTheFirst255CharactersAndStopsAtTheEnd) {
   const std::string header = "<QelIni Branch=NYC Trader=JOHN>";
   body += std::string(255 - header.size() - 2 - body.size() - 2, ' ') + "\r\n";
   body += "<iniItem Name=B Value=2>\r\n"; // beyond what is read
-  ASSERT_EQ(updater_.ParseUpdate(Update(body, header)), 0);
-  ASSERT_NE(updater_.FindSection("S"), nullptr);
-  EXPECT_EQ(updater_.FindSection("S")->GetItems().size(), 1u);
+  ASSERT_EQ(m_updater.ParseUpdate(Update(body, header)), 0);
+  ASSERT_NE(m_updater.FindSection("S"), nullptr);
+  EXPECT_EQ(m_updater.FindSection("S")->GetItems().size(), 1u);
 
-  ASSERT_EQ(updater_.ParseUpdate(Update("<iniSection T>\r\n</QelIni>\r\n<iniItem Name=C Value=3>\r\n")), 0);
-  ASSERT_NE(updater_.FindSection("T"), nullptr);
-  EXPECT_TRUE(updater_.FindSection("T")->GetItems().empty());
+  ASSERT_EQ(m_updater.ParseUpdate(Update("<iniSection T>\r\n</QelIni>\r\n<iniItem Name=C Value=3>\r\n")), 0);
+  ASSERT_NE(m_updater.FindSection("T"), nullptr);
+  EXPECT_TRUE(m_updater.FindSection("T")->GetItems().empty());
 }
 
 TEST_F(QelIniUpdaterTest, SectionLoadReadsItemWords) {

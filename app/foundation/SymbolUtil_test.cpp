@@ -96,13 +96,13 @@ class CurrencyRateTest : public ::testing::Test {
 protected:
   void SetUp() override {
     auto securities = std::make_unique<FakeCurrencyQuotes>();
-    securities_ = securities.get();
-    doc_.currencyQuotes = std::move(securities);
-    SetActiveDocumentSource([this] { return &doc_; });
+    m_securities = securities.get();
+    m_doc.currencyQuotes = std::move(securities);
+    SetActiveDocumentSource([this] { return &m_doc; });
   }
   void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost doc_;
-  FakeCurrencyQuotes *securities_ = nullptr;
+  FakeFoundationHost m_doc;
+  FakeCurrencyQuotes *m_securities = nullptr;
 };
 
 TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
@@ -111,7 +111,7 @@ TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "GBP", 0), 0.01);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBP", "GBX", 0), 100);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "GBX", 0), 1);
-  EXPECT_TRUE(securities_->asked.empty());
+  EXPECT_TRUE(m_securities->asked.empty());
 
   SetActiveDocumentSource(nullptr);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "EUR", 0), 1);
@@ -119,44 +119,44 @@ TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
 }
 
 TEST_F(CurrencyRateTest, DollarPairs) {
-  securities_->Add("USD/JPY").mid = 110;
-  securities_->Add("EUR/USD").mid = 1.25;
+  m_securities->Add("USD/JPY").mid = 110;
+  m_securities->Add("EUR/USD").mid = 1.25;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "JPY", 0), 110);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "USD", 0), 1 / 110.0);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "USD", 1), 110);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 1.25);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "EUR", 0), 0.8);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "EUR", 1), 1.25);
-  EXPECT_EQ(securities_->asked.front(), "USD/JPY");
+  EXPECT_EQ(m_securities->asked.front(), "USD/JPY");
 
-  securities_->Add("GBP/USD").mid = 1.5;
+  m_securities->Add("GBP/USD").mid = 1.5;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "USD", 0), 0.015);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "GBX", 0), 100 / 1.5);
 }
 
 TEST_F(CurrencyRateTest, FallbackPriceAndCurrencySecurity) {
-  securities_->Add("USD/CAD").fallback = 1.3;
+  m_securities->Add("USD/CAD").fallback = 1.3;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "CAD", 0), 1.3);
 
   // No pair quote: the currency's own security gives the rate.
-  securities_->Add("CHF CURRENCY").currencyRate = 2;
+  m_securities->Add("CHF CURRENCY").currencyRate = 2;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("CHF", "USD", 0), 2);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "CHF", 0), 0.5);
-  securities_->refused.insert("USD/SEK");
-  securities_->Add("SEK CURRENCY").currencyRate = 0.1;
+  m_securities->refused.insert("USD/SEK");
+  m_securities->Add("SEK CURRENCY").currencyRate = 0.1;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("SEK", "USD", 0), 0.1);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "NOK", 0), 0);
 }
 
 TEST_F(CurrencyRateTest, CrossRatesGoThroughTheDollar) {
-  securities_->Add("USD/JPY").mid = 110;
-  securities_->Add("EUR/USD").mid = 1.25;
+  m_securities->Add("USD/JPY").mid = 110;
+  m_securities->Add("EUR/USD").mid = 1.25;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "JPY", 0), 137.5);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "EUR", 0), 1 / 137.5);
-  securities_->Add("GBP/USD").mid = 1.5;
+  m_securities->Add("GBP/USD").mid = 1.5;
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "EUR", 0), 1.5 / 1.25 / 100);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "CAD", 0), 0); // no CAD quote
-  securities_->refused.insert("USD/MXN");
+  m_securities->refused.insert("USD/MXN");
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("MXN", "EUR", 0), 0);
 }
 

@@ -18,13 +18,13 @@ class ValidatorsTest : public ::testing::Test {
 protected:
   // Runs a check with errors shown and returns the message ("" when none).
   std::string MessageOf(const std::function<bool()> &check, bool expected) {
-    prompt_.Clear();
+    m_prompt.Clear();
     EXPECT_EQ(check(), expected);
-    return prompt_.shown().empty() ? "" : prompt_.last().text;
+    return m_prompt.shown().empty() ? "" : m_prompt.last().text;
   }
 
-  plat::ScriptedPromptService prompt_;
-  plat::ScopedPromptService scope_{prompt_};
+  plat::ScriptedPromptService m_prompt;
+  plat::ScopedPromptService m_scope{m_prompt};
 };
 
 struct Case {
@@ -202,12 +202,12 @@ TEST_F(ValidatorsTest, BoxIsOwnedByTheFieldsWindowOrSystemModal) {
       {[] { return ValidateCurrency("#"); }, 0, "Error", system_error},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    prompt_.Clear();
+    m_prompt.Clear();
     EXPECT_FALSE(cases[i].check());
-    ASSERT_EQ(prompt_.shown().size(), 1u) << i;
-    EXPECT_EQ(prompt_.last().owner, cases[i].owner) << i;
-    EXPECT_EQ(prompt_.last().caption, cases[i].caption) << i;
-    EXPECT_EQ(prompt_.last().kind, cases[i].kind) << i;
+    ASSERT_EQ(m_prompt.shown().size(), 1u) << i;
+    EXPECT_EQ(m_prompt.last().owner, cases[i].owner) << i;
+    EXPECT_EQ(m_prompt.last().caption, cases[i].caption) << i;
+    EXPECT_EQ(m_prompt.last().kind, cases[i].kind) << i;
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(ValidatorsTest, WithoutShowErrorOnlyAnswers) {
   EXPECT_FALSE(ValidateCustomerExtra("CMTA", false, kField));
   EXPECT_FALSE(ValidateNumber("x", false, kField));
   EXPECT_FALSE(ValidateMachineName("a.b", false));
-  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_TRUE(m_prompt.shown().empty());
 }
 
 } // namespace

@@ -28,11 +28,11 @@ struct FakeOrder : DeskBookOrder {
 class BookSymbolEntryTest : public ::testing::Test {
 protected:
   FakeOrder &Order(const char *side, double price, long leaves) {
-    orders_.push_back(std::make_unique<FakeOrder>(side, price, leaves));
-    return *orders_.back();
+    m_orders.push_back(std::make_unique<FakeOrder>(side, price, leaves));
+    return *m_orders.back();
   }
 
-  std::vector<std::unique_ptr<FakeOrder>> orders_;
+  std::vector<std::unique_ptr<FakeOrder>> m_orders;
 };
 
 TEST_F(BookSymbolEntryTest, WithoutADocumentThereIsNoSecurity) {

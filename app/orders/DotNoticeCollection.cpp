@@ -89,30 +89,30 @@ int32_t KindOf(char type, const std::string &text, bool admin_record) {
 
 } // namespace
 
-DotNoticeCollectionImpl::DotNoticeCollectionImpl(OrderHost &host) : host_(host), owner_(std::this_thread::get_id()) {}
+DotNoticeCollectionImpl::DotNoticeCollectionImpl(OrderHost &host) : m_host(host), m_owner(std::this_thread::get_id()) {}
 DotNoticeCollectionImpl::~DotNoticeCollectionImpl() = default;
 
 void DotNoticeCollectionImpl::CheckThread() const {
   // Reported through the trace; the call goes on as it always has.
-  QEL_ASSERT(std::this_thread::get_id() == owner_ && "the notice collection belongs to the user-interface thread", {});
+  QEL_ASSERT(std::this_thread::get_id() == m_owner && "the notice collection belongs to the user-interface thread", {});
 }
 
 DotNotice *DotNoticeCollectionImpl::GetNoticeAt(int32_t index) {
   CheckThread();
-  if (index < 0 || static_cast<size_t>(index) >= notices_.size())
+  if (index < 0 || static_cast<size_t>(index) >= m_notices.size())
     return nullptr;
-  return notices_[static_cast<size_t>(index)].get();
+  return m_notices[static_cast<size_t>(index)].get();
 }
 
 DotNotice *DotNoticeCollectionImpl::GetNotice(int32_t index) { return GetNoticeAt(index); }
-int32_t DotNoticeCollectionImpl::GetNoticeCount() { return static_cast<int32_t>(notices_.size()); }
+int32_t DotNoticeCollectionImpl::GetNoticeCount() { return static_cast<int32_t>(m_notices.size()); }
 
 DotNotice *DotNoticeCollectionImpl::FindNotice(const char *queue, int32_t routerSequence) {
   CheckThread();
   if (!queue)
     return nullptr;
-  auto it = byKey_.find(NoticeKey(queue, routerSequence));
-  return it == byKey_.end() ? nullptr : it->second;
+  auto it = m_byKey.find(NoticeKey(queue, routerSequence));
+  return it == m_byKey.end() ? nullptr : it->second;
 }
 
 DotNotice *DotNoticeCollectionImpl::FindOrAddNotice(const dov::RouterMessageHeader &header, const std::string &message,
@@ -127,8 +127,8 @@ DotNotice *DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader &he
                                               const char *noticeText, const dov::ZovevOrder *order,
                                               const dov::ZovevAdmin *admin) {
   CheckThread();
-  if (!notices_.empty() && noticeText) {
-    DotNotice &last = *notices_.back();
+  if (!m_notices.empty() && noticeText) {
+    DotNotice &last = *m_notices.back();
     if (!last.noticeText.empty() && last.noticeText == noticeText) {
       ++last.repeatCount;
       return nullptr;
@@ -163,7 +163,7 @@ DotNotice *DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader &he
   } else if (admin) {
     readRecord(*admin, dov::kAdmPut, dov::kAdmCall);
   } else if (message.size() >= 10 && strncasecmp(message.c_str(), "<QelNotice", 10) == 0) {
-    ReadNoticeElement(message, n, host_);
+    ReadNoticeElement(message, n, m_host);
   }
 
   if (n.date == 0)
@@ -182,8 +182,8 @@ DotNotice *DotNoticeCollectionImpl::AddNotice(const dov::RouterMessageHeader &he
       n.branch = message.substr(first + 1, std::min<size_t>(second - first - 1, 31));
   }
 
-  notices_.push_back(std::move(notice));
-  byKey_.emplace(NoticeKey(n.queue, n.routerSequence), &n);
+  m_notices.push_back(std::move(notice));
+  m_byKey.emplace(NoticeKey(n.queue, n.routerSequence), &n);
   return &n;
 }
 

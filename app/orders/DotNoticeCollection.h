@@ -99,10 +99,10 @@ private:
                        const dov::ZovevOrder *order, const dov::ZovevAdmin *admin);
   void CheckThread() const;
 
-  OrderHost &host_;
-  std::vector<std::unique_ptr<DotNotice>> notices_;
-  std::map<std::string, DotNotice *> byKey_;
-  std::thread::id owner_;
+  OrderHost &m_host;
+  std::vector<std::unique_ptr<DotNotice>> m_notices;
+  std::map<std::string, DotNotice *> m_byKey;
+  std::thread::id m_owner;
 };
 
 } // namespace qel

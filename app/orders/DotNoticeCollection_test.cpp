@@ -34,13 +34,13 @@ class DotNoticeCollectionTest : public ::testing::Test {
 protected:
   DotNotice *Add(int32_t number, char type, const std::string &message, const char *text,
                  const dov::ZovevOrder *order = nullptr, const dov::ZovevAdmin *admin = nullptr) {
-    return notices_.FindOrAddNotice(Header(number, type), message, text, order, admin);
+    return m_notices.FindOrAddNotice(Header(number, type), message, text, order, admin);
   }
 
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
-  NullOrderHost host_;
-  DotNoticeCollectionImpl notices_{host_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  NullOrderHost m_host;
+  DotNoticeCollectionImpl m_notices{m_host};
 };
 
 TEST_F(DotNoticeCollectionTest, RepeatedTextsFoldIntoOneNotice) {
@@ -49,10 +49,10 @@ TEST_F(DotNoticeCollectionTest, RepeatedTextsFoldIntoOneNotice) {
   EXPECT_EQ(first->noticeText, "Order  Busted");
   EXPECT_EQ(Add(2, 'A', "m2", "Order  Busted"), nullptr);
   EXPECT_EQ(first->repeatCount, 2);
-  EXPECT_EQ(notices_.GetNoticeCount(), 1);
+  EXPECT_EQ(m_notices.GetNoticeCount(), 1);
   EXPECT_NE(Add(3, 'A', "m3", "Too Late"), nullptr);
   EXPECT_NE(Add(4, 'A', "m4", "Order  Busted"), nullptr);
-  EXPECT_EQ(notices_.GetNoticeCount(), 3);
+  EXPECT_EQ(m_notices.GetNoticeCount(), 3);
   // A null text folds nothing.
   EXPECT_NE(Add(5, 'A', "m5", nullptr), nullptr);
   EXPECT_NE(Add(6, 'A', "m6", nullptr), nullptr);
@@ -62,12 +62,12 @@ TEST_F(DotNoticeCollectionTest, AKnownMessageKeyGivesTheNoticeBack) {
   DotNotice *first = Add(1, 'J', "HELLO", "hello");
   EXPECT_EQ(Add(1, 'J', "HELLO", "hello"), first);
   EXPECT_EQ(first->repeatCount, 1);
-  EXPECT_EQ(notices_.FindNotice("RTR1", 1), first);
-  EXPECT_EQ(notices_.FindNotice("RTR1", 2), nullptr);
-  EXPECT_EQ(notices_.FindNotice(nullptr, 1), nullptr);
-  EXPECT_EQ(notices_.GetNoticeAt(0), first);
-  EXPECT_EQ(notices_.GetNotice(1), nullptr);
-  EXPECT_EQ(notices_.GetNoticeAt(-1), nullptr);
+  EXPECT_EQ(m_notices.FindNotice("RTR1", 1), first);
+  EXPECT_EQ(m_notices.FindNotice("RTR1", 2), nullptr);
+  EXPECT_EQ(m_notices.FindNotice(nullptr, 1), nullptr);
+  EXPECT_EQ(m_notices.GetNoticeAt(0), first);
+  EXPECT_EQ(m_notices.GetNotice(1), nullptr);
+  EXPECT_EQ(m_notices.GetNoticeAt(-1), nullptr);
 }
 
 TEST_F(DotNoticeCollectionTest, KindsFromTheTypeLetterAndTheText) {
@@ -188,10 +188,10 @@ TEST_F(DotNoticeCollectionTest, AnotherTradersGroupSeesOnlyTheHeadOfTheText) {
 }
 
 TEST_F(DotNoticeCollectionTest, EachDeskHasItsOwnNotices) {
-  auto desk = std::make_unique<OrderDesk>(host_);
+  auto desk = std::make_unique<OrderDesk>(m_host);
   desk->Notices().FindOrAddNotice(Header(1, 'J'), "X", "x", nullptr, nullptr);
   EXPECT_EQ(desk->Notices().GetNoticeCount(), 1);
-  desk = std::make_unique<OrderDesk>(host_);
+  desk = std::make_unique<OrderDesk>(m_host);
   EXPECT_EQ(desk->Notices().GetNoticeCount(), 0);
 }
 

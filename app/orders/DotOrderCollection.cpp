@@ -62,28 +62,28 @@ int32_t NewYorkTradeDate() {
 }
 
 DotOrderCollectionImpl::DotOrderCollectionImpl(OrderHost &host)
-    : host_(host), tradeDate_(NewYorkTradeDate()), owner_(std::this_thread::get_id()) {}
+    : m_host(host), m_tradeDate(NewYorkTradeDate()), m_owner(std::this_thread::get_id()) {}
 
 DotOrderCollectionImpl::~DotOrderCollectionImpl() {
   BugOutLog(2, kSource, __LINE__,
             "DotOrderCollectionImpl::~DotOrderCollectionImpl() Number of total orders '%ld', GTC orders %ld",
-            static_cast<long>(orders_.size()), static_cast<long>(gtcIndex_.size()));
-  for (DotOrderImpl *order : orders_)
+            static_cast<long>(m_orders.size()), static_cast<long>(m_gtcIndex.size()));
+  for (DotOrderImpl *order : m_orders)
     std::destroy_at(order);
 }
 
 const DotOrderCollectionImpl::OrderKeyIndex::Entry *
 DotOrderCollectionImpl::OrderKeyIndex::Find(std::string_view key) const {
-  if (slots_.empty())
+  if (m_slots.empty())
     return nullptr;
   const uint32_t hash = HashOf(key);
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = m_slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot &slot = slots_[i];
+    const Slot &slot = m_slots[i];
     if (slot.entry == 0)
       return nullptr;
-    if (slot.hash == hash && entries_[slot.entry - 1].key == key)
-      return &entries_[slot.entry - 1];
+    if (slot.hash == hash && m_entries[slot.entry - 1].key == key)
+      return &m_entries[slot.entry - 1];
   }
 }
 
@@ -91,43 +91,43 @@ void DotOrderCollectionImpl::OrderKeyIndex::Add(std::string_view key, DotOrderIm
   if (const Entry *found = Find(key)) {
     Entry &entry = const_cast<Entry &>(*found);
     if (entry.more == 0) {
-      more_.emplace_back();
-      entry.more = static_cast<uint32_t>(more_.size());
+      m_more.emplace_back();
+      entry.more = static_cast<uint32_t>(m_more.size());
     }
-    more_[entry.more - 1].push_back(order);
+    m_more[entry.more - 1].push_back(order);
     return;
   }
-  if ((entries_.size() + 1) * 2 > slots_.size())
+  if ((m_entries.size() + 1) * 2 > m_slots.size())
     Grow();
-  entries_.push_back(Entry{std::string(key), order, 0});
+  m_entries.push_back(Entry{std::string(key), order, 0});
   const uint32_t hash = HashOf(key);
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = m_slots.size() - 1;
   size_t i = hash & mask;
-  while (slots_[i].entry != 0)
+  while (m_slots[i].entry != 0)
     i = (i + 1) & mask;
-  slots_[i] = Slot{hash, static_cast<uint32_t>(entries_.size())};
+  m_slots[i] = Slot{hash, static_cast<uint32_t>(m_entries.size())};
 }
 
 void DotOrderCollectionImpl::OrderKeyIndex::Grow() {
-  std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
-  old.swap(slots_);
-  const size_t mask = slots_.size() - 1;
+  std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+  old.swap(m_slots);
+  const size_t mask = m_slots.size() - 1;
   for (const Slot &slot : old) {
     if (slot.entry == 0)
       continue;
     size_t i = slot.hash & mask;
-    while (slots_[i].entry != 0)
+    while (m_slots[i].entry != 0)
       i = (i + 1) & mask;
-    slots_[i] = slot;
+    m_slots[i] = slot;
   }
 }
 
 DotOrderImpl *DotOrderCollectionImpl::RecordIndex::Find(const OrderData *record) const {
-  if (slots_.empty() || !record)
+  if (m_slots.empty() || !record)
     return nullptr;
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = m_slots.size() - 1;
   for (size_t i = HashOf(record) & mask;; i = (i + 1) & mask) {
-    const Slot &slot = slots_[i];
+    const Slot &slot = m_slots[i];
     if (slot.record == record)
       return slot.order;
     if (!slot.record)
@@ -136,33 +136,33 @@ DotOrderImpl *DotOrderCollectionImpl::RecordIndex::Find(const OrderData *record)
 }
 
 void DotOrderCollectionImpl::RecordIndex::Add(const OrderData *record, DotOrderImpl *order) {
-  if ((count_ + 1) * 2 > slots_.size())
+  if ((m_count + 1) * 2 > m_slots.size())
     Grow();
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = m_slots.size() - 1;
   size_t i = HashOf(record) & mask;
-  while (slots_[i].record)
+  while (m_slots[i].record)
     i = (i + 1) & mask;
-  slots_[i] = Slot{record, order};
-  ++count_;
+  m_slots[i] = Slot{record, order};
+  ++m_count;
 }
 
 void DotOrderCollectionImpl::RecordIndex::Grow() {
-  std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
-  old.swap(slots_);
-  const size_t mask = slots_.size() - 1;
+  std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+  old.swap(m_slots);
+  const size_t mask = m_slots.size() - 1;
   for (const Slot &slot : old) {
     if (!slot.record)
       continue;
     size_t i = HashOf(slot.record) & mask;
-    while (slots_[i].record)
+    while (m_slots[i].record)
       i = (i + 1) & mask;
-    slots_[i] = slot;
+    m_slots[i] = slot;
   }
 }
 
 void DotOrderCollectionImpl::CheckThread() const {
   // Reported through the trace; the call goes on as it always has.
-  QEL_ASSERT(std::this_thread::get_id() == owner_ && "order collections belong to the user-interface thread", {});
+  QEL_ASSERT(std::this_thread::get_id() == m_owner && "order collections belong to the user-interface thread", {});
 }
 
 // --- Adding
@@ -171,7 +171,7 @@ DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
   CheckThread();
   if (!record)
     return nullptr;
-  if (DotOrderImpl *held = byRecord_.Find(record.get())) {
+  if (DotOrderImpl *held = m_byRecord.Find(record.get())) {
     // Already ours: taking it again would free it twice.
     BugOutLog(1, kSource, __LINE__, "DotOrderCollectionImpl::AddOrder() record of %s is held already",
               held->GetOrderKey().c_str());
@@ -179,33 +179,33 @@ DotOrder *DotOrderCollectionImpl::AddOrder(std::unique_ptr<OrderData> record) {
     return held;
   }
   OrderData *data = record.get();
-  data->host = &host_;
-  records_.push_back(std::move(record));
-  const size_t place = orders_.size() % kOrdersPerBlock;
+  data->host = &m_host;
+  m_records.push_back(std::move(record));
+  const size_t place = m_orders.size() % kOrdersPerBlock;
   if (place == 0)
-    orderBlocks_.push_back(std::make_unique_for_overwrite<OrderBlock>());
+    m_orderBlocks.push_back(std::make_unique_for_overwrite<OrderBlock>());
   // Room first, so that a made order is always listed (and ended).
-  if (orders_.size() == orders_.capacity())
-    orders_.reserve(std::max<size_t>(kOrdersPerBlock, orders_.capacity() * 2));
+  if (m_orders.size() == m_orders.capacity())
+    m_orders.reserve(std::max<size_t>(kOrdersPerBlock, m_orders.capacity() * 2));
   DotOrderImpl *order =
-      std::construct_at(reinterpret_cast<DotOrderImpl *>(orderBlocks_.back()->bytes + place * sizeof(DotOrderImpl)),
-                        data, &host_, tradeDate_);
-  orders_.push_back(order);
-  byRecord_.Add(data, order);
-  keyIndex_.Add(order->GetOrderKey(), order);
+      std::construct_at(reinterpret_cast<DotOrderImpl *>(m_orderBlocks.back()->bytes + place * sizeof(DotOrderImpl)),
+                        data, &m_host, m_tradeDate);
+  m_orders.push_back(order);
+  m_byRecord.Add(data, order);
+  m_keyIndex.Add(order->GetOrderKey(), order);
 
   if (data->timeInForce.find("GT") != std::string::npos) {
     const std::string key = order->GetBranchSequenceKey();
-    auto [first, last] = gtcIndex_.equal_range(key);
+    auto [first, last] = m_gtcIndex.equal_range(key);
     bool filed = false;
     for (auto it = first; it != last && !filed; ++it)
       filed = it->second->GetOrderData() == data;
     if (!filed)
-      gtcIndex_.emplace(key, order);
+      m_gtcIndex.emplace(key, order);
   }
 
   if (!data->account.empty())
-    host_.MoveOrderExposure(order, std::string(), false);
+    m_host.MoveOrderExposure(order, std::string(), false);
   return order;
 }
 
@@ -214,7 +214,7 @@ DotOrder *DotOrderCollectionImpl::AddOrderCopy(const OrderData &record) {
 }
 
 DotOrder *DotOrderCollectionImpl::AddOrderFromReport(const dov::ZovevReport &report, const char *messageText) {
-  return AddOrder(OnDataReport(report, messageText, &host_));
+  return AddOrder(OnDataReport(report, messageText, &m_host));
 }
 
 DotOrder *DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) {
@@ -222,7 +222,7 @@ DotOrder *DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix &message, cons
 }
 
 DotOrder *DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) {
-  return AddOrder(OrderData::FromZovevOrder(record, messageText, &host_));
+  return AddOrder(OrderData::FromZovevOrder(record, messageText, &m_host));
 }
 
 DotOrder *DotOrderCollectionImpl::AddNewOrder(const char *branch, int32_t sequence, int32_t date,
@@ -247,7 +247,7 @@ DotOrder *DotOrderCollectionImpl::FindOrderByKey(const char *key) {
   if (!key)
     return nullptr;
   DotOrder *first = nullptr;
-  keyIndex_.ForEach(key, [&](DotOrderImpl *order) {
+  m_keyIndex.ForEach(key, [&](DotOrderImpl *order) {
     first = order;
     return false;
   });
@@ -262,7 +262,7 @@ DotOrder *DotOrderCollectionImpl::FindOrderByDateKey(int32_t date, const char *b
   CheckThread();
   dov::OrderKeyBuffer buffer;
   DotOrder *first = nullptr;
-  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence, buffer), [&](DotOrderImpl *order) {
+  m_keyIndex.ForEach(dov::FormatOrderKey(date, branch, sequence, buffer), [&](DotOrderImpl *order) {
     first = order;
     return false;
   });
@@ -274,13 +274,13 @@ DotOrder *DotOrderCollectionImpl::FindOrderByKeyStrict(const char *key) { return
 
 DotOrder *DotOrderCollectionImpl::GetOrderAt(int32_t index) {
   CheckThread();
-  if (index < 0 || static_cast<size_t>(index) >= orders_.size())
+  if (index < 0 || static_cast<size_t>(index) >= m_orders.size())
     return nullptr;
-  return orders_[static_cast<size_t>(index)];
+  return m_orders[static_cast<size_t>(index)];
 }
 
 DotOrder *DotOrderCollectionImpl::GetOrder(int32_t index) { return GetOrderAt(index); }
-int32_t DotOrderCollectionImpl::GetOrderCount() { return static_cast<int32_t>(orders_.size()); }
+int32_t DotOrderCollectionImpl::GetOrderCount() { return static_cast<int32_t>(m_orders.size()); }
 
 int32_t DotOrderCollectionImpl::CountOrdersByKey(const char *branch, int32_t sequence, int32_t date,
                                                  const char *symbol) {
@@ -289,7 +289,7 @@ int32_t DotOrderCollectionImpl::CountOrdersByKey(const char *branch, int32_t seq
     return 0;
   int32_t count = 0;
   dov::OrderKeyBuffer buffer;
-  keyIndex_.ForEach(dov::FormatOrderKey(date, branch, sequence, buffer), [&](DotOrderImpl *order) {
+  m_keyIndex.ForEach(dov::FormatOrderKey(date, branch, sequence, buffer), [&](DotOrderImpl *order) {
     const std::string &own = order->GetOrderData()->symbol;
     if (!symbol || !*symbol || FirstCharactersEqual(own, symbol))
       ++count;
@@ -302,12 +302,12 @@ DotOrder *DotOrderCollectionImpl::FindOrderByData(const OrderData *record) {
   CheckThread();
   if (!record)
     return nullptr;
-  return byRecord_.Find(record);
+  return m_byRecord.Find(record);
 }
 
 DotOrder *DotOrderCollectionImpl::NotifyOrderChange(OrderData *record) {
   CheckThread();
-  DotOrderImpl *order = byRecord_.Find(record);
+  DotOrderImpl *order = m_byRecord.Find(record);
   if (!order) {
     BugOutLog(1, kSource, __LINE__, "DotOrderCollectionImpl::NotifyOrderChange() record not held by the collection");
     return nullptr;
@@ -337,7 +337,7 @@ DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
   // force, instrument or match text says it is another order, or the
   // message would be applied to that other order.
   dov::OrderKeyBuffer buffer;
-  keyIndex_.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence, buffer), [&](DotOrderImpl *order) {
+  m_keyIndex.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence, buffer), [&](DotOrderImpl *order) {
     const OrderData &d = *order->GetOrderData();
     if (q.symbol && *q.symbol && d.symbol != q.symbol)
       return true;
@@ -395,7 +395,7 @@ DotOrder *DotOrderCollectionImpl::FindGtcOrderForReport(const dov::ZovevReport &
   double best = kNoDistance;
   bool partial = false;
   bool price_match = false;
-  auto [first, last] = gtcIndex_.equal_range(dov::FormatReportBranchSequenceKey(report));
+  auto [first, last] = m_gtcIndex.equal_range(dov::FormatReportBranchSequenceKey(report));
   for (auto it = first; it != last; ++it) {
     DotOrderImpl *order = it->second;
     const OrderData &d = *order->GetOrderData();

@@ -124,14 +124,14 @@ public:
   DotOrder *FindOrderByKeyStrict(const char *key) override;
   DotOrder *FindOrderByData(const OrderData *record) override;
   DotOrder *FindGtcOrderForReport(const dov::ZovevReport &report, int32_t mode) override;
-  int32_t GetTradeDate() override { return tradeDate_; }
-  int32_t GetSpareNumber() override { return spareNumber_; }
+  int32_t GetTradeDate() override { return m_tradeDate; }
+  int32_t GetSpareNumber() override { return m_spareNumber; }
 
   // Wraps the record in a new order and files it. A record the collection
   // already holds is not taken twice: its order is returned.
   DotOrder *AddOrder(std::unique_ptr<OrderData> record);
-  int32_t GetGtcEntryCount() const { return static_cast<int32_t>(gtcIndex_.size()); }
-  OrderHost &Host() const override { return host_; }
+  int32_t GetGtcEntryCount() const { return static_cast<int32_t>(m_gtcIndex.size()); }
+  OrderHost &Host() const override { return m_host; }
 
 private:
   using KeyIndex = std::multimap<std::string, DotOrderImpl *>;
@@ -150,18 +150,18 @@ private:
       const Entry *entry = Find(key);
       if (!entry || !visit(entry->first) || entry->more == 0)
         return;
-      for (DotOrderImpl *order : more_[entry->more - 1]) {
+      for (DotOrderImpl *order : m_more[entry->more - 1]) {
         if (!visit(order))
           return;
       }
     }
-    size_t size() const { return entries_.size(); }
+    size_t size() const { return m_entries.size(); }
 
   private:
     struct Entry {
       std::string key;
       DotOrderImpl *first = nullptr;
-      uint32_t more = 0; // 1 + the index of the key's further orders in more_; 0 for none
+      uint32_t more = 0; // 1 + the index of the key's further orders in m_more; 0 for none
     };
     struct Slot {
       uint32_t hash = 0;
@@ -171,9 +171,9 @@ private:
     const Entry *Find(std::string_view key) const;
     void Grow();
 
-    std::vector<Slot> slots_; // a power of two long, at most half full
-    std::vector<Entry> entries_;
-    std::vector<std::vector<DotOrderImpl *>> more_;
+    std::vector<Slot> m_slots; // a power of two long, at most half full
+    std::vector<Entry> m_entries;
+    std::vector<std::vector<DotOrderImpl *>> m_more;
   };
 
   // Which order wraps which record: an open-addressing table on the record's
@@ -194,14 +194,14 @@ private:
     }
     void Grow();
 
-    std::vector<Slot> slots_; // a power of two long, at most half full
-    size_t count_ = 0;
+    std::vector<Slot> m_slots; // a power of two long, at most half full
+    size_t m_count = 0;
   };
 
   void CheckThread() const;
 
   // Records outlive the orders that link to them.
-  std::vector<std::unique_ptr<OrderData>> records_;
+  std::vector<std::unique_ptr<OrderData>> m_records;
   // Orders are made in blocks of kOrdersPerBlock, so a day of orders costs
   // few allocations, and stay where they are made; the collection ends
   // them before their records.
@@ -209,15 +209,15 @@ private:
   struct OrderBlock {
     alignas(DotOrderImpl) std::byte bytes[kOrdersPerBlock * sizeof(DotOrderImpl)];
   };
-  std::vector<std::unique_ptr<OrderBlock>> orderBlocks_;
-  std::vector<DotOrderImpl *> orders_;
-  OrderKeyIndex keyIndex_;
-  KeyIndex gtcIndex_;
-  RecordIndex byRecord_;
-  OrderHost &host_;
-  int32_t tradeDate_ = 0;
-  int32_t spareNumber_ = 0;
-  std::thread::id owner_;
+  std::vector<std::unique_ptr<OrderBlock>> m_orderBlocks;
+  std::vector<DotOrderImpl *> m_orders;
+  OrderKeyIndex m_keyIndex;
+  KeyIndex m_gtcIndex;
+  RecordIndex m_byRecord;
+  OrderHost &m_host;
+  int32_t m_tradeDate = 0;
+  int32_t m_spareNumber = 0;
+  std::thread::id m_owner;
 };
 
 // yymmdd of today's New York date.

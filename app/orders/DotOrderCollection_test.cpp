@@ -27,7 +27,7 @@ class DotOrderCollectionTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dov::dialect_testing::ResetProcessTables();
-    plat::SetLoop(&loop_);
+    plat::SetLoop(&m_loop);
   }
   void TearDown() override {
     plat::SetLoop(nullptr);
@@ -36,7 +36,7 @@ protected:
 
   // An order of 15 January 2024 under branch and sequence.
   DotOrder *Add(const char *branch, int32_t sequence, const char *symbol, const char *price, const char *tif = "DAY") {
-    DotOrder *order = orders_.AddNewOrder(branch, sequence, 240115, tif, nullptr);
+    DotOrder *order = m_orders.AddNewOrder(branch, sequence, 240115, tif, nullptr);
     order->SetSymbol(symbol);
     order->SetSide("BUY");
     order->SetQuantity(100);
@@ -45,36 +45,36 @@ protected:
   }
 
   // 2026-01-05 14:30 UTC, 9:30 in New York.
-  plat::ManualLoop loop_;
-  NullOrderHost host_;
-  DotOrderCollectionImpl orders_{host_};
+  plat::ManualLoop m_loop;
+  NullOrderHost m_host;
+  DotOrderCollectionImpl m_orders{m_host};
 };
 
 TEST_F(DotOrderCollectionTest, FilesAndFindsOrdersByKey) {
   DotOrder *order = Add("ABC", 12, "IBM", "25");
-  EXPECT_EQ(orders_.GetOrderCount(), 1);
-  EXPECT_EQ(orders_.GetTradeDate(), 260105);
-  EXPECT_EQ(orders_.GetSpareNumber(), 0);
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-12"), order);
-  EXPECT_EQ(orders_.FindOrder("Y1F-ABC-12"), order);
-  EXPECT_EQ(orders_.FindOrderByKeyStrict("Y1F-ABC-12"), order);
-  EXPECT_EQ(orders_.FindOrderByDateKey(240115, "ABC", 12), order);
-  EXPECT_EQ(orders_.FindOrderByDateKey(20240115, "ABC", 12), order);
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-1"), nullptr);
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-123"), nullptr);
-  EXPECT_EQ(orders_.FindOrderByKey(nullptr), nullptr);
-  EXPECT_EQ(orders_.FindOrderByDateKey(240115, nullptr, 12), nullptr);
-  EXPECT_EQ(orders_.GetOrderAt(0), order);
-  EXPECT_EQ(orders_.GetOrder(1), nullptr);
-  EXPECT_EQ(orders_.GetOrderAt(-1), nullptr);
-  EXPECT_EQ(orders_.FindOrderByData(order->GetOrderData()), order);
-  EXPECT_EQ(orders_.FindOrderByData(nullptr), nullptr);
-  EXPECT_EQ(orders_.AddNewOrder(nullptr, 1, 240115, nullptr, nullptr), nullptr);
+  EXPECT_EQ(m_orders.GetOrderCount(), 1);
+  EXPECT_EQ(m_orders.GetTradeDate(), 260105);
+  EXPECT_EQ(m_orders.GetSpareNumber(), 0);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-12"), order);
+  EXPECT_EQ(m_orders.FindOrder("Y1F-ABC-12"), order);
+  EXPECT_EQ(m_orders.FindOrderByKeyStrict("Y1F-ABC-12"), order);
+  EXPECT_EQ(m_orders.FindOrderByDateKey(240115, "ABC", 12), order);
+  EXPECT_EQ(m_orders.FindOrderByDateKey(20240115, "ABC", 12), order);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-1"), nullptr);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-123"), nullptr);
+  EXPECT_EQ(m_orders.FindOrderByKey(nullptr), nullptr);
+  EXPECT_EQ(m_orders.FindOrderByDateKey(240115, nullptr, 12), nullptr);
+  EXPECT_EQ(m_orders.GetOrderAt(0), order);
+  EXPECT_EQ(m_orders.GetOrder(1), nullptr);
+  EXPECT_EQ(m_orders.GetOrderAt(-1), nullptr);
+  EXPECT_EQ(m_orders.FindOrderByData(order->GetOrderData()), order);
+  EXPECT_EQ(m_orders.FindOrderByData(nullptr), nullptr);
+  EXPECT_EQ(m_orders.AddNewOrder(nullptr, 1, 240115, nullptr, nullptr), nullptr);
 
   // Several orders may share a key; the first added is found.
   DotOrder *second = Add("ABC", 12, "IBM", "26");
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-12"), order);
-  EXPECT_EQ(orders_.GetOrderAt(1), second);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-12"), order);
+  EXPECT_EQ(m_orders.GetOrderAt(1), second);
 }
 
 // A day's orders grow the key index many times over: every key still finds
@@ -83,39 +83,39 @@ TEST_F(DotOrderCollectionTest, ThousandsOfKeysAreFoundAfterTheIndexGrows) {
   constexpr int kOrders = 3000;
   std::vector<DotOrder *> first(kOrders + 1);
   for (int sequence = 1; sequence <= kOrders; ++sequence)
-    first[static_cast<size_t>(sequence)] = orders_.AddNewOrder("ABC", sequence, 240115, "DAY", nullptr);
-  DotOrder *again = orders_.AddNewOrder("ABC", 17, 240115, "DAY", nullptr);
+    first[static_cast<size_t>(sequence)] = m_orders.AddNewOrder("ABC", sequence, 240115, "DAY", nullptr);
+  DotOrder *again = m_orders.AddNewOrder("ABC", 17, 240115, "DAY", nullptr);
   for (int sequence = 1; sequence <= kOrders; ++sequence) {
     const std::string key = "Y1F-ABC-" + std::to_string(sequence);
-    ASSERT_EQ(orders_.FindOrderByKey(key.c_str()), first[static_cast<size_t>(sequence)]) << key;
+    ASSERT_EQ(m_orders.FindOrderByKey(key.c_str()), first[static_cast<size_t>(sequence)]) << key;
   }
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-0"), nullptr);
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-3001"), nullptr);
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABD-17"), nullptr);
-  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 17, 240115, nullptr), 2);
-  EXPECT_EQ(orders_.GetOrderAt(kOrders), again);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-0"), nullptr);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-3001"), nullptr);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABD-17"), nullptr);
+  EXPECT_EQ(m_orders.CountOrdersByKey("ABC", 17, 240115, nullptr), 2);
+  EXPECT_EQ(m_orders.GetOrderAt(kOrders), again);
 }
 
 TEST_F(DotOrderCollectionTest, AnOrderWithoutSequenceIsFoundUnderTheKeyItWasFiledUnder) {
   DotOrder *order = Add("ABC", 0, "IBM", "25");
   EXPECT_EQ(order->GetOrderKey(), "Y1F-ABC-!SEQ!");
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-!SEQ!"), order);
-  EXPECT_EQ(orders_.FindOrderByDateKey(240115, "ABC", 0), order);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-!SEQ!"), order);
+  EXPECT_EQ(m_orders.FindOrderByDateKey(240115, "ABC", 0), order);
   OrderMatchQuery query;
   query.branch = "ABC";
   query.date = 240115;
-  EXPECT_EQ(orders_.FindMatchingOrder(query), order);
+  EXPECT_EQ(m_orders.FindMatchingOrder(query), order);
 }
 
 TEST_F(DotOrderCollectionTest, AddNewOrderTakesTheKeyAndTimeInForce) {
-  DotOrder *order = orders_.AddNewOrder("BRANCHXYZ", 4, 240115, "GTCX", nullptr);
+  DotOrder *order = m_orders.AddNewOrder("BRANCHXYZ", 4, 240115, "GTCX", nullptr);
   EXPECT_EQ(order->GetBranch(), "BRANCHX");
   EXPECT_EQ(order->GetTimeInForce(), "GTC");
   EXPECT_EQ(order->GetYear(), 24);
   EXPECT_EQ(order->GetMonth(), 1);
   EXPECT_EQ(order->GetDay(), 15);
   EXPECT_EQ(order->GetIndicatorLetter(), '?');
-  EXPECT_EQ(orders_.GetGtcEntryCount(), 1);
+  EXPECT_EQ(m_orders.GetGtcEntryCount(), 1);
 }
 
 TEST_F(DotOrderCollectionTest, CountsOrdersByTheFirstCharacterOfTheSymbol) {
@@ -123,12 +123,12 @@ TEST_F(DotOrderCollectionTest, CountsOrdersByTheFirstCharacterOfTheSymbol) {
   Add("ABC", 12, "IBM", "25");
   Add("ABC", 12, "MSFT", "25");
   Add("ABC", 13, "IBM", "25");
-  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 240115, "IBM"), 2);
-  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 240115, ""), 3);
-  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 240115, nullptr), 3);
-  EXPECT_EQ(orders_.CountOrdersByKey(nullptr, 12, 240115, "IBM"), 0);
-  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 0, 240115, "IBM"), 0);
-  EXPECT_EQ(orders_.CountOrdersByKey("ABC", 12, 0, "IBM"), 0);
+  EXPECT_EQ(m_orders.CountOrdersByKey("ABC", 12, 240115, "IBM"), 2);
+  EXPECT_EQ(m_orders.CountOrdersByKey("ABC", 12, 240115, ""), 3);
+  EXPECT_EQ(m_orders.CountOrdersByKey("ABC", 12, 240115, nullptr), 3);
+  EXPECT_EQ(m_orders.CountOrdersByKey(nullptr, 12, 240115, "IBM"), 0);
+  EXPECT_EQ(m_orders.CountOrdersByKey("ABC", 0, 240115, "IBM"), 0);
+  EXPECT_EQ(m_orders.CountOrdersByKey("ABC", 12, 0, "IBM"), 0);
 }
 
 TEST_F(DotOrderCollectionTest, ChangeNoticesGoToTheListenersInOrder) {
@@ -139,40 +139,40 @@ TEST_F(DotOrderCollectionTest, ChangeNoticesGoToTheListenersInOrder) {
     seen.emplace_back(w, lparam);
     return plat::LResult{0};
   };
-  plat::WindowId first = loop_.CreateWindow(record);
-  plat::WindowId second = loop_.CreateWindow(record);
+  plat::WindowId first = m_loop.CreateWindow(record);
+  plat::WindowId second = m_loop.CreateWindow(record);
   DotOrder *order = Add("ABC", 12, "IBM", "25");
   order->AddListener(second, 77);
   order->AddListener(first, 0);
-  EXPECT_EQ(orders_.NotifyOrderChange(order->GetOrderData()), order);
-  loop_.RunPending();
+  EXPECT_EQ(m_orders.NotifyOrderChange(order->GetOrderData()), order);
+  m_loop.RunPending();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_pair(second, plat::LParam{77}));
   EXPECT_EQ(seen[1], std::make_pair(first, reinterpret_cast<plat::LParam>(order)));
 
   // A record whose key fields changed is still the same order's.
   order->SetSequence(99);
-  EXPECT_EQ(orders_.NotifyOrderChange(order->GetOrderData()), order);
-  EXPECT_EQ(orders_.GetOrderCount(), 1);
-  loop_.RunPending();
+  EXPECT_EQ(m_orders.NotifyOrderChange(order->GetOrderData()), order);
+  EXPECT_EQ(m_orders.GetOrderCount(), 1);
+  m_loop.RunPending();
   EXPECT_EQ(seen.size(), 4u);
 
   // A record the collection does not hold is not taken over.
   seen.clear();
   OrderData stranger;
-  EXPECT_EQ(orders_.NotifyOrderChange(&stranger), nullptr);
-  EXPECT_EQ(orders_.NotifyOrderChange(nullptr), nullptr);
-  loop_.RunPending();
+  EXPECT_EQ(m_orders.NotifyOrderChange(&stranger), nullptr);
+  EXPECT_EQ(m_orders.NotifyOrderChange(nullptr), nullptr);
+  m_loop.RunPending();
   EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(orders_.GetOrderCount(), 1);
+  EXPECT_EQ(m_orders.GetOrderCount(), 1);
 }
 
 TEST_F(DotOrderCollectionTest, ARecordIsNeverHeldTwice) {
   DotOrder *order = Add("ABC", 12, "IBM", "25", "GTC");
   std::unique_ptr<OrderData> again(order->GetOrderData());
-  EXPECT_EQ(orders_.AddOrder(std::move(again)), order);
-  EXPECT_EQ(orders_.GetOrderCount(), 1);
-  EXPECT_EQ(orders_.GetGtcEntryCount(), 1);
+  EXPECT_EQ(m_orders.AddOrder(std::move(again)), order);
+  EXPECT_EQ(m_orders.GetOrderCount(), 1);
+  EXPECT_EQ(m_orders.GetGtcEntryCount(), 1);
   // The destructor frees each record once (the sanitizer watches).
 }
 
@@ -185,9 +185,9 @@ TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
   text.quantity = 100;
   text.symbol = "IBM";
   text.tif = "GTC";
-  DotOrder *from_text = orders_.AddOrderFromZovevOrder(text, nullptr);
+  DotOrder *from_text = m_orders.AddOrderFromZovevOrder(text, nullptr);
   EXPECT_EQ(from_text->GetOrderKey(), "Y1F-ABC-5");
-  EXPECT_EQ(orders_.GetGtcEntryCount(), 1);
+  EXPECT_EQ(m_orders.GetGtcEntryCount(), 1);
 
   dov::ZovevReport report;
   report.branch = "ABC";
@@ -196,21 +196,21 @@ TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
   report.side = "SLD";
   report.symbol = "IBM";
   report.lastShares = 100;
-  DotOrder *from_report = orders_.AddOrderFromReport(report, nullptr);
+  DotOrder *from_report = m_orders.AddOrderFromReport(report, nullptr);
   EXPECT_TRUE(from_report->IsFromReport());
-  EXPECT_EQ(orders_.FindOrderByKey("Y1F-ABC-6"), from_report);
+  EXPECT_EQ(m_orders.FindOrderByKey("Y1F-ABC-6"), from_report);
 
-  DotOrder *copy = orders_.AddOrderCopy(*from_text->GetOrderData());
+  DotOrder *copy = m_orders.AddOrderCopy(*from_text->GetOrderData());
   EXPECT_NE(copy->GetOrderData(), from_text->GetOrderData());
   EXPECT_EQ(copy->GetOrderKey(), "Y1F-ABC-5");
-  EXPECT_EQ(orders_.GetOrderCount(), 3);
-  EXPECT_EQ(orders_.GetGtcEntryCount(), 2);
+  EXPECT_EQ(m_orders.GetOrderCount(), 3);
+  EXPECT_EQ(m_orders.GetGtcEntryCount(), 2);
 
   dov::CZovevFIX message;
   ASSERT_EQ(message.LoadFromZovevOrder(text), 0);
   dov::RouterMessageHeader header;
   header.queue_name = "BOOK";
-  DotOrder *from_dialect = orders_.AddOrderFromDovFix(message, &header);
+  DotOrder *from_dialect = m_orders.AddOrderFromDovFix(message, &header);
   EXPECT_EQ(from_dialect->GetSymbol(), "IBM");
   EXPECT_EQ(from_dialect->GetQuantity(), 100);
 }
@@ -235,7 +235,7 @@ TEST_F(DotOrderCollectionTest, AnOrderWithAnAccountIsHandedToThePositions) {
 
 TEST_F(DotOrderCollectionTest, MatchingPrefersTheNearerPriceWhateverTheArrival) {
   for (bool lower_first : {false, true}) {
-    DotOrderCollectionImpl orders(host_);
+    DotOrderCollectionImpl orders(m_host);
     DotOrder *high = nullptr;
     DotOrder *low = nullptr;
     for (int i = 0; i < 2; ++i) {
@@ -274,7 +274,7 @@ TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {
   };
   for (const Case &c : cases) {
     for (bool nearer_first : {false, true}) {
-      DotOrderCollectionImpl orders(host_);
+      DotOrderCollectionImpl orders(m_host);
       DotOrder *nearer = nullptr;
       DotOrder *farther = nullptr;
       for (int i = 0; i < 2; ++i) {
@@ -458,19 +458,19 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
                    }(),
                    false});
   for (const Case &c : cases)
-    EXPECT_EQ(orders_.FindMatchingOrder(c.query) != nullptr, c.found) << c.what;
+    EXPECT_EQ(m_orders.FindMatchingOrder(c.query) != nullptr, c.found) << c.what;
 
   order->SetMatchText("AL1");
   OrderMatchQuery priced = base();
   priced.priceText = "25 STP 26";
   priced.matchText = "AL1";
-  EXPECT_EQ(orders_.FindMatchingOrder(priced), order);
+  EXPECT_EQ(m_orders.FindMatchingOrder(priced), order);
   // The match text alone finds its order too.
   OrderMatchQuery matched = base();
   matched.matchText = "AL1";
-  EXPECT_EQ(orders_.FindMatchingOrder(matched), order);
+  EXPECT_EQ(m_orders.FindMatchingOrder(matched), order);
   OrderMatchQuery no_branch;
-  EXPECT_EQ(orders_.FindMatchingOrder(no_branch), nullptr);
+  EXPECT_EQ(m_orders.FindMatchingOrder(no_branch), nullptr);
 }
 
 dov::ZovevReport GtcReport(double price) {
@@ -487,35 +487,35 @@ dov::ZovevReport GtcReport(double price) {
 TEST_F(DotOrderCollectionTest, AGoodTillReportFindsItsOrder) {
   DotOrder *limited = Add("ABC", 12, "IBM", "19.50", "GTC");
   dov::ZovevReport report = GtcReport(20);
-  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), nullptr);
+  EXPECT_EQ(m_orders.FindGtcOrderForReport(report, 0), nullptr);
 
   DotOrder *stop = Add("ABC", 12, "IBM", "19 STP", "GTC");
-  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), stop);
+  EXPECT_EQ(m_orders.FindGtcOrderForReport(report, 0), stop);
   DotOrder *better = Add("ABC", 12, "IBM", "20.10", "GTC");
-  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), better);
+  EXPECT_EQ(m_orders.FindGtcOrderForReport(report, 0), better);
 
   // Nothing left: only the any-state mode takes it, and never for a bust.
   better->SetExecutedQuantity(100);
   stop->SetCancelledQuantity(100);
-  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 0), nullptr);
-  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 1), better);
+  EXPECT_EQ(m_orders.FindGtcOrderForReport(report, 0), nullptr);
+  EXPECT_EQ(m_orders.FindGtcOrderForReport(report, 1), better);
   report.text10039 = "BUSTED";
-  EXPECT_EQ(orders_.FindGtcOrderForReport(report, 1), nullptr);
+  EXPECT_EQ(m_orders.FindGtcOrderForReport(report, 1), nullptr);
   EXPECT_NE(limited, nullptr);
 
   // Day orders are not in the good-till index.
-  DotOrderCollectionImpl day(host_);
+  DotOrderCollectionImpl day(m_host);
   day.AddNewOrder("ABC", 12, 240115, "DAY", nullptr)->SetSymbol("IBM");
   EXPECT_EQ(day.FindGtcOrderForReport(GtcReport(20), 1), nullptr);
 }
 
 TEST_F(DotOrderCollectionTest, EachDeskHasItsOwnFreshCollections) {
-  auto desk = std::make_unique<OrderDesk>(host_);
+  auto desk = std::make_unique<OrderDesk>(m_host);
   DotOrderCollectionImpl &main = desk->MainOrders();
   EXPECT_NE(&main, &desk->DeskBookOrders());
   main.AddNewOrder("ABC", 1, 240115, nullptr, nullptr);
   EXPECT_EQ(desk->MainOrders().GetOrderCount(), 1);
-  desk = std::make_unique<OrderDesk>(host_);
+  desk = std::make_unique<OrderDesk>(m_host);
   EXPECT_EQ(desk->MainOrders().GetOrderCount(), 0);
   EXPECT_EQ(desk->MainOrders().GetTradeDate(), 260105);
 }
@@ -523,7 +523,7 @@ TEST_F(DotOrderCollectionTest, EachDeskHasItsOwnFreshCollections) {
 // Caught in every build: the trace names the broken rule and the call goes on.
 TEST_F(DotOrderCollectionTest, UseFromAnotherThreadIsCaught) {
   dov::ScopedTraceLines trace;
-  std::thread other([this] { orders_.FindOrderByKey("Y1F-ABC-1"); });
+  std::thread other([this] { m_orders.FindOrderByKey("Y1F-ABC-1"); });
   other.join();
   EXPECT_TRUE(trace.Has("user-interface thread")) << testing::PrintToString(trace.Lines());
 }

@@ -58,132 +58,132 @@ int32_t Clamped(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>
 } // namespace
 
 DotOrderImpl::DotOrderImpl(OrderData *record, OrderHost *host, int32_t tradeDate)
-    : record_(record), host_(host), tradeDate_(tradeDate) {
+    : m_record(record), m_host(host), m_tradeDate(tradeDate) {
   if (host && record)
     record->host = host;
 }
 
 // The parent-order manager's answers, through the document.
-ParentOrderAccess *DotOrderImpl::ParentAccess() const { return host_ ? host_->GetParentOrderAccess() : nullptr; }
+ParentOrderAccess *DotOrderImpl::ParentAccess() const { return m_host ? m_host->GetParentOrderAccess() : nullptr; }
 DotOrderImpl::~DotOrderImpl() = default;
 
 // --- What the blotter shows of every order
 
-std::string DotOrderImpl::GetRoute() { return record_->targetLocation; }
+std::string DotOrderImpl::GetRoute() { return m_record->targetLocation; }
 
 int32_t DotOrderImpl::GetDateYyyymmdd() {
-  int32_t year = record_->orderYear;
+  int32_t year = m_record->orderYear;
   if (year < 50)
     year += 2000;
   else if (year < 100)
     year += 1900;
-  return year * 10000 + record_->orderMonth * 100 + record_->orderDay;
+  return year * 10000 + m_record->orderMonth * 100 + m_record->orderDay;
 }
 
 int32_t DotOrderImpl::GetDateNumber() {
-  return record_->orderYear * 10000 + record_->orderMonth * 100 + record_->orderDay;
+  return m_record->orderYear * 10000 + m_record->orderMonth * 100 + m_record->orderDay;
 }
 
-int32_t DotOrderImpl::GetYear() { return record_->orderYear; }
-void DotOrderImpl::SetYear(int32_t year) { record_->orderYear = static_cast<int16_t>(year); }
+int32_t DotOrderImpl::GetYear() { return m_record->orderYear; }
+void DotOrderImpl::SetYear(int32_t year) { m_record->orderYear = static_cast<int16_t>(year); }
 int32_t DotOrderImpl::GetFullYear() {
-  return record_->orderYear < 2000 ? record_->orderYear + 2000 : record_->orderYear;
+  return m_record->orderYear < 2000 ? m_record->orderYear + 2000 : m_record->orderYear;
 }
-int32_t DotOrderImpl::GetMonth() { return record_->orderMonth; }
-void DotOrderImpl::SetMonth(int32_t month) { record_->orderMonth = static_cast<int16_t>(month); }
-int32_t DotOrderImpl::GetDay() { return record_->orderDay; }
-void DotOrderImpl::SetDay(int32_t day) { record_->orderDay = static_cast<int16_t>(day); }
-std::string DotOrderImpl::GetBranch() { return record_->branch; }
-int32_t DotOrderImpl::GetSequence() { return record_->sequence; }
-std::string DotOrderImpl::GetSide() { return record_->sideWord; }
-int32_t DotOrderImpl::GetQuantity() { return record_->quantity; }
-std::string DotOrderImpl::GetSymbol() { return record_->symbol; }
-std::string DotOrderImpl::GetPriceText() { return record_->priceText; }
-std::string DotOrderImpl::GetTimeInForce() { return record_->timeInForce; }
-char DotOrderImpl::GetInstrumentLetter() { return record_->instrument; }
+int32_t DotOrderImpl::GetMonth() { return m_record->orderMonth; }
+void DotOrderImpl::SetMonth(int32_t month) { m_record->orderMonth = static_cast<int16_t>(month); }
+int32_t DotOrderImpl::GetDay() { return m_record->orderDay; }
+void DotOrderImpl::SetDay(int32_t day) { m_record->orderDay = static_cast<int16_t>(day); }
+std::string DotOrderImpl::GetBranch() { return m_record->branch; }
+int32_t DotOrderImpl::GetSequence() { return m_record->sequence; }
+std::string DotOrderImpl::GetSide() { return m_record->sideWord; }
+int32_t DotOrderImpl::GetQuantity() { return m_record->quantity; }
+std::string DotOrderImpl::GetSymbol() { return m_record->symbol; }
+std::string DotOrderImpl::GetPriceText() { return m_record->priceText; }
+std::string DotOrderImpl::GetTimeInForce() { return m_record->timeInForce; }
+char DotOrderImpl::GetInstrumentLetter() { return m_record->instrument; }
 
-int32_t DotOrderImpl::GetAttachedEntryCount() { return static_cast<int32_t>(record_->routerMessages.size()); }
+int32_t DotOrderImpl::GetAttachedEntryCount() { return static_cast<int32_t>(m_record->routerMessages.size()); }
 
 const RouterMessageRef *DotOrderImpl::GetAttachedEntry(int32_t index) {
   if (index < 0 || index >= GetAttachedEntryCount())
     return nullptr;
-  return &record_->routerMessages[static_cast<size_t>(index)];
+  return &m_record->routerMessages[static_cast<size_t>(index)];
 }
 
 void DotOrderImpl::AddAttachedEntry(const RouterMessageRef *entry) {
   if (entry)
-    record_->routerMessages.push_back(*entry);
+    m_record->routerMessages.push_back(*entry);
 }
 
 void DotOrderImpl::PurgeAttachedEntries() {
-  PruneRouterMessageRefs(record_->routerMessages);
-  if (record_->fills && record_->fills->GetCount() == 0)
-    record_->fills.reset();
+  PruneRouterMessageRefs(m_record->routerMessages);
+  if (m_record->fills && m_record->fills->GetCount() == 0)
+    m_record->fills.reset();
 }
 
 // --- Desk book
 
 double DotOrderImpl::GetLimitPriceValue() { return GetLimitPrice(); }
 long DotOrderImpl::GetLeavesQuantity() const { return LeavesOf(); }
-std::string DotOrderImpl::GetSideWord() const { return record_->sideWord; }
+std::string DotOrderImpl::GetSideWord() const { return m_record->sideWord; }
 
 int32_t DotOrderImpl::LeavesOf() const {
-  return Clamped(int64_t{record_->quantity} - record_->cancelled - record_->executed);
+  return Clamped(int64_t{m_record->quantity} - m_record->cancelled - m_record->executed);
 }
 
 // --- Identity
 
-std::string DotOrderImpl::GetOrderKey() { return FormatOrderKey(*record_); }
-std::string DotOrderImpl::GetBranchSequenceKey() { return FormatBranchSequenceKey(*record_); }
+std::string DotOrderImpl::GetOrderKey() { return FormatOrderKey(*m_record); }
+std::string DotOrderImpl::GetBranchSequenceKey() { return FormatBranchSequenceKey(*m_record); }
 
-const std::string &DotOrderImpl::GetOptionExpiryText() { return record_->seriesText; }
-void DotOrderImpl::SetOptionExpiryText(const std::string &text) { record_->seriesText = text; }
-const std::string &DotOrderImpl::GetOptionDescription() { return record_->optionDescription; }
-void DotOrderImpl::SetOptionDescription(const std::string &text) { record_->optionDescription = text; }
+const std::string &DotOrderImpl::GetOptionExpiryText() { return m_record->seriesText; }
+void DotOrderImpl::SetOptionExpiryText(const std::string &text) { m_record->seriesText = text; }
+const std::string &DotOrderImpl::GetOptionDescription() { return m_record->optionDescription; }
+void DotOrderImpl::SetOptionDescription(const std::string &text) { m_record->optionDescription = text; }
 
 int32_t DotOrderImpl::GetNumericId() {
   uint32_t product = 1;
   for (size_t i = 0; i < 3; ++i) {
-    int32_t c = i < record_->branch.size() ? static_cast<signed char>(record_->branch[i]) : 0;
+    int32_t c = i < m_record->branch.size() ? static_cast<signed char>(m_record->branch[i]) : 0;
     if (c > 'A')
       c -= 64;
     product *= static_cast<uint32_t>(c);
   }
-  return static_cast<int32_t>(product * 10000u + static_cast<uint32_t>(record_->sequence));
+  return static_cast<int32_t>(product * 10000u + static_cast<uint32_t>(m_record->sequence));
 }
 
 void DotOrderImpl::SetRoute(const char *route) {
-  SetFixed(record_->targetLocation, route, order_width::kTargetLocation);
+  SetFixed(m_record->targetLocation, route, order_width::kTargetLocation);
 }
-int32_t DotOrderImpl::GetTimeNumber() { return record_->time; }
-void DotOrderImpl::SetTimeNumber(int32_t hhmmss) { record_->time = hhmmss; }
-const std::string &DotOrderImpl::GetTimeText() { return record_->timeText; }
-void DotOrderImpl::SetTimeText(const char *text) { SetFixed(record_->timeText, text, order_width::kTimeText); }
-int64_t DotOrderImpl::GetAuxStamp() { return record_->lastMessageTime; }
-void DotOrderImpl::SetAuxStamp(int64_t fileTime) { record_->lastMessageTime = fileTime; }
-int64_t DotOrderImpl::GetEntryFileTime() { return record_->answerTime; }
-void DotOrderImpl::SetEntryFileTime(int64_t fileTime) { record_->answerTime = fileTime; }
-void DotOrderImpl::SetBranch(const char *branch) { SetFixed(record_->branch, branch, order_width::kBranch); }
-void DotOrderImpl::SetSequence(int32_t sequence) { record_->sequence = sequence; }
+int32_t DotOrderImpl::GetTimeNumber() { return m_record->time; }
+void DotOrderImpl::SetTimeNumber(int32_t hhmmss) { m_record->time = hhmmss; }
+const std::string &DotOrderImpl::GetTimeText() { return m_record->timeText; }
+void DotOrderImpl::SetTimeText(const char *text) { SetFixed(m_record->timeText, text, order_width::kTimeText); }
+int64_t DotOrderImpl::GetAuxStamp() { return m_record->lastMessageTime; }
+void DotOrderImpl::SetAuxStamp(int64_t fileTime) { m_record->lastMessageTime = fileTime; }
+int64_t DotOrderImpl::GetEntryFileTime() { return m_record->answerTime; }
+void DotOrderImpl::SetEntryFileTime(int64_t fileTime) { m_record->answerTime = fileTime; }
+void DotOrderImpl::SetBranch(const char *branch) { SetFixed(m_record->branch, branch, order_width::kBranch); }
+void DotOrderImpl::SetSequence(int32_t sequence) { m_record->sequence = sequence; }
 
 // --- Side
 
-char DotOrderImpl::GetSideCode() { return dov::dialect::GetFixSideCode(record_->sideWord.c_str()); }
-void DotOrderImpl::SetSide(const char *side) { SetFixed(record_->sideWord, side, order_width::kSideWord); }
-bool DotOrderImpl::IsBuy() { return !record_->sideWord.empty() && record_->sideWord[0] == 'B'; }
-bool DotOrderImpl::IsSell() { return !record_->sideWord.empty() && record_->sideWord[0] == 'S'; }
+char DotOrderImpl::GetSideCode() { return dov::dialect::GetFixSideCode(m_record->sideWord.c_str()); }
+void DotOrderImpl::SetSide(const char *side) { SetFixed(m_record->sideWord, side, order_width::kSideWord); }
+bool DotOrderImpl::IsBuy() { return !m_record->sideWord.empty() && m_record->sideWord[0] == 'B'; }
+bool DotOrderImpl::IsSell() { return !m_record->sideWord.empty() && m_record->sideWord[0] == 'S'; }
 
 std::string DotOrderImpl::GetSideTextWithCover() {
-  std::string text = Cut(record_->sideWord);
-  if (record_->flag3)
+  std::string text = Cut(m_record->sideWord);
+  if (m_record->flag3)
     text += " TO COVER";
   return Cut(text);
 }
 
 std::string DotOrderImpl::GetSideLetterCode() {
-  const std::string &side = record_->sideWord;
+  const std::string &side = m_record->sideWord;
   if (IsBuy()) {
-    std::string code = record_->flag3 ? "C" : Contains(side, "CROSS") ? "XB" : "B";
+    std::string code = m_record->flag3 ? "C" : Contains(side, "CROSS") ? "XB" : "B";
     if (Contains(side, "MINUS"))
       code += "M";
     return code;
@@ -203,9 +203,9 @@ std::string DotOrderImpl::GetSideLetterCode() {
 // --- Quantities
 
 void DotOrderImpl::SetQuantity(int32_t quantity) {
-  if (OrderHost *doc = host_)
-    doc->OnOrderQuantityChange(this, Clamped(int64_t{quantity} - record_->quantity));
-  record_->quantity = quantity;
+  if (OrderHost *doc = m_host)
+    doc->OnOrderQuantityChange(this, Clamped(int64_t{quantity} - m_record->quantity));
+  m_record->quantity = quantity;
 }
 
 namespace {
@@ -237,7 +237,7 @@ int32_t DotOrderImpl::GetChainQuantity() {
   return value;
 }
 
-void DotOrderImpl::SetChainQuantity(int32_t quantity) { record_->cachedQuantityA = quantity; }
+void DotOrderImpl::SetChainQuantity(int32_t quantity) { m_record->cachedQuantityA = quantity; }
 
 int32_t DotOrderImpl::GetChainExecutedQuantity() {
   std::vector<DotOrder *> chain = ReplaceChain(this);
@@ -249,86 +249,86 @@ int32_t DotOrderImpl::GetChainExecutedQuantity() {
   return value;
 }
 
-void DotOrderImpl::SetChainExecutedQuantity(int32_t quantity) { record_->cachedQuantityB = quantity; }
+void DotOrderImpl::SetChainExecutedQuantity(int32_t quantity) { m_record->cachedQuantityB = quantity; }
 
-int32_t DotOrderImpl::GetExecutedQuantity() { return record_->executed; }
+int32_t DotOrderImpl::GetExecutedQuantity() { return m_record->executed; }
 
 void DotOrderImpl::SetExecutedQuantity(int32_t quantity) {
-  record_->executed = quantity;
-  if (LeavesOf() <= 0 && record_->pendingCancel > 0)
-    record_->pendingCancel = 0;
-  OrderHost *doc = host_;
-  if (doc && doc->IsExecutionOnlyAccount(record_->branch))
-    SetQuantity(record_->executed);
+  m_record->executed = quantity;
+  if (LeavesOf() <= 0 && m_record->pendingCancel > 0)
+    m_record->pendingCancel = 0;
+  OrderHost *doc = m_host;
+  if (doc && doc->IsExecutionOnlyAccount(m_record->branch))
+    SetQuantity(m_record->executed);
 }
 
-double DotOrderImpl::GetExecutedValue() { return record_->executed * record_->averagePrice; }
-double DotOrderImpl::GetAveragePrice() { return record_->averagePrice; }
-void DotOrderImpl::SetAveragePrice(double price) { record_->averagePrice = price; }
+double DotOrderImpl::GetExecutedValue() { return m_record->executed * m_record->averagePrice; }
+double DotOrderImpl::GetAveragePrice() { return m_record->averagePrice; }
+void DotOrderImpl::SetAveragePrice(double price) { m_record->averagePrice = price; }
 
 double DotOrderImpl::GetCommission() {
-  const OrderFillList *fills = record_->fills.get();
-  if (record_->executed == 0 || !fills)
+  const OrderFillList *fills = m_record->fills.get();
+  if (m_record->executed == 0 || !fills)
     return 0;
   if (fills->commissionBasis == kCommissionTotal)
     return fills->commissionAmount;
   if (fills->commissionBasis == kCommissionPerShare)
-    return fills->commissionAmount / 100 * record_->executed;
+    return fills->commissionAmount / 100 * m_record->executed;
   return 0;
 }
 
-void DotOrderImpl::SetNumberText(const std::string &text) { record_->commissionText = text; }
-const std::string &DotOrderImpl::GetNumberText() { return record_->commissionText; }
-double DotOrderImpl::GetCommissionAmount() { return record_->fills ? record_->fills->commissionAmount : 0; }
+void DotOrderImpl::SetNumberText(const std::string &text) { m_record->commissionText = text; }
+const std::string &DotOrderImpl::GetNumberText() { return m_record->commissionText; }
+double DotOrderImpl::GetCommissionAmount() { return m_record->fills ? m_record->fills->commissionAmount : 0; }
 
 void DotOrderImpl::SetCommissionAmount(double amount) {
-  if (record_->fills)
-    record_->fills->commissionAmount = amount;
+  if (m_record->fills)
+    m_record->fills->commissionAmount = amount;
 }
 
-int32_t DotOrderImpl::GetCommissionType() { return record_->fills ? record_->fills->commissionBasis : 0; }
+int32_t DotOrderImpl::GetCommissionType() { return m_record->fills ? m_record->fills->commissionBasis : 0; }
 
 void DotOrderImpl::SetCommissionType(int32_t type) {
-  if (record_->fills)
-    record_->fills->commissionBasis = type;
+  if (m_record->fills)
+    m_record->fills->commissionBasis = type;
 }
 
-int32_t DotOrderImpl::GetCancelledQuantity() { return record_->cancelled; }
+int32_t DotOrderImpl::GetCancelledQuantity() { return m_record->cancelled; }
 
 void DotOrderImpl::SetCancelledQuantity(int32_t quantity) {
-  if (OrderHost *doc = host_)
-    doc->OnOrderCancelledChange(this, Clamped(int64_t{quantity} - record_->cancelled));
-  record_->cancelled = quantity;
+  if (OrderHost *doc = m_host)
+    doc->OnOrderCancelledChange(this, Clamped(int64_t{quantity} - m_record->cancelled));
+  m_record->cancelled = quantity;
 }
 
-int32_t DotOrderImpl::GetPendingCancelQuantity() { return record_->pendingCancel; }
+int32_t DotOrderImpl::GetPendingCancelQuantity() { return m_record->pendingCancel; }
 void DotOrderImpl::SetPendingCancelQuantity(int32_t quantity) {
-  record_->pendingCancel = std::min(record_->quantity, quantity);
+  m_record->pendingCancel = std::min(m_record->quantity, quantity);
 }
 
-void DotOrderImpl::SetPegDifference(int32_t value) { record_->pegDifference = value; }
-int32_t DotOrderImpl::GetPegDifference() { return record_->pegDifference; }
+void DotOrderImpl::SetPegDifference(int32_t value) { m_record->pegDifference = value; }
+int32_t DotOrderImpl::GetPegDifference() { return m_record->pegDifference; }
 std::string DotOrderImpl::GetPegDifferenceText() {
-  return record_->pegDifference < 1 ? std::string() : IntegerText(record_->pegDifference);
+  return m_record->pegDifference < 1 ? std::string() : IntegerText(m_record->pegDifference);
 }
-void DotOrderImpl::SetDiscretionOffset(int32_t value) { record_->discretionOffset = value; }
-int32_t DotOrderImpl::GetDiscretionOffset() { return record_->discretionOffset; }
+void DotOrderImpl::SetDiscretionOffset(int32_t value) { m_record->discretionOffset = value; }
+int32_t DotOrderImpl::GetDiscretionOffset() { return m_record->discretionOffset; }
 std::string DotOrderImpl::GetDiscretionOffsetText() {
-  return record_->discretionOffset < 1 ? std::string() : IntegerText(record_->discretionOffset);
+  return m_record->discretionOffset < 1 ? std::string() : IntegerText(m_record->discretionOffset);
 }
-void DotOrderImpl::SetMaxFloor(int32_t value) { record_->maxFloor = value; }
-int32_t DotOrderImpl::GetMaxFloor() { return record_->maxFloor; }
+void DotOrderImpl::SetMaxFloor(int32_t value) { m_record->maxFloor = value; }
+int32_t DotOrderImpl::GetMaxFloor() { return m_record->maxFloor; }
 std::string DotOrderImpl::GetMaxFloorText() {
-  return record_->maxFloor < 0 ? std::string() : IntegerText(record_->maxFloor);
+  return m_record->maxFloor < 0 ? std::string() : IntegerText(m_record->maxFloor);
 }
 
 // --- Symbol and security
 
-void DotOrderImpl::SetSymbol(const char *symbol) { SetFixed(record_->symbol, symbol, order_width::kSymbol); }
+void DotOrderImpl::SetSymbol(const char *symbol) { SetFixed(m_record->symbol, symbol, order_width::kSymbol); }
 
 std::string DotOrderImpl::GetDisplaySymbol() {
-  const std::string &symbol = record_->symbol;
-  switch (record_->instrument) {
+  const std::string &symbol = m_record->symbol;
+  switch (m_record->instrument) {
   case 'S':
     return symbol;
   case '$': {
@@ -340,15 +340,15 @@ std::string DotOrderImpl::GetDisplaySymbol() {
   }
   case 'C':
   case 'P':
-    return Cut(symbol + " " + record_->optionDescription);
+    return Cut(symbol + " " + m_record->optionDescription);
   default:
     return Cut(symbol);
   }
 }
 
 std::string DotOrderImpl::GetQuoteSymbol() {
-  const std::string &symbol = record_->symbol;
-  switch (record_->instrument) {
+  const std::string &symbol = m_record->symbol;
+  switch (m_record->instrument) {
   case 'S':
     return symbol;
   case '$': {
@@ -357,7 +357,7 @@ std::string DotOrderImpl::GetQuoteSymbol() {
     if (symbol.size() == 16)
       return symbol.substr(0, 7);
     if (symbol.size() == 12) {
-      OrderHost *doc = host_;
+      OrderHost *doc = m_host;
       std::string code = symbol.substr(0, 3);
       return doc && doc->IsKnownFxPair(symbol) ? code + "/USD" : "USD/" + code;
     }
@@ -365,7 +365,7 @@ std::string DotOrderImpl::GetQuoteSymbol() {
   }
   case 'C':
   case 'P': {
-    std::string text = Cut(symbol + " " + record_->optionDescription);
+    std::string text = Cut(symbol + " " + m_record->optionDescription);
     std::replace(text.begin(), text.end(), ' ', '_');
     return text;
   }
@@ -374,10 +374,10 @@ std::string DotOrderImpl::GetQuoteSymbol() {
   }
 }
 
-const std::string &DotOrderImpl::GetOptionSecurityName() { return record_->GetSecurityKey(); }
+const std::string &DotOrderImpl::GetOptionSecurityName() { return m_record->GetSecurityKey(); }
 
 Security *DotOrderImpl::GetSecurity() {
-  OrderHost *doc = host_;
+  OrderHost *doc = m_host;
   if (!doc || !doc->GetSecurities())
     return nullptr;
   return doc->GetSecurities()->FindOrAdd(GetQuoteSymbol(), kSecuritySource, 0, false);
@@ -385,158 +385,158 @@ Security *DotOrderImpl::GetSecurity() {
 
 std::string DotOrderImpl::GetCurrency() {
   if (IsAwayRoute())
-    return dov::dialect::FindTokenValue("O", record_->customerExtra.c_str());
-  if (record_->instrument == '$')
+    return dov::dialect::FindTokenValue("O", m_record->customerExtra.c_str());
+  if (m_record->instrument == '$')
     return "USD";
-  return record_->GetCurrency();
+  return m_record->GetCurrency();
 }
 
 double DotOrderImpl::GetPriceMultiplier() {
   if (IsOption())
     return 100;
-  if (host_ && Contains(record_->symbol, "-") && GetCurrency() == "GBX")
+  if (m_host && Contains(m_record->symbol, "-") && GetCurrency() == "GBX")
     return 0.01;
   return 1;
 }
 
 // --- Customer-extra items
 
-void DotOrderImpl::SetExtraItemU(const std::string &value) { record_->itemU = value; }
-const std::string &DotOrderImpl::GetExtraItemU() { return record_->itemU; }
-const std::string &DotOrderImpl::GetExtraItemD() { return record_->itemD; }
+void DotOrderImpl::SetExtraItemU(const std::string &value) { m_record->itemU = value; }
+const std::string &DotOrderImpl::GetExtraItemU() { return m_record->itemU; }
+const std::string &DotOrderImpl::GetExtraItemD() { return m_record->itemD; }
 bool DotOrderImpl::HasExtraItemX() {
-  return !dov::dialect::FindTokenValue("X", record_->customerExtra.c_str()).empty();
+  return !dov::dialect::FindTokenValue("X", m_record->customerExtra.c_str()).empty();
 }
-const std::string &DotOrderImpl::GetCustomerExtra() { return record_->customerExtra; }
-void DotOrderImpl::SetCustomerExtra(const std::string &text) { record_->customerExtra = text; }
-const std::string &DotOrderImpl::GetExtraItemG() { return record_->itemG; }
-void DotOrderImpl::SetExtraItemG(const char *text) { SetFixed(record_->itemG, text, order_width::kItemG); }
-const std::string &DotOrderImpl::GetExtraItemT() { return record_->itemT; }
-void DotOrderImpl::SetExtraItemT(const std::string &value) { record_->itemT = value; }
-const std::string &DotOrderImpl::GetExtraItemC() { return record_->itemC; }
-void DotOrderImpl::SetExtraItemC(const std::string &value) { record_->itemC = value; }
-const std::string &DotOrderImpl::GetExtraItemS() { return record_->itemS; }
-void DotOrderImpl::SetExtraItemS(const std::string &value) { record_->itemS = value; }
-const std::string &DotOrderImpl::GetAltItemS() { return record_->stationOverride; }
-void DotOrderImpl::SetAltItemS(const std::string &value) { record_->stationOverride = value; }
+const std::string &DotOrderImpl::GetCustomerExtra() { return m_record->customerExtra; }
+void DotOrderImpl::SetCustomerExtra(const std::string &text) { m_record->customerExtra = text; }
+const std::string &DotOrderImpl::GetExtraItemG() { return m_record->itemG; }
+void DotOrderImpl::SetExtraItemG(const char *text) { SetFixed(m_record->itemG, text, order_width::kItemG); }
+const std::string &DotOrderImpl::GetExtraItemT() { return m_record->itemT; }
+void DotOrderImpl::SetExtraItemT(const std::string &value) { m_record->itemT = value; }
+const std::string &DotOrderImpl::GetExtraItemC() { return m_record->itemC; }
+void DotOrderImpl::SetExtraItemC(const std::string &value) { m_record->itemC = value; }
+const std::string &DotOrderImpl::GetExtraItemS() { return m_record->itemS; }
+void DotOrderImpl::SetExtraItemS(const std::string &value) { m_record->itemS = value; }
+const std::string &DotOrderImpl::GetAltItemS() { return m_record->stationOverride; }
+void DotOrderImpl::SetAltItemS(const std::string &value) { m_record->stationOverride = value; }
 const std::string &DotOrderImpl::GetEffectiveItemS() {
-  return record_->stationOverride.empty() ? record_->itemS : record_->stationOverride;
+  return m_record->stationOverride.empty() ? m_record->itemS : m_record->stationOverride;
 }
-const std::string &DotOrderImpl::GetExtraItemCG() { return record_->itemCG; }
+const std::string &DotOrderImpl::GetExtraItemCG() { return m_record->itemCG; }
 
-bool DotOrderImpl::IsExtraItemGA() { return !record_->itemG.empty() && record_->itemG[0] == 'A'; }
-bool DotOrderImpl::IsExtraItemGB() { return !record_->itemG.empty() && record_->itemG[0] == 'B'; }
-bool DotOrderImpl::IsExtraItemGC() { return !record_->itemG.empty() && record_->itemG[0] == 'C'; }
-bool DotOrderImpl::IsExtraItemGD() { return !record_->itemG.empty() && record_->itemG[0] == 'D'; }
-bool DotOrderImpl::IsExtraItemGE() { return !record_->itemG.empty() && record_->itemG[0] == 'E'; }
-bool DotOrderImpl::IsExtraItemGF() { return !record_->itemG.empty() && record_->itemG[0] == 'F'; }
-bool DotOrderImpl::IsExtraItemGK() { return !record_->itemG.empty() && record_->itemG[0] == 'K'; }
-bool DotOrderImpl::HasZFlagC() { return record_->zItemC; }
-bool DotOrderImpl::HasZFlagN() { return record_->zItemN; }
-bool DotOrderImpl::HasZFlagY() { return record_->zItemY; }
-bool DotOrderImpl::HasZFlagZ() { return record_->zItemZ; }
-bool DotOrderImpl::HasExtraItemIMP() { return record_->impItem; }
+bool DotOrderImpl::IsExtraItemGA() { return !m_record->itemG.empty() && m_record->itemG[0] == 'A'; }
+bool DotOrderImpl::IsExtraItemGB() { return !m_record->itemG.empty() && m_record->itemG[0] == 'B'; }
+bool DotOrderImpl::IsExtraItemGC() { return !m_record->itemG.empty() && m_record->itemG[0] == 'C'; }
+bool DotOrderImpl::IsExtraItemGD() { return !m_record->itemG.empty() && m_record->itemG[0] == 'D'; }
+bool DotOrderImpl::IsExtraItemGE() { return !m_record->itemG.empty() && m_record->itemG[0] == 'E'; }
+bool DotOrderImpl::IsExtraItemGF() { return !m_record->itemG.empty() && m_record->itemG[0] == 'F'; }
+bool DotOrderImpl::IsExtraItemGK() { return !m_record->itemG.empty() && m_record->itemG[0] == 'K'; }
+bool DotOrderImpl::HasZFlagC() { return m_record->zItemC; }
+bool DotOrderImpl::HasZFlagN() { return m_record->zItemN; }
+bool DotOrderImpl::HasZFlagY() { return m_record->zItemY; }
+bool DotOrderImpl::HasZFlagZ() { return m_record->zItemZ; }
+bool DotOrderImpl::HasExtraItemIMP() { return m_record->impItem; }
 
 // --- Prices
 
 void DotOrderImpl::SetPriceText(const char *text) {
-  record_->priceText.clear();
-  SetFixed(record_->priceText, text, order_width::kPriceText);
-  if (!Contains(record_->priceText, "STP"))
-    record_->limitPriceValue = TextValue(record_->priceText);
-  if (record_->firstPriceText.empty())
-    record_->firstPriceText = record_->priceText;
+  m_record->priceText.clear();
+  SetFixed(m_record->priceText, text, order_width::kPriceText);
+  if (!Contains(m_record->priceText, "STP"))
+    m_record->limitPriceValue = TextValue(m_record->priceText);
+  if (m_record->firstPriceText.empty())
+    m_record->firstPriceText = m_record->priceText;
 }
 
-const std::string &DotOrderImpl::GetFirstPriceText() { return record_->firstPriceText; }
+const std::string &DotOrderImpl::GetFirstPriceText() { return m_record->firstPriceText; }
 void DotOrderImpl::SetFirstPriceText(const char *text) {
-  SetFixed(record_->firstPriceText, text, order_width::kPriceText);
+  SetFixed(m_record->firstPriceText, text, order_width::kPriceText);
 }
-bool DotOrderImpl::IsMarketPrice() { return Contains(record_->priceText, "MKT"); }
-double DotOrderImpl::GetReferencePrice() { return record_->stopPrice; }
-void DotOrderImpl::SetReferencePrice(double price) { record_->stopPrice = price; }
+bool DotOrderImpl::IsMarketPrice() { return Contains(m_record->priceText, "MKT"); }
+double DotOrderImpl::GetReferencePrice() { return m_record->stopPrice; }
+void DotOrderImpl::SetReferencePrice(double price) { m_record->stopPrice = price; }
 
 double DotOrderImpl::GetLimitPrice() {
-  if (record_->limitPriceValue == kLimitPriceNotComputed)
-    record_->limitPriceValue = TextValue(record_->priceText);
-  return record_->limitPriceValue;
+  if (m_record->limitPriceValue == kLimitPriceNotComputed)
+    m_record->limitPriceValue = TextValue(m_record->priceText);
+  return m_record->limitPriceValue;
 }
 
 // --- Account, capacity and identity texts
 
-void DotOrderImpl::SetTimeInForce(const char *tif) { SetFixed(record_->timeInForce, tif, order_width::kTimeInForce); }
-const std::string &DotOrderImpl::GetAccount() { return record_->account; }
+void DotOrderImpl::SetTimeInForce(const char *tif) { SetFixed(m_record->timeInForce, tif, order_width::kTimeInForce); }
+const std::string &DotOrderImpl::GetAccount() { return m_record->account; }
 
 void DotOrderImpl::SetAccount(const char *account) {
   if (!account)
     return;
-  if (OrderHost *doc = host_)
+  if (OrderHost *doc = m_host)
     doc->MoveOrderExposure(this, account, true);
-  SetFixed(record_->account, account, order_width::kAccount);
+  SetFixed(m_record->account, account, order_width::kAccount);
 }
 
-void DotOrderImpl::SetCapacityLetter(char letter) { record_->capacityLetter = letter; }
-char DotOrderImpl::GetCapacityLetter() { return record_->capacityLetter; }
+void DotOrderImpl::SetCapacityLetter(char letter) { m_record->capacityLetter = letter; }
+char DotOrderImpl::GetCapacityLetter() { return m_record->capacityLetter; }
 bool DotOrderImpl::IsMarketMakerCapacity() {
-  char c = record_->capacityLetter;
+  char c = m_record->capacityLetter;
   return c != 0 && std::strchr("LORTXZ", c) != nullptr;
 }
-const std::string &DotOrderImpl::GetOnBehalfOfSubId() { return record_->trader; }
-void DotOrderImpl::SetOnBehalfOfSubId(const char *text) { SetFixed(record_->trader, text, order_width::kTrader); }
-const std::string &DotOrderImpl::GetDeliverTo() { return record_->destinationFirm; }
+const std::string &DotOrderImpl::GetOnBehalfOfSubId() { return m_record->trader; }
+void DotOrderImpl::SetOnBehalfOfSubId(const char *text) { SetFixed(m_record->trader, text, order_width::kTrader); }
+const std::string &DotOrderImpl::GetDeliverTo() { return m_record->destinationFirm; }
 void DotOrderImpl::SetDeliverTo(const char *text) {
-  SetFixed(record_->destinationFirm, text, order_width::kDestinationFirm);
+  SetFixed(m_record->destinationFirm, text, order_width::kDestinationFirm);
 }
-const std::string &DotOrderImpl::GetClearingCode() { return record_->thirdIdentityPart; }
+const std::string &DotOrderImpl::GetClearingCode() { return m_record->thirdIdentityPart; }
 void DotOrderImpl::SetClearingCode(const char *text) {
-  SetFixed(record_->thirdIdentityPart, text, order_width::kThirdIdentityPart);
+  SetFixed(m_record->thirdIdentityPart, text, order_width::kThirdIdentityPart);
 }
-const std::string &DotOrderImpl::GetListId() { return record_->listId; }
-void DotOrderImpl::SetListId(const std::string &text) { record_->listId = text; }
-bool DotOrderImpl::HasListId() { return !record_->listId.empty(); }
-const std::string &DotOrderImpl::GetTag10029() { return record_->cmtaText; }
-void DotOrderImpl::SetTag10029(const std::string &text) { record_->cmtaText = text; }
-const std::string &DotOrderImpl::GetTag5358() { return record_->tag5358Text; }
-void DotOrderImpl::SetTag5358(const std::string &text) { record_->tag5358Text = text; }
-const std::string &DotOrderImpl::GetCapacityText() { return record_->capacityText; }
-void DotOrderImpl::SetCapacityText(const std::string &text) { record_->capacityText = text; }
-const std::string &DotOrderImpl::GetSettlementText() { return record_->settlementText; }
-void DotOrderImpl::SetSettlementText(const std::string &text) { record_->settlementText = text; }
-const std::string &DotOrderImpl::GetShortCode() { return record_->marketMakerId; }
+const std::string &DotOrderImpl::GetListId() { return m_record->listId; }
+void DotOrderImpl::SetListId(const std::string &text) { m_record->listId = text; }
+bool DotOrderImpl::HasListId() { return !m_record->listId.empty(); }
+const std::string &DotOrderImpl::GetTag10029() { return m_record->cmtaText; }
+void DotOrderImpl::SetTag10029(const std::string &text) { m_record->cmtaText = text; }
+const std::string &DotOrderImpl::GetTag5358() { return m_record->tag5358Text; }
+void DotOrderImpl::SetTag5358(const std::string &text) { m_record->tag5358Text = text; }
+const std::string &DotOrderImpl::GetCapacityText() { return m_record->capacityText; }
+void DotOrderImpl::SetCapacityText(const std::string &text) { m_record->capacityText = text; }
+const std::string &DotOrderImpl::GetSettlementText() { return m_record->settlementText; }
+void DotOrderImpl::SetSettlementText(const std::string &text) { m_record->settlementText = text; }
+const std::string &DotOrderImpl::GetShortCode() { return m_record->marketMakerId; }
 void DotOrderImpl::SetShortCode(const char *text) {
-  SetFixed(record_->marketMakerId, text, order_width::kMarketMakerId);
+  SetFixed(m_record->marketMakerId, text, order_width::kMarketMakerId);
 }
-const std::string &DotOrderImpl::GetTag5152() { return record_->boothCode; }
-const std::string &DotOrderImpl::GetNoteText() { return record_->cancelRequestId; }
-void DotOrderImpl::SetNoteText(const std::string &text) { record_->cancelRequestId = text; }
-const std::string &DotOrderImpl::GetTag10026() { return record_->changedRoutingText; }
-const std::string &DotOrderImpl::GetMatchText() { return record_->allocationId; }
-void DotOrderImpl::SetMatchText(const std::string &text) { record_->allocationId = text; }
-void DotOrderImpl::SetOrdTypeText(const std::string &text) { record_->ordTypeText = text; }
-const std::string &DotOrderImpl::GetOrdTypeText() { return record_->ordTypeText; }
-void DotOrderImpl::SetExecInstText(const std::string &text) { record_->execInstText = text; }
-const std::string &DotOrderImpl::GetExecInstText() { return record_->execInstText; }
-void DotOrderImpl::SetFreeText(const std::string &text) { record_->messageText = text; }
-const std::string &DotOrderImpl::GetFreeText() { return record_->messageText; }
-void DotOrderImpl::SetSenderSubId(const std::string &text) { record_->senderSubId = text; }
-const std::string &DotOrderImpl::GetSenderSubId() { return record_->senderSubId; }
-const std::string &DotOrderImpl::GetSecurityExchange() { return record_->listingLetters; }
+const std::string &DotOrderImpl::GetTag5152() { return m_record->boothCode; }
+const std::string &DotOrderImpl::GetNoteText() { return m_record->cancelRequestId; }
+void DotOrderImpl::SetNoteText(const std::string &text) { m_record->cancelRequestId = text; }
+const std::string &DotOrderImpl::GetTag10026() { return m_record->changedRoutingText; }
+const std::string &DotOrderImpl::GetMatchText() { return m_record->allocationId; }
+void DotOrderImpl::SetMatchText(const std::string &text) { m_record->allocationId = text; }
+void DotOrderImpl::SetOrdTypeText(const std::string &text) { m_record->ordTypeText = text; }
+const std::string &DotOrderImpl::GetOrdTypeText() { return m_record->ordTypeText; }
+void DotOrderImpl::SetExecInstText(const std::string &text) { m_record->execInstText = text; }
+const std::string &DotOrderImpl::GetExecInstText() { return m_record->execInstText; }
+void DotOrderImpl::SetFreeText(const std::string &text) { m_record->messageText = text; }
+const std::string &DotOrderImpl::GetFreeText() { return m_record->messageText; }
+void DotOrderImpl::SetSenderSubId(const std::string &text) { m_record->senderSubId = text; }
+const std::string &DotOrderImpl::GetSenderSubId() { return m_record->senderSubId; }
+const std::string &DotOrderImpl::GetSecurityExchange() { return m_record->listingLetters; }
 void DotOrderImpl::SetSecurityExchange(const char *text) {
-  SetFixed(record_->listingLetters, text, order_width::kListingLetters);
+  SetFixed(m_record->listingLetters, text, order_width::kListingLetters);
 }
 bool DotOrderImpl::HasSecurityExchange() {
-  const std::string &letters = record_->listingLetters;
+  const std::string &letters = m_record->listingLetters;
   return !letters.empty() && (letters[0] == 'N' || letters[0] == 'A');
 }
-const std::string &DotOrderImpl::GetRoutingId() { return record_->routingCode; }
-void DotOrderImpl::SetRoutingId(const char *text) { SetFixed(record_->routingCode, text, order_width::kRoutingCode); }
-OrderData *DotOrderImpl::GetOrderData() { return record_; }
+const std::string &DotOrderImpl::GetRoutingId() { return m_record->routingCode; }
+void DotOrderImpl::SetRoutingId(const char *text) { SetFixed(m_record->routingCode, text, order_width::kRoutingCode); }
+OrderData *DotOrderImpl::GetOrderData() { return m_record; }
 
-void DotOrderImpl::SetCapacity(int32_t capacity) { record_->capacityCode = capacity; }
-int32_t DotOrderImpl::GetCapacity() { return record_->capacityCode; }
+void DotOrderImpl::SetCapacity(int32_t capacity) { m_record->capacityCode = capacity; }
+int32_t DotOrderImpl::GetCapacity() { return m_record->capacityCode; }
 
 std::string DotOrderImpl::GetCapacityName() {
-  switch (record_->capacityCode) {
+  switch (m_record->capacityCode) {
   case 1:
     return "Agency";
   case 2:
@@ -548,161 +548,161 @@ std::string DotOrderImpl::GetCapacityName() {
   }
 }
 
-bool DotOrderImpl::IsRisklessWithMarkup() { return record_->capacityCode == 3 && record_->muValue >= 0; }
-double DotOrderImpl::GetMarkup() { return record_->muValue; }
-void DotOrderImpl::SetMarkup(double markup) { record_->muValue = markup; }
+bool DotOrderImpl::IsRisklessWithMarkup() { return m_record->capacityCode == 3 && m_record->muValue >= 0; }
+double DotOrderImpl::GetMarkup() { return m_record->muValue; }
+void DotOrderImpl::SetMarkup(double markup) { m_record->muValue = markup; }
 
 // --- Instrument
 
 bool DotOrderImpl::IsCusipSymbol() {
-  const std::string &symbol = record_->symbol;
+  const std::string &symbol = m_record->symbol;
   return symbol.size() == 9 && isdigit(static_cast<unsigned char>(symbol[0]));
 }
-bool DotOrderImpl::IsStock() { return record_->instrument == 'S'; }
-bool DotOrderImpl::IsOption() { return record_->instrument == 'C' || record_->instrument == 'P'; }
-bool DotOrderImpl::IsBond() { return record_->instrument == 'B'; }
-bool DotOrderImpl::IsCurrency() { return record_->instrument == '$'; }
-void DotOrderImpl::SetInstrumentLetter(char letter) { record_->instrument = letter; }
-char DotOrderImpl::GetPutCall() { return IsOption() ? record_->instrument : 0; }
-char DotOrderImpl::GetOpenClose() { return record_->openClose; }
-void DotOrderImpl::SetOpenClose(char letter) { record_->openClose = letter; }
-double DotOrderImpl::GetStrike() { return record_->strike; }
-void DotOrderImpl::SetStrike(double strike) { record_->strike = strike; }
-int32_t DotOrderImpl::GetExpiryDay() { return record_->maturityDay; }
-void DotOrderImpl::SetExpiryDay(int32_t day) { record_->maturityDay = static_cast<int16_t>(day); }
-int32_t DotOrderImpl::GetExpiryMonth() { return record_->maturityMonth; }
-void DotOrderImpl::SetExpiryMonth(int32_t month) { record_->maturityMonth = static_cast<int16_t>(month); }
-int32_t DotOrderImpl::GetExpiryYear() { return record_->maturityYear; }
-void DotOrderImpl::SetExpiryYear(int32_t year) { record_->maturityYear = static_cast<int16_t>(year); }
+bool DotOrderImpl::IsStock() { return m_record->instrument == 'S'; }
+bool DotOrderImpl::IsOption() { return m_record->instrument == 'C' || m_record->instrument == 'P'; }
+bool DotOrderImpl::IsBond() { return m_record->instrument == 'B'; }
+bool DotOrderImpl::IsCurrency() { return m_record->instrument == '$'; }
+void DotOrderImpl::SetInstrumentLetter(char letter) { m_record->instrument = letter; }
+char DotOrderImpl::GetPutCall() { return IsOption() ? m_record->instrument : 0; }
+char DotOrderImpl::GetOpenClose() { return m_record->openClose; }
+void DotOrderImpl::SetOpenClose(char letter) { m_record->openClose = letter; }
+double DotOrderImpl::GetStrike() { return m_record->strike; }
+void DotOrderImpl::SetStrike(double strike) { m_record->strike = strike; }
+int32_t DotOrderImpl::GetExpiryDay() { return m_record->maturityDay; }
+void DotOrderImpl::SetExpiryDay(int32_t day) { m_record->maturityDay = static_cast<int16_t>(day); }
+int32_t DotOrderImpl::GetExpiryMonth() { return m_record->maturityMonth; }
+void DotOrderImpl::SetExpiryMonth(int32_t month) { m_record->maturityMonth = static_cast<int16_t>(month); }
+int32_t DotOrderImpl::GetExpiryYear() { return m_record->maturityYear; }
+void DotOrderImpl::SetExpiryYear(int32_t year) { m_record->maturityYear = static_cast<int16_t>(year); }
 bool DotOrderImpl::IsAwayRoute() {
-  const std::string &route = record_->targetLocation;
+  const std::string &route = m_record->targetLocation;
   return route == "AWY" || route.compare(0, 3, "MAN") == 0;
 }
 
 // --- Flags
 
-bool DotOrderImpl::IsFromReport() { return record_->answeredByRouter; }
-void DotOrderImpl::SetFromReport(bool on) { record_->answeredByRouter = on; }
-bool DotOrderImpl::HasTag10072() { return record_->tag10072Set; }
-bool DotOrderImpl::GetFlagA() { return record_->stateFlagA; }
-void DotOrderImpl::SetFlagA(bool on) { record_->stateFlagA = on; }
-bool DotOrderImpl::GetFlagB() { return record_->shownInBlotter; }
-void DotOrderImpl::SetFlagB(bool on) { record_->shownInBlotter = on; }
-bool DotOrderImpl::GetFlagC() { return record_->ended; }
-void DotOrderImpl::SetFlagC(bool on) { record_->ended = on; }
-bool DotOrderImpl::GetFlagD() { return record_->linked; }
-void DotOrderImpl::SetFlagD(bool on) { record_->linked = on; }
-bool DotOrderImpl::GetFlagE() { return record_->marked; }
-void DotOrderImpl::SetFlagE(bool on) { record_->marked = on; }
-bool DotOrderImpl::GetFlagF() { return record_->cancelRequested; }
-void DotOrderImpl::SetFlagF(bool on) { record_->cancelRequested = on; }
-bool DotOrderImpl::GetFlagG() { return record_->priceChangeSent; }
-void DotOrderImpl::SetFlagG(bool on) { record_->priceChangeSent = on; }
-bool DotOrderImpl::IsFromOrderMessage() { return record_->fromMessage; }
-void DotOrderImpl::SetFromOrderMessage(bool on) { record_->fromMessage = on; }
-char DotOrderImpl::GetIndicatorLetter() { return record_->originLetter; }
-void DotOrderImpl::SetIndicatorLetter(char letter) { record_->originLetter = letter; }
-bool DotOrderImpl::IsNonMember() { return record_->nonMember; }
-bool DotOrderImpl::IsPrincipal() { return record_->principal; }
-bool DotOrderImpl::IsCovered() { return record_->covered; }
-void DotOrderImpl::SetCovered(bool on) { record_->covered = on; }
-bool DotOrderImpl::IsUncovered() { return record_->uncovered; }
-void DotOrderImpl::SetUncovered(bool on) { record_->uncovered = on; }
-bool DotOrderImpl::IsCashSettlement() { return record_->cashSettlement; }
-bool DotOrderImpl::IsNextDaySettlement() { return record_->nextDaySettlement; }
-bool DotOrderImpl::IsToCover() { return record_->flag3; }
-void DotOrderImpl::SetToCover(bool on) { record_->flag3 = on; }
-bool DotOrderImpl::IsAllOrNone() { return record_->allOrNone; }
-bool DotOrderImpl::IsDoNotReduce() { return record_->doNotReduce; }
-void DotOrderImpl::SetDoNotReduce(bool on) { record_->doNotReduce = on; }
-bool DotOrderImpl::IsDoNotIncrease() { return record_->doNotIncrease; }
-void DotOrderImpl::SetDoNotIncrease(bool on) { record_->doNotIncrease = on; }
-bool DotOrderImpl::IsTryToScale() { return record_->tryToScale; }
-bool DotOrderImpl::IsNotHeld() { return record_->notHeld; }
-void DotOrderImpl::SetNotHeld(bool on) { record_->notHeld = on; }
-bool DotOrderImpl::IsBd() { return record_->brokerDealer; }
-void DotOrderImpl::SetBd(bool on) { record_->brokerDealer = on; }
-bool DotOrderImpl::IsFirm() { return record_->firm; }
-void DotOrderImpl::SetFirm(bool on) { record_->firm = on; }
-bool DotOrderImpl::IsCustomer() { return record_->customer; }
-void DotOrderImpl::SetCustomer(bool on) { record_->customer = on; }
+bool DotOrderImpl::IsFromReport() { return m_record->answeredByRouter; }
+void DotOrderImpl::SetFromReport(bool on) { m_record->answeredByRouter = on; }
+bool DotOrderImpl::HasTag10072() { return m_record->tag10072Set; }
+bool DotOrderImpl::GetFlagA() { return m_record->stateFlagA; }
+void DotOrderImpl::SetFlagA(bool on) { m_record->stateFlagA = on; }
+bool DotOrderImpl::GetFlagB() { return m_record->shownInBlotter; }
+void DotOrderImpl::SetFlagB(bool on) { m_record->shownInBlotter = on; }
+bool DotOrderImpl::GetFlagC() { return m_record->ended; }
+void DotOrderImpl::SetFlagC(bool on) { m_record->ended = on; }
+bool DotOrderImpl::GetFlagD() { return m_record->linked; }
+void DotOrderImpl::SetFlagD(bool on) { m_record->linked = on; }
+bool DotOrderImpl::GetFlagE() { return m_record->marked; }
+void DotOrderImpl::SetFlagE(bool on) { m_record->marked = on; }
+bool DotOrderImpl::GetFlagF() { return m_record->cancelRequested; }
+void DotOrderImpl::SetFlagF(bool on) { m_record->cancelRequested = on; }
+bool DotOrderImpl::GetFlagG() { return m_record->priceChangeSent; }
+void DotOrderImpl::SetFlagG(bool on) { m_record->priceChangeSent = on; }
+bool DotOrderImpl::IsFromOrderMessage() { return m_record->fromMessage; }
+void DotOrderImpl::SetFromOrderMessage(bool on) { m_record->fromMessage = on; }
+char DotOrderImpl::GetIndicatorLetter() { return m_record->originLetter; }
+void DotOrderImpl::SetIndicatorLetter(char letter) { m_record->originLetter = letter; }
+bool DotOrderImpl::IsNonMember() { return m_record->nonMember; }
+bool DotOrderImpl::IsPrincipal() { return m_record->principal; }
+bool DotOrderImpl::IsCovered() { return m_record->covered; }
+void DotOrderImpl::SetCovered(bool on) { m_record->covered = on; }
+bool DotOrderImpl::IsUncovered() { return m_record->uncovered; }
+void DotOrderImpl::SetUncovered(bool on) { m_record->uncovered = on; }
+bool DotOrderImpl::IsCashSettlement() { return m_record->cashSettlement; }
+bool DotOrderImpl::IsNextDaySettlement() { return m_record->nextDaySettlement; }
+bool DotOrderImpl::IsToCover() { return m_record->flag3; }
+void DotOrderImpl::SetToCover(bool on) { m_record->flag3 = on; }
+bool DotOrderImpl::IsAllOrNone() { return m_record->allOrNone; }
+bool DotOrderImpl::IsDoNotReduce() { return m_record->doNotReduce; }
+void DotOrderImpl::SetDoNotReduce(bool on) { m_record->doNotReduce = on; }
+bool DotOrderImpl::IsDoNotIncrease() { return m_record->doNotIncrease; }
+void DotOrderImpl::SetDoNotIncrease(bool on) { m_record->doNotIncrease = on; }
+bool DotOrderImpl::IsTryToScale() { return m_record->tryToScale; }
+bool DotOrderImpl::IsNotHeld() { return m_record->notHeld; }
+void DotOrderImpl::SetNotHeld(bool on) { m_record->notHeld = on; }
+bool DotOrderImpl::IsBd() { return m_record->brokerDealer; }
+void DotOrderImpl::SetBd(bool on) { m_record->brokerDealer = on; }
+bool DotOrderImpl::IsFirm() { return m_record->firm; }
+void DotOrderImpl::SetFirm(bool on) { m_record->firm = on; }
+bool DotOrderImpl::IsCustomer() { return m_record->customer; }
+void DotOrderImpl::SetCustomer(bool on) { m_record->customer = on; }
 
 // --- Settlement
 
-int32_t DotOrderImpl::GetSellerDays() { return record_->sellerDays; }
-char DotOrderImpl::GetSettlementType() { return record_->settlementCode; }
+int32_t DotOrderImpl::GetSellerDays() { return m_record->sellerDays; }
+char DotOrderImpl::GetSettlementType() { return m_record->settlementCode; }
 
 std::string DotOrderImpl::GetSettlementTypeName() {
   static const char *const kNames[] = {"Regular", "Cash",        "Next Day",       "T+2", "T+3", "T+4",
                                        "Future",  "When Issued", "Sellers Option", "T+5"};
-  char code = record_->settlementCode;
+  char code = m_record->settlementCode;
   std::string name = code >= '0' && code <= '9' ? kNames[code - '0'] : "";
-  if (record_->sellerDays > 0)
-    name += " " + IntegerText(record_->sellerDays);
+  if (m_record->sellerDays > 0)
+    name += " " + IntegerText(m_record->sellerDays);
   return Cut(name);
 }
 
 // --- Links
 
-bool DotOrderImpl::HasSlaveOrder() { return record_->slaveOrder != nullptr; }
-bool DotOrderImpl::HasMasterOrder() { return record_->masterOrder != nullptr; }
-MasterOrder *DotOrderImpl::GetMasterOrder() { return record_->masterOrder; }
-void DotOrderImpl::SetMasterOrder(MasterOrder *parent) { record_->masterOrder = parent; }
-SlaveOrder *DotOrderImpl::GetSlaveOrder() { return record_->slaveOrder; }
-void DotOrderImpl::SetSlaveOrder(SlaveOrder *child) { record_->slaveOrder = child; }
-Arb *DotOrderImpl::GetArb() { return record_->arb; }
-void DotOrderImpl::SetArb(Arb *pair) { record_->arb = pair; }
-DotOrder *DotOrderImpl::GetReplacedOrderAck() { return replacedOrderAck_; }
-void DotOrderImpl::SetReplacedOrderAck(DotOrder *order) { replacedOrderAck_ = order; }
-DotOrder *DotOrderImpl::GetReplacedOrder() { return replacedOrder_; }
-void DotOrderImpl::SetReplacedOrder(DotOrder *order) { replacedOrder_ = order; }
-DotOrder *DotOrderImpl::GetReplacingOrder() { return replacingOrder_; }
-void DotOrderImpl::SetReplacingOrder(DotOrder *order) { replacingOrder_ = order; }
-DotOrder *DotOrderImpl::GetReplacingOrderAck() { return replacingOrderAck_; }
-void DotOrderImpl::SetReplacingOrderAck(DotOrder *order) { replacingOrderAck_ = order; }
-bool DotOrderImpl::HasRelatedOrderKey() { return !record_->itemR.empty(); }
-void DotOrderImpl::SetRelatedOrderKey(const std::string &key) { record_->itemR = key; }
-const std::string &DotOrderImpl::GetRelatedOrderKey() { return record_->itemR; }
-DotOrder *DotOrderImpl::GetRelatedOrder() { return relatedOrder_; }
+bool DotOrderImpl::HasSlaveOrder() { return m_record->slaveOrder != nullptr; }
+bool DotOrderImpl::HasMasterOrder() { return m_record->masterOrder != nullptr; }
+MasterOrder *DotOrderImpl::GetMasterOrder() { return m_record->masterOrder; }
+void DotOrderImpl::SetMasterOrder(MasterOrder *parent) { m_record->masterOrder = parent; }
+SlaveOrder *DotOrderImpl::GetSlaveOrder() { return m_record->slaveOrder; }
+void DotOrderImpl::SetSlaveOrder(SlaveOrder *child) { m_record->slaveOrder = child; }
+Arb *DotOrderImpl::GetArb() { return m_record->arb; }
+void DotOrderImpl::SetArb(Arb *pair) { m_record->arb = pair; }
+DotOrder *DotOrderImpl::GetReplacedOrderAck() { return m_replacedOrderAck; }
+void DotOrderImpl::SetReplacedOrderAck(DotOrder *order) { m_replacedOrderAck = order; }
+DotOrder *DotOrderImpl::GetReplacedOrder() { return m_replacedOrder; }
+void DotOrderImpl::SetReplacedOrder(DotOrder *order) { m_replacedOrder = order; }
+DotOrder *DotOrderImpl::GetReplacingOrder() { return m_replacingOrder; }
+void DotOrderImpl::SetReplacingOrder(DotOrder *order) { m_replacingOrder = order; }
+DotOrder *DotOrderImpl::GetReplacingOrderAck() { return m_replacingOrderAck; }
+void DotOrderImpl::SetReplacingOrderAck(DotOrder *order) { m_replacingOrderAck = order; }
+bool DotOrderImpl::HasRelatedOrderKey() { return !m_record->itemR.empty(); }
+void DotOrderImpl::SetRelatedOrderKey(const std::string &key) { m_record->itemR = key; }
+const std::string &DotOrderImpl::GetRelatedOrderKey() { return m_record->itemR; }
+DotOrder *DotOrderImpl::GetRelatedOrder() { return m_relatedOrder; }
 
 void DotOrderImpl::SetRelatedOrder(DotOrder *order) {
-  relatedOrder_ = order;
+  m_relatedOrder = order;
   if (order)
-    record_->itemR = order->GetOrderKey();
+    m_record->itemR = order->GetOrderKey();
 }
 
 DotOrder *DotOrderImpl::GetReferringOrder(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= referringOrders_.size())
+  if (index < 0 || static_cast<size_t>(index) >= m_referringOrders.size())
     return nullptr;
-  return referringOrders_[static_cast<size_t>(index)];
+  return m_referringOrders[static_cast<size_t>(index)];
 }
 
-void DotOrderImpl::AddReferringOrder(DotOrder *order) { referringOrders_.push_back(order); }
-DotOrder *DotOrderImpl::GetBookLinkedOrder() { return bookLinkedOrder_; }
-void DotOrderImpl::SetBookLinkedOrder(DotOrder *order) { bookLinkedOrder_ = order; }
-DotOrder *DotOrderImpl::GetBookLinkingOrder() { return bookLinkingOrder_; }
-void DotOrderImpl::SetBookLinkingOrder(DotOrder *order) { bookLinkingOrder_ = order; }
-AllocationLink *DotOrderImpl::GetAllocationObject() { return allocationObject_; }
-void DotOrderImpl::SetAllocationObject(AllocationLink *allocation) { allocationObject_ = allocation; }
+void DotOrderImpl::AddReferringOrder(DotOrder *order) { m_referringOrders.push_back(order); }
+DotOrder *DotOrderImpl::GetBookLinkedOrder() { return m_bookLinkedOrder; }
+void DotOrderImpl::SetBookLinkedOrder(DotOrder *order) { m_bookLinkedOrder = order; }
+DotOrder *DotOrderImpl::GetBookLinkingOrder() { return m_bookLinkingOrder; }
+void DotOrderImpl::SetBookLinkingOrder(DotOrder *order) { m_bookLinkingOrder = order; }
+AllocationLink *DotOrderImpl::GetAllocationObject() { return m_allocationObject; }
+void DotOrderImpl::SetAllocationObject(AllocationLink *allocation) { m_allocationObject = allocation; }
 
 // --- Fills
 
 int32_t DotOrderImpl::AddFill(std::unique_ptr<OrderFill> fill) {
   if (!fill)
     return -1;
-  return record_->AddFill(std::move(fill));
+  return m_record->AddFill(std::move(fill));
 }
 
-bool DotOrderImpl::IsDuplicateFill(OrderFill &fill) { return record_->fills && record_->fills->IsDuplicate(fill); }
-int32_t DotOrderImpl::GetFillCount() { return record_->fills ? record_->fills->GetCount() : 0; }
+bool DotOrderImpl::IsDuplicateFill(OrderFill &fill) { return m_record->fills && m_record->fills->IsDuplicate(fill); }
+int32_t DotOrderImpl::GetFillCount() { return m_record->fills ? m_record->fills->GetCount() : 0; }
 
-OrderFill *DotOrderImpl::GetFill(int32_t index) { return record_->fills ? record_->fills->Get(index) : nullptr; }
+OrderFill *DotOrderImpl::GetFill(int32_t index) { return m_record->fills ? m_record->fills->Get(index) : nullptr; }
 const OrderFill *DotOrderImpl::FillAt(int32_t index) const {
-  return record_->fills ? record_->fills->Get(index) : nullptr;
+  return m_record->fills ? m_record->fills->Get(index) : nullptr;
 }
 
 OrderFill *DotOrderImpl::GetFillByReference(const char *reference) {
-  if (!reference || !*reference || !record_->fills)
+  if (!reference || !*reference || !m_record->fills)
     return nullptr;
   const char *point = std::strchr(reference, '.');
   if (!point)
@@ -767,9 +767,9 @@ std::string DotOrderImpl::GetFillStatusText(int32_t index) {
                 {"BUY MINUS", "BOT MINUS"},
                 {"BUY*MINUS", "BOT MINUS"}};
   for (const auto &row : kForms)
-    if (strcasecmp(record_->sideWord.c_str(), row.side) == 0)
+    if (strcasecmp(m_record->sideWord.c_str(), row.side) == 0)
       return row.execution;
-  return record_->sideWord;
+  return m_record->sideWord;
 }
 
 int32_t DotOrderImpl::GetFillQuantity(int32_t index) {
@@ -796,18 +796,18 @@ int32_t DotOrderImpl::GetFillNumberA(int32_t index) {
 
 OrderData *DotOrderImpl::ParentRecord() {
   ParentOrderAccess *access = ParentAccess();
-  if (!record_->slaveOrder || !access)
+  if (!m_record->slaveOrder || !access)
     return nullptr;
-  OrderData *parent = access->GetParentOrderData(*record_->slaveOrder);
-  return parent == record_ ? nullptr : parent;
+  OrderData *parent = access->GetParentOrderData(*m_record->slaveOrder);
+  return parent == m_record ? nullptr : parent;
 }
 
 std::string DotOrderImpl::GetAllocationId() {
-  return record_->allocation ? record_->allocation->GetAllocationId() : std::string();
+  return m_record->allocation ? m_record->allocation->GetAllocationId() : std::string();
 }
 
 void DotOrderImpl::SetAllocation(const AllocationLink *allocation) {
-  record_->AttachAllocation(allocation);
+  m_record->AttachAllocation(allocation);
   if (OrderData *parent = ParentRecord())
     parent->AttachAllocation(allocation);
 }
@@ -815,19 +815,19 @@ void DotOrderImpl::SetAllocation(const AllocationLink *allocation) {
 void DotOrderImpl::AddAllocationEntry(const std::string &account, int32_t quantity, double amount,
                                       const CCustomerShare *reference, const std::string &text1,
                                       const std::string &text2, const std::string &text3) {
-  record_->AddAllocationEntry(account, quantity, amount, reference, text1, text2, text3);
+  m_record->AddAllocationEntry(account, quantity, amount, reference, text1, text2, text3);
   if (OrderData *parent = ParentRecord())
     parent->AddAllocationEntry(account, quantity, amount, reference, text1, text2, text3);
 }
 
-int32_t DotOrderImpl::GetAllocationEntryCount() { return record_->allocation ? record_->allocation->GetCount() : 0; }
+int32_t DotOrderImpl::GetAllocationEntryCount() { return m_record->allocation ? m_record->allocation->GetCount() : 0; }
 
 OrderAllocationEntry *DotOrderImpl::GetAllocationEntry(int32_t index) {
-  return record_->allocation ? record_->allocation->Get(index) : nullptr;
+  return m_record->allocation ? m_record->allocation->Get(index) : nullptr;
 }
 
 void DotOrderImpl::RemoveAllocation() {
-  record_->DetachAllocation();
+  m_record->DetachAllocation();
   if (OrderData *parent = ParentRecord())
     parent->DetachAllocation();
 }
@@ -844,40 +844,40 @@ int32_t DotOrderImpl::ReservedNumberB() { return 0; }
 // --- Listeners
 
 const OrderListener *DotOrderImpl::AddListener(plat::WindowId window, plat::LParam parameter) {
-  for (const OrderListener &listener : listeners_)
+  for (const OrderListener &listener : m_listeners)
     if (listener.window == window && (parameter == 0 || parameter == listener.parameter))
       return &listener;
-  listeners_.push_back({window, parameter});
-  return &listeners_.back();
+  m_listeners.push_back({window, parameter});
+  return &m_listeners.back();
 }
 
 void DotOrderImpl::RemoveListener(plat::WindowId window, plat::LParam parameter) {
-  listeners_.remove_if([&](const OrderListener &l) { return l.window == window && l.parameter == parameter; });
+  m_listeners.remove_if([&](const OrderListener &l) { return l.window == window && l.parameter == parameter; });
 }
 
 // --- Working quantities
 
 int32_t DotOrderImpl::GetWorkingExecutedQuantity() {
-  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
-    return access->GetExecutedQuantity(*record_->masterOrder);
-  return record_->executed;
+  if (ParentOrderAccess *access = m_record->masterOrder ? ParentAccess() : nullptr)
+    return access->GetExecutedQuantity(*m_record->masterOrder);
+  return m_record->executed;
 }
 
 double DotOrderImpl::GetWorkingExecutedValue() {
-  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
-    return access->GetExecutedValue(*record_->masterOrder);
+  if (ParentOrderAccess *access = m_record->masterOrder ? ParentAccess() : nullptr)
+    return access->GetExecutedValue(*m_record->masterOrder);
   return GetExecutedValue();
 }
 
 int32_t DotOrderImpl::GetWorkingCancelledQuantity() {
-  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
-    return access->GetCancelledQuantity(*record_->masterOrder);
-  return record_->cancelled;
+  if (ParentOrderAccess *access = m_record->masterOrder ? ParentAccess() : nullptr)
+    return access->GetCancelledQuantity(*m_record->masterOrder);
+  return m_record->cancelled;
 }
 
 int32_t DotOrderImpl::GetWorkingOpenQuantity() {
-  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr) {
-    const MasterOrder &parent = *record_->masterOrder;
+  if (ParentOrderAccess *access = m_record->masterOrder ? ParentAccess() : nullptr) {
+    const MasterOrder &parent = *m_record->masterOrder;
     int64_t open = int64_t{access->GetTotalQuantity(parent)} -
                    (int64_t{access->GetCancelledQuantity(parent)} + access->GetExecutedQuantity(parent));
     return Clamped(std::max<int64_t>(open, 0));
@@ -886,20 +886,20 @@ int32_t DotOrderImpl::GetWorkingOpenQuantity() {
 }
 
 int32_t DotOrderImpl::GetWorkingIntradayOpenQuantity() {
-  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
-    return access->GetOpenQuantityIntraday(*record_->masterOrder);
+  if (ParentOrderAccess *access = m_record->masterOrder ? ParentAccess() : nullptr)
+    return access->GetOpenQuantityIntraday(*m_record->masterOrder);
   return LeavesOf();
 }
 
 int32_t DotOrderImpl::GetWorkingTotalQuantity() {
-  if (ParentOrderAccess *access = record_->masterOrder ? ParentAccess() : nullptr)
-    return access->GetTotalQuantity(*record_->masterOrder);
-  return record_->quantity;
+  if (ParentOrderAccess *access = m_record->masterOrder ? ParentAccess() : nullptr)
+    return access->GetTotalQuantity(*m_record->masterOrder);
+  return m_record->quantity;
 }
 
 double DotOrderImpl::GetWorkingAveragePrice() {
-  if (!record_->masterOrder || !ParentAccess())
-    return record_->averagePrice;
+  if (!m_record->masterOrder || !ParentAccess())
+    return m_record->averagePrice;
   int32_t executed = GetWorkingExecutedQuantity();
   return executed == 0 ? 0 : GetWorkingExecutedValue() / executed;
 }
@@ -907,19 +907,19 @@ double DotOrderImpl::GetWorkingAveragePrice() {
 // --- Times
 
 std::string DotOrderImpl::GetDateOrTimeText() {
-  if (GetDateNumber() < (tradeDate_ ? tradeDate_ : NewYorkTradeDate())) {
-    int year = record_->orderYear > 2000 ? record_->orderYear - 2000 : record_->orderYear;
+  if (GetDateNumber() < (m_tradeDate ? m_tradeDate : NewYorkTradeDate())) {
+    int year = m_record->orderYear > 2000 ? m_record->orderYear - 2000 : m_record->orderYear;
     char text[48];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", record_->orderMonth, record_->orderDay, year);
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", m_record->orderMonth, m_record->orderDay, year);
     return Cut(text);
   }
-  return Cut(record_->timeText, 9);
+  return Cut(m_record->timeText, 9);
 }
 
 int64_t DotOrderImpl::GetEntryTime() {
-  if (record_->answerTime > 0)
-    return record_->answerTime;
-  const std::string &text = record_->timeText;
+  if (m_record->answerTime > 0)
+    return m_record->answerTime;
+  const std::string &text = m_record->timeText;
   if (text.empty())
     return 0;
   plat::SystemTime now;

@@ -334,7 +334,7 @@ public:
 
   // Branch, '-', sequence: the key of the collection's good-till index.
   std::string GetBranchSequenceKey();
-  const std::list<OrderListener> &GetListeners() const { return listeners_; }
+  const std::list<OrderListener> &GetListeners() const { return m_listeners; }
 
 private:
   int32_t LeavesOf() const;
@@ -344,19 +344,19 @@ private:
 
   ParentOrderAccess *ParentAccess() const;
 
-  std::list<OrderListener> listeners_;
-  OrderData *record_;
-  OrderHost *host_;
-  int32_t tradeDate_;
-  AllocationLink *allocationObject_ = nullptr;
-  DotOrder *replacedOrderAck_ = nullptr;
-  DotOrder *replacingOrderAck_ = nullptr;
-  DotOrder *replacedOrder_ = nullptr;
-  DotOrder *replacingOrder_ = nullptr;
-  DotOrder *relatedOrder_ = nullptr;
-  std::vector<DotOrder *> referringOrders_;
-  DotOrder *bookLinkedOrder_ = nullptr;
-  DotOrder *bookLinkingOrder_ = nullptr;
+  std::list<OrderListener> m_listeners;
+  OrderData *m_record;
+  OrderHost *m_host;
+  int32_t m_tradeDate;
+  AllocationLink *m_allocationObject = nullptr;
+  DotOrder *m_replacedOrderAck = nullptr;
+  DotOrder *m_replacingOrderAck = nullptr;
+  DotOrder *m_replacedOrder = nullptr;
+  DotOrder *m_replacingOrder = nullptr;
+  DotOrder *m_relatedOrder = nullptr;
+  std::vector<DotOrder *> m_referringOrders;
+  DotOrder *m_bookLinkedOrder = nullptr;
+  DotOrder *m_bookLinkingOrder = nullptr;
 };
 
 } // namespace qel

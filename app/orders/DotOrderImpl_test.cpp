@@ -27,8 +27,8 @@ struct TestOrder {
 class DotOrderTest : public ::testing::Test {
 protected:
   // 2026-01-05 14:30 UTC: 9:30 in New York, trade date 260105.
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
 };
 
 TEST_F(DotOrderTest, OrderKeyUsesTheKeyTextsOfTheCollections) {

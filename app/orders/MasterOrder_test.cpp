@@ -16,18 +16,18 @@ protected:
     FakeSecurity &ibm = securities->Add("IBM");
     ibm.bid = 9.95;
     ibm.ask = 10.02;
-    doc_.SetSecurities(std::move(securities));
-    buy_.SetPriceText("10.00");
-    sell_.SetPriceText("10.00");
+    m_doc.SetSecurities(std::move(securities));
+    m_buy.SetPriceText("10.00");
+    m_sell.SetPriceText("10.00");
   }
-  FakeOrderHost doc_;
-  MasterOrder buy_{"S1Q-BR-1", "IBM", "BUY", &doc_};
-  MasterOrder sell_{"S1Q-BR-2", "IBM", "SL", &doc_};
+  FakeOrderHost m_doc;
+  MasterOrder m_buy{"S1Q-BR-1", "IBM", "BUY", &m_doc};
+  MasterOrder m_sell{"S1Q-BR-2", "IBM", "SL", &m_doc};
 };
 
 TEST_F(MasterOrderTest, LimitPriceOfThePriceText) {
-  EXPECT_DOUBLE_EQ(buy_.GetLimitPrice(), 10);
-  MasterOrder other("N", "IBM", "BUY", &doc_);
+  EXPECT_DOUBLE_EQ(m_buy.GetLimitPrice(), 10);
+  MasterOrder other("N", "IBM", "BUY", &m_doc);
   EXPECT_DOUBLE_EQ(other.GetLimitPrice(), 0);
   other.SetPriceText("MKT");
   EXPECT_DOUBLE_EQ(other.GetLimitPrice(), 0);
@@ -48,29 +48,29 @@ TEST_F(MasterOrderTest, ChildPricesAgainstABuyParent) {
       {"MKT", "", true},      {"9.98", "I-Q5", false}, {"9.98", "I-", false},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(buy_.IsPriceOutsideLimit(c.price, c.item), c.outside) << c.price << c.item;
+    EXPECT_EQ(m_buy.IsPriceOutsideLimit(c.price, c.item), c.outside) << c.price << c.item;
 }
 
 TEST_F(MasterOrderTest, ChildPricesAgainstASellParent) {
-  EXPECT_TRUE(sell_.IsPriceOutsideLimit("9.95", ""));
-  EXPECT_TRUE(sell_.IsPriceOutsideLimit("10.02", "I-5Q")); // 10.02 - 0.05 is below the limit
-  EXPECT_FALSE(sell_.IsPriceOutsideLimit("10.10", ""));
-  EXPECT_TRUE(sell_.IsPriceOutsideLimit("MKT", "")); // the bid, 9.95
+  EXPECT_TRUE(m_sell.IsPriceOutsideLimit("9.95", ""));
+  EXPECT_TRUE(m_sell.IsPriceOutsideLimit("10.02", "I-5Q")); // 10.02 - 0.05 is below the limit
+  EXPECT_FALSE(m_sell.IsPriceOutsideLimit("10.10", ""));
+  EXPECT_TRUE(m_sell.IsPriceOutsideLimit("MKT", "")); // the bid, 9.95
 }
 
 TEST_F(MasterOrderTest, MarketAndStopParentsAndOddSides) {
-  MasterOrder market("M", "IBM", "BUY", &doc_);
+  MasterOrder market("M", "IBM", "BUY", &m_doc);
   market.SetPriceText("MKT");
   EXPECT_FALSE(market.IsPriceOutsideLimit("99", ""));
   market.SetPriceText("9 STP");
   EXPECT_FALSE(market.IsPriceOutsideLimit("99", ""));
 
-  MasterOrder cross("X", "IBM", "CROSS", &doc_);
+  MasterOrder cross("X", "IBM", "CROSS", &m_doc);
   cross.SetPriceText("10");
   EXPECT_TRUE(cross.IsPriceOutsideLimit("MKT", ""));
   EXPECT_FALSE(cross.IsPriceOutsideLimit("11", ""));
 
-  MasterOrder unquoted("U", "XYZ", "BUY", &doc_);
+  MasterOrder unquoted("U", "XYZ", "BUY", &m_doc);
   unquoted.SetPriceText("10");
   EXPECT_TRUE(unquoted.IsPriceOutsideLimit("MKT", "")); // no quote: a zero price
 

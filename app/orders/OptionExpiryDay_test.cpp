@@ -35,16 +35,16 @@ protected:
     return r;
   }
 
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
-  FakeSecurities securities_;
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  FakeSecurities m_securities;
 };
 
 TEST_F(OptionExpiryDayTest, StockOrderIsLeftAlone) {
   OrderData stock;
   stock.customerExtra = "OD-19";
   dov::ZovevOrder record = CallRecord(0);
-  FillOptionExpiryDay(&securities_, &stock, &record, nullptr, nullptr);
+  FillOptionExpiryDay(&m_securities, &stock, &record, nullptr, nullptr);
   EXPECT_EQ(stock.maturityDay, 0);
   EXPECT_EQ(record.maturityDay, 0);
 
@@ -53,9 +53,9 @@ TEST_F(OptionExpiryDayTest, StockOrderIsLeftAlone) {
   stockRecord.customerExtra = "OD-19";
   dov::ZovevReport report;
   report.instrumentFlags = dov::kInstPut;
-  FillOptionExpiryDay(&securities_, nullptr, &stockRecord, nullptr, &report);
+  FillOptionExpiryDay(&m_securities, nullptr, &stockRecord, nullptr, &report);
   EXPECT_EQ(report.maturityDay, 0) << "one record that is no option stops it";
-  EXPECT_TRUE(securities_.asked.empty());
+  EXPECT_TRUE(m_securities.asked.empty());
 }
 
 TEST_F(OptionExpiryDayTest, DayFromTheOrdersExtraItemGoesToEveryRecord) {
@@ -67,12 +67,12 @@ TEST_F(OptionExpiryDayTest, DayFromTheOrdersExtraItemGoesToEveryRecord) {
   dov::ZovevReport report;
   report.instrumentFlags = dov::kInstCall;
   report.maturityDay = 21;
-  FillOptionExpiryDay(&securities_, &order, &record, &admin, &report);
+  FillOptionExpiryDay(&m_securities, &order, &record, &admin, &report);
   EXPECT_EQ(order.maturityDay, 19);
   EXPECT_EQ(record.maturityDay, 19);
   EXPECT_EQ(admin.maturityDay, 19);
   EXPECT_EQ(report.maturityDay, 21) << "a record with its own day keeps it";
-  EXPECT_TRUE(securities_.asked.empty());
+  EXPECT_TRUE(m_securities.asked.empty());
 }
 
 TEST_F(OptionExpiryDayTest, DayFromTheRecordsInTheirOrder) {
@@ -97,7 +97,7 @@ TEST_F(OptionExpiryDayTest, DayFromTheRecordsInTheirOrder) {
     dov::ZovevReport report;
     report.instrumentFlags = dov::kInstCall;
     report.maturityDay = c.reportDay;
-    FillOptionExpiryDay(&securities_, &order, &record, &admin, &report);
+    FillOptionExpiryDay(&m_securities, &order, &record, &admin, &report);
     EXPECT_EQ(order.maturityDay, c.expected) << c.recordExtra << c.adminDay;
     EXPECT_EQ(record.maturityDay, c.expected) << c.recordExtra << c.adminDay;
   }
@@ -107,25 +107,25 @@ TEST_F(OptionExpiryDayTest, OrdersOwnDayWinsOverItsRecords) {
   OrderData order = CallOrder(19);
   dov::ZovevOrder record = CallRecord(21);
   dov::ZovevOrder empty = CallRecord(0);
-  FillOptionExpiryDay(&securities_, &order, &record, nullptr, nullptr);
+  FillOptionExpiryDay(&m_securities, &order, &record, nullptr, nullptr);
   EXPECT_EQ(record.maturityDay, 21);
-  FillOptionExpiryDay(&securities_, &order, &empty, nullptr, nullptr);
+  FillOptionExpiryDay(&m_securities, &order, &empty, nullptr, nullptr);
   EXPECT_EQ(empty.maturityDay, 19);
 }
 
 TEST_F(OptionExpiryDayTest, DayFromTheOptionSecurity) {
   OrderData order = CallOrder(0);
-  FillOptionExpiryDay(&securities_, &order, nullptr, nullptr, nullptr);
+  FillOptionExpiryDay(&m_securities, &order, nullptr, nullptr, nullptr);
   EXPECT_EQ(order.maturityDay, 0) << "no quote yet";
-  ASSERT_EQ(securities_.asked.size(), 1u);
-  EXPECT_EQ(securities_.asked[0], "IBM_CALL_JAN19_25") << "subscribed, so a later call finds the day";
+  ASSERT_EQ(m_securities.asked.size(), 1u);
+  EXPECT_EQ(m_securities.asked[0], "IBM_CALL_JAN19_25") << "subscribed, so a later call finds the day";
 
-  securities_.Add("IBM_CALL_JAN19_25").expiryDay = 18;
-  FillOptionExpiryDay(&securities_, &order, nullptr, nullptr, nullptr);
+  m_securities.Add("IBM_CALL_JAN19_25").expiryDay = 18;
+  FillOptionExpiryDay(&m_securities, &order, nullptr, nullptr, nullptr);
   EXPECT_EQ(order.maturityDay, 18);
 
   dov::ZovevOrder record = CallRecord(0);
-  FillOptionExpiryDay(&securities_, nullptr, &record, nullptr, nullptr);
+  FillOptionExpiryDay(&m_securities, nullptr, &record, nullptr, nullptr);
   EXPECT_EQ(record.maturityDay, 18) << "the record names the same security";
 
   dov::ZovevReport report;
@@ -134,8 +134,8 @@ TEST_F(OptionExpiryDayTest, DayFromTheOptionSecurity) {
   report.maturityMonth = 1;
   report.maturityYear = 2019;
   report.strike = 25;
-  FillOptionExpiryDay(&securities_, nullptr, nullptr, nullptr, &report);
-  EXPECT_EQ(securities_.asked.back(), "IBM_PUT_JAN19_25");
+  FillOptionExpiryDay(&m_securities, nullptr, nullptr, nullptr, &report);
+  EXPECT_EQ(m_securities.asked.back(), "IBM_PUT_JAN19_25");
 
   dov::ZovevOrder orphan = CallRecord(0);
   FillOptionExpiryDay(nullptr, nullptr, &orphan, nullptr, nullptr);

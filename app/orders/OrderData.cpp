@@ -45,7 +45,7 @@ int32_t LeadingInt32(const char *text) { return static_cast<int32_t>(LeadingLong
 // keys a builder asks: each answer is GetCustomerExtraValue's for the key.
 class ExtraItems {
 public:
-  explicit ExtraItems(const dov::ZovevOrder &record) : record_(record) {
+  explicit ExtraItems(const dov::ZovevOrder &record) : m_record(record) {
     std::string_view text = record.customerExtra;
     while (!text.empty()) {
       const size_t blank = text.find(' ');
@@ -54,21 +54,21 @@ public:
       const size_t dash = item.find('-');
       if (dash == std::string_view::npos || dash == 0)
         continue;
-      if (count_ == items_.size()) {
-        overflow_ = true;
+      if (m_count == m_items.size()) {
+        m_overflow = true;
         return;
       }
-      items_[count_++] = Item{item.substr(0, dash), item.substr(dash + 1)};
+      m_items[m_count++] = Item{item.substr(0, dash), item.substr(dash + 1)};
     }
   }
 
   // Keys are short words without a blank or a dash.
   std::string operator()(std::string_view key) const {
-    if (overflow_)
-      return dov::GetCustomerExtraValue(std::string(key).c_str(), record_);
-    for (size_t i = 0; i < count_; ++i) {
-      if (items_[i].key == key)
-        return std::string(items_[i].value.substr(0, kValueLimit));
+    if (m_overflow)
+      return dov::GetCustomerExtraValue(std::string(key).c_str(), m_record);
+    for (size_t i = 0; i < m_count; ++i) {
+      if (m_items[i].key == key)
+        return std::string(m_items[i].value.substr(0, kValueLimit));
     }
     return {};
   }
@@ -79,10 +79,10 @@ private:
     std::string_view key;
     std::string_view value;
   };
-  const dov::ZovevOrder &record_;
-  std::array<Item, 24> items_;
-  size_t count_ = 0;
-  bool overflow_ = false;
+  const dov::ZovevOrder &m_record;
+  std::array<Item, 24> m_items;
+  size_t m_count = 0;
+  bool m_overflow = false;
 };
 
 bool IsCurrencySymbol(const std::string &symbol) { return symbol.find(" CURRENCY") != std::string::npos; }
@@ -371,21 +371,21 @@ void UnpoisonRecord(void *, size_t) {}
 class RecordPool {
 public:
   void *Take() {
-    std::lock_guard lock(mutex_);
-    if (!free_)
+    std::lock_guard lock(m_mutex);
+    if (!m_free)
       Refill();
-    FreeRecord *record = free_;
+    FreeRecord *record = m_free;
     UnpoisonRecord(record, sizeof(OrderData));
-    free_ = record->next;
+    m_free = record->next;
     return record;
   }
   void Give(void *at) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     PushFree(at);
   }
   size_t Size() {
-    std::lock_guard lock(mutex_);
-    return blocks_.size() * kRecordsPerBlock;
+    std::lock_guard lock(m_mutex);
+    return m_blocks.size() * kRecordsPerBlock;
   }
 
 private:
@@ -397,20 +397,20 @@ private:
 
   void PushFree(void *at) {
     auto *record = static_cast<FreeRecord *>(at);
-    record->next = free_;
-    free_ = record;
+    record->next = m_free;
+    m_free = record;
     PoisonRecord(record, sizeof(OrderData));
   }
   void Refill() {
-    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kRecordsPerBlock * sizeof(OrderData)));
-    std::byte *block = blocks_.back().get();
+    m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kRecordsPerBlock * sizeof(OrderData)));
+    std::byte *block = m_blocks.back().get();
     for (size_t i = kRecordsPerBlock; i-- > 0;)
       PushFree(block + i * sizeof(OrderData));
   }
 
-  std::mutex mutex_;
-  FreeRecord *free_ = nullptr;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::mutex m_mutex;
+  FreeRecord *m_free = nullptr;
+  std::vector<std::unique_ptr<std::byte[]>> m_blocks;
 };
 
 RecordPool &Pool() {

@@ -27,16 +27,16 @@ protected:
   void SetUp() override { dov::dialect_testing::ResetProcessTables(); }
   void TearDown() override { dov::dialect_testing::ResetProcessTables(); }
 
-  // Gives the document (doc_, the host of the records a test files with it)
+  // Gives the document (m_doc, the host of the records a test files with it)
   // a fresh securities collection.
   FakeSecurities &UseDocument() {
-    doc_.SetSecurities(std::make_unique<FakeSecurities>());
-    return *doc_.securities;
+    m_doc.SetSecurities(std::make_unique<FakeSecurities>());
+    return *m_doc.securities;
   }
 
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
-  FakeOrderHost doc_;
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  FakeOrderHost m_doc;
 };
 
 // The acknowledgement of a limit order to buy 100 IBM, day, branch ABC 12.
@@ -137,7 +137,7 @@ TEST_F(OrderDataTest, SecurityTextByInstrument) {
   };
   for (const Case &c : cases) {
     OrderData d;
-    d.host = &doc_;
+    d.host = &m_doc;
     d.instrument = c.instrument;
     d.symbol = c.symbol;
     d.optionDescription = c.description;
@@ -154,7 +154,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
   EXPECT_EQ(option.GetSecurityKey(), "") << "no document yet";
 
   FakeSecurities &securities = UseDocument();
-  option.host = &doc_;
+  option.host = &m_doc;
   FakeSecurity &series = securities.Add("IBM_CALL_JAN19_25.5");
   series.key = "IBM190118C00025500";
   series.expiryDay = 18;
@@ -165,7 +165,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsFoundOnFirstRequest) {
   EXPECT_EQ(securities.asked.size(), 1u);
 
   OrderData stock;
-  stock.host = &doc_;
+  stock.host = &m_doc;
   stock.symbol = "IBM";
   EXPECT_EQ(stock.GetSecurityKey(), "");
   EXPECT_EQ(securities.asked.size(), 1u) << "a stock order does not ask";
@@ -175,7 +175,7 @@ TEST_F(OrderDataTest, OptionSecurityKeyIsAskedAgainUntilFound) {
   FakeSecurities &securities = UseDocument();
   securities.refused.insert("IBM_CALL_JAN19_25");
   OrderData option;
-  option.host = &doc_;
+  option.host = &m_doc;
   option.instrument = 'C';
   option.symbol = "IBM";
   option.optionDescription = "CALL JAN19 25";
@@ -195,21 +195,21 @@ TEST_F(OrderDataTest, CurrencyIsFoundOnceAndKept) {
   securities.Add("IBM_CALL_JAN19_25").currencyCode = "USD";
 
   OrderData euro;
-  euro.host = &doc_;
+  euro.host = &m_doc;
   euro.symbol = "IBM";
   euro.customerExtra = "T-SUB O-EUR";
   EXPECT_EQ(euro.GetCurrency(), "EUR");
   EXPECT_TRUE(securities.asked.empty()) << "the O item answers without the securities";
 
   OrderData stock;
-  stock.host = &doc_;
+  stock.host = &m_doc;
   stock.symbol = "IBM";
   EXPECT_EQ(stock.GetCurrency(), "CAD");
   EXPECT_EQ(stock.GetCurrency(), "CAD");
   EXPECT_EQ(securities.asked, std::vector<std::string>{"IBM"});
 
   OrderData option;
-  option.host = &doc_;
+  option.host = &m_doc;
   option.instrument = 'C';
   option.symbol = "IBM";
   option.optionDescription = "CALL JAN19 25";
@@ -217,7 +217,7 @@ TEST_F(OrderDataTest, CurrencyIsFoundOnceAndKept) {
   EXPECT_EQ(securities.asked.back(), "IBM_CALL_JAN19_25");
 
   OrderData given;
-  given.host = &doc_;
+  given.host = &m_doc;
   given.currency = "GBP";
   EXPECT_EQ(given.GetCurrency(), "GBP");
 }
@@ -228,7 +228,7 @@ TEST_F(OrderDataTest, CurrencyWithoutADocumentIsEmptyAndAskedAgain) {
   stock.customerExtra = "O-EUR";
   EXPECT_EQ(stock.GetCurrency(), "");
   UseDocument();
-  stock.host = &doc_;
+  stock.host = &m_doc;
   EXPECT_EQ(stock.GetCurrency(), "EUR");
 }
 
@@ -801,14 +801,14 @@ TEST_F(OrderDataTest, OptionWithoutExpiryDayTakesItThroughTheDocument) {
   EXPECT_EQ(OrderData::FromZovevOrder(r, nullptr)->maturityDay, 0) << "no document";
 
   FakeSecurities &securities = UseDocument();
-  auto d = OrderData::FromZovevOrder(r, nullptr, &doc_);
+  auto d = OrderData::FromZovevOrder(r, nullptr, &m_doc);
   EXPECT_EQ(d->maturityDay, 18);
   EXPECT_EQ(d->seriesText, "18JAN19 25.5");
   EXPECT_EQ(r.maturityDay, 18) << "the record handed in is completed too";
 
   dov::ZovevOrder fromSecurity = CallOption(0, 1, 2019, 25.5);
   securities.Add("IBM_CALL_JAN19_25.5").expiryDay = 17;
-  EXPECT_EQ(OrderData::FromZovevOrder(fromSecurity, nullptr, &doc_)->maturityDay, 17);
+  EXPECT_EQ(OrderData::FromZovevOrder(fromSecurity, nullptr, &m_doc)->maturityDay, 17);
 }
 
 TEST_F(OrderDataTest, MarketMakerOfAnAwayOrManualOptionBooking) {
@@ -994,7 +994,7 @@ TEST_F(OrderDataTest, ReportPriceTextAndFlags) {
     dov::ZovevReport p = Report();
     p.priceType = c.type;
     p.flags = c.flags;
-    auto d = OnDataReport(p, nullptr, &doc_);
+    auto d = OnDataReport(p, nullptr, &m_doc);
     EXPECT_EQ(d->priceText, c.text);
     EXPECT_EQ(d->allOrNone, c.aon) << c.text;
     EXPECT_EQ(d->nextDaySettlement, c.nextDay) << c.text;

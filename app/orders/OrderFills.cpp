@@ -132,8 +132,8 @@ FillDuplicateKey OrderFill::DuplicateKeyValue() const {
 
 OrderFillList::OrderFillList(const OrderFillList &other)
     : commissionAmount(other.commissionAmount), commissionBasis(other.commissionBasis) {
-  entries_.reserve(other.entries_.size());
-  for (const Entry &entry : other.entries_)
+  m_entries.reserve(other.m_entries.size());
+  for (const Entry &entry : other.m_entries)
     Add(std::make_unique<OrderFill>(*entry.fill));
 }
 
@@ -141,15 +141,15 @@ int OrderFillList::Add(std::unique_ptr<OrderFill> entry) {
   if (!entry)
     return -1;
   const FillDuplicateKey key = entry->DuplicateKeyValue();
-  if (entries_.empty())
-    entries_.reserve(kFirstCapacity);
-  entries_.push_back(Entry{key, std::move(entry)});
-  if (index_) {
-    index_->emplace(key, entries_.back().fill.get());
-  } else if (entries_.size() > kScannedEntries) {
-    index_ = std::make_unique<std::multimap<FillDuplicateKey, OrderFill *>>();
-    for (const Entry &added : entries_)
-      index_->emplace(added.key, added.fill.get());
+  if (m_entries.empty())
+    m_entries.reserve(kFirstCapacity);
+  m_entries.push_back(Entry{key, std::move(entry)});
+  if (m_index) {
+    m_index->emplace(key, m_entries.back().fill.get());
+  } else if (m_entries.size() > kScannedEntries) {
+    m_index = std::make_unique<std::multimap<FillDuplicateKey, OrderFill *>>();
+    for (const Entry &added : m_entries)
+      m_index->emplace(added.key, added.fill.get());
   }
   return GetCount() - 1;
 }
@@ -170,14 +170,14 @@ bool OrderFillList::IsDuplicate(OrderFill &entry) {
     }
   };
   const FillDuplicateKey key = entry.DuplicateKeyValue();
-  if (index_) {
-    auto [first, last] = index_->equal_range(key);
+  if (m_index) {
+    auto [first, last] = m_index->equal_range(key);
     for (auto it = first; it != last && !result; ++it)
       visit(it->second);
   } else {
-    for (size_t i = 0; i < entries_.size() && !result; ++i) {
-      if (entries_[i].key == key)
-        visit(entries_[i].fill.get());
+    for (size_t i = 0; i < m_entries.size() && !result; ++i) {
+      if (m_entries[i].key == key)
+        visit(m_entries[i].fill.get());
     }
   }
   entry.duplicate = result;
@@ -188,7 +188,7 @@ bool OrderFillList::IsDuplicate(OrderFill &entry) {
 OrderFill *OrderFillList::Get(int index) const {
   if (index < 0 || index >= GetCount())
     return nullptr;
-  return entries_[static_cast<size_t>(index)].fill.get();
+  return m_entries[static_cast<size_t>(index)].fill.get();
 }
 
 // --- Router-message references
@@ -232,25 +232,25 @@ void PruneRouterMessageRefs(RouterMessageRefList &list) {
 // --- Allocation entries
 
 OrderAllocationList::OrderAllocationList(const AllocationLink *allocation)
-    : allocation_(allocation), allocationId_(allocation ? allocation->GetId() : std::string()) {}
+    : m_allocation(allocation), m_allocationId(allocation ? allocation->GetId() : std::string()) {}
 
 int OrderAllocationList::Add(std::unique_ptr<OrderAllocationEntry> entry) {
   if (!entry)
     return -1;
-  byAccount_.emplace(entry->account, entry.get());
-  entries_.push_back(std::move(entry));
+  m_byAccount.emplace(entry->account, entry.get());
+  m_entries.push_back(std::move(entry));
   return GetCount() - 1;
 }
 
 OrderAllocationEntry *OrderAllocationList::Get(int index) const {
   if (index < 0 || index >= GetCount())
     return nullptr;
-  return entries_[static_cast<size_t>(index)].get();
+  return m_entries[static_cast<size_t>(index)].get();
 }
 
 std::vector<OrderAllocationEntry *> OrderAllocationList::FindByAccount(const std::string &account) const {
   std::vector<OrderAllocationEntry *> found;
-  auto [first, last] = byAccount_.equal_range(account);
+  auto [first, last] = m_byAccount.equal_range(account);
   for (auto it = first; it != last; ++it)
     found.push_back(it->second);
   return found;

@@ -95,7 +95,7 @@ public:
   // duplicate must not be applied to the order's quantities.
   bool IsDuplicate(OrderFill &entry);
 
-  int GetCount() const { return static_cast<int>(entries_.size()); }
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
   // Null outside 0 to count - 1.
   OrderFill *Get(int index) const;
 
@@ -115,9 +115,9 @@ private:
     FillDuplicateKey key; // as the entry was added
     std::unique_ptr<OrderFill> fill;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> m_entries;
   // Several entries may share a key; a multimap keeps them in add order.
-  std::unique_ptr<std::multimap<FillDuplicateKey, OrderFill *>> index_;
+  std::unique_ptr<std::multimap<FillDuplicateKey, OrderFill *>> m_index;
 };
 
 // One router message that concerned an order: where it sits in the day's
@@ -166,20 +166,20 @@ public:
   // Takes the entry; returns its index. Accounts may repeat.
   int Add(std::unique_ptr<OrderAllocationEntry> entry);
 
-  int GetCount() const { return static_cast<int>(entries_.size()); }
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
   // Null outside 0 to count - 1.
   OrderAllocationEntry *Get(int index) const;
   // The entries of an account, in add order.
   std::vector<OrderAllocationEntry *> FindByAccount(const std::string &account) const;
 
-  const AllocationLink *GetAllocation() const { return allocation_; }
-  const std::string &GetAllocationId() const { return allocationId_; }
+  const AllocationLink *GetAllocation() const { return m_allocation; }
+  const std::string &GetAllocationId() const { return m_allocationId; }
 
 private:
-  std::vector<std::unique_ptr<OrderAllocationEntry>> entries_;
-  std::multimap<std::string, OrderAllocationEntry *> byAccount_;
-  const AllocationLink *allocation_; // owned by the allocation store
-  std::string allocationId_;
+  std::vector<std::unique_ptr<OrderAllocationEntry>> m_entries;
+  std::multimap<std::string, OrderAllocationEntry *> m_byAccount;
+  const AllocationLink *m_allocation; // owned by the allocation store
+  std::string m_allocationId;
 };
 
 } // namespace qel

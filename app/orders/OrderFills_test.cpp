@@ -24,8 +24,8 @@ protected:
   void SetUp() override { dov::dialect_testing::ResetProcessTables(); }
   void TearDown() override { dov::dialect_testing::ResetProcessTables(); }
 
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
 };
 
 std::unique_ptr<OrderFill> Execution(bool possDupe, int32_t quantity = 100, double price = 25.5, int32_t number2 = 7) {

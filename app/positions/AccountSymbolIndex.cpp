@@ -5,13 +5,13 @@ namespace qel {
 void AccountSymbolIndex::AddAccountSymbol(const std::string &account, const std::string &symbol) {
   if (account.empty())
     return;
-  index_[account].insert(symbol);
+  m_index[account].insert(symbol);
 }
 
 const std::set<std::string> &AccountSymbolIndex::Symbols(const std::string &account) const {
   static const std::set<std::string> kNone;
-  const auto found = index_.find(account);
-  return found == index_.end() ? kNone : found->second;
+  const auto found = m_index.find(account);
+  return found == m_index.end() ? kNone : found->second;
 }
 
 } // namespace qel

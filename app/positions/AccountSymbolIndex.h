@@ -13,14 +13,14 @@ class AccountSymbolIndex {
 public:
   // An empty account does nothing; an empty symbol registers the account.
   void AddAccountSymbol(const std::string &account, const std::string &symbol);
-  bool HasAccount(const std::string &account) const { return index_.count(account) != 0; }
+  bool HasAccount(const std::string &account) const { return m_index.count(account) != 0; }
   // The account's symbols (with "" when it was registered so); empty when
   // the account is not known.
   const std::set<std::string> &Symbols(const std::string &account) const;
-  const std::map<std::string, std::set<std::string>> &All() const { return index_; }
+  const std::map<std::string, std::set<std::string>> &All() const { return m_index; }
 
 private:
-  std::map<std::string, std::set<std::string>> index_;
+  std::map<std::string, std::set<std::string>> m_index;
 };
 
 } // namespace qel

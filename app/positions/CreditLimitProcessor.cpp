@@ -82,9 +82,9 @@ std::unique_ptr<dov::CreditQuoteClient> MakeStationCreditClient(dov::CCreditLimi
   return std::make_unique<dov::CQuoteCli6>(engine);
 }
 
-CCreditLimitProcessor::CCreditLimitProcessor(CreditProcessorSetup setup) : setup_(std::move(setup)) {
-  port_ = dov::GetIniInt(kCreditPortSection, kCreditPortKey, kDefaultCreditPort);
-  dov::WriteIniInt(kCreditPortSection, kCreditPortKey, port_);
+CCreditLimitProcessor::CCreditLimitProcessor(CreditProcessorSetup setup) : m_setup(std::move(setup)) {
+  m_port = dov::GetIniInt(kCreditPortSection, kCreditPortKey, kDefaultCreditPort);
+  dov::WriteIniInt(kCreditPortSection, kCreditPortKey, m_port);
   SinkLink &link = GetSinkLink();
   std::lock_guard<std::mutex> hold(link.lock);
   link.processor = this;
@@ -99,8 +99,8 @@ CCreditLimitProcessor::~CCreditLimitProcessor() {
       link.processor = nullptr;
   }
   RequestStop();
-  if (worker_.joinable())
-    worker_.join();
+  if (m_worker.joinable())
+    m_worker.join();
   WipeCredentials();
 }
 
@@ -111,22 +111,22 @@ CCreditLimitProcessor *CCreditLimitProcessor::GetSinkProcessor() {
 }
 
 void CCreditLimitProcessor::RequestStop() {
-  std::lock_guard<std::mutex> hold(publisher_lock_);
-  stop_requested_.store(true);
-  if (dov::CreditQuoteClient *client = client_.load())
+  std::lock_guard<std::mutex> hold(m_publisherLock);
+  m_stopRequested.store(true);
+  if (dov::CreditQuoteClient *client = m_client.load())
     client->SetSession(nullptr);
-  if (publisher_)
-    publisher_->RequestStop();
-  stop_signal_.notify_all();
+  if (m_publisher)
+    m_publisher->RequestStop();
+  m_stopSignal.notify_all();
 }
 
-void CCreditLimitProcessor::WipeCredentials() { Wipe(user_); }
+void CCreditLimitProcessor::WipeCredentials() { Wipe(m_user); }
 
 void CCreditLimitProcessor::ConnectToQuoteServer() {
   try {
-    const std::string user = fmt::sprintf("%s_%s", setup_.traderId, setup_.branch);
-    std::string password = setup_.password ? setup_.password() : std::string();
-    StartSession(setup_.primaryHost, setup_.backupHost, setup_.tertiaryHost, port_, user, password);
+    const std::string user = fmt::sprintf("%s_%s", m_setup.traderId, m_setup.branch);
+    std::string password = m_setup.password ? m_setup.password() : std::string();
+    StartSession(m_setup.primaryHost, m_setup.backupHost, m_setup.tertiaryHost, m_port, user, password);
     Wipe(password);
   } catch (...) {
     BugOutLog(4, kSource, __LINE__, "CCreditLimitProcessor::ConnectToQuoteServer Catch");
@@ -136,21 +136,21 @@ void CCreditLimitProcessor::ConnectToQuoteServer() {
 bool CCreditLimitProcessor::StartSession(const std::string &primary, const std::string &backup,
                                          const std::string &tertiary, int port, const std::string &user,
                                          const std::string &password) {
-  if (worker_.joinable() || stop_requested_.load())
+  if (m_worker.joinable() || m_stopRequested.load())
     return false; // one session per processor
-  setup_.primaryHost = primary;
-  setup_.backupHost = backup;
-  setup_.tertiaryHost = tertiary;
-  port_ = port;
-  keep_unknown_out_ = false;
+  m_setup.primaryHost = primary;
+  m_setup.backupHost = backup;
+  m_setup.tertiaryHost = tertiary;
+  m_port = port;
+  m_keepUnknownOut = false;
   if (primary.empty() || user.empty() || password.empty() || port <= 0)
     return false;
-  user_ = user;
+  m_user = user;
   // The worker's copy is the session's; it is wiped when the session ends.
   auto logon = std::make_unique<SessionLogon>();
   logon->user = user;
   logon->password = password;
-  worker_ = std::thread(&CCreditLimitProcessor::Worker, this, std::move(logon));
+  m_worker = std::thread(&CCreditLimitProcessor::Worker, this, std::move(logon));
   return true;
 }
 
@@ -162,39 +162,39 @@ CCreditLimitProcessor::SessionLogon::~SessionLogon() {
 void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
   std::unique_ptr<dov::CCreditLimitCheck> engine;
   try {
-    dov::CreditExposureModel &exposure = setup_.exposure ? *setup_.exposure : station_exposure_;
+    dov::CreditExposureModel &exposure = m_setup.exposure ? *m_setup.exposure : m_stationExposure;
     engine = std::make_unique<dov::CCreditLimitCheck>(
         this,
         [this](dov::CCreditLimitCheck &e) -> std::unique_ptr<dov::CreditQuoteClient> {
-          std::unique_ptr<dov::CreditQuoteClient> client = setup_.makeClient ? setup_.makeClient(e) : nullptr;
-          client_.store(client.get());
+          std::unique_ptr<dov::CreditQuoteClient> client = m_setup.makeClient ? m_setup.makeClient(e) : nullptr;
+          m_client.store(client.get());
           return client;
         },
-        exposure, setup_.optimiser);
+        exposure, m_setup.optimiser);
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the credit engine was not made: %s", e.what());
   }
-  dov::CreditQuoteClient *client = client_.load();
+  dov::CreditQuoteClient *client = m_client.load();
   if (engine && client) {
-    client->SetKeepUnknownAccountsOut(keep_unknown_out_);
-    engine_.store(engine.get());
-    worker_running_.store(true);
+    client->SetKeepUnknownAccountsOut(m_keepUnknownOut);
+    m_engine.store(engine.get());
+    m_workerRunning.store(true);
     dov::ps6Publisher *publisher = nullptr;
     try {
       if (dov::ps6Manager *manager = client->GetManager())
-        publisher = manager->OpenPublisher(setup_.primaryHost, setup_.backupHost, setup_.tertiaryHost, port_,
+        publisher = manager->OpenPublisher(m_setup.primaryHost, m_setup.backupHost, m_setup.tertiaryHost, m_port,
                                            logon->user, logon->password, 0);
     } catch (const std::exception &e) {
       BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the publisher was not opened: %s", e.what());
     }
     if (publisher) {
-      publisher->SetSelectTimeoutMs(setup_.selectTimeoutMs);
-      publisher->SetRetryAfterSeconds(setup_.retryAfterSeconds);
+      publisher->SetSelectTimeoutMs(m_setup.selectTimeoutMs);
+      publisher->SetRetryAfterSeconds(m_setup.retryAfterSeconds);
       publisher->SetEncryptionWanted(true);
       {
-        std::lock_guard<std::mutex> hold(publisher_lock_);
-        publisher_ = publisher;
-        if (stop_requested_.load())
+        std::lock_guard<std::mutex> hold(m_publisherLock);
+        m_publisher = publisher;
+        if (m_stopRequested.load())
           publisher->RequestStop();
         else
           client->SetSession(publisher);
@@ -204,8 +204,8 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
       } catch (const std::exception &e) {
         BugOutLog(1, kSource, __LINE__, "CreditWorkerThread() the select loop ended: %s", e.what());
       }
-      std::lock_guard<std::mutex> hold(publisher_lock_);
-      publisher_ = nullptr;
+      std::lock_guard<std::mutex> hold(m_publisherLock);
+      m_publisher = nullptr;
       client->SetSession(nullptr);
     }
   } else if (engine) {
@@ -215,26 +215,26 @@ void CCreditLimitProcessor::Worker(std::unique_ptr<SessionLogon> logon) {
   {
     // The user-interface thread reads the engine without a lock: it goes
     // only once the processor is being destroyed.
-    std::unique_lock<std::mutex> hold(publisher_lock_);
-    stop_signal_.wait(hold, [&] { return stop_requested_.load(); });
-    client_.store(nullptr);
+    std::unique_lock<std::mutex> hold(m_publisherLock);
+    m_stopSignal.wait(hold, [&] { return m_stopRequested.load(); });
+    m_client.store(nullptr);
   }
-  engine_.store(nullptr);
+  m_engine.store(nullptr);
   engine.reset();
-  worker_running_.store(false);
+  m_workerRunning.store(false);
 }
 
-dov::CreditQuoteClient *CCreditLimitProcessor::Client() const { return engine_.load() ? client_.load() : nullptr; }
+dov::CreditQuoteClient *CCreditLimitProcessor::Client() const { return m_engine.load() ? m_client.load() : nullptr; }
 
 bool CCreditLimitProcessor::IsConnected() const {
-  const dov::CCreditLimitCheck *engine = engine_.load();
+  const dov::CCreditLimitCheck *engine = m_engine.load();
   return engine && engine->IsConnected();
 }
 
 // ---- accounts ------------------------------------------------------------------------
 
 dov::CTarv6Account *CCreditLimitProcessor::FindAccount(const std::string &account) {
-  dov::CCreditLimitCheck *engine = engine_.load();
+  dov::CCreditLimitCheck *engine = m_engine.load();
   if (!engine || account.empty())
     return nullptr;
   // A new check account asks for its record's data itself; a known one is
@@ -255,13 +255,13 @@ bool CCreditLimitProcessor::FindAccount(const std::string &account, std::string 
 
 dov::StockAndOptionPositions *CCreditLimitProcessor::GetStockAndOptionPositions(const std::string &account,
                                                                                 const std::string &underlying) {
-  dov::CCreditLimitCheck *engine = engine_.load();
+  dov::CCreditLimitCheck *engine = m_engine.load();
   return engine ? engine->GetStockAndOptionPositions(account, underlying) : nullptr;
 }
 
 char CCreditLimitProcessor::GetOpenCloseIndicator(const std::string &account, const std::string &symbol, char side,
                                                   int32_t quantity) {
-  dov::CCreditLimitCheck *engine = engine_.load();
+  dov::CCreditLimitCheck *engine = m_engine.load();
   dov::CreditCheckAccount *found = engine ? engine->FindAccount(account) : nullptr;
   return found ? found->GetOpenCloseIndicator(symbol, side, quantity) : 0;
 }
@@ -273,19 +273,19 @@ int CCreditLimitProcessor::IsOrderAllowed(const std::string &account, const std:
 
 char CCreditLimitProcessor::ResolveOrderSide(const std::string &account, const std::string &symbol, char side,
                                              int32_t quantity) {
-  dov::CCreditLimitCheck *engine = engine_.load();
+  dov::CCreditLimitCheck *engine = m_engine.load();
   dov::CreditCheckAccount *found = engine ? engine->FindAccount(account) : nullptr;
   return found ? found->ResolveSellSide(symbol, side, quantity) : side;
 }
 
 void CCreditLimitProcessor::AddStoppedAccount(const std::string &account) {
   if (!account.empty())
-    stopped_.insert(account);
+    m_stopped.insert(account);
 }
 
 void CCreditLimitProcessor::RemoveStoppedAccount(const std::string &account) {
   if (!account.empty())
-    stopped_.erase(account);
+    m_stopped.erase(account);
 }
 
 void CCreditLimitProcessor::SetAccountStopped(const std::string &account, bool stopped) {
@@ -296,17 +296,17 @@ void CCreditLimitProcessor::SetAccountStopped(const std::string &account, bool s
 }
 
 bool CCreditLimitProcessor::IsAccountStopped(const std::string &account) const {
-  if (!stopped_.empty() && stopped_.count(account))
+  if (!m_stopped.empty() && m_stopped.count(account))
     return true;
-  dov::CCreditLimitCheck *engine = engine_.load();
+  dov::CCreditLimitCheck *engine = m_engine.load();
   return engine && engine->IsAccountStoppedByServer(account);
 }
 
 bool CCreditLimitProcessor::FindAccountCheckFlags(const std::string &account, uint32_t &flags) const {
   if (account.empty())
     return false;
-  const auto it = account_flags_.find(account);
-  if (it == account_flags_.end())
+  const auto it = m_accountFlags.find(account);
+  if (it == m_accountFlags.end())
     return false;
   flags = it->second;
   return true;
@@ -319,14 +319,14 @@ uint32_t CCreditLimitProcessor::GetAccountCheckFlags(const std::string &account)
 
 void CCreditLimitProcessor::SetAccountCheckFlags(const std::string &account, uint32_t flags) {
   if (!account.empty())
-    account_flags_[account] = flags;
+    m_accountFlags[account] = flags;
 }
 
 // ---- checks ------------------------------------------------------------------------------
 
 int CCreditLimitProcessor::CheckOrder(const OrderCheck &order, dov::CreditCheckResult &result, std::string &text) {
   try {
-    return dov::CheckOrderOnEngine(engine_.load(), order.account, order.symbol, order.route.c_str(), order.quantity,
+    return dov::CheckOrderOnEngine(m_engine.load(), order.account, order.symbol, order.route.c_str(), order.quantity,
                                    order.side, order.priceInDollars, result, text, order.flags,
                                    static_cast<float>(order.tierValue), order.tierNumber, order.openClose);
   } catch (const std::exception &e) {
@@ -340,7 +340,7 @@ int CCreditLimitProcessor::CheckOrder(const OrderCheck &order, dov::CreditCheckR
 int CCreditLimitProcessor::CheckOrders(const dov::CreditCheckBatch &batch, uint32_t flags, std::string &text) {
   try {
     dov::CreditCheckResult result;
-    return dov::CheckOrdersOnEngine(engine_.load(), batch, result, text, flags);
+    return dov::CheckOrdersOnEngine(m_engine.load(), batch, result, text, flags);
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CCreditLimitProcessor::CheckOrders() %zu orders: %s", batch.size(), e.what());
   }
@@ -363,7 +363,7 @@ bool CCreditLimitProcessor::CheckGroupOrders(const dov::CreditCheckBatch &batch,
       accounts.push_back(customer);
   }
   for (const std::string &account : accounts) {
-    uint32_t flags = default_flags_;
+    uint32_t flags = m_defaultFlags;
     FindAccountCheckFlags(account, flags);
     std::string message;
     const int code = CheckOrders(batch, flags, message);
@@ -398,41 +398,41 @@ void CCreditLimitProcessor::SetSymbolPrices(const std::string &root, const std::
 bool CCreditLimitProcessor::SubscribeAccountSink(QelCreditLimitAccountUpdateSink *sink, dov::CTarv6Account *account) {
   if (!sink || !account)
     return false;
-  std::lock_guard<std::mutex> hold(sink_lock_);
-  sinks_by_account_[account].insert(sink);
-  accounts_by_sink_[sink].insert(account);
+  std::lock_guard<std::mutex> hold(m_sinkLock);
+  m_sinksByAccount[account].insert(sink);
+  m_accountsBySink[sink].insert(account);
   return true;
 }
 
 bool CCreditLimitProcessor::UnsubscribeAccountSink(QelCreditLimitAccountUpdateSink *sink, dov::CTarv6Account *account) {
   if (!sink)
     return false;
-  std::unique_lock<std::mutex> hold(sink_lock_);
+  std::unique_lock<std::mutex> hold(m_sinkLock);
   auto drop = [&](dov::CTarv6Account *record) {
-    const auto it = sinks_by_account_.find(record);
-    if (it == sinks_by_account_.end())
+    const auto it = m_sinksByAccount.find(record);
+    if (it == m_sinksByAccount.end())
       return;
     it->second.erase(sink);
     if (it->second.empty())
-      sinks_by_account_.erase(it);
+      m_sinksByAccount.erase(it);
   };
-  const auto mine = accounts_by_sink_.find(sink);
+  const auto mine = m_accountsBySink.find(sink);
   if (account) {
     drop(account);
-    if (mine != accounts_by_sink_.end()) {
+    if (mine != m_accountsBySink.end()) {
       mine->second.erase(account);
       if (mine->second.empty())
-        accounts_by_sink_.erase(mine);
+        m_accountsBySink.erase(mine);
     }
-  } else if (mine != accounts_by_sink_.end()) {
+  } else if (mine != m_accountsBySink.end()) {
     for (dov::CTarv6Account *record : mine->second)
       drop(record);
-    accounts_by_sink_.erase(mine);
+    m_accountsBySink.erase(mine);
   }
   // A sink may unsubscribe inside its own call; any other thread waits for
   // that call to end so that the sink can be freed once this returns.
-  if (std::this_thread::get_id() != notifier_)
-    sink_idle_.wait(hold, [&] { return in_call_ != sink; });
+  if (std::this_thread::get_id() != m_notifier)
+    m_sinkIdle.wait(hold, [&] { return m_inCall != sink; });
   return true;
 }
 
@@ -440,18 +440,18 @@ void CCreditLimitProcessor::OnAccountUpdate(dov::CTarv6Data *record, uint32_t, u
   auto *account = dynamic_cast<dov::CTarv6Account *>(record);
   if (!account)
     return;
-  std::unique_lock<std::mutex> hold(sink_lock_);
-  const auto it = sinks_by_account_.find(account);
-  if (it == sinks_by_account_.end())
+  std::unique_lock<std::mutex> hold(m_sinkLock);
+  const auto it = m_sinksByAccount.find(account);
+  if (it == m_sinksByAccount.end())
     return;
   const std::set<QelCreditLimitAccountUpdateSink *> sinks = it->second;
-  notifier_ = std::this_thread::get_id();
+  m_notifier = std::this_thread::get_id();
   for (QelCreditLimitAccountUpdateSink *sink : sinks) {
     // Skip a sink that an earlier call of this round unsubscribed.
-    const auto now = sinks_by_account_.find(account);
-    if (now == sinks_by_account_.end() || !now->second.count(sink))
+    const auto now = m_sinksByAccount.find(account);
+    if (now == m_sinksByAccount.end() || !now->second.count(sink))
       continue;
-    in_call_ = sink;
+    m_inCall = sink;
     hold.unlock();
     try {
       sink->OnAccountUpdate(account);
@@ -460,10 +460,10 @@ void CCreditLimitProcessor::OnAccountUpdate(dov::CTarv6Data *record, uint32_t, u
                 account->GetName().c_str(), e.what());
     }
     hold.lock();
-    in_call_ = nullptr;
-    sink_idle_.notify_all();
+    m_inCall = nullptr;
+    m_sinkIdle.notify_all();
   }
-  notifier_ = std::thread::id();
+  m_notifier = std::thread::id();
 }
 
 } // namespace qel

@@ -110,10 +110,10 @@ public:
   bool StartSession(const std::string &primary, const std::string &backup, const std::string &tertiary, int port,
                     const std::string &user, const std::string &password);
   bool IsConnected() const;
-  bool IsWorkerRunning() const { return worker_running_.load(); }
-  int GetPort() const { return port_; }
-  const std::string &GetPrimaryHost() const { return setup_.primaryHost; }
-  dov::CCreditLimitCheck *GetEngine() const { return engine_.load(); }
+  bool IsWorkerRunning() const { return m_workerRunning.load(); }
+  int GetPort() const { return m_port; }
+  const std::string &GetPrimaryHost() const { return m_setup.primaryHost; }
+  dov::CCreditLimitCheck *GetEngine() const { return m_engine.load(); }
 
   // ---- accounts and their server records -----------------------------------------
   // The server record of the account (made when missing), with a new
@@ -135,7 +135,7 @@ public:
 
   // ---- CreditEngineHost (worker thread) ------------------------------------------------
   void OnAccountUpdate(dov::CTarv6Data *record, uint32_t a, uint32_t b) override;
-  bool IsStopping() const override { return stop_requested_.load(); }
+  bool IsStopping() const override { return m_stopRequested.load(); }
 
   // ---- CreditLimitSession -------------------------------------------------------------
   void ConnectToServer() override { ConnectToQuoteServer(); }
@@ -143,12 +143,12 @@ public:
   bool FindAccount(const std::string &account, std::string &name) override;
   int IsOrderAllowed(const std::string &account, const std::string &symbol, char side, int32_t quantity) override;
   bool CheckGroupOrders(const dov::CreditCheckBatch &batch, std::string &error) override;
-  void ClearStoppedAccounts() override { stopped_.clear(); }
+  void ClearStoppedAccounts() override { m_stopped.clear(); }
   void SetAccountStopped(const std::string &account, bool stopped) override;
   uint32_t GetAccountCheckFlags(const std::string &account) const override;
   void SetAccountCheckFlags(const std::string &account, uint32_t flags) override;
-  uint32_t GetGlobalCheckFlags() const override { return default_flags_; }
-  void SetGlobalCheckFlags(uint32_t flags) override { default_flags_ = flags; }
+  uint32_t GetGlobalCheckFlags() const override { return m_defaultFlags; }
+  void SetGlobalCheckFlags(uint32_t flags) override { m_defaultFlags = flags; }
   char ResolveOrderSide(const std::string &account, const std::string &symbol, char side, int32_t quantity) override;
   bool IsAccountStopped(const std::string &account) const override;
   int CheckOrder(const OrderCheck &order, dov::CreditCheckResult &result, std::string &text) override;
@@ -170,36 +170,36 @@ private:
   void WipeCredentials();
   dov::CreditQuoteClient *Client() const;
 
-  CreditProcessorSetup setup_;
-  int port_ = 0;
-  StationExposureModel station_exposure_;
+  CreditProcessorSetup m_setup;
+  int m_port = 0;
+  StationExposureModel m_stationExposure;
 
   // Shared with the worker.
-  std::atomic<dov::CCreditLimitCheck *> engine_{nullptr};
-  std::atomic<dov::CreditQuoteClient *> client_{nullptr};
-  std::atomic<bool> worker_running_{false};
-  std::atomic<bool> stop_requested_{false};
-  std::mutex publisher_lock_; // guards publisher_; stands apart from every other lock
-  std::condition_variable stop_signal_;
-  dov::ps6Publisher *publisher_ = nullptr;
-  std::thread worker_;
+  std::atomic<dov::CCreditLimitCheck *> m_engine{nullptr};
+  std::atomic<dov::CreditQuoteClient *> m_client{nullptr};
+  std::atomic<bool> m_workerRunning{false};
+  std::atomic<bool> m_stopRequested{false};
+  std::mutex m_publisherLock; // guards m_publisher; stands apart from every other lock
+  std::condition_variable m_stopSignal;
+  dov::ps6Publisher *m_publisher = nullptr;
+  std::thread m_worker;
 
   // The session's user; the password lives only in the worker's copy.
-  std::string user_;
-  bool keep_unknown_out_ = true;
+  std::string m_user;
+  bool m_keepUnknownOut = true;
 
   // User-interface thread only.
-  uint32_t default_flags_ = 0;
-  std::set<std::string> stopped_;
-  std::map<std::string, uint32_t> account_flags_;
+  uint32_t m_defaultFlags = 0;
+  std::set<std::string> m_stopped;
+  std::map<std::string, uint32_t> m_accountFlags;
 
   // Sinks: the sink lock guards the two maps and the call in progress.
-  mutable std::mutex sink_lock_;
-  std::condition_variable sink_idle_;
-  std::map<dov::CTarv6Account *, std::set<QelCreditLimitAccountUpdateSink *>> sinks_by_account_;
-  std::map<QelCreditLimitAccountUpdateSink *, std::set<dov::CTarv6Account *>> accounts_by_sink_;
-  QelCreditLimitAccountUpdateSink *in_call_ = nullptr;
-  std::thread::id notifier_;
+  mutable std::mutex m_sinkLock;
+  std::condition_variable m_sinkIdle;
+  std::map<dov::CTarv6Account *, std::set<QelCreditLimitAccountUpdateSink *>> m_sinksByAccount;
+  std::map<QelCreditLimitAccountUpdateSink *, std::set<dov::CTarv6Account *>> m_accountsBySink;
+  QelCreditLimitAccountUpdateSink *m_inCall = nullptr;
+  std::thread::id m_notifier;
 };
 
 // The station's own quote client joins the processor here.

@@ -21,17 +21,17 @@ namespace {
 
 class RecordingSink : public QelCreditLimitAccountUpdateSink {
 public:
-  RecordingSink(std::vector<std::string> &log, std::string name) : log_(log), name_(std::move(name)) {}
+  RecordingSink(std::vector<std::string> &log, std::string name) : m_log(log), m_name(std::move(name)) {}
   void OnAccountUpdate(dov::CTarv6Account *account) override {
-    log_.push_back(name_ + " " + account->GetName());
+    m_log.push_back(m_name + " " + account->GetName());
     if (during)
       during();
   }
   std::function<void()> during;
 
 private:
-  std::vector<std::string> &log_;
-  std::string name_;
+  std::vector<std::string> &m_log;
+  std::string m_name;
 };
 
 CreditProcessorSetup MakeSetup(std::string password) {
@@ -45,10 +45,10 @@ CreditProcessorSetup MakeSetup(std::string password) {
 
 class CreditLimitProcessorTest : public ::testing::Test {
 protected:
-  testkit::StationEnv env_;
-  dov::Tarv6UpdateCounter counter_;
-  dov::CTarv6Account acc1_{"ACC1", counter_};
-  dov::CTarv6Account acc2_{"ACC2", counter_};
+  testkit::StationEnv m_env;
+  dov::Tarv6UpdateCounter m_counter;
+  dov::CTarv6Account m_acc1{"ACC1", m_counter};
+  dov::CTarv6Account m_acc2{"ACC2", m_counter};
 };
 
 TEST_F(CreditLimitProcessorTest, WithoutALogonTheProcessorStaysIdleAndRefusesEveryCheck) {
@@ -126,15 +126,15 @@ TEST_F(CreditLimitProcessorTest, SinksAreToldInSetOrderAndMayUnsubscribeInsideTh
   CCreditLimitProcessor processor(MakeSetup(""));
   std::vector<std::string> log;
   RecordingSink first(log, "first"), second(log, "second");
-  EXPECT_FALSE(processor.SubscribeAccountSink(nullptr, &acc1_));
+  EXPECT_FALSE(processor.SubscribeAccountSink(nullptr, &m_acc1));
   EXPECT_FALSE(processor.SubscribeAccountSink(&first, nullptr));
-  EXPECT_FALSE(processor.UnsubscribeAccountSink(nullptr, &acc1_));
-  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &acc1_));
-  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &acc1_)); // a repeat changes nothing
-  ASSERT_TRUE(processor.SubscribeAccountSink(&second, &acc1_));
-  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &acc2_));
+  EXPECT_FALSE(processor.UnsubscribeAccountSink(nullptr, &m_acc1));
+  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &m_acc1));
+  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &m_acc1)); // a repeat changes nothing
+  ASSERT_TRUE(processor.SubscribeAccountSink(&second, &m_acc1));
+  ASSERT_TRUE(processor.SubscribeAccountSink(&first, &m_acc2));
 
-  processor.OnAccountUpdate(&acc1_, 0, 0);
+  processor.OnAccountUpdate(&m_acc1, 0, 0);
   std::vector<std::string> both = {"first ACC1", "second ACC1"};
   if (&second < &first)
     std::swap(both[0], both[1]);
@@ -146,11 +146,11 @@ TEST_F(CreditLimitProcessorTest, SinksAreToldInSetOrderAndMayUnsubscribeInsideTh
   RecordingSink &earlier = &first < &second ? first : second;
   RecordingSink &later = &first < &second ? second : first;
   earlier.during = [&] { processor.UnsubscribeAccountSink(&earlier, nullptr); };
-  processor.OnAccountUpdate(&acc1_, 0, 0);
+  processor.OnAccountUpdate(&m_acc1, 0, 0);
   EXPECT_EQ(2u, log.size());
   log.clear();
-  processor.OnAccountUpdate(&acc1_, 0, 0);
-  processor.OnAccountUpdate(&acc2_, 0, 0);
+  processor.OnAccountUpdate(&m_acc1, 0, 0);
+  processor.OnAccountUpdate(&m_acc2, 0, 0);
   const std::string laterName = &later == &first ? "first" : "second";
   std::vector<std::string> expected = {laterName + " ACC1"};
   if (&later == &first)
@@ -159,10 +159,10 @@ TEST_F(CreditLimitProcessorTest, SinksAreToldInSetOrderAndMayUnsubscribeInsideTh
 
   // A sink removed from one account still hears of the others.
   log.clear();
-  processor.SubscribeAccountSink(&second, &acc2_);
-  processor.UnsubscribeAccountSink(&second, &acc1_);
-  processor.OnAccountUpdate(&acc1_, 0, 0);
-  processor.OnAccountUpdate(&acc2_, 0, 0);
+  processor.SubscribeAccountSink(&second, &m_acc2);
+  processor.UnsubscribeAccountSink(&second, &m_acc1);
+  processor.OnAccountUpdate(&m_acc1, 0, 0);
+  processor.OnAccountUpdate(&m_acc2, 0, 0);
   for (const std::string &line : log)
     EXPECT_EQ(std::string::npos, line.find("second ACC1")) << line;
   EXPECT_NE(std::find(log.begin(), log.end(), "second ACC2"), log.end());
@@ -178,8 +178,8 @@ TEST_F(CreditLimitProcessorTest, AnUnsubscribeFromAnotherThreadWaitsForTheCallIn
     while (!release.load())
       std::this_thread::yield();
   };
-  processor.SubscribeAccountSink(&sink, &acc1_);
-  std::thread worker([&] { processor.OnAccountUpdate(&acc1_, 0, 0); });
+  processor.SubscribeAccountSink(&sink, &m_acc1);
+  std::thread worker([&] { processor.OnAccountUpdate(&m_acc1, 0, 0); });
   while (!entered.load())
     std::this_thread::yield();
   std::thread ui([&] {
@@ -192,7 +192,7 @@ TEST_F(CreditLimitProcessorTest, AnUnsubscribeFromAnotherThreadWaitsForTheCallIn
   ui.join();
   worker.join();
   EXPECT_TRUE(unsubscribed.load());
-  processor.OnAccountUpdate(&acc1_, 0, 0);
+  processor.OnAccountUpdate(&m_acc1, 0, 0);
   EXPECT_EQ(1u, log.size());
 }
 
@@ -202,13 +202,13 @@ TEST_F(CreditLimitProcessorTest, DestroyedSinksLeaveAndAGoneProcessorDropsItsSin
   EXPECT_EQ(processor.get(), CCreditLimitProcessor::GetSinkProcessor());
   {
     RecordingSink shortLived(log, "short");
-    processor->SubscribeAccountSink(&shortLived, &acc1_);
+    processor->SubscribeAccountSink(&shortLived, &m_acc1);
   }
-  processor->OnAccountUpdate(&acc1_, 0, 0);
+  processor->OnAccountUpdate(&m_acc1, 0, 0);
   EXPECT_TRUE(log.empty());
 
   auto sink = std::make_unique<RecordingSink>(log, "long");
-  processor->SubscribeAccountSink(sink.get(), &acc1_);
+  processor->SubscribeAccountSink(sink.get(), &m_acc1);
   processor.reset();
   EXPECT_EQ(nullptr, CCreditLimitProcessor::GetSinkProcessor());
   sink.reset(); // reaches no freed processor

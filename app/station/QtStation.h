@@ -24,17 +24,17 @@ public:
   QtStation &operator=(const QtStation &) = delete;
 
   // The platform for CBarApp; the caller may change entries before use.
-  AppPlatform &Platform() { return platform_; }
-  plat::QtFrameHost &FrameHost() { return frame_host_; }
+  AppPlatform &Platform() { return m_platform; }
+  plat::QtFrameHost &FrameHost() { return m_frameHost; }
 
 private:
   class Chrome;
-  plat::QtFrameHost frame_host_;
-  MemoryRebar rebar_;
-  std::unique_ptr<Chrome> chrome_;
-  std::unique_ptr<SingleInstance> instance_;
-  std::unique_ptr<plat::SoundService> sound_;
-  AppPlatform platform_;
+  plat::QtFrameHost m_frameHost;
+  MemoryRebar m_rebar;
+  std::unique_ptr<Chrome> m_chrome;
+  std::unique_ptr<SingleInstance> m_instance;
+  std::unique_ptr<plat::SoundService> m_sound;
+  AppPlatform m_platform;
 };
 
 } // namespace qel

@@ -34,12 +34,12 @@ public:
     static int argc = 1;
     static char name[] = "qel_station_tests";
     static char *argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    m_app = std::make_unique<QApplication>(argc, argv);
   }
-  void TearDown() override { app_.reset(); }
+  void TearDown() override { m_app.reset(); }
 
 private:
-  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<QApplication> m_app;
 };
 
 [[maybe_unused]] const auto *const kQtEnvironment =
@@ -67,22 +67,22 @@ class ScopedRuntimeFolder {
 public:
   ScopedRuntimeFolder() {
     char pattern[] = "/tmp/qel-smoke-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    m_folder = mkdtemp(pattern);
     if (const char *old = std::getenv("XDG_RUNTIME_DIR"))
-      old_ = old;
-    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+      m_old = old;
+    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
   }
   ~ScopedRuntimeFolder() {
-    if (old_)
-      setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    if (m_old)
+      setenv("XDG_RUNTIME_DIR", m_old->c_str(), 1);
     else
       unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(m_folder);
   }
 
 private:
-  std::string folder_;
-  std::optional<std::string> old_;
+  std::string m_folder;
+  std::optional<std::string> m_old;
 };
 
 TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {

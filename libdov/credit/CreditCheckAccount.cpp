@@ -12,81 +12,81 @@ namespace dov {
 using namespace tarv6read;
 
 CreditCheckAccount::CreditCheckAccount(CTarv6Account *server, CCreditLimitCheck *engine)
-    : server_(server), name_(server ? server->GetName() : std::string()), engine_(engine) {
-  buckets_ = {{{-10, 0, -999999.99}, {10, 0, -999999.99}, {-6, 0, 0}, {6, 0, 0}}};
+    : m_server(server), m_name(server ? server->GetName() : std::string()), m_engine(engine) {
+  m_buckets = {{{-10, 0, -999999.99}, {10, 0, -999999.99}, {-6, 0, 0}, {6, 0, 0}}};
 }
 
 CreditCheckAccount::~CreditCheckAccount() {
-  CreditLockGuard lock(positions_lock_);
-  positions_.clear();
-  underlyings_.clear();
+  CreditLockGuard lock(m_positionsLock);
+  m_positions.clear();
+  m_underlyings.clear();
 }
 
 CTarv6PositionData *CreditCheckAccount::GetOrAddPosition(const std::string &symbol) {
-  if (symbol.empty() || !server_)
+  if (symbol.empty() || !m_server)
     return nullptr;
-  return server_->Positions().FindOrAdd(symbol);
+  return m_server->Positions().FindOrAdd(symbol);
 }
 
 CTarv6PositionData *CreditCheckAccount::FindPosition(const std::string &symbol) const {
-  if (symbol.empty() || !server_)
+  if (symbol.empty() || !m_server)
     return nullptr;
-  return server_->Positions().Find(symbol);
+  return m_server->Positions().Find(symbol);
 }
 
 double CreditCheckAccount::GetMarginRequirementInclOpen() const {
-  return server_ ? tarv6read::GetMarginRequirementInclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetMarginRequirementInclOpen(*m_server) : 0;
 }
 double CreditCheckAccount::GetMarginRequirementExclOpen() const {
-  return server_ ? tarv6read::GetMarginRequirementExclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetMarginRequirementExclOpen(*m_server) : 0;
 }
-double CreditCheckAccount::GetTodayProfitLoss() const { return server_ ? tarv6read::GetTodayProfitLoss(*server_) : 0; }
+double CreditCheckAccount::GetTodayProfitLoss() const { return m_server ? tarv6read::GetTodayProfitLoss(*m_server) : 0; }
 double CreditCheckAccount::GetEquityAdjustment() const {
-  return server_ ? tarv6read::GetEquityAdjustment(*server_) : 0;
+  return m_server ? tarv6read::GetEquityAdjustment(*m_server) : 0;
 }
 int64_t CreditCheckAccount::GetMarginLimitInclOpen() const {
-  return server_ ? tarv6read::GetMarginLimitInclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetMarginLimitInclOpen(*m_server) : 0;
 }
 int64_t CreditCheckAccount::GetWarningBaseInclOpen() const {
-  return server_ ? tarv6read::GetWarningBaseInclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetWarningBaseInclOpen(*m_server) : 0;
 }
 int64_t CreditCheckAccount::GetMarginLimitExclOpen() const {
-  return server_ ? tarv6read::GetMarginLimitExclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetMarginLimitExclOpen(*m_server) : 0;
 }
 int64_t CreditCheckAccount::GetWarningBaseExclOpen() const {
-  return server_ ? tarv6read::GetWarningBaseExclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetWarningBaseExclOpen(*m_server) : 0;
 }
 int64_t CreditCheckAccount::GetSymbolLimitInclOpen() const {
-  return server_ ? tarv6read::GetSymbolLimitInclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetSymbolLimitInclOpen(*m_server) : 0;
 }
 int64_t CreditCheckAccount::GetSymbolLimitExclOpen() const {
-  return server_ ? tarv6read::GetSymbolLimitExclOpen(*server_) : 0;
+  return m_server ? tarv6read::GetSymbolLimitExclOpen(*m_server) : 0;
 }
-int64_t CreditCheckAccount::GetDailyLossLimit() const { return server_ ? tarv6read::GetDailyLossLimit(*server_) : 0; }
+int64_t CreditCheckAccount::GetDailyLossLimit() const { return m_server ? tarv6read::GetDailyLossLimit(*m_server) : 0; }
 int64_t CreditCheckAccount::GetIntervalMoneyLimit() const {
-  return server_ ? tarv6read::GetIntervalMoneyLimit(*server_) : -1;
+  return m_server ? tarv6read::GetIntervalMoneyLimit(*m_server) : -1;
 }
 int64_t CreditCheckAccount::GetIntervalCountLimit() const {
-  return server_ ? tarv6read::GetIntervalCountLimit(*server_) : -1;
+  return m_server ? tarv6read::GetIntervalCountLimit(*m_server) : -1;
 }
 int64_t CreditCheckAccount::GetMaxOrderQuantity() const {
-  return server_ ? tarv6read::GetMaxOrderQuantity(*server_) : -1;
+  return m_server ? tarv6read::GetMaxOrderQuantity(*m_server) : -1;
 }
-int64_t CreditCheckAccount::GetMaxOrderMoney() const { return server_ ? tarv6read::GetMaxOrderMoney(*server_) : -1; }
+int64_t CreditCheckAccount::GetMaxOrderMoney() const { return m_server ? tarv6read::GetMaxOrderMoney(*m_server) : -1; }
 int64_t CreditCheckAccount::GetValueLimitCurrent(int i) const {
   if (i < 0 || i > 3)
     return -1;
-  return server_ ? tarv6read::GetValueLimitCurrent(*server_, i) : 0;
+  return m_server ? tarv6read::GetValueLimitCurrent(*m_server, i) : 0;
 }
-int64_t CreditCheckAccount::GetValueLimit(int i) const { return server_ ? tarv6read::GetValueLimit(*server_, i) : -1; }
-std::string CreditCheckAccount::GetGroupName() const { return server_ ? tarv6read::GetGroupName(*server_) : ""; }
-std::string CreditCheckAccount::GetServerAccountName() const { return server_ ? server_->GetName() : ""; }
-uint32_t CreditCheckAccount::GetServerFlags() const { return server_ ? tarv6read::GetFlags(*server_) : 0; }
+int64_t CreditCheckAccount::GetValueLimit(int i) const { return m_server ? tarv6read::GetValueLimit(*m_server, i) : -1; }
+std::string CreditCheckAccount::GetGroupName() const { return m_server ? tarv6read::GetGroupName(*m_server) : ""; }
+std::string CreditCheckAccount::GetServerAccountName() const { return m_server ? m_server->GetName() : ""; }
+uint32_t CreditCheckAccount::GetServerFlags() const { return m_server ? tarv6read::GetFlags(*m_server) : 0; }
 
 bool CreditCheckAccount::HasMarginLimits() const {
-  if (!server_)
+  if (!m_server)
     return true;
-  return !(tarv6read::GetMarginLimitInclOpen(*server_) < 0 && tarv6read::GetMarginLimitExclOpen(*server_) < 0);
+  return !(tarv6read::GetMarginLimitInclOpen(*m_server) < 0 && tarv6read::GetMarginLimitExclOpen(*m_server) < 0);
 }
 
 bool CreditCheckIntervalEntry::IsRepeatPrice(double price, bool buy) const {
@@ -124,8 +124,8 @@ bool FindConcentrationEntry(std::string_view text, const std::string &symbol, in
 bool CreditCheckAccount::CheckSellLong(const std::string &symbol, int32_t quantity) {
   bool with_open = true;
   bool cash = true;
-  if (server_) {
-    const uint32_t f = tarv6read::GetFlags(*server_);
+  if (m_server) {
+    const uint32_t f = tarv6read::GetFlags(*m_server);
     with_open = (f & 0x8000) != 0;
     cash = (f & 0x400) != 0;
     if (!(f & (0x400 | 0x8000 | 0x1)))
@@ -157,18 +157,18 @@ bool CreditCheckAccount::CheckSellLong(const std::string &symbol, int32_t quanti
 }
 
 char CreditCheckAccount::ResolveSellSide(const std::string &symbol, char side, int32_t quantity) {
-  if (!server_ || !(tarv6read::GetFlags(*server_) & 0x40))
+  if (!m_server || !(tarv6read::GetFlags(*m_server) & 0x40))
     return side;
   const std::string group_name = GetGroupName();
-  if (!group_name.empty() && engine_) {
-    CreditCheckAccount *group = engine_->FindAccount(group_name);
+  if (!group_name.empty() && m_engine) {
+    CreditCheckAccount *group = m_engine->FindAccount(group_name);
     if (group && group != this) {
       group->MarkGroupAccount();
       if (group->GetServerFlags() & 0x8001)
         return group->ResolveSellSide(symbol, side, quantity);
     }
   }
-  const uint32_t f = tarv6read::GetFlags(*server_);
+  const uint32_t f = tarv6read::GetFlags(*m_server);
   if (!(f & 0x8001) || symbol.empty())
     return side;
   const CTarv6PositionData *p = FindPosition(symbol);
@@ -187,7 +187,7 @@ char CreditCheckAccount::ResolveSellSide(const std::string &symbol, char side, i
 }
 
 char CreditCheckAccount::GetOpenCloseIndicator(const std::string &symbol_in, char side, int32_t quantity) {
-  if (!server_ || !(tarv6read::GetFlags(*server_) & 0x40))
+  if (!m_server || !(tarv6read::GetFlags(*m_server) & 0x40))
     return 0;
   if (symbol_in.empty())
     return 0;
@@ -209,10 +209,10 @@ char CreditCheckAccount::GetOpenCloseIndicator(const std::string &symbol_in, cha
 }
 
 bool CreditCheckAccount::WouldGoShort(const std::string &underlying, const std::string &symbol, int32_t quantity) {
-  if (!server_)
+  if (!m_server)
     return false;
   double sum = 0;
-  CTarv6PositionTable &table = server_->Positions();
+  CTarv6PositionTable &table = m_server->Positions();
   const uint32_t n = table.GetCount();
   for (uint32_t id = 0; id < n; ++id) {
     const CTarv6PositionData *p = table.GetById(id);

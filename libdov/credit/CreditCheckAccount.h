@@ -86,11 +86,11 @@ public:
   CreditCheckAccount(const CreditCheckAccount &) = delete;
   CreditCheckAccount &operator=(const CreditCheckAccount &) = delete;
 
-  CTarv6Account *GetServerAccount() const { return server_; }
-  const std::string &GetName() const { return name_; }
-  CCreditLimitCheck *GetEngine() const { return engine_; }
-  bool IsGroupAccount() const { return group_account_; }
-  void MarkGroupAccount() { group_account_ = true; }
+  CTarv6Account *GetServerAccount() const { return m_server; }
+  const std::string &GetName() const { return m_name; }
+  CCreditLimitCheck *GetEngine() const { return m_engine; }
+  bool IsGroupAccount() const { return m_groupAccount; }
+  void MarkGroupAccount() { m_groupAccount = true; }
 
   // The server record's position of a symbol; null for an empty symbol or
   // without a server record.
@@ -136,7 +136,7 @@ public:
   bool WouldGoShort(const std::string &underlying, const std::string &symbol, int32_t quantity);
 
   // The margin report.
-  void SetPositionSource(MarginPositionSource *source) { source_ = source; }
+  void SetPositionSource(MarginPositionSource *source) { m_source = source; }
   StockAndOptionPositions *FindPositions(const std::string &underlying);
   StockAndOptionPositions *GetOrAddPositions(const std::string &underlying);
   void ClearPositions();
@@ -145,11 +145,11 @@ public:
   double SaveMarginReport(const std::string &file_name);
   std::map<std::string, MarginSummary> GetMarginSummaries();
   // The positions lock, for a position source that fills the map.
-  CreditRankedLock &PositionsLock() { return positions_lock_; }
+  CreditRankedLock &PositionsLock() { return m_positionsLock; }
 
   // State the rules keep (tests and windows).
-  int GetLastWarningPercentInclOpen() const { return last_warning_incl_; }
-  int GetLastWarningPercentExclOpen() const { return last_warning_excl_; }
+  int GetLastWarningPercentInclOpen() const { return m_lastWarningIncl; }
+  int GetLastWarningPercentExclOpen() const { return m_lastWarningExcl; }
 
 private:
   struct Underlying {
@@ -178,22 +178,22 @@ private:
   int64_t Equity() const;
   bool EquityRuleApplies() const;
 
-  CTarv6Account *server_;
-  std::string name_;
-  MarginPositionSource *source_ = nullptr;
-  std::map<std::string, Underlying> underlyings_;
-  std::map<std::string, std::unique_ptr<StockAndOptionPositions>> positions_;
-  CreditRankedLock positions_lock_{CreditLockRank::Innermost};
-  std::map<std::string, CreditCheckIntervalEntry> intervals_;
-  CreditCheckIntervalEntry total_;
-  CreditRankedLock interval_lock_{CreditLockRank::Innermost};
-  CreditRankedLock total_lock_{CreditLockRank::Innermost};
-  CCreditLimitCheck *engine_;
-  bool group_account_ = false;
-  int last_warning_incl_ = 0;
-  int last_warning_excl_ = 0;
-  std::array<CreditConcentrationBucket, 4> buckets_{};
-  bool batch_concentration_ = false;
+  CTarv6Account *m_server;
+  std::string m_name;
+  MarginPositionSource *m_source = nullptr;
+  std::map<std::string, Underlying> m_underlyings;
+  std::map<std::string, std::unique_ptr<StockAndOptionPositions>> m_positions;
+  CreditRankedLock m_positionsLock{CreditLockRank::Innermost};
+  std::map<std::string, CreditCheckIntervalEntry> m_intervals;
+  CreditCheckIntervalEntry m_total;
+  CreditRankedLock m_intervalLock{CreditLockRank::Innermost};
+  CreditRankedLock m_totalLock{CreditLockRank::Innermost};
+  CCreditLimitCheck *m_engine;
+  bool m_groupAccount = false;
+  int m_lastWarningIncl = 0;
+  int m_lastWarningExcl = 0;
+  std::array<CreditConcentrationBucket, 4> m_buckets{};
+  bool m_batchConcentration = false;
 };
 
 // The entry "|symbol[bucket]=amount" of a concentration text; false when the

@@ -52,9 +52,9 @@ int ReportFailure(int code, CreditCheckResult &result, std::string &message) {
 
 CCreditLimitCheck::CCreditLimitCheck(CreditEngineHost *host, const QuoteClientFactory &quotes,
                                      CreditExposureModel &exposure, MinimumMarginOptimiser *optimiser)
-    : host_(host), exposure_(exposure), optimiser_(optimiser) {
+    : m_host(host), m_exposure(exposure), m_optimiser(optimiser) {
   BuildRouteClassTable();
-  quotes_ = quotes ? quotes(*this) : nullptr;
+  m_quotes = quotes ? quotes(*this) : nullptr;
   CurrentEngine().store(this);
 }
 
@@ -62,16 +62,16 @@ CCreditLimitCheck::~CCreditLimitCheck() {
   CCreditLimitCheck *self = this;
   CurrentEngine().compare_exchange_strong(self, nullptr);
   {
-    CreditLockGuard lock(account_lock_);
-    accounts_.clear();
+    CreditLockGuard lock(m_accountLock);
+    m_accounts.clear();
   }
-  quotes_.reset();
-  CreditLockGuard lock(server_lock_);
+  m_quotes.reset();
+  CreditLockGuard lock(m_serverLock);
   // Each record first empties its own position table.
-  for (CTarv6Account *&record : server_list_)
+  for (CTarv6Account *&record : m_serverList)
     record = nullptr;
-  server_by_name_.clear();
-  server_list_.clear();
+  m_serverByName.clear();
+  m_serverList.clear();
 }
 
 CCreditLimitCheck *CCreditLimitCheck::GetCurrent() { return CurrentEngine().load(); }
@@ -79,59 +79,59 @@ CCreditLimitCheck *CCreditLimitCheck::GetCurrent() { return CurrentEngine().load
 CTarv6Account *CCreditLimitCheck::GetOrAddServerAccount(const std::string &name) {
   if (name.empty())
     return nullptr;
-  CreditLockGuard lock(server_lock_);
-  auto it = server_by_name_.find(name);
-  if (it != server_by_name_.end())
+  CreditLockGuard lock(m_serverLock);
+  auto it = m_serverByName.find(name);
+  if (it != m_serverByName.end())
     return it->second.get();
-  auto record = std::make_unique<CTarv6Account>(name, counter_, quotes_.get());
+  auto record = std::make_unique<CTarv6Account>(name, m_counter, m_quotes.get());
   CTarv6Account *raw = record.get();
-  server_by_name_.emplace(name, std::move(record));
-  if (server_list_.size() == server_list_.capacity())
-    server_list_.reserve(server_list_.empty() ? 100 : server_list_.capacity() * 2);
-  server_list_.push_back(raw);
+  m_serverByName.emplace(name, std::move(record));
+  if (m_serverList.size() == m_serverList.capacity())
+    m_serverList.reserve(m_serverList.empty() ? 100 : m_serverList.capacity() * 2);
+  m_serverList.push_back(raw);
   return raw;
 }
 
 CTarv6Account *CCreditLimitCheck::AddAccountTopic(const std::string &name) {
   CTarv6Account *record = GetOrAddServerAccount(name);
-  if (record && quotes_)
-    quotes_->RequestAccountTopic(name);
+  if (record && m_quotes)
+    m_quotes->RequestAccountTopic(name);
   return record;
 }
 
 size_t CCreditLimitCheck::GetServerAccountCount() const {
-  CreditLockGuard lock(server_lock_);
-  return server_list_.size();
+  CreditLockGuard lock(m_serverLock);
+  return m_serverList.size();
 }
 
 size_t CCreditLimitCheck::GetServerAccountCapacity() const {
-  CreditLockGuard lock(server_lock_);
-  return server_list_.capacity();
+  CreditLockGuard lock(m_serverLock);
+  return m_serverList.capacity();
 }
 
 CreditCheckAccount *CCreditLimitCheck::GetOrAddCheckAccount(const std::string &name) {
   if (name.empty())
     return nullptr;
-  CreditLockGuard lock(account_lock_);
-  auto it = accounts_.find(name);
-  if (it != accounts_.end())
+  CreditLockGuard lock(m_accountLock);
+  auto it = m_accounts.find(name);
+  if (it != m_accounts.end())
     return it->second.get();
   auto account = std::make_unique<CreditCheckAccount>(AddAccountTopic(name), this);
   CreditCheckAccount *raw = account.get();
-  accounts_.emplace(name, std::move(account));
+  m_accounts.emplace(name, std::move(account));
   return raw;
 }
 
 CreditCheckAccount *CCreditLimitCheck::FindAccount(const std::string &name) {
   if (name.empty())
     return nullptr;
-  CreditLockGuard lock(account_lock_);
-  auto it = accounts_.find(name);
-  return it == accounts_.end() ? nullptr : it->second.get();
+  CreditLockGuard lock(m_accountLock);
+  auto it = m_accounts.find(name);
+  return it == m_accounts.end() ? nullptr : it->second.get();
 }
 
 bool CCreditLimitCheck::IsAccountStoppedByServer(const std::string &name) {
-  CreditLockGuard lock(engine_lock_);
+  CreditLockGuard lock(m_engineLock);
   CreditCheckAccount *account = FindAccount(name);
   return account && account->GetServerAccount() &&
          (tarv6read::GetFlags(*account->GetServerAccount()) & kAccountStopped) != 0;
@@ -139,17 +139,17 @@ bool CCreditLimitCheck::IsAccountStoppedByServer(const std::string &name) {
 
 StockAndOptionPositions *CCreditLimitCheck::GetStockAndOptionPositions(const std::string &account,
                                                                        const std::string &underlying) {
-  CreditLockGuard lock(engine_lock_);
+  CreditLockGuard lock(m_engineLock);
   CreditCheckAccount *a = FindAccount(account);
   return a ? a->FindPositions(underlying) : nullptr;
 }
 
 double CCreditLimitCheck::GetLastPrice(const std::string &symbol) {
-  return quotes_ ? quotes_->GetPriceEstimate(symbol) : 0;
+  return m_quotes ? m_quotes->GetPriceEstimate(symbol) : 0;
 }
-bool CCreditLimitCheck::IsIpoSymbol(const std::string &symbol) { return quotes_ && quotes_->IsIpoSymbol(symbol); }
+bool CCreditLimitCheck::IsIpoSymbol(const std::string &symbol) { return m_quotes && m_quotes->IsIpoSymbol(symbol); }
 bool CCreditLimitCheck::IsClosingOnlySeries(const std::string &symbol) {
-  return quotes_ && quotes_->IsClosingOnlySeries(symbol);
+  return m_quotes && m_quotes->IsClosingOnlySeries(symbol);
 }
 
 #define CREDIT_DEFAULT(name, lock, member)                                                                             \
@@ -157,16 +157,16 @@ bool CCreditLimitCheck::IsClosingOnlySeries(const std::string &symbol) {
     plat::CriticalSectionLock guard(lock);                                                                             \
     return member;                                                                                                     \
   }
-CREDIT_DEFAULT(GetIntervalSeconds, interval_defaults_lock_, interval_seconds_)
-CREDIT_DEFAULT(GetIntervalMaxCount, interval_defaults_lock_, interval_max_count_)
-CREDIT_DEFAULT(GetIntervalMoneyTier1, interval_defaults_lock_, interval_money_[0])
-CREDIT_DEFAULT(GetIntervalMoneyTier2, interval_defaults_lock_, interval_money_[1])
-CREDIT_DEFAULT(GetIntervalMoneyTier3, interval_defaults_lock_, interval_money_[2])
-CREDIT_DEFAULT(GetIntervalMoneyTier4, interval_defaults_lock_, interval_money_[3])
-CREDIT_DEFAULT(GetDefaultMaxOrderMoney, size_defaults_lock_, default_max_money_)
-CREDIT_DEFAULT(GetDefaultMaxOrderQuantity, size_defaults_lock_, default_max_quantity_)
-CREDIT_DEFAULT(GetDefaultSymbolLimitInclOpen, size_defaults_lock_, default_symbol_incl_)
-CREDIT_DEFAULT(GetDefaultSymbolLimitExclOpen, size_defaults_lock_, default_symbol_excl_)
+CREDIT_DEFAULT(GetIntervalSeconds, m_intervalDefaultsLock, m_intervalSeconds)
+CREDIT_DEFAULT(GetIntervalMaxCount, m_intervalDefaultsLock, m_intervalMaxCount)
+CREDIT_DEFAULT(GetIntervalMoneyTier1, m_intervalDefaultsLock, m_intervalMoney[0])
+CREDIT_DEFAULT(GetIntervalMoneyTier2, m_intervalDefaultsLock, m_intervalMoney[1])
+CREDIT_DEFAULT(GetIntervalMoneyTier3, m_intervalDefaultsLock, m_intervalMoney[2])
+CREDIT_DEFAULT(GetIntervalMoneyTier4, m_intervalDefaultsLock, m_intervalMoney[3])
+CREDIT_DEFAULT(GetDefaultMaxOrderMoney, m_sizeDefaultsLock, m_defaultMaxMoney)
+CREDIT_DEFAULT(GetDefaultMaxOrderQuantity, m_sizeDefaultsLock, m_defaultMaxQuantity)
+CREDIT_DEFAULT(GetDefaultSymbolLimitInclOpen, m_sizeDefaultsLock, m_defaultSymbolIncl)
+CREDIT_DEFAULT(GetDefaultSymbolLimitExclOpen, m_sizeDefaultsLock, m_defaultSymbolExcl)
 #undef CREDIT_DEFAULT
 
 void CCreditLimitCheck::SetWarningLimitPercentOverride(int percent) {
@@ -209,7 +209,7 @@ bool CCreditLimitCheck::CheckOrderLocked(const std::string &account_name, const 
     return a->GetServerAccount() && tarv6read::HasServerData(*a->GetServerAccount());
   };
   try {
-    CreditLockGuard lock(engine_lock_);
+    CreditLockGuard lock(m_engineLock);
     CreditCheckAccount *account = FindAccount(account_name);
     CreditCheckAccount *group = nullptr;
     std::string group_name;
@@ -266,7 +266,7 @@ bool CCreditLimitCheck::CheckOrderLocked(const std::string &account_name, const 
   if (unknown) {
     // Later orders find the account: its data is asked for now, and until
     // it comes the account answers "not profiled" as well.
-    if (quotes_ && !quotes_->KeepUnknownAccountsOut())
+    if (m_quotes && !m_quotes->KeepUnknownAccountsOut())
       GetOrAddCheckAccount(account_name);
     return false;
   }

@@ -51,14 +51,14 @@ public:
   // The engine of the running session; null outside it.
   static CCreditLimitCheck *GetCurrent();
 
-  CreditEngineHost *GetHost() const { return host_; }
-  CreditQuoteClient &Quotes() { return *quotes_; }
+  CreditEngineHost *GetHost() const { return m_host; }
+  CreditQuoteClient &Quotes() { return *m_quotes; }
   // The quote client, or none when the engine was made without one.
-  CreditQuoteClient *FindQuotes() { return quotes_.get(); }
-  CreditExposureModel &Exposure() { return exposure_; }
-  MinimumMarginOptimiser *Optimiser() { return optimiser_; }
-  Tarv6UpdateCounter &Counter() { return counter_; }
-  bool IsConnected() const { return quotes_ && quotes_->IsLive(); }
+  CreditQuoteClient *FindQuotes() { return m_quotes.get(); }
+  CreditExposureModel &Exposure() { return m_exposure; }
+  MinimumMarginOptimiser *Optimiser() { return m_optimiser; }
+  Tarv6UpdateCounter &Counter() { return m_counter; }
+  bool IsConnected() const { return m_quotes && m_quotes->IsLive(); }
 
   // The server record of a name, created (and kept for the engine's life)
   // when missing; null for an empty name.
@@ -85,9 +85,9 @@ public:
   double GetLastPrice(const std::string &symbol);
   bool IsIpoSymbol(const std::string &symbol);
   bool IsClosingOnlySeries(const std::string &symbol);
-  bool IsMarketOpen() const { return quotes_ && quotes_->IsMarketOpen(); }
-  bool IsMarketClosed() const { return quotes_ && quotes_->IsMarketClosed(); }
-  bool IsDailyLossCheckOn() const { return daily_loss_; }
+  bool IsMarketOpen() const { return m_quotes && m_quotes->IsMarketOpen(); }
+  bool IsMarketClosed() const { return m_quotes && m_quotes->IsMarketClosed(); }
+  bool IsDailyLossCheckOn() const { return m_dailyLoss; }
 
   int64_t GetIntervalSeconds();
   int64_t GetIntervalMaxCount();
@@ -114,28 +114,28 @@ private:
                         char side, double price, CreditCheckResult &result, int &code, uint32_t flags, float tick,
                         int decimals, char open_close, double *account_sum, double *group_sum, int index, int count);
 
-  std::map<std::string, std::unique_ptr<CreditCheckAccount>> accounts_;
-  bool daily_loss_ = true;
-  CreditEngineHost *host_;
-  Tarv6UpdateCounter counter_;
+  std::map<std::string, std::unique_ptr<CreditCheckAccount>> m_accounts;
+  bool m_dailyLoss = true;
+  CreditEngineHost *m_host;
+  Tarv6UpdateCounter m_counter;
   // The server account table: by name, and in order of creation.
-  std::map<std::string, std::unique_ptr<CTarv6Account>> server_by_name_;
-  std::vector<CTarv6Account *> server_list_;
-  mutable CreditRankedLock server_lock_{CreditLockRank::ServerAccountTable};
-  std::unique_ptr<CreditQuoteClient> quotes_;
-  CreditExposureModel &exposure_;
-  MinimumMarginOptimiser *optimiser_;
-  CreditRankedLock engine_lock_{CreditLockRank::Engine};
-  CreditRankedLock account_lock_{CreditLockRank::AccountTable};
-  plat::CriticalSection interval_defaults_lock_;
-  plat::CriticalSection size_defaults_lock_;
-  int64_t interval_seconds_ = 1;
-  int64_t interval_max_count_ = 5;
-  int64_t interval_money_[4] = {250000, 500000, 1000000, 2000000};
-  int64_t default_max_money_ = 500000;
-  int64_t default_max_quantity_ = 100000;
-  int64_t default_symbol_incl_ = -1;
-  int64_t default_symbol_excl_ = -1;
+  std::map<std::string, std::unique_ptr<CTarv6Account>> m_serverByName;
+  std::vector<CTarv6Account *> m_serverList;
+  mutable CreditRankedLock m_serverLock{CreditLockRank::ServerAccountTable};
+  std::unique_ptr<CreditQuoteClient> m_quotes;
+  CreditExposureModel &m_exposure;
+  MinimumMarginOptimiser *m_optimiser;
+  CreditRankedLock m_engineLock{CreditLockRank::Engine};
+  CreditRankedLock m_accountLock{CreditLockRank::AccountTable};
+  plat::CriticalSection m_intervalDefaultsLock;
+  plat::CriticalSection m_sizeDefaultsLock;
+  int64_t m_intervalSeconds = 1;
+  int64_t m_intervalMaxCount = 5;
+  int64_t m_intervalMoney[4] = {250000, 500000, 1000000, 2000000};
+  int64_t m_defaultMaxMoney = 500000;
+  int64_t m_defaultMaxQuantity = 100000;
+  int64_t m_defaultSymbolIncl = -1;
+  int64_t m_defaultSymbolExcl = -1;
 };
 
 // What the session's CheckOrder and CheckOrders do around the engine: the

@@ -40,8 +40,8 @@ void CreditRankedLock::Enter() {
   // Reported through the trace; the lock is taken as it always has been.
   QEL_ASSERT(CreditLockOrderAllows(*this) && "credit engine lock taken out of order",
              BugOutLog(1, kLockSource, __LINE__, "CreditRankedLock::Enter() lock of rank %d taken out of order",
-                       static_cast<int>(rank_)));
-  cs_.Enter();
+                       static_cast<int>(m_rank)));
+  m_cs.Enter();
   if (t_held.count < t_held.locks.size())
     t_held.locks[t_held.count++] = this;
 }
@@ -55,7 +55,7 @@ void CreditRankedLock::Leave() {
       break;
     }
   }
-  cs_.Leave();
+  m_cs.Leave();
 }
 
 } // namespace dov

@@ -19,28 +19,28 @@ enum class CreditLockRank : int {
 
 class CreditRankedLock {
 public:
-  explicit CreditRankedLock(CreditLockRank rank) : rank_(rank) {}
+  explicit CreditRankedLock(CreditLockRank rank) : m_rank(rank) {}
   CreditRankedLock(const CreditRankedLock &) = delete;
   CreditRankedLock &operator=(const CreditRankedLock &) = delete;
 
   void Enter();
   void Leave();
-  CreditLockRank Rank() const { return rank_; }
+  CreditLockRank Rank() const { return m_rank; }
 
 private:
-  plat::CriticalSection cs_;
-  CreditLockRank rank_;
+  plat::CriticalSection m_cs;
+  CreditLockRank m_rank;
 };
 
 class CreditLockGuard {
 public:
-  explicit CreditLockGuard(CreditRankedLock &lock) : lock_(lock) { lock_.Enter(); }
-  ~CreditLockGuard() { lock_.Leave(); }
+  explicit CreditLockGuard(CreditRankedLock &lock) : m_lock(lock) { m_lock.Enter(); }
+  ~CreditLockGuard() { m_lock.Leave(); }
   CreditLockGuard(const CreditLockGuard &) = delete;
   CreditLockGuard &operator=(const CreditLockGuard &) = delete;
 
 private:
-  CreditRankedLock &lock_;
+  CreditRankedLock &m_lock;
 };
 
 // Whether a lock of this rank may be taken now by this thread.

@@ -182,11 +182,11 @@ bool CreditCheckAccount::CheckBatchOrder(const std::string &symbol, const std::s
 }
 
 bool CreditCheckAccount::RunRules(Order &o) {
-  o.result->Start(name_, o.symbol);
+  o.result->Start(m_name, o.symbol);
   *o.code = 0;
-  if (server_) {
-    o.server_flags = tarv6read::GetFlags(*server_);
-    o.in_group = !tarv6read::GetGroupName(*server_).empty();
+  if (m_server) {
+    o.server_flags = tarv6read::GetFlags(*m_server);
+    o.in_group = !tarv6read::GetGroupName(*m_server).empty();
     if (o.server_flags & kAccountStopped)
       return o.Fail(-20, 0, 0);
     static constexpr std::pair<uint32_t, uint32_t> kAdded[] = {
@@ -218,7 +218,7 @@ bool CreditCheckAccount::RunRules(Order &o) {
 }
 
 bool CreditCheckAccount::CheckAccountAndSize(Order &o) {
-  if (!engine_)
+  if (!m_engine)
     return o.Fail(-11, 0, 0);
   if (o.symbol.empty() || o.quantity < 1 || !std::isfinite(o.price) || o.price < 0)
     return o.Fail(-17, 0, 0);
@@ -248,7 +248,7 @@ bool CreditCheckAccount::CheckAccountAndSize(Order &o) {
   }
 
   auto fallback = [&](int64_t own, int64_t (CreditCheckAccount::*reader)() const, int64_t engine_default) {
-    if (own >= 0 && server_)
+    if (own >= 0 && m_server)
       return own;
     if (o.group) {
       const int64_t g = (o.group->*reader)();
@@ -258,7 +258,7 @@ bool CreditCheckAccount::CheckAccountAndSize(Order &o) {
     return engine_default;
   };
   const int64_t max_quantity =
-      fallback(GetMaxOrderQuantity(), &CreditCheckAccount::GetMaxOrderQuantity, engine_->GetDefaultMaxOrderQuantity());
+      fallback(GetMaxOrderQuantity(), &CreditCheckAccount::GetMaxOrderQuantity, m_engine->GetDefaultMaxOrderQuantity());
   const bool size_limits = !(o.flags & cf::kNoSizeLimits);
   if (max_quantity > 0 && size_limits && o.establishing > max_quantity)
     return o.Fail(-6, max_quantity, o.establishing);
@@ -279,10 +279,10 @@ bool CreditCheckAccount::CheckAccountAndSize(Order &o) {
       o.multiplier = 0.1;
     }
   }
-  if (closing_test && !o.batch && o.open_close != 'C' && engine_->IsClosingOnlySeries(o.symbol))
+  if (closing_test && !o.batch && o.open_close != 'C' && m_engine->IsClosingOnlySeries(o.symbol))
     return o.Fail(-46, 0, 0);
 
-  double engine_last = engine_->GetLastPrice(o.symbol);
+  double engine_last = m_engine->GetLastPrice(o.symbol);
   if (!std::isfinite(engine_last) || engine_last < 0)
     engine_last = 0;
   o.money_price = o.price > 0 ? o.price : (o.last_price > 0 ? o.last_price : engine_last);
@@ -291,7 +291,7 @@ bool CreditCheckAccount::CheckAccountAndSize(Order &o) {
       if (o.flags & cf::kMarketOrder)
         return o.Fail(-17, 0, 0);
       o.money_price = HasOptionWord(o.symbol) ? 2.0 : 50.0;
-    } else if (!engine_->IsIpoSymbol(o.symbol)) {
+    } else if (!m_engine->IsIpoSymbol(o.symbol)) {
       return o.Fail(-17, 0, 0);
     }
   }
@@ -328,20 +328,20 @@ bool CreditCheckAccount::CheckAccountAndSize(Order &o) {
       !ToMoney(static_cast<double>(o.establishing_open) * o.multiplier * o.money_price, o.establishing_money_open))
     return o.Fail(-17, 0, 0);
   const int64_t max_money =
-      fallback(GetMaxOrderMoney(), &CreditCheckAccount::GetMaxOrderMoney, engine_->GetDefaultMaxOrderMoney());
+      fallback(GetMaxOrderMoney(), &CreditCheckAccount::GetMaxOrderMoney, m_engine->GetDefaultMaxOrderMoney());
   if (max_money > 0 && size_limits && o.establishing_money > max_money)
     return o.Fail(-7, max_money, o.establishing_money);
 
   if (o.flags & cf::kMarketOrder) {
-    const int64_t max_market = server_ ? GetMaxMarketOrderMoney(*server_) : -1;
+    const int64_t max_market = m_server ? GetMaxMarketOrderMoney(*m_server) : -1;
     if (max_market >= 0 && o.establishing_money > max_market)
       return o.Fail(-29, max_market, o.establishing_money);
   }
-  if (o.price == 0 && engine_->IsIpoSymbol(o.symbol) && (!o.batch || (o.flags & cf::kMarketOrder)))
+  if (o.price == 0 && m_engine->IsIpoSymbol(o.symbol) && (!o.batch || (o.flags & cf::kMarketOrder)))
     return o.Fail(-36, 0, 0);
 
-  if (o.batch && server_) {
-    CTarv6Account &a = *server_;
+  if (o.batch && m_server) {
+    CTarv6Account &a = *m_server;
     plat::CriticalSectionLock lock(a.WorkingLock());
     if (o.index == 0)
       a.WorkingAmounts().clear();
@@ -352,16 +352,16 @@ bool CreditCheckAccount::CheckAccountAndSize(Order &o) {
 
 bool CreditCheckAccount::CheckFlowRules(Order &o) {
   constexpr uint32_t kExcluded = cf::kMarketOnOpen | cf::kMarketOnClose | cf::kReducedChecks | cf::kBoothOverride;
-  if ((o.flags & cf::kNewOrder) && !(o.flags & kExcluded) && o.record && server_) {
+  if ((o.flags & cf::kNewOrder) && !(o.flags & kExcluded) && o.record && m_server) {
     const int64_t buys = GetOpenBuyOrderCount(*o.record);
     const int64_t sells = GetOpenSellOrderCount(*o.record);
     int64_t shown = 0;
-    const int64_t max_layering = GetMaxLayeringImbalance(*server_);
+    const int64_t max_layering = GetMaxLayeringImbalance(*m_server);
     if (max_layering > 0 && IsLayering(max_layering, buys, sells, o.buy, shown))
       return o.Fail(-31, max_layering, shown);
-    const int64_t max_exchange = GetMaxLayeringImbalancePerExchange(*server_);
+    const int64_t max_exchange = GetMaxLayeringImbalancePerExchange(*m_server);
     std::map<std::string, std::pair<int32_t, int32_t>> exchanges;
-    const int64_t max_per_exchange = GetMaxOrdersPerSidePerSymbolPerExchange(*server_);
+    const int64_t max_per_exchange = GetMaxOrdersPerSidePerSymbolPerExchange(*m_server);
     if (max_exchange > 0 || max_per_exchange >= 0)
       exchanges = o.record->ExchangeCounts();
     if (max_exchange > 0) {
@@ -369,7 +369,7 @@ bool CreditCheckAccount::CheckFlowRules(Order &o) {
         if (IsLayering(max_exchange, counts.first, counts.second, o.buy, shown))
           return o.Fail(-31, max_exchange, shown);
     }
-    const int64_t max_per_side = GetMaxOrdersPerSidePerSymbol(*server_);
+    const int64_t max_per_side = GetMaxOrdersPerSidePerSymbol(*m_server);
     if (max_per_side >= 0) {
       const int64_t next = (o.buy ? buys : sells) + 1;
       if (next > max_per_side)
@@ -391,7 +391,7 @@ bool CreditCheckAccount::CheckFlowRules(Order &o) {
                       "%ld",
                       static_cast<long>(max_per_exchange), static_cast<long>(on_side + 1));
             BugOutLog(3, kRulesSource, __LINE__, "MaxOrderCountPerSidePerSymbolPerExchange Block: %s,%s,%i,%f",
-                      name_.c_str(), o.key.c_str(), o.quantity, o.price);
+                      m_name.c_str(), o.key.c_str(), o.quantity, o.price);
             return o.Fail(-44, max_per_exchange, on_side + 1);
           }
         }
@@ -442,7 +442,7 @@ bool CreditCheckAccount::CheckWashSale(Order &o) {
   };
   const int64_t value = o.buy ? 1 : 2;
   int64_t r = 0;
-  const bool open = engine_->IsMarketOpen();
+  const bool open = m_engine->IsMarketOpen();
   if (!open && (cls == "NYSE" || cls == "AMEX" || cls == "SOES"))
     return conflict(PriceSet::Primary, false, r) ? o.Fail(-32, r, value) : true;
   if (o.flags & (cf::kMarketOnOpen | cf::kOnOpen))
@@ -476,8 +476,8 @@ bool CreditCheckAccount::CheckOddLot(Order &o) {
 
 bool CreditCheckAccount::CheckPriceBands(Order &o) {
   const double l = o.last_price;
-  if (!(o.price > 0 && l > 0) || !(o.flags & cf::kLimitOrder) || !engine_->IsMarketOpen() ||
-      engine_->IsMarketClosed() || engine_->IsIpoSymbol(o.symbol) || (o.record && !o.stock))
+  if (!(o.price > 0 && l > 0) || !(o.flags & cf::kLimitOrder) || !m_engine->IsMarketOpen() ||
+      m_engine->IsMarketClosed() || m_engine->IsIpoSymbol(o.symbol) || (o.record && !o.stock))
     return true;
   const double passive = std::max(0.15 * l, 1.0);
   double aggressive = 0.15 * l;
@@ -574,7 +574,7 @@ bool CreditCheckAccount::CheckEstablishingMargin(Order &o) {
     const int64_t limit = Add(limit_excl, adjustment);
     if (r > limit)
       return o.Fail(-19, limit, r);
-    Warn(o, r, GetWarningBaseExclOpen(), adjustment, limit, last_warning_excl_, -2);
+    Warn(o, r, GetWarningBaseExclOpen(), adjustment, limit, m_lastWarningExcl, -2);
   }
 
   int64_t quantity_money = 0;
@@ -586,8 +586,8 @@ bool CreditCheckAccount::CheckEstablishingMargin(Order &o) {
   int64_t symbol_requirement = 0;
   int64_t symbol_excl = 0;
   if (o.record) {
-    const double req = o.buy ? engine_->Exposure().GetBuyMarginRequirement(*o.record, o.quantity, -o.order_money_exact)
-                             : engine_->Exposure().GetSellMarginRequirement(*o.record, o.quantity, o.order_money_exact);
+    const double req = o.buy ? m_engine->Exposure().GetBuyMarginRequirement(*o.record, o.quantity, -o.order_money_exact)
+                             : m_engine->Exposure().GetSellMarginRequirement(*o.record, o.quantity, o.order_money_exact);
     if (!ToMoney(req, symbol_requirement) || !ToMoney(tarv6read::GetMarginRequirementExclOpen(*o.record), symbol_excl))
       return o.Fail(-17, 0, 0);
     o.have_symbol_requirement = true;
@@ -601,17 +601,17 @@ bool CreditCheckAccount::CheckEstablishingMargin(Order &o) {
     }
     if (o.stock) {
       if (!(o.flags & cf::kReducedChecks)) {
-        const int64_t limit = symbol_limit(GetSymbolLimitInclOpen(), engine_->GetDefaultSymbolLimitInclOpen());
+        const int64_t limit = symbol_limit(GetSymbolLimitInclOpen(), m_engine->GetDefaultSymbolLimitInclOpen());
         if (limit >= 0 && symbol_requirement > limit)
           return o.Fail(-3, limit, symbol_requirement);
       }
-      const int64_t limit = symbol_limit(GetSymbolLimitExclOpen(), engine_->GetDefaultSymbolLimitExclOpen());
+      const int64_t limit = symbol_limit(GetSymbolLimitExclOpen(), m_engine->GetDefaultSymbolLimitExclOpen());
       if (limit >= 0 && symbol_excl > limit)
         return o.Fail(-4, limit, symbol_excl);
     }
   } else if (o.multiplier == 1) {
     if (!(o.flags & cf::kReducedChecks)) {
-      const int64_t limit = symbol_limit(GetSymbolLimitInclOpen(), engine_->GetDefaultSymbolLimitInclOpen());
+      const int64_t limit = symbol_limit(GetSymbolLimitInclOpen(), m_engine->GetDefaultSymbolLimitInclOpen());
       if (limit >= 0 && quantity_money > limit)
         return o.Fail(-3, limit, quantity_money);
     }
@@ -643,8 +643,8 @@ bool CreditCheckAccount::CheckEstablishingMargin(Order &o) {
     }
   }
 
-  if (o.record && ((flag_byte & 0x1) || (o.flags & cf::kOtcbb)) && server_) {
-    const int64_t max = GetOtcMaxMoney(*server_);
+  if (o.record && ((flag_byte & 0x1) || (o.flags & cf::kOtcbb)) && m_server) {
+    const int64_t max = GetOtcMaxMoney(*m_server);
     if (max >= 0 && o.establishing_money != 0) {
       int64_t held = 0;
       if (!ToMoney(GetOtcMoneyTotal(*o.record), held))
@@ -656,7 +656,7 @@ bool CreditCheckAccount::CheckEstablishingMargin(Order &o) {
   }
 
   const int64_t loss_limit = GetDailyLossLimit();
-  if (engine_->IsDailyLossCheckOn() && loss_limit > 0) {
+  if (m_engine->IsDailyLossCheckOn() && loss_limit > 0) {
     int64_t pl = 0;
     if (!ToMoney(GetTodayProfitLoss(), pl))
       return o.Fail(-17, 0, 0);
@@ -698,7 +698,7 @@ bool CreditCheckAccount::CheckEstablishingMargin(Order &o) {
     const int64_t limit = Add(limit_incl, adjustment);
     if (total > limit)
       return o.Fail(-18, limit, total);
-    Warn(o, total, GetWarningBaseInclOpen(), adjustment, limit, last_warning_incl_, -1);
+    Warn(o, total, GetWarningBaseInclOpen(), adjustment, limit, m_lastWarningIncl, -1);
   }
   return true;
 }
@@ -717,14 +717,14 @@ bool CreditCheckAccount::CheckBatchMarginTotal(Order &o) {
   const int64_t limit = Add(limit_incl, adjustment);
   if (total > limit)
     return o.Fail(-18, limit, total);
-  Warn(o, total, GetWarningBaseInclOpen(), adjustment, limit, last_warning_incl_, -1);
+  Warn(o, total, GetWarningBaseInclOpen(), adjustment, limit, m_lastWarningIncl, -1);
   return true;
 }
 
 bool CreditCheckAccount::CheckPreMarket(Order &o) {
-  if (!server_ || engine_->IsMarketOpen())
+  if (!m_server || m_engine->IsMarketOpen())
     return true;
-  const int64_t max = GetPreMarketMaxMoney(*server_);
+  const int64_t max = GetPreMarketMaxMoney(*m_server);
   if (max < 0 || o.establishing_money_open <= 0)
     return true;
   int64_t held = 0;
@@ -738,24 +738,24 @@ bool CreditCheckAccount::CheckPreMarket(Order &o) {
 
 bool CreditCheckAccount::EquityRuleApplies() const {
   const uint32_t f = GetServerFlags();
-  return (f & 0x40) || (!(f & 0x80) && server_ && GetAlternativeEquity(*server_) != 0);
+  return (f & 0x40) || (!(f & 0x80) && m_server && GetAlternativeEquity(*m_server) != 0);
 }
 
 int64_t CreditCheckAccount::Equity() const {
-  if (!server_)
+  if (!m_server)
     return 0;
   const uint32_t f = GetServerFlags();
-  const int64_t alternative = GetAlternativeEquity(*server_);
+  const int64_t alternative = GetAlternativeEquity(*m_server);
   if (!(f & 0x80) && !(f & 0x40) && alternative != 0)
     return alternative;
-  return Add(GetEquityPart(*server_), GetEquityPart2(*server_));
+  return Add(GetEquityPart(*m_server), GetEquityPart2(*m_server));
 }
 
 bool CreditCheckAccount::CheckExposure(Order &o) {
-  if (!server_ || o.in_group || !EquityRuleApplies() || (o.flags & cf::kNoNetExposure))
+  if (!m_server || o.in_group || !EquityRuleApplies() || (o.flags & cf::kNoNetExposure))
     return true;
-  CreditExposureModel &model = engine_->Exposure();
-  model.ComputeOrderExposure(*server_, o.record, o.letter, o.quantity, o.price, o.batch && o.index > 0, 1,
+  CreditExposureModel &model = m_engine->Exposure();
+  model.ComputeOrderExposure(*m_server, o.record, o.letter, o.quantity, o.price, o.batch && o.index > 0, 1,
                              o.money_price);
   if (o.batch && !o.Last())
     return true;
@@ -763,8 +763,8 @@ bool CreditCheckAccount::CheckExposure(Order &o) {
   const bool inverse = o.record && (GetFlagByte(*o.record) & 0x2);
   const bool protective_put = !o.batch && o.buy && o.option && o.record->OptionRight() == 'P';
   const bool protective_call = !o.batch && o.buy && o.option && o.record->OptionRight() == 'C';
-  const auto &totals = server_->ServerScenarioTotals();
-  const auto &contributions = server_->OrderScenarioTotals();
+  const auto &totals = m_server->ServerScenarioTotals();
+  const auto &contributions = m_server->OrderScenarioTotals();
   std::string detail;
   int64_t first_value = 0;
   for (int b = -10; b <= 10; ++b) {
@@ -811,7 +811,7 @@ bool CreditCheckAccount::CheckExposure(Order &o) {
 }
 
 bool CreditCheckAccount::CheckConcentration(Order &o) {
-  if (!server_ || o.in_group || !EquityRuleApplies() || (o.flags & cf::kNoConcentration) || !o.record)
+  if (!m_server || o.in_group || !EquityRuleApplies() || (o.flags & cf::kNoConcentration) || !o.record)
     return true;
   std::string symbol = o.symbol;
   if (o.option) {
@@ -820,29 +820,29 @@ bool CreditCheckAccount::CheckConcentration(Order &o) {
       return true;
   }
   if (!o.batch || o.index == 0) {
-    for (auto &b : buckets_)
+    for (auto &b : m_buckets)
       b.value = 0;
-    batch_concentration_ = false;
+    m_batchConcentration = false;
   }
   // The text names every concentrated symbol of the account and may be
   // long: it is searched in place and copied only for a refusal's message.
   int bucket = 0;
   int64_t amount = 0;
   bool found = false;
-  ReadConcentrationText(*server_,
+  ReadConcentrationText(*m_server,
                         [&](std::string_view text) { found = FindConcentrationEntry(text, symbol, bucket, amount); });
   if (!found)
     return true;
-  CreditExposureModel &model = engine_->Exposure();
+  CreditExposureModel &model = m_engine->Exposure();
   const bool adds = model.AddsToBucket(*o.record, bucket, o.letter, o.quantity);
   if (o.batch) {
-    batch_concentration_ = batch_concentration_ || adds;
-    if (!o.Last() || !batch_concentration_)
+    m_batchConcentration = m_batchConcentration || adds;
+    if (!o.Last() || !m_batchConcentration)
       return true;
   } else if (!adds) {
     return true;
   }
-  const double base = GetConcentrationBase(*server_);
+  const double base = GetConcentrationBase(*m_server);
   const double pl = GetTodayProfitLoss();
   const int64_t equity = Equity();
   if (!std::isfinite(base) || !std::isfinite(pl))
@@ -850,7 +850,7 @@ bool CreditCheckAccount::CheckConcentration(Order &o) {
   int64_t limit = 0;
   ToMoney(static_cast<double>(equity) + pl, limit);
   auto fail = [&](int64_t value) {
-    o.result->symbol = GetConcentrationText(*server_);
+    o.result->symbol = GetConcentrationText(*m_server);
     return o.Fail(-15, limit, value);
   };
   const double cushion = base + static_cast<double>(equity) + pl;
@@ -860,7 +860,7 @@ bool CreditCheckAccount::CheckConcentration(Order &o) {
     return true;
   const int32_t quantity = static_cast<int32_t>(std::min<int64_t>(o.establishing, INT32_MAX));
   const bool ignore_cost_only = (o.server_flags & kAccountIgnoreCostOnly) != 0;
-  for (auto &b : buckets_) {
+  for (auto &b : m_buckets) {
     if (!(b.bucket == bucket || (bucket != 0 && (b.bucket < 0) == (bucket < 0))))
       continue;
     b.value =
@@ -877,15 +877,15 @@ bool CreditCheckAccount::CheckConcentration(Order &o) {
 }
 
 bool CreditCheckAccount::CheckRiskReducing(Order &o) {
-  if (!(o.flags & cf::kRiskReducingOnly) || !server_)
+  if (!(o.flags & cf::kRiskReducingOnly) || !m_server)
     return true;
-  engine_->Exposure().ComputeOrderExposure(*server_, o.record, o.letter, o.quantity, o.price, false, 1, o.money_price);
-  const double zero = tarv6read::GetScenarioValue(*server_, 0);
+  m_engine->Exposure().ComputeOrderExposure(*m_server, o.record, o.letter, o.quantity, o.price, false, 1, o.money_price);
+  const double zero = tarv6read::GetScenarioValue(*m_server, 0);
   double before = 0;
   double after = 0;
-  const auto &totals = server_->ServerScenarioTotals();
+  const auto &totals = m_server->ServerScenarioTotals();
   for (int b = -10; b <= 10; ++b) {
-    before = std::min(before, tarv6read::GetScenarioValue(*server_, b) - zero);
+    before = std::min(before, tarv6read::GetScenarioValue(*m_server, b) - zero);
     const auto t = totals.find(b);
     if (t != totals.end())
       after = std::min(after, t->second);
@@ -947,38 +947,38 @@ bool CreditCheckAccount::CheckIntervals(Order &o) {
   }
   const int64_t now = NowSeconds();
   if (money_limit > 0 && count_limit > 0 && !o.key.empty()) {
-    CreditLockGuard lock(interval_lock_);
-    if (!CountInterval(o, intervals_[o.key], now, count_limit, money_limit))
+    CreditLockGuard lock(m_intervalLock);
+    if (!CountInterval(o, m_intervals[o.key], now, count_limit, money_limit))
       return false;
   } else {
-    const int64_t length = engine_->GetIntervalSeconds();
+    const int64_t length = m_engine->GetIntervalSeconds();
     if (length >= 1 && !o.key.empty()) {
-      const int64_t tier_money = o.money_price <= 5    ? engine_->GetIntervalMoneyTier1()
-                                 : o.money_price < 100 ? engine_->GetIntervalMoneyTier2()
-                                 : o.money_price < 500 ? engine_->GetIntervalMoneyTier3()
-                                                       : engine_->GetIntervalMoneyTier4();
-      const int64_t max_count = engine_->GetIntervalMaxCount();
-      CreditLockGuard lock(interval_lock_);
-      if (!CountInterval(o, intervals_[o.key], now / length, max_count, tier_money))
+      const int64_t tier_money = o.money_price <= 5    ? m_engine->GetIntervalMoneyTier1()
+                                 : o.money_price < 100 ? m_engine->GetIntervalMoneyTier2()
+                                 : o.money_price < 500 ? m_engine->GetIntervalMoneyTier3()
+                                                       : m_engine->GetIntervalMoneyTier4();
+      const int64_t max_count = m_engine->GetIntervalMaxCount();
+      CreditLockGuard lock(m_intervalLock);
+      if (!CountInterval(o, m_intervals[o.key], now / length, max_count, tier_money))
         return false;
     }
   }
   const int64_t total_limit = Clamp128(static_cast<__int128>(money_limit) * 20);
   if (money_limit > 0 && total_limit > 0) {
-    CreditLockGuard lock(total_lock_);
+    CreditLockGuard lock(m_totalLock);
     const int64_t money = o.establishing_money;
-    if (total_.interval == now) {
+    if (m_total.interval == now) {
       int64_t held = 0;
-      ToMoney(total_.money, held);
+      ToMoney(m_total.money, held);
       const int64_t sum = Add(held, money);
       if (sum > total_limit)
         return o.Fail(-34, total_limit, sum);
-      total_.count = total_.count < INT32_MAX ? total_.count + 1 : total_.count;
-      total_.money = static_cast<double>(sum);
+      m_total.count = m_total.count < INT32_MAX ? m_total.count + 1 : m_total.count;
+      m_total.money = static_cast<double>(sum);
     } else {
       if (money > total_limit)
         return o.Fail(-34, total_limit, money);
-      total_ = {1, now, static_cast<double>(money), o.price};
+      m_total = {1, now, static_cast<double>(money), o.price};
     }
   }
   return true;

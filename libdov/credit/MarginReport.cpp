@@ -16,16 +16,16 @@ constexpr const char *kReportSource = "Shared\\DovCPlusPlus\\ClientCreditLimitCh
 }
 
 StockAndOptionPositions *CreditCheckAccount::FindPositions(const std::string &underlying) {
-  CreditLockGuard lock(positions_lock_);
-  auto it = positions_.find(underlying);
-  return it == positions_.end() ? nullptr : it->second.get();
+  CreditLockGuard lock(m_positionsLock);
+  auto it = m_positions.find(underlying);
+  return it == m_positions.end() ? nullptr : it->second.get();
 }
 
 StockAndOptionPositions *CreditCheckAccount::GetOrAddPositions(const std::string &underlying) {
   if (underlying.empty())
     return nullptr;
-  CreditLockGuard lock(positions_lock_);
-  auto &slot = positions_[underlying];
+  CreditLockGuard lock(m_positionsLock);
+  auto &slot = m_positions[underlying];
   if (!slot)
     slot = std::make_unique<StockAndOptionPositions>();
   return slot.get();
@@ -33,39 +33,39 @@ StockAndOptionPositions *CreditCheckAccount::GetOrAddPositions(const std::string
 
 void CreditCheckAccount::ClearPositions() {
   {
-    CreditLockGuard lock(positions_lock_);
-    positions_.clear();
+    CreditLockGuard lock(m_positionsLock);
+    m_positions.clear();
   }
-  underlyings_.clear();
+  m_underlyings.clear();
 }
 
 bool CreditCheckAccount::BuildPositions() {
-  if (!server_)
+  if (!m_server)
     return false;
-  CTarv6PositionTable &table = server_->Positions();
+  CTarv6PositionTable &table = m_server->Positions();
   const uint32_t n = table.GetCount();
   for (uint32_t id = 0; id < n; ++id) {
     CTarv6PositionData *p = table.GetById(id);
     if (!p)
       continue;
     if (tarv6read::IsStock(*p)) {
-      underlyings_[p->GetName()].stock = p;
+      m_underlyings[p->GetName()].stock = p;
     } else if (p->IsOption() && tarv6read::GetCurrentPosition(*p) != 0 && !p->UnderlyingSymbol().empty()) {
-      Underlying &u = underlyings_[p->UnderlyingSymbol()];
+      Underlying &u = m_underlyings[p->UnderlyingSymbol()];
       u.options.insert(p);
       if (!u.stock)
         u.stock = table.FindOrAdd(p->UnderlyingSymbol());
     }
   }
-  for (auto &[symbol, u] : underlyings_) {
+  for (auto &[symbol, u] : m_underlyings) {
     const int64_t stock_position = u.stock ? tarv6read::GetCurrentPosition(*u.stock) : 0;
     if (stock_position == 0 && u.options.empty())
       continue;
     StockAndOptionPositions *positions = GetOrAddPositions(symbol);
-    CreditLockGuard lock(positions_lock_);
+    CreditLockGuard lock(m_positionsLock);
     if (!u.stock)
       continue;
-    positions->account = server_->GetName().substr(0, 23);
+    positions->account = m_server->GetName().substr(0, 23);
     positions->underlying = symbol.substr(0, 31);
     positions->stock_quantity = static_cast<int32_t>(std::clamp<int64_t>(stock_position, INT32_MIN, INT32_MAX));
     positions->stock_price = tarv6read::GetLastPrice(*u.stock);
@@ -85,18 +85,18 @@ bool CreditCheckAccount::BuildPositions() {
 double CreditCheckAccount::WriteMarginReport(std::string &out) {
   out.clear();
   ClearPositions();
-  out += fmt::sprintf("\n\n********** Account '%s' START **********\n", name_);
+  out += fmt::sprintf("\n\n********** Account '%s' START **********\n", m_name);
   bool filled = false;
-  if (source_) {
-    filled = source_->FillPositions(*this);
+  if (m_source) {
+    filled = m_source->FillPositions(*this);
   } else {
     filled = BuildPositions();
   }
   double total = 0;
   if (filled) {
-    MinimumMarginOptimiser *optimiser = engine_ ? engine_->Optimiser() : nullptr;
-    CreditLockGuard lock(positions_lock_);
-    for (auto &[underlying, p] : positions_) {
+    MinimumMarginOptimiser *optimiser = m_engine ? m_engine->Optimiser() : nullptr;
+    CreditLockGuard lock(m_positionsLock);
+    for (auto &[underlying, p] : m_positions) {
       if (!p->computed && optimiser)
         optimiser->ComputeMinimumMargin(*p);
       total += p->minimum_margin;
@@ -117,7 +117,7 @@ double CreditCheckAccount::WriteMarginReport(std::string &out) {
       out += fmt::sprintf("\nMinimumMarginRequirement %lf\n\n", p->minimum_margin);
     }
   }
-  out += fmt::sprintf("\n\n********** Account '%s' TotalMinimumMarginRequirement %lf END **********\n", name_, total);
+  out += fmt::sprintf("\n\n********** Account '%s' TotalMinimumMarginRequirement %lf END **********\n", m_name, total);
   return total;
 }
 
@@ -141,8 +141,8 @@ double CreditCheckAccount::SaveMarginReport(const std::string &file_name) {
 
 std::map<std::string, MarginSummary> CreditCheckAccount::GetMarginSummaries() {
   std::map<std::string, MarginSummary> out;
-  CreditLockGuard lock(positions_lock_);
-  for (const auto &[underlying, p] : positions_) {
+  CreditLockGuard lock(m_positionsLock);
+  for (const auto &[underlying, p] : m_positions) {
     MarginSummary s;
     for (const auto &entry : p->strategies) {
       if (entry && entry->kind == MarginStrategyEntry::kPlainStock && entry->quantity != 0) {

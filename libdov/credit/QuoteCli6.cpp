@@ -42,12 +42,12 @@ double Usable(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
 // ---- market flags ---------------------------------------------------------------
 
 void CreditMarketFlags::Update(int hour, int minute) {
-  if (!open_.load()) {
+  if (!m_open.load()) {
     if (hour > 9 || (hour == 9 && minute >= 30))
-      open_.store(true);
-  } else if (!closed_.load()) {
+      m_open.store(true);
+  } else if (!m_closed.load()) {
     if (hour >= 16)
-      closed_.store(true);
+      m_closed.store(true);
   }
 }
 
@@ -90,29 +90,29 @@ CreditSymbolParts ParseCreditSymbol(std::string_view symbol) {
 CQuoteCli6::CQuoteCli6(CCreditLimitCheck &engine) : CQuoteCli6(engine, Options{}) {}
 
 CQuoteCli6::CQuoteCli6(CCreditLimitCheck &engine, Options options)
-    : engine_(engine), market_(options.market ? options.market : &ownMarket_),
-      stale_after_(options.stale_after_seconds), reconnect_after_(options.reconnect_after_seconds),
-      manager_(options.constants, options.key_word_b) {
-  manager_.PutApplicationMaster(this);
-  clock_ = engine_.GetOrAddServerAccount(kClockTopic);
-  if (clock_)
-    manager_.QueueRequest(kClockTopic, kAccountTopicMask);
+    : m_engine(engine), m_market(options.market ? options.market : &m_ownMarket),
+      m_staleAfter(options.stale_after_seconds), m_reconnectAfter(options.reconnect_after_seconds),
+      m_manager(options.constants, options.key_word_b) {
+  m_manager.PutApplicationMaster(this);
+  m_clock = m_engine.GetOrAddServerAccount(kClockTopic);
+  if (m_clock)
+    m_manager.QueueRequest(kClockTopic, kAccountTopicMask);
 }
 
 CQuoteCli6::~CQuoteCli6() {
-  BugOutLog(3, kQuoteSource, __LINE__, "~CQuoteCli6() Topic Count %ld", static_cast<long>(manager_.GetTopicCount()));
-  session_.store(nullptr);
-  manager_.Shutdown();
+  BugOutLog(3, kQuoteSource, __LINE__, "~CQuoteCli6() Topic Count %ld", static_cast<long>(m_manager.GetTopicCount()));
+  m_session.store(nullptr);
+  m_manager.Shutdown();
   // The manager calls nothing of ours once it is shut down.
-  manager_.PutApplicationMaster(nullptr);
+  m_manager.PutApplicationMaster(nullptr);
 }
 
 // ---- the manager's owner -------------------------------------------------------------------
 
-CTarv6Data *CQuoteCli6::GetTopicData(const std::string &name) { return engine_.GetOrAddServerAccount(name); }
+CTarv6Data *CQuoteCli6::GetTopicData(const std::string &name) { return m_engine.GetOrAddServerAccount(name); }
 
 void CQuoteCli6::OnTopicUpdate(CTarv6Data *data) {
-  CreditEngineHost *host = engine_.GetHost();
+  CreditEngineHost *host = m_engine.GetHost();
   if (data && host && !host->IsStopping())
     host->OnAccountUpdate(data, 0, 0);
 }
@@ -124,70 +124,70 @@ void CQuoteCli6::OnSessionStateChange(ps6Session *session) {
   if (name.size() > kMaxSessionName)
     name.resize(kMaxSessionName);
   {
-    CreditLockGuard lock(session_name_lock_);
-    session_name_ = std::move(name);
+    CreditLockGuard lock(m_sessionNameLock);
+    m_sessionName = std::move(name);
   }
-  connected_.store(session->IsConnected());
+  m_connected.store(session->IsConnected());
 }
 
 std::string CQuoteCli6::GetSessionName() const {
-  CreditLockGuard lock(session_name_lock_);
-  return session_name_;
+  CreditLockGuard lock(m_sessionNameLock);
+  return m_sessionName;
 }
 
 void CQuoteCli6::OnTimer() {
-  const bool connected = connected_.load();
-  if (clock_) {
-    const uint32_t stamp = clock_->GetHighestUpdate();
-    uint32_t silent = silent_seconds_.load();
-    if (stamp != last_clock_.load()) {
-      clock_changes_.fetch_add(1);
-      last_clock_.store(stamp);
+  const bool connected = m_connected.load();
+  if (m_clock) {
+    const uint32_t stamp = m_clock->GetHighestUpdate();
+    uint32_t silent = m_silentSeconds.load();
+    if (stamp != m_lastClock.load()) {
+      m_clockChanges.fetch_add(1);
+      m_lastClock.store(stamp);
       silent = 0;
     } else {
       ++silent;
     }
-    silent_seconds_.store(silent);
-    if (silent > longest_silence_.load())
-      longest_silence_.store(silent);
+    m_silentSeconds.store(silent);
+    if (silent > m_longestSilence.load())
+      m_longestSilence.store(silent);
     // Until the clock has come once, nothing proves that the server is
     // serving: a connected but silent server is not live.
-    const bool heard = last_clock_.load() != 0;
-    if (connected && heard && silent <= static_cast<uint32_t>(stale_after_)) {
-      if (!live_.exchange(true))
-        reconnect_requested_.store(false);
+    const bool heard = m_lastClock.load() != 0;
+    if (connected && heard && silent <= static_cast<uint32_t>(m_staleAfter)) {
+      if (!m_live.exchange(true))
+        m_reconnectRequested.store(false);
     } else {
-      if (connected && silent > static_cast<uint32_t>(stale_after_))
+      if (connected && silent > static_cast<uint32_t>(m_staleAfter))
         BugOutLog(2, kQuoteSource, __LINE__, "CQuoteCli6::OnTimer: No updates for %i sec", static_cast<int>(silent));
-      live_.store(false);
-      if (connected && silent > static_cast<uint32_t>(reconnect_after_) && !reconnect_requested_.load()) {
-        reconnect_requested_.store(true);
-        if (ps6Publisher *session = session_.load())
+      m_live.store(false);
+      if (connected && silent > static_cast<uint32_t>(m_reconnectAfter) && !m_reconnectRequested.load()) {
+        m_reconnectRequested.store(true);
+        if (ps6Publisher *session = m_session.load())
           session->CloseForRetry();
       }
     }
   } else {
-    live_.store(connected);
+    m_live.store(connected);
     if (connected)
-      reconnect_requested_.store(false);
+      m_reconnectRequested.store(false);
   }
   UpdateMarketFlags();
-  timer_ticks_.fetch_add(1);
+  m_timerTicks.fetch_add(1);
 }
 
 void CQuoteCli6::UpdateMarketFlags() {
   plat::SystemTime ny{};
   if (GetNewYorkSystemTime(ny))
-    market_->Update(ny.wHour, ny.wMinute);
+    m_market->Update(ny.wHour, ny.wMinute);
 }
 
 CQuoteCli6::ClockStatistics CQuoteCli6::GetClockStatistics() const {
-  return ClockStatistics{clock_changes_.load(), silent_seconds_.load(), longest_silence_.load()};
+  return ClockStatistics{m_clockChanges.load(), m_silentSeconds.load(), m_longestSilence.load()};
 }
 
 void CQuoteCli6::RequestAccountTopic(const std::string &name) {
   if (!name.empty())
-    manager_.QueueRequest(name, kAccountTopicMask);
+    m_manager.QueueRequest(name, kAccountTopicMask);
 }
 
 // ---- containers ------------------------------------------------------------------------------
@@ -229,45 +229,45 @@ bool CQuoteCli6::InSet(Symbols &set, CreditRankedLock &lock, std::string_view sy
 // ---- the server's values ----------------------------------------------------------------------
 
 void CQuoteCli6::SetStockPrice(std::string_view symbol, double price) {
-  Write(stock_prices_, stock_lock_, symbol, price);
+  Write(m_stockPrices, m_stockLock, symbol, price);
 }
 
 void CQuoteCli6::SetOptionPrice(std::string_view symbol, double price) {
-  Write(option_prices_, option_lock_, Blanked(symbol), price);
+  Write(m_optionPrices, m_optionLock, Blanked(symbol), price);
 }
 
 void CQuoteCli6::SetUnderlyingSymbol(std::string_view root, std::string_view underlying) {
-  CreditLockGuard guard(underlying_lock_);
-  underlyings_[std::string(root)] = std::string(underlying);
+  CreditLockGuard guard(m_underlyingLock);
+  m_underlyings[std::string(root)] = std::string(underlying);
 }
 
 void CQuoteCli6::SetMultiplier(std::string_view symbol, double multiplier) {
-  Write(multipliers_, multiplier_lock_, symbol, multiplier);
+  Write(m_multipliers, m_multiplierLock, symbol, multiplier);
 }
 
 void CQuoteCli6::SetVolatility(std::string_view symbol, double volatility) {
-  Write(volatilities_, volatility_lock_, symbol, volatility);
+  Write(m_volatilities, m_volatilityLock, symbol, volatility);
 }
 
 void CQuoteCli6::SetCurrencyRate(std::string_view symbol, double rate) {
-  Write(currency_rates_, currency_lock_, symbol, rate);
+  Write(m_currencyRates, m_currencyLock, symbol, rate);
   if (symbol.size() == 12 && symbol.substr(3) == " CURRENCY")
-    Write(currency_rates_, currency_lock_, symbol.substr(0, 3), rate);
+    Write(m_currencyRates, m_currencyLock, symbol.substr(0, 3), rate);
 }
 
 void CQuoteCli6::SetSymbolText(std::string_view symbol, std::string_view text) {
-  CreditLockGuard guard(text_lock_);
-  symbol_texts_[std::string(symbol)] = std::string(text);
+  CreditLockGuard guard(m_textLock);
+  m_symbolTexts[std::string(symbol)] = std::string(text);
 }
 
-void CQuoteCli6::SetDeliverableRatio(std::string_view root, double ratio) { Write(ratios_, ratio_lock_, root, ratio); }
+void CQuoteCli6::SetDeliverableRatio(std::string_view root, double ratio) { Write(m_ratios, m_ratioLock, root, ratio); }
 
 void CQuoteCli6::UpdateIpoSymbols(char action, std::string_view symbol) {
-  UpdateSet(ipo_symbols_, ipo_lock_, action, symbol);
+  UpdateSet(m_ipoSymbols, m_ipoLock, action, symbol);
 }
 
 void CQuoteCli6::UpdateClosingOnlySeries(char action, std::string_view symbol, std::string_view) {
-  UpdateSet(closing_only_, closing_lock_, action, symbol);
+  UpdateSet(m_closingOnly, m_closingLock, action, symbol);
 }
 
 // ---- the station's side --------------------------------------------------------------------------
@@ -275,9 +275,9 @@ void CQuoteCli6::UpdateClosingOnlySeries(char action, std::string_view symbol, s
 void CQuoteCli6::SetLastPrice(std::string_view symbol, double price) {
   const std::string s = Blanked(symbol);
   if (s.find(" CALL ") != std::string::npos || s.find(" PUT ") != std::string::npos)
-    Write(option_prices_, option_lock_, s, price);
+    Write(m_optionPrices, m_optionLock, s, price);
   else
-    Write(stock_prices_, stock_lock_, s, price);
+    Write(m_stockPrices, m_stockLock, s, price);
 }
 
 void CQuoteCli6::SetSymbolTerms(std::string_view root, std::string_view underlying, double multiplier, double ratio) {
@@ -294,23 +294,23 @@ void CQuoteCli6::SetSymbolTerms(std::string_view root, std::string_view underlyi
 // ---- readers -------------------------------------------------------------------------------------
 
 std::string CQuoteCli6::GetUnderlyingSymbol(std::string_view root) {
-  CreditLockGuard guard(underlying_lock_);
-  auto it = underlyings_.find(root);
-  return it == underlyings_.end() ? std::string(root) : it->second;
+  CreditLockGuard guard(m_underlyingLock);
+  auto it = m_underlyings.find(root);
+  return it == m_underlyings.end() ? std::string(root) : it->second;
 }
 
-double CQuoteCli6::GetMultiplier(std::string_view root) { return Read(multipliers_, multiplier_lock_, root, 100.0); }
+double CQuoteCli6::GetMultiplier(std::string_view root) { return Read(m_multipliers, m_multiplierLock, root, 100.0); }
 
-double CQuoteCli6::GetDeliverableRatio(std::string_view root) { return Read(ratios_, ratio_lock_, root, 1.0); }
+double CQuoteCli6::GetDeliverableRatio(std::string_view root) { return Read(m_ratios, m_ratioLock, root, 1.0); }
 
-double CQuoteCli6::GetVolatility(std::string_view symbol) { return Read(volatilities_, volatility_lock_, symbol, 0); }
+double CQuoteCli6::GetVolatility(std::string_view symbol) { return Read(m_volatilities, m_volatilityLock, symbol, 0); }
 
-double CQuoteCli6::GetCurrencyRate(std::string_view symbol) { return Read(currency_rates_, currency_lock_, symbol, 0); }
+double CQuoteCli6::GetCurrencyRate(std::string_view symbol) { return Read(m_currencyRates, m_currencyLock, symbol, 0); }
 
 std::string CQuoteCli6::GetSymbolText(std::string_view symbol) {
-  CreditLockGuard guard(text_lock_);
-  auto it = symbol_texts_.find(symbol);
-  return it == symbol_texts_.end() ? std::string() : it->second;
+  CreditLockGuard guard(m_textLock);
+  auto it = m_symbolTexts.find(symbol);
+  return it == m_symbolTexts.end() ? std::string() : it->second;
 }
 
 bool CQuoteCli6::GetOptionTerms(std::string_view root, std::string &underlying, double &multiplier, double &ratio) {
@@ -330,12 +330,12 @@ double CQuoteCli6::GetPriceEstimate(std::string_view symbol) {
   const std::string s = Blanked(symbol);
   const CreditSymbolParts parts = ParseCreditSymbol(s);
   if (!parts.option)
-    return Usable(Read(stock_prices_, stock_lock_, s, 0));
-  if (const double own = Usable(Read(option_prices_, option_lock_, s, 0)); own > 0)
+    return Usable(Read(m_stockPrices, m_stockLock, s, 0));
+  if (const double own = Usable(Read(m_optionPrices, m_optionLock, s, 0)); own > 0)
     return own;
   if (parts.root.empty())
     return 0;
-  const double u = Usable(Read(stock_prices_, stock_lock_, GetUnderlyingSymbol(parts.root), 0));
+  const double u = Usable(Read(m_stockPrices, m_stockLock, GetUnderlyingSymbol(parts.root), 0));
   const double k = Usable(parts.strike);
   if (u <= 0 || k <= 0)
     return 0;
@@ -348,13 +348,13 @@ double CQuoteCli6::GetIntrinsicValue(std::string_view symbol) {
   const std::string s = Blanked(symbol);
   const CreditSymbolParts parts = ParseCreditSymbol(s);
   if (!parts.option)
-    return Usable(Read(stock_prices_, stock_lock_, s, 0));
-  if (const double own = Usable(Read(option_prices_, option_lock_, s, 0)); own > 0)
+    return Usable(Read(m_stockPrices, m_stockLock, s, 0));
+  if (const double own = Usable(Read(m_optionPrices, m_optionLock, s, 0)); own > 0)
     return own;
   if (parts.root.empty())
     return 0;
   const double x =
-      Usable(Read(stock_prices_, stock_lock_, GetUnderlyingSymbol(parts.root), 0) * GetDeliverableRatio(parts.root));
+      Usable(Read(m_stockPrices, m_stockLock, GetUnderlyingSymbol(parts.root), 0) * GetDeliverableRatio(parts.root));
   const double k = Usable(parts.strike);
   if (x <= 0 || k <= 0)
     return 0;
@@ -363,9 +363,9 @@ double CQuoteCli6::GetIntrinsicValue(std::string_view symbol) {
   return k > x ? k - x : 0;
 }
 
-bool CQuoteCli6::IsIpoSymbol(std::string_view symbol) { return InSet(ipo_symbols_, ipo_lock_, symbol); }
+bool CQuoteCli6::IsIpoSymbol(std::string_view symbol) { return InSet(m_ipoSymbols, m_ipoLock, symbol); }
 
-bool CQuoteCli6::IsClosingOnlySeries(std::string_view symbol) { return InSet(closing_only_, closing_lock_, symbol); }
+bool CQuoteCli6::IsClosingOnlySeries(std::string_view symbol) { return InSet(m_closingOnly, m_closingLock, symbol); }
 
 // ---- program-wide entry points ---------------------------------------------------------------------
 

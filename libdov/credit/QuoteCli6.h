@@ -39,12 +39,12 @@ class CreditMarketFlags {
 public:
   // Moves the flags on for a New York time of day.
   void Update(int hour, int minute);
-  bool IsOpen() const { return open_.load(); }
-  bool IsClosed() const { return closed_.load(); }
+  bool IsOpen() const { return m_open.load(); }
+  bool IsClosed() const { return m_closed.load(); }
 
 private:
-  std::atomic<bool> open_{false};
-  std::atomic<bool> closed_{false};
+  std::atomic<bool> m_open{false};
+  std::atomic<bool> m_closed{false};
 };
 
 // Parts of a credit symbol text ("_" already read as a blank).
@@ -134,17 +134,17 @@ public:
   }
 
   // ---- liveness and the session ------------------------------------------------------
-  bool IsLive() const override { return live_.load(); }
-  bool IsSessionConnected() const { return connected_.load(); }
-  bool KeepUnknownAccountsOut() const override { return keep_unknown_out_.load(); }
-  void SetKeepUnknownAccountsOut(bool on) override { keep_unknown_out_.store(on); }
-  bool IsMarketOpen() const override { return market_->IsOpen(); }
-  bool IsMarketClosed() const override { return market_->IsClosed(); }
+  bool IsLive() const override { return m_live.load(); }
+  bool IsSessionConnected() const { return m_connected.load(); }
+  bool KeepUnknownAccountsOut() const override { return m_keepUnknownOut.load(); }
+  void SetKeepUnknownAccountsOut(bool on) override { m_keepUnknownOut.store(on); }
+  bool IsMarketOpen() const override { return m_market->IsOpen(); }
+  bool IsMarketClosed() const override { return m_market->IsClosed(); }
   void RequestAccountTopic(const std::string &name) override;
-  ps6Manager *GetManager() override { return &manager_; }
-  void SetSession(ps6Publisher *session) override { session_.store(session); }
+  ps6Manager *GetManager() override { return &m_manager; }
+  void SetSession(ps6Publisher *session) override { m_session.store(session); }
   std::string GetSessionName() const;
-  bool IsReconnectRequested() const { return reconnect_requested_.load(); }
+  bool IsReconnectRequested() const { return m_reconnectRequested.load(); }
 
   struct ClockStatistics {
     uint32_t changes = 0;
@@ -153,7 +153,7 @@ public:
   };
   ClockStatistics GetClockStatistics() const;
   // Timer calls so far (the worker's once-a-second tick).
-  uint32_t GetTimerTicks() const { return timer_ticks_.load(); }
+  uint32_t GetTimerTicks() const { return m_timerTicks.load(); }
 
 private:
   using Prices = std::map<std::string, double, std::less<>>;
@@ -166,47 +166,47 @@ private:
   bool InSet(Symbols &set, CreditRankedLock &lock, std::string_view symbol);
   void UpdateMarketFlags();
 
-  CCreditLimitCheck &engine_;
+  CCreditLimitCheck &m_engine;
   // The market flags belong to the credit processor whose worker runs the
   // client; a client made without any keeps its own.
-  CreditMarketFlags ownMarket_;
-  CreditMarketFlags *market_;
-  int stale_after_;
-  int reconnect_after_;
-  CTarv6Account *clock_ = nullptr;
-  std::atomic<bool> connected_{false};
-  std::atomic<bool> keep_unknown_out_{true};
-  std::atomic<bool> reconnect_requested_{false};
-  std::atomic<bool> live_{false};
+  CreditMarketFlags m_ownMarket;
+  CreditMarketFlags *m_market;
+  int m_staleAfter;
+  int m_reconnectAfter;
+  CTarv6Account *m_clock = nullptr;
+  std::atomic<bool> m_connected{false};
+  std::atomic<bool> m_keepUnknownOut{true};
+  std::atomic<bool> m_reconnectRequested{false};
+  std::atomic<bool> m_live{false};
   // Worker thread only, but read by the statistics from any thread.
-  std::atomic<uint32_t> last_clock_{0};
-  std::atomic<uint32_t> clock_changes_{0};
-  std::atomic<uint32_t> timer_ticks_{0};
-  std::atomic<uint32_t> silent_seconds_{0};
-  std::atomic<uint32_t> longest_silence_{0};
-  mutable CreditRankedLock session_name_lock_{CreditLockRank::Innermost};
-  std::string session_name_;
-  std::atomic<ps6Publisher *> session_{nullptr};
+  std::atomic<uint32_t> m_lastClock{0};
+  std::atomic<uint32_t> m_clockChanges{0};
+  std::atomic<uint32_t> m_timerTicks{0};
+  std::atomic<uint32_t> m_silentSeconds{0};
+  std::atomic<uint32_t> m_longestSilence{0};
+  mutable CreditRankedLock m_sessionNameLock{CreditLockRank::Innermost};
+  std::string m_sessionName;
+  std::atomic<ps6Publisher *> m_session{nullptr};
 
-  Prices stock_prices_, option_prices_, currency_rates_, volatilities_, multipliers_, ratios_;
-  Texts underlyings_, symbol_texts_;
-  Symbols ipo_symbols_, closing_only_;
+  Prices m_stockPrices, m_optionPrices, m_currencyRates, m_volatilities, m_multipliers, m_ratios;
+  Texts m_underlyings, m_symbolTexts;
+  Symbols m_ipoSymbols, m_closingOnly;
   // One lock per container, taken alone (the innermost rank forbids a
   // second one of the same rank).
-  CreditRankedLock stock_lock_{CreditLockRank::Innermost};
-  CreditRankedLock option_lock_{CreditLockRank::Innermost};
-  CreditRankedLock currency_lock_{CreditLockRank::Innermost};
-  CreditRankedLock volatility_lock_{CreditLockRank::Innermost};
-  CreditRankedLock multiplier_lock_{CreditLockRank::Innermost};
-  CreditRankedLock ratio_lock_{CreditLockRank::Innermost};
-  CreditRankedLock underlying_lock_{CreditLockRank::Innermost};
-  CreditRankedLock text_lock_{CreditLockRank::Innermost};
-  CreditRankedLock ipo_lock_{CreditLockRank::Innermost};
-  CreditRankedLock closing_lock_{CreditLockRank::Innermost};
+  CreditRankedLock m_stockLock{CreditLockRank::Innermost};
+  CreditRankedLock m_optionLock{CreditLockRank::Innermost};
+  CreditRankedLock m_currencyLock{CreditLockRank::Innermost};
+  CreditRankedLock m_volatilityLock{CreditLockRank::Innermost};
+  CreditRankedLock m_multiplierLock{CreditLockRank::Innermost};
+  CreditRankedLock m_ratioLock{CreditLockRank::Innermost};
+  CreditRankedLock m_underlyingLock{CreditLockRank::Innermost};
+  CreditRankedLock m_textLock{CreditLockRank::Innermost};
+  CreditRankedLock m_ipoLock{CreditLockRank::Innermost};
+  CreditRankedLock m_closingLock{CreditLockRank::Innermost};
 
   // Declared last so that it goes first: its sessions and topics call back
   // into the members above while they close.
-  ps6Manager manager_;
+  ps6Manager m_manager;
 };
 
 // The running engine's quote client, for the send path and the position

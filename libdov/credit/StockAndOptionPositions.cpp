@@ -35,8 +35,8 @@ OptionPositionRecord::OptionPositionRecord(std::string root_text, float strike_v
 }
 
 const std::string &OptionPositionRecord::GetText() const {
-  if (!text_.empty())
-    return text_;
+  if (!m_text.empty())
+    return m_text;
   const int month = expiry_month % 100;
   const int year = expiry_month / 100;
   const int day = expiry_day % 100;
@@ -50,8 +50,8 @@ const std::string &OptionPositionRecord::GetText() const {
     strike_text.pop_back();
   if (!strike_text.empty() && strike_text.back() == '.')
     strike_text.pop_back();
-  text_ = fmt::sprintf("%s %s %s %s", root, kind == 1 ? "CALL" : "PUT", expiry, strike_text);
-  return text_;
+  m_text = fmt::sprintf("%s %s %s %s", root, kind == 1 ? "CALL" : "PUT", expiry, strike_text);
+  return m_text;
 }
 
 int StockAndOptionPositions::AddOptionPosition(const std::string &symbol, int32_t quantity, double price,
@@ -101,9 +101,9 @@ int StockAndOptionPositions::AddOptionPosition(const std::string &symbol, int32_
   auto record = std::make_unique<OptionPositionRecord>(root, static_cast<float>(*strike), expiry, kind, quantity,
                                                        static_cast<float>(price), static_cast<float>(deliverable),
                                                        static_cast<float>(multiplier), this);
-  record->index = static_cast<int32_t>(options_.size()) + 1;
-  options_.push_back(std::move(record));
-  return static_cast<int>(options_.size());
+  record->index = static_cast<int32_t>(m_options.size()) + 1;
+  m_options.push_back(std::move(record));
+  return static_cast<int>(m_options.size());
 }
 
 } // namespace dov

@@ -44,7 +44,7 @@ public:
   StockAndOptionPositions *owner = nullptr;
 
 private:
-  mutable std::string text_;
+  mutable std::string m_text;
 };
 
 class StockAndOptionPositions {
@@ -60,8 +60,8 @@ public:
                         double multiplier);
 
   int32_t GetStockQuantity() const { return stock_quantity; }
-  size_t GetOptionCount() const { return options_.size(); }
-  const OptionPositionRecord *GetOption(size_t i) const { return i < options_.size() ? options_[i].get() : nullptr; }
+  size_t GetOptionCount() const { return m_options.size(); }
+  const OptionPositionRecord *GetOption(size_t i) const { return i < m_options.size() ? m_options[i].get() : nullptr; }
   // Slots may be empty.
   const MarginStrategyEntry *GetStrategy(size_t i) const {
     return i < strategies.size() ? strategies[i].get() : nullptr;
@@ -77,7 +77,7 @@ public:
   std::vector<std::unique_ptr<MarginStrategyEntry>> strategies;
 
 private:
-  std::vector<std::unique_ptr<OptionPositionRecord>> options_;
+  std::vector<std::unique_ptr<OptionPositionRecord>> m_options;
 };
 
 // The minimum-margin optimiser: fills the record's strategies and minimum

@@ -287,7 +287,7 @@ struct CQelEncryptionAlgorithms::Id3Table {
 
 // Ids 3 and 5 share the generator start, so a table built for id 3 serves both.
 const CQelEncryptionAlgorithms::Id3Table *CQelEncryptionAlgorithms::TableFor(uint32_t id) const {
-  return id == 3 || id == 5 ? id3_table_.get() : nullptr;
+  return id == 3 || id == 5 ? m_id3Table.get() : nullptr;
 }
 
 // ---- Construction -------------------------------------------------------------
@@ -319,11 +319,11 @@ void RecordRc2Capability(uint32_t bits) {
 CQelEncryptionAlgorithms::CQelEncryptionAlgorithms() { g_instances.fetch_add(1); }
 
 CQelEncryptionAlgorithms::~CQelEncryptionAlgorithms() {
-  key_word_a_ = 0;
-  key_word_b_ = 0;
-  ready_ = false;
+  m_keyWordA = 0;
+  m_keyWordB = 0;
+  m_ready = false;
   ReleaseKeys();
-  provider_.reset();
+  m_provider.reset();
   if (g_instances.fetch_sub(1) == 1) {
     std::lock_guard<std::mutex> lock(g_provider_mutex);
     g_provider.reset();
@@ -335,8 +335,8 @@ int CQelEncryptionAlgorithms::GetInstanceCount() { return g_instances.load(); }
 uint32_t CQelEncryptionAlgorithms::GetRC2_KeyLenCapability() { return g_rc2_capability.load(); }
 
 void CQelEncryptionAlgorithms::LogFailure(int line, const char *format, ...) {
-  failed_ = true;
-  if (++error_count_ >= kMaxLoggedErrors)
+  m_failed = true;
+  if (++m_errorCount >= kMaxLoggedErrors)
     return;
   char text[512];
   va_list args;
@@ -347,16 +347,16 @@ void CQelEncryptionAlgorithms::LogFailure(int line, const char *format, ...) {
 }
 
 void CQelEncryptionAlgorithms::ReleaseKeys() {
-  id3_table_.reset();
-  rc2_key_.reset();
-  rsa_key_.reset();
+  m_id3Table.reset();
+  m_rc2Key.reset();
+  m_rsaKey.reset();
 }
 
 // ---- Provider -------------------------------------------------------------------
 
 std::shared_ptr<plat::CryptProvider> CQelEncryptionAlgorithms::Provider() const {
-  if (provider_)
-    return provider_;
+  if (m_provider)
+    return m_provider;
   std::lock_guard<std::mutex> lock(g_provider_mutex);
   return g_provider;
 }
@@ -364,7 +364,7 @@ std::shared_ptr<plat::CryptProvider> CQelEncryptionAlgorithms::Provider() const 
 bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
   std::lock_guard<std::mutex> lock(g_provider_mutex);
   if (g_provider) {
-    provider_ = g_provider;
+    m_provider = g_provider;
     return true;
   }
   const char *name = kKeyContainerName;
@@ -394,23 +394,23 @@ bool CQelEncryptionAlgorithms::OpenProvider(bool with_delete_try) {
   }
   opened->AllowShortRc2Keys(AllowRC2_40BitKeys());
   g_provider = std::move(opened);
-  provider_ = g_provider;
+  m_provider = g_provider;
   return true;
 }
 
 // ---- Selecting ------------------------------------------------------------------
 
 bool CQelEncryptionAlgorithms::SetAlgorithm(uint32_t id, uint32_t key_word_a, uint32_t key_word_b) {
-  ready_ = false;
+  m_ready = false;
   if (id > kHighestId || KeySizeOf(id) != kOwnKeyBits)
     return false;
-  selected_id_ = id;
-  key_word_a_ = key_word_a;
-  key_word_b_ = key_word_b;
-  key_word_count_ = 2;
+  m_selectedId = id;
+  m_keyWordA = key_word_a;
+  m_keyWordB = key_word_b;
+  m_keyWordCount = 2;
   ReleaseKeys();
   const bool have_provider = OpenProvider(false);
-  ready_ = true;
+  m_ready = true;
   if (id == 3)
     return BuildId3Table();
   return have_provider;
@@ -420,7 +420,7 @@ bool CQelEncryptionAlgorithms::BuildId3Table() {
   std::unique_ptr<Id3Table> table(new (std::nothrow) Id3Table);
   if (!table)
     return false;
-  Generator gen(key_word_a_, key_word_b_, kCipherStartId3);
+  Generator gen(m_keyWordA, m_keyWordB, kCipherStartId3);
   for (size_t i = 0; i < kTableWords; ++i) {
     const uint32_t word = gen.Next();
     table->words[i] = word;
@@ -429,7 +429,7 @@ bool CQelEncryptionAlgorithms::BuildId3Table() {
       table->second[i * 4 + k] = SwapSecond(word, static_cast<unsigned>(i), k);
     }
   }
-  id3_table_ = std::move(table);
+  m_id3Table = std::move(table);
   return true;
 }
 
@@ -442,55 +442,55 @@ bool CQelEncryptionAlgorithms::MakeRc2Key(uint32_t bits, bool log_failure) {
   if (rc != 0) {
     if (log_failure) {
       LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptGenKey RC2 %u bit error %x",
-                 instance_name_.c_str(), bits, rc);
+                 m_instanceName.c_str(), bits, rc);
     }
     return false;
   }
-  rc2_key_ = std::move(key);
+  m_rc2Key = std::move(key);
   return true;
 }
 
 bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
-  ready_ = false;
+  m_ready = false;
   ReleaseKeys();
-  public_key_blob_.clear();
+  m_publicKeyBlob.clear();
   const bool have_provider = OpenProvider(true);
-  ready_ = true;
-  selected_id_ = 4;
+  m_ready = true;
+  m_selectedId = 4;
   if (!have_provider)
     return false;
   if (!plat::CryptRc2Available()) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() %s", instance_name_.c_str(),
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() %s", m_instanceName.c_str(),
                plat::CryptLibraryError().c_str());
   }
 
   bool ok = false;
   if (key_exchange) {
     std::unique_ptr<plat::CryptKey> pair;
-    uint32_t rc = provider_->GetUserKey(plat::kKeySpecExchange, pair);
+    uint32_t rc = m_provider->GetUserKey(plat::kKeySpecExchange, pair);
     if (rc == plat::kCryptNoKey)
-      rc = provider_->GenExchangeKey(pair);
+      rc = m_provider->GenExchangeKey(pair);
     if (rc != 0) {
       LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptGenKey AT_KEYEXCHANGE error %x",
-                 instance_name_.c_str(), rc);
+                 m_instanceName.c_str(), rc);
     } else {
-      rsa_key_ = std::move(pair);
-      rc = rsa_key_->ExportPublicKeyBlob(public_key_blob_);
+      m_rsaKey = std::move(pair);
+      rc = m_rsaKey->ExportPublicKeyBlob(m_publicKeyBlob);
       if (rc != 0) {
         LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Init() CryptExportKey PUBLICKEYBLOB error %x",
-                   instance_name_.c_str(), rc);
+                   m_instanceName.c_str(), rc);
       }
-      ok = !public_key_blob_.empty();
+      ok = !m_publicKeyBlob.empty();
     }
   } else {
     uint32_t bits = kRc2KeyBits;
-    if (!MakeRc2Key(bits, !provider_->ShortRc2KeysAllowed())) {
+    if (!MakeRc2Key(bits, !m_provider->ShortRc2KeysAllowed())) {
       bits = kRc2ShortKeyBits;
-      if (provider_->ShortRc2KeysAllowed())
+      if (m_provider->ShortRc2KeysAllowed())
         MakeRc2Key(bits, true);
     }
-    if (rc2_key_) {
-      rc2_key_->SetEffectiveKeyBits(bits);
+    if (m_rc2Key) {
+      m_rc2Key->SetEffectiveKeyBits(bits);
       RecordRc2Capability(bits);
       ok = true;
     }
@@ -499,9 +499,9 @@ bool CQelEncryptionAlgorithms::Init(bool key_exchange) {
   if (g_rc2_capability.load() == 0) {
     std::unique_ptr<plat::CryptKey> probe;
     uint32_t bits = kRc2KeyBits;
-    if (provider_->GenRc2Key(bits, probe) != 0) {
+    if (m_provider->GenRc2Key(bits, probe) != 0) {
       bits = kRc2ShortKeyBits;
-      if (provider_->GenRc2Key(bits, probe) != 0)
+      if (m_provider->GenRc2Key(bits, probe) != 0)
         bits = 0;
     }
     if (bits != 0)
@@ -528,7 +528,7 @@ bool CQelEncryptionAlgorithms::Encrypt(std::string_view plain, std::string &out)
       &CQelEncryptionAlgorithms::Encrypt_Id_1, &CQelEncryptionAlgorithms::Encrypt_Id_2,
       &CQelEncryptionAlgorithms::Encrypt_Id_3, &CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4,
       &CQelEncryptionAlgorithms::Encrypt_Id_5};
-  const CipherOp op = OpForId(selected_id_, kOps);
+  const CipherOp op = OpForId(m_selectedId, kOps);
   return op != nullptr && (this->*op)(plain, out);
 }
 
@@ -537,7 +537,7 @@ bool CQelEncryptionAlgorithms::Decrypt(std::string_view cipher, std::string &out
       &CQelEncryptionAlgorithms::Decrypt_Id_1, &CQelEncryptionAlgorithms::Decrypt_Id_2,
       &CQelEncryptionAlgorithms::Decrypt_Id_3, &CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4,
       &CQelEncryptionAlgorithms::Decrypt_Id_5};
-  const CipherOp op = OpForId(selected_id_, kOps);
+  const CipherOp op = OpForId(m_selectedId, kOps);
   return op != nullptr && (this->*op)(cipher, out);
 }
 
@@ -567,7 +567,7 @@ bool CQelEncryptionAlgorithms::Decrypt_Id_5(std::string_view cipher, std::string
 }
 
 bool CQelEncryptionAlgorithms::Encrypt_Id_3_FixedSalt(std::string_view plain, std::string &out) {
-  if (selected_id_ != 3)
+  if (m_selectedId != 3)
     return false;
   const uint32_t salt = kCipherFixedSaltId3;
   return EncryptOwn(3, plain, &salt, out);
@@ -604,7 +604,7 @@ bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start,
 
 bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, const uint32_t *fixed_salt,
                                           std::string &out) {
-  if (plain.empty() || !ready_ || selected_id_ != id)
+  if (plain.empty() || !m_ready || m_selectedId != id)
     return false;
   const Variant &variant = VariantOf(id);
   uint32_t salt = 0;
@@ -628,7 +628,7 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
       frame.push_back(static_cast<char>(ByteSum(frame)));
 
     Schedule schedule;
-    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id)))
+    if (!MakeSchedule(schedule, frame.size(), m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
       return false;
     Substitute(frame, schedule, variant.rotation);
     Permute(frame, schedule);
@@ -651,7 +651,7 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
 }
 
 bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, std::string &out) {
-  if (cipher.empty() || !ready_ || selected_id_ != id)
+  if (cipher.empty() || !m_ready || m_selectedId != id)
     return false;
   const Variant &variant = VariantOf(id);
   try {
@@ -672,7 +672,7 @@ bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, 
       return false;
 
     Schedule schedule;
-    if (!MakeSchedule(schedule, frame.size(), key_word_a_, key_word_b_, StartValue(id), TableFor(id)))
+    if (!MakeSchedule(schedule, frame.size(), m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
       return false;
     Unpermute(frame, schedule);
     Unsubstitute(frame, schedule, variant.rotation);
@@ -761,21 +761,21 @@ bool DecryptOwnCipher(const OwnCipherKey &key, std::string_view enciphered, std:
 bool CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view plain, std::string &out) {
   if (plain.empty())
     return false;
-  if (!rc2_key_) {
+  if (!m_rc2Key) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error",
-               instance_name_.c_str());
+               m_instanceName.c_str());
     return false;
   }
-  const uint32_t rc = rc2_key_->Encrypt(plain, out);
+  const uint32_t rc = m_rc2Key->Encrypt(plain, out);
   if (rc == plat::kCryptNoMemory) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() error",
-               instance_name_.c_str());
+               m_instanceName.c_str());
     return false;
   }
   if (rc != 0) {
     LogFailure(__LINE__,
                "CQelEncryptionAlgorithms[%s]::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptEncrypt error %lu",
-               instance_name_.c_str(), static_cast<unsigned long>(rc));
+               m_instanceName.c_str(), static_cast<unsigned long>(rc));
     return false;
   }
   return true;
@@ -784,15 +784,15 @@ bool CQelEncryptionAlgorithms::Encrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::stri
 bool CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::string_view cipher, std::string &out) {
   if (cipher.empty())
     return false;
-  if (!rc2_key_) {
+  if (!m_rc2Key) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() !mh_RC2_Key error",
-               instance_name_.c_str());
+               m_instanceName.c_str());
     return false;
   }
-  const uint32_t rc = rc2_key_->Decrypt(cipher, out);
+  const uint32_t rc = m_rc2Key->Decrypt(cipher, out);
   if (rc == plat::kCryptNoMemory) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() error",
-               instance_name_.c_str());
+               m_instanceName.c_str());
     return false;
   }
   if (rc != 0) {
@@ -800,16 +800,16 @@ bool CQelEncryptionAlgorithms::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4(std::stri
         __LINE__,
         "CQelEncryptionAlgorithms[%s]::Decrypt_RC2_128_BitKey_64_BitBlock_Id_4() CryptDecrypt error %x input data "
         "size %lu",
-        instance_name_.c_str(), rc, static_cast<unsigned long>(cipher.size()));
+        m_instanceName.c_str(), rc, static_cast<unsigned long>(cipher.size()));
     return false;
   }
   return true;
 }
 
-uint32_t CQelEncryptionAlgorithms::GetRC2_KeyBits() const { return rc2_key_ ? rc2_key_->KeyBits() : 0; }
+uint32_t CQelEncryptionAlgorithms::GetRC2_KeyBits() const { return m_rc2Key ? m_rc2Key->KeyBits() : 0; }
 
 uint32_t CQelEncryptionAlgorithms::GetEffectiveRC2_KeyBits() const {
-  return rc2_key_ ? rc2_key_->EffectiveKeyBits() : 0;
+  return m_rc2Key ? m_rc2Key->EffectiveKeyBits() : 0;
 }
 
 // ---- Key exchange ---------------------------------------------------------------------
@@ -817,29 +817,29 @@ uint32_t CQelEncryptionAlgorithms::GetEffectiveRC2_KeyBits() const {
 bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_blob, std::string &wrapped_session_key) {
   auto provider = Provider();
   if (!provider) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() !mshCryptProv error", instance_name_.c_str());
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() !mshCryptProv error", m_instanceName.c_str());
     return false;
   }
-  if (selected_id_ < 4)
+  if (m_selectedId < 4)
     return false;
-  rsa_key_.reset();
+  m_rsaKey.reset();
   // Only a public key may come from the peer here.
   uint32_t rc = peer_public_key_blob.empty() || static_cast<uint8_t>(peer_public_key_blob[0]) != plat::kPublicKeyBlob
                     ? plat::kCryptBadType
-                    : provider->ImportKey(peer_public_key_blob, nullptr, rsa_key_);
+                    : provider->ImportKey(peer_public_key_blob, nullptr, m_rsaKey);
   if (rc != 0) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptImportKey error %x",
-               instance_name_.c_str(), rc);
+               m_instanceName.c_str(), rc);
     return false;
   }
-  rc = rc2_key_ ? rc2_key_->ExportSimpleBlob(*rsa_key_, wrapped_session_key) : plat::kCryptNoKey;
+  rc = m_rc2Key ? m_rc2Key->ExportSimpleBlob(*m_rsaKey, wrapped_session_key) : plat::kCryptNoKey;
   if (rc == plat::kCryptNoMemory) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() error", instance_name_.c_str());
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() error", m_instanceName.c_str());
     return false;
   }
   if (rc != 0) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::Import_RSA_Key() CryptExportKey error %x",
-               instance_name_.c_str(), rc);
+               m_instanceName.c_str(), rc);
     return false;
   }
   return true;
@@ -847,40 +847,40 @@ bool CQelEncryptionAlgorithms::Import_RSA_Key(std::string_view peer_public_key_b
 
 bool CQelEncryptionAlgorithms::ImportSessionKey(std::string_view wrapped_session_key) {
   auto provider = Provider();
-  if (provider && selected_id_ < 4)
+  if (provider && m_selectedId < 4)
     return false;
-  if (!provider || !rsa_key_) {
+  if (!provider || !m_rsaKey) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::ImportSessionKey() !mshCryptProv || !mh_RSA_Key error",
-               instance_name_.c_str());
+               m_instanceName.c_str());
     return false;
   }
-  rc2_key_.reset();
+  m_rc2Key.reset();
   // Only a wrapped key may come from the peer: never a key in clear.
   const uint32_t rc = wrapped_session_key.empty() || static_cast<uint8_t>(wrapped_session_key[0]) != plat::kSimpleBlob
                           ? plat::kCryptBadType
-                          : provider->ImportKey(wrapped_session_key, rsa_key_.get(), rc2_key_);
+                          : provider->ImportKey(wrapped_session_key, m_rsaKey.get(), m_rc2Key);
   if (rc != 0) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::ImportSessionKey() CryptImportKey error %x",
-               instance_name_.c_str(), rc);
+               m_instanceName.c_str(), rc);
     return false;
   }
   return true;
 }
 
 bool CQelEncryptionAlgorithms::SetEffectiveRC2_KeyLen(uint32_t bits) {
-  if (!rc2_key_)
+  if (!m_rc2Key)
     return false;
-  const uint32_t rc = rc2_key_->SetEffectiveKeyBits(bits);
+  const uint32_t rc = m_rc2Key->SetEffectiveKeyBits(bits);
   if (rc != 0) {
     // Logged whatever the error count: a refused length ends the logon.
-    failed_ = true;
-    ++error_count_;
+    m_failed = true;
+    ++m_errorCount;
     BugOutLog(1, kSource, __LINE__,
               "CQelEncryptionAlgorithms[%s]::SetEffectiveRC2_KeyLen(%lu) CryptSetKeyParam error %x",
-              instance_name_.c_str(), static_cast<unsigned long>(bits), rc);
+              m_instanceName.c_str(), static_cast<unsigned long>(bits), rc);
     return false;
   }
-  BugOutLog(3, kSource, __LINE__, "CQelEncryptionAlgorithms[%s]::SetEffectiveRC2_KeyLen(%lu)", instance_name_.c_str(),
+  BugOutLog(3, kSource, __LINE__, "CQelEncryptionAlgorithms[%s]::SetEffectiveRC2_KeyLen(%lu)", m_instanceName.c_str(),
             static_cast<unsigned long>(bits));
   return true;
 }
@@ -890,7 +890,7 @@ bool CQelEncryptionAlgorithms::EnsureRC2_KeyLenCapability(uint32_t bits) {
     return false;
   if (bits >= g_rc2_capability.load())
     return true;
-  rc2_key_.reset();
+  m_rc2Key.reset();
   if (bits != kRc2KeyBits && bits != kRc2ShortKeyBits)
     return false;
   auto provider = Provider();
@@ -902,21 +902,21 @@ bool CQelEncryptionAlgorithms::EnsureRC2_KeyLenCapability(uint32_t bits) {
     LogFailure(__LINE__,
                "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) 40 bit RC2 keys are not allowed "
                "(setting [%s] %s)",
-               instance_name_.c_str(), bits, kSecuritySection, kAllowRC2_40BitKeysKey);
+               m_instanceName.c_str(), bits, kSecuritySection, kAllowRC2_40BitKeysKey);
     return false;
   }
   std::unique_ptr<plat::CryptKey> key;
   const uint32_t rc = provider->GenRc2Key(bits, key);
   if (rc != 0) {
     LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) CryptGenKey error %x",
-               instance_name_.c_str(), bits, rc);
+               m_instanceName.c_str(), bits, rc);
     return false;
   }
   key->SetEffectiveKeyBits(bits);
-  rc2_key_ = std::move(key);
+  m_rc2Key = std::move(key);
   BugOutLog(2, kSource, __LINE__,
             "CQelEncryptionAlgorithms[%s]::EnsureRC2_KeyLenCapability(%u) RC2_KeyLen set to %u Bit",
-            instance_name_.c_str(), bits, bits);
+            m_instanceName.c_str(), bits, bits);
   return false;
 }
 
@@ -925,25 +925,25 @@ bool CQelEncryptionAlgorithms::EnsureRC2_KeyLenCapability(uint32_t bits) {
 bool CQelEncryptionAlgorithms::MD5_Hash(std::string_view data, std::string &digest) {
   auto provider = Provider();
   if (!provider) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() error", instance_name_.c_str());
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() error", m_instanceName.c_str());
     return false;
   }
   std::unique_ptr<plat::CryptHash> hash;
   uint32_t rc = provider->CreateHash(plat::kAlgMd5, hash);
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptCreateHash error %lu", instance_name_.c_str(),
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptCreateHash error %lu", m_instanceName.c_str(),
                static_cast<unsigned long>(rc));
     return false;
   }
   rc = hash->HashData(data);
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptHashData error %lu", instance_name_.c_str(),
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptHashData error %lu", m_instanceName.c_str(),
                static_cast<unsigned long>(rc));
     return false;
   }
   rc = hash->GetHashValue(digest);
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptGetHashParam error %lu", instance_name_.c_str(),
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::MD5_Hash() CryptGetHashParam error %lu", m_instanceName.c_str(),
                static_cast<unsigned long>(rc));
     return false;
   }
@@ -953,13 +953,13 @@ bool CQelEncryptionAlgorithms::MD5_Hash(std::string_view data, std::string &dige
 bool CQelEncryptionAlgorithms::RandomData(size_t count, std::string &out) {
   auto provider = Provider();
   if (!provider) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() length %lu error", instance_name_.c_str(),
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() length %lu error", m_instanceName.c_str(),
                static_cast<unsigned long>(count));
     return false;
   }
   const uint32_t rc = provider->GenRandom(count, out);
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", instance_name_.c_str(),
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", m_instanceName.c_str(),
                static_cast<unsigned long>(rc));
     return false;
   }
@@ -970,7 +970,7 @@ bool CQelEncryptionAlgorithms::RandomData(uint32_t &word) {
   uint8_t bytes[4];
   const uint32_t rc = plat::CryptRandomBytes(bytes, sizeof bytes);
   if (rc != 0) {
-    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", instance_name_.c_str(),
+    LogFailure(__LINE__, "CQelEncryptionAlgorithms[%s]::RandomData() CryptGenRandom error %lu", m_instanceName.c_str(),
                static_cast<unsigned long>(rc));
     return false;
   }

@@ -88,16 +88,16 @@ public:
   static std::string DecodeBase64Dot(std::string_view text);
 
   // This instance's RSA public key (PUBLICKEYBLOB), after Init(true).
-  const std::string &GetPublicKeyBlob() const { return public_key_blob_; }
+  const std::string &GetPublicKeyBlob() const { return m_publicKeyBlob; }
   // Shown in failure lines as "CQelEncryptionAlgorithms[name]".
-  void SetInstanceName(const std::string &name) { instance_name_ = name; }
-  const std::string &GetInstanceName() const { return instance_name_; }
+  void SetInstanceName(const std::string &name) { m_instanceName = name; }
+  const std::string &GetInstanceName() const { return m_instanceName; }
 
-  uint32_t GetAlgorithm() const { return selected_id_; }
-  bool IsReady() const { return ready_; }
-  bool HasFailed() const { return failed_; }
-  int GetErrorCount() const { return error_count_; }
-  bool HasRC2_Key() const { return rc2_key_ != nullptr; }
+  uint32_t GetAlgorithm() const { return m_selectedId; }
+  bool IsReady() const { return m_ready; }
+  bool HasFailed() const { return m_failed; }
+  int GetErrorCount() const { return m_errorCount; }
+  bool HasRC2_Key() const { return m_rc2Key != nullptr; }
   // Key and effective length of the session key; 0 without one.
   uint32_t GetRC2_KeyBits() const;
   uint32_t GetEffectiveRC2_KeyBits() const;
@@ -118,19 +118,19 @@ private:
   bool MakeRc2Key(uint32_t bits, bool log_failure);
   void LogFailure(int line, const char *format, ...) __attribute__((format(printf, 3, 4)));
 
-  uint32_t selected_id_ = 0;
-  uint32_t key_word_a_ = 0;
-  uint32_t key_word_b_ = 0;
-  uint32_t key_word_count_ = 0;
-  bool ready_ = false;
-  std::unique_ptr<Id3Table> id3_table_;
-  std::shared_ptr<plat::CryptProvider> provider_;
-  std::unique_ptr<plat::CryptKey> rc2_key_; // mh_RC2_Key
-  std::unique_ptr<plat::CryptKey> rsa_key_; // mh_RSA_Key
-  std::string public_key_blob_;
-  std::string instance_name_;
-  int error_count_ = 0;
-  bool failed_ = false;
+  uint32_t m_selectedId = 0;
+  uint32_t m_keyWordA = 0;
+  uint32_t m_keyWordB = 0;
+  uint32_t m_keyWordCount = 0;
+  bool m_ready = false;
+  std::unique_ptr<Id3Table> m_id3Table;
+  std::shared_ptr<plat::CryptProvider> m_provider;
+  std::unique_ptr<plat::CryptKey> m_rc2Key; // mh_RC2_Key
+  std::unique_ptr<plat::CryptKey> m_rsaKey; // mh_RSA_Key
+  std::string m_publicKeyBlob;
+  std::string m_instanceName;
+  int m_errorCount = 0;
+  bool m_failed = false;
 };
 
 } // namespace dov

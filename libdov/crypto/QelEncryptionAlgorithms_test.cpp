@@ -105,10 +105,10 @@ protected:
     st.wHour = after_midnight ? 5 : 4;
     st.wMinute = after_midnight ? 0 : 59;
     st.wSecond = after_midnight ? 1 : 59;
-    env_.clock.SetUtc(st);
+    m_env.clock.SetUtc(st);
   }
 
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
 };
 
 TEST_F(CipherTest, TextFormsAreBase64WithoutPaddingAndTheirOwnLastCharacters) {

@@ -24,7 +24,7 @@ CStreamEncryption::CStreamEncryption() : CStreamEncryption(GetLinkKeyWords()) {}
 
 CStreamEncryption::CStreamEncryption(KeyWords link_key) : CStreamEncryption(link_key, nullptr) {}
 
-CStreamEncryption::CStreamEncryption(KeyWords link_key, FrameTarget target) : target_(std::move(target)) {
+CStreamEncryption::CStreamEncryption(KeyWords link_key, FrameTarget target) : m_target(std::move(target)) {
   if (!SetAlgorithm(kLinkCipherId, link_key.a, link_key.b)) {
     BugOutLog(1, kSource, __LINE__, "CStreamEncryption::CStreamEncryption() link cipher could not be prepared");
   }
@@ -33,8 +33,8 @@ CStreamEncryption::CStreamEncryption(KeyWords link_key, FrameTarget target) : ta
 CStreamEncryption::~CStreamEncryption() = default;
 
 void CStreamEncryption::OnReceive(const char *frame, size_t length) {
-  if (target_)
-    target_(frame, length);
+  if (m_target)
+    m_target(frame, length);
 }
 
 bool CStreamEncryption::FitsEncipheredFrame(size_t payload_size) {
@@ -42,7 +42,7 @@ bool CStreamEncryption::FitsEncipheredFrame(size_t payload_size) {
 }
 
 bool CStreamEncryption::FitsFrame(size_t payload_size) const {
-  if (link_encrypted_)
+  if (m_linkEncrypted)
     return FitsEncipheredFrame(payload_size);
   return payload_size >= 1 && payload_size <= kMaxPayloadSize;
 }
@@ -93,22 +93,22 @@ bool CStreamEncryption::EncryptFrame(std::string_view plain_frame, std::string &
 bool CStreamEncryption::Refuse(const char *why, size_t length) {
   // Only the header's facts: a payload may hold a logon.
   BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() %s, frame length %zu, link %s", why, length,
-            link_encrypted_ ? "encrypted" : "not encrypted");
+            m_linkEncrypted ? "encrypted" : "not encrypted");
   return false;
 }
 
 bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
   try {
-    buffer_.append(bytes, count);
+    m_buffer.append(bytes, count);
   } catch (const std::bad_alloc &) {
     BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory",
-              buffer_.size() + count);
+              m_buffer.size() + count);
     return false;
   }
   // Members are read afresh on every turn: OnReceive may reset the link or
   // feed more bytes before it returns.
-  while (buffer_.size() - read_pos_ > kHeaderSize) {
-    const std::string_view rest(buffer_.data() + read_pos_, buffer_.size() - read_pos_);
+  while (m_buffer.size() - m_readPos > kHeaderSize) {
+    const std::string_view rest(m_buffer.data() + m_readPos, m_buffer.size() - m_readPos);
     const size_t length = ReadFrameLength(rest);
     // A length below the header cannot be cut without losing the place of
     // every later frame.
@@ -124,19 +124,19 @@ bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
                 length);
       return false;
     }
-    read_pos_ += length;
+    m_readPos += length;
     if (!Deliver(frame))
       return false;
   }
-  if (read_pos_ > 0) {
-    buffer_.erase(0, read_pos_);
-    read_pos_ = 0;
+  if (m_readPos > 0) {
+    m_buffer.erase(0, m_readPos);
+    m_readPos = 0;
   }
   return true;
 }
 
 bool CStreamEncryption::Deliver(std::string &frame) {
-  if (link_encrypted_ && HasMarker(frame, kEncipheredMarker)) {
+  if (m_linkEncrypted && HasMarker(frame, kEncipheredMarker)) {
     if (frame.size() == kHeaderSize)
       return true;
     std::string plain;
@@ -152,20 +152,20 @@ bool CStreamEncryption::Deliver(std::string &frame) {
     return Refuse(HasMarker(frame, kEncipheredMarker) ? "enciphered frame on a plain link" : "unknown frame marker",
                   frame.size());
   }
-  return DeliverFrame(std::move(frame), link_encrypted_);
+  return DeliverFrame(std::move(frame), m_linkEncrypted);
 }
 
 // The frame is this call's own copy, so a target that resets the link or
 // reads more bytes cannot pull it away.
 bool CStreamEncryption::DeliverFrame(std::string frame, bool in_clear) {
   // Restored afterwards: the target may feed more bytes before it returns.
-  const bool outer = arrived_in_clear_;
-  arrived_in_clear_ = in_clear;
+  const bool outer = m_arrivedInClear;
+  m_arrivedInClear = in_clear;
   struct Restore {
     bool &flag;
     bool value;
     ~Restore() { flag = value; }
-  } restore{arrived_in_clear_, outer};
+  } restore{m_arrivedInClear, outer};
   OnReceive(frame.c_str(), frame.size());
   return true;
 }
@@ -183,7 +183,7 @@ bool CStreamEncryption::On_Receive(const char *frame, size_t length) {
 }
 
 void CStreamEncryption::EncryptLink(const std::string &remote_user_id) {
-  link_encrypted_ = true;
+  m_linkEncrypted = true;
   if (!remote_user_id.empty()) {
     BugOutLog(2, kSource, __LINE__, "CStreamEncryption::EncryptLink() RemoteUserID '%s'", remote_user_id.c_str());
   }
@@ -192,11 +192,11 @@ void CStreamEncryption::EncryptLink(const std::string &remote_user_id) {
 void CStreamEncryption::Reset(const std::string &remote_user_id) {
   if (!remote_user_id.empty()) {
     BugOutLog(2, kSource, __LINE__, "CStreamEncryption::Reset() RemoteUserID '%s', link was %s", remote_user_id.c_str(),
-              link_encrypted_ ? "encrypted" : "not encrypted");
+              m_linkEncrypted ? "encrypted" : "not encrypted");
   }
-  link_encrypted_ = false;
-  buffer_.clear();
-  read_pos_ = 0;
+  m_linkEncrypted = false;
+  m_buffer.clear();
+  m_readPos = 0;
 }
 
 } // namespace dov

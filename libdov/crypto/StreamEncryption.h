@@ -80,13 +80,13 @@ public:
   // Back to a plain link with an empty buffer (every connection reset).
   void Reset(const std::string &remote_user_id);
 
-  bool IsLinkEncrypted() const { return link_encrypted_; }
+  bool IsLinkEncrypted() const { return m_linkEncrypted; }
   // True only while OnReceive runs with a frame that came as "#$FF" on an
   // encrypted link: the session decides what such a frame may carry (its
   // own control messages may, data may not).
-  bool FrameArrivedInClear() const { return arrived_in_clear_; }
+  bool FrameArrivedInClear() const { return m_arrivedInClear; }
   // Received bytes not yet cut into a frame.
-  size_t GetBufferedSize() const { return buffer_.size() - read_pos_; }
+  size_t GetBufferedSize() const { return m_buffer.size() - m_readPos; }
 
   // The receive target: one complete plain frame; frame[length] is a zero
   // byte. It may call Reset or DecryptFrames again (a message box running the
@@ -103,11 +103,11 @@ private:
   bool Deliver(std::string &frame);
   bool Refuse(const char *why, size_t length);
 
-  FrameTarget target_;
-  bool link_encrypted_ = false;
-  bool arrived_in_clear_ = false;
-  std::string buffer_;
-  size_t read_pos_ = 0; // buffer_ before this offset is already delivered
+  FrameTarget m_target;
+  bool m_linkEncrypted = false;
+  bool m_arrivedInClear = false;
+  std::string m_buffer;
+  size_t m_readPos = 0; // m_buffer before this offset is already delivered
 };
 
 } // namespace dov

@@ -63,14 +63,14 @@ protected:
   void SetUp() override {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
-    sender_.EncryptLink("");
-    receiver_.EncryptLink("");
+    m_sender.EncryptLink("");
+    m_receiver.EncryptLink("");
   }
   std::string Log() const { return testkit::ReadAll(GetBugFilePath()); }
 
-  testkit::StationEnv env_;
-  RecordingLink sender_;
-  RecordingLink receiver_;
+  testkit::StationEnv m_env;
+  RecordingLink m_sender;
+  RecordingLink m_receiver;
 };
 
 TEST_F(StreamEncryptionTest, FramesCarryMarkerAndFourDigitTotalLength) {
@@ -102,14 +102,14 @@ TEST_F(StreamEncryptionTest, LengthFieldReadsOnlyAsFourDigits) {
 TEST_F(StreamEncryptionTest, EncipheredFramesRoundTrip) {
   for (size_t n : {1u, 2u, 100u, 2043u, 2044u, 4000u, 9986u}) {
     const std::string payload(n, static_cast<char>('a' + n % 26));
-    const std::string frame = Enciphered(sender_, payload);
+    const std::string frame = Enciphered(m_sender, payload);
     ASSERT_EQ(frame.size(), n + 5 + 8) << n;
     EXPECT_EQ(frame.substr(0, 4), "#$FE");
     EXPECT_EQ(CStreamEncryption::ReadFrameLength(frame), frame.size());
     EXPECT_NE(frame.substr(8), payload);
-    receiver_.frames.clear();
-    ASSERT_TRUE(receiver_.Feed(frame)) << n;
-    EXPECT_THAT(receiver_.frames, ElementsAre(Plain(payload))) << n;
+    m_receiver.frames.clear();
+    ASSERT_TRUE(m_receiver.Feed(frame)) << n;
+    EXPECT_THAT(m_receiver.frames, ElementsAre(Plain(payload))) << n;
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(StreamEncryptionTest, LinkKeyComesFromTheSettings) {
   RecordingLink configured;
   configured.EncryptLink("");
   const std::string frame = Enciphered(configured, "0\nhello");
-  EXPECT_FALSE(receiver_.Feed(frame)) << "default key cannot read it";
+  EXPECT_FALSE(m_receiver.Feed(frame)) << "default key cannot read it";
   RecordingLink same;
   same.EncryptLink("");
   ASSERT_TRUE(same.Feed(frame));
@@ -146,7 +146,7 @@ TEST_F(StreamEncryptionTest, FramesSplitAtEveryByteBoundaryArriveWholeAndInOrder
   std::vector<std::string> expected;
   for (size_t i = 0; i < payloads.size(); ++i) {
     // A plain frame still passes on an encrypted link.
-    stream += i == 2 ? Plain(payloads[i]) : Enciphered(sender_, payloads[i]);
+    stream += i == 2 ? Plain(payloads[i]) : Enciphered(m_sender, payloads[i]);
     expected.push_back(Plain(payloads[i]));
   }
   for (size_t cut = 0; cut <= stream.size(); ++cut) {
@@ -165,12 +165,12 @@ TEST_F(StreamEncryptionTest, FramesSplitAtEveryByteBoundaryArriveWholeAndInOrder
 }
 
 TEST_F(StreamEncryptionTest, AFrameOverThreeReadsIsDeliveredOnceAfterTheThird) {
-  const std::string frame = Enciphered(sender_, "1\nsplit three ways");
-  ASSERT_TRUE(receiver_.Feed(frame.substr(0, 3)));
-  ASSERT_TRUE(receiver_.Feed(frame.substr(3, 10)));
-  EXPECT_THAT(receiver_.frames, IsEmpty());
-  ASSERT_TRUE(receiver_.Feed(frame.substr(13)));
-  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("1\nsplit three ways")));
+  const std::string frame = Enciphered(m_sender, "1\nsplit three ways");
+  ASSERT_TRUE(m_receiver.Feed(frame.substr(0, 3)));
+  ASSERT_TRUE(m_receiver.Feed(frame.substr(3, 10)));
+  EXPECT_THAT(m_receiver.frames, IsEmpty());
+  ASSERT_TRUE(m_receiver.Feed(frame.substr(13)));
+  EXPECT_THAT(m_receiver.frames, ElementsAre(Plain("1\nsplit three ways")));
 }
 
 TEST_F(StreamEncryptionTest, BadStreamsAreRefused) {
@@ -200,26 +200,26 @@ TEST_F(StreamEncryptionTest, BadStreamsAreRefused) {
 TEST_F(StreamEncryptionTest, EmptyFramesPassOrDropByTheirMarker) {
   // An empty plain frame goes on (the session drops it as too short); an
   // empty enciphered one is dropped here.
-  ASSERT_TRUE(receiver_.Feed("#$FF0008#$FE0008" + Plain("PING")));
-  EXPECT_THAT(receiver_.frames, ElementsAre("#$FF0008", Plain("PING")));
+  ASSERT_TRUE(m_receiver.Feed("#$FF0008#$FE0008" + Plain("PING")));
+  EXPECT_THAT(m_receiver.frames, ElementsAre("#$FF0008", Plain("PING")));
 }
 
 TEST_F(StreamEncryptionTest, ACorruptedEncipheredFrameIsRefusedAndResetStartsClean) {
-  std::string frame = Enciphered(sender_, "1\nan order");
+  std::string frame = Enciphered(m_sender, "1\nan order");
   frame[12] = static_cast<char>(frame[12] ^ 0x40);
-  EXPECT_FALSE(receiver_.Feed(frame + Plain("PING")));
-  EXPECT_THAT(receiver_.frames, IsEmpty());
+  EXPECT_FALSE(m_receiver.Feed(frame + Plain("PING")));
+  EXPECT_THAT(m_receiver.frames, IsEmpty());
 
-  receiver_.Reset("RTR1");
-  EXPECT_FALSE(receiver_.IsLinkEncrypted());
-  EXPECT_EQ(receiver_.GetBufferedSize(), 0u);
-  ASSERT_TRUE(receiver_.Feed(Plain("SIGNON RTR1")));
-  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("SIGNON RTR1")));
+  m_receiver.Reset("RTR1");
+  EXPECT_FALSE(m_receiver.IsLinkEncrypted());
+  EXPECT_EQ(m_receiver.GetBufferedSize(), 0u);
+  ASSERT_TRUE(m_receiver.Feed(Plain("SIGNON RTR1")));
+  EXPECT_THAT(m_receiver.frames, ElementsAre(Plain("SIGNON RTR1")));
   EXPECT_THAT(Log(), HasSubstr("CStreamEncryption::Reset() RemoteUserID 'RTR1', link was encrypted"));
 }
 
 TEST_F(StreamEncryptionTest, RandomBytesNeverCrashTheReceiver) {
-  const std::string good = Enciphered(sender_, "1\nvalid");
+  const std::string good = Enciphered(m_sender, "1\nvalid");
   for (uint32_t seed = 0; seed < 300; ++seed) {
     std::mt19937 gen(seed);
     std::string stream = good;
@@ -261,12 +261,12 @@ TEST_F(StreamEncryptionTest, OnlyPayloadsThatFitAnEncipheredFrameCanBeSent) {
   RecordingLink plain_link;
   EXPECT_TRUE(plain_link.FitsFrame(9991));
   EXPECT_FALSE(plain_link.FitsFrame(9992));
-  EXPECT_FALSE(sender_.FitsFrame(9987));
+  EXPECT_FALSE(m_sender.FitsFrame(9987));
 
   std::string out = "kept";
-  ASSERT_TRUE(sender_.EncryptFrame(Plain(std::string(9986, 'm')), out));
+  ASSERT_TRUE(m_sender.EncryptFrame(Plain(std::string(9986, 'm')), out));
   EXPECT_EQ(out.substr(0, 8), "#$FE9999");
-  EXPECT_FALSE(sender_.EncryptFrame(Plain(std::string(9987, 'm')), out));
+  EXPECT_FALSE(m_sender.EncryptFrame(Plain(std::string(9987, 'm')), out));
   EXPECT_EQ(out.substr(0, 8), "#$FE9999");
 }
 
@@ -282,46 +282,46 @@ TEST_F(StreamEncryptionTest, EncryptFrameRefusesFramesItCannotRead) {
       {"nothing", ""},
   };
   for (const auto &c : cases)
-    EXPECT_FALSE(sender_.EncryptFrame(c.frame, out)) << c.what;
+    EXPECT_FALSE(m_sender.EncryptFrame(c.frame, out)) << c.what;
   EXPECT_EQ(out, "kept");
   // Only the length field counts: bytes after it are not enciphered.
-  ASSERT_TRUE(sender_.EncryptFrame(Plain("PING") + "trailing", out));
-  ASSERT_TRUE(receiver_.Feed(out));
-  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("PING")));
+  ASSERT_TRUE(m_sender.EncryptFrame(Plain("PING") + "trailing", out));
+  ASSERT_TRUE(m_receiver.Feed(out));
+  EXPECT_THAT(m_receiver.frames, ElementsAre(Plain("PING")));
 }
 
 TEST_F(StreamEncryptionTest, AResetDuringDeliveryDropsTheRestOfThatRead) {
-  receiver_.on_frame = [this](const std::string &) { receiver_.Reset("RTR1"); };
-  ASSERT_TRUE(receiver_.Feed(Enciphered(sender_, "CLOSE 5") + Enciphered(sender_, "1\nlost")));
-  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("CLOSE 5")));
-  EXPECT_EQ(receiver_.GetBufferedSize(), 0u);
+  m_receiver.on_frame = [this](const std::string &) { m_receiver.Reset("RTR1"); };
+  ASSERT_TRUE(m_receiver.Feed(Enciphered(m_sender, "CLOSE 5") + Enciphered(m_sender, "1\nlost")));
+  EXPECT_THAT(m_receiver.frames, ElementsAre(Plain("CLOSE 5")));
+  EXPECT_EQ(m_receiver.GetBufferedSize(), 0u);
 }
 
 TEST_F(StreamEncryptionTest, BytesReadDuringDeliveryKeepTheirOrder) {
-  const std::string later = Enciphered(sender_, "3\nthird");
+  const std::string later = Enciphered(m_sender, "3\nthird");
   bool fed = false;
-  receiver_.on_frame = [&](const std::string &) {
+  m_receiver.on_frame = [&](const std::string &) {
     if (fed)
       return;
     fed = true;
-    EXPECT_TRUE(receiver_.Feed(later));
+    EXPECT_TRUE(m_receiver.Feed(later));
   };
-  ASSERT_TRUE(receiver_.Feed(Enciphered(sender_, "1\nfirst") + Enciphered(sender_, "2\nsecond")));
-  EXPECT_THAT(receiver_.frames, ElementsAre(Plain("1\nfirst"), Plain("2\nsecond"), Plain("3\nthird")));
+  ASSERT_TRUE(m_receiver.Feed(Enciphered(m_sender, "1\nfirst") + Enciphered(m_sender, "2\nsecond")));
+  EXPECT_THAT(m_receiver.frames, ElementsAre(Plain("1\nfirst"), Plain("2\nsecond"), Plain("3\nthird")));
 }
 
 TEST_F(StreamEncryptionTest, OnReceiveHandsOnAZeroTerminatedCopy) {
   const char frame[] = {'#', '$', 'F', 'F', '0', '0', '1', '2', 'P', 'I', 'N', 'G', 'X'};
-  ASSERT_TRUE(receiver_.On_Receive(frame, 12));
-  EXPECT_THAT(receiver_.frames, ElementsAre("#$FF0012PING"));
+  ASSERT_TRUE(m_receiver.On_Receive(frame, 12));
+  EXPECT_THAT(m_receiver.frames, ElementsAre("#$FF0012PING"));
 }
 
 TEST_F(StreamEncryptionTest, TheSessionLearnsWhichFramesCameInTheClearOnAnEncryptedLink) {
   std::vector<bool> in_clear;
-  receiver_.on_frame = [&](const std::string &) { in_clear.push_back(receiver_.FrameArrivedInClear()); };
-  ASSERT_TRUE(receiver_.Feed(Plain("1\nplain") + Enciphered(sender_, "2\nsealed") + Plain("PING")));
+  m_receiver.on_frame = [&](const std::string &) { in_clear.push_back(m_receiver.FrameArrivedInClear()); };
+  ASSERT_TRUE(m_receiver.Feed(Plain("1\nplain") + Enciphered(m_sender, "2\nsealed") + Plain("PING")));
   EXPECT_EQ(in_clear, (std::vector<bool>{true, false, true}));
-  EXPECT_FALSE(receiver_.FrameArrivedInClear()); // only while the frame is handed over
+  EXPECT_FALSE(m_receiver.FrameArrivedInClear()); // only while the frame is handed over
 
   // A plain link has nothing to tell.
   RecordingLink plain_link;

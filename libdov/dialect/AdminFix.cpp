@@ -36,7 +36,7 @@ int CAdminFIX::Parse(std::string_view text, bool raw) {
   AddParsedOrdType();
   double stop = GetFieldDouble(tag::kStopPx);
   SetDoubleField(tag::kStopPx, stop, 6);
-  price_type_.stop = stop;
+  m_priceType.stop = stop;
 
   if (strcmp(GetFieldText(tag::kExecType), "5") == 0) {
     // A replaced order is reported as filled out and cancelled.
@@ -75,17 +75,17 @@ int CAdminFIX::Format(std::string &out, bool raw) {
 
 void CAdminFIX::SetPrice(double x) {
   SetDoubleField(PriceTag(), x, 6);
-  price_type_.limit = x;
+  m_priceType.limit = x;
 }
 
 double CAdminFIX::SyncPrice() {
-  SyncDoubleField(PriceTag(), price_type_.limit);
-  return price_type_.limit;
+  SyncDoubleField(PriceTag(), m_priceType.limit);
+  return m_priceType.limit;
 }
 
 double CAdminFIX::SyncStopPrice() {
-  SyncDoubleField(tag::kStopPx, price_type_.stop);
-  return price_type_.stop;
+  SyncDoubleField(tag::kStopPx, m_priceType.stop);
+  return m_priceType.stop;
 }
 
 int CAdminFIX::LoadFromAdmin(const ZovevAdmin &r) {
@@ -114,7 +114,7 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin &r) {
   SetField(tag::kFirmCode, r.code9307);
   if (Has(f, kAdmNd))
     SetField(tag::kSettlmntTyp, "2");
-  on_price_type_ = r.onPriceType;
+  m_onPriceType = r.onPriceType;
   SetField(tag::kPriceText, r.text10006);
   LoadRecordPossDupe(Has(f, kAdmPossDupe));
   SetDoubleIfNotZero(busted ? tag::kLastPx : tag::kPrice, r.priceType.limit, 6);
@@ -168,11 +168,11 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   r.leaves = leaves.ok() ? *leaves : 0;
   r.code9307 = CutC(GetFieldText(tag::kFirmCode), 4);
   SetBit(r.flags, kAdmNd, settlement == '2');
-  r.onPriceType = on_price_type_;
+  r.onPriceType = m_onPriceType;
   r.text10006 = CutC(GetFieldText(tag::kPriceText), 31);
   SetBit(r.flags, kAdmPossDupe, (GetFieldInt(tag::kPossDupFlag) & 1) != 0);
-  price_type_.AddFixOrdType(SyncOrdType());
-  price_type_.limit = SyncPrice();
+  m_priceType.AddFixOrdType(SyncOrdType());
+  m_priceType.limit = SyncPrice();
   SetBit(r.flags, kAdmPut, IsPut());
   const NumberOr<int32_t> quantity = ReadQuantityField(IsBust() ? tag::kLastShares : tag::kOrderQty);
   r.quantity = quantity.ok() ? *quantity : 0;
@@ -190,8 +190,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   r.outQuantity = out_quantity.ok() ? *out_quantity : 0;
   r.number10069 = static_cast<int32_t>(GetFieldInt(tag::kAdminNumber));
   r.stoppedPrice = GetFieldDouble(tag::kStoppedPrice);
-  price_type_.stop = SyncStopPrice();
-  r.priceType = price_type_;
+  m_priceType.stop = SyncStopPrice();
+  r.priceType = m_priceType;
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
   r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
@@ -209,11 +209,11 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
 
 // --- CRejectFIX
 
-CRejectFIX::CRejectFIX() : order_(std::make_unique<CZovevFIX>(CZovevFIX::kOrder)) {}
+CRejectFIX::CRejectFIX() : m_order(std::make_unique<CZovevFIX>(CZovevFIX::kOrder)) {}
 
 int CRejectFIX::Parse(std::string_view text, bool raw) {
-  int count = order_->ParseOrder(text, raw);
-  const char *reason = order_->GetFieldText(tag::kText);
+  int count = m_order->ParseOrder(text, raw);
+  const char *reason = m_order->GetFieldText(tag::kText);
   if (*reason)
     SetField(tag::kText, reason);
   else
@@ -222,26 +222,26 @@ int CRejectFIX::Parse(std::string_view text, bool raw) {
 }
 
 std::string CRejectFIX::GetBranch() const {
-  std::string branch = order_->GetClOrdIDBranch();
-  return branch.empty() ? std::string(order_->GetFieldText(tag::kBranch)) : branch;
+  std::string branch = m_order->GetClOrdIDBranch();
+  return branch.empty() ? std::string(m_order->GetFieldText(tag::kBranch)) : branch;
 }
 
 std::string CRejectFIX::GetOrigBranch() const {
-  std::string branch = order_->GetOrigClOrdIDBranch();
-  return branch.empty() ? std::string(order_->GetFieldText(tag::kOrigBranch)) : branch;
+  std::string branch = m_order->GetOrigClOrdIDBranch();
+  return branch.empty() ? std::string(m_order->GetFieldText(tag::kOrigBranch)) : branch;
 }
 
-long CRejectFIX::GetOrderQty() const { return order_->GetFieldInt(tag::kOrderQty); }
+long CRejectFIX::GetOrderQty() const { return m_order->GetFieldInt(tag::kOrderQty); }
 
 int CRejectFIX::Format(std::string &out, bool raw) {
   if (!HasField(tag::kMsgType)) {
-    long orig_sequence = order_->GetOrigClOrdIDSequence();
+    long orig_sequence = m_order->GetOrigClOrdIDSequence();
     if (orig_sequence <= 0)
-      orig_sequence = order_->GetFieldInt(tag::kOrigSequence);
-    long sequence = order_->GetClOrdIDSequence();
+      orig_sequence = m_order->GetFieldInt(tag::kOrigSequence);
+    long sequence = m_order->GetClOrdIDSequence();
     if (sequence <= 0)
-      sequence = order_->GetFieldInt(tag::kSequence);
-    char order_type = order_->GetFieldText(tag::kMsgType)[0];
+      sequence = m_order->GetFieldInt(tag::kSequence);
+    char order_type = m_order->GetFieldText(tag::kMsgType)[0];
     if (order_type)
       SetField(tag::kMsgType, std::string(1, order_type));
     else if (orig_sequence > 0 && !GetOrigBranch().empty())
@@ -273,7 +273,7 @@ int CRejectFIX::Format(std::string &out, bool raw) {
   }
 
   std::string order_text;
-  if (order_->Format(order_text, raw) <= 0) {
+  if (m_order->Format(order_text, raw) <= 0) {
     out.clear();
     return 0;
   }
@@ -287,7 +287,7 @@ int CRejectFIX::Format(std::string &out, bool raw) {
   return message.Format(out, raw);
 }
 
-std::string CRejectFIX::ToOrderText() { return order_->ToOrderText(); }
-std::string CRejectFIX::ToOrderText(const OrderTextOptions &options) { return order_->ToOrderText(options); }
+std::string CRejectFIX::ToOrderText() { return m_order->ToOrderText(); }
+std::string CRejectFIX::ToOrderText(const OrderTextOptions &options) { return m_order->ToOrderText(options); }
 
 } // namespace dov

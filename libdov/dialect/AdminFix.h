@@ -38,7 +38,7 @@ private:
   int PriceTag() const { return IsBust() ? tag::kLastPx : tag::kPrice; }
 
   // The record's "ON" price, carried from load to save; never a tag.
-  OrderPriceType on_price_type_;
+  OrderPriceType m_onPriceType;
 };
 
 class CRejectFIX : public CDovFixExt {
@@ -56,12 +56,12 @@ public:
   std::string GetOrigBranch() const;
   long GetOrderQty() const;
 
-  CZovevFIX &Order() { return *order_; }
+  CZovevFIX &Order() { return *m_order; }
   std::string ToOrderText();
   std::string ToOrderText(const OrderTextOptions &options);
 
 private:
-  std::unique_ptr<CZovevFIX> order_;
+  std::unique_ptr<CZovevFIX> m_order;
 };
 
 } // namespace dov

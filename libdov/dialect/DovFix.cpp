@@ -391,18 +391,18 @@ constexpr UnsafeBytes kUnsafe;
 // what was written at the end.
 class Writer {
 public:
-  explicit Writer(std::string &out, size_t expected) : out_(out) {
-    out_.clear();
-    out_.resize(std::max(expected, out_.capacity()));
+  explicit Writer(std::string &out, size_t expected) : m_out(out) {
+    m_out.clear();
+    m_out.resize(std::max(expected, m_out.capacity()));
   }
   void Put(const char *text, size_t length) {
     memcpy(Room(length), text, length);
-    used_ += length;
+    m_used += length;
   }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
   void Put(char c) {
     *Room(1) = c;
-    ++used_;
+    ++m_used;
   }
   void PutInt(uint32_t n) {
     char digits[12];
@@ -410,19 +410,19 @@ public:
     Put(digits, static_cast<size_t>(end - digits));
   }
   size_t Finish() {
-    out_.resize(used_);
-    return used_;
+    m_out.resize(m_used);
+    return m_used;
   }
 
 private:
   char *Room(size_t length) {
-    if (used_ + length > out_.size())
-      out_.resize(std::max(out_.size() * 2, used_ + length));
-    return out_.data() + used_;
+    if (m_used + length > m_out.size())
+      m_out.resize(std::max(m_out.size() * 2, m_used + length));
+    return m_out.data() + m_used;
   }
 
-  std::string &out_;
-  size_t used_ = 0;
+  std::string &m_out;
+  size_t m_used = 0;
 };
 
 const char *CopyToBuffer(const std::string &text, char *buffer, size_t size) {
@@ -720,52 +720,52 @@ char OrderPriceType::GetFixOrdType() const {
 
 CTagValueMap::Item *CTagValueMap::LowerBound(int32_t key) {
   Item *first = begin();
-  return std::lower_bound(first, first + size_, key, [](const Item &item, int32_t k) { return item.first < k; });
+  return std::lower_bound(first, first + m_size, key, [](const Item &item, int32_t k) { return item.first < k; });
 }
 
 const std::string *CTagValueMap::Find(int32_t key) const {
   const Item *it = LowerBound(key);
-  return it != begin() + size_ && it->first == key ? &it->second : nullptr;
+  return it != begin() + m_size && it->first == key ? &it->second : nullptr;
 }
 
 void CTagValueMap::Set(int32_t key, std::string value) {
   Item *it = LowerBound(key);
-  if (it != begin() + size_ && it->first == key) {
+  if (it != begin() + m_size && it->first == key) {
     it->second = std::move(value);
     return;
   }
-  if (heap_.empty() && size_ < kInline) {
-    Item *end = inline_ + size_;
+  if (m_heap.empty() && m_size < kInline) {
+    Item *end = m_inline + m_size;
     std::move_backward(it, end, end + 1);
     it->first = key;
     it->second = std::move(value);
-    ++size_;
+    ++m_size;
     return;
   }
-  if (heap_.empty()) {
-    const size_t at = static_cast<size_t>(it - inline_);
-    heap_.reserve(kInline * 2);
-    for (Item &item : inline_)
-      heap_.push_back(std::move(item));
-    heap_.emplace(heap_.begin() + static_cast<std::ptrdiff_t>(at), key, std::move(value));
+  if (m_heap.empty()) {
+    const size_t at = static_cast<size_t>(it - m_inline);
+    m_heap.reserve(kInline * 2);
+    for (Item &item : m_inline)
+      m_heap.push_back(std::move(item));
+    m_heap.emplace(m_heap.begin() + static_cast<std::ptrdiff_t>(at), key, std::move(value));
   } else {
-    heap_.emplace(heap_.begin() + (it - heap_.data()), key, std::move(value));
+    m_heap.emplace(m_heap.begin() + (it - m_heap.data()), key, std::move(value));
   }
-  ++size_;
+  ++m_size;
 }
 
 bool CTagValueMap::Erase(int32_t key) {
   Item *it = LowerBound(key);
-  Item *end = begin() + size_;
+  Item *end = begin() + m_size;
   if (it == end || it->first != key)
     return false;
-  if (heap_.empty()) {
+  if (m_heap.empty()) {
     std::move(it + 1, end, it);
     end[-1].second.clear();
   } else {
-    heap_.erase(heap_.begin() + (it - heap_.data()));
+    m_heap.erase(m_heap.begin() + (it - m_heap.data()));
   }
-  --size_;
+  --m_size;
   return true;
 }
 
@@ -773,30 +773,30 @@ bool CTagValueMap::Erase(int32_t key) {
 
 void TagOrderList::Grow(size_t capacity) {
   auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity);
-  std::copy(data_, data_ + size_, grown.get());
-  heap_ = std::move(grown);
-  data_ = heap_.get();
-  capacity_ = capacity;
+  std::copy(m_data, m_data + m_size, grown.get());
+  m_heap = std::move(grown);
+  m_data = m_heap.get();
+  m_capacity = capacity;
 }
 
 void TagOrderList::push_front(int32_t tag) {
   push_back(tag);
-  std::rotate(data_, data_ + size_ - 1, data_ + size_);
+  std::rotate(m_data, m_data + m_size - 1, m_data + m_size);
 }
 
 // --- CDovFix: construction and process tables
 
 CDovFix::CDovFix() {
-  std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
+  std::fill(std::begin(m_lowOffsets), std::end(m_lowOffsets), -1);
   EnsureProcessDates();
 }
 
 void CDovFix::MakeStampNow() const {
-  const uint8_t pending = stamp_;
-  stamp_ = 0;
+  const uint8_t pending = m_stamp;
+  m_stamp = 0;
   if (pending & kStampListed) {
-    has_tag_order_ = true;
-    tag_order_.push_front(tag::kTransactTime);
+    m_hasTagOrder = true;
+    m_tagOrder.push_front(tag::kTransactTime);
   }
   if (!(pending & kStampValue))
     return;
@@ -815,14 +815,14 @@ void CDovFix::MakeStampNow() const {
   }
   // A parsed TransactTime keeps its place in front of the stamp.
   int32_t slot = AssignFieldSlot(tag::kTransactTime);
-  late_values_.Set(slot, t.stamp_encoded);
+  m_lateValues.Set(slot, t.stamp_encoded);
   if (slot < kLowSlots)
     return;
-  high_map_created_ = true;
-  auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+  m_highMapCreated = true;
+  auto it = std::lower_bound(m_highOffsets.begin(), m_highOffsets.end(), slot,
                              [](const auto &entry, int32_t s) { return entry.first < s; });
-  if (it == high_offsets_.end() || it->first != slot)
-    high_offsets_.emplace(it, slot, -1);
+  if (it == m_highOffsets.end() || it->first != slot)
+    m_highOffsets.emplace(it, slot, -1);
 }
 
 CDovFix::~CDovFix() = default;
@@ -855,16 +855,16 @@ size_t CDovFix::InternedTextCount() { return Tables().texts.size(); }
 
 const std::vector<int32_t> &CDovFix::GetTagOrder() const {
   MakeStamp();
-  tag_order_copy_.assign(tag_order_.begin(), tag_order_.end());
-  return tag_order_copy_;
+  m_tagOrderCopy.assign(m_tagOrder.begin(), m_tagOrder.end());
+  return m_tagOrderCopy;
 }
 
 // --- Field order list
 
 bool CDovFix::AddTagUnique(int32_t tag) {
   MakeStamp();
-  has_tag_order_ = true;
-  if (std::find(tag_order_.begin(), tag_order_.end(), tag) != tag_order_.end())
+  m_hasTagOrder = true;
+  if (std::find(m_tagOrder.begin(), m_tagOrder.end(), tag) != m_tagOrder.end())
     return false;
   AppendTag(tag);
   return true;
@@ -872,47 +872,47 @@ bool CDovFix::AddTagUnique(int32_t tag) {
 
 void CDovFix::AppendTag(int32_t tag) {
   MakeStamp();
-  has_tag_order_ = true;
-  if (tag_order_.size() >= kMaxTagOrder)
+  m_hasTagOrder = true;
+  if (m_tagOrder.size() >= kMaxTagOrder)
     return;
-  tag_order_.push_back(tag);
+  m_tagOrder.push_back(tag);
 }
 
 // --- Reading
 
 void CDovFix::ResetCompactStore() {
-  if (!compact_)
+  if (!m_compact)
     return;
-  compact_ = nullptr;
-  heap_store_.reset();
-  compact_used_ = 0;
-  std::fill(std::begin(low_offsets_), std::end(low_offsets_), -1);
+  m_compact = nullptr;
+  m_heapStore.reset();
+  m_compactUsed = 0;
+  std::fill(std::begin(m_lowOffsets), std::end(m_lowOffsets), -1);
   // Offsets into a freed buffer mean nothing; late values are kept.
-  high_offsets_.erase(
-      std::remove_if(high_offsets_.begin(), high_offsets_.end(), [](const auto &entry) { return entry.second >= 0; }),
-      high_offsets_.end());
+  m_highOffsets.erase(
+      std::remove_if(m_highOffsets.begin(), m_highOffsets.end(), [](const auto &entry) { return entry.second >= 0; }),
+      m_highOffsets.end());
 }
 
 char *CDovFix::CompactStore(size_t size) {
   // Padding for the wide searches of Parse.
   if (size + kStorePadding <= kInlineStore)
-    return inline_store_;
-  heap_store_ = std::make_unique_for_overwrite<char[]>(size + kStorePadding);
-  return heap_store_.get();
+    return m_inlineStore;
+  m_heapStore = std::make_unique_for_overwrite<char[]>(size + kStorePadding);
+  return m_heapStore.get();
 }
 
 void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
   if (slot < kLowSlots) {
-    low_offsets_[slot] = offset;
+    m_lowOffsets[slot] = offset;
     return;
   }
-  high_map_created_ = true;
-  auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+  m_highMapCreated = true;
+  auto it = std::lower_bound(m_highOffsets.begin(), m_highOffsets.end(), slot,
                              [](const auto &entry, int32_t s) { return entry.first < s; });
-  if (it != high_offsets_.end() && it->first == slot)
+  if (it != m_highOffsets.end() && it->first == slot)
     it->second = offset;
   else
-    high_offsets_.emplace(it, slot, offset);
+    m_highOffsets.emplace(it, slot, offset);
 }
 
 int CDovFix::Parse(std::string_view text, bool raw) {
@@ -920,9 +920,9 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   if (nul != std::string_view::npos)
     text = text.substr(0, nul);
   ResetCompactStore();
-  tag_order_.clear();
-  has_tag_order_ = false;
-  stamp_ &= ~kStampListed; // the parsed order replaces the constructor's
+  m_tagOrder.clear();
+  m_hasTagOrder = false;
+  m_stamp &= ~kStampListed; // the parsed order replaces the constructor's
 
   size_t start = 0;
   if (!raw) {
@@ -944,9 +944,9 @@ int CDovFix::Parse(std::string_view text, bool raw) {
   char *const base = CompactStore(length + 1);
   memcpy(base, text.data() + start, length);
   memset(base + length, 0, kStorePadding);
-  compact_ = base;
-  compact_used_ = length + 1;
-  has_tag_order_ = true;
+  m_compact = base;
+  m_compactUsed = length + 1;
+  m_hasTagOrder = true;
 
   ProcessTables &tables = Tables();
   char *const end = base + length;
@@ -1008,7 +1008,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
       const uint8_t kind = kTagKinds.Of(t);
       const std::string_view v(value, static_cast<size_t>(value_end - value));
       if (kind >= kKindClOrdID) {
-        (kind == kKindClOrdID ? cl_ord_id_ : customer_extra_).assign(v);
+        (kind == kKindClOrdID ? m_clOrdId : m_customerExtra).assign(v);
         continue;
       }
       int32_t &slot_plus_one = tables.slot_of_tag[t];
@@ -1020,15 +1020,15 @@ int CDovFix::Parse(std::string_view text, bool raw) {
       bool listed = false;
       if constexpr (kRaw) {
         if (slot < kLowSlots) {
-          listed = low_offsets_[slot] >= 0;
+          listed = m_lowOffsets[slot] >= 0;
         } else {
-          auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+          auto it = std::lower_bound(m_highOffsets.begin(), m_highOffsets.end(), slot,
                                      [](const auto &entry, int32_t s) { return entry.first < s; });
-          listed = it != high_offsets_.end() && it->first == slot && it->second >= 0;
+          listed = it != m_highOffsets.end() && it->first == slot && it->second >= 0;
         }
       }
-      if (!listed && (!order_limited || tag_order_.size() < kMaxTagOrder))
-        tag_order_.push_back(t);
+      if (!listed && (!order_limited || m_tagOrder.size() < kMaxTagOrder))
+        m_tagOrder.push_back(t);
 
       int32_t offset = static_cast<int32_t>(value - base);
       bool encoded = false;
@@ -1060,7 +1060,7 @@ int CDovFix::Parse(std::string_view text, bool raw) {
         --offset;
       }
       if (slot < kLowSlots)
-        low_offsets_[slot] = offset;
+        m_lowOffsets[slot] = offset;
       else
         SetSlotOffset(slot, offset);
       ++count;
@@ -1071,16 +1071,16 @@ int CDovFix::Parse(std::string_view text, bool raw) {
 
   if (!complete) {
     ResetCompactStore();
-    tag_order_.clear();
-    has_tag_order_ = false;
+    m_tagOrder.clear();
+    m_hasTagOrder = false;
     return 0;
   }
-  if (!raw && cl_ord_id_.empty()) {
-    cl_ord_id_ = TodayDateCode();
-    cl_ord_id_ += '-';
-    cl_ord_id_ += GetFieldText(tag::kBranch);
-    cl_ord_id_ += '-';
-    cl_ord_id_ += GetFieldText(tag::kSequence);
+  if (!raw && m_clOrdId.empty()) {
+    m_clOrdId = TodayDateCode();
+    m_clOrdId += '-';
+    m_clOrdId += GetFieldText(tag::kBranch);
+    m_clOrdId += '-';
+    m_clOrdId += GetFieldText(tag::kSequence);
   }
   return count;
 }
@@ -1094,17 +1094,17 @@ const char *CDovFix::EncodedValue(int tag) const {
   if (slot < 0)
     return nullptr;
   if (slot < kLowSlots) {
-    if (compact_ && low_offsets_[slot] >= 0)
-      return compact_ + low_offsets_[slot];
+    if (m_compact && m_lowOffsets[slot] >= 0)
+      return m_compact + m_lowOffsets[slot];
   } else {
-    if (!high_map_created_)
+    if (!m_highMapCreated)
       return nullptr;
-    auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+    auto it = std::lower_bound(m_highOffsets.begin(), m_highOffsets.end(), slot,
                                [](const auto &entry, int32_t s) { return entry.first < s; });
-    if (compact_ && it != high_offsets_.end() && it->first == slot && it->second >= 0)
-      return compact_ + it->second;
+    if (m_compact && it != m_highOffsets.end() && it->first == slot && it->second >= 0)
+      return m_compact + it->second;
   }
-  const std::string *late = late_values_.Find(slot);
+  const std::string *late = m_lateValues.Find(slot);
   return late ? late->data() : nullptr;
 }
 
@@ -1113,9 +1113,9 @@ const char *CDovFix::GetField(int tag) const {
     return nullptr;
   ProcessTables &t = Tables();
   if (tag == tag::kClOrdID)
-    return CopyToBuffer(cl_ord_id_, t.cl_ord_id_buffer, sizeof t.cl_ord_id_buffer);
+    return CopyToBuffer(m_clOrdId, t.cl_ord_id_buffer, sizeof t.cl_ord_id_buffer);
   if (tag == tag::kCustomerExtra)
-    return CopyToBuffer(customer_extra_, t.customer_extra_buffer, sizeof t.customer_extra_buffer);
+    return CopyToBuffer(m_customerExtra, t.customer_extra_buffer, sizeof t.customer_extra_buffer);
   return DecodeValue(EncodedValue(tag));
 }
 
@@ -1160,12 +1160,12 @@ bool CDovFix::SetField(int tag, const char *text) {
   char tag_text[24];
   snprintf(tag_text, sizeof tag_text, "%lu", static_cast<unsigned long>(static_cast<unsigned>(tag)));
   size_t length = strlen(text);
-  if (raw_buffer_.size() + strlen(tag_text) + length + 2 >= raw_capacity_)
+  if (m_rawBuffer.size() + strlen(tag_text) + length + 2 >= m_rawCapacity)
     return false;
-  raw_buffer_ += tag_text;
-  raw_buffer_ += '=';
-  raw_buffer_.append(text, length);
-  raw_buffer_ += '\x01';
+  m_rawBuffer += tag_text;
+  m_rawBuffer += '=';
+  m_rawBuffer.append(text, length);
+  m_rawBuffer += '\x01';
   return true;
 }
 
@@ -1173,11 +1173,11 @@ bool CDovFix::StoreField(int tag, const char *text) {
   if (!text)
     return false;
   if (tag == tag::kClOrdID) {
-    cl_ord_id_ = text;
+    m_clOrdId = text;
     return true;
   }
   if (tag == tag::kCustomerExtra) {
-    customer_extra_ = text;
+    m_customerExtra = text;
     return true;
   }
   if (tag < 1 || tag > kMaxTag || !*text)
@@ -1185,7 +1185,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
   if (!AddTagUnique(tag))
     RemoveField(tag, true);
   int32_t slot = AssignFieldSlot(tag);
-  late_values_.Set(slot, EncodeToString(tag, text));
+  m_lateValues.Set(slot, EncodeToString(tag, text));
   SetSlotOffset(slot, -1);
   return true;
 }
@@ -1193,18 +1193,18 @@ bool CDovFix::StoreField(int tag, const char *text) {
 bool CDovFix::RemoveField(int tag, bool keep_place) {
   MakeStamp();
   if (tag == tag::kClOrdID) {
-    cl_ord_id_.clear();
+    m_clOrdId.clear();
     return true;
   }
   if (tag == tag::kCustomerExtra) {
-    customer_extra_.clear();
+    m_customerExtra.clear();
     return true;
   }
-  if (!has_tag_order_)
+  if (!m_hasTagOrder)
     return false;
   if (!keep_place) {
-    auto it = std::find(tag_order_.begin(), tag_order_.end(), tag);
-    if (it == tag_order_.end())
+    auto it = std::find(m_tagOrder.begin(), m_tagOrder.end(), tag);
+    if (it == m_tagOrder.end())
       return false;
     *it = -1;
   }
@@ -1212,35 +1212,35 @@ bool CDovFix::RemoveField(int tag, bool keep_place) {
   if (slot < 0)
     return false;
   if (slot < kLowSlots) {
-    if (compact_ && low_offsets_[slot] >= 0)
-      low_offsets_[slot] = -1;
+    if (m_compact && m_lowOffsets[slot] >= 0)
+      m_lowOffsets[slot] = -1;
     else
-      late_values_.Erase(slot);
+      m_lateValues.Erase(slot);
     return true;
   }
-  if (!high_map_created_)
+  if (!m_highMapCreated)
     return false;
-  auto it = std::lower_bound(high_offsets_.begin(), high_offsets_.end(), slot,
+  auto it = std::lower_bound(m_highOffsets.begin(), m_highOffsets.end(), slot,
                              [](const auto &entry, int32_t s) { return entry.first < s; });
-  if (compact_ && it != high_offsets_.end() && it->first == slot && it->second >= 0) {
-    high_offsets_.erase(it);
+  if (m_compact && it != m_highOffsets.end() && it->first == slot && it->second >= 0) {
+    m_highOffsets.erase(it);
     return true;
   }
-  late_values_.Erase(slot);
+  m_lateValues.Erase(slot);
   return true;
 }
 
 bool CDovFix::BeginRawBuffer(size_t size) {
-  raw_buffer_.clear();
-  raw_buffer_.reserve(size);
-  raw_capacity_ = size;
+  m_rawBuffer.clear();
+  m_rawBuffer.reserve(size);
+  m_rawCapacity = size;
   return size != 0;
 }
 
 std::string CDovFix::TakeRawBuffer() {
-  std::string built = std::move(raw_buffer_);
-  raw_buffer_.clear();
-  raw_capacity_ = 0;
+  std::string built = std::move(m_rawBuffer);
+  m_rawBuffer.clear();
+  m_rawCapacity = 0;
   return built;
 }
 
@@ -1255,23 +1255,23 @@ bool CDovFix::CanFormat() const {
   const char *msg_type = GetFieldText(tag::kMsgType);
   if (msg_type[0] == 'R' || msg_type[0] == 'S')
     return true;
-  IdDashes d = FindDashes(cl_ord_id_);
+  IdDashes d = FindDashes(m_clOrdId);
   if (d.second == std::string::npos || d.second - d.first < 3)
     return false;
-  if (cl_ord_id_[d.first + 1] == ' ')
+  if (m_clOrdId[d.first + 1] == ' ')
     return false;
-  std::string_view rest = std::string_view(cl_ord_id_).substr(d.second + 1);
+  std::string_view rest = std::string_view(m_clOrdId).substr(d.second + 1);
   return (!rest.empty() && IsDigit(rest[0])) || rest == "!SEQ!";
 }
 
 int CDovFix::Format(std::string &out, bool raw) {
   MakeStamp();
-  if (!has_tag_order_)
+  if (!m_hasTagOrder)
     return static_cast<int>(out.size());
   out.clear();
   if (!raw && !CanFormat()) {
     BugOutLog(2, kSource, __LINE__, "CDovFix::Format() ClOrdID '%s' has no order id form; not written",
-              cl_ord_id_.c_str());
+              m_clOrdId.c_str());
     return 0;
   }
   auto refuse = [&](int tag) {
@@ -1288,22 +1288,22 @@ int CDovFix::Format(std::string &out, bool raw) {
         return false;
     return true;
   };
-  const std::string_view extra = std::string_view(customer_extra_).substr(0, 255);
-  Writer w(out, 64 + compact_used_ + extra.size() + cl_ord_id_.size() + 8 * tag_order_.size());
+  const std::string_view extra = std::string_view(m_customerExtra).substr(0, 255);
+  Writer w(out, 64 + m_compactUsed + extra.size() + m_clOrdId.size() + 8 * m_tagOrder.size());
   if (!raw) {
     w.Put("<DOVFIX ", 8);
-    if (!cl_ord_id_.empty()) {
-      if (!safe(cl_ord_id_))
+    if (!m_clOrdId.empty()) {
+      if (!safe(m_clOrdId))
         return refuse(tag::kClOrdID);
       w.Put("11=\"", 4);
-      w.Put(cl_ord_id_);
+      w.Put(m_clOrdId);
       w.Put("\" ", 2);
     }
   }
-  const size_t count = tag_order_.size();
+  const size_t count = m_tagOrder.size();
   char scratch[32];
   for (size_t i = 0; i < count; ++i) {
-    const int32_t tag = tag_order_[i];
+    const int32_t tag = m_tagOrder[i];
     if (tag <= 0)
       continue;
     const char *encoded = EncodedValue(tag);
@@ -1352,37 +1352,37 @@ int CDovFix::Format(std::string &out, bool raw) {
 void CDovFix::SetBranch(const char *branch) {
   if (!branch || !*branch)
     return;
-  if (cl_ord_id_.empty()) {
-    cl_ord_id_ = TodayDateCode() + "-" + branch + "-!SEQ!";
+  if (m_clOrdId.empty()) {
+    m_clOrdId = TodayDateCode() + "-" + branch + "-!SEQ!";
     return;
   }
-  IdDashes d = FindDashes(cl_ord_id_);
+  IdDashes d = FindDashes(m_clOrdId);
   if (d.first == std::string::npos)
     return;
-  std::string head = cl_ord_id_.substr(0, d.first);
+  std::string head = m_clOrdId.substr(0, d.first);
   if (head.empty())
     head = TodayDateCode();
-  std::string tail = d.second == std::string::npos ? std::string("-!SEQ!") : cl_ord_id_.substr(d.second);
-  cl_ord_id_ = head + "-" + branch + tail;
+  std::string tail = d.second == std::string::npos ? std::string("-!SEQ!") : m_clOrdId.substr(d.second);
+  m_clOrdId = head + "-" + branch + tail;
 }
 
 void CDovFix::SetSequence(long sequence) {
   std::string seq = sequence > 0 ? FormatLong(sequence) : std::string("!SEQ!");
-  if (cl_ord_id_.empty()) {
-    cl_ord_id_ = TodayDateCode() + "--" + seq;
+  if (m_clOrdId.empty()) {
+    m_clOrdId = TodayDateCode() + "--" + seq;
   } else {
-    IdDashes d = FindDashes(cl_ord_id_);
+    IdDashes d = FindDashes(m_clOrdId);
     if (d.second != std::string::npos)
-      cl_ord_id_ = cl_ord_id_.substr(0, d.second + 1) + seq;
+      m_clOrdId = m_clOrdId.substr(0, d.second + 1) + seq;
     else if (d.first != std::string::npos)
-      cl_ord_id_ += "-" + seq;
+      m_clOrdId += "-" + seq;
   }
   SetField(tag::kSequence, FormatLong(sequence));
 }
 
-std::string CDovFix::GetClOrdIDBranch() const { return BranchOf(cl_ord_id_); }
+std::string CDovFix::GetClOrdIDBranch() const { return BranchOf(m_clOrdId); }
 std::string CDovFix::GetOrigClOrdIDBranch() const { return BranchOf(GetFieldText(tag::kOrigClOrdID)); }
-long CDovFix::GetClOrdIDSequence() const { return SequenceOf(cl_ord_id_); }
+long CDovFix::GetClOrdIDSequence() const { return SequenceOf(m_clOrdId); }
 long CDovFix::GetOrigClOrdIDSequence() const { return SequenceOf(GetFieldText(tag::kOrigClOrdID)); }
 
 // --- Typed setters
@@ -1468,8 +1468,8 @@ void CDovFix::SetSymbol(const char *text) {
 }
 
 void CDovFix::SetCustomerExtra(const char *text) {
-  customer_extra_ = text ? text : "";
-  const std::string copy = customer_extra_;
+  m_customerExtra = text ? text : "";
+  const std::string copy = m_customerExtra;
   std::string_view items = copy;
   while (!items.empty()) {
     size_t blank = items.find(' ');
@@ -1486,7 +1486,7 @@ void CDovFix::SetCustomerExtra(const char *text) {
 }
 
 void CDovFix::SetOrdTypeFromFix(char ord_type) {
-  if (price_type_.SetFromFixOrdType(ord_type))
+  if (m_priceType.SetFromFixOrdType(ord_type))
     SetCharField(tag::kOrdType, ord_type, false);
 }
 
@@ -1566,7 +1566,7 @@ void CDovFix::SetMaturityYear(unsigned long year) {
 std::string CDovFix::GetCustomerExtraItem(const char *key) const {
   if (!key)
     return {};
-  return std::string(customer_extra::FindValue(customer_extra_, key, customer_extra::kMessageRead));
+  return std::string(customer_extra::FindValue(m_customerExtra, key, customer_extra::kMessageRead));
 }
 
 void CDovFix::SetCustomerExtraItem(const char *key, const char *value) {
@@ -1575,7 +1575,7 @@ void CDovFix::SetCustomerExtraItem(const char *key, const char *value) {
   int tag = dialect::CustomerExtraKeyTag(key);
   if (tag > 0)
     SetField(tag, value);
-  const std::string text = customer_extra::Replace(customer_extra_, key, value, customer_extra::kMessageWrite);
+  const std::string text = customer_extra::Replace(m_customerExtra, key, value, customer_extra::kMessageWrite);
   SetCustomerExtra(text.c_str());
 }
 
@@ -1656,7 +1656,7 @@ long CDovFix::GetOrigOrderDate() const {
 // --- CDovFixExt
 
 char CDovFixExt::SyncOrdType() {
-  char c = price_type_.GetFixOrdType();
+  char c = m_priceType.GetFixOrdType();
   char current = GetFieldText(tag::kOrdType)[0];
   if (c == current)
     return c;
@@ -1680,7 +1680,7 @@ void CDovFixExt::AddParsedOrdType() {
     SetField(tag::kOrdType, std::string(1, ord_type));
   else
     RemoveField(tag::kOrdType);
-  price_type_.AddFixOrdType(ord_type);
+  m_priceType.AddFixOrdType(ord_type);
 }
 
 void CDovFixExt::SetDoubleIfNotZero(int tag, double x, int decimals) {

@@ -83,7 +83,7 @@ public:
   const std::string *Find(int32_t key) const;
   void Set(int32_t key, std::string value);
   bool Erase(int32_t key);
-  bool empty() const { return size_ == 0; }
+  bool empty() const { return m_size == 0; }
 
 private:
   using Item = std::pair<int32_t, std::string>;
@@ -92,15 +92,15 @@ private:
   // message costs no heap block for them; more move to the heap.
   static constexpr size_t kInline = 4;
 
-  Item *begin() { return heap_.empty() ? inline_ : heap_.data(); }
-  const Item *begin() const { return heap_.empty() ? inline_ : heap_.data(); }
+  Item *begin() { return m_heap.empty() ? m_inline : m_heap.data(); }
+  const Item *begin() const { return m_heap.empty() ? m_inline : m_heap.data(); }
   Item *LowerBound(int32_t key);
   const Item *LowerBound(int32_t key) const { return const_cast<CTagValueMap *>(this)->LowerBound(key); }
 
-  // Kept sorted by key, in inline_ until it is full, then all in heap_.
-  Item inline_[kInline];
-  std::vector<Item> heap_;
-  size_t size_ = 0;
+  // Kept sorted by key, in m_inline until it is full, then all in m_heap.
+  Item m_inline[kInline];
+  std::vector<Item> m_heap;
+  size_t m_size = 0;
 };
 
 // The tags of a message in field order; a router message's fields fit in
@@ -111,22 +111,22 @@ public:
   TagOrderList(const TagOrderList &) = delete;
   TagOrderList &operator=(const TagOrderList &) = delete;
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  int32_t operator[](size_t i) const { return data_[i]; }
-  const int32_t *begin() const { return data_; }
-  const int32_t *end() const { return data_ + size_; }
-  int32_t *begin() { return data_; }
-  int32_t *end() { return data_ + size_; }
-  void clear() { size_ = 0; }
+  size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  int32_t operator[](size_t i) const { return m_data[i]; }
+  const int32_t *begin() const { return m_data; }
+  const int32_t *end() const { return m_data + m_size; }
+  int32_t *begin() { return m_data; }
+  int32_t *end() { return m_data + m_size; }
+  void clear() { m_size = 0; }
   void reserve(size_t n) {
-    if (n > capacity_)
+    if (n > m_capacity)
       Grow(n);
   }
   void push_back(int32_t tag) {
-    if (size_ == capacity_)
-      Grow(capacity_ * 2);
-    data_[size_++] = tag;
+    if (m_size == m_capacity)
+      Grow(m_capacity * 2);
+    m_data[m_size++] = tag;
   }
   void push_front(int32_t tag);
 
@@ -134,11 +134,11 @@ private:
   static constexpr size_t kInline = 40;
   void Grow(size_t capacity);
 
-  int32_t *data_ = inline_;
-  size_t size_ = 0;
-  size_t capacity_ = kInline;
-  std::unique_ptr<int32_t[]> heap_;
-  int32_t inline_[kInline];
+  int32_t *m_data = m_inline;
+  size_t m_size = 0;
+  size_t m_capacity = kInline;
+  std::unique_ptr<int32_t[]> m_heap;
+  int32_t m_inline[kInline];
 };
 
 class CDovFix {
@@ -201,12 +201,12 @@ public:
   // Raw-buffer mode: SetField appends "tag=value\x01" to a build buffer of
   // the given capacity until EndRawBuffer parses it in the raw form.
   bool BeginRawBuffer(size_t size);
-  bool InRawBufferMode() const { return raw_capacity_ != 0; }
+  bool InRawBufferMode() const { return m_rawCapacity != 0; }
   // Leaves raw-buffer mode; returns the built text (empty when none).
   std::string TakeRawBuffer();
 
-  const std::string &GetClOrdID() const { return cl_ord_id_; }
-  const std::string &GetCustomerExtra() const { return customer_extra_; }
+  const std::string &GetClOrdID() const { return m_clOrdId; }
+  const std::string &GetCustomerExtra() const { return m_customerExtra; }
   // The customer-extra text cut at 255 characters, in the tag-11000 buffer.
   const char *GetCustomerExtraText() const;
 
@@ -214,7 +214,7 @@ public:
   const std::vector<int32_t> &GetTagOrder() const;
   bool HasTagOrder() const {
     MakeStamp();
-    return has_tag_order_;
+    return m_hasTagOrder;
   }
 
   // The trading day's three-character date code (New York date of the first
@@ -340,8 +340,8 @@ public:
   std::string ToOrderText();
   std::string ToOrderText(const OrderTextOptions &options);
 
-  OrderPriceType &PriceType() { return price_type_; }
-  const OrderPriceType &PriceType() const { return price_type_; }
+  OrderPriceType &PriceType() { return m_priceType; }
+  const OrderPriceType &PriceType() const { return m_priceType; }
 
   static size_t InternedTextCount();
 
@@ -357,7 +357,7 @@ protected:
       parse(built);
   }
 
-  OrderPriceType price_type_;
+  OrderPriceType m_priceType;
 
 private:
   // Parsed texts up to this size are kept inside the message itself: a
@@ -376,29 +376,29 @@ private:
   void AppendTag(int32_t tag);
   // Gives the pending TransactTime its place and value.
   void MakeStamp() const {
-    if (stamp_)
+    if (m_stamp)
       MakeStampNow();
   }
   void MakeStampNow() const;
   // Room for a parsed text of that many bytes.
   char *CompactStore(size_t size);
 
-  char *compact_ = nullptr; // inline_store_ or heap_store_; null before a parse
-  std::unique_ptr<char[]> heap_store_;
-  size_t compact_used_ = 0;
-  int32_t low_offsets_[64];
-  mutable std::vector<std::pair<int32_t, int32_t>> high_offsets_; // sorted by slot
-  mutable bool high_map_created_ = false;
-  mutable TagOrderList tag_order_;
-  mutable std::vector<int32_t> tag_order_copy_; // what GetTagOrder hands out
-  mutable bool has_tag_order_ = false;
-  mutable CTagValueMap late_values_;
-  mutable uint8_t stamp_ = kStampListed | kStampValue;
-  std::string customer_extra_;
-  std::string cl_ord_id_;
-  std::string raw_buffer_;
-  size_t raw_capacity_ = 0;
-  char inline_store_[kInlineStore];
+  char *m_compact = nullptr; // m_inlineStore or m_heapStore; null before a parse
+  std::unique_ptr<char[]> m_heapStore;
+  size_t m_compactUsed = 0;
+  int32_t m_lowOffsets[64];
+  mutable std::vector<std::pair<int32_t, int32_t>> m_highOffsets; // sorted by slot
+  mutable bool m_highMapCreated = false;
+  mutable TagOrderList m_tagOrder;
+  mutable std::vector<int32_t> m_tagOrderCopy; // what GetTagOrder hands out
+  mutable bool m_hasTagOrder = false;
+  mutable CTagValueMap m_lateValues;
+  mutable uint8_t m_stamp = kStampListed | kStampValue;
+  std::string m_customerExtra;
+  std::string m_clOrdId;
+  std::string m_rawBuffer;
+  size_t m_rawCapacity = 0;
+  char m_inlineStore[kInlineStore];
 };
 
 namespace dialect {

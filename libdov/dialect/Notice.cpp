@@ -31,42 +31,42 @@ void AppendAttribute(std::string &text, const std::string &name, const std::stri
 void NoticeMessage::SetAttribute(const std::string &name, const char *value) {
   if (!value)
     return;
-  attributes_[name] = value;
+  m_attributes[name] = value;
 }
 
-void NoticeMessage::SetErrLvl(int level) { attributes_["ErrLvl"] = std::to_string(level); }
+void NoticeMessage::SetErrLvl(int level) { m_attributes["ErrLvl"] = std::to_string(level); }
 
-void NoticeMessage::SetQty(int quantity) { attributes_["Qty"] = std::to_string(quantity); }
+void NoticeMessage::SetQty(int quantity) { m_attributes["Qty"] = std::to_string(quantity); }
 
 const char *NoticeMessage::GetStaID() const {
-  auto found = attributes_.find("StaID");
-  return found == attributes_.end() ? nullptr : found->second.c_str();
+  auto found = m_attributes.find("StaID");
+  return found == m_attributes.end() ? nullptr : found->second.c_str();
 }
 
 const std::string &NoticeMessage::Format() {
-  auto station = attributes_.find("StaID");
-  if (station == attributes_.end() || station->second.empty())
-    attributes_["StaID"] = GetServerStationId();
-  text_ = "<QelNotice";
+  auto station = m_attributes.find("StaID");
+  if (station == m_attributes.end() || station->second.empty())
+    m_attributes["StaID"] = GetServerStationId();
+  m_text = "<QelNotice";
   const std::string *notice_text = nullptr;
-  for (const auto &[name, value] : attributes_) {
-    if (text_.size() > kAttributeLimit)
+  for (const auto &[name, value] : m_attributes) {
+    if (m_text.size() > kAttributeLimit)
       break;
     if (name == "NoticeText") {
       notice_text = &value;
       continue;
     }
-    AppendAttribute(text_, name, value);
+    AppendAttribute(m_text, name, value);
   }
   if (notice_text) {
-    AppendAttribute(text_, "Notice", notice_text->substr(0, kNoticeTextLimit));
-    if (text_.size() > kElementLimit) {
-      text_.resize(kElementLimit);
-      text_ += '"';
+    AppendAttribute(m_text, "Notice", notice_text->substr(0, kNoticeTextLimit));
+    if (m_text.size() > kElementLimit) {
+      m_text.resize(kElementLimit);
+      m_text += '"';
     }
   }
-  text_ += " /> x";
-  return text_;
+  m_text += " /> x";
+  return m_text;
 }
 
 } // namespace dov

@@ -16,7 +16,7 @@ public:
   void SetQty(int quantity);
   // Null when absent.
   const char *GetStaID() const;
-  const std::map<std::string, std::string> &Attributes() const { return attributes_; }
+  const std::map<std::string, std::string> &Attributes() const { return m_attributes; }
 
   // The element: attributes in name order (byte-wise, capitals first), the
   // "NoticeText" attribute last under the name "Notice", at most 639
@@ -24,11 +24,11 @@ public:
   // missing "StaID" is the server-assigned station id. Double quotes in
   // values become apostrophes so that the element stays whole.
   const std::string &Format();
-  const std::string &Text() const { return text_; }
+  const std::string &Text() const { return m_text; }
 
 private:
-  std::map<std::string, std::string> attributes_;
-  std::string text_;
+  std::map<std::string, std::string> m_attributes;
+  std::string m_text;
 };
 
 } // namespace dov

@@ -223,31 +223,31 @@ std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, c
 // --- OrderTextBuffer
 
 void OrderTextBuffer::Put(const char *text, size_t length) {
-  if (stream_)
-    stream_->Write(text, length);
-  if (!keep_text_ || text_.size() >= kTextLimit)
+  if (m_stream)
+    m_stream->Write(text, length);
+  if (!m_keepText || m_text.size() >= kTextLimit)
     return;
-  text_.append(text, std::min(length, kTextLimit - text_.size()));
+  m_text.append(text, std::min(length, kTextLimit - m_text.size()));
 }
 
 void OrderTextBuffer::AppendWord(const char *text, size_t length) {
   Put(text, length);
   Put(" ", 1);
-  line_length_ += length + 1;
+  m_lineLength += length + 1;
 }
 
 void OrderTextBuffer::EndLine(bool force) {
-  if (line_length_ == 0 && !force)
+  if (m_lineLength == 0 && !force)
     return;
-  if (stream_)
-    stream_->Write("\n", 1);
-  if (keep_text_) {
-    if (!text_.empty() && text_.back() == ' ')
-      text_.pop_back();
-    if (text_.size() < kTextLimit)
-      text_ += '\n';
+  if (m_stream)
+    m_stream->Write("\n", 1);
+  if (m_keepText) {
+    if (!m_text.empty() && m_text.back() == ' ')
+      m_text.pop_back();
+    if (m_text.size() < kTextLimit)
+      m_text += '\n';
   }
-  line_length_ = 0;
+  m_lineLength = 0;
 }
 
 void OrderTextBuffer::AppendText(const std::string &text) {
@@ -272,11 +272,11 @@ void OrderTextBuffer::AppendPrice(double x, unsigned flags) {
 void OrderTextBuffer::AppendPriceType(const OrderPriceType &pt) {
   AppendIf(*this, Has(pt.flags, kPriceMkt), "MKT");
   if (pt.stop != 0) {
-    AppendPrice(pt.stop, price_flags_);
+    AppendPrice(pt.stop, m_priceFlags);
     AppendText("STP");
   }
   if (pt.limit != 0)
-    AppendPrice(pt.limit, price_flags_);
+    AppendPrice(pt.limit, m_priceFlags);
   AppendIf(*this, Has(pt.flags, kPriceClo), "CLO");
   AppendIf(*this, Has(pt.flags, kPriceOb), "OB");
   AppendIf(*this, Has(pt.flags, kPriceWow), "WOW");

@@ -31,9 +31,9 @@ public:
   static constexpr size_t kTextLimit = 511;
 
   explicit OrderTextBuffer(unsigned price_flags = 65, OrderTextStream *stream = nullptr, bool keep_text = true)
-      : stream_(stream), keep_text_(keep_text), price_flags_(price_flags) {}
+      : m_stream(stream), m_keepText(keep_text), m_priceFlags(price_flags) {}
   OrderTextBuffer(unsigned price_flags, const OrderTextOptions &options)
-      : options_(options), price_flags_(price_flags) {}
+      : m_options(options), m_priceFlags(price_flags) {}
 
   void AppendWord(const char *text, size_t length);
   void EndLine(bool force = false);
@@ -44,19 +44,19 @@ public:
   void AppendPrice(double x, unsigned flags);
   void AppendPriceType(const OrderPriceType &price_type);
 
-  const std::string &Text() const { return text_; }
-  unsigned PriceFlags() const { return price_flags_; }
-  const OrderTextOptions &Options() const { return options_; }
+  const std::string &Text() const { return m_text; }
+  unsigned PriceFlags() const { return m_priceFlags; }
+  const OrderTextOptions &Options() const { return m_options; }
 
 private:
   void Put(const char *text, size_t length);
 
-  OrderTextStream *stream_ = nullptr;
-  bool keep_text_ = true;
-  OrderTextOptions options_;
-  std::string text_;
-  size_t line_length_ = 0;
-  unsigned price_flags_;
+  OrderTextStream *m_stream = nullptr;
+  bool m_keepText = true;
+  OrderTextOptions m_options;
+  std::string m_text;
+  size_t m_lineLength = 0;
+  unsigned m_priceFlags;
 };
 
 // The option month of a record: "15MAR19" (with the day: symbology mark 2,

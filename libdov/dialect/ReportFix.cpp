@@ -37,8 +37,8 @@ int CReportFIX::Parse(std::string_view text, bool raw) {
   double stop = GetFieldDouble(tag::kStopPx);
   SetDoubleField(tag::kPrice, price, 6);
   SetDoubleField(tag::kStopPx, stop, 6);
-  price_type_.limit = price;
-  price_type_.stop = stop;
+  m_priceType.limit = price;
+  m_priceType.stop = stop;
   return count;
 }
 
@@ -90,7 +90,7 @@ int CReportFIX::LoadFromReport(const ZovevReport &r) {
   char ord_type = r.priceType.GetFixOrdType();
   if (ord_type)
     SetField(tag::kOrdType, std::string(1, ord_type));
-  price_type_.AddFixOrdType(ord_type);
+  m_priceType.AddFixOrdType(ord_type);
   SetDoubleIfNotZero(tag::kPrice, r.priceType.limit, 6);
   SetDoubleIfNotZero(tag::kStopPx, r.priceType.stop, 6);
   SetField(tag::kPriceText, r.text10006);
@@ -149,10 +149,10 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   r.text10040 = CutC(GetFieldText(tag::kGiveUpTail), 11);
   SetBit(r.flags, kRptNextDay, settlement == '2');
   r.text10045 = CutC(GetFieldText(tag::kMarketText), 35);
-  price_type_.AddFixOrdType(SyncOrdType());
-  SyncDoubleField(tag::kPrice, price_type_.limit);
-  SyncDoubleField(tag::kStopPx, price_type_.stop);
-  r.priceType = price_type_;
+  m_priceType.AddFixOrdType(SyncOrdType());
+  SyncDoubleField(tag::kPrice, m_priceType.limit);
+  SyncDoubleField(tag::kStopPx, m_priceType.stop);
+  r.priceType = m_priceType;
   r.text10006 = CutC(GetFieldText(tag::kPriceText), 31);
   SetBit(r.flags, kRptOpen, open_close == 'O');
   SetBit(r.flags, kRptFirm, customer_or_firm == '1');

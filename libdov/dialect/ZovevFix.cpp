@@ -200,7 +200,7 @@ void FormatPriceTypeText(const OrderPriceType &price_type, std::string &text) {
 // conversion to a text record uses it for any kind)
 
 char CDovFix::SyncOrdType() {
-  char c = price_type_.GetFixOrdType();
+  char c = m_priceType.GetFixOrdType();
   char v = GetFieldText(tag::kOrdType)[0];
   if (v == c)
     return c;
@@ -211,14 +211,14 @@ char CDovFix::SyncOrdType() {
 }
 
 double CDovFix::SyncPrice() {
-  double x = price_type_.limit;
+  double x = m_priceType.limit;
   if (std::fabs(x - GetFieldDouble(tag::kPrice)) > 0.000001)
     SetDoubleField(tag::kPrice, x, 6);
   return x;
 }
 
 double CDovFix::SyncStopPrice() {
-  double x = price_type_.stop;
+  double x = m_priceType.stop;
   if (std::fabs(x - GetFieldDouble(tag::kStopPx)) > 0.000001)
     SetDoubleField(tag::kStopPx, x, 6);
   return x;
@@ -228,11 +228,11 @@ std::string CDovFix::GetPriceText() {
   const char *text = GetFieldText(tag::kPriceText);
   if (*text)
     return text;
-  price_type_.SetFromFixOrdType(SyncOrdType());
-  price_type_.limit = SyncPrice();
-  price_type_.stop = SyncStopPrice();
+  m_priceType.SetFromFixOrdType(SyncOrdType());
+  m_priceType.limit = SyncPrice();
+  m_priceType.stop = SyncStopPrice();
   std::string words;
-  FormatPriceTypeText(price_type_, words);
+  FormatPriceTypeText(m_priceType, words);
   return words;
 }
 
@@ -304,7 +304,7 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
   r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kMaturityMonthYear)));
   r.strike = GetFieldDouble(tag::kStrikePrice);
-  r.priceType = price_type_;
+  r.priceType = m_priceType;
   r.priceText = Cut(GetPriceText(), 31);
   r.sellerDays = static_cast<int32_t>(GetFieldInt(tag::kSellerDays));
   r.tif = Cut(TifWordOf(GetFieldText(tag::kTimeInForce)[0]), 3);
@@ -399,13 +399,13 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
 
 // --- CZovevFIX
 
-CZovevFIX::CZovevFIX(int32_t kind) : kind_(kind) {}
+CZovevFIX::CZovevFIX(int32_t kind) : m_kind(kind) {}
 
 void CZovevFIX::FillMsgType() {
   if (HasField(tag::kMsgType))
     return;
-  bool report_without_status = kind_ == kReport && !HasField(tag::kExecType) && !HasField(tag::kOrdStatus);
-  if (kind_ != kOrder && !report_without_status)
+  bool report_without_status = m_kind == kReport && !HasField(tag::kExecType) && !HasField(tag::kOrdStatus);
+  if (m_kind != kOrder && !report_without_status)
     return;
   long status = GetFieldInt(tag::kOrderStatusBits);
   int kase = HasField(tag::kOrderStatusBits) && (status & 1) ? 5 : 1;
@@ -413,7 +413,7 @@ void CZovevFIX::FillMsgType() {
     kase = GetLeavesQty() != 0 ? 14 : 9;
   if (IsReplace())
     kase = 10;
-  if (kind_ == kOrder) {
+  if (m_kind == kOrder) {
     const char *type = kase == 5 ? "8" : kase == 9 ? "F" : (kase == 10 || kase == 14) ? "G" : "D";
     SetField(tag::kMsgType, type);
     return;
@@ -447,21 +447,21 @@ int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
 void CZovevFIX::SetPrice(double x) {
   if (x != 0) {
     SetDoubleField(tag::kPrice, x, 6);
-    price_type_.flags &= ~kPriceMkt;
+    m_priceType.flags &= ~kPriceMkt;
   } else {
     RemoveUnlessBuilding(tag::kPrice);
   }
-  price_type_.limit = x;
+  m_priceType.limit = x;
 }
 
 void CZovevFIX::SetStopPrice(double x) {
   if (x != 0) {
     SetDoubleField(tag::kStopPx, x, 6);
-    price_type_.flags &= ~kPriceMkt;
+    m_priceType.flags &= ~kPriceMkt;
   } else {
     RemoveUnlessBuilding(tag::kStopPx);
   }
-  price_type_.stop = x;
+  m_priceType.stop = x;
 }
 
 int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {

@@ -34,12 +34,12 @@ public:
   // The customer-extra text cut at 255 characters.
   std::string GetCustomerExtraCopy() const { return GetCustomerExtraText(); }
 
-  int32_t GetKind() const { return kind_; }
+  int32_t GetKind() const { return m_kind; }
 
 private:
   void FillMsgType();
 
-  int32_t kind_;
+  int32_t m_kind;
 };
 
 // Reads a typed price: a price or an order-type word ("MKT", "MKT CLO",

@@ -16,8 +16,8 @@ protected:
   void SetUp() override { dialect_testing::ResetProcessTables(); }
   void TearDown() override { dialect_testing::ResetProcessTables(); }
 
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
 };
 
 // A limit order to buy 100 IBM at 25.5, day, branch ABC sequence 12.

@@ -45,13 +45,13 @@ protected:
     st.wMinute = 5;
     st.wSecond = 7;
     st.wMilliseconds = 42;
-    env_.clock.SetUtc(st);
+    m_env.clock.SetUtc(st);
   }
   std::string LastLine() {
     auto lines = FileLines(dov::GetBugFilePath());
     return lines.empty() ? "" : lines.back();
   }
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
 };
 
 TEST_F(BugOutTest, LineCarriesThreadTimeAndErrorMarks) {
@@ -127,12 +127,12 @@ TEST_F(BugOutTest, SecondInstanceWritesANumberedLogAndRotatesNothing) {
   plat::FileHandle held = plat::CreateFile(dov::GetBugFilePath(), plat::kGenericRead | plat::kGenericWrite,
                                            plat::kShareRead, plat::kOpenExisting);
   ASSERT_TRUE(held.Valid());
-  testkit::WriteAll(env_.File("qel(2).BUG"), "taken");
+  testkit::WriteAll(m_env.File("qel(2).BUG"), "taken");
 
   BugOutLog(2, "SRC", 1, "from the second instance");
 
-  EXPECT_THAT(ReadAll(env_.File("qel(3).BUG")), HasSubstr("from the second instance"));
-  EXPECT_EQ(ReadAll(env_.File("qel(2).BUG")), "taken");
+  EXPECT_THAT(ReadAll(m_env.File("qel(3).BUG")), HasSubstr("from the second instance"));
+  EXPECT_EQ(ReadAll(m_env.File("qel(2).BUG")), "taken");
   EXPECT_EQ(ReadAll(dov::GetBugFilePath()), "first instance\r\n");
   EXPECT_FALSE(plat::FileExists(dov::GetPriorBugFilePath(1)));
   EXPECT_EQ(dov::GetCurrentBugLogName(), "");
@@ -142,38 +142,38 @@ TEST_F(BugOutTest, WithoutALogFileOnlyDetailLevelsReachTheDebugger) {
   plat::DeleteFile(dov::GetBugFilePath());
   dov::SetBugOutTraceLevel(2);
   BugOutLog(1, "SRC", 1, "lost");
-  EXPECT_TRUE(env_.debug_lines.empty());
+  EXPECT_TRUE(m_env.debug_lines.empty());
   EXPECT_FALSE(dov::IsBugLogOpen());
 
   dov::ScopedBugOut::Restart();
   dov::SetBugOutTraceLevel(3);
   BugOutLog(3, "SRC", 12, "seen");
-  ASSERT_FALSE(env_.debug_lines.empty());
-  EXPECT_THAT(env_.debug_lines.back(), testing::StartsWith("SRC(12): [0x"));
-  EXPECT_THAT(env_.debug_lines.back(), testing::EndsWith("seen\n"));
+  ASSERT_FALSE(m_env.debug_lines.empty());
+  EXPECT_THAT(m_env.debug_lines.back(), testing::StartsWith("SRC(12): [0x"));
+  EXPECT_THAT(m_env.debug_lines.back(), testing::EndsWith("seen\n"));
 }
 
 TEST_F(BugOutTest, DebuggerCopyIsLimitedTo400LinesIn8Seconds) {
   BugOutLog(3, "SRC", 1, "open"); // opens the log and writes the header
-  env_.debug_lines.clear();
+  m_env.debug_lines.clear();
   for (int i = 0; i < 500; ++i)
     BugOutLog(3, "SRC", 1, "line %d", i);
-  EXPECT_EQ(env_.debug_lines.size(), 399u);                       // the opening line took one slot
+  EXPECT_EQ(m_env.debug_lines.size(), 399u);                       // the opening line took one slot
   EXPECT_EQ(FileLines(dov::GetBugFilePath()).size(), 12u + 501u); // the file gets every line
 
-  env_.clock.AdvanceMs(8000);
-  env_.debug_lines.clear();
+  m_env.clock.AdvanceMs(8000);
+  m_env.debug_lines.clear();
   BugOutLog(3, "SRC", 1, "after the window");
-  ASSERT_EQ(env_.debug_lines.size(), 2u);
-  EXPECT_EQ(env_.debug_lines[0], "###!### skipped output of 101 lines ##!## ########\r\n");
-  EXPECT_THAT(env_.debug_lines[1], testing::EndsWith("after the window\n"));
+  ASSERT_EQ(m_env.debug_lines.size(), 2u);
+  EXPECT_EQ(m_env.debug_lines[0], "###!### skipped output of 101 lines ##!## ########\r\n");
+  EXPECT_THAT(m_env.debug_lines[1], testing::EndsWith("after the window\n"));
 }
 
 TEST_F(BugOutTest, DebuggerPrefixIsPaddedToTheWidestSeen) {
   BugOutLog(3, "LONGSOURCE", 100, "a");
   BugOutLog(3, "S", 1, "b");
-  ASSERT_GE(env_.debug_lines.size(), 2u);
-  EXPECT_THAT(env_.debug_lines.back(), testing::StartsWith("S(1): " + std::string(11, ' ') + "[0x"));
+  ASSERT_GE(m_env.debug_lines.size(), 2u);
+  EXPECT_THAT(m_env.debug_lines.back(), testing::StartsWith("S(1): " + std::string(11, ' ') + "[0x"));
 }
 
 TEST_F(BugOutTest, ClosingForUploadReopensWithRotationOnTheNextLine) {

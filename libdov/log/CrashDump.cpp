@@ -78,8 +78,8 @@ const char *KnownExceptionName(uint32_t code) {
 class FixedLine {
 public:
   void Add(const char *text) {
-    while (*text && size_ < sizeof(buffer_))
-      buffer_[size_++] = *text++;
+    while (*text && m_size < sizeof(m_buffer))
+      m_buffer[m_size++] = *text++;
   }
   void AddHex(uint64_t value, bool upper) {
     const char *digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -89,8 +89,8 @@ public:
       out[n++] = digits[value & 0xF];
       value >>= 4;
     } while (value != 0);
-    while (n > 0 && size_ < sizeof(buffer_))
-      buffer_[size_++] = out[--n];
+    while (n > 0 && m_size < sizeof(m_buffer))
+      m_buffer[m_size++] = out[--n];
   }
   void AddDecimal(int64_t value) {
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -102,15 +102,15 @@ public:
     } while (magnitude != 0);
     if (value < 0)
       Add("-");
-    while (n > 0 && size_ < sizeof(buffer_))
-      buffer_[size_++] = out[--n];
+    while (n > 0 && m_size < sizeof(m_buffer))
+      m_buffer[m_size++] = out[--n];
   }
-  const char *data() const { return buffer_; }
-  size_t size() const { return size_; }
+  const char *data() const { return m_buffer; }
+  size_t size() const { return m_size; }
 
 private:
-  char buffer_[192];
-  size_t size_ = 0;
+  char m_buffer[192];
+  size_t m_size = 0;
 };
 
 void WriteAll(int fd, const char *data, size_t size) {

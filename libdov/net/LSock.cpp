@@ -17,85 +17,85 @@ constexpr int kSocketBufferBytes = 32000;
 } // namespace
 
 void LSock::SetFrame(CSockFrame *frame) {
-  frame_ = frame;
-  window_ = frame ? frame->GetSafeHwnd() : 0;
+  m_frame = frame;
+  m_window = frame ? frame->GetSafeHwnd() : 0;
 }
 
 LSock::~LSock() {
-  if (frame_)
-    frame_->Forget(this);
-  if (host_lookup_)
-    plat::CancelAsyncRequest(host_lookup_);
-  if (socket_ != plat::kInvalidSocket)
-    plat::CloseSocket(socket_);
+  if (m_frame)
+    m_frame->Forget(this);
+  if (m_hostLookup)
+    plat::CancelAsyncRequest(m_hostLookup);
+  if (m_socket != plat::kInvalidSocket)
+    plat::CloseSocket(m_socket);
 }
 
 void LSock::Close() {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
-  if (frame_)
-    frame_->UnregisterSocket(socket_);
-  plat::CloseSocket(socket_);
-  socket_ = plat::kInvalidSocket;
+  if (m_frame)
+    m_frame->UnregisterSocket(m_socket);
+  plat::CloseSocket(m_socket);
+  m_socket = plat::kInvalidSocket;
 }
 
 int LSock::GetHost(const std::string &host_name) {
-  host_name_ = host_name;
-  host_lookup_ = plat::AsyncGetHostByName(window_, CSockFrame::kHostLookupMessage, host_name);
-  if (!host_lookup_)
+  m_hostName = host_name;
+  m_hostLookup = plat::AsyncGetHostByName(m_window, CSockFrame::kHostLookupMessage, host_name);
+  if (!m_hostLookup)
     return plat::WsaGetLastError();
-  if (frame_)
-    frame_->RegisterHostLookup(host_lookup_, this);
-  state_ = kWaitingForGetHost;
+  if (m_frame)
+    m_frame->RegisterHostLookup(m_hostLookup, this);
+  m_state = kWaitingForGetHost;
   OnStateChanged();
   return 0;
 }
 
 void LSock::ConnectClient() {
-  if (!window_ || state_ == kWaitingForConnect)
+  if (!m_window || m_state == kWaitingForConnect)
     return;
-  const bool may_connect = state_ == kNeverInitialized || state_ == kUninit || state_ == kClosed ||
-                           state_ == kConnectRetryPending || state_ == kDead;
+  const bool may_connect = m_state == kNeverInitialized || m_state == kUninit || m_state == kClosed ||
+                           m_state == kConnectRetryPending || m_state == kDead;
   if (!may_connect)
     return;
-  socket_ = plat::CreateTcpSocket();
-  if (socket_ == plat::kInvalidSocket) {
+  m_socket = plat::CreateTcpSocket();
+  if (m_socket == plat::kInvalidSocket) {
     BugOutLog(1, kSource, __LINE__, "LSock::ConnectClient Socket create error %s, server=%s",
-              GetWsaErrorName(plat::WsaGetLastError()), host_name_.c_str());
-    state_ = kConnectRetryPending;
+              GetWsaErrorName(plat::WsaGetLastError()), m_hostName.c_str());
+    m_state = kConnectRetryPending;
     OnStateChanged();
     return;
   }
-  if (frame_)
-    frame_->RegisterSocket(socket_, this);
-  state_ = kSocketCreated;
-  plat::SetSocketOption(socket_, plat::SocketOption::kRcvBuf, kSocketBufferBytes);
-  plat::SetSocketOption(socket_, plat::SocketOption::kSndBuf, kSocketBufferBytes);
-  plat::SetSocketOption(socket_, plat::SocketOption::kDontLinger, 1);
+  if (m_frame)
+    m_frame->RegisterSocket(m_socket, this);
+  m_state = kSocketCreated;
+  plat::SetSocketOption(m_socket, plat::SocketOption::kRcvBuf, kSocketBufferBytes);
+  plat::SetSocketOption(m_socket, plat::SocketOption::kSndBuf, kSocketBufferBytes);
+  plat::SetSocketOption(m_socket, plat::SocketOption::kDontLinger, 1);
   const uint32_t events = plat::kFdRead | plat::kFdWrite | plat::kFdAccept | plat::kFdConnect | plat::kFdClose;
-  if (plat::AsyncSelect(socket_, window_, CSockFrame::kSocketMessage, events) != 0) {
+  if (plat::AsyncSelect(m_socket, m_window, CSockFrame::kSocketMessage, events) != 0) {
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "AsyncSelect Error %s (%d)", GetWsaErrorName(rc), rc);
   }
-  if (plat::Connect(socket_, plat::SockAddrIn{address_, port_}) == 0 ||
+  if (plat::Connect(m_socket, plat::SockAddrIn{m_address, m_port}) == 0 ||
       plat::WsaGetLastError() == plat::kWsaEWouldBlock) {
-    state_ = kWaitingForConnect;
+    m_state = kWaitingForConnect;
   } else {
     BugOutLog(1, kSource, __LINE__, "client connect Error %s", GetWsaErrorName(plat::WsaGetLastError()));
     Close();
-    state_ = kConnectRetryPending;
+    m_state = kConnectRetryPending;
   }
   OnStateChanged();
 }
 
 int LSock::OnLGetHost(plat::WParam handle, plat::LParam result_word) {
-  if (!host_lookup_ || static_cast<plat::LookupHandle>(handle) != host_lookup_)
+  if (!m_hostLookup || static_cast<plat::LookupHandle>(handle) != m_hostLookup)
     return 0;
-  if (!frame_ || !frame_->UnregisterHostLookup(host_lookup_)) {
+  if (!m_frame || !m_frame->UnregisterHostLookup(m_hostLookup)) {
     BugOutLog(1, kSource, __LINE__, "%s", "Error did not find myself in OnLGetHost\n");
   }
-  const plat::LookupHandle answered = host_lookup_;
-  host_lookup_ = 0;
+  const plat::LookupHandle answered = m_hostLookup;
+  m_hostLookup = 0;
   const int error = plat::SelectError(result_word);
   plat::HostEntry entry;
   if (error || !plat::TakeHostLookupResult(answered, entry) || entry.addresses.empty()) {
@@ -104,23 +104,23 @@ int LSock::OnLGetHost(plat::WParam handle, plat::LParam result_word) {
     std::string own_name;
     if (plat::GetHostName(own_name) != 0)
       return 1;
-    host_lookup_ = plat::AsyncGetHostByName(window_, CSockFrame::kHostLookupMessage, own_name);
-    if (!host_lookup_)
+    m_hostLookup = plat::AsyncGetHostByName(m_window, CSockFrame::kHostLookupMessage, own_name);
+    if (!m_hostLookup)
       return 1;
-    if (frame_)
-      frame_->RegisterHostLookup(host_lookup_, this);
-    state_ = kWaitingForGetHost;
+    if (m_frame)
+      m_frame->RegisterHostLookup(m_hostLookup, this);
+    m_state = kWaitingForGetHost;
     OnStateChanged();
     return 1;
   }
-  address_ = entry.addresses[0];
-  state_ = kConnectRetryPending;
+  m_address = entry.addresses[0];
+  m_state = kConnectRetryPending;
   ConnectClient();
   return 1;
 }
 
 int LSock::OnLSocket(plat::WParam socket, plat::LParam event_word) {
-  if (static_cast<plat::Socket>(socket) != socket_) {
+  if (static_cast<plat::Socket>(socket) != m_socket) {
     BugOutLog(1, kSource, __LINE__, "%s", "wParam != Socket in OnLSocket");
     return 1;
   }
@@ -153,21 +153,21 @@ int LSock::OnLSocket(plat::WParam socket, plat::LParam event_word) {
 void LSock::OnConnect(int error) {
   if (error) {
     Close();
-    state_ = kConnectRetryPending;
+    m_state = kConnectRetryPending;
   } else {
-    state_ = kConnected;
+    m_state = kConnected;
   }
   OnStateChanged();
 }
 
 void LSock::OnClose(int) {
   Close();
-  state_ = kClosed;
+  m_state = kClosed;
   OnStateChanged();
 }
 
 void LSock::GetStateText(std::string &out) const {
-  switch (state_) {
+  switch (m_state) {
   case kNeverInitialized:
     out = "Never Initialized";
     return;
@@ -191,7 +191,7 @@ void LSock::GetStateText(std::string &out) const {
     return;
   case kConnected: {
     char text[64];
-    std::snprintf(text, sizeof text, "Connected to %15s (%d) ", plat::AddressToText(address_).c_str(), port_);
+    std::snprintf(text, sizeof text, "Connected to %15s (%d) ", plat::AddressToText(m_address).c_str(), m_port);
     out = text;
     return;
   }

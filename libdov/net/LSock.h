@@ -40,8 +40,8 @@ public:
   // The frame whose window receives this socket's messages (not owned; it
   // outlives the socket).
   void SetFrame(CSockFrame *frame);
-  void SetPort(uint16_t port) { port_ = port; }
-  void SetState(int state) { state_ = state; }
+  void SetPort(uint16_t port) { m_port = port; }
+  void SetState(int state) { m_state = state; }
   // Starts the look-up of the host; the frame routes the answer to OnLGetHost.
   int GetHost(const std::string &host_name);
 
@@ -53,11 +53,11 @@ public:
   // The state in words; "Connected to %15s (%d) " shows the address and port.
   void GetStateText(std::string &out) const;
 
-  int GetState() const { return state_; }
-  plat::Socket GetSocket() const { return socket_; }
-  uint32_t GetAddress() const { return address_; }
-  uint16_t GetPort() const { return port_; }
-  void SetAddress(uint32_t address) { address_ = address; }
+  int GetState() const { return m_state; }
+  plat::Socket GetSocket() const { return m_socket; }
+  uint32_t GetAddress() const { return m_address; }
+  uint16_t GetPort() const { return m_port; }
+  void SetAddress(uint32_t address) { m_address = address; }
 
   // Virtual operations in the frame's order of use.
   virtual void Close();
@@ -72,14 +72,14 @@ public:
   virtual void OnClose(int error);
 
 protected:
-  CSockFrame *frame_ = nullptr;
-  plat::WindowId window_ = 0;
-  plat::Socket socket_ = plat::kInvalidSocket;
-  int state_ = kNeverInitialized;
-  uint32_t address_ = 0;
-  uint16_t port_ = 0;
-  plat::LookupHandle host_lookup_ = 0;
-  std::string host_name_;
+  CSockFrame *m_frame = nullptr;
+  plat::WindowId m_window = 0;
+  plat::Socket m_socket = plat::kInvalidSocket;
+  int m_state = kNeverInitialized;
+  uint32_t m_address = 0;
+  uint16_t m_port = 0;
+  plat::LookupHandle m_hostLookup = 0;
+  std::string m_hostName;
 };
 
 } // namespace dov

@@ -12,26 +12,26 @@ CSockFrame::CSockFrame() = default;
 CSockFrame::~CSockFrame() { DestroyWindow(); }
 
 bool CSockFrame::Create(const std::string &name) {
-  if (window_)
+  if (m_window)
     return true;
-  loop_ = plat::GetLoop();
-  if (!loop_)
+  m_loop = plat::GetLoop();
+  if (!m_loop)
     return false;
-  window_ = loop_->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
+  m_window = m_loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
                                        plat::LParam lparam) { return Dispatch(message, wparam, lparam); },
                                 name);
-  return window_ != 0;
+  return m_window != 0;
 }
 
 bool CSockFrame::DestroyWindow() {
-  if (!window_)
+  if (!m_window)
     return false;
-  const plat::WindowId window = window_;
-  window_ = 0;
-  if (!loop_ || loop_ != plat::GetLoop())
+  const plat::WindowId window = m_window;
+  m_window = 0;
+  if (!m_loop || m_loop != plat::GetLoop())
     return false;
-  loop_->KillTimer(window, kFrameTimerId);
-  return loop_->DestroyWindow(window);
+  m_loop->KillTimer(window, kFrameTimerId);
+  return m_loop->DestroyWindow(window);
 }
 
 plat::LResult CSockFrame::Dispatch(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
@@ -53,7 +53,7 @@ plat::LResult CSockFrame::Dispatch(uint32_t message, plat::WParam wparam, plat::
 plat::LResult CSockFrame::WindowProc(uint32_t, plat::WParam, plat::LParam) { return 0; }
 
 plat::LResult CSockFrame::OnSocketEvent(plat::WParam wparam, plat::LParam lparam) {
-  auto &map = sockets_;
+  auto &map = m_sockets;
   auto it = map.find(static_cast<plat::Socket>(wparam));
   if (it != map.end())
     it->second->OnLSocket(wparam, lparam);
@@ -61,7 +61,7 @@ plat::LResult CSockFrame::OnSocketEvent(plat::WParam wparam, plat::LParam lparam
 }
 
 plat::LResult CSockFrame::OnServiceLookup(plat::WParam wparam, plat::LParam lparam) {
-  auto &map = service_lookups_;
+  auto &map = m_serviceLookups;
   auto it = map.find(static_cast<plat::LookupHandle>(wparam));
   if (it != map.end())
     it->second->OnLGetService(wparam, lparam);
@@ -69,7 +69,7 @@ plat::LResult CSockFrame::OnServiceLookup(plat::WParam wparam, plat::LParam lpar
 }
 
 plat::LResult CSockFrame::OnHostLookup(plat::WParam wparam, plat::LParam lparam) {
-  auto &map = host_lookups_;
+  auto &map = m_hostLookups;
   auto it = map.find(static_cast<plat::LookupHandle>(wparam));
   if (it != map.end())
     it->second->OnLGetHost(wparam, lparam);
@@ -78,31 +78,31 @@ plat::LResult CSockFrame::OnHostLookup(plat::WParam wparam, plat::LParam lparam)
 
 void CSockFrame::OnTimer(uintptr_t) {
   // A hook may add or remove hooks; walk a copy and skip the ones removed.
-  const std::vector<LSock *> walk(timer_list_.begin(), timer_list_.end());
+  const std::vector<LSock *> walk(m_timerList.begin(), m_timerList.end());
   for (LSock *sock : walk) {
-    const auto &now = timer_list_;
+    const auto &now = m_timerList;
     if (std::find(now.begin(), now.end(), sock) != now.end())
       sock->OnTimerHook();
   }
 }
 
-void CSockFrame::RegisterSocket(plat::Socket s, LSock *sock) { sockets_[s] = sock; }
-void CSockFrame::UnregisterSocket(plat::Socket s) { sockets_.erase(s); }
+void CSockFrame::RegisterSocket(plat::Socket s, LSock *sock) { m_sockets[s] = sock; }
+void CSockFrame::UnregisterSocket(plat::Socket s) { m_sockets.erase(s); }
 
-void CSockFrame::RegisterServiceLookup(plat::LookupHandle handle, LSock *sock) { service_lookups_[handle] = sock; }
-bool CSockFrame::UnregisterServiceLookup(plat::LookupHandle handle) { return service_lookups_.erase(handle) > 0; }
+void CSockFrame::RegisterServiceLookup(plat::LookupHandle handle, LSock *sock) { m_serviceLookups[handle] = sock; }
+bool CSockFrame::UnregisterServiceLookup(plat::LookupHandle handle) { return m_serviceLookups.erase(handle) > 0; }
 
-void CSockFrame::RegisterHostLookup(plat::LookupHandle handle, LSock *sock) { host_lookups_[handle] = sock; }
-bool CSockFrame::UnregisterHostLookup(plat::LookupHandle handle) { return host_lookups_.erase(handle) > 0; }
+void CSockFrame::RegisterHostLookup(plat::LookupHandle handle, LSock *sock) { m_hostLookups[handle] = sock; }
+bool CSockFrame::UnregisterHostLookup(plat::LookupHandle handle) { return m_hostLookups.erase(handle) > 0; }
 
-void CSockFrame::AddTimerHook(LSock *sock) { timer_list_.push_back(sock); }
-void CSockFrame::RemoveTimerHook(LSock *sock) { timer_list_.remove(sock); }
+void CSockFrame::AddTimerHook(LSock *sock) { m_timerList.push_back(sock); }
+void CSockFrame::RemoveTimerHook(LSock *sock) { m_timerList.remove(sock); }
 
 void CSockFrame::Forget(LSock *sock) {
-  std::erase_if(sockets_, [&](const auto &e) { return e.second == sock; });
-  std::erase_if(service_lookups_, [&](const auto &e) { return e.second == sock; });
-  std::erase_if(host_lookups_, [&](const auto &e) { return e.second == sock; });
-  timer_list_.remove(sock);
+  std::erase_if(m_sockets, [&](const auto &e) { return e.second == sock; });
+  std::erase_if(m_serviceLookups, [&](const auto &e) { return e.second == sock; });
+  std::erase_if(m_hostLookups, [&](const auto &e) { return e.second == sock; });
+  m_timerList.remove(sock);
 }
 
 } // namespace dov

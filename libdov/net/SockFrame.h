@@ -32,7 +32,7 @@ public:
   bool Create(const std::string &name = "CSockFrame");
   // Kills the frame's timer 108, then destroys the window.
   virtual bool DestroyWindow();
-  plat::WindowId GetSafeHwnd() const { return window_; }
+  plat::WindowId GetSafeHwnd() const { return m_window; }
 
   plat::LResult OnSocketEvent(plat::WParam wparam, plat::LParam lparam);
   plat::LResult OnServiceLookup(plat::WParam wparam, plat::LParam lparam);
@@ -59,12 +59,12 @@ protected:
 private:
   plat::LResult Dispatch(uint32_t message, plat::WParam wparam, plat::LParam lparam);
 
-  plat::MessageLoop *loop_ = nullptr;
-  plat::WindowId window_ = 0;
-  std::map<plat::Socket, LSock *> sockets_;
-  std::map<plat::LookupHandle, LSock *> service_lookups_;
-  std::map<plat::LookupHandle, LSock *> host_lookups_;
-  std::list<LSock *> timer_list_;
+  plat::MessageLoop *m_loop = nullptr;
+  plat::WindowId m_window = 0;
+  std::map<plat::Socket, LSock *> m_sockets;
+  std::map<plat::LookupHandle, LSock *> m_serviceLookups;
+  std::map<plat::LookupHandle, LSock *> m_hostLookups;
+  std::list<LSock *> m_timerList;
 };
 
 } // namespace dov

@@ -29,56 +29,56 @@ public:
     calls.push_back("connect " + std::to_string(error));
     LSock::OnConnect(error);
   }
-  using LSock::window_;
+  using LSock::m_window;
 };
 
 class SockFrameTest : public ::testing::Test {
 protected:
   SockFrameTest() {
-    plat::SetLoop(&loop_);
-    frame_.Create();
+    plat::SetLoop(&m_loop);
+    m_frame.Create();
   }
   ~SockFrameTest() override {
-    frame_.DestroyWindow();
-    plat::ClearLoop(&loop_);
+    m_frame.DestroyWindow();
+    plat::ClearLoop(&m_loop);
   }
-  bool RunUntil(const std::function<bool()> &done) { return loop_.RunUntil(done, 60'000); }
+  bool RunUntil(const std::function<bool()> &done) { return m_loop.RunUntil(done, 60'000); }
 
-  plat::ManualLoop loop_;
-  CSockFrame frame_;
+  plat::ManualLoop m_loop;
+  CSockFrame m_frame;
 };
 
 TEST_F(SockFrameTest, TimerTickWithNoHooksDoesNothing) {
-  ASSERT_TRUE(loop_.SetTimer(frame_.GetSafeHwnd(), CSockFrame::kFrameTimerId, 100));
-  EXPECT_EQ(3u, loop_.AdvanceMs(300));
+  ASSERT_TRUE(m_loop.SetTimer(m_frame.GetSafeHwnd(), CSockFrame::kFrameTimerId, 100));
+  EXPECT_EQ(3u, m_loop.AdvanceMs(300));
 }
 
 TEST_F(SockFrameTest, TimerTickWalksTheHooksInOrderAndToleratesRemoval) {
   RecordingSock first;
   RecordingSock second;
-  frame_.AddTimerHook(&first);
-  frame_.AddTimerHook(&second);
-  loop_.SendMessage(frame_.GetSafeHwnd(), plat::kWmTimer, 111, 0);
+  m_frame.AddTimerHook(&first);
+  m_frame.AddTimerHook(&second);
+  m_loop.SendMessage(m_frame.GetSafeHwnd(), plat::kWmTimer, 111, 0);
   EXPECT_EQ((std::vector<std::string>{"timer"}), first.calls);
   EXPECT_EQ((std::vector<std::string>{"timer"}), second.calls);
-  frame_.RemoveTimerHook(&first);
-  loop_.SendMessage(frame_.GetSafeHwnd(), plat::kWmTimer, 108, 0);
+  m_frame.RemoveTimerHook(&first);
+  m_loop.SendMessage(m_frame.GetSafeHwnd(), plat::kWmTimer, 108, 0);
   EXPECT_EQ(1u, first.calls.size());
   EXPECT_EQ(2u, second.calls.size());
 }
 
 TEST_F(SockFrameTest, DestroyWindowKillsTheFrameTimerFirst) {
-  ASSERT_TRUE(loop_.SetTimer(frame_.GetSafeHwnd(), CSockFrame::kFrameTimerId, 100));
-  const plat::WindowId window = frame_.GetSafeHwnd();
-  EXPECT_TRUE(frame_.DestroyWindow());
-  EXPECT_FALSE(loop_.IsWindow(window));
-  EXPECT_EQ(0u, loop_.TimerCount());
+  ASSERT_TRUE(m_loop.SetTimer(m_frame.GetSafeHwnd(), CSockFrame::kFrameTimerId, 100));
+  const plat::WindowId window = m_frame.GetSafeHwnd();
+  EXPECT_TRUE(m_frame.DestroyWindow());
+  EXPECT_FALSE(m_loop.IsWindow(window));
+  EXPECT_EQ(0u, m_loop.TimerCount());
 }
 
 TEST_F(SockFrameTest, SocketEventsReachTheRegisteredSocket) {
   RawListener listener;
   RecordingSock sock;
-  sock.SetFrame(&frame_);
+  sock.SetFrame(&m_frame);
   sock.SetAddress(plat::kInaddrLoopback);
   sock.SetPort(listener.port());
   sock.ConnectClient();
@@ -100,7 +100,7 @@ TEST_F(SockFrameTest, RefusedConnectClosesAndWaitsForARetry) {
     port = gone.port();
   }
   RecordingSock sock;
-  sock.SetFrame(&frame_);
+  sock.SetFrame(&m_frame);
   sock.SetAddress(plat::kInaddrLoopback);
   sock.SetPort(port);
   sock.ConnectClient();
@@ -120,7 +120,7 @@ TEST_F(SockFrameTest, OtherSocketsAndUnknownEventsAreRefused) {
 TEST_F(SockFrameTest, AnsweredHostLookupConnects) {
   RawListener listener;
   RecordingSock sock;
-  sock.SetFrame(&frame_);
+  sock.SetFrame(&m_frame);
   sock.SetPort(listener.port());
   ASSERT_EQ(0, sock.GetHost("127.0.0.1"));
   EXPECT_EQ(LSock::kWaitingForGetHost, sock.GetState());
@@ -134,7 +134,7 @@ TEST_F(SockFrameTest, AnsweredHostLookupConnects) {
 
 TEST_F(SockFrameTest, FailedHostLookupFallsBackToTheComputersOwnName) {
   RecordingSock sock;
-  sock.SetFrame(&frame_);
+  sock.SetFrame(&m_frame);
   ASSERT_EQ(0, sock.GetHost("nonexistent.invalid"));
   const size_t before = sock.calls.size();
   // The fall-back look-up reports the same waiting state once more.

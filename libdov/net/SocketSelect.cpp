@@ -33,27 +33,27 @@ int32_t GetLength(const std::string &buffer) {
 // The cipher toolbox under algorithm id 3 with the session's key.
 class ToolboxCipher : public CSocketSelectCipher {
 public:
-  bool Select(uint32_t key_word_a, uint32_t key_word_b) { return algorithms_.SetAlgorithm(3, key_word_a, key_word_b); }
+  bool Select(uint32_t key_word_a, uint32_t key_word_b) { return m_algorithms.SetAlgorithm(3, key_word_a, key_word_b); }
   bool Encrypt(const std::string &plain, std::string &cipher) override {
-    return algorithms_.IsReady() && algorithms_.Encrypt(plain, cipher);
+    return m_algorithms.IsReady() && m_algorithms.Encrypt(plain, cipher);
   }
   bool Decrypt(const std::string &cipher, std::string &plain) override {
-    const uint32_t id = algorithms_.GetAlgorithm();
-    if (!algorithms_.IsReady() || id < 1 || id > dov::CQelEncryptionAlgorithms::kHighestId)
+    const uint32_t id = m_algorithms.GetAlgorithm();
+    if (!m_algorithms.IsReady() || id < 1 || id > dov::CQelEncryptionAlgorithms::kHighestId)
       return false;
-    return algorithms_.Decrypt(cipher, plain);
+    return m_algorithms.Decrypt(cipher, plain);
   }
 
 private:
-  dov::CQelEncryptionAlgorithms algorithms_;
+  dov::CQelEncryptionAlgorithms m_algorithms;
 };
 
 } // namespace
 
 CSocketSelect::CSocketSelect() {
   BugOutLog(4, kSource, __LINE__, "CSocketSelect::CSocketSelect called");
-  last_change_ = Now();
-  last_pass_second_ = last_change_;
+  m_lastChange = Now();
+  m_lastPassSecond = m_lastChange;
   InitWinsock();
 }
 
@@ -62,7 +62,7 @@ CSocketSelect::~CSocketSelect() { CloseSocketHandle(); }
 void CSocketSelect::InitWinsock() {
   plat::WsaData data;
   const int rc = plat::WsaStartup(plat::MakeWord(1, 1), data);
-  state_ = (rc == 0 && data.max_sockets >= 3) ? waiting4getService : neverinit;
+  m_state = (rc == 0 && data.max_sockets >= 3) ? waiting4getService : neverinit;
 }
 
 int64_t CSocketSelect::Now() const { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
@@ -91,8 +91,8 @@ const char *CSocketSelect::GetStateName(int state) {
 }
 
 void CSocketSelect::On_State_Change(int new_state) {
-  const int old_state = state_;
-  state_ = new_state;
+  const int old_state = m_state;
+  m_state = new_state;
   BugOutLog(2, kSource, __LINE__, "CSocketSelect::On_State_Change:'%s' to '%s'", GetStateName(old_state),
             GetStateName(new_state));
   if (old_state != new_state)
@@ -100,7 +100,7 @@ void CSocketSelect::On_State_Change(int new_state) {
 }
 
 void CSocketSelect::ChangeStateAndNotify(int new_state) {
-  if (state_ != new_state) {
+  if (m_state != new_state) {
     On_State_Change(new_state);
     return;
   }
@@ -110,11 +110,11 @@ void CSocketSelect::ChangeStateAndNotify(int new_state) {
 int CSocketSelect::ResolveHost(const char *primary, int port, const char *backup, const char *second_backup) {
   if (!primary || port <= 0)
     return 0;
-  primary_name_ = primary;
-  backup_name_ = backup ? backup : "";
-  second_backup_name_ = second_backup ? second_backup : "";
-  current_server_name_ = primary_name_.substr(0, 127);
-  port_ = static_cast<uint16_t>(port);
+  m_primaryName = primary;
+  m_backupName = backup ? backup : "";
+  m_secondBackupName = second_backup ? second_backup : "";
+  m_currentServerName = m_primaryName.substr(0, 127);
+  m_port = static_cast<uint16_t>(port);
   const auto resolve = [](const std::string &name, uint32_t &address) {
     if (name.empty())
       return false;
@@ -124,72 +124,72 @@ int CSocketSelect::ResolveHost(const char *primary, int port, const char *backup
     address = entry.addresses[0];
     return true;
   };
-  primary_resolved_ = resolve(primary_name_, primary_address_);
-  backup_resolved_ = resolve(backup_name_, backup_address_);
-  second_backup_resolved_ = resolve(second_backup_name_, second_backup_address_);
-  if (primary_resolved_)
+  m_primaryResolved = resolve(m_primaryName, m_primaryAddress);
+  m_backupResolved = resolve(m_backupName, m_backupAddress);
+  m_secondBackupResolved = resolve(m_secondBackupName, m_secondBackupAddress);
+  if (m_primaryResolved)
     ConnectClient();
   return 0;
 }
 
 bool CSocketSelect::ChooseServer(plat::SockAddrIn &address) {
-  const std::string *name = &primary_name_;
-  uint32_t ip = primary_address_;
-  if (second_backup_resolved_ && backup_resolved_) {
-    switch (attempt_counter_ % 3) {
+  const std::string *name = &m_primaryName;
+  uint32_t ip = m_primaryAddress;
+  if (m_secondBackupResolved && m_backupResolved) {
+    switch (m_attemptCounter % 3) {
     case 1:
-      name = &backup_name_;
-      ip = backup_address_;
+      name = &m_backupName;
+      ip = m_backupAddress;
       break;
     case 2:
-      name = &second_backup_name_;
-      ip = second_backup_address_;
+      name = &m_secondBackupName;
+      ip = m_secondBackupAddress;
       break;
     default:
       break;
     }
-    ++attempt_counter_;
-  } else if (backup_resolved_) {
-    if (attempt_counter_ % 2 == 1) {
-      name = &backup_name_;
-      ip = backup_address_;
+    ++m_attemptCounter;
+  } else if (m_backupResolved) {
+    if (m_attemptCounter % 2 == 1) {
+      name = &m_backupName;
+      ip = m_backupAddress;
     }
-    ++attempt_counter_;
+    ++m_attemptCounter;
   }
-  current_server_name_ = name->substr(0, 127);
-  address = plat::SockAddrIn{ip, port_};
+  m_currentServerName = name->substr(0, 127);
+  address = plat::SockAddrIn{ip, m_port};
   return true;
 }
 
 void CSocketSelect::ConnectClient() {
   BugOutLog(4, kSource, __LINE__, "CSocketSelect::ConnectClient");
-  if (!primary_resolved_)
+  if (!m_primaryResolved)
     return;
-  if (state_ != uninit && state_ != waiting4getService && state_ != inNeedOfConnectRetry)
+  if (m_state != uninit && m_state != waiting4getService && m_state != inNeedOfConnectRetry)
     return;
-  last_change_ = Now();
+  m_lastChange = Now();
   ChangeStateAndNotify(uninit);
   ClearBuffersAndCipherFlag();
   CloseSocketHandle();
 
-  socket_ = plat::CreateTcpSocket();
-  if (socket_ == plat::kInvalidSocket) {
+  m_socket = plat::CreateTcpSocket();
+  if (m_socket == plat::kInvalidSocket) {
     On_State_Change(inNeedOfConnectRetry);
     return;
   }
   // Buffer and delay options are wishes; a refusal changes nothing that matters.
-  plat::SetSocketOption(socket_, plat::SocketOption::kRcvBuf, kSocketBufferBytes);
-  plat::SetSocketOption(socket_, plat::SocketOption::kSndBuf, kSocketBufferBytes);
-  plat::SetSocketOption(socket_, plat::SocketOption::kDontLinger, 1);
-  plat::SetSocketOption(socket_, plat::SocketOption::kTcpNoDelay, 1);
-  if (plat::SetNonBlocking(socket_, true) != 0) {
+  plat::SetSocketOption(m_socket, plat::SocketOption::kRcvBuf, kSocketBufferBytes);
+  plat::SetSocketOption(m_socket, plat::SocketOption::kSndBuf, kSocketBufferBytes);
+  plat::SetSocketOption(m_socket, plat::SocketOption::kDontLinger, 1);
+  plat::SetSocketOption(m_socket, plat::SocketOption::kTcpNoDelay, 1);
+  if (plat::SetNonBlocking(m_socket, true) != 0) {
     CloseSocketHandle();
     On_State_Change(inNeedOfConnectRetry);
     return;
   }
 
-  ChooseServer(server_address_);
-  if (plat::Connect(socket_, server_address_) == 0) {
+  ChooseServer(m_serverAddress);
+  if (plat::Connect(m_socket, m_serverAddress) == 0) {
     On_State_Change(connected);
   } else if (plat::WsaGetLastError() == plat::kWsaEWouldBlock) {
     On_State_Change(waiting4connect);
@@ -206,19 +206,19 @@ void CSocketSelect::Poll() {
 }
 
 bool CSocketSelect::PollOnce() {
-  if (socket_ == plat::kInvalidSocket) {
+  if (m_socket == plat::kInvalidSocket) {
     Tick();
     plat::Sleep(1000);
-    if (stop_.load()) {
+    if (m_stop.load()) {
       CloseSocketHandle();
       return false;
     }
     return true;
   }
 
-  const bool want_write = !send_buffer_.empty() || last_writable_result_ != 0 || state_ != connected;
-  std::vector<plat::SelectItem> items{{socket_, true, want_write, true}};
-  const int rc = plat::Select(items, select_timeout_ms_);
+  const bool want_write = !m_sendBuffer.empty() || m_lastWritableResult != 0 || m_state != connected;
+  std::vector<plat::SelectItem> items{{m_socket, true, want_write, true}};
+  const int rc = plat::Select(items, m_selectTimeoutMs);
   bool wrote = false;
   if (rc == plat::kSocketError || items[0].except) {
     ResetAfterError();
@@ -227,45 +227,45 @@ bool CSocketSelect::PollOnce() {
   } else {
     // A completed connect is taken before any read: completing it empties the
     // buffers, which must not throw away bytes already read.
-    if (items[0].writable && state_ != connected) {
+    if (items[0].writable && m_state != connected) {
       ClearBuffersAndCipherFlag();
       On_State_Change(connected);
     }
     if (items[0].readable)
       ReceiveMessages();
-    if (items[0].writable && socket_ != plat::kInvalidSocket) {
-      if (!send_buffer_.empty())
+    if (items[0].writable && m_socket != plat::kInvalidSocket) {
+      if (!m_sendBuffer.empty())
         FlushSendBuffer();
-      would_block_ = false;
-      if (socket_ != plat::kInvalidSocket)
-        last_writable_result_ = OnWritable();
+      m_wouldBlock = false;
+      if (m_socket != plat::kInvalidSocket)
+        m_lastWritableResult = OnWritable();
       wrote = true;
     }
   }
 
-  if (stop_.load()) {
+  if (m_stop.load()) {
     CloseSocketHandle();
     return false;
   }
   const int64_t now = Now();
-  if (now != last_pass_second_) {
-    last_pass_second_ = now;
+  if (now != m_lastPassSecond) {
+    m_lastPassSecond = now;
     Tick();
   }
-  if (!wrote && state_ == connected)
-    last_writable_result_ = OnWritable();
+  if (!wrote && m_state == connected)
+    m_lastWritableResult = OnWritable();
   return true;
 }
 
 void CSocketSelect::Tick() {
-  const int64_t waited = Now() - last_change_;
-  if (state_ == waiting4connect && waited > kConnectGiveUpSeconds) {
-    last_change_ = Now();
+  const int64_t waited = Now() - m_lastChange;
+  if (m_state == waiting4connect && waited > kConnectGiveUpSeconds) {
+    m_lastChange = Now();
     DropConnection(inNeedOfConnectRetry);
     return;
   }
-  if ((state_ == uninit || state_ == inNeedOfConnectRetry) && waited > retry_after_seconds_) {
-    last_change_ = Now();
+  if ((m_state == uninit || m_state == inNeedOfConnectRetry) && waited > m_retryAfterSeconds) {
+    m_lastChange = Now();
     ConnectClient();
   }
   OnTick();
@@ -273,43 +273,43 @@ void CSocketSelect::Tick() {
 
 void CSocketSelect::ReceiveMessages() {
   char buffer[kReadChunk + 1];
-  const int n = plat::Recv(socket_, buffer, kReadChunk);
+  const int n = plat::Recv(m_socket, buffer, kReadChunk);
   if (n == plat::kSocketError && plat::WsaGetLastError() == plat::kWsaEWouldBlock)
     return;
   if (n <= 0) {
     DropConnection(inNeedOfConnectRetry);
     return;
   }
-  receive_buffer_.append(buffer, static_cast<size_t>(n));
+  m_receiveBuffer.append(buffer, static_cast<size_t>(n));
   CutMessages();
 }
 
 bool CSocketSelect::CutMessages() {
-  while (receive_buffer_.size() > header_size_) {
-    const int32_t length = GetLength(receive_buffer_);
+  while (m_receiveBuffer.size() > m_headerSize) {
+    const int32_t length = GetLength(m_receiveBuffer);
     if (length < 0 || length > kMaxMessageLength) {
       BugOutLog(1, kSource, __LINE__, "CSocketSelect::ReceiveMessages() bad message length %ld from '%s', closing",
-                static_cast<long>(length), current_server_name_.c_str());
+                static_cast<long>(length), m_currentServerName.c_str());
       DropConnection(inNeedOfConnectRetry);
       return false;
     }
-    const size_t whole = header_size_ + static_cast<size_t>(length);
-    if (receive_buffer_.size() < whole)
+    const size_t whole = m_headerSize + static_cast<size_t>(length);
+    if (m_receiveBuffer.size() < whole)
       return true;
-    std::string message = receive_buffer_.substr(header_size_, static_cast<size_t>(length));
-    receive_buffer_.erase(0, whole);
-    if (encrypted_) {
+    std::string message = m_receiveBuffer.substr(m_headerSize, static_cast<size_t>(length));
+    m_receiveBuffer.erase(0, whole);
+    if (m_encrypted) {
       std::string plain;
-      if (!cipher_ || !cipher_->Decrypt(message, plain)) {
+      if (!m_cipher || !m_cipher->Decrypt(message, plain)) {
         DropConnection(inNeedOfConnectRetry);
         return false;
       }
       message.swap(plain);
     }
-    const plat::Socket before = socket_;
+    const plat::Socket before = m_socket;
     OnReceive(message.data(), static_cast<int>(message.size()));
     // The session may have closed or replaced the connection meanwhile.
-    if (socket_ != before || socket_ == plat::kInvalidSocket)
+    if (m_socket != before || m_socket == plat::kInvalidSocket)
       return false;
   }
   return true;
@@ -317,27 +317,27 @@ bool CSocketSelect::CutMessages() {
 
 int CSocketSelect::SendData(const void *bytes, int length) {
   if (length < 0 || (!bytes && length > 0))
-    return SendRaw(socket_, nullptr, -1);
+    return SendRaw(m_socket, nullptr, -1);
   std::string payload(static_cast<const char *>(bytes ? bytes : ""), static_cast<size_t>(length));
-  if (encrypted_) {
+  if (m_encrypted) {
     std::string cipher_text;
-    if (!cipher_ || !cipher_->Encrypt(payload, cipher_text))
+    if (!m_cipher || !m_cipher->Encrypt(payload, cipher_text))
       return -1;
     payload.swap(cipher_text);
   }
-  if (payload.size() > static_cast<size_t>(INT32_MAX) - header_size_)
+  if (payload.size() > static_cast<size_t>(INT32_MAX) - m_headerSize)
     return -1;
-  std::string frame(header_size_, '\0');
+  std::string frame(m_headerSize, '\0');
   PutLength(frame.data(), static_cast<int32_t>(payload.size()));
   frame += payload;
-  return SendRaw(socket_, frame.data(), static_cast<int>(frame.size()));
+  return SendRaw(m_socket, frame.data(), static_cast<int>(frame.size()));
 }
 
 int CSocketSelect::SendPending() {
-  const int n = plat::Send(socket_, send_buffer_.data(), send_buffer_.size());
+  const int n = plat::Send(m_socket, m_sendBuffer.data(), m_sendBuffer.size());
   if (n == plat::kSocketError)
     return plat::WsaGetLastError();
-  send_buffer_.erase(0, static_cast<size_t>(n));
+  m_sendBuffer.erase(0, static_cast<size_t>(n));
   return 0;
 }
 
@@ -348,60 +348,60 @@ int CSocketSelect::SendRaw(plat::Socket s, const void *bytes, int length) {
     On_State_Change(uninit);
     return -1;
   }
-  if (s == plat::kInvalidSocket || s != socket_)
+  if (s == plat::kInvalidSocket || s != m_socket)
     return -1;
   const char *data = static_cast<const char *>(bytes);
   const size_t size = static_cast<size_t>(length);
   const auto keep = [&](const char *from, size_t count) -> int {
-    if (send_buffer_.size() + count <= send_buffer_limit_) {
-      send_buffer_.append(from, count);
+    if (m_sendBuffer.size() + count <= m_sendBufferLimit) {
+      m_sendBuffer.append(from, count);
       return 0;
     }
     BugOutLog(1, kSource, __LINE__, "CSocketSelect::SendRaw() send buffer over %lu bytes to '%s', closing",
-              static_cast<unsigned long>(send_buffer_limit_), current_server_name_.c_str());
+              static_cast<unsigned long>(m_sendBufferLimit), m_currentServerName.c_str());
     DropConnection(inNeedOfConnectRetry);
     return plat::kWsaENoBufs;
   };
 
-  if (!send_buffer_.empty()) {
+  if (!m_sendBuffer.empty()) {
     const int error = SendPending();
     if (error == plat::kWsaEWouldBlock) {
-      would_block_ = true;
+      m_wouldBlock = true;
       return keep(data, size);
     }
     if (error) {
       DropConnection(inNeedOfConnectRetry);
       return error;
     }
-    if (!send_buffer_.empty())
+    if (!m_sendBuffer.empty())
       return keep(data, size);
   }
   if (size == 0)
     return 0;
 
-  const int n = plat::Send(socket_, data, size);
+  const int n = plat::Send(m_socket, data, size);
   if (n == plat::kSocketError) {
     const int error = plat::WsaGetLastError();
     if (error == plat::kWsaEWouldBlock) {
-      would_block_ = true;
+      m_wouldBlock = true;
       return keep(data, size);
     }
     DropConnection(inNeedOfConnectRetry);
     return error;
   }
-  would_block_ = false;
+  m_wouldBlock = false;
   if (static_cast<size_t>(n) < size)
     return keep(data + n, size - static_cast<size_t>(n));
   return 0;
 }
 
 int CSocketSelect::FlushSendBuffer() {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return -1;
-  if (!send_buffer_.empty()) {
+  if (!m_sendBuffer.empty()) {
     const int error = SendPending();
     if (error == plat::kWsaEWouldBlock) {
-      would_block_ = true;
+      m_wouldBlock = true;
       return error;
     }
     if (error) {
@@ -409,15 +409,15 @@ int CSocketSelect::FlushSendBuffer() {
       return error;
     }
   }
-  if (!send_buffer_.empty())
+  if (!m_sendBuffer.empty())
     return -1;
-  would_block_ = false;
+  m_wouldBlock = false;
   OnSendComplete();
   return 0;
 }
 
 void CSocketSelect::Close() {
-  if (state_ == connected)
+  if (m_state == connected)
     On_State_Change(closing);
   CloseSocketHandle();
   ClearBuffersAndCipherFlag();
@@ -425,7 +425,7 @@ void CSocketSelect::Close() {
 }
 
 void CSocketSelect::CloseForRetry() {
-  if (state_ == connected)
+  if (m_state == connected)
     On_State_Change(closing);
   CloseSocketHandle();
   ClearBuffersAndCipherFlag();
@@ -434,10 +434,10 @@ void CSocketSelect::CloseForRetry() {
 
 void CSocketSelect::ResetAfterError() {
   ClearBuffersAndCipherFlag();
-  last_change_ = Now();
+  m_lastChange = Now();
   On_State_Change(inNeedOfConnectRetry);
   CloseSocketHandle();
-  last_change_ = Now();
+  m_lastChange = Now();
   ChangeStateAndNotify(uninit);
 }
 
@@ -448,18 +448,18 @@ void CSocketSelect::DropConnection(int error_state) {
 }
 
 void CSocketSelect::CloseSocketHandle() {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
-  plat::CloseSocket(socket_);
-  socket_ = plat::kInvalidSocket;
+  plat::CloseSocket(m_socket);
+  m_socket = plat::kInvalidSocket;
 }
 
 void CSocketSelect::ClearBuffersAndCipherFlag() {
-  send_buffer_.clear();
-  receive_buffer_.clear();
-  encrypted_ = false;
-  would_block_ = false;
-  last_writable_result_ = 0;
+  m_sendBuffer.clear();
+  m_receiveBuffer.clear();
+  m_encrypted = false;
+  m_wouldBlock = false;
+  m_lastWritableResult = 0;
 }
 
 bool CSocketSelect::CreateSessionCipher(uint64_t key) {
@@ -469,8 +469,8 @@ bool CSocketSelect::CreateSessionCipher(uint64_t key) {
       MakeSessionCipher(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xFFFFFFFFu));
   if (!cipher)
     return false;
-  cipher_ = std::move(cipher);
-  encrypted_ = true;
+  m_cipher = std::move(cipher);
+  m_encrypted = true;
   return true;
 }
 

@@ -63,21 +63,21 @@ public:
   static const char *GetStateName(int state);
 
   // Any thread: ends Poll within about a pass.
-  void RequestStop() { stop_.store(true); }
-  bool StopRequested() const { return stop_.load(); }
+  void RequestStop() { m_stop.store(true); }
+  bool StopRequested() const { return m_stop.load(); }
 
-  int GetState() const { return state_; }
-  plat::Socket GetSocket() const { return socket_; }
-  const std::string &GetCurrentServerName() const { return current_server_name_; }
-  bool IsEncrypted() const { return encrypted_; }
-  bool WouldBlock() const { return would_block_; }
-  size_t SendBufferSize() const { return send_buffer_.size(); }
+  int GetState() const { return m_state; }
+  plat::Socket GetSocket() const { return m_socket; }
+  const std::string &GetCurrentServerName() const { return m_currentServerName; }
+  bool IsEncrypted() const { return m_encrypted; }
+  bool WouldBlock() const { return m_wouldBlock; }
+  size_t SendBufferSize() const { return m_sendBuffer.size(); }
 
   // The select time-out of a pass (250 ms; tests shorten it).
-  void SetSelectTimeoutMs(int ms) { select_timeout_ms_ = ms; }
-  void SetSendBufferLimit(size_t bytes) { send_buffer_limit_ = bytes; }
+  void SetSelectTimeoutMs(int ms) { m_selectTimeoutMs = ms; }
+  void SetSendBufferLimit(size_t bytes) { m_sendBufferLimit = bytes; }
   // Seconds a lost connection waits before the next attempt (30).
-  void SetRetryAfterSeconds(int seconds) { retry_after_seconds_ = seconds; }
+  void SetRetryAfterSeconds(int seconds) { m_retryAfterSeconds = seconds; }
 
 protected:
   virtual void OnTick() {}
@@ -105,34 +105,34 @@ private:
   int SendPending();
   int64_t Now() const;
 
-  std::atomic<bool> stop_{false};
-  int32_t state_ = waiting4getService;
-  plat::Socket socket_ = plat::kInvalidSocket;
-  plat::SockAddrIn server_address_;
-  bool would_block_ = false;
-  uint32_t primary_address_ = 0;
-  uint32_t backup_address_ = 0;
-  uint32_t second_backup_address_ = 0;
-  bool backup_resolved_ = false;
-  bool second_backup_resolved_ = false;
-  bool primary_resolved_ = false;
-  uint32_t attempt_counter_ = 0;
-  uint16_t port_ = 0;
-  int64_t last_change_ = 0;
-  std::string send_buffer_;
-  std::string receive_buffer_;
-  std::string primary_name_;
-  std::string backup_name_;
-  std::string second_backup_name_;
-  std::string current_server_name_;
-  size_t header_size_ = 4;
-  bool encrypted_ = false;
-  std::unique_ptr<CSocketSelectCipher> cipher_;
-  int select_timeout_ms_ = 250;
-  int64_t retry_after_seconds_ = 30;
-  size_t send_buffer_limit_ = kDefaultSendBufferLimit;
-  int last_writable_result_ = 0;
-  int64_t last_pass_second_ = 0;
+  std::atomic<bool> m_stop{false};
+  int32_t m_state = waiting4getService;
+  plat::Socket m_socket = plat::kInvalidSocket;
+  plat::SockAddrIn m_serverAddress;
+  bool m_wouldBlock = false;
+  uint32_t m_primaryAddress = 0;
+  uint32_t m_backupAddress = 0;
+  uint32_t m_secondBackupAddress = 0;
+  bool m_backupResolved = false;
+  bool m_secondBackupResolved = false;
+  bool m_primaryResolved = false;
+  uint32_t m_attemptCounter = 0;
+  uint16_t m_port = 0;
+  int64_t m_lastChange = 0;
+  std::string m_sendBuffer;
+  std::string m_receiveBuffer;
+  std::string m_primaryName;
+  std::string m_backupName;
+  std::string m_secondBackupName;
+  std::string m_currentServerName;
+  size_t m_headerSize = 4;
+  bool m_encrypted = false;
+  std::unique_ptr<CSocketSelectCipher> m_cipher;
+  int m_selectTimeoutMs = 250;
+  int64_t m_retryAfterSeconds = 30;
+  size_t m_sendBufferLimit = kDefaultSendBufferLimit;
+  int m_lastWritableResult = 0;
+  int64_t m_lastPassSecond = 0;
 };
 
 } // namespace dov

@@ -32,7 +32,7 @@ using testkit::UnusedPort;
 // A toy cipher: a check byte, then every byte XORed with the key.
 class XorCipher : public CSocketSelectCipher {
 public:
-  explicit XorCipher(uint8_t key) : key_(key) {}
+  explicit XorCipher(uint8_t key) : m_key(key) {}
   bool Encrypt(const std::string &plain, std::string &cipher) override {
     cipher = Xor("C" + plain);
     return true;
@@ -46,12 +46,12 @@ public:
   }
   std::string Xor(std::string s) const {
     for (char &c : s)
-      c = static_cast<char>(c ^ key_);
+      c = static_cast<char>(c ^ m_key);
     return s;
   }
 
 private:
-  uint8_t key_;
+  uint8_t m_key;
 };
 
 class RecordingSession : public CSocketSelect {
@@ -90,9 +90,9 @@ int64_t Seconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFi
 
 class SocketSelectTest : public ::testing::Test {
 protected:
-  SocketSelectTest() { session_.SetSelectTimeoutMs(5); }
+  SocketSelectTest() { m_session.SetSelectTimeoutMs(5); }
   ~SocketSelectTest() override {
-    for (int fd : fds_)
+    for (int fd : m_fds)
       close(fd);
   }
 
@@ -101,7 +101,7 @@ protected:
     for (int i = 0; i < passes; ++i) {
       if (pred())
         return true;
-      session_.PollOnce();
+      m_session.PollOnce();
     }
     return pred();
   }
@@ -111,26 +111,26 @@ protected:
 
   // A connected session and its raw peer.
   int Connect(RawListener &listener) {
-    session_.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
+    m_session.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
     const int peer = listener.AcceptOne();
-    fds_.push_back(peer);
-    EXPECT_TRUE(PumpUntil([&] { return session_.GetState() == CSocketSelect::connected; }));
+    m_fds.push_back(peer);
+    EXPECT_TRUE(PumpUntil([&] { return m_session.GetState() == CSocketSelect::connected; }));
     return peer;
   }
 
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
-  RecordingSession session_;
-  std::vector<int> fds_;
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  RecordingSession m_session;
+  std::vector<int> m_fds;
 };
 
 TEST_F(SocketSelectTest, ConnectsAndFramesOutgoingMessages) {
   RawListener listener;
   const int peer = Connect(listener);
-  EXPECT_EQ("127.0.0.1", session_.GetCurrentServerName());
-  ASSERT_EQ(0, session_.SendData("hello", 5));
+  EXPECT_EQ("127.0.0.1", m_session.GetCurrentServerName());
+  ASSERT_EQ(0, m_session.SendData("hello", 5));
   EXPECT_EQ(Frame("hello"), ReadExactly(peer, 9));
-  ASSERT_EQ(0, session_.SendData("", 0));
+  ASSERT_EQ(0, m_session.SendData("", 0));
   EXPECT_EQ(Frame(""), ReadExactly(peer, 4));
 }
 
@@ -169,10 +169,10 @@ TEST_F(SocketSelectTest, ZeroLengthMessageWaitsForFurtherBytes) {
   const int peer = Connect(listener);
   SendAll(peer, Frame(""));
   Pump(20);
-  EXPECT_TRUE(session_.received.empty());
+  EXPECT_TRUE(m_session.received.empty());
   SendAll(peer, Frame("Z"));
-  ASSERT_TRUE(PumpUntil([&] { return session_.received.size() == 2; }));
-  EXPECT_EQ((std::vector<std::string>{"", "Z"}), session_.received);
+  ASSERT_TRUE(PumpUntil([&] { return m_session.received.size() == 2; }));
+  EXPECT_EQ((std::vector<std::string>{"", "Z"}), m_session.received);
 }
 
 TEST_F(SocketSelectTest, LengthPrefixesOutsideTheLimitsCloseTheConnection) {
@@ -200,11 +200,11 @@ TEST_F(SocketSelectTest, LengthPrefixesOutsideTheLimitsCloseTheConnection) {
 }
 
 TEST_F(SocketSelectTest, RefusedConnectIsRetriedOnceThirtySecondsHavePassed) {
-  session_.ResolveHost("127.0.0.1", UnusedPort(), nullptr, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return session_.GetState() == CSocketSelect::uninit && session_.GetSocket() == 0; }));
+  m_session.ResolveHost("127.0.0.1", UnusedPort(), nullptr, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return m_session.GetState() == CSocketSelect::uninit && m_session.GetSocket() == 0; }));
   const int64_t failed_at = Seconds();
-  const size_t attempts = session_.attempts.size();
-  ASSERT_TRUE(PumpUntil([&] { return session_.attempts.size() > attempts; }, 100));
+  const size_t attempts = m_session.attempts.size();
+  ASSERT_TRUE(PumpUntil([&] { return m_session.attempts.size() > attempts; }, 100));
   const int64_t waited = Seconds() - failed_at;
   EXPECT_GT(waited, 30);
   EXPECT_LE(waited, 33);
@@ -213,11 +213,11 @@ TEST_F(SocketSelectTest, RefusedConnectIsRetriedOnceThirtySecondsHavePassed) {
 TEST_F(SocketSelectTest, ServerThatClosesAtOnceIsRetriedAboutThirtyOneSecondsAfterTheAttempt) {
   RawListener listener;
   const int64_t started = Seconds();
-  session_.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
+  m_session.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
   close(listener.AcceptOne());
-  ASSERT_TRUE(PumpUntil([&] { return session_.GetState() == CSocketSelect::inNeedOfConnectRetry; }));
-  const size_t attempts = session_.attempts.size();
-  ASSERT_TRUE(PumpUntil([&] { return session_.attempts.size() > attempts; }, 100));
+  ASSERT_TRUE(PumpUntil([&] { return m_session.GetState() == CSocketSelect::inNeedOfConnectRetry; }));
+  const size_t attempts = m_session.attempts.size();
+  ASSERT_TRUE(PumpUntil([&] { return m_session.attempts.size() > attempts; }, 100));
   const int64_t waited = Seconds() - started;
   EXPECT_GE(waited, 30);
   EXPECT_LE(waited, 32);
@@ -227,31 +227,31 @@ TEST_F(SocketSelectTest, ServerThatClosesAtOnceIsRetriedAboutThirtyOneSecondsAft
 TEST_F(SocketSelectTest, ConnectionLostAfterAMinuteIsRetriedAtTheNextTick) {
   RawListener listener;
   const int peer = Connect(listener);
-  clock_.AdvanceMs(60'000);
+  m_clock.AdvanceMs(60'000);
   const int64_t lost_at = Seconds();
-  const size_t attempts = session_.attempts.size();
+  const size_t attempts = m_session.attempts.size();
   close(peer);
-  fds_.clear();
-  ASSERT_TRUE(PumpUntil([&] { return session_.attempts.size() > attempts; }));
+  m_fds.clear();
+  ASSERT_TRUE(PumpUntil([&] { return m_session.attempts.size() > attempts; }));
   EXPECT_LE(Seconds() - lost_at, 1);
-  EXPECT_NE(session_.states.end(),
-            std::find(session_.states.begin(), session_.states.end(), CSocketSelect::inNeedOfConnectRetry));
-  fds_.push_back(listener.AcceptOne());
+  EXPECT_NE(m_session.states.end(),
+            std::find(m_session.states.begin(), m_session.states.end(), CSocketSelect::inNeedOfConnectRetry));
+  m_fds.push_back(listener.AcceptOne());
 }
 
 TEST_F(SocketSelectTest, AttemptsRotateOverThreeServers) {
   const int port = UnusedPort();
-  session_.ResolveHost("127.0.0.1", port, "localhost", "127.0.0.2");
-  ASSERT_TRUE(PumpUntil([&] { return session_.attempts.size() >= 4; }, 400));
+  m_session.ResolveHost("127.0.0.1", port, "localhost", "127.0.0.2");
+  ASSERT_TRUE(PumpUntil([&] { return m_session.attempts.size() >= 4; }, 400));
   EXPECT_EQ((std::vector<std::string>{"127.0.0.1", "localhost", "127.0.0.2", "127.0.0.1"}),
-            std::vector<std::string>(session_.attempts.begin(), session_.attempts.begin() + 4));
+            std::vector<std::string>(m_session.attempts.begin(), m_session.attempts.begin() + 4));
 }
 
 TEST_F(SocketSelectTest, BackupAloneAlternatesWithThePrimary) {
-  session_.ResolveHost("127.0.0.1", UnusedPort(), "localhost", "nonexistent.invalid");
-  ASSERT_TRUE(PumpUntil([&] { return session_.attempts.size() >= 3; }, 400));
+  m_session.ResolveHost("127.0.0.1", UnusedPort(), "localhost", "nonexistent.invalid");
+  ASSERT_TRUE(PumpUntil([&] { return m_session.attempts.size() >= 3; }, 400));
   EXPECT_EQ((std::vector<std::string>{"127.0.0.1", "localhost", "127.0.0.1"}),
-            std::vector<std::string>(session_.attempts.begin(), session_.attempts.begin() + 3));
+            std::vector<std::string>(m_session.attempts.begin(), m_session.attempts.begin() + 3));
 }
 
 TEST_F(SocketSelectTest, WouldBlockKeepsWholeMessagesInOrder) {
@@ -265,16 +265,16 @@ TEST_F(SocketSelectTest, WouldBlockKeepsWholeMessagesInOrder) {
     return std::string(head) + body;
   };
   int count = 0;
-  for (; count < 2000 && !session_.WouldBlock(); ++count) {
+  for (; count < 2000 && !m_session.WouldBlock(); ++count) {
     const std::string m = message(count);
-    ASSERT_EQ(0, session_.SendData(m.data(), static_cast<int>(m.size())));
+    ASSERT_EQ(0, m_session.SendData(m.data(), static_cast<int>(m.size())));
   }
-  ASSERT_TRUE(session_.WouldBlock());
+  ASSERT_TRUE(m_session.WouldBlock());
   for (int extra = 0; extra < 3; ++extra, ++count) {
     const std::string m = message(count);
-    ASSERT_EQ(0, session_.SendData(m.data(), static_cast<int>(m.size())));
+    ASSERT_EQ(0, m_session.SendData(m.data(), static_cast<int>(m.size())));
   }
-  EXPECT_GT(session_.SendBufferSize(), 0u);
+  EXPECT_GT(m_session.SendBufferSize(), 0u);
 
   std::string got;
   const size_t frame_size = 4 + body.size() + 8;
@@ -291,33 +291,33 @@ TEST_F(SocketSelectTest, WouldBlockKeepsWholeMessagesInOrder) {
   for (int i = 0; i < count; ++i) {
     ASSERT_EQ(message(i), got.substr(static_cast<size_t>(i) * frame_size + 4, frame_size - 4)) << "message " << i;
   }
-  EXPECT_EQ(0u, session_.SendBufferSize());
-  EXPECT_GE(session_.send_completes, 1);
+  EXPECT_EQ(0u, m_session.SendBufferSize());
+  EXPECT_GE(m_session.send_completes, 1);
 }
 
 TEST_F(SocketSelectTest, SendBufferOverflowClosesTheConnection) {
   RawListener listener;
   Connect(listener);
-  session_.SetSendBufferLimit(100'000);
+  m_session.SetSendBufferLimit(100'000);
   const std::string body(65536, 'o');
   int rc = 0;
   for (int i = 0; i < 1000 && rc == 0; ++i)
-    rc = session_.SendData(body.data(), static_cast<int>(body.size()));
+    rc = m_session.SendData(body.data(), static_cast<int>(body.size()));
   EXPECT_EQ(plat::kWsaENoBufs, rc);
-  EXPECT_EQ(CSocketSelect::inNeedOfConnectRetry, session_.GetState());
-  EXPECT_EQ(plat::kInvalidSocket, session_.GetSocket());
-  EXPECT_EQ(0u, session_.SendBufferSize());
+  EXPECT_EQ(CSocketSelect::inNeedOfConnectRetry, m_session.GetState());
+  EXPECT_EQ(plat::kInvalidSocket, m_session.GetSocket());
+  EXPECT_EQ(0u, m_session.SendBufferSize());
 }
 
 TEST_F(SocketSelectTest, EncipheredLinkBothWaysUntilTheNextConnection) {
   RawListener listener;
   const int peer = Connect(listener);
   const uint64_t key = 0x0000001200000034ull; // XOR key 0x12 ^ 0x34
-  ASSERT_TRUE(session_.CreateSessionCipher(key));
-  ASSERT_TRUE(session_.IsEncrypted());
+  ASSERT_TRUE(m_session.CreateSessionCipher(key));
+  ASSERT_TRUE(m_session.IsEncrypted());
   XorCipher peer_cipher(0x12 ^ 0x34);
 
-  ASSERT_EQ(0, session_.SendData("abc", 3));
+  ASSERT_EQ(0, m_session.SendData("abc", 3));
   const std::string frame = ReadExactly(peer, 8);
   ASSERT_EQ(8u, frame.size());
   std::string plain;
@@ -327,34 +327,34 @@ TEST_F(SocketSelectTest, EncipheredLinkBothWaysUntilTheNextConnection) {
   std::string cipher;
   peer_cipher.Encrypt("quote", cipher);
   SendAll(peer, Frame(cipher));
-  ASSERT_TRUE(PumpUntil([&] { return session_.received.size() == 1; }));
-  EXPECT_EQ("quote", session_.received[0]);
+  ASSERT_TRUE(PumpUntil([&] { return m_session.received.size() == 1; }));
+  EXPECT_EQ("quote", m_session.received[0]);
 
   SendAll(peer, Frame("not enciphered"));
-  ASSERT_TRUE(PumpUntil([&] { return session_.GetState() == CSocketSelect::inNeedOfConnectRetry; }));
-  EXPECT_FALSE(session_.IsEncrypted());
-  EXPECT_EQ(1u, session_.received.size());
+  ASSERT_TRUE(PumpUntil([&] { return m_session.GetState() == CSocketSelect::inNeedOfConnectRetry; }));
+  EXPECT_FALSE(m_session.IsEncrypted());
+  EXPECT_EQ(1u, m_session.received.size());
 }
 
 TEST_F(SocketSelectTest, EachSessionCipherTakesItsOwnKey) {
   RawListener listener;
   const int peer = Connect(listener);
-  ASSERT_TRUE(session_.CreateSessionCipher(0x0000001200000034ull));
+  ASSERT_TRUE(m_session.CreateSessionCipher(0x0000001200000034ull));
   // The next connection's key (another day) replaces the first.
-  ASSERT_TRUE(session_.CreateSessionCipher(0x0000005600000034ull));
-  ASSERT_EQ(0, session_.SendData("abc", 3));
+  ASSERT_TRUE(m_session.CreateSessionCipher(0x0000005600000034ull));
+  ASSERT_EQ(0, m_session.SendData("abc", 3));
   std::string plain;
   ASSERT_TRUE(XorCipher(0x56 ^ 0x34).Decrypt(ReadExactly(peer, 8).substr(4), plain));
   EXPECT_EQ("abc", plain);
 }
 
 TEST_F(SocketSelectTest, SessionCipherNeedsACipher) {
-  session_.cipher_available = false;
-  EXPECT_FALSE(session_.CreateSessionCipher(1));
-  EXPECT_FALSE(session_.IsEncrypted());
-  session_.cipher_available = true;
-  EXPECT_TRUE(session_.CreateSessionCipher(1));
-  EXPECT_TRUE(session_.IsEncrypted());
+  m_session.cipher_available = false;
+  EXPECT_FALSE(m_session.CreateSessionCipher(1));
+  EXPECT_FALSE(m_session.IsEncrypted());
+  m_session.cipher_available = true;
+  EXPECT_TRUE(m_session.CreateSessionCipher(1));
+  EXPECT_TRUE(m_session.IsEncrypted());
 }
 
 // A session with the station's own cipher (id 3 of the toolbox).
@@ -372,7 +372,7 @@ TEST_F(SocketSelectTest, DefaultCipherIsTheToolboxIdThreeWithTheSessionKey) {
   s.SetSelectTimeoutMs(5);
   s.ResolveHost("127.0.0.1", listener.port(), nullptr, nullptr);
   const int peer = listener.AcceptOne();
-  fds_.push_back(peer);
+  m_fds.push_back(peer);
   for (int i = 0; i < 400 && s.GetState() != CSocketSelect::connected; ++i)
     s.PollOnce();
   ASSERT_TRUE(s.CreateSessionCipher(0x0123456789ABCDEFull));
@@ -396,47 +396,47 @@ TEST_F(SocketSelectTest, DefaultCipherIsTheToolboxIdThreeWithTheSessionKey) {
 TEST_F(SocketSelectTest, CloseStaysClosed) {
   RawListener listener;
   Connect(listener);
-  session_.Close();
-  EXPECT_EQ(CSocketSelect::closed, session_.GetState());
-  const size_t attempts = session_.attempts.size();
+  m_session.Close();
+  EXPECT_EQ(CSocketSelect::closed, m_session.GetState());
+  const size_t attempts = m_session.attempts.size();
   Pump(70); // seventy seconds without a socket
-  EXPECT_EQ(attempts, session_.attempts.size());
-  EXPECT_GT(session_.ticks, 60);
+  EXPECT_EQ(attempts, m_session.attempts.size());
+  EXPECT_GT(m_session.ticks, 60);
 }
 
 TEST_F(SocketSelectTest, CloseForRetryReconnectsByItself) {
   RawListener listener;
   Connect(listener);
-  session_.CloseForRetry();
-  EXPECT_EQ(CSocketSelect::inNeedOfConnectRetry, session_.GetState());
-  const size_t attempts = session_.attempts.size();
-  ASSERT_TRUE(PumpUntil([&] { return session_.attempts.size() > attempts; }, 40));
-  fds_.push_back(listener.AcceptOne());
-  EXPECT_TRUE(PumpUntil([&] { return session_.GetState() == CSocketSelect::connected; }));
+  m_session.CloseForRetry();
+  EXPECT_EQ(CSocketSelect::inNeedOfConnectRetry, m_session.GetState());
+  const size_t attempts = m_session.attempts.size();
+  ASSERT_TRUE(PumpUntil([&] { return m_session.attempts.size() > attempts; }, 40));
+  m_fds.push_back(listener.AcceptOne());
+  EXPECT_TRUE(PumpUntil([&] { return m_session.GetState() == CSocketSelect::connected; }));
 }
 
 TEST_F(SocketSelectTest, ReceiveHookMayCloseBetweenMessagesOfOneRead) {
   RawListener listener;
   const int peer = Connect(listener);
-  session_.on_receive = [&](const std::string &) { session_.Close(); };
+  m_session.on_receive = [&](const std::string &) { m_session.Close(); };
   SendAll(peer, Frame("one") + Frame("two"));
-  ASSERT_TRUE(PumpUntil([&] { return session_.GetState() == CSocketSelect::closed; }));
-  EXPECT_EQ((std::vector<std::string>{"one"}), session_.received);
+  ASSERT_TRUE(PumpUntil([&] { return m_session.GetState() == CSocketSelect::closed; }));
+  EXPECT_EQ((std::vector<std::string>{"one"}), m_session.received);
 }
 
 TEST_F(SocketSelectTest, SendRawWithoutBytesResetsTheConnection) {
   RawListener listener;
   Connect(listener);
-  EXPECT_EQ(-1, session_.SendRaw(session_.GetSocket(), nullptr, 3));
-  EXPECT_EQ(CSocketSelect::uninit, session_.GetState());
-  EXPECT_EQ(plat::kInvalidSocket, session_.GetSocket());
-  EXPECT_EQ(-1, session_.SendData("x", 1)); // no socket
+  EXPECT_EQ(-1, m_session.SendRaw(m_session.GetSocket(), nullptr, 3));
+  EXPECT_EQ(CSocketSelect::uninit, m_session.GetState());
+  EXPECT_EQ(plat::kInvalidSocket, m_session.GetSocket());
+  EXPECT_EQ(-1, m_session.SendData("x", 1)); // no socket
 }
 
 TEST_F(SocketSelectTest, PollReturnsOnceStopIsRequested) {
-  session_.RequestStop();
-  session_.Poll();
-  EXPECT_TRUE(session_.StopRequested());
+  m_session.RequestStop();
+  m_session.Poll();
+  EXPECT_TRUE(m_session.StopRequested());
 }
 
 TEST(SocketSelectStartTest, FailedSocketsStartLeavesItNeverInitialised) {

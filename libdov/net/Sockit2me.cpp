@@ -88,22 +88,22 @@ const char *GetSystemErrorText(int code) {
 
 // ---- construction -------------------------------------------------------------
 
-Sockit2me_Base::Sockit2me_Base() : last_state_time_(Now()) {}
+Sockit2me_Base::Sockit2me_Base() : m_lastStateTime(Now()) {}
 
 Sockit2me_Base::~Sockit2me_Base() {
-  if (window_target_)
-    window_target_->store(nullptr);
+  if (m_windowTarget)
+    m_windowTarget->store(nullptr);
   CancelLookup();
   CloseHandleOnly();
-  if (loop_ && loop_ == plat::GetLoop() && window_)
-    loop_->DestroyWindow(window_);
-  if (winsock_started_)
+  if (m_loop && m_loop == plat::GetLoop() && m_window)
+    m_loop->DestroyWindow(m_window);
+  if (m_winsockStarted)
     plat::WsaCleanup();
 }
 
 int64_t Sockit2me_Base::Now() const { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
-const char *Sockit2me_Base::Name() const { return session_name_.empty() ? "?" : session_name_.c_str(); }
+const char *Sockit2me_Base::Name() const { return m_sessionName.empty() ? "?" : m_sessionName.c_str(); }
 
 const char *Sockit2me_Base::GetErrorName(int error) { return GetWsaConstantName(error); }
 
@@ -126,62 +126,62 @@ std::string Sockit2me_Base::GetStateName(int state) const {
   case Closed:
     return "Closed";
   case Failed:
-    return std::string("Failed - ") + GetErrorName(last_error_);
+    return std::string("Failed - ") + GetErrorName(m_lastError);
   default:
     return "Unknown";
   }
 }
 
 size_t Sockit2me_Base::SendRingCount() const {
-  plat::CriticalSectionLock lock(send_lock_);
-  return send_ring_.size();
+  plat::CriticalSectionLock lock(m_sendLock);
+  return m_sendRing.size();
 }
 
 size_t Sockit2me_Base::ReceiveRingCount() const {
-  plat::CriticalSectionLock lock(receive_lock_);
-  return receive_ring_.size();
+  plat::CriticalSectionLock lock(m_receiveLock);
+  return m_receiveRing.size();
 }
 
 bool Sockit2me_Base::Initialize() {
-  if (state_ != Uninitialized) {
-    if (!winsock_started_)
-      winsock_started_ = StartWinsock();
-    return window_ != 0 && winsock_started_;
+  if (m_state != Uninitialized) {
+    if (!m_winsockStarted)
+      m_winsockStarted = StartWinsock();
+    return m_window != 0 && m_winsockStarted;
   }
-  if (!window_ && CreateMyWindow() != 0) {
+  if (!m_window && CreateMyWindow() != 0) {
     SetState(Failed);
     return false;
   }
-  if (!winsock_started_)
-    winsock_started_ = StartWinsock();
-  if (winsock_started_) {
+  if (!m_winsockStarted)
+    m_winsockStarted = StartWinsock();
+  if (m_winsockStarted) {
     SetState(Initialized);
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::Initialize() OK\n", Name());
     return true;
   }
-  last_error_ = plat::kWsaSysNotReady;
+  m_lastError = plat::kWsaSysNotReady;
   SetState(Failed);
   BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::Initialize() failed, WSAStartup was not successful\n", Name());
   return false;
 }
 
 int Sockit2me_Base::CreateMyWindow() {
-  loop_ = plat::GetLoop();
-  if (!loop_) {
+  m_loop = plat::GetLoop();
+  if (!m_loop) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me::CreateMyWindow() CreateWindow error='%s'", "no message loop");
     return -1;
   }
   char name[64];
   std::snprintf(name, sizeof name, "Sockit2me_WindowName-%p", static_cast<void *>(this));
-  window_target_ = std::make_shared<std::atomic<Sockit2me_Base *>>(this);
-  window_ = loop_->CreateWindow(
-      [target = window_target_](plat::WindowId, uint32_t message, plat::WParam wparam,
+  m_windowTarget = std::make_shared<std::atomic<Sockit2me_Base *>>(this);
+  m_window = m_loop->CreateWindow(
+      [target = m_windowTarget](plat::WindowId, uint32_t message, plat::WParam wparam,
                                 plat::LParam lparam) -> plat::LResult {
         Sockit2me_Base *self = target->load();
         return self ? self->WndProc(message, wparam, lparam) : 0;
       },
       name);
-  if (!window_) {
+  if (!m_window) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me::CreateMyWindow() CreateWindow error='%s'", "refused");
     return -1;
   }
@@ -190,13 +190,13 @@ int Sockit2me_Base::CreateMyWindow() {
 }
 
 void Sockit2me_Base::StartTimer() {
-  if (!loop_ || !window_)
+  if (!m_loop || !m_window)
     return;
-  if (!loop_->SetTimer(window_, kTimerId, 1000)) {
+  if (!m_loop->SetTimer(m_window, kTimerId, 1000)) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me::StartTimer() rc=%d,  error='%s'", 0, "SetTimer refused");
     return;
   }
-  timer_ = kTimerId;
+  m_timer = kTimerId;
 }
 
 plat::LResult Sockit2me_Base::WndProc(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
@@ -208,12 +208,12 @@ plat::LResult Sockit2me_Base::WndProc(uint32_t message, plat::WParam wparam, pla
     OnTimer();
     return 0;
   case kReverseLookupMessage: {
-    if (static_cast<plat::LookupHandle>(wparam) != lookup_request_)
+    if (static_cast<plat::LookupHandle>(wparam) != m_lookupRequest)
       return 0;
-    lookup_request_ = 0;
+    m_lookupRequest = 0;
     plat::HostEntry entry;
     if (plat::TakeHostLookupResult(static_cast<plat::LookupHandle>(wparam), entry) && !entry.name.empty()) {
-      resolved_remote_host_ = entry.name;
+      m_resolvedRemoteHost = entry.name;
     }
     return 0;
   }
@@ -231,28 +231,28 @@ plat::LResult Sockit2me_Base::WndProc(uint32_t message, plat::WParam wparam, pla
 // ---- socket --------------------------------------------------------------------
 
 int Sockit2me_Base::CreateSocket() {
-  if (socket_ != plat::kInvalidSocket) {
+  if (m_socket != plat::kInvalidSocket) {
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() closing previous socket %d\n", Name(),
-              static_cast<int>(socket_));
+              static_cast<int>(m_socket));
     CloseHandleOnly();
   }
-  socket_ = plat::CreateTcpSocket();
-  if (socket_ == plat::kInvalidSocket) {
-    last_error_ = plat::WsaGetLastError();
+  m_socket = plat::CreateTcpSocket();
+  if (m_socket == plat::kInvalidSocket) {
+    m_lastError = plat::WsaGetLastError();
     SetState(Failed);
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket()  WSASocket() call failed [%s]\n", Name(),
-              GetErrorName(last_error_));
-    return last_error_;
+              GetErrorName(m_lastError));
+    return m_lastError;
   }
   // The options are a tuning: one refused is logged and the socket used as it is.
   const auto set_option = [this](plat::SocketOption option, int value, const char *what) {
-    if (plat::SetSocketOption(socket_, option, value) == 0)
+    if (plat::SetSocketOption(m_socket, option, value) == 0)
       return;
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt %s rc=%d  (%s)\n", Name(), what, rc,
               GetErrorName(rc));
   };
-  const int buffer_bytes = buffer_factor_ * kBytesPerBufferFactor;
+  const int buffer_bytes = m_bufferFactor * kBytesPerBufferFactor;
   set_option(plat::SocketOption::kRcvBuf, buffer_bytes, "SO_RCVBUF error");
   set_option(plat::SocketOption::kSndBuf, buffer_bytes, "SO_SNDBUF error");
   set_option(plat::SocketOption::kSndTimeo, kSendTimeoutMs, "SO_SNDTIMEO Error");
@@ -261,30 +261,30 @@ int Sockit2me_Base::CreateSocket() {
 
 int Sockit2me_Base::DoSelect() {
   const uint32_t events = plat::kFdRead | plat::kFdWrite | plat::kFdAccept | plat::kFdConnect | plat::kFdClose;
-  if (plat::AsyncSelect(socket_, window_, kSocketEventMessage, events) == 0)
+  if (plat::AsyncSelect(m_socket, m_window, kSocketEventMessage, events) == 0)
     return 0;
   const int rc = plat::WsaGetLastError();
   BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoSelect(%d, %p, %d, %X) Error rc=%d  [%s]\n", Name(),
-            static_cast<int>(socket_), reinterpret_cast<void *>(window_), kSocketEventMessage, events, rc,
+            static_cast<int>(m_socket), reinterpret_cast<void *>(m_window), kSocketEventMessage, events, rc,
             GetErrorName(rc));
-  if (!loop_ || !loop_->IsWindow(window_)) {
+  if (!m_loop || !m_loop->IsWindow(m_window)) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoSelect() my_hWnd is NOT a window!", Name());
   }
   return rc;
 }
 
 void Sockit2me_Base::CloseHandleOnly() {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
-  plat::CloseSocket(socket_);
-  socket_ = plat::kInvalidSocket;
+  plat::CloseSocket(m_socket);
+  m_socket = plat::kInvalidSocket;
 }
 
 void Sockit2me_Base::CancelLookup() {
-  if (!lookup_request_)
+  if (!m_lookupRequest)
     return;
-  plat::CancelAsyncRequest(lookup_request_);
-  lookup_request_ = 0;
+  plat::CancelAsyncRequest(m_lookupRequest);
+  m_lookupRequest = 0;
 }
 
 // ---- set-up --------------------------------------------------------------------
@@ -298,62 +298,62 @@ int Sockit2me_Base::GetHostByName(const std::string &host) {
               Name(), host.c_str(), rc, GetErrorName(rc));
     return rc;
   }
-  address_.address = entry.addresses[0];
-  address_resolved_ = true;
+  m_address.address = entry.addresses[0];
+  m_addressResolved = true;
   BugOutLog(4, kSource, __LINE__, "Sockit2me::GetHostByName('%s'), found %s", host.c_str(),
-            plat::AddressToText(address_.address).c_str());
+            plat::AddressToText(m_address.address).c_str());
   return 0;
 }
 
 void Sockit2me_Base::MakeNames() {
-  if (host_.empty() && address_resolved_)
-    host_ = plat::AddressToText(address_.address);
-  if (port_ == 0)
-    port_ = address_.port;
+  if (m_host.empty() && m_addressResolved)
+    m_host = plat::AddressToText(m_address.address);
+  if (m_port == 0)
+    m_port = m_address.port;
   char name[320];
-  std::snprintf(name, sizeof name, "%s:%d", host_.c_str(), port_);
-  remote_name_ = name;
-  session_name_ = name;
-  if (address_resolved_ && window_ && !lookup_request_) {
-    lookup_request_ = plat::AsyncGetHostByAddr(window_, kReverseLookupMessage, address_.address);
+  std::snprintf(name, sizeof name, "%s:%d", m_host.c_str(), m_port);
+  m_remoteName = name;
+  m_sessionName = name;
+  if (m_addressResolved && m_window && !m_lookupRequest) {
+    m_lookupRequest = plat::AsyncGetHostByAddr(m_window, kReverseLookupMessage, m_address.address);
   }
 }
 
 int Sockit2me_Base::OpenSession(const char *host, uint16_t port) {
   if (!Initialize())
-    return state_ == Failed ? last_error_ : -1;
+    return m_state == Failed ? m_lastError : -1;
   if (host) {
-    address_resolved_ = false;
+    m_addressResolved = false;
     CancelLookup();
-    host_ = host;
-    port_ = port;
+    m_host = host;
+    m_port = port;
     MakeNames();
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::OpenSession('%s', %d)\n", Name(), host_.c_str(), port_);
+    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::OpenSession('%s', %d)\n", Name(), m_host.c_str(), m_port);
   }
-  if (!address_resolved_) {
-    const int rc = GetHostByName(host_);
+  if (!m_addressResolved) {
+    const int rc = GetHostByName(m_host);
     if (rc != 0) {
-      BugOutLog(1, kSource, __LINE__, "Sockit2me::OpenSession() to '%s' can't resolve IP address\n", host_.c_str());
+      BugOutLog(1, kSource, __LINE__, "Sockit2me::OpenSession() to '%s' can't resolve IP address\n", m_host.c_str());
       SetState(ConnectRetryWait);
       OnSocketStateChange();
       return rc;
     }
-    address_.port = port_;
+    m_address.port = m_port;
     MakeNames();
   }
-  if (socket_ == plat::kInvalidSocket && CreateSocket() != 0 && socket_ == plat::kInvalidSocket) {
+  if (m_socket == plat::kInvalidSocket && CreateSocket() != 0 && m_socket == plat::kInvalidSocket) {
     OnSocketStateChange();
-    return last_error_;
+    return m_lastError;
   }
   StartTimer();
-  if (plat::Connect(socket_, address_) == 0) {
+  if (plat::Connect(m_socket, m_address) == 0) {
     SetState(Connected);
     plat::SockAddrIn local;
-    if (plat::GetSockName(socket_, local) == 0)
-      session_name_ = plat::AddressToText(local.address);
+    if (plat::GetSockName(m_socket, local) == 0)
+      m_sessionName = plat::AddressToText(local.address);
   } else {
     const int rc = plat::WsaGetLastError();
-    last_state_time_ = Now();
+    m_lastStateTime = Now();
     if (rc != plat::kWsaEWouldBlock) {
       SetState(ConnectRetryWait);
       BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::OpenSession error=%d  (%s)\n", Name(), rc, GetErrorName(rc));
@@ -371,36 +371,36 @@ int Sockit2me_Base::DoListen(uint16_t port) {
   if (port) {
     char name[32];
     std::snprintf(name, sizeof name, "Listener(%d)", port);
-    session_name_ = name;
-    listen_port_ = port;
+    m_sessionName = name;
+    m_listenPort = port;
     BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoListen() on Port %d\n", Name(), port);
   }
   if (!Initialize())
     return kE_FAIL;
-  listening_ = true;
-  retry_delay_ = 15;
+  m_listening = true;
+  m_retryDelay = 15;
   CloseHandleOnly();
-  if (CreateSocket() != 0 && socket_ == plat::kInvalidSocket)
+  if (CreateSocket() != 0 && m_socket == plat::kInvalidSocket)
     return kE_FAIL;
   StartTimer();
-  plat::SetSocketOption(socket_, plat::SocketOption::kReuseAddr, 1);
-  if (plat::Bind(socket_, plat::SockAddrIn{listen_address_, listen_port_}) != 0) {
+  plat::SetSocketOption(m_socket, plat::SocketOption::kReuseAddr, 1);
+  if (plat::Bind(m_socket, plat::SockAddrIn{m_listenAddress, m_listenPort}) != 0) {
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoListen Bind Error, rc=%d  (%s)\n", Name(), rc, GetErrorName(rc));
     OnSocketStateChange();
-    if (notices_)
-      notices_->ShowWarning("Please restart application.", "Bind error on listener.");
+    if (m_notices)
+      m_notices->ShowWarning("Please restart application.", "Bind error on listener.");
     return kE_FAIL;
   }
   plat::SockAddrIn bound;
-  if (plat::GetSockName(socket_, bound) == 0)
-    listen_port_ = bound.port; // an ephemeral port becomes the stored one
-  if (plat::Listen(socket_, plat::kSoMaxConn) != 0) {
+  if (plat::GetSockName(m_socket, bound) == 0)
+    m_listenPort = bound.port; // an ephemeral port becomes the stored one
+  if (plat::Listen(m_socket, plat::kSoMaxConn) != 0) {
     const int rc = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoListen Error, rc=%d  (%s)\n", Name(), rc, GetErrorName(rc));
     return kE_FAIL;
   }
-  BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoListen is listening on port %d\n", Name(), listen_port_);
+  BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoListen is listening on port %d\n", Name(), m_listenPort);
   SetState(Listening);
   OnSocketStateChange();
   DoSelect();
@@ -431,21 +431,21 @@ int Sockit2me_Base::AcceptInto(plat::Socket s, const plat::SockAddrIn &peer, boo
   }
   if (!Initialize()) {
     plat::CloseSocket(s);
-    return last_error_;
+    return m_lastError;
   }
   CloseHandleOnly();
-  socket_ = s;
+  m_socket = s;
   SetState(Connected);
-  retry_delay_ = 0;
-  address_ = peer;
-  address_resolved_ = true;
+  m_retryDelay = 0;
+  m_address = peer;
+  m_addressResolved = true;
   MakeNames();
   if (with_new_socket) {
     BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoAcceptWithNewSocket(%d) accepted session with %s on socket=%d",
-              Name(), static_cast<int>(s), remote_name_.c_str(), static_cast<int>(s));
+              Name(), static_cast<int>(s), m_remoteName.c_str(), static_cast<int>(s));
   } else {
     BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoAccept() accepted session with %s on socket=%d\n", Name(),
-              remote_name_.c_str(), static_cast<int>(s));
+              m_remoteName.c_str(), static_cast<int>(s));
   }
   OnSocketStateChange();
   DoSelect();
@@ -454,11 +454,11 @@ int Sockit2me_Base::AcceptInto(plat::Socket s, const plat::SockAddrIn &peer, boo
 
 int Sockit2me_Base::DoClose() {
   CancelLookup();
-  retry_delay_ = 0;
-  if (state_ == Connected)
+  m_retryDelay = 0;
+  if (m_state == Connected)
     SetState(Closing);
   BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoClose()", Name());
-  if (socket_ == plat::kInvalidSocket) {
+  if (m_socket == plat::kInvalidSocket) {
     SetState(Closed);
     OnSocketStateChange();
     return 0;
@@ -467,10 +467,10 @@ int Sockit2me_Base::DoClose() {
 }
 
 int Sockit2me_Base::CloseSocket() {
-  if (graceful_close_ && socket_ != plat::kInvalidSocket) {
-    const int rc = plat::ShutdownSocket(socket_, plat::kSdBoth) == 0 ? 0 : plat::WsaGetLastError();
+  if (m_gracefulClose && m_socket != plat::kInvalidSocket) {
+    const int rc = plat::ShutdownSocket(m_socket, plat::kSdBoth) == 0 ? 0 : plat::WsaGetLastError();
     SetState(Closing);
-    if (retry_delay_ != 0)
+    if (m_retryDelay != 0)
       OnSocketStateChange();
     return rc;
   }
@@ -483,8 +483,8 @@ int Sockit2me_Base::CloseSocket() {
 // wants one, else the connection stays in end_state.
 void Sockit2me_Base::AbortConnection(int end_state) {
   CloseHandleOnly();
-  if (retry_delay_ > 0) {
-    last_state_time_ = Now();
+  if (m_retryDelay > 0) {
+    m_lastStateTime = Now();
     SetState(ConnectRetryWait);
   } else {
     SetState(end_state);
@@ -494,38 +494,38 @@ void Sockit2me_Base::AbortConnection(int end_state) {
 
 // ---- state -------------------------------------------------------------------------
 
-void Sockit2me_Base::SetState(int state) { state_ = state; }
+void Sockit2me_Base::SetState(int state) { m_state = state; }
 
 void Sockit2me_Base::ForgetInFlight() {
-  in_flight_ = Entry{};
-  have_in_flight_ = false;
-  in_flight_sent_ = 0;
+  m_inFlight = Entry{};
+  m_haveInFlight = false;
+  m_inFlightSent = 0;
 }
 
 void Sockit2me_Base::OnSocketStateChange() {
   BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::OnSocketStateChange() new state is %s", Name(),
-            GetStateName(state_).c_str());
-  if (state_event_armed_ && state_event_) {
-    state_event_armed_ = false;
-    state_event_->Set();
+            GetStateName(m_state).c_str());
+  if (m_stateEventArmed && m_stateEvent) {
+    m_stateEventArmed = false;
+    m_stateEvent->Set();
   }
-  if (state_ != Connected) {
+  if (m_state != Connected) {
     {
-      plat::CriticalSectionLock lock(send_lock_);
-      send_ring_.clear();
+      plat::CriticalSectionLock lock(m_sendLock);
+      m_sendRing.clear();
       // A message cut off mid-way is never sent again on a new connection.
-      if (have_in_flight_) {
-        release_ring_.push_back(std::move(in_flight_));
+      if (m_haveInFlight) {
+        m_releaseRing.push_back(std::move(m_inFlight));
         ForgetInFlight();
       }
     }
-    plat::CriticalSectionLock lock(receive_lock_);
-    receive_ring_.clear();
-    partial_.clear();
-    partial_.shrink_to_fit();
-    expected_ = 0;
+    plat::CriticalSectionLock lock(m_receiveLock);
+    m_receiveRing.clear();
+    m_partial.clear();
+    m_partial.shrink_to_fit();
+    m_expected = 0;
   }
-  OnStateChange(state_);
+  OnStateChange(m_state);
 }
 
 // ---- events ------------------------------------------------------------------------
@@ -539,7 +539,7 @@ void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
   // Events of another socket (one accepted through a listener, or one this
   // object has already let go) are not this connection's to act on: they are
   // traced below, as are events of no known kind.
-  if (s == socket_) {
+  if (s == m_socket) {
     switch (event) {
     case plat::kFdRead:
       sockFD_READ(error, s);
@@ -587,9 +587,9 @@ bool Sockit2me_Base::IsEventForConnection(const char *handler, int error, plat::
               static_cast<long>(error), static_cast<int>(s), GetErrorName(error));
     return false;
   }
-  if (state_ != Connected) {
+  if (m_state != Connected) {
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::%s(..) but state is %s", Name(), handler,
-              GetStateName(state_).c_str());
+              GetStateName(m_state).c_str());
     return false;
   }
   return true;
@@ -599,8 +599,8 @@ void Sockit2me_Base::sockFD_READ(int error, plat::Socket s) {
   if (!IsEventForConnection("sockFD_READ", error, s))
     return;
   char buffer[kReadChunk];
-  const int n = plat::Recv(socket_, buffer, sizeof buffer);
-  read_poll_count_ = 0;
+  const int n = plat::Recv(m_socket, buffer, sizeof buffer);
+  m_readPollCount = 0;
   if (n > 0) {
     ProcessRecv(buffer, static_cast<size_t>(n));
     return;
@@ -614,11 +614,11 @@ void Sockit2me_Base::sockFD_READ(int error, plat::Socket s) {
 }
 
 void Sockit2me_Base::sock_READ() {
-  read_poll_count_ = 0;
-  if (socket_ == plat::kInvalidSocket)
+  m_readPollCount = 0;
+  if (m_socket == plat::kInvalidSocket)
     return;
   char buffer[kReadChunk];
-  const int n = plat::Recv(socket_, buffer, sizeof buffer);
+  const int n = plat::Recv(m_socket, buffer, sizeof buffer);
   if (n <= 0)
     return;
   BugOutLog(4, kSource, __LINE__, "Sockit2me_Base::sock_READ[%s] recv %lu bytes", Name(),
@@ -627,15 +627,15 @@ void Sockit2me_Base::sock_READ() {
 }
 
 void Sockit2me_Base::sockFD_WRITE(int error, plat::Socket s) {
-  would_block_ = false;
-  last_state_time_ = Now();
+  m_wouldBlock = false;
+  m_lastStateTime = Now();
   if (!IsEventForConnection("sockFD_WRITE", error, s))
     return;
   SendQueuedBuffers(false);
 }
 
 void Sockit2me_Base::sockFD_ACCEPT(int error, plat::Socket s) {
-  if (state_ != Listening)
+  if (m_state != Listening)
     return;
   plat::SockAddrIn peer;
   const plat::Socket accepted = plat::Accept(s, &peer);
@@ -653,14 +653,14 @@ void Sockit2me_Base::sockFD_ACCEPT(int error, plat::Socket s) {
 }
 
 void Sockit2me_Base::sockFD_CONNECT(int error, plat::Socket s) {
-  if (state_ != Connecting) {
+  if (m_state != Connecting) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_CONNECT(rc=%ld, SOCKET s=%d)  confused state, state=%s\n",
-              Name(), static_cast<long>(error), static_cast<int>(s), GetStateName(state_).c_str());
+              Name(), static_cast<long>(error), static_cast<int>(s), GetStateName(m_state).c_str());
     return;
   }
   if (error) {
-    last_state_time_ = Now();
-    last_error_ = error;
+    m_lastStateTime = Now();
+    m_lastError = error;
     SetState(ConnectRetryWait);
   } else {
     SetState(Connected);
@@ -685,9 +685,9 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
     buffer.reset();
     return -2;
   }
-  if (state_ != Connected) {
+  if (m_state != Connected) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendData(...,%d) but state=%s", Name(), static_cast<int>(size),
-              GetStateName(state_).c_str());
+              GetStateName(m_state).c_str());
     return -1;
   }
   if (size > static_cast<size_t>(kMaxExpectedPrefixedMsgLength)) {
@@ -696,22 +696,22 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
               static_cast<unsigned long>(size), static_cast<long>(kMaxExpectedPrefixedMsgLength));
     return -1;
   }
-  if (raw_data_trace_ && dov::GetBugOutTraceLevel() >= 99) {
+  if (m_rawDataTrace && dov::GetBugOutTraceLevel() >= 99) {
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::DoSendData() Data'%.*s' Size=%ld", Name(), static_cast<int>(size),
               buffer.get(), static_cast<long>(size));
   }
   bool overflow = false;
   {
-    plat::CriticalSectionLock lock(send_lock_);
-    if (send_ring_.size() >= send_ring_limit_) {
+    plat::CriticalSectionLock lock(m_sendLock);
+    if (m_sendRing.size() >= m_sendRingLimit) {
       overflow = true;
     } else {
-      send_ring_.push_back(Entry{std::move(buffer), size, prefix_outgoing_});
+      m_sendRing.push_back(Entry{std::move(buffer), size, m_prefixOutgoing});
     }
   }
   if (overflow) {
     BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendData() send ring full at %lu messages, closing", Name(),
-              static_cast<unsigned long>(send_ring_limit_));
+              static_cast<unsigned long>(m_sendRingLimit));
     buffer.reset();
     AbortConnection(Closed);
     return -1;
@@ -727,84 +727,84 @@ void Sockit2me_Base::SendAck() {
 
 void Sockit2me_Base::SendQueuedBuffers(bool force) {
   {
-    plat::CriticalSectionLock lock(send_lock_);
-    if (send_ring_.empty() && !have_in_flight_)
+    plat::CriticalSectionLock lock(m_sendLock);
+    if (m_sendRing.empty() && !m_haveInFlight)
       return;
-    if (state_ != Connected) {
-      send_ring_.clear();
+    if (m_state != Connected) {
+      m_sendRing.clear();
       return;
     }
   }
-  const int passes = passes_per_call_ > 0 ? passes_per_call_ : kDefaultPassesPerCall;
+  const int passes = m_passesPerCall > 0 ? m_passesPerCall : kDefaultPassesPerCall;
   bool stopped = false;
   for (int pass = 0; pass < passes && !stopped; ++pass) {
-    if (!have_in_flight_) {
-      plat::CriticalSectionLock lock(send_lock_);
-      if (send_ring_.empty()) {
+    if (!m_haveInFlight) {
+      plat::CriticalSectionLock lock(m_sendLock);
+      if (m_sendRing.empty()) {
         stopped = true;
         break;
       }
-      in_flight_ = std::move(send_ring_.front());
-      send_ring_.pop_front();
-      have_in_flight_ = true;
-      in_flight_sent_ = 0;
+      m_inFlight = std::move(m_sendRing.front());
+      m_sendRing.pop_front();
+      m_haveInFlight = true;
+      m_inFlightSent = 0;
     }
-    if (would_block_ && !force) {
+    if (m_wouldBlock && !force) {
       stopped = true;
       break;
     }
     // The prefix goes out as its own piece; whatever part of it the last call
     // took is not sent again.
     char prefix[4];
-    PutLength(prefix, static_cast<uint32_t>(in_flight_.size));
-    const size_t prefix_size = in_flight_.prefixed ? 4 : 0;
-    const size_t total = prefix_size + in_flight_.size;
+    PutLength(prefix, static_cast<uint32_t>(m_inFlight.size));
+    const size_t prefix_size = m_inFlight.prefixed ? 4 : 0;
+    const size_t total = prefix_size + m_inFlight.size;
     plat::ConstBuffer pieces[2];
     size_t count = 0;
-    if (in_flight_sent_ < prefix_size) {
-      pieces[count++] = plat::ConstBuffer{prefix + in_flight_sent_, prefix_size - in_flight_sent_};
-      pieces[count++] = plat::ConstBuffer{in_flight_.buffer.get(), in_flight_.size};
+    if (m_inFlightSent < prefix_size) {
+      pieces[count++] = plat::ConstBuffer{prefix + m_inFlightSent, prefix_size - m_inFlightSent};
+      pieces[count++] = plat::ConstBuffer{m_inFlight.buffer.get(), m_inFlight.size};
     } else {
-      const size_t done = in_flight_sent_ - prefix_size;
-      pieces[count++] = plat::ConstBuffer{in_flight_.buffer.get() + done, in_flight_.size - done};
+      const size_t done = m_inFlightSent - prefix_size;
+      pieces[count++] = plat::ConstBuffer{m_inFlight.buffer.get() + done, m_inFlight.size - done};
     }
-    const int n = plat::SendBuffers(socket_, pieces, count);
+    const int n = plat::SendBuffers(m_socket, pieces, count);
     if (n == plat::kSocketError) {
       const int rc = plat::WsaGetLastError();
       if (rc == plat::kWsaEWouldBlock) {
-        would_block_ = true;
-        last_state_time_ = Now();
+        m_wouldBlock = true;
+        m_lastStateTime = Now();
         stopped = true;
         break;
       }
       if (IsFatalSendError(rc)) {
         BugOutLog(1, kSource, __LINE__,
                   "Sockit2me[%s]::SendQueuedBuffers(int, char*) Socket %d Failed because of error=%d  (%s)\n", Name(),
-                  static_cast<int>(socket_), rc, GetErrorName(rc));
-        last_error_ = rc;
+                  static_cast<int>(m_socket), rc, GetErrorName(rc));
+        m_lastError = rc;
         AbortConnection(Failed);
         return;
       }
       BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers sock=%d, err=%d (%s)\n", Name(),
-                static_cast<int>(socket_), rc, GetErrorName(rc));
+                static_cast<int>(m_socket), rc, GetErrorName(rc));
       return;
     }
-    would_block_ = false;
-    if (in_flight_sent_ == 0 && prefix_size && n >= 1 && n <= 4) {
+    m_wouldBlock = false;
+    if (m_inFlightSent == 0 && prefix_size && n >= 1 && n <= 4) {
       BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers  bytesSent=%d, is only partial prefix..",
                 Name(), n);
     }
-    in_flight_sent_ += static_cast<size_t>(n);
-    if (in_flight_sent_ < total)
+    m_inFlightSent += static_cast<size_t>(n);
+    if (m_inFlightSent < total)
       continue;
     ForgetInFlight();
-    plat::CriticalSectionLock lock(send_lock_);
-    release_ring_.clear();
-    if (send_ring_.empty())
+    plat::CriticalSectionLock lock(m_sendLock);
+    m_releaseRing.clear();
+    if (m_sendRing.empty())
       stopped = true;
   }
-  if (!stopped && loop_ && window_)
-    loop_->PostMessage(window_, kSendMoreMessage, 0, 0);
+  if (!stopped && m_loop && m_window)
+    m_loop->PostMessage(m_window, kSendMoreMessage, 0, 0);
   if (SendRingCount() == 0)
     OnSendQueueEmpty();
 }
@@ -829,55 +829,55 @@ void Sockit2me_Base::ProcessRecv(const char *bytes, size_t count) {
 void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
   bool close_after = false;
   {
-    plat::CriticalSectionLock lock(receive_lock_);
-    partial_.append(bytes, count);
-    while (partial_.size() >= 4) {
-      if (expected_ == 0) {
-        const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(partial_[i])); };
-        expected_ = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
-        if (expected_ <= 0) {
+    plat::CriticalSectionLock lock(m_receiveLock);
+    m_partial.append(bytes, count);
+    while (m_partial.size() >= 4) {
+      if (m_expected == 0) {
+        const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(m_partial[i])); };
+        m_expected = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+        if (m_expected <= 0) {
           BugOutLog(1, kSource, __LINE__,
                     "Sockit2me[%s]::ProcessRecv2() recvDataSizeExpected %ld <= 0 -> RemoteName %s on socket=%d "
                     "Closing Socket",
-                    Name(), static_cast<long>(expected_), remote_name_.c_str(), static_cast<int>(socket_));
+                    Name(), static_cast<long>(m_expected), m_remoteName.c_str(), static_cast<int>(m_socket));
           close_after = true;
           break;
         }
-        if (expected_ > kMaxExpectedPrefixedMsgLength) {
+        if (m_expected > kMaxExpectedPrefixedMsgLength) {
           BugOutLog(1, kSource, __LINE__,
                     "Sockit2me[%s]::ProcessRecv2() recvDataSizeExpected %ld > MAXEXPECTEDPREFIXEDMSGLENGTH %ld -> "
                     "RemoteName %s on socket=%d Closing Socket",
-                    Name(), static_cast<long>(expected_), static_cast<long>(kMaxExpectedPrefixedMsgLength),
-                    remote_name_.c_str(), static_cast<int>(socket_));
+                    Name(), static_cast<long>(m_expected), static_cast<long>(kMaxExpectedPrefixedMsgLength),
+                    m_remoteName.c_str(), static_cast<int>(m_socket));
           close_after = true;
           break;
         }
       }
-      const size_t whole = 4 + static_cast<size_t>(expected_);
-      if (partial_.size() < whole)
+      const size_t whole = 4 + static_cast<size_t>(m_expected);
+      if (m_partial.size() < whole)
         break;
-      if (receive_ring_.size() >= receive_ring_limit_) {
+      if (m_receiveRing.size() >= m_receiveRingLimit) {
         BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::ProcessRecv2() receive ring full at %lu messages, closing",
-                  Name(), static_cast<unsigned long>(receive_ring_limit_));
+                  Name(), static_cast<unsigned long>(m_receiveRingLimit));
         close_after = true;
         break;
       }
-      receive_ring_.push_back(Entry{CopyWithZero(partial_.data() + 4, static_cast<size_t>(expected_)),
-                                    static_cast<size_t>(expected_), true});
-      partial_.erase(0, whole);
-      expected_ = 0;
+      m_receiveRing.push_back(Entry{CopyWithZero(m_partial.data() + 4, static_cast<size_t>(m_expected)),
+                                    static_cast<size_t>(m_expected), true});
+      m_partial.erase(0, whole);
+      m_expected = 0;
     }
     // After a bad prefix the stream cannot be framed again: what is left of
     // it goes, so that bytes that still arrive start from a clean state
     // instead of a length that was refused.
     if (close_after) {
-      partial_.clear();
-      expected_ = 0;
+      m_partial.clear();
+      m_expected = 0;
     }
   }
   // Messages complete before a bad prefix are still the session's.
   DeliverReceived();
-  if (close_after && socket_ != plat::kInvalidSocket) {
+  if (close_after && m_socket != plat::kInvalidSocket) {
     CloseHandleOnly();
     SetState(Closed);
     OnSocketStateChange();
@@ -903,17 +903,17 @@ std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t &size) {
   std::unique_ptr<char[]> out;
   bool now_empty = false;
   {
-    plat::CriticalSectionLock lock(receive_lock_);
-    if (receive_ring_.empty()) {
+    plat::CriticalSectionLock lock(m_receiveLock);
+    if (m_receiveRing.empty()) {
       size = 0;
       return nullptr;
     }
-    out = std::move(receive_ring_.front().buffer);
-    size = receive_ring_.front().size;
-    receive_ring_.pop_front();
-    now_empty = receive_ring_.empty();
+    out = std::move(m_receiveRing.front().buffer);
+    size = m_receiveRing.front().size;
+    m_receiveRing.pop_front();
+    now_empty = m_receiveRing.empty();
   }
-  if (raw_data_trace_ && dov::GetBugOutTraceLevel() >= 99) {
+  if (m_rawDataTrace && dov::GetBugOutTraceLevel() >= 99) {
     BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::GetRecvData() Data'%.*s' Size=%ld", Name(), static_cast<int>(size),
               out.get(), static_cast<long>(size));
   }
@@ -925,9 +925,9 @@ std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t &size) {
 // ---- timer ---------------------------------------------------------------------------
 
 void Sockit2me_Base::OnTimer() {
-  if (state_ == ConnectRetryWait && retry_delay_ > 0 && Now() - last_state_time_ > retry_delay_) {
-    last_state_time_ = Now();
-    if (listening_) {
+  if (m_state == ConnectRetryWait && m_retryDelay > 0 && Now() - m_lastStateTime > m_retryDelay) {
+    m_lastStateTime = Now();
+    if (m_listening) {
       DoListen(0);
     } else {
       CloseHandleOnly();
@@ -935,22 +935,22 @@ void Sockit2me_Base::OnTimer() {
     }
   }
   OnSessionTimer(0);
-  if (would_block_ && socket_ != plat::kInvalidSocket) {
+  if (m_wouldBlock && m_socket != plat::kInvalidSocket) {
     BugOutLog(4, kSource, __LINE__, "%s", "Sockit2me_Base::OnTimer() in WouldBlockState for WSASend");
     SendQueuedBuffers(true);
   }
-  if (state_ != Connected)
+  if (m_state != Connected)
     return;
-  if (would_block_ && write_retry_ticks_ != 0) {
-    if (++write_retry_count_ > write_retry_ticks_) {
-      write_retry_count_ = 0;
+  if (m_wouldBlock && m_writeRetryTicks != 0) {
+    if (++m_writeRetryCount > m_writeRetryTicks) {
+      m_writeRetryCount = 0;
       SendQueuedBuffers(true);
       BugOutLog(4, kSource, __LINE__, "Sockit2me_Base::OnTimer[%s] in WouldBlockState for WSASend", Name());
     }
-  } else if (!would_block_) {
-    write_retry_count_ = 0;
+  } else if (!m_wouldBlock) {
+    m_writeRetryCount = 0;
   }
-  if (read_poll_ticks_ != 0 && ++read_poll_count_ > read_poll_ticks_)
+  if (m_readPollTicks != 0 && ++m_readPollCount > m_readPollTicks)
     sock_READ();
 }
 

@@ -75,40 +75,40 @@ public:
   std::string GetStateName(int state) const;
   static const char *GetErrorName(int error);
 
-  int GetState() const { return state_; }
-  plat::Socket GetSocket() const { return socket_; }
-  plat::WindowId GetWindow() const { return window_; }
-  const std::string &GetSessionName() const { return session_name_; }
-  const std::string &GetRemoteName() const { return remote_name_; }
-  const std::string &GetHost() const { return host_; }
-  const std::string &GetResolvedRemoteHost() const { return resolved_remote_host_; }
-  uint16_t GetPort() const { return port_; }
-  uint16_t GetListenPort() const { return listen_port_; }
+  int GetState() const { return m_state; }
+  plat::Socket GetSocket() const { return m_socket; }
+  plat::WindowId GetWindow() const { return m_window; }
+  const std::string &GetSessionName() const { return m_sessionName; }
+  const std::string &GetRemoteName() const { return m_remoteName; }
+  const std::string &GetHost() const { return m_host; }
+  const std::string &GetResolvedRemoteHost() const { return m_resolvedRemoteHost; }
+  uint16_t GetPort() const { return m_port; }
+  uint16_t GetListenPort() const { return m_listenPort; }
   size_t SendRingCount() const;
   size_t ReceiveRingCount() const;
-  bool WouldBlock() const { return would_block_; }
+  bool WouldBlock() const { return m_wouldBlock; }
 
-  void SetBufferFactor(int factor) { buffer_factor_ = factor; }
-  void SetWriteRetryTicks(uint32_t ticks) { write_retry_ticks_ = ticks; }
-  void SetReadPollTicks(uint32_t ticks) { read_poll_ticks_ = ticks; }
-  void SetPassesPerCall(int passes) { passes_per_call_ = passes; }
-  void SetRetryDelay(int seconds) { retry_delay_ = seconds; }
-  void SetGracefulClose(bool graceful) { graceful_close_ = graceful; }
+  void SetBufferFactor(int factor) { m_bufferFactor = factor; }
+  void SetWriteRetryTicks(uint32_t ticks) { m_writeRetryTicks = ticks; }
+  void SetReadPollTicks(uint32_t ticks) { m_readPollTicks = ticks; }
+  void SetPassesPerCall(int passes) { m_passesPerCall = passes; }
+  void SetRetryDelay(int seconds) { m_retryDelay = seconds; }
+  void SetGracefulClose(bool graceful) { m_gracefulClose = graceful; }
   // Sessions whose messages carry secrets switch off the raw-data trace.
-  void SetRawDataTrace(bool on) { raw_data_trace_ = on; }
+  void SetRawDataTrace(bool on) { m_rawDataTrace = on; }
   // Address a listener binds to (any address unless set).
-  void SetListenAddress(uint32_t address) { listen_address_ = address; }
+  void SetListenAddress(uint32_t address) { m_listenAddress = address; }
   void SetRingLimits(size_t send_messages, size_t receive_messages) {
-    send_ring_limit_ = send_messages;
-    receive_ring_limit_ = receive_messages;
+    m_sendRingLimit = send_messages;
+    m_receiveRingLimit = receive_messages;
   }
   // Where warnings for the user go (not owned; must outlive the connection).
   // Without one they are only logged.
-  void SetNotices(dov::NetNotices *notices) { notices_ = notices; }
+  void SetNotices(dov::NetNotices *notices) { m_notices = notices; }
   // The next state change sets the event once.
   void ArmStateEvent(plat::Event *event) {
-    state_event_ = event;
-    state_event_armed_ = event != nullptr;
+    m_stateEvent = event;
+    m_stateEventArmed = event != nullptr;
   }
 
 protected:
@@ -163,57 +163,57 @@ private:
   int64_t Now() const;
   int AcceptInto(plat::Socket s, const plat::SockAddrIn &peer, bool with_new_socket);
 
-  plat::MessageLoop *loop_ = nullptr;
-  plat::WindowId window_ = 0;
+  plat::MessageLoop *m_loop = nullptr;
+  plat::WindowId m_window = 0;
   // The window procedure reaches the session through this cell, which the
   // destructor empties: a message still queued for the window finds no one.
-  std::shared_ptr<std::atomic<Sockit2me_Base *>> window_target_;
-  bool winsock_started_ = false;
-  dov::NetNotices *notices_ = nullptr;
-  std::string session_name_;
-  std::string remote_name_;
-  std::string host_;
-  std::string resolved_remote_host_;
-  uint16_t port_ = 0;
-  plat::LookupHandle lookup_request_ = 0;
-  plat::Socket socket_ = plat::kInvalidSocket;
-  int32_t state_ = Uninitialized;
-  int last_error_ = 0;
-  plat::SockAddrIn address_;
-  bool address_resolved_ = false;
-  int64_t last_state_time_ = 0;
-  uintptr_t timer_ = 0;
-  int buffer_factor_ = 3;
-  bool listening_ = false;
-  uint16_t listen_port_ = 0;
-  uint32_t listen_address_ = plat::kInaddrAny;
-  uint32_t write_retry_ticks_ = 0;
-  uint32_t write_retry_count_ = 0;
-  uint32_t read_poll_ticks_ = 0;
-  uint32_t read_poll_count_ = 0;
-  int passes_per_call_ = 0;
-  plat::Event *state_event_ = nullptr;
-  bool state_event_armed_ = false;
+  std::shared_ptr<std::atomic<Sockit2me_Base *>> m_windowTarget;
+  bool m_winsockStarted = false;
+  dov::NetNotices *m_notices = nullptr;
+  std::string m_sessionName;
+  std::string m_remoteName;
+  std::string m_host;
+  std::string m_resolvedRemoteHost;
+  uint16_t m_port = 0;
+  plat::LookupHandle m_lookupRequest = 0;
+  plat::Socket m_socket = plat::kInvalidSocket;
+  int32_t m_state = Uninitialized;
+  int m_lastError = 0;
+  plat::SockAddrIn m_address;
+  bool m_addressResolved = false;
+  int64_t m_lastStateTime = 0;
+  uintptr_t m_timer = 0;
+  int m_bufferFactor = 3;
+  bool m_listening = false;
+  uint16_t m_listenPort = 0;
+  uint32_t m_listenAddress = plat::kInaddrAny;
+  uint32_t m_writeRetryTicks = 0;
+  uint32_t m_writeRetryCount = 0;
+  uint32_t m_readPollTicks = 0;
+  uint32_t m_readPollCount = 0;
+  int m_passesPerCall = 0;
+  plat::Event *m_stateEvent = nullptr;
+  bool m_stateEventArmed = false;
 
-  mutable plat::CriticalSection send_lock_;
-  std::deque<Entry> send_ring_;
-  size_t send_ring_limit_ = kDefaultSendRingLimit;
-  Entry in_flight_;
-  bool have_in_flight_ = false;
-  size_t in_flight_sent_ = 0; // prefix bytes included
-  bool would_block_ = false;
-  std::deque<Entry> release_ring_;
+  mutable plat::CriticalSection m_sendLock;
+  std::deque<Entry> m_sendRing;
+  size_t m_sendRingLimit = kDefaultSendRingLimit;
+  Entry m_inFlight;
+  bool m_haveInFlight = false;
+  size_t m_inFlightSent = 0; // prefix bytes included
+  bool m_wouldBlock = false;
+  std::deque<Entry> m_releaseRing;
 
-  mutable plat::CriticalSection receive_lock_;
-  std::deque<Entry> receive_ring_;
-  size_t receive_ring_limit_ = kDefaultReceiveRingLimit;
-  std::string partial_;
-  int32_t expected_ = 0;
+  mutable plat::CriticalSection m_receiveLock;
+  std::deque<Entry> m_receiveRing;
+  size_t m_receiveRingLimit = kDefaultReceiveRingLimit;
+  std::string m_partial;
+  int32_t m_expected = 0;
 
-  bool prefix_outgoing_ = true;
-  int retry_delay_ = 15;
-  bool graceful_close_ = true;
-  bool raw_data_trace_ = true;
+  bool m_prefixOutgoing = true;
+  int m_retryDelay = 15;
+  bool m_gracefulClose = true;
+  bool m_rawDataTrace = true;
 };
 
 // Starts the sockets service for a session; true when it is usable. Each

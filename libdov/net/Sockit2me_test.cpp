@@ -74,27 +74,27 @@ protected:
 
 class Sockit2meTest : public ::testing::Test {
 protected:
-  Sockit2meTest() { plat::SetLoop(&loop_); }
+  Sockit2meTest() { plat::SetLoop(&m_loop); }
   ~Sockit2meTest() override {
-    sessions_.clear();
-    for (int fd : fds_)
+    m_sessions.clear();
+    for (int fd : m_fds)
       close(fd);
-    plat::ClearLoop(&loop_);
+    plat::ClearLoop(&m_loop);
   }
 
   TestSession &NewSession() {
-    sessions_.push_back(std::make_unique<TestSession>());
-    return *sessions_.back();
+    m_sessions.push_back(std::make_unique<TestSession>());
+    return *m_sessions.back();
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5000, uint32_t step_ms = 1) {
-    return loop_.RunUntil(done, virtual_ms, step_ms);
+    return m_loop.RunUntil(done, virtual_ms, step_ms);
   }
   // A session connected to a raw peer.
   TestSession &Connected(RawListener &listener, int &peer) {
     TestSession &s = NewSession();
     EXPECT_EQ(0, s.OpenSession("127.0.0.1", listener.port()));
     peer = listener.AcceptOne();
-    fds_.push_back(peer);
+    m_fds.push_back(peer);
     EXPECT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Connected; }));
     return s;
   }
@@ -109,9 +109,9 @@ protected:
     ASSERT_TRUE(s.WouldBlock());
   }
 
-  plat::ManualLoop loop_;
-  std::vector<std::unique_ptr<TestSession>> sessions_;
-  std::vector<int> fds_;
+  plat::ManualLoop m_loop;
+  std::vector<std::unique_ptr<TestSession>> m_sessions;
+  std::vector<int> m_fds;
 };
 
 TEST_F(Sockit2meTest, ConnectsAndExchangesPrefixedMessages) {
@@ -190,9 +190,9 @@ TEST_F(Sockit2meTest, RefusedConnectIsRetriedAfterTheRetryDelay) {
   TestSession &s = NewSession();
   ASSERT_EQ(0, s.OpenSession("127.0.0.1", UnusedPort()));
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::ConnectRetryWait; }));
-  const uint64_t failed_at = loop_.NowMs();
+  const uint64_t failed_at = m_loop.NowMs();
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Connecting; }, 30'000, 100));
-  const uint64_t waited = loop_.NowMs() - failed_at;
+  const uint64_t waited = m_loop.NowMs() - failed_at;
   EXPECT_GE(waited, 15'000u);
   EXPECT_LE(waited, 17'100u);
 }
@@ -202,7 +202,7 @@ TEST_F(Sockit2meTest, UnresolvableHostIsLookedUpAgainAtEachRetry) {
   EXPECT_NE(0, s.OpenSession("nonexistent.invalid", 2456));
   EXPECT_EQ(Sockit2me_Base::ConnectRetryWait, s.GetState());
   const size_t reports = s.states.size();
-  loop_.AdvanceMs(40'000);
+  m_loop.AdvanceMs(40'000);
   EXPECT_EQ(reports + 2, s.states.size()); // two more failed look-ups in forty seconds
   EXPECT_EQ(Sockit2me_Base::ConnectRetryWait, s.GetState());
 }
@@ -250,8 +250,8 @@ TEST_F(Sockit2meTest, ManyQueuedMessagesLeaveInRoundsOfAHundred) {
   size_t last = s.SendRingCount();
   for (int i = 0; i < 100000 && s.SendRingCount() > 0; ++i) {
     ReadAvailable(peer, got);
-    loop_.PollSockets(1);
-    if (loop_.ProcessPosted(1) == 0)
+    m_loop.PollSockets(1);
+    if (m_loop.ProcessPosted(1) == 0)
       continue;
     const size_t now = s.SendRingCount();
     EXPECT_LE(last - now, 100u);
@@ -304,10 +304,10 @@ TEST_F(Sockit2meTest, PeerCloseWaitsTheRetryDelayThenReconnects) {
   int peer = -1;
   TestSession &s = Connected(listener, peer);
   close(peer);
-  fds_.clear();
+  m_fds.clear();
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::ConnectRetryWait; }));
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Connecting; }, 30'000, 100));
-  fds_.push_back(listener.AcceptOne());
+  m_fds.push_back(listener.AcceptOne());
   EXPECT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Connected; }));
 }
 
@@ -317,9 +317,9 @@ TEST_F(Sockit2meTest, PeerCloseWithoutRetryDelayEndsClosed) {
   TestSession &s = Connected(listener, peer);
   s.SetRetryDelay(0);
   close(peer);
-  fds_.clear();
+  m_fds.clear();
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Closed; }));
-  loop_.AdvanceMs(60'000);
+  m_loop.AdvanceMs(60'000);
   EXPECT_EQ(Sockit2me_Base::Closed, s.GetState());
 }
 
@@ -331,7 +331,7 @@ TEST_F(Sockit2meTest, GracefulCloseFinishesWhenThePeerCloses) {
   EXPECT_EQ(Sockit2me_Base::Closing, s.GetState());
   EXPECT_EQ(0u, ReadExactly(peer, 1).size()); // our side's close arrived
   close(peer);
-  fds_.clear();
+  m_fds.clear();
   ASSERT_TRUE(RunUntil([&] { return s.GetState() == Sockit2me_Base::Closed; }));
   EXPECT_EQ(Sockit2me_Base::Closed, s.states.back());
 }
@@ -349,7 +349,7 @@ TEST_F(Sockit2meTest, ListenerHandsEachConnectionToANewSession) {
   ASSERT_NE(0, listener.GetListenPort());
 
   const int client = socket(AF_INET, SOCK_STREAM, 0);
-  fds_.push_back(client);
+  m_fds.push_back(client);
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -421,7 +421,7 @@ TEST_F(Sockit2meTest, SessionTimerRunsEverySecond) {
   int peer = -1;
   TestSession &s = Connected(listener, peer);
   const int before = s.timer_calls;
-  loop_.AdvanceMs(3000);
+  m_loop.AdvanceMs(3000);
   EXPECT_EQ(before + 3, s.timer_calls);
 }
 

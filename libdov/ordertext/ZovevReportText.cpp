@@ -214,11 +214,11 @@ protected:
   int ReadLines();
 
   FillTextReader(std::string_view text, Record &record, const FillTextKind &kind)
-      : lines_(text), r_(record), kind_(kind) {}
+      : m_lines(text), r_(record), m_kind(kind) {}
   virtual ~FillTextReader() = default;
 
   int Fail(const char *format) {
-    LogLine(format, line_);
+    LogLine(format, m_line);
     return 1;
   }
 
@@ -238,23 +238,23 @@ protected:
   // The fills have ended the text.
   virtual void End() {}
 
-  ZovevLines lines_;
+  ZovevLines m_lines;
   Record &r_;
-  const FillTextKind &kind_;
-  std::string_view line_;
-  ZovevWords words_;
-  size_t split_index_ = static_cast<size_t>(-1);
-  bool corrected_ = false;
-  bool confirmed_ = false;
-  int fills_ = 0;
+  const FillTextKind &m_kind;
+  std::string_view m_line;
+  ZovevWords m_words;
+  size_t m_splitIndex = static_cast<size_t>(-1);
+  bool m_corrected = false;
+  bool m_confirmed = false;
+  int m_fills = 0;
   // A number on a line without its own failure path was refused: the text
   // is refused when it has been read.
-  bool refused_ = false;
+  bool m_refused = false;
 };
 
 template <typename Record> int FillTextReader<Record>::Run() {
   const int result = ReadLines();
-  return result == 0 && refused_ ? 1 : result;
+  return result == 0 && m_refused ? 1 : result;
 }
 
 template <typename Record> int FillTextReader<Record>::ReadLines() {
@@ -262,22 +262,22 @@ template <typename Record> int FillTextReader<Record>::ReadLines() {
   State state = kDestinationLine;
   for (;;) {
     // A line left for the next state is read again without splitting it anew.
-    if (index != split_index_) {
-      line_ = lines_[index];
-      words_ = ZovevWords(line_);
-      split_index_ = index;
+    if (index != m_splitIndex) {
+      m_line = m_lines[index];
+      m_words = ZovevWords(m_line);
+      m_splitIndex = index;
     }
-    const bool empty = words_.empty();
+    const bool empty = m_words.empty();
     bool consume = true;
     int result = 0;
     switch (state) {
     case kDestinationLine:
-      consume = zovev::ReadDestinationLine(words_, r_.destination);
+      consume = zovev::ReadDestinationLine(m_words, r_.destination);
       state = kBranchLine;
       break;
     case kBranchLine:
-      if (!ReadBranchLine(words_, r_.branch, r_.sequence))
-        return Fail(kind_.bad_branch_line);
+      if (!ReadBranchLine(m_words, r_.branch, r_.sequence))
+        return Fail(m_kind.bad_branch_line);
       state = kSideLine;
       break;
     case kSideLine:
@@ -298,7 +298,7 @@ template <typename Record> int FillTextReader<Record>::ReadLines() {
         End();
         return 0;
       }
-      r_.number10041 = static_cast<int32_t>(Value(words_[0]));
+      r_.number10041 = static_cast<int32_t>(Value(m_words[0]));
       Fills(1);
       state = kFillLine;
       break;
@@ -317,55 +317,55 @@ template <typename Record> int FillTextReader<Record>::ReadLines() {
 
 template <typename Record> int FillTextReader<Record>::SideWord(size_t &i, std::string &side) {
   SidePreamble preamble;
-  if (!ReadSidePreamble(words_, i, preamble))
-    return Fail(kind_.bad_side_line);
+  if (!ReadSidePreamble(m_words, i, preamble))
+    return Fail(m_kind.bad_side_line);
   if (preamble.poss_dupe)
-    r_.flags |= kind_.poss_dupe;
+    r_.flags |= m_kind.poss_dupe;
   if (preamble.report_chg)
-    r_.flags |= kind_.report_chg;
+    r_.flags |= m_kind.report_chg;
   if (preamble.names_later)
-    r_.flags |= kind_.names_later;
-  corrected_ = preamble.corrected;
-  confirmed_ = preamble.confirmed;
-  std::string_view word = words_[i];
+    r_.flags |= m_kind.names_later;
+  m_corrected = preamble.corrected;
+  m_confirmed = preamble.confirmed;
+  std::string_view word = m_words[i];
   if (!WordIs(word, "BOT") && !WordIs(word, "SLD"))
-    return Fail(kind_.bad_side_line);
-  side = words_[i++];
+    return Fail(m_kind.bad_side_line);
+  side = m_words[i++];
   return 0;
 }
 
 template <typename Record> int FillTextReader<Record>::QuantityWord(long &quantity) {
-  if (words_.empty())
-    return Fail(kind_.empty_quantity_line);
-  if (!ReadQuantity(words_[0], "fill quantity", quantity))
-    return Fail(kind_.bad_quantity);
+  if (m_words.empty())
+    return Fail(m_kind.empty_quantity_line);
+  if (!ReadQuantity(m_words[0], "fill quantity", quantity))
+    return Fail(m_kind.bad_quantity);
   return 0;
 }
 
 template <typename Record> void FillTextReader<Record>::InstructionLine() {
   size_t i = 0;
-  if (WordIs(words_[i], "LVS") && words_.Has(i + 1)) {
-    const std::optional<int32_t> leaves = CountWord(words_[i + 1], "leaves");
+  if (WordIs(m_words[i], "LVS") && m_words.Has(i + 1)) {
+    const std::optional<int32_t> leaves = CountWord(m_words[i + 1], "leaves");
     if (!leaves)
-      refused_ = true;
+      m_refused = true;
     r_.leaves = leaves.value_or(0);
     i += 2;
-  } else if (WordIs(words_[i], "FILLS")) {
-    r_.flags |= kind_.fills;
+  } else if (WordIs(m_words[i], "FILLS")) {
+    r_.flags |= m_kind.fills;
     ++i;
   }
-  if (WordIs(words_[i], "AON"))
-    r_.flags |= kind_.aon, ++i;
-  if (WordIs(words_[i], "NH"))
-    r_.flags |= kind_.nh, ++i;
-  if (words_.Has(i))
-    r_.tif = Cut(words_[i++], 3);
+  if (WordIs(m_words[i], "AON"))
+    r_.flags |= m_kind.aon, ++i;
+  if (WordIs(m_words[i], "NH"))
+    r_.flags |= m_kind.nh, ++i;
+  if (m_words.Has(i))
+    r_.tif = Cut(m_words[i++], 3);
   const struct {
     std::string_view word;
     uint32_t bit;
-  } keywords[] = {{"DNR", kind_.dnr}, {"DNI", kind_.dni}, {"CASH", kind_.cash}, {"ND", kind_.next_day}};
+  } keywords[] = {{"DNR", m_kind.dnr}, {"DNI", m_kind.dni}, {"CASH", m_kind.cash}, {"ND", m_kind.next_day}};
   for (const auto &row : keywords)
-    if (WordIs(words_[i], row.word))
+    if (WordIs(m_words[i], row.word))
       r_.flags |= row.bit, ++i;
 }
 
@@ -388,14 +388,14 @@ private:
   void SlashWord(std::string_view word);
   void Root();
 
-  bool fill_times_ = false;
+  bool m_fillTimes = false;
 };
 
 int ReportReader::OwnLine(State &state, bool empty, bool &consume) {
   switch (state) {
   case kOnLine:
     state = kInstructionLine;
-    if (!empty && !WordIs(words_[0], "ON")) {
+    if (!empty && !WordIs(m_words[0], "ON")) {
       consume = false;
       return 0;
     }
@@ -410,17 +410,17 @@ int ReportReader::OwnLine(State &state, bool empty, bool &consume) {
       state = kBlankLine;
       break;
     }
-    if (WordIs(words_[0], "ID"))
+    if (WordIs(m_words[0], "ID"))
       consume = false;
     else
       ExchangeLine();
     state = kIdLine;
     break;
   case kIdLine:
-    if (WordIs(words_[0], "ID") && words_.Has(1))
-      r_.text10038 = Cut(words_[1], 9);
+    if (WordIs(m_words[0], "ID") && m_words.Has(1))
+      r_.text10038 = Cut(m_words[1], 9);
     else if (!empty)
-      r_.routing2 = Cut(words_.size() == 1 ? words_[0] : words_[1], 7);
+      r_.routing2 = Cut(m_words.size() == 1 ? m_words[0] : m_words[1], 7);
     state = kBlankLine;
     break;
   default:
@@ -428,7 +428,7 @@ int ReportReader::OwnLine(State &state, bool empty, bool &consume) {
       Root();
       return kEnd;
     }
-    if (words_.size() == 1 && WordIs(words_[0], "PD"))
+    if (m_words.size() == 1 && WordIs(m_words[0], "PD"))
       r_.flags |= kRptPossDupe;
     else
       Fills(0);
@@ -444,27 +444,27 @@ int ReportReader::SideLine() {
     return 1;
   if (WordIs(side, "SLD")) {
     for (std::string_view w : {"PLUS"sv, "SHRT"sv, "EXEMPT"sv, "CROSS"sv})
-      AddWord(words_, i, w, side);
-    if (WordIs(words_[i], "PUT"))
+      AddWord(m_words, i, w, side);
+    if (WordIs(m_words[i], "PUT"))
       r_.instrumentFlags |= kInstPut;
-    else if (WordIs(words_[i], "CALL"))
+    else if (WordIs(m_words[i], "CALL"))
       r_.instrumentFlags |= kInstCall;
-    else if (WordIs(words_[i], "FUTURE"))
+    else if (WordIs(m_words[i], "FUTURE"))
       r_.instrumentFlags |= kInstFuture;
   } else {
-    if (!AddWord(words_, i, "MINUS", side) && !AddWord(words_, i, "CROSS", side) && WordIs(words_[i], "OLD")) {
+    if (!AddWord(m_words, i, "MINUS", side) && !AddWord(m_words, i, "CROSS", side) && WordIs(m_words[i], "OLD")) {
       r_.flags |= kRptOld;
       ++i;
     }
-    if (words_.Has(i)) {
-      if (WordIs(words_[i], "PUT"))
+    if (m_words.Has(i)) {
+      if (WordIs(m_words[i], "PUT"))
         r_.instrumentFlags |= kInstPut;
-      else if (WordIs(words_[i], "CALL"))
+      else if (WordIs(m_words[i], "CALL"))
         r_.instrumentFlags |= kInstCall;
-      else if (WordIs(words_[i], "FUTURE"))
+      else if (WordIs(m_words[i], "FUTURE"))
         r_.instrumentFlags |= kInstFuture;
       else
-        return Fail(kind_.bad_side_line);
+        return Fail(m_kind.bad_side_line);
     }
   }
   r_.side = Cut(side, 23);
@@ -476,21 +476,21 @@ int ReportReader::QuantityLine() {
   if (QuantityWord(quantity) != 0)
     return 1;
   r_.lastShares = static_cast<int32_t>(quantity);
-  r_.symbol = Cut(words_[1], 19);
+  r_.symbol = Cut(m_words[1], 19);
   OrderPriceType price;
   if (Derivative()) {
-    if (!zovev::ReadRecordMaturity(words_[2], r_)) {
+    if (!zovev::ReadRecordMaturity(m_words[2], r_)) {
       BugOutLog(4, kSource, __LINE__, "Report - Cannot obtain expiration month for option / future");
       return 1;
     }
     size_t price_at = 3;
-    if ((r_.instrumentFlags & (kInstPut | kInstCall)) && words_.Has(4)) {
+    if ((r_.instrumentFlags & (kInstPut | kInstCall)) && m_words.Has(4)) {
       r_.strike =
-          words_.Has(5) ? ParseZovevStrike(words_[3], words_[4]) : ParsePriceText(std::string(words_[3]).c_str());
-      price_at = words_.Has(5) && Holds(words_[4], '/') ? 5 : 4;
+          m_words.Has(5) ? ParseZovevStrike(m_words[3], m_words[4]) : ParsePriceText(std::string(m_words[3]).c_str());
+      price_at = m_words.Has(5) && Holds(m_words[4], '/') ? 5 : 4;
     }
-    if (words_.Has(price_at)) {
-      if (ParseZovevPriceWords(price, words_, price_at) != 0)
+    if (m_words.Has(price_at)) {
+      if (ParseZovevPriceWords(price, m_words, price_at) != 0)
         return Fail("Invalid format: Report Line3 <%s>\n");
       r_.lastPrice = Has(price.flags, kPriceCab) ? quantity * 0.01 : price.limit;
     }
@@ -499,24 +499,24 @@ int ReportReader::QuantityLine() {
     return 0;
   }
   size_t price_at = 2;
-  if (words_.Has(2) && !PriceFollowsSymbol(words_)) {
-    r_.symbol = zovev::JoinSuffix(r_.symbol, words_[2]);
+  if (m_words.Has(2) && !PriceFollowsSymbol(m_words)) {
+    r_.symbol = zovev::JoinSuffix(r_.symbol, m_words[2]);
     price_at = 3;
   }
-  if (ParseZovevPriceWords(price, words_, price_at) != 0)
+  if (ParseZovevPriceWords(price, m_words, price_at) != 0)
     return Fail("Invalid format: Report Line3 <%s>\n");
   r_.lastPrice = price.limit;
-  if (corrected_)
+  if (m_corrected)
     r_.price10046 = price.limit;
-  if (confirmed_)
+  if (m_confirmed)
     r_.price10047 = price.limit;
   return 0;
 }
 
 int ReportReader::OnLine() {
-  if (ParseZovevPriceWords(r_.priceType, words_, 1) != 0)
+  if (ParseZovevPriceWords(r_.priceType, m_words, 1) != 0)
     return Fail("Invalid format: Report Line4 <%s>\n");
-  r_.text10006 = words_.JoinFrom(1, 31);
+  r_.text10006 = m_words.JoinFrom(1, 31);
   return 0;
 }
 
@@ -532,14 +532,14 @@ void ReportReader::SlashWord(std::string_view word) {
 
 void ReportReader::ExchangeLine() {
   size_t i = 0;
-  if (WordIs(words_[i], "OPEN"))
+  if (WordIs(m_words[i], "OPEN"))
     r_.flags |= kRptOpen, ++i;
   static const struct {
     std::string_view word;
     uint32_t bit;
   } kEnding[] = {{"CLOSE", kRptClose}, {"CUST", kRptCustomer}, {"FIRM", kRptFirm}};
   for (const auto &row : kEnding) {
-    if (WordIs(words_[i], row.word)) {
+    if (WordIs(m_words[i], row.word)) {
       r_.flags |= row.bit;
       return;
     }
@@ -549,32 +549,32 @@ void ReportReader::ExchangeLine() {
     uint32_t bit;
   } kMarks[] = {{"DIF", kRptDif}, {"NDIF", kRptNdif}, {"XCH", kRptXch}, {"NX", kRptNx}};
   for (const auto &row : kMarks)
-    if (WordIs(words_[i], row.word))
+    if (WordIs(m_words[i], row.word))
       r_.flags |= row.bit, ++i;
-  if (!words_.Has(i))
+  if (!m_words.Has(i))
     return;
-  if (BeginsWith(words_[i], "...."))
+  if (BeginsWith(m_words[i], "...."))
     ++i;
-  if (IsSlashWord(words_[i])) {
-    SlashWord(words_[i++]);
-    if (!words_.Has(i))
+  if (IsSlashWord(m_words[i])) {
+    SlashWord(m_words[i++]);
+    if (!m_words.Has(i))
       return;
   }
-  if (words_.Has(i) && !BeginsWith(words_[i], "GU")) {
-    r_.routing2 = Cut(words_[i++], 7);
-    if (!words_.Has(i))
+  if (m_words.Has(i) && !BeginsWith(m_words[i], "GU")) {
+    r_.routing2 = Cut(m_words[i++], 7);
+    if (!m_words.Has(i))
       return;
   }
-  if (BeginsWith(words_[i], "GU")) {
-    r_.giveUp = Cut(std::string_view(words_[i++]).substr(2), 7);
-    std::string_view next = words_[i];
-    if (words_.Has(i) && !BeginsWith(next, "NYSE") && !BeginsWith(next, "NX") && next[0] != '/') {
+  if (BeginsWith(m_words[i], "GU")) {
+    r_.giveUp = Cut(std::string_view(m_words[i++]).substr(2), 7);
+    std::string_view next = m_words[i];
+    if (m_words.Has(i) && !BeginsWith(next, "NYSE") && !BeginsWith(next, "NX") && next[0] != '/') {
       r_.text10039 = Cut(next, 4);
       r_.text10040 = next.size() > 4 ? Cut(std::string_view(next).substr(4), 11) : std::string();
       ++i;
     }
   }
-  std::string_view word = words_[i];
+  std::string_view word = m_words[i];
   if (BeginsWith(word, "NX")) {
     r_.flags |= kRptNx;
   } else if (IsSlashWord(word)) {
@@ -582,30 +582,30 @@ void ReportReader::ExchangeLine() {
   } else if (BeginsWith(word, "NYSE")) {
     r_.flags |= kRptNyse;
     ++i;
-    if (BeginsWith(words_[i], "PRIME")) {
+    if (BeginsWith(m_words[i], "PRIME")) {
       r_.flags |= kRptPrime;
       ++i;
     }
-    r_.text10045 = Cut(words_[i], 35);
+    r_.text10045 = Cut(m_words[i], 35);
   }
 }
 
 void ReportReader::Fills(size_t start) {
   size_t taken = 0;
-  for (size_t i = start; words_.Has(i) && taken < 5 && fills_ < kMaxFills; ++i, ++taken) {
-    std::string_view word = words_[i];
+  for (size_t i = start; m_words.Has(i) && taken < 5 && m_fills < kMaxFills; ++i, ++taken) {
+    std::string_view word = m_words[i];
     if (word == "/")
       return;
-    ZovevContra &fill = r_.contras[fills_++];
+    ZovevContra &fill = r_.contras[m_fills++];
     size_t slash = word.find('/');
     if (slash != std::string::npos) {
       fill.code2 = Cut(std::string_view(word).substr(slash + 1), 7);
-      if (words_.Has(i + 1) && !Holds(words_[i + 1], '/'))
-        fill_times_ = true;
+      if (m_words.Has(i + 1) && !Holds(m_words[i + 1], '/'))
+        m_fillTimes = true;
     }
     SplitFillWord(std::string_view(word).substr(0, slash), fill.code1, fill.number1);
-    if (fill_times_ && words_.Has(i + 1)) {
-      fill.number2 = static_cast<int32_t>(Value(words_[++i]));
+    if (m_fillTimes && m_words.Has(i + 1)) {
+      fill.number2 = static_cast<int32_t>(Value(m_words[++i]));
       r_.time = fill.number2;
       ++taken;
     }
@@ -613,14 +613,14 @@ void ReportReader::Fills(size_t start) {
 }
 
 void ReportReader::Root() {
-  ZovevWords eighth(lines_[7], 2);
-  ZovevWords ninth(lines_[8], 2);
+  ZovevWords eighth(m_lines[7], 2);
+  ZovevWords ninth(m_lines[8], 2);
   if (eighth.Has(1))
     r_.exchange = CopySymbolRoot(eighth[1]);
   else if (ninth.Has(1))
     r_.exchange = CopySymbolRoot(ninth[1]);
   else
-    r_.exchange = Cut(lines_[6], 4);
+    r_.exchange = Cut(m_lines[6], 4);
 }
 
 // --- BUSTED
@@ -642,10 +642,10 @@ int BustReader::OwnLine(State &state, bool empty, bool &consume) {
     if (empty) {
       consume = false;
       state = kBlankLine;
-    } else if (WordIs(words_[0], "ON")) {
-      if (ParseZovevPriceWords(r_.onPriceType, words_, 1) != 0)
+    } else if (WordIs(m_words[0], "ON")) {
+      if (ParseZovevPriceWords(r_.onPriceType, m_words, 1) != 0)
         return Fail("Invalid format: Busted Admin Line4 <%s>\n");
-      r_.text10006 = words_.JoinFrom(1, 31);
+      r_.text10006 = m_words.JoinFrom(1, 31);
       state = kInstructionLine;
     } else {
       consume = false;
@@ -667,14 +667,14 @@ int BustReader::OwnLine(State &state, bool empty, bool &consume) {
     state = empty ? kBlankLine : kIdLine;
     break;
   case kIdLine:
-    if (WordIs(words_[0], "ID") && words_.Has(1))
-      r_.text10038 = Cut(words_[1], 9);
+    if (WordIs(m_words[0], "ID") && m_words.Has(1))
+      r_.text10038 = Cut(m_words[1], 9);
     if (empty)
       consume = false;
     state = kBlankLine;
     break;
   default:
-    if (empty || words_[0].find("NDIF") != std::string::npos)
+    if (empty || m_words[0].find("NDIF") != std::string::npos)
       return kEnd;
     Fills(0);
     break;
@@ -689,17 +689,17 @@ int BustReader::SideLine() {
     return 1;
   if (WordIs(side, "SLD")) {
     for (std::string_view w : {"PLUS"sv, "SHRT"sv, "EXEMPT"sv})
-      AddWord(words_, i, w, side);
+      AddWord(m_words, i, w, side);
   } else {
-    AddWord(words_, i, "MINUS", side);
+    AddWord(m_words, i, "MINUS", side);
   }
-  AddWord(words_, i, "CROSS", side);
+  AddWord(m_words, i, "CROSS", side);
   static const struct {
     std::string_view word;
     uint32_t bit;
   } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
   for (const auto &row : kContracts)
-    if (WordIs(words_[i], row.word))
+    if (WordIs(m_words[i], row.word))
       r_.flags |= row.bit, ++i;
   r_.side = Cut(side, 23);
   return 0;
@@ -710,16 +710,16 @@ int BustReader::QuantityLine() {
   if (QuantityWord(quantity) != 0)
     return 1;
   r_.quantity = static_cast<int32_t>(-quantity);
-  r_.symbol = Cut(words_[1], 19);
-  std::string_view third = words_[2];
-  const bool price_first = PriceFollowsSymbol(words_);
+  r_.symbol = Cut(m_words[1], 19);
+  std::string_view third = m_words[2];
+  const bool price_first = PriceFollowsSymbol(m_words);
   const uint32_t contract = r_.flags & (kAdmPut | kAdmCall | kAdmFuture);
   size_t price_at = 2;
   OrderPriceType price;
   if (!price_first && contract) {
     if (zovev::ReadRecordMaturity(third, r_)) {
       if (contract & (kAdmPut | kAdmCall)) {
-        price_at = 3 + ReadStrike(words_, 3, r_.strike);
+        price_at = 3 + ReadStrike(m_words, 3, r_.strike);
       } else {
         price_at = 3;
         if (zovev::IsOtherFutureSymbol(r_.symbol))
@@ -730,36 +730,36 @@ int BustReader::QuantityLine() {
     r_.symbol = zovev::JoinSuffix(r_.symbol, third);
     price_at = 3;
   }
-  if (ParseZovevPriceWords(price, words_, price_at) != 0)
+  if (ParseZovevPriceWords(price, m_words, price_at) != 0)
     return Fail("Invalid format: Busted Admin Line3 <%s>\n");
   r_.priceType.limit = price.limit;
   r_.priceType.stop = price.stop;
-  if (corrected_)
+  if (m_corrected)
     r_.correctedPrice = price.limit;
-  if (confirmed_)
+  if (m_confirmed)
     r_.secondPrice = price.limit;
   return 0;
 }
 
 void BustReader::Fills(size_t start) {
-  std::string_view first = words_[start];
-  if (!words_.Has(start) || fills_ >= kMaxFills)
+  std::string_view first = m_words[start];
+  if (!m_words.Has(start) || m_fills >= kMaxFills)
     return;
   size_t slash = first.find('/');
   if (slash == std::string::npos) {
-    for (size_t i = start; i <= 3 && words_.Has(i) && fills_ < kMaxFills; ++i) {
-      ZovevAdminContra &fill = r_.contras[fills_++];
-      std::string_view word = words_[i];
+    for (size_t i = start; i <= 3 && m_words.Has(i) && m_fills < kMaxFills; ++i) {
+      ZovevAdminContra &fill = r_.contras[m_fills++];
+      std::string_view word = m_words[i];
       fill.code1 = Cut(word, 4);
       fill.number = static_cast<int32_t>(word.size() > 4 ? Value(word.substr(4)) : 0);
     }
     return;
   }
-  ZovevAdminContra &fill = r_.contras[fills_++];
+  ZovevAdminContra &fill = r_.contras[m_fills++];
   fill.code2 = Cut(std::string_view(first).substr(slash + 1), 7);
   SplitFillWord(std::string_view(first).substr(0, slash), fill.code1, fill.number);
-  if (words_.Has(2))
-    r_.time = static_cast<int32_t>(Value(words_[start + 1]));
+  if (m_words.Has(2))
+    r_.time = static_cast<int32_t>(Value(m_words[start + 1]));
 }
 
 // --- ADMIN
@@ -767,7 +767,7 @@ void BustReader::Fills(size_t start) {
 class AdminReader {
 public:
   AdminReader(std::string_view text, ZovevAdmin &record, size_t first_line)
-      : lines_(text), r_(record), index_(first_line) {}
+      : m_lines(text), r_(record), m_index(first_line) {}
   // 0 when read, 1 when the text must be read as a report instead.
   int Run();
 
@@ -782,35 +782,35 @@ private:
   void OptionInstructions(size_t i);
   int InstructionLine();
 
-  ZovevLines lines_;
+  ZovevLines m_lines;
   ZovevAdmin &r_;
-  size_t index_;
-  ZovevWords words_;
-  size_t split_index_ = static_cast<size_t>(-1);
+  size_t m_index;
+  ZovevWords m_words;
+  size_t m_splitIndex = static_cast<size_t>(-1);
 };
 
 int AdminReader::Run() {
   int state = 0;
   for (;;) {
-    if (index_ != split_index_) {
-      words_ = ZovevWords(lines_[index_]);
-      split_index_ = index_;
+    if (m_index != m_splitIndex) {
+      m_words = ZovevWords(m_lines[m_index]);
+      m_splitIndex = m_index;
     }
-    const bool empty = words_.empty();
+    const bool empty = m_words.empty();
     bool consume = true;
     switch (state) {
     case 0:
-      consume = zovev::ReadDestinationLine(words_, r_.destination);
+      consume = zovev::ReadDestinationLine(m_words, r_.destination);
       state = 1;
       break;
     case 1:
-      if (!ReadBranchLine(words_, r_.branch, r_.sequence))
+      if (!ReadBranchLine(m_words, r_.branch, r_.sequence))
         return 1;
       state = 2;
       break;
     case 2:
       r_.flags &= ~(kAdmPut | kAdmCall | kAdmFuture);
-      if (WordIs(words_[0], "ADMIN"))
+      if (WordIs(m_words[0], "ADMIN"))
         return 0;
       if (OrderLine() != 0)
         return 1;
@@ -831,11 +831,11 @@ int AdminReader::Run() {
     case 4:
       if (empty)
         return 0;
-      if (WordIs(words_[0], "FILLS")) {
+      if (WordIs(m_words[0], "FILLS")) {
         r_.flags |= kAdmFills;
         OptionInstructions(1);
-      } else if (WordIs(words_[0], "LVS") && words_.Has(1)) {
-        const std::optional<int32_t> leaves = CountWord(words_[1], "admin leaves");
+      } else if (WordIs(m_words[0], "LVS") && m_words.Has(1)) {
+        const std::optional<int32_t> leaves = CountWord(m_words[1], "admin leaves");
         if (!leaves)
           return 1;
         r_.leaves = *leaves;
@@ -847,7 +847,7 @@ int AdminReader::Run() {
       state = 5;
       break;
     case 5: {
-      if (!empty && WordIs(words_[0], "POSS")) {
+      if (!empty && WordIs(m_words[0], "POSS")) {
         consume = false;
         state = 6;
         break;
@@ -861,12 +861,12 @@ int AdminReader::Run() {
       break;
     }
     default:
-      if (WordIs(words_[0], "POSS"))
+      if (WordIs(m_words[0], "POSS"))
         r_.flags |= kAdmPossDupe;
       return 0;
     }
     if (consume)
-      ++index_;
+      ++m_index;
   }
 }
 
@@ -879,39 +879,39 @@ int AdminReader::OrderLine() {
       uint32_t bit;
     } kContracts[] = {{"PUT", kAdmPut}, {"CALL", kAdmCall}, {"FUTURE", kAdmFuture}};
     for (const auto &row : kContracts)
-      if (WordIs(words_[i], row.word))
+      if (WordIs(m_words[i], row.word))
         r_.flags |= row.bit, ++i;
   };
-  std::string_view first = words_[0];
+  std::string_view first = m_words[0];
   if (WordIs(first, "BUY") || WordIs(first, "SL")) {
-    side = words_[i++];
+    side = m_words[i++];
     const char *partner = WordIs(first, "BUY") ? "MINUS" : "PLUS";
-    if (!AddWord(words_, i, partner, side))
-      AddWord(words_, i, "CROSS", side);
+    if (!AddWord(m_words, i, partner, side))
+      AddWord(m_words, i, "CROSS", side);
     contracts();
   } else if (WordIs(first, "SSHRT")) {
-    side = words_[i++];
-    AddWord(words_, i, "EXEMPT", side);
-    AddWord(words_, i, "CROSS", side);
+    side = m_words[i++];
+    AddWord(m_words, i, "EXEMPT", side);
+    AddWord(m_words, i, "CROSS", side);
   } else if (WordIs(first, "SSTEX")) {
-    side = words_[i++];
+    side = m_words[i++];
   } else {
     return 1;
   }
   r_.side = Cut(side, 23);
   long quantity = 0;
-  if (ReadQuantity(words_[i], "admin quantity", quantity) && words_.Has(i)) {
+  if (ReadQuantity(m_words[i], "admin quantity", quantity) && m_words.Has(i)) {
     r_.quantity = static_cast<int32_t>(quantity);
     ++i;
-  } else if (LooksNumeric(words_[i])) {
+  } else if (LooksNumeric(m_words[i])) {
     return 1; // "BUSTED BOT -100": a quantity, refused, not a symbol
   }
-  if (!words_.Has(i))
+  if (!m_words.Has(i))
     return 1;
-  r_.symbol = Cut(words_[i++], 19);
-  std::string_view word = words_[i];
+  r_.symbol = Cut(m_words[i++], 19);
+  std::string_view word = m_words[i];
   bool qualifier = zovev::IsDatedWord(word);
-  if (!qualifier && words_.Has(i)) {
+  if (!qualifier && m_words.Has(i)) {
     char c = word[0];
     qualifier = !isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.';
     for (std::string_view w : {"MKT"sv, "WOW"sv, "BAS"sv, "CLO"sv, "CAB"sv, "SPREAD"sv, "EXCZ"sv})
@@ -923,7 +923,7 @@ int AdminReader::OrderLine() {
     if (Derivative()) {
       zovev::ReadRecordMaturity(word, r_);
       if (r_.flags & (kAdmPut | kAdmCall)) {
-        i += ReadStrike(words_, i, r_.strike);
+        i += ReadStrike(m_words, i, r_.strike);
       } else if (zovev::IsOtherFutureSymbol(r_.symbol)) {
         r_.flags |= kAdmProduct2;
       }
@@ -931,27 +931,27 @@ int AdminReader::OrderLine() {
       r_.symbol = zovev::JoinSuffix(r_.symbol, word);
     }
   }
-  return ParseZovevPriceWords(r_.priceType, words_, i);
+  return ParseZovevPriceWords(r_.priceType, m_words, i);
 }
 
 int AdminReader::UrLine(bool &out) {
-  std::string_view first = words_[0];
+  std::string_view first = m_words[0];
   if (WordIs(first, "UR")) {
-    if (!words_.Has(1))
+    if (!m_words.Has(1))
       return kEnd;
-    std::string_view second = words_[1];
+    std::string_view second = m_words[1];
     if (WordIs(second, "STPD") || WordIs(second, "GUAR")) {
-      if (WordIs(words_[2], "AT") && WordIs(words_[3], "OPG"))
+      if (WordIs(m_words[2], "AT") && WordIs(m_words[3], "OPG"))
         r_.flags |= kAdmAtOpg;
       OrderPriceType price;
-      if (ParseZovevPriceWords(price, words_, 2) != 0)
+      if (ParseZovevPriceWords(price, m_words, 2) != 0)
         return 1;
       r_.stoppedPrice = price.limit;
     } else if (WordIs(second, "OUT")) {
       r_.flags |= kAdmUrOut;
       out = true;
-      if (words_.Has(2)) {
-        const std::optional<int32_t> out_quantity = CountWord(words_[2], "out quantity");
+      if (m_words.Has(2)) {
+        const std::optional<int32_t> out_quantity = CountWord(m_words[2], "out quantity");
         if (!out_quantity)
           return 1;
         r_.outQuantity = *out_quantity;
@@ -968,13 +968,13 @@ int AdminReader::UrLine(bool &out) {
     return 0;
   }
   OrderPriceType price;
-  if (WordIs(first, "CORRECTED") && WordIs(words_[1], "PRICE") && words_.Has(2)) {
-    if (ParseZovevPriceWords(price, words_, 2) == 0)
+  if (WordIs(first, "CORRECTED") && WordIs(m_words[1], "PRICE") && m_words.Has(2)) {
+    if (ParseZovevPriceWords(price, m_words, 2) == 0)
       r_.correctedPrice = price.limit;
     return 0;
   }
-  if (WordIs(first, "PRICE") && WordIs(words_[1], "IS") && WordIs(words_[2], "CORRECT") && words_.Has(3)) {
-    if (ParseZovevPriceWords(price, words_, 3) == 0)
+  if (WordIs(first, "PRICE") && WordIs(m_words[1], "IS") && WordIs(m_words[2], "CORRECT") && m_words.Has(3)) {
+    if (ParseZovevPriceWords(price, m_words, 3) == 0)
       r_.secondPrice = price.limit;
   }
   return 0;
@@ -983,40 +983,40 @@ int AdminReader::UrLine(bool &out) {
 void AdminReader::OptionInstructions(size_t i) {
   if (!Derivative())
     return;
-  if (WordIs(words_[i], "AON"))
+  if (WordIs(m_words[i], "AON"))
     r_.flags |= kAdmAon, ++i;
-  if (WordIs(words_[i], "NH"))
+  if (WordIs(m_words[i], "NH"))
     r_.flags |= kAdmNh, ++i;
-  if (IsZovevTif(words_[i]))
-    r_.tif = Cut(words_[i++], 3);
-  if (WordIs(words_[i], "TTS"))
+  if (IsZovevTif(m_words[i]))
+    r_.tif = Cut(m_words[i++], 3);
+  if (WordIs(m_words[i], "TTS"))
     r_.flags |= kAdmTts;
 }
 
 int AdminReader::InstructionLine() {
   size_t i = 0;
-  if (WordIs(words_[i], "AON"))
+  if (WordIs(m_words[i], "AON"))
     r_.flags |= kAdmAon, ++i;
-  if (WordIs(words_[i], "NH"))
+  if (WordIs(m_words[i], "NH"))
     r_.flags |= kAdmNh, ++i;
-  if (WordIs(words_[i], "PD")) {
+  if (WordIs(m_words[i], "PD")) {
     r_.flags |= kAdmPossDupe;
-    if (!words_.Has(++i))
+    if (!m_words.Has(++i))
       return 1;
   }
-  if (WordIs(words_[i], "RSND"))
+  if (WordIs(m_words[i], "RSND"))
     return kEnd;
-  if (!IsZovevTif(words_[i]))
+  if (!IsZovevTif(m_words[i]))
     return 1;
-  r_.tif = Cut(words_[i++], 3);
+  r_.tif = Cut(m_words[i++], 3);
   static const struct {
     std::string_view word;
     uint32_t bit;
   } kWords[] = {{"DNR", kAdmDnr}, {"DNI", kAdmDni}, {"CASH", kAdmCash}, {"ND", kAdmNd}};
-  for (; words_.Has(i); ++i) {
+  for (; m_words.Has(i); ++i) {
     bool matched = false;
     for (const auto &row : kWords)
-      if (WordIs(words_[i], row.word))
+      if (WordIs(m_words[i], row.word))
         r_.flags |= row.bit, matched = true;
     if (!matched)
       break;

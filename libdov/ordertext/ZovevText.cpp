@@ -150,7 +150,7 @@ constexpr InstructionFields kChangeInstruction = {.flags = &ZovevOrder::changeFl
 
 class OrderReader {
 public:
-  OrderReader(std::string_view text, ZovevOrder &record) : lines_(text), r_(record) {}
+  OrderReader(std::string_view text, ZovevOrder &record) : m_lines(text), r_(record) {}
   int Run();
 
 private:
@@ -161,7 +161,7 @@ private:
   bool PutOrCall() const { return (r_.flags & (kOrdPut | kOrdCall)) != 0; }
 
   int Fail(const char *format) {
-    LogLine(format, line_);
+    LogLine(format, m_line);
     return 1;
   }
 
@@ -185,97 +185,97 @@ private:
   void CustomerLine();
   int Line4A();
 
-  ZovevLines lines_;
+  ZovevLines m_lines;
   ZovevOrder &r_;
-  std::string_view line_;
-  ZovevWords words_;
-  size_t split_index_ = static_cast<size_t>(-1);
-  Next next_ = kConsume;
-  int state_ = 0;
+  std::string_view m_line;
+  ZovevWords m_words;
+  size_t m_splitIndex = static_cast<size_t>(-1);
+  Next m_next = kConsume;
+  int m_state = 0;
   // The keyword scan of the instruction lines ends at an unknown word until
   // the text has shown one of its keywords.
-  bool keyword_seen_ = false;
+  bool m_keywordSeen = false;
 };
 
 int OrderReader::Run() {
   // An order typed or pasted by hand often starts with the line break that
   // ended the line before it; that one empty line is not the destination
   // line, and the order reads as it would without it.
-  size_t index = ZovevWords(lines_[0]).empty() && lines_.size() > 1 ? 1 : 0;
+  size_t index = ZovevWords(m_lines[0]).empty() && m_lines.size() > 1 ? 1 : 0;
   for (int step = 0; step < kMaxSteps; ++step) {
     // A line left for the next state is read again without splitting it anew.
-    if (index != split_index_) {
-      line_ = lines_[index];
-      words_ = ZovevWords(line_);
-      split_index_ = index;
+    if (index != m_splitIndex) {
+      m_line = m_lines[index];
+      m_words = ZovevWords(m_line);
+      m_splitIndex = index;
     }
-    next_ = kConsume;
-    const bool empty = words_.empty();
+    m_next = kConsume;
+    const bool empty = m_words.empty();
     int result = 0;
-    switch (state_) {
+    switch (m_state) {
     case 0:
-      if (!zovev::ReadDestinationLine(words_, r_.destination))
-        next_ = kLeave;
-      state_ = 1;
+      if (!zovev::ReadDestinationLine(m_words, r_.destination))
+        m_next = kLeave;
+      m_state = 1;
       break;
     case 1:
       result = Line1();
-      state_ = 2;
+      m_state = 2;
       break;
     case 2:
       if (empty)
-        next_ = kLeave;
+        m_next = kLeave;
       else
         Line2();
-      state_ = 3;
+      m_state = 3;
       break;
     case 3:
       if (!empty)
-        next_ = kLeave;
-      state_ = 4;
+        m_next = kLeave;
+      m_state = 4;
       break;
     case 4:
       if (Has(r_.flags, kOrdAdmin))
         AdminSideLine();
       else
         result = SideLine();
-      state_ = 5;
+      m_state = 5;
       break;
     case 5:
       result = empty ? Fail("Invalid Line3 (empty)") : QuantityLine();
-      state_ = 6;
+      m_state = 6;
       break;
     case 6:
       result = empty ? Fail("Invalid Line3A (empty)") : InstructionLine();
-      state_ = Has(r_.flags, kOrdAdmin) ? 17 : 7;
+      m_state = Has(r_.flags, kOrdAdmin) ? 17 : 7;
       break;
     case 7:
-      if (Derivative() && (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")))
+      if (Derivative() && (WordIs(m_words[0], "OPEN") || WordIs(m_words[0], "CLOSE")))
         CapacityLine(false);
       else
-        next_ = kLeave;
-      state_ = 8;
+        m_next = kLeave;
+      m_state = 8;
       break;
     case 8:
       result = Line3B();
       break;
     case 9:
       result = empty ? Fail("Invalid Line3C (empty)") : SecondQuantityLine();
-      state_ = 10;
+      m_state = 10;
       break;
     case 10:
       result = SecondInstructionLine();
       break;
     case 11:
-      if (WordIs(words_[0], "OPEN") || WordIs(words_[0], "CLOSE")) {
+      if (WordIs(m_words[0], "OPEN") || WordIs(m_words[0], "CLOSE")) {
         CapacityLine(true);
-        state_ = 12;
-      } else if (WordIs(words_[0], "LVS")) {
+        m_state = 12;
+      } else if (WordIs(m_words[0], "LVS")) {
         // Without a capacity line the leaves follow at once.
-        next_ = kLeave;
-        state_ = 12;
+        m_next = kLeave;
+        m_state = 12;
       } else {
-        state_ = 17;
+        m_state = 17;
       }
       break;
     case 12:
@@ -283,19 +283,19 @@ int OrderReader::Run() {
       break;
     case 13:
       if (empty) {
-        state_ = 17;
+        m_state = 17;
         break;
       }
-      if (BeginsWith(line_, "//"))
-        r_.changedRouting = Cut(line_, 31);
+      if (BeginsWith(m_line, "//"))
+        r_.changedRouting = Cut(m_line, 31);
       else
-        next_ = kLeave;
-      state_ = 16;
+        m_next = kLeave;
+      m_state = 16;
       break;
     case 16:
       if (!empty)
-        next_ = kLeave;
-      state_ = 17;
+        m_next = kLeave;
+      m_state = 17;
       break;
     case 17:
       if (empty) {
@@ -303,15 +303,15 @@ int OrderReader::Run() {
           return 0;
         break;
       }
-      if (WordIs(words_[0], "RE")) {
-        next_ = kLeave;
-        state_ = 18;
-      } else if (WordIs(words_[0], "GU") || WordIs(words_[0], "CFN")) {
-        next_ = kLeave;
-        state_ = 19;
+      if (WordIs(m_words[0], "RE")) {
+        m_next = kLeave;
+        m_state = 18;
+      } else if (WordIs(m_words[0], "GU") || WordIs(m_words[0], "CFN")) {
+        m_next = kLeave;
+        m_state = 19;
       } else {
         CustomerLine();
-        state_ = 18;
+        m_state = 18;
       }
       break;
     case 18:
@@ -320,54 +320,54 @@ int OrderReader::Run() {
       result = Line4A();
       break;
     case 19:
-      if (!empty && WordIs(words_[0], "GU"))
-        r_.giveUp = Cut(words_[1], 7);
+      if (!empty && WordIs(m_words[0], "GU"))
+        r_.giveUp = Cut(m_words[1], 7);
       return 0;
     default:
       return 0;
     }
     if (result != 0)
       return result;
-    if (next_ == kConsume)
+    if (m_next == kConsume)
       ++index;
   }
   return 0;
 }
 
 int OrderReader::Line1() {
-  if (words_.size() != 2)
+  if (m_words.size() != 2)
     return Fail("Invalid format: Line1 <%s>\n");
-  std::string_view sequence = words_[1];
+  std::string_view sequence = m_words[1];
   bool no_sequence = WordIs(sequence, "!SEQ!");
   const std::optional<int32_t> number = no_sequence ? 0 : SequenceWord(sequence, "order sequence");
   if (!number)
     return Fail("Invalid format: Line1 <%s>\n");
-  r_.branch = Cut(words_[0], 7);
+  r_.branch = Cut(m_words[0], 7);
   r_.sequence = *number;
   return 0;
 }
 
 void OrderReader::Line2() {
   size_t i = 0;
-  if (WordIs(words_[0], "ADMIN")) {
+  if (WordIs(m_words[0], "ADMIN")) {
     r_.flags |= kOrdAdmin;
     ++i;
   }
-  std::string exchange = Cut(words_[i++], 3);
+  std::string exchange = Cut(m_words[i++], 3);
   for (char &c : exchange)
     if (!isalpha(static_cast<unsigned char>(c)))
       c = '?';
   r_.exchange = exchange;
-  r_.routing = Cut(words_[i++], 7);
+  r_.routing = Cut(m_words[i++], 7);
   if (Has(r_.flags, kOrdAdmin))
     return;
-  std::string_view third = words_[i];
+  std::string_view third = m_words[i];
   if (third.find("B-") != std::string::npos) {
     r_.booth = Cut(third, 7);
     return;
   }
   r_.routing2 = Cut(third, 7);
-  r_.booth = Cut(words_[i + 1], 7);
+  r_.booth = Cut(m_words[i + 1], 7);
 }
 
 int CountSideWordsOf(const ZovevWords &words, size_t at) {
@@ -377,29 +377,29 @@ int CountSideWordsOf(const ZovevWords &words, size_t at) {
 int OrderReader::SideLine() {
   r_.flags &= ~(kOrdPut | kOrdCall | kOrdFuture);
   size_t i = 0;
-  if (WordIs(words_[i], "POSS")) {
-    if (!WordIs(words_[i + 1], "DUPE"))
+  if (WordIs(m_words[i], "POSS")) {
+    if (!WordIs(m_words[i + 1], "DUPE"))
       return Fail("Invalid format: Line2 <%s>\n");
     r_.flags |= kOrdPossDupe;
     i += 2;
   }
-  if (WordIs(words_[i], "CXL")) {
+  if (WordIs(m_words[i], "CXL")) {
     r_.flags |= kOrdCxl;
     ++i;
-    if (WordIs(words_[i], "BAL")) {
+    if (WordIs(m_words[i], "BAL")) {
       r_.flags |= kOrdBal;
       ++i;
     }
   }
-  int n = CountSideWordsOf(words_, i);
+  int n = CountSideWordsOf(m_words, i);
   if (n == 0) {
-    if (!WordIs(words_[i], "SSHRT*EXEMPT"))
+    if (!WordIs(m_words[i], "SSHRT*EXEMPT"))
       return Fail("Invalid format: Line2 <%s>\n");
     r_.side = "SSHRT EXEMPT";
     return 0;
   }
   if (n >= 2) {
-    std::string_view last = words_[i + n - 1];
+    std::string_view last = m_words[i + n - 1];
     if (WordIs(last, "PUT"))
       r_.flags |= kOrdPut, --n;
     else if (WordIs(last, "CALL"))
@@ -411,7 +411,7 @@ int OrderReader::SideLine() {
   for (int k = 0; k < n; ++k) {
     if (k)
       side += ' ';
-    side += words_[i + k];
+    side += m_words[i + k];
   }
   r_.side = Cut(side, 23);
   return 0;
@@ -420,22 +420,22 @@ int OrderReader::SideLine() {
 void OrderReader::AdminSideLine() {
   r_.flags &= ~(kOrdPut | kOrdCall | kOrdFuture);
   size_t i = 0;
-  if (WordIs(words_[i], "REPORT")) {
+  if (WordIs(m_words[i], "REPORT")) {
     r_.flags |= kOrdReportStatus;
     ++i;
   }
-  if (WordIs(words_[i], "CONFIRM")) {
+  if (WordIs(m_words[i], "CONFIRM")) {
     ++i;
-    if (WordIs(words_[i], "ORDER")) {
+    if (WordIs(m_words[i], "ORDER")) {
       r_.flags |= kOrdConfirmOrderRcvd;
       ++i;
     }
-    if (BeginsWith(words_[i], "OUT"))
+    if (BeginsWith(m_words[i], "OUT"))
       r_.flags |= kOrdConfirmOut;
-    if (BeginsWith(words_[i], "PRICE"))
+    if (BeginsWith(m_words[i], "PRICE"))
       r_.flags |= kOrdCheckPrice;
   }
-  std::string_view word = words_[i];
+  std::string_view word = m_words[i];
   size_t slash = word.find('/');
   if (slash != std::string::npos) {
     static const struct {
@@ -448,7 +448,7 @@ void OrderReader::AdminSideLine() {
       if (WordIs(code, row.code))
         r_.side = row.side;
   }
-  std::string_view contract = words_[i + 1];
+  std::string_view contract = m_words[i + 1];
   if (WordIs(contract, "PUT"))
     r_.flags |= kOrdPut;
   else if (WordIs(contract, "CALL"))
@@ -458,25 +458,25 @@ void OrderReader::AdminSideLine() {
 }
 
 int OrderReader::QuantityLine() {
-  std::string_view quantity = words_[0];
+  std::string_view quantity = m_words[0];
   const std::optional<int32_t> value = CountWord(quantity, "order quantity");
   if (!value || (*value == 0 && quantity != "0"))
     return Fail("Invalid format: Line3 <%s>\n");
   r_.quantity = *value;
-  std::string symbol = Cut(words_[1], 19);
+  std::string symbol = Cut(m_words[1], 19);
   size_t price_at = 2;
   if (Derivative()) {
-    if (!zovev::ReadRecordMaturity(words_[2], r_))
+    if (!zovev::ReadRecordMaturity(m_words[2], r_))
       return Fail("Invalid format: Line3 <%s>\n");
     if (PutOrCall()) {
-      if (!words_.Has(4))
+      if (!m_words.Has(4))
         return Fail("Invalid format: Line3 <%s> an option with too few items on this line\n");
       static constexpr std::string_view kPriceWords[] = {"STP", "LMT", "WOW", "BAS", "CLO", "OB"};
-      bool joined = !Holds(words_[3], '/') && Holds(words_[4], '/') && words_.Has(5);
+      bool joined = !Holds(m_words[3], '/') && Holds(m_words[4], '/') && m_words.Has(5);
       for (std::string_view w : kPriceWords)
-        if (joined && WordIs(words_[5], w))
+        if (joined && WordIs(m_words[5], w))
           joined = false;
-      std::string strike = joined ? std::string(words_[3]) + " " + std::string(words_[4]) : std::string(words_[3]);
+      std::string strike = joined ? std::string(m_words[3]) + " " + std::string(m_words[4]) : std::string(m_words[3]);
       r_.strike = ParsePriceText(strike.c_str());
       price_at = joined ? 5 : 4;
     } else {
@@ -485,22 +485,22 @@ int OrderReader::QuantityLine() {
         r_.flags |= kOrdProduct2;
     }
   } else {
-    price_at = StockPriceIndex(words_, 2, symbol);
+    price_at = StockPriceIndex(m_words, 2, symbol);
   }
   r_.symbol = symbol;
-  if (!words_.Has(price_at))
+  if (!m_words.Has(price_at))
     return Fail("Invalid format: Line3 <%s> Missing Price\n");
-  if (ParseZovevPriceWords(r_.priceType, words_, price_at) != 0)
+  if (ParseZovevPriceWords(r_.priceType, m_words, price_at) != 0)
     return Fail("Invalid format: Line3 <%s>\n");
-  r_.priceText = words_.JoinFrom(price_at, 31);
+  r_.priceText = m_words.JoinFrom(price_at, 31);
   return 0;
 }
 
 int OrderReader::InstructionLine() {
   size_t i = 0;
-  if (WordIs(words_[i], "LVS")) {
-    if (words_.Has(i + 1)) {
-      const std::optional<int32_t> leaves = CountWord(words_[i + 1], "order leaves");
+  if (WordIs(m_words[i], "LVS")) {
+    if (m_words.Has(i + 1)) {
+      const std::optional<int32_t> leaves = CountWord(m_words[i + 1], "order leaves");
       if (!leaves)
         return Fail("Invalid format: Line3 <%s>\n");
       r_.leaves = *leaves;
@@ -511,47 +511,47 @@ int OrderReader::InstructionLine() {
   }
   if (InstructionWords(i, kOrderInstruction) != 0)
     return 1;
-  CapacityWord(words_[i], kOrderInstruction);
+  CapacityWord(m_words[i], kOrderInstruction);
   return 0;
 }
 
 int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
   uint32_t &flags = r_.*fields.flags;
-  if (WordIs(words_[i], "AON"))
+  if (WordIs(m_words[i], "AON"))
     flags |= fields.aon, ++i;
-  if (WordIs(words_[i], "NH"))
+  if (WordIs(m_words[i], "NH"))
     flags |= fields.nh, ++i;
-  if (words_.Has(i)) {
-    if (!IsZovevTif(words_[i])) {
-      if (words_[i] == "CumQty=")
+  if (m_words.Has(i)) {
+    if (!IsZovevTif(m_words[i])) {
+      if (m_words[i] == "CumQty=")
         return 1;
-      BugOutLogRuntime(4, kSource, __LINE__, fields.bad_tif, std::string(words_[i]).c_str(),
-                       std::string(line_).c_str());
+      BugOutLogRuntime(4, kSource, __LINE__, fields.bad_tif, std::string(m_words[i]).c_str(),
+                       std::string(m_line).c_str());
       return 1;
     }
-    r_.*fields.tif = Cut(words_[i++], 3);
+    r_.*fields.tif = Cut(m_words[i++], 3);
   }
   const struct {
     std::string_view word;
     uint32_t bit;
   } keywords[] = {
       {"DNR", fields.dnr}, {"DNI", fields.dni}, {"CASH", fields.cash}, {"ND", fields.nd}, {"TTS", fields.tts}};
-  while (words_.Has(i) && words_.Has(i + 1)) {
+  while (m_words.Has(i) && m_words.Has(i + 1)) {
     bool matched = false;
     for (const auto &row : keywords)
-      if (WordIs(words_[i], row.word))
+      if (WordIs(m_words[i], row.word))
         flags |= row.bit, matched = true;
     if (matched) {
-      keyword_seen_ = true;
+      m_keywordSeen = true;
       ++i;
       continue;
     }
-    if (WordIs(words_[i], "SELLER")) {
-      r_.*fields.seller_days = static_cast<int32_t>(Value(words_[i + 1]));
+    if (WordIs(m_words[i], "SELLER")) {
+      r_.*fields.seller_days = static_cast<int32_t>(Value(m_words[i + 1]));
       i += 2;
       break;
     }
-    if (!keyword_seen_)
+    if (!m_keywordSeen)
       break;
     ++i;
   }
@@ -575,7 +575,7 @@ void OrderReader::CapacityLine(bool second) {
                 {"CVRD", kOrdCvrd, kChgCvrd}, {"UNCVRD", kOrdUncvrd, kChgUncvrd}, {"BD", kOrdBd, kChgBd}};
   size_t i = 0;
   for (const auto &row : kWords) {
-    if (!WordIs(words_[i], row.word))
+    if (!WordIs(m_words[i], row.word))
       continue;
     if (second)
       r_.changeFlags |= row.second;
@@ -586,17 +586,17 @@ void OrderReader::CapacityLine(bool second) {
 }
 
 int OrderReader::Line3B() {
-  if (words_.empty()) {
-    state_ = 16;
+  if (m_words.empty()) {
+    m_state = 16;
     return 0;
   }
-  std::string_view first = words_[0];
+  std::string_view first = m_words[0];
   if (WordIs(first, "LVS") || BeginsWith(first, "//") || WordIs(first, "RE")) {
-    next_ = kLeave;
-    state_ = WordIs(first, "LVS") ? 12 : BeginsWith(first, "//") ? 13 : 18;
+    m_next = kLeave;
+    m_state = WordIs(first, "LVS") ? 12 : BeginsWith(first, "//") ? 13 : 18;
     return 0;
   }
-  state_ = 9;
+  m_state = 9;
   if (WordIs(first, "OR")) {
     r_.changeFlags |= kChgOr;
     return 0;
@@ -607,25 +607,25 @@ int OrderReader::Line3B() {
     r_.changeFlags |= kChgSw;
     ++i;
   }
-  if (WordIs(words_[i], "CXL")) {
+  if (WordIs(m_words[i], "CXL")) {
     r_.changeFlags |= kChgCxl;
     OrderPriceType cancel;
-    if (ParseZovevPriceWords(cancel, words_, i + 1) == 0) {
+    if (ParseZovevPriceWords(cancel, m_words, i + 1) == 0) {
       r_.cancelPrice = cancel.limit;
       r_.cancelStopPrice = cancel.stop;
       if (Has(cancel.flags, kPriceMkt))
         r_.flags |= kOrdCxlMkt;
       else
         r_.flags &= ~kOrdCxlMkt;
-      state_ = 16;
+      m_state = 16;
       return 0;
     }
     ++i;
   } else if (!sw) {
     return 0; // an unknown line is passed over
   }
-  r_.changedSide = Cut(words_[i], 23);
-  std::string_view after = words_[i + 1];
+  r_.changedSide = Cut(m_words[i], 23);
+  std::string_view after = m_words[i + 1];
   if (WordIs(after, "CALL"))
     r_.changeFlags |= kChgCall;
   else if (WordIs(after, "PUT"))
@@ -638,71 +638,71 @@ int OrderReader::Line3B() {
 }
 
 int OrderReader::SecondQuantityLine() {
-  const std::optional<int32_t> quantity = CountWord(words_[0], "changed quantity");
-  if (!quantity || *quantity == 0 || !words_.Has(1))
+  const std::optional<int32_t> quantity = CountWord(m_words[0], "changed quantity");
+  if (!quantity || *quantity == 0 || !m_words.Has(1))
     return Fail("Invalid format: Line3C <%s>\n");
   r_.changedQuantity = *quantity;
-  std::string symbol = Cut(words_[1], 19);
+  std::string symbol = Cut(m_words[1], 19);
   if (Derivative()) {
     const bool future = Has(r_.flags, kOrdFuture);
     size_t text_at = 2;
     int price_at = -1;
     zovev::Maturity maturity;
-    if (words_.Has(2) && zovev::ReadMaturity(words_[2], maturity)) {
+    if (m_words.Has(2) && zovev::ReadMaturity(m_words[2], maturity)) {
       r_.changedMaturityDay = static_cast<int8_t>(maturity.day);
       r_.changedMaturityMonth = maturity.month;
       r_.changedMaturityYear = maturity.year;
       if (future) {
         price_at = 3;
-      } else if (words_.Has(3) && words_.Has(4)) {
-        if (!words_.Has(5)) {
-          r_.changedStrike = ParseZovevNumber(words_[3], {});
+      } else if (m_words.Has(3) && m_words.Has(4)) {
+        if (!m_words.Has(5)) {
+          r_.changedStrike = ParseZovevNumber(m_words[3], {});
           price_at = 4;
-        } else if (words_.Has(6)) {
-          r_.changedStrike = ParseZovevNumber(words_[3], words_[4]);
+        } else if (m_words.Has(6)) {
+          r_.changedStrike = ParseZovevNumber(m_words[3], m_words[4]);
           price_at = 5;
-        } else if (!Holds(words_[4], '/')) {
-          r_.changedStrike = ParseZovevNumber(words_[3], {});
+        } else if (!Holds(m_words[4], '/')) {
+          r_.changedStrike = ParseZovevNumber(m_words[3], {});
           price_at = 4;
         } else {
-          r_.changedStrike = ParseZovevNumber(words_[3], words_[4]);
+          r_.changedStrike = ParseZovevNumber(m_words[3], m_words[4]);
           price_at = 5;
         }
       }
     }
     if (price_at >= 0) {
-      ParseZovevPriceWords(r_.changedPriceType, words_, static_cast<size_t>(price_at));
+      ParseZovevPriceWords(r_.changedPriceType, m_words, static_cast<size_t>(price_at));
       text_at = static_cast<size_t>(price_at);
     }
     r_.changedSymbol = symbol;
-    r_.changedText = words_.JoinFrom(text_at, 31);
+    r_.changedText = m_words.JoinFrom(text_at, 31);
     if (Has(r_.changeFlags, kChgFuture) && zovev::IsOtherFutureSymbol(symbol))
       r_.changeFlags |= kChgTag10012Bit3;
     return 0;
   }
-  if (!words_.Has(2))
+  if (!m_words.Has(2))
     return Fail("Invalid format: Line3C <%s>\n");
-  size_t price_at = StockPriceIndex(words_, 2, symbol);
+  size_t price_at = StockPriceIndex(m_words, 2, symbol);
   r_.changedSymbol = symbol;
-  if (ParseZovevPriceWords(r_.changedPriceType, words_, price_at) != 0)
+  if (ParseZovevPriceWords(r_.changedPriceType, m_words, price_at) != 0)
     return Fail("Invalid format: Line3C <%s>\n");
-  r_.changedText = words_.JoinFrom(price_at, 31);
+  r_.changedText = m_words.JoinFrom(price_at, 31);
   return 0;
 }
 
 int OrderReader::SecondInstructionLine() {
   const bool derivative = Derivative();
-  if (!derivative && WordIs(words_[0], "LVS")) {
-    next_ = kLeave;
-    state_ = 12;
+  if (!derivative && WordIs(m_words[0], "LVS")) {
+    m_next = kLeave;
+    m_state = 12;
     return 0;
   }
   // A stock order's leaves line follows its instruction line; skipping it
   // would take it for the customer line.
-  state_ = derivative ? 11 : 12;
+  m_state = derivative ? 11 : 12;
   size_t i = 0;
-  if (derivative && WordIs(words_[0], "LVS") && words_.Has(1)) {
-    const std::optional<int32_t> leaves = CountWord(words_[1], "changed leaves");
+  if (derivative && WordIs(m_words[0], "LVS") && m_words.Has(1)) {
+    const std::optional<int32_t> leaves = CountWord(m_words[1], "changed leaves");
     if (!leaves)
       return Fail("Invalid format: Line3C <%s>\n");
     r_.changedLeaves = *leaves;
@@ -711,18 +711,18 @@ int OrderReader::SecondInstructionLine() {
   }
   if (InstructionWords(i, kChangeInstruction) != 0)
     return 1;
-  std::string_view stop = words_[i];
+  std::string_view stop = m_words[i];
   if (derivative) {
     CapacityWord(stop, kChangeInstruction);
     return 0;
   }
-  if (!words_.Has(i)) {
+  if (!m_words.Has(i)) {
     r_.changedCapacity = 'A';
     return 0;
   }
   if (stop.size() != 1) {
     BugOutLog(4, kSource, __LINE__, "Invalid Line3D: bad account type (%s) [%s]\n", std::string(stop).c_str(),
-              std::string(line_).c_str());
+              std::string(m_line).c_str());
     return 1;
   }
   r_.changedCapacity = stop[0];
@@ -730,28 +730,28 @@ int OrderReader::SecondInstructionLine() {
 }
 
 int OrderReader::Line3E() {
-  if (words_.empty()) {
-    state_ = 17;
+  if (m_words.empty()) {
+    m_state = 17;
     return 0;
   }
-  state_ = 13;
-  if (!WordIs(words_[0], "LVS")) {
-    next_ = kLeave;
+  m_state = 13;
+  if (!WordIs(m_words[0], "LVS")) {
+    m_next = kLeave;
     return 0;
   }
-  if (!words_.Has(1))
+  if (!m_words.Has(1))
     return Fail("Invalid Line3E: [%s]\n");
-  const std::optional<int32_t> leaves = CountWord(words_[1], "leaves");
+  const std::optional<int32_t> leaves = CountWord(m_words[1], "leaves");
   if (!leaves)
     return Fail("Invalid Line3E: [%s]\n");
   r_.leaves = *leaves;
-  r_.leavesNote = Cut(words_[2], 3);
+  r_.leavesNote = Cut(m_words[2], 3);
   return 0;
 }
 
 void OrderReader::CustomerLine() {
   ZovevClearingBlock block;
-  ParseZovevClearingLine(line_, block, Derivative());
+  ParseZovevClearingLine(m_line, block, Derivative());
   r_.onBehalfOfCompId = block.onBehalfOfFirm;
   r_.onBehalfOfSubId = block.onBehalfOfSubId;
   r_.onBehalfOfLocation = block.clearingCode;
@@ -760,26 +760,26 @@ void OrderReader::CustomerLine() {
   r_.marketMakerId = block.firmCode;
   r_.flag3 = block.flag3;
   if (block.onBehalfOfFirm.empty()) {
-    r_.ReplaceCustomerExtra(std::string(line_));
+    r_.ReplaceCustomerExtra(std::string(m_line));
     return;
   }
   // The identity word is the record's own field; the rest is the customer's.
-  size_t start = line_.find_first_not_of(' ');
-  size_t end = start == std::string::npos ? std::string::npos : line_.find(' ', start);
-  size_t rest = end == std::string::npos ? std::string::npos : line_.find_first_not_of(' ', end);
-  r_.ReplaceCustomerExtra(rest == std::string::npos ? std::string() : std::string(line_.substr(rest)));
+  size_t start = m_line.find_first_not_of(' ');
+  size_t end = start == std::string::npos ? std::string::npos : m_line.find(' ', start);
+  size_t rest = end == std::string::npos ? std::string::npos : m_line.find_first_not_of(' ', end);
+  r_.ReplaceCustomerExtra(rest == std::string::npos ? std::string() : std::string(m_line.substr(rest)));
 }
 
 int OrderReader::Line4A() {
-  state_ = 19;
-  if (!WordIs(words_[0], "RE")) {
-    next_ = kLeave;
+  m_state = 19;
+  if (!WordIs(m_words[0], "RE")) {
+    m_next = kLeave;
     return 0;
   }
-  if (!words_.Has(2))
+  if (!m_words.Has(2))
     return Fail("Invalid Line4A: [%s]\n");
-  r_.replacedBranch = Cut(words_[1], 7);
-  std::string_view third = words_[2];
+  r_.replacedBranch = Cut(m_words[1], 7);
+  std::string_view third = m_words[2];
   r_.replacedSequence = static_cast<int32_t>(Value(third));
   size_t slash = third.find('/');
   if (slash != std::string::npos) {
@@ -800,13 +800,13 @@ ZovevLines::ZovevLines(std::string_view text) {
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   text = text.substr(0, text.find('\0'));
   size_t start = 0;
-  while (start < text.size() && count_ < kZovevMaxLines) {
+  while (start < text.size() && m_count < kZovevMaxLines) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) {
-      lines_[count_++] = text.substr(start);
+      m_lines[m_count++] = text.substr(start);
       break;
     }
-    lines_[count_++] = text.substr(start, end - start);
+    m_lines[m_count++] = text.substr(start, end - start);
     start = end + 1;
   }
 }
@@ -831,10 +831,10 @@ ZovevWords::ZovevWords(std::string_view line, size_t max_words) {
   // A NUL ends the line as the limit does; both are met in the one pass.
   const size_t n = std::min(line.size(), kZovevLineLimit);
   const auto *p = reinterpret_cast<const unsigned char *>(line.data());
-  line_ = line.data();
+  m_line = line.data();
   max_words = std::min(max_words, kZovevMaxWords);
   size_t i = 0;
-  while (count_ < max_words) {
+  while (m_count < max_words) {
     while (i < n && kCharClasses[p[i]] == kSeparatorChar)
       ++i;
     if (i == n || kCharClasses[p[i]] == kEndChar)
@@ -842,13 +842,13 @@ ZovevWords::ZovevWords(std::string_view line, size_t max_words) {
     const size_t start = i;
     while (i < n && kCharClasses[p[i]] == kWordChar)
       ++i;
-    words_[count_++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
+    m_words[m_count++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
   }
 }
 
 std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
   std::string text;
-  for (size_t i = index; i < count_ && text.size() < max; ++i) {
+  for (size_t i = index; i < m_count && text.size() < max; ++i) {
     if (i > index)
       text += ' ';
     text += (*this)[i];

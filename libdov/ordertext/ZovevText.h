@@ -49,12 +49,12 @@ inline constexpr uint32_t kAdmReportChg = 1u << 18;
 class ZovevLines {
 public:
   explicit ZovevLines(std::string_view text);
-  size_t size() const { return count_; }
-  std::string_view operator[](size_t index) const { return index < count_ ? lines_[index] : std::string_view(); }
+  size_t size() const { return m_count; }
+  std::string_view operator[](size_t index) const { return index < m_count ? m_lines[index] : std::string_view(); }
 
 private:
-  std::array<std::string_view, kZovevMaxLines> lines_;
-  size_t count_ = 0;
+  std::array<std::string_view, kZovevMaxLines> m_lines;
+  size_t m_count = 0;
 };
 
 // The words of one line (split at blanks, tabs, carriage returns and line
@@ -68,11 +68,11 @@ public:
   // Only the first max_words words (at most kZovevMaxWords), for a reader
   // that looks no further.
   ZovevWords(std::string_view line, size_t max_words);
-  size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
-  bool Has(size_t index) const { return index < count_; }
+  size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  bool Has(size_t index) const { return index < m_count; }
   std::string_view operator[](size_t index) const {
-    return index < count_ ? std::string_view(line_ + words_[index].start, words_[index].size) : std::string_view();
+    return index < m_count ? std::string_view(m_line + m_words[index].start, m_words[index].size) : std::string_view();
   }
   // The words from index on joined by blanks, at most max characters.
   std::string JoinFrom(size_t index, size_t max) const;
@@ -85,9 +85,9 @@ private:
     uint8_t size;
   };
   static_assert(kZovevLineLimit <= 255);
-  const char *line_ = nullptr;
-  std::array<Word, kZovevMaxWords> words_;
-  size_t count_ = 0;
+  const char *m_line = nullptr;
+  std::array<Word, kZovevMaxWords> m_words;
+  size_t m_count = 0;
 };
 
 ZovevLines SplitZovevLines(std::string_view text);

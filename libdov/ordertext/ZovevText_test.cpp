@@ -557,8 +557,8 @@ protected:
   void SetUp() override { dialect_testing::ResetProcessTables(); }
   void TearDown() override { dialect_testing::ResetProcessTables(); }
 
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
 };
 
 TEST_F(ZovevDialectTest, OrderTextBecomesADialectMessage) {

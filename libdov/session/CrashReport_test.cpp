@@ -32,9 +32,9 @@ protected:
     st.wMinute = 5;
     st.wSecond = 7;
     st.wMilliseconds = 42;
-    env_.clock.SetUtc(st);
+    m_env.clock.SetUtc(st);
   }
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
 };
 
 TEST_F(CrashDumpTest, WritesAReportBesideTheProgramAndLogsItsBanners) {
@@ -45,9 +45,9 @@ TEST_F(CrashDumpTest, WritesAReportBesideTheProgramAndLogsItsBanners) {
 
   EXPECT_EQ(WriteMiniDump("CTest::OnTimer()", "strategy note", 0xC0000005, nullptr), 1);
 
-  auto found = plat::FindFiles(env_.File("qel_4.2_MiniDump_TESTPC_2026-03-02_09-05-07.dmp"));
+  auto found = plat::FindFiles(m_env.File("qel_4.2_MiniDump_TESTPC_2026-03-02_09-05-07.dmp"));
   ASSERT_EQ(found.size(), 1u);
-  const std::string report = ReadAll(env_.File(found[0].name));
+  const std::string report = ReadAll(m_env.File(found[0].name));
   EXPECT_THAT(report, HasSubstr("module:qel ver-4, 2   stationID:"));
   EXPECT_THAT(report, HasSubstr("logon_user:trader branch:BR7 "));
   EXPECT_THAT(report, HasSubstr("CTest::OnTimer()"));
@@ -59,22 +59,22 @@ TEST_F(CrashDumpTest, WritesAReportBesideTheProgramAndLogsItsBanners) {
   EXPECT_THAT(log, HasSubstr("*********** MiniDump for CTest::OnTimer() finished.. exception = 0xC0000005"));
   EXPECT_EQ(dov::GetLastExceptionCode(), 0xC0000005u);
   EXPECT_EQ(dov::GetLastExceptionName(), "ACCESS_VIOLATION");
-  EXPECT_EQ(env_.beeps.size(), 18u);
+  EXPECT_EQ(m_env.beeps.size(), 18u);
   plat::SetVersionInfo({});
 }
 
 TEST_F(CrashDumpTest, ASecondFaultWithinAMinuteOnlyBeeps) {
   WriteMiniDump("A()", nullptr, 0xC0000005, nullptr);
-  env_.clock.AdvanceMs(30'000);
-  env_.beeps.clear();
+  m_env.clock.AdvanceMs(30'000);
+  m_env.beeps.clear();
   WriteMiniDump("B()", nullptr, 0xC0000094, nullptr);
-  EXPECT_EQ(plat::FindFiles(env_.File("*.dmp")).size(), 1u);
-  EXPECT_EQ(env_.beeps, std::vector<uint32_t>{plat::kBeepWarning});
+  EXPECT_EQ(plat::FindFiles(m_env.File("*.dmp")).size(), 1u);
+  EXPECT_EQ(m_env.beeps, std::vector<uint32_t>{plat::kBeepWarning});
   EXPECT_EQ(dov::GetLastExceptionCode(), 0xC0000005u);
 
-  env_.clock.AdvanceMs(31'000);
+  m_env.clock.AdvanceMs(31'000);
   WriteMiniDump("C()", nullptr, 0xC0000094, nullptr);
-  EXPECT_EQ(plat::FindFiles(env_.File("*.dmp")).size(), 2u);
+  EXPECT_EQ(plat::FindFiles(m_env.File("*.dmp")).size(), 2u);
 }
 
 TEST_F(CrashDumpTest, AFatalSignalWritesAReportAndEndsTheProcess) {
@@ -86,9 +86,9 @@ TEST_F(CrashDumpTest, AFatalSignalWritesAReportAndEndsTheProcess) {
       },
       testing::KilledBySignal(SIGSEGV), "");
   dov::SendCrashReportOfLastRun(); // the next start
-  auto found = plat::FindFiles(env_.File("*_MiniDump_*.dmp"));
+  auto found = plat::FindFiles(m_env.File("*_MiniDump_*.dmp"));
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_THAT(ReadAll(env_.File(found[0].name)), HasSubstr("CrashHandler()"));
+  EXPECT_THAT(ReadAll(m_env.File(found[0].name)), HasSubstr("CrashHandler()"));
   EXPECT_THAT(ReadAll(dov::GetBugFilePath()), HasSubstr("MiniDump for CrashHandler() finished"));
 }
 
@@ -121,14 +121,14 @@ TEST_F(CrashDumpTest, ACrashUnderTheLogLockLeavesAReportThatTheNextStartSends) {
   EXPECT_THAT(request.body, HasSubstr("\nCrashHandler()\nQEL station crash report - confidential.\n"));
   EXPECT_THAT(request.body, HasSubstr("exception = 0xC0000005 ACCESS_VIOLATION\nsignal 11 "));
   EXPECT_THAT(request.body, HasSubstr("backtrace:\n"));
-  EXPECT_EQ(ReadAll(env_.File(report_name)), request.body);
+  EXPECT_EQ(ReadAll(m_env.File(report_name)), request.body);
   const std::string log = ReadAll(dov::GetBugFilePath());
   EXPECT_THAT(log, HasSubstr("*********** MiniDump for CrashHandler() starting.. exception = 0xC0000005"));
-  EXPECT_THAT(log, HasSubstr("################# Mini-Dump written to " + env_.File(report_name)));
+  EXPECT_THAT(log, HasSubstr("################# Mini-Dump written to " + m_env.File(report_name)));
 
   // Sent once: the start after this one finds nothing.
   dov::SendCrashReportOfLastRun();
-  EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
+  EXPECT_TRUE(m_env.uploads.WaitForUploads(5000));
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -141,14 +141,14 @@ TEST_F(CrashDumpTest, AReportWithNumbersPastTheirRangeIsNamedByTheClock) {
                               "exception = 0xC0000005\ntime (UTC file time) 9223372036854775807\n"}) {
     SCOPED_TRACE(numbers);
     {
-      std::ofstream out(env_.File("qel.CrashReport"), std::ios::binary);
+      std::ofstream out(m_env.File("qel.CrashReport"), std::ios::binary);
       out << "CrashHandler()\n" << numbers << "backtrace:\n";
     }
     dov::SendCrashReportOfLastRun();
     const std::string name = "qel__MiniDump_TESTPC_2026-03-02_09-05-07.dmp";
-    EXPECT_THAT(ReadAll(env_.File(name)), HasSubstr("CrashHandler()"));
+    EXPECT_THAT(ReadAll(m_env.File(name)), HasSubstr("CrashHandler()"));
     EXPECT_THAT(ReadAll(dov::GetBugFilePath()), HasSubstr("out of range: not read"));
-    plat::DeleteFile(env_.File(name));
+    plat::DeleteFile(m_env.File(name));
   }
 }
 

@@ -44,36 +44,36 @@ bool ReadNewYorkDay(int &year, int &month, int &day) {
 
 CPossibleConnectionProblem::~CPossibleConnectionProblem() {
   // A session that dies marked must not leave the trace level raised.
-  if (marked_)
+  if (m_marked)
     Unmark();
 }
 
 void CPossibleConnectionProblem::PossibleConnectionProb(const std::string &remote_user_id) {
-  if (traffic_ != 0 || marked_)
+  if (m_traffic != 0 || m_marked)
     return;
-  marked_ = true;
-  registry_.MarkSession();
+  m_marked = true;
+  m_registry.MarkSession();
   BugOutLog(2, kSource, __LINE__,
             "CPossibleConnectionProblem::PossibleConnectionProb() debug level was %d, remoteUserID='%s'",
-            registry_.GetSavedTraceLevel(), remote_user_id.c_str());
+            m_registry.GetSavedTraceLevel(), remote_user_id.c_str());
 }
 
 void CPossibleConnectionProblem::CountTraffic() {
-  ++traffic_;
-  if (marked_ && traffic_ > 10)
+  ++m_traffic;
+  if (m_marked && m_traffic > 10)
     Unmark();
 }
 
 void CPossibleConnectionProblem::Unmark() {
-  marked_ = false;
-  registry_.UnmarkSession();
+  m_marked = false;
+  m_registry.UnmarkSession();
 }
 
 // ---- FlipFlop ---------------------------------------------------------------
 
 FlipFlop::FlipFlop(SessionRegistry &registry, FrameTransport &transport)
-    : CPossibleConnectionProblem(registry), transport_(transport), window_(registry.GetMaxWindowSize()) {
-  last_activity_ = NowSeconds();
+    : CPossibleConnectionProblem(registry), m_transport(transport), m_window(registry.GetMaxWindowSize()) {
+  m_lastActivity = NowSeconds();
 }
 
 FlipFlop::~FlipFlop() = default;
@@ -102,7 +102,7 @@ std::string FlipFlop::Printable(const char *text, int length) {
 }
 
 int FlipFlop::MaxSendablePayload() const {
-  if (IsLinkEncrypted() || large_msgs_wanted_)
+  if (IsLinkEncrypted() || m_largeMsgsWanted)
     return kMaxEncryptedPayload;
   return kMaxPayload;
 }
@@ -120,7 +120,7 @@ int FlipFlop::SendFlipFlopMsg(const char *text, int length) {
   std::string frame;
   if (!FrameMessage(text, length, frame, false))
     return -1;
-  return transport_.SendFrame(frame.data(), static_cast<int>(frame.size()));
+  return m_transport.SendFrame(frame.data(), static_cast<int>(frame.size()));
 }
 
 int FlipFlop::SendControl(const char *format, ...) {
@@ -135,7 +135,7 @@ int FlipFlop::SendControl(const char *format, ...) {
 }
 
 int FlipFlop::sendData(const char *body, int length) {
-  if (session_state_ != kOpen)
+  if (m_sessionState != kOpen)
     return 1;
   if (body == nullptr)
     return -1;
@@ -143,7 +143,7 @@ int FlipFlop::sendData(const char *body, int length) {
     length = static_cast<int>(strlen(body));
   std::string payload = "0\n";
   payload.append(body, static_cast<size_t>(length));
-  ok_received_ = false;
+  m_okReceived = false;
   return SendFlipFlopMsg(payload.data(), static_cast<int>(payload.size()));
 }
 
@@ -162,12 +162,12 @@ void FlipFlop::checkIncommingMsg(const char *frame, int size) {
   SetLastActivityNow();
   // Never read past what was received, whatever the header claims.
   const int payload_size = std::min(data_size, size - kHeaderSize);
-  if (plain_data_refused_ && IsLinkEncrypted() && FrameArrivedInClear() &&
+  if (m_plainDataRefused && IsLinkEncrypted() && FrameArrivedInClear() &&
       isdigit(static_cast<unsigned char>(frame[kHeaderSize]))) {
-    ++refused_plain_data_;
+    ++m_refusedPlainData;
     BugOutLog(1, kSource, __LINE__,
               "FlipFlop::checkIncommingMsg() RemoteUserID '%s' plain data frame on an enciphered link refused, sz=%d",
-              remote_user_id_.c_str(), size);
+              m_remoteUserId.c_str(), size);
     return;
   }
   checkOneMsg(frame + kHeaderSize, payload_size);
@@ -189,14 +189,14 @@ void FlipFlop::checkOneMsg(const char *msg, int size) {
   if (StartsWith(text, n, "OK ")) {
     okMsg(text);
   } else if (StartsWith(text, n, "PING")) {
-    SendControl("OK %ld", static_cast<long>(last_ok_));
+    SendControl("OK %ld", static_cast<long>(m_lastOk));
     OnPing();
   } else if (StartsWith(text, n, "SYNC ")) {
     syncMsg(text);
   } else if (StartsWith(text, n, "CLOSE ")) {
     const size_t number_end = full.find_first_not_of("-0123456789", 6);
     if (number_end != std::string::npos && full[number_end] == ' ' && number_end + 1 < full.size()) {
-      close_text_ = full.substr(number_end + 1);
+      m_closeText = full.substr(number_end + 1);
     }
     closeMsg(text);
   } else if (StartsWith(text, n, "SIGNON ")) {
@@ -213,20 +213,20 @@ void FlipFlop::checkOneMsg(const char *msg, int size) {
 }
 
 void FlipFlop::Deliver(const char *msg, int size) {
-  if (in_delivery_) {
+  if (m_inDelivery) {
     // The owner's handling ran the message loop; keep arrival order.
-    pending_.push_back(CMsg{std::string(msg, static_cast<size_t>(size))});
+    m_pending.push_back(CMsg{std::string(msg, static_cast<size_t>(size))});
     return;
   }
   struct DeliveryScope {
     bool &flag;
     explicit DeliveryScope(bool &f) : flag(f) { flag = true; }
     ~DeliveryScope() { flag = false; }
-  } scope(in_delivery_);
+  } scope(m_inDelivery);
   dataMsg(std::string(msg, static_cast<size_t>(size)).c_str(), size);
-  while (!pending_.empty()) {
-    const CMsg next = std::move(pending_.front());
-    pending_.pop_front();
+  while (!m_pending.empty()) {
+    const CMsg next = std::move(m_pending.front());
+    m_pending.pop_front();
     dataMsg(next.text.c_str(), static_cast<int>(next.text.size()));
   }
 }
@@ -240,73 +240,73 @@ void FlipFlop::signonMsg(const char *msg) {
     if (start != std::string::npos)
       id = line.substr(start, line.find(' ', start) - start);
   }
-  session_state_ = kOpen;
-  remote_user_id_ = Cut(id, kIdLength);
-  if ((sent_flags_ & kSignonSent) && (sent_flags_ & kVersionSent)) {
+  m_sessionState = kOpen;
+  m_remoteUserId = Cut(id, kIdLength);
+  if ((m_sentFlags & kSignonSent) && (m_sentFlags & kVersionSent)) {
     OnSessionStateChange();
     return;
   }
-  if (sent_flags_ & kSignonSent) {
-    sent_flags_ |= kVersionSent;
-    SendControl("VERSION %d %ld", version_, window_);
+  if (m_sentFlags & kSignonSent) {
+    m_sentFlags |= kVersionSent;
+    SendControl("VERSION %d %ld", m_version, m_window);
     return;
   }
-  sent_flags_ |= kSignonSent;
-  SendControl("SIGNON %s %s", local_user_id_.c_str(), password_.c_str());
+  m_sentFlags |= kSignonSent;
+  SendControl("SIGNON %s %s", m_localUserId.c_str(), m_password.c_str());
 }
 
 void FlipFlop::ReduceWindowSize(long window) {
-  window_ = window;
+  m_window = window;
   BugOutLog(2, kSource, __LINE__, "FlipFlop::ReduceWindowSize(%s) window size reduced to %ld", TraceUserID(), window);
 }
 
 void FlipFlop::versionMsg(const char *msg) {
   const char *numbers = msg + strlen("VERSION ");
   const char *end = nullptr;
-  const long v = SessionNumber(numbers, "VERSION", remote_user_id_, &end);
+  const long v = SessionNumber(numbers, "VERSION", m_remoteUserId, &end);
   bool window_given = false;
   if (v != 0) {
-    if (v < version_) {
+    if (v < m_version) {
       BugOutLog(2, kSource, __LINE__, "FlipFlop::versionMsg() RemoteUserID '%s' FlipFlop version %d stepdown to %d",
-                remote_user_id_.c_str(), version_, static_cast<int>(v));
-      version_ = static_cast<int>(v);
+                m_remoteUserId.c_str(), m_version, static_cast<int>(v));
+      m_version = static_cast<int>(v);
     }
     if (end && *end == ' ' && end[1] != '\0') {
-      const long w = SessionNumber(end + 1, "VERSION window", remote_user_id_);
+      const long w = SessionNumber(end + 1, "VERSION window", m_remoteUserId);
       if (w > 0) {
         window_given = true;
-        if (w < window_)
+        if (w < m_window)
           ReduceWindowSize(w);
       }
     }
   }
-  if (!window_given && window_ > 1)
+  if (!window_given && m_window > 1)
     ReduceWindowSize(1);
-  if (!(sent_flags_ & kVersionSent)) {
-    sent_flags_ |= kVersionSent;
+  if (!(m_sentFlags & kVersionSent)) {
+    m_sentFlags |= kVersionSent;
     if (window_given) {
-      SendControl("VERSION %d %ld", version_, window_);
+      SendControl("VERSION %d %ld", m_version, m_window);
     } else {
-      SendControl("VERSION %d", version_);
+      SendControl("VERSION %d", m_version);
     }
   }
-  if (!encryption_decided_) {
-    encryption_decided_ = true;
-    if (version_ > 6) {
-      EncryptLink(remote_user_id_);
-    } else if (settled_before_ > 6 && large_msgs_wanted_) {
+  if (!m_encryptionDecided) {
+    m_encryptionDecided = true;
+    if (m_version > 6) {
+      EncryptLink(m_remoteUserId);
+    } else if (m_settledBefore > 6 && m_largeMsgsWanted) {
       // The link follows the peer, but a router that enciphered before and
       // now speaks in the clear may not be the router it was.
       BugOutLog(1, kSource, __LINE__,
                 "FlipFlop::versionMsg() RemoteUserID '%s' settled version %d, an earlier connection settled %d: the "
                 "link stays plain",
-                remote_user_id_.c_str(), version_, settled_before_);
+                m_remoteUserId.c_str(), m_version, m_settledBefore);
     }
-    settled_before_ = std::max(settled_before_, version_);
+    m_settledBefore = std::max(m_settledBefore, m_version);
   }
   BugOutLog(
       2, kSource, __LINE__, "FlipFlop::versionMsg(%s) Session ID '%s', RTR Max window size %ld, window size set to %ld",
-      Printable(msg, static_cast<int>(strlen(msg))).c_str(), TraceUserID(), Registry().GetMaxWindowSize(), window_);
+      Printable(msg, static_cast<int>(strlen(msg))).c_str(), TraceUserID(), Registry().GetMaxWindowSize(), m_window);
 }
 
 void FlipFlop::syncMsg(const char *msg) {
@@ -315,79 +315,79 @@ void FlipFlop::syncMsg(const char *msg) {
 }
 
 void FlipFlop::closeMsg(const char *msg) {
-  const long n = SessionNumber(msg + strlen("CLOSE "), "CLOSE", remote_user_id_);
-  if (n != last_ok_) {
-    BugOutLog(1, kSource, __LINE__, "CLOSE sequence number mismatch me=%ld  them=%ld", static_cast<long>(last_ok_), n);
+  const long n = SessionNumber(msg + strlen("CLOSE "), "CLOSE", m_remoteUserId);
+  if (n != m_lastOk) {
+    BugOutLog(1, kSource, __LINE__, "CLOSE sequence number mismatch me=%ld  them=%ld", static_cast<long>(m_lastOk), n);
   }
-  if (sent_flags_ & kCloseSent) {
-    session_state_ = kClosed;
+  if (m_sentFlags & kCloseSent) {
+    m_sessionState = kClosed;
     BugOutLog(3, kSource, __LINE__, "FlipFlop::closeMsg(%s) userID '%s' x.sessionState=closed",
               Printable(msg, static_cast<int>(strlen(msg))).c_str(), TraceUserID());
     return;
   }
-  sent_flags_ |= kCloseSent;
-  SendControl("CLOSE %ld", static_cast<long>(last_ok_));
-  session_state_ = kClosed;
+  m_sentFlags |= kCloseSent;
+  SendControl("CLOSE %ld", static_cast<long>(m_lastOk));
+  m_sessionState = kClosed;
   OnSessionStateChange();
 }
 
 int FlipFlop::openRequest() {
-  if (sent_flags_ & kSignonSent) {
+  if (m_sentFlags & kSignonSent) {
     BugOutLog(4, kSource, __LINE__, "FlipFlop::openRequest, but signon already sent??");
     return 1;
   }
-  sent_flags_ |= kSignonSent;
-  return SendControl("SIGNON %s %s %s", local_user_id_.c_str(), password_.c_str(), session_name_.c_str());
+  m_sentFlags |= kSignonSent;
+  return SendControl("SIGNON %s %s %s", m_localUserId.c_str(), m_password.c_str(), m_sessionName.c_str());
 }
 
 void FlipFlop::closeRequest() {
-  if ((sent_flags_ & kCloseSent) || session_state_ != kOpen)
+  if ((m_sentFlags & kCloseSent) || m_sessionState != kOpen)
     return;
-  sent_flags_ |= kCloseSent;
-  if (close_text_.empty()) {
-    SendControl("CLOSE %ld", static_cast<long>(last_ok_));
+  m_sentFlags |= kCloseSent;
+  if (m_closeText.empty()) {
+    SendControl("CLOSE %ld", static_cast<long>(m_lastOk));
     return;
   }
   // The close text can be long: build it without the control-message buffer.
-  std::string text = "CLOSE " + std::to_string(last_ok_) + " " + close_text_;
+  std::string text = "CLOSE " + std::to_string(m_lastOk) + " " + m_closeText;
   SendFlipFlopMsg(text.data(), static_cast<int>(std::min<size_t>(text.size(), kMaxEncryptedPayload)));
 }
 
 void FlipFlop::EnableLargeMsgSupport() {
-  large_msgs_enabled_ = true;
+  m_largeMsgsEnabled = true;
   BugOutLog(2, kSource, __LINE__, "FlipFlop::EnableLargeMsgSupport(%s) large msg support enabled", TraceUserID());
 }
 
 void FlipFlop::Reset(const std::string &user, const std::string &password) {
-  last_ok_ = 0;
-  version_ = 7;
+  m_lastOk = 0;
+  m_version = 7;
   SetLastActivityNow();
-  local_user_id_ = Cut(user, kIdLength);
-  password_ = Cut(password, kIdLength);
-  remote_user_id_.clear();
-  sent_flags_ = 0;
-  session_state_ = kNotSignedOn;
-  encryption_decided_ = false;
+  m_localUserId = Cut(user, kIdLength);
+  m_password = Cut(password, kIdLength);
+  m_remoteUserId.clear();
+  m_sentFlags = 0;
+  m_sessionState = kNotSignedOn;
+  m_encryptionDecided = false;
   OnSessionStateChange();
 }
 
-void FlipFlop::SetSessionName(const std::string &name) { session_name_ = Cut(name, kIdLength); }
+void FlipFlop::SetSessionName(const std::string &name) { m_sessionName = Cut(name, kIdLength); }
 
-void FlipFlop::SetLocalUserID(const std::string &user) { local_user_id_ = Cut(user, kIdLength); }
+void FlipFlop::SetLocalUserID(const std::string &user) { m_localUserId = Cut(user, kIdLength); }
 
 void FlipFlop::SetCredentials(const std::string &user, const std::string &password) {
-  local_user_id_ = Cut(user, kIdLength);
-  password_ = Cut(password, kIdLength);
+  m_localUserId = Cut(user, kIdLength);
+  m_password = Cut(password, kIdLength);
 }
 
 void FlipFlop::ResetWithOwnCredentials() {
   // Copies: Reset takes its arguments into the very fields they come from.
-  const std::string user = local_user_id_;
-  const std::string password = password_;
+  const std::string user = m_localUserId;
+  const std::string password = m_password;
   Reset(user, password);
 }
 
-void FlipFlop::SetLastActivityNow() { last_activity_ = NowSeconds(); }
+void FlipFlop::SetLastActivityNow() { m_lastActivity = NowSeconds(); }
 
 // ---- FlipFlopSink -----------------------------------------------------------
 
@@ -401,14 +401,14 @@ void FlipFlopSink::TakeSessionDay() {
   int year = 0, month = 0, day = 0;
   if (!ReadNewYorkDay(year, month, day))
     return;
-  day_year_ = year;
-  day_month_ = month;
-  day_ = day;
+  m_dayYear = year;
+  m_dayMonth = month;
+  m_day = day;
 }
 
 int FlipFlopSink::open(const char *session_name) {
   int year = 0, month = 0, day = 0;
-  const bool new_day = ReadNewYorkDay(year, month, day) && (year != day_year_ || month != day_month_ || day != day_);
+  const bool new_day = ReadNewYorkDay(year, month, day) && (year != m_dayYear || month != m_dayMonth || day != m_day);
   TakeSessionDay();
   SetOkReceived(true);
   SetLastAcceptedNumber(0);
@@ -421,36 +421,36 @@ int FlipFlopSink::open(const char *session_name) {
     // starts today's at 1.
     BugOutLog(4, kSource, __LINE__, "FlipFlopSink::open Resetting ckpt file st.wDay != x.day %d", 0);
     SetResumeNumber(0);
-    deferred_ = 0;
+    m_deferred = 0;
     OnNewDay();
   }
   if (GetResumeNumber() > 0)
     SetLastAcceptedNumber(GetResumeNumber() - 1);
   SetResumeNumber(0);
-  open_notified_ = false;
-  sync_sent_ = 0;
+  m_openNotified = false;
+  m_syncSent = 0;
   return openRequest();
 }
 
-void FlipFlopSink::DeferOk() { defer_mode_ = true; }
+void FlipFlopSink::DeferOk() { m_deferMode = true; }
 
 int FlipFlopSink::SendOk(int32_t number) {
   const int rc = SendControl("OK %ld", static_cast<long>(number));
   if (rc == 0) {
-    unsent_ok_ = 0;
+    m_unsentOk = 0;
   } else {
-    ++unsent_ok_;
+    ++m_unsentOk;
   }
   return rc;
 }
 
 void FlipFlopSink::AckDeferredMsg() {
-  if (deferred_ == 0)
+  if (m_deferred == 0)
     return;
-  const int32_t n = deferred_;
+  const int32_t n = m_deferred;
   SendOk(n);
   SetLastAcceptedNumber(n);
-  deferred_ = 0;
+  m_deferred = 0;
   // The connection may have gone meanwhile: its next opening must not ask for
   // the applied message again.
   if (GetResumeNumber() != 0 && GetResumeNumber() <= n) {
@@ -470,8 +470,8 @@ void FlipFlopSink::versionMsg(const char *msg) {
     BugOutLog(1, kSource, __LINE__, "Got version message, but not signed on");
     return;
   }
-  if (!open_notified_) {
-    open_notified_ = true;
+  if (!m_openNotified) {
+    m_openNotified = true;
     int32_t last_accepted = GetLastAcceptedNumber();
     OnSessionOpen(last_accepted);
     SetLastAcceptedNumber(last_accepted);
@@ -488,8 +488,8 @@ void FlipFlopSink::dataMsg(const char *msg, int size) {
   const int64_t expected = int64_t{GetLastAcceptedNumber()} + 1;
   if (n == expected && n > 0) {
     // The message a SYNC asked for came: a later gap asks again at once.
-    sync_sent_ = 0;
-    if (defer_mode_ && deferred_ == n) {
+    m_syncSent = 0;
+    if (m_deferMode && m_deferred == n) {
       // Its acknowledgement is held back while the owner applies it; a second
       // delivery would apply it twice.
       BugOutLog(3, kSource, __LINE__, "FlipFlopSink::dataMsg: msg %ld is awaiting its deferred OK, repeat dropped",
@@ -506,12 +506,12 @@ void FlipFlopSink::dataMsg(const char *msg, int size) {
       BugOutLog(1, kSource, __LINE__, "FlipFlopSink::dataMsg: call to onData, rc=%d", rc);
       return;
     }
-    if (defer_mode_) {
-      deferred_ = static_cast<int32_t>(n);
+    if (m_deferMode) {
+      m_deferred = static_cast<int32_t>(n);
       return;
     }
     SetLastAcceptedNumber(static_cast<int32_t>(n));
-    deferred_ = 0;
+    m_deferred = 0;
     SendOk(GetLastAcceptedNumber());
     OnSessionStateChange();
     return;
@@ -521,16 +521,16 @@ void FlipFlopSink::dataMsg(const char *msg, int size) {
   // Every message in flight behind a gap would ask for the same one again;
   // one SYNC a second is enough while the router works on it.
   const uint64_t now = plat::GetClock().TickMs();
-  if (sync_sent_ == expected && now - sync_sent_ms_ < 1000) {
-    ++suppressed_syncs_;
+  if (m_syncSent == expected && now - m_syncSentMs < 1000) {
+    ++m_suppressedSyncs;
     return;
   }
   SendSync(expected);
 }
 
 int FlipFlopSink::SendSync(int64_t n) {
-  sync_sent_ = n;
-  sync_sent_ms_ = plat::GetClock().TickMs();
+  m_syncSent = n;
+  m_syncSentMs = plat::GetClock().TickMs();
   return SendControl("SYNC %lld", static_cast<long long>(n));
 }
 
@@ -556,8 +556,8 @@ void FlipFlopSink::syncMsg(const char *msg) {
 }
 
 void FlipFlopSink::RepeatUnsentOk() {
-  if (unsent_ok_ != 0 && SendControl("OK %ld", static_cast<long>(GetLastAcceptedNumber())) == 0)
-    unsent_ok_ = 0;
+  if (m_unsentOk != 0 && SendControl("OK %ld", static_cast<long>(GetLastAcceptedNumber())) == 0)
+    m_unsentOk = 0;
 }
 
 void FlipFlopSink::closeRequest() { FlipFlop::closeRequest(); }
@@ -578,15 +578,15 @@ void FlipFlopSink::reSync(int32_t n) {
 
 void FlipFlopSink::OnTimer() {
   int year = 0, month = 0, day = 0;
-  if (ReadNewYorkDay(year, month, day) && day != day_) {
+  if (ReadNewYorkDay(year, month, day) && day != m_day) {
     BugOutLog(4, kSource, __LINE__, "FlipFlopSink::OnTimer Resetting ckpt file st.wDay != x.day %d", 0);
-    day_year_ = year;
-    day_month_ = month;
-    day_ = day;
+    m_dayYear = year;
+    m_dayMonth = month;
+    m_day = day;
     SetLastAcceptedNumber(0);
     // A held acknowledgement belongs to yesterday's numbering; sending it now
     // would skip the new day's first messages.
-    deferred_ = 0;
+    m_deferred = 0;
     OnNewDay();
   }
   if (GetSessionState() == kOpen && GetLastActivity() != 0 && NowSeconds() - GetLastActivity() > 120) {
@@ -595,7 +595,7 @@ void FlipFlopSink::OnTimer() {
     PossibleConnectionProb(GetRemoteUserID());
     SendControl("PING");
     SetLastActivityNow();
-    ping_outstanding_ = true;
+    m_pingOutstanding = true;
   }
 }
 

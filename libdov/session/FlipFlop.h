@@ -72,24 +72,24 @@ public:
 // counts the marked sessions of the program.
 class CPossibleConnectionProblem {
 public:
-  explicit CPossibleConnectionProblem(SessionRegistry &registry) : registry_(registry) {}
+  explicit CPossibleConnectionProblem(SessionRegistry &registry) : m_registry(registry) {}
   virtual ~CPossibleConnectionProblem();
   CPossibleConnectionProblem(const CPossibleConnectionProblem &) = delete;
   CPossibleConnectionProblem &operator=(const CPossibleConnectionProblem &) = delete;
 
   void PossibleConnectionProb(const std::string &remote_user_id);
   void CountTraffic();
-  bool IsPossibleConnectionProblem() const { return marked_; }
+  bool IsPossibleConnectionProblem() const { return m_marked; }
 
 protected:
-  SessionRegistry &Registry() const { return registry_; }
+  SessionRegistry &Registry() const { return m_registry; }
 
 private:
   void Unmark();
 
-  SessionRegistry &registry_;
-  bool marked_ = false;
-  long traffic_ = 0;
+  SessionRegistry &m_registry;
+  bool m_marked = false;
+  long m_traffic = 0;
 };
 
 class FlipFlop : public CPossibleConnectionProblem, public CStreamEncryption {
@@ -121,8 +121,8 @@ public:
 
   virtual int openRequest();
   virtual void closeRequest();
-  virtual const std::string &GetRemoteUserID() const { return remote_user_id_; }
-  std::string GetCloseText() const { return close_text_; }
+  virtual const std::string &GetRemoteUserID() const { return m_remoteUserId; }
+  std::string GetCloseText() const { return m_closeText; }
   void EnableLargeMsgSupport();
   void Reset(const std::string &user, const std::string &password);
 
@@ -136,36 +136,36 @@ public:
   // session's control messages are still taken in either form. On by default;
   // the router's side of a test peer turns it off, as a router takes what a
   // station sends before the router's VERSION went out.
-  void SetPlainDataRefused(bool refused) { plain_data_refused_ = refused; }
+  void SetPlainDataRefused(bool refused) { m_plainDataRefused = refused; }
   // Plain data frames refused on enciphered links since construction.
-  uint64_t GetRefusedPlainDataCount() const { return refused_plain_data_; }
+  uint64_t GetRefusedPlainDataCount() const { return m_refusedPlainData; }
 
   // The largest payload the session can frame on this link, now and after a
   // reconnect: links that negotiate version 7 are enciphered.
   int MaxSendablePayload() const;
 
   // Read access for owners, dialogs and tests.
-  int GetSessionState() const { return session_state_; }
-  uint32_t GetSentFlags() const { return sent_flags_; }
-  int GetVersion() const { return version_; }
-  long GetWindowSize() const { return window_; }
-  int32_t GetLastAcceptedNumber() const { return last_ok_; }
-  int32_t GetResumeNumber() const { return resume_; }
-  const std::string &GetLocalUserID() const { return local_user_id_; }
+  int GetSessionState() const { return m_sessionState; }
+  uint32_t GetSentFlags() const { return m_sentFlags; }
+  int GetVersion() const { return m_version; }
+  long GetWindowSize() const { return m_window; }
+  int32_t GetLastAcceptedNumber() const { return m_lastOk; }
+  int32_t GetResumeNumber() const { return m_resume; }
+  const std::string &GetLocalUserID() const { return m_localUserId; }
   // An enciphered user id goes into SIGNON exactly as given (it may begin
   // or end with any character of its alphabet) and never into the trace;
   // a plain one is trimmed to its letters and digits and traced.
-  void SetEncipheredUserId(bool enciphered) { enciphered_user_id_ = enciphered; }
-  bool IsEncipheredUserId() const { return enciphered_user_id_; }
+  void SetEncipheredUserId(bool enciphered) { m_encipheredUserId = enciphered; }
+  bool IsEncipheredUserId() const { return m_encipheredUserId; }
   // The user id as the trace may show it.
-  const char *TraceUserID() const { return enciphered_user_id_ ? "****" : local_user_id_.c_str(); }
-  const std::string &GetSessionName() const { return session_name_; }
-  bool IsLargeMsgSupportEnabled() const { return large_msgs_enabled_; }
-  bool IsLargeMsgsWanted() const { return large_msgs_wanted_; }
-  int64_t GetLastActivity() const { return last_activity_; }
+  const char *TraceUserID() const { return m_encipheredUserId ? "****" : m_localUserId.c_str(); }
+  const std::string &GetSessionName() const { return m_sessionName; }
+  bool IsLargeMsgSupportEnabled() const { return m_largeMsgsEnabled; }
+  bool IsLargeMsgsWanted() const { return m_largeMsgsWanted; }
+  int64_t GetLastActivity() const { return m_lastActivity; }
   // Set when the session opens and by every router OK numbered 0; cleared by
   // every data message the station sends.
-  bool IsOkReceived() const { return ok_received_; }
+  bool IsOkReceived() const { return m_okReceived; }
 
   // Texts safe to write to the trace: SIGNON payloads (user, password) are
   // never shown, wherever they sit in a frame.
@@ -185,7 +185,7 @@ protected:
   void closeMsg(const char *msg);
 
   int SendControl(const char *format, ...) __attribute__((format(printf, 2, 3)));
-  FrameTransport &Transport() const { return transport_; }
+  FrameTransport &Transport() const { return m_transport; }
   void ReduceWindowSize(long window);
   void SetLastActivityNow();
 
@@ -197,13 +197,13 @@ protected:
   void SetCredentials(const std::string &user, const std::string &password);
   // Reset with the session's own local user id and password.
   void ResetWithOwnCredentials();
-  void SetLastAcceptedNumber(int32_t n) { last_ok_ = n; }
-  void SetResumeNumber(int32_t n) { resume_ = n; }
-  void SetOkReceived(bool received) { ok_received_ = received; }
-  void SetLargeMsgsWanted(bool wanted) { large_msgs_wanted_ = wanted; }
-  void SetVersion(int version) { version_ = version; }
-  void SetWindowSize(long window) { window_ = window; }
-  void ClearSignonSent() { sent_flags_ &= ~kSignonSent; }
+  void SetLastAcceptedNumber(int32_t n) { m_lastOk = n; }
+  void SetResumeNumber(int32_t n) { m_resume = n; }
+  void SetOkReceived(bool received) { m_okReceived = received; }
+  void SetLargeMsgsWanted(bool wanted) { m_largeMsgsWanted = wanted; }
+  void SetVersion(int version) { m_version = version; }
+  void SetWindowSize(long window) { m_window = window; }
+  void ClearSignonSent() { m_sentFlags &= ~kSignonSent; }
 
 private:
   struct CMsg {
@@ -211,30 +211,30 @@ private:
   };
   void Deliver(const char *msg, int size);
 
-  FrameTransport &transport_;
-  std::string local_user_id_;
-  std::string password_;
-  std::string session_name_;
-  std::string remote_user_id_;
-  std::string close_text_;
-  uint32_t sent_flags_ = 0;
-  int session_state_ = kNotSignedOn;
-  int version_ = 7;
-  long window_ = 1;
-  bool large_msgs_wanted_ = true;
-  bool large_msgs_enabled_ = false;
-  bool encryption_decided_ = false;
+  FrameTransport &m_transport;
+  std::string m_localUserId;
+  std::string m_password;
+  std::string m_sessionName;
+  std::string m_remoteUserId;
+  std::string m_closeText;
+  uint32_t m_sentFlags = 0;
+  int m_sessionState = kNotSignedOn;
+  int m_version = 7;
+  long m_window = 1;
+  bool m_largeMsgsWanted = true;
+  bool m_largeMsgsEnabled = false;
+  bool m_encryptionDecided = false;
   // The highest version an earlier connection settled on (kept by Reset).
-  int settled_before_ = 0;
-  bool plain_data_refused_ = true;
-  uint64_t refused_plain_data_ = 0;
-  int32_t last_ok_ = 0;
-  int32_t resume_ = 0;
-  int64_t last_activity_ = 0;
-  bool ok_received_ = false;
-  bool in_delivery_ = false;
-  bool enciphered_user_id_ = false;
-  std::deque<CMsg> pending_;
+  int m_settledBefore = 0;
+  bool m_plainDataRefused = true;
+  uint64_t m_refusedPlainData = 0;
+  int32_t m_lastOk = 0;
+  int32_t m_resume = 0;
+  int64_t m_lastActivity = 0;
+  bool m_okReceived = false;
+  bool m_inDelivery = false;
+  bool m_encipheredUserId = false;
+  std::deque<CMsg> m_pending;
 };
 
 class FlipFlopSink : public FlipFlop {
@@ -251,13 +251,13 @@ public:
   void OnTimer() override;
   void closeRequest() override;
 
-  bool IsDeferMode() const { return defer_mode_; }
-  int32_t GetDeferredNumber() const { return deferred_; }
-  int GetUnsentOkCount() const { return unsent_ok_; }
-  bool IsPingOutstanding() const { return ping_outstanding_; }
+  bool IsDeferMode() const { return m_deferMode; }
+  int32_t GetDeferredNumber() const { return m_deferred; }
+  int GetUnsentOkCount() const { return m_unsentOk; }
+  bool IsPingOutstanding() const { return m_pingOutstanding; }
   // Out-of-order messages that drew no SYNC because one for the same number
   // went out less than a second before.
-  uint64_t GetSuppressedSyncCount() const { return suppressed_syncs_; }
+  uint64_t GetSuppressedSyncCount() const { return m_suppressedSyncs; }
 
 protected:
   virtual void OnOk() {}
@@ -276,20 +276,20 @@ protected:
   // Sends the acknowledgement of the last accepted number again when an
   // earlier one could not be sent (the stream is writable again).
   void RepeatUnsentOk();
-  void SetPingOutstanding(bool outstanding) { ping_outstanding_ = outstanding; }
+  void SetPingOutstanding(bool outstanding) { m_pingOutstanding = outstanding; }
   // New York day of the session; a change restarts the router's numbering.
   void TakeSessionDay();
 
 private:
-  bool defer_mode_ = false;
-  int32_t deferred_ = 0;
-  int unsent_ok_ = 0;
-  bool ping_outstanding_ = false;
-  bool open_notified_ = false;
-  int64_t sync_sent_ = 0; // number of the last SYNC sent; 0 when none is due
-  uint64_t sync_sent_ms_ = 0;
-  uint64_t suppressed_syncs_ = 0;
-  int day_year_ = 0, day_month_ = 0, day_ = 0;
+  bool m_deferMode = false;
+  int32_t m_deferred = 0;
+  int m_unsentOk = 0;
+  bool m_pingOutstanding = false;
+  bool m_openNotified = false;
+  int64_t m_syncSent = 0; // number of the last SYNC sent; 0 when none is due
+  uint64_t m_syncSentMs = 0;
+  uint64_t m_suppressedSyncs = 0;
+  int m_dayYear = 0, m_dayMonth = 0, m_day = 0;
 };
 
 } // namespace dov

@@ -3,7 +3,7 @@
 namespace dov {
 
 FlipFlopPeerSide::FlipFlopPeerSide(SessionRegistry &registry, FrameTransport &transport, PeerSideOwner &owner)
-    : FlipFlop(registry, transport), owner_(owner) {
+    : FlipFlop(registry, transport), m_owner(owner) {
   // A router takes what a station sent before the router's VERSION went out.
   SetPlainDataRefused(false);
 }
@@ -20,16 +20,16 @@ int FlipFlopPeerSide::SendRouterControl(const std::string &text) {
   return SendFlipFlopMsg(text.data(), static_cast<int>(text.size()));
 }
 
-void FlipFlopPeerSide::dataMsg(const char *msg, int size) { owner_.OnPeerData(msg, size); }
+void FlipFlopPeerSide::dataMsg(const char *msg, int size) { m_owner.OnPeerData(msg, size); }
 
-void FlipFlopPeerSide::okMsg(const char *msg) { owner_.OnPeerOk(msg); }
+void FlipFlopPeerSide::okMsg(const char *msg) { m_owner.OnPeerOk(msg); }
 
-void FlipFlopPeerSide::syncMsg(const char *msg) { owner_.OnPeerSync(msg); }
+void FlipFlopPeerSide::syncMsg(const char *msg) { m_owner.OnPeerSync(msg); }
 
 void FlipFlopPeerSide::signonMsg(const char *msg) {
-  const std::string refusal = owner_.OnPeerSignon(msg);
+  const std::string refusal = m_owner.OnPeerSignon(msg);
   if (!refusal.empty()) {
-    refused_ = true;
+    m_refused = true;
     SendControl("CLOSE 0 %s", refusal.c_str());
     return;
   }
@@ -37,7 +37,7 @@ void FlipFlopPeerSide::signonMsg(const char *msg) {
 }
 
 void FlipFlopPeerSide::versionMsg(const char *msg) {
-  if (refused_)
+  if (m_refused)
     return;
   FlipFlop::versionMsg(msg);
 }

@@ -38,7 +38,7 @@ public:
   // Control messages of the router's own ("CLOSE 5 reason").
   int SendRouterControl(const std::string &text);
   // The station's SIGNON was refused on this connection.
-  bool IsRefused() const { return refused_; }
+  bool IsRefused() const { return m_refused; }
 
 private:
   void OnTimer() override {}
@@ -49,8 +49,8 @@ private:
   void versionMsg(const char *msg) override;
   void OnReceive(const char *frame, size_t length) override;
 
-  PeerSideOwner &owner_;
-  bool refused_ = false;
+  PeerSideOwner &m_owner;
+  bool m_refused = false;
 };
 
 } // namespace dov

@@ -85,8 +85,8 @@ protected:
     CreateBugFileIfMissing();
   }
   std::string Log() { return testkit::ReadAll(GetBugFilePath()); }
-  testkit::StationEnv env_;
-  SessionRegistry registry_;
+  testkit::StationEnv m_env;
+  SessionRegistry m_registry;
 };
 
 TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
@@ -101,7 +101,7 @@ TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
   EXPECT_FALSE(FlipFlop::FrameMessage(longest.data(), FlipFlop::kMaxPayload + 1, frame, false));
   EXPECT_FALSE(FlipFlop::FrameMessage("", 0, frame, false));
 
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.TakeSent();
   const std::string body(FlipFlop::kMaxPayload - 1, 'b'); // "0\n" makes it one too long
@@ -112,7 +112,7 @@ TEST_F(FlipFlopTest, FramesHoldOneToMaxPayloadBytes) {
 }
 
 TEST_F(FlipFlopTest, SignOnExchangeOpensTheSessionAndAsksForTheNextMessage) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.Reset("TRADER1", "secret");
   EXPECT_EQ(s.open("QUEUE"), 0);
   EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 secret QUEUE"));
@@ -135,7 +135,7 @@ TEST_F(FlipFlopTest, SignOnExchangeOpensTheSessionAndAsksForTheNextMessage) {
 }
 
 TEST_F(FlipFlopTest, PeerSigningOnFirstGetsTheShortSignon) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.Reset("TRADER1", "pw");
   s.Feed("SIGNON RTR1");
   EXPECT_THAT(s.TakeSent(), ElementsAre("SIGNON TRADER1 pw"));
@@ -156,9 +156,9 @@ TEST_F(FlipFlopTest, VersionNegotiation) {
       {"VERSION 9 20", 7, 13, "VERSION 7 13", true}, {"VERSION 6 0", 6, 1, "VERSION 6", false},
       {"VERSION 0 4", 7, 1, "VERSION 7", true},
   };
-  registry_.SetMaxWindowSize(13);
+  m_registry.SetMaxWindowSize(13);
   for (const Case &c : cases) {
-    RecordingSession s(registry_);
+    RecordingSession s(m_registry);
     s.Reset("TRADER1", "pw");
     s.Feed("SIGNON RTR1"); // peer first: our VERSION is still due
     s.TakeSent();
@@ -172,7 +172,7 @@ TEST_F(FlipFlopTest, VersionNegotiation) {
 }
 
 TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.SetLastAccepted(3);
   s.TakeSent();
@@ -187,7 +187,7 @@ TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
   };
   for (const Step &step : steps) {
     // A second apart: each gap asks for the message again.
-    env_.clock.AdvanceMs(1'000);
+    m_env.clock.AdvanceMs(1'000);
     s.Feed(step.payload);
     if (step.answer) {
       EXPECT_THAT(s.TakeSent(), ElementsAre(step.answer)) << step.payload;
@@ -202,7 +202,7 @@ TEST_F(FlipFlopTest, DataMessagesAreTakenStrictlyInOrder) {
 }
 
 TEST_F(FlipFlopTest, OutOfOrderMessagesDrawOneSyncASecond) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.SetLastAccepted(3);
   s.TakeSent();
@@ -211,10 +211,10 @@ TEST_F(FlipFlopTest, OutOfOrderMessagesDrawOneSyncASecond) {
     s.Feed(payload);
   EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 4"));
   EXPECT_EQ(s.GetSuppressedSyncCount(), 4u);
-  env_.clock.AdvanceMs(999);
+  m_env.clock.AdvanceMs(999);
   s.Feed("8\neight");
   EXPECT_THAT(s.TakeSent(), IsEmpty());
-  env_.clock.AdvanceMs(1);
+  m_env.clock.AdvanceMs(1);
   s.Feed("8\neight");
   EXPECT_THAT(s.TakeSent(), ElementsAre("SYNC 4"));
   // Message 4 came: the next gap asks for 5 at once, and asks again as soon
@@ -231,7 +231,7 @@ TEST_F(FlipFlopTest, OutOfOrderMessagesDrawOneSyncASecond) {
 }
 
 TEST_F(FlipFlopTest, NumbersBeyondThirtyTwoBitsAreReadAsNone) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.SetLastAccepted(5);
   s.TakeSent();
@@ -253,7 +253,7 @@ TEST_F(FlipFlopTest, NumbersBeyondThirtyTwoBitsAreReadAsNone) {
 
   // At the very last number the session can count: accepted, and the next
   // resume starts the day again rather than wrap.
-  RecordingSession t(registry_);
+  RecordingSession t(m_registry);
   t.DeferOk();
   t.SignOn();
   t.Feed("SYNC 2147483647");
@@ -268,7 +268,7 @@ TEST_F(FlipFlopTest, NumbersBeyondThirtyTwoBitsAreReadAsNone) {
 }
 
 TEST_F(FlipFlopTest, RefusedMessageIsNeitherAcknowledgedNorCounted) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.TakeSent();
   s.data_result = 7;
@@ -281,7 +281,7 @@ TEST_F(FlipFlopTest, RefusedMessageIsNeitherAcknowledgedNorCounted) {
 }
 
 TEST_F(FlipFlopTest, DeferredAcknowledgementNeverDeliversTheHeldMessageTwice) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.DeferOk();
   s.SignOn();
   s.SetLastAccepted(3);
@@ -305,7 +305,7 @@ TEST_F(FlipFlopTest, DeferredAcknowledgementNeverDeliversTheHeldMessageTwice) {
 }
 
 TEST_F(FlipFlopTest, DeferredAcknowledgementAfterALostConnectionMovesTheResumePoint) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.DeferOk();
   s.SignOn();
   s.Feed("1\nfill");
@@ -321,7 +321,7 @@ TEST_F(FlipFlopTest, DeferredAcknowledgementAfterALostConnectionMovesTheResumePo
 }
 
 TEST_F(FlipFlopTest, ControlMessages) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.Feed("PING"); // before sign-on
   EXPECT_THAT(s.TakeSent(), ElementsAre("OK 0"));
   s.SignOn();
@@ -347,7 +347,7 @@ TEST_F(FlipFlopTest, ControlMessages) {
 }
 
 TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.SetLastAccepted(5);
   s.TakeSent();
@@ -359,7 +359,7 @@ TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
   s.closeRequest(); // not open any more
   EXPECT_THAT(s.TakeSent(), IsEmpty());
 
-  RecordingSession t(registry_);
+  RecordingSession t(m_registry);
   t.SignOn();
   t.TakeSent();
   t.closeRequest();
@@ -371,7 +371,7 @@ TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {
 }
 
 TEST_F(FlipFlopTest, ResyncOnRequest) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.reSync(5);
   EXPECT_THAT(s.TakeSent(), IsEmpty());
   s.SignOn();
@@ -385,7 +385,7 @@ TEST_F(FlipFlopTest, ResyncOnRequest) {
 }
 
 TEST_F(FlipFlopTest, MessagesArrivingDuringADeliveryWaitTheirTurn) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.TakeSent();
   s.while_taking = [](RecordingSession &session) {
@@ -403,8 +403,8 @@ TEST_F(FlipFlopTest, MessagesArrivingDuringADeliveryWaitTheirTurn) {
 
 TEST_F(FlipFlopTest, NewYorkMidnightRestartsTheNumbering) {
   // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
-  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
-  RecordingSession s(registry_);
+  m_env.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
+  RecordingSession s(m_registry);
   s.DeferOk();
   s.SignOn();
   s.SetLastAccepted(40);
@@ -412,7 +412,7 @@ TEST_F(FlipFlopTest, NewYorkMidnightRestartsTheNumbering) {
   s.TakeSent();
   s.OnTimer();
   EXPECT_EQ(s.GetLastAcceptedNumber(), 40);
-  env_.clock.AdvanceMs(20'000);
+  m_env.clock.AdvanceMs(20'000);
   s.OnTimer();
   EXPECT_EQ(s.GetLastAcceptedNumber(), 0);
   // Yesterday's held acknowledgement must not skip today's first messages.
@@ -424,8 +424,8 @@ TEST_F(FlipFlopTest, NewYorkMidnightRestartsTheNumbering) {
 
 TEST_F(FlipFlopTest, ConnectionLostBeforeMidnightResumesAtTheNewDaysFirstMessage) {
   // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
-  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
-  RecordingSession s(registry_);
+  m_env.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
+  RecordingSession s(m_registry);
   s.DeferOk();
   s.SignOn();
   s.SetLastAccepted(40);
@@ -433,7 +433,7 @@ TEST_F(FlipFlopTest, ConnectionLostBeforeMidnightResumesAtTheNewDaysFirstMessage
   // The transport lost the connection before midnight and kept its place.
   s.SetResume(41);
   s.Reset("TRADER1", "pw");
-  env_.clock.AdvanceMs(20'000);
+  m_env.clock.AdvanceMs(20'000);
   s.TakeSent();
   s.SignOn();
   EXPECT_EQ(s.GetLastAcceptedNumber(), 0);
@@ -445,13 +445,13 @@ TEST_F(FlipFlopTest, ConnectionLostBeforeMidnightResumesAtTheNewDaysFirstMessage
 }
 
 TEST_F(FlipFlopTest, SilentPeerIsProbedAfterTwoMinutesAndTracingRises) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn();
   s.TakeSent();
-  env_.clock.AdvanceMs(120'000);
+  m_env.clock.AdvanceMs(120'000);
   s.OnTimer();
   EXPECT_THAT(s.TakeSent(), IsEmpty());
-  env_.clock.AdvanceMs(1'000);
+  m_env.clock.AdvanceMs(1'000);
   s.OnTimer();
   EXPECT_THAT(s.TakeSent(), ElementsAre("PING"));
   EXPECT_TRUE(s.IsPingOutstanding());
@@ -462,7 +462,7 @@ TEST_F(FlipFlopTest, SilentPeerIsProbedAfterTwoMinutesAndTracingRises) {
   EXPECT_FALSE(s.IsPossibleConnectionProblem());
   EXPECT_EQ(GetBugOutTraceLevel(), 3);
   // The mark is given once in a session's life.
-  env_.clock.AdvanceMs(121'000);
+  m_env.clock.AdvanceMs(121'000);
   s.OnTimer();
   EXPECT_FALSE(s.IsPossibleConnectionProblem());
 }
@@ -481,7 +481,7 @@ std::string RouterFrame(const std::string &payload, bool enciphered) {
 }
 
 TEST_F(FlipFlopTest, PlainDataFrameOnAnEncipheredLinkIsRefusedButControlFramesStillPass) {
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn("VERSION 7 5");
   ASSERT_TRUE(s.IsLinkEncrypted());
   s.TakeSent();
@@ -509,7 +509,7 @@ TEST_F(FlipFlopTest, PlainDataFrameOnAnEncipheredLinkIsRefusedButControlFramesSt
 
 TEST_F(FlipFlopTest, PlainDataIsTakenOnALinkThatSettledAPlainVersion) {
   for (const bool refused : {true, false}) {
-    RecordingSession s(registry_);
+    RecordingSession s(m_registry);
     s.SetPlainDataRefused(refused);
     s.SignOn("VERSION 6 5");
     ASSERT_FALSE(s.IsLinkEncrypted());
@@ -518,7 +518,7 @@ TEST_F(FlipFlopTest, PlainDataIsTakenOnALinkThatSettledAPlainVersion) {
     ASSERT_EQ(s.taken.size(), 1u) << refused;
   }
   // Turned off, an enciphered link takes plain data as a router does.
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SetPlainDataRefused(false);
   s.SignOn("VERSION 7 5");
   const std::string frame = RouterFrame("1\nplain", false);
@@ -529,11 +529,11 @@ TEST_F(FlipFlopTest, PlainDataIsTakenOnALinkThatSettledAPlainVersion) {
 TEST_F(FlipFlopTest, RouterOfferingAPlainVersionAfterAnEncipheredConnectionIsLogged) {
   const char *const kLine =
       "RemoteUserID 'RTR1' settled version 6, an earlier connection settled 7: the link stays plain";
-  RecordingSession first(registry_);
+  RecordingSession first(m_registry);
   first.SignOn("VERSION 6 5"); // plain from the start: nothing to say
   EXPECT_THAT(Log(), Not(HasSubstr("an earlier connection settled")));
 
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.SignOn("VERSION 7 5");
   ASSERT_TRUE(s.IsLinkEncrypted());
   // The connection goes; the next one settles version 6.
@@ -551,7 +551,7 @@ TEST_F(FlipFlopTest, SignonNeverReachesTheTrace) {
   EXPECT_EQ(FlipFlop::Printable("#$FF0035SIGNON TRADER1 secret QUEUE", 35), "#$FF0035SIGNON <hidden>");
   EXPECT_EQ(FlipFlop::Printable("OK 5", 4), "OK 5");
   SetBugOutTraceLevel(9);
-  RecordingSession s(registry_);
+  RecordingSession s(m_registry);
   s.Reset("TRADER1", "secret");
   s.SignOn("VERSION 7 1 SIGNON");
   s.Feed("SIGNON TRADER9 other-secret");

@@ -108,16 +108,16 @@ bool IsInsideWorkingFolder(const std::string &folder) {
 
 } // namespace
 
-HomeOffice::HomeOffice() { transfers_.SetOutcomeSink(LogOutcome); }
+HomeOffice::HomeOffice() { m_transfers.SetOutcomeSink(LogOutcome); }
 
 HomeOffice::~HomeOffice() {
-  if (hooks_installed_)
+  if (m_hooksInstalled)
     dov::InstallLogHooks({});
 }
 
 void HomeOffice::SetLastUploadError(const std::string &text) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  last_error_ = text;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_lastError = text;
 }
 
 int32_t HomeOffice::SendFileToHomeOffice(const std::string &local_file, const std::string &remote_source,
@@ -127,7 +127,7 @@ int32_t HomeOffice::SendFileToHomeOffice(const std::string &local_file, const st
   const char *host_arg = host ? host : "";
   if (host_text.empty()) {
     // No support server configured: the transfer service cannot be reached.
-    transfer_result_ = kUploadNotConfigured;
+    m_transferResult = kUploadNotConfigured;
     char text[128];
     std::snprintf(text, sizeof(text), "Upload host not configured !!! rc = 0x%X",
                   static_cast<uint32_t>(kUploadNotConfigured));
@@ -136,7 +136,7 @@ int32_t HomeOffice::SendFileToHomeOffice(const std::string &local_file, const st
               remote_source.c_str(), host_arg, text);
     return kUploadNotConfigured;
   }
-  transfer_result_ = kUploadOk;
+  m_transferResult = kUploadOk;
 
   plat::TransferJob job;
   job.name = FormatLocalStamp("QelBits_%d-%02d-%02d_%02d-%02d-%02d");
@@ -153,7 +153,7 @@ int32_t HomeOffice::SendFileToHomeOffice(const std::string &local_file, const st
   job.user = GetIniString(kSection, "User", "");
   job.password = GetIniString(kSection, "Password", "");
 
-  const uint32_t error = transfers_.QueueTransfer(job);
+  const uint32_t error = m_transfers.QueueTransfer(job);
   if (error != 0) {
     const int32_t rc = AddFileResult(error);
     char text[1024];
@@ -215,11 +215,11 @@ void HomeOffice::SendFileToHomeOffice_shutdown() {
 }
 
 std::string HomeOffice::GetLastUploadError() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return last_error_;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_lastError;
 }
 
-bool HomeOffice::WaitForUploads(uint32_t ms) { return transfers_.WaitForTransfers(ms); }
+bool HomeOffice::WaitForUploads(uint32_t ms) { return m_transfers.WaitForTransfers(ms); }
 
 void HomeOffice::InstallLogHooks() {
   LogHooks hooks;
@@ -236,7 +236,7 @@ void HomeOffice::InstallLogHooks() {
   };
   hooks.wait_for_uploads = [this](uint32_t ms) { WaitForUploads(ms); };
   dov::InstallLogHooks(std::move(hooks));
-  hooks_installed_ = true;
+  m_hooksInstalled = true;
 }
 
 int HomeOffice::SendFilesToHomeOffice(const std::string &name, const char *host) {

@@ -52,13 +52,13 @@ public:
   std::string GetLastUploadError() const;
   // Result of the last attempt to reach the transfer service; while it is
   // negative the automatic uploads (trace log, crash reports, patterns) skip.
-  int32_t GetTransferServiceResult() const { return transfer_result_; }
+  int32_t GetTransferServiceResult() const { return m_transferResult; }
   // Waits until every queued upload has finished (tests, and the crash path).
   bool WaitForUploads(uint32_t ms);
 
   // Whether the trace log is uploaded at program end.
-  void SetUploadAtExit(bool upload) { upload_at_exit_ = upload; }
-  bool GetUploadAtExit() const { return upload_at_exit_; }
+  void SetUploadAtExit(bool upload) { m_uploadAtExit = upload; }
+  bool GetUploadAtExit() const { return m_uploadAtExit; }
 
   // What the trace log and the crash reports need of the station (its id,
   // the branch, this service), installed into the log. The one place the
@@ -68,12 +68,12 @@ public:
 private:
   void SetLastUploadError(const std::string &text);
 
-  mutable std::mutex mutex_;
-  std::string last_error_;
-  std::atomic<int32_t> transfer_result_{kUploadOk};
-  std::atomic<bool> upload_at_exit_{false};
-  bool hooks_installed_ = false;
-  plat::TransferService transfers_;
+  mutable std::mutex m_mutex;
+  std::string m_lastError;
+  std::atomic<int32_t> m_transferResult{kUploadOk};
+  std::atomic<bool> m_uploadAtExit{false};
+  bool m_hooksInstalled = false;
+  plat::TransferService m_transfers;
 };
 
 } // namespace dov

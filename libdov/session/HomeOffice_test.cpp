@@ -22,7 +22,7 @@ protected:
   void SetUp() override {
     SetBugOutTraceLevel(3);
     CreateBugFileIfMissing();
-    WriteIniString("Upload", "Host", server_.HostPort());
+    WriteIniString("Upload", "Host", m_server.HostPort());
     WriteIniString("Upload", "User", "support");
     WriteIniString("Upload", "Password", "secret-pw");
     plat::SystemTime st;
@@ -32,27 +32,27 @@ protected:
     st.wHour = 8;
     st.wMinute = 1;
     st.wSecond = 2;
-    env_.clock.SetUtc(st);
+    m_env.clock.SetUtc(st);
   }
-  void TearDown() override { env_.uploads.WaitForUploads(5000); }
-  testkit::StationEnv env_;
-  testkit::HttpServer server_;
+  void TearDown() override { m_env.uploads.WaitForUploads(5000); }
+  testkit::StationEnv m_env;
+  testkit::HttpServer m_server;
 };
 
 TEST_F(HomeOfficeTest, UploadsAFileUnderTheStationsRemoteName) {
-  testkit::WriteAll(env_.File("report.txt"), "payload bytes");
+  testkit::WriteAll(m_env.File("report.txt"), "payload bytes");
   std::string guid;
   ASSERT_TRUE(GetStationId(guid));
 
-  ASSERT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("report.txt"), "C:\\logs\\report.txt", nullptr), kUploadOk);
-  ASSERT_TRUE(server_.WaitForRequests(1));
-  const auto req = server_.Requests()[0];
+  ASSERT_EQ(m_env.uploads.SendFileToHomeOffice(m_env.File("report.txt"), "C:\\logs\\report.txt", nullptr), kUploadOk);
+  ASSERT_TRUE(m_server.WaitForRequests(1));
+  const auto req = m_server.Requests()[0];
   EXPECT_EQ(req.method, "PUT");
   EXPECT_EQ(req.path, "/Upload/qel_20261214_080102_" + guid + "__report.txt");
   EXPECT_EQ(req.body, "payload bytes");
   // The account goes only over HTTPS.
   EXPECT_EQ(req.headers.count("authorization"), 0u);
-  EXPECT_EQ(env_.uploads.GetLastUploadError(), "");
+  EXPECT_EQ(m_env.uploads.GetLastUploadError(), "");
   const std::string log = testkit::ReadAll(GetBugFilePath());
   EXPECT_THAT(log, HasSubstr("Queued \""));
   EXPECT_THAT(log, ::testing::Not(HasSubstr("secret-pw")));
@@ -62,65 +62,65 @@ TEST_F(HomeOfficeTest, ServerAssignedStationIdNamesTheUpload) {
   std::string guid;
   ASSERT_TRUE(GetStationId(guid));
   ASSERT_TRUE(StoreStationId("ST77"));
-  testkit::WriteAll(env_.File("a.log"), "a");
-  ASSERT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("a.log"), "a.log", nullptr), kUploadOk);
-  ASSERT_TRUE(server_.WaitForRequests(1));
-  EXPECT_EQ(server_.Requests()[0].path, "/Upload/qel_20261214_080102_ST77__a.log");
+  testkit::WriteAll(m_env.File("a.log"), "a");
+  ASSERT_EQ(m_env.uploads.SendFileToHomeOffice(m_env.File("a.log"), "a.log", nullptr), kUploadOk);
+  ASSERT_TRUE(m_server.WaitForRequests(1));
+  EXPECT_EQ(m_server.Requests()[0].path, "/Upload/qel_20261214_080102_ST77__a.log");
 }
 
 TEST_F(HomeOfficeTest, NamesThatCouldChangeTheUrlAreEncoded) {
-  testkit::WriteAll(env_.File("x"), "x");
-  ASSERT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("x"), "odd name?&#.txt", nullptr), kUploadOk);
-  ASSERT_TRUE(server_.WaitForRequests(1));
-  EXPECT_THAT(server_.Requests()[0].path, ::testing::EndsWith("__odd%20name%3F%26%23.txt"));
+  testkit::WriteAll(m_env.File("x"), "x");
+  ASSERT_EQ(m_env.uploads.SendFileToHomeOffice(m_env.File("x"), "odd name?&#.txt", nullptr), kUploadOk);
+  ASSERT_TRUE(m_server.WaitForRequests(1));
+  EXPECT_THAT(m_server.Requests()[0].path, ::testing::EndsWith("__odd%20name%3F%26%23.txt"));
 }
 
 TEST_F(HomeOfficeTest, MissingFileFailsWithAnAddFileError) {
-  EXPECT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("absent.txt"), "absent.txt", nullptr), kUploadInvalidArg);
-  EXPECT_THAT(env_.uploads.GetLastUploadError(), StartsWith("AddFile(\""));
+  EXPECT_EQ(m_env.uploads.SendFileToHomeOffice(m_env.File("absent.txt"), "absent.txt", nullptr), kUploadInvalidArg);
+  EXPECT_THAT(m_env.uploads.GetLastUploadError(), StartsWith("AddFile(\""));
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("SendFileToHomeOffice(...)  AddFile("));
 }
 
 TEST_F(HomeOfficeTest, NothingUploadsWithoutAConfiguredHost) {
   WriteIniString("Upload", "Host", "");
-  testkit::WriteAll(env_.File("a.log"), "a");
-  EXPECT_EQ(env_.uploads.SendFileToHomeOffice(env_.File("a.log"), "a.log", nullptr), kUploadNotConfigured);
-  EXPECT_LT(env_.uploads.GetTransferServiceResult(), 0);
-  EXPECT_FALSE(env_.uploads.GetLastUploadError().empty());
+  testkit::WriteAll(m_env.File("a.log"), "a");
+  EXPECT_EQ(m_env.uploads.SendFileToHomeOffice(m_env.File("a.log"), "a.log", nullptr), kUploadNotConfigured);
+  EXPECT_LT(m_env.uploads.GetTransferServiceResult(), 0);
+  EXPECT_FALSE(m_env.uploads.GetLastUploadError().empty());
   // The automatic uploads stop for the rest of the run.
-  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice(env_.File("*.log"), nullptr), 0);
-  EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_EQ(m_env.uploads.SendFilesToHomeOffice(m_env.File("*.log"), nullptr), 0);
+  EXPECT_TRUE(m_server.Requests().empty());
 }
 
 TEST_F(HomeOfficeTest, PatternQueuesEveryMatchingFile) {
   for (const char *name : {"s1.txt", "s2.txt", "s3.txt", "other.dat"})
-    testkit::WriteAll(env_.File(name), name);
-  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice(env_.File("s*.TXT"), nullptr), 3);
-  ASSERT_TRUE(server_.WaitForRequests(3));
-  EXPECT_EQ(server_.Requests().size(), 3u);
+    testkit::WriteAll(m_env.File(name), name);
+  EXPECT_EQ(m_env.uploads.SendFilesToHomeOffice(m_env.File("s*.TXT"), nullptr), 3);
+  ASSERT_TRUE(m_server.WaitForRequests(3));
+  EXPECT_EQ(m_server.Requests().size(), 3u);
 
-  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice(env_.File("none*.txt"), nullptr), 0);
+  EXPECT_EQ(m_env.uploads.SendFilesToHomeOffice(m_env.File("none*.txt"), nullptr), 0);
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("BUGOUT::SendFilesToHomeOffice() File not found [["));
 }
 
 TEST_F(HomeOfficeTest, PatternsOutsideTheProgramsFolderAreRefused) {
-  std::filesystem::create_directory(env_.File("sub"));
-  testkit::WriteAll(env_.File("sub/in.txt"), "in");
-  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("sub/in.txt", nullptr), 1);
-  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("/etc/host*", nullptr), 0);
-  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("sub/../../*", nullptr), 0);
-  ASSERT_TRUE(server_.WaitForRequests(1));
-  EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
-  EXPECT_EQ(server_.Requests().size(), 1u);
+  std::filesystem::create_directory(m_env.File("sub"));
+  testkit::WriteAll(m_env.File("sub/in.txt"), "in");
+  EXPECT_EQ(m_env.uploads.SendFilesToHomeOffice("sub/in.txt", nullptr), 1);
+  EXPECT_EQ(m_env.uploads.SendFilesToHomeOffice("/etc/host*", nullptr), 0);
+  EXPECT_EQ(m_env.uploads.SendFilesToHomeOffice("sub/../../*", nullptr), 0);
+  ASSERT_TRUE(m_server.WaitForRequests(1));
+  EXPECT_TRUE(m_env.uploads.WaitForUploads(5000));
+  EXPECT_EQ(m_server.Requests().size(), 1u);
 }
 
 TEST_F(HomeOfficeTest, TraceLogUploadRotatesAndSendsTheClosedLog) {
   BugOutLog(2, "SRC", 1, "line before the upload");
-  env_.uploads.SetUploadAtExit(true);
-  EXPECT_EQ(env_.uploads.SendFilesToHomeOffice("qel.bug", nullptr), 1);
-  EXPECT_FALSE(env_.uploads.GetUploadAtExit());
-  ASSERT_TRUE(server_.WaitForRequests(1));
-  const auto req = server_.Requests()[0];
+  m_env.uploads.SetUploadAtExit(true);
+  EXPECT_EQ(m_env.uploads.SendFilesToHomeOffice("qel.bug", nullptr), 1);
+  EXPECT_FALSE(m_env.uploads.GetUploadAtExit());
+  ASSERT_TRUE(m_server.WaitForRequests(1));
+  const auto req = m_server.Requests()[0];
   EXPECT_THAT(req.body, HasSubstr("line before the upload"));
   EXPECT_THAT(req.path, HasSubstr("_BUG_TESTPC_2026-12-14_08-01-02.Bug"));
   // The running log starts afresh.
@@ -131,9 +131,9 @@ TEST_F(HomeOfficeTest, SecondInstanceDoesNotUploadItsNumberedLog) {
   plat::FileHandle held = plat::CreateFile(GetBugFilePath(), plat::kGenericRead | plat::kGenericWrite, plat::kShareRead,
                                            plat::kOpenExisting);
   BugOutLog(2, "SRC", 1, "second instance");
-  env_.uploads.SendBugFileToHomeOffice();
-  EXPECT_TRUE(env_.uploads.WaitForUploads(5000));
-  EXPECT_TRUE(server_.Requests().empty());
+  m_env.uploads.SendBugFileToHomeOffice();
+  EXPECT_TRUE(m_env.uploads.WaitForUploads(5000));
+  EXPECT_TRUE(m_server.Requests().empty());
 }
 
 } // namespace

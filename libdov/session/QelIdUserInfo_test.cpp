@@ -33,15 +33,15 @@ protected:
     dov::CreateBugFileIfMissing();
   }
   void Set(const char *section, const char *key, const char *value) {
-    plat::WritePrivateProfileString(section, key, value, ini_);
+    plat::WritePrivateProfileString(section, key, value, m_ini);
   }
   std::string Guid() {
     std::string guid;
     dov::GetStationId(guid, 32);
     return guid;
   }
-  testkit::StationEnv env_;
-  std::string ini_ = env_.File("qel.INI");
+  testkit::StationEnv m_env;
+  std::string m_ini = m_env.File("qel.INI");
 };
 
 TEST_F(QelIdTest, NetworkIdIsTheAdapterAddressAsALittleEndianNumber) {
@@ -57,19 +57,19 @@ TEST_F(QelIdTest, QuoteLettersNeedQuoteAuthMsg) {
   Set("Rir", "ShowQuotes", "2");
   Set("Rir", "ShowOptionQuotes", "1");
   Set("Rir", "ShowFXQuotes", "0");
-  EXPECT_EQ(GetQuoteEntitlementLetters(ini_), "");
+  EXPECT_EQ(GetQuoteEntitlementLetters(m_ini), "");
   Set("Rir", "QuoteAuthMsg", "1");
-  EXPECT_EQ(GetQuoteEntitlementLetters(ini_), "SO");
+  EXPECT_EQ(GetQuoteEntitlementLetters(m_ini), "SO");
   Set("PointNClick", "MexicanBook", "1");
   Set("PointNClick", "PinkBook", "1");
-  EXPECT_EQ(GetQuoteEntitlementLetters(ini_), "SOKM");
+  EXPECT_EQ(GetQuoteEntitlementLetters(m_ini), "SOKM");
 }
 
 TEST_F(QelIdTest, TextHasItemsInOrderAndEndsWithCrLf) {
   Set("Rir", "Branch", "NYC1");
   Set("Rir", "QueToView", "QUE1");
   std::string text;
-  const size_t n = QelID::MakeLogonIdText("Qel2000", "jdoe", text, 1023, ini_.c_str(), nullptr);
+  const size_t n = QelID::MakeLogonIdText("Qel2000", "jdoe", text, 1023, m_ini.c_str(), nullptr);
   EXPECT_EQ(n, text.size());
   EXPECT_EQ(text.rfind("qelID={MG=" + Guid() + "|", 0), 0u) << text;
   EXPECT_THAT(text, HasSubstr("|An=Qel2000|"));
@@ -93,7 +93,7 @@ TEST_F(QelIdTest, BranchRules) {
   for (const Case &c : cases) {
     Set("Rir", "Branch", c.setting);
     std::string text;
-    QelID::MakeLogonIdText("Qel2000", "jdoe", text, 1023, ini_.c_str(), c.caller_branch);
+    QelID::MakeLogonIdText("Qel2000", "jdoe", text, 1023, m_ini.c_str(), c.caller_branch);
     if (c.expected) {
       EXPECT_THAT(text, HasSubstr(c.expected)) << c.setting;
     } else {
@@ -103,7 +103,7 @@ TEST_F(QelIdTest, BranchRules) {
 }
 
 TEST_F(QelIdTest, SmallBufferDropsWhatDoesNotFitButKeepsLaterShortItems) {
-  QelID::UserInfo1 info(ini_.c_str());
+  QelID::UserInfo1 info(m_ini.c_str());
   info.machine_guid = "G1";
   info.registered_owner = std::string(190, 'o');
   info.product_version = "1.2.3.4";
@@ -158,9 +158,9 @@ TEST_F(QelIdTest, CrashReportsCarryTheStationIdTheServerAssigned) {
       },
       testing::KilledBySignal(SIGSEGV), "");
   dov::SendCrashReportOfLastRun();
-  const auto found = plat::FindFiles(env_.File("*_MiniDump_*.dmp"));
+  const auto found = plat::FindFiles(m_env.File("*_MiniDump_*.dmp"));
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_THAT(testkit::ReadAll(env_.File(found[0].name)), HasSubstr("stationID:ST42 logon_user:trader"));
+  EXPECT_THAT(testkit::ReadAll(m_env.File(found[0].name)), HasSubstr("stationID:ST42 logon_user:trader"));
 }
 
 } // namespace

@@ -119,21 +119,21 @@ std::string QueueCache::MakeHeaderText(bool version2) {
 
 int QueueCache::Open(const char *name) {
   if (name != nullptr && *name)
-    file_name_ = name;
-  if (file_name_.empty())
+    m_fileName = name;
+  if (m_fileName.empty())
     return kErrorNoName;
   Close();
-  next_length_ = 0;
-  read_position_ = 0;
-  file_size_ = 0;
-  record_count_ = 0;
-  at_end_ = false;
+  m_nextLength = 0;
+  m_readPosition = 0;
+  m_fileSize = 0;
+  m_recordCount = 0;
+  m_atEnd = false;
 
-  file_ = plat::CreateFile(file_name_, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kOpenAlways,
+  m_file = plat::CreateFile(m_fileName, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kOpenAlways,
                            plat::kFlagOwnerOnly);
   const uint32_t error = plat::GetLastError();
-  if (!file_.Valid()) {
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Open(%s) failed. error = 0x%X, %s", file_name_.c_str(),
+  if (!m_file.Valid()) {
+    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Open(%s) failed. error = 0x%X, %s", m_fileName.c_str(),
               name ? name : "", error, FormatSystemError(error).c_str());
     return static_cast<int>(error);
   }
@@ -143,22 +143,22 @@ int QueueCache::Open(const char *name) {
 }
 
 int QueueCache::StartNewJournal() {
-  plat::SetFilePointer(file_, 0, plat::kSeekBegin);
-  plat::SetEndOfFile(file_);
-  file_size_ = 0;
-  read_position_ = 0;
-  next_length_ = 0;
-  const std::string header = MakeHeaderText(version2_);
+  plat::SetFilePointer(m_file, 0, plat::kSeekBegin);
+  plat::SetEndOfFile(m_file);
+  m_fileSize = 0;
+  m_readPosition = 0;
+  m_nextLength = 0;
+  const std::string header = MakeHeaderText(m_version2);
   BugOutLog(4, kSource, __LINE__, "QueueCache::Open() (%d)[%s]", static_cast<int>(header.size()), header.c_str());
-  at_end_ = true;
-  record_count_ = -1;
+  m_atEnd = true;
+  m_recordCount = -1;
   return WriteMsgToDisk(header.data(), static_cast<int>(header.size()));
 }
 
 bool QueueCache::ReadLengthAt(int64_t position, int32_t &length) {
   char bytes[4];
   uint32_t got = 0;
-  if (!plat::SetFilePointer(file_, position, plat::kSeekBegin) || !plat::ReadFile(file_, bytes, 4, &got) || got != 4) {
+  if (!plat::SetFilePointer(m_file, position, plat::kSeekBegin) || !plat::ReadFile(m_file, bytes, 4, &got) || got != 4) {
     return false;
   }
   length = GetLength(bytes);
@@ -166,145 +166,145 @@ bool QueueCache::ReadLengthAt(int64_t position, int32_t &length) {
 }
 
 int QueueCache::ReadHeader() {
-  const int64_t size = plat::GetFileSize(file_);
+  const int64_t size = plat::GetFileSize(m_file);
   if (size < 0 || size > INT32_MAX)
     return static_cast<int>(plat::GetLastError() ? plat::GetLastError() : kErrorCorrupt);
-  file_size_ = static_cast<int32_t>(size);
+  m_fileSize = static_cast<int32_t>(size);
   char head[kMaxHeader] = {};
   uint32_t got = 0;
-  plat::SetFilePointer(file_, 0, plat::kSeekBegin);
-  if (!plat::ReadFile(file_, head, sizeof head, &got))
+  plat::SetFilePointer(m_file, 0, plat::kSeekBegin);
+  if (!plat::ReadFile(m_file, head, sizeof head, &got))
     got = 0;
   const int32_t header_length = got >= 4 ? GetLength(head) : 0;
   const bool valid = got > kVersionOffset && memcmp(head + kMagicOffset, kMagic, strlen(kMagic)) == 0 &&
                      (head[kVersionOffset] == '1' || head[kVersionOffset] == '2') && header_length > kVersionOffset &&
-                     header_length <= static_cast<int32_t>(got) && header_length <= file_size_;
+                     header_length <= static_cast<int32_t>(got) && header_length <= m_fileSize;
   if (!valid) {
     // Without a header nothing can be numbered: a record would be taken for
     // the wrong message. Start the day's journal again; the router still has
     // every message.
     BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadHeader() no valid header in %d bytes, journal restarted",
-              file_name_.c_str(), file_size_);
+              m_fileName.c_str(), m_fileSize);
     return StartNewJournal();
   }
-  read_position_ = header_length;
-  version2_ = head[kVersionOffset] == '2';
-  next_length_ = 0;
-  if (read_position_ + 4 <= file_size_ && !ReadLengthAt(read_position_, next_length_))
-    next_length_ = 0;
-  if (read_position_ == file_size_)
-    at_end_ = true;
+  m_readPosition = header_length;
+  m_version2 = head[kVersionOffset] == '2';
+  m_nextLength = 0;
+  if (m_readPosition + 4 <= m_fileSize && !ReadLengthAt(m_readPosition, m_nextLength))
+    m_nextLength = 0;
+  if (m_readPosition == m_fileSize)
+    m_atEnd = true;
   return 0;
 }
 
 int QueueCache::WriteMsgToDisk(const char *bytes, int count) {
-  if (!at_end_)
+  if (!m_atEnd)
     return 1;
-  if (!file_.Valid())
+  if (!m_file.Valid())
     return plat::kErrorInvalidHandle;
   std::string record;
   record.reserve(static_cast<size_t>(count) + 4);
   PutLength(record, count + 4);
   record.append(bytes, static_cast<size_t>(count));
   uint32_t written = 0;
-  const bool ok = plat::SetFilePointer(file_, file_size_, plat::kSeekBegin) &&
-                  plat::WriteFile(file_, record.data(), static_cast<uint32_t>(record.size()), &written) &&
+  const bool ok = plat::SetFilePointer(m_file, m_fileSize, plat::kSeekBegin) &&
+                  plat::WriteFile(m_file, record.data(), static_cast<uint32_t>(record.size()), &written) &&
                   written == record.size();
   if (!ok) {
     const uint32_t error = plat::GetLastError() ? plat::GetLastError() : plat::kErrorWriteFault;
     // A half-written record would be read as damage; take it back.
-    plat::SetFilePointer(file_, file_size_, plat::kSeekBegin);
-    plat::SetEndOfFile(file_);
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s", file_name_.c_str(),
+    plat::SetFilePointer(m_file, m_fileSize, plat::kSeekBegin);
+    plat::SetEndOfFile(m_file);
+    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s", m_fileName.c_str(),
               static_cast<const void *>(bytes), error, FormatSystemError(error).c_str());
     return static_cast<int>(error);
   }
-  if (read_position_ == file_size_)
-    next_length_ = count + 4;
-  ++record_count_;
-  file_size_ += count + 4;
+  if (m_readPosition == m_fileSize)
+    m_nextLength = count + 4;
+  ++m_recordCount;
+  m_fileSize += count + 4;
   return 0;
 }
 
 int QueueCache::ReadMsgFromDisk(std::string &record) {
   record.clear();
-  if (!file_.Valid())
+  if (!m_file.Valid())
     return kErrorNoName;
-  if (read_position_ >= file_size_)
+  if (m_readPosition >= m_fileSize)
     return 0;
-  if (next_length_ < 4 || next_length_ - 4 > kMaxRecordBytes) {
+  if (m_nextLength < 4 || m_nextLength - 4 > kMaxRecordBytes) {
     BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() record length %d out of range at %d",
-              file_name_.c_str(), next_length_, read_position_);
+              m_fileName.c_str(), m_nextLength, m_readPosition);
     return kErrorCorrupt;
   }
-  const uint32_t need = static_cast<uint32_t>(next_length_) + 4;
+  const uint32_t need = static_cast<uint32_t>(m_nextLength) + 4;
   std::string bytes(need, '\0');
   uint32_t got = 0;
-  if (!plat::SetFilePointer(file_, read_position_, plat::kSeekBegin) ||
-      !plat::ReadFile(file_, bytes.data(), need, &got)) {
+  if (!plat::SetFilePointer(m_file, m_readPosition, plat::kSeekBegin) ||
+      !plat::ReadFile(m_file, bytes.data(), need, &got)) {
     const uint32_t error = plat::GetLastError();
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() read error 0x%X, %s", file_name_.c_str(), error,
+    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() read error 0x%X, %s", m_fileName.c_str(), error,
               FormatSystemError(error).c_str());
     return static_cast<int>(error ? error : plat::kErrorReadFault);
   }
-  if (got < static_cast<uint32_t>(next_length_)) {
+  if (got < static_cast<uint32_t>(m_nextLength)) {
     BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() record of %d bytes cut short at %u",
-              file_name_.c_str(), next_length_, got);
+              m_fileName.c_str(), m_nextLength, got);
     return plat::kErrorHandleEof;
   }
   const int32_t own_length = GetLength(bytes.data());
-  if (own_length != next_length_) {
+  if (own_length != m_nextLength) {
     BugOutLog(1, kSource, __LINE__,
-              "QueueCache[%s]::ReadMsgFromDisk(0x%p, %d) size4NextRead(%d) != pMsg->MsgLength(%d)", file_name_.c_str(),
-              static_cast<const void *>(bytes.data()), static_cast<int>(need), next_length_, own_length);
+              "QueueCache[%s]::ReadMsgFromDisk(0x%p, %d) size4NextRead(%d) != pMsg->MsgLength(%d)", m_fileName.c_str(),
+              static_cast<const void *>(bytes.data()), static_cast<int>(need), m_nextLength, own_length);
     return kErrorCorrupt;
   }
   record.assign(bytes.data() + 4, static_cast<size_t>(own_length - 4));
-  next_length_ = got >= need ? GetLength(bytes.data() + own_length) : 0;
-  read_position_ += own_length;
-  if (!at_end_)
-    ++record_count_;
-  if (read_position_ >= file_size_) {
+  m_nextLength = got >= need ? GetLength(bytes.data() + own_length) : 0;
+  m_readPosition += own_length;
+  if (!m_atEnd)
+    ++m_recordCount;
+  if (m_readPosition >= m_fileSize) {
     BugOutLog(4, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() restart complete, reProcessed %d Msgs",
-              file_name_.c_str(), record_count_);
-    at_end_ = true;
-    next_length_ = 0;
+              m_fileName.c_str(), m_recordCount);
+    m_atEnd = true;
+    m_nextLength = 0;
   }
   return 0;
 }
 
 int QueueCache::Read(std::string &message) {
   message.clear();
-  if (!file_.Valid())
+  if (!m_file.Valid())
     return 0;
   std::string record;
   const int rc = ReadMsgFromDisk(record);
   if (rc != 0) {
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Read(..) Error 0x%X, %s", file_name_.c_str(),
+    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Read(..) Error 0x%X, %s", m_fileName.c_str(),
               static_cast<unsigned>(rc), FormatSystemError(static_cast<uint32_t>(rc)).c_str());
     return -1;
   }
-  if (!version2_ || record.empty()) {
+  if (!m_version2 || record.empty()) {
     message = std::move(record);
     return static_cast<int>(message.size());
   }
   if (!Decrypt(record, message)) {
     // Another station's journal, or damage: nothing after this can be trusted.
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Read(..) record %d does not decipher", file_name_.c_str(),
-              record_count_);
+    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Read(..) record %d does not decipher", m_fileName.c_str(),
+              m_recordCount);
     message.clear();
     // Nothing may be appended behind a record that cannot be read back.
-    at_end_ = false;
+    m_atEnd = false;
     return -1;
   }
   return static_cast<int>(message.size());
 }
 
 int QueueCache::Append(const char *message, int length) {
-  if (!file_.Valid() || message == nullptr || length < 0)
+  if (!m_file.Valid() || message == nullptr || length < 0)
     return -1;
   int rc = 0;
-  if (version2_) {
+  if (m_version2) {
     std::string cipher;
     if (!Encrypt(std::string(message, static_cast<size_t>(length)), cipher))
       return -1;
@@ -312,9 +312,9 @@ int QueueCache::Append(const char *message, int length) {
   } else {
     rc = WriteMsgToDisk(message, length);
   }
-  return rc == 0 ? record_count_ : -1;
+  return rc == 0 ? m_recordCount : -1;
 }
 
-void QueueCache::Close() { file_.Close(); }
+void QueueCache::Close() { m_file.Close(); }
 
 } // namespace dov

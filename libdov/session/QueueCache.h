@@ -38,16 +38,16 @@ public:
   int Append(const char *message, int length);
   void Close();
   // The last record read cannot be trusted: nothing may be appended behind it.
-  void MarkDamaged() { at_end_ = false; }
+  void MarkDamaged() { m_atEnd = false; }
 
-  bool IsOpen() const { return file_.Valid(); }
-  bool AtEnd() const { return at_end_; }
-  int32_t GetRecordCount() const { return record_count_; }
-  int32_t GetFileSize() const { return file_size_; }
-  bool IsVersion2() const { return version2_; }
+  bool IsOpen() const { return m_file.Valid(); }
+  bool AtEnd() const { return m_atEnd; }
+  int32_t GetRecordCount() const { return m_recordCount; }
+  int32_t GetFileSize() const { return m_fileSize; }
+  bool IsVersion2() const { return m_version2; }
   // The router client's old-protocol mode writes new journals in plain form.
-  void SetVersion2(bool on) { version2_ = on; }
-  const std::string &GetFileName() const { return file_name_; }
+  void SetVersion2(bool on) { m_version2 = on; }
+  const std::string &GetFileName() const { return m_fileName; }
 
   // The header text of a new journal, padded so that the first message
   // record starts on a 16-byte boundary.
@@ -61,14 +61,14 @@ private:
   int ReadMsgFromDisk(std::string &record);
   bool ReadLengthAt(int64_t position, int32_t &length);
 
-  std::string file_name_;
-  plat::FileHandle file_;
-  int32_t next_length_ = 0;
-  int32_t read_position_ = 0;
-  int32_t file_size_ = 0;
-  int32_t record_count_ = 0;
-  bool at_end_ = false;
-  bool version2_ = true;
+  std::string m_fileName;
+  plat::FileHandle m_file;
+  int32_t m_nextLength = 0;
+  int32_t m_readPosition = 0;
+  int32_t m_fileSize = 0;
+  int32_t m_recordCount = 0;
+  bool m_atEnd = false;
+  bool m_version2 = true;
 };
 
 // The system's text for an error code (at most 255 characters).

@@ -37,8 +37,8 @@ protected:
     }
     return out;
   }
-  testkit::StationEnv env_;
-  std::string path_ = env_.File("qel_host_2_QUE_RtrQueueMsgs.0AB");
+  testkit::StationEnv m_env;
+  std::string m_path = m_env.File("qel_host_2_QUE_RtrQueueMsgs.0AB");
 };
 
 TEST_F(QueueCacheTest, HeaderTextIsPaddedToA16ByteRecord) {
@@ -59,12 +59,12 @@ TEST_F(QueueCacheTest, HeaderTextIsPaddedToA16ByteRecord) {
 TEST_F(QueueCacheTest, NewJournalHoldsOnlyItsHeaderAndIsOwnerOnly) {
   QueueCache journal;
   EXPECT_EQ(journal.Open(nullptr), QueueCache::kErrorNoName);
-  ASSERT_EQ(journal.Open(path_.c_str()), 0);
+  ASSERT_EQ(journal.Open(m_path.c_str()), 0);
   EXPECT_EQ(journal.GetRecordCount(), 0);
   EXPECT_TRUE(journal.AtEnd());
   EXPECT_EQ(journal.GetFileSize() % 16, 0);
   struct stat st {};
-  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  ASSERT_EQ(stat(m_path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   Fill(journal, 1);
   EXPECT_EQ(journal.GetRecordCount(), 1);
@@ -73,12 +73,12 @@ TEST_F(QueueCacheTest, NewJournalHoldsOnlyItsHeaderAndIsOwnerOnly) {
 TEST_F(QueueCacheTest, Version2RecordsAreCipheredAndReadBack) {
   {
     QueueCache journal;
-    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    ASSERT_EQ(journal.Open(m_path.c_str()), 0);
     Fill(journal, 3);
   }
-  EXPECT_THAT(testkit::ReadAll(path_), ::testing::Not(HasSubstr("body 2")));
+  EXPECT_THAT(testkit::ReadAll(m_path), ::testing::Not(HasSubstr("body 2")));
   QueueCache journal;
-  ASSERT_EQ(journal.Open(path_.c_str()), 0);
+  ASSERT_EQ(journal.Open(m_path.c_str()), 0);
   EXPECT_FALSE(journal.AtEnd());
   const std::vector<std::string> messages = ReadAllMessages(journal);
   ASSERT_EQ(messages.size(), 3u);
@@ -95,28 +95,28 @@ TEST_F(QueueCacheTest, Version1HeaderIsReadAndAppendedPlainEvenWhenSetForVersion
   {
     QueueCache journal;
     journal.SetVersion2(false);
-    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    ASSERT_EQ(journal.Open(m_path.c_str()), 0);
     Fill(journal, 2);
   }
-  EXPECT_THAT(testkit::ReadAll(path_), HasSubstr("body 2"));
+  EXPECT_THAT(testkit::ReadAll(m_path), HasSubstr("body 2"));
   QueueCache journal;
   ASSERT_TRUE(journal.IsVersion2());
-  ASSERT_EQ(journal.Open(path_.c_str()), 0);
+  ASSERT_EQ(journal.Open(m_path.c_str()), 0);
   EXPECT_FALSE(journal.IsVersion2());
   EXPECT_EQ(ReadAllMessages(journal).size(), 2u);
   Fill(journal, 0);
   const std::string next = "Q S 3 A 031226 093001\nbody 3";
   EXPECT_EQ(journal.Append(next.data(), static_cast<int>(next.size())), 3);
-  EXPECT_THAT(testkit::ReadAll(path_), HasSubstr("body 3"));
+  EXPECT_THAT(testkit::ReadAll(m_path), HasSubstr("body 3"));
 }
 
 TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
   {
     QueueCache journal;
-    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    ASSERT_EQ(journal.Open(m_path.c_str()), 0);
     Fill(journal, 3);
   }
-  std::string bytes = testkit::ReadAll(path_);
+  std::string bytes = testkit::ReadAll(m_path);
   struct Case {
     const char *what;
     std::string content;
@@ -135,9 +135,9 @@ TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
   for (int mask = 1; mask < 256; ++mask) {
     flipped = bytes;
     flipped[flipped.size() - 3] = static_cast<char>(flipped[flipped.size() - 3] ^ mask);
-    testkit::WriteAll(path_, flipped);
+    testkit::WriteAll(m_path, flipped);
     QueueCache probe;
-    ASSERT_EQ(probe.Open(path_.c_str()), 0);
+    ASSERT_EQ(probe.Open(m_path.c_str()), 0);
     if (ReadAllMessages(probe).size() == 2)
       break;
   }
@@ -147,9 +147,9 @@ TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
       {"altered ciphertext", flipped, 2},
   };
   for (const Case &c : cases) {
-    testkit::WriteAll(path_, c.content);
+    testkit::WriteAll(m_path, c.content);
     QueueCache journal;
-    ASSERT_EQ(journal.Open(path_.c_str()), 0) << c.what;
+    ASSERT_EQ(journal.Open(m_path.c_str()), 0) << c.what;
     EXPECT_EQ(ReadAllMessages(journal).size(), c.readable) << c.what;
     EXPECT_FALSE(journal.AtEnd()) << c.what;
     // Not at its end, the journal takes no more records.
@@ -158,28 +158,28 @@ TEST_F(QueueCacheTest, DamagedJournalsEndTheReplayWithoutLosingNumbering) {
 }
 
 TEST_F(QueueCacheTest, JournalWithoutValidHeaderStartsAgain) {
-  testkit::WriteAll(path_, "");
+  testkit::WriteAll(m_path, "");
   {
     QueueCache journal;
-    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    ASSERT_EQ(journal.Open(m_path.c_str()), 0);
     EXPECT_TRUE(journal.AtEnd());
     EXPECT_EQ(journal.GetRecordCount(), 0);
     Fill(journal, 1);
   }
   QueueCache again;
-  ASSERT_EQ(again.Open(path_.c_str()), 0);
+  ASSERT_EQ(again.Open(m_path.c_str()), 0);
   EXPECT_EQ(ReadAllMessages(again).size(), 1u);
 }
 
 TEST_F(QueueCacheTest, AnotherStationCannotReadTheJournal) {
   {
     QueueCache journal;
-    ASSERT_EQ(journal.Open(path_.c_str()), 0);
+    ASSERT_EQ(journal.Open(m_path.c_str()), 0);
     Fill(journal, 2);
   }
   WriteIniString("Security", "JournalKeyWordA", "0x12345678");
   QueueCache other;
-  ASSERT_EQ(other.Open(path_.c_str()), 0);
+  ASSERT_EQ(other.Open(m_path.c_str()), 0);
   std::string msg;
   EXPECT_EQ(other.Read(msg), -1);
   EXPECT_TRUE(msg.empty());

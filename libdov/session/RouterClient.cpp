@@ -110,19 +110,19 @@ plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader *header) {
 }
 
 RouterClient::RouterClient(SessionRegistry &registry, RouterMessageSink *sink)
-    : SockFlop(registry), sink_(sink), journal_(std::make_unique<QueueCache>()) {}
+    : SockFlop(registry), m_sink(sink), m_journal(std::make_unique<QueueCache>()) {}
 
 RouterClient::~RouterClient() {
-  if (unacked_ != 0) {
+  if (m_unacked != 0) {
     BugOutLog(1, kSource, __LINE__, "RouterClient::~RouterClient() UnOkedSentMsg count %lu",
-              static_cast<unsigned long>(unacked_));
+              static_cast<unsigned long>(m_unacked));
   }
 }
 
 bool RouterClient::open(const char *host, int port_offset, const char *queue_name, const char *user,
                         const char *password, bool old_protocol) {
-  journal_enabled_ = true;
-  unacked_ = 0;
+  m_journalEnabled = true;
+  m_unacked = 0;
   // Unknown free space does not stop the journal: a write error would.
   const uint64_t free_mb = Registry().FreeDiskMb().value_or(UINT64_MAX);
   if (free_mb < kMinFreeDiskMb) {
@@ -133,21 +133,21 @@ bool RouterClient::open(const char *host, int port_offset, const char *queue_nam
               : user               ? user
                                    : "",
               static_cast<long>(kMinFreeDiskMb), static_cast<long>(free_mb));
-    journal_enabled_ = false;
+    m_journalEnabled = false;
   }
   if (old_protocol) {
     SetLargeMsgsWanted(false);
-    if (journal_->GetFileSize() == 0)
-      journal_->SetVersion2(false);
+    if (m_journal->GetFileSize() == 0)
+      m_journal->SetVersion2(false);
   }
   SetPort(static_cast<uint16_t>(port_offset + kPortBase), port_offset);
-  queue_name_ = queue_name ? queue_name : "";
-  SetSessionName(queue_name_);
+  m_queueName = queue_name ? queue_name : "";
+  SetSessionName(m_queueName);
   const std::string label = std::string(host ? host : "") + std::to_string(port_offset);
   return Connect(host, label.c_str(), user, password);
 }
 
-bool RouterClient::WindowOpen() const { return IsOkReceived() || unacked_ < send_window_; }
+bool RouterClient::WindowOpen() const { return IsOkReceived() || m_unacked < m_sendWindow; }
 
 int RouterClient::SendMsg(const char *destination, char type, const char *body) {
   if (destination == nullptr || body == nullptr || *destination == '\0')
@@ -173,34 +173,34 @@ int RouterClient::SendMsg(const char *destination, char type, const char *body) 
   text += body;
 
   const bool open = WindowOpen();
-  if (open && pending_.empty()) {
-    ++unacked_;
+  if (open && m_pending.empty()) {
+    ++m_unacked;
     if (sendData(text.data(), static_cast<int>(text.size())) == 0)
       return kSent;
-    unacked_ = std::max<long>(0, unacked_ - 1);
-    pending_.push_back(std::move(text));
+    m_unacked = std::max<long>(0, m_unacked - 1);
+    m_pending.push_back(std::move(text));
     return kSent;
   }
-  pending_.push_back(std::move(text));
+  m_pending.push_back(std::move(text));
   if (open)
     SendPending(false);
   return kSent;
 }
 
 void RouterClient::SendPending(bool forced) {
-  if ((!forced && !WindowOpen()) || pending_.empty())
+  if ((!forced && !WindowOpen()) || m_pending.empty())
     return;
-  if (pending_.front().empty()) {
-    pending_.pop_front();
+  if (m_pending.front().empty()) {
+    m_pending.pop_front();
     return;
   }
-  ++unacked_;
-  const std::string &text = pending_.front();
+  ++m_unacked;
+  const std::string &text = m_pending.front();
   if (sendData(text.data(), static_cast<int>(text.size())) == 0) {
-    pending_.pop_front();
+    m_pending.pop_front();
     return;
   }
-  unacked_ = std::max<long>(0, unacked_ - 1);
+  m_unacked = std::max<long>(0, m_unacked - 1);
 }
 
 void RouterClient::OnFrameNotSent(const std::string &plain_frame) {
@@ -208,8 +208,8 @@ void RouterClient::OnFrameNotSent(const std::string &plain_frame) {
   const size_t body = kHeaderSize + 2;
   if (plain_frame.size() <= body || plain_frame.compare(kHeaderSize, 2, "0\n") != 0)
     return;
-  pending_.push_front(plain_frame.substr(body));
-  unacked_ = std::max<long>(0, unacked_ - 1);
+  m_pending.push_front(plain_frame.substr(body));
+  m_unacked = std::max<long>(0, m_unacked - 1);
   BugOutLog(2, kSource, __LINE__,
             "RouterClient::OnFrameNotSent() message cut off by a lost connection queued again (%lu bytes)",
             static_cast<unsigned long>(plain_frame.size() - body));
@@ -219,51 +219,51 @@ void RouterClient::SetSendMsgWindowSize(long n) {
   if (n <= 0)
     return;
   const long size = n > kMaxSendWindow ? kMaxSendWindow - 1 : n;
-  if (size == send_window_)
+  if (size == m_sendWindow)
     return;
-  send_window_ = size;
+  m_sendWindow = size;
   BugOutLog(2, kSource, __LINE__, "RouterClient::SetSendMsgWindowSize() SendMsgWindowSize set to %lu",
             static_cast<unsigned long>(size));
 }
 
 void RouterClient::OnOk() {
-  unacked_ = std::max<long>(0, unacked_ - 1);
+  m_unacked = std::max<long>(0, m_unacked - 1);
   SendPending(false);
 }
 
 void RouterClient::OnSendReady() {
-  if (GetSocket() != plat::kInvalidSocket && GetState() == kConnected && !pending_.empty())
+  if (GetSocket() != plat::kInvalidSocket && GetState() == kConnected && !m_pending.empty())
     SendPending(true);
 }
 
 void RouterClient::OnSessionOpen(int32_t &last_accepted) {
-  unacked_ = 0;
-  if (journal_enabled_)
-    QueueReStart(GetHost(), GetPortOffset(), queue_name_, last_accepted);
-  journal_live_ = true;
+  m_unacked = 0;
+  if (m_journalEnabled)
+    QueueReStart(GetHost(), GetPortOffset(), m_queueName, last_accepted);
+  m_journalLive = true;
 }
 
 void RouterClient::DisableJournal() {
-  journal_enabled_ = false;
-  journal_->Close();
+  m_journalEnabled = false;
+  m_journal->Close();
 }
 
 void RouterClient::QueueReStart(const std::string &host, int port_offset, const std::string &queue_name,
                                 int32_t &last_accepted) {
-  journal_->Close();
-  journal_live_ = false;
+  m_journal->Close();
+  m_journalLive = false;
   const std::string date_code = MakeQueueDateCode();
   const std::string base = ProgramPathWithoutExtension();
   if (base.empty() || date_code.empty()) {
-    journal_live_ = true;
+    m_journalLive = true;
     return;
   }
-  journal_path_ =
+  m_journalPath =
       base + "_" + host + "_" + std::to_string(port_offset) + "_" + queue_name + "_RtrQueueMsgs" + date_code;
-  if (journal_->Open(journal_path_.c_str()) != 0) {
+  if (m_journal->Open(m_journalPath.c_str()) != 0) {
     // Another instance may hold it; this opening goes without a journal.
     DisableJournal();
-    journal_live_ = true;
+    m_journalLive = true;
     return;
   }
   // A message whose deferred OK is still due was journaled when it arrived and
@@ -273,8 +273,8 @@ void RouterClient::QueueReStart(const std::string &host, int port_offset, const 
   int32_t count = 0;
   int32_t replayed = 0;
   std::string message;
-  while (!journal_->AtEnd()) {
-    const int length = journal_->Read(message);
+  while (!m_journal->AtEnd()) {
+    const int length = m_journal->Read(message);
     if (length <= 0)
       break;
     // A record that deciphers yet is not the message it is filed under (the
@@ -283,8 +283,8 @@ void RouterClient::QueueReStart(const std::string &host, int port_offset, const 
     const RouterMessageHeader header = ParseRouterMessageHeader(message.data(), length);
     if (header.number != count + 1) {
       BugOutLog(1, kSource, __LINE__, "RouterClient::QueueReStart() record %d of '%s' reads as message %d, replay ends",
-                count + 1, journal_path_.c_str(), header.number);
-      journal_->MarkDamaged();
+                count + 1, m_journalPath.c_str(), header.number);
+      m_journal->MarkDamaged();
       break;
     }
     ++count;
@@ -296,28 +296,28 @@ void RouterClient::QueueReStart(const std::string &host, int port_offset, const 
   }
   if (replayed > last_accepted)
     last_accepted = replayed;
-  journal_live_ = true;
+  m_journalLive = true;
 }
 
 int RouterClient::onData(const char *body, int length, int32_t number) { return OnReceiveMsg(body, length, number); }
 
 int RouterClient::OnMessage(const char *body, int length, const RouterMessageHeader &header, int32_t number) {
-  return sink_ ? sink_->OnMessage(body, length, header, number) : 0;
+  return m_sink ? m_sink->OnMessage(body, length, header, number) : 0;
 }
 
 int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
   const RouterMessageHeader header = ParseRouterMessageHeader(text, length);
-  if (journal_enabled_ && journal_live_ && journal_->IsOpen() && journal_->AtEnd() && header.month == journal_month_ &&
-      header.day == journal_day_ && header.year == journal_year_ && number == int64_t{journal_->GetRecordCount()} + 1) {
-    if (journal_->Append(text, length) < 0) {
+  if (m_journalEnabled && m_journalLive && m_journal->IsOpen() && m_journal->AtEnd() && header.month == m_journalMonth &&
+      header.day == m_journalDay && header.year == m_journalYear && number == int64_t{m_journal->GetRecordCount()} + 1) {
+    if (m_journal->Append(text, length) < 0) {
       DisableJournal();
-      if (!plat::DeleteFile(journal_path_)) {
+      if (!plat::DeleteFile(m_journalPath)) {
         BugOutLog(1, kSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'",
-                  journal_path_.c_str());
+                  m_journalPath.c_str());
       }
       BugOutLog(1, kSource, __LINE__,
                 "RouterClient::OnReceiveMsg() Queue Cache write error. Closed and deleted Queue Cache file '%s'",
-                journal_path_.c_str());
+                m_journalPath.c_str());
     }
   }
   const char *line_feed = static_cast<const char *>(memchr(text, '\n', static_cast<size_t>(length)));
@@ -337,9 +337,9 @@ std::string RouterClient::MakeQueueDateCode() {
   plat::SystemTime date;
   if (!NewYorkDate(0, date))
     return {};
-  journal_year_ = date.wYear - 2000;
-  journal_month_ = date.wMonth;
-  journal_day_ = date.wDay;
+  m_journalYear = date.wYear - 2000;
+  m_journalMonth = date.wMonth;
+  m_journalDay = date.wDay;
   return DateCode(date);
 }
 

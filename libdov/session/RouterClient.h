@@ -89,14 +89,14 @@ public:
   std::string MakeQueueDateCode();
   static std::string MakeDayCode(int n);
 
-  const std::string &GetQueueName() const { return queue_name_; }
-  const std::string &GetJournalPath() const { return journal_path_; }
-  bool IsJournalEnabled() const { return journal_enabled_; }
-  bool IsJournalLive() const { return journal_live_; }
-  const QueueCache &GetJournal() const { return *journal_; }
-  long GetSendMsgWindowSize() const { return send_window_; }
-  long GetUnackedCount() const { return unacked_; }
-  size_t GetPendingCount() const { return pending_.size(); }
+  const std::string &GetQueueName() const { return m_queueName; }
+  const std::string &GetJournalPath() const { return m_journalPath; }
+  bool IsJournalEnabled() const { return m_journalEnabled; }
+  bool IsJournalLive() const { return m_journalLive; }
+  const QueueCache &GetJournal() const { return *m_journal; }
+  long GetSendMsgWindowSize() const { return m_sendWindow; }
+  long GetUnackedCount() const { return m_unacked; }
+  size_t GetPendingCount() const { return m_pending.size(); }
 
 protected:
   // Every data message, live or replayed (see RouterMessageSink); hands it to
@@ -117,16 +117,16 @@ private:
   bool WindowOpen() const;
   void DisableJournal();
 
-  RouterMessageSink *sink_;
-  std::string queue_name_;
-  std::string journal_path_;
-  std::unique_ptr<QueueCache> journal_;
-  bool journal_enabled_ = false;
-  bool journal_live_ = false;
-  int journal_year_ = -1, journal_month_ = -1, journal_day_ = -1;
-  long send_window_ = 1;
-  long unacked_ = 0;
-  std::deque<std::string> pending_;
+  RouterMessageSink *m_sink;
+  std::string m_queueName;
+  std::string m_journalPath;
+  std::unique_ptr<QueueCache> m_journal;
+  bool m_journalEnabled = false;
+  bool m_journalLive = false;
+  int m_journalYear = -1, m_journalMonth = -1, m_journalDay = -1;
+  long m_sendWindow = 1;
+  long m_unacked = 0;
+  std::deque<std::string> m_pending;
 };
 
 } // namespace dov

@@ -35,9 +35,9 @@ public:
 class OfflineClient : public RouterClient {
 public:
   explicit OfflineClient(SessionRegistry &registry, RouterMessageSink *sink = nullptr)
-      : RouterClient(registry, sink ? sink : &recorded_) {}
-  std::vector<int32_t> &numbers = recorded_.numbers;
-  std::vector<std::string> &bodies = recorded_.bodies;
+      : RouterClient(registry, sink ? sink : &m_recorded) {}
+  std::vector<int32_t> &numbers = m_recorded.numbers;
+  std::vector<std::string> &bodies = m_recorded.bodies;
   void Replay(int32_t &last) { QueueReStart("rtr1", 2, "QUE1", last); }
   int Deliver(const std::string &text, int32_t number) {
     return onData(text.data(), static_cast<int>(text.size()), number);
@@ -56,7 +56,7 @@ public:
   using RouterClient::SendPending;
 
 private:
-  RecordingSink recorded_;
+  RecordingSink m_recorded;
 };
 
 class RouterClientTest : public ::testing::Test {
@@ -65,21 +65,21 @@ protected:
     SetBugOutTraceLevel(4);
     CreateBugFileIfMissing();
     // 12 March 2026, 10:00 in New York.
-    env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 12, 14, 0, 0, 0});
+    m_env.clock.SetUtc(plat::SystemTime{2026, 3, 0, 12, 14, 0, 0, 0});
   }
   static std::string Message(int n, int day = 12) {
     char head[64];
     snprintf(head, sizeof head, "QUE1 BR1 %d A 03%02d26 093000\n", n, day);
     return head + std::string("body ") + std::to_string(n);
   }
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
   // Free disk space in MiB as the platform would report it; negative: ask
   // the platform.
-  int64_t free_disk_mb_ = -1;
-  SessionRegistry registry_{[this]() -> std::optional<uint64_t> {
-    if (free_disk_mb_ < 0)
+  int64_t m_freeDiskMb = -1;
+  SessionRegistry m_registry{[this]() -> std::optional<uint64_t> {
+    if (m_freeDiskMb < 0)
       return SessionRegistry::PlatformFreeDiskMb();
-    return static_cast<uint64_t>(free_disk_mb_);
+    return static_cast<uint64_t>(m_freeDiskMb);
   }};
 };
 
@@ -136,14 +136,14 @@ TEST_F(RouterClientTest, HeaderTimeAsFileTime) {
 }
 
 TEST_F(RouterClientTest, DateCodes) {
-  OfflineClient client(registry_);
+  OfflineClient client(m_registry);
   EXPECT_EQ(client.MakeQueueDateCode(), ".03C");
   EXPECT_EQ(RouterClient::MakeDayCode(1), ".03B");
   EXPECT_EQ(RouterClient::MakeDayCode(12), ".02S"); // 28 February
 }
 
 TEST_F(RouterClientTest, HousekeepingKeepsTodayAndTheTwoLatestEarlierDays) {
-  const std::string base = env_.File("qel");
+  const std::string base = m_env.File("qel");
   auto make = [&](int days_back, const char *queue) {
     const std::string path = base + "_rtr1_2_" + queue + "_RtrQueueMsgs" + RouterClient::MakeDayCode(days_back);
     testkit::WriteAll(path, "x");
@@ -162,12 +162,12 @@ TEST_F(RouterClientTest, HousekeepingKeepsTodayAndTheTwoLatestEarlierDays) {
   for (const std::string &gone : {three_back, three_back_other, old})
     EXPECT_FALSE(plat::FileExists(gone)) << gone;
   make(6, "QUE1");
-  OfflineClient client(registry_); // a client never clears journals itself
+  OfflineClient client(m_registry); // a client never clears journals itself
   EXPECT_TRUE(plat::FileExists(three_back));
 }
 
 TEST_F(RouterClientTest, SendWindowSizes) {
-  OfflineClient client(registry_);
+  OfflineClient client(m_registry);
   struct Case {
     long in;
     long out;
@@ -179,7 +179,7 @@ TEST_F(RouterClientTest, SendWindowSizes) {
 }
 
 TEST_F(RouterClientTest, SendChecksRunBeforeTheConnectionCheck) {
-  OfflineClient client(registry_);
+  OfflineClient client(m_registry);
   const std::string long_destination(273, 'd');
   EXPECT_EQ(client.SendMsg(long_destination.c_str(), 'O', "x"), RouterClient::kDestinationTooLong);
   EXPECT_EQ(client.SendMsg("", 'O', "x"), RouterClient::kMissing);
@@ -190,21 +190,21 @@ TEST_F(RouterClientTest, SendChecksRunBeforeTheConnectionCheck) {
 }
 
 TEST_F(RouterClientTest, ShortDiskDisablesTheJournal) {
-  free_disk_mb_ = 99;
-  OfflineClient client(registry_);
+  m_freeDiskMb = 99;
+  OfflineClient client(m_registry);
   client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
   EXPECT_FALSE(client.IsJournalEnabled());
-  free_disk_mb_ = 100;
+  m_freeDiskMb = 100;
   client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
   EXPECT_TRUE(client.IsJournalEnabled());
-  free_disk_mb_ = -1;
+  m_freeDiskMb = -1;
   EXPECT_EQ(client.GetPort(), 2092);
 }
 
 TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
-  free_disk_mb_ = 1000;
+  m_freeDiskMb = 1000;
   {
-    OfflineClient writer(registry_);
+    OfflineClient writer(m_registry);
     writer.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
     int32_t last = 0;
     writer.Replay(last);
@@ -222,7 +222,7 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
     int32_t after;
   } cases[] = {{0, 120, 120}, {120, 0, 120}, {100, 20, 120}, {130, 0, 130}};
   for (const Case &c : cases) {
-    OfflineClient reader(registry_);
+    OfflineClient reader(m_registry);
     reader.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
     int32_t last = c.last;
     reader.Replay(last);
@@ -235,14 +235,14 @@ TEST_F(RouterClientTest, JournalReplayHandsOutOnlyWhatTheSessionLacks) {
     // Replayed messages are not journaled a second time.
     EXPECT_EQ(reader.GetJournal().GetRecordCount(), 120) << c.last;
   }
-  free_disk_mb_ = -1;
+  m_freeDiskMb = -1;
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("restart complete, reProcessed 120 Msgs"));
 }
 
 TEST_F(RouterClientTest, ReplayEndsAtARecordThatIsNotTheMessageFiledThere) {
-  free_disk_mb_ = 1000;
+  m_freeDiskMb = 1000;
   {
-    OfflineClient writer(registry_);
+    OfflineClient writer(m_registry);
     writer.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
     int32_t last = 0;
     writer.Replay(last);
@@ -252,7 +252,7 @@ TEST_F(RouterClientTest, ReplayEndsAtARecordThatIsNotTheMessageFiledThere) {
     writer.Deliver(Message(3), 3);
     ASSERT_EQ(writer.GetJournal().GetRecordCount(), 3);
   }
-  OfflineClient reader(registry_);
+  OfflineClient reader(m_registry);
   reader.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
   int32_t last = 0;
   reader.Replay(last);
@@ -264,12 +264,12 @@ TEST_F(RouterClientTest, ReplayEndsAtARecordThatIsNotTheMessageFiledThere) {
   reader.Deliver(Message(2), 2);
   EXPECT_THAT(reader.numbers, ElementsAre(1, 2));
   EXPECT_EQ(testkit::ReadAll(reader.GetJournalPath()).size(), size);
-  free_disk_mb_ = -1;
+  m_freeDiskMb = -1;
 }
 
 TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) {
-  free_disk_mb_ = 1000;
-  OfflineClient client(registry_);
+  m_freeDiskMb = 1000;
+  OfflineClient client(m_registry);
   client.DeferOk();
   client.open("rtr1", 2, "QUE1", "TRADER1", "pw", false);
   client.SetLive();
@@ -287,11 +287,11 @@ TEST_F(RouterClientTest, ReopeningDoesNotReplayTheMessageAwaitingItsDeferredOk) 
   client.Feed("2\n" + Message(2));
   EXPECT_THAT(client.numbers, ElementsAre(1, 2));
   EXPECT_EQ(client.GetJournal().GetRecordCount(), 2);
-  free_disk_mb_ = -1;
+  m_freeDiskMb = -1;
 }
 
 TEST_F(RouterClientTest, DataFrameCutOffByALostConnectionIsQueuedAgain) {
-  OfflineClient client(registry_);
+  OfflineClient client(m_registry);
   std::string frame;
   const std::string payload = "0\nORDERS O\n<DOVFIX 35=\"D\"/>";
   ASSERT_TRUE(FlipFlop::FrameMessage(payload.data(), static_cast<int>(payload.size()), frame, false));
@@ -310,7 +310,7 @@ TEST_F(RouterClientTest, OwnerExceptionsAreContained) {
       throw std::runtime_error("boom");
     }
   } sink;
-  OfflineClient client(registry_, &sink);
+  OfflineClient client(m_registry, &sink);
   EXPECT_EQ(client.Deliver(Message(1), 1), 0);
   EXPECT_THAT(testkit::ReadAll(GetBugFilePath()), HasSubstr("boom"));
 }

@@ -15,34 +15,34 @@ const char *const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 
 SessionRegistry::SessionRegistry() : SessionRegistry(&SessionRegistry::PlatformFreeDiskMb) {}
 
-SessionRegistry::SessionRegistry(FreeDiskQuery free_disk_mb) : free_disk_mb_(std::move(free_disk_mb)) {}
+SessionRegistry::SessionRegistry(FreeDiskQuery free_disk_mb) : m_freeDiskMb(std::move(free_disk_mb)) {}
 
 void SessionRegistry::SetMaxWindowSize(long size) {
-  max_window_ = size;
+  m_maxWindow = size;
   BugOutLog(2, kSource, __LINE__, "FlipFlop::SetMaxWindowSize() Max window size set to %ld", size);
 }
 
 void SessionRegistry::SetSockMsgBufferSize(long size) {
-  sock_msg_buffer_size_ = size;
+  m_sockMsgBufferSize = size;
   BugOutLog(2, kSource, __LINE__, "FlipFlop::SetSockMsgBufferSize() Socket msg buffer size set to %ld", size);
 }
 
 void SessionRegistry::MarkSession() {
-  if (marked_sessions_++ != 0)
+  if (m_markedSessions++ != 0)
     return;
-  saved_trace_level_ = GetBugOutTraceLevel();
-  if (saved_trace_level_ < 5)
+  m_savedTraceLevel = GetBugOutTraceLevel();
+  if (m_savedTraceLevel < 5)
     SetBugOutTraceLevel(5);
 }
 
 void SessionRegistry::UnmarkSession() {
-  if (marked_sessions_ > 0 && --marked_sessions_ == 0 && GetBugOutTraceLevel() == 5) {
-    SetBugOutTraceLevel(saved_trace_level_);
+  if (m_markedSessions > 0 && --m_markedSessions == 0 && GetBugOutTraceLevel() == 5) {
+    SetBugOutTraceLevel(m_savedTraceLevel);
   }
 }
 
 std::optional<uint64_t> SessionRegistry::FreeDiskMb() const {
-  return free_disk_mb_ ? free_disk_mb_() : PlatformFreeDiskMb();
+  return m_freeDiskMb ? m_freeDiskMb() : PlatformFreeDiskMb();
 }
 
 std::optional<uint64_t> SessionRegistry::PlatformFreeDiskMb() {

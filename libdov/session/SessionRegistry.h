@@ -28,11 +28,11 @@ public:
 
   // Start value of every session's receive window (default 1).
   void SetMaxWindowSize(long size);
-  long GetMaxWindowSize() const { return max_window_; }
+  long GetMaxWindowSize() const { return m_maxWindow; }
   // Socket buffer sizes of the transport, which raises them to at least
   // 16384 (default 4096).
   void SetSockMsgBufferSize(long size);
-  long GetSockMsgBufferSize() const { return sock_msg_buffer_size_; }
+  long GetSockMsgBufferSize() const { return m_sockMsgBufferSize; }
 
   // A session took the possible-problem mark. The first marked session saves
   // the trace level and raises it to at least 5.
@@ -40,20 +40,20 @@ public:
   // A marked session let go of its mark; the last one puts the saved trace
   // level back if it is still 5.
   void UnmarkSession();
-  int MarkedSessionCount() const { return marked_sessions_; }
+  int MarkedSessionCount() const { return m_markedSessions; }
   // The trace level saved when the first of the marked sessions was marked.
-  int GetSavedTraceLevel() const { return saved_trace_level_; }
+  int GetSavedTraceLevel() const { return m_savedTraceLevel; }
 
   std::optional<uint64_t> FreeDiskMb() const;
   // The platform's answer for the current folder.
   static std::optional<uint64_t> PlatformFreeDiskMb();
 
 private:
-  long max_window_ = 1;
-  long sock_msg_buffer_size_ = 4096;
-  int marked_sessions_ = 0;
-  int saved_trace_level_ = 0;
-  FreeDiskQuery free_disk_mb_;
+  long m_maxWindow = 1;
+  long m_sockMsgBufferSize = 4096;
+  int m_markedSessions = 0;
+  int m_savedTraceLevel = 0;
+  FreeDiskQuery m_freeDiskMb;
 };
 
 } // namespace dov

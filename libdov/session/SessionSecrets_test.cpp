@@ -23,7 +23,7 @@ protected:
   std::string Log() const { return testkit::ReadAll(GetBugFilePath()); }
   std::string Settings() const { return testkit::ReadAll(GetIniPath()); }
 
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
 };
 
 TEST_F(SessionSecretsTest, GatewayPasswordComesFromTheSecretsAndNeverFromTheSettingsFile) {
@@ -32,7 +32,7 @@ TEST_F(SessionSecretsTest, GatewayPasswordComesFromTheSecretsAndNeverFromTheSett
   EXPECT_EQ(ReadActivPassword(), "from-secrets");
   EXPECT_THAT(Log(), Not(HasSubstr("belongs in the registry")));
   // Stored in the trader's hive, not in the settings file.
-  EXPECT_THAT(testkit::ReadAll(env_.File("user.reg")), HasSubstr("Secrets"));
+  EXPECT_THAT(testkit::ReadAll(m_env.File("user.reg")), HasSubstr("Secrets"));
   EXPECT_THAT(Settings(), Not(HasSubstr("from-secrets")));
 }
 

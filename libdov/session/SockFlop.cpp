@@ -39,8 +39,8 @@ bool ContainsPlainMarker(const char *frame, int length) {
 } // namespace
 
 SockFlop::SockFlop(SessionRegistry &registry) : FlipFlopSink(registry, *this) {
-  last_attempt_ = NowSeconds();
-  last_progress_ = last_attempt_;
+  m_lastAttempt = NowSeconds();
+  m_lastProgress = m_lastAttempt;
 }
 
 SockFlop::~SockFlop() {
@@ -49,31 +49,31 @@ SockFlop::~SockFlop() {
 }
 
 int SockFlop::Initialize(plat::WindowId window) {
-  window_id_ = window;
-  const int rc = plat::WsaStartup(plat::MakeWord(1, 1), wsa_data_);
+  m_windowId = window;
+  const int rc = plat::WsaStartup(plat::MakeWord(1, 1), m_wsaData);
   if (rc != 0) {
     BugOutLog(1, kSource, __LINE__, "WSAStartup failed, rc=%d, lastError=%s", rc, ErrorName(plat::WsaGetLastError()));
-    state_ = kNotInitialised;
+    m_state = kNotInitialised;
     return rc;
   }
-  wsa_started_ = true;
-  if (wsa_data_.max_sockets < 3) {
+  m_wsaStarted = true;
+  if (m_wsaData.max_sockets < 3) {
     BugOutLog(1, kSource, __LINE__, "Not enough available sockets");
-    state_ = kNotInitialised;
+    m_state = kNotInitialised;
     return -1;
   }
-  state_ = kReady;
-  last_attempt_ = NowSeconds();
+  m_state = kReady;
+  m_lastAttempt = NowSeconds();
   return 0;
 }
 
-void SockFlop::SetBackUpServer(const char *host) { backup_host_ = host ? host : ""; }
+void SockFlop::SetBackUpServer(const char *host) { m_backupHost = host ? host : ""; }
 
-void SockFlop::SetSecondaryBackUpServer(const char *host) { second_backup_host_ = host ? host : ""; }
+void SockFlop::SetSecondaryBackUpServer(const char *host) { m_secondBackupHost = host ? host : ""; }
 
 void SockFlop::SetPort(uint16_t port, int offset) {
-  port_ = port;
-  port_offset_ = offset;
+  m_port = port;
+  m_portOffset = offset;
 }
 
 bool SockFlop::Connect(const char *host, const char *connection_label, const char *user, const char *password) {
@@ -90,127 +90,127 @@ bool SockFlop::Connect(const char *host, const char *connection_label, const cha
       return false;
     }
   }
-  host_ = host;
-  label_ = connection_label;
+  m_host = host;
+  m_label = connection_label;
   SetCredentials(user, password);
   LookupHost(kReady);
   return true;
 }
 
 void SockFlop::LookupHost(int state) {
-  pending_lookup_ = plat::AsyncGetHostByName(window_id_, kHostLookupMessage, host_);
-  state_ = state;
-  last_progress_ = NowSeconds();
-  if (pending_lookup_ == 0) {
+  m_pendingLookup = plat::AsyncGetHostByName(m_windowId, kHostLookupMessage, m_host);
+  m_state = state;
+  m_lastProgress = NowSeconds();
+  if (m_pendingLookup == 0) {
     // The lookup could not even start: treat it as a failed one so that the
     // timer retries instead of waiting for an answer that never comes.
-    BugOutLog(1, kSource, __LINE__, "SockFlop::LookupHost(%s) could not start, error %s", host_.c_str(),
+    BugOutLog(1, kSource, __LINE__, "SockFlop::LookupHost(%s) could not start, error %s", m_host.c_str(),
               ErrorName(plat::WsaGetLastError()));
-    state_ = backup_host_.empty() ? kLookupFailed : kBroken;
-    last_attempt_ = NowSeconds();
+    m_state = m_backupHost.empty() ? kLookupFailed : kBroken;
+    m_lastAttempt = NowSeconds();
   }
   OnSessionStateChange();
 }
 
 int SockFlop::OnHostLookup(plat::WParam handle, plat::LParam result_word) {
-  if (pending_lookup_ == 0 || handle != pending_lookup_)
+  if (m_pendingLookup == 0 || handle != m_pendingLookup)
     return 0;
-  const plat::LookupHandle done = pending_lookup_;
-  pending_lookup_ = 0;
+  const plat::LookupHandle done = m_pendingLookup;
+  m_pendingLookup = 0;
   plat::HostEntry entry;
   const int error = plat::SelectError(result_word);
   if (error != 0 || !plat::TakeHostLookupResult(done, entry) || entry.addresses.empty()) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::OnHostLookup(%s) error %s", host_.c_str(),
+    BugOutLog(1, kSource, __LINE__, "SockFlop::OnHostLookup(%s) error %s", m_host.c_str(),
               ErrorName(error ? error : plat::kWsaNoData));
-    state_ = backup_host_.empty() ? kLookupFailed : kBroken;
+    m_state = m_backupHost.empty() ? kLookupFailed : kBroken;
     OnSessionStateChange();
     return 1;
   }
-  address_ = entry.addresses.front();
-  last_progress_ = last_attempt_ = NowSeconds();
+  m_address = entry.addresses.front();
+  m_lastProgress = m_lastAttempt = NowSeconds();
   open();
   return 1;
 }
 
 int SockFlop::OnServiceLookup(plat::WParam handle, plat::LParam result_word) {
-  if (pending_lookup_ == 0 || handle != pending_lookup_)
+  if (m_pendingLookup == 0 || handle != m_pendingLookup)
     return 0;
   // The transport starts no service lookup; an answer only restarts the
   // host lookup, as the retry path does.
-  pending_lookup_ = 0;
+  m_pendingLookup = 0;
   (void)result_word;
   LookupHost(kRetryLookup);
   return 1;
 }
 
 void SockFlop::ResetSession() {
-  state_ = kResetPending;
+  m_state = kResetPending;
   CStreamEncryption::Reset(GetRemoteUserID());
-  would_block_ = false;
+  m_wouldBlock = false;
   SetWindowSize(Registry().GetMaxWindowSize());
   ResetWithOwnCredentials();
-  last_attempt_ = NowSeconds();
+  m_lastAttempt = NowSeconds();
   OnSessionStateChange();
 }
 
 void SockFlop::open() {
-  if (state_ != kResetPending && state_ != kReady && state_ != kRetryLookup && state_ != kBroken)
+  if (m_state != kResetPending && m_state != kReady && m_state != kRetryLookup && m_state != kBroken)
     return;
   if (!IsEncipheredUserId())
     SetLocalUserID(TrimToAlnum(GetLocalUserID()));
   SetSessionName(TrimToAlnum(GetSessionName()));
   if (GetLocalUserID().empty() || GetSessionName().empty() ||
-      !isalpha(static_cast<unsigned char>(GetSessionName()[0])) || window_id_ == 0) {
+      !isalpha(static_cast<unsigned char>(GetSessionName()[0])) || m_windowId == 0) {
     return;
   }
   ResetSession();
   ClearFragment();
   CloseSocket();
 
-  socket_ = plat::CreateTcpSocket();
-  if (socket_ == plat::kInvalidSocket) {
+  m_socket = plat::CreateTcpSocket();
+  if (m_socket == plat::kInvalidSocket) {
     BugOutLog(1, kSource, __LINE__, "SockFlop::ConnectClient Socket create error %s, server=%s, user=%s",
-              ErrorName(plat::WsaGetLastError()), host_.c_str(), TraceUserID());
-    state_ = kBroken;
+              ErrorName(plat::WsaGetLastError()), m_host.c_str(), TraceUserID());
+    m_state = kBroken;
     OnSessionStateChange();
     return;
   }
   const int buffer = static_cast<int>(std::max<long>(Registry().GetSockMsgBufferSize(), kMinSocketBuffer));
   // A buffer size refused is logged; the socket works with the system's.
   const auto set_buffer = [this, buffer](plat::SocketOption option, const char *name) {
-    if (plat::SetSocketOption(socket_, option, buffer) == 0)
+    if (plat::SetSocketOption(m_socket, option, buffer) == 0)
       return;
     BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s", name,
-              buffer, ErrorName(plat::WsaGetLastError()), host_.c_str(), TraceUserID());
+              buffer, ErrorName(plat::WsaGetLastError()), m_host.c_str(), TraceUserID());
   };
   set_buffer(plat::SocketOption::kRcvBuf, "SO_RCVBUF");
   set_buffer(plat::SocketOption::kSndBuf, "SO_SNDBUF");
-  plat::SetSocketOption(socket_, plat::SocketOption::kDontLinger, 1);
-  if (plat::AsyncSelect(socket_, window_id_, kSocketMessage, plat::kFdAllEvents & ~plat::kFdOob) != 0) {
+  plat::SetSocketOption(m_socket, plat::SocketOption::kDontLinger, 1);
+  if (plat::AsyncSelect(m_socket, m_windowId, kSocketMessage, plat::kFdAllEvents & ~plat::kFdOob) != 0) {
     const int error = plat::WsaGetLastError();
     BugOutLog(1, kSource, __LINE__, "AsyncSelect Error %s (%d)", ErrorName(error), error);
     return;
   }
-  const int rc = plat::Connect(socket_, plat::SockAddrIn{address_, port_});
+  const int rc = plat::Connect(m_socket, plat::SockAddrIn{m_address, m_port});
   const int error = rc == 0 ? 0 : plat::WsaGetLastError();
   if (rc == 0) {
     ClearFragment();
-    connect_failures_ = 0;
-    last_progress_ = NowSeconds();
-    if (FlipFlopSink::open(label_.c_str()) == 0)
-      state_ = kConnected;
+    m_connectFailures = 0;
+    m_lastProgress = NowSeconds();
+    if (FlipFlopSink::open(m_label.c_str()) == 0)
+      m_state = kConnected;
   } else if (error == plat::kWsaEWouldBlock) {
-    state_ = kConnecting;
+    m_state = kConnecting;
   } else {
     BugOutLog(1, kSource, __LINE__, "client connect Error %s", ErrorName(error));
     CloseSocket();
-    state_ = kBroken;
+    m_state = kBroken;
   }
   OnSessionStateChange();
 }
 
 int SockFlop::OnSocketEvent(plat::WParam socket, plat::LParam event_word) {
-  if (socket_ == plat::kInvalidSocket || socket != socket_)
+  if (m_socket == plat::kInvalidSocket || socket != m_socket)
     return 0;
   const int error = plat::SelectError(event_word);
   switch (plat::SelectEvent(event_word)) {
@@ -242,17 +242,17 @@ int SockFlop::OnSocketEvent(plat::WParam socket, plat::LParam event_word) {
 void SockFlop::OnFdConnectClient(int error) {
   ClearFragment();
   if (error != 0) {
-    last_attempt_ = NowSeconds();
-    ++connect_failures_;
-    state_ = kBroken;
+    m_lastAttempt = NowSeconds();
+    ++m_connectFailures;
+    m_state = kBroken;
     CloseSocket();
     OnSessionStateChange();
     return;
   }
-  connect_failures_ = 0;
-  last_progress_ = NowSeconds();
-  if (FlipFlopSink::open(label_.c_str()) == 0) {
-    state_ = kConnected;
+  m_connectFailures = 0;
+  m_lastProgress = NowSeconds();
+  if (FlipFlopSink::open(m_label.c_str()) == 0) {
+    m_state = kConnected;
     OnSessionStateChange();
   }
 }
@@ -260,11 +260,11 @@ void SockFlop::OnFdConnectClient(int error) {
 void SockFlop::OnFdAcceptClient(int error) {
   if (error != 0) {
     BugOutLog(1, kSource, __LINE__, "OnFdAcceptClient: error %s", ErrorName(error));
-    state_ = kConnecting;
+    m_state = kConnecting;
     OnSessionStateChange();
     return;
   }
-  state_ = kConnected;
+  m_state = kConnected;
   ClearFragment();
   OnSessionStateChange();
 }
@@ -275,10 +275,10 @@ void SockFlop::OnFdReadClient(int error) {
     DropConnection("SockFlop::OnFdReadClient() error syncTo trashed = %d resetting to 1");
     return;
   }
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
   char buffer[kReadSize + 1] = {};
-  const int n = plat::Recv(socket_, buffer, kReadSize);
+  const int n = plat::Recv(m_socket, buffer, kReadSize);
   if (SessionTrace()) {
     BugOutLog(4, kSource, __LINE__, "SockFlop::OnFdReadClient() sz=%d remoteUserID='%s'", n, GetRemoteUserID().c_str());
     CountTraffic();
@@ -295,17 +295,17 @@ void SockFlop::OnFdReadClient(int error) {
     BugOutLog(1, kSource, __LINE__, "SockFlop::OnReceive() detected a 'close in progress'");
     return;
   }
-  const plat::Socket reading = socket_;
+  const plat::Socket reading = m_socket;
   const bool accepted = DecryptFrames(buffer, static_cast<size_t>(n));
   // A frame handled above may already have dropped this connection.
-  if (!accepted && socket_ == reading && socket_ != plat::kInvalidSocket) {
+  if (!accepted && m_socket == reading && m_socket != plat::kInvalidSocket) {
     BugOutLog(1, kSource, __LINE__, "SockFlop::OnFdReadClient() ProcessReceiveData error");
     DropConnection("SockFlop::OnFdReadClient() error syncTo trashed = %d resetting to 1");
   }
 }
 
 void SockFlop::OnReceive(const char *frame, size_t size) {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return; // the connection went while frames were cut
   const int length = static_cast<int>(size);
   if (SessionTrace()) {
@@ -315,7 +315,7 @@ void SockFlop::OnReceive(const char *frame, size_t size) {
   }
   const int text_length = static_cast<int>(strnlen(frame, static_cast<size_t>(std::max(length, 0))));
   if (length > 0 && text_length == length && ContainsPlainMarker(frame, length)) {
-    last_progress_ = NowSeconds();
+    m_lastProgress = NowSeconds();
     checkIncommingMsg(frame, length);
     return;
   }
@@ -328,10 +328,10 @@ void SockFlop::OnFdWriteClient(int error) {
     BugOutLog(1, kSource, __LINE__, "OnFdWriteClient: error %s", ErrorName(error));
     return;
   }
-  if (!fragment_.empty())
+  if (!m_fragment.empty())
     FlushSendMsgFragmentBuf();
-  if (would_block_) {
-    would_block_ = false;
+  if (m_wouldBlock) {
+    m_wouldBlock = false;
     SetOkReceived(true);
     OnOk();
   }
@@ -341,42 +341,42 @@ void SockFlop::OnFdWriteClient(int error) {
 void SockFlop::OnFdCloseClient(int error) {
   ClearFragment();
   if (error != 0) {
-    BugOutLog(1, kSource, __LINE__, "OnFdCloseClient: [%s] error %s", host_.c_str(), ErrorName(error));
+    BugOutLog(1, kSource, __LINE__, "OnFdCloseClient: [%s] error %s", m_host.c_str(), ErrorName(error));
     if (error == plat::kWsaEConnAborted)
-      aborted_ = true;
+      m_aborted = true;
   }
-  last_attempt_ = NowSeconds();
-  state_ = kBroken;
+  m_lastAttempt = NowSeconds();
+  m_state = kBroken;
   CloseSocket();
   ApplyResumeRule("OnFdCloseClient syncTo trashed = %d");
   ResetSession();
 }
 
 int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char *error_text, const char *resume_text) {
-  const int sent = plat::Send(socket_, bytes, size);
+  const int sent = plat::Send(m_socket, bytes, size);
   if (sent == plat::kSocketError) {
     const int error = plat::WsaGetLastError();
     if (error == plat::kWsaEWouldBlock) {
-      would_block_ = true;
+      m_wouldBlock = true;
       return plat::kWsaEWouldBlock;
     }
-    BugOutLogRuntime(1, kSource, __LINE__, error_text, ErrorName(error), static_cast<int>(socket_));
+    BugOutLogRuntime(1, kSource, __LINE__, error_text, ErrorName(error), static_cast<int>(m_socket));
     // What did not go out is abandoned with the connection (a data frame's
     // owner hears of it).
-    fragment_.assign(bytes, size);
+    m_fragment.assign(bytes, size);
     DropConnection(resume_text);
     return error;
   }
   if (static_cast<size_t>(sent) < size) {
-    fragment_.assign(bytes + sent, size - static_cast<size_t>(sent));
-    fragment_secret_ = secret;
+    m_fragment.assign(bytes + sent, size - static_cast<size_t>(sent));
+    m_fragmentSecret = secret;
     return -1;
   }
   return 0;
 }
 
 int SockFlop::FlushSendMsgFragmentBuf() {
-  if (socket_ == plat::kInvalidSocket) {
+  if (m_socket == plat::kInvalidSocket) {
     if (SessionTrace()) {
       BugOutLog(4, kSource, __LINE__, "SockFlop::FlushSendMsgFragmentBuf() socket not open, ID '%s'", TraceUserID());
       CountTraffic();
@@ -386,31 +386,31 @@ int SockFlop::FlushSendMsgFragmentBuf() {
   const int rc = SendFragment("SockFlop::FlushSendMsgFragmentBuf error %s on socket %d",
                               "SockFlop::FlushSendMsgFragmentBuf syncTo trashed = %d");
   if (rc == 0)
-    would_block_ = false;
+    m_wouldBlock = false;
   return rc;
 }
 
 int SockFlop::SendFragment(const char *error_text, const char *resume_text) {
   const std::string pending = TakeFragment();
-  const int rc = SendBytes(pending.data(), pending.size(), fragment_secret_, error_text, resume_text);
+  const int rc = SendBytes(pending.data(), pending.size(), m_fragmentSecret, error_text, resume_text);
   if (rc == plat::kWsaEWouldBlock) {
-    fragment_ = pending;
+    m_fragment = pending;
     return rc;
   }
   if (rc == -1) {
     // A SIGNON rest holds the password: its text stays out of the log.
     BugOutLog(1, kSource, __LINE__, "SockFlop::SocketSend() msg fragment could not be sent, msg='%s' sz=%lu",
-              fragment_secret_ ? "<hidden>" : Printable(fragment_.data(), static_cast<int>(fragment_.size())).c_str(),
-              static_cast<unsigned long>(fragment_.size()));
+              m_fragmentSecret ? "<hidden>" : Printable(m_fragment.data(), static_cast<int>(m_fragment.size())).c_str(),
+              static_cast<unsigned long>(m_fragment.size()));
     return -1;
   }
   if (rc == 0)
-    fragment_data_frame_.clear();
+    m_fragmentDataFrame.clear();
   return rc;
 }
 
 int SockFlop::SocketSend(const char *frame, int length) {
-  if (socket_ == plat::kInvalidSocket) {
+  if (m_socket == plat::kInvalidSocket) {
     BugOutLog(1, kSource, __LINE__, "SocketSend: socket not open, ID '%s'", TraceUserID());
     return -1;
   }
@@ -418,10 +418,10 @@ int SockFlop::SocketSend(const char *frame, int length) {
     length = static_cast<int>(strlen(frame));
   if (frame == nullptr || length > kMaxFrameSize || length < 0 || !ContainsPlainMarker(frame, length)) {
     BugOutLog(1, kSource, __LINE__, "FlopSocketSend[%d] improper msg discarded dataSz=%d data %s",
-              static_cast<int>(socket_), length, frame ? Printable(frame, std::max(length, 0)).c_str() : "");
-    BugOutLog(1, kSource, __LINE__, "closing socket %d and reinitializing", static_cast<int>(socket_));
+              static_cast<int>(m_socket), length, frame ? Printable(frame, std::max(length, 0)).c_str() : "");
+    BugOutLog(1, kSource, __LINE__, "closing socket %d and reinitializing", static_cast<int>(m_socket));
     CloseSocket();
-    state_ = kBroken;
+    m_state = kBroken;
     ClearFragment();
     // Keep the numbering: a reset without it would ask the router for the whole day again.
     ApplyResumeRule("SockFlop::SocketSend syncTo trashed = %d");
@@ -431,7 +431,7 @@ int SockFlop::SocketSend(const char *frame, int length) {
   }
   const bool secret = Printable(frame, length).find("SIGNON <hidden>") != std::string::npos;
 
-  if (!fragment_.empty()) {
+  if (!m_fragment.empty()) {
     const int rc =
         SendFragment("SockFlop::SocketSend error %s on socket %d", "SockFlop::SocketSend syncTo trashed = %d");
     if (rc != 0)
@@ -466,12 +466,12 @@ int SockFlop::SocketSend(const char *frame, int length) {
   // A frame that went out in part is on its way: the rest follows it.
   if (rc == -1) {
     if (length > kHeaderSize && isdigit(static_cast<unsigned char>(frame[kHeaderSize]))) {
-      fragment_data_frame_.assign(frame, static_cast<size_t>(length));
+      m_fragmentDataFrame.assign(frame, static_cast<size_t>(length));
     }
     return 0;
   }
   if (rc == 0)
-    would_block_ = false;
+    m_wouldBlock = false;
   return rc;
 }
 
@@ -479,28 +479,28 @@ void SockFlop::OnTimer() {
   if (SkipTimer())
     return;
   const int64_t now = NowSeconds();
-  if (state_ == kConnecting && now - last_attempt_ > 120) {
+  if (m_state == kConnecting && now - m_lastAttempt > 120) {
     BugOutLog(1, kSource, __LINE__, "SockFlop::OnTimer() waiting to connect to '%s' for more than 2 minutes, reseting",
-              host_.c_str());
+              m_host.c_str());
     CloseSocket();
-    last_attempt_ = now;
-    state_ = kBroken;
+    m_lastAttempt = now;
+    m_state = kBroken;
     ClearFragment();
     OnSessionStateChange();
     return;
   }
-  if ((state_ == kResetPending || state_ == kBroken) && now - last_attempt_ > 30) {
-    last_attempt_ = now;
-    if (!backup_host_.empty() && now - last_progress_ > 30) {
+  if ((m_state == kResetPending || m_state == kBroken) && now - m_lastAttempt > 30) {
+    m_lastAttempt = now;
+    if (!m_backupHost.empty() && now - m_lastProgress > 30) {
       BugOutLog(4, kSource, __LINE__, "SockFlop::OnTimer: Switching...");
       ChangeServers(DefaultRewind());
     } else {
       open();
     }
-  } else if (state_ == kLookupFailed && now - last_attempt_ > 30) {
-    last_attempt_ = now;
+  } else if (m_state == kLookupFailed && now - m_lastAttempt > 30) {
+    m_lastAttempt = now;
     LookupHost(kRetryLookup);
-  } else if (state_ == kConnected) {
+  } else if (m_state == kConnected) {
     FlipFlopSink::OnTimer();
   }
   OnSendReady();
@@ -509,13 +509,13 @@ void SockFlop::OnTimer() {
   const int64_t silent = NowSeconds() - GetLastActivity();
   if (silent > 60) {
     SetPingOutstanding(false);
-    forced_read_done_ = false;
+    m_forcedReadDone = false;
     BugOutLog(1, kSource, __LINE__,
               "SockFlop::OnTimer() Connection problem, did not receive any messages for 3 minutes. Connection will be "
               "reset.");
     DropConnection("SockFlop::OnTimer() error syncTo trashed = %d resetting to 1");
-  } else if (!forced_read_done_ && silent > 45) {
-    forced_read_done_ = true;
+  } else if (!m_forcedReadDone && silent > 45) {
+    m_forcedReadDone = true;
     OnFdReadClient(0);
   }
 }
@@ -528,28 +528,28 @@ int SockFlop::DefaultRewind() const {
 void SockFlop::ChangeServers() { ChangeServers(DefaultRewind()); }
 
 void SockFlop::ChangeServers(int rewind) {
-  if (backup_host_.empty())
+  if (m_backupHost.empty())
     return;
-  const std::string old_host = host_;
-  host_ = backup_host_;
-  if (!second_backup_host_.empty()) {
-    backup_host_ = second_backup_host_;
-    second_backup_host_ = old_host;
+  const std::string old_host = m_host;
+  m_host = m_backupHost;
+  if (!m_secondBackupHost.empty()) {
+    m_backupHost = m_secondBackupHost;
+    m_secondBackupHost = old_host;
   } else {
-    backup_host_ = old_host;
+    m_backupHost = old_host;
   }
-  if (notify_on_switch_ && plat::GetLoop() != nullptr) {
-    plat::GetLoop()->PostMessage(window_id_, kServerSwitchedMessage, socket_, 0);
+  if (m_notifyOnSwitch && plat::GetLoop() != nullptr) {
+    plat::GetLoop()->PostMessage(m_windowId, kServerSwitchedMessage, m_socket, 0);
   }
   CancelLookup();
   CloseSocket();
-  state_ = kBroken;
+  m_state = kBroken;
   ClearFragment();
 
-  if (GetResumeNumber() > highest_resume_) {
-    highest_resume_ = GetResumeNumber();
+  if (GetResumeNumber() > m_highestResume) {
+    m_highestResume = GetResumeNumber();
   } else {
-    SetResumeNumber(highest_resume_);
+    SetResumeNumber(m_highestResume);
   }
   const int64_t resume =
       std::max<int64_t>(GetResumeNumber(), int64_t{GetLastAcceptedNumber()} + 1) - std::abs(int64_t{rewind});
@@ -561,20 +561,20 @@ void SockFlop::ChangeServers(int rewind) {
   }
   ClearSignonSent();
   OnSessionStateChange();
-  BugOutLog(2, kSource, __LINE__, "Switching servers to %s", host_.c_str());
-  label_ = host_ + std::to_string(port_offset_);
+  BugOutLog(2, kSource, __LINE__, "Switching servers to %s", m_host.c_str());
+  m_label = m_host + std::to_string(m_portOffset);
   LookupHost(kReady);
 }
 
 void SockFlop::Close() {
   CancelLookup();
   ForgetLivenessProbe();
-  if (state_ == kConnected) {
+  if (m_state == kConnected) {
     closeRequest();
-    state_ = kClosing;
+    m_state = kClosing;
   }
   CloseSocket();
-  state_ = kClosed;
+  m_state = kClosed;
   ClearFragment();
   ApplyResumeRule(nullptr);
   OnSessionStateChange();
@@ -584,12 +584,12 @@ void SockFlop::Shutdown() {
   CancelLookup();
   ForgetLivenessProbe();
   CloseSocket();
-  state_ = kClosed;
+  m_state = kClosed;
   ClearFragment();
   OnSessionStateChange();
-  if (wsa_started_) {
+  if (m_wsaStarted) {
     plat::WsaCleanup();
-    wsa_started_ = false;
+    m_wsaStarted = false;
   }
 }
 
@@ -597,36 +597,36 @@ void SockFlop::Shutdown() {
 // probe must not later drop the closed session into the reconnect path.
 void SockFlop::ForgetLivenessProbe() {
   SetPingOutstanding(false);
-  forced_read_done_ = false;
+  m_forcedReadDone = false;
 }
 
 void SockFlop::CancelLookup() {
-  if (pending_lookup_ == 0)
+  if (m_pendingLookup == 0)
     return;
-  plat::CancelAsyncRequest(pending_lookup_);
-  pending_lookup_ = 0;
+  plat::CancelAsyncRequest(m_pendingLookup);
+  m_pendingLookup = 0;
 }
 
 void SockFlop::CloseSocket() {
-  if (socket_ == plat::kInvalidSocket)
+  if (m_socket == plat::kInvalidSocket)
     return;
-  plat::CloseSocket(socket_);
-  socket_ = plat::kInvalidSocket;
+  plat::CloseSocket(m_socket);
+  m_socket = plat::kInvalidSocket;
 }
 
 void SockFlop::ClearFragment() {
-  const bool had_rest = !fragment_.empty();
-  fragment_.clear();
-  fragment_secret_ = false;
-  std::string frame = std::move(fragment_data_frame_);
-  fragment_data_frame_.clear();
+  const bool had_rest = !m_fragment.empty();
+  m_fragment.clear();
+  m_fragmentSecret = false;
+  std::string frame = std::move(m_fragmentDataFrame);
+  m_fragmentDataFrame.clear();
   if (had_rest && !frame.empty())
     OnFrameNotSent(frame);
 }
 
 std::string SockFlop::TakeFragment() {
-  std::string rest = std::move(fragment_);
-  fragment_.clear();
+  std::string rest = std::move(m_fragment);
+  m_fragment.clear();
   return rest;
 }
 
@@ -644,7 +644,7 @@ void SockFlop::ApplyResumeRule(const char *resume_text) {
 
 void SockFlop::DropConnection(const char *resume_text) {
   CloseSocket();
-  state_ = kBroken;
+  m_state = kBroken;
   ApplyResumeRule(resume_text);
   ClearFragment();
   OnSessionStateChange();

@@ -64,17 +64,17 @@ public:
   void Close();
   void Shutdown();
 
-  int GetState() const { return state_; }
-  plat::Socket GetSocket() const { return socket_; }
-  const std::string &GetHost() const { return host_; }
-  const std::string &GetBackUpServer() const { return backup_host_; }
-  const std::string &GetSecondaryBackUpServer() const { return second_backup_host_; }
-  bool WasAborted() const { return aborted_; }
-  void SetNotifyOnSwitch(bool notify) { notify_on_switch_ = notify; }
-  uint16_t GetPort() const { return port_; }
-  int GetConnectFailures() const { return connect_failures_; }
-  int32_t GetHighestResumeNumber() const { return highest_resume_; }
-  plat::LookupHandle GetPendingLookup() const { return pending_lookup_; }
+  int GetState() const { return m_state; }
+  plat::Socket GetSocket() const { return m_socket; }
+  const std::string &GetHost() const { return m_host; }
+  const std::string &GetBackUpServer() const { return m_backupHost; }
+  const std::string &GetSecondaryBackUpServer() const { return m_secondBackupHost; }
+  bool WasAborted() const { return m_aborted; }
+  void SetNotifyOnSwitch(bool notify) { m_notifyOnSwitch = notify; }
+  uint16_t GetPort() const { return m_port; }
+  int GetConnectFailures() const { return m_connectFailures; }
+  int32_t GetHighestResumeNumber() const { return m_highestResume; }
+  plat::LookupHandle GetPendingLookup() const { return m_pendingLookup; }
 
   using FlipFlopSink::open;
 
@@ -87,12 +87,12 @@ protected:
   // Receive target of the link: one complete plain frame.
   void OnReceive(const char *frame, size_t length) override;
   // Yesterday's highest resume point must not rewind today's switches.
-  void OnNewDay() override { highest_resume_ = 0; }
+  void OnNewDay() override { m_highestResume = 0; }
 
   void SetPort(uint16_t port, int offset);
-  int GetPortOffset() const { return port_offset_; }
-  void SetConnectionLabel(const std::string &label) { label_ = label; }
-  plat::WindowId GetNotificationWindow() const { return window_id_; }
+  int GetPortOffset() const { return m_portOffset; }
+  void SetConnectionLabel(const std::string &label) { m_label = label; }
+  plat::WindowId GetNotificationWindow() const { return m_windowId; }
 
   // Opens the TCP connection to the looked-up address (states 1, 2, 3, 8).
   void open();
@@ -127,31 +127,31 @@ private:
   int DefaultRewind() const;
   bool SessionTrace() const { return IsPossibleConnectionProblem(); }
 
-  plat::WindowId window_id_ = 0;
-  plat::Socket socket_ = plat::kInvalidSocket;
-  int state_ = kNotInitialised;
-  std::string host_;
-  std::string backup_host_;
-  std::string second_backup_host_;
-  std::string label_;
-  uint16_t port_ = 0;
-  int port_offset_ = 0;
-  uint32_t address_ = 0;
-  plat::LookupHandle pending_lookup_ = 0;
-  plat::WsaData wsa_data_;
-  std::string fragment_;
-  bool fragment_secret_ = false;
-  // The plain frame whose rest fragment_ holds, when it was a data message.
-  std::string fragment_data_frame_;
-  bool would_block_ = false;
-  int64_t last_attempt_ = 0;
-  int64_t last_progress_ = 0;
-  int32_t highest_resume_ = 0;
-  uint16_t connect_failures_ = 0;
-  bool notify_on_switch_ = false;
-  bool forced_read_done_ = false;
-  bool aborted_ = false;
-  bool wsa_started_ = false;
+  plat::WindowId m_windowId = 0;
+  plat::Socket m_socket = plat::kInvalidSocket;
+  int m_state = kNotInitialised;
+  std::string m_host;
+  std::string m_backupHost;
+  std::string m_secondBackupHost;
+  std::string m_label;
+  uint16_t m_port = 0;
+  int m_portOffset = 0;
+  uint32_t m_address = 0;
+  plat::LookupHandle m_pendingLookup = 0;
+  plat::WsaData m_wsaData;
+  std::string m_fragment;
+  bool m_fragmentSecret = false;
+  // The plain frame whose rest m_fragment holds, when it was a data message.
+  std::string m_fragmentDataFrame;
+  bool m_wouldBlock = false;
+  int64_t m_lastAttempt = 0;
+  int64_t m_lastProgress = 0;
+  int32_t m_highestResume = 0;
+  uint16_t m_connectFailures = 0;
+  bool m_notifyOnSwitch = false;
+  bool m_forcedReadDone = false;
+  bool m_aborted = false;
+  bool m_wsaStarted = false;
 };
 
 } // namespace dov

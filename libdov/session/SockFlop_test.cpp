@@ -33,8 +33,8 @@ protected:
     SetBugOutTraceLevel(4);
     CreateBugFileIfMissing();
   }
-  testkit::StationEnv env_;
-  SessionRegistry registry_;
+  testkit::StationEnv m_env;
+  SessionRegistry m_registry;
 };
 
 TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
@@ -49,7 +49,7 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
       {0, 0, 1, 0},
   };
   for (const Case &c : cases) {
-    Transport t(registry_);
+    Transport t(m_registry);
     t.SetHost("primary");
     t.SetBackUpServer("backup");
     t.SetNumbers(c.last, c.resume);
@@ -57,7 +57,7 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
     EXPECT_EQ(t.GetResumeNumber(), c.expected_resume) << c.last;
     EXPECT_EQ(t.GetLastAcceptedNumber(), c.expected_last) << c.last;
   }
-  Transport t(registry_);
+  Transport t(m_registry);
   t.SetHost("primary");
   t.SetBackUpServer("backup");
   t.SetNumbers(5000, 5001);
@@ -72,14 +72,14 @@ TEST_F(SockFlopTest, SwitchingServersRewindsFromTheHighestPointReached) {
 
 TEST_F(SockFlopTest, SwitchingServersAfterMidnightDoesNotRewindFromYesterday) {
   // 2026-03-12 23:59:50 in New York (daylight time, UTC-4).
-  env_.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
-  Transport t(registry_);
+  m_env.clock.SetUtc(plat::SystemTime{2026, 3, 0, 13, 3, 59, 50, 0});
+  Transport t(m_registry);
   t.SetHost("primary");
   t.SetBackUpServer("backup");
   t.SetNumbers(5000, 5001);
   t.ChangeServers(1000);
   ASSERT_EQ(t.GetHighestResumeNumber(), 5001);
-  env_.clock.AdvanceMs(20'000);
+  m_env.clock.AdvanceMs(20'000);
   // The next opening falls on the new day; the router numbers from 1 again.
   t.open("QUEUE");
   EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
@@ -90,14 +90,14 @@ TEST_F(SockFlopTest, SwitchingServersAfterMidnightDoesNotRewindFromYesterday) {
 }
 
 TEST_F(SockFlopTest, ResumeAndRewindNeverOverflow) {
-  Transport t(registry_);
+  Transport t(m_registry);
   t.SetHost("primary");
   t.SetNumbers(2147483647, 0);
   t.Close(); // the resume rule: past the last number, from 1 again
   EXPECT_EQ(t.GetResumeNumber(), 1);
   EXPECT_EQ(t.GetLastAcceptedNumber(), 0);
 
-  Transport u(registry_);
+  Transport u(m_registry);
   u.SetHost("primary");
   u.SetBackUpServer("backup");
   u.SetNumbers(2147483647, 0);
@@ -110,7 +110,7 @@ TEST_F(SockFlopTest, ResumeAndRewindNeverOverflow) {
 }
 
 TEST_F(SockFlopTest, ServersRotate) {
-  Transport t(registry_);
+  Transport t(m_registry);
   t.SetHost("A");
   t.ChangeServers(); // no backup: nothing happens
   EXPECT_EQ(t.GetHost(), "A");
@@ -125,7 +125,7 @@ TEST_F(SockFlopTest, ServersRotate) {
   t.ChangeServers();
   EXPECT_EQ(t.GetHost(), "A");
 
-  Transport two(registry_);
+  Transport two(m_registry);
   two.SetHost("A");
   two.SetBackUpServer("B");
   two.ChangeServers();
@@ -134,12 +134,12 @@ TEST_F(SockFlopTest, ServersRotate) {
 }
 
 TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
-  plat::ManualLoop loop(env_.clock);
+  plat::ManualLoop loop(m_env.clock);
   plat::SetLoop(&loop);
   const plat::WindowId window =
       loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
   {
-    Transport t(registry_);
+    Transport t(m_registry);
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetHost("127.0.0.1");
     const plat::LookupHandle first = t.GetPendingLookup();
@@ -148,17 +148,17 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
     EXPECT_EQ(t.OnHostLookup(first, plat::MakeSelectReply(0, plat::kWsaHostNotFound)), 1);
     plat::CancelAsyncRequest(first); // the real lookup must not outlive the loop
     EXPECT_EQ(t.GetState(), SockFlop::kLookupFailed);
-    env_.clock.AdvanceMs(30'000);
+    m_env.clock.AdvanceMs(30'000);
     t.OnTimer();
     EXPECT_EQ(t.GetState(), SockFlop::kLookupFailed);
-    env_.clock.AdvanceMs(1'500);
+    m_env.clock.AdvanceMs(1'500);
     t.OnTimer();
     EXPECT_EQ(t.GetState(), SockFlop::kRetryLookup);
     EXPECT_NE(t.GetPendingLookup(), first);
     t.Shutdown();
   }
   {
-    Transport t(registry_);
+    Transport t(m_registry);
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetBackUpServer("127.0.0.2");
     t.SetHost("127.0.0.1");
@@ -166,7 +166,7 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
     EXPECT_EQ(t.OnHostLookup(first, plat::MakeSelectReply(0, plat::kWsaHostNotFound)), 1);
     plat::CancelAsyncRequest(first);
     EXPECT_EQ(t.GetState(), SockFlop::kBroken);
-    env_.clock.AdvanceMs(31'000);
+    m_env.clock.AdvanceMs(31'000);
     t.OnTimer();
     EXPECT_EQ(t.GetHost(), "127.0.0.2");
     EXPECT_EQ(t.GetBackUpServer(), "127.0.0.1");
@@ -178,12 +178,12 @@ TEST_F(SockFlopTest, FailedLookupsAreRetriedOrRotated) {
 }
 
 TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
-  plat::ManualLoop loop(env_.clock);
+  plat::ManualLoop loop(m_env.clock);
   plat::SetLoop(&loop);
   const plat::WindowId window =
       loop.CreateWindow([](plat::WindowId, uint32_t, plat::WParam, plat::LParam) { return 0; });
   for (bool shutdown : {false, true}) {
-    Transport t(registry_);
+    Transport t(m_registry);
     ASSERT_EQ(t.Initialize(window), 0);
     t.SetHost("127.0.0.1");
     t.MarkPingOutstanding();
@@ -195,9 +195,9 @@ TEST_F(SockFlopTest, ALoggedOffSessionStaysClosedThoughAPingWasUnanswered) {
     ASSERT_EQ(t.GetState(), SockFlop::kClosed);
     // The liveness probe watches a live connection; a closed one must not be
     // dropped into the reconnect path.
-    env_.clock.AdvanceMs(61'000);
+    m_env.clock.AdvanceMs(61'000);
     t.OnTimer();
-    env_.clock.AdvanceMs(31'000);
+    m_env.clock.AdvanceMs(31'000);
     t.OnTimer();
     EXPECT_EQ(t.GetState(), SockFlop::kClosed) << (shutdown ? "shutdown" : "close");
     EXPECT_FALSE(t.IsPingOutstanding());
@@ -220,7 +220,7 @@ TEST_F(SockFlopTest, LogonTextsLongerThanTheirFieldAreRefusedNotCut) {
       {too_long, "pw", false, "the user id of 64 characters does not fit the logon field of 63 characters"},
   };
   for (const Case &c : cases) {
-    Transport t(registry_);
+    Transport t(m_registry);
     EXPECT_EQ(t.Connect("primary", "label", c.user.c_str(), c.password.c_str()), c.connects) << c.what;
     EXPECT_EQ(t.GetHost(), c.connects ? "primary" : "") << c.what;
     if (!c.connects) {
@@ -233,7 +233,7 @@ TEST_F(SockFlopTest, LogonTextsLongerThanTheirFieldAreRefusedNotCut) {
 
 TEST_F(SockFlopTest, StartWithoutSocketsFails) {
   plat::ScopedWsaStartup startup(10091);
-  Transport t(registry_);
+  Transport t(m_registry);
   EXPECT_EQ(t.Initialize(1), 10091);
   EXPECT_EQ(t.GetState(), SockFlop::kNotInitialised);
   startup.Set(0, 2);

@@ -25,7 +25,7 @@ protected:
       plat::RegQueryValueString(key, name, value);
     return value;
   }
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
 };
 
 TEST_F(StationIdTest, FirstStartGeneratesAGuidThatLaterStartsReadBack) {
@@ -56,9 +56,9 @@ TEST_F(StationIdTest, RemoteSessionUsesTheUserHive) {
 }
 
 TEST_F(StationIdTest, UnwritableMachineHiveFallsBackToTheUserHive) {
-  testkit::WriteAll(env_.File("not-a-folder"), "x");
+  testkit::WriteAll(m_env.File("not-a-folder"), "x");
   plat::ScopedHivePaths hives;
-  hives.Set(plat::Hive::LocalMachine, env_.File("not-a-folder/machine.reg"));
+  hives.Set(plat::Hive::LocalMachine, m_env.File("not-a-folder/machine.reg"));
   std::string id;
   ASSERT_TRUE(GetStationId(id));
   EXPECT_EQ(Value(plat::Hive::CurrentUser, "GUID"), id);

@@ -16,7 +16,7 @@ using testkit::ReadAll;
 
 class IniSettingsTest : public ::testing::Test {
 protected:
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
 };
 
 TEST_F(IniSettingsTest, FileNamesDeriveFromTheProgramName) {
@@ -30,7 +30,7 @@ TEST_F(IniSettingsTest, FileNamesDeriveFromTheProgramName) {
   EXPECT_EQ(GetPriorBugFilePath(9), folder + "/qel.BU9");
   EXPECT_EQ(GetDiagnosticsFilePath(), folder + "/qel.Diagnostics");
 
-  plat::ScopedModuleFileName program(env_.File("Qel.Station.exe"));
+  plat::ScopedModuleFileName program(m_env.File("Qel.Station.exe"));
   EXPECT_EQ(GetExeBaseName(), "Qel.Station");
 }
 
@@ -68,7 +68,7 @@ TEST_F(IniSettingsTest, LineEndsNeverMakeANewKey) {
 
 TEST_F(IniSettingsTest, ChangingTheWorkingFolderMovesTheSettingsFile) {
   ASSERT_TRUE(WriteIniString("Sec", "Where", "first"));
-  const std::string other = env_.File("other");
+  const std::string other = m_env.File("other");
   std::filesystem::create_directory(other);
   const std::string before = plat::GetCurrentDirectory();
   ASSERT_TRUE(plat::SetCurrentDirectory(other));

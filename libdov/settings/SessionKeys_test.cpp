@@ -50,7 +50,7 @@ TEST(SessionKeysTest, RotationBytesArePermutations) {
 
 class SessionKeySettingsTest : public ::testing::Test {
 protected:
-  testkit::StationEnv env_;
+  testkit::StationEnv m_env;
 };
 
 TEST_F(SessionKeySettingsTest, LinkKeyComesFromSettingsWithEachWordDefaultingAlone) {

@@ -51,10 +51,10 @@ protected:
   void TearDown() override { SetClockSkewSource(nullptr); }
   void SetNewYork(int h, int mi, int s) {
     // 15 January 2026: New York is UTC-5.
-    clock_.SetUtc(Utc(2026, 1, 15, h + 5, mi, s));
+    m_clock.SetUtc(Utc(2026, 1, 15, h + 5, mi, s));
   }
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
 };
 
 TEST_F(NewYorkClockTest, MarketHoursLookAtNewYorkHourAndMinute) {
@@ -86,12 +86,12 @@ TEST_F(NewYorkClockTest, OnlyTheDocumentTimeSubtractsTheSkew) {
 
 TEST_F(NewYorkClockTest, LocalTimeZoneBiasTurnsLocalTimeIntoNewYorkTime) {
   SetNewYork(10, 0, 0);
-  clock_.SetLocalOffset(1 * plat::kFileTimePerHour); // a computer in Central Europe
+  m_clock.SetLocalOffset(1 * plat::kFileTimePerHour); // a computer in Central Europe
   EXPECT_EQ(plat::GetLocalFileTime() + GetLocalTimeZoneBias(), GetLocalNewYorkFileTime());
 }
 
 TEST_F(NewYorkClockTest, TicketStampUsesNewYorkDateAndTime) {
-  clock_.SetUtc(Utc(2026, 7, 3, 13, 7)); // 09:07 in New York
+  m_clock.SetUtc(Utc(2026, 7, 3, 13, 7)); // 09:07 in New York
   EXPECT_EQ(FormatTicketStamp("BR1", "TRADER", 'R'), "BR1 TRADER xxxx R 070326 0907\n");
 }
 

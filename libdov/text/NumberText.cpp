@@ -57,7 +57,7 @@ void ApplyParentheses(std::string &text) {
 
 // printf of one double into the work buffer; the format is a literal at every
 // call, so the compiler still checks it.
-#define PrintF(format, value) PrintOne([&](char *work_, size_t room_) { snprintf(work_, room_, format, value); })
+#define PrintF(format, value) PrintOne([&](char *m_work, size_t m_room) { snprintf(m_work, m_room, format, value); })
 
 template <class Print> std::string PrintOne(Print print) {
   char work[kWorkSize];

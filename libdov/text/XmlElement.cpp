@@ -79,12 +79,12 @@ class XmlParser {
 public:
   enum class Result { kElement, kNoElement, kTooDeep };
 
-  explicit XmlParser(std::string_view text) : text_(text) {}
+  explicit XmlParser(std::string_view text) : m_text(text) {}
 
   Result ParseElement(size_t &pos, int depth, std::unique_ptr<XmlElement> &out) const;
 
 private:
-  char At(size_t pos) const { return pos < text_.size() ? text_[pos] : '\0'; }
+  char At(size_t pos) const { return pos < m_text.size() ? m_text[pos] : '\0'; }
   bool IsClosingTagAt(size_t pos) const { return At(pos) == '<' && At(pos + 1) == '/'; }
   size_t SkipSpace(size_t pos) const;
   size_t ReadName(size_t pos, std::string &name) const;
@@ -93,11 +93,11 @@ private:
   Result ReadContent(size_t &pos, int depth, XmlElement &element) const;
   void ReadClosingTag(size_t &pos, const XmlElement &element) const;
 
-  std::string_view text_;
+  std::string_view m_text;
 };
 
 size_t XmlParser::SkipSpace(size_t pos) const {
-  while (pos < text_.size() && IsSpace(text_[pos]))
+  while (pos < m_text.size() && IsSpace(m_text[pos]))
     ++pos;
   return pos;
 }
@@ -105,9 +105,9 @@ size_t XmlParser::SkipSpace(size_t pos) const {
 // The whole run of name characters is consumed; only its head is kept.
 size_t XmlParser::ReadName(size_t pos, std::string &name) const {
   size_t start = pos;
-  while (pos < text_.size() && IsNameChar(text_[pos]))
+  while (pos < m_text.size() && IsNameChar(m_text[pos]))
     ++pos;
-  name.assign(text_.substr(start, std::min(pos - start, kMaxNameLength)));
+  name.assign(m_text.substr(start, std::min(pos - start, kMaxNameLength)));
   return pos;
 }
 
@@ -116,21 +116,21 @@ size_t XmlParser::ReadName(size_t pos, std::string &name) const {
 size_t XmlParser::ReadValue(size_t pos, std::string &value) const {
   if (At(pos) != '"') {
     size_t start = pos;
-    while (pos < text_.size() && !IsSpace(text_[pos]))
+    while (pos < m_text.size() && !IsSpace(m_text[pos]))
       ++pos;
-    value = DecodeQuotes(text_.substr(start, pos - start));
+    value = DecodeQuotes(m_text.substr(start, pos - start));
     return pos;
   }
   size_t start = pos + 1;
   size_t scan = start;
   for (;;) {
-    size_t quote = text_.find('"', scan);
+    size_t quote = m_text.find('"', scan);
     if (quote == std::string_view::npos) {
-      value = DecodeQuotes(text_.substr(start));
-      return text_.size();
+      value = DecodeQuotes(m_text.substr(start));
+      return m_text.size();
     }
     if (At(quote + 1) != '"') {
-      value = DecodeQuotes(text_.substr(start, quote - start));
+      value = DecodeQuotes(m_text.substr(start, quote - start));
       return quote + 1;
     }
     scan = quote + 2;
@@ -153,12 +153,12 @@ size_t XmlParser::ReadAttributes(size_t pos, XmlElement &element) const {
     pos = SkipSpace(pos);
     std::string value;
     pos = ReadValue(pos, value);
-    element.attributes_[name] = std::move(value);
+    element.m_attributes[name] = std::move(value);
   }
 }
 
 XmlParser::Result XmlParser::ParseElement(size_t &pos, int depth, std::unique_ptr<XmlElement> &out) const {
-  size_t open = text_.find('<', pos);
+  size_t open = m_text.find('<', pos);
   if (open == std::string_view::npos || IsClosingTagAt(open))
     return Result::kNoElement;
 
@@ -190,13 +190,13 @@ XmlParser::Result XmlParser::ParseElement(size_t &pos, int depth, std::unique_pt
 
 XmlParser::Result XmlParser::ReadContent(size_t &pos, int depth, XmlElement &element) const {
   pos = SkipSpace(pos);
-  if (pos < text_.size() && At(pos) != '<' && At(pos) != '>') {
-    size_t next = text_.find('<', pos);
+  if (pos < m_text.size() && At(pos) != '<' && At(pos) != '>') {
+    size_t next = m_text.find('<', pos);
     if (next == std::string_view::npos) {
       // Text that nothing follows is not kept: the message was cut short.
-      pos = text_.size();
+      pos = m_text.size();
     } else {
-      element.text_.assign(text_.substr(pos, std::min(next - pos, kMaxTextLength)));
+      element.m_text.assign(m_text.substr(pos, std::min(next - pos, kMaxTextLength)));
       pos = next;
     }
   }
@@ -209,11 +209,11 @@ XmlParser::Result XmlParser::ReadContent(size_t &pos, int depth, XmlElement &ele
         return result;
       if (result == Result::kNoElement)
         break;
-      element.children_.push_back(std::move(child));
+      element.m_children.push_back(std::move(child));
       pos = after;
     }
-    if (!element.children_.empty())
-      TrimTrailingSpace(element.text_);
+    if (!element.m_children.empty())
+      TrimTrailingSpace(element.m_text);
   }
   ReadClosingTag(pos, element);
   return Result::kElement;
@@ -228,7 +228,7 @@ void XmlParser::ReadClosingTag(size_t &pos, const XmlElement &element) const {
     return;
   std::string name;
   p = SkipSpace(ReadName(p + 2, name));
-  if (name != element.name_ || At(p) != '>')
+  if (name != element.m_name || At(p) != '>')
     return;
   pos = p + 1;
 }
@@ -249,13 +249,13 @@ std::unique_ptr<XmlElement> XmlElement::Parse(std::string_view text, size_t *end
 }
 
 XmlElement *XmlElement::AddChild(std::string_view name) {
-  children_.push_back(std::make_unique<XmlElement>(name));
-  return children_.back().get();
+  m_children.push_back(std::make_unique<XmlElement>(name));
+  return m_children.back().get();
 }
 
 const XmlElement *XmlElement::FindNthChild(std::string_view name, size_t n) const {
-  for (const auto &child : children_) {
-    if (child->name_ != name)
+  for (const auto &child : m_children) {
+    if (child->m_name != name)
       continue;
     if (n == 0)
       return child.get();
@@ -278,24 +278,24 @@ bool XmlElement::HasChild(std::string_view name) const { return FindNthChild(nam
 
 size_t XmlElement::CountChildren(std::string_view name) const {
   return static_cast<size_t>(
-      std::count_if(children_.begin(), children_.end(), [&](const auto &child) { return child->name_ == name; }));
+      std::count_if(m_children.begin(), m_children.end(), [&](const auto &child) { return child->m_name == name; }));
 }
 
 const std::string *XmlElement::GetAttribute(std::string_view name) const {
-  auto it = attributes_.find(name);
-  return it == attributes_.end() ? nullptr : &it->second;
+  auto it = m_attributes.find(name);
+  return it == m_attributes.end() ? nullptr : &it->second;
 }
 
 void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
   if (value.empty()) {
-    auto it = attributes_.find(name);
-    if (it != attributes_.end())
-      attributes_.erase(it);
+    auto it = m_attributes.find(name);
+    if (it != m_attributes.end())
+      m_attributes.erase(it);
     return;
   }
-  auto it = attributes_.find(name);
-  if (it == attributes_.end()) {
-    attributes_.emplace(std::string(name), std::string(value));
+  auto it = m_attributes.find(name);
+  if (it == m_attributes.end()) {
+    m_attributes.emplace(std::string(name), std::string(value));
     return;
   }
   it->second.assign(value);
@@ -306,8 +306,8 @@ void XmlElement::SetAttribute(std::string_view name, const char *value) {
 }
 
 std::string XmlElement::OpeningTag() const {
-  std::string tag = "<" + name_;
-  for (const auto &[name, value] : attributes_) {
+  std::string tag = "<" + m_name;
+  for (const auto &[name, value] : m_attributes) {
     tag += ' ';
     tag += name;
     tag += "=\"";
@@ -319,16 +319,16 @@ std::string XmlElement::OpeningTag() const {
 
 std::string XmlElement::ToString(int depth) const {
   std::string out = Indent(depth) + OpeningTag();
-  if (text_.empty() && children_.empty())
+  if (m_text.empty() && m_children.empty())
     return out + " />";
 
   out += '>';
-  out += XmlEscapeText(text_);
-  for (const auto &child : children_)
+  out += XmlEscapeText(m_text);
+  for (const auto &child : m_children)
     out += child->ToString(depth + 1);
-  if (!children_.empty())
+  if (!m_children.empty())
     out += Indent(depth);
-  out += "</" + name_ + ">";
+  out += "</" + m_name + ">";
   return out;
 }
 

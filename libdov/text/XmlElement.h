@@ -19,7 +19,7 @@ class XmlParser;
 class XmlElement {
 public:
   XmlElement() = default;
-  explicit XmlElement(std::string_view name) : name_(name) {}
+  explicit XmlElement(std::string_view name) : m_name(name) {}
   XmlElement(const XmlElement &) = delete;
   XmlElement &operator=(const XmlElement &) = delete;
   XmlElement(XmlElement &&) = default;
@@ -36,10 +36,10 @@ public:
   // Nesting a message may have: the element itself counts as level 1.
   static constexpr int kMaxDepth = 64;
 
-  const std::string &GetName() const { return name_; }
-  void SetName(std::string_view name) { name_ = name; }
-  const std::string &GetText() const { return text_; }
-  void SetText(std::string_view text) { text_ = text; }
+  const std::string &GetName() const { return m_name; }
+  void SetName(std::string_view name) { m_name = name; }
+  const std::string &GetText() const { return m_text; }
+  void SetText(std::string_view text) { m_text = text; }
 
   XmlElement *AddChild(std::string_view name);
   XmlElement *FindNthChild(std::string_view name, size_t n);
@@ -49,14 +49,14 @@ public:
   XmlElement *FindOrAddChild(std::string_view name, size_t n = 0);
   bool HasChild(std::string_view name) const;
   size_t CountChildren(std::string_view name) const;
-  const std::vector<std::unique_ptr<XmlElement>> &GetChildren() const { return children_; }
+  const std::vector<std::unique_ptr<XmlElement>> &GetChildren() const { return m_children; }
 
   // Null when absent.
   const std::string *GetAttribute(std::string_view name) const;
   // An empty (or null) value removes the attribute.
   void SetAttribute(std::string_view name, std::string_view value);
   void SetAttribute(std::string_view name, const char *value);
-  const std::map<std::string, std::string, std::less<>> &GetAttributes() const { return attributes_; }
+  const std::map<std::string, std::string, std::less<>> &GetAttributes() const { return m_attributes; }
 
   // Depth 0 for a message; deeper levels start on a line of their own,
   // indented by one tab per level. Attribute values are written as stored,
@@ -70,10 +70,10 @@ public:
 private:
   friend class XmlParser;
 
-  std::string name_;
-  std::string text_;
-  std::map<std::string, std::string, std::less<>> attributes_;
-  std::vector<std::unique_ptr<XmlElement>> children_;
+  std::string m_name;
+  std::string m_text;
+  std::map<std::string, std::string, std::less<>> m_attributes;
+  std::vector<std::unique_ptr<XmlElement>> m_children;
 };
 
 // Every '<' becomes '[' and every '>' becomes ']', so text can never open a tag.

@@ -85,32 +85,32 @@ FakeClock::FakeClock() {
   st.wMinute = 30;
   FileTime utc = 0;
   SystemTimeToFileTime(st, utc);
-  utc_ = utc;
+  m_utc = utc;
 }
 
-FileTime FakeClock::UtcNow() const { return utc_; }
-FileTime FakeClock::LocalOffset(FileTime) const { return local_offset_; }
-bool FakeClock::IsDaylight(FileTime) const { return daylight_; }
-std::string FakeClock::ZoneName(bool daylight) const { return daylight ? daylight_name_ : standard_name_; }
-uint64_t FakeClock::TickMs() const { return tick_ms_; }
+FileTime FakeClock::UtcNow() const { return m_utc; }
+FileTime FakeClock::LocalOffset(FileTime) const { return m_localOffset; }
+bool FakeClock::IsDaylight(FileTime) const { return m_daylight; }
+std::string FakeClock::ZoneName(bool daylight) const { return daylight ? m_daylightName : m_standardName; }
+uint64_t FakeClock::TickMs() const { return m_tickMs; }
 void FakeClock::Sleep(uint32_t ms) { AdvanceMs(ms); }
-void FakeClock::SetUtc(FileTime utc) { utc_ = utc; }
+void FakeClock::SetUtc(FileTime utc) { m_utc = utc; }
 void FakeClock::SetUtc(const SystemTime &utc) {
   FileTime value = 0;
   if (SystemTimeToFileTime(utc, value))
-    utc_ = value;
+    m_utc = value;
 }
 void FakeClock::SetZoneNames(std::string standard, std::string daylight) {
-  standard_name_ = std::move(standard);
-  daylight_name_ = std::move(daylight);
+  m_standardName = std::move(standard);
+  m_daylightName = std::move(daylight);
 }
 void FakeClock::AdvanceMs(uint64_t ms) {
-  utc_ += static_cast<FileTime>(ms) * kFileTimePerMs;
-  tick_ms_ += ms;
+  m_utc += static_cast<FileTime>(ms) * kFileTimePerMs;
+  m_tickMs += ms;
 }
 
-ScopedClock::ScopedClock(Clock &clock) : previous_(g_clock.load()) { SetClock(&clock); }
-ScopedClock::~ScopedClock() { SetClock(previous_); }
+ScopedClock::ScopedClock(Clock &clock) : m_previous(g_clock.load()) { SetClock(&clock); }
+ScopedClock::~ScopedClock() { SetClock(m_previous); }
 
 FileTime GetSystemTimeAsFileTime() { return GetClock().UtcNow(); }
 

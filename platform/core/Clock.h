@@ -46,8 +46,8 @@ public:
   void SetUtc(FileTime utc);
   // Sets the UTC time from a calendar record (day of week is ignored).
   void SetUtc(const SystemTime &utc);
-  void SetLocalOffset(FileTime offset) { local_offset_ = offset; }
-  void SetDaylight(bool daylight) { daylight_ = daylight; }
+  void SetLocalOffset(FileTime offset) { m_localOffset = offset; }
+  void SetDaylight(bool daylight) { m_daylight = daylight; }
   void SetZoneNames(std::string standard, std::string daylight);
   // Moves UTC time and the tick forward together.
   void AdvanceMs(uint64_t ms);
@@ -55,12 +55,12 @@ public:
 private:
   // Tests move the time on one thread while sessions and the log read it on
   // others. The zone names are set before any other thread starts.
-  std::atomic<FileTime> utc_{0};
-  std::atomic<FileTime> local_offset_{0};
-  std::atomic<bool> daylight_{false};
-  std::atomic<uint64_t> tick_ms_{1'000'000};
-  std::string standard_name_ = "UTC";
-  std::string daylight_name_ = "UTC";
+  std::atomic<FileTime> m_utc{0};
+  std::atomic<FileTime> m_localOffset{0};
+  std::atomic<bool> m_daylight{false};
+  std::atomic<uint64_t> m_tickMs{1'000'000};
+  std::string m_standardName = "UTC";
+  std::string m_daylightName = "UTC";
 };
 
 // Installs a clock for the life of a scope (tests).
@@ -72,7 +72,7 @@ public:
   ScopedClock &operator=(const ScopedClock &) = delete;
 
 private:
-  Clock *previous_;
+  Clock *m_previous;
 };
 
 // Convenience reads of the clock in force.

@@ -123,23 +123,23 @@ std::string ToFnmatchPattern(const std::string &pattern) {
 
 FileHandle::~FileHandle() { Close(); }
 
-FileHandle::FileHandle(FileHandle &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+FileHandle::FileHandle(FileHandle &&other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
 
 FileHandle &FileHandle::operator=(FileHandle &&other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    m_fd = other.m_fd;
+    other.m_fd = -1;
   }
   return *this;
 }
 
 void FileHandle::Close() {
-  if (fd_ < 0)
+  if (m_fd < 0)
     return;
   // Not retried on EINTR: Linux releases the descriptor either way.
-  close(fd_);
-  fd_ = -1;
+  close(m_fd);
+  m_fd = -1;
 }
 
 FileHandle CreateFile(const std::string &path, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags) {

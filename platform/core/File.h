@@ -32,19 +32,19 @@ enum SeekOrigin : uint32_t { kSeekBegin = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 class FileHandle {
 public:
   FileHandle() = default;
-  explicit FileHandle(int fd) : fd_(fd) {}
+  explicit FileHandle(int fd) : m_fd(fd) {}
   ~FileHandle();
   FileHandle(FileHandle &&other) noexcept;
   FileHandle &operator=(FileHandle &&other) noexcept;
   FileHandle(const FileHandle &) = delete;
   FileHandle &operator=(const FileHandle &) = delete;
 
-  bool Valid() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
+  bool Valid() const { return m_fd >= 0; }
+  int Fd() const { return m_fd; }
   void Close();
 
 private:
-  int fd_ = -1;
+  int m_fd = -1;
 };
 
 // Opens or creates a file. An opener that shares neither reads nor writes

@@ -36,11 +36,11 @@ std::vector<std::string> Names(const std::vector<FindData> &found) {
 
 class ScopedUmask {
 public:
-  explicit ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
-  ~ScopedUmask() { umask(previous_); }
+  explicit ScopedUmask(mode_t mask) : m_previous(umask(mask)) {}
+  ~ScopedUmask() { umask(m_previous); }
 
 private:
-  mode_t previous_;
+  mode_t m_previous;
 };
 
 TEST(FileTest, CreateNewCreatesAndRefusesAnExistingFile) {

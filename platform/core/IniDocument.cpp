@@ -97,7 +97,7 @@ IniDocument::Line IniDocument::EntryLine(std::string_view key, std::string_view 
 IniDocument IniDocument::Parse(std::string_view text) {
   IniDocument doc;
   if (text.substr(0, kBom.size()) == kBom) {
-    doc.bom_ = true;
+    doc.m_bom = true;
     text.remove_prefix(kBom.size());
   }
   bool first_end = true;
@@ -106,12 +106,12 @@ IniDocument IniDocument::Parse(std::string_view text) {
     std::string_view line = text.substr(0, end);
     bool cr = !line.empty() && line.back() == '\r';
     if (end != std::string_view::npos && first_end) {
-      doc.crlf_ = cr;
+      doc.m_crlf = cr;
       first_end = false;
     }
     if (cr)
       line.remove_suffix(1);
-    doc.lines_.push_back(ParseLine(std::string(line)));
+    doc.m_lines.push_back(ParseLine(std::string(line)));
     if (end == std::string_view::npos)
       break;
     text.remove_prefix(end + 1);
@@ -120,11 +120,11 @@ IniDocument IniDocument::Parse(std::string_view text) {
 }
 
 std::string IniDocument::Serialize() const {
-  const char *eol = crlf_ ? "\r\n" : "\n";
+  const char *eol = m_crlf ? "\r\n" : "\n";
   std::string out;
-  if (bom_)
+  if (m_bom)
     out += kBom;
-  for (const Line &line : lines_) {
+  for (const Line &line : m_lines) {
     out += line.text;
     out += eol;
   }
@@ -133,8 +133,8 @@ std::string IniDocument::Serialize() const {
 
 size_t IniDocument::FindSection(std::string_view section) const {
   section = TrimBlanks(section);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::kSection && EqualsNoCase(lines_[i].name, section))
+  for (size_t i = 0; i < m_lines.size(); ++i) {
+    if (m_lines[i].kind == Line::kSection && EqualsNoCase(m_lines[i].name, section))
       return i;
   }
   return npos;
@@ -142,7 +142,7 @@ size_t IniDocument::FindSection(std::string_view section) const {
 
 size_t IniDocument::SectionEnd(size_t header) const {
   size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != Line::kSection)
+  while (i < m_lines.size() && m_lines[i].kind != Line::kSection)
     ++i;
   return i;
 }
@@ -151,22 +151,22 @@ size_t IniDocument::FindKey(size_t header, std::string_view key) const {
   key = TrimBlanks(key);
   size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == Line::kEntry && EqualsNoCase(lines_[i].name, key))
+    if (m_lines[i].kind == Line::kEntry && EqualsNoCase(m_lines[i].name, key))
       return i;
   }
   return npos;
 }
 
 size_t IniDocument::AppendSection(std::string_view section) {
-  lines_.push_back(ParseLine("[" + std::string(TrimBlanks(section)) + "]"));
-  return lines_.size() - 1;
+  m_lines.push_back(ParseLine("[" + std::string(TrimBlanks(section)) + "]"));
+  return m_lines.size() - 1;
 }
 
 std::vector<std::string> IniDocument::SectionNames() const {
   std::vector<std::string> names;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::kSection && FindSection(lines_[i].name) == i)
-      names.push_back(lines_[i].name);
+  for (size_t i = 0; i < m_lines.size(); ++i) {
+    if (m_lines[i].kind == Line::kSection && FindSection(m_lines[i].name) == i)
+      names.push_back(m_lines[i].name);
   }
   return names;
 }
@@ -178,7 +178,7 @@ const std::string *IniDocument::Find(std::string_view section, std::string_view 
   if (header == npos)
     return nullptr;
   size_t at = FindKey(header, key);
-  return at == npos ? nullptr : &lines_[at].value;
+  return at == npos ? nullptr : &m_lines[at].value;
 }
 
 std::vector<IniDocument::Entry> IniDocument::Entries(std::string_view section) const {
@@ -188,8 +188,8 @@ std::vector<IniDocument::Entry> IniDocument::Entries(std::string_view section) c
     return entries;
   size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == Line::kEntry && FindKey(header, lines_[i].name) == i) {
-      entries.emplace_back(lines_[i].name, lines_[i].value);
+    if (m_lines[i].kind == Line::kEntry && FindKey(header, m_lines[i].name) == i) {
+      entries.emplace_back(m_lines[i].name, m_lines[i].value);
     }
   }
   return entries;
@@ -209,9 +209,9 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   Line line = EntryLine(TrimBlanks(key), value);
   size_t at = FindKey(header, key);
   if (at != npos) {
-    if (lines_[at].text == line.text)
+    if (m_lines[at].text == line.text)
       return false;
-    lines_[at] = std::move(line);
+    m_lines[at] = std::move(line);
     return true;
   }
   // After the section's last entry, so that comments and blank lines in
@@ -219,10 +219,10 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   size_t insert = header + 1;
   size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == Line::kEntry)
+    if (m_lines[i].kind == Line::kEntry)
       insert = i + 1;
   }
-  lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(insert), std::move(line));
+  m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(insert), std::move(line));
   return true;
 }
 
@@ -232,7 +232,7 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
     return false;
   bool changed = false;
   for (size_t at = FindKey(header, key); at != npos; at = FindKey(header, key)) {
-    lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(at));
+    m_lines.erase(m_lines.begin() + static_cast<ptrdiff_t>(at));
     changed = true;
   }
   return changed;
@@ -241,8 +241,8 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
 bool IniDocument::RemoveSection(std::string_view section) {
   bool changed = false;
   for (size_t header = FindSection(section); header != npos; header = FindSection(section)) {
-    lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(header),
-                 lines_.begin() + static_cast<ptrdiff_t>(SectionEnd(header)));
+    m_lines.erase(m_lines.begin() + static_cast<ptrdiff_t>(header),
+                 m_lines.begin() + static_cast<ptrdiff_t>(SectionEnd(header)));
     changed = true;
   }
   return changed;
@@ -253,14 +253,14 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ent
   if (header == npos)
     header = AppendSection(section);
   size_t keep_from = SectionEnd(header);
-  while (keep_from > header + 1 && IsBlankLine(lines_[keep_from - 1].text))
+  while (keep_from > header + 1 && IsBlankLine(m_lines[keep_from - 1].text))
     --keep_from;
-  lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(header + 1), lines_.begin() + static_cast<ptrdiff_t>(keep_from));
+  m_lines.erase(m_lines.begin() + static_cast<ptrdiff_t>(header + 1), m_lines.begin() + static_cast<ptrdiff_t>(keep_from));
   std::vector<Line> body;
   body.reserve(entries.size());
   for (const Entry &entry : entries)
     body.push_back(EntryLine(TrimBlanks(entry.first), entry.second));
-  lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(header + 1), body.begin(), body.end());
+  m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(header + 1), body.begin(), body.end());
 }
 
 uint32_t LoadIniFile(const std::string &path, IniDocument &doc) {

@@ -69,9 +69,9 @@ private:
   size_t FindKey(size_t header, std::string_view key) const;
   size_t AppendSection(std::string_view section); // returns the header index
 
-  std::vector<Line> lines_;
-  bool crlf_ = false;
-  bool bom_ = false;
+  std::vector<Line> m_lines;
+  bool m_crlf = false;
+  bool m_bom = false;
 };
 
 // Reads and parses the file. Returns 0, kErrorFileNotFound when it is absent,

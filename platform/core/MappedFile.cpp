@@ -38,16 +38,16 @@ bool MappedFile::Open(const std::string &path, size_t size) {
     SetLastError(ErrorFromErrno(error));
     return false;
   }
-  data_ = data;
-  size_ = size;
+  m_data = data;
+  m_size = size;
   return true;
 }
 
 void MappedFile::Close() {
-  if (data_ != nullptr)
-    ::munmap(data_, size_);
-  data_ = nullptr;
-  size_ = 0;
+  if (m_data != nullptr)
+    ::munmap(m_data, m_size);
+  m_data = nullptr;
+  m_size = 0;
 }
 
 } // namespace plat

@@ -20,13 +20,13 @@ public:
   // (GetLastError() says why); an open mapping is closed first.
   bool Open(const std::string &path, size_t size);
   void Close();
-  bool IsOpen() const { return data_ != nullptr; }
-  char *Data() { return static_cast<char *>(data_); }
-  size_t Size() const { return size_; }
+  bool IsOpen() const { return m_data != nullptr; }
+  char *Data() { return static_cast<char *>(m_data); }
+  size_t Size() const { return m_size; }
 
 private:
-  void *data_ = nullptr;
-  size_t size_ = 0;
+  void *m_data = nullptr;
+  size_t m_size = 0;
 };
 
 } // namespace plat

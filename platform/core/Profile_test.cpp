@@ -29,72 +29,72 @@ std::string Read(const char *section, const char *key, const char *def, const st
 
 class ProfileTest : public ::testing::Test {
 protected:
-  TempDir dir_;
-  std::string ini_ = dir_.File("Qel.INI");
+  TempDir m_dir;
+  std::string m_ini = m_dir.File("Qel.INI");
 };
 
 TEST_F(ProfileTest, MissingFileOrKeyGivesTheDefault) {
-  EXPECT_EQ(Read("Rir", "Branch", "none", ini_), "none");
-  EXPECT_EQ(Read("Rir", "Branch", nullptr, ini_), "");
-  EXPECT_EQ(GetPrivateProfileInt("Rir", "Level", 7, ini_), 7);
-  EXPECT_FALSE(ReadAll(ini_).size());
+  EXPECT_EQ(Read("Rir", "Branch", "none", m_ini), "none");
+  EXPECT_EQ(Read("Rir", "Branch", nullptr, m_ini), "");
+  EXPECT_EQ(GetPrivateProfileInt("Rir", "Level", 7, m_ini), 7);
+  EXPECT_FALSE(ReadAll(m_ini).size());
 
-  WriteAll(ini_, "[Rir]\nOther=1\n");
-  EXPECT_EQ(Read("Rir", "Branch", "none", ini_), "none");
-  EXPECT_EQ(Read("Elsewhere", "Other", "d", ini_), "d");
-  EXPECT_EQ(GetPrivateProfileInt("Rir", "Level", -3, ini_), -3);
+  WriteAll(m_ini, "[Rir]\nOther=1\n");
+  EXPECT_EQ(Read("Rir", "Branch", "none", m_ini), "none");
+  EXPECT_EQ(Read("Elsewhere", "Other", "d", m_ini), "d");
+  EXPECT_EQ(GetPrivateProfileInt("Rir", "Level", -3, m_ini), -3);
 }
 
 TEST_F(ProfileTest, NamesAreComparedWithoutCaseAndBlanksTrimmed) {
-  WriteAll(ini_, "  [ Trace ]  \n  TraceLevel  =  \t 56 \t\n");
-  EXPECT_EQ(Read("trace", "TRACELEVEL", "", ini_), "56");
-  EXPECT_EQ(Read("TRACE", "tracelevel", "", ini_), "56");
-  EXPECT_EQ(GetPrivateProfileInt("Trace", "TraceLevel", 0, ini_), 56);
+  WriteAll(m_ini, "  [ Trace ]  \n  TraceLevel  =  \t 56 \t\n");
+  EXPECT_EQ(Read("trace", "TRACELEVEL", "", m_ini), "56");
+  EXPECT_EQ(Read("TRACE", "tracelevel", "", m_ini), "56");
+  EXPECT_EQ(GetPrivateProfileInt("Trace", "TraceLevel", 0, m_ini), 56);
 }
 
 TEST_F(ProfileTest, OnePairOfEnclosingQuotesIsRemoved) {
-  WriteAll(ini_, "[S]\n"
+  WriteAll(m_ini, "[S]\n"
                  "Quoted=\"  padded  \"\n"
                  "Twice=\"\"x\"\"\n"
                  "Open=\"unbalanced\n"
                  "Inner=a \"b\" c\n"
                  "Lone=\"\n");
-  EXPECT_EQ(Read("S", "Quoted", "", ini_), "  padded  ");
-  EXPECT_EQ(Read("S", "Twice", "", ini_), "\"x\"");
-  EXPECT_EQ(Read("S", "Open", "", ini_), "\"unbalanced");
-  EXPECT_EQ(Read("S", "Inner", "", ini_), "a \"b\" c");
-  EXPECT_EQ(Read("S", "Lone", "", ini_), "\"");
+  EXPECT_EQ(Read("S", "Quoted", "", m_ini), "  padded  ");
+  EXPECT_EQ(Read("S", "Twice", "", m_ini), "\"x\"");
+  EXPECT_EQ(Read("S", "Open", "", m_ini), "\"unbalanced");
+  EXPECT_EQ(Read("S", "Inner", "", m_ini), "a \"b\" c");
+  EXPECT_EQ(Read("S", "Lone", "", m_ini), "\"");
 }
 
 TEST_F(ProfileTest, LongValueIsCutToRoomMinusOne) {
   std::string value(600, 'v');
   value[510] = 'X';
-  ASSERT_TRUE(WritePrivateProfileString("Big", "Value", value.c_str(), ini_));
+  ASSERT_TRUE(WritePrivateProfileString("Big", "Value", value.c_str(), m_ini));
   std::string out;
-  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 512, ini_), 511u);
+  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 512, m_ini), 511u);
   EXPECT_EQ(out.size(), 511u);
   EXPECT_EQ(out, value.substr(0, 511));
   EXPECT_EQ(GetLastError(), kErrorMoreData);
 
   // The settings store reads again with more room when it sees 511.
-  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 3072, ini_), 600u);
+  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 3072, m_ini), 600u);
   EXPECT_EQ(out, value);
 
   std::string exact(511, 'e');
-  ASSERT_TRUE(WritePrivateProfileString("Big", "Exact", exact.c_str(), ini_));
-  EXPECT_EQ(GetPrivateProfileString("Big", "Exact", "", out, 512, ini_), 511u);
+  ASSERT_TRUE(WritePrivateProfileString("Big", "Exact", exact.c_str(), m_ini));
+  EXPECT_EQ(GetPrivateProfileString("Big", "Exact", "", out, 512, m_ini), 511u);
   EXPECT_EQ(out, exact);
 
-  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 1, ini_), 0u);
+  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 1, m_ini), 0u);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 0, ini_), 0u);
+  EXPECT_EQ(GetPrivateProfileString("Big", "Value", "", out, 0, m_ini), 0u);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(GetPrivateProfileString("Big", "Missing", "default", out, 4, ini_), 3u);
+  EXPECT_EQ(GetPrivateProfileString("Big", "Missing", "default", out, 4, m_ini), 3u);
   EXPECT_EQ(out, "def");
 }
 
 TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
-  WriteAll(ini_, "; settings\n"
+  WriteAll(m_ini, "; settings\n"
                  "[One]\n"
                  "A=1\n"
                  "; a comment=not a key\n"
@@ -104,22 +104,22 @@ TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
                  "[one]\n"
                  "C=3\n");
   std::string out;
-  EXPECT_EQ(GetPrivateProfileString("ONE", nullptr, "", out, 100, ini_), 4u);
+  EXPECT_EQ(GetPrivateProfileString("ONE", nullptr, "", out, 100, m_ini), 4u);
   EXPECT_EQ(out, std::string("A\0b\0\0", 5));
-  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", out, 100, ini_), 8u);
+  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", out, 100, m_ini), 8u);
   EXPECT_EQ(out, std::string("One\0Two\0\0", 9));
-  EXPECT_EQ(Read("one", "a", "", ini_), "1"); // first of a repeated key
+  EXPECT_EQ(Read("one", "a", "", m_ini), "1"); // first of a repeated key
 
   // Too little room: cut to room - 2 and closed by two '\0'.
-  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", out, 6, ini_), 4u);
+  EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", out, 6, m_ini), 4u);
   EXPECT_EQ(out, std::string("One\0Tw", 4) + std::string(2, '\0'));
 
-  EXPECT_EQ(GetPrivateProfileString("Two", nullptr, "", out, 100, ini_), 0u);
+  EXPECT_EQ(GetPrivateProfileString("Two", nullptr, "", out, 100, m_ini), 0u);
   EXPECT_EQ(out, std::string(1, '\0'));
 }
 
 TEST_F(ProfileTest, IntReadsSignAndLeadingDigits) {
-  WriteAll(ini_, "[N]\n"
+  WriteAll(m_ini, "[N]\n"
                  "Plain=42\n"
                  "Negative=-7abc\n"
                  "Plus=+3\n"
@@ -127,23 +127,23 @@ TEST_F(ProfileTest, IntReadsSignAndLeadingDigits) {
                  "Empty=\n"
                  "Quoted=\"12\"\n"
                  "Huge=99999999999\n");
-  EXPECT_EQ(GetPrivateProfileInt("N", "Plain", 0, ini_), 42);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Negative", 0, ini_), -7);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Plus", 0, ini_), 3);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Text", 5, ini_), 0);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Empty", 5, ini_), 0);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Quoted", 5, ini_), 12);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Huge", 5, ini_), 2147483647);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Absent", 5, ini_), 5);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Plain", 0, m_ini), 42);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Negative", 0, m_ini), -7);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Plus", 0, m_ini), 3);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Text", 5, m_ini), 0);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Empty", 5, m_ini), 0);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Quoted", 5, m_ini), 12);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Huge", 5, m_ini), 2147483647);
+  EXPECT_EQ(GetPrivateProfileInt("N", "Absent", 5, m_ini), 5);
 }
 
 TEST_F(ProfileTest, WriteCreatesTheFileAndSection) {
-  ASSERT_TRUE(WritePrivateProfileString("Rir", "Branch", "NY", ini_));
-  EXPECT_EQ(ReadAll(ini_), "[Rir]\nBranch=NY\n");
-  ASSERT_TRUE(WritePrivateProfileString("Rir", "Desk", "7", ini_));
-  ASSERT_TRUE(WritePrivateProfileString("Trace", "Level", "3", ini_));
-  EXPECT_EQ(ReadAll(ini_), "[Rir]\nBranch=NY\nDesk=7\n[Trace]\nLevel=3\n");
-  EXPECT_EQ(Read("rir", "desk", "", ini_), "7");
+  ASSERT_TRUE(WritePrivateProfileString("Rir", "Branch", "NY", m_ini));
+  EXPECT_EQ(ReadAll(m_ini), "[Rir]\nBranch=NY\n");
+  ASSERT_TRUE(WritePrivateProfileString("Rir", "Desk", "7", m_ini));
+  ASSERT_TRUE(WritePrivateProfileString("Trace", "Level", "3", m_ini));
+  EXPECT_EQ(ReadAll(m_ini), "[Rir]\nBranch=NY\nDesk=7\n[Trace]\nLevel=3\n");
+  EXPECT_EQ(Read("rir", "desk", "", m_ini), "7");
 }
 
 TEST_F(ProfileTest, WriteReplacesInPlaceAndKeepsEveryOtherLine) {
@@ -157,10 +157,10 @@ TEST_F(ProfileTest, WriteReplacesInPlaceAndKeepsEveryOtherLine) {
                              "; next section\n"
                              "[Trace]\n"
                              "Level=3\n";
-  WriteAll(ini_, before);
-  ASSERT_TRUE(WritePrivateProfileString("RIR", "branch", "LDN", ini_));
-  ASSERT_TRUE(WritePrivateProfileString("Rir", "New", "x", ini_));
-  EXPECT_EQ(ReadAll(ini_), "; QEL settings\n"
+  WriteAll(m_ini, before);
+  ASSERT_TRUE(WritePrivateProfileString("RIR", "branch", "LDN", m_ini));
+  ASSERT_TRUE(WritePrivateProfileString("Rir", "New", "x", m_ini));
+  EXPECT_EQ(ReadAll(m_ini), "; QEL settings\n"
                            "[Rir]\n"
                            "branch=LDN\n"
                            "; the desk\n"
@@ -174,17 +174,17 @@ TEST_F(ProfileTest, WriteReplacesInPlaceAndKeepsEveryOtherLine) {
 }
 
 TEST_F(ProfileTest, RewritingTheSameValueLeavesTheFileAlone) {
-  WriteAll(ini_, "[S]\nK=V\n");
+  WriteAll(m_ini, "[S]\nK=V\n");
   struct stat before {};
-  ASSERT_EQ(stat(ini_.c_str(), &before), 0);
-  ASSERT_TRUE(WritePrivateProfileString("S", "K", "V", ini_));
+  ASSERT_EQ(stat(m_ini.c_str(), &before), 0);
+  ASSERT_TRUE(WritePrivateProfileString("S", "K", "V", m_ini));
   struct stat after {};
-  ASSERT_EQ(stat(ini_.c_str(), &after), 0);
+  ASSERT_EQ(stat(m_ini.c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(ProfileTest, NullValueDeletesTheKeyAndNullKeyTheSection) {
-  WriteAll(ini_, "[A]\n"
+  WriteAll(m_ini, "[A]\n"
                  "Keep=1\n"
                  "Drop=2\n"
                  "drop=3\n"
@@ -193,13 +193,13 @@ TEST_F(ProfileTest, NullValueDeletesTheKeyAndNullKeyTheSection) {
                  "X=1\n"
                  "[C]\n"
                  "Y=2\n");
-  ASSERT_TRUE(WritePrivateProfileString("a", "DROP", nullptr, ini_));
-  EXPECT_EQ(Read("A", "Drop", "gone", ini_), "gone");
-  ASSERT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, ini_));
-  EXPECT_EQ(ReadAll(ini_), "[A]\nKeep=1\n[C]\nY=2\n");
+  ASSERT_TRUE(WritePrivateProfileString("a", "DROP", nullptr, m_ini));
+  EXPECT_EQ(Read("A", "Drop", "gone", m_ini), "gone");
+  ASSERT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, m_ini));
+  EXPECT_EQ(ReadAll(m_ini), "[A]\nKeep=1\n[C]\nY=2\n");
 
   // Deleting what is not there succeeds and creates nothing.
-  std::string other = dir_.File("Other.INI");
+  std::string other = m_dir.File("Other.INI");
   EXPECT_TRUE(WritePrivateProfileString("A", "Keep", nullptr, other));
   EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, other));
   EXPECT_FALSE(ReadAll(other).size());
@@ -209,7 +209,7 @@ TEST_F(ProfileTest, NullValueDeletesTheKeyAndNullKeyTheSection) {
 
 TEST_F(ProfileTest, InjectedLinesAreRefusedAndTheFileStaysAsItWas) {
   const std::string before = "[S]\nK=V\n";
-  WriteAll(ini_, before);
+  WriteAll(m_ini, before);
   struct Case {
     const char *section;
     const char *key;
@@ -224,78 +224,78 @@ TEST_F(ProfileTest, InjectedLinesAreRefusedAndTheFileStaysAsItWas) {
   };
   for (const Case &c : cases) {
     SetLastError(0);
-    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, ini_))
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, m_ini))
         << (c.section ? c.section : "(null)") << " / " << (c.key ? c.key : "(null)");
     EXPECT_EQ(GetLastError(), kErrorInvalidParameter);
-    EXPECT_EQ(ReadAll(ini_), before);
+    EXPECT_EQ(ReadAll(m_ini), before);
   }
-  EXPECT_EQ(Read("S", "Evil", "none", ini_), "none");
+  EXPECT_EQ(Read("S", "Evil", "none", m_ini), "none");
 }
 
 TEST_F(ProfileTest, CrlfFilesReadCleanlyAndStayCrlf) {
-  WriteAll(ini_, "; from Windows\r\n[Rir]\r\nBranch=NY\r\nDesk=\"7\"\r\n\r\n[Trace]\r\nLevel=3\r\n");
-  EXPECT_EQ(Read("Rir", "Branch", "", ini_), "NY");
-  EXPECT_EQ(Read("Rir", "Desk", "", ini_), "7");
-  EXPECT_EQ(GetPrivateProfileInt("Trace", "Level", 0, ini_), 3);
+  WriteAll(m_ini, "; from Windows\r\n[Rir]\r\nBranch=NY\r\nDesk=\"7\"\r\n\r\n[Trace]\r\nLevel=3\r\n");
+  EXPECT_EQ(Read("Rir", "Branch", "", m_ini), "NY");
+  EXPECT_EQ(Read("Rir", "Desk", "", m_ini), "7");
+  EXPECT_EQ(GetPrivateProfileInt("Trace", "Level", 0, m_ini), 3);
   std::string out;
-  EXPECT_EQ(GetPrivateProfileString("Rir", nullptr, "", out, 100, ini_), 12u);
+  EXPECT_EQ(GetPrivateProfileString("Rir", nullptr, "", out, 100, m_ini), 12u);
   EXPECT_EQ(out, std::string("Branch\0Desk\0\0", 13));
 
-  ASSERT_TRUE(WritePrivateProfileString("Rir", "Branch", "LDN", ini_));
-  ASSERT_TRUE(WritePrivateProfileString("New", "K", "v", ini_));
-  EXPECT_EQ(ReadAll(ini_),
+  ASSERT_TRUE(WritePrivateProfileString("Rir", "Branch", "LDN", m_ini));
+  ASSERT_TRUE(WritePrivateProfileString("New", "K", "v", m_ini));
+  EXPECT_EQ(ReadAll(m_ini),
             "; from Windows\r\n[Rir]\r\nBranch=LDN\r\nDesk=\"7\"\r\n\r\n[Trace]\r\nLevel=3\r\n[New]\r\nK=v\r\n");
 }
 
 TEST_F(ProfileTest, ByteOrderMarkIsSkippedAndKept) {
-  WriteAll(ini_, "\xEF\xBB\xBF[Rir]\r\nBranch=NY\r\n");
-  EXPECT_EQ(Read("Rir", "Branch", "", ini_), "NY");
+  WriteAll(m_ini, "\xEF\xBB\xBF[Rir]\r\nBranch=NY\r\n");
+  EXPECT_EQ(Read("Rir", "Branch", "", m_ini), "NY");
   std::string out;
-  GetPrivateProfileString(nullptr, nullptr, "", out, 100, ini_);
+  GetPrivateProfileString(nullptr, nullptr, "", out, 100, m_ini);
   EXPECT_EQ(out, std::string("Rir\0\0", 5));
-  ASSERT_TRUE(WritePrivateProfileString("Rir", "Desk", "7", ini_));
-  EXPECT_EQ(ReadAll(ini_), "\xEF\xBB\xBF[Rir]\r\nBranch=NY\r\nDesk=7\r\n");
+  ASSERT_TRUE(WritePrivateProfileString("Rir", "Desk", "7", m_ini));
+  EXPECT_EQ(ReadAll(m_ini), "\xEF\xBB\xBF[Rir]\r\nBranch=NY\r\nDesk=7\r\n");
 }
 
 TEST_F(ProfileTest, NothingIsCached) {
-  ASSERT_TRUE(WritePrivateProfileString("S", "K", "1", ini_));
-  EXPECT_EQ(Read("S", "K", "", ini_), "1");
-  WriteAll(ini_, "[S]\nK=2\n");
-  EXPECT_EQ(Read("S", "K", "", ini_), "2");
-  EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, ini_), 2);
+  ASSERT_TRUE(WritePrivateProfileString("S", "K", "1", m_ini));
+  EXPECT_EQ(Read("S", "K", "", m_ini), "1");
+  WriteAll(m_ini, "[S]\nK=2\n");
+  EXPECT_EQ(Read("S", "K", "", m_ini), "2");
+  EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, m_ini), 2);
 }
 
 TEST_F(ProfileTest, RewriteKeepsTheFileModeAndLeavesNoTemporaryFile) {
-  WriteAll(ini_, "[S]\nK=1\n");
-  ASSERT_EQ(chmod(ini_.c_str(), 0640), 0);
-  ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", ini_));
+  WriteAll(m_ini, "[S]\nK=1\n");
+  ASSERT_EQ(chmod(m_ini.c_str(), 0640), 0);
+  ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", m_ini));
   struct stat st {};
-  ASSERT_EQ(stat(ini_.c_str(), &st), 0);
+  ASSERT_EQ(stat(m_ini.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  ASSERT_TRUE(WritePrivateProfileString("S", "K", "3", ini_));
-  EXPECT_EQ(ReadAll(ini_), "[S]\nK=3\n");
-  EXPECT_EQ(Read("S", "K", "", ini_), "3");
+  ASSERT_TRUE(WritePrivateProfileString("S", "K", "3", m_ini));
+  EXPECT_EQ(ReadAll(m_ini), "[S]\nK=3\n");
+  EXPECT_EQ(Read("S", "K", "", m_ini), "3");
 
   std::vector<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(dir_.path())) {
+  for (const auto &entry : std::filesystem::directory_iterator(m_dir.path())) {
     names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names, std::vector<std::string>{"Qel.INI"});
 }
 
 TEST_F(ProfileTest, WritingThroughALinkUpdatesTheLinkedFile) {
-  WriteAll(ini_, "[S]\nK=1\n");
-  std::string link = dir_.File("Link.INI");
-  ASSERT_EQ(symlink(ini_.c_str(), link.c_str()), 0);
+  WriteAll(m_ini, "[S]\nK=1\n");
+  std::string link = m_dir.File("Link.INI");
+  ASSERT_EQ(symlink(m_ini.c_str(), link.c_str()), 0);
   ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", link));
-  EXPECT_EQ(ReadAll(ini_), "[S]\nK=2\n");
+  EXPECT_EQ(ReadAll(m_ini), "[S]\nK=2\n");
   struct stat st {};
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(ProfileTest, WriteIntoAMissingFolderFails) {
-  EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", dir_.File("missing/Qel.INI")));
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", m_dir.File("missing/Qel.INI")));
   EXPECT_NE(GetLastError(), kErrorSuccess);
 }
 
@@ -305,14 +305,14 @@ TEST_F(ProfileTest, WritersInThreadsDoNotLoseEachOthersKeys) {
     threads.emplace_back([this, t] {
       for (int i = 0; i < 25; ++i) {
         std::string key = "K" + std::to_string(t) + "_" + std::to_string(i);
-        EXPECT_TRUE(WritePrivateProfileString("S", key.c_str(), "v", ini_));
+        EXPECT_TRUE(WritePrivateProfileString("S", key.c_str(), "v", m_ini));
       }
     });
   }
   for (std::thread &thread : threads)
     thread.join();
   std::string out;
-  GetPrivateProfileSection("S", out, 100000, ini_);
+  GetPrivateProfileSection("S", out, 100000, m_ini);
   size_t lines = 0;
   for (char c : out)
     lines += c == '\0';
@@ -320,7 +320,7 @@ TEST_F(ProfileTest, WritersInThreadsDoNotLoseEachOthersKeys) {
 }
 
 TEST_F(ProfileTest, SectionReadAndReplace) {
-  WriteAll(ini_, "[Keep]\n"
+  WriteAll(m_ini, "[Keep]\n"
                  "A=1\n"
                  "[Swap]\n"
                  "Old=1\n"
@@ -330,14 +330,14 @@ TEST_F(ProfileTest, SectionReadAndReplace) {
                  "[After]\n"
                  "Z=9\n");
   std::string out;
-  EXPECT_EQ(GetPrivateProfileSection("swap", out, 100, ini_), 16u);
+  EXPECT_EQ(GetPrivateProfileSection("swap", out, 100, m_ini), 16u);
   EXPECT_EQ(out, std::string("Old=1\0Other=\"q\"\0\0", 17));
-  EXPECT_EQ(GetPrivateProfileSection("swap", out, 8, ini_), 6u);
+  EXPECT_EQ(GetPrivateProfileSection("swap", out, 8, m_ini), 6u);
   EXPECT_EQ(out, std::string("Old=1\0\0\0", 8));
-  EXPECT_EQ(GetPrivateProfileSection("none", out, 8, ini_), 0u);
+  EXPECT_EQ(GetPrivateProfileSection("none", out, 8, m_ini), 0u);
 
-  ASSERT_TRUE(WritePrivateProfileSection("SWAP", std::string("New=2\0Two=x=y\0\0", 16), ini_));
-  EXPECT_EQ(ReadAll(ini_), "[Keep]\n"
+  ASSERT_TRUE(WritePrivateProfileSection("SWAP", std::string("New=2\0Two=x=y\0\0", 16), m_ini));
+  EXPECT_EQ(ReadAll(m_ini), "[Keep]\n"
                            "A=1\n"
                            "[Swap]\n"
                            "New=2\n"
@@ -345,15 +345,15 @@ TEST_F(ProfileTest, SectionReadAndReplace) {
                            "\n"
                            "[After]\n"
                            "Z=9\n");
-  ASSERT_TRUE(WritePrivateProfileSection("Fresh", std::string("K=v\0", 4), ini_));
-  EXPECT_EQ(Read("fresh", "k", "", ini_), "v");
+  ASSERT_TRUE(WritePrivateProfileSection("Fresh", std::string("K=v\0", 4), m_ini));
+  EXPECT_EQ(Read("fresh", "k", "", m_ini), "v");
 
-  const std::string before = ReadAll(ini_);
-  EXPECT_FALSE(WritePrivateProfileSection("Swap", std::string("A=1\nEvil=2\0", 11), ini_));
-  EXPECT_FALSE(WritePrivateProfileSection("Swap", std::string("no equals\0", 10), ini_));
-  EXPECT_FALSE(WritePrivateProfileSection("Swap", std::string("[X]=1\0", 6), ini_));
-  EXPECT_FALSE(WritePrivateProfileSection("Sw]ap", std::string("A=1\0", 4), ini_));
-  EXPECT_EQ(ReadAll(ini_), before);
+  const std::string before = ReadAll(m_ini);
+  EXPECT_FALSE(WritePrivateProfileSection("Swap", std::string("A=1\nEvil=2\0", 11), m_ini));
+  EXPECT_FALSE(WritePrivateProfileSection("Swap", std::string("no equals\0", 10), m_ini));
+  EXPECT_FALSE(WritePrivateProfileSection("Swap", std::string("[X]=1\0", 6), m_ini));
+  EXPECT_FALSE(WritePrivateProfileSection("Sw]ap", std::string("A=1\0", 4), m_ini));
+  EXPECT_EQ(ReadAll(m_ini), before);
 }
 
 } // namespace

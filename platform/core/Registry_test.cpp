@@ -26,9 +26,9 @@ const std::string kIdentityKey = "SOFTWARE\\Dov Securities\\Qel2000\\MachineGUID
 // Sets an environment variable for a scope and puts the old value back.
 class ScopedEnv {
 public:
-  ScopedEnv(const char *name, const char *value) : name_(name) {
+  ScopedEnv(const char *name, const char *value) : m_name(name) {
     if (const char *old = std::getenv(name))
-      old_ = old;
+      m_old = old;
     if (value) {
       setenv(name, value, 1);
     } else {
@@ -36,32 +36,32 @@ public:
     }
   }
   ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
+    if (m_old) {
+      setenv(m_name, m_old->c_str(), 1);
     } else {
-      unsetenv(name_);
+      unsetenv(m_name);
     }
   }
 
 private:
-  const char *name_;
-  std::optional<std::string> old_;
+  const char *m_name;
+  std::optional<std::string> m_old;
 };
 
 class RegistryTest : public ::testing::Test {
 protected:
-  TempDir dir_;
-  std::string machine_ = dir_.File("lib/qel/machine.reg");
-  std::string user_ = dir_.File("home/.config/qel/user.reg");
-  ScopedHivePaths hives_{machine_, user_};
+  TempDir m_dir;
+  std::string m_machine = m_dir.File("lib/qel/machine.reg");
+  std::string m_user = m_dir.File("home/.config/qel/user.reg");
+  ScopedHivePaths m_hives{m_machine, m_user};
 };
 
 TEST_F(RegistryTest, OpeningAMissingKeyIsFileNotFound) {
   RegKey key;
   EXPECT_EQ(RegOpenKey(Hive::LocalMachine, kIdentityKey, key), kErrorFileNotFound);
   EXPECT_FALSE(key.open);
-  WriteAll(dir_.File("lib.reg"), "[Other]\n");
-  hives_.Set(Hive::LocalMachine, dir_.File("lib.reg"));
+  WriteAll(m_dir.File("lib.reg"), "[Other]\n");
+  m_hives.Set(Hive::LocalMachine, m_dir.File("lib.reg"));
   EXPECT_EQ(RegOpenKey(Hive::LocalMachine, kIdentityKey, key), kErrorFileNotFound);
 }
 
@@ -71,13 +71,13 @@ TEST_F(RegistryTest, CreateMakesTheFoldersAndTheKeyOnce) {
   ASSERT_EQ(RegCreateKey(Hive::LocalMachine, kIdentityKey, key, &existed), kErrorSuccess);
   EXPECT_TRUE(key.open);
   EXPECT_FALSE(existed);
-  EXPECT_EQ(ReadAll(machine_), "[" + kIdentityKey + "]\n");
+  EXPECT_EQ(ReadAll(m_machine), "[" + kIdentityKey + "]\n");
 
   RegKey again;
   ASSERT_EQ(RegCreateKey(Hive::LocalMachine, "software\\DOV SECURITIES\\qel2000\\machineguid", again, &existed),
             kErrorSuccess);
   EXPECT_TRUE(existed);
-  EXPECT_EQ(ReadAll(machine_), "[" + kIdentityKey + "]\n");
+  EXPECT_EQ(ReadAll(m_machine), "[" + kIdentityKey + "]\n");
 
   RegKey opened;
   EXPECT_EQ(RegOpenKey(Hive::LocalMachine, kIdentityKey, opened), kErrorSuccess);
@@ -148,11 +148,11 @@ TEST_F(RegistryTest, ValuesWithLineEndsCannotBecomeOtherValues) {
 TEST_F(RegistryTest, BadNamesAndClosedKeysAreRefused) {
   RegKey key;
   ASSERT_EQ(RegCreateKey(Hive::LocalMachine, kIdentityKey, key), kErrorSuccess);
-  const std::string before = ReadAll(machine_);
+  const std::string before = ReadAll(m_machine);
   for (const char *name : {"a=b", "a\nb", "[x", ";x", "", " padded"}) {
     EXPECT_EQ(RegSetValueString(key, name, "v"), kErrorInvalidParameter) << name;
   }
-  EXPECT_EQ(ReadAll(machine_), before);
+  EXPECT_EQ(ReadAll(m_machine), before);
 
   RegKey bad;
   EXPECT_EQ(RegCreateKey(Hive::LocalMachine, "A]B", bad), kErrorInvalidParameter);
@@ -182,15 +182,15 @@ TEST_F(RegistryTest, UserHiveIsOwnerOnly) {
   ASSERT_EQ(RegCreateKey(Hive::CurrentUser, kIdentityKey, key), kErrorSuccess);
   ASSERT_EQ(RegSetValueString(key, "GUID", "abc"), kErrorSuccess);
   struct stat st {};
-  ASSERT_EQ(stat(user_.c_str(), &st), 0);
+  ASSERT_EQ(stat(m_user.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(RegistryTest, UnwritableMachineHiveFallsBackToTheUserHive) {
   // Tests run as root, so the machine hive's folder is made impossible
   // rather than read-only: its parent is a regular file.
-  WriteAll(dir_.File("blocker"), "not a folder");
-  hives_.Set(Hive::LocalMachine, dir_.File("blocker/qel/machine.reg"));
+  WriteAll(m_dir.File("blocker"), "not a folder");
+  m_hives.Set(Hive::LocalMachine, m_dir.File("blocker/qel/machine.reg"));
 
   RegKey key;
   EXPECT_EQ(RegCreateKey(Hive::LocalMachine, kIdentityKey, key), kErrorAccessDenied);
@@ -204,20 +204,20 @@ TEST_F(RegistryTest, UnwritableMachineHiveFallsBackToTheUserHive) {
   std::string value;
   EXPECT_EQ(RegQueryValueString(key, "GUID", value), kErrorSuccess);
   EXPECT_EQ(value, "fallback");
-  EXPECT_EQ(ReadAll(dir_.File("blocker")), "not a folder");
+  EXPECT_EQ(ReadAll(m_dir.File("blocker")), "not a folder");
 }
 
 TEST_F(RegistryTest, HiveFileThatIsAFolderIsAccessDenied) {
-  ASSERT_EQ(mkdir(dir_.File("lib").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir(dir_.File("lib/qel").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir(machine_.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(m_dir.File("lib").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(m_dir.File("lib/qel").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(m_machine.c_str(), 0755), 0);
   RegKey key;
   EXPECT_EQ(RegCreateKey(Hive::LocalMachine, kIdentityKey, key), kErrorAccessDenied);
 }
 
 TEST_F(RegistryTest, DefaultPathsFollowTheEnvironment) {
-  hives_.Set(Hive::LocalMachine, "");
-  hives_.Set(Hive::CurrentUser, "");
+  m_hives.Set(Hive::LocalMachine, "");
+  m_hives.Set(Hive::CurrentUser, "");
   {
     ScopedEnv machine("QEL_MACHINE_HIVE", nullptr);
     ScopedEnv user("QEL_USER_HIVE", nullptr);
@@ -230,7 +230,7 @@ TEST_F(RegistryTest, DefaultPathsFollowTheEnvironment) {
     ScopedEnv user("QEL_USER_HIVE", "/tmp/u.reg");
     EXPECT_EQ(GetHivePath(Hive::LocalMachine), "/tmp/m.reg");
     EXPECT_EQ(GetHivePath(Hive::CurrentUser), "/tmp/u.reg");
-    hives_.Set(Hive::CurrentUser, "/override.reg");
+    m_hives.Set(Hive::CurrentUser, "/override.reg");
     EXPECT_EQ(GetHivePath(Hive::CurrentUser), "/override.reg");
   }
 }

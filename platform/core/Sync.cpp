@@ -6,31 +6,31 @@ namespace plat {
 
 void Event::Set() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    set_ = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_set = true;
   }
-  if (manual_reset_) {
-    cv_.notify_all();
+  if (m_manualReset) {
+    m_cv.notify_all();
   } else {
-    cv_.notify_one();
+    m_cv.notify_one();
   }
 }
 
 void Event::Reset() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  set_ = false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_set = false;
 }
 
 bool Event::Wait(uint32_t ms) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  auto ready = [this] { return set_; };
+  std::unique_lock<std::mutex> lock(m_mutex);
+  auto ready = [this] { return m_set; };
   if (ms == kInfinite) {
-    cv_.wait(lock, ready);
-  } else if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), ready)) {
+    m_cv.wait(lock, ready);
+  } else if (!m_cv.wait_for(lock, std::chrono::milliseconds(ms), ready)) {
     return false;
   }
-  if (!manual_reset_)
-    set_ = false;
+  if (!m_manualReset)
+    m_set = false;
   return true;
 }
 

@@ -8,26 +8,26 @@ namespace plat {
 
 class CriticalSection {
 public:
-  void Enter() { mutex_.lock(); }
-  bool TryEnter() { return mutex_.try_lock(); }
-  void Leave() { mutex_.unlock(); }
+  void Enter() { m_mutex.lock(); }
+  bool TryEnter() { return m_mutex.try_lock(); }
+  void Leave() { m_mutex.unlock(); }
   // For std::lock_guard / std::unique_lock.
   void lock() { Enter(); }
   void unlock() { Leave(); }
 
 private:
-  std::recursive_mutex mutex_;
+  std::recursive_mutex m_mutex;
 };
 
 class CriticalSectionLock {
 public:
-  explicit CriticalSectionLock(CriticalSection &cs) : cs_(cs) { cs_.Enter(); }
-  ~CriticalSectionLock() { cs_.Leave(); }
+  explicit CriticalSectionLock(CriticalSection &cs) : m_cs(cs) { m_cs.Enter(); }
+  ~CriticalSectionLock() { m_cs.Leave(); }
   CriticalSectionLock(const CriticalSectionLock &) = delete;
   CriticalSectionLock &operator=(const CriticalSectionLock &) = delete;
 
 private:
-  CriticalSection &cs_;
+  CriticalSection &m_cs;
 };
 
 constexpr uint32_t kInfinite = 0xFFFFFFFF;
@@ -37,17 +37,17 @@ constexpr uint32_t kInfinite = 0xFFFFFFFF;
 class Event {
 public:
   explicit Event(bool manual_reset = false, bool initially_set = false)
-      : manual_reset_(manual_reset), set_(initially_set) {}
+      : m_manualReset(manual_reset), m_set(initially_set) {}
   void Set();
   void Reset();
   // True when the event was set within the time (real time, milliseconds).
   bool Wait(uint32_t ms = kInfinite);
 
 private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool manual_reset_;
-  bool set_;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_manualReset;
+  bool m_set;
 };
 
 } // namespace plat

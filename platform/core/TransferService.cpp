@@ -57,7 +57,7 @@ TransferOutcome TransferService::Send(QueuedJob &q) {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_stopping);
   if (IsHttps(q.job.url)) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -84,28 +84,28 @@ void TransferService::Worker() {
   for (;;) {
     QueuedJob q;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_)
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+      if (m_stopping)
         return;
-      q = std::move(queue_.front());
-      queue_.pop_front();
-      busy_ = true;
+      q = std::move(m_queue.front());
+      m_queue.pop_front();
+      m_busy = true;
     }
     TransferOutcome outcome = Send(q);
     ::close(q.fd);
     std::function<void(const TransferOutcome &)> sink;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      sink = sink_;
+      std::lock_guard<std::mutex> lock(m_mutex);
+      sink = m_sink;
     }
     if (sink)
       sink(outcome);
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      busy_ = false;
-      if (queue_.empty())
-        idle_.notify_all();
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_busy = false;
+      if (m_queue.empty())
+        m_idle.notify_all();
     }
   }
 }
@@ -114,13 +114,13 @@ TransferService::TransferService() = default;
 
 TransferService::~TransferService() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    wake_.notify_all();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = true;
+    m_wake.notify_all();
   }
-  if (worker_.joinable())
-    worker_.join();
-  for (QueuedJob &q : queue_)
+  if (m_worker.joinable())
+    m_worker.join();
+  for (QueuedJob &q : m_queue)
     ::close(q.fd);
 }
 
@@ -133,24 +133,24 @@ uint32_t TransferService::QueueTransfer(TransferJob job) {
     ::close(fd);
     return kErrorAccessDenied;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!worker_.joinable()) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_worker.joinable()) {
     InitCurlOnce();
-    worker_ = std::thread([this] { Worker(); });
+    m_worker = std::thread([this] { Worker(); });
   }
-  queue_.push_back(QueuedJob{std::move(job), fd, static_cast<int64_t>(st.st_size)});
-  wake_.notify_one();
+  m_queue.push_back(QueuedJob{std::move(job), fd, static_cast<int64_t>(st.st_size)});
+  m_wake.notify_one();
   return kErrorSuccess;
 }
 
 bool TransferService::WaitForTransfers(uint32_t ms) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return idle_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return queue_.empty() && !busy_; });
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_idle.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_queue.empty() && !m_busy; });
 }
 
 void TransferService::SetOutcomeSink(std::function<void(const TransferOutcome &)> sink) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  sink_ = std::move(sink);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_sink = std::move(sink);
 }
 
 } // namespace plat

@@ -59,14 +59,14 @@ private:
   void Worker();
   TransferOutcome Send(QueuedJob &q);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<QueuedJob> queue_;
-  bool busy_ = false;
-  std::atomic<bool> stopping_{false};
-  std::function<void(const TransferOutcome &)> sink_;
-  std::thread worker_;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::deque<QueuedJob> m_queue;
+  bool m_busy = false;
+  std::atomic<bool> m_stopping{false};
+  std::function<void(const TransferOutcome &)> m_sink;
+  std::thread m_worker;
 };
 
 } // namespace plat

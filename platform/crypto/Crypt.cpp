@@ -418,7 +418,7 @@ uint32_t CryptProvider::GetUserKey(uint32_t key_spec, std::unique_ptr<CryptKey> 
   if (key_spec != kKeySpecExchange)
     return kCryptBadType;
   std::lock_guard<std::mutex> lock(Store().mutex);
-  auto it = Containers().find(container_);
+  auto it = Containers().find(m_container);
   if (it == Containers().end())
     return kCryptBadKeyset;
   if (!it->second.exchange)
@@ -438,7 +438,7 @@ uint32_t CryptProvider::GenExchangeKey(std::unique_ptr<CryptKey> &out, uint32_t 
   }
   std::shared_ptr<EVP_PKEY> pkey(raw, PkeyDeleter());
   std::lock_guard<std::mutex> lock(Store().mutex);
-  auto it = Containers().find(container_);
+  auto it = Containers().find(m_container);
   if (it == Containers().end())
     return kCryptBadKeyset;
   it->second.exchange = pkey;
@@ -447,7 +447,7 @@ uint32_t CryptProvider::GenExchangeKey(std::unique_ptr<CryptKey> &out, uint32_t 
 }
 
 uint32_t CryptProvider::GenRc2Key(uint32_t bits, std::unique_ptr<CryptKey> &out) const {
-  const uint32_t bad = ValidRc2Bits(bits, allow_short_rc2_);
+  const uint32_t bad = ValidRc2Bits(bits, m_allowShortRc2);
   if (bad)
     return bad;
   if (!CryptRc2Available())
@@ -456,7 +456,7 @@ uint32_t CryptProvider::GenRc2Key(uint32_t bits, std::unique_ptr<CryptKey> &out)
   const uint32_t rc = CryptRandomBytes(key.data(), key.size());
   if (rc)
     return rc;
-  out = MakeRc2Key(std::move(key), allow_short_rc2_);
+  out = MakeRc2Key(std::move(key), m_allowShortRc2);
   return 0;
 }
 
@@ -472,11 +472,11 @@ uint32_t CryptProvider::ImportKey(std::string_view blob, const CryptKey *unwrap,
   case kSimpleBlob:
     if (!CryptRc2Available())
       return kCryptProviderMissing;
-    return ImportSimpleBlob(blob, alg, unwrap, allow_short_rc2_, out);
+    return ImportSimpleBlob(blob, alg, unwrap, m_allowShortRc2, out);
   case kPlainTextKeyBlob:
     if (!CryptRc2Available())
       return kCryptProviderMissing;
-    return ImportPlainTextKeyBlob(blob, alg, allow_short_rc2_, out);
+    return ImportPlainTextKeyBlob(blob, alg, m_allowShortRc2, out);
   default:
     return kCryptBadType;
   }
@@ -511,50 +511,50 @@ uint32_t CryptProvider::GenRandom(size_t count, std::string &out) const {
 
 // ---- Key operations ----------------------------------------------------------
 
-CryptKey::CryptKey(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+CryptKey::CryptKey(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 CryptKey::~CryptKey() = default;
 
-uint32_t CryptKey::AlgId() const { return impl_->alg; }
+uint32_t CryptKey::AlgId() const { return m_impl->alg; }
 
 uint32_t CryptKey::KeyBits() const {
-  if (impl_->alg == kAlgRc2)
-    return static_cast<uint32_t>(impl_->key.size() * 8);
-  return static_cast<uint32_t>(EVP_PKEY_get_bits(impl_->rsa.get()));
+  if (m_impl->alg == kAlgRc2)
+    return static_cast<uint32_t>(m_impl->key.size() * 8);
+  return static_cast<uint32_t>(EVP_PKEY_get_bits(m_impl->rsa.get()));
 }
 
-uint32_t CryptKey::EffectiveKeyBits() const { return impl_->alg == kAlgRc2 ? impl_->effective_bits : 0; }
+uint32_t CryptKey::EffectiveKeyBits() const { return m_impl->alg == kAlgRc2 ? m_impl->effective_bits : 0; }
 
-bool CryptKey::HasPrivatePart() const { return impl_->alg == kAlgRsaKeyExchange && impl_->has_private; }
+bool CryptKey::HasPrivatePart() const { return m_impl->alg == kAlgRsaKeyExchange && m_impl->has_private; }
 
 uint32_t CryptKey::SetEffectiveKeyBits(uint32_t bits) {
-  if (impl_->alg != kAlgRc2)
+  if (m_impl->alg != kAlgRc2)
     return kCryptBadType;
   if (bits < kRc2MinBits || bits > 1024)
     return kCryptBadData;
-  if (bits < kRc2MaxBits && !impl_->allow_short)
+  if (bits < kRc2MaxBits && !m_impl->allow_short)
     return kCryptBadData;
-  impl_->effective_bits = bits;
+  m_impl->effective_bits = bits;
   return 0;
 }
 
 uint32_t CryptKey::Encrypt(std::string_view plain, std::string &out) const {
-  if (impl_->alg != kAlgRc2)
+  if (m_impl->alg != kAlgRc2)
     return kCryptBadType;
-  return Rc2Crypt(*impl_, true, plain, out);
+  return Rc2Crypt(*m_impl, true, plain, out);
 }
 
 uint32_t CryptKey::Decrypt(std::string_view cipher, std::string &out) const {
-  if (impl_->alg != kAlgRc2)
+  if (m_impl->alg != kAlgRc2)
     return kCryptBadType;
   if (cipher.empty() || cipher.size() % 8 != 0)
     return kCryptBadLen;
-  return Rc2Crypt(*impl_, false, cipher, out);
+  return Rc2Crypt(*m_impl, false, cipher, out);
 }
 
 uint32_t CryptKey::ExportPublicKeyBlob(std::string &out) const {
-  if (impl_->alg != kAlgRsaKeyExchange)
+  if (m_impl->alg != kAlgRsaKeyExchange)
     return kCryptBadType;
-  EVP_PKEY *pkey = impl_->rsa.get();
+  EVP_PKEY *pkey = m_impl->rsa.get();
   BIGNUM *raw_n = nullptr;
   BIGNUM *raw_e = nullptr;
   const bool got = EVP_PKEY_get_bn_param(pkey, OSSL_PKEY_PARAM_RSA_N, &raw_n) &&
@@ -583,7 +583,7 @@ uint32_t CryptKey::ExportPublicKeyBlob(std::string &out) const {
 }
 
 uint32_t CryptKey::ExportSimpleBlob(const CryptKey &exchange, std::string &out) const {
-  if (impl_->alg != kAlgRc2 || exchange.AlgId() != kAlgRsaKeyExchange)
+  if (m_impl->alg != kAlgRc2 || exchange.AlgId() != kAlgRsaKeyExchange)
     return kCryptBadKey;
   EVP_PKEY *pkey = exchange.impl().rsa.get();
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(Library().ctx.get(), pkey, nullptr));
@@ -591,7 +591,7 @@ uint32_t CryptKey::ExportSimpleBlob(const CryptKey &exchange, std::string &out) 
   size_t wrapped_size = wrapped.size();
   const bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) > 0 &&
                   EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) > 0 &&
-                  EVP_PKEY_encrypt(ctx.get(), wrapped.data(), &wrapped_size, impl_->key.data(), impl_->key.size()) > 0;
+                  EVP_PKEY_encrypt(ctx.get(), wrapped.data(), &wrapped_size, m_impl->key.data(), m_impl->key.size()) > 0;
   ERR_clear_error();
   if (!ok || wrapped_size != wrapped.size())
     return kCryptFail;
@@ -606,13 +606,13 @@ uint32_t CryptKey::ExportSimpleBlob(const CryptKey &exchange, std::string &out) 
 
 // ---- Hash --------------------------------------------------------------------
 
-CryptHash::CryptHash(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+CryptHash::CryptHash(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 CryptHash::~CryptHash() = default;
 
 uint32_t CryptHash::HashData(std::string_view data) {
-  if (impl_->finished)
+  if (m_impl->finished)
     return kCryptBadHashState;
-  if (!EVP_DigestUpdate(impl_->ctx.get(), data.data(), data.size())) {
+  if (!EVP_DigestUpdate(m_impl->ctx.get(), data.data(), data.size())) {
     ERR_clear_error();
     return kCryptFail;
   }
@@ -620,15 +620,15 @@ uint32_t CryptHash::HashData(std::string_view data) {
 }
 
 uint32_t CryptHash::GetHashValue(std::string &out) {
-  if (impl_->finished)
+  if (m_impl->finished)
     return kCryptBadHashState;
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (!EVP_DigestFinal_ex(impl_->ctx.get(), digest, &size)) {
+  if (!EVP_DigestFinal_ex(m_impl->ctx.get(), digest, &size)) {
     ERR_clear_error();
     return kCryptFail;
   }
-  impl_->finished = true;
+  m_impl->finished = true;
   out.assign(reinterpret_cast<const char *>(digest), size);
   return 0;
 }

@@ -100,12 +100,12 @@ public:
   CryptProvider(const CryptProvider &) = delete;
   CryptProvider &operator=(const CryptProvider &) = delete;
 
-  const std::string &container() const { return container_; }
+  const std::string &container() const { return m_container; }
 
   // RC2 keys of fewer than 128 bits (made, imported or as effective length)
   // are refused unless allowed here. Keys made later inherit the choice.
-  void AllowShortRc2Keys(bool allow) { allow_short_rc2_ = allow; }
-  bool ShortRc2KeysAllowed() const { return allow_short_rc2_; }
+  void AllowShortRc2Keys(bool allow) { m_allowShortRc2 = allow; }
+  bool ShortRc2KeysAllowed() const { return m_allowShortRc2; }
 
   // The container's exchange pair; kCryptNoKey when it has none yet.
   uint32_t GetUserKey(uint32_t key_spec, std::unique_ptr<CryptKey> &out) const;
@@ -122,10 +122,10 @@ public:
   uint32_t GenRandom(size_t count, std::string &out) const;
 
 private:
-  explicit CryptProvider(std::string container) : container_(std::move(container)) {}
+  explicit CryptProvider(std::string container) : m_container(std::move(container)) {}
 
-  std::string container_;
-  bool allow_short_rc2_ = false;
+  std::string m_container;
+  bool m_allowShortRc2 = false;
 };
 
 class CryptKey {
@@ -154,10 +154,10 @@ public:
   // RC2 key: wrapped under an RSA key as a SIMPLEBLOB.
   uint32_t ExportSimpleBlob(const CryptKey &exchange, std::string &out) const;
 
-  const Impl &impl() const { return *impl_; }
+  const Impl &impl() const { return *m_impl; }
 
 private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };
 
 class CryptHash {
@@ -173,7 +173,7 @@ public:
   uint32_t GetHashValue(std::string &out);
 
 private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace plat

@@ -52,19 +52,19 @@ std::string PlainTextKeyBlob(const std::string &key) {
 
 class CryptTest : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(CryptProvider::Acquire("CryptTest", kCryptNewKeyset, provider_), 0u); }
+  void SetUp() override { ASSERT_EQ(CryptProvider::Acquire("CryptTest", kCryptNewKeyset, m_provider), 0u); }
 
   std::unique_ptr<CryptKey> KnownRc2Key(const std::string &key, uint32_t effective_bits) {
     std::unique_ptr<CryptKey> k;
-    EXPECT_EQ(provider_->ImportKey(PlainTextKeyBlob(key), nullptr, k), 0u);
+    EXPECT_EQ(m_provider->ImportKey(PlainTextKeyBlob(key), nullptr, k), 0u);
     if (k) {
       EXPECT_EQ(k->SetEffectiveKeyBits(effective_bits), 0u);
     }
     return k;
   }
 
-  ScopedCryptContainers containers_;
-  std::unique_ptr<CryptProvider> provider_;
+  ScopedCryptContainers m_containers;
+  std::unique_ptr<CryptProvider> m_provider;
 };
 
 TEST_F(CryptTest, ProvidersAreLoaded) {
@@ -98,7 +98,7 @@ TEST_F(CryptTest, KeyContainersFollowTheAcquireFlags) {
 // RFC 2268 section 5. The first block of CBC under a zero IV is the block
 // cipher itself, so these check key length and effective length together.
 TEST_F(CryptTest, Rc2MatchesTheStandardVectors) {
-  provider_->AllowShortRc2Keys(true);
+  m_provider->AllowShortRc2Keys(true);
   struct Case {
     const char *key;
     uint32_t effective_bits;
@@ -123,7 +123,7 @@ TEST_F(CryptTest, Rc2MatchesTheStandardVectors) {
 
 TEST_F(CryptTest, Rc2RoundTripsWith128BitEffectiveLength) {
   std::unique_ptr<CryptKey> key;
-  ASSERT_EQ(provider_->GenRc2Key(128, key), 0u);
+  ASSERT_EQ(m_provider->GenRc2Key(128, key), 0u);
   EXPECT_EQ(key->KeyBits(), 128u);
   EXPECT_EQ(key->EffectiveKeyBits(), 128u);
   for (size_t size : {1u, 7u, 8u, 9u, 100u, 4000u}) {
@@ -145,7 +145,7 @@ TEST_F(CryptTest, Rc2RoundTripsWith128BitEffectiveLength) {
 
 TEST_F(CryptTest, Rc2EffectiveLengthMustMatchOnBothEnds) {
   const std::string raw = FromHex("88bca90e90875a7f0f79c384627bafb2");
-  provider_->AllowShortRc2Keys(true);
+  m_provider->AllowShortRc2Keys(true);
   auto sender = KnownRc2Key(raw, 128);
   auto receiver = KnownRc2Key(raw, 64);
   std::string cipher;
@@ -161,23 +161,23 @@ TEST_F(CryptTest, Rc2EffectiveLengthMustMatchOnBothEnds) {
 
 TEST_F(CryptTest, ShortRc2KeysNeedThePolicy) {
   std::unique_ptr<CryptKey> key;
-  EXPECT_EQ(provider_->GenRc2Key(40, key), kCryptBadLen);
-  EXPECT_EQ(provider_->ImportKey(PlainTextKeyBlob(std::string(5, 'k')), nullptr, key), kCryptBadLen);
-  ASSERT_EQ(provider_->GenRc2Key(128, key), 0u);
+  EXPECT_EQ(m_provider->GenRc2Key(40, key), kCryptBadLen);
+  EXPECT_EQ(m_provider->ImportKey(PlainTextKeyBlob(std::string(5, 'k')), nullptr, key), kCryptBadLen);
+  ASSERT_EQ(m_provider->GenRc2Key(128, key), 0u);
   EXPECT_EQ(key->SetEffectiveKeyBits(40), kCryptBadData);
   EXPECT_EQ(key->EffectiveKeyBits(), 128u);
 
-  provider_->AllowShortRc2Keys(true);
-  ASSERT_EQ(provider_->GenRc2Key(40, key), 0u);
+  m_provider->AllowShortRc2Keys(true);
+  ASSERT_EQ(m_provider->GenRc2Key(40, key), 0u);
   EXPECT_EQ(key->KeyBits(), 40u);
   EXPECT_EQ(key->EffectiveKeyBits(), 40u);
   for (uint32_t bad : {0u, 32u, 41u, 136u})
-    EXPECT_EQ(provider_->GenRc2Key(bad, key), kCryptBadLen) << bad;
+    EXPECT_EQ(m_provider->GenRc2Key(bad, key), kCryptBadLen) << bad;
 }
 
 TEST_F(CryptTest, Rc2RefusesCorruptCiphertext) {
   std::unique_ptr<CryptKey> key;
-  ASSERT_EQ(provider_->GenRc2Key(128, key), 0u);
+  ASSERT_EQ(m_provider->GenRc2Key(128, key), 0u);
   std::string cipher;
   ASSERT_EQ(key->Encrypt("payload", cipher), 0u);
   std::string back = "unchanged";
@@ -209,7 +209,7 @@ TEST_F(CryptTest, Md5MatchesTheStandardVectors) {
   };
   for (const auto &c : cases) {
     std::unique_ptr<CryptHash> hash;
-    ASSERT_EQ(provider_->CreateHash(kAlgMd5, hash), 0u);
+    ASSERT_EQ(m_provider->CreateHash(kAlgMd5, hash), 0u);
     ASSERT_EQ(hash->HashData(c.text), 0u);
     std::string digest;
     ASSERT_EQ(hash->GetHashValue(digest), 0u);
@@ -217,17 +217,17 @@ TEST_F(CryptTest, Md5MatchesTheStandardVectors) {
     EXPECT_EQ(hash->HashData("more"), kCryptBadHashState);
   }
   std::unique_ptr<CryptHash> hash;
-  EXPECT_EQ(provider_->CreateHash(0x8004, hash), kCryptBadAlgId);
+  EXPECT_EQ(m_provider->CreateHash(0x8004, hash), kCryptBadAlgId);
 }
 
 TEST_F(CryptTest, RandomBytesComeInTheCountAskedFor) {
   std::string a;
   std::string b;
-  ASSERT_EQ(provider_->GenRandom(32, a), 0u);
-  ASSERT_EQ(provider_->GenRandom(32, b), 0u);
+  ASSERT_EQ(m_provider->GenRandom(32, a), 0u);
+  ASSERT_EQ(m_provider->GenRandom(32, b), 0u);
   EXPECT_EQ(a.size(), 32u);
   EXPECT_NE(a, b);
-  EXPECT_EQ(provider_->GenRandom(0, a), 0u);
+  EXPECT_EQ(m_provider->GenRandom(0, a), 0u);
   EXPECT_EQ(a, "");
 }
 
@@ -267,7 +267,7 @@ struct OutsidePair {
 
 TEST_F(CryptTest, PublicKeyBlobHasThePlatformLayout) {
   std::unique_ptr<CryptKey> pair;
-  ASSERT_EQ(provider_->GenExchangeKey(pair), 0u);
+  ASSERT_EQ(m_provider->GenExchangeKey(pair), 0u);
   std::string blob;
   ASSERT_EQ(pair->ExportPublicKeyBlob(blob), 0u);
   ASSERT_EQ(blob.size(), 8u + 12u + 256u);
@@ -279,7 +279,7 @@ TEST_F(CryptTest, PublicKeyBlobHasThePlatformLayout) {
 
   // The container keeps the pair for the rest of the run.
   std::unique_ptr<CryptKey> again;
-  ASSERT_EQ(provider_->GetUserKey(kKeySpecExchange, again), 0u);
+  ASSERT_EQ(m_provider->GetUserKey(kKeySpecExchange, again), 0u);
   std::string blob_again;
   ASSERT_EQ(again->ExportPublicKeyBlob(blob_again), 0u);
   EXPECT_EQ(blob_again, blob);
@@ -289,11 +289,11 @@ TEST_F(CryptTest, SessionKeyTravelsToAnOutsidePeerAndBack) {
   OutsidePair peer;
   ASSERT_NE(peer.pkey, nullptr);
   std::unique_ptr<CryptKey> peer_public;
-  ASSERT_EQ(provider_->ImportKey(peer.PublicKeyBlob(), nullptr, peer_public), 0u);
+  ASSERT_EQ(m_provider->ImportKey(peer.PublicKeyBlob(), nullptr, peer_public), 0u);
   EXPECT_FALSE(peer_public->HasPrivatePart());
 
   std::unique_ptr<CryptKey> session;
-  ASSERT_EQ(provider_->GenRc2Key(128, session), 0u);
+  ASSERT_EQ(m_provider->GenRc2Key(128, session), 0u);
   std::string simple;
   ASSERT_EQ(session->ExportSimpleBlob(*peer_public, simple), 0u);
   ASSERT_EQ(simple.size(), 12u + 256u);
@@ -311,20 +311,20 @@ TEST_F(CryptTest, SessionKeyTravelsToAnOutsidePeerAndBack) {
 
 TEST_F(CryptTest, SessionKeyRoundTripsBetweenTwoStations) {
   std::unique_ptr<CryptKey> server_pair;
-  ASSERT_EQ(provider_->GenExchangeKey(server_pair), 0u);
+  ASSERT_EQ(m_provider->GenExchangeKey(server_pair), 0u);
   std::string server_blob;
   ASSERT_EQ(server_pair->ExportPublicKeyBlob(server_blob), 0u);
 
   std::unique_ptr<CryptKey> server_public;
-  ASSERT_EQ(provider_->ImportKey(server_blob, nullptr, server_public), 0u);
+  ASSERT_EQ(m_provider->ImportKey(server_blob, nullptr, server_public), 0u);
   std::unique_ptr<CryptKey> client_key;
-  ASSERT_EQ(provider_->GenRc2Key(128, client_key), 0u);
+  ASSERT_EQ(m_provider->GenRc2Key(128, client_key), 0u);
   std::string wrapped;
   ASSERT_EQ(client_key->ExportSimpleBlob(*server_public, wrapped), 0u);
 
   std::unique_ptr<CryptKey> server_key;
-  EXPECT_EQ(provider_->ImportKey(wrapped, server_public.get(), server_key), kCryptNoKey);
-  ASSERT_EQ(provider_->ImportKey(wrapped, server_pair.get(), server_key), 0u);
+  EXPECT_EQ(m_provider->ImportKey(wrapped, server_public.get(), server_key), kCryptNoKey);
+  ASSERT_EQ(m_provider->ImportKey(wrapped, server_pair.get(), server_key), 0u);
   EXPECT_EQ(server_key->EffectiveKeyBits(), 128u);
   std::string cipher;
   std::string back;
@@ -335,11 +335,11 @@ TEST_F(CryptTest, SessionKeyRoundTripsBetweenTwoStations) {
 
 TEST_F(CryptTest, MalformedBlobsAreRefused) {
   std::unique_ptr<CryptKey> pair;
-  ASSERT_EQ(provider_->GenExchangeKey(pair), 0u);
+  ASSERT_EQ(m_provider->GenExchangeKey(pair), 0u);
   std::string pub;
   ASSERT_EQ(pair->ExportPublicKeyBlob(pub), 0u);
   std::unique_ptr<CryptKey> session;
-  ASSERT_EQ(provider_->GenRc2Key(128, session), 0u);
+  ASSERT_EQ(m_provider->GenRc2Key(128, session), 0u);
   std::string simple;
   ASSERT_EQ(session->ExportSimpleBlob(*pair, simple), 0u);
 
@@ -371,7 +371,7 @@ TEST_F(CryptTest, MalformedBlobsAreRefused) {
   };
   for (const auto &c : cases) {
     std::unique_ptr<CryptKey> out;
-    EXPECT_EQ(provider_->ImportKey(c.blob, pair.get(), out), c.error) << c.what;
+    EXPECT_EQ(m_provider->ImportKey(c.blob, pair.get(), out), c.error) << c.what;
     EXPECT_EQ(out, nullptr) << c.what;
   }
 }

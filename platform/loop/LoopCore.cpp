@@ -33,7 +33,7 @@ struct LoopCore::SentCall {
   }
 };
 
-LoopCore::LoopCore() : loop_thread_(std::this_thread::get_id()) {}
+LoopCore::LoopCore() : m_loopThread(std::this_thread::get_id()) {}
 
 LoopCore::~LoopCore() {
   // Procedures and callbacks die here, outside the lock and while every
@@ -43,13 +43,13 @@ LoopCore::~LoopCore() {
   std::deque<std::shared_ptr<SentCall>> sent;
   LoopFaultHandler handler;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    windows.swap(windows_);
-    watches.swap(watches_);
-    sent.swap(sent_);
-    handler.swap(fault_handler_);
-    posted_.clear();
-    timers_.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    windows.swap(m_windows);
+    watches.swap(m_watches);
+    sent.swap(m_sent);
+    handler.swap(m_faultHandler);
+    m_posted.clear();
+    m_timers.clear();
   }
   for (auto &call : sent)
     call->Complete(0);
@@ -60,9 +60,9 @@ WindowId LoopCore::CreateWindow(WindowProc proc, const std::string &name) {
   if (!proc)
     return 0;
   auto shared = std::make_shared<WindowProc>(std::move(proc));
-  std::lock_guard<std::mutex> lock(mutex_);
-  WindowId id = next_window_++;
-  windows_.emplace(id, Window{std::move(shared), name});
+  std::lock_guard<std::mutex> lock(m_mutex);
+  WindowId id = m_nextWindow++;
+  m_windows.emplace(id, Window{std::move(shared), name});
   return id;
 }
 
@@ -71,21 +71,21 @@ bool LoopCore::DestroyWindow(WindowId window) {
   std::vector<std::shared_ptr<SentCall>> orphans;
   bool had_timers = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = windows_.find(window);
-    if (it == windows_.end())
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_windows.find(window);
+    if (it == m_windows.end())
       return false;
     dying = std::move(it->second.proc);
-    windows_.erase(it);
-    std::erase_if(posted_, [window](const Posted &p) { return p.window == window; });
-    had_timers = std::erase_if(timers_, [window](const auto &t) { return t.first.first == window; }) > 0;
-    for (auto sit = sent_.begin(); sit != sent_.end();) {
+    m_windows.erase(it);
+    std::erase_if(m_posted, [window](const Posted &p) { return p.window == window; });
+    had_timers = std::erase_if(m_timers, [window](const auto &t) { return t.first.first == window; }) > 0;
+    for (auto sit = m_sent.begin(); sit != m_sent.end();) {
       if ((*sit)->message.window != window) {
         ++sit;
         continue;
       }
       orphans.push_back(std::move(*sit));
-      sit = sent_.erase(sit);
+      sit = m_sent.erase(sit);
     }
   }
   for (auto &call : orphans)
@@ -96,15 +96,15 @@ bool LoopCore::DestroyWindow(WindowId window) {
 }
 
 bool LoopCore::IsWindow(WindowId window) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return windows_.count(window) != 0;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_windows.count(window) != 0;
 }
 
 WindowId LoopCore::FindWindow(const std::string &name) const {
   if (name.empty())
     return 0;
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto &[id, window] : windows_) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto &[id, window] : m_windows) {
     if (window.name == name)
       return id;
   }
@@ -113,10 +113,10 @@ WindowId LoopCore::FindWindow(const std::string &name) const {
 
 bool LoopCore::PostMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (windows_.count(window) == 0)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_windows.count(window) == 0)
       return false;
-    posted_.push_back(Posted{window, message, wparam, lparam});
+    m_posted.push_back(Posted{window, message, wparam, lparam});
   }
   RequestWake();
   return true;
@@ -126,7 +126,7 @@ LResult LoopCore::SendMessage(WindowId window, uint32_t message, WParam wparam, 
   if (IsLoopThread()) {
     std::shared_ptr<WindowProc> proc;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<std::mutex> lock(m_mutex);
       proc = ProcOf(window);
     }
     return proc ? CallProc(*proc, window, message, wparam, lparam) : 0;
@@ -134,10 +134,10 @@ LResult LoopCore::SendMessage(WindowId window, uint32_t message, WParam wparam, 
   auto call = std::make_shared<SentCall>();
   call->message = Posted{window, message, wparam, lparam};
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (windows_.count(window) == 0)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_windows.count(window) == 0)
       return 0;
-    sent_.push_back(call);
+    m_sent.push_back(call);
   }
   RequestWake();
   return call->Wait();
@@ -147,10 +147,10 @@ bool LoopCore::SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms)
   const uint32_t period = std::clamp(period_ms, kTimerMinimumMs, kTimerMaximumMs);
   const uint64_t now = GetClock().TickMs();
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (windows_.count(window) == 0)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_windows.count(window) == 0)
       return false;
-    timers_[TimerKey{window, timer_id}] = Timer{period, now + period, next_timer_order_++};
+    m_timers[TimerKey{window, timer_id}] = Timer{period, now + period, m_nextTimerOrder++};
   }
   OnTimersChanged();
   return true;
@@ -158,8 +158,8 @@ bool LoopCore::SetTimer(WindowId window, uintptr_t timer_id, uint32_t period_ms)
 
 bool LoopCore::KillTimer(WindowId window, uintptr_t timer_id) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (timers_.erase(TimerKey{window, timer_id}) == 0)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_timers.erase(TimerKey{window, timer_id}) == 0)
       return false;
   }
   OnTimersChanged();
@@ -177,37 +177,37 @@ bool LoopCore::WatchSocket(int fd, uint32_t events, SocketCallback callback) {
   }
   auto shared = std::make_shared<SocketCallback>(std::move(callback));
   std::shared_ptr<SocketCallback> replaced; // released after the lock
-  std::lock_guard<std::mutex> lock(mutex_);
-  Watch &watch = watches_[fd];
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Watch &watch = m_watches[fd];
   replaced = std::move(watch.callback);
-  watch = Watch{events, std::move(shared), next_generation_++, real_work};
+  watch = Watch{events, std::move(shared), m_nextGeneration++, real_work};
   return true;
 }
 
 void LoopCore::UnwatchSocket(int fd) {
   std::shared_ptr<SocketCallback> removed;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = watches_.find(fd);
-  if (it == watches_.end())
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_watches.find(fd);
+  if (it == m_watches.end())
     return;
   removed = std::move(it->second.callback);
-  watches_.erase(it);
+  m_watches.erase(it);
 }
 
 void LoopCore::SetFaultHandler(LoopFaultHandler handler) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  fault_handler_.swap(handler);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_faultHandler.swap(handler);
 }
 
 size_t LoopCore::PendingCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return posted_.size() + sent_.size();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_posted.size() + m_sent.size();
 }
 
 size_t LoopCore::ProcessPosted(size_t max) {
   // Cleared first: anything queued from here on either is delivered by this
   // call or finds the flag clear and asks for a wake-up of its own.
-  wake_pending_.store(false);
+  m_wakePending.store(false);
   size_t delivered = 0;
   for (size_t taken = 0; taken < max; ++taken) {
     const int outcome = DeliverOne();
@@ -225,14 +225,14 @@ int LoopCore::DeliverOne() {
   Posted message{};
   std::shared_ptr<WindowProc> proc;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!sent_.empty()) {
-      call = std::move(sent_.front());
-      sent_.pop_front();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_sent.empty()) {
+      call = std::move(m_sent.front());
+      m_sent.pop_front();
       message = call->message;
-    } else if (!posted_.empty()) {
-      message = posted_.front();
-      posted_.pop_front();
+    } else if (!m_posted.empty()) {
+      message = m_posted.front();
+      m_posted.pop_front();
     } else {
       return -1;
     }
@@ -262,9 +262,9 @@ bool LoopCore::FireNextDueTimerAt(uint64_t now) {
   TimerKey key{};
   std::shared_ptr<WindowProc> proc;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto it = EarliestDue(now);
-    if (it == timers_.end())
+    if (it == m_timers.end())
       return false;
     key = it->first;
     Timer &timer = it->second;
@@ -280,9 +280,9 @@ bool LoopCore::FireNextDueTimerAt(uint64_t now) {
 }
 
 std::optional<uint64_t> LoopCore::NextDueMs() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(m_mutex);
   std::optional<uint64_t> earliest;
-  for (const auto &[key, timer] : timers_) {
+  for (const auto &[key, timer] : m_timers) {
     if (!earliest || timer.due_ms < *earliest)
       earliest = timer.due_ms;
   }
@@ -290,13 +290,13 @@ std::optional<uint64_t> LoopCore::NextDueMs() const {
 }
 
 size_t LoopCore::TimerCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return timers_.size();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_timers.size();
 }
 
 bool LoopCore::HasRealWork() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto &[fd, watch] : watches_) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto &[fd, watch] : m_watches) {
     if (watch.real_work)
       return true;
   }
@@ -304,16 +304,16 @@ bool LoopCore::HasRealWork() const {
 }
 
 uint32_t LoopCore::WatchedEvents(int fd) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = watches_.find(fd);
-  return it == watches_.end() ? 0 : it->second.events;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_watches.find(fd);
+  return it == m_watches.end() ? 0 : it->second.events;
 }
 
 std::vector<LoopCore::SocketWatch> LoopCore::SocketWatches() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<SocketWatch> out;
-  out.reserve(watches_.size());
-  for (const auto &[fd, watch] : watches_)
+  out.reserve(m_watches.size());
+  for (const auto &[fd, watch] : m_watches)
     out.push_back(SocketWatch{fd, watch.events, watch.generation, watch.real_work});
   return out;
 }
@@ -322,9 +322,9 @@ bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> ge
   std::shared_ptr<SocketCallback> callback;
   uint32_t events = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = watches_.find(fd);
-    if (it == watches_.end())
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_watches.find(fd);
+    if (it == m_watches.end())
       return false;
     if (generation && it->second.generation != *generation)
       return false;
@@ -345,16 +345,16 @@ bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> ge
 
 void LoopCore::DropSocketWatch(int fd, uint64_t generation) {
   std::shared_ptr<SocketCallback> removed;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = watches_.find(fd);
-  if (it == watches_.end() || it->second.generation != generation)
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_watches.find(fd);
+  if (it == m_watches.end() || it->second.generation != generation)
     return;
   removed = std::move(it->second.callback);
-  watches_.erase(it);
+  m_watches.erase(it);
 }
 
 void LoopCore::RequestWake() {
-  if (!wake_pending_.exchange(true))
+  if (!m_wakePending.exchange(true))
     OnWakeNeeded();
 }
 
@@ -370,11 +370,11 @@ LResult LoopCore::CallProc(const WindowProc &proc, WindowId window, uint32_t mes
 }
 
 void LoopCore::ReportFault(LoopFault fault) {
-  fault_count_.fetch_add(1);
+  m_faultCount.fetch_add(1);
   LoopFaultHandler handler;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handler = fault_handler_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    handler = m_faultHandler;
   }
   if (!handler)
     return;
@@ -386,17 +386,17 @@ void LoopCore::ReportFault(LoopFault fault) {
 }
 
 std::shared_ptr<WindowProc> LoopCore::ProcOf(WindowId window) const {
-  auto it = windows_.find(window);
-  return it == windows_.end() ? nullptr : it->second.proc;
+  auto it = m_windows.find(window);
+  return it == m_windows.end() ? nullptr : it->second.proc;
 }
 
 std::map<LoopCore::TimerKey, LoopCore::Timer>::iterator LoopCore::EarliestDue(uint64_t now) {
-  auto best = timers_.end();
-  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+  auto best = m_timers.end();
+  for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
     const Timer &t = it->second;
     if (t.due_ms > now)
       continue;
-    if (best == timers_.end() || t.due_ms < best->second.due_ms ||
+    if (best == m_timers.end() || t.due_ms < best->second.due_ms ||
         (t.due_ms == best->second.due_ms && t.order < best->second.order)) {
       best = it;
     }

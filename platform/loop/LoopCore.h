@@ -67,9 +67,9 @@ public:
   // Called (outside any lock) for every swallowed exception. A handler that
   // throws is ignored as well.
   void SetFaultHandler(LoopFaultHandler handler);
-  uint64_t FaultCount() const { return fault_count_.load(); }
+  uint64_t FaultCount() const { return m_faultCount.load(); }
 
-  bool IsLoopThread() const { return std::this_thread::get_id() == loop_thread_; }
+  bool IsLoopThread() const { return std::this_thread::get_id() == m_loopThread; }
 
   // Posted messages plus messages sent from other threads, not yet delivered.
   size_t PendingCount() const;
@@ -144,22 +144,22 @@ private:
   bool FireNextDueTimerAt(uint64_t now);
   LResult CallProc(const WindowProc &proc, WindowId window, uint32_t message, WParam wparam, LParam lparam);
   void ReportFault(LoopFault fault);
-  std::shared_ptr<WindowProc> ProcOf(WindowId window) const;     // mutex_ held
-  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now); // mutex_ held
+  std::shared_ptr<WindowProc> ProcOf(WindowId window) const;     // m_mutex held
+  std::map<TimerKey, Timer>::iterator EarliestDue(uint64_t now); // m_mutex held
 
-  const std::thread::id loop_thread_;
-  mutable std::mutex mutex_;
-  WindowId next_window_ = 1;
-  std::map<WindowId, Window> windows_;
-  std::deque<Posted> posted_;
-  std::deque<std::shared_ptr<SentCall>> sent_;
-  std::map<TimerKey, Timer> timers_;
-  uint64_t next_timer_order_ = 0;
-  std::map<int, Watch> watches_;
-  uint64_t next_generation_ = 1;
-  LoopFaultHandler fault_handler_;
-  std::atomic<uint64_t> fault_count_{0};
-  std::atomic<bool> wake_pending_{false};
+  const std::thread::id m_loopThread;
+  mutable std::mutex m_mutex;
+  WindowId m_nextWindow = 1;
+  std::map<WindowId, Window> m_windows;
+  std::deque<Posted> m_posted;
+  std::deque<std::shared_ptr<SentCall>> m_sent;
+  std::map<TimerKey, Timer> m_timers;
+  uint64_t m_nextTimerOrder = 0;
+  std::map<int, Watch> m_watches;
+  uint64_t m_nextGeneration = 1;
+  LoopFaultHandler m_faultHandler;
+  std::atomic<uint64_t> m_faultCount{0};
+  std::atomic<bool> m_wakePending{false};
 };
 
 } // namespace plat

@@ -38,37 +38,37 @@ uint32_t ReadyEvents(short revents) {
 } // namespace
 
 ManualLoop::ManualLoop()
-    : owned_clock_(std::make_unique<FakeClock>()), clock_(*owned_clock_), installed_clock_(clock_),
-      wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    : m_ownedClock(std::make_unique<FakeClock>()), m_clock(*m_ownedClock), m_installedClock(m_clock),
+      m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 ManualLoop::ManualLoop(FakeClock &clock)
-    : clock_(clock), installed_clock_(clock_), wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    : m_clock(clock), m_installedClock(m_clock), m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 ManualLoop::~ManualLoop() {
-  if (wake_fd_ >= 0)
-    close(wake_fd_);
+  if (m_wakeFd >= 0)
+    close(m_wakeFd);
 }
 
 size_t ManualLoop::RunPending() { return ProcessPosted(); }
 
 size_t ManualLoop::AdvanceMs(uint64_t ms) {
-  const uint64_t target = clock_.TickMs() + ms;
+  const uint64_t target = m_clock.TickMs() + ms;
   size_t fired = 0;
   AwaitRealWork();
   for (;;) {
     std::optional<uint64_t> due = NextDueMs();
     if (!due || *due > target)
       break;
-    if (*due > clock_.TickMs())
-      clock_.AdvanceMs(*due - clock_.TickMs());
+    if (*due > m_clock.TickMs())
+      m_clock.AdvanceMs(*due - m_clock.TickMs());
     if (FireNextDueTimer())
       ++fired;
     // A tick may have started a lookup: the next tick waits for its answer.
     AwaitRealWork();
   }
   // A handler may itself have moved the clock past the target.
-  if (target > clock_.TickMs())
-    clock_.AdvanceMs(target - clock_.TickMs());
+  if (target > m_clock.TickMs())
+    m_clock.AdvanceMs(target - m_clock.TickMs());
   return fired;
 }
 
@@ -92,7 +92,7 @@ size_t ManualLoop::Poll(int timeout_ms, bool real_work_only) {
     std::erase_if(watches, [](const SocketWatch &w) { return !w.real_work; });
   std::vector<pollfd> fds;
   fds.reserve(watches.size() + 1);
-  fds.push_back(pollfd{wake_fd_, POLLIN, 0});
+  fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
   for (const SocketWatch &w : watches) {
     short wanted = 0;
     if (w.events & kSocketReadable)
@@ -124,7 +124,7 @@ size_t ManualLoop::Poll(int timeout_ms, bool real_work_only) {
 }
 
 bool ManualLoop::RunUntil(const std::function<bool()> &done, uint64_t max_virtual_ms, uint32_t step_ms) {
-  const uint64_t end = clock_.TickMs() + max_virtual_ms;
+  const uint64_t end = m_clock.TickMs() + max_virtual_ms;
   const auto busy_end = std::chrono::steady_clock::now() + kBusyLimit;
   step_ms = std::max<uint32_t>(step_ms, 1);
   for (;;) {
@@ -147,7 +147,7 @@ bool ManualLoop::RunUntil(const std::function<bool()> &done, uint64_t max_virtua
         return false;
       continue;
     }
-    const uint64_t now = clock_.TickMs();
+    const uint64_t now = m_clock.TickMs();
     if (now >= end)
       return false;
     AdvanceMs(std::min<uint64_t>(step_ms, end - now));
@@ -155,39 +155,39 @@ bool ManualLoop::RunUntil(const std::function<bool()> &done, uint64_t max_virtua
 }
 
 int ManualLoop::Run() {
-  ++run_depth_;
-  while (!quit_requested_.load()) {
+  ++m_runDepth;
+  while (!m_quitRequested.load()) {
     RunPending();
     FireDueTimers();
     RunPending();
-    if (quit_requested_.load())
+    if (m_quitRequested.load())
       break;
     PollSockets(kRunPollMs);
   }
   // A Quit inside a nested (modal) Run ends the outer Runs too, as a quit
   // message does once the modal loop passes it on.
-  if (--run_depth_ == 0)
-    quit_requested_.store(false);
-  return quit_code_.load();
+  if (--m_runDepth == 0)
+    m_quitRequested.store(false);
+  return m_quitCode.load();
 }
 
 void ManualLoop::Quit(int code) {
-  quit_code_.store(code);
-  quit_requested_.store(true);
+  m_quitCode.store(code);
+  m_quitRequested.store(true);
   OnWakeNeeded();
 }
 
 void ManualLoop::OnWakeNeeded() {
-  if (wake_fd_ < 0)
+  if (m_wakeFd < 0)
     return;
   const uint64_t one = 1;
   // A full counter already means "wake up"; nothing to do on failure.
-  [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
+  [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
 }
 
 void ManualLoop::DrainWake() {
   uint64_t count = 0;
-  [[maybe_unused]] ssize_t n = read(wake_fd_, &count, sizeof count);
+  [[maybe_unused]] ssize_t n = read(m_wakeFd, &count, sizeof count);
 }
 
 } // namespace plat

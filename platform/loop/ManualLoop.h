@@ -28,8 +28,8 @@ public:
   explicit ManualLoop(FakeClock &clock);
   ~ManualLoop() override;
 
-  FakeClock &VirtualClock() { return clock_; }
-  uint64_t NowMs() const { return clock_.TickMs(); }
+  FakeClock &VirtualClock() { return m_clock; }
+  uint64_t NowMs() const { return m_clock.TickMs(); }
 
   // Delivers every queued message, including those queued while delivering,
   // until none is left. Returns how many reached a window.
@@ -70,13 +70,13 @@ private:
   // what arrives; false when a helper did not finish in time.
   bool AwaitRealWork();
 
-  std::unique_ptr<FakeClock> owned_clock_;
-  FakeClock &clock_;
-  ScopedClock installed_clock_;
-  int wake_fd_ = -1;
-  int run_depth_ = 0;
-  std::atomic<bool> quit_requested_{false};
-  std::atomic<int> quit_code_{0};
+  std::unique_ptr<FakeClock> m_ownedClock;
+  FakeClock &m_clock;
+  ScopedClock m_installedClock;
+  int m_wakeFd = -1;
+  int m_runDepth = 0;
+  std::atomic<bool> m_quitRequested{false};
+  std::atomic<int> m_quitCode{0};
 };
 
 } // namespace plat

@@ -27,50 +27,50 @@ struct Delivered {
 class ManualLoopTest : public ::testing::Test {
 protected:
   WindowId Recorder(const std::string &name = {}) {
-    return loop_.CreateWindow(
+    return m_loop.CreateWindow(
         [this](WindowId w, uint32_t m, WParam wp, LParam lp) {
-          log_.push_back(Delivered{w, m, wp, lp, loop_.NowMs() - start_});
+          m_log.push_back(Delivered{w, m, wp, lp, m_loop.NowMs() - m_start});
           return LResult{0};
         },
         name);
   }
   std::vector<uint64_t> TicksOf(WindowId window, uintptr_t timer_id) const {
     std::vector<uint64_t> ticks;
-    for (const Delivered &d : log_) {
+    for (const Delivered &d : m_log) {
       if (d.window == window && d.message == kWmTimer && d.wparam == timer_id)
         ticks.push_back(d.tick);
     }
     return ticks;
   }
 
-  ManualLoop loop_;
-  const uint64_t start_ = loop_.NowMs();
-  std::vector<Delivered> log_;
+  ManualLoop m_loop;
+  const uint64_t m_start = m_loop.NowMs();
+  std::vector<Delivered> m_log;
 };
 
 // ---- windows ---------------------------------------------------------------
 
 TEST_F(ManualLoopTest, WindowTableLifecycle) {
-  EXPECT_EQ(loop_.CreateWindow(WindowProc{}), 0u) << "a window needs a procedure";
+  EXPECT_EQ(m_loop.CreateWindow(WindowProc{}), 0u) << "a window needs a procedure";
   WindowId a = Recorder("QEL Startup");
   WindowId b = Recorder("QEL Startup");
   WindowId c = Recorder();
   EXPECT_NE(a, 0u);
-  EXPECT_EQ(loop_.FindWindow("QEL Startup"), a);
-  EXPECT_EQ(loop_.FindWindow("nobody"), 0u);
-  EXPECT_EQ(loop_.FindWindow(""), 0u) << "unnamed windows are not found by an empty name";
+  EXPECT_EQ(m_loop.FindWindow("QEL Startup"), a);
+  EXPECT_EQ(m_loop.FindWindow("nobody"), 0u);
+  EXPECT_EQ(m_loop.FindWindow(""), 0u) << "unnamed windows are not found by an empty name";
 
-  EXPECT_TRUE(loop_.DestroyWindow(a));
-  EXPECT_FALSE(loop_.DestroyWindow(a));
-  EXPECT_FALSE(loop_.IsWindow(a));
-  EXPECT_TRUE(loop_.IsWindow(c));
-  EXPECT_EQ(loop_.FindWindow("QEL Startup"), b);
-  EXPECT_FALSE(loop_.IsWindow(0));
+  EXPECT_TRUE(m_loop.DestroyWindow(a));
+  EXPECT_FALSE(m_loop.DestroyWindow(a));
+  EXPECT_FALSE(m_loop.IsWindow(a));
+  EXPECT_TRUE(m_loop.IsWindow(c));
+  EXPECT_EQ(m_loop.FindWindow("QEL Startup"), b);
+  EXPECT_FALSE(m_loop.IsWindow(0));
 
   // Ids are never reused, so a stale id can never reach a newer window.
   WindowId d = Recorder();
   EXPECT_NE(d, a);
-  EXPECT_FALSE(loop_.PostMessage(a, kWmUser, 0, 0));
+  EXPECT_FALSE(m_loop.PostMessage(a, kWmUser, 0, 0));
 }
 
 // ---- posted and sent messages ------------------------------------------------
@@ -78,217 +78,217 @@ TEST_F(ManualLoopTest, WindowTableLifecycle) {
 TEST_F(ManualLoopTest, PostedMessagesArriveInOrderAcrossWindows) {
   WindowId a = Recorder();
   WindowId b = Recorder();
-  ASSERT_TRUE(loop_.PostMessage(a, kWmUser + 1, 1, -1));
-  ASSERT_TRUE(loop_.PostMessage(b, kWmApp + 0x2A, 2, -2));
-  ASSERT_TRUE(loop_.PostMessage(a, kWmUser + 3, 3, -3));
-  EXPECT_EQ(loop_.PendingCount(), 3u);
-  EXPECT_TRUE(log_.empty()) << "nothing is delivered until the loop runs";
+  ASSERT_TRUE(m_loop.PostMessage(a, kWmUser + 1, 1, -1));
+  ASSERT_TRUE(m_loop.PostMessage(b, kWmApp + 0x2A, 2, -2));
+  ASSERT_TRUE(m_loop.PostMessage(a, kWmUser + 3, 3, -3));
+  EXPECT_EQ(m_loop.PendingCount(), 3u);
+  EXPECT_TRUE(m_log.empty()) << "nothing is delivered until the loop runs";
 
-  EXPECT_EQ(loop_.RunPending(), 3u);
-  ASSERT_EQ(log_.size(), 3u);
-  EXPECT_EQ(log_[0].window, a);
-  EXPECT_EQ(log_[0].message, kWmUser + 1);
-  EXPECT_EQ(log_[0].lparam, -1);
-  EXPECT_EQ(log_[1].window, b);
-  EXPECT_EQ(log_[1].wparam, 2u);
-  EXPECT_EQ(log_[2].message, kWmUser + 3);
-  EXPECT_EQ(loop_.RunPending(), 0u);
+  EXPECT_EQ(m_loop.RunPending(), 3u);
+  ASSERT_EQ(m_log.size(), 3u);
+  EXPECT_EQ(m_log[0].window, a);
+  EXPECT_EQ(m_log[0].message, kWmUser + 1);
+  EXPECT_EQ(m_log[0].lparam, -1);
+  EXPECT_EQ(m_log[1].window, b);
+  EXPECT_EQ(m_log[1].wparam, 2u);
+  EXPECT_EQ(m_log[2].message, kWmUser + 3);
+  EXPECT_EQ(m_loop.RunPending(), 0u);
 }
 
 TEST_F(ManualLoopTest, MessagesPostedWhileDeliveringAreDeliveredInTheSameRun) {
   WindowId sink = Recorder();
   std::vector<WindowId> made;
-  WindowId maker = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam wp, LParam) {
+  WindowId maker = m_loop.CreateWindow([&](WindowId self, uint32_t m, WParam wp, LParam) {
     // A procedure may create windows and post, even to itself.
     if (wp > 0)
-      loop_.PostMessage(self, m, wp - 1, 0);
+      m_loop.PostMessage(self, m, wp - 1, 0);
     made.push_back(Recorder());
-    loop_.PostMessage(made.back(), kWmUser, wp, 0);
-    loop_.PostMessage(sink, kWmUser, wp, 0);
+    m_loop.PostMessage(made.back(), kWmUser, wp, 0);
+    m_loop.PostMessage(sink, kWmUser, wp, 0);
     return LResult{0};
   });
-  loop_.PostMessage(maker, kWmUser, 2, 0);
-  EXPECT_EQ(loop_.RunPending(), 3u + 6u);
+  m_loop.PostMessage(maker, kWmUser, 2, 0);
+  EXPECT_EQ(m_loop.RunPending(), 3u + 6u);
   EXPECT_EQ(made.size(), 3u);
-  EXPECT_EQ(loop_.PendingCount(), 0u);
+  EXPECT_EQ(m_loop.PendingCount(), 0u);
 }
 
 TEST_F(ManualLoopTest, MessagesForAWindowDestroyedAfterPostingAreDropped) {
   WindowId gone = Recorder();
   WindowId kept = Recorder();
-  loop_.PostMessage(gone, kWmUser, 1, 0);
-  loop_.PostMessage(kept, kWmUser, 2, 0);
-  loop_.PostMessage(gone, kWmUser, 3, 0);
-  loop_.DestroyWindow(gone);
-  EXPECT_EQ(loop_.RunPending(), 1u);
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0].window, kept);
+  m_loop.PostMessage(gone, kWmUser, 1, 0);
+  m_loop.PostMessage(kept, kWmUser, 2, 0);
+  m_loop.PostMessage(gone, kWmUser, 3, 0);
+  m_loop.DestroyWindow(gone);
+  EXPECT_EQ(m_loop.RunPending(), 1u);
+  ASSERT_EQ(m_log.size(), 1u);
+  EXPECT_EQ(m_log[0].window, kept);
 }
 
 TEST_F(ManualLoopTest, DestroyingAWindowFromItsOwnProcedureIsSafe) {
   auto label = std::make_shared<std::string>("order bar");
   int calls = 0;
   std::string seen;
-  WindowId self_destroying = loop_.CreateWindow([&, label](WindowId self, uint32_t, WParam, LParam) {
+  WindowId self_destroying = m_loop.CreateWindow([&, label](WindowId self, uint32_t, WParam, LParam) {
     ++calls;
-    loop_.DestroyWindow(self);
+    m_loop.DestroyWindow(self);
     // The procedure and its captures must outlive the destroy it just did.
     seen = *label;
     return LResult{0};
   });
   label.reset();
-  loop_.SetTimer(self_destroying, 7, 100);
-  loop_.PostMessage(self_destroying, kWmUser, 0, 0);
-  loop_.PostMessage(self_destroying, kWmUser, 1, 0);
-  loop_.AdvanceMs(1000);
+  m_loop.SetTimer(self_destroying, 7, 100);
+  m_loop.PostMessage(self_destroying, kWmUser, 0, 0);
+  m_loop.PostMessage(self_destroying, kWmUser, 1, 0);
+  m_loop.AdvanceMs(1000);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(seen, "order bar");
-  EXPECT_EQ(loop_.TimerCount(), 0u);
-  EXPECT_FALSE(loop_.IsWindow(self_destroying));
+  EXPECT_EQ(m_loop.TimerCount(), 0u);
+  EXPECT_FALSE(m_loop.IsWindow(self_destroying));
 }
 
 TEST_F(ManualLoopTest, SendMessageOnTheLoopThreadCallsTheProcedureDirectly) {
   WindowId inner =
-      loop_.CreateWindow([](WindowId, uint32_t m, WParam wp, LParam lp) { return static_cast<LResult>(m + wp) + lp; });
-  WindowId outer = loop_.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam) {
-    return loop_.SendMessage(inner, kWmUser, wp, 1) * 2; // re-entrant send
+      m_loop.CreateWindow([](WindowId, uint32_t m, WParam wp, LParam lp) { return static_cast<LResult>(m + wp) + lp; });
+  WindowId outer = m_loop.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam) {
+    return m_loop.SendMessage(inner, kWmUser, wp, 1) * 2; // re-entrant send
   });
-  EXPECT_EQ(loop_.SendMessage(inner, kWmUser, 5, 10), static_cast<LResult>(kWmUser + 15));
-  EXPECT_EQ(loop_.SendMessage(outer, 0, 4, 0), static_cast<LResult>((kWmUser + 5) * 2));
-  EXPECT_EQ(loop_.SendMessage(999, kWmUser, 0, 0), 0) << "unknown window";
-  EXPECT_EQ(loop_.PendingCount(), 0u);
+  EXPECT_EQ(m_loop.SendMessage(inner, kWmUser, 5, 10), static_cast<LResult>(kWmUser + 15));
+  EXPECT_EQ(m_loop.SendMessage(outer, 0, 4, 0), static_cast<LResult>((kWmUser + 5) * 2));
+  EXPECT_EQ(m_loop.SendMessage(999, kWmUser, 0, 0), 0) << "unknown window";
+  EXPECT_EQ(m_loop.PendingCount(), 0u);
 }
 
 // ---- timers ------------------------------------------------------------------
 
 TEST_F(ManualLoopTest, TimersFireAtTheirPeriodsInDueOrder) {
   WindowId frame = Recorder();
-  ASSERT_TRUE(loop_.SetTimer(frame, 109, 250));
-  ASSERT_TRUE(loop_.SetTimer(frame, 112, 1000));
-  ASSERT_TRUE(loop_.SetTimer(frame, 111, 400));
-  EXPECT_EQ(loop_.AdvanceMs(999), 3u + 2u) << "250, 500, 750 and 400, 800";
-  EXPECT_EQ(loop_.AdvanceMs(1), 2u) << "1000 for both 109 and 112";
+  ASSERT_TRUE(m_loop.SetTimer(frame, 109, 250));
+  ASSERT_TRUE(m_loop.SetTimer(frame, 112, 1000));
+  ASSERT_TRUE(m_loop.SetTimer(frame, 111, 400));
+  EXPECT_EQ(m_loop.AdvanceMs(999), 3u + 2u) << "250, 500, 750 and 400, 800";
+  EXPECT_EQ(m_loop.AdvanceMs(1), 2u) << "1000 for both 109 and 112";
 
   EXPECT_EQ(TicksOf(frame, 109), (std::vector<uint64_t>{250, 500, 750, 1000}));
   EXPECT_EQ(TicksOf(frame, 111), (std::vector<uint64_t>{400, 800}));
   EXPECT_EQ(TicksOf(frame, 112), (std::vector<uint64_t>{1000}));
   std::vector<WParam> order;
-  for (const Delivered &d : log_)
+  for (const Delivered &d : m_log)
     order.push_back(d.wparam);
   // Timers due at the same tick fire in the order they were set.
   EXPECT_EQ(order, (std::vector<WParam>{109, 111, 109, 109, 111, 109, 112}));
-  for (const Delivered &d : log_)
+  for (const Delivered &d : m_log)
     EXPECT_EQ(d.lparam, 0);
-  EXPECT_EQ(loop_.NowMs() - start_, 1000u);
+  EXPECT_EQ(m_loop.NowMs() - m_start, 1000u);
 }
 
 TEST_F(ManualLoopTest, SetTimerRefusesUnknownWindowsAndClampsPeriods) {
   WindowId w = Recorder();
-  EXPECT_FALSE(loop_.SetTimer(12345, 1, 100));
-  EXPECT_FALSE(loop_.KillTimer(w, 1));
-  ASSERT_TRUE(loop_.SetTimer(w, 1, 0));
-  loop_.AdvanceMs(35);
+  EXPECT_FALSE(m_loop.SetTimer(12345, 1, 100));
+  EXPECT_FALSE(m_loop.KillTimer(w, 1));
+  ASSERT_TRUE(m_loop.SetTimer(w, 1, 0));
+  m_loop.AdvanceMs(35);
   EXPECT_EQ(TicksOf(w, 1), (std::vector<uint64_t>{kTimerMinimumMs, 2 * kTimerMinimumMs, 3 * kTimerMinimumMs}));
 }
 
 TEST_F(ManualLoopTest, SetTimerOnARunningIdRestartsItWithTheNewPeriod) {
   WindowId w = Recorder();
-  loop_.SetTimer(w, 124, 250);
-  loop_.AdvanceMs(200);
-  loop_.SetTimer(w, 124, 100);
-  loop_.AdvanceMs(250);
+  m_loop.SetTimer(w, 124, 250);
+  m_loop.AdvanceMs(200);
+  m_loop.SetTimer(w, 124, 100);
+  m_loop.AdvanceMs(250);
   EXPECT_EQ(TicksOf(w, 124), (std::vector<uint64_t>{300, 400}));
-  EXPECT_EQ(loop_.TimerCount(), 1u);
+  EXPECT_EQ(m_loop.TimerCount(), 1u);
 }
 
 TEST_F(ManualLoopTest, KillTimerInsideAHandlerStopsItAtOnce) {
   int own_ticks = 0;
   int other_ticks = 0;
   WindowId w = 0;
-  w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam id, LParam) {
+  w = m_loop.CreateWindow([&](WindowId self, uint32_t m, WParam id, LParam) {
     if (m != kWmTimer)
       return LResult{0};
     if (id == 1 && ++own_ticks == 3) {
-      loop_.KillTimer(self, 1);
-      loop_.KillTimer(self, 2); // due at this same tick, must not fire
+      m_loop.KillTimer(self, 1);
+      m_loop.KillTimer(self, 2); // due at this same tick, must not fire
     }
     if (id == 2)
       ++other_ticks;
     return LResult{0};
   });
-  loop_.SetTimer(w, 1, 100);
-  loop_.SetTimer(w, 2, 300);
-  loop_.AdvanceMs(2000);
+  m_loop.SetTimer(w, 1, 100);
+  m_loop.SetTimer(w, 2, 300);
+  m_loop.AdvanceMs(2000);
   EXPECT_EQ(own_ticks, 3);
   EXPECT_EQ(other_ticks, 0);
-  EXPECT_EQ(loop_.TimerCount(), 0u);
+  EXPECT_EQ(m_loop.TimerCount(), 0u);
 }
 
 TEST_F(ManualLoopTest, MessagesPostedByATimerHandlerArriveBeforeTheNextTick) {
   WindowId sink = Recorder();
-  WindowId ticker = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
+  WindowId ticker = m_loop.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
     if (m == kWmTimer)
-      loop_.PostMessage(sink, kWmUser, 0, 0);
+      m_loop.PostMessage(sink, kWmUser, 0, 0);
     return LResult{0};
   });
-  loop_.SetTimer(ticker, 1, 100);
-  loop_.SetTimer(sink, 2, 150);
-  loop_.AdvanceMs(200);
+  m_loop.SetTimer(ticker, 1, 100);
+  m_loop.SetTimer(sink, 2, 150);
+  m_loop.AdvanceMs(200);
   std::vector<std::pair<uint32_t, uint64_t>> seen;
-  for (const Delivered &d : log_)
+  for (const Delivered &d : m_log)
     seen.emplace_back(d.message, d.tick);
   EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, uint64_t>>{{kWmUser, 100}, {kWmTimer, 150}, {kWmUser, 200}}));
 }
 
 TEST_F(ManualLoopTest, ASlowHandlerGetsOneTickNotABacklog) {
   int ticks = 0;
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
     if (m == kWmTimer && ++ticks == 1)
-      loop_.VirtualClock().AdvanceMs(550); // busy for 5.5 periods
+      m_loop.VirtualClock().AdvanceMs(550); // busy for 5.5 periods
     return LResult{0};
   });
-  loop_.SetTimer(w, 1, 100);
-  loop_.AdvanceMs(100);
+  m_loop.SetTimer(w, 1, 100);
+  m_loop.AdvanceMs(100);
   EXPECT_EQ(ticks, 1);
-  EXPECT_EQ(loop_.NowMs() - start_, 650u);
-  EXPECT_EQ(loop_.FireDueTimers(), 1u) << "one tick for all the periods missed";
+  EXPECT_EQ(m_loop.NowMs() - m_start, 650u);
+  EXPECT_EQ(m_loop.FireDueTimers(), 1u) << "one tick for all the periods missed";
   EXPECT_EQ(ticks, 2);
-  EXPECT_EQ(loop_.NextDueMs(), loop_.NowMs() + 100);
+  EXPECT_EQ(m_loop.NextDueMs(), m_loop.NowMs() + 100);
 }
 
 TEST_F(ManualLoopTest, DestroyWindowRemovesItsTimers) {
   WindowId a = Recorder();
   WindowId b = Recorder();
-  loop_.SetTimer(a, 1, 100);
-  loop_.SetTimer(b, 1, 100);
-  loop_.DestroyWindow(a);
-  loop_.AdvanceMs(100);
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0].window, b);
+  m_loop.SetTimer(a, 1, 100);
+  m_loop.SetTimer(b, 1, 100);
+  m_loop.DestroyWindow(a);
+  m_loop.AdvanceMs(100);
+  ASSERT_EQ(m_log.size(), 1u);
+  EXPECT_EQ(m_log[0].window, b);
 }
 
 // ---- faults --------------------------------------------------------------------
 
 TEST_F(ManualLoopTest, ThrowingHandlersAreSwallowedAndReported) {
   std::vector<LoopFault> faults;
-  loop_.SetFaultHandler([&](const LoopFault &f) {
+  m_loop.SetFaultHandler([&](const LoopFault &f) {
     faults.push_back(f);
     throw std::runtime_error("a broken fault handler is ignored too");
   });
-  WindowId bad = loop_.CreateWindow([](WindowId, uint32_t m, WParam, LParam) -> LResult {
+  WindowId bad = m_loop.CreateWindow([](WindowId, uint32_t m, WParam, LParam) -> LResult {
     if (m == kWmTimer)
       throw 42;
     throw std::runtime_error("bad order text");
   });
   WindowId good = Recorder();
-  loop_.PostMessage(bad, kWmUser, 0, 0);
-  loop_.PostMessage(good, kWmUser, 0, 0);
-  EXPECT_EQ(loop_.SendMessage(bad, kWmUser + 1, 0, 0), 0);
-  loop_.SetTimer(bad, 3, 100);
-  loop_.AdvanceMs(200);
+  m_loop.PostMessage(bad, kWmUser, 0, 0);
+  m_loop.PostMessage(good, kWmUser, 0, 0);
+  EXPECT_EQ(m_loop.SendMessage(bad, kWmUser + 1, 0, 0), 0);
+  m_loop.SetTimer(bad, 3, 100);
+  m_loop.AdvanceMs(200);
 
-  EXPECT_EQ(log_.size(), 1u) << "the loop went on after the throw";
-  EXPECT_EQ(loop_.FaultCount(), 4u) << "send, post, two timer ticks";
+  EXPECT_EQ(m_log.size(), 1u) << "the loop went on after the throw";
+  EXPECT_EQ(m_loop.FaultCount(), 4u) << "send, post, two timer ticks";
   ASSERT_EQ(faults.size(), 4u);
   EXPECT_EQ(faults[0].window, bad);
   EXPECT_EQ(faults[0].message, kWmUser + 1);
@@ -304,7 +304,7 @@ TEST_F(ManualLoopTest, PostsFromWorkerThreadsAreDeliveredOnceInPerThreadOrder) {
   constexpr int kPerThread = 500;
   std::map<WParam, int> count;
   std::vector<std::vector<int>> order(kThreads);
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam lp) {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam lp) {
     ++count[wp];
     order[static_cast<size_t>(lp)].push_back(static_cast<int>(wp % kPerThread));
     return LResult{0};
@@ -313,12 +313,12 @@ TEST_F(ManualLoopTest, PostsFromWorkerThreadsAreDeliveredOnceInPerThreadOrder) {
   for (int t = 0; t < kThreads; ++t) {
     workers.emplace_back([&, t] {
       for (int i = 0; i < kPerThread; ++i)
-        loop_.PostMessage(w, kWmApp, static_cast<WParam>(t * kPerThread + i), t);
+        m_loop.PostMessage(w, kWmApp, static_cast<WParam>(t * kPerThread + i), t);
     });
   }
   for (auto &th : workers)
     th.join();
-  EXPECT_EQ(loop_.RunPending(), static_cast<size_t>(kThreads * kPerThread));
+  EXPECT_EQ(m_loop.RunPending(), static_cast<size_t>(kThreads * kPerThread));
   EXPECT_EQ(count.size(), static_cast<size_t>(kThreads * kPerThread));
   for (const auto &[wp, n] : count)
     EXPECT_EQ(n, 1) << wp;
@@ -334,9 +334,9 @@ TEST_F(ManualLoopTest, RunWakesForPostsFromWorkerThreads) {
   constexpr int kPerThread = 250;
   constexpr uint32_t kDone = kWmUser + 99;
   int delivered = 0;
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
     if (m == kDone)
-      loop_.Quit(delivered);
+      m_loop.Quit(delivered);
     else
       ++delivered;
     return LResult{0};
@@ -346,14 +346,14 @@ TEST_F(ManualLoopTest, RunWakesForPostsFromWorkerThreads) {
     for (int t = 0; t < kThreads; ++t) {
       workers.emplace_back([&] {
         for (int i = 0; i < kPerThread; ++i)
-          loop_.PostMessage(w, kWmUser, 0, 0);
+          m_loop.PostMessage(w, kWmUser, 0, 0);
       });
     }
     for (auto &th : workers)
       th.join();
-    loop_.PostMessage(w, kDone, 0, 0); // after everything else, by FIFO
+    m_loop.PostMessage(w, kDone, 0, 0); // after everything else, by FIFO
   });
-  const int code = loop_.Run();
+  const int code = m_loop.Run();
   feeder.join();
   EXPECT_EQ(code, kThreads * kPerThread);
 }
@@ -361,13 +361,13 @@ TEST_F(ManualLoopTest, RunWakesForPostsFromWorkerThreads) {
 TEST_F(ManualLoopTest, SendMessageFromAWorkerRunsOnTheLoopThread) {
   const std::thread::id loop_thread = std::this_thread::get_id();
   std::thread::id ran_on;
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam) {
     ran_on = std::this_thread::get_id();
     return static_cast<LResult>(wp * 2);
   });
   std::atomic<LResult> result{-1};
-  std::thread worker([&] { result = loop_.SendMessage(w, kWmApp, 21, 0); });
-  EXPECT_TRUE(loop_.RunUntil([&] { return result.load() != -1; }, 5000));
+  std::thread worker([&] { result = m_loop.SendMessage(w, kWmApp, 21, 0); });
+  EXPECT_TRUE(m_loop.RunUntil([&] { return result.load() != -1; }, 5000));
   worker.join();
   EXPECT_EQ(result.load(), 42);
   EXPECT_EQ(ran_on, loop_thread);
@@ -376,111 +376,111 @@ TEST_F(ManualLoopTest, SendMessageFromAWorkerRunsOnTheLoopThread) {
 TEST_F(ManualLoopTest, AWorkerSendingToAWindowThatDiesIsReleasedWithZero) {
   WindowId w = Recorder();
   std::atomic<LResult> result{-1};
-  std::thread worker([&] { result = loop_.SendMessage(w, kWmApp, 1, 0); });
-  while (loop_.PendingCount() == 0)
+  std::thread worker([&] { result = m_loop.SendMessage(w, kWmApp, 1, 0); });
+  while (m_loop.PendingCount() == 0)
     std::this_thread::yield();
-  loop_.DestroyWindow(w);
+  m_loop.DestroyWindow(w);
   worker.join();
   EXPECT_EQ(result.load(), 0);
-  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(m_log.empty());
 }
 
 // ---- sockets -------------------------------------------------------------------
 
 class SocketPair {
 public:
-  SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds_), 0); }
+  SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, m_fds), 0); }
   ~SocketPair() {
-    for (int fd : fds_) {
+    for (int fd : m_fds) {
       if (fd >= 0)
         close(fd);
     }
   }
-  int ours() const { return fds_[0]; }
-  int peer() const { return fds_[1]; }
+  int ours() const { return m_fds[0]; }
+  int peer() const { return m_fds[1]; }
   void CloseOurs() { Close(0); }
   void ClosePeer() { Close(1); }
 
 private:
   void Close(int i) {
-    close(fds_[i]);
-    fds_[i] = -1;
+    close(m_fds[i]);
+    m_fds[i] = -1;
   }
 
-  int fds_[2] = {-1, -1};
+  int m_fds[2] = {-1, -1};
 };
 
 TEST_F(ManualLoopTest, SocketWatchReportsReadinessWhileItLasts) {
   SocketPair pair;
   std::vector<uint32_t> events;
   std::string received;
-  ASSERT_TRUE(loop_.WatchSocket(pair.ours(), kSocketReadable, [&](int fd, uint32_t ev) {
+  ASSERT_TRUE(m_loop.WatchSocket(pair.ours(), kSocketReadable, [&](int fd, uint32_t ev) {
     events.push_back(ev);
     char buf[64];
     ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0)
       received.append(buf, static_cast<size_t>(n));
   }));
-  EXPECT_EQ(loop_.PollSockets(0), 0u) << "nothing to read yet";
+  EXPECT_EQ(m_loop.PollSockets(0), 0u) << "nothing to read yet";
   ASSERT_EQ(write(pair.peer(), "SYNC 7", 6), 6);
-  EXPECT_EQ(loop_.PollSockets(1000), 1u);
+  EXPECT_EQ(m_loop.PollSockets(1000), 1u);
   EXPECT_EQ(received, "SYNC 7");
   EXPECT_EQ(events, (std::vector<uint32_t>{kSocketReadable}));
-  EXPECT_EQ(loop_.PollSockets(0), 0u) << "drained";
+  EXPECT_EQ(m_loop.PollSockets(0), 0u) << "drained";
 
   // The peer's close is readiness too: the owner's read sees the end.
   pair.ClosePeer();
-  EXPECT_EQ(loop_.PollSockets(1000), 1u);
+  EXPECT_EQ(m_loop.PollSockets(1000), 1u);
 }
 
 TEST_F(ManualLoopTest, SocketWatchCanBeReplacedAndRemovedFromItsCallback) {
   SocketPair pair;
   int writable_calls = 0;
   int readable_calls = 0;
-  ASSERT_TRUE(loop_.WatchSocket(pair.ours(), kSocketReadable | kSocketWritable, [&](int fd, uint32_t ev) {
+  ASSERT_TRUE(m_loop.WatchSocket(pair.ours(), kSocketReadable | kSocketWritable, [&](int fd, uint32_t ev) {
     EXPECT_EQ(ev, kSocketWritable) << "only what is ready and watched";
     ++writable_calls;
     // Connected: from now on only reads matter.
-    loop_.WatchSocket(fd, kSocketReadable, [&](int fd2, uint32_t) {
+    m_loop.WatchSocket(fd, kSocketReadable, [&](int fd2, uint32_t) {
       ++readable_calls;
-      loop_.UnwatchSocket(fd2);
+      m_loop.UnwatchSocket(fd2);
     });
   }));
-  EXPECT_EQ(loop_.PollSockets(0), 1u);
-  EXPECT_EQ(loop_.PollSockets(0), 0u) << "no longer watched for writing";
-  EXPECT_EQ(loop_.WatchedEvents(pair.ours()), static_cast<uint32_t>(kSocketReadable));
+  EXPECT_EQ(m_loop.PollSockets(0), 1u);
+  EXPECT_EQ(m_loop.PollSockets(0), 0u) << "no longer watched for writing";
+  EXPECT_EQ(m_loop.WatchedEvents(pair.ours()), static_cast<uint32_t>(kSocketReadable));
 
   ASSERT_EQ(write(pair.peer(), "x", 1), 1);
-  EXPECT_EQ(loop_.PollSockets(1000), 1u);
-  EXPECT_EQ(loop_.PollSockets(0), 0u) << "unwatched, though still readable";
+  EXPECT_EQ(m_loop.PollSockets(1000), 1u);
+  EXPECT_EQ(m_loop.PollSockets(0), 0u) << "unwatched, though still readable";
   EXPECT_EQ(writable_calls, 1);
   EXPECT_EQ(readable_calls, 1);
-  EXPECT_EQ(loop_.WatchedEvents(pair.ours()), 0u);
+  EXPECT_EQ(m_loop.WatchedEvents(pair.ours()), 0u);
 }
 
 TEST_F(ManualLoopTest, SocketWatchArgumentsAndClosedDescriptors) {
   SocketPair pair;
   auto noop = [](int, uint32_t) {};
-  EXPECT_FALSE(loop_.WatchSocket(-1, kSocketReadable, noop));
-  EXPECT_FALSE(loop_.WatchSocket(pair.ours(), kSocketReadable, SocketCallback{}));
-  ASSERT_TRUE(loop_.WatchSocket(pair.ours(), kSocketWritable, noop));
-  EXPECT_TRUE(loop_.WatchSocket(pair.ours(), 0, noop)) << "no events means no watch";
-  EXPECT_EQ(loop_.WatchedEvents(pair.ours()), 0u);
+  EXPECT_FALSE(m_loop.WatchSocket(-1, kSocketReadable, noop));
+  EXPECT_FALSE(m_loop.WatchSocket(pair.ours(), kSocketReadable, SocketCallback{}));
+  ASSERT_TRUE(m_loop.WatchSocket(pair.ours(), kSocketWritable, noop));
+  EXPECT_TRUE(m_loop.WatchSocket(pair.ours(), 0, noop)) << "no events means no watch";
+  EXPECT_EQ(m_loop.WatchedEvents(pair.ours()), 0u);
 
   // A descriptor closed without unwatching must not make the loop spin.
   const int fd = pair.ours();
-  ASSERT_TRUE(loop_.WatchSocket(fd, kSocketReadable, noop));
+  ASSERT_TRUE(m_loop.WatchSocket(fd, kSocketReadable, noop));
   pair.CloseOurs();
-  EXPECT_EQ(loop_.PollSockets(0), 0u);
-  EXPECT_EQ(loop_.WatchedEvents(fd), 0u);
+  EXPECT_EQ(m_loop.PollSockets(0), 0u);
+  EXPECT_EQ(m_loop.WatchedEvents(fd), 0u);
 }
 
 TEST_F(ManualLoopTest, AThrowingSocketCallbackIsReported) {
   SocketPair pair;
   std::vector<LoopFault> faults;
-  loop_.SetFaultHandler([&](const LoopFault &f) { faults.push_back(f); });
-  loop_.WatchSocket(pair.ours(), kSocketWritable, [](int, uint32_t) { throw std::runtime_error("send ring full"); });
-  EXPECT_EQ(loop_.PollSockets(0), 1u);
+  m_loop.SetFaultHandler([&](const LoopFault &f) { faults.push_back(f); });
+  m_loop.WatchSocket(pair.ours(), kSocketWritable, [](int, uint32_t) { throw std::runtime_error("send ring full"); });
+  EXPECT_EQ(m_loop.PollSockets(0), 1u);
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0].fd, pair.ours());
   EXPECT_EQ(faults[0].window, 0u);
@@ -490,67 +490,67 @@ TEST_F(ManualLoopTest, AThrowingSocketCallbackIsReported) {
 // ---- running -------------------------------------------------------------------
 
 TEST_F(ManualLoopTest, QuitEndsRunWithItsCode) {
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam) {
-    loop_.Quit(static_cast<int>(wp));
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t, WParam wp, LParam) {
+    m_loop.Quit(static_cast<int>(wp));
     return LResult{0};
   });
-  loop_.PostMessage(w, kWmUser, 5, 0);
-  EXPECT_EQ(loop_.Run(), 5);
+  m_loop.PostMessage(w, kWmUser, 5, 0);
+  EXPECT_EQ(m_loop.Run(), 5);
 
-  loop_.Quit(3); // before Run, like a quit message already queued
-  EXPECT_EQ(loop_.Run(), 3);
+  m_loop.Quit(3); // before Run, like a quit message already queued
+  EXPECT_EQ(m_loop.Run(), 3);
 
-  std::thread quitter([&] { loop_.Quit(9); });
-  EXPECT_EQ(loop_.Run(), 9);
+  std::thread quitter([&] { m_loop.Quit(9); });
+  EXPECT_EQ(m_loop.Run(), 9);
   quitter.join();
 }
 
 TEST_F(ManualLoopTest, QuitInsideANestedRunEndsBothRuns) {
   std::vector<int> inner_codes;
-  WindowId w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId self, uint32_t m, WParam, LParam) {
     if (m == kWmUser) {
-      loop_.PostMessage(self, kWmUser + 1, 0, 0);
-      inner_codes.push_back(loop_.Run()); // a modal loop
+      m_loop.PostMessage(self, kWmUser + 1, 0, 0);
+      inner_codes.push_back(m_loop.Run()); // a modal loop
     } else {
-      loop_.Quit(2);
+      m_loop.Quit(2);
     }
     return LResult{0};
   });
-  loop_.PostMessage(w, kWmUser, 0, 0);
-  EXPECT_EQ(loop_.Run(), 2);
+  m_loop.PostMessage(w, kWmUser, 0, 0);
+  EXPECT_EQ(m_loop.Run(), 2);
   EXPECT_EQ(inner_codes, (std::vector<int>{2}));
-  loop_.PostMessage(w, kWmUser + 1, 0, 0);
-  EXPECT_EQ(loop_.Run(), 2) << "the quit was spent by the outer Run";
+  m_loop.PostMessage(w, kWmUser + 1, 0, 0);
+  EXPECT_EQ(m_loop.Run(), 2) << "the quit was spent by the outer Run";
   EXPECT_EQ(inner_codes.size(), 1u);
 }
 
 TEST_F(ManualLoopTest, RunFiresTimersDueAtTheCurrentVirtualTime) {
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
     if (m == kWmTimer)
-      loop_.Quit(1);
+      m_loop.Quit(1);
     return LResult{0};
   });
-  loop_.SetTimer(w, 1, 100);
-  loop_.VirtualClock().AdvanceMs(100);
-  EXPECT_EQ(loop_.Run(), 1);
+  m_loop.SetTimer(w, 1, 100);
+  m_loop.VirtualClock().AdvanceMs(100);
+  EXPECT_EQ(m_loop.Run(), 1);
 }
 
 TEST_F(ManualLoopTest, RunUntilStopsWhenDoneOrOutOfVirtualTime) {
   int ticks = 0;
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t m, WParam, LParam) {
     if (m == kWmTimer)
       ++ticks;
     return LResult{0};
   });
-  loop_.SetTimer(w, 1, 250);
-  EXPECT_TRUE(loop_.RunUntil([&] { return ticks == 4; }, 5000, 50));
-  EXPECT_EQ(loop_.NowMs() - start_, 1000u);
+  m_loop.SetTimer(w, 1, 250);
+  EXPECT_TRUE(m_loop.RunUntil([&] { return ticks == 4; }, 5000, 50));
+  EXPECT_EQ(m_loop.NowMs() - m_start, 1000u);
 
-  EXPECT_FALSE(loop_.RunUntil([&] { return ticks == 100; }, 330, 50));
-  EXPECT_EQ(loop_.NowMs() - start_, 1330u) << "exactly the budget";
+  EXPECT_FALSE(m_loop.RunUntil([&] { return ticks == 100; }, 330, 50));
+  EXPECT_EQ(m_loop.NowMs() - m_start, 1330u) << "exactly the budget";
   EXPECT_EQ(ticks, 5);
 
-  EXPECT_TRUE(loop_.RunUntil([] { return true; }, 0));
+  EXPECT_TRUE(m_loop.RunUntil([] { return true; }, 0));
 }
 
 // A helper thread standing for a host lookup works in real time and rings its
@@ -560,11 +560,11 @@ TEST_F(ManualLoopTest, VirtualTimeWaitsForRealWork) {
   ASSERT_GE(fd, 0);
   std::vector<uint64_t> answered_at;
   const auto watch = [&] {
-    loop_.WatchSocket(fd, kSocketReadable | kSocketRealWork, [&](int f, uint32_t) {
+    m_loop.WatchSocket(fd, kSocketReadable | kSocketRealWork, [&](int f, uint32_t) {
       uint64_t count = 0;
       [[maybe_unused]] ssize_t n = read(f, &count, sizeof count);
-      loop_.UnwatchSocket(f);
-      answered_at.push_back(loop_.NowMs());
+      m_loop.UnwatchSocket(f);
+      answered_at.push_back(m_loop.NowMs());
     });
   };
   const auto ring_later = [fd] {
@@ -574,25 +574,25 @@ TEST_F(ManualLoopTest, VirtualTimeWaitsForRealWork) {
       [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
     });
   };
-  EXPECT_TRUE(loop_.HasRealWork() == false);
+  EXPECT_TRUE(m_loop.HasRealWork() == false);
   watch();
-  EXPECT_TRUE(loop_.HasRealWork());
+  EXPECT_TRUE(m_loop.HasRealWork());
   std::thread helper = ring_later();
   // 150 ms of real polling would have spent this budget many times over.
-  EXPECT_TRUE(loop_.RunUntil([&] { return !answered_at.empty(); }, 100));
+  EXPECT_TRUE(m_loop.RunUntil([&] { return !answered_at.empty(); }, 100));
   helper.join();
   ASSERT_EQ(answered_at.size(), 1u);
-  EXPECT_EQ(answered_at[0], start_);
-  EXPECT_FALSE(loop_.HasRealWork());
+  EXPECT_EQ(answered_at[0], m_start);
+  EXPECT_FALSE(m_loop.HasRealWork());
 
   // AdvanceMs, too, hears the answer before it moves the clock.
   watch();
   helper = ring_later();
-  loop_.AdvanceMs(50);
+  m_loop.AdvanceMs(50);
   helper.join();
   ASSERT_EQ(answered_at.size(), 2u);
-  EXPECT_EQ(answered_at[1], start_);
-  EXPECT_EQ(loop_.NowMs() - start_, 50u);
+  EXPECT_EQ(answered_at[1], m_start);
+  EXPECT_EQ(m_loop.NowMs() - m_start, 50u);
   close(fd);
 }
 

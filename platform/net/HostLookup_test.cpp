@@ -22,30 +22,30 @@ struct Answer {
 class HostLookupTest : public ::testing::Test {
 protected:
   HostLookupTest() {
-    SetLoop(&loop_);
-    window_ = loop_.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
+    SetLoop(&m_loop);
+    m_window = m_loop.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
       if (message == kHostMessage)
-        answers_.push_back(Answer{static_cast<LookupHandle>(wp), SelectError(lp)});
+        m_answers.push_back(Answer{static_cast<LookupHandle>(wp), SelectError(lp)});
       return 0;
     });
   }
-  ~HostLookupTest() override { ClearLoop(&loop_); }
+  ~HostLookupTest() override { ClearLoop(&m_loop); }
 
   bool WaitForAnswers(size_t count) {
-    return loop_.RunUntil([&] { return answers_.size() >= count; }, 600'000);
+    return m_loop.RunUntil([&] { return m_answers.size() >= count; }, 600'000);
   }
 
-  ManualLoop loop_;
-  WindowId window_ = 0;
-  std::vector<Answer> answers_;
+  ManualLoop m_loop;
+  WindowId m_window = 0;
+  std::vector<Answer> m_answers;
 };
 
 TEST_F(HostLookupTest, DottedAddressAnswersItself) {
-  const LookupHandle h = AsyncGetHostByName(window_, kHostMessage, "127.0.0.1");
+  const LookupHandle h = AsyncGetHostByName(m_window, kHostMessage, "127.0.0.1");
   ASSERT_NE(0u, h);
   ASSERT_TRUE(WaitForAnswers(1));
-  EXPECT_EQ(h, answers_[0].handle);
-  EXPECT_EQ(0, answers_[0].error);
+  EXPECT_EQ(h, m_answers[0].handle);
+  EXPECT_EQ(0, m_answers[0].error);
   HostEntry entry;
   ASSERT_TRUE(TakeHostLookupResult(h, entry));
   ASSERT_FALSE(entry.addresses.empty());
@@ -55,45 +55,45 @@ TEST_F(HostLookupTest, DottedAddressAnswersItself) {
 }
 
 TEST_F(HostLookupTest, LocalhostResolvesToLoopback) {
-  const LookupHandle h = AsyncGetHostByName(window_, kHostMessage, "localhost");
+  const LookupHandle h = AsyncGetHostByName(m_window, kHostMessage, "localhost");
   ASSERT_NE(0u, h);
   ASSERT_TRUE(WaitForAnswers(1));
-  ASSERT_EQ(0, answers_[0].error);
+  ASSERT_EQ(0, m_answers[0].error);
   HostEntry entry;
   ASSERT_TRUE(TakeHostLookupResult(h, entry));
   EXPECT_NE(entry.addresses.end(), std::find(entry.addresses.begin(), entry.addresses.end(), kInaddrLoopback));
 }
 
 TEST_F(HostLookupTest, UnknownNameAnswersWithAResolverError) {
-  const LookupHandle h = AsyncGetHostByName(window_, kHostMessage, "nonexistent.invalid");
+  const LookupHandle h = AsyncGetHostByName(m_window, kHostMessage, "nonexistent.invalid");
   ASSERT_NE(0u, h);
   ASSERT_TRUE(WaitForAnswers(1));
-  EXPECT_EQ(h, answers_[0].handle);
-  EXPECT_GE(answers_[0].error, kWsaHostNotFound);
-  EXPECT_LE(answers_[0].error, kWsaNoData);
+  EXPECT_EQ(h, m_answers[0].handle);
+  EXPECT_GE(m_answers[0].error, kWsaHostNotFound);
+  EXPECT_LE(m_answers[0].error, kWsaNoData);
   HostEntry entry;
   EXPECT_FALSE(TakeHostLookupResult(h, entry));
 }
 
 TEST_F(HostLookupTest, CancelledLookupPostsNothing) {
-  const LookupHandle cancelled = AsyncGetHostByName(window_, kHostMessage, "127.0.0.1");
-  const LookupHandle kept = AsyncGetHostByName(window_, kHostMessage, "127.0.0.1");
+  const LookupHandle cancelled = AsyncGetHostByName(m_window, kHostMessage, "127.0.0.1");
+  const LookupHandle kept = AsyncGetHostByName(m_window, kHostMessage, "127.0.0.1");
   ASSERT_EQ(0, CancelAsyncRequest(cancelled));
   ASSERT_TRUE(WaitForAnswers(1));
   // Give the cancelled one every chance to answer as well.
-  loop_.RunUntil([] { return false; }, 200);
-  ASSERT_EQ(1u, answers_.size());
-  EXPECT_EQ(kept, answers_[0].handle);
+  m_loop.RunUntil([] { return false; }, 200);
+  ASSERT_EQ(1u, m_answers.size());
+  EXPECT_EQ(kept, m_answers[0].handle);
   EXPECT_EQ(kSocketError, CancelAsyncRequest(cancelled));
   EXPECT_EQ(kWsaEInval, WsaGetLastError());
   EXPECT_EQ(0, CancelAsyncRequest(kept)); // forgets the untaken answer
 }
 
 TEST_F(HostLookupTest, ReverseLookupOfLoopbackGivesAName) {
-  const LookupHandle h = AsyncGetHostByAddr(window_, kHostMessage, kInaddrLoopback);
+  const LookupHandle h = AsyncGetHostByAddr(m_window, kHostMessage, kInaddrLoopback);
   ASSERT_NE(0u, h);
   ASSERT_TRUE(WaitForAnswers(1));
-  if (answers_[0].error != 0)
+  if (m_answers[0].error != 0)
     GTEST_SKIP() << "no name for 127.0.0.1 on this machine";
   HostEntry entry;
   ASSERT_TRUE(TakeHostLookupResult(h, entry));

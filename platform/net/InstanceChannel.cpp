@@ -124,17 +124,17 @@ InstanceChannel::~InstanceChannel() { Close(); }
 
 bool InstanceChannel::Listen(const std::string &name, Handler onAccepted) {
   Close();
-  error_.clear();
+  m_error.clear();
   MessageLoop *loop = GetLoop();
   if (loop == nullptr) {
-    error_ = "no message loop";
+    m_error = "no message loop";
     return false;
   }
   const std::string path = SocketPath(name);
   sockaddr_un address;
   if (!MakeAddress(path, address)) {
-    error_ = "no private folder for the socket " + name;
-    Log(1, "InstanceChannel::Listen() " + error_);
+    m_error = "no private folder for the socket " + name;
+    Log(1, "InstanceChannel::Listen() " + m_error);
     return false;
   }
   if (const int other = ConnectTo(path); other >= 0) {
@@ -144,7 +144,7 @@ bool InstanceChannel::Listen(const std::string &name, Handler onAccepted) {
   }
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
-    error_ = std::string("socket: ") + std::strerror(errno);
+    m_error = std::string("socket: ") + std::strerror(errno);
     return false;
   }
   // Nobody answered: a socket file left by a copy that died is replaced.
@@ -156,23 +156,23 @@ bool InstanceChannel::Listen(const std::string &name, Handler onAccepted) {
   }
   if (bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || chmod(path.c_str(), 0600) != 0 ||
       listen(fd, 8) != 0) {
-    error_ = "cannot listen on " + path + ": " + std::strerror(errno);
-    Log(1, "InstanceChannel::Listen() " + error_);
+    m_error = "cannot listen on " + path + ": " + std::strerror(errno);
+    Log(1, "InstanceChannel::Listen() " + m_error);
     close(fd);
     return false;
   }
-  listener_ = fd;
-  path_ = path;
+  m_listener = fd;
+  m_path = path;
   if (lstat(path.c_str(), &st) == 0)
-    inode_ = static_cast<uint64_t>(st.st_ino);
-  handler_ = std::move(onAccepted);
+    m_inode = static_cast<uint64_t>(st.st_ino);
+  m_handler = std::move(onAccepted);
   loop->WatchSocket(fd, kSocketReadable, [this](int, uint32_t) { OnAccept(); });
   return true;
 }
 
 void InstanceChannel::OnAccept() {
   for (;;) {
-    const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
       return;
     ucred peer{};
@@ -182,15 +182,15 @@ void InstanceChannel::OnAccept() {
       close(fd);
       continue;
     }
-    connections_[fd];
+    m_connections[fd];
     if (MessageLoop *loop = GetLoop())
       loop->WatchSocket(fd, kSocketReadable, [this](int ready, uint32_t) { OnReadable(ready); });
   }
 }
 
 void InstanceChannel::OnReadable(int fd) {
-  auto it = connections_.find(fd);
-  if (it == connections_.end())
+  auto it = m_connections.find(fd);
+  if (it == m_connections.end())
     return;
   unsigned char buffer[512];
   const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
@@ -202,8 +202,8 @@ void InstanceChannel::OnReadable(int fd) {
   }
   it->second.append(reinterpret_cast<const char *>(buffer), static_cast<size_t>(n));
   while (true) {
-    it = connections_.find(fd);
-    if (it == connections_.end() || it->second.size() < kInstanceRecordSize)
+    it = m_connections.find(fd);
+    if (it == m_connections.end() || it->second.size() < kInstanceRecordSize)
       return;
     const InstanceRecord record = DecodeInstanceRecord(reinterpret_cast<const unsigned char *>(it->second.data()));
     it->second.erase(0, kInstanceRecordSize);
@@ -215,14 +215,14 @@ void InstanceChannel::OnReadable(int fd) {
     }
     // What the handler does must not end the listening.
     try {
-      if (handler_)
-        handler_(record);
+      if (m_handler)
+        m_handler(record);
     } catch (const std::exception &e) {
       Log(1, std::string("InstanceChannel handler failed: ") + e.what());
     } catch (...) {
       Log(1, "InstanceChannel handler failed");
     }
-    if (listener_ < 0) // the handler closed the channel
+    if (m_listener < 0) // the handler closed the channel
       return;
   }
 }
@@ -231,28 +231,28 @@ void InstanceChannel::Drop(int fd) {
   if (MessageLoop *loop = GetLoop())
     loop->UnwatchSocket(fd);
   close(fd);
-  connections_.erase(fd);
+  m_connections.erase(fd);
 }
 
 void InstanceChannel::Close() {
-  while (!connections_.empty())
-    Drop(connections_.begin()->first);
-  if (listener_ >= 0) {
+  while (!m_connections.empty())
+    Drop(m_connections.begin()->first);
+  if (m_listener >= 0) {
     if (MessageLoop *loop = GetLoop())
-      loop->UnwatchSocket(listener_);
-    close(listener_);
-    listener_ = -1;
+      loop->UnwatchSocket(m_listener);
+    close(m_listener);
+    m_listener = -1;
     // Another copy may have taken the name since; only our own socket goes.
     struct stat st;
-    if (!path_.empty() && lstat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_ino) == inode_)
-      unlink(path_.c_str());
+    if (!m_path.empty() && lstat(m_path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_ino) == m_inode)
+      unlink(m_path.c_str());
   }
-  path_.clear();
+  m_path.clear();
 }
 
 void InstanceChannel::Log(int level, const std::string &text) const {
-  if (logger_)
-    logger_(level, text);
+  if (m_logger)
+    m_logger(level, text);
 }
 
 bool InstanceChannel::Send(const std::string &name, const InstanceRecord &record) {

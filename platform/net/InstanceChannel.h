@@ -56,9 +56,9 @@ public:
   // Stops listening, drops the connections and removes the socket file.
   void Close();
 
-  void SetLogger(Logger logger) { logger_ = std::move(logger); }
-  const std::string &LastError() const { return error_; }
-  bool IsListening() const { return listener_ >= 0; }
+  void SetLogger(Logger logger) { m_logger = std::move(logger); }
+  const std::string &LastError() const { return m_error; }
+  bool IsListening() const { return m_listener >= 0; }
   // Where the socket of that name lives ("" when no safe folder exists).
   static std::string SocketPath(const std::string &name);
 
@@ -68,13 +68,13 @@ private:
   void Drop(int fd);
   void Log(int level, const std::string &text) const;
 
-  Handler handler_;
-  Logger logger_;
-  std::string path_;
-  std::string error_;
-  int listener_ = -1;
-  uint64_t inode_ = 0;                     // of the socket file we made
-  std::map<int, std::string> connections_; // fd -> bytes not yet a whole record
+  Handler m_handler;
+  Logger m_logger;
+  std::string m_path;
+  std::string m_error;
+  int m_listener = -1;
+  uint64_t m_inode = 0;                     // of the socket file we made
+  std::map<int, std::string> m_connections; // fd -> bytes not yet a whole record
 };
 
 } // namespace plat

@@ -23,21 +23,21 @@ class InstanceChannelTest : public ::testing::Test {
 protected:
   InstanceChannelTest() {
     char pattern[] = "/tmp/qel-instance-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    m_folder = mkdtemp(pattern);
     const char *old = std::getenv("XDG_RUNTIME_DIR");
-    had_ = old != nullptr;
-    if (had_)
-      old_ = old;
-    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    SetLoop(&loop_);
+    m_had = old != nullptr;
+    if (m_had)
+      m_old = old;
+    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+    SetLoop(&m_loop);
   }
   ~InstanceChannelTest() override {
-    ClearLoop(&loop_);
-    if (had_)
-      setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    ClearLoop(&m_loop);
+    if (m_had)
+      setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
     else
       unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(m_folder);
   }
 
   // A raw connection that writes the bytes given.
@@ -52,13 +52,13 @@ protected:
   }
   void Pump() {
     for (int i = 0; i < 20; ++i)
-      loop_.PollSockets(5);
+      m_loop.PollSockets(5);
   }
 
   static constexpr const char *kName = "ZRVBAR32";
-  std::string folder_, old_;
-  bool had_ = false;
-  ManualLoop loop_;
+  std::string m_folder, m_old;
+  bool m_had = false;
+  ManualLoop m_loop;
 };
 
 TEST_F(InstanceChannelTest, RecordsAreThreeLittleEndianNumbersAndOnlyTheKnownOnesAreTaken) {
@@ -164,9 +164,9 @@ TEST_F(InstanceChannelTest, SocketFileNobodyAnswersIsReplacedAndUnsafeFoldersAre
   channel.Close();
 
   // A runtime folder others may enter is passed over for a private one.
-  chmod(folder_.c_str(), 0755);
-  EXPECT_NE(InstanceChannel::SocketPath(kName).rfind(folder_, 0), 0u);
-  chmod(folder_.c_str(), 0700);
+  chmod(m_folder.c_str(), 0755);
+  EXPECT_NE(InstanceChannel::SocketPath(kName).rfind(m_folder, 0), 0u);
+  chmod(m_folder.c_str(), 0700);
   EXPECT_EQ(InstanceChannel::SocketPath("../x"), "");
 }
 

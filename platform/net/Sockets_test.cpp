@@ -45,42 +45,42 @@ std::ostream &operator<<(std::ostream &os, const Event &e) {
 class AsyncSocketTest : public ::testing::Test {
 protected:
   AsyncSocketTest() {
-    SetLoop(&loop_);
-    window_ = loop_.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
+    SetLoop(&m_loop);
+    m_window = m_loop.CreateWindow([this](WindowId, uint32_t message, WParam wp, LParam lp) -> LResult {
       if (message == kSocketMessage) {
-        events_.push_back(Event{static_cast<Socket>(wp), SelectEvent(lp), SelectError(lp)});
+        m_events.push_back(Event{static_cast<Socket>(wp), SelectEvent(lp), SelectError(lp)});
       }
       return 0;
     });
   }
   ~AsyncSocketTest() override {
-    for (Socket s : sockets_)
+    for (Socket s : m_sockets)
       CloseSocket(s);
-    for (int fd : fds_)
+    for (int fd : m_fds)
       close(fd);
-    ClearLoop(&loop_);
+    ClearLoop(&m_loop);
   }
 
   Socket NewSocket(uint32_t events = kFdAllEvents) {
     Socket s = CreateTcpSocket();
     EXPECT_NE(kInvalidSocket, s);
-    sockets_.push_back(s);
-    EXPECT_EQ(0, AsyncSelect(s, window_, kSocketMessage, events));
+    m_sockets.push_back(s);
+    EXPECT_EQ(0, AsyncSelect(s, m_window, kSocketMessage, events));
     return s;
   }
   int Keep(int fd) {
-    fds_.push_back(fd);
+    m_fds.push_back(fd);
     return fd;
   }
   bool WaitForEvents(size_t count) {
-    return loop_.RunUntil([&] { return events_.size() >= count; }, 60'000);
+    return m_loop.RunUntil([&] { return m_events.size() >= count; }, 60'000);
   }
   // Lets the loop run a while longer so that an unwanted event would show.
   void Settle() {
     for (int i = 0; i < 20; ++i) {
-      loop_.RunPending();
-      loop_.PollSockets(2);
-      loop_.RunPending();
+      m_loop.RunPending();
+      m_loop.PollSockets(2);
+      m_loop.RunPending();
     }
   }
   // A connected async socket and its raw peer.
@@ -90,15 +90,15 @@ protected:
     EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
     peer = Keep(listener.AcceptOne());
     EXPECT_TRUE(WaitForEvents(2));
-    events_.clear();
+    m_events.clear();
     return s;
   }
 
-  ManualLoop loop_;
-  WindowId window_ = 0;
-  std::vector<Event> events_;
-  std::vector<Socket> sockets_;
-  std::vector<int> fds_;
+  ManualLoop m_loop;
+  WindowId m_window = 0;
+  std::vector<Event> m_events;
+  std::vector<Socket> m_sockets;
+  std::vector<int> m_fds;
 };
 
 TEST_F(AsyncSocketTest, ConnectReportsConnectThenWriteOnce) {
@@ -108,7 +108,7 @@ TEST_F(AsyncSocketTest, ConnectReportsConnectThenWriteOnce) {
   EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
   ASSERT_TRUE(WaitForEvents(2));
   Settle();
-  EXPECT_EQ((std::vector<Event>{{s, kFdConnect, 0}, {s, kFdWrite, 0}}), events_);
+  EXPECT_EQ((std::vector<Event>{{s, kFdConnect, 0}, {s, kFdWrite, 0}}), m_events);
 }
 
 TEST_F(AsyncSocketTest, RefusedConnectReportsErrorAndNothingElse) {
@@ -117,7 +117,7 @@ TEST_F(AsyncSocketTest, RefusedConnectReportsErrorAndNothingElse) {
   EXPECT_EQ(kWsaEWouldBlock, WsaGetLastError());
   ASSERT_TRUE(WaitForEvents(1));
   Settle();
-  EXPECT_EQ((std::vector<Event>{{s, kFdConnect, kWsaEConnRefused}}), events_);
+  EXPECT_EQ((std::vector<Event>{{s, kFdConnect, kWsaEConnRefused}}), m_events);
 }
 
 TEST_F(AsyncSocketTest, ReadIsPostedAgainOnlyAfterRecvWhileDataWaits) {
@@ -127,18 +127,18 @@ TEST_F(AsyncSocketTest, ReadIsPostedAgainOnlyAfterRecvWhileDataWaits) {
   ASSERT_EQ(10, send(peer, "0123456789", 10, 0));
   ASSERT_TRUE(WaitForEvents(1));
   Settle();
-  ASSERT_EQ((std::vector<Event>{{s, kFdRead, 0}}), events_);
+  ASSERT_EQ((std::vector<Event>{{s, kFdRead, 0}}), m_events);
 
   char buf[16] = {};
   ASSERT_EQ(4, Recv(s, buf, 4));
   ASSERT_TRUE(WaitForEvents(2));
   Settle();
-  EXPECT_EQ(2u, events_.size());
+  EXPECT_EQ(2u, m_events.size());
 
   ASSERT_EQ(6, Recv(s, buf, sizeof buf));
   EXPECT_EQ("456789", std::string(buf, 6));
   Settle();
-  EXPECT_EQ(2u, events_.size());
+  EXPECT_EQ(2u, m_events.size());
 }
 
 TEST_F(AsyncSocketTest, OrderlyCloseComesOnceAfterTheData) {
@@ -149,15 +149,15 @@ TEST_F(AsyncSocketTest, OrderlyCloseComesOnceAfterTheData) {
   shutdown(peer, SHUT_WR);
   ASSERT_TRUE(WaitForEvents(1));
   Settle();
-  ASSERT_EQ((std::vector<Event>{{s, kFdRead, 0}}), events_);
+  ASSERT_EQ((std::vector<Event>{{s, kFdRead, 0}}), m_events);
 
   char buf[8] = {};
   ASSERT_EQ(3, Recv(s, buf, sizeof buf));
   ASSERT_TRUE(WaitForEvents(2));
-  EXPECT_EQ((Event{s, kFdClose, 0}), events_[1]);
+  EXPECT_EQ((Event{s, kFdClose, 0}), m_events[1]);
   EXPECT_EQ(0, Recv(s, buf, sizeof buf));
   Settle();
-  EXPECT_EQ(2u, events_.size());
+  EXPECT_EQ(2u, m_events.size());
 }
 
 TEST_F(AsyncSocketTest, ResetIsReportedAsCloseWithTheError) {
@@ -165,10 +165,10 @@ TEST_F(AsyncSocketTest, ResetIsReportedAsCloseWithTheError) {
   int peer = -1;
   Socket s = ConnectedPair(listener, peer);
   ResetAndClose(peer);
-  fds_.pop_back();
+  m_fds.pop_back();
   ASSERT_TRUE(WaitForEvents(1));
   Settle();
-  EXPECT_EQ((std::vector<Event>{{s, kFdClose, kWsaEConnReset}}), events_);
+  EXPECT_EQ((std::vector<Event>{{s, kFdClose, kWsaEConnReset}}), m_events);
 }
 
 TEST_F(AsyncSocketTest, ResetSeenByRecvStillGivesTheErrorInClose) {
@@ -181,13 +181,13 @@ TEST_F(AsyncSocketTest, ResetSeenByRecvStillGivesTheErrorInClose) {
   ASSERT_EQ(1, Recv(s, buf, sizeof buf));
   // The read event is re-enabled; the reset arrives before the loop looks.
   ResetAndClose(peer);
-  fds_.pop_back();
+  m_fds.pop_back();
   pollfd p{-1, 0, 0};
   poll(&p, 0, 20);
   EXPECT_EQ(kSocketError, Recv(s, buf, sizeof buf));
   EXPECT_EQ(kWsaEConnReset, WsaGetLastError());
   ASSERT_TRUE(WaitForEvents(2));
-  EXPECT_EQ((Event{s, kFdClose, kWsaEConnReset}), events_[1]);
+  EXPECT_EQ((Event{s, kFdClose, kWsaEConnReset}), m_events[1]);
 }
 
 TEST_F(AsyncSocketTest, WriteIsPostedAgainOnlyAfterWouldBlock) {
@@ -196,7 +196,7 @@ TEST_F(AsyncSocketTest, WriteIsPostedAgainOnlyAfterWouldBlock) {
   Socket s = ConnectedPair(listener, peer);
   // Room to write all along, but no would-block yet: nothing is posted.
   Settle();
-  EXPECT_TRUE(events_.empty());
+  EXPECT_TRUE(m_events.empty());
 
   ASSERT_EQ(0, SetSocketOption(s, SocketOption::kSndBuf, 4096));
   std::string chunk(4096, 'z');
@@ -215,7 +215,7 @@ TEST_F(AsyncSocketTest, WriteIsPostedAgainOnlyAfterWouldBlock) {
   }
   ASSERT_TRUE(WaitForEvents(1));
   Settle();
-  EXPECT_EQ((std::vector<Event>{{s, kFdWrite, 0}}), events_);
+  EXPECT_EQ((std::vector<Event>{{s, kFdWrite, 0}}), m_events);
 }
 
 TEST_F(AsyncSocketTest, EventsQueuedForAClosedSocketAreDropped) {
@@ -224,13 +224,13 @@ TEST_F(AsyncSocketTest, EventsQueuedForAClosedSocketAreDropped) {
   Socket s = ConnectedPair(listener, peer);
   ASSERT_EQ(1, send(peer, "x", 1, 0));
   // Let the readiness be seen and queued, but deliver nothing yet.
-  for (int i = 0; i < 50 && loop_.PendingCount() == 0; ++i)
-    loop_.PollSockets(10);
-  ASSERT_GT(loop_.PendingCount(), 0u);
+  for (int i = 0; i < 50 && m_loop.PendingCount() == 0; ++i)
+    m_loop.PollSockets(10);
+  ASSERT_GT(m_loop.PendingCount(), 0u);
   EXPECT_EQ(0, CloseSocket(s));
-  sockets_.clear();
-  loop_.RunPending();
-  EXPECT_TRUE(events_.empty());
+  m_sockets.clear();
+  m_loop.RunPending();
+  EXPECT_TRUE(m_events.empty());
   EXPECT_EQ(kSocketError, Recv(s, nullptr, 0));
   EXPECT_EQ(kWsaENotSock, WsaGetLastError());
 }
@@ -251,21 +251,21 @@ TEST_F(AsyncSocketTest, ListenerAcceptsAndTheAcceptedSocketInheritsItsEvents) {
   ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr *>(&sin), sizeof sin));
   ASSERT_TRUE(WaitForEvents(1));
   Settle();
-  ASSERT_EQ((std::vector<Event>{{listener, kFdAccept, 0}}), events_);
+  ASSERT_EQ((std::vector<Event>{{listener, kFdAccept, 0}}), m_events);
 
   SockAddrIn peer;
   Socket accepted = Accept(listener, &peer);
   ASSERT_NE(kInvalidSocket, accepted);
-  sockets_.push_back(accepted);
+  m_sockets.push_back(accepted);
   EXPECT_EQ(kInaddrLoopback, peer.address);
   ASSERT_TRUE(WaitForEvents(2));
-  EXPECT_EQ((Event{accepted, kFdWrite, 0}), events_[1]);
+  EXPECT_EQ((Event{accepted, kFdWrite, 0}), m_events[1]);
 
   ASSERT_EQ(2, send(client, "hi", 2, 0));
   ASSERT_TRUE(WaitForEvents(3));
-  EXPECT_EQ((Event{accepted, kFdRead, 0}), events_[2]);
+  EXPECT_EQ((Event{accepted, kFdRead, 0}), m_events[2]);
   Settle();
-  EXPECT_EQ(3u, events_.size());
+  EXPECT_EQ(3u, m_events.size());
 }
 
 TEST_F(AsyncSocketTest, ShutdownBothWaitsForThePeersClose) {
@@ -277,12 +277,12 @@ TEST_F(AsyncSocketTest, ShutdownBothWaitsForThePeersClose) {
   EXPECT_EQ(kSocketError, Recv(s, buf, sizeof buf));
   EXPECT_EQ(kWsaEShutdown, WsaGetLastError());
   Settle();
-  EXPECT_TRUE(events_.empty());
+  EXPECT_TRUE(m_events.empty());
   EXPECT_EQ(0, recv(peer, buf, sizeof buf, 0)); // our side's close reached the peer
   close(peer);
-  fds_.pop_back();
+  m_fds.pop_back();
   ASSERT_TRUE(WaitForEvents(1));
-  EXPECT_EQ((Event{s, kFdClose, 0}), events_[0]);
+  EXPECT_EQ((Event{s, kFdClose, 0}), m_events[0]);
 }
 
 TEST_F(AsyncSocketTest, GatheredSendArrivesInOrder) {
@@ -320,12 +320,12 @@ TEST(SocketCallsTest, AsyncSelectNeedsALoop) {
 class SelectTest : public ::testing::Test {
 protected:
   ~SelectTest() override {
-    for (Socket s : sockets_)
+    for (Socket s : m_sockets)
       CloseSocket(s);
   }
   Socket NonBlockingSocket() {
     Socket s = CreateTcpSocket();
-    sockets_.push_back(s);
+    m_sockets.push_back(s);
     EXPECT_EQ(0, SetNonBlocking(s, true));
     return s;
   }
@@ -338,7 +338,7 @@ protected:
     }
     return items[0];
   }
-  std::vector<Socket> sockets_;
+  std::vector<Socket> m_sockets;
 };
 
 TEST_F(SelectTest, CompletedConnectIsWritable) {

@@ -20,15 +20,15 @@ constexpr int kIndentRole = Qt::UserRole + 1;
 } // namespace
 
 ListSourceModel::ListSourceModel(ListSource &source, QObject *parent)
-    : QAbstractTableModel(parent), source_(source), columns_(source.ColumnCount()) {
-  source_.AddViewer(this);
+    : QAbstractTableModel(parent), m_source(source), m_columns(source.ColumnCount()) {
+  m_source.AddViewer(this);
 }
 
-ListSourceModel::~ListSourceModel() { source_.RemoveViewer(this); }
+ListSourceModel::~ListSourceModel() { m_source.RemoveViewer(this); }
 
-int ListSourceModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : source_.RowCount(); }
+int ListSourceModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_source.RowCount(); }
 
-int ListSourceModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : columns_; }
+int ListSourceModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_columns; }
 
 QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid())
@@ -38,9 +38,9 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
   switch (role) {
   case Qt::DisplayRole:
   case Qt::EditRole:
-    return QString::fromStdString(source_.CellText(row, column));
+    return QString::fromStdString(m_source.CellText(row, column));
   case Qt::TextAlignmentRole: {
-    const auto &columns = source_.Columns();
+    const auto &columns = m_source.Columns();
     const ColumnAlign align = column < static_cast<int>(columns.size()) ? columns[column].align : ColumnAlign::kLeft;
     const Qt::Alignment h = align == ColumnAlign::kCenter  ? Qt::AlignHCenter
                             : align == ColumnAlign::kRight ? Qt::AlignRight
@@ -50,7 +50,7 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
   default:
     break;
   }
-  const CellLook look = source_.CellLookOf(row, column);
+  const CellLook look = m_source.CellLookOf(row, column);
   switch (role) {
   case Qt::ForegroundRole:
     return look.text == kDefaultColor ? QVariant() : QVariant(ToQColor(look.text));
@@ -67,9 +67,9 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
   case Qt::DecorationRole:
     if (look.image < 0)
       return {};
-    return StripImage(source_.ImageStrip(), look.image, source_.ImageSize());
+    return StripImage(m_source.ImageStrip(), look.image, m_source.ImageSize());
   case kIndentRole:
-    return look.indent * source_.ImageSize();
+    return look.indent * m_source.ImageSize();
   default:
     return {};
   }
@@ -78,13 +78,13 @@ QVariant ListSourceModel::data(const QModelIndex &index, int role) const {
 QVariant ListSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return {};
-  const auto &columns = source_.Columns();
+  const auto &columns = m_source.Columns();
   return section < static_cast<int>(columns.size()) ? QString::fromStdString(columns[section].title) : QString();
 }
 
 Qt::ItemFlags ListSourceModel::flags(const QModelIndex &index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  const auto &columns = source_.Columns();
+  const auto &columns = m_source.Columns();
   if (index.isValid() && index.column() < static_cast<int>(columns.size()) && columns[index.column()].drop_down)
     f |= Qt::ItemIsEditable;
   return f;
@@ -92,19 +92,19 @@ Qt::ItemFlags ListSourceModel::flags(const QModelIndex &index) const {
 
 void ListSourceModel::OnListReset() {
   beginResetModel();
-  columns_ = source_.ColumnCount();
+  m_columns = m_source.ColumnCount();
   endResetModel();
 }
 
 void ListSourceModel::OnRowsChanged(int first, int last) {
-  const int rows = source_.RowCount();
-  if (rows == 0 || columns_ == 0)
+  const int rows = m_source.RowCount();
+  if (rows == 0 || m_columns == 0)
     return;
   first = std::max(first, 0);
   last = std::min(last, rows - 1);
   if (first > last)
     return;
-  emit dataChanged(index(first, 0), index(last, columns_ - 1));
+  emit dataChanged(index(first, 0), index(last, m_columns - 1));
 }
 
 // ---- The delegate.

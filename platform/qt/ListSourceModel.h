@@ -18,7 +18,7 @@ public:
   explicit ListSourceModel(ListSource &source, QObject *parent = nullptr);
   ~ListSourceModel() override;
 
-  ListSource &source() const { return source_; }
+  ListSource &source() const { return m_source; }
 
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -31,8 +31,8 @@ public:
   void OnRowsChanged(int first, int last) override;
 
 private:
-  ListSource &source_;
-  int columns_ = 0;
+  ListSource &m_source;
+  int m_columns = 0;
 };
 
 // Shows source in view (nothing when source is null), sizing the columns as

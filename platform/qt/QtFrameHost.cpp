@@ -88,76 +88,76 @@ class FrameSurface;
 // The main window: the close box and resizing become the model's messages.
 class FrameWindow : public QMainWindow {
 public:
-  explicit FrameWindow(FrameSurface &surface) : surface_(surface) {}
+  explicit FrameWindow(FrameSurface &surface) : m_surface(surface) {}
 
 protected:
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 
 private:
-  FrameSurface &surface_;
+  FrameSurface &m_surface;
 };
 
 class FrameSurface : public ControlSurface {
 public:
   FrameSurface(CWndModel &model, const DialogTemplate &tmpl, const std::vector<int> &status_panes)
-      : model_(&model), tmpl_(tmpl) {
-    window_ = new FrameWindow(*this);
-    window_->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto *central = new QWidget(window_);
+      : m_model(&model), m_tmpl(tmpl) {
+    m_window = new FrameWindow(*this);
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *central = new QWidget(m_window);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    tab_row_ = new QWidget(central);
-    auto *row = new QHBoxLayout(tab_row_);
+    m_tabRow = new QWidget(central);
+    auto *row = new QHBoxLayout(m_tabRow);
     row->setContentsMargins(2, 0, 2, 0);
-    stack_ = new QStackedWidget(central);
-    layout->addWidget(stack_, 1);
-    layout->addWidget(tab_row_);
-    window_->setCentralWidget(central);
+    m_stack = new QStackedWidget(central);
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_tabRow);
+    m_window->setCentralWidget(central);
     bool have_line = false;
     for (const ControlTemplate &c : tmpl.controls) {
       bool pane = std::find(status_panes.begin(), status_panes.end(), c.id) != status_panes.end();
       if (pane) {
-        auto *label = new QLabel(window_);
+        auto *label = new QLabel(m_window);
         label->setContentsMargins(4, 0, 4, 0);
-        panes_[c.id] = label;
+        m_panes[c.id] = label;
         continue;
       }
       switch (c.kind) {
       case ControlKind::kDropList: {
-        auto *tabs = new QTabBar(tab_row_);
+        auto *tabs = new QTabBar(m_tabRow);
         tabs->setFocusPolicy(Qt::NoFocus);
         tabs->setExpanding(false);
         const int id = c.id;
         QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this, id](int) {
-          if (!quiet_ && model_)
-            model_->Dispatch(kWmCommand, MakeWParam(id, kCbnSelChange), 0);
+          if (!m_quiet && m_model)
+            m_model->Dispatch(kWmCommand, MakeWParam(id, kCbnSelChange), 0);
         });
         row->addWidget(tabs);
-        widgets_[c.id] = tabs;
+        m_widgets[c.id] = tabs;
         break;
       }
       case ControlKind::kStatic: {
-        auto *label = new QLabel(QString::fromStdString(c.text), tab_row_);
-        texts_[c.id] = c.text;
+        auto *label = new QLabel(QString::fromStdString(c.text), m_tabRow);
+        m_texts[c.id] = c.text;
         label->setMinimumWidth(100);
         if (!have_line) {
           row->addWidget(label, 1);
           have_line = true;
         }
-        widgets_[c.id] = label;
+        m_widgets[c.id] = label;
         break;
       }
       case ControlKind::kListView: {
-        auto *view = new QTableView(stack_);
+        auto *view = new QTableView(m_stack);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->hide();
         view->setItemDelegate(new ListSourceDelegate(view));
-        stack_->addWidget(view);
-        widgets_[c.id] = view;
+        m_stack->addWidget(view);
+        m_widgets[c.id] = view;
         break;
       }
       default:
@@ -165,42 +165,42 @@ public:
       }
     }
     for (int id : status_panes)
-      if (QLabel *label = panes_[id])
-        window_->statusBar()->addWidget(label, id == status_panes.front() ? 1 : 0);
-    window_->resize(1100, 700);
+      if (QLabel *label = m_panes[id])
+        m_window->statusBar()->addWidget(label, id == status_panes.front() ? 1 : 0);
+    m_window->resize(1100, 700);
   }
 
   ~FrameSurface() override {
-    for (auto &[id, model] : lists_)
-      if (auto *view = qobject_cast<QTableView *>(widgets_[id]))
+    for (auto &[id, model] : m_lists)
+      if (auto *view = qobject_cast<QTableView *>(m_widgets[id]))
         view->setModel(nullptr);
-    lists_.clear();
-    delete window_;
+    m_lists.clear();
+    delete m_window;
   }
 
-  FrameWindow *window() const { return window_; }
-  CWndModel *model() const { return model_; }
-  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  FrameWindow *window() const { return m_window; }
+  CWndModel *model() const { return m_model; }
+  void SetQuiet(bool quiet) { m_quiet = quiet; }
 
   QWidget *Find(int id) const {
-    auto it = widgets_.find(id);
-    if (it != widgets_.end())
+    auto it = m_widgets.find(id);
+    if (it != m_widgets.end())
       return it->second;
-    auto pane = panes_.find(id);
-    return pane == panes_.end() ? nullptr : pane->second;
+    auto pane = m_panes.find(id);
+    return pane == m_panes.end() ? nullptr : pane->second;
   }
 
   // ControlSurface.
   bool HasControl(int id) const override { return Find(id) != nullptr; }
   bool CreateControl(const ControlTemplate &, const Rect &) override { return false; }
   std::string GetText(int id) const override {
-    auto text = texts_.find(id);
-    return text == texts_.end() ? std::string() : text->second;
+    auto text = m_texts.find(id);
+    return text == m_texts.end() ? std::string() : text->second;
   }
   void SetText(int id, const std::string &text) override {
     if (qobject_cast<QLabel *>(Find(id))) {
       // A pane keeps its text for the light drawn beside it.
-      texts_[id] = text;
+      m_texts[id] = text;
       DrawPane(id);
     }
   }
@@ -216,17 +216,17 @@ public:
     QWidget *w = Find(id);
     if (!w)
       return false;
-    if (stack_->indexOf(w) >= 0)
-      return stack_->currentWidget() == w;
+    if (m_stack->indexOf(w) >= 0)
+      return m_stack->currentWidget() == w;
     return !w->isHidden();
   }
   void Show(int id, bool show) override {
     QWidget *w = Find(id);
     if (!w)
       return;
-    if (stack_->indexOf(w) >= 0) {
+    if (m_stack->indexOf(w) >= 0) {
       if (show)
-        stack_->setCurrentWidget(w);
+        m_stack->setCurrentWidget(w);
       return;
     }
     w->setVisible(show);
@@ -236,7 +236,7 @@ public:
       w->setFocus();
   }
   int GetFocus() const override {
-    for (const auto &[id, w] : widgets_)
+    for (const auto &[id, w] : m_widgets)
       if (w->hasFocus())
         return id;
     return 0;
@@ -270,14 +270,14 @@ public:
     }
   }
   void SetBackColor(ColorRef color) override {
-    QPalette p = window_->palette();
+    QPalette p = m_window->palette();
     p.setColor(QPalette::Window, ToQColor(color));
-    window_->setPalette(p);
+    m_window->setPalette(p);
   }
   void SetImage(int id, int resource) override {
     if (!qobject_cast<QLabel *>(Find(id)))
       return;
-    icons_[id] = resource;
+    m_icons[id] = resource;
     DrawPane(id);
   }
   Size MeasureText(int id, const std::string &text, int width) const override {
@@ -288,17 +288,17 @@ public:
   }
   void ResetContent(int id) override {
     if (auto *tabs = qobject_cast<QTabBar *>(Find(id))) {
-      quiet_ = true;
+      m_quiet = true;
       while (tabs->count() > 0)
         tabs->removeTab(0);
-      quiet_ = false;
+      m_quiet = false;
     }
   }
   int AddString(int id, const std::string &text) override {
     if (auto *tabs = qobject_cast<QTabBar *>(Find(id))) {
-      quiet_ = true;
+      m_quiet = true;
       int index = tabs->addTab(QString::fromStdString(text));
-      quiet_ = false;
+      m_quiet = false;
       return index;
     }
     return -1;
@@ -317,87 +317,87 @@ public:
   }
   void SetCurSel(int id, int index) override {
     if (auto *tabs = qobject_cast<QTabBar *>(Find(id))) {
-      quiet_ = true;
+      m_quiet = true;
       tabs->setCurrentIndex(index);
-      quiet_ = false;
+      m_quiet = false;
     }
   }
   int SelectString(int, const std::string &) override { return -1; }
   void AttachList(int id, ListSource *source) override {
     if (auto *view = qobject_cast<QTableView *>(Find(id)))
-      AttachListSource(*view, id, source, lists_);
+      AttachListSource(*view, id, source, m_lists);
   }
-  Size GetClientSize() const override { return {window_->width(), window_->height()}; }
-  std::string GetTitle() const override { return window_->windowTitle().toStdString(); }
-  void SetTitle(const std::string &title) override { window_->setWindowTitle(QString::fromStdString(title)); }
-  void SetIcon(int resource) override { window_->setWindowIcon(QIcon(ResourcePixmap(resource, 32))); }
+  Size GetClientSize() const override { return {m_window->width(), m_window->height()}; }
+  std::string GetTitle() const override { return m_window->windowTitle().toStdString(); }
+  void SetTitle(const std::string &title) override { m_window->setWindowTitle(QString::fromStdString(title)); }
+  void SetIcon(int resource) override { m_window->setWindowIcon(QIcon(ResourcePixmap(resource, 32))); }
   bool GetPlacement(WindowPlacement &placement) const override {
-    QRect r = window_->isMaximized() || window_->isMinimized() ? window_->normalGeometry() : window_->geometry();
+    QRect r = m_window->isMaximized() || m_window->isMinimized() ? m_window->normalGeometry() : m_window->geometry();
     placement.normal = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    placement.show_cmd = window_->isMaximized()   ? kSwShowMaximized
-                         : window_->isMinimized() ? kSwShowMinimized
+    placement.show_cmd = m_window->isMaximized()   ? kSwShowMaximized
+                         : m_window->isMinimized() ? kSwShowMinimized
                                                   : kSwShowNormal;
     return true;
   }
   bool SetPlacement(const WindowPlacement &placement) override {
     const Rect &r = placement.normal;
     if (r.Width() > 0 && r.Height() > 0)
-      window_->setGeometry(r.left, r.top, r.Width(), r.Height());
+      m_window->setGeometry(r.left, r.top, r.Width(), r.Height());
     ShowWindow(placement.show_cmd);
     return true;
   }
-  void MoveWindow(const Rect &r) override { window_->setGeometry(r.left, r.top, r.Width(), r.Height()); }
-  void SetTopMost(bool top_most) override { window_->setWindowFlag(Qt::WindowStaysOnTopHint, top_most); }
+  void MoveWindow(const Rect &r) override { m_window->setGeometry(r.left, r.top, r.Width(), r.Height()); }
+  void SetTopMost(bool top_most) override { m_window->setWindowFlag(Qt::WindowStaysOnTopHint, top_most); }
   void ShowWindow(int show_cmd) override {
     switch (show_cmd) {
     case kSwHide:
-      window_->hide();
+      m_window->hide();
       break;
     case kSwShowMaximized:
-      window_->showMaximized();
+      m_window->showMaximized();
       break;
     case kSwShowMinimized:
-      window_->showMinimized();
+      m_window->showMinimized();
       break;
     default:
-      window_->showNormal();
+      m_window->showNormal();
       break;
     }
   }
-  bool IsWindowVisible() const override { return window_->isVisible(); }
+  bool IsWindowVisible() const override { return m_window->isVisible(); }
   void BringToTop() override {
-    window_->raise();
-    window_->activateWindow();
+    m_window->raise();
+    m_window->activateWindow();
   }
-  void Invalidate() override { window_->update(); }
+  void Invalidate() override { m_window->update(); }
   void EndModal(int) override { DestroyWindow(); }
   void DestroyWindow() override {
-    if (destroying_)
+    if (m_destroying)
       return;
-    destroying_ = true;
-    window_->hide();
-    for (auto &[id, model] : lists_)
-      if (auto *view = qobject_cast<QTableView *>(widgets_[id]))
+    m_destroying = true;
+    m_window->hide();
+    for (auto &[id, model] : m_lists)
+      if (auto *view = qobject_cast<QTableView *>(m_widgets[id]))
         view->setModel(nullptr);
-    lists_.clear();
-    CWndModel *model = model_;
-    model_ = nullptr;
+    m_lists.clear();
+    CWndModel *model = m_model;
+    m_model = nullptr;
     if (model)
       model->DetachSurface();
   }
   BaseUnits GetBaseUnits() const override { return kDefaultBaseUnits; }
 
-  void AddTabRowWidget(QWidget *w) { static_cast<QHBoxLayout *>(tab_row_->layout())->addWidget(w); }
-  QWidget *TabRow() const { return tab_row_; }
+  void AddTabRowWidget(QWidget *w) { static_cast<QHBoxLayout *>(m_tabRow->layout())->addWidget(w); }
+  QWidget *TabRow() const { return m_tabRow; }
 
 private:
   void DrawPane(int id) {
     auto *label = qobject_cast<QLabel *>(Find(id));
     if (!label)
       return;
-    auto icon = icons_.find(id);
-    QString text = QString::fromStdString(texts_[id]);
-    if (icon == icons_.end()) {
+    auto icon = m_icons.find(id);
+    QString text = QString::fromStdString(m_texts[id]);
+    if (icon == m_icons.end()) {
       label->setText(text);
       return;
     }
@@ -414,30 +414,30 @@ private:
     label->setPixmap(pixmap);
   }
 
-  CWndModel *model_;
-  const DialogTemplate &tmpl_;
-  FrameWindow *window_ = nullptr;
-  QWidget *tab_row_ = nullptr;
-  QStackedWidget *stack_ = nullptr;
-  std::map<int, QWidget *> widgets_;
-  std::map<int, QLabel *> panes_;
-  std::map<int, int> icons_;
-  std::map<int, std::string> texts_;
-  ListSourceModels lists_;
-  bool quiet_ = false;
-  bool destroying_ = false;
+  CWndModel *m_model;
+  const DialogTemplate &m_tmpl;
+  FrameWindow *m_window = nullptr;
+  QWidget *m_tabRow = nullptr;
+  QStackedWidget *m_stack = nullptr;
+  std::map<int, QWidget *> m_widgets;
+  std::map<int, QLabel *> m_panes;
+  std::map<int, int> m_icons;
+  std::map<int, std::string> m_texts;
+  ListSourceModels m_lists;
+  bool m_quiet = false;
+  bool m_destroying = false;
 };
 
 void FrameWindow::closeEvent(QCloseEvent *event) {
   // The model decides: its exit checks may keep the station open.
   event->ignore();
-  if (CWndModel *model = surface_.model())
+  if (CWndModel *model = m_surface.model())
     model->Dispatch(kWmClose, 0, 0);
 }
 
 void FrameWindow::resizeEvent(QResizeEvent *event) {
   QMainWindow::resizeEvent(event);
-  if (CWndModel *model = surface_.model())
+  if (CWndModel *model = m_surface.model())
     model->Dispatch(kWmSize, isMaximized() ? kSizeMaximized : kSizeRestored,
                     static_cast<LParam>(MakeWParam(width(), height())));
 }
@@ -463,28 +463,28 @@ struct QtFrameHost::Impl {
   }
 };
 
-QtFrameHost::QtFrameHost() : impl_(std::make_unique<Impl>()) {}
+QtFrameHost::QtFrameHost() : m_impl(std::make_unique<Impl>()) {}
 
 QtFrameHost::~QtFrameHost() {
   CloseSplash();
-  impl_->surface.reset();
+  m_impl->surface.reset();
 }
 
 bool QtFrameHost::CreateFrame(CWndModel &model, const DialogTemplate &tmpl, const std::vector<int> &status_panes) {
-  impl_->surface = std::make_unique<FrameSurface>(model, tmpl, status_panes);
-  model.AttachSurface(impl_->surface.get(), 0);
-  impl_->surface->window()->setWindowTitle(QString::fromStdString(tmpl.caption));
-  impl_->surface->window()->setWindowIcon(QIcon(ResourcePixmap(2, 32)));
+  m_impl->surface = std::make_unique<FrameSurface>(model, tmpl, status_panes);
+  model.AttachSurface(m_impl->surface.get(), 0);
+  m_impl->surface->window()->setWindowTitle(QString::fromStdString(tmpl.caption));
+  m_impl->surface->window()->setWindowIcon(QIcon(ResourcePixmap(2, 32)));
   return true;
 }
 
-ControlSurface *QtFrameHost::Surface() { return impl_->surface.get(); }
+ControlSurface *QtFrameHost::Surface() { return m_impl->surface.get(); }
 
 void QtFrameHost::SetMenus(const std::vector<FrameMenu> &menus, std::function<bool(int)> enabled) {
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return;
-  impl_->enabled = std::move(enabled);
-  QMenuBar *bar = impl_->surface->window()->menuBar();
+  m_impl->enabled = std::move(enabled);
+  QMenuBar *bar = m_impl->surface->window()->menuBar();
   for (const FrameMenu &m : menus) {
     QMenu *menu = bar->addMenu(PlainCaption(m.title).isEmpty() ? QString() : QString::fromStdString(m.title));
     for (const FrameMenuItem &item : m.items) {
@@ -494,22 +494,22 @@ void QtFrameHost::SetMenus(const std::vector<FrameMenu> &menus, std::function<bo
       }
       QAction *action = menu->addAction(QString::fromStdString(item.text));
       const int command = item.command;
-      QObject::connect(action, &QAction::triggered, action, [this, command] { impl_->Send(command); });
-      impl_->actions.emplace_back(command, action);
+      QObject::connect(action, &QAction::triggered, action, [this, command] { m_impl->Send(command); });
+      m_impl->actions.emplace_back(command, action);
     }
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { impl_->RefreshActions(); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { m_impl->RefreshActions(); });
     // Menus wait for the first router message.
     menu->menuAction()->setEnabled(false);
-    impl_->menus.push_back(menu);
+    m_impl->menus.push_back(menu);
   }
-  impl_->RefreshActions();
+  m_impl->RefreshActions();
 }
 
 void QtFrameHost::SetToolBars(const std::vector<FrameToolBar> &bars) {
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return;
   for (const FrameToolBar &spec : bars) {
-    auto *bar = new QToolBar(PlainCaption(spec.title), impl_->surface->window());
+    auto *bar = new QToolBar(PlainCaption(spec.title), m_impl->surface->window());
     bar->setObjectName(QStringLiteral("ToolBar%1").arg(spec.id));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const FrameMenuItem &item : spec.buttons) {
@@ -520,59 +520,59 @@ void QtFrameHost::SetToolBars(const std::vector<FrameToolBar> &bars) {
       QAction *action = bar->addAction(PlainCaption(item.text));
       action->setToolTip(PlainCaption(item.text));
       const int command = item.command;
-      QObject::connect(action, &QAction::triggered, action, [this, command] { impl_->Send(command); });
-      impl_->actions.emplace_back(command, action);
+      QObject::connect(action, &QAction::triggered, action, [this, command] { m_impl->Send(command); });
+      m_impl->actions.emplace_back(command, action);
     }
     bar->setEnabled(false);
-    impl_->surface->window()->addToolBar(Qt::TopToolBarArea, bar);
-    impl_->bars[spec.id] = bar;
+    m_impl->surface->window()->addToolBar(Qt::TopToolBarArea, bar);
+    m_impl->bars[spec.id] = bar;
   }
 }
 
 void QtFrameHost::EnableMenus(const std::vector<int> &greyed) {
-  for (size_t i = 0; i < impl_->menus.size(); ++i) {
+  for (size_t i = 0; i < m_impl->menus.size(); ++i) {
     bool grey = std::find(greyed.begin(), greyed.end(), static_cast<int>(i)) != greyed.end();
-    impl_->menus[i]->menuAction()->setEnabled(!grey);
+    m_impl->menus[i]->menuAction()->setEnabled(!grey);
   }
-  impl_->RefreshActions();
+  m_impl->RefreshActions();
 }
 
 void QtFrameHost::AppendMenuItem(int menu_index, int command, const std::string &text) {
-  if (menu_index < 0 || menu_index >= static_cast<int>(impl_->menus.size()))
+  if (menu_index < 0 || menu_index >= static_cast<int>(m_impl->menus.size()))
     return;
-  QMenu *menu = impl_->menus[static_cast<size_t>(menu_index)];
+  QMenu *menu = m_impl->menus[static_cast<size_t>(menu_index)];
   menu->addSeparator();
   QAction *action = menu->addAction(QString::fromStdString(text));
-  QObject::connect(action, &QAction::triggered, action, [this, command] { impl_->Send(command); });
-  impl_->actions.emplace_back(command, action);
-  impl_->RefreshActions();
+  QObject::connect(action, &QAction::triggered, action, [this, command] { m_impl->Send(command); });
+  m_impl->actions.emplace_back(command, action);
+  m_impl->RefreshActions();
 }
 
 void QtFrameHost::EnableToolBar(int id, bool enable) {
-  auto it = impl_->bars.find(id);
-  if (it == impl_->bars.end())
+  auto it = m_impl->bars.find(id);
+  if (it == m_impl->bars.end())
     return;
   it->second->setEnabled(enable);
-  impl_->RefreshActions();
+  m_impl->RefreshActions();
 }
 
 void QtFrameHost::AddShortcut(const std::string &keys, int command) {
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return;
-  auto *shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), impl_->surface->window());
-  QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, command] { impl_->Send(command); });
+  auto *shortcut = new QShortcut(QKeySequence(QString::fromStdString(keys)), m_impl->surface->window());
+  QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, command] { m_impl->Send(command); });
 }
 
 void QtFrameHost::ApplyBands(const std::vector<FrameBand> &bands) {
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return;
-  QMainWindow *window = impl_->surface->window();
-  impl_->applied = bands;
-  for (auto &[id, bar] : impl_->bars)
+  QMainWindow *window = m_impl->surface->window();
+  m_impl->applied = bands;
+  for (auto &[id, bar] : m_impl->bars)
     window->removeToolBar(bar);
   for (size_t i = 0; i < bands.size(); ++i) {
-    auto it = impl_->bars.find(bands[i].id);
-    if (it == impl_->bars.end())
+    auto it = m_impl->bars.find(bands[i].id);
+    if (it == m_impl->bars.end())
       continue;
     if (bands[i].line_break && i > 0)
       window->addToolBarBreak(Qt::TopToolBarArea);
@@ -584,18 +584,18 @@ void QtFrameHost::ApplyBands(const std::vector<FrameBand> &bands) {
 
 std::vector<FrameBand> QtFrameHost::ReadBands() const {
   std::vector<FrameBand> bands;
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return bands;
   // Shown bars in the order the user left them on screen (row, then place);
   // a hidden bar has no place of its own and keeps the one it was given.
   std::vector<std::pair<std::pair<int, int>, int>> shown;
-  for (const auto &[id, bar] : impl_->bars)
+  for (const auto &[id, bar] : m_impl->bars)
     if (!bar->isHidden())
       shown.push_back({{bar->geometry().y(), bar->geometry().x()}, id});
   std::sort(shown.begin(), shown.end());
   int last_y = shown.empty() ? 0 : shown.front().first.first;
   for (const auto &[place, id] : shown) {
-    QToolBar *bar = impl_->bars.at(id);
+    QToolBar *bar = m_impl->bars.at(id);
     FrameBand band;
     band.id = id;
     band.cx = bar->width();
@@ -604,10 +604,10 @@ std::vector<FrameBand> QtFrameHost::ReadBands() const {
     last_y = place.first;
     bands.push_back(band);
   }
-  for (size_t i = 0; i < impl_->applied.size(); ++i) {
-    const FrameBand &applied = impl_->applied[i];
-    auto it = impl_->bars.find(applied.id);
-    if (it == impl_->bars.end() || !it->second->isHidden())
+  for (size_t i = 0; i < m_impl->applied.size(); ++i) {
+    const FrameBand &applied = m_impl->applied[i];
+    auto it = m_impl->bars.find(applied.id);
+    if (it == m_impl->bars.end() || !it->second->isHidden())
       continue;
     FrameBand band = applied;
     band.hidden = true;
@@ -618,24 +618,24 @@ std::vector<FrameBand> QtFrameHost::ReadBands() const {
 }
 
 void QtFrameHost::ShowOrderBar(bool show, bool enabled) {
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return;
-  if (!impl_->order_bar) {
-    impl_->order_bar = new QToolBar(QStringLiteral("Order Entry Bar"), impl_->surface->window());
-    impl_->order_bar->setObjectName(QStringLiteral("OrderEntryBar"));
-    impl_->order_bar->setMovable(false);
-    auto *label = new QLabel(QStringLiteral("  Order entry comes with a later release."), impl_->order_bar);
-    impl_->order_bar->addWidget(label);
-    impl_->surface->window()->addToolBar(Qt::BottomToolBarArea, impl_->order_bar);
+  if (!m_impl->order_bar) {
+    m_impl->order_bar = new QToolBar(QStringLiteral("Order Entry Bar"), m_impl->surface->window());
+    m_impl->order_bar->setObjectName(QStringLiteral("OrderEntryBar"));
+    m_impl->order_bar->setMovable(false);
+    auto *label = new QLabel(QStringLiteral("  Order entry comes with a later release."), m_impl->order_bar);
+    m_impl->order_bar->addWidget(label);
+    m_impl->surface->window()->addToolBar(Qt::BottomToolBarArea, m_impl->order_bar);
   }
-  impl_->order_bar->setVisible(show);
-  impl_->order_bar->setEnabled(enabled);
+  m_impl->order_bar->setVisible(show);
+  m_impl->order_bar->setEnabled(enabled);
 }
 
 void QtFrameHost::PlaceTabs(bool on_top) {
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return;
-  QWidget *row = impl_->surface->TabRow();
+  QWidget *row = m_impl->surface->TabRow();
   auto *layout = static_cast<QVBoxLayout *>(row->parentWidget()->layout());
   layout->removeWidget(row);
   layout->insertWidget(on_top ? 0 : 1, row);
@@ -644,14 +644,14 @@ void QtFrameHost::PlaceTabs(bool on_top) {
 }
 
 void QtFrameHost::RepaintAll() {
-  if (impl_->surface)
-    impl_->surface->window()->repaint();
+  if (m_impl->surface)
+    m_impl->surface->window()->repaint();
 }
 
 bool QtFrameHost::SaveSnapshot(const std::string &path) {
-  if (!impl_->surface)
+  if (!m_impl->surface)
     return false;
-  QMainWindow *window = impl_->surface->window();
+  QMainWindow *window = m_impl->surface->window();
   if (!window->isVisible())
     window->show();
   return window->grab().save(QString::fromStdString(path), "PNG");
@@ -682,7 +682,7 @@ bool QtFrameHost::ShowSplash(int bitmap, Size &size) {
   if (QScreen *screen = QApplication::primaryScreen())
     label->move(screen->geometry().center() - label->rect().center());
   label->show();
-  impl_->splash = label;
+  m_impl->splash = label;
   size = {picture.width(), picture.height()};
   return true;
 }
@@ -693,15 +693,15 @@ bool QtFrameHost::CanFadeSplash() const {
 }
 
 bool QtFrameHost::SetSplashOpacity(int alpha) {
-  if (!impl_->splash)
+  if (!m_impl->splash)
     return false;
-  impl_->splash->setWindowOpacity(alpha / 255.0);
+  m_impl->splash->setWindowOpacity(alpha / 255.0);
   return true;
 }
 
 void QtFrameHost::CloseSplash() {
-  delete impl_->splash;
-  impl_->splash = nullptr;
+  delete m_impl->splash;
+  m_impl->splash = nullptr;
 }
 
 void QtFrameHost::LoadSkin(const std::string &sheet_path) {

@@ -84,7 +84,7 @@ public:
 
 private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };
 
 // Wave files through Qt Multimedia, beeps through the desktop.

@@ -57,10 +57,10 @@ void SetNotifier(std::unique_ptr<QSocketNotifier> &notifier, QObject *context, i
 
 } // namespace
 
-QtLoop::QtLoop() : impl_(std::make_unique<Impl>()) {
-  impl_->timer->setSingleShot(true);
-  impl_->timer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(impl_->timer.get(), &QTimer::timeout, impl_->host.get(), [this] { OnTimer(); });
+QtLoop::QtLoop() : m_impl(std::make_unique<Impl>()) {
+  m_impl->timer->setSingleShot(true);
+  m_impl->timer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(m_impl->timer.get(), &QTimer::timeout, m_impl->host.get(), [this] { OnTimer(); });
 }
 
 QtLoop::~QtLoop() = default;
@@ -78,8 +78,8 @@ void QtLoop::UnwatchSocket(int fd) {
 }
 
 uint32_t QtLoop::ArmedEvents(int fd) const {
-  auto it = impl_->notifiers.find(fd);
-  if (it == impl_->notifiers.end())
+  auto it = m_impl->notifiers.find(fd);
+  if (it == m_impl->notifiers.end())
     return 0;
   uint32_t events = 0;
   if (it->second.read && it->second.read->isEnabled())
@@ -92,35 +92,35 @@ uint32_t QtLoop::ArmedEvents(int fd) const {
 int QtLoop::Run() {
   if (!QCoreApplication::instance() || !IsLoopThread())
     return -1;
-  if (impl_->quit_pending.exchange(false))
-    return impl_->quit_code.load();
+  if (m_impl->quit_pending.exchange(false))
+    return m_impl->quit_code.load();
   Rearm();
-  ++impl_->depth;
+  ++m_impl->depth;
   // A Run inside a window procedure (a modal loop) needs a loop of its own;
   // QCoreApplication::exit ends it together with the outer ones.
   int code = 0;
-  if (impl_->depth == 1) {
+  if (m_impl->depth == 1) {
     code = QCoreApplication::exec();
   } else {
     QEventLoop nested;
     code = nested.exec();
   }
-  --impl_->depth;
+  --m_impl->depth;
   return code;
 }
 
 void QtLoop::Quit(int code) {
-  impl_->quit_code.store(code);
-  impl_->quit_pending.store(true);
+  m_impl->quit_code.store(code);
+  m_impl->quit_pending.store(true);
   // Left pending when no Run is active, so the next Run ends at once.
-  impl_->Queue([this] {
-    if (impl_->depth > 0 && impl_->quit_pending.exchange(false))
-      QCoreApplication::exit(impl_->quit_code.load());
+  m_impl->Queue([this] {
+    if (m_impl->depth > 0 && m_impl->quit_pending.exchange(false))
+      QCoreApplication::exit(m_impl->quit_code.load());
   });
 }
 
 void QtLoop::OnWakeNeeded() {
-  impl_->Queue([this] { OnWake(); });
+  m_impl->Queue([this] { OnWake(); });
 }
 
 void QtLoop::OnTimersChanged() { Rearm(); }
@@ -140,30 +140,30 @@ void QtLoop::OnTimer() {
 
 void QtLoop::Rearm() {
   if (!IsLoopThread()) {
-    impl_->Queue([this] { Rearm(); });
+    m_impl->Queue([this] { Rearm(); });
     return;
   }
   const std::optional<uint64_t> due = NextDueMs();
   if (!due) {
-    impl_->timer->stop();
+    m_impl->timer->stop();
     return;
   }
   const uint64_t now = GetClock().TickMs();
   const uint64_t delay = *due > now ? *due - now : 0;
-  impl_->timer->start(static_cast<int>(std::min<uint64_t>(delay, INT_MAX)));
+  m_impl->timer->start(static_cast<int>(std::min<uint64_t>(delay, INT_MAX)));
 }
 
 void QtLoop::SyncNotifiers(int fd) {
   if (!IsLoopThread()) {
-    impl_->Queue([this, fd] { SyncNotifiers(fd); });
+    m_impl->Queue([this, fd] { SyncNotifiers(fd); });
     return;
   }
   const uint32_t events = WatchedEvents(fd);
-  auto it = impl_->notifiers.find(fd);
-  if (events == 0 && it == impl_->notifiers.end())
+  auto it = m_impl->notifiers.find(fd);
+  if (events == 0 && it == m_impl->notifiers.end())
     return;
-  Impl::Notifiers &n = impl_->notifiers[fd];
-  QObject *context = impl_->host.get();
+  Impl::Notifiers &n = m_impl->notifiers[fd];
+  QObject *context = m_impl->host.get();
   SetNotifier(n.read, context, fd, QSocketNotifier::Read, (events & kSocketReadable) != 0,
               [this, fd] { DispatchSocket(fd, kSocketReadable); });
   // Sockets are writable nearly always; a write notifier left on would spin.

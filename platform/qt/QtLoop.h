@@ -39,7 +39,7 @@ private:
   void Rearm();
   void SyncNotifiers(int fd);
 
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace plat

@@ -30,12 +30,12 @@ public:
     static int argc = 1;
     static char name[] = "plat_qt_tests";
     static char *argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    m_app = std::make_unique<QApplication>(argc, argv);
   }
-  void TearDown() override { app_.reset(); }
+  void TearDown() override { m_app.reset(); }
 
 private:
-  std::unique_ptr<QCoreApplication> app_;
+  std::unique_ptr<QCoreApplication> m_app;
 };
 
 [[maybe_unused]] const auto *const kQtEnvironment =
@@ -50,59 +50,59 @@ protected:
   int RunGuarded(int guard_ms = 5000) {
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [this] { loop_.Quit(kGuardCode); });
+    QObject::connect(&guard, &QTimer::timeout, [this] { m_loop.Quit(kGuardCode); });
     guard.start(guard_ms);
-    return loop_.Run();
+    return m_loop.Run();
   }
   WindowId QuitOn(uint32_t message) {
-    return loop_.CreateWindow([this, message](WindowId, uint32_t m, WParam wp, LParam) {
+    return m_loop.CreateWindow([this, message](WindowId, uint32_t m, WParam wp, LParam) {
       if (m == message)
-        loop_.Quit(static_cast<int>(wp));
+        m_loop.Quit(static_cast<int>(wp));
       return LResult{0};
     });
   }
 
-  QtLoop loop_;
+  QtLoop m_loop;
 };
 
 TEST_F(QtLoopTest, PostedMessagesArriveInOrderAndQuitEndsRunWithItsCode) {
   std::vector<WParam> seen;
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam wp, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t m, WParam wp, LParam) {
     seen.push_back(wp);
     if (m == kWmApp)
-      loop_.Quit(7);
+      m_loop.Quit(7);
     return LResult{0};
   });
-  WindowId gone = loop_.CreateWindow([](WindowId, uint32_t, WParam, LParam) { return LResult{0}; });
-  loop_.DestroyWindow(gone);
-  EXPECT_FALSE(loop_.PostMessage(gone, kWmUser, 0, 0));
+  WindowId gone = m_loop.CreateWindow([](WindowId, uint32_t, WParam, LParam) { return LResult{0}; });
+  m_loop.DestroyWindow(gone);
+  EXPECT_FALSE(m_loop.PostMessage(gone, kWmUser, 0, 0));
   for (WParam i = 1; i <= 3; ++i)
-    loop_.PostMessage(w, kWmUser, i, 0);
-  loop_.PostMessage(w, kWmApp, 4, 0);
+    m_loop.PostMessage(w, kWmUser, i, 0);
+  m_loop.PostMessage(w, kWmApp, 4, 0);
   EXPECT_EQ(RunGuarded(), 7);
   EXPECT_EQ(seen, (std::vector<WParam>{1, 2, 3, 4}));
 }
 
 TEST_F(QtLoopTest, QuitBeforeRunEndsOnlyTheNextRun) {
-  loop_.Quit(3);
+  m_loop.Quit(3);
   EXPECT_EQ(RunGuarded(), 3);
   WindowId w = QuitOn(kWmUser);
-  loop_.PostMessage(w, kWmUser, 4, 0);
+  m_loop.PostMessage(w, kWmUser, 4, 0);
   EXPECT_EQ(RunGuarded(), 4) << "the earlier Quit is spent";
 }
 
 TEST_F(QtLoopTest, QuitInsideANestedRunEndsBothRuns) {
   std::vector<int> inner_codes;
-  WindowId w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam, LParam) {
+  WindowId w = m_loop.CreateWindow([&](WindowId self, uint32_t m, WParam, LParam) {
     if (m == kWmUser) {
-      loop_.PostMessage(self, kWmUser + 1, 0, 0);
-      inner_codes.push_back(loop_.Run()); // a modal loop
+      m_loop.PostMessage(self, kWmUser + 1, 0, 0);
+      inner_codes.push_back(m_loop.Run()); // a modal loop
     } else {
-      loop_.Quit(2);
+      m_loop.Quit(2);
     }
     return LResult{0};
   });
-  loop_.PostMessage(w, kWmUser, 0, 0);
+  m_loop.PostMessage(w, kWmUser, 0, 0);
   EXPECT_EQ(RunGuarded(), 2);
   EXPECT_EQ(inner_codes, (std::vector<int>{2}));
 }
@@ -111,60 +111,60 @@ TEST_F(QtLoopTest, TimersTickWithTheirIdsAndNeverEarly) {
   const uint64_t start = GetClock().TickMs();
   int fast_ticks = 0;
   std::vector<WParam> ids;
-  WindowId w = loop_.CreateWindow([&](WindowId self, uint32_t m, WParam id, LParam lp) {
+  WindowId w = m_loop.CreateWindow([&](WindowId self, uint32_t m, WParam id, LParam lp) {
     if (m != kWmTimer)
       return LResult{0};
     EXPECT_EQ(lp, 0);
     ids.push_back(id);
     if (id == 1 && ++fast_ticks == 3) {
-      loop_.KillTimer(self, 1);
-      loop_.Quit(static_cast<int>(GetClock().TickMs() - start));
+      m_loop.KillTimer(self, 1);
+      m_loop.Quit(static_cast<int>(GetClock().TickMs() - start));
     }
     return LResult{0};
   });
-  ASSERT_TRUE(loop_.SetTimer(w, 1, 20));
-  ASSERT_TRUE(loop_.SetTimer(w, 2, 25));
+  ASSERT_TRUE(m_loop.SetTimer(w, 1, 20));
+  ASSERT_TRUE(m_loop.SetTimer(w, 2, 25));
   const int elapsed = RunGuarded();
   ASSERT_NE(elapsed, kGuardCode);
   EXPECT_GE(elapsed, 60);
   EXPECT_EQ(fast_ticks, 3);
   for (WParam id : ids)
     EXPECT_TRUE(id == 1 || id == 2) << id;
-  EXPECT_EQ(loop_.TimerCount(), 1u);
+  EXPECT_EQ(m_loop.TimerCount(), 1u);
 }
 
 TEST_F(QtLoopTest, TimerSetFromAnotherThreadIsArmed) {
   WindowId w = QuitOn(kWmTimer); // quits with the timer id
-  std::thread worker([&] { loop_.SetTimer(w, 126, 10); });
+  std::thread worker([&] { m_loop.SetTimer(w, 126, 10); });
   worker.join();
   EXPECT_EQ(RunGuarded(), 126);
 }
 
 class SocketPair {
 public:
-  SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds_), 0); }
+  SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, m_fds), 0); }
   ~SocketPair() {
-    close(fds_[0]);
-    close(fds_[1]);
+    close(m_fds[0]);
+    close(m_fds[1]);
   }
-  int ours() const { return fds_[0]; }
-  int peer() const { return fds_[1]; }
+  int ours() const { return m_fds[0]; }
+  int peer() const { return m_fds[1]; }
 
 private:
-  int fds_[2] = {-1, -1};
+  int m_fds[2] = {-1, -1};
 };
 
 TEST_F(QtLoopTest, ReadableSocketCallsBackOnTheLoop) {
   SocketPair pair;
   std::string received;
-  loop_.WatchSocket(pair.ours(), kSocketReadable, [&](int fd, uint32_t events) {
+  m_loop.WatchSocket(pair.ours(), kSocketReadable, [&](int fd, uint32_t events) {
     EXPECT_EQ(events, static_cast<uint32_t>(kSocketReadable));
     char buf[64];
     ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0)
       received.append(buf, static_cast<size_t>(n));
     if (received.size() >= 4)
-      loop_.Quit(static_cast<int>(received.size()));
+      m_loop.Quit(static_cast<int>(received.size()));
   });
   std::thread writer([&] { ASSERT_EQ(write(pair.peer(), "PING", 4), 4); });
   EXPECT_EQ(RunGuarded(), 4);
@@ -176,13 +176,13 @@ TEST_F(QtLoopTest, WriteWatchStopsOnceOnlyReadsAreWatched) {
   SocketPair pair;
   const int fd = pair.ours();
   int writable_calls = 0;
-  loop_.WatchSocket(fd, kSocketReadable | kSocketWritable, [&](int, uint32_t events) {
+  m_loop.WatchSocket(fd, kSocketReadable | kSocketWritable, [&](int, uint32_t events) {
     if (events & kSocketWritable)
       ++writable_calls;
     // Connected: from now on only reads matter; the next read ends the test.
-    loop_.WatchSocket(fd, kSocketReadable, [&](int, uint32_t) { loop_.Quit(writable_calls); });
+    m_loop.WatchSocket(fd, kSocketReadable, [&](int, uint32_t) { m_loop.Quit(writable_calls); });
   });
-  EXPECT_EQ(loop_.ArmedEvents(fd), static_cast<uint32_t>(kSocketReadable | kSocketWritable));
+  EXPECT_EQ(m_loop.ArmedEvents(fd), static_cast<uint32_t>(kSocketReadable | kSocketWritable));
   // Enough real time for a write notifier left enabled to fire many times.
   QTimer later;
   later.setSingleShot(true);
@@ -190,9 +190,9 @@ TEST_F(QtLoopTest, WriteWatchStopsOnceOnlyReadsAreWatched) {
   later.start(30);
   EXPECT_EQ(RunGuarded(), 1);
   // A write notifier left on would keep the loop busy without calling back.
-  EXPECT_EQ(loop_.ArmedEvents(fd), static_cast<uint32_t>(kSocketReadable));
-  loop_.UnwatchSocket(fd);
-  EXPECT_EQ(loop_.ArmedEvents(fd), 0u);
+  EXPECT_EQ(m_loop.ArmedEvents(fd), static_cast<uint32_t>(kSocketReadable));
+  m_loop.UnwatchSocket(fd);
+  EXPECT_EQ(m_loop.ArmedEvents(fd), 0u);
 }
 
 TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
@@ -201,12 +201,12 @@ TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
   const std::thread::id loop_thread = std::this_thread::get_id();
   int delivered = 0;
   bool all_on_loop_thread = true;
-  WindowId w = loop_.CreateWindow([&](WindowId, uint32_t m, WParam wp, LParam) -> LResult {
+  WindowId w = m_loop.CreateWindow([&](WindowId, uint32_t m, WParam wp, LParam) -> LResult {
     all_on_loop_thread = all_on_loop_thread && std::this_thread::get_id() == loop_thread;
     if (m == kWmApp)
       return static_cast<LResult>(wp) + 1; // sent
     if (m == kWmApp + 1)
-      loop_.Quit(delivered);
+      m_loop.Quit(delivered);
     else
       ++delivered;
     return 0;
@@ -217,13 +217,13 @@ TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
     for (int t = 0; t < kThreads; ++t) {
       workers.emplace_back([&] {
         for (int i = 0; i < kPerThread; ++i)
-          loop_.PostMessage(w, kWmUser, 0, 0);
+          m_loop.PostMessage(w, kWmUser, 0, 0);
       });
     }
-    sent_result = loop_.SendMessage(w, kWmApp, 41, 0);
+    sent_result = m_loop.SendMessage(w, kWmApp, 41, 0);
     for (auto &th : workers)
       th.join();
-    loop_.PostMessage(w, kWmApp + 1, 0, 0);
+    m_loop.PostMessage(w, kWmApp + 1, 0, 0);
   });
   EXPECT_EQ(RunGuarded(), kThreads * kPerThread);
   feeder.join();
@@ -233,17 +233,17 @@ TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
 
 TEST_F(QtLoopTest, AThrowingProcedureDoesNotStopTheLoop) {
   WindowId bad =
-      loop_.CreateWindow([](WindowId, uint32_t, WParam, LParam) -> LResult { throw std::runtime_error("bad report"); });
+      m_loop.CreateWindow([](WindowId, uint32_t, WParam, LParam) -> LResult { throw std::runtime_error("bad report"); });
   WindowId quitter = QuitOn(kWmUser);
-  loop_.PostMessage(bad, kWmUser, 0, 0);
-  loop_.PostMessage(quitter, kWmUser, 11, 0);
+  m_loop.PostMessage(bad, kWmUser, 0, 0);
+  m_loop.PostMessage(quitter, kWmUser, 11, 0);
   EXPECT_EQ(RunGuarded(), 11);
-  EXPECT_EQ(loop_.FaultCount(), 1u);
+  EXPECT_EQ(m_loop.FaultCount(), 1u);
 }
 
 TEST_F(QtLoopTest, RunRefusesAnotherThread) {
   int code = 0;
-  std::thread other([&] { code = loop_.Run(); });
+  std::thread other([&] { code = m_loop.Run(); });
   other.join();
   EXPECT_EQ(code, -1);
 }

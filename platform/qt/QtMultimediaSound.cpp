@@ -20,7 +20,7 @@ public:
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile())
       return false;
-    std::unique_ptr<QSoundEffect> &effect = effects_[path];
+    std::unique_ptr<QSoundEffect> &effect = m_effects[path];
     if (!effect) {
       effect = std::make_unique<QSoundEffect>();
       effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
@@ -31,7 +31,7 @@ public:
   void MessageBeep(uint32_t) override { QApplication::beep(); }
 
 private:
-  std::map<std::string, std::unique_ptr<QSoundEffect>> effects_;
+  std::map<std::string, std::unique_ptr<QSoundEffect>> m_effects;
 };
 
 } // namespace

@@ -136,43 +136,43 @@ QPixmap StripImage(int, int index, int size) {
 
 // ---- The dialog.
 
-HostDialog::HostDialog(QtSurface &surface) : QDialog(nullptr), surface_(surface) {
+HostDialog::HostDialog(QtSurface &surface) : QDialog(nullptr), m_surface(surface) {
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 bool HostDialog::HandleKey(QKeyEvent *event) {
-  CDialogModel *model = surface_.model();
+  CDialogModel *model = m_surface.model();
   if (!model)
     return false;
   KeyMessage message;
   message.virtual_key = VirtualKey(event);
-  message.control_id = surface_.GetFocus();
+  message.control_id = m_surface.GetFocus();
   if (message.virtual_key != 0 && model->PreTranslateMessage(message))
     return true;
   if (message.virtual_key == kVkReturn) {
     // A multi-line edit keeps its Enter.
     if (qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
       return false;
-    surface_.Command(model->DefaultCommandId(), kBnClicked);
+    m_surface.Command(model->DefaultCommandId(), kBnClicked);
     return true;
   }
   if (message.virtual_key == kVkEscape) {
-    surface_.Command(kIdCancel, kBnClicked);
+    m_surface.Command(kIdCancel, kBnClicked);
     return true;
   }
   return false;
 }
 
 bool HostDialog::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyPress && !surface_.detached())
+  if (event->type() == QEvent::KeyPress && !m_surface.detached())
     return HandleKey(static_cast<QKeyEvent *>(event));
-  if (event->type() == QEvent::FocusOut && !surface_.detached()) {
-    const int id = surface_.IdOf(qobject_cast<QWidget *>(watched));
+  if (event->type() == QEvent::FocusOut && !m_surface.detached()) {
+    const int id = m_surface.IdOf(qobject_cast<QWidget *>(watched));
     if (id > 0) {
-      QWidget *w = surface_.Widget(id);
+      QWidget *w = m_surface.Widget(id);
       const bool combo = qobject_cast<QComboBox *>(w) != nullptr;
       if (combo || qobject_cast<QLineEdit *>(w))
-        surface_.Command(id, combo ? kCbnKillFocus : kEnKillFocus);
+        m_surface.Command(id, combo ? kCbnKillFocus : kEnKillFocus);
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -186,7 +186,7 @@ void HostDialog::keyPressEvent(QKeyEvent *event) {
 void HostDialog::closeEvent(QCloseEvent *event) {
   // The model decides: a dialog answers Cancel, a box closes.
   event->ignore();
-  if (CDialogModel *model = surface_.model(); model && !surface_.destroying())
+  if (CDialogModel *model = m_surface.model(); model && !m_surface.destroying())
     model->Dispatch(kWmClose, 0, 0);
   else
     event->accept();
@@ -194,23 +194,23 @@ void HostDialog::closeEvent(QCloseEvent *event) {
 
 void HostDialog::resizeEvent(QResizeEvent *event) {
   QDialog::resizeEvent(event);
-  if (CDialogModel *model = surface_.model())
+  if (CDialogModel *model = m_surface.model())
     model->Dispatch(kWmSize, kSizeRestored, static_cast<LParam>(MakeWParam(width(), height())));
 }
 
 void HostDialog::changeEvent(QEvent *event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-    if (CDialogModel *model = surface_.model())
+    if (CDialogModel *model = m_surface.model())
       model->Dispatch(kWmSize, kSizeMinimized, 0);
 }
 
 // ---- The surface.
 
 QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *parent)
-    : model_(&model), dialog_(new HostDialog(*this)) {
+    : m_model(&model), m_dialog(new HostDialog(*this)) {
   if (parent)
-    dialog_->setParent(parent, dialog_->windowFlags());
+    m_dialog->setParent(parent, m_dialog->windowFlags());
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (tmpl.style & kDsResizable)
     flags |= Qt::WindowMinMaxButtonsHint;
@@ -218,23 +218,23 @@ QtSurface::QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *p
   // owner by itself, and a modeless box must not block the station.
   if (tmpl.style & (kDsSystemModal | kDsSetForeground))
     flags |= Qt::WindowStaysOnTopHint;
-  dialog_->setWindowFlags(flags);
-  dialog_->setWindowTitle(QString::fromStdString(tmpl.caption));
-  dialog_->setFont(DialogFont(tmpl));
-  units_ = MeasureBaseUnits(dialog_->font());
-  const Size client = DialogClientSize(tmpl, units_);
-  dialog_->resize(client.cx, client.cy);
+  m_dialog->setWindowFlags(flags);
+  m_dialog->setWindowTitle(QString::fromStdString(tmpl.caption));
+  m_dialog->setFont(DialogFont(tmpl));
+  m_units = MeasureBaseUnits(m_dialog->font());
+  const Size client = DialogClientSize(tmpl, m_units);
+  m_dialog->resize(client.cx, client.cy);
   if (!(tmpl.style & kDsResizable))
-    dialog_->setFixedSize(client.cx, client.cy);
+    m_dialog->setFixedSize(client.cx, client.cy);
   if (tmpl.icon)
-    dialog_->setWindowIcon(ResourcePixmap(tmpl.icon));
+    m_dialog->setWindowIcon(ResourcePixmap(tmpl.icon));
   for (const ControlTemplate &c : tmpl.controls)
-    Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, units_));
+    Make(c, DluRectToPixels(c.x, c.y, c.cx, c.cy, m_units));
 }
 
 QtSurface::~QtSurface() {
-  lists_.clear();
-  delete dialog_;
+  m_lists.clear();
+  delete m_dialog;
 }
 
 QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
@@ -243,9 +243,9 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   const int id = c.id;
   switch (c.kind) {
   case ControlKind::kStatic: {
-    auto *label = new QLabel(PlainCaption(c.text), dialog_);
+    auto *label = new QLabel(PlainCaption(c.text), m_dialog);
     label->setTextFormat(Qt::PlainText); // router texts reach boxes: never rich text
-    label->setWordWrap(c.cy * units_.y / 8 > QFontMetrics(dialog_->font()).height() * 3 / 2);
+    label->setWordWrap(c.cy * m_units.y / 8 > QFontMetrics(m_dialog->font()).height() * 3 / 2);
     label->setAlignment((c.style & kCsCenter  ? Qt::AlignHCenter
                          : c.style & kCsRight ? Qt::AlignRight
                                               : Qt::AlignLeft) |
@@ -255,7 +255,7 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   }
   case ControlKind::kEdit:
     if (c.style & kCsMultiline) {
-      auto *edit = new QPlainTextEdit(dialog_);
+      auto *edit = new QPlainTextEdit(m_dialog);
       edit->setReadOnly(c.style & kCsReadOnly);
       edit->setLineWrapMode(c.style & kCsHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
       QObject::connect(edit, &QPlainTextEdit::textChanged, [this, id, edit] {
@@ -264,7 +264,7 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
       });
       w = edit;
     } else {
-      auto *edit = new QLineEdit(dialog_);
+      auto *edit = new QLineEdit(m_dialog);
       edit->setReadOnly(c.style & kCsReadOnly);
       if (c.style & kCsPassword)
         edit->setEchoMode(QLineEdit::Password);
@@ -284,7 +284,7 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     break;
   case ControlKind::kButton:
   case ControlKind::kLink: {
-    auto *button = new QPushButton(caption, dialog_);
+    auto *button = new QPushButton(caption, m_dialog);
     button->setAutoDefault(false);
     button->setDefault(c.style & kCsDefault);
     if (c.kind == ControlKind::kLink) {
@@ -299,24 +299,24 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     break;
   }
   case ControlKind::kCheck: {
-    auto *box = new QCheckBox(caption, dialog_);
+    auto *box = new QCheckBox(caption, m_dialog);
     QObject::connect(box, &QCheckBox::clicked, [this, id] { Command(id, kBnClicked); });
     w = box;
     break;
   }
   case ControlKind::kRadio: {
-    auto *radio = new QRadioButton(caption, dialog_);
+    auto *radio = new QRadioButton(caption, m_dialog);
     QObject::connect(radio, &QRadioButton::clicked, [this, id] { Command(id, kBnClicked); });
     w = radio;
     break;
   }
   case ControlKind::kGroup:
-    w = new QGroupBox(PlainCaption(c.text), dialog_);
+    w = new QGroupBox(PlainCaption(c.text), m_dialog);
     w->lower();
     break;
   case ControlKind::kCombo:
   case ControlKind::kDropList: {
-    auto *combo = new QComboBox(dialog_);
+    auto *combo = new QComboBox(m_dialog);
     combo->setEditable(c.kind == ControlKind::kCombo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(combo, &QComboBox::activated, [this, id](int) { Command(id, kCbnSelChange); });
@@ -338,14 +338,14 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     break;
   }
   case ControlKind::kListBox: {
-    auto *list = new QListWidget(dialog_);
+    auto *list = new QListWidget(m_dialog);
     list->setSortingEnabled(c.style & kCsSorted);
     QObject::connect(list, &QListWidget::itemClicked, [this, id] { Command(id, kCbnSelChange); });
     w = list;
     break;
   }
   case ControlKind::kListView: {
-    auto *view = new QTableView(dialog_);
+    auto *view = new QTableView(m_dialog);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
@@ -356,7 +356,7 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     break;
   }
   case ControlKind::kPicture: {
-    auto *label = new QLabel(dialog_);
+    auto *label = new QLabel(m_dialog);
     label->setTextFormat(Qt::PlainText);
     if (c.style & kCsBorder)
       label->setFrameShape(QFrame::Box);
@@ -368,7 +368,7 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
     break;
   }
   case ControlKind::kSizeGrip:
-    w = new QSizeGrip(dialog_);
+    w = new QSizeGrip(m_dialog);
     break;
   }
   if (!w)
@@ -382,19 +382,19 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   w->setEnabled(!(c.style & kCsDisabled));
   if (!c.tooltip.empty())
     w->setToolTip(QString::fromStdString(c.tooltip));
-  w->installEventFilter(dialog_);
+  w->installEventFilter(m_dialog);
   if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
-    combo->lineEdit()->installEventFilter(dialog_);
+    combo->lineEdit()->installEventFilter(m_dialog);
   if (id != -1) {
-    widgets_[id] = w;
-    kinds_[id] = c.kind;
+    m_widgets[id] = w;
+    m_kinds[id] = c.kind;
   }
   return w;
 }
 
 QWidget *QtSurface::Widget(int id) const {
-  const auto it = widgets_.find(id);
-  return it == widgets_.end() ? nullptr : it->second;
+  const auto it = m_widgets.find(id);
+  return it == m_widgets.end() ? nullptr : it->second;
 }
 
 QWidget *QtSurface::Need(int id) const {
@@ -405,7 +405,7 @@ QWidget *QtSurface::Need(int id) const {
 }
 
 int QtSurface::IdOf(const QWidget *widget) const {
-  for (const auto &[id, w] : widgets_) {
+  for (const auto &[id, w] : m_widgets) {
     if (w == widget)
       return id;
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit() == widget)
@@ -415,8 +415,8 @@ int QtSurface::IdOf(const QWidget *widget) const {
 }
 
 void QtSurface::Command(int id, int code) {
-  if (model_)
-    model_->Dispatch(kWmCommand, MakeWParam(id, code), 0);
+  if (m_model)
+    m_model->Dispatch(kWmCommand, MakeWParam(id, code), 0);
 }
 
 bool QtSurface::HasControl(int id) const { return Widget(id) != nullptr; }
@@ -499,7 +499,7 @@ void QtSurface::Show(int id, bool show) { Need(id)->setVisible(show); }
 void QtSurface::SetFocus(int id) { Need(id)->setFocus(Qt::OtherFocusReason); }
 
 int QtSurface::GetFocus() const {
-  QWidget *focus = dialog_->focusWidget();
+  QWidget *focus = m_dialog->focusWidget();
   return focus ? IdOf(focus) : 0;
 }
 
@@ -527,10 +527,10 @@ void QtSurface::SetTextColor(int id, ColorRef color) {
 }
 
 void QtSurface::SetBackColor(ColorRef color) {
-  QPalette palette = dialog_->palette();
+  QPalette palette = m_dialog->palette();
   palette.setColor(QPalette::Window, ToQColor(color));
-  dialog_->setPalette(palette);
-  dialog_->setAutoFillBackground(true);
+  m_dialog->setPalette(palette);
+  m_dialog->setAutoFillBackground(true);
 }
 
 void QtSurface::SetImage(int id, int resource) {
@@ -631,37 +631,37 @@ int QtSurface::SelectString(int id, const std::string &prefix) {
 
 void QtSurface::AttachList(int id, ListSource *source) {
   if (auto *view = qobject_cast<QTableView *>(Need(id)))
-    AttachListSource(*view, id, source, lists_);
+    AttachListSource(*view, id, source, m_lists);
 }
 
 ListSourceModel *QtSurface::ListModel(int id) const {
-  const auto it = lists_.find(id);
-  return it == lists_.end() ? nullptr : it->second.get();
+  const auto it = m_lists.find(id);
+  return it == m_lists.end() ? nullptr : it->second.get();
 }
 
-Size QtSurface::GetClientSize() const { return {dialog_->width(), dialog_->height()}; }
-std::string QtSurface::GetTitle() const { return dialog_->windowTitle().toStdString(); }
-void QtSurface::SetTitle(const std::string &title) { dialog_->setWindowTitle(QString::fromStdString(title)); }
-void QtSurface::SetIcon(int resource) { dialog_->setWindowIcon(ResourcePixmap(resource)); }
+Size QtSurface::GetClientSize() const { return {m_dialog->width(), m_dialog->height()}; }
+std::string QtSurface::GetTitle() const { return m_dialog->windowTitle().toStdString(); }
+void QtSurface::SetTitle(const std::string &title) { m_dialog->setWindowTitle(QString::fromStdString(title)); }
+void QtSurface::SetIcon(int resource) { m_dialog->setWindowIcon(ResourcePixmap(resource)); }
 
 bool QtSurface::GetPlacement(WindowPlacement &placement) const {
   // The outer frame: the client geometry plus the frame margins the window
   // system reports (none before the window was first shown).
-  const QRect frame = dialog_->frameGeometry();
-  const QRect client = dialog_->geometry();
-  const QRect normal = dialog_->isMaximized() || dialog_->isMinimized() ? dialog_->normalGeometry() : client;
+  const QRect frame = m_dialog->frameGeometry();
+  const QRect client = m_dialog->geometry();
+  const QRect normal = m_dialog->isMaximized() || m_dialog->isMinimized() ? m_dialog->normalGeometry() : client;
   placement.normal = {normal.left() - (client.left() - frame.left()), normal.top() - (client.top() - frame.top()),
                       normal.left() + normal.width() + (frame.right() - client.right()),
                       normal.top() + normal.height() + (frame.bottom() - client.bottom())};
-  placement.show_cmd = dialog_->isMinimized()   ? kSwShowMinimized
-                       : dialog_->isMaximized() ? kSwShowMaximized
+  placement.show_cmd = m_dialog->isMinimized()   ? kSwShowMinimized
+                       : m_dialog->isMaximized() ? kSwShowMaximized
                                                 : kSwShowNormal;
   return true;
 }
 
 void QtSurface::MoveWindow(const Rect &rect) {
-  const QRect frame = dialog_->frameGeometry();
-  const QRect client = dialog_->geometry();
+  const QRect frame = m_dialog->frameGeometry();
+  const QRect client = m_dialog->geometry();
   const int left = client.left() - frame.left();
   const int top = client.top() - frame.top();
   const int right = frame.right() - client.right();
@@ -674,9 +674,9 @@ void QtSurface::MoveWindow(const Rect &rect) {
   }
   // A dialog of fixed size may still be sized by its own code (the message
   // box sizes itself to its text).
-  if (dialog_->minimumSize() == dialog_->maximumSize())
-    dialog_->setFixedSize(target.size());
-  dialog_->setGeometry(target);
+  if (m_dialog->minimumSize() == m_dialog->maximumSize())
+    m_dialog->setFixedSize(target.size());
+  m_dialog->setGeometry(target);
 }
 
 bool QtSurface::SetPlacement(const WindowPlacement &placement) {
@@ -686,56 +686,56 @@ bool QtSurface::SetPlacement(const WindowPlacement &placement) {
 }
 
 void QtSurface::SetTopMost(bool top_most) {
-  const bool visible = dialog_->isVisible();
-  dialog_->setWindowFlag(Qt::WindowStaysOnTopHint, top_most);
+  const bool visible = m_dialog->isVisible();
+  m_dialog->setWindowFlag(Qt::WindowStaysOnTopHint, top_most);
   if (visible)
-    dialog_->show();
+    m_dialog->show();
 }
 
 void QtSurface::ShowWindow(int show_cmd) {
   switch (show_cmd) {
   case kSwHide:
-    dialog_->hide();
+    m_dialog->hide();
     break;
   case kSwShowMinimized:
-    dialog_->showMinimized();
+    m_dialog->showMinimized();
     break;
   case kSwShowMaximized:
-    dialog_->showMaximized();
+    m_dialog->showMaximized();
     break;
   default:
-    dialog_->showNormal();
+    m_dialog->showNormal();
     break;
   }
 }
 
-bool QtSurface::IsWindowVisible() const { return dialog_->isVisible(); }
+bool QtSurface::IsWindowVisible() const { return m_dialog->isVisible(); }
 
 void QtSurface::BringToTop() {
-  dialog_->raise();
-  dialog_->activateWindow();
+  m_dialog->raise();
+  m_dialog->activateWindow();
 }
 
-void QtSurface::Invalidate() { dialog_->update(); }
+void QtSurface::Invalidate() { m_dialog->update(); }
 
-void QtSurface::EndModal(int result) { dialog_->done(result); }
+void QtSurface::EndModal(int result) { m_dialog->done(result); }
 
 void QtSurface::DestroyWindow() {
-  if (destroying_)
+  if (m_destroying)
     return;
-  destroying_ = true;
-  dialog_->hide();
+  m_destroying = true;
+  m_dialog->hide();
   // The lists' sources may die with the model: let go of them first.
-  for (auto &[id, list] : lists_)
+  for (auto &[id, list] : m_lists)
     if (auto *view = qobject_cast<QTableView *>(Widget(id)))
       view->setModel(nullptr);
-  lists_.clear();
-  CDialogModel *model = model_;
-  model_ = nullptr;
+  m_lists.clear();
+  CDialogModel *model = m_model;
+  m_model = nullptr;
   if (model)
     model->DetachSurface();
-  if (on_destroyed_)
-    on_destroyed_(this);
+  if (m_onDestroyed)
+    m_onDestroyed(this);
 }
 
 } // namespace plat

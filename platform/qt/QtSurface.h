@@ -43,7 +43,7 @@ protected:
 
 private:
   bool HandleKey(QKeyEvent *event);
-  QtSurface &surface_;
+  QtSurface &m_surface;
 };
 
 class QtSurface : public ControlSurface {
@@ -51,15 +51,15 @@ public:
   QtSurface(CDialogModel &model, const DialogTemplate &tmpl, QWidget *parent);
   ~QtSurface() override;
 
-  HostDialog *dialog() const { return dialog_; }
-  CDialogModel *model() const { return model_; }
+  HostDialog *dialog() const { return m_dialog; }
+  CDialogModel *model() const { return m_model; }
   QWidget *Widget(int id) const;
   // The model has been detached; the surface only waits to be deleted.
-  bool detached() const { return model_ == nullptr; }
+  bool detached() const { return m_model == nullptr; }
   // Called by the dialog for the user's actions.
   void Command(int id, int code);
   int IdOf(const QWidget *widget) const;
-  bool destroying() const { return destroying_; }
+  bool destroying() const { return m_destroying; }
 
   // ---- ControlSurface.
   bool HasControl(int id) const override;
@@ -104,25 +104,25 @@ public:
   void Invalidate() override;
   void EndModal(int result) override;
   void DestroyWindow() override;
-  BaseUnits GetBaseUnits() const override { return units_; }
+  BaseUnits GetBaseUnits() const override { return m_units; }
 
   // The table model of a list control, for tests and the gallery.
   ListSourceModel *ListModel(int id) const;
   // Called once the window is destroyed, so the host can let the surface go.
-  void SetOnDestroyed(std::function<void(QtSurface *)> callback) { on_destroyed_ = std::move(callback); }
+  void SetOnDestroyed(std::function<void(QtSurface *)> callback) { m_onDestroyed = std::move(callback); }
 
 private:
   QWidget *Make(const ControlTemplate &c, const Rect &rect);
   QWidget *Need(int id) const;
 
-  CDialogModel *model_;
-  HostDialog *dialog_;
-  BaseUnits units_;
-  std::map<int, QWidget *> widgets_;
-  std::map<int, ControlKind> kinds_;
-  std::map<int, std::unique_ptr<ListSourceModel>> lists_;
-  bool destroying_ = false;
-  std::function<void(QtSurface *)> on_destroyed_;
+  CDialogModel *m_model;
+  HostDialog *m_dialog;
+  BaseUnits m_units;
+  std::map<int, QWidget *> m_widgets;
+  std::map<int, ControlKind> m_kinds;
+  std::map<int, std::unique_ptr<ListSourceModel>> m_lists;
+  bool m_destroying = false;
+  std::function<void(QtSurface *)> m_onDestroyed;
 };
 
 } // namespace plat

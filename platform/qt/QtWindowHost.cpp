@@ -31,11 +31,11 @@ class QtDialogRunner : public DialogRunner {
 public:
   ~QtDialogRunner() override {
     // Windows still open at the end are closed, so their models go too.
-    while (!modeless_.empty()) {
-      QtSurface *surface = modeless_.begin()->first;
+    while (!m_modeless.empty()) {
+      QtSurface *surface = m_modeless.begin()->first;
       surface->SetOnDestroyed(nullptr);
       surface->DestroyWindow();
-      modeless_.erase(surface);
+      m_modeless.erase(surface);
     }
   }
 
@@ -56,9 +56,9 @@ public:
     QtSurface *raw = surface.get();
     raw->SetOnDestroyed([this](QtSurface *gone) {
       // The surface may be deep in its own call stack: let it go later.
-      QTimer::singleShot(0, &context_, [this, gone] { modeless_.erase(gone); });
+      QTimer::singleShot(0, &m_context, [this, gone] { m_modeless.erase(gone); });
     });
-    modeless_[raw] = std::move(surface);
+    m_modeless[raw] = std::move(surface);
     dialog.SetModal(false);
     dialog.AttachSurface(raw, parent);
     dialog.RunInitDialog();
@@ -66,15 +66,15 @@ public:
   }
 
   QtSurface *Find(const CWndModel *model) const {
-    for (const auto &[raw, owned] : modeless_)
+    for (const auto &[raw, owned] : m_modeless)
       if (raw->model() == model)
         return raw;
     return nullptr;
   }
 
 private:
-  std::map<QtSurface *, std::unique_ptr<QtSurface>> modeless_;
-  QObject context_; // cancels the pending releases when the runner goes
+  std::map<QtSurface *, std::unique_ptr<QtSurface>> m_modeless;
+  QObject m_context; // cancels the pending releases when the runner goes
 };
 
 QMessageBox::StandardButton StandardOf(int answer) {
@@ -114,7 +114,7 @@ int CloseAnswer(const std::vector<int> &buttons) {
 
 class QtPrompt : public PromptService {
 public:
-  QtPrompt(WindowRegistry &windows, MessageLoop *loop) : windows_(windows), loop_(loop) {}
+  QtPrompt(WindowRegistry &windows, MessageLoop *loop) : m_windows(windows), m_loop(loop) {}
 
   int MessageBox(WindowId, const std::string &text, const std::string &caption, uint32_t kind) override {
     QMessageBox box;
@@ -159,7 +159,7 @@ public:
       box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     WindowId id =
-        loop_ ? loop_->CreateWindow([](WindowId, uint32_t, WParam, LParam) { return LResult{0}; }, "#32770") : 0;
+        m_loop ? m_loop->CreateWindow([](WindowId, uint32_t, WParam, LParam) { return LResult{0}; }, "#32770") : 0;
     if (id != 0) {
       RegisteredWindow entry;
       entry.id = id;
@@ -167,20 +167,20 @@ public:
       entry.title = [&box] { return box.windowTitle().toStdString(); };
       entry.visible = [&box] { return box.isVisible(); };
       entry.close = [&buttons, close_answer] { buttons[close_answer]->click(); };
-      windows_.Add(std::move(entry));
+      m_windows.Add(std::move(entry));
     }
     box.exec();
     if (id != 0) {
-      windows_.Remove(id);
-      loop_->DestroyWindow(id);
+      m_windows.Remove(id);
+      m_loop->DestroyWindow(id);
     }
     const auto it = answers.find(box.clickedButton());
     return it == answers.end() ? close_answer : it->second;
   }
 
 private:
-  WindowRegistry &windows_;
-  MessageLoop *loop_;
+  WindowRegistry &m_windows;
+  MessageLoop *m_loop;
 };
 
 class QtClipboard : public ClipboardService {
@@ -289,22 +289,22 @@ struct QtWindowHost::Impl {
   QtKeyboard keyboard;
 };
 
-QtWindowHost::QtWindowHost(MessageLoop *loop) : impl_(std::make_unique<Impl>(windows_, loop)) {
-  services_.SetLoop(loop);
-  services_.SetPrompt(&impl_->prompt);
-  services_.SetClipboard(&impl_->clipboard);
-  services_.SetDialogs(&impl_->dialogs);
-  services_.SetWindows(&windows_);
-  services_.SetShell(&impl_->shell);
-  services_.SetSound(&impl_->sound);
-  services_.SetKeyboard(&impl_->keyboard);
-  services_.SetPrint(&impl_->printer);
+QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {
+  m_services.SetLoop(loop);
+  m_services.SetPrompt(&m_impl->prompt);
+  m_services.SetClipboard(&m_impl->clipboard);
+  m_services.SetDialogs(&m_impl->dialogs);
+  m_services.SetWindows(&m_windows);
+  m_services.SetShell(&m_impl->shell);
+  m_services.SetSound(&m_impl->sound);
+  m_services.SetKeyboard(&m_impl->keyboard);
+  m_services.SetPrint(&m_impl->printer);
 }
 
 QtWindowHost::~QtWindowHost() = default;
 
-DialogRunner &QtWindowHost::dialogs() { return impl_->dialogs; }
-PromptService &QtWindowHost::prompt() { return impl_->prompt; }
+DialogRunner &QtWindowHost::dialogs() { return m_impl->dialogs; }
+PromptService &QtWindowHost::prompt() { return m_impl->prompt; }
 
 std::string QtWindowHost::PlatformLimits() {
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))

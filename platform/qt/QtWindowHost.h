@@ -20,8 +20,8 @@ public:
   QtWindowHost(const QtWindowHost &) = delete;
   QtWindowHost &operator=(const QtWindowHost &) = delete;
 
-  WindowServices &services() { return services_; }
-  WindowRegistry &windows() { return windows_; }
+  WindowServices &services() { return m_services; }
+  WindowRegistry &windows() { return m_windows; }
   // The dialog runner alone, e.g. for a test's own services object.
   DialogRunner &dialogs();
   PromptService &prompt();
@@ -32,9 +32,9 @@ public:
 
 private:
   struct Impl;
-  WindowRegistry windows_;
-  std::unique_ptr<Impl> impl_;
-  WindowServices services_;
+  WindowRegistry m_windows;
+  std::unique_ptr<Impl> m_impl;
+  WindowServices m_services;
 };
 
 } // namespace plat

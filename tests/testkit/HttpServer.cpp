@@ -13,32 +13,32 @@
 
 namespace testkit {
 
-HttpServer::HttpServer(int status) : status_(status) {
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+HttpServer::HttpServer(int status) : m_status(status) {
+  m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 || ::listen(listen_fd_, 16) != 0) {
+  if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 || ::listen(m_listenFd, 16) != 0) {
     throw std::runtime_error("HttpServer: bind/listen failed");
   }
   socklen_t len = sizeof(addr);
-  ::getsockname(listen_fd_, reinterpret_cast<sockaddr *>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-  thread_ = std::thread([this] { Serve(); });
+  ::getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&addr), &len);
+  m_port = ntohs(addr.sin_port);
+  m_thread = std::thread([this] { Serve(); });
 }
 
 HttpServer::~HttpServer() {
-  stop_ = true;
-  thread_.join();
-  ::close(listen_fd_);
+  m_stop = true;
+  m_thread.join();
+  ::close(m_listenFd);
 }
 
 void HttpServer::Serve() {
-  while (!stop_) {
-    pollfd p{listen_fd_, POLLIN, 0};
+  while (!m_stop) {
+    pollfd p{m_listenFd, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0)
       continue;
-    int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
       continue;
     Handle(fd);
@@ -99,21 +99,21 @@ void HttpServer::Handle(int fd) {
     return;
   req.body = data.substr(header_end + 4);
   std::string reply =
-      "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      "HTTP/1.1 " + std::to_string(m_status) + " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   (void)!::write(fd, reply.data(), reply.size());
-  std::lock_guard<std::mutex> lock(mutex_);
-  requests_.push_back(std::move(req));
-  cv_.notify_all();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_requests.push_back(std::move(req));
+  m_cv.notify_all();
 }
 
 bool HttpServer::WaitForRequests(size_t n, int ms) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return requests_.size() >= n; });
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_requests.size() >= n; });
 }
 
 std::vector<HttpRequest> HttpServer::Requests() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_requests;
 }
 
 } // namespace testkit

@@ -25,8 +25,8 @@ public:
   HttpServer(const HttpServer &) = delete;
   HttpServer &operator=(const HttpServer &) = delete;
 
-  int port() const { return port_; }
-  std::string HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  int port() const { return m_port; }
+  std::string HostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
   // Waits (real time, at most ms) until n requests have come.
   bool WaitForRequests(size_t n, int ms = 5000);
   std::vector<HttpRequest> Requests();
@@ -35,14 +35,14 @@ private:
   void Serve();
   void Handle(int fd);
 
-  int listen_fd_ = -1;
-  int port_ = 0;
-  int status_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<HttpRequest> requests_;
-  std::thread thread_;
+  int m_listenFd = -1;
+  int m_port = 0;
+  int m_status;
+  std::atomic<bool> m_stop{false};
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::vector<HttpRequest> m_requests;
+  std::thread m_thread;
 };
 
 } // namespace testkit

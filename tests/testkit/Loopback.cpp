@@ -14,24 +14,24 @@
 namespace testkit {
 
 RawListener::RawListener() {
-  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  m_fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(0, bind(fd_, reinterpret_cast<sockaddr *>(&sin), sizeof sin));
-  EXPECT_EQ(0, listen(fd_, 8));
+  EXPECT_EQ(0, bind(m_fd, reinterpret_cast<sockaddr *>(&sin), sizeof sin));
+  EXPECT_EQ(0, listen(m_fd, 8));
   socklen_t len = sizeof sin;
-  getsockname(fd_, reinterpret_cast<sockaddr *>(&sin), &len);
-  port_ = ntohs(sin.sin_port);
+  getsockname(m_fd, reinterpret_cast<sockaddr *>(&sin), &len);
+  m_port = ntohs(sin.sin_port);
 }
 
-RawListener::~RawListener() { close(fd_); }
+RawListener::~RawListener() { close(m_fd); }
 
 int RawListener::AcceptOne() {
-  pollfd p{fd_, POLLIN, 0};
+  pollfd p{m_fd, POLLIN, 0};
   if (poll(&p, 1, 2000) != 1)
     return -1;
-  return accept(fd_, nullptr, nullptr);
+  return accept(m_fd, nullptr, nullptr);
 }
 
 uint16_t UnusedPort() {

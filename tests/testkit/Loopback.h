@@ -16,14 +16,14 @@ public:
   RawListener(const RawListener &) = delete;
   RawListener &operator=(const RawListener &) = delete;
 
-  uint16_t port() const { return port_; }
+  uint16_t port() const { return m_port; }
   // Accepts one connection (waits up to two seconds of real time); -1 when
   // none came.
   int AcceptOne();
 
 private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
+  int m_fd = -1;
+  uint16_t m_port = 0;
 };
 
 // A loopback port with nobody listening: a socket of this process holds it

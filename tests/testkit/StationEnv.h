@@ -21,12 +21,12 @@ namespace testkit {
 class StationEnv {
 public:
   StationEnv()
-      : dir_(true), scoped_clock_(clock), facts_({.module_file_name = dir_.File("qel"),
+      : m_dir(true), m_scopedClock(clock), m_facts({.module_file_name = m_dir.File("qel"),
                                                   .computer_name = "TESTPC",
                                                   .user_name = "trader",
                                                   .remote_session = 0,
-                                                  .machine_hive = dir_.File("machine.reg"),
-                                                  .user_hive = dir_.File("user.reg")}) {
+                                                  .machine_hive = m_dir.File("machine.reg"),
+                                                  .user_hive = m_dir.File("user.reg")}) {
     plat::SetDebugOutputSink([this](std::string_view text) { debug_lines.emplace_back(text); });
     plat::SetBeepSink([this](uint32_t kind) { beeps.push_back(kind); });
     dov::SetBugOutRedirectStdErr(false);
@@ -39,18 +39,18 @@ public:
   StationEnv(const StationEnv &) = delete;
   StationEnv &operator=(const StationEnv &) = delete;
 
-  std::string File(const std::string &name) const { return dir_.File(name); }
-  const std::string &path() const { return dir_.path(); }
+  std::string File(const std::string &name) const { return m_dir.File(name); }
+  const std::string &path() const { return m_dir.path(); }
 
   plat::FakeClock clock;
   std::vector<std::string> debug_lines;
   std::vector<uint32_t> beeps;
 
 private:
-  TempDir dir_;
-  plat::ScopedClock scoped_clock_;
-  plat::ScopedProcessFacts facts_;
-  dov::ScopedBugOut bug_out_;
+  TempDir m_dir;
+  plat::ScopedClock m_scopedClock;
+  plat::ScopedProcessFacts m_facts;
+  dov::ScopedBugOut m_bugOut;
 
 public:
   // The station's upload service; its log hooks are in force for the test.

@@ -14,18 +14,18 @@ TempDir::TempDir(bool enter) {
   std::string pattern = (std::filesystem::temp_directory_path() / "qeltest-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  m_path = pattern;
   if (enter) {
-    previous_cwd_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(path_);
+    m_previousCwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_path);
   }
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  if (!previous_cwd_.empty())
-    std::filesystem::current_path(previous_cwd_, ec);
-  std::filesystem::remove_all(path_, ec);
+  if (!m_previousCwd.empty())
+    std::filesystem::current_path(m_previousCwd, ec);
+  std::filesystem::remove_all(m_path, ec);
 }
 
 std::string ReadAll(const std::string &path) {

@@ -12,12 +12,12 @@ public:
   TempDir(const TempDir &) = delete;
   TempDir &operator=(const TempDir &) = delete;
 
-  const std::string &path() const { return path_; }
-  std::string File(const std::string &name) const { return path_ + "/" + name; }
+  const std::string &path() const { return m_path; }
+  std::string File(const std::string &name) const { return m_path + "/" + name; }
 
 private:
-  std::string path_;
-  std::string previous_cwd_;
+  std::string m_path;
+  std::string m_previousCwd;
 };
 
 // Whole content of a file; "" when it cannot be read.

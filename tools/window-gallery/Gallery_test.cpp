@@ -31,12 +31,12 @@ public:
     static int argc = 1;
     static char name[] = "window_gallery_tests";
     static char *argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    m_app = std::make_unique<QApplication>(argc, argv);
   }
-  void TearDown() override { app_.reset(); }
+  void TearDown() override { m_app.reset(); }
 
 private:
-  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<QApplication> m_app;
 };
 
 [[maybe_unused]] const auto *const kQtEnvironment =

@@ -28,7 +28,7 @@ public:
     double currencyRate = 0;
   };
 
-  Quote &Add(const std::string &symbol) { return quotes_[symbol]; }
+  Quote &Add(const std::string &symbol) { return m_quotes[symbol]; }
 
   std::optional<double> FindOrAddPairPrice(const std::string &pairSymbol) override {
     asked.push_back(pairSymbol);
@@ -38,8 +38,8 @@ public:
     return quote.mid != 0 ? quote.mid : quote.fallback;
   }
   std::optional<double> FindCurrencyRate(const std::string &currencySymbol) override {
-    auto found = quotes_.find(currencySymbol);
-    if (found == quotes_.end())
+    auto found = m_quotes.find(currencySymbol);
+    if (found == m_quotes.end())
       return std::nullopt;
     return found->second.currencyRate;
   }
@@ -48,7 +48,7 @@ public:
   std::set<std::string> refused;  // symbols for which no security can be made
 
 private:
-  std::map<std::string, Quote> quotes_;
+  std::map<std::string, Quote> m_quotes;
 };
 
 // Dialogs that answer as the test scripts them.

@@ -167,7 +167,7 @@ const plat::DialogTemplate &CDiagnostics::Template() {
 }
 
 CDiagnostics::CDiagnostics(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe)
-    : CSizingDialog(services, Template()), host_(host), probe_(probe) {
+    : CSizingDialog(services, Template()), m_host(host), m_probe(probe) {
   OnCommand(kCopy, [this] { OnCopyToClipboard(); });
   OnCommand(kEmail, [this] { OnLaunchEmail(); });
   // "Close Window" carries the OK id; it closes like the close box.
@@ -207,7 +207,7 @@ bool CDiagnostics::OnInitDialog() {
 void CDiagnostics::NextStep(int step, const char *wait_line) {
   Line("");
   Line(wait_line);
-  step_ = step;
+  m_step = step;
   SetTimer(kStepTimer, 100);
 }
 
@@ -215,7 +215,7 @@ void CDiagnostics::OnTimer(uintptr_t timer_id) {
   if (timer_id != kStepTimer)
     return;
   KillTimer(kStepTimer);
-  switch (step_) {
+  switch (m_step) {
   case 0:
     Step0();
     break;
@@ -230,14 +230,14 @@ void CDiagnostics::OnTimer(uintptr_t timer_id) {
     break;
   }
   if (HasSurface())
-    Surface().SetText(kReport, report_);
+    Surface().SetText(kReport, m_report);
 }
 
 void CDiagnostics::Step0() {
-  checks_.clear();
-  resolved_.clear();
-  failed_.clear();
-  const DiagnosticsServers s = host_.Servers();
+  m_checks.clear();
+  m_resolved.clear();
+  m_failed.clear();
+  const DiagnosticsServers s = m_host.Servers();
   std::string id;
   dov::QelID::UserInfo1 info(dov::GetIniPath().c_str());
   info.BuildIdText("Qel2000", s.trader.c_str(), id, 510, nullptr);
@@ -248,55 +248,55 @@ void CDiagnostics::Step0() {
   Line("StationID: " + GetIdTextItem(id, "SID"));
   Line("Windows Operating System version: " + GetIdTextItem(id, "OS"));
   Line("CreditLimit Server:" + s.credit_limit_machine);
-  checks_.insert({s.credit_limit_machine, s.credit_limit_port});
+  m_checks.insert({s.credit_limit_machine, s.credit_limit_port});
   Line("List of RTR hosts: " + Join(s.router_hosts));
   for (const std::string &host : s.router_hosts)
-    checks_.insert({host, s.order_router_port});
+    m_checks.insert({host, s.order_router_port});
   Line("Current RTR: " + s.current_router);
-  checks_.insert({s.current_router, s.order_router_port});
+  m_checks.insert({s.current_router, s.order_router_port});
   Line("List of Stock Quote servers: " + Join(s.quote_machines));
   for (const std::string &host : s.quote_machines)
-    checks_.insert({host, s.stock_quote_port});
+    m_checks.insert({host, s.stock_quote_port});
   Line("Current Stock Quote Server: " + s.current_stock_quote);
-  checks_.insert({s.current_stock_quote, s.stock_quote_port});
+  m_checks.insert({s.current_stock_quote, s.stock_quote_port});
   Line("Current Time and Sales Quote Server: " + s.current_time_and_sales);
-  checks_.insert({s.current_time_and_sales, s.time_and_sales_port});
+  m_checks.insert({s.current_time_and_sales, s.time_and_sales_port});
   Line("List of Option Quote servers: " + Join(s.quote_machines));
   for (const std::string &host : s.quote_machines)
-    checks_.insert({host, s.option_quote_port});
+    m_checks.insert({host, s.option_quote_port});
   Line("Current Option Quote Server: " + s.current_option_quote);
-  checks_.insert({s.current_option_quote, s.option_quote_port});
+  m_checks.insert({s.current_option_quote, s.option_quote_port});
   Line("FTP Server: " + s.ftp_host);
-  checks_.insert({s.ftp_host, 21});
+  m_checks.insert({s.ftp_host, 21});
   Line("IP address of the local PC: " + GetIdTextItem(id, "IP"));
   NextStep(1, "Resolving names to addresses. Please wait.");
 }
 
 void CDiagnostics::Step1() {
   std::set<std::string> hosts;
-  for (const auto &[host, port] : checks_)
+  for (const auto &[host, port] : m_checks)
     hosts.insert(host);
   for (const std::string &host : hosts) {
     if (host.empty())
       continue;
-    const std::string address = probe_.GetIPFromName(host);
+    const std::string address = m_probe.GetIPFromName(host);
     Line(host + " = " + address);
     if (!address.empty())
-      resolved_.insert(host);
+      m_resolved.insert(host);
   }
   NextStep(2, "Checking we can connect to ports. Please wait.");
 }
 
 void CDiagnostics::Step2() {
-  for (const auto &[host, port] : checks_) {
-    if (!resolved_.count(host))
+  for (const auto &[host, port] : m_checks) {
+    if (!m_resolved.count(host))
       continue;
     std::string error;
-    const bool ok = probe_.CanConnect(host, port, &error);
+    const bool ok = m_probe.CanConnect(host, port, &error);
     std::string line = fmt::sprintf("%s:%i = %s", host, port, ok ? "OK" : "FAILED");
     if (!ok) {
       line += " (" + error + ")";
-      failed_.insert(host);
+      m_failed.insert(host);
     }
     Line(line);
   }
@@ -304,12 +304,12 @@ void CDiagnostics::Step2() {
 }
 
 void CDiagnostics::Step3() {
-  for (const std::string &host : failed_) {
+  for (const std::string &host : m_failed) {
     Line("");
     Line("Traceroute to " + host);
-    report_ += ReplaceAll(probe_.RunTraceRoute(host), "\r\r", "\r") + "\r\n";
+    m_report += ReplaceAll(m_probe.RunTraceRoute(host), "\r\r", "\r") + "\r\n";
   }
-  if (!failed_.empty())
+  if (!m_failed.empty())
     Line("");
   // The file's former content is replaced; a file that cannot be opened is
   // skipped and the run goes on.
@@ -318,20 +318,20 @@ void CDiagnostics::Step3() {
   if (file.Valid()) {
     uint32_t written = 0;
     plat::SetEndOfFile(file);
-    plat::WriteFile(file, report_.data(), static_cast<uint32_t>(report_.size()), &written);
+    plat::WriteFile(file, m_report.data(), static_cast<uint32_t>(m_report.size()), &written);
     plat::SetEndOfFile(file);
   }
-  const bool copied = !report_.empty() && Services().clipboard().SetText(report_);
+  const bool copied = !m_report.empty() && Services().clipboard().SetText(m_report);
   const std::string body = copied ? "Click%20here%20and%20select%20Edit\\Paste%20to%20insert%20results."
                                   : "Please%20copy%20and%20paste%20the%20text%20from%20the%20diagnostics%20screen%"
                                     "20and%20paste%20it%20here.";
   Services().shell().Open("mailto:" + GetSupportMailbox() + "?subject=QEL%20Diagnostics&body=" + body, 0);
-  step_ = 0;
+  m_step = 0;
   MessageBox("Diagnostics complete.", kProgramTitle, plat::kMbOk);
 }
 
 void CDiagnostics::OnCopyToClipboard() {
-  if (!report_.empty() && Services().clipboard().SetText(report_))
+  if (!m_report.empty() && Services().clipboard().SetText(m_report))
     MessageBox("Text copied to clipboard.", kProgramTitle, plat::kMbOk);
   else
     MessageBox("Copy to clipboard failed.  Please try manually selecting and copying the text.", kProgramTitle,

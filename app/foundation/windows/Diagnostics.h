@@ -80,8 +80,8 @@ public:
   // The one window if there is one.
   static CDiagnostics *Current();
 
-  const std::string &report() const { return report_; }
-  int step() const { return step_; }
+  const std::string &report() const { return m_report; }
+  int step() const { return m_step; }
 
 protected:
   bool OnInitDialog() override;
@@ -93,7 +93,7 @@ private:
   CDiagnostics(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe);
   ~CDiagnostics() override;
 
-  void Line(const std::string &text) { report_ += text + "\r\n"; }
+  void Line(const std::string &text) { m_report += text + "\r\n"; }
   void Step0();
   void Step1();
   void Step2();
@@ -102,13 +102,13 @@ private:
   void OnCopyToClipboard();
   void OnLaunchEmail();
 
-  DiagnosticsHost &host_;
-  NetworkProbe &probe_;
-  std::string report_;
-  int step_ = 0;
-  std::set<std::pair<std::string, int>> checks_;
-  std::set<std::string> resolved_;
-  std::set<std::string> failed_;
+  DiagnosticsHost &m_host;
+  NetworkProbe &m_probe;
+  std::string m_report;
+  int m_step = 0;
+  std::set<std::pair<std::string, int>> m_checks;
+  std::set<std::string> m_resolved;
+  std::set<std::string> m_failed;
 };
 
 // The document's "Dia&gnostics..." command: warns that the station will not

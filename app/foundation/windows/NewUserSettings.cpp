@@ -113,7 +113,7 @@ const plat::DialogTemplate &CNewUserSettings::Template() {
 }
 
 CNewUserSettings::CNewUserSettings(plat::WindowServices &services, QuoteDisplayFlagsSink *sink)
-    : CDialogModel(services, Template()), sink_(sink) {
+    : CDialogModel(services, Template()), m_sink(sink) {
   for (int combo : {kPrimary, kBackup, kTertiary})
     for (int code : {plat::kCbnSelChange, plat::kCbnEditChange, plat::kCbnKillFocus})
       OnCommand(
@@ -192,11 +192,11 @@ void CNewUserSettings::OnRouterMachineChanged(int combo) {
 }
 
 bool CNewUserSettings::AgreementRule(int box) {
-  if (!Checked(box) || agreed_)
+  if (!Checked(box) || m_agreed)
     return true;
   const int answer = MessageBox(kAgreement, "QEL", plat::kMbOkCancel | plat::kMbIconInformation | plat::kMbSystemModal);
   if (answer == plat::kIdOk) {
-    agreed_ = true;
+    m_agreed = true;
     return true;
   }
   Surface().SetCheck(box, plat::kBstUnchecked);
@@ -266,7 +266,7 @@ void CNewUserSettings::OnOK() {
         dov::WriteIniString("Router", companion, machine);
   }
   IniFlagsSink direct;
-  QuoteDisplayFlagsSink &sink = sink_ ? *sink_ : direct;
+  QuoteDisplayFlagsSink &sink = m_sink ? *m_sink : direct;
   for (const FlagBox &box : kStoredBoxes)
     sink.SetShowFlag(box.section, box.key, Checked(box.id));
   EndDialog(plat::kIdOk);
@@ -294,7 +294,7 @@ const plat::DialogTemplate &CQelUpgradeRequired::Template() {
 }
 
 CQelUpgradeRequired::CQelUpgradeRequired(plat::WindowServices &services, std::string minimum_version)
-    : CDialogModel(services, Template()), minimum_version_(std::move(minimum_version)) {
+    : CDialogModel(services, Template()), m_minimumVersion(std::move(minimum_version)) {
   OnCommand(kLink, [this] {
     const std::string address = GetUpgradeAddress();
     if (!address.empty())
@@ -304,7 +304,7 @@ CQelUpgradeRequired::CQelUpgradeRequired(plat::WindowServices &services, std::st
 
 bool CQelUpgradeRequired::OnInitDialog() {
   CDialogModel::OnInitDialog();
-  Surface().SetText(kVersion, minimum_version_);
+  Surface().SetText(kVersion, m_minimumVersion);
   return true;
 }
 

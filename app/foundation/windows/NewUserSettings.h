@@ -53,7 +53,7 @@ public:
 
   static std::string GetRouterSiteName(const std::string &machine);
   bool ValidateEntries();
-  bool agreed() const { return agreed_; }
+  bool agreed() const { return m_agreed; }
 
 protected:
   bool OnInitDialog() override;
@@ -67,8 +67,8 @@ private:
   void DependentBook(int book, int level1, const char *question);
   bool Checked(int id) const { return Surface().GetCheck(id) == plat::kBstChecked; }
 
-  QuoteDisplayFlagsSink *sink_;
-  bool agreed_ = false;
+  QuoteDisplayFlagsSink *m_sink;
+  bool m_agreed = false;
 };
 
 class CQelUpgradeRequired : public plat::CDialogModel {
@@ -84,7 +84,7 @@ protected:
   bool OnInitDialog() override;
 
 private:
-  std::string minimum_version_;
+  std::string m_minimumVersion;
 };
 
 } // namespace qel

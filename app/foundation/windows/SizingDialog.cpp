@@ -18,32 +18,32 @@ constexpr int kCheckComplete = 32639;
 
 CSizingDialog::ControlInfo::ControlInfo(Header &header, int control_id, uint8_t left, uint8_t right, uint8_t top,
                                         uint8_t bottom)
-    : header_(header), control_id_(control_id), left_(left), right_(right), top_(top), bottom_(bottom) {
-  if (plat::CWndModel *dialog = header_.dialog(); dialog && dialog->HasSurface())
-    anchored_ = dialog->Surface().GetControlRect(control_id);
+    : m_header(header), m_controlId(control_id), m_left(left), m_right(right), m_top(top), m_bottom(bottom) {
+  if (plat::CWndModel *dialog = m_header.dialog(); dialog && dialog->HasSurface())
+    m_anchored = dialog->Surface().GetControlRect(control_id);
 }
 
 void CSizingDialog::ControlInfo::MoveControl(int dx, int dy) {
-  plat::Rect r = anchored_;
+  plat::Rect r = m_anchored;
   if (dx != 0) {
-    r.left += dx * left_ / 100;
-    r.right += dx * right_ / 100;
+    r.left += dx * m_left / 100;
+    r.right += dx * m_right / 100;
   }
   if (dy != 0) {
-    r.top += dy * top_ / 100;
-    r.bottom += dy * bottom_ / 100;
+    r.top += dy * m_top / 100;
+    r.bottom += dy * m_bottom / 100;
   }
-  plat::CWndModel *dialog = header_.dialog();
-  if (dialog && dialog->HasSurface() && dialog->Surface().HasControl(control_id_))
-    dialog->Surface().MoveControl(control_id_, r);
+  plat::CWndModel *dialog = m_header.dialog();
+  if (dialog && dialog->HasSurface() && dialog->Surface().HasControl(m_controlId))
+    dialog->Surface().MoveControl(m_controlId, r);
 }
 
-CSizingDialog::ControlInfo::Header::Header(bool show_grip) : show_grip_(show_grip) {}
+CSizingDialog::ControlInfo::Header::Header(bool show_grip) : m_showGrip(show_grip) {}
 
 CSizingDialog::ControlInfo::Header::~Header() = default;
 
 plat::ControlSurface *CSizingDialog::ControlInfo::Header::Surface() const {
-  return dialog_ && dialog_->HasSurface() ? &dialog_->Surface() : nullptr;
+  return m_dialog && m_dialog->HasSurface() ? &m_dialog->Surface() : nullptr;
 }
 
 bool CSizingDialog::ControlInfo::Header::OnInitDialog(int growth) {
@@ -51,9 +51,9 @@ bool CSizingDialog::ControlInfo::Header::OnInitDialog(int growth) {
   if (!surface)
     return true;
   const plat::Size client = surface->GetClientSize();
-  init_cx_ = client.cx;
-  init_cy_ = client.cy;
-  if (show_grip_) {
+  m_initCx = client.cx;
+  m_initCy = client.cy;
+  if (m_showGrip) {
     plat::ControlTemplate grip;
     grip.id = kGripId;
     grip.kind = plat::ControlKind::kSizeGrip;
@@ -62,7 +62,7 @@ bool CSizingDialog::ControlInfo::Header::OnInitDialog(int growth) {
     if (!surface->HasControl(kGripId) && !surface->CreateControl(grip, rect)) {
       BugOutLog(4, kSource, __LINE__,
                 "*** ERROR[CSizingDialog::ControlInfo::Header::OnInitDialog()]: Can't create static icon control\n");
-      show_grip_ = false;
+      m_showGrip = false;
     } else {
       AddControl(kGripId, 100, 100, 100, 100);
       surface->Show(kGripId, true);
@@ -80,20 +80,20 @@ CSizingDialog::ControlInfo *CSizingDialog::ControlInfo::Header::AddControl(int c
     return nullptr;
   if (left == 0 && right == 0 && top == 0 && bottom == 0)
     return nullptr;
-  controls_.push_front(std::make_unique<ControlInfo>(*this, control_id, left, right, top, bottom));
+  m_controls.push_front(std::make_unique<ControlInfo>(*this, control_id, left, right, top, bottom));
   // Placed at once for the present size, a smaller one included.
   const plat::Size client = surface->GetClientSize();
-  controls_.front()->MoveControl(client.cx - init_cx_, client.cy - init_cy_);
-  return controls_.front().get();
+  m_controls.front()->MoveControl(client.cx - m_initCx, client.cy - m_initCy);
+  return m_controls.front().get();
 }
 
 bool CSizingDialog::ControlInfo::Header::OnSize(int cx, int cy) {
   plat::ControlSurface *surface = Surface();
   if (!surface || !initialised())
     return false;
-  const int dx = cx - init_cx_;
-  const int dy = cy - init_cy_;
-  for (const auto &info : controls_)
+  const int dx = cx - m_initCx;
+  const int dy = cy - m_initCy;
+  for (const auto &info : m_controls)
     info->MoveControl(std::max(dx, 0), std::max(dy, 0));
   surface->Invalidate();
   return dx >= 0 && dy >= 0;
@@ -105,12 +105,12 @@ void CSizingDialog::ControlInfo::Header::Enlarge(int growth) {
   if (!surface || !surface->GetPlacement(placement))
     return;
   plat::Rect r = placement.normal;
-  if (growth_flags_ & 1) {
+  if (m_growthFlags & 1) {
     const uint32_t d = static_cast<uint32_t>(r.right - r.left) * static_cast<uint32_t>(growth) / 50u;
     r.right += static_cast<int>(d);
     r.left = std::max(0, r.left - static_cast<int>(d));
   }
-  if (growth_flags_ & 2) {
+  if (m_growthFlags & 2) {
     const uint32_t d = static_cast<uint32_t>(r.bottom - r.top) * static_cast<uint32_t>(growth) / 50u;
     r.bottom += static_cast<int>(d);
     r.top = std::max(0, r.top - static_cast<int>(d));
@@ -153,20 +153,20 @@ bool CSizingDialog::ControlInfo::Header::LoadWindowPlacement(const std::string &
 }
 
 CSizingDialog::CSizingDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl)
-    : CDialogModel(services, tmpl), header_(true) {
-  header_.SetDialog(this);
+    : CDialogModel(services, tmpl), m_header(true) {
+  m_header.SetDialog(this);
 }
 
 bool CSizingDialog::InitSizing(int growth) {
   const bool result = CDialogModel::OnInitDialog();
-  header_.OnInitDialog(growth);
+  m_header.OnInitDialog(growth);
   return result;
 }
 
 void CSizingDialog::OnSize(int type, int cx, int cy) {
-  if (type == plat::kSizeMinimized || !header_.initialised())
+  if (type == plat::kSizeMinimized || !m_header.initialised())
     return;
-  header_.OnSize(cx, cy);
+  m_header.OnSize(cx, cy);
 }
 
 } // namespace qel

@@ -20,12 +20,12 @@ public:
       explicit Header(bool show_grip);
       virtual ~Header();
 
-      void SetDialog(plat::CWndModel *dialog) { dialog_ = dialog; }
-      plat::CWndModel *dialog() const { return dialog_; }
-      bool initialised() const { return init_cx_ != -1; }
-      bool show_grip() const { return show_grip_; }
-      int initial_width() const { return init_cx_; }
-      int initial_height() const { return init_cy_; }
+      void SetDialog(plat::CWndModel *dialog) { m_dialog = dialog; }
+      plat::CWndModel *dialog() const { return m_dialog; }
+      bool initialised() const { return m_initCx != -1; }
+      bool show_grip() const { return m_showGrip; }
+      int initial_width() const { return m_initCx; }
+      int initial_height() const { return m_initCy; }
 
       bool OnInitDialog(int growth);
       // Null, anchoring nothing, when the dialog or control has no window, the
@@ -35,39 +35,39 @@ public:
       void Enlarge(int growth);
       bool SaveWindowPlacement(const std::string &section);
       bool LoadWindowPlacement(const std::string &section);
-      void DeleteControls() { controls_.clear(); }
-      size_t ControlCount() const { return controls_.size(); }
+      void DeleteControls() { m_controls.clear(); }
+      size_t ControlCount() const { return m_controls.size(); }
 
     private:
       plat::ControlSurface *Surface() const;
 
-      std::list<std::unique_ptr<ControlInfo>> controls_; // newest first
-      plat::CWndModel *dialog_ = nullptr;
-      int init_cx_ = -1;
-      int init_cy_ = 0;
-      int growth_flags_ = 3;
-      bool show_grip_;
+      std::list<std::unique_ptr<ControlInfo>> m_controls; // newest first
+      plat::CWndModel *m_dialog = nullptr;
+      int m_initCx = -1;
+      int m_initCy = 0;
+      int m_growthFlags = 3;
+      bool m_showGrip;
     };
 
     ControlInfo(Header &header, int control_id, uint8_t left, uint8_t right, uint8_t top, uint8_t bottom);
     virtual ~ControlInfo() = default;
     // Places the control for a growth of the dialog by dx, dy pixels.
     void MoveControl(int dx, int dy);
-    int control_id() const { return control_id_; }
-    const plat::Rect &anchored() const { return anchored_; }
+    int control_id() const { return m_controlId; }
+    const plat::Rect &anchored() const { return m_anchored; }
 
   private:
-    Header &header_;
-    int control_id_;
-    uint8_t left_, right_, top_, bottom_;
-    plat::Rect anchored_;
+    Header &m_header;
+    int m_controlId;
+    uint8_t m_left, m_right, m_top, m_bottom;
+    plat::Rect m_anchored;
   };
 
   CSizingDialog(plat::WindowServices &services, const plat::DialogTemplate &tmpl);
 
-  bool LoadWindowPlacement(const std::string &section) { return header_.LoadWindowPlacement(section); }
-  bool SaveWindowPlacement(const std::string &section) { return header_.SaveWindowPlacement(section); }
-  ControlInfo::Header &SizingHeader() { return header_; }
+  bool LoadWindowPlacement(const std::string &section) { return m_header.LoadWindowPlacement(section); }
+  bool SaveWindowPlacement(const std::string &section) { return m_header.SaveWindowPlacement(section); }
+  ControlInfo::Header &SizingHeader() { return m_header; }
 
   // The size grip's control id.
   static constexpr int kGripId = 0xFFFF;
@@ -76,10 +76,10 @@ protected:
   bool OnInitDialog() override { return InitSizing(10); }
   virtual bool InitSizing(int growth);
   void OnSize(int type, int cx, int cy) override;
-  void OnDestroy() override { header_.DeleteControls(); }
+  void OnDestroy() override { m_header.DeleteControls(); }
 
 private:
-  ControlInfo::Header header_;
+  ControlInfo::Header m_header;
 };
 
 } // namespace qel

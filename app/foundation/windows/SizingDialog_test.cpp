@@ -30,20 +30,20 @@ const plat::DialogTemplate &ListTemplate() {
 
 class ListDialog : public CSizingDialog {
 public:
-  ListDialog(plat::WindowServices &services, int growth) : CSizingDialog(services, ListTemplate()), growth_(growth) {}
+  ListDialog(plat::WindowServices &services, int growth) : CSizingDialog(services, ListTemplate()), m_growth(growth) {}
   CSizingDialog::ControlInfo *list = nullptr;
   CSizingDialog::ControlInfo *close = nullptr;
 
 protected:
   bool OnInitDialog() override {
-    const bool result = InitSizing(growth_);
+    const bool result = InitSizing(m_growth);
     list = SizingHeader().AddControl(kList, 0, 100, 0, 100);
     close = SizingHeader().AddControl(kClose, 100, 100, 100, 100);
     return result;
   }
 
 private:
-  int growth_;
+  int m_growth;
 };
 
 class SizingDialogTest : public ::testing::Test {
@@ -148,9 +148,9 @@ TEST_F(SizingDialogTest, BaseGrowsTheDialogByAFifthOnEachSide) {
 
 TEST_F(SizingDialogTest, SelfDeletingWindowEndsWithItsWindow) {
   struct Tracked : ListDialog {
-    Tracked(plat::WindowServices &services, bool &gone) : ListDialog(services, 0), gone_(gone) {}
-    ~Tracked() override { gone_ = true; }
-    bool &gone_;
+    Tracked(plat::WindowServices &services, bool &gone) : ListDialog(services, 0), m_gone(gone) {}
+    ~Tracked() override { m_gone = true; }
+    bool &m_gone;
   };
   bool gone = false;
   auto *dialog = new Tracked(fakes.services, gone);

@@ -87,53 +87,53 @@ bool SplitFund(const std::string &entry, std::string &fund, std::string &text) {
 CTarv4Option *CTarv4Quotes::GetOrAddOption(const std::string &name) {
   if (name.empty())
     return nullptr;
-  auto it = records_.find(name);
-  if (it != records_.end())
+  auto it = m_records.find(name);
+  if (it != m_records.end())
     return it->second.get();
-  return records_.emplace(name, std::make_unique<CTarv4Option>(name, counter_)).first->second.get();
+  return m_records.emplace(name, std::make_unique<CTarv4Option>(name, m_counter)).first->second.get();
 }
 
 CTarv4Option *CTarv4Quotes::Find(const std::string &name) const {
-  auto it = records_.find(name);
-  return it == records_.end() ? nullptr : it->second.get();
+  auto it = m_records.find(name);
+  return it == m_records.end() ? nullptr : it->second.get();
 }
 
 // ---- processor ----
 
 COptionFutureQuoteProcessor::COptionFutureQuoteProcessor(OptionQuoteHost &host, const std::string &folder)
-    : CUnderlyingSymbolLookup(folder), host_(host), counter_(std::make_unique<LibraryUpdateCounter>()),
-      quotes_(*counter_), m_sessions(std::make_unique<Ps4FeedSessions>(manager_)),
+    : CUnderlyingSymbolLookup(folder), m_host(host), m_counter(std::make_unique<LibraryUpdateCounter>()),
+      m_quotes(*m_counter), m_sessions(std::make_unique<Ps4FeedSessions>(m_manager)),
       m_feed(*m_sessions, {.source = kSource,
                            .owner = "COptionFutureQuoteProcessor",
                            .walkName = "ConnectToPriceServer",
                            .waitRule = FeedWaitRule::kFromConnect,
-                           .machines = [this] { return host_.GetQuoteMachines(); },
-                           .port = [this] { return host_.GetOptionQuotePort(); },
+                           .machines = [this] { return m_host.GetQuoteMachines(); },
+                           .port = [this] { return m_host.GetOptionQuotePort(); },
                            .identity =
                                [this](FeedLogon &logon) {
-                                 logon.branch = host_.GetBranch();
-                                 logon.trader = host_.GetTraderId();
+                                 logon.branch = m_host.GetBranch();
+                                 logon.trader = m_host.GetTraderId();
                                },
                            .afterOpen = {},
                            .afterConnect = [this] { SubscribeAgain(); },
                            .sharedWalk = nullptr}) {
-  manager_.PutApplicationMaster(this);
+  m_manager.PutApplicationMaster(this);
   // When this station serves others, its index symbols are the securities'.
-  manager_.SetOtherIndexSymbolTest(IsOtherIndexSymbol);
-  manager_.SetNasdaqIndexSymbolTest(IsNasdaqIndexSymbol);
+  m_manager.SetOtherIndexSymbolTest(IsOtherIndexSymbol);
+  m_manager.SetNasdaqIndexSymbolTest(IsNasdaqIndexSymbol);
 }
 
 COptionFutureQuoteProcessor::~COptionFutureQuoteProcessor() {
-  manager_.Shutdown();
-  manager_.PutApplicationMaster(nullptr);
+  m_manager.Shutdown();
+  m_manager.PutApplicationMaster(nullptr);
 }
 
 dov::CTarv4Data *COptionFutureQuoteProcessor::GetTopicData(const std::string &name) {
-  return quotes_.GetOrAddOption(name);
+  return m_quotes.GetOrAddOption(name);
 }
 
 void COptionFutureQuoteProcessor::OnTopicUpdate(dov::CTarv4Data *data) {
-  if (!securities_ || !data)
+  if (!m_securities || !data)
     return;
   try {
     // Every topic's data is one of ours (GetTopicData made it).
@@ -150,9 +150,9 @@ void COptionFutureQuoteProcessor::ApplyTopicUpdate(CTarv4Option &record) {
   const CTarv4NameList &roots = record.NameList(0);
   const CTarv4NameList &listed = record.NameList(1);
   if (record.Options().Count() > 0 || roots.Count() > 0 || listed.Count() > 0) {
-    if (Security *pnc = securities_->FindPNC(symbol.c_str(), kKindOption)) {
+    if (Security *pnc = m_securities->FindPNC(symbol.c_str(), kKindOption)) {
       pnc->SetOptionRecord(&record);
-      securities_->OnPriceChangePNC(symbol.c_str(), kKindOption);
+      m_securities->OnPriceChangePNC(symbol.c_str(), kKindOption);
     }
     if (listed.Count() > 0) {
       // Every root the topic lists trades on the topic's symbol.
@@ -166,22 +166,22 @@ void COptionFutureQuoteProcessor::ApplyTopicUpdate(CTarv4Option &record) {
       SetUnderlyingSymbol(symbol, record.GetText(115));
     }
   }
-  if (Security *option = securities_->Find(symbol.c_str(), kKindOption)) {
+  if (Security *option = m_securities->Find(symbol.c_str(), kKindOption)) {
     option->SetOptionRecord(&record);
-    securities_->OnPriceChange(symbol.c_str(), kKindOption);
+    m_securities->OnPriceChange(symbol.c_str(), kKindOption);
   }
-  Security *currency = securities_->Find(symbol.c_str(), kKindCurrency);
+  Security *currency = m_securities->Find(symbol.c_str(), kKindCurrency);
   if (!currency)
     return;
   currency->SetOptionRecord(&record);
-  securities_->OnPriceChange(symbol.c_str(), kKindCurrency);
+  m_securities->OnPriceChange(symbol.c_str(), kKindCurrency);
   // The pound's rate also prices the pence security.
   if (symbol.size() >= 3 && strncasecmp(symbol.c_str(), "GBP", 3) == 0) {
     std::string pence = Normalised(symbol.c_str());
     pence[2] = 'X';
-    if (Security *gbx = securities_->Find(pence.c_str(), kKindCurrency)) {
+    if (Security *gbx = m_securities->Find(pence.c_str(), kKindCurrency)) {
       gbx->SetOptionRecord(&record);
-      securities_->OnPriceChange(pence.c_str(), kKindCurrency);
+      m_securities->OnPriceChange(pence.c_str(), kKindCurrency);
     }
   }
 }
@@ -192,7 +192,7 @@ void COptionFutureQuoteProcessor::LoadETFSymbols(const CTarv4Option &record, con
   for (const CTarv4NameList::Entry &entry : record.NameList(1).Entries()) {
     std::string fund, text;
     if (SplitFund(entry.name.substr(0, 127), fund, text))
-      etfs_.try_emplace(fund, text);
+      m_etfs.try_emplace(fund, text);
   }
 }
 
@@ -205,12 +205,12 @@ void COptionFutureQuoteProcessor::OnSessionStateChange(dov::ps4Session *session)
     if (name.empty() || state.empty())
       return;
     if (state == "Connected") {
-      if (auto *collection = dynamic_cast<Securities *>(securities_)) {
+      if (auto *collection = dynamic_cast<Securities *>(m_securities)) {
         collection->FindOrAddPNC(kFundTopic, kKindOption, kApplicationName);
         for (const char *currency : kCurrencies)
           collection->FindOrAdd(currency, kApplicationName, kKindCurrency, false);
       }
-      pairsPaused_ = false;
+      m_pairsPaused = false;
       m_feed.NoteConnected();
       return;
     }
@@ -219,13 +219,13 @@ void COptionFutureQuoteProcessor::OnSessionStateChange(dov::ps4Session *session)
     // Only the session that cannot reach its machine is given up; other
     // upstream sessions stay.
     const bool waitedTooLong = m_feed.RetryWaitedTooLong();
-    if (host_.HasFirstRouterMessage() && waitedTooLong)
+    if (m_host.HasFirstRouterMessage() && waitedTooLong)
       m_feed.FailOver(name);
-    if (host_.CountActivePairs() > 0 && !pairsPaused_) {
-      pairsPaused_ = true;
+    if (m_host.CountActivePairs() > 0 && !m_pairsPaused) {
+      m_pairsPaused = true;
       BugOutLog(1, kSource, __LINE__, "%s", kPairsPausedText);
       plat::ShowMessageBox(0, kPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
-      host_.PauseAllPairs();
+      m_host.PauseAllPairs();
     }
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!! %s", e.what());
@@ -239,7 +239,7 @@ void COptionFutureQuoteProcessor::OnSessionStateChange(dov::ps4Session *session)
 void COptionFutureQuoteProcessor::ConnectToPriceServer() { m_feed.ConnectToNext(); }
 
 void COptionFutureQuoteProcessor::SubscribeAgain() {
-  if (auto *collection = dynamic_cast<Securities *>(securities_)) {
+  if (auto *collection = dynamic_cast<Securities *>(m_securities)) {
     auto renewSecond = [&](bool optionsOnly) {
       for (Security *security : collection->PncList()) {
         if ((optionsOnly && !security->IsOption()) ||
@@ -255,7 +255,7 @@ void COptionFutureQuoteProcessor::SubscribeAgain() {
     collection->ResubscribeAll(3);
     renewSecond(false);
   }
-  host_.RefreshOptionWindows();
+  m_host.RefreshOptionWindows();
 }
 
 void COptionFutureQuoteProcessor::Connect(const std::string &host, int port, const std::string &user,
@@ -267,7 +267,7 @@ void COptionFutureQuoteProcessor::Connect(const std::string &host, int port, con
 void COptionFutureQuoteProcessor::CloseSessions() { m_feed.CloseUpstreamSessions(); }
 
 void COptionFutureQuoteProcessor::SwitchQuoteMachine() {
-  if (!host_.HasFirstRouterMessage())
+  if (!m_host.HasFirstRouterMessage())
     return;
   CloseSessions();
   Arm();
@@ -286,10 +286,10 @@ unsigned COptionFutureQuoteProcessor::Subscribe(const char *symbol, int kind, co
   // A blank symbol names no topic.
   if (name.empty())
     return 0;
-  manager_.Subscribe(name, kind == kKindOption ? kOptionMask : kind == kKindCurrency ? kCurrencyMask : 0);
-  CTarv4Option *record = quotes_.GetOrAddOption(name);
-  if (record && securities_)
-    if (Security *security = securities_->Find(symbol, 0))
+  m_manager.Subscribe(name, kind == kKindOption ? kOptionMask : kind == kKindCurrency ? kCurrencyMask : 0);
+  CTarv4Option *record = m_quotes.GetOrAddOption(name);
+  if (record && m_securities)
+    if (Security *security = m_securities->Find(symbol, 0))
       security->SetOptionRecord(record);
   return 1;
 }
@@ -298,7 +298,7 @@ unsigned COptionFutureQuoteProcessor::SubscribeSecondFeed(const char *symbol, in
   const std::string name = symbol ? Normalised(symbol) : std::string();
   if (name.empty())
     return 0;
-  manager_.Subscribe(name, kind == kKindOption ? kSecondFeedMask : 0);
+  m_manager.Subscribe(name, kind == kKindOption ? kSecondFeedMask : 0);
   return 1;
 }
 
@@ -306,13 +306,13 @@ unsigned COptionFutureQuoteProcessor::Unsubscribe(const char *symbol, int kind, 
   const std::string name = symbol ? Normalised(symbol) : std::string();
   if (name.empty())
     return 0;
-  manager_.UnsubscribeMask(name, kind == kKindOption ? kSecondFeedMask : 0);
+  m_manager.UnsubscribeMask(name, kind == kKindOption ? kSecondFeedMask : 0);
   return 1;
 }
 
 void COptionFutureQuoteProcessor::SetSecuritiesSink(ISecurities *sink) {
-  const bool first = !securities_ && sink;
-  securities_ = sink;
+  const bool first = !m_securities && sink;
+  m_securities = sink;
   if (first)
     sink->SetOptionFeed(this);
 }

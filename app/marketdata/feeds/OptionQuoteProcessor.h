@@ -46,15 +46,15 @@ public:
 // The option records by topic name; a record lives as long as the store.
 class CTarv4Quotes {
 public:
-  explicit CTarv4Quotes(Tarv4UpdateCounter &counter) : counter_(counter) {}
+  explicit CTarv4Quotes(Tarv4UpdateCounter &counter) : m_counter(counter) {}
   // The record of the name, made when new; null for an empty name.
   CTarv4Option *GetOrAddOption(const std::string &name);
   CTarv4Option *Find(const std::string &name) const;
-  size_t Count() const { return records_.size(); }
+  size_t Count() const { return m_records.size(); }
 
 private:
-  Tarv4UpdateCounter &counter_;
-  std::map<std::string, std::unique_ptr<CTarv4Option>, std::less<>> records_;
+  Tarv4UpdateCounter &m_counter;
+  std::map<std::string, std::unique_ptr<CTarv4Option>, std::less<>> m_records;
 };
 
 class COptionFutureQuoteProcessor : public dov::ps4ApplicationMaster,
@@ -97,13 +97,13 @@ public:
   bool IsRetryWaiting();
 
   // A fund the quote server lists (case-sensitive).
-  bool IsETFSymbol(const std::string &symbol) const { return etfs_.count(symbol) > 0; }
-  const std::map<std::string, std::string> &GetETFSymbols() const { return etfs_; }
+  bool IsETFSymbol(const std::string &symbol) const { return m_etfs.count(symbol) > 0; }
+  const std::map<std::string, std::string> &GetETFSymbols() const { return m_etfs; }
 
-  dov::ps4Manager &Manager() { return manager_; }
-  CTarv4Quotes &Quotes() { return quotes_; }
+  dov::ps4Manager &Manager() { return m_manager; }
+  CTarv4Quotes &Quotes() { return m_quotes; }
   const std::string &GetQuoteMachine() const { return m_feed.GetMachine(); }
-  ISecurities *GetSecuritiesSink() const { return securities_; }
+  ISecurities *GetSecuritiesSink() const { return m_securities; }
 
 protected:
   void RequestSymbol(const std::string &base) override;
@@ -115,19 +115,19 @@ private:
   void LoadETFSymbols(const CTarv4Option &record, const std::string &symbol);
   void ApplyTopicUpdate(CTarv4Option &record);
 
-  OptionQuoteHost &host_;
+  OptionQuoteHost &m_host;
   // The records outlive the manager's topics, which point at them.
-  std::unique_ptr<Tarv4UpdateCounter> counter_;
-  CTarv4Quotes quotes_;
-  dov::ps4Manager manager_;
-  ISecurities *securities_ = nullptr;
-  std::map<std::string, std::string> etfs_;
+  std::unique_ptr<Tarv4UpdateCounter> m_counter;
+  CTarv4Quotes m_quotes;
+  dov::ps4Manager m_manager;
+  ISecurities *m_securities = nullptr;
+  std::map<std::string, std::string> m_etfs;
   // The generation-4 sessions and the walk over the quote machines; refer
-  // to manager_, declared before them.
+  // to m_manager, declared before them.
   std::unique_ptr<FeedSessions> m_sessions;
   FeedProcessor m_feed;
   // Whether the user was told of paused pairs.
-  bool pairsPaused_ = false;
+  bool m_pairsPaused = false;
 };
 
 } // namespace qel

@@ -32,7 +32,7 @@ void Wipe(std::string &text) {
 // taken inside the first, or a call out under either.
 class CActivQuoteGwyObj::StateLock {
 public:
-  explicit StateLock(const CActivQuoteGwyObj &owner) : lock_((AssertNoGatewayLockHeld(), owner.stateMutex_)) {
+  explicit StateLock(const CActivQuoteGwyObj &owner) : m_lock((AssertNoGatewayLockHeld(), owner.m_stateMutex)) {
     ++t_gatewayLocksHeld;
   }
   ~StateLock() { --t_gatewayLocksHeld; }
@@ -40,64 +40,64 @@ public:
   StateLock &operator=(const StateLock &) = delete;
 
 private:
-  std::lock_guard<std::mutex> lock_;
+  std::lock_guard<std::mutex> m_lock;
 };
 
 class CActivQuoteGwyObj::QueueLock {
 public:
-  explicit QueueLock(CActivQuoteGwyObj &owner) : lock_((AssertNoGatewayLockHeld(), owner.queueMutex_)) {
+  explicit QueueLock(CActivQuoteGwyObj &owner) : m_lock((AssertNoGatewayLockHeld(), owner.m_queueMutex)) {
     ++t_gatewayLocksHeld;
   }
   ~QueueLock() { --t_gatewayLocksHeld; }
   QueueLock(const QueueLock &) = delete;
   QueueLock &operator=(const QueueLock &) = delete;
-  std::unique_lock<std::mutex> &Get() { return lock_; }
+  std::unique_lock<std::mutex> &Get() { return m_lock; }
 
 private:
-  std::unique_lock<std::mutex> lock_;
+  std::unique_lock<std::mutex> m_lock;
 };
 
 CActivQuoteGwyObj::CActivQuoteGwyObj(ActivGatewayFactory factory, GatewayReplyTarget target)
-    : factory_(std::move(factory)), target_(target) {}
+    : m_factory(std::move(factory)), m_target(target) {}
 
 CActivQuoteGwyObj::~CActivQuoteGwyObj() {
-  if (thread_.joinable()) {
+  if (m_thread.joinable()) {
     PostQuit();
     Join();
   }
-  Wipe(password_);
+  Wipe(m_password);
 }
 
 bool CActivQuoteGwyObj::Start() {
-  if (started_.exchange(true))
+  if (m_started.exchange(true))
     return false;
   try {
-    thread_ = std::thread([this] { ThreadMain(); });
+    m_thread = std::thread([this] { ThreadMain(); });
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CActivQuoteGwyObj::Start() cannot start the thread: %s", e.what());
-    ended_.store(true, std::memory_order_release);
+    m_ended.store(true, std::memory_order_release);
     return false;
   }
   return true;
 }
 
 void CActivQuoteGwyObj::Join() {
-  if (thread_.joinable() && std::this_thread::get_id() != thread_.get_id())
-    thread_.join();
+  if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+    m_thread.join();
 }
 
 bool CActivQuoteGwyObj::OnGatewayThread() const {
-  return threadId_.load(std::memory_order_acquire) == std::this_thread::get_id();
+  return m_threadId.load(std::memory_order_acquire) == std::this_thread::get_id();
 }
 
 bool CActivQuoteGwyObj::Enqueue(ThreadMessage message) {
   {
     QueueLock lock(*this);
-    if (!accepting_)
+    if (!m_accepting)
       return false;
-    queue_.push_back(std::move(message));
+    m_queue.push_back(std::move(message));
   }
-  queueReady_.notify_one();
+  m_queueReady.notify_one();
   return true;
 }
 
@@ -111,7 +111,7 @@ bool CActivQuoteGwyObj::PostThreadMessage(uint32_t message, int code, int64_t va
 
 void CActivQuoteGwyObj::PostToMain(int code, int64_t value) {
   AssertNoGatewayLockHeld();
-  if (!target_.loop || !target_.loop->PostMessage(target_.window, kMsgQuoteGateway, static_cast<plat::WParam>(code),
+  if (!m_target.loop || !m_target.loop->PostMessage(m_target.window, kMsgQuoteGateway, static_cast<plat::WParam>(code),
                                                   static_cast<plat::LParam>(value)))
     BugOutLog(2, kSource, __LINE__, "CActivQuoteGwyObj::PostToMain(%d, %lld) no main window to post to", code,
               static_cast<long long>(value));
@@ -120,19 +120,19 @@ void CActivQuoteGwyObj::PostToMain(int code, int64_t value) {
 // ---- the thread ----
 
 void CActivQuoteGwyObj::ThreadMain() {
-  threadId_.store(std::this_thread::get_id(), std::memory_order_release);
+  m_threadId.store(std::this_thread::get_id(), std::memory_order_release);
   InitInstance();
   for (;;) {
     ThreadMessage message;
     {
       QueueLock lock(*this);
-      queueReady_.wait(lock.Get(), [this] { return !queue_.empty(); });
-      message = std::move(queue_.front());
-      queue_.pop_front();
+      m_queueReady.wait(lock.Get(), [this] { return !m_queue.empty(); });
+      message = std::move(m_queue.front());
+      m_queue.pop_front();
       if (message.message == kMsgGatewayQuit) {
         // Nothing queued after the quit is handled; later posts fail.
-        accepting_ = false;
-        queue_.clear();
+        m_accepting = false;
+        m_queue.clear();
       }
     }
     if (message.message == kMsgGatewayQuit)
@@ -153,7 +153,7 @@ void CActivQuoteGwyObj::ThreadMain() {
     }
   }
   ExitInstance();
-  ended_.store(true, std::memory_order_release);
+  m_ended.store(true, std::memory_order_release);
   PostToMain(kGatewayThreadEnded, 0);
 }
 
@@ -161,30 +161,30 @@ bool CActivQuoteGwyObj::InitInstance() {
   int32_t result = 0;
   int32_t status = kGatewayStatusFailed;
   try {
-    gateway_ = factory_ ? factory_() : nullptr;
+    m_gateway = m_factory ? m_factory() : nullptr;
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CActivQuoteGwyObj::InitInstance %s", e.what());
-    gateway_.reset();
+    m_gateway.reset();
   }
-  if (!gateway_) {
+  if (!m_gateway) {
     BugOutLog(1, kSource, __LINE__, "CActivQuoteGwyObj::InitInstanceFailed to create ActivQuoteGwyObj");
   } else {
-    gateway_->LoadServiceLocations(kServiceLocationFile, 1, result);
-    advised_ = gateway_->Advise(this);
+    m_gateway->LoadServiceLocations(kServiceLocationFile, 1, result);
+    m_advised = m_gateway->Advise(this);
     status = kGatewayStatusCreated;
   }
   StateLock lock(*this);
-  result_ = result;
-  status_ = status;
+  m_result = result;
+  m_status = status;
   return true;
 }
 
 int CActivQuoteGwyObj::ExitInstance() {
-  if (gateway_) {
-    if (advised_)
-      gateway_->Unadvise();
-    advised_ = false;
-    gateway_.reset();
+  if (m_gateway) {
+    if (m_advised)
+      m_gateway->Unadvise();
+    m_advised = false;
+    m_gateway.reset();
   }
   return 0;
 }
@@ -199,9 +199,9 @@ void CActivQuoteGwyObj::OnGatewayRequest(int code, int64_t value) {
     std::string location, userName, password;
     {
       StateLock lock(*this);
-      location = location_;
-      userName = userName_;
-      password = password_;
+      location = m_location;
+      userName = m_userName;
+      password = m_password;
     }
     LoginToActiv(location, userName, password);
     Wipe(password);
@@ -211,8 +211,8 @@ void CActivQuoteGwyObj::OnGatewayRequest(int code, int64_t value) {
     OpenLocalPort(static_cast<int32_t>(value));
     break;
   case kGatewayLogout:
-    if (OnGatewayThread() && gateway_)
-      gateway_->Logout();
+    if (OnGatewayThread() && m_gateway)
+      m_gateway->Logout();
     break;
   default:
     break;
@@ -223,20 +223,20 @@ void CActivQuoteGwyObj::LoginToActiv(const std::string &location, const std::str
                                      const std::string &password) {
   if (!OnGatewayThread())
     return;
-  if (gateway_) {
+  if (m_gateway) {
     int32_t result = 0;
-    const int32_t hr = gateway_->Login(location, userName, password, result);
+    const int32_t hr = m_gateway->Login(location, userName, password, result);
     if (hr < 0) {
       BugOutLog(2, kSource, __LINE__, "CActivQuoteGwyObj::LoginToActiv Failed to Login to Activ, hr=%d", hr);
     } else {
       std::string list, current;
-      const bool haveList = gateway_->GetServiceLocations(list) >= 0;
-      const bool haveCurrent = gateway_->GetCurrentServiceLocation(current) >= 0;
+      const bool haveList = m_gateway->GetServiceLocations(list) >= 0;
+      const bool haveCurrent = m_gateway->GetCurrentServiceLocation(current) >= 0;
       StateLock lock(*this);
       if (haveList)
-        locationList_ = std::move(list);
+        m_locationList = std::move(list);
       if (haveCurrent)
-        location_ = std::move(current);
+        m_location = std::move(current);
     }
   }
   PostToMain(kGatewayLoginDone, 0);
@@ -245,12 +245,12 @@ void CActivQuoteGwyObj::LoginToActiv(const std::string &location, const std::str
 void CActivQuoteGwyObj::OpenLocalPort(int32_t port) {
   if (!OnGatewayThread())
     return;
-  if (gateway_) {
-    gateway_->SetLocalPort(port);
+  if (m_gateway) {
+    m_gateway->SetLocalPort(port);
     int32_t inUse = 0;
-    if (gateway_->GetLocalPort(inUse) >= 0) {
+    if (m_gateway->GetLocalPort(inUse) >= 0) {
       StateLock lock(*this);
-      localPort_ = inUse;
+      m_localPort = inUse;
     }
   }
   PostToMain(kGatewayPortReady, 0);
@@ -270,7 +270,7 @@ void CActivQuoteGwyObj::OnStatusChanged(const GatewayStatusValue &status) {
   const int32_t value = StatusOf(status);
   {
     StateLock lock(*this);
-    status_ = value;
+    m_status = value;
   }
   PostToMain(kGatewayStatus, value);
 }
@@ -288,43 +288,43 @@ void CActivQuoteGwyObj::StatusChanged(const GatewayStatusValue &status) {
 
 void CActivQuoteGwyObj::SetLocation(const std::string &location) {
   StateLock lock(*this);
-  location_ = location;
+  m_location = location;
 }
 
 void CActivQuoteGwyObj::SetUserName(const std::string &userName) {
   StateLock lock(*this);
-  userName_ = userName;
+  m_userName = userName;
 }
 
 void CActivQuoteGwyObj::SetPassword(const std::string &password) {
   StateLock lock(*this);
-  Wipe(password_);
-  password_ = password;
+  Wipe(m_password);
+  m_password = password;
 }
 
 std::string CActivQuoteGwyObj::GetLocation() const {
   StateLock lock(*this);
-  return location_;
+  return m_location;
 }
 
 std::string CActivQuoteGwyObj::GetLocationList() const {
   StateLock lock(*this);
-  return locationList_;
+  return m_locationList;
 }
 
 int32_t CActivQuoteGwyObj::GetStatus() const {
   StateLock lock(*this);
-  return status_;
+  return m_status;
 }
 
 int32_t CActivQuoteGwyObj::GetLocalPort() const {
   StateLock lock(*this);
-  return localPort_;
+  return m_localPort;
 }
 
 int32_t CActivQuoteGwyObj::GetResult() const {
   StateLock lock(*this);
-  return result_;
+  return m_result;
 }
 
 ActivGatewayState::~ActivGatewayState() {

@@ -112,7 +112,7 @@ public:
   bool PostThreadMessage(uint32_t message, int code, int64_t value);
   bool PostQuit() { return PostThreadMessage(kMsgGatewayQuit, 0, 0); }
   // The thread has left its message loop and posted its end.
-  bool HasEnded() const { return ended_.load(std::memory_order_acquire); }
+  bool HasEnded() const { return m_ended.load(std::memory_order_acquire); }
   // Waits for the thread; not on the thread itself.
   void Join();
 
@@ -154,32 +154,32 @@ private:
   void PostToMain(int code, int64_t value);
   void StatusChanged(const GatewayStatusValue &status) override;
 
-  ActivGatewayFactory factory_;
-  GatewayReplyTarget target_;
-  std::thread thread_;
-  std::atomic<std::thread::id> threadId_{};
-  std::atomic<bool> started_{false};
-  std::atomic<bool> ended_{false};
+  ActivGatewayFactory m_factory;
+  GatewayReplyTarget m_target;
+  std::thread m_thread;
+  std::atomic<std::thread::id> m_threadId{};
+  std::atomic<bool> m_started{false};
+  std::atomic<bool> m_ended{false};
 
   // Gateway thread only.
-  std::unique_ptr<IActivQuoteGateway> gateway_;
-  bool advised_ = false;
+  std::unique_ptr<IActivQuoteGateway> m_gateway;
+  bool m_advised = false;
 
   // The request queue and its lock.
-  std::mutex queueMutex_;
-  std::condition_variable queueReady_;
-  std::deque<ThreadMessage> queue_;
-  bool accepting_ = true;
+  std::mutex m_queueMutex;
+  std::condition_variable m_queueReady;
+  std::deque<ThreadMessage> m_queue;
+  bool m_accepting = true;
 
   // Shared with the user-interface thread, under the state lock.
-  mutable std::mutex stateMutex_;
-  int32_t result_ = 0;
-  int32_t status_ = kGatewayStatusNone;
-  int32_t localPort_ = 0;
-  std::string location_;
-  std::string locationList_;
-  std::string userName_;
-  std::string password_;
+  mutable std::mutex m_stateMutex;
+  int32_t m_result = 0;
+  int32_t m_status = kGatewayStatusNone;
+  int32_t m_localPort = 0;
+  std::string m_location;
+  std::string m_locationList;
+  std::string m_userName;
+  std::string m_password;
 };
 
 // The gateway side of the stock quote processor: settings, the thread, the

@@ -50,41 +50,41 @@ plat::LResult OnQuoteProcessorMessage(CStockQuoteProcessor *processor, plat::WPa
   return 0;
 }
 
-void CStockQuoteProcessor::SetGatewayReplyTarget(GatewayReplyTarget target) { activ_->reply = target; }
+void CStockQuoteProcessor::SetGatewayReplyTarget(GatewayReplyTarget target) { m_activ->reply = target; }
 
-void CStockQuoteProcessor::SetGatewayFactory(ActivGatewayFactory factory) { activ_->factory = std::move(factory); }
+void CStockQuoteProcessor::SetGatewayFactory(ActivGatewayFactory factory) { m_activ->factory = std::move(factory); }
 
 void CStockQuoteProcessor::SetActivCredentials(const std::string &userName, const std::string &password) {
-  activ_->userName = userName;
+  m_activ->userName = userName;
   // Overwrite, so the old secret does not linger in a freed buffer.
-  std::fill(activ_->password.begin(), activ_->password.end(), '\0');
-  activ_->password = password;
+  std::fill(m_activ->password.begin(), m_activ->password.end(), '\0');
+  m_activ->password = password;
 }
 
-const std::string &CStockQuoteProcessor::GetActivUserName() const { return activ_->userName; }
-const std::vector<std::string> &CStockQuoteProcessor::GetActivLocations() const { return activ_->locations; }
-const std::string &CStockQuoteProcessor::GetActivLocation() const { return activ_->location; }
-int32_t CStockQuoteProcessor::GetActivState() const { return activ_->state; }
-CActivQuoteGwyObj *CStockQuoteProcessor::GetActivGateway() const { return activ_->gateway.get(); }
+const std::string &CStockQuoteProcessor::GetActivUserName() const { return m_activ->userName; }
+const std::vector<std::string> &CStockQuoteProcessor::GetActivLocations() const { return m_activ->locations; }
+const std::string &CStockQuoteProcessor::GetActivLocation() const { return m_activ->location; }
+int32_t CStockQuoteProcessor::GetActivState() const { return m_activ->state; }
+CActivQuoteGwyObj *CStockQuoteProcessor::GetActivGateway() const { return m_activ->gateway.get(); }
 
 void CStockQuoteProcessor::ApplyActivSelection() {
   if (!UseActiv())
     return;
-  manager_.SetSelectPublisherStrategy(&activStrategy_);
-  activ_->strategyApplied = true;
+  m_manager.SetSelectPublisherStrategy(&m_activStrategy);
+  m_activ->strategyApplied = true;
 }
 
 bool CStockQuoteProcessor::IsActivConnected() {
-  if (!activ_->gateway || activ_->gateway->GetStatus() != kGatewayStatusLoggedIn || activSession_.empty())
+  if (!m_activ->gateway || m_activ->gateway->GetStatus() != kGatewayStatusLoggedIn || m_activSession.empty())
     return false;
-  dov::ps3Session *session = manager_.FindSession(activSession_);
+  dov::ps3Session *session = m_manager.FindSession(m_activSession);
   return session && session->GetStateText().rfind("Connected", 0) == 0;
 }
 
 void CStockQuoteProcessor::StartActivGateway(const std::string &location) {
   if (!UseActiv())
     return;
-  ActivGatewayState &a = *activ_;
+  ActivGatewayState &a = *m_activ;
   // Threads that ended are reaped here, on the thread that made them.
   std::erase_if(a.ending, [](const std::unique_ptr<CActivQuoteGwyObj> &g) {
     if (!g->HasEnded())
@@ -125,40 +125,40 @@ void CStockQuoteProcessor::StartActivGateway(const std::string &location) {
 }
 
 void CStockQuoteProcessor::StopActivSession() {
-  if (!activ_->gateway)
+  if (!m_activ->gateway)
     return;
-  if (!activSession_.empty()) {
-    manager_.CloseSession(activSession_);
-    activSession_.clear();
+  if (!m_activSession.empty()) {
+    m_manager.CloseSession(m_activSession);
+    m_activSession.clear();
   }
-  activ_->gateway->PostThreadMessage(kMsgQuoteGateway, kGatewayLogout, 0);
+  m_activ->gateway->PostThreadMessage(kMsgQuoteGateway, kGatewayLogout, 0);
 }
 
 void CStockQuoteProcessor::SwitchActivLocation(const std::string &location) {
   StopActivSession();
-  activ_->location = location;
+  m_activ->location = location;
 }
 
 // The relay stayed away too long: the thread ends and, once it has said
 // so, is started again.
 void CStockQuoteProcessor::OnActivRelayLost() {
   StopActivSession();
-  activ_->restart = true;
-  if (activ_->gateway) {
-    activ_->gateway->PostQuit();
-    activ_->ending.push_back(std::move(activ_->gateway));
+  m_activ->restart = true;
+  if (m_activ->gateway) {
+    m_activ->gateway->PostQuit();
+    m_activ->ending.push_back(std::move(m_activ->gateway));
   }
 }
 
 void CStockQuoteProcessor::OnGatewayMessage(int code, int64_t value) {
-  ActivGatewayState &a = *activ_;
+  ActivGatewayState &a = *m_activ;
   switch (code) {
   case kGatewayLoginDone:
     if (a.gateway)
       a.locations = SplitLocations(a.gateway->GetLocationList());
     break;
   case kGatewayPortReady: {
-    if (!a.gateway || !activSession_.empty())
+    if (!a.gateway || !m_activSession.empty())
       break;
     const std::string host = dov::GetIniString(kRouterSection, "ActivHost", kDefaultActivHost);
     const int port = a.gateway->GetLocalPort();
@@ -167,10 +167,10 @@ void CStockQuoteProcessor::OnGatewayMessage(int code, int64_t value) {
       break;
     }
     const FeedLogon logon = FeedProcessor::ApplicationLogon();
-    manager_.OpenPublisher(host, static_cast<uint16_t>(port), logon.user, logon.password, host_.GetBranch(),
-                           host_.GetTraderId(), kActivCostOffset);
+    m_manager.OpenPublisher(host, static_cast<uint16_t>(port), logon.user, logon.password, m_host.GetBranch(),
+                           m_host.GetTraderId(), kActivCostOffset);
     const std::string name = host + ":" + std::to_string(port);
-    activSession_ = manager_.FindSession(name) ? name : std::string();
+    m_activSession = m_manager.FindSession(name) ? name : std::string();
     break;
   }
   case kGatewayStatus: {

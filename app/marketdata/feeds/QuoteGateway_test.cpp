@@ -45,34 +45,34 @@ bool WaitInRealTime(plat::ManualLoop &loop, const std::function<bool()> &done) {
 // The gateway thread against a recording main window.
 class GatewayThreadTest : public ::testing::Test {
 protected:
-  GatewayThreadTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
-    window_ = loop_.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
+  GatewayThreadTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_window = m_loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
       if (message == kMsgQuoteGateway)
-        replies_.push_back({static_cast<int>(w), static_cast<int64_t>(l)});
+        m_replies.push_back({static_cast<int>(w), static_cast<int64_t>(l)});
       return plat::LResult{0};
     });
   }
   ~GatewayThreadTest() override {
-    gateway_.reset();
-    plat::ClearLoop(&loop_);
+    m_gateway.reset();
+    plat::ClearLoop(&m_loop);
   }
   void Start(bool withObject) {
-    gateway_ = std::make_unique<CActivQuoteGwyObj>(withObject ? fake_.Factory() : ActivGatewayFactory{},
-                                                   GatewayReplyTarget{&loop_, window_});
-    ASSERT_TRUE(gateway_->Start());
+    m_gateway = std::make_unique<CActivQuoteGwyObj>(withObject ? m_fake.Factory() : ActivGatewayFactory{},
+                                                   GatewayReplyTarget{&m_loop, m_window});
+    ASSERT_TRUE(m_gateway->Start());
   }
-  void Post(int code, int64_t value = 0) { gateway_->PostThreadMessage(kMsgQuoteGateway, code, value); }
+  void Post(int code, int64_t value = 0) { m_gateway->PostThreadMessage(kMsgQuoteGateway, code, value); }
   bool WaitReplies(size_t count) {
-    return WaitInRealTime(loop_, [&] { return replies_.size() >= count; });
+    return WaitInRealTime(m_loop, [&] { return m_replies.size() >= count; });
   }
 
-  testkit::StationEnv env_;
-  plat::ManualLoop loop_;
-  plat::WindowId window_ = 0;
-  std::vector<Reply> replies_;
-  FakeActivGateway fake_;
-  std::unique_ptr<CActivQuoteGwyObj> gateway_;
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  plat::WindowId m_window = 0;
+  std::vector<Reply> m_replies;
+  FakeActivGateway m_fake;
+  std::unique_ptr<CActivQuoteGwyObj> m_gateway;
 };
 
 TEST(GatewayStatusTest, OnlyIntegersAreStatusesEverythingElseIsFailure) {
@@ -94,103 +94,103 @@ TEST(GatewayStatusTest, OnlyIntegersAreStatusesEverythingElseIsFailure) {
 
 TEST_F(GatewayThreadTest, WithoutAGatewayObjectRequestsAreAnsweredAtOnceWithNothingStored) {
   Start(false);
-  gateway_->SetLocation("TOR1");
+  m_gateway->SetLocation("TOR1");
   Post(kGatewayLogin);
   Post(kGatewaySetPort, 2457);
   Post(kGatewayLogout);
   ASSERT_TRUE(WaitReplies(2));
-  EXPECT_EQ(replies_, (std::vector<Reply>{{kGatewayLoginDone, 0}, {kGatewayPortReady, 0}}));
-  EXPECT_EQ(gateway_->GetStatus(), kGatewayStatusFailed);
-  EXPECT_EQ(gateway_->GetLocalPort(), 0);
-  EXPECT_EQ(gateway_->GetLocation(), "TOR1");
-  EXPECT_EQ(gateway_->GetLocationList(), "");
-  gateway_->PostQuit();
+  EXPECT_EQ(m_replies, (std::vector<Reply>{{kGatewayLoginDone, 0}, {kGatewayPortReady, 0}}));
+  EXPECT_EQ(m_gateway->GetStatus(), kGatewayStatusFailed);
+  EXPECT_EQ(m_gateway->GetLocalPort(), 0);
+  EXPECT_EQ(m_gateway->GetLocation(), "TOR1");
+  EXPECT_EQ(m_gateway->GetLocationList(), "");
+  m_gateway->PostQuit();
   ASSERT_TRUE(WaitReplies(3));
-  EXPECT_EQ(replies_.back(), (Reply{kGatewayThreadEnded, 0}));
-  EXPECT_TRUE(gateway_->HasEnded());
-  EXPECT_FALSE(gateway_->PostThreadMessage(kMsgQuoteGateway, kGatewayLogin, 0)) << "a thread that ended takes nothing";
+  EXPECT_EQ(m_replies.back(), (Reply{kGatewayThreadEnded, 0}));
+  EXPECT_TRUE(m_gateway->HasEnded());
+  EXPECT_FALSE(m_gateway->PostThreadMessage(kMsgQuoteGateway, kGatewayLogin, 0)) << "a thread that ended takes nothing";
 }
 
 TEST_F(GatewayThreadTest, LoginStoresTheLocationsAndThePortTheGatewayAnswers) {
-  fake_.SetLocations("TOR1,TOR2,MTL", "TOR2");
-  fake_.SetRelayPort(40001);
+  m_fake.SetLocations("TOR1,TOR2,MTL", "TOR2");
+  m_fake.SetRelayPort(40001);
   Start(true);
-  gateway_->SetLocation("TOR1");
-  gateway_->SetUserName("jdoe");
-  gateway_->SetPassword("pw 1");
+  m_gateway->SetLocation("TOR1");
+  m_gateway->SetUserName("jdoe");
+  m_gateway->SetPassword("pw 1");
   Post(kGatewayLogin);
   Post(kGatewaySetPort, 2457);
   ASSERT_TRUE(WaitReplies(2));
-  EXPECT_EQ(replies_, (std::vector<Reply>{{kGatewayLoginDone, 0}, {kGatewayPortReady, 0}}));
-  EXPECT_EQ(fake_.LocationFile(), "ServiceLocation.ini");
-  EXPECT_EQ(gateway_->GetStatus(), kGatewayStatusCreated);
-  ASSERT_EQ(fake_.Logins().size(), 1u);
-  EXPECT_EQ(fake_.Logins()[0].location, "TOR1");
-  EXPECT_EQ(fake_.Logins()[0].userName, "jdoe");
-  EXPECT_EQ(fake_.Logins()[0].password, "pw 1");
-  EXPECT_EQ(gateway_->GetLocationList(), "TOR1,TOR2,MTL");
-  EXPECT_EQ(gateway_->GetLocation(), "TOR2");
-  EXPECT_EQ(fake_.PortsAsked(), std::vector<int32_t>{2457});
-  EXPECT_EQ(gateway_->GetLocalPort(), 40001);
+  EXPECT_EQ(m_replies, (std::vector<Reply>{{kGatewayLoginDone, 0}, {kGatewayPortReady, 0}}));
+  EXPECT_EQ(m_fake.LocationFile(), "ServiceLocation.ini");
+  EXPECT_EQ(m_gateway->GetStatus(), kGatewayStatusCreated);
+  ASSERT_EQ(m_fake.Logins().size(), 1u);
+  EXPECT_EQ(m_fake.Logins()[0].location, "TOR1");
+  EXPECT_EQ(m_fake.Logins()[0].userName, "jdoe");
+  EXPECT_EQ(m_fake.Logins()[0].password, "pw 1");
+  EXPECT_EQ(m_gateway->GetLocationList(), "TOR1,TOR2,MTL");
+  EXPECT_EQ(m_gateway->GetLocation(), "TOR2");
+  EXPECT_EQ(m_fake.PortsAsked(), std::vector<int32_t>{2457});
+  EXPECT_EQ(m_gateway->GetLocalPort(), 40001);
 
   // A failed login is still answered, and leaves the location the caller set.
-  fake_.SetLoginResult(-5);
-  fake_.SetLocations("X", "Y");
-  gateway_->SetLocation("MTL");
+  m_fake.SetLoginResult(-5);
+  m_fake.SetLocations("X", "Y");
+  m_gateway->SetLocation("MTL");
   Post(kGatewayLogin);
   ASSERT_TRUE(WaitReplies(3));
-  EXPECT_EQ(replies_.back(), (Reply{kGatewayLoginDone, 0}));
-  EXPECT_EQ(gateway_->GetLocation(), "MTL");
-  EXPECT_EQ(gateway_->GetLocationList(), "TOR1,TOR2,MTL");
+  EXPECT_EQ(m_replies.back(), (Reply{kGatewayLoginDone, 0}));
+  EXPECT_EQ(m_gateway->GetLocation(), "MTL");
+  EXPECT_EQ(m_gateway->GetLocationList(), "TOR1,TOR2,MTL");
 
   Post(kGatewayLogout);
   Post(99); // unknown codes do nothing
-  gateway_->PostQuit();
+  m_gateway->PostQuit();
   ASSERT_TRUE(WaitReplies(4));
-  EXPECT_EQ(fake_.Logouts(), 1);
-  EXPECT_FALSE(fake_.Advised()) << "the sink is taken off as the thread ends";
+  EXPECT_EQ(m_fake.Logouts(), 1);
+  EXPECT_FALSE(m_fake.Advised()) << "the sink is taken off as the thread ends";
 }
 
 TEST_F(GatewayThreadTest, StatusEventsFromAnyThreadReachTheMainThreadInOrder) {
   Start(true);
-  ASSERT_TRUE(WaitInRealTime(loop_, [&] { return fake_.Advised(); }));
-  std::thread other([&] { fake_.RaiseStatus(int32_t{10}); });
+  ASSERT_TRUE(WaitInRealTime(m_loop, [&] { return m_fake.Advised(); }));
+  std::thread other([&] { m_fake.RaiseStatus(int32_t{10}); });
   other.join();
-  fake_.RaiseStatus(std::string("logged in"));
-  fake_.RaiseStatus(int64_t{32});
+  m_fake.RaiseStatus(std::string("logged in"));
+  m_fake.RaiseStatus(int64_t{32});
   ASSERT_TRUE(WaitReplies(3));
-  EXPECT_EQ(replies_, (std::vector<Reply>{{kGatewayStatus, 10}, {kGatewayStatus, 33}, {kGatewayStatus, 32}}));
-  EXPECT_EQ(gateway_->GetStatus(), 32);
+  EXPECT_EQ(m_replies, (std::vector<Reply>{{kGatewayStatus, 10}, {kGatewayStatus, 33}, {kGatewayStatus, 32}}));
+  EXPECT_EQ(m_gateway->GetStatus(), 32);
 }
 
 TEST_F(GatewayThreadTest, HandlersCalledOffTheGatewayThreadDoNothing) {
   Start(true);
-  ASSERT_TRUE(WaitInRealTime(loop_, [&] { return fake_.Advised(); }));
-  gateway_->LoginToActiv("TOR1", "jdoe", "pw");
-  gateway_->OpenLocalPort(2457);
-  gateway_->OnStatusChanged(int32_t{10});
-  gateway_->OnGatewayRequest(kGatewayLogout, 0);
+  ASSERT_TRUE(WaitInRealTime(m_loop, [&] { return m_fake.Advised(); }));
+  m_gateway->LoginToActiv("TOR1", "jdoe", "pw");
+  m_gateway->OpenLocalPort(2457);
+  m_gateway->OnStatusChanged(int32_t{10});
+  m_gateway->OnGatewayRequest(kGatewayLogout, 0);
   // A request through the queue marks the point where the thread caught up.
   Post(kGatewaySetPort, 1);
   ASSERT_TRUE(WaitReplies(1));
-  EXPECT_EQ(replies_, (std::vector<Reply>{{kGatewayPortReady, 0}}));
-  EXPECT_TRUE(fake_.Logins().empty());
-  EXPECT_EQ(fake_.Logouts(), 0);
-  EXPECT_EQ(gateway_->GetStatus(), kGatewayStatusCreated);
+  EXPECT_EQ(m_replies, (std::vector<Reply>{{kGatewayPortReady, 0}}));
+  EXPECT_TRUE(m_fake.Logins().empty());
+  EXPECT_EQ(m_fake.Logouts(), 0);
+  EXPECT_EQ(m_gateway->GetStatus(), kGatewayStatusCreated);
 }
 
 TEST_F(GatewayThreadTest, TheGatewayPasswordNeverReachesTheTraceLog) {
   dov::ScopedBugOut bugOut;
   dov::SetBugOutTraceLevel(9);
   dov::CreateBugFileIfMissing();
-  fake_.SetLoginResult(-1);
+  m_fake.SetLoginResult(-1);
   Start(true);
-  gateway_->SetUserName("jdoe");
-  gateway_->SetPassword("Zq9#secret");
+  m_gateway->SetUserName("jdoe");
+  m_gateway->SetPassword("Zq9#secret");
   Post(kGatewayLogin);
-  gateway_->PostQuit();
+  m_gateway->PostQuit();
   ASSERT_TRUE(WaitReplies(2));
-  gateway_->Join();
+  m_gateway->Join();
   const std::string path = dov::GetBugFilePath();
   ASSERT_FALSE(path.empty());
   std::stringstream text;
@@ -203,110 +203,110 @@ TEST_F(GatewayThreadTest, TheGatewayPasswordNeverReachesTheTraceLog) {
 
 class GatewayControlTest : public ::testing::Test {
 protected:
-  GatewayControlTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
+  GatewayControlTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
     dov::WriteIniString("Router", "UseActiv", "1");
     dov::WriteIniString("Router", "ActivHost", "127.0.0.1");
     dov::WriteIniString("Router", "ActivQuotePortNumber", "2460");
-    processor_ = std::make_unique<CStockQuoteProcessor>(host_);
-    processor_->SetGatewayFactory(fake_.Factory());
-    processor_->SetActivCredentials("jdoe", "pw");
+    m_processor = std::make_unique<CStockQuoteProcessor>(m_host);
+    m_processor->SetGatewayFactory(m_fake.Factory());
+    m_processor->SetActivCredentials("jdoe", "pw");
   }
   ~GatewayControlTest() override {
-    processor_.reset();
-    plat::ClearLoop(&loop_);
+    m_processor.reset();
+    plat::ClearLoop(&m_loop);
   }
-  bool Until(const std::function<bool()> &done) { return WaitInRealTime(loop_, done); }
+  bool Until(const std::function<bool()> &done) { return WaitInRealTime(m_loop, done); }
 
-  testkit::StationEnv env_;
-  plat::ManualLoop loop_;
-  plat::ScriptedPromptService prompts_;
-  plat::ScopedPromptService scopedPrompts_{prompts_};
-  FakeStockQuoteHost host_;
-  FakeActivGateway fake_;
-  std::unique_ptr<CStockQuoteProcessor> processor_;
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  plat::ScriptedPromptService m_prompts;
+  plat::ScopedPromptService m_scopedPrompts{m_prompts};
+  FakeStockQuoteHost m_host;
+  FakeActivGateway m_fake;
+  std::unique_ptr<CStockQuoteProcessor> m_processor;
 };
 
 TEST_F(GatewayControlTest, UseActivOffStartsNoThread) {
   dov::WriteIniString("Router", "UseActiv", "0");
-  processor_->StartActivGateway("TOR1");
-  EXPECT_EQ(processor_->GetActivGateway(), nullptr);
-  EXPECT_EQ(fake_.Created(), 0);
+  m_processor->StartActivGateway("TOR1");
+  EXPECT_EQ(m_processor->GetActivGateway(), nullptr);
+  EXPECT_EQ(m_fake.Created(), 0);
 }
 
 TEST_F(GatewayControlTest, StartLogsInTakesTheLocationsAndOpensTheRelaySession) {
-  fake_.SetLocations("TOR1,TOR2,", "TOR2");
-  fake_.SetRelayPort(41234);
-  processor_->StartActivGateway("TOR1");
-  ASSERT_TRUE(Until([&] { return !processor_->GetActivSessionName().empty(); }));
-  EXPECT_EQ(processor_->GetActivSessionName(), "127.0.0.1:41234");
-  EXPECT_EQ(fake_.PortsAsked(), std::vector<int32_t>{2460});
-  ASSERT_EQ(fake_.Logins().size(), 1u);
-  EXPECT_EQ(fake_.Logins()[0].location, "TOR1");
-  EXPECT_EQ(fake_.Logins()[0].password, "pw");
+  m_fake.SetLocations("TOR1,TOR2,", "TOR2");
+  m_fake.SetRelayPort(41234);
+  m_processor->StartActivGateway("TOR1");
+  ASSERT_TRUE(Until([&] { return !m_processor->GetActivSessionName().empty(); }));
+  EXPECT_EQ(m_processor->GetActivSessionName(), "127.0.0.1:41234");
+  EXPECT_EQ(m_fake.PortsAsked(), std::vector<int32_t>{2460});
+  ASSERT_EQ(m_fake.Logins().size(), 1u);
+  EXPECT_EQ(m_fake.Logins()[0].location, "TOR1");
+  EXPECT_EQ(m_fake.Logins()[0].password, "pw");
   // The text after the last comma is a location too, even when empty.
-  EXPECT_EQ(processor_->GetActivLocations(), (std::vector<std::string>{"TOR1", "TOR2", ""}));
+  EXPECT_EQ(m_processor->GetActivLocations(), (std::vector<std::string>{"TOR1", "TOR2", ""}));
 
-  fake_.RaiseStatus(int32_t{kGatewayStatusLoggedIn});
-  ASSERT_TRUE(Until([&] { return processor_->GetActivState() == kGatewayStatusLoggedIn; }));
-  EXPECT_EQ(processor_->GetActivLocation(), "TOR2");
-  EXPECT_FALSE(processor_->IsActivConnected()) << "nothing listens on the relay port";
+  m_fake.RaiseStatus(int32_t{kGatewayStatusLoggedIn});
+  ASSERT_TRUE(Until([&] { return m_processor->GetActivState() == kGatewayStatusLoggedIn; }));
+  EXPECT_EQ(m_processor->GetActivLocation(), "TOR2");
+  EXPECT_FALSE(m_processor->IsActivConnected()) << "nothing listens on the relay port";
 
   // 32: log in again on the same thread.
-  fake_.RaiseStatus(int32_t{kGatewayStatusLoginAgain});
-  ASSERT_TRUE(Until([&] { return fake_.Logins().size() == 2; }));
-  EXPECT_EQ(fake_.Created(), 1);
+  m_fake.RaiseStatus(int32_t{kGatewayStatusLoginAgain});
+  ASSERT_TRUE(Until([&] { return m_fake.Logins().size() == 2; }));
+  EXPECT_EQ(m_fake.Created(), 1);
 }
 
 TEST_F(GatewayControlTest, FailureMovesToTheNextLocationRoundTheList) {
-  fake_.SetLocations("A,B,C", "C");
-  processor_->StartActivGateway("B");
-  ASSERT_TRUE(Until([&] { return processor_->GetActivLocations().size() == 3; }));
+  m_fake.SetLocations("A,B,C", "C");
+  m_processor->StartActivGateway("B");
+  ASSERT_TRUE(Until([&] { return m_processor->GetActivLocations().size() == 3; }));
   const struct {
     std::string from;
     std::string next;
   } cases[] = {{"B", "C"}, {"C", "A"}, {"Z", "A"}, {"", ""}};
   for (const auto &c : cases) {
-    const int logouts = fake_.Logouts();
-    processor_->SwitchActivLocation(c.from);
-    fake_.RaiseStatus(std::string("not a number"));
-    ASSERT_TRUE(Until([&] { return fake_.Logouts() == logouts + 2; })) << c.from;
-    EXPECT_EQ(processor_->GetActivState(), kGatewayStatusFailed);
-    EXPECT_EQ(processor_->GetActivLocation(), c.next) << "from " << c.from;
+    const int logouts = m_fake.Logouts();
+    m_processor->SwitchActivLocation(c.from);
+    m_fake.RaiseStatus(std::string("not a number"));
+    ASSERT_TRUE(Until([&] { return m_fake.Logouts() == logouts + 2; })) << c.from;
+    EXPECT_EQ(m_processor->GetActivState(), kGatewayStatusFailed);
+    EXPECT_EQ(m_processor->GetActivLocation(), c.next) << "from " << c.from;
   }
 }
 
 TEST_F(GatewayControlTest, AnEndedThreadIsStartedAgainOnlyWhenAsked) {
-  processor_->StartActivGateway("TOR1");
-  ASSERT_TRUE(Until([&] { return fake_.Logins().size() == 1; }));
-  CActivQuoteGwyObj *first = processor_->GetActivGateway();
+  m_processor->StartActivGateway("TOR1");
+  ASSERT_TRUE(Until([&] { return m_fake.Logins().size() == 1; }));
+  CActivQuoteGwyObj *first = m_processor->GetActivGateway();
   ASSERT_NE(first, nullptr);
   first->PostQuit();
   // The restart flag is set at construction: a new thread logs in again.
-  ASSERT_TRUE(Until([&] { return fake_.Logins().size() == 2; }));
-  EXPECT_EQ(fake_.Created(), 2);
-  EXPECT_EQ(fake_.Logins()[1].location, "TOR1");
+  ASSERT_TRUE(Until([&] { return m_fake.Logins().size() == 2; }));
+  EXPECT_EQ(m_fake.Created(), 2);
+  EXPECT_EQ(m_fake.Logins()[1].location, "TOR1");
 
   // Without the flag an ended thread stays ended.
-  processor_->GetActivGateway()->PostQuit();
-  ASSERT_TRUE(Until([&] { return processor_->GetActivGateway() == nullptr; }));
-  loop_.RunPending();
-  EXPECT_EQ(fake_.Created(), 2);
+  m_processor->GetActivGateway()->PostQuit();
+  ASSERT_TRUE(Until([&] { return m_processor->GetActivGateway() == nullptr; }));
+  m_loop.RunPending();
+  EXPECT_EQ(m_fake.Created(), 2);
 }
 
 TEST_F(GatewayControlTest, WithoutAGatewayTheRelayPortIsZeroAndTheThreadRunsOn) {
-  processor_->SetGatewayFactory({});
-  processor_->StartActivGateway("TOR1");
-  ASSERT_TRUE(Until([&] { return !processor_->GetActivSessionName().empty(); }));
-  EXPECT_EQ(processor_->GetActivSessionName(), "127.0.0.1:0");
-  EXPECT_EQ(processor_->GetActivGateway()->GetStatus(), kGatewayStatusFailed);
-  EXPECT_TRUE(processor_->GetActivLocations() == std::vector<std::string>{""});
+  m_processor->SetGatewayFactory({});
+  m_processor->StartActivGateway("TOR1");
+  ASSERT_TRUE(Until([&] { return !m_processor->GetActivSessionName().empty(); }));
+  EXPECT_EQ(m_processor->GetActivSessionName(), "127.0.0.1:0");
+  EXPECT_EQ(m_processor->GetActivGateway()->GetStatus(), kGatewayStatusFailed);
+  EXPECT_TRUE(m_processor->GetActivLocations() == std::vector<std::string>{""});
 }
 
 TEST_F(GatewayControlTest, TheAppHandlerPassesMessagesToTheProcessor) {
   EXPECT_EQ(OnQuoteProcessorMessage(nullptr, kGatewayStatus, 10), 0);
-  OnQuoteProcessorMessage(processor_.get(), kGatewayStatus, 77);
-  EXPECT_EQ(processor_->GetActivState(), 77);
+  OnQuoteProcessorMessage(m_processor.get(), kGatewayStatus, 77);
+  EXPECT_EQ(m_processor->GetActivState(), 77);
 }
 
 } // namespace

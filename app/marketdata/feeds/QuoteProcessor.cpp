@@ -56,7 +56,7 @@ private:
 
 std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) {
   uint32_t threshold = since;
-  std::optional<std::string> text = record_->EncodeText(threshold, mask);
+  std::optional<std::string> text = m_record->EncodeText(threshold, mask);
   if (!text)
     return {};
   newest = std::max(newest, threshold);
@@ -64,73 +64,73 @@ std::string Tarv3TopicData::GetUpdateText(uint32_t mask, uint32_t since, uint32_
 }
 
 void Tarv3TopicData::DecodeText(std::string_view keyedText, uint32_t updateNumber) {
-  record_->DecodeText(keyedText, updateNumber);
+  m_record->DecodeText(keyedText, updateNumber);
 }
 
 void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) {
-  record_->ClearFieldsOutside(keepMask, updateNumber);
+  m_record->ClearFieldsOutside(keepMask, updateNumber);
 }
 
 // ---- processor ----
 
 CStockQuoteProcessor::CStockQuoteProcessor(StockQuoteHost &host)
-    : host_(host), quotes_(new dov::Tarv3Quotes("Tarv3Quotes")),
-      m_sessions(std::make_unique<Ps3FeedSessions>(manager_)),
+    : m_host(host), m_quotes(new dov::Tarv3Quotes("Tarv3Quotes")),
+      m_sessions(std::make_unique<Ps3FeedSessions>(m_manager)),
       m_feed(*m_sessions, {.source = kSource,
                            .owner = "CStockQuoteProcessor",
                            .walkName = "ConnectToPriceServer",
                            .waitRule = FeedWaitRule::kFromFirstRetryWait,
-                           .machines = [this] { return host_.GetQuoteMachines(); },
-                           .port = [this] { return host_.GetStockQuotePort(); },
+                           .machines = [this] { return m_host.GetQuoteMachines(); },
+                           .port = [this] { return m_host.GetStockQuotePort(); },
                            .identity =
                                [this](FeedLogon &logon) {
-                                 logon.branch = host_.GetBranch();
-                                 logon.trader = host_.GetTraderId();
+                                 logon.branch = m_host.GetBranch();
+                                 logon.trader = m_host.GetTraderId();
                                },
                            .afterOpen = [this](const std::string &machine, int port) { OnOpened(machine, port); },
                            .afterConnect = [this] { SubscribeAgain(); },
                            .sharedWalk = nullptr}),
-      activ_(std::make_unique<ActivGatewayState>()) {
-  manager_.PutApplicationMaster(this);
+      m_activ(std::make_unique<ActivGatewayState>()) {
+  m_manager.PutApplicationMaster(this);
 }
 
 CStockQuoteProcessor::~CStockQuoteProcessor() {
   // The gateway thread is told to end; its state waits for it as it goes.
-  activ_->restart = false;
-  if (activ_->gateway) {
-    activ_->gateway->PostQuit();
-    activ_->ending.push_back(std::move(activ_->gateway));
+  m_activ->restart = false;
+  if (m_activ->gateway) {
+    m_activ->gateway->PostQuit();
+    m_activ->ending.push_back(std::move(m_activ->gateway));
   }
-  manager_.SetSelectPublisherStrategy(nullptr);
-  manager_.Shutdown();
-  manager_.PutApplicationMaster(nullptr);
+  m_manager.SetSelectPublisherStrategy(nullptr);
+  m_manager.Shutdown();
+  m_manager.PutApplicationMaster(nullptr);
 }
 
 dov::ps3TopicData *CStockQuoteProcessor::GetTopicData(const std::string &name) {
-  auto it = topicData_.find(name);
-  if (it != topicData_.end())
+  auto it = m_topicData.find(name);
+  if (it != m_topicData.end())
     return it->second.get();
-  dov::Tarv3Security *record = quotes_->FindOrCreate(name);
+  dov::Tarv3Security *record = m_quotes->FindOrCreate(name);
   auto data = std::make_unique<Tarv3TopicData>(record);
   Tarv3TopicData *raw = data.get();
-  topicData_.emplace(name, std::move(data));
+  m_topicData.emplace(name, std::move(data));
   return raw;
 }
 
 void CStockQuoteProcessor::OnTopicUpdate(dov::ps3TopicData *data) {
-  if (!securities_ || !data)
+  if (!m_securities || !data)
     return;
   try {
     // Every topic's data is one of ours (GetTopicData made it).
     dov::Tarv3Security *record = static_cast<Tarv3TopicData *>(data)->Record();
     const std::string symbol = record->GetKey();
-    if (Security *pnc = securities_->FindPNC(symbol.c_str(), kKindStock)) {
+    if (Security *pnc = m_securities->FindPNC(symbol.c_str(), kKindStock)) {
       pnc->SetStockRecord(record);
-      securities_->OnPriceChangePNC(symbol.c_str(), kKindStock);
+      m_securities->OnPriceChangePNC(symbol.c_str(), kKindStock);
     }
-    if (Security *main = securities_->Find(symbol.c_str(), kKindStock)) {
+    if (Security *main = m_securities->Find(symbol.c_str(), kKindStock)) {
       main->SetStockRecord(record);
-      securities_->OnPriceChange(symbol.c_str(), kKindStock);
+      m_securities->OnPriceChange(symbol.c_str(), kKindStock);
     }
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
@@ -138,40 +138,40 @@ void CStockQuoteProcessor::OnTopicUpdate(dov::ps3TopicData *data) {
 }
 
 void CStockQuoteProcessor::OnSessionStateChange(dov::ps3Session *session) {
-  if (!session || !host_.HasFirstRouterMessage())
+  if (!session || !m_host.HasFirstRouterMessage())
     return;
   const std::string name = session->GetName();
   const std::string state = session->GetStateText();
   if (name.empty() || state.empty())
     return;
   if (state == "Connected") {
-    pairsPaused_ = false;
+    m_pairsPaused = false;
     m_feed.NoteConnected();
     return;
   }
   if (state != "Connect Retry Wait")
     return;
   if (m_feed.RetryWaitedTooLong()) {
-    if (name == quoteSession_) {
+    if (name == m_quoteSession) {
       CloseSessions();
       Arm();
       ConnectToPriceServer({});
-    } else if (!activSession_.empty() && name == activSession_) {
+    } else if (!m_activSession.empty() && name == m_activSession) {
       OnActivRelayLost();
     }
   }
-  if (host_.CountActivePairs() > 0 && !pairsPaused_) {
-    pairsPaused_ = true;
+  if (m_host.CountActivePairs() > 0 && !m_pairsPaused) {
+    m_pairsPaused = true;
     BugOutLog(1, kSource, __LINE__, "%s", kPairsPausedText);
     plat::ShowMessageBox(0, kPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
-    host_.PauseAllPairs();
+    m_host.PauseAllPairs();
   }
 }
 
 void CStockQuoteProcessor::OnSubscriptionLimitExceeded(const std::string &) {
-  if (limitShown_)
+  if (m_limitShown)
     return;
-  limitShown_ = true;
+  m_limitShown = true;
   BugOutLog(1, kSource, __LINE__, "%s", kLimitText);
   plat::ShowMessageBox(0, kLimitText, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
@@ -181,10 +181,10 @@ void CStockQuoteProcessor::OnSubscriptionLimitExceeded(const std::string &) {
 void CStockQuoteProcessor::ConnectToPriceServer(const std::string &given) { m_feed.ConnectToNext(given); }
 
 void CStockQuoteProcessor::SubscribeAgain() {
-  if (!securities_)
+  if (!m_securities)
     return;
-  securities_->ResubscribeAll(kKindStock);
-  if (auto *collection = dynamic_cast<Securities *>(securities_)) {
+  m_securities->ResubscribeAll(kKindStock);
+  if (auto *collection = dynamic_cast<Securities *>(m_securities)) {
     for (Security *security : collection->PncList()) {
       if (!security->IsStock() || !(security->pncSubscribed || security->pncRetryPending || security->pncUpdatePending))
         continue;
@@ -193,7 +193,7 @@ void CStockQuoteProcessor::SubscribeAgain() {
       collection->SubscribeSecondFeed(security, security->GetType(), nullptr);
     }
   }
-  host_.ResubscribePointAndClickWindows();
+  m_host.ResubscribePointAndClickWindows();
 }
 
 void CStockQuoteProcessor::Connect(const std::string &host, int port, const std::string &user,
@@ -202,29 +202,29 @@ void CStockQuoteProcessor::Connect(const std::string &host, int port, const std:
 }
 
 void CStockQuoteProcessor::OnOpened(const std::string &host, int port) {
-  quoteMachine_ = host;
+  m_quoteMachine = host;
   const std::string name = SessionName(host, port);
-  quoteSession_ = manager_.FindSession(name) ? name : std::string();
+  m_quoteSession = m_manager.FindSession(name) ? name : std::string();
 }
 
 void CStockQuoteProcessor::CloseSessions() {
-  if (!quoteSession_.empty()) {
-    manager_.CloseSession(quoteSession_);
-    quoteSession_.clear();
+  if (!m_quoteSession.empty()) {
+    m_manager.CloseSession(m_quoteSession);
+    m_quoteSession.clear();
     return;
   }
   std::vector<std::string> names;
-  const int count = manager_.PurgeSessions();
+  const int count = m_manager.PurgeSessions();
   for (int i = 0; i < count; ++i)
-    if (dov::ps3Session *session = manager_.GetSession(i))
-      if (strcasecmp(session->GetName().c_str(), activSession_.c_str()) != 0)
+    if (dov::ps3Session *session = m_manager.GetSession(i))
+      if (strcasecmp(session->GetName().c_str(), m_activSession.c_str()) != 0)
         names.push_back(session->GetName());
   for (const std::string &name : names)
-    manager_.CloseSession(name);
+    m_manager.CloseSession(name);
 }
 
 void CStockQuoteProcessor::SwitchQuoteMachine(const std::string &machine) {
-  if (!host_.HasFirstRouterMessage())
+  if (!m_host.HasFirstRouterMessage())
     return;
   CloseSessions();
   Arm();
@@ -232,19 +232,19 @@ void CStockQuoteProcessor::SwitchQuoteMachine(const std::string &machine) {
 }
 
 bool CStockQuoteProcessor::IsConnected() {
-  if (quoteSession_.empty())
-    return m_feed.HasUpstreamSessionIn("Connected", activSession_);
-  manager_.PurgeSessions();
-  dov::ps3Session *session = manager_.FindSession(quoteSession_);
+  if (m_quoteSession.empty())
+    return m_feed.HasUpstreamSessionIn("Connected", m_activSession);
+  m_manager.PurgeSessions();
+  dov::ps3Session *session = m_manager.FindSession(m_quoteSession);
   return session && session->IsPublisher() && session->GetStateText() == "Connected";
 }
 
 void CStockQuoteProcessor::SetSecuritiesSink(ISecurities *sink) {
-  bool first = !securities_ && sink;
-  securities_ = sink;
+  bool first = !m_securities && sink;
+  m_securities = sink;
   if (first) {
     if (auto *collection = dynamic_cast<Securities *>(sink))
-      collection->GetStockContext().priceTiers = &manager_.GetPriceTierTable();
+      collection->GetStockContext().priceTiers = &m_manager.GetPriceTierTable();
     sink->SetStockFeed(this);
   }
 }
@@ -265,7 +265,7 @@ std::string CStockQuoteProcessor::Normalised(const char *symbol) const {
 }
 
 uint32_t CStockQuoteProcessor::DefaultMask() const {
-  const QuoteEntitlements &on = host_.GetQuoteEntitlements();
+  const QuoteEntitlements &on = m_host.GetQuoteEntitlements();
   uint32_t mask = kDefaultMask;
   if (on.IsShown(QuoteService::OtcLevel1))
     mask |= 0x4000;
@@ -288,17 +288,17 @@ unsigned CStockQuoteProcessor::SubscribeSymbol(const char *input, uint32_t mask)
   const std::string symbol = Normalised(input);
   if (mask == 0)
     mask = DefaultMask();
-  manager_.Subscribe(symbol, mask);
+  m_manager.Subscribe(symbol, mask);
   auto *data = static_cast<Tarv3TopicData *>(GetTopicData(symbol));
-  if (securities_)
-    if (Security *security = securities_->Find(symbol.c_str(), 0))
+  if (m_securities)
+    if (Security *security = m_securities->Find(symbol.c_str(), 0))
       security->SetStockRecord(data->Record());
   return 1;
 }
 
 bool CStockQuoteProcessor::IsNasdaqSymbol(const std::string &symbol) const {
-  if (securities_)
-    if (Security *security = securities_->Find(symbol.c_str(), kKindStock))
+  if (m_securities)
+    if (Security *security = m_securities->Find(symbol.c_str(), kKindStock))
       if (security->GetListingMarketCode() != ' ')
         return security->GetListingMarketCode() == 'Q';
   if (symbol.find('-') != std::string::npos)
@@ -308,7 +308,7 @@ bool CStockQuoteProcessor::IsNasdaqSymbol(const std::string &symbol) const {
 }
 
 uint32_t CStockQuoteProcessor::EntitlementMask(const std::string &symbol, bool withLevel1) const {
-  const QuoteEntitlements &on = host_.GetQuoteEntitlements();
+  const QuoteEntitlements &on = m_host.GetQuoteEntitlements();
   uint32_t mask = 0;
   if (symbol.find('-') != std::string::npos) {
     if (IsCanadianSymbol(symbol))
@@ -351,7 +351,7 @@ unsigned CStockQuoteProcessor::SubscribeWithEntitlements(const char *input) {
   if (!input)
     return 0;
   const std::string symbol = Normalised(input);
-  manager_.Subscribe(symbol, SecondFeedMask(symbol));
+  m_manager.Subscribe(symbol, SecondFeedMask(symbol));
   return 1;
 }
 
@@ -359,7 +359,7 @@ unsigned CStockQuoteProcessor::UnsubscribeWithEntitlements(const char *input) {
   if (!input)
     return 0;
   const std::string symbol = Normalised(input);
-  manager_.UnsubscribeMask(symbol, ReleaseMask(symbol));
+  m_manager.UnsubscribeMask(symbol, ReleaseMask(symbol));
   return 1;
 }
 

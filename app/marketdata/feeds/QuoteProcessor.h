@@ -46,17 +46,17 @@ public:
 // A stock quote record as a generation-3 topic holds it.
 class Tarv3TopicData : public dov::ps3TopicData {
 public:
-  explicit Tarv3TopicData(dov::Tarv3Security *record) : record_(record) {}
-  void AddRef() override { record_->AddRef(); }
-  void Release() override { record_->Release(); }
-  std::string GetName() const override { return record_->GetKey(); }
+  explicit Tarv3TopicData(dov::Tarv3Security *record) : m_record(record) {}
+  void AddRef() override { m_record->AddRef(); }
+  void Release() override { m_record->Release(); }
+  std::string GetName() const override { return m_record->GetKey(); }
   std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) override;
   void DecodeText(std::string_view text, uint32_t updateNumber) override;
   void ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNumber) override;
-  dov::Tarv3Security *Record() const { return record_; }
+  dov::Tarv3Security *Record() const { return m_record; }
 
 private:
-  dov::Tarv3Security *record_;
+  dov::Tarv3Security *m_record;
 };
 
 class CStockQuoteProcessor : public dov::ps3ApplicationMaster, public IPriceFeed {
@@ -119,7 +119,7 @@ public:
   const std::vector<std::string> &GetActivLocations() const;
   const std::string &GetActivLocation() const;
   int32_t GetActivState() const;
-  const std::string &GetActivSessionName() const { return activSession_; }
+  const std::string &GetActivSessionName() const { return m_activSession; }
   CActivQuoteGwyObj *GetActivGateway() const;
   // Where the gateway thread answers: the application's window. Without one
   // the processor makes a window of its own on the program's loop.
@@ -127,12 +127,12 @@ public:
   // Makes the gateway object; the program has none on this platform.
   void SetGatewayFactory(ActivGatewayFactory factory);
 
-  dov::ps3Manager &Manager() { return manager_; }
-  const dov::PriceTierTable &GetPriceTierTable() const { return manager_.GetPriceTierTable(); }
-  dov::Tarv3Quotes &Quotes() { return *quotes_; }
-  const std::string &GetQuoteSessionName() const { return quoteSession_; }
-  const std::string &GetQuoteMachine() const { return quoteMachine_; }
-  ISecurities *GetSecuritiesSink() const { return securities_; }
+  dov::ps3Manager &Manager() { return m_manager; }
+  const dov::PriceTierTable &GetPriceTierTable() const { return m_manager.GetPriceTierTable(); }
+  dov::Tarv3Quotes &Quotes() { return *m_quotes; }
+  const std::string &GetQuoteSessionName() const { return m_quoteSession; }
+  const std::string &GetQuoteMachine() const { return m_quoteMachine; }
+  ISecurities *GetSecuritiesSink() const { return m_securities; }
 
 private:
   void OnActivRelayLost();
@@ -143,26 +143,26 @@ private:
   uint32_t EntitlementMask(const std::string &symbol, bool withLevel1) const;
   std::string Normalised(const char *symbol) const;
 
-  StockQuoteHost &host_;
+  StockQuoteHost &m_host;
   // The records outlive the manager's topics, which hold references to them.
-  dov::RecordRef<dov::Tarv3Quotes> quotes_;
-  std::map<std::string, std::unique_ptr<Tarv3TopicData>, std::less<>> topicData_;
-  dov::ps3Manager manager_;
-  ISecurities *securities_ = nullptr;
-  std::string quoteMachine_;
-  std::string quoteSession_;
+  dov::RecordRef<dov::Tarv3Quotes> m_quotes;
+  std::map<std::string, std::unique_ptr<Tarv3TopicData>, std::less<>> m_topicData;
+  dov::ps3Manager m_manager;
+  ISecurities *m_securities = nullptr;
+  std::string m_quoteMachine;
+  std::string m_quoteSession;
   // The gateway relay session, left aside by the main-session operations.
-  std::string activSession_;
+  std::string m_activSession;
   // The generation-3 sessions and the walk over the quote machines; refer
-  // to manager_, declared before them.
+  // to m_manager, declared before them.
   std::unique_ptr<FeedSessions> m_sessions;
   FeedProcessor m_feed;
   // Whether the user was told of paused pairs.
-  bool pairsPaused_ = false;
-  bool limitShown_ = false;
-  std::unique_ptr<ActivGatewayState> activ_;
-  // Refers to manager_, declared before it.
-  dov::ActivSelectPublisherStrategy activStrategy_{&manager_};
+  bool m_pairsPaused = false;
+  bool m_limitShown = false;
+  std::unique_ptr<ActivGatewayState> m_activ;
+  // Refers to m_manager, declared before it.
+  dov::ActivSelectPublisherStrategy m_activStrategy{&m_manager};
 };
 
 } // namespace qel

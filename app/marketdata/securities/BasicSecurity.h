@@ -7,13 +7,13 @@ namespace qel {
 
 class BasicSecurity : public Security {
 public:
-  BasicSecurity(const char *symbol, int kind) : Security(symbol), kind_(kind) {}
+  BasicSecurity(const char *symbol, int kind) : Security(symbol), m_kind(kind) {}
 
-  bool IsStock() const override { return kind_ == kKindStock; }
-  bool IsOption() const override { return kind_ == kKindOption; }
-  bool IsCurrency() const override { return kind_ == kKindCurrency; }
-  bool IsMultileg() const override { return kind_ == kKindMultileg; }
-  int GetType() const override { return kind_; }
+  bool IsStock() const override { return m_kind == kKindStock; }
+  bool IsOption() const override { return m_kind == kKindOption; }
+  bool IsCurrency() const override { return m_kind == kKindCurrency; }
+  bool IsMultileg() const override { return m_kind == kKindMultileg; }
+  int GetType() const override { return m_kind; }
   double GetBid() const override { return 0; }
   double GetAsk() const override { return 0; }
   double GetLastTrade() const override { return 0; }
@@ -22,7 +22,7 @@ public:
   std::string FormatQuoteDetail() const override { return {}; }
 
 private:
-  int kind_;
+  int m_kind;
 };
 
 } // namespace qel

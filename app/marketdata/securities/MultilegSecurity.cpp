@@ -44,14 +44,14 @@ bool MultilegLegOrder::operator()(const MultilegLeg &a, const MultilegLeg &b) co
 }
 
 MultilegSecurity::MultilegSecurity(const char *symbol, std::string description, MultilegLegs legs)
-    : Security(symbol), userDescription_(std::move(description)), legs_(std::move(legs)) {
-  if (!userDescription_.empty())
-    SetDescription(userDescription_);
+    : Security(symbol), m_userDescription(std::move(description)), m_legs(std::move(legs)) {
+  if (!m_userDescription.empty())
+    SetDescription(m_userDescription);
 }
 
 double MultilegSecurity::GetBid() const {
   double sum = 0;
-  for (const MultilegLeg &leg : legs_)
+  for (const MultilegLeg &leg : m_legs)
     if (leg.security)
       sum += LegFactor(leg) * leg.quantity * (leg.side == '1' ? leg.security->GetBid() : -leg.security->GetAsk());
   return sum;
@@ -59,7 +59,7 @@ double MultilegSecurity::GetBid() const {
 
 double MultilegSecurity::GetAsk() const {
   double sum = 0;
-  for (const MultilegLeg &leg : legs_)
+  for (const MultilegLeg &leg : m_legs)
     if (leg.security)
       sum += LegFactor(leg) * leg.quantity * (leg.side == '1' ? leg.security->GetAsk() : -leg.security->GetBid());
   return sum;
@@ -67,14 +67,14 @@ double MultilegSecurity::GetAsk() const {
 
 double MultilegSecurity::GetMid() const {
   double sum = 0;
-  for (const MultilegLeg &leg : legs_)
+  for (const MultilegLeg &leg : m_legs)
     if (leg.security)
       sum += LegFactor(leg) * leg.quantity * (leg.side == '1' ? 1 : -1) * leg.security->GetMid();
   return sum;
 }
 
 std::string MultilegSecurity::GetUnderlyingSymbol() const {
-  for (const MultilegLeg &leg : legs_) {
+  for (const MultilegLeg &leg : m_legs) {
     if (!leg.security)
       continue;
     if (leg.security->IsOption())
@@ -87,7 +87,7 @@ std::string MultilegSecurity::GetUnderlyingSymbol() const {
 
 std::string MultilegSecurity::GetLegsText() const {
   std::string text;
-  for (const MultilegLeg &leg : legs_) {
+  for (const MultilegLeg &leg : m_legs) {
     if (!leg.security)
       continue;
     if (!text.empty())
@@ -101,13 +101,13 @@ std::string MultilegSecurity::GetLegsText() const {
 // ---- MultilegBook ----
 
 MultilegBook::MultilegBook(Securities &securities, std::string folder)
-    : securities_(securities), path_(folder.empty() ? kFileName : folder + "/" + kFileName) {}
+    : m_securities(securities), m_path(folder.empty() ? kFileName : folder + "/" + kFileName) {}
 
 MultilegSecurity *MultilegBook::AddMultileg(const std::string &symbol, std::string description, MultilegLegs legs) {
-  if (symbol.empty() || securities_.FindMultileg(symbol))
+  if (symbol.empty() || m_securities.FindMultileg(symbol))
     return nullptr;
   auto made = std::make_unique<MultilegSecurity>(symbol.c_str(), std::move(description), std::move(legs));
-  auto *multileg = static_cast<MultilegSecurity *>(securities_.AdoptMultileg(std::move(made)));
+  auto *multileg = static_cast<MultilegSecurity *>(m_securities.AdoptMultileg(std::move(made)));
   if (!multileg)
     return nullptr;
   for (const MultilegLeg &leg : multileg->GetLegs())
@@ -119,8 +119,8 @@ MultilegSecurity *MultilegBook::AddMultileg(const std::string &symbol, std::stri
 std::string MultilegBook::CreateMultileg(std::string description, MultilegLegs legs) {
   std::string symbol;
   do {
-    symbol = "^M" + std::to_string(nextNumber_++);
-  } while (securities_.FindMultileg(symbol));
+    symbol = "^M" + std::to_string(m_nextNumber++);
+  } while (m_securities.FindMultileg(symbol));
   AddMultileg(symbol, std::move(description), std::move(legs));
   SaveMultilegs();
   return symbol;
@@ -128,7 +128,7 @@ std::string MultilegBook::CreateMultileg(std::string description, MultilegLegs l
 
 std::string MultilegBook::FormatMultilegs() const {
   dov::XmlElement root("CustomerSecurities");
-  for (const auto &[symbol, security] : securities_.Multilegs()) {
+  for (const auto &[symbol, security] : m_securities.Multilegs()) {
     const auto *multileg = dynamic_cast<const MultilegSecurity *>(security);
     if (!multileg)
       continue;
@@ -150,15 +150,15 @@ std::string MultilegBook::FormatMultilegs() const {
 
 bool MultilegBook::SaveMultilegs() {
   const std::string text = FormatMultilegs();
-  if (!WriteFileAtomically(path_, text)) {
-    BugOutLog(1, kSource, __LINE__, "MultilegBook::SaveMultilegs() could not write '%s'", path_.c_str());
+  if (!WriteFileAtomically(m_path, text)) {
+    BugOutLog(1, kSource, __LINE__, "MultilegBook::SaveMultilegs() could not write '%s'", m_path.c_str());
     return false;
   }
   return true;
 }
 
 void MultilegBook::LoadMultilegs() {
-  std::ifstream in(path_, std::ios::binary);
+  std::ifstream in(m_path, std::ios::binary);
   if (!in)
     return;
   std::ostringstream content;
@@ -168,7 +168,7 @@ void MultilegBook::LoadMultilegs() {
     return;
   std::unique_ptr<dov::XmlElement> root = dov::XmlElement::Parse(text);
   if (!root || root->GetName() != "CustomerSecurities") {
-    BugOutLog(1, kSource, __LINE__, "MultilegBook::LoadMultilegs() '%s' holds no multileg definitions", path_.c_str());
+    BugOutLog(1, kSource, __LINE__, "MultilegBook::LoadMultilegs() '%s' holds no multileg definitions", m_path.c_str());
     return;
   }
   for (const auto &child : root->GetChildren()) {
@@ -194,7 +194,7 @@ void MultilegBook::LoadMultilegs() {
         continue;
       }
       leg.side = code;
-      leg.security = securities_.FindOrAdd(*security, nullptr, 0, false);
+      leg.security = m_securities.FindOrAdd(*security, nullptr, 0, false);
       if (!leg.security) {
         BugOutLog(1, kSource, __LINE__, "MultilegBook::LoadMultilegs() no security for leg '%s' of '%s'",
                   security->c_str(), symbol ? symbol->c_str() : "");
@@ -210,10 +210,10 @@ void MultilegBook::LoadMultilegs() {
 }
 
 bool MultilegBook::IsMultilegLeg(const std::string &symbol) {
-  Security *security = securities_.FindOrAdd(symbol, nullptr, 0, false);
+  Security *security = m_securities.FindOrAdd(symbol, nullptr, 0, false);
   if (!security)
     return false;
-  for (const auto &[name, multileg] : securities_.Multilegs()) {
+  for (const auto &[name, multileg] : m_securities.Multilegs()) {
     const auto *m = dynamic_cast<const MultilegSecurity *>(multileg);
     if (!m)
       continue;

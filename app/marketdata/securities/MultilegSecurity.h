@@ -42,12 +42,12 @@ public:
   // "BUY 1 IBM_CALL_JAN18_150/SL 100 IBM": side word, whole quantity and
   // symbol of every leg.
   std::string GetLegsText() const;
-  const MultilegLegs &GetLegs() const { return legs_; }
-  const std::string &GetUserDescription() const { return userDescription_; }
+  const MultilegLegs &GetLegs() const { return m_legs; }
+  const std::string &GetUserDescription() const { return m_userDescription; }
 
 private:
-  std::string userDescription_;
-  MultilegLegs legs_;
+  std::string m_userDescription;
+  MultilegLegs m_legs;
 };
 
 // The program's multilegs: creation under the next free "^M" number, the
@@ -74,12 +74,12 @@ public:
   // The text SaveMultilegs writes.
   std::string FormatMultilegs() const;
   bool IsMultilegLeg(const std::string &symbol);
-  const std::string &GetPath() const { return path_; }
+  const std::string &GetPath() const { return m_path; }
 
 private:
-  Securities &securities_;
-  std::string path_;
-  int nextNumber_ = 0;
+  Securities &m_securities;
+  std::string m_path;
+  int m_nextNumber = 0;
 };
 
 } // namespace qel

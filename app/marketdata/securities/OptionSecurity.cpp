@@ -44,7 +44,7 @@ const char *const kVolatilityIndexes[] = {"", "VIX", "RVX", "VXN", "VXD"};
 // ---- OptionSecurity ----
 
 OptionSecurity::OptionSecurity(const char *symbol, const OptionFeedContext *context)
-    : Security(symbol), context_(context), volatilityIndexClass_(VolatilityIndexClassOf(symbol ? symbol : "")) {
+    : Security(symbol), m_context(context), m_volatilityIndexClass(VolatilityIndexClassOf(symbol ? symbol : "")) {
   std::string description = GetSymbol();
   std::replace(description.begin(), description.end(), '_', ' ');
   SetDescription(std::move(description));
@@ -52,31 +52,31 @@ OptionSecurity::OptionSecurity(const char *symbol, const OptionFeedContext *cont
 
 void OptionSecurity::SetOptionRecord(OptionRecord *record) {
   // The option feed attaches only its own records.
-  record_ = static_cast<const CTarv4Option *>(record);
+  m_record = static_cast<const CTarv4Option *>(record);
 }
 
-double OptionSecurity::Number(int tag) const { return record_ ? record_->GetNumber(tag) : 0; }
-int OptionSecurity::Whole(int tag) const { return record_ ? static_cast<int>(record_->GetUnsigned(tag)) : 0; }
-uint32_t OptionSecurity::IncrementFlags() const { return record_ ? record_->GetUnsigned(128) : 0; }
+double OptionSecurity::Number(int tag) const { return m_record ? m_record->GetNumber(tag) : 0; }
+int OptionSecurity::Whole(int tag) const { return m_record ? static_cast<int>(m_record->GetUnsigned(tag)) : 0; }
+uint32_t OptionSecurity::IncrementFlags() const { return m_record ? m_record->GetUnsigned(128) : 0; }
 
 double OptionSecurity::GetBid() const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  double bid = record_->GetNumber(106);
+  double bid = m_record->GetNumber(106);
   if (bid != 0)
     return bid;
-  for (const auto &entry : record_->Options().Entries())
+  for (const auto &entry : m_record->Options().Entries())
     bid = std::max(bid, entry->GetNumber(4));
   return bid;
 }
 
 double OptionSecurity::GetAsk() const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  double ask = record_->GetNumber(104);
+  double ask = m_record->GetNumber(104);
   if (ask != 0)
     return ask;
-  for (const auto &entry : record_->Options().Entries()) {
+  for (const auto &entry : m_record->Options().Entries()) {
     const double a = entry->GetNumber(3);
     if (a != 0 && (ask == 0 || a < ask))
       ask = a;
@@ -88,11 +88,11 @@ double OptionSecurity::GetLastTrade() const { return Number(111); }
 
 double OptionSecurity::GetLast() const {
   const double last = GetLastTrade();
-  return last != 0 ? last : referencePrice_;
+  return last != 0 ? last : m_referencePrice;
 }
 
 double OptionSecurity::GetPriceForSide(char side) const {
-  if (!record_)
+  if (!m_record)
     return 0;
   for (double price : {side == 'B' ? GetAsk() : GetBid(), GetLastTrade(), GetMid(), GetPreviousClose()})
     if (price != 0)
@@ -101,20 +101,20 @@ double OptionSecurity::GetPriceForSide(char side) const {
 }
 
 double OptionSecurity::GetRoundedMid(char side) const {
-  if (!record_ || GetBid() == 0 || GetAsk() == 0)
+  if (!m_record || GetBid() == 0 || GetAsk() == 0)
     return 0;
   return RoundPriceForSide(GetMid(), side);
 }
 
 double OptionSecurity::GetMarkPrice() const {
-  if (!record_)
+  if (!m_record)
     return 0;
   if (IsIndexSymbol(GetSymbol())) {
     const double last = GetLast();
     return last != 0 ? last : GetPreviousClose();
   }
   const bool beforeOpen =
-      context_ && context_->beforeMarketOpen ? context_->beforeMarketOpen() : dov::IsBeforeMarketOpen();
+      m_context && m_context->beforeMarketOpen ? m_context->beforeMarketOpen() : dov::IsBeforeMarketOpen();
   if (beforeOpen && GetStoredPrice() > 0)
     return GetStoredPrice();
   const double bid = GetBid();
@@ -150,7 +150,7 @@ double OptionSecurity::GetPriceStep(double price, int delta) const {
 }
 
 double OptionSecurity::RoundPriceForSide(double price, char side) const {
-  if (!record_)
+  if (!m_record)
     return 0;
   const uint32_t flags = IncrementFlags();
   int64_t step;
@@ -169,22 +169,22 @@ double OptionSecurity::RoundPriceForSide(double price, char side) const {
   return static_cast<double>(r < step / 2.0 ? b - r : b + step - r) / 1000;
 }
 
-int OptionSecurity::GetExpirationYear() const { return record_ ? record_->GetExpirationYear() : 0; }
-double OptionSecurity::GetStrike() const { return record_ ? record_->GetStrike() : 0; }
-int OptionSecurity::GetPutCall() const { return record_ ? record_->GetOptionKind() : 0; }
+int OptionSecurity::GetExpirationYear() const { return m_record ? m_record->GetExpirationYear() : 0; }
+double OptionSecurity::GetStrike() const { return m_record ? m_record->GetStrike() : 0; }
+int OptionSecurity::GetPutCall() const { return m_record ? m_record->GetOptionKind() : 0; }
 double OptionSecurity::GetMultiplier() const { return static_cast<double>(Whole(130)); }
-int OptionSecurity::GetExpiryDay() const { return record_ ? record_->GetExpirationDay() : 0; }
+int OptionSecurity::GetExpiryDay() const { return m_record ? m_record->GetExpirationDay() : 0; }
 
 double OptionSecurity::GetNetChange() const {
-  if (!record_ || GetLastTrade() == 0 || GetPreviousClose() == 0)
+  if (!m_record || GetLastTrade() == 0 || GetPreviousClose() == 0)
     return 0;
   return GetLast() - GetPreviousClose();
 }
 
 int OptionSecurity::GetTickDirection() const {
-  if (!record_)
+  if (!m_record)
     return 255;
-  switch (record_->GetByte(123)) {
+  switch (m_record->GetByte(123)) {
   case '0':
   case '2':
     return 0;
@@ -196,14 +196,14 @@ int OptionSecurity::GetTickDirection() const {
   }
 }
 
-std::string OptionSecurity::GetBidExchangeName() const { return record_ ? record_->GetText(103) : std::string(); }
-std::string OptionSecurity::GetAskExchangeName() const { return record_ ? record_->GetText(102) : std::string(); }
-std::string OptionSecurity::GetRecordText3() const { return record_ ? record_->GetText(108) : std::string(); }
+std::string OptionSecurity::GetBidExchangeName() const { return m_record ? m_record->GetText(103) : std::string(); }
+std::string OptionSecurity::GetAskExchangeName() const { return m_record ? m_record->GetText(102) : std::string(); }
+std::string OptionSecurity::GetRecordText3() const { return m_record ? m_record->GetText(108) : std::string(); }
 
 std::string OptionSecurity::GetUnderlyingSymbol() const {
-  if (!record_)
+  if (!m_record)
     return {};
-  const std::string &listed = record_->GetText(115);
+  const std::string &listed = m_record->GetText(115);
   if (!listed.empty())
     return listed.substr(0, 63);
   const size_t bar = GetSymbol().find('_');
@@ -211,13 +211,13 @@ std::string OptionSecurity::GetUnderlyingSymbol() const {
 }
 
 Security *OptionSecurity::FindOrAdd(const std::string &symbol, int kind) const {
-  if (symbol.empty() || !context_ || !context_->securities)
+  if (symbol.empty() || !m_context || !m_context->securities)
     return nullptr;
-  return context_->securities->FindOrAdd(symbol, nullptr, kind, false);
+  return m_context->securities->FindOrAdd(symbol, nullptr, kind, false);
 }
 
 double OptionSecurity::GetUnderlyingPrice() const {
-  if (!record_)
+  if (!m_record)
     return 0;
   Security *underlying = FindOrAdd(GetUnderlyingSymbol(), 0);
   return underlying ? underlying->GetLast() : 0;
@@ -226,7 +226,7 @@ double OptionSecurity::GetUnderlyingPrice() const {
 bool OptionSecurity::ModelVolatility(double price, double &volatility, double &delta) const {
   volatility = 0;
   delta = 0;
-  if (!record_ || !context_ || !context_->analytics)
+  if (!m_record || !m_context || !m_context->analytics)
     return false;
   const std::string &symbol = GetSymbol();
   if (symbol.find("_CALL_") == std::string::npos && symbol.find("_PUT_") == std::string::npos)
@@ -234,7 +234,7 @@ bool OptionSecurity::ModelVolatility(double price, double &volatility, double &d
   Security *underlying = FindOrAdd(GetUnderlyingSymbol(), 0);
   if (!underlying)
     return false;
-  OptionAnalyticsServices &analytics = *context_->analytics;
+  OptionAnalyticsServices &analytics = *m_context->analytics;
   std::unique_ptr<COptionAnalytics> model = analytics.NewModel();
   if (!model)
     return false;
@@ -252,7 +252,7 @@ bool OptionSecurity::ModelVolatility(double price, double &volatility, double &d
 }
 
 double OptionSecurity::CalcImpliedVolatility() const {
-  if (!record_)
+  if (!m_record)
     return 0;
   const std::string &symbol = GetSymbol();
   if (symbol.find("_CALL_") != std::string::npos || symbol.find("_PUT_") != std::string::npos) {
@@ -262,19 +262,19 @@ double OptionSecurity::CalcImpliedVolatility() const {
   }
   // An index, or an underlying filed as an option: the volatility kept with
   // its dividends, else its volatility index, else the feed's figure.
-  if (context_ && context_->analytics) {
-    const double kept = context_->analytics->GetStockVolatility(symbol);
+  if (m_context && m_context->analytics) {
+    const double kept = m_context->analytics->GetStockVolatility(symbol);
     if (kept != 0)
       return kept;
   }
-  if (volatilityIndexClass_ >= 1 && volatilityIndexClass_ <= 4) {
-    if (Security *volatilityIndex = FindOrAdd(kVolatilityIndexes[volatilityIndexClass_], kKindOption)) {
+  if (m_volatilityIndexClass >= 1 && m_volatilityIndexClass <= 4) {
+    if (Security *volatilityIndex = FindOrAdd(kVolatilityIndexes[m_volatilityIndexClass], kKindOption)) {
       const double last = volatilityIndex->GetLast();
       if (last != 0)
         return last;
     }
   }
-  return record_->GetNumber(117);
+  return m_record->GetNumber(117);
 }
 
 double OptionSecurity::CalcBidVolatility() const {
@@ -302,16 +302,16 @@ double OptionSecurity::CalcAskDelta() const {
 }
 
 double OptionSecurity::GetTheoreticalValue() const {
-  if (!record_ || !context_ || !context_->analytics)
+  if (!m_record || !m_context || !m_context->analytics)
     return 0;
   double value = 0;
-  if (context_->analytics->CalcTheoreticalValue(GetSymbol(), GetUnderlyingPrice(), CalcImpliedVolatility(), value) != 0)
+  if (m_context->analytics->CalcTheoreticalValue(GetSymbol(), GetUnderlyingPrice(), CalcImpliedVolatility(), value) != 0)
     return 0;
   return value;
 }
 
 std::string OptionSecurity::FormatQuoteDetail() const {
-  if (!record_)
+  if (!m_record)
     return {};
   return fmt::sprintf("%-15s  %6s  %5s  %6ld  %6s-%6s  %4ldx%4ld  %6ld", GetSymbol(), PriceText(GetLast()),
                       FormatNetChangeText(), static_cast<long>(GetTradedVolume()), PriceText(GetBid()),
@@ -321,55 +321,55 @@ std::string OptionSecurity::FormatQuoteDetail() const {
 
 // ---- FXSecurity ----
 
-FXSecurity::FXSecurity(const char *symbol, const OptionFeedContext *context) : Security(symbol), context_(context) {
+FXSecurity::FXSecurity(const char *symbol, const OptionFeedContext *context) : Security(symbol), m_context(context) {
   const std::string &s = GetSymbol();
-  quoteCurrency_ = s.size() >= 7 && s[3] == '/' ? s.substr(4, 3) : "USD";
-  isPence_ = strncasecmp(s.c_str(), "GBX", 3) == 0;
-  isDirect_ = strncasecmp(s.c_str(), "USD", 3) != 0;
-  const std::string foreign = isDirect_ ? s.substr(0, 3) : (s.size() >= 7 ? s.substr(4, 3) : std::string());
+  m_quoteCurrency = s.size() >= 7 && s[3] == '/' ? s.substr(4, 3) : "USD";
+  m_isPence = strncasecmp(s.c_str(), "GBX", 3) == 0;
+  m_isDirect = strncasecmp(s.c_str(), "USD", 3) != 0;
+  const std::string foreign = m_isDirect ? s.substr(0, 3) : (s.size() >= 7 ? s.substr(4, 3) : std::string());
   SetDescription(foreign + " CURRENCY");
 }
 
-void FXSecurity::SetOptionRecord(OptionRecord *record) { record_ = static_cast<const CTarv4Option *>(record); }
+void FXSecurity::SetOptionRecord(OptionRecord *record) { m_record = static_cast<const CTarv4Option *>(record); }
 
 double FXSecurity::Side(int tag) const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  double price = record_->GetNumber(tag);
-  if (price == 0 && context_ && context_->currencyRatio) {
-    const double ratio = context_->currencyRatio(GetDescription().substr(0, 3));
-    price = !isDirect_ && ratio > 0 ? 1 / ratio : ratio;
+  double price = m_record->GetNumber(tag);
+  if (price == 0 && m_context && m_context->currencyRatio) {
+    const double ratio = m_context->currencyRatio(GetDescription().substr(0, 3));
+    price = !m_isDirect && ratio > 0 ? 1 / ratio : ratio;
   }
-  return isPence_ ? price / 100 : price;
+  return m_isPence ? price / 100 : price;
 }
 
 double FXSecurity::Price(int tag) const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  const double price = record_->GetNumber(tag);
-  return isPence_ ? price / 100 : price;
+  const double price = m_record->GetNumber(tag);
+  return m_isPence ? price / 100 : price;
 }
 
 double FXSecurity::GetMarkPrice() const {
   const double mid = GetMid();
   if (mid == 0)
     return 0;
-  return isDirect_ ? mid : 1 / mid;
+  return m_isDirect ? mid : 1 / mid;
 }
 
-double FXSecurity::GetSettlementNumber() const { return record_ ? static_cast<double>(record_->GetUnsigned(127)) : 0; }
+double FXSecurity::GetSettlementNumber() const { return m_record ? static_cast<double>(m_record->GetUnsigned(127)) : 0; }
 
 std::string FXSecurity::GetTimeText() const {
-  if (!record_)
+  if (!m_record)
     return {};
-  const std::string &text = record_->GetText(103);
+  const std::string &text = m_record->GetText(103);
   return text.substr(0, std::min<size_t>(text.find(' '), 255));
 }
 
 std::string FXSecurity::GetTimeTail() const {
-  if (!record_)
+  if (!m_record)
     return {};
-  const std::string &text = record_->GetText(103);
+  const std::string &text = m_record->GetText(103);
   const size_t blank = text.find(' ');
   if (blank == std::string::npos || text.size() - blank <= 6)
     return {};

@@ -72,7 +72,7 @@ public:
   double GetPriceStep(double price, int delta) const override;
   int GetTickDirection() const override;
 
-  void SetReferencePrice(double price, const char *) override { referencePrice_ = price; }
+  void SetReferencePrice(double price, const char *) override { m_referencePrice = price; }
   int GetTradedVolume() const override { return Whole(113); }
   int GetOpenInterest() const override { return Whole(114); }
   std::string GetBidExchangeName() const override;
@@ -90,9 +90,9 @@ public:
   double CalcBidDelta() const;
   double CalcAskDelta() const;
 
-  const CTarv4Option *GetRecord() const { return record_; }
+  const CTarv4Option *GetRecord() const { return m_record; }
   // 1 SPY or SPX, 2 RUT, 3 QQQ, 4 DIA (the indexes VIX, RVX, VXN, VXD).
-  int GetVolatilityIndexClass() const { return volatilityIndexClass_; }
+  int GetVolatilityIndexClass() const { return m_volatilityIndexClass; }
 
 private:
   double Number(int tag) const;
@@ -102,10 +102,10 @@ private:
   bool ModelVolatility(double price, double &volatility, double &delta) const;
   Security *FindOrAdd(const std::string &symbol, int kind) const;
 
-  const OptionFeedContext *context_;
-  const CTarv4Option *record_ = nullptr;
-  double referencePrice_ = 0;
-  int volatilityIndexClass_ = 0;
+  const OptionFeedContext *m_context;
+  const CTarv4Option *m_record = nullptr;
+  double m_referencePrice = 0;
+  int m_volatilityIndexClass = 0;
 };
 
 class FXSecurity : public Security {
@@ -113,7 +113,7 @@ public:
   FXSecurity(const char *symbol, const OptionFeedContext *context);
 
   bool IsCurrency() const override { return true; }
-  bool IsDirectQuote() const override { return isDirect_; }
+  bool IsDirectQuote() const override { return m_isDirect; }
   int GetType() const override { return kKindCurrency; }
 
   double GetBid() const override { return Side(106); }
@@ -133,7 +133,7 @@ public:
   std::string FormatQuoteLine() const override;
   std::string FormatQuoteDetail() const override;
 
-  std::string GetCurrencyOfTrade() const override { return quoteCurrency_; }
+  std::string GetCurrencyOfTrade() const override { return m_quoteCurrency; }
   std::string GetMarkCurrency() const override { return "USD"; }
   double GetSettlementNumber() const override;
   std::string GetTimeText() const override;
@@ -142,18 +142,18 @@ public:
   // Currency prices are not rounded to a tick: the price as given.
   double RoundPriceForSide(double price, char) const override { return price; }
 
-  const CTarv4Option *GetRecord() const { return record_; }
-  bool IsPence() const { return isPence_; }
+  const CTarv4Option *GetRecord() const { return m_record; }
+  bool IsPence() const { return m_isPence; }
 
 private:
   double Side(int tag) const;
   double Price(int tag) const;
 
-  const OptionFeedContext *context_;
-  const CTarv4Option *record_ = nullptr;
-  std::string quoteCurrency_;
-  bool isPence_ = false;
-  bool isDirect_ = false;
+  const OptionFeedContext *m_context;
+  const CTarv4Option *m_record = nullptr;
+  std::string m_quoteCurrency;
+  bool m_isPence = false;
+  bool m_isDirect = false;
 };
 
 // Makes the collection build kinds 2, 5 and 6 as option, currency and

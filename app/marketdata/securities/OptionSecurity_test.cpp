@@ -24,11 +24,11 @@ namespace {
 // A security whose quote the test sets.
 class PricedSecurity : public Security {
 public:
-  PricedSecurity(const std::string &symbol, int kind) : Security(symbol.c_str()), kind_(kind) {}
+  PricedSecurity(const std::string &symbol, int kind) : Security(symbol.c_str()), m_kind(kind) {}
   double bid = 0, ask = 0, last = 0;
-  bool IsStock() const override { return kind_ == kKindStock; }
-  bool IsOption() const override { return kind_ == kKindOption; }
-  int GetType() const override { return kind_; }
+  bool IsStock() const override { return m_kind == kKindStock; }
+  bool IsOption() const override { return m_kind == kKindOption; }
+  int GetType() const override { return m_kind; }
   double GetBid() const override { return bid; }
   double GetAsk() const override { return ask; }
   double GetLastTrade() const override { return last; }
@@ -39,7 +39,7 @@ public:
   std::string underlying;
 
 private:
-  int kind_;
+  int m_kind;
 };
 
 // Answers FindOrAdd from securities the test entered and records what was
@@ -47,19 +47,19 @@ private:
 class LookupSecurities : public Securities {
 public:
   PricedSecurity &Put(const std::string &symbol, int kind = kKindStock) {
-    auto &slot = entered_[symbol];
+    auto &slot = m_entered[symbol];
     slot = std::make_unique<PricedSecurity>(symbol, kind);
     return *slot;
   }
   Security *FindOrAdd(const std::string &symbol, const char *, int kind, bool) override {
     asked.emplace_back(symbol, kind);
-    auto it = entered_.find(symbol);
-    return it == entered_.end() ? nullptr : it->second.get();
+    auto it = m_entered.find(symbol);
+    return it == m_entered.end() ? nullptr : it->second.get();
   }
   std::vector<std::pair<std::string, int>> asked;
 
 private:
-  std::map<std::string, std::unique_ptr<PricedSecurity>> entered_;
+  std::map<std::string, std::unique_ptr<PricedSecurity>> m_entered;
 };
 
 struct OptionFixture : ::testing::Test {

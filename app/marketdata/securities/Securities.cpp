@@ -37,29 +37,29 @@ Securities::Securities() = default;
 
 Securities::~Securities() {
   BugOutLog(2, kSource, __LINE__, "Securities::~Securities() deleting %d Security objects",
-            static_cast<int>(mainMap_.size()));
+            static_cast<int>(m_mainMap.size()));
   // A security filed in both lists is one object, freed once below.
   size_t pncOnly = 0;
-  for (const auto &[symbol, security] : pncMap_)
-    if (std::find(mainList_.begin(), mainList_.end(), security) == mainList_.end())
+  for (const auto &[symbol, security] : m_pncMap)
+    if (std::find(m_mainList.begin(), m_mainList.end(), security) == m_mainList.end())
       ++pncOnly;
   BugOutLog(2, kSource, __LINE__, "Securities::~Securities() deleting %d Security PNC objects",
             static_cast<int>(pncOnly));
-  mainMap_.clear();
-  pncMap_.clear();
-  owned_.clear();
+  m_mainMap.clear();
+  m_pncMap.clear();
+  m_owned.clear();
 }
 
 void Securities::SetStockFeed(IPriceFeed *feed) {
-  bool first = !stockFeed_ && feed;
-  stockFeed_ = feed;
+  bool first = !m_stockFeed && feed;
+  m_stockFeed = feed;
   if (first)
     feed->SetSecuritiesSink(this);
 }
 
 void Securities::SetOptionFeed(IPriceFeed *feed) {
-  bool first = !optionFeed_ && feed;
-  optionFeed_ = feed;
+  bool first = !m_optionFeed && feed;
+  m_optionFeed = feed;
   if (first)
     feed->SetSecuritiesSink(this);
 }
@@ -73,11 +73,11 @@ Security *Securities::FindIn(const Map &map, const std::string &symbol, int kind
 }
 
 Security *Securities::Find(const char *symbol, int kind) {
-  return symbol ? FindIn(mainMap_, symbol, kind, true) : nullptr;
+  return symbol ? FindIn(m_mainMap, symbol, kind, true) : nullptr;
 }
 
 Security *Securities::FindPNC(const char *symbol, int kind) {
-  return symbol ? FindIn(pncMap_, symbol, kind, false) : nullptr;
+  return symbol ? FindIn(m_pncMap, symbol, kind, false) : nullptr;
 }
 
 int Securities::KindOfSymbol(const std::string &symbol) {
@@ -120,42 +120,42 @@ bool Securities::IsNeverSubscribed(const std::string &symbol, int kind) {
 }
 
 Security *Securities::Adopt(std::unique_ptr<Security> security) {
-  owned_.push_back(std::move(security));
-  return owned_.back().get();
+  m_owned.push_back(std::move(security));
+  return m_owned.back().get();
 }
 
 std::unique_ptr<Security> Securities::Make(int kind, const std::string &symbol) {
   if (kind == kKindStock)
-    return std::make_unique<StockSecurity>(symbol.c_str(), &stockContext_);
-  if (factory_)
-    return factory_(kind, symbol);
+    return std::make_unique<StockSecurity>(symbol.c_str(), &m_stockContext);
+  if (m_factory)
+    return m_factory(kind, symbol);
   return std::make_unique<BasicSecurity>(symbol.c_str(), kind);
 }
 
 void Securities::FileMain(Security *security) {
-  mainMap_.emplace(security->GetSymbol(), security);
-  security->index = static_cast<int32_t>(mainList_.size());
-  mainList_.push_back(security);
+  m_mainMap.emplace(security->GetSymbol(), security);
+  security->index = static_cast<int32_t>(m_mainList.size());
+  m_mainList.push_back(security);
 }
 
 Security *Securities::FindOrAddMultileg(const std::string &symbol) {
   if (Security *found = FindMultileg(symbol))
     return found;
-  if (Security *found = FindIn(mainMap_, symbol, kKindMultileg, false))
+  if (Security *found = FindIn(m_mainMap, symbol, kKindMultileg, false))
     return found;
   return AdoptMultileg(Make(kKindMultileg, symbol));
 }
 
 Security *Securities::FindMultileg(const std::string &symbol) const {
-  auto it = multilegs_.find(symbol);
-  return it == multilegs_.end() ? nullptr : it->second;
+  auto it = m_multilegs.find(symbol);
+  return it == m_multilegs.end() ? nullptr : it->second;
 }
 
 Security *Securities::AdoptMultileg(std::unique_ptr<Security> multileg) {
-  if (!multileg || multilegs_.count(multileg->GetSymbol()))
+  if (!multileg || m_multilegs.count(multileg->GetSymbol()))
     return nullptr;
   Security *kept = Adopt(std::move(multileg));
-  multilegs_.emplace(kept->GetSymbol(), kept);
+  m_multilegs.emplace(kept->GetSymbol(), kept);
   return kept;
 }
 
@@ -246,16 +246,16 @@ Security *Securities::FindOrAddPNC(const std::string &input, int kind, const cha
       return nullptr;
     security = Adopt(std::move(fresh));
   }
-  pncMap_.emplace(security->GetSymbol(), security);
-  security->pncIndex = static_cast<int32_t>(pncList_.size());
-  pncList_.push_back(security);
+  m_pncMap.emplace(security->GetSymbol(), security);
+  security->pncIndex = static_cast<int32_t>(m_pncList.size());
+  m_pncList.push_back(security);
   if (!noSubscribe)
     SubscribeSecondFeed(security, kind, clientName);
   return security;
 }
 
 IPriceFeed *Securities::GetPriceFeed(const Security *security) const {
-  return !security || security->IsStock() ? stockFeed_ : optionFeed_;
+  return !security || security->IsStock() ? m_stockFeed : m_optionFeed;
 }
 
 int Securities::SubscribeSecurity(Security *security, int kind, const char *clientName) {
@@ -318,9 +318,9 @@ void Securities::UnsubscribeSecurity(Security *security, int kind, const char *c
 }
 
 bool Securities::IsEntitled(const Security *security, bool forPointAndClick) const {
-  if (!entitlements_ || !security)
+  if (!m_entitlements || !security)
     return false;
-  auto on = [&](QuoteService service) { return entitlements_->IsOn(service); };
+  auto on = [&](QuoteService service) { return m_entitlements->IsOn(service); };
   const std::string &symbol = security->GetSymbol();
   bool dash = symbol.find('-') != std::string::npos;
   bool canadian = IsTorontoOrVentureSymbol(symbol.c_str());
@@ -372,7 +372,7 @@ void Securities::OnPriceChangePNC(const char *symbol, int kind) {
 
 void Securities::ResubscribeAll(int which) {
   // In filing order; a subscription never files a new security.
-  for (Security *security : std::vector<Security *>(mainList_)) {
+  for (Security *security : std::vector<Security *>(m_mainList)) {
     bool selected = which == 1 ? security->IsStock() : which == 2 ? security->IsOption() : true;
     if (!selected)
       continue;
@@ -385,21 +385,21 @@ void Securities::ResubscribeAll(int which) {
 }
 
 void Securities::ResubscribeWhenFeedsUp() {
-  if (!stockFeedSeenUp_ && stockFeed_ && stockFeed_->IsConnected()) {
-    stockFeedSeenUp_ = true;
+  if (!m_stockFeedSeenUp && m_stockFeed && m_stockFeed->IsConnected()) {
+    m_stockFeedSeenUp = true;
     ResubscribeAll(1);
   }
-  if (!optionFeedSeenUp_ && optionFeed_ && optionFeed_->IsConnected()) {
-    optionFeedSeenUp_ = true;
+  if (!m_optionFeedSeenUp && m_optionFeed && m_optionFeed->IsConnected()) {
+    m_optionFeedSeenUp = true;
     ResubscribeAll(2);
   }
 }
 
 void Securities::ResubscribeEntitled() {
-  for (Security *security : std::vector<Security *>(mainList_))
+  for (Security *security : std::vector<Security *>(m_mainList))
     if (security->retryPending && IsEntitled(security, false))
       SubscribeSecurity(security, security->GetType(), nullptr);
-  for (Security *security : std::vector<Security *>(pncList_))
+  for (Security *security : std::vector<Security *>(m_pncList))
     if (security->pncRetryPending && IsEntitled(security, false))
       SubscribeSecondFeed(security, security->GetType(), nullptr);
 }

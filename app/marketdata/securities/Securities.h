@@ -90,7 +90,7 @@ public:
   // Keeps a multileg made with its definition; null (and the multileg
   // dropped) when its symbol is taken.
   Security *AdoptMultileg(std::unique_ptr<Security> multileg);
-  const std::map<std::string, Security *> &Multilegs() const { return multilegs_; }
+  const std::map<std::string, Security *> &Multilegs() const { return m_multilegs; }
 
   int SubscribeSecurity(Security *security, int kind, const char *clientName);
   int SubscribeSecondFeed(Security *security, int kind, const char *clientName);
@@ -104,16 +104,16 @@ public:
   void ResubscribeWhenFeedsUp();
 
   // The document hands over its entitlements after logon (not owned).
-  void SetEntitlements(const QuoteEntitlements *entitlements) { entitlements_ = entitlements; }
-  const QuoteEntitlements *GetEntitlements() const { return entitlements_; }
-  void SetKindFactory(KindFactory factory) { factory_ = std::move(factory); }
+  void SetEntitlements(const QuoteEntitlements *entitlements) { m_entitlements = entitlements; }
+  const QuoteEntitlements *GetEntitlements() const { return m_entitlements; }
+  void SetKindFactory(KindFactory factory) { m_factory = std::move(factory); }
   // What stock securities read of the stock quote processor.
-  StockContext &GetStockContext() { return stockContext_; }
+  StockContext &GetStockContext() { return m_stockContext; }
 
-  const std::vector<Security *> &MainList() const { return mainList_; }
-  const std::vector<Security *> &PncList() const { return pncList_; }
-  IPriceFeed *GetStockFeed() const { return stockFeed_; }
-  IPriceFeed *GetOptionFeed() const { return optionFeed_; }
+  const std::vector<Security *> &MainList() const { return m_mainList; }
+  const std::vector<Security *> &PncList() const { return m_pncList; }
+  IPriceFeed *GetStockFeed() const { return m_stockFeed; }
+  IPriceFeed *GetOptionFeed() const { return m_optionFeed; }
 
   // The kind FindOrAdd gives a symbol when told kind 0.
   static int KindOfSymbol(const std::string &symbol);
@@ -128,20 +128,20 @@ private:
   void ApplyCompanionRule(const std::string &symbol, int kind, bool noSubscribe);
   static Security *FindIn(const Map &map, const std::string &symbol, int kind, bool zeroMatchesAny);
 
-  Map pncMap_;
-  std::vector<Security *> pncList_;
-  Map mainMap_;
-  std::vector<Security *> mainList_;
-  IPriceFeed *stockFeed_ = nullptr;
-  IPriceFeed *optionFeed_ = nullptr;
-  const QuoteEntitlements *entitlements_ = nullptr;
-  bool stockFeedSeenUp_ = false;
-  bool optionFeedSeenUp_ = false;
-  KindFactory factory_;
-  std::map<std::string, Security *> multilegs_;
-  StockContext stockContext_;
+  Map m_pncMap;
+  std::vector<Security *> m_pncList;
+  Map m_mainMap;
+  std::vector<Security *> m_mainList;
+  IPriceFeed *m_stockFeed = nullptr;
+  IPriceFeed *m_optionFeed = nullptr;
+  const QuoteEntitlements *m_entitlements = nullptr;
+  bool m_stockFeedSeenUp = false;
+  bool m_optionFeedSeenUp = false;
+  KindFactory m_factory;
+  std::map<std::string, Security *> m_multilegs;
+  StockContext m_stockContext;
   // Every security the collection made, once.
-  std::vector<std::unique_ptr<Security>> owned_;
+  std::vector<std::unique_ptr<Security>> m_owned;
 };
 
 } // namespace qel

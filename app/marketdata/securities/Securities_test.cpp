@@ -13,29 +13,29 @@ using Call = FakePriceFeed::Call;
 class SecuritiesTest : public ::testing::Test {
 protected:
   SecuritiesTest() {
-    entitlements_.Set(QuoteService::StockLevel1);
-    entitlements_.Set(QuoteService::Currencies);
-    securities_.SetEntitlements(&entitlements_);
-    securities_.SetStockFeed(&stocks_);
-    options_.stock = false;
-    securities_.SetOptionFeed(&options_);
+    m_entitlements.Set(QuoteService::StockLevel1);
+    m_entitlements.Set(QuoteService::Currencies);
+    m_securities.SetEntitlements(&m_entitlements);
+    m_securities.SetStockFeed(&m_stocks);
+    m_options.stock = false;
+    m_securities.SetOptionFeed(&m_options);
   }
-  FakeQuoteEntitlements entitlements_;
-  FakePriceFeed stocks_;
-  FakePriceFeed options_;
-  Securities securities_;
+  FakeQuoteEntitlements m_entitlements;
+  FakePriceFeed m_stocks;
+  FakePriceFeed m_options;
+  Securities m_securities;
 };
 
 TEST_F(SecuritiesTest, FindOrAddFilesAndSubscribesOnce) {
-  Security *ibm = securities_.FindOrAdd("ibm", nullptr, 0, false);
+  Security *ibm = m_securities.FindOrAdd("ibm", nullptr, 0, false);
   ASSERT_NE(ibm, nullptr);
   EXPECT_EQ(ibm->GetSymbol(), "IBM");
   EXPECT_TRUE(ibm->IsStock());
   EXPECT_EQ(ibm->index, 0);
-  EXPECT_EQ(securities_.FindOrAdd("IBM", nullptr, 0, false), ibm);
-  EXPECT_EQ(stocks_.calls, (std::vector<Call>{{"sub", "IBM", 1}}));
+  EXPECT_EQ(m_securities.FindOrAdd("IBM", nullptr, 0, false), ibm);
+  EXPECT_EQ(m_stocks.calls, (std::vector<Call>{{"sub", "IBM", 1}}));
   EXPECT_TRUE(ibm->subscribed && ibm->updatePending);
-  EXPECT_EQ(securities_.FindOrAdd("", nullptr, 0, false), nullptr);
+  EXPECT_EQ(m_securities.FindOrAdd("", nullptr, 0, false), nullptr);
 }
 
 TEST_F(SecuritiesTest, KindsOfSymbols) {
@@ -59,44 +59,44 @@ TEST_F(SecuritiesTest, SymbolsThatAreNeverAskedOfTheFeed) {
       {"ABCDEF", true},      {"INT30D", false},   {"1ABC", true},
       {"ABC XYZQWE", false}, {"ABCDEF-T", false}, {"ALLNYAMSECSTATSYM", false},
   };
-  entitlements_.Set(QuoteService::CanadaLevel1);
+  m_entitlements.Set(QuoteService::CanadaLevel1);
   for (const auto &c : cases) {
     EXPECT_EQ(Securities::IsNeverSubscribed(c.symbol, 1), c.never) << c.symbol;
-    Security *security = securities_.FindOrAdd(c.symbol, nullptr, 1, false);
+    Security *security = m_securities.FindOrAdd(c.symbol, nullptr, 1, false);
     ASSERT_NE(security, nullptr) << c.symbol;
     EXPECT_EQ(security->subscribed, !c.never) << c.symbol;
   }
 }
 
 TEST_F(SecuritiesTest, APoundPairBringsItsPenceCompanion) {
-  Security *gbx = securities_.FindOrAdd("GBX/USD", nullptr, 0, false);
+  Security *gbx = m_securities.FindOrAdd("GBX/USD", nullptr, 0, false);
   ASSERT_NE(gbx, nullptr);
-  Security *gbp = securities_.Find("GBP/USD", 0);
+  Security *gbp = m_securities.Find("GBP/USD", 0);
   ASSERT_NE(gbp, nullptr);
   EXPECT_EQ(gbp->GetType(), kKindCurrency);
-  EXPECT_EQ(options_.calls, (std::vector<Call>{{"sub", "GBX/USD", 5}, {"sub", "GBP/USD", 5}}));
-  securities_.Find("GBP/USD", 0)->subscribed = false;
-  securities_.FindOrAdd("GBX/USD", nullptr, 0, false);
-  EXPECT_EQ(options_.calls.back(), (Call{"sub", "GBP/USD", 5})) << "an existing pair renews its companion";
+  EXPECT_EQ(m_options.calls, (std::vector<Call>{{"sub", "GBX/USD", 5}, {"sub", "GBP/USD", 5}}));
+  m_securities.Find("GBP/USD", 0)->subscribed = false;
+  m_securities.FindOrAdd("GBX/USD", nullptr, 0, false);
+  EXPECT_EQ(m_options.calls.back(), (Call{"sub", "GBP/USD", 5})) << "an existing pair renews its companion";
 }
 
 TEST_F(SecuritiesTest, PointAndClickSharesTheMainObjectWithItsOwnIndex) {
-  securities_.FindOrAdd("AAA", nullptr, 0, false);
-  Security *ibm = securities_.FindOrAdd("IBM", nullptr, 0, false);
-  entitlements_.Set(QuoteService::PointAndClick);
-  Security *pnc = securities_.FindOrAddPNC("ibm", 1, nullptr);
+  m_securities.FindOrAdd("AAA", nullptr, 0, false);
+  Security *ibm = m_securities.FindOrAdd("IBM", nullptr, 0, false);
+  m_entitlements.Set(QuoteService::PointAndClick);
+  Security *pnc = m_securities.FindOrAddPNC("ibm", 1, nullptr);
   EXPECT_EQ(pnc, ibm);
   EXPECT_EQ(ibm->index, 1);
   EXPECT_EQ(ibm->pncIndex, 0);
   EXPECT_TRUE(ibm->pncSubscribed);
-  EXPECT_EQ(stocks_.calls.back(), (Call{"sub2", "IBM", 1}));
-  EXPECT_EQ(securities_.FindPNC("IBM", 1), ibm);
-  EXPECT_EQ(securities_.FindPNC("IBM", 0), nullptr) << "kind 0 matches nothing in the point-and-click list";
+  EXPECT_EQ(m_stocks.calls.back(), (Call{"sub2", "IBM", 1}));
+  EXPECT_EQ(m_securities.FindPNC("IBM", 1), ibm);
+  EXPECT_EQ(m_securities.FindPNC("IBM", 0), nullptr) << "kind 0 matches nothing in the point-and-click list";
 }
 
 TEST_F(SecuritiesTest, WithoutAFeedNothingIsMarkedAndTheNextFindOrAddSubscribes) {
   Securities bare;
-  bare.SetEntitlements(&entitlements_);
+  bare.SetEntitlements(&m_entitlements);
   Security *ibm = bare.FindOrAdd("IBM", nullptr, 0, false);
   EXPECT_FALSE(ibm->subscribed || ibm->retryPending || ibm->updatePending);
   FakePriceFeed feed;
@@ -109,27 +109,27 @@ TEST_F(SecuritiesTest, WithoutAFeedNothingIsMarkedAndTheNextFindOrAddSubscribes)
 }
 
 TEST_F(SecuritiesTest, RefusedSubscriptionsAreRetriedWhenTheFeedConnectsOrEntitlementsChange) {
-  entitlements_.Set(QuoteService::StockLevel1, false);
-  Security *ibm = securities_.FindOrAdd("IBM", nullptr, 0, false);
+  m_entitlements.Set(QuoteService::StockLevel1, false);
+  Security *ibm = m_securities.FindOrAdd("IBM", nullptr, 0, false);
   EXPECT_TRUE(ibm->retryPending);
-  EXPECT_TRUE(stocks_.calls.empty());
-  entitlements_.Set(QuoteService::StockLevel1);
-  securities_.ResubscribeEntitled();
+  EXPECT_TRUE(m_stocks.calls.empty());
+  m_entitlements.Set(QuoteService::StockLevel1);
+  m_securities.ResubscribeEntitled();
   EXPECT_TRUE(ibm->subscribed);
-  EXPECT_EQ(stocks_.calls.size(), 1u);
+  EXPECT_EQ(m_stocks.calls.size(), 1u);
 
-  stocks_.connected = true;
-  securities_.ResubscribeWhenFeedsUp();
-  EXPECT_EQ(stocks_.calls.size(), 2u) << "a connected feed renews every subscription";
-  securities_.ResubscribeWhenFeedsUp();
-  EXPECT_EQ(stocks_.calls.size(), 2u) << "once per run";
-  EXPECT_EQ(securities_.SubscribeSecurity(ibm, 1, nullptr), 1) << "already subscribed";
-  EXPECT_EQ(stocks_.calls.size(), 2u);
+  m_stocks.connected = true;
+  m_securities.ResubscribeWhenFeedsUp();
+  EXPECT_EQ(m_stocks.calls.size(), 2u) << "a connected feed renews every subscription";
+  m_securities.ResubscribeWhenFeedsUp();
+  EXPECT_EQ(m_stocks.calls.size(), 2u) << "once per run";
+  EXPECT_EQ(m_securities.SubscribeSecurity(ibm, 1, nullptr), 1) << "already subscribed";
+  EXPECT_EQ(m_stocks.calls.size(), 2u);
 }
 
 TEST_F(SecuritiesTest, NoEntitlementsRefuseEverySubscription) {
   Securities bare;
-  bare.SetStockFeed(&stocks_);
+  bare.SetStockFeed(&m_stocks);
   Security *ibm = bare.FindOrAdd("IBM", nullptr, 0, false);
   EXPECT_TRUE(ibm->retryPending);
   EXPECT_FALSE(ibm->subscribed);
@@ -143,10 +143,10 @@ TEST_F(SecuritiesTest, AnUpdateClearsThePendingStateAndNotifies) {
     notices += message == kMsgSecurityChanged && wparam == 0;
     return plat::LResult{0};
   });
-  Security *ibm = securities_.FindOrAdd("IBM", nullptr, 0, false);
+  Security *ibm = m_securities.FindOrAdd("IBM", nullptr, 0, false);
   ibm->Advise(window, 1);
-  securities_.OnPriceChange("IBM", 1);
-  securities_.OnPriceChange("MSFT", 1);
+  m_securities.OnPriceChange("IBM", 1);
+  m_securities.OnPriceChange("MSFT", 1);
   loop.RunPending();
   EXPECT_FALSE(ibm->updatePending);
   EXPECT_EQ(notices, 1);
@@ -168,43 +168,43 @@ TEST_F(SecuritiesTest, FeedsPairWithTheCollectionOnceFromEitherSide) {
 }
 
 TEST_F(SecuritiesTest, EntitlementRules) {
-  Security *canadian = securities_.FindOrAdd("RY-T", nullptr, 0, true);
-  Security *otc = securities_.FindOrAdd("ABCD", nullptr, 0, true);
-  EXPECT_FALSE(securities_.IsEntitled(canadian, false));
-  entitlements_.Set(QuoteService::CanadaLevel1);
-  EXPECT_TRUE(securities_.IsEntitled(canadian, false));
-  EXPECT_FALSE(securities_.IsEntitled(canadian, true));
-  entitlements_.Set(QuoteService::TorontoBook);
-  EXPECT_TRUE(securities_.IsEntitled(canadian, true));
-  EXPECT_TRUE(securities_.IsEntitled(otc, false));
-  Security *vix = securities_.FindOrAdd("VIX", nullptr, 0, true);
-  EXPECT_FALSE(securities_.IsEntitled(vix, false)) << "the SPX index switch decides";
-  entitlements_.Set(QuoteService::SpxIndex);
-  EXPECT_TRUE(securities_.IsEntitled(vix, false));
+  Security *canadian = m_securities.FindOrAdd("RY-T", nullptr, 0, true);
+  Security *otc = m_securities.FindOrAdd("ABCD", nullptr, 0, true);
+  EXPECT_FALSE(m_securities.IsEntitled(canadian, false));
+  m_entitlements.Set(QuoteService::CanadaLevel1);
+  EXPECT_TRUE(m_securities.IsEntitled(canadian, false));
+  EXPECT_FALSE(m_securities.IsEntitled(canadian, true));
+  m_entitlements.Set(QuoteService::TorontoBook);
+  EXPECT_TRUE(m_securities.IsEntitled(canadian, true));
+  EXPECT_TRUE(m_securities.IsEntitled(otc, false));
+  Security *vix = m_securities.FindOrAdd("VIX", nullptr, 0, true);
+  EXPECT_FALSE(m_securities.IsEntitled(vix, false)) << "the SPX index switch decides";
+  m_entitlements.Set(QuoteService::SpxIndex);
+  EXPECT_TRUE(m_securities.IsEntitled(vix, false));
 }
 
 TEST_F(SecuritiesTest, TheFactoryMakesTheOptionFeedsKinds) {
-  Security *plain = securities_.FindOrAdd("EUR/USD", nullptr, 0, true);
+  Security *plain = m_securities.FindOrAdd("EUR/USD", nullptr, 0, true);
   EXPECT_EQ(plain->GetType(), kKindCurrency);
   EXPECT_EQ(plain->GetBid(), 0);
   int asked = 0;
-  securities_.SetKindFactory([&](int kind, const std::string &) -> std::unique_ptr<Security> {
+  m_securities.SetKindFactory([&](int kind, const std::string &) -> std::unique_ptr<Security> {
     ++asked;
     EXPECT_EQ(kind, kKindMultileg);
     return nullptr;
   });
-  EXPECT_EQ(securities_.FindOrAdd("^MNONE", nullptr, 0, false), nullptr);
+  EXPECT_EQ(m_securities.FindOrAdd("^MNONE", nullptr, 0, false), nullptr);
   EXPECT_EQ(asked, 1);
 }
 
 TEST_F(SecuritiesTest, UnsubscribeKeepsTheSecurityFiled) {
-  Security *ibm = securities_.FindOrAdd("IBM", nullptr, 0, false);
+  Security *ibm = m_securities.FindOrAdd("IBM", nullptr, 0, false);
   ibm->Advise(5, 1);
-  securities_.UnsubscribeSecurity(ibm, 1, nullptr);
+  m_securities.UnsubscribeSecurity(ibm, 1, nullptr);
   EXPECT_FALSE(ibm->subscribed || ibm->updatePending);
-  EXPECT_EQ(securities_.Find("IBM", 1), ibm);
+  EXPECT_EQ(m_securities.Find("IBM", 1), ibm);
   EXPECT_EQ(ibm->Listeners().size(), 1u);
-  EXPECT_EQ(stocks_.calls.back(), (Call{"unsub", "IBM", 1}));
+  EXPECT_EQ(m_stocks.calls.back(), (Call{"unsub", "IBM", 1}));
 }
 
 } // namespace

@@ -71,52 +71,52 @@ bool IsIndexSymbol(const std::string &symbol) { return IsOtherIndexSymbol(symbol
 
 Security::Security(const char *symbol) {
   if (symbol) {
-    symbol_ = std::string(symbol).substr(0, kMaxSymbol);
-    isOtherIndex_ = IsOtherIndexSymbol(symbol_);
-    isNasdaqIndex_ = IsNasdaqIndexSymbol(symbol_);
+    m_symbol = std::string(symbol).substr(0, kMaxSymbol);
+    m_isOtherIndex = IsOtherIndexSymbol(m_symbol);
+    m_isNasdaqIndex = IsNasdaqIndexSymbol(m_symbol);
   }
-  description_ = symbol_;
+  m_description = m_symbol;
 }
 
 Security::~Security() = default;
 
-void Security::Advise(plat::WindowId window, int64_t parameter) { AddUnique(listeners_, window, parameter); }
-void Security::Unadvise(plat::WindowId window, int64_t parameter) { RemoveAll(listeners_, window, parameter); }
-void Security::AdvisePNC(plat::WindowId window, int64_t parameter) { AddUnique(pncListeners_, window, parameter); }
-void Security::UnadvisePNC(plat::WindowId window, int64_t parameter) { RemoveAll(pncListeners_, window, parameter); }
+void Security::Advise(plat::WindowId window, int64_t parameter) { AddUnique(m_listeners, window, parameter); }
+void Security::Unadvise(plat::WindowId window, int64_t parameter) { RemoveAll(m_listeners, window, parameter); }
+void Security::AdvisePNC(plat::WindowId window, int64_t parameter) { AddUnique(m_pncListeners, window, parameter); }
+void Security::UnadvisePNC(plat::WindowId window, int64_t parameter) { RemoveAll(m_pncListeners, window, parameter); }
 
 void Security::AddDependent(Security *multileg) {
-  if (multileg && multileg != this && std::find(dependents_.begin(), dependents_.end(), multileg) == dependents_.end())
-    dependents_.push_back(multileg);
+  if (multileg && multileg != this && std::find(m_dependents.begin(), m_dependents.end(), multileg) == m_dependents.end())
+    m_dependents.push_back(multileg);
 }
 
 void Security::OnChange() {
-  changeTime_ = plat::GetSystemTimeAsFileTime();
+  m_changeTime = plat::GetSystemTimeAsFileTime();
   bool failed = false;
   Listener lastFailed{};
-  for (const Listener &listener : listeners_) {
+  for (const Listener &listener : m_listeners) {
     if (PostTo(listener, kMsgSecurityChanged, index))
       continue;
     BugOutLog(4, kSource, __LINE__, "Security::OnChange() PostMessage Failed. Symbol='%s', hWnd=0x%p  lParam=0x%p \n",
-              symbol_.c_str(), reinterpret_cast<void *>(listener.first), reinterpret_cast<void *>(listener.second));
+              m_symbol.c_str(), reinterpret_cast<void *>(listener.first), reinterpret_cast<void *>(listener.second));
     failed = true;
     lastFailed = listener;
   }
   if (failed) {
     BugOutLog(4, kSource, __LINE__, "Security::OnChange() Force Unadvise. Symbol='%s', hWnd=0x%p  lParam=0x%p \n",
-              symbol_.c_str(), reinterpret_cast<void *>(lastFailed.first), reinterpret_cast<void *>(lastFailed.second));
-    RemoveAll(listeners_, lastFailed.first, lastFailed.second);
+              m_symbol.c_str(), reinterpret_cast<void *>(lastFailed.first), reinterpret_cast<void *>(lastFailed.second));
+    RemoveAll(m_listeners, lastFailed.first, lastFailed.second);
   }
-  for (Security *dependent : dependents_)
+  for (Security *dependent : m_dependents)
     dependent->OnChange();
 }
 
 void Security::OnChangePNC() {
-  changeTime_ = plat::GetSystemTimeAsFileTime();
-  for (const Listener &listener : pncListeners_)
+  m_changeTime = plat::GetSystemTimeAsFileTime();
+  for (const Listener &listener : m_pncListeners)
     if (!PostTo(listener, kMsgSecurityChangedPnc, pncIndex))
       BugOutLog(4, kSource, __LINE__, "Security::OnChangePNC() PostMessage Failed. Symbol='%s', hWnd=0x%p\n",
-                symbol_.c_str(), reinterpret_cast<void *>(listener.first));
+                m_symbol.c_str(), reinterpret_cast<void *>(listener.first));
 }
 
 double Security::GetLastWithinSpread() const {
@@ -177,7 +177,7 @@ std::string Security::FormatQuoteShort() const {
 }
 
 std::string Security::FormatQuoteLine() const {
-  return fmt::format("{}  {}  {}  {}-{}  {}x{}", symbol_, dov::FormatPriceText(GetLast()), FormatNetChangeText(),
+  return fmt::format("{}  {}  {}  {}-{}  {}x{}", m_symbol, dov::FormatPriceText(GetLast()), FormatNetChangeText(),
                      dov::FormatPriceText(GetBid()), dov::FormatPriceText(GetAsk()), GetBidSize(), GetAskSize());
 }
 
@@ -193,10 +193,10 @@ std::string Security::FormatQuoteLineConverted(const char *targetCurrency) const
   std::string line;
   if (!target.empty() && strcasecmp(target.c_str(), trade.c_str()) != 0) {
     double converted = GetLast() * GetCurrencyConversionRate(trade, target, 0);
-    line = fmt::format("{}  {} {} ({} {})  {}  {}-{}  {}x{}", description_, last, trade, ConvertedPriceText(converted),
+    line = fmt::format("{}  {} {} ({} {})  {}  {}-{}  {}x{}", m_description, last, trade, ConvertedPriceText(converted),
                        target, change, bid, ask, GetBidSize(), GetAskSize());
   } else {
-    line = fmt::format("{}  {}  {}  {}-{}  {}x{}", description_, last, change, bid, ask, GetBidSize(), GetAskSize());
+    line = fmt::format("{}  {}  {}  {}-{}  {}x{}", m_description, last, change, bid, ask, GetBidSize(), GetAskSize());
   }
   if (IsOption())
     line += "     Multiplier: " + dov::FormatWholeNumber(GetMultiplier(), true);

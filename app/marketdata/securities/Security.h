@@ -53,16 +53,16 @@ public:
   void OnChangePNC();
   // A multileg security that contains this one (its legs register it).
   void AddDependent(Security *multileg);
-  const std::vector<Listener> &Listeners() const { return listeners_; }
-  const std::vector<Listener> &ListenersPNC() const { return pncListeners_; }
+  const std::vector<Listener> &Listeners() const { return m_listeners; }
+  const std::vector<Listener> &ListenersPNC() const { return m_pncListeners; }
 
   // ---- identity and kind ----
-  const std::string &GetSymbol() const { return symbol_; }
-  const std::string &GetDescription() const { return description_; }
+  const std::string &GetSymbol() const { return m_symbol; }
+  const std::string &GetDescription() const { return m_description; }
   virtual bool IsStock() const { return false; }
   virtual bool IsOption() const { return false; }
-  bool IsOtherIndex() const { return isOtherIndex_; }
-  bool IsNasdaqIndex() const { return isNasdaqIndex_; }
+  bool IsOtherIndex() const { return m_isOtherIndex; }
+  bool IsNasdaqIndex() const { return m_isNasdaqIndex; }
   virtual bool IsCurrency() const { return false; }
   virtual bool IsDirectQuote() const { return false; }
   virtual bool IsMultileg() const { return false; }
@@ -90,7 +90,7 @@ public:
   virtual int GetExpirationYear() const { return 0; }
   virtual std::string GetUnderlyingSymbol() const { return {}; }
   virtual double GetUnderlyingPrice() const { return 0; }
-  virtual std::string GetPositionSymbol() const { return symbol_; }
+  virtual std::string GetPositionSymbol() const { return m_symbol; }
   virtual double GetStrike() const { return 0; }
   virtual int GetPutCall() const { return 0; }
   virtual double GetMultiplier() const { return 0; }
@@ -159,8 +159,8 @@ public:
   virtual void SetReferencePrice(double, const char *) {}
   virtual void SetListingMarketOverride(char) {}
   virtual void SetCurrencyOverride(const char *) {}
-  void SetStoredPrice(double price) { storedPrice_ = price; }
-  double GetStoredPrice() const { return storedPrice_; }
+  void SetStoredPrice(double price) { m_storedPrice = price; }
+  double GetStoredPrice() const { return m_storedPrice; }
 
   virtual int GetTradedVolume() const { return 0; }
   virtual int GetOpenInterest() const { return 0; }
@@ -198,21 +198,21 @@ public:
   bool pncSubscribed = false;
   bool pncRetryPending = false;
   bool pncUpdatePending = false;
-  plat::FileTime GetChangeTime() const { return changeTime_; }
+  plat::FileTime GetChangeTime() const { return m_changeTime; }
 
 protected:
-  void SetDescription(std::string description) { description_ = std::move(description); }
+  void SetDescription(std::string description) { m_description = std::move(description); }
 
 private:
-  std::string symbol_;
-  std::string description_;
-  plat::FileTime changeTime_ = 0;
-  double storedPrice_ = 0;
-  std::vector<Listener> listeners_;
-  std::vector<Listener> pncListeners_;
-  std::vector<Security *> dependents_;
-  bool isOtherIndex_ = false;
-  bool isNasdaqIndex_ = false;
+  std::string m_symbol;
+  std::string m_description;
+  plat::FileTime m_changeTime = 0;
+  double m_storedPrice = 0;
+  std::vector<Listener> m_listeners;
+  std::vector<Listener> m_pncListeners;
+  std::vector<Security *> m_dependents;
+  bool m_isOtherIndex = false;
+  bool m_isNasdaqIndex = false;
 };
 
 // Index symbols of the quote windows' tables.

@@ -30,15 +30,15 @@ struct Post {
 
 class SecurityNotices : public ::testing::Test {
 protected:
-  SecurityNotices() { plat::SetLoop(&loop_); }
+  SecurityNotices() { plat::SetLoop(&m_loop); }
   plat::WindowId Window() {
-    return loop_.CreateWindow([this](plat::WindowId w, uint32_t m, plat::WParam wp, plat::LParam lp) {
-      posts_.push_back({w, m, wp, lp});
+    return m_loop.CreateWindow([this](plat::WindowId w, uint32_t m, plat::WParam wp, plat::LParam lp) {
+      m_posts.push_back({w, m, wp, lp});
       return plat::LResult{0};
     });
   }
-  plat::ManualLoop loop_;
-  std::vector<Post> posts_;
+  plat::ManualLoop m_loop;
+  std::vector<Post> m_posts;
 };
 
 TEST_F(SecurityNotices, AdvisingTwiceKeepsOneEntryPerPair) {
@@ -59,13 +59,13 @@ TEST_F(SecurityNotices, ChangesArePostedWithTheIndexAndParameter) {
   security.OnChange();
   security.pncIndex = 3;
   security.OnChangePNC();
-  loop_.RunPending();
-  ASSERT_EQ(posts_.size(), 2u);
-  EXPECT_EQ(posts_[0].message, kMsgSecurityChanged);
-  EXPECT_EQ(static_cast<intptr_t>(posts_[0].wparam), -1) << "not filed yet";
-  EXPECT_EQ(posts_[0].lparam, 42);
-  EXPECT_EQ(posts_[1].message, kMsgSecurityChangedPnc);
-  EXPECT_EQ(posts_[1].wparam, 3u);
+  m_loop.RunPending();
+  ASSERT_EQ(m_posts.size(), 2u);
+  EXPECT_EQ(m_posts[0].message, kMsgSecurityChanged);
+  EXPECT_EQ(static_cast<intptr_t>(m_posts[0].wparam), -1) << "not filed yet";
+  EXPECT_EQ(m_posts[0].lparam, 42);
+  EXPECT_EQ(m_posts[1].message, kMsgSecurityChangedPnc);
+  EXPECT_EQ(m_posts[1].wparam, 3u);
   EXPECT_NE(security.GetChangeTime(), 0);
 }
 
@@ -77,14 +77,14 @@ TEST_F(SecurityNotices, AGoneWindowIsDroppedOnePairPerNotice) {
   security.Advise(goneFirst, 1);
   security.Advise(alive, 2);
   security.Advise(goneSecond, 3);
-  loop_.DestroyWindow(goneFirst);
-  loop_.DestroyWindow(goneSecond);
+  m_loop.DestroyWindow(goneFirst);
+  m_loop.DestroyWindow(goneSecond);
   security.OnChange();
   EXPECT_EQ(security.Listeners(), (std::vector<Security::Listener>{{goneFirst, 1}, {alive, 2}}));
   security.OnChange();
   EXPECT_EQ(security.Listeners(), (std::vector<Security::Listener>{{alive, 2}}));
-  loop_.RunPending();
-  EXPECT_EQ(posts_.size(), 2u);
+  m_loop.RunPending();
+  EXPECT_EQ(m_posts.size(), 2u);
 }
 
 TEST_F(SecurityNotices, AContainingMultilegHearsOfItsLegsChanges) {
@@ -94,9 +94,9 @@ TEST_F(SecurityNotices, AContainingMultilegHearsOfItsLegsChanges) {
   multileg.Advise(window, 9);
   leg.AddDependent(&multileg);
   leg.OnChange();
-  loop_.RunPending();
-  ASSERT_EQ(posts_.size(), 1u);
-  EXPECT_EQ(posts_[0].lparam, 9);
+  m_loop.RunPending();
+  ASSERT_EQ(m_posts.size(), 1u);
+  EXPECT_EQ(m_posts[0].lparam, 9);
 }
 
 TEST(SecurityPrices, LastWithinSpread) {

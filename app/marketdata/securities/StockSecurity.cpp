@@ -112,14 +112,14 @@ const char *StockExchangeName(int code) {
   return "??";
 }
 
-StockSecurity::StockSecurity(const char *symbol, const StockContext *context) : Security(symbol), context_(context) {}
+StockSecurity::StockSecurity(const char *symbol, const StockContext *context) : Security(symbol), m_context(context) {}
 
 bool StockSecurity::HasDash() const { return GetSymbol().find('-') != std::string::npos; }
 
-bool StockSecurity::QzBit(int bit) const { return record_ && (record_->GetValues().Qz >> bit) & 1; }
+bool StockSecurity::QzBit(int bit) const { return m_record && (m_record->GetValues().Qz >> bit) & 1; }
 
 bool StockSecurity::IsMarketMakerQuoted() const {
-  return record_ && (record_->GetValues().ST == 16 || record_->GetValues().ST == 17);
+  return m_record && (m_record->GetValues().ST == 16 || m_record->GetValues().ST == 17);
 }
 
 bool StockSecurity::IsForeignCurrency() const {
@@ -130,54 +130,54 @@ bool StockSecurity::IsForeignCurrency() const {
 }
 
 double StockSecurity::GetBid() const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  double price = record_->GetValues().vBp;
+  double price = m_record->GetValues().vBp;
   if (IsMarketMakerQuoted() && price == 0) {
-    int size = makerBidSize_;
-    price = BestMaker(*record_, price, size, [](const dov::Tarv3MktMaker &maker, double &best, int &bestSize) {
+    int size = m_makerBidSize;
+    price = BestMaker(*m_record, price, size, [](const dov::Tarv3MktMaker &maker, double &best, int &bestSize) {
       if (maker.Bid() > best || best == 0) {
         best = maker.Bid();
         bestSize = maker.BidSize();
       }
     });
-    makerBidSize_ = size;
+    m_makerBidSize = size;
   }
   return price;
 }
 
 double StockSecurity::GetAsk() const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  double price = record_->GetValues().vAp;
+  double price = m_record->GetValues().vAp;
   if (IsMarketMakerQuoted() && price == 0) {
-    int size = makerAskSize_;
-    price = BestMaker(*record_, price, size, [](const dov::Tarv3MktMaker &maker, double &best, int &bestSize) {
+    int size = m_makerAskSize;
+    price = BestMaker(*m_record, price, size, [](const dov::Tarv3MktMaker &maker, double &best, int &bestSize) {
       if (maker.Ask() != 0 && (maker.Ask() < best || best == 0)) {
         best = maker.Ask();
         bestSize = maker.AskSize();
       }
     });
-    makerAskSize_ = size;
+    m_makerAskSize = size;
   }
   return price;
 }
 
-double StockSecurity::GetLastTrade() const { return record_ ? record_->GetValues().vLp : 0; }
+double StockSecurity::GetLastTrade() const { return m_record ? m_record->GetValues().vLp : 0; }
 
 double StockSecurity::GetLast() const {
   double last = GetLastTrade();
   if (last != 0)
     return last;
-  if (referenceCurrency_.size() > 1) {
+  if (m_referenceCurrency.size() > 1) {
     const std::string currency = GetCurrency();
-    if (referenceCurrency_ != currency) {
-      double converted = referencePrice_ * GetCurrencyConversionRate(referenceCurrency_, currency, 0);
+    if (m_referenceCurrency != currency) {
+      double converted = m_referencePrice * GetCurrencyConversionRate(m_referenceCurrency, currency, 0);
       if (converted != 0)
         return converted;
     }
   }
-  return referencePrice_;
+  return m_referencePrice;
 }
 
 double StockSecurity::GetMinimumIncrement() const {
@@ -196,7 +196,7 @@ double StockSecurity::GetMinimumIncrement() const {
 
 double StockSecurity::GetPriceForSide(char side) const {
   const double candidates[] = {
-      side == 'B' ? GetAsk() : GetBid(), GetLastTrade(), GetMid(), GetClose(), GetPreviousClose(), referencePrice_};
+      side == 'B' ? GetAsk() : GetBid(), GetLastTrade(), GetMid(), GetClose(), GetPreviousClose(), m_referencePrice};
   for (double price : candidates)
     if (price != 0)
       return price;
@@ -217,9 +217,9 @@ bool StockSecurity::GetTickSize(double price, double &tick, int &decimals) const
 bool StockSecurity::GetTierTickSize(double price, double &tick, int &decimals) const {
   tick = 0;
   decimals = 0;
-  if (!record_ || !context_ || !context_->priceTiers)
+  if (!m_record || !m_context || !m_context->priceTiers)
     return false;
-  dov::PriceTierLookup found = context_->priceTiers->Lookup(record_->GetValues().TS, price);
+  dov::PriceTierLookup found = m_context->priceTiers->Lookup(m_record->GetValues().TS, price);
   tick = found.tickSize;
   decimals = found.decimals;
   return found.found;
@@ -285,8 +285,8 @@ std::string StockSecurity::FormatQuoteDetail() const {
   line += GetMarketTierTag();
   line += "    ";
   line += GetRemarks();
-  if (record_) {
-    const auto &v = record_->GetValues();
+  if (m_record) {
+    const auto &v = m_record->GetValues();
     if (v.Hi > 0 || v.Lo > 0) {
       line += " LULD";
       if (v.Hi > 0)
@@ -300,20 +300,20 @@ std::string StockSecurity::FormatQuoteDetail() const {
   return Cut(line, kLineLimit);
 }
 
-std::string StockSecurity::GetBBcText() const { return record_ ? record_->GetValues().BBc.Text() : std::string(); }
-double StockSecurity::GetOpen() const { return record_ ? record_->GetValues().vOp : 0; }
-double StockSecurity::GetClose() const { return record_ ? record_->GetValues().vYp : 0; }
-double StockSecurity::GetPreviousClose() const { return record_ ? record_->GetValues().vZp : 0; }
-double StockSecurity::GetVwap() const { return record_ ? record_->GetValues().vWap : 0; }
-double StockSecurity::GetHigh() const { return record_ ? record_->GetValues().vHp : 0; }
-double StockSecurity::GetLow() const { return record_ ? record_->GetValues().vLop : 0; }
+std::string StockSecurity::GetBBcText() const { return m_record ? m_record->GetValues().BBc.Text() : std::string(); }
+double StockSecurity::GetOpen() const { return m_record ? m_record->GetValues().vOp : 0; }
+double StockSecurity::GetClose() const { return m_record ? m_record->GetValues().vYp : 0; }
+double StockSecurity::GetPreviousClose() const { return m_record ? m_record->GetValues().vZp : 0; }
+double StockSecurity::GetVwap() const { return m_record ? m_record->GetValues().vWap : 0; }
+double StockSecurity::GetHigh() const { return m_record ? m_record->GetValues().vHp : 0; }
+double StockSecurity::GetLow() const { return m_record ? m_record->GetValues().vLop : 0; }
 
 char StockSecurity::GetListingMarketCode() const {
-  if (listingMarketOverride_ != ' ')
-    return listingMarketOverride_;
-  if (!record_)
+  if (m_listingMarketOverride != ' ')
+    return m_listingMarketOverride;
+  if (!m_record)
     return ' ';
-  switch (record_->GetValues().ST) {
+  switch (m_record->GetValues().ST) {
   case 3:
   case 8:
     return 'N';
@@ -337,11 +337,11 @@ char StockSecurity::GetListingMarketCode() const {
 }
 
 std::string StockSecurity::GetPrimaryRoute() const {
-  if (!record_)
+  if (!m_record)
     return {};
-  int code = record_->GetValues().ST;
+  int code = m_record->GetValues().ST;
   if (code == 255) {
-    switch (listingMarketOverride_) {
+    switch (m_listingMarketOverride) {
     case 'N':
       code = 8;
       break;
@@ -394,7 +394,7 @@ std::string StockSecurity::GetPrimaryRoute() const {
 }
 
 double StockSecurity::GetNetChange() const {
-  if (!record_)
+  if (!m_record)
     return 0;
   double last = GetLast();
   double previous = GetPreviousClose();
@@ -402,9 +402,9 @@ double StockSecurity::GetNetChange() const {
 }
 
 std::string StockSecurity::GetMarketTierTag() const {
-  if (!record_)
+  if (!m_record)
     return {};
-  const auto &v = record_->GetValues();
+  const auto &v = m_record->GetValues();
   const std::string &tier = v.vMT.Text();
   std::string tag;
   switch (v.ST) {
@@ -436,29 +436,29 @@ int StockSecurity::InLots(int shares) const {
   return shares / (lot > 0 ? lot : 100);
 }
 
-int StockSecurity::GetVIvLots() const { return record_ ? InLots(record_->GetValues().vIv) : 0; }
-int StockSecurity::GetVolumeLots() const { return record_ ? InLots(record_->GetValues().vCv) : 0; }
-int StockSecurity::GetVwapVolumeLots() const { return record_ ? InLots(record_->GetValues().VWv) : 0; }
-int StockSecurity::GetVolume() const { return record_ ? record_->GetValues().vCv : 0; }
+int StockSecurity::GetVIvLots() const { return m_record ? InLots(m_record->GetValues().vIv) : 0; }
+int StockSecurity::GetVolumeLots() const { return m_record ? InLots(m_record->GetValues().vCv) : 0; }
+int StockSecurity::GetVwapVolumeLots() const { return m_record ? InLots(m_record->GetValues().VWv) : 0; }
+int StockSecurity::GetVolume() const { return m_record ? m_record->GetValues().vCv : 0; }
 
 int StockSecurity::GetBidSize() const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  int size = record_->GetValues().vBz;
-  return size == 0 && IsMarketMakerQuoted() ? makerBidSize_ : size;
+  int size = m_record->GetValues().vBz;
+  return size == 0 && IsMarketMakerQuoted() ? m_makerBidSize : size;
 }
 
 int StockSecurity::GetAskSize() const {
-  if (!record_)
+  if (!m_record)
     return 0;
-  int size = record_->GetValues().vAz;
-  return size == 0 && IsMarketMakerQuoted() ? makerAskSize_ : size;
+  int size = m_record->GetValues().vAz;
+  return size == 0 && IsMarketMakerQuoted() ? m_makerAskSize : size;
 }
 
-int StockSecurity::GetTickDirection() const { return record_ ? record_->GetValues().vTk : 255; }
+int StockSecurity::GetTickDirection() const { return m_record ? m_record->GetValues().vTk : 255; }
 
 std::string StockSecurity::GetRemarks() const {
-  if (!record_)
+  if (!m_record)
     return {};
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
   const plat::FileTime shift = dov::GetNewYorkUtcOffset() * plat::kFileTimePerHour;
@@ -504,7 +504,7 @@ std::string StockSecurity::GetRemarks() const {
 
   // A source that has sent nothing shows nothing; the record is not changed
   // by reading it.
-  const auto &statuses = record_->Statuses();
+  const auto &statuses = m_record->Statuses();
   if (const auto *mdx1 = statuses.Find("MDX1")) {
     const dov::XpressStatusValues s = mdx1->Snapshot();
     if (s.Xhrn != 0)
@@ -525,7 +525,7 @@ std::string StockSecurity::GetRemarks() const {
     imbalance(s, "ARCA BUY IMBAL: ", "ARCA SELL IMBAL: ");
   }
   {
-    const dov::XpressStatusValues s = record_->NasdaqStatus().Snapshot();
+    const dov::XpressStatusValues s = m_record->NasdaqStatus().Snapshot();
     status(s, "NSDQ STATUS: ");
     imbalance(s, "NSDQ BUY IMBAL: ", "NSDQ SELL IMBAL: ");
   }
@@ -541,11 +541,11 @@ std::string StockSecurity::GetRemarks() const {
 std::string StockSecurity::GetCurrencyOfTrade() const {
   const std::string &symbol = GetSymbol();
   bool longSymbol = symbol.size() >= 9 && !IsOptionCurrencyOrMultileg(symbol.c_str());
-  if (longSymbol && !currencyOverride_.empty())
-    return currencyOverride_;
-  if (!record_)
+  if (longSymbol && !m_currencyOverride.empty())
+    return m_currencyOverride;
+  if (!m_record)
     return {};
-  std::string code = record_->GetValues().vCC;
+  std::string code = m_record->GetValues().vCC;
   if (code.find_first_not_of(' ') != std::string::npos)
     return code;
   return !longSymbol && !HasDash() ? "USD" : "";
@@ -564,16 +564,16 @@ std::string StockSecurity::GetCurrencyText() const {
   return mark;
 }
 
-std::string StockSecurity::GetMarketTier() const { return record_ ? record_->GetValues().vMT.Text() : std::string(); }
+std::string StockSecurity::GetMarketTier() const { return m_record ? m_record->GetValues().vMT.Text() : std::string(); }
 
 int StockSecurity::GetOtcTier() const {
-  if (!record_)
+  if (!m_record)
     return 0;
   if (QzBit(12))
     return 99;
-  const std::string &tier = record_->GetValues().vMT.Text();
+  const std::string &tier = m_record->GetValues().vMT.Text();
   if (tier == "PK") {
-    switch (record_->GetValues().CoS) {
+    switch (m_record->GetValues().CoS) {
     case 10:
       return 20;
     case 11:
@@ -615,14 +615,14 @@ bool StockSecurity::IsRestrictedOtcTier() const {
   return tier == 21 || tier == 22 || tier == 30 || tier == 99;
 }
 
-double StockSecurity::GetBtValue() const { return record_ ? record_->GetValues().Bt : 0; }
-int StockSecurity::GetVAdCount() const { return record_ ? static_cast<int>(record_->GetValues().VAd) : 0; }
+double StockSecurity::GetBtValue() const { return m_record ? m_record->GetValues().Bt : 0; }
+int StockSecurity::GetVAdCount() const { return m_record ? static_cast<int>(m_record->GetValues().VAd) : 0; }
 std::string StockSecurity::GetUpdateTimeText() const {
-  return record_ ? dov::FormatPackedTimestamp(record_->GetValues().UpTm) : std::string();
+  return m_record ? dov::FormatPackedTimestamp(m_record->GetValues().UpTm) : std::string();
 }
-int StockSecurity::GetLastTradeTime() const { return record_ ? record_->GetValues().vLt : 0; }
-std::string StockSecurity::GetName() const { return record_ ? record_->GetValues().Snm.Text() : std::string(); }
-std::string StockSecurity::GetDividendText() const { return record_ ? record_->GetValues().Div.Text() : std::string(); }
+int StockSecurity::GetLastTradeTime() const { return m_record ? m_record->GetValues().vLt : 0; }
+std::string StockSecurity::GetName() const { return m_record ? m_record->GetValues().Snm.Text() : std::string(); }
+std::string StockSecurity::GetDividendText() const { return m_record ? m_record->GetValues().Div.Text() : std::string(); }
 
 std::string StockSecurity::GetQuoteFlagText() const {
   if (GetQuoteFlag0())
@@ -633,27 +633,27 @@ std::string StockSecurity::GetQuoteFlagText() const {
 }
 
 void StockSecurity::SetReferencePrice(double price, const char *currency) {
-  referencePrice_ = price;
-  referenceCurrency_ = currency ? currency : "";
+  m_referencePrice = price;
+  m_referenceCurrency = currency ? currency : "";
 }
 
 void StockSecurity::SetCurrencyOverride(const char *text) {
   if (text)
-    currencyOverride_ = text;
+    m_currencyOverride = text;
 }
 
 std::string StockSecurity::GetBidExchangeName() const {
-  return record_ ? StockExchangeName(record_->GetValues().vbB) : std::string();
+  return m_record ? StockExchangeName(m_record->GetValues().vbB) : std::string();
 }
 std::string StockSecurity::GetAskExchangeName() const {
-  return record_ ? StockExchangeName(record_->GetValues().vbA) : std::string();
+  return m_record ? StockExchangeName(m_record->GetValues().vbA) : std::string();
 }
-int StockSecurity::GetBidExchangeCode() const { return record_ ? record_->GetValues().vbB : 255; }
-int StockSecurity::GetAskExchangeCode() const { return record_ ? record_->GetValues().vbA : 255; }
+int StockSecurity::GetBidExchangeCode() const { return m_record ? m_record->GetValues().vbB : 255; }
+int StockSecurity::GetAskExchangeCode() const { return m_record ? m_record->GetValues().vbA : 255; }
 
 int StockSecurity::GetLotSize() const {
-  if (record_ && record_->GetValues().BBu > 0)
-    return record_->GetValues().BBu;
+  if (m_record && m_record->GetValues().BBu > 0)
+    return m_record->GetValues().BBu;
   return Security::GetLotSize();
 }
 

@@ -58,7 +58,7 @@ public:
   double GetVwap() const override;
   char GetListingMarketCode() const override;
   std::string GetPrimaryRoute() const override;
-  char GetListingMarketOverride() const override { return listingMarketOverride_; }
+  char GetListingMarketOverride() const override { return m_listingMarketOverride; }
   double GetNetChange() const override;
   double GetHigh() const override;
   double GetLow() const override;
@@ -93,7 +93,7 @@ public:
   bool IsShortSalePause() const { return QzBit(4); }
 
   void SetReferencePrice(double price, const char *currency) override;
-  void SetListingMarketOverride(char letter) override { listingMarketOverride_ = letter; }
+  void SetListingMarketOverride(char letter) override { m_listingMarketOverride = letter; }
   void SetCurrencyOverride(const char *text) override;
 
   int GetTradedVolume() const override { return GetVolumeLots(); }
@@ -101,8 +101,8 @@ public:
   std::string GetAskExchangeName() const override;
   int GetBidExchangeCode() const override;
   int GetAskExchangeCode() const override;
-  void SetStockRecord(const dov::Tarv3Security *record) override { record_ = record; }
-  const dov::Tarv3Security *GetStockRecord() const { return record_; }
+  void SetStockRecord(const dov::Tarv3Security *record) override { m_record = record; }
+  const dov::Tarv3Security *GetStockRecord() const { return m_record; }
   double RoundPriceForSide(double price, char side) const override;
   std::string GetDividendText() const override;
   int GetLotSize() const override;
@@ -113,15 +113,15 @@ private:
   int InLots(int shares) const;
   bool HasDash() const;
 
-  const StockContext *context_;
-  const dov::Tarv3Security *record_ = nullptr;
-  double referencePrice_ = 0;
-  std::string referenceCurrency_;
-  char listingMarketOverride_ = ' ';
-  std::string currencyOverride_;
+  const StockContext *m_context;
+  const dov::Tarv3Security *m_record = nullptr;
+  double m_referencePrice = 0;
+  std::string m_referenceCurrency;
+  char m_listingMarketOverride = ' ';
+  std::string m_currencyOverride;
   // Sizes of the best market-maker quotes the last GetBid and GetAsk found.
-  mutable int makerAskSize_ = 0;
-  mutable int makerBidSize_ = 0;
+  mutable int m_makerAskSize = 0;
+  mutable int m_makerBidSize = 0;
 };
 
 // The exchange name of a bid or ask exchange code ("N/A" for 255, "??" for

@@ -13,21 +13,21 @@ class StockSecurityTest : public ::testing::Test {
 protected:
   // A stock with its record, filled from a record text.
   StockSecurity &Stock(const char *symbol, std::string_view text = "{}") {
-    records_.emplace_back(new dov::Tarv3Security(symbol));
+    m_records.emplace_back(new dov::Tarv3Security(symbol));
     dov::xxTextReader reader(text);
-    records_.back()->Decode(reader, 100);
-    stocks_.push_back(std::make_unique<StockSecurity>(symbol, &context_));
-    stocks_.back()->SetStockRecord(records_.back().get());
-    return *stocks_.back();
+    m_records.back()->Decode(reader, 100);
+    m_stocks.push_back(std::make_unique<StockSecurity>(symbol, &m_context));
+    m_stocks.back()->SetStockRecord(m_records.back().get());
+    return *m_stocks.back();
   }
 
-  StockContext context_;
-  std::vector<dov::RecordRef<dov::Tarv3Security>> records_;
-  std::vector<std::unique_ptr<StockSecurity>> stocks_;
+  StockContext m_context;
+  std::vector<dov::RecordRef<dov::Tarv3Security>> m_records;
+  std::vector<std::unique_ptr<StockSecurity>> m_stocks;
 };
 
 TEST_F(StockSecurityTest, WithoutARecordEveryFigureIsItsDefault) {
-  StockSecurity stock("IBM", &context_);
+  StockSecurity stock("IBM", &m_context);
   EXPECT_EQ(stock.GetType(), kKindStock);
   EXPECT_EQ(stock.GetBid(), 0);
   EXPECT_EQ(stock.GetBidSize(), 0);
@@ -97,7 +97,7 @@ TEST_F(StockSecurityTest, PricesRoundToTheTierTick) {
   dov::PriceTierTable table;
   std::string text = "2|0|0.0001|4;2|1|0.01|2;";
   table.Parse(text);
-  context_.priceTiers = &table;
+  m_context.priceTiers = &table;
   StockSecurity &stock = Stock("IBM", "{TS=2|}");
   EXPECT_DOUBLE_EQ(stock.RoundPriceForSide(10.005, 'B'), 10.00);
   EXPECT_DOUBLE_EQ(stock.RoundPriceForSide(10.005, 'S'), 10.01);

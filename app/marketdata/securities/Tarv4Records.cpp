@@ -23,36 +23,36 @@ public:
   enum class Read { Ok, End, Bad };
 
   Tarv4Reader(const unsigned char *bytes, int32_t begin, int32_t end, bool apply)
-      : bytes_(bytes), pos_(begin), end_(end), apply_(apply) {}
+      : m_bytes(bytes), m_pos(begin), m_end(end), m_apply(apply) {}
 
-  bool Apply() const { return apply_; }
-  int32_t Position() const { return pos_; }
-  int32_t End() const { return end_; }
-  int32_t BytesLeft() const { return pos_ < end_ ? end_ - pos_ : 0; }
+  bool Apply() const { return m_apply; }
+  int32_t Position() const { return m_pos; }
+  int32_t End() const { return m_end; }
+  int32_t BytesLeft() const { return m_pos < m_end ? m_end - m_pos : 0; }
 
   bool Byte(uint8_t &out) {
-    if (pos_ >= end_)
+    if (m_pos >= m_end)
       return false;
-    out = bytes_[pos_++];
+    out = m_bytes[m_pos++];
     return true;
   }
-  void Unread() { --pos_; }
+  void Unread() { --m_pos; }
 
   // `count` bytes little-endian; false (malformed) when they run past.
   bool Little(int count, uint64_t &out) {
-    if (end_ - pos_ < count)
+    if (m_end - m_pos < count)
       return false;
     out = 0;
     for (int i = 0; i < count; ++i)
-      out |= static_cast<uint64_t>(bytes_[pos_ + i]) << (8 * i);
-    pos_ += count;
+      out |= static_cast<uint64_t>(m_bytes[m_pos + i]) << (8 * i);
+    m_pos += count;
     return true;
   }
 
   bool Skip(uint64_t count) {
-    if (static_cast<uint64_t>(end_ - pos_) < count)
+    if (static_cast<uint64_t>(m_end - m_pos) < count)
       return false;
-    pos_ += static_cast<int32_t>(count);
+    m_pos += static_cast<int32_t>(count);
     return true;
   }
 
@@ -68,19 +68,19 @@ public:
 
   // A counted string; End at the block's end or for a width code above 2.
   Read Counted(std::string &out, bool emptyIsEnd) {
-    if (pos_ >= end_)
+    if (m_pos >= m_end)
       return Read::End;
     uint64_t length = 0;
     Read r = Length(length);
     if (r != Read::Ok)
       return r;
-    if (static_cast<uint64_t>(end_ - pos_) < length)
+    if (static_cast<uint64_t>(m_end - m_pos) < length)
       return Read::Bad;
     if (length == 0 && emptyIsEnd)
       return Read::End;
-    if (apply_)
-      out.assign(reinterpret_cast<const char *>(bytes_ + pos_), static_cast<size_t>(length));
-    pos_ += static_cast<int32_t>(length);
+    if (m_apply)
+      out.assign(reinterpret_cast<const char *>(m_bytes + m_pos), static_cast<size_t>(length));
+    m_pos += static_cast<int32_t>(length);
     return Read::Ok;
   }
 
@@ -157,10 +157,10 @@ public:
   }
 
 private:
-  const unsigned char *bytes_;
-  int32_t pos_;
-  int32_t end_;
-  bool apply_;
+  const unsigned char *m_bytes;
+  int32_t m_pos;
+  int32_t m_end;
+  bool m_apply;
 };
 
 namespace {
@@ -445,19 +445,19 @@ void AppendUnsignedValue(std::string &buffer, uint32_t value) {
 // ---- CTarv4OptionData ----
 
 CTarv4OptionData::CTarv4OptionData(std::string name, Tarv4UpdateCounter &counter)
-    : name_(std::move(name)), counter_(counter) {}
+    : m_name(std::move(name)), m_counter(counter) {}
 
 const Tarv4Field &CTarv4OptionData::Field(int tag) const {
   static const Tarv4Field kNone;
   if (tag < kFirstTag || tag > kLastTag)
     return kNone;
-  return fields_[tag - kFirstTag];
+  return m_fields[tag - kFirstTag];
 }
 
 void CTarv4OptionData::ResetFields() {
-  for (Tarv4Field &f : fields_)
+  for (Tarv4Field &f : m_fields)
     f = Tarv4Field{};
-  newest_ = 0;
+  m_newest = 0;
 }
 
 bool CTarv4OptionData::DecodeFields(Tarv4Reader &reader, uint32_t update) {
@@ -474,7 +474,7 @@ bool CTarv4OptionData::DecodeFields(Tarv4Reader &reader, uint32_t update) {
       continue;
     }
     Tarv4Field scratch;
-    Tarv4Field &field = reader.Apply() ? fields_[tag - kFirstTag] : scratch;
+    Tarv4Field &field = reader.Apply() ? m_fields[tag - kFirstTag] : scratch;
     bool changed = false;
     Read r = ReadValue(reader, known.kind, field, changed);
     if (r == Read::Bad)
@@ -487,8 +487,8 @@ bool CTarv4OptionData::DecodeFields(Tarv4Reader &reader, uint32_t update) {
     }
     if (changed) {
       field.updated = update;
-      if (update > newest_)
-        newest_ = update;
+      if (update > m_newest)
+        m_newest = update;
     }
   }
   return true;
@@ -497,11 +497,11 @@ bool CTarv4OptionData::DecodeFields(Tarv4Reader &reader, uint32_t update) {
 void CTarv4OptionData::AppendFields(std::string &buffer, uint32_t since, uint32_t mask, uint32_t &newest) const {
   const size_t start = buffer.size();
   buffer.push_back(1);
-  dov::AppendLengthPrefixed(buffer, name_);
+  dov::AppendLengthPrefixed(buffer, m_name);
   const size_t head = buffer.size();
   uint32_t written = 0;
   for (int tag = kFirstTag; tag <= kLastTag; ++tag) {
-    const Tarv4Field &f = fields_[tag - kFirstTag];
+    const Tarv4Field &f = m_fields[tag - kFirstTag];
     const Tarv4Tag known = kOptionDataTags[tag - kFirstTag];
     if (f.updated <= since || !(known.gate & mask))
       continue;
@@ -541,17 +541,17 @@ bool CTarv4OptionData::Decode(std::string_view payload, uint32_t update, size_t 
 }
 
 uint32_t CTarv4OptionData::ClearUnsuppliedStamp(uint32_t mask) {
-  const uint32_t u = counter_.Next();
+  const uint32_t u = m_counter.Next();
   for (int tag = kFirstTag; tag <= kLastTag; ++tag) {
-    Tarv4Field &f = fields_[tag - kFirstTag];
+    Tarv4Field &f = m_fields[tag - kFirstTag];
     const Tarv4Tag known = kOptionDataTags[tag - kFirstTag];
     if ((known.gate & mask) || IsZero(f, known.kind))
       continue;
     Zero(f);
     f.updated = u;
   }
-  if (u > newest_)
-    newest_ = u;
+  if (u > m_newest)
+    m_newest = u;
   return u;
 }
 
@@ -560,18 +560,18 @@ void CTarv4OptionData::ClearUnsupplied(uint32_t mask) { ClearUnsuppliedStamp(mas
 // ---- COptions ----
 
 CTarv4OptionData *COptions::Find(const std::string &symbol) const {
-  auto it = map_.find(symbol);
-  return it == map_.end() ? nullptr : it->second;
+  auto it = m_map.find(symbol);
+  return it == m_map.end() ? nullptr : it->second;
 }
 
 CTarv4OptionData *COptions::FindOrAdd(const std::string &symbol) {
   if (CTarv4OptionData *found = Find(symbol))
     return found;
-  if (array_.size() == array_.capacity())
-    array_.reserve(array_.empty() ? 100 : array_.capacity() * 2);
-  array_.push_back(std::make_unique<CTarv4OptionData>(symbol, counter_));
-  map_.emplace(symbol, array_.back().get());
-  return array_.back().get();
+  if (m_array.size() == m_array.capacity())
+    m_array.reserve(m_array.empty() ? 100 : m_array.capacity() * 2);
+  m_array.push_back(std::make_unique<CTarv4OptionData>(symbol, m_counter));
+  m_map.emplace(symbol, m_array.back().get());
+  return m_array.back().get();
 }
 
 bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
@@ -587,7 +587,7 @@ bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
     if (r == Read::End)
       return true;
     if (!reader.Apply()) {
-      CTarv4OptionData scratch(std::string(), counter_);
+      CTarv4OptionData scratch(std::string(), m_counter);
       if (!scratch.DecodeFields(reader, update))
         return false;
       continue;
@@ -607,17 +607,17 @@ bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
 // ---- CTarv4NameList ----
 
 const CTarv4NameList::Entry *CTarv4NameList::Add(const std::string &name, uint32_t update) {
-  if (index_.find(name) != index_.end())
+  if (m_index.find(name) != m_index.end())
     return nullptr;
   if (update == 0)
-    update = counter_.Next();
-  if (entries_.size() == entries_.capacity())
-    entries_.reserve(entries_.empty() ? 100 : entries_.capacity() * 2);
-  entries_.push_back(Entry{name, update});
-  index_.emplace(name, entries_.size() - 1);
-  if (update > newest_)
-    newest_ = update;
-  return &entries_.back();
+    update = m_counter.Next();
+  if (m_entries.size() == m_entries.capacity())
+    m_entries.reserve(m_entries.empty() ? 100 : m_entries.capacity() * 2);
+  m_entries.push_back(Entry{name, update});
+  m_index.emplace(name, m_entries.size() - 1);
+  if (update > m_newest)
+    m_newest = update;
+  return &m_entries.back();
 }
 
 bool CTarv4NameList::Load(Tarv4Reader &reader, uint32_t count, uint32_t update) {
@@ -637,26 +637,26 @@ bool CTarv4NameList::Load(Tarv4Reader &reader, uint32_t count, uint32_t update) 
 // ---- CTarv4Option ----
 
 CTarv4Option::CTarv4Option(std::string name, Tarv4UpdateCounter &counter, TimeOfDay timeOfDay)
-    : name_(std::move(name)), counter_(counter), timeOfDay_(std::move(timeOfDay)),
-      options_(counter), lists_{CTarv4NameList(counter), CTarv4NameList(counter), CTarv4NameList(counter),
+    : m_name(std::move(name)), m_counter(counter), m_timeOfDay(std::move(timeOfDay)),
+      m_options(counter), m_lists{CTarv4NameList(counter), CTarv4NameList(counter), CTarv4NameList(counter),
                                 CTarv4NameList(counter), CTarv4NameList(counter)} {
-  if (!timeOfDay_)
-    timeOfDay_ = NewYorkTimeOfDaySeconds;
-  probe_ = strcasecmp(name_.c_str(), "XYZ") == 0;
+  if (!m_timeOfDay)
+    m_timeOfDay = NewYorkTimeOfDaySeconds;
+  m_probe = strcasecmp(m_name.c_str(), "XYZ") == 0;
   ParseName();
 }
 
 void CTarv4Option::ParseName() {
-  if (name_.find('_') == std::string::npos)
+  if (m_name.find('_') == std::string::npos)
     return;
-  const std::vector<std::string> pieces = SplitAt(std::string_view(name_).substr(0, 255), '_');
-  underlying_ = pieces[0];
+  const std::vector<std::string> pieces = SplitAt(std::string_view(m_name).substr(0, 255), '_');
+  m_underlying = pieces[0];
   if (pieces.size() < 2)
     return;
   if (pieces[1] == "CALL")
-    kind_ = 1;
+    m_kind = 1;
   else if (pieces[1] == "PUT")
-    kind_ = 2;
+    m_kind = 2;
   else
     return;
   if (pieces.size() < 3)
@@ -678,48 +678,48 @@ void CTarv4Option::ParseName() {
   const dov::NumberOr<int32_t> year = dov::ReadInt32InRange(yearText, "expiry year", 0, 99);
   const dov::NumberOr<int32_t> day =
       dayText.empty() ? dov::NumberOr<int32_t>(0, 0) : dov::ReadInt32InRange(dayText, "expiry day", 1, 31);
-  year_ = year ? *year : 0;
-  day_ = day ? *day : 0;
+  m_year = year ? *year : 0;
+  m_day = day ? *day : 0;
   const int month = MonthOf(monthText);
   if (month == 0)
     return;
   // The name comes from the feed: an expiry that is no date leaves the
   // option without one rather than with a day or year of its junk.
   if (!year || !day) {
-    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", name_.c_str(),
+    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(),
               (year ? day : year).error().Describe().c_str());
-    day_ = 0;
-    year_ = 0;
+    m_day = 0;
+    m_year = 0;
     return;
   }
-  month_ = month;
+  m_month = month;
   if (pieces.size() < 4)
     return;
   const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(pieces[3], "strike");
   if (!strike) {
-    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", name_.c_str(), strike.error().Describe().c_str());
+    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(), strike.error().Describe().c_str());
     return;
   }
-  strike_ = *strike;
+  m_strike = *strike;
 }
 
 const Tarv4Field &CTarv4Option::Field(int tag) const {
   static const Tarv4Field kNone;
   if (tag < kFirstTag || tag > kLastTag)
     return kNone;
-  return fields_[tag - kFirstTag];
+  return m_fields[tag - kFirstTag];
 }
 
 void CTarv4Option::ResetFields() {
-  for (Tarv4Field &f : fields_)
+  for (Tarv4Field &f : m_fields)
     f = Tarv4Field{};
-  newest_ = 0;
+  m_newest = 0;
 }
 
 void CTarv4Option::Stamp(int tag, uint32_t update) {
-  fields_[tag - kFirstTag].updated = update;
-  if (update > newest_)
-    newest_ = update;
+  m_fields[tag - kFirstTag].updated = update;
+  if (update > m_newest)
+    m_newest = update;
 }
 
 bool CTarv4Option::DecodeFields(Tarv4Reader &reader, uint32_t update, bool &sawLast) {
@@ -738,12 +738,12 @@ bool CTarv4Option::DecodeFields(Tarv4Reader &reader, uint32_t update, bool &sawL
     // The latency probe keeps the server's time in 106 and its own receipt
     // time in 111, so that the two can be compared.
     int target = tag;
-    if (probe_ && tag == 106)
+    if (m_probe && tag == 106)
       target = 0;
-    else if (probe_ && tag == 111)
+    else if (m_probe && tag == 111)
       target = 106;
     Tarv4Field scratch;
-    Tarv4Field &field = reader.Apply() && target != 0 ? fields_[target - kFirstTag] : scratch;
+    Tarv4Field &field = reader.Apply() && target != 0 ? m_fields[target - kFirstTag] : scratch;
     bool changed = false;
     Read r = ReadValue(reader, known.kind, field, changed);
     if (r == Read::Bad)
@@ -754,9 +754,9 @@ bool CTarv4Option::DecodeFields(Tarv4Reader &reader, uint32_t update, bool &sawL
     }
     if (!reader.Apply() || target == 0)
       continue;
-    if (probe_ && tag == 111) {
+    if (m_probe && tag == 111) {
       Stamp(106, update);
-      fields_[111 - kFirstTag].number = timeOfDay_();
+      m_fields[111 - kFirstTag].number = m_timeOfDay();
       Stamp(111, update);
       sawLast = true;
       continue;
@@ -764,7 +764,7 @@ bool CTarv4Option::DecodeFields(Tarv4Reader &reader, uint32_t update, bool &sawL
     if (changed)
       Stamp(tag, update);
     if (tag == 127)
-      day_ = static_cast<int>(field.whole % 100);
+      m_day = static_cast<int>(field.whole % 100);
   }
   return true;
 }
@@ -792,7 +792,7 @@ bool CTarv4Option::DecodeBlocks(const void *bytes, int32_t length, uint32_t upda
     Tarv4Reader block(p, begin, end, apply);
     bool ok = true;
     if (tag == 0) {
-      ok = options_.Load(block, update);
+      ok = m_options.Load(block, update);
     } else if (tag == 101) {
       ok = DecodeFields(block, update, sawLast);
     } else if (tag >= 200 && tag < 200 + kListCount) {
@@ -801,7 +801,7 @@ bool CTarv4Option::DecodeBlocks(const void *bytes, int32_t length, uint32_t upda
       if (c == Read::Bad)
         ok = false;
       else if (c == Read::Ok)
-        ok = lists_[tag - 200].Load(block, count, update);
+        ok = m_lists[tag - 200].Load(block, count, update);
     }
     if (!ok) {
       badOffset = block.Position();
@@ -809,8 +809,8 @@ bool CTarv4Option::DecodeBlocks(const void *bytes, int32_t length, uint32_t upda
     }
     outer.Skip(size);
   }
-  if (apply && probe_ && !sawLast) {
-    fields_[111 - kFirstTag].number = timeOfDay_();
+  if (apply && m_probe && !sawLast) {
+    m_fields[111 - kFirstTag].number = m_timeOfDay();
     Stamp(111, update);
   }
   return true;
@@ -821,8 +821,8 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
   if (payload.size() > INT32_MAX)
     return false;
   if (payload.empty()) {
-    if (probe_) {
-      fields_[111 - kFirstTag].number = timeOfDay_();
+    if (m_probe) {
+      m_fields[111 - kFirstTag].number = m_timeOfDay();
       Stamp(111, update);
     }
     return true;
@@ -832,7 +832,7 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
   if (!DecodeBlocks(payload.data(), length, update, false, bad)) {
     badOffset = static_cast<size_t>(bad);
     BugOutLog(1, kSource, __LINE__, "CTarv4Option::Decode[%s] malformed payload of %d bytes at offset %d dropped",
-              name_.c_str(), static_cast<int>(length), static_cast<int>(bad));
+              m_name.c_str(), static_cast<int>(length), static_cast<int>(bad));
     return false;
   }
   DecodeBlocks(payload.data(), length, update, true, bad);
@@ -840,7 +840,7 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
 }
 
 bool CTarv4Option::GetProbeTimes(double &first, double &second, double &receipt) const {
-  if (!probe_ || newest_ == 0)
+  if (!m_probe || m_newest == 0)
     return false;
   first = GetNumber(104);
   second = GetNumber(106);
@@ -852,15 +852,15 @@ uint32_t CTarv4Option::Encode(std::string &out, uint32_t since, uint32_t mask) {
   out.clear();
   uint32_t newest = 0;
   std::string entries;
-  if (since < options_.Newest()) {
-    for (const auto &entry : options_.Entries())
+  if (since < m_options.Newest()) {
+    for (const auto &entry : m_options.Entries())
       if (entry->Newest() > since)
         entry->AppendFields(entries, since, mask, newest);
   }
   std::string fields;
-  if (since < newest_) {
+  if (since < m_newest) {
     for (int tag : kOptionSendOrder) {
-      const Tarv4Field &f = fields_[tag - kFirstTag];
+      const Tarv4Field &f = m_fields[tag - kFirstTag];
       const Tarv4Tag known = kOptionTags[tag - kFirstTag];
       if (f.updated <= since || !(known.gate & mask))
         continue;
@@ -872,7 +872,7 @@ uint32_t CTarv4Option::Encode(std::string &out, uint32_t since, uint32_t mask) {
   }
   std::string lists[kListCount];
   for (int i = 0; i < kListCount; ++i) {
-    const CTarv4NameList &list = lists_[i];
+    const CTarv4NameList &list = m_lists[i];
     if (since >= list.Newest() || !(kListGates[i] & mask))
       continue;
     AppendUnsignedValue(lists[i], static_cast<uint32_t>(list.Count()));
@@ -889,9 +889,9 @@ uint32_t CTarv4Option::Encode(std::string &out, uint32_t since, uint32_t mask) {
     any = any || !l.empty();
   if (!any)
     return 0;
-  out.reserve(8 + name_.size() + entries.size() + fields.size());
+  out.reserve(8 + m_name.size() + entries.size() + fields.size());
   out.push_back(0);
-  dov::AppendLengthPrefixed(out, name_);
+  dov::AppendLengthPrefixed(out, m_name);
   if (!entries.empty())
     AppendBlock(out, 0, entries);
   if (!fields.empty())
@@ -903,21 +903,21 @@ uint32_t CTarv4Option::Encode(std::string &out, uint32_t since, uint32_t mask) {
 }
 
 void CTarv4Option::ClearUnsupplied(uint32_t mask) {
-  counter_.Next();
-  for (const auto &entry : options_.Entries())
+  m_counter.Next();
+  for (const auto &entry : m_options.Entries())
     entry->ClearUnsuppliedStamp(mask);
-  const uint32_t u = counter_.Current();
-  options_.RaiseNewest(u);
+  const uint32_t u = m_counter.Current();
+  m_options.RaiseNewest(u);
   for (int tag = kFirstTag; tag <= kLastTag; ++tag) {
-    Tarv4Field &f = fields_[tag - kFirstTag];
+    Tarv4Field &f = m_fields[tag - kFirstTag];
     const Tarv4Tag known = kOptionTags[tag - kFirstTag];
     if (NeverCleared(tag) || (known.gate & mask) || IsZero(f, known.kind))
       continue;
     Zero(f);
     f.updated = u;
   }
-  if (u > newest_)
-    newest_ = u;
+  if (u > m_newest)
+    m_newest = u;
 }
 
 // ---- tables and texts ----

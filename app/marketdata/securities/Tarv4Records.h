@@ -36,11 +36,11 @@ namespace qel {
 class Tarv4UpdateCounter {
 public:
   virtual ~Tarv4UpdateCounter() = default;
-  virtual uint32_t Next() { return ++value_; }
-  virtual uint32_t Current() const { return value_; }
+  virtual uint32_t Next() { return ++m_value; }
+  virtual uint32_t Current() const { return m_value; }
 
 private:
-  uint32_t value_ = 0;
+  uint32_t m_value = 0;
 };
 
 // One field of a record. Which member is used follows the tag's kind.
@@ -78,8 +78,8 @@ public:
   uint32_t Encode(std::string &out, uint32_t since, uint32_t mask) override;
   // A payload of fields alone.
   bool Decode(std::string_view payload, uint32_t update, size_t &badOffset) override;
-  std::string GetName() const override { return name_; }
-  const std::string &Name() const { return name_; }
+  std::string GetName() const override { return m_name; }
+  const std::string &Name() const { return m_name; }
   void ClearUnsupplied(uint32_t mask) override;
   // The ClearUnsupplied step with the number it stamped.
   uint32_t ClearUnsuppliedStamp(uint32_t mask);
@@ -92,7 +92,7 @@ public:
   // the newest number written.
   void AppendFields(std::string &buffer, uint32_t since, uint32_t mask, uint32_t &newest) const;
 
-  uint32_t Newest() const { return newest_; }
+  uint32_t Newest() const { return m_newest; }
   const Tarv4Field &Field(int tag) const;
   double GetNumber(int tag) const { return Field(tag).number; }
   uint32_t GetUnsigned(int tag) const { return Field(tag).whole; }
@@ -100,16 +100,16 @@ public:
   void ResetFields();
 
 private:
-  std::string name_;
-  Tarv4UpdateCounter &counter_;
-  uint32_t newest_ = 0;
-  Tarv4Field fields_[kLastTag - kFirstTag + 1];
+  std::string m_name;
+  Tarv4UpdateCounter &m_counter;
+  uint32_t m_newest = 0;
+  Tarv4Field m_fields[kLastTag - kFirstTag + 1];
 };
 
 // The option series (or dealer quotes) of one record, in order of arrival.
 class COptions {
 public:
-  explicit COptions(Tarv4UpdateCounter &counter) : counter_(counter) {}
+  explicit COptions(Tarv4UpdateCounter &counter) : m_counter(counter) {}
   COptions(const COptions &) = delete;
   COptions &operator=(const COptions &) = delete;
 
@@ -119,20 +119,20 @@ public:
   CTarv4OptionData *FindOrAdd(const std::string &symbol);
   CTarv4OptionData *Find(const std::string &symbol) const;
 
-  int32_t Count() const { return static_cast<int32_t>(array_.size()); }
-  size_t Capacity() const { return array_.capacity(); }
-  uint32_t Newest() const { return newest_; }
+  int32_t Count() const { return static_cast<int32_t>(m_array.size()); }
+  size_t Capacity() const { return m_array.capacity(); }
+  uint32_t Newest() const { return m_newest; }
   void RaiseNewest(uint32_t update) {
-    if (update > newest_)
-      newest_ = update;
+    if (update > m_newest)
+      m_newest = update;
   }
-  const std::vector<std::unique_ptr<CTarv4OptionData>> &Entries() const { return array_; }
+  const std::vector<std::unique_ptr<CTarv4OptionData>> &Entries() const { return m_array; }
 
 private:
-  Tarv4UpdateCounter &counter_;
-  std::map<std::string, CTarv4OptionData *, std::less<>> map_;
-  std::vector<std::unique_ptr<CTarv4OptionData>> array_;
-  uint32_t newest_ = 0;
+  Tarv4UpdateCounter &m_counter;
+  std::map<std::string, CTarv4OptionData *, std::less<>> m_map;
+  std::vector<std::unique_ptr<CTarv4OptionData>> m_array;
+  uint32_t m_newest = 0;
 };
 
 // An append-only list of names, each stamped with the update that added it.
@@ -144,7 +144,7 @@ public:
     bool operator==(const Entry &) const = default;
   };
 
-  explicit CTarv4NameList(Tarv4UpdateCounter &counter) : counter_(counter) {}
+  explicit CTarv4NameList(Tarv4UpdateCounter &counter) : m_counter(counter) {}
   // The new entry; null when the name is already listed. An update of 0
   // takes a fresh number from the counter.
   const Entry *Add(const std::string &name, uint32_t update);
@@ -152,17 +152,17 @@ public:
   // name or a bad width code ends it early. False when a name runs past the
   // reader's end.
   bool Load(Tarv4Reader &reader, uint32_t count, uint32_t update);
-  bool Contains(std::string_view name) const { return index_.find(name) != index_.end(); }
+  bool Contains(std::string_view name) const { return m_index.find(name) != m_index.end(); }
 
-  int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
-  uint32_t Newest() const { return newest_; }
-  const std::vector<Entry> &Entries() const { return entries_; }
+  int32_t Count() const { return static_cast<int32_t>(m_entries.size()); }
+  uint32_t Newest() const { return m_newest; }
+  const std::vector<Entry> &Entries() const { return m_entries; }
 
 private:
-  Tarv4UpdateCounter &counter_;
-  std::vector<Entry> entries_;
-  std::map<std::string, size_t, std::less<>> index_;
-  uint32_t newest_ = 0;
+  Tarv4UpdateCounter &m_counter;
+  std::vector<Entry> m_entries;
+  std::map<std::string, size_t, std::less<>> m_index;
+  uint32_t m_newest = 0;
 };
 
 class CTarv4Option final : public CTarv4Data, public OptionRecord {
@@ -189,34 +189,34 @@ public:
     return Decode(std::string_view(static_cast<const char *>(bytes), length > 0 ? static_cast<size_t>(length) : 0),
                   update, badOffset);
   }
-  std::string GetName() const override { return name_; }
-  const std::string &Name() const { return name_; }
+  std::string GetName() const override { return m_name; }
+  const std::string &Name() const { return m_name; }
   void ClearUnsupplied(uint32_t mask) override;
   uint32_t GetInstrumentFlags() const override { return GetUnsigned(128); }
   bool GetProbeTimes(double &first, double &second, double &receipt) const override;
   void ResetFields();
 
-  uint32_t Newest() const { return newest_; }
+  uint32_t Newest() const { return m_newest; }
   const Tarv4Field &Field(int tag) const;
   double GetNumber(int tag) const { return Field(tag).number; }
   uint32_t GetUnsigned(int tag) const { return Field(tag).whole; }
   uint8_t GetByte(int tag) const { return static_cast<uint8_t>(Field(tag).whole); }
   const std::string &GetText(int tag) const { return Field(tag).text; }
-  bool IsProbe() const { return probe_; }
+  bool IsProbe() const { return m_probe; }
 
-  COptions &Options() { return options_; }
-  const COptions &Options() const { return options_; }
+  COptions &Options() { return m_options; }
+  const COptions &Options() const { return m_options; }
   // Lists of blocks 200 (index 0) to 204 (index 4).
-  const CTarv4NameList &NameList(int index) const { return lists_[index]; }
-  CTarv4NameList &NameList(int index) { return lists_[index]; }
+  const CTarv4NameList &NameList(int index) const { return m_lists[index]; }
+  CTarv4NameList &NameList(int index) { return m_lists[index]; }
 
   // Parsed from the name at construction, e.g. IBM_PUT_19JAN18_150.
-  int GetOptionKind() const { return kind_; } // 0 none, 1 call, 2 put
-  int GetExpirationMonth() const { return month_; }
-  int GetExpirationDay() const { return day_; }
-  int GetExpirationYear() const { return year_; }
-  double GetStrike() const { return strike_; }
-  const std::string &GetUnderlying() const { return underlying_; }
+  int GetOptionKind() const { return m_kind; } // 0 none, 1 call, 2 put
+  int GetExpirationMonth() const { return m_month; }
+  int GetExpirationDay() const { return m_day; }
+  int GetExpirationYear() const { return m_year; }
+  double GetStrike() const { return m_strike; }
+  const std::string &GetUnderlying() const { return m_underlying; }
 
 private:
   bool DecodeFields(Tarv4Reader &reader, uint32_t update, bool &sawLast);
@@ -224,20 +224,20 @@ private:
   void Stamp(int tag, uint32_t update);
   void ParseName();
 
-  std::string name_;
-  Tarv4UpdateCounter &counter_;
-  TimeOfDay timeOfDay_;
-  uint32_t newest_ = 0;
-  Tarv4Field fields_[kLastTag - kFirstTag + 1];
-  bool probe_ = false;
-  COptions options_;
-  CTarv4NameList lists_[kListCount];
-  int kind_ = 0;
-  int month_ = 0;
-  int day_ = 0;
-  int year_ = 0;
-  double strike_ = 0;
-  std::string underlying_;
+  std::string m_name;
+  Tarv4UpdateCounter &m_counter;
+  TimeOfDay m_timeOfDay;
+  uint32_t m_newest = 0;
+  Tarv4Field m_fields[kLastTag - kFirstTag + 1];
+  bool m_probe = false;
+  COptions m_options;
+  CTarv4NameList m_lists[kListCount];
+  int m_kind = 0;
+  int m_month = 0;
+  int m_day = 0;
+  int m_year = 0;
+  double m_strike = 0;
+  std::string m_underlying;
 };
 
 // Value writers: the shortest coded form of a number.

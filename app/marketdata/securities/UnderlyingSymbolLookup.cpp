@@ -25,12 +25,12 @@ bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c ==
 } // namespace
 
 CUnderlyingSymbolLookup::CUnderlyingSymbolLookup(const std::string &folder)
-    : path_(folder.empty() ? kFileName : folder + "/" + kFileName) {
+    : m_path(folder.empty() ? kFileName : folder + "/" + kFileName) {
   Load();
 }
 
 void CUnderlyingSymbolLookup::Load() {
-  std::ifstream in(path_, std::ios::binary);
+  std::ifstream in(m_path, std::ios::binary);
   if (!in)
     return;
   std::string line;
@@ -48,31 +48,31 @@ void CUnderlyingSymbolLookup::Load() {
       BugOutLog(1, kSource, __LINE__,
                 "CUnderlyingSymbolLookup: '%s' line %d skipped (not a root, a blank and an "
                 "underlying)",
-                path_.c_str(), number);
+                m_path.c_str(), number);
       continue;
     }
-    map_[Upper(line.substr(0, blank))] = Upper(line.substr(blank + 1));
+    m_map[Upper(line.substr(0, blank))] = Upper(line.substr(blank + 1));
   }
 }
 
 std::string CUnderlyingSymbolLookup::FormatFile() const {
   std::string text;
-  for (const auto &[base, underlying] : map_)
+  for (const auto &[base, underlying] : m_map)
     text += base + " " + underlying + "\r\n";
   return text;
 }
 
 void CUnderlyingSymbolLookup::SaveFile() const {
-  if (!WriteFileAtomically(path_, FormatFile()))
-    BugOutLog(1, kSource, __LINE__, "CUnderlyingSymbolLookup: could not write '%s'", path_.c_str());
+  if (!WriteFileAtomically(m_path, FormatFile()))
+    BugOutLog(1, kSource, __LINE__, "CUnderlyingSymbolLookup: could not write '%s'", m_path.c_str());
 }
 
 std::string CUnderlyingSymbolLookup::GetUnderlyingSymbol(const std::string &base) {
   if (base.empty())
     return {};
   const std::string key = Upper(base);
-  auto it = map_.find(key);
-  if (it != map_.end())
+  auto it = m_map.find(key);
+  if (it != m_map.end())
     return it->second;
   RequestSymbol(key);
   return {};
@@ -97,7 +97,7 @@ bool CUnderlyingSymbolLookup::PutUnderlyingSymbol(const std::string &base, const
               static_cast<int>(key.size()), static_cast<int>(value.size()));
     return false;
   }
-  auto [it, added] = map_.try_emplace(key, value);
+  auto [it, added] = m_map.try_emplace(key, value);
   if (!added) {
     if (it->second == value)
       return false;

@@ -32,8 +32,8 @@ public:
   bool PutUnderlyingSymbol(const std::string &base, const std::string &underlying);
   void SaveFile() const;
 
-  const std::map<std::string, std::string> &Entries() const { return map_; }
-  const std::string &GetPath() const { return path_; }
+  const std::map<std::string, std::string> &Entries() const { return m_map; }
+  const std::string &GetPath() const { return m_path; }
   // The file's text for the entries.
   std::string FormatFile() const;
 
@@ -43,8 +43,8 @@ protected:
 private:
   void Load();
 
-  std::string path_;
-  std::map<std::string, std::string> map_;
+  std::string m_path;
+  std::map<std::string, std::string> m_map;
 };
 
 } // namespace qel

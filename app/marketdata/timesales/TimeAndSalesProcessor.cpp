@@ -67,55 +67,55 @@ dov::ps5Manager::QueryTime ToQueryTime(const plat::SystemTime &t) {
 dov::CTarv5Data *CTarv5Quotes::GetOrAdd(const std::string &name) {
   if (name.empty())
     return nullptr;
-  auto &slot = records_[name];
+  auto &slot = m_records[name];
   if (!slot)
     slot = std::make_unique<dov::CTarv5Data>(name);
   return slot.get();
 }
 
 dov::CTarv5Data *CTarv5Quotes::Find(const std::string &name) const {
-  auto it = records_.find(name);
-  return it == records_.end() ? nullptr : it->second.get();
+  auto it = m_records.find(name);
+  return it == m_records.end() ? nullptr : it->second.get();
 }
 
 void CTarv5Quotes::Release(const std::string &name) {
   if (!name.empty())
-    records_.erase(name);
+    m_records.erase(name);
 }
 
 // ---- processor ----
 
 CTimeAndSalesProcessor::CTimeAndSalesProcessor(TimeAndSalesHost &host)
-    : host_(host), m_sessions(std::make_unique<Ps5FeedSessions>(manager_)),
+    : m_host(host), m_sessions(std::make_unique<Ps5FeedSessions>(m_manager)),
       m_feed(*m_sessions, {.source = kSource,
                            .owner = "CTimeAndSalesProcessor",
                            .walkName = "ConnectToQuoteServer",
                            .waitRule = FeedWaitRule::kFromLastWalk,
-                           .machines = [this] { return host_.GetQuoteMachines(); },
-                           .port = [this] { return host_.GetTimeAndSalesPort(); },
+                           .machines = [this] { return m_host.GetQuoteMachines(); },
+                           .port = [this] { return m_host.GetTimeAndSalesPort(); },
                            .identity = {},
                            .afterOpen = {},
-                           .afterConnect = [this] { host_.RequeryTimeAndSalesWindows(); },
+                           .afterConnect = [this] { m_host.RequeryTimeAndSalesWindows(); },
                            .sharedWalk = &host.GetTimeAndSalesConnectState()}) {
-  manager_.PutApplicationMaster(this);
+  m_manager.PutApplicationMaster(this);
 }
 
 CTimeAndSalesProcessor::~CTimeAndSalesProcessor() {
   // A client that outlives us must not call back into freed memory.
-  for (dov::CTimeAndSalesClient *client : attached_)
+  for (dov::CTimeAndSalesClient *client : m_attached)
     if (client->GetService() == this)
       client->SetService(nullptr);
-  attached_.clear();
-  requests_.clear();
-  subscriptions_.clear();
-  manager_.Shutdown();
-  manager_.PutApplicationMaster(nullptr);
+  m_attached.clear();
+  m_requests.clear();
+  m_subscriptions.clear();
+  m_manager.Shutdown();
+  m_manager.PutApplicationMaster(nullptr);
 }
 
 void CTimeAndSalesProcessor::Attach(dov::CTimeAndSalesClient *client) {
   if (!client)
     return;
-  attached_.insert(client);
+  m_attached.insert(client);
   client->SetService(this);
 }
 
@@ -125,14 +125,14 @@ void CTimeAndSalesProcessor::Adopt(dov::CTimeAndSalesClient *client) {
   if (client->GetService() == nullptr)
     client->SetService(this);
   if (client->GetService() == this)
-    attached_.insert(client);
+    m_attached.insert(client);
 }
 
 // ---- topic data ----
 
-dov::CTarv5Data *CTimeAndSalesProcessor::GetTopicData(const std::string &name) { return quotes_.GetOrAdd(name); }
+dov::CTarv5Data *CTimeAndSalesProcessor::GetTopicData(const std::string &name) { return m_quotes.GetOrAdd(name); }
 
-void CTimeAndSalesProcessor::ReleaseTopicData(const std::string &name) { quotes_.Release(name); }
+void CTimeAndSalesProcessor::ReleaseTopicData(const std::string &name) { m_quotes.Release(name); }
 
 // ---- subscriptions ----
 
@@ -140,10 +140,10 @@ int CTimeAndSalesProcessor::Subscribe(const std::string &symbol, uint32_t mask, 
                                       bool trades) {
   if (symbol.empty() || mask == 0 || !client)
     return kBadArgument;
-  const int result = trades ? manager_.SubscribeTrades(symbol, mask) : manager_.SubscribeBestQuotes(symbol, mask);
+  const int result = trades ? m_manager.SubscribeTrades(symbol, mask) : m_manager.SubscribeBestQuotes(symbol, mask);
   if (result != 0)
     return result;
-  subscriptions_[symbol][client] |= mask;
+  m_subscriptions[symbol][client] |= mask;
   Adopt(client);
   return 0;
 }
@@ -161,8 +161,8 @@ int CTimeAndSalesProcessor::SubscribeBestQuotes(const std::string &symbol, uint3
 int CTimeAndSalesProcessor::UnsubscribeClient(const std::string &symbol, dov::CTimeAndSalesClient *client) {
   if (symbol.empty() || !client)
     return kBadArgument;
-  auto it = subscriptions_.find(symbol);
-  if (it == subscriptions_.end())
+  auto it = m_subscriptions.find(symbol);
+  if (it == m_subscriptions.end())
     return kBadArgument;
   ClientMasks &clients = it->second;
   const uint32_t before = Union(clients);
@@ -170,17 +170,17 @@ int CTimeAndSalesProcessor::UnsubscribeClient(const std::string &symbol, dov::CT
   const uint32_t after = Union(clients);
   if (!clients.empty() && after != 0) {
     if (before & ~after)
-      return manager_.UnsubscribeMask(symbol, before & ~after);
+      return m_manager.UnsubscribeMask(symbol, before & ~after);
     return kNothingReleased;
   }
   // The symbol's entry stays, now without clients.
-  return manager_.Unsubscribe(symbol);
+  return m_manager.Unsubscribe(symbol);
 }
 
 uint32_t CTimeAndSalesProcessor::GetClientMask(const std::string &symbol,
                                                const dov::CTimeAndSalesClient *client) const {
-  auto it = subscriptions_.find(symbol);
-  if (it == subscriptions_.end())
+  auto it = m_subscriptions.find(symbol);
+  if (it == m_subscriptions.end())
     return 0;
   auto c = it->second.find(const_cast<dov::CTimeAndSalesClient *>(client));
   return c == it->second.end() ? 0 : c->second;
@@ -191,7 +191,7 @@ uint32_t CTimeAndSalesProcessor::GetClientMask(const std::string &symbol,
 int CTimeAndSalesProcessor::StoreRequest(int result, const std::string &requestId, const std::string &query,
                                          dov::CTimeAndSalesClient *client) {
   if (result == 0 && !requestId.empty()) {
-    requests_[requestId] = Request{client, query};
+    m_requests[requestId] = Request{client, query};
     Adopt(client);
   }
   return result;
@@ -204,7 +204,7 @@ int CTimeAndSalesProcessor::RequestHistoricalTrades(std::string &requestId, cons
     return kBadArgument;
   std::string query;
   const int result =
-      manager_.RequestTradesByTime(symbol, mask, ToQueryTime(start), ToQueryTime(end), requestId, query, resultLimit);
+      m_manager.RequestTradesByTime(symbol, mask, ToQueryTime(start), ToQueryTime(end), requestId, query, resultLimit);
   return StoreRequest(result, requestId, query, client);
 }
 
@@ -214,7 +214,7 @@ int CTimeAndSalesProcessor::RequestHistoricalQuotes(std::string &requestId, cons
   if (symbol.empty() || !client)
     return kBadArgument;
   std::string query;
-  const int result = manager_.RequestByCount(symbol, 0, first, second, requestId, query, 0);
+  const int result = m_manager.RequestByCount(symbol, 0, first, second, requestId, query, 0);
   return StoreRequest(result, requestId, query, client);
 }
 
@@ -224,31 +224,31 @@ int CTimeAndSalesProcessor::RequestIntervalTrades(std::string &requestId, const 
   if (symbol.empty() || !client)
     return kBadArgument;
   std::string query;
-  const int result = manager_.RequestIntervals(symbol, 0, number, requestId, query, resultLimit);
+  const int result = m_manager.RequestIntervals(symbol, 0, number, requestId, query, resultLimit);
   return StoreRequest(result, requestId, query, client);
 }
 
 const CTimeAndSalesProcessor::Request *CTimeAndSalesProcessor::FindRequest(const std::string &requestId) const {
   if (requestId.empty())
     return nullptr;
-  auto it = requests_.find(requestId);
-  return it == requests_.end() ? nullptr : &it->second;
+  auto it = m_requests.find(requestId);
+  return it == m_requests.end() ? nullptr : &it->second;
 }
 
 void CTimeAndSalesProcessor::RemoveClient(dov::CTimeAndSalesClient *client) {
   if (!client)
     return;
-  attached_.erase(client);
-  for (auto it = requests_.begin(); it != requests_.end();) {
+  m_attached.erase(client);
+  for (auto it = m_requests.begin(); it != m_requests.end();) {
     if (it->second.client != client) {
       ++it;
       continue;
     }
     const std::string query = it->second.query;
-    it = requests_.erase(it);
-    manager_.Unsubscribe(query);
+    it = m_requests.erase(it);
+    m_manager.Unsubscribe(query);
   }
-  for (auto &[symbol, clients] : subscriptions_) {
+  for (auto &[symbol, clients] : m_subscriptions) {
     auto c = clients.find(client);
     if (c == clients.end())
       continue;
@@ -256,9 +256,9 @@ void CTimeAndSalesProcessor::RemoveClient(dov::CTimeAndSalesClient *client) {
     clients.erase(c);
     const uint32_t after = Union(clients);
     if (clients.empty() || after == 0)
-      manager_.Unsubscribe(symbol);
+      m_manager.Unsubscribe(symbol);
     else if (before & ~after)
-      manager_.UnsubscribeMask(symbol, before & ~after);
+      m_manager.UnsubscribeMask(symbol, before & ~after);
   }
 }
 
@@ -269,16 +269,16 @@ void CTimeAndSalesProcessor::RemoveClient(dov::CTimeAndSalesClient *client) {
 template <typename Call>
 void CTimeAndSalesProcessor::DeliverLive(const std::string &symbol, uint32_t (*wants)(uint32_t, char, bool),
                                          char marketCenter, Call call) {
-  auto it = subscriptions_.find(symbol);
-  if (it == subscriptions_.end() || it->second.empty())
+  auto it = m_subscriptions.find(symbol);
+  if (it == m_subscriptions.end() || it->second.empty())
     return;
   const bool option = IsOptionName(symbol);
   const std::vector<std::pair<dov::CTimeAndSalesClient *, uint32_t>> clients(it->second.begin(), it->second.end());
   for (const auto &[client, mask] : clients) {
     if (!wants(mask, marketCenter, option))
       continue;
-    auto now = subscriptions_.find(symbol);
-    if (now == subscriptions_.end() || !now->second.count(client))
+    auto now = m_subscriptions.find(symbol);
+    if (now == m_subscriptions.end() || !now->second.count(client))
       continue;
     try {
       call(client);
@@ -371,7 +371,7 @@ void CTimeAndSalesProcessor::Connect(const std::string &host, int port) {
 void CTimeAndSalesProcessor::CloseSessions() { m_feed.CloseUpstreamSessions(); }
 
 void CTimeAndSalesProcessor::SwitchQuoteMachine() {
-  if (!host_.HasFirstRouterMessage())
+  if (!m_host.HasFirstRouterMessage())
     return;
   CloseSessions();
   Arm();
@@ -390,7 +390,7 @@ void CTimeAndSalesProcessor::OnSessionStateChange(dov::ps5Session *session) {
       return;
     // The wait counts from the last attempt, so each machine is given its
     // full 30 seconds and each switch starts the count again.
-    if (state == "Connect Retry Wait" && host_.HasFirstRouterMessage() && m_feed.RetryWaitedTooLong())
+    if (state == "Connect Retry Wait" && m_host.HasFirstRouterMessage() && m_feed.RetryWaitedTooLong())
       m_feed.FailOver(name);
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "!!!Catch In CTimeAndSalesProcessor::OnSessionStateChange()!!! %s", e.what());

@@ -50,10 +50,10 @@ public:
   dov::CTarv5Data *GetOrAdd(const std::string &name);
   dov::CTarv5Data *Find(const std::string &name) const;
   void Release(const std::string &name);
-  size_t Count() const { return records_.size(); }
+  size_t Count() const { return m_records.size(); }
 
 private:
-  std::map<std::string, std::unique_ptr<dov::CTarv5Data>, std::less<>> records_;
+  std::map<std::string, std::unique_ptr<dov::CTarv5Data>, std::less<>> m_records;
 };
 
 class CTimeAndSalesProcessor : public dov::ps5ApplicationMaster, public dov::CTimeAndSalesService {
@@ -98,7 +98,7 @@ public:
   const Request *FindRequest(const std::string &requestId) const;
   // The OR of the masks the client asked for the symbol (0 none).
   uint32_t GetClientMask(const std::string &symbol, const dov::CTimeAndSalesClient *client) const;
-  size_t GetRequestCount() const { return requests_.size(); }
+  size_t GetRequestCount() const { return m_requests.size(); }
 
   // ---- connecting ----
   void Arm() { m_feed.Arm(); }
@@ -113,8 +113,8 @@ public:
   bool IsConnected();
   const std::string &GetQuoteMachine() const { return m_feed.GetMachine(); }
 
-  dov::ps5Manager &Manager() { return manager_; }
-  CTarv5Quotes &Quotes() { return quotes_; }
+  dov::ps5Manager &Manager() { return m_manager; }
+  CTarv5Quotes &Quotes() { return m_quotes; }
 
   // ---- the generation-5 manager's owner ----
   dov::CTarv5Data *GetTopicData(const std::string &name) override;
@@ -144,15 +144,15 @@ private:
                    dov::CTimeAndSalesClient *client);
   void Adopt(dov::CTimeAndSalesClient *client);
 
-  TimeAndSalesHost &host_;
+  TimeAndSalesHost &m_host;
   // The records outlive the manager's topics, which point at them.
-  CTarv5Quotes quotes_;
-  dov::ps5Manager manager_;
-  std::map<std::string, Request> requests_;
-  std::map<std::string, ClientMasks> subscriptions_;
-  std::set<dov::CTimeAndSalesClient *> attached_;
+  CTarv5Quotes m_quotes;
+  dov::ps5Manager m_manager;
+  std::map<std::string, Request> m_requests;
+  std::map<std::string, ClientMasks> m_subscriptions;
+  std::set<dov::CTimeAndSalesClient *> m_attached;
   // The generation-5 sessions and the walk over the quote machines (the
-  // program's shared walk); refer to manager_, declared before them.
+  // program's shared walk); refer to m_manager, declared before them.
   std::unique_ptr<FeedSessions> m_sessions;
   FeedProcessor m_feed;
 };

@@ -9,11 +9,11 @@ namespace qel {
 
 class FakeAllocation : public AllocationLink {
 public:
-  explicit FakeAllocation(std::string id) : id_(std::move(id)) {}
-  const std::string &GetId() const override { return id_; }
+  explicit FakeAllocation(std::string id) : m_id(std::move(id)) {}
+  const std::string &GetId() const override { return m_id; }
 
 private:
-  std::string id_;
+  std::string m_id;
 };
 
 } // namespace qel

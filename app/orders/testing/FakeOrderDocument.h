@@ -57,7 +57,7 @@ public:
       hooks->moves.push_back({order, account, replacing});
   }
   bool IsKnownAccount(const std::string &account) const override { return hooks->knownAccounts.count(account) != 0; }
-  Securities *GetSecurities() override { return ownedSecurities_.get(); }
+  Securities *GetSecurities() override { return m_ownedSecurities.get(); }
   bool UsesPlainPrices() const override { return true; }
   bool IsKnownFxPair(const std::string &text) const override { return FakeFoundationHost::IsKnownFxPair(text); }
   void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
@@ -69,24 +69,24 @@ public:
   // Replaces the securities collection the host carries.
   void SetSecurities(std::unique_ptr<FakeSecurities> replacement) {
     securities = replacement.get();
-    ownedSecurities_ = std::move(replacement);
+    m_ownedSecurities = std::move(replacement);
   }
 
-  FakeOrderHooks *hooks = &ownedHooks_;
+  FakeOrderHooks *hooks = &m_ownedHooks;
   FakeSecurities *securities = nullptr;
   ParentOrderAccess *parentAccess = nullptr; // not owned
 
 private:
-  FakeOrderHooks ownedHooks_;
-  std::unique_ptr<FakeSecurities> ownedSecurities_;
+  FakeOrderHooks m_ownedHooks;
+  std::unique_ptr<FakeSecurities> m_ownedSecurities;
 };
 
 class FakeOrderDocument : public FakeOrderHost {
 public:
-  FakeOrderDocument() : scoped_(this) {}
+  FakeOrderDocument() : m_scoped(this) {}
 
 private:
-  ScopedDocHost scoped_;
+  ScopedDocHost m_scoped;
 };
 
 // Parent orders' totals and children's parent records, as the test sets
@@ -101,8 +101,8 @@ public:
     int32_t openIntraday = 0;
   };
 
-  explicit FakeParentOrders(FakeOrderHost &host) : host_(host) { host_.parentAccess = this; }
-  ~FakeParentOrders() override { host_.parentAccess = nullptr; }
+  explicit FakeParentOrders(FakeOrderHost &host) : m_host(host) { m_host.parentAccess = this; }
+  ~FakeParentOrders() override { m_host.parentAccess = nullptr; }
   FakeParentOrders(const FakeParentOrders &) = delete;
   FakeParentOrders &operator=(const FakeParentOrders &) = delete;
 
@@ -120,7 +120,7 @@ public:
   std::map<const SlaveOrder *, OrderData *> parents;
 
 private:
-  FakeOrderHost &host_;
+  FakeOrderHost &m_host;
 };
 
 } // namespace qel

@@ -39,13 +39,13 @@ public:
 
 class BasketCreditTest : public ::testing::Test {
 protected:
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
-  FakeTransmissionHost host_;
-  FakePositionHost positionHost_;
-  CustomerPositionCollection positions_{positionHost_};
-  ScriptedBatchChecker server_;
-  BasketCreditCheck check_{host_, positions_, &server_};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  FakeTransmissionHost m_host;
+  FakePositionHost m_positionHost;
+  CustomerPositionCollection m_positions{m_positionHost};
+  ScriptedBatchChecker m_server;
+  BasketCreditCheck m_check{m_host, m_positions, &m_server};
 };
 
 TEST_F(BasketCreditTest, ServerCodesGiveGoOrStopWithNoticesAndBoxes) {
@@ -66,89 +66,89 @@ TEST_F(BasketCreditTest, ServerCodesGiveGoOrStopWithNoticesAndBoxes) {
   batch.AddOrder("BUY", 100, "IBM", 25, "A1");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.code);
-    host_.notices.clear();
-    host_.boxes.clear();
-    server_.code = c.code;
-    const BasketCreditVerdict verdict = check_.Check(batch, "A1", 0x4, BasketCreditCaller::Send);
+    m_host.notices.clear();
+    m_host.boxes.clear();
+    m_server.code = c.code;
+    const BasketCreditVerdict verdict = m_check.Check(batch, "A1", 0x4, BasketCreditCaller::Send);
     EXPECT_EQ(verdict.outcome, c.go ? BasketCreditOutcome::Go : BasketCreditOutcome::Stop);
-    EXPECT_EQ(server_.usedFlags, 0x204u);
-    ASSERT_EQ(host_.notices.size(), std::string(c.text).empty() ? 0u : 1u);
-    if (!host_.notices.empty()) {
-      EXPECT_EQ(host_.notices[0].text, c.text);
-      EXPECT_EQ(host_.notices[0].errorLevel, 1);
-      EXPECT_EQ(host_.notices[0].customer, "A1");
-      EXPECT_EQ(host_.notices[0].branch, "ABC");
+    EXPECT_EQ(m_server.usedFlags, 0x204u);
+    ASSERT_EQ(m_host.notices.size(), std::string(c.text).empty() ? 0u : 1u);
+    if (!m_host.notices.empty()) {
+      EXPECT_EQ(m_host.notices[0].text, c.text);
+      EXPECT_EQ(m_host.notices[0].errorLevel, 1);
+      EXPECT_EQ(m_host.notices[0].customer, "A1");
+      EXPECT_EQ(m_host.notices[0].branch, "ABC");
     }
-    EXPECT_EQ(host_.boxes.size(), c.go ? 0u : 1u);
+    EXPECT_EQ(m_host.boxes.size(), c.go ? 0u : 1u);
   }
-  check_.Check(batch, "KNOWN", 0, BasketCreditCaller::Change);
-  EXPECT_EQ(server_.usedFlags, 0x100u);
+  m_check.Check(batch, "KNOWN", 0, BasketCreditCaller::Change);
+  EXPECT_EQ(m_server.usedFlags, 0x100u);
 }
 
 TEST_F(BasketCreditTest, AServerThatCannotAnswerStopsAndNeverFallsBack) {
-  positions_.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000000\" LL=\"-100000\"/>");
-  server_.throws = true;
+  m_positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000000\" LL=\"-100000\"/>");
+  m_server.throws = true;
   dov::CreditCheckBatch batch;
   batch.AddOrder("BUY", 100, "IBM", 25, "A1");
-  EXPECT_EQ(check_.Check(batch, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Stop);
-  ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_NE(host_.boxes[0].text.find(" Error: "), std::string::npos);
+  EXPECT_EQ(m_check.Check(batch, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Stop);
+  ASSERT_EQ(m_host.boxes.size(), 1u);
+  EXPECT_NE(m_host.boxes[0].text.find(" Error: "), std::string::npos);
 }
 
 TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
-  server_.connected = false;
-  positions_.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
-  positions_.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
+  m_server.connected = false;
+  m_positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
+  m_positions.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
   // Two sales of IBM reduce the position, one purchase of GE establishes.
   dov::CreditCheckBatch mixed;
   mixed.AddOrder("SL", 10, "IBM", 10, "A1");
   mixed.AddOrder("SL", 10, "IBM", 10, "A1");
   mixed.AddOrder("BUY", 200, "GE", 10, "A1");
 
-  host_.boxAnswers = {plat::kIdOk};
-  BasketCreditVerdict verdict = check_.Check(mixed, "A1", 0, BasketCreditCaller::Send);
+  m_host.boxAnswers = {plat::kIdOk};
+  BasketCreditVerdict verdict = m_check.Check(mixed, "A1", 0, BasketCreditCaller::Send);
   EXPECT_EQ(verdict.outcome, BasketCreditOutcome::GoWithoutEstablishing);
   EXPECT_EQ(verdict.decidingName, "A1");
-  ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_NE(host_.boxes[0].text.find("only 2 of 3 total orders will be sent"), std::string::npos)
-      << host_.boxes[0].text;
-  EXPECT_NE(host_.boxes[0].kind & plat::kMbOkCancel, 0u);
+  ASSERT_EQ(m_host.boxes.size(), 1u);
+  EXPECT_NE(m_host.boxes[0].text.find("only 2 of 3 total orders will be sent"), std::string::npos)
+      << m_host.boxes[0].text;
+  EXPECT_NE(m_host.boxes[0].kind & plat::kMbOkCancel, 0u);
 
-  host_.boxAnswers = {plat::kIdCancel};
-  EXPECT_EQ(check_.Check(mixed, "A1", 0, BasketCreditCaller::BackOut).outcome, BasketCreditOutcome::Stop);
-  EXPECT_NE(host_.boxes.back().text.find("only 2 of 3 total backout orders, and all cancel orders"), std::string::npos);
+  m_host.boxAnswers = {plat::kIdCancel};
+  EXPECT_EQ(m_check.Check(mixed, "A1", 0, BasketCreditCaller::BackOut).outcome, BasketCreditOutcome::Stop);
+  EXPECT_NE(m_host.boxes.back().text.find("only 2 of 3 total backout orders, and all cancel orders"), std::string::npos);
 
   // Every order establishing: the send stops, the back-out may send its
   // cancels only.
   dov::CreditCheckBatch buys;
   buys.AddOrder("BUY", 200, "GE", 10, "A1");
-  EXPECT_EQ(check_.Check(buys, "A1", 0, BasketCreditCaller::Change).outcome, BasketCreditOutcome::Stop);
-  EXPECT_NE(host_.boxes.back().text.find("no orders will be sent"), std::string::npos);
-  host_.boxAnswers = {plat::kIdOk};
-  EXPECT_EQ(check_.Check(buys, "A1", 0, BasketCreditCaller::BackOut).outcome,
+  EXPECT_EQ(m_check.Check(buys, "A1", 0, BasketCreditCaller::Change).outcome, BasketCreditOutcome::Stop);
+  EXPECT_NE(m_host.boxes.back().text.find("no orders will be sent"), std::string::npos);
+  m_host.boxAnswers = {plat::kIdOk};
+  EXPECT_EQ(m_check.Check(buys, "A1", 0, BasketCreditCaller::BackOut).outcome,
             BasketCreditOutcome::GoWithoutEstablishing);
-  EXPECT_NE(host_.boxes.back().text.find("only cancels will be sent"), std::string::npos);
+  EXPECT_NE(m_host.boxes.back().text.find("only cancels will be sent"), std::string::npos);
 
   // Nothing establishing, or nothing at all: no message.
-  const size_t shown = host_.boxes.size();
+  const size_t shown = m_host.boxes.size();
   dov::CreditCheckBatch sells;
   sells.AddOrder("SL", 10, "IBM", 10, "A1");
-  EXPECT_EQ(check_.Check(sells, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
-  EXPECT_EQ(check_.Check(dov::CreditCheckBatch{}, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
-  EXPECT_EQ(host_.boxes.size(), shown);
+  EXPECT_EQ(m_check.Check(sells, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
+  EXPECT_EQ(m_check.Check(dov::CreditCheckBatch{}, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
+  EXPECT_EQ(m_host.boxes.size(), shown);
 }
 
 TEST_F(BasketCreditTest, LocalWarningShowsABoxAndGoes) {
-  server_.connected = false;
-  positions_.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
-  positions_.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
+  m_server.connected = false;
+  m_positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
+  m_positions.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
   dov::CreditCheckBatch warn;
   warn.AddOrder("BUY", 98, "IBM", 10, "A1");
-  EXPECT_EQ(check_.Check(warn, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
-  ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_EQ(host_.boxes[0].text.rfind("You are approaching your credit limit in this account.\r\n\r\nGross Money", 0),
+  EXPECT_EQ(m_check.Check(warn, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);
+  ASSERT_EQ(m_host.boxes.size(), 1u);
+  EXPECT_EQ(m_host.boxes[0].text.rfind("You are approaching your credit limit in this account.\r\n\r\nGross Money", 0),
             0u)
-      << host_.boxes[0].text;
+      << m_host.boxes[0].text;
 }
 
 } // namespace

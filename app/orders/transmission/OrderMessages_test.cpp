@@ -99,27 +99,27 @@ protected:
     utc.wMinute = 30;
     utc.wSecond = 15;
     utc.wMilliseconds = 47;
-    clock_.SetUtc(utc);
-    host_.orders = &orders_;
-    messages_.SetDialogs(&dialogs_);
-    messages_.SetCustomerChangeSender(&changes_);
+    m_clock.SetUtc(utc);
+    m_host.orders = &m_orders;
+    m_messages.SetDialogs(&m_dialogs);
+    m_messages.SetCustomerChangeSender(&m_changes);
   }
 
   const std::string &LastBox() const {
     static const std::string none;
-    return host_.boxes.empty() ? none : host_.boxes.back().text;
+    return m_host.boxes.empty() ? none : m_host.boxes.back().text;
   }
 
-  testkit::TempDir dir_{true};
-  plat::FakeClock clock_;
-  plat::ScopedClock scoped_{clock_};
-  NullOrderHost orderHost_;
-  DotOrderCollectionImpl orders_{orderHost_};
-  MessagesHost host_;
-  OrderTransmission transmission_{host_, TransmissionSettings{}};
-  OrderMessages messages_{host_, transmission_, OrderMessageSettings{}};
-  ScriptedMessageDialogs dialogs_;
-  RecordingCustomerChanges changes_;
+  testkit::TempDir m_dir{true};
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+  NullOrderHost m_orderHost;
+  DotOrderCollectionImpl m_orders{m_orderHost};
+  MessagesHost m_host;
+  OrderTransmission m_transmission{m_host, TransmissionSettings{}};
+  OrderMessages m_messages{m_host, m_transmission, OrderMessageSettings{}};
+  ScriptedMessageDialogs m_dialogs;
+  RecordingCustomerChanges m_changes;
 };
 
 TEST_F(OrderMessagesTest, BustIsRefusedWithItsReasonAndNothingLeaves) {
@@ -152,22 +152,22 @@ TEST_F(OrderMessagesTest, BustIsRefusedWithItsReasonAndNothingLeaves) {
     spec.executed = c.executed;
     spec.cancelled = c.cancelled;
     spec.sequence = static_cast<int32_t>(&c - cases) + 1;
-    DotOrder *order = AddOrder(orders_, spec);
+    DotOrder *order = AddOrder(m_orders, spec);
     AddExecution(*order, 200, 10.1);
     AddExecution(*order, 400, 10.2);
     if (c.allocated)
       order->SetMatchText("AL1");
-    host_.tarv6Up = !c.creditDown;
-    dialogs_.bust.result = 1;
-    dialogs_.bust.price = c.price;
-    dialogs_.bust.quantity = c.quantity;
-    host_.boxes.clear();
-    EXPECT_EQ(messages_.SendBustOnTheStreet(order), 0);
+    m_host.tarv6Up = !c.creditDown;
+    m_dialogs.bust.result = 1;
+    m_dialogs.bust.price = c.price;
+    m_dialogs.bust.quantity = c.quantity;
+    m_host.boxes.clear();
+    EXPECT_EQ(m_messages.SendBustOnTheStreet(order), 0);
     if (c.creditDown)
-      EXPECT_EQ(host_.tarv6Reports.back(), "Tarv6 connection is down.  Bust NOT SENT.");
+      EXPECT_EQ(m_host.tarv6Reports.back(), "Tarv6 connection is down.  Bust NOT SENT.");
     else
       EXPECT_NE(LastBox().find(c.box), std::string::npos) << LastBox();
-    EXPECT_TRUE(host_.link.Orders().empty());
+    EXPECT_TRUE(m_host.link.Orders().empty());
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(OrderMessagesTest, BustOfTheFirstMatchingReportGoesToTheManualDeskAsText)
   OrderSpec spec;
   spec.executed = 600;
   spec.cancelled = 400;
-  DotOrder *order = AddOrder(orders_, spec);
+  DotOrder *order = AddOrder(m_orders, spec);
   AddExecution(*order, 200, 10.1);
   AddExecution(*order, 200, 10.1);
   AddExecution(*order, 200, 10.3);
@@ -183,17 +183,17 @@ TEST_F(OrderMessagesTest, BustOfTheFirstMatchingReportGoesToTheManualDeskAsText)
   static FakeAllocation customerChange("CC7"); // outlives the orders
   order->SetAllocation(&customerChange);
   ASSERT_EQ(order->GetAllocationId(), "CC7");
-  messages_.SetCustomerChangeAllocationTest([](const std::string &id) { return id.starts_with("CC"); });
-  dialogs_.bust = {};
-  dialogs_.bust.result = 1;
-  dialogs_.bust.price = "10.1";
-  dialogs_.bust.quantity = "200";
-  ASSERT_EQ(messages_.SendBustOnTheStreet(order), 1);
-  ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_EQ(dialogs_.shown[0].orderId, "ABC-12");
-  EXPECT_EQ(dialogs_.shown[0].side, "BOT");
-  EXPECT_EQ(dialogs_.shown[0].price, ""); // three reports: no default
-  const auto sent = host_.link.Orders();
+  m_messages.SetCustomerChangeAllocationTest([](const std::string &id) { return id.starts_with("CC"); });
+  m_dialogs.bust = {};
+  m_dialogs.bust.result = 1;
+  m_dialogs.bust.price = "10.1";
+  m_dialogs.bust.quantity = "200";
+  ASSERT_EQ(m_messages.SendBustOnTheStreet(order), 1);
+  ASSERT_EQ(m_dialogs.shown.size(), 1u);
+  EXPECT_EQ(m_dialogs.shown[0].orderId, "ABC-12");
+  EXPECT_EQ(m_dialogs.shown[0].side, "BOT");
+  EXPECT_EQ(m_dialogs.shown[0].price, ""); // three reports: no default
+  const auto sent = m_host.link.Orders();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].destination, "AWY");
   EXPECT_EQ(sent[0].type, 'L');
@@ -212,27 +212,27 @@ TEST_F(OrderMessagesTest, BustOfTheFirstMatchingReportGoesToTheManualDeskAsText)
   EXPECT_EQ(read.leaves, 200);
 
   // Cancel in the dialog: nothing more, and the answer is 1.
-  dialogs_.bust.result = 2;
-  EXPECT_EQ(messages_.SendBustOnTheStreet(order), 1);
-  EXPECT_EQ(host_.link.Orders().size(), 1u);
-  EXPECT_EQ(messages_.SendBustOnTheStreet(nullptr), 0);
+  m_dialogs.bust.result = 2;
+  EXPECT_EQ(m_messages.SendBustOnTheStreet(order), 1);
+  EXPECT_EQ(m_host.link.Orders().size(), 1u);
+  EXPECT_EQ(m_messages.SendBustOnTheStreet(nullptr), 0);
 }
 
 TEST_F(OrderMessagesTest, BustOfADialectOrderIsAnAdminBackToItsRoute) {
   OrderSpec spec;
   spec.executed = 300;
   spec.route = "ARCA";
-  DotOrder *order = AddOrder(orders_, spec);
+  DotOrder *order = AddOrder(m_orders, spec);
   order->SetFromOrderMessage(true);
   AddExecution(*order, 300, 25.25);
-  dialogs_.bust.result = 1;
-  dialogs_.bust.price = "25.25";
-  dialogs_.bust.quantity = "300";
-  ASSERT_EQ(messages_.SendBustOnTheStreet(order), 1);
-  ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_EQ(dialogs_.shown[0].price, "25.25");
-  EXPECT_EQ(dialogs_.shown[0].quantity, "300");
-  const auto sent = host_.link.Orders();
+  m_dialogs.bust.result = 1;
+  m_dialogs.bust.price = "25.25";
+  m_dialogs.bust.quantity = "300";
+  ASSERT_EQ(m_messages.SendBustOnTheStreet(order), 1);
+  ASSERT_EQ(m_dialogs.shown.size(), 1u);
+  EXPECT_EQ(m_dialogs.shown[0].price, "25.25");
+  EXPECT_EQ(m_dialogs.shown[0].quantity, "300");
+  const auto sent = m_host.link.Orders();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].destination, "ARCA;ABC;HOME");
   EXPECT_EQ(sent[0].type, 'X');
@@ -242,8 +242,8 @@ TEST_F(OrderMessagesTest, BustOfADialectOrderIsAnAdminBackToItsRoute) {
   EXPECT_TRUE(admin.IsBust());
 
   // A failed send is told with its own text.
-  host_.link.result = 5;
-  EXPECT_EQ(messages_.SendBustOnTheStreet(order), 0);
+  m_host.link.result = 5;
+  EXPECT_EQ(m_messages.SendBustOnTheStreet(order), 0);
   EXPECT_EQ(LastBox(), "You are not hooked up to the server.  Error sending Myself a report");
 }
 
@@ -252,25 +252,25 @@ TEST_F(OrderMessagesTest, BasketAccountChangeMovesTodaysOrdersOfTheBasketOnly) {
   inBasket.symbol = "BRK B";
   inBasket.account = "ACC1.X.AC";
   inBasket.route = "NYSE";
-  AddOrder(orders_, inBasket);
+  AddOrder(m_orders, inBasket);
   OrderSpec earlierDay = inBasket;
   earlierDay.sequence = 3;
   earlierDay.yymmdd = 260311;
-  AddOrder(orders_, earlierDay);
+  AddOrder(m_orders, earlierDay);
   OrderSpec otherStation = inBasket;
   otherStation.sequence = 4;
   otherStation.station = "STA2";
-  AddOrder(orders_, otherStation);
+  AddOrder(m_orders, otherStation);
 
   FakeBasket basket;
-  dialogs_.basket.result = 1;
-  dialogs_.basket.basket = &basket;
-  dialogs_.basket.account = "NEW9";
-  messages_.OnChangeBasketAccount();
+  m_dialogs.basket.result = 1;
+  m_dialogs.basket.basket = &basket;
+  m_dialogs.basket.account = "NEW9";
+  m_messages.OnChangeBasketAccount();
   EXPECT_EQ(basket.customer, "NEW9");
   EXPECT_EQ(basket.saves, 1);
   EXPECT_EQ(basket.changes, 1);
-  const auto sent = host_.link.Orders();
+  const auto sent = m_host.link.Orders();
   ASSERT_EQ(sent.size(), 3u);
   const std::string stamp = "KTW  xxxx R 031226 1030\n";
   EXPECT_EQ(sent[0].destination, "AWY");
@@ -287,74 +287,74 @@ TEST_F(OrderMessagesTest, BasketAccountChangeMovesTodaysOrdersOfTheBasketOnly) {
 TEST_F(OrderMessagesTest, AccountChangeFailuresAndRefusals) {
   OrderSpec inBasket;
   inBasket.account = "ACC1.X.AC";
-  AddOrder(orders_, inBasket);
+  AddOrder(m_orders, inBasket);
   FakeBasket basket;
-  dialogs_.basket.result = 1;
-  dialogs_.basket.basket = &basket;
+  m_dialogs.basket.result = 1;
+  m_dialogs.basket.basket = &basket;
 
   // Typed accounts that would change the texts' layout.
   for (const char *account : {"NEW\r\n9", "NEW 9", "NEW\"9", "", "N\tW"}) {
-    dialogs_.basket.account = account;
-    messages_.OnChangeBasketAccount();
+    m_dialogs.basket.account = account;
+    m_messages.OnChangeBasketAccount();
     EXPECT_NE(LastBox().find("Change Customer not sent"), std::string::npos) << account;
   }
   EXPECT_TRUE(basket.customer.empty());
-  EXPECT_TRUE(host_.link.sent.empty());
+  EXPECT_TRUE(m_host.link.sent.empty());
 
   // The credit-limit server is needed unless the branch is an in-house desk.
-  dialogs_.basket.account = "NEW9";
-  host_.tarv6Up = false;
-  messages_.OnChangeBasketAccount();
-  ASSERT_FALSE(host_.tarv6Reports.empty());
-  EXPECT_EQ(host_.tarv6Reports.back(), "Tarv6 connection is down.  Basket change account not allowed.");
-  host_.tarv6Up = true;
+  m_dialogs.basket.account = "NEW9";
+  m_host.tarv6Up = false;
+  m_messages.OnChangeBasketAccount();
+  ASSERT_FALSE(m_host.tarv6Reports.empty());
+  EXPECT_EQ(m_host.tarv6Reports.back(), "Tarv6 connection is down.  Basket change account not allowed.");
+  m_host.tarv6Up = true;
 
   // The text message fails without a full stop, the dialect change with one.
-  host_.link.result = 3;
-  messages_.OnChangeBasketAccount();
+  m_host.link.result = 3;
+  m_messages.OnChangeBasketAccount();
   EXPECT_EQ(LastBox(), "You are not hooked up to the server.  Error sending Change Customer");
-  host_.link.result = 0;
-  host_.link.sent.clear();
-  host_.link.failAfter = 2;
-  messages_.OnChangeBasketAccount();
+  m_host.link.result = 0;
+  m_host.link.sent.clear();
+  m_host.link.failAfter = 2;
+  m_messages.OnChangeBasketAccount();
   EXPECT_EQ(LastBox(), "You are not hooked up to the server.  Error sending Change Customer.");
 }
 
 TEST_F(OrderMessagesTest, SpreadAccountChangeTellsTheBackOfficeAndMovesEachLeg) {
   OrderSpec first;
   first.symbol = "IBM";
-  DotOrder *leg1 = AddOrder(orders_, first);
+  DotOrder *leg1 = AddOrder(m_orders, first);
   leg1->SetOpenClose('C');
   OrderSpec second;
   second.sequence = 13;
   second.symbol = "GE";
-  DotOrder *leg2 = AddOrder(orders_, second);
+  DotOrder *leg2 = AddOrder(m_orders, second);
   leg2->SetOpenClose('O');
   FakeSpread spread;
   spread.legs = {leg1, leg2};
-  dialogs_.spread.result = 1;
-  dialogs_.spread.spread = &spread;
-  dialogs_.spread.account = "NEW9";
-  dialogs_.spread.openClose["IBM"] = "Open";
-  messages_.OnChangeSpreadAccount();
-  const auto sent = host_.link.Orders();
+  m_dialogs.spread.result = 1;
+  m_dialogs.spread.spread = &spread;
+  m_dialogs.spread.account = "NEW9";
+  m_dialogs.spread.openClose["IBM"] = "Open";
+  m_messages.OnChangeSpreadAccount();
+  const auto sent = m_host.link.Orders();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].body.find("\nCC_LCL_MSG ABC 0 Spread_BAAAC_STA1 00000000 NEW9 NOEXCUST "), std::string::npos)
       << sent[0].body;
-  EXPECT_EQ(changes_.sent, (std::vector<std::string>{"IBM|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O",
+  EXPECT_EQ(m_changes.sent, (std::vector<std::string>{"IBM|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O",
                                                      "GE|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O"}));
 }
 
 TEST_F(OrderMessagesTest, OnlyADoneStrategyIsNoticed) {
   class Parent : public StrategyParent {
   public:
-    explicit Parent(DotOrder *order) : order_(order) {}
-    DotOrder *GetOrder() override { return order_; }
+    explicit Parent(DotOrder *order) : m_order(order) {}
+    DotOrder *GetOrder() override { return m_order; }
     std::string GetBaseName() const override { return "PARENT"; }
     std::string GetCustomer() const override { return "ACC1"; }
 
   private:
-    DotOrder *order_;
+    DotOrder *m_order;
   };
   class Followers : public OrderFollowers {
   public:
@@ -364,18 +364,18 @@ TEST_F(OrderMessagesTest, OnlyADoneStrategyIsNoticed) {
     int notified = 0;
   };
   OrderSpec spec;
-  DotOrder *order = AddOrder(orders_, spec);
+  DotOrder *order = AddOrder(m_orders, spec);
   Parent parent(order);
   Followers followers;
   for (int state : {3, 7, 4}) {
     SCOPED_TRACE(state);
-    host_.notices.clear();
-    messages_.OnStrategyDoneNotice(&parent, state, followers);
-    EXPECT_EQ(host_.notices.size(), state == 4 ? 1u : 0u);
+    m_host.notices.clear();
+    m_messages.OnStrategyDoneNotice(&parent, state, followers);
+    EXPECT_EQ(m_host.notices.size(), state == 4 ? 1u : 0u);
   }
   EXPECT_EQ(followers.notified, 3);
-  ASSERT_EQ(host_.notices.size(), 1u);
-  const NoticeArgs &notice = host_.notices[0];
+  ASSERT_EQ(m_host.notices.size(), 1u);
+  const NoticeArgs &notice = m_host.notices[0];
   EXPECT_EQ(notice.text, "Strategy completed for order " + order->GetOrderKey());
   EXPECT_EQ(notice.type, "STRATDONE");
   EXPECT_EQ(notice.errorLevel, 4);
@@ -383,20 +383,20 @@ TEST_F(OrderMessagesTest, OnlyADoneStrategyIsNoticed) {
   EXPECT_EQ(notice.customer, "ACC1");
   EXPECT_EQ(notice.station, "STA1");
   EXPECT_TRUE(notice.beep);
-  messages_.OnStrategyDoneNotice(nullptr, 4, followers);
-  EXPECT_EQ(host_.notices.size(), 1u);
+  m_messages.OnStrategyDoneNotice(nullptr, 4, followers);
+  EXPECT_EQ(m_host.notices.size(), 1u);
 }
 
 class BasketIdSequenceTest : public ::testing::Test {
 protected:
-  testkit::TempDir dir_{true};
-  std::set<std::tuple<std::string, std::string, std::string>> knownBaskets_;
-  BasketIdSequence ids_{[this](const std::string &b, const std::string &s, const std::string &id) {
-                          return knownBaskets_.count({b, s, id}) != 0;
+  testkit::TempDir m_dir{true};
+  std::set<std::tuple<std::string, std::string, std::string>> m_knownBaskets;
+  BasketIdSequence m_ids{[this](const std::string &b, const std::string &s, const std::string &id) {
+                          return m_knownBaskets.count({b, s, id}) != 0;
                         },
                         nullptr};
-  NullOrderHost orderHost_;
-  DotOrderCollectionImpl orders_{orderHost_};
+  NullOrderHost m_orderHost;
+  DotOrderCollectionImpl m_orders{m_orderHost};
 };
 
 TEST_F(BasketIdSequenceTest, ReceivedIdsMoveTheNextIdPastThem) {
@@ -417,7 +417,7 @@ TEST_F(BasketIdSequenceTest, ReceivedIdsMoveTheNextIdPastThem) {
       {"A\n", "NA", "AB", "AC", "NA"}, // a bad stored id starts again at AA
       {"AC", "ZZ", "ZZ", "AC", "NA"},
   };
-  knownBaskets_ = {{"ABC", "STA1", "AD"}, {"ABC", "STA1", "AE"}, {"ABC", "STA2", "AF"}};
+  m_knownBaskets = {{"ABC", "STA1", "AD"}, {"ABC", "STA1", "AE"}, {"ABC", "STA2", "AF"}};
   int sequence = 1;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.suffix);
@@ -426,21 +426,21 @@ TEST_F(BasketIdSequenceTest, ReceivedIdsMoveTheNextIdPastThem) {
     OrderSpec spec;
     spec.sequence = sequence++;
     spec.account = std::string("ACC1.X.") + c.suffix;
-    ids_.CheckMyBasketLiztID(AddOrder(orders_, spec));
+    m_ids.CheckMyBasketLiztID(AddOrder(m_orders, spec));
     EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), c.basket);
     EXPECT_EQ(dov::GetIniString("Basket", "ListID", "?"), c.list);
   }
-  ids_.CheckMyBasketLiztID(nullptr);
+  m_ids.CheckMyBasketLiztID(nullptr);
 }
 
 TEST_F(BasketIdSequenceTest, SteppingPastKnownIdsStopsAfterOneCycle) {
   for (char first = 'A'; first <= 'M'; ++first)
     for (char second = 'A'; second <= 'Z'; ++second)
-      knownBaskets_.insert({"ABC", "STA1", std::string{first, second}});
+      m_knownBaskets.insert({"ABC", "STA1", std::string{first, second}});
   dov::WriteIniString("Basket", "BasketID", "AC");
   OrderSpec spec;
   spec.account = "ACC1.X.AC";
-  ids_.CheckMyBasketLiztID(AddOrder(orders_, spec));
+  m_ids.CheckMyBasketLiztID(AddOrder(m_orders, spec));
   const std::string next = dov::GetIniString("Basket", "BasketID", "?");
   EXPECT_EQ(next.size(), 2u);
   EXPECT_TRUE(next[0] >= 'A' && next[0] <= 'M') << next;

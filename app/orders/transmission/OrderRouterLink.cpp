@@ -5,9 +5,9 @@
 namespace qel {
 
 int RouterClientLink::SendMsg(const std::string &destination, char type, const std::string &body) {
-  return client_.SendMsg(destination.c_str(), type, body.c_str());
+  return m_client.SendMsg(destination.c_str(), type, body.c_str());
 }
 
-void RouterClientLink::RunTimerDuty() { client_.OnTimer(); }
+void RouterClientLink::RunTimerDuty() { m_client.OnTimer(); }
 
 } // namespace qel

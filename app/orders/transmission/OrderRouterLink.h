@@ -21,12 +21,12 @@ public:
 // The link over the real order-router client.
 class RouterClientLink : public OrderRouterLink {
 public:
-  explicit RouterClientLink(dov::RouterClient &client) : client_(client) {}
+  explicit RouterClientLink(dov::RouterClient &client) : m_client(client) {}
   int SendMsg(const std::string &destination, char type, const std::string &body) override;
   void RunTimerDuty() override;
 
 private:
-  dov::RouterClient &client_;
+  dov::RouterClient &m_client;
 };
 
 } // namespace qel

@@ -26,37 +26,37 @@ public:
   static constexpr char kClockTopic[] = "NYCTIME";
 
   FakeCreditLinkClient(dov::CCreditLimitCheck &engine, const dov::CreditLogonConstants &constants, uint32_t keyWordB)
-      : engine_(engine), manager_(constants, keyWordB) {
-    manager_.PutApplicationMaster(this);
-    clock_ = engine_.GetOrAddServerAccount(kClockTopic);
-    manager_.QueueRequest(kClockTopic, 7);
+      : m_engine(engine), m_manager(constants, keyWordB) {
+    m_manager.PutApplicationMaster(this);
+    m_clock = m_engine.GetOrAddServerAccount(kClockTopic);
+    m_manager.QueueRequest(kClockTopic, 7);
   }
-  ~FakeCreditLinkClient() override { manager_.Shutdown(); }
+  ~FakeCreditLinkClient() override { m_manager.Shutdown(); }
 
   // ---- the session's side -------------------------------------------------------------
-  dov::ps6Manager *GetManager() override { return &manager_; }
-  void SetSession(dov::ps6Publisher *publisher) override { session_.store(publisher); }
-  void SetKeepUnknownAccountsOut(bool on) override { keep_unknown_out_.store(on); }
+  dov::ps6Manager *GetManager() override { return &m_manager; }
+  void SetSession(dov::ps6Publisher *publisher) override { m_session.store(publisher); }
+  void SetKeepUnknownAccountsOut(bool on) override { m_keepUnknownOut.store(on); }
   void SetLastPrice(std::string_view symbol, double price) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    prices_[std::string(symbol)] = price;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_prices[std::string(symbol)] = price;
   }
   void SetVolatility(std::string_view symbol, double volatility) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    volatilities_[std::string(symbol)] = volatility;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_volatilities[std::string(symbol)] = volatility;
   }
   void SetSymbolTerms(std::string_view, std::string_view, double, double) override {}
 
   // ---- CreditQuoteClient ------------------------------------------------------------
   double GetPrice(std::string_view symbol) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    const auto it = prices_.find(std::string(symbol));
-    return it == prices_.end() ? 0 : it->second;
+    std::lock_guard<std::mutex> hold(m_lock);
+    const auto it = m_prices.find(std::string(symbol));
+    return it == m_prices.end() ? 0 : it->second;
   }
   double GetVolatility(std::string_view symbol) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    const auto it = volatilities_.find(std::string(symbol));
-    return it == volatilities_.end() ? 0 : it->second;
+    std::lock_guard<std::mutex> hold(m_lock);
+    const auto it = m_volatilities.find(std::string(symbol));
+    return it == m_volatilities.end() ? 0 : it->second;
   }
   bool GetOptionRoot(std::string_view root, std::string &underlying, double &multiplier, double &ratio) override {
     underlying.clear();
@@ -64,48 +64,48 @@ public:
     ratio = 1;
     return !root.empty();
   }
-  bool IsLive() const override { return live_.load(); }
-  bool KeepUnknownAccountsOut() const override { return keep_unknown_out_.load(); }
+  bool IsLive() const override { return m_live.load(); }
+  bool KeepUnknownAccountsOut() const override { return m_keepUnknownOut.load(); }
   double GetPriceEstimate(std::string_view symbol) override { return GetPrice(symbol); }
   bool IsIpoSymbol(std::string_view) override { return false; }
   bool IsClosingOnlySeries(std::string_view) override { return false; }
   bool IsMarketOpen() const override { return true; }
   bool IsMarketClosed() const override { return false; }
-  void RequestAccountTopic(const std::string &name) override { manager_.QueueRequest(name, 7); }
+  void RequestAccountTopic(const std::string &name) override { m_manager.QueueRequest(name, 7); }
 
   // ---- ps6ApplicationMaster (worker thread) ---------------------------------------------
-  dov::CTarv6Data *GetTopicData(const std::string &name) override { return engine_.GetOrAddServerAccount(name); }
+  dov::CTarv6Data *GetTopicData(const std::string &name) override { return m_engine.GetOrAddServerAccount(name); }
   void OnTopicUpdate(dov::CTarv6Data *data) override {
-    if (data != clock_ && engine_.GetHost())
-      engine_.GetHost()->OnAccountUpdate(data, 0, 0);
+    if (data != m_clock && m_engine.GetHost())
+      m_engine.GetHost()->OnAccountUpdate(data, 0, 0);
   }
-  void OnSessionStateChange(dov::ps6Session *session) override { connected_ = session->IsConnected(); }
+  void OnSessionStateChange(dov::ps6Session *session) override { m_connected = session->IsConnected(); }
   void OnTimer() override {
-    if (clock_) {
-      const uint32_t stamp = dov::tarv6read::GetUpdateStamp(*clock_);
-      if (stamp != last_stamp_) {
-        last_stamp_ = stamp;
-        silent_ = 0;
+    if (m_clock) {
+      const uint32_t stamp = dov::tarv6read::GetUpdateStamp(*m_clock);
+      if (stamp != m_lastStamp) {
+        m_lastStamp = stamp;
+        m_silent = 0;
       } else {
-        ++silent_;
+        ++m_silent;
       }
       // A clock never seen proves nothing: live needs one change first.
-      if (connected_ && last_stamp_ != 0 && silent_ <= 15) {
-        live_.store(true);
-        reconnect_requested_ = false;
+      if (m_connected && m_lastStamp != 0 && m_silent <= 15) {
+        m_live.store(true);
+        m_reconnectRequested = false;
       } else {
-        live_.store(false);
-        if (connected_ && silent_ > 30 && !reconnect_requested_) {
-          reconnect_requested_ = true;
-          if (dov::ps6Publisher *session = session_.load())
+        m_live.store(false);
+        if (m_connected && m_silent > 30 && !m_reconnectRequested) {
+          m_reconnectRequested = true;
+          if (dov::ps6Publisher *session = m_session.load())
             session->CloseForRetry();
-          closes_.fetch_add(1);
+          m_closes.fetch_add(1);
         }
       }
     } else {
-      live_.store(connected_);
+      m_live.store(m_connected);
     }
-    ticks_.fetch_add(1);
+    m_ticks.fetch_add(1);
   }
   void OnNumberValueA(std::string name, double number) override { SetLastPrice(name, number); }
   void OnNumberValueB(std::string, double) override {}
@@ -118,26 +118,26 @@ public:
   void OnSetChange(char, std::string) override {}
   void OnMapChange(char, std::string, std::string) override {}
 
-  int Ticks() const { return ticks_.load(); }
-  int Closes() const { return closes_.load(); }
+  int Ticks() const { return m_ticks.load(); }
+  int Closes() const { return m_closes.load(); }
 
 private:
-  dov::CCreditLimitCheck &engine_;
-  dov::ps6Manager manager_;
-  dov::CTarv6Account *clock_ = nullptr;
-  std::atomic<dov::ps6Publisher *> session_{nullptr};
-  std::atomic<bool> live_{false};
-  std::atomic<bool> keep_unknown_out_{true};
-  std::atomic<int> ticks_{0};
-  std::atomic<int> closes_{0};
+  dov::CCreditLimitCheck &m_engine;
+  dov::ps6Manager m_manager;
+  dov::CTarv6Account *m_clock = nullptr;
+  std::atomic<dov::ps6Publisher *> m_session{nullptr};
+  std::atomic<bool> m_live{false};
+  std::atomic<bool> m_keepUnknownOut{true};
+  std::atomic<int> m_ticks{0};
+  std::atomic<int> m_closes{0};
   // Worker thread only.
-  bool connected_ = false;
-  bool reconnect_requested_ = false;
-  uint32_t last_stamp_ = 0;
-  int silent_ = 0;
-  std::mutex lock_;
-  std::map<std::string, double> prices_;
-  std::map<std::string, double> volatilities_;
+  bool m_connected = false;
+  bool m_reconnectRequested = false;
+  uint32_t m_lastStamp = 0;
+  int m_silent = 0;
+  std::mutex m_lock;
+  std::map<std::string, double> m_prices;
+  std::map<std::string, double> m_volatilities;
 };
 
 } // namespace qel::testing

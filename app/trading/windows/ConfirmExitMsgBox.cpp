@@ -32,7 +32,7 @@ CStockAlertMessageBox::CStockAlertMessageBox(plat::WindowServices &services) : C
 
 bool CStockAlertMessageBox::OnInitDialog() {
   CDialogModel::OnInitDialog();
-  dont_show_again_ = false;
+  m_dontShowAgain = false;
   Surface().SetCheck(kDontShow, plat::kBstUnchecked);
   // No is the safe answer: the focus starts there.
   Surface().SetFocus(plat::kIdNo);
@@ -40,7 +40,7 @@ bool CStockAlertMessageBox::OnInitDialog() {
 }
 
 void CStockAlertMessageBox::Finish(int result) {
-  dont_show_again_ = Surface().GetCheck(kDontShow) == plat::kBstChecked;
+  m_dontShowAgain = Surface().GetCheck(kDontShow) == plat::kBstChecked;
   EndDialog(result);
 }
 
@@ -48,11 +48,11 @@ void CStockAlertMessageBox::OnYes() { Finish(plat::kIdYes); }
 void CStockAlertMessageBox::OnNo() { Finish(plat::kIdNo); }
 
 CConfirmExitMsgBox::CConfirmExitMsgBox(plat::WindowServices &services, std::string text)
-    : CStockAlertMessageBox(services), text_(std::move(text)) {}
+    : CStockAlertMessageBox(services), m_text(std::move(text)) {}
 
 bool CConfirmExitMsgBox::OnInitDialog() {
   bool result = CStockAlertMessageBox::OnInitDialog();
-  Surface().SetText(kText, text_);
+  Surface().SetText(kText, m_text);
   return result;
 }
 

@@ -19,7 +19,7 @@ public:
   static const plat::DialogTemplate &Template();
 
   // Whether the box was ticked when the dialog closed.
-  bool DontShowAgain() const { return dont_show_again_; }
+  bool DontShowAgain() const { return m_dontShowAgain; }
 
 protected:
   bool OnInitDialog() override;
@@ -31,7 +31,7 @@ protected:
 
 private:
   void Finish(int result);
-  bool dont_show_again_ = false;
+  bool m_dontShowAgain = false;
 };
 
 class CConfirmExitMsgBox : public CStockAlertMessageBox {
@@ -42,7 +42,7 @@ protected:
   bool OnInitDialog() override;
 
 private:
-  std::string text_;
+  std::string m_text;
 };
 
 } // namespace qel

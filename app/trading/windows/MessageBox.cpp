@@ -28,33 +28,33 @@ const plat::DialogTemplate &CMessageBox::Template() {
 }
 
 CMessageBox::CMessageBox(plat::WindowServices &services, std::string text, std::string caption, std::string heading)
-    : CDialogModel(services, Template()), text_(std::move(text)), caption_(std::move(caption)),
-      heading_(std::move(heading)) {}
+    : CDialogModel(services, Template()), m_text(std::move(text)), m_caption(std::move(caption)),
+      m_heading(std::move(heading)) {}
 
 void CMessageBox::SetDontShowAgain(const std::string &section, const std::string &key) {
   if (section.empty() || key.empty())
     return;
-  dont_show_ = true;
-  section_ = section;
-  key_ = key;
+  m_dontShow = true;
+  m_section = section;
+  m_key = key;
 }
 
 bool CMessageBox::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
-  if (!caption_.empty())
-    s.SetTitle(caption_);
+  if (!m_caption.empty())
+    s.SetTitle(m_caption);
   s.SetFont(kText, {"", 14, false, false});
   s.SetFont(kHeading, {"", 14, true, false});
 
   const plat::Rect text_rect = s.GetControlRect(kText);
-  const plat::Size measured = s.MeasureText(kText, text_, text_rect.Width());
+  const plat::Size measured = s.MeasureText(kText, m_text, text_rect.Width());
   const int w = measured.cx;
   const int h = measured.cy;
   s.MoveControl(kText, {text_rect.left, text_rect.top, text_rect.left + w, text_rect.top + h});
-  s.SetText(kText, text_);
-  if (!heading_.empty())
-    s.SetText(kHeading, heading_);
+  s.SetText(kText, m_text);
+  if (!m_heading.empty())
+    s.SetText(kHeading, m_heading);
 
   // The box still stands where the template put it; the text's screen edges
   // are the frame's plus the client offset.
@@ -70,7 +70,7 @@ bool CMessageBox::OnInitDialog() {
   const int bh = button.Height();
   int box_w = 0;
   int box_h = 0;
-  if (!dont_show_) {
+  if (!m_dontShow) {
     box_w =
         w + plat::GetSystemMetrics(plat::kSmCxIcon) + 2 * plat::GetSystemMetrics(plat::kSmCxBorder) + text_screen_left;
     box_h = h + plat::GetSystemMetrics(plat::kSmCyCaption) + text_screen_top + 2 * bh;
@@ -92,8 +92,8 @@ bool CMessageBox::OnInitDialog() {
 }
 
 void CMessageBox::OnCancel() {
-  if (dont_show_)
-    dov::WriteIniInt(section_, key_, Surface().GetCheck(kDontShow) == plat::kBstChecked ? 0 : 1);
+  if (m_dontShow)
+    dov::WriteIniInt(m_section, m_key, Surface().GetCheck(kDontShow) == plat::kBstChecked ? 0 : 1);
   DestroyWindow();
 }
 
@@ -124,15 +124,15 @@ bool &CPriceFilter::BlinkShown() {
 }
 
 CPriceFilter::CPriceFilter(plat::WindowServices &services, const PriceFilterHost *doc, std::string message)
-    : CDialogModel(services, Template()), doc_(doc), message_(std::move(message)) {}
+    : CDialogModel(services, Template()), m_doc(doc), m_message(std::move(message)) {}
 
 bool CPriceFilter::OnInitDialog() {
   CDialogModel::OnInitDialog();
   SetTimer(kBlinkTimer, 500);
   plat::ControlSurface &s = Surface();
   s.SetTextColor(kWarning, 255);
-  s.SetText(kMessage, message_.empty() ? "Your order price is out of your price filter range." : message_);
-  if (doc_ && doc_->DisallowAbovePriceFilter()) {
+  s.SetText(kMessage, m_message.empty() ? "Your order price is out of your price filter range." : m_message);
+  if (m_doc && m_doc->DisallowAbovePriceFilter()) {
     s.Show(plat::kIdOk, false);
     s.Show(kQuestion, false);
   }

@@ -19,7 +19,7 @@ public:
   // Offers the check box, written to the section and key when the box is
   // closed with its button; nothing unless both are non-empty.
   void SetDontShowAgain(const std::string &section, const std::string &key);
-  bool OffersDontShowAgain() const { return dont_show_; }
+  bool OffersDontShowAgain() const { return m_dontShow; }
 
 protected:
   bool OnInitDialog() override;
@@ -28,12 +28,12 @@ protected:
   void OnClose() override { DestroyWindow(); }
 
 private:
-  std::string text_;
-  std::string caption_;
-  std::string heading_;
-  bool dont_show_ = false;
-  std::string section_;
-  std::string key_;
+  std::string m_text;
+  std::string m_caption;
+  std::string m_heading;
+  bool m_dontShow = false;
+  std::string m_section;
+  std::string m_key;
 };
 
 // What the price-filter warning asks of the document.
@@ -60,8 +60,8 @@ protected:
   void OnDestroy() override { KillTimer(kBlinkTimer); }
 
 private:
-  const PriceFilterHost *doc_;
-  std::string message_;
+  const PriceFilterHost *m_doc;
+  std::string m_message;
 };
 
 } // namespace qel

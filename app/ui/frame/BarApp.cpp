@@ -54,19 +54,19 @@ std::string Lower(std::string text) {
 // What the logon dialog asks of the document.
 class DocLogonHost : public LogonHost {
 public:
-  explicit DocLogonHost(CBarDoc &doc) : doc_(doc) {}
-  bool IsOptionsOnly() const override { return doc_.IsOptionsOnly(); }
+  explicit DocLogonHost(CBarDoc &doc) : m_doc(doc) {}
+  bool IsOptionsOnly() const override { return m_doc.IsOptionsOnly(); }
   bool PointNClickEnabled() const override {
-    const QuoteDisplaySettings &q = doc_.QuoteDisplay();
+    const QuoteDisplaySettings &q = m_doc.QuoteDisplay();
     return q.IsEntitled(QuoteDisplaySettings::kEntPointNClick) && q.IsShown(QuoteDisplaySettings::kShowPointNClick);
   }
   bool OptionQuotesEnabled() const override {
-    const QuoteDisplaySettings &q = doc_.QuoteDisplay();
+    const QuoteDisplaySettings &q = m_doc.QuoteDisplay();
     return q.IsEntitled(QuoteDisplaySettings::kEntOptionQuotes) && q.IsShown(QuoteDisplaySettings::kShowOptionQuotes);
   }
 
 private:
-  CBarDoc &doc_;
+  CBarDoc &m_doc;
 };
 
 } // namespace
@@ -77,17 +77,17 @@ bool IsAcceptedInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam
   return message == kWmSysCommand && wparam == kScRestore && lparam == 0;
 }
 
-CBarApp::CBarApp(AppPlatform platform) : platform_(std::move(platform)) {}
+CBarApp::CBarApp(AppPlatform platform) : m_platform(std::move(platform)) {}
 
 CBarApp::~CBarApp() {
-  if (platform_.instance && listening_)
-    platform_.instance->Close();
+  if (m_platform.instance && m_listening)
+    m_platform.instance->Close();
   SetActiveDocumentSource(nullptr);
-  if (frame_)
-    frame_->SetDocument(nullptr);
-  doc_.reset();
-  ports_.reset();
-  frame_.reset();
+  if (m_frame)
+    m_frame->SetDocument(nullptr);
+  m_doc.reset();
+  m_ports.reset();
+  m_frame.reset();
 }
 
 bool CBarApp::IsComSwitch(const std::string &arg) {
@@ -136,14 +136,14 @@ std::string CBarApp::MainTitle() {
 
 bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   dov::SetBugOutTraceLevel(2);
-  plat::WindowServices &services = *platform_.services;
+  plat::WindowServices &services = *m_platform.services;
 
   // One copy per user: a second start always brings the running copy back.
   int allow_multi = dov::GetIniInt("Admin", "AllowMulti", 0);
-  bool other_copy = platform_.instance && platform_.instance->ActivatePreviousInstance();
+  bool other_copy = m_platform.instance && m_platform.instance->ActivatePreviousInstance();
   if (other_copy && allow_multi == 0) {
     services.prompt().MessageBox(0, "QEL is already running.", "QEL", plat::kMbOk);
-    exit_code_ = 0;
+    m_exitCode = 0;
     return false;
   }
   SetTaskbarGroupIcon(services.shell());
@@ -153,11 +153,11 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
     if (IsComSwitch(arg)) {
       // The station serves no COM clients on this platform.
       BugOutLog(2, "QEL", __LINE__, "CBarApp::InitInstance() switch %s has no meaning here; ending", arg.c_str());
-      exit_code_ = 0;
+      m_exitCode = 0;
       return false;
     }
     if (Lower(arg.substr(0, 12)) == "-optionsonly")
-      options_only_ = true;
+      m_optionsOnly = true;
   }
 
   dov::CreateBugFileIfMissing();
@@ -169,39 +169,39 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   // Only a copy of its own serves the channel; with "AllowMulti" a second
   // copy runs without one.
-  if (platform_.instance && !other_copy)
-    listening_ = platform_.instance->Listen(
+  if (m_platform.instance && !other_copy)
+    m_listening = m_platform.instance->Listen(
         [this](uint32_t message, uint32_t wparam, uint32_t lparam) { OnInstanceRecord(message, wparam, lparam); });
 
-  splash_bitmap_ = ChooseSplashBitmap();
+  m_splashBitmap = ChooseSplashBitmap();
   int delay = dov::GetIniInt("Rir", "Splash_Delay", 4);
-  if (platform_.splash) {
-    splash_ = std::make_unique<CSplashWnd>(*platform_.splash, splash_bitmap_, delay, &splash_showing_, platform_.loop);
-    splash_->LoadBitmapResource();
+  if (m_platform.splash) {
+    m_splash = std::make_unique<CSplashWnd>(*m_platform.splash, m_splashBitmap, delay, &m_splashShowing, m_platform.loop);
+    m_splash->LoadBitmapResource();
   }
 
   BugOutLog(4, "QEL", __LINE__, "CBarApp::InitInstance() creating the new document");
-  doc_ = std::make_unique<CBarDoc>();
-  doc_->UseCreditLimitProcessor();
+  m_doc = std::make_unique<CBarDoc>();
+  m_doc->UseCreditLimitProcessor();
   if (!CreateFrame()) {
-    exit_code_ = 1;
+    m_exitCode = 1;
     return false;
   }
   BugOutLog(4, "QEL", __LINE__, "CBarApp::InitInstance() new document created");
 
-  if (platform_.pump_while)
-    platform_.pump_while([this] { return splash_showing_; });
-  splash_.reset();
+  if (m_platform.pump_while)
+    m_platform.pump_while([this] { return m_splashShowing; });
+  m_splash.reset();
 
   std::string trader = dov::GetIniString("Debug", "Trader", "").substr(0, 31);
   if (!dov::GetIniString("Debug", "Password", "").empty())
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() \"Password\" of section \"Debug\" is ignored");
   std::string password;
-  if (platform_.logon_password_from_environment)
-    password = platform_.logon_password_from_environment().substr(0, 31);
+  if (m_platform.logon_password_from_environment)
+    password = m_platform.logon_password_from_environment().substr(0, 31);
   int hide = dov::GetIniInt("Reporter", "Hide", 0);
   int on_top = dov::GetIniInt("Reporter", "AlwaysOnTop", 0);
-  frame_->SetReporterFlags(hide > 0, on_top > 0);
+  m_frame->SetReporterFlags(hide > 0, on_top > 0);
   dov::WriteIniInt("Reporter", "Hide", hide > 0 ? 1 : 0);
   dov::WriteIniInt("Reporter", "AlwaysOnTop", on_top > 0 ? 1 : 0);
 
@@ -216,28 +216,28 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   if (new_user_shown != 1) {
     CNewUserSettings settings(services);
-    if (settings.DoModal(frame_->GetSafeHwnd()) != plat::kIdOk) {
-      exit_code_ = 0;
+    if (settings.DoModal(m_frame->GetSafeHwnd()) != plat::kIdOk) {
+      m_exitCode = 0;
       return false;
     }
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Rir", "QelVersionTC", GetFileVersionText());
   }
 
-  DocLogonHost logon_host(*doc_);
+  DocLogonHost logon_host(*m_doc);
   while (Trim(trader).empty() || Trim(password).empty()) {
     CQELLogon logon(services, &logon_host);
     logon.SetTrader(trader);
-    if (logon.DoModal(frame_->GetSafeHwnd()) != plat::kIdOk) {
-      exit_code_ = 0;
+    if (logon.DoModal(m_frame->GetSafeHwnd()) != plat::kIdOk) {
+      m_exitCode = 0;
       return false;
     }
     trader = logon.trader();
     password = logon.password();
   }
   BugOutLog(4, "QEL", __LINE__, "Signed on with: Trader=%s Password=%s", trader.c_str(), "****");
-  doc_->Session().SetTraderName(Upper(Trim(trader)).substr(0, 9));
-  doc_->SetLogonPassword(Trim(password).substr(0, 37));
+  m_doc->Session().SetTraderName(Upper(Trim(trader)).substr(0, 9));
+  m_doc->SetLogonPassword(Trim(password).substr(0, 37));
   password.assign(password.size(), '\0');
 
   if (dov::GetIniInt("Router", "UseActiv", 0) != 0)
@@ -246,94 +246,94 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   dov::GetIniInt("Rir", "CreateQelShortcut", -1);
   RestoreMainWindowPlacement();
 
-  if (frame_->HasSurface())
-    frame_->Surface().SetTitle(MainTitle());
+  if (m_frame->HasSurface())
+    m_frame->Surface().SetTitle(MainTitle());
   BugOutLog(2, "QEL", __LINE__, "-");
   BugOutLog(2, "QEL", __LINE__, "CBarApp::InitInstance() Version %s, File %s", GetFileVersionText().c_str(),
             plat::GetModuleFileName().c_str());
-  doc_->SetOptionsOnly(options_only_);
+  m_doc->SetOptionsOnly(m_optionsOnly);
 
   std::string debug_file = dov::GetIniString("Debug", "DebugFile", "");
   if (debug_file.empty()) {
-    doc_->Init();
-  } else if (platform_.init_from_debug_file) {
-    platform_.init_from_debug_file(*doc_, debug_file);
+    m_doc->Init();
+  } else if (m_platform.init_from_debug_file) {
+    m_platform.init_from_debug_file(*m_doc, debug_file);
   } else {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() no replay of %s in this build; logging on",
               debug_file.c_str());
-    doc_->Init();
+    m_doc->Init();
   }
-  frame_->StartTimers();
+  m_frame->StartTimers();
   return true;
 }
 
 bool CBarApp::CreateFrame() {
-  plat::WindowServices &services = *platform_.services;
-  frame_doc_ = std::make_unique<BarDocFrame>(*doc_);
-  if (platform_.restore_windows)
-    frame_doc_->SetRestoreWindowsHook([this] { platform_.restore_windows(*doc_); });
-  order_bar_ = std::make_unique<CEmptyOrderBar>();
-  rebar_ = std::make_unique<MemoryRebar>();
-  blotter_ = std::make_unique<StandInOrderView>(&doc_->Desk().MainOrders());
-  notices_ = std::make_unique<StandInNoticesView>(&doc_->Desk().Notices());
+  plat::WindowServices &services = *m_platform.services;
+  m_frameDoc = std::make_unique<BarDocFrame>(*m_doc);
+  if (m_platform.restore_windows)
+    m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
+  m_orderBar = std::make_unique<CEmptyOrderBar>();
+  m_rebar = std::make_unique<MemoryRebar>();
+  m_blotter = std::make_unique<StandInOrderView>(&m_doc->Desk().MainOrders());
+  m_notices = std::make_unique<StandInNoticesView>(&m_doc->Desk().Notices());
   CMainFrame::Parts parts;
-  parts.document = frame_doc_.get();
-  parts.order_bar = platform_.order_bar ? platform_.order_bar : order_bar_.get();
-  parts.rebar = platform_.rebar ? platform_.rebar : rebar_.get();
-  parts.chrome = platform_.chrome;
-  parts.skin = platform_.skin;
-  parts.blotter = blotter_.get();
-  parts.notices = notices_.get();
-  parts.fallback_styles_folder = platform_.fallback_styles_folder;
-  frame_ = std::make_unique<CMainFrame>(services, parts);
-  if (!platform_.create_frame_window || !platform_.create_frame_window(*frame_) || !frame_->OnCreate()) {
+  parts.document = m_frameDoc.get();
+  parts.order_bar = m_platform.order_bar ? m_platform.order_bar : m_orderBar.get();
+  parts.rebar = m_platform.rebar ? m_platform.rebar : m_rebar.get();
+  parts.chrome = m_platform.chrome;
+  parts.skin = m_platform.skin;
+  parts.blotter = m_blotter.get();
+  parts.notices = m_notices.get();
+  parts.fallback_styles_folder = m_platform.fallback_styles_folder;
+  m_frame = std::make_unique<CMainFrame>(services, parts);
+  if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");
     return false;
   }
-  frame_->SetOnClosed([this] {
-    if (platform_.loop)
-      platform_.loop->Quit(0);
+  m_frame->SetOnClosed([this] {
+    if (m_platform.loop)
+      m_platform.loop->Quit(0);
   });
   // The session layer's windows: diagnostics and the server connection
   // detail, over the document's links. The commands open them the way the
   // document asks for a window: through the window port, which gives each
   // what it needs.
-  diagnostics_host_ = std::make_unique<DocDiagnosticsHost>(*doc_);
-  probe_ = std::make_unique<PlatformNetworkProbe>();
-  frame_->SetCommandHandler(kCmdDiagnostics, [this] { ports_->OpenByKind("Diagnostics", ""); });
-  frame_->SetCommandHandler(kCmdServerConnectionDetail, [this] { ports_->OpenByKind("ServerConnectionDetail", ""); });
-  frame_->SetCommandHandler(kCmdWindowLayoutSave, [this] { doc_->OnWindowLayoutSave(); });
-  for (CBarDoc::CommandEntry &entry : doc_->OrderCommandEntries())
-    frame_->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
-  if (platform_.register_commands)
-    platform_.register_commands(*frame_, *doc_);
-  notifier_ = std::make_unique<WindowNotifier>(services);
-  notifier_->SetOwner(frame_->GetSafeHwnd());
-  ports_ = std::make_unique<FramePorts>(services, *frame_);
-  link_views_ = std::make_unique<DocLinkViews>(*doc_);
-  ports_->SetLinkViews(link_views_.get());
-  ports_->SetDiagnostics(diagnostics_host_.get(), probe_.get());
-  ports_->SetStartupDialogFactory([this]() -> plat::CDialogModel * {
-    auto *box = new CStartupDialog(*platform_.services, [this]() -> std::optional<MessageClock> {
-      if (!doc_ || !doc_->IsStartupMode())
+  m_diagnosticsHost = std::make_unique<DocDiagnosticsHost>(*m_doc);
+  m_probe = std::make_unique<PlatformNetworkProbe>();
+  m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
+  m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
+  m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
+  for (CBarDoc::CommandEntry &entry : m_doc->OrderCommandEntries())
+    m_frame->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
+  if (m_platform.register_commands)
+    m_platform.register_commands(*m_frame, *m_doc);
+  m_notifier = std::make_unique<WindowNotifier>(services);
+  m_notifier->SetOwner(m_frame->GetSafeHwnd());
+  m_ports = std::make_unique<FramePorts>(services, *m_frame);
+  m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
+  m_ports->SetLinkViews(m_linkViews.get());
+  m_ports->SetDiagnostics(m_diagnosticsHost.get(), m_probe.get());
+  m_ports->SetStartupDialogFactory([this]() -> plat::CDialogModel * {
+    auto *box = new CStartupDialog(*m_platform.services, [this]() -> std::optional<MessageClock> {
+      if (!m_doc || !m_doc->IsStartupMode())
         return std::nullopt;
-      const dov::RouterMessageHeader &header = doc_->Router().Intake().CurrentHeader();
+      const dov::RouterMessageHeader &header = m_doc->Router().Intake().CurrentHeader();
       return MessageClock{header.hour, header.minute, header.second};
     });
     return box;
   });
-  doc_->SetPorts(DocumentPorts{notifier_.get(), ports_.get(), ports_.get()});
-  CBarDoc *doc = doc_.get();
-  CMainFrame *frame = frame_.get();
+  m_doc->SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
+  CBarDoc *doc = m_doc.get();
+  CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
   SetActiveDocumentSource([doc, frame]() -> FoundationHost * { return frame->GetSafeHwnd() ? doc : nullptr; });
   return true;
 }
 
 void CBarApp::RestoreMainWindowPlacement() {
-  if (!frame_->HasSurface())
+  if (!m_frame->HasSurface())
     return;
-  plat::ControlSurface &s = frame_->Surface();
+  plat::ControlSurface &s = m_frame->Surface();
   plat::WindowPlacement placement;
   s.GetPlacement(placement);
   // An edge that is no whole number leaves the window where it is.
@@ -360,32 +360,32 @@ void CBarApp::RestoreMainWindowPlacement() {
 }
 
 void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam) {
-  if (!frame_ || !IsAcceptedInstanceRecord(message, wparam, lparam)) {
+  if (!m_frame || !IsAcceptedInstanceRecord(message, wparam, lparam)) {
     BugOutLog(3, "QEL", __LINE__, "CBarApp::OnInstanceRecord() refused 0x%X", message);
     return;
   }
   plat::LParam l = message == kMsgSetQuantity ? static_cast<plat::LParam>(static_cast<int32_t>(lparam))
                                               : static_cast<plat::LParam>(lparam);
-  frame_->PostMessage(message, wparam, l);
+  m_frame->PostMessage(message, wparam, l);
 }
 
 int CBarApp::ExitInstance() {
   BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
-  if (platform_.instance && listening_) {
-    platform_.instance->Close();
-    listening_ = false;
+  if (m_platform.instance && m_listening) {
+    m_platform.instance->Close();
+    m_listening = false;
   }
   SetActiveDocumentSource(nullptr);
   // The document goes while the frame object still answers its ports (its
   // window is gone, so posts find nobody).
-  if (frame_)
-    frame_->SetDocument(nullptr);
-  doc_.reset();
-  ports_.reset();
-  link_views_.reset();
-  frame_.reset();
-  diagnostics_host_.reset();
-  return exit_code_;
+  if (m_frame)
+    m_frame->SetDocument(nullptr);
+  m_doc.reset();
+  m_ports.reset();
+  m_linkViews.reset();
+  m_frame.reset();
+  m_diagnosticsHost.reset();
+  return m_exitCode;
 }
 
 } // namespace qel

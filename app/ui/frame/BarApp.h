@@ -81,15 +81,15 @@ public:
   bool InitInstance(const std::vector<std::string> &args);
   // After the loop: the frame, then the document, go; returns the exit code.
   int ExitInstance();
-  int ExitCode() const { return exit_code_; }
+  int ExitCode() const { return m_exitCode; }
 
-  CBarDoc *Document() { return doc_.get(); }
-  CMainFrame *Frame() { return frame_.get(); }
-  BarDocFrame *FrameDocumentOf() { return frame_doc_.get(); }
-  bool OptionsOnly() const { return options_only_; }
-  bool SplashShowing() const { return splash_showing_; }
+  CBarDoc *Document() { return m_doc.get(); }
+  CMainFrame *Frame() { return m_frame.get(); }
+  BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
+  bool OptionsOnly() const { return m_optionsOnly; }
+  bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.
-  int SplashBitmap() const { return splash_bitmap_; }
+  int SplashBitmap() const { return m_splashBitmap; }
   // The main window's title.
   static std::string MainTitle();
   // Windows-1252 0x97 dashes become U+2014 in UTF-8.
@@ -105,25 +105,25 @@ private:
   void RestoreMainWindowPlacement();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
 
-  AppPlatform platform_;
-  std::unique_ptr<CBarDoc> doc_;
-  std::unique_ptr<BarDocFrame> frame_doc_;
-  std::unique_ptr<WindowNotifier> notifier_;
-  std::unique_ptr<CEmptyOrderBar> order_bar_;
-  std::unique_ptr<MemoryRebar> rebar_;
-  std::unique_ptr<StandInOrderView> blotter_;
-  std::unique_ptr<StandInNoticesView> notices_;
-  std::unique_ptr<CMainFrame> frame_;
-  std::unique_ptr<FramePorts> ports_;
-  std::unique_ptr<CSplashWnd> splash_;
-  std::unique_ptr<DocDiagnosticsHost> diagnostics_host_;
-  std::unique_ptr<DocLinkViews> link_views_;
-  std::unique_ptr<PlatformNetworkProbe> probe_;
-  bool splash_showing_ = false;
-  int splash_bitmap_ = 0;
-  bool options_only_ = false;
-  bool listening_ = false;
-  int exit_code_ = 0;
+  AppPlatform m_platform;
+  std::unique_ptr<CBarDoc> m_doc;
+  std::unique_ptr<BarDocFrame> m_frameDoc;
+  std::unique_ptr<WindowNotifier> m_notifier;
+  std::unique_ptr<CEmptyOrderBar> m_orderBar;
+  std::unique_ptr<MemoryRebar> m_rebar;
+  std::unique_ptr<StandInOrderView> m_blotter;
+  std::unique_ptr<StandInNoticesView> m_notices;
+  std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<FramePorts> m_ports;
+  std::unique_ptr<CSplashWnd> m_splash;
+  std::unique_ptr<DocDiagnosticsHost> m_diagnosticsHost;
+  std::unique_ptr<DocLinkViews> m_linkViews;
+  std::unique_ptr<PlatformNetworkProbe> m_probe;
+  bool m_splashShowing = false;
+  int m_splashBitmap = 0;
+  bool m_optionsOnly = false;
+  bool m_listening = false;
+  int m_exitCode = 0;
 };
 
 } // namespace qel

@@ -161,22 +161,22 @@ class ScopedRuntimeFolder {
 public:
   ScopedRuntimeFolder() {
     char pattern[] = "/tmp/qel-barapp-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    m_folder = mkdtemp(pattern);
     if (const char *old = std::getenv("XDG_RUNTIME_DIR"))
-      old_ = old;
-    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+      m_old = old;
+    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
   }
   ~ScopedRuntimeFolder() {
-    if (old_)
-      setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    if (m_old)
+      setenv("XDG_RUNTIME_DIR", m_old->c_str(), 1);
     else
       unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(m_folder);
   }
 
 private:
-  std::string folder_;
-  std::optional<std::string> old_;
+  std::string m_folder;
+  std::optional<std::string> m_old;
 };
 
 // The real socket: another program's typed entry reaches the order-entry bar,

@@ -15,64 +15,64 @@
 
 namespace qel {
 
-void BarDocFrame::OnTimer(uintptr_t id) { doc_.OnTimer(id); }
-bool BarDocFrame::IsStartupMode() const { return doc_.IsStartupMode(); }
-bool BarDocFrame::IsOptionsOnly() const { return doc_.IsOptionsOnly(); }
-std::string BarDocFrame::Trader() const { return doc_.GetTraderName(); }
-std::string BarDocFrame::StationId() const { return doc_.GetStationId(); }
-std::string BarDocFrame::Branch() const { return doc_.GetBranch(); }
-std::string BarDocFrame::QueToView() const { return doc_.GetQueToView(); }
+void BarDocFrame::OnTimer(uintptr_t id) { m_doc.OnTimer(id); }
+bool BarDocFrame::IsStartupMode() const { return m_doc.IsStartupMode(); }
+bool BarDocFrame::IsOptionsOnly() const { return m_doc.IsOptionsOnly(); }
+std::string BarDocFrame::Trader() const { return m_doc.GetTraderName(); }
+std::string BarDocFrame::StationId() const { return m_doc.GetStationId(); }
+std::string BarDocFrame::Branch() const { return m_doc.GetBranch(); }
+std::string BarDocFrame::QueToView() const { return m_doc.GetQueToView(); }
 
 StatusFacts BarDocFrame::GetStatusFacts() const {
   StatusFacts f;
-  CFromServer *client = doc_.GetFromServer();
+  CFromServer *client = m_doc.GetFromServer();
   f.router.has_client = client != nullptr;
   if (client) {
     f.router.socket_open = client->GetSocket() != plat::kInvalidSocket;
     f.router.session_connected = client->IsSessionConnected();
-    f.router.first_message = doc_.HasFirstRouterMessage();
+    f.router.first_message = m_doc.HasFirstRouterMessage();
     f.router.multiple_logon = client->IsMultipleLogon();
     f.router.minimum_version = client->IsMinimumVersion();
     f.router.user_refused = client->IsUserIdNotFound() || client->IsInvalidPassword();
     f.router.far_end_closed = client->IsDisconnected();
     f.router.error_state = client->GetState() == dov::SockFlop::kBroken;
   }
-  const QuoteDisplaySettings &quotes = doc_.QuoteDisplay();
+  const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
   f.stock_feed_enabled = quotes.HasEnabledStockFeed();
-  f.stock_connected = doc_.StockQuoteProcessor().IsConnected();
+  f.stock_connected = m_doc.StockQuoteProcessor().IsConnected();
   f.option_feed_enabled = quotes.HasEnabledOptionFxIndexFeed();
-  const DocumentSettings &settings = doc_.Settings();
+  const DocumentSettings &settings = m_doc.Settings();
   f.show_share_total = settings.showShareTotal != 0;
   f.show_open_shares = settings.showOpenShares != 0;
-  f.branch = doc_.GetBranch();
-  f.que_to_view = doc_.GetQueToView();
+  f.branch = m_doc.GetBranch();
+  f.que_to_view = m_doc.GetQueToView();
   f.base_currency = settings.baseCurrency;
   return f;
 }
 
-bool BarDocFrame::AnyPingRouteOrders() const { return doc_.PingRoutes().HasOrders(); }
-bool BarDocFrame::AnyCrosses() const { return !doc_.PendingCrosses().IsEmpty(); }
+bool BarDocFrame::AnyPingRouteOrders() const { return m_doc.PingRoutes().HasOrders(); }
+bool BarDocFrame::AnyCrosses() const { return !m_doc.PendingCrosses().IsEmpty(); }
 
-bool BarDocFrame::HasRouterClient() const { return doc_.GetFromServer() != nullptr; }
+bool BarDocFrame::HasRouterClient() const { return m_doc.GetFromServer() != nullptr; }
 
 bool BarDocFrame::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  CFromServer *client = doc_.GetFromServer();
+  CFromServer *client = m_doc.GetFromServer();
   return client && client->SendMsg(destination.c_str(), type, text.c_str()) == dov::RouterClient::kSent;
 }
 
 void BarDocFrame::SetServersChanged() {
-  if (CFromServer *client = doc_.GetFromServer())
+  if (CFromServer *client = m_doc.GetFromServer())
     client->SetRouterChanged(true);
 }
 
 void BarDocFrame::AckRouterMessage() {
-  if (doc_.GetFromServer() && doc_.Settings().asyncMsgProcessing)
-    doc_.AckRouterMessage();
+  if (m_doc.GetFromServer() && m_doc.Settings().asyncMsgProcessing)
+    m_doc.AckRouterMessage();
 }
 
 void BarDocFrame::RestoreWindows() {
-  if (restore_hook_)
-    restore_hook_();
+  if (m_restoreHook)
+    m_restoreHook();
 }
 
 void BarDocFrame::UploadIniOnClose() {
@@ -82,31 +82,31 @@ void BarDocFrame::UploadIniOnClose() {
 }
 
 bool BarDocFrame::IsMyCustomer(const std::string &account) const {
-  OrderAppliers &appliers = doc_.Appliers();
+  OrderAppliers &appliers = m_doc.Appliers();
   if (appliers.AllCustomers())
     return true;
   return !account.empty() && appliers.CustomerSet().count(account) != 0;
 }
 
 bool BarDocFrame::IsMyAllocationAccount(const std::string &account) const {
-  OrderAppliers &appliers = doc_.Appliers();
+  OrderAppliers &appliers = m_doc.Appliers();
   if (account.empty())
     return false;
   return appliers.AllAllocationAccounts() || appliers.AllocationAccounts().count(account) != 0;
 }
 
 void BarDocFrame::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
-  doc_.SendHotKeyOrder(key, symbol);
+  m_doc.SendHotKeyOrder(key, symbol);
 }
 
-bool BarDocFrame::UseBookQueue() const { return doc_.Settings().useBookQueue; }
+bool BarDocFrame::UseBookQueue() const { return m_doc.Settings().useBookQueue; }
 
 std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   // The frame's own choice, else the document's current security.
-  const std::string symbol = current_symbol_.empty() ? doc_.GetCurrentSecuritySymbol() : current_symbol_;
+  const std::string symbol = m_currentSymbol.empty() ? m_doc.GetCurrentSecuritySymbol() : m_currentSymbol;
   if (symbol.empty())
     return std::nullopt;
-  const QuoteDisplaySettings &quotes = doc_.QuoteDisplay();
+  const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
   QuoteLineFacts facts;
   facts.symbol = symbol;
   facts.kind = 'S';
@@ -118,12 +118,12 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   return facts;
 }
 
-bool DocLinkViews::InStartupMode() const { return doc_.IsStartupMode(); }
-bool DocLinkViews::FirstMessageArrived() const { return doc_.HasFirstRouterMessage(); }
+bool DocLinkViews::InStartupMode() const { return m_doc.IsStartupMode(); }
+bool DocLinkViews::FirstMessageArrived() const { return m_doc.HasFirstRouterMessage(); }
 
 dov::RouterLinkState DocLinkViews::OrderRouter() const {
   dov::RouterLinkState link;
-  CFromServer *client = doc_.GetFromServer();
+  CFromServer *client = m_doc.GetFromServer();
   if (!client)
     return link;
   link.exists = true;
@@ -139,7 +139,7 @@ dov::RouterLinkState DocLinkViews::OrderRouter() const {
 
 dov::RouterLinkState DocLinkViews::BookRouter() const {
   dov::RouterLinkState link;
-  CBookServer *client = doc_.Router().BookServer();
+  CBookServer *client = m_doc.Router().BookServer();
   if (!client)
     return link;
   link.exists = true;
@@ -150,121 +150,121 @@ dov::RouterLinkState DocLinkViews::BookRouter() const {
   return link;
 }
 
-std::vector<std::string> DocLinkViews::RouterHosts() const { return doc_.Connection().routerMachines; }
-std::vector<std::string> DocLinkViews::QuoteMachines() const { return doc_.Connection().quoteMachines; }
-std::vector<std::string> DocLinkViews::CreditLimitMachines() const { return doc_.Connection().creditLimitMachines; }
+std::vector<std::string> DocLinkViews::RouterHosts() const { return m_doc.Connection().routerMachines; }
+std::vector<std::string> DocLinkViews::QuoteMachines() const { return m_doc.Connection().quoteMachines; }
+std::vector<std::string> DocLinkViews::CreditLimitMachines() const { return m_doc.Connection().creditLimitMachines; }
 std::vector<std::string> DocLinkViews::GatewayMachines() const {
-  return doc_.StockQuoteProcessor().GetActivLocations();
+  return m_doc.StockQuoteProcessor().GetActivLocations();
 }
 
 void DocLinkViews::ChangeServers(bool book) {
   if (book) {
-    if (CBookServer *client = doc_.Router().BookServer())
+    if (CBookServer *client = m_doc.Router().BookServer())
       client->ChangeServers();
-  } else if (CFromServer *client = doc_.GetFromServer()) {
+  } else if (CFromServer *client = m_doc.GetFromServer()) {
     client->ChangeServers();
   }
 }
 
-bool DocLinkViews::AnyStockFeedShown() const { return doc_.QuoteDisplay().AnyStockFeedShown(); }
-bool DocLinkViews::HasEnabledStockFeed() const { return doc_.QuoteDisplay().HasEnabledStockFeed(); }
-bool DocLinkViews::HasEnabledOptionFxIndexFeed() const { return doc_.QuoteDisplay().HasEnabledOptionFxIndexFeed(); }
+bool DocLinkViews::AnyStockFeedShown() const { return m_doc.QuoteDisplay().AnyStockFeedShown(); }
+bool DocLinkViews::HasEnabledStockFeed() const { return m_doc.QuoteDisplay().HasEnabledStockFeed(); }
+bool DocLinkViews::HasEnabledOptionFxIndexFeed() const { return m_doc.QuoteDisplay().HasEnabledOptionFxIndexFeed(); }
 bool DocLinkViews::AnyOptionFxIndexShown() const {
-  const QuoteDisplaySettings &q = doc_.QuoteDisplay();
+  const QuoteDisplaySettings &q = m_doc.QuoteDisplay();
   using Q = QuoteDisplaySettings;
   return q.IsShown(Q::kShowOptionQuotes) || q.IsShown(Q::kShowFXQuotes) || q.IsShown(Q::kShowSpxIndexQuotes) ||
          q.IsShown(Q::kShowNasdaqIndexQuotes);
 }
 
-std::string DocLinkViews::StockQuoteMachine() const { return doc_.StockQuoteProcessor().GetQuoteMachine(); }
-bool DocLinkViews::StockQuoteConnected() const { return doc_.StockQuoteProcessor().IsConnected(); }
+std::string DocLinkViews::StockQuoteMachine() const { return m_doc.StockQuoteProcessor().GetQuoteMachine(); }
+bool DocLinkViews::StockQuoteConnected() const { return m_doc.StockQuoteProcessor().IsConnected(); }
 void DocLinkViews::SwitchQuoteMachine(const std::string &machine) {
-  doc_.StockQuoteProcessor().SwitchQuoteMachine(machine);
+  m_doc.StockQuoteProcessor().SwitchQuoteMachine(machine);
 }
-bool DocLinkViews::HasActivGateway() const { return doc_.StockQuoteProcessor().GetActivGateway() != nullptr; }
-std::string DocLinkViews::ActivServer() const { return doc_.StockQuoteProcessor().GetActivLocation(); }
-bool DocLinkViews::IsActivConnected() const { return doc_.StockQuoteProcessor().IsActivConnected(); }
-int DocLinkViews::ActivStatus() const { return doc_.StockQuoteProcessor().GetActivState(); }
+bool DocLinkViews::HasActivGateway() const { return m_doc.StockQuoteProcessor().GetActivGateway() != nullptr; }
+std::string DocLinkViews::ActivServer() const { return m_doc.StockQuoteProcessor().GetActivLocation(); }
+bool DocLinkViews::IsActivConnected() const { return m_doc.StockQuoteProcessor().IsActivConnected(); }
+int DocLinkViews::ActivStatus() const { return m_doc.StockQuoteProcessor().GetActivState(); }
 void DocLinkViews::SwitchActivServer(const std::string &machine) {
-  doc_.StockQuoteProcessor().SwitchActivLocation(machine);
+  m_doc.StockQuoteProcessor().SwitchActivLocation(machine);
 }
 
-bool DocLinkViews::HasOptionProcessor() const { return doc_.OptionQuoteProcessor() != nullptr; }
+bool DocLinkViews::HasOptionProcessor() const { return m_doc.OptionQuoteProcessor() != nullptr; }
 std::string DocLinkViews::OptionQuoteMachine() const {
-  COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor();
+  COptionFutureQuoteProcessor *options = m_doc.OptionQuoteProcessor();
   return options ? options->GetQuoteMachine() : std::string();
 }
 bool DocLinkViews::OptionConnected() const {
-  COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor();
+  COptionFutureQuoteProcessor *options = m_doc.OptionQuoteProcessor();
   return options && options->IsConnected();
 }
 void DocLinkViews::ReconnectOption() {
-  if (COptionFutureQuoteProcessor *options = doc_.OptionQuoteProcessor()) {
+  if (COptionFutureQuoteProcessor *options = m_doc.OptionQuoteProcessor()) {
     options->CloseSessions();
     options->Arm();
     options->ConnectToPriceServer();
   }
 }
 
-void FramePorts::UpdateStatusPanes() { frame_.UpdateStatusPanes(); }
+void FramePorts::UpdateStatusPanes() { m_frame.UpdateStatusPanes(); }
 
 WindowContext FramePorts::Context() {
   return WindowContext{
-      .services = services_, .mainWindow = this, .routers = links_, .quotes = links_, .credit = links_};
+      .services = m_services, .mainWindow = this, .routers = m_links, .quotes = m_links, .credit = m_links};
 }
 
 DiagnosticsServers DocDiagnosticsHost::Servers() const {
   DiagnosticsServers servers;
-  servers.trader = doc_.GetTraderName();
-  const DocumentConnection &c = doc_.Connection();
+  servers.trader = m_doc.GetTraderName();
+  const DocumentConnection &c = m_doc.Connection();
   servers.router_hosts = c.routerMachines;
   servers.quote_machines = c.quoteMachines;
   if (!c.creditLimitMachines.empty())
     servers.credit_limit_machine = c.creditLimitMachines.front();
-  if (CFromServer *client = doc_.GetFromServer())
+  if (CFromServer *client = m_doc.GetFromServer())
     servers.current_router = client->GetHost();
   ReadDiagnosticsPorts(servers);
   return servers;
 }
 
 bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
-  return frame_.GetSafeHwnd() != 0 && frame_.PostMessage(message, wparam, lparam);
+  return m_frame.GetSafeHwnd() != 0 && m_frame.PostMessage(message, wparam, lparam);
 }
 
-void FramePorts::AddNotice(const std::string &text) { frame_.AddNotice(text); }
+void FramePorts::AddNotice(const std::string &text) { m_frame.AddNotice(text); }
 
-plat::WindowId FramePorts::FrameWindow() const { return frame_.GetSafeHwnd(); }
+plat::WindowId FramePorts::FrameWindow() const { return m_frame.GetSafeHwnd(); }
 
-void FramePorts::LoadTheme() { frame_.LoadTheme(); }
+void FramePorts::LoadTheme() { m_frame.LoadTheme(); }
 
-void FramePorts::SetOrderBarSymbol(const std::string &symbol) { frame_.SetOrderBarSymbol(symbol); }
+void FramePorts::SetOrderBarSymbol(const std::string &symbol) { m_frame.SetOrderBarSymbol(symbol); }
 
-void FramePorts::SetDefaultAccount(const std::string &account) { frame_.SetOrderBarAccount(account); }
+void FramePorts::SetDefaultAccount(const std::string &account) { m_frame.SetOrderBarAccount(account); }
 
-bool FramePorts::FindByTitle(const std::string &title) const { return services_.windows().FindByTitle(title) != 0; }
+bool FramePorts::FindByTitle(const std::string &title) const { return m_services.windows().FindByTitle(title) != 0; }
 
 bool FramePorts::IsTitleVisible(const std::string &title) const {
-  return services_.windows().FindByTitle(title, true) != 0;
+  return m_services.windows().FindByTitle(title, true) != 0;
 }
 
 bool FramePorts::DestroyByTitle(const std::string &title) {
-  plat::WindowId id = services_.windows().FindByTitle(title);
-  return id != 0 && services_.windows().Close(id);
+  plat::WindowId id = m_services.windows().FindByTitle(title);
+  return id != 0 && m_services.windows().Close(id);
 }
 
 bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
-  if (kind == "StartupDialog" && startup_) {
-    plat::CDialogModel *box = startup_();
+  if (kind == "StartupDialog" && m_startup) {
+    plat::CDialogModel *box = m_startup();
     box->SetAutoDelete(true);
-    if (!box->Create(frame_.GetSafeHwnd()))
+    if (!box->Create(m_frame.GetSafeHwnd()))
       return false;
     box->ShowWindow(plat::kSwShow);
     return true;
   }
   if (kind == "ServerConnectionDetail")
     return OpenServerConnectionDetail(Context());
-  if (kind == "Diagnostics" && diagnostics_host_ && probe_) {
-    RunDiagnosticsCommand(services_, *diagnostics_host_, *probe_);
+  if (kind == "Diagnostics" && m_diagnosticsHost && m_probe) {
+    RunDiagnosticsCommand(m_services, *m_diagnosticsHost, *m_probe);
     return true;
   }
   BugOutLog(3, "QEL", __LINE__, "FramePorts::OpenByKind() no window of kind %s in this build", kind.c_str());
@@ -273,29 +273,29 @@ bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
 
 bool FramePorts::ShowFeedback(const FeedbackWindowText &feedback) {
   // Owned by its window once made; the runner deletes it when it cannot be.
-  auto *window = new CFeedbackDlg(services_, FeedbackText{.title = feedback.title,
+  auto *window = new CFeedbackDlg(m_services, FeedbackText{.title = feedback.title,
                                                           .message = feedback.message,
                                                           .url = feedback.url,
                                                           .toolTip = feedback.toolTip,
                                                           .buttonText = feedback.buttonText});
   window->SetAutoDelete(true);
-  if (!window->Create(frame_.GetSafeHwnd()))
+  if (!window->Create(m_frame.GetSafeHwnd()))
     return false;
   window->ShowWindow(plat::kSwShow);
   return true;
 }
 
 int FramePorts::AskPrimaryExchange(const std::string &symbol) {
-  CPrimaryExchangeDlg dialog(services_);
+  CPrimaryExchangeDlg dialog(m_services);
   dialog.m_symbol = symbol;
-  if (dialog.DoModal(frame_.GetSafeHwnd()) != plat::kIdOk)
+  if (dialog.DoModal(m_frame.GetSafeHwnd()) != plat::kIdOk)
     return 0;
   return static_cast<unsigned char>(dialog.m_letter);
 }
 
 int FramePorts::CloseByKind(const std::string &kind) {
   int closed = 0;
-  plat::WindowRegistry &windows = services_.windows();
+  plat::WindowRegistry &windows = m_services.windows();
   while (plat::WindowId id = windows.FindByKind(kind)) {
     if (!windows.Close(id))
       break;

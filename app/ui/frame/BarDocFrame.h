@@ -24,13 +24,13 @@ class CMainFrame;
 
 class BarDocFrame : public FrameDocument {
 public:
-  explicit BarDocFrame(CBarDoc &doc) : doc_(doc) {}
+  explicit BarDocFrame(CBarDoc &doc) : m_doc(doc) {}
 
   void OnTimer(uintptr_t id) override;
   bool IsStartupMode() const override;
   bool IsOptionsOnly() const override;
-  void SetTimeChanged() override { time_changed_ = true; }
-  bool TimeChanged() const { return time_changed_; }
+  void SetTimeChanged() override { m_timeChanged = true; }
+  bool TimeChanged() const { return m_timeChanged; }
   std::string Trader() const override;
   std::string StationId() const override;
   std::string Branch() const override;
@@ -41,8 +41,8 @@ public:
   void SetServersChanged() override;
   void AckRouterMessage() override;
   void RestoreWindows() override;
-  void SetClosing() override { closing_ = true; }
-  bool IsClosing() const { return closing_; }
+  void SetClosing() override { m_closing = true; }
+  bool IsClosing() const { return m_closing; }
   void UploadIniOnClose() override;
   bool AnyOpenCustomTif() const override { return false; }
   bool AnyOpenCustomChange() const override { return false; }
@@ -55,26 +55,26 @@ public:
   std::optional<QuoteLineFacts> CurrentSecurity() const override;
   bool IsCurrentSecurityIndex(int) const override { return false; }
   // The quote line's symbol until the securities keep a current one.
-  void SetCurrentSymbol(const std::string &symbol) { current_symbol_ = symbol; }
+  void SetCurrentSymbol(const std::string &symbol) { m_currentSymbol = symbol; }
   // The reopening step of a layout restore, until the document has one.
-  void SetRestoreWindowsHook(std::function<void()> hook) { restore_hook_ = std::move(hook); }
+  void SetRestoreWindowsHook(std::function<void()> hook) { m_restoreHook = std::move(hook); }
 
 private:
-  CBarDoc &doc_;
-  bool time_changed_ = false;
-  bool closing_ = false;
-  std::string current_symbol_;
-  std::function<void()> restore_hook_;
+  CBarDoc &m_doc;
+  bool m_timeChanged = false;
+  bool m_closing = false;
+  std::string m_currentSymbol;
+  std::function<void()> m_restoreHook;
 };
 
 // The servers the diagnostics window tests, from the document.
 class DocDiagnosticsHost : public DiagnosticsHost {
 public:
-  explicit DocDiagnosticsHost(CBarDoc &doc) : doc_(doc) {}
+  explicit DocDiagnosticsHost(CBarDoc &doc) : m_doc(doc) {}
   DiagnosticsServers Servers() const override;
 
 private:
-  CBarDoc &doc_;
+  CBarDoc &m_doc;
 };
 
 // The document's links as the windows see them. Until the document's
@@ -82,7 +82,7 @@ private:
 // CBarDoc here. The time-and-sales and credit links are not in this build.
 class DocLinkViews : public dov::RouterLinksView, public QuoteLinksView, public CreditLinkView {
 public:
-  explicit DocLinkViews(CBarDoc &doc) : doc_(doc) {}
+  explicit DocLinkViews(CBarDoc &doc) : m_doc(doc) {}
   // dov::RouterLinksView
   bool InStartupMode() const override;
   bool FirstMessageArrived() const override;
@@ -121,7 +121,7 @@ public:
   std::vector<std::string> CreditLimitMachines() const override;
 
 private:
-  CBarDoc &doc_;
+  CBarDoc &m_doc;
 };
 
 // The ports the program hands the document once the frame exists.
@@ -129,14 +129,14 @@ private:
 // frame's WindowContext, and is the main window those windows see.
 class FramePorts : public MainFrameSink, public DocumentWindows, public MainWindowView {
 public:
-  FramePorts(plat::WindowServices &services, CMainFrame &frame) : services_(services), frame_(frame) {}
+  FramePorts(plat::WindowServices &services, CMainFrame &frame) : m_services(services), m_frame(frame) {}
   // The views the windows get; until set, a window that needs one does not
   // open.
-  void SetLinkViews(DocLinkViews *links) { links_ = links; }
+  void SetLinkViews(DocLinkViews *links) { m_links = links; }
   // What the diagnostics window tests and how; until set, it does not open.
   void SetDiagnostics(DiagnosticsHost *host, NetworkProbe *probe) {
-    diagnostics_host_ = host;
-    probe_ = probe;
+    m_diagnosticsHost = host;
+    m_probe = probe;
   }
   WindowContext Context();
 
@@ -165,15 +165,15 @@ public:
   void UpdateStatusPanes() override;
   // Makes the start-up box the document opens by the kind "StartupDialog"
   // (a self-deleting dialog model).
-  void SetStartupDialogFactory(std::function<plat::CDialogModel *()> factory) { startup_ = std::move(factory); }
+  void SetStartupDialogFactory(std::function<plat::CDialogModel *()> factory) { m_startup = std::move(factory); }
 
 private:
-  std::function<plat::CDialogModel *()> startup_;
-  DocLinkViews *links_ = nullptr;
-  DiagnosticsHost *diagnostics_host_ = nullptr;
-  NetworkProbe *probe_ = nullptr;
-  plat::WindowServices &services_;
-  CMainFrame &frame_;
+  std::function<plat::CDialogModel *()> m_startup;
+  DocLinkViews *m_links = nullptr;
+  DiagnosticsHost *m_diagnosticsHost = nullptr;
+  NetworkProbe *m_probe = nullptr;
+  plat::WindowServices &m_services;
+  CMainFrame &m_frame;
 };
 
 } // namespace qel

@@ -57,12 +57,12 @@ void PrintTo(const MasterSoundInfo &info, std::ostream *os) {
 }
 
 void ExecutionSounds::Load() {
-  buy_ = ReadSound("BuySound", "SystemDefault");
-  sell_ = ReadSound("SellSound", "SystemAsterisk");
-  buy_foreign_ = ReadSound("BuyForeignSound", SoundText("BuySound"));
-  sell_foreign_ = ReadSound("SellForeignSound", SoundText("SellSound"));
+  m_buy = ReadSound("BuySound", "SystemDefault");
+  m_sell = ReadSound("SellSound", "SystemAsterisk");
+  m_buyForeign = ReadSound("BuyForeignSound", SoundText("BuySound"));
+  m_sellForeign = ReadSound("SellForeignSound", SoundText("SellSound"));
 
-  filters_.clear();
+  m_filters.clear();
   for (int n = 1;; ++n) {
     std::string value = dov::GetIniString("MasterSounds", "Filter" + std::to_string(n), "");
     if (value.empty())
@@ -87,15 +87,15 @@ void ExecutionSounds::Load() {
       info.wave = fields[3];
       info.beep = kBeepWaveFile;
     }
-    filters_.push_back(std::move(info));
+    m_filters.push_back(std::move(info));
   }
 }
 
 bool ExecutionSounds::PlayMasterSound(const ExecutedOrder &order) {
-  if (filters_.empty())
+  if (m_filters.empty())
     return false;
   bool info_beep = false;
-  for (const MasterSoundInfo &filter : filters_) {
+  for (const MasterSoundInfo &filter : m_filters) {
     if (filter.branch == kAll && filter.account == kAll) {
       // A catch-all filter never plays its own sound; the house desk hears
       // nothing from it.
@@ -111,7 +111,7 @@ bool ExecutionSounds::PlayMasterSound(const ExecutedOrder &order) {
               filter.account.c_str(), order.name.c_str());
     if (filter.beep != kBeepWaveFile) {
       BugOutLog(3, "QEL", __LINE__, "CMainFrame::PlayMasterSound Beep %i for '%s'", filter.beep, order.name.c_str());
-      sound_.MessageBeep(static_cast<uint32_t>(filter.beep));
+      m_sound.MessageBeep(static_cast<uint32_t>(filter.beep));
     } else {
       BugOutLog(3, "QEL", __LINE__, "CMainFrame::PlayMasterSound Sound '%s' for '%s'", filter.wave.c_str(),
                 order.name.c_str());
@@ -120,7 +120,7 @@ bool ExecutionSounds::PlayMasterSound(const ExecutedOrder &order) {
     return true;
   }
   if (info_beep)
-    sound_.MessageBeep(kBeepAsterisk);
+    m_sound.MessageBeep(kBeepAsterisk);
   return true;
 }
 
@@ -132,18 +132,18 @@ void ExecutionSounds::PlayWave(const std::string &name) {
     std::replace(path.begin(), path.end(), '\\', '/');
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec))
-      sound_.PlayWave(path);
+      m_sound.PlayWave(path);
     return;
   }
-  if (!sound_.PlayWave(name))
-    sound_.MessageBeep(kBeepDefault);
+  if (!m_sound.PlayWave(name))
+    m_sound.MessageBeep(kBeepDefault);
 }
 
 void ExecutionSounds::Play(const ExecutionSound &sound) {
   if (sound.beep == kBeepWaveFile)
     PlayWave(sound.wave);
   else
-    sound_.MessageBeep(static_cast<uint32_t>(sound.beep));
+    m_sound.MessageBeep(static_cast<uint32_t>(sound.beep));
 }
 
 } // namespace qel

@@ -48,7 +48,7 @@ struct ExecutedOrder {
 
 class ExecutionSounds {
 public:
-  explicit ExecutionSounds(plat::SoundService &sound) : sound_(sound) {}
+  explicit ExecutionSounds(plat::SoundService &sound) : m_sound(sound) {}
 
   // Reads the four sounds (section "Input") and the filters (section
   // "MasterSounds"), writing each sound back as read.
@@ -61,16 +61,16 @@ public:
   void PlayWave(const std::string &name);
   void Play(const ExecutionSound &sound);
 
-  const ExecutionSound &Buy() const { return buy_; }
-  const ExecutionSound &Sell() const { return sell_; }
-  const ExecutionSound &BuyForeign() const { return buy_foreign_; }
-  const ExecutionSound &SellForeign() const { return sell_foreign_; }
-  const std::vector<MasterSoundInfo> &Filters() const { return filters_; }
+  const ExecutionSound &Buy() const { return m_buy; }
+  const ExecutionSound &Sell() const { return m_sell; }
+  const ExecutionSound &BuyForeign() const { return m_buyForeign; }
+  const ExecutionSound &SellForeign() const { return m_sellForeign; }
+  const std::vector<MasterSoundInfo> &Filters() const { return m_filters; }
 
 private:
-  plat::SoundService &sound_;
-  ExecutionSound buy_, sell_, buy_foreign_, sell_foreign_;
-  std::vector<MasterSoundInfo> filters_;
+  plat::SoundService &m_sound;
+  ExecutionSound m_buy, m_sell, m_buyForeign, m_sellForeign;
+  std::vector<MasterSoundInfo> m_filters;
 };
 
 } // namespace qel

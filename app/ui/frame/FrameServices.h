@@ -115,21 +115,21 @@ public:
 class ChartLinkQueue {
 public:
   void Push(std::string message) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(message));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(std::move(message));
   }
   bool Pop(std::string &message) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (queue_.empty())
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_queue.empty())
       return false;
-    message = std::move(queue_.front());
-    queue_.pop_front();
+    message = std::move(m_queue.front());
+    m_queue.pop_front();
     return true;
   }
 
 private:
-  std::mutex mutex_;
-  std::deque<std::string> queue_;
+  std::mutex m_mutex;
+  std::deque<std::string> m_queue;
 };
 
 class ChartLink {

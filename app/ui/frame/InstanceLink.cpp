@@ -16,17 +16,17 @@ class ChannelInstance : public SingleInstance {
 public:
   bool ActivatePreviousInstance() override { return plat::InstanceChannel::ActivatePreviousInstance(kChannelName); }
   bool Listen(Handler handler) override {
-    channel_.SetLogger([](int level, const std::string &text) {
+    m_channel.SetLogger([](int level, const std::string &text) {
       BugOutLog(level, "QEL", __LINE__, "InstanceChannel %s", text.c_str());
     });
-    return channel_.Listen(kChannelName, [handler = std::move(handler)](const plat::InstanceRecord &record) {
+    return m_channel.Listen(kChannelName, [handler = std::move(handler)](const plat::InstanceRecord &record) {
       handler(record.message, record.wparam, record.lparam);
     });
   }
-  void Close() override { channel_.Close(); }
+  void Close() override { m_channel.Close(); }
 
 private:
-  plat::InstanceChannel channel_;
+  plat::InstanceChannel m_channel;
 };
 
 } // namespace

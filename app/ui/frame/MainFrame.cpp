@@ -66,25 +66,25 @@ const plat::DialogTemplate &CMainFrame::Template() {
 }
 
 CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
-    : CWndModel(services), doc_(parts.document), bar_(*parts.order_bar), rebar_(*parts.rebar),
-      chrome_(parts.chrome ? *parts.chrome : null_chrome_), skin_(parts.skin), subsystems_(parts.subsystems),
-      blotter_(*parts.blotter), notices_(*parts.notices), fallback_styles_(std::move(parts.fallback_styles_folder)),
-      sounds_(services.sound()) {
+    : CWndModel(services), m_doc(parts.document), m_bar(*parts.order_bar), m_rebar(*parts.rebar),
+      m_chrome(parts.chrome ? *parts.chrome : m_nullChrome), m_skin(parts.skin), m_subsystems(parts.subsystems),
+      m_blotter(*parts.blotter), m_notices(*parts.notices), m_fallbackStyles(std::move(parts.fallback_styles_folder)),
+      m_sounds(services.sound()) {
   // The trading date: 23:59:00 New York time of the day the frame is made.
-  dov::GetNewYorkSystemTime(start_day_);
-  start_day_.wHour = 23;
-  start_day_.wMinute = 59;
-  start_day_.wSecond = 0;
-  start_day_.wMilliseconds = 0;
-  plat::SystemTimeToFileTime(start_day_, deadline_);
+  dov::GetNewYorkSystemTime(m_startDay);
+  m_startDay.wHour = 23;
+  m_startDay.wMinute = 59;
+  m_startDay.wSecond = 0;
+  m_startDay.wMilliseconds = 0;
+  plat::SystemTimeToFileTime(m_startDay, m_deadline);
 
   OnMessage(kMsgSecurityChange, [this](plat::WParam w, plat::LParam) {
     OnSecurityChange(static_cast<int>(static_cast<intptr_t>(w)));
     return 0;
   });
   OnMessage(kMsgServersChanged, [this](plat::WParam, plat::LParam) {
-    if (doc_)
-      doc_->SetServersChanged();
+    if (m_doc)
+      m_doc->SetServersChanged();
     return 0;
   });
   OnMessage(kMsgFirstMessage, [this](plat::WParam, plat::LParam) {
@@ -92,13 +92,13 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
     return 0;
   });
   OnMessage(kMsgRestoreWindows, [this](plat::WParam, plat::LParam) {
-    if (doc_)
-      doc_->RestoreWindows();
+    if (m_doc)
+      m_doc->RestoreWindows();
     return 0;
   });
   OnMessage(kMsgAckMessage, [this](plat::WParam, plat::LParam) {
-    if (doc_)
-      doc_->AckRouterMessage();
+    if (m_doc)
+      m_doc->AckRouterMessage();
     return 0;
   });
   OnMessage(kMsgCloseProgramFrame, [this](plat::WParam, plat::LParam) { return OnCloseProgram(); });
@@ -109,25 +109,25 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
   // A click on the taskbar pop-up brings nothing forward (no pop-up yet).
   OnMessage(kMsgNotifierClick, [](plat::WParam, plat::LParam) { return 0; });
   OnMessage(kMsgClearOrderBar, [this](plat::WParam, plat::LParam) {
-    bar_.ClearOrderEntry();
+    m_bar.ClearOrderEntry();
     return 0;
   });
   OnMessage(kMsgTypeInstruction, [this](plat::WParam w, plat::LParam l) {
-    bar_.TypeChar(COrderBar::kSideWord, static_cast<char>(w), static_cast<unsigned>(l));
+    m_bar.TypeChar(COrderBar::kSideWord, static_cast<char>(w), static_cast<unsigned>(l));
     return 0;
   });
   OnMessage(kMsgSetQuantity, [this](plat::WParam, plat::LParam l) {
     // The quantity travels as a signed 32-bit number; the bar's own checks
     // judge it at send time.
-    bar_.SetFieldText(COrderBar::kQuantity, std::to_string(static_cast<int32_t>(static_cast<uint32_t>(l))));
+    m_bar.SetFieldText(COrderBar::kQuantity, std::to_string(static_cast<int32_t>(static_cast<uint32_t>(l))));
     return 0;
   });
   OnMessage(kMsgTypeSymbol, [this](plat::WParam w, plat::LParam l) {
-    bar_.TypeChar(COrderBar::kSymbol, static_cast<char>(w), static_cast<unsigned>(l));
+    m_bar.TypeChar(COrderBar::kSymbol, static_cast<char>(w), static_cast<unsigned>(l));
     return 0;
   });
   OnMessage(kMsgAppendPrice, [this](plat::WParam w, plat::LParam) {
-    bar_.SetFieldText(COrderBar::kPrice, bar_.GetFieldText(COrderBar::kPrice) + static_cast<char>(w));
+    m_bar.SetFieldText(COrderBar::kPrice, m_bar.GetFieldText(COrderBar::kPrice) + static_cast<char>(w));
     return 0;
   });
   OnMessage(kMsgFinishEntry, [this](plat::WParam, plat::LParam) {
@@ -135,7 +135,7 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
     return 0;
   });
   OnMessage(kMsgTypeExtraInfo, [this](plat::WParam w, plat::LParam l) {
-    bar_.TypeChar(COrderBar::kExtraInfo, static_cast<char>(w), static_cast<unsigned>(l));
+    m_bar.TypeChar(COrderBar::kExtraInfo, static_cast<char>(w), static_cast<unsigned>(l));
     return 0;
   });
   OnMessage(kWmSysCommand, [this](plat::WParam w, plat::LParam) {
@@ -144,33 +144,33 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
     return 0;
   });
   OnCommand(kCmdSendOrder, [this] { SendWithTif("DAY "); });
-  OnCommand(kCmdQuickGtc, [this] { SendWithTif(TrimRight(bar_.m_strQuickTif) + " "); });
+  OnCommand(kCmdQuickGtc, [this] { SendWithTif(TrimRight(m_bar.m_strQuickTif) + " "); });
   OnCommand(kCmdQuickOpg, [this] { SendWithTif("OPG "); });
   OnCommand(kCmdQuickNh, [this] { SendWithTif("NH DAY "); });
-  OnCommand(kCmdClearOrderInput, [this] { bar_.ClearOrderEntry(); });
-  OnCommand(kCmdFocusInstruction, [this] { bar_.FocusField(COrderBar::kSideWord); });
+  OnCommand(kCmdClearOrderInput, [this] { m_bar.ClearOrderEntry(); });
+  OnCommand(kCmdFocusInstruction, [this] { m_bar.FocusField(COrderBar::kSideWord); });
   OnCommand(kCmdFilterBySymbol, [this] {
-    bar_.m_strSymbol = TrimBoth(bar_.GetFieldText(COrderBar::kSymbol));
-    bar_.m_strBranch = TrimBoth(bar_.GetFieldText(COrderBar::kCustomerBranch));
-    blotter_.SetColumnFilters(bar_.m_strSymbol, bar_.m_strBranch);
+    m_bar.m_strSymbol = TrimBoth(m_bar.GetFieldText(COrderBar::kSymbol));
+    m_bar.m_strBranch = TrimBoth(m_bar.GetFieldText(COrderBar::kCustomerBranch));
+    m_blotter.SetColumnFilters(m_bar.m_strSymbol, m_bar.m_strBranch);
   });
   OnCommand(kCmdExit, [this] { OnClose(); });
   OnCommand(
       CTabsAndQuoteLineBar::kTab,
       [this] {
-        if (tabs_)
-          tabs_->OnSelChange();
+        if (m_tabs)
+          m_tabs->OnSelChange();
       },
       plat::kCbnSelChange);
 }
 
 CMainFrame::~CMainFrame() = default;
 
-void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) { commands_[id] = std::move(handler); }
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabled) {
-  commands_[id] = std::move(handler);
-  enablers_[id] = std::move(enabled);
+  m_commands[id] = std::move(handler);
+  m_enablers[id] = std::move(enabled);
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
@@ -181,20 +181,20 @@ bool CMainFrame::IsCommandEnabled(int id) const {
   case kCmdQuickNh:
   case kCmdClearOrderInput:
   case kCmdFocusInstruction:
-    return bar_.IsEnabled();
+    return m_bar.IsEnabled();
   case kCmdFilterBySymbol:
   case kCmdExit:
     return true;
   default:
-    if (const auto enabler = enablers_.find(id); enabler != enablers_.end() && enabler->second)
+    if (const auto enabler = m_enablers.find(id); enabler != m_enablers.end() && enabler->second)
       return enabler->second();
-    return commands_.count(id) != 0;
+    return m_commands.count(id) != 0;
   }
 }
 
 bool CMainFrame::OnUnhandledCommand(int id, int) {
-  auto found = commands_.find(id);
-  if (found == commands_.end())
+  auto found = m_commands.find(id);
+  if (found == m_commands.end())
     return false;
   found->second();
   return true;
@@ -209,7 +209,7 @@ bool CMainFrame::OnCreate() {
     BugOutLog(1, "QEL", __LINE__, "Failed to create status bar");
     return false;
   }
-  panes_.Attach(&s);
+  m_panes.Attach(&s);
   bool show_status = dov::GetIniInt("Rir", "ShowStatusBar", 1) >= 1;
   for (int id : StatusPaneBarOrder())
     s.Show(id, show_status);
@@ -219,23 +219,23 @@ bool CMainFrame::OnCreate() {
   // Order-entry bar.
   int tab_by_default = dov::GetIniInt("Rir", "TabByDefault", 1);
   dov::WriteIniInt("Rir", "TabByDefault", tab_by_default);
-  bar_.SetTabByDefault(tab_by_default != 0);
-  bar_.m_strQuickTif = dov::GetIniString("QuickTik", "OpenOrderDefault", "GTC");
-  dov::WriteIniString("QuickTik", "OpenOrderDefault", bar_.m_strQuickTif);
+  m_bar.SetTabByDefault(tab_by_default != 0);
+  m_bar.m_strQuickTif = dov::GetIniString("QuickTik", "OpenOrderDefault", "GTC");
+  dov::WriteIniString("QuickTik", "OpenOrderDefault", m_bar.m_strQuickTif);
 
   // Tool bars: all disabled until the first router message.
   for (const ToolBarSpec &spec : ToolBarSpecs())
-    chrome_.EnableToolBar(spec.band_id, false);
-  bar_.Enable(false);
-  chrome_.EnableOrderBar(false);
+    m_chrome.EnableToolBar(spec.band_id, false);
+  m_bar.Enable(false);
+  m_chrome.EnableOrderBar(false);
 
   // Tab and quote-line bar.
   if (!s.HasControl(CTabsAndQuoteLineBar::kTab)) {
     BugOutLog(1, "QEL", __LINE__, "Failed to create view dialog bar");
     return false;
   }
-  tabs_ = std::make_unique<CTabsAndQuoteLineBar>(s, this);
-  tabs_->OnInitDialog();
+  m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this);
+  m_tabs->OnInitDialog();
   std::string face = dov::GetIniString("Input", "QuoteTypeFace", "Arial");
   int points10 = dov::GetIniInt("Input", "QuotePointSize", 100);
   s.SetFont(CTabsAndQuoteLineBar::kQuoteLine, plat::FontSpec{face, points10 * 96 / 720, false, false});
@@ -250,8 +250,8 @@ bool CMainFrame::OnCreate() {
     BugOutLog(1, "QEL", __LINE__, "Failed to create Notices listview.");
     return false;
   }
-  s.AttachList(kBlotterPane, &blotter_);
-  s.AttachList(kNoticesPane, &notices_);
+  s.AttachList(kBlotterPane, &m_blotter);
+  s.AttachList(kNoticesPane, &m_notices);
   s.Show(kNoticesPane, false);
 
   LoadToolBars();
@@ -271,8 +271,8 @@ void CMainFrame::StartTimers() {
   SetTimer(kTimerUnacked, static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
   SetTimer(kTimerLogon, 2000);
   SetTimer(kTimerCredit, 2000);
-  last_wall_ = plat::GetSystemTimeAsFileTime();
-  last_tick_ = plat::GetTickCount64();
+  m_lastWall = plat::GetSystemTimeAsFileTime();
+  m_lastTick = plat::GetTickCount64();
 }
 
 plat::FileTime CMainFrame::NewYorkNow() const { return dov::GetLocalNewYorkFileTime(); }
@@ -280,48 +280,48 @@ plat::FileTime CMainFrame::NewYorkNow() const { return dov::GetLocalNewYorkFileT
 void CMainFrame::CheckClockJump() {
   plat::FileTime wall = plat::GetSystemTimeAsFileTime();
   uint64_t tick = plat::GetTickCount64();
-  if (last_tick_ != 0) {
-    plat::FileTime expected = last_wall_ + static_cast<plat::FileTime>(tick - last_tick_) * 10'000;
+  if (m_lastTick != 0) {
+    plat::FileTime expected = m_lastWall + static_cast<plat::FileTime>(tick - m_lastTick) * 10'000;
     plat::FileTime jump = wall - expected;
     if (jump > kTwoSeconds || jump < -kTwoSeconds) {
       BugOutLog(2, "QEL", __LINE__, "CMainFrame::OnTimer() the system clock moved by %lld ms",
                 static_cast<long long>(jump / 10'000));
-      last_wall_ = wall;
-      last_tick_ = tick;
+      m_lastWall = wall;
+      m_lastTick = tick;
       OnTimeChange();
       return;
     }
   }
-  last_wall_ = wall;
-  last_tick_ = tick;
+  m_lastWall = wall;
+  m_lastTick = tick;
 }
 
 void CMainFrame::OnTimer(uintptr_t id) {
-  if (closing_)
+  if (m_closing)
     return;
   CheckClockJump();
-  if (closing_)
+  if (m_closing)
     return;
-  if (NewYorkNow() > deadline_) {
-    closing_ = true;
+  if (NewYorkNow() > m_deadline) {
+    m_closing = true;
     BugOutLog(2, "QEL", __LINE__, "CMainFrame::OnTimer() end of the trading day, closing");
     CloseMsgBoxes();
     PostMessage(kMsgCloseProgramFrame, 0, 0);
     return;
   }
   plat::FileTime utc = plat::GetSystemTimeAsFileTime();
-  if (quote_pending_ && utc - last_quote_refresh_ > kHalfSecond) {
-    last_quote_refresh_ = utc;
-    quote_pending_ = false;
+  if (m_quotePending && utc - m_lastQuoteRefresh > kHalfSecond) {
+    m_lastQuoteRefresh = utc;
+    m_quotePending = false;
     RefreshQuoteLine();
   }
-  if (!doc_)
+  if (!m_doc)
     return;
   if (id == kTimerFrame) {
     UpdateStatusPanes();
     return;
   }
-  doc_->OnTimer(id);
+  m_doc->OnTimer(id);
 }
 
 void CMainFrame::CloseMsgBoxes() {
@@ -335,15 +335,15 @@ void CMainFrame::CloseMsgBoxes() {
 }
 
 void CMainFrame::OnTimeChange() {
-  if (closing_)
+  if (m_closing)
     return;
   plat::SystemTime now{};
   plat::FileTimeToSystemTime(NewYorkNow(), now);
-  if (doc_)
-    doc_->SetTimeChanged();
-  if (now.wYear == start_day_.wYear && now.wMonth == start_day_.wMonth && now.wDay == start_day_.wDay)
+  if (m_doc)
+    m_doc->SetTimeChanged();
+  if (now.wYear == m_startDay.wYear && now.wMonth == m_startDay.wMonth && now.wDay == m_startDay.wDay)
     return;
-  closing_ = true;
+  m_closing = true;
   MessageBox("The system clock date has been changed.  You will need to restart the application.", "QEL",
              plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   plat::WindowRegistry &windows = Services().windows();
@@ -354,69 +354,69 @@ void CMainFrame::OnTimeChange() {
 
 void CMainFrame::OnSecurityChange(int index) {
   plat::FileTime utc = plat::GetSystemTimeAsFileTime();
-  if (utc - last_quote_refresh_ > kHalfSecond && doc_ && doc_->IsCurrentSecurityIndex(index)) {
-    last_quote_refresh_ = utc;
+  if (utc - m_lastQuoteRefresh > kHalfSecond && m_doc && m_doc->IsCurrentSecurityIndex(index)) {
+    m_lastQuoteRefresh = utc;
     RefreshQuoteLine();
     return;
   }
-  quote_pending_ = true;
+  m_quotePending = true;
 }
 
 void CMainFrame::RefreshQuoteLine() {
-  if (!doc_ || !tabs_)
+  if (!m_doc || !m_tabs)
     return;
-  std::optional<QuoteLineFacts> security = doc_->CurrentSecurity();
+  std::optional<QuoteLineFacts> security = m_doc->CurrentSecurity();
   if (!security)
     return;
   if (security->kind == 'S' && security->stock_quotes_shown)
-    tabs_->SetQuoteLine(security->symbol, true);
+    m_tabs->SetQuoteLine(security->symbol, true);
   else if (security->kind == 'O' && security->option_quotes_on)
-    tabs_->SetQuoteLine(security->symbol, false);
+    m_tabs->SetQuoteLine(security->symbol, false);
   else if (security->kind == 'C' && security->option_fx_index_feed)
-    tabs_->SetQuoteLine(security->symbol, false);
+    m_tabs->SetQuoteLine(security->symbol, false);
 }
 
 void CMainFrame::OnFirstRouterMessage() {
-  bool options_only = doc_ && doc_->IsOptionsOnly();
-  chrome_.EnableMenus(options_only);
+  bool options_only = m_doc && m_doc->IsOptionsOnly();
+  m_chrome.EnableMenus(options_only);
   for (const ToolBarSpec &spec : ToolBarSpecs()) {
     bool basket_or_list = spec.band_id == 3 || spec.band_id == 4;
-    chrome_.EnableToolBar(spec.band_id, !basket_or_list || !options_only);
+    m_chrome.EnableToolBar(spec.band_id, !basket_or_list || !options_only);
   }
   if (!options_only) {
-    bar_.Enable(true);
-    chrome_.EnableOrderBar(bar_.IsEnabled());
+    m_bar.Enable(true);
+    m_chrome.EnableOrderBar(m_bar.IsEnabled());
   }
   if (dov::GetIniInt("Rir", "UseBookQueue", 0) != 0)
-    chrome_.AppendToolsItem(kCmdBookQueue, "QELbook...");
-  if (ChartLink *link = subsystems_.chart_link; link && link->Exists() && link->IsEnabled())
+    m_chrome.AppendToolsItem(kCmdBookQueue, "QELbook...");
+  if (ChartLink *link = m_subsystems.chart_link; link && link->Exists() && link->IsEnabled())
     link->Start();
 }
 
 void CMainFrame::OnFinishEntry() {
-  bar_.EnableField(COrderBar::kSymbol, false);
-  bar_.EnableField(COrderBar::kSymbol, true);
-  bar_.m_strSymbol = bar_.GetFieldText(COrderBar::kSymbol);
-  std::string extra = bar_.GetFieldText(COrderBar::kExtraInfo);
-  bar_.SetExtraCustomerText(extra);
-  bar_.OnSelChangeRoute();
-  bar_.EnableField(COrderBar::kSideWord, false);
+  m_bar.EnableField(COrderBar::kSymbol, false);
+  m_bar.EnableField(COrderBar::kSymbol, true);
+  m_bar.m_strSymbol = m_bar.GetFieldText(COrderBar::kSymbol);
+  std::string extra = m_bar.GetFieldText(COrderBar::kExtraInfo);
+  m_bar.SetExtraCustomerText(extra);
+  m_bar.OnSelChangeRoute();
+  m_bar.EnableField(COrderBar::kSideWord, false);
   int leave_quantity = dov::GetIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", 0);
   dov::WriteIniInt("OrderListView", "LeaveQuantityEnabledOnClickDown", leave_quantity);
   int leave_price = dov::GetIniInt("OrderListView", "LeavePriceEnabledOnClickDown", 0);
   dov::WriteIniInt("OrderListView", "LeavePriceEnabledOnClickDown", leave_price);
   if (!leave_quantity)
-    bar_.EnableField(COrderBar::kQuantity, false);
+    m_bar.EnableField(COrderBar::kQuantity, false);
   if (!leave_price)
-    bar_.EnableField(COrderBar::kPrice, false);
-  bar_.EnableField(COrderBar::kSymbol, false);
-  bar_.OnKillFocusSymbol();
-  bar_.FocusField(COrderBar::kRoute);
+    m_bar.EnableField(COrderBar::kPrice, false);
+  m_bar.EnableField(COrderBar::kSymbol, false);
+  m_bar.OnKillFocusSymbol();
+  m_bar.FocusField(COrderBar::kRoute);
 }
 
 void CMainFrame::OnChartLinkMessage() {
-  ChartLink *link = subsystems_.chart_link;
-  if (!doc_ || !link || !link->Exists())
+  ChartLink *link = m_subsystems.chart_link;
+  if (!m_doc || !link || !link->Exists())
     return;
   std::string message;
   while (link->Queue().Pop(message)) {
@@ -426,7 +426,7 @@ void CMainFrame::OnChartLinkMessage() {
     uint8_t key = 0;
     if (!reader.ReadByte(kind) || kind != 0 || !reader.ReadString(symbol) || !reader.ReadByte(key))
       continue;
-    doc_->SendHotKeyOrder(std::string(1, static_cast<char>(key)), symbol);
+    m_doc->SendHotKeyOrder(std::string(1, static_cast<char>(key)), symbol);
   }
 }
 
@@ -446,169 +446,169 @@ void CMainFrame::OnRestoreRequest() {
 }
 
 void CMainFrame::SendWithTif(const std::string &tif) {
-  bar_.m_strTif = tif;
-  bar_.SendOrder();
+  m_bar.m_strTif = tif;
+  m_bar.SendOrder();
 }
 
 void CMainFrame::UpdateOrderItem(const OrderRow *order) {
   if (!order)
     return;
-  blotter_.Refresh();
+  m_blotter.Refresh();
 }
 
 void CMainFrame::ShowOrderView(int filter) {
-  blotter_active_ = true;
+  m_blotterActive = true;
   if (HasSurface()) {
     Surface().Show(kBlotterPane, true);
     Surface().Show(kNoticesPane, false);
   }
-  if (filter > 0 && !(doc_ && doc_->IsStartupMode())) {
-    blotter_.SetFilter(filter);
-    blotter_.DeselectAll();
+  if (filter > 0 && !(m_doc && m_doc->IsStartupMode())) {
+    m_blotter.SetFilter(filter);
+    m_blotter.DeselectAll();
   }
-  chrome_.ShowBlotter(true);
+  m_chrome.ShowBlotter(true);
 }
 
 void CMainFrame::ShowNoticesView() {
-  blotter_active_ = false;
+  m_blotterActive = false;
   if (HasSurface()) {
     Surface().Show(kNoticesPane, true);
     Surface().Show(kBlotterPane, false);
   }
-  chrome_.ShowBlotter(false);
+  m_chrome.ShowBlotter(false);
 }
 
 void CMainFrame::AddComboString(const std::string &text) {
-  if (!bar_.HasAccount(text))
-    bar_.AddAccount(text);
+  if (!m_bar.HasAccount(text))
+    m_bar.AddAccount(text);
 }
 
-void CMainFrame::DeleteComboString(const std::string &text) { bar_.RemoveAccount(text); }
+void CMainFrame::DeleteComboString(const std::string &text) { m_bar.RemoveAccount(text); }
 
 void CMainFrame::SetOrderBarSymbol(const std::string &symbol) {
-  bar_.SetFieldText(COrderBar::kSymbol, symbol);
-  bar_.m_strSymbol = symbol;
-  bar_.ForgetRememberedValues();
+  m_bar.SetFieldText(COrderBar::kSymbol, symbol);
+  m_bar.m_strSymbol = symbol;
+  m_bar.ForgetRememberedValues();
 }
 
 void CMainFrame::SetOrderBarAccount(const std::string &account) {
-  bar_.SetFieldText(COrderBar::kAccount, account);
-  bar_.m_strAccount = account;
+  m_bar.SetFieldText(COrderBar::kAccount, account);
+  m_bar.m_strAccount = account;
 }
 
-void CMainFrame::AddNotice(const std::string &text) { notices_.AddLine(text); }
+void CMainFrame::AddNotice(const std::string &text) { m_notices.AddLine(text); }
 
 void CMainFrame::AddNotice(const NoticeArgs &args) {
-  if (!doc_)
+  if (!m_doc)
     return;
   std::string account = args.account;
   if (account.empty() && args.order)
     account = args.order->account;
-  if (!doc_->IsMyCustomer(account) && !doc_->IsMyAllocationAccount(account))
+  if (!m_doc->IsMyCustomer(account) && !m_doc->IsMyAllocationAccount(account))
     return;
   if (!args.header || args.message.empty()) {
-    notices_.AddAllNotices();
+    m_notices.AddAllNotices();
     return;
   }
   std::string branch;
   if (std::unique_ptr<dov::XmlElement> element = dov::XmlElement::Parse(args.message))
     if (const std::string *br = element->GetAttribute("Br"))
       branch = *br;
-  if (doc_->QueToView() == "ALL" && args.header->queue_name == "NOTICE" && !branch.empty())
+  if (m_doc->QueToView() == "ALL" && args.header->queue_name == "NOTICE" && !branch.empty())
     return;
-  if (!notices_.Collection())
+  if (!m_notices.Collection())
     return;
-  DotNoticeCollection &collection = *notices_.Collection();
+  DotNoticeCollection &collection = *m_notices.Collection();
   if (collection.FindNotice(args.header->queue_name.c_str(), args.header->number))
     return;
   int before = collection.GetNoticeCount();
   DotNotice *notice =
       collection.FindOrAddNotice(*args.header, args.message, args.notice_text.c_str(), args.order, nullptr);
   bool added = notice && collection.GetNoticeCount() > before;
-  if (doc_->IsStartupMode()) {
+  if (m_doc->IsStartupMode()) {
     if (!added)
-      notices_.RedrawAll();
+      m_notices.RedrawAll();
     return;
   }
   if (added)
-    notices_.AddNotice(collection.GetNoticeCount() - 1);
+    m_notices.AddNotice(collection.GetNoticeCount() - 1);
   else
-    notices_.RedrawAll();
+    m_notices.RedrawAll();
 }
 
 ViewFacts CMainFrame::GatherViewFacts() const {
   ViewFacts v;
-  v.blotter_active = blotter_active_;
-  v.blotter_rows = blotter_.RowCount();
-  v.notice_rows = notices_.RowCount();
-  v.open_summary = blotter_.OpenSummary();
-  v.traded_summary = blotter_.TradedSummary();
-  v.blotter_filtered = blotter_.HasFilters();
-  v.notices_filtered = notices_.HasFilters();
+  v.blotter_active = m_blotterActive;
+  v.blotter_rows = m_blotter.RowCount();
+  v.notice_rows = m_notices.RowCount();
+  v.open_summary = m_blotter.OpenSummary();
+  v.traded_summary = m_blotter.TradedSummary();
+  v.blotter_filtered = m_blotter.HasFilters();
+  v.notices_filtered = m_notices.HasFilters();
   return v;
 }
 
 void CMainFrame::UpdateStatusPanes() {
-  if (!doc_)
+  if (!m_doc)
     return;
-  StatusFacts facts = doc_->GetStatusFacts();
-  if (ExcelRtdManager *rtd = subsystems_.rtd; rtd && rtd->Exists())
+  StatusFacts facts = m_doc->GetStatusFacts();
+  if (ExcelRtdManager *rtd = m_subsystems.rtd; rtd && rtd->Exists())
     facts.rtd_connections = rtd->ConnectionCount();
-  blotter_.Refresh();
+  m_blotter.Refresh();
   ViewFacts views = GatherViewFacts();
   for (int id : StatusPaneUpdateOrder()) {
-    int before = panes_.RouterCode();
-    panes_.Update(id, facts, views);
-    if (id == kPaneRouter && panes_.RouterCode() != before)
-      blotter_.SetRouterState(panes_.RouterCode());
+    int before = m_panes.RouterCode();
+    m_panes.Update(id, facts, views);
+    if (id == kPaneRouter && m_panes.RouterCode() != before)
+      m_blotter.SetRouterState(m_panes.RouterCode());
   }
 }
 
 void CMainFrame::UpdateStatusPane(int id) {
-  if (!doc_)
+  if (!m_doc)
     return;
-  StatusFacts facts = doc_->GetStatusFacts();
-  if (ExcelRtdManager *rtd = subsystems_.rtd; rtd && rtd->Exists())
+  StatusFacts facts = m_doc->GetStatusFacts();
+  if (ExcelRtdManager *rtd = m_subsystems.rtd; rtd && rtd->Exists())
     facts.rtd_connections = rtd->ConnectionCount();
-  panes_.Update(id, facts, GatherViewFacts());
+  m_panes.Update(id, facts, GatherViewFacts());
 }
 
 void CMainFrame::SetStatusMessage(const std::string &text) {
   std::string line = text.size() < 256 ? text : text.substr(0, 255);
-  panes_.SetMessage(line);
+  m_panes.SetMessage(line);
 }
 
 void CMainFrame::SaveToolBars() {
-  chrome_.SyncRebar();
-  qel::SaveToolBars(rebar_);
+  m_chrome.SyncRebar();
+  qel::SaveToolBars(m_rebar);
 }
 
 void CMainFrame::LoadToolBars() {
-  qel::LoadToolBars(rebar_);
-  chrome_.RebarChanged();
+  qel::LoadToolBars(m_rebar);
+  m_chrome.RebarChanged();
 }
 
 void CMainFrame::LockToolBars(bool lock) {
-  qel::LockToolBars(rebar_, lock);
-  chrome_.RebarChanged();
+  qel::LockToolBars(m_rebar, lock);
+  m_chrome.RebarChanged();
 }
 
 void CMainFrame::ShowToolBars(bool on_top) {
-  if (tabs_)
-    tabs_->SetOnTop(on_top);
-  chrome_.PlaceTabs(on_top);
+  if (m_tabs)
+    m_tabs->SetOnTop(on_top);
+  m_chrome.PlaceTabs(on_top);
   // In the order Basket, Display, List, Order Entry, Order Misc, P&L, PnC,
   // Quote Watch.
   for (int id : {3, 2, 4, 0, 1, 5, 6, 7}) {
-    int index = rebar_.IdToIndex(id);
+    int index = m_rebar.IdToIndex(id);
     if (index < 0)
       continue;
-    BandInfo band = rebar_.GetBand(index);
+    BandInfo band = m_rebar.GetBand(index);
     band.hidden = !IsToolBarShown(ToolBarSpecs()[static_cast<size_t>(id)]);
-    rebar_.SetBand(index, band);
+    m_rebar.SetBand(index, band);
   }
-  chrome_.RebarChanged();
-  chrome_.ShowOrderBar(true);
+  m_chrome.RebarChanged();
+  m_chrome.ShowOrderBar(true);
 }
 
 void CMainFrame::LoadTheme() {
@@ -616,15 +616,15 @@ void CMainFrame::LoadTheme() {
   std::error_code ec;
   std::string folder = (std::filesystem::current_path(ec) / "Styles").string();
   if (ec || !std::filesystem::is_directory(folder, ec))
-    folder = fallback_styles_;
+    folder = m_fallbackStyles;
   if (!folder.empty())
-    styles_ = LoadStyles(folder);
+    m_styles = LoadStyles(folder);
   ApplyTheme(dov::GetIniString("Skin", "Name", "Windows Vista Style"), dov::GetIniString("Skin", "Color", "Black2"),
              dov::GetIniString("Skin", "Font", "Normal Size"));
 }
 
 bool CMainFrame::ApplyTheme(const std::string &name, const std::string &color, const std::string &size) {
-  ChosenTheme chosen = FindTheme(styles_, name, color, size);
+  ChosenTheme chosen = FindTheme(m_styles, name, color, size);
   if (!chosen.theme)
     return false;
   std::string sheet = StyleSheetPath(*chosen.style, *chosen.theme);
@@ -633,15 +633,15 @@ bool CMainFrame::ApplyTheme(const std::string &name, const std::string &color, c
               chosen.theme->ini_name.c_str(), chosen.style->path.c_str());
     return false;
   }
-  if (skin_)
-    skin_->LoadSkin(chosen.style->path, sheet);
+  if (m_skin)
+    m_skin->LoadSkin(chosen.style->path, sheet);
   ApplyBackgroundColor();
   return true;
 }
 
 void CMainFrame::ApplyBackgroundColor() {
-  chrome_.RepaintAll();
-  if (!doc_)
+  m_chrome.RepaintAll();
+  if (!m_doc)
     return;
   std::string text = dov::GetIniString("Input", "ColorBackground", "");
   if (!text.empty()) {
@@ -651,14 +651,14 @@ void CMainFrame::ApplyBackgroundColor() {
     if (!value) {
       BugOutLog(1, "QEL", __LINE__, "CMainFrame::ApplyBackgroundColor() [Input] %s", value.error().Describe().c_str());
     } else {
-      blotter_.SetBackground(static_cast<plat::ColorRef>(*value));
-      notices_.SetBackground(static_cast<plat::ColorRef>(*value));
-      blotter_.Refresh();
-      notices_.RedrawAll();
+      m_blotter.SetBackground(static_cast<plat::ColorRef>(*value));
+      m_notices.SetBackground(static_cast<plat::ColorRef>(*value));
+      m_blotter.Refresh();
+      m_notices.RedrawAll();
     }
   }
-  if (subsystems_.tool_windows)
-    subsystems_.tool_windows->ReapplyColours();
+  if (m_subsystems.tool_windows)
+    m_subsystems.tool_windows->ReapplyColours();
 }
 
 bool CMainFrame::AskExit(const std::string &text) { return MessageBox(text, "QEL", kQuestion) == plat::kIdYes; }
@@ -679,59 +679,59 @@ void CMainFrame::OnClose() {
   if (plat::WindowId logoff = windows.FindByTitle("QEL Log Off"))
     windows.Close(logoff);
   std::string losses;
-  if (doc_) {
-    if (doc_->AnyOpenCustomTif()) {
+  if (m_doc) {
+    if (m_doc->AnyOpenCustomTif()) {
       if (!AskExit("WARNING!\r\n\r\nYou have outstanding custom time-in-force orders that will NOT auto cancel if "
                    "you exit QEL.\nAre you sure you want to exit?"))
         return;
       losses += "CustomTIF, ";
     }
-    if (doc_->AnyOpenCustomChange()) {
+    if (m_doc->AnyOpenCustomChange()) {
       if (!AskExit("WARNING!\r\n\r\nYou have outstanding custom change orders that will NOT be changed if you exit "
                    "QEL.\nAre you sure you want to exit?"))
         return;
       losses += "CustomChange, ";
     }
-    if (doc_->AnyPingRouteOrders() && dov::GetIniInt("PingRouteConfig", "ConfirmExit", 1) == 1) {
+    if (m_doc->AnyPingRouteOrders() && dov::GetIniInt("PingRouteConfig", "ConfirmExit", 1) == 1) {
       if (!AskWarning(false, "PingRouteConfig",
                       "WARNING!\r\nYou have outstanding Ping Route Orders that will not re-route if you exit QEL.  "
                       "Are you sure you want to exit?"))
         return;
       losses += "PingRoute, ";
     }
-    if (doc_->AnyCrosses() && dov::GetIniInt("CrossConfig", "ConfirmExit", 1) == 1) {
+    if (m_doc->AnyCrosses() && dov::GetIniInt("CrossConfig", "ConfirmExit", 1) == 1) {
       if (!AskWarning(false, "CrossConfig",
                       "WARNING!\r\nYou have outstanding Cross Orders that will not be sent if you exit QEL.  Are you "
                       "sure you want to exit?"))
         return;
       losses += "Cross, ";
     }
-    if (subsystems_.price_alerts && subsystems_.price_alerts->ActiveCount() > 0 &&
+    if (m_subsystems.price_alerts && m_subsystems.price_alerts->ActiveCount() > 0 &&
         dov::GetIniInt("StockAlert", "ConfirmExit", 1) == 1) {
       if (!AskWarning(true, "StockAlert", CStockAlertMessageBox::kAlertText))
         return;
       losses += "StockAlert, ";
     }
-    if (subsystems_.pairs && subsystems_.pairs->PairCount() > 0) {
+    if (m_subsystems.pairs && m_subsystems.pairs->PairCount() > 0) {
       if (!AskExit("WARNING!\r\n\r\nYou executed Arbs today -- any active Arbs will NOT continue to execute & ALL "
                    "Arb P&L Details will be lost if you exit QEL.\nAre you sure you want to exit?"))
         return;
       losses += "Arbs, ";
     }
-    if (subsystems_.strategies && subsystems_.strategies->Exists() && subsystems_.strategies->AnyRunning()) {
+    if (m_subsystems.strategies && m_subsystems.strategies->Exists() && m_subsystems.strategies->AnyRunning()) {
       if (!AskExit("WARNING!\r\n\r\nYou have strategies running that will not continue if you exit QEL.\nAre you "
                    "sure you want to exit?"))
         return;
       losses += "Strategies, ";
     }
-    if (ConditionalOrderManager *manager = subsystems_.conditional_orders;
+    if (ConditionalOrderManager *manager = m_subsystems.conditional_orders;
         manager && manager->Exists() && manager->AnyLive()) {
       if (!AskExit("WARNING!\r\n\r\nYou have conditional orders that will not fire if you exit QEL.\nAre you sure "
                    "you want to exit?"))
         return;
       losses += "ConditionalOrders, ";
     }
-    if (subsystems_.streaming_quotes && subsystems_.streaming_quotes->AnyActive()) {
+    if (m_subsystems.streaming_quotes && m_subsystems.streaming_quotes->AnyActive()) {
       if (!AskExit("WARNING!\r\n\r\nYou have streaming quotes active that will be cancelled if you exit QEL.\nAre "
                    "you sure you want to exit?"))
         return;
@@ -740,38 +740,38 @@ void CMainFrame::OnClose() {
   }
   if (!AskExit("Exit QEL?"))
     return;
-  if (!losses.empty() && doc_) {
+  if (!losses.empty() && m_doc) {
     losses.resize(losses.size() - 2);
     dov::NoticeMessage notice;
-    notice.SetAttribute("Tr", doc_->Trader());
-    notice.SetAttribute("StaID", doc_->StationId());
-    notice.SetAttribute("Br", doc_->Branch());
+    notice.SetAttribute("Tr", m_doc->Trader());
+    notice.SetAttribute("StaID", m_doc->StationId());
+    notice.SetAttribute("Br", m_doc->Branch());
     notice.SetAttribute("NoticeText", "Exit QEL - User verified to stop current " + losses);
     notice.SetAttribute("ErrLvl", "1");
-    if (doc_->HasRouterClient())
-      doc_->SendRouterMessage("NOTICE", 'X', notice.Format());
+    if (m_doc->HasRouterClient())
+      m_doc->SendRouterMessage("NOTICE", 'X', notice.Format());
   }
-  if (doc_ && subsystems_.strategies && subsystems_.strategies->Exists())
-    subsystems_.strategies->PauseAllRunningStrategies();
+  if (m_doc && m_subsystems.strategies && m_subsystems.strategies->Exists())
+    m_subsystems.strategies->PauseAllRunningStrategies();
   OnCloseProgram();
 }
 
 plat::LResult CMainFrame::OnCloseProgram() {
   SaveToolBars();
-  if (skin_)
-    skin_->LoadSkin({}, {});
+  if (m_skin)
+    m_skin->LoadSkin({}, {});
   ApplyBackgroundColor();
-  if (doc_) {
-    doc_->SetClosing();
-    doc_->UploadIniOnClose();
-    if (ExcelRtdManager *rtd = subsystems_.rtd; rtd && rtd->Exists())
+  if (m_doc) {
+    m_doc->SetClosing();
+    m_doc->UploadIniOnClose();
+    if (ExcelRtdManager *rtd = m_subsystems.rtd; rtd && rtd->Exists())
       rtd->Disconnect();
   }
   // The placement is read while the window still stands.
   plat::WindowPlacement placement;
   if (HasSurface() && Surface().GetPlacement(placement))
-    placement_ = placement;
-  std::function<void()> on_closed = on_closed_;
+    m_placement = placement;
+  std::function<void()> on_closed = m_onClosed;
   DestroyWindow();
   if (on_closed)
     on_closed();
@@ -783,9 +783,9 @@ void CMainFrame::OnDestroy() {
     KillTimer(id);
   plat::WindowPlacement placement;
   if (HasSurface() && Surface().GetPlacement(placement))
-    placement_ = placement;
-  if (placement_) {
-    placement = *placement_;
+    m_placement = placement;
+  if (m_placement) {
+    placement = *m_placement;
     dov::WriteIniInt("Input", "WndMaximize", placement.show_cmd == plat::kSwShowMaximized ? 1 : 0);
     dov::WriteIniInt("Input", "WndTop", placement.normal.top);
     dov::WriteIniInt("Input", "WndLeft", placement.normal.left);
@@ -793,14 +793,14 @@ void CMainFrame::OnDestroy() {
     dov::WriteIniInt("Input", "WndHeight", placement.normal.bottom);
     dov::WriteIniInt("Input", "WndWidth", placement.normal.right);
   }
-  dov::WriteIniInt("Reporter", "Hide", reporter_hidden_ ? 1 : 0);
-  dov::WriteIniInt("Reporter", "AlwaysOnTop", reporter_on_top_ ? 1 : 0);
+  dov::WriteIniInt("Reporter", "Hide", m_reporterHidden ? 1 : 0);
+  dov::WriteIniInt("Reporter", "AlwaysOnTop", m_reporterOnTop ? 1 : 0);
   FreeThemes();
 }
 
 void CMainFrame::OnSize(int, int cx, int cy) {
-  if (tabs_)
-    tabs_->OnSize(cx, 20 > cy ? cy : 20);
+  if (m_tabs)
+    m_tabs->OnSize(cx, 20 > cy ? cy : 20);
 }
 
 } // namespace qel

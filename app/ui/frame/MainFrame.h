@@ -117,11 +117,11 @@ public:
 
   // Creation after the surface is attached; false when a step failed.
   bool OnCreate();
-  void SetDocument(FrameDocument *document) { doc_ = document; }
-  FrameDocument *Document() const { return doc_; }
+  void SetDocument(FrameDocument *document) { m_doc = document; }
+  FrameDocument *Document() const { return m_doc; }
   // Called when the frame's close routine has run: the program ends its
   // loop (the document goes after the window).
-  void SetOnClosed(std::function<void()> on_closed) { on_closed_ = std::move(on_closed); }
+  void SetOnClosed(std::function<void()> on_closed) { m_onClosed = std::move(on_closed); }
   // The command a subsystem serves; a command without one stays greyed.
   void SetCommandHandler(int id, std::function<void()> handler);
   // With its enabling: the command is greyed while enabled() is false.
@@ -143,8 +143,8 @@ public:
   void UpdateStatusPanes();
   void UpdateStatusPane(int id);
   void SetStatusMessage(const std::string &text);
-  bool PlayMasterSound(const ExecutedOrder &order) { return sounds_.PlayMasterSound(order); }
-  void LoadOrderSounds() { sounds_.Load(); }
+  bool PlayMasterSound(const ExecutedOrder &order) { return m_sounds.PlayMasterSound(order); }
+  void LoadOrderSounds() { m_sounds.Load(); }
   void SaveToolBars();
   void LoadToolBars();
   void ShowToolBars(bool on_top);
@@ -152,7 +152,7 @@ public:
   void LoadTheme();
   bool ApplyTheme(const std::string &name, const std::string &color, const std::string &size);
   void ApplyBackgroundColor();
-  void FreeThemes() { styles_.clear(); }
+  void FreeThemes() { m_styles.clear(); }
   void RefreshQuoteLine();
 
   // ---- Handlers (also reachable as messages).
@@ -166,20 +166,20 @@ public:
   void OnRestoreRequest();
 
   // ---- State.
-  bool ClosingHasBegun() const { return closing_; }
-  plat::FileTime Deadline() const { return deadline_; }
-  const plat::SystemTime &StartDay() const { return start_day_; }
-  CStatusPanes &Panes() { return panes_; }
-  ExecutionSounds &Sounds() { return sounds_; }
-  CTabsAndQuoteLineBar *Tabs() { return tabs_.get(); }
-  const std::vector<StyleInfo> &Styles() const { return styles_; }
-  bool BlotterActive() const { return blotter_active_; }
-  bool QuoteRefreshPending() const { return quote_pending_; }
-  bool ReporterHidden() const { return reporter_hidden_; }
-  bool ReporterOnTop() const { return reporter_on_top_; }
+  bool ClosingHasBegun() const { return m_closing; }
+  plat::FileTime Deadline() const { return m_deadline; }
+  const plat::SystemTime &StartDay() const { return m_startDay; }
+  CStatusPanes &Panes() { return m_panes; }
+  ExecutionSounds &Sounds() { return m_sounds; }
+  CTabsAndQuoteLineBar *Tabs() { return m_tabs.get(); }
+  const std::vector<StyleInfo> &Styles() const { return m_styles; }
+  bool BlotterActive() const { return m_blotterActive; }
+  bool QuoteRefreshPending() const { return m_quotePending; }
+  bool ReporterHidden() const { return m_reporterHidden; }
+  bool ReporterOnTop() const { return m_reporterOnTop; }
   void SetReporterFlags(bool hidden, bool on_top) {
-    reporter_hidden_ = hidden;
-    reporter_on_top_ = on_top;
+    m_reporterHidden = hidden;
+    m_reporterOnTop = on_top;
   }
 
 protected:
@@ -200,37 +200,37 @@ private:
   void CheckClockJump();
   ViewFacts GatherViewFacts() const;
 
-  FrameDocument *doc_;
-  COrderBar &bar_;
-  Rebar &rebar_;
-  NullFrameChrome null_chrome_;
-  FrameChrome &chrome_;
-  SkinEngine *skin_;
-  FrameSubsystems subsystems_;
-  StandInOrderView &blotter_;
-  StandInNoticesView &notices_;
-  std::string fallback_styles_;
-  std::function<void()> on_closed_;
-  std::map<int, std::function<void()>> commands_;
-  std::map<int, std::function<bool()>> enablers_;
+  FrameDocument *m_doc;
+  COrderBar &m_bar;
+  Rebar &m_rebar;
+  NullFrameChrome m_nullChrome;
+  FrameChrome &m_chrome;
+  SkinEngine *m_skin;
+  FrameSubsystems m_subsystems;
+  StandInOrderView &m_blotter;
+  StandInNoticesView &m_notices;
+  std::string m_fallbackStyles;
+  std::function<void()> m_onClosed;
+  std::map<int, std::function<void()>> m_commands;
+  std::map<int, std::function<bool()>> m_enablers;
 
-  bool closing_ = false;
-  plat::SystemTime start_day_{};
-  plat::FileTime deadline_ = 0;
-  bool reporter_hidden_ = false;
-  bool reporter_on_top_ = false;
-  CStatusPanes panes_;
-  ExecutionSounds sounds_;
-  std::unique_ptr<CTabsAndQuoteLineBar> tabs_;
-  std::vector<StyleInfo> styles_;
-  bool blotter_active_ = true;
-  bool quote_pending_ = false;
-  plat::FileTime last_quote_refresh_ = 0;
+  bool m_closing = false;
+  plat::SystemTime m_startDay{};
+  plat::FileTime m_deadline = 0;
+  bool m_reporterHidden = false;
+  bool m_reporterOnTop = false;
+  CStatusPanes m_panes;
+  ExecutionSounds m_sounds;
+  std::unique_ptr<CTabsAndQuoteLineBar> m_tabs;
+  std::vector<StyleInfo> m_styles;
+  bool m_blotterActive = true;
+  bool m_quotePending = false;
+  plat::FileTime m_lastQuoteRefresh = 0;
   // The clock pair of the previous tick: a wall-clock jump against the
   // monotonic clock is a date change the system does not announce.
-  plat::FileTime last_wall_ = 0;
-  std::optional<plat::WindowPlacement> placement_;
-  uint64_t last_tick_ = 0;
+  plat::FileTime m_lastWall = 0;
+  std::optional<plat::WindowPlacement> m_placement;
+  uint64_t m_lastTick = 0;
 };
 
 } // namespace qel

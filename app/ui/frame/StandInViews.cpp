@@ -16,21 +16,21 @@ int OrderViewFilterOf(const OrderRow &row) {
 }
 
 void StandInOrderView::SetFilter(int filter) {
-  filter_ = filter;
+  m_filter = filter;
   Refresh();
 }
 
 void StandInOrderView::SetColumnFilters(const std::string &symbol, const std::string &branch) {
-  symbol_filter_ = symbol;
-  branch_filter_ = branch;
+  m_symbolFilter = symbol;
+  m_branchFilter = branch;
   Refresh();
 }
 
 void StandInOrderView::Refresh() {
   std::vector<OrderRow> rows;
-  int count = orders_ ? orders_->GetOrderCount() : 0;
+  int count = m_orders ? m_orders->GetOrderCount() : 0;
   for (int i = 0; i < count; ++i) {
-    DotOrder *order = orders_->GetOrderAt(i);
+    DotOrder *order = m_orders->GetOrderAt(i);
     if (!order)
       continue;
     OrderRow row;
@@ -45,16 +45,16 @@ void StandInOrderView::Refresh() {
     row.cancelled = order->GetCancelledQuantity();
     row.leaves = row.quantity - row.cancelled - row.executed;
     row.route = order->GetRoute();
-    if (filter_ > 0 && OrderViewFilterOf(row) != filter_)
+    if (m_filter > 0 && OrderViewFilterOf(row) != m_filter)
       continue;
-    if (!symbol_filter_.empty() && row.symbol != symbol_filter_)
+    if (!m_symbolFilter.empty() && row.symbol != m_symbolFilter)
       continue;
-    if (!branch_filter_.empty() && order->GetBranch() != branch_filter_)
+    if (!m_branchFilter.empty() && order->GetBranch() != m_branchFilter)
       continue;
     rows.push_back(std::move(row));
   }
-  bool same = rows.size() == rows_.size();
-  rows_ = std::move(rows);
+  bool same = rows.size() == m_rows.size();
+  m_rows = std::move(rows);
   if (same)
     NotifyRowsChanged(0, RowCount() - 1);
   else
@@ -79,7 +79,7 @@ const std::vector<plat::ListColumn> &StandInOrderView::Columns() const {
 std::string StandInOrderView::CellText(int row, int column) const {
   if (row < 0 || row >= RowCount())
     return {};
-  const OrderRow &r = rows_[static_cast<size_t>(row)];
+  const OrderRow &r = m_rows[static_cast<size_t>(row)];
   switch (column) {
   case 0:
     return r.time;
@@ -110,9 +110,9 @@ std::string StandInOrderView::CellText(int row, int column) const {
 
 plat::CellLook StandInOrderView::CellLookOf(int row, int) const {
   plat::CellLook look;
-  look.back = back_;
+  look.back = m_back;
   if (row >= 0 && row < RowCount()) {
-    const OrderRow &r = rows_[static_cast<size_t>(row)];
+    const OrderRow &r = m_rows[static_cast<size_t>(row)];
     if (r.executed > 0)
       look.text = 0x00008000; // fills in green
     look.strike = OrderViewFilterOf(r) == 3;
@@ -122,39 +122,39 @@ plat::CellLook StandInOrderView::CellLookOf(int row, int) const {
 
 std::string StandInOrderView::OpenSummary() const {
   int shares = 0;
-  for (const OrderRow &r : rows_)
+  for (const OrderRow &r : m_rows)
     shares += std::max(0, r.leaves);
   return dov::FormatInteger(shares, false) + " shs";
 }
 
 std::string StandInOrderView::TradedSummary() const {
   int shares = 0;
-  for (const OrderRow &r : rows_)
+  for (const OrderRow &r : m_rows)
     shares += r.executed;
   return dov::FormatInteger(shares, false) + " shs";
 }
 
 void StandInNoticesView::AddLine(const std::string &text) {
-  rows_.push_back(Row{{}, {}, {}, text});
+  m_rows.push_back(Row{{}, {}, {}, text});
   NotifyReset();
 }
 
 void StandInNoticesView::AddNotice(int index) {
-  if (!notices_ || std::find(shown_.begin(), shown_.end(), index) != shown_.end())
+  if (!m_notices || std::find(m_shown.begin(), m_shown.end(), index) != m_shown.end())
     return;
-  DotNotice *notice = notices_->GetNoticeAt(index);
+  DotNotice *notice = m_notices->GetNoticeAt(index);
   if (!notice)
     return;
-  shown_.push_back(index);
+  m_shown.push_back(index);
   char time[16];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", notice->time / 10000 % 100, notice->time / 100 % 100,
                 notice->time % 100);
-  rows_.push_back(Row{time, notice->branch, notice->symbol, notice->noticeText});
+  m_rows.push_back(Row{time, notice->branch, notice->symbol, notice->noticeText});
   NotifyReset();
 }
 
 void StandInNoticesView::AddAllNotices() {
-  int count = notices_ ? notices_->GetNoticeCount() : 0;
+  int count = m_notices ? m_notices->GetNoticeCount() : 0;
   for (int i = 0; i < count; ++i)
     AddNotice(i);
 }
@@ -167,7 +167,7 @@ const std::vector<plat::ListColumn> &StandInNoticesView::Columns() const {
 std::string StandInNoticesView::CellText(int row, int column) const {
   if (row < 0 || row >= RowCount())
     return {};
-  const Row &r = rows_[static_cast<size_t>(row)];
+  const Row &r = m_rows[static_cast<size_t>(row)];
   switch (column) {
   case 0:
     return r.time;
@@ -184,7 +184,7 @@ std::string StandInNoticesView::CellText(int row, int column) const {
 
 plat::CellLook StandInNoticesView::CellLookOf(int, int) const {
   plat::CellLook look;
-  look.back = back_;
+  look.back = m_back;
   return look;
 }
 

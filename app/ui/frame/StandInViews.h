@@ -34,44 +34,44 @@ int OrderViewFilterOf(const OrderRow &row);
 class StandInOrderView : public plat::ListSource {
 public:
   // The collection is the program's order collection (not owned).
-  explicit StandInOrderView(DotOrderCollection *orders) : orders_(orders) {}
+  explicit StandInOrderView(DotOrderCollection *orders) : m_orders(orders) {}
 
   // 0 shows every order; 1 to 3 a tab.
   void SetFilter(int filter);
-  int Filter() const { return filter_; }
+  int Filter() const { return m_filter; }
   // Reads the collection again; tells the viewers when the rows changed.
   void Refresh();
   // Column filters of the Ctrl+Alt+F command: symbol and branch.
   void SetColumnFilters(const std::string &symbol, const std::string &branch);
-  bool HasFilters() const { return !symbol_filter_.empty() || !branch_filter_.empty(); }
-  void DeselectAll() { selected_ = -1; }
-  void SetBackground(plat::ColorRef color) { back_ = color; }
-  plat::ColorRef Background() const { return back_; }
+  bool HasFilters() const { return !m_symbolFilter.empty() || !m_branchFilter.empty(); }
+  void DeselectAll() { m_selected = -1; }
+  void SetBackground(plat::ColorRef color) { m_back = color; }
+  plat::ColorRef Background() const { return m_back; }
   // The router state code, which colours the list.
-  void SetRouterState(int code) { router_state_ = code; }
-  int RouterState() const { return router_state_; }
+  void SetRouterState(int code) { m_routerState = code; }
+  int RouterState() const { return m_routerState; }
   std::string OpenSummary() const;
   std::string TradedSummary() const;
 
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
   const std::vector<plat::ListColumn> &Columns() const override;
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
 
 private:
-  DotOrderCollection *orders_;
-  int filter_ = 1;
-  std::vector<OrderRow> rows_;
-  std::string symbol_filter_;
-  std::string branch_filter_;
-  int selected_ = -1;
-  plat::ColorRef back_ = plat::kDefaultColor;
-  int router_state_ = 0;
+  DotOrderCollection *m_orders;
+  int m_filter = 1;
+  std::vector<OrderRow> m_rows;
+  std::string m_symbolFilter;
+  std::string m_branchFilter;
+  int m_selected = -1;
+  plat::ColorRef m_back = plat::kDefaultColor;
+  int m_routerState = 0;
 };
 
 class StandInNoticesView : public plat::ListSource {
 public:
-  explicit StandInNoticesView(DotNoticeCollection *notices) : notices_(notices) {}
+  explicit StandInNoticesView(DotNoticeCollection *notices) : m_notices(notices) {}
 
   // A line the document filed.
   void AddLine(const std::string &text);
@@ -81,12 +81,12 @@ public:
   void AddNotice(int index);
   void RedrawAll() { NotifyRowsChanged(0, RowCount() - 1); }
   // The document's notices the view shows (null: lines only).
-  DotNoticeCollection *Collection() const { return notices_; }
+  DotNoticeCollection *Collection() const { return m_notices; }
   bool HasFilters() const { return false; }
-  void SetBackground(plat::ColorRef color) { back_ = color; }
-  plat::ColorRef Background() const { return back_; }
+  void SetBackground(plat::ColorRef color) { m_back = color; }
+  plat::ColorRef Background() const { return m_back; }
 
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
   const std::vector<plat::ListColumn> &Columns() const override;
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
@@ -95,10 +95,10 @@ private:
   struct Row {
     std::string time, branch, symbol, text;
   };
-  DotNoticeCollection *notices_;
-  std::vector<Row> rows_;
-  std::vector<int> shown_; // collection indexes already added
-  plat::ColorRef back_ = plat::kDefaultColor;
+  DotNoticeCollection *m_notices;
+  std::vector<Row> m_rows;
+  std::vector<int> m_shown; // collection indexes already added
+  plat::ColorRef m_back = plat::kDefaultColor;
 };
 
 } // namespace qel

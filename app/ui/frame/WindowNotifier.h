@@ -14,8 +14,8 @@ namespace qel {
 
 class WindowNotifier : public UserNotifier {
 public:
-  explicit WindowNotifier(plat::WindowServices &services) : services_(services), sounds_(services.sound()) {}
-  void SetOwner(plat::WindowId owner) { owner_ = owner; }
+  explicit WindowNotifier(plat::WindowServices &services) : m_services(services), m_sounds(services.sound()) {}
+  void SetOwner(plat::WindowId owner) { m_owner = owner; }
 
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
   bool ShowModelessBox(const std::string &text, const std::string &title, uint32_t kind) override;
@@ -24,9 +24,9 @@ public:
   void PlaySound(const std::string &name) override;
 
 private:
-  plat::WindowServices &services_;
-  ExecutionSounds sounds_;
-  plat::WindowId owner_ = 0;
+  plat::WindowServices &m_services;
+  ExecutionSounds m_sounds;
+  plat::WindowId m_owner = 0;
 };
 
 } // namespace qel

@@ -30,21 +30,21 @@ const plat::DialogTemplate &CAskLineDialog::Template(bool secret) {
 
 CAskLineDialog::CAskLineDialog(plat::WindowServices &services, std::string caption, std::string prompt,
                                std::string answer)
-    : CDialogModel(services, Template(IsSecretPrompt(prompt))), caption_(std::move(caption)),
-      prompt_(std::move(prompt)), answer_(std::move(answer)) {}
+    : CDialogModel(services, Template(IsSecretPrompt(prompt))), m_caption(std::move(caption)),
+      m_prompt(std::move(prompt)), m_answer(std::move(answer)) {}
 
 bool CAskLineDialog::OnInitDialog() {
   CDialogModel::OnInitDialog();
-  if (!caption_.empty())
-    Surface().SetTitle(caption_);
-  Surface().SetText(kPrompt, prompt_);
-  Surface().SetText(kAnswer, answer_);
+  if (!m_caption.empty())
+    Surface().SetTitle(m_caption);
+  Surface().SetText(kPrompt, m_prompt);
+  Surface().SetText(kAnswer, m_answer);
   Surface().SetFocus(kAnswer);
   return false;
 }
 
 void CAskLineDialog::OnOK() {
-  answer_ = Surface().GetText(kAnswer);
+  m_answer = Surface().GetText(kAnswer);
   CDialogModel::OnOK();
 }
 

@@ -15,16 +15,16 @@ public:
   CAskLineDialog(plat::WindowServices &services, std::string caption, std::string prompt, std::string answer);
   static const plat::DialogTemplate &Template(bool secret);
   static bool IsSecretPrompt(const std::string &prompt) { return prompt == "Password"; }
-  const std::string &answer() const { return answer_; }
+  const std::string &answer() const { return m_answer; }
 
 protected:
   bool OnInitDialog() override;
   void OnOK() override;
 
 private:
-  std::string caption_;
-  std::string prompt_;
-  std::string answer_;
+  std::string m_caption;
+  std::string m_prompt;
+  std::string m_answer;
 };
 
 } // namespace qel

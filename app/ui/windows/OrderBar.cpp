@@ -6,46 +6,46 @@ namespace qel {
 
 void CMemoryOrderBar::ClearOrderEntry() {
   for (int id : {kSideWord, kQuantity, kSymbol, kPrice, kExtraInfo})
-    fields_[id].clear();
+    m_fields[id].clear();
   for (int id : {kSideWord, kQuantity, kSymbol, kPrice})
-    disabled_.erase(id);
+    m_disabled.erase(id);
 }
 
 std::string CMemoryOrderBar::GetFieldText(int id) const {
-  auto found = fields_.find(id);
-  return found == fields_.end() ? std::string() : found->second;
+  auto found = m_fields.find(id);
+  return found == m_fields.end() ? std::string() : found->second;
 }
 
 void CMemoryOrderBar::TypeChar(int id, char ch, unsigned) {
   if (!IsFieldEnabled(id))
     return;
   if (ch == '\b') {
-    std::string &text = fields_[id];
+    std::string &text = m_fields[id];
     if (!text.empty())
       text.pop_back();
     return;
   }
-  fields_[id] += ch;
+  m_fields[id] += ch;
 }
 
 void CMemoryOrderBar::EnableField(int id, bool enable) {
   if (enable)
-    disabled_.erase(id);
+    m_disabled.erase(id);
   else
-    disabled_.insert(id);
+    m_disabled.insert(id);
 }
 
 bool CMemoryOrderBar::HasAccount(const std::string &account) const {
-  return std::find(accounts_.begin(), accounts_.end(), account) != accounts_.end();
+  return std::find(m_accounts.begin(), m_accounts.end(), account) != m_accounts.end();
 }
 
 void CMemoryOrderBar::AddAccount(const std::string &account) {
   if (!HasAccount(account))
-    accounts_.push_back(account);
+    m_accounts.push_back(account);
 }
 
 void CMemoryOrderBar::RemoveAccount(const std::string &account) {
-  accounts_.erase(std::remove(accounts_.begin(), accounts_.end(), account), accounts_.end());
+  m_accounts.erase(std::remove(m_accounts.begin(), m_accounts.end(), account), m_accounts.end());
 }
 
 } // namespace qel

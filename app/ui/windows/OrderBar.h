@@ -68,45 +68,45 @@ class CMemoryOrderBar : public COrderBar {
 public:
   void SendOrder() override {}
   void ClearOrderEntry() override;
-  void SetExtraCustomerText(const std::string &text) override { fields_[kExtraInfo] = text; }
+  void SetExtraCustomerText(const std::string &text) override { m_fields[kExtraInfo] = text; }
   void OnSelChangeRoute() override {}
   void OnKillFocusSymbol() override { m_strSymbol = GetFieldText(kSymbol); }
   void ForgetRememberedValues() override {}
-  void SetTabByDefault(bool on) override { tab_by_default_ = on; }
+  void SetTabByDefault(bool on) override { m_tabByDefault = on; }
 
   std::string GetFieldText(int id) const override;
-  void SetFieldText(int id, const std::string &text) override { fields_[id] = text; }
+  void SetFieldText(int id, const std::string &text) override { m_fields[id] = text; }
   void TypeChar(int id, char ch, unsigned key_data) override;
   void EnableField(int id, bool enable) override;
-  bool IsFieldEnabled(int id) const override { return disabled_.count(id) == 0; }
-  void FocusField(int id) override { focus_ = id; }
-  int FocusedField() const override { return focus_; }
+  bool IsFieldEnabled(int id) const override { return m_disabled.count(id) == 0; }
+  void FocusField(int id) override { m_focus = id; }
+  int FocusedField() const override { return m_focus; }
 
   bool HasAccount(const std::string &account) const override;
   void AddAccount(const std::string &account) override;
   void RemoveAccount(const std::string &account) override;
-  const std::vector<std::string> &Accounts() const { return accounts_; }
+  const std::vector<std::string> &Accounts() const { return m_accounts; }
 
-  void Enable(bool enable) override { enabled_ = enable && can_enable_; }
-  bool IsEnabled() const override { return enabled_; }
-  bool TabByDefault() const { return tab_by_default_; }
+  void Enable(bool enable) override { m_enabled = enable && m_canEnable; }
+  bool IsEnabled() const override { return m_enabled; }
+  bool TabByDefault() const { return m_tabByDefault; }
 
 protected:
   // The empty bar of the program stays disabled whatever the frame asks.
-  bool can_enable_ = true;
+  bool m_canEnable = true;
 
 private:
-  std::map<int, std::string> fields_;
-  std::set<int> disabled_;
-  std::vector<std::string> accounts_;
-  int focus_ = 0;
-  bool enabled_ = false;
-  bool tab_by_default_ = true;
+  std::map<int, std::string> m_fields;
+  std::set<int> m_disabled;
+  std::vector<std::string> m_accounts;
+  int m_focus = 0;
+  bool m_enabled = false;
+  bool m_tabByDefault = true;
 };
 
 class CEmptyOrderBar : public CMemoryOrderBar {
 public:
-  CEmptyOrderBar() { can_enable_ = false; }
+  CEmptyOrderBar() { m_canEnable = false; }
 };
 
 } // namespace qel

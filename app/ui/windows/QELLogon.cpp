@@ -70,14 +70,14 @@ const plat::DialogTemplate &CQELLogon::Template() {
 }
 
 CQELLogon::CQELLogon(plat::WindowServices &services, LogonHost *doc, SettingsSheetRunner *sheets)
-    : CDialogModel(services, Template()), doc_(doc), sheets_(sheets) {
+    : CDialogModel(services, Template()), m_doc(doc), m_sheets(sheets) {
   OnCommand(kLaunchOptions, [this] { OnLaunchProgramOptions(); });
 }
 
 void CQELLogon::DoDataExchange(plat::DataExchange &dx) {
-  plat::DDX_Text(dx, kTrader, trader_);
+  plat::DDX_Text(dx, kTrader, m_trader);
   plat::DDV_MaxChars(dx, kTrader, 8);
-  plat::DDX_Text(dx, kPassword, password_);
+  plat::DDX_Text(dx, kPassword, m_password);
   plat::DDV_MaxChars(dx, kPassword, 15);
 }
 
@@ -86,14 +86,14 @@ bool CQELLogon::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   s.SetIcon(4);
   s.SetTitle("QEL Logon (x64) v" + GetFileVersionText());
-  if (trader_.empty()) {
+  if (m_trader.empty()) {
     const std::string remembered = TrimWhite(dov::GetIniString("Debug", "Trader", ""));
     if (!remembered.empty()) {
-      trader_ = remembered;
-      s.SetText(kTrader, trader_);
+      m_trader = remembered;
+      s.SetText(kTrader, m_trader);
     }
   }
-  if (!trader_.empty())
+  if (!m_trader.empty())
     s.SetCheck(kRememberMe, plat::kBstChecked);
   s.SetText(kBranch, dov::GetIniString("Rir", "Branch", ""));
   s.SetText(kDateLine, DateLine());
@@ -106,7 +106,7 @@ bool CQELLogon::OnInitDialog() {
   for (int id : {kRememberMe, kDateLine, kCapsText})
     s.SetFont(id, small);
   s.SetTopMost(true);
-  if (!trader_.empty()) {
+  if (!m_trader.empty()) {
     s.SetFocus(kPassword);
     return false;
   }
@@ -133,11 +133,11 @@ void CQELLogon::OnOK() {
   if (!UpdateData(true))
     return;
   plat::ControlSurface &s = Surface();
-  trader_ = UpperCopy(TrimWhite(trader_));
-  if (const size_t dot = trader_.find('.'); dot != std::string::npos) {
+  m_trader = UpperCopy(TrimWhite(m_trader));
+  if (const size_t dot = m_trader.find('.'); dot != std::string::npos) {
     // GROUP.NAME signs on as NAME.
-    trader_ = trader_.substr(dot + 1);
-    s.SetText(kTrader, trader_);
+    m_trader = m_trader.substr(dot + 1);
+    s.SetText(kTrader, m_trader);
   }
   const std::string branch = TrimWhite(s.GetText(kBranch));
   const auto refuse_branch = [&](const char *text) {
@@ -153,25 +153,25 @@ void CQELLogon::OnOK() {
   dov::WriteIniString("Rir", "Branch", branch);
   if (dov::GetIniString("Rir", "QueToView", "").empty())
     dov::WriteIniString("Rir", "QueToView", branch);
-  password_ = TrimWhite(password_);
-  if (password_.empty())
+  m_password = TrimWhite(m_password);
+  if (m_password.empty())
     return ErrorBox("Missing Password");
-  if (password_.size() > 12)
+  if (m_password.size() > 12)
     return ErrorBox("Invalid password length.");
-  dov::WriteIniString("Debug", "Trader", s.GetCheck(kRememberMe) == plat::kBstChecked ? trader_ : "");
+  dov::WriteIniString("Debug", "Trader", s.GetCheck(kRememberMe) == plat::kBstChecked ? m_trader : "");
   EndDialog(plat::kIdOk);
 }
 
 std::vector<std::string> CQELLogon::SettingsPages() const {
   std::vector<std::string> pages = {"CPageDisplay",      "CPageInput",  "CPageNotifications",
                                     "CPageOutputRouter", "CPageSymbol", "CPageCustomer"};
-  const bool options_only = doc_ && doc_->IsOptionsOnly();
-  if (doc_ && !options_only)
+  const bool options_only = m_doc && m_doc->IsOptionsOnly();
+  if (m_doc && !options_only)
     pages.push_back("CPageMisc");
   pages.push_back("CPageManualOrder");
-  if (doc_ && doc_->PointNClickEnabled() && !options_only)
+  if (m_doc && m_doc->PointNClickEnabled() && !options_only)
     pages.push_back("CPagePointNClick");
-  if (doc_ && doc_->OptionQuotesEnabled())
+  if (m_doc && m_doc->OptionQuotesEnabled())
     pages.push_back("CPageOptionPointNClick");
   pages.push_back("CPageRoutes");
   pages.push_back("CPageHotKeyButtonSettings");
@@ -179,9 +179,9 @@ std::vector<std::string> CQELLogon::SettingsPages() const {
 }
 
 void CQELLogon::OnLaunchProgramOptions() {
-  if (!sheets_)
+  if (!m_sheets)
     return;
-  if (sheets_->RunSettingsSheet("Settings", SettingsPages(), GetSafeHwnd()) != plat::kIdOk)
+  if (m_sheets->RunSettingsSheet("Settings", SettingsPages(), GetSafeHwnd()) != plat::kIdOk)
     return;
   const std::string branch = dov::GetIniString("Rir", "Branch", "");
   if (!branch.empty())

@@ -49,9 +49,9 @@ public:
   CQELLogon(plat::WindowServices &services, LogonHost *doc, SettingsSheetRunner *sheets = nullptr);
   static const plat::DialogTemplate &Template();
 
-  void SetTrader(const std::string &trader) { trader_ = trader; }
-  const std::string &trader() const { return trader_; }
-  const std::string &password() const { return password_; }
+  void SetTrader(const std::string &trader) { m_trader = trader; }
+  const std::string &trader() const { return m_trader; }
+  const std::string &password() const { return m_password; }
 
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
   // The pages the settings sheet opens with, in order.
@@ -67,10 +67,10 @@ private:
   void OnLaunchProgramOptions();
   void ErrorBox(const std::string &text);
 
-  std::string trader_;
-  std::string password_;
-  LogonHost *doc_;
-  SettingsSheetRunner *sheets_;
+  std::string m_trader;
+  std::string m_password;
+  LogonHost *m_doc;
+  SettingsSheetRunner *m_sheets;
 };
 
 } // namespace qel

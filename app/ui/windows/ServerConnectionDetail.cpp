@@ -69,8 +69,8 @@ const plat::DialogTemplate &CServerConnectionDetail::Template() {
 }
 
 CServerConnectionDetail::CServerConnectionDetail(const WindowContext &context)
-    : CDialogModel(context.services, Template()), routers_(*context.routers), quotes_(*context.quotes),
-      credit_(*context.credit), main_window_(context.mainWindow) {
+    : CDialogModel(context.services, Template()), m_routers(*context.routers), m_quotes(*context.quotes),
+      m_credit(*context.credit), m_mainWindow(context.mainWindow) {
   OnMessage(kMsgFillDropDown, [this](plat::WParam w, plat::LParam l) {
     FillDropDown(static_cast<int>(w), *reinterpret_cast<std::vector<std::string> *>(l));
     return plat::LResult{0};
@@ -108,105 +108,105 @@ const std::vector<plat::ListColumn> &CServerConnectionDetail::Columns() const {
 std::string CServerConnectionDetail::CellText(int row, int column) const {
   if (row < 0 || row >= RowCount())
     return {};
-  const Row &r = rows_[row];
+  const Row &r = m_rows[row];
   return column == 0 ? r.type : column == 1 ? r.server : column == 2 ? r.connection : std::string();
 }
 
 plat::CellLook CServerConnectionDetail::CellLookOf(int row, int column) const {
   plat::CellLook look;
   if (column == 2 && row >= 0 && row < RowCount())
-    look.image = StateImage(rows_[row].state);
+    look.image = StateImage(m_rows[row].state);
   return look;
 }
 
 bool CServerConnectionDetail::OnInitDialog() {
   CDialogModel::OnInitDialog();
   Surface().SetTitle(LoadResourceString(kIdsServerConnectionDetail));
-  const RouterLinkState orders = routers_.OrderRouter();
-  const RouterLinkState book = routers_.BookRouter();
-  const bool option_flags = quotes_.AnyOptionFxIndexShown();
-  const auto add = [this](const char *type, const std::string &server) { rows_.push_back({type, server, "", -1}); };
+  const RouterLinkState orders = m_routers.OrderRouter();
+  const RouterLinkState book = m_routers.BookRouter();
+  const bool option_flags = m_quotes.AnyOptionFxIndexShown();
+  const auto add = [this](const char *type, const std::string &server) { m_rows.push_back({type, server, "", -1}); };
   if (orders.exists)
     add("Orders", HostAndQueue(orders));
-  if (quotes_.AnyStockFeedShown())
-    add("Stock Quotes", quotes_.StockQuoteMachine());
-  if (quotes_.HasOptionProcessor() && option_flags)
-    add("Option / FX Quotes", quotes_.OptionQuoteMachine());
-  if (quotes_.AnyStockFeedShown() || option_flags)
-    add("Time And Sales", quotes_.HasTimeAndSales() ? quotes_.TimeAndSalesMachine() : std::string());
-  if (credit_.HasCreditLimitProcessor())
-    add("Credit Limit", credit_.CreditServerName());
+  if (m_quotes.AnyStockFeedShown())
+    add("Stock Quotes", m_quotes.StockQuoteMachine());
+  if (m_quotes.HasOptionProcessor() && option_flags)
+    add("Option / FX Quotes", m_quotes.OptionQuoteMachine());
+  if (m_quotes.AnyStockFeedShown() || option_flags)
+    add("Time And Sales", m_quotes.HasTimeAndSales() ? m_quotes.TimeAndSalesMachine() : std::string());
+  if (m_credit.HasCreditLimitProcessor())
+    add("Credit Limit", m_credit.CreditServerName());
   if (book.exists)
     add("Book", HostAndQueue(book));
-  if (quotes_.HasActivGateway())
-    add("Activ Financial Quotes", quotes_.ActivServer());
+  if (m_quotes.HasActivGateway())
+    add("Activ Financial Quotes", m_quotes.ActivServer());
   Surface().AttachList(kList, this);
   SetTimer(kRefreshTimer, 1000);
   return true;
 }
 
 int CServerConnectionDetail::FindRow(const std::string &type) const {
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].type == type)
+  for (size_t i = 0; i < m_rows.size(); ++i)
+    if (m_rows[i].type == type)
       return static_cast<int>(i);
   return -1;
 }
 
 std::string CServerConnectionDetail::CurrentServer(const std::string &type) const {
   if (type == "Orders") {
-    const RouterLinkState link = routers_.OrderRouter();
+    const RouterLinkState link = m_routers.OrderRouter();
     return link.exists ? HostAndQueue(link) : std::string();
   }
   if (type == "Book") {
-    const RouterLinkState link = routers_.BookRouter();
+    const RouterLinkState link = m_routers.BookRouter();
     return link.exists ? HostAndQueue(link) : std::string();
   }
   if (type == "Stock Quotes")
-    return quotes_.StockQuoteMachine();
+    return m_quotes.StockQuoteMachine();
   if (type == "Option / FX Quotes")
-    return quotes_.HasOptionProcessor() ? quotes_.OptionQuoteMachine() : std::string();
+    return m_quotes.HasOptionProcessor() ? m_quotes.OptionQuoteMachine() : std::string();
   if (type == "Time And Sales")
-    return quotes_.HasTimeAndSales() ? quotes_.TimeAndSalesMachine() : std::string();
+    return m_quotes.HasTimeAndSales() ? m_quotes.TimeAndSalesMachine() : std::string();
   if (type == "Credit Limit")
-    return credit_.HasCreditSession() ? credit_.CreditServerName() : std::string();
+    return m_credit.HasCreditSession() ? m_credit.CreditServerName() : std::string();
   if (type == "Activ Financial Quotes")
-    return quotes_.ActivServer();
+    return m_quotes.ActivServer();
   return {};
 }
 
 // {state, text}; a state of -2 leaves the row as it stands.
 std::pair<int, std::string> CServerConnectionDetail::StateOf(const std::string &type) const {
-  const bool first = routers_.FirstMessageArrived();
+  const bool first = m_routers.FirstMessageArrived();
   if (type == "Orders")
-    return RouterState(routers_.OrderRouter(), first, true);
+    return RouterState(m_routers.OrderRouter(), first, true);
   if (type == "Book")
-    return RouterState(routers_.BookRouter(), first, false);
+    return RouterState(m_routers.BookRouter(), first, false);
   if (type == "Stock Quotes") {
-    if (!quotes_.HasEnabledStockFeed())
+    if (!m_quotes.HasEnabledStockFeed())
       return {-1, "N/A"};
-    return quotes_.StockQuoteConnected() ? std::pair<int, std::string>{1, "UP"}
+    return m_quotes.StockQuoteConnected() ? std::pair<int, std::string>{1, "UP"}
                                          : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Option / FX Quotes") {
-    if (!quotes_.HasOptionProcessor())
+    if (!m_quotes.HasOptionProcessor())
       return {-2, ""};
-    if (!quotes_.HasEnabledOptionFxIndexFeed())
+    if (!m_quotes.HasEnabledOptionFxIndexFeed())
       return {-1, "N/A"};
-    return quotes_.OptionConnected() ? std::pair<int, std::string>{1, "UP"} : std::pair<int, std::string>{0, "DOWN"};
+    return m_quotes.OptionConnected() ? std::pair<int, std::string>{1, "UP"} : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Time And Sales")
-    return quotes_.HasTimeAndSales() && quotes_.TimeAndSalesConnected() ? std::pair<int, std::string>{1, "UP"}
+    return m_quotes.HasTimeAndSales() && m_quotes.TimeAndSalesConnected() ? std::pair<int, std::string>{1, "UP"}
                                                                         : std::pair<int, std::string>{0, "DOWN"};
   if (type == "Credit Limit") {
-    if (!credit_.HasCreditLimitProcessor())
+    if (!m_credit.HasCreditLimitProcessor())
       return {-2, ""};
-    return credit_.HasCreditSession() && credit_.CreditConnected() ? std::pair<int, std::string>{1, "UP"}
+    return m_credit.HasCreditSession() && m_credit.CreditConnected() ? std::pair<int, std::string>{1, "UP"}
                                                                    : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Activ Financial Quotes") {
-    if (!quotes_.IsActivConnected())
+    if (!m_quotes.IsActivConnected())
       return {0, "DOWN"};
-    switch (quotes_.ActivStatus()) {
+    switch (m_quotes.ActivStatus()) {
     case 0:
     case 1:
       return {-1, "INIT"};
@@ -224,8 +224,8 @@ std::pair<int, std::string> CServerConnectionDetail::StateOf(const std::string &
 }
 
 void CServerConnectionDetail::Refresh() {
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    Row &row = rows_[i];
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    Row &row = m_rows[i];
     bool changed = false;
     const std::string server = CurrentServer(row.type);
     if (server != row.server) {
@@ -251,7 +251,7 @@ void CServerConnectionDetail::OnTimer(uintptr_t timer_id) {
 }
 
 std::vector<std::string> CServerConnectionDetail::DropDownItems(int row, int column) {
-  selected_ = row;
+  m_selected = row;
   std::vector<std::string> items;
   Dispatch(kMsgFillDropDown, static_cast<plat::WParam>(column), reinterpret_cast<plat::LParam>(&items));
   return items;
@@ -261,37 +261,37 @@ void CServerConnectionDetail::OnDropDownEnd(int row, int column, const std::stri
   if (row < 0 || row >= RowCount() || column != 1)
     return;
   // The editor has put the pick into the cell already.
-  rows_[row].server = text;
+  m_rows[row].server = text;
   DropDownEnd end{row, column, false, text};
   Dispatch(kMsgDropDownEnd, 0, reinterpret_cast<plat::LParam>(&end));
 }
 
 void CServerConnectionDetail::FillDropDown(int column, std::vector<std::string> &items) {
   items.clear();
-  if (column != 1 || selected_ < 0 || selected_ >= RowCount())
+  if (column != 1 || m_selected < 0 || m_selected >= RowCount())
     return;
-  const Row &row = rows_[selected_];
-  edited_server_ = row.server;
+  const Row &row = m_rows[m_selected];
+  m_editedServer = row.server;
   if (row.type == "Orders" || row.type == "Book") {
-    const RouterLinkState link = row.type == "Orders" ? routers_.OrderRouter() : routers_.BookRouter();
-    for (const std::string &host : routers_.RouterHosts())
+    const RouterLinkState link = row.type == "Orders" ? m_routers.OrderRouter() : m_routers.BookRouter();
+    for (const std::string &host : m_routers.RouterHosts())
       items.push_back(link.exists && host == link.current_host ? HostAndQueue(link) : host);
   } else if (row.type == "Stock Quotes" || row.type == "Option / FX Quotes" || row.type == "Time And Sales") {
-    items = Distinct(quotes_.QuoteMachines());
+    items = Distinct(m_quotes.QuoteMachines());
   } else if (row.type == "Credit Limit") {
-    items = Distinct(credit_.CreditLimitMachines());
+    items = Distinct(m_credit.CreditLimitMachines());
   } else if (row.type == "Activ Financial Quotes") {
-    items = Distinct(quotes_.GatewayMachines());
+    items = Distinct(m_quotes.GatewayMachines());
   }
 }
 
 void CServerConnectionDetail::Switch(const DropDownEnd &end) {
-  if (end.cancelled || end.text.empty() || end.text == edited_server_ || end.row < 0 || end.row >= RowCount())
+  if (end.cancelled || end.text.empty() || end.text == m_editedServer || end.row < 0 || end.row >= RowCount())
     return;
-  const std::string type = rows_[end.row].type;
+  const std::string type = m_rows[end.row].type;
   if (type.empty())
     return;
-  if (routers_.InStartupMode()) {
+  if (m_routers.InStartupMode()) {
     MessageBox("Please wait for Qel to finish loading before switching servers.", kProgramTitle,
                plat::kMbOk | plat::kMbIconInformation);
     return;
@@ -302,11 +302,11 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
   int attempts = 0;
   const std::string &chosen = end.text;
   const auto rotate_router = [&](bool book) {
-    for (RouterLinkState link = book ? routers_.BookRouter() : routers_.OrderRouter();
+    for (RouterLinkState link = book ? m_routers.BookRouter() : m_routers.OrderRouter();
          link.exists && link.current_host != chosen && attempts < 4;
-         link = book ? routers_.BookRouter() : routers_.OrderRouter()) {
+         link = book ? m_routers.BookRouter() : m_routers.OrderRouter()) {
       ++attempts;
-      routers_.ChangeServers(book);
+      m_routers.ChangeServers(book);
     }
   };
   if (type == "Orders") {
@@ -314,34 +314,34 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
     MessageBox("Please wait. Switching servers.", kProgramTitle,
                plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   } else if (type == "Stock Quotes") {
-    if (quotes_.AnyStockFeedShown())
-      quotes_.SwitchQuoteMachine(chosen);
+    if (m_quotes.AnyStockFeedShown())
+      m_quotes.SwitchQuoteMachine(chosen);
   } else if (type == "Option / FX Quotes") {
-    if (quotes_.AnyOptionFxIndexShown() && quotes_.HasOptionProcessor())
-      while (quotes_.OptionQuoteMachine() != chosen && attempts < 4) {
+    if (m_quotes.AnyOptionFxIndexShown() && m_quotes.HasOptionProcessor())
+      while (m_quotes.OptionQuoteMachine() != chosen && attempts < 4) {
         ++attempts;
-        quotes_.ReconnectOption();
+        m_quotes.ReconnectOption();
       }
   } else if (type == "Time And Sales") {
-    if (quotes_.HasTimeAndSales())
-      while (quotes_.TimeAndSalesMachine() != chosen && attempts < 4) {
+    if (m_quotes.HasTimeAndSales())
+      while (m_quotes.TimeAndSalesMachine() != chosen && attempts < 4) {
         ++attempts;
-        if (routers_.FirstMessageArrived())
-          quotes_.RestartTimeAndSales();
+        if (m_routers.FirstMessageArrived())
+          m_quotes.RestartTimeAndSales();
       }
   } else if (type == "Credit Limit") {
-    if (credit_.HasCreditLimitProcessor())
+    if (m_credit.HasCreditLimitProcessor())
       MessageBox("User directed change of CL servers is not supported.", kProgramTitle,
                  plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   } else if (type == "Book") {
     rotate_router(true);
   } else if (type == "Activ Financial Quotes") {
-    quotes_.SwitchActivServer(chosen);
+    m_quotes.SwitchActivServer(chosen);
   }
   if (attempts >= 4)
     BugOutLog(1, "ServerConnectionDetail", __LINE__, "Error switching server(%i).", end.row);
-  if (main_window_)
-    main_window_->UpdateStatusPanes();
+  if (m_mainWindow)
+    m_mainWindow->UpdateStatusPanes();
 }
 
 bool OpenServerConnectionDetail(const WindowContext &context) {

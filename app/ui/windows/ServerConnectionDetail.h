@@ -53,7 +53,7 @@ public:
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return "ServerConnectionDetail"; }
 
-  const std::vector<Row> &rows() const { return rows_; }
+  const std::vector<Row> &rows() const { return m_rows; }
   plat::ListSource &list() { return *this; }
   // The image of a state: -1 and others 0, DOWN 2, UP 1, errors 3, refusals 4.
   static int StateImage(int state);
@@ -67,7 +67,7 @@ protected:
 
 private:
   // plat::ListSource
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
   const std::vector<plat::ListColumn> &Columns() const override;
   std::string CellText(int row, int column) const override;
   plat::CellLook CellLookOf(int row, int column) const override;
@@ -82,13 +82,13 @@ private:
   void Switch(const DropDownEnd &end);
   int FindRow(const std::string &type) const;
 
-  dov::RouterLinksView &routers_;
-  QuoteLinksView &quotes_;
-  CreditLinkView &credit_;
-  MainWindowView *main_window_;
-  std::vector<Row> rows_;
-  int selected_ = -1;
-  std::string edited_server_;
+  dov::RouterLinksView &m_routers;
+  QuoteLinksView &m_quotes;
+  CreditLinkView &m_credit;
+  MainWindowView *m_mainWindow;
+  std::vector<Row> m_rows;
+  int m_selected = -1;
+  std::string m_editedServer;
 };
 
 // The "Server Connection &Detail..." command: brings the open window

@@ -43,22 +43,22 @@ public:
   // 255 up to half time, then falling in a straight line to 0 at the end.
   int GetFadeAlpha(plat::FileTime now) const;
   void OnTimer();
-  bool IsShowing() const { return window_open_; }
-  plat::FileTime Start() const { return start_; }
-  plat::FileTime End() const { return end_; }
+  bool IsShowing() const { return m_windowOpen; }
+  plat::FileTime Start() const { return m_start; }
+  plat::FileTime End() const { return m_end; }
 
 private:
   void Close();
 
-  SplashHost &host_;
-  int bitmap_id_;
-  bool *showing_;
-  plat::FileTime start_;
-  plat::FileTime end_;
-  plat::Size size_;
-  plat::MessageLoop *loop_;
-  plat::WindowId timer_window_ = 0;
-  bool window_open_ = false;
+  SplashHost &m_host;
+  int m_bitmapId;
+  bool *m_showing;
+  plat::FileTime m_start;
+  plat::FileTime m_end;
+  plat::Size m_size;
+  plat::MessageLoop *m_loop;
+  plat::WindowId m_timerWindow = 0;
+  bool m_windowOpen = false;
 };
 
 } // namespace qel

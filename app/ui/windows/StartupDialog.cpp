@@ -34,7 +34,7 @@ const plat::DialogTemplate &CStartupDialog::Template() {
 }
 
 CStartupDialog::CStartupDialog(plat::WindowServices &services, std::function<std::optional<MessageClock>()> current)
-    : CDialogModel(services, Template()), current_(std::move(current)) {}
+    : CDialogModel(services, Template()), m_current(std::move(current)) {}
 
 bool CStartupDialog::OnInitDialog() {
   CDialogModel::OnInitDialog();
@@ -45,11 +45,11 @@ bool CStartupDialog::OnInitDialog() {
 void CStartupDialog::OnTimer(uintptr_t id) {
   if (id != kTimer)
     return;
-  if (++dots_ > 8)
-    dots_ = 1;
-  Surface().SetText(kLoading, "Please Wait, Loading QEL Trades" + std::string(static_cast<size_t>(dots_), '.'));
-  if (current_)
-    if (std::optional<MessageClock> clock = current_())
+  if (++m_dots > 8)
+    m_dots = 1;
+  Surface().SetText(kLoading, "Please Wait, Loading QEL Trades" + std::string(static_cast<size_t>(m_dots), '.'));
+  if (m_current)
+    if (std::optional<MessageClock> clock = m_current())
       Surface().SetText(kClock, FormatStartupClock(*clock));
 }
 

@@ -27,7 +27,7 @@ public:
   CStartupDialog(plat::WindowServices &services, std::function<std::optional<MessageClock>()> current);
   static const plat::DialogTemplate &Template();
   // The dot counter every start-up box shares (1 to 8).
-  int Dots() const { return dots_; }
+  int Dots() const { return m_dots; }
 
   bool PreTranslateMessage(const plat::KeyMessage &message) override;
 
@@ -37,8 +37,8 @@ protected:
   void OnDestroy() override;
 
 private:
-  std::function<std::optional<MessageClock>()> current_;
-  int dots_ = 1;
+  std::function<std::optional<MessageClock>()> m_current;
+  int m_dots = 1;
 };
 
 } // namespace qel

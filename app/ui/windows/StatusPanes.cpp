@@ -140,36 +140,36 @@ const std::vector<int> &StatusPaneBarOrder() {
 
 CStatusPanes::CStatusPanes() {
   for (int id : {kPaneRouter, kPaneStock, kPaneOptions, kPaneTimeSales, kPaneCredit, kPaneGateway})
-    last_state_[id] = 0;
+    m_lastState[id] = 0;
   for (int id : {kPaneFilter, kPaneExcel})
-    last_state_[id] = -1;
-  shown_[kPaneShown].text = "Orders Shown";
-  shown_[kPaneCurrency].text = "Base Currency: ";
+    m_lastState[id] = -1;
+  m_shown[kPaneShown].text = "Orders Shown";
+  m_shown[kPaneCurrency].text = "Base Currency: ";
 }
 
 const PaneState &CStatusPanes::Shown(int id) const {
   static const PaneState empty;
-  auto found = shown_.find(id);
-  return found == shown_.end() ? empty : found->second;
+  auto found = m_shown.find(id);
+  return found == m_shown.end() ? empty : found->second;
 }
 
 int CStatusPanes::Width(int id) const {
-  auto found = width_.find(id);
-  return found == width_.end() ? 100 : found->second;
+  auto found = m_width.find(id);
+  return found == m_width.end() ? 100 : found->second;
 }
 
 bool CStatusPanes::Update(int id, const StatusFacts &facts, const ViewFacts &views) {
   PaneState pane = ComputePane(id, facts, views);
   bool draw = false;
-  auto state = last_state_.find(id);
+  auto state = m_lastState.find(id);
   if (id == kPaneGateway && pane.hidden) {
     // Without the gateway the pane keeps no width, every time.
-    width_[id] = 0;
-    if (surface_ && surface_->HasControl(id))
-      surface_->Show(id, false);
+    m_width[id] = 0;
+    if (m_surface && m_surface->HasControl(id))
+      m_surface->Show(id, false);
     return false;
   }
-  if (state != last_state_.end()) {
+  if (state != m_lastState.end()) {
     draw = state->second != pane.state;
     state->second = pane.state;
   } else if (id == kPaneBranch || id == kPaneCurrency) {
@@ -184,26 +184,26 @@ bool CStatusPanes::Update(int id, const StatusFacts &facts, const ViewFacts &vie
 }
 
 void CStatusPanes::Draw(int id, const PaneState &pane) {
-  shown_[id] = pane;
-  ++redraws_;
+  m_shown[id] = pane;
+  ++m_redraws;
   int width = 0;
-  if (surface_ && surface_->HasControl(id)) {
-    width = std::max(0, surface_->MeasureText(id, pane.text, 10000).cx);
-    surface_->SetText(id, pane.text);
+  if (m_surface && m_surface->HasControl(id)) {
+    width = std::max(0, m_surface->MeasureText(id, pane.text, 10000).cx);
+    m_surface->SetText(id, pane.text);
     if (pane.icon)
-      surface_->SetImage(id, pane.icon);
-    surface_->Show(id, true);
-    surface_->Invalidate();
+      m_surface->SetImage(id, pane.icon);
+    m_surface->Show(id, true);
+    m_surface->Invalidate();
   }
   if (pane.icon)
     width += kIconWidth + 4;
-  width_[id] = width;
+  m_width[id] = width;
 }
 
 void CStatusPanes::SetMessage(const std::string &text) {
-  message_ = text;
-  if (surface_ && surface_->HasControl(kPaneMessage))
-    surface_->SetText(kPaneMessage, text);
+  m_message = text;
+  if (m_surface && m_surface->HasControl(kPaneMessage))
+    m_surface->SetText(kPaneMessage, text);
 }
 
 } // namespace qel

@@ -116,27 +116,27 @@ public:
   // Starts the icon panes at their construction states.
   CStatusPanes();
 
-  void Attach(plat::ControlSurface *surface) { surface_ = surface; }
+  void Attach(plat::ControlSurface *surface) { m_surface = surface; }
   // Computes one pane and draws it when its rule says so; true when drawn.
   bool Update(int id, const StatusFacts &facts, const ViewFacts &views);
   // The status-line message.
   void SetMessage(const std::string &text);
-  const std::string &Message() const { return message_; }
+  const std::string &Message() const { return m_message; }
   // The router code last drawn (0 before the first update).
-  int RouterCode() const { return last_state_.at(kPaneRouter); }
+  int RouterCode() const { return m_lastState.at(kPaneRouter); }
   const PaneState &Shown(int id) const;
   int Width(int id) const;
-  int Redraws() const { return redraws_; }
+  int Redraws() const { return m_redraws; }
 
 private:
   void Draw(int id, const PaneState &pane);
 
-  plat::ControlSurface *surface_ = nullptr;
-  std::map<int, int> last_state_;
-  std::map<int, PaneState> shown_;
-  std::map<int, int> width_;
-  std::string message_;
-  int redraws_ = 0;
+  plat::ControlSurface *m_surface = nullptr;
+  std::map<int, int> m_lastState;
+  std::map<int, PaneState> m_shown;
+  std::map<int, int> m_width;
+  std::string m_message;
+  int m_redraws = 0;
 };
 
 } // namespace qel

@@ -23,7 +23,7 @@ public:
 
   // The bar's controls live on the frame's surface; views may be null (no
   // main window: a choice switches nothing).
-  CTabsAndQuoteLineBar(plat::ControlSurface &surface, FrameViews *views) : surface_(surface), views_(views) {}
+  CTabsAndQuoteLineBar(plat::ControlSurface &surface, FrameViews *views) : m_surface(surface), m_views(views) {}
 
   // Inserts the four tabs and selects "Open".
   void OnInitDialog();
@@ -36,18 +36,18 @@ public:
   void OnSize(int cx, int cy);
   // The quote line shows the security's symbol.
   void SetQuoteLine(const std::string &symbol, bool stock_mode);
-  const std::string &QuoteSymbol() const { return quote_symbol_; }
-  bool QuoteStockMode() const { return quote_stock_mode_; }
+  const std::string &QuoteSymbol() const { return m_quoteSymbol; }
+  bool QuoteStockMode() const { return m_quoteStockMode; }
   // Where the tabs sit; the Qt host draws them there.
-  void SetOnTop(bool on_top) { on_top_ = on_top; }
-  bool OnTop() const { return on_top_; }
+  void SetOnTop(bool on_top) { m_onTop = on_top; }
+  bool OnTop() const { return m_onTop; }
 
 private:
-  plat::ControlSurface &surface_;
-  FrameViews *views_;
-  std::string quote_symbol_;
-  bool quote_stock_mode_ = false;
-  bool on_top_ = false;
+  plat::ControlSurface &m_surface;
+  FrameViews *m_views;
+  std::string m_quoteSymbol;
+  bool m_quoteStockMode = false;
+  bool m_onTop = false;
 };
 
 } // namespace qel

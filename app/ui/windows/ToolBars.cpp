@@ -106,13 +106,13 @@ MemoryRebar::MemoryRebar() {
     band.id = spec.band_id;
     band.cx = spec.Width();
     band.cx_ideal = spec.Width();
-    bands_.push_back(band);
+    m_bands.push_back(band);
   }
 }
 
 int MemoryRebar::IdToIndex(int id) const {
-  for (size_t i = 0; i < bands_.size(); ++i)
-    if (bands_[i].id == id)
+  for (size_t i = 0; i < m_bands.size(); ++i)
+    if (m_bands[i].id == id)
       return static_cast<int>(i);
   return -1;
 }
@@ -121,9 +121,9 @@ void MemoryRebar::MoveBand(int from, int to) {
   int n = BandCount();
   if (from < 0 || from >= n || to < 0 || to >= n || from == to)
     return;
-  BandInfo band = bands_[static_cast<size_t>(from)];
-  bands_.erase(bands_.begin() + from);
-  bands_.insert(bands_.begin() + to, band);
+  BandInfo band = m_bands[static_cast<size_t>(from)];
+  m_bands.erase(m_bands.begin() + from);
+  m_bands.insert(m_bands.begin() + to, band);
 }
 
 namespace {

@@ -55,15 +55,15 @@ class MemoryRebar : public Rebar {
 public:
   // One band per tool bar, in band order.
   MemoryRebar();
-  int BandCount() const override { return static_cast<int>(bands_.size()); }
+  int BandCount() const override { return static_cast<int>(m_bands.size()); }
   int IdToIndex(int id) const override;
-  BandInfo GetBand(int index) const override { return bands_.at(static_cast<size_t>(index)); }
-  void SetBand(int index, const BandInfo &band) override { bands_.at(static_cast<size_t>(index)) = band; }
+  BandInfo GetBand(int index) const override { return m_bands.at(static_cast<size_t>(index)); }
+  void SetBand(int index, const BandInfo &band) override { m_bands.at(static_cast<size_t>(index)) = band; }
   void MoveBand(int from, int to) override;
-  const std::vector<BandInfo> &Bands() const { return bands_; }
+  const std::vector<BandInfo> &Bands() const { return m_bands; }
 
 private:
-  std::vector<BandInfo> bands_;
+  std::vector<BandInfo> m_bands;
 };
 
 // Writes "Index", "cx", "cxIdeal", "BreakLine" and "Show" of every band.

@@ -27,24 +27,24 @@ std::string BlockText(std::string_view part) {
 } // namespace
 
 bool BinaryMessageReader::ReadByte(uint8_t &out) {
-  if (length_ == 0 || position_ >= length_)
+  if (m_length == 0 || m_position >= m_length)
     return false;
-  out = bytes_[position_++];
+  out = m_bytes[m_position++];
   return true;
 }
 
 bool BinaryMessageReader::ReadInt32(uint32_t &out) {
-  if (length_ < 4 || static_cast<int64_t>(position_) + 4 > length_)
+  if (m_length < 4 || static_cast<int64_t>(m_position) + 4 > m_length)
     return false;
-  out = LittleEndian(bytes_ + position_, 4);
-  position_ += 4;
+  out = LittleEndian(m_bytes + m_position, 4);
+  m_position += 4;
   return true;
 }
 
 bool BinaryMessageReader::ReadString(std::string &out) {
-  if (length_ == 0 || position_ >= length_)
+  if (m_length == 0 || m_position >= m_length)
     return false;
-  const uint8_t code = bytes_[position_++];
+  const uint8_t code = m_bytes[m_position++];
   int width = 0;
   switch (code) {
   case kCodeString8:
@@ -59,14 +59,14 @@ bool BinaryMessageReader::ReadString(std::string &out) {
   default:
     return false;
   }
-  if (length_ < width || static_cast<int64_t>(position_) + width > length_)
+  if (m_length < width || static_cast<int64_t>(m_position) + width > m_length)
     return false;
-  const uint32_t size = LittleEndian(bytes_ + position_, width);
-  position_ += width;
-  if (size > static_cast<uint32_t>(length_) || static_cast<int64_t>(position_) + size > length_ || size == 0)
+  const uint32_t size = LittleEndian(m_bytes + m_position, width);
+  m_position += width;
+  if (size > static_cast<uint32_t>(m_length) || static_cast<int64_t>(m_position) + size > m_length || size == 0)
     return false;
-  out.assign(reinterpret_cast<const char *>(bytes_ + position_), size);
-  position_ += static_cast<int32_t>(size);
+  out.assign(reinterpret_cast<const char *>(m_bytes + m_position), size);
+  m_position += static_cast<int32_t>(size);
   return true;
 }
 
@@ -101,15 +101,15 @@ uint64_t LittleEndian64(const unsigned char *p) {
 } // namespace
 
 bool BinaryMessageReader::ReadCoded(uint32_t accepted, uint8_t &code, uint64_t &raw) {
-  if (length_ == 0 || position_ >= length_)
+  if (m_length == 0 || m_position >= m_length)
     return false;
-  code = bytes_[position_++];
+  code = m_bytes[m_position++];
   const int width = NumberWidth(code);
-  if (width == 0 || (accepted & (1u << code)) == 0 || static_cast<int64_t>(position_) + width > length_)
+  if (width == 0 || (accepted & (1u << code)) == 0 || static_cast<int64_t>(m_position) + width > m_length)
     return false;
-  const unsigned char *p = bytes_ + position_;
+  const unsigned char *p = m_bytes + m_position;
   raw = width == 8 ? LittleEndian64(p) : LittleEndian(p, width);
-  position_ += width;
+  m_position += width;
   return true;
 }
 

@@ -29,7 +29,7 @@ enum : uint8_t {
 class BinaryMessageReader {
 public:
   BinaryMessageReader(const void *bytes, int32_t length)
-      : bytes_(static_cast<const unsigned char *>(bytes)), length_(length < 0 ? 0 : length) {}
+      : m_bytes(static_cast<const unsigned char *>(bytes)), m_length(length < 0 ? 0 : length) {}
   explicit BinaryMessageReader(std::string_view bytes)
       : BinaryMessageReader(bytes.data(), static_cast<int32_t>(bytes.size() > INT32_MAX ? 0 : bytes.size())) {}
 
@@ -50,19 +50,19 @@ public:
   // sign by casting.
   bool ReadUnsigned(uint32_t &out);
 
-  int32_t Position() const { return position_; }
-  int32_t Length() const { return length_; }
-  int32_t Remaining() const { return position_ >= length_ ? 0 : length_ - position_; }
-  void Seek(int32_t position) { position_ = position < 0 ? 0 : position; }
+  int32_t Position() const { return m_position; }
+  int32_t Length() const { return m_length; }
+  int32_t Remaining() const { return m_position >= m_length ? 0 : m_length - m_position; }
+  void Seek(int32_t position) { m_position = position < 0 ? 0 : position; }
 
 private:
   // The code byte and, when the code is one of accepted (a bit per code) and
   // its value fits, the value's bytes little-endian.
   bool ReadCoded(uint32_t accepted, uint8_t &code, uint64_t &raw);
 
-  const unsigned char *bytes_;
-  int32_t length_;
-  int32_t position_ = 0;
+  const unsigned char *m_bytes;
+  int32_t m_length;
+  int32_t m_position = 0;
 };
 
 // Writers append in place and return the buffer, so that calls chain.

@@ -47,8 +47,8 @@ Reader::Result Reader::ReadCountedView(std::string_view &out) {
     return kEnd;
   if (length > Remaining())
     return kMalformed;
-  out = bytes_.substr(position_, length);
-  position_ += length;
+  out = m_bytes.substr(m_position, length);
+  m_position += length;
   return kOk;
 }
 
@@ -63,23 +63,23 @@ Reader::Result Reader::ReadCounted(std::string &out) {
 bool Reader::ReadU8(uint8_t &out) {
   if (Remaining() < 1)
     return false;
-  out = static_cast<uint8_t>(bytes_[position_++]);
+  out = static_cast<uint8_t>(m_bytes[m_position++]);
   return true;
 }
 
 bool Reader::ReadU16(uint16_t &out) {
   if (Remaining() < 2)
     return false;
-  out = static_cast<uint16_t>(Word(bytes_.substr(position_, 2), 0));
-  position_ += 2;
+  out = static_cast<uint16_t>(Word(m_bytes.substr(m_position, 2), 0));
+  m_position += 2;
   return true;
 }
 
 bool Reader::ReadU32(uint32_t &out) {
   if (Remaining() < 4)
     return false;
-  out = Word(bytes_, position_);
-  position_ += 4;
+  out = Word(m_bytes, m_position);
+  m_position += 4;
   return true;
 }
 

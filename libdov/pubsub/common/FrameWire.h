@@ -41,19 +41,19 @@ enum ServerMessage : uint8_t {
 class Reader {
 public:
   enum Result { kOk, kEnd, kMalformed };
-  explicit Reader(std::string_view bytes, size_t position = 0) : bytes_(bytes), position_(position) {}
+  explicit Reader(std::string_view bytes, size_t position = 0) : m_bytes(bytes), m_position(position) {}
   Result ReadCounted(std::string &out);
   Result ReadCountedView(std::string_view &out);
   bool ReadU8(uint8_t &out);
   bool ReadU16(uint16_t &out);
   bool ReadU32(uint32_t &out);
-  size_t Position() const { return position_; }
-  size_t Remaining() const { return position_ < bytes_.size() ? bytes_.size() - position_ : 0; }
-  std::string_view Rest() const { return bytes_.substr(position_ < bytes_.size() ? position_ : bytes_.size()); }
+  size_t Position() const { return m_position; }
+  size_t Remaining() const { return m_position < m_bytes.size() ? m_bytes.size() - m_position : 0; }
+  std::string_view Rest() const { return m_bytes.substr(m_position < m_bytes.size() ? m_position : m_bytes.size()); }
 
 private:
-  std::string_view bytes_;
-  size_t position_;
+  std::string_view m_bytes;
+  size_t m_position;
 };
 
 // type, counted name, u32 bits (subscribe, unsubscribe, cost query).

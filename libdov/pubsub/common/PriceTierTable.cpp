@@ -51,7 +51,7 @@ void PrintTo(const PriceTierBand &band, std::ostream *os) {
 }
 
 bool PriceTierTable::Parse(std::string &input) {
-  tiers_.clear();
+  m_tiers.clear();
   const std::string text = std::move(input);
   input.clear();
   constexpr size_t npos = std::string::npos;
@@ -82,13 +82,13 @@ bool PriceTierTable::Parse(std::string &input) {
       }
     }
     if (id >= 0 && id <= INT32_MAX && lowest > -1 && tick > -1 && decimals > 0 && decimals <= INT32_MAX)
-      tiers_[static_cast<int32_t>(id)].push_back(PriceTierBand{lowest, tick, static_cast<int32_t>(decimals)});
+      m_tiers[static_cast<int32_t>(id)].push_back(PriceTierBand{lowest, tick, static_cast<int32_t>(decimals)});
   }
-  return !tiers_.empty();
+  return !m_tiers.empty();
 }
 
 void PriceTierTable::Format(std::string &out) const {
-  for (const auto &[id, bands] : tiers_)
+  for (const auto &[id, bands] : m_tiers)
     for (const PriceTierBand &band : bands)
       out +=
           fmt::format("{}|{}|{}|{};", id, GeneralFloat(band.lowestPrice), GeneralFloat(band.tickSize), band.decimals);
@@ -96,8 +96,8 @@ void PriceTierTable::Format(std::string &out) const {
 
 PriceTierLookup PriceTierTable::Lookup(int32_t tierId, double price) const {
   PriceTierLookup result;
-  auto tier = tiers_.find(tierId);
-  if (tier == tiers_.end())
+  auto tier = m_tiers.find(tierId);
+  if (tier == m_tiers.end())
     return result;
   for (const PriceTierBand &band : tier->second) {
     if (price >= static_cast<double>(band.lowestPrice)) {

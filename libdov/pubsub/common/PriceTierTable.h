@@ -40,11 +40,11 @@ public:
   // above 0.
   PriceTierLookup Lookup(int32_t tierId, double price) const;
 
-  bool empty() const { return tiers_.empty(); }
-  const std::map<int32_t, std::vector<PriceTierBand>> &Tiers() const { return tiers_; }
+  bool empty() const { return m_tiers.empty(); }
+  const std::map<int32_t, std::vector<PriceTierBand>> &Tiers() const { return m_tiers; }
 
 private:
-  std::map<int32_t, std::vector<PriceTierBand>> tiers_;
+  std::map<int32_t, std::vector<PriceTierBand>> m_tiers;
 };
 
 } // namespace dov

@@ -46,13 +46,13 @@ uint16_t StockRootCode::GetCode(std::string_view symbol) {
   }
   if (root.empty())
     return 0;
-  if (const auto it = cache_.find(root); it != cache_.end())
+  if (const auto it = m_cache.find(root); it != m_cache.end())
     return it->second;
   static constexpr uint32_t kWeights[3] = {729, 27, 1};
   uint32_t code = 0;
   for (size_t i = 0; i < root.size(); ++i)
     code += RootLetterValue(root[i]) * kWeights[i];
-  cache_.emplace(root, static_cast<uint16_t>(code));
+  m_cache.emplace(root, static_cast<uint16_t>(code));
   return static_cast<uint16_t>(code);
 }
 
@@ -110,10 +110,10 @@ uint32_t OptionRootCode::GetClassCode(std::string_view symbol) {
   if (!key.valid)
     return 0;
   const std::string cache_key = CacheKey(key);
-  if (const auto it = class_cache_.find(cache_key); it != class_cache_.end())
+  if (const auto it = m_classCache.find(cache_key); it != m_classCache.end())
     return it->second;
   const uint32_t code = ClassWeightCode(key.root, key.class_letter);
-  class_cache_.emplace(cache_key, code);
+  m_classCache.emplace(cache_key, code);
   return code;
 }
 
@@ -122,10 +122,10 @@ uint32_t OptionRootCode::GetCode(std::string_view symbol) {
   if (!key.valid)
     return 0;
   const std::string cache_key = CacheKey(key);
-  if (const auto it = plain_cache_.find(cache_key); it != plain_cache_.end())
+  if (const auto it = m_plainCache.find(cache_key); it != m_plainCache.end())
     return it->second;
   const uint32_t code = key.class_letter ? ClassWeightCode(key.root, key.class_letter) : PlainWeightCode(key.root);
-  plain_cache_.emplace(cache_key, code);
+  m_plainCache.emplace(cache_key, code);
   return code;
 }
 

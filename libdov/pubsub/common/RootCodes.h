@@ -27,7 +27,7 @@ public:
   uint16_t GetCode(std::string_view symbol);
 
 private:
-  std::map<std::string, uint16_t, std::less<>> cache_;
+  std::map<std::string, uint16_t, std::less<>> m_cache;
 };
 
 class OptionRootCode {
@@ -48,8 +48,8 @@ public:
   static uint32_t PlainWeightCode(const std::string &root);
 
 private:
-  std::map<std::string, uint32_t, std::less<>> class_cache_;
-  std::map<std::string, uint32_t, std::less<>> plain_cache_;
+  std::map<std::string, uint32_t, std::less<>> m_classCache;
+  std::map<std::string, uint32_t, std::less<>> m_plainCache;
 };
 
 } // namespace dov

@@ -43,15 +43,15 @@ public:
   // ---- cipher -----------------------------------------------------------------------------
   bool Encipher(std::string_view plain, std::string &out);
   bool Decipher(std::string_view enciphered, std::string &out);
-  bool IsKeyReady() const { return key_ready_; }
+  bool IsKeyReady() const { return m_keyReady; }
 
   // ---- state the manager reads --------------------------------------------------------------
   bool IsConnected() const { return GetState() == Connected; }
   // Connected, or an external feed that reports it is.
   bool IsConnectedForSupply() const;
-  Feed *GetExternalFeed() const { return feed_; }
-  const std::array<int16_t, 32> &Costs() const { return costs_; }
-  bool ClosedByManager() const { return closed_by_manager_; }
+  Feed *GetExternalFeed() const { return m_feed; }
+  const std::array<int16_t, 32> &Costs() const { return m_costs; }
+  bool ClosedByManager() const { return m_closedByManager; }
   void CloseByManager();
   const char *NameText() const;
 
@@ -85,22 +85,22 @@ protected:
   // Asks the cost of every bit for all topics.
   void SendCostQueries(uint8_t type);
 
-  Feed *feed_;
-  std::string user_;
-  std::string password_;
-  std::string secret_;
-  int64_t last_send_ = 0;
-  std::array<int16_t, 32> costs_{};
-  bool closed_by_manager_ = false;
-  bool cipher_ready_ = false;
-  bool key_ready_ = false;
-  bool reopen_pending_ = false;
-  int64_t reopen_at_ = 0;
-  CQelEncryptionAlgorithms cipher_;
-  int64_t messages_sent_ = 0;
-  int64_t messages_received_ = 0;
-  int64_t bytes_sent_ = 0;
-  int64_t bytes_received_ = 0;
+  Feed *m_feed;
+  std::string m_user;
+  std::string m_password;
+  std::string m_secret;
+  int64_t m_lastSend = 0;
+  std::array<int16_t, 32> m_costs{};
+  bool m_closedByManager = false;
+  bool m_cipherReady = false;
+  bool m_keyReady = false;
+  bool m_reopenPending = false;
+  int64_t m_reopenAt = 0;
+  CQelEncryptionAlgorithms m_cipher;
+  int64_t m_messagesSent = 0;
+  int64_t m_messagesReceived = 0;
+  int64_t m_bytesSent = 0;
+  int64_t m_bytesReceived = 0;
 };
 
 // Derived supplies ReleaseAllTopics() (a close lets go of every
@@ -133,12 +133,12 @@ protected:
   void Malformed(uint8_t type, size_t offset);
   void Report_ZIRU_Version_2_Problem();
 
-  Manager *manager_;
-  bool listener_;
-  bool closed_ = false;
-  bool cipher_ready_ = false;
-  bool key_ready_ = false;
-  CQelEncryptionAlgorithms cipher_;
+  Manager *m_manager;
+  bool m_listener;
+  bool m_closed = false;
+  bool m_cipherReady = false;
+  bool m_keyReady = false;
+  CQelEncryptionAlgorithms m_cipher;
 
 private:
   Derived &self() { return static_cast<Derived &>(*this); }

@@ -11,7 +11,7 @@ namespace dov {
 
 // ---- publisher ----------------------------------------------------------------------------
 
-template <class Traits> ServingPublisherSession<Traits>::ServingPublisherSession(Feed *feed) : feed_(feed) {
+template <class Traits> ServingPublisherSession<Traits>::ServingPublisherSession(Feed *feed) : m_feed(feed) {
   SetBufferFactor(100);
   SetWriteRetryTicks(3);
   SetReadPollTicks(3);
@@ -19,13 +19,13 @@ template <class Traits> ServingPublisherSession<Traits>::ServingPublisherSession
   SetRawDataTrace(false);
   BugOutLog(2, Traits::kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", NameText(), 3ul);
   BugOutLog(2, Traits::kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", NameText(), 3ul);
-  cipher_ready_ = cipher_.Init(false);
-  last_send_ = ServingNowSeconds();
+  m_cipherReady = m_cipher.Init(false);
+  m_lastSend = ServingNowSeconds();
 }
 
 template <class Traits> ServingPublisherSession<Traits>::~ServingPublisherSession() {
-  v2logon::Wipe(password_);
-  v2logon::Wipe(secret_);
+  v2logon::Wipe(m_password);
+  v2logon::Wipe(m_secret);
 }
 
 template <class Traits> const char *ServingPublisherSession<Traits>::NameText() const {
@@ -34,12 +34,12 @@ template <class Traits> const char *ServingPublisherSession<Traits>::NameText() 
 }
 
 template <class Traits> std::string ServingPublisherSession<Traits>::GetName() const {
-  return feed_ ? feed_->GetName() : std::string(NameText());
+  return m_feed ? m_feed->GetName() : std::string(NameText());
 }
 
 template <class Traits> std::string ServingPublisherSession<Traits>::GetStateText() const {
-  if (feed_) {
-    const int state = feed_->GetState();
+  if (m_feed) {
+    const int state = m_feed->GetState();
     if (state != -1)
       return GetStateName(state);
   }
@@ -47,19 +47,19 @@ template <class Traits> std::string ServingPublisherSession<Traits>::GetStateTex
 }
 
 template <class Traits> int64_t ServingPublisherSession<Traits>::GetMessagesSent64() const {
-  return feed_ ? feed_->GetMessagesSent() : messages_sent_;
+  return m_feed ? m_feed->GetMessagesSent() : m_messagesSent;
 }
 
 template <class Traits> int64_t ServingPublisherSession<Traits>::GetMessagesReceived64() const {
-  return feed_ ? feed_->GetMessagesReceived() : messages_received_;
+  return m_feed ? m_feed->GetMessagesReceived() : m_messagesReceived;
 }
 
 template <class Traits> int64_t ServingPublisherSession<Traits>::GetBytesSent64() const {
-  return feed_ ? feed_->GetBytesSent() : bytes_sent_;
+  return m_feed ? m_feed->GetBytesSent() : m_bytesSent;
 }
 
 template <class Traits> int64_t ServingPublisherSession<Traits>::GetBytesReceived64() const {
-  return feed_ ? feed_->GetBytesReceived() : bytes_received_;
+  return m_feed ? m_feed->GetBytesReceived() : m_bytesReceived;
 }
 
 template <class Traits> std::string ServingPublisherSession<Traits>::GetRemoteHostName() const {
@@ -68,19 +68,19 @@ template <class Traits> std::string ServingPublisherSession<Traits>::GetRemoteHo
 }
 
 template <class Traits> bool ServingPublisherSession<Traits>::IsConnectedForSupply() const {
-  return feed_ ? feed_->GetState() == Traits::kConnected : GetState() == Connected;
+  return m_feed ? m_feed->GetState() == Traits::kConnected : GetState() == Connected;
 }
 
 template <class Traits>
 void ServingPublisherSession<Traits>::SetCredentials(const std::string &user, const std::string &password) {
-  user_ = user;
-  password_ = password;
-  secret_ = password;
+  m_user = user;
+  m_password = password;
+  m_secret = password;
 }
 
 template <class Traits> void ServingPublisherSession<Traits>::CloseByManager() {
-  closed_by_manager_ = true;
-  reopen_pending_ = false;
+  m_closedByManager = true;
+  m_reopenPending = false;
   SetRetryDelay(0);
   DoClose();
 }
@@ -88,10 +88,10 @@ template <class Traits> void ServingPublisherSession<Traits>::CloseByManager() {
 template <class Traits> int ServingPublisherSession<Traits>::Send(std::string_view bytes) {
   const int rc = SendData(bytes.data(), bytes.size());
   if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(bytes.size());
+    ++m_messagesSent;
+    m_bytesSent += static_cast<int64_t>(bytes.size());
   }
-  last_send_ = ServingNowSeconds();
+  m_lastSend = ServingNowSeconds();
   return rc;
 }
 
@@ -108,22 +108,22 @@ template <class Traits> void ServingPublisherSession<Traits>::LogonFailed(const 
 template <class Traits> void ServingPublisherSession<Traits>::SendCostQueries(uint8_t type) {
   for (int b = 0; b < 32; ++b)
     Send(framewire::MakeTopicRequest(type, Traits::kAllTopics, 1u << b));
-  last_send_ = ServingNowSeconds();
+  m_lastSend = ServingNowSeconds();
 }
 
 template <class Traits> void ServingPublisherSession<Traits>::CloseAndRetry() {
-  reopen_pending_ = !closed_by_manager_;
-  reopen_at_ = ServingNowSeconds() + kReconnectSeconds;
+  m_reopenPending = !m_closedByManager;
+  m_reopenAt = ServingNowSeconds() + kReconnectSeconds;
   SetGracefulClose(false);
   DoClose();
 }
 
 template <class Traits> bool ServingPublisherSession<Traits>::Encipher(std::string_view plain, std::string &out) {
-  return key_ready_ && v2logon::Encipher(cipher_, plain, out);
+  return m_keyReady && v2logon::Encipher(m_cipher, plain, out);
 }
 
 template <class Traits> bool ServingPublisherSession<Traits>::Decipher(std::string_view enciphered, std::string &out) {
-  return key_ready_ && v2logon::Decipher(cipher_, enciphered, out);
+  return m_keyReady && v2logon::Decipher(m_cipher, enciphered, out);
 }
 
 template <class Traits> void ServingPublisherSession<Traits>::Malformed(uint8_t type, size_t offset) {
@@ -137,7 +137,7 @@ template <class Traits> void ServingPublisherSession<Traits>::Malformed(uint8_t 
 
 template <class Derived, class Traits>
 ServingSubscriberSession<Derived, Traits>::ServingSubscriberSession(Manager *manager, bool listener)
-    : manager_(manager), listener_(listener) {
+    : m_manager(manager), m_listener(listener) {
   SetBufferFactor(100);
   SetRetryDelay(0);
   SetGracefulClose(false);
@@ -162,20 +162,20 @@ std::string ServingSubscriberSession<Derived, Traits>::GetRemoteHostName() const
 
 template <class Derived, class Traits>
 bool ServingSubscriberSession<Derived, Traits>::Encipher(std::string_view plain, std::string &out) {
-  return key_ready_ && v2logon::Encipher(cipher_, plain, out);
+  return m_keyReady && v2logon::Encipher(m_cipher, plain, out);
 }
 
 template <class Derived, class Traits> void ServingSubscriberSession<Derived, Traits>::CloseOnce() {
-  if (closed_)
+  if (m_closed)
     return;
-  closed_ = true;
+  m_closed = true;
   DoClose();
   self().ReleaseAllTopics();
 }
 
 template <class Derived, class Traits>
 int ServingSubscriberSession<Derived, Traits>::OnAcceptRequest(plat::Socket listening) {
-  Derived *s = manager_->CreateSubscriber();
+  Derived *s = m_manager->CreateSubscriber();
   if (!s) {
     BugOutLog(1, Traits::kSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL",
               static_cast<int>(listening));
@@ -187,7 +187,7 @@ int ServingSubscriberSession<Derived, Traits>::OnAcceptRequest(plat::Socket list
 template <class Derived, class Traits>
 int ServingSubscriberSession<Derived, Traits>::OnAcceptRequestWithNewSocket(plat::Socket accepted,
                                                                             const plat::SockAddrIn &peer) {
-  Derived *s = manager_->CreateSubscriber();
+  Derived *s = m_manager->CreateSubscriber();
   if (!s) {
     BugOutLog(1, Traits::kSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
               static_cast<int>(accepted));

@@ -32,28 +32,28 @@ AccessList::~AccessList() { Clear(); }
 void AccessList::Set(std::string_view user, std::string_view password) {
   if (user.empty() || user.size() > kMaxCredential || password.size() > kMaxCredential)
     return;
-  plat::CriticalSectionLock lock(lock_);
-  std::string &slot = list_[std::string(user)];
+  plat::CriticalSectionLock lock(m_lock);
+  std::string &slot = m_list[std::string(user)];
   v2logon::Wipe(slot);
   slot = std::string(password);
 }
 
 std::string AccessList::Get(std::string_view user) const {
-  plat::CriticalSectionLock lock(lock_);
-  const auto it = list_.find(user);
-  return it == list_.end() ? std::string() : it->second;
+  plat::CriticalSectionLock lock(m_lock);
+  const auto it = m_list.find(user);
+  return it == m_list.end() ? std::string() : it->second;
 }
 
 void AccessList::Clear() {
-  plat::CriticalSectionLock lock(lock_);
-  for (auto &[user, password] : list_)
+  plat::CriticalSectionLock lock(m_lock);
+  for (auto &[user, password] : m_list)
     v2logon::Wipe(password);
-  list_.clear();
+  m_list.clear();
 }
 
 size_t AccessList::Count() const {
-  plat::CriticalSectionLock lock(lock_);
-  return list_.size();
+  plat::CriticalSectionLock lock(m_lock);
+  return m_list.size();
 }
 
 void AccessList::ReplaceFromBlocks(std::string_view plain) {
@@ -65,20 +65,20 @@ void AccessList::ReplaceFromBlocks(std::string_view plain) {
     v2logon::Wipe(password);
   }
   {
-    plat::CriticalSectionLock lock(lock_);
-    for (auto &[user, password] : list_)
+    plat::CriticalSectionLock lock(m_lock);
+    for (auto &[user, password] : m_list)
       v2logon::Wipe(password);
-    list_.swap(list);
+    m_list.swap(list);
   }
   for (auto &[user, password] : list)
     v2logon::Wipe(password);
 }
 
 bool AccessList::FormatBlocks(std::string &out) const {
-  plat::CriticalSectionLock lock(lock_);
-  if (list_.empty())
+  plat::CriticalSectionLock lock(m_lock);
+  if (m_list.empty())
     return false;
-  out = FormatAccessBlocks(list_);
+  out = FormatAccessBlocks(m_list);
   return true;
 }
 
@@ -99,12 +99,12 @@ std::string LogonStatsSuffix(int year, int month, int day) {
 }
 
 LogonStatsFile::~LogonStatsFile() {
-  if (file_)
-    std::fclose(file_);
+  if (m_file)
+    std::fclose(m_file);
 }
 
 void LogonStatsFile::Open(const std::string &base_path) {
-  if (file_ || base_path.empty())
+  if (m_file || base_path.empty())
     return;
   plat::SystemTime ny{};
   GetNewYorkSystemTime(ny);
@@ -114,8 +114,8 @@ void LogonStatsFile::Open(const std::string &base_path) {
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
     path.resize(dot);
   path += LogonStatsSuffix(ny.wYear, ny.wMonth, ny.wDay);
-  path_ = path;
-  file_ = std::fopen(path.c_str(), "a");
+  m_path = path;
+  m_file = std::fopen(path.c_str(), "a");
 }
 
 bool LogonStatsFile::WriteIdentity(std::string_view text) {
@@ -126,44 +126,44 @@ bool LogonStatsFile::WriteIdentity(std::string_view text) {
   for (char &c : record)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
       c = '^';
-  if (!file_) {
-    BugOutLog(1, source_, __LINE__, "%s", "Could not write Logon Stats to daily LogonStats file");
+  if (!m_file) {
+    BugOutLog(1, m_source, __LINE__, "%s", "Could not write Logon Stats to daily LogonStats file");
     return false;
   }
   plat::SystemTime ny{};
   GetNewYorkSystemTime(ny);
-  std::fprintf(file_, "%02u:%02u:%02u.%03u QELID '%s'\r\n", ny.wHour, ny.wMinute, ny.wSecond, ny.wMilliseconds,
+  std::fprintf(m_file, "%02u:%02u:%02u.%03u QELID '%s'\r\n", ny.wHour, ny.wMinute, ny.wSecond, ny.wMilliseconds,
                record.c_str());
-  std::fflush(file_);
+  std::fflush(m_file);
   return true;
 }
 
 // ---- relay queue ---------------------------------------------------------------------------
 
 bool RelayQueue::Push(std::string_view bytes, uint32_t version, uint8_t type) {
-  if (queue_.size() >= max_messages_ || bytes_ + bytes.size() > max_bytes_) {
-    BugOutLog(1, source_, __LINE__,
-              "%s::ForwardToPublishers() upstream not ready, queue full (%lu messages), msg type %u dropped", owner_,
-              static_cast<unsigned long>(queue_.size()), static_cast<unsigned>(type));
+  if (m_queue.size() >= m_maxMessages || m_bytes + bytes.size() > m_maxBytes) {
+    BugOutLog(1, m_source, __LINE__,
+              "%s::ForwardToPublishers() upstream not ready, queue full (%lu messages), msg type %u dropped", m_owner,
+              static_cast<unsigned long>(m_queue.size()), static_cast<unsigned>(type));
     return false;
   }
-  queue_.push_back(Message{std::string(bytes), version, type});
-  bytes_ += bytes.size();
+  m_queue.push_back(Message{std::string(bytes), version, type});
+  m_bytes += bytes.size();
   return true;
 }
 
 RelayQueue::Message RelayQueue::Pop() {
-  Message m = std::move(queue_.front());
-  queue_.pop_front();
-  bytes_ -= m.bytes.size();
+  Message m = std::move(m_queue.front());
+  m_queue.pop_front();
+  m_bytes -= m.bytes.size();
   return m;
 }
 
 void RelayQueue::Clear() {
-  for (Message &m : queue_)
+  for (Message &m : m_queue)
     v2logon::Wipe(m.bytes);
-  queue_.clear();
-  bytes_ = 0;
+  m_queue.clear();
+  m_bytes = 0;
 }
 
 // ---- reaping -------------------------------------------------------------------------------
@@ -175,11 +175,11 @@ bool ReapClock::IsDead(bool up, bool down, bool busy, bool closed, bool listenin
     return true;
   if (listening)
     return false;
-  if (first_seen_down_ == 0) {
-    first_seen_down_ = now;
+  if (m_firstSeenDown == 0) {
+    m_firstSeenDown = now;
     return false;
   }
-  return std::llabs(now - first_seen_down_) > seconds;
+  return std::llabs(now - m_firstSeenDown) > seconds;
 }
 
 // ---- logon messages ------------------------------------------------------------------------

@@ -41,8 +41,8 @@ public:
   bool FormatBlocks(std::string &out) const;
 
 private:
-  mutable plat::CriticalSection lock_;
-  std::map<std::string, std::string, std::less<>> list_;
+  mutable plat::CriticalSection m_lock;
+  std::map<std::string, std::string, std::less<>> m_list;
 };
 
 // ---- logon statistics ----------------------------------------------------------------------
@@ -53,7 +53,7 @@ std::string LogonStatsSuffix(int year, int month, int day);
 
 class LogonStatsFile {
 public:
-  explicit LogonStatsFile(const char *source) : source_(source) {}
+  explicit LogonStatsFile(const char *source) : m_source(source) {}
   ~LogonStatsFile();
   LogonStatsFile(const LogonStatsFile &) = delete;
   LogonStatsFile &operator=(const LogonStatsFile &) = delete;
@@ -64,13 +64,13 @@ public:
   // One "hh:mm:ss.mmm QELID '<text>'" line; a station's text is kept to one
   // line. False (and logged) when the file is not open.
   bool WriteIdentity(std::string_view text);
-  const std::string &Path() const { return path_; }
-  bool IsOpen() const { return file_ != nullptr; }
+  const std::string &Path() const { return m_path; }
+  bool IsOpen() const { return m_file != nullptr; }
 
 private:
-  const char *source_;
-  std::string path_;
-  std::FILE *file_ = nullptr;
+  const char *m_source;
+  std::string m_path;
+  std::FILE *m_file = nullptr;
 };
 
 // ---- relay queue ---------------------------------------------------------------------------
@@ -86,22 +86,22 @@ public:
     uint8_t type = 0;
   };
   RelayQueue(const char *source, const char *owner, size_t max_messages, size_t max_bytes)
-      : source_(source), owner_(owner), max_messages_(max_messages), max_bytes_(max_bytes) {}
+      : m_source(source), m_owner(owner), m_maxMessages(max_messages), m_maxBytes(max_bytes) {}
   bool Push(std::string_view bytes, uint32_t version, uint8_t type);
-  bool Empty() const { return queue_.empty(); }
-  size_t Size() const { return queue_.size(); }
-  size_t Bytes() const { return bytes_; }
-  const std::deque<Message> &Messages() const { return queue_; }
+  bool Empty() const { return m_queue.empty(); }
+  size_t Size() const { return m_queue.size(); }
+  size_t Bytes() const { return m_bytes; }
+  const std::deque<Message> &Messages() const { return m_queue; }
   Message Pop();
   void Clear();
 
 private:
-  const char *source_;
-  const char *owner_;
-  size_t max_messages_;
-  size_t max_bytes_;
-  std::deque<Message> queue_;
-  size_t bytes_ = 0;
+  const char *m_source;
+  const char *m_owner;
+  size_t m_maxMessages;
+  size_t m_maxBytes;
+  std::deque<Message> m_queue;
+  size_t m_bytes = 0;
 };
 
 // ---- reaping -------------------------------------------------------------------------------
@@ -113,10 +113,10 @@ private:
 class ReapClock {
 public:
   bool IsDead(bool up, bool down, bool busy, bool closed, bool listening, int64_t now, int seconds);
-  void Reset() { first_seen_down_ = 0; }
+  void Reset() { m_firstSeenDown = 0; }
 
 private:
-  int64_t first_seen_down_ = 0;
+  int64_t m_firstSeenDown = 0;
 };
 
 // ---- logon messages ------------------------------------------------------------------------

@@ -48,19 +48,19 @@ uint32_t NextTaggedUpdateNumber() { return UpdateCounter().fetch_add(1, std::mem
 
 const std::string &SharedText::Text() const {
   static const std::string empty;
-  return text_ ? *text_ : empty;
+  return m_text ? *m_text : empty;
 }
 
 std::string_view xxTextReader::TakeUntil(char stop, int maxConsume, int maxKeep) {
-  int32_t start = position_;
+  int32_t start = m_position;
   int taken = 0;
-  while (taken < maxConsume && !AtEnd() && text_[position_] != stop) {
-    ++position_;
+  while (taken < maxConsume && !AtEnd() && m_text[m_position] != stop) {
+    ++m_position;
     ++taken;
   }
-  if (!text_)
+  if (!m_text)
     return {};
-  return std::string_view(text_ + start, static_cast<size_t>(std::min(taken, maxKeep)));
+  return std::string_view(m_text + start, static_cast<size_t>(std::min(taken, maxKeep)));
 }
 
 std::string_view xxTextReader::TakeName(int maxConsume, int maxKeep) {
@@ -71,8 +71,8 @@ std::string_view xxTextReader::TakeName(int maxConsume, int maxKeep) {
 }
 
 void xxTextReader::SkipBlanks() {
-  while (!AtEnd() && IsTextBlank(text_[position_]))
-    ++position_;
+  while (!AtEnd() && IsTextBlank(m_text[m_position]))
+    ++m_position;
 }
 
 int64_t xxTextReader::ReadInt() { return ParseInt(TakeUntil('|', 15, 14)); }
@@ -83,7 +83,7 @@ double xxTextReader::ReadDouble() {
   return value;
 }
 
-void xxTextReader::ReadSharedText(SharedText &holder) { holder.Assign(TakeUntil('|', length_, length_)); }
+void xxTextReader::ReadSharedText(SharedText &holder) { holder.Assign(TakeUntil('|', m_length, m_length)); }
 
 void xxTextReader::ReadTimestamp(PackedTimestamp &out) {
   if (Peek() == '|' || AtEnd()) {
@@ -104,22 +104,22 @@ void xxTextWriter::WriteInt(int64_t value) {
   char buffer[24];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   (void)error;
-  out_.append(buffer, end);
+  m_out.append(buffer, end);
 }
 
 void xxTextWriter::WriteUInt(uint64_t value) {
   char buffer[24];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   (void)error;
-  out_.append(buffer, end);
+  m_out.append(buffer, end);
 }
 
 void xxTextWriter::WriteDoubleField(double value) {
   char buffer[40];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
   if (error == std::errc())
-    out_.append(buffer, end);
-  out_.push_back('|');
+    m_out.append(buffer, end);
+  m_out.push_back('|');
 }
 
 bool ScalarCoding::Merge(FieldCoding coding, void *value, uint8_t width, xxTextReader &reader) {
@@ -285,20 +285,20 @@ bool ScalarCoding::Reset(FieldCoding coding, void *value, const void *initial, u
 }
 
 void xxObject_base::Touch(uint32_t n) {
-  if (n <= update_)
+  if (n <= m_update)
     return;
-  update_ = n;
+  m_update = n;
   OnTouched();
-  if (parent_)
-    parent_->Touch(n);
+  if (m_parent)
+    m_parent->Touch(n);
 }
 
 uint32_t xxObject_base::GetCurrentUpdateNumber() const {
-  return parent_ ? parent_->GetCurrentUpdateNumber() : CurrentTaggedUpdateNumber();
+  return m_parent ? m_parent->GetCurrentUpdateNumber() : CurrentTaggedUpdateNumber();
 }
 
 void xxObject_base::SetDeleted(bool deleted) {
-  deleted_ = deleted;
+  m_deleted = deleted;
   Touch(GetCurrentUpdateNumber());
 }
 

@@ -43,31 +43,31 @@ uint32_t NextTaggedUpdateNumber();
 // every text, the empty one included.
 class SharedText {
 public:
-  void Assign(std::string_view text) { text_ = std::make_shared<const std::string>(text); }
-  void Release() { text_.reset(); }
-  void Share(const SharedText &other) { text_ = other.text_; }
-  bool IsAbsent() const { return !text_; }
+  void Assign(std::string_view text) { m_text = std::make_shared<const std::string>(text); }
+  void Release() { m_text.reset(); }
+  void Share(const SharedText &other) { m_text = other.m_text; }
+  bool IsAbsent() const { return !m_text; }
   const std::string &Text() const;
   // CompareSharedText: true when both hold equal texts.
-  bool SameAs(const SharedText &other) const { return text_ && other.text_ && *text_ == *other.text_; }
-  bool SharesBufferWith(const SharedText &other) const { return text_ && text_ == other.text_; }
+  bool SameAs(const SharedText &other) const { return m_text && other.m_text && *m_text == *other.m_text; }
+  bool SharesBufferWith(const SharedText &other) const { return m_text && m_text == other.m_text; }
 
 private:
-  std::shared_ptr<const std::string> text_;
+  std::shared_ptr<const std::string> m_text;
 };
 
 // A cursor over one text; every read stops at its end.
 class xxTextReader {
 public:
-  explicit xxTextReader(std::string_view text) : text_(text.data()), length_(static_cast<int32_t>(text.size())) {}
+  explicit xxTextReader(std::string_view text) : m_text(text.data()), m_length(static_cast<int32_t>(text.size())) {}
 
-  char Peek() const { return AtEnd() ? '\0' : text_[position_]; }
-  bool AtEnd() const { return !text_ || position_ >= length_; }
+  char Peek() const { return AtEnd() ? '\0' : m_text[m_position]; }
+  bool AtEnd() const { return !m_text || m_position >= m_length; }
   void Skip() {
     if (!AtEnd())
-      ++position_;
+      ++m_position;
   }
-  int32_t Position() const { return position_; }
+  int32_t Position() const { return m_position; }
 
   // Consumes at most maxConsume characters up to (not including) stop and
   // returns the first maxKeep of them.
@@ -89,25 +89,25 @@ public:
   void ReadTimestamp(PackedTimestamp &out);
 
 private:
-  const char *text_;
-  int32_t position_ = 0;
-  int32_t length_;
+  const char *m_text;
+  int32_t m_position = 0;
+  int32_t m_length;
 };
 
 // The character stream that encodings write to.
 class xxTextWriter {
 public:
-  explicit xxTextWriter(std::string &out) : out_(out) {}
-  void Write(std::string_view text) { out_.append(text); }
-  void Put(char c) { out_.push_back(c); }
+  explicit xxTextWriter(std::string &out) : m_out(out) {}
+  void Write(std::string_view text) { m_out.append(text); }
+  void Put(char c) { m_out.push_back(c); }
   void WriteInt(int64_t value);
   void WriteUInt(uint64_t value);
   // "%.12g" then '|'.
   void WriteDoubleField(double value);
-  size_t Length() const { return out_.size(); }
+  size_t Length() const { return m_out.size(); }
 
 private:
-  std::string &out_;
+  std::string &m_out;
 };
 
 // Anything that stands as a field value: records and field collections.
@@ -157,21 +157,21 @@ public:
   xxObject_base(const xxObject_base &) = default;
   xxObject_base &operator=(const xxObject_base &) = default;
 
-  int32_t AddRef() override { return ++refs_; }
-  uint32_t GetUpdateNumber() const override { return update_; }
+  int32_t AddRef() override { return ++m_refs; }
+  uint32_t GetUpdateNumber() const override { return m_update; }
   void Touch(uint32_t n) override;
   uint32_t GetCurrentUpdateNumber() const override;
-  xxxIField *GetParent() const override { return parent_; }
-  void SetParent(xxxIField *parent) override { parent_ = parent; }
-  bool IsDeleted() const override { return deleted_; }
+  xxxIField *GetParent() const override { return m_parent; }
+  void SetParent(xxxIField *parent) override { m_parent = parent; }
+  bool IsDeleted() const override { return m_deleted; }
   void SetDeleted(bool deleted) override;
-  int32_t RefCount() const { return refs_; }
+  int32_t RefCount() const { return m_refs; }
 
 protected:
-  int32_t refs_ = 1;
-  uint32_t update_ = 0;
-  xxxIField *parent_ = nullptr;
-  bool deleted_ = false;
+  int32_t m_refs = 1;
+  uint32_t m_update = 0;
+  xxxIField *m_parent = nullptr;
+  bool m_deleted = false;
 };
 
 // How a field travels in the text.
@@ -193,20 +193,20 @@ template <class Values> struct FieldSpec {
 // The fields of a record kind in writing order, with a lookup by tag.
 template <class Values> class FieldTable {
 public:
-  FieldTable(std::initializer_list<FieldSpec<Values>> specs) : specs_(specs) {
-    for (size_t i = 0; i < specs_.size(); ++i)
-      index_.emplace(specs_[i].tag, static_cast<int>(i));
+  FieldTable(std::initializer_list<FieldSpec<Values>> specs) : m_specs(specs) {
+    for (size_t i = 0; i < m_specs.size(); ++i)
+      m_index.emplace(m_specs[i].tag, static_cast<int>(i));
   }
   int Find(std::string_view tag) const {
-    auto it = index_.find(tag);
-    return it == index_.end() ? -1 : it->second;
+    auto it = m_index.find(tag);
+    return it == m_index.end() ? -1 : it->second;
   }
-  const FieldSpec<Values> &operator[](size_t i) const { return specs_[i]; }
-  size_t size() const { return specs_.size(); }
+  const FieldSpec<Values> &operator[](size_t i) const { return m_specs[i]; }
+  size_t size() const { return m_specs.size(); }
 
 private:
-  std::vector<FieldSpec<Values>> specs_;
-  std::unordered_map<std::string_view, int> index_;
+  std::vector<FieldSpec<Values>> m_specs;
+  std::unordered_map<std::string_view, int> m_index;
 };
 
 // Merging and writing one scalar of a value block (shared by every kind).
@@ -229,14 +229,14 @@ public:
   static constexpr size_t kMaxFields = 128;
 
   int32_t Release() override {
-    int32_t left = --refs_;
+    int32_t left = --m_refs;
     if (left <= 0) {
       delete this;
       return 0;
     }
     return left;
   }
-  uint32_t GetLatestUpdate(uint32_t) const override { return update_; }
+  uint32_t GetLatestUpdate(uint32_t) const override { return m_update; }
 
   void Decode(xxTextReader &reader, uint32_t n) override;
   uint32_t Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const override;
@@ -244,7 +244,7 @@ public:
   void DecodeText(std::string_view text, uint32_t n) override;
   xxIObject *Clone() const override;
 
-  const Values &GetValues() const { return values_; }
+  const Values &GetValues() const { return m_values; }
   uint32_t GetFieldUpdate(std::string_view tag) const;
   // Puts back the initial value of every scalar field written for none of
   // the kept bits (fields written always stay), stamping what changed, so
@@ -262,14 +262,14 @@ protected:
   }
   void MergeScalar(int index, xxTextReader &reader, uint32_t n);
   void Stamp(int index, uint32_t n) {
-    stamps_[index] = n;
+    m_stamps[index] = n;
     Touch(n);
   }
   xxxIField *NestedAt(int index) { return static_cast<T *>(this)->Nested(index); }
   const xxxIField *NestedAt(int index) const { return const_cast<T *>(static_cast<const T *>(this))->Nested(index); }
 
-  Values values_{};
-  std::array<uint32_t, kMaxFields> stamps_{};
+  Values m_values{};
+  std::array<uint32_t, kMaxFields> m_stamps{};
 };
 
 // A field whose value is a keyed collection of records T, in the order they
@@ -282,34 +282,34 @@ public:
   xxxFieldColl &operator=(const xxxFieldColl &) = delete;
   ~xxxFieldColl() override { Clear(); }
 
-  int32_t AddRef() override { return ++refs_; }
-  int32_t Release() override { return --refs_; }
+  int32_t AddRef() override { return ++m_refs; }
+  int32_t Release() override { return --m_refs; }
   uint32_t GetLatestUpdate(uint32_t mask) const override {
     uint32_t latest = 0;
-    for (const T *item : items_)
+    for (const T *item : m_items)
       latest = std::max(latest, item->GetLatestUpdate(mask));
     return latest;
   }
-  uint32_t GetUpdateNumber() const override { return update_; }
+  uint32_t GetUpdateNumber() const override { return m_update; }
   void Touch(uint32_t n) override {
-    if (n > update_) {
-      update_ = n;
-      if (parent_)
-        parent_->Touch(n);
+    if (n > m_update) {
+      m_update = n;
+      if (m_parent)
+        m_parent->Touch(n);
     }
   }
   uint32_t GetCurrentUpdateNumber() const override {
-    return parent_ ? parent_->GetCurrentUpdateNumber() : CurrentTaggedUpdateNumber();
+    return m_parent ? m_parent->GetCurrentUpdateNumber() : CurrentTaggedUpdateNumber();
   }
-  xxxIField *GetParent() const override { return parent_; }
-  void SetParent(xxxIField *parent) override { parent_ = parent; }
+  xxxIField *GetParent() const override { return m_parent; }
+  void SetParent(xxxIField *parent) override { m_parent = parent; }
   void Decode(xxTextReader &reader, uint32_t n) override;
   uint32_t Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const override;
   std::string GetKey() const override { return {}; }
 
   T *Find(std::string_view key) const {
-    auto it = byKey_.find(key);
-    return it == byKey_.end() ? nullptr : it->second;
+    auto it = m_byKey.find(key);
+    return it == m_byKey.end() ? nullptr : it->second;
   }
   // A new element is made with the key and touched with the current number.
   T *FindOrCreate(std::string_view key) {
@@ -329,30 +329,30 @@ public:
   // Takes the caller's reference. An element whose key is already filed is
   // not taken: its reference is dropped and the filed element stays.
   bool Add(T *item) {
-    auto [it, added] = byKey_.try_emplace(item->GetKey(), item);
+    auto [it, added] = m_byKey.try_emplace(item->GetKey(), item);
     if (added)
-      items_.push_back(item);
+      m_items.push_back(item);
     else if (it->second != item)
       item->Release();
     return added;
   }
   size_t Clear() {
-    size_t count = items_.size();
-    for (T *item : items_)
+    size_t count = m_items.size();
+    for (T *item : m_items)
       item->Release();
-    items_.clear();
-    byKey_.clear();
+    m_items.clear();
+    m_byKey.clear();
     return count;
   }
-  const std::vector<T *> &Items() const { return items_; }
-  size_t size() const { return items_.size(); }
+  const std::vector<T *> &Items() const { return m_items; }
+  size_t size() const { return m_items.size(); }
 
 private:
-  int32_t refs_ = 0;
-  uint32_t update_ = 0;
-  xxxIField *parent_ = nullptr;
-  std::vector<T *> items_;
-  std::map<std::string, T *, std::less<>> byKey_;
+  int32_t m_refs = 0;
+  uint32_t m_update = 0;
+  xxxIField *m_parent = nullptr;
+  std::vector<T *> m_items;
+  std::map<std::string, T *, std::less<>> m_byKey;
 };
 
 // Owns one reference of a record.
@@ -385,7 +385,7 @@ private:
 
 template <class T, class Values> void xxObject<T, Values>::MergeScalar(int index, xxTextReader &reader, uint32_t n) {
   const auto &spec = T::Table()[index];
-  if (ScalarCoding::Merge(spec.coding, spec.at(values_), spec.width, reader))
+  if (ScalarCoding::Merge(spec.coding, spec.at(m_values), spec.width, reader))
     Stamp(index, n);
 }
 
@@ -435,7 +435,7 @@ template <class T, class Values> void xxObject<T, Values>::Decode(xxTextReader &
 
 template <class T, class Values>
 uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const {
-  if (deleted_) {
+  if (m_deleted) {
     out.Put('|');
     return 0;
   }
@@ -447,7 +447,7 @@ uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint
     if (!spec.written)
       continue;
     const xxxIField *nested = spec.coding == FieldCoding::Nested ? NestedAt(spec.nested) : nullptr;
-    uint32_t stamp = nested ? nested->GetUpdateNumber() : stamps_[i];
+    uint32_t stamp = nested ? nested->GetUpdateNumber() : m_stamps[i];
     if (stamp <= threshold || !Eligible(static_cast<int>(i), mask))
       continue;
     out.Write(spec.tag);
@@ -455,7 +455,7 @@ uint32_t xxObject<T, Values>::Encode(xxTextWriter &out, uint32_t threshold, uint
     if (nested)
       nested->Encode(out, threshold, mask);
     else
-      ScalarCoding::Write(spec.coding, spec.at(const_cast<Values &>(values_)), out);
+      ScalarCoding::Write(spec.coding, spec.at(const_cast<Values &>(m_values)), out);
     result = std::max(result, stamp);
   }
   out.Put('}');
@@ -500,7 +500,7 @@ template <class T, class Values> uint32_t xxObject<T, Values>::GetFieldUpdate(st
   if (index < 0)
     return 0;
   const auto &spec = T::Table()[index];
-  return spec.coding == FieldCoding::Nested ? NestedAt(spec.nested)->GetUpdateNumber() : stamps_[index];
+  return spec.coding == FieldCoding::Nested ? NestedAt(spec.nested)->GetUpdateNumber() : m_stamps[index];
 }
 
 template <class T, class Values> void xxObject<T, Values>::ClearFieldsOutside(uint32_t keepMask, uint32_t n) {
@@ -510,7 +510,7 @@ template <class T, class Values> void xxObject<T, Values>::ClearFieldsOutside(ui
     const auto &spec = table[i];
     if (!spec.written || spec.coding == FieldCoding::Nested || spec.groups == 0 || (spec.groups & keepMask))
       continue;
-    if (ScalarCoding::Reset(spec.coding, spec.at(values_), spec.at(const_cast<Values &>(initial)), spec.width))
+    if (ScalarCoding::Reset(spec.coding, spec.at(m_values), spec.at(const_cast<Values &>(initial)), spec.width))
       Stamp(static_cast<int>(i), n);
   }
 }
@@ -549,7 +549,7 @@ template <class T> void xxxFieldColl<T>::Decode(xxTextReader &reader, uint32_t n
 template <class T> uint32_t xxxFieldColl<T>::Encode(xxTextWriter &out, uint32_t threshold, uint32_t mask) const {
   out.Put('{');
   uint32_t result = 0;
-  for (const T *item : items_) {
+  for (const T *item : m_items) {
     uint32_t latest = item->GetLatestUpdate(mask);
     if (latest > threshold) {
       out.Write(item->GetKey());

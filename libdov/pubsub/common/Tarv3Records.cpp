@@ -55,7 +55,7 @@ bool IsOverTheCounterType(uint8_t type) { return type == 16 || type == 17 || typ
 
 // ---- Tarv3MktMaker ----
 
-Tarv3MktMaker::Tarv3MktMaker(std::string_view key) { ReplaceFixedKey(values_.MMid, 16, key); }
+Tarv3MktMaker::Tarv3MktMaker(std::string_view key) { ReplaceFixedKey(m_values.MMid, 16, key); }
 
 const FieldTable<MktMakerValues> &Tarv3MktMaker::Table() {
   using V = MktMakerValues;
@@ -97,10 +97,10 @@ const FieldTable<MktMakerValues> &Tarv3MktMaker::Table() {
 }
 
 void Tarv3MktMaker::SetKey(std::string_view key) {
-  if (!ReplaceFixedKey(values_.MMid, 16, key))
+  if (!ReplaceFixedKey(m_values.MMid, 16, key))
     return;
   uint32_t n = GetCurrentUpdateNumber();
-  stamps_[Table().Find("MMid")] = n;
+  m_stamps[Table().Find("MMid")] = n;
   Touch(n);
 }
 
@@ -234,22 +234,22 @@ Tarv3Security::Tarv3Security() { Wire(); }
 
 Tarv3Security::Tarv3Security(std::string_view key) {
   Wire();
-  ReplaceFixedKey(values_.Sym, 20, key);
+  ReplaceFixedKey(m_values.Sym, 20, key);
 }
 
 void Tarv3Security::Wire() {
-  for (auto &book : books_)
+  for (auto &book : m_books)
     book.SetParent(this);
-  xpss_.SetParent(this);
-  qss_.SetParent(this);
+  m_xpss.SetParent(this);
+  m_qss.SetParent(this);
 }
 
 xxxIField *Tarv3Security::Nested(int index) {
   switch (index) {
   case kXpss:
-    return &xpss_;
+    return &m_xpss;
   case kQss:
-    return &qss_;
+    return &m_qss;
   default:
     return &Makers(static_cast<Member>(index));
   }
@@ -258,7 +258,7 @@ xxxIField *Tarv3Security::Nested(int index) {
 MktMakerList &Tarv3Security::Makers(Member member) {
   static constexpr int kBookSlot[kMemberCount] = {0, -1, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   int slot = member >= 0 && member < kMemberCount ? kBookSlot[member] : -1;
-  return books_[slot < 0 ? 0 : slot];
+  return m_books[slot < 0 ? 0 : slot];
 }
 
 const MktMakerList &Tarv3Security::Makers(Member member) const {
@@ -266,14 +266,14 @@ const MktMakerList &Tarv3Security::Makers(Member member) const {
 }
 
 void Tarv3Security::SetKey(std::string_view key) {
-  if (!ReplaceFixedKey(values_.Sym, 20, key))
+  if (!ReplaceFixedKey(m_values.Sym, 20, key))
     return;
   uint32_t n = GetCurrentUpdateNumber();
-  stamps_[Table().Find("Sym")] = n;
+  m_stamps[Table().Find("Sym")] = n;
   Touch(n);
 }
 
-bool Tarv3Security::IsProbe() const { return EqualsNoCase(values_.Sym, "XYZ"); }
+bool Tarv3Security::IsProbe() const { return EqualsNoCase(m_values.Sym, "XYZ"); }
 
 double Tarv3Security::GetTradeDateTime() {
   plat::FileTime ny = GetNewYorkTimeAsFileTime();
@@ -284,7 +284,7 @@ double Tarv3Security::GetTradeDateTime() {
 }
 
 void Tarv3Security::Decode(xxTextReader &reader, uint32_t n) {
-  probeLastMerged_ = false;
+  m_probeLastMerged = false;
   xxObject::Decode(reader, n);
 }
 
@@ -300,26 +300,26 @@ bool Tarv3Security::MergeSpecial(int index, xxTextReader &reader, uint32_t n) {
   if (index != kLast)
     return false;
   double value = reader.ReadDouble();
-  if (!(value == values_.vLp)) {
-    values_.vBp = value;
+  if (!(value == m_values.vLp)) {
+    m_values.vBp = value;
     Stamp(kBid, n);
-    values_.vLp = GetTradeDateTime();
+    m_values.vLp = GetTradeDateTime();
     Stamp(kLast, n);
-    probeLastMerged_ = true;
+    m_probeLastMerged = true;
   }
   return true;
 }
 
 void Tarv3Security::AfterMerge(uint32_t n) {
-  if (!IsProbe() || probeLastMerged_)
+  if (!IsProbe() || m_probeLastMerged)
     return;
   static const int kLast = Table().Find("vLp");
-  values_.vLp = GetTradeDateTime();
+  m_values.vLp = GetTradeDateTime();
   Stamp(kLast, n);
 }
 
 bool Tarv3Security::Eligible(int index, uint32_t mask) const {
-  if (index < kVBlockFields && IsOverTheCounterType(values_.ST) && !(mask & kGroupOtcLevel1))
+  if (index < kVBlockFields && IsOverTheCounterType(m_values.ST) && !(mask & kGroupOtcLevel1))
     return false;
   return xxObject::Eligible(index, mask);
 }
@@ -336,9 +336,9 @@ const FieldTable<QuotesValues> &Tarv3Quotes::Table() {
 }
 
 void Tarv3Quotes::SetKey(std::string_view key) {
-  values_.Name.Assign(key);
+  m_values.Name.Assign(key);
   uint32_t n = GetCurrentUpdateNumber();
-  stamps_[0] = n;
+  m_stamps[0] = n;
   Touch(n);
 }
 
@@ -346,7 +346,7 @@ bool Tarv3Quotes::MergeSpecial(int index, xxTextReader &reader, uint32_t n) {
   if (index != 0)
     return false;
   // The root's name is replaced and stamped without comparing.
-  values_.Name.Assign(reader.TakeUntil('|', 1 << 30, 1 << 30));
+  m_values.Name.Assign(reader.TakeUntil('|', 1 << 30, 1 << 30));
   reader.Skip();
   Stamp(0, n);
   return true;

@@ -50,16 +50,16 @@ public:
   static const FieldTable<Values> &Table();
   xxxIField *Nested(int) { return nullptr; }
 
-  std::string GetKey() const override { return values_.MMid; }
+  std::string GetKey() const override { return m_values.MMid; }
   void SetKey(std::string_view key) override;
 
-  double Bid() const { return values_.MB; }
-  double Ask() const { return values_.MA; }
-  int32_t BidSize() const { return values_.Mz; }
-  int32_t AskSize() const { return values_.My; }
+  double Bid() const { return m_values.MB; }
+  double Ask() const { return m_values.MA; }
+  int32_t BidSize() const { return m_values.Mz; }
+  int32_t AskSize() const { return m_values.My; }
   // Market makers and book entries are created by merges; tests and the
   // quote server fill them the same way.
-  Values &MutableValues() { return values_; }
+  Values &MutableValues() { return m_values; }
 };
 
 struct XpressStatusValues {
@@ -77,16 +77,16 @@ class Tarv3XpressSecurityStatus final : public xxObject<Tarv3XpressSecurityStatu
 public:
   using Values = XpressStatusValues;
   Tarv3XpressSecurityStatus() = default;
-  explicit Tarv3XpressSecurityStatus(std::string_view key) : key_(key) {}
+  explicit Tarv3XpressSecurityStatus(std::string_view key) : m_key(key) {}
   static const FieldTable<Values> &Table();
   xxxIField *Nested(int) { return nullptr; }
 
-  std::string GetKey() const override { return key_; }
-  void SetKey(std::string_view key) override { key_ = std::string(key); }
-  Values Snapshot() const { return values_; }
+  std::string GetKey() const override { return m_key; }
+  void SetKey(std::string_view key) override { m_key = std::string(key); }
+  Values Snapshot() const { return m_values; }
 
 private:
-  std::string key_;
+  std::string m_key;
 };
 
 using MktMakerList = xxxFieldColl<Tarv3MktMaker>;
@@ -136,16 +136,16 @@ public:
   static const FieldTable<Values> &Table();
   xxxIField *Nested(int index);
 
-  std::string GetKey() const override { return values_.Sym; }
+  std::string GetKey() const override { return m_values.Sym; }
   void SetKey(std::string_view key) override;
-  const char *Symbol() const { return values_.Sym; }
+  const char *Symbol() const { return m_values.Sym; }
 
   const MktMakerList &Makers(Member member) const;
   MktMakerList &Makers(Member member);
-  XpressStatusList &Statuses() { return xpss_; }
-  const XpressStatusList &Statuses() const { return xpss_; }
-  Tarv3XpressSecurityStatus &NasdaqStatus() { return qss_; }
-  const Tarv3XpressSecurityStatus &NasdaqStatus() const { return qss_; }
+  XpressStatusList &Statuses() { return m_xpss; }
+  const XpressStatusList &Statuses() const { return m_xpss; }
+  Tarv3XpressSecurityStatus &NasdaqStatus() { return m_qss; }
+  const Tarv3XpressSecurityStatus &NasdaqStatus() const { return m_qss; }
 
   // New York time of day in seconds (milliseconds as the fraction): the last
   // price of the latency probe symbol "XYZ".
@@ -162,11 +162,11 @@ private:
   void Wire();
   bool IsProbe() const;
 
-  std::array<MktMakerList, 10> books_;
-  XpressStatusList xpss_;
-  Tarv3XpressSecurityStatus qss_;
+  std::array<MktMakerList, 10> m_books;
+  XpressStatusList m_xpss;
+  Tarv3XpressSecurityStatus m_qss;
   // The probe's merge state: whether the current merge stored a last price.
-  bool probeLastMerged_ = false;
+  bool m_probeLastMerged = false;
 };
 
 struct QuotesValues {
@@ -178,24 +178,24 @@ struct QuotesValues {
 class Tarv3Quotes final : public xxObject<Tarv3Quotes, QuotesValues> {
 public:
   using Values = QuotesValues;
-  Tarv3Quotes() { securities_.SetParent(this); }
-  explicit Tarv3Quotes(std::string_view key) : Tarv3Quotes() { values_.Name.Assign(key); }
+  Tarv3Quotes() { m_securities.SetParent(this); }
+  explicit Tarv3Quotes(std::string_view key) : Tarv3Quotes() { m_values.Name.Assign(key); }
   static const FieldTable<Values> &Table();
-  xxxIField *Nested(int) { return &securities_; }
+  xxxIField *Nested(int) { return &m_securities; }
 
-  std::string GetKey() const override { return values_.Name.Text(); }
+  std::string GetKey() const override { return m_values.Name.Text(); }
   void SetKey(std::string_view key) override;
 
   // The topic-data lookup: the record of a symbol, created when missing.
-  Tarv3Security *FindOrCreate(std::string_view symbol) { return securities_.FindOrCreate(symbol); }
-  Tarv3Security *Find(std::string_view symbol) const { return securities_.Find(symbol); }
-  xxxFieldColl<Tarv3Security> &Securities() { return securities_; }
+  Tarv3Security *FindOrCreate(std::string_view symbol) { return m_securities.FindOrCreate(symbol); }
+  Tarv3Security *Find(std::string_view symbol) const { return m_securities.Find(symbol); }
+  xxxFieldColl<Tarv3Security> &Securities() { return m_securities; }
 
 protected:
   bool MergeSpecial(int index, xxTextReader &reader, uint32_t n) override;
 
 private:
-  xxxFieldColl<Tarv3Security> securities_;
+  xxxFieldColl<Tarv3Security> m_securities;
 };
 
 } // namespace dov

@@ -14,21 +14,21 @@ class TraderQuoteEntitlmentMgrBase {
 public:
   virtual ~TraderQuoteEntitlmentMgrBase() = default;
 
-  KeyValueMap &TraderQuoteEntitlements() { return entitlements_; }
-  const KeyValueMap &TraderQuoteEntitlements() const { return entitlements_; }
-  size_t GetTraderQuoteEntitlementCount() const { return entitlements_.size(); }
+  KeyValueMap &TraderQuoteEntitlements() { return m_entitlements; }
+  const KeyValueMap &TraderQuoteEntitlements() const { return m_entitlements; }
+  size_t GetTraderQuoteEntitlementCount() const { return m_entitlements.size(); }
   // Replaces the table with the items of a "key|value;" text.
-  void SetTraderQuoteEntitlements(std::string_view text) { ParseKeyValueList(text, entitlements_); }
-  std::string FormatTraderQuoteEntitlements() const { return FormatKeyValueList(entitlements_); }
+  void SetTraderQuoteEntitlements(std::string_view text) { ParseKeyValueList(text, m_entitlements); }
+  std::string FormatTraderQuoteEntitlements() const { return FormatKeyValueList(m_entitlements); }
   std::string LookupTraderQuoteEntitlement(std::string_view branch, std::string_view user) const {
-    return LookupQuoteEntitlement(entitlements_, branch, user);
+    return LookupQuoteEntitlement(m_entitlements, branch, user);
   }
 
   // Sends the table to whoever the owner passes it on to.
   virtual void PublishTraderQuoteEntitlements() = 0;
 
 private:
-  KeyValueMap entitlements_;
+  KeyValueMap m_entitlements;
 };
 
 } // namespace dov

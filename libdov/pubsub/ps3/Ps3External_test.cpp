@@ -44,106 +44,106 @@ public:
 class Ps3ExternalTest : public ::testing::Test {
 protected:
   Ps3ExternalTest() {
-    plat::SetLoop(&loop_);
-    concrete_.PutApplicationMaster(&master_);
+    plat::SetLoop(&m_loop);
+    m_concrete.PutApplicationMaster(&m_master);
   }
   ~Ps3ExternalTest() override {
-    concrete_.Shutdown();
-    plat::ClearLoop(&loop_);
+    m_concrete.Shutdown();
+    plat::ClearLoop(&m_loop);
   }
 
-  plat::ManualLoop loop_;
-  RecordingMaster master_;
-  ps3Manager concrete_;
-  ps3Manager_base &manager_ = concrete_;
-  FakeAdaptor adaptor_;
+  plat::ManualLoop m_loop;
+  RecordingMaster m_master;
+  ps3Manager m_concrete;
+  ps3Manager_base &m_manager = m_concrete;
+  FakeAdaptor m_adaptor;
 };
 
 TEST_F(Ps3ExternalTest, AnAdaptorSuppliesAndReleasesTopicsAndReportsForItsWrapper) {
-  ps3Publisher *wrapper = manager_.AddExternalPublisher(&adaptor_);
+  ps3Publisher *wrapper = m_manager.AddExternalPublisher(&m_adaptor);
   ASSERT_NE(wrapper, nullptr);
-  EXPECT_EQ(manager_.FindSession("adaptor"), wrapper);
+  EXPECT_EQ(m_manager.FindSession("adaptor"), wrapper);
   EXPECT_EQ(wrapper->GetStateText(), "Connected");
   EXPECT_EQ(wrapper->GetMessagesReceived(), 42);
 
-  ASSERT_EQ(0, manager_.Subscribe("IBM", 0x82));
-  ASSERT_EQ(adaptor_.calls.size(), 1u);
-  EXPECT_EQ(adaptor_.calls[0], "sub IBM,130");
-  TopicPublication *publication = manager_.FindTopic("IBM")->FindPublication(wrapper);
+  ASSERT_EQ(0, m_manager.Subscribe("IBM", 0x82));
+  ASSERT_EQ(m_adaptor.calls.size(), 1u);
+  EXPECT_EQ(m_adaptor.calls[0], "sub IBM,130");
+  TopicPublication *publication = m_manager.FindTopic("IBM")->FindPublication(wrapper);
   ASSERT_NE(publication, nullptr);
   EXPECT_TRUE(publication->published);
 
   // A release the adaptor refuses leaves the publication published.
-  adaptor_.agree = false;
-  manager_.UnsubscribeMask("IBM", 0x2);
-  EXPECT_EQ(adaptor_.calls.back(), "rel IBM,2");
+  m_adaptor.agree = false;
+  m_manager.UnsubscribeMask("IBM", 0x2);
+  EXPECT_EQ(m_adaptor.calls.back(), "rel IBM,2");
   EXPECT_TRUE(publication->published);
-  adaptor_.agree = true;
-  manager_.UnsubscribeTopic("IBM");
-  EXPECT_EQ(adaptor_.calls.back(), "rel IBM,128");
+  m_adaptor.agree = true;
+  m_manager.UnsubscribeTopic("IBM");
+  EXPECT_EQ(m_adaptor.calls.back(), "rel IBM,128");
   EXPECT_FALSE(publication->published);
   EXPECT_EQ(publication->mask, 0u);
 
   // State changes reach the owner through the wrapper.
-  adaptor_.state = Sockit2me_Base::Closed;
-  manager_.OnStateChange(&adaptor_);
-  ASSERT_FALSE(master_.states.empty());
-  EXPECT_EQ(master_.states.back(), "Closed");
+  m_adaptor.state = Sockit2me_Base::Closed;
+  m_manager.OnStateChange(&m_adaptor);
+  ASSERT_FALSE(m_master.states.empty());
+  EXPECT_EQ(m_master.states.back(), "Closed");
   EXPECT_FALSE(wrapper->IsConnected());
   EXPECT_EQ(wrapper->GetStateText(), "Closed");
 }
 
 TEST_F(Ps3ExternalTest, AnAdaptorThatGoesAwayClearsItsDataAndIsAskedAgainWhenBack) {
-  ps3Publisher *wrapper = manager_.AddExternalPublisher(&adaptor_);
-  manager_.OnStateChange(&adaptor_); // Connected: the probe topic is asked first
-  ASSERT_EQ(0, manager_.Subscribe("IBM", 0x80));
-  ASSERT_EQ(adaptor_.calls, (std::vector<std::string>{"sub XYZ,128", "sub IBM,128"}));
-  ps3TopicImpl *topic = manager_.FindTopic("IBM");
+  ps3Publisher *wrapper = m_manager.AddExternalPublisher(&m_adaptor);
+  m_manager.OnStateChange(&m_adaptor); // Connected: the probe topic is asked first
+  ASSERT_EQ(0, m_manager.Subscribe("IBM", 0x80));
+  ASSERT_EQ(m_adaptor.calls, (std::vector<std::string>{"sub XYZ,128", "sub IBM,128"}));
+  ps3TopicImpl *topic = m_manager.FindTopic("IBM");
   TopicPublication *publication = topic->FindPublication(wrapper);
 
-  adaptor_.state = Sockit2me_Base::ConnectRetryWait;
-  manager_.OnStateChange(&adaptor_);
+  m_adaptor.state = Sockit2me_Base::ConnectRetryWait;
+  m_manager.OnStateChange(&m_adaptor);
   EXPECT_FALSE(publication->published);
   EXPECT_EQ(publication->mask, 0u) << "nobody supplies the bits now";
 
-  adaptor_.calls.clear();
-  adaptor_.state = Sockit2me_Base::Connected;
-  manager_.OnStateChange(&adaptor_);
-  EXPECT_EQ(std::count(adaptor_.calls.begin(), adaptor_.calls.end(), "sub IBM,128"), 1);
+  m_adaptor.calls.clear();
+  m_adaptor.state = Sockit2me_Base::Connected;
+  m_manager.OnStateChange(&m_adaptor);
+  EXPECT_EQ(std::count(m_adaptor.calls.begin(), m_adaptor.calls.end(), "sub IBM,128"), 1);
   EXPECT_TRUE(publication->published);
   EXPECT_EQ(publication->mask, 0x80u);
 }
 
 TEST_F(Ps3ExternalTest, ATopicAskedForWhileTheAdaptorConnectsIsAskedOfItOnceItIsThere) {
-  adaptor_.state = Sockit2me_Base::Connecting;
-  ps3Publisher *wrapper = manager_.AddExternalPublisher(&adaptor_);
-  manager_.Subscribe("MSFT", 0x80);
-  EXPECT_TRUE(adaptor_.calls.empty());
-  adaptor_.state = Sockit2me_Base::Connected;
-  manager_.OnStateChange(&adaptor_);
-  EXPECT_EQ(std::count(adaptor_.calls.begin(), adaptor_.calls.end(), "sub MSFT,128"), 1);
-  EXPECT_NE(manager_.FindTopic("MSFT")->FindPublication(wrapper), nullptr);
+  m_adaptor.state = Sockit2me_Base::Connecting;
+  ps3Publisher *wrapper = m_manager.AddExternalPublisher(&m_adaptor);
+  m_manager.Subscribe("MSFT", 0x80);
+  EXPECT_TRUE(m_adaptor.calls.empty());
+  m_adaptor.state = Sockit2me_Base::Connected;
+  m_manager.OnStateChange(&m_adaptor);
+  EXPECT_EQ(std::count(m_adaptor.calls.begin(), m_adaptor.calls.end(), "sub MSFT,128"), 1);
+  EXPECT_NE(m_manager.FindTopic("MSFT")->FindPublication(wrapper), nullptr);
 }
 
 TEST_F(Ps3ExternalTest, UnknownAndRemovedAdaptorsAreIgnored) {
   FakeAdaptor stranger;
-  manager_.OnStateChange(&stranger);
-  manager_.OnStateChange(nullptr);
-  EXPECT_TRUE(master_.states.empty());
-  EXPECT_EQ(manager_.AddExternalPublisher(nullptr), nullptr);
-  EXPECT_EQ(manager_.RemoveExternalPublisher(&stranger), nullptr);
+  m_manager.OnStateChange(&stranger);
+  m_manager.OnStateChange(nullptr);
+  EXPECT_TRUE(m_master.states.empty());
+  EXPECT_EQ(m_manager.AddExternalPublisher(nullptr), nullptr);
+  EXPECT_EQ(m_manager.RemoveExternalPublisher(&stranger), nullptr);
 
-  ps3Publisher *wrapper = manager_.AddExternalPublisher(&adaptor_);
-  ASSERT_EQ(0, manager_.Subscribe("IBM", 0x80));
-  std::unique_ptr<ps3Publisher> removed = manager_.RemoveExternalPublisher(&adaptor_);
+  ps3Publisher *wrapper = m_manager.AddExternalPublisher(&m_adaptor);
+  ASSERT_EQ(0, m_manager.Subscribe("IBM", 0x80));
+  std::unique_ptr<ps3Publisher> removed = m_manager.RemoveExternalPublisher(&m_adaptor);
   ASSERT_EQ(removed.get(), wrapper);
-  EXPECT_EQ(manager_.FindSession("adaptor"), nullptr);
-  manager_.OnStateChange(&adaptor_);
-  EXPECT_TRUE(master_.states.empty());
+  EXPECT_EQ(m_manager.FindSession("adaptor"), nullptr);
+  m_manager.OnStateChange(&m_adaptor);
+  EXPECT_TRUE(m_master.states.empty());
   // Dropping the wrapper takes its publications off the topics.
   removed.reset();
-  EXPECT_EQ(manager_.FindTopic("IBM")->FindPublication(wrapper), nullptr);
-  manager_.UnsubscribeTopic("IBM");
+  EXPECT_EQ(m_manager.FindTopic("IBM")->FindPublication(wrapper), nullptr);
+  m_manager.UnsubscribeTopic("IBM");
 }
 
 } // namespace

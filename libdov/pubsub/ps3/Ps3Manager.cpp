@@ -33,43 +33,43 @@ ps3Manager::ps3Manager() {
   char name[320];
   std::snprintf(name, sizeof name, "%s(%d)", plat::GetComputerName().c_str(),
                 static_cast<int>(plat::GetCurrentProcessId()));
-  server_name_ = name;
+  m_serverName = name;
   BugOutLog(2, kSource, __LINE__, "%s", "ps3Manager::ps3Manager() PERFMON_MEASUREMENT not supported");
 }
 
 ps3Manager::~ps3Manager() {
-  if (!shut_down_)
+  if (!m_shutDown)
     Shutdown();
   ClearAccessTable();
 }
 
 void ps3Manager::PutApplicationMaster(ps3ApplicationMaster *master) {
-  master_ = master;
+  m_master = master;
   BugOutLog(4, kSource, __LINE__, "ps3Manager::PutApplicationMaster( 0x%p )", static_cast<void *>(master));
 }
 
-std::string ps3Manager::GetApplicationText() { return master_ ? master_->GetApplicationText() : std::string(); }
+std::string ps3Manager::GetApplicationText() { return m_master ? m_master->GetApplicationText() : std::string(); }
 
 void ps3Manager::NotifyMasterReserved4(const void *first, const void *second) {
-  if (master_ && first)
-    master_->OnReserved4(first, second);
+  if (m_master && first)
+    m_master->OnReserved4(first, second);
 }
 
 void ps3Manager::NotifyMasterReserved8(const void *first, const void *second) {
-  if (master_)
-    master_->OnReserved8(first, second);
+  if (m_master)
+    m_master->OnReserved8(first, second);
 }
 
 // ---- topics ------------------------------------------------------------------------
 
 ps3TopicImpl *ps3Manager::GetTopic(std::string_view name) {
-  const auto it = topics_.find(name);
-  if (it != topics_.end())
+  const auto it = m_topics.find(name);
+  if (it != m_topics.end())
     return it->second.get();
-  if (!master_ || !ps3wire::IsValidTopicName(name))
+  if (!m_master || !ps3wire::IsValidTopicName(name))
     return nullptr;
   const std::string key(name);
-  ps3TopicData *data = master_->GetTopicData(key);
+  ps3TopicData *data = m_master->GetTopicData(key);
   if (!data) {
     BugOutLog(1, kSource, __LINE__,
               "ps3Manager::GetTopic('%s') ApplicationMaster->GetTopicData('%s') returned NULL. This is not allowed!! "
@@ -81,7 +81,7 @@ ps3TopicImpl *ps3Manager::GetTopic(std::string_view name) {
   ps3TopicImpl *raw = topic.get();
   const std::string reported = raw->GetName();
   // A record that names itself other than asked must not replace a topic.
-  auto [slot, inserted] = topics_.try_emplace(reported, nullptr);
+  auto [slot, inserted] = m_topics.try_emplace(reported, nullptr);
   if (!inserted)
     return slot->second.get();
   slot->second = std::move(topic);
@@ -89,14 +89,14 @@ ps3TopicImpl *ps3Manager::GetTopic(std::string_view name) {
 }
 
 ps3TopicImpl *ps3Manager::FindTopic(std::string_view name) const {
-  const auto it = topics_.find(name);
-  return it == topics_.end() ? nullptr : it->second.get();
+  const auto it = m_topics.find(name);
+  return it == m_topics.end() ? nullptr : it->second.get();
 }
 
 ps3TopicImpl *ps3Manager::GetTopicByIndex(int index) const {
-  if (index < 0 || index >= static_cast<int>(topics_.size()))
+  if (index < 0 || index >= static_cast<int>(m_topics.size()))
     return nullptr;
-  auto it = topics_.begin();
+  auto it = m_topics.begin();
   std::advance(it, index);
   return it->second.get();
 }
@@ -104,8 +104,8 @@ ps3TopicImpl *ps3Manager::GetTopicByIndex(int index) const {
 uint32_t ps3Manager::NextCycle() { return NextTaggedUpdateNumber(); }
 
 void ps3Manager::OnTopicUpdated(ps3TopicImpl *topic) {
-  if (master_)
-    master_->OnTopicUpdate(topic->GetData());
+  if (m_master)
+    m_master->OnTopicUpdate(topic->GetData());
 }
 
 bool ps3Manager::IsListedSymbol(std::string_view name) const {
@@ -114,7 +114,7 @@ bool ps3Manager::IsListedSymbol(std::string_view name) const {
   std::string probe = ";";
   probe.append(name);
   probe += ';';
-  return listed_symbols_.find(probe) != std::string::npos;
+  return m_listedSymbols.find(probe) != std::string::npos;
 }
 
 int ps3Manager::Subscribe(std::string_view name, uint32_t mask) {
@@ -131,7 +131,7 @@ void ps3Manager::UnsubscribeMask(std::string_view name, uint32_t mask) {
   ps3TopicImpl *topic = FindTopic(name);
   if (!topic)
     return;
-  for (auto &publisher : publishers_)
+  for (auto &publisher : m_publishers)
     if (TopicPublication *p = topic->FindPublication(publisher.get()))
       publisher->UnsubscribeMask(p, mask);
   topic->SetRequestedMask(topic->GetRequestedMask() & ~mask);
@@ -141,7 +141,7 @@ void ps3Manager::UnsubscribeTopic(std::string_view name) {
   ps3TopicImpl *topic = FindTopic(name);
   if (!topic)
     return;
-  for (auto &publisher : publishers_)
+  for (auto &publisher : m_publishers)
     if (TopicPublication *p = topic->FindPublication(publisher.get())) {
       publisher->Unsubscribe(p);
       p->mask = 0;
@@ -152,9 +152,9 @@ void ps3Manager::UnsubscribeTopic(std::string_view name) {
 // ---- sessions ----------------------------------------------------------------------
 
 ps3Publisher *ps3Manager::CreatePublisher() {
-  publishers_.push_back(std::make_unique<ps3Publisher>(this));
-  ps3Publisher *p = publishers_.back().get();
-  if (new_publisher_flag_)
+  m_publishers.push_back(std::make_unique<ps3Publisher>(this));
+  ps3Publisher *p = m_publishers.back().get();
+  if (m_newPublisherFlag)
     p->SetUseSecondUserId(true);
   return p;
 }
@@ -162,15 +162,15 @@ ps3Publisher *ps3Manager::CreatePublisher() {
 ps3Publisher *ps3Manager::AddExternalPublisher(ps3ExternalPublisher *external) {
   if (!external)
     return nullptr;
-  publishers_.push_back(std::make_unique<ps3Publisher>(this, external));
-  return publishers_.back().get();
+  m_publishers.push_back(std::make_unique<ps3Publisher>(this, external));
+  return m_publishers.back().get();
 }
 
 std::unique_ptr<ps3Publisher> ps3Manager::RemoveExternalPublisher(ps3ExternalPublisher *external) {
-  for (auto it = publishers_.begin(); it != publishers_.end(); ++it) {
+  for (auto it = m_publishers.begin(); it != m_publishers.end(); ++it) {
     if (external && (*it)->GetExternal() == external) {
       std::unique_ptr<ps3Publisher> publisher = std::move(*it);
-      publishers_.erase(it);
+      m_publishers.erase(it);
       return publisher;
     }
   }
@@ -178,7 +178,7 @@ std::unique_ptr<ps3Publisher> ps3Manager::RemoveExternalPublisher(ps3ExternalPub
 }
 
 void ps3Manager::OnStateChange(ps3ExternalPublisher *external) {
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     if (external && p->GetExternal() == external) {
       p->OnExternalStateChange();
       return;
@@ -189,33 +189,33 @@ void ps3Manager::OnStateChange(ps3ExternalPublisher *external) {
 }
 
 ps3Subscriber *ps3Manager::CreateSubscriber() {
-  subscribers_.push_back(std::make_unique<ps3Subscriber>(this, false));
-  return subscribers_.back().get();
+  m_subscribers.push_back(std::make_unique<ps3Subscriber>(this, false));
+  return m_subscribers.back().get();
 }
 
 int ps3Manager::Listen(uint16_t port) {
-  if (!listener_) {
-    listener_ = std::make_unique<ps3Subscriber>(this, true);
-    if (listen_address_set_)
-      listener_->SetListenAddress(listen_address_);
+  if (!m_listener) {
+    m_listener = std::make_unique<ps3Subscriber>(this, true);
+    if (m_listenAddressSet)
+      m_listener->SetListenAddress(m_listenAddress);
   }
-  listener_->SetNotices(notices_);
-  return listener_->DoListen(port);
+  m_listener->SetNotices(m_notices);
+  return m_listener->DoListen(port);
 }
 
-uint16_t ps3Manager::GetListenPort() const { return listener_ ? listener_->GetListenPort() : 0; }
+uint16_t ps3Manager::GetListenPort() const { return m_listener ? m_listener->GetListenPort() : 0; }
 
 int ps3Manager::OpenPublisher(const std::string &host, uint16_t port, const std::string &user,
                               const std::string &password, const std::string &branch, const std::string &trader,
                               int cost_bias) {
   char key[320];
   std::snprintf(key, sizeof key, "%s_%ld", host.c_str(), static_cast<long>(port));
-  if (open_keys_.count(key) || user.empty() || password.empty())
+  if (m_openKeys.count(key) || user.empty() || password.empty())
     return kOpenFailed;
   ps3Publisher *p = CreatePublisher();
   if (!p)
     return kOpenFailed;
-  open_keys_.insert(key);
+  m_openKeys.insert(key);
   p->SetCostBias(static_cast<int16_t>(cost_bias));
   p->SetCredentials(user, password);
   p->SetIdentity(branch, trader);
@@ -225,28 +225,28 @@ int ps3Manager::OpenPublisher(const std::string &host, uint16_t port, const std:
 ps3Session *ps3Manager::SessionOf(ps3Publisher *publisher) const { return publisher; }
 
 void ps3Manager::OnSubscriberStateChange(ps3Subscriber *subscriber) {
-  if (master_)
-    master_->OnSessionStateChange(subscriber);
+  if (m_master)
+    m_master->OnSessionStateChange(subscriber);
 }
 
 void ps3Manager::OnSubscriberLogon(ps3Subscriber *subscriber) {
-  if (master_)
-    master_->OnSubscriberLogon(subscriber);
+  if (m_master)
+    m_master->OnSubscriberLogon(subscriber);
 }
 
 void ps3Manager::OnPublisherStateChange(ps3Publisher *publisher) {
-  if (master_)
-    master_->OnSessionStateChange(publisher);
+  if (m_master)
+    m_master->OnSessionStateChange(publisher);
   const bool connected = publisher->IsConnected();
-  if (!probe_subscribed_ && connected) {
-    probe_subscribed_ = true;
+  if (!m_probeSubscribed && connected) {
+    m_probeSubscribed = true;
     Subscribe(kProbeTopicName, kProbeMask);
   }
   if (connected) {
     publisher->SetWasConnected(true);
   } else if (publisher->WasConnected()) {
     publisher->SetWasConnected(false);
-    for (auto &s : subscribers_)
+    for (auto &s : m_subscribers)
       if (s->IsConnected() && !s->InFirstMessage())
         s->SendCostRefresh();
   }
@@ -255,23 +255,23 @@ void ps3Manager::OnPublisherStateChange(ps3Publisher *publisher) {
 
 bool ps3Manager::AllFeedsDown() {
   // A manager with a feed of its own is up while that feed offers a usable cost.
-  if (own_cost_ > 0 && own_cost_ < kCostUnusable) {
-    all_feeds_down_ = false;
+  if (m_ownCost > 0 && m_ownCost < kCostUnusable) {
+    m_allFeedsDown = false;
     return false;
   }
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     if (!p->IsConnected())
       continue;
     for (int16_t c : p->AllTopicsCosts())
       if (c < kCostUnusable) {
-        all_feeds_down_ = false;
+        m_allFeedsDown = false;
         return false;
       }
   }
-  all_feeds_down_ = true;
+  m_allFeedsDown = true;
   BugOutLog(3, kSource, __LINE__, "%s", "ps3Manager::AllFeedsDown() All feeds are down");
-  if (master_)
-    master_->OnAllFeedsDown();
+  if (m_master)
+    m_master->OnAllFeedsDown();
   return true;
 }
 
@@ -279,7 +279,7 @@ int ps3Manager::DisconnectClientsIfAllFeedsAreDown() {
   if (!AllFeedsDown())
     return 0;
   int count = 0;
-  for (auto &s : subscribers_) {
+  for (auto &s : m_subscribers) {
     if (s->SendsAccessData() || s->IsKilled() || s->InFirstMessage())
       continue;
     BugOutLog(3, kSource, __LINE__,
@@ -293,11 +293,11 @@ int ps3Manager::DisconnectClientsIfAllFeedsAreDown() {
 }
 
 void ps3Manager::CheckFeedsDownTimer() {
-  if (!all_feeds_down_)
+  if (!m_allFeedsDown)
     return;
   const int64_t now = GetNewYorkTimeAsFileTime();
-  if (now - last_feeds_down_check_ > kFeedsDownRecheck) {
-    last_feeds_down_check_ = now;
+  if (now - m_lastFeedsDownCheck > kFeedsDownRecheck) {
+    m_lastFeedsDownCheck = now;
     DisconnectClientsIfAllFeedsAreDown();
   }
 }
@@ -308,34 +308,34 @@ void ps3Manager::KillSubscriber(ps3Subscriber *subscriber) {
 }
 
 int ps3Manager::PurgeSessions() {
-  if (listener_ && listener_->IsReapable())
-    listener_.reset();
-  for (auto it = publishers_.begin(); it != publishers_.end();) {
+  if (m_listener && m_listener->IsReapable())
+    m_listener.reset();
+  for (auto it = m_publishers.begin(); it != m_publishers.end();) {
     ps3Publisher *p = it->get();
     if (!p->IsConnected() && p->ClosedByManager() && p->LeftConnected()) {
-      it = publishers_.erase(it);
+      it = m_publishers.erase(it);
     } else {
       ++it;
     }
   }
-  for (auto it = subscribers_.begin(); it != subscribers_.end();) {
+  for (auto it = m_subscribers.begin(); it != m_subscribers.end();) {
     if ((*it)->IsReapable()) {
       UnsubscribeAllTopics(it->get());
-      it = subscribers_.erase(it);
+      it = m_subscribers.erase(it);
     } else {
       ++it;
     }
   }
-  return static_cast<int>(publishers_.size() + subscribers_.size()) + (listener_ ? 1 : 0);
+  return static_cast<int>(m_publishers.size() + m_subscribers.size()) + (m_listener ? 1 : 0);
 }
 
 ps3Session *ps3Manager::FindSession(std::string_view name) const {
-  if (listener_ && listener_->GetName() == name)
-    return listener_.get();
-  for (auto &p : publishers_)
+  if (m_listener && m_listener->GetName() == name)
+    return m_listener.get();
+  for (auto &p : m_publishers)
     if (p->GetName() == name)
       return p.get();
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     if (s->GetName() == name)
       return s.get();
   return nullptr;
@@ -344,23 +344,23 @@ ps3Session *ps3Manager::FindSession(std::string_view name) const {
 ps3Session *ps3Manager::GetSession(int index) const {
   if (index < 0)
     return nullptr;
-  if (listener_) {
+  if (m_listener) {
     if (index == 0)
-      return listener_.get();
+      return m_listener.get();
     --index;
   }
-  if (index < static_cast<int>(publishers_.size()))
-    return publishers_[static_cast<size_t>(index)].get();
-  index -= static_cast<int>(publishers_.size());
-  if (index < static_cast<int>(subscribers_.size()))
-    return subscribers_[static_cast<size_t>(index)].get();
+  if (index < static_cast<int>(m_publishers.size()))
+    return m_publishers[static_cast<size_t>(index)].get();
+  index -= static_cast<int>(m_publishers.size());
+  if (index < static_cast<int>(m_subscribers.size()))
+    return m_subscribers[static_cast<size_t>(index)].get();
   return nullptr;
 }
 
 void ps3Manager::CloseSession(std::string_view name) {
-  if (listener_ && listener_->GetName() == name)
-    listener_->KillSession();
-  for (auto &p : publishers_) {
+  if (m_listener && m_listener->GetName() == name)
+    m_listener->KillSession();
+  for (auto &p : m_publishers) {
     if (p->GetName() != name)
       continue;
     p->SetGracefulClose(false);
@@ -368,9 +368,9 @@ void ps3Manager::CloseSession(std::string_view name) {
     p->DoClose();
     char key[320];
     std::snprintf(key, sizeof key, "%s_%ld", p->GetHost().c_str(), static_cast<long>(p->GetPort()));
-    open_keys_.erase(key);
+    m_openKeys.erase(key);
   }
-  for (auto &s : subscribers_) {
+  for (auto &s : m_subscribers) {
     if (s->GetName() != name)
       continue;
     s->SetGracefulClose(false);
@@ -379,7 +379,7 @@ void ps3Manager::CloseSession(std::string_view name) {
 }
 
 int ps3Manager::KillSessionRequested(unsigned long session_number, std::string_view branch, std::string_view trader) {
-  for (auto &s : subscribers_) {
+  for (auto &s : m_subscribers) {
     if (s->GetSessionNumber() != session_number)
       continue;
     if (!s->Matches(branch, trader))
@@ -396,59 +396,59 @@ int ps3Manager::KillSessionRequested(unsigned long session_number, std::string_v
 }
 
 int ps3Manager::Shutdown() {
-  shut_down_ = true;
+  m_shutDown = true;
   ReportSessionInfo();
-  if (listener_)
-    listener_->DoClose();
-  for (auto &p : publishers_)
+  if (m_listener)
+    m_listener->DoClose();
+  for (auto &p : m_publishers)
     p->DoClose();
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     s->DoClose();
-  all_topics_.clear();
-  listener_.reset();
-  publishers_.clear();
-  subscribers_.clear();
-  topics_.clear();
-  open_keys_.clear();
-  pending_.Clear();
+  m_allTopics.clear();
+  m_listener.reset();
+  m_publishers.clear();
+  m_subscribers.clear();
+  m_topics.clear();
+  m_openKeys.clear();
+  m_pending.Clear();
   return 0;
 }
 
 void ps3Manager::SubscribeAllTopics(ps3Subscriber *session, uint32_t mask) {
-  if (std::find(all_topics_.begin(), all_topics_.end(), session) != all_topics_.end())
+  if (std::find(m_allTopics.begin(), m_allTopics.end(), session) != m_allTopics.end())
     return;
-  all_topics_.push_back(session);
-  for (auto &[name, topic] : topics_)
+  m_allTopics.push_back(session);
+  for (auto &[name, topic] : m_topics)
     topic->AddSubscription(session, mask);
 }
 
 void ps3Manager::UnsubscribeAllTopics(ps3Subscriber *session) {
-  all_topics_.erase(std::remove(all_topics_.begin(), all_topics_.end(), session), all_topics_.end());
+  m_allTopics.erase(std::remove(m_allTopics.begin(), m_allTopics.end(), session), m_allTopics.end());
 }
 
 ps3Subscriber *ps3Manager::GetAllTopicsSession(int index) const {
-  if (index < 0 || index >= static_cast<int>(all_topics_.size()))
+  if (index < 0 || index >= static_cast<int>(m_allTopics.size()))
     return nullptr;
-  return all_topics_[static_cast<size_t>(index)];
+  return m_allTopics[static_cast<size_t>(index)];
 }
 
 int ps3Manager::SumSubscriptions() {
   int sum = 0;
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     sum += s->GetSubscribedTopicCount();
-  subscription_sum_ = sum;
+  m_subscriptionSum = sum;
   return sum;
 }
 
 void ps3Manager::ReportSessionInfo() {
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     s->ReportSessionInfo();
 }
 
 void ps3Manager::BroadcastToSubscribers(std::string_view bytes) {
   if (bytes.empty())
     return;
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     if (s->IsConnected())
       s->Send(bytes);
 }
@@ -456,19 +456,19 @@ void ps3Manager::BroadcastToSubscribers(std::string_view bytes) {
 // ---- choice and costs -----------------------------------------------------------------
 
 ps3Publisher *ps3Manager::SelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index) {
-  if (strategy_)
-    return strategy_->SelectPublisher(topic, bit, cost, bit_index);
+  if (m_strategy)
+    return m_strategy->SelectPublisher(topic, bit, cost, bit_index);
   return DefaultSelectPublisher(topic, bit, cost, bit_index);
 }
 
 ps3Publisher *ps3Manager::DefaultSelectPublisher(ps3TopicImpl *topic, uint32_t bit, int &cost, int bit_index) {
-  if (publishers_.empty())
+  if (m_publishers.empty())
     return nullptr;
   cost = 9999;
   ps3Publisher *best = nullptr;
   ps3Publisher *fallback = nullptr;
   int best_load = 99999;
-  for (auto &owned : publishers_) {
+  for (auto &owned : m_publishers) {
     ps3Publisher *p = owned.get();
     if (!p->IsConnected())
       continue;
@@ -478,7 +478,7 @@ ps3Publisher *ps3Manager::DefaultSelectPublisher(ps3TopicImpl *topic, uint32_t b
     } else if (bit_index > 31 || bit_index < 0) {
       c = p->GetCost(&topic->GetName(), bit);
     } else {
-      if (root_) {
+      if (m_root) {
         const bool provided = IsSymbolMaskProvided(topic->GetName(), bit);
         if (provided && p->IsProvidedBySelf(topic->GetName(), bit)) {
           const int own = p->GetCost(&topic->GetName(), bit);
@@ -517,7 +517,7 @@ ps3Publisher *ps3Manager::DefaultSelectPublisher(ps3TopicImpl *topic, uint32_t b
 
 int ps3Manager::RequestFromAllPublishers(ps3TopicImpl *topic, uint32_t mask) {
   int n = 0;
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     if (!p->IsConnected())
       continue;
     TopicPublication *pub = topic->AddPublication(p.get(), mask);
@@ -529,8 +529,8 @@ int ps3Manager::RequestFromAllPublishers(ps3TopicImpl *topic, uint32_t mask) {
 }
 
 int ps3Manager::GetCost(uint32_t mask, const std::string *name) {
-  int best = own_cost_ > 0 ? own_cost_ : 32000;
-  for (auto &p : publishers_) {
+  int best = m_ownCost > 0 ? m_ownCost : 32000;
+  for (auto &p : m_publishers) {
     const int c = p->GetCost(name, mask);
     if (c > 0 && c < best)
       best = c;
@@ -540,7 +540,7 @@ int ps3Manager::GetCost(uint32_t mask, const std::string *name) {
 
 void ps3Manager::OnCostsChanged(uint32_t mask) {
   const std::string line = ps3wire::FormatQueryAnswer(kAllTopicsName, mask, CapCost(GetCost(mask, nullptr)));
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     if (s->IsConnected() && !s->InFirstMessage())
       s->Send(line);
 }
@@ -555,7 +555,7 @@ void ps3Manager::OnTopicCostChanged(std::string_view name, uint32_t mask, int co
 }
 
 void ps3Manager::ReassureAllTopics() {
-  for (auto &[name, topic] : topics_) {
+  for (auto &[name, topic] : m_topics) {
     if (ps3wire::IsOptionTopicName(name))
       continue;
     topic->ClearChoiceMemory();
@@ -572,19 +572,19 @@ void ps3Manager::ReassureAllTopics() {
 void ps3Manager::AddSymbolMaskProvider(std::string_view symbol, uint32_t mask) {
   if (symbol.empty() || mask == 0)
     return;
-  providers_[std::string(symbol)] |= mask;
+  m_providers[std::string(symbol)] |= mask;
 }
 
 bool ps3Manager::IsSymbolMaskProvided(std::string_view symbol, uint32_t mask) const {
   if (symbol.empty())
     return false;
-  const auto it = providers_.find(symbol);
-  return it != providers_.end() && (it->second & mask);
+  const auto it = m_providers.find(symbol);
+  return it != m_providers.end() && (it->second & mask);
 }
 
 size_t ps3Manager::ClearSymbolMaskProviders() {
-  const size_t n = providers_.size();
-  providers_.clear();
+  const size_t n = m_providers.size();
+  m_providers.clear();
   BugOutLog(3, kSource, __LINE__, "ClearSymbolMaskProviders() %lu SymbolMaskProviders cleared",
             static_cast<unsigned long>(n));
   return n;
@@ -593,11 +593,11 @@ size_t ps3Manager::ClearSymbolMaskProviders() {
 bool ps3Manager::ClearSymbolMaskProviders(std::string_view symbol, uint32_t mask) {
   if (symbol.empty())
     return false;
-  const auto it = providers_.find(symbol);
-  if (it == providers_.end())
+  const auto it = m_providers.find(symbol);
+  if (it == m_providers.end())
     return false;
   if (it->second == mask)
-    providers_.erase(it);
+    m_providers.erase(it);
   else
     it->second &= ~mask;
   const std::string s(symbol);
@@ -608,68 +608,68 @@ bool ps3Manager::ClearSymbolMaskProviders(std::string_view symbol, uint32_t mask
 void ps3Manager::SetSymbolMaskNotFound(std::string_view symbol, uint32_t mask) {
   if (symbol.empty() || mask == 0)
     return;
-  not_found_[std::string(symbol)] |= mask;
+  m_notFound[std::string(symbol)] |= mask;
 }
 
 bool ps3Manager::IsSymbolMaskNotFound(std::string_view symbol, uint32_t mask) const {
   if (symbol.empty() || mask == 0)
     return false;
-  const auto it = not_found_.find(symbol);
-  return it != not_found_.end() && (it->second & mask);
+  const auto it = m_notFound.find(symbol);
+  return it != m_notFound.end() && (it->second & mask);
 }
 
 // ---- probe and cycles ---------------------------------------------------------------------
 
 void ps3Manager::OnProbeUpdate(ps3TopicImpl *topic) {
-  const uint64_t call = probe_calls_++;
+  const uint64_t call = m_probeCalls++;
   if (call == 0)
     return;
   double a = 0, b = 0, c = 0;
   if (!topic->GetData()->GetProbeTimes(a, b, c))
     return;
-  if (!(a > probe_last_[0] && b > probe_last_[1] && c > probe_last_[2]))
+  if (!(a > m_probeLast[0] && b > m_probeLast[1] && c > m_probeLast[2]))
     return;
-  probe_last_[0] = a;
-  probe_last_[1] = b;
-  probe_last_[2] = c;
+  m_probeLast[0] = a;
+  m_probeLast[1] = b;
+  m_probeLast[2] = c;
   const double d1 = c - b;
   const double d2 = c - a;
-  if (!probe_sampled_) {
-    probe_sampled_ = true;
-    probe_min_[0] = d1;
-    probe_min_[1] = d2;
+  if (!m_probeSampled) {
+    m_probeSampled = true;
+    m_probeMin[0] = d1;
+    m_probeMin[1] = d2;
     return;
   }
-  probe_min_[0] = std::min(probe_min_[0], d1);
-  probe_min_[1] = std::min(probe_min_[1], d2);
+  m_probeMin[0] = std::min(m_probeMin[0], d1);
+  m_probeMin[1] = std::min(m_probeMin[1], d2);
   // The trade-date clock in days.
   const double now = static_cast<double>(GetNewYorkTimeAsFileTime()) / (86400.0 * plat::kFileTimePerSecond);
-  probe_figure_[0] = std::max(0.0, d1 - probe_min_[0]);
-  probe_figure_[1] = std::max(0.0, now - c);
-  probe_figure_[2] = std::max(0.0, d2 - probe_min_[1]);
+  m_probeFigure[0] = std::max(0.0, d1 - m_probeMin[0]);
+  m_probeFigure[1] = std::max(0.0, now - c);
+  m_probeFigure[2] = std::max(0.0, d2 - m_probeMin[1]);
 }
 
 bool ps3Manager::IsCycleComplete() {
-  const uint32_t before = cycle_counter_[1]++;
-  const uint32_t second = cycle_counter_[1];
-  const uint32_t first = cycle_counter_[0];
+  const uint32_t before = m_cycleCounter[1]++;
+  const uint32_t second = m_cycleCounter[1];
+  const uint32_t first = m_cycleCounter[0];
   return before == 0 || second == first || (first >= 3 && second == (first + 1) / 2);
 }
 
 // ---- limits ------------------------------------------------------------------------------------
 
 void ps3Manager::SetSubscriptionLimit(int limit) {
-  subscription_limit_ = limit;
+  m_subscriptionLimit = limit;
   if (limit == 0)
     return;
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     if (!s->IsExempt() && s->GetSubscribedTopicCount() >= limit)
       s->KillSession();
 }
 
 void ps3Manager::OnSubscriptionLimitExceeded(const std::string &line) {
-  if (master_)
-    master_->OnSubscriptionLimitExceeded(line);
+  if (m_master)
+    m_master->OnSubscriptionLimitExceeded(line);
 }
 
 // ---- forwarding ------------------------------------------------------------------------------
@@ -695,13 +695,13 @@ void ps3Manager::SendToPublisher(ps3Publisher *publisher, const RelayQueue::Mess
 }
 
 void ps3Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) {
-  if (relay_blocked_ || publishers_.empty())
+  if (m_relayBlocked || m_publishers.empty())
     return;
-  ps3Publisher *first = publishers_.front().get();
+  ps3Publisher *first = m_publishers.front().get();
   if (static_cast<uint32_t>(first->GetAuthenticationVersion()) < version)
     return;
   if (!first->IsLoggedOn()) {
-    pending_.Push(bytes, version, type);
+    m_pending.Push(bytes, version, type);
     return;
   }
   SendPendingTo(first);
@@ -709,7 +709,7 @@ void ps3Manager::ForwardToPublishers(std::string_view bytes, uint32_t version, u
 }
 
 void ps3Manager::FlushPendingUpstream(ps3Publisher *publisher) {
-  if (relay_blocked_ || publishers_.empty() || publishers_.front().get() != publisher || !publisher->IsLoggedOn())
+  if (m_relayBlocked || m_publishers.empty() || m_publishers.front().get() != publisher || !publisher->IsLoggedOn())
     return;
   SendPendingTo(publisher);
 }
@@ -717,8 +717,8 @@ void ps3Manager::FlushPendingUpstream(ps3Publisher *publisher) {
 void ps3Manager::SendPendingTo(ps3Publisher *publisher) {
   // What waited is sent in order; a message of a version the publisher does
   // not speak is dropped.
-  while (!pending_.Empty()) {
-    const RelayQueue::Message message = pending_.Pop();
+  while (!m_pending.Empty()) {
+    const RelayQueue::Message message = m_pending.Pop();
     if (static_cast<uint32_t>(publisher->GetAuthenticationVersion()) >= message.version)
       SendToPublisher(publisher, message);
   }
@@ -746,7 +746,7 @@ void ps3Manager::ForwardToSubscribers(ps3Subscriber *subscriber, std::string_vie
 }
 
 void ps3Manager::ForwardToAllSubscribers(std::string_view bytes, uint32_t version, uint8_t type, bool force) {
-  for (auto &s : subscribers_) {
+  for (auto &s : m_subscribers) {
     if (!(s->SendsAccessData() || force) || s->InFirstMessage() || !s->IsConnected())
       continue;
     if (static_cast<uint32_t>(s->GetConnectionVersion()) < version)
@@ -756,25 +756,25 @@ void ps3Manager::ForwardToAllSubscribers(std::string_view bytes, uint32_t versio
 }
 
 void ps3Manager::BroadcastTraderQuoteEntitlements() {
-  const std::string text = FormatKeyValueList(entitlements_);
+  const std::string text = FormatKeyValueList(m_entitlements);
   if (text.empty())
     return;
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     if (s->SendsAccessData() && !s->InFirstMessage() && s->GetConnectionVersion() == 2)
       ForwardToSubscribers(s.get(), text, 2, ps3wire::kTypeEntitlements);
 }
 
 void ps3Manager::OnTickSizeTables(std::string_view text) {
   bool read = false;
-  if (tick_tables_) {
-    read = tick_tables_->Parse(text);
+  if (m_tickTables) {
+    read = m_tickTables->Parse(text);
   } else {
     // A table that cannot be read leaves the one in use.
     PriceTierTable parsed;
     std::string copy(text);
     read = parsed.Parse(copy);
     if (read)
-      price_tiers_ = std::move(parsed);
+      m_priceTiers = std::move(parsed);
   }
   if (!read) {
     BugOutLog(1, kSource, __LINE__, "%s", "ps3Manager::OnTickSizeTables() tables could not be read, kept the old ones");
@@ -789,11 +789,11 @@ void ps3Manager::RelayTickSizeTables(std::string_view text) {
 }
 
 std::string ps3Manager::GetTickSizeTablesText() const {
-  if (tick_tables_)
-    return tick_tables_->Format();
+  if (m_tickTables)
+    return m_tickTables->Format();
   std::string text;
-  if (!price_tiers_.empty())
-    price_tiers_.Format(text);
+  if (!m_priceTiers.empty())
+    m_priceTiers.Format(text);
   return text;
 }
 
@@ -801,29 +801,29 @@ std::string ps3Manager::GetTickSizeTablesText() const {
 
 void ps3Manager::CountReceived(ps3Session *, size_t bytes) {
   if (bytes) {
-    ++received_.count;
-    received_.bytes += bytes;
+    ++m_received.count;
+    m_received.bytes += bytes;
   }
 }
 
 void ps3Manager::CountSent(ps3Session *, size_t bytes) {
   if (bytes) {
-    ++sent_.count;
-    sent_.bytes += bytes;
+    ++m_sent.count;
+    m_sent.bytes += bytes;
   }
 }
 
 void ps3Manager::CountTopicUpdate(ps3TopicImpl *, size_t bytes) {
   if (bytes) {
-    ++updates_.count;
-    updates_.bytes += bytes;
+    ++m_updates.count;
+    m_updates.bytes += bytes;
   }
 }
 
 void ps3Manager::CountTopicBytesSent(ps3TopicImpl *, size_t bytes) {
   if (bytes) {
-    ++topic_sent_.count;
-    topic_sent_.bytes += bytes;
+    ++m_topicSent.count;
+    m_topicSent.bytes += bytes;
   }
 }
 
@@ -832,40 +832,40 @@ void ps3Manager::CountTopicBytesSent(ps3TopicImpl *, size_t bytes) {
 void ps3Manager::SetAccessEntry(std::string_view key, std::string_view value) {
   if (key.empty())
     return;
-  plat::CriticalSectionLock lock(access_lock_);
-  std::string &slot = access_table_[std::string(key.substr(0, 16))];
+  plat::CriticalSectionLock lock(m_accessLock);
+  std::string &slot = m_accessTable[std::string(key.substr(0, 16))];
   ps3access::Wipe(slot);
   slot.assign(value.substr(0, 16));
 }
 
 void ps3Manager::ClearAccessTable() {
-  plat::CriticalSectionLock lock(access_lock_);
-  for (auto &[key, value] : access_table_)
+  plat::CriticalSectionLock lock(m_accessLock);
+  for (auto &[key, value] : m_accessTable)
     ps3access::Wipe(value);
-  access_table_.clear();
-  ps3access::Wipe(access_v2_);
+  m_accessTable.clear();
+  ps3access::Wipe(m_accessV2);
 }
 
 std::string ps3Manager::GetAccessEntry(std::string_view key) const {
-  plat::CriticalSectionLock lock(access_lock_);
-  const auto it = access_table_.find(key);
-  return it == access_table_.end() ? std::string() : it->second;
+  plat::CriticalSectionLock lock(m_accessLock);
+  const auto it = m_accessTable.find(key);
+  return it == m_accessTable.end() ? std::string() : it->second;
 }
 
 size_t ps3Manager::GetAccessEntryCount() const {
-  plat::CriticalSectionLock lock(access_lock_);
-  return access_table_.size();
+  plat::CriticalSectionLock lock(m_accessLock);
+  return m_accessTable.size();
 }
 
 bool ps3Manager::PublishAccessData() {
-  plat::CriticalSectionLock lock(access_lock_);
-  if (access_table_.empty())
+  plat::CriticalSectionLock lock(m_accessLock);
+  if (m_accessTable.empty())
     return false;
-  ps3access::Wipe(access_v2_);
-  access_v2_ = ps3access::FormatAccessBlocks(access_table_);
-  for (auto &s : subscribers_)
+  ps3access::Wipe(m_accessV2);
+  m_accessV2 = ps3access::FormatAccessBlocks(m_accessTable);
+  for (auto &s : m_subscribers)
     if (s->SendsAccessData() && !s->InFirstMessage() && s->GetConnectionVersion() == 2)
-      ForwardToSubscribers(s.get(), access_v2_, 2, ps3wire::kTypeAccessData);
+      ForwardToSubscribers(s.get(), m_accessV2, 2, ps3wire::kTypeAccessData);
   return true;
 }
 
@@ -877,20 +877,20 @@ void ps3Manager::OnAccessData(std::string_view bytes, int version, ps3Publisher 
   if (!session->Decipher(bytes, plain))
     return;
   {
-    plat::CriticalSectionLock lock(access_lock_);
-    for (auto &[key, value] : access_table_)
+    plat::CriticalSectionLock lock(m_accessLock);
+    for (auto &[key, value] : m_accessTable)
       ps3access::Wipe(value);
-    access_table_.clear();
+    m_accessTable.clear();
     for (size_t at = 0; at + 32 <= plain.size(); at += 32) {
       std::string key, value;
       if (ParseUserIdPassword(std::string_view(plain).substr(at, 32), key, value) && !key.empty())
-        access_table_[key] = value;
+        m_accessTable[key] = value;
       ps3access::Wipe(value);
     }
-    ps3access::Wipe(access_v2_);
-    access_v2_ = plain;
+    ps3access::Wipe(m_accessV2);
+    m_accessV2 = plain;
   }
-  for (auto &s : subscribers_)
+  for (auto &s : m_subscribers)
     if (s->SendsAccessData() && !s->InFirstMessage() && s->GetConnectionVersion() == 2)
       ForwardToSubscribers(s.get(), plain, 2, ps3wire::kTypeAccessData);
   ps3access::Wipe(plain);
@@ -899,8 +899,8 @@ void ps3Manager::OnAccessData(std::string_view bytes, int version, ps3Publisher 
 std::string ps3Manager::GetAccessData(int version) const {
   if (version != 2)
     return {};
-  plat::CriticalSectionLock lock(access_lock_);
-  return access_v2_;
+  plat::CriticalSectionLock lock(m_accessLock);
+  return m_accessV2;
 }
 
 bool ps3Manager::EncodeAccessData(std::string_view bytes, size_t out_length, std::string &out) {
@@ -956,22 +956,22 @@ bool ps3Manager::AuthenticateUser(const std::string &user, const std::string &se
 }
 
 void ps3Manager::WriteLogonStats(std::string_view text, int kind) {
-  logon_stats_.Open(GetIniPath());
+  m_logonStats.Open(GetIniPath());
   // Kind 1 is a version-1 logon text, which this manager cannot read; it is
   // never written (it would hold a password).
   if (kind != 2)
     return;
   const std::string record(text);
-  if (!record.empty() && master_)
-    master_->OnClientIdentified(record);
-  logon_stats_.WriteIdentity(record);
+  if (!record.empty() && m_master)
+    m_master->OnClientIdentified(record);
+  m_logonStats.WriteIdentity(record);
 }
 
 // ---- the Activ strategy -------------------------------------------------------------------------
 
 ps3Publisher *ActivSelectPublisherStrategy::SelectPublisher(ps3TopicImpl *topic, uint32_t bit_mask, int &cost,
                                                             int bit_index) {
-  if (!manager_)
+  if (!m_manager)
     return nullptr;
   if (topic) {
     const std::string &name = topic->GetName();
@@ -980,14 +980,14 @@ ps3Publisher *ActivSelectPublisherStrategy::SelectPublisher(ps3TopicImpl *topic,
       const std::string suffix = name.substr(dash + 1);
       if (suffix == "T" || suffix == "V") {
         cost = 1;
-        for (auto &p : manager_->Publishers())
+        for (auto &p : m_manager->Publishers())
           if (p->IsConnected() && p->GetServerInfoName() == "Activ")
             return p.get();
         return nullptr;
       }
     }
   }
-  return manager_->DefaultSelectPublisher(topic, bit_mask, cost, bit_index);
+  return m_manager->DefaultSelectPublisher(topic, bit_mask, cost, bit_index);
 }
 
 } // namespace dov

@@ -42,24 +42,24 @@ public:
   // ---- owner -----------------------------------------------------------------
   void PutApplicationMaster(ps3ApplicationMaster *master);
   // The name the station identity text carries ("Tarv3Client" when empty).
-  void SetApplicationName(std::string name) { application_name_ = std::move(name); }
-  const std::string &GetApplicationName() const { return application_name_; }
-  void SetSelectPublisherStrategy(ps3SelectPublisherStrategy *strategy) { strategy_ = strategy; }
+  void SetApplicationName(std::string name) { m_applicationName = std::move(name); }
+  const std::string &GetApplicationName() const { return m_applicationName; }
+  void SetSelectPublisherStrategy(ps3SelectPublisherStrategy *strategy) { m_strategy = strategy; }
   // Another keeper of the tick-size tables than the manager's own table.
-  void SetTickSizeTables(ps3TickSizeTables *tables) { tick_tables_ = tables; }
+  void SetTickSizeTables(ps3TickSizeTables *tables) { m_tickTables = tables; }
   // The tick-size tables as the quote server last sent them.
-  const PriceTierTable &GetPriceTierTable() const { return price_tiers_; }
+  const PriceTierTable &GetPriceTierTable() const { return m_priceTiers; }
   int OpenPublisher(const std::string &host, uint16_t port, const std::string &user, const std::string &password,
                     const std::string &branch, const std::string &trader, int cost_bias) override;
   int Listen(uint16_t port) override;
   uint16_t GetListenPort() const;
   // Who tells the user that the listener could not bind; without one the
   // failure is only logged. Not owned.
-  void SetNotices(NetNotices *notices) { notices_ = notices; }
+  void SetNotices(NetNotices *notices) { m_notices = notices; }
   // Where a listener binds (any address unless set): the tool serves loopback only.
   void SetListenAddress(uint32_t address) {
-    listen_address_ = address;
-    listen_address_set_ = true;
+    m_listenAddress = address;
+    m_listenAddressSet = true;
   }
   int Subscribe(std::string_view name, uint32_t mask) override;
   void UnsubscribeMask(std::string_view name, uint32_t mask) override;
@@ -70,7 +70,7 @@ public:
   ps3TopicImpl *GetTopic(std::string_view name) override;
   ps3TopicImpl *FindTopic(std::string_view name) const override;
   ps3TopicImpl *GetTopicByIndex(int index) const override;
-  int GetTopicCount() const override { return static_cast<int>(topics_.size()); }
+  int GetTopicCount() const override { return static_cast<int>(m_topics.size()); }
   void OnTopicUpdated(ps3TopicImpl *topic) override;
   // The program-wide update number of the quote records: one more on every
   // call. The generation-3 manager is its only writer.
@@ -99,14 +99,14 @@ public:
   int KillSessionRequested(unsigned long session_number, std::string_view branch, std::string_view trader) override;
   void SubscribeAllTopics(ps3Subscriber *session, uint32_t mask) override;
   void UnsubscribeAllTopics(ps3Subscriber *session) override;
-  int GetAllTopicsSessionCount() const override { return static_cast<int>(all_topics_.size()); }
+  int GetAllTopicsSessionCount() const override { return static_cast<int>(m_allTopics.size()); }
   ps3Subscriber *GetAllTopicsSession(int index) const override;
   int SumSubscriptions() override;
   void ReportSessionInfo() override;
   void BroadcastToSubscribers(std::string_view bytes) override;
-  const std::vector<std::unique_ptr<ps3Publisher>> &Publishers() const { return publishers_; }
-  const std::vector<std::unique_ptr<ps3Subscriber>> &Subscribers() const { return subscribers_; }
-  void SetNewPublisherFlag(bool on) override { new_publisher_flag_ = on; }
+  const std::vector<std::unique_ptr<ps3Publisher>> &Publishers() const { return m_publishers; }
+  const std::vector<std::unique_ptr<ps3Subscriber>> &Subscribers() const { return m_subscribers; }
+  void SetNewPublisherFlag(bool on) override { m_newPublisherFlag = on; }
   // The kill of a downstream session once: close, drop its subscriptions.
   void KillSubscriber(ps3Subscriber *subscriber);
 
@@ -116,7 +116,7 @@ public:
   int RequestFromAllPublishers(ps3TopicImpl *topic, uint32_t mask) override;
   // A manager that is itself a source (a quote server's own feed) offers
   // this cost for every bit; 0 for none.
-  void SetOwnCost(int cost) { own_cost_ = cost; }
+  void SetOwnCost(int cost) { m_ownCost = cost; }
   // Lowest non-zero cost of any publisher for the name (none: all topics).
   int GetCost(uint32_t mask, const std::string *name) override;
   void OnCostsChanged(uint32_t mask) override;
@@ -128,28 +128,28 @@ public:
   bool ClearSymbolMaskProviders(std::string_view symbol, uint32_t mask) override;
   void SetSymbolMaskNotFound(std::string_view symbol, uint32_t mask) override;
   bool IsSymbolMaskNotFound(std::string_view symbol, uint32_t mask) const override;
-  bool IsRoot() const override { return root_; }
+  bool IsRoot() const override { return m_root; }
   void SetRoot(bool root) override {
-    if (!relay_blocked_)
-      root_ = root;
+    if (!m_relayBlocked)
+      m_root = root;
   }
-  bool IsRelayBlocked() const override { return relay_blocked_; }
+  bool IsRelayBlocked() const override { return m_relayBlocked; }
 
   // ---- feeds down, probe, cycles ---------------------------------------------
   bool AllFeedsDown() override;
   int DisconnectClientsIfAllFeedsAreDown() override;
   void CheckFeedsDownTimer() override;
-  void ResetProbeSubscription() override { probe_subscribed_ = false; }
+  void ResetProbeSubscription() override { m_probeSubscribed = false; }
   void OnProbeUpdate(ps3TopicImpl *topic) override;
-  double GetProbeTransitExcess() const override { return probe_figure_[0]; }
-  double GetProbeAge() const override { return probe_figure_[1]; }
-  double GetProbeSourceExcess() const override { return probe_figure_[2]; }
-  void ResetCycleCounters() override { cycle_counter_[0] = cycle_counter_[1] = 0; }
-  void CountCycle() override { ++cycle_counter_[0]; }
+  double GetProbeTransitExcess() const override { return m_probeFigure[0]; }
+  double GetProbeAge() const override { return m_probeFigure[1]; }
+  double GetProbeSourceExcess() const override { return m_probeFigure[2]; }
+  void ResetCycleCounters() override { m_cycleCounter[0] = m_cycleCounter[1] = 0; }
+  void CountCycle() override { ++m_cycleCounter[0]; }
   bool IsCycleComplete() override;
 
   // ---- limits ---------------------------------------------------------------
-  int GetSubscriptionLimit() const override { return subscription_limit_; }
+  int GetSubscriptionLimit() const override { return m_subscriptionLimit; }
   void SetSubscriptionLimit(int limit) override;
   void OnSubscriptionLimitExceeded(const std::string &line) override;
 
@@ -157,13 +157,13 @@ public:
   void ForwardToPublishers(std::string_view bytes, uint32_t version, uint8_t type) override;
   void ForwardToSubscribers(ps3Subscriber *subscriber, std::string_view bytes, uint32_t version, uint8_t type) override;
   void ForwardToAllSubscribers(std::string_view bytes, uint32_t version, uint8_t type, bool force);
-  KeyValueMap &TraderQuoteEntitlements() { return entitlements_; }
+  KeyValueMap &TraderQuoteEntitlements() { return m_entitlements; }
   void BroadcastTraderQuoteEntitlements();
   // Loads deciphered tables from upstream and passes them on.
   void OnTickSizeTables(std::string_view text);
   void RelayTickSizeTables(std::string_view text);
   std::string GetTickSizeTablesText() const;
-  size_t GetPendingUpstreamCount() const { return pending_.Size(); }
+  size_t GetPendingUpstreamCount() const { return m_pending.Size(); }
   // Sends what waited for the first publisher's logon.
   void FlushPendingUpstream(ps3Publisher *publisher);
 
@@ -182,10 +182,10 @@ public:
   bool AuthenticateUser(const std::string &user, const std::string &secret, bool &send_access_data, bool &exempt,
                         int version, ps3Subscriber *session) override;
   void WriteLogonStats(std::string_view text, int kind) override;
-  std::string GetLogonStatsPath() const { return logon_stats_.Path(); }
+  std::string GetLogonStatsPath() const { return m_logonStats.Path(); }
 
   // ---- misc ------------------------------------------------------------------
-  const std::string &GetServerName() const override { return server_name_; }
+  const std::string &GetServerName() const override { return m_serverName; }
   std::string GetApplicationText() override;
   // Keeps the user interface alive inside long loops; never dispatches
   // socket events, timers or posted messages, so nothing re-enters the
@@ -193,8 +193,8 @@ public:
   bool PumpMessages() override { return false; }
   void NotifyMasterReserved4(const void *first, const void *second) override;
   void NotifyMasterReserved8(const void *first, const void *second) override;
-  bool IsShutDown() const { return shut_down_; }
-  unsigned long NextSessionNumber() { return ++session_counter_; }
+  bool IsShutDown() const { return m_shutDown; }
+  unsigned long NextSessionNumber() { return ++m_sessionCounter; }
 
   // Statistics.
   void CountReceived(ps3Session *session, size_t bytes) override;
@@ -205,59 +205,59 @@ public:
     uint64_t count = 0;
     uint64_t bytes = 0;
   };
-  const Tally &ReceivedTally() const { return received_; }
-  const Tally &SentTally() const { return sent_; }
-  const Tally &UpdateTally() const { return updates_; }
-  const Tally &TopicSentTally() const { return topic_sent_; }
+  const Tally &ReceivedTally() const { return m_received; }
+  const Tally &SentTally() const { return m_sent; }
+  const Tally &UpdateTally() const { return m_updates; }
+  const Tally &TopicSentTally() const { return m_topicSent; }
 
 private:
   void SendToPublisher(ps3Publisher *publisher, const RelayQueue::Message &message);
   void SendPendingTo(ps3Publisher *publisher);
   ps3Session *SessionOf(ps3Publisher *publisher) const;
 
-  std::map<std::string, std::unique_ptr<ps3TopicImpl>, std::less<>> topics_;
-  std::vector<std::unique_ptr<ps3Publisher>> publishers_;
-  std::vector<std::unique_ptr<ps3Subscriber>> subscribers_;
-  std::vector<ps3Subscriber *> all_topics_;
-  std::unique_ptr<ps3Subscriber> listener_;
-  uint32_t listen_address_ = 0;
-  bool listen_address_set_ = false;
-  NetNotices *notices_ = nullptr;
-  ps3ApplicationMaster *master_ = nullptr;
-  ps3SelectPublisherStrategy *strategy_ = nullptr;
-  ps3TickSizeTables *tick_tables_ = nullptr;
-  PriceTierTable price_tiers_;
-  std::string application_name_;
-  std::string listed_symbols_ = ";MSFT;CSCO;YHOO;BBBY;UGLY;";
-  std::string server_name_;
-  Tally received_, sent_, updates_, topic_sent_;
-  int subscription_sum_ = 0;
-  bool root_ = false;
-  bool relay_blocked_ = false;
-  bool new_publisher_flag_ = false;
-  bool shut_down_ = false;
-  std::set<std::string> open_keys_;
-  bool all_feeds_down_ = false;
-  int64_t last_feeds_down_check_ = 0;
-  int subscription_limit_ = 0;
-  int own_cost_ = 0;
-  bool probe_subscribed_ = false;
-  double probe_figure_[3] = {0, 0, 0};
-  double probe_min_[2] = {0, 0};
-  uint64_t probe_calls_ = 0;
-  double probe_last_[3] = {0, 0, 0};
-  bool probe_sampled_ = false;
-  uint32_t cycle_counter_[2] = {0, 0};
-  unsigned long session_counter_ = 0;
-  std::map<std::string, uint32_t, std::less<>> providers_;
-  std::map<std::string, uint32_t, std::less<>> not_found_;
-  RelayQueue pending_{"Shared\\DovCPlusPlus\\PubSub3", "ps3Manager", kMaxPendingMessages, kMaxPendingBytes};
-  KeyValueMap entitlements_;
+  std::map<std::string, std::unique_ptr<ps3TopicImpl>, std::less<>> m_topics;
+  std::vector<std::unique_ptr<ps3Publisher>> m_publishers;
+  std::vector<std::unique_ptr<ps3Subscriber>> m_subscribers;
+  std::vector<ps3Subscriber *> m_allTopics;
+  std::unique_ptr<ps3Subscriber> m_listener;
+  uint32_t m_listenAddress = 0;
+  bool m_listenAddressSet = false;
+  NetNotices *m_notices = nullptr;
+  ps3ApplicationMaster *m_master = nullptr;
+  ps3SelectPublisherStrategy *m_strategy = nullptr;
+  ps3TickSizeTables *m_tickTables = nullptr;
+  PriceTierTable m_priceTiers;
+  std::string m_applicationName;
+  std::string m_listedSymbols = ";MSFT;CSCO;YHOO;BBBY;UGLY;";
+  std::string m_serverName;
+  Tally m_received, m_sent, m_updates, m_topicSent;
+  int m_subscriptionSum = 0;
+  bool m_root = false;
+  bool m_relayBlocked = false;
+  bool m_newPublisherFlag = false;
+  bool m_shutDown = false;
+  std::set<std::string> m_openKeys;
+  bool m_allFeedsDown = false;
+  int64_t m_lastFeedsDownCheck = 0;
+  int m_subscriptionLimit = 0;
+  int m_ownCost = 0;
+  bool m_probeSubscribed = false;
+  double m_probeFigure[3] = {0, 0, 0};
+  double m_probeMin[2] = {0, 0};
+  uint64_t m_probeCalls = 0;
+  double m_probeLast[3] = {0, 0, 0};
+  bool m_probeSampled = false;
+  uint32_t m_cycleCounter[2] = {0, 0};
+  unsigned long m_sessionCounter = 0;
+  std::map<std::string, uint32_t, std::less<>> m_providers;
+  std::map<std::string, uint32_t, std::less<>> m_notFound;
+  RelayQueue m_pending{"Shared\\DovCPlusPlus\\PubSub3", "ps3Manager", kMaxPendingMessages, kMaxPendingBytes};
+  KeyValueMap m_entitlements;
 
-  mutable plat::CriticalSection access_lock_;
-  std::map<std::string, std::string, std::less<>> access_table_;
-  std::string access_v2_;
-  LogonStatsFile logon_stats_{"Shared\\DovCPlusPlus\\PubSub3"};
+  mutable plat::CriticalSection m_accessLock;
+  std::map<std::string, std::string, std::less<>> m_accessTable;
+  std::string m_accessV2;
+  LogonStatsFile m_logonStats{"Shared\\DovCPlusPlus\\PubSub3"};
 };
 
 // Toronto and Venture symbols (names ending "-T" or "-V") come only from the
@@ -265,11 +265,11 @@ private:
 // topic takes the manager's ordinary choice.
 class ActivSelectPublisherStrategy : public ps3SelectPublisherStrategy {
 public:
-  explicit ActivSelectPublisherStrategy(ps3Manager *manager) : manager_(manager) {}
+  explicit ActivSelectPublisherStrategy(ps3Manager *manager) : m_manager(manager) {}
   ps3Publisher *SelectPublisher(ps3TopicImpl *topic, uint32_t bit_mask, int &cost, int bit_index) override;
 
 private:
-  ps3Manager *manager_;
+  ps3Manager *m_manager;
 };
 
 } // namespace dov

@@ -25,23 +25,23 @@ using testing::RecordingMaster;
 class Ps3ManagerTest : public ::testing::Test {
 protected:
   Ps3ManagerTest() {
-    plat::SetLoop(&loop_);
-    manager_.PutApplicationMaster(&master_);
+    plat::SetLoop(&m_loop);
+    m_manager.PutApplicationMaster(&m_master);
   }
   ~Ps3ManagerTest() override {
-    manager_.Shutdown();
-    for (int fd : peers_)
+    m_manager.Shutdown();
+    for (int fd : m_peers)
       if (fd >= 0)
         close(fd);
-    plat::ClearLoop(&loop_);
+    plat::ClearLoop(&m_loop);
   }
 
   ps3Publisher *Connect(int index) {
     const std::string user = "u" + std::to_string(index);
-    EXPECT_EQ(0, manager_.OpenPublisher("127.0.0.1", listeners_[index].port(), user, "pw", "B", user, 0));
-    ps3Publisher *p = manager_.Publishers().back().get();
-    peers_[index] = listeners_[index].AcceptOne();
-    EXPECT_TRUE(loop_.RunUntil([&] { return p->IsConnected(); }, 5000, 1));
+    EXPECT_EQ(0, m_manager.OpenPublisher("127.0.0.1", m_listeners[index].port(), user, "pw", "B", user, 0));
+    ps3Publisher *p = m_manager.Publishers().back().get();
+    m_peers[index] = m_listeners[index].AcceptOne();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return p->IsConnected(); }, 5000, 1));
     return p;
   }
   static void Costs(ps3Publisher *p, uint32_t mask, int cost) {
@@ -53,35 +53,35 @@ protected:
     p->Receive(line.data(), line.size());
   }
   TopicPublication *PublicationOf(const std::string &topic, ps3Publisher *p) {
-    ps3TopicImpl *t = manager_.FindTopic(topic);
+    ps3TopicImpl *t = m_manager.FindTopic(topic);
     return t ? t->FindPublication(p) : nullptr;
   }
 
-  plat::ManualLoop loop_;
-  testkit::RawListener listeners_[2];
-  int peers_[2] = {-1, -1};
-  RecordingMaster master_;
-  ps3Manager manager_;
+  plat::ManualLoop m_loop;
+  testkit::RawListener m_listeners[2];
+  int m_peers[2] = {-1, -1};
+  RecordingMaster m_master;
+  ps3Manager m_manager;
 };
 
 TEST_F(Ps3ManagerTest, OpenPublisherRefusesDuplicatesAndMissingCredentials) {
   ps3Publisher *p = Connect(0);
-  EXPECT_EQ(ps3Manager::kOpenFailed, manager_.OpenPublisher("127.0.0.1", listeners_[0].port(), "u", "pw", "", "", 0));
-  EXPECT_EQ(ps3Manager::kOpenFailed, manager_.OpenPublisher("127.0.0.1", listeners_[1].port(), "u", "", "", "", 0));
-  EXPECT_EQ(ps3Manager::kOpenFailed, manager_.OpenPublisher("127.0.0.1", listeners_[1].port(), "", "pw", "", "", 0));
-  EXPECT_EQ(1u, manager_.Publishers().size());
-  manager_.CloseSession(p->GetName());
-  EXPECT_EQ(0, manager_.PurgeSessions());
-  EXPECT_EQ(0, manager_.OpenPublisher("127.0.0.1", listeners_[0].port(), "u", "pw", "", "", 0));
+  EXPECT_EQ(ps3Manager::kOpenFailed, m_manager.OpenPublisher("127.0.0.1", m_listeners[0].port(), "u", "pw", "", "", 0));
+  EXPECT_EQ(ps3Manager::kOpenFailed, m_manager.OpenPublisher("127.0.0.1", m_listeners[1].port(), "u", "", "", "", 0));
+  EXPECT_EQ(ps3Manager::kOpenFailed, m_manager.OpenPublisher("127.0.0.1", m_listeners[1].port(), "", "pw", "", "", 0));
+  EXPECT_EQ(1u, m_manager.Publishers().size());
+  m_manager.CloseSession(p->GetName());
+  EXPECT_EQ(0, m_manager.PurgeSessions());
+  EXPECT_EQ(0, m_manager.OpenPublisher("127.0.0.1", m_listeners[0].port(), "u", "pw", "", "", 0));
 }
 
 TEST_F(Ps3ManagerTest, FirstConnectedPublisherRequestsTheProbeOnce) {
   Connect(0);
-  ps3TopicImpl *probe = manager_.FindTopic("XYZ");
+  ps3TopicImpl *probe = m_manager.FindTopic("XYZ");
   ASSERT_NE(nullptr, probe);
   EXPECT_EQ(kProbeMask, probe->GetRequestedMask());
   Connect(1);
-  EXPECT_EQ(1, manager_.GetTopicCount());
+  EXPECT_EQ(1, m_manager.GetTopicCount());
 }
 
 TEST_F(Ps3ManagerTest, CheapestPublisherWinsAndTiesGoToTheLessLoaded) {
@@ -90,18 +90,18 @@ TEST_F(Ps3ManagerTest, CheapestPublisherWinsAndTiesGoToTheLessLoaded) {
   Costs(a, 1, 100);
   Costs(b, 1, 100);
   // Equal cost, equal load: the earlier one.
-  ASSERT_EQ(0, manager_.Subscribe("IBM", 1));
+  ASSERT_EQ(0, m_manager.Subscribe("IBM", 1));
   EXPECT_NE(nullptr, PublicationOf("IBM", a));
   EXPECT_EQ(nullptr, PublicationOf("IBM", b));
   // Equal cost: the one carrying fewer publications.
-  ASSERT_EQ(0, manager_.Subscribe("MSFT", 1));
+  ASSERT_EQ(0, m_manager.Subscribe("MSFT", 1));
   EXPECT_NE(nullptr, PublicationOf("MSFT", b));
   // A publisher valued by its most expensive bit; 999 is never chosen.
   Costs(a, 2, 300);
   EXPECT_EQ(300, a->GetCost(nullptr, 3));
   EXPECT_EQ(999, b->GetCost(nullptr, 2));
-  EXPECT_EQ(-1, manager_.Subscribe("IBM PUT 50", 1));
-  EXPECT_EQ(nullptr, manager_.FindTopic("IBM PUT 50"));
+  EXPECT_EQ(-1, m_manager.Subscribe("IBM PUT 50", 1));
+  EXPECT_EQ(nullptr, m_manager.FindTopic("IBM PUT 50"));
 }
 
 TEST_F(Ps3ManagerTest, BitsMoveOnlyForUnusableOrClearlyWorseCosts) {
@@ -118,7 +118,7 @@ TEST_F(Ps3ManagerTest, BitsMoveOnlyForUnusableOrClearlyWorseCosts) {
     const std::string topic = "T" + std::to_string(n++);
     Costs(a, 1, 100);
     Costs(b, 1, 500);
-    ASSERT_EQ(0, manager_.Subscribe(topic, 1));
+    ASSERT_EQ(0, m_manager.Subscribe(topic, 1));
     TopicPublication *pa = PublicationOf(topic, a);
     ASSERT_NE(nullptr, pa);
     ASSERT_TRUE(pa->published);
@@ -131,53 +131,53 @@ TEST_F(Ps3ManagerTest, BitsMoveOnlyForUnusableOrClearlyWorseCosts) {
 }
 
 TEST_F(Ps3ManagerTest, AllFeedsDownWhenNoConnectedPublisherCanSupply) {
-  EXPECT_TRUE(manager_.AllFeedsDown());
+  EXPECT_TRUE(m_manager.AllFeedsDown());
   ps3Publisher *a = Connect(0);
   Costs(a, 0xFFFFFFFFu, 850);
-  EXPECT_TRUE(manager_.AllFeedsDown());
+  EXPECT_TRUE(m_manager.AllFeedsDown());
   Costs(a, 4, 100);
-  EXPECT_FALSE(manager_.AllFeedsDown());
-  EXPECT_GT(master_.feeds_down, 0);
+  EXPECT_FALSE(m_manager.AllFeedsDown());
+  EXPECT_GT(m_master.feeds_down, 0);
 }
 
 TEST_F(Ps3ManagerTest, CountersProvidersAndListedSymbols) {
   for (int i = 0; i < 5; ++i)
-    manager_.CountCycle();
+    m_manager.CountCycle();
   const bool expected[] = {true, false, true, false, true};
   for (bool e : expected)
-    EXPECT_EQ(e, manager_.IsCycleComplete());
-  EXPECT_TRUE(manager_.IsListedSymbol("MSFT"));
-  EXPECT_FALSE(manager_.IsListedSymbol("MSF"));
+    EXPECT_EQ(e, m_manager.IsCycleComplete());
+  EXPECT_TRUE(m_manager.IsListedSymbol("MSFT"));
+  EXPECT_FALSE(m_manager.IsListedSymbol("MSF"));
 
-  manager_.AddSymbolMaskProvider("IBM", 3);
-  manager_.AddSymbolMaskProvider("AA", 7);
-  EXPECT_TRUE(manager_.ClearSymbolMaskProviders("IBM", 3));
-  EXPECT_FALSE(manager_.IsSymbolMaskProvided("IBM", 3));
-  EXPECT_TRUE(manager_.ClearSymbolMaskProviders("AA", 3));
-  EXPECT_TRUE(manager_.IsSymbolMaskProvided("AA", 4));
-  EXPECT_FALSE(manager_.IsSymbolMaskProvided("AA", 3));
-  EXPECT_EQ(1u, manager_.ClearSymbolMaskProviders());
-  EXPECT_EQ(999, manager_.GetCost(1, nullptr));
+  m_manager.AddSymbolMaskProvider("IBM", 3);
+  m_manager.AddSymbolMaskProvider("AA", 7);
+  EXPECT_TRUE(m_manager.ClearSymbolMaskProviders("IBM", 3));
+  EXPECT_FALSE(m_manager.IsSymbolMaskProvided("IBM", 3));
+  EXPECT_TRUE(m_manager.ClearSymbolMaskProviders("AA", 3));
+  EXPECT_TRUE(m_manager.IsSymbolMaskProvided("AA", 4));
+  EXPECT_FALSE(m_manager.IsSymbolMaskProvided("AA", 3));
+  EXPECT_EQ(1u, m_manager.ClearSymbolMaskProviders());
+  EXPECT_EQ(999, m_manager.GetCost(1, nullptr));
 }
 
 TEST_F(Ps3ManagerTest, LostConnectionEmptiesTheDataAndRaisesCosts) {
   ps3Publisher *a = Connect(0);
   Costs(a, 0xFFFFFFFFu, 100);
-  ASSERT_EQ(0, manager_.Subscribe("IBM", 4));
-  ps3TopicImpl *topic = manager_.FindTopic("IBM");
+  ASSERT_EQ(0, m_manager.Subscribe("IBM", 4));
+  ps3TopicImpl *topic = m_manager.FindTopic("IBM");
   const std::string update = "IBM=Bp=1.5|Hi=2";
   a->Receive(update.data(), update.size());
-  EXPECT_EQ("1.5", master_.Record("IBM")->Value("Bp"));
+  EXPECT_EQ("1.5", m_master.Record("IBM")->Value("Bp"));
   EXPECT_EQ(1u, topic->GetUpdateCount());
   // The server goes away.
-  close(peers_[0]);
-  peers_[0] = -1;
-  ASSERT_TRUE(loop_.RunUntil([&] { return !a->IsConnected(); }, 5000, 1));
+  close(m_peers[0]);
+  m_peers[0] = -1;
+  ASSERT_TRUE(m_loop.RunUntil([&] { return !a->IsConnected(); }, 5000, 1));
   for (int16_t c : a->AllTopicsCosts())
     ASSERT_GE(c, kCostUnusable);
   // What the lost server supplied goes empty rather than stale.
-  EXPECT_EQ("", master_.Record("IBM")->Value("Bp"));
-  EXPECT_EQ("", master_.Record("IBM")->Value("Hi"));
+  EXPECT_EQ("", m_master.Record("IBM")->Value("Bp"));
+  EXPECT_EQ("", m_master.Record("IBM")->Value("Hi"));
   EXPECT_EQ(nullptr, PublicationOf("IBM", a) ? (PublicationOf("IBM", a)->published ? a : nullptr) : nullptr);
 }
 
@@ -193,10 +193,10 @@ std::string ReadFrame(int fd) {
 
 TEST_F(Ps3ManagerTest, UpstreamForwardsWaitForTheLogonAndKeepTheirOrder) {
   ps3Publisher *p = Connect(0);
-  ASSERT_EQ(0, ReadFrame(peers_[0]).compare(0, 28, "~~CONNECTION_AUTHENTICATION "));
+  ASSERT_EQ(0, ReadFrame(m_peers[0]).compare(0, 28, "~~CONNECTION_AUTHENTICATION "));
   // Nothing is known of the server yet: a forward is dropped, not queued.
-  manager_.ForwardToPublishers("early", 1, ps3wire::kTypeUnenveloped);
-  EXPECT_EQ(0u, manager_.GetPendingUpstreamCount());
+  m_manager.ForwardToPublishers("early", 1, ps3wire::kTypeUnenveloped);
+  EXPECT_EQ(0u, m_manager.GetPendingUpstreamCount());
 
   // Play the server's side of the handshake.
   CQelEncryptionAlgorithms server;
@@ -208,7 +208,7 @@ TEST_F(Ps3ManagerTest, UpstreamForwardsWaitForTheLogonAndKeepTheirOrder) {
   p->Receive(type3.data(), type3.size());
   uint8_t type = 0;
   std::string_view payload;
-  const std::string wrapped_frame = ReadFrame(peers_[0]);
+  const std::string wrapped_frame = ReadFrame(m_peers[0]);
   ASSERT_TRUE(ps3wire::SplitClientBinary(wrapped_frame, type, payload));
   ASSERT_EQ(ps3wire::kTypeSessionKey, type);
   BinaryMessageReader reader(payload);
@@ -219,9 +219,9 @@ TEST_F(Ps3ManagerTest, UpstreamForwardsWaitForTheLogonAndKeepTheirOrder) {
   EXPECT_EQ(128u, bits);
   ASSERT_TRUE(server.ImportSessionKey(wrapped));
 
-  manager_.ForwardToPublishers("first", 2, ps3wire::kTypeChallenge);
-  manager_.ForwardToPublishers("second", 2, ps3wire::kTypeChallenge);
-  EXPECT_EQ(2u, manager_.GetPendingUpstreamCount());
+  m_manager.ForwardToPublishers("first", 2, ps3wire::kTypeChallenge);
+  m_manager.ForwardToPublishers("second", 2, ps3wire::kTypeChallenge);
+  EXPECT_EQ(2u, m_manager.GetPendingUpstreamCount());
 
   std::string challenge, out;
   ASSERT_TRUE(server.Encrypt("8 random", challenge));
@@ -229,11 +229,11 @@ TEST_F(Ps3ManagerTest, UpstreamForwardsWaitForTheLogonAndKeepTheirOrder) {
   const std::string type5 = ps3wire::MakeServerBinary(ps3wire::kTypeChallenge, out);
   p->Receive(type5.data(), type5.size());
   ASSERT_TRUE(p->IsLoggedOn());
-  manager_.ForwardToPublishers("third", 2, ps3wire::kTypeChallenge);
+  m_manager.ForwardToPublishers("third", 2, ps3wire::kTypeChallenge);
 
   std::vector<std::string> relayed;
   for (int i = 0; i < 40 && relayed.size() < 3; ++i) {
-    const std::string frame = ReadFrame(peers_[0]);
+    const std::string frame = ReadFrame(m_peers[0]);
     ASSERT_FALSE(frame.empty());
     if (!ps3wire::SplitClientBinary(frame, type, payload) || type != ps3wire::kTypeChallenge)
       continue;
@@ -246,7 +246,7 @@ TEST_F(Ps3ManagerTest, UpstreamForwardsWaitForTheLogonAndKeepTheirOrder) {
     relayed.push_back(plain);
   }
   EXPECT_EQ((std::vector<std::string>{"first", "second", "third"}), relayed);
-  EXPECT_EQ(0u, manager_.GetPendingUpstreamCount());
+  EXPECT_EQ(0u, m_manager.GetPendingUpstreamCount());
 }
 
 TEST_F(Ps3ManagerTest, ActivStrategyTakesTorontoAndVentureFromActivOnly) {
@@ -259,17 +259,17 @@ TEST_F(Ps3ManagerTest, ActivStrategyTakesTorontoAndVentureFromActivOnly) {
   ASSERT_EQ("Activ", b->GetServerInfoName());
   Costs(a, 1, 10);
   Costs(b, 1, 300);
-  ActivSelectPublisherStrategy activ(&manager_);
-  manager_.SetSelectPublisherStrategy(&activ);
+  ActivSelectPublisherStrategy activ(&m_manager);
+  m_manager.SetSelectPublisherStrategy(&activ);
   struct Case {
     const char *symbol;
     ps3Publisher *expected;
   };
   for (const Case &c : {Case{"ABC-T", b}, Case{"ABC-V", b}, Case{"ABC-TO", a}, Case{"ABC", a}}) {
-    ASSERT_EQ(0, manager_.Subscribe(c.symbol, 1));
+    ASSERT_EQ(0, m_manager.Subscribe(c.symbol, 1));
     EXPECT_NE(nullptr, PublicationOf(c.symbol, c.expected)) << c.symbol;
   }
-  manager_.SetSelectPublisherStrategy(nullptr);
+  m_manager.SetSelectPublisherStrategy(nullptr);
 }
 
 } // namespace

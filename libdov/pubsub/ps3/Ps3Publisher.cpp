@@ -32,28 +32,28 @@ int16_t Saturate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 3276
 
 } // namespace
 
-ps3Publisher::ps3Publisher(ps3Manager *manager) : manager_(manager) {
+ps3Publisher::ps3Publisher(ps3Manager *manager) : m_manager(manager) {
   SetBufferFactor(100);
   SetWriteRetryTicks(3);
   SetReadPollTicks(3);
   SetRawDataTrace(false);
   BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", Name(), 3ul);
   BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", Name(), 3ul);
-  cipher_initialised_ = cipher_.Init(false);
-  send_clock_ = count_clock_ = NowSeconds();
+  m_cipherInitialised = m_cipher.Init(false);
+  m_sendClock = m_countClock = NowSeconds();
 }
 
 ps3Publisher::ps3Publisher(ps3Manager *manager, ps3ExternalPublisher *external) : ps3Publisher(manager) {
-  external_ = external;
+  m_external = external;
 }
 
 ps3Publisher::~ps3Publisher() {
-  index_.clear();
-  std::vector<TopicPublication *> records = publications_;
+  m_index.clear();
+  std::vector<TopicPublication *> records = m_publications;
   for (TopicPublication *p : records)
     if (p->topic)
       p->topic->RemovePublication(this);
-  for (auto &s : password_)
+  for (auto &s : m_password)
     ps3access::Wipe(s);
 }
 
@@ -62,11 +62,11 @@ const char *ps3Publisher::Name() const {
   return n.empty() ? "?" : n.c_str();
 }
 
-std::string ps3Publisher::GetName() const { return external_ ? external_->GetName() : std::string(Name()); }
+std::string ps3Publisher::GetName() const { return m_external ? m_external->GetName() : std::string(Name()); }
 
 int ps3Publisher::CurrentState() const {
-  if (external_) {
-    const int state = external_->GetState();
+  if (m_external) {
+    const int state = m_external->GetState();
     if (state != -1)
       return state;
   }
@@ -79,25 +79,25 @@ std::string ps3Publisher::GetRemoteHostName() const {
 }
 
 void ps3Publisher::SetCredentials(const std::string &user, const std::string &password) {
-  user_[0] = user_[1] = user;
-  password_[0] = password_[1] = password;
+  m_user[0] = m_user[1] = user;
+  m_password[0] = m_password[1] = password;
 }
 
 void ps3Publisher::SetIdentity(const std::string &branch, const std::string &trader) {
-  branch_ = branch;
-  trader_ = trader;
+  m_branch = branch;
+  m_trader = trader;
 }
 
 void ps3Publisher::MarkClosedByManager() {
-  closed_by_manager_ = true;
-  reopen_pending_ = false;
+  m_closedByManager = true;
+  m_reopenPending = false;
 }
 
 int ps3Publisher::Send(std::string_view bytes) {
   const int rc = SendData(bytes.data(), bytes.size());
   if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(bytes.size());
+    ++m_messagesSent;
+    m_bytesSent += static_cast<int64_t>(bytes.size());
   }
   return rc;
 }
@@ -105,24 +105,24 @@ int ps3Publisher::Send(std::string_view bytes) {
 // ---- publications ----------------------------------------------------------------
 
 void ps3Publisher::RegisterPublication(TopicPublication *publication) {
-  publications_.push_back(publication);
-  index_[publication->topic] = publication;
+  m_publications.push_back(publication);
+  m_index[publication->topic] = publication;
 }
 
 void ps3Publisher::UnregisterPublication(TopicPublication *publication) {
-  publications_.erase(std::remove(publications_.begin(), publications_.end(), publication), publications_.end());
-  const auto it = index_.find(publication->topic);
-  if (it != index_.end() && it->second == publication)
-    index_.erase(it);
-  std::replace(ring_.begin(), ring_.end(), publication, static_cast<TopicPublication *>(nullptr));
+  m_publications.erase(std::remove(m_publications.begin(), m_publications.end(), publication), m_publications.end());
+  const auto it = m_index.find(publication->topic);
+  if (it != m_index.end() && it->second == publication)
+    m_index.erase(it);
+  std::replace(m_ring.begin(), m_ring.end(), publication, static_cast<TopicPublication *>(nullptr));
 }
 
 int ps3Publisher::Subscribe(TopicPublication *publication) {
-  if (external_) {
+  if (m_external) {
     // Asked while the adaptor is away, the bits wait in requested until it
     // is back (OnExternalStateChange).
     if (IsConnected() && publication->requested) {
-      external_->Subscribe(publication->topic->GetName(), publication->requested);
+      m_external->Subscribe(publication->topic->GetName(), publication->requested);
       publication->mask |= publication->requested;
       publication->requested = 0;
     }
@@ -130,7 +130,7 @@ int ps3Publisher::Subscribe(TopicPublication *publication) {
     if (publication->flags & kRemovePending)
       SendQueuedRequests();
     publication->flags |= kQueryPending | kSubscribePending;
-    ring_.push_back(publication);
+    m_ring.push_back(publication);
     NotifyPleaseSend();
   }
   publication->published = true;
@@ -139,7 +139,7 @@ int ps3Publisher::Subscribe(TopicPublication *publication) {
 
 void ps3Publisher::ClearAndPublish(TopicPublication *publication, uint32_t released) {
   ps3TopicImpl *topic = publication->topic;
-  const uint32_t cycle = manager_->NextCycle();
+  const uint32_t cycle = m_manager->NextCycle();
   topic->GetData()->ClearUnsuppliedFields(topic->GetRequestedMask() & ~released, cycle);
   topic->PublishUpdate();
 }
@@ -147,19 +147,19 @@ void ps3Publisher::ClearAndPublish(TopicPublication *publication, uint32_t relea
 int ps3Publisher::Unsubscribe(TopicPublication *publication) { return UnsubscribeMask(publication, publication->mask); }
 
 int ps3Publisher::UnsubscribeMask(TopicPublication *publication, uint32_t mask) {
-  if (!external_ && IsConnected() && (publication->flags & kSubscribePending))
+  if (!m_external && IsConnected() && (publication->flags & kSubscribePending))
     SendQueuedRequests();
   const uint32_t releasing = (mask & publication->mask) | publication->releasing;
   if (releasing == 0)
     return -1;
-  if (external_) {
+  if (m_external) {
     // The adaptor answers at once: nothing waits in the ring.
     for (int k = 0; k < 32; ++k)
       if (releasing & (1u << k))
         publication->cost[static_cast<size_t>(k)] = 0;
     publication->mask &= ~releasing;
     publication->releasing = 0;
-    if (external_->Release(publication->topic->GetName(), releasing))
+    if (m_external->Release(publication->topic->GetName(), releasing))
       publication->published = false;
     return 0;
   }
@@ -170,7 +170,7 @@ int ps3Publisher::UnsubscribeMask(TopicPublication *publication, uint32_t mask) 
   for (int k = 0; k < 32; ++k)
     if (releasing & (1u << k))
       publication->cost[static_cast<size_t>(k)] = 0;
-  ring_.push_back(publication);
+  m_ring.push_back(publication);
   if (IsConnected())
     NotifyPleaseSend();
   if ((publication->mask & ~releasing) == 0)
@@ -180,12 +180,12 @@ int ps3Publisher::UnsubscribeMask(TopicPublication *publication, uint32_t mask) 
 
 void ps3Publisher::NotifyPleaseSend() {
   uint32_t expected = 0;
-  if (!posted_.compare_exchange_strong(expected, 1))
+  if (!m_posted.compare_exchange_strong(expected, 1))
     return;
   plat::MessageLoop *loop = plat::GetLoop();
   if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
     BugOutLog(2, kSource, __LINE__, "%s", "ps3Publisher::NotifyPleaseSend: NotifyApp returned FALSE!");
-    posted_.store(0);
+    m_posted.store(0);
   }
 }
 
@@ -193,7 +193,7 @@ void ps3Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
   if (wparam != kPleaseSend)
     return;
   uint32_t expected = 1;
-  posted_.compare_exchange_strong(expected, 0);
+  m_posted.compare_exchange_strong(expected, 0);
   // A fault while sending must not end the program; the session goes on.
   try {
     SendQueuedRequests();
@@ -203,9 +203,9 @@ void ps3Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
 }
 
 void ps3Publisher::SendQueuedRequests() {
-  while (!ring_.empty()) {
-    TopicPublication *p = ring_.front();
-    ring_.pop_front();
+  while (!m_ring.empty()) {
+    TopicPublication *p = m_ring.front();
+    m_ring.pop_front();
     if (!p || !p->topic)
       continue;
     const std::string &name = p->topic->GetName();
@@ -218,7 +218,7 @@ void ps3Publisher::SendQueuedRequests() {
         const std::string line = ps3wire::FormatQuery(name, p->requested);
         Send(line);
         last = line.size();
-        send_clock_ = NowSeconds();
+        m_sendClock = NowSeconds();
       }
     }
     if (p->flags & kSubscribePending) {
@@ -229,7 +229,7 @@ void ps3Publisher::SendQueuedRequests() {
         const std::string line = ps3wire::FormatSubscription(name, p->requested, false);
         Send(line);
         last = line.size();
-        send_clock_ = NowSeconds();
+        m_sendClock = NowSeconds();
         p->mask |= p->requested;
         p->requested = 0;
       }
@@ -243,12 +243,12 @@ void ps3Publisher::SendQueuedRequests() {
         Send(line);
         last = line.size();
         p->mask &= ~p->releasing;
-        send_clock_ = NowSeconds();
+        m_sendClock = NowSeconds();
         p->releasing = 0;
       }
     }
     if (last)
-      manager_->CountSent(this, last);
+      m_manager->CountSent(this, last);
   }
 }
 
@@ -257,20 +257,20 @@ void ps3Publisher::SendQueuedRequests() {
 bool ps3Publisher::IsProvidedBySelf(std::string_view symbol, uint32_t mask) const {
   if (symbol.empty())
     return false;
-  const auto it = providers_.find(symbol);
-  return it != providers_.end() && (it->second & mask);
+  const auto it = m_providers.find(symbol);
+  return it != m_providers.end() && (it->second & mask);
 }
 
 int16_t ps3Publisher::GetCost(const std::string *topic_name, uint32_t mask) {
-  if (manager_->IsRoot() && topic_name && manager_->IsSymbolMaskProvided(*topic_name, mask) &&
+  if (m_manager->IsRoot() && topic_name && m_manager->IsSymbolMaskProvided(*topic_name, mask) &&
       !IsProvidedBySelf(*topic_name, mask))
     return kCostNone;
-  if (external_) {
-    const int16_t cost = external_->GetCost(topic_name, mask);
+  if (m_external) {
+    const int16_t cost = m_external->GetCost(topic_name, mask);
     if (topic_name) {
-      if (ps3TopicImpl *topic = manager_->FindTopic(*topic_name)) {
-        const auto it = index_.find(topic);
-        if (it != index_.end()) {
+      if (ps3TopicImpl *topic = m_manager->FindTopic(*topic_name)) {
+        const auto it = m_index.find(topic);
+        if (it != m_index.end()) {
           TopicPublication *p = it->second;
           const uint32_t bits = mask ? mask : p->mask;
           for (int k = 0; k < 32; ++k)
@@ -281,14 +281,14 @@ int16_t ps3Publisher::GetCost(const std::string *topic_name, uint32_t mask) {
       return cost;
     }
     for (int k = 0; k < 32; ++k)
-      if ((mask & (1u << k)) && costs_[static_cast<size_t>(k)] < cost)
-        costs_[static_cast<size_t>(k)] = cost;
+      if ((mask & (1u << k)) && m_costs[static_cast<size_t>(k)] < cost)
+        m_costs[static_cast<size_t>(k)] = cost;
     return cost;
   }
   if (topic_name) {
-    if (ps3TopicImpl *topic = manager_->FindTopic(*topic_name)) {
-      const auto it = index_.find(topic);
-      if (it != index_.end() && it->second->published) {
+    if (ps3TopicImpl *topic = m_manager->FindTopic(*topic_name)) {
+      const auto it = m_index.find(topic);
+      if (it != m_index.end() && it->second->published) {
         const TopicPublication *p = it->second;
         const uint32_t bits = mask ? mask : p->mask;
         int highest = 0;
@@ -305,7 +305,7 @@ int16_t ps3Publisher::GetCost(const std::string *topic_name, uint32_t mask) {
   // Unknown costs (0) do not count: a publisher with none is never chosen.
   int highest = 0;
   for (int k = 0; k < 32; ++k) {
-    const int c = costs_[static_cast<size_t>(k)];
+    const int c = m_costs[static_cast<size_t>(k)];
     if ((mask & (1u << k)) && c > 0 && c < kCostNone && c > highest)
       highest = c;
   }
@@ -314,25 +314,25 @@ int16_t ps3Publisher::GetCost(const std::string *topic_name, uint32_t mask) {
 
 int ps3Publisher::GetSubscribedTopicCount() {
   const int64_t now = NowSeconds();
-  if (std::llabs(now - count_clock_) < kCountCacheSeconds)
-    return cached_count_;
-  count_clock_ = now;
-  cached_count_ = static_cast<int>(std::count_if(publications_.begin(), publications_.end(),
+  if (std::llabs(now - m_countClock) < kCountCacheSeconds)
+    return m_cachedCount;
+  m_countClock = now;
+  m_cachedCount = static_cast<int>(std::count_if(m_publications.begin(), m_publications.end(),
                                                  [](const TopicPublication *p) { return p->published; }));
-  return cached_count_;
+  return m_cachedCount;
 }
 
 // ---- state and timer ----------------------------------------------------------------------
 
 void ps3Publisher::ClearLostPublications() {
-  std::vector<TopicPublication *> records = publications_;
+  std::vector<TopicPublication *> records = m_publications;
   for (TopicPublication *p : records) {
     ps3TopicImpl *topic = p->topic;
     const uint32_t former = p->mask;
     if (p->published) {
       ClearAndPublish(p, former);
       if (topic->IsProbe())
-        manager_->ResetProbeSubscription();
+        m_manager->ResetProbeSubscription();
     }
     for (int k = 0; k < 32; ++k)
       if (former & (1u << k))
@@ -351,34 +351,34 @@ void ps3Publisher::OnStateChange(int new_state) {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) Begin", Name(), state_name.c_str());
   const uint64_t started = plat::GetTickCount64();
   if (new_state == Connected) {
-    closed_by_manager_ = false;
-    left_connected_ = false;
-    send_clock_ = NowSeconds();
-    auth_version_ = 0;
-    logon_sent_ = false;
-    key_ready_ = false;
-    sent_version1_ = false;
+    m_closedByManager = false;
+    m_leftConnected = false;
+    m_sendClock = NowSeconds();
+    m_authVersion = 0;
+    m_logonSent = false;
+    m_keyReady = false;
+    m_sentVersion1 = false;
     // A fresh session key for every connection.
-    cipher_initialised_ = cipher_.Init(false);
-    cipher_.SetInstanceName(Name());
+    m_cipherInitialised = m_cipher.Init(false);
+    m_cipher.SetInstanceName(Name());
     Logon(true);
   } else {
-    ring_.clear();
-    if (previous_state_ == Connected) {
-      for (auto &c : costs_)
+    m_ring.clear();
+    if (m_previousState == Connected) {
+      for (auto &c : m_costs)
         if (c < kCostUnusable)
           c = kCostUnusable;
       ClearLostPublications();
     }
-    key_ready_ = false;
-    logon_sent_ = false;
+    m_keyReady = false;
+    m_logonSent = false;
   }
-  manager_->OnPublisherStateChange(this);
+  m_manager->OnPublisherStateChange(this);
   if (new_state == Connected)
     SendQueuedRequests();
-  previous_state_ = new_state;
+  m_previousState = new_state;
   if (new_state != Connected)
-    left_connected_ = true;
+    m_leftConnected = true;
   const double elapsed = static_cast<double>(plat::GetTickCount64() - started) / 1000.0;
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) Elapse time %lf seconds End", Name(),
             state_name.c_str(), elapsed);
@@ -389,46 +389,46 @@ void ps3Publisher::OnExternalStateChange() {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) external", GetName().c_str(),
             GetStateName(state).c_str());
   if (state != Connected) {
-    left_connected_ = true;
+    m_leftConnected = true;
     // What the adaptor supplied is gone: the topics clear it and look for
     // another supplier, as after the loss of a quote server.
-    if (previous_state_ == Connected)
+    if (m_previousState == Connected)
       ClearLostPublications();
   } else {
-    left_connected_ = false;
+    m_leftConnected = false;
   }
-  const bool connected_now = state == Connected && previous_state_ != Connected;
-  previous_state_ = state;
+  const bool connected_now = state == Connected && m_previousState != Connected;
+  m_previousState = state;
   if (connected_now) {
     // What the topics asked of the adaptor while it was away.
-    for (TopicPublication *p : std::vector<TopicPublication *>(publications_))
+    for (TopicPublication *p : std::vector<TopicPublication *>(m_publications))
       if (p->published && p->requested)
         Subscribe(p);
   }
-  manager_->OnPublisherStateChange(this);
+  m_manager->OnPublisherStateChange(this);
   // Bits nobody supplied while the adaptor was away are asked of it now.
   if (connected_now)
-    manager_->ReassureAllTopics();
+    m_manager->ReassureAllTopics();
 }
 
 void ps3Publisher::OnSessionTimer(int) {
-  if (external_)
+  if (m_external)
     return; // no socket, no heartbeat
   const int64_t now = NowSeconds();
   if (GetState() != Connected) {
-    send_clock_ = now;
-    if (reopen_pending_ && !closed_by_manager_ && GetState() != ConnectRetryWait && now >= reopen_at_) {
-      reopen_pending_ = false;
+    m_sendClock = now;
+    if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
+      m_reopenPending = false;
       SetRetryDelay(kReconnectSeconds);
       SetGracefulClose(true);
       OpenSession(nullptr, 0);
     }
     return;
   }
-  if (std::llabs(now - send_clock_) > kHeartbeatSeconds) {
+  if (std::llabs(now - m_sendClock) > kHeartbeatSeconds) {
     Send(ps3wire::kHeartbeat);
-    ++heartbeats_sent_;
-    send_clock_ = now;
+    ++m_heartbeatsSent;
+    m_sendClock = now;
   }
 }
 
@@ -441,39 +441,39 @@ void ps3Publisher::LogonFailed(const char *why) {
     return;
   }
   // No unencrypted logon: close and try again after the reconnect wait.
-  reopen_pending_ = true;
-  reopen_at_ = NowSeconds() + kReconnectSeconds;
+  m_reopenPending = true;
+  m_reopenAt = NowSeconds() + kReconnectSeconds;
   SetGracefulClose(false);
   DoClose();
 }
 
 bool ps3Publisher::Logon(bool version2) {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::Logon(bQSSP_Version2=%s)", Name(), version2 ? "true" : "false");
-  auth_version_ = 0;
-  const bool use_v2 = version2 && cipher_initialised_ && !key_wrap_failed_;
+  m_authVersion = 0;
+  const bool use_v2 = version2 && m_cipherInitialised && !m_keyWrapFailed;
   if (!use_v2 && !AllowQsspVersion1Logon()) {
     BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::Logon() unencrypted logon not allowed, closing", Name());
-    reopen_pending_ = true;
-    reopen_at_ = NowSeconds() + kReconnectSeconds;
+    m_reopenPending = true;
+    m_reopenAt = NowSeconds() + kReconnectSeconds;
     SetGracefulClose(false);
     DoClose();
     return false;
   }
-  const std::string &user = use_second_user_id_ ? user_[1] : user_[0];
+  const std::string &user = m_useSecondUserId ? m_user[1] : m_user[0];
   // The encrypted logon proves the password by the challenge; the block
   // then carries no password at all.
-  std::string block = MakeLogonBlock(user, use_v2 ? std::string_view() : std::string_view(password_[0]));
+  std::string block = MakeLogonBlock(user, use_v2 ? std::string_view() : std::string_view(m_password[0]));
   std::string letters;
-  const bool encoded = manager_->EncodeAccessData(block, ps3wire::kLogonLettersSize, letters);
+  const bool encoded = m_manager->EncodeAccessData(block, ps3wire::kLogonLettersSize, letters);
   ps3access::Wipe(block);
   if (!encoded)
     return false;
-  if (identity_.empty()) {
-    const std::string &app = manager_->GetApplicationName();
-    QelID::MakeLogonIdText(app.empty() ? "Tarv3Client" : app.c_str(), trader_.c_str(), identity_,
-                           ps3wire::kMaxIdentityText + 1, nullptr, branch_.empty() ? nullptr : branch_.c_str());
+  if (m_identity.empty()) {
+    const std::string &app = m_manager->GetApplicationName();
+    QelID::MakeLogonIdText(app.empty() ? "Tarv3Client" : app.c_str(), m_trader.c_str(), m_identity,
+                           ps3wire::kMaxIdentityText + 1, nullptr, m_branch.empty() ? nullptr : m_branch.c_str());
   }
-  std::string message = ps3wire::BuildLogonMessage(letters, identity_, use_v2);
+  std::string message = ps3wire::BuildLogonMessage(letters, m_identity, use_v2);
   ps3access::Wipe(letters);
   if (message.empty()) {
     BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::Logon() logon message too long, not sent", Name());
@@ -485,14 +485,14 @@ bool ps3Publisher::Logon(bool version2) {
     BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::Logon(bQSSP_Version2=%s) Sent Logon via QSSP Version 2", Name(),
               version2 ? "true" : "false");
   } else {
-    sent_version1_ = true;
-    logon_sent_ = true;
+    m_sentVersion1 = true;
+    m_logonSent = true;
     BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::Logon(bQSSP_Version2=%s) Sent Logon via QSSP Version 1", Name(),
               version2 ? "true" : "false");
     SendCostQueries();
-    manager_->FlushPendingUpstream(this);
+    m_manager->FlushPendingUpstream(this);
   }
-  send_clock_ = NowSeconds();
+  m_sendClock = NowSeconds();
   return true;
 }
 
@@ -503,15 +503,15 @@ void ps3Publisher::SendCostQueries() {
 
 void ps3Publisher::OnPublicKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() msg type 3 RSA Public Key for QSSP", Name());
-  if (auth_version_ == 0)
-    auth_version_ = 2;
+  if (m_authVersion == 0)
+    m_authVersion = 2;
   std::string out;
   const char *why = "";
   bool wrap_failed = false;
-  if (!v2logon::WrapSessionKey(cipher_, payload, out, why, wrap_failed)) {
+  if (!v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
     if (wrap_failed) {
       BugOutLog(1, kSource, __LINE__, "%s", "ps3Publisher::OnReceive() Import_RSA_Key error");
-      key_wrap_failed_ = true;
+      m_keyWrapFailed = true;
     }
     LogonFailed(why);
     return;
@@ -519,26 +519,26 @@ void ps3Publisher::OnPublicKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() imported RSA key", Name());
   const std::string message = ps3wire::MakeClientBinary(ps3wire::kTypeSessionKey, out);
   Send(message);
-  key_ready_ = true;
+  m_keyReady = true;
   BugOutLog(3, kSource, __LINE__, "ps3Publisher::OnReceive() Sent msg type 6 size %lu",
             static_cast<unsigned long>(message.size()));
 }
 
 bool ps3Publisher::Encipher(std::string_view plain, std::string &out) {
-  const uint32_t id = cipher_.GetAlgorithm();
-  return key_ready_ && id >= 1 && id <= 5 && cipher_.Encrypt(plain, out);
+  const uint32_t id = m_cipher.GetAlgorithm();
+  return m_keyReady && id >= 1 && id <= 5 && m_cipher.Encrypt(plain, out);
 }
 
 bool ps3Publisher::Decipher(std::string_view cipher, std::string &out) {
-  const uint32_t id = cipher_.GetAlgorithm();
-  return key_ready_ && id >= 1 && id <= 5 && cipher_.Decrypt(cipher, out);
+  const uint32_t id = m_cipher.GetAlgorithm();
+  return m_keyReady && id >= 1 && id <= 5 && m_cipher.Decrypt(cipher, out);
 }
 
 bool ps3Publisher::LogonChallenge(std::string_view challenge) {
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge()", Name());
-  const std::string &user = use_second_user_id_ ? user_[1] : user_[0];
+  const std::string &user = m_useSecondUserId ? m_user[1] : m_user[0];
   std::string payload;
-  if (!key_ready_ || !v2logon::AnswerChallenge(cipher_, challenge, user, password_[1], identity_, payload))
+  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, challenge, user, m_password[1], m_identity, payload))
     return false;
   const std::string message = ps3wire::MakeClientBinary(ps3wire::kTypeChallenge, payload);
   if (Send(message) != 0)
@@ -547,16 +547,16 @@ bool ps3Publisher::LogonChallenge(std::string_view challenge) {
             Name(), static_cast<unsigned long>(message.size()));
   SendCostQueries();
   BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge() requested costs from upstream supplier", Name());
-  send_clock_ = NowSeconds();
+  m_sendClock = NowSeconds();
   return true;
 }
 
 // ---- receiving -----------------------------------------------------------------------------
 
 void ps3Publisher::OnReceive(const char *bytes, size_t length) {
-  ++messages_received_;
-  bytes_received_ += static_cast<int64_t>(length);
-  manager_->CountReceived(this, length);
+  ++m_messagesReceived;
+  m_bytesReceived += static_cast<int64_t>(length);
+  m_manager->CountReceived(this, length);
   const std::string_view message(bytes, length);
   if (message.compare(0, ps3wire::kQueryPrefix.size(), ps3wire::kQueryPrefix) == 0) {
     OnQueryResponse(message);
@@ -566,13 +566,13 @@ void ps3Publisher::OnReceive(const char *bytes, size_t length) {
     if (message.size() > ps3wire::kAccessDataPrefix.size() &&
         message.compare(0, ps3wire::kAccessDataPrefix.size(), ps3wire::kAccessDataPrefix) == 0) {
       // Only an answer to our own unencrypted logon; its content cannot be read.
-      if (sent_version1_) {
+      if (m_sentVersion1) {
         BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() received ~~CONNECTION_ACCESS_DATA size %lu",
                   Name(), static_cast<unsigned long>(length));
-        if (auth_version_ == 0)
-          auth_version_ = 1;
-        manager_->OnAccessData(message, 1, this);
-        logon_sent_ = true;
+        if (m_authVersion == 0)
+          m_authVersion = 1;
+        m_manager->OnAccessData(message, 1, this);
+        m_logonSent = true;
       }
       return;
     }
@@ -580,7 +580,7 @@ void ps3Publisher::OnReceive(const char *bytes, size_t length) {
         message.compare(0, ps3wire::kLimitPrefix.size(), ps3wire::kLimitPrefix) == 0) {
       BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s] ::OnReceive() %.*s", Name(),
                 static_cast<int>(std::min<size_t>(message.size(), 400)), message.data());
-      manager_->OnSubscriptionLimitExceeded(std::string(message.substr(0, 400)));
+      m_manager->OnSubscriptionLimitExceeded(std::string(message.substr(0, 400)));
       return;
     }
     uint8_t type = 0;
@@ -599,8 +599,8 @@ void ps3Publisher::OnQuoteUpdate(std::string_view message) {
               static_cast<int>(std::min<size_t>(message.size(), 200)), message.data());
     return;
   }
-  last_update_time_ = plat::GetSystemTimeAsFileTime();
-  ps3TopicImpl *topic = manager_->GetTopic(message.substr(0, eq));
+  m_lastUpdateTime = plat::GetSystemTimeAsFileTime();
+  ps3TopicImpl *topic = m_manager->GetTopic(message.substr(0, eq));
   if (!topic)
     return;
   topic->ApplyUpdate(message);
@@ -610,36 +610,36 @@ void ps3Publisher::OnQueryResponse(std::string_view line) {
   ps3wire::QueryLine q;
   if (line.size() > 128 || !ps3wire::ParseQuery(line, true, q))
     return;
-  const int16_t cost = Saturate(cost_bias_ + q.cost);
+  const int16_t cost = Saturate(m_costBias + q.cost);
   if (q.topic == kAllTopicsName) {
     uint32_t changed = 0;
     for (int k = 0; k < 32; ++k) {
       const uint32_t bit = 1u << k;
-      if ((q.mask & bit) && costs_[static_cast<size_t>(k)] != cost) {
-        costs_[static_cast<size_t>(k)] = cost;
+      if ((q.mask & bit) && m_costs[static_cast<size_t>(k)] != cost) {
+        m_costs[static_cast<size_t>(k)] = cost;
         changed |= bit;
       }
     }
     if (changed)
-      manager_->OnCostsChanged(changed);
+      m_manager->OnCostsChanged(changed);
     if (q.mask & 0x80000000u) {
-      manager_->ReassureAllTopics();
-      manager_->OnCostsChanged(0x80000000u);
-      manager_->DisconnectClientsIfAllFeedsAreDown();
+      m_manager->ReassureAllTopics();
+      m_manager->OnCostsChanged(0x80000000u);
+      m_manager->DisconnectClientsIfAllFeedsAreDown();
     }
     return;
   }
-  ps3TopicImpl *topic = manager_->GetTopic(q.topic);
+  ps3TopicImpl *topic = m_manager->GetTopic(q.topic);
   if (!topic)
     return;
-  const auto it = index_.find(topic);
-  if (it != index_.end() && it->second->published && (it->second->mask & q.mask)) {
+  const auto it = m_index.find(topic);
+  if (it != m_index.end() && it->second->published && (it->second->mask & q.mask)) {
     for (int k = 0; k < 32; ++k)
       if (q.mask & (1u << k))
         it->second->cost[static_cast<size_t>(k)] = cost;
   }
   topic->ReassureMask(q.mask);
-  manager_->OnTopicCostChanged(q.topic, q.mask, manager_->GetCost(q.mask, &topic->GetName()));
+  m_manager->OnTopicCostChanged(q.topic, q.mask, m_manager->GetCost(q.mask, &topic->GetName()));
 }
 
 void ps3Publisher::OnTopicList(uint8_t type, std::string_view payload) {
@@ -654,21 +654,21 @@ void ps3Publisher::OnTopicList(uint8_t type, std::string_view payload) {
       break;
     ++count;
     if (type == ps3wire::kTypeProvides) {
-      providers_[symbol] = mask;
-      manager_->AddSymbolMaskProvider(symbol, mask);
-      if (manager_->IsSymbolMaskNotFound(symbol, mask)) {
-        if (ps3TopicImpl *topic = manager_->GetTopic(symbol)) {
+      m_providers[symbol] = mask;
+      m_manager->AddSymbolMaskProvider(symbol, mask);
+      if (m_manager->IsSymbolMaskNotFound(symbol, mask)) {
+        if (ps3TopicImpl *topic = m_manager->GetTopic(symbol)) {
           const uint32_t wanted = topic->GetSubscribedMask(mask);
           if (wanted)
             topic->AssureDataSupply(wanted);
         }
       }
     } else {
-      manager_->ClearSymbolMaskProviders(symbol, mask);
-      const auto it = providers_.find(symbol);
-      if (it != providers_.end()) {
+      m_manager->ClearSymbolMaskProviders(symbol, mask);
+      const auto it = m_providers.find(symbol);
+      if (it != m_providers.end()) {
         if (it->second == mask)
-          providers_.erase(it);
+          m_providers.erase(it);
         else
           it->second &= ~mask;
       }
@@ -688,10 +688,10 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
   case ps3wire::kTypeChallenge:
     BugOutLog(3, kSource, __LINE__,
               "ps3Publisher[%s]::OnReceive() msg type 5 Challenge for Challenge/Response Authentication", Name());
-    if (!logon_sent_ && reader.ReadString(value) && LogonChallenge(value)) {
-      logon_sent_ = true;
-      manager_->FlushPendingUpstream(this);
-    } else if (!logon_sent_) {
+    if (!m_logonSent && reader.ReadString(value) && LogonChallenge(value)) {
+      m_logonSent = true;
+      m_manager->FlushPendingUpstream(this);
+    } else if (!m_logonSent) {
       LogonFailed("challenge");
     }
     return;
@@ -704,31 +704,31 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
   case ps3wire::kTypeAccessData:
     BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Connection Access Data Update version 2", Name());
     if (reader.ReadString(value))
-      manager_->OnAccessData(value, 2, this);
+      m_manager->OnAccessData(value, 2, this);
     ps3access::Wipe(value);
     return;
   case ps3wire::kTypeAssureSupply:
   case ps3wire::kTypeProvides:
   case ps3wire::kTypeNoLongerProvides:
   case ps3wire::kTypeProvidesNothing:
-    if (!manager_->IsRoot())
+    if (!m_manager->IsRoot())
       return;
     if (type == ps3wire::kTypeAssureSupply) {
       uint32_t mask = 0;
       if (reader.ReadString(value) && ps3wire::IsValidTopicName(value) && reader.ReadInt32(mask)) {
-        if (ps3TopicImpl *topic = manager_->GetTopic(value)) {
+        if (ps3TopicImpl *topic = m_manager->GetTopic(value)) {
           const uint32_t wanted = topic->GetSubscribedMask(mask);
           if (wanted)
             topic->AssureDataSupply(wanted);
         }
       }
     } else if (type == ps3wire::kTypeProvidesNothing) {
-      const size_t cleared = manager_->ClearSymbolMaskProviders();
+      const size_t cleared = m_manager->ClearSymbolMaskProviders();
       BugOutLog(3, kSource, __LINE__,
                 "ps3Publisher::OnReceive(%s) msg type 10 - Clear All PubManager SymbolMaskProviders() count of symbols "
                 "cleared %lu",
                 Name(), static_cast<unsigned long>(cleared));
-      providers_.clear();
+      m_providers.clear();
     } else {
       OnTopicList(type, payload);
     }
@@ -738,18 +738,18 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     if (reader.ReadString(value)) {
       std::string plain;
       if (Decipher(value, plain)) {
-        ParseKeyValueList(plain, manager_->TraderQuoteEntitlements());
-        manager_->BroadcastTraderQuoteEntitlements();
+        ParseKeyValueList(plain, m_manager->TraderQuoteEntitlements());
+        m_manager->BroadcastTraderQuoteEntitlements();
       }
       ps3access::Wipe(plain);
     }
     return;
   case ps3wire::kTypeSessionInfo:
     if (reader.ReadString(value) && value.size() <= ps3wire::kMaxSessionInfo) {
-      session_info_ = value;
+      m_sessionInfo = value;
       if (auto element = XmlElement::Parse(value))
         if (const std::string *name = element->GetAttribute("Name"))
-          server_info_name_ = *name;
+          m_serverInfoName = *name;
     }
     return;
   case ps3wire::kTypeTickTables:
@@ -757,7 +757,7 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     if (reader.ReadString(value)) {
       std::string plain;
       if (Decipher(value, plain))
-        manager_->OnTickSizeTables(plain);
+        m_manager->OnTickSizeTables(plain);
     }
     return;
   case ps3wire::kTypeRemoteDisconnect:
@@ -767,7 +767,7 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     } else {
       BugOutLog(2, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Received remote disconnect", Name());
     }
-    reopen_pending_ = false;
+    m_reopenPending = false;
     DoClose();
     return;
   default:

@@ -28,7 +28,7 @@ public:
   // the socket is never used.
   ps3Publisher(ps3Manager *manager, ps3ExternalPublisher *external);
   ~ps3Publisher() override;
-  ps3ExternalPublisher *GetExternal() const { return external_; }
+  ps3ExternalPublisher *GetExternal() const { return m_external; }
   // The adaptor's state changed (the manager's OnStateChange).
   void OnExternalStateChange();
 
@@ -44,48 +44,48 @@ public:
   // ---- set-up by the manager --------------------------------------------------
   void SetCredentials(const std::string &user, const std::string &password);
   void SetIdentity(const std::string &branch, const std::string &trader);
-  void SetCostBias(int16_t bias) { cost_bias_ = bias; }
-  void SetUseSecondUserId(bool on) { use_second_user_id_ = on; }
+  void SetCostBias(int16_t bias) { m_costBias = bias; }
+  void SetUseSecondUserId(bool on) { m_useSecondUserId = on; }
   void RegisterPublication(TopicPublication *publication);
   void UnregisterPublication(TopicPublication *publication);
-  bool HasPublications() const { return !publications_.empty(); }
-  int GetPublicationCount() const { return static_cast<int>(publications_.size()); }
+  bool HasPublications() const { return !m_publications.empty(); }
+  int GetPublicationCount() const { return static_cast<int>(m_publications.size()); }
 
   // ---- logon --------------------------------------------------------------------
   bool Logon(bool version2);
   bool LogonChallenge(std::string_view challenge);
-  bool IsLoggedOn() const { return logon_sent_; }
-  int GetAuthenticationVersion() const { return auth_version_; }
-  CQelEncryptionAlgorithms &Cipher() { return cipher_; }
-  bool IsSessionKeyReady() const { return key_ready_; }
+  bool IsLoggedOn() const { return m_logonSent; }
+  int GetAuthenticationVersion() const { return m_authVersion; }
+  CQelEncryptionAlgorithms &Cipher() { return m_cipher; }
+  bool IsSessionKeyReady() const { return m_keyReady; }
   bool Encipher(std::string_view plain, std::string &out);
   bool Decipher(std::string_view cipher, std::string &out);
 
   // ---- state the manager reads ---------------------------------------------------
   bool IsConnected() const { return CurrentState() == Connected; }
-  bool WasConnected() const { return was_connected_; }
-  void SetWasConnected(bool on) { was_connected_ = on; }
-  bool ClosedByManager() const { return closed_by_manager_; }
+  bool WasConnected() const { return m_wasConnected; }
+  void SetWasConnected(bool on) { m_wasConnected = on; }
+  bool ClosedByManager() const { return m_closedByManager; }
   void MarkClosedByManager();
-  bool LeftConnected() const { return left_connected_; }
-  const std::array<int16_t, 32> &AllTopicsCosts() const { return costs_; }
-  bool HasProviders() const { return !providers_.empty(); }
-  const std::string &GetServerInfoName() const { return server_info_name_; }
-  const std::string &GetSessionInfo() const { return session_info_; }
-  int GetHeartbeatsSent() const { return heartbeats_sent_; }
+  bool LeftConnected() const { return m_leftConnected; }
+  const std::array<int16_t, 32> &AllTopicsCosts() const { return m_costs; }
+  bool HasProviders() const { return !m_providers.empty(); }
+  const std::string &GetServerInfoName() const { return m_serverInfoName; }
+  const std::string &GetSessionInfo() const { return m_sessionInfo; }
+  int GetHeartbeatsSent() const { return m_heartbeatsSent; }
 
   // ---- ps3Session -------------------------------------------------------------------
   std::string GetName() const override;
   std::string GetStateText() const override { return GetStateName(CurrentState()); }
-  int64_t GetMessagesSent() const override { return external_ ? external_->GetMessagesSent() : messages_sent_; }
+  int64_t GetMessagesSent() const override { return m_external ? m_external->GetMessagesSent() : m_messagesSent; }
   int64_t GetMessagesReceived() const override {
-    return external_ ? external_->GetMessagesReceived() : messages_received_;
+    return m_external ? m_external->GetMessagesReceived() : m_messagesReceived;
   }
-  int64_t GetBytesSent() const override { return external_ ? external_->GetBytesSent() : bytes_sent_; }
-  int64_t GetBytesReceived() const override { return external_ ? external_->GetBytesReceived() : bytes_received_; }
+  int64_t GetBytesSent() const override { return m_external ? m_external->GetBytesSent() : m_bytesSent; }
+  int64_t GetBytesReceived() const override { return m_external ? m_external->GetBytesReceived() : m_bytesReceived; }
   int GetSubscribedTopicCount() override;
   size_t GetQueuedCount() const override { return SendRingCount(); }
-  plat::FileTime GetLastUpdateTime() const override { return last_update_time_; }
+  plat::FileTime GetLastUpdateTime() const override { return m_lastUpdateTime; }
   bool IsPublisher() const override { return true; }
   std::string GetRemoteHostName() const override;
 
@@ -119,45 +119,45 @@ private:
   void ClearAndPublish(TopicPublication *publication, uint32_t released);
   const char *Name() const;
 
-  ps3Manager *manager_;
-  ps3ExternalPublisher *external_ = nullptr;
-  std::vector<TopicPublication *> publications_;
-  std::map<const ps3TopicImpl *, TopicPublication *> index_;
-  std::deque<TopicPublication *> ring_;
-  std::string user_[2];
-  std::string password_[2];
-  std::string branch_;
-  std::string trader_;
-  std::map<std::string, uint32_t, std::less<>> providers_;
-  std::array<int16_t, 32> costs_{};
-  int16_t cost_bias_ = 0;
-  CQelEncryptionAlgorithms cipher_;
-  bool cipher_initialised_ = false;
-  bool key_ready_ = false;
-  bool key_wrap_failed_ = false;
-  int auth_version_ = 0;
-  bool logon_sent_ = false;
-  bool sent_version1_ = false;
-  std::string identity_;
-  bool use_second_user_id_ = false;
-  std::atomic<uint32_t> posted_{0};
-  bool closed_by_manager_ = false;
-  bool left_connected_ = false;
-  bool was_connected_ = false;
-  int previous_state_ = Uninitialized;
-  bool reopen_pending_ = false;
-  int64_t reopen_at_ = 0;
-  int64_t send_clock_ = 0;
-  int64_t count_clock_ = 0;
-  int cached_count_ = 0;
-  plat::FileTime last_update_time_ = 0;
-  std::string session_info_;
-  std::string server_info_name_;
-  int64_t messages_sent_ = 0;
-  int64_t messages_received_ = 0;
-  int64_t bytes_sent_ = 0;
-  int64_t bytes_received_ = 0;
-  int heartbeats_sent_ = 0;
+  ps3Manager *m_manager;
+  ps3ExternalPublisher *m_external = nullptr;
+  std::vector<TopicPublication *> m_publications;
+  std::map<const ps3TopicImpl *, TopicPublication *> m_index;
+  std::deque<TopicPublication *> m_ring;
+  std::string m_user[2];
+  std::string m_password[2];
+  std::string m_branch;
+  std::string m_trader;
+  std::map<std::string, uint32_t, std::less<>> m_providers;
+  std::array<int16_t, 32> m_costs{};
+  int16_t m_costBias = 0;
+  CQelEncryptionAlgorithms m_cipher;
+  bool m_cipherInitialised = false;
+  bool m_keyReady = false;
+  bool m_keyWrapFailed = false;
+  int m_authVersion = 0;
+  bool m_logonSent = false;
+  bool m_sentVersion1 = false;
+  std::string m_identity;
+  bool m_useSecondUserId = false;
+  std::atomic<uint32_t> m_posted{0};
+  bool m_closedByManager = false;
+  bool m_leftConnected = false;
+  bool m_wasConnected = false;
+  int m_previousState = Uninitialized;
+  bool m_reopenPending = false;
+  int64_t m_reopenAt = 0;
+  int64_t m_sendClock = 0;
+  int64_t m_countClock = 0;
+  int m_cachedCount = 0;
+  plat::FileTime m_lastUpdateTime = 0;
+  std::string m_sessionInfo;
+  std::string m_serverInfoName;
+  int64_t m_messagesSent = 0;
+  int64_t m_messagesReceived = 0;
+  int64_t m_bytesSent = 0;
+  int64_t m_bytesReceived = 0;
+  int m_heartbeatsSent = 0;
 };
 
 } // namespace dov

@@ -35,87 +35,87 @@ public:
   bool Parse(std::string_view text) override {
     if (text.empty())
       return false;
-    text_ = text;
+    m_text = text;
     return true;
   }
-  std::string Format() const override { return text_; }
-  std::string text_;
+  std::string Format() const override { return m_text; }
+  std::string m_text;
 };
 
 class Ps3SessionTest : public ::testing::Test {
 protected:
-  Ps3SessionTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
-    server_.PutApplicationMaster(&server_master_);
-    server_.SetRoot(true);
-    server_.SetOwnCost(50);
-    server_.SetAccessEntry("jdoe", "pw");
-    server_.SetListenAddress(plat::kInaddrLoopback);
-    EXPECT_EQ(0, server_.Listen(0));
-    port_ = server_.GetListenPort();
-    client_.PutApplicationMaster(&client_master_);
+  Ps3SessionTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_server.PutApplicationMaster(&m_serverMaster);
+    m_server.SetRoot(true);
+    m_server.SetOwnCost(50);
+    m_server.SetAccessEntry("jdoe", "pw");
+    m_server.SetListenAddress(plat::kInaddrLoopback);
+    EXPECT_EQ(0, m_server.Listen(0));
+    m_port = m_server.GetListenPort();
+    m_client.PutApplicationMaster(&m_clientMaster);
   }
   ~Ps3SessionTest() override {
-    client_.Shutdown();
-    server_.Shutdown();
-    plat::ClearLoop(&loop_);
+    m_client.Shutdown();
+    m_server.Shutdown();
+    plat::ClearLoop(&m_loop);
   }
 
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 10000) {
     // Long waits are for timers: larger steps of virtual time.
-    return loop_.RunUntil(done, virtual_ms, virtual_ms > 10000 ? 100 : 5);
+    return m_loop.RunUntil(done, virtual_ms, virtual_ms > 10000 ? 100 : 5);
   }
   ps3Publisher *Open(const std::string &user, const std::string &password) {
-    EXPECT_EQ(0, client_.OpenPublisher("127.0.0.1", port_, user, password, "B1", "jdoe", 0));
-    return client_.Publishers().back().get();
+    EXPECT_EQ(0, m_client.OpenPublisher("127.0.0.1", m_port, user, password, "B1", "jdoe", 0));
+    return m_client.Publishers().back().get();
   }
   ps3Subscriber *ServerSession() {
-    return server_.Subscribers().empty() ? nullptr : server_.Subscribers().front().get();
+    return m_server.Subscribers().empty() ? nullptr : m_server.Subscribers().front().get();
   }
   bool LoggedOn(ps3Publisher *p) {
     return p->IsLoggedOn() && p->AllTopicsCosts()[31] == 50 && ServerSession() && !ServerSession()->InFirstMessage();
   }
   void Publish(const std::string &symbol, const std::string &text) {
-    server_.GetTopic(symbol)->ApplyUpdate(symbol + "=" + text);
+    m_server.GetTopic(symbol)->ApplyUpdate(symbol + "=" + text);
   }
 
-  testkit::StationEnv env_;
-  plat::ScopedCryptContainers containers_;
-  plat::ManualLoop loop_;
-  RecordingMaster server_master_;
-  RecordingMaster client_master_;
-  ps3Manager server_;
-  ps3Manager client_;
-  uint16_t port_ = 0;
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  RecordingMaster m_serverMaster;
+  RecordingMaster m_clientMaster;
+  ps3Manager m_server;
+  ps3Manager m_client;
+  uint16_t m_port = 0;
 };
 
 TEST_F(Ps3SessionTest, LogsOnSubscribesReceivesAndReleases) {
   ps3Publisher *p = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   EXPECT_EQ(2, p->GetAuthenticationVersion());
-  EXPECT_EQ(1, server_master_.logons);
+  EXPECT_EQ(1, m_serverMaster.logons);
 
-  ASSERT_EQ(0, client_.Subscribe("IBM", 4));
+  ASSERT_EQ(0, m_client.Subscribe("IBM", 4));
   ps3TopicImpl *served = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return (served = server_.FindTopic("IBM")) && served->GetSubscriptionCount() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return (served = m_server.FindTopic("IBM")) && served->GetSubscriptionCount() == 1; }));
   Publish("IBM", "Bp=1.5|Ap=1.6|Hi=9");
   ASSERT_TRUE(
-      RunUntil([&] { return client_master_.Record("IBM") && client_master_.Record("IBM")->Value("Bp") == "1.5"; }));
+      RunUntil([&] { return m_clientMaster.Record("IBM") && m_clientMaster.Record("IBM")->Value("Bp") == "1.5"; }));
   // Only the subscribed bits travel.
-  EXPECT_EQ("", client_master_.Record("IBM")->Value("Hi"));
+  EXPECT_EQ("", m_clientMaster.Record("IBM")->Value("Hi"));
   // Two changes before the drain go out as one update.
-  const size_t before = client_master_.Record("IBM")->decoded.size();
+  const size_t before = m_clientMaster.Record("IBM")->decoded.size();
   Publish("IBM", "Bp=1.7");
   Publish("IBM", "Ap=1.8");
-  ASSERT_TRUE(RunUntil([&] { return client_master_.Record("IBM")->Value("Ap") == "1.8"; }));
-  EXPECT_EQ("1.7", client_master_.Record("IBM")->Value("Bp"));
-  EXPECT_LE(client_master_.Record("IBM")->decoded.size(), before + 2);
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.Record("IBM")->Value("Ap") == "1.8"; }));
+  EXPECT_EQ("1.7", m_clientMaster.Record("IBM")->Value("Bp"));
+  EXPECT_LE(m_clientMaster.Record("IBM")->decoded.size(), before + 2);
 
-  client_.UnsubscribeMask("IBM", 4);
+  m_client.UnsubscribeMask("IBM", 4);
   ASSERT_TRUE(RunUntil([&] { return served->GetSubscriptionCount() == 0; }));
 
   // The root wrote the logon to its daily file, without any secret.
-  std::ifstream stats(server_.GetLogonStatsPath());
+  std::ifstream stats(m_server.GetLogonStatsPath());
   std::stringstream text;
   text << stats.rdbuf();
   EXPECT_NE(std::string::npos, text.str().find("QELID 'qelID={"));
@@ -126,46 +126,46 @@ TEST_F(Ps3SessionTest, LogsOnSubscribesReceivesAndReleases) {
 
 TEST_F(Ps3SessionTest, OnlyAReservedNameThatLogsOnGetsAccessDataAndEntitlements) {
   ASSERT_TRUE(WriteIniString(kPubSubSection, kReservedUserName1Key, "dist"));
-  server_.SetAccessEntry("dist", "pw3");
-  ASSERT_TRUE(server_.PublishAccessData());
-  server_.TraderQuoteEntitlements()["B1\\jdoe"] = "SN";
+  m_server.SetAccessEntry("dist", "pw3");
+  ASSERT_TRUE(m_server.PublishAccessData());
+  m_server.TraderQuoteEntitlements()["B1\\jdoe"] = "SN";
   TextTables tables;
-  tables.text_ = "tick tables";
-  server_.SetTickSizeTables(&tables);
+  tables.m_text = "tick tables";
+  m_server.SetTickSizeTables(&tables);
   TextTables client_tables;
-  client_.SetTickSizeTables(&client_tables);
+  m_client.SetTickSizeTables(&client_tables);
 
   ps3Publisher *ordinary = Open("jdoe", "pw");
-  ASSERT_TRUE(RunUntil([&] { return LoggedOn(ordinary) && client_.GetTickSizeTablesText() == "tick tables"; }));
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(ordinary) && m_client.GetTickSizeTablesText() == "tick tables"; }));
   EXPECT_FALSE(ServerSession()->SendsAccessData());
-  EXPECT_EQ(0u, client_.GetAccessEntryCount());
-  EXPECT_TRUE(client_.TraderQuoteEntitlements().empty());
-  client_.CloseSession(ordinary->GetName());
-  client_.PurgeSessions();
+  EXPECT_EQ(0u, m_client.GetAccessEntryCount());
+  EXPECT_TRUE(m_client.TraderQuoteEntitlements().empty());
+  m_client.CloseSession(ordinary->GetName());
+  m_client.PurgeSessions();
 
   ps3Publisher *dist = Open("dist", "pw3");
-  ASSERT_TRUE(RunUntil([&] { return dist->IsLoggedOn() && client_.GetAccessEntryCount() == 2; }));
-  EXPECT_EQ("pw", client_.GetAccessEntry("jdoe"));
-  ASSERT_TRUE(RunUntil([&] { return !client_.TraderQuoteEntitlements().empty(); }));
-  EXPECT_EQ("SN", LookupQuoteEntitlement(client_.TraderQuoteEntitlements(), "B1", "jdoe"));
-  server_.SetTickSizeTables(nullptr);
-  client_.SetTickSizeTables(nullptr);
+  ASSERT_TRUE(RunUntil([&] { return dist->IsLoggedOn() && m_client.GetAccessEntryCount() == 2; }));
+  EXPECT_EQ("pw", m_client.GetAccessEntry("jdoe"));
+  ASSERT_TRUE(RunUntil([&] { return !m_client.TraderQuoteEntitlements().empty(); }));
+  EXPECT_EQ("SN", LookupQuoteEntitlement(m_client.TraderQuoteEntitlements(), "B1", "jdoe"));
+  m_server.SetTickSizeTables(nullptr);
+  m_client.SetTickSizeTables(nullptr);
 }
 
 TEST_F(Ps3SessionTest, TickSizeTablesReachEveryStationThatLogsOn) {
-  server_.OnTickSizeTables("not a table");
-  EXPECT_TRUE(server_.GetPriceTierTable().empty());
-  server_.OnTickSizeTables("2|0|0.0001|4;2|1|0.01|2;");
+  m_server.OnTickSizeTables("not a table");
+  EXPECT_TRUE(m_server.GetPriceTierTable().empty());
+  m_server.OnTickSizeTables("2|0|0.0001|4;2|1|0.01|2;");
   ps3Publisher *p = Open("jdoe", "pw");
-  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p) && !client_.GetPriceTierTable().empty(); }));
-  const PriceTierLookup tick = client_.GetPriceTierTable().Lookup(2, 5.0);
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p) && !m_client.GetPriceTierTable().empty(); }));
+  const PriceTierLookup tick = m_client.GetPriceTierTable().Lookup(2, 5.0);
   EXPECT_TRUE(tick.found);
   EXPECT_NEAR(0.01, tick.tickSize, 1e-6);
-  EXPECT_EQ(server_.GetTickSizeTablesText(), client_.GetTickSizeTablesText());
+  EXPECT_EQ(m_server.GetTickSizeTablesText(), m_client.GetTickSizeTablesText());
 }
 
 TEST_F(Ps3SessionTest, RefusedLogonsCloseAndServeNothing) {
-  server_.SetAccessEntry("nopw", "");
+  m_server.SetAccessEntry("nopw", "");
   struct Case {
     const char *user;
     const char *password;
@@ -175,15 +175,15 @@ TEST_F(Ps3SessionTest, RefusedLogonsCloseAndServeNothing) {
     ASSERT_TRUE(RunUntil([&] { return ServerSession() && ServerSession()->IsKilled(); })) << c.user;
     ASSERT_TRUE(RunUntil([&] { return !p->IsConnected(); })) << c.user;
     EXPECT_FALSE(p->IsLoggedOn());
-    EXPECT_EQ(0, server_master_.logons);
-    client_.CloseSession(p->GetName());
-    client_.PurgeSessions();
-    server_.PurgeSessions();
-    ASSERT_TRUE(server_.Subscribers().empty());
+    EXPECT_EQ(0, m_serverMaster.logons);
+    m_client.CloseSession(p->GetName());
+    m_client.PurgeSessions();
+    m_server.PurgeSessions();
+    ASSERT_TRUE(m_server.Subscribers().empty());
   }
   bool access = false, exempt = false;
-  EXPECT_FALSE(server_.AuthenticateUser("jdoe", "", access, exempt, 2, nullptr));
-  EXPECT_FALSE(server_.AuthenticateUser("", "x", access, exempt, 1, nullptr));
+  EXPECT_FALSE(m_server.AuthenticateUser("jdoe", "", access, exempt, 2, nullptr));
+  EXPECT_FALSE(m_server.AuthenticateUser("", "x", access, exempt, 1, nullptr));
 }
 
 TEST_F(Ps3SessionTest, NothingIsServedBeforeLogon) {
@@ -202,7 +202,7 @@ TEST_F(Ps3SessionTest, NothingIsServedBeforeLogon) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(port_);
+    addr.sin_port = htons(m_port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr)) << c.name;
     ASSERT_TRUE(RunUntil([&] { return ServerSession() != nullptr; })) << c.name;
@@ -210,22 +210,22 @@ TEST_F(Ps3SessionTest, NothingIsServedBeforeLogon) {
       testkit::SendAll(fd, c.frame);
     ASSERT_TRUE(RunUntil([&] { return ServerSession()->IsKilled(); }, c.wait_ms + 5000)) << c.name;
     EXPECT_EQ("", testkit::ReadExactly(fd, 1)) << c.name;
-    EXPECT_EQ(nullptr, server_.FindTopic("IBM")) << c.name;
+    EXPECT_EQ(nullptr, m_server.FindTopic("IBM")) << c.name;
     close(fd);
-    server_.PurgeSessions();
+    m_server.PurgeSessions();
   }
 }
 
 TEST_F(Ps3SessionTest, SubscriptionLimitHeartbeatAndRemoteDisconnect) {
   // The probe symbol takes one of the two.
-  server_.SetSubscriptionLimit(2);
+  m_server.SetSubscriptionLimit(2);
   ps3Publisher *p = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
-  client_.Subscribe("IBM", 4);
-  client_.Subscribe("MSFT", 4);
-  ASSERT_TRUE(RunUntil([&] { return !client_master_.limit_lines.empty(); }));
-  ASSERT_EQ(1u, client_master_.limit_lines.size());
-  EXPECT_NE(std::string::npos, client_master_.limit_lines[0].find("'MSFT' denied."));
+  m_client.Subscribe("IBM", 4);
+  m_client.Subscribe("MSFT", 4);
+  ASSERT_TRUE(RunUntil([&] { return !m_clientMaster.limit_lines.empty(); }));
+  ASSERT_EQ(1u, m_clientMaster.limit_lines.size());
+  EXPECT_NE(std::string::npos, m_clientMaster.limit_lines[0].find("'MSFT' denied."));
 
   // An idle link hears a heartbeat after 30 seconds and not before.
   const int beats = p->GetHeartbeatsSent();
@@ -233,9 +233,9 @@ TEST_F(Ps3SessionTest, SubscriptionLimitHeartbeatAndRemoteDisconnect) {
   EXPECT_TRUE(p->IsConnected());
 
   ps3Subscriber *s = ServerSession();
-  EXPECT_EQ(-1, server_.KillSessionRequested(s->GetSessionNumber(), "OTHER", "jdoe"));
+  EXPECT_EQ(-1, m_server.KillSessionRequested(s->GetSessionNumber(), "OTHER", "jdoe"));
   EXPECT_FALSE(s->IsKilled());
-  EXPECT_EQ(0, server_.KillSessionRequested(s->GetSessionNumber(), "B1", "jdoe"));
+  EXPECT_EQ(0, m_server.KillSessionRequested(s->GetSessionNumber(), "B1", "jdoe"));
   ASSERT_TRUE(RunUntil([&] { return !p->IsConnected(); }));
   // Told to go, the station does not come back by itself.
   RunUntil([] { return false; }, 30000);
@@ -245,50 +245,50 @@ TEST_F(Ps3SessionTest, SubscriptionLimitHeartbeatAndRemoteDisconnect) {
 TEST_F(Ps3SessionTest, ReconnectsAfterTheServerDropsTheConnection) {
   ps3Publisher *p = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
-  client_.Subscribe("IBM", 4);
+  m_client.Subscribe("IBM", 4);
   ASSERT_TRUE(
-      RunUntil([&] { return server_.FindTopic("IBM") && server_.FindTopic("IBM")->GetSubscriptionCount() == 1; }));
+      RunUntil([&] { return m_server.FindTopic("IBM") && m_server.FindTopic("IBM")->GetSubscriptionCount() == 1; }));
   ServerSession()->KillSession();
   ASSERT_TRUE(RunUntil([&] { return !p->IsConnected(); }));
-  server_.PurgeSessions();
+  m_server.PurgeSessions();
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }, 40000));
   // The subscription comes back on the new connection.
-  ASSERT_TRUE(RunUntil([&] { return server_.FindTopic("IBM")->GetSubscriptionCount() == 1; }, 20000));
+  ASSERT_TRUE(RunUntil([&] { return m_server.FindTopic("IBM")->GetSubscriptionCount() == 1; }, 20000));
   Publish("IBM", "Bp=2.5");
-  ASSERT_TRUE(RunUntil([&] { return client_master_.Record("IBM")->Value("Bp") == "2.5"; }));
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.Record("IBM")->Value("Bp") == "2.5"; }));
 }
 
 TEST_F(Ps3SessionTest, RelayChainCarriesUpdatesDownAndSessionRecordsUp) {
   // The station in the middle listens too and passes what it gets on.
   ps3Publisher *up = Open("jdoe", "pw");
-  client_.SetAccessEntry("amy", "pw2");
-  client_.SetListenAddress(plat::kInaddrLoopback);
-  ASSERT_EQ(0, client_.Listen(0));
+  m_client.SetAccessEntry("amy", "pw2");
+  m_client.SetListenAddress(plat::kInaddrLoopback);
+  ASSERT_EQ(0, m_client.Listen(0));
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(up); }));
 
   RecordingMaster edge_master;
   ps3Manager edge;
   edge.PutApplicationMaster(&edge_master);
-  ASSERT_EQ(0, edge.OpenPublisher("127.0.0.1", client_.GetListenPort(), "amy", "pw2", "B2", "amy", 0));
+  ASSERT_EQ(0, edge.OpenPublisher("127.0.0.1", m_client.GetListenPort(), "amy", "pw2", "B2", "amy", 0));
   ps3Publisher *edge_up = edge.Publishers().front().get();
   ASSERT_TRUE(RunUntil([&] { return edge_up->IsLoggedOn() && edge_up->AllTopicsCosts()[31] == 50; }));
 
   edge.Subscribe("IBM", 4);
   ASSERT_TRUE(
-      RunUntil([&] { return server_.FindTopic("IBM") && server_.FindTopic("IBM")->GetSubscriptionCount() == 1; }));
+      RunUntil([&] { return m_server.FindTopic("IBM") && m_server.FindTopic("IBM")->GetSubscriptionCount() == 1; }));
   Publish("IBM", "Bp=3.5");
   ASSERT_TRUE(RunUntil([&] { return edge_master.Record("IBM") && edge_master.Record("IBM")->Value("Bp") == "3.5"; }));
 
   // The edge station's logon reached the top of the tree.
   ASSERT_TRUE(RunUntil([&] {
-    for (const std::string &t : server_master_.identified)
+    for (const std::string &t : m_serverMaster.identified)
       if (t.find("Au=amy|") != std::string::npos)
         return true;
     return false;
   }));
   edge.Shutdown();
   ASSERT_TRUE(RunUntil([&] {
-    for (const std::string &t : server_master_.identified)
+    for (const std::string &t : m_serverMaster.identified)
       if (t.find("Au=amy|") != std::string::npos && t.find("QF=S|STi=132|RHn=") != std::string::npos)
         return true;
     return false;
@@ -299,13 +299,13 @@ TEST_F(Ps3SessionTest, EndedSessionsAreReapedAfterFiveMinutes) {
   ps3Publisher *p = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   // The station goes away by itself: its session is kept for a while.
-  client_.CloseSession(p->GetName());
+  m_client.CloseSession(p->GetName());
   ASSERT_TRUE(RunUntil([&] { return ServerSession()->IsEnded(); }));
-  EXPECT_EQ(2, server_.PurgeSessions());
-  loop_.AdvanceMs(299000);
-  EXPECT_EQ(2, server_.PurgeSessions());
-  loop_.AdvanceMs(2000);
-  EXPECT_EQ(1, server_.PurgeSessions());
+  EXPECT_EQ(2, m_server.PurgeSessions());
+  m_loop.AdvanceMs(299000);
+  EXPECT_EQ(2, m_server.PurgeSessions());
+  m_loop.AdvanceMs(2000);
+  EXPECT_EQ(1, m_server.PurgeSessions());
 }
 
 } // namespace

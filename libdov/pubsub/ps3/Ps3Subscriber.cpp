@@ -35,30 +35,30 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 } // namespace
 
-ps3Subscriber::ps3Subscriber(ps3Manager *manager, bool listener) : manager_(manager), listener_(listener) {
+ps3Subscriber::ps3Subscriber(ps3Manager *manager, bool listener) : m_manager(manager), m_listener(listener) {
   SetBufferFactor(100);
   SetRetryDelay(0);
   SetGracefulClose(false);
   SetWriteRetryTicks(3);
   SetReadPollTicks(3);
   SetRawDataTrace(false);
-  session_number_ = manager_->NextSessionNumber();
-  send_clock_ = NowSeconds();
-  if (!listener_)
-    cipher_initialised_ = cipher_.Init(true) && !cipher_.GetPublicKeyBlob().empty();
+  m_sessionNumber = m_manager->NextSessionNumber();
+  m_sendClock = NowSeconds();
+  if (!m_listener)
+    m_cipherInitialised = m_cipher.Init(true) && !m_cipher.GetPublicKeyBlob().empty();
 }
 
 ps3Subscriber::~ps3Subscriber() {
   ReportSessionInfo();
-  std::vector<TopicSubscription *> records = subscriptions_;
+  std::vector<TopicSubscription *> records = m_subscriptions;
   for (TopicSubscription *r : records) {
-    if (manager_->IsShutDown())
+    if (m_manager->IsShutDown())
       r->topic->ForgetSubscription(r);
     else
       r->topic->RemoveSubscription(this);
   }
-  subscriptions_.clear();
-  ps3access::Wipe(challenge_);
+  m_subscriptions.clear();
+  ps3access::Wipe(m_challenge);
 }
 
 const char *ps3Subscriber::Name() const {
@@ -79,8 +79,8 @@ std::string ps3Subscriber::GetRemoteHostName() const {
 int ps3Subscriber::Send(std::string_view bytes) {
   const int rc = SendData(bytes.data(), bytes.size());
   if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(bytes.size());
+    ++m_messagesSent;
+    m_bytesSent += static_cast<int64_t>(bytes.size());
   }
   return rc;
 }
@@ -88,21 +88,21 @@ int ps3Subscriber::Send(std::string_view bytes) {
 int ps3Subscriber::SendOwned(std::unique_ptr<char[]> &buffer, size_t size) {
   const int rc = SendData(buffer, size);
   if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(size);
+    ++m_messagesSent;
+    m_bytesSent += static_cast<int64_t>(size);
   }
   return rc;
 }
 
 bool ps3Subscriber::Encipher(std::string_view plain, std::string &out) {
-  const uint32_t id = cipher_.GetAlgorithm();
-  return key_ready_ && id >= 1 && id <= 5 && cipher_.Encrypt(plain, out);
+  const uint32_t id = m_cipher.GetAlgorithm();
+  return m_keyReady && id >= 1 && id <= 5 && m_cipher.Encrypt(plain, out);
 }
 
 // ---- accepting ----------------------------------------------------------------------
 
 int ps3Subscriber::OnAcceptRequest(plat::Socket listening) {
-  ps3Subscriber *s = manager_->CreateSubscriber();
+  ps3Subscriber *s = m_manager->CreateSubscriber();
   if (!s) {
     BugOutLog(1, kSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL", static_cast<int>(listening));
     return -1;
@@ -111,7 +111,7 @@ int ps3Subscriber::OnAcceptRequest(plat::Socket listening) {
 }
 
 int ps3Subscriber::OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) {
-  ps3Subscriber *s = manager_->CreateSubscriber();
+  ps3Subscriber *s = m_manager->CreateSubscriber();
   if (!s) {
     BugOutLog(1, kSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
               static_cast<int>(accepted));
@@ -125,48 +125,48 @@ int ps3Subscriber::OnAcceptRequestWithNewSocket(plat::Socket accepted, const pla
 void ps3Subscriber::OnStateChange(int new_state) {
   BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnStateChange(%s)", Name(), GetStateName(new_state).c_str());
   if (new_state == Connected) {
-    first_message_ = true;
-    killed_ = ended_ = false;
-    reap_.Reset();
-    send_clock_ = connect_time_ = NowSeconds();
-    auth_version_ = 0;
-    message_count_ = 0;
-    ps3access::Wipe(challenge_);
-    cipher_.SetInstanceName(Name());
+    m_firstMessage = true;
+    m_killed = m_ended = false;
+    m_reap.Reset();
+    m_sendClock = m_connectTime = NowSeconds();
+    m_authVersion = 0;
+    m_messageCount = 0;
+    ps3access::Wipe(m_challenge);
+    m_cipher.SetInstanceName(Name());
   } else {
     DropAllSubscriptions();
-    if (all_topics_) {
-      manager_->UnsubscribeAllTopics(this);
-      all_topics_ = false;
+    if (m_allTopics) {
+      m_manager->UnsubscribeAllTopics(this);
+      m_allTopics = false;
     }
     if (new_state == Closed)
       ReportSessionInfo();
   }
-  manager_->OnSubscriberStateChange(this);
+  m_manager->OnSubscriberStateChange(this);
   if (new_state != Connected)
-    ended_ = true;
+    m_ended = true;
 }
 
 void ps3Subscriber::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
   if (GetState() != Connected) {
-    send_clock_ = now;
+    m_sendClock = now;
     return;
   }
-  if (first_message_ && !listener_ && std::llabs(now - connect_time_) > kLogonTimeoutSeconds) {
+  if (m_firstMessage && !m_listener && std::llabs(now - m_connectTime) > kLogonTimeoutSeconds) {
     Refuse("no logon within 60 seconds");
     return;
   }
-  if (!first_message_ && std::llabs(now - send_clock_) > kHeartbeatSeconds) {
+  if (!m_firstMessage && std::llabs(now - m_sendClock) > kHeartbeatSeconds) {
     Send(ps3wire::kHeartbeat);
-    send_clock_ = now;
+    m_sendClock = now;
   }
 }
 
 void ps3Subscriber::KillSession() {
-  if (killed_)
+  if (m_killed)
     return;
-  killed_ = true;
+  m_killed = true;
   DoClose();
   DropAllSubscriptions();
 }
@@ -178,51 +178,51 @@ void ps3Subscriber::Refuse(const char *why) {
 }
 
 int ps3Subscriber::DropAllSubscriptions() {
-  ring_.clear();
-  pending_.clear();
-  std::vector<TopicSubscription *> records = subscriptions_;
+  m_ring.clear();
+  m_pending.clear();
+  std::vector<TopicSubscription *> records = m_subscriptions;
   for (TopicSubscription *r : records) {
     if (r->topic->GetData()->GetDataKind() & kDataKind800)
-      kind800_ = true;
+      m_kind800 = true;
     r->topic->RemoveSubscription(this);
   }
-  subscriptions_.clear();
+  m_subscriptions.clear();
   return static_cast<int>(records.size());
 }
 
 void ps3Subscriber::ForgetRecord(TopicSubscription *record) {
-  subscriptions_.erase(std::remove(subscriptions_.begin(), subscriptions_.end(), record), subscriptions_.end());
-  if (pending_.erase(record))
-    std::replace(ring_.begin(), ring_.end(), record, static_cast<TopicSubscription *>(nullptr));
+  m_subscriptions.erase(std::remove(m_subscriptions.begin(), m_subscriptions.end(), record), m_subscriptions.end());
+  if (m_pending.erase(record))
+    std::replace(m_ring.begin(), m_ring.end(), record, static_cast<TopicSubscription *>(nullptr));
 }
 
 bool ps3Subscriber::IsReapable() {
-  return reap_.IsDead(IsConnected(), ended_, false, killed_, listener_, NowSeconds(), kReapAfterSeconds);
+  return m_reap.IsDead(IsConnected(), m_ended, false, m_killed, m_listener, NowSeconds(), kReapAfterSeconds);
 }
 
 // ---- receiving ------------------------------------------------------------------------------
 
 bool ps3Subscriber::CheckMessageLimit(const char *text) {
-  if (!first_message_ || message_count_ <= kLogonMessageLimit)
+  if (!m_firstMessage || m_messageCount <= kLogonMessageLimit)
     return true;
   BugOutLog(1, kSource, __LINE__,
             "ps3Subscriber[%s]::OnReceive() %s, exceeded msg count limit %lu message count %lu Client '%s' session "
             "will be disconnected",
-            Name(), text, static_cast<unsigned long>(kLogonMessageLimit), static_cast<unsigned long>(message_count_),
+            Name(), text, static_cast<unsigned long>(kLogonMessageLimit), static_cast<unsigned long>(m_messageCount),
             GetRemoteName().c_str());
   KillSession();
   return false;
 }
 
 void ps3Subscriber::OnReceive(const char *bytes, size_t length) {
-  if (killed_ || length == 0)
+  if (m_killed || length == 0)
     return;
-  ++message_count_;
-  ++messages_received_;
-  bytes_received_ += static_cast<int64_t>(length);
-  manager_->CountReceived(this, length);
+  ++m_messageCount;
+  ++m_messagesReceived;
+  m_bytesReceived += static_cast<int64_t>(length);
+  m_manager->CountReceived(this, length);
   const std::string_view message(bytes, length);
-  if (first_message_) {
+  if (m_firstMessage) {
     if (length > kMaxFrameBeforeLogon) {
       Refuse("message too large before logon");
       return;
@@ -243,7 +243,7 @@ void ps3Subscriber::OnReceive(const char *bytes, size_t length) {
     OnLogonMessage(message);
     return;
   }
-  if (first_message_) {
+  if (m_firstMessage) {
     // Nothing is served before a completed encrypted logon.
     Refuse("request before logon");
     return;
@@ -258,25 +258,25 @@ void ps3Subscriber::OnReceive(const char *bytes, size_t length) {
 
 void ps3Subscriber::OnLogonMessage(std::string_view message) {
   BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() ~~CONNECTION_AUTHENTICATION", Name());
-  if (!first_message_) {
+  if (!m_firstMessage) {
     BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() repeated logon ignored", Name());
     return;
   }
-  if (auth_version_ == 0 && ps3wire::IsVersion2Logon(message) && cipher_initialised_) {
+  if (m_authVersion == 0 && ps3wire::IsVersion2Logon(message) && m_cipherInitialised) {
     BugOutLog(3, kSource, __LINE__,
               "ps3Subscriber[%s]::OnReceive() Connection Authentication RSA Session Key establishment "
               "Challenge/Response",
               Name());
-    auth_version_ = 2;
-    const std::string out = ps3wire::MakeServerBinary(ps3wire::kTypePublicKey, v2logon::PublicKeyPayload(cipher_));
+    m_authVersion = 2;
+    const std::string out = ps3wire::MakeServerBinary(ps3wire::kTypePublicKey, v2logon::PublicKeyPayload(m_cipher));
     Send(out);
     BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Sent RSA public key size %lu, msg type 3", Name(),
               static_cast<unsigned long>(out.size()));
     return;
   }
   // The unencrypted logon cannot be read here: it never logs anyone on.
-  if (auth_version_ == 0 || auth_version_ == 2) {
-    auth_version_ = 1;
+  if (m_authVersion == 0 || m_authVersion == 2) {
+    m_authVersion = 1;
     BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Authentication version set to 1", Name());
   }
   BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Version 1 Invalid Logon from Client '%s'", Name(),
@@ -295,7 +295,7 @@ void ps3Subscriber::OnVersion2Message(std::string_view message) {
   } else if (type == ps3wire::kTypeSessionKey) {
     OnSessionKey(payload);
   } else if (type == ps3wire::kTypeChallenge) {
-    if (first_message_)
+    if (m_firstMessage)
       OnResponse(payload);
     else
       OnSessionData(payload);
@@ -303,25 +303,25 @@ void ps3Subscriber::OnVersion2Message(std::string_view message) {
     BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Unknown msg type %u", Name(),
               static_cast<unsigned>(type));
   }
-  if (!killed_)
+  if (!m_killed)
     CheckMessageLimit("Version 2 Logon");
 }
 
 void ps3Subscriber::OnSessionKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() msg type 6 Encrypted Session Key", Name());
   // One key per logon, and only after our public key went out.
-  if (!first_message_ || auth_version_ != 2 || key_ready_) {
+  if (!m_firstMessage || m_authVersion != 2 || m_keyReady) {
     Report_QSSP_Version_2_Problem();
     return;
   }
   std::string out;
   const char *why = "";
-  if (!v2logon::AcceptSessionKey(cipher_, payload, challenge_, out, why)) {
+  if (!v2logon::AcceptSessionKey(m_cipher, payload, m_challenge, out, why)) {
     BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() session key refused: %s", Name(), why);
     Report_QSSP_Version_2_Problem();
     return;
   }
-  key_ready_ = true;
+  m_keyReady = true;
   Send(ps3wire::MakeServerBinary(ps3wire::kTypeChallenge, out));
   BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() sent encrypted msg type 5", Name());
 }
@@ -331,13 +331,13 @@ void ps3Subscriber::OnResponse(std::string_view payload) {
             "ps3Subscriber[%s]::OnReceive() msg type 5 Connection Authentication Challenge/Response - Process "
             "Response",
             Name());
-  if (!key_ready_ || challenge_.size() != 8) {
+  if (!m_keyReady || m_challenge.size() != 8) {
     Refuse("response without a challenge");
     return;
   }
   BinaryMessageReader reader(payload);
   std::string cipher, plain;
-  if (!reader.ReadString(cipher) || !cipher_.Decrypt(cipher, plain)) {
+  if (!reader.ReadString(cipher) || !m_cipher.Decrypt(cipher, plain)) {
     Report_QSSP_Version_2_Problem();
     return;
   }
@@ -371,39 +371,39 @@ void ps3Subscriber::OnResponse(std::string_view payload) {
     BugOutLog(1, kSource, __LINE__,
               "ps3Subscriber[%s]::OnReceive() Version 2 Logon rejected from RemoteHostName '%s' UserId '%.*s'", Name(),
               GetRemoteHostName().c_str(), static_cast<int>(std::min<size_t>(user.size(), 16)), user.data());
-    user_ = user.substr(0, 16);
+    m_user = user.substr(0, 16);
     ps3access::Wipe(digest);
     KillSession();
     return;
   }
   if (id.structured) {
     if (ps3wire::IsQelProgram(id) && !id.Vp.empty() && ps3wire::IsClientVersionAtLeast10_7(id.Vp))
-      bit14_rule_ = false;
+      m_bit14Rule = false;
     if (!id.Au.empty()) {
-      branch_ = id.Br.empty() ? "QUOTE3" : id.Br;
-      au_ = id.Au;
+      m_branch = id.Br.empty() ? "QUOTE3" : id.Br;
+      m_au = id.Au;
     }
   }
   bool send_access = false;
   bool exempt = false;
-  const bool ok = manager_->AuthenticateUser(user, digest, send_access, exempt, 2, this);
+  const bool ok = m_manager->AuthenticateUser(user, digest, send_access, exempt, 2, this);
   ps3access::Wipe(digest);
-  ps3access::Wipe(challenge_);
-  user_ = user;
+  ps3access::Wipe(m_challenge);
+  m_user = user;
   if (!ok) {
     BugOutLog(1, kSource, __LINE__,
               "ps3Subscriber[%s]::OnReceive() Version 2 Logon rejected from RemoteHostName '%s' UserId '%s'", Name(),
-              GetRemoteHostName().c_str(), user_.c_str());
+              GetRemoteHostName().c_str(), m_user.c_str());
     KillSession();
     return;
   }
-  send_access_data_ = send_access;
-  exempt_ = exempt;
+  m_sendAccessData = send_access;
+  m_exempt = exempt;
   BugOutLog(2, kSource, __LINE__, "RemoteHostName '%s' UserId '%s' authenticated on '%s' via QSSP version 2",
-            GetRemoteHostName().c_str(), user_.c_str(), manager_->GetServerName().c_str());
+            GetRemoteHostName().c_str(), m_user.c_str(), m_manager->GetServerName().c_str());
   RelaySessionData(identity, 2, ps3wire::kTypeChallenge);
-  first_message_ = false;
-  manager_->OnSubscriberLogon(this);
+  m_firstMessage = false;
+  m_manager->OnSubscriberLogon(this);
   BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() blogonok", Name());
   SendLogonData();
 }
@@ -411,35 +411,35 @@ void ps3Subscriber::OnResponse(std::string_view payload) {
 void ps3Subscriber::OnSessionData(std::string_view payload) {
   BinaryMessageReader reader(payload);
   std::string cipher, plain;
-  if (!reader.ReadString(cipher) || !cipher_.Decrypt(cipher, plain) || plain.size() > kMaxSessionDataText)
+  if (!reader.ReadString(cipher) || !m_cipher.Decrypt(cipher, plain) || plain.size() > kMaxSessionDataText)
     return;
   RelaySessionData(plain, 2, ps3wire::kTypeChallenge);
 }
 
 void ps3Subscriber::RelaySessionData(const std::string &text, uint32_t version, uint8_t type) {
-  identity_ = ps3wire::AddSessionFields(text, manager_->GetServerName(), session_number_);
-  if (manager_->IsRoot())
-    manager_->WriteLogonStats(identity_, 2);
+  m_identity = ps3wire::AddSessionFields(text, m_manager->GetServerName(), m_sessionNumber);
+  if (m_manager->IsRoot())
+    m_manager->WriteLogonStats(m_identity, 2);
   else
-    manager_->ForwardToPublishers(identity_, version, type);
+    m_manager->ForwardToPublishers(m_identity, version, type);
 }
 
 void ps3Subscriber::SendLogonData() {
-  if (send_access_data_ && !manager_->IsRelayBlocked()) {
-    std::string access = manager_->GetAccessData(2);
+  if (m_sendAccessData && !m_manager->IsRelayBlocked()) {
+    std::string access = m_manager->GetAccessData(2);
     if (access.empty()) {
       BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Missing access list version 2", Name());
     } else {
-      manager_->ForwardToSubscribers(this, access, 2, ps3wire::kTypeAccessData);
+      m_manager->ForwardToSubscribers(this, access, 2, ps3wire::kTypeAccessData);
     }
     ps3access::Wipe(access);
-    const std::string entitlements = FormatKeyValueList(manager_->TraderQuoteEntitlements());
+    const std::string entitlements = FormatKeyValueList(m_manager->TraderQuoteEntitlements());
     if (!entitlements.empty())
-      manager_->ForwardToSubscribers(this, entitlements, 2, ps3wire::kTypeEntitlements);
+      m_manager->ForwardToSubscribers(this, entitlements, 2, ps3wire::kTypeEntitlements);
   }
-  const std::string tables = manager_->GetTickSizeTablesText();
+  const std::string tables = m_manager->GetTickSizeTablesText();
   if (!tables.empty())
-    manager_->ForwardToSubscribers(this, tables, 2, ps3wire::kTypeTickTables);
+    m_manager->ForwardToSubscribers(this, tables, 2, ps3wire::kTypeTickTables);
 }
 
 // ---- requests ------------------------------------------------------------------------------
@@ -454,8 +454,8 @@ void ps3Subscriber::OnSubscribeRequest(std::string_view text) {
   }
   if (ps3wire::IsOptionTopicName(request.topic))
     return;
-  const int limit = manager_->GetSubscriptionLimit();
-  if (!exempt_ && limit != 0 && static_cast<int>(subscriptions_.size()) >= limit) {
+  const int limit = m_manager->GetSubscriptionLimit();
+  if (!m_exempt && limit != 0 && static_cast<int>(m_subscriptions.size()) >= limit) {
     Send("~~Subscription Count Exceeds Limit. Subscribe request for '" + name + "' denied.");
     return;
   }
@@ -465,20 +465,20 @@ void ps3Subscriber::OnSubscribeRequest(std::string_view text) {
     return;
   }
   if (strcasecmp(name.c_str(), kAllTopicsName) == 0) {
-    manager_->SubscribeAllTopics(this, request.mask);
-    all_topics_ = true;
+    m_manager->SubscribeAllTopics(this, request.mask);
+    m_allTopics = true;
     return;
   }
-  ps3TopicImpl *topic = manager_->GetTopic(name);
+  ps3TopicImpl *topic = m_manager->GetTopic(name);
   if (!topic) {
     BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnSubscribeRequest('%s',%ld) Invalid Message", Name(),
               name.c_str(), static_cast<long>(request.mask));
     return;
   }
   topic->AddSubscription(this, request.mask);
-  mask_union_ |= request.mask;
-  for (int i = 0; i < manager_->GetAllTopicsSessionCount(); ++i) {
-    ps3Subscriber *other = manager_->GetAllTopicsSession(i);
+  m_maskUnion |= request.mask;
+  for (int i = 0; i < m_manager->GetAllTopicsSessionCount(); ++i) {
+    ps3Subscriber *other = m_manager->GetAllTopicsSession(i);
     if (other && other != this)
       topic->AddSubscription(other, request.mask);
   }
@@ -494,21 +494,21 @@ void ps3Subscriber::OnUnSubscribeRequest(std::string_view text) {
   }
   if (ps3wire::IsOptionTopicName(request.topic))
     return;
-  ps3TopicImpl *topic = manager_->FindTopic(request.topic);
+  ps3TopicImpl *topic = m_manager->FindTopic(request.topic);
   if (!topic) {
     BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnUnSubscribeRequest('%s',%d) Topic not found", Name(),
               name.c_str(), static_cast<int>(request.mask));
     return;
   }
   if (topic->GetData()->GetDataKind() & kDataKind800)
-    kind800_ = true;
+    m_kind800 = true;
   TopicSubscription *record = nullptr;
-  for (TopicSubscription *r : subscriptions_)
+  for (TopicSubscription *r : m_subscriptions)
     if (r->topic == topic)
       record = r;
   if (record) {
     const uint32_t left = record->mask & ~request.mask;
-    if (left != 0 && !(bit14_rule_ && left == kBit14)) {
+    if (left != 0 && !(m_bit14Rule && left == kBit14)) {
       record->mask = left;
       topic->ReleaseUnneededBits(this);
       return;
@@ -528,7 +528,7 @@ void ps3Subscriber::AnswerQuery(const std::string &name, uint32_t mask) {
   if (ps3wire::IsOptionTopicName(name) || mask == 0)
     return;
   const bool all = strcasecmp(name.c_str(), kAllTopicsName) == 0;
-  ps3TopicImpl *topic = all ? nullptr : manager_->FindTopic(name);
+  ps3TopicImpl *topic = all ? nullptr : m_manager->FindTopic(name);
   std::map<int, uint32_t> by_cost;
   for (int k = 0; k < 32; ++k) {
     const uint32_t bit = 1u << k;
@@ -538,12 +538,12 @@ void ps3Subscriber::AnswerQuery(const std::string &name, uint32_t mask) {
     if (topic)
       cost = topic->GetAverageCost(bit);
     if (cost == 0)
-      cost = manager_->GetCost(bit, all ? nullptr : &name);
+      cost = m_manager->GetCost(bit, all ? nullptr : &name);
     by_cost[std::min(cost, kCostHighestSent)] |= bit;
   }
   for (const auto &[cost, bits] : by_cost)
     Send(ps3wire::FormatQueryAnswer(name, bits, cost));
-  send_clock_ = NowSeconds();
+  m_sendClock = NowSeconds();
 }
 
 // ---- updates --------------------------------------------------------------------------------
@@ -556,9 +556,9 @@ void ps3Subscriber::Queue(TopicSubscription *record, bool now) {
     AnswerQuery(record->topic->GetName(), record->mask);
     return;
   }
-  if (!pending_.insert(record).second)
+  if (!m_pending.insert(record).second)
     return;
-  ring_.push_back(record);
+  m_ring.push_back(record);
   if (now)
     SendPendingUpdates();
   else
@@ -572,10 +572,10 @@ void ps3Subscriber::OnTopicUpdateNow(TopicSubscription *record) { Queue(record, 
 void ps3Subscriber::SendPendingUpdates() {
   if (SendRingCount() != 0)
     return;
-  while (!ring_.empty()) {
-    TopicSubscription *record = ring_.front();
-    ring_.pop_front();
-    if (!record || pending_.erase(record) == 0)
+  while (!m_ring.empty()) {
+    TopicSubscription *record = m_ring.front();
+    m_ring.pop_front();
+    if (!record || m_pending.erase(record) == 0)
       continue;
     const size_t queued = SendRingCount();
     ps3TopicImpl *topic = record->topic;
@@ -586,23 +586,23 @@ void ps3Subscriber::SendPendingUpdates() {
       std::memcpy(buffer.get(), text.data(), size + 1);
       topic->CountBytesSent(size);
       SendOwned(buffer, size);
-      manager_->CountSent(this, size);
+      m_manager->CountSent(this, size);
     }
     if (queued != 0 || !IsConnected())
       break;
   }
-  last_drain_ = plat::GetSystemTimeAsFileTime();
-  send_clock_ = NowSeconds();
+  m_lastDrain = plat::GetSystemTimeAsFileTime();
+  m_sendClock = NowSeconds();
 }
 
 void ps3Subscriber::NotifyPleaseSend() {
   uint32_t expected = 0;
-  if (!posted_.compare_exchange_strong(expected, 1))
+  if (!m_posted.compare_exchange_strong(expected, 1))
     return;
   plat::MessageLoop *loop = plat::GetLoop();
   if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
     BugOutLog(2, kSource, __LINE__, "%s", "ps3Subscriber::NotifyPleaseSend: NotifyApp returned FALSE!");
-    posted_.store(0);
+    m_posted.store(0);
   }
 }
 
@@ -610,7 +610,7 @@ void ps3Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
   if (wparam != kPleaseSend)
     return;
   uint32_t expected = 1;
-  posted_.compare_exchange_strong(expected, 0);
+  m_posted.compare_exchange_strong(expected, 0);
   // A fault while sending must not end the program; the session goes on.
   try {
     SendPendingUpdates();
@@ -620,16 +620,16 @@ void ps3Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
 }
 
 void ps3Subscriber::OnSendQueueEmpty() {
-  if (!ring_.empty())
+  if (!m_ring.empty())
     NotifyPleaseSend();
 }
 
 void ps3Subscriber::SendCostRefresh() {
   for (int k = 0; k < 32 && IsConnected(); ++k) {
     const uint32_t bit = 1u << k;
-    Send(ps3wire::FormatQueryAnswer(kAllTopicsName, bit, std::min(manager_->GetCost(bit, nullptr), kCostHighestSent)));
+    Send(ps3wire::FormatQueryAnswer(kAllTopicsName, bit, std::min(m_manager->GetCost(bit, nullptr), kCostHighestSent)));
   }
-  const std::vector<TopicSubscription *> records = subscriptions_;
+  const std::vector<TopicSubscription *> records = m_subscriptions;
   size_t done = 0;
   for (TopicSubscription *r : records) {
     if (!IsConnected())
@@ -638,36 +638,36 @@ void ps3Subscriber::SendCostRefresh() {
     const std::string &name = r->topic->GetName();
     for (int k = 0; k < 32; ++k)
       if (r->mask & (1u << k))
-        by_cost[std::min(manager_->GetCost(1u << k, &name), kCostHighestSent)] |= 1u << k;
+        by_cost[std::min(m_manager->GetCost(1u << k, &name), kCostHighestSent)] |= 1u << k;
     for (const auto &[cost, bits] : by_cost)
       Send(ps3wire::FormatQueryAnswer(name, bits, cost));
     if (++done % 500 == 0)
-      manager_->PumpMessages();
+      m_manager->PumpMessages();
   }
-  send_clock_ = NowSeconds();
+  m_sendClock = NowSeconds();
 }
 
 // ---- session record -------------------------------------------------------------------------
 
 void ps3Subscriber::ReportSessionInfo() {
-  if (record_written_ || listener_)
+  if (m_recordWritten || m_listener)
     return;
-  record_written_ = true;
+  m_recordWritten = true;
   for (const std::string &id : GetSessionRecordExemptIds())
-    if (user_ == id)
+    if (m_user == id)
       return;
   plat::SystemTime local{};
-  const plat::FileTime drain = last_drain_ ? last_drain_ : plat::GetSystemTimeAsFileTime();
+  const plat::FileTime drain = m_lastDrain ? m_lastDrain : plat::GetSystemTimeAsFileTime();
   plat::FileTimeToSystemTime(drain + plat::GetClock().LocalOffset(drain), local);
   const std::string record =
-      ps3wire::BuildSessionRecord(identity_, mask_union_, kind800_, GetRemoteHostName(), GetState() == Closed,
+      ps3wire::BuildSessionRecord(m_identity, m_maskUnion, m_kind800, GetRemoteHostName(), GetState() == Closed,
                                   local.wHour, local.wMinute, local.wSecond);
   if (record.empty())
     return;
-  if (manager_->IsRoot())
-    manager_->WriteLogonStats(record, 2);
+  if (m_manager->IsRoot())
+    m_manager->WriteLogonStats(record, 2);
   else
-    manager_->ForwardToPublishers(record, 2, ps3wire::kTypeChallenge);
+    m_manager->ForwardToPublishers(record, 2, ps3wire::kTypeChallenge);
 }
 
 } // namespace dov

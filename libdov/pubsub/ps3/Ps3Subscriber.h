@@ -35,14 +35,14 @@ public:
   // ---- called by topics ----------------------------------------------------------
   void OnTopicUpdate(TopicSubscription *record);
   void OnTopicUpdateNow(TopicSubscription *record);
-  void AddRecord(TopicSubscription *record) { subscriptions_.push_back(record); }
+  void AddRecord(TopicSubscription *record) { m_subscriptions.push_back(record); }
   void ForgetRecord(TopicSubscription *record);
 
   // ---- called by the manager -------------------------------------------------------
   void SendCostRefresh();
   void KillSession();
   int DropAllSubscriptions();
-  bool Matches(std::string_view branch, std::string_view user) const { return branch == branch_ && user == au_; }
+  bool Matches(std::string_view branch, std::string_view user) const { return branch == m_branch && user == m_au; }
   bool IsReapable();
   void ReportSessionInfo();
   void SendPendingUpdates();
@@ -52,34 +52,34 @@ public:
   int Send(std::string_view bytes);
   int SendOwned(std::unique_ptr<char[]> &buffer, size_t size);
 
-  bool IsListener() const { return listener_; }
+  bool IsListener() const { return m_listener; }
   bool IsConnected() const { return GetState() == Connected; }
-  bool IsKilled() const { return killed_; }
-  bool IsEnded() const { return ended_; }
-  bool InFirstMessage() const { return first_message_; }
-  bool SendsAccessData() const { return send_access_data_; }
-  bool IsExempt() const { return exempt_; }
-  int GetConnectionVersion() const { return auth_version_; }
-  bool IsSessionKeyReady() const { return key_ready_; }
-  const std::string &GetChallenge() const { return challenge_; }
-  unsigned long GetSessionNumber() const { return session_number_; }
-  const std::string &GetUserId() const { return user_; }
-  uint32_t GetMaskUnion() const { return mask_union_; }
-  bool Bit14Rule() const { return bit14_rule_; }
-  const std::string &GetIdentityText() const { return identity_; }
-  const std::vector<TopicSubscription *> &SubscriptionRecords() const { return subscriptions_; }
+  bool IsKilled() const { return m_killed; }
+  bool IsEnded() const { return m_ended; }
+  bool InFirstMessage() const { return m_firstMessage; }
+  bool SendsAccessData() const { return m_sendAccessData; }
+  bool IsExempt() const { return m_exempt; }
+  int GetConnectionVersion() const { return m_authVersion; }
+  bool IsSessionKeyReady() const { return m_keyReady; }
+  const std::string &GetChallenge() const { return m_challenge; }
+  unsigned long GetSessionNumber() const { return m_sessionNumber; }
+  const std::string &GetUserId() const { return m_user; }
+  uint32_t GetMaskUnion() const { return m_maskUnion; }
+  bool Bit14Rule() const { return m_bit14Rule; }
+  const std::string &GetIdentityText() const { return m_identity; }
+  const std::vector<TopicSubscription *> &SubscriptionRecords() const { return m_subscriptions; }
   bool Encipher(std::string_view plain, std::string &out);
 
   // ---- ps3Session -------------------------------------------------------------------
   std::string GetName() const override;
   std::string GetStateText() const override { return GetStateName(GetState()); }
-  int64_t GetMessagesSent() const override { return messages_sent_; }
-  int64_t GetMessagesReceived() const override { return messages_received_; }
-  int64_t GetBytesSent() const override { return bytes_sent_; }
-  int64_t GetBytesReceived() const override { return bytes_received_; }
-  int GetSubscribedTopicCount() override { return static_cast<int>(subscriptions_.size()); }
-  size_t GetQueuedCount() const override { return ring_.size(); }
-  plat::FileTime GetLastUpdateTime() const override { return last_drain_; }
+  int64_t GetMessagesSent() const override { return m_messagesSent; }
+  int64_t GetMessagesReceived() const override { return m_messagesReceived; }
+  int64_t GetBytesSent() const override { return m_bytesSent; }
+  int64_t GetBytesReceived() const override { return m_bytesReceived; }
+  int GetSubscribedTopicCount() override { return static_cast<int>(m_subscriptions.size()); }
+  size_t GetQueuedCount() const override { return m_ring.size(); }
+  plat::FileTime GetLastUpdateTime() const override { return m_lastDrain; }
   bool IsPublisher() const override { return false; }
   std::string GetRemoteHostName() const override;
 
@@ -113,41 +113,41 @@ private:
   bool CheckMessageLimit(const char *text);
   const char *Name() const;
 
-  ps3Manager *manager_;
-  bool listener_;
-  std::vector<TopicSubscription *> subscriptions_;
-  std::deque<TopicSubscription *> ring_;
-  std::unordered_set<TopicSubscription *> pending_;
-  plat::FileTime last_drain_ = 0;
-  uint32_t mask_union_ = 0;
-  bool bit14_rule_ = true;
-  bool first_message_ = true;
-  bool killed_ = false;
-  bool ended_ = false;
-  bool send_access_data_ = false;
-  bool exempt_ = false;
-  bool all_topics_ = false;
-  bool record_written_ = false;
-  bool cipher_initialised_ = false;
-  bool key_ready_ = false;
-  bool kind800_ = false;
-  ReapClock reap_;
-  int64_t send_clock_ = 0;
-  int64_t connect_time_ = 0;
-  std::string user_;
-  std::string branch_ = "QUOTE3";
-  std::string au_;
-  std::string identity_;
-  std::string challenge_;
-  int auth_version_ = 0;
-  int message_count_ = 0;
-  unsigned long session_number_ = 0;
-  std::atomic<uint32_t> posted_{0};
-  CQelEncryptionAlgorithms cipher_;
-  int64_t messages_sent_ = 0;
-  int64_t messages_received_ = 0;
-  int64_t bytes_sent_ = 0;
-  int64_t bytes_received_ = 0;
+  ps3Manager *m_manager;
+  bool m_listener;
+  std::vector<TopicSubscription *> m_subscriptions;
+  std::deque<TopicSubscription *> m_ring;
+  std::unordered_set<TopicSubscription *> m_pending;
+  plat::FileTime m_lastDrain = 0;
+  uint32_t m_maskUnion = 0;
+  bool m_bit14Rule = true;
+  bool m_firstMessage = true;
+  bool m_killed = false;
+  bool m_ended = false;
+  bool m_sendAccessData = false;
+  bool m_exempt = false;
+  bool m_allTopics = false;
+  bool m_recordWritten = false;
+  bool m_cipherInitialised = false;
+  bool m_keyReady = false;
+  bool m_kind800 = false;
+  ReapClock m_reap;
+  int64_t m_sendClock = 0;
+  int64_t m_connectTime = 0;
+  std::string m_user;
+  std::string m_branch = "QUOTE3";
+  std::string m_au;
+  std::string m_identity;
+  std::string m_challenge;
+  int m_authVersion = 0;
+  int m_messageCount = 0;
+  unsigned long m_sessionNumber = 0;
+  std::atomic<uint32_t> m_posted{0};
+  CQelEncryptionAlgorithms m_cipher;
+  int64_t m_messagesSent = 0;
+  int64_t m_messagesReceived = 0;
+  int64_t m_bytesSent = 0;
+  int64_t m_bytesReceived = 0;
 };
 
 } // namespace dov

@@ -23,27 +23,27 @@ int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeA
 
 } // namespace
 
-ps3TopicImpl::ps3TopicImpl(ps3Manager *manager, ps3TopicData *data) : manager_(manager), data_(data) {
-  data_->AddRef();
-  name_ = data_->GetName();
-  is_probe_ = strcasecmp(name_.c_str(), kProbeTopicName) == 0;
+ps3TopicImpl::ps3TopicImpl(ps3Manager *manager, ps3TopicData *data) : m_manager(manager), m_data(data) {
+  m_data->AddRef();
+  m_name = m_data->GetName();
+  m_isProbe = strcasecmp(m_name.c_str(), kProbeTopicName) == 0;
 }
 
 ps3TopicImpl::~ps3TopicImpl() {
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     if (s->session)
       s->session->ForgetRecord(s.get());
-  for (auto &p : publications_)
+  for (auto &p : m_publications)
     if (p->publisher)
       p->publisher->UnregisterPublication(p.get());
-  subscriptions_.clear();
-  publications_.clear();
-  data_->Release();
+  m_subscriptions.clear();
+  m_publications.clear();
+  m_data->Release();
 }
 
 std::string ps3TopicImpl::GetUpdateText(uint32_t &cycle, uint32_t mask) {
   uint32_t newest = cycle;
-  std::string text = data_->GetUpdateText(mask, cycle, newest);
+  std::string text = m_data->GetUpdateText(mask, cycle, newest);
   if (newest > cycle)
     cycle = newest;
   return text;
@@ -51,23 +51,23 @@ std::string ps3TopicImpl::GetUpdateText(uint32_t &cycle, uint32_t mask) {
 
 void ps3TopicImpl::ApplyUpdate(std::string_view keyed_text) {
   const size_t message_bytes = keyed_text.size();
-  const uint32_t cycle = manager_->NextCycle();
-  data_->DecodeText(keyed_text, cycle);
-  ++applied_count_;
-  applied_bytes_ += message_bytes;
-  manager_->CountTopicUpdate(this, message_bytes);
+  const uint32_t cycle = m_manager->NextCycle();
+  m_data->DecodeText(keyed_text, cycle);
+  ++m_appliedCount;
+  m_appliedBytes += message_bytes;
+  m_manager->CountTopicUpdate(this, message_bytes);
   PublishUpdate();
 }
 
 void ps3TopicImpl::CountBytesSent(size_t bytes) {
-  ++sent_count_;
-  sent_bytes_ += bytes;
-  manager_->CountTopicBytesSent(this, bytes);
+  ++m_sentCount;
+  m_sentBytes += bytes;
+  m_manager->CountTopicBytesSent(this, bytes);
 }
 
 int ps3TopicImpl::CountSuppliers(uint32_t mask) const {
   int n = 0;
-  for (const auto &p : publications_)
+  for (const auto &p : m_publications)
     if (p->publisher && p->publisher->IsConnected() && (p->mask & mask))
       ++n;
   return n;
@@ -76,8 +76,8 @@ int ps3TopicImpl::CountSuppliers(uint32_t mask) const {
 void ps3TopicImpl::QueueAll(bool now) {
   // A session that fails while queueing may drop its records: walk by index
   // and look again at the size every time.
-  for (size_t i = 0; i < subscriptions_.size(); ++i) {
-    TopicSubscription *s = subscriptions_[i].get();
+  for (size_t i = 0; i < m_subscriptions.size(); ++i) {
+    TopicSubscription *s = m_subscriptions[i].get();
     if (!s->session)
       continue;
     if (now)
@@ -88,27 +88,27 @@ void ps3TopicImpl::QueueAll(bool now) {
 }
 
 void ps3TopicImpl::PublishUpdate() {
-  ++update_count_;
-  ++publication_count_;
-  last_publication_tick_ = plat::GetTickCount64();
+  ++m_updateCount;
+  ++m_publicationCount;
+  m_lastPublicationTick = plat::GetTickCount64();
   QueueAll(false);
-  manager_->OnTopicUpdated(this);
-  if (is_probe_)
-    manager_->OnProbeUpdate(this);
+  m_manager->OnTopicUpdated(this);
+  if (m_isProbe)
+    m_manager->OnProbeUpdate(this);
 }
 
 void ps3TopicImpl::PublishUpdateNow() {
-  ++update_count_;
+  ++m_updateCount;
   QueueAll(true);
-  manager_->OnTopicUpdated(this);
-  if (is_probe_)
-    manager_->OnProbeUpdate(this);
+  m_manager->OnTopicUpdated(this);
+  if (m_isProbe)
+    m_manager->OnProbeUpdate(this);
 }
 
 void ps3TopicImpl::SendText(uint32_t mask, const std::string &text) {
   if (text.empty())
     return;
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     if ((s->mask & mask) && s->session && s->session->IsConnected())
       s->session->Send(text);
 }
@@ -116,7 +116,7 @@ void ps3TopicImpl::SendText(uint32_t mask, const std::string &text) {
 void ps3TopicImpl::QueueCostAnswers(bool flag) {
   if (!flag)
     return;
-  for (auto &s : subscriptions_) {
+  for (auto &s : m_subscriptions) {
     s->answer_cost = true;
     if (s->session)
       s->session->OnTopicUpdate(s.get());
@@ -126,17 +126,17 @@ void ps3TopicImpl::QueueCostAnswers(bool flag) {
 int ps3TopicImpl::GetAverageCost(uint32_t mask) {
   long sum = 0;
   int n = 0;
-  for (auto &p : publications_) {
+  for (auto &p : m_publications) {
     if (!p->publisher || !(p->mask & mask))
       continue;
-    sum += p->publisher->GetCost(&name_, mask);
+    sum += p->publisher->GetCost(&m_name, mask);
     ++n;
   }
   return n ? static_cast<int>(sum / n) : 0;
 }
 
 TopicSubscription *ps3TopicImpl::FindSubscription(const ps3Subscriber *session) const {
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     if (s->session == session)
       return s.get();
   return nullptr;
@@ -154,45 +154,45 @@ TopicSubscription *ps3TopicImpl::AddSubscription(ps3Subscriber *session, uint32_
     owned->topic = this;
     owned->mask = mask;
     record = owned.get();
-    subscriptions_.push_back(std::move(owned));
+    m_subscriptions.push_back(std::move(owned));
     if (session)
       session->AddRecord(record);
   }
   AssureDataSupply(mask);
-  if (update_count_ > 0 && session)
+  if (m_updateCount > 0 && session)
     session->OnTopicUpdate(record);
   return record;
 }
 
 void ps3TopicImpl::ForgetSubscription(TopicSubscription *record) {
   const auto it =
-      std::find_if(subscriptions_.begin(), subscriptions_.end(), [&](const auto &s) { return s.get() == record; });
-  if (it != subscriptions_.end())
-    subscriptions_.erase(it);
+      std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const auto &s) { return s.get() == record; });
+  if (it != m_subscriptions.end())
+    m_subscriptions.erase(it);
 }
 
 void ps3TopicImpl::RemoveSubscription(ps3Subscriber *session) {
   const auto it =
-      std::find_if(subscriptions_.begin(), subscriptions_.end(), [&](const auto &s) { return s->session == session; });
-  if (it == subscriptions_.end())
+      std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const auto &s) { return s->session == session; });
+  if (it == m_subscriptions.end())
     return;
   std::unique_ptr<TopicSubscription> record = std::move(*it);
-  subscriptions_.erase(it);
-  if (!is_probe_) {
-    if (!subscriptions_.empty()) {
-      const uint32_t old = requested_mask_;
+  m_subscriptions.erase(it);
+  if (!m_isProbe) {
+    if (!m_subscriptions.empty()) {
+      const uint32_t old = m_requestedMask;
       const uint32_t released = old & ~RecomputeRequestedMask();
-      for (auto &p : publications_)
+      for (auto &p : m_publications)
         if (p->published && p->publisher && (p->mask & released))
           p->publisher->UnsubscribeMask(p.get(), released);
     } else {
-      for (auto &p : publications_) {
+      for (auto &p : m_publications) {
         if (p->publisher)
           p->publisher->Unsubscribe(p.get());
         p->mask = 0;
-        requested_mask_ = 0;
+        m_requestedMask = 0;
       }
-      requested_mask_ = 0;
+      m_requestedMask = 0;
     }
   }
   if (record->session)
@@ -213,22 +213,22 @@ TopicPublication *ps3TopicImpl::AddPublication(ps3Publisher *publisher, uint32_t
   owned->request_time = plat::GetSystemTimeAsFileTime();
   owned->flags = kQueryPending;
   TopicPublication *p = owned.get();
-  publications_.push_back(std::move(owned));
+  m_publications.push_back(std::move(owned));
   publisher->RegisterPublication(p);
   return p;
 }
 
 void ps3TopicImpl::RemovePublication(ps3Publisher *publisher) {
-  const auto it = std::find_if(publications_.begin(), publications_.end(),
+  const auto it = std::find_if(m_publications.begin(), m_publications.end(),
                                [&](const auto &p) { return p->publisher == publisher; });
-  if (it == publications_.end())
+  if (it == m_publications.end())
     return;
   publisher->UnregisterPublication(it->get());
-  publications_.erase(it);
+  m_publications.erase(it);
 }
 
 TopicPublication *ps3TopicImpl::FindPublication(const ps3Publisher *publisher) const {
-  for (auto &p : publications_)
+  for (auto &p : m_publications)
     if (p->publisher == publisher)
       return p.get();
   return nullptr;
@@ -241,14 +241,14 @@ void ps3TopicImpl::ResendPublication(ps3Publisher *publisher) {
 
 uint32_t ps3TopicImpl::RecomputeRequestedMask() {
   uint32_t mask = 0;
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     mask |= s->mask;
-  requested_mask_ = mask;
+  m_requestedMask = mask;
   return mask;
 }
 
 bool ps3TopicImpl::ReassureMask(uint32_t mask) {
-  const uint32_t common = mask & requested_mask_;
+  const uint32_t common = mask & m_requestedMask;
   if (common == 0)
     return false;
   AssureDataSupply(common);
@@ -256,16 +256,16 @@ bool ps3TopicImpl::ReassureMask(uint32_t mask) {
 }
 
 void ps3TopicImpl::ReleaseUnneededBits(ps3Subscriber *session) {
-  if (is_probe_)
+  if (m_isProbe)
     return;
-  for (auto &s : subscriptions_) {
+  for (auto &s : m_subscriptions) {
     if (s->session != session)
       continue;
-    const uint32_t old = requested_mask_;
+    const uint32_t old = m_requestedMask;
     const uint32_t released = old & ~RecomputeRequestedMask();
     if (released == 0)
       continue;
-    for (auto &p : publications_)
+    for (auto &p : m_publications)
       if (p->published && p->publisher && (p->mask & released))
         p->publisher->UnsubscribeMask(p.get(), released);
   }
@@ -274,7 +274,7 @@ void ps3TopicImpl::ReleaseUnneededBits(ps3Subscriber *session) {
 bool ps3TopicImpl::MaySelectPublisher(const ps3Publisher *publisher, int bit_index) const {
   if (!publisher || bit_index < 0 || bit_index > 31)
     return false;
-  const auto &memory = chosen_[static_cast<size_t>(bit_index)];
+  const auto &memory = m_chosen[static_cast<size_t>(bit_index)];
   if (memory.size() < 2)
     return true;
   const auto it = memory.find(publisher);
@@ -285,18 +285,18 @@ bool ps3TopicImpl::MaySelectPublisher(const ps3Publisher *publisher, int bit_ind
 
 uint32_t ps3TopicImpl::GetSubscribedMask(uint32_t mask) const {
   uint32_t out = 0;
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     out |= s->mask & mask;
   return out;
 }
 
 void ps3TopicImpl::ClearChoiceMemory() {
-  for (auto &m : chosen_)
+  for (auto &m : m_chosen)
     m.clear();
 }
 
 void ps3TopicImpl::AssureDataSupply(uint32_t m) {
-  requested_mask_ |= m;
+  m_requestedMask |= m;
   std::array<ps3Publisher *, 32> best{};
   std::array<int, 32> best_cost{};
   for (int k = 0; k < 32; ++k) {
@@ -305,7 +305,7 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
     if (!(m & bit))
       continue;
     int cost = 9999;
-    ps3Publisher *p = manager_->SelectPublisher(this, bit, cost, k);
+    ps3Publisher *p = m_manager->SelectPublisher(this, bit, cost, k);
     if (p && cost < kCostUnusable) {
       best[static_cast<size_t>(k)] = p;
       best_cost[static_cast<size_t>(k)] = cost;
@@ -315,7 +315,7 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
   // Review the current supply: which bits each publication keeps or drops.
   std::vector<std::pair<TopicPublication *, uint32_t>> dropped;
   uint32_t kept = 0;
-  for (auto &owned : publications_) {
+  for (auto &owned : m_publications) {
     TopicPublication *p = owned.get();
     if (!p->published || !(p->mask & m))
       continue;
@@ -332,7 +332,7 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
       } else if (b && b != p->publisher) {
         if (c > kMoveAbove && c - best_cost[static_cast<size_t>(k)] > kMoveMargin)
           lose = true;
-        else if (manager_->IsRoot() && manager_->IsSymbolMaskProvided(name_, bit) && b->IsProvidedBySelf(name_, bit))
+        else if (m_manager->IsRoot() && m_manager->IsSymbolMaskProvided(m_name, bit) && b->IsProvidedBySelf(m_name, bit))
           lose = true;
       }
       if (lose)
@@ -361,9 +361,9 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
       collected.emplace_back(b, bit);
     else
       it->second |= bit;
-    chosen_[static_cast<size_t>(k)][b] = now;
+    m_chosen[static_cast<size_t>(k)][b] = now;
   }
-  const auto &order = manager_->Publishers();
+  const auto &order = m_manager->Publishers();
   std::stable_sort(collected.begin(), collected.end(), [&](const auto &a, const auto &b) {
     const auto pos = [&](ps3Publisher *p) {
       return std::find_if(order.begin(), order.end(), [&](const auto &o) { return o.get() == p; }) - order.begin();
@@ -371,7 +371,7 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
     return pos(a.first) < pos(b.first);
   });
   for (auto &[publisher, bits] : collected) {
-    const int cost = publisher->GetCost(&name_, bits);
+    const int cost = publisher->GetCost(&m_name, bits);
     if (cost >= kCostUnusable)
       continue;
     TopicPublication *p = AddPublication(publisher, bits);
@@ -384,17 +384,17 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
 }
 
 void ps3TopicImpl::DumpTopicInfo() const {
-  const char *n = name_.c_str();
+  const char *n = m_name.c_str();
   BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): requestedMask=0x%X, updateCount=%u", n,
-            requested_mask_, update_count_);
+            m_requestedMask, m_updateCount);
   BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscriber\tMask\tLastCycle", n);
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     BugOutLog(2, kSource, __LINE__, "%s\t0x%X\t%u", s->session ? s->session->GetName().c_str() : "?", s->mask,
               s->last_cycle);
   BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscription Count = %d", n,
-            static_cast<int>(subscriptions_.size()));
+            static_cast<int>(m_subscriptions.size()));
   BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publisher\tState\tMask\tCost\tPublished", n);
-  for (auto &p : publications_) {
+  for (auto &p : m_publications) {
     // The lowest known cost over the publication's bits.
     unsigned lowest = 0;
     for (int k = 0; k < 32; ++k)
@@ -405,7 +405,7 @@ void ps3TopicImpl::DumpTopicInfo() const {
               p->state, p->mask, lowest, p->published ? 1 : 0);
   }
   BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publication Count = %d", n,
-            static_cast<int>(publications_.size()));
+            static_cast<int>(m_publications.size()));
 }
 
 } // namespace dov

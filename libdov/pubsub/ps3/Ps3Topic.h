@@ -23,14 +23,14 @@ public:
   ps3TopicImpl(const ps3TopicImpl &) = delete;
   ps3TopicImpl &operator=(const ps3TopicImpl &) = delete;
 
-  const std::string &GetName() const { return name_; }
-  ps3TopicData *GetData() const { return data_; }
+  const std::string &GetName() const { return m_name; }
+  ps3TopicData *GetData() const { return m_data; }
   // The record's text of the mask's fields changed since cycle; advances cycle.
   std::string GetUpdateText(uint32_t &cycle, uint32_t mask);
   // A quote update line, "name=record", from an upstream session.
   void ApplyUpdate(std::string_view keyed_text);
-  uint32_t GetUpdateCount() const { return update_count_; }
-  uint32_t GetSentCount() const { return sent_count_; }
+  uint32_t GetUpdateCount() const { return m_updateCount; }
+  uint32_t GetSentCount() const { return m_sentCount; }
   void CountBytesSent(size_t bytes);
   void AssureDataSupply(uint32_t mask);
   int CountSuppliers(uint32_t mask) const;
@@ -38,11 +38,11 @@ public:
   void PublishUpdateNow();
   void SendText(uint32_t mask, const std::string &text);
   void QueueCostAnswers(bool flag);
-  int GetSubscriptionCount() const { return static_cast<int>(subscriptions_.size()); }
-  int GetPublicationCount() const { return static_cast<int>(publications_.size()); }
+  int GetSubscriptionCount() const { return static_cast<int>(m_subscriptions.size()); }
+  int GetPublicationCount() const { return static_cast<int>(m_publications.size()); }
   int GetAverageCost(uint32_t mask);
-  void SetRequestedMask(uint32_t mask) { requested_mask_ = mask; }
-  uint32_t GetRequestedMask() const { return requested_mask_; }
+  void SetRequestedMask(uint32_t mask) { m_requestedMask = mask; }
+  uint32_t GetRequestedMask() const { return m_requestedMask; }
   TopicSubscription *AddSubscription(ps3Subscriber *session, uint32_t mask);
   void RemoveSubscription(ps3Subscriber *session);
   TopicPublication *AddPublication(ps3Publisher *publisher, uint32_t bits);
@@ -57,9 +57,9 @@ public:
   void DumpTopicInfo() const;
 
   void ClearChoiceMemory();
-  bool IsProbe() const { return is_probe_; }
-  const std::vector<std::unique_ptr<TopicSubscription>> &Subscriptions() const { return subscriptions_; }
-  const std::vector<std::unique_ptr<TopicPublication>> &Publications() const { return publications_; }
+  bool IsProbe() const { return m_isProbe; }
+  const std::vector<std::unique_ptr<TopicSubscription>> &Subscriptions() const { return m_subscriptions; }
+  const std::vector<std::unique_ptr<TopicPublication>> &Publications() const { return m_publications; }
   // A session or publisher going away takes its records with it.
   void ForgetSubscription(TopicSubscription *record);
 
@@ -67,22 +67,22 @@ private:
   TopicSubscription *FindSubscription(const ps3Subscriber *session) const;
   void QueueAll(bool now);
 
-  ps3Manager *manager_;
-  std::string name_;
-  ps3TopicData *data_;
-  bool is_probe_ = false;
-  std::vector<std::unique_ptr<TopicSubscription>> subscriptions_;
-  std::vector<std::unique_ptr<TopicPublication>> publications_;
-  uint32_t requested_mask_ = 0;
-  uint32_t applied_count_ = 0;
-  uint64_t applied_bytes_ = 0;
-  uint32_t sent_count_ = 0;
-  uint64_t sent_bytes_ = 0;
-  uint32_t update_count_ = 0;
-  uint32_t publication_count_ = 0;
-  uint64_t last_publication_tick_ = 0;
+  ps3Manager *m_manager;
+  std::string m_name;
+  ps3TopicData *m_data;
+  bool m_isProbe = false;
+  std::vector<std::unique_ptr<TopicSubscription>> m_subscriptions;
+  std::vector<std::unique_ptr<TopicPublication>> m_publications;
+  uint32_t m_requestedMask = 0;
+  uint32_t m_appliedCount = 0;
+  uint64_t m_appliedBytes = 0;
+  uint32_t m_sentCount = 0;
+  uint64_t m_sentBytes = 0;
+  uint32_t m_updateCount = 0;
+  uint32_t m_publicationCount = 0;
+  uint64_t m_lastPublicationTick = 0;
   // Per bit: when each publisher was last chosen for it (whole seconds).
-  std::array<std::map<const ps3Publisher *, int64_t>, 32> chosen_;
+  std::array<std::map<const ps3Publisher *, int64_t>, 32> m_chosen;
 };
 
 } // namespace dov

@@ -40,7 +40,7 @@ ps4Manager::ps4Manager() {
   LoadClientSubscriptionLimits();
   if (std::FILE *f = std::fopen(kMappingFile, "r")) {
     std::fclose(f);
-    option_symbol_mapping_ = true;
+    m_optionSymbolMapping = true;
     BugOutLog(2, kSource, __LINE__, "%s", "ps4Manager() OptionSymbolMappingActive");
   }
 }
@@ -51,8 +51,8 @@ ps4Manager::~ps4Manager() {
 }
 
 bool ps4Manager::IsOtherIndexSymbol(const std::string &symbol) const {
-  if (index_test_)
-    return index_test_(symbol);
+  if (m_indexTest)
+    return m_indexTest(symbol);
   return symbol == "DOWJONES" || symbol == "DOWDTX";
 }
 
@@ -103,10 +103,10 @@ int ps4Manager::Shutdown() {
   for (auto &s : m_sessions.Subscribers())
     s->ReportSessionInfo();
   m_sessions.CloseAndDeleteSessions();
-  for (auto &s : default_suppliers_)
+  for (auto &s : m_defaultSuppliers)
     s = Supplier{};
-  deferred_.clear();
-  topics_.clear();
+  m_deferred.clear();
+  m_topics.clear();
   m_sessions.ForgetKeysAndPending();
   return 0;
 }
@@ -114,7 +114,7 @@ int ps4Manager::Shutdown() {
 // ---- topics ------------------------------------------------------------------------------
 
 ps4TopicImpl *ps4Manager::GetTopic(std::string_view name) {
-  if (const auto it = topics_.find(name); it != topics_.end())
+  if (const auto it = m_topics.find(name); it != m_topics.end())
     return it->second.get();
   if (!m_sessions.GetMaster() || name.empty() || name.size() > ps4wire::kMaxTopicName)
     return nullptr;
@@ -130,13 +130,13 @@ ps4TopicImpl *ps4Manager::GetTopic(std::string_view name) {
   auto topic = std::make_unique<ps4TopicImpl>(this, data);
   ps4TopicImpl *raw = topic.get();
   const std::string key = raw->GetName();
-  auto [it, added] = topics_.try_emplace(key, std::move(topic));
+  auto [it, added] = m_topics.try_emplace(key, std::move(topic));
   return it->second.get();
 }
 
 ps4TopicImpl *ps4Manager::FindTopic(std::string_view name) const {
-  const auto it = topics_.find(name);
-  return it == topics_.end() ? nullptr : it->second.get();
+  const auto it = m_topics.find(name);
+  return it == m_topics.end() ? nullptr : it->second.get();
 }
 
 void ps4Manager::OnTopicData(ps4Topic *topic) {
@@ -145,19 +145,19 @@ void ps4Manager::OnTopicData(ps4Topic *topic) {
 }
 
 void ps4Manager::AssureDataSupply() {
-  for (auto &[name, topic] : topics_)
+  for (auto &[name, topic] : m_topics)
     topic->ReassureSupply();
 }
 
 void ps4Manager::DeferUpdate(ps4TopicImpl *topic) {
-  if (topic && deferred_.insert(topic).second)
+  if (topic && m_deferred.insert(topic).second)
     topic->SetDeferred(true);
 }
 
-void ps4Manager::UndeferUpdate(ps4Topic *topic) { deferred_.erase(topic); }
+void ps4Manager::UndeferUpdate(ps4Topic *topic) { m_deferred.erase(topic); }
 
 void ps4Manager::ProcessDeferredUpdates() {
-  const std::vector<ps4Topic *> topics(deferred_.begin(), deferred_.end());
+  const std::vector<ps4Topic *> topics(m_deferred.begin(), m_deferred.end());
   for (ps4Topic *t : topics)
     t->OnUpdate();
 }
@@ -185,8 +185,8 @@ int ps4Manager::CloseSession(std::string_view name) {
 
 void ps4Manager::ForgetSupplier(ps4Publisher *publisher, uint32_t bits) {
   for (int b = 0; b < 32; ++b)
-    if ((bits & (1u << b)) && (!publisher || default_suppliers_[static_cast<size_t>(b)].publisher == publisher))
-      default_suppliers_[static_cast<size_t>(b)] = Supplier{};
+    if ((bits & (1u << b)) && (!publisher || m_defaultSuppliers[static_cast<size_t>(b)].publisher == publisher))
+      m_defaultSuppliers[static_cast<size_t>(b)] = Supplier{};
 }
 
 ps4Publisher *ps4Manager::SelectPublisher(ps4Topic *topic, uint32_t bits) {
@@ -275,21 +275,21 @@ ps4Publisher *ps4Manager::OverridePublisher(std::string_view symbol, int bit, bo
       if (p->OverrideSymbols().count(name))
         consider(p.get(), 1);
   if (!claimed || !choice) {
-    const uint32_t code = stock_codes_.GetCode(symbol);
+    const uint32_t code = m_stockCodes.GetCode(symbol);
     for (auto &p : m_sessions.Publishers())
       for (const auto &[index, range] : p->StockRanges())
         if (range.first <= code && code <= range.second)
           consider(p.get(), 2);
   }
   if (!claimed || !choice) {
-    const uint32_t code = option_codes_.GetClassCode(symbol);
+    const uint32_t code = m_optionCodes.GetClassCode(symbol);
     for (auto &p : m_sessions.Publishers())
       for (const auto &[index, range] : p->OptionRanges())
         if (range.first <= code && code <= range.second)
           consider(p.get(), 2);
   }
   if (!claimed || !choice) {
-    const uint32_t code = option_codes_.GetCode(symbol);
+    const uint32_t code = m_optionCodes.GetCode(symbol);
     for (auto &p : m_sessions.Publishers())
       for (const auto &[index, range] : p->OptionRanges())
         if (range.first <= code && code <= range.second)
@@ -402,12 +402,12 @@ bool ps4Manager::SplitLogonBlock(std::string_view block, std::string &user, std:
 }
 
 int ps4Manager::GetClientSubscriptionLimit(std::string_view user) const {
-  const auto it = limits_.find(user);
-  return it == limits_.end() ? 0 : static_cast<int>(it->second);
+  const auto it = m_limits.find(user);
+  return it == m_limits.end() ? 0 : static_cast<int>(it->second);
 }
 
 void ps4Manager::LoadClientSubscriptionLimits() {
-  limits_.clear();
+  m_limits.clear();
   std::ifstream in(kLimitsFile, std::ios::binary);
   if (!in)
     return;
@@ -417,7 +417,7 @@ void ps4Manager::LoadClientSubscriptionLimits() {
     long limit = 0;
     if (!ps4wire::ParseLimitLine(piece, user, limit))
       return;
-    limits_[user] = limit;
+    m_limits[user] = limit;
     BugOutLog(2, kSource, __LINE__, "ps4Manager() ClientSubscriptionCountLimits[%s]=%ld", user.c_str(), limit);
   };
   while (std::getline(in, line)) {
@@ -431,7 +431,7 @@ void ps4Manager::LoadClientSubscriptionLimits() {
   BugOutLog(2, kSource, __LINE__,
             "ps4Manager::LoadClientSubscriptionLimits() read ClientSubscriptionLimits.txt, loaded %lu subscripion "
             "limits",
-            static_cast<unsigned long>(limits_.size()));
+            static_cast<unsigned long>(m_limits.size()));
 }
 
 // ---- probe, cycles -----------------------------------------------------------------------------------

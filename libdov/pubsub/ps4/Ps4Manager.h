@@ -68,8 +68,8 @@ public:
   ps4Manager(const ps4Manager &) = delete;
   ps4Manager &operator=(const ps4Manager &) = delete;
 
-  void SetApplicationName(std::string name) { application_name_ = std::move(name); }
-  std::string GetApplicationName() const override { return application_name_; }
+  void SetApplicationName(std::string name) { m_applicationName = std::move(name); }
+  std::string GetApplicationName() const override { return m_applicationName; }
   int OpenPublisher(const std::string &host, uint16_t port, const std::string &user, const std::string &password,
                     const std::string &text_a, const std::string &text_b, uint16_t option) override;
   int Subscribe(std::string_view name, uint32_t bits) override;
@@ -79,16 +79,16 @@ public:
   int Reserved15() override { return 0; }
   // Index symbols other than SPX for the session reports ("DOWJONES" and
   // "DOWDTX" without one).
-  void SetOtherIndexSymbolTest(std::function<bool(const std::string &)> test) { index_test_ = std::move(test); }
+  void SetOtherIndexSymbolTest(std::function<bool(const std::string &)> test) { m_indexTest = std::move(test); }
   bool IsOtherIndexSymbol(const std::string &symbol) const override;
   // Nasdaq index symbols, for the entitlement letter "Q" (none unless set).
-  void SetNasdaqIndexSymbolTest(std::function<bool(const std::string &)> test) { nasdaq_test_ = std::move(test); }
-  bool IsNasdaqIndexSymbol(const std::string &symbol) const override { return nasdaq_test_ && nasdaq_test_(symbol); }
+  void SetNasdaqIndexSymbolTest(std::function<bool(const std::string &)> test) { m_nasdaqTest = std::move(test); }
+  bool IsNasdaqIndexSymbol(const std::string &symbol) const override { return m_nasdaqTest && m_nasdaqTest(symbol); }
   // Which downstream clients have their subscriptions narrowed to their
   // trader quote entitlements (see ps4wire::EntitlementCheckApplies); 0,
   // the default, grants every requested bit.
-  void SetEntitlementCheckMode(int mode) { entitlement_check_ = mode; }
-  int GetEntitlementCheckMode() const override { return entitlement_check_; }
+  void SetEntitlementCheckMode(int mode) { m_entitlementCheck = mode; }
+  int GetEntitlementCheckMode() const override { return m_entitlementCheck; }
 
   // ---- sessions, feeds, access list, probe, counters (its ServingSessions) -------
   void PutApplicationMaster(ps4ApplicationMaster *master) { m_sessions.PutApplicationMaster(master); }
@@ -161,7 +161,7 @@ public:
   // ---- topics -------------------------------------------------------------------
   ps4TopicImpl *GetTopic(std::string_view name) override;
   ps4TopicImpl *FindTopic(std::string_view name) const override;
-  int GetTopicCount() const override { return static_cast<int>(topics_.size()); }
+  int GetTopicCount() const override { return static_cast<int>(m_topics.size()); }
   void OnTopicData(ps4Topic *topic) override;
   void AssureDataSupply() override;
   // Topics whose notification waits; nothing in the library defers one.
@@ -172,10 +172,10 @@ public:
   int ReapSessions() override;
   int CloseSession(std::string_view name) override;
   std::string GetProcessTag() const override;
-  unsigned long NextSessionIndex() { return ++session_counter_; }
+  unsigned long NextSessionIndex() { return ++m_sessionCounter; }
 
   // ---- costs and supply ------------------------------------------------------------
-  Supplier &DefaultSupplier(int bit) override { return default_suppliers_[static_cast<size_t>(bit & 31)]; }
+  Supplier &DefaultSupplier(int bit) override { return m_defaultSuppliers[static_cast<size_t>(bit & 31)]; }
   // With no publisher the bits' entries go whoever holds them (a cost
   // announced anew for a bit, so that a cheaper server that comes later is
   // chosen again).
@@ -184,7 +184,7 @@ public:
   int16_t GetBestCost(uint32_t bits, const std::string *name) override;
   void SendTopicCost(std::string_view name, uint32_t mask, int16_t cost) override;
   void BroadcastCost(uint32_t bits) override;
-  bool IsOptionSymbolMappingActive() const override { return option_symbol_mapping_; }
+  bool IsOptionSymbolMappingActive() const override { return m_optionSymbolMapping; }
 
   // ---- symbol routing -----------------------------------------------------------------
   ps4Publisher *OverridePublisher(std::string_view symbol, int bit, bool &claimed, int16_t &cost) override;
@@ -193,8 +193,8 @@ public:
   void BroadcastOverrideSymbols(ps4Publisher *publisher) override;
   void BroadcastSymbolRangeUpdate(int number) override;
   void SendOverrideSymbols(ps4Subscriber *session) override;
-  StockRootCode &StockCodes() { return stock_codes_; }
-  OptionRootCode &OptionCodes() { return option_codes_; }
+  StockRootCode &StockCodes() { return m_stockCodes; }
+  OptionRootCode &OptionCodes() { return m_optionCodes; }
 
   // ---- forwarding -------------------------------------------------------------------
   void ForwardToSubscriber(ps4Subscriber *subscriber, std::string_view bytes, uint32_t version, uint8_t type) override;
@@ -226,18 +226,18 @@ private:
 
   // First, so that the sessions go after everything else the manager holds.
   Sessions m_sessions{this, *this};
-  std::array<Supplier, 32> default_suppliers_{};
-  std::map<std::string, std::unique_ptr<ps4TopicImpl>, std::less<>> topics_;
-  bool option_symbol_mapping_ = false;
-  std::string application_name_;
-  StockRootCode stock_codes_;
-  OptionRootCode option_codes_;
-  std::map<std::string, long, std::less<>> limits_;
-  unsigned long session_counter_ = 0;
-  std::set<ps4Topic *> deferred_;
-  std::function<bool(const std::string &)> index_test_;
-  std::function<bool(const std::string &)> nasdaq_test_;
-  int entitlement_check_ = 0;
+  std::array<Supplier, 32> m_defaultSuppliers{};
+  std::map<std::string, std::unique_ptr<ps4TopicImpl>, std::less<>> m_topics;
+  bool m_optionSymbolMapping = false;
+  std::string m_applicationName;
+  StockRootCode m_stockCodes;
+  OptionRootCode m_optionCodes;
+  std::map<std::string, long, std::less<>> m_limits;
+  unsigned long m_sessionCounter = 0;
+  std::set<ps4Topic *> m_deferred;
+  std::function<bool(const std::string &)> m_indexTest;
+  std::function<bool(const std::string &)> m_nasdaqTest;
+  int m_entitlementCheck = 0;
 };
 
 extern template class ServingSessions<ps4ServingTraits>;

@@ -25,24 +25,24 @@ using testing::RecordingMaster4;
 
 class Ps4ManagerTest : public ::testing::Test {
 protected:
-  Ps4ManagerTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
-    manager_ = std::make_unique<ps4Manager>();
-    manager_->PutApplicationMaster(&master_);
+  Ps4ManagerTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_manager = std::make_unique<ps4Manager>();
+    m_manager->PutApplicationMaster(&m_master);
   }
   ~Ps4ManagerTest() override {
-    manager_.reset();
-    plat::ClearLoop(&loop_);
+    m_manager.reset();
+    plat::ClearLoop(&m_loop);
   }
   // Feeds outlive the manager that calls them.
   FakeExternalFeed &NewFeed(const std::string &name, int16_t cost) {
-    feeds_.push_back(std::make_unique<FakeExternalFeed>(name, cost));
-    return *feeds_.back();
+    m_feeds.push_back(std::make_unique<FakeExternalFeed>(name, cost));
+    return *m_feeds.back();
   }
-  ps4Publisher *Feed(FakeExternalFeed &feed) { return manager_->CreatePublisher(&feed); }
+  ps4Publisher *Feed(FakeExternalFeed &feed) { return m_manager->CreatePublisher(&feed); }
   // The publisher now supplying the bit of the topic.
   ps4Publisher *Supplier(const std::string &name, uint32_t bit) {
-    ps4TopicImpl *topic = manager_->FindTopic(name);
+    ps4TopicImpl *topic = m_manager->FindTopic(name);
     for (auto &link : topic->Links())
       if (link->active && (link->subscribed & bit))
         return link->publisher;
@@ -50,32 +50,32 @@ protected:
   }
   void Receive(ps4Publisher *p, const std::string &message) { p->Receive(message.data(), message.size()); }
 
-  testkit::StationEnv env_;
-  plat::ManualLoop loop_;
-  RecordingMaster4 master_;
-  std::vector<std::unique_ptr<FakeExternalFeed>> feeds_;
-  std::unique_ptr<ps4Manager> manager_;
+  testkit::StationEnv m_env;
+  plat::ManualLoop m_loop;
+  RecordingMaster4 m_master;
+  std::vector<std::unique_ptr<FakeExternalFeed>> m_feeds;
+  std::unique_ptr<ps4Manager> m_manager;
 };
 
 TEST_F(Ps4ManagerTest, BestCostAndPublisherChoice) {
-  EXPECT_EQ(999, manager_->GetBestCost(1, nullptr));
+  EXPECT_EQ(999, m_manager->GetBestCost(1, nullptr));
   FakeExternalFeed &a = NewFeed("A", 0), &b = NewFeed("B", 32000);
   ps4Publisher *pa = Feed(a);
   ps4Publisher *pb = Feed(b);
   // Costs of 0 or 32000 and above are no cost at all.
-  EXPECT_EQ(999, manager_->GetBestCost(1, nullptr));
+  EXPECT_EQ(999, m_manager->GetBestCost(1, nullptr));
   a.cost = 60;
   b.cost = 40;
-  EXPECT_EQ(40, manager_->GetBestCost(1, nullptr));
-  EXPECT_EQ(pb, manager_->SelectPublisher(nullptr, 1));
+  EXPECT_EQ(40, m_manager->GetBestCost(1, nullptr));
+  EXPECT_EQ(pb, m_manager->SelectPublisher(nullptr, 1));
   // A disconnected publisher is never chosen, whatever its cost.
   b.state = 11;
-  EXPECT_EQ(pa, manager_->SelectPublisher(nullptr, 1));
-  EXPECT_EQ(40, manager_->GetBestCost(1, nullptr));
+  EXPECT_EQ(pa, m_manager->SelectPublisher(nullptr, 1));
+  EXPECT_EQ(40, m_manager->GetBestCost(1, nullptr));
   // Equal costs: the earlier one (equal load) wins.
   b.state = 10;
   b.cost = 60;
-  EXPECT_EQ(pa, manager_->SelectPublisher(nullptr, 1));
+  EXPECT_EQ(pa, m_manager->SelectPublisher(nullptr, 1));
 }
 
 TEST_F(Ps4ManagerTest, SupplyMovesOnlyForAClearlyCheaperPublisher) {
@@ -91,7 +91,7 @@ TEST_F(Ps4ManagerTest, SupplyMovesOnlyForAClearlyCheaperPublisher) {
     ps4Publisher *pa = Feed(a);
     ps4Publisher *pb = Feed(b);
     const std::string name = "T" + std::to_string(c.current) + "_" + std::to_string(c.challenger);
-    manager_->Subscribe(name, 0x40);
+    m_manager->Subscribe(name, 0x40);
     if (c.current >= 800) {
       // An unusable publisher never gets the bit.
       EXPECT_EQ(nullptr, Supplier(name, 0x40)) << name;
@@ -100,53 +100,53 @@ TEST_F(Ps4ManagerTest, SupplyMovesOnlyForAClearlyCheaperPublisher) {
       EXPECT_EQ(0x40u, a.subscribed[name]);
     }
     b.state = 10;
-    manager_->ForgetSupplier(pa, 0xFFFFFFFFu);
-    manager_->FindTopic(name)->AssureDataSupply(0x40);
+    m_manager->ForgetSupplier(pa, 0xFFFFFFFFu);
+    m_manager->FindTopic(name)->AssureDataSupply(0x40);
     if (c.current >= 800)
       EXPECT_EQ(nullptr, Supplier(name, 0x40)) << name; // nobody below 800
     else
       EXPECT_EQ(c.moves ? pb : pa, Supplier(name, 0x40)) << name;
-    manager_->RemovePublisher(&a);
-    manager_->RemovePublisher(&b);
+    m_manager->RemovePublisher(&a);
+    m_manager->RemovePublisher(&b);
   }
 }
 
 TEST_F(Ps4ManagerTest, LastSubscriptionGoneWithdrawsTheSupply) {
   FakeExternalFeed &a = NewFeed("A", 50);
   Feed(a);
-  manager_->Subscribe("IBM", 0x41);
-  manager_->Subscribe("XYZ", 0x40);
+  m_manager->Subscribe("IBM", 0x41);
+  m_manager->Subscribe("XYZ", 0x40);
   EXPECT_EQ(0x41u, a.subscribed["IBM"]);
-  manager_->UnsubscribeMask("IBM", 0x1);
+  m_manager->UnsubscribeMask("IBM", 0x1);
   EXPECT_EQ(0x40u, a.subscribed["IBM"]);
-  EXPECT_EQ(0x40u, manager_->FindTopic("IBM")->GetInterestMask());
-  manager_->Unsubscribe("IBM");
+  EXPECT_EQ(0x40u, m_manager->FindTopic("IBM")->GetInterestMask());
+  m_manager->Unsubscribe("IBM");
   EXPECT_EQ(0u, a.subscribed["IBM"]);
-  EXPECT_EQ(0u, manager_->FindTopic("IBM")->GetInterestMask());
+  EXPECT_EQ(0u, m_manager->FindTopic("IBM")->GetInterestMask());
 }
 
 TEST_F(Ps4ManagerTest, AMasterWithoutARecordMakesNoTopic) {
-  master_.refuse["BAD"] = true;
-  EXPECT_EQ(nullptr, manager_->GetTopic("BAD"));
-  EXPECT_EQ(0, manager_->Subscribe("BAD", 1));
-  EXPECT_EQ(nullptr, manager_->GetTopic(std::string(256, 'A')));
-  EXPECT_EQ(nullptr, manager_->GetTopic(""));
-  EXPECT_EQ(0, manager_->GetTopicCount());
+  m_master.refuse["BAD"] = true;
+  EXPECT_EQ(nullptr, m_manager->GetTopic("BAD"));
+  EXPECT_EQ(0, m_manager->Subscribe("BAD", 1));
+  EXPECT_EQ(nullptr, m_manager->GetTopic(std::string(256, 'A')));
+  EXPECT_EQ(nullptr, m_manager->GetTopic(""));
+  EXPECT_EQ(0, m_manager->GetTopicCount());
 }
 
 TEST_F(Ps4ManagerTest, TopicUpdatesStampFieldsAndTellTheMaster) {
-  ps4TopicImpl *topic = manager_->GetTopic("IBM");
+  ps4TopicImpl *topic = m_manager->GetTopic("IBM");
   size_t bad = 0;
   const uint32_t before = CurrentTarv4UpdateNumber();
   ASSERT_TRUE(topic->Update(testing::FakeTarv4Data::Payload({{"Bid", "1.5"}}), bad));
-  EXPECT_EQ(before + 1, master_.Record("IBM")->fields["Bid"].stamp);
-  EXPECT_EQ(std::vector<std::string>{"IBM"}, master_.updates);
+  EXPECT_EQ(before + 1, m_master.Record("IBM")->fields["Bid"].stamp);
+  EXPECT_EQ(std::vector<std::string>{"IBM"}, m_master.updates);
   std::string out;
   uint32_t since = 0;
   EXPECT_EQ(before + 1, topic->GetChanges(out, since, 0x40));
   EXPECT_EQ(before + 1, since);
   EXPECT_EQ(0u, topic->GetChanges(out, since, 0x40)); // nothing newer
-  EXPECT_EQ(1u, manager_->UpdateTally().count);
+  EXPECT_EQ(1u, m_manager->UpdateTally().count);
   // A payload whose string runs past its end is refused where it breaks.
   EXPECT_FALSE(topic->Update(std::string("\x00\x09"
                                          "Bid",
@@ -156,19 +156,19 @@ TEST_F(Ps4ManagerTest, TopicUpdatesStampFieldsAndTellTheMaster) {
 }
 
 TEST_F(Ps4ManagerTest, AllFeedsDownDropsOrdinaryClientsOnly) {
-  EXPECT_TRUE(manager_->AllFeedsDown());
-  EXPECT_EQ(1, master_.all_feeds_down);
+  EXPECT_TRUE(m_manager->AllFeedsDown());
+  EXPECT_EQ(1, m_master.all_feeds_down);
   FakeExternalFeed &a = NewFeed("A", 50);
   ps4Publisher *pa = Feed(a);
   // A connected feed with a usable cost keeps them up.
   Receive(pa, ps4wire::MakeCostMessage(kTarv4AllTopics, 0x1, 50));
-  EXPECT_FALSE(manager_->AllFeedsDown());
+  EXPECT_FALSE(m_manager->AllFeedsDown());
   Receive(pa, ps4wire::MakeCostMessage(kTarv4AllTopics, 0xFFFFFFFFu, 850));
-  EXPECT_TRUE(manager_->AllFeedsDown());
+  EXPECT_TRUE(m_manager->AllFeedsDown());
 }
 
 TEST_F(Ps4ManagerTest, RoutingByLettersOverridesAndRanges) {
-  manager_->SetFeedRoutingMode(true);
+  m_manager->SetFeedRoutingMode(true);
   FakeExternalFeed &a = NewFeed("A", 100), &b = NewFeed("B", 90), &c = NewFeed("C", 850);
   ps4Publisher *pa = Feed(a);
   ps4Publisher *pb = Feed(b);
@@ -182,17 +182,17 @@ TEST_F(Ps4ManagerTest, RoutingByLettersOverridesAndRanges) {
   // The letter claims IBM for A; B lists IBM and is cheaper.
   bool claimed = false;
   int16_t cost = 0;
-  EXPECT_EQ(pb, manager_->OverridePublisher("IBM", 0, claimed, cost));
+  EXPECT_EQ(pb, m_manager->OverridePublisher("IBM", 0, claimed, cost));
   EXPECT_EQ(90, cost);
   EXPECT_FALSE(claimed);
   // Bit 32 skips the override list.
-  EXPECT_EQ(pa, manager_->OverridePublisher("IBM", 32, claimed, cost));
+  EXPECT_EQ(pa, m_manager->OverridePublisher("IBM", 32, claimed, cost));
   // A claim by a publisher too dear leaves nobody, and says so.
   std::string mask_c;
   AppendByte(mask_c, ps4wire::kLetterMask);
   AppendInt32(mask_c, 1u << ('Q' - 'A'));
   Receive(pc, mask_c);
-  EXPECT_EQ(nullptr, manager_->OverridePublisher("QQQ", 0, claimed, cost));
+  EXPECT_EQ(nullptr, m_manager->OverridePublisher("QQQ", 0, claimed, cost));
   EXPECT_TRUE(claimed);
   EXPECT_EQ(800, cost);
   // Option code ranges route the rest.
@@ -202,28 +202,28 @@ TEST_F(Ps4ManagerTest, RoutingByLettersOverridesAndRanges) {
   AppendLengthPrefixed(range, "MSFS");
   AppendLengthPrefixed(range, "MSFU");
   Receive(pb, range);
-  EXPECT_EQ(pb, manager_->OverridePublisher("MSFT", 0, claimed, cost));
-  EXPECT_EQ(nullptr, manager_->OverridePublisher("ZZZ", 0, claimed, cost));
+  EXPECT_EQ(pb, m_manager->OverridePublisher("MSFT", 0, claimed, cost));
+  EXPECT_EQ(nullptr, m_manager->OverridePublisher("ZZZ", 0, claimed, cost));
   EXPECT_FALSE(claimed);
   // A range message cut short is malformed; the range stays as it was.
   Receive(pb, ps4wire::MakeSymbolRange(2, 1, 2).substr(0, 9));
   EXPECT_EQ(1u, pb->OptionRanges().size());
   // In routing mode the bits 0-7 follow the routing even against the
   // ordinary choice.
-  manager_->Subscribe("ZZZ", 0x1);
+  m_manager->Subscribe("ZZZ", 0x1);
   EXPECT_EQ(nullptr, Supplier("ZZZ", 0x1));
-  manager_->Subscribe("MSFT", 0x1);
+  m_manager->Subscribe("MSFT", 0x1);
   EXPECT_EQ(pb, Supplier("MSFT", 0x1));
 }
 
 TEST_F(Ps4ManagerTest, LogonChecks) {
-  manager_->SetUserPassword("jdoe", "pw");
-  manager_->SetUserPassword("dist", "dpw");
-  manager_->SetUserPassword("nopw", "");
-  manager_->SetUserPassword("ABCDEFGHIJKLMNOPQ", "x"); // 17 characters: refused
-  manager_->SetUserPassword("long", "0123456789abcdefg");
-  EXPECT_EQ("", manager_->GetUserPassword("ABCDEFGHIJKLMNOPQ"));
-  EXPECT_EQ("", manager_->GetUserPassword("long"));
+  m_manager->SetUserPassword("jdoe", "pw");
+  m_manager->SetUserPassword("dist", "dpw");
+  m_manager->SetUserPassword("nopw", "");
+  m_manager->SetUserPassword("ABCDEFGHIJKLMNOPQ", "x"); // 17 characters: refused
+  m_manager->SetUserPassword("long", "0123456789abcdefg");
+  EXPECT_EQ("", m_manager->GetUserPassword("ABCDEFGHIJKLMNOPQ"));
+  EXPECT_EQ("", m_manager->GetUserPassword("long"));
   struct Case {
     const char *user;
     const char *secret;
@@ -232,7 +232,7 @@ TEST_F(Ps4ManagerTest, LogonChecks) {
   };
   const auto check = [&](const Case &c) {
     bool peer = false;
-    EXPECT_EQ(c.ok, manager_->ValidateLogon(c.user, c.secret, peer, 1, nullptr)) << c.user << "/" << c.secret;
+    EXPECT_EQ(c.ok, m_manager->ValidateLogon(c.user, c.secret, peer, 1, nullptr)) << c.user << "/" << c.secret;
     EXPECT_EQ(c.peer, peer) << c.user;
   };
   // Without a distribution user id nobody is a peer, not even the empty id.
@@ -240,26 +240,26 @@ TEST_F(Ps4ManagerTest, LogonChecks) {
                         Case{"stranger", "", false, false}, Case{"stranger", "pw", false, false},
                         Case{"nopw", "", false, false}, Case{"", "", false, false}, Case{"dist", "dpw", true, false}})
     check(c);
-  manager_->SetDistributionUserId("dist");
+  m_manager->SetDistributionUserId("dist");
   check({"dist", "dpw", true, true});
   check({"dist", "", false, false});
   check({"dist", "x", false, false});
   // Version 2 needs a session with a challenge.
   bool peer = false;
-  EXPECT_FALSE(manager_->ValidateLogon("jdoe", std::string(16, 'd'), peer, 2, nullptr));
+  EXPECT_FALSE(m_manager->ValidateLogon("jdoe", std::string(16, 'd'), peer, 2, nullptr));
 }
 
 TEST_F(Ps4ManagerTest, AccessListIsPublishedWithoutAVersion1Copy) {
-  EXPECT_FALSE(manager_->PublishAccessList());
-  manager_->SetUserPassword("jdoe", "pw");
-  manager_->SetUserPassword("amy", "pw2");
-  ASSERT_TRUE(manager_->PublishAccessList());
-  const std::string v2 = manager_->GetAccessDataMessage(2);
+  EXPECT_FALSE(m_manager->PublishAccessList());
+  m_manager->SetUserPassword("jdoe", "pw");
+  m_manager->SetUserPassword("amy", "pw2");
+  ASSERT_TRUE(m_manager->PublishAccessList());
+  const std::string v2 = m_manager->GetAccessDataMessage(2);
   ASSERT_EQ(64u, v2.size());
   EXPECT_EQ("amy             pw2             ", v2.substr(0, 32));
-  EXPECT_EQ("", manager_->GetAccessDataMessage(1));
+  EXPECT_EQ("", m_manager->GetAccessDataMessage(1));
   std::string scrambled;
-  EXPECT_FALSE(manager_->UnscrambleLogonBlock(std::string(36, 'x'), 32, scrambled));
+  EXPECT_FALSE(m_manager->UnscrambleLogonBlock(std::string(36, 'x'), 32, scrambled));
 }
 
 TEST_F(Ps4ManagerTest, SubscriptionLimitsFile) {
@@ -267,34 +267,34 @@ TEST_F(Ps4ManagerTest, SubscriptionLimitsFile) {
     std::ofstream f("ClientSubscriptionLimits.txt", std::ios::binary);
     f << "A|10\r\nB|0\nC\n\n   \nD||7\nA|12\nE|x\n" << std::string(5000, 'F') << "|3\n";
   }
-  manager_->LoadClientSubscriptionLimits();
-  EXPECT_EQ(12, manager_->GetClientSubscriptionLimit("A"));
-  EXPECT_EQ(0, manager_->GetClientSubscriptionLimit("B"));
-  EXPECT_EQ(7, manager_->GetClientSubscriptionLimit("D"));
-  EXPECT_EQ(0, manager_->GetClientSubscriptionLimit("E"));
-  EXPECT_EQ(0, manager_->GetClientSubscriptionLimit("nobody"));
+  m_manager->LoadClientSubscriptionLimits();
+  EXPECT_EQ(12, m_manager->GetClientSubscriptionLimit("A"));
+  EXPECT_EQ(0, m_manager->GetClientSubscriptionLimit("B"));
+  EXPECT_EQ(7, m_manager->GetClientSubscriptionLimit("D"));
+  EXPECT_EQ(0, m_manager->GetClientSubscriptionLimit("E"));
+  EXPECT_EQ(0, m_manager->GetClientSubscriptionLimit("nobody"));
   // An edit takes effect at the next close, even of a session not there.
   {
     std::ofstream f("ClientSubscriptionLimits.txt");
     f << "A|2\n";
   }
-  manager_->CloseSession("no such session");
-  EXPECT_EQ(2, manager_->GetClientSubscriptionLimit("A"));
-  EXPECT_EQ(0, manager_->GetClientSubscriptionLimit("D"));
+  m_manager->CloseSession("no such session");
+  EXPECT_EQ(2, m_manager->GetClientSubscriptionLimit("A"));
+  EXPECT_EQ(0, m_manager->GetClientSubscriptionLimit("D"));
 }
 
 TEST_F(Ps4ManagerTest, ReportCyclesAndLatencyProbe) {
   for (int i = 0; i < 4; ++i)
-    manager_->CountCycle();
-  manager_->ResetCycleCount();
+    m_manager->CountCycle();
+  m_manager->ResetCycleCount();
   for (int i = 0; i < 4; ++i)
-    manager_->CountCycle();
+    m_manager->CountCycle();
   const bool expected[] = {true, true, false, true, false, false};
   for (bool e : expected)
-    EXPECT_EQ(e, manager_->IsReportCycle());
+    EXPECT_EQ(e, m_manager->IsReportCycle());
 
-  ps4TopicImpl *probe = manager_->GetTopic("XYZ");
-  testing::FakeTarv4Data *data = master_.Record("XYZ");
+  ps4TopicImpl *probe = m_manager->GetTopic("XYZ");
+  testing::FakeTarv4Data *data = m_master.Record("XYZ");
   data->probe = true;
   size_t bad = 0;
   const auto sample = [&](double t1, double t2, double t3) {
@@ -306,10 +306,10 @@ TEST_F(Ps4ManagerTest, ReportCyclesAndLatencyProbe) {
   sample(1, 1, 1);        // the first call only counts
   sample(10, 11, 12);     // bases: relay 2, feed 1
   sample(20, 21.5, 23.5); // relay 3.5 - 2, feed 2 - 1
-  EXPECT_DOUBLE_EQ(1.5, manager_->GetRelayDelay());
-  EXPECT_DOUBLE_EQ(1.0, manager_->GetFeedDelay());
+  EXPECT_DOUBLE_EQ(1.5, m_manager->GetRelayDelay());
+  EXPECT_DOUBLE_EQ(1.0, m_manager->GetFeedDelay());
   sample(15, 30, 40); // not later than the last: ignored
-  EXPECT_DOUBLE_EQ(1.5, manager_->GetRelayDelay());
+  EXPECT_DOUBLE_EQ(1.5, m_manager->GetRelayDelay());
 }
 
 } // namespace

@@ -31,53 +31,53 @@ int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeA
 } // namespace
 
 ps4Publisher::ps4Publisher(ps4Manager_base *manager, ps4ExternalFeed *feed)
-    : ServingPublisherSession(feed), manager_(manager) {
-  count_time_ = last_send_;
+    : ServingPublisherSession(feed), m_manager(manager) {
+  m_countTime = m_lastSend;
 }
 
 ps4Publisher::~ps4Publisher() {
-  queue_.clear();
-  const std::vector<ps4PublisherLink *> links(links_.begin(), links_.end());
+  m_queue.clear();
+  const std::vector<ps4PublisherLink *> links(m_links.begin(), m_links.end());
   for (ps4PublisherLink *link : links)
     if (link->topic)
       link->topic->RemovePublisherLink(this);
-  links_.clear();
+  m_links.clear();
 }
 
 void ps4Publisher::SetLogonTexts(const std::string &branch, const std::string &user_text) {
-  branch_ = branch;
-  user_text_ = user_text;
+  m_branch = branch;
+  m_userText = user_text;
 }
 
 // ---- requests ----------------------------------------------------------------------
 
 void ps4Publisher::ForgetLink(ps4PublisherLink *link) {
-  links_.erase(link);
-  std::replace(queue_.begin(), queue_.end(), link, static_cast<ps4PublisherLink *>(nullptr));
+  m_links.erase(link);
+  std::replace(m_queue.begin(), m_queue.end(), link, static_cast<ps4PublisherLink *>(nullptr));
 }
 
 void ps4Publisher::Post() {
   uint32_t expected = 0;
-  if (!posted_.compare_exchange_strong(expected, 1))
+  if (!m_posted.compare_exchange_strong(expected, 1))
     return;
   plat::MessageLoop *loop = plat::GetLoop();
   if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
     BugOutLog(2, kSource, __LINE__, "%s", "ps4Publisher::Post: NotifyApp returned FALSE!");
-    posted_.store(0);
+    m_posted.store(0);
   }
 }
 
 void ps4Publisher::QueueLink(ps4PublisherLink *link) {
-  queue_.push_back(link);
+  m_queue.push_back(link);
   Post();
-  if (queue_.size() > kDrainAbove)
+  if (m_queue.size() > kDrainAbove)
     SendPendingRequests(false);
 }
 
 int ps4Publisher::Subscribe(ps4PublisherLink *link) {
-  if (feed_) {
-    if (feed_->GetState() == kTarv4Connected && link->topic && link->pending_subscribe &&
-        feed_->Subscribe(link->topic->GetName(), link->pending_subscribe)) {
+  if (m_feed) {
+    if (m_feed->GetState() == kTarv4Connected && link->topic && link->pending_subscribe &&
+        m_feed->Subscribe(link->topic->GetName(), link->pending_subscribe)) {
       link->subscribed |= link->pending_subscribe;
       link->pending_subscribe = 0;
     }
@@ -92,17 +92,17 @@ int ps4Publisher::Subscribe(ps4PublisherLink *link) {
 }
 
 int ps4Publisher::Unsubscribe(ps4PublisherLink *link, uint32_t bits) {
-  if (!feed_ && IsConnected() && (link->flags & kLinkSubscribePending))
+  if (!m_feed && IsConnected() && (link->flags & kLinkSubscribePending))
     SendPendingRequests(true);
   link->pending_unsubscribe |= bits & link->subscribed;
   if (link->pending_unsubscribe == 0)
     return -1;
-  if (feed_) {
+  if (m_feed) {
     const uint32_t gone = link->pending_unsubscribe;
     pubcost::SetCosts(link->costs, gone, 0);
     link->subscribed &= ~gone;
     link->pending_unsubscribe = 0;
-    if (link->topic && feed_->Unsubscribe(link->topic->GetName(), gone))
+    if (link->topic && m_feed->Unsubscribe(link->topic->GetName(), gone))
       link->active = false;
     return 0;
   }
@@ -124,10 +124,10 @@ int ps4Publisher::Unsubscribe(ps4PublisherLink *link, uint32_t bits) {
 }
 
 int ps4Publisher::UnsubscribeAll(ps4PublisherLink *link) {
-  if (feed_) {
+  if (m_feed) {
     const uint32_t gone = link->subscribed;
     if (link->topic && gone)
-      feed_->Unsubscribe(link->topic->GetName(), gone);
+      m_feed->Unsubscribe(link->topic->GetName(), gone);
     link->subscribed = 0;
     link->active = false;
     return 0;
@@ -137,13 +137,13 @@ int ps4Publisher::UnsubscribeAll(ps4PublisherLink *link) {
 
 void ps4Publisher::SendPendingRequests(bool all) {
   size_t done = 0;
-  while (!queue_.empty()) {
+  while (!m_queue.empty()) {
     if (!all && done >= kBatch) {
       Post();
       return;
     }
-    ps4PublisherLink *link = queue_.front();
-    queue_.pop_front();
+    ps4PublisherLink *link = m_queue.front();
+    m_queue.pop_front();
     ++done;
     if (!link || !link->topic)
       continue;
@@ -156,7 +156,7 @@ void ps4Publisher::SendPendingRequests(bool all) {
         link->request_time = plat::GetSystemTimeAsFileTime();
         const std::string message = ps4wire::MakeTopicRequest(ps4wire::kSubscribe, name, link->pending_subscribe);
         Send(message);
-        manager_->CountSent(this, message.size());
+        m_manager->CountSent(this, message.size());
         link->subscribed |= link->pending_subscribe;
         link->pending_subscribe = 0;
       }
@@ -169,7 +169,7 @@ void ps4Publisher::SendPendingRequests(bool all) {
         link->subscribed &= ~link->pending_unsubscribe;
         const std::string message = ps4wire::MakeTopicRequest(ps4wire::kUnsubscribe, name, link->pending_unsubscribe);
         Send(message);
-        manager_->CountSent(this, message.size());
+        m_manager->CountSent(this, message.size());
         link->pending_unsubscribe = 0;
       }
     }
@@ -180,7 +180,7 @@ void ps4Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
   if (wparam != kPleaseSend)
     return;
   uint32_t expected = 1;
-  posted_.compare_exchange_strong(expected, 0);
+  m_posted.compare_exchange_strong(expected, 0);
   try {
     SendPendingRequests(false);
   } catch (...) {
@@ -191,17 +191,17 @@ void ps4Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
 // ---- costs ------------------------------------------------------------------------------
 
 int16_t ps4Publisher::GetCost(const std::string *name, uint32_t mask) {
-  return pubcost::LinkCost(*manager_, this, feed_, costs_, name, mask, kTarv4CostNone);
+  return pubcost::LinkCost(*m_manager, this, m_feed, m_costs, name, mask, kTarv4CostNone);
 }
 
 void ps4Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) {
   if (bits == 0 || name.empty())
     return;
   if (name == kTarv4AllTopics) {
-    pubcost::ApplyAllTopicsCost(*manager_, static_cast<ps4Publisher *>(nullptr), costs_, bits, cost);
+    pubcost::ApplyAllTopicsCost(*m_manager, static_cast<ps4Publisher *>(nullptr), m_costs, bits, cost);
     return;
   }
-  ps4Topic *topic = manager_->GetTopic(name);
+  ps4Topic *topic = m_manager->GetTopic(name);
   if (!topic)
     return;
   ps4PublisherLink *link = topic->FindPublisherLink(this);
@@ -210,18 +210,18 @@ void ps4Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
   link->subscribed |= bits;
   pubcost::SetCosts(link->costs, bits, cost);
   topic->AssureDataSupplyFor(bits);
-  manager_->SendTopicCost(name, bits, manager_->GetBestCost(bits, &topic->GetName()));
+  m_manager->SendTopicCost(name, bits, m_manager->GetBestCost(bits, &topic->GetName()));
 }
 
 int ps4Publisher::GetActiveSubscriptionCount() {
-  if (feed_)
-    return feed_->GetActiveSubscriptionCount();
+  if (m_feed)
+    return m_feed->GetActiveSubscriptionCount();
   const int64_t now = NowSeconds();
-  if (std::llabs(now - count_time_) < kCountCacheSeconds)
-    return cached_count_;
-  count_time_ = now;
-  cached_count_ = static_cast<int>(std::count_if(links_.begin(), links_.end(), [](auto *l) { return l->active; }));
-  return cached_count_;
+  if (std::llabs(now - m_countTime) < kCountCacheSeconds)
+    return m_cachedCount;
+  m_countTime = now;
+  m_cachedCount = static_cast<int>(std::count_if(m_links.begin(), m_links.end(), [](auto *l) { return l->active; }));
+  return m_cachedCount;
 }
 
 // ---- state and timer --------------------------------------------------------------------------
@@ -229,7 +229,7 @@ int ps4Publisher::GetActiveSubscriptionCount() {
 void ps4Publisher::OnLost() {
   uint32_t collected = 0;
   for (int b = 0; b < 32; ++b) {
-    int16_t &c = costs_[static_cast<size_t>(b)];
+    int16_t &c = m_costs[static_cast<size_t>(b)];
     if (c < kTarv4CostUnusable) {
       c = kTarv4CostUnusable;
       collected |= 1u << b;
@@ -237,9 +237,9 @@ void ps4Publisher::OnLost() {
   }
   if (collected)
     collected |= kBit31;
-  manager_->ForgetSupplier(this, 0xFFFFFFFFu);
-  manager_->BroadcastCost(collected);
-  const std::vector<ps4PublisherLink *> links(links_.begin(), links_.end());
+  m_manager->ForgetSupplier(this, 0xFFFFFFFFu);
+  m_manager->BroadcastCost(collected);
+  const std::vector<ps4PublisherLink *> links(m_links.begin(), m_links.end());
   for (ps4PublisherLink *link : links) {
     ps4Topic *topic = link->topic;
     if (!topic)
@@ -250,7 +250,7 @@ void ps4Publisher::OnLost() {
       topic->OnUpdate();
       UnsubscribeAll(link);
       if (topic->IsProbe())
-        manager_->ResetLatencyProbe();
+        m_manager->ResetLatencyProbe();
       link->costs.fill(0);
       link->flags = 0;
       link->subscribed = link->pending_subscribe = link->pending_unsubscribe = 0;
@@ -262,56 +262,56 @@ void ps4Publisher::OnLost() {
       link->flags = 0;
     }
   }
-  letter_mask_ = 0;
-  overrides_.clear();
+  m_letterMask = 0;
+  m_overrides.clear();
 }
 
 void ps4Publisher::OnStateChange(int new_state) {
   BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnStateChange(%s)", NameText(), GetStateName(new_state).c_str());
   if (new_state == Connected) {
-    closed_by_manager_ = false;
-    went_down_ = false;
-    has_closed_ = false;
-    last_send_ = NowSeconds();
-    ziru_version_ = 0;
-    logged_on_ = false;
-    key_ready_ = false;
-    sent_version1_ = false;
+    m_closedByManager = false;
+    m_wentDown = false;
+    m_hasClosed = false;
+    m_lastSend = NowSeconds();
+    m_ziruVersion = 0;
+    m_loggedOn = false;
+    m_keyReady = false;
+    m_sentVersion1 = false;
     // A fresh session key for every connection.
-    cipher_ready_ = cipher_.Init(false);
-    cipher_.SetInstanceName(NameText());
+    m_cipherReady = m_cipher.Init(false);
+    m_cipher.SetInstanceName(NameText());
     Logon(true);
   } else {
-    queue_.clear();
-    if (previous_state_ == Connected)
+    m_queue.clear();
+    if (m_previousState == Connected)
       OnLost();
-    logged_on_ = false;
-    key_ready_ = false;
+    m_loggedOn = false;
+    m_keyReady = false;
     if (new_state == Closed || new_state == Failed)
-      has_closed_ = true;
+      m_hasClosed = true;
   }
-  manager_->OnPublisherStateChange(this);
+  m_manager->OnPublisherStateChange(this);
   if (new_state == Connected)
     SendPendingRequests(false);
-  previous_state_ = new_state;
+  m_previousState = new_state;
   if (new_state != Connected)
-    went_down_ = true;
+    m_wentDown = true;
 }
 
 void ps4Publisher::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
   if (!IsConnectedForSupply()) {
-    last_send_ = now;
-    if (reopen_pending_ && !closed_by_manager_ && GetState() != ConnectRetryWait && now >= reopen_at_) {
-      reopen_pending_ = false;
+    m_lastSend = now;
+    if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
+      m_reopenPending = false;
       SetRetryDelay(kReconnectSeconds);
       OpenSession(nullptr, 0);
     }
     return;
   }
-  if (!feed_ && std::llabs(now - last_send_) > kHeartbeatSeconds) {
+  if (!m_feed && std::llabs(now - m_lastSend) > kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps4wire::kHeartbeat)));
-    ++heartbeats_sent_;
+    ++m_heartbeatsSent;
   }
 }
 
@@ -320,9 +320,9 @@ void ps4Publisher::OnSessionTimer(int) {
 bool ps4Publisher::Logon(bool version2) {
   BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
             version2 ? "true" : "false");
-  ziru_version_ = 0;
-  cipher_.SetInstanceName(NameText());
-  const bool use_v2 = version2 && cipher_ready_ && !cipher_.HasFailed() && !key_wrap_failed_;
+  m_ziruVersion = 0;
+  m_cipher.SetInstanceName(NameText());
+  const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
   if (!use_v2 && !AllowQsspVersion1Logon()) {
     BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::Logon() unencrypted logon not allowed, closing", NameText());
     CloseAndRetry();
@@ -330,16 +330,16 @@ bool ps4Publisher::Logon(bool version2) {
   }
   // The encrypted logon proves the password by the challenge: its block
   // carries none.
-  std::string block = ps4wire::MakeCredentialBlock(user_, use_v2 ? std::string_view() : std::string_view(password_));
+  std::string block = ps4wire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
   std::string scrambled;
-  const bool ok = manager_->ScrambleLogonBlock(block, ps4wire::kScrambledBlockSize, scrambled);
+  const bool ok = m_manager->ScrambleLogonBlock(block, ps4wire::kScrambledBlockSize, scrambled);
   v2logon::Wipe(block);
   if (!ok)
     return false;
-  const std::string &app = manager_->GetApplicationName();
+  const std::string &app = m_manager->GetApplicationName();
   std::string identity;
-  QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), user_text_.c_str(), identity,
-                         ps4wire::kMaxIdentityText + 1, nullptr, branch_.empty() ? nullptr : branch_.c_str());
+  QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), m_userText.c_str(), identity,
+                         ps4wire::kMaxIdentityText + 1, nullptr, m_branch.empty() ? nullptr : m_branch.c_str());
   std::string message = ps4wire::BuildLogonMessage(scrambled, identity, use_v2);
   v2logon::Wipe(scrambled);
   if (message.empty()) {
@@ -351,8 +351,8 @@ bool ps4Publisher::Logon(bool version2) {
       BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2",
                 NameText(), version2 ? "true" : "false");
     } else {
-      sent_version1_ = true;
-      logged_on_ = true;
+      m_sentVersion1 = true;
+      m_loggedOn = true;
       BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1",
                 NameText(), version2 ? "true" : "false");
       SendClientVersion();
@@ -362,9 +362,9 @@ bool ps4Publisher::Logon(bool version2) {
   // requests that come before.
   if (!use_v2) {
     SendCostQueries(ps4wire::kCostQueryV1);
-    manager_->FlushPendingUpstream(this);
+    m_manager->FlushPendingUpstream(this);
   }
-  last_send_ = NowSeconds();
+  m_lastSend = NowSeconds();
   return !message.empty();
 }
 
@@ -379,55 +379,55 @@ void ps4Publisher::SendClientVersion() {
 void ps4Publisher::OnPublicKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps4Publisher::OnReceive(%s) received msg type 3 RSA Public Key for ZIRU",
             NameText());
-  if (ziru_version_ == 0)
-    ziru_version_ = 2;
-  if (logged_on_ || key_ready_)
+  if (m_ziruVersion == 0)
+    m_ziruVersion = 2;
+  if (m_loggedOn || m_keyReady)
     return;
   std::string out;
   const char *why = "";
   bool wrap_failed = false;
-  if (!cipher_ready_ || !v2logon::WrapSessionKey(cipher_, payload, out, why, wrap_failed)) {
-    key_wrap_failed_ = wrap_failed;
-    LogonFailed(cipher_ready_ ? why : "no cipher");
+  if (!m_cipherReady || !v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
+    m_keyWrapFailed = wrap_failed;
+    LogonFailed(m_cipherReady ? why : "no cipher");
     return;
   }
   std::string message;
   AppendByte(message, ps4wire::kSessionKey);
   message += out;
   Send(message);
-  key_ready_ = true;
+  m_keyReady = true;
 }
 
 bool ps4Publisher::LogonChallenge(std::string_view enciphered) {
   BugOutLog(3, kSource, __LINE__,
             "ps4Publisher::OnReceive(%s) received msg type 5 Challenge for Challenge/Response Authentication",
             NameText());
-  const std::string &app = manager_->GetApplicationName();
+  const std::string &app = m_manager->GetApplicationName();
   std::string identity;
-  QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), user_text_.c_str(), identity,
-                         ps4wire::kMaxResponseIdentity + 1, nullptr, branch_.empty() ? nullptr : branch_.c_str());
+  QelID::MakeLogonIdText(app.empty() ? "Tarv4Client" : app.c_str(), m_userText.c_str(), identity,
+                         ps4wire::kMaxResponseIdentity + 1, nullptr, m_branch.empty() ? nullptr : m_branch.c_str());
   std::string out;
-  if (!key_ready_ || !v2logon::AnswerChallenge(cipher_, enciphered, user_, secret_, identity, out))
+  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, enciphered, m_user, m_secret, identity, out))
     return false;
   std::string message;
   AppendByte(message, ps4wire::kResponse);
   message += out;
   if (Send(message) != 0)
     return false;
-  ziru_version_ = 2;
-  logged_on_ = true;
+  m_ziruVersion = 2;
+  m_loggedOn = true;
   SendCostQueries(ps4wire::kCostQuery);
   SendClientVersion();
-  manager_->FlushPendingUpstream(this);
+  m_manager->FlushPendingUpstream(this);
   return true;
 }
 
 // ---- receiving --------------------------------------------------------------------------------
 
 void ps4Publisher::OnReceive(const char *bytes, size_t length) {
-  ++messages_received_;
-  bytes_received_ += static_cast<int64_t>(length);
-  manager_->CountReceived(this, length);
+  ++m_messagesReceived;
+  m_bytesReceived += static_cast<int64_t>(length);
+  m_manager->CountReceived(this, length);
   // A fault in a message's handling must not end the program.
   try {
     Dispatch(std::string_view(bytes, length));
@@ -449,8 +449,8 @@ void ps4Publisher::OnTopicData(std::string_view message) {
               static_cast<unsigned long>(name.size()));
     return;
   }
-  last_data_time_ = plat::GetSystemTimeAsFileTime();
-  ps4Topic *topic = manager_->GetTopic(name);
+  m_lastDataTime = plat::GetSystemTimeAsFileTime();
+  ps4Topic *topic = m_manager->GetTopic(name);
   if (!topic)
     return;
   size_t bad = 0;
@@ -481,15 +481,15 @@ void ps4Publisher::Dispatch(std::string_view message) {
   }
   case ps4wire::kAccessDataV1:
     // Only an answer to our own unencrypted logon, which a setting must allow.
-    if (!sent_version1_ || !AllowQsspVersion1Logon()) {
+    if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
       BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() version 1 access data ignored", NameText());
       return;
     }
-    if (ziru_version_ == 0)
-      ziru_version_ = 1;
-    manager_->OnAccessData(message, 1, this);
-    if (!logged_on_) {
-      logged_on_ = true;
+    if (m_ziruVersion == 0)
+      m_ziruVersion = 1;
+    m_manager->OnAccessData(message, 1, this);
+    if (!m_loggedOn) {
+      m_loggedOn = true;
       SendClientVersion();
     }
     return;
@@ -499,8 +499,8 @@ void ps4Publisher::Dispatch(std::string_view message) {
     const auto r = reader.ReadCounted(text);
     if (r == ps4wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
-    if (r == ps4wire::Reader::kOk && logged_on_)
-      manager_->OnAccessData(text, 2, this);
+    if (r == ps4wire::Reader::kOk && m_loggedOn)
+      m_manager->OnAccessData(text, 2, this);
     v2logon::Wipe(text);
     return;
   }
@@ -508,7 +508,7 @@ void ps4Publisher::Dispatch(std::string_view message) {
     const auto r = reader.ReadCounted(text);
     if (r == ps4wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
-    if (logged_on_)
+    if (m_loggedOn)
       return;
     if (r != ps4wire::Reader::kOk || !LogonChallenge(text))
       LogonFailed("challenge");
@@ -518,7 +518,7 @@ void ps4Publisher::Dispatch(std::string_view message) {
     BugOutLog(3, kSource, __LINE__,
               "ps4Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
               NameText());
-    if (!logged_on_)
+    if (!m_loggedOn)
       LogonFailed("server reported a problem");
     return;
   case ps4wire::kLetterMask:
@@ -532,9 +532,9 @@ void ps4Publisher::Dispatch(std::string_view message) {
     if (r == ps4wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
     std::string plain;
-    if (r == ps4wire::Reader::kOk && logged_on_ && Decipher(text, plain)) {
-      manager_->QuoteEntitlements().SetTraderQuoteEntitlements(plain);
-      manager_->QuoteEntitlements().PublishTraderQuoteEntitlements();
+    if (r == ps4wire::Reader::kOk && m_loggedOn && Decipher(text, plain)) {
+      m_manager->QuoteEntitlements().SetTraderQuoteEntitlements(plain);
+      m_manager->QuoteEntitlements().PublishTraderQuoteEntitlements();
     }
     v2logon::Wipe(plain);
     return;
@@ -547,14 +547,14 @@ void ps4Publisher::Dispatch(std::string_view message) {
 void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
   ps4wire::Reader reader(message, 1);
   if (type == ps4wire::kLetterMask) {
-    if (!manager_->IsFeedRoutingMode())
+    if (!m_manager->IsFeedRoutingMode())
       return;
     uint32_t mask = 0;
     reader.ReadU32(mask);
-    const bool changed = mask != letter_mask_;
-    letter_mask_ = mask;
+    const bool changed = mask != m_letterMask;
+    m_letterMask = mask;
     if (changed) {
-      manager_->AssureDataSupply();
+      m_manager->AssureDataSupply();
       BugOutLog(3, kSource, __LINE__,
                 "ps4Publisher[%s]::OnReceive() Symbol mask set to 0x%X mask update AssureDataSupply", NameText(), mask);
     } else {
@@ -563,7 +563,7 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
     return;
   }
   if (type == ps4wire::kStockRange || type == ps4wire::kOptionRange) {
-    if (type == ps4wire::kStockRange && !manager_->IsFeedRoutingMode())
+    if (type == ps4wire::kStockRange && !m_manager->IsFeedRoutingMode())
       return;
     uint32_t index = 0, begin = 0, end = 0;
     uint16_t begin16 = 0, end16 = 0;
@@ -582,9 +582,9 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
                 static_cast<unsigned>(type));
       return;
     }
-    const size_t held = type == ps4wire::kStockRange ? stock_ranges_.size() : option_ranges_.size();
+    const size_t held = type == ps4wire::kStockRange ? m_stockRanges.size() : m_optionRanges.size();
     const bool known =
-        type == ps4wire::kStockRange ? stock_ranges_.count(index) != 0 : option_ranges_.count(index) != 0;
+        type == ps4wire::kStockRange ? m_stockRanges.count(index) != 0 : m_optionRanges.count(index) != 0;
     if (!known && held >= kMaxRanges) {
       BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() msg type %u index %lu beyond %lu ranges, dropped",
                 NameText(), static_cast<unsigned>(type), static_cast<unsigned long>(index),
@@ -593,13 +593,13 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
     }
     bool changed = false;
     if (type == ps4wire::kStockRange) {
-      auto [it, added] = stock_ranges_.try_emplace(index, uint16_t{0xFFFF}, uint16_t{0});
+      auto [it, added] = m_stockRanges.try_emplace(index, uint16_t{0xFFFF}, uint16_t{0});
       const auto before = it->second;
       it->second.first = std::min(it->second.first, begin16);
       it->second.second = std::max(it->second.second, end16);
       changed = added || before != it->second;
       if (changed) {
-        manager_->AssureDataSupply();
+        m_manager->AssureDataSupply();
         BugOutLog(3, kSource, __LINE__,
                   "ps4Publisher[%s]::OnReceive() Index %d Symbol begin code range set to 0x%X end code range set to "
                   "0x%X begin symbol '%s' end symbol '%s' symbol range update AssureDataSupply",
@@ -608,13 +608,13 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
       }
       return;
     }
-    auto [it, added] = option_ranges_.try_emplace(index, 0xFFFFFFFFu, 0u);
+    auto [it, added] = m_optionRanges.try_emplace(index, 0xFFFFFFFFu, 0u);
     const auto before = it->second;
     it->second.first = std::min(it->second.first, begin);
     it->second.second = std::max(it->second.second, end);
     changed = added || before != it->second;
     if (changed) {
-      manager_->AssureDataSupply();
+      m_manager->AssureDataSupply();
       if (!first.empty() && !last.empty())
         BugOutLog(3, kSource, __LINE__,
                   "ps4Publisher[%s]::OnReceive() Index %d Symbol begin code range set to 0x%lX end code range set to "
@@ -628,8 +628,8 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
                   NameText(), static_cast<int>(index), static_cast<unsigned long>(it->second.first),
                   static_cast<unsigned long>(it->second.second));
     }
-    if (manager_->IsFeedRoutingMode())
-      manager_->BroadcastSymbolRanges(this);
+    if (m_manager->IsFeedRoutingMode())
+      m_manager->BroadcastSymbolRanges(this);
     return;
   }
   // Override symbols.
@@ -655,26 +655,26 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
     }
     size_t added = 0;
     for (const std::string &s : symbols)
-      if (overrides_.insert(s).second) {
+      if (m_overrides.insert(s).second) {
         ++added;
         BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() Symbol Override '%s'", NameText(), s.c_str());
       }
     if (added) {
-      manager_->AssureDataSupply();
+      m_manager->AssureDataSupply();
       BugOutLog(3, kSource, __LINE__,
                 "ps4Publisher[%s]::OnReceive() Override symbols AssureDataSupply - symbol count %lu", NameText(),
-                static_cast<unsigned long>(overrides_.size()));
+                static_cast<unsigned long>(m_overrides.size()));
     }
-    if (manager_->IsFeedRoutingMode())
-      manager_->BroadcastOverrideSymbols(this);
+    if (m_manager->IsFeedRoutingMode())
+      m_manager->BroadcastOverrideSymbols(this);
   } else if (kind == 2) {
-    overrides_.clear();
-    manager_->AssureDataSupply();
+    m_overrides.clear();
+    m_manager->AssureDataSupply();
     BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() Clear all override symbols - AssureDataSupply",
               NameText());
-    if (manager_->IsFeedRoutingMode()) {
-      manager_->BroadcastSymbolRangeUpdate(255);
-      manager_->BroadcastOverrideSymbols(this);
+    if (m_manager->IsFeedRoutingMode()) {
+      m_manager->BroadcastSymbolRangeUpdate(255);
+      m_manager->BroadcastOverrideSymbols(this);
     }
   }
 }

@@ -51,35 +51,35 @@ public:
   int UnsubscribeAll(ps4PublisherLink *link);
   void SendPendingRequests(bool all);
   int16_t GetCost(const std::string *name, uint32_t mask);
-  void AddLink(ps4PublisherLink *link) { links_.insert(link); }
+  void AddLink(ps4PublisherLink *link) { m_links.insert(link); }
   void ForgetLink(ps4PublisherLink *link);
-  size_t GetRequestQueueCount() const { return queue_.size(); }
+  size_t GetRequestQueueCount() const { return m_queue.size(); }
 
   // The "Br" and "Au" items of the identification text.
   void SetLogonTexts(const std::string &branch, const std::string &user_text);
-  void SetLogonOption(uint16_t option) { logon_option_ = option; }
+  void SetLogonOption(uint16_t option) { m_logonOption = option; }
 
   // ---- logon --------------------------------------------------------------------------
   bool Logon(bool version2) override;
   bool LogonChallenge(std::string_view enciphered);
   void SendClientVersion();
-  bool IsLoggedOn() const { return logged_on_; }
-  int GetZiruVersion() const { return ziru_version_; }
+  bool IsLoggedOn() const { return m_loggedOn; }
+  int GetZiruVersion() const { return m_ziruVersion; }
 
-  bool WasConnected() const { return was_connected_; }
-  void SetWasConnected(bool on) { was_connected_ = on; }
-  bool HasClosed() const { return has_closed_; }
-  uint32_t GetLoad() const { return static_cast<uint32_t>(links_.size()); }
-  uint32_t GetLetterMask() const { return letter_mask_; }
-  const std::set<std::string> &OverrideSymbols() const { return overrides_; }
-  const std::map<uint32_t, std::pair<uint16_t, uint16_t>> &StockRanges() const { return stock_ranges_; }
-  const std::map<uint32_t, std::pair<uint32_t, uint32_t>> &OptionRanges() const { return option_ranges_; }
-  int GetHeartbeatsSent() const { return heartbeats_sent_; }
+  bool WasConnected() const { return m_wasConnected; }
+  void SetWasConnected(bool on) { m_wasConnected = on; }
+  bool HasClosed() const { return m_hasClosed; }
+  uint32_t GetLoad() const { return static_cast<uint32_t>(m_links.size()); }
+  uint32_t GetLetterMask() const { return m_letterMask; }
+  const std::set<std::string> &OverrideSymbols() const { return m_overrides; }
+  const std::map<uint32_t, std::pair<uint16_t, uint16_t>> &StockRanges() const { return m_stockRanges; }
+  const std::map<uint32_t, std::pair<uint32_t, uint32_t>> &OptionRanges() const { return m_optionRanges; }
+  int GetHeartbeatsSent() const { return m_heartbeatsSent; }
 
   // ---- ps4Session ----------------------------------------------------------------------
   int GetActiveSubscriptionCount() override;
   size_t GetQueuedCount() const override { return SendRingCount(); }
-  plat::FileTime GetLastActivityTime() const override { return last_data_time_; }
+  plat::FileTime GetLastActivityTime() const override { return m_lastDataTime; }
   bool IsPublisher() const override { return true; }
 
   // The receive step, for the tests, the benchmark and the fuzz target.
@@ -105,29 +105,29 @@ private:
   void Post();
   void QueueLink(ps4PublisherLink *link);
 
-  ps4Manager_base *manager_;
-  std::set<ps4PublisherLink *> links_;
-  std::deque<ps4PublisherLink *> queue_;
-  std::string branch_;
-  std::string user_text_;
-  uint16_t logon_option_ = 0;
-  plat::FileTime last_data_time_ = 0;
-  int previous_state_ = Uninitialized;
-  std::atomic<uint32_t> posted_{0};
-  bool went_down_ = false;
-  bool has_closed_ = false;
-  bool was_connected_ = false;
-  bool key_wrap_failed_ = false;
-  bool logged_on_ = false;
-  bool sent_version1_ = false;
-  int ziru_version_ = 0;
-  uint32_t letter_mask_ = 0;
-  std::map<uint32_t, std::pair<uint16_t, uint16_t>> stock_ranges_;
-  std::map<uint32_t, std::pair<uint32_t, uint32_t>> option_ranges_;
-  std::set<std::string> overrides_;
-  int64_t count_time_ = 0;
-  int cached_count_ = 0;
-  int heartbeats_sent_ = 0;
+  ps4Manager_base *m_manager;
+  std::set<ps4PublisherLink *> m_links;
+  std::deque<ps4PublisherLink *> m_queue;
+  std::string m_branch;
+  std::string m_userText;
+  uint16_t m_logonOption = 0;
+  plat::FileTime m_lastDataTime = 0;
+  int m_previousState = Uninitialized;
+  std::atomic<uint32_t> m_posted{0};
+  bool m_wentDown = false;
+  bool m_hasClosed = false;
+  bool m_wasConnected = false;
+  bool m_keyWrapFailed = false;
+  bool m_loggedOn = false;
+  bool m_sentVersion1 = false;
+  int m_ziruVersion = 0;
+  uint32_t m_letterMask = 0;
+  std::map<uint32_t, std::pair<uint16_t, uint16_t>> m_stockRanges;
+  std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_optionRanges;
+  std::set<std::string> m_overrides;
+  int64_t m_countTime = 0;
+  int m_cachedCount = 0;
+  int m_heartbeatsSent = 0;
 };
 
 extern template class ServingPublisherSession<ps4PublisherTraits>;

@@ -36,43 +36,43 @@ using testing::RecordingMaster4;
 
 class Ps4SessionTest : public ::testing::Test {
 protected:
-  Ps4SessionTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
-    server_ = std::make_unique<ps4Manager>();
-    client_ = std::make_unique<ps4Manager>();
-    server_->PutApplicationMaster(&server_master_);
-    server_->CreatePublisher(&own_feed_);
-    server_->SetUserPassword("jdoe", "pw");
-    server_->SetListenAddress(plat::kInaddrLoopback);
-    EXPECT_EQ(0, server_->Listen(0));
-    port_ = static_cast<uint16_t>(server_->GetListenPort());
-    client_->PutApplicationMaster(&client_master_);
+  Ps4SessionTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_server = std::make_unique<ps4Manager>();
+    m_client = std::make_unique<ps4Manager>();
+    m_server->PutApplicationMaster(&m_serverMaster);
+    m_server->CreatePublisher(&m_ownFeed);
+    m_server->SetUserPassword("jdoe", "pw");
+    m_server->SetListenAddress(plat::kInaddrLoopback);
+    EXPECT_EQ(0, m_server->Listen(0));
+    m_port = static_cast<uint16_t>(m_server->GetListenPort());
+    m_client->PutApplicationMaster(&m_clientMaster);
   }
   ~Ps4SessionTest() override {
-    client_.reset();
-    server_.reset();
-    plat::ClearLoop(&loop_);
+    m_client.reset();
+    m_server.reset();
+    plat::ClearLoop(&m_loop);
   }
 
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 10000) {
-    return loop_.RunUntil(done, virtual_ms, virtual_ms > 10000 ? 100 : 5);
+    return m_loop.RunUntil(done, virtual_ms, virtual_ms > 10000 ? 100 : 5);
   }
   ps4Publisher *Open(ps4Manager &m, uint16_t port, const std::string &user, const std::string &password) {
     EXPECT_EQ(0, m.OpenPublisher("127.0.0.1", port, user, password, "B1", user, 0));
     return m.Publishers().back().get();
   }
   ps4Subscriber *ServerSession() {
-    return server_->Subscribers().empty() ? nullptr : server_->Subscribers().back().get();
+    return m_server->Subscribers().empty() ? nullptr : m_server->Subscribers().back().get();
   }
   bool LoggedOn(ps4Publisher *p) {
     return p->IsLoggedOn() && p->Costs()[31] == 50 && ServerSession() && !ServerSession()->IsLogonPending();
   }
   void Publish(const std::string &symbol, const std::vector<std::pair<std::string, std::string>> &fields) {
     size_t bad = 0;
-    server_->GetTopic(symbol)->Update(FakeTarv4Data::Payload(fields), bad);
+    m_server->GetTopic(symbol)->Update(FakeTarv4Data::Payload(fields), bad);
   }
   int Subscriptions(const std::string &symbol) {
-    ps4TopicImpl *t = server_->FindTopic(symbol);
+    ps4TopicImpl *t = m_server->FindTopic(symbol);
     return t ? t->GetSubscriptionCount() : 0;
   }
   static bool Has(const std::vector<std::string> &texts, const std::string &a, const std::string &b = "") {
@@ -82,48 +82,48 @@ protected:
     return false;
   }
 
-  testkit::StationEnv env_;
-  plat::ScopedCryptContainers containers_;
-  plat::ManualLoop loop_;
-  FakeExternalFeed own_feed_{"own", 50};
-  RecordingMaster4 server_master_;
-  RecordingMaster4 client_master_;
-  std::unique_ptr<ps4Manager> server_;
-  std::unique_ptr<ps4Manager> client_;
-  uint16_t port_ = 0;
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  FakeExternalFeed m_ownFeed{"own", 50};
+  RecordingMaster4 m_serverMaster;
+  RecordingMaster4 m_clientMaster;
+  std::unique_ptr<ps4Manager> m_server;
+  std::unique_ptr<ps4Manager> m_client;
+  uint16_t m_port = 0;
 };
 
 TEST_F(Ps4SessionTest, LogsOnSubscribesReceivesAndReleases) {
-  ps4Publisher *p = Open(*client_, port_, "jdoe", "pw");
+  ps4Publisher *p = Open(*m_client, m_port, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   EXPECT_EQ(2, p->GetZiruVersion());
   EXPECT_EQ(2u, ServerSession()->GetClientVersion());
 
-  client_->Subscribe("IBM", 0x40);
+  m_client->Subscribe("IBM", 0x40);
   ASSERT_TRUE(RunUntil([&] { return Subscriptions("IBM") == 1; }));
-  EXPECT_EQ(0x40u, own_feed_.subscribed["IBM"]);
+  EXPECT_EQ(0x40u, m_ownFeed.subscribed["IBM"]);
   Publish("IBM", {{"Bid", "1.5"}, {"Fx", "9"}});
   ASSERT_TRUE(
-      RunUntil([&] { return client_master_.Record("IBM") && client_master_.Record("IBM")->Value("Bid") == "1.5"; }));
+      RunUntil([&] { return m_clientMaster.Record("IBM") && m_clientMaster.Record("IBM")->Value("Bid") == "1.5"; }));
   // Only the subscribed bits travel.
-  EXPECT_EQ("", client_master_.Record("IBM")->Value("Fx"));
+  EXPECT_EQ("", m_clientMaster.Record("IBM")->Value("Fx"));
   // Two changes before the drain go out as one message.
-  const int decodes = client_master_.Record("IBM")->decodes;
+  const int decodes = m_clientMaster.Record("IBM")->decodes;
   Publish("IBM", {{"Bid", "1.7"}});
   Publish("IBM", {{"Ask", "1.8"}});
-  ASSERT_TRUE(RunUntil([&] { return client_master_.Record("IBM")->Value("Ask") == "1.8"; }));
-  EXPECT_EQ("1.7", client_master_.Record("IBM")->Value("Bid"));
-  EXPECT_LE(client_master_.Record("IBM")->decodes, decodes + 2);
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.Record("IBM")->Value("Ask") == "1.8"; }));
+  EXPECT_EQ("1.7", m_clientMaster.Record("IBM")->Value("Bid"));
+  EXPECT_LE(m_clientMaster.Record("IBM")->decodes, decodes + 2);
 
-  client_->UnsubscribeMask("IBM", 0x40);
+  m_client->UnsubscribeMask("IBM", 0x40);
   ASSERT_TRUE(RunUntil([&] { return Subscriptions("IBM") == 0; }));
-  EXPECT_EQ(0u, own_feed_.subscribed["IBM"]);
+  EXPECT_EQ(0u, m_ownFeed.subscribed["IBM"]);
   // The client's copy of what it no longer gets was cleared.
-  EXPECT_EQ("", client_master_.Record("IBM")->Value("Bid"));
+  EXPECT_EQ("", m_clientMaster.Record("IBM")->Value("Bid"));
 }
 
 TEST_F(Ps4SessionTest, BadRequestsAfterLogon) {
-  ps4Publisher *p = Open(*client_, port_, "jdoe", "pw");
+  ps4Publisher *p = Open(*m_client, m_port, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   ps4Subscriber *s = ServerSession();
   const auto feed = [&](const std::string &m) { s->Receive(m.data(), m.size()); };
@@ -134,7 +134,7 @@ TEST_F(Ps4SessionTest, BadRequestsAfterLogon) {
   EXPECT_FALSE(s->IsClosed());
   feed(std::string("\x07", 1) + std::string(3, '\0')); // short client version: malformed
   EXPECT_TRUE(s->IsClosed());
-  EXPECT_EQ(0, server_->GetTopicCount() - (server_->FindTopic("XYZ") ? 1 : 0));
+  EXPECT_EQ(0, m_server->GetTopicCount() - (m_server->FindTopic("XYZ") ? 1 : 0));
 }
 
 TEST_F(Ps4SessionTest, RefusedLogonsCloseAndServeNothing) {
@@ -143,14 +143,14 @@ TEST_F(Ps4SessionTest, RefusedLogonsCloseAndServeNothing) {
     const char *password;
   };
   for (const Case c : {Case{"jdoe", "wrong"}, Case{"stranger", "pw"}, Case{"JDOE", "pw"}}) {
-    ps4Publisher *p = Open(*client_, port_, c.user, c.password);
+    ps4Publisher *p = Open(*m_client, m_port, c.user, c.password);
     ASSERT_TRUE(RunUntil([&] { return ServerSession() && ServerSession()->IsClosed(); })) << c.user;
     ASSERT_TRUE(RunUntil([&] { return !p->IsConnected(); })) << c.user;
-    EXPECT_TRUE(server_master_.logons.empty());
-    client_->CloseSession(p->GetName());
-    client_->ReapSessions();
-    server_->ReapSessions();
-    ASSERT_TRUE(server_->Subscribers().empty()) << c.user;
+    EXPECT_TRUE(m_serverMaster.logons.empty());
+    m_client->CloseSession(p->GetName());
+    m_client->ReapSessions();
+    m_server->ReapSessions();
+    ASSERT_TRUE(m_server->Subscribers().empty()) << c.user;
   }
 }
 
@@ -180,7 +180,7 @@ TEST_F(Ps4SessionTest, NothingIsServedBeforeLogon) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(port_);
+    addr.sin_port = htons(m_port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr)) << c.name;
     ASSERT_TRUE(RunUntil([&] { return ServerSession() != nullptr; })) << c.name;
@@ -192,13 +192,13 @@ TEST_F(Ps4SessionTest, NothingIsServedBeforeLogon) {
     }
     EXPECT_EQ(0, Subscriptions("IBM")) << c.name;
     close(fd);
-    server_->ReapSessions();
+    m_server->ReapSessions();
   }
   // Nine cost queries after a version-2 logon are dropped without a close.
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(port_);
+  addr.sin_port = htons(m_port);
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr));
   ASSERT_TRUE(RunUntil([&] { return ServerSession() != nullptr; }));
@@ -214,12 +214,12 @@ TEST_F(Ps4SessionTest, SubscriptionLimitHeartbeatAndReconnect) {
     std::ofstream f("ClientSubscriptionLimits.txt");
     f << "jdoe|2\n";
   }
-  server_->LoadClientSubscriptionLimits();
-  ps4Publisher *p = Open(*client_, port_, "jdoe", "pw");
+  m_server->LoadClientSubscriptionLimits();
+  ps4Publisher *p = Open(*m_client, m_port, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   // The probe topic takes one of the two.
-  client_->Subscribe("IBM", 0x40);
-  client_->Subscribe("MSFT", 0x40);
+  m_client->Subscribe("IBM", 0x40);
+  m_client->Subscribe("MSFT", 0x40);
   ASSERT_TRUE(RunUntil([&] { return ServerSession()->GetHeldCount() == 2; }));
   RunUntil([] { return false; }, 1000);
   EXPECT_EQ(2, ServerSession()->GetHeldCount());
@@ -234,39 +234,39 @@ TEST_F(Ps4SessionTest, SubscriptionLimitHeartbeatAndReconnect) {
 
   // The server drops the client; it comes back and subscribes again.
   const bool ibm_served = Subscriptions("IBM") == 1;
-  server_->CloseSession(ServerSession()->GetName());
+  m_server->CloseSession(ServerSession()->GetName());
   ASSERT_TRUE(RunUntil([&] { return !p->IsConnected(); }));
-  server_->ReapSessions();
+  m_server->ReapSessions();
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }, 40000));
   ASSERT_TRUE(RunUntil([&] { return ServerSession()->GetHeldCount() == 2; }, 20000));
   if (ibm_served) {
     Publish("IBM", {{"Bid", "2.5"}});
-    ASSERT_TRUE(RunUntil([&] { return client_master_.Record("IBM")->Value("Bid") == "2.5"; }));
+    ASSERT_TRUE(RunUntil([&] { return m_clientMaster.Record("IBM")->Value("Bid") == "2.5"; }));
   }
 }
 
 TEST_F(Ps4SessionTest, RelayChainCarriesUpdatesDownAndLogonsUp) {
   // The top server routes feeds, records logons and knows the middle
   // station's account as its distribution account.
-  server_->SetFeedRoutingMode(true);
-  server_->SetUserPassword("mid", "mpw");
-  server_->SetUserPassword("amy", "apw");
-  server_->SetDistributionUserId("mid");
-  ASSERT_TRUE(server_->PublishAccessList());
-  server_->SetTraderQuoteEntitlements("B2\\amy|OX;");
+  m_server->SetFeedRoutingMode(true);
+  m_server->SetUserPassword("mid", "mpw");
+  m_server->SetUserPassword("amy", "apw");
+  m_server->SetDistributionUserId("mid");
+  ASSERT_TRUE(m_server->PublishAccessList());
+  m_server->SetTraderQuoteEntitlements("B2\\amy|OX;");
 
-  ps4Publisher *up = Open(*client_, port_, "mid", "mpw");
-  client_->SetListenAddress(plat::kInaddrLoopback);
-  ASSERT_EQ(0, client_->Listen(0));
-  ASSERT_TRUE(RunUntil([&] { return LoggedOn(up) && client_->GetAccessListCount() == 3; }));
+  ps4Publisher *up = Open(*m_client, m_port, "mid", "mpw");
+  m_client->SetListenAddress(plat::kInaddrLoopback);
+  ASSERT_EQ(0, m_client->Listen(0));
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(up) && m_client->GetAccessListCount() == 3; }));
   EXPECT_TRUE(ServerSession()->IsDistributionPeer());
-  EXPECT_EQ("apw", client_->GetUserPassword("amy"));
-  ASSERT_TRUE(RunUntil([&] { return client_->LookupTraderQuoteEntitlement("B2", "amy") == "OX"; }));
+  EXPECT_EQ("apw", m_client->GetUserPassword("amy"));
+  ASSERT_TRUE(RunUntil([&] { return m_client->LookupTraderQuoteEntitlement("B2", "amy") == "OX"; }));
 
   RecordingMaster4 edge_master;
   ps4Manager edge;
   edge.PutApplicationMaster(&edge_master);
-  ps4Publisher *edge_up = Open(edge, static_cast<uint16_t>(client_->GetListenPort()), "amy", "apw");
+  ps4Publisher *edge_up = Open(edge, static_cast<uint16_t>(m_client->GetListenPort()), "amy", "apw");
   ASSERT_TRUE(RunUntil([&] { return edge_up->IsLoggedOn() && edge_up->Costs()[9] == 50; }));
   // Only a distribution account gets the access list.
   EXPECT_EQ(0u, edge.GetAccessListCount());
@@ -277,14 +277,14 @@ TEST_F(Ps4SessionTest, RelayChainCarriesUpdatesDownAndLogonsUp) {
   ASSERT_TRUE(RunUntil([&] { return edge_master.Record("OPT") && edge_master.Record("OPT")->Value("Fut") == "2.5"; }));
 
   // The edge station's logon reached the top through the middle station.
-  ASSERT_TRUE(RunUntil([&] { return Has(server_master_.logons, "Au=amy|", "|Si="); }));
-  EXPECT_TRUE(Has(server_master_.logons, "Au=mid|"));
+  ASSERT_TRUE(RunUntil([&] { return Has(m_serverMaster.logons, "Au=amy|", "|Si="); }));
+  EXPECT_TRUE(Has(m_serverMaster.logons, "Au=mid|"));
   edge.Shutdown();
   // Granted: 0x200 and the probe's 0x40.
-  ASSERT_TRUE(RunUntil([&] { return Has(server_master_.logons, "Au=amy|", "STi=576|"); }));
+  ASSERT_TRUE(RunUntil([&] { return Has(m_serverMaster.logons, "Au=amy|", "STi=576|"); }));
 
   // The root's daily file holds the identities, and never a password.
-  std::ifstream stats(server_->GetLogonStatsPath());
+  std::ifstream stats(m_server->GetLogonStatsPath());
   std::stringstream text;
   text << stats.rdbuf();
   EXPECT_NE(std::string::npos, text.str().find("QELID 'qelID={"));
@@ -293,19 +293,19 @@ TEST_F(Ps4SessionTest, RelayChainCarriesUpdatesDownAndLogonsUp) {
 }
 
 TEST_F(Ps4SessionTest, EndedSessionsAreReapedAfterFiveMinutes) {
-  ps4Publisher *p = Open(*client_, port_, "jdoe", "pw");
+  ps4Publisher *p = Open(*m_client, m_port, "jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   // The station goes away by itself: its session is kept for a while.
-  client_->CloseSession(p->GetName());
+  m_client->CloseSession(p->GetName());
   ASSERT_TRUE(RunUntil([&] { return ServerSession()->IsDown(); }));
   // The listener, the server's own feed and the ended session.
-  EXPECT_EQ(3, server_->ReapSessions());
-  loop_.AdvanceMs(299000);
-  EXPECT_EQ(3, server_->ReapSessions());
-  loop_.AdvanceMs(2000);
-  EXPECT_EQ(2, server_->ReapSessions());
+  EXPECT_EQ(3, m_server->ReapSessions());
+  m_loop.AdvanceMs(299000);
+  EXPECT_EQ(3, m_server->ReapSessions());
+  m_loop.AdvanceMs(2000);
+  EXPECT_EQ(2, m_server->ReapSessions());
   // The client's own closed session goes at once.
-  ASSERT_TRUE(RunUntil([&] { return client_->ReapSessions() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return m_client->ReapSessions() == 0; }));
 }
 
 } // namespace

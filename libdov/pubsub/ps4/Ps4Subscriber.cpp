@@ -47,10 +47,10 @@ unsigned long NextSessionIndex() {
 
 ps4Subscriber::ps4Subscriber(ps4Manager_base *manager, bool listener) : ServingSubscriberSession(manager, listener) {
   ComputerName();
-  session_index_ = NextSessionIndex();
-  heartbeat_time_ = NowSeconds();
-  if (!listener_)
-    cipher_ready_ = cipher_.Init(true) && !cipher_.GetPublicKeyBlob().empty();
+  m_sessionIndex = NextSessionIndex();
+  m_heartbeatTime = NowSeconds();
+  if (!m_listener)
+    m_cipherReady = m_cipher.Init(true) && !m_cipher.GetPublicKeyBlob().empty();
   BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", GetName().c_str(), 3ul);
   BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", GetName().c_str(), 3ul);
 }
@@ -58,14 +58,14 @@ ps4Subscriber::ps4Subscriber(ps4Manager_base *manager, bool listener) : ServingS
 ps4Subscriber::~ps4Subscriber() {
   ReportSessionInfo();
   ReleaseAllTopics();
-  v2logon::Wipe(challenge_);
+  v2logon::Wipe(m_challenge);
 }
 
 int ps4Subscriber::Send(std::string_view bytes) {
   const int rc = SendData(bytes.data(), bytes.size());
   if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(bytes.size());
+    ++m_messagesSent;
+    m_bytesSent += static_cast<int64_t>(bytes.size());
   }
   return rc;
 }
@@ -77,37 +77,37 @@ void ps4Subscriber::OnStateChange(int new_state) {
   if (name.empty() || name[0] == '?')
     return;
   if (new_state == Connected) {
-    auth_pending_ = true;
-    closed_ = down_ = false;
-    heartbeat_time_ = connect_time_ = NowSeconds();
-    ziru_version_ = 0;
-    message_count_ = 0;
-    v2logon::Wipe(challenge_);
-    cipher_.SetInstanceName(name);
+    m_authPending = true;
+    m_closed = m_down = false;
+    m_heartbeatTime = m_connectTime = NowSeconds();
+    m_ziruVersion = 0;
+    m_messageCount = 0;
+    v2logon::Wipe(m_challenge);
+    m_cipher.SetInstanceName(name);
   } else {
     ReportSessionInfo();
     ReleaseAllTopics();
   }
-  manager_->NotifySessionState(this);
+  m_manager->NotifySessionState(this);
   if (new_state != Connected)
-    down_ = true;
+    m_down = true;
 }
 
 void ps4Subscriber::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
   if (GetState() != Connected) {
-    heartbeat_time_ = now;
+    m_heartbeatTime = now;
     return;
   }
-  if (auth_pending_ && !listener_ && std::llabs(now - connect_time_) > v2logon::kLogonTimeoutSeconds) {
+  if (m_authPending && !m_listener && std::llabs(now - m_connectTime) > v2logon::kLogonTimeoutSeconds) {
     Refuse("no logon within 60 seconds");
     return;
   }
   // Nothing, not even a heartbeat, goes to a client before its logon.
-  if (!auth_pending_ && std::llabs(now - heartbeat_time_) > kHeartbeatSeconds) {
+  if (!m_authPending && std::llabs(now - m_heartbeatTime) > kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps4wire::kHeartbeat)));
-    ++heartbeats_sent_;
-    heartbeat_time_ = now;
+    ++m_heartbeatsSent;
+    m_heartbeatTime = now;
   }
 }
 
@@ -118,11 +118,11 @@ void ps4Subscriber::Refuse(const char *why) {
 }
 
 int ps4Subscriber::ReleaseAllTopics() {
-  queue_.clear();
-  pending_.clear();
-  const std::vector<ps4Subscription *> held(held_.begin(), held_.end());
+  m_queue.clear();
+  m_pending.clear();
+  const std::vector<ps4Subscription *> held(m_held.begin(), m_held.end());
   for (ps4Subscription *s : held) {
-    held_.erase(s);
+    m_held.erase(s);
     if (s->topic)
       s->topic->RemoveSubscription(this);
   }
@@ -130,33 +130,33 @@ int ps4Subscriber::ReleaseAllTopics() {
 }
 
 void ps4Subscriber::ForgetHeld(ps4Subscription *subscription) {
-  held_.erase(subscription);
-  if (pending_.erase(subscription))
-    std::replace(queue_.begin(), queue_.end(), subscription, static_cast<ps4Subscription *>(nullptr));
+  m_held.erase(subscription);
+  if (m_pending.erase(subscription))
+    std::replace(m_queue.begin(), m_queue.end(), subscription, static_cast<ps4Subscription *>(nullptr));
 }
 
 bool ps4Subscriber::IsDead() {
-  return reap_.IsDead(IsConnected(), down_, GetState() == Connecting, closed_, listener_, NowSeconds(),
+  return m_reap.IsDead(IsConnected(), m_down, GetState() == Connecting, m_closed, m_listener, NowSeconds(),
                       ps4Manager_base::kReapAfterSeconds);
 }
 
 // ---- receiving -------------------------------------------------------------------------------
 
 void ps4Subscriber::OnReceive(const char *bytes, size_t length) {
-  if (closed_)
+  if (m_closed)
     return;
-  ++message_count_;
-  ++messages_received_;
-  bytes_received_ += static_cast<int64_t>(length);
-  manager_->CountReceived(this, length);
+  ++m_messageCount;
+  ++m_messagesReceived;
+  m_bytesReceived += static_cast<int64_t>(length);
+  m_manager->CountReceived(this, length);
   const std::string_view message(bytes, length);
   const uint8_t type = length == 0 ? 254 : static_cast<uint8_t>(bytes[0]);
   // A fault in a message's handling must not end the program.
   try {
     if (message == ps4wire::kAck) {
       // Generation 4 has no acknowledgements; one that comes is only counted.
-      ++acks_received_;
-    } else if (!auth_pending_) {
+      ++m_acksReceived;
+    } else if (!m_authPending) {
       // What waited for the upstream logon of a station below comes with
       // the relay prefix and a zero byte before its type.
       if (message.size() > ps4wire::kRelayPrefix.size() + 1 &&
@@ -181,14 +181,14 @@ void ps4Subscriber::OnReceive(const char *bytes, size_t length) {
   } catch (...) {
     BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() failed; message dropped", GetName().c_str());
   }
-  if (!auth_pending_ || closed_)
+  if (!m_authPending || m_closed)
     return;
-  if (ziru_version_ == 2) {
-    if (message_count_ > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
+  if (m_ziruVersion == 2) {
+    if (m_messageCount > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
       BugOutLog(1, kSource, __LINE__,
                 "ps4Subscriber[%s]::OnReceive() Session will be disconnected, Version = 2 msgcount %lu MsgType %u "
                 "MsgSize %ld",
-                GetName().c_str(), static_cast<unsigned long>(message_count_), static_cast<unsigned>(type),
+                GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type),
                 static_cast<long>(length));
       CloseOnce();
     }
@@ -196,8 +196,8 @@ void ps4Subscriber::OnReceive(const char *bytes, size_t length) {
     BugOutLog(1, kSource, __LINE__,
               "ps4Subscriber[%s]::OnReceive() Session will be disconnected, msgcount %lu MsgType %u version %lu "
               "MsgSize %ld",
-              GetName().c_str(), static_cast<unsigned long>(message_count_), static_cast<unsigned>(type),
-              static_cast<unsigned long>(ziru_version_), static_cast<long>(length));
+              GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type),
+              static_cast<unsigned long>(m_ziruVersion), static_cast<long>(length));
     CloseOnce();
   }
 }
@@ -225,15 +225,15 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
       OnSubscribeRequest(name, bits);
       if (bits & (0x200 | 0x800)) {
         if (name.size() > 14 && name.compare(0, 14, "CFE_CFE_VX_CF_") == 0)
-          facts_.vix_subscribed = true;
+          m_facts.vix_subscribed = true;
         if (name.find("C_FUTURE_") != std::string::npos)
-          facts_.c_future_subscribed = true;
+          m_facts.c_future_subscribed = true;
       }
-      if ((bits & 0x40) && (name == "SPX" || manager_->IsOtherIndexSymbol(name)))
-        facts_.index_subscribed = true;
+      if ((bits & 0x40) && (name == "SPX" || m_manager->IsOtherIndexSymbol(name)))
+        m_facts.index_subscribed = true;
     } else if (type == ps4wire::kUnsubscribe) {
       OnUnSubscribeRequest(name, bits);
-    } else if (type == ps4wire::kCostQuery || ziru_version_ == 1) {
+    } else if (type == ps4wire::kCostQuery || m_ziruVersion == 1) {
       SendCosts(name, bits);
     }
     return;
@@ -249,7 +249,7 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
     uint32_t version = 0;
     if (!reader.ReadU32(version))
       return Malformed(type, reader.Position());
-    client_version_ = version;
+    m_clientVersion = version;
     BugOutLog(2, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) Client Version %lu", GetName().c_str(),
               static_cast<unsigned long>(version));
     return;
@@ -262,42 +262,42 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
 void ps4Subscriber::OnLogon(std::string_view message) {
   BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 Legacy Connection Authentication",
             GetName().c_str());
-  if (!auth_pending_) {
+  if (!m_authPending) {
     // A distribution peer passes on a version-1 logon of one of its clients.
-    if (!peer_ || message.size() <= ps4wire::kScrambledBlockSize)
+    if (!m_peer || message.size() <= ps4wire::kScrambledBlockSize)
       return;
     std::string_view text = message.substr(1 + ps4wire::kScrambledBlockSize);
     text = text.substr(0, std::min(text.find('\0'), kMaxRelayedText));
     std::string relayed(message.substr(0, 1 + ps4wire::kScrambledBlockSize));
-    relayed += ps4wire::AddServerSuffix(text, ComputerName(), manager_->GetProcessTag(), session_index_, true);
-    if (manager_->IsFeedRoutingMode())
-      manager_->RecordLogonStats(std::string_view(relayed).substr(1), 1);
+    relayed += ps4wire::AddServerSuffix(text, ComputerName(), m_manager->GetProcessTag(), m_sessionIndex, true);
+    if (m_manager->IsFeedRoutingMode())
+      m_manager->RecordLogonStats(std::string_view(relayed).substr(1), 1);
     else
-      manager_->ForwardToPublishers(relayed, 1, ps4wire::kAccessDataV1Relay);
+      m_manager->ForwardToPublishers(relayed, 1, ps4wire::kAccessDataV1Relay);
     v2logon::Wipe(relayed);
     return;
   }
   bool key_problem = false;
-  if (ziru_version_ == 0 && ps4wire::IsVersion2Logon(message) && cipher_ready_) {
+  if (m_ziruVersion == 0 && ps4wire::IsVersion2Logon(message) && m_cipherReady) {
     BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 ZIRU version 2 logon",
               GetName().c_str());
-    ziru_version_ = 2;
-    if (!cipher_.GetPublicKeyBlob().empty()) {
+    m_ziruVersion = 2;
+    if (!m_cipher.GetPublicKeyBlob().empty()) {
       std::string out;
       AppendByte(out, ps4wire::kPublicKey);
-      out += v2logon::PublicKeyPayload(cipher_);
+      out += v2logon::PublicKeyPayload(m_cipher);
       Send(out);
       return;
     }
     BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) RSA Public Key problem", GetName().c_str());
     key_problem = true;
   }
-  if (ziru_version_ == 0 || key_problem) {
+  if (m_ziruVersion == 0 || key_problem) {
     BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 version 1 logon",
               GetName().c_str());
-    ziru_version_ = 1;
+    m_ziruVersion = 1;
   }
-  if (ziru_version_ == 1) {
+  if (m_ziruVersion == 1) {
     // Version-1 credentials cannot be read here: nobody logs on that way.
     BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 1 logon invalid", GetName().c_str());
     CloseOnce();
@@ -308,18 +308,18 @@ void ps4Subscriber::OnSessionKey(std::string_view message) {
   BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 6 Encrypted Session Key",
             GetName().c_str());
   // One key per logon, and only after our public key went out.
-  if (!auth_pending_ || ziru_version_ != 2 || key_ready_) {
+  if (!m_authPending || m_ziruVersion != 2 || m_keyReady) {
     Report_ZIRU_Version_2_Problem();
     return;
   }
   std::string out;
   const char *why = "";
-  if (!v2logon::AcceptSessionKey(cipher_, message.substr(1), challenge_, out, why)) {
+  if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
     BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() session key refused: %s", GetName().c_str(), why);
     Report_ZIRU_Version_2_Problem();
     return;
   }
-  key_ready_ = true;
+  m_keyReady = true;
   std::string message5;
   AppendByte(message5, ps4wire::kChallenge);
   message5 += out;
@@ -338,10 +338,10 @@ void ps4Subscriber::OnResponse(std::string_view message) {
     return Malformed(ps4wire::kResponse, reader.Position());
   if (r != ps4wire::Reader::kOk)
     return;
-  if (!auth_pending_) {
+  if (!m_authPending) {
     // Identification texts and reports of a distribution peer's own clients.
     std::string text;
-    if (!peer_ || !key_ready_ || !v2logon::Decipher(cipher_, enciphered, text) || text.size() > kMaxRelayedText)
+    if (!m_peer || !m_keyReady || !v2logon::Decipher(m_cipher, enciphered, text) || text.size() > kMaxRelayedText)
       return;
     text = text.substr(0, text.find('\0'));
     if (!text.empty())
@@ -349,71 +349,71 @@ void ps4Subscriber::OnResponse(std::string_view message) {
     return;
   }
   v2logon::Response response;
-  if (!key_ready_ || challenge_.size() != 8 || !v2logon::ReadResponse(cipher_, enciphered, response)) {
+  if (!m_keyReady || m_challenge.size() != 8 || !v2logon::ReadResponse(m_cipher, enciphered, response)) {
     Report_ZIRU_Version_2_Problem();
     BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 2 logon invalid", GetName().c_str());
     CloseOnce();
     return;
   }
   bool peer = false;
-  const bool ok = manager_->ValidateLogon(response.user, response.digest, peer, 2, this);
-  v2logon::Wipe(challenge_);
+  const bool ok = m_manager->ValidateLogon(response.user, response.digest, peer, 2, this);
+  v2logon::Wipe(m_challenge);
   if (!ok) {
     BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 2 logon rejected, Id '%s'",
               GetName().c_str(), response.user.c_str());
-    user_ = response.user;
+    m_user = response.user;
     CloseOnce();
     return;
   }
-  peer_ = peer;
-  if (!peer_)
-    user_ = response.user;
+  m_peer = peer;
+  if (!m_peer)
+    m_user = response.user;
   BugOutLog(3, kSource, __LINE__, "Client '%s' authenticated on '%s' via ZIRU version 2 userid '%s' mUserId '%s'",
-            GetRemoteHostName().c_str(), GetName().c_str(), response.user.c_str(), user_.c_str());
+            GetRemoteHostName().c_str(), GetName().c_str(), response.user.c_str(), m_user.c_str());
   OnIdentity(response.identity, true);
 }
 
 void ps4Subscriber::OnIdentity(std::string text, bool accepted) {
-  text = ps4wire::AddServerSuffix(text, ComputerName(), manager_->GetProcessTag(), session_index_, false);
-  if (accepted && !peer_) {
+  text = ps4wire::AddServerSuffix(text, ComputerName(), m_manager->GetProcessTag(), m_sessionIndex, false);
+  if (accepted && !m_peer) {
     const auto fields = ps4wire::ParseQelIdText(text);
     const auto au = fields.find("Au");
     const auto an = fields.find("An");
     if (au != fields.end() && an != fields.end()) {
-      authorised_user_ = au->second;
-      application_ = an->second;
+      m_authorisedUser = au->second;
+      m_application = an->second;
       const auto br = fields.find("Br");
-      branch_ = br != fields.end() && !br->second.empty() ? br->second : "DURUZ4";
-      entitlements_ = manager_->QuoteEntitlements().LookupTraderQuoteEntitlement(branch_, authorised_user_);
+      m_branch = br != fields.end() && !br->second.empty() ? br->second : "DURUZ4";
+      m_entitlements = m_manager->QuoteEntitlements().LookupTraderQuoteEntitlement(m_branch, m_authorisedUser);
     }
   }
-  if (manager_->IsFeedRoutingMode())
-    manager_->RecordLogonStats(text, 2);
+  if (m_manager->IsFeedRoutingMode())
+    m_manager->RecordLogonStats(text, 2);
   else
-    manager_->ForwardToPublishers(text, 2, ps4wire::kResponse);
+    m_manager->ForwardToPublishers(text, 2, ps4wire::kResponse);
   if (!accepted)
     return;
-  identity_ = text;
-  auth_pending_ = false;
+  m_identity = text;
+  m_authPending = false;
   SendLogonData();
 }
 
 void ps4Subscriber::SendLogonData() {
-  if (peer_) {
-    std::string access = manager_->GetAccessDataMessage(2);
+  if (m_peer) {
+    std::string access = m_manager->GetAccessDataMessage(2);
     if (access.empty())
       BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() Missing version 2 access list",
                 GetName().c_str());
     else
-      manager_->ForwardToSubscriber(this, access, 2, ps4wire::kAccessData);
+      m_manager->ForwardToSubscriber(this, access, 2, ps4wire::kAccessData);
     v2logon::Wipe(access);
-    const std::string entitlements = manager_->QuoteEntitlements().FormatTraderQuoteEntitlements();
+    const std::string entitlements = m_manager->QuoteEntitlements().FormatTraderQuoteEntitlements();
     if (!entitlements.empty())
-      manager_->ForwardToSubscriber(this, entitlements, 2, ps4wire::kEntitlements);
+      m_manager->ForwardToSubscriber(this, entitlements, 2, ps4wire::kEntitlements);
   }
-  if (manager_->IsFeedRoutingMode()) {
-    manager_->SendSymbolRanges(this);
-    manager_->SendOverrideSymbols(this);
+  if (m_manager->IsFeedRoutingMode()) {
+    m_manager->SendSymbolRanges(this);
+    m_manager->SendOverrideSymbols(this);
   }
 }
 
@@ -425,14 +425,14 @@ void ps4Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
               GetName().c_str(), name.c_str(), bits);
     return;
   }
-  if (!user_.empty()) {
-    const int limit = manager_->GetClientSubscriptionLimit(user_);
-    if (limit > 0 && static_cast<int>(held_.size()) >= limit) {
-      if (!limit_logged_) {
-        limit_logged_ = true;
+  if (!m_user.empty()) {
+    const int limit = m_manager->GetClientSubscriptionLimit(m_user);
+    if (limit > 0 && static_cast<int>(m_held.size()) >= limit) {
+      if (!m_limitLogged) {
+        m_limitLogged = true;
         BugOutLog(3, kSource, __LINE__,
                   "ps4Subscriber::OnSubscribeRequest(%s) UserId '%s' Subscription Limit Exceeded %lu",
-                  GetName().c_str(), user_.c_str(), static_cast<unsigned long>(limit));
+                  GetName().c_str(), m_user.c_str(), static_cast<unsigned long>(limit));
       }
       return;
     }
@@ -443,26 +443,26 @@ void ps4Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
               name.c_str(), bits);
     return;
   }
-  ps4Topic *topic = manager_->GetTopic(name);
+  ps4Topic *topic = m_manager->GetTopic(name);
   if (!topic)
     return;
   topic->AddSubscription(this, granted);
-  granted_ |= granted;
+  m_granted |= granted;
 }
 
 uint32_t ps4Subscriber::GetEntitledMask(const std::string &name) const {
-  if (peer_ || name == kTarv4ProbeTopic ||
-      !ps4wire::EntitlementCheckApplies(manager_->GetEntitlementCheckMode(), branch_, authorised_user_))
+  if (m_peer || name == kTarv4ProbeTopic ||
+      !ps4wire::EntitlementCheckApplies(m_manager->GetEntitlementCheckMode(), m_branch, m_authorisedUser))
     return 0xFFFFFFFFu;
   // The table as it is now: a new table from upstream applies to the next
   // request without a new logon.
-  return ps4wire::EntitledMask(manager_->QuoteEntitlements().LookupTraderQuoteEntitlement(branch_, authorised_user_),
-                               manager_->IsOtherIndexSymbol(name), manager_->IsNasdaqIndexSymbol(name));
+  return ps4wire::EntitledMask(m_manager->QuoteEntitlements().LookupTraderQuoteEntitlement(m_branch, m_authorisedUser),
+                               m_manager->IsOtherIndexSymbol(name), m_manager->IsNasdaqIndexSymbol(name));
 }
 
 void ps4Subscriber::TakeInstrumentFlags(CTarv4Data *data) {
   if (data)
-    facts_.instrument_flags |= data->GetInstrumentFlags() & (0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000);
+    m_facts.instrument_flags |= data->GetInstrumentFlags() & (0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000);
 }
 
 void ps4Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits) {
@@ -472,7 +472,7 @@ void ps4Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits)
     return;
   }
   // A topic that does not exist holds no subscription of this session.
-  ps4Topic *topic = manager_->FindTopic(name);
+  ps4Topic *topic = m_manager->FindTopic(name);
   if (!topic)
     return;
   TakeInstrumentFlags(topic->GetData());
@@ -490,7 +490,7 @@ void ps4Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits)
 
 void ps4Subscriber::SendCosts(const std::string &name, uint32_t bits) {
   const bool all = name == kTarv4AllTopics;
-  ps4Topic *topic = all ? nullptr : manager_->FindTopic(name);
+  ps4Topic *topic = all ? nullptr : m_manager->FindTopic(name);
   std::map<int16_t, uint32_t> by_cost;
   for (int b = 0; b < 32; ++b) {
     const uint32_t bit = 1u << b;
@@ -500,45 +500,45 @@ void ps4Subscriber::SendCosts(const std::string &name, uint32_t bits) {
     if (topic)
       cost = topic->AverageCost(bit);
     if (cost == 0)
-      cost = manager_->GetBestCost(bit, all ? nullptr : &name);
+      cost = m_manager->GetBestCost(bit, all ? nullptr : &name);
     by_cost[cost] |= bit;
   }
   for (const auto &[cost, group] : by_cost)
     Send(ps4wire::MakeCostMessage(name, group, cost));
   if (!by_cost.empty())
-    heartbeat_time_ = NowSeconds();
+    m_heartbeatTime = NowSeconds();
 }
 
 void ps4Subscriber::SendQuotesCosts() {
   for (int b = 0; b < 32 && IsConnected(); ++b)
-    Send(ps4wire::MakeCostMessage(kTarv4AllTopics, 1u << b, manager_->GetBestCost(1u << b, nullptr)));
-  heartbeat_time_ = NowSeconds();
+    Send(ps4wire::MakeCostMessage(kTarv4AllTopics, 1u << b, m_manager->GetBestCost(1u << b, nullptr)));
+  m_heartbeatTime = NowSeconds();
 }
 
 // ---- topic data -------------------------------------------------------------------------------
 
 void ps4Subscriber::Post() {
   uint32_t expected = 0;
-  if (!posted_.compare_exchange_strong(expected, 1))
+  if (!m_posted.compare_exchange_strong(expected, 1))
     return;
   plat::MessageLoop *loop = plat::GetLoop();
   if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
     BugOutLog(2, kSource, __LINE__, "%s", "ps4Subscriber::Post: NotifyApp returned FALSE!");
-    posted_.store(0);
+    m_posted.store(0);
   }
 }
 
 void ps4Subscriber::QueueTopicUpdate(ps4Subscription *subscription) {
-  if (!IsConnected() || auth_pending_)
+  if (!IsConnected() || m_authPending)
     return;
   if (subscription->resend_all) {
     subscription->resend_all = false;
     SendCosts(subscription->topic->GetName(), subscription->mask);
     return;
   }
-  if (!pending_.insert(subscription).second)
+  if (!m_pending.insert(subscription).second)
     return;
-  queue_.push_back(subscription);
+  m_queue.push_back(subscription);
   Post();
 }
 
@@ -546,10 +546,10 @@ void ps4Subscriber::SendQueuedTopics() {
   if (SendRingCount() != 0)
     return;
   size_t taken = 0;
-  while (!queue_.empty() && taken < kBatch) {
-    ps4Subscription *s = queue_.front();
-    queue_.pop_front();
-    if (!s || pending_.erase(s) == 0)
+  while (!m_queue.empty() && taken < kBatch) {
+    ps4Subscription *s = m_queue.front();
+    m_queue.pop_front();
+    if (!s || m_pending.erase(s) == 0)
       continue;
     ++taken;
     std::string out;
@@ -562,16 +562,16 @@ void ps4Subscriber::SendQueuedTopics() {
     buffer[size] = 0;
     s->topic->CountSent(size);
     if (SendData(buffer, size) == 0) {
-      ++messages_sent_;
-      bytes_sent_ += static_cast<int64_t>(size);
+      ++m_messagesSent;
+      m_bytesSent += static_cast<int64_t>(size);
     }
-    manager_->CountSent(this, size);
+    m_manager->CountSent(this, size);
   }
-  if (!queue_.empty())
+  if (!m_queue.empty())
     Post();
   if (taken) {
-    last_send_time_ = plat::GetSystemTimeAsFileTime();
-    heartbeat_time_ = NowSeconds();
+    m_lastSendTime = plat::GetSystemTimeAsFileTime();
+    m_heartbeatTime = NowSeconds();
   }
 }
 
@@ -579,7 +579,7 @@ void ps4Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
   if (wparam != kPleaseSend)
     return;
   uint32_t expected = 1;
-  posted_.compare_exchange_strong(expected, 0);
+  m_posted.compare_exchange_strong(expected, 0);
   try {
     SendQueuedTopics();
   } catch (...) {
@@ -589,34 +589,34 @@ void ps4Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
 }
 
 void ps4Subscriber::OnSendQueueEmpty() {
-  if (!queue_.empty())
+  if (!m_queue.empty())
     Post();
 }
 
 // ---- session report -------------------------------------------------------------------------------
 
 void ps4Subscriber::ReportSessionInfo() {
-  if (report_written_ || listener_ || granted_ == 0)
+  if (m_reportWritten || m_listener || m_granted == 0)
     return;
-  report_written_ = true;
+  m_reportWritten = true;
   for (const std::string &id : GetTarv4ReportExemptIds())
-    if (user_ == id)
+    if (m_user == id)
       return;
-  for (ps4Subscription *s : held_)
+  for (ps4Subscription *s : m_held)
     if (s->topic)
       TakeInstrumentFlags(s->topic->GetData());
-  facts_.granted = granted_;
+  m_facts.granted = m_granted;
   plat::SystemTime local{};
-  const plat::FileTime sent = last_send_time_ ? last_send_time_ : plat::GetSystemTimeAsFileTime();
+  const plat::FileTime sent = m_lastSendTime ? m_lastSendTime : plat::GetSystemTimeAsFileTime();
   plat::FileTimeToSystemTime(sent + plat::GetClock().LocalOffset(sent), local);
-  const std::string report = ps4wire::BuildSessionReport(identity_, facts_, GetRemoteHostName(), GetState() == Closed,
+  const std::string report = ps4wire::BuildSessionReport(m_identity, m_facts, GetRemoteHostName(), GetState() == Closed,
                                                          local.wHour, local.wMinute, local.wSecond);
   if (report.empty())
     return;
-  if (manager_->IsFeedRoutingMode())
-    manager_->RecordLogonStats(report, 2);
+  if (m_manager->IsFeedRoutingMode())
+    m_manager->RecordLogonStats(report, 2);
   else
-    manager_->ForwardToPublishers(report, 2, ps4wire::kResponse);
+    m_manager->ForwardToPublishers(report, 2, ps4wire::kResponse);
 }
 
 } // namespace dov

@@ -44,7 +44,7 @@ public:
 
   // ---- called by topics -----------------------------------------------------------
   void QueueTopicUpdate(ps4Subscription *subscription);
-  void AddHeld(ps4Subscription *subscription) { held_.insert(subscription); }
+  void AddHeld(ps4Subscription *subscription) { m_held.insert(subscription); }
   void ForgetHeld(ps4Subscription *subscription);
 
   // ---- called by the manager ----------------------------------------------------------
@@ -54,41 +54,41 @@ public:
   bool IsDead();
   void ReportSessionInfo();
   int ReleaseAllTopics();
-  void MarkClosedByManager() { closed_ = true; }
+  void MarkClosedByManager() { m_closed = true; }
   int Send(std::string_view bytes);
 
-  bool IsListener() const { return listener_; }
+  bool IsListener() const { return m_listener; }
   bool IsConnected() const { return GetState() == Connected; }
-  bool IsClosed() const { return closed_; }
-  bool IsClosedByManager() const { return closed_; }
-  bool IsDown() const { return down_; }
-  bool IsLogonPending() const { return auth_pending_; }
-  bool IsDistributionPeer() const { return peer_; }
-  void SetDistributionPeer(bool on) { peer_ = on; }
-  int GetZiruVersion() const { return ziru_version_; }
-  bool IsKeyReady() const { return key_ready_; }
-  const std::string &GetChallenge() const { return challenge_; }
-  const std::string &GetUserId() const { return user_; }
-  const std::string &GetIdentityText() const { return identity_; }
-  const std::string &GetEntitlements() const { return entitlements_; }
-  uint32_t GetGrantedMask() const { return granted_; }
+  bool IsClosed() const { return m_closed; }
+  bool IsClosedByManager() const { return m_closed; }
+  bool IsDown() const { return m_down; }
+  bool IsLogonPending() const { return m_authPending; }
+  bool IsDistributionPeer() const { return m_peer; }
+  void SetDistributionPeer(bool on) { m_peer = on; }
+  int GetZiruVersion() const { return m_ziruVersion; }
+  bool IsKeyReady() const { return m_keyReady; }
+  const std::string &GetChallenge() const { return m_challenge; }
+  const std::string &GetUserId() const { return m_user; }
+  const std::string &GetIdentityText() const { return m_identity; }
+  const std::string &GetEntitlements() const { return m_entitlements; }
+  uint32_t GetGrantedMask() const { return m_granted; }
   // The bits of a topic this client may be given.
   uint32_t GetEntitledMask(const std::string &name) const;
-  unsigned long GetSessionIndex() const { return session_index_; }
-  uint32_t GetClientVersion() const { return client_version_; }
-  int GetHeartbeatsSent() const { return heartbeats_sent_; }
-  int GetHeldCount() const { return static_cast<int>(held_.size()); }
+  unsigned long GetSessionIndex() const { return m_sessionIndex; }
+  uint32_t GetClientVersion() const { return m_clientVersion; }
+  int GetHeartbeatsSent() const { return m_heartbeatsSent; }
+  int GetHeldCount() const { return static_cast<int>(m_held.size()); }
 
   // ---- ps4Session ----------------------------------------------------------------------
   std::string GetStateText() const override { return GetStateName(GetState()); }
-  int64_t GetMessagesSent64() const override { return messages_sent_; }
-  int64_t GetMessagesReceived64() const override { return messages_received_; }
-  int GetActiveSubscriptionCount() override { return static_cast<int>(held_.size()); }
-  size_t GetQueuedCount() const override { return queue_.size(); }
-  plat::FileTime GetLastActivityTime() const override { return last_send_time_; }
+  int64_t GetMessagesSent64() const override { return m_messagesSent; }
+  int64_t GetMessagesReceived64() const override { return m_messagesReceived; }
+  int GetActiveSubscriptionCount() override { return static_cast<int>(m_held.size()); }
+  size_t GetQueuedCount() const override { return m_queue.size(); }
+  plat::FileTime GetLastActivityTime() const override { return m_lastSendTime; }
   bool IsPublisher() const override { return false; }
-  int64_t GetBytesSent64() const override { return bytes_sent_; }
-  int64_t GetBytesReceived64() const override { return bytes_received_; }
+  int64_t GetBytesSent64() const override { return m_bytesSent; }
+  int64_t GetBytesReceived64() const override { return m_bytesReceived; }
 
   // The receive step, for the tests and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
@@ -116,38 +116,38 @@ private:
   void Post();
   void TakeInstrumentFlags(CTarv4Data *data);
 
-  std::set<ps4Subscription *> held_;
-  std::deque<ps4Subscription *> queue_;
-  std::set<ps4Subscription *> pending_;
-  std::atomic<uint32_t> posted_{0};
-  bool report_written_ = false;
-  bool auth_pending_ = true;
-  bool down_ = false;
-  bool peer_ = false;
-  bool limit_logged_ = false;
-  ps4wire::ReportFacts facts_;
-  std::string challenge_;
-  std::string user_;
-  std::string branch_ = "DURUZ4";
-  std::string authorised_user_;
-  std::string application_;
-  std::string identity_;
-  std::string entitlements_;
-  ReapClock reap_;
-  int64_t heartbeat_time_ = 0;
-  int64_t connect_time_ = 0;
-  plat::FileTime last_send_time_ = 0;
-  int ziru_version_ = 0;
-  uint32_t message_count_ = 0;
-  uint32_t client_version_ = 1;
-  unsigned long session_index_ = 0;
-  uint32_t granted_ = 0;
-  int64_t messages_sent_ = 0;
-  int64_t messages_received_ = 0;
-  int64_t bytes_sent_ = 0;
-  int64_t bytes_received_ = 0;
-  int heartbeats_sent_ = 0;
-  uint32_t acks_received_ = 0;
+  std::set<ps4Subscription *> m_held;
+  std::deque<ps4Subscription *> m_queue;
+  std::set<ps4Subscription *> m_pending;
+  std::atomic<uint32_t> m_posted{0};
+  bool m_reportWritten = false;
+  bool m_authPending = true;
+  bool m_down = false;
+  bool m_peer = false;
+  bool m_limitLogged = false;
+  ps4wire::ReportFacts m_facts;
+  std::string m_challenge;
+  std::string m_user;
+  std::string m_branch = "DURUZ4";
+  std::string m_authorisedUser;
+  std::string m_application;
+  std::string m_identity;
+  std::string m_entitlements;
+  ReapClock m_reap;
+  int64_t m_heartbeatTime = 0;
+  int64_t m_connectTime = 0;
+  plat::FileTime m_lastSendTime = 0;
+  int m_ziruVersion = 0;
+  uint32_t m_messageCount = 0;
+  uint32_t m_clientVersion = 1;
+  unsigned long m_sessionIndex = 0;
+  uint32_t m_granted = 0;
+  int64_t m_messagesSent = 0;
+  int64_t m_messagesReceived = 0;
+  int64_t m_bytesSent = 0;
+  int64_t m_bytesReceived = 0;
+  int m_heartbeatsSent = 0;
+  uint32_t m_acksReceived = 0;
 };
 
 extern template class ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits>;

@@ -33,25 +33,25 @@ uint32_t NextTarv4UpdateNumber() { return ++Tarv4UpdateCounterRef(); }
 uint32_t CurrentTarv4UpdateNumber() { return Tarv4UpdateCounterRef(); }
 
 ps4TopicImpl::ps4TopicImpl(ps4Manager_base *manager, CTarv4Data *data)
-    : manager_(manager), data_(data), name_(data->GetName()) {
-  is_probe_ = strcasecmp(name_.c_str(), kTarv4ProbeTopic) == 0;
-  last_update_time_ = plat::GetTickCount64();
+    : m_manager(manager), m_data(data), m_name(data->GetName()) {
+  m_isProbe = strcasecmp(m_name.c_str(), kTarv4ProbeTopic) == 0;
+  m_lastUpdateTime = plat::GetTickCount64();
 }
 
 ps4TopicImpl::~ps4TopicImpl() {
-  while (!subscriptions_.empty()) {
-    ps4Subscriber *s = subscriptions_.front()->subscriber;
+  while (!m_subscriptions.empty()) {
+    ps4Subscriber *s = m_subscriptions.front()->subscriber;
     if (!s || !RemoveSubscription(s))
-      subscriptions_.erase(subscriptions_.begin());
+      m_subscriptions.erase(m_subscriptions.begin());
   }
-  for (auto &link : links_)
+  for (auto &link : m_links)
     if (link->publisher)
       link->publisher->ForgetLink(link.get());
-  links_.clear();
+  m_links.clear();
 }
 
 uint32_t ps4TopicImpl::GetChanges(std::string &out, uint32_t &since, uint32_t mask) {
-  const uint32_t newest = data_->Encode(out, since, mask);
+  const uint32_t newest = m_data->Encode(out, since, mask);
   if (newest > since)
     since = newest;
   return newest;
@@ -59,57 +59,57 @@ uint32_t ps4TopicImpl::GetChanges(std::string &out, uint32_t &since, uint32_t ma
 
 bool ps4TopicImpl::Update(std::string_view payload, size_t &bad_offset) {
   const uint32_t number = NextTarv4UpdateNumber();
-  const bool ok = data_->Decode(payload, number, bad_offset);
-  ++update_count_;
-  updated_bytes_ += payload.size();
-  manager_->CountTopicUpdate(this, payload.size());
+  const bool ok = m_data->Decode(payload, number, bad_offset);
+  ++m_updateCount;
+  m_updatedBytes += payload.size();
+  m_manager->CountTopicUpdate(this, payload.size());
   OnUpdate();
   return ok;
 }
 
 void ps4TopicImpl::CountSent(size_t bytes) {
-  ++sent_count_;
-  sent_bytes_ += bytes;
-  manager_->CountTopicSent(this, bytes);
+  ++m_sentCount;
+  m_sentBytes += bytes;
+  m_manager->CountTopicSent(this, bytes);
 }
 
 void ps4TopicImpl::ReassureSupply() {
-  if (interest_ != 0)
-    AssureDataSupply(interest_);
+  if (m_interest != 0)
+    AssureDataSupply(m_interest);
 }
 
 int ps4TopicImpl::CountSuppliers(uint32_t mask) const {
   int n = 0;
-  for (const auto &link : links_)
+  for (const auto &link : m_links)
     if (link->publisher && link->publisher->IsConnectedForSupply() && (link->subscribed & mask))
       ++n;
   return n;
 }
 
 void ps4TopicImpl::OnUpdate() {
-  ++notification_count_;
-  ++notification_count2_;
-  if (deferred_) {
-    deferred_ = false;
-    manager_->UndeferUpdate(this);
+  ++m_notificationCount;
+  ++m_notificationCount2;
+  if (m_deferred) {
+    m_deferred = false;
+    m_manager->UndeferUpdate(this);
   }
-  last_update_time_ = plat::GetTickCount64();
+  m_lastUpdateTime = plat::GetTickCount64();
   // A subscriber may drop its subscription while it queues; walk a copy.
   std::vector<ps4Subscription *> subs;
-  subs.reserve(subscriptions_.size());
-  for (auto &s : subscriptions_)
+  subs.reserve(m_subscriptions.size());
+  for (auto &s : m_subscriptions)
     subs.push_back(s.get());
   for (ps4Subscription *s : subs)
     if (s->subscriber)
       s->subscriber->QueueTopicUpdate(s);
-  manager_->OnTopicData(this);
-  if (is_probe_)
-    manager_->MeasureLatency();
+  m_manager->OnTopicData(this);
+  if (m_isProbe)
+    m_manager->MeasureLatency();
 }
 
 void ps4TopicImpl::SendToSubscribers(uint32_t mask, std::string_view message) {
   std::vector<ps4Subscriber *> receivers;
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     if ((s->mask & mask) && s->subscriber)
       receivers.push_back(s->subscriber);
   for (ps4Subscriber *r : receivers)
@@ -121,7 +121,7 @@ void ps4TopicImpl::ResendAll(bool flag) {
   if (!flag)
     return;
   std::vector<ps4Subscription *> subs;
-  for (auto &s : subscriptions_)
+  for (auto &s : m_subscriptions)
     subs.push_back(s.get());
   for (ps4Subscription *s : subs) {
     s->resend_all = true;
@@ -133,10 +133,10 @@ void ps4TopicImpl::ResendAll(bool flag) {
 int16_t ps4TopicImpl::AverageCost(uint32_t mask) {
   int sum = 0;
   int n = 0;
-  for (auto &link : links_) {
+  for (auto &link : m_links) {
     if (!(link->subscribed & mask) || !link->publisher)
       continue;
-    sum += link->publisher->GetCost(&name_, mask);
+    sum += link->publisher->GetCost(&m_name, mask);
     ++n;
   }
   return static_cast<int16_t>(n ? sum / n : 0);
@@ -154,11 +154,11 @@ ps4Subscription *ps4TopicImpl::AddSubscription(ps4Subscriber *subscriber, uint32
     owned->topic = this;
     owned->mask = mask;
     s = owned.get();
-    subscriptions_.push_back(std::move(owned));
+    m_subscriptions.push_back(std::move(owned));
     subscriber->AddHeld(s);
   }
   AssureDataSupply(mask);
-  if (notification_count_ > 0)
+  if (m_notificationCount > 0)
     subscriber->QueueTopicUpdate(s);
   return s;
 }
@@ -167,7 +167,7 @@ void ps4TopicImpl::ReleaseFromLinks(uint32_t released) {
   if (released == 0)
     return;
   std::vector<ps4PublisherLink *> links;
-  for (auto &link : links_)
+  for (auto &link : m_links)
     links.push_back(link.get());
   for (ps4PublisherLink *link : links)
     if (link->active && (link->subscribed & released) && link->publisher)
@@ -176,14 +176,14 @@ void ps4TopicImpl::ReleaseFromLinks(uint32_t released) {
 
 void ps4TopicImpl::WithdrawAllLinks() {
   std::vector<ps4PublisherLink *> links;
-  for (auto &link : links_)
+  for (auto &link : m_links)
     links.push_back(link.get());
   for (ps4PublisherLink *link : links) {
     ps4Publisher *p = link->publisher;
     if (!p)
       continue;
     if (ps4ExternalFeed *feed = p->GetExternalFeed()) {
-      if (feed->Unsubscribe(name_, link->subscribed)) {
+      if (feed->Unsubscribe(m_name, link->subscribed)) {
         link->active = false;
         link->subscribed = 0;
       }
@@ -192,22 +192,22 @@ void ps4TopicImpl::WithdrawAllLinks() {
       link->subscribed = 0;
     }
   }
-  interest_ = 0;
+  m_interest = 0;
 }
 
 bool ps4TopicImpl::RemoveSubscription(ps4Subscriber *subscriber) {
-  const auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+  const auto it = std::find_if(m_subscriptions.begin(), m_subscriptions.end(),
                                [&](const auto &s) { return s->subscriber == subscriber; });
-  if (it == subscriptions_.end())
+  if (it == m_subscriptions.end())
     return false;
   std::unique_ptr<ps4Subscription> gone = std::move(*it);
-  subscriptions_.erase(it);
+  m_subscriptions.erase(it);
   if (subscriber)
     subscriber->ForgetHeld(gone.get());
   // The probe stays supplied whoever watches it.
-  if (!is_probe_) {
-    if (!subscriptions_.empty()) {
-      const uint32_t before = interest_;
+  if (!m_isProbe) {
+    if (!m_subscriptions.empty()) {
+      const uint32_t before = m_interest;
       const uint32_t after = RecomputeInterest();
       ReleaseFromLinks(before & ~after);
     } else {
@@ -218,7 +218,7 @@ bool ps4TopicImpl::RemoveSubscription(ps4Subscriber *subscriber) {
 }
 
 ps4Subscription *ps4TopicImpl::FindSubscription(const ps4Subscriber *subscriber) const {
-  for (const auto &s : subscriptions_)
+  for (const auto &s : m_subscriptions)
     if (s->subscriber == subscriber)
       return s.get();
   return nullptr;
@@ -237,25 +237,25 @@ ps4PublisherLink *ps4TopicImpl::AddPublisherLink(ps4Publisher *publisher, uint32
   owned->pending_subscribe = mask;
   owned->request_time = plat::GetSystemTimeAsFileTime();
   ps4PublisherLink *link = owned.get();
-  links_.push_back(std::move(owned));
+  m_links.push_back(std::move(owned));
   publisher->AddLink(link);
   return link;
 }
 
 bool ps4TopicImpl::RemovePublisherLink(ps4Publisher *publisher) {
   const auto it =
-      std::find_if(links_.begin(), links_.end(), [&](const auto &link) { return link->publisher == publisher; });
-  if (it == links_.end())
+      std::find_if(m_links.begin(), m_links.end(), [&](const auto &link) { return link->publisher == publisher; });
+  if (it == m_links.end())
     return false;
   std::unique_ptr<ps4PublisherLink> gone = std::move(*it);
-  links_.erase(it);
+  m_links.erase(it);
   if (publisher)
     publisher->ForgetLink(gone.get());
   return true;
 }
 
 ps4PublisherLink *ps4TopicImpl::FindPublisherLink(const ps4Publisher *publisher) const {
-  for (const auto &link : links_)
+  for (const auto &link : m_links)
     if (link->publisher == publisher)
       return link.get();
   return nullptr;
@@ -268,14 +268,14 @@ void ps4TopicImpl::ResubscribeLink(ps4Publisher *publisher) {
 
 uint32_t ps4TopicImpl::RecomputeInterest() {
   uint32_t mask = 0;
-  for (const auto &s : subscriptions_)
+  for (const auto &s : m_subscriptions)
     mask |= s->mask;
-  interest_ = mask;
+  m_interest = mask;
   return mask;
 }
 
 bool ps4TopicImpl::AssureDataSupplyFor(uint32_t mask) {
-  mask &= interest_;
+  mask &= m_interest;
   if (mask == 0)
     return false;
   AssureDataSupply(mask);
@@ -283,20 +283,20 @@ bool ps4TopicImpl::AssureDataSupplyFor(uint32_t mask) {
 }
 
 void ps4TopicImpl::ReleaseUnneeded(ps4Subscriber *subscriber) {
-  if (is_probe_)
+  if (m_isProbe)
     return;
-  for (const auto &s : subscriptions_) {
+  for (const auto &s : m_subscriptions) {
     if (s->subscriber != subscriber)
       continue;
-    const uint32_t before = interest_;
+    const uint32_t before = m_interest;
     const uint32_t after = RecomputeInterest();
     ReleaseFromLinks(before & ~after);
   }
 }
 
 void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
-  interest_ |= mask;
-  const bool logging = manager_->IsFeedRoutingMode();
+  m_interest |= mask;
+  const bool logging = m_manager->IsFeedRoutingMode();
   struct Candidate {
     ps4Publisher *publisher = nullptr;
     int16_t cost = 0;
@@ -306,12 +306,12 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
     const uint32_t bit = 1u << b;
     if (!(mask & bit))
       continue;
-    ps4Manager_base::Supplier &entry = manager_->DefaultSupplier(b);
+    ps4Manager_base::Supplier &entry = m_manager->DefaultSupplier(b);
     if (entry.publisher) {
       candidates[static_cast<size_t>(b)] = {entry.publisher, entry.cost};
       continue;
     }
-    ps4Publisher *p = manager_->SelectPublisher(nullptr, bit);
+    ps4Publisher *p = m_manager->SelectPublisher(nullptr, bit);
     if (p) {
       const int16_t cost = p->GetCost(nullptr, bit);
       if (cost < kTarv4CostUnusable) {
@@ -321,13 +321,13 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
     }
   }
   bool routed = false;
-  if (manager_->IsFeedRoutingMode() || manager_->IsOptionSymbolMappingActive()) {
+  if (m_manager->IsFeedRoutingMode() || m_manager->IsOptionSymbolMappingActive()) {
     for (int b = 0; b < 8; ++b) {
       if (!(mask & (1u << b)))
         continue;
       bool claimed = false;
       int16_t cost = kTarv4CostUnusable;
-      ps4Publisher *p = manager_->OverridePublisher(name_, b, claimed, cost);
+      ps4Publisher *p = m_manager->OverridePublisher(m_name, b, claimed, cost);
       if (p) {
         candidates[static_cast<size_t>(b)] = {p, cost};
         routed = true;
@@ -338,7 +338,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
   }
   uint32_t supplied = 0;
   std::map<ps4Publisher *, std::pair<uint32_t, ps4PublisherLink *>> release;
-  for (auto &link : links_) {
+  for (auto &link : m_links) {
     if (!link->active || !(link->subscribed & mask))
       continue;
     for (int b = 0; b < 32; ++b) {
@@ -355,7 +355,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
         if (logging && routed && c.publisher == link->publisher)
           BugOutLog(4, kSource, __LINE__,
                     "ps4TopicImpl[%s]::AssureDataSupply(0x%X) Publisher '%s' already supplying data for mask 0x%X",
-                    name_.c_str(), mask, NameOf(link->publisher), bit);
+                    m_name.c_str(), mask, NameOf(link->publisher), bit);
       } else {
         auto &r = release[link->publisher];
         r.first |= bit;
@@ -369,7 +369,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
   if ((mask & ~supplied) == 0) {
     if (logging)
       BugOutLog(4, kSource, __LINE__,
-                "ps4TopicImpl[%s]::AssureDataSupply(0x%X) All interests are already being supplied", name_.c_str(),
+                "ps4TopicImpl[%s]::AssureDataSupply(0x%X) All interests are already being supplied", m_name.c_str(),
                 mask);
     return;
   }
@@ -386,11 +386,11 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
       supply[c.publisher] |= bit;
       if (logging)
         BugOutLog(4, kSource, __LINE__, "ps4TopicImpl[%s]::AssureDataSupply(0x%X) Selected publisher %s for mask 0x%X",
-                  name_.c_str(), mask, NameOf(c.publisher), bit);
+                  m_name.c_str(), mask, NameOf(c.publisher), bit);
     } else if (logging) {
       BugOutLog(4, kSource, __LINE__,
                 "ps4TopicImpl[%s]::AssureDataSupply(0x%X) NO Publisher available to supply data for mask 0x%X",
-                name_.c_str(), mask, bit);
+                m_name.c_str(), mask, bit);
     }
   }
   for (ps4Publisher *p : order) {
@@ -407,7 +407,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
     if (logging)
       BugOutLog(4, kSource, __LINE__,
                 "ps4TopicImpl[%s]::AssureDataSupply(0x%X) Publish Selected publisher %s to supply data for mask 0x%X",
-                name_.c_str(), mask, NameOf(p), bits);
+                m_name.c_str(), mask, NameOf(p), bits);
   }
 }
 

@@ -68,13 +68,13 @@ public:
   ps4TopicImpl(const ps4TopicImpl &) = delete;
   ps4TopicImpl &operator=(const ps4TopicImpl &) = delete;
 
-  const std::string &GetName() const override { return name_; }
-  CTarv4Data *GetData() const override { return data_; }
-  bool IsProbe() const override { return is_probe_; }
+  const std::string &GetName() const override { return m_name; }
+  CTarv4Data *GetData() const override { return m_data; }
+  bool IsProbe() const override { return m_isProbe; }
   uint32_t GetChanges(std::string &out, uint32_t &since, uint32_t mask) override;
   bool Update(std::string_view payload, size_t &bad_offset) override;
-  uint32_t GetUpdateCount() const override { return notification_count_; }
-  uint32_t GetSentCount() const override { return sent_count_; }
+  uint32_t GetUpdateCount() const override { return m_notificationCount; }
+  uint32_t GetSentCount() const override { return m_sentCount; }
   void CountSent(size_t bytes) override;
   void ReassureSupply() override;
   void AssureDataSupply(uint32_t mask) override;
@@ -82,11 +82,11 @@ public:
   void OnUpdate() override;
   void SendToSubscribers(uint32_t mask, std::string_view message) override;
   void ResendAll(bool flag) override;
-  int GetSubscriptionCount() const override { return static_cast<int>(subscriptions_.size()); }
-  int GetPublisherLinkCount() const override { return static_cast<int>(links_.size()); }
+  int GetSubscriptionCount() const override { return static_cast<int>(m_subscriptions.size()); }
+  int GetPublisherLinkCount() const override { return static_cast<int>(m_links.size()); }
   int16_t AverageCost(uint32_t mask) override;
-  void SetInterestMask(uint32_t mask) override { interest_ = mask; }
-  uint32_t GetInterestMask() const override { return interest_; }
+  void SetInterestMask(uint32_t mask) override { m_interest = mask; }
+  uint32_t GetInterestMask() const override { return m_interest; }
   ps4Subscription *AddSubscription(ps4Subscriber *subscriber, uint32_t mask) override;
   bool RemoveSubscription(ps4Subscriber *subscriber) override;
   ps4Subscription *FindSubscription(const ps4Subscriber *subscriber) const override;
@@ -99,30 +99,30 @@ public:
   void ReleaseUnneeded(ps4Subscriber *subscriber) override;
   void WithdrawAllLinks() override;
 
-  bool IsDeferred() const { return deferred_; }
-  void SetDeferred(bool on) { deferred_ = on; }
-  uint64_t GetLastUpdateTime() const { return last_update_time_; }
-  const std::vector<std::unique_ptr<ps4Subscription>> &Subscriptions() const { return subscriptions_; }
-  const std::vector<std::unique_ptr<ps4PublisherLink>> &Links() const { return links_; }
+  bool IsDeferred() const { return m_deferred; }
+  void SetDeferred(bool on) { m_deferred = on; }
+  uint64_t GetLastUpdateTime() const { return m_lastUpdateTime; }
+  const std::vector<std::unique_ptr<ps4Subscription>> &Subscriptions() const { return m_subscriptions; }
+  const std::vector<std::unique_ptr<ps4PublisherLink>> &Links() const { return m_links; }
 
 private:
   void ReleaseFromLinks(uint32_t released);
 
-  ps4Manager_base *manager_;
-  CTarv4Data *data_;
-  std::string name_;
-  bool is_probe_ = false;
-  uint32_t interest_ = 0;
-  std::vector<std::unique_ptr<ps4Subscription>> subscriptions_;
-  std::vector<std::unique_ptr<ps4PublisherLink>> links_;
-  uint32_t update_count_ = 0;
-  uint64_t updated_bytes_ = 0;
-  uint32_t sent_count_ = 0;
-  uint64_t sent_bytes_ = 0;
-  uint32_t notification_count_ = 0;
-  uint32_t notification_count2_ = 0;
-  uint64_t last_update_time_ = 0;
-  bool deferred_ = false;
+  ps4Manager_base *m_manager;
+  CTarv4Data *m_data;
+  std::string m_name;
+  bool m_isProbe = false;
+  uint32_t m_interest = 0;
+  std::vector<std::unique_ptr<ps4Subscription>> m_subscriptions;
+  std::vector<std::unique_ptr<ps4PublisherLink>> m_links;
+  uint32_t m_updateCount = 0;
+  uint64_t m_updatedBytes = 0;
+  uint32_t m_sentCount = 0;
+  uint64_t m_sentBytes = 0;
+  uint32_t m_notificationCount = 0;
+  uint32_t m_notificationCount2 = 0;
+  uint64_t m_lastUpdateTime = 0;
+  bool m_deferred = false;
 };
 
 } // namespace dov

@@ -8,12 +8,12 @@ constexpr const char *kSource = "TimeAndSalesClient";
 }
 
 CTimeAndSalesClient::~CTimeAndSalesClient() {
-  if (service_)
-    service_->RemoveClient(this);
+  if (m_service)
+    m_service->RemoveClient(this);
 }
 
 void CTimeAndSalesClient::LogOnce(int which, const char *operation) {
-  bool &logged = logged_[static_cast<size_t>(which)];
+  bool &logged = m_logged[static_cast<size_t>(which)];
   if (logged)
     return;
   logged = true;

@@ -41,7 +41,7 @@ std::string DefaultStationId() {
 
 } // namespace
 
-ps5Manager::ps5Manager() : station_source_(DefaultStationId) {
+ps5Manager::ps5Manager() : m_stationSource(DefaultStationId) {
   m_sessions.SetRelayDisabled(IsTarv4RelayDisabled());
   m_sessions.KeepDistributionUserId(GetTarv4DistributionUserId());
 }
@@ -78,12 +78,12 @@ int ps5Manager::OpenPublisher(const std::string &host, uint16_t port, const std:
 void ps5Manager::Shutdown() {
   m_sessions.MarkShutDown();
   m_sessions.CloseAndDeleteSessions();
-  for (auto &row : suppliers_)
+  for (auto &row : m_suppliers)
     for (auto &s : row)
       s = Supplier{};
   // Topics go last; the owner is told each record may go.
-  while (!topics_.empty())
-    RemoveTopic(topics_.begin()->first);
+  while (!m_topics.empty())
+    RemoveTopic(m_topics.begin()->first);
   m_sessions.ForgetKeysAndPending();
 }
 
@@ -180,22 +180,22 @@ int ps5Manager::UnsubscribeMask(std::string_view name, uint32_t bits) {
 
 bool ps5Manager::MakeRequestId(std::string &out) {
   out.clear();
-  if (station_id_.empty()) {
-    std::string id = station_source_ ? station_source_() : std::string();
+  if (m_stationId.empty()) {
+    std::string id = m_stationSource ? m_stationSource() : std::string();
     if (id.empty()) {
       uint8_t bytes[16];
       if (plat::GetRandomBytes(bytes, sizeof bytes))
         id = MakeStationGuidText(bytes);
     }
-    station_id_ = id.substr(0, kStationIdLength);
+    m_stationId = id.substr(0, kStationIdLength);
   }
-  if (station_id_.empty())
+  if (m_stationId.empty())
     return false;
   plat::SystemTime ny{};
   GetNewYorkSystemTime(ny);
   static uint32_t counter = 0;
   const uint32_t v = RequestTimeValue(ny.wHour, ny.wMinute, ny.wSecond, plat::GetCurrentThreadId());
-  out = station_id_ + "_" + RequestIdDigits(v) + "_" + std::to_string(++counter);
+  out = m_stationId + "_" + RequestIdDigits(v) + "_" + std::to_string(++counter);
   return true;
 }
 
@@ -285,7 +285,7 @@ int ps5Manager::RequestIntervalsByCount(std::string_view symbol, uint32_t bits, 
 ps5TopicImpl *ps5Manager::GetTopic(std::string_view name) {
   if (name.empty() || name.size() > kTarv5MaxTopicName)
     return nullptr;
-  if (const auto it = topics_.find(name); it != topics_.end())
+  if (const auto it = m_topics.find(name); it != m_topics.end())
     return it->second.get();
   if (!m_sessions.GetMaster() || m_sessions.IsShutDown())
     return nullptr;
@@ -299,7 +299,7 @@ ps5TopicImpl *ps5Manager::GetTopic(std::string_view name) {
     BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate ps5Topic object", text.c_str());
     return nullptr;
   }
-  if (const auto it = topics_.find(data->Symbol); it != topics_.end()) {
+  if (const auto it = m_topics.find(data->Symbol); it != m_topics.end()) {
     // Never replaced: the topic of that key keeps its links.
     BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) record named '%s' already has a topic; topic kept",
               text.c_str(), data->Symbol.c_str());
@@ -307,24 +307,24 @@ ps5TopicImpl *ps5Manager::GetTopic(std::string_view name) {
   }
   auto topic = std::make_unique<ps5TopicImpl>(this, data);
   ps5TopicImpl *raw = topic.get();
-  topics_.emplace(raw->GetName(), std::move(topic));
+  m_topics.emplace(raw->GetName(), std::move(topic));
   return raw;
 }
 
 ps5TopicImpl *ps5Manager::FindTopic(std::string_view name) const {
-  const auto it = topics_.find(name);
-  return it == topics_.end() ? nullptr : it->second.get();
+  const auto it = m_topics.find(name);
+  return it == m_topics.end() ? nullptr : it->second.get();
 }
 
 void ps5Manager::RemoveTopic(std::string name) {
   if (name.empty())
     return;
-  const auto it = topics_.find(name);
-  if (it == topics_.end())
+  const auto it = m_topics.find(name);
+  if (it == m_topics.end())
     return;
   // Out of the map before it goes, so nothing finds it half destroyed.
   std::unique_ptr<ps5TopicImpl> topic = std::move(it->second);
-  topics_.erase(it);
+  m_topics.erase(it);
   topic.reset();
   if (m_sessions.GetMaster())
     m_sessions.GetMaster()->ReleaseTopicData(name);
@@ -399,7 +399,7 @@ ps5Manager::DataResult ps5Manager::ApplyTopicData(std::string_view frame, size_t
 
 void ps5Manager::AssureDataSupply() {
   std::vector<ps5TopicImpl *> topics;
-  for (auto &[name, topic] : topics_)
+  for (auto &[name, topic] : m_topics)
     topics.push_back(topic.get());
   for (ps5TopicImpl *t : topics)
     t->Resupply();
@@ -437,7 +437,7 @@ void ps5Manager::CloseSession(std::string_view name) { m_sessions.CloseSessionsN
 // ---- costs and routing -----------------------------------------------------------------------------------------
 
 void ps5Manager::ForgetSupplier(ps5Publisher *publisher, uint32_t bits) {
-  for (auto &row : suppliers_)
+  for (auto &row : m_suppliers)
     for (int b = 0; b < 32; ++b)
       if ((bits & (1u << b)) && row[static_cast<size_t>(b)].publisher == publisher)
         row[static_cast<size_t>(b)] = Supplier{};
@@ -472,7 +472,7 @@ uint32_t ps5Manager::StockCode(std::string_view symbol) {
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
       return 0;
   }
-  return stock_codes_.GetCode(symbol);
+  return m_stockCodes.GetCode(symbol);
 }
 
 ps5Publisher *ps5Manager::OverridePublisher(std::string_view symbol, uint32_t bits, bool &claimed_out,
@@ -506,7 +506,7 @@ ps5Publisher *ps5Manager::OverridePublisher(std::string_view symbol, uint32_t bi
         }
   }
   for (int step = 0; step < 2 && !choice; ++step) {
-    const uint32_t c = step == 0 ? option_codes_.GetClassCode(symbol) : option_codes_.GetCode(symbol);
+    const uint32_t c = step == 0 ? m_optionCodes.GetClassCode(symbol) : m_optionCodes.GetCode(symbol);
     for (auto &p : m_sessions.Publishers())
       for (auto &[index, range] : p->OptionRanges())
         if (range.first <= c && c <= range.second) {
@@ -623,7 +623,7 @@ bool ps5Manager::ValidateLogon(const std::string &user, const std::string &secre
 }
 
 void ps5Manager::SetSubscriptionLimit(uint32_t limit) {
-  subscription_limit_ = limit;
+  m_subscriptionLimit = limit;
   if (limit == 0)
     return;
   for (auto &s : m_sessions.Subscribers())

@@ -68,7 +68,7 @@ public:
   void Shutdown();
   // Where request ids take the station id from (the station identity unless
   // set; an empty answer makes a fresh GUID text from random bytes).
-  void SetStationIdSource(std::function<std::string()> source) { station_source_ = std::move(source); }
+  void SetStationIdSource(std::function<std::string()> source) { m_stationSource = std::move(source); }
 
   // ---- sessions, feeds, access list, probe, counters (its ServingSessions) -----------------
   void PutApplicationMaster(ps5ApplicationMaster *master) { m_sessions.PutApplicationMaster(master); }
@@ -157,14 +157,14 @@ public:
   int RequestIntervalsByCount(std::string_view symbol, uint32_t bits, unsigned long number, std::string &request_id,
                               std::string &query, unsigned long limit);
   bool MakeRequestId(std::string &out);
-  bool IsServerListedSymbol(std::string_view symbol) const { return listed_.IsServerListedSymbol(symbol); }
-  ListedSymbolSets &ListedSymbols() { return listed_; }
-  const ListedSymbolSets &ListedSymbols() const { return listed_; }
+  bool IsServerListedSymbol(std::string_view symbol) const { return m_listed.IsServerListedSymbol(symbol); }
+  ListedSymbolSets &ListedSymbols() { return m_listed; }
+  const ListedSymbolSets &ListedSymbols() const { return m_listed; }
 
   // ---- topics ---------------------------------------------------------------------------------
   ps5TopicImpl *GetTopic(std::string_view name);
   ps5TopicImpl *FindTopic(std::string_view name) const;
-  int GetTopicCount() const { return static_cast<int>(topics_.size()); }
+  int GetTopicCount() const { return static_cast<int>(m_topics.size()); }
   void RemoveTopic(std::string name);
   void OnTopicData(ps5TopicImpl *topic, uint8_t data_type, uint8_t market_center, BinaryMessageReader &reader,
                    const std::string &extra);
@@ -194,7 +194,7 @@ public:
     int16_t cost = kTarv5CostNone;
   };
   Supplier &SupplierEntry(int group, int bit) {
-    return suppliers_[static_cast<size_t>(group)][static_cast<size_t>(bit & 31)];
+    return m_suppliers[static_cast<size_t>(group)][static_cast<size_t>(bit & 31)];
   }
   // Clears the entries of the bits that name the publisher (all groups).
   void ForgetSupplier(ps5Publisher *publisher, uint32_t bits) override;
@@ -203,8 +203,8 @@ public:
   int16_t GetBestCost(uint32_t bits, const std::string *name);
   void SendTopicCost(std::string_view name, uint32_t bits, int16_t cost);
   void BroadcastCost(uint32_t bits);
-  StockRootCode &StockCodes() { return stock_codes_; }
-  OptionRootCode &OptionCodes() { return option_codes_; }
+  StockRootCode &StockCodes() { return m_stockCodes; }
+  OptionRootCode &OptionCodes() { return m_optionCodes; }
   // Generation 5 counts a root with any character other than a letter as 0.
   uint32_t StockCode(std::string_view symbol);
 
@@ -223,10 +223,10 @@ public:
   // ---- access list, logons, limits ----------------------------------------------------------------------
   bool ValidateLogon(const std::string &user, const std::string &secret, bool &peer, int kind,
                      ps5Subscriber *subscriber);
-  uint32_t GetSubscriptionLimit() const { return subscription_limit_; }
+  uint32_t GetSubscriptionLimit() const { return m_subscriptionLimit; }
   void SetSubscriptionLimit(uint32_t limit);
-  uint16_t GetOwnerValue() const { return owner_value_; }
-  void SetOwnerValue(uint16_t v) { owner_value_ = v; }
+  uint16_t GetOwnerValue() const { return m_ownerValue; }
+  void SetOwnerValue(uint16_t v) { m_ownerValue = v; }
 
   // ---- probe, cycles ----------------------------------------------------------------------------------------
   void MeasureLatency();
@@ -246,15 +246,15 @@ private:
 
   // First, so that the sessions go after everything else the manager holds.
   Sessions m_sessions{this, *this};
-  std::array<std::array<Supplier, 32>, kTarv5FeedGroups> suppliers_{};
-  std::map<std::string, std::unique_ptr<ps5TopicImpl>, std::less<>> topics_;
-  uint16_t owner_value_ = 0;
-  StockRootCode stock_codes_;
-  OptionRootCode option_codes_;
-  uint32_t subscription_limit_ = 0;
-  std::string station_id_;
-  std::function<std::string()> station_source_;
-  ListedSymbolSets listed_;
+  std::array<std::array<Supplier, 32>, kTarv5FeedGroups> m_suppliers{};
+  std::map<std::string, std::unique_ptr<ps5TopicImpl>, std::less<>> m_topics;
+  uint16_t m_ownerValue = 0;
+  StockRootCode m_stockCodes;
+  OptionRootCode m_optionCodes;
+  uint32_t m_subscriptionLimit = 0;
+  std::string m_stationId;
+  std::function<std::string()> m_stationSource;
+  ListedSymbolSets m_listed;
 };
 
 extern template class ServingSessions<ps5ServingTraits>;

@@ -38,55 +38,55 @@ CTarv5Data Trade(const std::string &symbol, char center) {
 
 class Ps5ManagerTest : public ::testing::Test {
 protected:
-  Ps5ManagerTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
-    manager_ = std::make_unique<ps5Manager>();
-    manager_->PutApplicationMaster(&master_);
-    manager_->SetStationIdSource([] { return std::string("ST"); });
+  Ps5ManagerTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_manager = std::make_unique<ps5Manager>();
+    m_manager->PutApplicationMaster(&m_master);
+    m_manager->SetStationIdSource([] { return std::string("ST"); });
   }
   ~Ps5ManagerTest() override {
-    manager_.reset();
-    plat::ClearLoop(&loop_);
+    m_manager.reset();
+    plat::ClearLoop(&m_loop);
   }
   ps5Manager::DataResult Apply(const std::string &frame) {
     size_t bad = 0;
-    return manager_->ApplyTopicData(frame, bad);
+    return m_manager->ApplyTopicData(frame, bad);
   }
   // Feeds outlive the manager that calls them.
-  FakeExternalFeed5 &NewFeed(const char *name, int16_t cost) { return feeds_.emplace_back(name, cost); }
+  FakeExternalFeed5 &NewFeed(const char *name, int16_t cost) { return m_feeds.emplace_back(name, cost); }
   ps5Publisher *Feed(FakeExternalFeed5 &feed) {
-    ps5Publisher *p = manager_->CreatePublisher(&feed);
-    manager_->OnStateChange(&feed);
+    ps5Publisher *p = m_manager->CreatePublisher(&feed);
+    m_manager->OnStateChange(&feed);
     return p;
   }
 
-  testkit::StationEnv env_;
-  plat::ScopedCryptContainers containers_;
-  plat::ManualLoop loop_;
-  RecordingMaster5 master_;
-  std::deque<FakeExternalFeed5> feeds_;
-  std::unique_ptr<ps5Manager> manager_;
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  RecordingMaster5 m_master;
+  std::deque<FakeExternalFeed5> m_feeds;
+  std::unique_ptr<ps5Manager> m_manager;
 };
 
 TEST_F(Ps5ManagerTest, BestCostIgnoresUnknownAndUnusableAnswers) {
-  EXPECT_EQ(999, manager_->GetBestCost(1, nullptr));
+  EXPECT_EQ(999, m_manager->GetBestCost(1, nullptr));
   FakeExternalFeed5 &zero = NewFeed("z", 0);
   FakeExternalFeed5 &huge = NewFeed("h", 32000);
   Feed(zero);
   Feed(huge);
-  EXPECT_EQ(999, manager_->GetBestCost(1, nullptr));
+  EXPECT_EQ(999, m_manager->GetBestCost(1, nullptr));
   FakeExternalFeed5 &cheap = NewFeed("c", 120);
   FakeExternalFeed5 &dear = NewFeed("d", 300);
   Feed(dear);
   Feed(cheap);
-  EXPECT_EQ(120, manager_->GetBestCost(1, nullptr));
+  EXPECT_EQ(120, m_manager->GetBestCost(1, nullptr));
 }
 
 TEST_F(Ps5ManagerTest, LiveDataPassesOnlyWhatTheInterestSelects) {
   FakeExternalFeed5 &feed = NewFeed("f", 50);
   Feed(feed);
-  ASSERT_EQ(0, manager_->Subscribe("IBM", 0x8 | 0x4000)); // other-symbol trades, NYSE
-  ASSERT_EQ(0, manager_->Subscribe("IBM_CALL_150", 0x40000000));
+  ASSERT_EQ(0, m_manager->Subscribe("IBM", 0x8 | 0x4000)); // other-symbol trades, NYSE
+  ASSERT_EQ(0, m_manager->Subscribe("IBM_CALL_150", 0x40000000));
   struct Case {
     const char *symbol;
     char center;
@@ -94,9 +94,9 @@ TEST_F(Ps5ManagerTest, LiveDataPassesOnlyWhatTheInterestSelects) {
   };
   const Case cases[] = {{"IBM", 'N', true}, {"IBM", 'A', false}, {"IBM_CALL_150", 'A', true}};
   for (const Case &c : cases) {
-    master_.trades.clear();
+    m_master.trades.clear();
     EXPECT_EQ(ps5Manager::kDataApplied, Apply(Item(Trade(c.symbol, c.center))));
-    EXPECT_EQ(c.passes ? 1u : 0u, master_.trades.size()) << c.symbol << " " << c.center;
+    EXPECT_EQ(c.passes ? 1u : 0u, m_master.trades.size()) << c.symbol << " " << c.center;
   }
   // A quote is not asked for at all; data of a topic not held is dropped.
   CTarv5Data quote("IBM");
@@ -104,14 +104,14 @@ TEST_F(Ps5ManagerTest, LiveDataPassesOnlyWhatTheInterestSelects) {
   quote.LastQuoteKey = 'N';
   quote.Quotes['N'] = {'R', 'N', 1, 2, 3, 4, 5, 0};
   EXPECT_EQ(ps5Manager::kDataApplied, Apply(Item(quote)));
-  EXPECT_TRUE(master_.quotes.empty());
+  EXPECT_TRUE(m_master.quotes.empty());
   EXPECT_EQ(ps5Manager::kDataDropped, Apply(Item(Trade("MSFT", 'N'))));
 }
 
 TEST_F(Ps5ManagerTest, MalformedFramesAreToldApart) {
   FakeExternalFeed5 &feed = NewFeed("f", 50);
   Feed(feed);
-  manager_->Subscribe("IBM", 0x1 | 0x400);
+  m_manager->Subscribe("IBM", 0x1 | 0x400);
   std::string cut = Item(Trade("IBM", 'N'));
   cut.resize(cut.size() - 12); // into the required fields
   std::string name_past = std::string("\x00\x00\x09IBM", 6);
@@ -138,9 +138,9 @@ TEST_F(Ps5ManagerTest, MalformedFramesAreToldApart) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.want, Apply(c.frame)) << c.what;
-  EXPECT_TRUE(master_.trades.empty());
-  EXPECT_TRUE(master_.history.empty());
-  EXPECT_TRUE(master_.completions.empty());
+  EXPECT_TRUE(m_master.trades.empty());
+  EXPECT_TRUE(m_master.history.empty());
+  EXPECT_TRUE(m_master.completions.empty());
 }
 
 TEST_F(Ps5ManagerTest, QueriesAreNamedAndSubscribedWithTheirBits) {
@@ -148,14 +148,14 @@ TEST_F(Ps5ManagerTest, QueriesAreNamedAndSubscribedWithTheirBits) {
   Feed(feed);
   std::string id, query;
   ASSERT_EQ(
-      0, manager_->RequestTradesByTime("IBM_CALL_150", 0x400, {2018, 1, 2, 9, 30}, {2018, 1, 2, 16, 0}, id, query, 0));
+      0, m_manager->RequestTradesByTime("IBM_CALL_150", 0x400, {2018, 1, 2, 9, 30}, {2018, 1, 2, 16, 0}, id, query, 0));
   EXPECT_EQ(0u, id.rfind("NL_ST_", 0)) << id;
   EXPECT_EQ("IBM_CALL_150|" + id + "|01022018:0930|01022018:1600|1025", query);
   EXPECT_EQ(0x40000000u, feed.subscribed[query]);
-  EXPECT_TRUE(manager_->FindTopic("IBM_CALL_150")->HasQuery(id));
+  EXPECT_TRUE(m_manager->FindTopic("IBM_CALL_150")->HasQuery(id));
 
   std::string id2, query2;
-  ASSERT_EQ(0, manager_->RequestByCount("IBM", 0, 100, 5, id2, query2, 20));
+  ASSERT_EQ(0, m_manager->RequestByCount("IBM", 0, 100, 5, id2, query2, 20));
   EXPECT_EQ("IBM|" + id2 + "|100|5", query2);
   EXPECT_EQ(0x2000000u, feed.subscribed[query2]); // not listed
   // Ids of one second differ in their counter only.
@@ -163,9 +163,9 @@ TEST_F(Ps5ManagerTest, QueriesAreNamedAndSubscribedWithTheirBits) {
   EXPECT_EQ(counter(id) + 1, counter(id2));
   EXPECT_EQ(id.substr(3, id.rfind('_') - 3), id2.substr(5, id2.rfind('_') - 5));
 
-  EXPECT_EQ(ps5Manager::kBadName, manager_->RequestIntervals("", 0, 5, id, query, 0));
+  EXPECT_EQ(ps5Manager::kBadName, m_manager->RequestIntervals("", 0, 5, id, query, 0));
   uint32_t bits = 0x404;
-  ASSERT_EQ(0, manager_->SubscribeTrades("IBM_PUT_150", bits));
+  ASSERT_EQ(0, m_manager->SubscribeTrades("IBM_PUT_150", bits));
   EXPECT_EQ(0x40000000u, bits);
 }
 
@@ -173,7 +173,7 @@ TEST_F(Ps5ManagerTest, CompletionUnsubscribesTheQueryBeforeTheOwnerHears) {
   FakeExternalFeed5 &feed = NewFeed("f", 50);
   Feed(feed);
   std::string id, query;
-  ASSERT_EQ(0, manager_->RequestIntervals("IBM", 0, 30, id, query, 0));
+  ASSERT_EQ(0, m_manager->RequestIntervals("IBM", 0, 30, id, query, 0));
   CTarv5IntervalData interval{1, 1, 2, 3, 4, 10, 20, 0};
   std::string reply = ps5wire::MakeDataHeader(query, kTarv5Intervals2, 0, id);
   AppendInt32(reply, 9);
@@ -181,30 +181,30 @@ TEST_F(Ps5ManagerTest, CompletionUnsubscribesTheQueryBeforeTheOwnerHears) {
   interval.Key = 2;
   interval.Encode(reply);
   EXPECT_EQ(ps5Manager::kDataApplied, Apply(reply));
-  ASSERT_EQ(2u, master_.intervals.size());
-  EXPECT_EQ(2, master_.intervals[1].interval.Key);
+  ASSERT_EQ(2u, m_master.intervals.size());
+  EXPECT_EQ(2, m_master.intervals[1].interval.Key);
   EXPECT_EQ(ps5Manager::kDataApplied, Apply(ps5wire::MakeDataHeader(query, kTarv5RequestComplete, 0, id)));
-  ASSERT_EQ(1u, master_.completions.size());
-  EXPECT_EQ(0, master_.completions[0].completion);
+  ASSERT_EQ(1u, m_master.completions.size());
+  EXPECT_EQ(0, m_master.completions[0].completion);
   EXPECT_EQ("-" + query, feed.requests.back());
-  EXPECT_FALSE(manager_->FindTopic("IBM")->HasQuery(id));
+  EXPECT_FALSE(m_manager->FindTopic("IBM")->HasQuery(id));
   // The finished query topic goes at the feed's next tick.
-  manager_->Publishers().back()->Tick();
-  EXPECT_EQ(nullptr, manager_->FindTopic(query));
+  m_manager->Publishers().back()->Tick();
+  EXPECT_EQ(nullptr, m_manager->FindTopic(query));
 }
 
 TEST_F(Ps5ManagerTest, DispatchOfLiveAndHistoricalQuotes) {
   CTarv5Data data("IBM");
   const auto dispatch = [&](uint8_t type, uint8_t center, const std::string &fields) {
     BinaryMessageReader r(fields);
-    manager_->DispatchToApplicationMaster(&master_, &data, type, center, r, "id");
+    m_manager->DispatchToApplicationMaster(&m_master, &data, type, center, r, "id");
   };
   dispatch(kTarv5Quote, 0, "");
-  EXPECT_TRUE(master_.quotes.empty());
+  EXPECT_TRUE(m_master.quotes.empty());
   dispatch(kTarv5BestQuoteBoth, 'Q', "");
-  ASSERT_EQ(2u, master_.best.size());
-  EXPECT_EQ('A', master_.best[0].side);
-  EXPECT_EQ('B', master_.best[1].side);
+  ASSERT_EQ(2u, m_master.best.size());
+  EXPECT_EQ('A', m_master.best[0].side);
+  EXPECT_EQ('B', m_master.best[1].side);
 
   CTarv5Data q("R");
   q.LastType = kTarv5Quote;
@@ -217,9 +217,9 @@ TEST_F(Ps5ManagerTest, DispatchOfLiveAndHistoricalQuotes) {
   AppendInt32(fields, 4);
   AppendLengthPrefixed(fields, record);
   dispatch(kTarv5HistoricalQuotes, 0, fields);
-  ASSERT_EQ(1u, master_.quotes.size());
-  EXPECT_EQ(q.Quotes['X'], master_.quotes[0].quote);
-  EXPECT_EQ("id", master_.quotes[0].id);
+  ASSERT_EQ(1u, m_master.quotes.size());
+  EXPECT_EQ(q.Quotes['X'], m_master.quotes[0].quote);
+  EXPECT_EQ("id", m_master.quotes[0].id);
 }
 
 TEST_F(Ps5ManagerTest, TotalVolumeFollowsTheConditionRuleOfTheRoot) {
@@ -250,12 +250,12 @@ TEST_F(Ps5ManagerTest, TotalVolumeFollowsTheConditionRuleOfTheRoot) {
       {"GE", 'G', 1040}, {"GE", 'M', 940}, {"MSFT", 'G', 940}, {"MSFT", 'M', 1040}, {"GE|id|1|2", 'G', 940}};
   for (const Case &c : cases) {
     CTarv5Data data(c.name);
-    master_.history.clear();
+    m_master.history.clear();
     const std::string fields = correction(c.condition);
     BinaryMessageReader r(fields);
-    manager_->DispatchToApplicationMaster(&master_, &data, kTarv5HistoricalTrades, 0, r, "id");
-    ASSERT_EQ(1u, master_.history.size());
-    EXPECT_EQ(c.total, master_.history[0].trade.TotalVolume) << c.name << " " << c.condition;
+    m_manager->DispatchToApplicationMaster(&m_master, &data, kTarv5HistoricalTrades, 0, r, "id");
+    ASSERT_EQ(1u, m_master.history.size());
+    EXPECT_EQ(c.total, m_master.history[0].trade.TotalVolume) << c.name << " " << c.condition;
   }
 }
 
@@ -264,23 +264,23 @@ TEST_F(Ps5ManagerTest, TopicsAreNeverReplaced) {
     CTarv5Data shared{"IBM"};
     CTarv5Data *GetTopicData(const std::string &name) override { return name == "none" ? nullptr : &shared; }
   } odd;
-  manager_->PutApplicationMaster(&odd);
-  ps5TopicImpl *ibm = manager_->GetTopic("IBM");
+  m_manager->PutApplicationMaster(&odd);
+  ps5TopicImpl *ibm = m_manager->GetTopic("IBM");
   ASSERT_NE(nullptr, ibm);
   // A record whose name is taken gives the existing topic, not a new one.
-  EXPECT_EQ(ibm, manager_->GetTopic("IBM2"));
-  EXPECT_EQ(1, manager_->GetTopicCount());
-  EXPECT_EQ(nullptr, manager_->GetTopic("none"));
-  EXPECT_EQ(nullptr, manager_->GetTopic(""));
-  EXPECT_EQ(nullptr, manager_->GetTopic(std::string(256, 'A')));
-  EXPECT_EQ(ps5Manager::kBadName, manager_->Subscribe("", 1));
-  manager_->PutApplicationMaster(&master_);
+  EXPECT_EQ(ibm, m_manager->GetTopic("IBM2"));
+  EXPECT_EQ(1, m_manager->GetTopicCount());
+  EXPECT_EQ(nullptr, m_manager->GetTopic("none"));
+  EXPECT_EQ(nullptr, m_manager->GetTopic(""));
+  EXPECT_EQ(nullptr, m_manager->GetTopic(std::string(256, 'A')));
+  EXPECT_EQ(ps5Manager::kBadName, m_manager->Subscribe("", 1));
+  m_manager->PutApplicationMaster(&m_master);
 }
 
 TEST_F(Ps5ManagerTest, FeedGroupsFollowTheSuffixInRoutingMode) {
   FakeExternalFeed5 &feed = NewFeed("f", 50);
   ps5Publisher *p = Feed(feed);
-  manager_->SetFeedRoutingMode(true);
+  m_manager->SetFeedRoutingMode(true);
   // Only group 0 has a publisher; a topic asks the groups its name selects.
   struct Case {
     const char *name;
@@ -288,14 +288,14 @@ TEST_F(Ps5ManagerTest, FeedGroupsFollowTheSuffixInRoutingMode) {
   };
   const Case cases[] = {{"IBM", true}, {"IBM-V", false}, {"IBM-M", false}, {"IBM-WS", false}};
   for (const Case &c : cases) {
-    manager_->Subscribe(c.name, 0x1);
+    m_manager->Subscribe(c.name, 0x1);
     EXPECT_EQ(c.supplied, feed.subscribed[c.name] == 0x1) << c.name;
   }
-  EXPECT_EQ(p, manager_->SupplierEntry(0, 0).publisher);
-  ps5TopicImpl *v = manager_->FindTopic("IBM-V");
+  EXPECT_EQ(p, m_manager->SupplierEntry(0, 0).publisher);
+  ps5TopicImpl *v = m_manager->FindTopic("IBM-V");
   EXPECT_TRUE(v->HasTVSuffix());
-  EXPECT_TRUE(manager_->FindTopic("IBM-WS")->HasSuffix());
-  EXPECT_FALSE(manager_->FindTopic("IBM-WS")->HasTVSuffix());
+  EXPECT_TRUE(m_manager->FindTopic("IBM-WS")->HasSuffix());
+  EXPECT_FALSE(m_manager->FindTopic("IBM-WS")->HasTVSuffix());
 }
 
 TEST_F(Ps5ManagerTest, CheaperPublisherWinsAndFirstWinsTies) {
@@ -305,22 +305,22 @@ TEST_F(Ps5ManagerTest, CheaperPublisherWinsAndFirstWinsTies) {
   Feed(a);
   ps5Publisher *pb = Feed(b);
   Feed(c);
-  manager_->Subscribe("IBM", 0x1);
+  m_manager->Subscribe("IBM", 0x1);
   EXPECT_EQ(0x1u, b.subscribed["IBM"]);
   EXPECT_EQ(0u, a.subscribed["IBM"] | c.subscribed["IBM"]);
-  EXPECT_EQ(pb, manager_->SelectPublisher(nullptr, 0x1, true, 0));
+  EXPECT_EQ(pb, m_manager->SelectPublisher(nullptr, 0x1, true, 0));
   // Generation 5 takes no root code from a digit.
-  EXPECT_EQ(0u, manager_->StockCode("1ABC"));
-  EXPECT_EQ(0u, manager_->StockCode("A1"));
-  EXPECT_EQ(manager_->StockCodes().GetCode("IBM"), manager_->StockCode("IBM"));
-  EXPECT_EQ(nullptr, manager_->SelectPublisher(nullptr, 0x1, true, 1));
+  EXPECT_EQ(0u, m_manager->StockCode("1ABC"));
+  EXPECT_EQ(0u, m_manager->StockCode("A1"));
+  EXPECT_EQ(m_manager->StockCodes().GetCode("IBM"), m_manager->StockCode("IBM"));
+  EXPECT_EQ(nullptr, m_manager->SelectPublisher(nullptr, 0x1, true, 1));
 }
 
 TEST_F(Ps5ManagerTest, LogonsNeedAListedUserAndItsSecret) {
-  manager_->SetUserPassword("jdoe", "pw");
-  manager_->SetUserPassword("dist", "dpw");
-  manager_->SetUserPassword("toolongtoolongtoo", "x"); // over 16: refused
-  manager_->SetDistributionUserId("dist");
+  m_manager->SetUserPassword("jdoe", "pw");
+  m_manager->SetUserPassword("dist", "dpw");
+  m_manager->SetUserPassword("toolongtoolongtoo", "x"); // over 16: refused
+  m_manager->SetDistributionUserId("dist");
   struct Case {
     const char *user;
     const char *secret;
@@ -333,24 +333,24 @@ TEST_F(Ps5ManagerTest, LogonsNeedAListedUserAndItsSecret) {
   };
   for (const Case &c : cases) {
     bool peer = false;
-    EXPECT_EQ(c.ok, manager_->ValidateLogon(c.user, c.secret, peer, 1, nullptr)) << c.user;
+    EXPECT_EQ(c.ok, m_manager->ValidateLogon(c.user, c.secret, peer, 1, nullptr)) << c.user;
     EXPECT_EQ(c.peer, peer) << c.user;
   }
-  EXPECT_EQ(2u, manager_->GetAccessListCount());
-  manager_->SetUserPassword("third", "t");
-  ASSERT_TRUE(manager_->PublishAccessList());
-  EXPECT_EQ(96u, manager_->GetAccessDataMessage(2).size());
-  EXPECT_EQ("", manager_->GetAccessDataMessage(1));
+  EXPECT_EQ(2u, m_manager->GetAccessListCount());
+  m_manager->SetUserPassword("third", "t");
+  ASSERT_TRUE(m_manager->PublishAccessList());
+  EXPECT_EQ(96u, m_manager->GetAccessDataMessage(2).size());
+  EXPECT_EQ("", m_manager->GetAccessDataMessage(1));
 }
 
 TEST_F(Ps5ManagerTest, ReportCyclesAndAllFeedsDown) {
   for (int i = 0; i < 4; ++i)
-    manager_->CountCycle();
+    m_manager->CountCycle();
   const bool want[] = {true, true, false, true, false, false};
   for (bool w : want)
-    EXPECT_EQ(w, manager_->IsReportCycle());
-  EXPECT_TRUE(manager_->AllFeedsDown());
-  EXPECT_GE(master_.all_down, 1);
+    EXPECT_EQ(w, m_manager->IsReportCycle());
+  EXPECT_TRUE(m_manager->AllFeedsDown());
+  EXPECT_GE(m_master.all_down, 1);
 }
 
 } // namespace

@@ -35,28 +35,28 @@ bool IsQueryName(const std::string &name) { return name.find('|') != std::string
 } // namespace
 
 ps5Publisher::ps5Publisher(ps5Manager *manager, ps5ExternalFeed *feed)
-    : ServingPublisherSession(feed), manager_(manager) {
-  count_time_ = last_send_;
+    : ServingPublisherSession(feed), m_manager(manager) {
+  m_countTime = m_lastSend;
 }
 
 ps5Publisher::~ps5Publisher() {
-  queue_.clear();
-  removal_.clear();
-  const std::vector<ps5PublisherLink *> links(links_.begin(), links_.end());
+  m_queue.clear();
+  m_removal.clear();
+  const std::vector<ps5PublisherLink *> links(m_links.begin(), m_links.end());
   for (ps5PublisherLink *link : links)
     if (link->topic)
       link->topic->RemovePublisherLink(this);
-  links_.clear();
+  m_links.clear();
 }
 
 int ps5Publisher::GetActiveSubscriptionCount() {
   const int64_t now = NowSeconds();
-  if (!count_valid_ || std::llabs(now - count_time_) >= kCountCacheSeconds) {
-    cached_count_ = static_cast<int>(std::count_if(links_.begin(), links_.end(), [](auto *l) { return l->active; }));
-    count_time_ = now;
-    count_valid_ = true;
+  if (!m_countValid || std::llabs(now - m_countTime) >= kCountCacheSeconds) {
+    m_cachedCount = static_cast<int>(std::count_if(m_links.begin(), m_links.end(), [](auto *l) { return l->active; }));
+    m_countTime = now;
+    m_countValid = true;
   }
-  return cached_count_;
+  return m_cachedCount;
 }
 
 int ps5Publisher::OnAcceptRequest(plat::Socket s) {
@@ -72,14 +72,14 @@ int ps5Publisher::OnAcceptRequestWithNewSocket(plat::Socket s, const plat::SockA
 // ---- requests ----------------------------------------------------------------------------
 
 void ps5Publisher::ForgetLink(ps5PublisherLink *link) {
-  links_.erase(link);
-  std::erase(queue_, link);
-  std::erase(removal_, link);
+  m_links.erase(link);
+  std::erase(m_queue, link);
+  std::erase(m_removal, link);
 }
 
 void ps5Publisher::QueueLink(ps5PublisherLink *link) {
-  if (std::find(queue_.begin(), queue_.end(), link) == queue_.end())
-    queue_.push_back(link);
+  if (std::find(m_queue.begin(), m_queue.end(), link) == m_queue.end())
+    m_queue.push_back(link);
 }
 
 void ps5Publisher::ResetTopicData(ps5PublisherLink *link) {
@@ -90,9 +90,9 @@ void ps5Publisher::ResetTopicData(ps5PublisherLink *link) {
 void ps5Publisher::ZeroCosts(ps5PublisherLink *link, uint32_t bits) { pubcost::SetCosts(link->costs, bits, 0); }
 
 int ps5Publisher::Subscribe(ps5PublisherLink *link) {
-  if (feed_) {
-    if (feed_->GetState() == kTarv5Connected && link->topic && link->pending_subscribe &&
-        feed_->Subscribe(link->topic->GetName(), link->pending_subscribe))
+  if (m_feed) {
+    if (m_feed->GetState() == kTarv5Connected && link->topic && link->pending_subscribe &&
+        m_feed->Subscribe(link->topic->GetName(), link->pending_subscribe))
       link->pending_subscribe = 0;
   } else if (IsConnected()) {
     link->flags |= kTarv5LinkQueued | kTarv5LinkSubscribePending;
@@ -108,10 +108,10 @@ int ps5Publisher::UnsubscribeAll(ps5PublisherLink *link) {
   if (link->pending_unsubscribe == 0)
     return -1;
   const std::string name = link->topic ? link->topic->GetName() : std::string();
-  if (feed_) {
-    feed_->Unsubscribe(name, link->pending_unsubscribe);
+  if (m_feed) {
+    m_feed->Unsubscribe(name, link->pending_unsubscribe);
     if (IsQueryName(name)) {
-      removal_.push_back(link);
+      m_removal.push_back(link);
     } else {
       ZeroCosts(link, link->subscribed);
       link->subscribed = 0;
@@ -136,17 +136,17 @@ int ps5Publisher::Unsubscribe(ps5PublisherLink *link, uint32_t bits) {
   if (link->pending_unsubscribe == 0)
     return -1;
   const std::string name = link->topic ? link->topic->GetName() : std::string();
-  if (feed_) {
+  if (m_feed) {
     const uint32_t pending = link->pending_unsubscribe;
     ZeroCosts(link, pending);
     link->subscribed &= ~pending;
     link->pending_unsubscribe = 0;
     if (!IsQueryName(name) || link->subscribed != 0) {
-      if (feed_->Unsubscribe(name, pending) && link->subscribed == 0)
+      if (m_feed->Unsubscribe(name, pending) && link->subscribed == 0)
         link->active = false;
     } else {
-      feed_->Unsubscribe(name, pending);
-      removal_.push_back(link);
+      m_feed->Unsubscribe(name, pending);
+      m_removal.push_back(link);
     }
     return 0;
   }
@@ -164,24 +164,24 @@ int ps5Publisher::Unsubscribe(ps5PublisherLink *link, uint32_t bits) {
 }
 
 void ps5Publisher::DropTopic(ps5PublisherLink *link) {
-  if (!feed_) {
+  if (!m_feed) {
     UnsubscribeAll(link);
     link->subscribed = 0;
     return;
   }
   const std::string name = link->topic ? link->topic->GetName() : std::string();
-  if (feed_->Drop(name)) {
+  if (m_feed->Drop(name)) {
     link->subscribed = 0;
     link->active = false;
     if (IsQueryName(name))
-      removal_.push_back(link);
+      m_removal.push_back(link);
   }
 }
 
 void ps5Publisher::SendPendingRequests() {
-  while (!queue_.empty()) {
-    ps5PublisherLink *link = queue_.front();
-    queue_.pop_front();
+  while (!m_queue.empty()) {
+    ps5PublisherLink *link = m_queue.front();
+    m_queue.pop_front();
     if (!link || !link->topic)
       continue;
     const std::string &name = link->topic->GetName();
@@ -193,7 +193,7 @@ void ps5Publisher::SendPendingRequests() {
         link->request_time = plat::GetSystemTimeAsFileTime();
         const std::string message = ps5wire::MakeTopicRequest(ps5wire::kSubscribe, name, link->pending_subscribe);
         Send(message);
-        manager_->CountSent(this, message.size());
+        m_manager->CountSent(this, message.size());
         link->pending_subscribe = 0;
       }
     }
@@ -205,10 +205,10 @@ void ps5Publisher::SendPendingRequests() {
         link->subscribed &= ~link->pending_unsubscribe;
         const std::string message = ps5wire::MakeTopicRequest(ps5wire::kUnsubscribe, name, link->pending_unsubscribe);
         Send(message);
-        manager_->CountSent(this, message.size());
+        m_manager->CountSent(this, message.size());
         link->pending_unsubscribe = 0;
-        if (IsQueryName(name) && std::find(removal_.begin(), removal_.end(), link) == removal_.end())
-          removal_.push_back(link);
+        if (IsQueryName(name) && std::find(m_removal.begin(), m_removal.end(), link) == m_removal.end())
+          m_removal.push_back(link);
       }
     }
   }
@@ -227,17 +227,17 @@ void ps5Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
 // ---- costs ------------------------------------------------------------------------------
 
 int16_t ps5Publisher::GetCost(const std::string *name, uint32_t mask) {
-  return pubcost::LinkCost(*manager_, this, feed_, costs_, name, mask, kTarv5CostNone);
+  return pubcost::LinkCost(*m_manager, this, m_feed, m_costs, name, mask, kTarv5CostNone);
 }
 
 void ps5Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) {
   if (bits == 0 || name.empty())
     return;
   if (name == kTarv5AllTopics) {
-    pubcost::ApplyAllTopicsCost(*manager_, this, costs_, bits, cost);
+    pubcost::ApplyAllTopicsCost(*m_manager, this, m_costs, bits, cost);
     return;
   }
-  ps5TopicImpl *topic = manager_->FindTopic(name);
+  ps5TopicImpl *topic = m_manager->FindTopic(name);
   if (!topic)
     return;
   ps5PublisherLink *link = topic->FindPublisherLink(this);
@@ -246,7 +246,7 @@ void ps5Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
   link->subscribed |= bits;
   pubcost::SetCosts(link->costs, bits, cost);
   topic->ResupplyBits(bits);
-  manager_->SendTopicCost(name, bits, manager_->GetBestCost(bits, &name));
+  m_manager->SendTopicCost(name, bits, m_manager->GetBestCost(bits, &name));
 }
 
 // ---- state --------------------------------------------------------------------------------
@@ -254,15 +254,15 @@ void ps5Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
 void ps5Publisher::OnLost() {
   uint32_t collected = kBit31;
   for (int b = 0; b < 32; ++b)
-    if (costs_[static_cast<size_t>(b)] < kTarv5CostUnusable) {
-      costs_[static_cast<size_t>(b)] = kTarv5CostUnusable;
+    if (m_costs[static_cast<size_t>(b)] < kTarv5CostUnusable) {
+      m_costs[static_cast<size_t>(b)] = kTarv5CostUnusable;
       collected |= 1u << b;
     }
-  manager_->ForgetSupplier(this, 0xFFFFFFFFu);
-  manager_->BroadcastCost(collected);
-  const std::vector<ps5PublisherLink *> links(links_.begin(), links_.end());
+  m_manager->ForgetSupplier(this, 0xFFFFFFFFu);
+  m_manager->BroadcastCost(collected);
+  const std::vector<ps5PublisherLink *> links(m_links.begin(), m_links.end());
   for (ps5PublisherLink *link : links) {
-    if (links_.count(link) == 0)
+    if (m_links.count(link) == 0)
       continue;
     if (link->active) {
       const uint32_t former = link->subscribed;
@@ -278,77 +278,77 @@ void ps5Publisher::OnLost() {
       link->flags = 0;
     }
   }
-  queue_.clear();
-  letter_mask_ = 0;
+  m_queue.clear();
+  m_letterMask = 0;
 }
 
 void ps5Publisher::OnStateChange(int new_state) {
   if (new_state == Connected) {
-    closed_by_manager_ = false;
-    went_down_ = false;
-    reopen_pending_ = false;
-    last_send_ = NowSeconds();
-    ziru_version_ = 0;
-    logged_on_ = false;
-    key_ready_ = false;
-    sent_version1_ = false;
+    m_closedByManager = false;
+    m_wentDown = false;
+    m_reopenPending = false;
+    m_lastSend = NowSeconds();
+    m_ziruVersion = 0;
+    m_loggedOn = false;
+    m_keyReady = false;
+    m_sentVersion1 = false;
     // A fresh session key for every connection.
-    cipher_ready_ = cipher_.Init(false);
-    cipher_.SetInstanceName(NameText());
+    m_cipherReady = m_cipher.Init(false);
+    m_cipher.SetInstanceName(NameText());
     Logon(true);
   } else {
-    queue_.clear();
-    if (previous_state_ == Connected)
+    m_queue.clear();
+    if (m_previousState == Connected)
       OnLost();
-    logged_on_ = false;
-    key_ready_ = false;
+    m_loggedOn = false;
+    m_keyReady = false;
   }
-  manager_->OnPublisherStateChange(this);
+  m_manager->OnPublisherStateChange(this);
   if (new_state == Connected)
     SendPendingRequests();
-  previous_state_ = new_state;
+  m_previousState = new_state;
   if (new_state != Connected)
-    went_down_ = true;
+    m_wentDown = true;
 }
 
 void ps5Publisher::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
   if (!IsConnectedForSupply()) {
-    last_send_ = now;
-    if (reopen_pending_ && !closed_by_manager_ && GetState() != ConnectRetryWait && now >= reopen_at_) {
-      reopen_pending_ = false;
+    m_lastSend = now;
+    if (m_reopenPending && !m_closedByManager && GetState() != ConnectRetryWait && now >= m_reopenAt) {
+      m_reopenPending = false;
       SetRetryDelay(kReconnectSeconds);
       OpenSession(nullptr, 0);
     }
-  } else if (!feed_ && std::llabs(now - last_send_) >= kHeartbeatSeconds) {
+  } else if (!m_feed && std::llabs(now - m_lastSend) >= kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps5wire::kHeartbeat)));
   }
   RemoveQueryTopics();
 }
 
 void ps5Publisher::RemoveQueryTopics() {
-  if (removing_)
+  if (m_removing)
     return;
-  removing_ = true;
-  while (!removal_.empty()) {
-    ps5PublisherLink *link = removal_.front();
-    removal_.pop_front();
-    if (links_.count(link) == 0 || !link->topic)
+  m_removing = true;
+  while (!m_removal.empty()) {
+    ps5PublisherLink *link = m_removal.front();
+    m_removal.pop_front();
+    if (m_links.count(link) == 0 || !link->topic)
       continue;
     const std::string name = link->topic->GetName();
-    links_.erase(link);
+    m_links.erase(link);
     // The manager deletes the topic (and with it its links) and tells the
     // owner the record may go.
-    manager_->RemoveTopic(name);
+    m_manager->RemoveTopic(name);
   }
-  removing_ = false;
+  m_removing = false;
 }
 
 // ---- logon ------------------------------------------------------------------------------
 
 std::string ps5Publisher::IdentityText() const {
   std::string identity;
-  QelID::MakeLogonIdText(ps5wire::kApplicationName, user_.c_str(), identity, ps5wire::kMaxIdentityText + 1, nullptr,
+  QelID::MakeLogonIdText(ps5wire::kApplicationName, m_user.c_str(), identity, ps5wire::kMaxIdentityText + 1, nullptr,
                          nullptr);
   return identity;
 }
@@ -356,9 +356,9 @@ std::string ps5Publisher::IdentityText() const {
 bool ps5Publisher::Logon(bool version2) {
   BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
             version2 ? "true" : "false");
-  ziru_version_ = 0;
-  cipher_.SetInstanceName(NameText());
-  const bool use_v2 = version2 && cipher_ready_ && !cipher_.HasFailed() && !key_wrap_failed_;
+  m_ziruVersion = 0;
+  m_cipher.SetInstanceName(NameText());
+  const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
   if (!use_v2 && !AllowQsspVersion1Logon()) {
     BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::Logon() unencrypted logon not allowed, closing", NameText());
     CloseAndRetry();
@@ -366,9 +366,9 @@ bool ps5Publisher::Logon(bool version2) {
   }
   // The encrypted logon proves the password by the challenge: its block
   // carries none.
-  std::string block = logonwire::MakeCredentialBlock(user_, use_v2 ? std::string_view() : std::string_view(password_));
+  std::string block = logonwire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
   std::string scrambled;
-  const bool ok = manager_->ScrambleLogonBlock(block, logonwire::kScrambledBlockSize, scrambled);
+  const bool ok = m_manager->ScrambleLogonBlock(block, logonwire::kScrambledBlockSize, scrambled);
   v2logon::Wipe(block);
   std::string message;
   if (ok)
@@ -383,8 +383,8 @@ bool ps5Publisher::Logon(bool version2) {
       BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2",
                 NameText(), version2 ? "true" : "false");
     } else {
-      sent_version1_ = true;
-      logged_on_ = true;
+      m_sentVersion1 = true;
+      m_loggedOn = true;
       BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1",
                 NameText(), version2 ? "true" : "false");
     }
@@ -393,62 +393,62 @@ bool ps5Publisher::Logon(bool version2) {
   // on nothing that comes before.
   if (!use_v2) {
     SendCostQueries(ps5wire::kCostQueryV1);
-    manager_->FlushPendingUpstream(this);
+    m_manager->FlushPendingUpstream(this);
   }
-  last_send_ = NowSeconds();
+  m_lastSend = NowSeconds();
   return !message.empty();
 }
 
 void ps5Publisher::OnPublicKey(std::string_view payload) {
   BugOutLog(3, kSource, __LINE__, "ps5Publisher::OnReceive(%s) msg type 3 RSA Public Key for ZIRU", NameText());
-  if (ziru_version_ == 0)
-    ziru_version_ = 2;
-  if (logged_on_ || key_ready_)
+  if (m_ziruVersion == 0)
+    m_ziruVersion = 2;
+  if (m_loggedOn || m_keyReady)
     return;
   std::string out;
   const char *why = "";
   bool wrap_failed = false;
-  if (!cipher_ready_ || !v2logon::WrapSessionKey(cipher_, payload, out, why, wrap_failed)) {
-    key_wrap_failed_ = wrap_failed;
-    LogonFailed(cipher_ready_ ? why : "no cipher");
+  if (!m_cipherReady || !v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
+    m_keyWrapFailed = wrap_failed;
+    LogonFailed(m_cipherReady ? why : "no cipher");
     return;
   }
   std::string message;
   AppendByte(message, ps5wire::kSessionKey);
   message += out;
   Send(message);
-  key_ready_ = true;
+  m_keyReady = true;
 }
 
 bool ps5Publisher::OnChallenge(std::string_view enciphered) {
   std::string out;
-  if (!key_ready_ || !v2logon::AnswerChallenge(cipher_, enciphered, user_, secret_, IdentityText(), out))
+  if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, enciphered, m_user, m_secret, IdentityText(), out))
     return false;
   std::string message;
   AppendByte(message, ps5wire::kResponse);
   message += out;
   if (Send(message) != 0)
     return false;
-  ziru_version_ = 2;
-  logged_on_ = true;
+  m_ziruVersion = 2;
+  m_loggedOn = true;
   SendCostQueries(ps5wire::kCostQuery);
-  if (manager_->IsFeedRoutingMode()) {
-    const ListedSymbolSets &sets = manager_->ListedSymbols();
+  if (m_manager->IsFeedRoutingMode()) {
+    const ListedSymbolSets &sets = m_manager->ListedSymbols();
     if (!sets.Short().empty() && !sets.ShortMessage().empty())
       Send(sets.ShortMessage());
     if (!sets.Long().empty() && !sets.LongMessage().empty())
       Send(sets.LongMessage());
   }
-  manager_->FlushPendingUpstream(this);
-  last_send_ = NowSeconds();
+  m_manager->FlushPendingUpstream(this);
+  m_lastSend = NowSeconds();
   return true;
 }
 
 // ---- receiving --------------------------------------------------------------------------------
 
 void ps5Publisher::OnReceive(const char *bytes, size_t length) {
-  ++messages_received_;
-  bytes_received_ += static_cast<int64_t>(length);
+  ++m_messagesReceived;
+  m_bytesReceived += static_cast<int64_t>(length);
   // A fault in a message's handling must not end the program.
   try {
     Dispatch(std::string_view(bytes, length));
@@ -459,11 +459,11 @@ void ps5Publisher::OnReceive(const char *bytes, size_t length) {
 
 void ps5Publisher::OnTopicData(std::string_view message) {
   size_t bad = 0;
-  const auto result = manager_->ApplyTopicData(message, bad, NameText());
+  const auto result = m_manager->ApplyTopicData(message, bad, NameText());
   if (result == ps5Manager::kDataMalformed)
     return Malformed(ps5wire::kTopicData, bad);
   if (result == ps5Manager::kDataApplied)
-    last_data_time_ = plat::GetSystemTimeAsFileTime();
+    m_lastDataTime = plat::GetSystemTimeAsFileTime();
 }
 
 void ps5Publisher::Dispatch(std::string_view message) {
@@ -488,14 +488,14 @@ void ps5Publisher::Dispatch(std::string_view message) {
   }
   case ps5wire::kAccessDataV1:
     // Only an answer to our own unencrypted logon, which a setting must allow.
-    if (!sent_version1_ || !AllowQsspVersion1Logon()) {
+    if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
       BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() version 1 access data ignored", NameText());
       return;
     }
-    if (ziru_version_ == 0)
-      ziru_version_ = 1;
-    manager_->OnAccessData(message, 1, this);
-    logged_on_ = true;
+    if (m_ziruVersion == 0)
+      m_ziruVersion = 1;
+    m_manager->OnAccessData(message, 1, this);
+    m_loggedOn = true;
     return;
   case ps5wire::kPublicKey:
     return OnPublicKey(message.substr(1));
@@ -503,8 +503,8 @@ void ps5Publisher::Dispatch(std::string_view message) {
     const auto r = reader.ReadCounted(text);
     if (r == ps5wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
-    if (r == ps5wire::Reader::kOk && logged_on_)
-      manager_->OnAccessData(text, 2, this);
+    if (r == ps5wire::Reader::kOk && m_loggedOn)
+      m_manager->OnAccessData(text, 2, this);
     v2logon::Wipe(text);
     return;
   }
@@ -514,7 +514,7 @@ void ps5Publisher::Dispatch(std::string_view message) {
     const auto r = reader.ReadCounted(text);
     if (r == ps5wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
-    if (logged_on_)
+    if (m_loggedOn)
       return;
     if (r != ps5wire::Reader::kOk || !OnChallenge(text))
       LogonFailed("challenge");
@@ -524,17 +524,17 @@ void ps5Publisher::Dispatch(std::string_view message) {
     BugOutLog(3, kSource, __LINE__,
               "ps5Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
               NameText());
-    if (!logged_on_)
+    if (!m_loggedOn)
       LogonFailed("server reported a problem");
     return;
   case ps5wire::kShortRoots:
   case ps5wire::kLongRoots: {
-    if (manager_->IsFeedRoutingMode())
+    if (m_manager->IsFeedRoutingMode())
       return;
     size_t bad = 0;
-    if (!manager_->ListedSymbols().Replace(message, bad))
+    if (!m_manager->ListedSymbols().Replace(message, bad))
       return Malformed(type, bad);
-    manager_->ForwardToAllSubscribers(message);
+    m_manager->ForwardToAllSubscribers(message);
     return;
   }
   case ps5wire::kServerText: {
@@ -544,7 +544,7 @@ void ps5Publisher::Dispatch(std::string_view message) {
     if (r != ps5wire::Reader::kOk)
       return;
     BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s] ::OnReceive() %s", NameText(), text.c_str());
-    manager_->ForwardTextToMaster(text, this);
+    m_manager->ForwardTextToMaster(text, this);
     return;
   }
   case ps5wire::kLetterMask:
@@ -559,7 +559,7 @@ void ps5Publisher::Dispatch(std::string_view message) {
 }
 
 void ps5Publisher::OnRouting(uint8_t type, std::string_view message) {
-  if (!manager_->IsFeedRoutingMode())
+  if (!m_manager->IsFeedRoutingMode())
     return;
   ps5wire::Reader reader(message, 1);
   switch (type) {
@@ -567,7 +567,7 @@ void ps5Publisher::OnRouting(uint8_t type, std::string_view message) {
     uint32_t mask = 0;
     if (!reader.ReadU32(mask))
       return;
-    letter_mask_ = mask;
+    m_letterMask = mask;
     BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() Symbol mask set to 0x%X", NameText(), mask);
     return;
   }
@@ -588,22 +588,22 @@ void ps5Publisher::OnRouting(uint8_t type, std::string_view message) {
       first.clear(), last.clear();
     bool changed = false;
     if (stock) {
-      auto it = stock_ranges_.find(index);
-      if (it == stock_ranges_.end()) {
-        if (stock_ranges_.size() >= kMaxRanges)
+      auto it = m_stockRanges.find(index);
+      if (it == m_stockRanges.end()) {
+        if (m_stockRanges.size() >= kMaxRanges)
           return;
-        it = stock_ranges_.emplace(index, std::make_pair(uint16_t{0xFFFF}, uint16_t{0})).first;
+        it = m_stockRanges.emplace(index, std::make_pair(uint16_t{0xFFFF}, uint16_t{0})).first;
       }
       changed = it->second.first != b16 || it->second.second != e16;
       it->second = {b16, e16};
       begin = b16;
       end = e16;
     } else {
-      auto it = option_ranges_.find(index);
-      if (it == option_ranges_.end()) {
-        if (option_ranges_.size() >= kMaxRanges)
+      auto it = m_optionRanges.find(index);
+      if (it == m_optionRanges.end()) {
+        if (m_optionRanges.size() >= kMaxRanges)
           return;
-        it = option_ranges_.emplace(index, std::make_pair(0xFFFFFFFFu, 0u)).first;
+        it = m_optionRanges.emplace(index, std::make_pair(0xFFFFFFFFu, 0u)).first;
       }
       const auto old = it->second;
       it->second = {std::min(old.first, begin), std::max(old.second, end)};
@@ -612,7 +612,7 @@ void ps5Publisher::OnRouting(uint8_t type, std::string_view message) {
       end = it->second.second;
     }
     if (changed) {
-      manager_->AssureDataSupply();
+      m_manager->AssureDataSupply();
       BugOutLog(3, kSource, __LINE__,
                 "ps5Publisher[%s]::OnReceive() Index %d Symbol begin code range set to 0x%lX end code range set to "
                 "0x%lX begin symbol '%s' end symbol '%s' symbol range update AssureDataSupply",
@@ -624,10 +624,10 @@ void ps5Publisher::OnRouting(uint8_t type, std::string_view message) {
   case ps5wire::kDefaultFeedGroup:
   case ps5wire::kFeedGroup: {
     if (type == ps5wire::kDefaultFeedGroup)
-      feed_group_ = 3;
+      m_feedGroup = 3;
     uint8_t group = 0;
     if (reader.ReadU8(group))
-      feed_group_ = group < kTarv5FeedGroups ? group : feed_group_;
+      m_feedGroup = group < kTarv5FeedGroups ? group : m_feedGroup;
     return;
   }
   default:

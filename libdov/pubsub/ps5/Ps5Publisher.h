@@ -48,32 +48,32 @@ public:
   void DropTopic(ps5PublisherLink *link);
   int16_t GetCost(const std::string *name, uint32_t mask);
   void SendPendingRequests();
-  void AddLink(ps5PublisherLink *link) { links_.insert(link); }
+  void AddLink(ps5PublisherLink *link) { m_links.insert(link); }
   void ForgetLink(ps5PublisherLink *link);
-  size_t GetRequestQueueCount() const { return queue_.size(); }
-  size_t GetRemovalQueueCount() const { return removal_.size(); }
+  size_t GetRequestQueueCount() const { return m_queue.size(); }
+  size_t GetRemovalQueueCount() const { return m_removal.size(); }
 
-  void SetLogonOption(uint16_t option) { logon_option_ = option; }
+  void SetLogonOption(uint16_t option) { m_logonOption = option; }
 
   // ---- logon ------------------------------------------------------------------------------------
   bool Logon(bool version2) override;
   bool OnChallenge(std::string_view enciphered);
-  bool IsLoggedOn() const { return logged_on_; }
-  int GetZiruVersion() const { return ziru_version_; }
+  bool IsLoggedOn() const { return m_loggedOn; }
+  int GetZiruVersion() const { return m_ziruVersion; }
 
-  bool WasConnected() const { return was_connected_; }
-  void SetWasConnected(bool on) { was_connected_ = on; }
-  bool HasClosed() const { return went_down_; }
-  uint32_t GetLoad() const { return static_cast<uint32_t>(links_.size()); }
-  int GetFeedGroup() const { return feed_group_; }
-  uint32_t GetLetterMask() const { return letter_mask_; }
-  const std::map<uint32_t, std::pair<uint16_t, uint16_t>> &StockRanges() const { return stock_ranges_; }
-  const std::map<uint32_t, std::pair<uint32_t, uint32_t>> &OptionRanges() const { return option_ranges_; }
+  bool WasConnected() const { return m_wasConnected; }
+  void SetWasConnected(bool on) { m_wasConnected = on; }
+  bool HasClosed() const { return m_wentDown; }
+  uint32_t GetLoad() const { return static_cast<uint32_t>(m_links.size()); }
+  int GetFeedGroup() const { return m_feedGroup; }
+  uint32_t GetLetterMask() const { return m_letterMask; }
+  const std::map<uint32_t, std::pair<uint16_t, uint16_t>> &StockRanges() const { return m_stockRanges; }
+  const std::map<uint32_t, std::pair<uint32_t, uint32_t>> &OptionRanges() const { return m_optionRanges; }
 
   // ---- ps5Session ----------------------------------------------------------------------
   int GetActiveSubscriptionCount() override;
   size_t GetQueuedCount() const override { return SendRingCount(); }
-  plat::FileTime GetLastActivityTime() const override { return last_data_time_; }
+  plat::FileTime GetLastActivityTime() const override { return m_lastDataTime; }
   bool IsPublisher() const override { return true; }
 
   // The receive step, for the tests, the benchmark and the fuzz target.
@@ -105,27 +105,27 @@ private:
   void ZeroCosts(ps5PublisherLink *link, uint32_t bits);
   std::string IdentityText() const;
 
-  ps5Manager *manager_;
-  std::set<ps5PublisherLink *> links_;
-  std::deque<ps5PublisherLink *> queue_;
-  std::deque<ps5PublisherLink *> removal_;
-  bool removing_ = false;
-  uint16_t logon_option_ = 0;
-  plat::FileTime last_data_time_ = 0;
-  int previous_state_ = Uninitialized;
-  bool went_down_ = false;
-  bool was_connected_ = false;
-  bool key_wrap_failed_ = false;
-  bool logged_on_ = false;
-  bool sent_version1_ = false;
-  int ziru_version_ = 0;
-  int feed_group_ = 0;
-  uint32_t letter_mask_ = 0;
-  std::map<uint32_t, std::pair<uint16_t, uint16_t>> stock_ranges_;
-  std::map<uint32_t, std::pair<uint32_t, uint32_t>> option_ranges_;
-  int64_t count_time_ = 0;
-  int cached_count_ = 0;
-  bool count_valid_ = false;
+  ps5Manager *m_manager;
+  std::set<ps5PublisherLink *> m_links;
+  std::deque<ps5PublisherLink *> m_queue;
+  std::deque<ps5PublisherLink *> m_removal;
+  bool m_removing = false;
+  uint16_t m_logonOption = 0;
+  plat::FileTime m_lastDataTime = 0;
+  int m_previousState = Uninitialized;
+  bool m_wentDown = false;
+  bool m_wasConnected = false;
+  bool m_keyWrapFailed = false;
+  bool m_loggedOn = false;
+  bool m_sentVersion1 = false;
+  int m_ziruVersion = 0;
+  int m_feedGroup = 0;
+  uint32_t m_letterMask = 0;
+  std::map<uint32_t, std::pair<uint16_t, uint16_t>> m_stockRanges;
+  std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_optionRanges;
+  int64_t m_countTime = 0;
+  int m_cachedCount = 0;
+  bool m_countValid = false;
 };
 
 extern template class ServingPublisherSession<ps5PublisherTraits>;

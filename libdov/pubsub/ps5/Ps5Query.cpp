@@ -39,8 +39,8 @@ bool ListedSymbolSets::Replace(std::string_view message, size_t &bad_offset) {
   if (message.empty())
     return true;
   const bool is_short = static_cast<uint8_t>(message[0]) == 9;
-  std::set<std::string> &set = is_short ? short_ : long_;
-  std::string &stored = is_short ? short_message_ : long_message_;
+  std::set<std::string> &set = is_short ? m_short : m_long;
+  std::string &stored = is_short ? m_shortMessage : m_longMessage;
   set.clear();
   stored.assign(1, message[0]);
   BinaryMessageReader reader(message);
@@ -80,16 +80,16 @@ bool ListedSymbolSets::IsServerListedSymbol(std::string_view symbol) const {
   const size_t blank = symbol.find(' ');
   const size_t root = blank == std::string_view::npos ? symbol.size() : blank;
   const std::string upper = Upper(symbol);
-  return root <= 3 ? short_.count(upper) > 0 : long_.count(upper) > 0;
+  return root <= 3 ? m_short.count(upper) > 0 : m_long.count(upper) > 0;
 }
 
 uint32_t ListedSymbolSets::AdjustRequestMask(std::string_view name, uint32_t bits) const {
   std::string symbol(name.substr(0, std::min(name.find('|'), name.size())));
   if (symbol.size() > kTarv5MaxTopicName)
     symbol.resize(kTarv5MaxTopicName);
-  if (long_.count(symbol))
+  if (m_long.count(symbol))
     bits = MoveBits(bits, true);
-  if (short_.count(symbol))
+  if (m_short.count(symbol))
     bits = MoveBits(bits, false);
   return bits;
 }

@@ -44,19 +44,19 @@ public:
   // what was read stays.
   bool Replace(std::string_view message, size_t &bad_offset);
   bool IsServerListedSymbol(std::string_view symbol) const;
-  const std::set<std::string> &Short() const { return short_; }
-  const std::set<std::string> &Long() const { return long_; }
-  const std::string &ShortMessage() const { return short_message_; }
-  const std::string &LongMessage() const { return long_message_; }
+  const std::set<std::string> &Short() const { return m_short; }
+  const std::set<std::string> &Long() const { return m_long; }
+  const std::string &ShortMessage() const { return m_shortMessage; }
+  const std::string &LongMessage() const { return m_longMessage; }
   // The bit pairs of listed (first) and other (second) symbols swapped to
   // what the sets say of the name's symbol.
   uint32_t AdjustRequestMask(std::string_view name, uint32_t bits) const;
 
 private:
-  std::set<std::string> short_;
-  std::set<std::string> long_;
-  std::string short_message_;
-  std::string long_message_;
+  std::set<std::string> m_short;
+  std::set<std::string> m_long;
+  std::string m_shortMessage;
+  std::string m_longMessage;
 };
 
 struct QueryTopicName {

@@ -63,34 +63,34 @@ std::string TradeRecord(uint8_t type, char center, double price, uint32_t volume
 
 class Ps5SessionTest : public ::testing::Test {
 protected:
-  Ps5SessionTest() : loop_(env_.clock) {
-    plat::SetLoop(&loop_);
-    server_ = std::make_unique<ps5Manager>();
-    client_ = std::make_unique<ps5Manager>();
-    server_->PutApplicationMaster(&server_master_);
-    server_->CreatePublisher(&own_feed_);
-    server_->SetUserPassword("jdoe", "pw");
-    server_->SetListenAddress(plat::kInaddrLoopback);
-    EXPECT_EQ(0, server_->Listen(0));
-    port_ = static_cast<uint16_t>(server_->GetListenPort());
-    client_->PutApplicationMaster(&client_master_);
-    client_->SetStationIdSource([] { return std::string("STATION7"); });
+  Ps5SessionTest() : m_loop(m_env.clock) {
+    plat::SetLoop(&m_loop);
+    m_server = std::make_unique<ps5Manager>();
+    m_client = std::make_unique<ps5Manager>();
+    m_server->PutApplicationMaster(&m_serverMaster);
+    m_server->CreatePublisher(&m_ownFeed);
+    m_server->SetUserPassword("jdoe", "pw");
+    m_server->SetListenAddress(plat::kInaddrLoopback);
+    EXPECT_EQ(0, m_server->Listen(0));
+    m_port = static_cast<uint16_t>(m_server->GetListenPort());
+    m_client->PutApplicationMaster(&m_clientMaster);
+    m_client->SetStationIdSource([] { return std::string("STATION7"); });
   }
   ~Ps5SessionTest() override {
-    client_.reset();
-    server_.reset();
-    plat::ClearLoop(&loop_);
+    m_client.reset();
+    m_server.reset();
+    plat::ClearLoop(&m_loop);
   }
 
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 10000) {
-    return loop_.RunUntil(done, virtual_ms, 5);
+    return m_loop.RunUntil(done, virtual_ms, 5);
   }
   ps5Publisher *Open(const std::string &user, const std::string &password) {
-    EXPECT_EQ(0, client_->OpenPublisher("127.0.0.1", port_, user, password, 0));
-    return client_->Publishers().back().get();
+    EXPECT_EQ(0, m_client->OpenPublisher("127.0.0.1", m_port, user, password, 0));
+    return m_client->Publishers().back().get();
   }
   ps5Subscriber *ServerSession() {
-    return server_->Subscribers().empty() ? nullptr : server_->Subscribers().back().get();
+    return m_server->Subscribers().empty() ? nullptr : m_server->Subscribers().back().get();
   }
   bool LoggedOn(ps5Publisher *p) {
     return p->IsLoggedOn() && p->Costs()[31] == 50 && ServerSession() && !ServerSession()->IsLogonPending();
@@ -98,22 +98,22 @@ protected:
   // What the server's own source delivers, as a serving program hands it on.
   void Serve(const std::string &frame) {
     size_t bad = 0;
-    ASSERT_EQ(ps5Manager::kDataApplied, server_->ApplyTopicData(frame, bad));
+    ASSERT_EQ(ps5Manager::kDataApplied, m_server->ApplyTopicData(frame, bad));
   }
   int Holders(const std::string &name) {
-    ps5TopicImpl *t = server_->FindTopic(name);
+    ps5TopicImpl *t = m_server->FindTopic(name);
     return t ? t->GetSubscriberCount() : 0;
   }
 
-  testkit::StationEnv env_;
-  plat::ScopedCryptContainers containers_;
-  plat::ManualLoop loop_;
-  FakeExternalFeed5 own_feed_{"own", 50};
-  RecordingMaster5 server_master_;
-  RecordingMaster5 client_master_;
-  std::unique_ptr<ps5Manager> server_;
-  std::unique_ptr<ps5Manager> client_;
-  uint16_t port_ = 0;
+  testkit::StationEnv m_env;
+  plat::ScopedCryptContainers m_containers;
+  plat::ManualLoop m_loop;
+  FakeExternalFeed5 m_ownFeed{"own", 50};
+  RecordingMaster5 m_serverMaster;
+  RecordingMaster5 m_clientMaster;
+  std::unique_ptr<ps5Manager> m_server;
+  std::unique_ptr<ps5Manager> m_client;
+  uint16_t m_port = 0;
 };
 
 TEST_F(Ps5SessionTest, LiveDataReachesTheOwnerByKindAndMarketCenter) {
@@ -122,19 +122,19 @@ TEST_F(Ps5SessionTest, LiveDataReachesTheOwnerByKindAndMarketCenter) {
   size_t bad = 0;
   std::string listed(1, '\x09');
   AppendLengthPrefixed(listed, "IBM");
-  ASSERT_TRUE(server_->ListedSymbols().Replace(listed, bad));
+  ASSERT_TRUE(m_server->ListedSymbols().Replace(listed, bad));
   ps5Publisher *p = Open("jdoe", "pw");
-  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p) && client_->IsServerListedSymbol("IBM"); }));
+  ASSERT_TRUE(RunUntil([&] { return LoggedOn(p) && m_client->IsServerListedSymbol("IBM"); }));
   EXPECT_EQ(2, p->GetZiruVersion());
 
   uint32_t bits = 0x4000; // NYSE only
-  ASSERT_EQ(0, client_->SubscribeTrades("IBM", bits));
+  ASSERT_EQ(0, m_client->SubscribeTrades("IBM", bits));
   EXPECT_EQ(0x4001u, bits);
   uint32_t best = 0x400;
-  ASSERT_EQ(0, client_->SubscribeBestQuotes("MSFT", best));
+  ASSERT_EQ(0, m_client->SubscribeBestQuotes("MSFT", best));
   EXPECT_EQ(0x420u, best); // not listed
   ASSERT_TRUE(RunUntil([&] { return Holders("IBM") == 1 && Holders("MSFT") == 1; }));
-  EXPECT_EQ(0x4001u, own_feed_.subscribed["IBM"]);
+  EXPECT_EQ(0x4001u, m_ownFeed.subscribed["IBM"]);
 
   CTarv5Data trade("IBM");
   trade.LastType = kTarv5Trade;
@@ -150,29 +150,29 @@ TEST_F(Ps5SessionTest, LiveDataReachesTheOwnerByKindAndMarketCenter) {
   quotes.BestQuoteA = {'Q', 'R', 30.1, 5, 1, 0};
   quotes.BestQuoteB = {'P', 'R', 30.2, 7, 1, 0};
   Serve(LiveFrame(quotes));
-  ASSERT_TRUE(RunUntil([&] { return client_master_.trades.size() == 1 && client_master_.best.size() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.trades.size() == 1 && m_clientMaster.best.size() == 2; }));
   RunUntil([] { return false; }, 200);
-  ASSERT_EQ(1u, client_master_.trades.size());
-  EXPECT_EQ(101.25, client_master_.trades[0].trade.Price);
-  EXPECT_EQ('N', client_master_.trades[0].trade.MarketCenter);
-  EXPECT_EQ(2, client_master_.trades[0].indicator);
-  EXPECT_EQ('A', client_master_.best[0].side);
-  EXPECT_EQ(30.2, client_master_.best[1].quote.Price);
+  ASSERT_EQ(1u, m_clientMaster.trades.size());
+  EXPECT_EQ(101.25, m_clientMaster.trades[0].trade.Price);
+  EXPECT_EQ('N', m_clientMaster.trades[0].trade.MarketCenter);
+  EXPECT_EQ(2, m_clientMaster.trades[0].indicator);
+  EXPECT_EQ('A', m_clientMaster.best[0].side);
+  EXPECT_EQ(30.2, m_clientMaster.best[1].quote.Price);
 
-  client_->Unsubscribe("IBM");
+  m_client->Unsubscribe("IBM");
   ASSERT_TRUE(RunUntil([&] { return Holders("IBM") == 0; }));
-  EXPECT_EQ(0u, own_feed_.subscribed["IBM"]);
+  EXPECT_EQ(0u, m_ownFeed.subscribed["IBM"]);
 }
 
 TEST_F(Ps5SessionTest, HistoryArrivesWithItsRunningTotalThenCompletes) {
   ps5Publisher *p = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   std::string id, query;
-  ASSERT_EQ(0, client_->RequestTradesByTime("IBM", 0x400, {2018, 1, 2, 9, 30}, {2018, 1, 2, 16, 0}, id, query, 500));
+  ASSERT_EQ(0, m_client->RequestTradesByTime("IBM", 0x400, {2018, 1, 2, 9, 30}, {2018, 1, 2, 16, 0}, id, query, 500));
   EXPECT_EQ(0u, id.rfind("LR500_STATION7_", 0)) << id;
   EXPECT_EQ("IBM|" + id + "|01022018:0930|01022018:1600", query);
   ASSERT_TRUE(RunUntil([&] { return Holders(query) == 1; }));
-  EXPECT_TRUE(client_->FindTopic("IBM")->HasQuery(id));
+  EXPECT_TRUE(m_client->FindTopic("IBM")->HasQuery(id));
 
   std::string reply = ps5wire::MakeDataHeader(query, kTarv5HistoricalTrades, 0, id);
   AppendInt32(reply, 7);    // request number
@@ -184,36 +184,36 @@ TEST_F(Ps5SessionTest, HistoryArrivesWithItsRunningTotalThenCompletes) {
   AppendLengthPrefixed(reply, TradeRecord(kTarv5Cancel, 'N', 10, 0, 0, '@', 5000, 300, 'M'));
   Serve(reply);
   Serve(ps5wire::MakeDataHeader(query, kTarv5RequestComplete2, 0, id));
-  ASSERT_TRUE(RunUntil([&] { return client_master_.completions.size() == 1; }));
-  ASSERT_EQ(4u, client_master_.history.size());
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.completions.size() == 1; }));
+  ASSERT_EQ(4u, m_clientMaster.history.size());
   const uint32_t totals[] = {1100, 1100, 4700, 5000};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(totals[i], client_master_.history[i].trade.TotalVolume) << i;
-    EXPECT_EQ(id, client_master_.history[i].id);
-    EXPECT_EQ(7u, client_master_.history[i].number);
+    EXPECT_EQ(totals[i], m_clientMaster.history[i].trade.TotalVolume) << i;
+    EXPECT_EQ(id, m_clientMaster.history[i].id);
+    EXPECT_EQ(7u, m_clientMaster.history[i].number);
   }
-  EXPECT_EQ(1, client_master_.completions[0].completion);
+  EXPECT_EQ(1, m_clientMaster.completions[0].completion);
   // The query is over: its id left the symbol, the server was told, and the
   // topic goes at the next tick.
-  EXPECT_FALSE(client_->FindTopic("IBM")->HasQuery(id));
+  EXPECT_FALSE(m_client->FindTopic("IBM")->HasQuery(id));
   ASSERT_TRUE(RunUntil([&] { return Holders(query) == 0; }));
   p->Tick();
-  EXPECT_EQ(nullptr, client_->FindTopic(query));
-  EXPECT_EQ(1, std::count(client_master_.released.begin(), client_master_.released.end(), query));
+  EXPECT_EQ(nullptr, m_client->FindTopic(query));
+  EXPECT_EQ(1, std::count(m_clientMaster.released.begin(), m_clientMaster.released.end(), query));
 }
 
 TEST_F(Ps5SessionTest, RefusedLogonsAndEarlyRequestsClose) {
   for (const char *password : {"wrong", ""}) {
     if (!*password) {
       // An empty password is not even tried.
-      EXPECT_EQ(ps5Manager::kOpenFailed, client_->OpenPublisher("127.0.0.1", port_, "jdoe", password, 0));
+      EXPECT_EQ(ps5Manager::kOpenFailed, m_client->OpenPublisher("127.0.0.1", m_port, "jdoe", password, 0));
       continue;
     }
     ps5Publisher *p = Open("jdoe", password);
     ASSERT_TRUE(RunUntil([&] { return ServerSession() && ServerSession()->IsClosed(); }));
-    client_->CloseSession(p->GetName());
-    ASSERT_TRUE(RunUntil([&] { return client_->ReapSessions() == 0; }));
-    server_->ReapSessions();
+    m_client->CloseSession(p->GetName());
+    ASSERT_TRUE(RunUntil([&] { return m_client->ReapSessions() == 0; }));
+    m_server->ReapSessions();
   }
   const std::string subscribe = ps5wire::MakeTopicRequest(ps5wire::kSubscribe, "IBM", 0x1);
   const std::string v1_logon = logonwire::BuildLogonMessage(std::string(36, 'S'), "qelID={Au=x|}", false);
@@ -221,7 +221,7 @@ TEST_F(Ps5SessionTest, RefusedLogonsAndEarlyRequestsClose) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(port_);
+    addr.sin_port = htons(m_port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(0, connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr));
     ASSERT_TRUE(RunUntil([&] { return ServerSession() != nullptr && ServerSession()->IsConnected(); }));
@@ -229,20 +229,20 @@ TEST_F(Ps5SessionTest, RefusedLogonsAndEarlyRequestsClose) {
     ASSERT_TRUE(RunUntil([&] { return ServerSession()->IsClosed(); }));
     EXPECT_EQ(0, Holders("IBM"));
     close(fd);
-    server_->ReapSessions();
+    m_server->ReapSessions();
   }
 }
 
 TEST_F(Ps5SessionTest, OverTheLimitTheServerSaysSoAndStaysOpen) {
-  server_->SetSubscriptionLimit(2);
+  m_server->SetSubscriptionLimit(2);
   ps5Publisher *p = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   // The probe topic "XYZ" holds one of the two.
   ASSERT_TRUE(RunUntil([&] { return Holders("XYZ") == 1; }));
-  client_->Subscribe("IBM", 0x1);
-  client_->Subscribe("MSFT", 0x1);
-  ASSERT_TRUE(RunUntil([&] { return client_master_.texts.size() == 1; }));
-  EXPECT_EQ("Subscription Count Exceeds Limit. Subscribe request for MSFT denied", client_master_.texts[0]);
+  m_client->Subscribe("IBM", 0x1);
+  m_client->Subscribe("MSFT", 0x1);
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.texts.size() == 1; }));
+  EXPECT_EQ("Subscription Count Exceeds Limit. Subscribe request for MSFT denied", m_clientMaster.texts[0]);
   EXPECT_EQ(1, Holders("IBM"));
   EXPECT_EQ(0, Holders("MSFT"));
   EXPECT_FALSE(ServerSession()->IsClosed());
@@ -252,7 +252,7 @@ TEST_F(Ps5SessionTest, TheServerRelaysDownstreamAndTheStationsOwnManagerRelaysNo
   ps5Publisher *p = Open("jdoe", "pw");
   ASSERT_TRUE(RunUntil([&] { return LoggedOn(p); }));
   uint32_t bits = 0x4000;
-  ASSERT_EQ(0, client_->SubscribeTrades("IBM", bits));
+  ASSERT_EQ(0, m_client->SubscribeTrades("IBM", bits));
   ASSERT_TRUE(RunUntil([&] { return Holders("IBM") == 1; }));
 
   CTarv5Data trade("IBM");
@@ -263,15 +263,15 @@ TEST_F(Ps5SessionTest, TheServerRelaysDownstreamAndTheStationsOwnManagerRelaysNo
   Serve(LiveFrame(trade));
   trade.Volume = 400;
   Serve(LiveFrame(trade));
-  ASSERT_TRUE(RunUntil([&] { return client_master_.trades.size() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return m_clientMaster.trades.size() == 2; }));
 
   // The serving manager relays each update to its downstream session.
-  EXPECT_EQ(2u, server_->FindTopic("IBM")->GetSentCount());
+  EXPECT_EQ(2u, m_server->FindTopic("IBM")->GetSentCount());
   // The station's manager delivers to its owner only: no listener, no
   // downstream session, nothing relayed from its topics.
-  EXPECT_EQ(nullptr, client_->GetListener());
-  EXPECT_TRUE(client_->Subscribers().empty());
-  ps5TopicImpl *own = client_->FindTopic("IBM");
+  EXPECT_EQ(nullptr, m_client->GetListener());
+  EXPECT_TRUE(m_client->Subscribers().empty());
+  ps5TopicImpl *own = m_client->FindTopic("IBM");
   ASSERT_NE(nullptr, own);
   EXPECT_EQ(0, own->GetSubscriberCount());
   EXPECT_EQ(0u, own->GetSentCount());
@@ -292,12 +292,12 @@ TEST_F(Ps5SessionTest, AListenerThatCannotBindTellsTheManagersNoticesOnly) {
   ps5Manager second;
   second.SetNotices(&notices);
   second.SetListenAddress(plat::kInaddrLoopback);
-  EXPECT_NE(0, second.Listen(port_)); // the server holds it
+  EXPECT_NE(0, second.Listen(m_port)); // the server holds it
   EXPECT_EQ(notices.shown, std::vector<std::string>{"Bind error on listener. | Please restart application."});
 
   ps5Manager headless; // no notices: the log line is all
   headless.SetListenAddress(plat::kInaddrLoopback);
-  EXPECT_NE(0, headless.Listen(port_));
+  EXPECT_NE(0, headless.Listen(m_port));
   EXPECT_EQ(1u, notices.shown.size());
 }
 

@@ -49,24 +49,24 @@ bool IsVersion8Desktop(const std::string &identity) {
 } // namespace
 
 ps5Subscriber::ps5Subscriber(ps5Manager *manager, bool listener) : ServingSubscriberSession(manager, listener) {
-  last_send_ = NowSeconds();
-  if (!listener_)
-    cipher_ready_ = cipher_.Init(true) && !cipher_.GetPublicKeyBlob().empty();
+  m_lastSend = NowSeconds();
+  if (!m_listener)
+    m_cipherReady = m_cipher.Init(true) && !m_cipher.GetPublicKeyBlob().empty();
   BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", GetName().c_str(), 3ul);
   BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", GetName().c_str(), 3ul);
 }
 
 ps5Subscriber::~ps5Subscriber() {
   ReleaseAllTopics();
-  v2logon::Wipe(challenge_);
+  v2logon::Wipe(m_challenge);
 }
 
 int ps5Subscriber::Send(std::string_view bytes) {
   const int rc = SendData(bytes.data(), bytes.size());
   if (rc == 0) {
-    ++messages_sent_;
-    bytes_sent_ += static_cast<int64_t>(bytes.size());
-    manager_->CountSent(this, bytes.size());
+    ++m_messagesSent;
+    m_bytesSent += static_cast<int64_t>(bytes.size());
+    m_manager->CountSent(this, bytes.size());
   }
   return rc;
 }
@@ -78,50 +78,50 @@ void ps5Subscriber::OnStateChange(int new_state) {
   if (name.empty() || name[0] == '?')
     return;
   if (new_state == Connected) {
-    awaiting_logon_ = true;
-    closed_ = down_ = false;
-    last_send_ = connect_time_ = NowSeconds();
-    ziru_version_ = 0;
-    message_count_ = 0;
-    key_ready_ = false;
-    v2logon::Wipe(challenge_);
-    cipher_.SetInstanceName(name);
+    m_awaitingLogon = true;
+    m_closed = m_down = false;
+    m_lastSend = m_connectTime = NowSeconds();
+    m_ziruVersion = 0;
+    m_messageCount = 0;
+    m_keyReady = false;
+    v2logon::Wipe(m_challenge);
+    m_cipher.SetInstanceName(name);
   } else {
     ReleaseAllTopics();
   }
-  manager_->NotifySessionState(this);
+  m_manager->NotifySessionState(this);
   if (new_state != Connected)
-    down_ = true;
+    m_down = true;
 }
 
 void ps5Subscriber::OnSessionTimer(int) {
   const int64_t now = NowSeconds();
   if (GetState() != Connected) {
-    last_send_ = now;
+    m_lastSend = now;
     return;
   }
-  if (awaiting_logon_ && !listener_ && std::llabs(now - connect_time_) > v2logon::kLogonTimeoutSeconds) {
+  if (m_awaitingLogon && !m_listener && std::llabs(now - m_connectTime) > v2logon::kLogonTimeoutSeconds) {
     BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnTimer() no logon within %d seconds, session closed",
               GetName().c_str(), v2logon::kLogonTimeoutSeconds);
     CloseOnce();
     return;
   }
-  if (std::llabs(now - last_send_) > kHeartbeatSeconds) {
+  if (std::llabs(now - m_lastSend) > kHeartbeatSeconds) {
     Send(std::string(1, static_cast<char>(ps5wire::kHeartbeat)));
-    last_send_ = now;
+    m_lastSend = now;
   }
 }
 
 bool ps5Subscriber::IsDead() {
-  return reap_.IsDead(IsConnected(), down_, GetState() == Connecting, closed_ || closed_by_manager_, listener_,
+  return m_reap.IsDead(IsConnected(), m_down, GetState() == Connecting, m_closed || m_closedByManager, m_listener,
                       NowSeconds(), ps5Manager::kReapAfterSeconds);
 }
 
 int ps5Subscriber::ReleaseAllTopics() {
   int n = 0;
-  while (!links_.empty()) {
-    ps5SubscriberLink *link = *links_.begin();
-    links_.erase(links_.begin());
+  while (!m_links.empty()) {
+    ps5SubscriberLink *link = *m_links.begin();
+    m_links.erase(m_links.begin());
     if (link->topic)
       link->topic->RemoveSubscriber(this);
     ++n;
@@ -132,17 +132,17 @@ int ps5Subscriber::ReleaseAllTopics() {
 // ---- receiving ---------------------------------------------------------------------------------
 
 void ps5Subscriber::OnReceive(const char *bytes, size_t length) {
-  if (closed_)
+  if (m_closed)
     return;
-  ++message_count_;
-  ++messages_received_;
-  bytes_received_ += static_cast<int64_t>(length);
-  manager_->CountReceived(this, length);
+  ++m_messageCount;
+  ++m_messagesReceived;
+  m_bytesReceived += static_cast<int64_t>(length);
+  m_manager->CountReceived(this, length);
   const std::string_view message(bytes, length);
   const uint8_t type = length == 0 ? 254 : static_cast<uint8_t>(bytes[0]);
   // A fault in a message's handling must not end the program.
   try {
-    if (!awaiting_logon_) {
+    if (!m_awaitingLogon) {
       if (length > 0)
         Dispatch(message, type);
       return;
@@ -159,20 +159,20 @@ void ps5Subscriber::OnReceive(const char *bytes, size_t length) {
   } catch (...) {
     BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() failed; message dropped", GetName().c_str());
   }
-  if (!awaiting_logon_ || closed_)
+  if (!m_awaitingLogon || m_closed)
     return;
-  if (ziru_version_ == 2) {
-    if (message_count_ > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
+  if (m_ziruVersion == 2) {
+    if (m_messageCount > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
       BugOutLog(1, kSource, __LINE__,
                 "ps5Subscriber[%s]::OnReceive() Session will be disconnected, Version = 2 msgcount %lu MsgType %u",
-                GetName().c_str(), static_cast<unsigned long>(message_count_), static_cast<unsigned>(type));
+                GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type));
       CloseOnce();
     }
   } else {
     BugOutLog(1, kSource, __LINE__,
               "ps5Subscriber[%s]::OnReceive() Session will be disconnected, msgcount %lu MsgType %u version %d",
-              GetName().c_str(), static_cast<unsigned long>(message_count_), static_cast<unsigned>(type),
-              ziru_version_);
+              GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type),
+              m_ziruVersion);
     CloseOnce();
   }
 }
@@ -200,7 +200,7 @@ void ps5Subscriber::Dispatch(std::string_view message, uint8_t type) {
       OnSubscribeRequest(name, bits);
     else if (type == ps5wire::kUnsubscribe)
       OnUnSubscribeRequest(name, bits);
-    else if (type == ps5wire::kCostQuery || ziru_version_ == 1)
+    else if (type == ps5wire::kCostQuery || m_ziruVersion == 1)
       SendCosts(name, bits);
     return;
   }
@@ -218,39 +218,39 @@ void ps5Subscriber::Dispatch(std::string_view message, uint8_t type) {
 void ps5Subscriber::OnLogon(std::string_view message) {
   BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication",
             GetName().c_str());
-  if (!awaiting_logon_) {
+  if (!m_awaitingLogon) {
     // A distribution peer passes on a logon of one of its own clients.
-    if (!peer_ || message.size() <= logonwire::kScrambledBlockSize + 1 || message.size() > kMaxRelayedText)
+    if (!m_peer || message.size() <= logonwire::kScrambledBlockSize + 1 || message.size() > kMaxRelayedText)
       return;
-    if (manager_->IsFeedRoutingMode())
-      manager_->RecordLogonStats(message.substr(1), 1);
+    if (m_manager->IsFeedRoutingMode())
+      m_manager->RecordLogonStats(message.substr(1), 1);
     else
-      manager_->ForwardToPublishers(message, 1, 255);
+      m_manager->ForwardToPublishers(message, 1, 255);
     return;
   }
   bool key_problem = false;
-  if (ziru_version_ == 0 && logonwire::IsVersion2Logon(message) && cipher_ready_) {
+  if (m_ziruVersion == 0 && logonwire::IsVersion2Logon(message) && m_cipherReady) {
     BugOutLog(3, kSource, __LINE__,
               "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication RSA Session Key establishment "
               "Challenge/Response",
               GetName().c_str());
-    ziru_version_ = 2;
-    if (!cipher_.GetPublicKeyBlob().empty()) {
+    m_ziruVersion = 2;
+    if (!m_cipher.GetPublicKeyBlob().empty()) {
       std::string out;
       AppendByte(out, ps5wire::kPublicKey);
-      out += v2logon::PublicKeyPayload(cipher_);
+      out += v2logon::PublicKeyPayload(m_cipher);
       Send(out);
       return;
     }
     BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) RSA Public Key problem", GetName().c_str());
     key_problem = true;
   }
-  if (ziru_version_ == 0 || key_problem) {
+  if (m_ziruVersion == 0 || key_problem) {
     BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 version 1", GetName().c_str());
-    ziru_version_ = 1;
+    m_ziruVersion = 1;
   }
   // Version-1 credentials cannot be read here: nobody logs on that way.
-  if (ziru_version_ == 1) {
+  if (m_ziruVersion == 1) {
     BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 1 logon invalid", GetName().c_str());
     CloseOnce();
   }
@@ -259,18 +259,18 @@ void ps5Subscriber::OnLogon(std::string_view message) {
 void ps5Subscriber::OnSessionKey(std::string_view message) {
   BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 6 Encrypted Session Key", GetName().c_str());
   // One key per logon, and only after our public key went out.
-  if (!awaiting_logon_ || ziru_version_ != 2 || key_ready_) {
+  if (!m_awaitingLogon || m_ziruVersion != 2 || m_keyReady) {
     Report_ZIRU_Version_2_Problem();
     return;
   }
   std::string out;
   const char *why = "";
-  if (!v2logon::AcceptSessionKey(cipher_, message.substr(1), challenge_, out, why)) {
+  if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
     BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() session key refused: %s", GetName().c_str(), why);
     Report_ZIRU_Version_2_Problem();
     return;
   }
-  key_ready_ = true;
+  m_keyReady = true;
   std::string message5;
   AppendByte(message5, ps5wire::kChallenge);
   message5 += out;
@@ -288,22 +288,22 @@ void ps5Subscriber::OnResponse(std::string_view message) {
     return Malformed(ps5wire::kResponse, reader.Position());
   if (r != ps5wire::Reader::kOk)
     return;
-  if (!awaiting_logon_) {
+  if (!m_awaitingLogon) {
     // Identification texts of a distribution peer's own clients.
     std::string text;
-    if (!peer_ || !key_ready_ || !v2logon::Decipher(cipher_, enciphered, text) || text.size() > kMaxRelayedText)
+    if (!m_peer || !m_keyReady || !v2logon::Decipher(m_cipher, enciphered, text) || text.size() > kMaxRelayedText)
       return;
     text = text.substr(0, text.find('\0'));
     if (text.empty())
       return;
-    if (manager_->IsFeedRoutingMode())
-      manager_->RecordLogonStats(text, 2);
+    if (m_manager->IsFeedRoutingMode())
+      m_manager->RecordLogonStats(text, 2);
     else
-      manager_->ForwardToPublishers(text, 2, ps5wire::kResponse);
+      m_manager->ForwardToPublishers(text, 2, ps5wire::kResponse);
     return;
   }
   v2logon::Response response;
-  if (!key_ready_ || challenge_.size() != 8 || !v2logon::ReadResponse(cipher_, enciphered, response)) {
+  if (!m_keyReady || m_challenge.size() != 8 || !v2logon::ReadResponse(m_cipher, enciphered, response)) {
     Report_ZIRU_Version_2_Problem();
     BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon invalid", GetName().c_str());
     CloseOnce();
@@ -317,39 +317,39 @@ void ps5Subscriber::OnResponse(std::string_view message) {
     return;
   }
   bool peer = false;
-  const bool ok = manager_->ValidateLogon(response.user, response.digest, peer, 2, this);
-  v2logon::Wipe(challenge_);
+  const bool ok = m_manager->ValidateLogon(response.user, response.digest, peer, 2, this);
+  v2logon::Wipe(m_challenge);
   if (!ok) {
     BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon rejected, Id '%s'",
               GetName().c_str(), response.user.c_str());
     CloseOnce();
     return;
   }
-  peer_ = peer;
-  user_ = response.user;
+  m_peer = peer;
+  m_user = response.user;
   BugOutLog(3, kSource, __LINE__, "Client '%s' authenticated on '%s' via ZIRU version 2", GetRemoteHostName().c_str(),
             GetName().c_str());
   if (!response.identity.empty()) {
-    if (manager_->IsFeedRoutingMode())
-      manager_->RecordLogonStats(response.identity, 2);
+    if (m_manager->IsFeedRoutingMode())
+      m_manager->RecordLogonStats(response.identity, 2);
     else
-      manager_->ForwardToPublishers(response.identity, 2, ps5wire::kResponse);
+      m_manager->ForwardToPublishers(response.identity, 2, ps5wire::kResponse);
   }
   LogonSucceeded();
 }
 
 void ps5Subscriber::LogonSucceeded() {
-  awaiting_logon_ = false;
-  if (peer_) {
-    std::string access = manager_->GetAccessDataMessage(2);
+  m_awaitingLogon = false;
+  if (m_peer) {
+    std::string access = m_manager->GetAccessDataMessage(2);
     if (access.empty())
       BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() Missing version 2 access list",
                 GetName().c_str());
     else
-      manager_->ForwardToSubscriber(this, access, 2, ps5wire::kAccessData);
+      m_manager->ForwardToSubscriber(this, access, 2, ps5wire::kAccessData);
     v2logon::Wipe(access);
   }
-  const ListedSymbolSets &sets = manager_->ListedSymbols();
+  const ListedSymbolSets &sets = m_manager->ListedSymbols();
   if (!sets.Short().empty() && !sets.ShortMessage().empty())
     Send(sets.ShortMessage());
   if (!sets.Long().empty() && !sets.LongMessage().empty())
@@ -359,7 +359,7 @@ void ps5Subscriber::LogonSucceeded() {
 // ---- requests -----------------------------------------------------------------------------------
 
 uint32_t ps5Subscriber::AdjustRequestMask(const std::string &name, uint32_t bits) const {
-  return manager_->IsFeedRoutingMode() ? manager_->ListedSymbols().AdjustRequestMask(name, bits) : bits;
+  return m_manager->IsFeedRoutingMode() ? m_manager->ListedSymbols().AdjustRequestMask(name, bits) : bits;
 }
 
 void ps5Subscriber::SendCosts(const std::string &name, uint32_t bits) {
@@ -372,25 +372,25 @@ void ps5Subscriber::SendCosts(const std::string &name, uint32_t bits) {
       continue;
     int16_t cost = 0;
     if (!all)
-      if (ps5TopicImpl *topic = manager_->FindTopic(name))
+      if (ps5TopicImpl *topic = m_manager->FindTopic(name))
         cost = topic->GetAverageCost(bit);
     if (cost == 0)
-      cost = manager_->GetBestCost(bit, all ? nullptr : &name);
+      cost = m_manager->GetBestCost(bit, all ? nullptr : &name);
     groups[cost] |= bit;
   }
   for (auto &[cost, group] : groups)
     Send(ps5wire::MakeCostMessage(name, group, cost));
   if (!groups.empty())
-    last_send_ = NowSeconds();
+    m_lastSend = NowSeconds();
 }
 
 void ps5Subscriber::SendQuotesCosts() {
   for (int b = 0; b < 32; ++b) {
     if (GetState() != Connected)
       return;
-    Send(ps5wire::MakeCostMessage(kTarv5AllTopics, 1u << b, manager_->GetBestCost(1u << b, nullptr)));
+    Send(ps5wire::MakeCostMessage(kTarv5AllTopics, 1u << b, m_manager->GetBestCost(1u << b, nullptr)));
   }
-  last_send_ = NowSeconds();
+  m_lastSend = NowSeconds();
 }
 
 void ps5Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
@@ -400,12 +400,12 @@ void ps5Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
     return;
   }
   bits = AdjustRequestMask(name, bits);
-  ps5TopicImpl *topic = manager_->GetTopic(name);
+  ps5TopicImpl *topic = m_manager->GetTopic(name);
   if (!topic)
     return;
-  const uint32_t limit = manager_->GetSubscriptionLimit();
+  const uint32_t limit = m_manager->GetSubscriptionLimit();
   // A topic the session already holds is not a new subscription.
-  if (!peer_ && limit != 0 && links_.size() >= limit && !topic->FindSubscriberLink(this)) {
+  if (!m_peer && limit != 0 && m_links.size() >= limit && !topic->FindSubscriberLink(this)) {
     std::string message;
     AppendByte(message, ps5wire::kServerText);
     AppendLengthPrefixed(message, "Subscription Count Exceeds Limit. Subscribe request for " + name + " denied");
@@ -416,7 +416,7 @@ void ps5Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
   if (IsQueryRequest(name, bits, true)) {
     QueryTopicName q;
     if (ParseQueryTopicName(q, name))
-      if (ps5TopicImpl *symbol = manager_->GetTopic(q.symbol))
+      if (ps5TopicImpl *symbol = m_manager->GetTopic(q.symbol))
         symbol->AddQuery(q.request_id);
   }
 }
@@ -428,7 +428,7 @@ void ps5Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits)
     return;
   }
   bits = AdjustRequestMask(name, bits);
-  ps5TopicImpl *topic = manager_->FindTopic(name);
+  ps5TopicImpl *topic = m_manager->FindTopic(name);
   ps5SubscriberLink *link = topic ? topic->FindSubscriberLink(this) : nullptr;
   if (!link)
     return;
@@ -437,12 +437,12 @@ void ps5Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits)
     topic->OnSubscriberChange(this);
     return;
   }
-  links_.erase(link);
+  m_links.erase(link);
   topic->RemoveSubscriber(this);
   if (IsQueryRequest(name, bits, false)) {
     QueryTopicName q;
     if (ParseQueryTopicName(q, name))
-      if (ps5TopicImpl *symbol = manager_->FindTopic(q.symbol)) {
+      if (ps5TopicImpl *symbol = m_manager->FindTopic(q.symbol)) {
         symbol->RemoveQuery(q.request_id);
         if (symbol->FindSubscriberLink(this))
           symbol->OnSubscriberChange(this);

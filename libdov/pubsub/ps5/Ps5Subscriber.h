@@ -38,37 +38,37 @@ public:
   ~ps5Subscriber() override;
 
   // ---- called by topics and the manager -------------------------------------------------
-  void AddLink(ps5SubscriberLink *link) { links_.insert(link); }
-  void ForgetLink(ps5SubscriberLink *link) { links_.erase(link); }
+  void AddLink(ps5SubscriberLink *link) { m_links.insert(link); }
+  void ForgetLink(ps5SubscriberLink *link) { m_links.erase(link); }
   void SendCosts(const std::string &name, uint32_t bits);
   void SendQuotesCosts();
   bool IsDead();
   int ReleaseAllTopics();
-  void MarkClosedByManager() { closed_by_manager_ = true; }
-  bool IsClosedByManager() const { return closed_by_manager_; }
+  void MarkClosedByManager() { m_closedByManager = true; }
+  bool IsClosedByManager() const { return m_closedByManager; }
   int Send(std::string_view bytes);
-  bool IsListener() const { return listener_; }
+  bool IsListener() const { return m_listener; }
   bool IsConnected() const { return GetState() == Connected; }
   // Connected and logged on: topic data may go to it.
-  bool IsReadyForData() const { return !awaiting_logon_ && GetState() == Connected; }
-  bool IsClosed() const { return closed_; }
-  bool IsLogonPending() const { return awaiting_logon_; }
-  bool IsDistributionPeer() const { return peer_; }
-  int GetZiruVersion() const { return ziru_version_; }
-  bool IsKeyReady() const { return key_ready_; }
-  const std::string &GetChallenge() const { return challenge_; }
-  const std::string &GetUserId() const { return user_; }
+  bool IsReadyForData() const { return !m_awaitingLogon && GetState() == Connected; }
+  bool IsClosed() const { return m_closed; }
+  bool IsLogonPending() const { return m_awaitingLogon; }
+  bool IsDistributionPeer() const { return m_peer; }
+  int GetZiruVersion() const { return m_ziruVersion; }
+  bool IsKeyReady() const { return m_keyReady; }
+  const std::string &GetChallenge() const { return m_challenge; }
+  const std::string &GetUserId() const { return m_user; }
 
   // ---- ps5Session ----------------------------------------------------------------------
   std::string GetStateText() const override { return GetStateName(GetState()); }
-  int64_t GetMessagesSent64() const override { return messages_sent_; }
-  int64_t GetMessagesReceived64() const override { return messages_received_; }
-  int GetActiveSubscriptionCount() override { return static_cast<int>(links_.size()); }
+  int64_t GetMessagesSent64() const override { return m_messagesSent; }
+  int64_t GetMessagesReceived64() const override { return m_messagesReceived; }
+  int GetActiveSubscriptionCount() override { return static_cast<int>(m_links.size()); }
   size_t GetQueuedCount() const override { return SendRingCount(); }
   plat::FileTime GetLastActivityTime() const override { return 0; }
   bool IsPublisher() const override { return false; }
-  int64_t GetBytesSent64() const override { return bytes_sent_; }
-  int64_t GetBytesReceived64() const override { return bytes_received_; }
+  int64_t GetBytesSent64() const override { return m_bytesSent; }
+  int64_t GetBytesReceived64() const override { return m_bytesReceived; }
 
   // The receive step, for the tests and the fuzz target.
   void Receive(const char *bytes, size_t length) { OnReceive(bytes, length); }
@@ -94,22 +94,22 @@ private:
   void OnUnSubscribeRequest(const std::string &name, uint32_t bits);
   uint32_t AdjustRequestMask(const std::string &name, uint32_t bits) const;
 
-  std::set<ps5SubscriberLink *> links_;
-  bool awaiting_logon_ = true;
-  bool closed_by_manager_ = false;
-  bool down_ = false;
-  bool peer_ = false;
-  ReapClock reap_;
-  int64_t last_send_ = 0;
-  int64_t connect_time_ = 0;
-  std::string challenge_;
-  std::string user_;
-  int ziru_version_ = 0;
-  uint32_t message_count_ = 0;
-  int64_t messages_sent_ = 0;
-  int64_t messages_received_ = 0;
-  int64_t bytes_sent_ = 0;
-  int64_t bytes_received_ = 0;
+  std::set<ps5SubscriberLink *> m_links;
+  bool m_awaitingLogon = true;
+  bool m_closedByManager = false;
+  bool m_down = false;
+  bool m_peer = false;
+  ReapClock m_reap;
+  int64_t m_lastSend = 0;
+  int64_t m_connectTime = 0;
+  std::string m_challenge;
+  std::string m_user;
+  int m_ziruVersion = 0;
+  uint32_t m_messageCount = 0;
+  int64_t m_messagesSent = 0;
+  int64_t m_messagesReceived = 0;
+  int64_t m_bytesSent = 0;
+  int64_t m_bytesReceived = 0;
 };
 
 extern template class ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits>;

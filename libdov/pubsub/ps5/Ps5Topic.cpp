@@ -77,54 +77,54 @@ uint32_t Tarv5MarketCenterInterestMask(char market_center) {
 }
 
 ps5TopicImpl::ps5TopicImpl(ps5Manager *manager, CTarv5Data *data)
-    : manager_(manager), data_(data), name_(data ? data->Symbol : std::string()) {
-  const size_t dash = name_.rfind('-');
+    : m_manager(manager), m_data(data), m_name(data ? data->Symbol : std::string()) {
+  const size_t dash = m_name.rfind('-');
   if (dash != std::string::npos) {
-    suffix_ = true;
-    tv_suffix_ = SuffixLetter(name_, dash, 'T', 'V');
-    m_suffix_ = SuffixLetter(name_, dash, 'M', 'M');
+    m_suffix = true;
+    m_tvSuffix = SuffixLetter(m_name, dash, 'T', 'V');
+    m_mSuffix = SuffixLetter(m_name, dash, 'M', 'M');
   }
-  is_probe_ = strcasecmp(name_.c_str(), kTarv5ProbeTopic) == 0;
+  m_isProbe = strcasecmp(m_name.c_str(), kTarv5ProbeTopic) == 0;
 }
 
 ps5TopicImpl::~ps5TopicImpl() {
-  while (!subscribers_.empty()) {
-    ps5Subscriber *session = subscribers_.front()->session;
+  while (!m_subscribers.empty()) {
+    ps5Subscriber *session = m_subscribers.front()->session;
     if (session)
-      session->ForgetLink(subscribers_.front().get());
+      session->ForgetLink(m_subscribers.front().get());
     if (!session || !RemoveSubscriber(session))
-      subscribers_.erase(subscribers_.begin());
+      m_subscribers.erase(m_subscribers.begin());
   }
-  while (!links_.empty()) {
-    ps5PublisherLink *link = links_.front().get();
+  while (!m_links.empty()) {
+    ps5PublisherLink *link = m_links.front().get();
     if (link->publisher)
       link->publisher->ForgetLink(link);
-    links_.erase(links_.begin());
+    m_links.erase(m_links.begin());
   }
-  data_ = nullptr;
+  m_data = nullptr;
 }
 
 bool ps5TopicImpl::Decode(uint8_t data_type, uint8_t market_center, const BinaryMessageReader &reader) {
-  if (!data_ || static_cast<int8_t>(data_type) <= 0)
+  if (!m_data || static_cast<int8_t>(data_type) <= 0)
     return false;
   BinaryMessageReader copy = reader;
-  return data_->Decode(data_type, market_center, copy);
+  return m_data->Decode(data_type, market_center, copy);
 }
 
 void ps5TopicImpl::CountSent(size_t bytes) {
-  ++sent_count_;
-  sent_bytes_ += bytes;
-  manager_->CountTopicSent(this, bytes);
+  ++m_sentCount;
+  m_sentBytes += bytes;
+  m_manager->CountTopicSent(this, bytes);
 }
 
 void ps5TopicImpl::Resupply() {
-  if (interest_ != 0)
-    AssureDataSupply(interest_, -1);
+  if (m_interest != 0)
+    AssureDataSupply(m_interest, -1);
 }
 
 int ps5TopicImpl::CountSupplyingPublishers(uint32_t bits) const {
   int n = 0;
-  for (auto &link : links_)
+  for (auto &link : m_links)
     if (link->publisher && link->publisher->IsConnectedForSupply() && (link->subscribed & bits))
       ++n;
   return n;
@@ -132,21 +132,21 @@ int ps5TopicImpl::CountSupplyingPublishers(uint32_t bits) const {
 
 void ps5TopicImpl::OnData(uint8_t data_type, uint8_t market_center, std::string_view message,
                           BinaryMessageReader &reader, const std::string &extra) {
-  ++update_count_;
-  manager_->CountTopicUpdate(this, message.size());
-  if (!subscribers_.empty())
+  ++m_updateCount;
+  m_manager->CountTopicUpdate(this, message.size());
+  if (!m_subscribers.empty())
     RelayToSubscribers(data_type, market_center, message);
-  manager_->OnTopicData(this, data_type, market_center, reader, extra);
-  if (is_probe_)
-    manager_->MeasureLatency();
+  m_manager->OnTopicData(this, data_type, market_center, reader, extra);
+  if (m_isProbe)
+    m_manager->MeasureLatency();
 }
 
 void ps5TopicImpl::RelayToSubscribers(uint8_t data_type, uint8_t market_center, std::string_view message) {
   const bool reply = data_type >= kTarv5HistoricalTrades;
   const uint32_t kind = Tarv5DataTypeInterestMask(data_type);
   const uint32_t centers = Tarv5MarketCenterInterestMask(static_cast<char>(market_center));
-  const bool option = data_ && data_->IsOption;
-  for (auto &link : subscribers_) {
+  const bool option = m_data && m_data->IsOption;
+  for (auto &link : m_subscribers) {
     if (!reply && (!(link->mask & kind) || (!(link->mask & centers) && !option)))
       continue;
     if (link->session && link->session->IsReadyForData() && link->session->Send(message) == 0)
@@ -155,10 +155,10 @@ void ps5TopicImpl::RelayToSubscribers(uint8_t data_type, uint8_t market_center, 
 }
 
 void ps5TopicImpl::Replay() {
-  if (!data_ || data_->LastType == 0)
+  if (!m_data || m_data->LastType == 0)
     return;
   std::string message(1, '\0');
-  if (!data_->Encode(message))
+  if (!m_data->Encode(message))
     return;
   BinaryMessageReader reader(message);
   reader.Seek(1);
@@ -166,14 +166,14 @@ void ps5TopicImpl::Replay() {
   uint8_t type = 0, center = 0;
   if (reader.ReadString(symbol) && reader.ReadByte(type) && reader.ReadByte(center))
     OnData(type, center, message, reader, std::string());
-  if (data_) {
-    data_->LastType = 0;
-    data_->LastQuoteKey = 0;
+  if (m_data) {
+    m_data->LastType = 0;
+    m_data->LastQuoteKey = 0;
   }
 }
 
 void ps5TopicImpl::SendToSubscribers(uint32_t bits, std::string_view message) {
-  for (auto &link : subscribers_)
+  for (auto &link : m_subscribers)
     if ((link->mask & bits) && link->session && link->session->IsConnected())
       link->session->Send(message);
 }
@@ -181,16 +181,16 @@ void ps5TopicImpl::SendToSubscribers(uint32_t bits, std::string_view message) {
 void ps5TopicImpl::SendCostsToSubscribers(const void *marker) {
   if (!marker)
     return;
-  for (auto &link : subscribers_)
+  for (auto &link : m_subscribers)
     if (link->session && link->session->IsConnected())
-      link->session->SendCosts(name_, link->mask);
+      link->session->SendCosts(m_name, link->mask);
 }
 
 int16_t ps5TopicImpl::GetAverageCost(uint32_t bits) {
   int sum = 0, n = 0;
-  for (auto &link : links_)
+  for (auto &link : m_links)
     if (link->publisher && (link->subscribed & bits)) {
-      sum += link->publisher->GetCost(&name_, bits);
+      sum += link->publisher->GetCost(&m_name, bits);
       ++n;
     }
   return static_cast<int16_t>(n ? sum / n : 0);
@@ -203,8 +203,8 @@ ps5SubscriberLink *ps5TopicImpl::AddSubscriber(ps5Subscriber *session, uint32_t 
       link->state = 0;
     link->mask |= bits;
   } else {
-    subscribers_.push_back(std::make_unique<ps5SubscriberLink>(ps5SubscriberLink{session, this, bits, 0, 0}));
-    link = subscribers_.back().get();
+    m_subscribers.push_back(std::make_unique<ps5SubscriberLink>(ps5SubscriberLink{session, this, bits, 0, 0}));
+    link = m_subscribers.back().get();
     if (session)
       session->AddLink(link);
   }
@@ -216,7 +216,7 @@ void ps5TopicImpl::ReleaseDropped(uint32_t dropped) {
   if (dropped == 0)
     return;
   std::vector<ps5PublisherLink *> links;
-  for (auto &l : links_)
+  for (auto &l : m_links)
     links.push_back(l.get());
   for (ps5PublisherLink *link : links)
     if (link->active && link->publisher && (link->subscribed & dropped))
@@ -225,27 +225,27 @@ void ps5TopicImpl::ReleaseDropped(uint32_t dropped) {
 
 bool ps5TopicImpl::RemoveSubscriber(ps5Subscriber *session) {
   const auto it =
-      std::find_if(subscribers_.begin(), subscribers_.end(), [&](const auto &l) { return l->session == session; });
-  if (it == subscribers_.end())
+      std::find_if(m_subscribers.begin(), m_subscribers.end(), [&](const auto &l) { return l->session == session; });
+  if (it == m_subscribers.end())
     return false;
-  subscribers_.erase(it);
-  if (subscribers_.empty()) {
+  m_subscribers.erase(it);
+  if (m_subscribers.empty()) {
     std::vector<ps5PublisherLink *> links;
-    for (auto &l : links_)
+    for (auto &l : m_links)
       links.push_back(l.get());
     for (ps5PublisherLink *link : links)
       if (link->publisher)
         link->publisher->DropTopic(link);
-    interest_ = 0;
+    m_interest = 0;
   } else {
-    const uint32_t old = interest_;
+    const uint32_t old = m_interest;
     ReleaseDropped(old & ~RecomputeInterest());
   }
   return true;
 }
 
 ps5SubscriberLink *ps5TopicImpl::FindSubscriberLink(const ps5Subscriber *session) const {
-  for (auto &l : subscribers_)
+  for (auto &l : m_subscribers)
     if (l->session == session)
       return l.get();
   return nullptr;
@@ -265,24 +265,24 @@ ps5PublisherLink *ps5TopicImpl::AddPublisherLink(ps5Publisher *publisher, uint32
   link->request_time = plat::GetSystemTimeAsFileTime();
   link->flags = kTarv5LinkQueued;
   link->feed_group = group;
-  links_.push_back(std::move(link));
-  ps5PublisherLink *raw = links_.back().get();
+  m_links.push_back(std::move(link));
+  ps5PublisherLink *raw = m_links.back().get();
   if (publisher)
     publisher->AddLink(raw);
   return raw;
 }
 
 void ps5TopicImpl::RemovePublisherLink(ps5Publisher *publisher) {
-  const auto it = std::find_if(links_.begin(), links_.end(), [&](const auto &l) { return l->publisher == publisher; });
-  if (it == links_.end())
+  const auto it = std::find_if(m_links.begin(), m_links.end(), [&](const auto &l) { return l->publisher == publisher; });
+  if (it == m_links.end())
     return;
   if (publisher)
     publisher->ForgetLink(it->get());
-  links_.erase(it);
+  m_links.erase(it);
 }
 
 ps5PublisherLink *ps5TopicImpl::FindPublisherLink(const ps5Publisher *publisher) const {
-  for (auto &l : links_)
+  for (auto &l : m_links)
     if (l->publisher == publisher)
       return l.get();
   return nullptr;
@@ -297,14 +297,14 @@ void ps5TopicImpl::RequestPublisherBits(ps5Publisher *publisher, uint32_t bits) 
 
 uint32_t ps5TopicImpl::RecomputeInterest() {
   uint32_t mask = 0;
-  for (auto &l : subscribers_)
+  for (auto &l : m_subscribers)
     mask |= l->mask;
-  interest_ = mask;
+  m_interest = mask;
   return mask;
 }
 
 bool ps5TopicImpl::ResupplyBits(uint32_t bits) {
-  bits &= interest_;
+  bits &= m_interest;
   if (bits == 0)
     return false;
   AssureDataSupply(bits, -1);
@@ -314,12 +314,12 @@ bool ps5TopicImpl::ResupplyBits(uint32_t bits) {
 void ps5TopicImpl::OnSubscriberChange(ps5Subscriber *session) {
   if (!FindSubscriberLink(session))
     return;
-  const uint32_t old = interest_;
+  const uint32_t old = m_interest;
   ReleaseDropped(old & ~RecomputeInterest());
 }
 
 bool ps5TopicImpl::GetSupplierName(uint32_t bits, std::string &out) const {
-  for (auto &l : links_)
+  for (auto &l : m_links)
     if (l->publisher && (l->subscribed & bits) == bits) {
       out = l->publisher->GetName();
       if (out.empty())
@@ -329,16 +329,16 @@ bool ps5TopicImpl::GetSupplierName(uint32_t bits, std::string &out) const {
   return false;
 }
 
-bool ps5TopicImpl::HasQuery(const std::string &id) const { return !id.empty() && queries_.count(id) > 0; }
+bool ps5TopicImpl::HasQuery(const std::string &id) const { return !id.empty() && m_queries.count(id) > 0; }
 
 bool ps5TopicImpl::AddQuery(std::string &id) {
-  const bool added = !id.empty() && queries_.insert(id).second;
+  const bool added = !id.empty() && m_queries.insert(id).second;
   id.clear();
   return added;
 }
 
 void ps5TopicImpl::RemoveQuery(std::string &id) {
-  queries_.erase(id);
+  m_queries.erase(id);
   id.clear();
 }
 
@@ -347,15 +347,15 @@ void ps5TopicImpl::RemoveQuery(std::string &id) {
 void ps5TopicImpl::AssureDataSupply(uint32_t bits, int group) {
   if (group < 0) {
     group = 0;
-    if (manager_->IsFeedRoutingMode()) {
-      if (tv_suffix_)
+    if (m_manager->IsFeedRoutingMode()) {
+      if (m_tvSuffix)
         group = 3;
-      else if (m_suffix_)
+      else if (m_mSuffix)
         group = 5;
-      else if (suffix_)
+      else if (m_suffix)
         group = 4;
       else {
-        const bool query = name_.find('|') != std::string::npos;
+        const bool query = m_name.find('|') != std::string::npos;
         if (!(query && (bits & kNotGroup1)))
           AssureGroup(bits, 1);
         if (!(query && (bits & kNotGroup2)))
@@ -371,21 +371,21 @@ void ps5TopicImpl::AssureDataSupply(uint32_t bits, int group) {
 void ps5TopicImpl::AssureGroup(uint32_t bits, int group) {
   if (group < 0 || group >= kTarv5FeedGroups)
     return;
-  interest_ |= bits;
+  m_interest |= bits;
   // Fill the supplier table for the bits that have no supplier yet.
   std::vector<ps5Publisher *> known;
   for (int b = 0; b < 32; ++b)
-    if (ps5Publisher *p = manager_->SupplierEntry(group, b).publisher)
+    if (ps5Publisher *p = m_manager->SupplierEntry(group, b).publisher)
       if (std::find(known.begin(), known.end(), p) == known.end())
         known.push_back(p);
   for (int b = 0; b < 32; ++b) {
     const uint32_t bit = 1u << b;
     if (!(bits & bit))
       continue;
-    ps5Manager::Supplier &entry = manager_->SupplierEntry(group, b);
+    ps5Manager::Supplier &entry = m_manager->SupplierEntry(group, b);
     if (entry.publisher)
       continue;
-    ps5Publisher *p = manager_->SelectPublisher(nullptr, bit, true, group);
+    ps5Publisher *p = m_manager->SelectPublisher(nullptr, bit, true, group);
     if (!p)
       continue;
     int16_t cost = p->GetCost(nullptr, bit);
@@ -407,20 +407,20 @@ void ps5TopicImpl::AssureGroup(uint32_t bits, int group) {
   }
   // The option override of a distribution tree.
   bool override_on = false;
-  if (manager_->IsFeedRoutingMode() && (bits & kBit30)) {
+  if (m_manager->IsFeedRoutingMode() && (bits & kBit30)) {
     bool claimed = false;
     int16_t cost = kTarv5CostUnusable;
-    if (ps5Publisher *p = manager_->OverridePublisher(name_, kBit30, claimed, cost)) {
-      manager_->SupplierEntry(group, 30) = ps5Manager::Supplier{p, cost};
+    if (ps5Publisher *p = m_manager->OverridePublisher(m_name, kBit30, claimed, cost)) {
+      m_manager->SupplierEntry(group, 30) = ps5Manager::Supplier{p, cost};
       override_on = true;
     } else if (claimed) {
-      manager_->SupplierEntry(group, 30).publisher = nullptr;
+      m_manager->SupplierEntry(group, 30).publisher = nullptr;
     }
   }
   // Which bits the links keep.
   uint32_t kept = 0;
   std::vector<std::pair<ps5PublisherLink *, uint32_t>> give_up;
-  for (auto &l : links_) {
+  for (auto &l : m_links) {
     ps5PublisherLink *link = l.get();
     if (link->feed_group != group || !link->active || !(link->subscribed & bits))
       continue;
@@ -429,7 +429,7 @@ void ps5TopicImpl::AssureGroup(uint32_t bits, int group) {
       const uint32_t bit = 1u << b;
       if (!(link->subscribed & bits & bit))
         continue;
-      const ps5Manager::Supplier &t = manager_->SupplierEntry(group, b);
+      const ps5Manager::Supplier &t = m_manager->SupplierEntry(group, b);
       const int c = link->costs[static_cast<size_t>(b)];
       const bool give = !t.publisher || c >= kTarv5CostUnusable ||
                         (b == 30 && override_on && t.publisher != link->publisher) ||
@@ -445,7 +445,7 @@ void ps5TopicImpl::AssureGroup(uint32_t bits, int group) {
   for (auto &[link, gone] : give_up)
     if (link->publisher)
       link->publisher->Unsubscribe(link, gone);
-  if (override_on && name_.find('|') != std::string::npos)
+  if (override_on && m_name.find('|') != std::string::npos)
     return;
   const uint32_t missing = bits & ~kept;
   if (missing == 0)
@@ -453,7 +453,7 @@ void ps5TopicImpl::AssureGroup(uint32_t bits, int group) {
   std::map<ps5Publisher *, uint32_t> by_publisher;
   for (int b = 0; b < 32; ++b)
     if (missing & (1u << b))
-      if (ps5Publisher *p = manager_->SupplierEntry(group, b).publisher)
+      if (ps5Publisher *p = m_manager->SupplierEntry(group, b).publisher)
         by_publisher[p] |= 1u << b;
   for (auto &[p, pbits] : by_publisher) {
     const int16_t cost = p->GetCost(nullptr, pbits);

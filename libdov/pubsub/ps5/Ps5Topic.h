@@ -30,10 +30,10 @@ public:
   ps5TopicImpl(const ps5TopicImpl &) = delete;
   ps5TopicImpl &operator=(const ps5TopicImpl &) = delete;
 
-  const std::string &GetName() const { return name_; }
-  CTarv5Data *GetData() const { return data_; }
+  const std::string &GetName() const { return m_name; }
+  CTarv5Data *GetData() const { return m_data; }
   bool Decode(uint8_t data_type, uint8_t market_center, const BinaryMessageReader &reader);
-  uint32_t GetUpdateCount() const { return update_count_; }
+  uint32_t GetUpdateCount() const { return m_updateCount; }
   void CountSent(size_t bytes);
   void Resupply();
   // group -1: derived from the name and the manager's routing mode.
@@ -49,11 +49,11 @@ public:
   void Replay();
   void SendToSubscribers(uint32_t bits, std::string_view message);
   void SendCostsToSubscribers(const void *marker);
-  int GetSubscriberCount() const { return static_cast<int>(subscribers_.size()); }
-  int GetPublisherLinkCount() const { return static_cast<int>(links_.size()); }
+  int GetSubscriberCount() const { return static_cast<int>(m_subscribers.size()); }
+  int GetPublisherLinkCount() const { return static_cast<int>(m_links.size()); }
   int16_t GetAverageCost(uint32_t bits);
-  void SetInterestMask(uint32_t mask) { interest_ = mask; }
-  uint32_t GetInterestMask() const { return interest_; }
+  void SetInterestMask(uint32_t mask) { m_interest = mask; }
+  uint32_t GetInterestMask() const { return m_interest; }
   ps5SubscriberLink *AddSubscriber(ps5Subscriber *session, uint32_t bits);
   bool RemoveSubscriber(ps5Subscriber *session);
   ps5SubscriberLink *FindSubscriberLink(const ps5Subscriber *session) const;
@@ -69,32 +69,32 @@ public:
   bool HasQuery(const std::string &id) const;
   bool AddQuery(std::string &id);
   void RemoveQuery(std::string &id);
-  size_t GetQueryCount() const { return queries_.size(); }
-  bool HasSuffix() const { return suffix_; }
-  bool HasTVSuffix() const { return tv_suffix_; }
-  bool HasMSuffix() const { return m_suffix_; }
-  const std::vector<std::unique_ptr<ps5SubscriberLink>> &SubscriberLinks() const { return subscribers_; }
-  const std::vector<std::unique_ptr<ps5PublisherLink>> &Links() const { return links_; }
-  uint32_t GetSentCount() const { return sent_count_; }
+  size_t GetQueryCount() const { return m_queries.size(); }
+  bool HasSuffix() const { return m_suffix; }
+  bool HasTVSuffix() const { return m_tvSuffix; }
+  bool HasMSuffix() const { return m_mSuffix; }
+  const std::vector<std::unique_ptr<ps5SubscriberLink>> &SubscriberLinks() const { return m_subscribers; }
+  const std::vector<std::unique_ptr<ps5PublisherLink>> &Links() const { return m_links; }
+  uint32_t GetSentCount() const { return m_sentCount; }
 
 private:
   void ReleaseDropped(uint32_t dropped);
   void AssureGroup(uint32_t bits, int group);
 
-  ps5Manager *manager_;
-  CTarv5Data *data_;
-  std::string name_;
-  uint32_t interest_ = 0;
-  std::vector<std::unique_ptr<ps5SubscriberLink>> subscribers_;
-  std::vector<std::unique_ptr<ps5PublisherLink>> links_;
-  uint32_t sent_count_ = 0;
-  uint64_t sent_bytes_ = 0;
-  uint32_t update_count_ = 0;
-  bool suffix_ = false;
-  bool tv_suffix_ = false;
-  bool m_suffix_ = false;
-  bool is_probe_ = false;
-  std::set<std::string> queries_;
+  ps5Manager *m_manager;
+  CTarv5Data *m_data;
+  std::string m_name;
+  uint32_t m_interest = 0;
+  std::vector<std::unique_ptr<ps5SubscriberLink>> m_subscribers;
+  std::vector<std::unique_ptr<ps5PublisherLink>> m_links;
+  uint32_t m_sentCount = 0;
+  uint64_t m_sentBytes = 0;
+  uint32_t m_updateCount = 0;
+  bool m_suffix = false;
+  bool m_tvSuffix = false;
+  bool m_mSuffix = false;
+  bool m_isProbe = false;
+  std::set<std::string> m_queries;
 };
 
 } // namespace dov

@@ -141,8 +141,8 @@ public:
   // Tells a live service that the client goes; a service that goes first
   // detaches its clients (SetService(nullptr)).
   virtual ~CTimeAndSalesClient();
-  void SetService(CTimeAndSalesService *service) { service_ = service; }
-  CTimeAndSalesService *GetService() const { return service_; }
+  void SetService(CTimeAndSalesService *service) { m_service = service; }
+  CTimeAndSalesService *GetService() const { return m_service; }
 
   virtual void OnTrade(const std::string &symbol, const CTarv5Trade &trade, uint8_t data_type, uint8_t trade_indicator);
   virtual void OnHistoricalTrade(const std::string &request_id, uint32_t request_number, const std::string &topic,
@@ -159,8 +159,8 @@ public:
 
 private:
   void LogOnce(int which, const char *operation);
-  CTimeAndSalesService *service_ = nullptr;
-  std::array<bool, 8> logged_{};
+  CTimeAndSalesService *m_service = nullptr;
+  std::array<bool, 8> m_logged{};
 };
 
 } // namespace dov

@@ -21,21 +21,21 @@ struct WipedKey {
 } // namespace
 
 ps6LogonCipher::ps6LogonCipher(const CreditLogonConstants &constants)
-    : start_(constants.start), fixed_prefix_(constants.fixed_prefix), key_word_a_(constants.key_word_a) {}
+    : m_start(constants.start), m_fixedPrefix(constants.fixed_prefix), m_keyWordA(constants.key_word_a) {}
 
 ps6LogonCipher::ps6LogonCipher(const CreditLogonConstants &constants, uint32_t key_word_b) : ps6LogonCipher(constants) {
-  key_word_b_ = key_word_b;
+  m_keyWordB = key_word_b;
 }
 
 ps6LogonCipher::~ps6LogonCipher() {
-  plat::CryptWipe(&key_word_a_, sizeof key_word_a_);
-  plat::CryptWipe(&key_word_b_, sizeof key_word_b_);
-  plat::CryptWipe(&fixed_prefix_, sizeof fixed_prefix_);
+  plat::CryptWipe(&m_keyWordA, sizeof m_keyWordA);
+  plat::CryptWipe(&m_keyWordB, sizeof m_keyWordB);
+  plat::CryptWipe(&m_fixedPrefix, sizeof m_fixedPrefix);
 }
 
 void ps6LogonCipher::SetKeyWords(uint32_t key_word_a, uint32_t key_word_b) {
-  key_word_a_ = key_word_a;
-  key_word_b_ = key_word_b;
+  m_keyWordA = key_word_a;
+  m_keyWordB = key_word_b;
 }
 
 bool ps6LogonCipher::Encrypt(std::string_view text, std::string &out) const {
@@ -46,17 +46,17 @@ bool ps6LogonCipher::Encrypt(std::string_view text, std::string &out) const {
     BugOutLog(1, kSource, __LINE__, "ps6LogonCipher::Encrypt() no random bytes");
     return false;
   }
-  WipedKey c{{key_word_a_, key_word_b_, start_, kCreditLogonRotationBytes}};
+  WipedKey c{{m_keyWordA, m_keyWordB, m_start, kCreditLogonRotationBytes}};
   return EncryptOwnCipher(c.own, prefix, text, out);
 }
 
 bool ps6LogonCipher::EncryptFixed(std::string_view text, std::string &out) const {
-  WipedKey c{{key_word_a_, key_word_b_, start_, kCreditLogonRotationBytes}};
-  return EncryptOwnCipher(c.own, fixed_prefix_, text, out);
+  WipedKey c{{m_keyWordA, m_keyWordB, m_start, kCreditLogonRotationBytes}};
+  return EncryptOwnCipher(c.own, m_fixedPrefix, text, out);
 }
 
 bool ps6LogonCipher::Decrypt(std::string_view enciphered, std::string &out) const {
-  WipedKey c{{key_word_a_, key_word_b_, start_, kCreditLogonRotationBytes}};
+  WipedKey c{{m_keyWordA, m_keyWordB, m_start, kCreditLogonRotationBytes}};
   return DecryptOwnCipher(c.own, enciphered, out);
 }
 

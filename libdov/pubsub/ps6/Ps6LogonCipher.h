@@ -38,10 +38,10 @@ public:
   bool Decrypt(std::string_view enciphered, std::string &out) const;
 
 private:
-  uint32_t start_;
-  uint32_t fixed_prefix_;
-  uint32_t key_word_a_;
-  uint32_t key_word_b_ = 0;
+  uint32_t m_start;
+  uint32_t m_fixedPrefix;
+  uint32_t m_keyWordA;
+  uint32_t m_keyWordB = 0;
 };
 
 // The password digest: the fixed-prefix encipherment of text folded into 8

@@ -20,8 +20,8 @@ public:
   Reference(uint32_t a, uint32_t b, uint32_t s) : a_(a), b_(b), s_(s) {
     for (int r = 0; r < 8; ++r) {
       for (int x = 0; x < 256; ++x) {
-        right_[r][x] = std::rotr(static_cast<uint8_t>(x), r);
-        left_[r][x] = std::rotl(static_cast<uint8_t>(x), r);
+        m_right[r][x] = std::rotr(static_cast<uint8_t>(x), r);
+        m_left[r][x] = std::rotl(static_cast<uint8_t>(x), r);
       }
     }
   }
@@ -105,18 +105,18 @@ private:
   static uint8_t KeyByte(const std::vector<uint32_t> &w, size_t i, int j) {
     return static_cast<uint8_t>(w[2 * i + j / 4] >> (8 * (j % 4)));
   }
-  uint8_t E(uint8_t r, uint8_t k, uint8_t v) const { return right_[r % 8][static_cast<uint8_t>(v + k)]; }
-  uint8_t D(uint8_t r, uint8_t k, uint8_t t) const { return static_cast<uint8_t>(left_[r % 8][t] - k); }
+  uint8_t E(uint8_t r, uint8_t k, uint8_t v) const { return m_right[r % 8][static_cast<uint8_t>(v + k)]; }
+  uint8_t D(uint8_t r, uint8_t k, uint8_t t) const { return static_cast<uint8_t>(m_left[r % 8][t] - k); }
   size_t SwapA(const std::vector<uint32_t> &w, size_t i, int j) const {
-    return right_[i % 8][static_cast<uint8_t>(w[i] >> (8 * j))];
+    return m_right[i % 8][static_cast<uint8_t>(w[i] >> (8 * j))];
   }
   size_t SwapB(const std::vector<uint32_t> &w, size_t i, int j) const {
-    return left_[i % 8][static_cast<uint8_t>(w[i] >> (8 * (3 - j)))];
+    return m_left[i % 8][static_cast<uint8_t>(w[i] >> (8 * (3 - j)))];
   }
 
   uint32_t a_, b_, s_;
-  uint8_t right_[8][256];
-  uint8_t left_[8][256];
+  uint8_t m_right[8][256];
+  uint8_t m_left[8][256];
 };
 
 constexpr CreditLogonConstants kConstants{0x428A2F98u, 0x71374491u, 0xB5C0FBCFu};

@@ -25,29 +25,29 @@ std::string SessionKey(const std::string &host, long port) {
 
 } // namespace
 
-ps6Manager::ps6Manager(const CreditLogonConstants &constants, uint32_t key_word_b) : cipher_(constants, key_word_b) {}
+ps6Manager::ps6Manager(const CreditLogonConstants &constants, uint32_t key_word_b) : m_cipher(constants, key_word_b) {}
 
 ps6Manager::~ps6Manager() {
   // The owner usually holds the manager and is going away itself: the
   // closing sessions must not call it back.
-  master_ = nullptr;
-  if (!shut_down_)
+  m_master = nullptr;
+  if (!m_shutDown)
     Shutdown();
 }
 
 // ---- request queue -----------------------------------------------------------------
 
 void ps6Manager::QueueRequest(std::string name, uint32_t mask) {
-  plat::CriticalSectionLock lock(lock_);
-  requests_.push_back({std::move(name), mask});
+  plat::CriticalSectionLock lock(m_lock);
+  m_requests.push_back({std::move(name), mask});
 }
 
 bool ps6Manager::PopRequest(ps6Request &out) {
-  plat::CriticalSectionLock lock(lock_);
-  if (requests_.empty())
+  plat::CriticalSectionLock lock(m_lock);
+  if (m_requests.empty())
     return false;
-  out = std::move(requests_.front());
-  requests_.pop_front();
+  out = std::move(m_requests.front());
+  m_requests.pop_front();
   return true;
 }
 
@@ -58,8 +58,8 @@ ps6Request ps6Manager::PopRequest() {
 }
 
 size_t ps6Manager::GetRequestCount() const {
-  plat::CriticalSectionLock lock(lock_);
-  return requests_.size();
+  plat::CriticalSectionLock lock(m_lock);
+  return m_requests.size();
 }
 
 // ---- owner ----------------------------------------------------------------------------
@@ -68,12 +68,12 @@ ps6Publisher *ps6Manager::OpenPublisher(const std::string &host, const std::stri
                                         long port, const std::string &user, const std::string &password,
                                         uint16_t option) {
   const std::string key = SessionKey(host, port);
-  if (session_keys_.count(key) || user.empty() || password.empty() || shut_down_)
+  if (m_sessionKeys.count(key) || user.empty() || password.empty() || m_shutDown)
     return nullptr;
   ps6Publisher *publisher = CreatePublisher();
   if (!publisher)
     return nullptr;
-  session_keys_.insert(key);
+  m_sessionKeys.insert(key);
   std::string upper = user;
   for (char &ch : upper)
     ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -96,9 +96,9 @@ int ps6Manager::Unsubscribe(std::string_view name) {
 }
 
 int ps6Manager::Shutdown() {
-  shut_down_ = true;
+  m_shutDown = true;
   bool closed_socket = false;
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     if (p->GetExternalFeed())
       continue;
     closed_socket = closed_socket || p->GetSocket() != plat::kInvalidSocket;
@@ -108,69 +108,69 @@ int ps6Manager::Shutdown() {
   if (closed_socket)
     plat::Sleep(kShutdownWaitMs);
   // Topics go first: they hand their links back to the sessions.
-  topics_.clear();
-  publishers_.clear();
-  removed_.clear();
+  m_topics.clear();
+  m_publishers.clear();
+  m_removed.clear();
   return 0;
 }
 
 // ---- topics ------------------------------------------------------------------------------
 
 ps6TopicImpl *ps6Manager::GetTopic(std::string_view name) {
-  if (const auto it = topics_.find(name); it != topics_.end())
+  if (const auto it = m_topics.find(name); it != m_topics.end())
     return it->second.get();
-  if (!master_ || name.empty() || name.size() > ps6wire::kMaxName)
+  if (!m_master || name.empty() || name.size() > ps6wire::kMaxName)
     return nullptr;
-  CTarv6Data *data = master_->GetTopicData(std::string(name));
+  CTarv6Data *data = m_master->GetTopicData(std::string(name));
   if (!data)
     return nullptr;
   auto topic = std::make_unique<ps6TopicImpl>(this, data);
   const std::string key = topic->GetName();
-  auto [it, added] = topics_.try_emplace(key, std::move(topic));
+  auto [it, added] = m_topics.try_emplace(key, std::move(topic));
   return it->second.get();
 }
 
 ps6TopicImpl *ps6Manager::FindTopic(std::string_view name) const {
-  const auto it = topics_.find(name);
-  return it == topics_.end() ? nullptr : it->second.get();
+  const auto it = m_topics.find(name);
+  return it == m_topics.end() ? nullptr : it->second.get();
 }
 
 void ps6Manager::OnTopicData(ps6TopicImpl *topic) {
-  if (master_ && topic)
-    master_->OnTopicUpdate(topic->GetData());
+  if (m_master && topic)
+    m_master->OnTopicUpdate(topic->GetData());
 }
 
 void ps6Manager::AssureDataSupply() {
-  for (auto &[name, topic] : topics_)
+  for (auto &[name, topic] : m_topics)
     topic->ReassureSupply();
 }
 
 // ---- sessions ----------------------------------------------------------------------------------
 
 ps6Publisher *ps6Manager::CreatePublisher() {
-  publishers_.push_back(std::make_unique<ps6Publisher>(this));
-  return publishers_.back().get();
+  m_publishers.push_back(std::make_unique<ps6Publisher>(this));
+  return m_publishers.back().get();
 }
 
 ps6Publisher *ps6Manager::CreatePublisher(ps6ExternalFeed *feed) {
-  if (shut_down_ || !feed)
+  if (m_shutDown || !feed)
     return nullptr;
-  publishers_.push_back(std::make_unique<ps6Publisher>(this, feed));
-  return publishers_.back().get();
+  m_publishers.push_back(std::make_unique<ps6Publisher>(this, feed));
+  return m_publishers.back().get();
 }
 
 void ps6Manager::RemovePublisher(ps6ExternalFeed *feed) {
-  const auto it = std::find_if(publishers_.begin(), publishers_.end(),
+  const auto it = std::find_if(m_publishers.begin(), m_publishers.end(),
                                [&](const auto &p) { return feed && p->GetExternalFeed() == feed; });
-  if (it == publishers_.end())
+  if (it == m_publishers.end())
     return;
   ForgetPublisher(it->get());
-  removed_.push_back(std::move(*it));
-  publishers_.erase(it);
+  m_removed.push_back(std::move(*it));
+  m_publishers.erase(it);
 }
 
 void ps6Manager::OnStateChange(ps6ExternalFeed *feed) {
-  for (auto &p : publishers_)
+  for (auto &p : m_publishers)
     if (feed && p->GetExternalFeed() == feed) {
       p->OnFeedStateChange();
       return;
@@ -178,56 +178,56 @@ void ps6Manager::OnStateChange(ps6ExternalFeed *feed) {
 }
 
 void ps6Manager::NotifySessionState(ps6Session *session) {
-  if (master_)
-    master_->OnSessionStateChange(session);
+  if (m_master)
+    m_master->OnSessionStateChange(session);
 }
 
 int ps6Manager::OnPublisherStateChange(ps6Publisher *publisher) {
-  if (master_ && publisher)
-    master_->OnSessionStateChange(publisher);
+  if (m_master && publisher)
+    m_master->OnSessionStateChange(publisher);
   return DisconnectClientsIfAllFeedsAreDown();
 }
 
 void ps6Manager::ForgetPublisher(ps6Publisher *publisher) {
-  for (auto &entry : default_suppliers_)
+  for (auto &entry : m_defaultSuppliers)
     if (entry.publisher == publisher)
       entry = Supplier{};
-  for (auto &[name, topic] : topics_)
+  for (auto &[name, topic] : m_topics)
     topic->RemovePublisherLink(publisher);
 }
 
 int ps6Manager::ReapSessions() {
-  for (auto it = publishers_.begin(); it != publishers_.end();) {
+  for (auto it = m_publishers.begin(); it != m_publishers.end();) {
     ps6Publisher *p = it->get();
     if (!p->IsConnected() && p->ClosedByManager() && p->WentDown()) {
       ForgetPublisher(p);
-      it = publishers_.erase(it);
+      it = m_publishers.erase(it);
     } else {
       ++it;
     }
   }
-  return static_cast<int>(publishers_.size());
+  return static_cast<int>(m_publishers.size());
 }
 
 ps6Session *ps6Manager::FindSession(std::string_view name) const {
-  for (auto &p : publishers_)
+  for (auto &p : m_publishers)
     if (p->GetName() == name)
       return p.get();
   return nullptr;
 }
 
 ps6Session *ps6Manager::GetSession(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= publishers_.size())
+  if (index < 0 || static_cast<size_t>(index) >= m_publishers.size())
     return nullptr;
-  return publishers_[static_cast<size_t>(index)].get();
+  return m_publishers[static_cast<size_t>(index)].get();
 }
 
 int ps6Manager::CloseSession(std::string_view name) {
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     if (p->GetName() != name)
       continue;
     p->CloseByManager();
-    session_keys_.erase(SessionKey(p->GetHost(), p->GetPort()));
+    m_sessionKeys.erase(SessionKey(p->GetHost(), p->GetPort()));
   }
   return 0;
 }
@@ -253,7 +253,7 @@ ps6Publisher *ps6Manager::SelectPublisher(ps6TopicImpl *topic, uint32_t bits) {
   ps6Publisher *choice = nullptr;
   int best_cost = 9999;
   int best_load = 99999;
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     if (!p->IsConnected())
       continue;
     const int cost = p->GetCost(topic ? &topic->GetName() : nullptr, bits);
@@ -271,10 +271,10 @@ ps6Publisher *ps6Manager::SelectPublisher(ps6TopicImpl *topic, uint32_t bits) {
 }
 
 int16_t ps6Manager::GetBestCost(uint32_t bits, const std::string *name) {
-  if (publishers_.empty())
+  if (m_publishers.empty())
     return kTarv6CostNone;
   int best = 32000;
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     const int cost = p->GetCost(name, bits);
     if (cost > 0 && cost < best)
       best = cost;
@@ -289,15 +289,15 @@ void ps6Manager::SendTopicCost(std::string_view name, uint32_t mask, int16_t cos
 }
 
 bool ps6Manager::AllFeedsDown() {
-  for (auto &p : publishers_) {
+  for (auto &p : m_publishers) {
     if (!p->IsConnected())
       continue;
     for (int16_t c : p->Costs())
       if (c < kTarv6CostUnusable)
         return false;
   }
-  if (master_)
-    master_->OnAllFeedsDown();
+  if (m_master)
+    m_master->OnAllFeedsDown();
   return true;
 }
 
@@ -307,84 +307,84 @@ int ps6Manager::DisconnectClientsIfAllFeedsAreDown() {
 }
 
 void ps6Manager::CheckFeeds() {
-  if (feed_check_) {
+  if (m_feedCheck) {
     const int64_t now = GetNewYorkTimeAsFileTime();
-    if (now - last_feed_check_ > kFeedCheckUnits) {
-      last_feed_check_ = now;
+    if (now - m_lastFeedCheck > kFeedCheckUnits) {
+      m_lastFeedCheck = now;
       DisconnectClientsIfAllFeedsAreDown();
     }
   }
-  if (master_)
-    master_->OnTimer();
+  if (m_master)
+    m_master->OnTimer();
 }
 
 bool ps6Manager::IsReportCycle() {
-  const uint32_t before = cycle_calls_++;
-  if (before == 0 || cycle_calls_ == cycle_counter_)
+  const uint32_t before = m_cycleCalls++;
+  if (before == 0 || m_cycleCalls == m_cycleCounter)
     return true;
-  return cycle_counter_ >= 3 && cycle_calls_ == (cycle_counter_ + 1) / 2;
+  return m_cycleCounter >= 3 && m_cycleCalls == (m_cycleCounter + 1) / 2;
 }
 
 // ---- statistics -------------------------------------------------------------------------------------
 
 void ps6Manager::CountTopicUpdate(ps6TopicImpl *, size_t bytes) {
-  ++updates_.count;
-  updates_.bytes += bytes;
+  ++m_updates.count;
+  m_updates.bytes += bytes;
 }
 void ps6Manager::CountReceived(ps6Session *, size_t bytes) {
-  ++received_.count;
-  received_.bytes += bytes;
+  ++m_received.count;
+  m_received.bytes += bytes;
 }
 void ps6Manager::CountTopicSent(ps6TopicImpl *, size_t bytes) {
-  ++topic_sent_.count;
-  topic_sent_.bytes += bytes;
+  ++m_topicSent.count;
+  m_topicSent.bytes += bytes;
 }
 void ps6Manager::CountSent(ps6Session *, size_t bytes) {
-  ++sent_.count;
-  sent_.bytes += bytes;
+  ++m_sent.count;
+  m_sent.bytes += bytes;
 }
 
 // ---- values -------------------------------------------------------------------------------------------
 
 void ps6Manager::OnNumberValueA(std::string name, double number) {
-  if (master_)
-    master_->OnNumberValueA(std::move(name), number);
+  if (m_master)
+    m_master->OnNumberValueA(std::move(name), number);
 }
 void ps6Manager::OnNumberValueB(std::string name, double number) {
-  if (master_)
-    master_->OnNumberValueB(std::move(name), number);
+  if (m_master)
+    m_master->OnNumberValueB(std::move(name), number);
 }
 void ps6Manager::OnTextValueA(std::string name, std::string text) {
-  if (master_)
-    master_->OnTextValueA(std::move(name), std::move(text));
+  if (m_master)
+    m_master->OnTextValueA(std::move(name), std::move(text));
 }
 void ps6Manager::OnNumberValueC(std::string name, double number) {
-  if (master_)
-    master_->OnNumberValueC(std::move(name), number);
+  if (m_master)
+    m_master->OnNumberValueC(std::move(name), number);
 }
 void ps6Manager::OnNumberValueD(std::string name, double number) {
-  if (master_)
-    master_->OnNumberValueD(std::move(name), number);
+  if (m_master)
+    m_master->OnNumberValueD(std::move(name), number);
 }
 void ps6Manager::OnNumberValueE(std::string name, double number) {
-  if (master_)
-    master_->OnNumberValueE(std::move(name), number);
+  if (m_master)
+    m_master->OnNumberValueE(std::move(name), number);
 }
 void ps6Manager::OnTextValueB(std::string name, std::string text) {
-  if (master_)
-    master_->OnTextValueB(std::move(name), std::move(text));
+  if (m_master)
+    m_master->OnTextValueB(std::move(name), std::move(text));
 }
 void ps6Manager::OnNumberValueF(std::string name, double number) {
-  if (master_)
-    master_->OnNumberValueF(std::move(name), number);
+  if (m_master)
+    m_master->OnNumberValueF(std::move(name), number);
 }
 void ps6Manager::OnSetChange(char operation, std::string text) {
-  if (master_)
-    master_->OnSetChange(operation, std::move(text));
+  if (m_master)
+    m_master->OnSetChange(operation, std::move(text));
 }
 void ps6Manager::OnMapChange(char operation, std::string key, std::string value) {
-  if (master_)
-    master_->OnMapChange(operation, std::move(key), std::move(value));
+  if (m_master)
+    m_master->OnMapChange(operation, std::move(key), std::move(value));
 }
 
 } // namespace dov

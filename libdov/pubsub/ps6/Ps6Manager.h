@@ -45,8 +45,8 @@ public:
   size_t GetRequestCount() const;
 
   // ---- owner -------------------------------------------------------------------
-  void PutApplicationMaster(ps6ApplicationMaster *master) { master_ = master; }
-  ps6ApplicationMaster *GetApplicationMaster() const { return master_; }
+  void PutApplicationMaster(ps6ApplicationMaster *master) { m_master = master; }
+  ps6ApplicationMaster *GetApplicationMaster() const { return m_master; }
   // None when a session to host and port is open, or user or password is
   // empty. The user id is kept in upper case.
   ps6Publisher *OpenPublisher(const std::string &host, const std::string &text_a, const std::string &text_b, long port,
@@ -57,7 +57,7 @@ public:
   // Closes every session, waits 100 ms for the closes to reach the server
   // when a socket was open, then deletes the sessions and topics.
   int Shutdown();
-  bool IsShutDown() const { return shut_down_; }
+  bool IsShutDown() const { return m_shutDown; }
 
   // ---- topics ---------------------------------------------------------------------
   // The topic of the name, made over the owner's record the first time; none
@@ -65,7 +65,7 @@ public:
   // empty or longer than 255 bytes.
   ps6TopicImpl *GetTopic(std::string_view name);
   ps6TopicImpl *FindTopic(std::string_view name) const;
-  int GetTopicCount() const { return static_cast<int>(topics_.size()); }
+  int GetTopicCount() const { return static_cast<int>(m_topics.size()); }
   void OnTopicData(ps6TopicImpl *topic);
   // Every topic asks again for its interest, in name order.
   void AssureDataSupply();
@@ -87,7 +87,7 @@ public:
   ps6Session *FindSession(std::string_view name) const;
   ps6Session *GetSession(int index) const;
   int CloseSession(std::string_view name);
-  const std::vector<std::unique_ptr<ps6Publisher>> &Publishers() const { return publishers_; }
+  const std::vector<std::unique_ptr<ps6Publisher>> &Publishers() const { return m_publishers; }
   // The process id in the digits 0-9, A-Z, a-z, '_' and '.', least
   // significant first; made once per program.
   std::string GetProcessTag() const;
@@ -98,7 +98,7 @@ public:
     ps6Publisher *publisher = nullptr;
     int16_t cost = kTarv6CostNone;
   };
-  Supplier &DefaultSupplier(int bit) { return default_suppliers_[static_cast<size_t>(bit & 31)]; }
+  Supplier &DefaultSupplier(int bit) { return m_defaultSuppliers[static_cast<size_t>(bit & 31)]; }
   ps6Publisher *SelectPublisher(ps6TopicImpl *topic, uint32_t bits);
   int16_t GetBestCost(uint32_t bits, const std::string *name);
   // Downstream announcements: there are no downstream sessions here.
@@ -107,22 +107,22 @@ public:
   bool AllFeedsDown();
   int DisconnectClientsIfAllFeedsAreDown();
   void CheckFeeds();
-  void SetFeedCheck(bool on) { feed_check_ = on; }
+  void SetFeedCheck(bool on) { m_feedCheck = on; }
 
   // ---- logon cipher ------------------------------------------------------------------------
-  bool EncryptLogonBlock(std::string_view text, std::string &out) const { return cipher_.Encrypt(text, out); }
-  bool DecryptLogonBlock(std::string_view text, std::string &out) const { return cipher_.Decrypt(text, out); }
-  uint64_t MakeLogonDigest(std::string_view text) const { return dov::MakeLogonDigest(cipher_, text); }
+  bool EncryptLogonBlock(std::string_view text, std::string &out) const { return m_cipher.Encrypt(text, out); }
+  bool DecryptLogonBlock(std::string_view text, std::string &out) const { return m_cipher.Decrypt(text, out); }
+  uint64_t MakeLogonDigest(std::string_view text) const { return dov::MakeLogonDigest(m_cipher, text); }
 
   // ---- probe and cycles (the link measures no latency) ---------------------------------------
-  double GetRelayDelay() const { return latency_[0]; }
-  double GetProbeAge() const { return latency_[1]; }
-  double GetFeedDelay() const { return latency_[3]; }
-  void ResetLatencyProbe() { probe_subscribed_ = false; }
-  void ResetCycleCount() { cycle_counter_ = cycle_calls_ = 0; }
-  void CountCycle() { ++cycle_counter_; }
+  double GetRelayDelay() const { return m_latency[0]; }
+  double GetProbeAge() const { return m_latency[1]; }
+  double GetFeedDelay() const { return m_latency[3]; }
+  void ResetLatencyProbe() { m_probeSubscribed = false; }
+  void ResetCycleCount() { m_cycleCounter = m_cycleCalls = 0; }
+  void CountCycle() { ++m_cycleCounter; }
   bool IsReportCycle();
-  uint32_t GetCycleCount() const { return cycle_counter_; }
+  uint32_t GetCycleCount() const { return m_cycleCounter; }
 
   // ---- statistics ---------------------------------------------------------------------------
   struct Tally {
@@ -133,9 +133,9 @@ public:
   void CountReceived(ps6Session *session, size_t bytes);
   void CountTopicSent(ps6TopicImpl *topic, size_t bytes);
   void CountSent(ps6Session *session, size_t bytes);
-  const Tally &ReceivedTally() const { return received_; }
-  const Tally &SentTally() const { return sent_; }
-  const Tally &UpdateTally() const { return updates_; }
+  const Tally &ReceivedTally() const { return m_received; }
+  const Tally &SentTally() const { return m_sent; }
+  const Tally &UpdateTally() const { return m_updates; }
 
   // ---- values for the owner --------------------------------------------------------------------
   void OnNumberValueA(std::string name, double number);
@@ -152,23 +152,23 @@ public:
 private:
   void ForgetPublisher(ps6Publisher *publisher);
 
-  std::array<Supplier, 32> default_suppliers_{};
-  mutable plat::CriticalSection lock_;
-  std::deque<ps6Request> requests_;
-  std::map<std::string, std::unique_ptr<ps6TopicImpl>, std::less<>> topics_;
-  std::vector<std::unique_ptr<ps6Publisher>> publishers_;
-  std::vector<std::unique_ptr<ps6Publisher>> removed_;
-  ps6ApplicationMaster *master_ = nullptr;
-  Tally received_, sent_, updates_, topic_sent_;
-  std::set<std::string> session_keys_;
-  bool shut_down_ = false;
-  bool feed_check_ = false;
-  int64_t last_feed_check_ = 0;
-  bool probe_subscribed_ = false;
-  std::array<double, 5> latency_{};
-  uint32_t cycle_counter_ = 0;
-  uint32_t cycle_calls_ = 0;
-  ps6LogonCipher cipher_;
+  std::array<Supplier, 32> m_defaultSuppliers{};
+  mutable plat::CriticalSection m_lock;
+  std::deque<ps6Request> m_requests;
+  std::map<std::string, std::unique_ptr<ps6TopicImpl>, std::less<>> m_topics;
+  std::vector<std::unique_ptr<ps6Publisher>> m_publishers;
+  std::vector<std::unique_ptr<ps6Publisher>> m_removed;
+  ps6ApplicationMaster *m_master = nullptr;
+  Tally m_received, m_sent, m_updates, m_topicSent;
+  std::set<std::string> m_sessionKeys;
+  bool m_shutDown = false;
+  bool m_feedCheck = false;
+  int64_t m_lastFeedCheck = 0;
+  bool m_probeSubscribed = false;
+  std::array<double, 5> m_latency{};
+  uint32_t m_cycleCounter = 0;
+  uint32_t m_cycleCalls = 0;
+  ps6LogonCipher m_cipher;
 };
 
 } // namespace dov

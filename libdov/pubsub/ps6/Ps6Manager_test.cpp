@@ -61,7 +61,7 @@ TEST(Ps6ManagerTest, TopicsComeFromTheOwnerAndBadNamesMakeNone) {
   EXPECT_EQ(nullptr, manager.GetTopic(""));
   EXPECT_EQ(nullptr, manager.GetTopic(std::string(256, 'A')));
   EXPECT_NE(nullptr, manager.GetTopic(std::string(255, 'A')));
-  master.refuse_topics_ = true;
+  master.m_refuseTopics = true;
   EXPECT_EQ(nullptr, manager.GetTopic("ACC2"));
   EXPECT_EQ(2, manager.GetTopicCount());
 }
@@ -72,9 +72,9 @@ TEST(Ps6ManagerTest, AllFeedsDownWithoutSessionsTellsTheOwnerAndTimerReachesIt) 
   manager.PutApplicationMaster(&master);
   EXPECT_TRUE(manager.AllFeedsDown());
   EXPECT_EQ(0, manager.DisconnectClientsIfAllFeedsAreDown());
-  EXPECT_EQ(2, master.all_feeds_down_.load());
+  EXPECT_EQ(2, master.m_allFeedsDown.load());
   manager.CheckFeeds();
-  EXPECT_EQ(1, master.timer_.load());
+  EXPECT_EQ(1, master.m_timer.load());
   EXPECT_EQ(0.0, manager.GetRelayDelay());
 }
 

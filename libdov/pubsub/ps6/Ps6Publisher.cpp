@@ -117,78 +117,78 @@ std::string MakeDownloadRequest(uint32_t code) {
 
 } // namespace ps6wire
 
-ps6Publisher::ps6Publisher(ps6Manager *manager, ps6ExternalFeed *feed) : manager_(manager), feed_(feed) {
-  last_send_time_ = NowSeconds();
-  active_count_time_ = last_send_time_;
+ps6Publisher::ps6Publisher(ps6Manager *manager, ps6ExternalFeed *feed) : m_manager(manager), m_feed(feed) {
+  m_lastSendTime = NowSeconds();
+  m_activeCountTime = m_lastSendTime;
 }
 
 ps6Publisher::~ps6Publisher() {
   // Each topic removes its links of this session, which calls ForgetLink.
   std::set<ps6TopicImpl *> topics;
-  for (ps6PublisherLink *link : links_)
+  for (ps6PublisherLink *link : m_links)
     if (link->topic)
       topics.insert(link->topic);
   for (ps6TopicImpl *topic : topics)
     topic->RemovePublisherLink(this);
-  links_.clear();
-  request_queue_.clear();
+  m_links.clear();
+  m_requestQueue.clear();
   WipeSecrets();
 }
 
 int64_t ps6Publisher::NowSeconds() const { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 void ps6Publisher::WipeSecrets() {
-  Wipe(password_);
-  Wipe(password_copy_);
-  Wipe(challenge_);
+  Wipe(m_password);
+  Wipe(m_passwordCopy);
+  Wipe(m_challenge);
 }
 
-bool ps6Publisher::IsConnected() const { return feed_ ? feed_->GetState() == connected : GetState() == connected; }
+bool ps6Publisher::IsConnected() const { return m_feed ? m_feed->GetState() == connected : GetState() == connected; }
 
 std::string ps6Publisher::GetName() const {
-  if (feed_)
-    return feed_->GetName();
+  if (m_feed)
+    return m_feed->GetName();
   const std::string &name = GetCurrentServerName();
-  return name.empty() ? host_ : name;
+  return name.empty() ? m_host : name;
 }
 
 int ps6Publisher::GetActiveSubscriptionCount() {
   const int64_t now = NowSeconds();
-  if (now - active_count_time_ >= kRecountSeconds || cached_active_count_ == 0) {
+  if (now - m_activeCountTime >= kRecountSeconds || m_cachedActiveCount == 0) {
     int n = 0;
-    for (const ps6PublisherLink *link : links_)
+    for (const ps6PublisherLink *link : m_links)
       if (link->active)
         ++n;
-    cached_active_count_ = n;
-    active_count_time_ = now;
+    m_cachedActiveCount = n;
+    m_activeCountTime = now;
   }
-  return cached_active_count_;
+  return m_cachedActiveCount;
 }
 
 void ps6Publisher::SetCredentials(std::string user, std::string password, uint16_t logon_option) {
   WipeSecrets();
-  user_ = std::move(user);
-  password_copy_ = password;
-  password_ = std::move(password);
-  logon_option_ = logon_option;
+  m_user = std::move(user);
+  m_passwordCopy = password;
+  m_password = std::move(password);
+  m_logonOption = logon_option;
 }
 
 void ps6Publisher::SetDataDownloadRequestMask(uint32_t mask) {
-  download_mask_ = mask;
+  m_downloadMask = mask;
   BugOutLog(2, kSource, __LINE__, "ps6Publisher()::SetDataDownloadRequestMask(%xX)", mask);
 }
 
 void ps6Publisher::CloseByManager() {
   Close();
-  closed_by_manager_ = true;
+  m_closedByManager = true;
 }
 
 bool ps6Publisher::Send(const std::string &message) {
   const int rc = SendData(message.data(), static_cast<int>(message.size()));
-  last_send_time_ = NowSeconds();
+  m_lastSendTime = NowSeconds();
   if (rc != 0)
     return false;
-  manager_->CountSent(this, message.size());
+  m_manager->CountSent(this, message.size());
   return true;
 }
 
@@ -197,35 +197,35 @@ bool ps6Publisher::Send(const std::string &message) {
 int ps6Publisher::TakeQueuedSubscriptions() {
   // Before the logon is accepted the requests wait; answering 0 keeps the
   // loop from waking for a socket that is merely writable.
-  if (!logged_on_)
+  if (!m_loggedOn)
     return 0;
   ps6Request request;
-  while (manager_->PopRequest(request)) {
+  while (m_manager->PopRequest(request)) {
     if (!request.name.empty() && request.mask != 0) {
-      manager_->Subscribe(request.name, request.mask);
-      ++requests_handed_over_;
+      m_manager->Subscribe(request.name, request.mask);
+      ++m_requestsHandedOver;
     }
-    if (!logged_on_)
+    if (!m_loggedOn)
       break;
   }
-  return static_cast<int>(manager_->GetRequestCount());
+  return static_cast<int>(m_manager->GetRequestCount());
 }
 
 void ps6Publisher::OnTimer() {
   const int64_t now = NowSeconds();
-  if (feed_) {
-    last_send_time_ = now; // a feed keeps its own link alive
+  if (m_feed) {
+    m_lastSendTime = now; // a feed keeps its own link alive
   } else if (IsConnected()) {
-    if (std::llabs(now - last_send_time_) > kHeartbeatAfterSeconds)
+    if (std::llabs(now - m_lastSendTime) > kHeartbeatAfterSeconds)
       Send(std::string(1, static_cast<char>(ps6wire::kHeartbeat)));
   } else {
-    last_send_time_ = now;
+    m_lastSendTime = now;
   }
-  if (send_requested_) {
-    send_requested_ = false;
+  if (m_sendRequested) {
+    m_sendRequested = false;
     SendPendingRequests(true);
   }
-  manager_->CheckFeeds();
+  m_manager->CheckFeeds();
 }
 
 void ps6Publisher::OnReceive(const char *bytes, int length) {
@@ -235,7 +235,7 @@ void ps6Publisher::OnReceive(const char *bytes, int length) {
 bool ps6Publisher::HandleMessage(std::string_view message) {
   if (message.empty())
     return true;
-  manager_->CountReceived(this, message.size());
+  m_manager->CountReceived(this, message.size());
   const auto type = static_cast<uint8_t>(message[0]);
   BinaryMessageReader reader(message.substr(1));
   Fault fault = Fault::None;
@@ -279,7 +279,7 @@ ps6Publisher::Fault ps6Publisher::OnTopicData(BinaryMessageReader &reader, std::
     return Fault::Malformed;
   if (got == Counted::Empty || reader.Remaining() == 0)
     return Fault::None;
-  ps6TopicImpl *topic = manager_->GetTopic(name);
+  ps6TopicImpl *topic = m_manager->GetTopic(name);
   if (!topic)
     return Fault::None;
   const int32_t start = reader.Position();
@@ -289,7 +289,7 @@ ps6Publisher::Fault ps6Publisher::OnTopicData(BinaryMessageReader &reader, std::
     return Fault::Malformed;
   }
   reader.Seek(reader.Length());
-  last_data_time_ = plat::GetSystemTimeAsFileTime();
+  m_lastDataTime = plat::GetSystemTimeAsFileTime();
   return Fault::None;
 }
 
@@ -317,42 +317,42 @@ ps6Publisher::Fault ps6Publisher::OnChallenge(BinaryMessageReader &reader) {
   }
   if (got == Counted::Empty)
     return Fault::None;
-  Wipe(challenge_);
-  challenge_ = std::move(text);
+  Wipe(m_challenge);
+  m_challenge = std::move(text);
   Logon();
   return Fault::None;
 }
 
 void ps6Publisher::DeliverNumber(uint8_t type, std::string name, double number) {
-  ++values_received_;
+  ++m_valuesReceived;
   switch (type) {
   case 4:
-    manager_->OnNumberValueA(std::move(name), number);
+    m_manager->OnNumberValueA(std::move(name), number);
     break;
   case 5:
-    manager_->OnNumberValueB(std::move(name), number);
+    m_manager->OnNumberValueB(std::move(name), number);
     break;
   case 6:
-    manager_->OnNumberValueC(std::move(name), number);
+    m_manager->OnNumberValueC(std::move(name), number);
     break;
   case 7:
-    manager_->OnNumberValueD(std::move(name), number);
+    m_manager->OnNumberValueD(std::move(name), number);
     break;
   case 8:
-    manager_->OnNumberValueE(std::move(name), number);
+    m_manager->OnNumberValueE(std::move(name), number);
     break;
   default:
-    manager_->OnNumberValueF(std::move(name), number);
+    m_manager->OnNumberValueF(std::move(name), number);
     break;
   }
 }
 
 void ps6Publisher::DeliverText(uint8_t type, std::string name, std::string text) {
-  ++values_received_;
+  ++m_valuesReceived;
   if (type == 9)
-    manager_->OnTextValueB(std::move(name), std::move(text));
+    m_manager->OnTextValueB(std::move(name), std::move(text));
   else
-    manager_->OnTextValueA(std::move(name), std::move(text));
+    m_manager->OnTextValueA(std::move(name), std::move(text));
 }
 
 ps6Publisher::Fault ps6Publisher::OnValue(uint8_t type, BinaryMessageReader &reader, bool batch) {
@@ -409,26 +409,26 @@ ps6Publisher::Fault ps6Publisher::OnListChange(BinaryMessageReader &reader) {
   const char operation = (kind == 0 || kind == 2) ? 'A' : 'R';
   for (auto &[key, value] : items) {
     if (kind < 2)
-      manager_->OnSetChange(operation, std::move(key));
+      m_manager->OnSetChange(operation, std::move(key));
     else
-      manager_->OnMapChange(operation, std::move(key), std::move(value));
+      m_manager->OnMapChange(operation, std::move(key), std::move(value));
   }
   return Fault::None;
 }
 
 void ps6Publisher::Logon() {
-  ziru_version_ = 0;
-  if (id_text_.empty())
-    QelID::MakeLogonIdText("Tarv6Client", user_.c_str(), id_text_, kMaxIdText + 1, nullptr, nullptr);
-  if (id_text_.size() > kMaxIdText)
-    id_text_.resize(kMaxIdText);
-  std::string text = password_ + challenge_;
-  uint64_t digest = manager_->MakeLogonDigest(text);
+  m_ziruVersion = 0;
+  if (m_idText.empty())
+    QelID::MakeLogonIdText("Tarv6Client", m_user.c_str(), m_idText, kMaxIdText + 1, nullptr, nullptr);
+  if (m_idText.size() > kMaxIdText)
+    m_idText.resize(kMaxIdText);
+  std::string text = m_password + m_challenge;
+  uint64_t digest = m_manager->MakeLogonDigest(text);
   Wipe(text);
-  std::string block = BuildLogonBlock(user_, digest, id_text_);
+  std::string block = BuildLogonBlock(m_user, digest, m_idText);
   digest = 0;
   std::string enciphered;
-  if (manager_->EncryptLogonBlock(block, enciphered)) {
+  if (m_manager->EncryptLogonBlock(block, enciphered)) {
     std::string message(1, static_cast<char>(ps6wire::kLogon));
     AppendLengthPrefixed(message, enciphered);
     Send(message);
@@ -439,15 +439,15 @@ void ps6Publisher::Logon() {
   }
   Wipe(block);
   Wipe(enciphered);
-  last_send_time_ = NowSeconds();
+  m_lastSendTime = NowSeconds();
 }
 
 void ps6Publisher::OnLogonAccepted() {
-  if (ziru_version_ == 0)
-    ziru_version_ = 1;
-  logged_on_ = true;
+  if (m_ziruVersion == 0)
+    m_ziruVersion = 1;
+  m_loggedOn = true;
   BugOutLog(2, kSource, __LINE__, "ps6Publisher[%s]::OnReceive() logon accepted", GetName().c_str());
-  if (encryption_wanted_) {
+  if (m_encryptionWanted) {
     uint64_t key = MakeSessionKey();
     if (key != 0) {
       std::string on(1, static_cast<char>(ps6wire::kEncryptionOn));
@@ -462,18 +462,18 @@ void ps6Publisher::OnLogonAccepted() {
   for (int b = 0; b < 32; ++b)
     Send(ps6wire::MakeCostQuery(1u << b));
   for (uint32_t i = 0; i < 8; ++i)
-    if (download_mask_ & (1u << i))
+    if (m_downloadMask & (1u << i))
       Send(ps6wire::MakeDownloadRequest(ps6wire::kFirstDownloadCode + i));
 }
 
 uint64_t ps6Publisher::MakeSessionKey() {
-  if (user_.empty() || password_.empty())
+  if (m_user.empty() || m_password.empty())
     return 0;
-  for (char &ch : user_)
+  for (char &ch : m_user)
     ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   plat::SystemTime ny{};
   GetNewYorkSystemTime(ny);
-  return MakeTarv6SessionKey(user_, password_, ny);
+  return MakeTarv6SessionKey(m_user, m_password, ny);
 }
 
 void ps6Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t cost) {
@@ -483,24 +483,24 @@ void ps6Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
     uint32_t changed = 0;
     for (int b = 0; b < 32; ++b) {
       const uint32_t bit = 1u << b;
-      if (!(bits & bit) || costs_[static_cast<size_t>(b)] == cost)
+      if (!(bits & bit) || m_costs[static_cast<size_t>(b)] == cost)
         continue;
-      costs_[static_cast<size_t>(b)] = cost;
+      m_costs[static_cast<size_t>(b)] = cost;
       changed |= bit;
-      ps6Manager::Supplier &entry = manager_->DefaultSupplier(b);
+      ps6Manager::Supplier &entry = m_manager->DefaultSupplier(b);
       if (entry.publisher == this)
         entry = ps6Manager::Supplier{};
     }
     if (changed)
-      manager_->BroadcastCost(changed);
+      m_manager->BroadcastCost(changed);
     if (bits & kLastBit) {
-      manager_->AssureDataSupply();
-      manager_->BroadcastCost(kLastBit);
-      manager_->DisconnectClientsIfAllFeedsAreDown();
+      m_manager->AssureDataSupply();
+      m_manager->BroadcastCost(kLastBit);
+      m_manager->DisconnectClientsIfAllFeedsAreDown();
     }
     return;
   }
-  ps6TopicImpl *topic = manager_->GetTopic(name);
+  ps6TopicImpl *topic = m_manager->GetTopic(name);
   if (!topic)
     return;
   ps6PublisherLink *link = topic->FindPublisherLink(this);
@@ -512,7 +512,7 @@ void ps6Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
       link->costs[static_cast<size_t>(b)] = cost;
   if (const uint32_t wanted = bits & topic->GetInterestMask())
     topic->AssureDataSupply(wanted);
-  manager_->SendTopicCost(name, bits, manager_->GetBestCost(bits, &name));
+  m_manager->SendTopicCost(name, bits, m_manager->GetBestCost(bits, &name));
 }
 
 // ---- requests ---------------------------------------------------------------------------------
@@ -520,10 +520,10 @@ void ps6Publisher::OnCostMessage(const std::string &name, uint32_t bits, int16_t
 int16_t ps6Publisher::GetCost(const std::string *name, uint32_t mask) {
   ps6PublisherLink *link = nullptr;
   if (name)
-    if (ps6TopicImpl *topic = manager_->FindTopic(*name))
+    if (ps6TopicImpl *topic = m_manager->FindTopic(*name))
       link = topic->FindPublisherLink(this);
-  if (feed_) {
-    const int16_t cost = feed_->GetCost(name, mask);
+  if (m_feed) {
+    const int16_t cost = m_feed->GetCost(name, mask);
     if (link) {
       const uint32_t bits = mask ? mask : link->subscribed;
       for (int b = 0; b < 32; ++b)
@@ -532,8 +532,8 @@ int16_t ps6Publisher::GetCost(const std::string *name, uint32_t mask) {
     }
     if (!name)
       for (int b = 0; b < 32; ++b)
-        if ((mask & (1u << b)) && costs_[static_cast<size_t>(b)] < cost)
-          costs_[static_cast<size_t>(b)] = cost;
+        if ((mask & (1u << b)) && m_costs[static_cast<size_t>(b)] < cost)
+          m_costs[static_cast<size_t>(b)] = cost;
     return cost;
   }
   if (link && link->active) {
@@ -550,7 +550,7 @@ int16_t ps6Publisher::GetCost(const std::string *name, uint32_t mask) {
   // A cost not yet announced (0) does not count.
   int highest = 0;
   for (int b = 0; b < 32; ++b) {
-    const int c = costs_[static_cast<size_t>(b)];
+    const int c = m_costs[static_cast<size_t>(b)];
     if ((mask & (1u << b)) && c > 0 && c < kTarv6CostNone && c > highest)
       highest = c;
   }
@@ -558,9 +558,9 @@ int16_t ps6Publisher::GetCost(const std::string *name, uint32_t mask) {
 }
 
 int ps6Publisher::Subscribe(ps6PublisherLink *link) {
-  if (feed_) {
+  if (m_feed) {
     if (IsConnected() && link->topic && link->pending_subscribe &&
-        feed_->Subscribe(link->topic->GetName(), link->pending_subscribe)) {
+        m_feed->Subscribe(link->topic->GetName(), link->pending_subscribe)) {
       link->subscribed |= link->pending_subscribe;
       link->pending_subscribe = 0;
     }
@@ -568,7 +568,7 @@ int ps6Publisher::Subscribe(ps6PublisherLink *link) {
     if (link->flags & kTarv6LinkUnsubscribePending)
       SendPendingRequests(true);
     link->flags |= kTarv6LinkQueued | kTarv6LinkSubscribePending;
-    request_queue_.push_back(link);
+    m_requestQueue.push_back(link);
     SendPendingRequests(true);
   }
   link->active = true;
@@ -576,13 +576,13 @@ int ps6Publisher::Subscribe(ps6PublisherLink *link) {
 }
 
 int ps6Publisher::UnsubscribeAll(ps6PublisherLink *link) {
-  if (!feed_ && (link->flags & kTarv6LinkSubscribePending) && IsConnected())
+  if (!m_feed && (link->flags & kTarv6LinkSubscribePending) && IsConnected())
     SendPendingRequests(true);
   link->pending_unsubscribe = link->subscribed;
   if (link->pending_unsubscribe == 0)
     return -1;
-  if (feed_) {
-    feed_->Unsubscribe(link->topic ? link->topic->GetName() : std::string(), link->pending_unsubscribe);
+  if (m_feed) {
+    m_feed->Unsubscribe(link->topic ? link->topic->GetName() : std::string(), link->pending_unsubscribe);
     for (int b = 0; b < 32; ++b)
       if (link->subscribed & (1u << b))
         link->costs[static_cast<size_t>(b)] = 0;
@@ -599,7 +599,7 @@ int ps6Publisher::UnsubscribeAll(ps6PublisherLink *link) {
   for (int b = 0; b < 32; ++b)
     if (link->subscribed & (1u << b))
       link->costs[static_cast<size_t>(b)] = 0;
-  request_queue_.push_back(link);
+  m_requestQueue.push_back(link);
   link->active = false;
   if (IsConnected())
     SendPendingRequests(true);
@@ -610,14 +610,14 @@ int ps6Publisher::Unsubscribe(ps6PublisherLink *link, uint32_t bits) {
   link->pending_unsubscribe |= bits & link->subscribed;
   if (link->pending_unsubscribe == 0)
     return -1;
-  if (feed_) {
+  if (m_feed) {
     const uint32_t pending = link->pending_unsubscribe;
     for (int b = 0; b < 32; ++b)
       if (pending & (1u << b))
         link->costs[static_cast<size_t>(b)] = 0;
     link->subscribed &= ~pending;
     link->pending_unsubscribe = 0;
-    if (feed_->Unsubscribe(link->topic ? link->topic->GetName() : std::string(), pending) && link->subscribed == 0)
+    if (m_feed->Unsubscribe(link->topic ? link->topic->GetName() : std::string(), pending) && link->subscribed == 0)
       link->active = false;
     return 0;
   }
@@ -631,7 +631,7 @@ int ps6Publisher::Unsubscribe(ps6PublisherLink *link, uint32_t bits) {
       link->costs[static_cast<size_t>(b)] = 0;
   if ((link->subscribed & ~link->pending_unsubscribe) == 0)
     link->active = false;
-  request_queue_.push_back(link);
+  m_requestQueue.push_back(link);
   if (IsConnected())
     SendPendingRequests(true);
   return 0;
@@ -639,9 +639,9 @@ int ps6Publisher::Unsubscribe(ps6PublisherLink *link, uint32_t bits) {
 
 void ps6Publisher::SendPendingRequests(bool all) {
   (void)all; // the queue is always emptied
-  while (!request_queue_.empty()) {
-    ps6PublisherLink *link = request_queue_.front();
-    request_queue_.pop_front();
+  while (!m_requestQueue.empty()) {
+    ps6PublisherLink *link = m_requestQueue.front();
+    m_requestQueue.pop_front();
     if (!link)
       continue;
     link->flags &= static_cast<uint16_t>(~kTarv6LinkQueued);
@@ -672,21 +672,21 @@ void ps6Publisher::SendPendingRequests(bool all) {
 }
 
 int ps6Publisher::ReleaseAllLinks() {
-  request_queue_.clear();
-  const int count = static_cast<int>(links_.size());
+  m_requestQueue.clear();
+  const int count = static_cast<int>(m_links.size());
   std::set<ps6TopicImpl *> topics;
-  for (ps6PublisherLink *link : links_)
+  for (ps6PublisherLink *link : m_links)
     if (link->topic)
       topics.insert(link->topic);
   for (ps6TopicImpl *topic : topics)
     topic->RemovePublisherLink(this);
-  links_.clear();
+  m_links.clear();
   return count;
 }
 
 void ps6Publisher::ForgetLink(ps6PublisherLink *link) {
-  links_.erase(link);
-  for (auto &queued : request_queue_)
+  m_links.erase(link);
+  for (auto &queued : m_requestQueue)
     if (queued == link)
       queued = nullptr;
 }
@@ -695,35 +695,35 @@ void ps6Publisher::ForgetLink(ps6PublisherLink *link) {
 
 void ps6Publisher::OnStateChange() {
   if (IsConnected()) {
-    closed_by_manager_ = false;
-    went_down_ = false;
-    last_send_time_ = NowSeconds();
-    ziru_version_ = 0;
-    logged_on_ = false;
+    m_closedByManager = false;
+    m_wentDown = false;
+    m_lastSendTime = NowSeconds();
+    m_ziruVersion = 0;
+    m_loggedOn = false;
     // The server speaks first, with its challenge.
-    manager_->OnPublisherStateChange(this);
-    previous_state_marker_ = 10;
+    m_manager->OnPublisherStateChange(this);
+    m_previousStateMarker = 10;
     SendPendingRequests(true);
     return;
   }
-  logged_on_ = false;
-  request_queue_.clear();
-  Wipe(challenge_);
-  if (previous_state_marker_ == 10) {
+  m_loggedOn = false;
+  m_requestQueue.clear();
+  Wipe(m_challenge);
+  if (m_previousStateMarker == 10) {
     uint32_t collected = kLastBit;
     for (int b = 0; b < 32; ++b) {
-      if (costs_[static_cast<size_t>(b)] < kTarv6CostUnusable) {
-        costs_[static_cast<size_t>(b)] = kTarv6CostUnusable;
+      if (m_costs[static_cast<size_t>(b)] < kTarv6CostUnusable) {
+        m_costs[static_cast<size_t>(b)] = kTarv6CostUnusable;
         collected |= 1u << b;
       }
-      ps6Manager::Supplier &entry = manager_->DefaultSupplier(b);
+      ps6Manager::Supplier &entry = m_manager->DefaultSupplier(b);
       if (entry.publisher == this)
         entry = ps6Manager::Supplier{};
     }
-    manager_->BroadcastCost(collected);
-    const std::vector<ps6PublisherLink *> links(links_.begin(), links_.end());
+    m_manager->BroadcastCost(collected);
+    const std::vector<ps6PublisherLink *> links(m_links.begin(), m_links.end());
     for (ps6PublisherLink *link : links) {
-      if (!links_.count(link))
+      if (!m_links.count(link))
         continue;
       ps6TopicImpl *topic = link->topic;
       if (link->active && topic) {
@@ -732,7 +732,7 @@ void ps6Publisher::OnStateChange() {
         topic->OnUpdate();
         UnsubscribeAll(link);
         if (strcasecmp(topic->GetName().c_str(), kTarv6ProbeTopic) == 0)
-          manager_->ResetLatencyProbe();
+          m_manager->ResetLatencyProbe();
         for (int b = 0; b < 32; ++b)
           if (former & (1u << b))
             link->costs[static_cast<size_t>(b)] = 0;
@@ -746,11 +746,11 @@ void ps6Publisher::OnStateChange() {
         link->flags = 0;
       }
     }
-    request_queue_.clear();
+    m_requestQueue.clear();
   }
-  manager_->OnPublisherStateChange(this);
-  previous_state_marker_ = 11;
-  went_down_ = true;
+  m_manager->OnPublisherStateChange(this);
+  m_previousStateMarker = 11;
+  m_wentDown = true;
 }
 
 } // namespace dov

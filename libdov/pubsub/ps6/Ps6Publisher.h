@@ -73,22 +73,22 @@ public:
   // ---- session interface -------------------------------------------------------
   std::string GetName() const override;
   bool IsConnected() const override;
-  ps6ExternalFeed *GetExternalFeed() const { return feed_; }
+  ps6ExternalFeed *GetExternalFeed() const { return m_feed; }
   int GetActiveSubscriptionCount() override;
-  size_t GetQueuedCount() const override { return request_queue_.size(); }
-  plat::FileTime GetLastActivityTime() const override { return last_data_time_; }
+  size_t GetQueuedCount() const override { return m_requestQueue.size(); }
+  plat::FileTime GetLastActivityTime() const override { return m_lastDataTime; }
 
   // ---- set up before the loop runs ------------------------------------------------
   void SetCredentials(std::string user, std::string password, uint16_t logon_option);
   void SetHostAndPort(std::string host, long port) {
-    host_ = std::move(host);
-    port_number_ = port;
+    m_host = std::move(host);
+    m_portNumber = port;
   }
-  const std::string &GetHost() const { return host_; }
-  long GetPort() const { return port_number_; }
+  const std::string &GetHost() const { return m_host; }
+  long GetPort() const { return m_portNumber; }
   void SetDataDownloadRequestMask(uint32_t mask);
-  uint32_t GetDataDownloadRequestMask() const { return download_mask_; }
-  void SetEncryptionWanted(bool on) { encryption_wanted_ = on; }
+  uint32_t GetDataDownloadRequestMask() const { return m_downloadMask; }
+  void SetEncryptionWanted(bool on) { m_encryptionWanted = on; }
 
   // ---- the loop's hooks --------------------------------------------------------------
   // Hands the manager's waiting requests to Subscribe once logged on; the
@@ -107,27 +107,27 @@ public:
   int16_t GetCost(const std::string *name, uint32_t mask);
   int ReleaseAllLinks();
   void SendPendingRequests(bool all);
-  void AddLink(ps6PublisherLink *link) { links_.insert(link); }
+  void AddLink(ps6PublisherLink *link) { m_links.insert(link); }
   void ForgetLink(ps6PublisherLink *link);
 
   // ---- receive path -----------------------------------------------------------------------
   void Logon();
   void OnCostMessage(const std::string &name, uint32_t bits, int16_t cost);
   uint64_t MakeSessionKey();
-  std::string GetServerChallenge() const { return challenge_; }
+  std::string GetServerChallenge() const { return m_challenge; }
 
   // ---- state ---------------------------------------------------------------------------------
-  bool IsLoggedOn() const { return logged_on_; }
-  uint32_t GetZiruVersion() const { return ziru_version_; }
+  bool IsLoggedOn() const { return m_loggedOn; }
+  uint32_t GetZiruVersion() const { return m_ziruVersion; }
   void CloseByManager();
-  bool ClosedByManager() const { return closed_by_manager_; }
-  bool WentDown() const { return went_down_; }
+  bool ClosedByManager() const { return m_closedByManager; }
+  bool WentDown() const { return m_wentDown; }
   // The feed's state changed (a socket session hears of its own).
   void OnFeedStateChange() { OnStateChange(); }
-  const std::array<int16_t, 32> &Costs() const { return costs_; }
-  uint32_t GetRequestsHandedOver() const { return requests_handed_over_; }
-  uint32_t GetValuesReceived() const { return values_received_; }
-  void RequestSend() { send_requested_ = true; }
+  const std::array<int16_t, 32> &Costs() const { return m_costs; }
+  uint32_t GetRequestsHandedOver() const { return m_requestsHandedOver; }
+  uint32_t GetValuesReceived() const { return m_valuesReceived; }
+  void RequestSend() { m_sendRequested = true; }
 
 protected:
   void OnTick() override { OnTimer(); }
@@ -149,33 +149,33 @@ private:
   void WipeSecrets();
   int64_t NowSeconds() const;
 
-  ps6Manager *manager_;
-  ps6ExternalFeed *feed_ = nullptr;
-  std::set<ps6PublisherLink *> links_;
-  std::deque<ps6PublisherLink *> request_queue_;
-  int cached_active_count_ = 0;
-  int64_t active_count_time_ = 0;
-  int64_t last_send_time_ = 0;
-  plat::FileTime last_data_time_ = 0;
-  uint32_t previous_state_marker_ = 0;
-  std::string host_;
-  long port_number_ = 0;
-  std::string user_;
-  std::string password_;
-  std::string password_copy_;
-  std::string challenge_;
-  std::string id_text_;
-  bool closed_by_manager_ = false;
-  bool went_down_ = false;
-  bool logged_on_ = false;
-  bool send_requested_ = false;
-  bool encryption_wanted_ = false;
-  uint32_t ziru_version_ = 0;
-  uint32_t download_mask_ = 0;
-  uint32_t requests_handed_over_ = 0;
-  uint32_t values_received_ = 0;
-  std::array<int16_t, 32> costs_{};
-  uint16_t logon_option_ = 0;
+  ps6Manager *m_manager;
+  ps6ExternalFeed *m_feed = nullptr;
+  std::set<ps6PublisherLink *> m_links;
+  std::deque<ps6PublisherLink *> m_requestQueue;
+  int m_cachedActiveCount = 0;
+  int64_t m_activeCountTime = 0;
+  int64_t m_lastSendTime = 0;
+  plat::FileTime m_lastDataTime = 0;
+  uint32_t m_previousStateMarker = 0;
+  std::string m_host;
+  long m_portNumber = 0;
+  std::string m_user;
+  std::string m_password;
+  std::string m_passwordCopy;
+  std::string m_challenge;
+  std::string m_idText;
+  bool m_closedByManager = false;
+  bool m_wentDown = false;
+  bool m_loggedOn = false;
+  bool m_sendRequested = false;
+  bool m_encryptionWanted = false;
+  uint32_t m_ziruVersion = 0;
+  uint32_t m_downloadMask = 0;
+  uint32_t m_requestsHandedOver = 0;
+  uint32_t m_valuesReceived = 0;
+  std::array<int16_t, 32> m_costs{};
+  uint16_t m_logonOption = 0;
 };
 
 } // namespace dov

@@ -15,49 +15,49 @@ constexpr int16_t kMoveMargin = 30;
 } // namespace
 
 ps6TopicImpl::ps6TopicImpl(ps6Manager *manager, CTarv6Data *data)
-    : manager_(manager), data_(data), name_(data->GetName()) {
-  is_probe_ = strcasecmp(name_.c_str(), kTarv6ProbeTopic) == 0;
-  last_update_time_ = plat::GetTickCount64();
+    : m_manager(manager), m_data(data), m_name(data->GetName()) {
+  m_isProbe = strcasecmp(m_name.c_str(), kTarv6ProbeTopic) == 0;
+  m_lastUpdateTime = plat::GetTickCount64();
 }
 
 ps6TopicImpl::~ps6TopicImpl() {
-  for (auto &link : links_)
+  for (auto &link : m_links)
     if (link->publisher)
       link->publisher->ForgetLink(link.get());
-  links_.clear();
+  m_links.clear();
 }
 
 Tarv6ApplyResult ps6TopicImpl::Update(std::string_view payload) {
-  const uint32_t number = data_->Counter().Next();
-  const Tarv6ApplyResult result = data_->Apply(payload, number);
-  ++update_count_;
-  updated_bytes_ += payload.size();
-  manager_->CountTopicUpdate(this, payload.size());
+  const uint32_t number = m_data->Counter().Next();
+  const Tarv6ApplyResult result = m_data->Apply(payload, number);
+  ++m_updateCount;
+  m_updatedBytes += payload.size();
+  m_manager->CountTopicUpdate(this, payload.size());
   if (result.ok)
     OnUpdate();
   return result;
 }
 
 void ps6TopicImpl::OnUpdate() {
-  last_update_time_ = plat::GetTickCount64();
+  m_lastUpdateTime = plat::GetTickCount64();
   // The probe counts one cycle per subscription; nothing subscribes
   // downstream, so the count starts over at every update.
-  if (is_probe_)
-    manager_->ResetCycleCount();
-  manager_->OnTopicData(this);
+  if (m_isProbe)
+    m_manager->ResetCycleCount();
+  m_manager->OnTopicData(this);
 }
 
 uint32_t ps6TopicImpl::GetChanges(std::string &out, uint32_t since, uint32_t selection, std::string *list_image) {
-  return data_->GetChanges(out, since, selection, list_image);
+  return m_data->GetChanges(out, since, selection, list_image);
 }
 
 void ps6TopicImpl::ReassureSupply() {
-  if (interest_ != 0)
-    AssureDataSupply(interest_);
+  if (m_interest != 0)
+    AssureDataSupply(m_interest);
 }
 
 bool ps6TopicImpl::ReassureMask(uint32_t mask) {
-  mask &= interest_;
+  mask &= m_interest;
   if (mask == 0)
     return false;
   AssureDataSupply(mask);
@@ -66,7 +66,7 @@ bool ps6TopicImpl::ReassureMask(uint32_t mask) {
 
 void ps6TopicImpl::WithdrawAllLinks() {
   std::vector<ps6PublisherLink *> links;
-  for (auto &link : links_)
+  for (auto &link : m_links)
     links.push_back(link.get());
   for (ps6PublisherLink *link : links) {
     if (!link->publisher)
@@ -74,16 +74,16 @@ void ps6TopicImpl::WithdrawAllLinks() {
     link->publisher->UnsubscribeAll(link);
     link->subscribed = 0;
   }
-  interest_ = 0;
+  m_interest = 0;
 }
 
 int16_t ps6TopicImpl::AverageCost(uint32_t mask) {
   int sum = 0;
   int n = 0;
-  for (auto &link : links_) {
+  for (auto &link : m_links) {
     if (!(link->subscribed & mask) || !link->publisher)
       continue;
-    sum += link->publisher->GetCost(&name_, mask);
+    sum += link->publisher->GetCost(&m_name, mask);
     ++n;
   }
   return static_cast<int16_t>(n ? sum / n : 0);
@@ -102,32 +102,32 @@ ps6PublisherLink *ps6TopicImpl::AddPublisherLink(ps6Publisher *publisher, uint32
   owned->pending_subscribe = mask;
   owned->request_time = plat::GetSystemTimeAsFileTime();
   ps6PublisherLink *link = owned.get();
-  links_.push_back(std::move(owned));
+  m_links.push_back(std::move(owned));
   publisher->AddLink(link);
   return link;
 }
 
 void ps6TopicImpl::RemovePublisherLink(ps6Publisher *publisher) {
-  for (auto it = links_.begin(); it != links_.end();) {
+  for (auto it = m_links.begin(); it != m_links.end();) {
     if ((*it)->publisher != publisher) {
       ++it;
       continue;
     }
     if (publisher)
       publisher->ForgetLink(it->get());
-    it = links_.erase(it);
+    it = m_links.erase(it);
   }
 }
 
 ps6PublisherLink *ps6TopicImpl::FindPublisherLink(const ps6Publisher *publisher) const {
-  for (const auto &link : links_)
+  for (const auto &link : m_links)
     if (link->publisher == publisher)
       return link.get();
   return nullptr;
 }
 
 void ps6TopicImpl::AssureDataSupply(uint32_t mask) {
-  interest_ |= mask;
+  m_interest |= mask;
   struct Candidate {
     ps6Publisher *publisher = nullptr;
     int16_t cost = 0;
@@ -137,12 +137,12 @@ void ps6TopicImpl::AssureDataSupply(uint32_t mask) {
     const uint32_t bit = 1u << b;
     if (!(mask & bit))
       continue;
-    ps6Manager::Supplier &entry = manager_->DefaultSupplier(b);
+    ps6Manager::Supplier &entry = m_manager->DefaultSupplier(b);
     if (entry.publisher) {
       candidates[static_cast<size_t>(b)] = {entry.publisher, entry.cost};
       continue;
     }
-    if (ps6Publisher *p = manager_->SelectPublisher(nullptr, bit)) {
+    if (ps6Publisher *p = m_manager->SelectPublisher(nullptr, bit)) {
       const int16_t cost = p->GetCost(nullptr, bit);
       if (cost < kTarv6CostUnusable) {
         entry = {p, cost};
@@ -152,7 +152,7 @@ void ps6TopicImpl::AssureDataSupply(uint32_t mask) {
   }
   uint32_t supplied = 0;
   std::map<ps6Publisher *, std::pair<uint32_t, ps6PublisherLink *>> release;
-  for (auto &link : links_) {
+  for (auto &link : m_links) {
     if (!link->active || !(link->subscribed & mask))
       continue;
     for (int b = 0; b < 32; ++b) {

@@ -23,9 +23,9 @@ public:
   ps6TopicImpl(const ps6TopicImpl &) = delete;
   ps6TopicImpl &operator=(const ps6TopicImpl &) = delete;
 
-  const std::string &GetName() const { return name_; }
-  CTarv6Data *GetData() const { return data_; }
-  bool IsProbe() const { return is_probe_; }
+  const std::string &GetName() const { return m_name; }
+  CTarv6Data *GetData() const { return m_data; }
+  bool IsProbe() const { return m_isProbe; }
 
   // Applies one payload (what follows the topic name) under the record
   // family's next update number, then tells the owner. A malformed payload
@@ -47,28 +47,28 @@ public:
   // Removes and deletes every link of the session.
   void RemovePublisherLink(ps6Publisher *publisher);
   ps6PublisherLink *FindPublisherLink(const ps6Publisher *publisher) const;
-  int GetPublisherLinkCount() const { return static_cast<int>(links_.size()); }
-  const std::vector<std::unique_ptr<ps6PublisherLink>> &Links() const { return links_; }
+  int GetPublisherLinkCount() const { return static_cast<int>(m_links.size()); }
+  const std::vector<std::unique_ptr<ps6PublisherLink>> &Links() const { return m_links; }
 
-  uint32_t GetInterestMask() const { return interest_; }
-  void SetInterestMask(uint32_t mask) { interest_ = mask; }
-  uint32_t GetUpdateCount() const { return update_count_; }
-  uint64_t GetLastUpdateTime() const { return last_update_time_; }
+  uint32_t GetInterestMask() const { return m_interest; }
+  void SetInterestMask(uint32_t mask) { m_interest = mask; }
+  uint32_t GetUpdateCount() const { return m_updateCount; }
+  uint64_t GetLastUpdateTime() const { return m_lastUpdateTime; }
   // Every subscriber is sent its whole image again (nothing subscribes
   // downstream here, so only the flag is kept).
-  void ResendAll(bool flag) { resend_all_ = flag; }
+  void ResendAll(bool flag) { m_resendAll = flag; }
 
 private:
-  ps6Manager *manager_;
-  CTarv6Data *data_;
-  std::string name_;
-  bool is_probe_ = false;
-  bool resend_all_ = false;
-  uint32_t interest_ = 0;
-  std::vector<std::unique_ptr<ps6PublisherLink>> links_;
-  uint32_t update_count_ = 0;
-  uint64_t updated_bytes_ = 0;
-  uint64_t last_update_time_ = 0;
+  ps6Manager *m_manager;
+  CTarv6Data *m_data;
+  std::string m_name;
+  bool m_isProbe = false;
+  bool m_resendAll = false;
+  uint32_t m_interest = 0;
+  std::vector<std::unique_ptr<ps6PublisherLink>> m_links;
+  uint32_t m_updateCount = 0;
+  uint64_t m_updatedBytes = 0;
+  uint64_t m_lastUpdateTime = 0;
 };
 
 } // namespace dov

@@ -102,60 +102,60 @@ void AppendSection(std::string &buffer, uint8_t code, std::string_view content) 
 // ---- Position table ----------------------------------------------------------------
 
 CTarv6PositionTable::~CTarv6PositionTable() {
-  plat::CriticalSectionLock lock(cs_);
-  by_id_.clear();
-  by_symbol_.clear();
+  plat::CriticalSectionLock lock(m_cs);
+  m_byId.clear();
+  m_bySymbol.clear();
 }
 
 CTarv6PositionData *CTarv6PositionTable::Find(std::string_view symbol) const {
   if (symbol.empty())
     return nullptr;
-  plat::CriticalSectionLock lock(cs_);
-  const auto it = by_symbol_.find(symbol);
-  return it == by_symbol_.end() ? nullptr : it->second.get();
+  plat::CriticalSectionLock lock(m_cs);
+  const auto it = m_bySymbol.find(symbol);
+  return it == m_bySymbol.end() ? nullptr : it->second.get();
 }
 
 CTarv6PositionData *CTarv6PositionTable::FindOrAdd(std::string_view symbol) {
   if (symbol.empty())
     return nullptr;
-  plat::CriticalSectionLock lock(cs_);
-  const auto it = by_symbol_.find(symbol);
-  if (it != by_symbol_.end())
+  plat::CriticalSectionLock lock(m_cs);
+  const auto it = m_bySymbol.find(symbol);
+  if (it != m_bySymbol.end())
     return it->second.get();
-  auto position = std::make_unique<CTarv6PositionData>(std::string(symbol), counter_, quotes_);
-  if (by_id_.size() >= capacity_) {
-    capacity_ = capacity_ == 0 ? 100 : capacity_ * 2;
-    by_id_.reserve(capacity_);
+  auto position = std::make_unique<CTarv6PositionData>(std::string(symbol), m_counter, m_quotes);
+  if (m_byId.size() >= m_capacity) {
+    m_capacity = m_capacity == 0 ? 100 : m_capacity * 2;
+    m_byId.reserve(m_capacity);
   }
-  position->SetId(static_cast<uint32_t>(by_id_.size()));
+  position->SetId(static_cast<uint32_t>(m_byId.size()));
   CTarv6PositionData *raw = position.get();
-  by_id_.push_back(raw);
-  by_symbol_.emplace(std::string(symbol), std::move(position));
+  m_byId.push_back(raw);
+  m_bySymbol.emplace(std::string(symbol), std::move(position));
   return raw;
 }
 
 CTarv6PositionData *CTarv6PositionTable::GetById(uint32_t id) const {
-  plat::CriticalSectionLock lock(cs_);
-  return id < by_id_.size() ? by_id_[id] : nullptr;
+  plat::CriticalSectionLock lock(m_cs);
+  return id < m_byId.size() ? m_byId[id] : nullptr;
 }
 
 uint32_t CTarv6PositionTable::GetCount() const {
-  plat::CriticalSectionLock lock(cs_);
-  return static_cast<uint32_t>(by_id_.size());
+  plat::CriticalSectionLock lock(m_cs);
+  return static_cast<uint32_t>(m_byId.size());
 }
 
 uint32_t CTarv6PositionTable::GetCapacity() const {
-  plat::CriticalSectionLock lock(cs_);
-  return capacity_;
+  plat::CriticalSectionLock lock(m_cs);
+  return m_capacity;
 }
 
 void CTarv6PositionTable::ResetAll(uint32_t keep_bits) {
-  plat::CriticalSectionLock lock(cs_);
-  for (CTarv6PositionData *p : by_id_)
+  plat::CriticalSectionLock lock(m_cs);
+  for (CTarv6PositionData *p : m_byId)
     p->Reset(keep_bits);
-  const uint32_t now = counter_.Current();
-  if (now > highest_.load(std::memory_order_relaxed))
-    highest_.store(now, std::memory_order_relaxed);
+  const uint32_t now = m_counter.Current();
+  if (now > m_highest.load(std::memory_order_relaxed))
+    m_highest.store(now, std::memory_order_relaxed);
 }
 
 Read CTarv6PositionTable::ApplySection(BinaryMessageReader &reader, uint32_t update, bool apply) {
@@ -181,10 +181,10 @@ Read CTarv6PositionTable::ApplySection(BinaryMessageReader &reader, uint32_t upd
     if (CTarv6PositionData::ApplyValues(position, reader, update) == Read::Past)
       return Read::Past;
     if (apply) {
-      if (update > highest_.load(std::memory_order_relaxed))
-        highest_.store(update, std::memory_order_relaxed);
-      plat::CriticalSectionLock lock(touched_cs_);
-      touched_.insert(position->GetId());
+      if (update > m_highest.load(std::memory_order_relaxed))
+        m_highest.store(update, std::memory_order_relaxed);
+      plat::CriticalSectionLock lock(m_touchedCs);
+      m_touched.insert(position->GetId());
     }
   }
   return Read::Ok;
@@ -192,8 +192,8 @@ Read CTarv6PositionTable::ApplySection(BinaryMessageReader &reader, uint32_t upd
 
 uint32_t CTarv6PositionTable::AppendChanges(std::string &buffer, uint32_t since, uint32_t selection) const {
   uint32_t highest = 0;
-  plat::CriticalSectionLock lock(cs_);
-  for (const CTarv6PositionData *p : by_id_) {
+  plat::CriticalSectionLock lock(m_cs);
+  for (const CTarv6PositionData *p : m_byId) {
     if (p->GetHighestUpdate() > since)
       p->AppendChanges(buffer, since, selection, highest);
   }
@@ -201,59 +201,59 @@ uint32_t CTarv6PositionTable::AppendChanges(std::string &buffer, uint32_t since,
 }
 
 std::set<uint32_t> CTarv6PositionTable::TakeTouched() {
-  plat::CriticalSectionLock lock(touched_cs_);
+  plat::CriticalSectionLock lock(m_touchedCs);
   std::set<uint32_t> taken;
-  taken.swap(touched_);
+  taken.swap(m_touched);
   return taken;
 }
 
 // ---- String list ------------------------------------------------------------------
 
 bool CTarv6StringList::Add(const std::string &text, uint32_t update) {
-  plat::CriticalSectionLock lock(cs_);
-  if (present_.count(text))
+  plat::CriticalSectionLock lock(m_cs);
+  if (m_present.count(text))
     return false;
   if (update == 0)
-    update = counter_.Next();
-  if (entries_.size() >= capacity_) {
-    capacity_ = capacity_ == 0 ? 100 : capacity_ * 2;
-    entries_.reserve(capacity_);
+    update = m_counter.Next();
+  if (m_entries.size() >= m_capacity) {
+    m_capacity = m_capacity == 0 ? 100 : m_capacity * 2;
+    m_entries.reserve(m_capacity);
   }
-  entries_.push_back({text, update});
-  present_.insert(text);
-  highest_ = std::max(highest_, update);
+  m_entries.push_back({text, update});
+  m_present.insert(text);
+  m_highest = std::max(m_highest, update);
   return true;
 }
 
 std::vector<CTarv6StringList::Entry> CTarv6StringList::GetEntries() const {
-  plat::CriticalSectionLock lock(cs_);
-  return entries_;
+  plat::CriticalSectionLock lock(m_cs);
+  return m_entries;
 }
 
 uint32_t CTarv6StringList::GetCount() const {
-  plat::CriticalSectionLock lock(cs_);
-  return static_cast<uint32_t>(entries_.size());
+  plat::CriticalSectionLock lock(m_cs);
+  return static_cast<uint32_t>(m_entries.size());
 }
 
 uint32_t CTarv6StringList::GetCapacity() const {
-  plat::CriticalSectionLock lock(cs_);
-  return capacity_;
+  plat::CriticalSectionLock lock(m_cs);
+  return m_capacity;
 }
 
 uint32_t CTarv6StringList::GetHighestUpdate() const {
-  plat::CriticalSectionLock lock(cs_);
-  return highest_;
+  plat::CriticalSectionLock lock(m_cs);
+  return m_highest;
 }
 
 uint32_t CTarv6StringList::AppendImage(std::string &buffer, uint32_t since) const {
-  plat::CriticalSectionLock lock(cs_);
+  plat::CriticalSectionLock lock(m_cs);
   const auto first =
-      std::find_if(entries_.begin(), entries_.end(), [since](const Entry &e) { return e.update > since; });
-  if (first == entries_.end())
+      std::find_if(m_entries.begin(), m_entries.end(), [since](const Entry &e) { return e.update > since; });
+  if (first == m_entries.end())
     return 0;
-  AppendUnsignedValue(buffer, static_cast<uint32_t>(entries_.end() - first));
+  AppendUnsignedValue(buffer, static_cast<uint32_t>(m_entries.end() - first));
   uint32_t highest = 0;
-  for (auto it = first; it != entries_.end(); ++it) {
+  for (auto it = first; it != m_entries.end(); ++it) {
     AppendLengthPrefixed(buffer, it->text);
     highest = std::max(highest, it->update);
   }
@@ -263,7 +263,7 @@ uint32_t CTarv6StringList::AppendImage(std::string &buffer, uint32_t since) cons
 // ---- Account ---------------------------------------------------------------------
 
 CTarv6Account::CTarv6Account(std::string name, Tarv6UpdateCounter &counter, Tarv6QuoteSource *quotes)
-    : CTarv6Data(std::move(name), counter), positions_(counter, quotes), strings_(counter) {
+    : CTarv6Data(std::move(name), counter), m_positions(counter, quotes), m_strings(counter) {
   InitValues();
 }
 
@@ -274,41 +274,41 @@ void CTarv6Account::InitValues() {
     const Field &f = kFields[code];
     switch (f.kind) {
     case Kind::Number:
-      numbers_[f.slot].Set(f.initial);
-      numbers_[f.slot].update = 0;
+      m_numbers[f.slot].Set(f.initial);
+      m_numbers[f.slot].update = 0;
       break;
     case Kind::Integer:
-      integers_[f.slot].Set(static_cast<int64_t>(f.initial));
-      integers_[f.slot].update = 0;
+      m_integers[f.slot].Set(static_cast<int64_t>(f.initial));
+      m_integers[f.slot].update = 0;
       break;
     case Kind::Text:
-      texts_[f.slot].Set(std::string());
-      texts_[f.slot].update = 0;
+      m_texts[f.slot].Set(std::string());
+      m_texts[f.slot].update = 0;
       break;
     case Kind::Unsigned:
     case Kind::Signed32:
     case Kind::Raw32:
-      words_[f.slot].Set(static_cast<uint32_t>(static_cast<int64_t>(f.initial)));
-      words_[f.slot].update = 0;
+      m_words[f.slot].Set(static_cast<uint32_t>(static_cast<int64_t>(f.initial)));
+      m_words[f.slot].update = 0;
       break;
     default:
       break;
     }
   }
-  warning_incl_.Set(-1);
-  warning_excl_.Set(-1);
+  m_warningIncl.Set(-1);
+  m_warningExcl.Set(-1);
   {
-    plat::CriticalSectionLock lock(scenario_cs_);
-    scenarios_.clear();
-    scenarios_update_ = 0;
+    plat::CriticalSectionLock lock(m_scenarioCs);
+    m_scenarios.clear();
+    m_scenariosUpdate = 0;
   }
-  change_flags_.store(0);
+  m_changeFlags.store(0);
 }
 
 tarv6::ValueSlots CTarv6Account::Slots() const {
   // The slots are written only through the records' own locks and atomics.
   auto *self = const_cast<CTarv6Account *>(this);
-  return {self->numbers_.data(), self->integers_.data(), self->texts_.data(), self->words_.data(), true};
+  return {self->m_numbers.data(), self->m_integers.data(), self->m_texts.data(), self->m_words.data(), true};
 }
 
 void CTarv6Account::MarkChanged(uint32_t bit, uint32_t update) {
@@ -319,13 +319,13 @@ void CTarv6Account::MarkChanged(uint32_t bit, uint32_t update) {
 double CTarv6Account::GetNumber(int code) const {
   if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Number)
     return 0;
-  return numbers_[kFields[code].slot].Get();
+  return m_numbers[kFields[code].slot].Get();
 }
 
 int64_t CTarv6Account::GetInteger(int code) const {
   if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Integer)
     return 0;
-  return integers_[kFields[code].slot].Get();
+  return m_integers[kFields[code].slot].Get();
 }
 
 std::string CTarv6Account::GetText(int code) const {
@@ -336,13 +336,13 @@ std::string CTarv6Account::GetText(int code) const {
 const tarv6::Locked<std::string> *CTarv6Account::TextSlot(int code) const {
   if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Text)
     return nullptr;
-  return &texts_[kFields[code].slot];
+  return &m_texts[kFields[code].slot];
 }
 
 uint32_t CTarv6Account::GetWord(int code) const {
   if (code < kFirstCode || code > kLastCode || !IsWordKind(kFields[code].kind))
     return 0;
-  return words_[kFields[code].slot].Get();
+  return m_words[kFields[code].slot].Get();
 }
 
 uint32_t CTarv6Account::GetUpdateNumber(int code) const {
@@ -351,24 +351,24 @@ uint32_t CTarv6Account::GetUpdateNumber(int code) const {
   const Field &f = kFields[code];
   switch (f.kind) {
   case Kind::Number: {
-    plat::CriticalSectionLock lock(numbers_[f.slot].cs);
-    return numbers_[f.slot].update;
+    plat::CriticalSectionLock lock(m_numbers[f.slot].cs);
+    return m_numbers[f.slot].update;
   }
   case Kind::Integer: {
-    plat::CriticalSectionLock lock(integers_[f.slot].cs);
-    return integers_[f.slot].update;
+    plat::CriticalSectionLock lock(m_integers[f.slot].cs);
+    return m_integers[f.slot].update;
   }
   case Kind::Text: {
-    plat::CriticalSectionLock lock(texts_[f.slot].cs);
-    return texts_[f.slot].update;
+    plat::CriticalSectionLock lock(m_texts[f.slot].cs);
+    return m_texts[f.slot].update;
   }
   case Kind::Unsigned:
   case Kind::Signed32:
   case Kind::Raw32:
-    return words_[f.slot].update;
+    return m_words[f.slot].update;
   case Kind::Special: {
-    plat::CriticalSectionLock lock(scenario_cs_);
-    return scenarios_update_;
+    plat::CriticalSectionLock lock(m_scenarioCs);
+    return m_scenariosUpdate;
   }
   default:
     return 0;
@@ -376,29 +376,29 @@ uint32_t CTarv6Account::GetUpdateNumber(int code) const {
 }
 
 double CTarv6Account::ScenarioValue(uint32_t index) const {
-  plat::CriticalSectionLock lock(scenario_cs_);
-  const auto it = scenarios_.find(index);
-  return it == scenarios_.end() ? 0 : it->second;
+  plat::CriticalSectionLock lock(m_scenarioCs);
+  const auto it = m_scenarios.find(index);
+  return it == m_scenarios.end() ? 0 : it->second;
 }
 
 std::map<uint32_t, double> CTarv6Account::ScenarioValues() const {
-  plat::CriticalSectionLock lock(scenario_cs_);
-  return scenarios_;
+  plat::CriticalSectionLock lock(m_scenarioCs);
+  return m_scenarios;
 }
 
 Read CTarv6Account::ApplyValues(CTarv6Account *target, BinaryMessageReader &reader, uint32_t update) {
   tarv6::ValueSlots slots;
   slots.keeps_texts = true;
   if (target) {
-    target->applied_sections_.fetch_add(1, std::memory_order_relaxed);
+    target->m_appliedSections.fetch_add(1, std::memory_order_relaxed);
     slots = target->Slots();
   }
   const auto after = [&](uint8_t code, const Field &f, bool changed) {
     if (changed)
       target->MarkChanged(f.bit, update);
     if (code == 106 || code == 108) {
-      auto &warning = code == 106 ? target->warning_incl_ : target->warning_excl_;
-      if (warning.Store(WarningLevel(target->integers_[f.slot].Get()), 0))
+      auto &warning = code == 106 ? target->m_warningIncl : target->m_warningExcl;
+      if (warning.Store(WarningLevel(target->m_integers[f.slot].Get()), 0))
         target->SetFlag(kLimitBit);
     }
   };
@@ -409,11 +409,11 @@ Read CTarv6Account::ApplyValues(CTarv6Account *target, BinaryMessageReader &read
     if (r == Read::Ok)
       r = tarv6::ReadNumber(reader, v);
     if (r == Read::Ok && target) {
-      plat::CriticalSectionLock lock(target->scenario_cs_);
-      const auto it = target->scenarios_.find(key);
-      if (it == target->scenarios_.end() || !(it->second == v)) {
-        target->scenarios_[key] = v;
-        target->scenarios_update_ = update;
+      plat::CriticalSectionLock lock(target->m_scenarioCs);
+      const auto it = target->m_scenarios.find(key);
+      if (it == target->m_scenarios.end() || !(it->second == v)) {
+        target->m_scenarios[key] = v;
+        target->m_scenariosUpdate = update;
         target->MarkChanged(f.bit, update);
       }
     }
@@ -449,7 +449,7 @@ Tarv6ApplyResult CTarv6Account::ParsePayload(std::string_view payload, uint32_t 
     BinaryMessageReader section(payload.substr(static_cast<size_t>(content), length));
     switch (code) {
     case kTarv6PositionsSection:
-      if (positions_.ApplySection(section, update, apply) == Read::Past)
+      if (m_positions.ApplySection(section, update, apply) == Read::Past)
         return {false, content + section.Position()};
       if (apply)
         SetFlag(kTarv6PositionsBit);
@@ -474,7 +474,7 @@ Tarv6ApplyResult CTarv6Account::ParsePayload(std::string_view payload, uint32_t 
         if (t == Read::Wrong) // an empty text ends the list
           break;
         if (apply)
-          strings_.Add(text, update);
+          m_strings.Add(text, update);
       }
       if (apply)
         SetFlag(kTarv6StringListBit);
@@ -507,8 +507,8 @@ uint32_t CTarv6Account::GetChanges(std::string &out, uint32_t since, uint32_t se
 
   std::string positions;
   uint32_t positions_highest = 0;
-  if (since < positions_.GetHighestUpdate())
-    positions_highest = positions_.AppendChanges(positions, since, selection);
+  if (since < m_positions.GetHighestUpdate())
+    positions_highest = m_positions.AppendChanges(positions, since, selection);
 
   std::string values;
   uint32_t values_highest = 0;
@@ -519,14 +519,14 @@ uint32_t CTarv6Account::GetChanges(std::string &out, uint32_t since, uint32_t se
       const Field &f = kFields[code];
       switch (f.kind) {
       case Kind::Special: {
-        plat::CriticalSectionLock lock(scenario_cs_);
-        if (scenarios_update_ > since) {
-          for (const auto &[key, v] : scenarios_) {
+        plat::CriticalSectionLock lock(m_scenarioCs);
+        if (m_scenariosUpdate > since) {
+          for (const auto &[key, v] : m_scenarios) {
             AppendByte(values, kScenarioCode);
             AppendInt32(values, key);
             AppendNumberValue(values, v);
           }
-          wrote(scenarios_update_);
+          wrote(m_scenariosUpdate);
         }
         break;
       }
@@ -538,9 +538,9 @@ uint32_t CTarv6Account::GetChanges(std::string &out, uint32_t since, uint32_t se
   }
 
   uint32_t list_highest = 0;
-  if (since < strings_.GetHighestUpdate() && (selection & kTarv6SelectStringList)) {
+  if (since < m_strings.GetHighestUpdate() && (selection & kTarv6SelectStringList)) {
     std::string image;
-    list_highest = strings_.AppendImage(image, since);
+    list_highest = m_strings.AppendImage(image, since);
     if (list_image)
       list_image->swap(image);
   }
@@ -558,7 +558,7 @@ uint32_t CTarv6Account::GetChanges(std::string &out, uint32_t since, uint32_t se
 
 void CTarv6Account::Reset(uint32_t keep_bits) {
   Counter().Next();
-  positions_.ResetAll(keep_bits);
+  m_positions.ResetAll(keep_bits);
   if ((keep_bits & 0x1) == 0) {
     for (int code = kFirstCode; code <= kLastValueCode; ++code) {
       if (code == 113 || code == 119)
@@ -566,27 +566,27 @@ void CTarv6Account::Reset(uint32_t keep_bits) {
       const Field &f = kFields[code];
       switch (f.kind) {
       case Kind::Number:
-        numbers_[f.slot].Set(f.initial);
+        m_numbers[f.slot].Set(f.initial);
         break;
       case Kind::Integer:
-        integers_[f.slot].Set(static_cast<int64_t>(f.initial));
+        m_integers[f.slot].Set(static_cast<int64_t>(f.initial));
         break;
       case Kind::Text:
-        texts_[f.slot].Set(std::string());
+        m_texts[f.slot].Set(std::string());
         break;
       case Kind::Unsigned:
       case Kind::Signed32:
       case Kind::Raw32:
-        words_[f.slot].Set(static_cast<uint32_t>(static_cast<int64_t>(f.initial)));
+        m_words[f.slot].Set(static_cast<uint32_t>(static_cast<int64_t>(f.initial)));
         break;
       default:
         break;
       }
     }
-    warning_incl_.Set(-1);
-    warning_excl_.Set(-1);
-    plat::CriticalSectionLock lock(scenario_cs_);
-    scenarios_.clear();
+    m_warningIncl.Set(-1);
+    m_warningExcl.Set(-1);
+    plat::CriticalSectionLock lock(m_scenarioCs);
+    m_scenarios.clear();
   }
   SetFlag(kTarv6ResetBit);
 }
@@ -617,11 +617,11 @@ Tarv6AccountValues CTarv6Account::GetValues() const {
   v.scenarios = ScenarioValues();
   v.gross_warning_incl_open = GrossWarningInclOpen();
   v.gross_warning_excl_open = GrossWarningExclOpen();
-  for (const auto &e : strings_.GetEntries())
+  for (const auto &e : m_strings.GetEntries())
     v.strings.push_back(e.text);
-  const uint32_t count = positions_.GetCount();
+  const uint32_t count = m_positions.GetCount();
   for (uint32_t id = 0; id < count; ++id)
-    v.positions.push_back(positions_.GetById(id)->GetValues());
+    v.positions.push_back(m_positions.GetById(id)->GetValues());
   return v;
 }
 

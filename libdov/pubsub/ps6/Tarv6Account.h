@@ -48,7 +48,7 @@ inline constexpr uint32_t kAccountIgnoreCostOnly = 0x2000; // stress ignores the
 
 class CTarv6PositionTable {
 public:
-  CTarv6PositionTable(Tarv6UpdateCounter &counter, Tarv6QuoteSource *quotes) : counter_(counter), quotes_(quotes) {}
+  CTarv6PositionTable(Tarv6UpdateCounter &counter, Tarv6QuoteSource *quotes) : m_counter(counter), m_quotes(quotes) {}
   ~CTarv6PositionTable();
   CTarv6PositionTable(const CTarv6PositionTable &) = delete;
   CTarv6PositionTable &operator=(const CTarv6PositionTable &) = delete;
@@ -70,20 +70,20 @@ public:
   tarv6::Read ApplySection(BinaryMessageReader &reader, uint32_t update, bool apply);
   // Entries of the positions changed after since, in id order.
   uint32_t AppendChanges(std::string &buffer, uint32_t since, uint32_t selection) const;
-  uint32_t GetHighestUpdate() const { return highest_.load(std::memory_order_relaxed); }
+  uint32_t GetHighestUpdate() const { return m_highest.load(std::memory_order_relaxed); }
   // Ids that payloads touched since the last take.
   std::set<uint32_t> TakeTouched();
 
 private:
-  Tarv6UpdateCounter &counter_;
-  Tarv6QuoteSource *quotes_;
-  mutable plat::CriticalSection cs_;
-  std::map<std::string, std::unique_ptr<CTarv6PositionData>, std::less<>> by_symbol_;
-  std::vector<CTarv6PositionData *> by_id_;
-  uint32_t capacity_ = 0;
-  std::atomic<uint32_t> highest_{0};
-  plat::CriticalSection touched_cs_;
-  std::set<uint32_t> touched_;
+  Tarv6UpdateCounter &m_counter;
+  Tarv6QuoteSource *m_quotes;
+  mutable plat::CriticalSection m_cs;
+  std::map<std::string, std::unique_ptr<CTarv6PositionData>, std::less<>> m_bySymbol;
+  std::vector<CTarv6PositionData *> m_byId;
+  uint32_t m_capacity = 0;
+  std::atomic<uint32_t> m_highest{0};
+  plat::CriticalSection m_touchedCs;
+  std::set<uint32_t> m_touched;
 };
 
 class CTarv6StringList {
@@ -92,7 +92,7 @@ public:
     std::string text;
     uint32_t update = 0;
   };
-  explicit CTarv6StringList(Tarv6UpdateCounter &counter) : counter_(counter) {}
+  explicit CTarv6StringList(Tarv6UpdateCounter &counter) : m_counter(counter) {}
   // False when the text is present. An update of 0 takes the counter's next.
   bool Add(const std::string &text, uint32_t update);
   std::vector<Entry> GetEntries() const;
@@ -103,12 +103,12 @@ public:
   uint32_t AppendImage(std::string &buffer, uint32_t since) const;
 
 private:
-  Tarv6UpdateCounter &counter_;
-  mutable plat::CriticalSection cs_;
-  std::vector<Entry> entries_;
-  uint32_t capacity_ = 0;
-  std::set<std::string, std::less<>> present_;
-  uint32_t highest_ = 0;
+  Tarv6UpdateCounter &m_counter;
+  mutable plat::CriticalSection m_cs;
+  std::vector<Entry> m_entries;
+  uint32_t m_capacity = 0;
+  std::set<std::string, std::less<>> m_present;
+  uint32_t m_highest = 0;
 };
 
 // Every value of an account at one moment, for comparisons and windows.
@@ -199,28 +199,28 @@ public:
   int32_t ValueLimitLimit(int i) const { return static_cast<int32_t>(GetWord(132 + 2 * i)); }
   // Codes 139, 141-146.
   int32_t Limit(int code) const { return static_cast<int32_t>(GetWord(code)); }
-  int64_t GrossWarningInclOpen() const { return warning_incl_.Get(); }
-  int64_t GrossWarningExclOpen() const { return warning_excl_.Get(); }
+  int64_t GrossWarningInclOpen() const { return m_warningIncl.Get(); }
+  int64_t GrossWarningExclOpen() const { return m_warningExcl.Get(); }
   // The value of scenario index, or 0.
   double ScenarioValue(uint32_t index) const;
   std::map<uint32_t, double> ScenarioValues() const;
 
-  CTarv6PositionTable &Positions() { return positions_; }
-  const CTarv6PositionTable &Positions() const { return positions_; }
-  CTarv6StringList &Strings() { return strings_; }
-  const CTarv6StringList &Strings() const { return strings_; }
+  CTarv6PositionTable &Positions() { return m_positions; }
+  const CTarv6PositionTable &Positions() const { return m_positions; }
+  CTarv6StringList &Strings() { return m_strings; }
+  const CTarv6StringList &Strings() const { return m_strings; }
 
-  uint32_t GetChangeFlags() const { return change_flags_.load(std::memory_order_relaxed); }
-  int32_t GetAppliedSections() const { return applied_sections_.load(std::memory_order_relaxed); }
+  uint32_t GetChangeFlags() const { return m_changeFlags.load(std::memory_order_relaxed); }
+  int32_t GetAppliedSections() const { return m_appliedSections.load(std::memory_order_relaxed); }
 
   // The stress arithmetic's totals by scenario index (with the server's
   // scenario values, and of the orders alone); the credit check's thread
   // only.
-  std::map<int32_t, double> &ServerScenarioTotals() { return server_totals_; }
-  std::map<int32_t, double> &OrderScenarioTotals() { return order_totals_; }
+  std::map<int32_t, double> &ServerScenarioTotals() { return m_serverTotals; }
+  std::map<int32_t, double> &OrderScenarioTotals() { return m_orderTotals; }
   // The credit check's working amounts by symbol, under their lock.
-  plat::CriticalSection &WorkingLock() { return working_cs_; }
-  std::map<std::string, double> &WorkingAmounts() { return working_; }
+  plat::CriticalSection &WorkingLock() { return m_workingCs; }
+  std::map<std::string, double> &WorkingAmounts() { return m_working; }
 
 private:
   void InitValues();
@@ -228,26 +228,26 @@ private:
   // The slot of a text code; none for a code that is no text.
   const tarv6::Locked<std::string> *TextSlot(int code) const;
   void MarkChanged(uint32_t bit, uint32_t update);
-  void SetFlag(uint32_t bit) { change_flags_.fetch_or(bit, std::memory_order_relaxed); }
+  void SetFlag(uint32_t bit) { m_changeFlags.fetch_or(bit, std::memory_order_relaxed); }
   Tarv6ApplyResult ParsePayload(std::string_view payload, uint32_t update, bool apply);
 
-  std::array<tarv6::Locked<double>, 9> numbers_;
-  std::array<tarv6::Locked<int64_t>, 14> integers_;
-  std::array<tarv6::Locked<std::string>, 2> texts_;
-  std::array<tarv6::Word, 18> words_;
-  tarv6::Locked<int64_t> warning_incl_;
-  tarv6::Locked<int64_t> warning_excl_;
-  mutable plat::CriticalSection scenario_cs_;
-  std::map<uint32_t, double> scenarios_;
-  uint32_t scenarios_update_ = 0;
-  std::atomic<uint32_t> change_flags_{0};
-  std::atomic<int32_t> applied_sections_{0};
-  CTarv6PositionTable positions_;
-  CTarv6StringList strings_;
-  std::map<int32_t, double> server_totals_;
-  std::map<int32_t, double> order_totals_;
-  plat::CriticalSection working_cs_;
-  std::map<std::string, double> working_;
+  std::array<tarv6::Locked<double>, 9> m_numbers;
+  std::array<tarv6::Locked<int64_t>, 14> m_integers;
+  std::array<tarv6::Locked<std::string>, 2> m_texts;
+  std::array<tarv6::Word, 18> m_words;
+  tarv6::Locked<int64_t> m_warningIncl;
+  tarv6::Locked<int64_t> m_warningExcl;
+  mutable plat::CriticalSection m_scenarioCs;
+  std::map<uint32_t, double> m_scenarios;
+  uint32_t m_scenariosUpdate = 0;
+  std::atomic<uint32_t> m_changeFlags{0};
+  std::atomic<int32_t> m_appliedSections{0};
+  CTarv6PositionTable m_positions;
+  CTarv6StringList m_strings;
+  std::map<int32_t, double> m_serverTotals;
+  std::map<int32_t, double> m_orderTotals;
+  plat::CriticalSection m_workingCs;
+  std::map<std::string, double> m_working;
 };
 
 } // namespace dov

@@ -26,11 +26,11 @@ class BinaryMessageReader;
 // owner (the credit engine) shares it with the topic; 0 means never changed.
 class Tarv6UpdateCounter {
 public:
-  uint32_t Next() { return value_.fetch_add(1, std::memory_order_relaxed) + 1; }
-  uint32_t Current() const { return value_.load(std::memory_order_relaxed); }
+  uint32_t Next() { return m_value.fetch_add(1, std::memory_order_relaxed) + 1; }
+  uint32_t Current() const { return m_value.load(std::memory_order_relaxed); }
 
 private:
-  std::atomic<uint32_t> value_{0};
+  std::atomic<uint32_t> m_value{0};
 };
 
 // The credit quote client's look-ups that classify a position. Without one,
@@ -61,7 +61,7 @@ inline void PrintTo(const Tarv6ApplyResult &r, std::ostream *os) {
 
 class CTarv6Data {
 public:
-  CTarv6Data(std::string name, Tarv6UpdateCounter &counter) : name_(std::move(name)), counter_(counter) {}
+  CTarv6Data(std::string name, Tarv6UpdateCounter &counter) : m_name(std::move(name)), m_counter(counter) {}
   virtual ~CTarv6Data() = default;
   CTarv6Data(const CTarv6Data &) = delete;
   CTarv6Data &operator=(const CTarv6Data &) = delete;
@@ -74,23 +74,23 @@ public:
   // Applies a payload stamped with update. A malformed payload is dropped
   // whole and logged with its offset, never its bytes.
   virtual Tarv6ApplyResult Apply(std::string_view payload, uint32_t update) = 0;
-  const std::string &GetName() const { return name_; }
+  const std::string &GetName() const { return m_name; }
   // Clears the server values; what keep_bits spare is the record's to say.
   virtual void Reset(uint32_t keep_bits) = 0;
 
-  uint32_t GetHighestUpdate() const { return highest_.load(std::memory_order_relaxed); }
-  Tarv6UpdateCounter &Counter() const { return counter_; }
+  uint32_t GetHighestUpdate() const { return m_highest.load(std::memory_order_relaxed); }
+  Tarv6UpdateCounter &Counter() const { return m_counter; }
 
 protected:
   void RaiseHighest(uint32_t update) {
-    if (update > highest_.load(std::memory_order_relaxed))
-      highest_.store(update, std::memory_order_relaxed);
+    if (update > m_highest.load(std::memory_order_relaxed))
+      m_highest.store(update, std::memory_order_relaxed);
   }
 
 private:
-  const std::string name_;
-  Tarv6UpdateCounter &counter_;
-  std::atomic<uint32_t> highest_{0};
+  const std::string m_name;
+  Tarv6UpdateCounter &m_counter;
+  std::atomic<uint32_t> m_highest{0};
 };
 
 namespace tarv6 {

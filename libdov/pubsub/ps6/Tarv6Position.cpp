@@ -167,38 +167,38 @@ void CTarv6PositionData::InitValues() {
     const Field &f = kFields[code];
     switch (f.kind) {
     case Kind::Integer:
-      integers_[f.slot].Set(static_cast<int64_t>(f.initial));
-      integers_[f.slot].update = 0;
+      m_integers[f.slot].Set(static_cast<int64_t>(f.initial));
+      m_integers[f.slot].update = 0;
       break;
     case Kind::Number:
-      numbers_[f.slot].Set(f.initial);
-      numbers_[f.slot].update = 0;
+      m_numbers[f.slot].Set(f.initial);
+      m_numbers[f.slot].update = 0;
       break;
     case Kind::Unsigned:
     case Kind::Signed32:
     case Kind::Raw32:
-      words_[f.slot].Set(static_cast<uint32_t>(static_cast<int32_t>(f.initial)));
-      words_[f.slot].update = 0;
+      m_words[f.slot].Set(static_cast<uint32_t>(static_cast<int32_t>(f.initial)));
+      m_words[f.slot].update = 0;
       break;
     default:
       break;
     }
   }
-  currency_.store(0);
-  currency_update_ = 0;
+  m_currency.store(0);
+  m_currencyUpdate = 0;
   {
-    plat::CriticalSectionLock lock(counts_cs_);
-    counts_.clear();
-    counts_highest_ = 0;
+    plat::CriticalSectionLock lock(m_countsCs);
+    m_counts.clear();
+    m_countsHighest = 0;
   }
-  change_flags_.store(0);
+  m_changeFlags.store(0);
 }
 
 void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
   const std::string &s = GetName();
   uint32_t attributes = 0;
   if (quotes)
-    numbers_[kFields[17].slot].Set(quotes->GetPrice(s));
+    m_numbers[kFields[17].slot].Set(quotes->GetPrice(s));
   if (IsInverseProduct(s))
     attributes |= kPositionInverse;
   if (IsIndexProduct(s))
@@ -209,14 +209,14 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
   const size_t blank = s.find(' ');
   if (blank != std::string::npos && blank != 0) {
     if (Contains(s, " CALL "))
-      option_right_ = 'C';
+      m_optionRight = 'C';
     else if (Contains(s, " PUT "))
-      option_right_ = 'P';
-    if (option_right_ != 0) {
-      is_option_ = true;
-      is_plain_ = false;
+      m_optionRight = 'P';
+    if (m_optionRight != 0) {
+      m_isOption = true;
+      m_isPlain = false;
     }
-    if (is_option_) {
+    if (m_isOption) {
       double multiplier = 100;
       double ratio = 1;
       const std::string head = s.substr(0, 63);
@@ -234,79 +234,79 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
       // is no strike.
       if (words.size() >= 4) {
         const NumberOr<double> strike = ReadNonNegativePrice(words[3], "strike", ReadMode::kPrefix);
-        numbers_[kFields[16].slot].Set(strike ? *strike : 0);
+        m_numbers[kFields[16].slot].Set(strike ? *strike : 0);
       }
-      underlying_ = s.substr(0, blank);
+      m_underlying = s.substr(0, blank);
       if (quotes) {
         std::string mapped;
         double root_multiplier = 100;
         double root_ratio = 1;
-        if (quotes->GetOptionRoot(underlying_, mapped, root_multiplier, root_ratio)) {
+        if (quotes->GetOptionRoot(m_underlying, mapped, root_multiplier, root_ratio)) {
           if (!mapped.empty())
-            underlying_ = mapped;
+            m_underlying = mapped;
           if (root_multiplier > 0)
             multiplier = root_multiplier;
           if (root_ratio > 0)
             ratio = root_ratio;
         }
-        numbers_[kFields[18].slot].Set(quotes->GetPrice(underlying_));
+        m_numbers[kFields[18].slot].Set(quotes->GetPrice(m_underlying));
       }
-      numbers_[kFields[15].slot].Set(multiplier);
-      numbers_[kFields[25].slot].Set(ratio);
-      if (IsInverseProduct(underlying_))
+      m_numbers[kFields[15].slot].Set(multiplier);
+      m_numbers[kFields[25].slot].Set(ratio);
+      if (IsInverseProduct(m_underlying))
         attributes |= kPositionInverse;
-      if (IsIndexProduct(underlying_))
+      if (IsIndexProduct(m_underlying))
         attributes |= kPositionIndex;
     } else if (Contains(s, " CURRENCY")) {
-      is_currency_ = true;
-      is_plain_ = false;
-      numbers_[kFields[15].slot].Set(0.1);
+      m_isCurrency = true;
+      m_isPlain = false;
+      m_numbers[kFields[15].slot].Set(0.1);
     }
   }
   if (Contains(s, "FUTURE") && (Contains(s, "FUTURE ") || Contains(s, "FUTURE_"))) {
-    is_future_ = true;
-    is_plain_ = false;
+    m_isFuture = true;
+    m_isPlain = false;
     if (Contains(s, "CFE_CFE_"))
-      is_cfe_future_ = true;
+      m_isCfeFuture = true;
   }
   if (Contains(s, "CF") && (Contains(s, " CF") || Contains(s, "_CF"))) {
-    is_cf_ = true;
-    is_plain_ = false;
+    m_isCf = true;
+    m_isPlain = false;
   }
-  words_[kFields[28].slot].Set(attributes);
+  m_words[kFields[28].slot].Set(attributes);
 
   double p = 0;
-  if (is_option_) {
-    if (!underlying_.empty())
+  if (m_isOption) {
+    if (!m_underlying.empty())
       p = UnderlyingPrice();
   } else {
     p = Price();
   }
   if (p > 0) {
-    const double volatility = quotes ? quotes->GetVolatility(is_option_ ? underlying_ : s) : 0;
-    double daily = volatility > 0 ? volatility / 100 / kSqrtTradingDays * p : p * DailyMoveFactor(p, is_option_);
+    const double volatility = quotes ? quotes->GetVolatility(m_isOption ? m_underlying : s) : 0;
+    double daily = volatility > 0 ? volatility / 100 / kSqrtTradingDays * p : p * DailyMoveFactor(p, m_isOption);
     daily = std::max(daily, 0.01);
-    numbers_[kFields[23].slot].Set(0.3 * daily);
+    m_numbers[kFields[23].slot].Set(0.3 * daily);
   }
 }
 
 int64_t CTarv6PositionData::GetInteger(int code) const {
   if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Integer)
     return 0;
-  return integers_[kFields[code].slot].Get();
+  return m_integers[kFields[code].slot].Get();
 }
 
 double CTarv6PositionData::GetNumber(int code) const {
   if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Number)
     return 0;
-  return numbers_[kFields[code].slot].Get();
+  return m_numbers[kFields[code].slot].Get();
 }
 
 tarv6::ValueSlots CTarv6PositionData::Slots() const {
   // The slots are written only through the records' own locks and atomics;
   // a position keeps no texts.
   auto *self = const_cast<CTarv6PositionData *>(this);
-  return {self->numbers_.data(), self->integers_.data(), nullptr, self->words_.data(), false};
+  return {self->m_numbers.data(), self->m_integers.data(), nullptr, self->m_words.data(), false};
 }
 
 uint32_t CTarv6PositionData::GetWord(int code) const {
@@ -315,7 +315,7 @@ uint32_t CTarv6PositionData::GetWord(int code) const {
   const Kind k = kFields[code].kind;
   if (k != Kind::Unsigned && k != Kind::Signed32 && k != Kind::Raw32)
     return 0;
-  return words_[kFields[code].slot].Get();
+  return m_words[kFields[code].slot].Get();
 }
 
 uint32_t CTarv6PositionData::GetUpdateNumber(int code) const {
@@ -324,41 +324,41 @@ uint32_t CTarv6PositionData::GetUpdateNumber(int code) const {
   const Field &f = kFields[code];
   switch (f.kind) {
   case Kind::Integer: {
-    plat::CriticalSectionLock lock(integers_[f.slot].cs);
-    return integers_[f.slot].update;
+    plat::CriticalSectionLock lock(m_integers[f.slot].cs);
+    return m_integers[f.slot].update;
   }
   case Kind::Number: {
-    plat::CriticalSectionLock lock(numbers_[f.slot].cs);
-    return numbers_[f.slot].update;
+    plat::CriticalSectionLock lock(m_numbers[f.slot].cs);
+    return m_numbers[f.slot].update;
   }
   case Kind::Unsigned:
   case Kind::Signed32:
   case Kind::Raw32:
-    return words_[f.slot].update;
+    return m_words[f.slot].update;
   default:
     break;
   }
   if (code == kCurrencyCode)
-    return currency_update_;
+    return m_currencyUpdate;
   if (code == kScenarioCode) {
-    plat::CriticalSectionLock lock(scenario_cs_);
-    return scenarios_update_;
+    plat::CriticalSectionLock lock(m_scenarioCs);
+    return m_scenariosUpdate;
   }
-  plat::CriticalSectionLock lock(counts_cs_);
-  return counts_highest_;
+  plat::CriticalSectionLock lock(m_countsCs);
+  return m_countsHighest;
 }
 
-std::string CTarv6PositionData::Currency() const { return UnpackCurrency(currency_.load()); }
+std::string CTarv6PositionData::Currency() const { return UnpackCurrency(m_currency.load()); }
 
 std::map<uint32_t, Tarv6ScenarioEntry> CTarv6PositionData::ScenarioEntries() const {
-  plat::CriticalSectionLock lock(scenario_cs_);
-  return scenarios_;
+  plat::CriticalSectionLock lock(m_scenarioCs);
+  return m_scenarios;
 }
 
 bool CTarv6PositionData::GetExchangeCounts(const std::string &exchange, int32_t &buy, int32_t &sell) const {
-  plat::CriticalSectionLock lock(counts_cs_);
-  const auto it = counts_.find(exchange);
-  if (it == counts_.end())
+  plat::CriticalSectionLock lock(m_countsCs);
+  const auto it = m_counts.find(exchange);
+  if (it == m_counts.end())
     return false;
   buy = it->second.buy;
   sell = it->second.sell;
@@ -373,7 +373,7 @@ void CTarv6PositionData::MarkChanged(uint32_t bit, uint32_t update) {
 Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageReader &reader, uint32_t update) {
   tarv6::ValueSlots slots;
   if (target) {
-    target->applied_sections_.fetch_add(1, std::memory_order_relaxed);
+    target->m_appliedSections.fetch_add(1, std::memory_order_relaxed);
     slots = target->Slots();
   }
   const auto after = [&](uint8_t, const Field &f, bool changed) {
@@ -387,9 +387,9 @@ Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageRe
       r = tarv6::ReadText(reader, text);
       if (r == Read::Ok && target && text.size() == 3 && text.find('\0') == std::string::npos) {
         const uint32_t packed = PackCurrency(text);
-        if (target->currency_.load() != packed) {
-          target->currency_.store(packed);
-          target->currency_update_ = update;
+        if (target->m_currency.load() != packed) {
+          target->m_currency.store(packed);
+          target->m_currencyUpdate = update;
           target->MarkChanged(f.bit, update);
         }
       }
@@ -405,12 +405,12 @@ Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageRe
         r = tarv6::ReadInteger(reader, e.quantity);
       if (r == Read::Ok && target) {
         {
-          plat::CriticalSectionLock lock(target->scenario_cs_);
-          Tarv6ScenarioEntry &stored = target->scenarios_[index];
+          plat::CriticalSectionLock lock(target->m_scenarioCs);
+          Tarv6ScenarioEntry &stored = target->m_scenarios[index];
           if (!(stored == e)) {
             stored = e;
-            target->scenarios_update_ = target->Counter().Current();
-            target->RaiseHighest(target->scenarios_update_);
+            target->m_scenariosUpdate = target->Counter().Current();
+            target->RaiseHighest(target->m_scenariosUpdate);
           }
         }
         target->SetFlag(f.bit);
@@ -431,8 +431,8 @@ Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageRe
       if (ok && code != kBuyCountCode)
         ok = inner.ReadInt32(sell);
       if (ok && target) {
-        plat::CriticalSectionLock lock(target->counts_cs_);
-        Tarv6ExchangeCount &c = target->counts_[key];
+        plat::CriticalSectionLock lock(target->m_countsCs);
+        Tarv6ExchangeCount &c = target->m_counts[key];
         bool changed = false;
         if (code != kSellCountCode && c.buy != static_cast<int32_t>(buy)) {
           c.buy = static_cast<int32_t>(buy);
@@ -445,7 +445,7 @@ Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageRe
           changed = true;
         }
         if (changed) {
-          target->counts_highest_ = std::max(target->counts_highest_, update);
+          target->m_countsHighest = std::max(target->m_countsHighest, update);
           target->MarkChanged(f.bit, update);
         }
       }
@@ -481,27 +481,27 @@ void CTarv6PositionData::AppendChanges(std::string &buffer, uint32_t since, uint
     switch (f.kind) {
     case Kind::Special:
       if (code == kCurrencyCode) {
-        if (currency_update_ > since) {
+        if (m_currencyUpdate > since) {
           AppendByte(buffer, kCurrencyCode);
-          AppendCountedString(buffer, UnpackCurrency(currency_.load()).c_str());
-          wrote(currency_update_);
+          AppendCountedString(buffer, UnpackCurrency(m_currency.load()).c_str());
+          wrote(m_currencyUpdate);
         }
       } else if (code == kScenarioCode) {
-        plat::CriticalSectionLock lock(scenario_cs_);
-        if (scenarios_update_ > since) {
-          for (const auto &[index, e] : scenarios_) {
+        plat::CriticalSectionLock lock(m_scenarioCs);
+        if (m_scenariosUpdate > since) {
+          for (const auto &[index, e] : m_scenarios) {
             AppendByte(buffer, kScenarioCode);
             AppendInt32(buffer, index);
             AppendNumberValue(buffer, e.price);
             AppendNumberValue(buffer, e.second);
             AppendInt64Value(buffer, e.quantity);
           }
-          wrote(scenarios_update_);
+          wrote(m_scenariosUpdate);
         }
       } else if (code == kBuyCountCode) {
-        plat::CriticalSectionLock lock(counts_cs_);
-        if (counts_highest_ > since) {
-          for (const auto &[key, c] : counts_) {
+        plat::CriticalSectionLock lock(m_countsCs);
+        if (m_countsHighest > since) {
+          for (const auto &[key, c] : m_counts) {
             const bool buy = c.buy_update > since;
             const bool sell = c.sell_update > since;
             if (!buy && !sell)
@@ -545,28 +545,28 @@ void CTarv6PositionData::Reset(uint32_t keep_bits) {
     const Field &f = kFields[code];
     switch (f.kind) {
     case Kind::Integer:
-      integers_[f.slot].Set(0);
+      m_integers[f.slot].Set(0);
       break;
     case Kind::Number:
-      numbers_[f.slot].Set(f.initial);
+      m_numbers[f.slot].Set(f.initial);
       break;
     case Kind::Signed32:
     case Kind::Raw32:
     case Kind::Unsigned:
       if (code != 28)
-        words_[f.slot].Set(static_cast<uint32_t>(static_cast<int32_t>(f.initial)));
+        m_words[f.slot].Set(static_cast<uint32_t>(static_cast<int32_t>(f.initial)));
       break;
     default:
       break;
     }
   }
   {
-    plat::CriticalSectionLock lock(scenario_cs_);
-    scenarios_.clear();
+    plat::CriticalSectionLock lock(m_scenarioCs);
+    m_scenarios.clear();
   }
   {
-    plat::CriticalSectionLock lock(counts_cs_);
-    counts_.clear();
+    plat::CriticalSectionLock lock(m_countsCs);
+    m_counts.clear();
   }
   SetFlag(kTarv6ResetBit);
 }
@@ -599,8 +599,8 @@ Tarv6PositionValues CTarv6PositionData::GetValues() const {
 
 std::map<std::string, std::pair<int32_t, int32_t>> CTarv6PositionData::ExchangeCounts() const {
   std::map<std::string, std::pair<int32_t, int32_t>> counts;
-  plat::CriticalSectionLock lock(counts_cs_);
-  for (const auto &[key, c] : counts_)
+  plat::CriticalSectionLock lock(m_countsCs);
+  for (const auto &[key, c] : m_counts)
     counts.emplace_hint(counts.end(), key, std::make_pair(c.buy, c.sell));
   return counts;
 }

@@ -131,19 +131,19 @@ public:
   std::map<std::string, std::pair<int32_t, int32_t>> ExchangeCounts() const;
 
   // Classification, fixed at construction.
-  bool IsOption() const { return is_option_; }
-  bool IsCurrency() const { return is_currency_; }
-  bool IsFuture() const { return is_future_; }
-  bool IsCf() const { return is_cf_; }
-  bool IsCfeFuture() const { return is_cfe_future_; }
-  bool IsPlainSecurity() const { return is_plain_; }
-  char OptionRight() const { return option_right_; }
-  const std::string &UnderlyingSymbol() const { return underlying_; }
+  bool IsOption() const { return m_isOption; }
+  bool IsCurrency() const { return m_isCurrency; }
+  bool IsFuture() const { return m_isFuture; }
+  bool IsCf() const { return m_isCf; }
+  bool IsCfeFuture() const { return m_isCfeFuture; }
+  bool IsPlainSecurity() const { return m_isPlain; }
+  char OptionRight() const { return m_optionRight; }
+  const std::string &UnderlyingSymbol() const { return m_underlying; }
 
-  uint32_t GetChangeFlags() const { return change_flags_.load(std::memory_order_relaxed); }
-  int32_t GetAppliedSections() const { return applied_sections_.load(std::memory_order_relaxed); }
-  uint32_t GetId() const { return id_; }
-  void SetId(uint32_t id) { id_ = id; }
+  uint32_t GetChangeFlags() const { return m_changeFlags.load(std::memory_order_relaxed); }
+  int32_t GetAppliedSections() const { return m_appliedSections.load(std::memory_order_relaxed); }
+  uint32_t GetId() const { return m_id; }
+  void SetId(uint32_t id) { m_id = id; }
 
   // The credit check's own per-side state (side 0 buy, 1 sell), read and
   // written only by it under the side's lock.
@@ -152,47 +152,47 @@ public:
     int64_t last_event_time = 0;
     uint16_t back_off_count = 0;
   };
-  SideState &Side(int side) { return sides_[side == 0 ? 0 : 1]; }
+  SideState &Side(int side) { return m_sides[side == 0 ? 0 : 1]; }
 
   // The scenario grid of the stress arithmetic: index to value; belongs to
   // the credit check's thread.
-  std::map<int32_t, double> &ScenarioGrid() { return scenario_grid_; }
-  const std::map<int32_t, double> &ScenarioGrid() const { return scenario_grid_; }
+  std::map<int32_t, double> &ScenarioGrid() { return m_scenarioGrid; }
+  const std::map<int32_t, double> &ScenarioGrid() const { return m_scenarioGrid; }
 
 private:
   tarv6::ValueSlots Slots() const;
   void Classify(Tarv6QuoteSource *quotes);
   void InitValues();
   void MarkChanged(uint32_t bit, uint32_t update);
-  void SetFlag(uint32_t bit) { change_flags_.fetch_or(bit, std::memory_order_relaxed); }
+  void SetFlag(uint32_t bit) { m_changeFlags.fetch_or(bit, std::memory_order_relaxed); }
 
-  std::array<tarv6::Locked<int64_t>, 7> integers_;
-  std::array<tarv6::Locked<double>, 17> numbers_;
-  std::array<tarv6::Word, 13> words_;
-  std::string underlying_;
-  std::atomic<uint32_t> currency_{0}; // three characters, little-endian
-  uint32_t currency_update_ = 0;
-  bool is_option_ = false;
-  bool is_currency_ = false;
-  bool is_future_ = false;
-  bool is_cf_ = false;
-  bool is_cfe_future_ = false;
-  bool is_plain_ = true;
-  char option_right_ = 0;
+  std::array<tarv6::Locked<int64_t>, 7> m_integers;
+  std::array<tarv6::Locked<double>, 17> m_numbers;
+  std::array<tarv6::Word, 13> m_words;
+  std::string m_underlying;
+  std::atomic<uint32_t> m_currency{0}; // three characters, little-endian
+  uint32_t m_currencyUpdate = 0;
+  bool m_isOption = false;
+  bool m_isCurrency = false;
+  bool m_isFuture = false;
+  bool m_isCf = false;
+  bool m_isCfeFuture = false;
+  bool m_isPlain = true;
+  char m_optionRight = 0;
 
-  mutable plat::CriticalSection scenario_cs_;
-  std::map<uint32_t, Tarv6ScenarioEntry> scenarios_;
-  uint32_t scenarios_update_ = 0;
+  mutable plat::CriticalSection m_scenarioCs;
+  std::map<uint32_t, Tarv6ScenarioEntry> m_scenarios;
+  uint32_t m_scenariosUpdate = 0;
 
-  mutable plat::CriticalSection counts_cs_;
-  std::map<std::string, Tarv6ExchangeCount, std::less<>> counts_;
-  uint32_t counts_highest_ = 0;
+  mutable plat::CriticalSection m_countsCs;
+  std::map<std::string, Tarv6ExchangeCount, std::less<>> m_counts;
+  uint32_t m_countsHighest = 0;
 
-  std::atomic<uint32_t> change_flags_{0};
-  std::atomic<int32_t> applied_sections_{0};
-  std::array<SideState, 2> sides_;
-  std::map<int32_t, double> scenario_grid_;
-  uint32_t id_ = 0;
+  std::atomic<uint32_t> m_changeFlags{0};
+  std::atomic<int32_t> m_appliedSections{0};
+  std::array<SideState, 2> m_sides;
+  std::map<int32_t, double> m_scenarioGrid;
+  uint32_t m_id = 0;
 };
 
 } // namespace dov

@@ -2,11 +2,11 @@
 
 namespace plat {
 
-ScopedProcessFacts::ScopedProcessFacts(const ProcessFactsOverride &facts) : previous_(GetProcessFactsOverride()) {
+ScopedProcessFacts::ScopedProcessFacts(const ProcessFactsOverride &facts) : m_previous(GetProcessFactsOverride()) {
   SetProcessFactsOverride(facts);
 }
 
-ScopedProcessFacts::~ScopedProcessFacts() { SetProcessFactsOverride(previous_); }
+ScopedProcessFacts::~ScopedProcessFacts() { SetProcessFactsOverride(m_previous); }
 
 ProcessFactsOverride ScopedModuleFileName::With(const std::string &path) {
   ProcessFactsOverride facts = GetProcessFactsOverride();
@@ -14,7 +14,7 @@ ProcessFactsOverride ScopedModuleFileName::With(const std::string &path) {
   return facts;
 }
 
-ScopedModuleFileName::ScopedModuleFileName(const std::string &path) : facts_(With(path)) {}
+ScopedModuleFileName::ScopedModuleFileName(const std::string &path) : m_facts(With(path)) {}
 
 ProcessFactsOverride ScopedRemoteSession::With(int answer) {
   ProcessFactsOverride facts = GetProcessFactsOverride();
@@ -22,9 +22,9 @@ ProcessFactsOverride ScopedRemoteSession::With(int answer) {
   return facts;
 }
 
-ScopedRemoteSession::ScopedRemoteSession(int answer) : facts_(With(answer)) {}
+ScopedRemoteSession::ScopedRemoteSession(int answer) : m_facts(With(answer)) {}
 
-ScopedHivePaths::ScopedHivePaths() : previous_(GetProcessFactsOverride()) {}
+ScopedHivePaths::ScopedHivePaths() : m_previous(GetProcessFactsOverride()) {}
 
 ScopedHivePaths::ScopedHivePaths(const std::string &machine, const std::string &user) : ScopedHivePaths() {
   Set(Hive::LocalMachine, machine);
@@ -33,8 +33,8 @@ ScopedHivePaths::ScopedHivePaths(const std::string &machine, const std::string &
 
 ScopedHivePaths::~ScopedHivePaths() {
   ProcessFactsOverride facts = GetProcessFactsOverride();
-  facts.machine_hive = previous_.machine_hive;
-  facts.user_hive = previous_.user_hive;
+  facts.machine_hive = m_previous.machine_hive;
+  facts.user_hive = m_previous.user_hive;
   SetProcessFactsOverride(facts);
 }
 

@@ -17,7 +17,7 @@ public:
   ScopedProcessFacts &operator=(const ScopedProcessFacts &) = delete;
 
 private:
-  ProcessFactsOverride previous_;
+  ProcessFactsOverride m_previous;
 };
 
 // Only the program file changes; the other facts stay as they are.
@@ -27,7 +27,7 @@ public:
 
 private:
   static ProcessFactsOverride With(const std::string &path);
-  ScopedProcessFacts facts_;
+  ScopedProcessFacts m_facts;
 };
 
 // Only the remote-session answer changes (-1: the system's answer, 0 no, 1 yes).
@@ -37,7 +37,7 @@ public:
 
 private:
   static ProcessFactsOverride With(int answer);
-  ScopedProcessFacts facts_;
+  ScopedProcessFacts m_facts;
 };
 
 // Where the registry's hives are ("" : the default place), until the scope ends.
@@ -53,7 +53,7 @@ public:
   void Set(Hive hive, const std::string &path);
 
 private:
-  ProcessFactsOverride previous_;
+  ProcessFactsOverride m_previous;
 };
 
 } // namespace plat

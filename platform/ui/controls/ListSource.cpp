@@ -7,23 +7,23 @@ namespace plat {
 ListSource::~ListSource() = default;
 
 void ListSource::AddViewer(ListSourceViewer *viewer) {
-  if (viewer && std::find(viewers_.begin(), viewers_.end(), viewer) == viewers_.end())
-    viewers_.push_back(viewer);
+  if (viewer && std::find(m_viewers.begin(), m_viewers.end(), viewer) == m_viewers.end())
+    m_viewers.push_back(viewer);
 }
 
 void ListSource::RemoveViewer(ListSourceViewer *viewer) {
-  viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), viewer), viewers_.end());
+  m_viewers.erase(std::remove(m_viewers.begin(), m_viewers.end(), viewer), m_viewers.end());
 }
 
 void ListSource::NotifyReset() {
-  for (ListSourceViewer *viewer : std::vector<ListSourceViewer *>(viewers_))
+  for (ListSourceViewer *viewer : std::vector<ListSourceViewer *>(m_viewers))
     viewer->OnListReset();
 }
 
 void ListSource::NotifyRowsChanged(int first, int last) {
   if (first > last)
     return;
-  for (ListSourceViewer *viewer : std::vector<ListSourceViewer *>(viewers_))
+  for (ListSourceViewer *viewer : std::vector<ListSourceViewer *>(m_viewers))
     viewer->OnRowsChanged(first, last);
 }
 

@@ -66,7 +66,7 @@ protected:
   void NotifyRowsChanged(int first, int last);
 
 private:
-  std::vector<ListSourceViewer *> viewers_;
+  std::vector<ListSourceViewer *> m_viewers;
 };
 
 } // namespace plat

@@ -12,16 +12,16 @@ std::atomic<ClipboardService *> g_clipboard{nullptr};
 } // namespace
 
 bool MemoryClipboard::SetText(const std::string &text) {
-  if (!available_)
+  if (!m_available)
     return false;
-  text_ = text;
+  m_text = text;
   return true;
 }
 
 bool MemoryClipboard::GetText(std::string &text) {
-  if (!available_ || !text_)
+  if (!m_available || !m_text)
     return false;
-  text = *text_;
+  text = *m_text;
   return true;
 }
 

@@ -26,13 +26,13 @@ public:
   bool GetText(std::string &text) override;
 
   // While unavailable, every call fails as if another program held it open.
-  void SetAvailable(bool available) { available_ = available; }
+  void SetAvailable(bool available) { m_available = available; }
   // Leaves content that is not text (an image, say).
-  void ClearText() { text_.reset(); }
+  void ClearText() { m_text.reset(); }
 
 private:
-  bool available_ = true;
-  std::optional<std::string> text_;
+  bool m_available = true;
+  std::optional<std::string> m_text;
 };
 
 // The clipboard in force; never null.

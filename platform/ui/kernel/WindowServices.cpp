@@ -49,31 +49,31 @@ NoLocks g_no_locks;
 
 } // namespace
 
-DialogRunner &WindowServices::dialogs() const { return dialogs_ ? *dialogs_ : g_no_dialogs; }
-SoundService &WindowServices::sound() const { return sound_ ? *sound_ : g_no_sound; }
-ShellService &WindowServices::shell() const { return shell_ ? *shell_ : g_no_shell; }
-PrintService &WindowServices::print() const { return print_ ? *print_ : g_no_printer; }
-const KeyboardState &WindowServices::keyboard() const { return keyboard_ ? *keyboard_ : g_no_locks; }
+DialogRunner &WindowServices::dialogs() const { return m_dialogs ? *m_dialogs : g_no_dialogs; }
+SoundService &WindowServices::sound() const { return m_sound ? *m_sound : g_no_sound; }
+ShellService &WindowServices::shell() const { return m_shell ? *m_shell : g_no_shell; }
+PrintService &WindowServices::print() const { return m_print ? *m_print : g_no_printer; }
+const KeyboardState &WindowServices::keyboard() const { return m_keyboard ? *m_keyboard : g_no_locks; }
 
 void WindowRegistry::Add(RegisteredWindow window) {
   Remove(window.id);
-  windows_.push_back(std::move(window));
+  m_windows.push_back(std::move(window));
 }
 
 void WindowRegistry::Remove(WindowId id) {
-  windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [id](const auto &w) { return w.id == id; }),
-                 windows_.end());
+  m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(), [id](const auto &w) { return w.id == id; }),
+                 m_windows.end());
 }
 
 const RegisteredWindow *WindowRegistry::Get(WindowId id) const {
-  for (const RegisteredWindow &w : windows_)
+  for (const RegisteredWindow &w : m_windows)
     if (w.id == id)
       return &w;
   return nullptr;
 }
 
 WindowId WindowRegistry::FindByTitle(const std::string &title, bool visible_only) const {
-  for (const RegisteredWindow &w : windows_) {
+  for (const RegisteredWindow &w : m_windows) {
     if (!w.title || w.title() != title)
       continue;
     if (visible_only && !(w.visible && w.visible()))
@@ -84,14 +84,14 @@ WindowId WindowRegistry::FindByTitle(const std::string &title, bool visible_only
 }
 
 WindowId WindowRegistry::FindByClass(const std::string &class_name) const {
-  for (const RegisteredWindow &w : windows_)
+  for (const RegisteredWindow &w : m_windows)
     if (w.class_name == class_name)
       return w.id;
   return 0;
 }
 
 WindowId WindowRegistry::FindByKind(const std::string &kind) const {
-  for (const RegisteredWindow &w : windows_)
+  for (const RegisteredWindow &w : m_windows)
     if (!kind.empty() && w.kind == kind)
       return w.id;
   return 0;
@@ -99,7 +99,7 @@ WindowId WindowRegistry::FindByKind(const std::string &kind) const {
 
 std::vector<WindowId> WindowRegistry::Enumerate() const {
   std::vector<WindowId> ids;
-  for (const RegisteredWindow &w : windows_)
+  for (const RegisteredWindow &w : m_windows)
     ids.push_back(w.id);
   return ids;
 }

@@ -61,7 +61,7 @@ public:
 
 private:
   const RegisteredWindow *Get(WindowId id) const;
-  std::vector<RegisteredWindow> windows_;
+  std::vector<RegisteredWindow> m_windows;
 };
 
 // Beep types of MessageBeep are platform/core/Process.h's; this one is the
@@ -122,47 +122,47 @@ public:
   WindowServices(const WindowServices &) = delete;
   WindowServices &operator=(const WindowServices &) = delete;
 
-  PromptService &prompt() const { return prompt_ ? *prompt_ : GetPromptService(); }
-  ClipboardService &clipboard() const { return clipboard_ ? *clipboard_ : GetClipboardService(); }
+  PromptService &prompt() const { return m_prompt ? *m_prompt : GetPromptService(); }
+  ClipboardService &clipboard() const { return m_clipboard ? *m_clipboard : GetClipboardService(); }
   DialogRunner &dialogs() const;
-  WindowRegistry &windows() const { return windows_ ? *windows_ : own_windows_; }
+  WindowRegistry &windows() const { return m_windows ? *m_windows : m_ownWindows; }
   SoundService &sound() const;
   ShellService &shell() const;
   PrintService &print() const;
   const KeyboardState &keyboard() const;
   // The loop that carries posts and timers; the installed one unless set.
-  MessageLoop *loop() const { return loop_ ? loop_ : GetLoop(); }
+  MessageLoop *loop() const { return m_loop ? m_loop : GetLoop(); }
 
-  void SetPrompt(PromptService *s) { prompt_ = s; }
-  void SetClipboard(ClipboardService *s) { clipboard_ = s; }
-  void SetDialogs(DialogRunner *s) { dialogs_ = s; }
-  void SetWindows(WindowRegistry *s) { windows_ = s; }
-  void SetSound(SoundService *s) { sound_ = s; }
-  void SetShell(ShellService *s) { shell_ = s; }
-  void SetPrint(PrintService *s) { print_ = s; }
-  void SetKeyboard(KeyboardState *s) { keyboard_ = s; }
-  void SetLoop(MessageLoop *l) { loop_ = l; }
+  void SetPrompt(PromptService *s) { m_prompt = s; }
+  void SetClipboard(ClipboardService *s) { m_clipboard = s; }
+  void SetDialogs(DialogRunner *s) { m_dialogs = s; }
+  void SetWindows(WindowRegistry *s) { m_windows = s; }
+  void SetSound(SoundService *s) { m_sound = s; }
+  void SetShell(ShellService *s) { m_shell = s; }
+  void SetPrint(PrintService *s) { m_print = s; }
+  void SetKeyboard(KeyboardState *s) { m_keyboard = s; }
+  void SetLoop(MessageLoop *l) { m_loop = l; }
 
   // Where a handler's exception is reported (the program logs it); the
   // window goes on either way.
-  void SetErrorReporter(std::function<void(const std::string &)> reporter) { reporter_ = std::move(reporter); }
+  void SetErrorReporter(std::function<void(const std::string &)> reporter) { m_reporter = std::move(reporter); }
   void ReportError(const std::string &text) const {
-    if (reporter_)
-      reporter_(text);
+    if (m_reporter)
+      m_reporter(text);
   }
 
 private:
-  PromptService *prompt_ = nullptr;
-  ClipboardService *clipboard_ = nullptr;
-  DialogRunner *dialogs_ = nullptr;
-  WindowRegistry *windows_ = nullptr;
-  SoundService *sound_ = nullptr;
-  ShellService *shell_ = nullptr;
-  PrintService *print_ = nullptr;
-  KeyboardState *keyboard_ = nullptr;
-  MessageLoop *loop_ = nullptr;
-  std::function<void(const std::string &)> reporter_;
-  mutable WindowRegistry own_windows_;
+  PromptService *m_prompt = nullptr;
+  ClipboardService *m_clipboard = nullptr;
+  DialogRunner *m_dialogs = nullptr;
+  WindowRegistry *m_windows = nullptr;
+  SoundService *m_sound = nullptr;
+  ShellService *m_shell = nullptr;
+  PrintService *m_print = nullptr;
+  KeyboardState *m_keyboard = nullptr;
+  MessageLoop *m_loop = nullptr;
+  std::function<void(const std::string &)> m_reporter;
+  mutable WindowRegistry m_ownWindows;
 };
 
 } // namespace plat

@@ -7,107 +7,107 @@
 
 namespace plat {
 
-CWndModel::CWndModel(WindowServices &services) : services_(services) {}
+CWndModel::CWndModel(WindowServices &services) : m_services(services) {}
 
 CWndModel::~CWndModel() {
   // A model that dies with its window open takes the window with it, as a
   // window object does; the host detaches what is left of the model.
-  if (surface_) {
-    auto_delete_ = false;
-    destroy_pending_ = false;
-    surface_->DestroyWindow();
+  if (m_surface) {
+    m_autoDelete = false;
+    m_destroyPending = false;
+    m_surface->DestroyWindow();
   }
-  if (window_ != 0) {
-    services_.windows().Remove(window_);
-    if (MessageLoop *loop = services_.loop())
-      loop->DestroyWindow(window_);
+  if (m_window != 0) {
+    m_services.windows().Remove(m_window);
+    if (MessageLoop *loop = m_services.loop())
+      loop->DestroyWindow(m_window);
   }
 }
 
 ControlSurface &CWndModel::Surface() const {
-  if (!surface_)
+  if (!m_surface)
     throw std::logic_error("window model used without its window");
-  return *surface_;
+  return *m_surface;
 }
 
 void CWndModel::AttachSurface(ControlSurface *surface, WindowId parent) {
-  surface_ = surface;
-  parent_ = parent;
-  destroy_pending_ = false;
-  if (MessageLoop *loop = services_.loop())
-    window_ =
+  m_surface = surface;
+  m_parent = parent;
+  m_destroyPending = false;
+  if (MessageLoop *loop = m_services.loop())
+    m_window =
         loop->CreateWindow([this](WindowId, uint32_t m, WParam w, LParam l) { return Dispatch(m, w, l); }, ClassName());
-  if (window_ == 0)
+  if (m_window == 0)
     return;
   RegisteredWindow entry;
-  entry.id = window_;
+  entry.id = m_window;
   entry.class_name = ClassName();
   entry.kind = Kind();
-  entry.title = [this] { return surface_ ? surface_->GetTitle() : std::string(); };
-  entry.visible = [this] { return surface_ && surface_->IsWindowVisible(); };
+  entry.title = [this] { return m_surface ? m_surface->GetTitle() : std::string(); };
+  entry.visible = [this] { return m_surface && m_surface->IsWindowVisible(); };
   entry.close = [this] { Dispatch(kWmClose, 0, 0); };
   entry.show = [this](int cmd) {
-    if (surface_)
-      surface_->ShowWindow(cmd);
+    if (m_surface)
+      m_surface->ShowWindow(cmd);
   };
-  services_.windows().Add(std::move(entry));
+  m_services.windows().Add(std::move(entry));
 }
 
 void CWndModel::DetachSurface() {
-  if (!surface_)
+  if (!m_surface)
     return;
-  ++dispatch_depth_;
+  ++m_dispatchDepth;
   try {
     OnDestroy();
   } catch (const std::exception &e) {
-    services_.ReportError(std::string("OnDestroy: ") + e.what());
+    m_services.ReportError(std::string("OnDestroy: ") + e.what());
   }
-  --dispatch_depth_;
-  surface_ = nullptr;
-  destroy_pending_ = false;
-  if (window_ != 0) {
-    services_.windows().Remove(window_);
-    if (MessageLoop *loop = services_.loop())
-      loop->DestroyWindow(window_);
-    window_ = 0;
+  --m_dispatchDepth;
+  m_surface = nullptr;
+  m_destroyPending = false;
+  if (m_window != 0) {
+    m_services.windows().Remove(m_window);
+    if (MessageLoop *loop = m_services.loop())
+      loop->DestroyWindow(m_window);
+    m_window = 0;
   }
   PostNcDestroy();
 }
 
 void CWndModel::PostNcDestroy() {
-  if (auto_delete_)
+  if (m_autoDelete)
     delete this;
 }
 
 void CWndModel::DestroyWindow() {
-  if (!surface_)
+  if (!m_surface)
     return;
-  if (dispatch_depth_ > 0) {
-    destroy_pending_ = true;
+  if (m_dispatchDepth > 0) {
+    m_destroyPending = true;
     return;
   }
   FinishDestroy();
 }
 
 void CWndModel::FinishDestroy() {
-  destroy_pending_ = false;
+  m_destroyPending = false;
   // The host detaches the model, which may delete it: nothing after this.
-  surface_->DestroyWindow();
+  m_surface->DestroyWindow();
 }
 
 LResult CWndModel::Dispatch(uint32_t message, WParam wparam, LParam lparam) {
-  if (!surface_)
+  if (!m_surface)
     return 0;
-  ++dispatch_depth_;
+  ++m_dispatchDepth;
   LResult result = 0;
   try {
     result = DispatchNow(message, wparam, lparam);
   } catch (const std::exception &e) {
-    services_.ReportError("window message 0x" + std::to_string(message) + ": " + e.what());
+    m_services.ReportError("window message 0x" + std::to_string(message) + ": " + e.what());
   } catch (...) {
-    services_.ReportError("window message 0x" + std::to_string(message) + ": unknown exception");
+    m_services.ReportError("window message 0x" + std::to_string(message) + ": unknown exception");
   }
-  if (--dispatch_depth_ == 0 && destroy_pending_ && surface_)
+  if (--m_dispatchDepth == 0 && m_destroyPending && m_surface)
     FinishDestroy();
   return result;
 }
@@ -120,8 +120,8 @@ LResult CWndModel::DispatchNow(uint32_t message, WParam wparam, LParam lparam) {
     const auto *header = reinterpret_cast<const NotifyHeader *>(lparam);
     key = {message, header->id, header->code};
   }
-  const auto it = handlers_.find(key);
-  if (it != handlers_.end())
+  const auto it = m_handlers.find(key);
+  if (it != m_handlers.end())
     return it->second(wparam, lparam);
   switch (message) {
   case kWmCommand:
@@ -144,45 +144,45 @@ LResult CWndModel::DispatchNow(uint32_t message, WParam wparam, LParam lparam) {
 
 bool CWndModel::PreTranslateMessage(const KeyMessage &) { return false; }
 
-void CWndModel::OnMessage(uint32_t message, Handler handler) { handlers_[{message, -1, -1}] = std::move(handler); }
+void CWndModel::OnMessage(uint32_t message, Handler handler) { m_handlers[{message, -1, -1}] = std::move(handler); }
 
 void CWndModel::OnCommand(int id, std::function<void()> handler, int code) {
-  handlers_[{kWmCommand, id, code}] = [h = std::move(handler)](WParam, LParam) {
+  m_handlers[{kWmCommand, id, code}] = [h = std::move(handler)](WParam, LParam) {
     h();
     return LResult{0};
   };
 }
 
 void CWndModel::OnNotify(int id, int code, std::function<LResult(const NotifyHeader &, LParam)> handler) {
-  handlers_[{kWmNotify, id, code}] = [h = std::move(handler)](WParam, LParam l) {
+  m_handlers[{kWmNotify, id, code}] = [h = std::move(handler)](WParam, LParam l) {
     return h(*reinterpret_cast<const NotifyHeader *>(l), l);
   };
 }
 
 bool CWndModel::SetTimer(uintptr_t timer_id, uint32_t period_ms) {
-  MessageLoop *loop = services_.loop();
-  return loop && window_ != 0 && loop->SetTimer(window_, timer_id, period_ms);
+  MessageLoop *loop = m_services.loop();
+  return loop && m_window != 0 && loop->SetTimer(m_window, timer_id, period_ms);
 }
 
 bool CWndModel::KillTimer(uintptr_t timer_id) {
-  MessageLoop *loop = services_.loop();
-  return loop && window_ != 0 && loop->KillTimer(window_, timer_id);
+  MessageLoop *loop = m_services.loop();
+  return loop && m_window != 0 && loop->KillTimer(m_window, timer_id);
 }
 
 bool CWndModel::PostMessage(uint32_t message, WParam wparam, LParam lparam) {
-  MessageLoop *loop = services_.loop();
-  return loop && window_ != 0 && loop->PostMessage(window_, message, wparam, lparam);
+  MessageLoop *loop = m_services.loop();
+  return loop && m_window != 0 && loop->PostMessage(m_window, message, wparam, lparam);
 }
 
 int CWndModel::MessageBox(const std::string &text, const std::string &caption, uint32_t kind) {
-  return services_.prompt().MessageBox(window_, text, caption, kind);
+  return m_services.prompt().MessageBox(m_window, text, caption, kind);
 }
 
 // ---- Data exchange.
 
 void DataExchange::Fail(int id) {
-  failed_ = true;
-  surface_.SetFocus(id);
+  m_failed = true;
+  m_surface.SetFocus(id);
 }
 
 void DDX_Text(DataExchange &dx, int id, std::string &value) {
@@ -244,25 +244,25 @@ void DDV_MaxChars(DataExchange &dx, int id, int limit) {
 // ---- Dialogs.
 
 CDialogModel::CDialogModel(WindowServices &services, const DialogTemplate &tmpl)
-    : CWndModel(services), template_(tmpl) {}
+    : CWndModel(services), m_template(tmpl) {}
 
 int CDialogModel::DoModal(WindowId parent) {
-  modal_ = true;
-  ended_ = false;
-  result_ = 0;
+  m_modal = true;
+  m_ended = false;
+  m_result = 0;
   return Services().dialogs().RunModal(*this, parent);
 }
 
 bool CDialogModel::Create(WindowId parent) {
-  modal_ = false;
-  ended_ = false;
+  m_modal = false;
+  m_ended = false;
   return Services().dialogs().CreateModeless(*this, parent);
 }
 
 void CDialogModel::RunInitDialog() {
   if (Dispatch(kWmInitDialog, 0, 0) == 0 || !HasSurface())
     return;
-  for (const ControlTemplate &c : template_.controls) {
+  for (const ControlTemplate &c : m_template.controls) {
     if (c.id <= 0 || c.kind == ControlKind::kStatic || c.kind == ControlKind::kGroup || c.kind == ControlKind::kPicture)
       continue;
     if (Surface().IsVisible(c.id) && Surface().IsEnabled(c.id)) {
@@ -280,7 +280,7 @@ bool CDialogModel::OnInitDialog() {
 }
 
 int CDialogModel::DefaultCommandId() const {
-  for (const ControlTemplate &c : template_.controls)
+  for (const ControlTemplate &c : m_template.controls)
     if (c.style & kCsDefault)
       return c.id;
   return kIdOk;
@@ -295,11 +295,11 @@ bool CDialogModel::UpdateData(bool save_and_validate) {
 }
 
 void CDialogModel::EndDialog(int result) {
-  result_ = result;
-  ended_ = true;
+  m_result = result;
+  m_ended = true;
   if (!HasSurface())
     return;
-  if (modal_)
+  if (m_modal)
     Surface().EndModal(result);
   else
     DestroyWindow();

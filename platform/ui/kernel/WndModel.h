@@ -87,26 +87,26 @@ public:
   virtual std::string Kind() const { return {}; }
 
   // ---- Model side.
-  bool HasSurface() const { return surface_ != nullptr; }
+  bool HasSurface() const { return m_surface != nullptr; }
   ControlSurface &Surface() const;
-  WindowServices &Services() const { return services_; }
+  WindowServices &Services() const { return m_services; }
   // The window's id in the loop and the registry; 0 before it exists.
-  WindowId GetSafeHwnd() const { return window_; }
-  WindowId Parent() const { return parent_; }
+  WindowId GetSafeHwnd() const { return m_window; }
+  WindowId Parent() const { return m_parent; }
   bool SetTimer(uintptr_t timer_id, uint32_t period_ms);
   bool KillTimer(uintptr_t timer_id);
   bool PostMessage(uint32_t message, WParam wparam = 0, LParam lparam = 0);
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind);
   void ShowWindow(int show_cmd) {
-    if (surface_)
-      surface_->ShowWindow(show_cmd);
+    if (m_surface)
+      m_surface->ShowWindow(show_cmd);
   }
   // Destroys the window; inside a handler the destruction waits until the
   // handler returned.
   void DestroyWindow();
   // Modeless windows created with new delete themselves after their window.
-  void SetAutoDelete(bool on) { auto_delete_ = on; }
-  bool AutoDelete() const { return auto_delete_; }
+  void SetAutoDelete(bool on) { m_autoDelete = on; }
+  bool AutoDelete() const { return m_autoDelete; }
 
 protected:
   using Handler = std::function<LResult(WParam, LParam)>;
@@ -135,30 +135,30 @@ private:
   LResult DispatchNow(uint32_t message, WParam wparam, LParam lparam);
   void FinishDestroy();
 
-  WindowServices &services_;
-  ControlSurface *surface_ = nullptr;
-  WindowId window_ = 0;
-  WindowId parent_ = 0;
-  std::map<Key, Handler> handlers_;
-  int dispatch_depth_ = 0;
-  bool destroy_pending_ = false;
-  bool auto_delete_ = false;
+  WindowServices &m_services;
+  ControlSurface *m_surface = nullptr;
+  WindowId m_window = 0;
+  WindowId m_parent = 0;
+  std::map<Key, Handler> m_handlers;
+  int m_dispatchDepth = 0;
+  bool m_destroyPending = false;
+  bool m_autoDelete = false;
 };
 
 // Reading controls into members and back (DoDataExchange).
 class DataExchange {
 public:
-  DataExchange(ControlSurface &surface, bool save) : surface_(surface), save_(save) {}
-  ControlSurface &surface() const { return surface_; }
-  bool saving() const { return save_; }
-  bool failed() const { return failed_; }
+  DataExchange(ControlSurface &surface, bool save) : m_surface(surface), m_save(save) {}
+  ControlSurface &surface() const { return m_surface; }
+  bool saving() const { return m_save; }
+  bool failed() const { return m_failed; }
   // Marks the exchange failed and puts the focus on the control.
   void Fail(int id);
 
 private:
-  ControlSurface &surface_;
-  bool save_;
-  bool failed_ = false;
+  ControlSurface &m_surface;
+  bool m_save;
+  bool m_failed = false;
 };
 
 void DDX_Text(DataExchange &dx, int id, std::string &value);
@@ -176,7 +176,7 @@ class CDialogModel : public CWndModel {
 public:
   CDialogModel(WindowServices &services, const DialogTemplate &tmpl);
 
-  const DialogTemplate &Template() const { return template_; }
+  const DialogTemplate &Template() const { return m_template; }
   std::string ClassName() const override { return "#32770"; }
 
   // Runs modally through the services' dialog runner.
@@ -188,10 +188,10 @@ public:
   // Runs OnInitDialog; puts the focus on the first control that takes it
   // when OnInitDialog leaves that to the framework.
   void RunInitDialog();
-  bool IsModal() const { return modal_; }
-  void SetModal(bool modal) { modal_ = modal; }
-  int Result() const { return result_; }
-  bool Ended() const { return ended_; }
+  bool IsModal() const { return m_modal; }
+  void SetModal(bool modal) { m_modal = modal; }
+  int Result() const { return m_result; }
+  bool Ended() const { return m_ended; }
   // The command Enter gives: the default button's id, else OK.
   int DefaultCommandId() const;
 
@@ -210,10 +210,10 @@ protected:
   bool OnUnhandledCommand(int id, int code) override;
 
 private:
-  const DialogTemplate &template_;
-  bool modal_ = false;
-  bool ended_ = false;
-  int result_ = 0;
+  const DialogTemplate &m_template;
+  bool m_modal = false;
+  bool m_ended = false;
+  int m_result = 0;
 };
 
 } // namespace plat

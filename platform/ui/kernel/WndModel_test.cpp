@@ -37,7 +37,7 @@ const DialogTemplate &SampleTemplate() {
 class SampleDialog : public CDialogModel {
 public:
   explicit SampleDialog(WindowServices &services, bool *deleted = nullptr)
-      : CDialogModel(services, SampleTemplate()), deleted_(deleted) {
+      : CDialogModel(services, SampleTemplate()), m_deleted(deleted) {
     OnCommand(kApply, [this] {
       ++applied;
       if (throw_on_apply)
@@ -49,8 +49,8 @@ public:
         kName, [this] { ++name_edits; }, kEnChange);
   }
   ~SampleDialog() override {
-    if (deleted_)
-      *deleted_ = true;
+    if (m_deleted)
+      *m_deleted = true;
   }
 
   bool PreTranslateMessage(const KeyMessage &message) override {
@@ -84,7 +84,7 @@ protected:
   void OnTimer(uintptr_t id) override { ticks += id == 7; }
 
 private:
-  bool *deleted_;
+  bool *m_deleted;
 };
 
 class WndModelTest : public ::testing::Test {

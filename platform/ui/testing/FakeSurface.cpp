@@ -8,7 +8,7 @@
 
 namespace plat {
 
-FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : units_(units), title_(tmpl.caption) {
+FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : m_units(units), m_title(tmpl.caption) {
   for (const ControlTemplate &c : tmpl.controls) {
     if (c.id == -1)
       continue;
@@ -20,17 +20,17 @@ FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : units_(u
     control.limit = c.limit;
     control.image = c.image;
     control.rect = DluRectToPixels(c.x, c.y, c.cx, c.cy, units);
-    controls_[c.id] = control;
+    m_controls[c.id] = control;
   }
   const Size client = DialogClientSize(tmpl, units);
-  window_rect_ = {0, 0, client.cx + 2 * kFrame, client.cy + kCaption + 2 * kFrame};
+  m_windowRect = {0, 0, client.cx + 2 * kFrame, client.cy + kCaption + 2 * kFrame};
 }
 
 FakeSurface::~FakeSurface() = default;
 
 const FakeControl &FakeSurface::control(int id) const {
-  const auto it = controls_.find(id);
-  if (it == controls_.end())
+  const auto it = m_controls.find(id);
+  if (it == m_controls.end())
     throw std::out_of_range("no control " + std::to_string(id));
   return it->second;
 }
@@ -40,20 +40,20 @@ FakeControl &FakeSurface::control(int id) {
 }
 
 void FakeSurface::Command(int id, int code) {
-  if (model_)
-    model_->Dispatch(kWmCommand, MakeWParam(id, code), 0);
+  if (m_model)
+    m_model->Dispatch(kWmCommand, MakeWParam(id, code), 0);
 }
 
 void FakeSurface::Click(int id) {
   FakeControl &c = control(id);
   if (!c.enabled || !c.visible)
     throw std::logic_error("control " + std::to_string(id) + " cannot be clicked");
-  focus_ = id;
+  m_focus = id;
   if (c.tmpl.kind == ControlKind::kCheck)
     c.check = c.check == kBstChecked ? kBstUnchecked : kBstChecked;
   if (c.tmpl.kind == ControlKind::kRadio) {
     // Every radio button of the window counts as one group here.
-    for (auto &[other_id, other] : controls_)
+    for (auto &[other_id, other] : m_controls)
       if (other.tmpl.kind == ControlKind::kRadio)
         other.check = kBstUnchecked;
     c.check = kBstChecked;
@@ -63,7 +63,7 @@ void FakeSurface::Click(int id) {
 
 void FakeSurface::Type(int id, const std::string &text) {
   FakeControl &c = control(id);
-  focus_ = id;
+  m_focus = id;
   std::string typed = c.limit > 0 && static_cast<int>(text.size()) > c.limit ? text.substr(0, c.limit) : text;
   if (c.tmpl.style & kCsUpper)
     for (char &ch : typed)
@@ -79,7 +79,7 @@ void FakeSurface::Type(int id, const std::string &text) {
 
 void FakeSurface::Choose(int id, int index) {
   FakeControl &c = control(id);
-  focus_ = id;
+  m_focus = id;
   c.cur_sel = index;
   if (index >= 0 && index < static_cast<int>(c.items.size()))
     c.text = c.items[index];
@@ -88,21 +88,21 @@ void FakeSurface::Choose(int id, int index) {
 
 void FakeSurface::LeaveFocus(int id) {
   const FakeControl &c = control(id);
-  if (focus_ == id)
-    focus_ = 0;
+  if (m_focus == id)
+    m_focus = 0;
   const bool combo = c.tmpl.kind == ControlKind::kCombo || c.tmpl.kind == ControlKind::kDropList;
   Command(id, combo ? kCbnKillFocus : kEnKillFocus);
 }
 
 bool FakeSurface::PressKey(int virtual_key) {
-  if (!model_)
+  if (!m_model)
     return false;
   KeyMessage message;
   message.virtual_key = virtual_key;
-  message.control_id = focus_;
-  if (model_->PreTranslateMessage(message))
+  message.control_id = m_focus;
+  if (m_model->PreTranslateMessage(message))
     return true;
-  if (auto *dialog = dynamic_cast<CDialogModel *>(model_)) {
+  if (auto *dialog = dynamic_cast<CDialogModel *>(m_model)) {
     if (virtual_key == kVkReturn)
       Command(dialog->DefaultCommandId(), kBnClicked);
     else if (virtual_key == kVkEscape)
@@ -113,30 +113,30 @@ bool FakeSurface::PressKey(int virtual_key) {
 
 void FakeSurface::SetFrame(const Rect &rect, int size_type) {
   const Size before = GetClientSize();
-  window_rect_ = rect;
+  m_windowRect = rect;
   const Size after = GetClientSize();
-  if (model_ && (before != after || size_type != kSizeRestored))
-    model_->Dispatch(kWmSize, static_cast<WParam>(size_type), static_cast<LParam>(MakeWParam(after.cx, after.cy)));
+  if (m_model && (before != after || size_type != kSizeRestored))
+    m_model->Dispatch(kWmSize, static_cast<WParam>(size_type), static_cast<LParam>(MakeWParam(after.cx, after.cy)));
 }
 
 void FakeSurface::Resize(int cx, int cy) {
-  SetFrame({window_rect_.left, window_rect_.top, window_rect_.left + cx + 2 * kFrame,
-            window_rect_.top + cy + kCaption + 2 * kFrame},
+  SetFrame({m_windowRect.left, m_windowRect.top, m_windowRect.left + cx + 2 * kFrame,
+            m_windowRect.top + cy + kCaption + 2 * kFrame},
            kSizeRestored);
 }
 
 void FakeSurface::Minimize() {
-  show_cmd_ = kSwShowMinimized;
-  if (model_)
-    model_->Dispatch(kWmSize, kSizeMinimized, 0);
+  m_showCmd = kSwShowMinimized;
+  if (m_model)
+    m_model->Dispatch(kWmSize, kSizeMinimized, 0);
 }
 
 void FakeSurface::CloseBox() {
-  if (model_)
-    model_->Dispatch(kWmClose, 0, 0);
+  if (m_model)
+    m_model->Dispatch(kWmClose, 0, 0);
 }
 
-bool FakeSurface::HasControl(int id) const { return controls_.count(id) != 0; }
+bool FakeSurface::HasControl(int id) const { return m_controls.count(id) != 0; }
 
 bool FakeSurface::CreateControl(const ControlTemplate &tmpl, const Rect &rect) {
   if (tmpl.id == -1 || HasControl(tmpl.id))
@@ -148,7 +148,7 @@ bool FakeSurface::CreateControl(const ControlTemplate &tmpl, const Rect &rect) {
   c.enabled = !(tmpl.style & kCsDisabled);
   c.rect = rect;
   c.image = tmpl.image;
-  controls_[tmpl.id] = c;
+  m_controls[tmpl.id] = c;
   return true;
 }
 
@@ -173,7 +173,7 @@ void FakeSurface::Show(int id, bool show) { control(id).visible = show; }
 
 void FakeSurface::SetFocus(int id) {
   control(id);
-  focus_ = id;
+  m_focus = id;
 }
 
 Rect FakeSurface::GetControlRect(int id) const { return control(id).rect; }
@@ -184,8 +184,8 @@ void FakeSurface::SetImage(int id, int resource) { control(id).image = resource;
 
 Size FakeSurface::MeasureText(int id, const std::string &text, int width) const {
   const FakeControl &c = control(id);
-  const int line_height = c.font.height > 0 ? c.font.height : units_.y;
-  const int per_line = std::max(1, width / std::max(1, units_.x));
+  const int line_height = c.font.height > 0 ? c.font.height : m_units.y;
+  const int per_line = std::max(1, width / std::max(1, m_units.x));
   // Word-wrapped lines of at most per_line characters; a line end breaks too.
   int lines = 0;
   int widest = 0;
@@ -208,7 +208,7 @@ Size FakeSurface::MeasureText(int id, const std::string &text, int width) const 
     } while (!paragraph.empty());
     pos = end + 1;
   }
-  return {std::min(width, widest * units_.x), lines * line_height};
+  return {std::min(width, widest * m_units.x), lines * line_height};
 }
 
 void FakeSurface::ResetContent(int id) {
@@ -262,19 +262,19 @@ int FakeSurface::SelectString(int id, const std::string &prefix) {
 void FakeSurface::AttachList(int id, ListSource *source) { control(id).list = source; }
 
 Size FakeSurface::GetClientSize() const {
-  return {window_rect_.Width() - 2 * kFrame, window_rect_.Height() - kCaption - 2 * kFrame};
+  return {m_windowRect.Width() - 2 * kFrame, m_windowRect.Height() - kCaption - 2 * kFrame};
 }
 
 bool FakeSurface::GetPlacement(WindowPlacement &placement) const {
-  if (destroyed_)
+  if (m_destroyed)
     return false;
-  placement.normal = window_rect_;
-  placement.show_cmd = show_cmd_ == kSwHide ? kSwShowNormal : show_cmd_;
+  placement.normal = m_windowRect;
+  placement.show_cmd = m_showCmd == kSwHide ? kSwShowNormal : m_showCmd;
   return true;
 }
 
 bool FakeSurface::SetPlacement(const WindowPlacement &placement) {
-  if (destroyed_)
+  if (m_destroyed)
     return false;
   SetFrame(placement.normal, kSizeRestored);
   ShowWindow(placement.show_cmd);
@@ -285,25 +285,25 @@ void FakeSurface::MoveWindow(const Rect &rect) { SetFrame(rect, kSizeRestored); 
 
 void FakeSurface::ShowWindow(int show_cmd) {
   if (show_cmd == kSwHide) {
-    visible_ = false;
+    m_visible = false;
     return;
   }
-  visible_ = true;
-  show_cmd_ = show_cmd == kSwShow ? kSwShowNormal : show_cmd;
+  m_visible = true;
+  m_showCmd = show_cmd == kSwShow ? kSwShowNormal : show_cmd;
 }
 
 void FakeSurface::EndModal(int result) {
-  modal_ended_ = true;
-  modal_result_ = result;
+  m_modalEnded = true;
+  m_modalResult = result;
 }
 
 void FakeSurface::DestroyWindow() {
-  if (destroyed_)
+  if (m_destroyed)
     return;
-  destroyed_ = true;
-  visible_ = false;
-  CWndModel *model = model_;
-  model_ = nullptr;
+  m_destroyed = true;
+  m_visible = false;
+  CWndModel *model = m_model;
+  m_model = nullptr;
   if (model)
     model->DetachSurface();
 }

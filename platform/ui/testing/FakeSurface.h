@@ -38,8 +38,8 @@ public:
 
   // The model that receives the user's actions and is detached when the
   // window is destroyed.
-  void Bind(CWndModel *model) { model_ = model; }
-  CWndModel *model() const { return model_; }
+  void Bind(CWndModel *model) { m_model = model; }
+  CWndModel *model() const { return m_model; }
 
   // ---- The user.
   // A button press; a check box toggles first, a radio button checks itself
@@ -63,15 +63,15 @@ public:
   // ---- What the user sees.
   const FakeControl &control(int id) const;
   FakeControl &control(int id);
-  bool destroyed() const { return destroyed_; }
-  bool modal_ended() const { return modal_ended_; }
-  int modal_result() const { return modal_result_; }
-  bool top_most() const { return top_most_; }
-  int show_cmd() const { return show_cmd_; }
-  int icon() const { return icon_; }
-  ColorRef back_color() const { return back_color_; }
-  Rect window_rect() const { return window_rect_; }
-  int invalidations() const { return invalidations_; }
+  bool destroyed() const { return m_destroyed; }
+  bool modal_ended() const { return m_modalEnded; }
+  int modal_result() const { return m_modalResult; }
+  bool top_most() const { return m_topMost; }
+  int show_cmd() const { return m_showCmd; }
+  int icon() const { return m_icon; }
+  ColorRef back_color() const { return m_backColor; }
+  Rect window_rect() const { return m_windowRect; }
+  int invalidations() const { return m_invalidations; }
   // Frame thickness around the client area: borders on the sides, caption
   // and border on top.
   static constexpr int kFrame = 3;
@@ -90,12 +90,12 @@ public:
   bool IsVisible(int id) const override;
   void Show(int id, bool show) override;
   void SetFocus(int id) override;
-  int GetFocus() const override { return focus_; }
+  int GetFocus() const override { return m_focus; }
   Rect GetControlRect(int id) const override;
   void MoveControl(int id, const Rect &rect) override;
   void SetFont(int id, const FontSpec &font) override;
   void SetTextColor(int id, ColorRef color) override;
-  void SetBackColor(ColorRef color) override { back_color_ = color; }
+  void SetBackColor(ColorRef color) override { m_backColor = color; }
   void SetImage(int id, int resource) override;
   Size MeasureText(int id, const std::string &text, int width) const override;
   void ResetContent(int id) override;
@@ -107,43 +107,43 @@ public:
   int SelectString(int id, const std::string &prefix) override;
   void AttachList(int id, ListSource *source) override;
   Size GetClientSize() const override;
-  std::string GetTitle() const override { return title_; }
-  void SetTitle(const std::string &title) override { title_ = title; }
-  void SetIcon(int resource) override { icon_ = resource; }
+  std::string GetTitle() const override { return m_title; }
+  void SetTitle(const std::string &title) override { m_title = title; }
+  void SetIcon(int resource) override { m_icon = resource; }
   bool GetPlacement(WindowPlacement &placement) const override;
   bool SetPlacement(const WindowPlacement &placement) override;
   void MoveWindow(const Rect &rect) override;
-  void SetTopMost(bool top_most) override { top_most_ = top_most; }
+  void SetTopMost(bool top_most) override { m_topMost = top_most; }
   void ShowWindow(int show_cmd) override;
-  bool IsWindowVisible() const override { return visible_; }
-  void BringToTop() override { ++raised_; }
-  void Invalidate() override { ++invalidations_; }
+  bool IsWindowVisible() const override { return m_visible; }
+  void BringToTop() override { ++m_raised; }
+  void Invalidate() override { ++m_invalidations; }
   void EndModal(int result) override;
   void DestroyWindow() override;
-  BaseUnits GetBaseUnits() const override { return units_; }
+  BaseUnits GetBaseUnits() const override { return m_units; }
 
-  int raised() const { return raised_; }
+  int raised() const { return m_raised; }
 
 private:
   void Command(int id, int code);
   void SetFrame(const Rect &rect, int size_type);
 
-  BaseUnits units_;
-  std::map<int, FakeControl> controls_;
-  CWndModel *model_ = nullptr;
-  std::string title_;
-  int focus_ = 0;
-  Rect window_rect_;
-  int show_cmd_ = kSwHide;
-  bool visible_ = false;
-  bool top_most_ = false;
-  int icon_ = 0;
-  ColorRef back_color_ = kDefaultColor;
-  int invalidations_ = 0;
-  int raised_ = 0;
-  bool destroyed_ = false;
-  bool modal_ended_ = false;
-  int modal_result_ = 0;
+  BaseUnits m_units;
+  std::map<int, FakeControl> m_controls;
+  CWndModel *m_model = nullptr;
+  std::string m_title;
+  int m_focus = 0;
+  Rect m_windowRect;
+  int m_showCmd = kSwHide;
+  bool m_visible = false;
+  bool m_topMost = false;
+  int m_icon = 0;
+  ColorRef m_backColor = kDefaultColor;
+  int m_invalidations = 0;
+  int m_raised = 0;
+  bool m_destroyed = false;
+  bool m_modalEnded = false;
+  int m_modalResult = 0;
 };
 
 } // namespace plat

@@ -4,7 +4,7 @@ namespace plat {
 
 ScriptedDialogRunner::~ScriptedDialogRunner() {
   // Close what is still open so self-deleting models are freed.
-  for (Modeless &m : modeless_)
+  for (Modeless &m : m_modeless)
     if (!m.surface->destroyed())
       m.surface->DestroyWindow();
 }
@@ -16,29 +16,29 @@ int ScriptedDialogRunner::RunModal(CDialogModel &dialog, WindowId parent) {
   dialog.AttachSurface(&surface, parent);
   surface.ShowWindow(kSwShowNormal);
   dialog.RunInitDialog();
-  if (!scripts_.empty() && !surface.modal_ended()) {
-    Script script = std::move(scripts_.front());
-    scripts_.pop_front();
+  if (!m_scripts.empty() && !surface.modal_ended()) {
+    Script script = std::move(m_scripts.front());
+    m_scripts.pop_front();
     script(surface, dialog);
   }
   if (!surface.modal_ended())
     dialog.EndDialog(kIdCancel);
   const int result = surface.modal_ended() ? surface.modal_result() : kIdCancel;
-  runs_.push_back({dialog.Template().id, surface.GetTitle(), result});
+  m_runs.push_back({dialog.Template().id, surface.GetTitle(), result});
   surface.DestroyWindow();
   return result;
 }
 
 bool ScriptedDialogRunner::CreateModeless(CDialogModel &dialog, WindowId parent) {
-  if (fail_next_create_) {
-    fail_next_create_ = false;
+  if (m_failNextCreate) {
+    m_failNextCreate = false;
     if (dialog.AutoDelete())
       delete &dialog;
     return false;
   }
   const int template_id = dialog.Template().id;
-  modeless_.push_back({template_id, std::make_unique<FakeSurface>(dialog.Template())});
-  FakeSurface &surface = *modeless_.back().surface;
+  m_modeless.push_back({template_id, std::make_unique<FakeSurface>(dialog.Template())});
+  FakeSurface &surface = *m_modeless.back().surface;
   surface.Bind(&dialog);
   dialog.SetModal(false);
   dialog.AttachSurface(&surface, parent);
@@ -47,7 +47,7 @@ bool ScriptedDialogRunner::CreateModeless(CDialogModel &dialog, WindowId parent)
 }
 
 FakeSurface *ScriptedDialogRunner::OpenSurface(int template_id) const {
-  for (auto it = modeless_.rbegin(); it != modeless_.rend(); ++it)
+  for (auto it = m_modeless.rbegin(); it != m_modeless.rend(); ++it)
     if (it->template_id == template_id && !it->surface->destroyed())
       return it->surface.get();
   return nullptr;
@@ -55,7 +55,7 @@ FakeSurface *ScriptedDialogRunner::OpenSurface(int template_id) const {
 
 size_t ScriptedDialogRunner::OpenCount() const {
   size_t open = 0;
-  for (const Modeless &m : modeless_)
+  for (const Modeless &m : m_modeless)
     open += m.surface->destroyed() ? 0 : 1;
   return open;
 }

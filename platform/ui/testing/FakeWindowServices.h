@@ -32,14 +32,14 @@ public:
 
   ~ScriptedDialogRunner() override;
 
-  void QueueScript(Script script) { scripts_.push_back(std::move(script)); }
+  void QueueScript(Script script) { m_scripts.push_back(std::move(script)); }
   // The next modeless creation fails.
-  void FailNextCreate() { fail_next_create_ = true; }
+  void FailNextCreate() { m_failNextCreate = true; }
 
   int RunModal(CDialogModel &dialog, WindowId parent) override;
   bool CreateModeless(CDialogModel &dialog, WindowId parent) override;
 
-  const std::vector<Run> &runs() const { return runs_; }
+  const std::vector<Run> &runs() const { return m_runs; }
   // The surface of the newest modeless window of the template that is still
   // open; null when none is.
   FakeSurface *OpenSurface(int template_id) const;
@@ -50,10 +50,10 @@ private:
     int template_id;
     std::unique_ptr<FakeSurface> surface;
   };
-  std::deque<Script> scripts_;
-  std::vector<Run> runs_;
-  std::vector<Modeless> modeless_;
-  bool fail_next_create_ = false;
+  std::deque<Script> m_scripts;
+  std::vector<Run> m_runs;
+  std::vector<Modeless> m_modeless;
+  bool m_failNextCreate = false;
 };
 
 class RecordingSound : public SoundService {

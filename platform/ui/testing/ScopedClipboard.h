@@ -7,13 +7,13 @@ namespace plat {
 
 class ScopedClipboardService {
 public:
-  explicit ScopedClipboardService(ClipboardService &service) : previous_(SetClipboardService(&service)) {}
-  ~ScopedClipboardService() { SetClipboardService(previous_); }
+  explicit ScopedClipboardService(ClipboardService &service) : m_previous(SetClipboardService(&service)) {}
+  ~ScopedClipboardService() { SetClipboardService(m_previous); }
   ScopedClipboardService(const ScopedClipboardService &) = delete;
   ScopedClipboardService &operator=(const ScopedClipboardService &) = delete;
 
 private:
-  ClipboardService *previous_;
+  ClipboardService *m_previous;
 };
 
 } // namespace plat

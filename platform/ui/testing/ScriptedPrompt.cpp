@@ -4,11 +4,11 @@ namespace plat {
 
 int ScriptedPromptService::MessageBox(WindowId owner, const std::string &text, const std::string &caption,
                                       uint32_t kind) {
-  shown_.push_back({owner, text, caption, kind});
-  if (answers_.empty())
+  m_shown.push_back({owner, text, caption, kind});
+  if (m_answers.empty())
     return DefaultAnswer(kind);
-  const int answer = answers_.front();
-  answers_.pop_front();
+  const int answer = m_answers.front();
+  m_answers.pop_front();
   return answer;
 }
 

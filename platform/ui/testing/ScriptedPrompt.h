@@ -24,31 +24,31 @@ class ScriptedPromptService : public PromptService {
 public:
   int MessageBox(WindowId owner, const std::string &text, const std::string &caption, uint32_t kind) override;
 
-  void QueueAnswer(int answer) { answers_.push_back(answer); }
-  const std::vector<ShownPrompt> &shown() const { return shown_; }
+  void QueueAnswer(int answer) { m_answers.push_back(answer); }
+  const std::vector<ShownPrompt> &shown() const { return m_shown; }
   // The last box shown; an empty record when none was.
-  ShownPrompt last() const { return shown_.empty() ? ShownPrompt{} : shown_.back(); }
-  size_t PendingAnswers() const { return answers_.size(); }
+  ShownPrompt last() const { return m_shown.empty() ? ShownPrompt{} : m_shown.back(); }
+  size_t PendingAnswers() const { return m_answers.size(); }
   void Clear() {
-    shown_.clear();
-    answers_.clear();
+    m_shown.clear();
+    m_answers.clear();
   }
 
 private:
-  std::deque<int> answers_;
-  std::vector<ShownPrompt> shown_;
+  std::deque<int> m_answers;
+  std::vector<ShownPrompt> m_shown;
 };
 
 // Installs a service for the life of a scope.
 class ScopedPromptService {
 public:
-  explicit ScopedPromptService(PromptService &service) : previous_(SetPromptService(&service)) {}
-  ~ScopedPromptService() { SetPromptService(previous_); }
+  explicit ScopedPromptService(PromptService &service) : m_previous(SetPromptService(&service)) {}
+  ~ScopedPromptService() { SetPromptService(m_previous); }
   ScopedPromptService(const ScopedPromptService &) = delete;
   ScopedPromptService &operator=(const ScopedPromptService &) = delete;
 
 private:
-  PromptService *previous_;
+  PromptService *m_previous;
 };
 
 } // namespace plat

@@ -37,8 +37,8 @@ class StationRouterClient : public dov::RouterClient {
 public:
   static constexpr uint32_t kTimerId = 109;
 
-  StationRouterClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), loop_(loop) {
-    window_ = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
+  StationRouterClient(plat::ManualLoop &loop, dov::SessionRegistry &registry) : RouterClient(registry), m_loop(loop) {
+    m_window = loop.CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam w, plat::LParam l) {
       if (message == kSocketMessage)
         return static_cast<plat::LResult>(OnSocketEvent(w, l));
       if (message == kHostLookupMessage)
@@ -47,12 +47,12 @@ public:
         OnTimer();
       return plat::LResult{0};
     });
-    Initialize(window_);
-    loop.SetTimer(window_, kTimerId, 250);
+    Initialize(m_window);
+    loop.SetTimer(m_window, kTimerId, 250);
   }
   ~StationRouterClient() override {
     Shutdown();
-    loop_.DestroyWindow(window_);
+    m_loop.DestroyWindow(m_window);
   }
   StationRouterClient(const StationRouterClient &) = delete;
   StationRouterClient &operator=(const StationRouterClient &) = delete;
@@ -72,18 +72,18 @@ protected:
   }
 
 private:
-  plat::ManualLoop &loop_;
-  plat::WindowId window_ = 0;
+  plat::ManualLoop &m_loop;
+  plat::WindowId m_window = 0;
 };
 
 class DocumentOnRouter : public ::testing::Test {
 protected:
-  DocumentOnRouter() : loop_(env_.clock) { plat::SetLoop(&loop_); }
+  DocumentOnRouter() : m_loop(m_env.clock) { plat::SetLoop(&m_loop); }
   ~DocumentOnRouter() override {
-    doc_.reset();
-    station_.reset();
-    router_.reset();
-    loop_.RunPending();
+    m_doc.reset();
+    m_station.reset();
+    m_router.reset();
+    m_loop.RunPending();
     plat::SetLoop(nullptr);
     dov::dialect_testing::ResetProcessTables();
   }
@@ -92,54 +92,54 @@ protected:
     dov::dialect_testing::ResetProcessTables();
     dov::CreateBugFileIfMissing();
     dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    router_ = std::make_unique<qel::tools::TestRouter>();
-    ASSERT_EQ(router_->Start(0), 0);
-    station_ = std::make_unique<StationRouterClient>(loop_, registry_);
-    station_->open("127.0.0.1", router_->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
-    ASSERT_TRUE(RunUntil([&] { return station_->Connected() && router_->SessionCount() == 1; }));
-    link_ = std::make_unique<qel::RouterClientLink>(*station_);
+    m_router = std::make_unique<qel::tools::TestRouter>();
+    ASSERT_EQ(m_router->Start(0), 0);
+    m_station = std::make_unique<StationRouterClient>(m_loop, m_registry);
+    m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", "TRADER1", "pw1", false);
+    ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && m_router->SessionCount() == 1; }));
+    m_link = std::make_unique<qel::RouterClientLink>(*m_station);
 
-    doc_ = std::make_unique<qel::CBarDoc>();
-    doc_->Session().SetBranch("ABC");
-    doc_->Session().SetTraderName("TRADER1");
-    doc_->Session().SetStationId("STA1");
-    doc_->SetOrderRouter(link_.get());
-    doc_->SetSecurityFacts(&facts_);
-    qel::SendPathState &state = doc_->SendState();
+    m_doc = std::make_unique<qel::CBarDoc>();
+    m_doc->Session().SetBranch("ABC");
+    m_doc->Session().SetTraderName("TRADER1");
+    m_doc->Session().SetStationId("STA1");
+    m_doc->SetOrderRouter(m_link.get());
+    m_doc->SetSecurityFacts(&m_facts);
+    qel::SendPathState &state = m_doc->SendState();
     state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
     state.defaultStockDestination = "NYSE";
     state.creditServerLive = true;
-    doc_->Appliers().SetIdentity({"STA1", "ABC", "TRADER1"});
+    m_doc->Appliers().SetIdentity({"STA1", "ABC", "TRADER1"});
   }
 
   // The document goes first, while the derived test's dialogs and fakes it
   // points to are still there.
-  void TearDown() override { doc_.reset(); }
+  void TearDown() override { m_doc.reset(); }
 
   bool RunUntil(const std::function<bool()> &done, uint64_t virtual_ms = 5'000) {
-    return loop_.RunUntil(done, virtual_ms, 10);
+    return m_loop.RunUntil(done, virtual_ms, 10);
   }
   // Whether the router has received at least count messages.
   bool Received(size_t count) {
-    return RunUntil([&] { return router_->Received().size() >= count; });
+    return RunUntil([&] { return m_router->Received().size() >= count; });
   }
   // The messages the router received that are not notices.
   std::vector<qel::tools::StationMessage> Orders() const {
     std::vector<qel::tools::StationMessage> out;
-    for (const auto &m : router_->Received())
+    for (const auto &m : m_router->Received())
       if (m.destination != "NOTICE")
         out.push_back(m);
     return out;
   }
 
-  StationEnv env_;
-  dov::SessionRegistry registry_{[] { return std::optional<uint64_t>(10'000); }};
-  plat::ManualLoop loop_;
-  std::unique_ptr<qel::tools::TestRouter> router_;
-  std::unique_ptr<StationRouterClient> station_;
-  std::unique_ptr<qel::RouterClientLink> link_;
-  qel::FakeSecurityFacts facts_;
-  std::unique_ptr<qel::CBarDoc> doc_;
+  StationEnv m_env;
+  dov::SessionRegistry m_registry{[] { return std::optional<uint64_t>(10'000); }};
+  plat::ManualLoop m_loop;
+  std::unique_ptr<qel::tools::TestRouter> m_router;
+  std::unique_ptr<StationRouterClient> m_station;
+  std::unique_ptr<qel::RouterClientLink> m_link;
+  qel::FakeSecurityFacts m_facts;
+  std::unique_ptr<qel::CBarDoc> m_doc;
 };
 
 } // namespace testkit

@@ -20,25 +20,25 @@ public:
 
   // What the gateway answers.
   void SetLoginResult(int32_t hr) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    loginHr_ = hr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginHr = hr;
   }
   void SetLocations(const std::string &list, const std::string &current) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    list_ = list;
-    current_ = current;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_list = list;
+    m_current = current;
   }
   // The relay port the gateway answers, whatever was asked.
   void SetRelayPort(int32_t port) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    relayPort_ = port;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_relayPort = port;
   }
   // Raises the event as the gateway would, on the caller's thread.
   void RaiseStatus(const GatewayStatusValue &status) {
     ActivGatewayEvents *sink = nullptr;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      sink = sink_;
+      std::lock_guard<std::mutex> lock(m_mutex);
+      sink = m_sink;
     }
     if (sink)
       sink->StatusChanged(status);
@@ -46,36 +46,36 @@ public:
 
   // What the thread asked.
   std::vector<Login> Logins() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return logins_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logins;
   }
   std::vector<int32_t> PortsAsked() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return portsAsked_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_portsAsked;
   }
   int Logouts() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return logouts_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logouts;
   }
   int Created() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return created_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_created;
   }
   bool Advised() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return sink_ != nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sink != nullptr;
   }
   std::string LocationFile() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return locationFile_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_locationFile;
   }
 
   // A factory for the thread; each object it makes answers from this fake.
   ActivGatewayFactory Factory() {
     return [this]() -> std::unique_ptr<IActivQuoteGateway> {
       {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++created_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_created;
       }
       return std::make_unique<Object>(*this);
     };
@@ -86,67 +86,67 @@ private:
   public:
     explicit Object(FakeActivGateway &fake) : f_(fake) {}
     int32_t LoadServiceLocations(const std::string &fileName, int32_t, int32_t &result) override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      f_.locationFile_ = fileName;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      f_.m_locationFile = fileName;
       result = 0;
       return 0;
     }
     int32_t Login(const std::string &location, const std::string &userName, const std::string &password,
                   int32_t &result) override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      f_.logins_.push_back({location, userName, password});
-      result = f_.loginHr_;
-      return f_.loginHr_;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      f_.m_logins.push_back({location, userName, password});
+      result = f_.m_loginHr;
+      return f_.m_loginHr;
     }
     int32_t Logout() override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      ++f_.logouts_;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      ++f_.m_logouts;
       return 0;
     }
     int32_t GetLocalPort(int32_t &port) override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      port = f_.relayPort_;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      port = f_.m_relayPort;
       return 0;
     }
     int32_t SetLocalPort(int32_t port) override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      f_.portsAsked_.push_back(port);
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      f_.m_portsAsked.push_back(port);
       return 0;
     }
     int32_t GetServiceLocations(std::string &locations) override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      locations = f_.list_;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      locations = f_.m_list;
       return 0;
     }
     int32_t GetCurrentServiceLocation(std::string &location) override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      location = f_.current_;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      location = f_.m_current;
       return 0;
     }
     bool Advise(ActivGatewayEvents *sink) override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      f_.sink_ = sink;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      f_.m_sink = sink;
       return true;
     }
     void Unadvise() override {
-      std::lock_guard<std::mutex> lock(f_.mutex_);
-      f_.sink_ = nullptr;
+      std::lock_guard<std::mutex> lock(f_.m_mutex);
+      f_.m_sink = nullptr;
     }
 
   private:
     FakeActivGateway &f_;
   };
 
-  mutable std::mutex mutex_;
-  int32_t loginHr_ = 0;
-  std::string list_, current_;
-  int32_t relayPort_ = 0;
-  ActivGatewayEvents *sink_ = nullptr;
-  std::vector<Login> logins_;
-  std::vector<int32_t> portsAsked_;
-  int logouts_ = 0;
-  int created_ = 0;
-  std::string locationFile_;
+  mutable std::mutex m_mutex;
+  int32_t m_loginHr = 0;
+  std::string m_list, m_current;
+  int32_t m_relayPort = 0;
+  ActivGatewayEvents *m_sink = nullptr;
+  std::vector<Login> m_logins;
+  std::vector<int32_t> m_portsAsked;
+  int m_logouts = 0;
+  int m_created = 0;
+  std::string m_locationFile;
 };
 
 } // namespace qel

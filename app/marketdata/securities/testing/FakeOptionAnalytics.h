@@ -47,19 +47,19 @@ public:
 private:
   class Model : public COptionAnalytics {
   public:
-    explicit Model(FakeOptionAnalytics &owner) : owner_(owner) {}
+    explicit Model(FakeOptionAnalytics &owner) : m_owner(owner) {}
     void ResetInputs() override {}
-    bool LoadRatesAndDividends(const std::string &underlying) override { return owner_.ratesFor.count(underlying) > 0; }
+    bool LoadRatesAndDividends(const std::string &underlying) override { return m_owner.ratesFor.count(underlying) > 0; }
     double ImpliedVolatility(double underlyingPrice, double strike, double timeToExpiry, char kind, double optionPrice,
                              double &delta) override {
-      owner_.modelCalls.push_back({underlyingPrice, strike, timeToExpiry, kind, optionPrice});
-      delta = owner_.delta;
-      return owner_.volatility;
+      m_owner.modelCalls.push_back({underlyingPrice, strike, timeToExpiry, kind, optionPrice});
+      delta = m_owner.delta;
+      return m_owner.volatility;
     }
-    void ClearInputs() override { ++owner_.modelsCleared; }
+    void ClearInputs() override { ++m_owner.modelsCleared; }
 
   private:
-    FakeOptionAnalytics &owner_;
+    FakeOptionAnalytics &m_owner;
   };
 };
 

@@ -45,7 +45,7 @@ public:
 class FakeSecurities : public Securities {
 public:
   FakeSecurity &Add(const std::string &symbol) {
-    auto &slot = securities_[symbol];
+    auto &slot = m_securities[symbol];
     if (!slot)
       slot = std::make_unique<FakeSecurity>(symbol);
     return *slot;
@@ -59,15 +59,15 @@ public:
   }
   Security *Find(const char *symbol, int kind) override { return symbol ? Find(std::string(symbol), kind) : nullptr; }
   Security *Find(const std::string &symbol, int) override {
-    auto found = securities_.find(symbol);
-    return found == securities_.end() ? nullptr : found->second.get();
+    auto found = m_securities.find(symbol);
+    return found == m_securities.end() ? nullptr : found->second.get();
   }
 
   std::vector<std::string> asked; // FindOrAdd symbols, in order
   std::set<std::string> refused;  // symbols for which no security can be made
 
 private:
-  std::map<std::string, std::unique_ptr<FakeSecurity>> securities_;
+  std::map<std::string, std::unique_ptr<FakeSecurity>> m_securities;
 };
 
 } // namespace qel

@@ -13,37 +13,37 @@ namespace qel {
 class Tarv4Payload {
 public:
   Tarv4Payload &Num(int tag, double value) {
-    fields_.push_back(static_cast<char>(tag));
-    AppendNumberValue(fields_, value);
+    m_fields.push_back(static_cast<char>(tag));
+    AppendNumberValue(m_fields, value);
     return *this;
   }
   Tarv4Payload &Whole(int tag, uint32_t value) {
-    fields_.push_back(static_cast<char>(tag));
-    AppendUnsignedValue(fields_, value);
+    m_fields.push_back(static_cast<char>(tag));
+    AppendUnsignedValue(m_fields, value);
     return *this;
   }
   Tarv4Payload &Text(int tag, const std::string &value) {
-    fields_.push_back(static_cast<char>(tag));
-    dov::AppendLengthPrefixed(fields_, value);
+    m_fields.push_back(static_cast<char>(tag));
+    dov::AppendLengthPrefixed(m_fields, value);
     return *this;
   }
   Tarv4Payload &Byte(int tag, uint8_t value) {
-    fields_ += std::string{static_cast<char>(tag), 3, static_cast<char>(value)};
+    m_fields += std::string{static_cast<char>(tag), 3, static_cast<char>(value)};
     return *this;
   }
   // A series with its bid (tag 4) and ask (tag 3).
   Tarv4Payload &Series(const std::string &name, double bid, double ask) {
-    series_.push_back(1);
-    dov::AppendLengthPrefixed(series_, name);
-    series_.push_back(4);
-    AppendNumberValue(series_, bid);
-    series_.push_back(3);
-    AppendNumberValue(series_, ask);
+    m_series.push_back(1);
+    dov::AppendLengthPrefixed(m_series, name);
+    m_series.push_back(4);
+    AppendNumberValue(m_series, bid);
+    m_series.push_back(3);
+    AppendNumberValue(m_series, ask);
     return *this;
   }
   // Names of list 200 + index.
   Tarv4Payload &Names(int index, std::initializer_list<std::string> names) {
-    std::string &list = lists_[index];
+    std::string &list = m_lists[index];
     list.clear();
     AppendUnsignedValue(list, static_cast<uint32_t>(names.size()));
     for (const std::string &n : names)
@@ -53,10 +53,10 @@ public:
 
   std::string Bytes() const {
     std::string out;
-    Block(out, 0, series_);
-    Block(out, 101, fields_);
+    Block(out, 0, m_series);
+    Block(out, 101, m_fields);
     for (int i = 0; i < 5; ++i)
-      Block(out, static_cast<uint8_t>(200 + i), lists_[i]);
+      Block(out, static_cast<uint8_t>(200 + i), m_lists[i]);
     return out;
   }
   bool ApplyTo(CTarv4Option &record, uint32_t update) const {
@@ -74,9 +74,9 @@ private:
     out += content;
   }
 
-  std::string fields_;
-  std::string series_;
-  std::string lists_[5];
+  std::string m_fields;
+  std::string m_series;
+  std::string m_lists[5];
 };
 
 } // namespace qel

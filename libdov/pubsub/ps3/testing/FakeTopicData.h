@@ -16,11 +16,11 @@ namespace dov::testing {
 
 class FakeTopicData : public ps3TopicData {
 public:
-  explicit FakeTopicData(std::string name) : name_(std::move(name)) {}
+  explicit FakeTopicData(std::string name) : m_name(std::move(name)) {}
 
   void AddRef() override { ++refs; }
   void Release() override { --refs; }
-  std::string GetName() const override { return name_; }
+  std::string GetName() const override { return m_name; }
 
   std::string GetUpdateText(uint32_t mask, uint32_t since, uint32_t &newest) override {
     std::string text;
@@ -35,7 +35,7 @@ public:
       if (field.stamp > newest)
         newest = field.stamp;
     }
-    return any ? name_ + "=" + text : std::string();
+    return any ? m_name + "=" + text : std::string();
   }
 
   void DecodeText(std::string_view keyed_text, uint32_t update_number) override {
@@ -84,7 +84,7 @@ public:
   uint32_t kind = 0;
 
 private:
-  std::string name_;
+  std::string m_name;
 };
 
 class RecordingMaster : public ps3ApplicationMaster {

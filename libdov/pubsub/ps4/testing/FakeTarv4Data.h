@@ -18,7 +18,7 @@ namespace dov::testing {
 
 class FakeTarv4Data : public CTarv4Data {
 public:
-  explicit FakeTarv4Data(std::string name) : name_(std::move(name)) {}
+  explicit FakeTarv4Data(std::string name) : m_name(std::move(name)) {}
 
   // The payload of a topic-data message for the given fields.
   static std::string Payload(const std::vector<std::pair<std::string, std::string>> &fields) {
@@ -48,7 +48,7 @@ public:
       return 0;
     out.clear();
     AppendByte(out, ps4wire::kTopicData);
-    AppendLengthPrefixed(out, name_);
+    AppendLengthPrefixed(out, m_name);
     out += payload;
     return newest;
   }
@@ -78,7 +78,7 @@ public:
     }
   }
 
-  std::string GetName() const override { return name_; }
+  std::string GetName() const override { return m_name; }
 
   void ClearUnsupplied(uint32_t mask) override {
     ++clears;
@@ -121,7 +121,7 @@ public:
   int clears = 0;
 
 private:
-  std::string name_;
+  std::string m_name;
 };
 
 // An owner that makes a fake record per name and records what it is told.
@@ -156,7 +156,7 @@ public:
 // An external feed whose state and costs a test sets.
 class FakeExternalFeed : public ps4ExternalFeed {
 public:
-  explicit FakeExternalFeed(std::string name, int16_t feed_cost = 100) : cost(feed_cost), name_(std::move(name)) {}
+  explicit FakeExternalFeed(std::string name, int16_t feed_cost = 100) : cost(feed_cost), m_name(std::move(name)) {}
   int GetState() const override { return state; }
   bool Subscribe(const std::string &topic, uint32_t bits) override {
     subscribed[topic] |= bits;
@@ -167,14 +167,14 @@ public:
     return true;
   }
   int16_t GetCost(const std::string *, uint32_t) override { return cost; }
-  std::string GetName() const override { return name_; }
+  std::string GetName() const override { return m_name; }
 
   int state = 10;
   int16_t cost;
   std::map<std::string, uint32_t> subscribed;
 
 private:
-  std::string name_;
+  std::string m_name;
 };
 
 } // namespace dov::testing

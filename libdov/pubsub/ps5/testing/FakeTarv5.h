@@ -95,7 +95,7 @@ public:
 // An upstream feed at a fixed cost that records what it is asked for.
 class FakeExternalFeed5 : public ps5ExternalFeed {
 public:
-  FakeExternalFeed5(std::string name, int16_t cost) : name_(std::move(name)), cost_(cost) {}
+  FakeExternalFeed5(std::string name, int16_t cost) : m_name(std::move(name)), m_cost(cost) {}
   int GetState() const override { return state; }
   bool Subscribe(const std::string &name, uint32_t bits) override {
     subscribed[name] |= bits;
@@ -112,16 +112,16 @@ public:
     requests.push_back("-" + name);
     return true;
   }
-  int16_t GetCost(const std::string *, uint32_t) override { return cost_; }
-  std::string GetName() const override { return name_; }
+  int16_t GetCost(const std::string *, uint32_t) override { return m_cost; }
+  std::string GetName() const override { return m_name; }
 
   int state = 10;
   std::map<std::string, uint32_t> subscribed;
   std::vector<std::string> requests;
 
 private:
-  std::string name_;
-  int16_t cost_;
+  std::string m_name;
+  int16_t m_cost;
 };
 
 } // namespace dov::testing

@@ -22,14 +22,14 @@ public:
   CTarv6Account *GetOrAddServerAccount(const std::string &name) {
     if (name.empty())
       return nullptr;
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto &slot = accounts_[name];
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto &slot = m_accounts[name];
     if (!slot)
-      slot = std::make_unique<CTarv6Account>(name, counter_);
+      slot = std::make_unique<CTarv6Account>(name, m_counter);
     return slot.get();
   }
   CTarv6Data *GetTopicData(const std::string &name) override {
-    if (refuse_topics_)
+    if (m_refuseTopics)
       return nullptr;
     return GetOrAddServerAccount(name);
   }
@@ -37,8 +37,8 @@ public:
   void OnSessionStateChange(ps6Session *session) override {
     Record(std::string("state ") + (session->IsConnected() ? "connected" : "down"));
   }
-  void OnAllFeedsDown() override { all_feeds_down_.fetch_add(1); }
-  void OnTimer() override { timer_.fetch_add(1); }
+  void OnAllFeedsDown() override { m_allFeedsDown.fetch_add(1); }
+  void OnTimer() override { m_timer.fetch_add(1); }
   void OnNumberValueA(std::string n, double v) override { Number("A", n, v); }
   void OnNumberValueB(std::string n, double v) override { Number("B", n, v); }
   void OnTextValueA(std::string n, std::string t) override { Record("textA " + n + "=" + t); }
@@ -53,8 +53,8 @@ public:
   }
 
   std::vector<std::string> Events() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return events_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_events;
   }
   // The events that begin with prefix, in order.
   std::vector<std::string> EventsStartingWith(const std::string &prefix) const {
@@ -65,19 +65,19 @@ public:
     return out;
   }
   void Clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    events_.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_events.clear();
   }
   CTarv6Account *FindAccount(const std::string &name) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = accounts_.find(name);
-    return it == accounts_.end() ? nullptr : it->second.get();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_accounts.find(name);
+    return it == m_accounts.end() ? nullptr : it->second.get();
   }
-  Tarv6UpdateCounter &Counter() { return counter_; }
+  Tarv6UpdateCounter &Counter() { return m_counter; }
 
-  std::atomic<bool> refuse_topics_{false};
-  std::atomic<int> all_feeds_down_{0};
-  std::atomic<int> timer_{0};
+  std::atomic<bool> m_refuseTopics{false};
+  std::atomic<int> m_allFeedsDown{0};
+  std::atomic<int> m_timer{0};
 
 private:
   void Number(const char *kind, const std::string &name, double v) {
@@ -86,14 +86,14 @@ private:
     Record(std::string("number") + kind + " " + name + "=" + text);
   }
   void Record(std::string what) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    events_.push_back(std::move(what));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_events.push_back(std::move(what));
   }
 
-  mutable std::mutex mutex_;
-  Tarv6UpdateCounter counter_;
-  std::map<std::string, std::unique_ptr<CTarv6Account>> accounts_;
-  std::vector<std::string> events_;
+  mutable std::mutex m_mutex;
+  Tarv6UpdateCounter m_counter;
+  std::map<std::string, std::unique_ptr<CTarv6Account>> m_accounts;
+  std::vector<std::string> m_events;
 };
 
 } // namespace dov::testing
