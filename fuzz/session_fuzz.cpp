@@ -29,7 +29,7 @@ class FuzzSession {
 public:
   explicit FuzzSession(dov::SessionRegistry &registry)
       : m_session(registry, CheckFrame,
-                 [this](const char *body, int length, int32_t number) { return CheckData(body, length, number); }) {}
+                  [this](const char *body, int length, int32_t number) { return CheckData(body, length, number); }) {}
 
   dov::ScriptedSink *operator->() { return &m_session; }
   void reSync(int32_t n) { m_session.reSync(n); }

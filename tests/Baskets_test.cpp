@@ -211,7 +211,7 @@ TEST_F(BasketsTest, ABasketStoppedByTheCreditCheckSendsNothing) {
 TEST_F(BasketsTest, AChangeCancelsAndReplacesTheWorkingOrders) {
   AddOrder(41, "BUY", 300, "IBM", "25.30", 100);
   AddOrder(42, "BUY", 200, "GE", "10.00", 200); // filled: nothing to change
-  m_prompt.QueueAnswer(plat::kIdYes);            // "You are about to CHANGE"
+  m_prompt.QueueAnswer(plat::kIdYes);           // "You are about to CHANGE"
   Choice(m_dialogs.change, "ASK");
   m_doc->OnChangeBasket();
   ASSERT_TRUE(Received(1));
@@ -228,7 +228,7 @@ TEST_F(BasketsTest, AChangeCancelsAndReplacesTheWorkingOrders) {
 TEST_F(BasketsTest, ABackOutCancelsOpenLinesThenReversesExecutions) {
   AddOrder(51, "BUY", 300, "IBM", "25.30", 100); // partly executed
   AddOrder(52, "BUY", 200, "GE", "10.00", 200);  // fully executed
-  m_prompt.QueueAnswer(plat::kIdYes);             // "You are about to BACKOUT"
+  m_prompt.QueueAnswer(plat::kIdYes);            // "You are about to BACKOUT"
   Choice(m_dialogs.backout, "MKT");
   m_doc->OnBasketsBackout();
   ASSERT_TRUE(Received(3));

@@ -208,8 +208,8 @@ TEST_F(OrderDayTest, SignedOrWideCountsFromThePeerChangeNothingOverTheSession) {
   int exec = 10;
   for (const char *shares : {"99999999999", "4294967396", "2147483648", "-100"}) {
     Publish(Fix(fill + "32=\"" + shares + "\" 17=\"E" + std::to_string(++exec) + "\""));
-    Publish(Fix("35=\"8\" 150=\"H\" 39=\"1\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\" 10043=\"8192\" 32=\"" +
-                shares + "\" 31=\"20\""));
+    Publish(Fix("35=\"8\" 150=\"H\" 39=\"1\" 11=\"" + Id(1) + "\" 38=\"300\" 44=\"20\" 10043=\"8192\" 32=\"" + shares +
+                "\" 31=\"20\""));
   }
   // A real fill after them: once it is applied, every refused one was met.
   Publish(Fix(fill + "32=\"50\" 17=\"E2\""));

@@ -238,11 +238,11 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
     header.type = 'X';
     const std::string id = dov::EncodeDateLetters(2026, 3, 12) + "-ABC-" + std::to_string(sequence);
     m_doc->Appliers().ParseDovFix("<DOVFIX 35=\"D\" 11=\"" + id +
-                                     "\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"20\" "
-                                     "59=\"0\" 115=\"" +
-                                     account + "\" 116=\"TRADER1\" 60=\"20260312-10:00:00\" 11000=\"S-" + station +
-                                     "\"/>",
-                                 header, 0);
+                                      "\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"20\" "
+                                      "59=\"0\" 115=\"" +
+                                      account + "\" 116=\"TRADER1\" 60=\"20260312-10:00:00\" 11000=\"S-" + station +
+                                      "\"/>",
+                                  header, 0);
   };
   replay(51, "ACC1.X.AD", "STA1");
   ASSERT_EQ(m_doc->Desk().MainOrders().GetOrderCount(), 1);

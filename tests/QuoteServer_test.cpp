@@ -96,7 +96,8 @@ TEST_F(QuoteServerTest, LogonCostsAndRefusedLogons) {
     EXPECT_FALSE(q->IsLoggedOn()) << c.user;
   }
   // Nobody logs on without a password.
-  EXPECT_EQ(dov::ps3Manager::kOpenFailed, m_station.OpenPublisher("127.0.0.1", server.GetPort(), "jdoe", "", "", "", 0));
+  EXPECT_EQ(dov::ps3Manager::kOpenFailed,
+            m_station.OpenPublisher("127.0.0.1", server.GetPort(), "jdoe", "", "", "", 0));
 }
 
 TEST_F(QuoteServerTest, SubscriptionsUpdatesReplayAndRelease) {

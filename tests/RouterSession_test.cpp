@@ -298,7 +298,7 @@ TEST_F(RouterSessionTest, RestartReplaysTheJournalAndAsksOnlyForTheRest) {
   EXPECT_TRUE(plat::FileExists(journal));
   Publish(1);
 
-  Connect();                                            // a new run of the station
+  Connect();                                             // a new run of the station
   EXPECT_EQ(m_router->Session(0)->GetAcknowledged(), 3); // its SYNC asked for 4
   ASSERT_TRUE(Received(4));
   EXPECT_THAT(m_station->Numbers(), ElementsAre(1, 2, 3, 4));
@@ -460,7 +460,7 @@ TEST_F(RouterSessionTest, AHostileRouterNeverStopsTheStation) {
   m_station = std::make_unique<Station>(m_loop, m_registry);
   m_station->open("127.0.0.1", router.port() - 2090, "QUE1", "TRADER1", "pw1", false);
   ASSERT_TRUE(m_loop.RunUntil([&] { return m_station->got.size() >= cases.size() && router.Served() == cases.size(); },
-                             cases.size() * 60'000, 100))
+                              cases.size() * 60'000, 100))
       << m_station->got.size() << " messages after " << router.Served() << " connections";
   // Every message once, in order, each connection resuming where the last
   // left off.
@@ -574,7 +574,7 @@ TEST_F(RouterSessionTest, EncipheredPasswordLongerThanItsFieldIsRefusedBeforeLog
   m_station->SetEncipheredUserId(true);
   // Cut to 63 characters it could never match: no connection is made.
   EXPECT_FALSE(m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
-                              EncipherLogonText(too_long).c_str(), false));
+                               EncipherLogonText(too_long).c_str(), false));
   m_loop.AdvanceMs(60'000);
   m_loop.PollSockets(50);
   m_loop.RunPending();
@@ -589,7 +589,7 @@ TEST_F(RouterSessionTest, EncipheredPasswordLongerThanItsFieldIsRefusedBeforeLog
   m_station = std::make_unique<Station>(m_loop, m_registry);
   m_station->SetEncipheredUserId(true);
   EXPECT_TRUE(m_station->open("127.0.0.1", m_router->GetPortOffset(), "QUE1", EncipherLogonText("TRADER1_BR1").c_str(),
-                             EncipherLogonText(fits).c_str(), false));
+                              EncipherLogonText(fits).c_str(), false));
   ASSERT_TRUE(RunUntil([&] { return m_station->Connected() && SyncedSessions(*m_router) == 1; }));
   EXPECT_EQ(m_router->Session(0)->GetStationPassword(), fits);
 }

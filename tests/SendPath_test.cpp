@@ -146,9 +146,15 @@ TEST_F(SendPathTest, APriceThatIsNoNumberOrNoQuantityNeverLeaves) {
            {100, "12.5.3"}, {100, "25.5 STP 26.1.2"}, {100, "25abc"}, {-1, "25.5"}}) {
     NewOrderRequest refused = Request("IBM", quantity, price);
     EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true)) << price;
-    EXPECT_EQ(m_doc->Transmission().SendMessageToRouter({.orderText = "text", .side = "BUY", .quantity = quantity,
-                                                        .symbol = "IBM", .priceText = price, .customer = "ACC1",
-                                                        .route = "NYSE", .timeInForce = "DAY", .branch = "ABC"}),
+    EXPECT_EQ(m_doc->Transmission().SendMessageToRouter({.orderText = "text",
+                                                         .side = "BUY",
+                                                         .quantity = quantity,
+                                                         .symbol = "IBM",
+                                                         .priceText = price,
+                                                         .customer = "ACC1",
+                                                         .route = "NYSE",
+                                                         .timeInForce = "DAY",
+                                                         .branch = "ABC"}),
               0)
         << price;
   }

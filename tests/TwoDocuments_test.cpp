@@ -118,7 +118,8 @@ TEST_F(TwoDocumentsTest, EachDocumentKeepsItsOwnOrdersAndOutlivesTheOther) {
   m_first.PublishOrder(m_letters, m_date, 1, "IBM");
   m_second.PublishOrder(m_letters, m_date, 7, "MSFT");
   m_second.PublishOrder(m_letters, m_date, 8, "MSFT");
-  ASSERT_TRUE(m_loop.RunUntil([&] { return Holds(m_first, 1) && Holds(m_second, 7) && Holds(m_second, 8); }, 30'000, 10));
+  ASSERT_TRUE(
+      m_loop.RunUntil([&] { return Holds(m_first, 1) && Holds(m_second, 7) && Holds(m_second, 8); }, 30'000, 10));
 
   EXPECT_EQ(m_first.Orders().GetOrderCount(), 1);
   EXPECT_EQ(m_second.Orders().GetOrderCount(), 2);

@@ -461,8 +461,8 @@ void CreditServer::Run() {
         Close(c);
     }
     m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
-                                      [](const Connection &c) { return c.socket == plat::kInvalidSocket; }),
-                       m_connections.end());
+                                       [](const Connection &c) { return c.socket == plat::kInvalidSocket; }),
+                        m_connections.end());
 
     std::vector<plat::SelectItem> items;
     items.push_back({m_listener, true});

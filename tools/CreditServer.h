@@ -171,7 +171,7 @@ private:
   std::atomic<bool> m_silent{false};
   std::atomic<double> m_clockSeconds{0};
   std::atomic<size_t> m_clockUpdates{0};
-  uint32_t m_clockValue = 0;            // the loop's thread only
+  uint32_t m_clockValue = 0;             // the loop's thread only
   std::vector<Connection> m_connections; // the loop's thread only
   int m_nextId = 1;
   CreditServerData m_data; // set before Start, then read by the loop only

@@ -225,8 +225,8 @@ void RouterSideSession::OnPeerData(const char *msg, int size) {
 }
 
 void RouterSideSession::Pump() {
-  if (m_router.IsSilent() || m_session.IsRefused() || !m_synced || m_session.GetSessionState() != dov::FlipFlop::kOpen ||
-      m_socket == plat::kInvalidSocket)
+  if (m_router.IsSilent() || m_session.IsRefused() || !m_synced ||
+      m_session.GetSessionState() != dov::FlipFlop::kOpen || m_socket == plat::kInvalidSocket)
     return;
   CheckDay();
   const std::vector<std::string> &book = m_router.Book(m_day);
@@ -261,8 +261,8 @@ int TestRouter::Start(uint16_t port, uint32_t address) {
   if (loop == nullptr)
     return plat::kWsaNotInitialised;
   m_window = loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
-                                      plat::LParam lparam) { return OnWindowMessage(message, wparam, lparam); },
-                               "QelTestRouter");
+                                       plat::LParam lparam) { return OnWindowMessage(message, wparam, lparam); },
+                                "QelTestRouter");
   m_listener = plat::CreateTcpSocket();
   if (m_listener == plat::kInvalidSocket)
     return plat::WsaGetLastError();
@@ -442,8 +442,8 @@ plat::LResult TestRouter::OnWindowMessage(uint32_t message, plat::WParam wparam,
     }
   });
   m_sessions.erase(std::remove_if(m_sessions.begin(), m_sessions.end(),
-                                 [](const auto &s) { return s->GetSocket() == plat::kInvalidSocket; }),
-                  m_sessions.end());
+                                  [](const auto &s) { return s->GetSocket() == plat::kInvalidSocket; }),
+                   m_sessions.end());
   return 0;
 }
 

@@ -47,8 +47,8 @@ protected:
   }
 
   testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
-                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
+                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
   plat::FakeClock m_clock;
   plat::ScopedClock m_scopedClock{m_clock};
   std::unique_ptr<CBarDoc> m_doc;

@@ -70,8 +70,8 @@ protected:
   }
 
   testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
-                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
+                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
   plat::FakeClock m_clock;
   plat::ScopedClock m_scopedClock{m_clock};
   FakeDocumentPorts m_ports;
@@ -155,7 +155,7 @@ TEST_F(BarDocTeardownTest, DocumentThatNeverLoggedOnKeepsTheSavedListsAndClosesT
 TEST_F(BarDocTeardownTest, SingleWindowsKeepTheirPlacementAsTheyClose) {
   dov::WriteIniString("IQW2", "DisplayName", "Tech");
   m_ports.windows.titles = {"Security Status Alerts", "Option Quote Watch", "Quote Watch - Tech",
-                           "Quick Basket Order",     "Hot Keys",           "Book Orders"};
+                            "Quick Basket Order",     "Hot Keys",           "Book Orders"};
   m_ports.windows.hidden = {"Quote Watch - Tech", "Quick Basket Order"};
   Make();
   m_doc.reset();

@@ -79,7 +79,7 @@ protected:
 
   testkit::TempDir m_dir{true};
   plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "deskpc", "trader", 0,
-                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+                                                              m_dir.File("machine.hive"), m_dir.File("user.hive")}};
   plat::ManualLoop m_loop;
   FakeDocumentPorts m_ports;
   RecordingAppliers m_appliers;

@@ -311,7 +311,7 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
                   price.c_str(), reason.empty() ? "Reject Message" : reason.c_str());
     AddNotice(std::string(rejectText) + ": " + std::string(text));
     m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
-                            record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
+                             record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
     if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
       order->SetFromOrderMessage(true);
     return;
@@ -473,7 +473,7 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   const std::string why = reason.empty() ? "Reject Message" : reason;
   AddNotice(why + ": " + orderText);
   m_hooks->ShowRejectPopup(orderText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
-                          record.quantity, false);
+                           record.quantity, false);
   TraceHandle second = NewTrace(text, header);
   if (DotOrder *order = AppendReject(record, orderText, second, &header, text))
     order->SetFromOrderMessage(true);

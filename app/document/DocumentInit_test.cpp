@@ -71,8 +71,8 @@ protected:
   }
 
   testkit::TempDir m_dir{true};
-  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader", 0,
-                                                             m_dir.File("machine.hive"), m_dir.File("user.hive")}};
+  plat::ScopedProcessFacts m_facts{plat::ProcessFactsOverride{"/opt/qel/qel", "tradingdeskpc01.example.com", "trader",
+                                                              0, m_dir.File("machine.hive"), m_dir.File("user.hive")}};
   plat::FakeClock m_clock;
   plat::ScopedClock m_scopedClock{m_clock};
   FakeDocumentPorts m_ports;
@@ -95,30 +95,30 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   // The real appliers take the day, not the intake's placeholder.
   EXPECT_TRUE(m_doc->AreRouterAppliersChosen());
   EXPECT_EQ(m_factory->made, (std::vector<std::string>{"SprayManager",
-                                                      "StockLocates",
-                                                      "TimeAndSalesProcessor",
-                                                      "MasterSlaveManager",
-                                                      "RtdManager",
-                                                      "CreditSessionHelper",
-                                                      "ChartWindowList",
-                                                      "OptionPositions",
-                                                      "Allocations",
-                                                      "ChartLink",
-                                                      "BasketTemplates",
-                                                      "Baskets",
-                                                      "Lizts",
-                                                      "OrderLists",
-                                                      "StreamingQuoteTemplates",
-                                                      "StreamingQuotes",
-                                                      "Spreads",
-                                                      "Crosses",
-                                                      "StockAlerts",
-                                                      "StrategyManager",
-                                                      "StrategyTemplates",
-                                                      "Positions",
-                                                      "ArbTemplates",
-                                                      "Arbs",
-                                                      "PMACacheDlg"}));
+                                                       "StockLocates",
+                                                       "TimeAndSalesProcessor",
+                                                       "MasterSlaveManager",
+                                                       "RtdManager",
+                                                       "CreditSessionHelper",
+                                                       "ChartWindowList",
+                                                       "OptionPositions",
+                                                       "Allocations",
+                                                       "ChartLink",
+                                                       "BasketTemplates",
+                                                       "Baskets",
+                                                       "Lizts",
+                                                       "OrderLists",
+                                                       "StreamingQuoteTemplates",
+                                                       "StreamingQuotes",
+                                                       "Spreads",
+                                                       "Crosses",
+                                                       "StockAlerts",
+                                                       "StrategyManager",
+                                                       "StrategyTemplates",
+                                                       "Positions",
+                                                       "ArbTemplates",
+                                                       "Arbs",
+                                                       "PMACacheDlg"}));
   EXPECT_NE(m_doc->OptionQuoteProcessor(), nullptr) << "an option feed is shown";
   EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "ChartLink.ServerInfo=Q1|Q1|Q1|5|2756"),
             m_factory->calls.end());

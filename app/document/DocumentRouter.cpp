@@ -22,8 +22,8 @@ constexpr plat::FileTime kOneSecond = 10'000'000;
 
 DocumentRouter::DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry,
                                CDataFileStore *store, std::string inFlightPath)
-    : m_session(session), m_registry(registry), m_printedTickets(store), m_trace(store), m_inFlight(std::move(inFlightPath)),
-      m_intake(*this, appliers, m_trace, m_inFlight) {}
+    : m_session(session), m_registry(registry), m_printedTickets(store), m_trace(store),
+      m_inFlight(std::move(inFlightPath)), m_intake(*this, appliers, m_trace, m_inFlight) {}
 
 DocumentRouter::~DocumentRouter() {
   plat::MessageLoop *loop = plat::GetLoop();
@@ -50,7 +50,7 @@ void DocumentRouter::ApplySettings(const RouterSettings &settings) {
   m_trace.SetEnabled(m_settings.insertPrinterTickets && m_printedTickets != nullptr && m_printedTickets->IsOpen());
   m_settingsApplied = true;
   m_intake.LoadSkipLists(m_settings.skipMessage, m_settings.skipMessageToday, m_settings.bookSkipMessage,
-                        m_settings.bookSkipMessageToday);
+                         m_settings.bookSkipMessageToday);
 }
 
 std::string DocumentRouter::GetStationId() const { return m_session.GetStationId(); }
@@ -149,7 +149,7 @@ void DocumentRouter::ConfigureRouterClient() {
     return;
   }
   m_fromServer->open(m_settings.rtrMachine.c_str(), m_settings.routerPortOffset, m_session.GetQueToView().c_str(),
-                    m_encryptedUser.c_str(), m_encryptedPassword.c_str(), oldProtocol);
+                     m_encryptedUser.c_str(), m_encryptedPassword.c_str(), oldProtocol);
 }
 
 size_t DocumentRouter::LongestLogonText() {
@@ -199,7 +199,7 @@ void DocumentRouter::LogonToBookRtr() {
     m_firstBookLogon = false;
   }
   m_bookServer->open(m_settings.rtrMachine.c_str(), m_settings.routerPortOffset, m_settings.bookQueue.c_str(),
-                    encryptedUser.c_str(), m_encryptedPassword.c_str(), oldProtocol);
+                     encryptedUser.c_str(), m_encryptedPassword.c_str(), oldProtocol);
 }
 
 void DocumentRouter::DisconnectAll(bool logOffOrderRouter) {

@@ -108,7 +108,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   if (IsIgnoredOrder(testedBranch, record.onBehalfOfCompId, record.symbol, false)) {
     if (kind == 'K')
       m_ignored.try_emplace(dov::FormatOrderKey(record.date, record.branch.c_str(), record.sequence),
-                           record.onBehalfOfCompId + "|" + record.onBehalfOfSubId + "|" + record.destination);
+                            record.onBehalfOfCompId + "|" + record.onBehalfOfSubId + "|" + record.destination);
     Discard(trace);
     return nullptr;
   }
@@ -291,7 +291,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       else
         BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() %s", read.error().Describe().c_str());
     };
-    whole(dov::tag::kPegDifference, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetPegDifference(v); });
+    whole(dov::tag::kPegDifference, std::numeric_limits<int32_t>::min(),
+          [&](int32_t v) { order->SetPegDifference(v); });
     whole(dov::tag::kDiscretionOffset, std::numeric_limits<int32_t>::min(),
           [&](int32_t v) { order->SetDiscretionOffset(v); });
     whole(dov::tag::kMaxFloor, 0, [&](int32_t v) { order->SetMaxFloor(v); });
@@ -502,7 +503,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
           dov::ReadInt32InRange(cancelAt, "cancel-at time (E)", 0, 235959, dov::ReadMode::kPrefix);
       if (hhmmss)
         m_timedCancels.try_emplace(order->GetOrderKey(),
-                                  TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
+                                   TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
       else
         BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() no timed cancel: %s",
                   hhmmss.error().Describe().c_str());
@@ -595,8 +596,8 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
     text = fmt::sprintf("Order sent more than 2 minutes ago, strategy not applied '%s'", key);
   } else if ((m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order)) || item.empty()) {
     text = fmt::sprintf("Strategy %s exists or strategy data '%s' invalid, strategy not applied '%s'",
-                        m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order) ? "running" : "none", item,
-                        key);
+                        m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order) ? "running" : "none",
+                        item, key);
   } else {
     const size_t dash = item.find('-');
     const std::string refnum = item.substr(0, std::min<size_t>(dash, 7));

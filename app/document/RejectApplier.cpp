@@ -156,15 +156,15 @@ int OrderAppliers::ParseRejectText(std::string_view text, const dov::RouterMessa
       if (words.Next(branch, 15) && words.Next(sequence, 15) && branch.size() < 5 && AllOf(branch, std::isalnum) &&
           !sequence.empty() && AllOf(sequence, std::isdigit)) {
         const dov::NumberOr<int32_t> number = dov::ReadSequenceNumber(sequence, "REJ-WARNING sequence");
-        if (DotOrder *named = number ? m_orders.FindOrderByDateKey(m_orders.GetTradeDate(), branch.c_str(), *number)
-                                     : nullptr)
+        if (DotOrder *named =
+                number ? m_orders.FindOrderByDateKey(m_orders.GetTradeDate(), branch.c_str(), *number) : nullptr)
           account = named->GetAccount();
       }
     }
   }
   AddNotice(reason + ": " + std::string(text));
   m_hooks->ShowRejectPopup(std::string(text), account, dov::SystemTimeRecordToFileTime(&header), record.symbol,
-                          record.quantity, false);
+                           record.quantity, false);
   return result;
 }
 
@@ -330,9 +330,9 @@ void OrderAppliers::OnCustomerChangeLine(std::string_view text, const dov::Route
   const dov::NumberOr<double> amountRead = hasAmount && !fields[9].empty()
                                                ? dov::ReadMoney(fields[9], "commission", dov::ReadMode::kPrefix)
                                                : dov::NumberOr<double>(0, 0);
-  for (const dov::NumberError *error : {sequenceRead ? nullptr : &sequenceRead.error(),
-                                        dateRead ? nullptr : &dateRead.error(),
-                                        amountRead ? nullptr : &amountRead.error()}) {
+  for (const dov::NumberError *error :
+       {sequenceRead ? nullptr : &sequenceRead.error(), dateRead ? nullptr : &dateRead.error(),
+        amountRead ? nullptr : &amountRead.error()}) {
     if (error) {
       BugOutLog(1, kSource, __LINE__, "CBarDoc::OnCustomerChangeLine() %s", error->Describe().c_str());
       AddNotice("Customer change not applied (" + error->Describe() + "): " + std::string(text));

@@ -69,8 +69,7 @@ DotOrder *OrderAppliers::AppendToReports(int32_t lineTime, dov::ZovevReport &rep
   // A fill is never negative: the readers refuse a signed count, and a record
   // built elsewhere is checked before anything is touched.
   if (report.lastShares < 0) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() refused: negative fill quantity %d",
-              report.lastShares);
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() refused: negative fill quantity %d", report.lastShares);
     return nullptr;
   }
   // 1.

@@ -209,8 +209,8 @@ bool StartingPositions::ApplyPendingPositions() {
     if (security && price != 0 && (security->IsStock() || security->IsOption())) {
       const double multiplier = security->IsOption() ? 100 : 1;
       m_positions.AddStartPosition(entry.account.c_str(), entry.symbol.c_str(), entry.quantity,
-                                  -static_cast<double>(entry.quantity) * multiplier * price, security->GetCurrency(),
-                                  -1.0);
+                                   -static_cast<double>(entry.quantity) * multiplier * price, security->GetCurrency(),
+                                   -1.0);
       applied.push_back(entry.account);
       continue;
     }

@@ -343,7 +343,7 @@ TEST_F(WindowLayoutTest, DisplayFlagsAndMissingKindsOpenNothingAndKeepGoodEntrie
 
 TEST_F(WindowLayoutTest, SaveWritesTheDocumentsEntriesAndRestoreReadsThemBack) {
   m_ports.windows.titles = {"Option Quote Watch", "Index Quote Watch", "Pairs Manager", "Flex P/L",
-                           "Quote Watch - Mine"};
+                            "Quote Watch - Mine"};
   m_ports.windows.hidden = {"Index Quote Watch"};
   m_windows.currency = true;
   m_windows.plWindows = std::vector<PlWindowEntry>{{"ACC1", {1, 2, 3, 4}, 3, 1, 2}, {"GRP", {}, 1, 0, 0}};

@@ -86,7 +86,7 @@ TEST_F(MessageBoxesTest, TimeAndSalesColorHelp) {
   ShowTimeAndSalesColorHelp();
   EXPECT_EQ(m_prompt.last().caption, "Color Codes for Time and Sales");
   EXPECT_EQ(m_prompt.last().text, "BLUE:\tWhen it trades the ask (Up)\r\nRED:\tWhen it trades the bid (Down)\r\n"
-                                 "BLACK:\tInbetween the NBBO\r\nYELLOW:\tOutside the NBBO");
+                                  "BLACK:\tInbetween the NBBO\r\nYELLOW:\tOutside the NBBO");
   EXPECT_EQ(m_prompt.last().owner, 0u);
 }
 

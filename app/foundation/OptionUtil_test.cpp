@@ -96,7 +96,7 @@ TEST_F(OptionUtilTest, ClassificationAgainstTodayInNewYork) {
 }
 
 TEST_F(OptionUtilTest, FridayFiftyOneDaysAheadAndTheKeptDate) {
-  SetNewYorkDate(m_clock, 2018, 3, 14);            // a Wednesday
+  SetNewYorkDate(m_clock, 2018, 3, 14);           // a Wednesday
   EXPECT_FALSE(IsFridayWithin50Days(2018, 5, 4)); // 51 days ahead
   EXPECT_TRUE(IsFridayWithin50Days(2018, 4, 27));
   // Today is kept: a later clock does not change the answers.

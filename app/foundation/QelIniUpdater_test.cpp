@@ -54,12 +54,12 @@ protected:
 
 TEST_F(QelIniUpdaterTest, KeepsSectionsAndItemsOfAnUpdateForThisTrader) {
   ASSERT_EQ(m_updater.ParseUpdate(Update("<iniSection Name=\"Router\">\r\n"
-                                        "<iniItem Name=\"Port\" Value=\"2090\" Position=\"12\" TodayOnly=\"1\"/>\r\n"
-                                        "<iniItem Value=\"B2\" Name=\"Host\"/>\r\n"
-                                        "</iniSection>\n"
-                                        "<INISECTION Debug>\n"
-                                        "<iniitem NAME=Level VALUE=4 todayonly=yes>\n"
-                                        "</iniSection>\n")),
+                                         "<iniItem Name=\"Port\" Value=\"2090\" Position=\"12\" TodayOnly=\"1\"/>\r\n"
+                                         "<iniItem Value=\"B2\" Name=\"Host\"/>\r\n"
+                                         "</iniSection>\n"
+                                         "<INISECTION Debug>\n"
+                                         "<iniitem NAME=Level VALUE=4 todayonly=yes>\n"
+                                         "</iniSection>\n")),
             0);
   ASSERT_EQ(m_updater.GetSections().size(), 2u);
   const QelIniSection *router = m_updater.FindSection("Router");
@@ -127,7 +127,7 @@ TEST_F(QelIniUpdaterTest, ItemWithoutOpenSectionDiscardsTheRest) {
 
   // Items between a section's end and the next section's start stop the reading too.
   EXPECT_EQ(m_updater.ParseUpdate(Update("<iniSection S>\r\n<iniItem Name=A Value=1>\r\n</iniSection>\r\n"
-                                        "<iniItem Name=B Value=2>\r\n<iniSection T>\r\n<iniItem Name=C Value=3>\r\n")),
+                                         "<iniItem Name=B Value=2>\r\n<iniSection T>\r\n<iniItem Name=C Value=3>\r\n")),
             0);
   ASSERT_NE(m_updater.FindSection("S"), nullptr);
   EXPECT_EQ(m_updater.FindSection("S")->GetItems().size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(QelIniUpdaterTest, FirstUpdateOfASectionKeepsItsItems) {
 
 TEST_F(QelIniUpdaterTest, SectionsDoNotNestAndAnEmptyNameEndsTheReading) {
   ASSERT_EQ(m_updater.ParseUpdate(Update("<iniSection S>\r\n<iniSection T>\r\n<iniItem Name=A Value=1>\r\n"
-                                        "</iniSection>\r\n<iniSection \"42\">\r\n<iniSection U>\r\n")),
+                                         "</iniSection>\r\n<iniSection \"42\">\r\n<iniSection U>\r\n")),
             0);
   EXPECT_EQ(m_updater.GetSections().size(), 1u);
   ASSERT_NE(m_updater.FindSection("S"), nullptr);

@@ -40,7 +40,9 @@ double CreditCheckAccount::GetMarginRequirementInclOpen() const {
 double CreditCheckAccount::GetMarginRequirementExclOpen() const {
   return m_server ? tarv6read::GetMarginRequirementExclOpen(*m_server) : 0;
 }
-double CreditCheckAccount::GetTodayProfitLoss() const { return m_server ? tarv6read::GetTodayProfitLoss(*m_server) : 0; }
+double CreditCheckAccount::GetTodayProfitLoss() const {
+  return m_server ? tarv6read::GetTodayProfitLoss(*m_server) : 0;
+}
 double CreditCheckAccount::GetEquityAdjustment() const {
   return m_server ? tarv6read::GetEquityAdjustment(*m_server) : 0;
 }
@@ -78,7 +80,9 @@ int64_t CreditCheckAccount::GetValueLimitCurrent(int i) const {
     return -1;
   return m_server ? tarv6read::GetValueLimitCurrent(*m_server, i) : 0;
 }
-int64_t CreditCheckAccount::GetValueLimit(int i) const { return m_server ? tarv6read::GetValueLimit(*m_server, i) : -1; }
+int64_t CreditCheckAccount::GetValueLimit(int i) const {
+  return m_server ? tarv6read::GetValueLimit(*m_server, i) : -1;
+}
 std::string CreditCheckAccount::GetGroupName() const { return m_server ? tarv6read::GetGroupName(*m_server) : ""; }
 std::string CreditCheckAccount::GetServerAccountName() const { return m_server ? m_server->GetName() : ""; }
 uint32_t CreditCheckAccount::GetServerFlags() const { return m_server ? tarv6read::GetFlags(*m_server) : 0; }

@@ -586,8 +586,9 @@ bool CreditCheckAccount::CheckEstablishingMargin(Order &o) {
   int64_t symbol_requirement = 0;
   int64_t symbol_excl = 0;
   if (o.record) {
-    const double req = o.buy ? m_engine->Exposure().GetBuyMarginRequirement(*o.record, o.quantity, -o.order_money_exact)
-                             : m_engine->Exposure().GetSellMarginRequirement(*o.record, o.quantity, o.order_money_exact);
+    const double req = o.buy
+                           ? m_engine->Exposure().GetBuyMarginRequirement(*o.record, o.quantity, -o.order_money_exact)
+                           : m_engine->Exposure().GetSellMarginRequirement(*o.record, o.quantity, o.order_money_exact);
     if (!ToMoney(req, symbol_requirement) || !ToMoney(tarv6read::GetMarginRequirementExclOpen(*o.record), symbol_excl))
       return o.Fail(-17, 0, 0);
     o.have_symbol_requirement = true;
@@ -879,7 +880,8 @@ bool CreditCheckAccount::CheckConcentration(Order &o) {
 bool CreditCheckAccount::CheckRiskReducing(Order &o) {
   if (!(o.flags & cf::kRiskReducingOnly) || !m_server)
     return true;
-  m_engine->Exposure().ComputeOrderExposure(*m_server, o.record, o.letter, o.quantity, o.price, false, 1, o.money_price);
+  m_engine->Exposure().ComputeOrderExposure(*m_server, o.record, o.letter, o.quantity, o.price, false, 1,
+                                            o.money_price);
   const double zero = tarv6read::GetScenarioValue(*m_server, 0);
   double before = 0;
   double after = 0;

@@ -80,8 +80,10 @@ struct Row {
 const std::vector<Row> &AccountRows() {
   using A = const CTarv6Account &;
   static const std::vector<Row> rows = {
-      {102, Kind::Number, 0x8, "margin requirement incl open", [](A a) { return Text(read::GetMarginRequirementInclOpen(a)); }},
-      {103, Kind::Number, 0x10, "margin requirement excl open", [](A a) { return Text(read::GetMarginRequirementExclOpen(a)); }},
+      {102, Kind::Number, 0x8, "margin requirement incl open",
+       [](A a) { return Text(read::GetMarginRequirementInclOpen(a)); }},
+      {103, Kind::Number, 0x10, "margin requirement excl open",
+       [](A a) { return Text(read::GetMarginRequirementExclOpen(a)); }},
       {104, Kind::Number, 0x80, "today's profit and loss", [](A a) { return Text(read::GetTodayProfitLoss(a)); }},
       {105, Kind::Number, 0x1, "start value (the window's)", [](A a) { return Text(a.StartValue()); }},
       {106, Kind::Integer, 0x1, "margin limit incl open", [](A a) { return Text(read::GetMarginLimitInclOpen(a)); }},
@@ -94,7 +96,8 @@ const std::vector<Row> &AccountRows() {
       {113, Kind::Text, 0x1, "parent account", [](A a) { return read::GetGroupName(a); }},
       {114, Kind::Integer, 0x100, "shares traded", [](A a) { return Text(a.SharesTraded()); }},
       {115, Kind::Integer, 0x1, "interval money limit", [](A a) { return Text(read::GetIntervalMoneyLimit(a)); }},
-      {116, Kind::Integer, 0x1, "same side/symbol/exchange per second", [](A a) { return Text(read::GetIntervalCountLimit(a)); }},
+      {116, Kind::Integer, 0x1, "same side/symbol/exchange per second",
+       [](A a) { return Text(read::GetIntervalCountLimit(a)); }},
       {117, Kind::Number, 0x20, "amount 117", [](A a) { return Text(a.Amount117()); }},
       {118, Kind::Number, 0x40, "amount 118", [](A a) { return Text(a.Amount118()); }},
       {119, Kind::Word, 0x800, "account attributes", [](A a) { return Text(read::GetFlags(a)); }},
@@ -108,7 +111,8 @@ const std::vector<Row> &AccountRows() {
       {128, Kind::Text, 0x20000, "concentration text", [](A a) { return read::GetConcentrationText(a); }},
       {129, Kind::Integer, 0x1, "net exposure equity", [](A a) { return Text(read::GetAlternativeEquity(a)); }},
       // The equity adjustment the margin figures add: a whole number used as a double.
-      {130, Kind::Integer, 0x1, "equity adjustment", [](A a) { return Text(static_cast<int64_t>(read::GetEquityAdjustment(a))); }},
+      {130, Kind::Integer, 0x1, "equity adjustment",
+       [](A a) { return Text(static_cast<int64_t>(read::GetEquityAdjustment(a))); }},
       {130, Kind::Integer, 0x1, "equity adjustment (equity part)", [](A a) { return Text(read::GetEquityPart2(a)); }},
       {131, Kind::Raw32, 0x40000, "value limit 0 value", [](A a) { return Text(read::GetValueLimitCurrent(a, 0)); }},
       {132, Kind::Raw32, 0x1, "value limit 0 limit", [](A a) { return Text(read::GetValueLimit(a, 0)); }},
@@ -120,9 +124,12 @@ const std::vector<Row> &AccountRows() {
       {138, Kind::Raw32, 0x1, "value limit 3 limit", [](A a) { return Text(read::GetValueLimit(a, 3)); }},
       {139, Kind::Raw32, 0x1, "max market order money", [](A a) { return Text(read::GetMaxMarketOrderMoney(a)); }},
       {141, Kind::Int32, 0x1, "layering imbalance", [](A a) { return Text(read::GetMaxLayeringImbalance(a)); }},
-      {142, Kind::Int32, 0x1, "layering imbalance per exchange", [](A a) { return Text(read::GetMaxLayeringImbalancePerExchange(a)); }},
-      {143, Kind::Int32, 0x1, "orders per side and symbol", [](A a) { return Text(read::GetMaxOrdersPerSidePerSymbol(a)); }},
-      {144, Kind::Raw32, 0x1, "orders per side, symbol and exchange", [](A a) { return Text(read::GetMaxOrdersPerSidePerSymbolPerExchange(a)); }},
+      {142, Kind::Int32, 0x1, "layering imbalance per exchange",
+       [](A a) { return Text(read::GetMaxLayeringImbalancePerExchange(a)); }},
+      {143, Kind::Int32, 0x1, "orders per side and symbol",
+       [](A a) { return Text(read::GetMaxOrdersPerSidePerSymbol(a)); }},
+      {144, Kind::Raw32, 0x1, "orders per side, symbol and exchange",
+       [](A a) { return Text(read::GetMaxOrdersPerSidePerSymbolPerExchange(a)); }},
       {145, Kind::Raw32, 0x1, "OTC max money", [](A a) { return Text(read::GetOtcMaxMoney(a)); }},
       {146, Kind::Int32, 0x1, "pre-market max money", [](A a) { return Text(read::GetPreMarketMaxMoney(a)); }},
   };

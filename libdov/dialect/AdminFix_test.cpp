@@ -195,9 +195,8 @@ TEST_F(ReportAdminTest, SignedOrWideCountsRefuseTheRecord) {
   const struct {
     int tag;
     const char *value;
-  } kCases[] = {{32, "-100"},        {32, "99999999999"},         {32, "4294967396"},
-                {32, "2147483648"},  {32, "100.5.2"},             {151, "-1"},
-                {151, "99999999999"}};
+  } kCases[] = {{32, "-100"},    {32, "99999999999"}, {32, "4294967396"},  {32, "2147483648"},
+                {32, "100.5.2"}, {151, "-1"},         {151, "99999999999"}};
   for (const auto &c : kCases) {
     ZovevReport in;
     in.branch = "ABC";

@@ -158,7 +158,7 @@ TEST_F(BugOutTest, DebuggerCopyIsLimitedTo400LinesIn8Seconds) {
   m_env.debug_lines.clear();
   for (int i = 0; i < 500; ++i)
     BugOutLog(3, "SRC", 1, "line %d", i);
-  EXPECT_EQ(m_env.debug_lines.size(), 399u);                       // the opening line took one slot
+  EXPECT_EQ(m_env.debug_lines.size(), 399u);                      // the opening line took one slot
   EXPECT_EQ(FileLines(dov::GetBugFilePath()).size(), 12u + 501u); // the file gets every line
 
   m_env.clock.AdvanceMs(8000);

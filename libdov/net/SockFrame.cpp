@@ -18,8 +18,8 @@ bool CSockFrame::Create(const std::string &name) {
   if (!m_loop)
     return false;
   m_window = m_loop->CreateWindow([this](plat::WindowId, uint32_t message, plat::WParam wparam,
-                                       plat::LParam lparam) { return Dispatch(message, wparam, lparam); },
-                                name);
+                                         plat::LParam lparam) { return Dispatch(message, wparam, lparam); },
+                                  name);
   return m_window != 0;
 }
 

@@ -307,19 +307,19 @@ TEST(ZovevBustTest, SignedOrWideCountsAreRefused) {
     EXPECT_EQ(ParseZovevReport(Report(std::string("ABC 12\nBOT\n") + quantity + " IBM 25\nDAY\n"), report, true), 1)
         << quantity;
     ZovevAdmin bust;
-    EXPECT_EQ(ParseZovevBust(std::string("NYSE RTR 16 A 011524 0940\nABC 12\nBUSTED BOT\n") + quantity + " IBM 25\n",
-                             bust),
-              1)
+    EXPECT_EQ(
+        ParseZovevBust(std::string("NYSE RTR 16 A 011524 0940\nABC 12\nBUSTED BOT\n") + quantity + " IBM 25\n", bust),
+        1)
         << quantity;
     ZovevAdmin admin;
-    EXPECT_EQ(ParseZovevAdmin(std::string("NYSE RTR 17 A 011524 0945\nABC 12\nBUY ") + quantity +
-                                  " IBM 25\nUR OUT 50\nDAY\n",
-                              admin),
-              1)
+    EXPECT_EQ(
+        ParseZovevAdmin(std::string("NYSE RTR 17 A 011524 0945\nABC 12\nBUY ") + quantity + " IBM 25\nUR OUT 50\nDAY\n",
+                        admin),
+        1)
         << quantity;
     ZovevReport leaves;
-    EXPECT_EQ(ParseZovevReport(Report(std::string("ABC 12\nBOT\n100 IBM 25\nLVS ") + quantity + " DAY\n"), leaves, true),
-              1)
+    EXPECT_EQ(
+        ParseZovevReport(Report(std::string("ABC 12\nBOT\n100 IBM 25\nLVS ") + quantity + " DAY\n"), leaves, true), 1)
         << quantity;
   }
   ZovevReport widest;

@@ -10,8 +10,8 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionNumber.h"
 #include "libdov/session/SessionRegistry.h"
-#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 
 namespace dov {
@@ -152,8 +152,8 @@ void FlipFlop::checkIncommingMsg(const char *frame, int size) {
     BugOutLog(1, kSource, __LINE__, "checkIncommingMsg: improper sz=%d", size);
     return;
   }
-  const NumberOr<int32_t> length = ReadInt32InRange(std::string_view(frame + 4, 4), "frame length", 0, 9999,
-                                                    ReadMode::kPrefix);
+  const NumberOr<int32_t> length =
+      ReadInt32InRange(std::string_view(frame + 4, 4), "frame length", 0, 9999, ReadMode::kPrefix);
   const int data_size = length ? *length - kHeaderSize : 0;
   if (data_size <= 0) {
     BugOutLog(1, kSource, __LINE__, "checkIncommingMsg: improper datasz=%d sz=%d", data_size, size);

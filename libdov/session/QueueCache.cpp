@@ -130,7 +130,7 @@ int QueueCache::Open(const char *name) {
   m_atEnd = false;
 
   m_file = plat::CreateFile(m_fileName, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kOpenAlways,
-                           plat::kFlagOwnerOnly);
+                            plat::kFlagOwnerOnly);
   const uint32_t error = plat::GetLastError();
   if (!m_file.Valid()) {
     BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Open(%s) failed. error = 0x%X, %s", m_fileName.c_str(),
@@ -158,7 +158,8 @@ int QueueCache::StartNewJournal() {
 bool QueueCache::ReadLengthAt(int64_t position, int32_t &length) {
   char bytes[4];
   uint32_t got = 0;
-  if (!plat::SetFilePointer(m_file, position, plat::kSeekBegin) || !plat::ReadFile(m_file, bytes, 4, &got) || got != 4) {
+  if (!plat::SetFilePointer(m_file, position, plat::kSeekBegin) || !plat::ReadFile(m_file, bytes, 4, &got) ||
+      got != 4) {
     return false;
   }
   length = GetLength(bytes);

@@ -307,8 +307,9 @@ int RouterClient::OnMessage(const char *body, int length, const RouterMessageHea
 
 int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
   const RouterMessageHeader header = ParseRouterMessageHeader(text, length);
-  if (m_journalEnabled && m_journalLive && m_journal->IsOpen() && m_journal->AtEnd() && header.month == m_journalMonth &&
-      header.day == m_journalDay && header.year == m_journalYear && number == int64_t{m_journal->GetRecordCount()} + 1) {
+  if (m_journalEnabled && m_journalLive && m_journal->IsOpen() && m_journal->AtEnd() &&
+      header.month == m_journalMonth && header.day == m_journalDay && header.year == m_journalYear &&
+      number == int64_t{m_journal->GetRecordCount()} + 1) {
     if (m_journal->Append(text, length) < 0) {
       DisableJournal();
       if (!plat::DeleteFile(m_journalPath)) {

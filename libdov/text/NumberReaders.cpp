@@ -51,9 +51,9 @@ bool EndsCleanly(std::string_view text, size_t end, ReadMode mode, bool whole_nu
 
 struct Digits {
   bool negative = false;
-  bool overflow = false;  // the magnitude passed 2^64 - 1
+  bool overflow = false; // the magnitude passed 2^64 - 1
   uint64_t magnitude = 0;
-  size_t end = 0;         // one past the last digit
+  size_t end = 0; // one past the last digit
 };
 
 // The sign and digits of a whole number at the start of the text.
@@ -100,9 +100,7 @@ const char *NumberFaultText(NumberFault fault) {
   return "unreadable";
 }
 
-std::string NumberError::Describe() const {
-  return field + " \"" + text + "\" refused: " + NumberFaultText(fault);
-}
+std::string NumberError::Describe() const { return field + " \"" + text + "\" refused: " + NumberFaultText(fault); }
 
 NumberOr<int64_t> ReadInt64InRange(std::string_view text, std::string_view field, int64_t min, int64_t max,
                                    ReadMode mode) {

@@ -91,8 +91,7 @@ inline NumberOr<int32_t> ReadQuantity32(std::string_view text, std::string_view 
 }
 
 // Counts that may pass 32 bits (totals, volumes): 0 .. INT64_MAX.
-inline NumberOr<int64_t> ReadCount64(std::string_view text, std::string_view field,
-                                     ReadMode mode = ReadMode::kWhole) {
+inline NumberOr<int64_t> ReadCount64(std::string_view text, std::string_view field, ReadMode mode = ReadMode::kWhole) {
   return ReadInt64InRange(text, field, 0, std::numeric_limits<int64_t>::max(), mode);
 }
 
@@ -111,7 +110,6 @@ inline NumberOr<double> ReadMoney(std::string_view text, std::string_view field,
 }
 // The same, refusing a sign (a price that cannot be below zero: a limit or a
 // strike).
-NumberOr<double> ReadNonNegativePrice(std::string_view text, std::string_view field,
-                                      ReadMode mode = ReadMode::kWhole);
+NumberOr<double> ReadNonNegativePrice(std::string_view text, std::string_view field, ReadMode mode = ReadMode::kWhole);
 
 } // namespace dov

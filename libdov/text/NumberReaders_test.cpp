@@ -74,10 +74,9 @@ TEST(NumberReaders, WideAndUnsignedCounts) {
                     [](const char *t) { return ReadCount64(t, "qty"); });
   RunTable<int64_t>({{"-9223372036854775808", INT64_MIN}, {"-9223372036854775809", {}, NumberFault::kOutOfRange}},
                     [](const char *t) { return ReadInt64(t, "qty"); });
-  RunTable<uint32_t>({{"4294967295", UINT32_MAX},
-                      {"4294967296", {}, NumberFault::kOutOfRange},
-                      {"-1", {}, NumberFault::kNegative}},
-                     [](const char *t) { return ReadUInt32(t, "qty"); });
+  RunTable<uint32_t>(
+      {{"4294967295", UINT32_MAX}, {"4294967296", {}, NumberFault::kOutOfRange}, {"-1", {}, NumberFault::kNegative}},
+      [](const char *t) { return ReadUInt32(t, "qty"); });
 }
 
 TEST(NumberReaders, PricesTakeOnePointAndNothingElse) {

@@ -27,7 +27,8 @@ TEST(XmlElementParse, ReadsMessagesAsTheServersWriteThem) {
       {"text with leading blanks skipped", "<a>  hi there </a>", "<a>hi there </a>"},
       // Read as two quote characters, which now go out as entities.
       {"doubled quote kept", "<a v=\"a\"\"b\"/>", "<a v=\"a&quot;&quot;b\" />"},
-      {"quote entity in a value", "<a v=\"say &quot;hi&quot;\" w=x&quot; />", "<a v=\"say &quot;hi&quot;\" w=\"x&quot;\" />"},
+      {"quote entity in a value", "<a v=\"say &quot;hi&quot;\" w=x&quot; />",
+       "<a v=\"say &quot;hi&quot;\" w=\"x&quot;\" />"},
       {"other entities stay as written", "<a v=\"&amp;&lt;&quot\"/>", "<a v=\"&amp;&lt;&quot\" />"},
       {"layout before a child is not text", "<r>hi \r\n\t <c/></r>", "<r>hi\n\t<c /></r>"},
       {"trailing blanks kept without children", "<r>hi <3</r>", "<r>hi </r>"},

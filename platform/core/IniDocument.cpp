@@ -242,7 +242,7 @@ bool IniDocument::RemoveSection(std::string_view section) {
   bool changed = false;
   for (size_t header = FindSection(section); header != npos; header = FindSection(section)) {
     m_lines.erase(m_lines.begin() + static_cast<ptrdiff_t>(header),
-                 m_lines.begin() + static_cast<ptrdiff_t>(SectionEnd(header)));
+                  m_lines.begin() + static_cast<ptrdiff_t>(SectionEnd(header)));
     changed = true;
   }
   return changed;
@@ -255,7 +255,8 @@ void IniDocument::ReplaceSection(std::string_view section, const std::vector<Ent
   size_t keep_from = SectionEnd(header);
   while (keep_from > header + 1 && IsBlankLine(m_lines[keep_from - 1].text))
     --keep_from;
-  m_lines.erase(m_lines.begin() + static_cast<ptrdiff_t>(header + 1), m_lines.begin() + static_cast<ptrdiff_t>(keep_from));
+  m_lines.erase(m_lines.begin() + static_cast<ptrdiff_t>(header + 1),
+                m_lines.begin() + static_cast<ptrdiff_t>(keep_from));
   std::vector<Line> body;
   body.reserve(entries.size());
   for (const Entry &entry : entries)

@@ -54,11 +54,11 @@ TEST_F(ProfileTest, NamesAreComparedWithoutCaseAndBlanksTrimmed) {
 
 TEST_F(ProfileTest, OnePairOfEnclosingQuotesIsRemoved) {
   WriteAll(m_ini, "[S]\n"
-                 "Quoted=\"  padded  \"\n"
-                 "Twice=\"\"x\"\"\n"
-                 "Open=\"unbalanced\n"
-                 "Inner=a \"b\" c\n"
-                 "Lone=\"\n");
+                  "Quoted=\"  padded  \"\n"
+                  "Twice=\"\"x\"\"\n"
+                  "Open=\"unbalanced\n"
+                  "Inner=a \"b\" c\n"
+                  "Lone=\"\n");
   EXPECT_EQ(Read("S", "Quoted", "", m_ini), "  padded  ");
   EXPECT_EQ(Read("S", "Twice", "", m_ini), "\"x\"");
   EXPECT_EQ(Read("S", "Open", "", m_ini), "\"unbalanced");
@@ -95,14 +95,14 @@ TEST_F(ProfileTest, LongValueIsCutToRoomMinusOne) {
 
 TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
   WriteAll(m_ini, "; settings\n"
-                 "[One]\n"
-                 "A=1\n"
-                 "; a comment=not a key\n"
-                 "b = 2\n"
-                 "a=again\n"
-                 "[Two]\n"
-                 "[one]\n"
-                 "C=3\n");
+                  "[One]\n"
+                  "A=1\n"
+                  "; a comment=not a key\n"
+                  "b = 2\n"
+                  "a=again\n"
+                  "[Two]\n"
+                  "[one]\n"
+                  "C=3\n");
   std::string out;
   EXPECT_EQ(GetPrivateProfileString("ONE", nullptr, "", out, 100, m_ini), 4u);
   EXPECT_EQ(out, std::string("A\0b\0\0", 5));
@@ -120,13 +120,13 @@ TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
 
 TEST_F(ProfileTest, IntReadsSignAndLeadingDigits) {
   WriteAll(m_ini, "[N]\n"
-                 "Plain=42\n"
-                 "Negative=-7abc\n"
-                 "Plus=+3\n"
-                 "Text=abc\n"
-                 "Empty=\n"
-                 "Quoted=\"12\"\n"
-                 "Huge=99999999999\n");
+                  "Plain=42\n"
+                  "Negative=-7abc\n"
+                  "Plus=+3\n"
+                  "Text=abc\n"
+                  "Empty=\n"
+                  "Quoted=\"12\"\n"
+                  "Huge=99999999999\n");
   EXPECT_EQ(GetPrivateProfileInt("N", "Plain", 0, m_ini), 42);
   EXPECT_EQ(GetPrivateProfileInt("N", "Negative", 0, m_ini), -7);
   EXPECT_EQ(GetPrivateProfileInt("N", "Plus", 0, m_ini), 3);
@@ -161,16 +161,16 @@ TEST_F(ProfileTest, WriteReplacesInPlaceAndKeepsEveryOtherLine) {
   ASSERT_TRUE(WritePrivateProfileString("RIR", "branch", "LDN", m_ini));
   ASSERT_TRUE(WritePrivateProfileString("Rir", "New", "x", m_ini));
   EXPECT_EQ(ReadAll(m_ini), "; QEL settings\n"
-                           "[Rir]\n"
-                           "branch=LDN\n"
-                           "; the desk\n"
-                           "Desk=7\n"
-                           "New=x\n"
-                           "odd line without equals\n"
-                           "\n"
-                           "; next section\n"
-                           "[Trace]\n"
-                           "Level=3\n");
+                            "[Rir]\n"
+                            "branch=LDN\n"
+                            "; the desk\n"
+                            "Desk=7\n"
+                            "New=x\n"
+                            "odd line without equals\n"
+                            "\n"
+                            "; next section\n"
+                            "[Trace]\n"
+                            "Level=3\n");
 }
 
 TEST_F(ProfileTest, RewritingTheSameValueLeavesTheFileAlone) {
@@ -185,14 +185,14 @@ TEST_F(ProfileTest, RewritingTheSameValueLeavesTheFileAlone) {
 
 TEST_F(ProfileTest, NullValueDeletesTheKeyAndNullKeyTheSection) {
   WriteAll(m_ini, "[A]\n"
-                 "Keep=1\n"
-                 "Drop=2\n"
-                 "drop=3\n"
-                 "[B]\n"
-                 "; about B\n"
-                 "X=1\n"
-                 "[C]\n"
-                 "Y=2\n");
+                  "Keep=1\n"
+                  "Drop=2\n"
+                  "drop=3\n"
+                  "[B]\n"
+                  "; about B\n"
+                  "X=1\n"
+                  "[C]\n"
+                  "Y=2\n");
   ASSERT_TRUE(WritePrivateProfileString("a", "DROP", nullptr, m_ini));
   EXPECT_EQ(Read("A", "Drop", "gone", m_ini), "gone");
   ASSERT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, m_ini));
@@ -321,14 +321,14 @@ TEST_F(ProfileTest, WritersInThreadsDoNotLoseEachOthersKeys) {
 
 TEST_F(ProfileTest, SectionReadAndReplace) {
   WriteAll(m_ini, "[Keep]\n"
-                 "A=1\n"
-                 "[Swap]\n"
-                 "Old=1\n"
-                 "; old comment\n"
-                 "Other = \"q\" \n"
-                 "\n"
-                 "[After]\n"
-                 "Z=9\n");
+                  "A=1\n"
+                  "[Swap]\n"
+                  "Old=1\n"
+                  "; old comment\n"
+                  "Other = \"q\" \n"
+                  "\n"
+                  "[After]\n"
+                  "Z=9\n");
   std::string out;
   EXPECT_EQ(GetPrivateProfileSection("swap", out, 100, m_ini), 16u);
   EXPECT_EQ(out, std::string("Old=1\0Other=\"q\"\0\0", 17));
@@ -338,13 +338,13 @@ TEST_F(ProfileTest, SectionReadAndReplace) {
 
   ASSERT_TRUE(WritePrivateProfileSection("SWAP", std::string("New=2\0Two=x=y\0\0", 16), m_ini));
   EXPECT_EQ(ReadAll(m_ini), "[Keep]\n"
-                           "A=1\n"
-                           "[Swap]\n"
-                           "New=2\n"
-                           "Two=x=y\n"
-                           "\n"
-                           "[After]\n"
-                           "Z=9\n");
+                            "A=1\n"
+                            "[Swap]\n"
+                            "New=2\n"
+                            "Two=x=y\n"
+                            "\n"
+                            "[After]\n"
+                            "Z=9\n");
   ASSERT_TRUE(WritePrivateProfileSection("Fresh", std::string("K=v\0", 4), m_ini));
   EXPECT_EQ(Read("fresh", "k", "", m_ini), "v");
 

@@ -589,9 +589,9 @@ uint32_t CryptKey::ExportSimpleBlob(const CryptKey &exchange, std::string &out) 
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(Library().ctx.get(), pkey, nullptr));
   std::vector<unsigned char> wrapped(ModulusBytes(pkey));
   size_t wrapped_size = wrapped.size();
-  const bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) > 0 &&
-                  EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) > 0 &&
-                  EVP_PKEY_encrypt(ctx.get(), wrapped.data(), &wrapped_size, m_impl->key.data(), m_impl->key.size()) > 0;
+  const bool ok =
+      ctx && EVP_PKEY_encrypt_init(ctx.get()) > 0 && EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) > 0 &&
+      EVP_PKEY_encrypt(ctx.get(), wrapped.data(), &wrapped_size, m_impl->key.data(), m_impl->key.size()) > 0;
   ERR_clear_error();
   if (!ok || wrapped_size != wrapped.size())
     return kCryptFail;

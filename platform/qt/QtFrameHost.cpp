@@ -336,7 +336,7 @@ public:
     placement.normal = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     placement.show_cmd = m_window->isMaximized()   ? kSwShowMaximized
                          : m_window->isMinimized() ? kSwShowMinimized
-                                                  : kSwShowNormal;
+                                                   : kSwShowNormal;
     return true;
   }
   bool SetPlacement(const WindowPlacement &placement) override {

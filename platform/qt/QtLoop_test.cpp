@@ -232,8 +232,8 @@ TEST_F(QtLoopTest, PostsAndSendsFromWorkerThreads) {
 }
 
 TEST_F(QtLoopTest, AThrowingProcedureDoesNotStopTheLoop) {
-  WindowId bad =
-      m_loop.CreateWindow([](WindowId, uint32_t, WParam, LParam) -> LResult { throw std::runtime_error("bad report"); });
+  WindowId bad = m_loop.CreateWindow(
+      [](WindowId, uint32_t, WParam, LParam) -> LResult { throw std::runtime_error("bad report"); });
   WindowId quitter = QuitOn(kWmUser);
   m_loop.PostMessage(bad, kWmUser, 0, 0);
   m_loop.PostMessage(quitter, kWmUser, 11, 0);

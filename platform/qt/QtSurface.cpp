@@ -655,7 +655,7 @@ bool QtSurface::GetPlacement(WindowPlacement &placement) const {
                       normal.top() + normal.height() + (frame.bottom() - client.bottom())};
   placement.show_cmd = m_dialog->isMinimized()   ? kSwShowMinimized
                        : m_dialog->isMaximized() ? kSwShowMaximized
-                                                : kSwShowNormal;
+                                                 : kSwShowNormal;
   return true;
 }
 

@@ -22,11 +22,11 @@ class StationEnv {
 public:
   StationEnv()
       : m_dir(true), m_scopedClock(clock), m_facts({.module_file_name = m_dir.File("qel"),
-                                                  .computer_name = "TESTPC",
-                                                  .user_name = "trader",
-                                                  .remote_session = 0,
-                                                  .machine_hive = m_dir.File("machine.reg"),
-                                                  .user_hive = m_dir.File("user.reg")}) {
+                                                    .computer_name = "TESTPC",
+                                                    .user_name = "trader",
+                                                    .remote_session = 0,
+                                                    .machine_hive = m_dir.File("machine.reg"),
+                                                    .user_hive = m_dir.File("user.reg")}) {
     plat::SetDebugOutputSink([this](std::string_view text) { debug_lines.emplace_back(text); });
     plat::SetBeepSink([this](uint32_t kind) { beeps.push_back(kind); });
     dov::SetBugOutRedirectStdErr(false);

@@ -26,8 +26,8 @@ protected:
   OptionQuoteProcessorTest() {
     plat::SetLoop(&m_loop);
     m_folder = std::filesystem::temp_directory_path() /
-              ("optquote-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+               ("optquote-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
     std::filesystem::create_directories(m_folder);
     m_processor = std::make_unique<COptionFutureQuoteProcessor>(m_host, m_folder.string());
     m_entitlements.Set(QuoteService::Options);

@@ -112,7 +112,7 @@ bool CActivQuoteGwyObj::PostThreadMessage(uint32_t message, int code, int64_t va
 void CActivQuoteGwyObj::PostToMain(int code, int64_t value) {
   AssertNoGatewayLockHeld();
   if (!m_target.loop || !m_target.loop->PostMessage(m_target.window, kMsgQuoteGateway, static_cast<plat::WParam>(code),
-                                                  static_cast<plat::LParam>(value)))
+                                                    static_cast<plat::LParam>(value)))
     BugOutLog(2, kSource, __LINE__, "CActivQuoteGwyObj::PostToMain(%d, %lld) no main window to post to", code,
               static_cast<long long>(value));
 }

@@ -168,7 +168,7 @@ void CStockQuoteProcessor::OnGatewayMessage(int code, int64_t value) {
     }
     const FeedLogon logon = FeedProcessor::ApplicationLogon();
     m_manager.OpenPublisher(host, static_cast<uint16_t>(port), logon.user, logon.password, m_host.GetBranch(),
-                           m_host.GetTraderId(), kActivCostOffset);
+                            m_host.GetTraderId(), kActivCostOffset);
     const std::string name = host + ":" + std::to_string(port);
     m_activSession = m_manager.FindSession(name) ? name : std::string();
     break;

@@ -59,7 +59,7 @@ protected:
   }
   void Start(bool withObject) {
     m_gateway = std::make_unique<CActivQuoteGwyObj>(withObject ? m_fake.Factory() : ActivGatewayFactory{},
-                                                   GatewayReplyTarget{&m_loop, m_window});
+                                                    GatewayReplyTarget{&m_loop, m_window});
     ASSERT_TRUE(m_gateway->Start());
   }
   void Post(int code, int64_t value = 0) { m_gateway->PostThreadMessage(kMsgQuoteGateway, code, value); }

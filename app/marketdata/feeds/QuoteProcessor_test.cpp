@@ -115,7 +115,7 @@ TEST_F(QuoteProcessorTest, ARetryWaitOverThirtySecondsMovesToTheNextMachineAndPa
   EXPECT_EQ(m_host.pauses, 1);
   ASSERT_EQ(m_prompts.shown().size(), 1u);
   EXPECT_EQ(m_prompts.shown()[0].text, "Stock Quote connection lost - Pausing active arbs.  Please re-activate arbs "
-                                      "when quote connection is re-established.");
+                                       "when quote connection is re-established.");
 
   m_loop.VirtualClock().AdvanceMs(21'000);
   m_processor.OnSessionStateChange(&waiting);

@@ -305,7 +305,8 @@ double OptionSecurity::GetTheoreticalValue() const {
   if (!m_record || !m_context || !m_context->analytics)
     return 0;
   double value = 0;
-  if (m_context->analytics->CalcTheoreticalValue(GetSymbol(), GetUnderlyingPrice(), CalcImpliedVolatility(), value) != 0)
+  if (m_context->analytics->CalcTheoreticalValue(GetSymbol(), GetUnderlyingPrice(), CalcImpliedVolatility(), value) !=
+      0)
     return 0;
   return value;
 }
@@ -357,7 +358,9 @@ double FXSecurity::GetMarkPrice() const {
   return m_isDirect ? mid : 1 / mid;
 }
 
-double FXSecurity::GetSettlementNumber() const { return m_record ? static_cast<double>(m_record->GetUnsigned(127)) : 0; }
+double FXSecurity::GetSettlementNumber() const {
+  return m_record ? static_cast<double>(m_record->GetUnsigned(127)) : 0;
+}
 
 std::string FXSecurity::GetTimeText() const {
   if (!m_record)

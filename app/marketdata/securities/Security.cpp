@@ -86,7 +86,8 @@ void Security::AdvisePNC(plat::WindowId window, int64_t parameter) { AddUnique(m
 void Security::UnadvisePNC(plat::WindowId window, int64_t parameter) { RemoveAll(m_pncListeners, window, parameter); }
 
 void Security::AddDependent(Security *multileg) {
-  if (multileg && multileg != this && std::find(m_dependents.begin(), m_dependents.end(), multileg) == m_dependents.end())
+  if (multileg && multileg != this &&
+      std::find(m_dependents.begin(), m_dependents.end(), multileg) == m_dependents.end())
     m_dependents.push_back(multileg);
 }
 
@@ -104,7 +105,8 @@ void Security::OnChange() {
   }
   if (failed) {
     BugOutLog(4, kSource, __LINE__, "Security::OnChange() Force Unadvise. Symbol='%s', hWnd=0x%p  lParam=0x%p \n",
-              m_symbol.c_str(), reinterpret_cast<void *>(lastFailed.first), reinterpret_cast<void *>(lastFailed.second));
+              m_symbol.c_str(), reinterpret_cast<void *>(lastFailed.first),
+              reinterpret_cast<void *>(lastFailed.second));
     RemoveAll(m_listeners, lastFailed.first, lastFailed.second);
   }
   for (Security *dependent : m_dependents)

@@ -622,7 +622,9 @@ std::string StockSecurity::GetUpdateTimeText() const {
 }
 int StockSecurity::GetLastTradeTime() const { return m_record ? m_record->GetValues().vLt : 0; }
 std::string StockSecurity::GetName() const { return m_record ? m_record->GetValues().Snm.Text() : std::string(); }
-std::string StockSecurity::GetDividendText() const { return m_record ? m_record->GetValues().Div.Text() : std::string(); }
+std::string StockSecurity::GetDividendText() const {
+  return m_record ? m_record->GetValues().Div.Text() : std::string();
+}
 
 std::string StockSecurity::GetQuoteFlagText() const {
   if (GetQuoteFlag0())

@@ -639,7 +639,7 @@ bool CTarv4NameList::Load(Tarv4Reader &reader, uint32_t count, uint32_t update) 
 CTarv4Option::CTarv4Option(std::string name, Tarv4UpdateCounter &counter, TimeOfDay timeOfDay)
     : m_name(std::move(name)), m_counter(counter), m_timeOfDay(std::move(timeOfDay)),
       m_options(counter), m_lists{CTarv4NameList(counter), CTarv4NameList(counter), CTarv4NameList(counter),
-                                CTarv4NameList(counter), CTarv4NameList(counter)} {
+                                  CTarv4NameList(counter), CTarv4NameList(counter)} {
   if (!m_timeOfDay)
     m_timeOfDay = NewYorkTimeOfDaySeconds;
   m_probe = strcasecmp(m_name.c_str(), "XYZ") == 0;
@@ -697,7 +697,8 @@ void CTarv4Option::ParseName() {
     return;
   const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(pieces[3], "strike");
   if (!strike) {
-    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(), strike.error().Describe().c_str());
+    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(),
+              strike.error().Describe().c_str());
     return;
   }
   m_strike = *strike;

@@ -116,7 +116,8 @@ TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
 
   m_host.boxAnswers = {plat::kIdCancel};
   EXPECT_EQ(m_check.Check(mixed, "A1", 0, BasketCreditCaller::BackOut).outcome, BasketCreditOutcome::Stop);
-  EXPECT_NE(m_host.boxes.back().text.find("only 2 of 3 total backout orders, and all cancel orders"), std::string::npos);
+  EXPECT_NE(m_host.boxes.back().text.find("only 2 of 3 total backout orders, and all cancel orders"),
+            std::string::npos);
 
   // Every order establishing: the send stops, the back-out may send its
   // cancels only.

@@ -161,5 +161,4 @@ private:
 // character into a text order: they would add lines to the router's text.
 bool HasControlCharacter(const std::string &text);
 
-
 } // namespace qel

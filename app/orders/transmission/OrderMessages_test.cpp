@@ -342,7 +342,7 @@ TEST_F(OrderMessagesTest, SpreadAccountChangeTellsTheBackOfficeAndMovesEachLeg) 
   EXPECT_NE(sent[0].body.find("\nCC_LCL_MSG ABC 0 Spread_BAAAC_STA1 00000000 NEW9 NOEXCUST "), std::string::npos)
       << sent[0].body;
   EXPECT_EQ(m_changes.sent, (std::vector<std::string>{"IBM|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O",
-                                                     "GE|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O"}));
+                                                      "GE|NEW9|TABLE|NOREP|NOCOMMISSION|NOEXCUST|O"}));
 }
 
 TEST_F(OrderMessagesTest, OnlyADoneStrategyIsNoticed) {
@@ -392,9 +392,9 @@ protected:
   testkit::TempDir m_dir{true};
   std::set<std::tuple<std::string, std::string, std::string>> m_knownBaskets;
   BasketIdSequence m_ids{[this](const std::string &b, const std::string &s, const std::string &id) {
-                          return m_knownBaskets.count({b, s, id}) != 0;
-                        },
-                        nullptr};
+                           return m_knownBaskets.count({b, s, id}) != 0;
+                         },
+                         nullptr};
   NullOrderHost m_orderHost;
   DotOrderCollectionImpl m_orders{m_orderHost};
 };

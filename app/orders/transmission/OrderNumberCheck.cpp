@@ -36,7 +36,8 @@ std::optional<std::string> CheckOrderNumbers(int32_t quantity, std::string_view 
   size_t at = 0;
   while (at < priceText.size()) {
     const size_t blank = priceText.find(' ', at);
-    const std::string_view word = priceText.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
+    const std::string_view word =
+        priceText.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
     at = blank == std::string_view::npos ? priceText.size() : blank + 1;
     if (word.empty() || !StartsLikeNumber(word))
       continue;

@@ -10,10 +10,22 @@ TEST(OrderNumberCheck, PriceTextsThatReadPassAndOthersAreRefused) {
     const char *price;
     bool passes;
   } cases[] = {
-      {"12.5", true},        {"MKT", true},          {"MKT CLO", true},     {"12.5 STP", true},
-      {"12 STP 12.5 LMT", true}, {"12 1/2", true},   {"3/8", true},         {"-0.25", true},
-      {"SPREAD", true},      {"", true},             {"12.5.3", false},     {"12.5 STP 13.1.2", false},
-      {"12..5", false},      {"12abc", false},       {"1/0", false},        {"99e99", false},
+      {"12.5", true},
+      {"MKT", true},
+      {"MKT CLO", true},
+      {"12.5 STP", true},
+      {"12 STP 12.5 LMT", true},
+      {"12 1/2", true},
+      {"3/8", true},
+      {"-0.25", true},
+      {"SPREAD", true},
+      {"", true},
+      {"12.5.3", false},
+      {"12.5 STP 13.1.2", false},
+      {"12..5", false},
+      {"12abc", false},
+      {"1/0", false},
+      {"99e99", false},
   };
   for (const Case &c : cases) {
     const auto refused = CheckOrderNumbers(100, c.price);

@@ -176,7 +176,8 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   m_splashBitmap = ChooseSplashBitmap();
   int delay = dov::GetIniInt("Rir", "Splash_Delay", 4);
   if (m_platform.splash) {
-    m_splash = std::make_unique<CSplashWnd>(*m_platform.splash, m_splashBitmap, delay, &m_splashShowing, m_platform.loop);
+    m_splash =
+        std::make_unique<CSplashWnd>(*m_platform.splash, m_splashBitmap, delay, &m_splashShowing, m_platform.loop);
     m_splash->LoadBitmapResource();
   }
 

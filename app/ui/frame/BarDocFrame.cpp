@@ -274,10 +274,10 @@ bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
 bool FramePorts::ShowFeedback(const FeedbackWindowText &feedback) {
   // Owned by its window once made; the runner deletes it when it cannot be.
   auto *window = new CFeedbackDlg(m_services, FeedbackText{.title = feedback.title,
-                                                          .message = feedback.message,
-                                                          .url = feedback.url,
-                                                          .toolTip = feedback.toolTip,
-                                                          .buttonText = feedback.buttonText});
+                                                           .message = feedback.message,
+                                                           .url = feedback.url,
+                                                           .toolTip = feedback.toolTip,
+                                                           .buttonText = feedback.buttonText});
   window->SetAutoDelete(true);
   if (!window->Create(m_frame.GetSafeHwnd()))
     return false;

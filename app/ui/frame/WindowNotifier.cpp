@@ -20,7 +20,9 @@ bool WindowNotifier::ShowModelessBox(const std::string &text, const std::string 
   return true;
 }
 
-bool WindowNotifier::IsTitleOpen(const std::string &title) const { return m_services.windows().FindByTitle(title) != 0; }
+bool WindowNotifier::IsTitleOpen(const std::string &title) const {
+  return m_services.windows().FindByTitle(title) != 0;
+}
 
 bool WindowNotifier::AskLine(const std::string &caption, const std::string &prompt, std::string &answer) {
   CAskLineDialog dialog(m_services, caption, prompt, answer);

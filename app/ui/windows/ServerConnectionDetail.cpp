@@ -185,7 +185,7 @@ std::pair<int, std::string> CServerConnectionDetail::StateOf(const std::string &
     if (!m_quotes.HasEnabledStockFeed())
       return {-1, "N/A"};
     return m_quotes.StockQuoteConnected() ? std::pair<int, std::string>{1, "UP"}
-                                         : std::pair<int, std::string>{0, "DOWN"};
+                                          : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Option / FX Quotes") {
     if (!m_quotes.HasOptionProcessor())
@@ -196,12 +196,12 @@ std::pair<int, std::string> CServerConnectionDetail::StateOf(const std::string &
   }
   if (type == "Time And Sales")
     return m_quotes.HasTimeAndSales() && m_quotes.TimeAndSalesConnected() ? std::pair<int, std::string>{1, "UP"}
-                                                                        : std::pair<int, std::string>{0, "DOWN"};
+                                                                          : std::pair<int, std::string>{0, "DOWN"};
   if (type == "Credit Limit") {
     if (!m_credit.HasCreditLimitProcessor())
       return {-2, ""};
     return m_credit.HasCreditSession() && m_credit.CreditConnected() ? std::pair<int, std::string>{1, "UP"}
-                                                                   : std::pair<int, std::string>{0, "DOWN"};
+                                                                     : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Activ Financial Quotes") {
     if (!m_quotes.IsActivConnected())

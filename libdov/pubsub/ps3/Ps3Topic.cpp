@@ -172,8 +172,8 @@ void ps3TopicImpl::ForgetSubscription(TopicSubscription *record) {
 }
 
 void ps3TopicImpl::RemoveSubscription(ps3Subscriber *session) {
-  const auto it =
-      std::find_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const auto &s) { return s->session == session; });
+  const auto it = std::find_if(m_subscriptions.begin(), m_subscriptions.end(),
+                               [&](const auto &s) { return s->session == session; });
   if (it == m_subscriptions.end())
     return;
   std::unique_ptr<TopicSubscription> record = std::move(*it);
@@ -332,7 +332,8 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
       } else if (b && b != p->publisher) {
         if (c > kMoveAbove && c - best_cost[static_cast<size_t>(k)] > kMoveMargin)
           lose = true;
-        else if (m_manager->IsRoot() && m_manager->IsSymbolMaskProvided(m_name, bit) && b->IsProvidedBySelf(m_name, bit))
+        else if (m_manager->IsRoot() && m_manager->IsSymbolMaskProvided(m_name, bit) &&
+                 b->IsProvidedBySelf(m_name, bit))
           lose = true;
       }
       if (lose)

@@ -137,7 +137,7 @@ void ps4Subscriber::ForgetHeld(ps4Subscription *subscription) {
 
 bool ps4Subscriber::IsDead() {
   return m_reap.IsDead(IsConnected(), m_down, GetState() == Connecting, m_closed, m_listener, NowSeconds(),
-                      ps4Manager_base::kReapAfterSeconds);
+                       ps4Manager_base::kReapAfterSeconds);
 }
 
 // ---- receiving -------------------------------------------------------------------------------

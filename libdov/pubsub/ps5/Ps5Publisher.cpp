@@ -366,7 +366,8 @@ bool ps5Publisher::Logon(bool version2) {
   }
   // The encrypted logon proves the password by the challenge: its block
   // carries none.
-  std::string block = logonwire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
+  std::string block =
+      logonwire::MakeCredentialBlock(m_user, use_v2 ? std::string_view() : std::string_view(m_password));
   std::string scrambled;
   const bool ok = m_manager->ScrambleLogonBlock(block, logonwire::kScrambledBlockSize, scrambled);
   v2logon::Wipe(block);

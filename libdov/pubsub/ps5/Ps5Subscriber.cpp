@@ -114,7 +114,7 @@ void ps5Subscriber::OnSessionTimer(int) {
 
 bool ps5Subscriber::IsDead() {
   return m_reap.IsDead(IsConnected(), m_down, GetState() == Connecting, m_closed || m_closedByManager, m_listener,
-                      NowSeconds(), ps5Manager::kReapAfterSeconds);
+                       NowSeconds(), ps5Manager::kReapAfterSeconds);
 }
 
 int ps5Subscriber::ReleaseAllTopics() {

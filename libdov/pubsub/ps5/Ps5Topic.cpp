@@ -273,7 +273,8 @@ ps5PublisherLink *ps5TopicImpl::AddPublisherLink(ps5Publisher *publisher, uint32
 }
 
 void ps5TopicImpl::RemovePublisherLink(ps5Publisher *publisher) {
-  const auto it = std::find_if(m_links.begin(), m_links.end(), [&](const auto &l) { return l->publisher == publisher; });
+  const auto it =
+      std::find_if(m_links.begin(), m_links.end(), [&](const auto &l) { return l->publisher == publisher; });
   if (it == m_links.end())
     return;
   if (publisher)

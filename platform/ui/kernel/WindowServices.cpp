@@ -62,7 +62,7 @@ void WindowRegistry::Add(RegisteredWindow window) {
 
 void WindowRegistry::Remove(WindowId id) {
   m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(), [id](const auto &w) { return w.id == id; }),
-                 m_windows.end());
+                  m_windows.end());
 }
 
 const RegisteredWindow *WindowRegistry::Get(WindowId id) const {

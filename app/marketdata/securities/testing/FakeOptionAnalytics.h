@@ -49,7 +49,9 @@ private:
   public:
     explicit Model(FakeOptionAnalytics &owner) : m_owner(owner) {}
     void ResetInputs() override {}
-    bool LoadRatesAndDividends(const std::string &underlying) override { return m_owner.ratesFor.count(underlying) > 0; }
+    bool LoadRatesAndDividends(const std::string &underlying) override {
+      return m_owner.ratesFor.count(underlying) > 0;
+    }
     double ImpliedVolatility(double underlyingPrice, double strike, double timeToExpiry, char kind, double optionPrice,
                              double &delta) override {
       m_owner.modelCalls.push_back({underlyingPrice, strike, timeToExpiry, kind, optionPrice});
