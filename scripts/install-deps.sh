@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-multimedia-dev libssl-dev libcurl4-openssl-dev libfmt-dev liblpsolve55-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libquickfix-dev  # only bench/quickfix_side_bench; the build skips it without

@@ -66,6 +66,10 @@ CASES = [
       "tools/peer_main.cpp": "#include <string>\nnamespace {\nint Run() { return 0; }\n}\nint main() { return Run(); }\n"}, True),
     ("a merge leftover", {"fuzz/qel_ini_fuzz.cpp.orig": "int x;\n"}, False, "leftover"),
     ("a patch leftover", {"app/orders/Order.cpp.rej": "@@ -1 +1 @@\n"}, False, "leftover"),
+    ("a member with a trailing underscore", {"libdov/text/Reader.h": "#pragma once\nnamespace dov {\nclass Reader {\n  int count_ = 0;\n};\n}\n"}, False, "name count_ ends in an underscore"),
+    ("a snake-case member in a test", {"tests/Day_test.cpp": "struct Fixture {\n  int m_order_count = 0;\n};\n"}, False, "member m_order_count in snake case"),
+    ("m_camelCase members, the Parts' own names and underscores in texts and comments",
+     {"app/orders/Order.h": "#pragma once\nnamespace qel {\nstruct Order {\n  int m_nOrderID = 0;\n  int m_orderCount = 0;\n  const char *m_name = \"file_\";\n  // was count_\n};\n}\n"}, True),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
 ]
 
