@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the layers, builds everything with warnings
-# as errors under AddressSanitizer and UBSan, fuzzes the parsers of outside
-# input briefly and runs every test. The last line says whether everything
+# Installs what is needed, checks the layers and the format, builds
+# everything with warnings as errors under AddressSanitizer and UBSan, fuzzes
+# the parsers of outside input briefly, runs every test, and builds the
+# benchmarks optimised and runs each once. The last line says whether everything
 # passed, and if not, which step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,10 @@ scripts/install-deps.sh
 # The layers hold before anything is built (docs/ARCHITECTURE.md has the table).
 step="checking the layers"
 scripts/check-layers
+
+# Every source is as .clang-format writes it.
+step="checking the format"
+scripts/check-format
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
 jobs="$(nproc)"
@@ -28,4 +33,12 @@ scripts/fuzz.sh
 
 step="running the tests (the failing ones are listed above)"
 ctest --preset ci -j "$jobs"
-echo "test.sh: PASSED (build, fuzzing and every test)"
+
+# The benchmarks, built once optimised (not under the sanitizers), each run
+# for one iteration: they keep compiling and keep reaching their end state.
+step="building the benchmarks (bench preset)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs"
+step="running each benchmark once"
+scripts/bench-smoke.sh build/bench
+echo "test.sh: PASSED (checks, build, fuzzing, every test and every benchmark once)"
