@@ -1,4 +1,4 @@
-#include "tools/QuoteServer.h"
+#include "tools/peers/quote3/QuoteServer.h"
 
 #include <sys/stat.h>
 
@@ -11,8 +11,8 @@
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/Ps3Wire.h"
 #include "platform/net/Sockets.h"
-#include "tools/ServerSupport.h"
-#include "tools/UsersFile.h"
+#include "tools/peers/common/ServerSupport.h"
+#include "tools/peers/common/UsersFile.h"
 
 namespace qel::tools {
 

@@ -124,10 +124,4 @@ private:
   plat::WindowId m_window = 0;
 };
 
-// The generation-4 mode of test-quote-server: options after the program
-// name (without "--generation 4"); runs on the given loop until it quits.
-int RunQuoteServer4(const std::vector<std::string> &args, plat::MessageLoop &loop);
-// Its part of the program's --help.
-extern const char kQuoteServer4Usage[];
-
 } // namespace qel::tools

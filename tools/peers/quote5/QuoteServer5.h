@@ -161,10 +161,4 @@ private:
   plat::WindowId m_window = 0;
 };
 
-// The generation-5 mode of test-quote-server: options after the program
-// name (without "--generation 5"); runs on the given loop until it quits.
-int RunQuoteServer5(const std::vector<std::string> &args, plat::MessageLoop &loop);
-// Its part of the program's --help.
-extern const char kQuoteServer5Usage[];
-
 } // namespace qel::tools
