@@ -1,13 +1,8 @@
 #include "tools/peers/quote4/QuoteServer4.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -15,7 +10,7 @@
 #include "libdov/pubsub/ps4/Ps4Topic.h"
 #include "libdov/pubsub/ps4/Ps4Wire.h"
 #include "platform/net/Sockets.h"
-#include "tools/peers/common/ServerSupport.h"
+#include "tools/peers/common/PeerFiles.h"
 #include "tools/peers/common/UsersFile.h"
 
 namespace qel::tools {
@@ -255,7 +250,12 @@ private:
 
 QuoteServer4::QuoteServer4(QuoteServer4Options options)
     : m_options(std::move(options)), m_counter(std::make_unique<Counter>()),
-      m_feed(std::make_unique<OwnFeed>(m_options.cost)) {
+      m_feed(std::make_unique<OwnFeed>(m_options.cost)),
+      m_replay(m_timers, kReplayTimer, [this](const std::string &line) {
+        std::string error;
+        if (!Publish(line, error))
+          BugOutLog(1, "QuoteServer4", __LINE__, "replay line refused: %s", error.c_str());
+      }) {
   m_manager.PutApplicationMaster(this);
   m_manager.SetApplicationName("test-quote-server");
   m_manager.SetListenAddress(m_options.address);
@@ -289,20 +289,12 @@ void QuoteServer4::AddUser(const std::string &user, const std::string &password)
 }
 
 int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  std::vector<NumberedLine> lines;
+  if (!ReadFileLines(path, lines, error))
     return -1;
-  }
-  std::vector<Step> steps;
-  int count = 0, number = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.empty() || line[0] == '#')
-      continue;
+  std::vector<ReplayStep> steps;
+  int count = 0;
+  for (const auto &[number, line] : lines) {
     QuoteServer4Line parsed;
     std::string why;
     if (!ParseQuoteServer4Line(line, parsed, why)) {
@@ -311,19 +303,13 @@ int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
       return -1;
     }
     if (parsed.kind == QuoteServer4Line::kPause) {
-      if (!steps.empty())
-        steps.back().pause_ms += parsed.pause_ms;
-      else
-        steps.push_back(Step{"", parsed.pause_ms});
+      AddReplayPause(steps, parsed.pause_ms);
       continue;
     }
-    steps.push_back(Step{line, 0});
+    steps.push_back(ReplayStep{line, 0});
     ++count;
   }
-  const bool idle = m_window != 0 && ReplayDone();
-  m_replay.insert(m_replay.end(), steps.begin(), steps.end());
-  if (idle)
-    PlayReplay();
+  m_replay.Append(steps);
   return count;
 }
 
@@ -340,50 +326,20 @@ int QuoteServer4::Start(uint16_t port) {
   const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer4", kReapTimer, 1000);
-  PlayReplay();
+  m_timers.Open("QuoteServer4");
+  m_timers.SetRepeating(kReapTimer, 1000, [this] {
+    NoteSubscriptions();
+    m_manager.ReapSessions();
+  });
+  m_replay.Play();
   return 0;
 }
 
 void QuoteServer4::Stop() {
-  DestroyTimerWindow(m_window);
+  m_timers.Close();
   if (!m_manager.IsShutDown()) {
     NoteSubscriptions();
     m_manager.Shutdown();
-  }
-}
-
-void QuoteServer4::OnTimer(uintptr_t id) {
-  if (id == kReapTimer) {
-    NoteSubscriptions();
-    m_manager.ReapSessions();
-    return;
-  }
-  if (id == kReplayTimer) {
-    if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->KillTimer(m_window, kReplayTimer);
-    m_replayWaiting = false;
-    PlayReplay();
-  }
-}
-
-// Applies the steps up to the next pause, then waits for the timer.
-void QuoteServer4::PlayReplay() {
-  while (m_replayAt < m_replay.size()) {
-    const Step &step = m_replay[m_replayAt++];
-    if (!step.line.empty()) {
-      std::string error;
-      if (!Publish(step.line, error))
-        BugOutLog(1, "QuoteServer4", __LINE__, "replay line refused: %s", error.c_str());
-    }
-    if (step.pause_ms > 0) {
-      plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && m_window) {
-        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
-        m_replayWaiting = true;
-      }
-      return;
-    }
   }
 }
 

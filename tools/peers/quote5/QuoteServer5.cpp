@@ -1,12 +1,9 @@
 #include "tools/peers/quote5/QuoteServer5.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "libdov/log/BugOut.h"
@@ -15,7 +12,7 @@
 #include "libdov/pubsub/ps5/Ps5Subscriber.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/pubsub/ps5/Ps5Wire.h"
-#include "tools/peers/common/ServerSupport.h"
+#include "tools/peers/common/PeerFiles.h"
 #include "tools/peers/common/UsersFile.h"
 
 namespace qel::tools {
@@ -316,7 +313,12 @@ private:
 };
 
 QuoteServer5::QuoteServer5(QuoteServer5Options options)
-    : m_options(std::move(options)), m_feed(std::make_unique<OwnFeed>(*this, m_options.cost)) {
+    : m_options(std::move(options)), m_feed(std::make_unique<OwnFeed>(*this, m_options.cost)),
+      m_replay(m_timers, kReplayTimer, [this](const std::string &line) {
+        std::string error;
+        if (!Publish(line, error))
+          BugOutLog(1, kSource, __LINE__, "replay line refused: %s", error.c_str());
+      }) {
   m_manager.PutApplicationMaster(this);
   m_manager.SetListenAddress(m_options.address);
   if (!m_options.peer_user.empty())
@@ -349,32 +351,21 @@ void QuoteServer5::AddUser(const std::string &user, const std::string &password)
 namespace {
 
 // The lines of a file with their numbers, blank and '#' lines skipped.
-bool ReadLines(const std::string &path, std::vector<std::pair<int, std::string>> &lines, std::string &error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+bool ReadLines(const std::string &path, std::vector<NumberedLine> &lines, std::string &error) {
+  if (!ReadFileLines(path, lines, error))
     return false;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
-      continue;
-    lines.emplace_back(number, line);
-  }
+  std::erase_if(lines,
+                [](const NumberedLine &line) { return line.second.find_first_not_of(" \t") == std::string::npos; });
   return true;
 }
 
 } // namespace
 
 int QuoteServer5::LoadUpdatesFile(const std::string &path, std::string &error) {
-  std::vector<std::pair<int, std::string>> lines;
+  std::vector<NumberedLine> lines;
   if (!ReadLines(path, lines, error))
     return -1;
-  std::vector<Step> steps;
+  std::vector<ReplayStep> steps;
   int count = 0;
   for (const auto &[number, line] : lines) {
     QuoteServer5Line parsed;
@@ -390,24 +381,18 @@ int QuoteServer5::LoadUpdatesFile(const std::string &path, std::string &error) {
       return -1;
     }
     if (parsed.kind == QuoteServer5Line::kPause) {
-      if (!steps.empty())
-        steps.back().pause_ms += parsed.number;
-      else
-        steps.push_back(Step{"", parsed.number});
+      AddReplayPause(steps, parsed.number);
       continue;
     }
-    steps.push_back(Step{line, 0});
+    steps.push_back(ReplayStep{line, 0});
     ++count;
   }
-  const bool idle = m_window != 0 && ReplayDone();
-  m_replay.insert(m_replay.end(), steps.begin(), steps.end());
-  if (idle)
-    PlayReplay();
+  m_replay.Append(steps);
   return count;
 }
 
 int QuoteServer5::LoadHistoryFile(const std::string &path, std::string &error) {
-  std::vector<std::pair<int, std::string>> lines;
+  std::vector<NumberedLine> lines;
   if (!ReadLines(path, lines, error))
     return -1;
   std::map<std::string, History> history;
@@ -451,7 +436,7 @@ int QuoteServer5::LoadHistoryFile(const std::string &path, std::string &error) {
 }
 
 int QuoteServer5::LoadListedFile(uint8_t type, const std::string &path, std::string &error) {
-  std::vector<std::pair<int, std::string>> lines;
+  std::vector<NumberedLine> lines;
   if (!ReadLines(path, lines, error))
     return -1;
   std::string message(1, static_cast<char>(type));
@@ -491,58 +476,21 @@ int QuoteServer5::Start(uint16_t port) {
   const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer5", kReapTimer, 250);
-  PlayReplay();
+  m_timers.Open("QuoteServer5");
+  m_timers.SetRepeating(kReapTimer, 250, [this] {
+    NoteSubscriptions();
+    GreetSessions();
+    m_manager.ReapSessions();
+  });
+  m_replay.Play();
   return 0;
 }
 
 void QuoteServer5::Stop() {
-  DestroyTimerWindow(m_window);
+  m_timers.Close();
   if (!m_manager.IsShutDown()) {
     NoteSubscriptions();
     m_manager.Shutdown();
-  }
-}
-
-void QuoteServer5::OnTimer(uintptr_t id) {
-  plat::MessageLoop *loop = plat::GetLoop();
-  if (id == kReapTimer) {
-    NoteSubscriptions();
-    GreetSessions();
-    m_manager.ReapSessions();
-    return;
-  }
-  if (id == kAnswerTimer) {
-    if (loop)
-      loop->KillTimer(m_window, kAnswerTimer);
-    AnswerQueries();
-    return;
-  }
-  if (id == kReplayTimer) {
-    if (loop)
-      loop->KillTimer(m_window, kReplayTimer);
-    m_replayWaiting = false;
-    PlayReplay();
-  }
-}
-
-// Applies the steps up to the next pause, then waits for the timer.
-void QuoteServer5::PlayReplay() {
-  while (m_replayAt < m_replay.size()) {
-    const Step &step = m_replay[m_replayAt++];
-    if (!step.line.empty()) {
-      std::string error;
-      if (!Publish(step.line, error))
-        BugOutLog(1, kSource, __LINE__, "replay line refused: %s", error.c_str());
-    }
-    if (step.pause_ms > 0) {
-      plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && m_window) {
-        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
-        m_replayWaiting = true;
-      }
-      return;
-    }
   }
 }
 
@@ -610,8 +558,7 @@ bool QuoteServer5::Publish(const std::string &line, std::string &error) {
 
 void QuoteServer5::QueueQuery(const std::string &name, uint32_t bits) {
   m_queries.emplace_back(name, bits);
-  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_window)
-    loop->SetTimer(m_window, kAnswerTimer, 1);
+  m_timers.SetOnce(kAnswerTimer, 1, [this] { AnswerQueries(); });
 }
 
 void QuoteServer5::AnswerQueries() {
