@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/marketdata/securities/Tarv4Records.h"
-#include "tools/QuoteServer4.h"
+#include "tools/peers/quote4/QuoteServer4.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 4096)

@@ -7,7 +7,7 @@
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps5/Tarv5Data.h"
-#include "tools/QuoteServer5.h"
+#include "tools/peers/quote5/QuoteServer5.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 4096)

@@ -23,7 +23,7 @@
 #include "libdov/pubsub/ps6/testing/RecordingMaster.h"
 #include "tests/testkit/CreditServerEvents.h"
 #include "tests/testkit/TempDir.h"
-#include "tools/CreditServer.h"
+#include "tools/peers/credit/CreditServer.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/CreditServerEvents.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/CreditServer.h"
+#include "tools/peers/credit/CreditServer.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/Loopback.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/QuoteServer4.h"
+#include "tools/peers/quote4/QuoteServer4.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/router/TestRouter.h"
 
 using namespace qel;
 

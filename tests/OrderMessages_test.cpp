@@ -31,7 +31,7 @@
 #include "libdov/text/XmlElement.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/router/TestRouter.h"
 
 using namespace qel;
 

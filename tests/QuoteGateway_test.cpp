@@ -23,7 +23,7 @@
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/QuoteServer.h"
+#include "tools/peers/quote3/QuoteServer.h"
 
 namespace {
 

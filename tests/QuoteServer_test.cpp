@@ -18,7 +18,7 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/QuoteServer.h"
+#include "tools/peers/quote3/QuoteServer.h"
 
 namespace {
 

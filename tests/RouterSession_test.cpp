@@ -30,7 +30,7 @@
 #include "platform/net/Sockets.h"
 #include "tests/testkit/Loopback.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/router/TestRouter.h"
 
 namespace {
 

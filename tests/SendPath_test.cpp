@@ -29,7 +29,7 @@
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/router/TestRouter.h"
 
 using namespace qel;
 

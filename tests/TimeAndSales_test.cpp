@@ -31,7 +31,7 @@
 #include "platform/net/Sockets.h"
 #include "tests/testkit/Loopback.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/QuoteServer5.h"
+#include "tools/peers/quote5/QuoteServer5.h"
 
 namespace {
 

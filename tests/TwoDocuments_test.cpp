@@ -21,7 +21,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/router/TestRouter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The router's end of a FlipFlop session, for the local peers that stand in
-// for a router (tools/TestRouter): it answers the station's SIGNON and
+// for a router (tools/peers/router/TestRouter): it answers the station's SIGNON and
 // VERSION as a router does (plain up to version 6, enciphered from 7) and
 // hands the station's OK, SYNC and data messages to its owner, which numbers
 // and sends the router's own messages. Composed, not derived from: the owner

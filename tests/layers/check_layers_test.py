@@ -56,14 +56,14 @@ CASES = [
      {"app/orders/Order.cpp": "void F(Msg &m) {\n  m.SetField(dov::tag::kClOrdID, \"1\");\n  m.RemoveField(8);\n}\n// SetField(11, x) was here\n",
       "libdov/dialect/Fields.cpp": "void F(Msg &m) { m.SetField(11, \"A\"); }\n",
       "app/orders/Order_test.cpp": "void F(Msg &m) { m.SetField(11, \"A\"); }\n"}, True),
-    ("a namespace outside plat, dov and qel", {"tools/Peer.cpp": "namespace qeltools {\nint Port() { return 1; }\n} // namespace qeltools\n"}, False, "namespace qeltools at file scope"),
+    ("a namespace outside plat, dov and qel", {"tools/peers/common/Peer.cpp": "namespace qeltools {\nint Port() { return 1; }\n} // namespace qeltools\n"}, False, "namespace qeltools at file scope"),
     ("a class at global scope in a header", {"libdov/net/LSock.h": "#pragma once\n#include <string>\n\nclass LSock {\npublic:\n  int Close();\n};\n"}, False, "declaration at global scope"),
     ("a function at global scope in a header", {"libdov/net/WsaErrors.h": "#pragma once\nnamespace dov {\nint A();\n}\nconst char *GetWsaErrorName(int code);\n"}, False, "declaration at global scope"),
     ("nested namespaces, file-local code and what a header may hold at global scope",
-     {"tools/Peer.h": "#pragma once\n#include <string>\n#define PEER(x) x\nclass QWidget;\nnamespace qel::tools {\nnamespace {\nint F() { return '{'; }\n}\n} // namespace qel::tools\n"
+     {"tools/peers/common/Peer.h": "#pragma once\n#include <string>\n#define PEER(x) x\nclass QWidget;\nnamespace qel::tools {\nnamespace {\nint F() { return '{'; }\n}\n} // namespace qel::tools\n"
                       "namespace dov {\nnamespace cf = creditflag;\nnamespace QelID {\nstruct A { int f() { return 0; } };\n}\n} // namespace dov\n"
                       "template <class T> int dov::QelID::A::g() { return \"}\"[0]; }\n// class Stray {};\n",
-      "tools/peer_main.cpp": "#include <string>\nnamespace {\nint Run() { return 0; }\n}\nint main() { return Run(); }\n"}, True),
+      "tools/peers/common/peer_main.cpp": "#include <string>\nnamespace {\nint Run() { return 0; }\n}\nint main() { return Run(); }\n"}, True),
     ("a merge leftover", {"fuzz/qel_ini_fuzz.cpp.orig": "int x;\n"}, False, "leftover"),
     ("a patch leftover", {"app/orders/Order.cpp.rej": "@@ -1 +1 @@\n"}, False, "leftover"),
     ("a member with a trailing underscore", {"libdov/text/Reader.h": "#pragma once\nnamespace dov {\nclass Reader {\n  int count_ = 0;\n};\n}\n"}, False, "name count_ ends in an underscore"),

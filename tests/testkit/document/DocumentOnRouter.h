@@ -27,7 +27,7 @@
 #include "libdov/session/SessionRegistry.h"
 #include "platform/loop/ManualLoop.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/router/TestRouter.h"
 
 namespace testkit {
 

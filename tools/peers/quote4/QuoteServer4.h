@@ -28,7 +28,8 @@
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "libdov/pubsub/ps4/Ps4Manager.h"
 #include "libdov/pubsub/ps4/Ps4Types.h"
-#include "platform/loop/MessageLoop.h"
+#include "tools/peers/common/PeerReplay.h"
+#include "tools/peers/common/TimerWindow.h"
 
 namespace qel::tools {
 
@@ -82,7 +83,7 @@ public:
     std::string error;
     return Publish(line, error);
   }
-  bool ReplayDone() const { return m_replayAt >= m_replay.size() && !m_replayWaiting; }
+  bool ReplayDone() const { return m_replay.Done(); }
 
   // What each session subscribed, as seen while it was held:
   // "session <n> <user>: <topic>,<mask>" ("(distribution)" for a peer).
@@ -101,12 +102,6 @@ public:
 private:
   class OwnFeed;
   class Counter;
-  struct Step {
-    std::string line;
-    uint32_t pause_ms = 0;
-  };
-  void OnTimer(uintptr_t id);
-  void PlayReplay();
   void SendToLoggedOn(const std::string &message);
   void NoteSubscriptions();
 
@@ -116,18 +111,10 @@ private:
   // The records outlive the manager's topics, which point at them.
   std::map<std::string, std::unique_ptr<qel::CTarv4Option>, std::less<>> m_records;
   dov::ps4Manager m_manager;
-  std::vector<Step> m_replay;
-  size_t m_replayAt = 0;
-  bool m_replayWaiting = false;
+  TimerWindow m_timers;
+  PeerReplay m_replay;
   std::vector<std::string> m_logons;
   std::map<std::pair<unsigned long, std::string>, std::pair<std::string, uint32_t>> m_seen;
-  plat::WindowId m_window = 0;
 };
-
-// The generation-4 mode of test-quote-server: options after the program
-// name (without "--generation 4"); runs on the given loop until it quits.
-int RunQuoteServer4(const std::vector<std::string> &args, plat::MessageLoop &loop);
-// Its part of the program's --help.
-extern const char kQuoteServer4Usage[];
 
 } // namespace qel::tools

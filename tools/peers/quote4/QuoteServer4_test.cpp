@@ -1,6 +1,6 @@
 // The update lines of the local option quote server: what each form reads
 // into, and the lines it refuses with a reason.
-#include "tools/QuoteServer4.h"
+#include "tools/peers/quote4/QuoteServer4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,9 @@
-#include "tools/QuoteServer5.h"
-
-#include <unistd.h>
+#include "tools/peers/quote5/QuoteServer5.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "libdov/log/BugOut.h"
@@ -15,8 +12,8 @@
 #include "libdov/pubsub/ps5/Ps5Subscriber.h"
 #include "libdov/pubsub/ps5/Ps5Topic.h"
 #include "libdov/pubsub/ps5/Ps5Wire.h"
-#include "tools/ServerSupport.h"
-#include "tools/UsersFile.h"
+#include "tools/peers/common/PeerFiles.h"
+#include "tools/peers/common/UsersFile.h"
 
 namespace qel::tools {
 
@@ -316,7 +313,12 @@ private:
 };
 
 QuoteServer5::QuoteServer5(QuoteServer5Options options)
-    : m_options(std::move(options)), m_feed(std::make_unique<OwnFeed>(*this, m_options.cost)) {
+    : m_options(std::move(options)), m_feed(std::make_unique<OwnFeed>(*this, m_options.cost)),
+      m_replay(m_timers, kReplayTimer, [this](const std::string &line) {
+        std::string error;
+        if (!Publish(line, error))
+          BugOutLog(1, kSource, __LINE__, "replay line refused: %s", error.c_str());
+      }) {
   m_manager.PutApplicationMaster(this);
   m_manager.SetListenAddress(m_options.address);
   if (!m_options.peer_user.empty())
@@ -349,32 +351,21 @@ void QuoteServer5::AddUser(const std::string &user, const std::string &password)
 namespace {
 
 // The lines of a file with their numbers, blank and '#' lines skipped.
-bool ReadLines(const std::string &path, std::vector<std::pair<int, std::string>> &lines, std::string &error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+bool ReadLines(const std::string &path, std::vector<NumberedLine> &lines, std::string &error) {
+  if (!ReadFileLines(path, lines, error))
     return false;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
-      continue;
-    lines.emplace_back(number, line);
-  }
+  std::erase_if(lines,
+                [](const NumberedLine &line) { return line.second.find_first_not_of(" \t") == std::string::npos; });
   return true;
 }
 
 } // namespace
 
 int QuoteServer5::LoadUpdatesFile(const std::string &path, std::string &error) {
-  std::vector<std::pair<int, std::string>> lines;
+  std::vector<NumberedLine> lines;
   if (!ReadLines(path, lines, error))
     return -1;
-  std::vector<Step> steps;
+  std::vector<ReplayStep> steps;
   int count = 0;
   for (const auto &[number, line] : lines) {
     QuoteServer5Line parsed;
@@ -390,24 +381,18 @@ int QuoteServer5::LoadUpdatesFile(const std::string &path, std::string &error) {
       return -1;
     }
     if (parsed.kind == QuoteServer5Line::kPause) {
-      if (!steps.empty())
-        steps.back().pause_ms += parsed.number;
-      else
-        steps.push_back(Step{"", parsed.number});
+      AddReplayPause(steps, parsed.number);
       continue;
     }
-    steps.push_back(Step{line, 0});
+    steps.push_back(ReplayStep{line, 0});
     ++count;
   }
-  const bool idle = m_window != 0 && ReplayDone();
-  m_replay.insert(m_replay.end(), steps.begin(), steps.end());
-  if (idle)
-    PlayReplay();
+  m_replay.Append(steps);
   return count;
 }
 
 int QuoteServer5::LoadHistoryFile(const std::string &path, std::string &error) {
-  std::vector<std::pair<int, std::string>> lines;
+  std::vector<NumberedLine> lines;
   if (!ReadLines(path, lines, error))
     return -1;
   std::map<std::string, History> history;
@@ -451,7 +436,7 @@ int QuoteServer5::LoadHistoryFile(const std::string &path, std::string &error) {
 }
 
 int QuoteServer5::LoadListedFile(uint8_t type, const std::string &path, std::string &error) {
-  std::vector<std::pair<int, std::string>> lines;
+  std::vector<NumberedLine> lines;
   if (!ReadLines(path, lines, error))
     return -1;
   std::string message(1, static_cast<char>(type));
@@ -491,58 +476,21 @@ int QuoteServer5::Start(uint16_t port) {
   const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer5", kReapTimer, 250);
-  PlayReplay();
+  m_timers.Open("QuoteServer5");
+  m_timers.SetRepeating(kReapTimer, 250, [this] {
+    NoteSubscriptions();
+    GreetSessions();
+    m_manager.ReapSessions();
+  });
+  m_replay.Play();
   return 0;
 }
 
 void QuoteServer5::Stop() {
-  DestroyTimerWindow(m_window);
+  m_timers.Close();
   if (!m_manager.IsShutDown()) {
     NoteSubscriptions();
     m_manager.Shutdown();
-  }
-}
-
-void QuoteServer5::OnTimer(uintptr_t id) {
-  plat::MessageLoop *loop = plat::GetLoop();
-  if (id == kReapTimer) {
-    NoteSubscriptions();
-    GreetSessions();
-    m_manager.ReapSessions();
-    return;
-  }
-  if (id == kAnswerTimer) {
-    if (loop)
-      loop->KillTimer(m_window, kAnswerTimer);
-    AnswerQueries();
-    return;
-  }
-  if (id == kReplayTimer) {
-    if (loop)
-      loop->KillTimer(m_window, kReplayTimer);
-    m_replayWaiting = false;
-    PlayReplay();
-  }
-}
-
-// Applies the steps up to the next pause, then waits for the timer.
-void QuoteServer5::PlayReplay() {
-  while (m_replayAt < m_replay.size()) {
-    const Step &step = m_replay[m_replayAt++];
-    if (!step.line.empty()) {
-      std::string error;
-      if (!Publish(step.line, error))
-        BugOutLog(1, kSource, __LINE__, "replay line refused: %s", error.c_str());
-    }
-    if (step.pause_ms > 0) {
-      plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && m_window) {
-        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
-        m_replayWaiting = true;
-      }
-      return;
-    }
   }
 }
 
@@ -610,8 +558,7 @@ bool QuoteServer5::Publish(const std::string &line, std::string &error) {
 
 void QuoteServer5::QueueQuery(const std::string &name, uint32_t bits) {
   m_queries.emplace_back(name, bits);
-  if (plat::MessageLoop *loop = plat::GetLoop(); loop && m_window)
-    loop->SetTimer(m_window, kAnswerTimer, 1);
+  m_timers.SetOnce(kAnswerTimer, 1, [this] { AnswerQueries(); });
 }
 
 void QuoteServer5::AnswerQueries() {
@@ -734,120 +681,5 @@ dov::CTarv5Data *QuoteServer5::GetTopicData(const std::string &name) {
 }
 
 void QuoteServer5::ReleaseTopicData(const std::string &name) { m_records.erase(name); }
-
-// ---- the program's generation-5 mode ---------------------------------------------------------
-
-const char kQuoteServer5Usage[] = "\nGeneration 5 (--generation 5): time and sales, best quotes and history.\n"
-                                  "  --users FILE, --port N, --cost N and --limit N (every session) as above\n"
-                                  "  --updates FILE       replayed at start: \"KIND SYMBOL KEY=VALUE...\" lines,\n"
-                                  "                       KIND trade, tsummary, quote, bestA, bestB, best,\n"
-                                  "                       summary, cancel or correction, e.g.\n"
-                                  "                       \"trade IBM center=N price=150.25 volume=100 time=34200\";\n"
-                                  "                       \"pause MS\", \"text MESSAGE\", \"short SYM...\",\n"
-                                  "                       \"long SYM...\"\n"
-                                  "  --history FILE       answers to historical queries: record lines as above,\n"
-                                  "                       \"interval SYM key=K p1= p2= p3= p4= c1= c2=\",\n"
-                                  "                       \"start SYM TOTAL\", \"incomplete SYM\" (ends with 137)\n"
-                                  "  --short-roots FILE   listed symbols of at most 3 characters (type 9)\n"
-                                  "  --long-roots FILE    listed symbols of longer roots (type 12)\n"
-                                  "  --text FILE          a server text (type 14) sent to each session at logon\n"
-                                  "  --peer-user ID       the distribution account (a user of the users file)\n"
-                                  "  A bad line refuses its file and names the line. Standard input takes\n"
-                                  "  update lines. At the end each session's subscriptions and queries are\n"
-                                  "  listed.\n\n"
-                                  "Example:\n"
-                                  "  test-quote-server --generation 5 --users users.txt --updates prints.txt \\\n"
-                                  "      --history history.txt --short-roots short.txt --limit 200 --port 2756\n";
-
-int RunQuoteServer5(const std::vector<std::string> &args, plat::MessageLoop &loop) {
-  QuoteServer5Options options;
-  std::string users, updates, history, shortRoots, longRoots, text;
-  int port = 0;
-  long limit = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string &arg = args[i];
-    if (i + 1 >= args.size()) {
-      fprintf(stderr, "test-quote-server: unknown option or missing value: %s\n", arg.c_str());
-      return 2;
-    }
-    const std::string &value = args[++i];
-    if (arg == "--users")
-      users = value;
-    else if (arg == "--port")
-      port = atoi(value.c_str());
-    else if (arg == "--updates")
-      updates = value;
-    else if (arg == "--history")
-      history = value;
-    else if (arg == "--short-roots")
-      shortRoots = value;
-    else if (arg == "--long-roots")
-      longRoots = value;
-    else if (arg == "--text")
-      text = value;
-    else if (arg == "--cost")
-      options.cost = atoi(value.c_str());
-    else if (arg == "--limit")
-      limit = atol(value.c_str());
-    else if (arg == "--peer-user")
-      options.peer_user = value;
-    else {
-      fprintf(stderr, "test-quote-server: unknown option %s for generation 5\n", arg.c_str());
-      return 2;
-    }
-  }
-  if (users.empty() || port < 0 || port > 65535 || options.cost < 1 || options.cost > 9000 || limit < 0 ||
-      limit > 1000000 || options.peer_user.size() > kMaxCredential) {
-    fprintf(stderr, "test-quote-server: --users is required; see --help\n");
-    return 2;
-  }
-  options.limit = static_cast<uint32_t>(limit);
-
-  QuoteServer5 server(options);
-  std::string error;
-  const int count = server.LoadUsersFile(users, error);
-  if (count < 0 || (!updates.empty() && server.LoadUpdatesFile(updates, error) < 0) ||
-      (!history.empty() && server.LoadHistoryFile(history, error) < 0) ||
-      (!shortRoots.empty() && server.LoadListedFile(dov::ps5wire::kShortRoots, shortRoots, error) < 0) ||
-      (!longRoots.empty() && server.LoadListedFile(dov::ps5wire::kLongRoots, longRoots, error) < 0) ||
-      (!text.empty() && !server.LoadServerTextFile(text, error))) {
-    fprintf(stderr, "test-quote-server: %s\n", error.c_str());
-    return 1;
-  }
-  const int rc = server.Start(static_cast<uint16_t>(port));
-  if (rc != 0) {
-    fprintf(stderr, "test-quote-server: cannot listen on 127.0.0.1:%d (error %d)\n", port, rc);
-    return 1;
-  }
-  printf("test-quote-server: generation 5, %d users, listening on 127.0.0.1:%u\n", count, server.GetPort());
-  fflush(stdout);
-
-  std::string input;
-  loop.WatchSocket(STDIN_FILENO, plat::kSocketReadable, [&](int fd, uint32_t) {
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) {
-      loop.UnwatchSocket(fd);
-      return;
-    }
-    input.append(buffer, static_cast<size_t>(n));
-    for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
-      std::string line = input.substr(0, end);
-      input.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-      if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
-        continue;
-      std::string why;
-      if (!server.Publish(line, why))
-        fprintf(stderr, "test-quote-server: %s: %s\n", why.c_str(), line.c_str());
-    }
-  });
-  const int code = loop.Run();
-  for (const std::string &s : server.SessionSubscriptions())
-    printf("test-quote-server: %s\n", s.c_str());
-  server.Stop();
-  return code;
-}
 
 } // namespace qel::tools

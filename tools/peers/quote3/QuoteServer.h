@@ -13,7 +13,8 @@
 
 #include "libdov/pubsub/ps3/Ps3Manager.h"
 #include "libdov/pubsub/ps3/Ps3Types.h"
-#include "platform/loop/MessageLoop.h"
+#include "tools/peers/common/PeerReplay.h"
+#include "tools/peers/common/TimerWindow.h"
 
 namespace qel::tools {
 
@@ -49,7 +50,7 @@ public:
 
   // Publishes one "name=record" line now; false for a line without a name.
   bool Publish(const std::string &line);
-  bool ReplayDone() const { return m_replayAt >= m_replay.size() && !m_replayWaiting; }
+  bool ReplayDone() const { return m_replay.Done(); }
 
   // What each session subscribed: "session <n>: <topic>,<mask>".
   std::vector<std::string> SessionSubscriptions() const;
@@ -66,21 +67,13 @@ public:
 
 private:
   class Record;
-  struct Step {
-    std::string line;
-    uint32_t pause_ms = 0;
-  };
-  void OnTimer(uintptr_t id);
-  void PlayReplay();
 
   QuoteServerOptions m_options;
   dov::ps3Manager m_manager;
   std::map<std::string, std::unique_ptr<Record>> m_records;
-  std::vector<Step> m_replay;
-  size_t m_replayAt = 0;
-  bool m_replayWaiting = false;
+  TimerWindow m_timers;
+  PeerReplay m_replay;
   std::vector<std::string> m_identified;
-  plat::WindowId m_window = 0;
 };
 
 } // namespace qel::tools

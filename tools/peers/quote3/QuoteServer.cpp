@@ -1,18 +1,14 @@
-#include "tools/QuoteServer.h"
-
-#include <sys/stat.h>
+#include "tools/peers/quote3/QuoteServer.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/Ps3Wire.h"
 #include "platform/net/Sockets.h"
-#include "tools/ServerSupport.h"
-#include "tools/UsersFile.h"
+#include "tools/peers/common/PeerFiles.h"
+#include "tools/peers/common/UsersFile.h"
 
 namespace qel::tools {
 
@@ -49,7 +45,9 @@ private:
   uint32_t m_stamp = 0;
 };
 
-QuoteServer::QuoteServer(QuoteServerOptions options) : m_options(std::move(options)) {
+QuoteServer::QuoteServer(QuoteServerOptions options)
+    : m_options(std::move(options)),
+      m_replay(m_timers, kReplayTimer, [this](const std::string &line) { Publish(line); }) {
   m_manager.PutApplicationMaster(this);
   m_manager.SetApplicationName("test-quote-server");
   m_manager.SetRoot(true);
@@ -76,31 +74,24 @@ void QuoteServer::AddUser(const std::string &user, const std::string &password) 
 }
 
 int QuoteServer::LoadUpdatesFile(const std::string &path) {
-  std::ifstream in(path);
-  if (!in)
+  std::vector<NumberedLine> lines;
+  std::string error;
+  if (!ReadFileLines(path, lines, error))
     return -1;
-  // A server already running plays what is added at once.
-  const bool idle = m_window != 0 && ReplayDone() && !m_replayWaiting;
+  std::vector<ReplayStep> steps;
   int count = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.empty() || line[0] == '#')
-      continue;
+  for (const auto &[number, line] : lines) {
     if (line.compare(0, 6, "pause ") == 0) {
       const long ms = std::strtol(line.c_str() + 6, nullptr, 10);
-      if (!m_replay.empty() && ms > 0)
-        m_replay.back().pause_ms += static_cast<uint32_t>(ms);
-      else if (ms > 0)
-        m_replay.push_back(Step{"", static_cast<uint32_t>(ms)});
+      if (ms > 0)
+        AddReplayPause(steps, static_cast<uint32_t>(ms));
       continue;
     }
-    m_replay.push_back(Step{line, 0});
+    steps.push_back(ReplayStep{line, 0});
     ++count;
   }
-  if (idle)
-    PlayReplay();
+  // A server already running plays what is added at once.
+  m_replay.Append(steps);
   return count;
 }
 
@@ -125,45 +116,16 @@ int QuoteServer::Start(uint16_t port) {
   const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer", kPurgeTimer, 1000);
-  PlayReplay();
+  m_timers.Open("QuoteServer");
+  m_timers.SetRepeating(kPurgeTimer, 1000, [this] { m_manager.PurgeSessions(); });
+  m_replay.Play();
   return 0;
 }
 
 void QuoteServer::Stop() {
-  DestroyTimerWindow(m_window);
+  m_timers.Close();
   if (!m_manager.IsShutDown())
     m_manager.Shutdown();
-}
-
-void QuoteServer::OnTimer(uintptr_t id) {
-  if (id == kPurgeTimer) {
-    m_manager.PurgeSessions();
-    return;
-  }
-  if (id == kReplayTimer) {
-    if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->KillTimer(m_window, kReplayTimer);
-    m_replayWaiting = false;
-    PlayReplay();
-  }
-}
-
-// Publishes the steps up to the next pause, then waits for the timer.
-void QuoteServer::PlayReplay() {
-  while (m_replayAt < m_replay.size()) {
-    const Step &step = m_replay[m_replayAt++];
-    if (!step.line.empty())
-      Publish(step.line);
-    if (step.pause_ms > 0) {
-      plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && m_window) {
-        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
-        m_replayWaiting = true;
-      }
-      return;
-    }
-  }
 }
 
 bool QuoteServer::Publish(const std::string &line) {

@@ -1,4 +1,4 @@
-#include "tools/TestRouter.h"
+#include "tools/peers/router/TestRouter.h"
 
 #include <algorithm>
 #include <cstdio>

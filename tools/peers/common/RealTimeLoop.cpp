@@ -1,4 +1,4 @@
-#include "tools/RealTimeLoop.h"
+#include "tools/peers/common/RealTimeLoop.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,5 +1,5 @@
 #pragma once
-// A message loop on the real clock for the command-line peers in tools/:
+// A message loop on the real clock for the local peers (tools/peers):
 // posted messages, timers and socket watches, with no window system.
 #include <atomic>
 

@@ -37,7 +37,8 @@
 #include "libdov/pubsub/ps5/Ps5Manager.h"
 #include "libdov/pubsub/ps5/Ps5Types.h"
 #include "libdov/pubsub/ps5/Tarv5Data.h"
-#include "platform/loop/MessageLoop.h"
+#include "tools/peers/common/PeerReplay.h"
+#include "tools/peers/common/TimerWindow.h"
 
 namespace qel::tools {
 
@@ -96,7 +97,7 @@ public:
     std::string error;
     return Publish(line, error);
   }
-  bool ReplayDone() const { return m_replayAt >= m_replay.size() && !m_replayWaiting; }
+  bool ReplayDone() const { return m_replay.Done(); }
 
   // What each session subscribed while it was held, and the queries it
   // asked: "session <name> <user>: <topic>,<mask>" and
@@ -123,18 +124,12 @@ public:
 
 private:
   class OwnFeed;
-  struct Step {
-    std::string line;
-    uint32_t pause_ms = 0;
-  };
   struct History {
     std::vector<dov::CTarv5Data> records;
     std::vector<dov::CTarv5IntervalData> intervals;
     uint32_t start_total = 0;
     bool incomplete = false;
   };
-  void OnTimer(uintptr_t id);
-  void PlayReplay();
   void QueueQuery(const std::string &name, uint32_t bits);
   void AnswerQueries();
   void Answer(const std::string &name, uint32_t bits);
@@ -152,19 +147,11 @@ private:
   std::vector<std::pair<std::string, uint32_t>> m_queries;
   std::set<const void *> m_greeted;
   std::string m_serverText;
-  std::vector<Step> m_replay;
-  size_t m_replayAt = 0;
-  bool m_replayWaiting = false;
+  TimerWindow m_timers;
+  PeerReplay m_replay;
   uint32_t m_requestNumber = 0;
   size_t m_answered = 0;
   std::map<std::pair<std::string, std::string>, std::pair<std::string, uint32_t>> m_seen;
-  plat::WindowId m_window = 0;
 };
-
-// The generation-5 mode of test-quote-server: options after the program
-// name (without "--generation 5"); runs on the given loop until it quits.
-int RunQuoteServer5(const std::vector<std::string> &args, plat::MessageLoop &loop);
-// Its part of the program's --help.
-extern const char kQuoteServer5Usage[];
 
 } // namespace qel::tools

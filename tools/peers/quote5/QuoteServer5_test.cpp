@@ -1,7 +1,7 @@
 // The lines of the local time-and-sales server: what each form reads into,
 // that a record goes into a reply the way the station reads it back, and
 // that a bad line refuses its whole file and names the line.
-#include "tools/QuoteServer5.h"
+#include "tools/peers/quote5/QuoteServer5.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tools/CreditServer.h"
+#include "tools/peers/credit/CreditServer.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +15,7 @@
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/crypto/Crypt.h"
-#include "tools/UsersFile.h"
+#include "tools/peers/common/UsersFile.h"
 
 namespace qel::tools {
 

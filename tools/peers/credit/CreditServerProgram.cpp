@@ -1,12 +1,15 @@
 // test-credit-server: a local credit-limit server to run the station's
 // credit link against.
+#include "tools/peers/credit/CreditServerProgram.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
-#include "tools/CreditServer.h"
+#include "tools/peers/common/PeerMain.h"
+#include "tools/peers/credit/CreditServer.h"
 
+namespace qel::tools {
 namespace {
 
 void Usage(FILE *out) {
@@ -34,7 +37,7 @@ void Usage(FILE *out) {
                "Example:\n"
                "  chmod 600 users.txt\n"
                "  test-credit-server --users users.txt --data credit.txt --port 6100\n\n");
-  fputs(qel::tools::CreditServerDataFileForm(), out);
+  fputs(CreditServerDataFileForm(), out);
   fputs("\nExample data file:\n"
         "  download 9 value A IBM 101.25\n"
         "  download 9 batch B IBM=1 MSFT=2\n"
@@ -47,25 +50,25 @@ void Usage(FILE *out) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int ServeTestCreditServer(const std::vector<std::string> &args, PeerContext &peer) {
   std::string users;
   std::string data;
   int port = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
     if (arg == "--help") {
       Usage(stdout);
       return 0;
     }
-    if (arg == "--users" && i + 1 < argc) {
-      users = argv[++i];
-    } else if (arg == "--data" && i + 1 < argc) {
-      data = argv[++i];
-    } else if (arg == "--port" && i + 1 < argc) {
+    if (arg == "--users" && i + 1 < args.size()) {
+      users = args[++i];
+    } else if (arg == "--data" && i + 1 < args.size()) {
+      data = args[++i];
+    } else if (arg == "--port" && i + 1 < args.size()) {
       char *end = nullptr;
-      const long value = std::strtol(argv[++i], &end, 10);
+      const long value = std::strtol(args[++i].c_str(), &end, 10);
       if (*end != '\0' || value < 0 || value > 65535) {
-        fprintf(stderr, "test-credit-server: bad port %s\n", argv[i]);
+        fprintf(stderr, "test-credit-server: bad port %s\n", args[i].c_str());
         return 2;
       }
       port = static_cast<int>(value);
@@ -78,7 +81,7 @@ int main(int argc, char **argv) {
     Usage(stderr);
     return 2;
   }
-  qel::tools::CreditServer server;
+  CreditServer server;
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0) {
@@ -96,20 +99,25 @@ int main(int argc, char **argv) {
   }
   printf("test-credit-server listening on 127.0.0.1:%u (%d users)\n", server.GetPort(), count);
   fflush(stdout);
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line == "challenge") {
-      server.NewChallenge();
-    } else if (line == "drop") {
-      server.DropAll();
-    } else if (line == "quit") {
-      break;
-    } else if (!line.empty()) {
-      fprintf(stderr, "test-credit-server: commands are challenge, drop and quit\n");
-    }
-  }
+  // The end of input stops the server as "quit" does.
+  peer.ReadInput(
+      [&](const std::string &line) {
+        if (line == "challenge") {
+          server.NewChallenge();
+        } else if (line == "drop") {
+          server.DropAll();
+        } else if (line == "quit") {
+          peer.Quit(0);
+        } else if (!line.empty()) {
+          fprintf(stderr, "test-credit-server: commands are challenge, drop and quit\n");
+        }
+      },
+      [&] { peer.Quit(0); });
+  const int code = peer.Run();
   server.Stop();
   for (const std::string &event : server.Events())
     printf("%s\n", event.c_str());
-  return 0;
+  return code;
 }
+
+} // namespace qel::tools

@@ -1,13 +1,8 @@
-#include "tools/QuoteServer4.h"
-
-#include <unistd.h>
+#include "tools/peers/quote4/QuoteServer4.h"
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
@@ -15,8 +10,8 @@
 #include "libdov/pubsub/ps4/Ps4Topic.h"
 #include "libdov/pubsub/ps4/Ps4Wire.h"
 #include "platform/net/Sockets.h"
-#include "tools/ServerSupport.h"
-#include "tools/UsersFile.h"
+#include "tools/peers/common/PeerFiles.h"
+#include "tools/peers/common/UsersFile.h"
 
 namespace qel::tools {
 
@@ -255,7 +250,12 @@ private:
 
 QuoteServer4::QuoteServer4(QuoteServer4Options options)
     : m_options(std::move(options)), m_counter(std::make_unique<Counter>()),
-      m_feed(std::make_unique<OwnFeed>(m_options.cost)) {
+      m_feed(std::make_unique<OwnFeed>(m_options.cost)),
+      m_replay(m_timers, kReplayTimer, [this](const std::string &line) {
+        std::string error;
+        if (!Publish(line, error))
+          BugOutLog(1, "QuoteServer4", __LINE__, "replay line refused: %s", error.c_str());
+      }) {
   m_manager.PutApplicationMaster(this);
   m_manager.SetApplicationName("test-quote-server");
   m_manager.SetListenAddress(m_options.address);
@@ -289,20 +289,12 @@ void QuoteServer4::AddUser(const std::string &user, const std::string &password)
 }
 
 int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  std::vector<NumberedLine> lines;
+  if (!ReadFileLines(path, lines, error))
     return -1;
-  }
-  std::vector<Step> steps;
-  int count = 0, number = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.empty() || line[0] == '#')
-      continue;
+  std::vector<ReplayStep> steps;
+  int count = 0;
+  for (const auto &[number, line] : lines) {
     QuoteServer4Line parsed;
     std::string why;
     if (!ParseQuoteServer4Line(line, parsed, why)) {
@@ -311,19 +303,13 @@ int QuoteServer4::LoadUpdatesFile(const std::string &path, std::string &error) {
       return -1;
     }
     if (parsed.kind == QuoteServer4Line::kPause) {
-      if (!steps.empty())
-        steps.back().pause_ms += parsed.pause_ms;
-      else
-        steps.push_back(Step{"", parsed.pause_ms});
+      AddReplayPause(steps, parsed.pause_ms);
       continue;
     }
-    steps.push_back(Step{line, 0});
+    steps.push_back(ReplayStep{line, 0});
     ++count;
   }
-  const bool idle = m_window != 0 && ReplayDone();
-  m_replay.insert(m_replay.end(), steps.begin(), steps.end());
-  if (idle)
-    PlayReplay();
+  m_replay.Append(steps);
   return count;
 }
 
@@ -340,50 +326,20 @@ int QuoteServer4::Start(uint16_t port) {
   const int rc = m_manager.Listen(port);
   if (rc != 0)
     return rc;
-  m_window = MakeTimerWindow([this](uintptr_t id) { OnTimer(id); }, "QuoteServer4", kReapTimer, 1000);
-  PlayReplay();
+  m_timers.Open("QuoteServer4");
+  m_timers.SetRepeating(kReapTimer, 1000, [this] {
+    NoteSubscriptions();
+    m_manager.ReapSessions();
+  });
+  m_replay.Play();
   return 0;
 }
 
 void QuoteServer4::Stop() {
-  DestroyTimerWindow(m_window);
+  m_timers.Close();
   if (!m_manager.IsShutDown()) {
     NoteSubscriptions();
     m_manager.Shutdown();
-  }
-}
-
-void QuoteServer4::OnTimer(uintptr_t id) {
-  if (id == kReapTimer) {
-    NoteSubscriptions();
-    m_manager.ReapSessions();
-    return;
-  }
-  if (id == kReplayTimer) {
-    if (plat::MessageLoop *loop = plat::GetLoop())
-      loop->KillTimer(m_window, kReplayTimer);
-    m_replayWaiting = false;
-    PlayReplay();
-  }
-}
-
-// Applies the steps up to the next pause, then waits for the timer.
-void QuoteServer4::PlayReplay() {
-  while (m_replayAt < m_replay.size()) {
-    const Step &step = m_replay[m_replayAt++];
-    if (!step.line.empty()) {
-      std::string error;
-      if (!Publish(step.line, error))
-        BugOutLog(1, "QuoteServer4", __LINE__, "replay line refused: %s", error.c_str());
-    }
-    if (step.pause_ms > 0) {
-      plat::MessageLoop *loop = plat::GetLoop();
-      if (loop && m_window) {
-        loop->SetTimer(m_window, kReplayTimer, step.pause_ms);
-        m_replayWaiting = true;
-      }
-      return;
-    }
   }
 }
 
@@ -470,117 +426,6 @@ dov::CTarv4Data *QuoteServer4::GetTopicData(const std::string &name) {
   if (!slot)
     slot = std::make_unique<qel::CTarv4Option>(name, *m_counter);
   return slot.get();
-}
-
-// ---- the program's generation-4 mode ---------------------------------------------------------
-
-const char kQuoteServer4Usage[] =
-    "Generation 4 (--generation 4): option, future and currency quotes.\n"
-    "  --users FILE, --port N, --cost N, --entitlements FILE and --updates FILE\n"
-    "                       as above; each update line is a topic and its items:\n"
-    "                       \"TOPIC|104=1.25|106=1.2|113=500|123='1\" (record tags\n"
-    "                       102-199), \"|200=A,B\" ... \"|204=...\" (name lists),\n"
-    "                       \"|series=NAME;3=1.3;4=1.2\" (a series, tags 2-16);\n"
-    "                       other lines: \"pause MS\", \"range INDEX FIRST LAST\",\n"
-    "                       \"override SYMBOL...\", \"range-update\"\n"
-    "  --peer-user ID       the distribution account (a user of the users file):\n"
-    "                       it gets the access list and the entitlements\n"
-    "  --entitlement-check N  narrow subscriptions to the entitlement letters:\n"
-    "                       0 nobody (default), 1 branch DURUZ4, 2 other branches,\n"
-    "                       3 every client\n"
-    "  ClientSubscriptionLimits.txt in the working folder (\"user|limit\" lines)\n"
-    "  limits each user's subscriptions. Standard input takes the same lines.\n\n"
-    "Example:\n"
-    "  test-quote-server --generation 4 --users users.txt --updates options.txt --port 2460\n";
-
-int RunQuoteServer4(const std::vector<std::string> &args, plat::MessageLoop &loop) {
-  QuoteServer4Options options;
-  std::string users, updates, entitlements;
-  int port = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string &arg = args[i];
-    if (i + 1 >= args.size()) {
-      fprintf(stderr, "test-quote-server: unknown option or missing value: %s\n", arg.c_str());
-      return 2;
-    }
-    const std::string &value = args[++i];
-    if (arg == "--users")
-      users = value;
-    else if (arg == "--port")
-      port = atoi(value.c_str());
-    else if (arg == "--updates")
-      updates = value;
-    else if (arg == "--cost")
-      options.cost = atoi(value.c_str());
-    else if (arg == "--entitlements")
-      entitlements = value;
-    else if (arg == "--peer-user")
-      options.peer_user = value;
-    else if (arg == "--entitlement-check")
-      options.entitlement_check = atoi(value.c_str());
-    else {
-      fprintf(stderr, "test-quote-server: unknown option %s for generation 4\n", arg.c_str());
-      return 2;
-    }
-  }
-  if (users.empty() || port < 0 || port > 65535 || options.cost < 1 || options.cost > 9000 ||
-      options.peer_user.size() > dov::ps4Manager::kMaxCredential || options.entitlement_check < 0 ||
-      options.entitlement_check > 3) {
-    fprintf(stderr, "test-quote-server: --users is required; see --help\n");
-    return 2;
-  }
-
-  QuoteServer4 server(options);
-  std::string error;
-  const int count = server.LoadUsersFile(users, error);
-  if (count < 0) {
-    fprintf(stderr, "test-quote-server: %s\n", error.c_str());
-    return 1;
-  }
-  if (!updates.empty() && server.LoadUpdatesFile(updates, error) < 0) {
-    fprintf(stderr, "test-quote-server: %s\n", error.c_str());
-    return 1;
-  }
-  if (!entitlements.empty() && !server.LoadEntitlementsFile(entitlements)) {
-    fprintf(stderr, "test-quote-server: cannot read %s\n", entitlements.c_str());
-    return 1;
-  }
-  const int rc = server.Start(static_cast<uint16_t>(port));
-  if (rc != 0) {
-    fprintf(stderr, "test-quote-server: cannot listen on 127.0.0.1:%d (error %d)\n", port, rc);
-    return 1;
-  }
-  printf("test-quote-server: generation 4, %d users, listening on 127.0.0.1:%u\n", count, server.GetPort());
-  fflush(stdout);
-
-  std::string input;
-  loop.WatchSocket(STDIN_FILENO, plat::kSocketReadable, [&](int fd, uint32_t) {
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) {
-      loop.UnwatchSocket(fd);
-      return;
-    }
-    input.append(buffer, static_cast<size_t>(n));
-    for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
-      std::string line = input.substr(0, end);
-      input.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-      if (line.empty() || line[0] == '#')
-        continue;
-      std::string why;
-      if (!server.Publish(line, why))
-        fprintf(stderr, "test-quote-server: %s: %s\n", why.c_str(), line.c_str());
-    }
-  });
-  const int code = loop.Run();
-  for (const std::string &s : server.SessionSubscriptions())
-    printf("test-quote-server: %s\n", s.c_str());
-  for (const std::string &s : server.Logons())
-    printf("test-quote-server: logon %s\n", s.c_str());
-  server.Stop();
-  return code;
 }
 
 } // namespace qel::tools

@@ -1,4 +1,4 @@
-#include "tools/CreditServer.h"
+#include "tools/peers/credit/CreditServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/UsersFile.h"
+#include "tools/peers/common/UsersFile.h"
 
 #include <sys/stat.h>
 

@@ -1,24 +1,15 @@
 // test-router: a local order router to run the station against by hand.
-#include <unistd.h>
+#include "tools/peers/router/TestRouterProgram.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "libdov/log/BugOut.h"
-#include "tools/RealTimeLoop.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/common/PeerMain.h"
+#include "tools/peers/router/TestRouter.h"
 
+namespace qel::tools {
 namespace {
-
-qel::tools::RealTimeLoop *g_loop = nullptr;
-
-void OnSignal(int) {
-  if (g_loop)
-    g_loop->Quit(0);
-}
 
 void Usage(FILE *out) {
   fprintf(out, "usage: test-router [options]\n"
@@ -51,23 +42,23 @@ void Usage(FILE *out) {
                "  test-router --port 2091 --day-file today.txt --record sent.txt\n");
 }
 
-bool TakeValue(int &i, int argc, char **argv, std::string &value) {
-  if (i + 1 >= argc) {
-    fprintf(stderr, "test-router: %s needs a value\n", argv[i]);
+bool TakeValue(size_t &i, const std::vector<std::string> &args, std::string &value) {
+  if (i + 1 >= args.size()) {
+    fprintf(stderr, "test-router: %s needs a value\n", args[i].c_str());
     return false;
   }
-  value = argv[++i];
+  value = args[++i];
   return true;
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  qel::tools::TestRouterOptions options;
+int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
+  TestRouterOptions options;
   std::string day_file;
   int port = 2091;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
     std::string value;
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
@@ -87,7 +78,7 @@ int main(int argc, char **argv) {
       Usage(stderr);
       return 2;
     }
-    if (!TakeValue(i, argc, argv, value))
+    if (!TakeValue(i, args, value))
       return 2;
     if (arg == "--port")
       port = atoi(value.c_str());
@@ -113,19 +104,14 @@ int main(int argc, char **argv) {
     return 2;
   }
 
-  dov::SetBugOutRedirectStdErr(false);
-  qel::tools::RealTimeLoop loop;
-  g_loop = &loop;
-  signal(SIGINT, OnSignal);
-  signal(SIGTERM, OnSignal);
-  qel::tools::TestRouter router(options);
+  TestRouter router(options);
   if (!day_file.empty()) {
     const int count = router.LoadDayFile(day_file);
     if (count < 0) {
       fprintf(stderr, "test-router: cannot read %s\n", day_file.c_str());
       return 1;
     }
-    printf("test-router: %d messages for %s\n", count, qel::tools::TestRouter::NewYorkDay().c_str());
+    printf("test-router: %d messages for %s\n", count, TestRouter::NewYorkDay().c_str());
   }
   const int rc = router.Start(static_cast<uint16_t>(port));
   if (rc != 0) {
@@ -136,29 +122,18 @@ int main(int argc, char **argv) {
          router.GetPortOffset());
   fflush(stdout);
 
-  std::string input;
-  loop.WatchSocket(STDIN_FILENO, plat::kSocketReadable, [&](int fd, uint32_t) {
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) {
-      loop.UnwatchSocket(fd);
+  peer.ReadInput([&](const std::string &line) {
+    if (line.empty() || line[0] == '#')
       return;
-    }
-    input.append(buffer, static_cast<size_t>(n));
-    for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
-      const std::string line = input.substr(0, end);
-      input.erase(0, end + 1);
-      if (line.empty() || line[0] == '#')
-        continue;
-      std::string message = qel::tools::UnescapeDayLine(line);
-      if (options.as_today)
-        message = qel::tools::RewriteAsToday(message, qel::tools::TestRouter::NewYorkDay());
-      printf("test-router: published #%d\n", router.Publish(message));
-      fflush(stdout);
-    }
+    std::string message = UnescapeDayLine(line);
+    if (options.as_today)
+      message = RewriteAsToday(message, TestRouter::NewYorkDay());
+    printf("test-router: published #%d\n", router.Publish(message));
+    fflush(stdout);
   });
-  const int code = loop.Run();
+  const int code = peer.Run();
   router.Stop();
-  g_loop = nullptr;
   return code;
 }
+
+} // namespace qel::tools

@@ -1,0 +1,121 @@
+// What the local peers share: the replay's pauses on the timer window, the
+// timers themselves, and the options that take a value.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/loop/ManualLoop.h"
+#include "tools/peers/common/PeerMain.h"
+#include "tools/peers/common/PeerReplay.h"
+#include "tools/peers/common/TimerWindow.h"
+
+namespace qel::tools {
+namespace {
+
+class PeerReplayTest : public ::testing::Test {
+protected:
+  PeerReplayTest() { plat::SetLoop(&m_loop); }
+  plat::ManualLoop m_loop;
+  TimerWindow m_window;
+  std::vector<std::string> m_played;
+  PeerReplay m_replay{m_window, 1, [this](const std::string &line) { m_played.push_back(line); }};
+};
+
+TEST_F(PeerReplayTest, PlaysUpToEachPauseAndWaitsItOut) {
+  ASSERT_TRUE(m_window.Open("replay"));
+  std::vector<ReplayStep> steps;
+  AddReplayPause(steps, 100); // before any line: a step of its own
+  steps.push_back({"a", 0});
+  AddReplayPause(steps, 200);
+  AddReplayPause(steps, 300); // pauses after one line add up
+  steps.push_back({"b", 0});
+  ASSERT_EQ(3u, steps.size());
+  EXPECT_EQ(100u, steps[0].pause_ms);
+  EXPECT_EQ(500u, steps[1].pause_ms);
+
+  m_replay.Append(steps); // running and idle: starts at once
+  EXPECT_TRUE(m_played.empty());
+  EXPECT_FALSE(m_replay.Done());
+  m_loop.AdvanceMs(100);
+  EXPECT_EQ(std::vector<std::string>{"a"}, m_played);
+  m_loop.AdvanceMs(499);
+  EXPECT_EQ(1u, m_played.size());
+  // Steps added while it waits join the queue; they do not jump the pause.
+  m_replay.Append({{"c", 0}});
+  EXPECT_EQ(1u, m_played.size());
+  m_loop.AdvanceMs(1);
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), m_played);
+  EXPECT_TRUE(m_replay.Done());
+  m_replay.Append({{"d", 0}});
+  EXPECT_EQ(4u, m_played.size()) << "an idle replay plays what comes at once";
+}
+
+TEST_F(PeerReplayTest, WaitsForPlayBeforeTheWindowOpens) {
+  m_replay.Append({{"a", 0}, {"b", 0}});
+  EXPECT_TRUE(m_played.empty());
+  EXPECT_FALSE(m_replay.Done());
+  ASSERT_TRUE(m_window.Open("replay"));
+  m_replay.Play();
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), m_played);
+  EXPECT_TRUE(m_replay.Done());
+}
+
+TEST(TimerWindowTest, OnceRepeatingKillAndClose) {
+  plat::ManualLoop loop;
+  plat::SetLoop(&loop);
+  TimerWindow window;
+  int once = 0, repeating = 0;
+  window.SetOnce(1, 10, [&] { ++once; });
+  loop.AdvanceMs(50);
+  EXPECT_EQ(0, once) << "nothing is set without the window";
+
+  ASSERT_TRUE(window.Open("timers"));
+  window.SetOnce(1, 10, [&] { ++once; });
+  window.SetRepeating(2, 20, [&] { ++repeating; });
+  loop.AdvanceMs(100);
+  EXPECT_EQ(1, once);
+  EXPECT_EQ(5, repeating);
+  window.Kill(2);
+  loop.AdvanceMs(100);
+  EXPECT_EQ(5, repeating);
+  window.SetRepeating(2, 20, [&] { ++repeating; });
+  window.Close();
+  loop.AdvanceMs(100);
+  EXPECT_EQ(5, repeating);
+  EXPECT_FALSE(window.IsOpen());
+}
+
+TEST(ReadValueOptionsTest, ReadsValuesInOrderAndRefusesTheRest) {
+  struct Case {
+    std::vector<std::string> args;
+    OptionsRead read;
+    std::string users;
+    int port;
+  };
+  const Case cases[] = {
+      {{}, OptionsRead::kOk, "", 0},
+      {{"--users", "u.txt", "--port", "2460"}, OptionsRead::kOk, "u.txt", 2460},
+      {{"--port", "1", "--port", "2"}, OptionsRead::kOk, "", 2},
+      {{"--port", "x"}, OptionsRead::kOk, "", 0}, // ranges are the peer's to check
+      {{"--users", "u.txt", "--help"}, OptionsRead::kHelp, "u.txt", 0},
+      {{"-h", "--users", "u.txt"}, OptionsRead::kHelp, "", 0},
+      {{"--users", "--help"}, OptionsRead::kOk, "--help", 0}, // a value, not an option
+      {{"--users"}, OptionsRead::kBad, "", 0},
+      {{"--bogus", "1", "--users", "u.txt"}, OptionsRead::kBad, "", 0},
+  };
+  for (const Case &c : cases) {
+    std::string users;
+    int port = 0;
+    const OptionsRead read =
+        ReadValueOptions(c.args, {{"--users", TextOption(users)}, {"--port", IntOption(port)}}, "peer-test");
+    const std::string where = ::testing::PrintToString(c.args);
+    EXPECT_EQ(c.read, read) << where;
+    EXPECT_EQ(c.users, users) << where;
+    EXPECT_EQ(c.port, port) << where;
+  }
+}
+
+} // namespace
+} // namespace qel::tools
