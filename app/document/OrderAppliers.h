@@ -304,6 +304,17 @@ private:
                              TraceHandle &trace);
   void DispatchExecutionReport(char execType, dov::CZovevFIX &message, std::string_view text,
                                const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace);
+  // Its steps, one per kind of execution (DispatchExecutionReport's order).
+  void ApplyFillReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
+                       int32_t lineTime, TraceHandle &trace);
+  void ApplyOutReport(std::string_view text, const dov::RouterMessageHeader &header, TraceHandle &trace);
+  void ApplyReplacedReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header);
+  void ApplyRejectedReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
+                           TraceHandle &trace);
+  void ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &trace);
+  void ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
+                             int32_t lineTime, TraceHandle &trace);
+
   DotOrder *DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
                         const dov::RouterMessageHeader &header, TraceHandle &trace);
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
