@@ -15,6 +15,7 @@
 #include "app/document/OrderAppliers.h"
 #include "app/document/RouterAppliers.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/document/testing/FixedStationFacts.h"
 #include "app/document/testing/RecordingApplierHooks.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/testing/FakeOrderDocument.h"
@@ -93,15 +94,13 @@ Day MakeDay() {
 // The document's appliers over the main order collection, with recording
 // hooks in place of the windows and positions.
 struct Station {
-  Station() {
-    appliers.SetPorts(ports.Ports());
-    appliers.SetIdentity({"STA1", "ABC", "TR1"});
-  }
+  Station() { appliers.SetPorts(ports.Ports()); }
   FakeOrderDocument document;
   DotOrderCollectionImpl orders{document};
   RecordingApplierHooks hooks;
   FakeDocumentPorts ports;
-  OrderAppliers appliers{orders, hooks, nullptr};
+  FixedStationFacts facts{{"STA1", "ABC", "TR1"}};
+  OrderAppliers appliers{orders, hooks, nullptr, facts};
 };
 
 void ApplyDay(const Day &day, Station &station) {

@@ -3,7 +3,8 @@
 // message store for the order texts, and the dispatch by kind and tag to the
 // appliers. A day of 100,000 messages (order texts, reports, dialect
 // elements and notices, one queue) goes through a fresh intake whose
-// appliers only count, so the figure is the intake's share of the day.
+// appliers only count, so the figure is the intake's share of the day. The
+// element tags are looked up in the station's own table.
 // BM_IntakeRewind replays the same day into an intake that has seen it, as
 // after a switch to a backup router: every message is a repeat.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/InFlightKey.h"
 #include "app/document/RouterIntake.h"
 #include "app/foundation/DataFileStore.h"
@@ -36,7 +39,7 @@ public:
   void ApplyText(char, const RouterMessage &message, TraceHandle &handle) override {
     applied += 1 + (handle != nullptr) + (message.copy.size() & 0);
   }
-  bool ApplyElement(RouterElement, const RouterMessage &, TraceHandle &) override {
+  bool ApplyElement(const RouterElementRow &, const RouterMessage &, TraceHandle &) override {
     ++applied;
     return true;
   }
@@ -126,6 +129,20 @@ struct ScratchFolder {
   std::string path, previous;
 };
 
+// The station's element rows, from a document made in a scratch folder of
+// its own (its message store stays apart from the bench's).
+struct StationElements {
+  ~StationElements() {
+    doc.reset();
+    // What the document wrote as it closed.
+    for (const char *name : {"ToUSDCurrencyRatios.txt", "router_intake_bench.INI"})
+      plat::DeleteFile(plat::JoinPath(folder.path, name));
+  }
+  ScratchFolder folder;
+  std::unique_ptr<CBarDoc> doc = std::make_unique<CBarDoc>();
+  const RouterElementTable &Table() { return doc->Modules().Elements(); }
+};
+
 void RunDay(const std::vector<DayMessage> &day, RouterIntake &intake) {
   for (const DayMessage &m : day)
     intake.OnData(m.body, m.header, std::string());
@@ -133,6 +150,7 @@ void RunDay(const std::vector<DayMessage> &day, RouterIntake &intake) {
 
 void BM_IntakeDay(benchmark::State &state) {
   const std::vector<DayMessage> day = MakeDay();
+  StationElements elements;
   ScratchFolder folder;
   CDataFileStore files;
   if (!files.IsOpen())
@@ -145,7 +163,7 @@ void BM_IntakeDay(benchmark::State &state) {
     RouterTraceStore store(&files);
     store.SetEnabled(state.range(0) != 0);
     auto inFlight = std::make_unique<InFlightKey>(state.range(1) ? plat::JoinPath(folder.path, "key") : "");
-    auto intake = std::make_unique<RouterIntake>(host, appliers, store, *inFlight);
+    auto intake = std::make_unique<RouterIntake>(host, appliers, elements.Table(), store, *inFlight);
     state.ResumeTiming();
     RunDay(day, *intake);
     benchmark::DoNotOptimize(appliers.applied);
@@ -165,12 +183,13 @@ BENCHMARK(BM_IntakeDay)
 
 void BM_IntakeRewind(benchmark::State &state) {
   const std::vector<DayMessage> day = MakeDay();
+  StationElements elements;
   ScratchFolder folder;
   QuietHost host;
   CountingAppliers appliers;
   RouterTraceStore store(nullptr);
   InFlightKey inFlight(plat::JoinPath(folder.path, "key"));
-  RouterIntake intake(host, appliers, store, inFlight);
+  RouterIntake intake(host, appliers, elements.Table(), store, inFlight);
   RunDay(day, intake);
   for (auto _ : state)
     RunDay(day, intake);

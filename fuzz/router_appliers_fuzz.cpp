@@ -8,6 +8,7 @@
 
 #include "app/document/ApplierHooks.h"
 #include "app/document/OrderAppliers.h"
+#include "app/document/testing/FixedStationFacts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/testing/NullOrderHost.h"
@@ -24,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   qel::NullOrderHost host;
   qel::DotOrderCollectionImpl orders(host);
   qel::NullApplierHooks hooks;
-  qel::OrderAppliers appliers(orders, hooks, nullptr);
-  appliers.SetIdentity({"STA1", "AB", "TR1"});
+  const qel::FixedStationFacts facts({"STA1", "AB", "TR1"});
+  qel::OrderAppliers appliers(orders, hooks, nullptr, facts);
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
   dov::RouterMessageHeader header;
   header.queue_name = "ORDERS";
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       appliers.OnTraderCustomerListMessage(text);
       break;
     case 4:
-      appliers.Destinations().UpdateOutQueues(text);
+      appliers.UpdateOutQueues(text);
       appliers.Destinations().ResolveDestination("DEFAULT", text.substr(0, 20), {});
       break;
     case 5:

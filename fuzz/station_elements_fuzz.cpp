@@ -9,6 +9,7 @@
 #include "app/document/OrderAppliers.h"
 #include "app/document/StartingPositions.h"
 #include "app/document/StationMessages.h"
+#include "app/document/testing/FixedStationFacts.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/testing/NullOrderHost.h"
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qel::NullOrderHost host;
     qel::DotOrderCollectionImpl orders(host);
     qel::NullApplierHooks hooks;
-    qel::OrderAppliers appliers(orders, hooks, nullptr);
+    const qel::FixedStationFacts facts;
+    qel::OrderAppliers appliers(orders, hooks, nullptr, facts);
     dov::RouterMessageHeader header;
     header.queue_name = "ORDERS";
     appliers.OnSpreadOrCrossMessage((data[0] / 6) % 2 != 0, text, header);

@@ -79,6 +79,8 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
 // module finds in the context only the modules above it.
 void CBarDoc::BuildModules() {
   m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*this)));
+  AddRouterModule();
+  AddAppliersModule();
 }
 
 CBarDoc::~CBarDoc() {

@@ -44,6 +44,7 @@ namespace qel {
 class CDataFileStore;
 class CFromServer;
 class DocumentModules;
+class ModuleContext;
 class OrderDesk;
 class CurrencyRatios;
 class RateStores;
@@ -178,8 +179,8 @@ public:
   // option account (option flag 1), the FX account for a currency, or the
   // default account.
   std::string GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const;
-  // An out-queue line ("OUTQ_LCL_MSG branch route queue"); kept until the
-  // destination tables take them.
+  // An out-queue line ("OUTQ_LCL_MSG branch route queue") for the
+  // destination tables.
   void UpdateOutQueues(const std::string &line);
 
   // --- modules ---
@@ -301,7 +302,7 @@ public:
   // --- router intake ---
   // The order and desk book routers: clients, logon, the intake of every
   // message, the message store, start-up mode and the timers that watch the
-  // sessions (DocumentRouter, made on first use).
+  // sessions (DocumentRouter, a module made with the document).
   DocumentRouter &Router();
   // The applier entry points; null puts back the document's own.
   void SetRouterAppliers(RouterAppliers *appliers);
@@ -373,8 +374,8 @@ public:
 
   // --- appliers ---
   // The appliers of router messages (orders, reports, admins, rejects, the
-  // order dialect), made on first use; InstallAppliers makes them the router
-  // intake's entry points.
+  // order dialect), a module made with the document; InstallAppliers makes
+  // them the router intake's entry points.
   OrderAppliers &Appliers();
   void InstallAppliers();
   // The areas that follow orders (not owned; null puts back the null hooks).
@@ -409,10 +410,11 @@ private:
   // Hands the appliers the settings once more (initialisation read more).
   void RefreshApplierSettings();
   struct AppliersPart;
-  struct AppliersPartDeleter {
-    void operator()(AppliersPart *part) const;
-  };
-  std::unique_ptr<AppliersPart, AppliersPartDeleter> m_appliersPart;
+  void AddAppliersModule();
+  // The customer, credit and position element rows (BarDocCustomers.cpp).
+  void AddCustomerElements(ModuleContext &context);
+  AppliersPart *m_appliersPart = nullptr;   // in m_modules
+  OrderAppliers *m_orderAppliers = nullptr; // in m_appliersPart
 
 public:
   // --- end appliers ---
@@ -514,7 +516,6 @@ private:
   std::unique_ptr<dov::CQelEncryptionAlgorithms> m_encryption;
   std::unique_ptr<dov::SessionRegistry> m_sessionRegistry;
   dov::OrderTextOptions m_orderTextOptions;
-  std::vector<std::string> m_outQueueLines;
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
   std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
@@ -538,10 +539,8 @@ private:
   DialogServices *m_dialogs = nullptr;
   // router intake
   struct RouterPart;
-  struct RouterPartDeleter {
-    void operator()(RouterPart *part) const;
-  };
-  std::unique_ptr<RouterPart, RouterPartDeleter> m_routerPart;
+  void AddRouterModule();
+  RouterPart *m_routerPart = nullptr; // in m_modules
   // --- order transmission module ---
   std::unique_ptr<TransmissionModule, TransmissionModuleDeleter> m_transmission;
 

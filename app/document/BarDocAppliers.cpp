@@ -2,16 +2,17 @@
 // order appliers, which the document owns and hands to the router intake.
 #include "app/document/BarDoc.h"
 
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/StartupTables.h"
 #include "app/document/StationAppliers.h"
+#include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/PendingCross.h"
-#include "libdov/session/QelIdUserInfo.h"
 
 namespace qel {
 
@@ -38,81 +39,69 @@ private:
   PendingCrossBook &m_crosses;
 };
 
-struct CBarDoc::AppliersPart {
+// Who the station is, from the user's session, and whether the router is
+// still replaying the day.
+class DocumentStationFacts : public StationFacts {
+public:
+  DocumentStationFacts(const UserSession &session, const DocumentRouter &router)
+      : m_session(session), m_router(router) {}
+  const std::string &StationId() const override { return m_session.GetStationId(); }
+  const std::string &Branch() const override { return m_session.GetBranch(); }
+  const std::string &Trader() const override { return m_session.GetTraderName(); }
+  bool IsStartupMode() const override { return m_router.IsStartupMode(); }
+
+private:
+  const UserSession &m_session;
+  const DocumentRouter &m_router;
+};
+
+// The appliers' module: made with the document, after the router.
+struct CBarDoc::AppliersPart : DocumentModule {
   explicit AppliersPart(CBarDoc &doc)
-      : groups(doc.PingRoutes(), doc.PendingCrosses()),
-        appliers(doc.Desk().MainOrders(), nullHooks, &doc.Router().TraceStore()),
+      : facts(doc.Session(), doc.Router()), groups(doc.PingRoutes(), doc.PendingCrosses()),
+        appliers(doc.Desk().MainOrders(), nullHooks, &doc.Router().TraceStore(), facts),
         station(appliers,
                 StationAppliers::Callbacks{
-                    .beforeApply =
-                        [&doc, this] {
-                          appliers.SetStartupMode(doc.IsStartupMode());
-                          appliers.SetIdentity(Identity(doc));
-                        },
-                    .qelIni = [&doc](const std::string &m) { return doc.DispatchQelIniMessage(m); },
-                    .qelId = [](const std::string &m) { dov::OnQelIdMessage(m.c_str()); },
                     .send = [&doc](const std::string &destination, char type,
                                    const std::string &text) { return doc.SendToOrderRouter(destination, type, text); },
-                    .identity = [&doc] { return Identity(doc); },
-                    .quoteAuth = [&doc](const std::string &m) { doc.OnQuoteAuthMessage(m); },
-                    .element = [&doc](RouterElement element,
-                                      const RouterMessage &m) { return ApplyOwnElement(doc, element, m); },
                 }) {}
 
-  // The elements the document's own modules apply.
-  static bool ApplyOwnElement(CBarDoc &doc, RouterElement element, const RouterMessage &m) {
-    switch (element) {
-    case RouterElement::kCreditLimit:
-      doc.Positions().ParseCreditLimit(std::string(m.full));
-      return true;
-    case RouterElement::kSellQtyLimitChange:
-      doc.Positions().ParseSellQtyLimitChange(std::string(m.full));
-      return true;
-    case RouterElement::kPosition:
-      doc.ParseStartingPosition(m.full);
-      return true;
-    case RouterElement::kTraderChange:
-      doc.OnTraderChangeMessage(m.full);
-      return true;
-    case RouterElement::kCreditLimitControlOverride:
-      doc.OnCreditLimitControlOverride(m.full);
-      return true;
-    case RouterElement::kStockExchanges:
-      doc.OnStockExchangesMessage(m.full);
-      return true;
-    case RouterElement::kDebug:
-      doc.OnStationIdMessage(m.copy);
-      return true;
-    default:
-      return false;
-    }
+  const char *Name() const override { return "Appliers"; }
+  void Connect(ModuleContext &context) override {
+    context.Provide<OrderAppliers>(appliers);
+    station.AddElements(context);
+    // The waiting parent-order change requests, on the router's timer.
+    if (DocumentRouter *router = context.Find<DocumentRouter>())
+      router->SetParentOrderRequests([this] { appliers.OnMasterOrderRequestTimer(); });
   }
 
-  static ApplierIdentity Identity(const CBarDoc &doc) {
-    return ApplierIdentity{doc.GetStationId(), doc.GetBranch(), doc.GetTraderName()};
-  }
-
+  // The settings as read by the first use: the document reads more of them
+  // after its modules are made.
+  bool settingsTaken = false;
+  DocumentStationFacts facts;
   NullApplierHooks nullHooks;
   DocumentGroups groups;
   OrderAppliers appliers;
   StationAppliers station;
 };
 
-void CBarDoc::AppliersPartDeleter::operator()(AppliersPart *part) const { delete part; }
+void CBarDoc::AddAppliersModule() {
+  m_appliersPart = &m_modules->Add(std::make_unique<AppliersPart>(*this));
+  m_orderAppliers = &m_appliersPart->appliers;
+  SetOrderGroupHooks({});
+  m_orderAppliers->SetPorts(m_ports);
+  m_orderAppliers->SetCustomerListHooks(CustomerLists());
+  m_orderAppliers->SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
+  // The customer, credit and position elements, for the customers' part.
+  AddCustomerElements(*m_modules);
+}
 
 OrderAppliers &CBarDoc::Appliers() {
-  if (!m_appliersPart) {
-    m_appliersPart.reset(new AppliersPart(*this));
-    m_appliersPart->appliers.SetSettings(ReadApplierSettings());
-    SetOrderGroupHooks({});
-    m_appliersPart->appliers.SetPorts(m_ports);
-    m_appliersPart->appliers.SetCustomerListHooks(CustomerLists());
-    m_appliersPart->appliers.SetIdentity(AppliersPart::Identity(*this));
-    m_appliersPart->appliers.SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
-    for (const std::string &line : m_outQueueLines)
-      m_appliersPart->appliers.Destinations().UpdateOutQueues(line);
+  if (!m_appliersPart->settingsTaken) {
+    m_appliersPart->settingsTaken = true;
+    m_orderAppliers->SetSettings(ReadApplierSettings());
   }
-  return m_appliersPart->appliers;
+  return *m_orderAppliers;
 }
 
 void CBarDoc::InstallAppliers() {
@@ -121,12 +110,10 @@ void CBarDoc::InstallAppliers() {
 }
 
 void CBarDoc::SetApplierHooks(ApplierHooks *hooks) {
-  Appliers();
-  m_appliersPart->appliers.SetHooks(hooks ? *hooks : m_appliersPart->nullHooks);
+  m_orderAppliers->SetHooks(hooks ? *hooks : m_appliersPart->nullHooks);
 }
 
 void CBarDoc::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
-  Appliers();
   OrderGroupHooks chosen = hooks;
   if (!chosen.pingRoutes)
     chosen.pingRoutes = &m_appliersPart->groups;
@@ -134,15 +121,14 @@ void CBarDoc::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
     chosen.crosses = &m_appliersPart->groups;
   if (!chosen.takePreassigned)
     chosen.takePreassigned = [this](int32_t number) { return Transmission().TakePreassignedStrategy(number); };
-  m_appliersPart->appliers.SetOrderGroupHooks(chosen);
+  m_orderAppliers->SetOrderGroupHooks(chosen);
 }
 
 void CBarDoc::SetApplierPorts(const DocumentPorts &ports) { Appliers().SetPorts(ports); }
 
 void CBarDoc::SetPorts(const DocumentPorts &ports) {
   m_ports = ports;
-  if (m_appliersPart)
-    m_appliersPart->appliers.SetPorts(ports);
+  m_orderAppliers->SetPorts(ports);
 }
 
 ApplierSettings CBarDoc::ReadApplierSettings() const {
@@ -166,8 +152,8 @@ ApplierSettings CBarDoc::ReadApplierSettings() const {
 }
 
 void CBarDoc::RefreshApplierSettings() {
-  if (m_appliersPart)
-    m_appliersPart->appliers.SetSettings(ReadApplierSettings());
+  m_appliersPart->settingsTaken = true;
+  m_orderAppliers->SetSettings(ReadApplierSettings());
 }
 
 void CBarDoc::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header) {

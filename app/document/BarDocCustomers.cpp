@@ -10,6 +10,7 @@
 #include "app/document/GroupAccounts.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/StartingPositions.h"
+#include "app/document/StationAppliers.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/OrderCodeTables.h"
@@ -22,6 +23,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/XmlElement.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -119,8 +121,8 @@ void CBarDoc::CustomersPartDeleter::operator()(CustomersPart *part) const { dele
 CBarDoc::CustomersPart &CBarDoc::Customers() {
   if (!m_customersPart) {
     m_customersPart.reset(new CustomersPart(*this));
-    if (m_appliersPart)
-      Appliers().SetCustomerListHooks(m_customersPart.get());
+    if (m_orderAppliers)
+      m_orderAppliers->SetCustomerListHooks(m_customersPart.get());
   }
   return *m_customersPart;
 }
@@ -357,6 +359,44 @@ void CBarDoc::OnDocumentTimer(uintptr_t id) {
   default:
     return;
   }
+}
+
+// The element messages of the customers, their credit and positions.
+void CBarDoc::AddCustomerElements(ModuleContext &context) {
+  using Apply = std::function<void(const RouterMessage &)>;
+  auto add = [&context](const char *prefix, const char *name, Apply apply) {
+    context.AddRouterElement(
+        {.prefix = prefix, .name = name, .handler = [apply = std::move(apply)](const RouterMessage &m) {
+           apply(m);
+           return true;
+         }});
+  };
+  add("<CreditLimit ", "CreditLimit",
+      [this](const RouterMessage &m) { Positions().ParseCreditLimit(std::string(m.full)); });
+  add("<CreditLimitControlOverride ", "CreditLimitControlOverride",
+      [this](const RouterMessage &m) { OnCreditLimitControlOverride(m.full); });
+  add("<StockExch", "StockExchs", [this](const RouterMessage &m) { OnStockExchangesMessage(m.full); });
+  add("<Position", "Position", [this](const RouterMessage &m) { ParseStartingPosition(m.full); });
+  add("<TRPW", "TRPW", [this](const RouterMessage &m) { OnTraderChangeMessage(m.full); });
+  add("<SellQtyLimitChang", "SellQtyLimitChange",
+      [this](const RouterMessage &m) { Positions().ParseSellQtyLimitChange(std::string(m.full)); });
+  add("<Debug", "Debug", [this](const RouterMessage &m) { OnStationIdMessage(m.copy); });
+  // A customer change is kept in the message store when it names its branch
+  // and sequence; its area is still to come.
+  context.AddRouterElement({.prefix = "<CUSTCHG",
+                            .name = "CUSTCHG",
+                            .stored = true,
+                            .handler =
+                                [](const RouterMessage &m) {
+                                  StationAppliers::LeftToItsArea("CUSTCHG", m);
+                                  return true;
+                                },
+                            .accepts =
+                                [](const RouterMessage &m) {
+                                  const auto element = dov::XmlElement::Parse(m.full);
+                                  return element && element->GetName() == "CUSTCHG" && element->GetAttribute("BR") &&
+                                         element->GetAttribute("SEQ");
+                                }});
 }
 
 } // namespace qel

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -16,6 +17,8 @@ namespace qel {
 namespace {
 
 const char *const kSource = "app\\document\\BarDocRouter";
+
+bool IsOwnElement(const RouterElementRow &row);
 
 // The document's own entry points until the appliers of orders, reports and
 // the element messages are in: settings updates and the identity reply are
@@ -33,25 +36,16 @@ public:
     (void)handle;
     Trace("text", kind, message);
   }
-  bool ApplyElement(RouterElement element, const RouterMessage &message, TraceHandle &handle) override {
+  // The document's own elements apply from the first message on; the
+  // others wait for the appliers.
+  bool ApplyElement(const RouterElementRow &row, const RouterMessage &message, TraceHandle &handle) override {
     (void)handle;
-    switch (element) {
-    case RouterElement::kQelIni:
-      m_doc.DispatchQelIniMessage(std::string(message.copy));
-      return true;
-    case RouterElement::kQelId:
-      dov::OnQelIdMessage(std::string(message.copy).c_str());
-      return true;
-    case RouterElement::kQuoteAuth:
-      m_doc.OnQuoteAuthMessage(message.full);
-      return true;
-    case RouterElement::kStrategy:
-    case RouterElement::kBasket:
+    if (!row.handler)
       return false;
-    default:
-      Trace(RouterElementName(element), 'X', message);
-      return true;
-    }
+    if (IsOwnElement(row))
+      return row.handler(message);
+    Trace(row.name, 'X', message);
+    return true;
   }
   void ApplyBookMessage(const RouterMessage &message) override { Trace("book", 'X', message); }
   // The station has one notice; the document's appliers send it.
@@ -65,6 +59,15 @@ private:
   CBarDoc &m_doc;
 };
 
+constexpr std::string_view kQelIniTag = "<QelIni";
+constexpr std::string_view kQelIdTag = "<QelID";
+constexpr std::string_view kQuoteAuthTag = "<QuoteAuth";
+
+bool IsOwnElement(const RouterElementRow &row) {
+  const std::string_view prefix = row.prefix;
+  return prefix == kQelIniTag || prefix == kQelIdTag || prefix == kQuoteAuthTag;
+}
+
 std::string JoinKeys(const std::set<std::string> &keys) {
   std::string out;
   for (const std::string &key : keys)
@@ -74,8 +77,50 @@ std::string JoinKeys(const std::set<std::string> &keys) {
 
 } // namespace
 
-struct CBarDoc::RouterPart {
-  explicit RouterPart(CBarDoc &doc) : own(doc), router(doc.Session(), own, doc.Sessions(), doc.PrintedTickets()) {}
+// The router module: made with the document, second after the order desk.
+struct CBarDoc::RouterPart : DocumentModule {
+  explicit RouterPart(CBarDoc &doc)
+      : owner(doc), own(doc),
+        router(doc.Session(), own, doc.m_modules->Elements(), doc.Sessions(), doc.PrintedTickets()) {
+    router.SetHooks(RouterDocumentHooks{
+        .connectQuoteServers = [&doc] { doc.ConnectQuoteServers(); },
+        .disconnectQuotes = [&doc] { doc.DisconnectQuotes(); },
+        .startupEnded = {},
+        .writeRouterSetting = [](const std::string &key,
+                                 const std::string &value) { dov::WriteIniString("Router", key, value); },
+        .isClosing = [&doc] { return doc.m_bClosing; },
+        .parentOrderRequests = {}, // the appliers' module answers it
+        .securitiesTick = [&doc] { doc.TickSecurities(); },
+    });
+    router.SetDocumentTimers([&doc](uintptr_t id) { doc.OnDocumentTimer(id); }, [&doc] { doc.TickCreditBatch(); });
+    const int unacked = dov::GetIniInt("UnackedOrdersTemp", "TimerInterval", 30011);
+    router.SetUnackedTimerPeriod(static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
+  }
+  const char *Name() const override { return "Router"; }
+  void Connect(ModuleContext &context) override {
+    context.Provide<DocumentRouter>(router);
+    // The settings push, the identity reply and the quote entitlements.
+    CBarDoc &doc = owner;
+    context.AddRouterElement({.prefix = kQelIniTag.data(), .name = "QelIni", .handler = [&doc](const RouterMessage &m) {
+                                doc.DispatchQelIniMessage(std::string(m.copy));
+                                return true;
+                              }});
+    context.AddRouterElement({.prefix = kQelIdTag.data(), .name = "QelID", .handler = [](const RouterMessage &m) {
+                                dov::OnQelIdMessage(std::string(m.copy).c_str());
+                                return true;
+                              }});
+    context.AddRouterElement(
+        {.prefix = kQuoteAuthTag.data(), .name = "QuoteAuth", .handler = [&doc](const RouterMessage &m) {
+           doc.OnQuoteAuthMessage(m.full);
+           return true;
+         }});
+    // Strategies and baskets are not in this build: the next rows are tried.
+    context.AddRouterElement({.prefix = "<Strategy_", .name = "Strategy_"});
+    context.AddRouterElement({.prefix = "<BASKET ", .name = "BASKET"});
+  }
+  void TearDown() override { router.ReleaseSessions(); }
+
+  CBarDoc &owner;
   DocumentAppliers own;
   DocumentRouter router;
   // Set when someone other than the document chose the appliers (a test's
@@ -83,32 +128,12 @@ struct CBarDoc::RouterPart {
   bool appliersChosen = false;
 };
 
-void CBarDoc::RouterPartDeleter::operator()(RouterPart *part) const { delete part; }
+void CBarDoc::AddRouterModule() { m_routerPart = &m_modules->Add(std::make_unique<RouterPart>(*this)); }
 
 DocumentRouter &CBarDoc::Router() {
-  if (!m_routerPart) {
-    m_routerPart.reset(new RouterPart(*this));
-    m_routerPart->router.SetHooks(RouterDocumentHooks{
-        .connectQuoteServers = [this] { ConnectQuoteServers(); },
-        .disconnectQuotes = [this] { DisconnectQuotes(); },
-        .startupEnded = {},
-        .writeRouterSetting = [](const std::string &key,
-                                 const std::string &value) { dov::WriteIniString("Router", key, value); },
-        .isClosing = [this] { return m_bClosing; },
-        .parentOrderRequests =
-            [this] {
-              if (m_appliersPart)
-                Appliers().OnMasterOrderRequestTimer();
-            },
-        .securitiesTick = [this] { TickSecurities(); },
-    });
-    m_routerPart->router.SetDocumentTimers([this](uintptr_t id) { OnDocumentTimer(id); },
-                                           [this] { TickCreditBatch(); });
-    const int unacked = dov::GetIniInt("UnackedOrdersTemp", "TimerInterval", 30011);
-    m_routerPart->router.SetUnackedTimerPeriod(static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
-  }
-  // The ports may come after the first use.
+  // The ports and the message store may come after the module.
   m_routerPart->router.SetPorts(m_ports);
+  m_routerPart->router.SetPrintedTickets(m_pPrintedTickets.get());
   return m_routerPart->router;
 }
 
@@ -118,7 +143,7 @@ void CBarDoc::SetRouterAppliers(RouterAppliers *appliers) {
   m_routerPart->appliersChosen = appliers != nullptr;
 }
 
-bool CBarDoc::AreRouterAppliersChosen() const { return m_routerPart && m_routerPart->appliersChosen; }
+bool CBarDoc::AreRouterAppliersChosen() const { return m_routerPart->appliersChosen; }
 
 RouterSettings CBarDoc::MakeRouterSettings() const {
   const DocumentSettings &s = m_settings;
@@ -146,7 +171,7 @@ void CBarDoc::SetLogonPassword(std::string password) { Router().SetPassword(std:
 
 CFromServer *CBarDoc::CreateFromServer() { return &Router().CreateOrderRouterClient(); }
 
-CFromServer *CBarDoc::GetFromServer() { return m_routerPart ? m_routerPart->router.FromServer() : nullptr; }
+CFromServer *CBarDoc::GetFromServer() { return m_routerPart->router.FromServer(); }
 
 void CBarDoc::ConfigureRouterClient() {
   DocumentRouter &router = Router();
@@ -179,9 +204,7 @@ void CBarDoc::EndStartupMode() { Router().EndStartupMode(); }
 
 bool CBarDoc::IsStartupMode() { return Router().IsStartupMode(); }
 
-bool CBarDoc::HasFirstRouterMessage() const {
-  return m_routerPart && m_routerPart->router.Intake().HasSeenFirstMessage();
-}
+bool CBarDoc::HasFirstRouterMessage() const { return m_routerPart->router.Intake().HasSeenFirstMessage(); }
 
 std::unique_ptr<RouterTraceRecord> CBarDoc::TraceRouterMessage(std::string_view text, char kind,
                                                                const dov::RouterMessageHeader *header) {

@@ -105,8 +105,8 @@ void CBarDoc::TearDownWindows() {
 void CBarDoc::TearDown() {
   m_bClosing = true;
   BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() starting.");
-  const long ignored = m_appliersPart ? static_cast<long>(Appliers().MessagesToIgnore().size()) : 0;
-  const long orphans = m_routerPart ? static_cast<long>(Router().TraceStore().Orphans().size()) : 0;
+  const long ignored = static_cast<long>(m_orderAppliers->MessagesToIgnore().size());
+  const long orphans = static_cast<long>(Router().TraceStore().Orphans().size());
   BugOutLog(2, kTeardownSource, __LINE__,
             "CBarDoc::~CBarDoc MessagesToIgnoreVector %ld, PrinterSearchWndVector %ld, DotOrder %ld, ExecutionsOnly "
             "%ld, m_OrderNameToCustomerMap %ld",
@@ -117,7 +117,7 @@ void CBarDoc::TearDown() {
 
   // The sessions close before any window or model goes: no router message
   // arrives during the rest.
-  if (m_routerPart) {
+  {
     DocumentRouter &router = Router();
     if (CFromServer *client = router.FromServer()) {
       client->Close();
@@ -140,13 +140,12 @@ void CBarDoc::TearDown() {
   }
   drop(DocumentComponentKind::kStockLocates);
   WriteInputLists();
-  m_outQueueLines.clear();
   if (DocumentWindows *windows = m_ports.windows) {
     for (const char *kind : {"PLWindow", "BasketDeltas", "StockOrderBar", "BasketOrderBar", "FxTrade"})
       windows->CloseByKind(kind);
   }
-  if (m_appliersPart) {
-    auto &customers = Appliers().Customers();
+  {
+    auto &customers = m_orderAppliers->Customers();
     BugOutLog(2, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc Total number of KtwCustomers: %ld",
               static_cast<long>(customers.size()));
     customers.clear();
@@ -181,8 +180,7 @@ void CBarDoc::TearDown() {
   }
   m_tables->hotKeys.clear();
   BugOutLog(2, kTeardownSource, __LINE__, "Total size: %ld", orphans);
-  if (m_routerPart)
-    Router().TraceStore().Orphans().clear();
+  Router().TraceStore().Orphans().clear();
   m_pPrintedTickets.reset();
   if (DocumentWindows *windows = m_ports.windows) {
     for (const char *title : {"Pairs Manager", "Book Notifier", "Book Orders"})
@@ -210,6 +208,9 @@ void CBarDoc::TearDown() {
   // ratio store writing its file before the quote processors and securities.
   drop(DocumentComponentKind::kSprayManager);
   m_currencyRatios->Save();
+  // The router clients hold the session registry, which goes with the
+  // members; the router module itself goes with the modules, last.
+  Router().ReleaseSessions();
 }
 
 } // namespace qel

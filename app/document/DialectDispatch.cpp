@@ -207,186 +207,211 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
   case 'E':
     return; // acknowledgements: DispatchAck
   case '1':
-  case '2': {
-    dov::CReportFIX report;
-    if (report.Parse(text, false) < 1) {
-      ParseFailed("report", text);
-      return;
-    }
-    dov::ZovevReport record;
-    if (report.SaveToReport(record) != 0) {
-      ParseFailed("report", text);
-      return;
-    }
-    if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, message.GetExecID()))
-      order->SetFromOrderMessage(true);
+  case '2':
+    ApplyFillReport(message, text, header, lineTime, trace);
     return;
-  }
   case '4':
-  case 'H': {
-    dov::CAdminFIX admin;
-    if (admin.Parse(text, false) < 1) {
-      ParseFailed("admin", text);
-      return;
-    }
-    dov::ZovevAdmin record;
-    if (admin.SaveToAdmin(record) != 0) {
-      ParseFailed("admin", text);
-      return;
-    }
-    if (DotOrder *order = AppendAdmin(record, text, trace, &header, text))
-      order->SetFromOrderMessage(true);
+  case 'H':
+    ApplyOutReport(text, header, trace);
     return;
-  }
-  case '5': {
-    // Replaced: the original is out for what moved, the replacement stands.
-    dov::ZovevOrder record;
-    if (message.ToZovevOrder(record) != 0) {
-      ParseFailed("order", text);
-      return;
-    }
-    dov::CAdminFIX admin;
-    if (admin.Parse(text, false) < 1) {
-      ParseFailed("admin", text);
-      return;
-    }
-    dov::ZovevAdmin adminRecord;
-    if (admin.SaveToAdmin(adminRecord) != 0) {
-      ParseFailed("admin", text);
-      return;
-    }
-    OrderMatchQuery q;
-    q.branch = adminRecord.branch.c_str();
-    q.sequence = adminRecord.sequence;
-    q.date = adminRecord.date;
-    DotOrder *order = m_orders.FindMatchingOrder(q);
-    if (!order && adminRecord.tif == "GTC") {
-      q.date = record.replacedDate;
-      order = m_orders.FindMatchingOrder(q);
-    }
-    bool skip = false;
-    if (order) {
-      adminRecord.quantity = order->GetQuantity();
-      std::string priceText = order->GetPriceText();
-      dov::ParseOrderTypeWords(adminRecord.priceType, priceText.c_str());
-      skip = order->GetMasterOrder() && order->GetChainQuantity() == record.quantity;
-    }
-    if (!skip) {
-      TraceHandle none;
-      AppendAdmin(adminRecord, text, none, &header, text);
-    }
-    record.changeFlags |= dov::kChgCxl;
-    record.flags &= ~dov::kOrdCxl;
-    record.quantity = static_cast<int32_t>(message.GetFieldInt(dov::tag::kLeavesQty));
-    TraceHandle second = NewTrace(text, header);
-    if (DotOrder *replacement = AppendToOrders(record, text, second, 'K', &header, text, &message))
-      replacement->SetFromOrderMessage(true);
-    if (second && m_store)
-      m_store->KeepOrphan(std::move(second));
+  case '5':
+    ApplyReplacedReport(message, text, header);
     return;
-  }
-  case '8': {
-    // Rejected.
-    const std::string reason = message.GetFieldText(dov::tag::kText);
-    dov::CRejectFIX reject;
-    if (reject.Parse(text, false) < 1)
-      ParseFailed("reject", text);
-    dov::CZovevFIX &inner = reject.Order();
-    SetOrRemove(inner, dov::tag::kTargetLocationID, message.GetFieldText(dov::tag::kTargetLocationID));
-    if (inner.GetTransactDate() == 0)
-      inner.SetTransactDate((2000 + header.year % 100) * 10000 + header.month * 100 + header.day);
-    if (inner.GetTransactTime() == 0)
-      inner.SetTransactTime(header.hour * 10000 + header.minute * 100 + header.second);
-    std::string orderText = reject.ToOrderText();
-    if (orderText.empty())
-      orderText = "NULL";
-    dov::ZovevOrder record;
-    inner.ToZovevOrder(record);
-    record.flags &= ~dov::kOrdAdmin;
-    std::string price;
-    dov::FormatPriceTypeText(record.priceType, price);
-    char rejectText[512];
-    std::snprintf(rejectText, sizeof rejectText, "Reject of order %s-%d:\r\n%s %d of %s at %s\r\n%s",
-                  record.branch.c_str(), record.sequence, record.side.c_str(), record.quantity, record.symbol.c_str(),
-                  price.c_str(), reason.empty() ? "Reject Message" : reason.c_str());
-    AddNotice(std::string(rejectText) + ": " + std::string(text));
-    m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header),
-                             record.symbol, record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
-    if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
-      order->SetFromOrderMessage(true);
+  case '8':
+    ApplyRejectedReport(message, text, header, trace);
     return;
-  }
-  case 'D': {
-    // Restated: only a new symbol is taken.
-    const KeyParts own = OwnKey(message);
-    OrderMatchQuery q;
-    q.branch = own.branch.c_str();
-    q.sequence = own.sequence;
-    q.date = TransactDate(message);
-    DotOrder *order = m_orders.FindMatchingOrder(q);
-    std::string symbol = message.GetFieldText(dov::tag::kSymbol);
-    const std::string suffix = message.GetFieldText(dov::tag::kSymbolSfx);
-    if (!suffix.empty())
-      symbol += " " + suffix;
-    if (order && message.GetFieldInt(dov::tag::kExecRestatementReason) == 101 && !symbol.empty())
-      order->SetSymbol(symbol.c_str());
-    Attach(order, trace);
+  case 'D':
+    ApplyRestatedReport(message, trace);
     return;
-  }
-  case 'G': {
-    // A trade correction: its admin part reprices the corrected shares, its
-    // report part is filed with the order without counting them again.
-    dov::CAdminFIX admin;
-    if (admin.Parse(text, false) < 1) {
-      ParseFailed("admin", text);
-      return;
-    }
-    dov::ZovevAdmin adminRecord;
-    if (admin.SaveToAdmin(adminRecord) != 0) {
-      ParseFailed("admin", text);
-      return;
-    }
-    // The corrected shares keep their count: the admin part is a price
-    // correction of the executions, never a bust and a new fill.
-    adminRecord.flags &= ~dov::kAdmBusted;
-    const dov::NumberOr<int32_t> corrected = message.ReadQuantityField(dov::tag::kLastShares);
-    if (!corrected) {
-      BugOutLog(1, kSource, __LINE__, "Correction refused: %s", corrected.error().Describe().c_str());
-      ParseFailed("correction", text);
-      return;
-    }
-    adminRecord.quantity = *corrected;
-    if (adminRecord.correctedPrice == 0)
-      adminRecord.correctedPrice = message.GetLastPx();
-    DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
-    dov::CReportFIX report;
-    if (report.Parse(text, false) < 1) {
-      ParseFailed("report", text);
-      return;
-    }
-    dov::ZovevReport record;
-    if (report.SaveToReport(record) != 0) {
-      ParseFailed("report", text);
-      return;
-    }
-    if (order) {
-      auto fill = OrderFill::FromReportRecord(record, {});
-      fill->sideLetter = order->GetSide().empty() ? 0 : order->GetSide()[0];
-      fill->duplicate = true;
-      fill->matched = true;
-      fill->fromAdmin = true;
-      order->AddFill(std::move(fill));
-      TraceHandle second = NewTrace(text, header);
-      Attach(order, second);
-      m_hooks->AddReport(record, order, lineTime, text);
-      order->SetFromOrderMessage(true);
-    }
+  case 'G':
+    ApplyCorrectionReport(message, text, header, lineTime, trace);
     return;
-  }
   default:
     BugOutLog(4, kSource, __LINE__, "CBarDoc::ParseDovFix unsupported status '%c' for execution report '%.*s'",
               execType, static_cast<int>(text.size()), text.data());
     return;
+  }
+}
+
+// Partly or fully filled: the report part counts the shares.
+void OrderAppliers::ApplyFillReport(dov::CZovevFIX &message, std::string_view text,
+                                    const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace) {
+  dov::CReportFIX report;
+  if (report.Parse(text, false) < 1) {
+    ParseFailed("report", text);
+    return;
+  }
+  dov::ZovevReport record;
+  if (report.SaveToReport(record) != 0) {
+    ParseFailed("report", text);
+    return;
+  }
+  if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, message.GetExecID()))
+    order->SetFromOrderMessage(true);
+}
+
+// Cancelled or cancel pending: the admin part.
+void OrderAppliers::ApplyOutReport(std::string_view text, const dov::RouterMessageHeader &header, TraceHandle &trace) {
+  dov::CAdminFIX admin;
+  if (admin.Parse(text, false) < 1) {
+    ParseFailed("admin", text);
+    return;
+  }
+  dov::ZovevAdmin record;
+  if (admin.SaveToAdmin(record) != 0) {
+    ParseFailed("admin", text);
+    return;
+  }
+  if (DotOrder *order = AppendAdmin(record, text, trace, &header, text))
+    order->SetFromOrderMessage(true);
+}
+
+// Replaced: the original is out for what moved, the replacement stands.
+void OrderAppliers::ApplyReplacedReport(dov::CZovevFIX &message, std::string_view text,
+                                        const dov::RouterMessageHeader &header) {
+  dov::ZovevOrder record;
+  if (message.ToZovevOrder(record) != 0) {
+    ParseFailed("order", text);
+    return;
+  }
+  dov::CAdminFIX admin;
+  if (admin.Parse(text, false) < 1) {
+    ParseFailed("admin", text);
+    return;
+  }
+  dov::ZovevAdmin adminRecord;
+  if (admin.SaveToAdmin(adminRecord) != 0) {
+    ParseFailed("admin", text);
+    return;
+  }
+  OrderMatchQuery q;
+  q.branch = adminRecord.branch.c_str();
+  q.sequence = adminRecord.sequence;
+  q.date = adminRecord.date;
+  DotOrder *order = m_orders.FindMatchingOrder(q);
+  if (!order && adminRecord.tif == "GTC") {
+    q.date = record.replacedDate;
+    order = m_orders.FindMatchingOrder(q);
+  }
+  bool skip = false;
+  if (order) {
+    adminRecord.quantity = order->GetQuantity();
+    std::string priceText = order->GetPriceText();
+    dov::ParseOrderTypeWords(adminRecord.priceType, priceText.c_str());
+    skip = order->GetMasterOrder() && order->GetChainQuantity() == record.quantity;
+  }
+  if (!skip) {
+    TraceHandle none;
+    AppendAdmin(adminRecord, text, none, &header, text);
+  }
+  record.changeFlags |= dov::kChgCxl;
+  record.flags &= ~dov::kOrdCxl;
+  record.quantity = static_cast<int32_t>(message.GetFieldInt(dov::tag::kLeavesQty));
+  TraceHandle second = NewTrace(text, header);
+  if (DotOrder *replacement = AppendToOrders(record, text, second, 'K', &header, text, &message))
+    replacement->SetFromOrderMessage(true);
+  if (second && m_store)
+    m_store->KeepOrphan(std::move(second));
+}
+
+// Rejected: the notice and the pop-up, then the reject filed with its order.
+void OrderAppliers::ApplyRejectedReport(dov::CZovevFIX &message, std::string_view text,
+                                        const dov::RouterMessageHeader &header, TraceHandle &trace) {
+  const std::string reason = message.GetFieldText(dov::tag::kText);
+  dov::CRejectFIX reject;
+  if (reject.Parse(text, false) < 1)
+    ParseFailed("reject", text);
+  dov::CZovevFIX &inner = reject.Order();
+  SetOrRemove(inner, dov::tag::kTargetLocationID, message.GetFieldText(dov::tag::kTargetLocationID));
+  if (inner.GetTransactDate() == 0)
+    inner.SetTransactDate((2000 + header.year % 100) * 10000 + header.month * 100 + header.day);
+  if (inner.GetTransactTime() == 0)
+    inner.SetTransactTime(header.hour * 10000 + header.minute * 100 + header.second);
+  std::string orderText = reject.ToOrderText();
+  if (orderText.empty())
+    orderText = "NULL";
+  dov::ZovevOrder record;
+  inner.ToZovevOrder(record);
+  record.flags &= ~dov::kOrdAdmin;
+  std::string price;
+  dov::FormatPriceTypeText(record.priceType, price);
+  char rejectText[512];
+  std::snprintf(rejectText, sizeof rejectText, "Reject of order %s-%d:\r\n%s %d of %s at %s\r\n%s",
+                record.branch.c_str(), record.sequence, record.side.c_str(), record.quantity, record.symbol.c_str(),
+                price.c_str(), reason.empty() ? "Reject Message" : reason.c_str());
+  AddNotice(std::string(rejectText) + ": " + std::string(text));
+  m_hooks->ShowRejectPopup(rejectText, record.onBehalfOfCompId, dov::SystemTimeRecordToFileTime(&header), record.symbol,
+                           record.quantity, reason == "REJ-STOCK NOT EASY TO BORROW");
+  if (DotOrder *order = AppendReject(record, orderText, trace, &header, text))
+    order->SetFromOrderMessage(true);
+}
+
+// Restated: only a new symbol is taken.
+void OrderAppliers::ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &trace) {
+  const KeyParts own = OwnKey(message);
+  OrderMatchQuery q;
+  q.branch = own.branch.c_str();
+  q.sequence = own.sequence;
+  q.date = TransactDate(message);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
+  std::string symbol = message.GetFieldText(dov::tag::kSymbol);
+  const std::string suffix = message.GetFieldText(dov::tag::kSymbolSfx);
+  if (!suffix.empty())
+    symbol += " " + suffix;
+  if (order && message.GetFieldInt(dov::tag::kExecRestatementReason) == 101 && !symbol.empty())
+    order->SetSymbol(symbol.c_str());
+  Attach(order, trace);
+}
+
+// A trade correction: its admin part reprices the corrected shares, its
+// report part is filed with the order without counting them again.
+void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text,
+                                          const dov::RouterMessageHeader &header, int32_t lineTime,
+                                          TraceHandle &trace) {
+  dov::CAdminFIX admin;
+  if (admin.Parse(text, false) < 1) {
+    ParseFailed("admin", text);
+    return;
+  }
+  dov::ZovevAdmin adminRecord;
+  if (admin.SaveToAdmin(adminRecord) != 0) {
+    ParseFailed("admin", text);
+    return;
+  }
+  // The corrected shares keep their count: the admin part is a price
+  // correction of the executions, never a bust and a new fill.
+  adminRecord.flags &= ~dov::kAdmBusted;
+  const dov::NumberOr<int32_t> corrected = message.ReadQuantityField(dov::tag::kLastShares);
+  if (!corrected) {
+    BugOutLog(1, kSource, __LINE__, "Correction refused: %s", corrected.error().Describe().c_str());
+    ParseFailed("correction", text);
+    return;
+  }
+  adminRecord.quantity = *corrected;
+  if (adminRecord.correctedPrice == 0)
+    adminRecord.correctedPrice = message.GetLastPx();
+  DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
+  dov::CReportFIX report;
+  if (report.Parse(text, false) < 1) {
+    ParseFailed("report", text);
+    return;
+  }
+  dov::ZovevReport record;
+  if (report.SaveToReport(record) != 0) {
+    ParseFailed("report", text);
+    return;
+  }
+  if (order) {
+    auto fill = OrderFill::FromReportRecord(record, {});
+    fill->sideLetter = order->GetSide().empty() ? 0 : order->GetSide()[0];
+    fill->duplicate = true;
+    fill->matched = true;
+    fill->fromAdmin = true;
+    order->AddFill(std::move(fill));
+    TraceHandle second = NewTrace(text, header);
+    Attach(order, second);
+    m_hooks->AddReport(record, order, lineTime, text);
+    order->SetFromOrderMessage(true);
   }
 }
 

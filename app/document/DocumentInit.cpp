@@ -486,14 +486,6 @@ std::string CBarDoc::GetDefaultAccountForSymbol(const std::string &symbol, int o
   return m_settings.defaultCustomer;
 }
 
-void CBarDoc::UpdateOutQueues(const std::string &line) {
-  // Kept for the appliers made later; applied at once to those that exist.
-  m_outQueueLines.push_back(line);
-  if (m_appliersPart) {
-    OrderAppliers &appliers = Appliers();
-    appliers.SetIdentity(ApplierIdentity{GetStationId(), GetBranch(), GetTraderName()});
-    appliers.Destinations().UpdateOutQueues(line);
-  }
-}
+void CBarDoc::UpdateOutQueues(const std::string &line) { m_orderAppliers->UpdateOutQueues(line); }
 
 } // namespace qel

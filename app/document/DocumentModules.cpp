@@ -32,6 +32,7 @@ void DocumentModules::TearDown() {
   // What the modules registered points into them.
   m_timers.clear();
   m_commands.clear();
+  m_elements = RouterElementTable();
   m_services.clear();
   while (!m_modules.empty()) {
     BugOutLog(4, kSource, __LINE__, "DocumentModules::TearDown() %s", m_modules.back()->Name());

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/document/RouterElementTable.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
@@ -45,6 +46,9 @@ public:
 
   void AddTimer(uintptr_t id, std::function<void()> tick) override;
   void AddCommand(int id, std::function<void()> handler, std::function<bool()> enabled) override;
+  void AddRouterElement(RouterElementRow row) override { m_elements.Add(std::move(row)); }
+  // The element rows the modules added, for the router intake.
+  const RouterElementTable &Elements() const { return m_elements; }
 
 private:
   struct Command {
@@ -59,6 +63,7 @@ private:
   std::map<std::type_index, void *> m_services;
   std::map<uintptr_t, std::function<void()>> m_timers;
   std::map<int, Command> m_commands;
+  RouterElementTable m_elements;
   const char *m_connecting = nullptr;
 };
 

@@ -20,12 +20,14 @@ constexpr plat::FileTime kOneSecond = 10'000'000;
 
 } // namespace
 
-DocumentRouter::DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry,
-                               CDataFileStore *store, std::string inFlightPath)
+DocumentRouter::DocumentRouter(UserSession &session, RouterAppliers &appliers, const RouterElementTable &elements,
+                               dov::SessionRegistry &registry, CDataFileStore *store, std::string inFlightPath)
     : m_session(session), m_registry(registry), m_printedTickets(store), m_trace(store),
-      m_inFlight(std::move(inFlightPath)), m_intake(*this, appliers, m_trace, m_inFlight) {}
+      m_inFlight(std::move(inFlightPath)), m_intake(*this, appliers, elements, m_trace, m_inFlight) {}
 
-DocumentRouter::~DocumentRouter() {
+DocumentRouter::~DocumentRouter() { ReleaseSessions(); }
+
+void DocumentRouter::ReleaseSessions() {
   plat::MessageLoop *loop = plat::GetLoop();
   m_bookServer.reset();
   m_fromServer.reset();
@@ -35,6 +37,7 @@ DocumentRouter::~DocumentRouter() {
         loop->DestroyWindow(window);
     }
   }
+  m_orderWindow = m_bookWindow = m_timerWindow = 0;
 }
 
 void DocumentRouter::SetPorts(const DocumentPorts &ports) {

@@ -61,16 +61,28 @@ public:
   static constexpr int kMaxLogonAttempts = 6;
   static constexpr int kOldProtocolFlipTimeOut = 42;
 
-  // store: the document's message store (null: nothing is stored).
-  DocumentRouter(UserSession &session, RouterAppliers &appliers, dov::SessionRegistry &registry, CDataFileStore *store,
+  // elements: the element rows of the document's modules; store: the
+  // document's message store (null: nothing is stored).
+  DocumentRouter(UserSession &session, RouterAppliers &appliers, const RouterElementTable &elements,
+                 dov::SessionRegistry &registry, CDataFileStore *store,
                  std::string inFlightPath = InFlightKey::DefaultPath());
   ~DocumentRouter() override;
   DocumentRouter(const DocumentRouter &) = delete;
   DocumentRouter &operator=(const DocumentRouter &) = delete;
 
   void SetPorts(const DocumentPorts &ports);
+  // The document's message store, opened after the router is made (null:
+  // nothing is stored).
+  void SetPrintedTickets(CDataFileStore *store) {
+    m_printedTickets = store;
+    m_trace.SetStore(store);
+  }
+  // Frees the router clients and the router windows (teardown; idempotent).
+  // The clients are closed first by their owner.
+  void ReleaseSessions();
   void SetAppliers(RouterAppliers &appliers) { m_intake.SetAppliers(appliers); }
   void SetHooks(RouterDocumentHooks hooks) { m_hooks = std::move(hooks); }
+  void SetParentOrderRequests(std::function<void()> tick) { m_hooks.parentOrderRequests = std::move(tick); }
   // The document's other timers (112, 121, 123, 124, 127), and the batch of
   // orders waiting for a group credit check on the 250-ms tick.
   void SetDocumentTimers(std::function<void(uintptr_t id)> documentTimer, std::function<void()> creditBatchTick) {

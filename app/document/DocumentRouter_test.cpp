@@ -36,7 +36,8 @@ protected:
     m_session.SetTraderName("TRADER");
     m_session.SetBranch("BR1");
     m_session.SetQueToView("QUE1");
-    m_router = std::make_unique<DocumentRouter>(m_session, m_appliers, m_registry, nullptr, m_dir.File("k.key"));
+    m_router =
+        std::make_unique<DocumentRouter>(m_session, m_appliers, m_elements, m_registry, nullptr, m_dir.File("k.key"));
     m_router->SetPorts(m_ports.Ports());
     m_router->SetHooks(RouterDocumentHooks{
         .connectQuoteServers = {},
@@ -68,6 +69,7 @@ protected:
   plat::ManualLoop m_loop;
   UserSession m_session;
   RecordingAppliers m_appliers;
+  RouterElementTable m_elements;
   dov::SessionRegistry m_registry{[] { return std::optional<uint64_t>(10'000); }};
   FakeDocumentPorts m_ports;
   std::unique_ptr<DocumentRouter> m_router;

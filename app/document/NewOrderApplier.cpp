@@ -418,7 +418,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   m_hooks->AddOrderToBlotter(*order);
   if (m_groupHooks.streamingQuotes)
     m_groupHooks.streamingQuotes->OnOrderUpdate(*order);
-  if (m_ownOrderCheck && m_hooks->IsMyBranch(order->GetBranch()) && order->GetExtraItemS() == m_identity.stationId)
+  if (m_ownOrderCheck && m_hooks->IsMyBranch(order->GetBranch()) && order->GetExtraItemS() == m_facts.StationId())
     m_ownOrderCheck(*order);
   // 24.
   const bool parent = order->GetMasterOrder() != nullptr;
@@ -441,7 +441,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       Box(text, "Master Order Ack");
     }
     // The replay starts no strategy.
-    if (!m_startupMode)
+    if (!m_facts.IsStartupMode())
       StartPreassignedStrategy(*order, Item(record, "Q"), header);
     if (zItem.find('Z') != std::string::npos)
       m_parentOrders.try_emplace(order->GetOrderKey(), order);
@@ -452,7 +452,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     MeasureTimeSkew(messageTime);
     // This station's principal cross: the desk book acknowledges it while it
     // is fresh.
-    if (!linked.empty() && order->GetExtraItemS() == m_identity.stationId && order->GetBranch() == m_identity.branch &&
+    if (!linked.empty() && order->GetExtraItemS() == m_facts.StationId() && order->GetBranch() == m_facts.Branch() &&
         m_groupHooks.crosses && m_groupHooks.crosses->HasDeskBook() && !messageText.empty() &&
         order->GetCapacityLetter() == 'P' &&
         dov::GetNewYorkTimeAsFileTime() - GetCurrentTimeSkew() - messageTime < 100'000'000)
@@ -498,7 +498,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
       m_groupHooks.strategies->OnRecvNewOrder(*order);
     const std::string cancelAt = Item(record, "E");
     if (m_measuredSkew != -1 && order->GetTimeInForce() == "DAY" && m_hooks->IsMyBranch(order->GetBranch()) &&
-        order->GetOnBehalfOfSubId() == m_identity.trader && !cancelAt.empty()) {
+        order->GetOnBehalfOfSubId() == m_facts.Trader() && !cancelAt.empty()) {
       const dov::NumberOr<int32_t> hhmmss =
           dov::ReadInt32InRange(cancelAt, "cancel-at time (E)", 0, 235959, dov::ReadMode::kPrefix);
       if (hhmmss)
@@ -510,8 +510,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
     }
   }
   // 29. The station's own orders wait for their acknowledgement.
-  if (!m_identity.trader.empty() && strcasecmp(order->GetOnBehalfOfSubId().c_str(), m_identity.trader.c_str()) == 0 &&
-      order->GetExtraItemS() == m_identity.stationId && !order->IsFromReport())
+  if (!m_facts.Trader().empty() && strcasecmp(order->GetOnBehalfOfSubId().c_str(), m_facts.Trader().c_str()) == 0 &&
+      order->GetExtraItemS() == m_facts.StationId() && !order->IsFromReport())
     m_unacknowledged.insert(order);
   else
     m_unacknowledged.erase(order);
@@ -604,8 +604,8 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
     const std::string branch = dash == std::string::npos ? std::string() : item.substr(dash + 1, 15);
     const std::string trader = order.GetOnBehalfOfSubId();
     notice = true;
-    if (refnum.empty() || branch.empty() || !m_hooks->IsMyBranch(branch) || trader != m_identity.trader ||
-        order.GetExtraItemS() != m_identity.stationId) {
+    if (refnum.empty() || branch.empty() || !m_hooks->IsMyBranch(branch) || trader != m_facts.Trader() ||
+        order.GetExtraItemS() != m_facts.StationId()) {
       text =
           fmt::sprintf("Branch '%s', refnum '%s', trader '%s', strategy not applied '%s'", branch, refnum, trader, key);
     } else if (!m_groupHooks.strategies) {
@@ -639,7 +639,7 @@ void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string 
   args.symbol = order.GetSymbol();
   args.price = order.GetPriceText();
   args.quantity = order.GetQuantity();
-  if (!m_hooks->SendToRouter("NOTICE", 'X', StationAppliers::FormatNotice(m_identity, args)))
+  if (!m_hooks->SendToRouter("NOTICE", 'X', StationAppliers::FormatNotice(m_facts.Identity(), args)))
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
 }
 

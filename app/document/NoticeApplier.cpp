@@ -72,10 +72,10 @@ void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std:
     return;
   if (!IsRecentMessage(&header, 5) || !m_hooks->IsKnownAccount(account))
     return;
-  const bool mine = (type == "FORCE" || m_settings.noticeTypes.count(type) != 0) && trader == m_identity.trader &&
-                    station == m_identity.stationId;
+  const bool mine = (type == "FORCE" || m_settings.noticeTypes.count(type) != 0) && trader == m_facts.Trader() &&
+                    station == m_facts.StationId();
   const bool foreign =
-      m_settings.showForeignNoticesPopUp && station != m_identity.stationId && branch != m_identity.branch;
+      m_settings.showForeignNoticesPopUp && station != m_facts.StationId() && branch != m_facts.Branch();
   if (!mine && !foreign)
     return;
   std::string shown = notice.empty() ? std::string(text) : notice;
@@ -96,8 +96,8 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
   const std::string *trader = element->GetAttribute("Tr");
   const std::string *branch = element->GetAttribute("Br");
   const bool anyTrader =
-      !trader || trader->empty() || *trader == "*" || strcasecmp(trader->c_str(), m_identity.trader.c_str()) == 0;
-  if (!anyTrader || !branch || branch->empty() || strcasecmp(branch->c_str(), m_identity.branch.c_str()) != 0)
+      !trader || trader->empty() || *trader == "*" || strcasecmp(trader->c_str(), m_facts.Trader().c_str()) == 0;
+  if (!anyTrader || !branch || branch->empty() || strcasecmp(branch->c_str(), m_facts.Branch().c_str()) != 0)
     return;
   const dov::XmlElement *title = element->FindNthChild("Title", 0);
   const dov::XmlElement *message = element->FindNthChild("Message", 0);
@@ -130,7 +130,7 @@ void OrderAppliers::OnIgnoresMessage(std::string_view text) {
   const auto element = dov::XmlElement::Parse(text);
   if (!element || element->GetName() != "Ignores")
     return;
-  const std::string station = m_identity.branch + "." + m_identity.trader;
+  const std::string station = m_facts.Branch() + "." + m_facts.Trader();
   for (const auto &child : element->GetChildren()) {
     if (Attribute(*child, "Trader") != station)
       continue;

@@ -28,8 +28,14 @@ std::string Cut(std::string_view text, size_t width) { return std::string(text.s
 
 } // namespace
 
-OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store)
-    : m_orders(orders), m_hooks(&hooks), m_store(store) {}
+OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store,
+                             const StationFacts &facts)
+    : m_orders(orders), m_hooks(&hooks), m_store(store), m_facts(facts) {}
+
+bool OrderAppliers::UpdateOutQueues(std::string_view line) {
+  m_destinations.SetBranch(m_facts.Branch());
+  return m_destinations.UpdateOutQueues(line);
+}
 
 void OrderAppliers::SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs) {
   m_currencySymbols = std::move(symbols);
@@ -138,7 +144,7 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
   }
   const std::string branch = word(1, 9), trader = word(2, 63), customer = word(3, 63);
   auto same = [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) == 0; };
-  if (!same(branch, m_identity.branch) || !same(trader, m_identity.trader))
+  if (!same(branch, m_facts.Branch()) || !same(trader, m_facts.Trader()))
     return;
   CustomerListHooks *lists = m_customerLists;
   auto changed = [lists] {
@@ -240,7 +246,7 @@ std::string OrderAppliers::DescribeTimeSkew(int64_t skew) {
 void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
   m_lastOrderCopyTime = now;
-  if (m_startupMode || !m_skewPending || now - m_lastSentTime >= 4 * kOneSecond)
+  if (m_facts.IsStartupMode() || !m_skewPending || now - m_lastSentTime >= 4 * kOneSecond)
     return;
   m_skewPending = false;
   m_measuredSkew = now - messageTime;

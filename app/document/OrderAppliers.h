@@ -84,6 +84,19 @@ struct ApplierIdentity {
   std::string trader;
 };
 
+// Who the station is and whether it is still catching up with the day's
+// messages, as the appliers read them at each use (the document's session
+// and router answer; tests a fixed record, testing/FixedStationFacts.h).
+class StationFacts {
+public:
+  virtual ~StationFacts() = default;
+  virtual const std::string &StationId() const = 0;
+  virtual const std::string &Branch() const = 0;
+  virtual const std::string &Trader() const = 0;
+  virtual bool IsStartupMode() const = 0;
+  ApplierIdentity Identity() const { return ApplierIdentity{StationId(), Branch(), Trader()}; }
+};
+
 // A customer account the document keeps; its clearing-firm text is the
 // deliver-to code its orders carry. The attributes come from the router's
 // account lists.
@@ -124,7 +137,7 @@ struct TimedCancel {
 
 class OrderAppliers {
 public:
-  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store);
+  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store, const StationFacts &facts);
 
   void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
   const DocumentPorts &Ports() const { return m_ports; }
@@ -143,12 +156,8 @@ public:
   }
   void SetSettings(const ApplierSettings &settings) { m_settings = settings; }
   const ApplierSettings &Settings() const { return m_settings; }
-  void SetIdentity(const ApplierIdentity &identity) {
-    m_identity = identity;
-    m_destinations.SetBranch(identity.branch);
-  }
-  void SetStartupMode(bool on) { m_startupMode = on; }
-  bool IsStartupMode() const { return m_startupMode; }
+  const StationFacts &Facts() const { return m_facts; }
+  bool IsStartupMode() const { return m_facts.IsStartupMode(); }
   // Currency codes (each also with " CURRENCY") and pair texts.
   void SetCurrencySets(std::set<std::string> symbols, std::set<std::string> pairs);
   // The time the station last sent a message that is not an admin.
@@ -222,6 +231,8 @@ public:
   std::map<std::string, CustomerRecord> &Customers() { return m_customers; }
   // The router's queues by route and class ("Update OutQue" lines).
   DestinationTable &Destinations() { return m_destinations; }
+  // An "Update OutQue" line for the station's branch; false when malformed.
+  bool UpdateOutQueues(std::string_view line);
   // Texts the station could not apply or that must not pass unseen.
   uint64_t GetNoticeCount() const { return m_noticeCount; }
 
@@ -293,6 +304,17 @@ private:
                              TraceHandle &trace);
   void DispatchExecutionReport(char execType, dov::CZovevFIX &message, std::string_view text,
                                const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace);
+  // Its steps, one per kind of execution (DispatchExecutionReport's order).
+  void ApplyFillReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
+                       int32_t lineTime, TraceHandle &trace);
+  void ApplyOutReport(std::string_view text, const dov::RouterMessageHeader &header, TraceHandle &trace);
+  void ApplyReplacedReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header);
+  void ApplyRejectedReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
+                           TraceHandle &trace);
+  void ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &trace);
+  void ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
+                             int32_t lineTime, TraceHandle &trace);
+
   DotOrder *DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
                         const dov::RouterMessageHeader &header, TraceHandle &trace);
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
@@ -306,8 +328,7 @@ private:
   DocumentPorts m_ports;
   ApplierSettings m_settings;
   OrderGroupHooks m_groupHooks;
-  ApplierIdentity m_identity;
-  bool m_startupMode = false;
+  const StationFacts &m_facts;
   std::set<std::string> m_currencySymbols;
   std::set<std::string> m_currencyPairs;
   plat::FileTime m_lastSentTime = 0;

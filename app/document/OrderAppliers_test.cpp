@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/document/testing/FixedStationFacts.h"
 #include "app/document/testing/RecordingApplierHooks.h"
 #include "app/document/testing/RecordingGroupHooks.h"
 #include "app/orders/DotOrderCollection.h"
@@ -32,7 +33,6 @@ protected:
     now.wHour = 15;
     clock.SetUtc(now);
     appliers.SetPorts(DocumentPorts{&notifier, &frame, nullptr});
-    appliers.SetIdentity({"STA1", "AB", "TR1"});
     hooks.knownAccounts.insert("ACC1");
   }
 
@@ -108,7 +108,8 @@ protected:
   FakeUserNotifier notifier;
   FakeMainFrameSink frame;
   DotOrderCollectionImpl orders{document};
-  OrderAppliers appliers{orders, hooks, nullptr};
+  FixedStationFacts facts{{"STA1", "AB", "TR1"}};
+  OrderAppliers appliers{orders, hooks, nullptr, facts};
   int32_t number = 0;
 };
 
@@ -894,10 +895,10 @@ TEST_F(OrderAppliersTest, ConfirmedParentStartsItsPreassignedStrategyOnlyLiveAnd
                          [](const RecordingApplierHooks::Sent &m) { return m.destination == "NOTICE"; });
   };
 
-  appliers.SetStartupMode(true);
+  facts.startup = true;
   groups.FileTemplate(12, "VWAP");
   ack(0);
-  appliers.SetStartupMode(false);
+  facts.startup = false;
   ack(30); // replayed late: only logged
   EXPECT_TRUE(groups.started.empty());
   EXPECT_EQ(notices(), 0);

@@ -105,13 +105,13 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
     std::string sender = latest->GetOnBehalfOfSubId();
     if (!latest->GetExtraItemS().empty())
       sender += "_" + latest->GetExtraItemS();
-    request.armed = UpperCopy(sender) == UpperCopy(m_identity.trader + "_" + m_identity.stationId);
+    request.armed = UpperCopy(sender) == UpperCopy(m_facts.Trader() + "_" + m_facts.StationId());
   }
   if (!request.armed) {
     if (!m_armRandom)
       m_armRandom.emplace(static_cast<unsigned>(dov::GetNewYorkTimeAsFileTime()));
     std::mt19937 &random = *m_armRandom;
-    const int64_t wait = m_family->GetBaseName(*master) == m_identity.branch ? 30 : 60;
+    const int64_t wait = m_family->GetBaseName(*master) == m_facts.Branch() ? 30 : 60;
     request.armTime = dov::GetNewYorkTimeAsFileTime() + (wait + static_cast<int64_t>(random() % 30)) * kOneSecond;
   }
   auto &requests = cancel ? m_cancelRequests : m_changeRequests;
@@ -120,12 +120,12 @@ void OrderAppliers::ProcessMasterOrderChangeOrCancelRequest(const dov::RouterMes
               "CBarDoc::ParseMasterOrderCancelReplaceRequest() Can't save Master Order Change/Cancel request - Will "
               "only make one pass '%.*s'",
               static_cast<int>(orderText.size()), orderText.data());
-  if (!m_startupMode && request.armed)
+  if (!m_facts.IsStartupMode() && request.armed)
     m_family->CancelListOfSlaves(*master, children);
 }
 
 void OrderAppliers::ProcessMasterOrderRequests(std::map<MasterOrder *, ParentRequest> &requests) {
-  if (m_startupMode || m_processingRequests || !m_family)
+  if (m_facts.IsStartupMode() || m_processingRequests || !m_family)
     return;
   m_processingRequests = true;
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();

@@ -1,58 +1,22 @@
 #pragma once
 // The document's applier entry points, as the router intake calls them: the
 // intake decides what a message is and where it goes; the appliers turn it
-// into orders, reports, notices, customers and positions. The document
-// implements them; tests hand the intake a recording fake
+// into orders, reports, notices, customers and positions. The element
+// messages go to the rows the modules registered (RouterElementTable). The
+// document implements them; tests hand the intake a recording fake
 // (app/document/testing/RecordingAppliers.h).
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/document/RouterTraceStore.h"
+#include "app/foundation/DocumentModule.h"
 
 namespace dov {
 struct RouterMessageHeader;
 }
 
 namespace qel {
-
-// One router message on its way through the intake.
-struct RouterMessage {
-  std::string_view full; // the whole body after the router's header line
-  std::string_view copy; // its first 511 characters, what the text readers see
-  const dov::RouterMessageHeader &header;
-};
-
-// The element messages (kind 'X'), in the order the intake tests their tags.
-enum class RouterElement {
-  kCreditLimit,
-  kDovFix,
-  kCreditLimitControlOverride,
-  kSpread,
-  kCross,
-  kLocalCustomers,
-  kStockExchanges,
-  kProhibitedSymbols,
-  kStrategy,
-  kBasket,
-  kPosition,
-  kIgnores,
-  kQelNotice,
-  kTraderChange,
-  kSellQtyLimitChange,
-  kEasyToBorrow,
-  kQelIni,
-  kAllocAcctGrp,
-  kAllocation,
-  kQelId,
-  kDebug,
-  kQuoteAuth,
-  kFeedback,
-  kCustomerChange,
-  kStockLocate,
-  kConditional,
-};
-const char *RouterElementName(RouterElement element);
 
 // A stored message's record: an applier that files it with an order takes it
 // (moves it out); what is left goes to the document's orphans.
@@ -71,9 +35,13 @@ public:
   // A text message of kind 'A', 'E', 'J', 'K', 'L', 'O' or 'R' (and any other
   // kind the classification gives), after it was stored.
   virtual void ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) = 0;
-  // An element message. False when its handler does not exist in this run
-  // (strategies, baskets): the intake then tests the next tags.
-  virtual bool ApplyElement(RouterElement element, const RouterMessage &message, TraceHandle &handle) = 0;
+  // An element message the intake found in the element table; handle: its
+  // stored record for a stored row. False when its area is not in this run
+  // (strategies, baskets): the intake then tests the next rows.
+  virtual bool ApplyElement(const RouterElementRow &row, const RouterMessage &message, TraceHandle &handle) {
+    (void)handle;
+    return row.handler && row.handler(message);
+  }
   // A desk book router message of type 'X'.
   virtual void ApplyBookMessage(const RouterMessage &message) = 0;
   // A notice to the router with this error level (branch and station are the

@@ -1,5 +1,6 @@
 #include "app/document/RouterIntake.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -19,54 +20,18 @@ const char *const kSource = "app\\document\\RouterIntake";
 constexpr plat::FileTime kOneSecond = 10'000'000;
 constexpr plat::FileTime kOneMinute = 60 * kOneSecond;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size())
-    return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (tolower(static_cast<unsigned char>(text[i])) != tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  }
-  return true;
-}
-
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-struct ElementTag {
-  const char *prefix; // compared over its whole length, ignoring case
-  RouterElement element;
-};
+// Handled by the intake itself, before the element table.
+constexpr std::string_view kDisconnectRequestTag = "<ClDiscnSessReq ";
+// The unknown tags the trace names once each; past this many, none more.
+constexpr size_t kUnknownTagsTraced = 64;
 
-// The first match wins; the order matters where one tag begins another.
-constexpr ElementTag kElementTags[] = {
-    {"<CreditLimit ", RouterElement::kCreditLimit},
-    {"<DovFix ", RouterElement::kDovFix},
-    {"<ClDiscnSessReq ", RouterElement::kCreditLimit}, // handled by the intake itself
-    {"<CreditLimitControlOverride ", RouterElement::kCreditLimitControlOverride},
-    {"<Spread", RouterElement::kSpread},
-    {"<Cross", RouterElement::kCross},
-    {"<LCL_Custs", RouterElement::kLocalCustomers},
-    {"<StockExch", RouterElement::kStockExchanges},
-    {"<ProhibitedSy", RouterElement::kProhibitedSymbols},
-    {"<Strategy_", RouterElement::kStrategy},
-    {"<BASKET ", RouterElement::kBasket},
-    {"<Position", RouterElement::kPosition},
-    {"<Ignores", RouterElement::kIgnores},
-    {"<QelNotice", RouterElement::kQelNotice},
-    {"<TRPW", RouterElement::kTraderChange},
-    {"<SellQtyLimitChang", RouterElement::kSellQtyLimitChange},
-    {"<EASYTOBORROWCTRL", RouterElement::kEasyToBorrow},
-    {"<QelIni", RouterElement::kQelIni},
-    {"<AllocAcctGrp", RouterElement::kAllocAcctGrp},
-    {"<Allocation", RouterElement::kAllocation},
-    {"<QelID", RouterElement::kQelId},
-    {"<Debug", RouterElement::kDebug},
-    {"<QuoteAuth", RouterElement::kQuoteAuth},
-    {"<FEEDBACK", RouterElement::kFeedback},
-    {"<CUSTCHG", RouterElement::kCustomerChange},
-    {"<StockLocate", RouterElement::kStockLocate},
-    {"<Conditional", RouterElement::kConditional},
-};
-constexpr size_t kDisconnectRequestTag = 2;
+// A tag's name for the trace: up to the first blank, '/' or '>'.
+std::string TagName(std::string_view copy) {
+  const size_t end = copy.find_first_of(" \t\r\n/>", 1);
+  return std::string(copy.substr(0, std::min<size_t>(end == std::string_view::npos ? copy.size() : end, 40)));
+}
 
 std::set<std::string, std::less<>> SplitKeys(const std::string &joined) {
   std::set<std::string, std::less<>> keys;
@@ -103,67 +68,9 @@ std::string TodaysKeys(const std::string &setting) {
 
 } // namespace
 
-const char *RouterElementName(RouterElement element) {
-  switch (element) {
-  case RouterElement::kCreditLimit:
-    return "CreditLimit";
-  case RouterElement::kDovFix:
-    return "DovFix";
-  case RouterElement::kCreditLimitControlOverride:
-    return "CreditLimitControlOverride";
-  case RouterElement::kSpread:
-    return "Spread";
-  case RouterElement::kCross:
-    return "Cross";
-  case RouterElement::kLocalCustomers:
-    return "LCL_Custs";
-  case RouterElement::kStockExchanges:
-    return "StockExchs";
-  case RouterElement::kProhibitedSymbols:
-    return "ProhibitedSym";
-  case RouterElement::kStrategy:
-    return "Strategy_";
-  case RouterElement::kBasket:
-    return "BASKET";
-  case RouterElement::kPosition:
-    return "Position";
-  case RouterElement::kIgnores:
-    return "Ignores";
-  case RouterElement::kQelNotice:
-    return "QelNotice";
-  case RouterElement::kTraderChange:
-    return "TRPW";
-  case RouterElement::kSellQtyLimitChange:
-    return "SellQtyLimitChange";
-  case RouterElement::kEasyToBorrow:
-    return "EASYTOBORROWCTRL";
-  case RouterElement::kQelIni:
-    return "QelIni";
-  case RouterElement::kAllocAcctGrp:
-    return "AllocAcctGrp";
-  case RouterElement::kAllocation:
-    return "Allocation";
-  case RouterElement::kQelId:
-    return "QelID";
-  case RouterElement::kDebug:
-    return "Debug";
-  case RouterElement::kQuoteAuth:
-    return "QuoteAuth";
-  case RouterElement::kFeedback:
-    return "FEEDBACK";
-  case RouterElement::kCustomerChange:
-    return "CUSTCHG";
-  case RouterElement::kStockLocate:
-    return "StockLocate";
-  case RouterElement::kConditional:
-    return "Conditional";
-  }
-  return "";
-}
-
-RouterIntake::RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, RouterTraceStore &store,
-                           InFlightKey &inFlight)
-    : m_host(host), m_appliers(&appliers), m_store(store), m_inFlight(inFlight) {}
+RouterIntake::RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, const RouterElementTable &elements,
+                           RouterTraceStore &store, InFlightKey &inFlight)
+    : m_host(host), m_appliers(&appliers), m_elements(elements), m_store(store), m_inFlight(inFlight) {}
 
 std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
   return header.queue_name + "-" + std::to_string(header.number);
@@ -395,37 +302,34 @@ void RouterIntake::CheckFirstMessage(const dov::RouterMessageHeader &header) {
 }
 
 void RouterIntake::DispatchElement(const RouterMessage &message) {
-  for (size_t i = 0; i < std::size(kElementTags); ++i) {
-    const ElementTag &tag = kElementTags[i];
-    if (!StartsWithNoCase(message.copy, tag.prefix))
-      continue;
-    if (i == kDisconnectRequestTag) {
-      OnDisconnectRequest(message, dov::SystemTimeRecordToFileTime(&message.header));
+  if (RouterElementTable::StartsWithNoCase(message.copy, kDisconnectRequestTag)) {
+    OnDisconnectRequest(message, dov::SystemTimeRecordToFileTime(&message.header));
+    return;
+  }
+  size_t next = 0;
+  bool found = false;
+  while (const RouterElementRow *row = m_elements.Find(message.copy, next)) {
+    found = true;
+    if (row->recentMinutes > 0 && !IsRecent(dov::SystemTimeRecordToFileTime(&message.header), row->recentMinutes))
       return;
-    }
     TraceHandle handle;
-    switch (tag.element) {
-    case RouterElement::kFeedback:
-      if (IsRecent(dov::SystemTimeRecordToFileTime(&message.header), 5))
-        m_appliers->ApplyElement(tag.element, message, handle);
-      return;
-    case RouterElement::kCustomerChange: {
-      const auto element = dov::XmlElement::Parse(message.full);
-      if (!element || element->GetName() != "CUSTCHG" || !element->GetAttribute("BR") || !element->GetAttribute("SEQ"))
+    if (row->stored) {
+      if (row->accepts && !row->accepts(message))
         return;
       handle = m_store.TraceRouterMessage(message.full, 'X', &message.header);
-      m_appliers->ApplyElement(tag.element, message, handle);
-      m_store.KeepOrphan(std::move(handle));
+    }
+    const bool applied = m_appliers->ApplyElement(*row, message, handle);
+    m_store.KeepOrphan(std::move(handle));
+    if (applied || row->stored || row->recentMinutes > 0)
       return;
-    }
-    default:
-      break;
-    }
-    if (m_appliers->ApplyElement(tag.element, message, handle)) {
-      m_store.KeepOrphan(std::move(handle));
-      return;
-    }
   }
+  if (found)
+    return;
+  // No module applies this element: the trace names each such tag once.
+  std::string tag = TagName(message.copy);
+  if (m_unknownTags.size() < kUnknownTagsTraced && m_unknownTags.insert(tag).second)
+    BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() element %s %s-%ld: no module applies it", tag.c_str(),
+              message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 
 void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileTime sent) {

@@ -17,6 +17,7 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/InFlightKey.h"
 #include "app/document/RouterAppliers.h"
+#include "app/document/RouterElementTable.h"
 #include "app/document/RouterTraceStore.h"
 #include "app/document/SequenceBitSet.h"
 #include "libdov/session/RouterClient.h"
@@ -73,7 +74,9 @@ public:
   static constexpr size_t kPumpMaxMessages = 1000;
   static constexpr uint64_t kPumpMaxMs = 200;
 
-  RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, RouterTraceStore &store, InFlightKey &inFlight);
+  // elements: the element rows the modules added (read at each message).
+  RouterIntake(RouterIntakeHost &host, RouterAppliers &appliers, const RouterElementTable &elements,
+               RouterTraceStore &store, InFlightKey &inFlight);
 
   void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
   void SetAppliers(RouterAppliers &appliers) { m_appliers = &appliers; }
@@ -137,6 +140,7 @@ private:
 
   RouterIntakeHost &m_host;
   RouterAppliers *m_appliers;
+  const RouterElementTable &m_elements;
   RouterTraceStore &m_store;
   InFlightKey &m_inFlight;
   DocumentPorts m_ports;
@@ -156,6 +160,7 @@ private:
   int m_depth = 0;
   uint64_t m_repeats = 0;
   std::deque<Waiting> m_waiting;
+  std::set<std::string, std::less<>> m_unknownTags;
 };
 
 } // namespace qel

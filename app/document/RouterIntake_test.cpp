@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/document/testing/RecordingAppliers.h"
 #include "app/foundation/DataFileStore.h"
@@ -97,13 +99,15 @@ protected:
   testkit::TempDir m_dir{true};
   plat::FakeClock m_clock;
   plat::ScopedClock m_scopedClock;
+  // The element rows the station's modules add.
+  CBarDoc m_doc;
   FakeDocumentPorts m_ports;
   FakeIntakeHost m_host;
   RecordingAppliers m_appliers;
   InFlightKey m_inFlight;
   CDataFileStore m_files;
   RouterTraceStore m_store;
-  RouterIntake m_intake{m_host, m_appliers, m_store, m_inFlight};
+  RouterIntake m_intake{m_host, m_appliers, m_doc.Modules().Elements(), m_store, m_inFlight};
 };
 
 TEST_F(RouterIntakeTest, RepeatsAreDroppedByQueueAndNumber) {
@@ -363,7 +367,7 @@ TEST_F(RouterIntakeTest, AKeyLeftByACrashIsSkippedTheNextRun) {
   }
   {
     InFlightKey again(path);
-    RouterIntake next(m_host, m_appliers, m_store, again);
+    RouterIntake next(m_host, m_appliers, m_doc.Modules().Elements(), m_store, again);
     next.SetPorts(m_ports.Ports());
     next.LoadSkipLists("", "", "", "");
     ASSERT_EQ(m_ports.notifier.boxes.size(), 1u);
@@ -387,7 +391,7 @@ TEST_F(RouterIntakeTest, AMessageThatKillsTheProcessIsSkippedByTheNextRun) {
   const std::string path = m_dir.File("crash.key");
   const auto run = [&](RecordingAppliers &appliers, bool crashOnSecond) {
     InFlightKey inFlight(path);
-    RouterIntake intake(m_host, appliers, m_store, inFlight);
+    RouterIntake intake(m_host, appliers, m_doc.Modules().Elements(), m_store, inFlight);
     intake.SetPorts(m_ports.Ports());
     intake.LoadSkipLists("", m_host.settings[RouterIntake::kSkipTodayKey], "", "");
     if (crashOnSecond) {

@@ -29,6 +29,8 @@ class RouterTraceStore {
 public:
   // store may be null (nothing is kept); it must outlive this object.
   explicit RouterTraceStore(CDataFileStore *store) : m_store(store) {}
+  // The document opens its store after the router is made.
+  void SetStore(CDataFileStore *store) { m_store = store; }
 
   // "InsertPrinterTickets".
   void SetEnabled(bool enabled) { m_enabled = enabled; }

@@ -32,7 +32,6 @@ char StationAppliers::ClassifyRouterText(std::string_view copy, char type) {
 }
 
 void StationAppliers::ApplyLocalLine(char kind, const RouterMessage &message) {
-  Before();
   if (kind == 'c') {
     m_appliers.OnCustomerChangeLine(message.copy, message.header);
     return;
@@ -42,7 +41,7 @@ void StationAppliers::ApplyLocalLine(char kind, const RouterMessage &message) {
     return;
   }
   if (kind == 'u') {
-    m_appliers.Destinations().UpdateOutQueues(message.copy);
+    m_appliers.UpdateOutQueues(message.copy);
     return;
   }
   BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() line '%c' %s-%ld left to its area", kind,
@@ -50,58 +49,46 @@ void StationAppliers::ApplyLocalLine(char kind, const RouterMessage &message) {
 }
 
 void StationAppliers::ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) {
-  Before();
   m_appliers.ApplyText(kind, message, handle);
 }
 
-bool StationAppliers::ApplyElement(RouterElement element, const RouterMessage &message, TraceHandle &handle) {
-  (void)handle;
-  Before();
-  switch (element) {
-  case RouterElement::kDovFix:
-    m_appliers.ParseDovFix(message.full, message.header, 0);
-    return true;
-  case RouterElement::kQelNotice:
-    m_appliers.OnNoticeMessage(message.header, message.full);
-    return true;
-  case RouterElement::kFeedback:
-    m_appliers.OnFeedbackMessage(message.full);
-    return true;
-  case RouterElement::kIgnores:
-    m_appliers.OnIgnoresMessage(message.full);
-    return true;
-  case RouterElement::kLocalCustomers:
-    m_appliers.OnLocalCustomersMessage(message.full);
-    return true;
-  case RouterElement::kEasyToBorrow:
-    m_appliers.OnEasyToBorrowMessage(message.full, message.header);
-    return true;
-  case RouterElement::kQelIni:
-    if (m_callbacks.qelIni)
-      m_callbacks.qelIni(std::string(message.copy));
-    return true;
-  case RouterElement::kQelId:
-    if (m_callbacks.qelId)
-      m_callbacks.qelId(std::string(message.copy));
-    return true;
-  case RouterElement::kQuoteAuth:
-    if (m_callbacks.quoteAuth)
-      m_callbacks.quoteAuth(std::string(message.full));
-    return true;
-  case RouterElement::kSpread:
-  case RouterElement::kCross:
-    m_appliers.OnSpreadOrCrossMessage(element == RouterElement::kSpread, message.full, message.header);
-    return true;
-  case RouterElement::kStrategy:
-  case RouterElement::kBasket:
-    return false;
-  default:
-    if (m_callbacks.element && m_callbacks.element(element, message))
-      return true;
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s %s-%ld left to its area", RouterElementName(element),
-              message.header.queue_name.c_str(), static_cast<long>(message.header.number));
-    return true;
+void StationAppliers::AddElements(ModuleContext &context) {
+  OrderAppliers &appliers = m_appliers;
+  using Apply = std::function<void(const RouterMessage &)>;
+  auto add = [&context](const char *prefix, const char *name, Apply apply, int recentMinutes = 0) {
+    context.AddRouterElement({.prefix = prefix,
+                              .name = name,
+                              .recentMinutes = recentMinutes,
+                              .handler = [apply = std::move(apply)](const RouterMessage &m) {
+                                apply(m);
+                                return true;
+                              }});
+  };
+  add("<DovFix ", "DovFix", [&appliers](const RouterMessage &m) { appliers.ParseDovFix(m.full, m.header, 0); });
+  add("<Spread", "Spread",
+      [&appliers](const RouterMessage &m) { appliers.OnSpreadOrCrossMessage(true, m.full, m.header); });
+  add("<Cross", "Cross",
+      [&appliers](const RouterMessage &m) { appliers.OnSpreadOrCrossMessage(false, m.full, m.header); });
+  add("<LCL_Custs", "LCL_Custs", [&appliers](const RouterMessage &m) { appliers.OnLocalCustomersMessage(m.full); });
+  add("<Ignores", "Ignores", [&appliers](const RouterMessage &m) { appliers.OnIgnoresMessage(m.full); });
+  add("<QelNotice", "QelNotice", [&appliers](const RouterMessage &m) { appliers.OnNoticeMessage(m.header, m.full); });
+  add("<EASYTOBORROWCTRL", "EASYTOBORROWCTRL",
+      [&appliers](const RouterMessage &m) { appliers.OnEasyToBorrowMessage(m.full, m.header); });
+  // Feedback is shown only while it is fresh.
+  add(
+      "<FEEDBACK", "FEEDBACK", [&appliers](const RouterMessage &m) { appliers.OnFeedbackMessage(m.full); }, 5);
+  // The areas of these are still to come: traced and left.
+  for (const auto &[prefix, name] :
+       {std::pair{"<ProhibitedSy", "ProhibitedSym"}, std::pair{"<AllocAcctGrp", "AllocAcctGrp"},
+        std::pair{"<Allocation", "Allocation"}, std::pair{"<StockLocate", "StockLocate"},
+        std::pair{"<Conditional", "Conditional"}}) {
+    add(prefix, name, [name = name](const RouterMessage &m) { LeftToItsArea(name, m); });
   }
+}
+
+void StationAppliers::LeftToItsArea(const char *name, const RouterMessage &message) {
+  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s %s-%ld left to its area", name,
+            message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 
 void StationAppliers::ApplyBookMessage(const RouterMessage &message) {
@@ -148,8 +135,7 @@ void StationAppliers::SendNotice(const std::string &text, int errorLevel) {
 }
 
 bool StationAppliers::SendNotice(const NoticeArgs &args) {
-  const ApplierIdentity identity = m_callbacks.identity ? m_callbacks.identity() : ApplierIdentity();
-  const std::string element = FormatNotice(identity, args);
+  const std::string element = FormatNotice(m_appliers.Facts().Identity(), args);
   if (m_callbacks.send && m_callbacks.send("NOTICE", 'X', element))
     return true;
   BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNotice() notice not sent: %s", args.text.c_str());

@@ -3,14 +3,46 @@
 // code; the document builds the modules in one written order, connects each
 // through the context and tears them down in reverse. A module takes its
 // settings (read once, through the document's settings table) at
-// construction, registers through the context what it handles (timers,
-// menu commands) and what it offers the others (its interfaces), and finds
-// the interfaces of the modules built before it there, never the document.
+// construction, registers through the context what it handles (router
+// elements, timers, menu commands) and what it offers the others (its
+// interfaces), and finds the interfaces of the modules built before it
+// there, never the document.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <typeindex>
 
+namespace dov {
+struct RouterMessageHeader;
+}
+
 namespace qel {
+
+// One router message on its way through the document's intake.
+struct RouterMessage {
+  std::string_view full; // the whole body after the router's header line
+  std::string_view copy; // its first 511 characters, what the text readers see
+  const dov::RouterMessageHeader &header;
+};
+
+// One kind of element message (kind 'X') and the module's handler for it.
+// The intake tests the rows in the order they were added; the first whose
+// prefix begins the message takes it.
+struct RouterElementRow {
+  const char *prefix = ""; // compared over its whole length, ignoring case
+  const char *name = "";   // in the trace
+  // Kept in the message store; what no order takes stays with the
+  // document's orphans.
+  bool stored = false;
+  // Applied only when sent within so many minutes (0: at any age).
+  int recentMinutes = 0;
+  // False (or none): the element's area is not in this build, and the next
+  // rows are tried.
+  std::function<bool(const RouterMessage &message)> handler = {};
+  // A stored element is stored and applied only when this accepts it (none:
+  // always).
+  std::function<bool(const RouterMessage &message)> accepts = {};
+};
 
 class ModuleContext {
 public:
@@ -27,6 +59,9 @@ public:
   virtual void AddTimer(uintptr_t id, std::function<void()> tick) = 0;
   // A menu command the module answers, with its enabler (none: enabled).
   virtual void AddCommand(int id, std::function<void()> handler, std::function<bool()> enabled) = 0;
+  // An element message of the order router the module applies. A second row
+  // with the same prefix is refused (logged): the first keeps it.
+  virtual void AddRouterElement(RouterElementRow row) = 0;
 
 protected:
   virtual void ProvideService(std::type_index type, void *service) = 0;

@@ -16,7 +16,7 @@ public:
   struct Call {
     std::string entry; // "text", "line", "element", "book", "notice"
     char kind = 0;
-    std::string element; // RouterElementName for elements
+    std::string element; // the row's name for elements
     std::string queue;
     int32_t number = 0;
     std::string full;
@@ -35,10 +35,11 @@ public:
     if (takeHandles)
       taken.push_back(std::move(handle));
   }
-  bool ApplyElement(RouterElement element, const RouterMessage &message, TraceHandle &handle) override {
-    if ((element == RouterElement::kStrategy && !hasStrategies) || (element == RouterElement::kBasket && !hasBaskets))
+  bool ApplyElement(const RouterElementRow &row, const RouterMessage &message, TraceHandle &handle) override {
+    const std::string_view name = row.name;
+    if ((name == "Strategy_" && !hasStrategies) || (name == "BASKET" && !hasBaskets))
       return false;
-    Record("element", 'X', RouterElementName(element), message, handle != nullptr);
+    Record("element", 'X', row.name, message, handle != nullptr);
     return true;
   }
   void ApplyBookMessage(const RouterMessage &message) override { Record("book", 'X', "", message, false); }

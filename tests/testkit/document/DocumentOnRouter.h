@@ -109,7 +109,6 @@ protected:
     state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
     state.defaultStockDestination = "NYSE";
     state.creditServerLive = true;
-    m_doc->Appliers().SetIdentity({"STA1", "ABC", "TRADER1"});
   }
 
   // The document goes first, while the derived test's dialogs and fakes it

@@ -1,0 +1,49 @@
+#include "app/document/RouterElementTable.h"
+
+#include <cctype>
+#include <string>
+
+#include "libdov/log/BugOut.h"
+
+namespace qel {
+
+bool RouterElementTable::StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size())
+    return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (tolower(static_cast<unsigned char>(text[i])) != tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}
+
+bool RouterElementTable::Add(RouterElementRow row) {
+  const std::string_view prefix = row.prefix ? row.prefix : "";
+  bool taken = prefix.empty();
+  for (const RouterElementRow &existing : m_rows) {
+    const std::string_view other = existing.prefix;
+    if (other.size() == prefix.size() && StartsWithNoCase(other, prefix))
+      taken = true;
+  }
+  if (taken) {
+    // Two modules on one element is a wiring fault: the first keeps it.
+    BugOutLog(1, "RouterElementTable", __LINE__, "RouterElementTable::Add() element '%s' refused (%s)",
+              std::string(prefix).c_str(), prefix.empty() ? "no tag" : "already taken");
+    return false;
+  }
+  m_rows.push_back(std::move(row));
+  return true;
+}
+
+const RouterElementRow *RouterElementTable::Find(std::string_view text, size_t &from) const {
+  for (size_t i = from; i < m_rows.size(); ++i) {
+    if (StartsWithNoCase(text, m_rows[i].prefix)) {
+      from = i + 1;
+      return &m_rows[i];
+    }
+  }
+  from = m_rows.size();
+  return nullptr;
+}
+
+} // namespace qel

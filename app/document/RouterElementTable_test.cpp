@@ -1,0 +1,74 @@
+#include "app/document/RouterElementTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libdov/log/testing/ScopedBugOut.h"
+#include "libdov/session/RouterClient.h"
+
+namespace qel {
+namespace {
+
+// The names of the rows that take the text, in the order the intake tries
+// them.
+std::vector<std::string> Takers(const RouterElementTable &table, std::string_view text) {
+  std::vector<std::string> names;
+  size_t next = 0;
+  while (const RouterElementRow *row = table.Find(text, next))
+    names.emplace_back(row->name);
+  return names;
+}
+
+TEST(RouterElementTableTest, RowsTakeTheirTagsInTheOrderAddedIgnoringCase) {
+  RouterElementTable table;
+  ASSERT_TRUE(table.Add({.prefix = "<Position", .name = "Position"}));
+  ASSERT_TRUE(table.Add({.prefix = "<CreditLimit ", .name = "CreditLimit"}));
+  ASSERT_TRUE(table.Add({.prefix = "<CreditLimitControlOverride ", .name = "Override"}));
+  ASSERT_TRUE(table.Add({.prefix = "<Pos", .name = "Pos"}));
+  struct Case {
+    const char *text;
+    std::vector<std::string> takers;
+  } cases[] = {
+      {"<POSITION Acct=1/>", {"Position", "Pos"}}, // the longer row was added first
+      {"<creditlimit Acct=1/>", {"CreditLimit"}},
+      {"<CreditLimitControlOverride Acct=1/>", {"Override"}}, // no blank after "CreditLimit"
+      {"<CreditLimit", {}},                                   // shorter than the tag
+      {"<Posture/>", {"Pos"}},
+      {"<Unknown/>", {}},
+      {"", {}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Takers(table, c.text), c.takers) << c.text;
+}
+
+TEST(RouterElementTableTest, ASecondRowForATagIsRefusedAndTheFirstKeepsIt) {
+  dov::ScopedBugOut bugOut;
+  RouterElementTable table;
+  int first = 0;
+  int second = 0;
+  ASSERT_TRUE(table.Add({.prefix = "<QelNotice", .name = "first", .handler = [&first](const RouterMessage &) {
+                           ++first;
+                           return true;
+                         }}));
+  EXPECT_FALSE(table.Add({.prefix = "<QELNOTICE", .name = "second", .handler = [&second](const RouterMessage &) {
+                            ++second;
+                            return true;
+                          }}));
+  EXPECT_FALSE(table.Add({.prefix = "", .name = "no tag"}));
+  EXPECT_FALSE(table.Add({.prefix = nullptr, .name = "no tag either"}));
+  ASSERT_EQ(table.Rows().size(), 1u);
+
+  dov::RouterMessageHeader header;
+  const RouterMessage message{"<QelNotice/>", "<QelNotice/>", header};
+  size_t next = 0;
+  const RouterElementRow *row = table.Find(message.copy, next);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->handler(message));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+}
+
+} // namespace
+} // namespace qel
