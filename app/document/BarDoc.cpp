@@ -2,9 +2,16 @@
 
 #include <exception>
 
+#include "app/document/BasketsModule.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -23,9 +30,16 @@
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
+
+namespace {
+
+bool ReadShowTradesInCommGroup() { return dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0; }
+
+} // namespace
 
 CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
     : m_modules(std::make_unique<DocumentModules>()),
@@ -79,6 +93,13 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
 // module finds in the context only the modules above it.
 void CBarDoc::BuildModules() {
   m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*this)));
+  m_modules->Add(std::make_unique<DocumentSide>(*this));
+  m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
+  m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
+  m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>());
+  m_commands = &m_modules->Add(std::make_unique<CommandsModule>(LimitSettings::Load(), OrderCommandSettings::Load()));
+  m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(OrderMessageSettings::Load()));
+  m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(BasketSendSettings::Load()));
 }
 
 CBarDoc::~CBarDoc() {

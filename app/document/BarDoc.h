@@ -95,6 +95,14 @@ class OrderMessages;
 class Strategy;
 class StrategyParent;
 class TransmissionHost;
+// modules
+class BasketsModule;
+class CommandsModule;
+class CreditSessionModule;
+class CustomersModule;
+class DocumentTimersModule;
+class OrderMessagesModule;
+struct DocumentTimerClients;
 
 // What the stock quote feed asks of the areas that follow quotes: the pairs
 // collection (paused when the quote machine stays away) and the open
@@ -460,22 +468,15 @@ public:
   void OnCreditLimitControlOverride(std::string_view text);
   CreditCheckBatchQueue &CreditBatch();
   // The windows and senders the timers reach (each may stay empty).
-  struct TimerClients {
-    std::function<bool(DotOrder &order)> cancelOrder;
-    std::function<void()> priceAlerts;
-    std::function<void()> blotterStep;
-    std::function<void()> reporterTitle;
-    std::function<void()> refreshVisibleRows;
-  };
+  using TimerClients = DocumentTimerClients;
   void SetTimerClients(TimerClients clients);
+  CustomersModule &Customers() { return *m_customers; }
+  CreditSessionModule &Credit() { return *m_credit; }
 
 private:
-  struct CustomersPart;
-  struct CustomersPartDeleter {
-    void operator()(CustomersPart *part) const;
-  };
-  std::unique_ptr<CustomersPart, CustomersPartDeleter> m_customersPart;
-  CustomersPart &Customers();
+  CustomersModule *m_customers = nullptr;           // in m_modules
+  CreditSessionModule *m_credit = nullptr;          // in m_modules
+  DocumentTimersModule *m_documentTimers = nullptr; // in m_modules
   CustomerListHooks *CustomerLists();
   void OnDocumentTimer(uintptr_t id);
   void TickCreditBatch();
@@ -606,29 +607,21 @@ public:
   BasketCreditVerdict CheckBasketCredit(const dov::CreditCheckBatch &batch, const std::string &account,
                                         uint32_t extraFlags, BasketCreditCaller caller);
   // The credit-limit processor's batch check (not owned; null: local form).
-  void SetBatchCreditChecker(BatchCreditChecker *checker) { m_batchCredit = checker; }
+  void SetBatchCreditChecker(BatchCreditChecker *checker);
 
 private:
+  friend class DocumentSide;
   // The send path's view of the document (BarDocTransmission.cpp).
   TransmissionHost &SendPathHost();
-  struct OrderMessagesPart;
-  struct OrderMessagesPartDeleter {
-    void operator()(OrderMessagesPart *part) const;
-  };
-  std::unique_ptr<OrderMessagesPart, OrderMessagesPartDeleter> m_orderMessages;
+  OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
   const BasketCollection *m_basketIds = nullptr;
   const LiztCollection *m_listIds = nullptr;
-  BatchCreditChecker *m_batchCredit = nullptr;
 
 public:
   // --- checks, cancels and changes ---
   // The limit, permission and credit checks of the send path, and the
   // trader's commands on working orders (BarDocCommands.cpp). The checks
   // fill the send path's slots when it is made.
-  class CommandsModule;
-  struct CommandsModuleDeleter {
-    void operator()(CommandsModule *module) const;
-  };
   AccountChecks &Checks();
   OrderCommands &Commands();
   // The blotter, dialogs, spreads, crosses, parent orders, hot keys and
@@ -697,8 +690,7 @@ public:
   std::vector<CommandEntry> OrderCommandEntries();
 
 private:
-  void InstallOrderChecks();
-  std::unique_ptr<CommandsModule, CommandsModuleDeleter> m_commands;
+  CommandsModule *m_commands = nullptr; // in m_modules
   // --- end checks, cancels and changes ---
 
 public:
@@ -718,12 +710,7 @@ public:
 private:
   // The order commands' view of the document (BarDocCommands.cpp).
   OrderCommandHost &CommandHost();
-  struct BasketsPart;
-  struct BasketsPartDeleter {
-    void operator()(BasketsPart *part) const;
-  };
-  // Last: it holds references into the modules above.
-  std::unique_ptr<BasketsPart, BasketsPartDeleter> m_baskets;
+  BasketsModule *m_baskets = nullptr; // in m_modules
   // --- end baskets ---
 
 public:
@@ -735,8 +722,6 @@ public:
   // checks ask it while its server is live.
   void UseCreditLimitProcessor();
 
-private:
-  std::unique_ptr<BatchCreditChecker> m_processorBatchCredit;
   // --- end credit-limit processor ---
 };
 

@@ -1,6 +1,7 @@
 // The document's appliers of router messages: each operation forwards to the
 // order appliers, which the document owns and hands to the router intake.
 #include "app/document/BarDoc.h"
+#include "app/document/CommandsModule.h"
 
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
@@ -107,6 +108,10 @@ OrderAppliers &CBarDoc::Appliers() {
     SetOrderGroupHooks({});
     m_appliersPart->appliers.SetPorts(m_ports);
     m_appliersPart->appliers.SetCustomerListHooks(CustomerLists());
+    // The replacement of a details change leaves when its cancel is out.
+    m_appliersPart->appliers.SetCustomChangeSender([this](const CustomChangeRecord &change, int32_t quantity) {
+      return m_commands->SendReplacement(change, quantity);
+    });
     m_appliersPart->appliers.SetIdentity(AppliersPart::Identity(*this));
     m_appliersPart->appliers.SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
     for (const std::string &line : m_outQueueLines)

@@ -128,6 +128,9 @@ void CBarDoc::TearDown() {
       book->Shutdown();
     }
   }
+  // The credit session's thread asks the router for the logon: it goes with
+  // the sessions.
+  DropCreditLimitServer();
   auto drop = [this](DocumentComponentKind kind) { m_components[static_cast<size_t>(kind)].reset(); };
   m_pQelIniUpdater.reset();
   drop(DocumentComponentKind::kAllocations);
