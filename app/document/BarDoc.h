@@ -18,10 +18,7 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/WindowLayout.h"
 #include "app/foundation/FoundationHost.h"
-#include "app/marketdata/feeds/OptionQuoteProcessor.h"
-#include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
-#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/transmission/BasketCredit.h"
 #include "app/orders/transmission/BasketSends.h"
@@ -95,8 +92,15 @@ class OrderMessages;
 class Strategy;
 class StrategyParent;
 class TransmissionHost;
+// quotes
+class CStockQuoteProcessor;
+class COptionFutureQuoteProcessor;
+class CTimeAndSalesProcessor;
+struct FeedWalkState;
+using TimeAndSalesConnectState = FeedWalkState;
 // modules
 class BasketsModule;
+class QuoteProcessorsModule;
 class CommandsModule;
 class CreditSessionModule;
 class CustomersModule;
@@ -116,12 +120,7 @@ public:
   virtual void ResubscribePointAndClickWindows() = 0;
 };
 
-class CBarDoc : public FoundationHost,
-                public OrderHost,
-                public StockQuoteHost,
-                public OptionQuoteHost,
-                public TimeAndSalesHost,
-                public QuoteEntitlements {
+class CBarDoc : public FoundationHost, public OrderHost, public QuoteEntitlements {
   // The first member: made first, gone last, as everything else may hold
   // what the modules own.
   std::unique_ptr<DocumentModules> m_modules;
@@ -208,7 +207,8 @@ public:
   // The document's securities collection, made with it; tests may put
   // another in its place (the stock quote processor follows it).
   void SetSecurities(std::unique_ptr<Securities> securities);
-  CStockQuoteProcessor &StockQuoteProcessor() { return *m_stockQuoteProcessor; }
+  CStockQuoteProcessor &StockQuoteProcessor();
+  QuoteProcessorsModule &Quotes() { return *m_quotes; }
   // Installed by the pairs and window areas (not owned; null: no pairs, no
   // windows).
   void SetQuoteFeedClients(QuoteFeedClients *clients) { m_quoteFeedClients = clients; }
@@ -255,7 +255,7 @@ public:
   bool IsExecutionOnlyAccount(const std::string &branch) const override;
   void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) override;
   bool IsKnownAccount(const std::string &account) const override;
-  Securities *GetSecurities() override { return m_securities.get(); }
+  Securities *GetSecurities() override;
   // The station's orders always show plain price texts.
   bool UsesPlainPrices() const override { return true; }
   void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
@@ -276,31 +276,27 @@ public:
   // On every tick of the 250-ms timer.
   void TickSecurities();
 
-  // --- StockQuoteHost ---
-  std::vector<std::string> GetQuoteMachines() const override;
-  int GetStockQuotePort() const override;
-  std::string GetTraderId() const override;
-  const QuoteEntitlements &GetQuoteEntitlements() const override { return *this; }
-  bool HasFirstRouterMessage() const override;
-  int CountActivePairs() const override;
-  void PauseAllPairs() override;
-  void ResubscribePointAndClickWindows() override;
-
-  // --- OptionQuoteHost (the shared members above serve it too) ---
-  int GetOptionQuotePort() const override;
-  void RefreshOptionWindows() override;
+  // --- what the quote processors read of the document (the stock, option
+  // and time-and-sales hosts the Document module offers them) ---
+  std::vector<std::string> GetQuoteMachines() const;
+  int GetStockQuotePort() const;
+  std::string GetTraderId() const;
+  bool HasFirstRouterMessage() const;
+  int CountActivePairs() const;
+  void PauseAllPairs();
+  void ResubscribePointAndClickWindows();
+  int GetOptionQuotePort() const;
+  void RefreshOptionWindows();
   // Made at Init when an option, currency or index feed is shown; null
   // otherwise.
-  COptionFutureQuoteProcessor *OptionQuoteProcessor() { return m_optionQuoteProcessor.get(); }
+  COptionFutureQuoteProcessor *OptionQuoteProcessor();
   // Closes it and takes it off the collection (teardown; idempotent).
   void DropOptionQuoteProcessor();
-
-  // --- TimeAndSalesHost (the shared members above serve it too) ---
-  int GetTimeAndSalesPort() const override;
-  TimeAndSalesConnectState &GetTimeAndSalesConnectState() override { return m_timeAndSalesConnect; }
-  void RequeryTimeAndSalesWindows() override;
+  int GetTimeAndSalesPort() const;
+  TimeAndSalesConnectState &GetTimeAndSalesConnectState();
+  void RequeryTimeAndSalesWindows();
   // The document's time-and-sales service, made with the document.
-  CTimeAndSalesProcessor *TimeAndSalesProcessor() { return m_timeAndSalesProcessor.get(); }
+  CTimeAndSalesProcessor *TimeAndSalesProcessor();
 
   // --- QuoteEntitlements (over the quote display record) ---
   bool IsOn(QuoteService service) const override;
@@ -480,7 +476,6 @@ private:
   CustomerListHooks *CustomerLists();
   void OnDocumentTimer(uintptr_t id);
   void TickCreditBatch();
-  void ConnectStockQuoteServer();
 
 public:
   // --- end customers ---
@@ -519,14 +514,8 @@ private:
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
   std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
-  std::unique_ptr<Securities> m_securities;
-  std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities
-  // Feeds m_securities; goes before it.
-  std::unique_ptr<CStockQuoteProcessor> m_stockQuoteProcessor;
-  std::unique_ptr<COptionFutureQuoteProcessor> m_optionQuoteProcessor;
-  // Shared with the strategies' private time-and-sales processors.
-  TimeAndSalesConnectState m_timeAndSalesConnect;
-  std::unique_ptr<CTimeAndSalesProcessor> m_timeAndSalesProcessor;
+  // The securities and the processors that feed them.
+  QuoteProcessorsModule *m_quotes = nullptr; // in m_modules
   QuoteFeedClients *m_quoteFeedClients = nullptr;
   // The main window's security, by symbol (the collection may be replaced).
   std::unique_ptr<PingRouteBook> m_pingRoutes;

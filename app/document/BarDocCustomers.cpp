@@ -80,7 +80,7 @@ bool CBarDoc::OnUpdateChangeGroupAccount(uint32_t command) {
   return any && *any && (*any)();
 }
 
-void CBarDoc::OnStockExchangesMessage(std::string_view text) { ApplyStockExchanges(text, m_securities.get()); }
+void CBarDoc::OnStockExchangesMessage(std::string_view text) { ApplyStockExchanges(text, GetSecurities()); }
 void CBarDoc::OnStationIdMessage(std::string_view text) { m_customers->OnStationIdMessage(text); }
 bool CBarDoc::IsTraceUploadOn() { return m_customers->IsTraceUploadOn(); }
 

@@ -8,6 +8,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -202,7 +203,7 @@ void CBarDoc::TearDown() {
   drop(DocumentComponentKind::kStrategyManager);
   drop(DocumentComponentKind::kMasterSlaveManager);
   drop(DocumentComponentKind::kTimeAndSalesProcessor);
-  m_timeAndSalesProcessor.reset();
+  m_quotes->DropTimeAndSales();
   drop(DocumentComponentKind::kChartLink);
   drop(DocumentComponentKind::kOptionQuoteProcessor);
   DropOptionQuoteProcessor();

@@ -14,6 +14,11 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SendRole>(*this);
   context.Provide<ApplierRole>(*this);
   context.Provide<StationRole>(*this);
+  context.Provide<StockQuoteHost>(*this);
+  context.Provide<OptionQuoteHost>(*this);
+  context.Provide<TimeAndSalesHost>(*this);
+  context.Provide<QuoteEntitlements>(m_doc);
+  context.Provide<dov::NetNotices>(m_doc.m_netNotices);
 }
 
 // --- RouterRole
@@ -75,5 +80,22 @@ bool DocumentSide::HasBasketId(const std::string &branch, const std::string &sta
 bool DocumentSide::HasListId(const std::string &branch, const std::string &station, const std::string &id) {
   return m_doc.m_listIds && m_doc.m_listIds->HasListID(branch, station, id);
 }
+
+// --- the quote processors' hosts
+
+std::vector<std::string> DocumentSide::GetQuoteMachines() const { return m_doc.GetQuoteMachines(); }
+int DocumentSide::GetStockQuotePort() const { return m_doc.GetStockQuotePort(); }
+std::string DocumentSide::GetBranch() const { return m_doc.GetBranch(); }
+std::string DocumentSide::GetTraderId() const { return m_doc.GetTraderId(); }
+const QuoteEntitlements &DocumentSide::GetQuoteEntitlements() const { return m_doc; }
+bool DocumentSide::HasFirstRouterMessage() const { return m_doc.HasFirstRouterMessage(); }
+int DocumentSide::CountActivePairs() const { return m_doc.CountActivePairs(); }
+void DocumentSide::PauseAllPairs() { m_doc.PauseAllPairs(); }
+void DocumentSide::ResubscribePointAndClickWindows() { m_doc.ResubscribePointAndClickWindows(); }
+int DocumentSide::GetOptionQuotePort() const { return m_doc.GetOptionQuotePort(); }
+void DocumentSide::RefreshOptionWindows() { m_doc.RefreshOptionWindows(); }
+int DocumentSide::GetTimeAndSalesPort() const { return m_doc.GetTimeAndSalesPort(); }
+TimeAndSalesConnectState &DocumentSide::GetTimeAndSalesConnectState() { return m_doc.GetTimeAndSalesConnectState(); }
+void DocumentSide::RequeryTimeAndSalesWindows() { m_doc.RequeryTimeAndSalesWindows(); }
 
 } // namespace qel

@@ -4,12 +4,22 @@
 // the areas; it holds the document only to answer these roles.
 #include "app/document/DocumentRoles.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/marketdata/feeds/OptionQuoteProcessor.h"
+#include "app/marketdata/feeds/QuoteProcessor.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 
 namespace qel {
 
 class CBarDoc;
 
-class DocumentSide final : public DocumentModule, RouterRole, SendRole, ApplierRole, StationRole {
+class DocumentSide final : public DocumentModule,
+                           RouterRole,
+                           SendRole,
+                           ApplierRole,
+                           StationRole,
+                           StockQuoteHost,
+                           OptionQuoteHost,
+                           TimeAndSalesHost {
 public:
   explicit DocumentSide(CBarDoc &doc) : m_doc(doc) {}
   const char *Name() const override { return "Document"; }
@@ -49,6 +59,22 @@ private:
   PingRouteBook &PingRoutes() override;
   bool HasBasketId(const std::string &branch, const std::string &station, const std::string &id) override;
   bool HasListId(const std::string &branch, const std::string &station, const std::string &id) override;
+  // --- StockQuoteHost, OptionQuoteHost and TimeAndSalesHost (the shared
+  // members serve all three)
+  std::vector<std::string> GetQuoteMachines() const override;
+  int GetStockQuotePort() const override;
+  std::string GetBranch() const override;
+  std::string GetTraderId() const override;
+  const QuoteEntitlements &GetQuoteEntitlements() const override;
+  bool HasFirstRouterMessage() const override;
+  int CountActivePairs() const override;
+  void PauseAllPairs() override;
+  void ResubscribePointAndClickWindows() override;
+  int GetOptionQuotePort() const override;
+  void RefreshOptionWindows() override;
+  int GetTimeAndSalesPort() const override;
+  TimeAndSalesConnectState &GetTimeAndSalesConnectState() override;
+  void RequeryTimeAndSalesWindows() override;
 
   CBarDoc &m_doc;
 };
