@@ -20,9 +20,6 @@
 #include "app/foundation/FoundationHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
-#include "app/orders/transmission/BasketCredit.h"
-#include "app/orders/transmission/BasketSends.h"
-#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
 #include "platform/core/Types.h"
@@ -92,6 +89,17 @@ class OrderMessages;
 class Strategy;
 class StrategyParent;
 class TransmissionHost;
+// commands, order messages and baskets
+class BasketSends;
+class BatchCreditChecker;
+class OrderCommandHost;
+class OrderCommands;
+enum class BasketCreditCaller;
+enum class CancelOutcome;
+struct BasketCreditVerdict;
+struct BasketPorts;
+struct OrderCommandPorts;
+struct TextOrderArgs;
 // quotes
 class CStockQuoteProcessor;
 class COptionFutureQuoteProcessor;
