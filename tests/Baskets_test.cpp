@@ -16,6 +16,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"

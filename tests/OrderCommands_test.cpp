@@ -26,6 +26,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"

@@ -2,10 +2,18 @@
 
 #include <exception>
 
+#include "app/document/BasketsModule.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentSide.h"
+#include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/CurrencyPairs.h"
@@ -23,9 +31,16 @@
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"
+#include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
+
+namespace {
+
+bool ReadShowTradesInCommGroup() { return dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0; }
+
+} // namespace
 
 CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
     : m_modules(std::make_unique<DocumentModules>()),
@@ -33,16 +48,12 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
       m_currencyRatios(std::make_unique<CurrencyRatios>()),
       m_encryption(std::make_unique<dov::CQelEncryptionAlgorithms>()),
       m_sessionRegistry(std::make_unique<dov::SessionRegistry>()), m_session(std::make_unique<UserSession>()),
-      m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_securities(std::make_unique<Securities>()),
-      m_currencyQuotes(std::make_unique<SecuritiesCurrencyQuotes>(*m_securities)),
-      m_stockQuoteProcessor(std::make_unique<CStockQuoteProcessor>(*this)),
-      m_pingRoutes(std::make_unique<PingRouteBook>()), m_pendingCrosses(std::make_unique<PendingCrossBook>()),
-      m_windowClass(std::make_unique<MyWindowClass>()), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
+      m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_pingRoutes(std::make_unique<PingRouteBook>()),
+      m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()),
+      m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
   BuildModules();
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
-  m_stockQuoteProcessor->Manager().SetNotices(&m_netNotices);
-  InstallOptionFeedKinds(*m_securities, [this](const std::string &code) { return LookupCurrencyRatio(code); });
   Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
   for (size_t n = 0; n < rows.size(); ++n) {
@@ -55,9 +66,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
         BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::CBarDoc() Cannot open the router message store");
       Make(DocumentComponentKind::kStockLocates);
     } else if (key == "FilesDirectory") {
-      Make(DocumentComponentKind::kTimeAndSalesProcessor);
-      m_timeAndSalesProcessor = std::make_unique<CTimeAndSalesProcessor>(static_cast<TimeAndSalesHost &>(*this));
-      m_timeAndSalesProcessor->Manager().SetNotices(&m_netNotices);
+      Make(DocumentComponentKind::kTimeAndSalesProcessor); // the processor is the quote module's
       Make(DocumentComponentKind::kMasterSlaveManager);
       Make(DocumentComponentKind::kRtdManager);
       Make(DocumentComponentKind::kCreditSessionHelper);
@@ -79,27 +88,25 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
 // module finds in the context only the modules above it.
 void CBarDoc::BuildModules() {
   m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*this)));
+  m_modules->Add(std::make_unique<DocumentSide>(*this));
+  m_quotes = &m_modules->Add(std::make_unique<QuoteProcessorsModule>());
+  m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
+  m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
+  m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>());
   AddRouterModule();
   AddAppliersModule();
+  m_commands = &m_modules->Add(std::make_unique<CommandsModule>(LimitSettings::Load(), OrderCommandSettings::Load()));
+  m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(OrderMessageSettings::Load()));
+  m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(BasketSendSettings::Load()));
 }
 
 CBarDoc::~CBarDoc() {
   // Saves, closes the sessions and windows and frees the owned objects in
   // their order (BarDocTeardown.cpp); the ratios go back to their file.
   TearDown();
-  // The processor goes before the collection (and the modules made before
-  // both go after them): the collection must not reach it any more.
-  if (m_securities && m_securities->GetStockFeed() == m_stockQuoteProcessor.get())
-    m_securities->SetStockFeed(nullptr);
-  DropOptionQuoteProcessor();
-}
-
-void CBarDoc::DropOptionQuoteProcessor() {
-  if (!m_optionQuoteProcessor)
-    return;
-  if (m_securities && m_securities->GetOptionFeed() == m_optionQuoteProcessor.get())
-    m_securities->SetOptionFeed(nullptr);
-  m_optionQuoteProcessor.reset();
+  // The processors close while the hosts they read are whole; the
+  // collection goes with its module.
+  m_quotes->TearDown();
 }
 
 DocumentComponent *CBarDoc::Make(DocumentComponentKind kind) {
@@ -114,24 +121,7 @@ DocumentComponent *CBarDoc::Component(DocumentComponentKind kind) const {
 
 double CBarDoc::LookupCurrencyRatio(const std::string &code) const { return m_currencyRatios->Lookup(code); }
 
-void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) {
-  // The processor must not report to a collection that is gone: when it
-  // fed the old one it feeds the new one.
-  const bool fed = m_securities && m_stockQuoteProcessor->GetSecuritiesSink() == m_securities.get();
-  const bool entitled = m_securities && m_securities->GetEntitlements() == this;
-  if (fed)
-    m_stockQuoteProcessor->SetSecuritiesSink(nullptr);
-  // The adapter reads the collection: it goes first and comes back with it.
-  m_currencyQuotes.reset();
-  m_securities = std::move(securities);
-  if (m_securities) {
-    m_currencyQuotes = std::make_unique<SecuritiesCurrencyQuotes>(*m_securities);
-    if (entitled)
-      m_securities->SetEntitlements(this);
-    if (fed)
-      m_stockQuoteProcessor->SetSecuritiesSink(m_securities.get());
-  }
-}
+void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) { m_quotes->SetSecurities(std::move(securities)); }
 
 void CBarDoc::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }
 
@@ -181,13 +171,13 @@ bool CBarDoc::IsPingOrderTracked(const std::string &groupId) const {
   return m_pingRoutes->FindOrder(groupId) != nullptr;
 }
 bool CBarDoc::IsCrossTracked(const std::string &crossKey) const { return m_pendingCrosses->Find(crossKey) != nullptr; }
-CurrencyQuotes *CBarDoc::GetCurrencyQuotes() { return m_currencyQuotes.get(); }
+CurrencyQuotes *CBarDoc::GetCurrencyQuotes() { return m_quotes->GetCurrencyQuotes(); }
 
 // --- What the orders ask
 
 void CBarDoc::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
                                   dov::ZovevReport *report) {
-  qel::FillOptionExpiryDay(m_securities.get(), order, record, admin, report);
+  qel::FillOptionExpiryDay(GetSecurities(), order, record, admin, report);
 }
 
 void CBarDoc::OnOrderQuantityChange(DotOrder *order, int32_t change) {

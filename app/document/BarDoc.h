@@ -18,14 +18,8 @@
 #include "app/document/DocumentSettings.h"
 #include "app/document/WindowLayout.h"
 #include "app/foundation/FoundationHost.h"
-#include "app/marketdata/feeds/OptionQuoteProcessor.h"
-#include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
-#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/OrderHost.h"
-#include "app/orders/transmission/BasketCredit.h"
-#include "app/orders/transmission/BasketSends.h"
-#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
 #include "platform/core/Types.h"
@@ -96,6 +90,32 @@ class OrderMessages;
 class Strategy;
 class StrategyParent;
 class TransmissionHost;
+// commands, order messages and baskets
+class BasketSends;
+class BatchCreditChecker;
+class OrderCommandHost;
+class OrderCommands;
+enum class BasketCreditCaller;
+enum class CancelOutcome;
+struct BasketCreditVerdict;
+struct BasketPorts;
+struct OrderCommandPorts;
+struct TextOrderArgs;
+// quotes
+class CStockQuoteProcessor;
+class COptionFutureQuoteProcessor;
+class CTimeAndSalesProcessor;
+struct FeedWalkState;
+using TimeAndSalesConnectState = FeedWalkState;
+// modules
+class BasketsModule;
+class QuoteProcessorsModule;
+class CommandsModule;
+class CreditSessionModule;
+class CustomersModule;
+class DocumentTimersModule;
+class OrderMessagesModule;
+struct DocumentTimerClients;
 
 // What the stock quote feed asks of the areas that follow quotes: the pairs
 // collection (paused when the quote machine stays away) and the open
@@ -109,12 +129,7 @@ public:
   virtual void ResubscribePointAndClickWindows() = 0;
 };
 
-class CBarDoc : public FoundationHost,
-                public OrderHost,
-                public StockQuoteHost,
-                public OptionQuoteHost,
-                public TimeAndSalesHost,
-                public QuoteEntitlements {
+class CBarDoc : public FoundationHost, public OrderHost, public QuoteEntitlements {
   // The first member: made first, gone last, as everything else may hold
   // what the modules own.
   std::unique_ptr<DocumentModules> m_modules;
@@ -201,7 +216,8 @@ public:
   // The document's securities collection, made with it; tests may put
   // another in its place (the stock quote processor follows it).
   void SetSecurities(std::unique_ptr<Securities> securities);
-  CStockQuoteProcessor &StockQuoteProcessor() { return *m_stockQuoteProcessor; }
+  CStockQuoteProcessor &StockQuoteProcessor();
+  QuoteProcessorsModule &Quotes() { return *m_quotes; }
   // Installed by the pairs and window areas (not owned; null: no pairs, no
   // windows).
   void SetQuoteFeedClients(QuoteFeedClients *clients) { m_quoteFeedClients = clients; }
@@ -248,7 +264,7 @@ public:
   bool IsExecutionOnlyAccount(const std::string &branch) const override;
   void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) override;
   bool IsKnownAccount(const std::string &account) const override;
-  Securities *GetSecurities() override { return m_securities.get(); }
+  Securities *GetSecurities() override;
   // The station's orders always show plain price texts.
   bool UsesPlainPrices() const override { return true; }
   void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
@@ -269,31 +285,27 @@ public:
   // On every tick of the 250-ms timer.
   void TickSecurities();
 
-  // --- StockQuoteHost ---
-  std::vector<std::string> GetQuoteMachines() const override;
-  int GetStockQuotePort() const override;
-  std::string GetTraderId() const override;
-  const QuoteEntitlements &GetQuoteEntitlements() const override { return *this; }
-  bool HasFirstRouterMessage() const override;
-  int CountActivePairs() const override;
-  void PauseAllPairs() override;
-  void ResubscribePointAndClickWindows() override;
-
-  // --- OptionQuoteHost (the shared members above serve it too) ---
-  int GetOptionQuotePort() const override;
-  void RefreshOptionWindows() override;
+  // --- what the quote processors read of the document (the stock, option
+  // and time-and-sales hosts the Document module offers them) ---
+  std::vector<std::string> GetQuoteMachines() const;
+  int GetStockQuotePort() const;
+  std::string GetTraderId() const;
+  bool HasFirstRouterMessage() const;
+  int CountActivePairs() const;
+  void PauseAllPairs();
+  void ResubscribePointAndClickWindows();
+  int GetOptionQuotePort() const;
+  void RefreshOptionWindows();
   // Made at Init when an option, currency or index feed is shown; null
   // otherwise.
-  COptionFutureQuoteProcessor *OptionQuoteProcessor() { return m_optionQuoteProcessor.get(); }
+  COptionFutureQuoteProcessor *OptionQuoteProcessor();
   // Closes it and takes it off the collection (teardown; idempotent).
   void DropOptionQuoteProcessor();
-
-  // --- TimeAndSalesHost (the shared members above serve it too) ---
-  int GetTimeAndSalesPort() const override;
-  TimeAndSalesConnectState &GetTimeAndSalesConnectState() override { return m_timeAndSalesConnect; }
-  void RequeryTimeAndSalesWindows() override;
+  int GetTimeAndSalesPort() const;
+  TimeAndSalesConnectState &GetTimeAndSalesConnectState();
+  void RequeryTimeAndSalesWindows();
   // The document's time-and-sales service, made with the document.
-  CTimeAndSalesProcessor *TimeAndSalesProcessor() { return m_timeAndSalesProcessor.get(); }
+  CTimeAndSalesProcessor *TimeAndSalesProcessor();
 
   // --- QuoteEntitlements (over the quote display record) ---
   bool IsOn(QuoteService service) const override;
@@ -462,26 +474,18 @@ public:
   void OnCreditLimitControlOverride(std::string_view text);
   CreditCheckBatchQueue &CreditBatch();
   // The windows and senders the timers reach (each may stay empty).
-  struct TimerClients {
-    std::function<bool(DotOrder &order)> cancelOrder;
-    std::function<void()> priceAlerts;
-    std::function<void()> blotterStep;
-    std::function<void()> reporterTitle;
-    std::function<void()> refreshVisibleRows;
-  };
+  using TimerClients = DocumentTimerClients;
   void SetTimerClients(TimerClients clients);
+  CustomersModule &Customers() { return *m_customers; }
+  CreditSessionModule &Credit() { return *m_credit; }
 
 private:
-  struct CustomersPart;
-  struct CustomersPartDeleter {
-    void operator()(CustomersPart *part) const;
-  };
-  std::unique_ptr<CustomersPart, CustomersPartDeleter> m_customersPart;
-  CustomersPart &Customers();
+  CustomersModule *m_customers = nullptr;           // in m_modules
+  CreditSessionModule *m_credit = nullptr;          // in m_modules
+  DocumentTimersModule *m_documentTimers = nullptr; // in m_modules
   CustomerListHooks *CustomerLists();
   void OnDocumentTimer(uintptr_t id);
   void TickCreditBatch();
-  void ConnectStockQuoteServer();
 
 public:
   // --- end customers ---
@@ -519,14 +523,8 @@ private:
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
   std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
-  std::unique_ptr<Securities> m_securities;
-  std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities
-  // Feeds m_securities; goes before it.
-  std::unique_ptr<CStockQuoteProcessor> m_stockQuoteProcessor;
-  std::unique_ptr<COptionFutureQuoteProcessor> m_optionQuoteProcessor;
-  // Shared with the strategies' private time-and-sales processors.
-  TimeAndSalesConnectState m_timeAndSalesConnect;
-  std::unique_ptr<CTimeAndSalesProcessor> m_timeAndSalesProcessor;
+  // The securities and the processors that feed them.
+  QuoteProcessorsModule *m_quotes = nullptr; // in m_modules
   QuoteFeedClients *m_quoteFeedClients = nullptr;
   // The main window's security, by symbol (the collection may be replaced).
   std::unique_ptr<PingRouteBook> m_pingRoutes;
@@ -605,29 +603,21 @@ public:
   BasketCreditVerdict CheckBasketCredit(const dov::CreditCheckBatch &batch, const std::string &account,
                                         uint32_t extraFlags, BasketCreditCaller caller);
   // The credit-limit processor's batch check (not owned; null: local form).
-  void SetBatchCreditChecker(BatchCreditChecker *checker) { m_batchCredit = checker; }
+  void SetBatchCreditChecker(BatchCreditChecker *checker);
 
 private:
+  friend class DocumentSide;
   // The send path's view of the document (BarDocTransmission.cpp).
   TransmissionHost &SendPathHost();
-  struct OrderMessagesPart;
-  struct OrderMessagesPartDeleter {
-    void operator()(OrderMessagesPart *part) const;
-  };
-  std::unique_ptr<OrderMessagesPart, OrderMessagesPartDeleter> m_orderMessages;
+  OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
   const BasketCollection *m_basketIds = nullptr;
   const LiztCollection *m_listIds = nullptr;
-  BatchCreditChecker *m_batchCredit = nullptr;
 
 public:
   // --- checks, cancels and changes ---
   // The limit, permission and credit checks of the send path, and the
   // trader's commands on working orders (BarDocCommands.cpp). The checks
   // fill the send path's slots when it is made.
-  class CommandsModule;
-  struct CommandsModuleDeleter {
-    void operator()(CommandsModule *module) const;
-  };
   AccountChecks &Checks();
   OrderCommands &Commands();
   // The blotter, dialogs, spreads, crosses, parent orders, hot keys and
@@ -696,8 +686,7 @@ public:
   std::vector<CommandEntry> OrderCommandEntries();
 
 private:
-  void InstallOrderChecks();
-  std::unique_ptr<CommandsModule, CommandsModuleDeleter> m_commands;
+  CommandsModule *m_commands = nullptr; // in m_modules
   // --- end checks, cancels and changes ---
 
 public:
@@ -717,12 +706,7 @@ public:
 private:
   // The order commands' view of the document (BarDocCommands.cpp).
   OrderCommandHost &CommandHost();
-  struct BasketsPart;
-  struct BasketsPartDeleter {
-    void operator()(BasketsPart *part) const;
-  };
-  // Last: it holds references into the modules above.
-  std::unique_ptr<BasketsPart, BasketsPartDeleter> m_baskets;
+  BasketsModule *m_baskets = nullptr; // in m_modules
   // --- end baskets ---
 
 public:
@@ -734,8 +718,6 @@ public:
   // checks ask it while its server is live.
   void UseCreditLimitProcessor();
 
-private:
-  std::unique_ptr<BatchCreditChecker> m_processorBatchCredit;
   // --- end credit-limit processor ---
 };
 

@@ -1,6 +1,7 @@
 // The document's appliers of router messages: each operation forwards to the
 // order appliers, which the document owns and hands to the router intake.
 #include "app/document/BarDoc.h"
+#include "app/document/CommandsModule.h"
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -91,6 +92,10 @@ void CBarDoc::AddAppliersModule() {
   SetOrderGroupHooks({});
   m_orderAppliers->SetPorts(m_ports);
   m_orderAppliers->SetCustomerListHooks(CustomerLists());
+  // The replacement of a details change leaves when its cancel is out.
+  m_orderAppliers->SetCustomChangeSender([this](const CustomChangeRecord &change, int32_t quantity) {
+    return m_commands->SendReplacement(change, quantity);
+  });
   m_orderAppliers->SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
   // The customer, credit and position elements, for the customers' part.
   AddCustomerElements(*m_modules);

@@ -1,33 +1,19 @@
-// The document's basket commands: the send, change and back-out of a basket
-// forward to the basket senders, which share the document's send path, order
-// commands and basket credit check.
+// The document's basket commands: forwarders to the baskets module.
 #include "app/document/BarDoc.h"
-#include "app/orders/transmission/BasketSends.h"
+#include "app/document/BasketsModule.h"
 
 namespace qel {
 
-struct CBarDoc::BasketsPart {
-  explicit BasketsPart(CBarDoc &doc)
-      : sends(
-            doc.SendPathHost(), doc.Transmission(), doc.Commands(), doc.CommandHost(),
-            [&doc](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
-                   BasketCreditCaller caller) { return doc.CheckBasketCredit(batch, account, flags, caller); },
-            BasketSendSettings::Load()) {}
-  BasketSends sends;
-};
-
-void CBarDoc::BasketsPartDeleter::operator()(BasketsPart *part) const { delete part; }
-
-BasketSends &CBarDoc::Baskets() {
-  if (!m_baskets)
-    m_baskets.reset(new BasketsPart(*this));
-  return m_baskets->sends;
+BasketSends &CBarDoc::Baskets() { return m_baskets->Sends(); }
+void CBarDoc::SetBasketPorts(const BasketPorts &ports) { m_baskets->Sends().SetPorts(ports); }
+void CBarDoc::OnBasketOrder() { m_baskets->Sends().OnBasketOrder(); }
+void CBarDoc::DoBasketOrder() { m_baskets->Sends().DoBasketOrder(); }
+void CBarDoc::OnChangeBasket() { m_baskets->Sends().OnChangeBasket(); }
+void CBarDoc::OnBasketsBackout() { m_baskets->Sends().OnBasketsBackout(); }
+BasketCreditVerdict CBarDoc::CheckBasketCredit(const dov::CreditCheckBatch &batch, const std::string &account,
+                                               uint32_t extraFlags, BasketCreditCaller caller) {
+  return m_baskets->CheckCredit(batch, account, extraFlags, caller);
 }
-
-void CBarDoc::SetBasketPorts(const BasketPorts &ports) { Baskets().SetPorts(ports); }
-void CBarDoc::OnBasketOrder() { Baskets().OnBasketOrder(); }
-void CBarDoc::DoBasketOrder() { Baskets().DoBasketOrder(); }
-void CBarDoc::OnChangeBasket() { Baskets().OnChangeBasket(); }
-void CBarDoc::OnBasketsBackout() { Baskets().OnBasketsBackout(); }
+void CBarDoc::SetBatchCreditChecker(BatchCreditChecker *checker) { m_baskets->SetBatchCreditChecker(checker); }
 
 } // namespace qel

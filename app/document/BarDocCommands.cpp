@@ -1,242 +1,22 @@
-// The document's side of the checks and the order commands: the answers the
-// checks and commands ask of it, over its appliers' customer lists, the
-// trader's rights, the credit session, the positions and the securities;
-// and its operations, which forward to the commands module.
-#include <algorithm>
-#include <cctype>
-#include <fmt/printf.h>
+// The document's checks and order commands: forwarders to the commands
+// module.
 #include <utility>
 
 #include "app/document/BarDoc.h"
-#include "app/document/CurrencyRatioStore.h"
-#include "app/document/DocumentTimers.h"
-#include "app/document/OrderAppliers.h"
-#include "app/document/StartupTables.h"
-#include "app/document/StationMessages.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/CommandsModule.h"
 #include "app/orders/DotOrder.h"
-#include "app/orders/DotOrderCollection.h"
-#include "app/orders/OrderData.h"
-#include "app/orders/PingRoute.h"
 #include "app/orders/transmission/AccountChecks.h"
-#include "app/orders/transmission/OrderCommandHost.h"
-#include "app/orders/transmission/RequestText.h"
-#include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
-#include "app/positions/CreditLimitSession.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
 
-namespace {
-
-constexpr const char *kSource = "BarDoc.cpp";
-
-std::string Upper(std::string text) {
-  for (auto &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool ContainsUpper(const std::set<std::string> &names, const std::string &upper) {
-  if (names.count(upper))
-    return true;
-  return std::any_of(names.begin(), names.end(), [&](const std::string &name) { return Upper(name) == upper; });
-}
-
-} // namespace
-
-// The hot keys the document loaded at start-up; no strategy manager knows
-// templates yet.
-class DocumentHotKeys : public HotKeyTable {
-public:
-  explicit DocumentHotKeys(CBarDoc &doc) : m_doc(doc) {}
-  std::optional<HotKeyOrder> FindHotKey(const std::string &name) const override {
-    const auto &keys = m_doc.Tables().hotKeys;
-    const auto found = keys.find(name);
-    if (found == keys.end() || !found->second.request)
-      return std::nullopt;
-    HotKeyOrder order;
-    order.request = *found->second.request;
-    order.instrumentKind = found->second.securityType == 2 ? 2 : 1;
-    order.strategyTemplate = found->second.strategy;
-    return order;
-  }
-  bool IsKnownStrategyTemplate(const std::string &) const override { return false; }
-
-private:
-  CBarDoc &m_doc;
-};
-
-class CBarDoc::CommandsModule : public OrderCommandHost {
-public:
-  explicit CommandsModule(CBarDoc &doc)
-      : m_doc(doc), m_hotKeys(doc), m_checks(doc.SendPathHost(), *this, LimitSettings::Load()),
-        m_commands(doc.Transmission(), doc.SendPathHost(), *this, m_checks, OrderCommandSettings::Load()) {
-    SetPorts({});
-    // The replacement of a details change leaves when its cancel is out.
-    doc.Appliers().SetCustomChangeSender(
-        [this](const CustomChangeRecord &change, int32_t quantity) { return SendReplacement(change, quantity); });
-  }
-
-  // The appliers outlive this module: they must not call into it after.
-  ~CommandsModule() override { m_doc.Appliers().SetCustomChangeSender(nullptr); }
-  CommandsModule(const CommandsModule &) = delete;
-  CommandsModule &operator=(const CommandsModule &) = delete;
-
-  void SetPorts(OrderCommandPorts ports) {
-    if (!ports.hotKeys)
-      ports.hotKeys = &m_hotKeys;
-    m_commands.SetPorts(ports);
-  }
-
-  CBarDoc &m_doc;
-  DocumentHotKeys m_hotKeys;
-  AccountChecks m_checks;
-  OrderCommands m_commands;
-
-  // --- OrderCommandHost
-  bool IsAllCustomers() const override { return m_doc.Appliers().AllCustomers(); }
-  bool HasCustomer(const std::string &account) const override {
-    return ContainsUpper(m_doc.Appliers().CustomerSet(), account);
-  }
-  bool IsAllAllocationAccounts() const override { return m_doc.Appliers().AllAllocationAccounts(); }
-  bool HasAllocationAccount(const std::string &account) const override {
-    return ContainsUpper(m_doc.Appliers().AllocationAccounts(), account);
-  }
-  bool IsInHouseAccount(const std::string &account) override {
-    const CustomerRecord *record = m_doc.FindKtwCustomer(account);
-    return record && record->inHouse;
-  }
-  bool IsSelfLocateAccount(const std::string &account) override {
-    const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
-    return record && record->selfLocate;
-  }
-  bool IsAllBranches() const override { return m_doc.GetTraderRights().anyBranch; }
-  bool HasChangeBranch(const std::string &branch) const override {
-    return m_doc.GetTraderRights().branches.count(branch) != 0;
-  }
-  bool HasAnyChangeBranch() const override { return !m_doc.GetTraderRights().branches.empty(); }
-  bool IsMyBranch(const std::string &branch) const override { return m_doc.IsMyBranch(branch); }
-  CreditLimitSession *GetCreditSession() override { return m_doc.GetCreditSession(); }
-  CustomerPositionCollection *GetPositions() override { return &m_doc.Positions(); }
-  void RegisterCreditAccount(const std::string &account) override {
-    CreditCustomers &customers = m_doc.CreditCustomerSets();
-    customers.Add(account);
-    if (CreditLimitSession *session = m_doc.GetCreditSession(); session && session->IsServerConnected())
-      customers.Register(*session);
-  }
-  char GetListingExchange(const std::string &symbol) override {
-    Securities *securities = m_doc.GetSecurities();
-    const Security *security = securities ? securities->Find(symbol.c_str(), 0) : nullptr;
-    if (!security)
-      return 0;
-    const char override = security->GetListingMarketOverride();
-    return override != 0 ? override : security->GetListingMarketCode();
-  }
-  // The quote feed does not tell market-maker quoting apart yet.
-  bool IsQuotedByMarketMakers(const std::string &) override { return false; }
-  std::optional<PriceTier> GetPriceTier(const std::string &, double) override { return std::nullopt; }
-  double GetCachedVolatility(const std::string &) override { return 0; }
-  void StoreCurrencyRatio(const std::string &code, double rate) override {
-    m_doc.CurrencyRatioStore().SetRatio(code, rate);
-  }
-  double LookupCurrencyRatio(const std::string &code) override { return m_doc.LookupCurrencyRatio(code); }
-  void AddToSymbolHistory(const std::string &symbol) override { m_doc.AddToSymbolHistory(symbol, true); }
-  void AddCustomerChoice(const std::string &account) override { m_doc.AddCustomerChoice(account, false); }
-  std::string GetCustomerOverride(const std::string &symbol) override {
-    const auto &overrides = m_doc.Tables().customerOverrides;
-    const auto found = overrides.find(symbol);
-    return found == overrides.end() ? std::string() : found->second;
-  }
-  char ProgramTradeLetter(char capacity, bool programTrade) override {
-    return OrderAppliers::ProgramTradeRule80A(capacity, programTrade);
-  }
-  PingRouteBook &PingRoutes() override { return m_doc.PingRoutes(); }
-  void StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) override {
-    CustomChangeRecord record;
-    record.changed = change.order;
-    record.route = change.route;
-    record.peg = change.peg;
-    record.discretion = change.discretion;
-    record.maxShow = change.maxShow;
-    record.priceText = change.priceText;
-    record.timeInForce = change.timeInForce;
-    record.quantityChange = change.quantityChange;
-    record.leavesAtRequest = change.openQuantity;
-    record.executedAtRequest = change.executedQuantity;
-    m_doc.Appliers().CustomChanges()[orderKey] = record;
-  }
-  void DropPendingChange(const std::string &orderKey) override { m_doc.Appliers().CustomChanges().erase(orderKey); }
-
-  // The replacement order of a details change: the order as it stands with
-  // the details asked for, for the quantity the applier worked out.
-  bool SendReplacement(const CustomChangeRecord &change, int32_t quantity) {
-    DotOrder *order = change.changed;
-    if (!order || quantity <= 0)
-      return false;
-    NewOrderRequest request;
-    // Peg and discretion travel as the P- and I- items of the customer
-    // extra; read first, as reading the items clears the others.
-    std::string items;
-    for (auto [prefix, value] : {std::pair{"P-", change.peg}, std::pair{"I-", change.discretion}}) {
-      if (value.starts_with(prefix))
-        value.erase(0, 2);
-      if (!value.empty())
-        items += prefix + value + " ";
-    }
-    if (!items.empty())
-      request.ParseCustomerExtra(items);
-    request.SetSideText(order->GetSide());
-    request.SetQuantity(quantity);
-    request.SetSymbol(order->GetSymbol());
-    const std::string price = change.priceText.empty() ? order->GetPriceText() : change.priceText;
-    request.SetPriceText(price.c_str());
-    request.SetTimeInForce(change.timeInForce.empty() ? order->GetTimeInForce() : change.timeInForce);
-    request.SetCustomer(order->GetAccount());
-    request.SetStation(m_doc.GetStationId());
-    SetRequestBranch(request, order->GetBranch());
-    if (!change.maxShow.empty())
-      request.SetMaxShow(change.maxShow);
-    if (order->IsOption()) {
-      request.SetPut(order->GetPutCall() == 'P' ? 1 : 0);
-      request.SetCall(order->GetPutCall() == 'C' ? 1 : 0);
-      request.SetMaturity(order->GetExpiryDay(), order->GetExpiryMonth(), order->GetExpiryYear());
-      request.SetStrike(order->GetStrike());
-      request.SetOpenClose(order->GetOpenClose());
-    }
-    const std::string route = change.route.empty() ? order->GetRoute() : change.route;
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin() replacement of %s: %s %d %s %s to %s",
-              order->GetOrderKey().c_str(), order->GetSide().c_str(), quantity, order->GetSymbol().c_str(),
-              price.c_str(), route.c_str());
-    return m_doc.SendNewOrder(&request, route, 0, true, true);
-  }
-};
-
-void CBarDoc::CommandsModuleDeleter::operator()(CommandsModule *module) const { delete module; }
-
-void CBarDoc::InstallOrderChecks() { Checks().Install(Transmission().Checks()); }
-
-AccountChecks &CBarDoc::Checks() {
-  if (!m_commands)
-    m_commands.reset(new CommandsModule(*this));
-  return m_commands->m_checks;
-}
-
-OrderCommandHost &CBarDoc::CommandHost() {
-  Checks();
-  return *m_commands;
-}
-
-OrderCommands &CBarDoc::Commands() {
-  Checks();
-  return m_commands->m_commands;
-}
-
-void CBarDoc::SetOrderCommandPorts(const OrderCommandPorts &ports) {
-  Checks();
-  m_commands->SetPorts(ports);
-}
+AccountChecks &CBarDoc::Checks() { return m_commands->Checks(); }
+OrderCommandHost &CBarDoc::CommandHost() { return m_commands->Host(); }
+OrderCommands &CBarDoc::Commands() { return m_commands->Commands(); }
+void CBarDoc::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_commands->SetPorts(ports); }
 
 bool CBarDoc::CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
                               const std::string &priceText, const std::string &route, const std::string &preset,
@@ -265,8 +45,7 @@ bool CBarDoc::CanTradeBranch(const std::string &branch) { return Checks().CanTra
 bool CBarDoc::IsMyOrder(const std::string &branch, const std::string &trader) {
   return Checks().IsMyOrder(branch, trader);
 }
-// The trader's branch list holds the branch the trader works in.
-bool CBarDoc::IsMyBranch(const std::string &branch) const { return !branch.empty() && branch == GetBranch(); }
+bool CBarDoc::IsMyBranch(const std::string &branch) const { return m_commands->IsMyBranch(branch); }
 
 void CBarDoc::CancelOrder(DotOrder *order, bool confirm) { Commands().CancelOrder(order, confirm); }
 

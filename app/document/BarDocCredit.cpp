@@ -2,7 +2,8 @@
 // connects the credit-limit server (dropping the old one first), with the
 // trader's logon and the credit-limit machines of the settings.
 #include "app/document/BarDoc.h"
-#include "app/document/CreditSessionBatchChecker.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/positions/CreditLimitProcessor.h"
 
@@ -22,9 +23,7 @@ std::unique_ptr<CreditLimitSession> CBarDoc::MakeCreditLimitProcessor() {
 
 void CBarDoc::UseCreditLimitProcessor() {
   SetCreditSessionFactory([this] { return MakeCreditLimitProcessor(); });
-  if (!m_processorBatchCredit)
-    m_processorBatchCredit = std::make_unique<CreditSessionBatchChecker>([this] { return GetCreditSession(); });
-  SetBatchCreditChecker(m_processorBatchCredit.get());
+  SetBatchCreditChecker(&m_credit->BatchChecker());
 }
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimers.h"
+#include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/StartingPositions.h"
 #include "app/document/StationMessages.h"

@@ -8,6 +8,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/FromServer.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/XmlElement.h"
@@ -48,7 +49,7 @@ const std::pair<Show, Entitlement> *FlagsOf(QuoteService service) {
 
 } // namespace
 
-// --- QuoteEntitlements
+// --- the quote entitlements
 
 bool CBarDoc::IsOn(QuoteService service) const {
   const auto *flags = FlagsOf(service);
@@ -60,7 +61,7 @@ bool CBarDoc::IsShown(QuoteService service) const {
   return flags && m_quoteDisplay->IsShown(flags->first);
 }
 
-// --- StockQuoteHost
+// --- what the stock processor reads
 
 std::vector<std::string> CBarDoc::GetQuoteMachines() const { return m_connection.quoteMachines; }
 int CBarDoc::GetStockQuotePort() const { return m_settings.stockQuotePortNumber; }
@@ -78,7 +79,7 @@ void CBarDoc::ResubscribePointAndClickWindows() {
     m_quoteFeedClients->ResubscribePointAndClickWindows();
 }
 
-// --- OptionQuoteHost
+// --- what the option processor reads
 
 int CBarDoc::GetOptionQuotePort() const { return m_settings.optionQuotePortNumber; }
 
@@ -88,43 +89,27 @@ void CBarDoc::RefreshOptionWindows() {
   BugOutLog(4, kSource, __LINE__, "CBarDoc::RefreshOptionWindows() no option windows in this build");
 }
 
+// --- the quote processors module
+
+CStockQuoteProcessor &CBarDoc::StockQuoteProcessor() { return *m_quotes->Stock(); }
+COptionFutureQuoteProcessor *CBarDoc::OptionQuoteProcessor() { return m_quotes->Option(); }
+void CBarDoc::DropOptionQuoteProcessor() { m_quotes->DropOptionProcessor(); }
+CTimeAndSalesProcessor *CBarDoc::TimeAndSalesProcessor() { return m_quotes->TimeAndSales(); }
+TimeAndSalesConnectState &CBarDoc::GetTimeAndSalesConnectState() { return m_quotes->TimeAndSalesConnect(); }
+Securities *CBarDoc::GetSecurities() { return m_quotes->GetSecurities(); }
+
 // --- connecting and ticking
 
 void CBarDoc::ConnectQuoteServers() {
-  ConnectStockQuoteServer();
-  if (m_optionQuoteProcessor) {
-    m_optionQuoteProcessor->Arm();
-    m_optionQuoteProcessor->ConnectToPriceServer();
-  }
-  if (m_timeAndSalesProcessor && (m_quoteDisplay->AnyStockFeedShown() || m_optionQuoteProcessor)) {
-    m_timeAndSalesProcessor->Arm();
-    m_timeAndSalesProcessor->ConnectToQuoteServer();
-  }
+  m_quotes->ConnectServers(m_quoteDisplay->AnyStockFeedShown());
   ConnectCreditLimitServer();
 }
 
-void CBarDoc::ConnectStockQuoteServer() {
-  if (!m_quoteDisplay->AnyStockFeedShown())
-    return;
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::ConnectQuoteServers() %d quote machine(s)",
-            static_cast<int>(m_connection.quoteMachines.size()));
-  // An empty machine name takes the next machine of the list; with no list
-  // nothing is contacted.
-  m_stockQuoteProcessor->ApplyActivSelection();
-  m_stockQuoteProcessor->Arm();
-  m_stockQuoteProcessor->ConnectToPriceServer({});
-  // The outside quote gateway, when "UseActiv" asks for it.
-  m_stockQuoteProcessor->StartActivGateway({});
-}
-
 void CBarDoc::DisconnectQuotes() {
-  m_stockQuoteProcessor->CloseSessions();
-  if (m_optionQuoteProcessor)
-    m_optionQuoteProcessor->CloseSessions();
-  if (m_timeAndSalesProcessor)
-    m_timeAndSalesProcessor->CloseSessions();
+  m_quotes->CloseSessions();
   DropCreditLimitServer();
-  m_stockQuoteProcessor->StopActivSession();
+  if (CStockQuoteProcessor *stock = m_quotes->Stock())
+    stock->StopActivSession();
 }
 
 void CBarDoc::OnQuoteAuthMessage(std::string_view text) {
@@ -154,17 +139,13 @@ void CBarDoc::OnQuoteAuthMessage(std::string_view text) {
 bool CBarDoc::ApplyQuoteAuthorization(const std::string &letters) {
   if (!m_quoteDisplay->ApplyQuoteAuthorization(letters))
     return false;
-  if (m_securities)
-    m_securities->ResubscribeEntitled();
+  m_quotes->ResubscribeEntitled();
   return true;
 }
 
-void CBarDoc::TickSecurities() {
-  if (m_securities)
-    m_securities->ResubscribeWhenFeedsUp();
-}
+void CBarDoc::TickSecurities() { m_quotes->Tick(); }
 
-// --- TimeAndSalesHost
+// --- what the time-and-sales service reads
 
 int CBarDoc::GetTimeAndSalesPort() const { return m_settings.timeAndSalesPortNumber; }
 

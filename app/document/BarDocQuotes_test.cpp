@@ -5,6 +5,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
 #include "libdov/session/RouterClient.h"

@@ -8,6 +8,7 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/foundation/DataFileStore.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -128,6 +129,9 @@ void CBarDoc::TearDown() {
       book->Shutdown();
     }
   }
+  // The credit session's thread asks the router for the logon: it goes with
+  // the sessions.
+  DropCreditLimitServer();
   auto drop = [this](DocumentComponentKind kind) { m_components[static_cast<size_t>(kind)].reset(); };
   m_pQelIniUpdater.reset();
   drop(DocumentComponentKind::kAllocations);
@@ -197,7 +201,7 @@ void CBarDoc::TearDown() {
   drop(DocumentComponentKind::kStrategyManager);
   drop(DocumentComponentKind::kMasterSlaveManager);
   drop(DocumentComponentKind::kTimeAndSalesProcessor);
-  m_timeAndSalesProcessor.reset();
+  m_quotes->DropTimeAndSales();
   drop(DocumentComponentKind::kChartLink);
   drop(DocumentComponentKind::kOptionQuoteProcessor);
   DropOptionQuoteProcessor();

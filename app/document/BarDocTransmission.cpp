@@ -234,10 +234,8 @@ public:
 void CBarDoc::TransmissionModuleDeleter::operator()(TransmissionModule *module) const { delete module; }
 
 OrderTransmission &CBarDoc::Transmission() {
-  if (!m_transmission) {
+  if (!m_transmission)
     m_transmission.reset(new TransmissionModule(*this));
-    InstallOrderChecks();
-  }
   return m_transmission->m_transmission;
 }
 

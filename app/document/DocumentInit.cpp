@@ -12,6 +12,7 @@
 #include "app/document/DocumentTimers.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -255,25 +256,18 @@ bool CBarDoc::Init() {
 
   // The quote processors are made, not connected: the timer connects them
   // after start-up mode.
-  if (m_securities) {
-    m_securities->SetEntitlements(this);
-    if (m_quoteDisplay->AnyStockFeedShown()) {
-      m_stockQuoteProcessor->SetSecuritiesSink(m_securities.get());
-      using Q = QuoteDisplaySettings;
-      if (m_quoteDisplay->IsShown(Q::kShowQuotes) || m_quoteDisplay->IsShown(Q::kShowCanadaLevel1) ||
-          m_quoteDisplay->IsShown(Q::kShowForeignLevel1) || m_quoteDisplay->IsShown(Q::kShowOTCMarketsL1))
-        SetCurrentSecurity(s.defaultStockSymbol);
-    }
+  m_quotes->FeedSecurities(m_quoteDisplay->AnyStockFeedShown());
+  if (GetSecurities() && m_quoteDisplay->AnyStockFeedShown()) {
+    using Q = QuoteDisplaySettings;
+    if (m_quoteDisplay->IsShown(Q::kShowQuotes) || m_quoteDisplay->IsShown(Q::kShowCanadaLevel1) ||
+        m_quoteDisplay->IsShown(Q::kShowForeignLevel1) || m_quoteDisplay->IsShown(Q::kShowOTCMarketsL1))
+      SetCurrentSecurity(s.defaultStockSymbol);
   }
   if (m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowFXQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowSpxIndexQuotes) ||
-      m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowNasdaqIndexQuotes)) {
-    m_optionQuoteProcessor = std::make_unique<COptionFutureQuoteProcessor>(static_cast<OptionQuoteHost &>(*this));
-    m_optionQuoteProcessor->Manager().SetNotices(&m_netNotices);
-    if (m_securities)
-      m_optionQuoteProcessor->SetSecuritiesSink(m_securities.get());
-  }
+      m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowNasdaqIndexQuotes))
+    m_quotes->MakeOptionProcessor();
 
   // The questions: every one before the session opens.
   while (s.rtrMachine.empty()) {

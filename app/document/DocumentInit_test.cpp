@@ -5,6 +5,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/net/Sockets.h"

@@ -10,6 +10,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
 #include "app/foundation/TextUtil.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"

@@ -6,6 +6,7 @@
 #include "app/document/FromServer.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
 #include "app/orders/PingRoute.h"
 #include "app/tools/PendingCross.h"

@@ -1,0 +1,196 @@
+#include "app/document/CommandsModule.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "app/document/CreditSessionModule.h"
+#include "app/document/CurrencyRatioStore.h"
+#include "app/document/CustomersModule.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/OrderAppliers.h"
+#include "app/document/StartupTables.h"
+#include "app/document/StationMessages.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/RequestText.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/positions/CreditLimitSession.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kSource = "BarDoc.cpp";
+
+std::string Upper(std::string text) {
+  for (auto &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool ContainsUpper(const std::set<std::string> &names, const std::string &upper) {
+  if (names.count(upper))
+    return true;
+  return std::any_of(names.begin(), names.end(), [&](const std::string &name) { return Upper(name) == upper; });
+}
+
+} // namespace
+
+std::optional<HotKeyOrder> DocumentHotKeys::FindHotKey(const std::string &name) const {
+  if (!m_station)
+    return std::nullopt;
+  const auto &keys = m_station->Tables().hotKeys;
+  const auto found = keys.find(name);
+  if (found == keys.end() || !found->second.request)
+    return std::nullopt;
+  HotKeyOrder order;
+  order.request = *found->second.request;
+  order.instrumentKind = found->second.securityType == 2 ? 2 : 1;
+  order.strategyTemplate = found->second.strategy;
+  return order;
+}
+
+void CommandsModule::Connect(ModuleContext &context) {
+  m_send = context.Find<SendRole>();
+  m_appliers = context.Find<ApplierRole>();
+  m_station = context.Find<StationRole>();
+  m_customers = context.Find<CustomersModule>();
+  m_credit = context.Find<CreditSessionModule>();
+  QEL_ASSERT(m_send && m_appliers && m_station && m_customers && m_credit, return );
+  m_hotKeys.SetStation(m_station);
+  m_checks.emplace(m_send->Host(), *this, m_limitSettings);
+  m_commands.emplace(m_send->Transmission(), m_send->Host(), *this, *m_checks, m_commandSettings);
+  SetPorts({});
+  m_checks->Install(m_send->Transmission().Checks());
+  context.Provide<CommandsModule>(*this);
+}
+
+void CommandsModule::SetPorts(OrderCommandPorts ports) {
+  if (!ports.hotKeys)
+    ports.hotKeys = &m_hotKeys;
+  m_commands->SetPorts(ports);
+}
+
+// --- OrderCommandHost
+
+bool CommandsModule::IsAllCustomers() const { return m_appliers->Appliers().AllCustomers(); }
+bool CommandsModule::HasCustomer(const std::string &account) const {
+  return ContainsUpper(m_appliers->Appliers().CustomerSet(), account);
+}
+bool CommandsModule::IsAllAllocationAccounts() const { return m_appliers->Appliers().AllAllocationAccounts(); }
+bool CommandsModule::HasAllocationAccount(const std::string &account) const {
+  return ContainsUpper(m_appliers->Appliers().AllocationAccounts(), account);
+}
+bool CommandsModule::IsInHouseAccount(const std::string &account) {
+  const CustomerRecord *record = m_appliers->FindKtwCustomer(account);
+  return record && record->inHouse;
+}
+bool CommandsModule::IsSelfLocateAccount(const std::string &account) {
+  const CustomerRecord *record = m_appliers->FindOrAddKtwCustomer(account);
+  return record && record->selfLocate;
+}
+bool CommandsModule::IsAllBranches() const { return m_customers->Rights().anyBranch; }
+bool CommandsModule::HasChangeBranch(const std::string &branch) const {
+  return m_customers->Rights().branches.count(branch) != 0;
+}
+bool CommandsModule::HasAnyChangeBranch() const { return !m_customers->Rights().branches.empty(); }
+// The trader's branch list holds the branch the trader works in.
+bool CommandsModule::IsMyBranch(const std::string &branch) const {
+  return !branch.empty() && branch == m_station->Branch();
+}
+CreditLimitSession *CommandsModule::GetCreditSession() { return m_credit->Session(); }
+CustomerPositionCollection *CommandsModule::GetPositions() { return &m_send->Positions(); }
+void CommandsModule::RegisterCreditAccount(const std::string &account) {
+  CreditCustomers &customers = m_credit->Customers();
+  customers.Add(account);
+  if (CreditLimitSession *session = m_credit->Session(); session && session->IsServerConnected())
+    customers.Register(*session);
+}
+char CommandsModule::GetListingExchange(const std::string &symbol) {
+  Securities *securities = m_station->GetSecurities();
+  const Security *security = securities ? securities->Find(symbol.c_str(), 0) : nullptr;
+  if (!security)
+    return 0;
+  const char override = security->GetListingMarketOverride();
+  return override != 0 ? override : security->GetListingMarketCode();
+}
+void CommandsModule::StoreCurrencyRatio(const std::string &code, double rate) {
+  m_station->Ratios().SetRatio(code, rate);
+}
+double CommandsModule::LookupCurrencyRatio(const std::string &code) { return m_station->Ratios().Lookup(code); }
+void CommandsModule::AddToSymbolHistory(const std::string &symbol) { m_station->AddToSymbolHistory(symbol); }
+void CommandsModule::AddCustomerChoice(const std::string &account) { m_station->AddCustomerChoice(account, false); }
+std::string CommandsModule::GetCustomerOverride(const std::string &symbol) {
+  const auto &overrides = m_station->Tables().customerOverrides;
+  const auto found = overrides.find(symbol);
+  return found == overrides.end() ? std::string() : found->second;
+}
+char CommandsModule::ProgramTradeLetter(char capacity, bool programTrade) {
+  return OrderAppliers::ProgramTradeRule80A(capacity, programTrade);
+}
+PingRouteBook &CommandsModule::PingRoutes() { return m_station->PingRoutes(); }
+void CommandsModule::StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) {
+  CustomChangeRecord record;
+  record.changed = change.order;
+  record.route = change.route;
+  record.peg = change.peg;
+  record.discretion = change.discretion;
+  record.maxShow = change.maxShow;
+  record.priceText = change.priceText;
+  record.timeInForce = change.timeInForce;
+  record.quantityChange = change.quantityChange;
+  record.leavesAtRequest = change.openQuantity;
+  record.executedAtRequest = change.executedQuantity;
+  m_appliers->Appliers().CustomChanges()[orderKey] = record;
+}
+void CommandsModule::DropPendingChange(const std::string &orderKey) {
+  m_appliers->Appliers().CustomChanges().erase(orderKey);
+}
+
+bool CommandsModule::SendReplacement(const CustomChangeRecord &change, int32_t quantity) {
+  DotOrder *order = change.changed;
+  if (!order || quantity <= 0)
+    return false;
+  NewOrderRequest request;
+  // Peg and discretion travel as the P- and I- items of the customer
+  // extra; read first, as reading the items clears the others.
+  std::string items;
+  for (auto [prefix, value] : {std::pair{"P-", change.peg}, std::pair{"I-", change.discretion}}) {
+    if (value.starts_with(prefix))
+      value.erase(0, 2);
+    if (!value.empty())
+      items += prefix + value + " ";
+  }
+  if (!items.empty())
+    request.ParseCustomerExtra(items);
+  request.SetSideText(order->GetSide());
+  request.SetQuantity(quantity);
+  request.SetSymbol(order->GetSymbol());
+  const std::string price = change.priceText.empty() ? order->GetPriceText() : change.priceText;
+  request.SetPriceText(price.c_str());
+  request.SetTimeInForce(change.timeInForce.empty() ? order->GetTimeInForce() : change.timeInForce);
+  request.SetCustomer(order->GetAccount());
+  request.SetStation(m_station->Identity().stationId);
+  SetRequestBranch(request, order->GetBranch());
+  if (!change.maxShow.empty())
+    request.SetMaxShow(change.maxShow);
+  if (order->IsOption()) {
+    request.SetPut(order->GetPutCall() == 'P' ? 1 : 0);
+    request.SetCall(order->GetPutCall() == 'C' ? 1 : 0);
+    request.SetMaturity(order->GetExpiryDay(), order->GetExpiryMonth(), order->GetExpiryYear());
+    request.SetStrike(order->GetStrike());
+    request.SetOpenClose(order->GetOpenClose());
+  }
+  const std::string route = change.route.empty() ? order->GetRoute() : change.route;
+  BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin() replacement of %s: %s %d %s %s to %s",
+            order->GetOrderKey().c_str(), order->GetSide().c_str(), quantity, order->GetSymbol().c_str(), price.c_str(),
+            route.c_str());
+  return m_send->SendNewOrder(request, route, true);
+}
+
+} // namespace qel

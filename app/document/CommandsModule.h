@@ -1,0 +1,93 @@
+#pragma once
+// The limit, permission and credit checks of the send path and the trader's
+// commands on working orders, over the send path, the appliers' customer
+// lists, the trader's rights and the credit session. It fills the send
+// path's check slots when it connects, and sends the replacement of a
+// details change once its cancel is out.
+#include <optional>
+#include <string>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/OrderCommandHost.h"
+#include "app/orders/transmission/OrderCommands.h"
+
+namespace qel {
+
+class ApplierRole;
+class CreditSessionModule;
+class CustomersModule;
+class SendRole;
+class StationRole;
+struct CustomChangeRecord;
+
+// The hot keys the document loaded at start-up; no strategy manager knows
+// templates yet.
+class DocumentHotKeys : public HotKeyTable {
+public:
+  void SetStation(StationRole *station) { m_station = station; }
+  std::optional<HotKeyOrder> FindHotKey(const std::string &name) const override;
+  bool IsKnownStrategyTemplate(const std::string &) const override { return false; }
+
+private:
+  StationRole *m_station = nullptr;
+};
+
+class CommandsModule final : public DocumentModule, public OrderCommandHost {
+public:
+  CommandsModule(LimitSettings limits, OrderCommandSettings commands)
+      : m_limitSettings(std::move(limits)), m_commandSettings(std::move(commands)) {}
+  const char *Name() const override { return "Commands"; }
+  void Connect(ModuleContext &context) override;
+
+  AccountChecks &Checks() { return *m_checks; }
+  OrderCommands &Commands() { return *m_commands; }
+  OrderCommandHost &Host() { return *this; }
+  void SetPorts(OrderCommandPorts ports);
+  // The replacement order of a details change: the order as it stands with
+  // the details asked for, for the quantity the applier worked out.
+  bool SendReplacement(const CustomChangeRecord &change, int32_t quantity);
+
+  // --- OrderCommandHost
+  bool IsAllCustomers() const override;
+  bool HasCustomer(const std::string &account) const override;
+  bool IsAllAllocationAccounts() const override;
+  bool HasAllocationAccount(const std::string &account) const override;
+  bool IsInHouseAccount(const std::string &account) override;
+  bool IsSelfLocateAccount(const std::string &account) override;
+  bool IsAllBranches() const override;
+  bool HasChangeBranch(const std::string &branch) const override;
+  bool HasAnyChangeBranch() const override;
+  bool IsMyBranch(const std::string &branch) const override;
+  CreditLimitSession *GetCreditSession() override;
+  CustomerPositionCollection *GetPositions() override;
+  void RegisterCreditAccount(const std::string &account) override;
+  char GetListingExchange(const std::string &symbol) override;
+  // The quote feed does not tell market-maker quoting apart yet.
+  bool IsQuotedByMarketMakers(const std::string &) override { return false; }
+  std::optional<PriceTier> GetPriceTier(const std::string &, double) override { return std::nullopt; }
+  double GetCachedVolatility(const std::string &) override { return 0; }
+  void StoreCurrencyRatio(const std::string &code, double rate) override;
+  double LookupCurrencyRatio(const std::string &code) override;
+  void AddToSymbolHistory(const std::string &symbol) override;
+  void AddCustomerChoice(const std::string &account) override;
+  std::string GetCustomerOverride(const std::string &symbol) override;
+  char ProgramTradeLetter(char capacity, bool programTrade) override;
+  PingRouteBook &PingRoutes() override;
+  void StorePendingChange(const std::string &orderKey, const PendingDetailsChange &change) override;
+  void DropPendingChange(const std::string &orderKey) override;
+
+private:
+  const LimitSettings m_limitSettings;
+  const OrderCommandSettings m_commandSettings;
+  SendRole *m_send = nullptr;
+  ApplierRole *m_appliers = nullptr;
+  StationRole *m_station = nullptr;
+  CustomersModule *m_customers = nullptr;
+  CreditSessionModule *m_credit = nullptr;
+  DocumentHotKeys m_hotKeys;
+  std::optional<AccountChecks> m_checks;
+  std::optional<OrderCommands> m_commands;
+};
+
+} // namespace qel

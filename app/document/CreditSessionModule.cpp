@@ -1,0 +1,100 @@
+#include "app/document/CreditSessionModule.h"
+
+#include "app/document/CustomersModule.h"
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentTimersModule.h"
+#include "app/document/StationMessages.h"
+#include "app/foundation/OrderCodeTables.h"
+#include "app/positions/CreditLimitSession.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
+#include "libdov/text/NewYorkTime.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\BarDocCustomers";
+
+} // namespace
+
+CreditSessionModule::CreditSessionModule() : m_batchChecker([this] { return m_session.get(); }) {}
+
+void CreditSessionModule::Connect(ModuleContext &context) {
+  m_router = context.Find<RouterRole>();
+  m_send = context.Find<SendRole>();
+  m_station = context.Find<StationRole>();
+  m_timers = context.Find<DocumentTimersModule>();
+  QEL_ASSERT(m_router && m_send && m_station, return );
+  m_batch.SetServices(CreditCheckBatchQueue::Services{
+      .isHouseDeskBranch = [this] { return IsHouseDeskBranch(m_station->Branch()); },
+      .session = [this] { return m_session.get(); },
+      .reportTarv6Down =
+          [this](const std::string &text) {
+            BugOutLog(1, kSource, __LINE__, "%s", text.c_str());
+            if (UserNotifier *notifier = m_station->Ports().notifier)
+              notifier->ShowModelessBox(text, "QEL", 0);
+            m_send->SendNotice(text, 4);
+          },
+      .send = [this](NewOrderRequest &request,
+                     const std::string &route) { return m_send->SendNewOrder(request, route, false); },
+      .sendNotice = [this](const std::string &text, int level) { m_send->SendNotice(text, level); },
+  });
+  context.AddTimer(DocumentTimers::kCreditCustomerTimer, [this] { OnCustomerTimer(); });
+  context.Provide<CreditSessionModule>(*this);
+}
+
+void CreditSessionModule::Connect() {
+  Drop();
+  if (!m_router->IsOrderRouterConnected() || m_router->IsStartupMode() || !m_factory)
+    return;
+  m_session = m_factory();
+  if (!m_session)
+    return;
+  m_session->ConnectToServer();
+  m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+}
+
+void CreditSessionModule::Drop() {
+  if (!m_session)
+    return;
+  m_session.reset();
+  m_customers.Unregister();
+}
+
+void CreditSessionModule::RegisterCustomers() {
+  if (!m_session || !m_session->IsServerConnected() || m_customers.Pending().empty())
+    return;
+  if (m_customers.Register(*m_session))
+    m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+}
+
+void CreditSessionModule::OnControlOverride(std::string_view text) {
+  ApplyCreditLimitControlOverride(text, m_session.get());
+}
+
+int CreditSessionModule::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
+                                                const std::string &symbol) {
+  if (!m_session)
+    return 0;
+  return m_session->IsOrderAllowed(account, symbol, GetFixSideCodeBasic(side.c_str()), quantity);
+}
+
+void CreditSessionModule::TickBatch() { m_batch.Tick(dov::GetLocalNewYorkFileTime()); }
+
+void CreditSessionModule::OnCustomerTimer() {
+  if (CreditLimitSession *session = m_session.get()) {
+    if (session->IsServerConnected() && !m_customers.Pending().empty()) {
+      m_router->StopTimer(DocumentTimers::kCreditCustomerTimer);
+      RegisterCustomers();
+    } else if (!session->IsServerConnected() && !m_customers.Registered().empty()) {
+      m_customers.Unregister();
+      m_router->ArmTimer(DocumentTimers::kCreditCustomerTimer, DocumentTimers::kCreditCustomerPeriod);
+    }
+  }
+  // The same timer redraws the visible rows once start-up is over.
+  if (m_timers && !m_router->IsStartupMode())
+    m_timers->RefreshVisibleRows();
+}
+
+} // namespace qel

@@ -1,0 +1,134 @@
+#include "app/document/CustomersModule.h"
+
+#include "app/document/DocumentPorts.h"
+#include "app/document/DocumentRoles.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentTimers.h"
+#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/securities/Security.h"
+#include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionHost.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/log/QelAssert.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\BarDocCustomers";
+
+} // namespace
+
+bool IsHouseDeskBranch(const std::string &branch) { return branch == "BQZ" || branch == "QWD"; }
+
+void CustomersModule::Connect(ModuleContext &context) {
+  m_router = context.Find<RouterRole>();
+  m_send = context.Find<SendRole>();
+  m_appliers = context.Find<ApplierRole>();
+  m_station = context.Find<StationRole>();
+  QEL_ASSERT(m_router && m_send && m_appliers && m_station, return );
+  m_starting = std::make_unique<StartingPositions>(m_send->Positions(), m_index);
+  m_starting->SetShowTradesInCommGroup(m_showTradesInCommGroup);
+  m_starting->SetServices(StartingPositions::Services{
+      .isKnownFxPair = [this](const std::string &currency) { return m_station->IsKnownFxPair(currency); },
+      .ensureCustomer =
+          [this](const std::string &account) { return m_appliers->FindOrAddKtwCustomer(account) != nullptr; },
+      .refreshProfitLoss =
+          [this](const std::string &account) { m_send->Positions().Host().RefreshProfitLossWindows(account, 0); },
+      .pendingTimer =
+          [this](bool on) {
+            if (on)
+              m_router->ArmTimer(DocumentTimers::kPendingPositionTimer, DocumentTimers::kPendingPositionPeriod);
+            else
+              m_router->StopTimer(DocumentTimers::kPendingPositionTimer);
+          },
+  });
+  context.AddTimer(DocumentTimers::kPendingPositionTimer, [this] { Starting().ApplyPendingPositions(); });
+  context.Provide<CustomersModule>(*this);
+  context.Provide<CustomerListHooks>(*this);
+}
+
+StartingPositions &CustomersModule::Starting() {
+  m_starting->SetSecurities(m_station->GetSecurities());
+  return *m_starting;
+}
+
+void CustomersModule::SetCurrentSecurity(const std::string &symbol) {
+  if (symbol.empty() || (m_current && m_current->GetSymbol() == symbol))
+    return;
+  Securities *securities = m_station->GetSecurities();
+  Security *security = securities ? securities->FindOrAdd(symbol, "QEL", 0, false) : nullptr;
+  if (!security)
+    return;
+  // The frame listens to the current security only.
+  const DocumentPorts &ports = m_station->Ports();
+  const plat::WindowId frame = ports.frame ? ports.frame->FrameWindow() : 0;
+  if (m_current && frame)
+    m_current->Unadvise(frame, 0);
+  m_current = security;
+  if (frame)
+    security->Advise(frame, 0);
+  const QuoteEntitlements &entitlements = m_station->Entitlements();
+  bool entitled = entitlements.IsOn(QuoteService::StockLevel1);
+  if (security->IsOption() || security->GetType() == kKindMultileg)
+    entitled = entitlements.IsOn(QuoteService::Options);
+  else if (security->IsCurrency())
+    entitled = entitlements.IsOn(QuoteService::Currencies);
+  if (ports.frame)
+    ports.frame->SetCurrentSecurity(security->GetSymbol(), entitled);
+}
+
+void CustomersModule::OnTraderChangeMessage(std::string_view text) {
+  const bool applied = ApplyTraderChange(
+      text, m_station->Identity(),
+      [this](const std::string &cipher, std::string &plain) { return m_station->Decrypt(cipher, plain); }, m_rights);
+  if (!applied)
+    return;
+  const DocumentPorts &ports = m_station->Ports();
+  if (ports.frame)
+    ports.frame->ShowAccountControl(m_rights.CanTradeAccount(""));
+  if (ports.windows)
+    ports.windows->ReloadTradingWindowSettings();
+}
+
+void CustomersModule::OnStationIdMessage(std::string_view text) {
+  if (ApplyStationIdMessage(text, m_station->Identity(), m_traceUpload))
+    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnStationIdMessage() trace upload %s", m_traceUpload ? "on" : "off");
+}
+
+// --- CustomerListHooks
+
+void CustomersModule::AddCustomerChoice(const std::string &account, bool remove) {
+  m_station->AddCustomerChoice(account, remove);
+}
+
+void CustomersModule::AddCustomerToLists(const std::string &account, bool forced) {
+  m_station->AddCustomerToLists(account, forced);
+}
+
+void CustomersModule::AddCustomerToWindows(const std::string &account) {
+  const DocumentPorts &ports = m_station->Ports();
+  if (!account.empty() && ports.windows)
+    ports.windows->AddAccountToTradingWindows(account);
+}
+
+void CustomersModule::OnCustomerListsChanged() {
+  if (const DocumentPorts &ports = m_station->Ports(); ports.windows)
+    ports.windows->OnCustomerListsChanged();
+}
+
+void CustomersModule::OnDefaultAccount(const std::string &account) {
+  DocumentSettings &s = m_station->Settings();
+  if (!s.defaultCustomer.empty())
+    return;
+  s.defaultCustomer = account;
+  if (s.defaultOptionCustomer.empty())
+    s.defaultOptionCustomer = account;
+  if (s.defaultFxCustomer.empty())
+    s.defaultFxCustomer = account;
+  if (const DocumentPorts &ports = m_station->Ports(); ports.frame)
+    ports.frame->SetDefaultAccount(account);
+}
+
+bool CustomersModule::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_station->Branch()); }
+
+} // namespace qel

@@ -1,0 +1,90 @@
+#pragma once
+// What the document answers its modules itself, in roles: the router's
+// timers and state, the send path, the appliers' customer records and
+// watches, and the station's own facts (identity, ports, settings, start-up
+// tables, lists). The document offers each role through the module context
+// before any module of its areas connects; a module finds the role it needs
+// there and never holds the document. As the router, the appliers and the
+// send path become modules, they offer these roles in its place.
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+class CurrencyRatios;
+class CustomerPositionCollection;
+class NewOrderRequest;
+class OrderAppliers;
+class OrderTransmission;
+class PingRouteBook;
+class QuoteEntitlements;
+class Securities;
+class TransmissionHost;
+struct CustomerRecord;
+struct DocumentPorts;
+struct DocumentSettings;
+struct StartupTables;
+struct StationIdentity;
+
+// The order router session as the modules use it.
+class RouterRole {
+public:
+  virtual ~RouterRole() = default;
+  // A timer of the document's timer window (DocumentTimers ids).
+  virtual void ArmTimer(uintptr_t id, uint32_t period) = 0;
+  virtual void StopTimer(uintptr_t id) = 0;
+  virtual bool IsStartupMode() = 0;
+  // Whether the order router session is up.
+  virtual bool IsOrderRouterConnected() = 0;
+  // The password of the current logon (memory only).
+  virtual std::string LogonPassword() = 0;
+};
+
+// The send path as the modules use it.
+class SendRole {
+public:
+  virtual ~SendRole() = default;
+  virtual OrderTransmission &Transmission() = 0;
+  virtual TransmissionHost &Host() = 0;
+  virtual CustomerPositionCollection &Positions() = 0;
+  virtual bool SendNewOrder(NewOrderRequest &request, const std::string &route, bool creditCheck) = 0;
+  // The station's notice of one text.
+  virtual void SendNotice(const std::string &text, int errorLevel) = 0;
+};
+
+// The appliers' state the modules read and the customer records they keep.
+class ApplierRole {
+public:
+  virtual ~ApplierRole() = default;
+  virtual OrderAppliers &Appliers() = 0;
+  virtual CustomerRecord *FindKtwCustomer(const std::string &account) = 0;
+  virtual CustomerRecord *FindOrAddKtwCustomer(const std::string &account) = 0;
+};
+
+// The station's own facts and lists.
+class StationRole {
+public:
+  virtual ~StationRole() = default;
+  virtual StationIdentity Identity() const = 0;
+  virtual std::string Branch() const = 0;
+  virtual const DocumentPorts &Ports() const = 0;
+  // Written back where the customer lists name a default account.
+  virtual DocumentSettings &Settings() = 0;
+  virtual const StartupTables &Tables() const = 0;
+  // Null while the document has no collection.
+  virtual Securities *GetSecurities() = 0;
+  virtual const QuoteEntitlements &Entitlements() const = 0;
+  virtual bool IsKnownFxPair(const std::string &currency) const = 0;
+  // False when the text cannot be deciphered with the trader-change key.
+  virtual bool Decrypt(const std::string &cipher, std::string &plain) = 0;
+  virtual void AddCustomerChoice(const std::string &account, bool remove) = 0;
+  virtual void AddCustomerToLists(const std::string &account, bool forced) = 0;
+  virtual void AddToSymbolHistory(const std::string &symbol) = 0;
+  virtual CurrencyRatios &Ratios() = 0;
+  virtual PingRouteBook &PingRoutes() = 0;
+  // The basket and list ids the books hold (false without a book).
+  virtual bool HasBasketId(const std::string &branch, const std::string &station, const std::string &id) = 0;
+  virtual bool HasListId(const std::string &branch, const std::string &station, const std::string &id) = 0;
+};
+
+} // namespace qel

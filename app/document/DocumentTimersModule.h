@@ -1,0 +1,51 @@
+#pragma once
+// The document timers that reach the windows and the appliers' watches:
+// timed cancels with the price alerts (112), the blotter step with the
+// reporter's title (121) and the watchdog of orders the router has not
+// acknowledged (124); the windows and senders it reaches are the timer
+// clients the frame installs, each of which may stay empty.
+#include <cstdint>
+#include <functional>
+
+#include "app/foundation/DocumentModule.h"
+
+namespace qel {
+
+class ApplierRole;
+class DotOrder;
+class RouterRole;
+class SendRole;
+class StationRole;
+
+struct DocumentTimerClients {
+  std::function<bool(DotOrder &order)> cancelOrder;
+  std::function<void()> priceAlerts;
+  std::function<void()> blotterStep;
+  std::function<void()> reporterTitle;
+  std::function<void()> refreshVisibleRows;
+};
+
+class DocumentTimersModule final : public DocumentModule {
+public:
+  const char *Name() const override { return "Document timers"; }
+  void Connect(ModuleContext &context) override;
+
+  void SetClients(DocumentTimerClients clients) { m_clients = std::move(clients); }
+  void RefreshVisibleRows() {
+    if (m_clients.refreshVisibleRows)
+      m_clients.refreshVisibleRows();
+  }
+
+private:
+  void OnTimedCancels();
+  void OnBlotter();
+  void OnUnackedOrders();
+
+  RouterRole *m_router = nullptr;
+  SendRole *m_send = nullptr;
+  ApplierRole *m_appliers = nullptr;
+  StationRole *m_station = nullptr;
+  DocumentTimerClients m_clients;
+};
+
+} // namespace qel

@@ -1,0 +1,45 @@
+#pragma once
+// The messages about orders already out: street busts, account changes of
+// spreads, crosses and baskets, the basket and list ids of the station's own
+// orders, and strategy completion notices.
+#include <optional>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/BasketIds.h"
+#include "app/orders/transmission/OrderMessages.h"
+
+namespace qel {
+
+class ApplierRole;
+class StationRole;
+
+// The blotter and the order windows, as the appliers' hooks reach them.
+class AppliedOrderFollowers : public OrderFollowers {
+public:
+  void SetAppliers(ApplierRole *appliers) { m_appliers = appliers; }
+  void AddOrderToBlotter(DotOrder &order) override;
+  void NotifyOrderUpdate(DotOrder &order) override;
+
+private:
+  ApplierRole *m_appliers = nullptr;
+};
+
+class OrderMessagesModule final : public DocumentModule {
+public:
+  explicit OrderMessagesModule(OrderMessageSettings settings);
+  const char *Name() const override { return "Order messages"; }
+  void Connect(ModuleContext &context) override;
+
+  OrderMessages &Messages() { return *m_messages; }
+  BasketIdSequence &Ids() { return m_ids; }
+  OrderFollowers &Followers() { return m_followers; }
+
+private:
+  const OrderMessageSettings m_settings;
+  StationRole *m_station = nullptr;
+  std::optional<OrderMessages> m_messages;
+  AppliedOrderFollowers m_followers;
+  BasketIdSequence m_ids;
+};
+
+} // namespace qel
