@@ -42,6 +42,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
   m_stockQuoteProcessor->Manager().SetNotices(&m_netNotices);
+  m_securities->SetStation(this, this);
   InstallOptionFeedKinds(*m_securities, [this](const std::string &code) { return LookupCurrencyRatio(code); });
   Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
@@ -124,6 +125,7 @@ void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) {
   m_securities = std::move(securities);
   if (m_securities) {
     m_currencyQuotes = std::make_unique<SecuritiesCurrencyQuotes>(*m_securities);
+    m_securities->SetStation(this, this);
     if (entitled)
       m_securities->SetEntitlements(this);
     if (fed)

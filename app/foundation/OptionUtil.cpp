@@ -6,7 +6,6 @@
 #include <map>
 #include <vector>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
@@ -378,14 +377,12 @@ bool CheckIsinCheckDigit(const std::string &code) {
   return (10 - sum % 10) % 10 == code[11] - '0';
 }
 
-std::string FormatCurrencyConversionRate(const std::string &from, const std::string &to) {
+std::string FormatCurrencyConversionRate(CurrencyHost &currencies, const std::string &from, const std::string &to) {
   const std::string f = from.empty() ? "USD" : from;
   const std::string t = to.empty() ? "USD" : to;
-  std::string text = FormatRate(GetCurrencyConversionRate(f, t, 1));
-  const FoundationHost *doc = GetDocHost();
-  if (!doc)
-    return text;
-  const bool inverse = (t == "USD" && f != "USD" && !doc->IsKnownFxPair(f)) || (f == "USD" && doc->IsKnownFxPair(t));
+  std::string text = FormatRate(GetCurrencyConversionRate(&currencies, f, t, 1));
+  const bool inverse =
+      (t == "USD" && f != "USD" && !currencies.IsKnownFxPair(f)) || (f == "USD" && currencies.IsKnownFxPair(t));
   return inverse ? text + "*" : text;
 }
 

@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class CurrencyHost;
 class NewOrderRequest;
 
 // "CALL 18JAN19 150": the kind word, the day (when not 0), month and two-digit
@@ -73,6 +74,6 @@ bool CheckIsinCheckDigit(const std::string &code);
 // The rate from one currency to the other as the market quotes it, four
 // decimals, "_" when unknown; "*" marks a rate that is the inverse of the
 // pair's quote.
-std::string FormatCurrencyConversionRate(const std::string &from, const std::string &to);
+std::string FormatCurrencyConversionRate(CurrencyHost &currencies, const std::string &from, const std::string &to);
 
 } // namespace qel

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 #include "platform/core/Clock.h"
@@ -188,25 +187,18 @@ TEST_F(OptionUtilTest, IsinCheckDigit) {
 
 class RateTextTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    auto securities = std::make_unique<FakeCurrencyQuotes>();
-    securities->Add("USD/JPY").mid = 1234.5;
-    securities->Add("EUR/USD").mid = 1.25;
-    m_doc.currencyQuotes = std::move(securities);
-    SetActiveDocumentSource([this] { return &m_doc; });
-  }
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost m_doc;
+  void SetUp() override { WithCurrencyQuotes(m_doc, {{"USD/JPY", 1234.5}, {"EUR/USD", 1.25}}); }
+  FakeCurrencyHost m_doc;
 };
 
 TEST_F(RateTextTest, RatesAsTheMarketQuotesThem) {
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "USD"), "1.0000");
-  EXPECT_EQ(FormatCurrencyConversionRate("", ""), "1.0000");
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "JPY"), "1,234.5000");
-  EXPECT_EQ(FormatCurrencyConversionRate("JPY", ""), "1,234.5000*");
-  EXPECT_EQ(FormatCurrencyConversionRate("EUR", "USD"), "1.2500");
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "EUR"), "1.2500*");
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "CAD"), "_");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "USD"), "1.0000");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "", ""), "1.0000");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "JPY"), "1,234.5000");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "JPY", ""), "1,234.5000*");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "EUR", "USD"), "1.2500");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "EUR"), "1.2500*");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "CAD"), "_");
 }
 
 } // namespace

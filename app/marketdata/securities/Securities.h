@@ -110,6 +110,12 @@ public:
   void SetKindFactory(KindFactory factory) { m_factory = std::move(factory); }
   // What stock securities read of the stock quote processor.
   StockContext &GetStockContext() { return m_stockContext; }
+  // The station's currency rules and display currency, for the securities
+  // (not owned; null: none).
+  void SetStation(CurrencyHost *currencies, const LogonIdentity *station) {
+    m_stockContext.currencies = currencies;
+    m_stockContext.station = station;
+  }
   // The option chain's series filters, kept for the run.
   ExpiryClassification &GetExpiryClassification() { return m_expiries; }
 
