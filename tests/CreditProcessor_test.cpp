@@ -70,6 +70,19 @@ public:
   std::atomic<int> on_ui{0};
 };
 
+// The test client, counted while it lives: the engine that made it frees it.
+class CountedClient final : public FakeCreditLinkClient {
+public:
+  CountedClient(dov::CCreditLimitCheck &engine, std::atomic<int> &live)
+      : FakeCreditLinkClient(engine, kConstants, kKeyWordB), m_live(live) {
+    m_live.fetch_add(1);
+  }
+  ~CountedClient() override { m_live.fetch_sub(1); }
+
+private:
+  std::atomic<int> &m_live;
+};
+
 class CreditProcessorTest : public ::testing::Test {
 protected:
   CreditProcessorTest() {
@@ -111,7 +124,7 @@ protected:
         m_station.store(station.get());
         return station;
       }
-      auto client = std::make_unique<FakeCreditLinkClient>(engine, kConstants, kKeyWordB);
+      auto client = std::make_unique<CountedClient>(engine, m_liveClients);
       m_client.store(client.get());
       return client;
     };
@@ -177,6 +190,7 @@ protected:
   qel::tools::CreditServer m_server{qel::tools::CreditServerOptions{kConstants, kKeyWordB}};
   std::atomic<FakeCreditLinkClient *> m_client{nullptr};
   std::atomic<dov::CQuoteCli6 *> m_station{nullptr};
+  std::atomic<int> m_liveClients{0};
   bool m_useStationClient = false;
   std::unique_ptr<CCreditLimitProcessor> m_processor;
 };
@@ -437,7 +451,7 @@ TEST_F(CreditProcessorTest, TheProcessorIsDestroyedWhileConnectedConnectingAndRe
     SCOPED_TRACE(c.what);
     c.run();
     Drop();
-    EXPECT_EQ(nullptr, dov::CCreditLimitCheck::GetCurrent());
+    EXPECT_EQ(0, m_liveClients.load()); // the engine and its client went with the processor
   }
   ASSERT_TRUE(WaitFor([&] { return m_server.LoggedOnCount() == 0; }));
 }

@@ -54,6 +54,8 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
   BuildModules();
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
+  // The securities read the station's currency rules and display currency.
+  GetSecurities()->SetStation(this, this);
   Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
   for (size_t n = 0; n < rows.size(); ++n) {
@@ -121,7 +123,12 @@ DocumentComponent *CBarDoc::Component(DocumentComponentKind kind) const {
 
 double CBarDoc::LookupCurrencyRatio(const std::string &code) const { return m_currencyRatios->Lookup(code); }
 
-void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) { m_quotes->SetSecurities(std::move(securities)); }
+void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) {
+  m_quotes->SetSecurities(std::move(securities));
+  // A collection put in later reads the station's currency rules too.
+  if (Securities *collection = GetSecurities())
+    collection->SetStation(this, this);
+}
 
 void CBarDoc::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }
 

@@ -227,7 +227,7 @@ public:
   }
   std::string GetBaseCurrency() const override { return m_state.baseCurrency; }
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
-    return qel::GetCurrencyConversionRate(from, to, 0);
+    return qel::GetCurrencyConversionRate(&m_doc, from, to, 0);
   }
 };
 

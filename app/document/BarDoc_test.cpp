@@ -91,8 +91,8 @@ public:
   std::vector<std::string> moved;
 };
 
-// The lower areas reach the document through their own hosts and the one
-// accessor; what they ask lands in the document's modules.
+// The lower areas reach the document through the hosts it hands them (and
+// the frame's one accessor); what they ask lands in the document's modules.
 TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   testkit::TempDir dir(true);
   CBarDoc doc;
@@ -103,27 +103,27 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   doc.Session().SetStationId("ST9");
   doc.Session().SetBranch("BQZ");
   EXPECT_EQ(GetDocStationId(), "ST9");
-  EXPECT_TRUE(IsHouseDeskBranch());
+  EXPECT_TRUE(IsHouseDeskBranch(doc));
 
   doc.PingRoutes().SetRoute("BATS", "BATS");
   doc.PingRoutes().AddPingRoute(PingRoute{"PR1", {"BATS"}, false});
   doc.PingRoutes().AddPingRoute(PingRoute{"PR2", {"BATS", "EDGX"}, false});
-  EXPECT_TRUE(ValidatePingRoute("PR1"));
-  EXPECT_FALSE(ValidatePingRoute("PR2"));
+  EXPECT_TRUE(ValidatePingRoute(doc, "PR1"));
+  EXPECT_FALSE(ValidatePingRoute(doc, "PR2"));
   doc.PingRoutes().AddOrder("FAAAC", std::make_unique<PingRouteOrder>());
   doc.PendingCrosses().Add("ST9_CAAB", std::make_unique<PendingCross>());
-  EXPECT_TRUE(IsPingOrderTracked("FAAAC"));
-  EXPECT_TRUE(IsCrossOrderTracked("ST9_CAAB"));
-  EXPECT_FALSE(IsCrossOrderTracked("ST9_CAAC"));
+  EXPECT_TRUE(IsPingOrderTracked(doc, "FAAAC"));
+  EXPECT_TRUE(IsCrossOrderTracked(doc, "ST9_CAAB"));
+  EXPECT_FALSE(IsCrossOrderTracked(doc, "ST9_CAAC"));
 
   // Without securities there is no rate; with them the pair's quote gives it.
-  EXPECT_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 0);
+  EXPECT_EQ(GetCurrencyConversionRate(&doc, "EUR", "USD", 0), 0);
   auto securities = std::make_unique<FakeSecurities>();
   securities->Add("EUR/USD").mid = 1.25;
   FakeSecurities *fake = securities.get();
   doc.SetSecurities(std::move(securities));
   EXPECT_EQ(doc.Desk().MainOrders().Host().GetSecurities(), fake);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 1.25);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&doc, "EUR", "USD", 0), 1.25);
 
   // Order questions go to the installed hooks, none answering without them.
   OrderData record;

@@ -42,22 +42,11 @@ std::string GetDocStationId() {
   return doc ? doc->GetStationId() : std::string();
 }
 
-std::string GetDocSharedText() {
-  FoundationHost *doc = GetActiveDocHost();
-  return doc ? doc->GetSharedText() : std::string();
-}
-
-bool IsHouseDeskBranch() {
-  FoundationHost *doc = GetActiveDocHost();
-  if (!doc)
-    return false;
-  const std::string branch = doc->GetBranch();
+bool IsHouseDeskBranch(const LogonIdentity &station) {
+  const std::string branch = station.GetBranch();
   return branch == "BQZ" || branch == "QWD";
 }
 
-bool IsViewingAllQueues() {
-  FoundationHost *doc = GetActiveDocHost();
-  return doc && doc->GetQueToView() == "ALL";
-}
+bool IsViewingAllQueues(const LogonIdentity &station) { return station.GetQueToView() == "ALL"; }
 
 } // namespace qel

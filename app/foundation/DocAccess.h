@@ -1,15 +1,16 @@
 #pragma once
-// How code outside the document (free functions, model objects, dialogs)
-// reaches the one document, and a few reads of its state that many windows
-// need. The foundation sees the document only as its FoundationHost; the
-// areas above ask the same accessor for their own host interface.
-// User-interface thread only.
+// The main frame's link to its active document, and a few reads of the
+// station's identity that many windows need. Code below the frame is handed
+// the role it needs (FoundationHost.h) instead of looking the document up;
+// the one reader left is the request's station fallback
+// (NewOrderRequest::FormatCustomerExtra). User-interface thread only.
 #include <functional>
 #include <string>
 
 namespace qel {
 
 class FoundationHost;
+class LogonIdentity;
 
 // The main frame tells where its active document is: the source returns null
 // while there is no main window, or the window has no handle yet. Without a
@@ -23,10 +24,9 @@ FoundationHost *GetDocHost();
 FoundationHost *GetActiveDocHost();
 
 std::string GetDocStationId();
-std::string GetDocSharedText();
 // True when the user's branch is one of the in-house desks ("BQZ", "QWD");
 // the comparison is exact.
-bool IsHouseDeskBranch();
-bool IsViewingAllQueues();
+bool IsHouseDeskBranch(const LogonIdentity &station);
+bool IsViewingAllQueues(const LogonIdentity &station);
 
 } // namespace qel

@@ -32,26 +32,23 @@ TEST_F(DocAccessTest, NoDocumentBeforeTheMainWindowThenCachedOnceItExists) {
   EXPECT_EQ(GetActiveDocHost(), nullptr);
 }
 
-TEST_F(DocAccessTest, StateReadsAskTheActiveDocumentEachTime) {
-  EXPECT_EQ(GetDocSharedText(), "");
-  EXPECT_FALSE(IsHouseDeskBranch());
-  EXPECT_FALSE(IsViewingAllQueues());
+TEST(StationReadsTest, StateReadsAskTheStationEachTime) {
+  FakeLogonIdentity m_doc;
+  EXPECT_FALSE(IsHouseDeskBranch(m_doc));
+  EXPECT_FALSE(IsViewingAllQueues(m_doc));
 
-  SetActiveDocumentSource([&] { return &m_doc; });
   struct Case {
     const char *branch;
     bool house;
   } cases[] = {{"BQZ", true}, {"QWD", true}, {"bqz", false}, {"BQZ ", false}, {"", false}};
   for (const auto &c : cases) {
     m_doc.branch = c.branch;
-    EXPECT_EQ(IsHouseDeskBranch(), c.house) << c.branch;
+    EXPECT_EQ(IsHouseDeskBranch(m_doc), c.house) << c.branch;
   }
   m_doc.queToView = "ALL";
-  EXPECT_TRUE(IsViewingAllQueues());
+  EXPECT_TRUE(IsViewingAllQueues(m_doc));
   m_doc.queToView = "all";
-  EXPECT_FALSE(IsViewingAllQueues());
-  m_doc.sharedText = "EUR";
-  EXPECT_EQ(GetDocSharedText(), "EUR");
+  EXPECT_FALSE(IsViewingAllQueues(m_doc));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "app/foundation/Foundation.h"
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -14,12 +13,19 @@ void StartFoundation() {
   dov::CreateBugFileIfMissing();
   dov::SetBugOutTraceLevel(dov::GetIniInt("Debug", "DebugAppEx", 3));
   dov::InstallCrashHandlers();
-  dov::SetClockSkewSource([] {
-    const FoundationHost *doc = GetActiveDocHost();
-    return doc ? doc->GetClockSkew() : int64_t{0};
-  });
 }
 
 void StopFoundation() { dov::SetClockSkewSource(nullptr); }
+
+void FollowRouterClockSkew(std::function<const RouterClockSkew *()> source) {
+  if (!source) {
+    dov::SetClockSkewSource(nullptr);
+    return;
+  }
+  dov::SetClockSkewSource([source = std::move(source)] {
+    const RouterClockSkew *skew = source();
+    return skew ? skew->GetClockSkew() : int64_t{0};
+  });
+}
 
 } // namespace qel

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
@@ -22,11 +22,13 @@ TEST(Foundation, StartReadsTheTraceLevelAndOpensTheLog) {
   EXPECT_THAT(testkit::ReadAll(dov::GetBugFilePath()), testing::HasSubstr("detail line"));
 
   // New York time follows the document's clock skew once there is a document.
-  FakeFoundationHost doc;
+  FakeClockSkew doc;
   doc.clockSkew = 5 * plat::kFileTimePerSecond;
-  SetActiveDocumentSource([&] { return &doc; });
+  FollowRouterClockSkew([&]() -> const RouterClockSkew * { return &doc; });
   EXPECT_EQ(dov::GetLocalNewYorkFileTime() - dov::GetNewYorkTimeAsFileTime(), 5 * plat::kFileTimePerSecond);
-  SetActiveDocumentSource(nullptr);
+  FollowRouterClockSkew([]() -> const RouterClockSkew * { return nullptr; }); // the frame's window is gone
+  EXPECT_EQ(dov::GetNewYorkTimeAsFileTime(), dov::GetLocalNewYorkFileTime());
+  FollowRouterClockSkew([&]() -> const RouterClockSkew * { return &doc; });
   qel::StopFoundation();
   EXPECT_EQ(dov::GetNewYorkTimeAsFileTime(), dov::GetLocalNewYorkFileTime());
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/TextUtil.h"
 #include "libdov/log/BugOut.h"
@@ -87,10 +86,7 @@ long LetterCodeToNumber(const std::string &code) {
   return value;
 }
 
-std::string GetPingRouteOrderID() {
-  FoundationHost *doc = GetDocHost();
-  if (!doc)
-    return {};
+std::string GetPingRouteOrderID(PingRouteHost &host) {
   const std::string today = TodayText();
   const std::string storedDate = dov::GetIniString(kPingSection, "GroupIDDate", "");
   const std::string storedId = dov::GetIniString(kPingSection, "GroupID", kFirstPingId);
@@ -102,7 +98,7 @@ std::string GetPingRouteOrderID() {
                 storedId.c_str());
     }
     candidate = storedDate == today && IsPingIdForm(storedId) ? IncrementLetterId(storedId) : kFirstPingId;
-    while (candidate != kLastPingId && doc->IsPingRouteOrderIdInUse(candidate)) {
+    while (candidate != kLastPingId && host.IsPingRouteOrderIdInUse(candidate)) {
       candidate = IncrementLetterId(candidate);
     }
   }
@@ -116,21 +112,18 @@ std::string GetPingRouteOrderID() {
       !dov::WriteIniString(kPingSection, "GroupIDDate", today)) {
     BugOutLog(1, kSource, __LINE__, "GetPingRouteOrderID() Could not store ping ID '%s'", candidate.c_str());
   }
-  doc->AddPingRouteOrderId(candidate);
+  host.AddPingRouteOrderId(candidate);
   return candidate;
 }
 
-bool ValidatePingRoute(const std::string &name) {
-  FoundationHost *doc = GetActiveDocHost();
-  if (!doc)
-    return false;
-  const std::vector<std::string> *destinations = doc->FindPingRouteDestinations(name);
+bool ValidatePingRoute(const PingRouteHost &host, const std::string &name) {
+  const std::vector<std::string> *destinations = host.FindPingRouteDestinations(name);
   if (!destinations) {
     BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find ping route (%s)", name.c_str());
     return false;
   }
   for (const std::string &subRoute : *destinations) {
-    if (doc->IsKnownRoute(subRoute))
+    if (host.IsKnownRoute(subRoute))
       continue;
     BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find subroute %s (%s)", subRoute.c_str(),
               name.c_str());
@@ -139,18 +132,12 @@ bool ValidatePingRoute(const std::string &name) {
   return true;
 }
 
-bool IsPingOrderTracked(const std::string &groupId) {
-  FoundationHost *doc = GetDocHost();
-  return doc && doc->IsPingOrderTracked(groupId);
+bool IsPingOrderTracked(const PingRouteHost &host, const std::string &groupId) {
+  return host.IsPingOrderTracked(groupId);
 }
 
-bool IsCrossOrderTracked(const std::string &crossKey) {
-  FoundationHost *doc = GetDocHost();
-  if (!doc) {
-    BugOutLog(1, kSource, __LINE__, "IsCrossOrderTracked could not get doc (%s)", crossKey.c_str());
-    return false;
-  }
-  return doc->IsCrossTracked(crossKey);
+bool IsCrossOrderTracked(const PingRouteHost &host, const std::string &crossKey) {
+  return host.IsCrossTracked(crossKey);
 }
 
 std::optional<std::string> IncrementLetterSuffix(const std::string &code, bool basket) {

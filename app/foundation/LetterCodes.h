@@ -8,6 +8,8 @@
 
 namespace qel {
 
+class PingRouteHost;
+
 // Next four-letter code: c0 stays, c1..c3 count with carries, c1 wrapping
 // from "Z" to "A" without touching c0 ("AZZZ" gives "AAAA"). Throws
 // std::invalid_argument for a code shorter than four letters.
@@ -22,13 +24,13 @@ long LetterCodeToNumber(const std::string &code);
 // The next ping-route order id ("FAAAA" upwards, each handed out at most once
 // a local day, remembered in section "PingRouteConfig"); empty when none is
 // free ("FZZZZ" is never handed out) or there is no document.
-std::string GetPingRouteOrderID();
+std::string GetPingRouteOrderID(PingRouteHost &host);
 // True when the document knows the ping route and every one of its sub-routes.
-bool ValidatePingRoute(const std::string &name);
+bool ValidatePingRoute(const PingRouteHost &host, const std::string &name);
 // True when the document follows a ping-route order under the group id.
-bool IsPingOrderTracked(const std::string &groupId);
+bool IsPingOrderTracked(const PingRouteHost &host, const std::string &groupId);
 // True when the document follows a cross under the cross key.
-bool IsCrossOrderTracked(const std::string &crossKey);
+bool IsCrossOrderTracked(const PingRouteHost &host, const std::string &crossKey);
 
 // The basket or list id after a two-letter code (only its first two
 // characters count): the second letter steps, and past "Z" the first steps

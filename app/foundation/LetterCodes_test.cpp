@@ -5,7 +5,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -60,10 +59,6 @@ TEST(LetterCodesTest, LetterCodeToNumber) {
 
 class PingRouteIdTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    SetActiveDocumentSource([this] { return &m_doc; });
-  }
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
   void Store(const std::string &date, const std::string &id) {
     dov::WriteIniString("PingRouteConfig", "GroupIDDate", date);
     dov::WriteIniString("PingRouteConfig", "GroupID", id);
@@ -73,82 +68,72 @@ protected:
   testkit::TempDir m_dir{true};
   plat::FakeClock m_clock; // local date 01/05/26
   plat::ScopedClock m_scoped{m_clock};
-  FakeFoundationHost m_doc;
+  FakePingRoutes m_doc; // the only role the ping routes need
   const std::string m_today = "01/05/26";
 };
 
 TEST_F(PingRouteIdTest, FirstIdOfTheDayAndAfterAnotherDay) {
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAAAA");
   EXPECT_EQ(Stored("GroupID"), "FAAAA");
   EXPECT_EQ(Stored("GroupIDDate"), m_today);
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAB");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAAAB");
 
   Store("01/04/26", "FABCD");
   m_doc.pingRouteOrderIds.clear();
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAAAA");
 }
 
 TEST_F(PingRouteIdTest, GoesOnFromTheStoredIdAndSkipsIdsInUse) {
   Store(m_today, "FAAAZ");
-  EXPECT_EQ(GetPingRouteOrderID(), "FAABA");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAABA");
   EXPECT_EQ(Stored("GroupID"), "FAABA");
   EXPECT_TRUE(m_doc.pingRouteOrderIds.count("FAABA"));
 
   Store(m_today, "FAAAB");
   m_doc.pingRouteOrderIds = {"FAAAC", "FAAAD"};
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAE");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAAAE");
 }
 
 TEST_F(PingRouteIdTest, TheLastIdIsNeverHandedOut) {
   Store(m_today, "FZZZY");
-  EXPECT_EQ(GetPingRouteOrderID(), "");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "");
   EXPECT_EQ(Stored("GroupID"), "FZZZY"); // nothing written
 
   Store(m_today, "FZZZX");
   m_doc.pingRouteOrderIds = {"FZZZY"};
-  EXPECT_EQ(GetPingRouteOrderID(), "");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "");
 
   Store("01/01/20", "FZZZZ"); // edited by hand
-  EXPECT_EQ(GetPingRouteOrderID(), "");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "");
 }
 
 TEST_F(PingRouteIdTest, MalformedStoredIdsStartOver) {
   Store(m_today, "FABC"); // four characters
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAAAA");
   Store(m_today, "GABCD");
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAB"); // FAAAA is in use now
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAAAB"); // FAAAA is in use now
   Store(m_today, "Fab1z");
   m_doc.pingRouteOrderIds.clear();
-  EXPECT_EQ(GetPingRouteOrderID(), "FAAAA");
-}
-
-TEST_F(PingRouteIdTest, NoDocumentNoId) {
-  SetActiveDocumentSource(nullptr);
-  EXPECT_EQ(GetPingRouteOrderID(), "");
-  EXPECT_EQ(Stored("GroupID"), "?");
+  EXPECT_EQ(GetPingRouteOrderID(m_doc), "FAAAA");
 }
 
 TEST_F(PingRouteIdTest, ValidatePingRoute) {
   m_doc.routes = {"BATS", "ISLD"};
   m_doc.pingRoutes["PR1"] = {"BATS", "ISLD"};
   m_doc.pingRoutes["PR2"] = {"BATS", "EDGX", "ISLD"};
-  EXPECT_TRUE(ValidatePingRoute("PR1"));
-  EXPECT_FALSE(ValidatePingRoute("PR2"));
-  EXPECT_FALSE(ValidatePingRoute("pr1"));
-  EXPECT_FALSE(ValidatePingRoute("NONE"));
+  EXPECT_TRUE(ValidatePingRoute(m_doc, "PR1"));
+  EXPECT_FALSE(ValidatePingRoute(m_doc, "PR2"));
+  EXPECT_FALSE(ValidatePingRoute(m_doc, "pr1"));
+  EXPECT_FALSE(ValidatePingRoute(m_doc, "NONE"));
 }
 
 TEST_F(PingRouteIdTest, TrackedPingOrdersAndCrosses) {
   m_doc.pingOrders.insert("FAAAC");
   m_doc.pendingCrosses.insert("ST1_CAAB");
-  EXPECT_TRUE(IsPingOrderTracked("FAAAC"));
-  EXPECT_FALSE(IsPingOrderTracked("FAAAD"));
-  EXPECT_TRUE(IsCrossOrderTracked("ST1_CAAB"));
-  EXPECT_FALSE(IsCrossOrderTracked("ST1_CAAC"));
-
-  SetActiveDocumentSource(nullptr);
-  EXPECT_FALSE(IsPingOrderTracked("FAAAC"));
-  EXPECT_FALSE(IsCrossOrderTracked("ST1_CAAB"));
+  EXPECT_TRUE(IsPingOrderTracked(m_doc, "FAAAC"));
+  EXPECT_FALSE(IsPingOrderTracked(m_doc, "FAAAD"));
+  EXPECT_TRUE(IsCrossOrderTracked(m_doc, "ST1_CAAB"));
+  EXPECT_FALSE(IsCrossOrderTracked(m_doc, "ST1_CAAC"));
 }
 
 } // namespace

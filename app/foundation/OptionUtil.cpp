@@ -6,7 +6,6 @@
 #include <map>
 #include <vector>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderCodeTables.h"
@@ -64,34 +63,6 @@ plat::SystemTime NewYorkNow() {
   plat::SystemTime now;
   dov::GetNewYorkSystemTime(now);
   return now;
-}
-
-// The chain window's filters ask about every series on every rebuild, and the
-// program ends each night, so the answers and today's date are kept.
-struct Classification {
-  bool haveToday = false;
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  std::map<int, bool> beyondNineMonths;
-  std::map<int, bool> standardMonthly;
-  std::map<int, bool> fridayWithin50Days;
-  std::map<int, bool> quarterly;
-
-  void TakeToday() {
-    if (haveToday)
-      return;
-    const plat::SystemTime now = NewYorkNow();
-    year = now.wYear;
-    month = now.wMonth;
-    day = now.wDay;
-    haveToday = true;
-  }
-};
-
-Classification &State() {
-  static Classification state;
-  return state;
 }
 
 int DateKey(int year, int month, int day) { return (year % 2000) * 10000 + month * 100 + day; }
@@ -236,40 +207,48 @@ int GetMonthlyOptionExpirationDay(int month, int year) {
   return saturdayExpiry ? thirdFriday + 1 : thirdFriday;
 }
 
-bool IsBeyondNineMonths(int year, int month, int day) {
-  Classification &state = State();
-  state.TakeToday();
+void ExpiryClassification::TakeToday() {
+  if (m_haveToday)
+    return;
+  const plat::SystemTime now = NewYorkNow();
+  m_year = now.wYear;
+  m_month = now.wMonth;
+  m_day = now.wDay;
+  m_haveToday = true;
+}
+
+bool ExpiryClassification::IsBeyondNineMonths(int year, int month, int day) {
+  TakeToday();
   year = FullYear(year);
-  const int todayYear = state.year % 100;
+  const int todayYear = m_year % 100;
   const int y = year % 100;
   if (y < todayYear)
     return false;
-  return Cached(state.beyondNineMonths, DateKey(year, month, day), [&] {
+  return Cached(m_beyondNineMonths, DateKey(year, month, day), [&] {
     const int months = month + (y - todayYear) * 12;
-    return months > state.month + 9 || (months == state.month + 9 && day > state.day);
+    return months > m_month + 9 || (months == m_month + 9 && day > m_day);
   });
 }
 
-bool IsStandardMonthlyExpiration(int year, int month, int day) {
+bool ExpiryClassification::IsStandardMonthlyExpiration(int year, int month, int day) {
   year = FullYear(year);
-  return Cached(State().standardMonthly, DateKey(year, month, day), [&] {
+  return Cached(m_standardMonthly, DateKey(year, month, day), [&] {
     return day == GetMonthlyOptionExpirationDay(month, year) && !IsBeyondNineMonths(year, month, day);
   });
 }
 
-bool IsFridayWithin50Days(int year, int month, int day) {
-  Classification &state = State();
-  state.TakeToday();
+bool ExpiryClassification::IsFridayWithin50Days(int year, int month, int day) {
+  TakeToday();
   year = FullYear(year);
-  return Cached(state.fridayWithin50Days, DateKey(year, month, day), [&] {
-    const long days = DaysFromCivil(year, month, day) - DaysFromCivil(state.year, state.month, state.day);
+  return Cached(m_fridayWithin50Days, DateKey(year, month, day), [&] {
+    const long days = DaysFromCivil(year, month, day) - DaysFromCivil(m_year, m_month, m_day);
     return days <= 50 && DayOfWeek(year, month, day) == kFriday;
   });
 }
 
-bool IsQuarterlyExpiration(int year, int month, int day) {
+bool ExpiryClassification::IsQuarterlyExpiration(int year, int month, int day) {
   year = FullYear(year);
-  return Cached(State().quarterly, DateKey(year, month, day), [&] {
+  return Cached(m_quarterly, DateKey(year, month, day), [&] {
     if (month % 3 != 0 || month < 3 || month > 12)
       return false;
     for (int later = day + 1; later <= DaysInMonth(year, month); ++later) {
@@ -281,12 +260,10 @@ bool IsQuarterlyExpiration(int year, int month, int day) {
   });
 }
 
-bool IsOtherExpiration(int year, int month, int day) {
+bool ExpiryClassification::IsOtherExpiration(int year, int month, int day) {
   return !IsBeyondNineMonths(year, month, day) && !IsQuarterlyExpiration(year, month, day) &&
          !IsStandardMonthlyExpiration(year, month, day) && !IsFridayWithin50Days(year, month, day);
 }
-
-void ResetExpiryClassification() { State() = Classification(); }
 
 bool ParseOptionSymbolText(const std::string &text, NewOrderRequest *request) {
   const std::vector<std::string> tokens = SplitOptionText(text.substr(0, 32));
@@ -400,14 +377,12 @@ bool CheckIsinCheckDigit(const std::string &code) {
   return (10 - sum % 10) % 10 == code[11] - '0';
 }
 
-std::string FormatCurrencyConversionRate(const std::string &from, const std::string &to) {
+std::string FormatCurrencyConversionRate(CurrencyHost &currencies, const std::string &from, const std::string &to) {
   const std::string f = from.empty() ? "USD" : from;
   const std::string t = to.empty() ? "USD" : to;
-  std::string text = FormatRate(GetCurrencyConversionRate(f, t, 1));
-  const FoundationHost *doc = GetDocHost();
-  if (!doc)
-    return text;
-  const bool inverse = (t == "USD" && f != "USD" && !doc->IsKnownFxPair(f)) || (f == "USD" && doc->IsKnownFxPair(t));
+  std::string text = FormatRate(GetCurrencyConversionRate(&currencies, f, t, 1));
+  const bool inverse =
+      (t == "USD" && f != "USD" && !currencies.IsKnownFxPair(f)) || (f == "USD" && currencies.IsKnownFxPair(t));
   return inverse ? text + "*" : text;
 }
 

@@ -3,10 +3,12 @@
 // the symbols kept away from quote subscriptions, the ISIN check digit and
 // the display of a currency conversion rate. Years below 2000 given to the
 // date functions are taken as 2000 + year.
+#include <map>
 #include <string>
 
 namespace qel {
 
+class CurrencyHost;
 class NewOrderRequest;
 
 // "CALL 18JAN19 150": the kind word, the day (when not 0), month and two-digit
@@ -27,15 +29,30 @@ std::string ExpiryCodeMonthText(const std::string &code);
 // The third Friday; up to January 2015 the Saturday after it.
 int GetMonthlyOptionExpirationDay(int month, int year);
 
-// The option chain's series filters. Each answer is kept per date for the
-// life of the program, and today's New York date is taken on first use.
-bool IsBeyondNineMonths(int year, int month, int day);
-bool IsStandardMonthlyExpiration(int year, int month, int day);
-bool IsFridayWithin50Days(int year, int month, int day);
-bool IsQuarterlyExpiration(int year, int month, int day);
-bool IsOtherExpiration(int year, int month, int day);
-// Forgets the kept answers and date (tests).
-void ResetExpiryClassification();
+// The option chain's series filters. The chain asks about every series on
+// every rebuild, and the program ends each night, so each answer is kept per
+// date for the owner's life, and today's New York date is taken on first use.
+// The securities collection owns the one the windows use.
+class ExpiryClassification {
+public:
+  bool IsBeyondNineMonths(int year, int month, int day);
+  bool IsStandardMonthlyExpiration(int year, int month, int day);
+  bool IsFridayWithin50Days(int year, int month, int day);
+  bool IsQuarterlyExpiration(int year, int month, int day);
+  bool IsOtherExpiration(int year, int month, int day);
+
+private:
+  void TakeToday();
+
+  bool m_haveToday = false;
+  int m_year = 0;
+  int m_month = 0;
+  int m_day = 0;
+  std::map<int, bool> m_beyondNineMonths;
+  std::map<int, bool> m_standardMonthly;
+  std::map<int, bool> m_fridayWithin50Days;
+  std::map<int, bool> m_quarterly;
+};
 
 // Reads "IBM CALL 18JAN19 150" or "IBM_PUT_JAN19_150" (root, put/call word,
 // expiry code, strike) into the request when one is given. False when the
@@ -57,6 +74,6 @@ bool CheckIsinCheckDigit(const std::string &code);
 // The rate from one currency to the other as the market quotes it, four
 // decimals, "_" when unknown; "*" marks a rate that is the inverse of the
 // pair's quote.
-std::string FormatCurrencyConversionRate(const std::string &from, const std::string &to);
+std::string FormatCurrencyConversionRate(CurrencyHost &currencies, const std::string &from, const std::string &to);
 
 } // namespace qel

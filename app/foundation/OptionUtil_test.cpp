@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 #include "platform/core/Clock.h"
@@ -23,8 +22,7 @@ void SetNewYorkDate(plat::FakeClock &clock, int year, int month, int day) {
 
 class OptionUtilTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetExpiryClassification(); }
-  void TearDown() override { ResetExpiryClassification(); }
+  ExpiryClassification m_expiries; // fresh for each test: nothing kept from another
   plat::FakeClock m_clock;
   plat::ScopedClock m_scoped{m_clock};
 };
@@ -73,35 +71,35 @@ TEST_F(OptionUtilTest, MonthlyExpirationDay) {
 
 TEST_F(OptionUtilTest, ClassificationAgainstTodayInNewYork) {
   SetNewYorkDate(m_clock, 2018, 3, 15); // a Thursday
-  EXPECT_FALSE(IsBeyondNineMonths(2018, 12, 15));
-  EXPECT_TRUE(IsBeyondNineMonths(2018, 12, 16));
-  EXPECT_TRUE(IsBeyondNineMonths(19, 1, 1));
-  EXPECT_FALSE(IsBeyondNineMonths(2017, 12, 31));
+  EXPECT_FALSE(m_expiries.IsBeyondNineMonths(2018, 12, 15));
+  EXPECT_TRUE(m_expiries.IsBeyondNineMonths(2018, 12, 16));
+  EXPECT_TRUE(m_expiries.IsBeyondNineMonths(19, 1, 1));
+  EXPECT_FALSE(m_expiries.IsBeyondNineMonths(2017, 12, 31));
 
-  EXPECT_TRUE(IsStandardMonthlyExpiration(2018, 4, 20));
-  EXPECT_FALSE(IsStandardMonthlyExpiration(2018, 4, 13));
-  EXPECT_FALSE(IsStandardMonthlyExpiration(2019, 1, 18)); // beyond nine months
+  EXPECT_TRUE(m_expiries.IsStandardMonthlyExpiration(2018, 4, 20));
+  EXPECT_FALSE(m_expiries.IsStandardMonthlyExpiration(2018, 4, 13));
+  EXPECT_FALSE(m_expiries.IsStandardMonthlyExpiration(2019, 1, 18)); // beyond nine months
 
-  EXPECT_TRUE(IsFridayWithin50Days(2018, 5, 4));   // 50 days ahead
-  EXPECT_FALSE(IsFridayWithin50Days(2018, 3, 22)); // a Thursday a week ahead
-  EXPECT_TRUE(IsFridayWithin50Days(2018, 3, 9));   // past Fridays count
+  EXPECT_TRUE(m_expiries.IsFridayWithin50Days(2018, 5, 4));   // 50 days ahead
+  EXPECT_FALSE(m_expiries.IsFridayWithin50Days(2018, 3, 22)); // a Thursday a week ahead
+  EXPECT_TRUE(m_expiries.IsFridayWithin50Days(2018, 3, 9));   // past Fridays count
 
-  EXPECT_TRUE(IsQuarterlyExpiration(2018, 3, 30));
-  EXPECT_FALSE(IsQuarterlyExpiration(2018, 3, 29));
-  EXPECT_TRUE(IsQuarterlyExpiration(2018, 3, 31)); // a Saturday
-  EXPECT_FALSE(IsQuarterlyExpiration(2018, 4, 27));
+  EXPECT_TRUE(m_expiries.IsQuarterlyExpiration(2018, 3, 30));
+  EXPECT_FALSE(m_expiries.IsQuarterlyExpiration(2018, 3, 29));
+  EXPECT_TRUE(m_expiries.IsQuarterlyExpiration(2018, 3, 31)); // a Saturday
+  EXPECT_FALSE(m_expiries.IsQuarterlyExpiration(2018, 4, 27));
 
-  EXPECT_TRUE(IsOtherExpiration(2018, 4, 19));
-  EXPECT_FALSE(IsOtherExpiration(2018, 4, 20));
+  EXPECT_TRUE(m_expiries.IsOtherExpiration(2018, 4, 19));
+  EXPECT_FALSE(m_expiries.IsOtherExpiration(2018, 4, 20));
 }
 
 TEST_F(OptionUtilTest, FridayFiftyOneDaysAheadAndTheKeptDate) {
-  SetNewYorkDate(m_clock, 2018, 3, 14);           // a Wednesday
-  EXPECT_FALSE(IsFridayWithin50Days(2018, 5, 4)); // 51 days ahead
-  EXPECT_TRUE(IsFridayWithin50Days(2018, 4, 27));
+  SetNewYorkDate(m_clock, 2018, 3, 14);                      // a Wednesday
+  EXPECT_FALSE(m_expiries.IsFridayWithin50Days(2018, 5, 4)); // 51 days ahead
+  EXPECT_TRUE(m_expiries.IsFridayWithin50Days(2018, 4, 27));
   // Today is kept: a later clock does not change the answers.
   SetNewYorkDate(m_clock, 2018, 3, 20);
-  EXPECT_FALSE(IsFridayWithin50Days(2018, 5, 4));
+  EXPECT_FALSE(m_expiries.IsFridayWithin50Days(2018, 5, 4));
 }
 
 TEST_F(OptionUtilTest, OptionSymbolText) {
@@ -189,25 +187,18 @@ TEST_F(OptionUtilTest, IsinCheckDigit) {
 
 class RateTextTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    auto securities = std::make_unique<FakeCurrencyQuotes>();
-    securities->Add("USD/JPY").mid = 1234.5;
-    securities->Add("EUR/USD").mid = 1.25;
-    m_doc.currencyQuotes = std::move(securities);
-    SetActiveDocumentSource([this] { return &m_doc; });
-  }
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost m_doc;
+  void SetUp() override { WithCurrencyQuotes(m_doc, {{"USD/JPY", 1234.5}, {"EUR/USD", 1.25}}); }
+  FakeCurrencyHost m_doc;
 };
 
 TEST_F(RateTextTest, RatesAsTheMarketQuotesThem) {
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "USD"), "1.0000");
-  EXPECT_EQ(FormatCurrencyConversionRate("", ""), "1.0000");
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "JPY"), "1,234.5000");
-  EXPECT_EQ(FormatCurrencyConversionRate("JPY", ""), "1,234.5000*");
-  EXPECT_EQ(FormatCurrencyConversionRate("EUR", "USD"), "1.2500");
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "EUR"), "1.2500*");
-  EXPECT_EQ(FormatCurrencyConversionRate("USD", "CAD"), "_");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "USD"), "1.0000");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "", ""), "1.0000");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "JPY"), "1,234.5000");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "JPY", ""), "1,234.5000*");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "EUR", "USD"), "1.2500");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "EUR"), "1.2500*");
+  EXPECT_EQ(FormatCurrencyConversionRate(m_doc, "USD", "CAD"), "_");
 }
 
 } // namespace

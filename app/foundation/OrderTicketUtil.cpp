@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/KtwCustomer.h"
 #include "app/foundation/MessageBoxes.h"
@@ -47,25 +46,24 @@ std::string ItemPrefix(const std::string &word) {
 
 } // namespace
 
-bool AskQvrAdditionalInformation(NewOrderRequest *request, std::string &source, std::string &time,
-                                 plat::WindowId parent) {
+bool AskQvrAdditionalInformation(FoundationHost &station, NewOrderRequest *request, std::string &source,
+                                 std::string &time, plat::WindowId parent) {
   source.clear();
   time.clear();
   if (!request || !parent)
     return true;
-  FoundationHost *doc = GetActiveDocHost();
-  if (!doc || !CompareQvrBranch(doc->GetBranch()))
+  if (!CompareQvrBranch(station.GetBranch()))
     return true;
   std::string chosenSource;
   std::string chosenTime;
-  if (!AskQvrInfoDialog(chosenSource, chosenTime, parent))
+  if (!AskQvrInfoDialog(station, chosenSource, chosenTime, parent))
     return false;
   source = chosenSource;
   time = chosenTime;
   return true;
 }
 
-bool AskQvrInfoDialog(std::string &source, std::string &time, plat::WindowId parent) {
+bool AskQvrInfoDialog(DialogHost &dialogs, std::string &source, std::string &time, plat::WindowId parent) {
   QvrDialogSetup setup;
   setup.title = "QVR Additional Information";
   setup.timeLabel = "Info Time";
@@ -73,7 +71,7 @@ bool AskQvrInfoDialog(std::string &source, std::string &time, plat::WindowId par
   setup.sourceChoices = {"Chat", "Email", "Phone"};
   setup.checkLabel = kDiscretionary;
   setup.showCheck = true;
-  const QvrDialogResult result = RunQvrDialog(parent, setup);
+  const QvrDialogResult result = RunQvrDialog(dialogs, parent, setup);
   if (result.checked) {
     source.clear();
     time = kDiscretionary;

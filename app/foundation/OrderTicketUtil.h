@@ -11,6 +11,9 @@
 
 namespace qel {
 
+class DialogHost;
+class FoundationHost;
+
 class NewOrderRequest;
 struct KtwCustomer;
 } // namespace qel
@@ -22,12 +25,12 @@ struct ZovevOrder;
 namespace qel {
 
 // For the QVR branch asks where the order came from and when; true without
-// asking for any other branch, without a request or parent window, or
-// without a document. False when the user cancels without "Discretionary";
-// the caller then does not send.
-bool AskQvrAdditionalInformation(NewOrderRequest *request, std::string &source, std::string &time,
-                                 plat::WindowId parent);
-bool AskQvrInfoDialog(std::string &source, std::string &time, plat::WindowId parent);
+// asking for any other branch, or without a request or parent window. False
+// when the user cancels without "Discretionary"; the caller then does not
+// send.
+bool AskQvrAdditionalInformation(FoundationHost &station, NewOrderRequest *request, std::string &source,
+                                 std::string &time, plat::WindowId parent);
+bool AskQvrInfoDialog(DialogHost &dialogs, std::string &source, std::string &time, plat::WindowId parent);
 
 // Loads the text into the request's item fields and returns the words of
 // the text that those fields do not carry, each followed by a blank.

@@ -24,18 +24,14 @@ class QvrTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_doc.branch = "QVR";
-    SetActiveDocumentSource([this] { return &m_doc; });
-    auto dialogs = std::make_unique<FakeDialogs>();
-    dialogs->qvr = [this](plat::WindowId parent, const QvrDialogSetup &setup) {
+    WithDialogs(m_doc).qvr = [this](plat::WindowId parent, const QvrDialogSetup &setup) {
       ++m_shown;
       m_setup = setup;
       EXPECT_EQ(parent, kParent);
       return m_answer;
     };
-    m_doc.dialogs = std::move(dialogs);
   }
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
-  bool Ask() { return AskQvrAdditionalInformation(&m_request, m_source, m_time, kParent); }
+  bool Ask() { return AskQvrAdditionalInformation(m_doc, &m_request, m_source, m_time, kParent); }
 
   FakeFoundationHost m_doc;
   NewOrderRequest m_request;
@@ -53,11 +49,8 @@ TEST_F(QvrTest, OtherBranchesAreNotAsked) {
   EXPECT_TRUE(Ask());
   EXPECT_EQ(m_source, "");
   EXPECT_EQ(m_time, "");
-  EXPECT_TRUE(AskQvrAdditionalInformation(nullptr, m_source, m_time, kParent));
-  EXPECT_TRUE(AskQvrAdditionalInformation(&m_request, m_source, m_time, 0));
-  m_doc.branch = "QVR";
-  SetActiveDocumentSource(nullptr);
-  EXPECT_TRUE(Ask());
+  EXPECT_TRUE(AskQvrAdditionalInformation(m_doc, nullptr, m_source, m_time, kParent));
+  EXPECT_TRUE(AskQvrAdditionalInformation(m_doc, &m_request, m_source, m_time, 0));
   EXPECT_EQ(m_shown, 0);
 }
 

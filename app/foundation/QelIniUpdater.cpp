@@ -149,7 +149,7 @@ int QelIniSection::Load(const std::string &line) {
   return 0;
 }
 
-QelIniUpdater::QelIniUpdater(const FoundationHost *doc) : m_pDoc(doc) {}
+QelIniUpdater::QelIniUpdater(const LogonIdentity *doc) : m_pDoc(doc) {}
 
 const QelIniSection *QelIniUpdater::FindSection(const std::string &name) const {
   auto it = m_sections.find(name);

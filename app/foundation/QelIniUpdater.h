@@ -11,7 +11,7 @@
 
 namespace qel {
 
-class FoundationHost;
+class LogonIdentity;
 
 class QelIniItem {
 public:
@@ -46,7 +46,7 @@ class QelIniUpdater {
 public:
   // The document gives the station's branch and the logged-on trader name; it
   // owns the updater and outlives it.
-  explicit QelIniUpdater(const FoundationHost *doc);
+  explicit QelIniUpdater(const LogonIdentity *doc);
   virtual ~QelIniUpdater() = default;
   QelIniUpdater(const QelIniUpdater &) = delete;
   QelIniUpdater &operator=(const QelIniUpdater &) = delete;
@@ -62,7 +62,7 @@ public:
 private:
   bool IsAddressedHere(const std::string &first_line) const;
 
-  const FoundationHost *m_pDoc;
+  const LogonIdentity *m_pDoc;
   std::map<std::string, std::unique_ptr<QelIniSection>> m_sections;
 };
 

@@ -48,7 +48,7 @@ protected:
   testkit::TempDir m_dir{true};
   plat::ScopedModuleFileName m_program{m_dir.File("qel")}; // the trace log stays in the scratch folder
   std::vector<std::string> m_log;
-  FakeFoundationHost m_doc;
+  FakeLogonIdentity m_doc; // the only role the updater reads
   QelIniUpdater m_updater{&m_doc};
 };
 

@@ -25,7 +25,9 @@ struct QvrDialogResult {
   bool checked = false;
 };
 
-// Shows the dialog through the document's dialog services.
-QvrDialogResult RunQvrDialog(plat::WindowId parent, const QvrDialogSetup &setup);
+class DialogHost;
+
+// Shows the dialog through the station's dialog services.
+QvrDialogResult RunQvrDialog(DialogHost &host, plat::WindowId parent, const QvrDialogSetup &setup);
 
 } // namespace qel

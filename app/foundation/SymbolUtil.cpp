@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/foundation/CurrencyQuotes.h"
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/FoundationHost.h"
 
 namespace qel {
@@ -56,18 +55,17 @@ double ScaleForPence(double rate, bool fromPence, bool toPence) {
 }
 
 // The dollar pair's mid price, or its fallback price while it has no mid.
-double PairPrice(CurrencyQuotes &quotes, const std::string &currency, bool &found) {
-  const std::optional<double> price = quotes.FindOrAddPairPrice(MakeUsdPairSymbol(currency));
+double PairPrice(const CurrencyHost &doc, CurrencyQuotes &quotes, const std::string &currency, bool &found) {
+  const std::optional<double> price = quotes.FindOrAddPairPrice(MakeUsdPairSymbol(doc, currency));
   found = price.has_value();
   return price.value_or(0);
 }
 
-double CrossRate(const FoundationHost &doc, CurrencyQuotes &securities, const std::string &from,
-                 const std::string &to) {
+double CrossRate(const CurrencyHost &doc, CurrencyQuotes &securities, const std::string &from, const std::string &to) {
   bool fromFound = false;
   bool toFound = false;
-  double f = PairPrice(securities, from, fromFound);
-  double t = PairPrice(securities, to, toFound);
+  double f = PairPrice(doc, securities, from, fromFound);
+  double t = PairPrice(doc, securities, to, toFound);
   if (!fromFound || !toFound || f == 0 || t == 0)
     return 0;
   if (!doc.IsKnownFxPair(from))
@@ -77,10 +75,10 @@ double CrossRate(const FoundationHost &doc, CurrencyQuotes &securities, const st
   return f * t;
 }
 
-double DollarRate(const FoundationHost &doc, CurrencyQuotes &securities, const std::string &from,
+double DollarRate(const CurrencyHost &doc, CurrencyQuotes &securities, const std::string &from,
                   const std::string &other, int mode) {
   bool found = false;
-  const double price = PairPrice(securities, other, found);
+  const double price = PairPrice(doc, securities, other, found);
   if (price == 0)
     return 0;
   const bool dollarSecond = doc.IsKnownFxPair(other);
@@ -134,14 +132,11 @@ bool IsTorontoOrVentureSymbol(const char *text) {
 
 bool IsMSuffixSymbol(const char *text) { return SingleSuffixLetter(text) == 'M'; }
 
-std::string MakeUsdPairSymbol(const std::string &currency) {
-  FoundationHost *doc = GetDocHost();
-  if (!doc)
-    return {};
-  return doc->IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;
+std::string MakeUsdPairSymbol(const CurrencyHost &currencies, const std::string &currency) {
+  return currencies.IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;
 }
 
-double GetCurrencyConversionRate(std::string from, std::string to, int mode) {
+double GetCurrencyConversionRate(CurrencyHost *currencies, std::string from, std::string to, int mode) {
   bool fromPence = false;
   bool toPence = false;
   from = NormalCurrency(from, fromPence);
@@ -149,16 +144,16 @@ double GetCurrencyConversionRate(std::string from, std::string to, int mode) {
   if (from == to)
     return ScaleForPence(1, fromPence, toPence);
 
-  FoundationHost *doc = GetActiveDocHost();
-  CurrencyQuotes *quotes = doc ? doc->GetCurrencyQuotes() : nullptr;
+  CurrencyQuotes *quotes = currencies ? currencies->GetCurrencyQuotes() : nullptr;
   if (!quotes)
     return 0;
+  const CurrencyHost &doc = *currencies;
   CurrencyQuotes &securities = *quotes;
   if (from != kUsd && to != kUsd)
-    return ScaleForPence(CrossRate(*doc, securities, from, to), fromPence, toPence);
+    return ScaleForPence(CrossRate(doc, securities, from, to), fromPence, toPence);
 
   const std::string &other = from == kUsd ? to : from;
-  const double rate = ScaleForPence(DollarRate(*doc, securities, from, other, mode), fromPence, toPence);
+  const double rate = ScaleForPence(DollarRate(doc, securities, from, other, mode), fromPence, toPence);
   if (rate != 0)
     return rate;
   return CurrencySecurityRate(securities, from, other);

@@ -10,6 +10,8 @@
 
 namespace qel {
 
+class CurrencyHost;
+
 bool IsOptionSymbol(const char *text);
 bool IsCurrencySymbol(const char *text);
 bool IsOptionCurrencyOrMultileg(const char *text);
@@ -19,13 +21,13 @@ bool ContainsDash(const char *text);
 bool IsTorontoOrVentureSymbol(const char *text);
 bool IsMSuffixSymbol(const char *text);
 
-// "XXX/USD" for a currency quoted with the dollar second, else "USD/XXX";
-// empty without a document.
-std::string MakeUsdPairSymbol(const std::string &currency);
+// "XXX/USD" for a currency quoted with the dollar second, else "USD/XXX".
+std::string MakeUsdPairSymbol(const CurrencyHost &currencies, const std::string &currency);
 // Units of the to-currency per unit of the from-currency; 0 when unknown.
 // Empty currencies are "USD"; "GBX" is pence, GBP scaled by 100. Mode 1 uses
-// a dollar pair's quote as it stands instead of turning it round.
-double GetCurrencyConversionRate(std::string from, std::string to, int mode);
+// a dollar pair's quote as it stands instead of turning it round. Without
+// currencies (no station) only a currency against itself has a rate.
+double GetCurrencyConversionRate(CurrencyHost *currencies, std::string from, std::string to, int mode);
 
 // Fills the map from "key|value;" segments (a later key wins); text after the
 // last ';' and segments without '|' or without a value are skipped. True

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/DocAccess.h"
 #include "app/foundation/testing/FakeFoundationHost.h"
 
 namespace qel {
@@ -94,77 +93,68 @@ TEST(SymbolUtilTest, DelimitedTokens) {
 
 class CurrencyRateTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    auto securities = std::make_unique<FakeCurrencyQuotes>();
-    m_securities = securities.get();
-    m_doc.currencyQuotes = std::move(securities);
-    SetActiveDocumentSource([this] { return &m_doc; });
-  }
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost m_doc;
+  void SetUp() override { m_securities = &WithCurrencyQuotes(m_doc); }
+  FakeCurrencyHost m_doc; // the only role the rates need
   FakeCurrencyQuotes *m_securities = nullptr;
 };
 
 TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("", "", 0), 1);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(" USD ", "", 0), 1);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "GBP", 0), 0.01);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBP", "GBX", 0), 100);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "GBX", 0), 1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "", "", 0), 1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, " USD ", "", 0), 1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "GBX", "GBP", 0), 0.01);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "GBP", "GBX", 0), 100);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "GBX", "GBX", 0), 1);
   EXPECT_TRUE(m_securities->asked.empty());
 
-  SetActiveDocumentSource(nullptr);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "EUR", 0), 1);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "JPY", 0), 0); // no main window
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(nullptr, "EUR", "EUR", 0), 1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(nullptr, "USD", "JPY", 0), 0); // no station
 }
 
 TEST_F(CurrencyRateTest, DollarPairs) {
   m_securities->Add("USD/JPY").mid = 110;
   m_securities->Add("EUR/USD").mid = 1.25;
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "JPY", 0), 110);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "USD", 0), 1 / 110.0);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "USD", 1), 110);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "USD", 0), 1.25);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "EUR", 0), 0.8);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "EUR", 1), 1.25);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "USD", "JPY", 0), 110);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "JPY", "USD", 0), 1 / 110.0);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "JPY", "USD", 1), 110);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "EUR", "USD", 0), 1.25);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "USD", "EUR", 0), 0.8);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "USD", "EUR", 1), 1.25);
   EXPECT_EQ(m_securities->asked.front(), "USD/JPY");
 
   m_securities->Add("GBP/USD").mid = 1.5;
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "USD", 0), 0.015);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "GBX", 0), 100 / 1.5);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "GBX", "USD", 0), 0.015);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "USD", "GBX", 0), 100 / 1.5);
 }
 
 TEST_F(CurrencyRateTest, FallbackPriceAndCurrencySecurity) {
   m_securities->Add("USD/CAD").fallback = 1.3;
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "CAD", 0), 1.3);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "USD", "CAD", 0), 1.3);
 
   // No pair quote: the currency's own security gives the rate.
   m_securities->Add("CHF CURRENCY").currencyRate = 2;
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("CHF", "USD", 0), 2);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "CHF", 0), 0.5);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "CHF", "USD", 0), 2);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "USD", "CHF", 0), 0.5);
   m_securities->refused.insert("USD/SEK");
   m_securities->Add("SEK CURRENCY").currencyRate = 0.1;
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("SEK", "USD", 0), 0.1);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("USD", "NOK", 0), 0);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "SEK", "USD", 0), 0.1);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "USD", "NOK", 0), 0);
 }
 
 TEST_F(CurrencyRateTest, CrossRatesGoThroughTheDollar) {
   m_securities->Add("USD/JPY").mid = 110;
   m_securities->Add("EUR/USD").mid = 1.25;
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "JPY", 0), 137.5);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("JPY", "EUR", 0), 1 / 137.5);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "EUR", "JPY", 0), 137.5);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "JPY", "EUR", 0), 1 / 137.5);
   m_securities->Add("GBP/USD").mid = 1.5;
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("GBX", "EUR", 0), 1.5 / 1.25 / 100);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("EUR", "CAD", 0), 0); // no CAD quote
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "GBX", "EUR", 0), 1.5 / 1.25 / 100);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "EUR", "CAD", 0), 0); // no CAD quote
   m_securities->refused.insert("USD/MXN");
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate("MXN", "EUR", 0), 0);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&m_doc, "MXN", "EUR", 0), 0);
 }
 
 TEST_F(CurrencyRateTest, UsdPairSymbols) {
-  EXPECT_EQ(MakeUsdPairSymbol("EUR"), "EUR/USD");
-  EXPECT_EQ(MakeUsdPairSymbol("JPY"), "USD/JPY");
-  SetActiveDocumentSource(nullptr);
-  EXPECT_EQ(MakeUsdPairSymbol("EUR"), "");
+  EXPECT_EQ(MakeUsdPairSymbol(m_doc, "EUR"), "EUR/USD");
+  EXPECT_EQ(MakeUsdPairSymbol(m_doc, "JPY"), "USD/JPY");
 }
 
 } // namespace

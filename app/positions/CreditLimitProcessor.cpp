@@ -22,18 +22,6 @@ namespace {
 
 constexpr const char *kSource = "CreditLimitProcessor.cpp";
 
-// The one link from sinks to the running processor. A sink destroyed while
-// the processor goes waits on this lock, so it never reaches a freed one.
-struct SinkLink {
-  std::mutex lock;
-  CCreditLimitProcessor *processor = nullptr;
-};
-
-SinkLink &GetSinkLink() {
-  static SinkLink link;
-  return link;
-}
-
 void Wipe(std::string &text) {
   if (!text.empty())
     plat::CryptWipe(text.data(), text.size());
@@ -72,10 +60,19 @@ void StationExposureModel::ComputeOrderExposure(dov::CTarv6Account &account, dov
 }
 
 QelCreditLimitAccountUpdateSink::~QelCreditLimitAccountUpdateSink() {
-  SinkLink &link = GetSinkLink();
+  for (const std::shared_ptr<CreditSinkLink> &link : m_links) {
+    std::lock_guard<std::mutex> hold(link->lock);
+    if (link->processor)
+      link->processor->UnsubscribeAccountSink(this, nullptr);
+  }
+}
+
+CCreditLimitProcessor *QelCreditLimitAccountUpdateSink::GetSinkProcessor() const {
+  if (m_links.empty())
+    return nullptr;
+  CreditSinkLink &link = *m_links.back();
   std::lock_guard<std::mutex> hold(link.lock);
-  if (link.processor)
-    link.processor->UnsubscribeAccountSink(this, nullptr);
+  return link.processor;
 }
 
 std::unique_ptr<dov::CreditQuoteClient> MakeStationCreditClient(dov::CCreditLimitCheck &engine) {
@@ -85,29 +82,19 @@ std::unique_ptr<dov::CreditQuoteClient> MakeStationCreditClient(dov::CCreditLimi
 CCreditLimitProcessor::CCreditLimitProcessor(CreditProcessorSetup setup) : m_setup(std::move(setup)) {
   m_port = dov::GetIniInt(kCreditPortSection, kCreditPortKey, kDefaultCreditPort);
   dov::WriteIniInt(kCreditPortSection, kCreditPortKey, m_port);
-  SinkLink &link = GetSinkLink();
-  std::lock_guard<std::mutex> hold(link.lock);
-  link.processor = this;
+  m_sinkLink->processor = this;
 }
 
 CCreditLimitProcessor::~CCreditLimitProcessor() {
   {
     // The sinks of this processor are dropped with it.
-    SinkLink &link = GetSinkLink();
-    std::lock_guard<std::mutex> hold(link.lock);
-    if (link.processor == this)
-      link.processor = nullptr;
+    std::lock_guard<std::mutex> hold(m_sinkLink->lock);
+    m_sinkLink->processor = nullptr;
   }
   RequestStop();
   if (m_worker.joinable())
     m_worker.join();
   WipeCredentials();
-}
-
-CCreditLimitProcessor *CCreditLimitProcessor::GetSinkProcessor() {
-  SinkLink &link = GetSinkLink();
-  std::lock_guard<std::mutex> hold(link.lock);
-  return link.processor;
 }
 
 void CCreditLimitProcessor::RequestStop() {
@@ -398,6 +385,11 @@ void CCreditLimitProcessor::SetSymbolPrices(const std::string &root, const std::
 bool CCreditLimitProcessor::SubscribeAccountSink(QelCreditLimitAccountUpdateSink *sink, dov::CTarv6Account *account) {
   if (!sink || !account)
     return false;
+  std::vector<std::shared_ptr<CreditSinkLink>> &links = sink->m_links;
+  if (links.empty() || links.back() != m_sinkLink) {
+    std::erase(links, m_sinkLink);
+    links.push_back(m_sinkLink);
+  }
   std::lock_guard<std::mutex> hold(m_sinkLock);
   m_sinksByAccount[account].insert(sink);
   m_accountsBySink[sink].insert(account);

@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/credit/CreditEngineServices.h"
@@ -41,14 +42,34 @@ namespace qel {
 
 class CCreditLimitProcessor;
 
+// The link between a processor and the sinks subscribed to it. The
+// processor owns it and hands it to each sink it subscribes; a sink
+// destroyed while the processor goes waits on its lock, so it never reaches
+// a freed processor.
+struct CreditSinkLink {
+  std::mutex lock;
+  CCreditLimitProcessor *processor = nullptr;
+};
+
 // A window told (on the credit worker thread) that a credit-limit account
 // record changed. It does no window work there: it marks itself and lets
 // its own timer pick the change up. Destroying a sink unsubscribes it from
-// the running processor.
+// the processors it was subscribed to that still run.
 class QelCreditLimitAccountUpdateSink {
 public:
+  QelCreditLimitAccountUpdateSink() = default;
   virtual ~QelCreditLimitAccountUpdateSink();
+  QelCreditLimitAccountUpdateSink(const QelCreditLimitAccountUpdateSink &) = delete;
+  QelCreditLimitAccountUpdateSink &operator=(const QelCreditLimitAccountUpdateSink &) = delete;
   virtual void OnAccountUpdate(dov::CTarv6Account *account) = 0;
+
+  // The processor the sink was last subscribed to; null once it is gone.
+  CCreditLimitProcessor *GetSinkProcessor() const;
+
+private:
+  friend class CCreditLimitProcessor;
+  // Subscribing and destroying a sink happen on the thread that owns it.
+  std::vector<std::shared_ptr<CreditSinkLink>> m_links;
 };
 
 // What the processor needs of its maker.
@@ -97,9 +118,6 @@ public:
   ~CCreditLimitProcessor() override;
   CCreditLimitProcessor(const CCreditLimitProcessor &) = delete;
   CCreditLimitProcessor &operator=(const CCreditLimitProcessor &) = delete;
-
-  // The processor sinks reach; null when none runs.
-  static CCreditLimitProcessor *GetSinkProcessor();
 
   // ---- the session -------------------------------------------------------------
   // Logs on as "<trader>_<branch>" with the trader's password. An exception
@@ -193,6 +211,8 @@ private:
   std::set<std::string> m_stopped;
   std::map<std::string, uint32_t> m_accountFlags;
 
+  // Handed to every sink subscribed; cleared when the processor goes.
+  std::shared_ptr<CreditSinkLink> m_sinkLink = std::make_shared<CreditSinkLink>();
   // Sinks: the sink lock guards the two maps and the call in progress.
   mutable std::mutex m_sinkLock;
   std::condition_variable m_sinkIdle;

@@ -199,10 +199,11 @@ TEST_F(CreditLimitProcessorTest, AnUnsubscribeFromAnotherThreadWaitsForTheCallIn
 TEST_F(CreditLimitProcessorTest, DestroyedSinksLeaveAndAGoneProcessorDropsItsSinks) {
   std::vector<std::string> log;
   auto processor = std::make_unique<CCreditLimitProcessor>(MakeSetup(""));
-  EXPECT_EQ(processor.get(), CCreditLimitProcessor::GetSinkProcessor());
   {
     RecordingSink shortLived(log, "short");
+    EXPECT_EQ(nullptr, shortLived.GetSinkProcessor());
     processor->SubscribeAccountSink(&shortLived, &m_acc1);
+    EXPECT_EQ(processor.get(), shortLived.GetSinkProcessor());
   }
   processor->OnAccountUpdate(&m_acc1, 0, 0);
   EXPECT_TRUE(log.empty());
@@ -210,9 +211,29 @@ TEST_F(CreditLimitProcessorTest, DestroyedSinksLeaveAndAGoneProcessorDropsItsSin
   auto sink = std::make_unique<RecordingSink>(log, "long");
   processor->SubscribeAccountSink(sink.get(), &m_acc1);
   processor.reset();
-  EXPECT_EQ(nullptr, CCreditLimitProcessor::GetSinkProcessor());
+  EXPECT_EQ(nullptr, sink->GetSinkProcessor());
   sink.reset(); // reaches no freed processor
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CreditLimitProcessorTest, TwoProcessorsKeepTheirOwnSinksAndADestroyedSinkLeavesBoth) {
+  std::vector<std::string> log;
+  CCreditLimitProcessor first(MakeSetup(""));
+  CCreditLimitProcessor second(MakeSetup(""));
+  {
+    RecordingSink sink(log, "both");
+    first.SubscribeAccountSink(&sink, &m_acc1);
+    EXPECT_EQ(&first, sink.GetSinkProcessor());
+    second.SubscribeAccountSink(&sink, &m_acc2);
+    EXPECT_EQ(&second, sink.GetSinkProcessor());
+    first.OnAccountUpdate(&m_acc2, 0, 0); // not subscribed there
+    second.OnAccountUpdate(&m_acc2, 0, 0);
+    first.OnAccountUpdate(&m_acc1, 0, 0);
+    EXPECT_EQ((std::vector<std::string>{"both ACC2", "both ACC1"}), log);
+  }
+  first.OnAccountUpdate(&m_acc1, 0, 0);
+  second.OnAccountUpdate(&m_acc2, 0, 0);
+  EXPECT_EQ(2u, log.size());
 }
 
 } // namespace

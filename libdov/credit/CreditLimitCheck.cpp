@@ -15,16 +15,6 @@ namespace {
 
 constexpr const char *kEngineSource = "Shared\\DovCPlusPlus\\ClientCreditLimitCheck";
 
-std::atomic<CCreditLimitCheck *> &CurrentEngine() {
-  static std::atomic<CCreditLimitCheck *> engine{nullptr};
-  return engine;
-}
-
-std::atomic<int> &WarningPercent() {
-  static std::atomic<int> percent{80};
-  return percent;
-}
-
 bool PassedOrWarned(int code) { return code == 0 || code == -1 || code == -2; }
 
 bool IsOptionText(const std::string &symbol) {
@@ -55,12 +45,9 @@ CCreditLimitCheck::CCreditLimitCheck(CreditEngineHost *host, const QuoteClientFa
     : m_host(host), m_exposure(exposure), m_optimiser(optimiser) {
   BuildRouteClassTable();
   m_quotes = quotes ? quotes(*this) : nullptr;
-  CurrentEngine().store(this);
 }
 
 CCreditLimitCheck::~CCreditLimitCheck() {
-  CCreditLimitCheck *self = this;
-  CurrentEngine().compare_exchange_strong(self, nullptr);
   {
     CreditLockGuard lock(m_accountLock);
     m_accounts.clear();
@@ -73,8 +60,6 @@ CCreditLimitCheck::~CCreditLimitCheck() {
   m_serverByName.clear();
   m_serverList.clear();
 }
-
-CCreditLimitCheck *CCreditLimitCheck::GetCurrent() { return CurrentEngine().load(); }
 
 CTarv6Account *CCreditLimitCheck::GetOrAddServerAccount(const std::string &name) {
   if (name.empty())
@@ -170,9 +155,8 @@ CREDIT_DEFAULT(GetDefaultSymbolLimitExclOpen, m_sizeDefaultsLock, m_defaultSymbo
 #undef CREDIT_DEFAULT
 
 void CCreditLimitCheck::SetWarningLimitPercentOverride(int percent) {
-  WarningPercent().store(std::clamp(percent, 80, 100));
+  m_warningPercent.store(std::clamp(percent, 80, 100));
 }
-int CCreditLimitCheck::GetWarningLimitPercentOverride() { return WarningPercent().load(); }
 
 bool CCreditLimitCheck::CheckOrder(const std::string &account, const std::string &symbol, const std::string &key,
                                    int32_t quantity, char side, double price, CreditCheckResult &result, int &code,

@@ -48,9 +48,6 @@ public:
   CCreditLimitCheck(const CCreditLimitCheck &) = delete;
   CCreditLimitCheck &operator=(const CCreditLimitCheck &) = delete;
 
-  // The engine of the running session; null outside it.
-  static CCreditLimitCheck *GetCurrent();
-
   CreditEngineHost *GetHost() const { return m_host; }
   CreditQuoteClient &Quotes() { return *m_quotes; }
   // The quote client, or none when the engine was made without one.
@@ -101,9 +98,9 @@ public:
   int64_t GetDefaultSymbolLimitExclOpen();
 
   // The utilisation (whole percent) from which the margin warnings are given;
-  // 80 to 100, 80 by default.
-  static void SetWarningLimitPercentOverride(int percent);
-  static int GetWarningLimitPercentOverride();
+  // 80 to 100, 80 by default. Each engine keeps its own.
+  void SetWarningLimitPercentOverride(int percent);
+  int GetWarningLimitPercentOverride() const { return m_warningPercent.load(); }
 
   // Texts of a result code: the short reason and the long message.
   static const char *GetCheckResultName(int code);
@@ -136,6 +133,7 @@ private:
   int64_t m_defaultMaxQuantity = 100000;
   int64_t m_defaultSymbolIncl = -1;
   int64_t m_defaultSymbolExcl = -1;
+  std::atomic<int> m_warningPercent{80};
 };
 
 // What the session's CheckOrder and CheckOrders do around the engine: the

@@ -30,7 +30,7 @@ TEST_F(CreditEngineTest, AccountsAreFoundByExactNameAndAskedForOnce) {
   EXPECT_EQ(nullptr, engine->FindAccount(""));
   EXPECT_EQ(nullptr, engine->GetOrAddCheckAccount(""));
   EXPECT_EQ(nullptr, engine->GetOrAddServerAccount(""));
-  EXPECT_EQ(engine.get(), CCreditLimitCheck::GetCurrent());
+  EXPECT_EQ(engine.get(), a->GetEngine()); // each account answers to its own engine
 }
 
 TEST_F(CreditEngineTest, TheServerAccountListDoublesWhenFull) {

@@ -547,7 +547,7 @@ void CreditCheckAccount::Warn(Order &o, int64_t requirement, int64_t base, int64
     // Utilisation: the requirement as a whole percent of the limit, as the
     // warning text prints it.
     const int64_t figure = limit_total >= 1 ? Clamp128(static_cast<__int128>(requirement) * 100 / limit_total) : 0;
-    give = figure >= CCreditLimitCheck::GetWarningLimitPercentOverride() && (figure >= 95 || figure != stored);
+    give = figure >= m_engine->GetWarningLimitPercentOverride() && (figure >= 95 || figure != stored);
     stored = static_cast<int>(std::clamp<int64_t>(figure, INT32_MIN, INT32_MAX));
   }
   if (give) {

@@ -183,6 +183,19 @@ TEST_F(CreditOrderRulesTest, ConcentrationEntriesAreReadStrictly) {
   }
 }
 
+TEST_F(CreditOrderRulesTest, TheWarningPercentIsTheEnginesOwn) {
+  // Limit 1000, requirement 850: 85 % warns at the default 80, not at 90.
+  CreditCheckAccount *a = Profile("ACC1", Int64Value(108, 1000) + NumberValue(103, 850));
+  EXPECT_EQ(80, engine->GetWarningLimitPercentOverride());
+  engine->SetWarningLimitPercentOverride(90);
+  EXPECT_EQ(1, Check("ACC1", "IBM", "", 1, '1', 10));
+  EXPECT_EQ(85, a->GetLastWarningPercentExclOpen());
+  engine->SetWarningLimitPercentOverride(50); // below the floor: 80
+  EXPECT_EQ(80, engine->GetWarningLimitPercentOverride());
+  engine->SetWarningLimitPercentOverride(101);
+  EXPECT_EQ(100, engine->GetWarningLimitPercentOverride());
+}
+
 TEST_F(CreditOrderRulesTest, MarginWarningsRepeatOnlyWhenTheFigureMoves) {
   // Limit 1000 (warning base 800): requirement 850 is at 85 %, 960 at 96 %.
   CreditCheckAccount *a = Profile("ACC1", Int64Value(108, 1000) + NumberValue(103, 850));

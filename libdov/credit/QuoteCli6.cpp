@@ -367,37 +367,35 @@ bool CQuoteCli6::IsIpoSymbol(std::string_view symbol) { return InSet(m_ipoSymbol
 
 bool CQuoteCli6::IsClosingOnlySeries(std::string_view symbol) { return InSet(m_closingOnly, m_closingLock, symbol); }
 
-// ---- program-wide entry points ---------------------------------------------------------------------
+// ---- entry points on a given engine------------------------------------------------------------------
 
 namespace {
-CreditQuoteClient *CurrentQuotes() {
-  CCreditLimitCheck *engine = CCreditLimitCheck::GetCurrent();
-  return engine ? engine->FindQuotes() : nullptr;
-}
+CreditQuoteClient *EngineQuotes(CCreditLimitCheck *engine) { return engine ? engine->FindQuotes() : nullptr; }
 } // namespace
 
-void CreditCheckSetLastPrice(std::string_view symbol, double price) {
-  if (CreditQuoteClient *quotes = CurrentQuotes(); quotes && !symbol.empty())
+void CreditCheckSetLastPrice(CCreditLimitCheck *engine, std::string_view symbol, double price) {
+  if (CreditQuoteClient *quotes = EngineQuotes(engine); quotes && !symbol.empty())
     quotes->SetLastPrice(symbol, price);
 }
 
-void CreditCheckSetSymbolPrices(std::string_view root, std::string_view underlying, double multiplier, double ratio) {
-  if (CreditQuoteClient *quotes = CurrentQuotes(); quotes && !root.empty() && !underlying.empty())
+void CreditCheckSetSymbolPrices(CCreditLimitCheck *engine, std::string_view root, std::string_view underlying,
+                                double multiplier, double ratio) {
+  if (CreditQuoteClient *quotes = EngineQuotes(engine); quotes && !root.empty() && !underlying.empty())
     quotes->SetSymbolTerms(root, underlying, multiplier, ratio);
 }
 
-void CreditCheckSetReferencePrice(std::string_view symbol, double volatility) {
-  if (CreditQuoteClient *quotes = CurrentQuotes(); quotes && !symbol.empty())
+void CreditCheckSetReferencePrice(CCreditLimitCheck *engine, std::string_view symbol, double volatility) {
+  if (CreditQuoteClient *quotes = EngineQuotes(engine); quotes && !symbol.empty())
     quotes->SetVolatility(symbol, volatility);
 }
 
-double CreditCheckGetIntrinsicValue(std::string_view symbol) {
-  CreditQuoteClient *quotes = CurrentQuotes();
+double CreditCheckGetIntrinsicValue(CCreditLimitCheck *engine, std::string_view symbol) {
+  CreditQuoteClient *quotes = EngineQuotes(engine);
   return quotes && !symbol.empty() ? quotes->GetPrice(symbol) : 0;
 }
 
-double CreditCheckGetVolatility(std::string_view symbol) {
-  CreditQuoteClient *quotes = CurrentQuotes();
+double CreditCheckGetVolatility(CCreditLimitCheck *engine, std::string_view symbol) {
+  CreditQuoteClient *quotes = EngineQuotes(engine);
   return quotes && !symbol.empty() ? quotes->GetVolatility(symbol) : 0;
 }
 

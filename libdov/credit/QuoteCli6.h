@@ -209,12 +209,14 @@ private:
   ps6Manager m_manager;
 };
 
-// The running engine's quote client, for the send path and the position
-// records; each does nothing (or gives 0) while no engine runs.
-void CreditCheckSetLastPrice(std::string_view symbol, double price);
-void CreditCheckSetSymbolPrices(std::string_view root, std::string_view underlying, double multiplier, double ratio);
-void CreditCheckSetReferencePrice(std::string_view symbol, double volatility);
-double CreditCheckGetIntrinsicValue(std::string_view symbol);
-double CreditCheckGetVolatility(std::string_view symbol);
+// The quote client of the engine a credit processor runs, for the send path
+// and the position records; the processor hands its engine (null while none
+// runs: each then does nothing, or gives 0).
+void CreditCheckSetLastPrice(CCreditLimitCheck *engine, std::string_view symbol, double price);
+void CreditCheckSetSymbolPrices(CCreditLimitCheck *engine, std::string_view root, std::string_view underlying,
+                                double multiplier, double ratio);
+void CreditCheckSetReferencePrice(CCreditLimitCheck *engine, std::string_view symbol, double volatility);
+double CreditCheckGetIntrinsicValue(CCreditLimitCheck *engine, std::string_view symbol);
+double CreditCheckGetVolatility(CCreditLimitCheck *engine, std::string_view symbol);
 
 } // namespace dov

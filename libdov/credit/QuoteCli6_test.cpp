@@ -326,14 +326,14 @@ TEST_F(QuoteCli6Test, TimerSetsTheMarketFlagsFromNewYorkTime) {
   EXPECT_TRUE(engine->IsMarketClosed());
 }
 
-TEST_F(QuoteCli6Test, EntryPointsReachTheRunningEngineOnly) {
-  CreditCheckSetLastPrice("IBM", 160);
-  CreditCheckSetSymbolPrices("IBM1", "IBM", 10, 0);
-  CreditCheckSetSymbolPrices("IBM2", "", 10, 0); // no underlying: nothing
-  CreditCheckSetReferencePrice("IBM", 30);
-  EXPECT_DOUBLE_EQ(160.0, CreditCheckGetIntrinsicValue("IBM"));
-  EXPECT_DOUBLE_EQ(10.0, CreditCheckGetIntrinsicValue("IBM1 CALL 20JAN17 150"));
-  EXPECT_DOUBLE_EQ(30.0, CreditCheckGetVolatility("IBM"));
+TEST_F(QuoteCli6Test, EntryPointsReachTheGivenEngineOnly) {
+  CreditCheckSetLastPrice(engine.get(), "IBM", 160);
+  CreditCheckSetSymbolPrices(engine.get(), "IBM1", "IBM", 10, 0);
+  CreditCheckSetSymbolPrices(engine.get(), "IBM2", "", 10, 0); // no underlying: nothing
+  CreditCheckSetReferencePrice(engine.get(), "IBM", 30);
+  EXPECT_DOUBLE_EQ(160.0, CreditCheckGetIntrinsicValue(engine.get(), "IBM"));
+  EXPECT_DOUBLE_EQ(10.0, CreditCheckGetIntrinsicValue(engine.get(), "IBM1 CALL 20JAN17 150"));
+  EXPECT_DOUBLE_EQ(30.0, CreditCheckGetVolatility(engine.get(), "IBM"));
   EXPECT_DOUBLE_EQ(10.0, quotes->GetMultiplier("IBM1"));
   EXPECT_DOUBLE_EQ(100.0, quotes->GetMultiplier("IBM2"));
 
@@ -345,19 +345,19 @@ TEST_F(QuoteCli6Test, EntryPointsReachTheRunningEngineOnly) {
   EXPECT_DOUBLE_EQ(160.0, p->UnderlyingPrice());
 
   engine.reset();
-  CreditCheckSetLastPrice("IBM", 1);
-  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetIntrinsicValue("IBM"));
-  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetVolatility("IBM"));
+  CreditCheckSetLastPrice(engine.get(), "IBM", 1);
+  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetIntrinsicValue(engine.get(), "IBM"));
+  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetVolatility(engine.get(), "IBM"));
 }
 
 TEST(CreditEntryPointsTest, AnEngineWithoutAQuoteClientIgnoresThem) {
   testkit::StationEnv env;
   testing::FakeExposureModel exposure;
   CCreditLimitCheck engine(nullptr, nullptr, exposure, nullptr);
-  CreditCheckSetLastPrice("IBM", 1);
-  CreditCheckSetReferencePrice("IBM", 1);
-  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetIntrinsicValue("IBM"));
-  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetVolatility("IBM"));
+  CreditCheckSetLastPrice(&engine, "IBM", 1);
+  CreditCheckSetReferencePrice(&engine, "IBM", 1);
+  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetIntrinsicValue(&engine, "IBM"));
+  EXPECT_DOUBLE_EQ(0.0, CreditCheckGetVolatility(&engine, "IBM"));
 }
 
 TEST_F(QuoteCli6Test, ChecksOnTheEngineTakeTheClientsLocksInOrder) {

@@ -3,11 +3,13 @@
 // fields; ScopedDocHost makes it the active document for a scope.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/foundation/CurrencyPairs.h"
@@ -60,15 +62,40 @@ public:
   std::function<QvrDialogResult(plat::WindowId, const QvrDialogSetup &)> qvr;
 };
 
-class FakeFoundationHost : public FoundationHost {
+// One fake per role, so a test implements only the role it exercises; the
+// fields are set by the test.
+class FakeLogonIdentity : public virtual LogonIdentity {
 public:
   std::string GetStationId() const override { return stationId; }
   std::string GetBranch() const override { return branch; }
   std::string GetTraderName() const override { return traderName; }
   std::string GetQueToView() const override { return queToView; }
   std::string GetSharedText() const override { return sharedText; }
+
+  std::string stationId;
+  std::string branch;
+  std::string traderName;
+  std::string queToView;
+  std::string sharedText;
+};
+
+class FakeClockSkew : public virtual RouterClockSkew {
+public:
   int64_t GetClockSkew() const override { return clockSkew; }
+  int64_t clockSkew = 0;
+};
+
+class FakeCurrencyHost : public virtual CurrencyHost {
+public:
   bool IsKnownFxPair(const std::string &text) const override { return IsUsdBaseCurrencyText(usdBaseCurrencies, text); }
+  CurrencyQuotes *GetCurrencyQuotes() override { return currencyQuotes.get(); }
+
+  std::set<std::string> usdBaseCurrencies = BuildUsdBaseCurrencySet();
+  std::unique_ptr<CurrencyQuotes> currencyQuotes; // none until the test gives some
+};
+
+class FakePingRoutes : public virtual PingRouteHost {
+public:
   bool IsPingRouteOrderIdInUse(const std::string &id) const override { return pingRouteOrderIds.count(id) != 0; }
   void AddPingRouteOrderId(const std::string &id) override { pingRouteOrderIds.insert(id); }
   const std::vector<std::string> *FindPingRouteDestinations(const std::string &name) const override {
@@ -78,24 +105,46 @@ public:
   bool IsKnownRoute(const std::string &route) const override { return routes.count(route) != 0; }
   bool IsPingOrderTracked(const std::string &groupId) const override { return pingOrders.count(groupId) != 0; }
   bool IsCrossTracked(const std::string &crossKey) const override { return pendingCrosses.count(crossKey) != 0; }
-  CurrencyQuotes *GetCurrencyQuotes() override { return currencyQuotes.get(); }
-  DialogServices *GetDialogs() override { return dialogs.get(); }
 
-  std::string stationId;
-  std::string branch;
-  std::string traderName;
-  std::string queToView;
-  std::string sharedText;
-  int64_t clockSkew = 0;
-  std::set<std::string> usdBaseCurrencies = BuildUsdBaseCurrencySet();
   std::set<std::string> pingRouteOrderIds;
   std::map<std::string, std::vector<std::string>> pingRoutes; // by upper-case name
   std::set<std::string> routes;
   std::set<std::string> pingOrders;
   std::set<std::string> pendingCrosses;
-  std::unique_ptr<CurrencyQuotes> currencyQuotes; // none until the test gives some
+};
+
+class FakeDialogHost : public virtual DialogHost {
+public:
+  DialogServices *GetDialogs() override { return dialogs.get(); }
   std::unique_ptr<DialogServices> dialogs;
 };
+
+// Every role at once, for code that is handed the whole document.
+class FakeFoundationHost : public FoundationHost,
+                           public FakeLogonIdentity,
+                           public FakeClockSkew,
+                           public FakeCurrencyHost,
+                           public FakePingRoutes,
+                           public FakeDialogHost {};
+
+// The foundation tests' one set-up of the pieces a role hands out: each
+// installs a fresh fake in the role and returns it for the test to script.
+inline FakeCurrencyQuotes &WithCurrencyQuotes(FakeCurrencyHost &host,
+                                              std::initializer_list<std::pair<const char *, double>> mids = {}) {
+  auto quotes = std::make_unique<FakeCurrencyQuotes>();
+  for (const auto &[symbol, mid] : mids)
+    quotes->Add(symbol).mid = mid;
+  FakeCurrencyQuotes &made = *quotes;
+  host.currencyQuotes = std::move(quotes);
+  return made;
+}
+
+inline FakeDialogs &WithDialogs(FakeDialogHost &host) {
+  auto dialogs = std::make_unique<FakeDialogs>();
+  FakeDialogs &made = *dialogs;
+  host.dialogs = std::move(dialogs);
+  return made;
+}
 
 // Makes the host the active document for its scope; without a host there is
 // no document.

@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/foundation/OptionUtil.h"
 #include "app/marketdata/securities/PriceFeed.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/marketdata/securities/StockSecurity.h"
@@ -109,6 +110,14 @@ public:
   void SetKindFactory(KindFactory factory) { m_factory = std::move(factory); }
   // What stock securities read of the stock quote processor.
   StockContext &GetStockContext() { return m_stockContext; }
+  // The station's currency rules and display currency, for the securities
+  // (not owned; null: none).
+  void SetStation(CurrencyHost *currencies, const LogonIdentity *station) {
+    m_stockContext.currencies = currencies;
+    m_stockContext.station = station;
+  }
+  // The option chain's series filters, kept for the run.
+  ExpiryClassification &GetExpiryClassification() { return m_expiries; }
 
   const std::vector<Security *> &MainList() const { return m_mainList; }
   const std::vector<Security *> &PncList() const { return m_pncList; }
@@ -138,6 +147,7 @@ private:
   bool m_stockFeedSeenUp = false;
   bool m_optionFeedSeenUp = false;
   KindFactory m_factory;
+  ExpiryClassification m_expiries;
   std::map<std::string, Security *> m_multilegs;
   StockContext m_stockContext;
   // Every security the collection made, once.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/marketdata/securities/testing/FakePriceFeed.h"
+#include "platform/core/Clock.h"
 #include "platform/loop/ManualLoop.h"
 
 namespace qel {
@@ -205,6 +206,21 @@ TEST_F(SecuritiesTest, UnsubscribeKeepsTheSecurityFiled) {
   EXPECT_EQ(m_securities.Find("IBM", 1), ibm);
   EXPECT_EQ(ibm->Listeners().size(), 1u);
   EXPECT_EQ(m_stocks.calls.back(), (Call{"unsub", "IBM", 1}));
+}
+
+// Each collection keeps its own series filters: a second one (another
+// document in the same process) takes its own today.
+TEST(SecuritiesExpiriesTest, EachCollectionKeepsItsOwnSeriesFilters) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped{clock};
+  clock.SetUtc(plat::SystemTime{2018, 3, 3, 14, 17, 0, 0, 0}); // Wednesday 14 March in New York
+  Securities first;
+  EXPECT_FALSE(first.GetExpiryClassification().IsFridayWithin50Days(2018, 5, 4)); // 51 days ahead
+  clock.SetUtc(plat::SystemTime{2018, 3, 2, 20, 17, 0, 0, 0});
+  Securities second;
+  EXPECT_TRUE(second.GetExpiryClassification().IsFridayWithin50Days(2018, 5, 4));
+  EXPECT_FALSE(first.GetExpiryClassification().IsFridayWithin50Days(2018, 5, 4)); // its date is kept
+  EXPECT_EQ(&first.GetExpiryClassification(), &first.GetExpiryClassification());
 }
 
 } // namespace

@@ -183,7 +183,7 @@ std::string Security::FormatQuoteLine() const {
                      dov::FormatPriceText(GetBid()), dov::FormatPriceText(GetAsk()), GetBidSize(), GetAskSize());
 }
 
-std::string Security::FormatQuoteLineConverted(const char *targetCurrency) const {
+std::string Security::FormatQuoteLineConverted(const char *targetCurrency, CurrencyHost *currencies) const {
   const std::string last = dov::FormatPriceText(GetLast());
   const std::string bid = dov::FormatPriceText(GetBid());
   const std::string ask = dov::FormatPriceText(GetAsk());
@@ -194,7 +194,7 @@ std::string Security::FormatQuoteLineConverted(const char *targetCurrency) const
   const std::string target = Trimmed(targetCurrency ? targetCurrency : "");
   std::string line;
   if (!target.empty() && strcasecmp(target.c_str(), trade.c_str()) != 0) {
-    double converted = GetLast() * GetCurrencyConversionRate(trade, target, 0);
+    double converted = GetLast() * GetCurrencyConversionRate(currencies, trade, target, 0);
     line = fmt::format("{}  {} {} ({} {})  {}  {}-{}  {}x{}", m_description, last, trade, ConvertedPriceText(converted),
                        target, change, bid, ask, GetBidSize(), GetAskSize());
   } else {

@@ -22,6 +22,8 @@ class Tarv3Security;
 
 namespace qel {
 
+class CurrencyHost;
+
 // Posted to listeners: wParam the security's index in the collection's main
 // (0x802A) or point-and-click (0x8030) list, lParam the listener's parameter.
 inline constexpr uint32_t kMsgSecurityChanged = 0x802A;
@@ -100,7 +102,8 @@ public:
   std::string FormatQuoteShort() const;
   virtual std::string FormatInverseQuote() const { return {}; }
   virtual std::string FormatQuoteLine() const;
-  virtual std::string FormatQuoteLineConverted(const char *targetCurrency) const;
+  // The last price converted by the currencies' rates (none: no rate).
+  virtual std::string FormatQuoteLineConverted(const char *targetCurrency, CurrencyHost *currencies) const;
   virtual std::string FormatQuoteDetail() const = 0;
   virtual std::string FormatQuoteBrief() const { return {}; }
   virtual std::string GetBBcText() const { return {}; }

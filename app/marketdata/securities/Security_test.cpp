@@ -135,8 +135,8 @@ TEST(SecurityTexts, QuoteLinesAndTheSameCurrencyInAnyCase) {
   security.last = 10.25;
   EXPECT_EQ(security.FormatQuoteShort(), "10.25  10-10.50");
   EXPECT_EQ(security.FormatQuoteLine(), "ABC  10.25  0  10-10.50  0x0");
-  EXPECT_EQ(security.FormatQuoteLineConverted("usd"), "ABC  10.25  0  10-10.50  0x0");
-  EXPECT_EQ(security.FormatQuoteLineConverted(nullptr), "ABC  10.25  0  10-10.50  0x0");
+  EXPECT_EQ(security.FormatQuoteLineConverted("usd", nullptr), "ABC  10.25  0  10-10.50  0x0");
+  EXPECT_EQ(security.FormatQuoteLineConverted(nullptr, nullptr), "ABC  10.25  0  10-10.50  0x0");
 }
 
 TEST(SecurityKinds, IndexSymbolsAreKnownAtConstruction) {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
-#include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/QuoteTexts.h"
@@ -123,7 +123,7 @@ bool StockSecurity::IsMarketMakerQuoted() const {
 }
 
 bool StockSecurity::IsForeignCurrency() const {
-  std::string base = Trimmed(GetDocSharedText());
+  std::string base = m_context && m_context->station ? Trimmed(m_context->station->GetSharedText()) : std::string();
   if (base.empty())
     base = "USD";
   return strcasecmp(GetCurrency().c_str(), base.c_str()) != 0;
@@ -172,7 +172,8 @@ double StockSecurity::GetLast() const {
   if (m_referenceCurrency.size() > 1) {
     const std::string currency = GetCurrency();
     if (m_referenceCurrency != currency) {
-      double converted = m_referencePrice * GetCurrencyConversionRate(m_referenceCurrency, currency, 0);
+      double converted = m_referencePrice * GetCurrencyConversionRate(m_context ? m_context->currencies : nullptr,
+                                                                      m_referenceCurrency, currency, 0);
       if (converted != 0)
         return converted;
     }
@@ -255,8 +256,8 @@ std::string StockSecurity::FormatQuoteLine() const {
   return Cut(line, kLineLimit);
 }
 
-std::string StockSecurity::FormatQuoteLineConverted(const char *targetCurrency) const {
-  std::string line = Security::FormatQuoteLineConverted(targetCurrency);
+std::string StockSecurity::FormatQuoteLineConverted(const char *targetCurrency, CurrencyHost *currencies) const {
+  std::string line = Security::FormatQuoteLineConverted(targetCurrency, currencies);
   if (QzBit(2))
     line += " (Short Sale Uptick Req)";
   return Cut(line, kLineLimit);

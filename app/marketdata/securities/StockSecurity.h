@@ -17,10 +17,17 @@ class Tarv3Security;
 
 namespace qel {
 
+class CurrencyHost;
+class LogonIdentity;
+
 // What stock securities read besides their record: the price-tier table the
-// stock quote processor keeps (null until it has one).
+// stock quote processor keeps (null until it has one), and the station's
+// currency rules and display currency (null without a station: no
+// conversion, the dollar).
 struct StockContext {
   const dov::PriceTierTable *priceTiers = nullptr;
+  CurrencyHost *currencies = nullptr;
+  const LogonIdentity *station = nullptr;
 };
 
 class StockSecurity : public Security {
@@ -46,7 +53,7 @@ public:
   double GetMultiplier() const override;
 
   std::string FormatQuoteLine() const override;
-  std::string FormatQuoteLineConverted(const char *targetCurrency) const override;
+  std::string FormatQuoteLineConverted(const char *targetCurrency, CurrencyHost *currencies) const override;
   std::string FormatQuoteDetail() const override;
   std::string FormatQuoteBrief() const override;
   std::string GetBBcText() const override;

@@ -9,6 +9,7 @@
 #include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/Foundation.h"
 #include "app/foundation/ProgramUtil.h"
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
@@ -83,6 +84,7 @@ CBarApp::~CBarApp() {
   if (m_platform.instance && m_listening)
     m_platform.instance->Close();
   SetActiveDocumentSource(nullptr);
+  FollowRouterClockSkew(nullptr);
   if (m_frame)
     m_frame->SetDocument(nullptr);
   m_doc.reset();
@@ -328,6 +330,7 @@ bool CBarApp::CreateFrame() {
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
   SetActiveDocumentSource([doc, frame]() -> FoundationHost * { return frame->GetSafeHwnd() ? doc : nullptr; });
+  FollowRouterClockSkew([doc, frame]() -> const RouterClockSkew * { return frame->GetSafeHwnd() ? doc : nullptr; });
   return true;
 }
 
@@ -377,6 +380,7 @@ int CBarApp::ExitInstance() {
     m_listening = false;
   }
   SetActiveDocumentSource(nullptr);
+  FollowRouterClockSkew(nullptr);
   // The document goes while the frame object still answers its ports (its
   // window is gone, so posts find nobody).
   if (m_frame)
