@@ -344,7 +344,7 @@ public:
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
   // The security snapshots; by default read from the securities collection.
   void SetSecurityFacts(SecurityFactsSource *facts);
-  int SendMessageToRouter(SendMessageArgs args);
+  int SendMessageToRouter(SendRequest args);
   bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
                              const std::string &destination, DotOrder *original, bool modification,
                              std::string &message, char &type, bool stingy);
@@ -697,7 +697,6 @@ public:
   std::vector<CommandEntry> OrderCommandEntries();
 
 private:
-  void InstallOrderChecks();
   std::unique_ptr<CommandsModule, CommandsModuleDeleter> m_commands;
   // --- end checks, cancels and changes ---
 

@@ -215,8 +215,6 @@ public:
 
 void CBarDoc::CommandsModuleDeleter::operator()(CommandsModule *module) const { delete module; }
 
-void CBarDoc::InstallOrderChecks() { Checks().Install(Transmission().Checks()); }
-
 AccountChecks &CBarDoc::Checks() {
   if (!m_commands)
     m_commands.reset(new CommandsModule(*this));

@@ -14,6 +14,7 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -77,8 +78,7 @@ public:
   double GetWarningShare() const override { return m_warningShare; }
   bool IsRiskCustomer(const std::string &) override { return false; }
   void AddCustomerToLists(const std::string &account, bool forced) override {
-    if (m_transmission.Checks().AddCustomerToLists)
-      m_transmission.Checks().AddCustomerToLists(account, forced);
+    m_doc.Checks().AddCustomerToLists(account, forced);
   }
   std::string GetProfitLossCurrency() const override { return {}; }
   RiskPriceCache *GetRiskPriceCache() override { return nullptr; }
@@ -92,6 +92,8 @@ public:
   }
 
   // --- TransmissionHost
+  // The checks are made with the commands, on first use.
+  const CheckSteps *GetCheckSteps() override { return &m_doc.Checks().SendSteps(); }
   std::string GetTraderId() const override { return m_doc.GetTraderName(); }
   std::string GetStationId() const override { return m_doc.GetStationId(); }
   std::string GetUserBranch() const override { return m_doc.GetBranch(); }
@@ -203,10 +205,7 @@ public:
     BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
     MessageBox(shown, "QEL", plat::kMbOk | plat::kMbIconError);
     BugOutLog(4, kSource, __LINE__, "%s", shown.c_str());
-    NoticeArgs notice;
-    notice.text = shown;
-    notice.errorLevel = 4;
-    SendNotice(notice);
+    SendNotice({.text = shown, .errorLevel = 4});
   }
   // The router's easy-to-borrow messages first.
   std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const override {
@@ -236,7 +235,6 @@ void CBarDoc::TransmissionModuleDeleter::operator()(TransmissionModule *module) 
 OrderTransmission &CBarDoc::Transmission() {
   if (!m_transmission) {
     m_transmission.reset(new TransmissionModule(*this));
-    InstallOrderChecks();
   }
   return m_transmission->m_transmission;
 }
@@ -272,7 +270,7 @@ bool CBarDoc::SendToOrderRouter(const std::string &destination, char type, const
   return router && router->SendMsg(destination, type, text) == 0;
 }
 
-int CBarDoc::SendMessageToRouter(SendMessageArgs args) { return Transmission().SendMessageToRouter(std::move(args)); }
+int CBarDoc::SendMessageToRouter(SendRequest args) { return Transmission().SendMessageToRouter(std::move(args)); }
 
 bool CBarDoc::FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
                                     const std::string &destination, DotOrder *original, bool modification,

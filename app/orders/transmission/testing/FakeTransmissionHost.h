@@ -11,6 +11,7 @@
 
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityFacts.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
@@ -196,6 +197,7 @@ public:
     auto found = shortSent.find(symbol);
     return found == shortSent.end() ? 0 : found->second;
   }
+  const CheckSteps *GetCheckSteps() override { return hasCheckSteps ? &checkSteps : nullptr; }
   std::string GetBaseCurrency() const override { return ""; }
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
     const std::string a = from.empty() ? "USD" : from;
@@ -240,6 +242,8 @@ public:
   std::map<std::string, int64_t> easyToBorrow;
   std::map<std::string, int64_t> shortSent;
   std::map<std::string, double> rates;
+  bool hasCheckSteps = true;
+  CheckSteps checkSteps;
 };
 
 } // namespace qel
