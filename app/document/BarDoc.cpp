@@ -19,6 +19,8 @@
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/transmission/SendPathModule.h"
+#include "app/positions/PositionsModule.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
@@ -66,6 +68,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
     }
   }
   m_session->SetConfiguredSkew(m_settings.timeSkew);
+  ConfigureSendPath();
   // The credit percentage reaches the client credit check with the credit
   // session helper; the option positions come with their rate stores.
   if (DocumentComponent *helper = Component(DocumentComponentKind::kCreditSessionHelper))
@@ -79,6 +82,8 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
 // module finds in the context only the modules above it.
 void CBarDoc::BuildModules() {
   m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*this)));
+  m_positionsModule = &m_modules->Add(MakePositionsModule());
+  m_sendPath = &m_modules->Add(MakeSendPathModule());
 }
 
 CBarDoc::~CBarDoc() {

@@ -50,6 +50,8 @@ class RateStores;
 struct StartupTables;
 
 class AccountChecks;
+class PositionsModule;
+class SendPathModule;
 class TransmissionHost;
 struct PingRoute;
 class CurrencyQuotes;
@@ -330,11 +332,7 @@ public:
                                                         const dov::RouterMessageHeader *header);
   // --- end router intake ---
   // --- order transmission ---
-  // The send path and its senders; the document owns one, made on first use.
-  class TransmissionModule;
-  struct TransmissionModuleDeleter {
-    void operator()(TransmissionModule *module) const;
-  };
+  // The send path and its senders (the send path module's).
   OrderTransmission &Transmission();
   // What the router and the settings told the send path.
   SendPathState &SendState();
@@ -542,8 +540,18 @@ private:
     void operator()(RouterPart *part) const;
   };
   std::unique_ptr<RouterPart, RouterPartDeleter> m_routerPart;
-  // --- order transmission module ---
-  std::unique_ptr<TransmissionModule, TransmissionModuleDeleter> m_transmission;
+  // --- the send path and positions modules (in m_modules) ---
+  class PositionAnswers;
+  class SendPathAnswers;
+  std::unique_ptr<PositionsModule> MakePositionsModule();
+  std::unique_ptr<SendPathModule> MakeSendPathModule();
+  // Hands both the settings read at construction.
+  void ConfigureSendPath();
+  PositionsModule *m_positionsModule = nullptr;
+  SendPathModule *m_sendPath = nullptr;
+  PositionAnswers *m_positionAnswers = nullptr; // the positions module's host
+  SendPathAnswers *m_sendPathAnswers = nullptr; // the send path module's host
+  PositionWindows *m_positionWindows = nullptr;
 
 public:
   // --- debug-file start, teardown, window layout ---

@@ -68,6 +68,9 @@ public:
   OrderTransmission &operator=(const OrderTransmission &) = delete;
 
   const TransmissionSettings &Settings() const { return m_settings; }
+  // The settings read once when the document is built (the steps keep
+  // reading them here).
+  void Configure(TransmissionSettings settings) { m_settings = std::move(settings); }
 
   // --- the send path: 1 when the router session took the message. The
   // steps run in the order of the table in OrderTransmission.cpp; the first
