@@ -149,14 +149,16 @@ public:
   virtual const CheckSteps *GetCheckSteps() = 0;
 };
 
-class TransmissionHost : public SenderIdentity,
-                         public SendPathLinks,
-                         public UserNotices,
-                         public TradingPermissions,
-                         public RouteFacts,
-                         public CreditServerState,
-                         public LocateFacts,
-                         public MoneyFacts,
-                         public CheckStepSource {};
+// The roles are virtual bases, so a test's host can be put together from
+// the fakes of single roles (testing/FakeTransmissionHost.h).
+class TransmissionHost : public virtual SenderIdentity,
+                         public virtual SendPathLinks,
+                         public virtual UserNotices,
+                         public virtual TradingPermissions,
+                         public virtual RouteFacts,
+                         public virtual CreditServerState,
+                         public virtual LocateFacts,
+                         public virtual MoneyFacts,
+                         public virtual CheckStepSource {};
 
 } // namespace qel

@@ -41,13 +41,14 @@ TEST(GtcMasterStepTest, OnlyAGtcMasterStops) {
     SendVerdict verdict;
   } cases[] = {{true, "GTC", SendVerdict::kStop}, {true, "DAY", SendVerdict::kGo}, {false, "GTC", SendVerdict::kGo}};
   for (const auto &c : cases) {
-    SendPathFixture f;
-    SendContext context = f.StockOrder();
+    // The step needs only the boxes.
+    RecordingUserNotices notices;
+    SendContext context;
     context.isMaster = c.master;
     context.request.timeInForce = c.timeInForce;
-    GtcMasterStep step(f.host);
+    GtcMasterStep step(notices);
     EXPECT_EQ(step.Run(context), c.verdict) << c.master << " " << c.timeInForce;
-    EXPECT_EQ(f.host.boxes.size(), c.verdict == SendVerdict::kStop ? 1u : 0u);
+    EXPECT_EQ(notices.boxes.size(), c.verdict == SendVerdict::kStop ? 1u : 0u);
   }
 }
 

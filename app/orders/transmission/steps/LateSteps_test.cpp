@@ -38,12 +38,14 @@ TEST(ForeignOrdinaryStepTest, AskedUntilTheTraderSaysNotToAskAgain) {
 TEST(CreditServerStepTest, DownStopsWithTheOrderInTheReport) {
   for (bool up : {true, false}) {
     SendPathFixture f;
-    f.host.tarv6Up = up;
+    // The step needs only the server's state.
+    FakeCreditServerState server;
+    server.tarv6Up = up;
     SendContext context = f.StockOrder();
-    CreditServerStep step(f.host);
+    CreditServerStep step(server);
     EXPECT_EQ(step.Run(context), up ? SendVerdict::kGo : SendVerdict::kStop);
     if (!up) {
-      EXPECT_EQ(f.host.tarv6Reports,
+      EXPECT_EQ(server.tarv6Reports,
                 std::vector<std::string>{"Tarv6 connection is down - BUY 100 IBM 10.45 for ACCT1 to NYSE NOT SENT."});
     }
   }
