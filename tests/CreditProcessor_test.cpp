@@ -472,22 +472,22 @@ protected:
     ASSERT_NE(nullptr, Loaded("ACC1"));
     ASSERT_NE(nullptr, Loaded("WARN"));
   }
-  qel::CreditStepRequest Order(std::string &text, const std::string &account, int32_t quantity) {
+  qel::SendContext Order(std::string &text, const std::string &account, int32_t quantity) {
     text = "\nBUY\n";
-    qel::CreditStepRequest r;
-    r.orderText = &text;
-    r.side = "BUY";
-    r.quantity = quantity;
-    r.symbol = "IBM";
-    r.priceText = "10";
-    r.customer = account;
-    r.route = "NYSE";
-    r.branch = "ABC";
-    r.timeInForce = "DAY";
-    r.destination = "NYSE";
-    r.priceNumber = 10;
-    r.runCreditChecks = true;
-    return r;
+    qel::SendContext c;
+    c.request = {.orderText = text,
+                 .side = "BUY",
+                 .quantity = quantity,
+                 .symbol = "IBM",
+                 .priceText = "10",
+                 .customer = account,
+                 .route = "NYSE",
+                 .timeInForce = "DAY",
+                 .branch = "ABC",
+                 .priceNumber = 10};
+    c.destination = "NYSE";
+    c.credit = {.side = "BUY", .runCreditChecks = true};
+    return c;
   }
 
   qel::FakeTransmissionHost m_host;
@@ -499,17 +499,17 @@ protected:
 
 TEST_F(SendPathCreditTest, AnOrderIsPassedWarnedOrRefusedByTheServerForm) {
   std::string text;
-  qel::CreditStepRequest pass = Order(text, "ACC1", 10);
+  qel::SendContext pass = Order(text, "ACC1", 10);
   EXPECT_TRUE(m_checks.RunCreditStep(pass));
   EXPECT_TRUE(m_host.notices.empty());
   EXPECT_TRUE(m_host.boxes.empty());
 
-  qel::CreditStepRequest warn = Order(text, "WARN", 1);
+  qel::SendContext warn = Order(text, "WARN", 1);
   EXPECT_TRUE(m_checks.RunCreditStep(warn));
   ASSERT_EQ(1u, m_host.notices.size());
 
   m_host.notices.clear();
-  qel::CreditStepRequest refuse = Order(text, "ACC1", 1000);
+  qel::SendContext refuse = Order(text, "ACC1", 1000);
   EXPECT_FALSE(m_checks.RunCreditStep(refuse));
   ASSERT_EQ(1u, m_host.notices.size());
   EXPECT_EQ(0u, m_host.notices[0].text.rfind("Tarv6 (QEL) Credit Check -  Error: ", 0)) << m_host.notices[0].text;
@@ -521,7 +521,7 @@ TEST_F(SendPathCreditTest, AnOrderIsPassedWarnedOrRefusedByTheServerForm) {
   ASSERT_TRUE(WaitFor([&] { return m_processor->IsAccountStopped("ACC1"); }));
   m_host.notices.clear();
   m_host.boxes.clear();
-  qel::CreditStepRequest stopped = Order(text, "ACC1", 10);
+  qel::SendContext stopped = Order(text, "ACC1", 10);
   EXPECT_FALSE(m_checks.RunCreditStep(stopped));
   EXPECT_FALSE(m_host.notices.empty());
 
@@ -532,7 +532,7 @@ TEST_F(SendPathCreditTest, AnOrderIsPassedWarnedOrRefusedByTheServerForm) {
     ASSERT_TRUE(Tick());
   ASSERT_FALSE(m_processor->IsConnected());
   m_host.boxes.clear();
-  qel::CreditStepRequest late = Order(text, "ACC1", 10);
+  qel::SendContext late = Order(text, "ACC1", 10);
   EXPECT_FALSE(m_checks.RunCreditStep(late));
 }
 

@@ -17,6 +17,7 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
 #include "libdov/dialect/AdminFix.h"
@@ -56,15 +57,7 @@ protected:
     if (HasFatalFailure())
       return;
     m_doc->SendState().routeList = {"NYSE", "ARCA", "DATK", "INET"};
-    TransmissionChecks &checks = m_doc->Transmission().Checks();
-    checks.CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
-    checks.CanTradeBranch = [](const std::string &) { return true; };
-    checks.CheckShareLimit = [](int32_t, bool &, const std::string &, const std::string &, const std::string &,
-                                const std::string &, const std::string &, bool) { return true; };
-    checks.CheckDollarLimits = [](double, const std::string &, int32_t, const std::string &, const std::string &,
-                                  const std::string &, bool, const std::string &) { return true; };
-    checks.CheckAccountStopped = [](const std::string &) { return false; };
-    checks.CreditStep = [](CreditStepRequest &) { return true; };
+    m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
     SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;
@@ -72,6 +65,8 @@ protected:
     ibm.mark = 25.45;
     ibm.roundLot = 100;
   }
+
+  PassingCheckSteps m_checkSteps;
 
   std::unique_ptr<dov::CZovevFIX> Parse(const std::string &body) {
     auto message = std::make_unique<dov::CZovevFIX>(dov::CZovevFIX::kOrder);
@@ -166,10 +161,11 @@ TEST_F(SendPathTest, APriceThatIsNoNumberOrNoQuantityNeverLeaves) {
 }
 
 TEST_F(SendPathTest, RefusalsLeaveOnlyTheirNoticeAndTheRateLimitRunsOnTheClock) {
-  m_doc->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return false; };
+  // The document's own checks: it knows none of the trader's accounts.
+  m_doc->Transmission().UseCheckSteps(std::nullopt);
   NewOrderRequest refused = Request("IBM", 100, "25.5");
   EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
-  m_doc->Transmission().Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
+  m_doc->Transmission().UseCheckSteps(m_checkSteps.Steps());
   m_doc->SendState().creditServerLive = false;
   EXPECT_FALSE(m_doc->SendNewOrder(&refused, "NYSE", 1, true, true));
   m_doc->SendState().creditServerLive = true;

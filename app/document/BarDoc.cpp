@@ -27,6 +27,8 @@
 #include "app/orders/OptionExpiryDay.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/transmission/SendPathModule.h"
+#include "app/positions/PositionsModule.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
@@ -77,6 +79,7 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
     }
   }
   m_session->SetConfiguredSkew(m_settings.timeSkew);
+  ConfigureSendPath();
   // The credit percentage reaches the client credit check with the credit
   // session helper; the option positions come with their rate stores.
   if (DocumentComponent *helper = Component(DocumentComponentKind::kCreditSessionHelper))
@@ -92,6 +95,8 @@ void CBarDoc::BuildModules() {
   m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*this)));
   m_modules->Add(std::make_unique<DocumentSide>(*this));
   m_quotes = &m_modules->Add(std::make_unique<QuoteProcessorsModule>());
+  m_positionsModule = &m_modules->Add(MakePositionsModule());
+  m_sendPath = &m_modules->Add(MakeSendPathModule());
   m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
   m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
   m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>());

@@ -45,6 +45,8 @@ class RateStores;
 struct StartupTables;
 
 class AccountChecks;
+class PositionsModule;
+class SendPathModule;
 class TransmissionHost;
 struct PingRoute;
 class CurrencyQuotes;
@@ -343,11 +345,7 @@ public:
                                                         const dov::RouterMessageHeader *header);
   // --- end router intake ---
   // --- order transmission ---
-  // The send path and its senders; the document owns one, made on first use.
-  class TransmissionModule;
-  struct TransmissionModuleDeleter {
-    void operator()(TransmissionModule *module) const;
-  };
+  // The send path and its senders (the send path module's).
   OrderTransmission &Transmission();
   // What the router and the settings told the send path.
   SendPathState &SendState();
@@ -357,7 +355,7 @@ public:
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
   // The security snapshots; by default read from the securities collection.
   void SetSecurityFacts(SecurityFactsSource *facts);
-  int SendMessageToRouter(SendMessageArgs args);
+  int SendMessageToRouter(SendRequest args);
   bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
                              const std::string &destination, DotOrder *original, bool modification,
                              std::string &message, char &type, bool stingy);
@@ -539,8 +537,18 @@ private:
   struct RouterPart;
   void AddRouterModule();
   RouterPart *m_routerPart = nullptr; // in m_modules
-  // --- order transmission module ---
-  std::unique_ptr<TransmissionModule, TransmissionModuleDeleter> m_transmission;
+  // --- the send path and positions modules (in m_modules) ---
+  class PositionAnswers;
+  class SendPathAnswers;
+  std::unique_ptr<PositionsModule> MakePositionsModule();
+  std::unique_ptr<SendPathModule> MakeSendPathModule();
+  // Hands both the settings read at construction.
+  void ConfigureSendPath();
+  PositionsModule *m_positionsModule = nullptr;
+  SendPathModule *m_sendPath = nullptr;
+  PositionAnswers *m_positionAnswers = nullptr; // the positions module's host
+  SendPathAnswers *m_sendPathAnswers = nullptr; // the send path module's host
+  PositionWindows *m_positionWindows = nullptr;
 
 public:
   // --- debug-file start, teardown, window layout ---

@@ -1,5 +1,5 @@
-// The document's side of the send path: the transmission module it owns and
-// the answers the send path asks of it. Notices, destinations, customer
+// The document's side of the send path and the positions: the answers each
+// module asks of it, and the one-line forwarders to both modules. Notices, destinations, customer
 // records, easy-to-borrow quantities, the trader's rights and the credit
 // session are the hub's own modules' answers; the send-path state only fills
 // in what the router has not told (no out-queue table yet, no session).
@@ -14,18 +14,19 @@
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/PositionUpdates.h"
+#include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
+#include "app/positions/PositionsModule.h"
 #include "app/positions/SecuritiesFacts.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -34,51 +35,37 @@ namespace {
 constexpr const char *kSource = "BarDoc.cpp";
 }
 
-// The send path and the positions, with the document's answers to both.
-class CBarDoc::TransmissionModule : public TransmissionHost, public PositionHost {
+// The document's answers to the positions.
+class CBarDoc::PositionAnswers : public PositionHost {
 public:
-  explicit TransmissionModule(CBarDoc &doc)
-      : m_doc(doc), m_securityFacts(doc.GetSecurities()), m_transmission(*this, TransmissionSettings::Load()),
-        m_positions(*this), m_updates(m_positions, dov::GetIniInt("Positions", "ShowTradesInCommGroup", 0) != 0) {
-    m_showAllocations = dov::GetIniInt("PLWindow", "ShowAllocations", 0) != 0;
-    m_costOfPosition = dov::GetIniInt("PLWindow", "CostOfPositionEnabled", 0) != 0;
-    // Read before it is cut to a whole percent: a huge value must not wrap
-    // into the range.
-    const dov::NumberOr<double> read = dov::ReadPrice(dov::GetIniString("Input", "CreditLimitPercent", "80"),
-                                                      "CreditLimitPercent", dov::ReadMode::kPrefix);
-    if (!read)
-      BugOutLog(1, "doc", __LINE__, "[Input] %s: 80 used", read.error().Describe().c_str());
-    const int percent = read && *read >= 80 && *read < 101 ? static_cast<int>(*read) : 80;
-    m_warningShare = percent / 100.0;
+  explicit PositionAnswers(CBarDoc &doc) : m_doc(doc), m_securityFacts(doc.GetSecurities()) {}
+
+  std::string GetTraderId() const override { return m_doc.GetTraderName(); }
+  std::string GetUserBranch() const override { return m_doc.GetBranch(); }
+  bool IsHouseDeskBranch() const override {
+    const std::string branch = m_doc.GetBranch();
+    return branch == "BQZ" || branch == "QWD";
+  }
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
+    return qel::GetCurrencyConversionRate(&m_doc, from, to, 0);
+  }
+  // The send path reads the same snapshots (it is made after the positions
+  // and goes before them).
+  SecurityFactsSource *GetSecurityFacts() override {
+    if (m_facts)
+      return m_facts;
+    m_securityFacts.SetSecurities(m_doc.GetSecurities());
+    return &m_securityFacts;
   }
 
-  CBarDoc &m_doc;
-  SendPathState m_state;
-  OrderRouterLink *m_router = nullptr;
-  // The document's own order router client, when no link was set.
-  std::unique_ptr<RouterClientLink> m_clientLink;
-  dov::RouterClient *m_linkedClient = nullptr;
-  OrderEntryDialogs *m_dialogs = nullptr;
-  SecurityFactsSource *m_facts = nullptr;
-  PositionWindows *m_windows = nullptr;
-  SecuritiesFacts m_securityFacts;
-  OrderTransmission m_transmission;
-  CustomerPositionCollection m_positions;
-  PositionUpdates m_updates;
-  bool m_showAllocations = false;
-  bool m_costOfPosition = false;
-  double m_warningShare = 0.8;
-
-  // --- PositionHost
   // The document turns the notifications on when it logs on.
   bool AreNotificationsOn() const override { return true; }
-  bool AreAllocationsShown() const override { return m_showAllocations; }
-  bool IsCostOfPositionEnabled() const override { return m_costOfPosition; }
-  double GetWarningShare() const override { return m_warningShare; }
+  bool AreAllocationsShown() const override { return m_doc.m_positionsModule->Settings().showAllocations; }
+  bool IsCostOfPositionEnabled() const override { return m_doc.m_positionsModule->Settings().costOfPositionEnabled; }
+  double GetWarningShare() const override { return m_doc.m_positionsModule->WarningShare(); }
   bool IsRiskCustomer(const std::string &) override { return false; }
   void AddCustomerToLists(const std::string &account, bool forced) override {
-    if (m_transmission.Checks().AddCustomerToLists)
-      m_transmission.Checks().AddCustomerToLists(account, forced);
+    m_doc.Checks().AddCustomerToLists(account, forced);
   }
   std::string GetProfitLossCurrency() const override { return {}; }
   RiskPriceCache *GetRiskPriceCache() override { return nullptr; }
@@ -87,11 +74,31 @@ public:
       BugOutLog(1, kSource, __LINE__, "CustomerPositionCollection notice not sent");
   }
   void RefreshProfitLossWindows(const std::string &account, int flag) override {
-    if (m_windows)
-      m_windows->RefreshCustomerProfitLoss(account, flag);
+    if (m_doc.m_positionWindows)
+      m_doc.m_positionWindows->RefreshCustomerProfitLoss(account, flag);
   }
 
+  CBarDoc &m_doc;
+  SecurityFactsSource *m_facts = nullptr;
+  SecuritiesFacts m_securityFacts;
+};
+
+// The document's answers to the send path.
+class CBarDoc::SendPathAnswers : public TransmissionHost {
+public:
+  explicit SendPathAnswers(CBarDoc &doc) : m_doc(doc) {}
+
+  CBarDoc &m_doc;
+  SendPathState m_state;
+  OrderRouterLink *m_router = nullptr;
+  // The document's own order router client, when no link was set.
+  std::unique_ptr<RouterClientLink> m_clientLink;
+  dov::RouterClient *m_linkedClient = nullptr;
+  OrderEntryDialogs *m_dialogs = nullptr;
+
   // --- TransmissionHost
+  // The checks are made with the commands, on first use.
+  const CheckSteps *GetCheckSteps() override { return &m_doc.Checks().SendSteps(); }
   std::string GetTraderId() const override { return m_doc.GetTraderName(); }
   std::string GetStationId() const override { return m_doc.GetStationId(); }
   std::string GetUserBranch() const override { return m_doc.GetBranch(); }
@@ -111,12 +118,7 @@ public:
     }
     return m_clientLink.get();
   }
-  SecurityFactsSource *GetSecurityFacts() override {
-    if (m_facts)
-      return m_facts;
-    m_securityFacts.SetSecurities(m_doc.GetSecurities());
-    return &m_securityFacts;
-  }
+  SecurityFactsSource *GetSecurityFacts() override { return m_doc.m_positionAnswers->GetSecurityFacts(); }
   DotOrderCollection *GetOrders() override { return &m_doc.Desk().MainOrders(); }
   OrderEntryDialogs *GetOrderEntryDialogs() override { return m_dialogs; }
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override {
@@ -203,10 +205,7 @@ public:
     BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
     MessageBox(shown, "QEL", plat::kMbOk | plat::kMbIconError);
     BugOutLog(4, kSource, __LINE__, "%s", shown.c_str());
-    NoticeArgs notice;
-    notice.text = shown;
-    notice.errorLevel = 4;
-    SendNotice(notice);
+    SendNotice({.text = shown, .errorLevel = 4});
   }
   // The router's easy-to-borrow messages first.
   std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const override {
@@ -231,52 +230,51 @@ public:
   }
 };
 
-void CBarDoc::TransmissionModuleDeleter::operator()(TransmissionModule *module) const { delete module; }
-
-OrderTransmission &CBarDoc::Transmission() {
-  if (!m_transmission)
-    m_transmission.reset(new TransmissionModule(*this));
-  return m_transmission->m_transmission;
+std::unique_ptr<PositionsModule> CBarDoc::MakePositionsModule() {
+  auto answers = std::make_unique<PositionAnswers>(*this);
+  m_positionAnswers = answers.get();
+  return std::make_unique<PositionsModule>(std::move(answers));
 }
 
-TransmissionHost &CBarDoc::SendPathHost() {
-  Transmission();
-  return *m_transmission;
+std::unique_ptr<SendPathModule> CBarDoc::MakeSendPathModule() {
+  auto answers = std::make_unique<SendPathAnswers>(*this);
+  m_sendPathAnswers = answers.get();
+  return std::make_unique<SendPathModule>(std::move(answers));
 }
 
-SendPathState &CBarDoc::SendState() {
-  Transmission();
-  return m_transmission->m_state;
+// The construction settings are read; the transmission's own keys are read
+// here, after them, as the file kept them before.
+void CBarDoc::ConfigureSendPath() {
+  m_positionsModule->Configure({.showAllocations = m_settings.showAllocations,
+                                .costOfPositionEnabled = m_settings.costOfPositionEnabled,
+                                .creditLimitPercent = m_settings.creditLimitPercent});
+  m_sendPath->Configure(TransmissionSettings::Load(), m_settings.showTradesInCommGroup);
 }
 
-void CBarDoc::SetOrderRouter(OrderRouterLink *router) {
-  Transmission();
-  m_transmission->m_router = router;
-}
+OrderTransmission &CBarDoc::Transmission() { return m_sendPath->Transmission(); }
 
-void CBarDoc::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) {
-  Transmission();
-  m_transmission->m_dialogs = dialogs;
-}
+TransmissionHost &CBarDoc::SendPathHost() { return *m_sendPathAnswers; }
 
-void CBarDoc::SetSecurityFacts(SecurityFactsSource *facts) {
-  Transmission();
-  m_transmission->m_facts = facts;
-}
+SendPathState &CBarDoc::SendState() { return m_sendPathAnswers->m_state; }
+
+void CBarDoc::SetOrderRouter(OrderRouterLink *router) { m_sendPathAnswers->m_router = router; }
+
+void CBarDoc::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_sendPathAnswers->m_dialogs = dialogs; }
+
+void CBarDoc::SetSecurityFacts(SecurityFactsSource *facts) { m_positionAnswers->m_facts = facts; }
 
 bool CBarDoc::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
-  Transmission();
-  OrderRouterLink *router = m_transmission->GetOrderRouter();
+  OrderRouterLink *router = m_sendPathAnswers->GetOrderRouter();
   return router && router->SendMsg(destination, type, text) == 0;
 }
 
-int CBarDoc::SendMessageToRouter(SendMessageArgs args) { return Transmission().SendMessageToRouter(std::move(args)); }
+int CBarDoc::SendMessageToRouter(SendRequest args) { return Transmission().SendMessageToRouter(std::move(args)); }
 
 bool CBarDoc::FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
                                     const std::string &destination, DotOrder *original, bool modification,
                                     std::string &message, char &type, bool stingy) {
   OrderTransmission &transmission = Transmission();
-  SecurityFactsSource *facts = m_transmission->GetSecurityFacts();
+  SecurityFactsSource *facts = m_positionAnswers->GetSecurityFacts();
   const std::optional<SecurityFacts> security =
       facts && !symbol.empty() ? facts->FindOrAdd(symbol, "QEL", 0) : std::nullopt;
   return transmission.FormatMessageToRouter(orderText, branch, symbol, destination, security, modification, message,
@@ -334,28 +332,23 @@ void CBarDoc::AddPreassignedStrategyReference(int32_t number, std::shared_ptr<co
 
 namespace qel {
 
-CustomerPositionCollection &CBarDoc::Positions() {
-  Transmission();
-  return m_transmission->m_positions;
-}
+CustomerPositionCollection &CBarDoc::Positions() { return m_positionsModule->Positions(); }
 
 void CBarDoc::UpdatePositionWindows(DotOrder *order, const char *secondAccount) {
-  Transmission();
-  m_transmission->m_updates.UpdatePositionWindows(order, secondAccount);
+  m_sendPath->Updates().UpdatePositionWindows(order, secondAccount);
 }
 
 void CBarDoc::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity) {
-  Transmission();
-  m_transmission->m_updates.SetDialogs(m_transmission->m_dialogs);
-  m_transmission->m_updates.MakeCustomerPositionAdjustment(account, symbol, quantity, [this](const std::string &text) {
-    m_transmission->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  PositionUpdates &updates = m_sendPath->Updates();
+  updates.SetDialogs(m_sendPathAnswers->m_dialogs);
+  updates.MakeCustomerPositionAdjustment(account, symbol, quantity, [this](const std::string &text) {
+    m_sendPathAnswers->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   });
 }
 
 void CBarDoc::SetPositionWindows(PositionWindows *windows) {
-  Transmission();
-  m_transmission->m_windows = windows;
-  m_transmission->m_updates.SetWindows(windows);
+  m_positionWindows = windows;
+  m_sendPath->Updates().SetWindows(windows);
 }
 
 } // namespace qel

@@ -66,7 +66,6 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_checks.emplace(m_send->Host(), *this, m_limitSettings);
   m_commands.emplace(m_send->Transmission(), m_send->Host(), *this, *m_checks, m_commandSettings);
   SetPorts({});
-  m_checks->Install(m_send->Transmission().Checks());
   context.Provide<CommandsModule>(*this);
 }
 

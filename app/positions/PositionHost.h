@@ -29,30 +29,45 @@ public:
   virtual double GetTheoreticalValue(const std::string &account, const std::string &underlying, double price) = 0;
 };
 
-class PositionHost {
-public:
-  virtual ~PositionHost() = default;
+// What the positions ask of the document, one role each, so a test fakes
+// only the role it uses; the document answers them all as one PositionHost.
 
-  // --- settings
+// The settings the positions read.
+class PositionSettingsView {
+public:
+  virtual ~PositionSettingsView() = default;
   virtual bool AreNotificationsOn() const = 0;      // "Debug" "CustPosNotifications"
   virtual bool AreAllocationsShown() const = 0;     // allocations enabled and "PLWindow" "ShowAllocations"
   virtual bool IsCostOfPositionEnabled() const = 0; // "PLWindow" "CostOfPositionEnabled"
   // The warning share of the credit limits, 0.8 to 1.
   virtual double GetWarningShare() const = 0;
+};
 
-  // --- the user and the customers
+// The user and the customers.
+class PositionAccounts {
+public:
+  virtual ~PositionAccounts() = default;
   virtual std::string GetTraderId() const = 0;
   virtual std::string GetUserBranch() const = 0;
   virtual bool IsHouseDeskBranch() const = 0;
   virtual bool IsRiskCustomer(const std::string &account) = 0;
   virtual void AddCustomerToLists(const std::string &account, bool forced) = 0;
+};
 
-  // --- money: 0 when the rate is not known
+// Money: 0 when the rate is not known.
+class PositionMoney {
+public:
+  virtual ~PositionMoney() = default;
   virtual double GetCurrencyConversionRate(const std::string &from, const std::string &to) const = 0;
   // Empty means "USD".
   virtual std::string GetProfitLossCurrency() const = 0;
+};
 
-  // --- outside
+// What lies outside: securities, the risk prices, the router's notices and
+// the windows.
+class PositionLinks {
+public:
+  virtual ~PositionLinks() = default;
   virtual SecurityFactsSource *GetSecurityFacts() = 0;
   virtual RiskPriceCache *GetRiskPriceCache() = 0;
   // A notice element to the router's "NOTICE" destination; lost without a
@@ -61,5 +76,10 @@ public:
   // Marks the customer P/L windows that show the account for refresh.
   virtual void RefreshProfitLossWindows(const std::string &account, int flag) = 0;
 };
+
+class PositionHost : public PositionSettingsView,
+                     public PositionAccounts,
+                     public PositionMoney,
+                     public PositionLinks {};
 
 } // namespace qel

@@ -98,27 +98,14 @@ LimitSettings LimitSettings::Load() {
 }
 
 AccountChecks::AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings)
-    : m_host(host), m_commands(commands), m_settings(settings) {}
-
-void AccountChecks::Install(TransmissionChecks &checks) {
-  checks.CheckPermissionToTrade = [this](const std::string &account, bool allAllocation, bool silent) {
-    return CheckPermissionToTrade(account, allAllocation, silent);
-  };
-  checks.CanTradeBranch = [this](const std::string &branch) { return CanTradeBranch(branch); };
-  checks.CheckShareLimit = [this](int32_t quantity, bool &overridden, const std::string &side,
-                                  const std::string &symbol, const std::string &price, const std::string &route,
-                                  const std::string &preset, bool silent) {
-    return CheckShareLimit(quantity, overridden, side, symbol, price, route, preset, silent);
-  };
-  checks.CheckDollarLimits = [this](double amount, const std::string &side, int32_t quantity, const std::string &symbol,
-                                    const std::string &price, const std::string &preset, bool silent,
-                                    const std::string &customer) {
-    return CheckDollarLimits(amount, side, quantity, symbol, price, preset, silent, customer);
-  };
-  checks.CheckAccountStopped = [this](const std::string &account) { return CheckAccountStopped(account); };
-  checks.CreditStep = [this](CreditStepRequest &request) { return RunCreditStep(request); };
-  checks.AddCustomerToLists = [this](const std::string &account, bool forced) { AddCustomerToLists(account, forced); };
-}
+    : m_host(host), m_commands(commands), m_settings(settings), m_permissionStep(*this, host, host),
+      m_registrationStep(*this), m_branchAuthorityStep(*this, host, host, host), m_limitsStep(*this, host, host, host),
+      m_stoppedAccountStep(*this), m_creditStep(*this), m_sendSteps({.permission = &m_permissionStep,
+                                                                     .registration = &m_registrationStep,
+                                                                     .branchAuthority = &m_branchAuthorityStep,
+                                                                     .limits = &m_limitsStep,
+                                                                     .stoppedAccount = &m_stoppedAccountStep,
+                                                                     .credit = &m_creditStep}) {}
 
 bool AccountChecks::AskOverLimit(std::string text, const char *title, const char *askTitle, const char *refusedTail,
                                  const char *askTail) {
@@ -240,12 +227,8 @@ bool AccountChecks::CheckAccountStopped(const std::string &account) {
   if (account.empty() || !session || !session->IsAccountStopped(account))
     return false;
   const std::string text = fmt::sprintf("Tarv6 (QEL) Credit Error - Account stopped: %s.  Message not sent.", account);
-  NoticeArgs notice;
-  notice.text = text;
-  notice.errorLevel = 1;
-  notice.branch = m_host.GetUserBranch();
-  notice.station = m_host.GetStationId();
-  m_host.SendNotice(notice);
+  m_host.SendNotice(
+      {.text = text, .errorLevel = 1, .branch = m_host.GetUserBranch(), .station = m_host.GetStationId()});
   BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
   m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
   return true;
@@ -283,45 +266,47 @@ bool AccountChecks::IsMyOrder(const std::string &branch, const std::string &trad
 
 // --- the credit step
 
-void AccountChecks::ResolveSide(CreditStepRequest &request) {
+void AccountChecks::ResolveSide(SendContext &context) {
   CreditLimitSession *session = m_commands.GetCreditSession();
-  if (!session || request.side.empty() || request.side[0] != 'S')
+  if (!session || context.credit.side.empty() || context.credit.side[0] != 'S')
     return;
   SecurityFactsSource *facts = m_host.GetSecurityFacts();
-  const std::optional<SecurityFacts> security = facts ? facts->Find(request.symbol) : std::nullopt;
+  const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
   // Only stocks: no security found counts as a stock, as the send path has it.
   if (security && !security->IsStock())
     return;
-  if (request.isMaster || request.isSpread)
+  if (context.isMaster || context.credit.isSpread)
     return;
-  const char code = GetFixSideCodeBasic(request.side.c_str());
+  const char code = GetFixSideCodeBasic(context.credit.side.c_str());
   if (code == 0)
     return;
-  const char resolved = session->ResolveOrderSide(request.customer, request.symbol, code, request.quantity);
+  const char resolved =
+      session->ResolveOrderSide(context.request.customer, context.request.symbol, code, context.request.quantity);
   if (resolved == code || resolved == 0)
     return;
   const std::string word = GetSideWordString(resolved);
   if (word.empty())
     return;
-  if (request.orderText) {
-    const std::string from = "\n" + request.side + "\n";
+  {
+    const std::string from = "\n" + context.credit.side + "\n";
     const std::string to = "\n" + word + "\n";
-    std::string &text = *request.orderText;
+    std::string &text = context.request.orderText;
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size() - 1))
       text.replace(at, from.size(), to);
   }
-  BugOutLog(3, kSource, __LINE__, "CBarDoc::SendMessageToRouter() side of %s %s for %s is now %s", request.side.c_str(),
-            request.symbol.c_str(), request.customer.c_str(), word.c_str());
-  request.side = word;
+  BugOutLog(3, kSource, __LINE__, "CBarDoc::SendMessageToRouter() side of %s %s for %s is now %s",
+            context.credit.side.c_str(), context.request.symbol.c_str(), context.request.customer.c_str(),
+            word.c_str());
+  context.credit.side = word;
 }
 
-bool AccountChecks::RunCreditStep(CreditStepRequest &request) {
-  if (request.runSideResolution && !request.modification)
-    ResolveSide(request);
-  if (!request.runCreditChecks)
+bool AccountChecks::RunCreditStep(SendContext &context) {
+  if (context.credit.runSideResolution && !context.request.modification)
+    ResolveSide(context);
+  if (!context.credit.runCreditChecks)
     return true;
   SecurityFactsSource *facts = m_host.GetSecurityFacts();
-  const std::optional<SecurityFacts> security = facts ? facts->Find(request.symbol) : std::nullopt;
+  const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
   // B1: the rate from the security's currency to dollars.
   const std::string code = security ? security->currency : std::string("USD");
   double rate = m_host.GetCurrencyConversionRate(code, "USD");
@@ -339,39 +324,43 @@ bool AccountChecks::RunCreditStep(CreditStepRequest &request) {
       // in the wrong currency.
       BugOutLog(1, kSource, __LINE__,
                 "CBarDoc::SendMessageToRouter() no conversion rate for %s in %s: prices checked unconverted",
-                request.symbol.c_str(), code.c_str());
+                context.request.symbol.c_str(), code.c_str());
     }
   }
   const double factor = rate > 0 ? rate : 1;
-  const double priceInDollars = request.priceText.empty() ? 0 : LeadingPrice(request.priceText) * factor;
+  const double priceInDollars =
+      context.request.priceText.empty() ? 0 : LeadingPrice(context.request.priceText) * factor;
   std::string priceInDollarsText = dov::FormatPriceText(priceInDollars);
   if (priceInDollarsText.size() > 32)
     priceInDollarsText.resize(32);
-  const double moneyPrice = factor * request.priceNumber;
+  const double moneyPrice = factor * context.request.priceNumber;
   CreditLimitSession *session = m_commands.GetCreditSession();
   // The form is chosen once: a server that cannot answer refuses the order.
-  if (session && session->IsServerConnected() && (!security || security->IsStock() || security->IsOption()))
-    return ServerCreditCheck(request, rate, priceInDollars, priceInDollarsText);
-  return LocalCreditCheck(request, moneyPrice);
+  if (session && session->IsServerConnected() && (!security || security->IsStock() || security->IsOption())) {
+    context.credit.check = CreditForm::Check::kServer;
+    return ServerCreditCheck(context, rate, priceInDollars, priceInDollarsText);
+  }
+  context.credit.check = CreditForm::Check::kLocal;
+  return LocalCreditCheck(context, moneyPrice);
 }
 
-bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, double priceInDollars,
+bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double priceInDollars,
                                       const std::string &priceInDollarsText) {
   CreditLimitSession &session = *m_commands.GetCreditSession();
   SecurityFactsSource *facts = m_host.GetSecurityFacts();
-  const std::optional<SecurityFacts> security = facts ? facts->Find(request.symbol) : std::nullopt;
-  const bool orderTextHasOverride = request.orderText && Contains(*request.orderText, "NY OVR B-");
-  uint32_t flags = session.GetAccountCheckFlags(request.customer);
+  const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
+  const bool orderTextHasOverride = Contains(context.request.orderText, "NY OVR B-");
+  uint32_t flags = session.GetAccountCheckFlags(context.request.customer);
   if (flags == 0)
     flags = session.GetGlobalCheckFlags();
-  const bool desk = IsDeskRoute(request.route, orderTextHasOverride ? 1 : 0);
-  const std::string &price = request.priceText;
-  const std::string &tif = request.timeInForce;
-  if (request.isMaster)
+  const bool desk = IsDeskRoute(context.request.route, orderTextHasOverride ? 1 : 0);
+  const std::string &price = context.request.priceText;
+  const std::string &tif = context.request.timeInForce;
+  if (context.isMaster)
     flags |= 0x4;
-  if (m_commands.IsQuotedByMarketMakers(request.symbol))
+  if (m_commands.IsQuotedByMarketMakers(context.request.symbol))
     flags |= 0x10000;
-  if (request.destination.compare(0, 3, "MAN") == 0)
+  if (context.destination.compare(0, 3, "MAN") == 0)
     flags |= 0x40000;
   if (Contains(price, "STP"))
     flags |= 0x100;
@@ -391,7 +380,7 @@ bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, d
     flags |= 0x4000;
   if (orderTextHasOverride)
     flags |= 0x8000;
-  if (!request.modification)
+  if (!context.request.modification)
     flags |= 0x80;
 
   // The engine's quote memory.
@@ -401,9 +390,9 @@ bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, d
       for (double p : {security->mid, security->previousClose, security->last})
         if (reference == 0)
           reference = p;
-      const auto underscore = request.symbol.find('_');
+      const auto underscore = context.request.symbol.find('_');
       if (underscore != std::string::npos && underscore > 0) {
-        const std::string root = request.symbol.substr(0, underscore);
+        const std::string root = context.request.symbol.substr(0, underscore);
         if (const auto rootFacts = facts->FindOrAdd(root, "QEL", 2))
           session.SetSymbolPrices(root, security->underlying, rootFacts->contractSize, rootFacts->stockValue);
       }
@@ -416,29 +405,29 @@ bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, d
       for (double p : {security->last, security->previousClose, security->mid, security->bid, security->ask})
         if (reference == 0)
           reference = p;
-      session.SetReferencePrice(request.symbol, m_commands.GetCachedVolatility(request.symbol));
+      session.SetReferencePrice(context.request.symbol, m_commands.GetCachedVolatility(context.request.symbol));
     }
   }
   if (rate != 0)
     reference *= rate;
-  session.SetLastPrice(request.symbol, reference);
+  session.SetLastPrice(context.request.symbol, reference);
   PriceTier tier;
   if (!security || security->IsStock()) {
-    if (const auto found = m_commands.GetPriceTier(request.symbol, LeadingPrice(price)))
+    if (const auto found = m_commands.GetPriceTier(context.request.symbol, LeadingPrice(price)))
       tier = *found;
   }
 
   CreditLimitSession::OrderCheck order;
-  order.account = request.customer;
-  order.symbol = request.symbol;
-  order.route = request.route;
-  order.quantity = request.quantity;
-  order.side = GetFixSideCodeBasic(request.side.c_str());
+  order.account = context.request.customer;
+  order.symbol = context.request.symbol;
+  order.route = context.request.route;
+  order.quantity = context.request.quantity;
+  order.side = GetFixSideCodeBasic(context.credit.side.c_str());
   order.priceInDollars = priceInDollars;
   order.flags = flags;
   order.tierValue = tier.value;
   order.tierNumber = tier.number;
-  order.openClose = request.openClose;
+  order.openClose = context.openClose;
   dov::CreditCheckResult result;
   std::string resultText;
   int code = 0;
@@ -446,28 +435,26 @@ bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, d
     code = session.CheckOrder(order, result, resultText);
   } catch (const std::exception &e) {
     BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter() credit check of %s for %s failed: %s",
-              request.symbol.c_str(), request.customer.c_str(), e.what());
+              context.request.symbol.c_str(), context.request.customer.c_str(), e.what());
     code = 0;
     resultText = "credit check failed";
   }
   bool error = dov::IsCreditCheckFailure(code);
-  if (error && code == -10 && request.side == "SSHRT" && request.orderText && Contains(*request.orderText, " A-"))
+  if (error && code == -10 && context.credit.side == "SSHRT" && Contains(context.request.orderText, " A-"))
     error = false;
   const std::string text =
       fmt::sprintf("Tarv6 (QEL) Credit Check - %s: %s.  %s %ld %s order price %s (Tarv6 %s) for %s to %s.",
-                   error ? " Error" : "", resultText, request.side, static_cast<long>(request.quantity), request.symbol,
-                   price, priceInDollarsText, request.customer, request.route);
+                   error ? " Error" : "", resultText, context.credit.side, static_cast<long>(context.request.quantity),
+                   context.request.symbol, price, priceInDollarsText, context.request.customer, context.request.route);
   if (dov::IsCreditCheckNotPassed(code)) {
-    NoticeArgs notice;
-    notice.text = text;
-    notice.errorLevel = 1;
-    notice.branch = request.branch;
-    notice.station = m_host.GetStationId();
-    notice.customer = request.customer;
-    notice.symbol = request.symbol;
-    notice.price = price;
-    notice.quantity = request.quantity;
-    m_host.SendNotice(notice);
+    m_host.SendNotice({.text = text,
+                       .errorLevel = 1,
+                       .branch = context.request.branch,
+                       .station = m_host.GetStationId(),
+                       .customer = context.request.customer,
+                       .symbol = context.request.symbol,
+                       .price = price,
+                       .quantity = context.request.quantity});
   }
   if (error) {
     BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
@@ -477,17 +464,19 @@ bool AccountChecks::ServerCreditCheck(CreditStepRequest &request, double rate, d
   return true;
 }
 
-bool AccountChecks::LocalCreditCheck(CreditStepRequest &request, double moneyPrice) {
+bool AccountChecks::LocalCreditCheck(SendContext &context, double moneyPrice) {
   CustomerPositionCollection *positions = m_commands.GetPositions();
   if (!positions)
     return true;
   dov::CreditCheckBatch batch;
-  batch.AddOrder(request.side, request.quantity, request.symbol, moneyPrice, request.customer);
+  batch.AddOrder(context.credit.side, context.request.quantity, context.request.symbol, moneyPrice,
+                 context.request.customer);
   std::string checked;
   std::string limitText;
-  const int result = positions->CheckCreditLimit(request.customer.c_str(), &batch, checked, limitText, false);
+  const int result = positions->CheckCreditLimit(context.request.customer.c_str(), &batch, checked, limitText, false);
   const bool establishing =
-      result != 1 && positions->IsEstablishingTrade(checked, request.side, request.quantity, request.symbol);
+      result != 1 &&
+      positions->IsEstablishingTrade(checked, context.credit.side, context.request.quantity, context.request.symbol);
   bool proceed = true;
   if ((result == 2 || result == 3) && establishing) {
     std::string text;
@@ -507,18 +496,17 @@ bool AccountChecks::LocalCreditCheck(CreditStepRequest &request, double moneyPri
       proceed = false;
   }
   if (result == 3) {
-    NoticeArgs notice;
-    notice.text = fmt::sprintf("QEL Credit limit error: %s.  %s %ld %s %s to %s.  Trade is %s.%s", checked,
-                               request.side, static_cast<long>(request.quantity), request.symbol, request.priceText,
-                               request.route, establishing ? "Establishing" : "Liquidating",
-                               request.modification ? "  Order modification." : "");
-    notice.errorLevel = 1;
-    notice.branch = request.branch;
-    notice.station = m_host.GetStationId();
-    notice.customer = checked;
-    notice.symbol = request.symbol;
-    notice.price = request.priceText;
-    m_host.SendNotice(notice);
+    m_host.SendNotice({.text = fmt::sprintf("QEL Credit limit error: %s.  %s %ld %s %s to %s.  Trade is %s.%s", checked,
+                                            context.credit.side, static_cast<long>(context.request.quantity),
+                                            context.request.symbol, context.request.priceText, context.request.route,
+                                            establishing ? "Establishing" : "Liquidating",
+                                            context.request.modification ? "  Order modification." : ""),
+                       .errorLevel = 1,
+                       .branch = context.request.branch,
+                       .station = m_host.GetStationId(),
+                       .customer = checked,
+                       .symbol = context.request.symbol,
+                       .price = context.request.priceText});
   }
   return proceed;
 }

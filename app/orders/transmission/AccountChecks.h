@@ -2,12 +2,13 @@
 // The questions asked before an order leaves: may the trader trade this
 // account and send for this branch, is the account stopped, does the order
 // stay within the share, money and assignment limits, and does the credit
-// engine (or, without its server, the positions' limits) let it go. The
-// document installs them in the send path's check slots.
+// engine (or, without its server, the positions' limits) let it go. They
+// provide the send path's steps that ask them (SendSteps).
 #include <cstdint>
 #include <string>
 
-#include "app/orders/transmission/TransmissionChecks.h"
+#include "app/orders/transmission/SendContext.h"
+#include "app/orders/transmission/steps/AccountCheckSteps.h"
 
 namespace qel {
 
@@ -29,10 +30,13 @@ struct LimitSettings {
 class AccountChecks {
 public:
   AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings);
+  // The steps point back here.
+  AccountChecks(const AccountChecks &) = delete;
+  AccountChecks &operator=(const AccountChecks &) = delete;
 
   const LimitSettings &Settings() const { return m_settings; }
-  // Fills the send path's slots with these checks.
-  void Install(TransmissionChecks &checks);
+  // The send path's steps that ask these checks, for its table.
+  const CheckSteps &SendSteps() const { return m_sendSteps; }
 
   bool CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
                        const std::string &priceText, const std::string &route, const std::string &preset, bool silent);
@@ -50,7 +54,7 @@ public:
 
   // The last group of the send path's checks: side resolution, then the
   // server or local credit check. False refuses the order.
-  bool RunCreditStep(CreditStepRequest &request);
+  bool RunCreditStep(SendContext &context);
   // The registration of an account with the credit session.
   void AddCustomerToLists(const std::string &account, bool forced);
 
@@ -59,14 +63,21 @@ private:
   // overrides, refuses; true when the user confirmed.
   bool AskOverLimit(std::string text, const char *title, const char *askTitle, const char *refusedTail,
                     const char *askTail);
-  void ResolveSide(CreditStepRequest &request);
-  bool ServerCreditCheck(CreditStepRequest &request, double rate, double priceInDollars,
+  void ResolveSide(SendContext &context);
+  bool ServerCreditCheck(SendContext &context, double rate, double priceInDollars,
                          const std::string &priceInDollarsText);
-  bool LocalCreditCheck(CreditStepRequest &request, double moneyPrice);
+  bool LocalCreditCheck(SendContext &context, double moneyPrice);
 
   TransmissionHost &m_host;
   OrderCommandHost &m_commands;
   LimitSettings m_settings;
+  PermissionStep m_permissionStep;
+  RegistrationStep m_registrationStep;
+  BranchAuthorityStep m_branchAuthorityStep;
+  LimitsStep m_limitsStep;
+  StoppedAccountStep m_stoppedAccountStep;
+  CreditStep m_creditStep;
+  CheckSteps m_sendSteps;
 };
 
 } // namespace qel

@@ -187,21 +187,23 @@ TEST_F(AccountChecksTest, CustomerRegistrationNeedsTheTradersAccountOrForce) {
 
 // --- the credit step
 
-CreditStepRequest Request(std::string *text, const char *side = "BUY", int32_t quantity = 100) {
-  CreditStepRequest r;
-  r.orderText = text;
-  r.side = side;
-  r.quantity = quantity;
-  r.symbol = "IBM";
-  r.priceText = "25";
-  r.customer = "ACC1";
-  r.route = "NYSE";
-  r.branch = "ABC";
-  r.timeInForce = "DAY";
-  r.destination = "NYSE";
-  r.priceNumber = 25;
-  r.runCreditChecks = true;
-  return r;
+// The credit step's view of an order; the order text is the context's own
+// (read back through Text()).
+SendContext Request(const std::string &text, const char *side = "BUY", int32_t quantity = 100) {
+  SendContext c;
+  c.request = {.orderText = text,
+               .side = side,
+               .quantity = quantity,
+               .symbol = "IBM",
+               .priceText = "25",
+               .customer = "ACC1",
+               .route = "NYSE",
+               .timeInForce = "DAY",
+               .branch = "ABC",
+               .priceNumber = 25};
+  c.destination = "NYSE";
+  c.credit = {.side = side, .runCreditChecks = true};
+  return c;
 }
 
 TEST_F(AccountChecksTest, ServerCodesDecideAndOnlyPassesAndWarningsLeave) {
@@ -230,7 +232,7 @@ TEST_F(AccountChecksTest, ServerCodesDecideAndOnlyPassesAndWarningsLeave) {
     session.code = c.code;
     session.verdictText = "verdict";
     std::string text = c.text;
-    CreditStepRequest request = Request(&text, c.side);
+    SendContext request = Request(text, c.side);
     EXPECT_EQ(checks.RunCreditStep(request), c.passes) << c.code << " " << c.text;
     EXPECT_EQ(host.notices.size(), c.notices) << c.code;
     EXPECT_EQ(host.boxes.size(), c.passes ? 0u : 1u) << c.code;
@@ -248,7 +250,7 @@ TEST_F(AccountChecksTest, ServerCodesDecideAndOnlyPassesAndWarningsLeave) {
 TEST_F(AccountChecksTest, ThrowingEngineRefusesAndSilentServerNeverFallsBack) {
   std::string text = "\nBUY\n";
   session.throws = true;
-  CreditStepRequest request = Request(&text);
+  SendContext request = Request(text);
   EXPECT_FALSE(checks.RunCreditStep(request));
   EXPECT_EQ(host.boxes.size(), 1u);
   // Not connected: the local form answers, within the account's limits.
@@ -257,7 +259,7 @@ TEST_F(AccountChecksTest, ThrowingEngineRefusesAndSilentServerNeverFallsBack) {
   positions.ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000000\" LL=\"-1000000\"/>");
   session.code = -3;
   host.boxes.clear();
-  CreditStepRequest local = Request(&text);
+  SendContext local = Request(text);
   EXPECT_TRUE(checks.RunCreditStep(local));
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_EQ(session.checks.size(), 1u);
@@ -269,16 +271,16 @@ TEST_F(AccountChecksTest, LocalLimitWarnsRefusesAndLetsLiquidationGo) {
   positions.AddStartPosition("ACC1", "IBM", 20, -200, "USD", -1);
   commands.customers = {"ACC1"};
   std::string text = "\nBUY\n";
-  CreditStepRequest warn = Request(&text, "BUY", 98);
-  warn.priceNumber = 10;
+  SendContext warn = Request(text, "BUY", 98);
+  warn.request.priceNumber = 10;
   EXPECT_TRUE(checks.RunCreditStep(warn));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_TRUE(host.boxes[0].text.starts_with("You are approaching your credit limit in account ACC1.\r\n\r\n"));
   EXPECT_TRUE(host.notices.empty());
 
   host.boxes.clear();
-  CreditStepRequest exceed = Request(&text, "BUY", 200);
-  exceed.priceNumber = 10;
+  SendContext exceed = Request(text, "BUY", 200);
+  exceed.request.priceNumber = 10;
   EXPECT_FALSE(checks.RunCreditStep(exceed));
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_EQ(host.notices[0].text, "QEL Credit limit error: ACC1.  BUY 200 IBM 25 to NYSE.  Trade is Establishing.");
@@ -286,8 +288,8 @@ TEST_F(AccountChecksTest, LocalLimitWarnsRefusesAndLetsLiquidationGo) {
   // Selling what the account holds is sent, with the notice only.
   host.boxes.clear();
   host.notices.clear();
-  CreditStepRequest liquidate = Request(&text, "SL", 10);
-  liquidate.priceNumber = 1000;
+  SendContext liquidate = Request(text, "SL", 10);
+  liquidate.request.priceNumber = 1000;
   EXPECT_TRUE(checks.RunCreditStep(liquidate));
   EXPECT_TRUE(host.boxes.empty());
   ASSERT_EQ(host.notices.size(), 1u);
@@ -297,21 +299,21 @@ TEST_F(AccountChecksTest, LocalLimitWarnsRefusesAndLetsLiquidationGo) {
 TEST_F(AccountChecksTest, SideResolutionRewritesTheSideLineOfNewOrdersOnly) {
   session.resolvedSide = '5';
   std::string text = "DOV\nABC !SEQ!\nSL\n500 IBM 25\nDAY A\n";
-  CreditStepRequest request = Request(&text, "SL", 500);
-  request.runSideResolution = true;
-  request.runCreditChecks = false;
+  SendContext request = Request(text, "SL", 500);
+  request.credit.runSideResolution = true;
+  request.credit.runCreditChecks = false;
   EXPECT_TRUE(checks.RunCreditStep(request));
-  EXPECT_EQ(request.side, "SSHRT");
-  EXPECT_EQ(text, "DOV\nABC !SEQ!\nSSHRT\n500 IBM 25\nDAY A\n");
+  EXPECT_EQ(request.credit.side, "SSHRT");
+  EXPECT_EQ(request.request.orderText, "DOV\nABC !SEQ!\nSSHRT\n500 IBM 25\nDAY A\n");
   EXPECT_TRUE(session.checks.empty());
 
   std::string changed = "DOV\nABC !SEQ!\nSL\n500 IBM 25\n";
-  CreditStepRequest modification = Request(&changed, "SL", 500);
-  modification.runSideResolution = true;
-  modification.modification = true;
-  modification.runCreditChecks = false;
+  SendContext modification = Request(changed, "SL", 500);
+  modification.credit.runSideResolution = true;
+  modification.request.modification = true;
+  modification.credit.runCreditChecks = false;
   EXPECT_TRUE(checks.RunCreditStep(modification));
-  EXPECT_EQ(modification.side, "SL");
+  EXPECT_EQ(modification.credit.side, "SL");
 }
 
 TEST_F(AccountChecksTest, UnknownRateUsesTheStoredRatio) {
@@ -320,9 +322,9 @@ TEST_F(AccountChecksTest, UnknownRateUsesTheStoredRatio) {
   bmw.last = 80;
   commands.ratios["EUR"] = 1.5;
   std::string text = "\nBUY\n";
-  CreditStepRequest request = Request(&text);
-  request.symbol = "BMW-GY";
-  request.priceText = "80";
+  SendContext request = Request(text);
+  request.request.symbol = "BMW-GY";
+  request.request.priceText = "80";
   EXPECT_TRUE(checks.RunCreditStep(request));
   EXPECT_DOUBLE_EQ(session.checks.back().priceInDollars, 120);
   // A known rate is stored for the next time.

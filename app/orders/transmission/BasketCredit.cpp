@@ -61,13 +61,11 @@ BasketCreditVerdict BasketCreditCheck::CheckOnServer(const dov::CreditCheckBatch
   const bool go = code == 1 || code == -1 || code == -2;
   const std::string message = fmt::sprintf("Tarv6 (QEL) BASKET Credit Check%s: %s.", go ? "" : " Error", text);
   if (code != 1) {
-    NoticeArgs notice;
-    notice.text = message;
-    notice.errorLevel = 1;
-    notice.branch = m_host.GetUserBranch();
-    notice.station = m_host.GetStationId();
-    notice.customer = account;
-    m_host.SendNotice(notice);
+    m_host.SendNotice({.text = message,
+                       .errorLevel = 1,
+                       .branch = m_host.GetUserBranch(),
+                       .station = m_host.GetStationId(),
+                       .customer = account});
   }
   if (!go) {
     m_host.MessageBox(message, "QEL", plat::kMbOk);

@@ -17,6 +17,7 @@
 #include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakePositionHost.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -101,19 +102,12 @@ protected:
     host.orders = &orders;
     commands.allCustomers = true;
     commands.positions = &positions;
-    TransmissionChecks &slots = transmission.Checks();
-    slots.CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
-    slots.CanTradeBranch = [](const std::string &) { return true; };
-    slots.CheckShareLimit = [](int32_t, bool &, const std::string &, const std::string &, const std::string &,
-                               const std::string &, const std::string &, bool) { return true; };
-    slots.CheckDollarLimits = [](double, const std::string &, int32_t, const std::string &, const std::string &,
-                                 const std::string &, bool, const std::string &) { return true; };
-    slots.CheckAccountStopped = [](const std::string &) { return false; };
     // The text order the send path was handed, before it became the dialect.
-    slots.CreditStep = [this](CreditStepRequest &request) {
-      texts.push_back(*request.orderText);
-      return true;
+    checkSteps.credit.run = [this](SendContext &context) {
+      texts.push_back(context.request.orderText);
+      return SendVerdict::kGo;
     };
+    transmission.UseCheckSteps(checkSteps.Steps());
     OrderCommandPorts ports;
     ports.dialogs = &commandDialogs;
     senders.SetPorts(ports);
@@ -204,6 +198,7 @@ protected:
   NullOrderHost orderHost;
   DotOrderCollectionImpl orders{orderHost};
   FakeTransmissionHost host;
+  PassingCheckSteps checkSteps;
   FakeOrderCommandHost commands;
   FakePositionHost positionHost;
   CustomerPositionCollection positions{positionHost};

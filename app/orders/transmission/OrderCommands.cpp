@@ -654,7 +654,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     }
   }
   const std::string key = args.order ? args.order->GetOrderKey() : std::string();
-  SendMessageArgs send;
+  SendRequest send;
   send.orderText = text;
   send.side = args.side;
   send.quantity = quantity;
@@ -890,13 +890,11 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
       const std::string text =
           fmt::sprintf("Tarv6 (QEL) Quantity Change Credit Check%s: %s.", failure ? " Error" : "", message);
       if (code != 1) {
-        NoticeArgs notice;
-        notice.text = text;
-        notice.errorLevel = 1;
-        notice.branch = m_host.GetUserBranch();
-        notice.station = m_host.GetStationId();
-        notice.customer = account;
-        m_host.SendNotice(notice);
+        m_host.SendNotice({.text = text,
+                           .errorLevel = 1,
+                           .branch = m_host.GetUserBranch(),
+                           .station = m_host.GetStationId(),
+                           .customer = account});
       }
       if (failure) {
         ErrBox(text);

@@ -15,6 +15,7 @@
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/testing/DialectTables.h"
@@ -38,19 +39,12 @@ protected:
     host.orders = &orders;
     commands.allCustomers = true;
     commands.session = &session;
-    TransmissionChecks &slots = transmission.Checks();
-    slots.CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
-    slots.CanTradeBranch = [](const std::string &) { return true; };
-    slots.CheckShareLimit = [](int32_t, bool &, const std::string &, const std::string &, const std::string &,
-                               const std::string &, const std::string &, bool) { return true; };
-    slots.CheckDollarLimits = [](double, const std::string &, int32_t, const std::string &, const std::string &,
-                                 const std::string &, bool, const std::string &) { return true; };
-    slots.CheckAccountStopped = [](const std::string &) { return false; };
-    // The text the send path was handed, before it turns it into the dialect.
-    slots.CreditStep = [this](CreditStepRequest &request) {
-      sentTexts.push_back(*request.orderText);
-      return true;
+    // The text order the send path was handed, before it became the dialect.
+    checkSteps.credit.run = [this](SendContext &context) {
+      sentTexts.push_back(context.request.orderText);
+      return SendVerdict::kGo;
     };
+    transmission.UseCheckSteps(checkSteps.Steps());
     OrderCommandPorts ports;
     ports.dialogs = &dialogs;
     ports.blotter = &blotter;
@@ -101,6 +95,7 @@ protected:
   FakeOrderDocument document;
   DotOrderCollectionImpl orders{document};
   FakeTransmissionHost host;
+  PassingCheckSteps checkSteps;
   FakeOrderCommandHost commands;
   FakeCreditLimitSession session;
   ScriptedOrderCommandDialogs dialogs;

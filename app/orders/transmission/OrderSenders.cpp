@@ -535,7 +535,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string
       side.pop_back();
     side += " CROSS SWEEP";
   }
-  SendMessageArgs args;
+  SendRequest args;
   args.orderText = text;
   args.side = side;
   args.quantity = request->GetQuantity();
@@ -618,7 +618,7 @@ bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::s
       destination = routes[i];
     request.SetRoute(destination.substr(0, 11));
     request.SetOtherItems(RemoveTokenValue(request.GetOtherItems(), "OT"));
-    SendMessageArgs args;
+    SendRequest args;
     args.orderText = RequestToText(request);
     args.side = request.GetSideText();
     args.quantity = quantities[i];

@@ -5,14 +5,13 @@
 // helpers that order windows call. The document owns one and forwards its
 // send and check operations here. User-interface thread only.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/orders/transmission/TransmissionChecks.h"
+#include "app/orders/transmission/SendContext.h"
 #include "app/positions/SecurityFacts.h"
 
 namespace qel {
@@ -53,26 +52,6 @@ struct TransmissionSettings {
   static TransmissionSettings Load();
 };
 
-// The send path's arguments, in the order the callers know them.
-struct SendMessageArgs {
-  std::string orderText;
-  std::string side;
-  int32_t quantity = 0;
-  std::string symbol;
-  std::string priceText;
-  std::string customer;
-  std::string route;
-  std::string timeInForce;
-  std::string branch;
-  int32_t rateLimitFlag = 0;
-  double priceNumber = 0;
-  bool creditCheck = false;
-  bool limitCheck = false;
-  bool sideCheck = false;
-  bool modification = false;
-  DotOrder *original = nullptr;
-};
-
 // A strategy template as the order helpers see it.
 class PreassignedStrategy {
 public:
@@ -84,14 +63,21 @@ class OrderTransmission {
 public:
   OrderTransmission(TransmissionHost &host, TransmissionSettings settings);
   ~OrderTransmission();
+  // The steps hold references into it.
   OrderTransmission(const OrderTransmission &) = delete;
   OrderTransmission &operator=(const OrderTransmission &) = delete;
 
-  TransmissionChecks &Checks() { return m_checks; }
   const TransmissionSettings &Settings() const { return m_settings; }
+  // The settings read once when the document is built (the steps keep
+  // reading them here).
+  void Configure(TransmissionSettings settings) { m_settings = std::move(settings); }
 
-  // --- the send path: 1 when the router session took the message
-  int SendMessageToRouter(SendMessageArgs args);
+  // --- the send path: 1 when the router session took the message. The
+  // steps run in the order of the table in OrderTransmission.cpp; the first
+  // that refuses ends it.
+  int SendMessageToRouter(SendRequest request);
+  // The check steps to run; until set (or after nullopt) the host's.
+  void UseCheckSteps(std::optional<CheckSteps> steps) { m_checkSteps = steps; }
   // The message text and type letter of an order text; false after the
   // user was told why.
   bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
@@ -122,28 +108,22 @@ public:
 
   // --- state the send path keeps
   // New York time (100-ns units) of the last message sent; 0 before one.
-  int64_t GetLastSendTime() const { return m_lastSendTime; }
-  size_t GetSendTimeCount() const { return m_sendTicks.size(); }
+  int64_t GetLastSendTime() const;
+  size_t GetSendTimeCount() const;
 
 private:
   void ErrBox(const std::string &text);
-  int SystemErrorBox(const std::string &text);
-  // The notice the checks send straight to the router.
-  void SendCheckNotice(const SendMessageArgs &args, const std::string &branch, const std::string &text);
   std::optional<SecurityFacts> LookupSecurity(const std::string &symbol);
-  bool IsRestrictedSymbol(const SendMessageArgs &args, const SecurityFacts &security) const;
-  // Runs a check slot: an empty slot or one that throws refuses.
-  template <typename Fn, typename... Args> bool CallCheck(const char *name, Fn &fn, bool &result, Args &&...args);
-  bool RunPriceFilter(SendMessageArgs &args, const SecurityFacts &security);
-  bool CheckForeignSuffix(const SendMessageArgs &args, const std::string &destination);
-  int SendStep(SendMessageArgs &args, std::string destination);
+  // Runs one step; a step that throws refuses the order.
+  SendVerdict RunStep(SendStep &step, SendContext &context);
 
   TransmissionHost &m_host;
   TransmissionSettings m_settings;
-  TransmissionChecks m_checks;
-  std::deque<uint64_t> m_sendTicks; // monotonic ms of counted sends
-  int64_t m_lastSendTime = 0;
   std::map<int32_t, std::shared_ptr<const PreassignedStrategy>> m_preassigned;
+  // The send path's own steps (the others come from the check code).
+  struct OwnSteps;
+  std::unique_ptr<OwnSteps> m_steps;
+  std::optional<CheckSteps> m_checkSteps;
 };
 
 // "BUY", "SL"... first letter: 'B' buy, 'S' sell, anything else neither.

@@ -4,11 +4,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/foundation/NewOrderRequest.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/RequestText.h"
+#include "app/orders/transmission/testing/FakeOrderCommands.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
+#include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/core/Clock.h"
@@ -32,45 +36,35 @@ NewOrderRequest StockRequest(const std::string &symbol = "IBM", int32_t quantity
 
 class TransmissionTest : public ::testing::Test {
 protected:
-  TransmissionTest() : transmission(host, TransmissionSettings{}) {
-    PassAllChecks();
-    SecurityFacts &ibm = host.securities.Add("IBM");
-    ibm.bid = 10.40;
-    ibm.ask = 10.50;
-    ibm.last = 10.45;
-  }
-
-  void PassAllChecks() {
-    TransmissionChecks &checks = transmission.Checks();
-    checks.CheckPermissionToTrade = [](const std::string &, bool, bool) { return true; };
-    checks.CanTradeBranch = [](const std::string &) { return true; };
-    checks.CheckShareLimit = [](int32_t, bool &, const std::string &, const std::string &, const std::string &,
-                                const std::string &, const std::string &, bool) { return true; };
-    checks.CheckDollarLimits = [](double, const std::string &, int32_t, const std::string &, const std::string &,
-                                  const std::string &, bool, const std::string &) { return true; };
-    checks.CheckAccountStopped = [](const std::string &) { return false; };
-    checks.CreditStep = [](CreditStepRequest &) { return true; };
-  }
+  TransmissionTest() { Reset(TransmissionSettings{}); }
 
 public:
-  // A fresh send path and host answers, keeping the installed checks.
-  void Reset(const TransmissionSettings &settings) {
-    host.~FakeTransmissionHost();
-    new (&host) FakeTransmissionHost();
-    SecurityFacts &ibm = host.securities.Add("IBM");
+  // A fresh send path and host answers, with the account checks passing
+  // every order (limits as given).
+  void Reset(const TransmissionSettings &settings, const LimitSettings &limits = LimitSettings{}) {
+    transmission.reset();
+    checks.reset();
+    host.emplace();
+    commands.emplace();
+    commands->allCustomers = true;
+    commands->allBranches = true;
+    SecurityFacts &ibm = host->securities.Add("IBM");
     ibm.bid = 10.40;
     ibm.ask = 10.50;
     ibm.last = 10.45;
-    transmission.~OrderTransmission();
-    new (&transmission) OrderTransmission(host, settings);
-    PassAllChecks();
+    checks.emplace(*host, *commands, limits);
+    host->checkSteps = checks->SendSteps();
+    transmission.emplace(*host, settings);
   }
 
   // A scratch station: the settings the send path writes back stay there.
   testkit::StationEnv env;
   plat::FakeClock &clock = env.clock;
-  FakeTransmissionHost host;
-  OrderTransmission transmission;
+  std::optional<FakeTransmissionHost> host;
+  std::optional<FakeOrderCommandHost> commands;
+  std::optional<AccountChecks> checks;
+  std::optional<OrderTransmission> transmission;
+  ScriptedSendStep scripted{"scripted"};
 };
 
 std::unique_ptr<dov::CZovevFIX> ParseSent(const std::string &body) {
@@ -79,8 +73,8 @@ std::unique_ptr<dov::CZovevFIX> ParseSent(const std::string &body) {
   return message;
 }
 
-SendMessageArgs StockArgs(const std::string &text) {
-  SendMessageArgs args;
+SendRequest StockArgs(const std::string &text) {
+  SendRequest args;
   args.orderText = text;
   args.side = "BUY";
   args.quantity = 100;
@@ -112,64 +106,64 @@ TEST_F(TransmissionTest, CmsRouteFollowsTheDefaultStockDestination) {
     const char *expected;
   } cases[] = {{"X25", "CMS", "X25"}, {"CMS", "CMS", "CMS"}, {"DOT", "CMS", "CMS"}, {"X25", "NYSE", "NYSE"}};
   for (const auto &c : cases) {
-    host.defaultStockDestination = c.defaultDestination;
-    EXPECT_EQ(transmission.TranslateCmsRoute(c.route), c.expected) << c.defaultDestination << " " << c.route;
+    host->defaultStockDestination = c.defaultDestination;
+    EXPECT_EQ(transmission->TranslateCmsRoute(c.route), c.expected) << c.defaultDestination << " " << c.route;
   }
 }
 
 TEST_F(TransmissionTest, BestRouteOfAStockByExchangeCodeAndAlias) {
-  SecurityFacts &stock = host.securities.Add("XYZ");
-  host.nasdaq.insert("QQQQ");
-  host.securities.Add("QQQQ").askExchangeCode = 8;
+  SecurityFacts &stock = host->securities.Add("XYZ");
+  host->nasdaq.insert("QQQQ");
+  host->securities.Add("QQQQ").askExchangeCode = 8;
   const struct {
     int code;
     const char *expected;
   } codes[] = {{0, "AMEX"}, {1, "BSE"}, {2, "DATK"}, {3, ""}, {4, "TAL"}, {5, "CHX"},
                {6, "NYSE"}, {7, "TAL"}, {8, "TAL"},  {9, ""}, {10, ""},   {11, "PHLX"}};
   for (const auto &c : codes) {
-    host.securities.securities["XYZ"].askExchangeCode = c.code;
-    EXPECT_EQ(transmission.GetBestExchangeRoute("BUY", "XYZ"), c.expected) << c.code;
+    host->securities.securities["XYZ"].askExchangeCode = c.code;
+    EXPECT_EQ(transmission->GetBestExchangeRoute("BUY", "XYZ"), c.expected) << c.code;
   }
-  EXPECT_EQ(transmission.GetBestExchangeRoute("BUY", "QQQQ"), "SOES");
+  EXPECT_EQ(transmission->GetBestExchangeRoute("BUY", "QQQQ"), "SOES");
   // A sell looks at the bid; an alias of the exchange's name wins.
-  host.securities.securities["XYZ"].bidExchangeCode = 6;
-  host.securities.securities["XYZ"].bidExchangeName = "NYSE";
-  EXPECT_EQ(transmission.GetBestExchangeRoute("SL", "XYZ"), "NYSE");
-  host.aliases["XXNYSE"] = "NYSEDIRECT";
-  EXPECT_EQ(transmission.GetBestExchangeRoute("SL", "XYZ"), "NYSEDIRECT");
-  EXPECT_EQ(transmission.GetBestExchangeRoute("X", "XYZ"), "");
+  host->securities.securities["XYZ"].bidExchangeCode = 6;
+  host->securities.securities["XYZ"].bidExchangeName = "NYSE";
+  EXPECT_EQ(transmission->GetBestExchangeRoute("SL", "XYZ"), "NYSE");
+  host->aliases["XXNYSE"] = "NYSEDIRECT";
+  EXPECT_EQ(transmission->GetBestExchangeRoute("SL", "XYZ"), "NYSEDIRECT");
+  EXPECT_EQ(transmission->GetBestExchangeRoute("X", "XYZ"), "");
   (void)stock;
 }
 
 TEST_F(TransmissionTest, StingyRouteByLiquidityAndFallbacks) {
-  SecurityFacts &stock = host.securities.Add("XYZ");
+  SecurityFacts &stock = host->securities.Add("XYZ");
   stock.bid = 10.00;
   stock.ask = 10.05;
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "10.00", "DAY"), "DATK");
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "10.05", "DAY"), "CMS");
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "MKT", "DAY"), "CMS");
-  host.liquidityRoutes = {{"LIQADD", "ADDQ"}, {"LIQREM", "REMQ"}};
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "10.00", "DAY"), "ADDQ");
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "10.05", "DAY"), "REMQ");
-  EXPECT_EQ(transmission.GetStingyRoute("SL", "XYZ", "10.10", "DAY"), "ADDQ");
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "10.00", "GTC"), "CMS");
-  host.nasdaq.insert("XYZ");
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "XYZ", "10.00", "OPG"), "DATK");
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "XYZ", "10.00", "DAY"), "DATK");
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "XYZ", "10.05", "DAY"), "CMS");
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "XYZ", "MKT", "DAY"), "CMS");
+  host->liquidityRoutes = {{"LIQADD", "ADDQ"}, {"LIQREM", "REMQ"}};
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "XYZ", "10.00", "DAY"), "ADDQ");
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "XYZ", "10.05", "DAY"), "REMQ");
+  EXPECT_EQ(transmission->GetStingyRoute("SL", "XYZ", "10.10", "DAY"), "ADDQ");
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "XYZ", "10.00", "GTC"), "CMS");
+  host->nasdaq.insert("XYZ");
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "XYZ", "10.00", "OPG"), "DATK");
 
-  host.securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
-  EXPECT_EQ(transmission.GetStingyRoute("BUY", "EUR/USD", "1.1", "DAY"), "");
-  EXPECT_EQ(host.boxes.back().text, "Stingy route only available for Stocks and Options.");
+  host->securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
+  EXPECT_EQ(transmission->GetStingyRoute("BUY", "EUR/USD", "1.1", "DAY"), "");
+  EXPECT_EQ(host->boxes.back().text, "Stingy route only available for Stocks and Options.");
 }
 
 TEST_F(TransmissionTest, PrimaryRouteMapsOnlyNasdaq) {
-  host.securities.Add("AAPL").primaryExchangeName = "NSDQ";
-  host.securities.Add("XYZ").primaryExchangeName = "NSDQ";
-  host.securities.Add("GE").primaryExchangeName = "NYSE";
-  host.nasdaq.insert("AAPL");
-  EXPECT_EQ(transmission.GetPrimaryExchangeRoute("BUY", "AAPL"), "SOES");
-  EXPECT_EQ(transmission.GetPrimaryExchangeRoute("BUY", "XYZ"), "TAL");
-  EXPECT_EQ(transmission.GetPrimaryExchangeRoute("SL", "GE"), "NYSE");
-  EXPECT_EQ(transmission.GetPrimaryExchangeRoute("SL", "UNKNOWN"), "");
+  host->securities.Add("AAPL").primaryExchangeName = "NSDQ";
+  host->securities.Add("XYZ").primaryExchangeName = "NSDQ";
+  host->securities.Add("GE").primaryExchangeName = "NYSE";
+  host->nasdaq.insert("AAPL");
+  EXPECT_EQ(transmission->GetPrimaryExchangeRoute("BUY", "AAPL"), "SOES");
+  EXPECT_EQ(transmission->GetPrimaryExchangeRoute("BUY", "XYZ"), "TAL");
+  EXPECT_EQ(transmission->GetPrimaryExchangeRoute("SL", "GE"), "NYSE");
+  EXPECT_EQ(transmission->GetPrimaryExchangeRoute("SL", "UNKNOWN"), "");
 }
 
 // --- the send path
@@ -177,123 +171,116 @@ TEST_F(TransmissionTest, PrimaryRouteMapsOnlyNasdaq) {
 TEST_F(TransmissionTest, RefusedChecksLetOnlyTheirNoticeOut) {
   struct Case {
     const char *name;
-    std::function<void(TransmissionTest &, SendMessageArgs &)> setup;
+    std::function<void(TransmissionTest &, SendRequest &)> setup;
     const char *box;    // the box the user sees ("" for none)
     const char *notice; // the check notice to the router ("" for none)
   };
   const std::vector<Case> cases = {
       {"recent symbols only",
-       [](TransmissionTest &t, SendMessageArgs &) {
+       [](TransmissionTest &t, SendRequest &) {
          TransmissionSettings s;
          s.restrictStockTrading = true;
          t.Reset(s);
        },
        "You are not allowed to trade this symbol.  Order discarded", "Restricted Stock"},
       {"prohibited pattern",
-       [](TransmissionTest &t, SendMessageArgs &) {
+       [](TransmissionTest &t, SendRequest &) {
          TransmissionSettings s;
          s.prohibitedSymbols = {"IB*"};
          t.Reset(s);
        },
        "You are not allowed to trade this symbol.  Order discarded", "Restricted Stock"},
       {"router's prohibited class share",
-       [](TransmissionTest &t, SendMessageArgs &a) {
-         t.host.routerProhibited = {"BRK"};
-         t.host.securities.Add("BRK A").ask = 10.45;
+       [](TransmissionTest &t, SendRequest &a) {
+         t.host->routerProhibited = {"BRK"};
+         t.host->securities.Add("BRK A").ask = 10.45;
          a.symbol = "BRK A";
        },
        "You are not allowed to trade this symbol.  Order discarded", "Restricted Stock"},
-      {"GTC master", [](TransmissionTest &, SendMessageArgs &a) { a.route = "NYSEMASTER", a.timeInForce = "GTC"; },
+      {"GTC master", [](TransmissionTest &, SendRequest &a) { a.route = "NYSEMASTER", a.timeInForce = "GTC"; },
        "GTC not allowed for Master orders.  Order discarded", ""},
-      {"customer permission",
-       [](TransmissionTest &t, SendMessageArgs &) {
-         t.transmission.Checks().CheckPermissionToTrade = [](const std::string &, bool, bool) { return false; };
-       },
-       "", "Account not permissioned"},
+      {"customer permission", [](TransmissionTest &t, SendRequest &) { t.commands->allCustomers = false; }, "",
+       "Account not permissioned"},
       {"branch authority",
-       [](TransmissionTest &t, SendMessageArgs &a) {
+       [](TransmissionTest &t, SendRequest &a) {
          a.branch = "XYZ";
-         t.transmission.Checks().CanTradeBranch = [](const std::string &) { return false; };
+         t.commands->allBranches = false;
        },
        "You are not authorized to send orders on this Branch. Order discarded.",
        "You are not authorized to send orders on this Branch. Order discarded."},
-      {"restriction rule", [](TransmissionTest &t, SendMessageArgs &) { t.host.restrictedSymbols.insert("IBM"); },
+      {"restriction rule", [](TransmissionTest &t, SendRequest &) { t.host->restrictedSymbols.insert("IBM"); },
        "You are not permissioned to send orders for this Branch, Customer, and/or Symbol. Order discarded.",
        "You are not permissioned to send orders for this Branch, Customer, and/or Symbol. Order discarded."},
-      {"execution-only branch", [](TransmissionTest &t, SendMessageArgs &) { t.host.executionOnly.insert("ABC"); },
+      {"execution-only branch", [](TransmissionTest &t, SendRequest &) { t.host->executionOnly.insert("ABC"); },
        "Order entry not allowed for Execution-only Branches.", ""},
       {"share limit",
-       [](TransmissionTest &t, SendMessageArgs &) {
-         t.transmission.Checks().CheckShareLimit = [](int32_t, bool &, const std::string &, const std::string &,
-                                                      const std::string &, const std::string &, const std::string &,
-                                                      bool) { return false; };
+       [](TransmissionTest &t, SendRequest &) {
+         t.Reset(TransmissionSettings{}, {.singleOrderLimit = 10, .disallowAboveLimit = true});
        },
        "", "QEL Quantity limit exceeded"},
       {"money limit",
-       [](TransmissionTest &t, SendMessageArgs &) {
-         t.transmission.Checks().CheckDollarLimits = [](double, const std::string &, int32_t, const std::string &,
-                                                        const std::string &, const std::string &, bool,
-                                                        const std::string &) { return false; };
+       [](TransmissionTest &t, SendRequest &) {
+         t.Reset(TransmissionSettings{}, {.singleOrderDollarLimit = 100, .disallowAboveLimit = true});
        },
        "", "QEL Dollar limit exceeded"},
-      {"money that is not a number", [](TransmissionTest &, SendMessageArgs &a) { a.priceNumber = NAN; }, "",
+      {"money that is not a number", [](TransmissionTest &, SendRequest &a) { a.priceNumber = NAN; }, "",
        "QEL Dollar limit exceeded"},
       {"foreign suffix without routes",
-       [](TransmissionTest &t, SendMessageArgs &a) {
-         t.host.securities.Add("VOD-L").ask = 10.45;
+       [](TransmissionTest &t, SendRequest &a) {
+         t.host->securities.Add("VOD-L").ask = 10.45;
          a.symbol = "VOD-L";
        },
        "New route needed to handle foreign suffix 'L'. Order discarded. Call KTW @ (212) 555-0100", ""},
       {"foreign suffix with routes",
-       [](TransmissionTest &t, SendMessageArgs &a) {
-         t.host.securities.Add("VOD-L").ask = 10.45;
-         t.host.suffixRoutes["L"] = {"TAL", "ARCA", "LSE"};
+       [](TransmissionTest &t, SendRequest &a) {
+         t.host->securities.Add("VOD-L").ask = 10.45;
+         t.host->suffixRoutes["L"] = {"TAL", "ARCA", "LSE"};
          a.symbol = "VOD-L";
        },
        "Symbols with the foreign suffix 'L' may only be sent to: ARCA,TAL.  Order discarded.", ""},
       {"stopped account",
-       [](TransmissionTest &t, SendMessageArgs &) {
-         t.transmission.Checks().CheckAccountStopped = [](const std::string &) { return true; };
+       [](TransmissionTest &t, SendRequest &) {
+         t.scripted.verdict = SendVerdict::kStop;
+         t.host->checkSteps.stoppedAccount = &t.scripted;
        },
        "", ""},
       {"average daily volume",
-       [](TransmissionTest &t, SendMessageArgs &a) {
-         t.host.securities.securities["IBM"].averageDailyVolume = 900;
+       [](TransmissionTest &t, SendRequest &a) {
+         t.host->securities.securities["IBM"].averageDailyVolume = 900;
          a.branch = "QVR";
        },
        "Order quantity 100 is greater than 10 percent of ADV (900 shares).  Order discarded.", ""},
       {"credit step",
-       [](TransmissionTest &t, SendMessageArgs &) {
-         t.transmission.Checks().CreditStep = [](CreditStepRequest &) { return false; };
+       [](TransmissionTest &t, SendRequest &) {
+         t.scripted.verdict = SendVerdict::kStop;
+         t.host->checkSteps.credit = &t.scripted;
        },
        "", ""},
-      {"an unset check", [](TransmissionTest &t, SendMessageArgs &) { t.transmission.Checks().CreditStep = nullptr; },
-       "", ""},
+      {"an unset check", [](TransmissionTest &t, SendRequest &) { t.host->checkSteps.credit = nullptr; }, "", ""},
       {"a check that throws",
-       [](TransmissionTest &t, SendMessageArgs &) {
-         t.transmission.Checks().CheckAccountStopped = [](const std::string &) -> bool {
-           throw std::runtime_error("account table gone");
-         };
+       [](TransmissionTest &t, SendRequest &) {
+         t.scripted.run = [](SendContext &) -> SendVerdict { throw std::runtime_error("account table gone"); };
+         t.host->checkSteps.stoppedAccount = &t.scripted;
        },
        "", ""},
-      {"no route", [](TransmissionTest &, SendMessageArgs &a) { a.route = ""; },
-       "Error resolving route.  Order NOT SENT.", ""},
-      {"BEST without a quote exchange", [](TransmissionTest &, SendMessageArgs &a) { a.route = "BEST"; },
+      {"no route", [](TransmissionTest &, SendRequest &a) { a.route = ""; }, "Error resolving route.  Order NOT SENT.",
+       ""},
+      {"BEST without a quote exchange", [](TransmissionTest &, SendRequest &a) { a.route = "BEST"; },
        "Error resolving BEST route.  Order NOT SENT.", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     Reset(TransmissionSettings{});
-    SendMessageArgs args = StockArgs(StockText());
+    SendRequest args = StockArgs(StockText());
     c.setup(*this, args);
-    EXPECT_EQ(transmission.SendMessageToRouter(args), 0);
-    EXPECT_TRUE(host.router.Orders().empty());
+    EXPECT_EQ(transmission->SendMessageToRouter(args), 0);
+    EXPECT_TRUE(host->router.Orders().empty());
     if (*c.box) {
-      ASSERT_FALSE(host.boxes.empty());
-      EXPECT_EQ(host.boxes.back().text, c.box);
-      EXPECT_EQ(host.boxes.back().caption, "QEL");
+      ASSERT_FALSE(host->boxes.empty());
+      EXPECT_EQ(host->boxes.back().text, c.box);
+      EXPECT_EQ(host->boxes.back().caption, "QEL");
     }
-    const auto notices = host.router.Notices();
+    const auto notices = host->router.Notices();
     if (*c.notice) {
       ASSERT_EQ(notices.size(), 1u);
       EXPECT_NE(notices[0].body.find(c.notice), std::string::npos) << notices[0].body;
@@ -302,75 +289,73 @@ TEST_F(TransmissionTest, RefusedChecksLetOnlyTheirNoticeOut) {
     } else {
       EXPECT_TRUE(notices.empty());
     }
-    EXPECT_EQ(transmission.GetLastSendTime(), 0);
+    EXPECT_EQ(transmission->GetLastSendTime(), 0);
   }
 }
 
 TEST_F(TransmissionTest, UnsetRegistrationIsSkipped) {
-  transmission.Checks().AddCustomerToLists = nullptr;
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 1);
-  std::vector<std::string> registered;
-  transmission.Checks().AddCustomerToLists = [&](const std::string &account, bool forced) {
-    registered.push_back(account + (forced ? "!" : ""));
-  };
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 1);
-  EXPECT_EQ(registered, std::vector<std::string>{"ACCT1"});
+  host->checkSteps.registration = nullptr;
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 1);
+  EXPECT_TRUE(commands->registered.empty());
+  host->checkSteps = checks->SendSteps();
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 1);
+  EXPECT_EQ(commands->registered, std::vector<std::string>{"ACCT1"});
 }
 
 // A capacity the router does not know never leaves: the order is refused
 // with a box and a log line, and nothing is sent.
 TEST_F(TransmissionTest, AnUnknownCapacityIsNotSentOn) {
   const std::string good = "DOV\nABC !SEQ!\n\nBUY\n100 IBM 10.45\nDAY P\n\nACCT1.TR1 S-STA1\n";
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(good)), 1);
-  ASSERT_EQ(host.router.Orders().size(), 1u);
-  EXPECT_STREQ(ParseSent(host.router.Orders()[0].body)->GetFieldText(dov::tag::kRule80A), "P");
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(good)), 1);
+  ASSERT_EQ(host->router.Orders().size(), 1u);
+  EXPECT_STREQ(ParseSent(host->router.Orders()[0].body)->GetFieldText(dov::tag::kRule80A), "P");
 
   std::string bad = good;
   bad.replace(bad.find("DAY P"), 5, "DAY Q");
   clock.AdvanceMs(5000);
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(bad)), 0);
-  EXPECT_EQ(host.router.Orders().size(), 1u);
-  ASSERT_FALSE(host.boxes.empty());
-  EXPECT_EQ(host.boxes.back().text, "The order's capacity 'Q' is not a known order capacity.  Order NOT SENT.");
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(bad)), 0);
+  EXPECT_EQ(host->router.Orders().size(), 1u);
+  ASSERT_FALSE(host->boxes.empty());
+  EXPECT_EQ(host->boxes.back().text, "The order's capacity 'Q' is not a known order capacity.  Order NOT SENT.");
 }
 
 TEST_F(TransmissionTest, OptionRulesAndTheDesk) {
-  SecurityFacts &option = host.securities.Add("IBM_CALL_19JAN18_150", SecurityFactsKind::kOption);
+  SecurityFacts &option = host->securities.Add("IBM_CALL_19JAN18_150", SecurityFactsKind::kOption);
   option.underlying = "IBM";
   option.ask = 1.0;
-  SendMessageArgs args = StockArgs(StockText("1"));
+  SendRequest args = StockArgs(StockText("1"));
   args.symbol = "IBM_CALL_19JAN18_150";
   args.priceText = "1";
-  host.optionEntitled = false;
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 0);
-  EXPECT_EQ(host.boxes.back().text, "You must be permissioned for and subscribed to trade options.  Order NOT SENT");
-  host.optionEntitled = true;
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 0);
-  EXPECT_EQ(host.boxes.back().text, "Customer account 'ACCT1' is not permissioned to trade options.  Order NOT SENT");
-  ASSERT_EQ(host.notices.size(), 1u);
-  EXPECT_EQ(host.notices[0].errorLevel, 4);
+  host->optionEntitled = false;
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 0);
+  EXPECT_EQ(host->boxes.back().text, "You must be permissioned for and subscribed to trade options.  Order NOT SENT");
+  host->optionEntitled = true;
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 0);
+  EXPECT_EQ(host->boxes.back().text, "Customer account 'ACCT1' is not permissioned to trade options.  Order NOT SENT");
+  ASSERT_EQ(host->notices.size(), 1u);
+  EXPECT_EQ(host->notices[0].errorLevel, 4);
   // The in-house desks skip the option rules.
-  host.desk = true;
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
+  host->desk = true;
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
 }
 
 TEST_F(TransmissionTest, OtcRestrictedStockIsRefusedOrAskedAtTheDesk) {
-  host.securities.securities["IBM"].otcRestricted = true;
-  host.securities.securities["IBM"].disclosureStatus = "OTC Pink Limited Information";
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 0);
-  ASSERT_EQ(host.notices.size(), 1u);
-  EXPECT_EQ(host.notices[0].text,
+  host->securities.securities["IBM"].otcRestricted = true;
+  host->securities.securities["IBM"].disclosureStatus = "OTC Pink Limited Information";
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 0);
+  ASSERT_EQ(host->notices.size(), 1u);
+  EXPECT_EQ(host->notices[0].text,
             "OTC Market restriction.  Disclosure status: OTC Pink Limited Information\r\nOrder NOT SENT.");
-  EXPECT_EQ(host.notices[0].errorLevel, 1);
-  host.desk = true;
-  host.boxAnswers = {plat::kIdNo};
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 0);
-  EXPECT_EQ(host.notices.size(), 1u);
-  host.boxAnswers = {plat::kIdYes};
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 1);
-  EXPECT_EQ(host.notices.back().text,
+  EXPECT_EQ(host->notices[0].errorLevel, 1);
+  host->desk = true;
+  host->boxAnswers = {plat::kIdNo};
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 0);
+  EXPECT_EQ(host->notices.size(), 1u);
+  host->boxAnswers = {plat::kIdYes};
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 1);
+  EXPECT_EQ(host->notices.back().text,
             "OTC Market restriction.  Disclosure status: OTC Pink Limited Information\r\nSent by Dov Desk.");
-  EXPECT_EQ(host.dialogs.otcShown.size(), 3u);
+  EXPECT_EQ(host->dialogs.otcShown.size(), 3u);
 }
 
 TEST_F(TransmissionTest, GtcAfterTheCloseIsRefusedEvenForAChange) {
@@ -380,145 +365,149 @@ TEST_F(TransmissionTest, GtcAfterTheCloseIsRefusedEvenForAChange) {
   evening.wDay = 5;
   evening.wHour = 21; // 16:00 in New York
   clock.SetUtc(evening);
-  SendMessageArgs args = StockArgs(StockText());
+  SendRequest args = StockArgs(StockText());
   args.timeInForce = "GTC";
   args.modification = true;
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 0);
-  EXPECT_EQ(host.boxes.back().text, "GTCs may not be entered or modified after market hours.");
-  EXPECT_TRUE(host.boxes.back().kind & plat::kMbSystemModal);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 0);
+  EXPECT_EQ(host->boxes.back().text, "GTCs may not be entered or modified after market hours.");
+  EXPECT_TRUE(host->boxes.back().kind & plat::kMbSystemModal);
   args.timeInForce = "DAY";
   args.modification = false;
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
 }
 
 TEST_F(TransmissionTest, PriceFilterAsksAndReports) {
-  host.securities.securities["IBM"].ask = 10.00;
-  SendMessageArgs args = StockArgs(StockText("10.2"));
+  host->securities.securities["IBM"].ask = 10.00;
+  SendRequest args = StockArgs(StockText("10.2"));
   args.priceText = "10.20";
   // 10.20 > 10.00 x 1.015: the limit text holds only the percent part.
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 0);
-  ASSERT_EQ(host.dialogs.priceFilterTexts.size(), 1u);
-  EXPECT_EQ(host.dialogs.priceFilterTexts[0], "BUY 100 IBM at 10.20 exceeds price filter of '1.50%' .");
-  EXPECT_NE(host.router.Notices().back().body.find("QEL Price Filter Exceeded, order declined"), std::string::npos);
-  host.dialogs.priceFilterAnswer = 1;
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
-  EXPECT_NE(host.router.Notices().back().body.find("QEL Price Filter Exceeded, order accepted"), std::string::npos);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 0);
+  ASSERT_EQ(host->dialogs.priceFilterTexts.size(), 1u);
+  EXPECT_EQ(host->dialogs.priceFilterTexts[0], "BUY 100 IBM at 10.20 exceeds price filter of '1.50%' .");
+  EXPECT_NE(host->router.Notices().back().body.find("QEL Price Filter Exceeded, order declined"), std::string::npos);
+  host->dialogs.priceFilterAnswer = 1;
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
+  EXPECT_NE(host->router.Notices().back().body.find("QEL Price Filter Exceeded, order accepted"), std::string::npos);
   // Within the filter: no dialog.
   args.priceText = "10.10";
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
-  EXPECT_EQ(host.dialogs.priceFilterTexts.size(), 2u);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
+  EXPECT_EQ(host->dialogs.priceFilterTexts.size(), 2u);
   // Market orders and crosses are not filtered.
   args.priceText = "MKT";
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
   args.priceText = "10.20";
   args.side = "CROSS";
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
-  EXPECT_EQ(host.dialogs.priceFilterTexts.size(), 2u);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
+  EXPECT_EQ(host->dialogs.priceFilterTexts.size(), 2u);
 }
 
 TEST_F(TransmissionTest, MissingQuoteCanOnlyBeDeclinedWhenAboveFilterIsDisallowed) {
   TransmissionSettings settings;
   settings.disallowAbovePriceFilter = true;
   Reset(settings);
-  host.securities.securities["IBM"] = SecurityFacts{};
-  host.securities.securities["IBM"].symbol = "IBM";
-  host.dialogs.priceFilterAnswer = 1;
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 0);
-  EXPECT_TRUE(host.dialogs.priceFilterOkHidden);
-  EXPECT_EQ(host.dialogs.priceFilterTexts.back(),
+  host->securities.securities["IBM"] = SecurityFacts{};
+  host->securities.securities["IBM"].symbol = "IBM";
+  host->dialogs.priceFilterAnswer = 1;
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 0);
+  EXPECT_TRUE(host->dialogs.priceFilterOkHidden);
+  EXPECT_EQ(host->dialogs.priceFilterTexts.back(),
             "BUY 100 IBM at 10.45 QEL price filter couldn't be checked because we don't have a quote");
-  EXPECT_NE(host.router.Notices().back().body.find("QEL Price Filter Missing Quote, order declined"),
+  EXPECT_NE(host->router.Notices().back().body.find("QEL Price Filter Missing Quote, order declined"),
             std::string::npos);
 }
 
 TEST_F(TransmissionTest, RateLimitCountsOnlyFlaggedSendsOnTheMonotonicTick) {
-  SendMessageArgs counted = StockArgs(StockText());
+  SendRequest counted = StockArgs(StockText());
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(transmission.SendMessageToRouter(counted), 1);
-  SendMessageArgs uncounted = counted;
+    EXPECT_EQ(transmission->SendMessageToRouter(counted), 1);
+  SendRequest uncounted = counted;
   uncounted.rateLimitFlag = 0;
-  EXPECT_EQ(transmission.SendMessageToRouter(uncounted), 1);
-  EXPECT_EQ(transmission.SendMessageToRouter(counted), 0);
-  EXPECT_EQ(host.boxes.back().caption, "Message Rate Exceeded");
-  EXPECT_EQ(host.notices.back().text, "You can't send more than 4 orders every 2 seconds.  Order discarded.");
+  EXPECT_EQ(transmission->SendMessageToRouter(uncounted), 1);
+  EXPECT_EQ(transmission->SendMessageToRouter(counted), 0);
+  EXPECT_EQ(host->boxes.back().caption, "Message Rate Exceeded");
+  EXPECT_EQ(host->notices.back().text, "You can't send more than 4 orders every 2 seconds.  Order discarded.");
   // A step of the wall clock does not open the window...
   clock.SetUtc(clock.UtcNow() + 36'000'000'000LL);
-  EXPECT_EQ(transmission.SendMessageToRouter(counted), 0);
+  EXPECT_EQ(transmission->SendMessageToRouter(counted), 0);
   // ...the tick does.
   clock.AdvanceMs(2001);
-  EXPECT_EQ(transmission.SendMessageToRouter(counted), 1);
-  EXPECT_EQ(transmission.GetSendTimeCount(), 1u);
+  EXPECT_EQ(transmission->SendMessageToRouter(counted), 1);
+  EXPECT_EQ(transmission->GetSendTimeCount(), 1u);
 }
 
 TEST_F(TransmissionTest, SendErrorKeepsTheSendStateAndRunsTheSessionDuty) {
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 1);
-  const int64_t sentAt = transmission.GetLastSendTime();
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 1);
+  const int64_t sentAt = transmission->GetLastSendTime();
   EXPECT_NE(sentAt, 0);
   clock.AdvanceMs(500);
-  host.router.result = 2;
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 0);
-  EXPECT_EQ(host.boxes.back().text, "Error Sending This Order to the Router.  Order Discarded");
-  EXPECT_EQ(host.router.timerDuties, 1);
-  EXPECT_EQ(transmission.GetLastSendTime(), sentAt);
-  EXPECT_EQ(transmission.GetSendTimeCount(), 1u);
-  host.hasRouter = false;
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 0);
+  host->router.result = 2;
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 0);
+  EXPECT_EQ(host->boxes.back().text, "Error Sending This Order to the Router.  Order Discarded");
+  EXPECT_EQ(host->router.timerDuties, 1);
+  EXPECT_EQ(transmission->GetLastSendTime(), sentAt);
+  EXPECT_EQ(transmission->GetSendTimeCount(), 1u);
+  host->hasRouter = false;
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 0);
 }
 
 TEST_F(TransmissionTest, ModificationSkipsLimitsAndSideResolutionButNotCredit) {
-  int limitCalls = 0;
-  transmission.Checks().CheckShareLimit = [&](int32_t, bool &, const std::string &, const std::string &,
-                                              const std::string &, const std::string &, const std::string &, bool) {
-    ++limitCalls;
-    return true;
+  // Over the share limit: the check asks, and the trader lets it go.
+  Reset(TransmissionSettings{}, {.singleOrderLimit = 50});
+  auto limitCalls = [&] {
+    int asked = 0;
+    for (const auto &box : host->boxes)
+      asked += box.caption == "QEL Quantity Limit Error!";
+    return asked;
   };
+  host->boxAnswers = {plat::kIdOk, plat::kIdOk};
   std::vector<std::pair<bool, bool>> steps;
-  transmission.Checks().CreditStep = [&](CreditStepRequest &request) {
-    steps.emplace_back(request.runSideResolution, request.runCreditChecks);
-    return true;
+  scripted.run = [&](SendContext &context) {
+    steps.emplace_back(context.credit.runSideResolution, context.credit.runCreditChecks);
+    return SendVerdict::kGo;
   };
-  SendMessageArgs args = StockArgs(StockText());
+  host->checkSteps.credit = &scripted;
+  SendRequest args = StockArgs(StockText());
   args.modification = true;
-  transmission.SendMessageToRouter(args);
+  transmission->SendMessageToRouter(args);
   args.modification = false;
   args.creditCheck = false;
   args.sideCheck = true;
-  transmission.SendMessageToRouter(args);
-  EXPECT_EQ(limitCalls, 1);
+  transmission->SendMessageToRouter(args);
+  EXPECT_EQ(limitCalls(), 1);
   EXPECT_EQ(steps, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
 }
 
 TEST_F(TransmissionTest, Tarv6DownIsReportedWithTheOrder) {
-  host.tarv6Up = false;
-  EXPECT_EQ(transmission.SendMessageToRouter(StockArgs(StockText())), 0);
-  ASSERT_EQ(host.tarv6Reports.size(), 1u);
-  EXPECT_EQ(host.tarv6Reports[0], "Tarv6 connection is down - BUY 100 IBM 10.45 for ACCT1 to NYSE NOT SENT.");
+  host->tarv6Up = false;
+  EXPECT_EQ(transmission->SendMessageToRouter(StockArgs(StockText())), 0);
+  ASSERT_EQ(host->tarv6Reports.size(), 1u);
+  EXPECT_EQ(host->tarv6Reports[0], "Tarv6 connection is down - BUY 100 IBM 10.45 for ACCT1 to NYSE NOT SENT.");
 }
 
 TEST_F(TransmissionTest, ForeignOrdinaryAsksAndRemembersTheAnswer) {
-  host.securities.Add("ABCDF").ask = 10.45;
-  SendMessageArgs args = StockArgs(StockText("10.45", "BUY", "ABCDF"));
+  host->securities.Add("ABCDF").ask = 10.45;
+  SendRequest args = StockArgs(StockText("10.45", "BUY", "ABCDF"));
   args.symbol = "ABCDF";
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 0);
-  EXPECT_EQ(host.dialogs.userInputTitles, std::vector<std::string>{"Foreign Stock"});
-  host.dialogs.userInput.result = 1;
-  host.dialogs.userInput.dontAskAgain = true;
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
-  EXPECT_EQ(host.dialogs.userInputTitles.size(), 2u);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 0);
+  EXPECT_EQ(host->dialogs.userInputTitles, std::vector<std::string>{"Foreign Stock"});
+  host->dialogs.userInput.result = 1;
+  host->dialogs.userInput.dontAskAgain = true;
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
+  EXPECT_EQ(host->dialogs.userInputTitles.size(), 2u);
 }
 
 TEST_F(TransmissionTest, SymbolicRouteFailureSendsTheRouteNotice) {
-  SendMessageArgs args = StockArgs(StockText());
+  SendRequest args = StockArgs(StockText());
   args.route = "PRIMARY";
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 0);
-  EXPECT_EQ(host.boxes.back().text, "Error resolving Primary route.  Order NOT SENT.");
-  ASSERT_EQ(host.notices.size(), 1u);
-  EXPECT_EQ(host.notices[0].text, "Error resolving Primary route.  Order NOT SENT.");
-  EXPECT_EQ(host.notices[0].errorLevel, 2);
-  host.securities.securities["IBM"].primaryExchangeName = "NYSE";
-  EXPECT_EQ(transmission.SendMessageToRouter(args), 1);
-  EXPECT_EQ(host.router.Orders().back().destination, "NYSE");
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 0);
+  EXPECT_EQ(host->boxes.back().text, "Error resolving Primary route.  Order NOT SENT.");
+  ASSERT_EQ(host->notices.size(), 1u);
+  EXPECT_EQ(host->notices[0].text, "Error resolving Primary route.  Order NOT SENT.");
+  EXPECT_EQ(host->notices[0].errorLevel, 2);
+  host->securities.securities["IBM"].primaryExchangeName = "NYSE";
+  EXPECT_EQ(transmission->SendMessageToRouter(args), 1);
+  EXPECT_EQ(host->router.Orders().back().destination, "NYSE");
 }
 
 // --- message text
@@ -527,14 +516,14 @@ TEST_F(TransmissionTest, DomesticDialectTextGoesAsGiven) {
   const std::string text = "<DOVFIX 11=\"a15-ABC-12\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.45\"/>";
   std::string message;
   char type = 0;
-  ASSERT_TRUE(transmission.FormatMessageToRouter(text, "ABC", "IBM", "NYSE", host.securities.Find("IBM"), false,
-                                                 message, type, nullptr, false));
+  ASSERT_TRUE(transmission->FormatMessageToRouter(text, "ABC", "IBM", "NYSE", host->securities.Find("IBM"), false,
+                                                  message, type, nullptr, false));
   EXPECT_EQ(message, text);
   EXPECT_EQ(type, 'X');
 }
 
 TEST_F(TransmissionTest, StingyChildAndOtherBranchRewriteTheDialectText) {
-  SecurityFacts &ibm = host.securities.securities["IBM"];
+  SecurityFacts &ibm = host->securities.securities["IBM"];
   ibm.bidSize = 300;
   ibm.askSize = 400;
   ibm.totalVolume = 5000;
@@ -542,8 +531,8 @@ TEST_F(TransmissionTest, StingyChildAndOtherBranchRewriteTheDialectText) {
       "<DOVFIX 11=\"a15-XYZ-12\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.45\" 11000=\"ACCT1 Y-P1\"/>";
   std::string message;
   char type = 0;
-  ASSERT_TRUE(transmission.FormatMessageToRouter(text, "XYZ", "IBM", "NYSE", host.securities.Find("IBM"), false,
-                                                 message, type, nullptr, true));
+  ASSERT_TRUE(transmission->FormatMessageToRouter(text, "XYZ", "IBM", "NYSE", host->securities.Find("IBM"), false,
+                                                  message, type, nullptr, true));
   auto sent = ParseSent(message);
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kTag10072), "1");
   EXPECT_STREQ(sent->GetFieldText(132), "10.40");
@@ -555,13 +544,14 @@ TEST_F(TransmissionTest, StingyChildAndOtherBranchRewriteTheDialectText) {
 }
 
 TEST_F(TransmissionTest, TextOrderOfASuffixedSymbolGetsItsCurrency) {
-  SecurityFacts &vod = host.securities.Add("VOD-L");
+  SecurityFacts &vod = host->securities.Add("VOD-L");
   vod.currency = "USD";
   vod.isin = "GB00BH4HKS39";
   std::string message;
   char type = 0;
-  ASSERT_TRUE(transmission.FormatMessageToRouter(StockText("10.45", "BUY", "VOD-L"), "ABC", "VOD-L", "LSE",
-                                                 host.securities.Find("VOD-L"), false, message, type, nullptr, false));
+  ASSERT_TRUE(transmission->FormatMessageToRouter(StockText("10.45", "BUY", "VOD-L"), "ABC", "VOD-L", "LSE",
+                                                  host->securities.Find("VOD-L"), false, message, type, nullptr,
+                                                  false));
   auto sent = ParseSent(message);
   EXPECT_EQ(sent->GetCustomerExtraItem("O"), "USD");
   EXPECT_EQ(sent->GetCustomerExtraItem("IS"), "GB00BH4HKS39");
@@ -569,11 +559,11 @@ TEST_F(TransmissionTest, TextOrderOfASuffixedSymbolGetsItsCurrency) {
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kText), "Pending");
   EXPECT_FALSE(sent->HasField(dov::tag::kBranch));
 
-  SecurityFacts &pair = host.securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
+  SecurityFacts &pair = host->securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
   pair.currency = "EUR";
-  ASSERT_TRUE(transmission.FormatMessageToRouter(StockText("1.1", "BUY", "EUR/USD"), "ABC", "EUR/USD", "FX",
-                                                 host.securities.Find("EUR/USD"), false, message, type, nullptr,
-                                                 false));
+  ASSERT_TRUE(transmission->FormatMessageToRouter(StockText("1.1", "BUY", "EUR/USD"), "ABC", "EUR/USD", "FX",
+                                                  host->securities.Find("EUR/USD"), false, message, type, nullptr,
+                                                  false));
   EXPECT_EQ(ParseSent(message)->GetCustomerExtraItem("O"), "");
 }
 
@@ -581,27 +571,27 @@ TEST_F(TransmissionTest, ChangeOfATextOrderIsPassedOnUnchanged) {
   std::string message;
   char type = 0;
   const std::string text = StockText();
-  ASSERT_TRUE(transmission.FormatMessageToRouter(text, "ABC", "IBM", "NYSE", host.securities.Find("IBM"), true, message,
-                                                 type, nullptr, false));
+  ASSERT_TRUE(transmission->FormatMessageToRouter(text, "ABC", "IBM", "NYSE", host->securities.Find("IBM"), true,
+                                                  message, type, nullptr, false));
   EXPECT_EQ(message, text);
   EXPECT_EQ(type, 'O');
   EXPECT_FALSE(
-      transmission.FormatMessageToRouter(text, "ABC", "", "NYSE", std::nullopt, false, message, type, nullptr, false));
-  EXPECT_EQ(host.boxes.back().text, "Symbol not specified not specified");
+      transmission->FormatMessageToRouter(text, "ABC", "", "NYSE", std::nullopt, false, message, type, nullptr, false));
+  EXPECT_EQ(host->boxes.back().text, "Symbol not specified not specified");
 }
 
 TEST_F(TransmissionTest, ShortSaleLocateOnlyWhenEnoughIsLeftAndNoneIsGiven) {
-  host.easyToBorrow["IBM"] = 1000;
-  host.shortSent["IBM"] = 950;
+  host->easyToBorrow["IBM"] = 1000;
+  host->shortSent["IBM"] = 950;
   std::string message;
   char type = 0;
   auto locate = [&](const std::string &text) {
-    EXPECT_TRUE(transmission.FormatMessageToRouter(text, "ABC", "IBM", "NYSE", host.securities.Find("IBM"), false,
-                                                   message, type, nullptr, false));
+    EXPECT_TRUE(transmission->FormatMessageToRouter(text, "ABC", "IBM", "NYSE", host->securities.Find("IBM"), false,
+                                                    message, type, nullptr, false));
     return ParseSent(message)->GetCustomerExtraItem("A");
   };
   EXPECT_EQ(locate(StockText("10.45", "SSHRT")), "");
-  host.shortSent["IBM"] = 900;
+  host->shortSent["IBM"] = 900;
   const std::string code = locate(StockText("10.45", "SSHRT"));
   EXPECT_EQ(code.size(), 4u);
   NewOrderRequest located = StockRequest();
@@ -612,16 +602,16 @@ TEST_F(TransmissionTest, ShortSaleLocateOnlyWhenEnoughIsLeftAndNoneIsGiven) {
 }
 
 TEST_F(TransmissionTest, AnItemThatWouldBeCutRefusesTheOrder) {
-  SecurityFacts &vod = host.securities.Add("VOD-L");
+  SecurityFacts &vod = host->securities.Add("VOD-L");
   vod.currency = "GBP";
   const std::string extra(250, 'Q');
   const std::string text =
       "<DOVFIX 11=\"a15-ABC-12\" 54=\"1\" 38=\"100\" 55=\"VOD-L\" 40=\"2\" 44=\"10.45\" 11000=\"X-" + extra + "\"/>";
   std::string message;
   char type = 0;
-  EXPECT_FALSE(transmission.FormatMessageToRouter(text, "ABC", "VOD-L", "LSE", host.securities.Find("VOD-L"), false,
-                                                  message, type, nullptr, false));
-  EXPECT_EQ(host.boxes.back().text, "Cannot create order text.  Order discarded.");
+  EXPECT_FALSE(transmission->FormatMessageToRouter(text, "ABC", "VOD-L", "LSE", host->securities.Find("VOD-L"), false,
+                                                   message, type, nullptr, false));
+  EXPECT_EQ(host->boxes.back().text, "Cannot create order text.  Order discarded.");
 }
 
 // --- new orders
@@ -640,43 +630,43 @@ TEST_F(TransmissionTest, IncompleteRequestsAreRefusedBeforeAnyRoute) {
   for (const auto &c : cases) {
     NewOrderRequest request = StockRequest();
     c.change(request);
-    EXPECT_FALSE(transmission.SendNewOrder(&request, "NYSE", 1, true, true, "", ""));
-    EXPECT_EQ(host.boxes.back().text, c.text);
+    EXPECT_FALSE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "", ""));
+    EXPECT_EQ(host->boxes.back().text, c.text);
   }
-  EXPECT_FALSE(transmission.SendNewOrder(nullptr, "NYSE", 1, true, true, "", ""));
-  EXPECT_EQ(host.boxes.back().text, "Invalid New Order.  Order discarded.");
-  EXPECT_TRUE(host.router.sent.empty());
+  EXPECT_FALSE(transmission->SendNewOrder(nullptr, "NYSE", 1, true, true, "", ""));
+  EXPECT_EQ(host->boxes.back().text, "Invalid New Order.  Order discarded.");
+  EXPECT_TRUE(host->router.sent.empty());
   NewOrderRequest zero = StockRequest("IBM", 0);
-  EXPECT_TRUE(transmission.SendNewOrder(&zero, "NYSE", 1, true, true, "", ""));
+  EXPECT_TRUE(transmission->SendNewOrder(&zero, "NYSE", 1, true, true, "", ""));
 }
 
 TEST_F(TransmissionTest, NewOrderRouteWhenNoneIsGiven) {
-  host.nasdaq.insert("AAPL");
-  host.securities.Add("AAPL").ask = 10.45;
+  host->nasdaq.insert("AAPL");
+  host->securities.Add("AAPL").ask = 10.45;
   NewOrderRequest nasdaq = StockRequest("AAPL");
-  ASSERT_TRUE(transmission.SendNewOrder(&nasdaq, "", 1, true, true, "", ""));
-  EXPECT_EQ(host.router.Orders().back().destination, "INET");
+  ASSERT_TRUE(transmission->SendNewOrder(&nasdaq, "", 1, true, true, "", ""));
+  EXPECT_EQ(host->router.Orders().back().destination, "INET");
   NewOrderRequest listed = StockRequest();
-  ASSERT_TRUE(transmission.SendNewOrder(&listed, "", 1, true, true, "", ""));
-  EXPECT_EQ(host.router.Orders().back().destination, "NYSE");
+  ASSERT_TRUE(transmission->SendNewOrder(&listed, "", 1, true, true, "", ""));
+  EXPECT_EQ(host->router.Orders().back().destination, "NYSE");
   EXPECT_EQ(listed.GetRoute(), "NYSE");
 }
 
 TEST_F(TransmissionTest, ListOrderLeavesAsAListMessage) {
   NewOrderRequest request = StockRequest();
   SetRequestListId(request, "LST7");
-  ASSERT_TRUE(transmission.SendNewOrder(&request, "NYSE", 1, true, true, "", ""));
-  auto sent = ParseSent(host.router.Orders().back().body);
+  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "", ""));
+  auto sent = ParseSent(host->router.Orders().back().body);
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kMsgType), "E");
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kListID), "LST7");
 }
 
 TEST_F(TransmissionTest, QvrBranchCarriesItsAnswers) {
-  host.branch = "QVR";
+  host->branch = "QVR";
   NewOrderRequest request = StockRequest();
   SetRequestBranch(request, "QVR");
-  ASSERT_TRUE(transmission.SendNewOrder(&request, "NYSE", 1, true, true, "093000", "Chat"));
-  auto sent = ParseSent(host.router.Orders().back().body);
+  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, true, true, "093000", "Chat"));
+  auto sent = ParseSent(host->router.Orders().back().body);
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kExtraItemMT), "093000");
   EXPECT_STREQ(sent->GetFieldText(dov::tag::kExtraItemMS), "Chat");
   EXPECT_EQ(sent->GetCustomerExtraItem("MS"), "Chat");
@@ -684,42 +674,44 @@ TEST_F(TransmissionTest, QvrBranchCarriesItsAnswers) {
 
 TEST_F(TransmissionTest, ChildOrderIsSideCheckedWithoutCredit) {
   bool sideResolution = false;
-  transmission.Checks().CreditStep = [&](CreditStepRequest &request) {
-    sideResolution = request.runSideResolution;
-    return true;
+  scripted.run = [&](SendContext &context) {
+    sideResolution = context.credit.runSideResolution;
+    return SendVerdict::kGo;
   };
+  host->checkSteps.credit = &scripted;
   NewOrderRequest request = StockRequest();
   SetRequestChildOrderName(request, "VWAP-1");
-  ASSERT_TRUE(transmission.SendNewOrder(&request, "NYSE", 1, false, true, "", ""));
+  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE", 1, false, true, "", ""));
   EXPECT_TRUE(sideResolution);
 }
 
 TEST_F(TransmissionTest, MultiRouteRequestGoesToEveryRoute) {
-  host.securities.securities["IBM"].roundLot = 100;
+  host->securities.securities["IBM"].roundLot = 100;
   NewOrderRequest request = StockRequest("IBM", 1050);
-  ASSERT_TRUE(transmission.SendNewOrder(&request, "NYSE;DATK;BOGUS;ARCA", 1, true, true, "", ""));
+  ASSERT_TRUE(transmission->SendNewOrder(&request, "NYSE;DATK;BOGUS;ARCA", 1, true, true, "", ""));
   std::vector<std::pair<std::string, std::string>> children;
-  for (const auto &sent : host.router.Orders())
+  for (const auto &sent : host->router.Orders())
     children.emplace_back(sent.destination, ParseSent(sent.body)->GetFieldText(dov::tag::kOrderQty));
   EXPECT_EQ(children,
             (std::vector<std::pair<std::string, std::string>>{{"NYSE", "400"}, {"DATK", "300"}, {"ARCA", "350"}}));
   // Children are not counted against the send rate.
-  EXPECT_EQ(transmission.GetSendTimeCount(), 0u);
+  EXPECT_EQ(transmission->GetSendTimeCount(), 0u);
 }
 
 TEST_F(TransmissionTest, MultiRouteStopsAtTheFirstRefusedChild) {
   int calls = 0;
-  transmission.Checks().CheckAccountStopped = [&](const std::string &) { return ++calls == 2; };
+  scripted.run = [&](SendContext &) { return ++calls == 2 ? SendVerdict::kStop : SendVerdict::kGo; };
+  host->checkSteps.stoppedAccount = &scripted;
   NewOrderRequest request = StockRequest("IBM", 200);
-  EXPECT_FALSE(transmission.SendNewMultiOrder(request, "NYSE;DATK;ARCA", true, true));
-  EXPECT_EQ(host.router.Orders().size(), 1u);
-  host.router.sent.clear();
-  EXPECT_FALSE(transmission.SendNewMultiOrder(request, "X1;X2", true, true));
-  EXPECT_EQ(host.boxes.back().text, "No valid routes to send to.");
-  EXPECT_EQ(host.boxes.back().caption, "Spray Order Failed");
+  EXPECT_FALSE(transmission->SendNewMultiOrder(request, "NYSE;DATK;ARCA", true, true));
+  EXPECT_EQ(host->router.Orders().size(), 1u);
+  host->router.sent.clear();
+  EXPECT_FALSE(transmission->SendNewMultiOrder(request, "X1;X2", true, true));
+  EXPECT_EQ(host->boxes.back().text, "No valid routes to send to.");
+  EXPECT_EQ(host->boxes.back().caption, "Spray Order Failed");
   NewOrderRequest none = StockRequest("IBM", 0);
-  EXPECT_FALSE(transmission.SendNewMultiOrder(none, "NYSE;DATK", true, true));
-  EXPECT_TRUE(host.router.sent.empty());
+  EXPECT_FALSE(transmission->SendNewMultiOrder(none, "NYSE;DATK", true, true));
+  EXPECT_TRUE(host->router.sent.empty());
 }
 
 TEST(MultiRouteSplitTest, RoundLotsAsEvenlyAsPossible) {

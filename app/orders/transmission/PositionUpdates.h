@@ -32,6 +32,8 @@ public:
   PositionUpdates(CustomerPositionCollection &positions, bool showTradesInCommGroup)
       : m_positions(positions), m_showTradesInCommGroup(showTradesInCommGroup) {}
 
+  // "Positions" "ShowTradesInCommGroup", from the document's settings.
+  void SetShowTradesInCommGroup(bool on) { m_showTradesInCommGroup = on; }
   void SetWindows(PositionWindows *windows) { m_windows = windows; }
   void SetDialogs(OrderEntryDialogs *dialogs) { m_dialogs = dialogs; }
 

@@ -18,16 +18,14 @@ void OrderMessages::OnStrategyDoneNotice(StrategyParent *parent, int state, Orde
   followers.NotifyOrderUpdate(*order);
   if (state != kStrategyStateDone)
     return;
-  NoticeArgs notice;
-  notice.text = fmt::sprintf("Strategy completed for order %s", order->GetOrderKey());
-  notice.errorLevel = 4;
-  notice.branch = parent->GetBaseName();
-  notice.station = order->GetExtraItemS();
-  notice.groupId = order->GetExtraItemG();
-  notice.customer = parent->GetCustomer();
-  notice.type = "STRATDONE";
-  notice.beep = true;
-  m_host.SendNotice(notice);
+  m_host.SendNotice({.text = fmt::sprintf("Strategy completed for order %s", order->GetOrderKey()),
+                     .errorLevel = 4,
+                     .branch = parent->GetBaseName(),
+                     .station = order->GetExtraItemS(),
+                     .groupId = order->GetExtraItemG(),
+                     .customer = parent->GetCustomer(),
+                     .type = "STRATDONE",
+                     .beep = true});
 }
 
 } // namespace qel

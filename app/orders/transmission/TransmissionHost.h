@@ -1,8 +1,9 @@
 #pragma once
 // What the send path asks of the document: the user's identity, the
 // router's lists and maps, the customer records, the credit-limit server's
-// state, notices and boxes. The document implements it and hands it to the
-// transmission module; tests hand a fake.
+// state, notices and boxes, one role each. The document implements them and
+// hands them to the send path module; tests hand the fake of the role they
+// use.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -19,18 +20,20 @@ class OrderRouterLink;
 class SecurityFactsSource;
 
 // A notice through the document's notice sender; empty texts and a 0
-// quantity are left out, an empty branch or station is the user's own.
+// quantity are left out, an empty branch or station is the user's own. Built
+// with designated initialisers: each field has its default so a notice names
+// only what it carries.
 struct NoticeArgs {
-  std::string text;
+  std::string text{};
   int errorLevel = 0;
-  std::string branch;
-  std::string station;
-  std::string groupId;
-  std::string customer;
-  std::string type;
+  std::string branch{};
+  std::string station{};
+  std::string groupId{};
+  std::string customer{};
+  std::string type{};
   bool beep = false;
-  std::string symbol;
-  std::string price;
+  std::string symbol{};
+  std::string price{};
   int32_t quantity = 0;
 };
 
@@ -40,27 +43,43 @@ struct CustomerFacts {
   bool mayTradeOptions = false;
 };
 
-class TransmissionHost {
-public:
-  virtual ~TransmissionHost() = default;
+// The send path asks the document through small roles, so a step or a test
+// implements only the role it uses; the document answers them all as one
+// TransmissionHost.
 
-  // --- who is sending
+// Who is sending.
+class SenderIdentity {
+public:
+  virtual ~SenderIdentity() = default;
   virtual std::string GetTraderId() const = 0;
   virtual std::string GetStationId() const = 0;
   virtual std::string GetUserBranch() const = 0;
   virtual bool IsHouseDeskBranch() const = 0;
+};
 
-  // --- what the send path talks to; each may be null
+// What the send path talks to; each may be null.
+class SendPathLinks {
+public:
+  virtual ~SendPathLinks() = default;
   virtual OrderRouterLink *GetOrderRouter() = 0;
   virtual SecurityFactsSource *GetSecurityFacts() = 0;
   virtual DotOrderCollection *GetOrders() = 0;
   virtual OrderEntryDialogs *GetOrderEntryDialogs() = 0;
+};
 
-  // --- boxes: a modal box with the Prompt.h kinds and answers
+// Boxes and notices: a modal box with the Prompt.h kinds and answers, and
+// the station's one notice.
+class UserNotices {
+public:
+  virtual ~UserNotices() = default;
   virtual int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) = 0;
   virtual void SendNotice(const NoticeArgs &notice) = 0;
+};
 
-  // --- customers and permissions
+// Customers, symbols and the trader's permissions.
+class TradingPermissions {
+public:
+  virtual ~TradingPermissions() = default;
   // Null for an empty account.
   virtual std::optional<CustomerFacts> FindOrAddKtwCustomer(const std::string &account) = 0;
   virtual bool IsRecentSymbol(const std::string &symbol) const = 0;
@@ -72,8 +91,12 @@ public:
   virtual bool IsRestrictedBranchCustomerSymbol(const std::string &branch, const std::string &customer,
                                                 const std::string &symbol) const = 0;
   virtual bool IsExecutionOnlyAccount(const std::string &branch) const = 0;
+};
 
-  // --- routes
+// Routes and their maps.
+class RouteFacts {
+public:
+  virtual ~RouteFacts() = default;
   virtual std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
                                          bool child, int shortSale, int isp) = 0;
   virtual std::vector<std::string> GetRouteList() const = 0;
@@ -90,19 +113,52 @@ public:
   virtual std::string GetLiquidityRoute(const std::string &name) const = 0;
   // The booth table: route to routing code and exchange.
   virtual bool FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const = 0;
+};
 
-  // --- credit-limit server
+// The credit-limit server's state.
+class CreditServerState {
+public:
+  virtual ~CreditServerState() = default;
   virtual bool IsTarv6Available() const = 0;
   virtual void ReportTarv6Down(const std::string &text) = 0;
+};
 
-  // --- short-sale locates: the easy-to-borrow quantity of a symbol
-  // (nullopt without an entry) and what was sent short today.
+// Short-sale locates: the easy-to-borrow quantity of a symbol (nullopt
+// without an entry) and what was sent short today.
+class LocateFacts {
+public:
+  virtual ~LocateFacts() = default;
   virtual std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const = 0;
   virtual int64_t GetShortQuantitySent(const std::string &symbol) const = 0;
+};
 
-  // --- money: empty means US dollars; 0 when the rate is not known
+// Money: empty means US dollars; 0 when the rate is not known.
+class MoneyFacts {
+public:
+  virtual ~MoneyFacts() = default;
   virtual std::string GetBaseCurrency() const = 0;
   virtual double GetCurrencyConversionRate(const std::string &from, const std::string &to) const = 0;
 };
+
+// The steps that belong to the limit, permission and credit code; the
+// document hands the send path the ones its checks provide (null: none yet).
+struct CheckSteps;
+class CheckStepSource {
+public:
+  virtual ~CheckStepSource() = default;
+  virtual const CheckSteps *GetCheckSteps() = 0;
+};
+
+// The roles are virtual bases, so a test's host can be put together from
+// the fakes of single roles (testing/FakeTransmissionHost.h).
+class TransmissionHost : public virtual SenderIdentity,
+                         public virtual SendPathLinks,
+                         public virtual UserNotices,
+                         public virtual TradingPermissions,
+                         public virtual RouteFacts,
+                         public virtual CreditServerState,
+                         public virtual LocateFacts,
+                         public virtual MoneyFacts,
+                         public virtual CheckStepSource {};
 
 } // namespace qel

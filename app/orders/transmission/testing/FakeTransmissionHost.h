@@ -1,7 +1,8 @@
 #pragma once
-// Tests: a document as the send path sees it, with a recording router, a
-// map of security snapshots and scripted dialogs. Every answer is a public
-// field the test sets.
+// Tests: the document as the send path sees it, one fake per role (a
+// recording router, a map of security snapshots, scripted dialogs, recorded
+// boxes and notices...), and FakeTransmissionHost made of them all. Every
+// answer is a public field the test sets.
 #include <deque>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/SendContext.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityFacts.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
@@ -107,22 +109,42 @@ public:
   bool pandLEcho = false;
 };
 
-class FakeTransmissionHost : public TransmissionHost {
+// One fake per role: a test of a step hands only the roles it uses.
+class FakeSenderIdentity : public virtual SenderIdentity {
+public:
+  std::string GetTraderId() const override { return trader; }
+  std::string GetStationId() const override { return station; }
+  std::string GetUserBranch() const override { return branch; }
+  bool IsHouseDeskBranch() const override { return desk; }
+
+  std::string trader = "TRD1";
+  std::string station = "STA1";
+  std::string branch = "ABC";
+  bool desk = false;
+};
+
+class FakeSendPathLinks : public virtual SendPathLinks {
+public:
+  OrderRouterLink *GetOrderRouter() override { return hasRouter ? &router : nullptr; }
+  SecurityFactsSource *GetSecurityFacts() override { return &securities; }
+  DotOrderCollection *GetOrders() override { return orders; }
+  OrderEntryDialogs *GetOrderEntryDialogs() override { return hasDialogs ? &dialogs : nullptr; }
+
+  bool hasRouter = true;
+  bool hasDialogs = true;
+  RecordingRouterLink router;
+  FakeSecurityFacts securities;
+  DotOrderCollection *orders = nullptr;
+  ScriptedOrderEntryDialogs dialogs;
+};
+
+class RecordingUserNotices : public virtual UserNotices {
 public:
   struct Box {
     std::string text;
     std::string caption;
     uint32_t kind = 0;
   };
-
-  std::string GetTraderId() const override { return trader; }
-  std::string GetStationId() const override { return station; }
-  std::string GetUserBranch() const override { return branch; }
-  bool IsHouseDeskBranch() const override { return desk; }
-  OrderRouterLink *GetOrderRouter() override { return hasRouter ? &router : nullptr; }
-  SecurityFactsSource *GetSecurityFacts() override { return &securities; }
-  DotOrderCollection *GetOrders() override { return orders; }
-  OrderEntryDialogs *GetOrderEntryDialogs() override { return hasDialogs ? &dialogs : nullptr; }
   int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override {
     boxes.push_back({text, caption, kind});
     if (boxAnswers.empty())
@@ -132,6 +154,14 @@ public:
     return answer;
   }
   void SendNotice(const NoticeArgs &notice) override { notices.push_back(notice); }
+
+  std::vector<Box> boxes;
+  std::deque<int> boxAnswers;
+  std::vector<NoticeArgs> notices;
+};
+
+class FakeTradingPermissions : public virtual TradingPermissions {
+public:
   std::optional<CustomerFacts> FindOrAddKtwCustomer(const std::string &account) override {
     if (account.empty())
       return std::nullopt;
@@ -149,6 +179,18 @@ public:
     return restrictedSymbols.count(symbol) != 0;
   }
   bool IsExecutionOnlyAccount(const std::string &b) const override { return executionOnly.count(b) != 0; }
+
+  std::set<std::string> optionCustomers;
+  std::set<std::string> recentSymbols;
+  std::vector<std::string> routerProhibited;
+  bool optionEntitled = true;
+  bool noOpt = false;
+  std::set<std::string> restrictedSymbols;
+  std::set<std::string> executionOnly;
+};
+
+class FakeRouteFacts : public virtual RouteFacts {
+public:
   std::string ResolveDestination(const std::string &route, const std::string &, bool, bool, bool, int, int) override {
     auto found = destinations.find(route);
     if (found != destinations.end())
@@ -184,8 +226,29 @@ public:
     exchange = found->second.second;
     return true;
   }
+
+  std::map<std::string, std::string> destinations;
+  std::string defaultDestination = "NYSE";
+  std::vector<std::string> routeList = {"NYSE", "DATK", "INET", "ARCA", "CMS", "TAL"};
+  std::map<std::string, std::set<std::string>> suffixRoutes;
+  std::set<std::string> nasdaq;
+  std::string defaultStockDestination = "DOT";
+  std::map<std::string, std::string> aliases;
+  std::map<std::string, std::string> liquidityRoutes;
+  std::map<std::string, std::pair<std::string, std::string>> booths;
+};
+
+class FakeCreditServerState : public virtual CreditServerState {
+public:
   bool IsTarv6Available() const override { return tarv6Up; }
   void ReportTarv6Down(const std::string &text) override { tarv6Reports.push_back(text); }
+
+  bool tarv6Up = true;
+  std::vector<std::string> tarv6Reports;
+};
+
+class FakeLocateFacts : public virtual LocateFacts {
+public:
   std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const override {
     auto found = easyToBorrow.find(symbol);
     if (found == easyToBorrow.end())
@@ -196,6 +259,14 @@ public:
     auto found = shortSent.find(symbol);
     return found == shortSent.end() ? 0 : found->second;
   }
+
+  std::map<std::string, int64_t> easyToBorrow;
+  std::map<std::string, int64_t> shortSent;
+};
+
+// Dollars and the rates the test gives ("EUR/USD"); the same currency is 1.
+class FakeMoneyFacts : public virtual MoneyFacts {
+public:
   std::string GetBaseCurrency() const override { return ""; }
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
     const std::string a = from.empty() ? "USD" : from;
@@ -206,40 +277,27 @@ public:
     return found == rates.end() ? 0 : found->second;
   }
 
-  std::string trader = "TRD1";
-  std::string station = "STA1";
-  std::string branch = "ABC";
-  bool desk = false;
-  bool hasRouter = true;
-  bool hasDialogs = true;
-  RecordingRouterLink router;
-  FakeSecurityFacts securities;
-  DotOrderCollection *orders = nullptr;
-  ScriptedOrderEntryDialogs dialogs;
-  std::vector<Box> boxes;
-  std::deque<int> boxAnswers;
-  std::vector<NoticeArgs> notices;
-  std::set<std::string> optionCustomers;
-  std::set<std::string> recentSymbols;
-  std::vector<std::string> routerProhibited;
-  bool optionEntitled = true;
-  bool noOpt = false;
-  std::set<std::string> restrictedSymbols;
-  std::set<std::string> executionOnly;
-  std::map<std::string, std::string> destinations;
-  std::string defaultDestination = "NYSE";
-  std::vector<std::string> routeList = {"NYSE", "DATK", "INET", "ARCA", "CMS", "TAL"};
-  std::map<std::string, std::set<std::string>> suffixRoutes;
-  std::set<std::string> nasdaq;
-  std::string defaultStockDestination = "DOT";
-  std::map<std::string, std::string> aliases;
-  std::map<std::string, std::string> liquidityRoutes;
-  std::map<std::string, std::pair<std::string, std::string>> booths;
-  bool tarv6Up = true;
-  std::vector<std::string> tarv6Reports;
-  std::map<std::string, int64_t> easyToBorrow;
-  std::map<std::string, int64_t> shortSent;
   std::map<std::string, double> rates;
 };
+
+class FakeCheckStepSource : public virtual CheckStepSource {
+public:
+  const CheckSteps *GetCheckSteps() override { return hasCheckSteps ? &checkSteps : nullptr; }
+
+  bool hasCheckSteps = true;
+  CheckSteps checkSteps;
+};
+
+// The whole document as the send path sees it, from the role fakes.
+class FakeTransmissionHost : public TransmissionHost,
+                             public FakeSenderIdentity,
+                             public FakeSendPathLinks,
+                             public RecordingUserNotices,
+                             public FakeTradingPermissions,
+                             public FakeRouteFacts,
+                             public FakeCreditServerState,
+                             public FakeLocateFacts,
+                             public FakeMoneyFacts,
+                             public FakeCheckStepSource {};
 
 } // namespace qel

@@ -1,0 +1,42 @@
+#pragma once
+// The send path as one of the document's modules: the order transmission
+// with its steps, and what moves positions with the orders it sends. It
+// finds the positions through the context and offers the transmission to
+// the modules after it.
+#include <memory>
+#include <optional>
+
+#include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/PositionUpdates.h"
+
+namespace qel {
+
+class TransmissionHost;
+
+class SendPathModule final : public DocumentModule {
+public:
+  // The host is the document's side of the send path; the module keeps it
+  // as long as the transmission.
+  explicit SendPathModule(std::unique_ptr<TransmissionHost> host);
+  ~SendPathModule() override;
+  SendPathModule(const SendPathModule &) = delete;
+  SendPathModule &operator=(const SendPathModule &) = delete;
+
+  const char *Name() const override { return "send path"; }
+  // The settings, read once when the document is built.
+  void Configure(TransmissionSettings settings, bool showTradesInCommGroup);
+  void Connect(ModuleContext &context) override;
+
+  TransmissionHost &Host() { return *m_host; }
+  OrderTransmission &Transmission() { return *m_transmission; }
+  // Made at connect, over the positions module's collection.
+  PositionUpdates &Updates() { return *m_updates; }
+
+private:
+  std::unique_ptr<TransmissionHost> m_host;
+  std::unique_ptr<OrderTransmission> m_transmission;
+  std::optional<PositionUpdates> m_updates;
+};
+
+} // namespace qel

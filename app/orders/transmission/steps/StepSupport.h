@@ -1,0 +1,32 @@
+#pragma once
+// What the send path's steps share: the boxes, the check notice to the
+// router and a few text tests. Private to the send path.
+#include <string>
+
+#include "app/orders/transmission/SendContext.h"
+
+namespace qel::sendpath {
+
+inline constexpr const char *kSource = "doc2.cpp";
+inline constexpr const char *kTitle = "QEL";
+
+// An error box (logged first).
+void ErrBox(UserNotices &notices, const std::string &text);
+int SystemErrorBox(UserNotices &notices, const std::string &text);
+// The notice the checks send straight to the router (error level 4); none
+// without a router.
+void SendCheckNotice(SendPathLinks &links, const SenderIdentity &identity, const SendRequest &request,
+                     const std::string &branch, const std::string &text);
+
+bool IEquals(const std::string &a, const std::string &b);
+bool IEndsWith(const std::string &text, const std::string &tail);
+bool Contains(const std::string &text, const char *part);
+std::string Trim(std::string text);
+
+} // namespace qel::sendpath
+
+namespace qel {
+// The leading decimal number of a price text; 0 when it does not begin with
+// one ("MKT").
+double LeadingPriceNumber(const std::string &text);
+} // namespace qel
