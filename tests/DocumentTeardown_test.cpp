@@ -27,9 +27,9 @@
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/CreditServerEvents.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/CreditServer.h"
-#include "tools/QuoteServer.h"
-#include "tools/TestRouter.h"
+#include "tools/peers/credit/CreditServer.h"
+#include "tools/peers/quote3/QuoteServer.h"
+#include "tools/peers/router/TestRouter.h"
 
 namespace {
 
