@@ -498,7 +498,7 @@ void CMainFrame::SetOrderBarAccount(const std::string &account) {
 
 void CMainFrame::AddNotice(const std::string &text) { m_notices.AddLine(text); }
 
-void CMainFrame::AddNotice(const NoticeArgs &args) {
+void CMainFrame::AddNotice(const FrameNoticeArgs &args) {
   if (!m_doc)
     return;
   std::string account = args.account;

@@ -73,7 +73,7 @@ enum : int {
 };
 
 // The arguments of a notice to file.
-struct NoticeArgs {
+struct FrameNoticeArgs {
   const dov::RouterMessageHeader *header = nullptr;
   std::string message;
   std::string notice_text;
@@ -139,7 +139,7 @@ public:
   void SetOrderBarAccount(const std::string &account);
   // A line the document files.
   void AddNotice(const std::string &text);
-  void AddNotice(const NoticeArgs &args);
+  void AddNotice(const FrameNoticeArgs &args);
   void UpdateStatusPanes();
   void UpdateStatusPane(int id);
   void SetStatusMessage(const std::string &text);

@@ -473,7 +473,7 @@ TEST_F(MainFrameTest, NoticesFromOtherBranchesAreNotFiledWhenViewingAll) {
   dov::RouterMessageHeader header;
   header.queue_name = "NOTICE";
   header.number = 12;
-  NoticeArgs args;
+  FrameNoticeArgs args;
   args.header = &header;
   args.message = "<QelNotice Br=\"LA2\" NoticeText=\"hello\"/>";
   args.notice_text = "hello";
