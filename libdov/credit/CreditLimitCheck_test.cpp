@@ -242,11 +242,15 @@ TEST(CreditLockRankTest, LocksTakenOutOfOrderAreReported) {
     EXPECT_TRUE(CreditLockOrderAllows(interval_a));
   }
   {
+    // Locks of their own: the ranks are what is checked, and the same two
+    // locks taken both ways would be a real inversion to ThreadSanitizer.
+    CreditRankedLock other_engine(CreditLockRank::Engine);
+    CreditRankedLock other_table(CreditLockRank::AccountTable);
     dov::ScopedTraceLines trace;
     {
-      CreditLockGuard b(table_lock);
-      EXPECT_FALSE(CreditLockOrderAllows(engine_lock));
-      CreditLockGuard a(engine_lock);
+      CreditLockGuard b(other_table);
+      EXPECT_FALSE(CreditLockOrderAllows(other_engine));
+      CreditLockGuard a(other_engine);
     }
     EXPECT_TRUE(trace.Has("credit engine lock taken out of order"));
     EXPECT_TRUE(trace.Has("lock of rank 1 taken out of order"));
