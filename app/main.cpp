@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/foundation/Foundation.h"
 #include "app/station/QtStation.h"
 #include "app/ui/frame/BarApp.h"
@@ -95,9 +97,9 @@ int main(int argc, char **argv) {
             qel::CMainFrame *frame = app.Frame();
             if (!doc || !frame)
               return;
-            if (doc->IsStartupMode() && ++offscreen_ticks < limit_ticks)
+            if (doc->Router().IsStartupMode() && ++offscreen_ticks < limit_ticks)
               return;
-            if (doc->IsStartupMode()) {
+            if (doc->Router().IsStartupMode()) {
               BugOutLog(1, "QEL", __LINE__, "main() start-up mode did not end offscreen; closing");
               offscreen_failed = true;
             }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
@@ -38,7 +39,7 @@ void BM_DayOfFillsIntoPositions(benchmark::State &state) {
     FakeSecurityFacts facts;
     for (int s = 0; s < 50; ++s)
       facts.Add(Symbol(s)).mark = 10 + s;
-    doc->SetSecurityFacts(&facts);
+    doc->Side().SetSecurityFacts(&facts);
     std::vector<std::unique_ptr<BenchOrder>> orders;
     orders.reserve(kOrders);
     for (int n = 0; n < kOrders; ++n) {
@@ -75,7 +76,7 @@ void BM_LiquidityOfALargeAccount(benchmark::State &state) {
   constexpr int kSymbols = 2000;
   auto doc = std::make_unique<CBarDoc>();
   FakeSecurityFacts facts;
-  doc->SetSecurityFacts(&facts);
+  doc->Side().SetSecurityFacts(&facts);
   std::vector<std::unique_ptr<BenchOrder>> orders;
   CustomerPositionCollection &positions = doc->Positions();
   for (int s = 0; s < kSymbols; ++s) {

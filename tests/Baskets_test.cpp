@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/GroupAccounts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -37,8 +38,8 @@ protected:
       return;
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
     m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
-    m_doc->SetOrderEntryDialogs(&m_entryDialogs);
-    m_doc->SetBasketPorts({&m_dialogs, &m_book});
+    m_doc->Side().SetOrderEntryDialogs(&m_entryDialogs);
+    m_doc->Side().SetBasketPorts({&m_dialogs, &m_book});
     SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;
@@ -143,16 +144,17 @@ TEST_F(BasketsTest, ABasketGoesOutOneOrderPerLineInOrder) {
 
 TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
   auto enabled = [&](int id) {
-    for (const qel::CBarDoc::CommandEntry &e : m_doc->OrderCommandEntries())
+    for (const qel::DocumentCommandEntry &e : m_doc->Side().OrderCommandEntries())
       if (e.id == id)
         return e.enabled();
     ADD_FAILURE() << "no command " << id;
     return false;
   };
-  const int ids[] = {qel::CBarDoc::kCmdBasketOrder, qel::CBarDoc::kCmdChangeBasket, qel::CBarDoc::kCmdBasketsBackout};
+  const int ids[] = {qel::DocumentSide::kCmdBasketOrder, qel::DocumentSide::kCmdChangeBasket,
+                     qel::DocumentSide::kCmdBasketsBackout};
   for (int id : ids)
     EXPECT_TRUE(enabled(id)) << id;
-  m_doc->SetBasketPorts({});
+  m_doc->Side().SetBasketPorts({});
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
 }
@@ -161,13 +163,13 @@ TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
 // command follows only its own kind.
 TEST_F(BasketsTest, TheAccountChangeCommandsAreGreyedWithoutAGroupToMove) {
   auto enabled = [&](int id) {
-    for (const qel::CBarDoc::CommandEntry &e : m_doc->OrderCommandEntries())
+    for (const qel::DocumentCommandEntry &e : m_doc->Side().OrderCommandEntries())
       if (e.id == id)
         return e.enabled();
     ADD_FAILURE() << "no command " << id;
     return false;
   };
-  using Doc = qel::CBarDoc;
+  using Doc = qel::DocumentSide;
   const int ids[] = {Doc::kCmdChangeSpreadAccount, Doc::kCmdChangeCrossAccount, Doc::kCmdChangeBasketAccount};
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
@@ -176,7 +178,7 @@ TEST_F(BasketsTest, TheAccountChangeCommandsAreGreyedWithoutAGroupToMove) {
   groups.anySpread = [&] { return spreads; };
   groups.anyCross = [&] { return crosses; };
   groups.anyBasket = [&] { return baskets; };
-  m_doc->SetGroupAccounts(groups);
+  m_doc->Side().SetGroupAccounts(groups);
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
   const struct {
@@ -191,7 +193,7 @@ TEST_F(BasketsTest, TheAccountChangeCommandsAreGreyedWithoutAGroupToMove) {
       EXPECT_EQ(enabled(id), id == k.id) << "with " << k.id << ", command " << id;
     *k.kind = false;
   }
-  m_doc->SetGroupAccounts({});
+  m_doc->Side().SetGroupAccounts({});
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
 }

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
@@ -90,20 +92,20 @@ protected:
   // The document as the program builds it, logged on to every peer.
   void ConnectDocument() {
     m_doc = std::make_unique<qel::CBarDoc>();
-    m_doc->SetPorts(m_ports.Ports());
+    m_doc->Side().SetPorts(m_ports.Ports());
     m_doc->Session().SetTraderName(kTrader);
-    m_doc->SetLogonPassword(kPassword);
-    m_doc->UseCreditLimitProcessor();
+    m_doc->Router().SetPassword(kPassword);
+    m_doc->Side().UseCreditLimitProcessor();
     ASSERT_TRUE(m_doc->Init()) << (m_ports.notifier.questions.empty() ? "" : m_ports.notifier.questions[0].second);
     m_doc->Router().StartTimers();
-    ASSERT_TRUE(RunUntil([&] { return m_doc->GetFromServer() && m_doc->GetFromServer()->IsConnected(); }));
+    ASSERT_TRUE(RunUntil([&] { return m_doc->Router().FromServer() && m_doc->Router().FromServer()->IsConnected(); }));
     ASSERT_TRUE(RunUntil([&] { return m_router->SessionCount() == 1; }));
     m_doc->EndStartupMode();
     m_doc->ConnectQuoteServers();
-    ASSERT_TRUE(RunUntil([&] { return m_doc->StockQuoteProcessor().IsConnected(); }));
+    ASSERT_TRUE(RunUntil([&] { return m_doc->Quotes().Stock()->IsConnected(); }));
     ASSERT_NE(m_quotes->Manager().GetSession(1), nullptr);
     ASSERT_EQ(m_quotes->Manager().GetSession(1)->GetStateText(), "Connected");
-    auto *processor = dynamic_cast<qel::CCreditLimitProcessor *>(m_doc->GetCreditSession());
+    auto *processor = dynamic_cast<qel::CCreditLimitProcessor *>(m_doc->Credit().Session());
     ASSERT_NE(processor, nullptr);
     ASSERT_TRUE(testkit::WaitFor([&] { return m_credit.LoggedOnCount() == 1; }));
     ASSERT_TRUE(processor->IsWorkerRunning());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/RouterAppliers.h"
 #include "app/document/UserSession.h"
@@ -64,7 +65,7 @@ protected:
     ports.dialogs = &m_dialogs;
     ports.spreads = &m_spreads;
     ports.crosses = &m_crosses;
-    m_doc->SetOrderCommandPorts(ports);
+    m_doc->Side().SetOrderCommandPorts(ports);
     SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;

@@ -15,6 +15,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
@@ -75,21 +76,22 @@ protected:
 
   void StartDocument() {
     m_doc = std::make_unique<qel::CBarDoc>();
-    qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return m_doc.get(); });
+    qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
+                                 [this] { return m_doc.get(); });
     m_doc->Session().SetTraderName("TR1");
     m_doc->Session().SetBranch("AB");
     m_doc->Session().SetStationId("STA1");
     m_doc->Session().SetQueToView("ORDERS");
-    m_doc->SetPorts(m_ports.Ports());
-    m_doc->InstallAppliers();
-    m_doc->SetApplierPorts(m_ports.Ports());
+    m_doc->Side().SetPorts(m_ports.Ports());
+    m_doc->Side().InstallAppliers();
+    m_doc->Side().SetApplierPorts(m_ports.Ports());
     qel::RouterSettings settings;
     settings.rtrMachine = "127.0.0.1";
     settings.routerPortOffset = m_router->GetPortOffset();
     settings.insertPrinterTickets = true;
     m_doc->Router().ApplySettings(settings);
-    m_doc->SetLogonPassword("pw");
-    m_doc->CreateFromServer();
+    m_doc->Router().SetPassword("pw");
+    m_doc->Router().CreateOrderRouterClient();
     m_doc->ConfigureRouterClient();
     m_doc->Router().StartTimers();
   }
@@ -187,7 +189,8 @@ TEST_F(OrderDayTest, OrderLifeThroughSessionIntakeAndAppliersAndAgainAfterDropRe
 
   // The replay tool's path, with no session, gives it too.
   qel::CBarDoc replay;
-  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay.Foundation(); },
+                               [&replay] { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
   for (const std::string &message : m_router->TodaysBook())
     qel::FeedRouterMessage(replay, message);
@@ -221,7 +224,8 @@ TEST_F(OrderDayTest, SignedOrWideCountsFromThePeerChangeNothingOverTheSession) {
 
   // The replay tool's path reaches the same end.
   qel::CBarDoc replay;
-  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay.Foundation(); },
+                               [&replay] { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
   for (const std::string &message : m_router->TodaysBook())
     qel::FeedRouterMessage(replay, message);
@@ -280,7 +284,8 @@ TEST_F(OrderDayTest, MixedDayFileThroughTheTestRouterMatchesItsReplay) {
   std::vector<std::string> day_file;
   ASSERT_TRUE(qel::ReadDayFile(path, day_file));
   qel::CBarDoc replay;
-  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+  qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay.Foundation(); },
+                               [&replay] { return &replay; });
   qel::PrepareReplayDocument(replay, {"AB", "TR1", "STA1"});
   for (const std::string &message : day_file)
     qel::FeedRouterMessage(replay, message);
@@ -297,7 +302,8 @@ TEST(TextAdminDayTest, StopAndNothingDoneOfATextDayOrderReachTheOrder) {
   plat::SetLoop(&loop);
   {
     qel::CBarDoc replay;
-    qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay; });
+    qel::SetActiveDocumentSource([&replay]() -> qel::FoundationHost * { return &replay.Foundation(); },
+                                 [&replay] { return &replay; });
     qel::PrepareReplayDocument(replay, {"QX", "DEMO", "DEMO"});
     auto message = [](int n, char kind, const std::string &lines) {
       const std::string header = "RTR " + std::to_string(n) + " " + kind + " 121426 0930" + std::to_string(10 + n);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/RecordingApplierHooks.h"
@@ -64,8 +65,8 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    m_doc->SetOrderMessageDialogs(&m_dialogs);
-    m_doc->SetCustomerChangeSender(&m_changes);
+    m_doc->Side().SetOrderMessageDialogs(&m_dialogs);
+    m_doc->Side().SetCustomerChangeSender(&m_changes);
   }
 
   DotOrder *AddOrder(int32_t sequence, const std::string &symbol, const std::string &account, int32_t executed) {
@@ -219,10 +220,10 @@ TEST_F(OrderMessagesTest, StrategyCompletionNotice) {
 TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   FakeBasketLists known;
   known.baskets.insert({"ABC", "STA1", "AE"});
-  m_doc->SetBasketCollection(&known);
+  m_doc->Side().SetBasketCollection(&known);
   RecordingApplierHooks hooks;
   hooks.myBranches.insert("ABC");
-  m_doc->SetApplierHooks(&hooks);
+  m_doc->Side().SetApplierHooks(&hooks);
   dov::WriteIniString("Basket", "BasketID", "AC");
   dov::WriteIniString("Basket", "ListID", "NA");
   // The router replays the station's basket order AD and list order NC.
@@ -255,7 +256,7 @@ TEST_F(OrderMessagesTest, ReplayedOrdersOfTheStationMoveTheNextBasketId) {
   replay(54, "ACC1.X.AFB", "STA1");
   EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), "AF");
   EXPECT_EQ(m_doc->Desk().MainOrders().GetOrderCount(), 4);
-  m_doc->SetApplierHooks(nullptr);
+  m_doc->Side().SetApplierHooks(nullptr);
 }
 
 } // namespace

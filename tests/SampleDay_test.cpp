@@ -10,6 +10,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
@@ -78,20 +79,21 @@ TEST_F(SampleDayTest, DemoDayReplaysIntoTheExpectedOrderStates) {
   ASSERT_EQ(m_router->Start(0), 0);
 
   m_doc = std::make_unique<qel::CBarDoc>();
-  qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return m_doc.get(); });
+  qel::SetActiveDocumentSource([this]() -> qel::FoundationHost * { return &m_doc->Foundation(); },
+                               [this] { return m_doc.get(); });
   m_doc->Session().SetTraderName("DEMO");
   m_doc->Session().SetBranch("QX");
   m_doc->Session().SetStationId("DEMO");
   m_doc->Session().SetQueToView("ORDERS");
-  m_doc->SetPorts(m_ports.Ports());
-  m_doc->InstallAppliers();
-  m_doc->SetApplierPorts(m_ports.Ports());
+  m_doc->Side().SetPorts(m_ports.Ports());
+  m_doc->Side().InstallAppliers();
+  m_doc->Side().SetApplierPorts(m_ports.Ports());
   qel::RouterSettings settings;
   settings.rtrMachine = "127.0.0.1";
   settings.routerPortOffset = m_router->GetPortOffset();
   m_doc->Router().ApplySettings(settings);
-  m_doc->SetLogonPassword("demo");
-  m_doc->CreateFromServer();
+  m_doc->Router().SetPassword("demo");
+  m_doc->Router().CreateOrderRouterClient();
   m_doc->ConfigureRouterClient();
   m_doc->Router().StartTimers();
 

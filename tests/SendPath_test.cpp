@@ -15,6 +15,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"

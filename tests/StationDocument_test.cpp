@@ -12,6 +12,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/document/testing/RecordingAppliers.h"
@@ -117,10 +118,10 @@ protected:
     dov::WriteIniString("Rir", "QueToView", "QUE1");
     m_appliers = std::make_unique<qel::RecordingAppliers>();
     m_doc = std::make_unique<qel::CBarDoc>();
-    m_doc->SetPorts(m_ports.Ports());
-    m_doc->SetRouterAppliers(m_appliers.get());
+    m_doc->Side().SetPorts(m_ports.Ports());
+    m_doc->Side().SetRouterAppliers(m_appliers.get());
     m_doc->Session().SetTraderName(m_trader);
-    m_doc->SetLogonPassword(m_password);
+    m_doc->Router().SetPassword(m_password);
     ASSERT_TRUE(m_doc->Init());
     m_doc->Router().StartTimers();
   }
@@ -136,7 +137,7 @@ protected:
       keys.push_back("QUE1-" + std::to_string(n));
     return keys;
   }
-  qel::CFromServer &Client() { return *m_doc->GetFromServer(); }
+  qel::CFromServer &Client() { return *m_doc->Router().FromServer(); }
 
   testkit::StationEnv m_env;
   plat::ManualLoop m_loop;
@@ -175,8 +176,8 @@ TEST_F(StationDocumentTest, EveryMessageOnceInOrderThroughDropSwitchAndRestart) 
   ASSERT_TRUE(RunUntil([&] { return !m_router->Received().empty(); }));
   EXPECT_EQ(m_router->Received()[0].destination, "QelID");
   // Five quiet seconds after the replay end start-up mode.
-  EXPECT_TRUE(m_doc->IsStartupMode());
-  ASSERT_TRUE(RunUntil([&] { return !m_doc->IsStartupMode(); }, 10'000));
+  EXPECT_TRUE(m_doc->Router().IsStartupMode());
+  ASSERT_TRUE(RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 10'000));
 
   // The primary drops the connection. The session waits, then goes to the
   // backup, whose rewind of the day is dropped by queue and number.

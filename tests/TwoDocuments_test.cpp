@@ -9,6 +9,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/DotOrder.h"
@@ -45,15 +46,15 @@ struct TraderStation {
     doc->Session().SetBranch(branch);
     doc->Session().SetStationId("STA" + trader);
     doc->Session().SetQueToView("ORDERS");
-    doc->SetPorts(ports.Ports());
-    doc->InstallAppliers();
-    doc->SetApplierPorts(ports.Ports());
+    doc->Side().SetPorts(ports.Ports());
+    doc->Side().InstallAppliers();
+    doc->Side().SetApplierPorts(ports.Ports());
     qel::RouterSettings settings;
     settings.rtrMachine = "127.0.0.1";
     settings.routerPortOffset = router->GetPortOffset();
     doc->Router().ApplySettings(settings);
-    doc->SetLogonPassword("pw");
-    doc->CreateFromServer();
+    doc->Router().SetPassword("pw");
+    doc->Router().CreateOrderRouterClient();
     doc->ConfigureRouterClient();
     doc->Router().StartTimers();
     return true;
@@ -131,8 +132,8 @@ TEST_F(TwoDocumentsTest, EachDocumentKeepsItsOwnOrdersAndOutlivesTheOther) {
   qel::DotOrder *theirs = m_second.Orders().GetOrderAt(0);
   EXPECT_EQ(mine->GetSymbol(), "IBM");
   EXPECT_EQ(theirs->GetSymbol(), "MSFT");
-  EXPECT_EQ(mine->GetOrderData()->host, static_cast<qel::OrderHost *>(m_first.doc.get()));
-  EXPECT_EQ(theirs->GetOrderData()->host, static_cast<qel::OrderHost *>(m_second.doc.get()));
+  EXPECT_EQ(mine->GetOrderData()->host, &m_first.doc->OrderAnswers());
+  EXPECT_EQ(theirs->GetOrderData()->host, &m_second.doc->OrderAnswers());
 
   // The first document goes; the second goes on working on the same loop.
   m_first.doc.reset();

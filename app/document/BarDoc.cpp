@@ -1,4 +1,4 @@
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 
 #include <exception>
 
@@ -44,21 +44,25 @@ bool ReadShowTradesInCommGroup() { return dov::GetIniInt("Positions", "ShowTrade
 
 } // namespace
 
-CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
-    : m_modules(std::make_unique<DocumentModules>()),
-      m_factory(factory ? std::move(factory) : MakeNullDocumentFactory()), m_tables(std::make_unique<StartupTables>()),
+CBarDoc::CBarDoc(std::vector<std::unique_ptr<DocumentModule>> areas)
+    : m_state(std::make_unique<State>(*this, std::move(areas))) {}
+
+CBarDoc::~CBarDoc() = default;
+
+CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>> areas)
+    : m_doc(doc), m_modules(std::make_unique<DocumentModules>()), m_tables(std::make_unique<StartupTables>()),
       m_currencyRatios(std::make_unique<CurrencyRatios>()),
       m_encryption(std::make_unique<dov::CQelEncryptionAlgorithms>()),
       m_sessionRegistry(std::make_unique<dov::SessionRegistry>()), m_session(std::make_unique<UserSession>()),
       m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_pingRoutes(std::make_unique<PingRouteBook>()),
       m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()),
       m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
-  BuildModules();
+  BuildModules(std::move(areas));
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
   // The securities read the station's currency rules and display currency.
-  GetSecurities()->SetStation(this, this);
-  Make(DocumentComponentKind::kSprayManager); // the ping routes are m_pingRoutes
+  GetSecurities()->SetStation(m_side, m_side);
+  m_modules->RunStep("SprayManager"); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
   for (size_t n = 0; n < rows.size(); ++n) {
     ReadSettingRow(rows[n], m_settings);
@@ -68,32 +72,33 @@ CBarDoc::CBarDoc(std::unique_ptr<DocumentFactory> factory)
       // The store opens itself when made; a second Open() only answers false.
       if (!m_pPrintedTickets->IsOpen())
         BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::CBarDoc() Cannot open the router message store");
-      Make(DocumentComponentKind::kStockLocates);
+      m_modules->RunStep("StockLocates");
     } else if (key == "FilesDirectory") {
-      Make(DocumentComponentKind::kTimeAndSalesProcessor); // the processor is the quote module's
-      Make(DocumentComponentKind::kMasterSlaveManager);
-      Make(DocumentComponentKind::kRtdManager);
-      Make(DocumentComponentKind::kCreditSessionHelper);
+      m_modules->RunStep("TimeAndSalesProcessor"); // the processor is the quote module's
+      m_modules->RunStep("MasterSlaveManager");
+      m_modules->RunStep("RtdManager");
+      m_modules->RunStep("CreditSessionHelper");
     } else if (key == "UseIntegratedCharting") {
-      Make(DocumentComponentKind::kChartWindowList);
+      m_modules->RunStep("ChartWindowList");
     }
   }
   m_session->SetConfiguredSkew(m_settings.timeSkew);
   ConfigureSendPath();
   // The credit percentage reaches the client credit check with the credit
   // session helper; the option positions come with their rate stores.
-  if (DocumentComponent *helper = Component(DocumentComponentKind::kCreditSessionHelper))
-    helper->Configure("CreditLimitPercent", std::to_string(m_settings.creditLimitPercent));
+  m_modules->RunStep("CreditSessionHelper.CreditLimitPercent", std::to_string(m_settings.creditLimitPercent));
   m_rates = std::make_unique<RateStores>();
   m_rates->StartPolling(static_cast<time_t>(plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime())));
-  Make(DocumentComponentKind::kOptionPositions);
+  m_modules->RunStep("OptionPositions");
 }
 
 // The start-up order; teardown runs it backwards (DocumentModules). Each
 // module finds in the context only the modules above it.
-void CBarDoc::BuildModules() {
-  m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*this)));
-  m_modules->Add(std::make_unique<DocumentSide>(*this));
+void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> areas) {
+  auto side = std::make_unique<DocumentSide>(*this); // the order desk's host
+  m_side = side.get();
+  m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*m_side)));
+  m_modules->Add(std::move(side));
   m_quotes = &m_modules->Add(std::make_unique<QuoteProcessorsModule>());
   m_positionsModule = &m_modules->Add(MakePositionsModule());
   m_sendPath = &m_modules->Add(MakeSendPathModule());
@@ -105,9 +110,12 @@ void CBarDoc::BuildModules() {
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(LimitSettings::Load(), OrderCommandSettings::Load()));
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(OrderMessageSettings::Load()));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(BasketSendSettings::Load()));
+  // The areas that land later, in the program's order.
+  for (std::unique_ptr<DocumentModule> &area : areas)
+    m_modules->Add(std::move(area));
 }
 
-CBarDoc::~CBarDoc() {
+CBarDoc::State::~State() {
   // Saves, closes the sessions and windows and frees the owned objects in
   // their order (BarDocTeardown.cpp); the ratios go back to their file.
   TearDown();
@@ -116,32 +124,22 @@ CBarDoc::~CBarDoc() {
   m_quotes->TearDown();
 }
 
-DocumentComponent *CBarDoc::Make(DocumentComponentKind kind) {
-  auto &slot = m_components[static_cast<size_t>(kind)];
-  slot = m_factory->Create(kind, *this);
-  return slot.get();
-}
+double CBarDoc::State::LookupCurrencyRatio(const std::string &code) const { return m_currencyRatios->Lookup(code); }
 
-DocumentComponent *CBarDoc::Component(DocumentComponentKind kind) const {
-  return m_components[static_cast<size_t>(kind)].get();
-}
-
-double CBarDoc::LookupCurrencyRatio(const std::string &code) const { return m_currencyRatios->Lookup(code); }
-
-void CBarDoc::SetSecurities(std::unique_ptr<Securities> securities) {
+void CBarDoc::State::SetSecurities(std::unique_ptr<Securities> securities) {
   m_quotes->SetSecurities(std::move(securities));
   // A collection put in later reads the station's currency rules too.
   if (Securities *collection = GetSecurities())
-    collection->SetStation(this, this);
+    collection->SetStation(m_side, m_side);
 }
 
-void CBarDoc::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }
+void CBarDoc::State::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }
 
 // --- foundation: server-pushed settings updates ---
 
-void CBarDoc::CreateQelIniUpdater() { m_pQelIniUpdater = std::make_unique<QelIniUpdater>(this); }
+void CBarDoc::State::CreateQelIniUpdater() { m_pQelIniUpdater = std::make_unique<QelIniUpdater>(m_side); }
 
-bool CBarDoc::DispatchQelIniMessage(const std::string &message) {
+bool CBarDoc::State::DispatchQelIniMessage(const std::string &message) {
   if (!IsQelIniMessage(message))
     return false;
   if (!m_pQelIniUpdater) {
@@ -161,64 +159,142 @@ bool CBarDoc::DispatchQelIniMessage(const std::string &message) {
 
 // --- What the foundation asks
 
-std::string CBarDoc::GetStationId() const { return m_session->GetStationId(); }
-std::string CBarDoc::GetBranch() const { return m_session->GetBranch(); }
-std::string CBarDoc::GetTraderName() const { return m_session->GetTraderName(); }
-std::string CBarDoc::GetQueToView() const { return m_session->GetQueToView(); }
-std::string CBarDoc::GetSharedText() const { return m_session->GetSharedText(); }
-int64_t CBarDoc::GetClockSkew() const { return m_session->GetClockSkew(); }
+std::string CBarDoc::State::GetStationId() const { return m_session->GetStationId(); }
+std::string CBarDoc::State::GetBranch() const { return m_session->GetBranch(); }
+std::string CBarDoc::State::GetTraderName() const { return m_session->GetTraderName(); }
+std::string CBarDoc::State::GetQueToView() const { return m_session->GetQueToView(); }
+std::string CBarDoc::State::GetSharedText() const { return m_session->GetSharedText(); }
+int64_t CBarDoc::State::GetClockSkew() const { return m_session->GetClockSkew(); }
 
-bool CBarDoc::IsKnownFxPair(const std::string &text) const { return IsUsdBaseCurrencyText(m_usdBaseCurrencies, text); }
+bool CBarDoc::State::IsKnownFxPair(const std::string &text) const {
+  return IsUsdBaseCurrencyText(m_usdBaseCurrencies, text);
+}
 
-bool CBarDoc::IsPingRouteOrderIdInUse(const std::string &id) const { return m_pingRoutes->IsOrderIdInUse(id); }
-void CBarDoc::AddPingRouteOrderId(const std::string &id) { m_pingRoutes->AddOrderId(id); }
+bool CBarDoc::State::IsPingRouteOrderIdInUse(const std::string &id) const { return m_pingRoutes->IsOrderIdInUse(id); }
+void CBarDoc::State::AddPingRouteOrderId(const std::string &id) { m_pingRoutes->AddOrderId(id); }
 
-const std::vector<std::string> *CBarDoc::FindPingRouteDestinations(const std::string &name) const {
+const std::vector<std::string> *CBarDoc::State::FindPingRouteDestinations(const std::string &name) const {
   const PingRoute *route = m_pingRoutes->FindPingRoute(name);
   return route ? &route->destinations : nullptr;
 }
 
-bool CBarDoc::IsKnownRoute(const std::string &route) const { return m_pingRoutes->IsKnownRoute(route); }
-bool CBarDoc::IsPingOrderTracked(const std::string &groupId) const {
+bool CBarDoc::State::IsKnownRoute(const std::string &route) const { return m_pingRoutes->IsKnownRoute(route); }
+bool CBarDoc::State::IsPingOrderTracked(const std::string &groupId) const {
   return m_pingRoutes->FindOrder(groupId) != nullptr;
 }
-bool CBarDoc::IsCrossTracked(const std::string &crossKey) const { return m_pendingCrosses->Find(crossKey) != nullptr; }
-CurrencyQuotes *CBarDoc::GetCurrencyQuotes() { return m_quotes->GetCurrencyQuotes(); }
+bool CBarDoc::State::IsCrossTracked(const std::string &crossKey) const {
+  return m_pendingCrosses->Find(crossKey) != nullptr;
+}
+CurrencyQuotes *CBarDoc::State::GetCurrencyQuotes() { return m_quotes->GetCurrencyQuotes(); }
 
 // --- What the orders ask
 
-void CBarDoc::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
-                                  dov::ZovevReport *report) {
+void CBarDoc::State::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
+                                         dov::ZovevReport *report) {
   qel::FillOptionExpiryDay(GetSecurities(), order, record, admin, report);
 }
 
-void CBarDoc::OnOrderQuantityChange(DotOrder *order, int32_t change) {
+void CBarDoc::State::OnOrderQuantityChange(DotOrder *order, int32_t change) {
   if (m_orderHooks && order)
     m_orderHooks->OnOrderQuantityChange(*order, change);
 }
 
-void CBarDoc::OnOrderCancelledChange(DotOrder *order, int32_t change) {
+void CBarDoc::State::OnOrderCancelledChange(DotOrder *order, int32_t change) {
   if (m_orderHooks && order)
     m_orderHooks->OnOrderCancelledChange(*order, change);
 }
 
-bool CBarDoc::IsExecutionOnlyAccount(const std::string &branch) const {
+bool CBarDoc::State::IsExecutionOnlyAccount(const std::string &branch) const {
   return m_orderHooks && m_orderHooks->IsExecutionOnlyAccount(branch);
 }
 
-void CBarDoc::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
+void CBarDoc::State::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
   if (m_orderHooks && order)
     m_orderHooks->MoveOrderExposure(*order, account, replacing);
 }
 
-bool CBarDoc::IsKnownAccount(const std::string &account) const {
+bool CBarDoc::State::IsKnownAccount(const std::string &account) const {
   return m_orderHooks && m_orderHooks->IsKnownAccount(account);
 }
 
 // --- The document accessor
 
-CBarDoc *GetBarDoc() { return dynamic_cast<CBarDoc *>(GetDocHost()); }
+CBarDoc *GetBarDoc() { return GetRegisteredDocument(); }
 
-CBarDoc *GetActiveBarDoc() { return dynamic_cast<CBarDoc *>(GetActiveDocHost()); }
+CBarDoc *GetActiveBarDoc() { return GetActiveRegisteredDocument(); }
+
+// --- the facade's modules and parts
+
+bool CBarDoc::Init() { return m_state->Init(); }
+bool CBarDoc::InitFromDebugFile(const std::string &path, long *replayed) {
+  return m_state->InitFromDebugFile(path, replayed);
+}
+DocumentModules &CBarDoc::Modules() { return *m_state->m_modules; }
+DocumentSide &CBarDoc::Side() { return *m_state->m_side; }
+FoundationHost &CBarDoc::Foundation() { return *m_state->m_side; }
+OrderHost &CBarDoc::OrderAnswers() { return *m_state->m_side; }
+const QuoteEntitlements &CBarDoc::Entitlements() const { return *m_state->m_side; }
+OrderDesk &CBarDoc::Desk() { return *m_state->m_orderDesk; }
+DocumentRouter &CBarDoc::Router() { return m_state->Router(); }
+OrderAppliers &CBarDoc::Appliers() { return m_state->Appliers(); }
+QuoteProcessorsModule &CBarDoc::Quotes() { return *m_state->m_quotes; }
+CustomersModule &CBarDoc::Customers() { return *m_state->m_customers; }
+CreditSessionModule &CBarDoc::Credit() { return *m_state->m_credit; }
+OrderTransmission &CBarDoc::Transmission() { return m_state->Transmission(); }
+SendPathState &CBarDoc::SendState() { return m_state->SendState(); }
+CustomerPositionCollection &CBarDoc::Positions() { return m_state->Positions(); }
+AccountChecks &CBarDoc::Checks() { return m_state->Checks(); }
+OrderCommands &CBarDoc::Commands() { return m_state->Commands(); }
+OrderMessages &CBarDoc::Messages() { return m_state->Messages(); }
+BasketSends &CBarDoc::Baskets() { return m_state->Baskets(); }
+UserSession &CBarDoc::Session() { return *m_state->m_session; }
+const UserSession &CBarDoc::Session() const { return *m_state->m_session; }
+const DocumentSettings &CBarDoc::Settings() const { return m_state->m_settings; }
+const DocumentConnection &CBarDoc::Connection() const { return m_state->m_connection; }
+const DocumentPorts &CBarDoc::Ports() const { return m_state->m_ports; }
+StartupTables &CBarDoc::Tables() { return *m_state->m_tables; }
+const StartupTables &CBarDoc::Tables() const { return *m_state->m_tables; }
+QuoteDisplaySettings &CBarDoc::QuoteDisplay() { return *m_state->m_quoteDisplay; }
+PingRouteBook &CBarDoc::PingRoutes() { return *m_state->m_pingRoutes; }
+const PingRouteTable &CBarDoc::PingRouteConfig() const { return m_state->PingRouteConfig(); }
+PendingCrossBook &CBarDoc::PendingCrosses() { return *m_state->m_pendingCrosses; }
+
+// --- the facade's operations
+
+std::string CBarDoc::GetBranch() const { return m_state->GetBranch(); }
+bool CBarDoc::IsKnownFxPair(const std::string &text) const { return m_state->IsKnownFxPair(text); }
+void CBarDoc::OnOrderQuantityChange(DotOrder *order, int32_t change) { m_state->OnOrderQuantityChange(order, change); }
+void CBarDoc::OnOrderCancelledChange(DotOrder *order, int32_t change) {
+  m_state->OnOrderCancelledChange(order, change);
+}
+bool CBarDoc::IsExecutionOnlyAccount(const std::string &branch) const {
+  return m_state->IsExecutionOnlyAccount(branch);
+}
+void CBarDoc::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
+  m_state->MoveOrderExposure(order, account, replacing);
+}
+bool CBarDoc::IsKnownAccount(const std::string &account) const { return m_state->IsKnownAccount(account); }
+void CBarDoc::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
+                                  dov::ZovevReport *report) {
+  m_state->FillOptionExpiryDay(order, record, admin, report);
+}
+
+// --- accounts, symbols and ping routes
+
+void CBarDoc::AddToSymbolHistory(const std::string &symbol, bool forced) {
+  m_state->AddToSymbolHistory(symbol, forced);
+}
+void CBarDoc::AddCustomerChoice(const std::string &account, bool remove) {
+  m_state->AddCustomerChoice(account, remove);
+}
+void CBarDoc::AddCustomerToLists(const std::string &account, bool forced) {
+  m_state->AddCustomerToLists(account, forced);
+}
+std::string CBarDoc::GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const {
+  return m_state->GetDefaultAccountForSymbol(symbol, optionFlag);
+}
+void CBarDoc::UpdateOutQueues(const std::string &line) { m_state->UpdateOutQueues(line); }
+void CBarDoc::LoadPingRouteConfig() { m_state->LoadPingRouteConfig(); }
+void CBarDoc::InitPingRoutes() { m_state->InitPingRoutes(); }
 
 } // namespace qel

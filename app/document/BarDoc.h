@@ -1,360 +1,140 @@
 #pragma once
-// The document: the hub of a session. It composes the per-area modules (the
-// user's session, quote display, securities, ping routes, crosses, the
-// hooks of the areas that follow orders) and answers the lower areas through
-// the host interfaces they own; its own operations forward to the module
-// that does the work. It grows with the station.
+// The document, the composition root of a session: it builds the modules in
+// one written order and forwards each operation to the module that does it.
+// What the program hands it, and its host roles, are DocumentSide's.
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/document/DocumentFactory.h"
-#include "app/document/DocumentNetNotices.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/WindowLayout.h"
-#include "app/foundation/FoundationHost.h"
-#include "app/marketdata/securities/Securities.h"
-#include "app/orders/OrderHost.h"
-#include "app/orders/transmission/OrderTransmission.h"
-#include "libdov/dialect/OrderText.h"
-#include "platform/core/Types.h"
-
 namespace dov {
-class CreditCheckBatch;
-struct ZovevAdmin;
-struct ZovevReport;
-class CQelEncryptionAlgorithms;
-class SessionRegistry;
 struct RouterMessageHeader;
+struct ZovevAdmin;
+struct ZovevOrder;
+struct ZovevReport;
 } // namespace dov
 
 namespace qel {
 
-class CDataFileStore;
-class CFromServer;
-class DocumentModules;
-class ModuleContext;
-class OrderDesk;
-class CurrencyRatios;
-class RateStores;
-struct StartupTables;
-
 class AccountChecks;
-class PositionsModule;
-class SendPathModule;
-class TransmissionHost;
-struct PingRoute;
-class CurrencyQuotes;
-class DialogServices;
-class MyWindowClass;
-class OrderDocumentHooks;
+class BasketSends;
+class CreditSessionModule;
+class CustomerPositionCollection;
+class CustomersModule;
+class DocumentModule;
+class DocumentModules;
+class DocumentRouter;
+class DocumentSide;
+class DotOrder;
+class FoundationHost;
+class NewOrderRequest;
+class OrderAppliers;
+class OrderCommands;
+class OrderDesk;
+class OrderHost;
+class OrderMessages;
+class OrderTransmission;
 class PendingCrossBook;
 class PingRouteBook;
 class PingRouteTable;
-class QelIniUpdater;
 class QuoteDisplaySettings;
-class UserSession;
-// router intake
-class CFromServer;
-class DocumentRouter;
-class RouterAppliers;
-struct DocumentPorts;
-struct RouterSettings;
-struct RouterTraceRecord;
-// appliers
-class ApplierHooks;
-class OrderAppliers;
-struct ApplierSettings;
-struct OrderGroupHooks;
-struct CustomerRecord;
-// customers
-class AccountSymbolIndex;
-class CreditCheckBatchQueue;
-class CreditCustomers;
-class CreditLimitSession;
-class CustomerListHooks;
-class Security;
-class StartingPositions;
-struct GroupAccounts;
-struct NoticeArgs;
-struct TraderRights;
-// order messages
-class BasketCollection;
-class CustomerChangeSender;
-class LiztCollection;
-class OrderMessageDialogs;
-class OrderMessages;
+class QuoteEntitlements;
+class QuoteProcessorsModule;
 class Strategy;
 class StrategyParent;
-class TransmissionHost;
-// commands, order messages and baskets
-class BasketSends;
-class BatchCreditChecker;
-class OrderCommandHost;
-class OrderCommands;
-enum class BasketCreditCaller;
+class UserSession;
 enum class CancelOutcome;
-struct BasketCreditVerdict;
-struct BasketPorts;
-struct OrderCommandPorts;
+struct CustomerRecord;
+struct DocumentConnection;
+struct DocumentPorts;
+struct DocumentSettings;
+struct NoticeArgs;
+struct OrderData;
+struct PingRoute;
+struct PreassignedStrategy;
+struct RouterTraceRecord;
+struct SendPathState;
+struct SendRequest;
+struct StartupTables;
 struct TextOrderArgs;
-// quotes
-class CStockQuoteProcessor;
-class COptionFutureQuoteProcessor;
-class CTimeAndSalesProcessor;
-struct FeedWalkState;
-using TimeAndSalesConnectState = FeedWalkState;
-// modules
-class BasketsModule;
-class QuoteProcessorsModule;
-class CommandsModule;
-class CreditSessionModule;
-class CustomersModule;
-class DocumentTimersModule;
-class OrderMessagesModule;
-struct DocumentTimerClients;
 
-// What the stock quote feed asks of the areas that follow quotes: the pairs
-// collection (paused when the quote machine stays away) and the open
-// point-and-click windows (subscribing their symbols again after a move to
-// another machine).
-class QuoteFeedClients {
+class CBarDoc {
 public:
-  virtual ~QuoteFeedClients() = default;
-  virtual int CountActivePairs() const = 0;
-  virtual void PauseAllPairs() = 0;
-  virtual void ResubscribePointAndClickWindows() = 0;
-};
-
-class CBarDoc : public FoundationHost, public OrderHost, public QuoteEntitlements {
-  // The first member: made first, gone last, as everything else may hold
-  // what the modules own.
-  std::unique_ptr<DocumentModules> m_modules;
-
-public:
-  // Reads the settings that need no logon and makes the objects that need
-  // none. Null factory: the program's (null components until their areas
-  // land).
-  explicit CBarDoc(std::unique_ptr<DocumentFactory> factory = nullptr);
-  ~CBarDoc() override;
+  // Reads the settings that need no logon and builds the modules; the areas
+  // that land later hand theirs in (added after the document's own).
+  explicit CBarDoc(std::vector<std::unique_ptr<DocumentModule>> areas = {});
+  ~CBarDoc();
   CBarDoc(const CBarDoc &) = delete;
   CBarDoc &operator=(const CBarDoc &) = delete;
-
-  // --- settings: read once at construction and initialisation ---
-  const DocumentSettings &Settings() const { return m_settings; }
-  const DocumentConnection &Connection() const { return m_connection; }
-
-  // --- initialisation ---
-  // What the program hands the document before Init: its ports (each may
-  // stay null headless) and the logon facts.
-  // The ports reach the appliers too.
-  void SetPorts(const DocumentPorts &ports);
-  const DocumentPorts &Ports() const { return m_ports; }
-  void SetOptionsOnly(bool on) { m_bOptionsOnly = on; }
-  bool IsOptionsOnly() const { return m_bOptionsOnly; }
-  // The second half of start-up, after the logon dialog: identity, day
-  // counters, connection settings, the questions for what is missing, the
-  // start-up tables, the collections and managers, then the order router
-  // logon. False when the program is to close (the refused branch, or the
-  // user cancelled a question); the close message is then posted.
+  // The second half of start-up, after the logon dialog; false when the
+  // program is to close (the close message is then posted).
   bool Init();
+  bool InitFromDebugFile(const std::string &path, long *replayed = nullptr);
 
-  // --- objects made at construction and initialisation ---
-  // The modules in their start-up order.
-  DocumentModules &Modules() { return *m_modules; }
-  // The document's order collections and notices.
-  OrderDesk &Desk() { return *m_orderDesk; }
-  DocumentComponent *Component(DocumentComponentKind kind) const;
-  StartupTables &Tables() { return *m_tables; }
-  const StartupTables &Tables() const { return *m_tables; }
-  CurrencyRatios &CurrencyRatioStore() { return *m_currencyRatios; }
-  // The currency's ratio to the dollar; 0 when not known.
-  double LookupCurrencyRatio(const std::string &code) const;
-  // The option analytics' rate stores (made with the option positions).
-  RateStores *Rates() { return m_rates.get(); }
-  // The session's store of router message texts.
-  CDataFileStore *PrintedTickets() { return m_pPrintedTickets.get(); }
-  dov::CQelEncryptionAlgorithms &Encryption() { return *m_encryption; }
-  // Window and buffer defaults of every router session the document makes.
-  dov::SessionRegistry &Sessions() { return *m_sessionRegistry; }
-  const dov::OrderTextOptions &OrderTextOptions() const { return m_orderTextOptions; }
-  // Option months with their day in order texts (the "OSI" format).
-  void SetOptionSymbologyNewFormat(bool on) { m_orderTextOptions.option_month_with_day = on; }
+  // --- the modules, in start-up order, and what they own
+  DocumentModules &Modules();
+  DocumentSide &Side();
+  FoundationHost &Foundation();
+  OrderHost &OrderAnswers();
+  const QuoteEntitlements &Entitlements() const;
+  OrderDesk &Desk();
+  DocumentRouter &Router();
+  OrderAppliers &Appliers();
+  QuoteProcessorsModule &Quotes();
+  CustomersModule &Customers();
+  CreditSessionModule &Credit();
+  OrderTransmission &Transmission();
+  SendPathState &SendState();
+  CustomerPositionCollection &Positions();
+  AccountChecks &Checks();
+  OrderCommands &Commands();
+  OrderMessages &Messages();
+  BasketSends &Baskets();
+  UserSession &Session();
+  const UserSession &Session() const;
+  const DocumentSettings &Settings() const;
+  const DocumentConnection &Connection() const;
+  const DocumentPorts &Ports() const;
+  StartupTables &Tables();
+  const StartupTables &Tables() const;
+  QuoteDisplaySettings &QuoteDisplay();
+  PingRouteBook &PingRoutes();
+  const PingRouteTable &PingRouteConfig() const;
+  PendingCrossBook &PendingCrosses();
 
-  // --- accounts and symbols ---
-  // The recent-symbol list, bounded by "StockListMax".
+  // --- accounts, symbols and the order host's questions (BarDoc.cpp)
   void AddToSymbolHistory(const std::string &symbol, bool forced);
   void AddCustomerChoice(const std::string &account, bool remove);
-  // The trader's accounts and those forced in.
   void AddCustomerToLists(const std::string &account, bool forced);
-  // The symbol's account in "DefaultCustomerOverrides", else the default
-  // option account (option flag 1), the FX account for a currency, or the
-  // default account.
   std::string GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const;
-  // An out-queue line ("OUTQ_LCL_MSG branch route queue") for the
-  // destination tables.
   void UpdateOutQueues(const std::string &line);
-
-  // --- modules ---
-  UserSession &Session() { return *m_session; }
-  const UserSession &Session() const { return *m_session; }
-  QuoteDisplaySettings &QuoteDisplay() { return *m_quoteDisplay; }
-  PingRouteBook &PingRoutes() { return *m_pingRoutes; }
-  // The configured ping routes as the ping-route senders read them.
-  const PingRouteTable &PingRouteConfig() const;
-  // Reads the ping routes from the settings and offers their "Ping-" route
-  // names (the routes settings page calls it again after a change).
   void LoadPingRouteConfig();
-  // Initialisation's step: the ping routes, then the spray routes.
   void InitPingRoutes();
-  PendingCrossBook &PendingCrosses() { return *m_pendingCrosses; }
-  // The class the run's hidden windows share.
-  MyWindowClass &HiddenWindowClass() { return *m_windowClass; }
-  // The document's securities collection, made with it; tests may put
-  // another in its place (the stock quote processor follows it).
-  void SetSecurities(std::unique_ptr<Securities> securities);
-  CStockQuoteProcessor &StockQuoteProcessor();
-  QuoteProcessorsModule &Quotes() { return *m_quotes; }
-  // Installed by the pairs and window areas (not owned; null: no pairs, no
-  // windows).
-  void SetQuoteFeedClients(QuoteFeedClients *clients) { m_quoteFeedClients = clients; }
-  // Installed by the areas that follow orders (positions, conditional orders,
-  // account rules); without them nothing moves and no account is
-  // execution-only or known.
-  void SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks);
-  // Installed by the parent-order manager (not owned).
-  void SetParentOrderAccess(ParentOrderAccess *access) { m_parentAccess = access; }
-  // Installed by the window layer (not owned).
-  void SetDialogs(DialogServices *dialogs) { m_dialogs = dialogs; }
+  std::string GetBranch() const;
+  bool IsKnownFxPair(const std::string &text) const;
+  void OnOrderQuantityChange(DotOrder *order, int32_t change);
+  void OnOrderCancelledChange(DotOrder *order, int32_t change);
+  bool IsExecutionOnlyAccount(const std::string &branch) const;
+  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing);
+  bool IsKnownAccount(const std::string &account) const;
+  void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin, dov::ZovevReport *report);
 
-  // --- foundation: server-pushed settings updates ---
-  // Made after logon; freed with the document.
-  void CreateQelIniUpdater();
-  QelIniUpdater *GetQelIniUpdater() { return m_pQelIniUpdater.get(); }
-  // The settings-update branch of the router message dispatch: a message whose
-  // first seven characters are "<QelIni" in any letter case goes to the
-  // updater and true is returned; any other message is left to the caller.
-  bool DispatchQelIniMessage(const std::string &message);
-
-  // --- FoundationHost ---
-  std::string GetStationId() const override;
-  std::string GetBranch() const override;
-  std::string GetTraderName() const override;
-  std::string GetQueToView() const override;
-  std::string GetSharedText() const override;
-  int64_t GetClockSkew() const override;
-  // True when the currency, or the currency of a "USD/XXX" pair or of a
-  // longer text's first three letters, is quoted with the dollar second.
-  bool IsKnownFxPair(const std::string &text) const override;
-  bool IsPingRouteOrderIdInUse(const std::string &id) const override;
-  void AddPingRouteOrderId(const std::string &id) override;
-  const std::vector<std::string> *FindPingRouteDestinations(const std::string &name) const override;
-  bool IsKnownRoute(const std::string &route) const override;
-  bool IsPingOrderTracked(const std::string &groupId) const override;
-  bool IsCrossTracked(const std::string &crossKey) const override;
-  CurrencyQuotes *GetCurrencyQuotes() override;
-  DialogServices *GetDialogs() override { return m_dialogs; }
-
-  // --- OrderHost ---
-  void OnOrderQuantityChange(DotOrder *order, int32_t change) override;
-  void OnOrderCancelledChange(DotOrder *order, int32_t change) override;
-  bool IsExecutionOnlyAccount(const std::string &branch) const override;
-  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) override;
-  bool IsKnownAccount(const std::string &account) const override;
-  Securities *GetSecurities() override;
-  // The station's orders always show plain price texts.
-  bool UsesPlainPrices() const override { return true; }
-  void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
-                           dov::ZovevReport *report) override;
-  ParentOrderAccess *GetParentOrderAccess() override { return m_parentAccess; }
-
-  // --- quotes ---
-  // Connects the quote processors of the feeds the user shows; nothing
-  // connects while no quote machine is configured.
+  // --- quotes (BarDocQuotes.cpp)
   void ConnectQuoteServers();
-  void DisconnectQuotes();
-  // A "<QuoteAuth" message: the letters of the first "User" that names this
-  // branch and trader (or neither).
-  void OnQuoteAuthMessage(std::string_view text);
-  // The router's quote authorisation letters; when an entitlement changed
-  // the securities refused before are subscribed again. True on a change.
-  bool ApplyQuoteAuthorization(const std::string &letters);
-  // On every tick of the 250-ms timer.
-  void TickSecurities();
 
-  // --- what the quote processors read of the document (the stock, option
-  // and time-and-sales hosts the Document module offers them) ---
-  std::vector<std::string> GetQuoteMachines() const;
-  int GetStockQuotePort() const;
-  std::string GetTraderId() const;
-  bool HasFirstRouterMessage() const;
-  int CountActivePairs() const;
-  void PauseAllPairs();
-  void ResubscribePointAndClickWindows();
-  int GetOptionQuotePort() const;
-  void RefreshOptionWindows();
-  // Made at Init when an option, currency or index feed is shown; null
-  // otherwise.
-  COptionFutureQuoteProcessor *OptionQuoteProcessor();
-  // Closes it and takes it off the collection (teardown; idempotent).
-  void DropOptionQuoteProcessor();
-  int GetTimeAndSalesPort() const;
-  TimeAndSalesConnectState &GetTimeAndSalesConnectState();
-  void RequeryTimeAndSalesWindows();
-  // The document's time-and-sales service, made with the document.
-  CTimeAndSalesProcessor *TimeAndSalesProcessor();
-
-  // --- QuoteEntitlements (over the quote display record) ---
-  bool IsOn(QuoteService service) const override;
-  bool IsShown(QuoteService service) const override;
-
-  // --- router intake ---
-  // The order and desk book routers: clients, logon, the intake of every
-  // message, the message store, start-up mode and the timers that watch the
-  // sessions (DocumentRouter, a module made with the document).
-  DocumentRouter &Router();
-  // The applier entry points; null puts back the document's own.
-  void SetRouterAppliers(RouterAppliers *appliers);
-  // Whether appliers were set from outside (or the document's own installed).
-  bool AreRouterAppliersChosen() const;
-  // The router settings from the document's settings and start-up tables.
-  RouterSettings MakeRouterSettings() const;
-  // The password of the next order router logon (memory only).
-  void SetLogonPassword(std::string password);
-  // Creates m_pFromServer; ConfigureRouterClient gives it its servers and
-  // opens the session.
-  CFromServer *CreateFromServer();
-  CFromServer *GetFromServer();
+  // --- router intake (BarDocRouter.cpp)
   void ConfigureRouterClient();
   void LogonToBookRtr();
   void OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key);
   void OnBookData(std::string_view message, const dov::RouterMessageHeader &header);
   void DisconnectAll(bool logOffOrderRouter);
-  // The main frame took the acknowledgement message of the current order
-  // router message.
-  void AckRouterMessage();
   void OnTimer(uintptr_t id);
   void EndStartupMode();
-  bool IsStartupMode();
   std::unique_ptr<RouterTraceRecord> TraceRouterMessage(std::string_view text, char kind,
                                                         const dov::RouterMessageHeader *header);
-  // --- end router intake ---
-  // --- order transmission ---
-  // The send path and its senders (the send path module's).
-  OrderTransmission &Transmission();
-  // What the router and the settings told the send path.
-  SendPathState &SendState();
-  // The order-router session (not owned; null: orders cannot leave).
-  void SetOrderRouter(OrderRouterLink *router);
-  // The order-entry dialogs (not owned; null: every dialog is cancelled).
-  void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
-  // The security snapshots; by default read from the securities collection.
-  void SetSecurityFacts(SecurityFactsSource *facts);
+
+  // --- the send path and positions (BarDocTransmission.cpp)
   int SendMessageToRouter(SendRequest args);
   bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
                              const std::string &destination, DotOrder *original, bool modification,
@@ -374,263 +154,52 @@ public:
                               std::string &boothMessage);
   void AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
                                        const std::string &branch, const std::string &customer);
-  // The positions of the accounts and groups, and what moves them.
-  CustomerPositionCollection &Positions();
   void UpdatePositionWindows(DotOrder *order, const char *secondAccount = nullptr);
   void MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity);
-  // The windows that show accounts (not owned; null: nothing is refreshed).
-  void SetPositionWindows(PositionWindows *windows);
-  // --- end of order transmission ---
 
-  // --- appliers ---
-  // The appliers of router messages (orders, reports, admins, rejects, the
-  // order dialect), a module made with the document; InstallAppliers makes
-  // them the router intake's entry points.
-  OrderAppliers &Appliers();
-  void InstallAppliers();
-  // The areas that follow orders (not owned; null puts back the null hooks).
-  void SetApplierHooks(ApplierHooks *hooks);
-  void SetApplierPorts(const DocumentPorts &ports);
-  // The areas that work groups of orders (not owned). A null ping-route hook
-  // or cross desk puts back the document's own (its ping-route orders and
-  // crosses, no desk book); no pre-assigned lookup: the send path's table.
-  void SetOrderGroupHooks(const OrderGroupHooks &hooks);
-  // What the appliers take of the document's settings and start-up tables,
-  // as read so far.
-  ApplierSettings ReadApplierSettings() const;
+  // --- appliers (BarDocAppliers.cpp)
   void ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header);
   bool IsRecentMessage(const dov::RouterMessageHeader *header, int minutes);
   void PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title);
   void SendNotice(const std::string &text, int errorLevel);
-  // The one notice of the station (every attribute); false when not sent.
   bool SendNotice(const NoticeArgs &args);
-  // Through the send path's router link (the document's own client when
-  // none was set); false when not sent.
-  bool SendToOrderRouter(const std::string &destination, char type, const std::string &text);
   CustomerRecord *FindKtwCustomer(const std::string &account);
   CustomerRecord *FindOrAddKtwCustomer(const std::string &account);
-  // The router queue of an order's route, symbol and kind (empty for none).
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
                                  bool child, bool pair, bool spread);
-  // The listing exchange of a stock; asks the user (the primary-exchange
-  // question, through the notifier) when nobody knows it.
   char GetPrimaryExchange(const std::string &route, const std::string &symbol);
 
-private:
-  // Hands the appliers the settings once more (initialisation read more).
-  void RefreshApplierSettings();
-  struct AppliersPart;
-  void AddAppliersModule();
-  // The customer, credit and position element rows (BarDocCustomers.cpp).
-  void AddCustomerElements(ModuleContext &context);
-  AppliersPart *m_appliersPart = nullptr;   // in m_modules
-  OrderAppliers *m_orderAppliers = nullptr; // in m_appliersPart
-
-public:
-  // --- end appliers ---
-
-  // --- customers, starting positions, trader rights, credit session ---
-  // The trader's customer lists, starting positions and manual adjustments.
+  // --- customers, rights and the credit session (BarDocCustomers.cpp)
   void OnTraderCustomerListMessage(std::string_view line);
   int ParseStartingPosition(std::string_view text);
   bool AdjustCustomerPosition(const std::string &account, const std::string &symbol, const std::string &quantity,
                               const std::string &price);
-  void AddAccountSymbol(const std::string &account, const std::string &symbol);
-  AccountSymbolIndex &AccountSymbols();
-  StartingPositions &StartPositions();
-  // A start-of-day entry that waits for its security's price (timer 123).
-  void AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity);
   void AddCustomerToWindows(const std::string &account);
-  // Makes the symbol's security the main window's (found or added, the frame
-  // listening to it instead of the previous one).
   void SetCurrentSecurity(const std::string &symbol);
-  Security *GetCurrentSecurity();
-  std::string GetCurrentSecuritySymbol();
-  // The credit session's verdict on one order (0 without a session).
   int CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
                              const std::string &symbol);
-  // "m/d/yyyy h:mm:ss.ms" of a file time, parts left out when 0.
-  static std::string FormatFileTimeText(plat::FileTime time);
-  // "<TRPW": the trader's rights.
   void OnTraderChangeMessage(std::string_view text);
-  const TraderRights &GetTraderRights();
   bool CanTradeAccount(const std::string &account);
-  // The collections of order groups (not owned).
-  void SetGroupAccounts(const GroupAccounts &groups);
   void OnStockExchangesMessage(std::string_view text);
   void OnStationIdMessage(std::string_view text);
-  bool IsTraceUploadOn();
-  // The credit-limit session, made by the factory once the router is up and
-  // start-up is over (none without a factory).
-  using CreditSessionFactory = std::function<std::unique_ptr<CreditLimitSession>()>;
-  void SetCreditSessionFactory(CreditSessionFactory factory);
-  CreditLimitSession *GetCreditSession();
   void ConnectCreditLimitServer();
   void DropCreditLimitServer();
   void RegisterCreditCustomers();
-  CreditCustomers &CreditCustomerSets();
-  void OnCreditLimitControlOverride(std::string_view text);
-  CreditCheckBatchQueue &CreditBatch();
-  // The windows and senders the timers reach (each may stay empty).
-  using TimerClients = DocumentTimerClients;
-  void SetTimerClients(TimerClients clients);
-  CustomersModule &Customers() { return *m_customers; }
-  CreditSessionModule &Credit() { return *m_credit; }
 
-private:
-  CustomersModule *m_customers = nullptr;           // in m_modules
-  CreditSessionModule *m_credit = nullptr;          // in m_modules
-  DocumentTimersModule *m_documentTimers = nullptr; // in m_modules
-  CustomerListHooks *CustomerLists();
-  void OnDocumentTimer(uintptr_t id);
-  void TickCreditBatch();
-
-public:
-  // --- end customers ---
-
-private:
-  void ReadInitRows(int first, int last);
-  void ApplyStationIdentity();
-  void ApplyNewDay();
-  void ApplyMachineName();
-  // False when the user cancelled.
-  bool AskServer(const std::string &title, const std::string &prompt, std::string &answer);
-  bool AskText(const std::string &title, const std::string &prompt, std::string &answer);
-  void ShowBox(const std::string &text, const std::string &caption, uint32_t kind);
-  void PostClose();
-  DocumentComponent *Make(DocumentComponentKind kind);
-
-  DocumentSettings m_settings;
-  DocumentConnection m_connection;
-  DocumentPorts m_ports;
-  // Handed to the quote managers; declared before them, so it outlives them.
-  DocumentNetNotices m_netNotices{m_ports};
-  bool m_bOptionsOnly = false;
-  OrderDesk *m_orderDesk = nullptr; // in m_modules
-  // Adds the modules to m_modules in their start-up order.
-  void BuildModules();
-  std::unique_ptr<DocumentFactory> m_factory;
-  std::unique_ptr<DocumentComponent> m_components[static_cast<size_t>(DocumentComponentKind::kCount)];
-  std::unique_ptr<StartupTables> m_tables;
-  std::unique_ptr<CurrencyRatios> m_currencyRatios;
-  std::unique_ptr<RateStores> m_rates;
-  std::unique_ptr<CDataFileStore> m_pPrintedTickets;
-  std::unique_ptr<dov::CQelEncryptionAlgorithms> m_encryption;
-  std::unique_ptr<dov::SessionRegistry> m_sessionRegistry;
-  dov::OrderTextOptions m_orderTextOptions;
-  std::unique_ptr<UserSession> m_session;
-  std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
-  std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
-  // The securities and the processors that feed them.
-  QuoteProcessorsModule *m_quotes = nullptr; // in m_modules
-  QuoteFeedClients *m_quoteFeedClients = nullptr;
-  // The main window's security, by symbol (the collection may be replaced).
-  std::unique_ptr<PingRouteBook> m_pingRoutes;
-  std::unique_ptr<PendingCrossBook> m_pendingCrosses;
-  std::unique_ptr<OrderDocumentHooks> m_orderHooks;
-  std::unique_ptr<MyWindowClass> m_windowClass;
-  // Currencies quoted with the dollar second (EUR/USD rather than USD/EUR).
-  std::set<std::string> m_usdBaseCurrencies;
-  ParentOrderAccess *m_parentAccess = nullptr;
-  DialogServices *m_dialogs = nullptr;
-  // router intake
-  struct RouterPart;
-  void AddRouterModule();
-  RouterPart *m_routerPart = nullptr; // in m_modules
-  // --- the send path and positions modules (in m_modules) ---
-  class PositionAnswers;
-  class SendPathAnswers;
-  std::unique_ptr<PositionsModule> MakePositionsModule();
-  std::unique_ptr<SendPathModule> MakeSendPathModule();
-  // Hands both the settings read at construction.
-  void ConfigureSendPath();
-  PositionsModule *m_positionsModule = nullptr;
-  SendPathModule *m_sendPath = nullptr;
-  PositionAnswers *m_positionAnswers = nullptr; // the positions module's host
-  SendPathAnswers *m_sendPathAnswers = nullptr; // the send path module's host
-  PositionWindows *m_positionWindows = nullptr;
-
-public:
-  // --- debug-file start, teardown, window layout ---
-  // Replays a file of captured router messages instead of logging on; a
-  // missing file says so and runs Init instead (its answer is returned).
-  // replayed: the records replayed.
-  bool InitFromDebugFile(const std::string &path, long *replayed = nullptr);
-  // Set when the document's destruction begins.
-  bool IsClosing() const { return m_bClosing; }
-  // The tool windows as the layout sees them (not owned; null: none yet).
-  void SetLayoutWindows(LayoutWindows *windows) { m_layoutWindows = windows; }
+  // --- window layout (BarDocTeardown.cpp)
   void SaveOpenWindows();
-  // (true, false) from the profile at start-up; (false, false) closes the
-  // tool windows and posts the restore message; (false, true) the main
-  // frame's answer to it, from the layout file.
   void RestoreWindows(bool fromProfile, bool calledBack);
-  static constexpr uint32_t kCmdWindowLayoutSave = 20465;
   void OnWindowLayoutSave();
 
-private:
-  LayoutContext MakeLayoutContext();
-  void TearDown();
-  void TearDownWindows();
-  void WriteInputLists();
-  bool m_bClosing = false;
-  // Set by Init once the recent symbol and customer lists are read: only
-  // lists that were read are written back at exit.
-  bool m_bInputListsLoaded = false;
-  LayoutWindows *m_layoutWindows = nullptr;
-  LayoutWindows m_noLayoutWindows; // the layout's windows before the window layer sets its own
-
-public:
-  // --- messages about orders already out: street busts, account changes,
-  // basket and list ids, strategy notices ---
-  static constexpr uint32_t kCmdChangeBasketAccount = 20045;
-  static constexpr uint32_t kCmdChangeSpreadAccount = 20053;
-  static constexpr uint32_t kCmdChangeCrossAccount = 20319;
-  OrderMessages &Messages();
-  // Not owned; each may stay null (no dialogs: every dialog is cancelled).
-  void SetOrderMessageDialogs(OrderMessageDialogs *dialogs);
-  void SetCustomerChangeSender(CustomerChangeSender *sender);
-  void SetBasketCollection(const BasketCollection *baskets) { m_basketIds = baskets; }
-  void SetLiztCollection(const LiztCollection *lists) { m_listIds = lists; }
+  // --- messages about orders already out (BarDocOrderMessages.cpp)
   int SendBustOnTheStreet(DotOrder *order);
   void OnChangeSpreadAccount();
   void OnChangeCrossAccount();
   void OnChangeBasketAccount();
-  // Whether the account-change command (one of the three above) has a group
-  // to move.
-  bool OnUpdateChangeGroupAccount(uint32_t command);
-  bool FormatAccountChangeMessage(int32_t crossDate, const std::string &branch, const std::string &groupId,
-                                  const std::string &station, const std::string &account);
   void CheckMyBasketLiztID(DotOrder *order);
-  // A new order of this station and the trader's branches was applied.
-  void OnOwnOrderApplied(DotOrder &order);
-  // The strategy is not read; the notice follows its parent order.
   void OnStrategyDoneNotice(const Strategy *strategy, StrategyParent *parent, int state);
-  // The credit check of a whole basket before any of its orders leaves; the
-  // server form runs while the checker's session is connected.
-  BasketCreditVerdict CheckBasketCredit(const dov::CreditCheckBatch &batch, const std::string &account,
-                                        uint32_t extraFlags, BasketCreditCaller caller);
-  // The credit-limit processor's batch check (not owned; null: local form).
-  void SetBatchCreditChecker(BatchCreditChecker *checker);
 
-private:
-  friend class DocumentSide;
-  // The send path's view of the document (BarDocTransmission.cpp).
-  TransmissionHost &SendPathHost();
-  OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
-  const BasketCollection *m_basketIds = nullptr;
-  const LiztCollection *m_listIds = nullptr;
-
-public:
-  // --- checks, cancels and changes ---
-  // The limit, permission and credit checks of the send path, and the
-  // trader's commands on working orders (BarDocCommands.cpp). The checks
-  // fill the send path's slots when it is made.
-  AccountChecks &Checks();
-  OrderCommands &Commands();
-  // The blotter, dialogs, spreads, crosses, parent orders, hot keys and
-  // route boxes (not owned; each may stay null).
-  void SetOrderCommandPorts(const OrderCommandPorts &ports);
+  // --- checks, cancels and changes (BarDocCommands.cpp)
   bool CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
                        const std::string &priceText, const std::string &route, const std::string &preset, bool silent);
   bool CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
@@ -645,8 +214,6 @@ public:
   bool IsMyOrder(const std::string &branch, const std::string &trader);
   bool IsMyBranch(const std::string &branch) const;
   void CancelOrder(DotOrder *order, bool confirm);
-  // True when handled (sent, or the send failure was reported); the outcome
-  // tells which.
   bool SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
                          const std::string &timeInForce, CancelOutcome *outcome = nullptr);
   int SendOrderMessage(const TextOrderArgs &args);
@@ -658,80 +225,24 @@ public:
   bool NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &orderId, bool child);
   void UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
   void ReportTarv6Down(const std::string &text);
-  // Menu commands and their enabling.
-  static constexpr int kCmdCancelOrder = 20015;
-  static constexpr int kCmdCancelBalance = 20042;
-  static constexpr int kCmdCancelCross = 20062;
-  static constexpr int kCmdCancelSpray = 184;
-  static constexpr int kCmdCancelPing = 191;
-  static constexpr int kCmdChangeQuantity = 20016;
-  static constexpr int kCmdChangePrice = 20017;
-  static constexpr int kCmdChangeOrderDetails = 20331;
-  static constexpr int kCmdCopyOrderToPnc = 20336;
-  static constexpr int kCmdCrossParentOrders = 21238;
-  static constexpr int kCmdCancelAll = 20021;
   void OnCancelOrder();
   bool OnUpdateCancelOrder();
-  void OnChangeQuantity();
-  bool OnUpdateChangeQuantity();
-  void OnChangePrice();
-  bool OnUpdateChangePrice();
-  void OnChangeOrderDetails();
-  bool OnUpdateChangeOrderDetails();
-  void OnCopyOrderToPnc();
-  bool OnUpdateCopyOrderToPnc();
-  void OnCrossParentOrders();
-  bool OnUpdateCrossParentOrders();
-  void OnPriceStep(int command);
-  bool OnUpdatePriceStep(int command);
   void OnCancelAll();
-  // Every command above with its handler and enabler, for the main frame.
-  struct CommandEntry {
-    int id;
-    std::function<void()> handler;
-    std::function<bool()> enabled;
-  };
-  std::vector<CommandEntry> OrderCommandEntries();
 
-private:
-  CommandsModule *m_commands = nullptr; // in m_modules
-  // --- end checks, cancels and changes ---
-
-public:
-  // --- baskets: sends, changes and back-outs (BarDocBaskets.cpp) ---
-  static constexpr int kCmdBasketOrder = 20025;
-  static constexpr int kCmdChangeBasket = 20046;
-  static constexpr int kCmdBasketsBackout = 20047;
-  BasketSends &Baskets();
-  // The basket windows' dialogs and the basket book (not owned; each may
-  // stay null: no dialog, no basket).
-  void SetBasketPorts(const BasketPorts &ports);
+  // --- baskets (BarDocBaskets.cpp)
   void OnBasketOrder();
   void DoBasketOrder();
   void OnChangeBasket();
   void OnBasketsBackout();
 
+  struct State;
+
 private:
-  // The order commands' view of the document (BarDocCommands.cpp).
-  OrderCommandHost &CommandHost();
-  BasketsModule *m_baskets = nullptr; // in m_modules
-  // --- end baskets ---
-
-public:
-  // --- the credit-limit processor (BarDocCredit.cpp) ---
-  // A processor with the trader's logon, the three credit-limit machines and
-  // the station's quote client; not yet connected.
-  std::unique_ptr<CreditLimitSession> MakeCreditLimitProcessor();
-  // From now on the document's credit session is the processor, and basket
-  // checks ask it while its server is live.
-  void UseCreditLimitProcessor();
-
-  // --- end credit-limit processor ---
+  friend class DocumentSide;
+  std::unique_ptr<State> m_state;
 };
 
-// The document as the document accessor finds it (cached after the first
-// success), and the main window's active document asked afresh; null
-// without one.
+// The document the program registered, and the main window's; null: none.
 CBarDoc *GetBarDoc();
 CBarDoc *GetActiveBarDoc();
 

@@ -1,6 +1,6 @@
 // The document's appliers of router messages: each operation forwards to the
 // order appliers, which the document owns and hands to the router intake.
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/CommandsModule.h"
 
 #include "app/document/DocumentModules.h"
@@ -57,8 +57,8 @@ private:
 };
 
 // The appliers' module: made with the document, after the router.
-struct CBarDoc::AppliersPart : DocumentModule {
-  explicit AppliersPart(CBarDoc &doc)
+struct CBarDoc::State::AppliersPart : DocumentModule {
+  explicit AppliersPart(CBarDoc::State &doc)
       : facts(doc.Session(), doc.Router()), groups(doc.PingRoutes(), doc.PendingCrosses()),
         appliers(doc.Desk().MainOrders(), nullHooks, &doc.Router().TraceStore(), facts),
         station(appliers,
@@ -86,7 +86,7 @@ struct CBarDoc::AppliersPart : DocumentModule {
   StationAppliers station;
 };
 
-void CBarDoc::AddAppliersModule() {
+void CBarDoc::State::AddAppliersModule() {
   m_appliersPart = &m_modules->Add(std::make_unique<AppliersPart>(*this));
   m_orderAppliers = &m_appliersPart->appliers;
   SetOrderGroupHooks({});
@@ -101,7 +101,7 @@ void CBarDoc::AddAppliersModule() {
   AddCustomerElements(*m_modules);
 }
 
-OrderAppliers &CBarDoc::Appliers() {
+OrderAppliers &CBarDoc::State::Appliers() {
   if (!m_appliersPart->settingsTaken) {
     m_appliersPart->settingsTaken = true;
     m_orderAppliers->SetSettings(ReadApplierSettings());
@@ -109,16 +109,16 @@ OrderAppliers &CBarDoc::Appliers() {
   return *m_orderAppliers;
 }
 
-void CBarDoc::InstallAppliers() {
+void CBarDoc::State::InstallAppliers() {
   Appliers();
   SetRouterAppliers(&m_appliersPart->station);
 }
 
-void CBarDoc::SetApplierHooks(ApplierHooks *hooks) {
+void CBarDoc::State::SetApplierHooks(ApplierHooks *hooks) {
   m_orderAppliers->SetHooks(hooks ? *hooks : m_appliersPart->nullHooks);
 }
 
-void CBarDoc::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
+void CBarDoc::State::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   OrderGroupHooks chosen = hooks;
   if (!chosen.pingRoutes)
     chosen.pingRoutes = &m_appliersPart->groups;
@@ -129,14 +129,14 @@ void CBarDoc::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   m_orderAppliers->SetOrderGroupHooks(chosen);
 }
 
-void CBarDoc::SetApplierPorts(const DocumentPorts &ports) { Appliers().SetPorts(ports); }
+void CBarDoc::State::SetApplierPorts(const DocumentPorts &ports) { Appliers().SetPorts(ports); }
 
-void CBarDoc::SetPorts(const DocumentPorts &ports) {
+void CBarDoc::State::SetPorts(const DocumentPorts &ports) {
   m_ports = ports;
   m_orderAppliers->SetPorts(ports);
 }
 
-ApplierSettings CBarDoc::ReadApplierSettings() const {
+ApplierSettings CBarDoc::State::ReadApplierSettings() const {
   const DocumentSettings &d = m_settings;
   ApplierSettings s;
   s.showDupPopUp = d.showDupPopUp != 0;
@@ -156,45 +156,47 @@ ApplierSettings CBarDoc::ReadApplierSettings() const {
   return s;
 }
 
-void CBarDoc::RefreshApplierSettings() {
+void CBarDoc::State::RefreshApplierSettings() {
   m_appliersPart->settingsTaken = true;
   m_orderAppliers->SetSettings(ReadApplierSettings());
 }
 
-void CBarDoc::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header) {
+void CBarDoc::State::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header) {
   Appliers().ParseDovFix(text, header, 0);
 }
 
-bool CBarDoc::IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) {
+bool CBarDoc::State::IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) {
   return Appliers().IsRecentMessage(header, minutes);
 }
 
-void CBarDoc::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
+void CBarDoc::State::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
   Appliers().PostNotice(header, text, title);
 }
 
-void CBarDoc::SendNotice(const std::string &text, int errorLevel) {
+void CBarDoc::State::SendNotice(const std::string &text, int errorLevel) {
   Appliers();
   m_appliersPart->station.SendNotice(text, errorLevel);
 }
 
-bool CBarDoc::SendNotice(const NoticeArgs &args) {
+bool CBarDoc::State::SendNotice(const NoticeArgs &args) {
   Appliers();
   return m_appliersPart->station.SendNotice(args);
 }
 
-CustomerRecord *CBarDoc::FindKtwCustomer(const std::string &account) { return Appliers().FindKtwCustomer(account); }
+CustomerRecord *CBarDoc::State::FindKtwCustomer(const std::string &account) {
+  return Appliers().FindKtwCustomer(account);
+}
 
-CustomerRecord *CBarDoc::FindOrAddKtwCustomer(const std::string &account) {
+CustomerRecord *CBarDoc::State::FindOrAddKtwCustomer(const std::string &account) {
   return Appliers().FindOrAddKtwCustomer(account);
 }
 
-std::string CBarDoc::ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
-                                        bool child, bool pair, bool spread) {
+std::string CBarDoc::State::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
+                                               bool basket, bool child, bool pair, bool spread) {
   return Appliers().Destinations().ResolveDestination(route, symbol, {option, basket, child, pair, spread});
 }
 
-char CBarDoc::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
+char CBarDoc::State::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
   OrderAppliers &appliers = Appliers();
   return appliers.Destinations().GetPrimaryExchange(
       route, symbol, [&appliers](const std::string &asked, std::string &answer) {
@@ -211,6 +213,31 @@ char CBarDoc::GetPrimaryExchange(const std::string &route, const std::string &sy
         return notifier &&
                notifier->AskLine("Primary Exchange", "Primary exchange of " + asked + " (A, N or Q):", answer);
       });
+}
+
+// --- the facade's operations
+
+void CBarDoc::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header) {
+  m_state->ParseDovFix(text, header);
+}
+bool CBarDoc::IsRecentMessage(const dov::RouterMessageHeader *header, int minutes) {
+  return m_state->IsRecentMessage(header, minutes);
+}
+void CBarDoc::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
+  m_state->PostNotice(header, text, title);
+}
+void CBarDoc::SendNotice(const std::string &text, int errorLevel) { m_state->SendNotice(text, errorLevel); }
+bool CBarDoc::SendNotice(const NoticeArgs &args) { return m_state->SendNotice(args); }
+CustomerRecord *CBarDoc::FindKtwCustomer(const std::string &account) { return m_state->FindKtwCustomer(account); }
+CustomerRecord *CBarDoc::FindOrAddKtwCustomer(const std::string &account) {
+  return m_state->FindOrAddKtwCustomer(account);
+}
+std::string CBarDoc::ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                        bool child, bool pair, bool spread) {
+  return m_state->ResolveDestination(route, symbol, option, basket, child, pair, spread);
+}
+char CBarDoc::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
+  return m_state->GetPrimaryExchange(route, symbol);
 }
 
 } // namespace qel

@@ -2,7 +2,7 @@
 // module.
 #include <utility>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/orders/DotOrder.h"
@@ -13,70 +13,73 @@
 
 namespace qel {
 
-AccountChecks &CBarDoc::Checks() { return m_commands->Checks(); }
-OrderCommandHost &CBarDoc::CommandHost() { return m_commands->Host(); }
-OrderCommands &CBarDoc::Commands() { return m_commands->Commands(); }
-void CBarDoc::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_commands->SetPorts(ports); }
+AccountChecks &CBarDoc::State::Checks() { return m_commands->Checks(); }
+OrderCommandHost &CBarDoc::State::CommandHost() { return m_commands->Host(); }
+OrderCommands &CBarDoc::State::Commands() { return m_commands->Commands(); }
+void CBarDoc::State::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_commands->SetPorts(ports); }
 
-bool CBarDoc::CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
-                              const std::string &priceText, const std::string &route, const std::string &preset,
-                              bool silent) {
+bool CBarDoc::State::CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side,
+                                     const std::string &symbol, const std::string &priceText, const std::string &route,
+                                     const std::string &preset, bool silent) {
   return Checks().CheckShareLimit(quantity, overridden, side, symbol, priceText, route, preset, silent);
 }
 
-bool CBarDoc::CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
-                                const std::string &priceText, const std::string &preset, bool silent,
-                                const std::string &customer) {
+bool CBarDoc::State::CheckDollarLimits(double amount, const std::string &side, int32_t quantity,
+                                       const std::string &symbol, const std::string &priceText,
+                                       const std::string &preset, bool silent, const std::string &customer) {
   return Checks().CheckDollarLimits(amount, side, quantity, symbol, priceText, preset, silent, customer);
 }
 
-double CBarDoc::GetDollarLimitInCurrency(const std::string &currency) {
+double CBarDoc::State::GetDollarLimitInCurrency(const std::string &currency) {
   return Checks().GetDollarLimitInCurrency(currency);
 }
 
-bool CBarDoc::CheckPermissionToTrade(const std::string &account, bool allAllocation, bool silent) {
+bool CBarDoc::State::CheckPermissionToTrade(const std::string &account, bool allAllocation, bool silent) {
   return Checks().CheckPermissionToTrade(account, allAllocation, silent);
 }
 
-bool CBarDoc::CheckAccountStopped(const std::string &account) { return Checks().CheckAccountStopped(account); }
-bool CBarDoc::IsMyCustomer(const std::string &account) { return Checks().IsMyCustomer(account); }
-bool CBarDoc::IsMyAllocationAccount(const std::string &account) { return Checks().IsMyAllocationAccount(account); }
-bool CBarDoc::CanTradeBranch(const std::string &branch) { return Checks().CanTradeBranch(branch); }
-bool CBarDoc::IsMyOrder(const std::string &branch, const std::string &trader) {
+bool CBarDoc::State::CheckAccountStopped(const std::string &account) { return Checks().CheckAccountStopped(account); }
+bool CBarDoc::State::IsMyCustomer(const std::string &account) { return Checks().IsMyCustomer(account); }
+bool CBarDoc::State::IsMyAllocationAccount(const std::string &account) {
+  return Checks().IsMyAllocationAccount(account);
+}
+bool CBarDoc::State::CanTradeBranch(const std::string &branch) { return Checks().CanTradeBranch(branch); }
+bool CBarDoc::State::IsMyOrder(const std::string &branch, const std::string &trader) {
   return Checks().IsMyOrder(branch, trader);
 }
-bool CBarDoc::IsMyBranch(const std::string &branch) const { return m_commands->IsMyBranch(branch); }
+bool CBarDoc::State::IsMyBranch(const std::string &branch) const { return m_commands->IsMyBranch(branch); }
 
-void CBarDoc::CancelOrder(DotOrder *order, bool confirm) { Commands().CancelOrder(order, confirm); }
+void CBarDoc::State::CancelOrder(DotOrder *order, bool confirm) { Commands().CancelOrder(order, confirm); }
 
-bool CBarDoc::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
-                                const std::string &timeInForce, CancelOutcome *outcome) {
+bool CBarDoc::State::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
+                                       const std::string &timeInForce, CancelOutcome *outcome) {
   const CancelOutcome result = Commands().SendCancelRequest(text, order, route, timeInForce);
   if (outcome)
     *outcome = result;
   return Handled(result);
 }
 
-int CBarDoc::SendOrderMessage(const TextOrderArgs &args) { return Commands().SendOrderMessage(args); }
-bool CBarDoc::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+int CBarDoc::State::SendOrderMessage(const TextOrderArgs &args) { return Commands().SendOrderMessage(args); }
+bool CBarDoc::State::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
   return Commands().SendHotKeyOrder(key, symbol);
 }
-void CBarDoc::ChangeOrder(DotOrder *order) { Commands().ChangeOrder(order); }
-void CBarDoc::ChangeOrderDetails(DotOrder *order) { Commands().ChangeOrderDetails(order); }
-bool CBarDoc::IsFixMasterOrder(DotOrder *order) { return Commands().IsFixMasterOrder(order); }
+void CBarDoc::State::ChangeOrder(DotOrder *order) { Commands().ChangeOrder(order); }
+void CBarDoc::State::ChangeOrderDetails(DotOrder *order) { Commands().ChangeOrderDetails(order); }
+bool CBarDoc::State::IsFixMasterOrder(DotOrder *order) { return Commands().IsFixMasterOrder(order); }
 
-void CBarDoc::ShowChangePrice(DotOrder *order) {
+void CBarDoc::State::ShowChangePrice(DotOrder *order) {
   OrderBlotter *blotter = Commands().Ports().blotter;
   if (blotter && order)
     blotter->ShowChangePrice(*order);
 }
 
-bool CBarDoc::NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &orderId,
-                           bool child) {
+bool CBarDoc::State::NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &orderId,
+                                  bool child) {
   return Commands().NewPingOrder(route, request, orderId, child);
 }
 
-void CBarDoc::UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+void CBarDoc::State::UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin,
+                                          const dov::ZovevReport *report) {
   if (!order)
     return;
   BugOutLog(4, "doc2.cpp", __LINE__, "CBarDoc::UpdatePingRouteOrder called- pDotOrder(%p), pAdmin(%p), pReport(%p)",
@@ -96,57 +99,111 @@ void CBarDoc::UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin
   Commands().UpdatePingRouteOrder(*order, event);
 }
 
-void CBarDoc::ReportTarv6Down(const std::string &text) { SendPathHost().ReportTarv6Down(text); }
+void CBarDoc::State::ReportTarv6Down(const std::string &text) { SendPathHost().ReportTarv6Down(text); }
 
-void CBarDoc::OnCancelOrder() { Commands().OnCancelOrder(); }
-bool CBarDoc::OnUpdateCancelOrder() { return Commands().OnUpdateCancelOrder(); }
-void CBarDoc::OnChangeQuantity() { Commands().OnChangeQuantity(); }
-bool CBarDoc::OnUpdateChangeQuantity() { return Commands().OnUpdateChangeQuantity(); }
-void CBarDoc::OnChangePrice() { Commands().OnChangePrice(); }
-bool CBarDoc::OnUpdateChangePrice() { return Commands().OnUpdateChangePrice(); }
-void CBarDoc::OnChangeOrderDetails() { Commands().OnChangeOrderDetails(); }
-bool CBarDoc::OnUpdateChangeOrderDetails() { return Commands().OnUpdateChangePrice(); }
-void CBarDoc::OnCopyOrderToPnc() { Commands().OnCopyOrderToPnc(); }
-bool CBarDoc::OnUpdateCopyOrderToPnc() { return Commands().OnUpdateCopyOrderToPnc(); }
-void CBarDoc::OnCrossParentOrders() { Commands().OnCrossParentOrders(); }
-bool CBarDoc::OnUpdateCrossParentOrders() { return Commands().OnUpdateCrossParentOrders(); }
-void CBarDoc::OnPriceStep(int command) { Commands().OnPriceStep(command); }
-bool CBarDoc::OnUpdatePriceStep(int command) { return Commands().OnUpdatePriceStep(command); }
-void CBarDoc::OnCancelAll() { Commands().CancelAll(); }
+void CBarDoc::State::OnCancelOrder() { Commands().OnCancelOrder(); }
+bool CBarDoc::State::OnUpdateCancelOrder() { return Commands().OnUpdateCancelOrder(); }
+void CBarDoc::State::OnChangeQuantity() { Commands().OnChangeQuantity(); }
+bool CBarDoc::State::OnUpdateChangeQuantity() { return Commands().OnUpdateChangeQuantity(); }
+void CBarDoc::State::OnChangePrice() { Commands().OnChangePrice(); }
+bool CBarDoc::State::OnUpdateChangePrice() { return Commands().OnUpdateChangePrice(); }
+void CBarDoc::State::OnChangeOrderDetails() { Commands().OnChangeOrderDetails(); }
+bool CBarDoc::State::OnUpdateChangeOrderDetails() { return Commands().OnUpdateChangePrice(); }
+void CBarDoc::State::OnCopyOrderToPnc() { Commands().OnCopyOrderToPnc(); }
+bool CBarDoc::State::OnUpdateCopyOrderToPnc() { return Commands().OnUpdateCopyOrderToPnc(); }
+void CBarDoc::State::OnCrossParentOrders() { Commands().OnCrossParentOrders(); }
+bool CBarDoc::State::OnUpdateCrossParentOrders() { return Commands().OnUpdateCrossParentOrders(); }
+void CBarDoc::State::OnPriceStep(int command) { Commands().OnPriceStep(command); }
+bool CBarDoc::State::OnUpdatePriceStep(int command) { return Commands().OnUpdatePriceStep(command); }
+void CBarDoc::State::OnCancelAll() { Commands().CancelAll(); }
 
-std::vector<CBarDoc::CommandEntry> CBarDoc::OrderCommandEntries() {
+std::vector<CBarDoc::State::CommandEntry> CBarDoc::State::OrderCommandEntries() {
   std::vector<CommandEntry> entries;
   auto cancel = [this] { OnCancelOrder(); };
   auto cancelEnabled = [this] { return OnUpdateCancelOrder(); };
-  for (int id : {kCmdCancelOrder, kCmdCancelBalance})
+  for (int id : {DocumentSide::kCmdCancelOrder, DocumentSide::kCmdCancelBalance})
     entries.push_back({id, cancel, cancelEnabled});
   // The context-menu cancels show only where they apply.
-  for (int id : {kCmdCancelCross, kCmdCancelSpray, kCmdCancelPing})
+  for (int id : {DocumentSide::kCmdCancelCross, DocumentSide::kCmdCancelSpray, DocumentSide::kCmdCancelPing})
     entries.push_back({id, cancel, [] { return true; }});
-  entries.push_back({kCmdChangeQuantity, [this] { OnChangeQuantity(); }, [this] { return OnUpdateChangeQuantity(); }});
-  entries.push_back({kCmdChangePrice, [this] { OnChangePrice(); }, [this] { return OnUpdateChangePrice(); }});
   entries.push_back(
-      {kCmdChangeOrderDetails, [this] { OnChangeOrderDetails(); }, [this] { return OnUpdateChangeOrderDetails(); }});
-  entries.push_back({kCmdCopyOrderToPnc, [this] { OnCopyOrderToPnc(); }, [this] { return OnUpdateCopyOrderToPnc(); }});
+      {DocumentSide::kCmdChangeQuantity, [this] { OnChangeQuantity(); }, [this] { return OnUpdateChangeQuantity(); }});
   entries.push_back(
-      {kCmdCrossParentOrders, [this] { OnCrossParentOrders(); }, [this] { return OnUpdateCrossParentOrders(); }});
+      {DocumentSide::kCmdChangePrice, [this] { OnChangePrice(); }, [this] { return OnUpdateChangePrice(); }});
+  entries.push_back({DocumentSide::kCmdChangeOrderDetails, [this] { OnChangeOrderDetails(); },
+                     [this] { return OnUpdateChangeOrderDetails(); }});
+  entries.push_back(
+      {DocumentSide::kCmdCopyOrderToPnc, [this] { OnCopyOrderToPnc(); }, [this] { return OnUpdateCopyOrderToPnc(); }});
+  entries.push_back({DocumentSide::kCmdCrossParentOrders, [this] { OnCrossParentOrders(); },
+                     [this] { return OnUpdateCrossParentOrders(); }});
   for (int id : OrderCommands::PriceStepCommands())
     entries.push_back({id, [this, id] { OnPriceStep(id); }, [this, id] { return OnUpdatePriceStep(id); }});
-  entries.push_back({kCmdCancelAll, [this] { OnCancelAll(); }, [] { return true; }});
+  entries.push_back({DocumentSide::kCmdCancelAll, [this] { OnCancelAll(); }, [] { return true; }});
   // Without the basket windows a basket command would do nothing: it stays
   // greyed until they are there.
   auto basketsEnabled = [this] { return Baskets().HasDialogs(); };
-  entries.push_back({kCmdBasketOrder, [this] { OnBasketOrder(); }, basketsEnabled});
-  entries.push_back({kCmdChangeBasket, [this] { OnChangeBasket(); }, basketsEnabled});
-  entries.push_back({kCmdBasketsBackout, [this] { OnBasketsBackout(); }, basketsEnabled});
+  entries.push_back({DocumentSide::kCmdBasketOrder, [this] { OnBasketOrder(); }, basketsEnabled});
+  entries.push_back({DocumentSide::kCmdChangeBasket, [this] { OnChangeBasket(); }, basketsEnabled});
+  entries.push_back({DocumentSide::kCmdBasketsBackout, [this] { OnBasketsBackout(); }, basketsEnabled});
   // An account change needs a group of its kind to move.
-  entries.push_back({kCmdChangeSpreadAccount, [this] { OnChangeSpreadAccount(); },
-                     [this] { return OnUpdateChangeGroupAccount(kCmdChangeSpreadAccount); }});
-  entries.push_back({kCmdChangeCrossAccount, [this] { OnChangeCrossAccount(); },
-                     [this] { return OnUpdateChangeGroupAccount(kCmdChangeCrossAccount); }});
-  entries.push_back({kCmdChangeBasketAccount, [this] { OnChangeBasketAccount(); },
-                     [this] { return OnUpdateChangeGroupAccount(kCmdChangeBasketAccount); }});
+  entries.push_back({DocumentSide::kCmdChangeSpreadAccount, [this] { OnChangeSpreadAccount(); },
+                     [this] { return OnUpdateChangeGroupAccount(DocumentSide::kCmdChangeSpreadAccount); }});
+  entries.push_back({DocumentSide::kCmdChangeCrossAccount, [this] { OnChangeCrossAccount(); },
+                     [this] { return OnUpdateChangeGroupAccount(DocumentSide::kCmdChangeCrossAccount); }});
+  entries.push_back({DocumentSide::kCmdChangeBasketAccount, [this] { OnChangeBasketAccount(); },
+                     [this] { return OnUpdateChangeGroupAccount(DocumentSide::kCmdChangeBasketAccount); }});
   return entries;
 }
+
+// --- the facade's operations
+
+bool CBarDoc::CheckShareLimit(int32_t quantity, bool &overridden, const std::string &side, const std::string &symbol,
+                              const std::string &priceText, const std::string &route, const std::string &preset,
+                              bool silent) {
+  return m_state->CheckShareLimit(quantity, overridden, side, symbol, priceText, route, preset, silent);
+}
+bool CBarDoc::CheckDollarLimits(double amount, const std::string &side, int32_t quantity, const std::string &symbol,
+                                const std::string &priceText, const std::string &preset, bool silent,
+                                const std::string &customer) {
+  return m_state->CheckDollarLimits(amount, side, quantity, symbol, priceText, preset, silent, customer);
+}
+double CBarDoc::GetDollarLimitInCurrency(const std::string &currency) {
+  return m_state->GetDollarLimitInCurrency(currency);
+}
+bool CBarDoc::CheckPermissionToTrade(const std::string &account, bool allAllocation, bool silent) {
+  return m_state->CheckPermissionToTrade(account, allAllocation, silent);
+}
+bool CBarDoc::CheckAccountStopped(const std::string &account) { return m_state->CheckAccountStopped(account); }
+bool CBarDoc::IsMyCustomer(const std::string &account) { return m_state->IsMyCustomer(account); }
+bool CBarDoc::IsMyAllocationAccount(const std::string &account) { return m_state->IsMyAllocationAccount(account); }
+bool CBarDoc::CanTradeBranch(const std::string &branch) { return m_state->CanTradeBranch(branch); }
+bool CBarDoc::IsMyOrder(const std::string &branch, const std::string &trader) {
+  return m_state->IsMyOrder(branch, trader);
+}
+bool CBarDoc::IsMyBranch(const std::string &branch) const { return m_state->IsMyBranch(branch); }
+void CBarDoc::CancelOrder(DotOrder *order, bool confirm) { m_state->CancelOrder(order, confirm); }
+bool CBarDoc::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
+                                const std::string &timeInForce, CancelOutcome *outcome) {
+  return m_state->SendCancelRequest(text, order, route, timeInForce, outcome);
+}
+int CBarDoc::SendOrderMessage(const TextOrderArgs &args) { return m_state->SendOrderMessage(args); }
+bool CBarDoc::SendHotKeyOrder(const std::string &key, const std::string &symbol) {
+  return m_state->SendHotKeyOrder(key, symbol);
+}
+void CBarDoc::ChangeOrder(DotOrder *order) { m_state->ChangeOrder(order); }
+void CBarDoc::ChangeOrderDetails(DotOrder *order) { m_state->ChangeOrderDetails(order); }
+bool CBarDoc::IsFixMasterOrder(DotOrder *order) { return m_state->IsFixMasterOrder(order); }
+void CBarDoc::ShowChangePrice(DotOrder *order) { m_state->ShowChangePrice(order); }
+bool CBarDoc::NewPingOrder(const PingRoute &route, const NewOrderRequest &request, const std::string &orderId,
+                           bool child) {
+  return m_state->NewPingOrder(route, request, orderId, child);
+}
+void CBarDoc::UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+  m_state->UpdatePingRouteOrder(order, admin, report);
+}
+void CBarDoc::ReportTarv6Down(const std::string &text) { m_state->ReportTarv6Down(text); }
+void CBarDoc::OnCancelOrder() { m_state->OnCancelOrder(); }
+bool CBarDoc::OnUpdateCancelOrder() { return m_state->OnUpdateCancelOrder(); }
+void CBarDoc::OnCancelAll() { m_state->OnCancelAll(); }
 
 } // namespace qel

@@ -1,7 +1,7 @@
 // The document's credit-limit processor: made afresh each time the document
 // connects the credit-limit server (dropping the old one first), with the
 // trader's logon and the credit-limit machines of the settings.
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentRouter.h"
@@ -9,7 +9,7 @@
 
 namespace qel {
 
-std::unique_ptr<CreditLimitSession> CBarDoc::MakeCreditLimitProcessor() {
+std::unique_ptr<CreditLimitSession> CBarDoc::State::MakeCreditLimitProcessor() {
   CreditProcessorSetup setup;
   setup.primaryHost = m_settings.primaryCreditLimitMachine;
   setup.backupHost = m_settings.backupCreditLimitMachine;
@@ -21,7 +21,7 @@ std::unique_ptr<CreditLimitSession> CBarDoc::MakeCreditLimitProcessor() {
   return std::make_unique<CCreditLimitProcessor>(std::move(setup));
 }
 
-void CBarDoc::UseCreditLimitProcessor() {
+void CBarDoc::State::UseCreditLimitProcessor() {
   SetCreditSessionFactory([this] { return MakeCreditLimitProcessor(); });
   SetBatchCreditChecker(&m_credit->BatchChecker());
 }

@@ -2,7 +2,7 @@
 // credit-session and document-timers modules.
 #include <cstdio>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/CreditSessionModule.h"
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
@@ -20,37 +20,39 @@
 
 namespace qel {
 
-CustomerListHooks *CBarDoc::CustomerLists() { return m_customers; }
+CustomerListHooks *CBarDoc::State::CustomerLists() { return m_customers; }
 
-void CBarDoc::OnTraderCustomerListMessage(std::string_view line) { Appliers().OnTraderCustomerListMessage(line); }
-int CBarDoc::ParseStartingPosition(std::string_view text) {
+void CBarDoc::State::OnTraderCustomerListMessage(std::string_view line) {
+  Appliers().OnTraderCustomerListMessage(line);
+}
+int CBarDoc::State::ParseStartingPosition(std::string_view text) {
   return m_customers->Starting().ParseStartingPosition(text);
 }
-bool CBarDoc::AdjustCustomerPosition(const std::string &account, const std::string &symbol, const std::string &quantity,
-                                     const std::string &price) {
+bool CBarDoc::State::AdjustCustomerPosition(const std::string &account, const std::string &symbol,
+                                            const std::string &quantity, const std::string &price) {
   return m_customers->Starting().AdjustCustomerPosition(account, symbol, quantity, price);
 }
-void CBarDoc::AddAccountSymbol(const std::string &account, const std::string &symbol) {
+void CBarDoc::State::AddAccountSymbol(const std::string &account, const std::string &symbol) {
   m_customers->AccountSymbols().AddAccountSymbol(account, symbol);
 }
-AccountSymbolIndex &CBarDoc::AccountSymbols() { return m_customers->AccountSymbols(); }
-StartingPositions &CBarDoc::StartPositions() { return m_customers->Starting(); }
-void CBarDoc::AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity) {
+AccountSymbolIndex &CBarDoc::State::AccountSymbols() { return m_customers->AccountSymbols(); }
+StartingPositions &CBarDoc::State::StartPositions() { return m_customers->Starting(); }
+void CBarDoc::State::AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity) {
   m_customers->Starting().AddPendingPosition(account, symbol, quantity);
 }
-void CBarDoc::AddCustomerToWindows(const std::string &account) { m_customers->AddCustomerToWindows(account); }
-void CBarDoc::SetCurrentSecurity(const std::string &symbol) { m_customers->SetCurrentSecurity(symbol); }
-Security *CBarDoc::GetCurrentSecurity() { return m_customers->GetCurrentSecurity(); }
-std::string CBarDoc::GetCurrentSecuritySymbol() {
+void CBarDoc::State::AddCustomerToWindows(const std::string &account) { m_customers->AddCustomerToWindows(account); }
+void CBarDoc::State::SetCurrentSecurity(const std::string &symbol) { m_customers->SetCurrentSecurity(symbol); }
+Security *CBarDoc::State::GetCurrentSecurity() { return m_customers->GetCurrentSecurity(); }
+std::string CBarDoc::State::GetCurrentSecuritySymbol() {
   const Security *current = m_customers->GetCurrentSecurity();
   return current ? current->GetSymbol() : std::string();
 }
-int CBarDoc::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
-                                    const std::string &symbol) {
+int CBarDoc::State::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
+                                           const std::string &symbol) {
   return m_credit->CheckClientCreditLimit(account, side, quantity, symbol);
 }
 
-std::string CBarDoc::FormatFileTimeText(plat::FileTime time) {
+std::string CBarDoc::State::FormatFileTimeText(plat::FileTime time) {
   plat::SystemTime at{};
   plat::FileTimeToSystemTime(time, at);
   char text[64] = "";
@@ -65,47 +67,49 @@ std::string CBarDoc::FormatFileTimeText(plat::FileTime time) {
   return text;
 }
 
-void CBarDoc::OnTraderChangeMessage(std::string_view text) { m_customers->OnTraderChangeMessage(text); }
-const TraderRights &CBarDoc::GetTraderRights() { return m_customers->Rights(); }
-bool CBarDoc::CanTradeAccount(const std::string &account) { return m_customers->Rights().CanTradeAccount(account); }
+void CBarDoc::State::OnTraderChangeMessage(std::string_view text) { m_customers->OnTraderChangeMessage(text); }
+const TraderRights &CBarDoc::State::GetTraderRights() { return m_customers->Rights(); }
+bool CBarDoc::State::CanTradeAccount(const std::string &account) {
+  return m_customers->Rights().CanTradeAccount(account);
+}
 
-void CBarDoc::SetGroupAccounts(const GroupAccounts &groups) {
+void CBarDoc::State::SetGroupAccounts(const GroupAccounts &groups) {
   m_customers->SetGroupAccounts(groups);
   Appliers().SetGroupAccounts(groups);
 }
 
-bool CBarDoc::OnUpdateChangeGroupAccount(uint32_t command) {
+bool CBarDoc::State::OnUpdateChangeGroupAccount(uint32_t command) {
   const GroupAccounts &groups = m_customers->Groups();
-  const std::function<bool()> *any = command == kCmdChangeSpreadAccount   ? &groups.anySpread
-                                     : command == kCmdChangeCrossAccount  ? &groups.anyCross
-                                     : command == kCmdChangeBasketAccount ? &groups.anyBasket
-                                                                          : nullptr;
+  const std::function<bool()> *any = command == DocumentSide::kCmdChangeSpreadAccount   ? &groups.anySpread
+                                     : command == DocumentSide::kCmdChangeCrossAccount  ? &groups.anyCross
+                                     : command == DocumentSide::kCmdChangeBasketAccount ? &groups.anyBasket
+                                                                                        : nullptr;
   return any && *any && (*any)();
 }
 
-void CBarDoc::OnStockExchangesMessage(std::string_view text) { ApplyStockExchanges(text, GetSecurities()); }
-void CBarDoc::OnStationIdMessage(std::string_view text) { m_customers->OnStationIdMessage(text); }
-bool CBarDoc::IsTraceUploadOn() { return m_customers->IsTraceUploadOn(); }
+void CBarDoc::State::OnStockExchangesMessage(std::string_view text) { ApplyStockExchanges(text, GetSecurities()); }
+void CBarDoc::State::OnStationIdMessage(std::string_view text) { m_customers->OnStationIdMessage(text); }
+bool CBarDoc::State::IsTraceUploadOn() { return m_customers->IsTraceUploadOn(); }
 
 // --- the credit-limit session
 
-void CBarDoc::SetCreditSessionFactory(CreditSessionFactory factory) { m_credit->SetFactory(std::move(factory)); }
-CreditLimitSession *CBarDoc::GetCreditSession() { return m_credit->Session(); }
-void CBarDoc::ConnectCreditLimitServer() { m_credit->Connect(); }
-void CBarDoc::DropCreditLimitServer() { m_credit->Drop(); }
-void CBarDoc::RegisterCreditCustomers() { m_credit->RegisterCustomers(); }
-CreditCustomers &CBarDoc::CreditCustomerSets() { return m_credit->Customers(); }
-void CBarDoc::OnCreditLimitControlOverride(std::string_view text) { m_credit->OnControlOverride(text); }
-CreditCheckBatchQueue &CBarDoc::CreditBatch() { return m_credit->Batch(); }
-void CBarDoc::TickCreditBatch() { m_credit->TickBatch(); }
+void CBarDoc::State::SetCreditSessionFactory(CreditSessionFactory factory) { m_credit->SetFactory(std::move(factory)); }
+CreditLimitSession *CBarDoc::State::GetCreditSession() { return m_credit->Session(); }
+void CBarDoc::State::ConnectCreditLimitServer() { m_credit->Connect(); }
+void CBarDoc::State::DropCreditLimitServer() { m_credit->Drop(); }
+void CBarDoc::State::RegisterCreditCustomers() { m_credit->RegisterCustomers(); }
+CreditCustomers &CBarDoc::State::CreditCustomerSets() { return m_credit->Customers(); }
+void CBarDoc::State::OnCreditLimitControlOverride(std::string_view text) { m_credit->OnControlOverride(text); }
+CreditCheckBatchQueue &CBarDoc::State::CreditBatch() { return m_credit->Batch(); }
+void CBarDoc::State::TickCreditBatch() { m_credit->TickBatch(); }
 
 // --- the document timers
 
-void CBarDoc::SetTimerClients(TimerClients clients) { m_documentTimers->SetClients(std::move(clients)); }
-void CBarDoc::OnDocumentTimer(uintptr_t id) { m_modules->OnTimer(id); }
+void CBarDoc::State::SetTimerClients(TimerClients clients) { m_documentTimers->SetClients(std::move(clients)); }
+void CBarDoc::State::OnDocumentTimer(uintptr_t id) { m_modules->OnTimer(id); }
 
 // The element messages of the customers, their credit and positions.
-void CBarDoc::AddCustomerElements(ModuleContext &context) {
+void CBarDoc::State::AddCustomerElements(ModuleContext &context) {
   using Apply = std::function<void(const RouterMessage &)>;
   auto add = [&context](const char *prefix, const char *name, Apply apply) {
     context.AddRouterElement(
@@ -141,5 +145,27 @@ void CBarDoc::AddCustomerElements(ModuleContext &context) {
                                          element->GetAttribute("SEQ");
                                 }});
 }
+
+// --- the facade's operations
+
+void CBarDoc::OnTraderCustomerListMessage(std::string_view line) { m_state->OnTraderCustomerListMessage(line); }
+int CBarDoc::ParseStartingPosition(std::string_view text) { return m_state->ParseStartingPosition(text); }
+bool CBarDoc::AdjustCustomerPosition(const std::string &account, const std::string &symbol, const std::string &quantity,
+                                     const std::string &price) {
+  return m_state->AdjustCustomerPosition(account, symbol, quantity, price);
+}
+void CBarDoc::AddCustomerToWindows(const std::string &account) { m_state->AddCustomerToWindows(account); }
+void CBarDoc::SetCurrentSecurity(const std::string &symbol) { m_state->SetCurrentSecurity(symbol); }
+int CBarDoc::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
+                                    const std::string &symbol) {
+  return m_state->CheckClientCreditLimit(account, side, quantity, symbol);
+}
+void CBarDoc::OnTraderChangeMessage(std::string_view text) { m_state->OnTraderChangeMessage(text); }
+bool CBarDoc::CanTradeAccount(const std::string &account) { return m_state->CanTradeAccount(account); }
+void CBarDoc::OnStockExchangesMessage(std::string_view text) { m_state->OnStockExchangesMessage(text); }
+void CBarDoc::OnStationIdMessage(std::string_view text) { m_state->OnStationIdMessage(text); }
+void CBarDoc::ConnectCreditLimitServer() { m_state->ConnectCreditLimitServer(); }
+void CBarDoc::DropCreditLimitServer() { m_state->DropCreditLimitServer(); }
+void CBarDoc::RegisterCreditCustomers() { m_state->RegisterCreditCustomers(); }
 
 } // namespace qel

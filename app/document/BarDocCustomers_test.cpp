@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/document/BarDoc.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/DocumentTimers.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/OrderAppliers.h"
@@ -53,9 +57,9 @@ protected:
     doc->Session().SetBranch("AB");
     doc->Session().SetTraderName("TR1");
     doc->Session().SetStationId("STA1");
-    doc->SetPorts(ports.Ports());
-    doc->InstallAppliers();
-    doc->SetOrderRouter(&link);
+    doc->Side().SetPorts(ports.Ports());
+    doc->Side().InstallAppliers();
+    doc->Side().SetOrderRouter(&link);
   }
   ~BarDocCustomersTest() override {
     doc.reset();
@@ -88,7 +92,7 @@ TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
   CustomerPositionItem *ibm = account->FindItem("IBM");
   ASSERT_NE(ibm, nullptr);
   ASSERT_NE(ibm->FirstStartLine(), nullptr);
-  EXPECT_TRUE(doc->AccountSymbols().Symbols("ACC1").count("IBM"));
+  EXPECT_TRUE(doc->Customers().AccountSymbols().Symbols("ACC1").count("IBM"));
 
   Deliver(R"(<SellQtyLimitChange Acct="ACC1"><S Sym="IBM" SlQtyLmt="40"/></SellQtyLimitChange>)");
   EXPECT_EQ(ibm->FirstStartLine()->sellQuantityLimit, 40);
@@ -99,14 +103,14 @@ TEST_F(BarDocCustomersTest, PositionAndLimitElementsReachThePositions) {
 
 TEST_F(BarDocCustomersTest, TraderChangeNeedsTheSettingsKeyAndReachesTheWindows) {
   const dov::KeyWords key = dov::GetTraderChangeKeyWords();
-  ASSERT_TRUE(doc->Encryption().SetAlgorithm(1, key.a, key.b));
+  ASSERT_TRUE(doc->Side().Encryption().SetAlgorithm(1, key.a, key.b));
   dov::CQelEncryptionAlgorithms router;
   ASSERT_TRUE(router.SetAlgorithm(1, key.a, key.b));
   std::string trader;
   ASSERT_TRUE(router.Encrypt("TR1", trader));
 
   Deliver(R"(<TRPW TR=")" + trader + R"(" BR="AB" CHGBR="XY" NoOpt="Y"/>)");
-  EXPECT_TRUE(doc->GetTraderRights().noOptions);
+  EXPECT_TRUE(doc->Customers().Rights().noOptions);
   EXPECT_TRUE(doc->CanTradeAccount("XY"));
   EXPECT_EQ(ports.frame.accountControlShown, std::vector<bool>{true});
   EXPECT_EQ(ports.windows.settingsReloads, 1);
@@ -119,7 +123,7 @@ TEST_F(BarDocCustomersTest, CustomerListLinesFillTheDocumentsLists) {
   EXPECT_EQ(ports.frame.defaultAccounts, std::vector<std::string>{"ACC5"});
   EXPECT_EQ(ports.windows.tradingWindowAccounts, std::vector<std::string>{"ACC5"});
   EXPECT_EQ(ports.windows.customerListRefreshes, 1);
-  EXPECT_TRUE(doc->CreditCustomerSets().Pending().count("ACC5")) << "the credit session learns the account";
+  EXPECT_TRUE(doc->Credit().Customers().Pending().count("ACC5")) << "the credit session learns the account";
 }
 
 TEST_F(BarDocCustomersTest, OneNoticeAndOneDestinationTableForTheStation) {
@@ -148,7 +152,7 @@ TEST_F(BarDocCustomersTest, OneNoticeAndOneDestinationTableForTheStation) {
 TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
   std::vector<std::string> cancelled;
   int blotterSteps = 0;
-  doc->SetTimerClients(CBarDoc::TimerClients{
+  doc->Side().SetTimerClients(DocumentTimerClients{
       .cancelOrder =
           [&cancelled](DotOrder &order) {
             cancelled.push_back(order.GetOrderKey());
@@ -171,9 +175,9 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
 
   // A waiting start-of-day position arms its own timer and is applied once
   // its security has a price.
-  doc->AddPendingPosition("ACC1", "NOPRICE", 10);
+  doc->Side().AddPendingPosition("ACC1", "NOPRICE", 10);
   loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
-  EXPECT_TRUE(doc->StartPositions().Pending().empty());
+  EXPECT_TRUE(doc->Customers().Starting().Pending().empty());
 }
 
 TEST(FormatFileTimeText, LeavesOutWhatIsZero) {
@@ -201,7 +205,7 @@ TEST(FormatFileTimeText, LeavesOutWhatIsZero) {
   for (const Case &c : cases) {
     plat::FileTime time = 0;
     ASSERT_TRUE(plat::SystemTimeToFileTime(c.at, time));
-    EXPECT_EQ(CBarDoc::FormatFileTimeText(time), c.text);
+    EXPECT_EQ(DocumentSide::FormatFileTimeText(time), c.text);
   }
 }
 

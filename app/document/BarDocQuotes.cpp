@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/FromServer.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -51,39 +51,39 @@ const std::pair<Show, Entitlement> *FlagsOf(QuoteService service) {
 
 // --- the quote entitlements
 
-bool CBarDoc::IsOn(QuoteService service) const {
+bool CBarDoc::State::IsOn(QuoteService service) const {
   const auto *flags = FlagsOf(service);
   return flags && m_quoteDisplay->IsShown(flags->first) && m_quoteDisplay->IsEntitled(flags->second);
 }
 
-bool CBarDoc::IsShown(QuoteService service) const {
+bool CBarDoc::State::IsShown(QuoteService service) const {
   const auto *flags = FlagsOf(service);
   return flags && m_quoteDisplay->IsShown(flags->first);
 }
 
 // --- what the stock processor reads
 
-std::vector<std::string> CBarDoc::GetQuoteMachines() const { return m_connection.quoteMachines; }
-int CBarDoc::GetStockQuotePort() const { return m_settings.stockQuotePortNumber; }
-std::string CBarDoc::GetTraderId() const { return m_session->GetTraderName(); }
+std::vector<std::string> CBarDoc::State::GetQuoteMachines() const { return m_connection.quoteMachines; }
+int CBarDoc::State::GetStockQuotePort() const { return m_settings.stockQuotePortNumber; }
+std::string CBarDoc::State::GetTraderId() const { return m_session->GetTraderName(); }
 
-int CBarDoc::CountActivePairs() const { return m_quoteFeedClients ? m_quoteFeedClients->CountActivePairs() : 0; }
+int CBarDoc::State::CountActivePairs() const { return m_quoteFeedClients ? m_quoteFeedClients->CountActivePairs() : 0; }
 
-void CBarDoc::PauseAllPairs() {
+void CBarDoc::State::PauseAllPairs() {
   if (m_quoteFeedClients)
     m_quoteFeedClients->PauseAllPairs();
 }
 
-void CBarDoc::ResubscribePointAndClickWindows() {
+void CBarDoc::State::ResubscribePointAndClickWindows() {
   if (m_quoteFeedClients)
     m_quoteFeedClients->ResubscribePointAndClickWindows();
 }
 
 // --- what the option processor reads
 
-int CBarDoc::GetOptionQuotePort() const { return m_settings.optionQuotePortNumber; }
+int CBarDoc::State::GetOptionQuotePort() const { return m_settings.optionQuotePortNumber; }
 
-void CBarDoc::RefreshOptionWindows() {
+void CBarDoc::State::RefreshOptionWindows() {
   // The option point-and-click, currency trade and index watch windows come
   // with their own areas; until then there is nothing to refresh.
   BugOutLog(4, kSource, __LINE__, "CBarDoc::RefreshOptionWindows() no option windows in this build");
@@ -91,28 +91,28 @@ void CBarDoc::RefreshOptionWindows() {
 
 // --- the quote processors module
 
-CStockQuoteProcessor &CBarDoc::StockQuoteProcessor() { return *m_quotes->Stock(); }
-COptionFutureQuoteProcessor *CBarDoc::OptionQuoteProcessor() { return m_quotes->Option(); }
-void CBarDoc::DropOptionQuoteProcessor() { m_quotes->DropOptionProcessor(); }
-CTimeAndSalesProcessor *CBarDoc::TimeAndSalesProcessor() { return m_quotes->TimeAndSales(); }
-TimeAndSalesConnectState &CBarDoc::GetTimeAndSalesConnectState() { return m_quotes->TimeAndSalesConnect(); }
-Securities *CBarDoc::GetSecurities() { return m_quotes->GetSecurities(); }
+CStockQuoteProcessor &CBarDoc::State::StockQuoteProcessor() { return *m_quotes->Stock(); }
+COptionFutureQuoteProcessor *CBarDoc::State::OptionQuoteProcessor() { return m_quotes->Option(); }
+void CBarDoc::State::DropOptionQuoteProcessor() { m_quotes->DropOptionProcessor(); }
+CTimeAndSalesProcessor *CBarDoc::State::TimeAndSalesProcessor() { return m_quotes->TimeAndSales(); }
+TimeAndSalesConnectState &CBarDoc::State::GetTimeAndSalesConnectState() { return m_quotes->TimeAndSalesConnect(); }
+Securities *CBarDoc::State::GetSecurities() { return m_quotes->GetSecurities(); }
 
 // --- connecting and ticking
 
-void CBarDoc::ConnectQuoteServers() {
+void CBarDoc::State::ConnectQuoteServers() {
   m_quotes->ConnectServers(m_quoteDisplay->AnyStockFeedShown());
   ConnectCreditLimitServer();
 }
 
-void CBarDoc::DisconnectQuotes() {
+void CBarDoc::State::DisconnectQuotes() {
   m_quotes->CloseSessions();
   DropCreditLimitServer();
   if (CStockQuoteProcessor *stock = m_quotes->Stock())
     stock->StopActivSession();
 }
 
-void CBarDoc::OnQuoteAuthMessage(std::string_view text) {
+void CBarDoc::State::OnQuoteAuthMessage(std::string_view text) {
   BugOutLog(4, kSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()), text.data());
   const auto element = dov::XmlElement::Parse(text);
   if (!element || element->GetName() != "QuoteAuth")
@@ -136,23 +136,27 @@ void CBarDoc::OnQuoteAuthMessage(std::string_view text) {
   }
 }
 
-bool CBarDoc::ApplyQuoteAuthorization(const std::string &letters) {
+bool CBarDoc::State::ApplyQuoteAuthorization(const std::string &letters) {
   if (!m_quoteDisplay->ApplyQuoteAuthorization(letters))
     return false;
   m_quotes->ResubscribeEntitled();
   return true;
 }
 
-void CBarDoc::TickSecurities() { m_quotes->Tick(); }
+void CBarDoc::State::TickSecurities() { m_quotes->Tick(); }
 
 // --- what the time-and-sales service reads
 
-int CBarDoc::GetTimeAndSalesPort() const { return m_settings.timeAndSalesPortNumber; }
+int CBarDoc::State::GetTimeAndSalesPort() const { return m_settings.timeAndSalesPortNumber; }
 
-void CBarDoc::RequeryTimeAndSalesWindows() {
+void CBarDoc::State::RequeryTimeAndSalesWindows() {
   // The time-and-sales windows come with the quote windows' area; until
   // then there is nothing to query again.
   BugOutLog(4, kSource, __LINE__, "CBarDoc::RequeryTimeAndSalesWindows() no time-and-sales windows in this build");
 }
+
+// --- the facade's operations
+
+void CBarDoc::ConnectQuoteServers() { m_state->ConnectQuoteServers(); }
 
 } // namespace qel

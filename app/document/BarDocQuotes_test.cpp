@@ -4,6 +4,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
@@ -60,9 +61,9 @@ TEST_F(BarDocQuotesTest, GrantedEntitlementsReachTheCollection) {
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   dov::WriteIniInt("PointNClick", "ArcaBook", 1);
   Start();
-  Securities &securities = *m_doc->GetSecurities();
-  EXPECT_EQ(securities.GetEntitlements(), m_doc.get());
-  EXPECT_EQ(securities.GetStockFeed(), &m_doc->StockQuoteProcessor());
+  Securities &securities = *m_doc->Quotes().GetSecurities();
+  EXPECT_EQ(securities.GetEntitlements(), &m_doc->Entitlements());
+  EXPECT_EQ(securities.GetStockFeed(), m_doc->Quotes().Stock());
 
   // A quote feed that stands in for the processor: before the router's
   // grant the symbol is refused and waits.
@@ -73,10 +74,10 @@ TEST_F(BarDocQuotesTest, GrantedEntitlementsReachTheCollection) {
 
   Authorise("0S");
   EXPECT_EQ(feed.calls, (std::vector<FakePriceFeed::Call>{{"sub", "IBM", 1}}));
-  EXPECT_TRUE(m_doc->IsOn(QuoteService::StockLevel1));
+  EXPECT_TRUE(m_doc->Entitlements().IsOn(QuoteService::StockLevel1));
   // Shown but not granted: switched off.
-  EXPECT_FALSE(m_doc->IsOn(QuoteService::ArcaBook));
-  EXPECT_FALSE(m_doc->IsShown(QuoteService::ArcaBook));
+  EXPECT_FALSE(m_doc->Entitlements().IsOn(QuoteService::ArcaBook));
+  EXPECT_FALSE(m_doc->Entitlements().IsShown(QuoteService::ArcaBook));
 
   // The same grant again changes nothing and asks for nothing.
   Authorise("0S");
@@ -99,7 +100,7 @@ TEST_F(BarDocQuotesTest, EntitlementsFollowTheDisplayRecord) {
   display.SetShowOtcMarketsL1(true);
   display.SetTorontoBook(true);
   display.SetShowNasdaqIndexQuotes(true);
-  ASSERT_TRUE(m_doc->ApplyQuoteAuthorization("0SJTQ"));
+  ASSERT_TRUE(m_doc->Side().ApplyQuoteAuthorization("0SJTQ"));
   struct Case {
     QuoteService service;
     bool shown;
@@ -111,88 +112,88 @@ TEST_F(BarDocQuotesTest, EntitlementsFollowTheDisplayRecord) {
       {QuoteService::Iex, false, false},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(m_doc->IsShown(c.service), c.shown) << static_cast<int>(c.service);
-    EXPECT_EQ(m_doc->IsOn(c.service), c.on) << static_cast<int>(c.service);
+    EXPECT_EQ(m_doc->Entitlements().IsShown(c.service), c.shown) << static_cast<int>(c.service);
+    EXPECT_EQ(m_doc->Entitlements().IsOn(c.service), c.on) << static_cast<int>(c.service);
   }
   // Shown but never granted: off, and the user's switch stays.
   display.SetIEXTops(true);
-  EXPECT_TRUE(m_doc->IsShown(QuoteService::Iex));
-  EXPECT_FALSE(m_doc->IsOn(QuoteService::Iex));
+  EXPECT_TRUE(m_doc->Entitlements().IsShown(QuoteService::Iex));
+  EXPECT_FALSE(m_doc->Entitlements().IsOn(QuoteService::Iex));
 }
 
 TEST_F(BarDocQuotesTest, SecuritiesFoundThroughTheDocumentAreTheCollections) {
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   Start();
-  Securities *securities = m_doc->GetSecurities();
-  OrderHost &orders = *m_doc;
+  Securities *securities = m_doc->Quotes().GetSecurities();
+  OrderHost &orders = m_doc->OrderAnswers();
   Security *ibm = orders.GetSecurities()->FindOrAdd("IBM", "QEL", 0, true);
   ASSERT_NE(ibm, nullptr);
   EXPECT_EQ(securities->Find("IBM", 0), ibm);
-  EXPECT_EQ(m_doc->StockQuoteProcessor().GetSecuritiesSink(), securities);
+  EXPECT_EQ(m_doc->Quotes().Stock()->GetSecuritiesSink(), securities);
 
   // A collection put in its place takes the processor along.
-  m_doc->SetSecurities(std::make_unique<Securities>());
-  EXPECT_EQ(m_doc->StockQuoteProcessor().GetSecuritiesSink(), m_doc->GetSecurities());
-  EXPECT_EQ(m_doc->GetSecurities()->GetStockFeed(), &m_doc->StockQuoteProcessor());
-  EXPECT_EQ(m_doc->GetSecurities()->GetEntitlements(), m_doc.get());
-  EXPECT_EQ(m_doc->GetSecurities()->Find("IBM", 0), nullptr);
+  m_doc->Side().SetSecurities(std::make_unique<Securities>());
+  EXPECT_EQ(m_doc->Quotes().Stock()->GetSecuritiesSink(), m_doc->Quotes().GetSecurities());
+  EXPECT_EQ(m_doc->Quotes().GetSecurities()->GetStockFeed(), m_doc->Quotes().Stock());
+  EXPECT_EQ(m_doc->Quotes().GetSecurities()->GetEntitlements(), &m_doc->Entitlements());
+  EXPECT_EQ(m_doc->Quotes().GetSecurities()->Find("IBM", 0), nullptr);
 }
 
 TEST_F(BarDocQuotesTest, QuotesStayUnattachedAndUnconnectedWithoutAMachineOrAShownFeed) {
   Start();
   // No stock feed shown: the processor is not the collection's feed and
   // connecting does nothing.
-  EXPECT_EQ(m_doc->StockQuoteProcessor().GetSecuritiesSink(), nullptr);
+  EXPECT_EQ(m_doc->Quotes().Stock()->GetSecuritiesSink(), nullptr);
   m_doc->ConnectQuoteServers();
-  EXPECT_TRUE(m_doc->StockQuoteProcessor().GetQuoteMachine().empty());
+  EXPECT_TRUE(m_doc->Quotes().Stock()->GetQuoteMachine().empty());
 
   // Shown but no quote machine configured: armed, nothing contacted.
   m_doc->QuoteDisplay().SetShowQuotes(true);
   m_doc->ConnectQuoteServers();
-  EXPECT_TRUE(m_doc->StockQuoteProcessor().GetQuoteMachine().empty());
-  EXPECT_FALSE(m_doc->StockQuoteProcessor().IsConnected());
-  m_doc->DisconnectQuotes();
+  EXPECT_TRUE(m_doc->Quotes().Stock()->GetQuoteMachine().empty());
+  EXPECT_FALSE(m_doc->Quotes().Stock()->IsConnected());
+  m_doc->Side().DisconnectQuotes();
 }
 
 TEST_F(BarDocQuotesTest, AnOptionFeedShownMakesTheOptionProcessorTheCollectionsOptionFeed) {
   Start();
-  EXPECT_EQ(m_doc->OptionQuoteProcessor(), nullptr);
-  EXPECT_EQ(m_doc->GetSecurities()->GetOptionFeed(), nullptr);
+  EXPECT_EQ(m_doc->Quotes().Option(), nullptr);
+  EXPECT_EQ(m_doc->Quotes().GetSecurities()->GetOptionFeed(), nullptr);
 
   m_doc.reset();
   dov::WriteIniInt("Rir", "ShowOptionQuotes", 1);
   Start();
-  ASSERT_NE(m_doc->OptionQuoteProcessor(), nullptr);
-  EXPECT_EQ(m_doc->GetSecurities()->GetOptionFeed(), m_doc->OptionQuoteProcessor());
+  ASSERT_NE(m_doc->Quotes().Option(), nullptr);
+  EXPECT_EQ(m_doc->Quotes().GetSecurities()->GetOptionFeed(), m_doc->Quotes().Option());
   // No quote machine: connecting contacts nothing, closing is harmless.
   m_doc->ConnectQuoteServers();
-  EXPECT_TRUE(m_doc->OptionQuoteProcessor()->GetQuoteMachine().empty());
-  m_doc->DisconnectQuotes();
+  EXPECT_TRUE(m_doc->Quotes().Option()->GetQuoteMachine().empty());
+  m_doc->Side().DisconnectQuotes();
 }
 
 TEST_F(BarDocQuotesTest, TheDefaultSymbolBecomesTheCurrentSecurityOnlyWithALevelOneFeedShown) {
   dov::WriteIniString("Rir", "DefaultStockSymbol", "IBM");
   dov::WriteIniInt("Rir", "ShowPointNClick", 1);
   Start();
-  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "");
-  EXPECT_EQ(m_doc->GetSecurities()->Find("IBM", 0), nullptr);
+  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "");
+  EXPECT_EQ(m_doc->Quotes().GetSecurities()->Find("IBM", 0), nullptr);
 
   m_doc.reset();
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   Start();
-  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "IBM");
-  EXPECT_NE(m_doc->GetSecurities()->Find("IBM", 0), nullptr);
+  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "IBM");
+  EXPECT_NE(m_doc->Quotes().GetSecurities()->Find("IBM", 0), nullptr);
   m_doc->SetCurrentSecurity("");
-  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "IBM");
+  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "IBM");
   m_doc->SetCurrentSecurity("MSFT");
-  EXPECT_EQ(m_doc->GetCurrentSecuritySymbol(), "MSFT");
+  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "MSFT");
 }
 
 TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWithAShownFeed) {
   Start();
-  CTimeAndSalesProcessor *service = m_doc->TimeAndSalesProcessor();
+  CTimeAndSalesProcessor *service = m_doc->Quotes().TimeAndSales();
   ASSERT_NE(service, nullptr);
-  EXPECT_EQ(m_doc->GetTimeAndSalesPort(), 2756);
+  EXPECT_EQ(m_doc->Side().GetTimeAndSalesPort(), 2756);
   // No feed shown: the service is not armed by the document.
   m_doc->ConnectQuoteServers();
   EXPECT_TRUE(service->IsArmed());
@@ -200,7 +201,7 @@ TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWi
   m_doc->ConnectQuoteServers();
   EXPECT_FALSE(service->IsArmed()) << "the attempt used the arming";
   EXPECT_TRUE(service->GetQuoteMachine().empty()) << "no quote machine configured";
-  m_doc->DisconnectQuotes();
+  m_doc->Side().DisconnectQuotes();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The document's router operations: each forwards to its DocumentRouter.
 #include <exception>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
@@ -25,7 +25,7 @@ bool IsOwnElement(const RouterElementRow &row);
 // applied; everything else is traced and left.
 class DocumentAppliers : public RouterAppliers {
 public:
-  explicit DocumentAppliers(CBarDoc &doc) : m_doc(doc) {}
+  explicit DocumentAppliers(CBarDoc::State &doc) : m_doc(doc) {}
 
   char ClassifyRouterText(std::string_view copy, char type) override {
     (void)copy;
@@ -56,7 +56,7 @@ private:
     BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
               message.header.queue_name.c_str(), static_cast<long>(message.header.number));
   }
-  CBarDoc &m_doc;
+  CBarDoc::State &m_doc;
 };
 
 constexpr std::string_view kQelIniTag = "<QelIni";
@@ -78,8 +78,8 @@ std::string JoinKeys(const std::set<std::string> &keys) {
 } // namespace
 
 // The router module: made with the document, second after the order desk.
-struct CBarDoc::RouterPart : DocumentModule {
-  explicit RouterPart(CBarDoc &doc)
+struct CBarDoc::State::RouterPart : DocumentModule {
+  explicit RouterPart(CBarDoc::State &doc)
       : owner(doc), own(doc),
         router(doc.Session(), own, doc.m_modules->Elements(), doc.Sessions(), doc.PrintedTickets()) {
     router.SetHooks(RouterDocumentHooks{
@@ -100,7 +100,7 @@ struct CBarDoc::RouterPart : DocumentModule {
   void Connect(ModuleContext &context) override {
     context.Provide<DocumentRouter>(router);
     // The settings push, the identity reply and the quote entitlements.
-    CBarDoc &doc = owner;
+    CBarDoc::State &doc = owner;
     context.AddRouterElement({.prefix = kQelIniTag.data(), .name = "QelIni", .handler = [&doc](const RouterMessage &m) {
                                 doc.DispatchQelIniMessage(std::string(m.copy));
                                 return true;
@@ -120,7 +120,7 @@ struct CBarDoc::RouterPart : DocumentModule {
   }
   void TearDown() override { router.ReleaseSessions(); }
 
-  CBarDoc &owner;
+  CBarDoc::State &owner;
   DocumentAppliers own;
   DocumentRouter router;
   // Set when someone other than the document chose the appliers (a test's
@@ -128,24 +128,24 @@ struct CBarDoc::RouterPart : DocumentModule {
   bool appliersChosen = false;
 };
 
-void CBarDoc::AddRouterModule() { m_routerPart = &m_modules->Add(std::make_unique<RouterPart>(*this)); }
+void CBarDoc::State::AddRouterModule() { m_routerPart = &m_modules->Add(std::make_unique<RouterPart>(*this)); }
 
-DocumentRouter &CBarDoc::Router() {
+DocumentRouter &CBarDoc::State::Router() {
   // The ports and the message store may come after the module.
   m_routerPart->router.SetPorts(m_ports);
   m_routerPart->router.SetPrintedTickets(m_pPrintedTickets.get());
   return m_routerPart->router;
 }
 
-void CBarDoc::SetRouterAppliers(RouterAppliers *appliers) {
+void CBarDoc::State::SetRouterAppliers(RouterAppliers *appliers) {
   DocumentRouter &router = Router();
   router.SetAppliers(appliers ? *appliers : m_routerPart->own);
   m_routerPart->appliersChosen = appliers != nullptr;
 }
 
-bool CBarDoc::AreRouterAppliersChosen() const { return m_routerPart->appliersChosen; }
+bool CBarDoc::State::AreRouterAppliersChosen() const { return m_routerPart->appliersChosen; }
 
-RouterSettings CBarDoc::MakeRouterSettings() const {
+RouterSettings CBarDoc::State::MakeRouterSettings() const {
   const DocumentSettings &s = m_settings;
   RouterSettings r;
   r.rtrMachine = s.rtrMachine;
@@ -167,13 +167,13 @@ RouterSettings CBarDoc::MakeRouterSettings() const {
   return r;
 }
 
-void CBarDoc::SetLogonPassword(std::string password) { Router().SetPassword(std::move(password)); }
+void CBarDoc::State::SetLogonPassword(std::string password) { Router().SetPassword(std::move(password)); }
 
-CFromServer *CBarDoc::CreateFromServer() { return &Router().CreateOrderRouterClient(); }
+CFromServer *CBarDoc::State::CreateFromServer() { return &Router().CreateOrderRouterClient(); }
 
-CFromServer *CBarDoc::GetFromServer() { return m_routerPart->router.FromServer(); }
+CFromServer *CBarDoc::State::GetFromServer() { return m_routerPart->router.FromServer(); }
 
-void CBarDoc::ConfigureRouterClient() {
+void CBarDoc::State::ConfigureRouterClient() {
   DocumentRouter &router = Router();
   if (!router.HasSettings()) {
     ReadSettingRows(RouterSettingRows(), m_settings);
@@ -184,31 +184,49 @@ void CBarDoc::ConfigureRouterClient() {
   router.ConfigureRouterClient();
 }
 
-void CBarDoc::LogonToBookRtr() { Router().LogonToBookRtr(); }
+void CBarDoc::State::LogonToBookRtr() { Router().LogonToBookRtr(); }
 
-void CBarDoc::OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key) {
+void CBarDoc::State::OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key) {
   Router().OnData(message, header, key);
 }
 
-void CBarDoc::OnBookData(std::string_view message, const dov::RouterMessageHeader &header) {
+void CBarDoc::State::OnBookData(std::string_view message, const dov::RouterMessageHeader &header) {
   Router().OnBookData(message, header);
 }
 
-void CBarDoc::DisconnectAll(bool logOffOrderRouter) { Router().DisconnectAll(logOffOrderRouter); }
+void CBarDoc::State::DisconnectAll(bool logOffOrderRouter) { Router().DisconnectAll(logOffOrderRouter); }
 
-void CBarDoc::AckRouterMessage() { Router().AckRouterMessage(); }
+void CBarDoc::State::AckRouterMessage() { Router().AckRouterMessage(); }
 
-void CBarDoc::OnTimer(uintptr_t id) { Router().OnTimer(id); }
+void CBarDoc::State::OnTimer(uintptr_t id) { Router().OnTimer(id); }
 
-void CBarDoc::EndStartupMode() { Router().EndStartupMode(); }
+void CBarDoc::State::EndStartupMode() { Router().EndStartupMode(); }
 
-bool CBarDoc::IsStartupMode() { return Router().IsStartupMode(); }
+bool CBarDoc::State::IsStartupMode() { return Router().IsStartupMode(); }
 
-bool CBarDoc::HasFirstRouterMessage() const { return m_routerPart->router.Intake().HasSeenFirstMessage(); }
+bool CBarDoc::State::HasFirstRouterMessage() const { return m_routerPart->router.Intake().HasSeenFirstMessage(); }
 
+std::unique_ptr<RouterTraceRecord> CBarDoc::State::TraceRouterMessage(std::string_view text, char kind,
+                                                                      const dov::RouterMessageHeader *header) {
+  return Router().TraceStore().TraceRouterMessage(text, kind, header);
+}
+
+// --- the facade's operations
+
+void CBarDoc::ConfigureRouterClient() { m_state->ConfigureRouterClient(); }
+void CBarDoc::LogonToBookRtr() { m_state->LogonToBookRtr(); }
+void CBarDoc::OnData(std::string_view message, const dov::RouterMessageHeader &header, const std::string &key) {
+  m_state->OnData(message, header, key);
+}
+void CBarDoc::OnBookData(std::string_view message, const dov::RouterMessageHeader &header) {
+  m_state->OnBookData(message, header);
+}
+void CBarDoc::DisconnectAll(bool logOffOrderRouter) { m_state->DisconnectAll(logOffOrderRouter); }
+void CBarDoc::OnTimer(uintptr_t id) { m_state->OnTimer(id); }
+void CBarDoc::EndStartupMode() { m_state->EndStartupMode(); }
 std::unique_ptr<RouterTraceRecord> CBarDoc::TraceRouterMessage(std::string_view text, char kind,
                                                                const dov::RouterMessageHeader *header) {
-  return Router().TraceStore().TraceRouterMessage(text, kind, header);
+  return m_state->TraceRouterMessage(text, kind, header);
 }
 
 } // namespace qel

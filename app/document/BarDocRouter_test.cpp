@@ -23,7 +23,7 @@ TEST(BarDocRouterTest, QuoteAuthorisationForThisUserEntitlesItsFeeds) {
   CBarDoc doc;
   doc.Session().SetBranch("BR1");
   doc.Session().SetTraderName("TRADER");
-  ASSERT_NE(doc.CreateFromServer(), nullptr);
+  ASSERT_NE(&doc.Router().CreateOrderRouterClient(), nullptr);
   doc.OnData("<QuoteAuth><User Br=\"BR2\" QF=\"O\"/><User Br=\"BR1\" Tr=\"TRADER\" QF=\"O\"/></QuoteAuth>", Header(1),
              "");
   EXPECT_TRUE(doc.QuoteDisplay().IsEntitled(QuoteDisplaySettings::kEntOptionQuotes));

@@ -3,8 +3,9 @@
 // placement) and the owned objects freed in an order where nothing that
 // shows or feeds an object outlives it. Every object is looked at only when
 // it exists, so a document whose initialisation never ran goes the same way.
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/CurrencyRatioStore.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -27,7 +28,7 @@ constexpr size_t kCustomersValueLimit = 4095;
 
 } // namespace
 
-LayoutContext CBarDoc::MakeLayoutContext() {
+LayoutContext CBarDoc::State::MakeLayoutContext() {
   return LayoutContext{m_layoutWindows ? *m_layoutWindows : m_noLayoutWindows,
                        m_ports,
                        m_bOptionsOnly,
@@ -36,15 +37,15 @@ LayoutContext CBarDoc::MakeLayoutContext() {
                        m_settings.useBookQueue};
 }
 
-void CBarDoc::SaveOpenWindows() { qel::SaveOpenWindows(MakeLayoutContext()); }
+void CBarDoc::State::SaveOpenWindows() { qel::SaveOpenWindows(MakeLayoutContext()); }
 
-void CBarDoc::RestoreWindows(bool fromProfile, bool calledBack) {
+void CBarDoc::State::RestoreWindows(bool fromProfile, bool calledBack) {
   qel::RestoreWindows(MakeLayoutContext(), fromProfile, calledBack);
 }
 
-void CBarDoc::OnWindowLayoutSave() { SaveLayout(MakeLayoutContext()); }
+void CBarDoc::State::OnWindowLayoutSave() { SaveLayout(MakeLayoutContext()); }
 
-void CBarDoc::WriteInputLists() {
+void CBarDoc::State::WriteInputLists() {
   if (!m_bInputListsLoaded) {
     // Lists never read from the file would write it empty: the saved
     // symbols and accounts stay as they are.
@@ -65,7 +66,7 @@ void CBarDoc::WriteInputLists() {
   plat::WritePrivateProfileString("Input", "Options", nullptr, dov::GetIniPath());
 }
 
-void CBarDoc::TearDownWindows() {
+void CBarDoc::State::TearDownWindows() {
   DocumentWindows *windows = m_ports.windows;
   if (windows == nullptr) {
     dov::WriteIniInt("SecurityStatusAlerts", "ShowOnStartup", 0);
@@ -103,7 +104,7 @@ void CBarDoc::TearDownWindows() {
     windows->DestroyByTitle("Book Foreign Exchange Trade");
 }
 
-void CBarDoc::TearDown() {
+void CBarDoc::State::TearDown() {
   m_bClosing = true;
   BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() starting.");
   const long ignored = static_cast<long>(m_orderAppliers->MessagesToIgnore().size());
@@ -132,9 +133,10 @@ void CBarDoc::TearDown() {
   // The credit session's thread asks the router for the logon: it goes with
   // the sessions.
   DropCreditLimitServer();
-  auto drop = [this](DocumentComponentKind kind) { m_components[static_cast<size_t>(kind)].reset(); };
+  // The areas' modules close their parts at the named steps.
+  auto drop = [this](const char *area) { m_modules->RunStep(std::string(area) + ".Close"); };
   m_pQelIniUpdater.reset();
-  drop(DocumentComponentKind::kAllocations);
+  drop("Allocations");
 
   // The tool windows of the lists close before the models they show.
   if (DocumentWindows *windows = m_ports.windows) {
@@ -142,7 +144,7 @@ void CBarDoc::TearDown() {
                              "OptionPositionAnalyticsDlg", "TimeAndSalesDlg", "QelChart"})
       windows->CloseByKind(kind);
   }
-  drop(DocumentComponentKind::kStockLocates);
+  drop("StockLocates");
   WriteInputLists();
   if (DocumentWindows *windows = m_ports.windows) {
     for (const char *kind : {"PLWindow", "BasketDeltas", "StockOrderBar", "BasketOrderBar", "FxTrade"})
@@ -156,21 +158,21 @@ void CBarDoc::TearDown() {
   }
   TearDownWindows();
 
-  drop(DocumentComponentKind::kStockAlerts);
-  drop(DocumentComponentKind::kSpreads);
-  drop(DocumentComponentKind::kCrosses);
-  drop(DocumentComponentKind::kLizts);
-  drop(DocumentComponentKind::kOrderLists);
+  drop("StockAlerts");
+  drop("Spreads");
+  drop("Crosses");
+  drop("Lizts");
+  drop("OrderLists");
   if (m_ports.windows) {
     m_ports.windows->CloseByKind("BasketAnalysis");
     m_ports.windows->CloseByKind("BasketPL");
   }
-  drop(DocumentComponentKind::kBasketTemplates);
-  drop(DocumentComponentKind::kBaskets);
+  drop("BasketTemplates");
+  drop("Baskets");
   if (m_ports.windows)
     m_ports.windows->CloseByKind("StreamingQuote");
-  drop(DocumentComponentKind::kStreamingQuoteTemplates);
-  drop(DocumentComponentKind::kStreamingQuotes);
+  drop("StreamingQuoteTemplates");
+  drop("StreamingQuotes");
   if (DocumentWindows *windows = m_ports.windows) {
     for (const char *title : {"Basket P&L Selection", "Find", "List Analysis", "Server Connection Detail"})
       windows->DestroyByTitle(title);
@@ -190,31 +192,36 @@ void CBarDoc::TearDown() {
     for (const char *title : {"Pairs Manager", "Book Notifier", "Book Orders"})
       windows->DestroyByTitle(title);
   }
-  drop(DocumentComponentKind::kArbTemplates);
-  drop(DocumentComponentKind::kArbs);
+  drop("ArbTemplates");
+  drop("Arbs");
   // The option positions write their checkpoint files as they go.
-  drop(DocumentComponentKind::kOptionPositions);
-  drop(DocumentComponentKind::kPositions);
-  drop(DocumentComponentKind::kStrategyTemplates);
-  if (Component(DocumentComponentKind::kStrategyManager) != nullptr)
-    dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", m_settings.currentStrategyReference);
-  drop(DocumentComponentKind::kStrategyManager);
-  drop(DocumentComponentKind::kMasterSlaveManager);
-  drop(DocumentComponentKind::kTimeAndSalesProcessor);
+  drop("OptionPositions");
+  drop("Positions");
+  drop("StrategyTemplates");
+  dov::WriteIniInt("StrategyManager", "CurrentStrategyReference", m_settings.currentStrategyReference);
+  drop("StrategyManager");
+  drop("MasterSlaveManager");
+  drop("TimeAndSalesProcessor");
   m_quotes->DropTimeAndSales();
-  drop(DocumentComponentKind::kChartLink);
-  drop(DocumentComponentKind::kOptionQuoteProcessor);
+  drop("ChartLink");
+  drop("OptionQuoteProcessor");
   DropOptionQuoteProcessor();
-  drop(DocumentComponentKind::kRtdManager);
-  drop(DocumentComponentKind::kCreditSessionHelper);
+  drop("RtdManager");
+  drop("CreditSessionHelper");
   BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() complete.");
   // The rest goes with the members; the spray and ping managers first, the
   // ratio store writing its file before the quote processors and securities.
-  drop(DocumentComponentKind::kSprayManager);
+  drop("SprayManager");
   m_currencyRatios->Save();
   // The router clients hold the session registry, which goes with the
   // members; the router module itself goes with the modules, last.
   Router().ReleaseSessions();
 }
+
+// --- the facade's operations
+
+void CBarDoc::SaveOpenWindows() { m_state->SaveOpenWindows(); }
+void CBarDoc::RestoreWindows(bool fromProfile, bool calledBack) { m_state->RestoreWindows(fromProfile, calledBack); }
+void CBarDoc::OnWindowLayoutSave() { m_state->OnWindowLayoutSave(); }
 
 } // namespace qel

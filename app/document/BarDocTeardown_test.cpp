@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocumentModule.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Clock.h"
@@ -21,27 +23,28 @@
 namespace qel {
 namespace {
 
-// Components that note when they go and whether the document was closing.
-class GoingFactory : public DocumentFactory {
+// An area's module that notes which of the parts it made go at the
+// document's teardown steps, and whether the document was closing.
+class GoingModule : public DocumentModule {
 public:
-  explicit GoingFactory(std::vector<std::string> &gone) : m_gone(gone) {}
-  class Component : public DocumentComponent {
-  public:
-    Component(std::vector<std::string> &gone, std::string name, CBarDoc &doc)
-        : m_gone(gone), m_name(std::move(name)), m_doc(doc) {}
-    ~Component() override { m_gone.push_back(m_name + (m_doc.IsClosing() ? "" : " (not closing)")); }
-
-  private:
-    std::vector<std::string> &m_gone;
-    std::string m_name;
-    CBarDoc &m_doc;
-  };
-  std::unique_ptr<DocumentComponent> Create(DocumentComponentKind kind, CBarDoc &doc) override {
-    return std::make_unique<Component>(m_gone, DocumentComponentName(kind), doc);
+  explicit GoingModule(std::vector<std::string> &gone) : m_gone(gone) {}
+  const char *Name() const override { return "Going"; }
+  void Connect(ModuleContext &) override {}
+  void OnStep(std::string_view step, std::string_view) override {
+    constexpr std::string_view kClose = ".Close";
+    if (step.find('.') == std::string_view::npos) {
+      m_made.emplace(step);
+    } else if (step.ends_with(kClose)) {
+      const std::string name(step.substr(0, step.size() - kClose.size()));
+      if (m_made.erase(name) != 0)
+        m_gone.push_back(name + (m_doc && m_doc->Side().IsClosing() ? "" : " (not closing)"));
+    }
   }
+  CBarDoc *m_doc = nullptr;
 
 private:
   std::vector<std::string> &m_gone;
+  std::set<std::string> m_made;
 };
 
 class BarDocTeardownTest : public ::testing::Test {
@@ -58,8 +61,13 @@ protected:
     dov::WriteIniString("Rir", "Branch", "NY1");
   }
   void Make() {
-    m_doc = std::make_unique<CBarDoc>(std::make_unique<GoingFactory>(m_gone));
-    m_doc->SetPorts(m_ports.Ports());
+    auto going = std::make_unique<GoingModule>(m_gone);
+    GoingModule *module = going.get();
+    std::vector<std::unique_ptr<DocumentModule>> areas;
+    areas.push_back(std::move(going));
+    m_doc = std::make_unique<CBarDoc>(std::move(areas));
+    module->m_doc = m_doc.get();
+    m_doc->Side().SetPorts(m_ports.Ports());
     m_doc->Session().SetTraderName("JSMITH");
   }
   // Read whole: the settings store's own reader stops at 3071 characters.

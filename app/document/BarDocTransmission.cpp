@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fmt/printf.h>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/StationMessages.h"
@@ -36,9 +36,9 @@ constexpr const char *kSource = "BarDoc.cpp";
 }
 
 // The document's answers to the positions.
-class CBarDoc::PositionAnswers : public PositionHost {
+class CBarDoc::State::PositionAnswers : public PositionHost {
 public:
-  explicit PositionAnswers(CBarDoc &doc) : m_doc(doc), m_securityFacts(doc.GetSecurities()) {}
+  explicit PositionAnswers(CBarDoc::State &doc) : m_doc(doc), m_securityFacts(doc.GetSecurities()) {}
 
   std::string GetTraderId() const override { return m_doc.GetTraderName(); }
   std::string GetUserBranch() const override { return m_doc.GetBranch(); }
@@ -47,7 +47,7 @@ public:
     return branch == "BQZ" || branch == "QWD";
   }
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
-    return qel::GetCurrencyConversionRate(&m_doc, from, to, 0);
+    return qel::GetCurrencyConversionRate(m_doc.m_side, from, to, 0);
   }
   // The send path reads the same snapshots (it is made after the positions
   // and goes before them).
@@ -78,17 +78,17 @@ public:
       m_doc.m_positionWindows->RefreshCustomerProfitLoss(account, flag);
   }
 
-  CBarDoc &m_doc;
+  CBarDoc::State &m_doc;
   SecurityFactsSource *m_facts = nullptr;
   SecuritiesFacts m_securityFacts;
 };
 
 // The document's answers to the send path.
-class CBarDoc::SendPathAnswers : public TransmissionHost {
+class CBarDoc::State::SendPathAnswers : public TransmissionHost {
 public:
-  explicit SendPathAnswers(CBarDoc &doc) : m_doc(doc) {}
+  explicit SendPathAnswers(CBarDoc::State &doc) : m_doc(doc) {}
 
-  CBarDoc &m_doc;
+  CBarDoc::State &m_doc;
   SendPathState m_state;
   OrderRouterLink *m_router = nullptr;
   // The document's own order router client, when no link was set.
@@ -226,17 +226,17 @@ public:
   }
   std::string GetBaseCurrency() const override { return m_state.baseCurrency; }
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override {
-    return qel::GetCurrencyConversionRate(&m_doc, from, to, 0);
+    return qel::GetCurrencyConversionRate(m_doc.m_side, from, to, 0);
   }
 };
 
-std::unique_ptr<PositionsModule> CBarDoc::MakePositionsModule() {
+std::unique_ptr<PositionsModule> CBarDoc::State::MakePositionsModule() {
   auto answers = std::make_unique<PositionAnswers>(*this);
   m_positionAnswers = answers.get();
   return std::make_unique<PositionsModule>(std::move(answers));
 }
 
-std::unique_ptr<SendPathModule> CBarDoc::MakeSendPathModule() {
+std::unique_ptr<SendPathModule> CBarDoc::State::MakeSendPathModule() {
   auto answers = std::make_unique<SendPathAnswers>(*this);
   m_sendPathAnswers = answers.get();
   return std::make_unique<SendPathModule>(std::move(answers));
@@ -244,35 +244,38 @@ std::unique_ptr<SendPathModule> CBarDoc::MakeSendPathModule() {
 
 // The construction settings are read; the transmission's own keys are read
 // here, after them, as the file kept them before.
-void CBarDoc::ConfigureSendPath() {
+void CBarDoc::State::ConfigureSendPath() {
   m_positionsModule->Configure({.showAllocations = m_settings.showAllocations,
                                 .costOfPositionEnabled = m_settings.costOfPositionEnabled,
                                 .creditLimitPercent = m_settings.creditLimitPercent});
   m_sendPath->Configure(TransmissionSettings::Load(), m_settings.showTradesInCommGroup);
 }
 
-OrderTransmission &CBarDoc::Transmission() { return m_sendPath->Transmission(); }
+OrderTransmission &CBarDoc::State::Transmission() { return m_sendPath->Transmission(); }
 
-TransmissionHost &CBarDoc::SendPathHost() { return *m_sendPathAnswers; }
+TransmissionHost &CBarDoc::State::SendPathHost() { return *m_sendPathAnswers; }
 
-SendPathState &CBarDoc::SendState() { return m_sendPathAnswers->m_state; }
+SendPathState &CBarDoc::State::SendState() { return m_sendPathAnswers->m_state; }
 
-void CBarDoc::SetOrderRouter(OrderRouterLink *router) { m_sendPathAnswers->m_router = router; }
+void CBarDoc::State::SetOrderRouter(OrderRouterLink *router) { m_sendPathAnswers->m_router = router; }
 
-void CBarDoc::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_sendPathAnswers->m_dialogs = dialogs; }
+void CBarDoc::State::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_sendPathAnswers->m_dialogs = dialogs; }
 
-void CBarDoc::SetSecurityFacts(SecurityFactsSource *facts) { m_positionAnswers->m_facts = facts; }
+void CBarDoc::State::SetSecurityFacts(SecurityFactsSource *facts) { m_positionAnswers->m_facts = facts; }
 
-bool CBarDoc::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
+bool CBarDoc::State::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
   OrderRouterLink *router = m_sendPathAnswers->GetOrderRouter();
   return router && router->SendMsg(destination, type, text) == 0;
 }
 
-int CBarDoc::SendMessageToRouter(SendRequest args) { return Transmission().SendMessageToRouter(std::move(args)); }
+int CBarDoc::State::SendMessageToRouter(SendRequest args) {
+  return Transmission().SendMessageToRouter(std::move(args));
+}
 
-bool CBarDoc::FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
-                                    const std::string &destination, DotOrder *original, bool modification,
-                                    std::string &message, char &type, bool stingy) {
+bool CBarDoc::State::FormatMessageToRouter(const std::string &orderText, const std::string &branch,
+                                           const std::string &symbol, const std::string &destination,
+                                           DotOrder *original, bool modification, std::string &message, char &type,
+                                           bool stingy) {
   OrderTransmission &transmission = Transmission();
   SecurityFactsSource *facts = m_positionAnswers->GetSecurityFacts();
   const std::optional<SecurityFacts> security =
@@ -281,50 +284,54 @@ bool CBarDoc::FormatMessageToRouter(const std::string &orderText, const std::str
                                             type, original, stingy);
 }
 
-bool CBarDoc::SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
-                           bool limitCheck, const std::string &mtText, const std::string &msText) {
+bool CBarDoc::State::SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag,
+                                  bool creditCheck, bool limitCheck, const std::string &mtText,
+                                  const std::string &msText) {
   return Transmission().SendNewOrder(request, route, rateLimitFlag, creditCheck, limitCheck, mtText, msText);
 }
 
-bool CBarDoc::SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck,
-                                bool limitCheck) {
+bool CBarDoc::State::SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck,
+                                       bool limitCheck) {
   return Transmission().SendNewMultiOrder(request, routes, creditCheck, limitCheck);
 }
 
-std::string CBarDoc::GetBestExchangeRoute(const std::string &side, const std::string &symbol) {
+std::string CBarDoc::State::GetBestExchangeRoute(const std::string &side, const std::string &symbol) {
   return Transmission().GetBestExchangeRoute(side, symbol);
 }
 
-std::string CBarDoc::GetStingyRoute(const std::string &side, const std::string &symbol, const std::string &priceText,
-                                    const std::string &timeInForce) {
+std::string CBarDoc::State::GetStingyRoute(const std::string &side, const std::string &symbol,
+                                           const std::string &priceText, const std::string &timeInForce) {
   return Transmission().GetStingyRoute(side, symbol, priceText, timeInForce);
 }
 
-std::string CBarDoc::GetPrimaryExchangeRoute(const std::string &side, const std::string &symbol) {
+std::string CBarDoc::State::GetPrimaryExchangeRoute(const std::string &side, const std::string &symbol) {
   return Transmission().GetPrimaryExchangeRoute(side, symbol);
 }
 
-std::string CBarDoc::TranslateCmsRoute(const std::string &route) { return Transmission().TranslateCmsRoute(route); }
+std::string CBarDoc::State::TranslateCmsRoute(const std::string &route) {
+  return Transmission().TranslateCmsRoute(route);
+}
 
-std::string CBarDoc::GetDefaultCustomerForSymbol(const std::string &symbol, bool option) {
+std::string CBarDoc::State::GetDefaultCustomerForSymbol(const std::string &symbol, bool option) {
   return Transmission().GetDefaultCustomerForSymbol(symbol, option);
 }
 
-std::string CBarDoc::GetDefaultRouteOverride(const std::string &symbol) {
+std::string CBarDoc::State::GetDefaultRouteOverride(const std::string &symbol) {
   return Transmission().GetDefaultRouteOverride(symbol);
 }
 
-std::string CBarDoc::GetCustomerExtraEntryCode(const std::string &displayName) {
+std::string CBarDoc::State::GetCustomerExtraEntryCode(const std::string &displayName) {
   return Transmission().GetCustomerExtraEntryCode(displayName);
 }
 
-std::string CBarDoc::AskBoothRouting(const std::string &route, bool exchangeWord, std::string &exchange,
-                                     std::string &boothMessage) {
+std::string CBarDoc::State::AskBoothRouting(const std::string &route, bool exchangeWord, std::string &exchange,
+                                            std::string &boothMessage) {
   return Transmission().AskBoothRouting(route, exchangeWord, exchange, boothMessage);
 }
 
-void CBarDoc::AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
-                                              const std::string &branch, const std::string &customer) {
+void CBarDoc::State::AddPreassignedStrategyReference(int32_t number,
+                                                     std::shared_ptr<const PreassignedStrategy> strategy,
+                                                     const std::string &branch, const std::string &customer) {
   Transmission().AddPreassignedStrategyReference(number, std::move(strategy), branch, customer);
 }
 
@@ -332,13 +339,14 @@ void CBarDoc::AddPreassignedStrategyReference(int32_t number, std::shared_ptr<co
 
 namespace qel {
 
-CustomerPositionCollection &CBarDoc::Positions() { return m_positionsModule->Positions(); }
+CustomerPositionCollection &CBarDoc::State::Positions() { return m_positionsModule->Positions(); }
 
-void CBarDoc::UpdatePositionWindows(DotOrder *order, const char *secondAccount) {
+void CBarDoc::State::UpdatePositionWindows(DotOrder *order, const char *secondAccount) {
   m_sendPath->Updates().UpdatePositionWindows(order, secondAccount);
 }
 
-void CBarDoc::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity) {
+void CBarDoc::State::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol,
+                                                    int32_t quantity) {
   PositionUpdates &updates = m_sendPath->Updates();
   updates.SetDialogs(m_sendPathAnswers->m_dialogs);
   updates.MakeCustomerPositionAdjustment(account, symbol, quantity, [this](const std::string &text) {
@@ -346,9 +354,61 @@ void CBarDoc::MakeCustomerPositionAdjustment(const std::string &account, const s
   });
 }
 
-void CBarDoc::SetPositionWindows(PositionWindows *windows) {
+void CBarDoc::State::SetPositionWindows(PositionWindows *windows) {
   m_positionWindows = windows;
   m_sendPath->Updates().SetWindows(windows);
+}
+
+// --- the facade's operations
+
+int CBarDoc::SendMessageToRouter(SendRequest args) { return m_state->SendMessageToRouter(std::move(args)); }
+bool CBarDoc::FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
+                                    const std::string &destination, DotOrder *original, bool modification,
+                                    std::string &message, char &type, bool stingy) {
+  return m_state->FormatMessageToRouter(orderText, branch, symbol, destination, original, modification, message, type,
+                                        stingy);
+}
+bool CBarDoc::SendNewOrder(NewOrderRequest *request, const std::string &route, int rateLimitFlag, bool creditCheck,
+                           bool limitCheck, const std::string &mtText, const std::string &msText) {
+  return m_state->SendNewOrder(request, route, rateLimitFlag, creditCheck, limitCheck, mtText, msText);
+}
+bool CBarDoc::SendNewMultiOrder(NewOrderRequest &request, const std::string &routes, bool creditCheck,
+                                bool limitCheck) {
+  return m_state->SendNewMultiOrder(request, routes, creditCheck, limitCheck);
+}
+std::string CBarDoc::GetBestExchangeRoute(const std::string &side, const std::string &symbol) {
+  return m_state->GetBestExchangeRoute(side, symbol);
+}
+std::string CBarDoc::GetStingyRoute(const std::string &side, const std::string &symbol, const std::string &priceText,
+                                    const std::string &timeInForce) {
+  return m_state->GetStingyRoute(side, symbol, priceText, timeInForce);
+}
+std::string CBarDoc::GetPrimaryExchangeRoute(const std::string &side, const std::string &symbol) {
+  return m_state->GetPrimaryExchangeRoute(side, symbol);
+}
+std::string CBarDoc::TranslateCmsRoute(const std::string &route) { return m_state->TranslateCmsRoute(route); }
+std::string CBarDoc::GetDefaultCustomerForSymbol(const std::string &symbol, bool option) {
+  return m_state->GetDefaultCustomerForSymbol(symbol, option);
+}
+std::string CBarDoc::GetDefaultRouteOverride(const std::string &symbol) {
+  return m_state->GetDefaultRouteOverride(symbol);
+}
+std::string CBarDoc::GetCustomerExtraEntryCode(const std::string &displayName) {
+  return m_state->GetCustomerExtraEntryCode(displayName);
+}
+std::string CBarDoc::AskBoothRouting(const std::string &route, bool exchangeWord, std::string &exchange,
+                                     std::string &boothMessage) {
+  return m_state->AskBoothRouting(route, exchangeWord, exchange, boothMessage);
+}
+void CBarDoc::AddPreassignedStrategyReference(int32_t number, std::shared_ptr<const PreassignedStrategy> strategy,
+                                              const std::string &branch, const std::string &customer) {
+  m_state->AddPreassignedStrategyReference(number, std::move(strategy), branch, customer);
+}
+void CBarDoc::UpdatePositionWindows(DotOrder *order, const char *secondAccount) {
+  m_state->UpdatePositionWindows(order, secondAccount);
+}
+void CBarDoc::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity) {
+  m_state->MakeCustomerPositionAdjustment(account, symbol, quantity);
 }
 
 } // namespace qel

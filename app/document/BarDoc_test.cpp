@@ -1,4 +1,5 @@
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 
 #include <gtest/gtest.h>
 
@@ -46,24 +47,24 @@ TEST(QelIniUpdaterTest, DocumentHandsSettingsUpdatesToItsUpdater) {
   doc.Session().SetBranch("NYC");
   doc.Session().SetTraderName("JOHN");
   // Before logon there is no updater: the update is taken and dropped.
-  EXPECT_TRUE(doc.DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n</QelIni>"));
-  EXPECT_FALSE(doc.DispatchQelIniMessage("<DOVFIX 35=\"8\"/>"));
+  EXPECT_TRUE(doc.Side().DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n</QelIni>"));
+  EXPECT_FALSE(doc.Side().DispatchQelIniMessage("<DOVFIX 35=\"8\"/>"));
 
-  doc.CreateQelIniUpdater();
-  EXPECT_TRUE(doc.DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n<iniSection S>\r\n"
-                                        "<iniItem Name=A Value=1>\r\n</QelIni>"));
-  ASSERT_NE(doc.GetQelIniUpdater()->FindSection("S"), nullptr);
-  EXPECT_NE(doc.GetQelIniUpdater()->FindSection("S")->FindItem("A"), nullptr);
+  doc.Side().CreateQelIniUpdater();
+  EXPECT_TRUE(doc.Side().DispatchQelIniMessage("<QelIni Branch=NYC Trader=JOHN>\r\n<iniSection S>\r\n"
+                                               "<iniItem Name=A Value=1>\r\n</QelIni>"));
+  ASSERT_NE(doc.Side().GetQelIniUpdater()->FindSection("S"), nullptr);
+  EXPECT_NE(doc.Side().GetQelIniUpdater()->FindSection("S")->FindItem("A"), nullptr);
 }
 
 TEST(BarDocTest, ClockSkewIsTheMeasuredElseTheConfiguredOne) {
   testkit::TempDir dir(true);
   CBarDoc doc;
-  EXPECT_EQ(doc.GetClockSkew(), 0);
+  EXPECT_EQ(doc.Session().GetClockSkew(), 0);
   doc.Session().SetConfiguredSkew(7);
-  EXPECT_EQ(doc.GetClockSkew(), 7);
+  EXPECT_EQ(doc.Session().GetClockSkew(), 7);
   doc.Session().SetMeasuredSkew(0); // measured as none: that wins
-  EXPECT_EQ(doc.GetClockSkew(), 0);
+  EXPECT_EQ(doc.Session().GetClockSkew(), 0);
 }
 
 // The printed-ticket store opens itself when it is made: a new document's
@@ -96,34 +97,35 @@ public:
 TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   testkit::TempDir dir(true);
   CBarDoc doc;
-  ScopedDocHost scoped(&doc);
+  // The program registers the document beside its host.
+  SetActiveDocumentSource([&doc] { return &doc.Foundation(); }, [&doc] { return &doc; });
   EXPECT_EQ(GetBarDoc(), &doc);
-  EXPECT_EQ(&doc.Desk().MainOrders().Host(), static_cast<OrderHost *>(&doc));
+  EXPECT_EQ(&doc.Desk().MainOrders().Host(), &doc.OrderAnswers());
 
   doc.Session().SetStationId("ST9");
   doc.Session().SetBranch("BQZ");
   EXPECT_EQ(GetDocStationId(), "ST9");
-  EXPECT_TRUE(IsHouseDeskBranch(doc));
+  EXPECT_TRUE(IsHouseDeskBranch(doc.Foundation()));
 
   doc.PingRoutes().SetRoute("BATS", "BATS");
   doc.PingRoutes().AddPingRoute(PingRoute{"PR1", {"BATS"}, false});
   doc.PingRoutes().AddPingRoute(PingRoute{"PR2", {"BATS", "EDGX"}, false});
-  EXPECT_TRUE(ValidatePingRoute(doc, "PR1"));
-  EXPECT_FALSE(ValidatePingRoute(doc, "PR2"));
+  EXPECT_TRUE(ValidatePingRoute(doc.Foundation(), "PR1"));
+  EXPECT_FALSE(ValidatePingRoute(doc.Foundation(), "PR2"));
   doc.PingRoutes().AddOrder("FAAAC", std::make_unique<PingRouteOrder>());
   doc.PendingCrosses().Add("ST9_CAAB", std::make_unique<PendingCross>());
-  EXPECT_TRUE(IsPingOrderTracked(doc, "FAAAC"));
-  EXPECT_TRUE(IsCrossOrderTracked(doc, "ST9_CAAB"));
-  EXPECT_FALSE(IsCrossOrderTracked(doc, "ST9_CAAC"));
+  EXPECT_TRUE(IsPingOrderTracked(doc.Foundation(), "FAAAC"));
+  EXPECT_TRUE(IsCrossOrderTracked(doc.Foundation(), "ST9_CAAB"));
+  EXPECT_FALSE(IsCrossOrderTracked(doc.Foundation(), "ST9_CAAC"));
 
   // Without securities there is no rate; with them the pair's quote gives it.
-  EXPECT_EQ(GetCurrencyConversionRate(&doc, "EUR", "USD", 0), 0);
+  EXPECT_EQ(GetCurrencyConversionRate(&doc.Foundation(), "EUR", "USD", 0), 0);
   auto securities = std::make_unique<FakeSecurities>();
   securities->Add("EUR/USD").mid = 1.25;
   FakeSecurities *fake = securities.get();
-  doc.SetSecurities(std::move(securities));
+  doc.Side().SetSecurities(std::move(securities));
   EXPECT_EQ(doc.Desk().MainOrders().Host().GetSecurities(), fake);
-  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&doc, "EUR", "USD", 0), 1.25);
+  EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&doc.Foundation(), "EUR", "USD", 0), 1.25);
 
   // Order questions go to the installed hooks, none answering without them.
   OrderData record;
@@ -133,7 +135,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   doc.OnOrderQuantityChange(order, 5);
   auto hooks = std::make_unique<RecordingHooks>();
   RecordingHooks *recorded = hooks.get();
-  doc.SetOrderHooks(std::move(hooks));
+  doc.Side().SetOrderHooks(std::move(hooks));
   doc.OnOrderQuantityChange(order, 5);
   doc.OnOrderCancelledChange(order, 3);
   doc.OnOrderQuantityChange(nullptr, 9);
@@ -153,7 +155,7 @@ TEST(BarDocTest, PrimaryExchangeIsAskedWithItsDialog) {
   testkit::TempDir dir(true);
   FakeDocumentPorts ports; // outlives the document, which tears down through it
   CBarDoc doc;
-  doc.SetPorts(ports.Ports());
+  doc.Side().SetPorts(ports.Ports());
   struct Case {
     const char *symbol;
     int dialog; // the dialog's answer; -1: no dialog

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -92,7 +92,7 @@ size_t PumpMessages(size_t maxMessages, uint64_t maxMs, const std::function<bool
   return delivered;
 }
 
-bool CBarDoc::InitFromDebugFile(const std::string &path, long *replayed) {
+bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) {
   if (replayed)
     *replayed = 0;
   std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "rb"), &std::fclose);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/document/testing/RecordingAppliers.h"
 #include "libdov/text/NewYorkTime.h"
@@ -65,8 +67,8 @@ class InitFromDebugFileTest : public ::testing::Test {
 protected:
   InitFromDebugFileTest() {
     plat::SetLoop(&m_loop);
-    m_doc.SetPorts(m_ports.Ports());
-    m_doc.SetRouterAppliers(&m_appliers);
+    m_doc.Side().SetPorts(m_ports.Ports());
+    m_doc.Side().SetRouterAppliers(&m_appliers);
   }
   ~InitFromDebugFileTest() override { plat::ClearLoop(&m_loop); }
 
@@ -99,7 +101,7 @@ TEST_F(InitFromDebugFileTest, ReplaysWholeRecordsAsTodaysRouterMessagesWithoutLo
   // The capture has no date; replayed as today's it raises no date question.
   EXPECT_TRUE(m_ports.notifier.boxes.empty());
   EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 0u);
-  EXPECT_EQ(m_doc.GetFromServer(), nullptr);
+  EXPECT_EQ(m_doc.Router().FromServer(), nullptr);
 }
 
 TEST_F(InitFromDebugFileTest, MissingFileSaysSoAndStartsAsUsual) {

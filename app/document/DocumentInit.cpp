@@ -7,8 +7,9 @@
 
 #include <fmt/printf.h>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/CurrencyRatioStore.h"
+#include "app/document/DocumentModules.h"
 #include "app/document/DocumentTimers.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -58,7 +59,7 @@ void AddIfNotEmpty(std::vector<std::string> &list, const std::string &name) {
 // The tables' view of the document.
 class TableHost : public StartupTableHost {
 public:
-  explicit TableHost(CBarDoc &doc) : m_doc(doc) {}
+  explicit TableHost(CBarDoc::State &doc) : m_doc(doc) {}
   void FindOrAddSecurity(const std::string &symbol) override {
     if (Securities *securities = m_doc.GetSecurities())
       securities->FindOrAdd(symbol, "QEL", 0, false);
@@ -72,26 +73,26 @@ public:
   }
 
 private:
-  CBarDoc &m_doc;
+  CBarDoc::State &m_doc;
 };
 
 } // namespace
 
-void CBarDoc::ReadInitRows(int first, int last) { ReadSettingRows(InitSettingRows(), first, last, m_settings); }
+void CBarDoc::State::ReadInitRows(int first, int last) { ReadSettingRows(InitSettingRows(), first, last, m_settings); }
 
-void CBarDoc::ShowBox(const std::string &text, const std::string &caption, uint32_t kind) {
+void CBarDoc::State::ShowBox(const std::string &text, const std::string &caption, uint32_t kind) {
   if (m_ports.notifier)
     m_ports.notifier->MessageBox(text, caption, kind);
   else
     BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() %s", text.c_str());
 }
 
-void CBarDoc::PostClose() {
+void CBarDoc::State::PostClose() {
   if (m_ports.frame)
     m_ports.frame->PostToFrame(kMsgCloseProgram);
 }
 
-bool CBarDoc::AskText(const std::string &title, const std::string &prompt, std::string &answer) {
+bool CBarDoc::State::AskText(const std::string &title, const std::string &prompt, std::string &answer) {
   answer.clear();
   if (!m_ports.notifier) {
     BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() No one to ask: %s", prompt.c_str());
@@ -100,7 +101,7 @@ bool CBarDoc::AskText(const std::string &title, const std::string &prompt, std::
   return m_ports.notifier->AskLine(title, prompt, answer);
 }
 
-bool CBarDoc::AskServer(const std::string &title, const std::string &prompt, std::string &answer) {
+bool CBarDoc::State::AskServer(const std::string &title, const std::string &prompt, std::string &answer) {
   answer.clear();
   if (!m_ports.notifier) {
     BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::Init() No one to ask: %s", prompt.c_str());
@@ -109,7 +110,7 @@ bool CBarDoc::AskServer(const std::string &title, const std::string &prompt, std
   return m_ports.notifier->AskChoice(title, prompt, SplitChoices(kRouterHostChoices), answer);
 }
 
-void CBarDoc::ApplyStationIdentity() {
+void CBarDoc::State::ApplyStationIdentity() {
   std::string id = UpperCopy(TrimmedCopy(m_settings.stationId));
   const std::string registered = dov::GetServerStationId();
   if (!registered.empty() && id != registered)
@@ -123,7 +124,7 @@ void CBarDoc::ApplyStationIdentity() {
   m_session->SetStationId(id);
 }
 
-void CBarDoc::ApplyNewDay() {
+void CBarDoc::State::ApplyNewDay() {
   plat::SystemTime local;
   plat::GetLocalTime(local);
   const std::string today = fmt::sprintf("%02d/%02d/%02d", local.wMonth, local.wDay, local.wYear % 100);
@@ -142,7 +143,7 @@ void CBarDoc::ApplyNewDay() {
   m_settings.basketDate = today;
 }
 
-void CBarDoc::ApplyMachineName() {
+void CBarDoc::State::ApplyMachineName() {
   std::string name = m_settings.machineName;
   if (name.empty()) {
     // The short host name: a fully qualified name keeps its first label.
@@ -167,7 +168,7 @@ void CBarDoc::ApplyMachineName() {
   }
 }
 
-bool CBarDoc::Init() {
+bool CBarDoc::State::Init() {
   DocumentSettings &s = m_settings;
   DocumentConnection &c = m_connection;
   // Window steps go to the main frame when there is one; headless they are
@@ -221,7 +222,7 @@ bool CBarDoc::Init() {
   BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::Init(): Current Date %d/%d/%d", start.wMonth, start.wDay, start.wYear);
 
   CreateQelIniUpdater();
-  Make(DocumentComponentKind::kAllocations);
+  m_modules->RunStep("Allocations");
 
   if (!s.refusedBranch.empty() && s.branch == s.refusedBranch) {
     ShowBox(fmt::sprintf("Production Version of QEL does not allow Branch '%s'.  Exiting program.", s.refusedBranch),
@@ -247,11 +248,11 @@ bool CBarDoc::Init() {
     c.routerPortOffset = s.orderRtrPortNumber - 2090;
 
   if (!m_bOptionsOnly && !s.useIntegratedCharting) {
-    if (DocumentComponent *chart = Make(DocumentComponentKind::kChartLink)) {
-      ReadInitRows(35, 35);
-      chart->Configure("ServerInfo", fmt::sprintf("%s|%s|%s|%d|%d", s.quoteMachine, s.quoteMachineBackup,
-                                                  s.quoteMachineBackup2, s.chartsExpire, s.timeAndSalesPortNumber));
-    }
+    m_modules->RunStep("ChartLink");
+    ReadInitRows(35, 35);
+    m_modules->RunStep("ChartLink.ServerInfo",
+                       fmt::sprintf("%s|%s|%s|%d|%d", s.quoteMachine, s.quoteMachineBackup, s.quoteMachineBackup2,
+                                    s.chartsExpire, s.timeAndSalesPortNumber));
   }
 
   // The quote processors are made, not connected: the timer connects them
@@ -354,34 +355,24 @@ bool CBarDoc::Init() {
 
   // The collections of the trading tools, in their order.
   const std::string &folder = s.filesDirectory;
-  if (DocumentComponent *templates = Make(DocumentComponentKind::kBasketTemplates))
-    templates->Load(folder);
-  if (DocumentComponent *baskets = Make(DocumentComponentKind::kBaskets)) {
-    baskets->SetSecurities(GetSecurities());
-    baskets->Configure("NumberOfPreviousDaysToShow", std::to_string(s.numberOfPreviousDaysToShow));
-    baskets->Load(folder);
-  }
-  if (DocumentComponent *lists = Make(DocumentComponentKind::kLizts)) {
-    lists->SetSecurities(GetSecurities());
-    lists->Load(folder);
-  }
-  if (DocumentComponent *orderLists = Make(DocumentComponentKind::kOrderLists))
-    orderLists->SetSecurities(GetSecurities());
-  if (DocumentComponent *sqTemplates = Make(DocumentComponentKind::kStreamingQuoteTemplates))
-    sqTemplates->Load(folder);
-  if (DocumentComponent *streaming = Make(DocumentComponentKind::kStreamingQuotes))
-    streaming->SetSecurities(GetSecurities());
-  Make(DocumentComponentKind::kSpreads);
-  Make(DocumentComponentKind::kCrosses);
+  // The areas that keep files load them from the folder given with their
+  // step; those that follow securities find them through the context.
+  m_modules->RunStep("BasketTemplates", folder);
+  m_modules->RunStep("Baskets", folder);
+  m_modules->RunStep("Baskets.NumberOfPreviousDaysToShow", std::to_string(s.numberOfPreviousDaysToShow));
+  m_modules->RunStep("Lizts", folder);
+  m_modules->RunStep("OrderLists");
+  m_modules->RunStep("StreamingQuoteTemplates", folder);
+  m_modules->RunStep("StreamingQuotes");
+  m_modules->RunStep("Spreads");
+  m_modules->RunStep("Crosses");
 
   ReadInitRows(43, 44);
-  Make(DocumentComponentKind::kStockAlerts);
-  if (DocumentComponent *strategies = Make(DocumentComponentKind::kStrategyManager)) {
-    strategies->Configure("MarketOnOpenDest", s.otcMarketOnOpenDest);
-    strategies->Configure("MarketOnCloseDest", s.otcMarketOnCloseDest);
-  }
-  if (DocumentComponent *strategyTemplates = Make(DocumentComponentKind::kStrategyTemplates))
-    strategyTemplates->Load(folder);
+  m_modules->RunStep("StockAlerts");
+  m_modules->RunStep("StrategyManager");
+  m_modules->RunStep("StrategyManager.MarketOnOpenDest", s.otcMarketOnOpenDest);
+  m_modules->RunStep("StrategyManager.MarketOnCloseDest", s.otcMarketOnCloseDest);
+  m_modules->RunStep("StrategyTemplates", folder);
   if (frame)
     frame->FillStrategyList();
   if (m_ports.windows && m_ports.windows->FindByTitle("Hot Keys"))
@@ -395,8 +386,7 @@ bool CBarDoc::Init() {
   if (frame)
     frame->LoadSmallBitmap();
 
-  if (DocumentComponent *positions = Make(DocumentComponentKind::kPositions))
-    positions->SetSecurities(GetSecurities());
+  m_modules->RunStep("Positions");
   if (frame)
     frame->LoadColorSchemes();
 
@@ -405,10 +395,8 @@ bool CBarDoc::Init() {
   if (frame)
     frame->FillPLMenu();
 
-  if (DocumentComponent *arbTemplates = Make(DocumentComponentKind::kArbTemplates))
-    arbTemplates->SetSecurities(GetSecurities());
-  if (DocumentComponent *arbs = Make(DocumentComponentKind::kArbs))
-    arbs->SetSecurities(GetSecurities());
+  m_modules->RunStep("ArbTemplates");
+  m_modules->RunStep("Arbs");
 
   m_tables->LoadHotKeys();
 
@@ -433,8 +421,7 @@ bool CBarDoc::Init() {
   // Start-up tables, third group.
   m_tables->LoadProhibitedSymbols();
   m_tables->LoadPropAccounts();
-  if (!Component(DocumentComponentKind::kPMACacheDlg))
-    Make(DocumentComponentKind::kPMACacheDlg);
+  m_modules->RunStep("PMACacheDlg");
   if (frame)
     frame->FillIntegratedQuoteWatchMenu();
   m_tables->BuildForeignExchangeSuffixes();
@@ -453,15 +440,15 @@ bool CBarDoc::Init() {
 
 // --- accounts and symbols ---
 
-void CBarDoc::AddToSymbolHistory(const std::string &symbol, bool forced) {
+void CBarDoc::State::AddToSymbolHistory(const std::string &symbol, bool forced) {
   m_tables->AddToSymbolHistory(symbol, forced, static_cast<size_t>(std::max(m_settings.stockListMax, 0)));
 }
 
-void CBarDoc::AddCustomerChoice(const std::string &account, bool remove) {
+void CBarDoc::State::AddCustomerChoice(const std::string &account, bool remove) {
   m_tables->AddCustomerChoice(account, remove);
 }
 
-void CBarDoc::AddCustomerToLists(const std::string &account, bool /*forced*/) {
+void CBarDoc::State::AddCustomerToLists(const std::string &account, bool /*forced*/) {
   if (account.empty())
     return;
   m_tables->AddCustomerChoice(account, false);
@@ -469,7 +456,7 @@ void CBarDoc::AddCustomerToLists(const std::string &account, bool /*forced*/) {
   CreditCustomerSets().Add(account);
 }
 
-std::string CBarDoc::GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const {
+std::string CBarDoc::State::GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const {
   auto found = m_tables->customerOverrides.find(symbol);
   if (found != m_tables->customerOverrides.end())
     return found->second;
@@ -480,6 +467,6 @@ std::string CBarDoc::GetDefaultAccountForSymbol(const std::string &symbol, int o
   return m_settings.defaultCustomer;
 }
 
-void CBarDoc::UpdateOutQueues(const std::string &line) { m_orderAppliers->UpdateOutQueues(line); }
+void CBarDoc::State::UpdateOutQueues(const std::string &line) { m_orderAppliers->UpdateOutQueues(line); }
 
 } // namespace qel

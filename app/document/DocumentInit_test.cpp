@@ -3,13 +3,17 @@
 #include <filesystem>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocumentModule.h"
 #include "app/orders/PingRoute.h"
+#include "libdov/dialect/OrderText.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -21,31 +25,29 @@ namespace qel {
 
 namespace {
 
-// Records what the document made, in order, and what it asked of each.
-class RecordingFactory : public DocumentFactory {
+// An area's module that records the document's named steps, in order: the
+// areas' parts made ("Baskets") and the values handed to them
+// ("StrategyManager.MarketOnOpenDest=DEFAULT").
+class RecordingModule : public DocumentModule {
 public:
-  class Component : public DocumentComponent {
-  public:
-    Component(RecordingFactory &factory, std::string name) : m_factory(factory), m_name(std::move(name)) {}
-    void SetSecurities(Securities *) override { m_factory.calls.push_back(m_name + ".SetSecurities"); }
-    void Load(const std::string &) override { m_factory.calls.push_back(m_name + ".Load"); }
-    void Configure(const std::string &name, const std::string &value) override {
-      m_factory.calls.push_back(m_name + "." + name + "=" + value);
-    }
-
-  private:
-    RecordingFactory &m_factory;
-    std::string m_name;
-  };
-
-  std::unique_ptr<DocumentComponent> Create(DocumentComponentKind kind, CBarDoc &) override {
-    made.emplace_back(DocumentComponentName(kind));
-    return std::make_unique<Component>(*this, DocumentComponentName(kind));
+  const char *Name() const override { return "Recording"; }
+  void Connect(ModuleContext &) override {}
+  void OnStep(std::string_view step, std::string_view value) override {
+    if (step.find('.') == std::string_view::npos)
+      made.emplace_back(step);
+    else
+      calls.push_back(std::string(step) + "=" + std::string(value));
   }
 
   std::vector<std::string> made;
   std::vector<std::string> calls;
 };
+
+std::vector<std::unique_ptr<DocumentModule>> Areas(std::unique_ptr<RecordingModule> module) {
+  std::vector<std::unique_ptr<DocumentModule>> areas;
+  areas.push_back(std::move(module));
+  return areas;
+}
 
 class DocumentInitTest : public ::testing::Test {
 protected:
@@ -61,12 +63,12 @@ protected:
     dov::WriteIniString("Rir", "Branch", "NY1");
   }
 
-  // Builds and initialises a document; the factory stays readable.
+  // Builds and initialises a document; the recording module stays readable.
   bool Start(const std::string &trader = "JSMITH") {
-    auto factory = std::make_unique<RecordingFactory>();
-    m_factory = factory.get();
-    m_doc = std::make_unique<CBarDoc>(std::move(factory));
-    m_doc->SetPorts(m_ports.Ports());
+    auto module = std::make_unique<RecordingModule>();
+    m_factory = module.get();
+    m_doc = std::make_unique<CBarDoc>(Areas(std::move(module)));
+    m_doc->Side().SetPorts(m_ports.Ports());
     m_doc->Session().SetTraderName(trader);
     return m_doc->Init();
   }
@@ -77,7 +79,7 @@ protected:
   plat::FakeClock m_clock;
   plat::ScopedClock m_scopedClock{m_clock};
   FakeDocumentPorts m_ports;
-  RecordingFactory *m_factory = nullptr;
+  RecordingModule *m_factory = nullptr;
   std::unique_ptr<CBarDoc> m_doc;
 };
 
@@ -94,7 +96,7 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
   dov::WriteIniString("Display", "RefreshRateInSeconds", "0.1");
   ASSERT_TRUE(Start());
   // The real appliers take the day, not the intake's placeholder.
-  EXPECT_TRUE(m_doc->AreRouterAppliersChosen());
+  EXPECT_TRUE(m_doc->Side().AreRouterAppliersChosen());
   EXPECT_EQ(m_factory->made, (std::vector<std::string>{"SprayManager",
                                                        "StockLocates",
                                                        "TimeAndSalesProcessor",
@@ -120,7 +122,7 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
                                                        "ArbTemplates",
                                                        "Arbs",
                                                        "PMACacheDlg"}));
-  EXPECT_NE(m_doc->OptionQuoteProcessor(), nullptr) << "an option feed is shown";
+  EXPECT_NE(m_doc->Quotes().Option(), nullptr) << "an option feed is shown";
   EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "ChartLink.ServerInfo=Q1|Q1|Q1|5|2756"),
             m_factory->calls.end());
   EXPECT_NE(std::find(m_factory->calls.begin(), m_factory->calls.end(), "StrategyManager.MarketOnOpenDest=DEFAULT"),
@@ -128,20 +130,20 @@ TEST_F(DocumentInitTest, HeadlessDocumentInitialisesInOrder) {
 
   const DocumentConnection &c = m_doc->Connection();
   EXPECT_EQ(c.stationId, "JSMI");
-  EXPECT_EQ(m_doc->GetStationId(), "JSMI");
+  EXPECT_EQ(m_doc->Session().GetStationId(), "JSMI");
   EXPECT_EQ(c.machineName, "tradingdeskp");
   EXPECT_EQ(c.routerPortOffset, 5);
   EXPECT_EQ(c.refreshPeriod, 5'000'000);
   EXPECT_EQ(c.routerMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.creditLimitMachines, (std::vector<std::string>{"R1", "R2"}));
   EXPECT_EQ(c.deskBookUserKey, "JSMITH_NY1");
-  EXPECT_EQ(m_doc->GetQueToView(), "NY1");
+  EXPECT_EQ(m_doc->Session().GetQueToView(), "NY1");
   EXPECT_EQ(dov::GetIniString("Rir", "QueToView", ""), "NY1");
   EXPECT_EQ(dov::GetIniString("Rir", "Firm", ""), "DOV");
   EXPECT_TRUE(m_doc->Tables().skipMessages.count("ORD-7")); // same day: kept
-  EXPECT_TRUE(m_doc->OrderTextOptions().option_month_with_day);
+  EXPECT_TRUE(m_doc->Side().OrderTextOptions().option_month_with_day);
   EXPECT_EQ(m_doc->Tables().currencyPairs.size(), 41u);
-  EXPECT_NE(m_doc->GetQelIniUpdater(), nullptr);
+  EXPECT_NE(m_doc->Side().GetQelIniUpdater(), nullptr);
   EXPECT_TRUE(m_ports.notifier.questions.empty());
   EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 0u);
   EXPECT_EQ(dov::GetIniInt("Debug", "CustPosNotifications", -1), 1);
@@ -247,23 +249,23 @@ TEST_F(DocumentInitTest, RefusedBranchAndCancelEndTheProgram) {
 TEST_F(DocumentInitTest, SessionDefaultsFollowTheInternetUserSetting) {
   dov::WriteIniInt("Router", "RecvMsgToggle", 300);
   ASSERT_TRUE(Start());
-  EXPECT_EQ(m_doc->Sessions().GetMaxWindowSize(), 250);
-  EXPECT_EQ(m_doc->Sessions().GetSockMsgBufferSize(), 4096);
+  EXPECT_EQ(m_doc->Side().Sessions().GetMaxWindowSize(), 250);
+  EXPECT_EQ(m_doc->Side().Sessions().GetSockMsgBufferSize(), 4096);
 
   dov::WriteIniInt("Router", "InternetUser", 0);
   dov::WriteIniString("Router", "RecvMsgToggle", "");
   ASSERT_TRUE(Start());
   EXPECT_EQ(dov::GetIniInt("Router", "RecvMsgToggle", -1), 7);
-  EXPECT_EQ(m_doc->Sessions().GetMaxWindowSize(), 1);
+  EXPECT_EQ(m_doc->Side().Sessions().GetMaxWindowSize(), 1);
 }
 
 TEST_F(DocumentInitTest, OptionsOnlySwitchesFxAndIndexQuotesOff) {
   dov::WriteIniInt("Rir", "ShowFXQuotes", 1);
   dov::WriteIniInt("QelChart", "UseIntegratedCharting", 0);
-  auto factory = std::make_unique<RecordingFactory>();
-  RecordingFactory *recorded = factory.get();
-  CBarDoc doc(std::move(factory));
-  doc.SetOptionsOnly(true);
+  auto module = std::make_unique<RecordingModule>();
+  RecordingModule *recorded = module.get();
+  CBarDoc doc(Areas(std::move(module)));
+  doc.Side().SetOptionsOnly(true);
   doc.Session().SetTraderName("T1");
   ASSERT_TRUE(doc.Init());
   EXPECT_EQ(dov::GetIniInt("Rir", "ShowFXQuotes", -1), 0);
@@ -283,9 +285,8 @@ TEST_F(DocumentInitTest, AppliersTakeTheirSettingsFromTheTable) {
   dov::WriteIniInt("Rir", "ShowForeignNoticesPopUp", 1);
   dov::WriteIniString("Display", "NoticeTypes", "A||B");
   dov::WriteIniString("Rir", "TimeSkew", "-40000000");
-  auto factory = std::make_unique<RecordingFactory>();
-  m_doc = std::make_unique<CBarDoc>(std::move(factory));
-  m_doc->SetPorts(m_ports.Ports());
+  m_doc = std::make_unique<CBarDoc>();
+  m_doc->Side().SetPorts(m_ports.Ports());
   m_doc->Session().SetTraderName("JSMITH");
   EXPECT_FALSE(m_doc->Appliers().Settings().showForeignNoticesPopUp) << "not read before Init";
   ASSERT_TRUE(m_doc->Init());

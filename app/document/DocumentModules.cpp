@@ -101,4 +101,9 @@ void *DocumentModules::FindService(std::type_index type) const {
   return it == m_services.end() ? nullptr : it->second;
 }
 
+void DocumentModules::RunStep(std::string_view step, std::string_view value) {
+  for (const std::unique_ptr<DocumentModule> &module : m_modules)
+    module->OnStep(step, value);
+}
+
 } // namespace qel

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
   bool OnCommand(int id);
   // True for a command no module answers (the frame decides).
   bool IsCommandEnabled(int id) const;
+
+  // Hands every module, in start-up order, a named step of the document's
+  // start-up or teardown (DocumentModule::OnStep).
+  void RunStep(std::string_view step, std::string_view value = {});
 
   // The modules' names in start-up order.
   std::vector<std::string> Names() const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "platform/loop/ManualLoop.h"
@@ -27,10 +28,10 @@ protected:
   // Each manager the document owns, made to listen on the taken port.
   std::vector<int> ListenOnTakenPort(CBarDoc &doc) {
     std::vector<int> results;
-    dov::ps3Manager &stock = doc.StockQuoteProcessor().Manager();
+    dov::ps3Manager &stock = doc.Quotes().Stock()->Manager();
     stock.SetListenAddress(plat::kInaddrLoopback);
     results.push_back(stock.Listen(m_taken.port()));
-    if (CTimeAndSalesProcessor *timeAndSales = doc.TimeAndSalesProcessor()) {
+    if (CTimeAndSalesProcessor *timeAndSales = doc.Quotes().TimeAndSales()) {
       dov::ps5Manager &manager = timeAndSales->Manager();
       manager.SetListenAddress(plat::kInaddrLoopback);
       results.push_back(manager.Listen(m_taken.port()));
@@ -46,7 +47,7 @@ protected:
 TEST_F(DocumentNetNoticesTest, BindFailureShowsTheBoxThroughTheNotifier) {
   FakeUserNotifier notifier;
   CBarDoc doc;
-  doc.SetPorts(DocumentPorts{.notifier = &notifier});
+  doc.Side().SetPorts(DocumentPorts{.notifier = &notifier});
   const std::vector<int> results = ListenOnTakenPort(doc);
   ASSERT_EQ(results.size(), 2u);
   for (int rc : results)

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/document/BarDoc.h"
+#include "app/document/BarDocState.h"
 #include "app/document/DocumentSettings.h"
 #include "app/foundation/TextUtil.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -50,7 +50,7 @@ std::vector<PingRoute> ReadPingRouteConfig() {
   return routes;
 }
 
-void CBarDoc::LoadPingRouteConfig() {
+void CBarDoc::State::LoadPingRouteConfig() {
   PingRouteBook &book = *m_pingRoutes;
   book.ClearPingRoutes();
   // A destination the router's route list does not hold would strand the
@@ -83,14 +83,13 @@ void CBarDoc::LoadPingRouteConfig() {
   }
 }
 
-void CBarDoc::InitPingRoutes() {
+void CBarDoc::State::InitPingRoutes() {
   LoadPingRouteConfig();
-  if (DocumentComponent *spray = Component(DocumentComponentKind::kSprayManager))
-    spray->Configure("LoadRoutes", "");
+  m_modules->RunStep("SprayManager.LoadRoutes");
   if (RouteBoxes *boxes = Commands().Ports().routeBoxes)
     boxes->ReloadSprayRoutes();
 }
 
-const PingRouteTable &CBarDoc::PingRouteConfig() const { return *m_pingRoutes; }
+const PingRouteTable &CBarDoc::State::PingRouteConfig() const { return *m_pingRoutes; }
 
 } // namespace qel

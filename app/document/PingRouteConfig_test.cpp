@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/TempDir.h"
@@ -41,18 +44,16 @@ TEST(PingRouteConfigTest, ValuesGiveARouteOnlyWithThreeFieldsAndADestination) {
   }
 }
 
-class RecordingSprayFactory : public DocumentFactory {
+// The spray manager's module: what the document asks of it.
+class RecordingSprayModule : public DocumentModule {
 public:
-  struct Spray : DocumentComponent {
-    explicit Spray(std::vector<std::string> &into) : calls(into) {}
-    void Configure(const std::string &name, const std::string &) override { calls.push_back(name); }
-    std::vector<std::string> &calls;
-  };
-  explicit RecordingSprayFactory(std::vector<std::string> &into) : calls(into) {}
-  std::unique_ptr<DocumentComponent> Create(DocumentComponentKind kind, CBarDoc &) override {
-    if (kind == DocumentComponentKind::kSprayManager)
-      return std::make_unique<Spray>(calls);
-    return nullptr;
+  explicit RecordingSprayModule(std::vector<std::string> &into) : calls(into) {}
+  const char *Name() const override { return "Spray"; }
+  void Connect(ModuleContext &) override {}
+  void OnStep(std::string_view step, std::string_view) override {
+    constexpr std::string_view kSpray = "SprayManager.";
+    if (step.starts_with(kSpray))
+      calls.emplace_back(step.substr(kSpray.size()));
   }
   std::vector<std::string> &calls;
 };
@@ -71,8 +72,10 @@ TEST(PingRouteConfigTest, DocumentLoadsTheRoutesAndOffersTheirNames) {
   dov::WriteIniString("PingRouteConfig", "PingRoute6", "past|No|BATS");     // beyond the count
   std::vector<std::string> sprayCalls;
   FakeDocumentPorts ports; // outlives the document, which tears down through it
-  CBarDoc doc(std::make_unique<RecordingSprayFactory>(sprayCalls));
-  doc.SetPorts(ports.Ports());
+  std::vector<std::unique_ptr<DocumentModule>> areas;
+  areas.push_back(std::make_unique<RecordingSprayModule>(sprayCalls));
+  CBarDoc doc(std::move(areas));
+  doc.Side().SetPorts(ports.Ports());
   doc.SendState().routeAliases = {{"NSDQ", "Q1"}, {"Ping-OLD", "Ping-OLD"}};
   doc.SendState().routeList = {"ARCA", "EDGX", "NSDQ"};
 

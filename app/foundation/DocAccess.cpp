@@ -10,6 +10,8 @@ namespace {
 struct DocumentAccessor {
   std::function<FoundationHost *()> source;
   FoundationHost *cached = nullptr;
+  std::function<CBarDoc *()> document;
+  CBarDoc *cachedDocument = nullptr;
 };
 
 DocumentAccessor &Accessor() {
@@ -19,10 +21,12 @@ DocumentAccessor &Accessor() {
 
 } // namespace
 
-void SetActiveDocumentSource(std::function<FoundationHost *()> source) {
+void SetActiveDocumentSource(std::function<FoundationHost *()> source, std::function<CBarDoc *()> document) {
   DocumentAccessor &accessor = Accessor();
   accessor.source = std::move(source);
   accessor.cached = nullptr;
+  accessor.document = std::move(document);
+  accessor.cachedDocument = nullptr;
 }
 
 FoundationHost *GetActiveDocHost() {
@@ -35,6 +39,18 @@ FoundationHost *GetDocHost() {
   if (!accessor.cached)
     accessor.cached = GetActiveDocHost();
   return accessor.cached;
+}
+
+CBarDoc *GetActiveRegisteredDocument() {
+  const DocumentAccessor &accessor = Accessor();
+  return accessor.document ? accessor.document() : nullptr;
+}
+
+CBarDoc *GetRegisteredDocument() {
+  DocumentAccessor &accessor = Accessor();
+  if (!accessor.cachedDocument)
+    accessor.cachedDocument = GetActiveRegisteredDocument();
+  return accessor.cachedDocument;
 }
 
 std::string GetDocStationId() {

@@ -16,12 +16,19 @@ class LogonIdentity;
 // while there is no main window, or the window has no handle yet. Without a
 // source there is no application object. A new source starts a new cache: the
 // document cached belongs to the main frame that gave the source.
-void SetActiveDocumentSource(std::function<FoundationHost *()> source);
+// The program hands the document itself beside its host (GetBarDoc reads it);
+// without it there is no document, only the host.
+class CBarDoc;
+void SetActiveDocumentSource(std::function<FoundationHost *()> source, std::function<CBarDoc *()> document = {});
 
 // The document; cached after the first success (there is one document per run).
 FoundationHost *GetDocHost();
 // The main window's active document, asked afresh every time.
 FoundationHost *GetActiveDocHost();
+// The document the program registered, cached like the host; and the main
+// window's active one, asked afresh.
+CBarDoc *GetRegisteredDocument();
+CBarDoc *GetActiveRegisteredDocument();
 
 std::string GetDocStationId();
 // True when the user's branch is one of the in-house desks ("BQZ", "QWD");

@@ -80,6 +80,13 @@ public:
   // In reverse start-up order, before any module is freed: the module closes
   // its sessions and threads and lets go of the others.
   virtual void TearDown() {}
+  // A named step of the document's start-up or teardown that an area landing
+  // later takes: "Baskets" with the files folder, "StrategyManager.MarketOnOpenDest"
+  // with the setting's value, "Baskets.Close" as the document closes.
+  virtual void OnStep(std::string_view step, std::string_view value) {
+    (void)step;
+    (void)value;
+  }
 };
 
 } // namespace qel

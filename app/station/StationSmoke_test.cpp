@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
+#include "app/document/UserSession.h"
 #include "app/station/QtStation.h"
 #include "app/ui/frame/MainFrame.h"
 #include "libdov/settings/IniSettings.h"
@@ -131,7 +132,7 @@ TEST(StationSmoke, StartsThroughTheLogonAndClosesWithTheUsersYes) {
   CBarApp app(station.Platform());
   ASSERT_TRUE(app.InitInstance({}));
   EXPECT_EQ(logon_title.rfind("QEL Logon", 0), 0u);
-  EXPECT_EQ(app.Document()->GetTraderName(), "JDOE");
+  EXPECT_EQ(app.Document()->Session().GetTraderName(), "JDOE");
   EXPECT_EQ(replayed, "day.txt");
   QMainWindow *window = FindTopLevel<QMainWindow>([](QMainWindow *) { return true; });
   ASSERT_NE(window, nullptr);

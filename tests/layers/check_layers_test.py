@@ -18,7 +18,7 @@ BASE = {
     "libdov/text/NumberText.h": "#pragma once\n",
     "app/orders/DotOrder.h": "#pragma once\n#include \"libdov/session/StationId.h\"\n",
     "app/orders/testing/FakeOrderHost.h": "#pragma once\n#include \"app/orders/DotOrder.h\"\n",
-    "app/document/BarDoc.h": "#pragma once\n#include \"app/orders/DotOrder.h\"\n",
+    "app/document/BarDoc.h": "#pragma once\n#include <string>\n",
     "platform/qt/QtLoop.cpp": "#include <QCoreApplication>\n#include <QtCore/QTimer>\n",
 }
 
@@ -74,6 +74,12 @@ CASES = [
     ("a snake-case member in a test", {"tests/Day_test.cpp": "struct Fixture {\n  int m_order_count = 0;\n};\n"}, False, "member m_order_count in snake case"),
     ("m_camelCase members, the Parts' own names and underscores in texts and comments",
      {"app/orders/Order.h": "#pragma once\nnamespace qel {\nstruct Order {\n  int m_nOrderID = 0;\n  int m_orderCount = 0;\n  const char *m_name = \"file_\";\n  // was count_\n};\n}\n"}, True),
+    ("the document's facade including an area's header", {"app/document/BarDoc.h": '#pragma once\n#include <memory>\n#include "app/orders/DotOrder.h"\n'}, False, "the facade includes app/orders/DotOrder.h"),
+    ("the document's facade including a document header that includes an area",
+     {"app/document/BarDoc.h": '#pragma once\n#include "app/document/Ports.h"\n', "app/document/Ports.h": '#pragma once\n#include "app/orders/DotOrder.h"\n'}, False, "which includes app/orders/DotOrder.h"),
+    ("the document's facade at 250 lines", {"app/document/BarDoc.h": "#pragma once\n" + "// a line\n" * 249}, False, "250 lines"),
+    ("the document's facade with standard headers, a plain document header and 249 lines",
+     {"app/document/BarDoc.h": '#pragma once\n#include <string_view>\n#include "app/document/Ports.h"\n' + "// a line\n" * 246, "app/document/Ports.h": "#pragma once\n#include <string>\n"}, True),
     ("a test of the window fakes of the window kernel", {"app/ui/windows/Detail_test.cpp": '#include "platform/ui/testing/Fake.h"\n', "platform/ui/testing/Fake.h": "#pragma once\n"}, True),
 ]
 

@@ -8,6 +8,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
 #include "libdov/session/RouterClient.h"
@@ -69,8 +70,8 @@ void PrepareReplayDocument(CBarDoc &doc, const DayReplayIdentity &identity) {
   doc.Session().SetBranch(identity.branch);
   doc.Session().SetTraderName(identity.trader);
   doc.Session().SetStationId(identity.station);
-  doc.Router().ApplySettings(doc.MakeRouterSettings());
-  doc.InstallAppliers();
+  doc.Router().ApplySettings(doc.Side().MakeRouterSettings());
+  doc.Side().InstallAppliers();
 }
 
 void FeedRouterMessage(CBarDoc &doc, const std::string &message) {

@@ -76,7 +76,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   qel::CBarDoc doc;
-  qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc; });
+  qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc.Foundation(); },
+                               [&doc] { return &doc; });
   qel::PrepareReplayDocument(doc, identity);
   for (const std::string &message : messages)
     qel::FeedRouterMessage(doc, message);

@@ -5,6 +5,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
@@ -56,7 +57,7 @@ std::string Lower(std::string text) {
 class DocLogonHost : public LogonHost {
 public:
   explicit DocLogonHost(CBarDoc &doc) : m_doc(doc) {}
-  bool IsOptionsOnly() const override { return m_doc.IsOptionsOnly(); }
+  bool IsOptionsOnly() const override { return m_doc.Side().IsOptionsOnly(); }
   bool PointNClickEnabled() const override {
     const QuoteDisplaySettings &q = m_doc.QuoteDisplay();
     return q.IsEntitled(QuoteDisplaySettings::kEntPointNClick) && q.IsShown(QuoteDisplaySettings::kShowPointNClick);
@@ -185,7 +186,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   BugOutLog(4, "QEL", __LINE__, "CBarApp::InitInstance() creating the new document");
   m_doc = std::make_unique<CBarDoc>();
-  m_doc->UseCreditLimitProcessor();
+  m_doc->Side().UseCreditLimitProcessor();
   if (!CreateFrame()) {
     m_exitCode = 1;
     return false;
@@ -240,7 +241,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   }
   BugOutLog(4, "QEL", __LINE__, "Signed on with: Trader=%s Password=%s", trader.c_str(), "****");
   m_doc->Session().SetTraderName(Upper(Trim(trader)).substr(0, 9));
-  m_doc->SetLogonPassword(Trim(password).substr(0, 37));
+  m_doc->Router().SetPassword(Trim(password).substr(0, 37));
   password.assign(password.size(), '\0');
 
   if (dov::GetIniInt("Router", "UseActiv", 0) != 0)
@@ -254,7 +255,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   BugOutLog(2, "QEL", __LINE__, "-");
   BugOutLog(2, "QEL", __LINE__, "CBarApp::InitInstance() Version %s, File %s", GetFileVersionText().c_str(),
             plat::GetModuleFileName().c_str());
-  m_doc->SetOptionsOnly(m_optionsOnly);
+  m_doc->Side().SetOptionsOnly(m_optionsOnly);
 
   std::string debug_file = dov::GetIniString("Debug", "DebugFile", "");
   if (debug_file.empty()) {
@@ -306,7 +307,7 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
-  for (CBarDoc::CommandEntry &entry : m_doc->OrderCommandEntries())
+  for (DocumentCommandEntry &entry : m_doc->Side().OrderCommandEntries())
     m_frame->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
   if (m_platform.register_commands)
     m_platform.register_commands(*m_frame, *m_doc);
@@ -318,19 +319,22 @@ bool CBarApp::CreateFrame() {
   m_ports->SetDiagnostics(m_diagnosticsHost.get(), m_probe.get());
   m_ports->SetStartupDialogFactory([this]() -> plat::CDialogModel * {
     auto *box = new CStartupDialog(*m_platform.services, [this]() -> std::optional<MessageClock> {
-      if (!m_doc || !m_doc->IsStartupMode())
+      if (!m_doc || !m_doc->Router().IsStartupMode())
         return std::nullopt;
       const dov::RouterMessageHeader &header = m_doc->Router().Intake().CurrentHeader();
       return MessageClock{header.hour, header.minute, header.second};
     });
     return box;
   });
-  m_doc->SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
+  m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
-  SetActiveDocumentSource([doc, frame]() -> FoundationHost * { return frame->GetSafeHwnd() ? doc : nullptr; });
-  FollowRouterClockSkew([doc, frame]() -> const RouterClockSkew * { return frame->GetSafeHwnd() ? doc : nullptr; });
+  SetActiveDocumentSource(
+      [doc, frame]() -> FoundationHost * { return frame->GetSafeHwnd() ? &doc->Foundation() : nullptr; },
+      [doc, frame]() -> CBarDoc * { return frame->GetSafeHwnd() ? doc : nullptr; });
+  FollowRouterClockSkew(
+      [doc, frame]() -> const RouterClockSkew * { return frame->GetSafeHwnd() ? &doc->Foundation() : nullptr; });
   return true;
 }
 

@@ -102,7 +102,7 @@ TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvir
   env_password = "s3cret";
   ASSERT_TRUE(Start());
   EXPECT_TRUE(fakes.dialogs.runs().empty()); // no logon dialog
-  EXPECT_EQ(app->Document()->GetTraderName(), "JDOE");
+  EXPECT_EQ(app->Document()->Session().GetTraderName(), "JDOE");
   EXPECT_EQ(replayed, "day.txt");
   EXPECT_EQ(splash.bitmap, 152);
   EXPECT_EQ(splash.destroyed, 1); // start-up waited for the splash

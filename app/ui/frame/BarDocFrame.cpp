@@ -3,6 +3,8 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -17,21 +19,21 @@
 namespace qel {
 
 void BarDocFrame::OnTimer(uintptr_t id) { m_doc.OnTimer(id); }
-bool BarDocFrame::IsStartupMode() const { return m_doc.IsStartupMode(); }
-bool BarDocFrame::IsOptionsOnly() const { return m_doc.IsOptionsOnly(); }
-std::string BarDocFrame::Trader() const { return m_doc.GetTraderName(); }
-std::string BarDocFrame::StationId() const { return m_doc.GetStationId(); }
+bool BarDocFrame::IsStartupMode() const { return m_doc.Router().IsStartupMode(); }
+bool BarDocFrame::IsOptionsOnly() const { return m_doc.Side().IsOptionsOnly(); }
+std::string BarDocFrame::Trader() const { return m_doc.Session().GetTraderName(); }
+std::string BarDocFrame::StationId() const { return m_doc.Session().GetStationId(); }
 std::string BarDocFrame::Branch() const { return m_doc.GetBranch(); }
-std::string BarDocFrame::QueToView() const { return m_doc.GetQueToView(); }
+std::string BarDocFrame::QueToView() const { return m_doc.Session().GetQueToView(); }
 
 StatusFacts BarDocFrame::GetStatusFacts() const {
   StatusFacts f;
-  CFromServer *client = m_doc.GetFromServer();
+  CFromServer *client = m_doc.Router().FromServer();
   f.router.has_client = client != nullptr;
   if (client) {
     f.router.socket_open = client->GetSocket() != plat::kInvalidSocket;
     f.router.session_connected = client->IsSessionConnected();
-    f.router.first_message = m_doc.HasFirstRouterMessage();
+    f.router.first_message = m_doc.Router().Intake().HasSeenFirstMessage();
     f.router.multiple_logon = client->IsMultipleLogon();
     f.router.minimum_version = client->IsMinimumVersion();
     f.router.user_refused = client->IsUserIdNotFound() || client->IsInvalidPassword();
@@ -40,13 +42,13 @@ StatusFacts BarDocFrame::GetStatusFacts() const {
   }
   const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
   f.stock_feed_enabled = quotes.HasEnabledStockFeed();
-  f.stock_connected = m_doc.StockQuoteProcessor().IsConnected();
+  f.stock_connected = m_doc.Quotes().Stock()->IsConnected();
   f.option_feed_enabled = quotes.HasEnabledOptionFxIndexFeed();
   const DocumentSettings &settings = m_doc.Settings();
   f.show_share_total = settings.showShareTotal != 0;
   f.show_open_shares = settings.showOpenShares != 0;
   f.branch = m_doc.GetBranch();
-  f.que_to_view = m_doc.GetQueToView();
+  f.que_to_view = m_doc.Session().GetQueToView();
   f.base_currency = settings.baseCurrency;
   return f;
 }
@@ -54,21 +56,21 @@ StatusFacts BarDocFrame::GetStatusFacts() const {
 bool BarDocFrame::AnyPingRouteOrders() const { return m_doc.PingRoutes().HasOrders(); }
 bool BarDocFrame::AnyCrosses() const { return !m_doc.PendingCrosses().IsEmpty(); }
 
-bool BarDocFrame::HasRouterClient() const { return m_doc.GetFromServer() != nullptr; }
+bool BarDocFrame::HasRouterClient() const { return m_doc.Router().FromServer() != nullptr; }
 
 bool BarDocFrame::SendRouterMessage(const std::string &destination, char type, const std::string &text) {
-  CFromServer *client = m_doc.GetFromServer();
+  CFromServer *client = m_doc.Router().FromServer();
   return client && client->SendMsg(destination.c_str(), type, text.c_str()) == dov::RouterClient::kSent;
 }
 
 void BarDocFrame::SetServersChanged() {
-  if (CFromServer *client = m_doc.GetFromServer())
+  if (CFromServer *client = m_doc.Router().FromServer())
     client->SetRouterChanged(true);
 }
 
 void BarDocFrame::AckRouterMessage() {
-  if (m_doc.GetFromServer() && m_doc.Settings().asyncMsgProcessing)
-    m_doc.AckRouterMessage();
+  if (m_doc.Router().FromServer() && m_doc.Settings().asyncMsgProcessing)
+    m_doc.Router().AckRouterMessage();
 }
 
 void BarDocFrame::RestoreWindows() {
@@ -104,7 +106,7 @@ bool BarDocFrame::UseBookQueue() const { return m_doc.Settings().useBookQueue; }
 
 std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   // The frame's own choice, else the document's current security.
-  const std::string symbol = m_currentSymbol.empty() ? m_doc.GetCurrentSecuritySymbol() : m_currentSymbol;
+  const std::string symbol = m_currentSymbol.empty() ? m_doc.Side().GetCurrentSecuritySymbol() : m_currentSymbol;
   if (symbol.empty())
     return std::nullopt;
   const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
@@ -119,12 +121,12 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   return facts;
 }
 
-bool DocLinkViews::InStartupMode() const { return m_doc.IsStartupMode(); }
-bool DocLinkViews::FirstMessageArrived() const { return m_doc.HasFirstRouterMessage(); }
+bool DocLinkViews::InStartupMode() const { return m_doc.Router().IsStartupMode(); }
+bool DocLinkViews::FirstMessageArrived() const { return m_doc.Router().Intake().HasSeenFirstMessage(); }
 
 dov::RouterLinkState DocLinkViews::OrderRouter() const {
   dov::RouterLinkState link;
-  CFromServer *client = m_doc.GetFromServer();
+  CFromServer *client = m_doc.Router().FromServer();
   if (!client)
     return link;
   link.exists = true;
@@ -154,15 +156,13 @@ dov::RouterLinkState DocLinkViews::BookRouter() const {
 std::vector<std::string> DocLinkViews::RouterHosts() const { return m_doc.Connection().routerMachines; }
 std::vector<std::string> DocLinkViews::QuoteMachines() const { return m_doc.Connection().quoteMachines; }
 std::vector<std::string> DocLinkViews::CreditLimitMachines() const { return m_doc.Connection().creditLimitMachines; }
-std::vector<std::string> DocLinkViews::GatewayMachines() const {
-  return m_doc.StockQuoteProcessor().GetActivLocations();
-}
+std::vector<std::string> DocLinkViews::GatewayMachines() const { return m_doc.Quotes().Stock()->GetActivLocations(); }
 
 void DocLinkViews::ChangeServers(bool book) {
   if (book) {
     if (CBookServer *client = m_doc.Router().BookServer())
       client->ChangeServers();
-  } else if (CFromServer *client = m_doc.GetFromServer()) {
+  } else if (CFromServer *client = m_doc.Router().FromServer()) {
     client->ChangeServers();
   }
 }
@@ -177,30 +177,30 @@ bool DocLinkViews::AnyOptionFxIndexShown() const {
          q.IsShown(Q::kShowNasdaqIndexQuotes);
 }
 
-std::string DocLinkViews::StockQuoteMachine() const { return m_doc.StockQuoteProcessor().GetQuoteMachine(); }
-bool DocLinkViews::StockQuoteConnected() const { return m_doc.StockQuoteProcessor().IsConnected(); }
+std::string DocLinkViews::StockQuoteMachine() const { return m_doc.Quotes().Stock()->GetQuoteMachine(); }
+bool DocLinkViews::StockQuoteConnected() const { return m_doc.Quotes().Stock()->IsConnected(); }
 void DocLinkViews::SwitchQuoteMachine(const std::string &machine) {
-  m_doc.StockQuoteProcessor().SwitchQuoteMachine(machine);
+  m_doc.Quotes().Stock()->SwitchQuoteMachine(machine);
 }
-bool DocLinkViews::HasActivGateway() const { return m_doc.StockQuoteProcessor().GetActivGateway() != nullptr; }
-std::string DocLinkViews::ActivServer() const { return m_doc.StockQuoteProcessor().GetActivLocation(); }
-bool DocLinkViews::IsActivConnected() const { return m_doc.StockQuoteProcessor().IsActivConnected(); }
-int DocLinkViews::ActivStatus() const { return m_doc.StockQuoteProcessor().GetActivState(); }
+bool DocLinkViews::HasActivGateway() const { return m_doc.Quotes().Stock()->GetActivGateway() != nullptr; }
+std::string DocLinkViews::ActivServer() const { return m_doc.Quotes().Stock()->GetActivLocation(); }
+bool DocLinkViews::IsActivConnected() const { return m_doc.Quotes().Stock()->IsActivConnected(); }
+int DocLinkViews::ActivStatus() const { return m_doc.Quotes().Stock()->GetActivState(); }
 void DocLinkViews::SwitchActivServer(const std::string &machine) {
-  m_doc.StockQuoteProcessor().SwitchActivLocation(machine);
+  m_doc.Quotes().Stock()->SwitchActivLocation(machine);
 }
 
-bool DocLinkViews::HasOptionProcessor() const { return m_doc.OptionQuoteProcessor() != nullptr; }
+bool DocLinkViews::HasOptionProcessor() const { return m_doc.Quotes().Option() != nullptr; }
 std::string DocLinkViews::OptionQuoteMachine() const {
-  COptionFutureQuoteProcessor *options = m_doc.OptionQuoteProcessor();
+  COptionFutureQuoteProcessor *options = m_doc.Quotes().Option();
   return options ? options->GetQuoteMachine() : std::string();
 }
 bool DocLinkViews::OptionConnected() const {
-  COptionFutureQuoteProcessor *options = m_doc.OptionQuoteProcessor();
+  COptionFutureQuoteProcessor *options = m_doc.Quotes().Option();
   return options && options->IsConnected();
 }
 void DocLinkViews::ReconnectOption() {
-  if (COptionFutureQuoteProcessor *options = m_doc.OptionQuoteProcessor()) {
+  if (COptionFutureQuoteProcessor *options = m_doc.Quotes().Option()) {
     options->CloseSessions();
     options->Arm();
     options->ConnectToPriceServer();
@@ -216,13 +216,13 @@ WindowContext FramePorts::Context() {
 
 DiagnosticsServers DocDiagnosticsHost::Servers() const {
   DiagnosticsServers servers;
-  servers.trader = m_doc.GetTraderName();
+  servers.trader = m_doc.Session().GetTraderName();
   const DocumentConnection &c = m_doc.Connection();
   servers.router_hosts = c.routerMachines;
   servers.quote_machines = c.quoteMachines;
   if (!c.creditLimitMachines.empty())
     servers.credit_limit_machine = c.creditLimitMachines.front();
-  if (CFromServer *client = m_doc.GetFromServer())
+  if (CFromServer *client = m_doc.Router().FromServer())
     servers.current_router = client->GetHost();
   ReadDiagnosticsPorts(servers);
   return servers;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSide.h"
 #include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
@@ -103,8 +105,8 @@ protected:
     m_doc->Session().SetBranch("ABC");
     m_doc->Session().SetTraderName("TRADER1");
     m_doc->Session().SetStationId("STA1");
-    m_doc->SetOrderRouter(m_link.get());
-    m_doc->SetSecurityFacts(&m_facts);
+    m_doc->Side().SetOrderRouter(m_link.get());
+    m_doc->Side().SetSecurityFacts(&m_facts);
     qel::SendPathState &state = m_doc->SendState();
     state.routeList = {"NYSE", "ARCA", "DATK", "EDGX", "INET"};
     state.defaultStockDestination = "NYSE";
