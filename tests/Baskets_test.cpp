@@ -39,7 +39,7 @@ protected:
     m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1");
     m_doc->Positions().ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"10000000\" LL=\"-10000000\"/>");
     m_doc->Side().SetOrderEntryDialogs(&m_entryDialogs);
-    m_doc->Side().SetBasketPorts({&m_dialogs, &m_book});
+    m_doc->Baskets().SetPorts({&m_dialogs, &m_book});
     SecurityFacts &ibm = m_facts.Add("IBM");
     ibm.bid = 25.40;
     ibm.ask = 25.50;
@@ -154,7 +154,7 @@ TEST_F(BasketsTest, TheBasketCommandsAreGreyedWithoutTheBasketWindows) {
                      qel::DocumentSide::kCmdBasketsBackout};
   for (int id : ids)
     EXPECT_TRUE(enabled(id)) << id;
-  m_doc->Side().SetBasketPorts({});
+  m_doc->Baskets().SetPorts({});
   for (int id : ids)
     EXPECT_FALSE(enabled(id)) << id;
 }

@@ -65,8 +65,8 @@ protected:
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
-    m_doc->Side().SetOrderMessageDialogs(&m_dialogs);
-    m_doc->Side().SetCustomerChangeSender(&m_changes);
+    m_doc->Messages().SetDialogs(&m_dialogs);
+    m_doc->Messages().SetCustomerChangeSender(&m_changes);
   }
 
   DotOrder *AddOrder(int32_t sequence, const std::string &symbol, const std::string &account, int32_t executed) {

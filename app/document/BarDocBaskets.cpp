@@ -5,7 +5,6 @@
 namespace qel {
 
 BasketSends &CBarDoc::State::Baskets() { return m_baskets->Sends(); }
-void CBarDoc::State::SetBasketPorts(const BasketPorts &ports) { m_baskets->Sends().SetPorts(ports); }
 void CBarDoc::State::OnBasketOrder() { m_baskets->Sends().OnBasketOrder(); }
 void CBarDoc::State::DoBasketOrder() { m_baskets->Sends().DoBasketOrder(); }
 void CBarDoc::State::OnChangeBasket() { m_baskets->Sends().OnChangeBasket(); }

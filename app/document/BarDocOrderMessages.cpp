@@ -8,10 +8,6 @@
 namespace qel {
 
 OrderMessages &CBarDoc::State::Messages() { return m_orderMessages->Messages(); }
-void CBarDoc::State::SetOrderMessageDialogs(OrderMessageDialogs *dialogs) { Messages().SetDialogs(dialogs); }
-void CBarDoc::State::SetCustomerChangeSender(CustomerChangeSender *sender) {
-  Messages().SetCustomerChangeSender(sender);
-}
 int CBarDoc::State::SendBustOnTheStreet(DotOrder *order) { return Messages().SendBustOnTheStreet(order); }
 void CBarDoc::State::OnChangeSpreadAccount() { Messages().OnChangeSpreadAccount(); }
 void CBarDoc::State::OnChangeCrossAccount() { Messages().OnChangeCrossAccount(); }

@@ -570,8 +570,6 @@ public:
   // basket and list ids, strategy notices ---
   OrderMessages &Messages();
   // Not owned; each may stay null (no dialogs: every dialog is cancelled).
-  void SetOrderMessageDialogs(OrderMessageDialogs *dialogs);
-  void SetCustomerChangeSender(CustomerChangeSender *sender);
   void SetBasketCollection(const BasketCollection *baskets) { m_basketIds = baskets; }
   void SetLiztCollection(const LiztCollection *lists) { m_listIds = lists; }
   int SendBustOnTheStreet(DotOrder *order);
@@ -667,7 +665,6 @@ public:
   BasketSends &Baskets();
   // The basket windows' dialogs and the basket book (not owned; each may
   // stay null: no dialog, no basket).
-  void SetBasketPorts(const BasketPorts &ports);
   void OnBasketOrder();
   void DoBasketOrder();
   void OnChangeBasket();

@@ -51,13 +51,10 @@ void DocumentSide::SetCreditSessionFactory(std::function<std::unique_ptr<CreditL
   m_doc.SetCreditSessionFactory(std::move(factory));
 }
 void DocumentSide::SetTimerClients(DocumentTimerClients clients) { m_doc.SetTimerClients(std::move(clients)); }
-void DocumentSide::SetOrderMessageDialogs(OrderMessageDialogs *dialogs) { m_doc.SetOrderMessageDialogs(dialogs); }
-void DocumentSide::SetCustomerChangeSender(CustomerChangeSender *sender) { m_doc.SetCustomerChangeSender(sender); }
 void DocumentSide::SetBasketCollection(const BasketCollection *baskets) { m_doc.SetBasketCollection(baskets); }
 void DocumentSide::SetLiztCollection(const LiztCollection *lists) { m_doc.SetLiztCollection(lists); }
 void DocumentSide::SetBatchCreditChecker(BatchCreditChecker *checker) { m_doc.SetBatchCreditChecker(checker); }
 void DocumentSide::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_doc.SetOrderCommandPorts(ports); }
-void DocumentSide::SetBasketPorts(const BasketPorts &ports) { m_doc.SetBasketPorts(ports); }
 bool DocumentSide::IsClosing() const { return m_doc.IsClosing(); }
 std::string DocumentSide::FormatFileTimeText(plat::FileTime time) { return CBarDoc::State::FormatFileTimeText(time); }
 MyWindowClass &DocumentSide::HiddenWindowClass() { return m_doc.HiddenWindowClass(); }

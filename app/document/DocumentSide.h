@@ -32,13 +32,11 @@ class BatchCreditChecker;
 class CDataFileStore;
 class CreditLimitSession;
 class CurrencyRatios;
-class CustomerChangeSender;
 class DialogServices;
 class LiztCollection;
 class MyWindowClass;
 class OrderDocumentHooks;
 class OrderEntryDialogs;
-class OrderMessageDialogs;
 class OrderRouterLink;
 class ParentOrderAccess;
 class PositionWindows;
@@ -47,7 +45,6 @@ class RateStores;
 class RouterAppliers;
 class SecurityFactsSource;
 class Security;
-struct BasketPorts;
 struct DocumentTimerClients;
 struct GroupAccounts;
 struct LayoutWindows;
@@ -120,13 +117,10 @@ public:
   void SetPositionWindows(PositionWindows *windows);
   void SetCreditSessionFactory(std::function<std::unique_ptr<CreditLimitSession>()> factory);
   void SetTimerClients(DocumentTimerClients clients);
-  void SetOrderMessageDialogs(OrderMessageDialogs *dialogs);
-  void SetCustomerChangeSender(CustomerChangeSender *sender);
   void SetBasketCollection(const BasketCollection *baskets);
   void SetLiztCollection(const LiztCollection *lists);
   void SetBatchCreditChecker(BatchCreditChecker *checker);
   void SetOrderCommandPorts(const OrderCommandPorts &ports);
-  void SetBasketPorts(const BasketPorts &ports);
 
   // --- the document's own parts and steps
   bool IsClosing() const;
