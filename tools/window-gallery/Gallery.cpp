@@ -109,8 +109,9 @@ StandInProbe &Probe() {
   return probe;
 }
 
-// A station with its router connected and trading, one quote feed down and
-// no outside gateway, as the status bar shows it.
+// A station with its router connected and trading, the option feed waiting
+// to retry, time and sales down and no outside gateway, as the status bar
+// shows it.
 StatusFacts StandInStatus() {
   StatusFacts facts;
   facts.router =
