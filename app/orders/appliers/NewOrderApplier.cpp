@@ -9,11 +9,11 @@
 
 #include <fmt/printf.h>
 
-#include "app/document/OrderAppliers.h"
-#include "app/document/StationAppliers.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/OrderKeys.h"
@@ -171,9 +171,8 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
           "CROSS ERROR");
   } else if (orig && kind == 'K') {
     const bool parent = orig->GetMasterOrder() != nullptr;
-    if (parent && m_settings.beepOnCancelOrChange && orig->GetBranch() != "BQZ" && orig->GetBranch() != "QWD" &&
-        m_ports.notifier)
-      m_ports.notifier->PlaySound("MasterOrder");
+    if (parent && m_settings.beepOnCancelOrChange && orig->GetBranch() != "BQZ" && orig->GetBranch() != "QWD")
+      PlaySound("MasterOrder");
     const bool parentRequest = parent && (zItem.find('P') != std::string::npos || m_settings.autoCancelOrChange);
     if (cancel) {
       m_hooks->NotifyOrderUpdate(*orig);
@@ -431,8 +430,7 @@ DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_vie
   }
   // 25. A confirmed parent order.
   if (parent && order->IsFromReport()) {
-    if (m_ports.notifier)
-      m_ports.notifier->PlaySound("MasterOrder");
+    PlaySound("MasterOrder");
     if (m_settings.showMasterOrderPopup && IsRecentMessage(header, 5) && m_hooks->IsKnownAccount(order->GetAccount())) {
       char text[256];
       std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at %s", order->GetBranch().c_str(), order->GetSequence(),

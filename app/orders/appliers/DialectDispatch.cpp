@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/document/OrderAppliers.h"
-#include "app/document/RouterTraceStore.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/OrderText.h"

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document/ApplierHooks.h"
-#include "app/document/DestinationTable.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/GroupAccounts.h"
-#include "app/document/OrderGroupHooks.h"
-#include "app/document/RouterAppliers.h"
 #include "app/foundation/KtwCustomer.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/ApplierPorts.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
+#include "app/orders/appliers/RouterAppliers.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/session/RouterClient.h"
 
@@ -36,6 +36,7 @@ namespace qel {
 
 class DotOrder;
 class DotOrderCollection;
+struct OrderFill;
 class RouterTraceStore;
 
 // The settings the appliers read (the document's settings table fills it).
@@ -54,7 +55,9 @@ struct ApplierSettings {
   std::set<std::string> noticeTypes;    // "Display"/"NoticeTypes", "|"-separated
   int64_t storedTimeSkew = -1;          // "Rir"/"TimeSkew", 100-ns units
   bool useBookQueue = false;            // "Rir"/"UseBookQueue"
-  // "Input"/"ActPutOutQueue" is read at each use (ReadActPutOutQueue).
+  // "Input"/"ActPutOutQueue" is read at each use: the router may change it
+  // during the day. Without a reader the queue is "ACTPU".
+  std::function<std::string()> readActPutOutQueue;
 };
 
 // Where the trader's customer lists ("TC_LCL_MSG") reach the rest of the
@@ -137,10 +140,14 @@ struct TimedCancel {
 
 class OrderAppliers {
 public:
-  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store, const StationFacts &facts);
+  // The settings are those in force when the appliers are made; a later
+  // change reaches them through SetSettings.
+  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store, const StationFacts &facts,
+                ApplierSettings settings);
 
-  void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
-  const DocumentPorts &Ports() const { return m_ports; }
+  // Not owned; null: nothing is shown or played.
+  void SetPorts(ApplierPorts *ports) { m_ports = ports; }
+  ApplierPorts *Ports() const { return m_ports; }
   void SetHooks(ApplierHooks &hooks) { m_hooks = &hooks; }
   // The areas that work groups of orders (each hook may be null).
   void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_groupHooks = hooks; }
@@ -290,8 +297,9 @@ private:
   }
   void AddNotice(const std::string &text);
   void Box(const std::string &text, const std::string &title);
+  void PlaySound(const std::string &name);
   bool IsCurrencySymbol(const std::string &symbol) const;
-  bool IsRepeatedFill(DotOrder &order, struct OrderFill &fill);
+  bool IsRepeatedFill(DotOrder &order, OrderFill &fill);
   void MeasureTimeSkew(plat::FileTime messageTime);
   void StartPreassignedStrategy(DotOrder &order, const std::string &item, const dov::RouterMessageHeader *header);
   void SendParkedCustomChange(DotOrder &order, int32_t outQuantity);
@@ -325,7 +333,7 @@ private:
   std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender;
   RouterTraceStore *m_store;
   std::function<void(DotOrder &)> m_ownOrderCheck;
-  DocumentPorts m_ports;
+  ApplierPorts *m_ports = nullptr;
   ApplierSettings m_settings;
   OrderGroupHooks m_groupHooks;
   const StationFacts &m_facts;

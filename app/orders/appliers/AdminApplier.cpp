@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/document/OrderAppliers.h"
 #include "app/foundation/RouteTables.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
