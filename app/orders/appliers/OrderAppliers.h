@@ -327,6 +327,9 @@ private:
                         const dov::RouterMessageHeader &header, TraceHandle &trace);
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
   void ParseFailed(const char *what, std::string_view text);
+  // The admin or report part of a dialect message (dov::ZovevAdmin or
+  // dov::ZovevReport); false, logged and noticed, when it does not read.
+  template <typename Record> bool ReadDialectPart(std::string_view text, Record &record);
 
   DotOrderCollection &m_orders;
   ApplierHooks *m_hooks;
