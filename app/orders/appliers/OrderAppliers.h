@@ -37,6 +37,7 @@ namespace qel {
 class DotOrder;
 class DotOrderCollection;
 struct OrderFill;
+struct OrderMatchQuery;
 class RouterTraceStore;
 
 // The settings the appliers read (the document's settings table fills it).
@@ -322,6 +323,36 @@ private:
   void ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &trace);
   void ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
                              int32_t lineTime, TraceHandle &trace);
+
+  // AppendToOrders' steps, in its order (NewOrderApplier.cpp).
+  struct OrderMessage;
+  bool SkipIgnoredOrder(OrderMessage &m);
+  void ReadMessageFacts(OrderMessage &m);
+  void FileStatusCopy(OrderMessage &m);
+  bool ApplyToOriginalOrder(OrderMessage &m);
+  void EndCancel(OrderMessage &m);
+  void FindOwnOrder(OrderMessage &m);
+  bool FindReplacementOrAddOrder(OrderMessage &m);
+  static OrderMatchQuery OwnOrderQuery(const OrderMessage &m);
+  void FillExpiryAndFirstStamp(OrderMessage &m);
+  void ConfirmAcknowledgedOrder(OrderMessage &m);
+  void CopyDialectFields(OrderMessage &m);
+  void MarkReplaceAndAttach(OrderMessage &m);
+  void SetTimeOfDay(OrderMessage &m);
+  void CopyRecordFields(OrderMessage &m);
+  void CopyOptionFields(OrderMessage &m);
+  void FillCustomerRecord(OrderMessage &m);
+  void ApplyPendingReject(OrderMessage &m);
+  void NotifyOrderFollowers(OrderMessage &m);
+  void RefreshConfirmedOrderViews(OrderMessage &m);
+  void ApplyConfirmedParent(OrderMessage &m);
+  void ApplyRouterCopy(OrderMessage &m);
+  void ApplyAcknowledgement(OrderMessage &m);
+  void LinkAcknowledgedReplacement(OrderMessage &m);
+  void LinkRelatedOrder(DotOrder &order);
+  void LinkBookOrder(DotOrder &order, const std::string &linked);
+  void ArmTimedCancel(OrderMessage &m);
+  void TrackUnacknowledged(DotOrder &order);
 
   DotOrder *DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
                         const dov::RouterMessageHeader &header, TraceHandle &trace);
