@@ -354,6 +354,22 @@ private:
   void ArmTimedCancel(OrderMessage &m);
   void TrackUnacknowledged(DotOrder &order);
 
+  // AppendAdmin's steps, in its order (AdminApplier.cpp).
+  struct AdminMessage;
+  static bool RefuseAdminQuantities(const dov::ZovevAdmin &admin);
+  void FindAdminOrder(AdminMessage &m);
+  void CheckOutMatch(AdminMessage &m);
+  void FindAdminOrderByReport(AdminMessage &m);
+  void ApplyTooLateToCancel(AdminMessage &m);
+  bool TakeOutOrder(AdminMessage &m);
+  void ApplyPossibleDuplicate(AdminMessage &m);
+  void SkipAdminOfUnknownOrder(AdminMessage &m);
+  OrderFill &AddAdminEntry(AdminMessage &m);
+  void ApplyOut(AdminMessage &m, OrderFill &entry);
+  void ApplyStoppedPrice(AdminMessage &m, OrderFill &entry);
+  void ApplyNothingDone(AdminMessage &m);
+  void ApplyBustOrCorrection(AdminMessage &m, OrderFill &entry);
+
   DotOrder *DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
                         const dov::RouterMessageHeader &header, TraceHandle &trace);
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
