@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/OrderAppliers.h"
-#include "app/document/RouterAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
@@ -26,6 +24,8 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/RouterAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RequestText.h"

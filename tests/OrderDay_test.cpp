@@ -15,12 +15,12 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/session/RouterClient.h"

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/document/BarDoc.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
-#include "app/document/testing/RecordingApplierHooks.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/testing/RecordingApplierHooks.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/testing/FakeOrderMessages.h"

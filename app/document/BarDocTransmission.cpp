@@ -8,12 +8,12 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/FromServer.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/PositionUpdates.h"

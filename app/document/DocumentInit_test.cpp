@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "app/document/BarDoc.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/positions/testing/FakeSecurityFacts.h"
