@@ -32,7 +32,6 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -141,23 +140,6 @@ bool HasControlCharacter(const std::string &text) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7F;
   });
-}
-
-OrderCommandSettings OrderCommandSettings::Load() {
-  OrderCommandSettings s;
-  auto readFlag = [](const char *section, const char *key, int def) {
-    int value = dov::GetIniInt(section, key, def);
-    if (value < 0)
-      value = 0;
-    dov::WriteIniInt(section, key, value);
-    return value;
-  };
-  s.allowDuplicateCancels = readFlag("Input", "AllowDuplicateCancels", 0) == 1;
-  const int confirm = readFlag("Rir", "ConfirmOrderTransmit", 1);
-  s.confirmOrderTransmit = confirm != 0;
-  s.confirmOrderChangeTB = readFlag("Rir", "ConfirmOrderChangeTB", confirm) != 0;
-  s.modifyOverride = readFlag("MasterOrder", "ModifyOverride", 0) != 0;
-  return s;
 }
 
 OrderCommands::OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandHost &commands,
