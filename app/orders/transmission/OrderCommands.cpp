@@ -616,7 +616,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     const auto firstLine = text.find('\n');
     if (firstLine != std::string::npos &&
         dov::ParseZovevOrder(std::string_view(text).substr(firstLine + 1), parsed) == 0)
-      RequestFromZovevOrder(request, parsed, m_host.GetTraderId());
+      RequestFromZovevOrder(request, parsed, m_host.GetTraderId(), m_host.GetStationId());
     DialogResult answer;
     if (m_ports.dialogs)
       answer = m_ports.dialogs->RunTransmitOrderEx(request);
@@ -761,13 +761,13 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
       }
       request.SetMaturity(*day, month, *year);
       request.SetStrike(*strike);
-      if (ExtraItem(request.FormatCustomerExtra(), "OD").empty())
+      if (ExtraItem(request.FormatCustomerExtra(m_host.GetStationId()), "OD").empty())
         AppendOtherItem(request, fmt::sprintf("OD-%d", *day));
     }
   }
   const std::string destination = m_transmission.TranslateCmsRoute(request.GetRoute());
   int32_t reference = -1;
-  const std::string extra = request.FormatCustomerExtra();
+  const std::string extra = request.FormatCustomerExtra(m_host.GetStationId());
   if (destination.starts_with("MASTER") && m_ports.hotKeys && !entry->strategyTemplate.empty() &&
       m_ports.hotKeys->IsKnownStrategyTemplate(entry->strategyTemplate)) {
     reference = m_nextStrategyReference++;
