@@ -37,11 +37,6 @@ FoundationHost *GetDocHost() {
   return accessor.cached;
 }
 
-std::string GetDocStationId() {
-  FoundationHost *doc = GetDocHost();
-  return doc ? doc->GetStationId() : std::string();
-}
-
 bool IsHouseDeskBranch(const LogonIdentity &station) {
   const std::string branch = station.GetBranch();
   return branch == "BQZ" || branch == "QWD";
