@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/document/OrderAppliers.h"
-#include "app/document/RouterAppliers.h"
-#include "app/document/testing/FakeDocumentPorts.h"
-#include "app/document/testing/FixedStationFacts.h"
-#include "app/document/testing/RecordingApplierHooks.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/RouterAppliers.h"
+#include "app/orders/appliers/testing/FakeApplierPorts.h"
+#include "app/orders/appliers/testing/FixedStationFacts.h"
+#include "app/orders/appliers/testing/RecordingApplierHooks.h"
 #include "app/orders/testing/FakeOrderDocument.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -94,13 +94,13 @@ Day MakeDay() {
 // The document's appliers over the main order collection, with recording
 // hooks in place of the windows and positions.
 struct Station {
-  Station() { appliers.SetPorts(ports.Ports()); }
+  Station() { appliers.SetPorts(&ports); }
   FakeOrderDocument document;
   DotOrderCollectionImpl orders{document};
   RecordingApplierHooks hooks;
-  FakeDocumentPorts ports;
+  FakeApplierPorts ports;
   FixedStationFacts facts{{"STA1", "ABC", "TR1"}};
-  OrderAppliers appliers{orders, hooks, nullptr, facts};
+  OrderAppliers appliers{orders, hooks, nullptr, facts, ApplierSettings{}};
 };
 
 void ApplyDay(const Day &day, Station &station) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/ApplierHooks.h"
-#include "app/document/OrderAppliers.h"
-#include "app/document/testing/FixedStationFacts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/testing/FixedStationFacts.h"
 #include "app/orders/testing/NullOrderHost.h"
 #include "libdov/log/BugOut.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   qel::DotOrderCollectionImpl orders(host);
   qel::NullApplierHooks hooks;
   const qel::FixedStationFacts facts({"STA1", "AB", "TR1"});
-  qel::OrderAppliers appliers(orders, hooks, nullptr, facts);
+  qel::OrderAppliers appliers(orders, hooks, nullptr, facts, qel::ApplierSettings{});
   const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
   dov::RouterMessageHeader header;
   header.queue_name = "ORDERS";

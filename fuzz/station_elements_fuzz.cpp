@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/document/ApplierHooks.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/StartingPositions.h"
 #include "app/document/StationMessages.h"
-#include "app/document/testing/FixedStationFacts.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/testing/FixedStationFacts.h"
 #include "app/orders/testing/NullOrderHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qel::DotOrderCollectionImpl orders(host);
     qel::NullApplierHooks hooks;
     const qel::FixedStationFacts facts;
-    qel::OrderAppliers appliers(orders, hooks, nullptr, facts);
+    qel::OrderAppliers appliers(orders, hooks, nullptr, facts, qel::ApplierSettings{});
     dov::RouterMessageHeader header;
     header.queue_name = "ORDERS";
     appliers.OnSpreadOrCrossMessage((data[0] / 6) % 2 != 0, text, header);

@@ -12,11 +12,11 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
-#include "app/document/GroupAccounts.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/GroupAccounts.h"
 #include "app/orders/transmission/BasketSends.h"
 #include "app/orders/transmission/testing/FakeBaskets.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"

@@ -18,8 +18,6 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSide.h"
-#include "app/document/OrderAppliers.h"
-#include "app/document/RouterAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/DotOrder.h"
@@ -27,6 +25,8 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/RouterAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RequestText.h"

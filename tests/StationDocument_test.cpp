@@ -15,7 +15,7 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
-#include "app/document/testing/RecordingAppliers.h"
+#include "app/orders/appliers/testing/RecordingAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/session/RouterClient.h"

@@ -28,6 +28,7 @@
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/transmission/SendPathModule.h"
+#include "app/orders/transmission/SendPathSettings.h"
 #include "app/positions/PositionsModule.h"
 #include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
@@ -107,9 +108,10 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>());
   AddRouterModule();
   AddAppliersModule();
-  m_commands = &m_modules->Add(std::make_unique<CommandsModule>(LimitSettings::Load(), OrderCommandSettings::Load()));
-  m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(OrderMessageSettings::Load()));
-  m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(BasketSendSettings::Load()));
+  SendPathStartSettings sendPath = ReadSendPathStartSettings();
+  m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
+  m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
+  m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
   // The areas that land later, in the program's order.
   for (std::unique_ptr<DocumentModule> &area : areas)
     m_modules->Add(std::move(area));

@@ -1,21 +1,90 @@
 // The document's appliers of router messages: each operation forwards to the
 // order appliers, which the document owns and hands to the router intake.
 #include "app/document/BarDocState.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string_view>
+
 #include "app/document/CommandsModule.h"
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
-#include "app/document/OrderAppliers.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
-#include "app/document/StationAppliers.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/tools/PendingCross.h"
 
 namespace qel {
+namespace {
+
+// The keys of the constructor's rows that the appliers take. The appliers
+// are made before the document reads those rows into its own settings, so
+// they read them from the table themselves; Init's rows reach them through
+// RefreshApplierSettings.
+bool IsApplierConstructionRow(const SettingRow &row) {
+  constexpr std::string_view kKeys[] = {"UseBookQueue",
+                                        "TimeSkew",
+                                        "ShowRejPopUp",
+                                        "ShowDupPopUp",
+                                        "ShowBustedPopUp",
+                                        "ShowExecutedPopup",
+                                        "ShowMasterExecutedPopup",
+                                        "AutoCancelOrChange",
+                                        "BeepOnCancelOrChange"};
+  return std::find(std::begin(kKeys), std::end(kKeys), std::string_view(row.key)) != std::end(kKeys);
+}
+
+ApplierSettings ApplierSettingsFrom(const DocumentSettings &d, std::string queToView,
+                                    std::set<std::string> noticeTypes) {
+  ApplierSettings s;
+  s.showDupPopUp = d.showDupPopUp != 0;
+  s.showRejPopUp = d.showRejPopUp != 0;
+  s.showBustedPopUp = d.showBustedPopUp != 0;
+  s.showExecutedPopup = d.showExecutedPopup == 1;
+  s.showMasterExecutedPopup = d.showMasterExecutedPopup == 1;
+  s.popUpOrdersAway = d.popUpOrdersAway != 0;
+  s.showMasterOrderPopup = d.showMasterOrderPopup != 0;
+  s.autoCancelOrChange = d.autoCancelOrChange;
+  s.beepOnCancelOrChange = d.beepOnCancelOrChange;
+  s.queToView = std::move(queToView);
+  s.showForeignNoticesPopUp = d.showForeignNoticesPopUp;
+  s.noticeTypes = std::move(noticeTypes);
+  s.storedTimeSkew = d.timeSkew;
+  s.useBookQueue = d.useBookQueue;
+  s.readActPutOutQueue = [] { return ReadActPutOutQueue(); };
+  return s;
+}
+
+// The document's ports as the appliers use them.
+class DocumentApplierPorts : public ApplierPorts {
+public:
+  void AddNotice(const std::string &text) override {
+    if (ports.frame)
+      ports.frame->AddNotice(text);
+  }
+  bool ShowModelessBox(const std::string &text, const std::string &title) override {
+    return ports.notifier && ports.notifier->ShowModelessBox(text, title, 0);
+  }
+  void PlaySound(const std::string &name) override {
+    if (ports.notifier)
+      ports.notifier->PlaySound(name);
+  }
+  bool ShowFeedback(const FeedbackWindowText &feedback) override {
+    return ports.windows && ports.windows->ShowFeedback(feedback);
+  }
+
+  DocumentPorts ports;
+};
+
+} // namespace
 
 // The groups the document follows itself: its ping-route orders and crosses.
 // The desk book is not in this build.
@@ -58,14 +127,16 @@ private:
 
 // The appliers' module: made with the document, after the router.
 struct CBarDoc::State::AppliersPart : DocumentModule {
-  explicit AppliersPart(CBarDoc::State &doc)
+  AppliersPart(CBarDoc::State &doc, ApplierSettings settings)
       : facts(doc.Session(), doc.Router()), groups(doc.PingRoutes(), doc.PendingCrosses()),
-        appliers(doc.Desk().MainOrders(), nullHooks, &doc.Router().TraceStore(), facts),
+        appliers(doc.Desk().MainOrders(), nullHooks, &doc.Router().TraceStore(), facts, std::move(settings)),
         station(appliers,
                 StationAppliers::Callbacks{
                     .send = [&doc](const std::string &destination, char type,
                                    const std::string &text) { return doc.SendToOrderRouter(destination, type, text); },
-                }) {}
+                }) {
+    appliers.SetPorts(&ports);
+  }
 
   const char *Name() const override { return "Appliers"; }
   void Connect(ModuleContext &context) override {
@@ -76,9 +147,7 @@ struct CBarDoc::State::AppliersPart : DocumentModule {
       router->SetParentOrderRequests([this] { appliers.OnMasterOrderRequestTimer(); });
   }
 
-  // The settings as read by the first use: the document reads more of them
-  // after its modules are made.
-  bool settingsTaken = false;
+  DocumentApplierPorts ports;
   DocumentStationFacts facts;
   NullApplierHooks nullHooks;
   DocumentGroups groups;
@@ -87,10 +156,15 @@ struct CBarDoc::State::AppliersPart : DocumentModule {
 };
 
 void CBarDoc::State::AddAppliersModule() {
-  m_appliersPart = &m_modules->Add(std::make_unique<AppliersPart>(*this));
+  DocumentSettings read = m_settings;
+  for (const SettingRow &row : ConstructionSettingRows())
+    if (IsApplierConstructionRow(row))
+      ReadSettingRow(row, read);
+  m_appliersPart = &m_modules->Add(
+      std::make_unique<AppliersPart>(*this, ApplierSettingsFrom(read, GetQueToView(), m_tables->noticeTypes)));
   m_orderAppliers = &m_appliersPart->appliers;
   SetOrderGroupHooks({});
-  m_orderAppliers->SetPorts(m_ports);
+  m_appliersPart->ports.ports = m_ports;
   m_orderAppliers->SetCustomerListHooks(CustomerLists());
   // The replacement of a details change leaves when its cancel is out.
   m_orderAppliers->SetCustomChangeSender([this](const CustomChangeRecord &change, int32_t quantity) {
@@ -101,18 +175,9 @@ void CBarDoc::State::AddAppliersModule() {
   AddCustomerElements(*m_modules);
 }
 
-OrderAppliers &CBarDoc::State::Appliers() {
-  if (!m_appliersPart->settingsTaken) {
-    m_appliersPart->settingsTaken = true;
-    m_orderAppliers->SetSettings(ReadApplierSettings());
-  }
-  return *m_orderAppliers;
-}
+OrderAppliers &CBarDoc::State::Appliers() { return *m_orderAppliers; }
 
-void CBarDoc::State::InstallAppliers() {
-  Appliers();
-  SetRouterAppliers(&m_appliersPart->station);
-}
+void CBarDoc::State::InstallAppliers() { SetRouterAppliers(&m_appliersPart->station); }
 
 void CBarDoc::State::SetApplierHooks(ApplierHooks *hooks) {
   m_orderAppliers->SetHooks(hooks ? *hooks : m_appliersPart->nullHooks);
@@ -129,37 +194,18 @@ void CBarDoc::State::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   m_orderAppliers->SetOrderGroupHooks(chosen);
 }
 
-void CBarDoc::State::SetApplierPorts(const DocumentPorts &ports) { Appliers().SetPorts(ports); }
+void CBarDoc::State::SetApplierPorts(const DocumentPorts &ports) { m_appliersPart->ports.ports = ports; }
 
 void CBarDoc::State::SetPorts(const DocumentPorts &ports) {
   m_ports = ports;
-  m_orderAppliers->SetPorts(ports);
+  m_appliersPart->ports.ports = ports;
 }
 
 ApplierSettings CBarDoc::State::ReadApplierSettings() const {
-  const DocumentSettings &d = m_settings;
-  ApplierSettings s;
-  s.showDupPopUp = d.showDupPopUp != 0;
-  s.showRejPopUp = d.showRejPopUp != 0;
-  s.showBustedPopUp = d.showBustedPopUp != 0;
-  s.showExecutedPopup = d.showExecutedPopup == 1;
-  s.showMasterExecutedPopup = d.showMasterExecutedPopup == 1;
-  s.popUpOrdersAway = d.popUpOrdersAway != 0;
-  s.showMasterOrderPopup = d.showMasterOrderPopup != 0;
-  s.autoCancelOrChange = d.autoCancelOrChange;
-  s.beepOnCancelOrChange = d.beepOnCancelOrChange;
-  s.queToView = GetQueToView();
-  s.showForeignNoticesPopUp = d.showForeignNoticesPopUp;
-  s.noticeTypes = m_tables->noticeTypes;
-  s.storedTimeSkew = d.timeSkew;
-  s.useBookQueue = d.useBookQueue;
-  return s;
+  return ApplierSettingsFrom(m_settings, GetQueToView(), m_tables->noticeTypes);
 }
 
-void CBarDoc::State::RefreshApplierSettings() {
-  m_appliersPart->settingsTaken = true;
-  m_orderAppliers->SetSettings(ReadApplierSettings());
-}
+void CBarDoc::State::RefreshApplierSettings() { m_orderAppliers->SetSettings(ReadApplierSettings()); }
 
 void CBarDoc::State::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header) {
   Appliers().ParseDovFix(text, header, 0);
@@ -174,14 +220,10 @@ void CBarDoc::State::PostNotice(const dov::RouterMessageHeader *header, std::str
 }
 
 void CBarDoc::State::SendNotice(const std::string &text, int errorLevel) {
-  Appliers();
   m_appliersPart->station.SendNotice(text, errorLevel);
 }
 
-bool CBarDoc::State::SendNotice(const NoticeArgs &args) {
-  Appliers();
-  return m_appliersPart->station.SendNotice(args);
-}
+bool CBarDoc::State::SendNotice(const NoticeArgs &args) { return m_appliersPart->station.SendNotice(args); }
 
 CustomerRecord *CBarDoc::State::FindKtwCustomer(const std::string &account) {
   return Appliers().FindKtwCustomer(account);
@@ -197,10 +239,9 @@ std::string CBarDoc::State::ResolveDestination(const std::string &route, const s
 }
 
 char CBarDoc::State::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
-  OrderAppliers &appliers = Appliers();
-  return appliers.Destinations().GetPrimaryExchange(
-      route, symbol, [&appliers](const std::string &asked, std::string &answer) {
-        const DocumentPorts &ports = appliers.Ports();
+  return Appliers().Destinations().GetPrimaryExchange(
+      route, symbol, [this](const std::string &asked, std::string &answer) {
+        const DocumentPorts &ports = m_appliersPart->ports.ports;
         const int letter = ports.windows ? ports.windows->AskPrimaryExchange(asked) : -1;
         if (letter > 0) {
           answer.assign(1, static_cast<char>(letter));

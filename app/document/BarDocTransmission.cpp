@@ -8,16 +8,17 @@
 
 #include "app/document/BarDocState.h"
 #include "app/document/FromServer.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/PositionUpdates.h"
 #include "app/orders/transmission/SendPathModule.h"
+#include "app/orders/transmission/SendPathSettings.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
@@ -248,7 +249,8 @@ void CBarDoc::State::ConfigureSendPath() {
   m_positionsModule->Configure({.showAllocations = m_settings.showAllocations,
                                 .costOfPositionEnabled = m_settings.costOfPositionEnabled,
                                 .creditLimitPercent = m_settings.creditLimitPercent});
-  m_sendPath->Configure(TransmissionSettings::Load(), m_settings.showTradesInCommGroup);
+  m_sendPath->Configure(ReadTransmissionSettings(TransmissionSettingsFrom(m_settings)),
+                        m_settings.showTradesInCommGroup);
 }
 
 OrderTransmission &CBarDoc::State::Transmission() { return m_sendPath->Transmission(); }

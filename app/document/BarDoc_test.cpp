@@ -104,7 +104,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
 
   doc.Session().SetStationId("ST9");
   doc.Session().SetBranch("BQZ");
-  EXPECT_EQ(GetDocStationId(), "ST9");
+  EXPECT_EQ(GetDocHost()->GetStationId(), "ST9");
   EXPECT_TRUE(IsHouseDeskBranch(doc.Foundation()));
 
   doc.PingRoutes().SetRoute("BATS", "BATS");

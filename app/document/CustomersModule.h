@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/GroupAccounts.h"
-#include "app/document/OrderAppliers.h"
 #include "app/document/StartingPositions.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/AccountSymbolIndex.h"
 
 namespace qel {

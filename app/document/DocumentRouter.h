@@ -12,8 +12,8 @@
 #include "app/document/FromServer.h"
 #include "app/document/InFlightKey.h"
 #include "app/document/RouterIntake.h"
-#include "app/document/RouterTraceStore.h"
 #include "app/foundation/DataFileStore.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 #include "libdov/session/SessionRegistry.h"
 
 namespace qel {

@@ -5,7 +5,7 @@
 
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
-#include "app/document/testing/RecordingAppliers.h"
+#include "app/orders/appliers/testing/RecordingAppliers.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "libdov/settings/SessionKeys.h"

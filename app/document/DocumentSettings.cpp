@@ -1,16 +1,7 @@
 #include "app/document/DocumentSettings.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
-
-#include <fmt/printf.h>
-
 #include "app/foundation/TextUtil.h"
-#include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
-#include "libdov/text/NumberReaders.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "platform/core/Process.h"
 
 namespace qel {
@@ -131,8 +122,8 @@ const SettingRow kConstructionRows[] = {
     {"OptionPointNClick", "HighFrequencySweep", SettingType::kFlag, "1", WriteBack::kFlag,
      &DocumentSettings::highFrequencySweep},
     {"Rir", "TimeSkew", SettingType::kInt64Text, "-1", WriteBack::kNone, &DocumentSettings::timeSkew},
-    {"Input", "RestrictStockTrading", SettingType::kInt, "0", WriteBack::kNone,
-     &DocumentSettings::restrictStockTrading},
+    {"Input", "RestrictStockTrading", SettingType::kInt, "0", WriteBack::kValue,
+     &DocumentSettings::restrictStockTrading, NotNegative},
     {"Route", "BoothRouting", SettingType::kFlag, "0", WriteBack::kValue, &DocumentSettings::boothRouting},
     {"Route", "MessageToBooth", SettingType::kFlag, "1", WriteBack::kValue, &DocumentSettings::messageToBooth},
     {"Input", "SuppressSubAccounts", SettingType::kFlag, "1", WriteBack::kValue,
@@ -190,9 +181,10 @@ const SettingRow kConstructionRows[] = {
      &DocumentSettings::priceFilterRange, NegativeToZeroText},
     {"Input", "PriceFilterRangeOther", SettingType::kDecimalText, "0.00", WriteBack::kText,
      &DocumentSettings::priceFilterRangeOther, NegativeToZeroText},
-    {"Input", "PriceFilterOn", SettingType::kFlag, "1", WriteBack::kValue, &DocumentSettings::priceFilterOn},
+    {"Input", "PriceFilterOn", SettingType::kFlag, "1", WriteBack::kValue, &DocumentSettings::priceFilterOn,
+     NotNegative},
     {"Input", "DisallowAbovePriceFilter", SettingType::kFlag, "0", WriteBack::kValue,
-     &DocumentSettings::disallowAbovePriceFilter},
+     &DocumentSettings::disallowAbovePriceFilter, NotNegative},
     {"Input", "PriceFilterRangePercent", SettingType::kDecimalText, "1.5", WriteBack::kText,
      &DocumentSettings::priceFilterRangePercent, PercentOr1_5},
     {"Input", "PriceFilterRangePercentOther", SettingType::kDecimalText, "2", WriteBack::kText,
@@ -362,64 +354,7 @@ const SettingRow kAtUseRows[] = {
      PingRouteCountBounds},
 };
 
-void Store(const SettingRow &row, const SettingValue &v, DocumentSettings &s) {
-  struct Visitor {
-    const SettingRow &row;
-    const SettingValue &v;
-    DocumentSettings &s;
-    void operator()(std::monostate) const {}
-    void operator()(bool DocumentSettings::*m) const {
-      switch (row.type) {
-      case SettingType::kFlagIsOne:
-        s.*m = v.number == 1;
-        break;
-      case SettingType::kInt:
-        s.*m = v.number > 0;
-        break;
-      default:
-        s.*m = v.number != 0;
-        break;
-      }
-    }
-    void operator()(int32_t DocumentSettings::*m) const {
-      s.*m = row.type == SettingType::kDecimalText ? static_cast<int32_t>(v.decimal) : static_cast<int32_t>(v.number);
-    }
-    void operator()(int64_t DocumentSettings::*m) const { s.*m = v.number; }
-    void operator()(double DocumentSettings::*m) const { s.*m = v.decimal; }
-    void operator()(std::string DocumentSettings::*m) const { s.*m = v.text; }
-  };
-  std::visit(Visitor{row, v, s}, row.target);
-}
-
-bool IsNumberRow(SettingType type) { return type != SettingType::kText && type != SettingType::kDecimalText; }
-
 } // namespace
-
-bool ParseSettingInteger(const std::string &text, int64_t &out) {
-  const char *p = text.c_str();
-  while (*p == ' ' || *p == '\t')
-    ++p;
-  if (!(std::isdigit(static_cast<unsigned char>(*p)) ||
-        ((*p == '-' || *p == '+') && std::isdigit(static_cast<unsigned char>(p[1])))))
-    return false;
-  errno = 0;
-  char *end = nullptr;
-  const long long value = std::strtoll(p, &end, 10);
-  if (errno == ERANGE)
-    return false;
-  out = value;
-  return true;
-}
-
-// A decimal row is a price or a share of one: "inf", an exponent or a
-// second point is no such number.
-bool ParseSettingDecimal(const std::string &text, double &out) {
-  const dov::NumberOr<double> read = dov::ReadPrice(text, "setting");
-  if (!read)
-    return false;
-  out = *read;
-  return true;
-}
 
 std::span<const SettingRow> ConstructionSettingRows() { return kConstructionRows; }
 std::span<const SettingRow> InitSettingRows() { return kInitRows; }
@@ -433,81 +368,23 @@ std::string ReadActPutOutQueue() {
   return settings.actPutOutQueue;
 }
 
+TransmissionSettings TransmissionSettingsFrom(const DocumentSettings &s) {
+  TransmissionSettings t;
+  t.restrictStockTrading = s.restrictStockTrading != 0;
+  t.priceFilterOn = s.priceFilterOn;
+  t.priceFilterRange = s.priceFilterRange;
+  t.priceFilterRangeOther = s.priceFilterRangeOther;
+  t.priceFilterRangePercent = s.priceFilterRangePercent;
+  t.priceFilterRangePercentOther = s.priceFilterRangePercentOther;
+  t.disallowAbovePriceFilter = s.disallowAbovePriceFilter;
+  t.messageToBooth = s.messageToBooth;
+  return t;
+}
+
 int32_t ReadPingRouteCount() {
   DocumentSettings settings;
   ReadSettingRow(kAtUseRows[1], settings);
   return settings.pingRouteCount;
-}
-
-void ReadSettingRow(const SettingRow &row, DocumentSettings &settings) {
-  const std::string fallback = row.defaultFrom ? row.defaultFrom(settings) : std::string(row.defaultText);
-  SettingValue v;
-  v.text = dov::GetIniString(row.section, row.key, fallback);
-  if (IsNumberRow(row.type)) {
-    int64_t number = 0;
-    if (!ParseSettingInteger(v.text, number) ||
-        (row.type != SettingType::kInt64Text &&
-         (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()))) {
-      v.text = fallback;
-      ParseSettingInteger(fallback, number);
-    }
-    v.number = number;
-  } else if (row.type == SettingType::kDecimalText) {
-    double decimal = 0;
-    if (!ParseSettingDecimal(v.text, decimal)) {
-      BugOutLog(1, "DocumentSettings", __LINE__, "[%s] %s=\"%s\" is no number: %s used", row.section, row.key,
-                v.text.c_str(), fallback.c_str());
-      v.text = fallback;
-      ParseSettingDecimal(fallback, decimal);
-    }
-    v.decimal = decimal;
-  }
-  if (row.correct)
-    row.correct(v, settings);
-  Store(row, v, settings);
-  switch (row.back) {
-  case WriteBack::kNone:
-    break;
-  case WriteBack::kValue:
-    dov::WriteIniInt(row.section, row.key, static_cast<int>(v.number));
-    break;
-  case WriteBack::kFlag: {
-    const bool on = row.type == SettingType::kFlagIsOne ? v.number == 1 : v.number != 0;
-    dov::WriteIniInt(row.section, row.key, on ? 1 : 0);
-    break;
-  }
-  case WriteBack::kText:
-    dov::WriteIniString(row.section, row.key, v.text);
-    break;
-  }
-}
-
-void WriteSettingRow(const SettingRow &row, const DocumentSettings &settings) {
-  struct Visitor {
-    const SettingRow &row;
-    const DocumentSettings &s;
-    void operator()(std::monostate) const {}
-    void operator()(bool DocumentSettings::*m) const { dov::WriteIniInt(row.section, row.key, s.*m ? 1 : 0); }
-    void operator()(int32_t DocumentSettings::*m) const { dov::WriteIniInt(row.section, row.key, s.*m); }
-    void operator()(int64_t DocumentSettings::*m) const {
-      dov::WriteIniString(row.section, row.key, std::to_string(s.*m));
-    }
-    void operator()(double DocumentSettings::*m) const {
-      dov::WriteIniString(row.section, row.key, fmt::sprintf("%g", s.*m));
-    }
-    void operator()(std::string DocumentSettings::*m) const { dov::WriteIniString(row.section, row.key, s.*m); }
-  };
-  std::visit(Visitor{row, settings}, row.target);
-}
-
-void ReadSettingRows(std::span<const SettingRow> rows, DocumentSettings &settings) {
-  for (const SettingRow &row : rows)
-    ReadSettingRow(row, settings);
-}
-
-void ReadSettingRows(std::span<const SettingRow> rows, int first, int last, DocumentSettings &settings) {
-  for (int n = first; n <= last && n >= 1 && static_cast<size_t>(n) <= rows.size(); ++n)
-    ReadSettingRow(rows[static_cast<size_t>(n) - 1], settings);
 }
 
 } // namespace qel

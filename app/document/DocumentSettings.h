@@ -3,21 +3,18 @@
 // (construction, initialisation, the router sessions), each row with its
 // section, key, type, default, correction and write-back. A row is read once
 // into the settings value below, which the document keeps and hands to its
-// modules; nothing else of the document reads these keys again.
-//
-// Reading rules, the same for every row: a missing key takes the default; a
-// value that is no number (for a number row) takes the default as well; out
-// of bounds, the row's correction applies. The write-back puts the value into
-// the file at once so that the file always lists every key the station uses:
-// kValue writes the integer as read (after its correction), kFlag the flag as
-// 0 or 1, kText the text after its correction, kNone nothing.
+// modules; nothing else of the document reads these keys again. The reading
+// rules are the settings table's (app/foundation/SettingsTable.h).
 #include <cstdint>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "app/foundation/SettingsTable.h"
+
 namespace qel {
+
+struct TransmissionSettings;
 
 struct DocumentSettings {
   // --- construction ---
@@ -25,7 +22,7 @@ struct DocumentSettings {
   bool useBookQueue = false;               // "Rir" "UseBookQueue"
   bool highFrequencySweep = true;          // "OptionPointNClick" "HighFrequencySweep"
   int64_t timeSkew = -1;                   // "Rir" "TimeSkew"
-  int32_t restrictStockTrading = 0;        // "Input" "RestrictStockTrading"
+  int32_t restrictStockTrading = 0;        // "Input" "RestrictStockTrading", not negative
   bool boothRouting = false;               // "Route" "BoothRouting"
   bool messageToBooth = true;              // "Route" "MessageToBooth"
   bool suppressSubAccounts = true;         // "Input" "SuppressSubAccounts"
@@ -198,44 +195,8 @@ struct DocumentConnection {
   int64_t refreshPeriod = 5'000'000;
 };
 
-enum class SettingType : uint8_t {
-  kFlag,        // true when not 0
-  kFlagIsOne,   // true only for exactly 1
-  kInt,         // 32-bit integer
-  kInt64Text,   // 64-bit integer kept as text
-  kDecimalText, // decimal number kept as text
-  kText,
-};
-
-enum class WriteBack : uint8_t { kNone, kValue, kFlag, kText };
-
-// A row's value while it is read: the number (integers and flags as read),
-// the decimal and the text; a correction may change any of them (a decimal
-// row may use one value and write back another text).
-struct SettingValue {
-  int64_t number = 0;
-  double decimal = 0;
-  std::string text;
-};
-
-using SettingTarget =
-    std::variant<std::monostate, bool DocumentSettings::*, int32_t DocumentSettings::*, int64_t DocumentSettings::*,
-                 double DocumentSettings::*, std::string DocumentSettings::*>;
-
-struct SettingRow {
-  const char *section;
-  const char *key;
-  SettingType type;
-  // The default as the file would hold it.
-  const char *defaultText;
-  WriteBack back;
-  SettingTarget target;
-  // Bounds and normalisation, which may look at rows read before; null for
-  // none.
-  void (*correct)(SettingValue &, const DocumentSettings &) = nullptr;
-  // A default taken from a value read before this row; null for defaultText.
-  std::string (*defaultFrom)(const DocumentSettings &) = nullptr;
-};
+using SettingTarget = SettingTargetOf<DocumentSettings>;
+using SettingRow = SettingRowOf<DocumentSettings>;
 
 // The constructor's rows, in reading order.
 std::span<const SettingRow> ConstructionSettingRows();
@@ -256,18 +217,8 @@ std::span<const SettingRow> AtUseSettingRows();
 std::string ReadActPutOutQueue();
 int32_t ReadPingRouteCount();
 
-// Reads one row into the settings, writing it back as the row says.
-void ReadSettingRow(const SettingRow &row, DocumentSettings &settings);
-void ReadSettingRows(std::span<const SettingRow> rows, DocumentSettings &settings);
-// Rows first..last (1-based, inclusive) of a table.
-void ReadSettingRows(std::span<const SettingRow> rows, int first, int last, DocumentSettings &settings);
-// Writes a row's stored value back as its write-back says (kNone rows as
-// their type would: for the rows written at a later step).
-void WriteSettingRow(const SettingRow &row, const DocumentSettings &settings);
-
-// Integer text as the settings hold it: blanks, a sign and digits, anything
-// after ignored. False when there are no digits or the value overflows.
-bool ParseSettingInteger(const std::string &text, int64_t &out);
-bool ParseSettingDecimal(const std::string &text, double &out);
+// The send path's settings this table has read (the stock restriction, the
+// price filter, the booth message), for ReadTransmissionSettings.
+TransmissionSettings TransmissionSettingsFrom(const DocumentSettings &settings);
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
@@ -78,6 +79,43 @@ TEST_F(DocumentSettingsTest, CorrectionsAndWriteBack) {
   EXPECT_FALSE(s.enablePMA);
   EXPECT_EQ(dov::GetIniInt("PMA", "EnablePMA", -1), 0);
   EXPECT_EQ(s.timeSkew, 123456789012);
+}
+
+// The send path's keys this table reads: a negative number reads as 0 and is
+// written back as 0, another number is written as read, a text that is no
+// number takes the default; the send path receives the values from this one
+// read.
+TEST_F(DocumentSettingsTest, SendPathFlagsReadOnceAndHandedOn) {
+  struct Row {
+    const char *key;
+    bool byDefault;
+    bool TransmissionSettings::*member;
+  } rows[] = {{"RestrictStockTrading", false, &TransmissionSettings::restrictStockTrading},
+              {"PriceFilterOn", true, &TransmissionSettings::priceFilterOn},
+              {"DisallowAbovePriceFilter", false, &TransmissionSettings::disallowAbovePriceFilter}};
+  const struct {
+    const char *stored;
+    int on; // -1: the default
+    const char *written;
+  } cases[] = {{"-3", 0, "0"}, {"2", 1, "2"}, {"abc", -1, nullptr}, {"0", 0, "0"}};
+  for (const Row &row : rows) {
+    for (const auto &c : cases) {
+      dov::WriteIniString("Input", row.key, c.stored);
+      const TransmissionSettings t = TransmissionSettingsFrom(ReadConstruction());
+      EXPECT_EQ(t.*row.member, c.on < 0 ? row.byDefault : c.on == 1) << row.key << " " << c.stored;
+      EXPECT_EQ(dov::GetIniString("Input", row.key, ""), c.written ? c.written : (row.byDefault ? "1" : "0"))
+          << row.key << " " << c.stored;
+    }
+  }
+  dov::WriteIniString("Input", "PriceFilterRange", "0.25");
+  dov::WriteIniString("Input", "PriceFilterRangePercentOther", "150");
+  dov::WriteIniInt("Route", "MessageToBooth", 0);
+  const TransmissionSettings t = TransmissionSettingsFrom(ReadConstruction());
+  EXPECT_DOUBLE_EQ(t.priceFilterRange, 0.25);
+  EXPECT_DOUBLE_EQ(t.priceFilterRangeOther, 0);
+  EXPECT_DOUBLE_EQ(t.priceFilterRangePercent, 1.5);
+  EXPECT_DOUBLE_EQ(t.priceFilterRangePercentOther, 2);
+  EXPECT_FALSE(t.messageToBooth);
 }
 
 TEST_F(DocumentSettingsTest, CreditPercentOutsideItsRangeIsEighty) {

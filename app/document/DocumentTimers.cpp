@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/log/BugOut.h"
 

@@ -1,11 +1,11 @@
 #include "app/document/DocumentTimersModule.h"
 
-#include "app/document/DestinationTable.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimers.h"
-#include "app/document/OrderAppliers.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/QelAssert.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"

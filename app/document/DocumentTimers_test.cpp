@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/testing/FakeOrderDocument.h"
 #include "app/positions/CreditLimitSession.h"
 

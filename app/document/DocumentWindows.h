@@ -6,17 +6,9 @@
 // the document asks for by kind is made by the frame with its WindowContext.
 #include <string>
 
-namespace qel {
+#include "app/orders/appliers/ApplierPorts.h"
 
-// What the feedback window shows: the router's title and message, and a
-// link with its tool tip and button text.
-struct FeedbackWindowText {
-  std::string title;
-  std::string message;
-  std::string url;
-  std::string toolTip;
-  std::string buttonText;
-};
+namespace qel {
 
 // The windows the document opens (by kind), finds (by title), closes and
 // tells of changes. A kind the program has no window for opens nothing.

@@ -1,8 +1,8 @@
 #include "app/document/OrderMessagesModule.h"
 
-#include "app/document/ApplierHooks.h"
 #include "app/document/DocumentRoles.h"
-#include "app/document/OrderAppliers.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/QelAssert.h"
 
 namespace qel {

@@ -16,10 +16,10 @@
 
 #include "app/document/DocumentPorts.h"
 #include "app/document/InFlightKey.h"
-#include "app/document/RouterAppliers.h"
 #include "app/document/RouterElementTable.h"
-#include "app/document/RouterTraceStore.h"
 #include "app/document/SequenceBitSet.h"
+#include "app/orders/appliers/RouterAppliers.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/core/Types.h"
 

@@ -53,11 +53,6 @@ CBarDoc *GetRegisteredDocument() {
   return accessor.cachedDocument;
 }
 
-std::string GetDocStationId() {
-  FoundationHost *doc = GetDocHost();
-  return doc ? doc->GetStationId() : std::string();
-}
-
 bool IsHouseDeskBranch(const LogonIdentity &station) {
   const std::string branch = station.GetBranch();
   return branch == "BQZ" || branch == "QWD";

@@ -1,9 +1,8 @@
 #pragma once
 // The main frame's link to its active document, and a few reads of the
 // station's identity that many windows need. Code below the frame is handed
-// the role it needs (FoundationHost.h) instead of looking the document up;
-// the one reader left is the request's station fallback
-// (NewOrderRequest::FormatCustomerExtra). User-interface thread only.
+// the role it needs (FoundationHost.h) instead of looking the document up.
+// User-interface thread only.
 #include <functional>
 #include <string>
 
@@ -30,7 +29,6 @@ FoundationHost *GetActiveDocHost();
 CBarDoc *GetRegisteredDocument();
 CBarDoc *GetActiveRegisteredDocument();
 
-std::string GetDocStationId();
 // True when the user's branch is one of the in-house desks ("BQZ", "QWD");
 // the comparison is exact.
 bool IsHouseDeskBranch(const LogonIdentity &station);

@@ -19,12 +19,11 @@ TEST_F(DocAccessTest, NoDocumentBeforeTheMainWindowThenCachedOnceItExists) {
   FoundationHost *active = nullptr; // main window without a handle
   SetActiveDocumentSource([&] { return active; });
   EXPECT_EQ(GetDocHost(), nullptr);
-  EXPECT_EQ(GetDocStationId(), "");
 
   active = &m_doc;
   m_doc.stationId = "ST42";
   EXPECT_EQ(GetDocHost(), &m_doc);
-  EXPECT_EQ(GetDocStationId(), "ST42");
+  EXPECT_EQ(GetDocHost()->GetStationId(), "ST42");
 
   // The cache keeps the document even when the main window is gone.
   active = nullptr;

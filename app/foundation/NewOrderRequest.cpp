@@ -13,7 +13,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/foundation/DocAccess.h"
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/text/NumberReaders.h"
@@ -372,7 +371,7 @@ void NewOrderRequest::SetUncovered(int on) {
     SetFlag(kReqCovered, 0);
 }
 
-std::string NewOrderRequest::FormatCustomerExtra() {
+std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNone) {
   std::string out = ReadText(m_f.customer);
   if (HasText(m_f.trader))
     out += "." + ReadText(m_f.trader);
@@ -457,7 +456,7 @@ std::string NewOrderRequest::FormatCustomerExtra() {
     out += buffer;
   }
   if (!HasText(m_f.station))
-    SetStation(GetDocStationId());
+    SetStation(stationIfNone);
   if (HasText(m_f.station))
     out += "S-" + ReadText(m_f.station) + " ";
 

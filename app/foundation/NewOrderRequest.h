@@ -235,8 +235,9 @@ public:
   std::string GetCustomerExtra() const;
   // Writes the account token, the codes and every item into the stored
   // customer-extra text (at most 127 characters) and returns it. A request
-  // without a station takes the document's station first.
-  std::string FormatCustomerExtra();
+  // without a station takes the sender's, stationIfNone (when not empty),
+  // and keeps it.
+  std::string FormatCustomerExtra(const std::string &stationIfNone);
   // Fills the account, trader, basket and item fields from a whole
   // customer-extra text; tokens it cannot use are skipped.
   void ParseCustomerExtra(const std::string &text);

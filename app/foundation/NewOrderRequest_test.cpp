@@ -4,21 +4,14 @@
 
 #include <cstring>
 
-#include "app/foundation/DocAccess.h"
-#include "app/foundation/testing/FakeFoundationHost.h"
-
 namespace qel {
 
 namespace {
 
 class NewOrderRequestTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    m_doc.stationId = "ST42";
-    SetActiveDocumentSource([this] { return &m_doc; });
-  }
-  void TearDown() override { SetActiveDocumentSource(nullptr); }
-  FakeFoundationHost m_doc;
+  // The sending station, handed to the writing of the customer extra.
+  const std::string m_station = "ST42";
   NewOrderRequest m_req;
 };
 
@@ -90,35 +83,34 @@ TEST_F(NewOrderRequestTest, WritingMergesTheZTokenOfTheOtherItems) {
   a.SetNoRouteAway(1);
 
   a.SetOtherItems("Q-1 Z-X");
-  EXPECT_EQ(a.FormatCustomerExtra(), " Z-AGX Q-1 S-S1");
+  EXPECT_EQ(a.FormatCustomerExtra(m_station), " Z-AGX Q-1 S-S1");
   EXPECT_EQ(a.GetOtherItems(), "Q-1 Z-X"); // left as it was
   EXPECT_EQ(a.GetCustomerExtra(), " Z-AGX Q-1 S-S1");
 
   a.SetOtherItems("Z-X Q-1");
-  EXPECT_EQ(a.FormatCustomerExtra(), " Z-AGX  Q-1 S-S1");
+  EXPECT_EQ(a.FormatCustomerExtra(m_station), " Z-AGX  Q-1 S-S1");
   a.SetOtherItems("Q-1 Z-XY R-2");
-  EXPECT_EQ(a.FormatCustomerExtra(), " Z-AGXY Q-1 R-2 S-S1");
+  EXPECT_EQ(a.FormatCustomerExtra(m_station), " Z-AGXY Q-1 R-2 S-S1");
 }
 
 TEST_F(NewOrderRequestTest, WritingOrderAndStation) {
   m_req.ParseCustomerExtra("ACC.TR.BK 1234 3 CMTA 55 Y-PAR.1 A-SELFLOC E-930 V-013118 MQ-100 M-200 SD-20240102 N-O");
   m_req.SetMmText("MM");
   m_req.SetTextMember("TX");
-  EXPECT_EQ(m_req.FormatCustomerExtra(),
+  EXPECT_EQ(m_req.FormatCustomerExtra(m_station),
             "ACC.TR.BK 1234 CMTA 55 M/M MM Y-PAR.1 A-SELFLOC E-093000 M-200 MQ-100 TA-TX SD-20240102 N-O "
             "V-013118 S-ST42");
-  EXPECT_EQ(m_req.GetStation(), "ST42"); // taken from the document
+  EXPECT_EQ(m_req.GetStation(), "ST42"); // taken from the sender
 
-  // No document, no station: the text ends without an S- item.
+  // No station handed, none in the request: the text ends without an S- item.
   NewOrderRequest bare;
-  SetActiveDocumentSource(nullptr);
-  EXPECT_EQ(bare.FormatCustomerExtra(), "");
+  EXPECT_EQ(bare.FormatCustomerExtra(""), "");
 }
 
 TEST_F(NewOrderRequestTest, WritingCutsTheStoredTextTo127Characters) {
   m_req.ParseCustomerExtra("A-" + std::string(15, 'a') + " C-" + std::string(19, 'c'));
   m_req.SetOtherItems(std::string(95, 'o'));
-  std::string text = m_req.FormatCustomerExtra();
+  std::string text = m_req.FormatCustomerExtra(m_station);
   EXPECT_EQ(text.size(), 127u);
   EXPECT_EQ(text, m_req.GetCustomerExtra());
 }

@@ -89,9 +89,10 @@ bool AskQvrInfoDialog(DialogHost &dialogs, std::string &source, std::string &tim
   return false;
 }
 
-std::string ApplyCustomerExtraText(NewOrderRequest &request, const std::string &text) {
+std::string ApplyCustomerExtraText(NewOrderRequest &request, const std::string &text,
+                                   const std::string &stationIfNone) {
   request.ParseCustomerExtra(text);
-  const std::string carried = " " + request.FormatCustomerExtra();
+  const std::string carried = " " + request.FormatCustomerExtra(stationIfNone);
   std::string result;
   for (const std::string &word : SplitText(text, " ", true)) {
     const std::string spaced = " " + result;

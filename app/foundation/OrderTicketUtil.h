@@ -33,8 +33,9 @@ bool AskQvrAdditionalInformation(FoundationHost &station, NewOrderRequest *reque
 bool AskQvrInfoDialog(DialogHost &dialogs, std::string &source, std::string &time, plat::WindowId parent);
 
 // Loads the text into the request's item fields and returns the words of
-// the text that those fields do not carry, each followed by a blank.
-std::string ApplyCustomerExtraText(NewOrderRequest &request, const std::string &text);
+// the text that those fields do not carry, each followed by a blank. A
+// request without a station takes stationIfNone, the sender's.
+std::string ApplyCustomerExtraText(NewOrderRequest &request, const std::string &text, const std::string &stationIfNone);
 // The text without the "name-" items, words joined by single blanks.
 std::string RemoveTokenValue(const std::string &text, const std::string &name);
 

@@ -100,12 +100,13 @@ protected:
 
 TEST_F(TicketTextTest, CustomerExtraWordsTheRequestDoesNotCarry) {
   NewOrderRequest request;
-  EXPECT_EQ(ApplyCustomerExtraText(request, "NOTE Y-ABC.1 X-1"), "NOTE ");
+  EXPECT_EQ(ApplyCustomerExtraText(request, "NOTE Y-ABC.1 X-1", m_doc.stationId), "NOTE ");
   EXPECT_STREQ(request.Fields().itemY, "ABC.1");
   // Unknown items, repeated words and words the request writes back.
   // "ST1" is kept: the request writes it only inside its S- item.
-  EXPECT_EQ(ApplyCustomerExtraText(request, "ACC.TR  Q-5 Q-6 HELLO HELLO S-ST1 ST1"), "Q-5 HELLO ST1 ");
-  EXPECT_EQ(ApplyCustomerExtraText(request, ""), "");
+  EXPECT_EQ(ApplyCustomerExtraText(request, "ACC.TR  Q-5 Q-6 HELLO HELLO S-ST1 ST1", m_doc.stationId),
+            "Q-5 HELLO ST1 ");
+  EXPECT_EQ(ApplyCustomerExtraText(request, "", m_doc.stationId), "");
 }
 
 TEST_F(TicketTextTest, RemoveTokenValue) {
@@ -134,7 +135,7 @@ TEST_F(TicketTextTest, HotKeyDescriptions) {
   stock.SetMaxShow("100");
   stock.SetMinQuantity("200");
   stock.SetPriceText("25.5");
-  stock.FormatCustomerExtra();
+  stock.FormatCustomerExtra(m_doc.stationId);
   EXPECT_EQ(FormatOrderDescription(stock, 1),
             "Stock MSFT Quantity: 500 Max Show: 100 Min Quantity: 200 Price: 25.50 Customer: C9 "
             "CustomerExtra: C9 A-SELFLOC M-100 MQ-200 S-ST1 ");

@@ -9,9 +9,13 @@
 #include "app/ui/windows/ActivLogonDlg.h"
 #include "app/ui/windows/AskLineDialog.h"
 #include "app/ui/windows/FeedbackDlg.h"
+#include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
 #include "app/ui/windows/StartupDialog.h"
+#include "app/ui/windows/StatusPanes.h"
+#include "app/ui/windows/TabsAndQuoteLineBar.h"
+#include "app/ui/windows/ToolBars.h"
 #include "libdov/session/RouterLinkView.h"
 
 namespace qel::gallery {
@@ -105,7 +109,132 @@ StandInProbe &Probe() {
   return probe;
 }
 
+// A station with its router connected and trading, the option feed waiting
+// to retry, time and sales down and no outside gateway, as the status bar
+// shows it.
+StatusFacts StandInStatus() {
+  StatusFacts facts;
+  facts.router =
+      RouterStatus{.has_client = true, .socket_open = true, .session_connected = true, .first_message = true};
+  facts.stock_feed_enabled = facts.stock_connected = true;
+  facts.has_option_processor = facts.option_feed_enabled = true;
+  facts.option_retry_waiting = true;
+  facts.has_time_sales = true;
+  facts.has_credit = facts.credit_connected = true;
+  facts.rtd_connections = 0;
+  facts.branch = "NYC";
+  facts.que_to_view = "ALL";
+  facts.base_currency = "Base Currency: USD";
+  return facts;
+}
+
+ViewFacts StandInViews() {
+  return ViewFacts{.blotter_active = true,
+                   .blotter_rows = 1250,
+                   .notice_rows = 12,
+                   .open_summary = "B 1,200 S 300",
+                   .traded_summary = "B 15,400 S 9,800",
+                   .blotter_filtered = true,
+                   .notices_filtered = false};
+}
+
+bool MakeTabsBar(BarWindow &window) {
+  if (!window.Create(CTabsAndQuoteLineBar::Template(), {}))
+    return false;
+  auto bar = std::make_shared<CTabsAndQuoteLineBar>(window.Surface(), nullptr);
+  bar->OnInitDialog();
+  bar->SetQuoteLine("IBM", true);
+  window.Keep(bar);
+  return true;
+}
+
+bool MakeStatusBar(BarWindow &window) {
+  if (!window.Create(CStatusPanes::Template(), StatusPaneBarOrder()))
+    return false;
+  auto panes = std::make_shared<CStatusPanes>();
+  panes->Attach(&window.Surface());
+  panes->SetMessage("Ready");
+  const StatusFacts facts = StandInStatus();
+  const ViewFacts views = StandInViews();
+  for (int id : StatusPaneUpdateOrder())
+    panes->Update(id, facts, views);
+  window.Keep(panes);
+  return true;
+}
+
+// A tool bar alone in its band, enabled, as the station shows it once the
+// first router message has come.
+bool MakeToolBar(BarWindow &window, const ToolBarSpec &spec) {
+  plat::DialogTemplate layout;
+  layout.id = spec.resource;
+  layout.caption = spec.text;
+  auto kept = std::make_shared<plat::DialogTemplate>(std::move(layout));
+  window.Keep(kept);
+  if (!window.Create(*kept, {}))
+    return false;
+  plat::FrameToolBar bar{spec.band_id, spec.text, {}};
+  for (const ToolButton &button : spec.buttons)
+    bar.buttons.push_back({button.command, button.label});
+  window.Host().SetToolBars({bar});
+  window.Host().ApplyBands({plat::FrameBand{.id = spec.band_id, .cx = spec.Width()}});
+  window.Host().EnableToolBar(spec.band_id, true);
+  return true;
+}
+
+// The gallery's name of each tool bar, by band id.
+std::string ToolBarName(const ToolBarSpec &spec) {
+  static const char *const kNames[] = {"order-entry", "order-misc", "display", "basket",
+                                       "list",        "pl",         "pnc",     "quote-watch"};
+  const auto band = static_cast<size_t>(spec.band_id);
+  return "toolbar-" + std::string(band < std::size(kNames) ? kNames[band] : std::to_string(spec.band_id));
+}
+
+std::vector<Entry> BarEntries() {
+  std::vector<Entry> bars = {
+      {"order-bar",
+       COrderBar::kIdd,
+       "COrderBar",
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         // The bar is a dialog bar: its template shown as a dialog.
+         return new plat::CDialogModel(s, COrderBar::Template());
+       },
+       {}},
+      {"tab-bar", CTabsAndQuoteLineBar::kIdd, "CTabsAndQuoteLineBar", {}, MakeTabsBar},
+      {"status-bar", CStatusPanes::kIdStatusBar, "CStatusPanes", {}, MakeStatusBar},
+  };
+  for (const ToolBarSpec &spec : ToolBarSpecs())
+    bars.push_back(
+        {ToolBarName(spec), spec.resource, "CToolBar", {}, [&spec](BarWindow &w) { return MakeToolBar(w, spec); }});
+  return bars;
+}
+
 } // namespace
+
+class BarWindow::Model : public plat::CWndModel {
+public:
+  using CWndModel::CWndModel;
+  std::string Kind() const override { return "GalleryBar"; }
+  std::function<void()> m_onClose;
+
+protected:
+  void OnClose() override {
+    if (m_onClose)
+      m_onClose();
+  }
+};
+
+BarWindow::BarWindow(plat::WindowServices &services) : m_model(std::make_unique<Model>(services)) {}
+
+BarWindow::~BarWindow() = default;
+
+bool BarWindow::Create(const plat::DialogTemplate &layout, const std::vector<int> &status_panes) {
+  if (m_layout || !m_host.CreateFrame(*m_model, layout, status_panes))
+    return false;
+  m_layout = &layout;
+  return true;
+}
+
+void BarWindow::SetOnClose(std::function<void()> on_close) { m_model->m_onClose = std::move(on_close); }
 
 const std::vector<Entry> &Entries() {
   static const std::vector<Entry> entries = {
@@ -160,7 +289,13 @@ const std::vector<Entry> &Entries() {
          return new CConfirmExitMsgBox(s, "There are 3 open orders. Exit anyway?");
        }},
   };
-  return entries;
+  static const std::vector<Entry> all = [] {
+    std::vector<Entry> list = entries;
+    for (Entry &bar : BarEntries())
+      list.push_back(std::move(bar));
+    return list;
+  }();
+  return all;
 }
 
 const Entry *FindEntry(const std::string &name) {
@@ -171,6 +306,8 @@ const Entry *FindEntry(const std::string &name) {
 }
 
 plat::CDialogModel *Open(const Entry &entry, plat::WindowServices &services) {
+  if (!entry.make)
+    return nullptr;
   plat::CDialogModel *dialog = entry.make(services);
   if (!dialog)
     return nullptr;
@@ -181,6 +318,19 @@ plat::CDialogModel *Open(const Entry &entry, plat::WindowServices &services) {
   }
   dialog->ShowWindow(plat::kSwShowNormal);
   return dialog;
+}
+
+std::unique_ptr<BarWindow> OpenBar(const Entry &entry, plat::WindowServices &services) {
+  if (!entry.make_bar)
+    return nullptr;
+  auto window = std::make_unique<BarWindow>(services);
+  if (!entry.make_bar(*window))
+    return nullptr;
+  // Wide enough for the longest tool bar, low enough that the bar is the
+  // picture.
+  window->Surface().MoveWindow(plat::Rect{0, 0, 1400, 160});
+  window->Surface().ShowWindow(plat::kSwShowNormal);
+  return window;
 }
 
 } // namespace qel::gallery

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,9 @@
 
 #include "app/foundation/windows/Diagnostics.h"
 #include "app/foundation/windows/NewUserSettings.h"
+#include "app/ui/windows/StatusPanes.h"
+#include "app/ui/windows/TabsAndQuoteLineBar.h"
+#include "app/ui/windows/ToolBars.h"
 #include "platform/qt/QtLoop.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtWindowHost.h"
@@ -57,6 +61,8 @@ protected:
 
 TEST_F(GalleryTest, EveryDialogOpensFromItsLayoutTable) {
   for (const Entry &entry : Entries()) {
+    if (entry.IsBar())
+      continue;
     plat::CDialogModel *dialog = Open(entry, host.services());
     plat::QtSurface *surface = SurfaceOf(dialog);
     ASSERT_NE(surface, nullptr) << entry.name;
@@ -68,6 +74,45 @@ TEST_F(GalleryTest, EveryDialogOpensFromItsLayoutTable) {
     EXPECT_TRUE(surface->dialog()->isVisible());
     dialog->DestroyWindow();
   }
+  QApplication::processEvents();
+}
+
+TEST_F(GalleryTest, EveryBarOfTheMainWindowOpensFromItsLayout) {
+  std::set<int> tool_bars;
+  for (const Entry &entry : Entries()) {
+    if (!entry.IsBar())
+      continue;
+    std::unique_ptr<BarWindow> bar = OpenBar(entry, host.services());
+    ASSERT_NE(bar, nullptr) << entry.name;
+    EXPECT_EQ(bar->Layout().id, entry.template_id) << entry.name;
+    for (const plat::ControlTemplate &c : bar->Layout().controls)
+      EXPECT_TRUE(bar->Surface().HasControl(c.id)) << entry.name << " control " << c.id;
+    EXPECT_TRUE(bar->Surface().IsWindowVisible()) << entry.name;
+    // A tool bar sits alone and shown in the band of its id.
+    for (const ToolBarSpec &spec : ToolBarSpecs())
+      if (spec.resource == entry.template_id && entry.class_name == "CToolBar") {
+        const std::vector<plat::FrameBand> bands = bar->Host().ReadBands();
+        ASSERT_EQ(bands.size(), 1u) << entry.name;
+        EXPECT_EQ(bands[0].id, spec.band_id);
+        EXPECT_FALSE(bands[0].hidden);
+        tool_bars.insert(spec.band_id);
+      }
+  }
+  EXPECT_EQ(tool_bars.size(), ToolBarSpecs().size());
+  QApplication::processEvents();
+}
+
+// The bars show what the frame would draw from the same facts.
+TEST_F(GalleryTest, TheBarsShowTheirStandInState) {
+  std::unique_ptr<BarWindow> tabs = OpenBar(*FindEntry("tab-bar"), host.services());
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->Surface().GetCount(CTabsAndQuoteLineBar::kTab), 4);
+  EXPECT_EQ(tabs->Surface().GetCurSel(CTabsAndQuoteLineBar::kTab), CTabsAndQuoteLineBar::kTabOpen);
+  std::unique_ptr<BarWindow> status = OpenBar(*FindEntry("status-bar"), host.services());
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Surface().GetText(kPaneRouter), "Orders");
+  EXPECT_EQ(status->Surface().GetText(kPaneShown), "Orders Shown: 1,250");
+  EXPECT_FALSE(status->Surface().IsVisible(kPaneGateway)); // no outside gateway
   QApplication::processEvents();
 }
 
@@ -106,9 +151,9 @@ TEST_F(GalleryTest, AResizeMovesTheAnchoredControls) {
   QApplication::processEvents();
 }
 
-// A new dialog in a window folder gets its gallery entry: the gallery is
-// where every window is looked at and rendered.
-TEST(GalleryEntries, ListEveryDialogOfTheWindowFolders) {
+// A new dialog or bar in a window folder gets its gallery entry: the gallery
+// is where every window is looked at and rendered.
+TEST(GalleryEntries, ListEveryDialogAndBarOfTheWindowFolders) {
   std::set<std::string> listed;
   for (const Entry &entry : Entries())
     listed.insert(entry.class_name);
@@ -116,8 +161,12 @@ TEST(GalleryEntries, ListEveryDialogOfTheWindowFolders) {
   const std::set<std::string> bases = {"CSizingDialog"};
   const std::regex dialog_class(
       R"(^class (C\w+)(?: final)? : public (?:plat::CDialogModel|CSizingDialog|CStockAlertMessageBox)\b)");
+  // A bar is a class with a layout of its own that is not a dialog.
+  const std::regex any_class(R"(^class (C\w+)\b[^;]*$)");
+  const std::regex layout(R"(^\s+static const plat::DialogTemplate &Template\(\);)");
   namespace fs = std::filesystem;
   int seen = 0;
+  int with_layout = 0;
   for (const fs::directory_entry &area : fs::directory_iterator(fs::path(QEL_SOURCE_DIR) / "app")) {
     const fs::path windows = area.path() / "windows";
     if (!fs::is_directory(windows))
@@ -126,8 +175,16 @@ TEST(GalleryEntries, ListEveryDialogOfTheWindowFolders) {
       if (file.path().extension() != ".h")
         continue;
       std::ifstream in(file.path());
+      std::string current;
       for (std::string line; std::getline(in, line);) {
         std::smatch m;
+        if (std::regex_search(line, m, any_class))
+          current = m[1];
+        if (std::regex_search(line, layout) && !current.empty() && !listed.count(current)) {
+          ADD_FAILURE() << current << " (" << file.path().filename() << ") has a layout and no gallery entry";
+        } else if (std::regex_search(line, layout) && !current.empty()) {
+          ++with_layout;
+        }
         if (!std::regex_search(line, m, dialog_class) || bases.count(m[1]))
           continue;
         ++seen;
@@ -136,9 +193,17 @@ TEST(GalleryEntries, ListEveryDialogOfTheWindowFolders) {
     }
   }
   EXPECT_GT(seen, 10);
+  EXPECT_GT(with_layout, 10);
+  // Every tool bar of the frame has its own entry.
+  for (const ToolBarSpec &spec : ToolBarSpecs()) {
+    const auto found = std::find_if(Entries().begin(), Entries().end(), [&](const Entry &entry) {
+      return entry.class_name == "CToolBar" && entry.template_id == spec.resource;
+    });
+    EXPECT_NE(found, Entries().end()) << spec.text << " has no gallery entry";
+  }
 }
 
-TEST_F(GalleryTest, SnapshotRendersEveryDialog) {
+TEST_F(GalleryTest, SnapshotRendersEveryDialogAndBar) {
   testkit::TempDir dir;
   std::string error;
   ASSERT_TRUE(SnapshotAll(host.services(), dir.File("shots"), error)) << error;

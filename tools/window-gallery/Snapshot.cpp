@@ -15,20 +15,31 @@ bool SnapshotAll(plat::WindowServices &services, const std::string &dir, std::st
     return false;
   }
   for (const Entry &entry : Entries()) {
-    plat::CDialogModel *dialog = Open(entry, services);
-    auto *surface = dialog ? dynamic_cast<plat::QtSurface *>(&dialog->Surface()) : nullptr;
-    if (!surface) {
-      error = "cannot open " + entry.name;
-      return false;
+    const std::string file = dir + "/" + std::to_string(entry.template_id) + "-" + entry.class_name + ".png";
+    bool saved = false;
+    if (entry.IsBar()) {
+      std::unique_ptr<BarWindow> bar = OpenBar(entry, services);
+      if (!bar) {
+        error = "cannot open " + entry.name;
+        return false;
+      }
+      QApplication::processEvents();
+      saved = bar->Host().SaveSnapshot(file);
+      bar.reset();
+    } else {
+      plat::CDialogModel *dialog = Open(entry, services);
+      auto *surface = dialog ? dynamic_cast<plat::QtSurface *>(&dialog->Surface()) : nullptr;
+      if (!surface) {
+        error = "cannot open " + entry.name;
+        return false;
+      }
+      QApplication::processEvents();
+      saved = surface->dialog()->grab().save(QString::fromStdString(file), "PNG");
+      dialog->DestroyWindow();
     }
     QApplication::processEvents();
-    const QString file =
-        QString::fromStdString(dir + "/" + std::to_string(entry.template_id) + "-" + entry.class_name + ".png");
-    const bool saved = surface->dialog()->grab().save(file, "PNG");
-    dialog->DestroyWindow();
-    QApplication::processEvents();
     if (!saved) {
-      error = "cannot write " + file.toStdString();
+      error = "cannot write " + file;
       return false;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
-// Renders every gallery dialog to a picture file.
+// Renders every gallery window (dialogs and the main window's bars) to a
+// picture file.
 #include <string>
 
 #include "platform/ui/kernel/WindowServices.h"

@@ -1,4 +1,5 @@
-// window-gallery: shows the kernel's dialogs with stand-in documents.
+// window-gallery: shows the kernel's dialogs and the main window's bars with
+// stand-in views.
 //   --list            the names
 //   --show NAME       opens one and runs until it is closed
 //   --snapshot DIR    renders all offscreen to DIR/<template id>-<class>.png
@@ -51,8 +52,16 @@ int main(int argc, char **argv) {
     } else {
       const qel::gallery::Entry *entry = qel::gallery::FindEntry(argv[2]);
       if (!entry) {
-        std::fprintf(stderr, "window-gallery: no dialog named %s (see --list)\n", argv[2]);
+        std::fprintf(stderr, "window-gallery: no window named %s (see --list)\n", argv[2]);
         rc = 2;
+      } else if (entry->IsBar()) {
+        std::unique_ptr<qel::gallery::BarWindow> bar = qel::gallery::OpenBar(*entry, host.services());
+        if (!bar) {
+          rc = 1;
+        } else {
+          bar->SetOnClose([&loop] { loop.Quit(0); });
+          rc = loop.Run();
+        }
       } else if (!qel::gallery::Open(*entry, host.services())) {
         rc = 1;
       } else {

@@ -15,7 +15,6 @@
 #include "app/positions/SecurityFacts.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -63,39 +62,7 @@ double LeadingPrice(const std::string &text) {
   return read ? *read : 0;
 }
 
-// A dollar limit that is no amount (letters, a sign, two points) keeps its
-// default and the file keeps what the user wrote: read as 0 it would let
-// every order through.
-double ReadMoneySetting(const char *key, double def) {
-  const std::string text = dov::GetIniString("Input", key, fmt::sprintf("%.0f", def));
-  const dov::NumberOr<double> read = dov::ReadNonNegativePrice(text, key);
-  if (!read) {
-    BugOutLog(1, kSource, __LINE__, "[Input] %s: %.0f used", read.error().Describe().c_str(), def);
-    return def;
-  }
-  dov::WriteIniString("Input", key, fmt::sprintf("%.0f", *read));
-  return *read;
-}
-
 } // namespace
-
-LimitSettings LimitSettings::Load() {
-  LimitSettings s;
-  int shares = dov::GetIniInt("Input", "SingleOrderLimit", 10000);
-  if (shares < 0)
-    shares = 0;
-  dov::WriteIniInt("Input", "SingleOrderLimit", shares);
-  s.singleOrderLimit = shares;
-  s.singleOrderDollarLimit = ReadMoneySetting("SingleOrderDollarLimit", 500000);
-  s.assignmentDollarLimit = ReadMoneySetting("AssignmentDollarLimit", 500000);
-  s.fxDollarLimit = ReadMoneySetting("FxDollarLimit", 1000000);
-  int disallow = dov::GetIniInt("Input", "DisallowAboveLimit", 0);
-  if (disallow < 0)
-    disallow = 0;
-  dov::WriteIniInt("Input", "DisallowAboveLimit", disallow);
-  s.disallowAboveLimit = disallow != 0;
-  return s;
-}
 
 AccountChecks::AccountChecks(TransmissionHost &host, OrderCommandHost &commands, LimitSettings settings)
     : m_host(host), m_commands(commands), m_settings(settings), m_permissionStep(*this, host, host),

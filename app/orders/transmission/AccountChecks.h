@@ -15,16 +15,15 @@ namespace qel {
 class OrderCommandHost;
 class TransmissionHost;
 
-// Section "Input", read once when the document is built.
+// Section "Input", read once when the document is built (SendPathSettings.h):
+// a negative number reads as 0, a dollar limit that is no amount keeps its
+// default.
 struct LimitSettings {
   int64_t singleOrderLimit = 10000;
   double singleOrderDollarLimit = 500000;
   double assignmentDollarLimit = 500000;
   double fxDollarLimit = 1000000;
   bool disallowAboveLimit = false;
-
-  // A negative number reads as 0; every value is written back.
-  static LimitSettings Load();
 };
 
 class AccountChecks {

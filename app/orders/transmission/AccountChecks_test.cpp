@@ -9,7 +9,6 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/FakePositionHost.h"
-#include "libdov/settings/IniSettings.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -33,18 +32,6 @@ protected:
 };
 
 // --- limits
-
-// A dollar limit in the file that is no amount keeps its default and the
-// file keeps the text for the user to mend.
-TEST_F(AccountChecksTest, DollarLimitThatIsNoAmountKeepsItsDefault) {
-  for (const char *text : {"lots", "-5", "1.5.5", "inf", "1e9"}) {
-    dov::WriteIniString("Input", "SingleOrderDollarLimit", text);
-    EXPECT_DOUBLE_EQ(LimitSettings::Load().singleOrderDollarLimit, 500000) << text;
-    EXPECT_EQ(dov::GetIniString("Input", "SingleOrderDollarLimit", ""), text);
-  }
-  dov::WriteIniString("Input", "SingleOrderDollarLimit", "250000");
-  EXPECT_DOUBLE_EQ(LimitSettings::Load().singleOrderDollarLimit, 250000);
-}
 
 TEST_F(AccountChecksTest, ShareLimitMeasuresOptionsInContractsAndSkipsCurrencies) {
   struct Case {

@@ -27,7 +27,6 @@
 #include "app/positions/SecurityFacts.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NumberText.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -129,21 +128,6 @@ bool AnyControlCharacter(std::initializer_list<const std::string *> values) {
 }
 
 } // namespace
-
-BasketSendSettings BasketSendSettings::Load() {
-  BasketSendSettings s;
-  auto readFlag = [](const char *section, const char *key, int def) {
-    int value = dov::GetIniInt(section, key, def);
-    if (value < 0)
-      value = 0;
-    dov::WriteIniInt(section, key, value);
-    return value;
-  };
-  s.confirmOrderTransmit = readFlag("Rir", "ConfirmOrderTransmit", 1) != 0;
-  s.defaultToLocated = readFlag("Input", "DefaultToLocated", 0) == 1;
-  s.defaultBasket = dov::GetIniString("Basket", "DefaultBasket", "");
-  return s;
-}
 
 char BasketPriceLetter(const std::string &basis, BasketBasisKind kind) {
   struct Word {

@@ -30,9 +30,7 @@ struct BasketSendSettings {
   bool confirmOrderTransmit = true; // "Rir" "ConfirmOrderTransmit"
   bool defaultToLocated = false;    // "Input" "DefaultToLocated"
   std::string defaultBasket;        // "Basket" "DefaultBasket"
-
-  // Read once when the document is built; what was read is written back.
-  static BasketSendSettings Load();
+  // Read once when the document is built (SendPathSettings.h).
 };
 
 struct BasketPorts {

@@ -32,7 +32,6 @@
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -141,23 +140,6 @@ bool HasControlCharacter(const std::string &text) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7F;
   });
-}
-
-OrderCommandSettings OrderCommandSettings::Load() {
-  OrderCommandSettings s;
-  auto readFlag = [](const char *section, const char *key, int def) {
-    int value = dov::GetIniInt(section, key, def);
-    if (value < 0)
-      value = 0;
-    dov::WriteIniInt(section, key, value);
-    return value;
-  };
-  s.allowDuplicateCancels = readFlag("Input", "AllowDuplicateCancels", 0) == 1;
-  const int confirm = readFlag("Rir", "ConfirmOrderTransmit", 1);
-  s.confirmOrderTransmit = confirm != 0;
-  s.confirmOrderChangeTB = readFlag("Rir", "ConfirmOrderChangeTB", confirm) != 0;
-  s.modifyOverride = readFlag("MasterOrder", "ModifyOverride", 0) != 0;
-  return s;
 }
 
 OrderCommands::OrderCommands(OrderTransmission &transmission, TransmissionHost &host, OrderCommandHost &commands,
@@ -634,7 +616,7 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
     const auto firstLine = text.find('\n');
     if (firstLine != std::string::npos &&
         dov::ParseZovevOrder(std::string_view(text).substr(firstLine + 1), parsed) == 0)
-      RequestFromZovevOrder(request, parsed, m_host.GetTraderId());
+      RequestFromZovevOrder(request, parsed, m_host.GetTraderId(), m_host.GetStationId());
     DialogResult answer;
     if (m_ports.dialogs)
       answer = m_ports.dialogs->RunTransmitOrderEx(request);
@@ -779,13 +761,13 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
       }
       request.SetMaturity(*day, month, *year);
       request.SetStrike(*strike);
-      if (ExtraItem(request.FormatCustomerExtra(), "OD").empty())
+      if (ExtraItem(request.FormatCustomerExtra(m_host.GetStationId()), "OD").empty())
         AppendOtherItem(request, fmt::sprintf("OD-%d", *day));
     }
   }
   const std::string destination = m_transmission.TranslateCmsRoute(request.GetRoute());
   int32_t reference = -1;
-  const std::string extra = request.FormatCustomerExtra();
+  const std::string extra = request.FormatCustomerExtra(m_host.GetStationId());
   if (destination.starts_with("MASTER") && m_ports.hotKeys && !entry->strategyTemplate.empty() &&
       m_ports.hotKeys->IsKnownStrategyTemplate(entry->strategyTemplate)) {
     reference = m_nextStrategyReference++;

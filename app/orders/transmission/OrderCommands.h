@@ -30,9 +30,7 @@ struct OrderCommandSettings {
   bool confirmOrderTransmit = true;   // "Rir" "ConfirmOrderTransmit"
   bool confirmOrderChangeTB = true;   // "Rir" "ConfirmOrderChangeTB"
   bool modifyOverride = false;        // "MasterOrder" "ModifyOverride"
-
-  // Read once when the document is built; what was read is written back.
-  static OrderCommandSettings Load();
+  // Read once when the document is built (SendPathSettings.h).
 };
 
 // How a cancel ended; the callers that only ask "handled" take Handled().

@@ -6,7 +6,6 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -15,13 +14,6 @@ namespace qel {
 
 namespace {
 constexpr const char *kSource = "BarDoc.cpp";
-}
-
-OrderMessageSettings OrderMessageSettings::Load() {
-  OrderMessageSettings settings;
-  settings.firmOnHeader = dov::GetIniString("Input", "FirmOnHeader", "KTW");
-  settings.branchCode = dov::GetIniString("Rir", "Branch", "");
-  return settings;
 }
 
 OrderMessages::OrderMessages(TransmissionHost &host, OrderTransmission &transmission, OrderMessageSettings settings)

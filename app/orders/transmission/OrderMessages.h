@@ -136,7 +136,7 @@ inline constexpr int kStrategyStateDone = 4;
 struct OrderMessageSettings {
   std::string firmOnHeader = "KTW"; // "Input" / "FirmOnHeader"
   std::string branchCode;           // "Rir" / "Branch"
-  static OrderMessageSettings Load();
+  // Read once when the document is built (SendPathSettings.h).
 };
 
 class OrderMessages {

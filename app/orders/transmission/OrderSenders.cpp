@@ -222,8 +222,8 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
                   "Error re-generating message for Currency or ISIN update.  Order '%s' NOT MODIFIED.", text.c_str());
       } else {
         NewOrderRequest request;
-        RequestFromZovevOrder(request, record, m_host.GetTraderId());
-        const std::string written = request.FormatCustomerExtra();
+        RequestFromZovevOrder(request, record, m_host.GetTraderId(), m_host.GetStationId());
+        const std::string written = request.FormatCustomerExtra(m_host.GetStationId());
         std::string others = request.GetOtherItems();
         if (currencyWanted && request.Fields().itemO[0] == 0)
           request.SetOtherItems(others), others = request.GetOtherItems();
@@ -255,9 +255,9 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
         request.SetOtherItems(others);
         if (locateAllowed(request.GetQuantity(), request.Fields().itemA))
           request.SetLocate(TodayLocateCode(symbol, record.branch));
-        if (request.FormatCustomerExtra().size() > 127)
+        if (request.FormatCustomerExtra(m_host.GetStationId()).size() > 127)
           return refuseText();
-        text = RequestToText(request);
+        text = RequestToText(request, m_host.GetStationId());
       }
     }
     path = Path::kConvert;
@@ -480,7 +480,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string
     destination = route;
   request->SetRoute(destination.substr(0, 11));
   request->SetOtherItems(RemoveTokenValue(request->GetOtherItems(), "OT"));
-  std::string text = RequestToText(*request);
+  std::string text = RequestToText(*request, m_host.GetStationId());
 
   const std::string listId = GetRequestListId(*request);
   const bool qvr = CompareQvrBranch(m_host.GetUserBranch());
@@ -619,7 +619,7 @@ bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::s
     request.SetRoute(destination.substr(0, 11));
     request.SetOtherItems(RemoveTokenValue(request.GetOtherItems(), "OT"));
     SendRequest args;
-    args.orderText = RequestToText(request);
+    args.orderText = RequestToText(request, m_host.GetStationId());
     args.side = request.GetSideText();
     args.quantity = quantities[i];
     args.symbol = key;

@@ -20,7 +20,6 @@
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
-#include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
@@ -67,58 +66,6 @@ std::string GetSymbolSuffix(const std::string &symbol) {
   for (auto &c : suffix)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return suffix;
-}
-
-TransmissionSettings TransmissionSettings::Load() {
-  TransmissionSettings s;
-  const char *input = "Input";
-  auto readFlag = [&](const char *key, bool def) {
-    int value = dov::GetIniInt(input, key, def ? 1 : 0);
-    if (value < 0)
-      value = 0;
-    dov::WriteIniInt(input, key, value);
-    return value != 0;
-  };
-  auto readRange = [&](const char *key, const char *def, double high) {
-    std::string text = dov::GetIniString(input, key, def);
-    double value = LeadingPriceNumber(text);
-    const bool negative = sendpath::Trim(text).starts_with("-");
-    if (negative || value > high || !std::isfinite(value)) {
-      text = negative && high > 100 ? "0.00" : def;
-      value = LeadingPriceNumber(text);
-    }
-    dov::WriteIniString(input, key, text);
-    return value;
-  };
-  s.restrictStockTrading = readFlag("RestrictStockTrading", false);
-  for (const auto &item : SplitText(dov::GetIniString(input, "ProhibitedSymbols", ""), "|", true)) {
-    // The same test as a typed symbol, with wild cards allowed.
-    bool ok = !item.empty() && item.size() < 256;
-    for (char c : item) {
-      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '*' || c == '?' || c == '-' || c == '.' ||
-            c == '&'))
-        ok = false;
-    }
-    if (ok)
-      s.prohibitedSymbols.push_back(item);
-  }
-  s.priceFilterOn = readFlag("PriceFilterOn", true);
-  s.priceFilterRange = readRange("PriceFilterRange", "0.00", 1e300);
-  s.priceFilterRangeOther = readRange("PriceFilterRangeOther", "0.00", 1e300);
-  s.priceFilterRangePercent = readRange("PriceFilterRangePercent", "1.5", 100);
-  s.priceFilterRangePercentOther = readRange("PriceFilterRangePercentOther", "2", 100);
-  s.disallowAbovePriceFilter = readFlag("DisallowAbovePriceFilter", false);
-  s.foreignStockInUsdQuery = readFlag("ForeignStockInUSDQuery", true);
-  s.deskPhone = dov::GetIniString("Router", "DeskPhone", s.deskPhone);
-  s.otcImprovementQueue = dov::GetIniString("PointNClick", "QueNameForOTCMarketImprovement", "INET");
-  s.defaultCustomer = dov::GetIniString(input, "DefaultCustomer", "");
-  s.defaultOptionCustomer = dov::GetIniString(input, "DefaultOptionCustomer", "");
-  s.defaultFxCustomer = dov::GetIniString(input, "DefaultFXCustomer", "");
-  s.defaultCustomerOverrides = dov::GetIniString(input, "DefaultCustomerOverrides", "");
-  s.defaultRouteOverrides = dov::GetIniString(input, "DefaultRouteOverrides", "");
-  s.customerExtraEntries = dov::GetIniString(input, "CustomerExtraEntries", "M,MaxShow,N|");
-  s.messageToBooth = dov::GetIniInt("Route", "MessageToBooth", 1) != 0;
-  return s;
 }
 
 // The steps in the order they run; the ones the check code provides are

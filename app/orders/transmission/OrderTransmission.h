@@ -25,7 +25,8 @@ class OrderRouterLink;
 class TransmissionHost;
 struct SendPathState;
 
-// The settings the senders read once when the document is built.
+// The settings the senders read once when the document is built
+// (SendPathSettings.h).
 struct TransmissionSettings {
   bool restrictStockTrading = false;
   std::vector<std::string> prohibitedSymbols;
@@ -46,10 +47,6 @@ struct TransmissionSettings {
   std::string defaultRouteOverrides;
   std::string customerExtraEntries = "M,MaxShow,N|";
   bool messageToBooth = true;
-
-  // Reads the settings file; a negative number reads as 0, a value out of
-  // range takes its default, and what was read is written back.
-  static TransmissionSettings Load();
 };
 
 // A strategy template as the order helpers see it.

@@ -94,7 +94,7 @@ SendRequest StockArgs(const std::string &text) {
 std::string StockText(const char *price = "10.45", const char *side = "BUY", const char *symbol = "IBM") {
   NewOrderRequest request = StockRequest(symbol, 100, price);
   request.SetSideText(side);
-  return RequestToText(request);
+  return RequestToText(request, "");
 }
 
 // --- symbolic routes
@@ -597,7 +597,7 @@ TEST_F(TransmissionTest, ShortSaleLocateOnlyWhenEnoughIsLeftAndNoneIsGiven) {
   NewOrderRequest located = StockRequest();
   located.SetSideText("SSHRT");
   located.SetLocate("SELFLOC");
-  EXPECT_EQ(locate(RequestToText(located)), "SELFLOC");
+  EXPECT_EQ(locate(RequestToText(located, "")), "SELFLOC");
   EXPECT_EQ(locate(StockText("10.45", "BUY")), "");
 }
 
@@ -650,6 +650,21 @@ TEST_F(TransmissionTest, NewOrderRouteWhenNoneIsGiven) {
   ASSERT_TRUE(transmission->SendNewOrder(&listed, "", 1, true, true, "", ""));
   EXPECT_EQ(host->router.Orders().back().destination, "NYSE");
   EXPECT_EQ(listed.GetRoute(), "NYSE");
+}
+
+// A request that names no station leaves with the sending station's, which
+// the send path's identity gives; one that names its own keeps it.
+TEST_F(TransmissionTest, NewOrderCarriesTheSendersStationWhenItNamesNone) {
+  host->station = "ST7";
+  NewOrderRequest bare = StockRequest();
+  bare.SetStation("");
+  ASSERT_TRUE(transmission->SendNewOrder(&bare, "NYSE", 1, true, true, "", ""));
+  EXPECT_EQ(ParseSent(host->router.Orders().back().body)->GetCustomerExtraItem("S"), "ST7");
+  EXPECT_EQ(bare.GetStation(), "ST7");
+  NewOrderRequest own = StockRequest();
+  own.SetStation("ST1");
+  ASSERT_TRUE(transmission->SendNewOrder(&own, "NYSE", 1, true, true, "", ""));
+  EXPECT_EQ(ParseSent(host->router.Orders().back().body)->GetCustomerExtraItem("S"), "ST1");
 }
 
 TEST_F(TransmissionTest, ListOrderLeavesAsAListMessage) {

@@ -49,8 +49,8 @@ std::string ItemKey(const std::string &token) {
 }
 
 // The tokens of the source that the request's own fields do not write back.
-std::string GatherOtherItems(NewOrderRequest &request, const std::string &source) {
-  const std::vector<std::string> written = Tokens(request.FormatCustomerExtra());
+std::string GatherOtherItems(NewOrderRequest &request, const std::string &source, const std::string &stationIfNone) {
+  const std::vector<std::string> written = Tokens(request.FormatCustomerExtra(stationIfNone));
   std::vector<std::string> gathered;
   auto holds = [](const std::vector<std::string> &list, const std::string &token, const std::string &key) {
     for (const auto &item : list) {
@@ -117,7 +117,7 @@ std::string GetRequestListId(const NewOrderRequest &request) {
   return FieldText(request.Fields().itemI, sizeof(NewOrderRequestFields::itemI));
 }
 
-void RequestToZovevOrder(NewOrderRequest &request, dov::ZovevOrder &record) {
+void RequestToZovevOrder(NewOrderRequest &request, dov::ZovevOrder &record, const std::string &stationIfNone) {
   record = dov::ZovevOrder{};
   const NewOrderRequestFields &f = request.Fields();
   record.destination = Cut(QEL_FIELD(deliverTo), 7);
@@ -154,7 +154,7 @@ void RequestToZovevOrder(NewOrderRequest &request, dov::ZovevOrder &record) {
   record.cancelStopPrice = f.secondStopPrice;
   record.cmta = f.cmta;
   record.marketMakerId = Cut(QEL_FIELD(fourDigitCode), 4);
-  record.ReplaceCustomerExtra(request.FormatCustomerExtra());
+  record.ReplaceCustomerExtra(request.FormatCustomerExtra(stationIfNone));
 
   struct FlagMap {
     uint32_t from;
@@ -217,9 +217,9 @@ void RequestToZovevOrder(NewOrderRequest &request, dov::ZovevOrder &record) {
   }
 }
 
-std::string RequestToText(NewOrderRequest &request) {
+std::string RequestToText(NewOrderRequest &request, const std::string &stationIfNone) {
   dov::ZovevOrder record;
-  RequestToZovevOrder(request, record);
+  RequestToZovevOrder(request, record, stationIfNone);
   const bool pair = request.IsCurrencyPair();
   dov::OrderTextBuffer buffer(pair ? 0x04 : 0x41);
   record.Format(buffer);
@@ -229,7 +229,8 @@ std::string RequestToText(NewOrderRequest &request) {
   return text;
 }
 
-void RequestFromZovevOrder(NewOrderRequest &request, const dov::ZovevOrder &record, const std::string &traderId) {
+void RequestFromZovevOrder(NewOrderRequest &request, const dov::ZovevOrder &record, const std::string &traderId,
+                           const std::string &stationIfNone) {
   request.Clear();
   NewOrderRequest &r = request;
   r.SetSideText(record.side);
@@ -245,7 +246,7 @@ void RequestFromZovevOrder(NewOrderRequest &request, const dov::ZovevOrder &reco
   r.SetFlag(kReqCashSettlement, (record.flags & dov::kOrdCash) != 0);
   r.SetFlag(kReqBDMarker, (record.flags & dov::kOrdBd) != 0);
   r.ParseCustomerExtra(record.customerExtra);
-  const std::string others = GatherOtherItems(r, record.customerExtra);
+  const std::string others = GatherOtherItems(r, record.customerExtra, stationIfNone);
   r.SetOtherItems(others);
   r.SetCustomer(record.onBehalfOfCompId.substr(0, 21));
   r.SetTrader(traderId);

@@ -25,14 +25,16 @@ void SetRequestListId(NewOrderRequest &request, const std::string &listId);
 std::string GetRequestBranch(const NewOrderRequest &request);
 std::string GetRequestListId(const NewOrderRequest &request);
 
-// The request as a text order record.
-void RequestToZovevOrder(NewOrderRequest &request, dov::ZovevOrder &record);
+// The request as a text order record. A request without a station is
+// written with the sender's, stationIfNone (NewOrderRequest::FormatCustomerExtra).
+void RequestToZovevOrder(NewOrderRequest &request, dov::ZovevOrder &record, const std::string &stationIfNone);
 // The request's order text (at most 511 characters).
-std::string RequestToText(NewOrderRequest &request);
+std::string RequestToText(NewOrderRequest &request, const std::string &stationIfNone);
 // Overwrites the whole request from a text order record. Customer-extra
 // items the request has no field for are kept, verbatim, in its other
-// items.
-void RequestFromZovevOrder(NewOrderRequest &request, const dov::ZovevOrder &record, const std::string &traderId);
+// items; a record without a station takes stationIfNone.
+void RequestFromZovevOrder(NewOrderRequest &request, const dov::ZovevOrder &record, const std::string &traderId,
+                           const std::string &stationIfNone);
 // The stock symbol, the currency pair's key or the option key
 // ("IBM_CALL_19JAN18_150"). The host answers which currencies are quoted
 // with the dollar second; without one, "USD/" goes first.

@@ -51,14 +51,14 @@ const plat::DialogTemplate &CMainFrame::Template() {
     t.cx = 640;
     t.cy = 400;
     t.style = plat::kDsResizable;
-    t.controls.push_back(Ctl(CTabsAndQuoteLineBar::kTab, ControlKind::kDropList, "", 0, 0, 200, 14));
-    t.controls.push_back(Ctl(CTabsAndQuoteLineBar::kQuoteLine, ControlKind::kStatic, "", 200, 0, 440, 14));
+    // The tab and quote-line bar on top, the two lists under it and the
+    // status bar at the foot, each bar from its own layout.
+    t.controls = CTabsAndQuoteLineBar::Template().controls;
     t.controls.push_back(Ctl(kBlotterPane, ControlKind::kListView, "", 0, 14, 640, 370));
     t.controls.push_back(Ctl(kNoticesPane, ControlKind::kListView, "", 0, 14, 640, 370, plat::kCsHidden));
-    int x = 0;
-    for (int id : StatusPaneBarOrder()) {
-      t.controls.push_back(Ctl(id, ControlKind::kStatic, "", x, 388, 45, 12));
-      x += 45;
+    for (plat::ControlTemplate pane : CStatusPanes::Template().controls) {
+      pane.y += 388;
+      t.controls.push_back(pane);
     }
     return t;
   }();

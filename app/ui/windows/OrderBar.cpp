@@ -4,6 +4,44 @@
 
 namespace qel {
 
+const plat::DialogTemplate &COrderBar::Template() {
+  using plat::ControlKind;
+  using plat::Ctl;
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.caption = "Order Entry Bar";
+    t.cx = 690;
+    t.cy = 16;
+    // Each field carries the tool tip the bar shows for it.
+    const auto tip = [](plat::ControlTemplate c, const char *text) {
+      c.tooltip = text;
+      return c;
+    };
+    t.controls = {
+        tip(Ctl(kSideWord, ControlKind::kEdit, "", 2, 2, 44, 12, plat::kCsUpper), "Instruction"),
+        tip(Ctl(kQuantity, ControlKind::kEdit, "", 48, 2, 40, 12, plat::kCsUpper), "Quantity"),
+        tip(Ctl(kSymbol, ControlKind::kCombo, "", 90, 2, 56, 80, plat::kCsSorted | plat::kCsUpper, 16), "Symbol"),
+        tip(Ctl(kPrice, ControlKind::kEdit, "", 148, 2, 48, 12, plat::kCsUpper), "Price"),
+        tip(Ctl(kAccount, ControlKind::kCombo, "", 198, 2, 56, 80, plat::kCsSorted | plat::kCsUpper, 20), "Account"),
+        tip(Ctl(kRoute, ControlKind::kDropList, "", 256, 2, 52, 80, plat::kCsSorted), "Route"),
+        Ctl(kNoRouteAway, ControlKind::kCheck, "NoRouteAway", 310, 3, 60, 10),
+        Ctl(kStrategy, ControlKind::kDropList, "", 372, 2, 44, 80, plat::kCsSorted | plat::kCsUpper),
+        tip(Ctl(kCustomerBranch, ControlKind::kEdit, "", 418, 2, 24, 12), "Customer Branch"),
+        tip(Ctl(kRetainOrderData, ControlKind::kCheck, "", 444, 3, 10, 10), "Retain Order Data"),
+        tip(Ctl(kClear, ControlKind::kButton, "CLR", 456, 2, 22, 12, plat::kCsDisabled, 0, kClearBitmap),
+            "Clear Order Entry"),
+        tip(Ctl(kExtraInfo, ControlKind::kEdit, "", 480, 2, 60, 12, 0, 32), "Extra Customer Info"),
+        tip(Ctl(kBooth, ControlKind::kCheck, "Booth", 542, 3, 32, 10), "Booth"),
+        tip(Ctl(kCover, ControlKind::kCheck, "Cover", 576, 3, 32, 10, plat::kCsHidden), "Buy to Cover"),
+        tip(Ctl(kCompetingMarketMaker, ControlKind::kCheck, "CMM", 610, 3, 30, 10), "Competing Market Maker"),
+        Ctl(kLocated, ControlKind::kCheck, "Located", 644, 3, 38, 10, plat::kCsHidden),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
 void CMemoryOrderBar::ClearOrderEntry() {
   for (int id : {kSideWord, kQuantity, kSymbol, kPrice, kExtraInfo})
     m_fields[id].clear();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/kernel/DialogTemplate.h"
+
 namespace qel {
 
 class COrderBar {
@@ -22,7 +24,24 @@ public:
     kRoute = 1197,
     kCustomerBranch = 1133,
     kExtraInfo = 1135,
+    kQuantitySpin = 1818,
+    kPriceSpin = 1708,
+    kNoRouteAway = 2656,
+    kStrategy = 1251,
+    kRetainOrderData = 1064,
+    kClear = 2616,
+    kBooth = 1065,
+    kCover = 1848,
+    kCompetingMarketMaker = 1248,
+    kLocated = 3175,
   };
+  // The CLR button's picture.
+  enum : int { kClearBitmap = 293 };
+
+  // The bar's layout (template 183), in the template's order: one row, as
+  // the window gallery renders it. The two up-down buddies of the quantity
+  // and the price wait for the kernel's up-down control and have no row.
+  static const plat::DialogTemplate &Template();
 
   virtual ~COrderBar() = default;
 

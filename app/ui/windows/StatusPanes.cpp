@@ -138,6 +138,20 @@ const std::vector<int> &StatusPaneBarOrder() {
   return order;
 }
 
+const plat::DialogTemplate &CStatusPanes::Template() {
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdStatusBar;
+    t.cy = 12;
+    for (int id : StatusPaneBarOrder()) {
+      t.controls.push_back(plat::Ctl(id, plat::ControlKind::kStatic, "", t.cx, 0, 45, 12));
+      t.cx += 45;
+    }
+    return t;
+  }();
+  return tmpl;
+}
+
 CStatusPanes::CStatusPanes() {
   for (int id : {kPaneRouter, kPaneStock, kPaneOptions, kPaneTimeSales, kPaneCredit, kPaneGateway})
     m_lastState[id] = 0;

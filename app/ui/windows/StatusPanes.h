@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
 
 namespace qel {
 
@@ -113,6 +114,12 @@ const std::vector<int> &StatusPaneBarOrder();
 class CStatusPanes {
 public:
   static constexpr int kIconWidth = 16; // the small-icon width
+  // The status bar's window id.
+  enum : int { kIdStatusBar = 59393 };
+  // The status bar's layout: one static per pane in bar order, the message
+  // pane first, on one row from the bar's top. The main frame puts the row
+  // at its foot.
+  static const plat::DialogTemplate &Template();
   // Starts the icon panes at their construction states.
   CStatusPanes();
 

@@ -2,6 +2,24 @@
 
 namespace qel {
 
+const plat::DialogTemplate &CTabsAndQuoteLineBar::Template() {
+  using plat::ControlKind;
+  using plat::Ctl;
+  static const plat::DialogTemplate tmpl = [] {
+    plat::DialogTemplate t;
+    t.id = kIdd;
+    t.cx = 640;
+    t.cy = 14;
+    // The host draws a drop-down list of the frame as its tab bar.
+    t.controls = {
+        Ctl(kTab, ControlKind::kDropList, "", 0, 0, 200, 14),
+        Ctl(kQuoteLine, ControlKind::kStatic, "", 200, 0, 440, 14),
+    };
+    return t;
+  }();
+  return tmpl;
+}
+
 void CTabsAndQuoteLineBar::OnInitDialog() {
   m_surface.SetFont(kTab, plat::FontSpec{"Arial", 13, true, false});
   m_surface.ResetContent(kTab);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/kernel/ControlSurface.h"
+#include "platform/ui/kernel/DialogTemplate.h"
 
 namespace qel {
 
@@ -20,6 +21,10 @@ class CTabsAndQuoteLineBar {
 public:
   enum : int { kIdd = 180, kTab = 1780, kQuoteLine = 1826 };
   enum : int { kTabOpen = 0, kTabDone = 1, kTabCancel = 2, kTabMessages = 3 };
+
+  // The bar's layout (template 180): the tab control on the left, the quote
+  // line in the rest. The main frame's layout starts with these rows.
+  static const plat::DialogTemplate &Template();
 
   // The bar's controls live on the frame's surface; views may be null (no
   // main window: a choice switches nothing).

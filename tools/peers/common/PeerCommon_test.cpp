@@ -98,7 +98,7 @@ TEST(ReadValueOptionsTest, ReadsValuesInOrderAndRefusesTheRest) {
       {{}, OptionsRead::kOk, "", 0},
       {{"--users", "u.txt", "--port", "2460"}, OptionsRead::kOk, "u.txt", 2460},
       {{"--port", "1", "--port", "2"}, OptionsRead::kOk, "", 2},
-      {{"--port", "x"}, OptionsRead::kOk, "", 0}, // ranges are the peer's to check
+      {{"--port", "x"}, OptionsRead::kBad, "", 0}, // refused, see the table below
       {{"--users", "u.txt", "--help"}, OptionsRead::kHelp, "u.txt", 0},
       {{"-h", "--users", "u.txt"}, OptionsRead::kHelp, "", 0},
       {{"--users", "--help"}, OptionsRead::kOk, "--help", 0}, // a value, not an option
@@ -109,11 +109,49 @@ TEST(ReadValueOptionsTest, ReadsValuesInOrderAndRefusesTheRest) {
     std::string users;
     int port = 0;
     const OptionsRead read =
-        ReadValueOptions(c.args, {{"--users", TextOption(users)}, {"--port", IntOption(port)}}, "peer-test");
+        ReadValueOptions(c.args, {{"--users", TextOption(users)}, {"--port", IntOption(port, 0, 65535)}}, "peer-test");
     const std::string where = ::testing::PrintToString(c.args);
     EXPECT_EQ(c.read, read) << where;
     EXPECT_EQ(c.users, users) << where;
     EXPECT_EQ(c.port, port) << where;
+  }
+}
+
+// A number on the command line goes through the range-checked readers: it is
+// taken whole and within the option's range, or refused with the option
+// named, the run stopped as a usage error and the variable left as it was.
+TEST(ReadValueOptionsTest, NumbersAreRangeCheckedNeverClampedOrWrapped) {
+  struct Case {
+    std::string option;
+    std::string value;
+    long expected; // the variable after the read (it starts at 7)
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"--port", "2460", 2460, ""},
+      {"--port", " 0 ", 0, ""},
+      {"--port", "-1", 7, "--port \"-1\" refused: negative (0 to 65535)"},
+      {"--port", "65536", 7, "--port \"65536\" refused: out of range (0 to 65535)"},
+      {"--port", "x", 7, "--port \"x\" refused: not a number (0 to 65535)"},
+      {"--port", "80x", 7, "--port \"80x\" refused: characters after the number (0 to 65535)"},
+      {"--port", "", 7, "--port \"\" refused: empty (0 to 65535)"},
+      // Past int: what atoi wrapped to 1 is refused.
+      {"--port", "4294967297", 7, "--port \"4294967297\" refused: out of range (0 to 65535)"},
+      {"--limit", "1000000", 1000000, ""},
+      {"--limit", "-5", 7, "--limit \"-5\" refused: negative (0 to 1000000)"},
+      {"--limit", "99999999999999999999", 7, "--limit \"99999999999999999999\" refused: out of range (0 to 1000000)"},
+  };
+  for (const Case &c : cases) {
+    int port = 7;
+    long limit = 7;
+    const std::map<std::string, OptionSetter> options = {{"--port", IntOption(port, 0, 65535)},
+                                                         {"--limit", LongOption(limit, 0, 1000000)}};
+    const std::string where = c.option + " " + c.value;
+    EXPECT_EQ(options.at(c.option)(c.option, c.value), c.refusal) << where;
+    EXPECT_EQ(c.option == "--port" ? port : limit, c.expected) << where;
+    EXPECT_EQ(ReadValueOptions({c.option, c.value}, options, "peer-test"),
+              c.refusal.empty() ? OptionsRead::kOk : OptionsRead::kBad)
+        << where;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "tools/peers/common/RealTimeLoop.h"
 
 namespace qel::tools {
@@ -113,15 +114,38 @@ int PeerMain(int argc, char **argv, PeerServe serve) {
 }
 
 OptionSetter TextOption(std::string &to) {
-  return [&to](const std::string &value) { to = value; };
+  return [&to](const std::string &, const std::string &value) {
+    to = value;
+    return std::string();
+  };
 }
 
-OptionSetter IntOption(int &to) {
-  return [&to](const std::string &value) { to = atoi(value.c_str()); };
+namespace {
+
+std::string Refusal(const dov::NumberError &error, int64_t min, int64_t max) {
+  return error.Describe() + " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
 }
 
-OptionSetter LongOption(long &to) {
-  return [&to](const std::string &value) { to = atol(value.c_str()); };
+} // namespace
+
+OptionSetter IntOption(int &to, int min, int max) {
+  return [&to, min, max](const std::string &option, const std::string &value) {
+    const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(value, option, min, max);
+    if (!read)
+      return Refusal(read.error(), min, max);
+    to = *read;
+    return std::string();
+  };
+}
+
+OptionSetter LongOption(long &to, long min, long max) {
+  return [&to, min, max](const std::string &option, const std::string &value) {
+    const dov::NumberOr<int64_t> read = dov::ReadInt64InRange(value, option, min, max);
+    if (!read)
+      return Refusal(read.error(), min, max);
+    to = static_cast<long>(*read); // within [min, max], so within long
+    return std::string();
+  };
 }
 
 OptionsRead ReadValueOptions(const std::vector<std::string> &args, const std::map<std::string, OptionSetter> &options,
@@ -139,7 +163,11 @@ OptionsRead ReadValueOptions(const std::vector<std::string> &args, const std::ma
       fprintf(stderr, "%s: unknown option %s%s\n", program, arg.c_str(), unknownSuffix);
       return OptionsRead::kBad;
     }
-    option->second(args[++i]);
+    const std::string refused = option->second(arg, args[++i]);
+    if (!refused.empty()) {
+      fprintf(stderr, "%s: %s\n", program, refused.c_str());
+      return OptionsRead::kBad;
+    }
   }
   return OptionsRead::kOk;
 }

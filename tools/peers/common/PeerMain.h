@@ -51,19 +51,22 @@ int PeerMain(int argc, char **argv, PeerServe serve);
 // How ReadValueOptions went.
 enum class OptionsRead { kOk, kHelp, kBad };
 
-// What an option does with its value.
-using OptionSetter = std::function<void(const std::string &value)>;
+// What an option does with its value: an empty text when it took it, else
+// the one line that says why not, naming the option.
+using OptionSetter = std::function<std::string(const std::string &option, const std::string &value)>;
 OptionSetter TextOption(std::string &to);
-// The value read as atoi and atol read it (0 for no number), as the peers
-// always have; each peer checks the ranges it allows afterwards.
-OptionSetter IntOption(int &to);
-OptionSetter LongOption(long &to);
+// A whole number within the option's own range, through the range-checked
+// readers: a value that is no number, has anything after it or lies outside
+// [min, max] is refused and leaves the variable as it was (never clamped).
+OptionSetter IntOption(int &to, int min, int max);
+OptionSetter LongOption(long &to, long min, long max);
 
 // Options that each take a value ("--name value"), read in order, each
 // value handed to its option's setter. "--help" or "-h" where an option
 // stands is kHelp; an option with no value after it, or an unknown one, is
 // kBad with "<program>: unknown option or missing value: X" or "<program>:
-// unknown option X<unknownSuffix>" on standard error.
+// unknown option X<unknownSuffix>" on standard error; a value its option
+// refuses is kBad with "<program>: " and the option's reason.
 OptionsRead ReadValueOptions(const std::vector<std::string> &args, const std::map<std::string, OptionSetter> &options,
                              const char *program, const char *unknownSuffix = "");
 

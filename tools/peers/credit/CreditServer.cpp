@@ -14,6 +14,7 @@
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps6/Ps6Publisher.h"
 #include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/crypto/Crypt.h"
 #include "tools/peers/common/UsersFile.h"
 
@@ -64,16 +65,20 @@ std::string Rest(const std::vector<std::string> &words, size_t from) {
   return out;
 }
 
+// The data file's numbers, through the range-checked readers: a value that
+// is no number, or past its type, refuses its line.
 bool ToNumber(const std::string &text, double &out) {
-  char *end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0';
+  const dov::NumberOr<double> read = dov::ReadPrice(text, "number");
+  if (read)
+    out = *read;
+  return read.ok();
 }
 
 bool ToInteger(const std::string &text, long long &out) {
-  char *end = nullptr;
-  out = std::strtoll(text.c_str(), &end, 10);
-  return !text.empty() && *end == '\0';
+  const dov::NumberOr<int64_t> read = dov::ReadInt64(text, "integer");
+  if (read)
+    out = *read;
+  return read.ok();
 }
 
 std::string Section(uint8_t code, const std::string &content) {

@@ -65,13 +65,11 @@ int ServeTestCreditServer(const std::vector<std::string> &args, PeerContext &pee
     } else if (arg == "--data" && i + 1 < args.size()) {
       data = args[++i];
     } else if (arg == "--port" && i + 1 < args.size()) {
-      char *end = nullptr;
-      const long value = std::strtol(args[++i].c_str(), &end, 10);
-      if (*end != '\0' || value < 0 || value > 65535) {
-        fprintf(stderr, "test-credit-server: bad port %s\n", args[i].c_str());
+      const std::string refused = IntOption(port, 0, 65535)(arg, args[++i]);
+      if (!refused.empty()) {
+        fprintf(stderr, "test-credit-server: %s\n", refused.c_str());
         return 2;
       }
-      port = static_cast<int>(value);
     } else {
       Usage(stderr);
       return 2;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "libdov/text/NumberReaders.h"
 #include "platform/net/InstanceChannel.h"
 
 namespace {
@@ -81,13 +82,14 @@ int main(int argc, char **argv) {
       continue;
     }
     if (arg == "--quantity") {
-      char *end = nullptr;
-      const long long n = std::strtoll(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || n < INT32_MIN || n > INT32_MAX) {
-        fprintf(stderr, "qel-post: --quantity needs a whole number, not '%s'\n", value.c_str());
+      // Any 32-bit quantity, negative ones too: the station's own checks are
+      // what this plays against.
+      const dov::NumberOr<int32_t> n = dov::ReadInt32(value, arg);
+      if (!n) {
+        fprintf(stderr, "qel-post: %s\n", n.error().Describe().c_str());
         return 2;
       }
-      records.push_back({kSetQuantity, 0, static_cast<uint32_t>(static_cast<int32_t>(n))});
+      records.push_back({kSetQuantity, 0, static_cast<uint32_t>(*n)});
       continue;
     }
     if (!Printable(value)) {

@@ -3,6 +3,7 @@
 #include "tools/peers/quote-server/QuoteServerProgram.h"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,10 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
   int port = 0;
   const OptionsRead read = ReadValueOptions(args,
                                             {{"--users", TextOption(users)},
-                                             {"--port", IntOption(port)},
+                                             {"--port", IntOption(port, 0, 65535)},
                                              {"--updates", TextOption(updates)},
-                                             {"--cost", IntOption(options.cost)},
-                                             {"--limit", IntOption(options.limit)},
+                                             {"--cost", IntOption(options.cost, 1, 9000)},
+                                             {"--limit", IntOption(options.limit, 0, std::numeric_limits<int>::max())},
                                              {"--name", TextOption(options.server_name)},
                                              {"--entitlements", TextOption(entitlements)},
                                              {"--ticks", TextOption(ticks)}},
@@ -61,8 +62,7 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
     Usage(stderr);
     return 2;
   }
-  if (users.empty() || port < 0 || port > 65535 || options.cost < 1 || options.cost > 9000 || options.limit < 0 ||
-      options.server_name.find_first_of("\"<>&") != std::string::npos) {
+  if (users.empty() || options.server_name.find_first_of("\"<>&") != std::string::npos) {
     Usage(stderr);
     return 2;
   }

@@ -1,11 +1,13 @@
 #include "tools/peers/quote3/QuoteServer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/pubsub/ps3/Ps3Subscriber.h"
 #include "libdov/pubsub/ps3/Ps3Topic.h"
 #include "libdov/pubsub/ps3/Ps3Wire.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/net/Sockets.h"
 #include "tools/peers/common/PeerFiles.h"
 #include "tools/peers/common/UsersFile.h"
@@ -82,9 +84,13 @@ int QuoteServer::LoadUpdatesFile(const std::string &path) {
   int count = 0;
   for (const auto &[number, line] : lines) {
     if (line.compare(0, 6, "pause ") == 0) {
-      const long ms = std::strtol(line.c_str() + 6, nullptr, 10);
-      if (ms > 0)
-        AddReplayPause(steps, static_cast<uint32_t>(ms));
+      // Milliseconds, as a prefix ("pause 10ms" waits 10). A pause that is
+      // no number or past 32 bits is skipped and named, never wrapped.
+      const dov::NumberOr<uint32_t> ms = dov::ReadUInt32(line.substr(6), "pause", dov::ReadMode::kPrefix);
+      if (!ms)
+        fprintf(stderr, "test-quote-server: %s line %d: %s\n", path.c_str(), number, ms.error().Describe().c_str());
+      else if (*ms > 0)
+        AddReplayPause(steps, *ms);
       continue;
     }
     steps.push_back(ReplayStep{line, 0});

@@ -34,18 +34,16 @@ int ServeQuoteServer4(const std::vector<std::string> &args, PeerContext &peer) {
   int port = 0;
   const OptionsRead read = ReadValueOptions(args,
                                             {{"--users", TextOption(users)},
-                                             {"--port", IntOption(port)},
+                                             {"--port", IntOption(port, 0, 65535)},
                                              {"--updates", TextOption(updates)},
-                                             {"--cost", IntOption(options.cost)},
+                                             {"--cost", IntOption(options.cost, 1, 9000)},
                                              {"--entitlements", TextOption(entitlements)},
                                              {"--peer-user", TextOption(options.peer_user)},
-                                             {"--entitlement-check", IntOption(options.entitlement_check)}},
+                                             {"--entitlement-check", IntOption(options.entitlement_check, 0, 3)}},
                                             "test-quote-server", " for generation 4");
   if (read == OptionsRead::kBad)
     return 2;
-  if (users.empty() || port < 0 || port > 65535 || options.cost < 1 || options.cost > 9000 ||
-      options.peer_user.size() > dov::ps4Manager::kMaxCredential || options.entitlement_check < 0 ||
-      options.entitlement_check > 3) {
+  if (users.empty() || options.peer_user.size() > dov::ps4Manager::kMaxCredential) {
     fprintf(stderr, "test-quote-server: --users is required; see --help\n");
     return 2;
   }

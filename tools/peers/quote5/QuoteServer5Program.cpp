@@ -45,20 +45,19 @@ int ServeQuoteServer5(const std::vector<std::string> &args, PeerContext &peer) {
   long limit = 0;
   const OptionsRead read = ReadValueOptions(args,
                                             {{"--users", TextOption(users)},
-                                             {"--port", IntOption(port)},
+                                             {"--port", IntOption(port, 0, 65535)},
                                              {"--updates", TextOption(updates)},
                                              {"--history", TextOption(history)},
                                              {"--short-roots", TextOption(shortRoots)},
                                              {"--long-roots", TextOption(longRoots)},
                                              {"--text", TextOption(text)},
-                                             {"--cost", IntOption(options.cost)},
-                                             {"--limit", LongOption(limit)},
+                                             {"--cost", IntOption(options.cost, 1, 9000)},
+                                             {"--limit", LongOption(limit, 0, 1000000)},
                                              {"--peer-user", TextOption(options.peer_user)}},
                                             "test-quote-server", " for generation 5");
   if (read == OptionsRead::kBad)
     return 2;
-  if (users.empty() || port < 0 || port > 65535 || options.cost < 1 || options.cost > 9000 || limit < 0 ||
-      limit > 1000000 || options.peer_user.size() > kMaxCredential) {
+  if (users.empty() || options.peer_user.size() > kMaxCredential) {
     fprintf(stderr, "test-quote-server: --users is required; see --help\n");
     return 2;
   }

@@ -1,8 +1,10 @@
 // test-router: a local order router to run the station against by hand.
 #include "tools/peers/router/TestRouterProgram.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "tools/peers/common/PeerMain.h"
@@ -80,29 +82,31 @@ int ServeTestRouter(const std::vector<std::string> &args, PeerContext &peer) {
     }
     if (!TakeValue(i, args, value))
       return 2;
+    std::string refused;
     if (arg == "--port")
-      port = atoi(value.c_str());
+      refused = IntOption(port, 0, 65535)(arg, value);
     if (arg == "--day-file")
       day_file = value;
     if (arg == "--record")
       options.record_file = value;
     if (arg == "--version")
-      options.version = atoi(value.c_str());
+      refused = IntOption(options.version, 1, std::numeric_limits<int>::max())(arg, value);
     if (arg == "--window")
-      options.window = atol(value.c_str());
+      refused = LongOption(options.window, 1, std::numeric_limits<long>::max())(arg, value);
     if (arg == "--name")
       options.name = value;
     if (arg == "--user")
       options.user = value;
     if (arg == "--drop")
-      options.drop = atoi(value.c_str());
+      refused = IntOption(options.drop, 0, std::numeric_limits<int32_t>::max())(arg, value);
+    if (!refused.empty()) {
+      fprintf(stderr, "test-router: %s\n", refused.c_str());
+      Usage(stderr);
+      return 2;
+    }
   }
   if (const char *password = getenv("QEL_TEST_ROUTER_PASSWORD"))
     options.password = password;
-  if (port < 0 || port > 65535 || options.version < 1 || options.window < 1 || options.drop < 0) {
-    fprintf(stderr, "test-router: bad --port, --version, --window or --drop\n");
-    return 2;
-  }
 
   TestRouter router(options);
   if (!day_file.empty()) {

@@ -1,7 +1,7 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/SendPathSettings.h"
 #include "app/orders/transmission/steps/SendSteps.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -17,7 +17,7 @@ SendVerdict ForeignOrdinaryStep::Run(SendContext &context) {
                          "market, and these clearing fees can be costly.  Feel free to contact us to verify if this "
                          "may be the case.  Do you wish to continue?");
   m_settings.foreignStockInUsdQuery = !answer.dontAskAgain;
-  dov::WriteIniInt("Input", "ForeignStockInUSDQuery", answer.dontAskAgain ? 0 : 1);
+  SaveForeignStockInUsdQuery(!answer.dontAskAgain);
   if (!answer.Ok())
     return SendVerdict::kStop;
   context.RefreshAfterBox();

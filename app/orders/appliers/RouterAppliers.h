@@ -4,13 +4,13 @@
 // into orders, reports, notices, customers and positions. The element
 // messages go to the rows the modules registered (RouterElementTable). The
 // document implements them; tests hand the intake a recording fake
-// (app/document/testing/RecordingAppliers.h).
+// (app/orders/appliers/testing/RecordingAppliers.h).
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/document/RouterTraceStore.h"
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 
 namespace dov {
 struct RouterMessageHeader;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/document/OrderGroupHooks.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
 #include "app/orders/transmission/OrderTransmission.h"
 
 namespace qel {

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/document/DocumentSettings.h"
-#include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
 #include "app/orders/OrderHost.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberText.h"
@@ -256,7 +255,8 @@ void OrderAppliers::CompleteTradeReport(DotOrder &order, const dov::ZovevReport 
       joined += (joined.empty() ? "" : " ") + word;
     element->SetAttribute("TrCond", joined);
   }
-  if (!m_hooks->SendToRouter(ReadActPutOutQueue(), 'X', element->ToString())) {
+  if (!m_hooks->SendToRouter(m_settings.readActPutOutQueue ? m_settings.readActPutOutQueue() : "ACTPU", 'X',
+                             element->ToString())) {
     const std::string failure = "Could not send ACT message for '" + name + "'";
     BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToReports() %s", failure.c_str());
     Box(failure, "ACT Print error");

@@ -2,7 +2,7 @@
 // A station whose identity and start-up mode a test sets.
 #include <string>
 
-#include "app/document/OrderAppliers.h"
+#include "app/orders/appliers/OrderAppliers.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "app/document/OrderAppliers.h"
+#include "app/orders/appliers/OrderAppliers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/document/testing/FakeDocumentPorts.h"
-#include "app/document/testing/FixedStationFacts.h"
-#include "app/document/testing/RecordingApplierHooks.h"
-#include "app/document/testing/RecordingGroupHooks.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/appliers/testing/FakeApplierPorts.h"
+#include "app/orders/appliers/testing/FixedStationFacts.h"
+#include "app/orders/appliers/testing/RecordingApplierHooks.h"
+#include "app/orders/appliers/testing/RecordingGroupHooks.h"
 #include "app/orders/testing/FakeOrderDocument.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
@@ -32,7 +32,7 @@ protected:
     now.wDay = 14;
     now.wHour = 15;
     clock.SetUtc(now);
-    appliers.SetPorts(DocumentPorts{&notifier, &frame, nullptr});
+    appliers.SetPorts(&ports);
     hooks.knownAccounts.insert("ACC1");
   }
 
@@ -105,11 +105,10 @@ protected:
   plat::ScopedClock scopedClock{clock};
   FakeOrderDocument document;
   RecordingApplierHooks hooks;
-  FakeUserNotifier notifier;
-  FakeMainFrameSink frame;
+  FakeApplierPorts ports; // boxes and sounds, the frame's notices, the feedback window
   DotOrderCollectionImpl orders{document};
   FixedStationFacts facts{{"STA1", "AB", "TR1"}};
-  OrderAppliers appliers{orders, hooks, nullptr, facts};
+  OrderAppliers appliers{orders, hooks, nullptr, facts, ApplierSettings{}};
   int32_t number = 0;
 };
 
@@ -144,8 +143,8 @@ TEST_F(OrderAppliersTest, FillsMoveExecutedAveragePriceAndPositionsOnce) {
 TEST_F(OrderAppliersTest, UnknownOrderFillMakesRenegadeButPossibleDuplicateOnlyANotice) {
   Fill(100, "10", "E1", {{43, "1"}});
   EXPECT_EQ(orders.GetOrderCount(), 0);
-  ASSERT_EQ(frame.notices.size(), 1u);
-  EXPECT_NE(frame.notices[0].find("POSS DUPE"), std::string::npos);
+  ASSERT_EQ(ports.notices.size(), 1u);
+  EXPECT_NE(ports.notices[0].find("POSS DUPE"), std::string::npos);
 
   Fill(100, "10", "E1");
   DotOrder *order = Only();
@@ -192,8 +191,8 @@ TEST_F(OrderAppliersTest, RestatementRenamesTheSymbolOnlyForReason101) {
 
 TEST_F(OrderAppliersTest, UnreadableDialectMessageIsListedNotLost) {
   appliers.ParseDovFix("<DOVFIX 11=\"broken", Header(), 0);
-  ASSERT_EQ(frame.notices.size(), 1u);
-  EXPECT_NE(frame.notices[0].find("<DOVFIX 11=\"broken"), std::string::npos);
+  ASSERT_EQ(ports.notices.size(), 1u);
+  EXPECT_NE(ports.notices[0].find("<DOVFIX 11=\"broken"), std::string::npos);
 }
 
 TEST_F(OrderAppliersTest, RejectKillsUnacknowledgedOrderAndShowsPopup) {
@@ -227,12 +226,12 @@ TEST_F(OrderAppliersTest, SignedOrWideFillAndBustCountsChangeNothing) {
 TEST_F(OrderAppliersTest, SignedOrWideOrderQuantitiesMakeNoOrder) {
   for (const char *quantity : {"-100", "99999999999", "4294967496"}) {
     SCOPED_TRACE(quantity);
-    frame.notices.clear();
+    ports.notices.clear();
     Apply({{35, "D"}, {38, quantity}, {11, Id(7)}});
     Apply({{35, "8"}, {150, "0"}, {39, "0"}, {38, quantity}, {11, Id(7)}});
     Apply({{35, "8"}, {150, "0"}, {39, "0"}, {151, quantity}, {11, Id(7)}});
     EXPECT_EQ(orders.GetOrderCount(), 0);
-    EXPECT_EQ(frame.notices.size(), 3u);
+    EXPECT_EQ(ports.notices.size(), 3u);
   }
   NewAckedOrder();
   Apply({{35, "8"}, {150, "5"}, {39, "5"}, {41, Id(1)}, {11, Id(2)}, {38, "-300"}});
@@ -321,9 +320,9 @@ TEST_F(TextAppliersTest, OrderAckReportAndOutMakeOneOrderOut) {
 TEST_F(TextAppliersTest, UnreadableTextsAreListedWithTheirText) {
   Text('A', "NYSE RTR 17 A 121426 1002\nAB 7\nUR OUT\n");
   Text('R', "NYSE RTR 15 R 121426 1001\nNYSE\nAB 7\nBOT\nTEN IBM 25.5\n");
-  ASSERT_EQ(frame.notices.size(), 2u);
-  EXPECT_NE(frame.notices[0].find("UR OUT"), std::string::npos);
-  EXPECT_NE(frame.notices[1].find("TEN IBM"), std::string::npos);
+  ASSERT_EQ(ports.notices.size(), 2u);
+  EXPECT_NE(ports.notices[0].find("UR OUT"), std::string::npos);
+  EXPECT_NE(ports.notices[1].find("TEN IBM"), std::string::npos);
   EXPECT_EQ(orders.GetOrderCount(), 0);
 }
 
@@ -356,7 +355,7 @@ TEST_F(OrderAppliersTest, OutReleasesParkedCustomChangeOnceAndTellsAFailedSend) 
     const char *box; // the box shown, or none
   };
   for (const Case c : {Case{1, true, nullptr}, Case{2, false, "Custom Change not sent"}}) {
-    notifier.boxes.clear();
+    ports.boxes.clear();
     hooks.customChangeQuantities.clear();
     hooks.sendsSucceed = c.sendsSucceed;
     const std::string id = Id(c.sequence);
@@ -370,10 +369,10 @@ TEST_F(OrderAppliersTest, OutReleasesParkedCustomChangeOnceAndTellsAFailedSend) 
     EXPECT_EQ(hooks.customChangeQuantities, std::vector<int32_t>{200});
     EXPECT_TRUE(appliers.CustomChanges().empty());
     if (c.box) {
-      ASSERT_EQ(notifier.boxes.size(), 1u);
-      EXPECT_EQ(notifier.boxes[0].text, c.box);
+      ASSERT_EQ(ports.boxes.size(), 1u);
+      EXPECT_EQ(ports.boxes[0].text, c.box);
     } else {
-      EXPECT_TRUE(notifier.boxes.empty());
+      EXPECT_TRUE(ports.boxes.empty());
     }
   }
 }
@@ -389,8 +388,8 @@ TEST_F(OrderAppliersTest, TooLateToCancelDropsParkedChangeAndIsNoticed) {
   EXPECT_TRUE(appliers.CustomChanges().empty());
   EXPECT_TRUE(hooks.customChangeQuantities.empty());
   EXPECT_EQ(order->GetCancelledQuantity(), 0);
-  ASSERT_FALSE(frame.notices.empty());
-  EXPECT_NE(frame.notices.back().find("TOO LATE TO CANCEL"), std::string::npos);
+  ASSERT_FALSE(ports.notices.empty());
+  EXPECT_NE(ports.notices.back().find("TOO LATE TO CANCEL"), std::string::npos);
 }
 
 TEST_F(OrderAppliersTest, WaitingTradeReportIsCompletedSentOnceAndDroppedWhenTheSendFails) {
@@ -402,7 +401,7 @@ TEST_F(OrderAppliersTest, WaitingTradeReportIsCompletedSentOnceAndDroppedWhenThe
   };
   for (const Case c : {Case{1, "20261214-08:15:00", true, true}, Case{2, "20261214-10:00:00", false, false}}) {
     hooks.sent.clear();
-    notifier.boxes.clear();
+    ports.boxes.clear();
     hooks.sendsSucceed = c.sendsSucceed;
     const std::string link = "LINK" + std::to_string(c.sequence);
     Apply({{35, "D"}, {11, Id(c.sequence)}, {11000, "X-" + link}});
@@ -412,7 +411,7 @@ TEST_F(OrderAppliersTest, WaitingTradeReportIsCompletedSentOnceAndDroppedWhenThe
     EXPECT_EQ(hooks.sent[0].destination, "ACTPU");
     EXPECT_EQ(hooks.sent[0].text.find("TrCond=\"4 5\"") != std::string::npos, c.afterHours) << hooks.sent[0].text;
     EXPECT_TRUE(appliers.WaitingTradeReports().empty());
-    EXPECT_EQ(!notifier.boxes.empty(), !c.sendsSucceed);
+    EXPECT_EQ(!ports.boxes.empty(), !c.sendsSucceed);
   }
 }
 
@@ -431,14 +430,14 @@ TEST_F(OrderAppliersTest, NoticesPopUpOnlyWhenRecentAndForThisTraderAndStation) 
   const std::string force =
       R"(<QelNotice Tr="TR1" StaID="STA1" Br="AB" Cust="ACC1" Type="FORCE" Notice="Call the desk"/>)";
   appliers.OnNoticeMessage(Header(10), force);
-  EXPECT_TRUE(notifier.boxes.empty());
+  EXPECT_TRUE(ports.boxes.empty());
   appliers.OnNoticeMessage(Header(1), force);
-  ASSERT_EQ(notifier.boxes.size(), 1u);
-  EXPECT_EQ(notifier.boxes[0].text, "Call the desk");
-  EXPECT_EQ(frame.notices.size(), 2u); // both are listed
+  ASSERT_EQ(ports.boxes.size(), 1u);
+  EXPECT_EQ(ports.boxes[0].text, "Call the desk");
+  EXPECT_EQ(ports.notices.size(), 2u); // both are listed
   appliers.OnNoticeMessage(Header(1),
                            R"(<QelNotice Tr="OTHER" StaID="STA1" Br="AB" Cust="ACC1" Type="FORCE" NoticeText="x"/>)");
-  EXPECT_EQ(notifier.boxes.size(), 1u);
+  EXPECT_EQ(ports.boxes.size(), 1u);
 }
 
 TEST_F(OrderAppliersTest, IgnoreListDropsMatchingOrdersAndClearEmptiesIt) {
@@ -618,7 +617,7 @@ TEST_F(ParentRequestsTest, RaisesMarketPricesAndStaleConfirmationsCancelNothing)
   EXPECT_EQ(family.cancelled, 0u);
   EXPECT_TRUE(appliers.CancelRequests().empty());
   EXPECT_TRUE(appliers.ChangeRequests().empty());
-  EXPECT_EQ(frame.notices.size(), 3u); // each is noticed
+  EXPECT_EQ(ports.notices.size(), 3u); // each is noticed
 }
 
 TEST(ClassifyRouterTextTest, KindsByTextAndType) {
@@ -828,26 +827,26 @@ TEST_F(OrderAppliersTest, SpreadAndCrossMessagesApplyTheirLegsAndNoticeCancelRej
   ownAnswer = -1;
   appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1">)" + legs + "</Spread>", Header(30));
   EXPECT_EQ(orders.GetOrderCount(), 0) << "the spread collection ended it";
-  EXPECT_TRUE(frame.notices.empty());
+  EXPECT_TRUE(ports.notices.empty());
 
   ownAnswer = 0;
   appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1" Txt="Too late" Grp="G1">)" + legs + "</Spread>",
                                   Header(30));
   EXPECT_EQ(orders.GetOrderCount(), 2);
-  ASSERT_EQ(frame.notices.size(), 1u);
-  EXPECT_EQ(frame.notices[0].rfind("SPREAD - Too late G1 : ", 0), 0u) << frame.notices[0];
-  EXPECT_TRUE(notifier.boxes.empty()) << "an old cancel reject pops nothing up";
+  ASSERT_EQ(ports.notices.size(), 1u);
+  EXPECT_EQ(ports.notices[0].rfind("SPREAD - Too late G1 : ", 0), 0u) << ports.notices[0];
+  EXPECT_TRUE(ports.boxes.empty()) << "an old cancel reject pops nothing up";
 
   appliers.OnSpreadOrCrossMessage(true, R"(<Spread MTy="XR" Cus="ACC1" Sta="OPEN"/>)", Header(0));
-  ASSERT_EQ(frame.notices.size(), 2u);
-  EXPECT_EQ(frame.notices[1].rfind("SPREAD - Cancel Reject OPEN : ", 0), 0u) << frame.notices[1];
-  ASSERT_EQ(notifier.boxes.size(), 1u);
-  EXPECT_EQ(notifier.boxes[0].caption, "Error - Cancel Reject!");
+  ASSERT_EQ(ports.notices.size(), 2u);
+  EXPECT_EQ(ports.notices[1].rfind("SPREAD - Cancel Reject OPEN : ", 0), 0u) << ports.notices[1];
+  ASSERT_EQ(ports.boxes.size(), 1u);
+  EXPECT_EQ(ports.boxes[0].caption, "Error - Cancel Reject!");
 
   appliers.OnSpreadOrCrossMessage(
       false, R"(<Cross MTy="XR" Cus="ACC1"><Legs>)" + Fix({{35, "D"}, {11, Id(3)}}) + "</Legs></Cross>", Header(30));
   EXPECT_EQ(orders.GetOrderCount(), 3);
-  EXPECT_EQ(frame.notices.size(), 2u) << "a cross files no notice";
+  EXPECT_EQ(ports.notices.size(), 2u) << "a cross files no notice";
 }
 // The router's copy of a cancel of an order of a ping route or a cross halts
 // that group, with its box; a group the station does not follow shows none.
@@ -864,13 +863,13 @@ TEST_F(OrderAppliersTest, CancelCopyHaltsTheFollowedPingRouteOrCross) {
   for (const Case &c : cases) {
     const std::string extra = std::string("G-") + c.group + " S-STA9";
     Apply({{35, "D"}, {11, Id(c.sequence)}, {11000, extra}});
-    const size_t boxes = notifier.boxes.size();
+    const size_t boxes = ports.boxes.size();
     Apply({{35, "F"}, {11, Id(c.sequence + 50)}, {41, Id(c.sequence)}, {11000, extra}});
     if (*c.title) {
-      ASSERT_EQ(notifier.boxes.size(), boxes + 1) << c.group;
-      EXPECT_EQ(notifier.boxes.back().caption, c.title);
+      ASSERT_EQ(ports.boxes.size(), boxes + 1) << c.group;
+      EXPECT_EQ(ports.boxes.back().caption, c.title);
     } else {
-      EXPECT_EQ(notifier.boxes.size(), boxes) << c.group;
+      EXPECT_EQ(ports.boxes.size(), boxes) << c.group;
     }
   }
   EXPECT_TRUE(groups.pingRouteOrders.empty());
@@ -959,25 +958,24 @@ TEST_F(OrderAppliersTest, StreamingQuotesDeskBookAndStrategyManagerFollowNewOrde
 // The feedback window takes the router's title, message and link; without a
 // window the text and link still show, in a box.
 TEST_F(OrderAppliersTest, FeedbackOpensItsWindowElseABox) {
-  FakeDocumentWindows windows;
-  appliers.SetPorts(DocumentPorts{&notifier, &frame, &windows});
+  ports.feedbackWindow = true;
   const std::string text = "<FEEDBACK Tr=\"TR1\" Br=\"AB\"><Title>Survey</Title><Message>Tell us</Message>"
                            "<URL ToolTip=\"Opens the survey\" BttnText=\"Go\">http://survey</URL></FEEDBACK>";
   appliers.OnFeedbackMessage(text);
-  ASSERT_EQ(windows.feedbacks.size(), 1u);
-  const FeedbackWindowText &shown = windows.feedbacks[0];
+  ASSERT_EQ(ports.feedbacks.size(), 1u);
+  const FeedbackWindowText &shown = ports.feedbacks[0];
   EXPECT_EQ(shown.title, "Survey");
   EXPECT_EQ(shown.message, "Tell us");
   EXPECT_EQ(shown.url, "http://survey");
   EXPECT_EQ(shown.toolTip, "Opens the survey");
   EXPECT_EQ(shown.buttonText, "Go");
-  EXPECT_TRUE(notifier.boxes.empty());
+  EXPECT_TRUE(ports.boxes.empty());
 
-  windows.feedbackWindow = false;
+  ports.feedbackWindow = false;
   appliers.OnFeedbackMessage(text);
-  ASSERT_EQ(notifier.boxes.size(), 1u);
-  EXPECT_EQ(notifier.boxes[0].caption, "Survey");
-  EXPECT_EQ(notifier.boxes[0].text, "Tell us\nhttp://survey");
+  ASSERT_EQ(ports.boxes.size(), 1u);
+  EXPECT_EQ(ports.boxes[0].caption, "Survey");
+  EXPECT_EQ(ports.boxes[0].text, "Tell us\nhttp://survey");
 }
 
 // A bust's pop-up tells when the order belonged to a ping route or cross the
@@ -994,15 +992,15 @@ TEST_F(OrderAppliersTest, BustPopUpTellsOfAHaltedPingRouteOrCross) {
   } cases[] = {
       {1, "FAAAB", "\n\nPing Route Order halted."}, {2, "CAAAB", "\n\nCross Order halted."}, {3, "FAAAC", "IBM"}};
   for (const Case &c : cases) {
-    notifier.openTitles.clear(); // the last box was closed
+    ports.openTitles.clear(); // the last box was closed
     const std::string extra = std::string("G-") + c.group + " S-STA9";
     Apply({{35, "D"}, {11, Id(c.sequence)}, {11000, extra}});
     Apply({{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(c.sequence)}, {11000, extra}});
     Fill(100, "20", "E" + std::to_string(c.sequence), {{11, Id(c.sequence)}});
     Apply({{35, "8"}, {150, "H"}, {39, "2"}, {10043, "8192"}, {32, "100"}, {31, "20"}, {11, Id(c.sequence)}}, 0);
-    ASSERT_FALSE(notifier.boxes.empty()) << c.group;
-    EXPECT_EQ(notifier.boxes.back().caption, "BUSTED TRADE");
-    EXPECT_TRUE(notifier.boxes.back().text.ends_with(c.ending)) << notifier.boxes.back().text;
+    ASSERT_FALSE(ports.boxes.empty()) << c.group;
+    EXPECT_EQ(ports.boxes.back().caption, "BUSTED TRADE");
+    EXPECT_TRUE(ports.boxes.back().text.ends_with(c.ending)) << ports.boxes.back().text;
   }
 }
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/document/OrderAppliers.h"
 #include "app/foundation/RouteTables.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/text/NumberReaders.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/document/ApplierHooks.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/appliers/ApplierHooks.h"
 
 namespace qel {
 

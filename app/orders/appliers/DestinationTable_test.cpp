@@ -1,4 +1,4 @@
-#include "app/document/DestinationTable.h"
+#include "app/orders/appliers/DestinationTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/document/RouterTraceStore.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 
 #include <cctype>
 #include <charconv>

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "app/document/OrderAppliers.h"
-#include "app/document/RouterAppliers.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/RouterAppliers.h"
 #include "app/orders/transmission/TransmissionHost.h"
 
 namespace qel {

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document/ApplierHooks.h"
-#include "app/document/DestinationTable.h"
-#include "app/document/DocumentPorts.h"
-#include "app/document/GroupAccounts.h"
-#include "app/document/OrderGroupHooks.h"
-#include "app/document/RouterAppliers.h"
 #include "app/foundation/KtwCustomer.h"
+#include "app/orders/appliers/ApplierHooks.h"
+#include "app/orders/appliers/ApplierPorts.h"
+#include "app/orders/appliers/DestinationTable.h"
+#include "app/orders/appliers/GroupAccounts.h"
+#include "app/orders/appliers/OrderGroupHooks.h"
+#include "app/orders/appliers/RouterAppliers.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/session/RouterClient.h"
 
@@ -36,6 +36,8 @@ namespace qel {
 
 class DotOrder;
 class DotOrderCollection;
+struct OrderFill;
+struct OrderMatchQuery;
 class RouterTraceStore;
 
 // The settings the appliers read (the document's settings table fills it).
@@ -54,7 +56,9 @@ struct ApplierSettings {
   std::set<std::string> noticeTypes;    // "Display"/"NoticeTypes", "|"-separated
   int64_t storedTimeSkew = -1;          // "Rir"/"TimeSkew", 100-ns units
   bool useBookQueue = false;            // "Rir"/"UseBookQueue"
-  // "Input"/"ActPutOutQueue" is read at each use (ReadActPutOutQueue).
+  // "Input"/"ActPutOutQueue" is read at each use: the router may change it
+  // during the day. Without a reader the queue is "ACTPU".
+  std::function<std::string()> readActPutOutQueue;
 };
 
 // Where the trader's customer lists ("TC_LCL_MSG") reach the rest of the
@@ -137,10 +141,14 @@ struct TimedCancel {
 
 class OrderAppliers {
 public:
-  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store, const StationFacts &facts);
+  // The settings are those in force when the appliers are made; a later
+  // change reaches them through SetSettings.
+  OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store, const StationFacts &facts,
+                ApplierSettings settings);
 
-  void SetPorts(const DocumentPorts &ports) { m_ports = ports; }
-  const DocumentPorts &Ports() const { return m_ports; }
+  // Not owned; null: nothing is shown or played.
+  void SetPorts(ApplierPorts *ports) { m_ports = ports; }
+  ApplierPorts *Ports() const { return m_ports; }
   void SetHooks(ApplierHooks &hooks) { m_hooks = &hooks; }
   // The areas that work groups of orders (each hook may be null).
   void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_groupHooks = hooks; }
@@ -290,8 +298,9 @@ private:
   }
   void AddNotice(const std::string &text);
   void Box(const std::string &text, const std::string &title);
+  void PlaySound(const std::string &name);
   bool IsCurrencySymbol(const std::string &symbol) const;
-  bool IsRepeatedFill(DotOrder &order, struct OrderFill &fill);
+  bool IsRepeatedFill(DotOrder &order, OrderFill &fill);
   void MeasureTimeSkew(plat::FileTime messageTime);
   void StartPreassignedStrategy(DotOrder &order, const std::string &item, const dov::RouterMessageHeader *header);
   void SendParkedCustomChange(DotOrder &order, int32_t outQuantity);
@@ -315,17 +324,66 @@ private:
   void ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
                              int32_t lineTime, TraceHandle &trace);
 
+  // AppendToOrders' steps, in its order (NewOrderApplier.cpp).
+  struct OrderMessage;
+  bool SkipIgnoredOrder(OrderMessage &m);
+  void ReadMessageFacts(OrderMessage &m);
+  void FileStatusCopy(OrderMessage &m);
+  bool ApplyToOriginalOrder(OrderMessage &m);
+  void EndCancel(OrderMessage &m);
+  void FindOwnOrder(OrderMessage &m);
+  bool FindReplacementOrAddOrder(OrderMessage &m);
+  static OrderMatchQuery OwnOrderQuery(const OrderMessage &m);
+  void FillExpiryAndFirstStamp(OrderMessage &m);
+  void ConfirmAcknowledgedOrder(OrderMessage &m);
+  void CopyDialectFields(OrderMessage &m);
+  void MarkReplaceAndAttach(OrderMessage &m);
+  void SetTimeOfDay(OrderMessage &m);
+  void CopyRecordFields(OrderMessage &m);
+  void CopyOptionFields(OrderMessage &m);
+  void FillCustomerRecord(OrderMessage &m);
+  void ApplyPendingReject(OrderMessage &m);
+  void NotifyOrderFollowers(OrderMessage &m);
+  void RefreshConfirmedOrderViews(OrderMessage &m);
+  void ApplyConfirmedParent(OrderMessage &m);
+  void ApplyRouterCopy(OrderMessage &m);
+  void ApplyAcknowledgement(OrderMessage &m);
+  void LinkAcknowledgedReplacement(OrderMessage &m);
+  void LinkRelatedOrder(DotOrder &order);
+  void LinkBookOrder(DotOrder &order, const std::string &linked);
+  void ArmTimedCancel(OrderMessage &m);
+  void TrackUnacknowledged(DotOrder &order);
+
+  // AppendAdmin's steps, in its order (AdminApplier.cpp).
+  struct AdminMessage;
+  static bool RefuseAdminQuantities(const dov::ZovevAdmin &admin);
+  void FindAdminOrder(AdminMessage &m);
+  void CheckOutMatch(AdminMessage &m);
+  void FindAdminOrderByReport(AdminMessage &m);
+  void ApplyTooLateToCancel(AdminMessage &m);
+  bool TakeOutOrder(AdminMessage &m);
+  void ApplyPossibleDuplicate(AdminMessage &m);
+  void SkipAdminOfUnknownOrder(AdminMessage &m);
+  OrderFill &AddAdminEntry(AdminMessage &m);
+  void ApplyOut(AdminMessage &m, OrderFill &entry);
+  void ApplyStoppedPrice(AdminMessage &m, OrderFill &entry);
+  void ApplyNothingDone(AdminMessage &m);
+  void ApplyBustOrCorrection(AdminMessage &m, OrderFill &entry);
+
   DotOrder *DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
                         const dov::RouterMessageHeader &header, TraceHandle &trace);
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
   void ParseFailed(const char *what, std::string_view text);
+  // The admin or report part of a dialect message (dov::ZovevAdmin or
+  // dov::ZovevReport); false, logged and noticed, when it does not read.
+  template <typename Record> bool ReadDialectPart(std::string_view text, Record &record);
 
   DotOrderCollection &m_orders;
   ApplierHooks *m_hooks;
   std::function<bool(const CustomChangeRecord &, int32_t)> m_customChangeSender;
   RouterTraceStore *m_store;
   std::function<void(DotOrder &)> m_ownOrderCheck;
-  DocumentPorts m_ports;
+  ApplierPorts *m_ports = nullptr;
   ApplierSettings m_settings;
   OrderGroupHooks m_groupHooks;
   const StationFacts &m_facts;

@@ -3,8 +3,8 @@
 
 #include <cctype>
 
-#include "app/document/OrderAppliers.h"
 #include "app/foundation/TextUtil.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/XmlElement.h"
 
@@ -82,8 +82,8 @@ void OrderAppliers::OnNoticeMessage(const dov::RouterMessageHeader &header, std:
   if (const std::string *ord = element->GetAttribute("Ord"))
     shown = *ord + ": " + shown;
   Box(shown, NoticeTitleForType(type));
-  if (!beep.empty() && beep[0] == '1' && m_ports.notifier)
-    m_ports.notifier->PlaySound("");
+  if (!beep.empty() && beep[0] == '1')
+    PlaySound("");
 }
 
 void OrderAppliers::OnFeedbackMessage(std::string_view text) {
@@ -119,7 +119,7 @@ void OrderAppliers::OnFeedbackMessage(std::string_view text) {
     feedback.toolTip = Attribute(*url, "ToolTip");
     feedback.buttonText = Attribute(*url, "BttnText");
   }
-  if (m_ports.windows && m_ports.windows->ShowFeedback(feedback))
+  if (m_ports && m_ports->ShowFeedback(feedback))
     return;
   // No feedback window in this program (headless): a modeless box shows the
   // same text and link.

@@ -3,12 +3,13 @@
 // replacements and restatements prepared for them.
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
-#include "app/document/OrderAppliers.h"
-#include "app/document/RouterTraceStore.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/OrderText.h"
@@ -70,6 +71,25 @@ void SetOrRemove(dov::CDovFix &m, int tag, const std::string &value) {
 }
 
 } // namespace
+
+// The admin part (CAdminFIX) or the report part (CReportFIX) of a dialect
+// message, read into its text record; a part that does not read is logged
+// and noticed, and the caller applies nothing.
+template <typename Record> bool OrderAppliers::ReadDialectPart(std::string_view text, Record &record) {
+  constexpr bool kAdmin = std::is_same_v<Record, dov::ZovevAdmin>;
+  static_assert(kAdmin || std::is_same_v<Record, dov::ZovevReport>);
+  std::conditional_t<kAdmin, dov::CAdminFIX, dov::CReportFIX> part;
+  bool read = part.Parse(text, false) >= 1;
+  if (read) {
+    if constexpr (kAdmin)
+      read = part.SaveToAdmin(record) == 0;
+    else
+      read = part.SaveToReport(record) == 0;
+  }
+  if (!read)
+    ParseFailed(kAdmin ? "admin" : "report", text);
+  return read;
+}
 
 void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime) {
   // 1, 2.
@@ -236,32 +256,18 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
 // Partly or fully filled: the report part counts the shares.
 void OrderAppliers::ApplyFillReport(dov::CZovevFIX &message, std::string_view text,
                                     const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace) {
-  dov::CReportFIX report;
-  if (report.Parse(text, false) < 1) {
-    ParseFailed("report", text);
-    return;
-  }
   dov::ZovevReport record;
-  if (report.SaveToReport(record) != 0) {
-    ParseFailed("report", text);
+  if (!ReadDialectPart(text, record))
     return;
-  }
   if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, message.GetExecID()))
     order->SetFromOrderMessage(true);
 }
 
 // Cancelled or cancel pending: the admin part.
 void OrderAppliers::ApplyOutReport(std::string_view text, const dov::RouterMessageHeader &header, TraceHandle &trace) {
-  dov::CAdminFIX admin;
-  if (admin.Parse(text, false) < 1) {
-    ParseFailed("admin", text);
-    return;
-  }
   dov::ZovevAdmin record;
-  if (admin.SaveToAdmin(record) != 0) {
-    ParseFailed("admin", text);
+  if (!ReadDialectPart(text, record))
     return;
-  }
   if (DotOrder *order = AppendAdmin(record, text, trace, &header, text))
     order->SetFromOrderMessage(true);
 }
@@ -274,16 +280,9 @@ void OrderAppliers::ApplyReplacedReport(dov::CZovevFIX &message, std::string_vie
     ParseFailed("order", text);
     return;
   }
-  dov::CAdminFIX admin;
-  if (admin.Parse(text, false) < 1) {
-    ParseFailed("admin", text);
-    return;
-  }
   dov::ZovevAdmin adminRecord;
-  if (admin.SaveToAdmin(adminRecord) != 0) {
-    ParseFailed("admin", text);
+  if (!ReadDialectPart(text, adminRecord))
     return;
-  }
   OrderMatchQuery q;
   q.branch = adminRecord.branch.c_str();
   q.sequence = adminRecord.sequence;
@@ -368,16 +367,9 @@ void OrderAppliers::ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &tr
 void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text,
                                           const dov::RouterMessageHeader &header, int32_t lineTime,
                                           TraceHandle &trace) {
-  dov::CAdminFIX admin;
-  if (admin.Parse(text, false) < 1) {
-    ParseFailed("admin", text);
-    return;
-  }
   dov::ZovevAdmin adminRecord;
-  if (admin.SaveToAdmin(adminRecord) != 0) {
-    ParseFailed("admin", text);
+  if (!ReadDialectPart(text, adminRecord))
     return;
-  }
   // The corrected shares keep their count: the admin part is a price
   // correction of the executions, never a bust and a new fill.
   adminRecord.flags &= ~dov::kAdmBusted;
@@ -391,16 +383,9 @@ void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_v
   if (adminRecord.correctedPrice == 0)
     adminRecord.correctedPrice = message.GetLastPx();
   DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
-  dov::CReportFIX report;
-  if (report.Parse(text, false) < 1) {
-    ParseFailed("report", text);
-    return;
-  }
   dov::ZovevReport record;
-  if (report.SaveToReport(record) != 0) {
-    ParseFailed("report", text);
+  if (!ReadDialectPart(text, record))
     return;
-  }
   if (order) {
     auto fill = OrderFill::FromReportRecord(record, {});
     fill->sideLetter = order->GetSide().empty() ? 0 : order->GetSide()[0];
@@ -434,16 +419,9 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   const KeyParts original = OriginalKey(message);
   const long originalDate = message.GetOrigOrderDate();
   if (!original.branch.empty() && original.sequence > 0 && originalDate > 0) {
-    dov::CAdminFIX admin;
-    if (admin.Parse(text, false) < 1) {
-      ParseFailed("admin", text);
-      return;
-    }
     dov::ZovevAdmin record;
-    if (admin.SaveToAdmin(record) != 0) {
-      ParseFailed("admin", text);
+    if (!ReadDialectPart(text, record))
       return;
-    }
     if (DotOrder *order = m_orders.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
       record.quantity = order->GetQuantity();
       std::string priceText = order->GetPriceText();

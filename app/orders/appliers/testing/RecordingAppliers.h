@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/document/RouterAppliers.h"
+#include "app/orders/appliers/RouterAppliers.h"
 #include "libdov/session/RouterClient.h"
 
 namespace qel {

@@ -1,11 +1,11 @@
 // Account attributes and easy-to-borrow quantities from the router.
 #include <cstdlib>
 
-#include "app/document/OrderAppliers.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/XmlElement.h"

@@ -1,4 +1,4 @@
-#include "app/document/StationAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
 
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"

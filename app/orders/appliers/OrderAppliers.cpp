@@ -1,6 +1,6 @@
 // What the appliers share: lookups, trace records, recency, notices,
 // customers, the time skew and the text dispatch by kind.
-#include "app/document/OrderAppliers.h"
+#include "app/orders/appliers/OrderAppliers.h"
 
 #include <strings.h>
 
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/document/RouterTraceStore.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderFills.h"
+#include "app/orders/appliers/RouterTraceStore.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/text/NewYorkTime.h"
@@ -29,8 +29,8 @@ std::string Cut(std::string_view text, size_t width) { return std::string(text.s
 } // namespace
 
 OrderAppliers::OrderAppliers(DotOrderCollection &orders, ApplierHooks &hooks, RouterTraceStore *store,
-                             const StationFacts &facts)
-    : m_orders(orders), m_hooks(&hooks), m_store(store), m_facts(facts) {}
+                             const StationFacts &facts, ApplierSettings settings)
+    : m_orders(orders), m_hooks(&hooks), m_store(store), m_settings(std::move(settings)), m_facts(facts) {}
 
 bool OrderAppliers::UpdateOutQueues(std::string_view line) {
   m_destinations.SetBranch(m_facts.Branch());
@@ -86,8 +86,8 @@ bool OrderAppliers::IsRecentMessage(const dov::RouterMessageHeader *header, int 
 
 void OrderAppliers::AddNotice(const std::string &text) {
   ++m_noticeCount;
-  if (m_ports.frame)
-    m_ports.frame->AddNotice(text);
+  if (m_ports)
+    m_ports->AddNotice(text);
 }
 
 void OrderAppliers::PostNotice(const dov::RouterMessageHeader *header, std::string_view text, std::string_view title) {
@@ -98,8 +98,13 @@ void OrderAppliers::PostNotice(const dov::RouterMessageHeader *header, std::stri
 
 void OrderAppliers::Box(const std::string &text, const std::string &title) {
   BugOutLog(2, kSource, __LINE__, "CBarDoc ErrBox '%s': %s", title.c_str(), text.c_str());
-  if (m_ports.notifier)
-    m_ports.notifier->ShowModelessBox(text, title, 0);
+  if (m_ports)
+    m_ports->ShowModelessBox(text, title);
+}
+
+void OrderAppliers::PlaySound(const std::string &name) {
+  if (m_ports)
+    m_ports->PlaySound(name);
 }
 
 void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
@@ -330,8 +335,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
       const std::string sender = HeaderSender(copy);
       if (sender == "MAN" && m_settings.popUpOrdersAway && IsRecentMessage(&header, 5) &&
           m_hooks->IsKnownAccount(record.account)) {
-        if (m_ports.notifier)
-          m_ports.notifier->PlaySound("");
+        PlaySound("");
         Box(std::string(copy), "Order on the Street");
       }
       AppendToOrders(record, copy, trace, 'K', &header, {}, nullptr);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <random>
 
-#include "app/document/OrderAppliers.h"
 #include "app/foundation/TextUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 
@@ -158,8 +158,8 @@ void OrderAppliers::OnMasterOrderRequestTimer() {
     ProcessMasterOrderRequests(m_changeRequests);
   if (m_recentRequests.empty())
     return;
-  if (m_settings.beepOnCancelOrChange && m_ports.notifier)
-    m_ports.notifier->PlaySound("");
+  if (m_settings.beepOnCancelOrChange)
+    PlaySound("");
   const plat::FileTime now = dov::GetNewYorkTimeAsFileTime();
   if (now - m_lastExpiryPass <= 15 * kOneSecond)
     return;

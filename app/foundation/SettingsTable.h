@@ -1,0 +1,146 @@
+#pragma once
+// A settings table: one row per key with its section, type, default,
+// correction and write-back, read once into the settings value of whoever
+// owns the rows. The document and the send path each keep their own rows;
+// this is the reading they share.
+//
+// Reading rules, the same for every row: a missing key takes the default; a
+// value that is no number (for a number row) takes the default as well; out
+// of bounds, the row's correction applies. The write-back puts the value into
+// the file at once so that the file always lists every key the station uses:
+// kValue writes the integer as read (after its correction), kFlag the flag as
+// 0 or 1, kText the text after its correction, kNone nothing.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace qel {
+
+enum class SettingType : uint8_t {
+  kFlag,        // true when not 0
+  kFlagIsOne,   // true only for exactly 1
+  kInt,         // 32-bit integer
+  kInt64Text,   // 64-bit integer kept as text
+  kDecimalText, // decimal number kept as text
+  kText,
+};
+
+enum class WriteBack : uint8_t { kNone, kValue, kFlag, kText };
+
+// A row's value while it is read: the number (integers and flags as read),
+// the decimal and the text; a correction may change any of them (a decimal
+// row may use one value and write back another text).
+struct SettingValue {
+  int64_t number = 0;
+  double decimal = 0;
+  std::string text;
+  // The text in the file was no number of the row's type; the default is in
+  // number, decimal and text.
+  bool unreadable = false;
+  // Set by a correction: the file keeps what it holds for the user to mend.
+  bool keepFile = false;
+};
+
+template <class Settings>
+using SettingTargetOf = std::variant<std::monostate, bool Settings::*, int32_t Settings::*, int64_t Settings::*,
+                                     double Settings::*, std::string Settings::*>;
+
+template <class Settings> struct SettingRowOf {
+  const char *section;
+  const char *key;
+  SettingType type;
+  // The default as the file would hold it.
+  const char *defaultText;
+  WriteBack back;
+  SettingTargetOf<Settings> target;
+  // Bounds and normalisation, which may look at rows read before; null for
+  // none.
+  void (*correct)(SettingValue &, const Settings &) = nullptr;
+  // A default taken from a value read before this row; null for defaultText.
+  std::string (*defaultFrom)(const Settings &) = nullptr;
+};
+
+// Integer text as the settings hold it: blanks, a sign and digits, anything
+// after ignored. False when there are no digits or the value overflows.
+bool ParseSettingInteger(const std::string &text, int64_t &out);
+bool ParseSettingDecimal(const std::string &text, double &out);
+
+// The file's text of one key read by the row's type, before its correction.
+SettingValue ReadSettingValue(const char *section, const char *key, SettingType type, const std::string &fallback);
+// The write-back of a row's value after its correction.
+void WriteSettingValue(const char *section, const char *key, SettingType type, WriteBack back,
+                       const SettingValue &value);
+void WriteSettingInt(const char *section, const char *key, int value);
+void WriteSettingText(const char *section, const char *key, const std::string &text);
+std::string DecimalSettingText(double value);
+
+template <class Settings>
+void StoreSettingValue(const SettingRowOf<Settings> &row, const SettingValue &v, Settings &s) {
+  struct Visitor {
+    const SettingRowOf<Settings> &row;
+    const SettingValue &v;
+    Settings &s;
+    void operator()(std::monostate) const {}
+    void operator()(bool Settings::*m) const {
+      switch (row.type) {
+      case SettingType::kFlagIsOne:
+        s.*m = v.number == 1;
+        break;
+      case SettingType::kInt:
+        s.*m = v.number > 0;
+        break;
+      default:
+        s.*m = v.number != 0;
+        break;
+      }
+    }
+    void operator()(int32_t Settings::*m) const {
+      s.*m = row.type == SettingType::kDecimalText ? static_cast<int32_t>(v.decimal) : static_cast<int32_t>(v.number);
+    }
+    void operator()(int64_t Settings::*m) const { s.*m = v.number; }
+    void operator()(double Settings::*m) const { s.*m = v.decimal; }
+    void operator()(std::string Settings::*m) const { s.*m = v.text; }
+  };
+  std::visit(Visitor{row, v, s}, row.target);
+}
+
+// Reads one row into the settings, writing it back as the row says.
+template <class Settings> void ReadSettingRow(const SettingRowOf<Settings> &row, Settings &settings) {
+  const std::string fallback = row.defaultFrom ? row.defaultFrom(settings) : std::string(row.defaultText);
+  SettingValue v = ReadSettingValue(row.section, row.key, row.type, fallback);
+  if (row.correct)
+    row.correct(v, settings);
+  StoreSettingValue(row, v, settings);
+  WriteSettingValue(row.section, row.key, row.type, row.back, v);
+}
+
+template <class Settings> void ReadSettingRows(std::span<const SettingRowOf<Settings>> rows, Settings &settings) {
+  for (const SettingRowOf<Settings> &row : rows)
+    ReadSettingRow(row, settings);
+}
+
+// Rows first..last (1-based, inclusive) of a table.
+template <class Settings>
+void ReadSettingRows(std::span<const SettingRowOf<Settings>> rows, int first, int last, Settings &settings) {
+  for (int n = first; n <= last && n >= 1 && static_cast<size_t>(n) <= rows.size(); ++n)
+    ReadSettingRow(rows[static_cast<size_t>(n) - 1], settings);
+}
+
+// Writes a row's stored value back as its type would (kNone rows too: for
+// the rows written at a later step or changed while the program runs).
+template <class Settings> void WriteSettingRow(const SettingRowOf<Settings> &row, const Settings &settings) {
+  struct Visitor {
+    const SettingRowOf<Settings> &row;
+    const Settings &s;
+    void operator()(std::monostate) const {}
+    void operator()(bool Settings::*m) const { WriteSettingInt(row.section, row.key, s.*m ? 1 : 0); }
+    void operator()(int32_t Settings::*m) const { WriteSettingInt(row.section, row.key, s.*m); }
+    void operator()(int64_t Settings::*m) const { WriteSettingText(row.section, row.key, std::to_string(s.*m)); }
+    void operator()(double Settings::*m) const { WriteSettingText(row.section, row.key, DecimalSettingText(s.*m)); }
+    void operator()(std::string Settings::*m) const { WriteSettingText(row.section, row.key, s.*m); }
+  };
+  std::visit(Visitor{row, settings}, row.target);
+}
+
+} // namespace qel

@@ -1,0 +1,814 @@
+// New orders, order copies and acknowledgements from the router, and the
+// order an admin names before the station knows it.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <fmt/printf.h>
+
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderData.h"
+#include "app/orders/OrderHost.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/StationAppliers.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "libdov/dialect/CustomerExtra.h"
+#include "libdov/dialect/OrderKeys.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/DateLetters.h"
+#include "libdov/text/NewYorkTime.h"
+#include "libdov/text/NumberReaders.h"
+#include "libdov/text/NumberText.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\NewOrderApplier";
+
+std::string Item(const dov::ZovevOrder &record, const char *key) {
+  return std::string(dov::customer_extra::FindValue(record.customerExtra, key, dov::customer_extra::kRecordRead));
+}
+
+const char *OrNull(const std::string &text) { return text.empty() ? nullptr : text.c_str(); }
+
+std::string PendingRejectKey(int32_t date, const std::string &branch, int32_t sequence) {
+  return std::to_string(date) + "-" + branch + "-" + std::to_string(sequence);
+}
+
+std::string CapacityName(const std::string &code) {
+  if (code == "R")
+    return "Riskless Principal";
+  if (code == "I")
+    return "Individual";
+  if (code == "P")
+    return "Principal";
+  if (code == "W")
+    return "Agent for Other Member";
+  if (code == "A")
+    return "Agency";
+  if (code == "G")
+    return "Proprietary";
+  return code;
+}
+
+std::string TrimZeros(std::string text) {
+  if (text.find('.') == std::string::npos)
+    return text;
+  while (!text.empty() && text.back() == '0')
+    text.pop_back();
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text;
+}
+
+std::string ExpiryText(int32_t month, int32_t day, int32_t year, double strike) {
+  static const char kMonths[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  const std::string name = month >= 1 && month <= 12 ? std::string(kMonths + (month - 1) * 3, 3) : std::string();
+  char text[64];
+  if (day > 0 && year > 0)
+    std::snprintf(text, sizeof text, "%02d%s%02d", day, name.c_str(), year % 100);
+  else if (day > 0)
+    std::snprintf(text, sizeof text, "%02d%s", day, name.c_str());
+  else if (year > 0)
+    std::snprintf(text, sizeof text, "%s%02d", name.c_str(), year % 100);
+  else
+    std::snprintf(text, sizeof text, "%s", name.c_str());
+  return std::string(text) + " " + TrimZeros(dov::FormatPriceText(strike));
+}
+
+plat::FileTime DateTimeToFileTime(int32_t date, int32_t hhmmss) {
+  dov::RouterMessageHeader h;
+  h.year = date / 10000 % 100;
+  h.month = date / 100 % 100;
+  h.day = date % 100;
+  h.hour = hhmmss / 10000;
+  h.minute = hhmmss / 100 % 100;
+  h.second = hhmmss % 100;
+  return dov::SystemTimeRecordToFileTime(&h);
+}
+
+} // namespace
+
+// One order message as AppendToOrders works it: the message, what its steps
+// work out of it and the orders they find.
+struct OrderAppliers::OrderMessage {
+  dov::ZovevOrder &record;
+  std::string_view orderText;
+  TraceHandle &trace;
+  char kind;
+  const dov::RouterMessageHeader *header;
+  std::string_view messageText;
+  dov::CZovevFIX *message;
+  bool cancel = (record.flags & dov::kOrdCxl) != 0;
+  bool replace = (record.changeFlags & dov::kChgCxl) != 0;
+  bool status = (record.flags & dov::kOrdAdmin) != 0;
+  bool put = (record.flags & dov::kOrdPut) != 0;
+  bool call = (record.flags & dov::kOrdCall) != 0;
+  plat::FileTime messageTime = 0;
+  char instrument = 0;
+  std::string priceText{};
+  std::string zItem{};
+  // The key and filters of the order a cancel or replace names.
+  OrderMatchQuery original{};
+  DotOrder *orig = nullptr;
+  DotOrder *order = nullptr;
+  CustomerRecord *customer = nullptr;
+  bool parent = false;
+  std::string linked{}; // the "X" item: the name of a linked order
+};
+
+DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace,
+                                        char kind, const dov::RouterMessageHeader *header, std::string_view messageText,
+                                        dov::CZovevFIX *message) {
+  OrderMessage m{.record = record,
+                 .orderText = orderText,
+                 .trace = trace,
+                 .kind = kind,
+                 .header = header,
+                 .messageText = messageText,
+                 .message = message};
+  if (SkipIgnoredOrder(m))
+    return nullptr;
+  ReadMessageFacts(m);
+  if (m.status) {
+    FileStatusCopy(m);
+    return nullptr;
+  }
+  if (ApplyToOriginalOrder(m))
+    return nullptr;
+  if (m.cancel) {
+    EndCancel(m);
+    return nullptr;
+  }
+  FindOwnOrder(m);
+  if (!m.order && !FindReplacementOrAddOrder(m))
+    return nullptr;
+  FillExpiryAndFirstStamp(m);
+  if (m.kind == 'K')
+    ConfirmAcknowledgedOrder(m);
+  if (m.message)
+    CopyDialectFields(m);
+  MarkReplaceAndAttach(m);
+  SetTimeOfDay(m);
+  CopyRecordFields(m);
+  if (m.put || m.call)
+    CopyOptionFields(m);
+  FillCustomerRecord(m);
+  m.order->SetToCover(m.record.flag3 != 0);
+  ApplyPendingReject(m);
+  if (m.replace && m.orig)
+    m.order->SetAltItemS(m.orig->GetEffectiveItemS());
+  NotifyOrderFollowers(m);
+  RefreshConfirmedOrderViews(m);
+  if (m.parent && m.order->IsFromReport())
+    ApplyConfirmedParent(m);
+  m.linked = Item(m.record, "X");
+  if (m.kind == 'O')
+    ApplyRouterCopy(m);
+  if (m.kind == 'K')
+    ApplyAcknowledgement(m);
+  TrackUnacknowledged(*m.order);
+  return m.order;
+}
+
+// 1. Orders of ignored branches, accounts or symbols: an ignored
+// acknowledgement is remembered by its key.
+bool OrderAppliers::SkipIgnoredOrder(OrderMessage &m) {
+  const dov::ZovevOrder &record = m.record;
+  const std::string &testedBranch = m.cancel ? record.replacedBranch : record.branch;
+  if (!IsIgnoredOrder(testedBranch, record.onBehalfOfCompId, record.symbol, false))
+    return false;
+  if (m.kind == 'K')
+    m_ignored.try_emplace(dov::FormatOrderKey(record.date, record.branch.c_str(), record.sequence),
+                          record.onBehalfOfCompId + "|" + record.onBehalfOfSubId + "|" + record.destination);
+  Discard(m.trace);
+  return true;
+}
+
+// 2. The message time, the instrument letter, the price text and the key of
+// the order a cancel or replace names.
+void OrderAppliers::ReadMessageFacts(OrderMessage &m) {
+  const dov::ZovevOrder &record = m.record;
+  m.messageTime = m.header ? dov::SystemTimeRecordToFileTime(m.header) : 0;
+  m.instrument = InstrumentLetter(m.put, m.call, record.symbol);
+  if (!Item(record, "AI").empty())
+    m.instrument = 'B';
+  m.priceText = record.priceText;
+  if (m.priceText.empty())
+    dov::FormatPriceTypeText(record.priceType, m.priceText);
+  m.zItem = Item(record, "Z");
+
+  OrderMatchQuery &original = m.original;
+  original.branch = record.replacedBranch.c_str();
+  original.sequence = record.replacedSequence;
+  original.date = record.replacedDate;
+  original.symbol = record.symbol.c_str();
+  original.side = record.side.c_str();
+  original.timeInForce = record.tif.c_str();
+  original.instrumentLetter = m.instrument;
+  original.strike = record.strike;
+}
+
+// 3. A status copy only joins the original's history.
+void OrderAppliers::FileStatusCopy(OrderMessage &m) {
+  OrderMatchQuery q = m.original;
+  q.quantity = m.record.quantity;
+  q.priceText = m.priceText.c_str();
+  DotOrder *found = m_orders.FindMatchingOrder(q);
+  if (found)
+    Attach(found, m.trace);
+  else
+    Discard(m.trace);
+}
+
+// 4. The order a cancel or replace names: the router's copy of another
+// trader's cancel takes its quantity off and halts the group the order
+// belongs to; its acknowledgement tells the parent-order requests. True when
+// a parent order was changed in place and no replacement is made.
+bool OrderAppliers::ApplyToOriginalOrder(OrderMessage &m) {
+  m.orig = (m.cancel || m.replace) ? m_orders.FindMatchingOrder(m.original) : nullptr;
+  DotOrder *orig = m.orig;
+  const dov::ZovevOrder &record = m.record;
+  if (orig && m.kind == 'O') {
+    if (m.replace && orig->GetMasterOrder()) {
+      Attach(orig, m.trace);
+      return true;
+    }
+    int32_t add = record.quantity;
+    const int32_t leaves = static_cast<int32_t>(orig->GetLeavesQuantity());
+    if ((record.flags & dov::kOrdBal) != 0 && add > leaves)
+      add = leaves;
+    orig->SetPendingCancelQuantity(std::min(orig->GetQuantity(), orig->GetPendingCancelQuantity() + add));
+    m_hooks->AddOrderToBlotter(*orig);
+    // Another trader's cancel or change of an order of a ping route or a
+    // cross: the station stops working the group.
+    const std::string group = orig->GetExtraItemG();
+    if (!group.empty() && m_groupHooks.pingRoutes && m_groupHooks.pingRoutes->HaltPingRouteOrder(group))
+      Box("A cancel was received on an outstanding ping route order from another trader.  The ping route order is "
+          "halted.",
+          "PING ROUTE ERROR");
+    if (!group.empty() && m_groupHooks.crosses &&
+        m_groupHooks.crosses->HaltCross(MakeCrossKey(orig->GetEffectiveItemS(), group)))
+      Box("A cancel was received on an outstanding cross order from another trader.  The cross order is halted.",
+          "CROSS ERROR");
+  } else if (orig && m.kind == 'K') {
+    const bool parent = orig->GetMasterOrder() != nullptr;
+    if (parent && m_settings.beepOnCancelOrChange && orig->GetBranch() != "BQZ" && orig->GetBranch() != "QWD")
+      PlaySound("MasterOrder");
+    const bool parentRequest = parent && (m.zItem.find('P') != std::string::npos || m_settings.autoCancelOrChange);
+    if (m.cancel) {
+      m_hooks->NotifyOrderUpdate(*orig);
+      if (parentRequest)
+        ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
+    }
+    if (m.replace && parent) {
+      orig->SetPriceText(m.priceText.c_str());
+      if (m.zItem.find('P') != std::string::npos)
+        orig->SetFirstPriceText(m.priceText.c_str());
+      m_hooks->AddOrderToBlotter(*orig);
+      Attach(orig, m.trace);
+      m_hooks->NotifyOrderUpdate(*orig);
+      if (parentRequest)
+        ProcessMasterOrderChangeOrCancelRequest(m.header, m.orderText, record, orig);
+      return true;
+    }
+  }
+  return false;
+}
+
+// 5. Cancels end here: the original keeps the message and the cancel's
+// ClOrdID.
+void OrderAppliers::EndCancel(OrderMessage &m) {
+  if (!m.orig) {
+    Discard(m.trace);
+    return;
+  }
+  Attach(m.orig, m.trace);
+  if (m.message && !m.message->GetClOrdID().empty())
+    m.orig->SetNoteText(m.message->GetClOrdID());
+}
+
+// 6. The order itself, by its own key; the router may reword the price of
+// an acknowledged order below 100 shares.
+void OrderAppliers::FindOwnOrder(OrderMessage &m) {
+  const dov::ZovevOrder &record = m.record;
+  OrderMatchQuery own = OwnOrderQuery(m);
+  m.order = m_orders.FindMatchingOrder(own);
+  if (record.quantity < 100 && !m.put && !m.call && m.kind == 'K') {
+    own.priceText = nullptr;
+    m.order = m_orders.FindMatchingOrder(own);
+  }
+}
+
+// 7. An acknowledged replacement may carry another quantity or price;
+// otherwise the order is new, and a replacement is linked to its original.
+// False when the collection could not add it.
+bool OrderAppliers::FindReplacementOrAddOrder(OrderMessage &m) {
+  dov::ZovevOrder &record = m.record;
+  if (!m.messageText.empty() && m.replace && !m.put && !m.call && m.kind == 'K') {
+    OrderMatchQuery q = OwnOrderQuery(m);
+    q.quantity = 0;
+    m.order = m_orders.FindMatchingOrder(q);
+    if (!m.order) {
+      q.priceText = nullptr;
+      m.order = m_orders.FindMatchingOrder(q);
+    }
+  }
+  if (m.order)
+    return true;
+  const std::string text(m.messageText.empty() ? m.orderText : m.messageText);
+  m.order = m_orders.AddOrderFromZovevOrder(record, text.c_str());
+  if (!m.order) {
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d", record.branch.c_str(),
+              record.sequence);
+    return false;
+  }
+  if (m.cancel || m.replace) {
+    OrderMatchQuery q = m.original;
+    q.instrumentLetter = m.order->GetInstrumentLetter();
+    DotOrder *before = m_orders.FindMatchingOrder(q);
+    if (before && before != m.order) {
+      m.order->SetReplacedOrder(before);
+      before->SetReplacingOrder(m.order);
+    }
+  }
+  return true;
+}
+
+OrderMatchQuery OrderAppliers::OwnOrderQuery(const OrderMessage &m) {
+  const dov::ZovevOrder &record = m.record;
+  OrderMatchQuery own;
+  own.branch = record.branch.c_str();
+  own.sequence = record.sequence;
+  own.date = record.date;
+  own.symbol = record.symbol.c_str();
+  own.side = record.side.c_str();
+  own.quantity = record.quantity;
+  own.priceText = m.priceText.c_str();
+  own.instrumentLetter = m.instrument;
+  own.strike = record.strike;
+  return own;
+}
+
+// 8, 9. A missing option expiry day; the time of the first message about
+// the order.
+void OrderAppliers::FillExpiryAndFirstStamp(OrderMessage &m) {
+  m_orders.Host().FillOptionExpiryDay(m.order->GetOrderData(), &m.record, nullptr, nullptr);
+  if (m.order->GetAuxStamp() == 0)
+    m.order->SetAuxStamp(m.messageTime);
+}
+
+// 10. The router confirmed the order: a located short sale counts against
+// its easy-to-borrow quantity, and the conditional orders hear of it.
+void OrderAppliers::ConfirmAcknowledgedOrder(OrderMessage &m) {
+  DotOrder *order = m.order;
+  const std::string locate = Item(m.record, "A");
+  if (!order->IsFromReport() && order->GetSide().find("SSHRT") != std::string::npos && order->IsStock() &&
+      !locate.empty() && locate != "SELFLOC" && !order->GetMasterOrder()) {
+    auto it = m_easyToBorrow.find(order->GetSymbol());
+    if (it != m_easyToBorrow.end())
+      it->second.orders.insert(order);
+  }
+  order->SetFromReport(true);
+  order->SetEntryFileTime(m.messageTime);
+  m_hooks->OnConditionalOrderUpdate(*order);
+}
+
+// 11. What only the dialect message carries.
+void OrderAppliers::CopyDialectFields(OrderMessage &m) {
+  DotOrder *order = m.order;
+  dov::CZovevFIX *message = m.message;
+  auto text = [&](int tag) { return std::string(message->GetFieldText(tag)); };
+  if (!text(dov::tag::kOrdType).empty())
+    order->SetOrdTypeText(text(dov::tag::kOrdType));
+  const std::string execInst = text(dov::tag::kExecInst);
+  if (!execInst.empty()) {
+    order->SetExecInstText(execInst);
+    order->SetNotHeld(execInst.find('1') != std::string::npos);
+  }
+  // A peg, discretion or floor that does not read keeps the order's own,
+  // not a 0 the router never sent.
+  auto whole = [&](int tag, int32_t min, auto set) {
+    if (text(tag).empty())
+      return;
+    const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(
+        text(tag), "tag " + std::to_string(tag), min, std::numeric_limits<int32_t>::max(), dov::ReadMode::kPrefix);
+    if (read)
+      set(*read);
+    else
+      BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() %s", read.error().Describe().c_str());
+  };
+  whole(dov::tag::kPegDifference, std::numeric_limits<int32_t>::min(), [&](int32_t v) { order->SetPegDifference(v); });
+  whole(dov::tag::kDiscretionOffset, std::numeric_limits<int32_t>::min(),
+        [&](int32_t v) { order->SetDiscretionOffset(v); });
+  whole(dov::tag::kMaxFloor, 0, [&](int32_t v) { order->SetMaxFloor(v); });
+  if (!text(dov::tag::kListID).empty())
+    order->SetListId(text(dov::tag::kListID));
+  if (!text(dov::tag::kCmta).empty())
+    order->SetTag10029(text(dov::tag::kCmta));
+  if (!text(dov::tag::kTag5358Text).empty())
+    order->SetTag5358(text(dov::tag::kTag5358Text));
+  const std::string capacity = text(dov::tag::kOrderCapacity);
+  if (!capacity.empty()) {
+    order->SetCapacityText(CapacityName(capacity));
+  } else {
+    const std::string customerOrFirm = text(dov::tag::kCustomerOrFirm);
+    if (customerOrFirm == "1")
+      order->SetCapacityText("Firm");
+    else if (customerOrFirm == "0")
+      order->SetCapacityText("Customer");
+  }
+  order->SetSettlementText(order->GetSettlementTypeName());
+  if (!text(dov::tag::kRisklessPrice).empty())
+    order->SetMarkup(message->GetFieldDouble(dov::tag::kRisklessPrice));
+  if (m.kind == 'O' && !text(dov::tag::kText).empty())
+    order->SetFreeText(text(dov::tag::kText));
+}
+
+// 12, 13. A replacement is marked; the order keeps the message.
+void OrderAppliers::MarkReplaceAndAttach(OrderMessage &m) {
+  if (m.replace)
+    m.order->SetFlagE(true);
+  Attach(m.order, m.trace);
+}
+
+// 14. The order's time of day is the message's.
+void OrderAppliers::SetTimeOfDay(OrderMessage &m) {
+  const dov::RouterMessageHeader *header = m.header;
+  if (!header)
+    return;
+  const int32_t hhmmss = header->hour * 10000 + header->minute * 100 + header->second;
+  m.order->SetTimeNumber(hhmmss);
+  char timeText[16];
+  std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", header->hour % 100, header->minute % 100,
+                header->second % 100);
+  m.order->SetTimeText(timeText);
+}
+
+// 15. The record's fields.
+void OrderAppliers::CopyRecordFields(OrderMessage &m) {
+  const dov::ZovevOrder &record = m.record;
+  DotOrder *order = m.order;
+  order->SetQuantity(record.quantity);
+  order->SetRoutingId(record.routing.c_str());
+  order->SetDeliverTo(record.destination.c_str());
+  order->SetSide(record.side.c_str());
+  std::string shownPrice = m.priceText;
+  if (shownPrice.empty() && record.priceType.limit <= 0 && (record.priceType.flags & dov::kPriceMkt) == 0 &&
+      !Item(record, "P").empty())
+    shownPrice = "PEG";
+  order->SetPriceText(shownPrice.c_str());
+  order->SetTimeInForce(record.tif.c_str());
+  order->SetOnBehalfOfSubId(record.onBehalfOfSubId.c_str());
+  order->SetAccount(record.onBehalfOfCompId.c_str());
+  order->SetRoute(record.targetLocation.c_str());
+  if (!record.marketMakerId.empty())
+    order->SetShortCode(record.marketMakerId.c_str());
+  order->SetCustomerExtra(record.customerExtra);
+  order->SetExtraItemT(Item(record, "T"));
+  order->SetExtraItemC(Item(record, "C"));
+  order->SetRelatedOrderKey(Item(record, "R"));
+  order->SetExtraItemU(Item(record, "U"));
+  order->GetOrderData()->thirdIdentityPart = record.onBehalfOfLocation.substr(0, 3);
+  order->SetExtraItemG(Item(record, "G").c_str());
+  order->SetExtraItemS(Item(record, "S"));
+}
+
+// 16. Options: expiry, flags, the account and trader of the original when
+// the record has none, and the capacity letter.
+void OrderAppliers::CopyOptionFields(OrderMessage &m) {
+  dov::ZovevOrder &record = m.record;
+  DotOrder *order = m.order;
+  if (record.maturityYear > 0)
+    order->SetExpiryYear(record.maturityYear);
+  if (record.maturityDay > 0)
+    order->SetExpiryDay(record.maturityDay);
+  order->SetOptionExpiryText(ExpiryText(record.maturityMonth, record.maturityDay, record.maturityYear, record.strike));
+  if ((record.flags & dov::kOrdBd) != 0) {
+    order->SetBd(true);
+    record.capacity = '*';
+  }
+  if (record.flags & dov::kOrdCust)
+    order->SetCustomer(true);
+  if (record.flags & dov::kOrdFirm)
+    order->SetFirm(true);
+  if (record.flags & dov::kOrdCvrd)
+    order->SetCovered(true);
+  if (record.flags & dov::kOrdUncvrd)
+    order->SetUncovered(true);
+  const bool originalKnown = !record.replacedBranch.empty() && record.replacedSequence > 0 && record.replacedDate > 0;
+  if (originalKnown && (record.onBehalfOfCompId.empty() || record.onBehalfOfSubId.empty())) {
+    if (DotOrder *before = m_orders.FindMatchingOrder(m.original)) {
+      if (record.onBehalfOfCompId.empty()) {
+        record.onBehalfOfCompId = before->GetAccount();
+        order->SetAccount(record.onBehalfOfCompId.c_str());
+      }
+      if (record.onBehalfOfSubId.empty()) {
+        record.onBehalfOfSubId = before->GetOnBehalfOfSubId();
+        order->SetOnBehalfOfSubId(record.onBehalfOfSubId.c_str());
+      }
+    }
+  }
+  const CustomerRecord *known = FindKtwCustomer(record.onBehalfOfCompId);
+  record.capacity = known ? known->capacity : ((record.flags & dov::kOrdCust) ? 'A' : 'P');
+  order->SetCapacityLetter(record.capacity);
+}
+
+// 17. The customer record: made on the account's first order with its
+// capacity letter and deliver-to code; the order takes the record's letter
+// when it has none.
+void OrderAppliers::FillCustomerRecord(OrderMessage &m) {
+  const dov::ZovevOrder &record = m.record;
+  m.customer = FindKtwCustomer(record.onBehalfOfCompId);
+  if (!m.customer) {
+    m.customer = FindOrAddKtwCustomer(record.onBehalfOfCompId);
+    if (m.customer)
+      FillCustomer(*m.customer, record.capacity, record.destination);
+  }
+  if (m.customer && m.order->GetCapacityLetter() == 0)
+    m.order->SetCapacityLetter(m.customer->capacity);
+}
+
+// 20. A reject that came before its order.
+void OrderAppliers::ApplyPendingReject(OrderMessage &m) {
+  const std::string pendingKey = PendingRejectKey(m.record.date, m.record.branch, m.record.sequence);
+  if (m_rejectedKeys.erase(pendingKey) == 0)
+    return;
+  DotOrder *order = m.order;
+  order->SetFlagC(true);
+  order->SetFromReport(true);
+  order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+}
+
+// 22, 23. Everything that follows orders hears of it; the station's own
+// orders also go to the basket and list ids.
+void OrderAppliers::NotifyOrderFollowers(OrderMessage &m) {
+  DotOrder &order = *m.order;
+  m_hooks->NotifyOrderUpdate(order);
+  m_hooks->AddOrderToBlotter(order);
+  if (m_groupHooks.streamingQuotes)
+    m_groupHooks.streamingQuotes->OnOrderUpdate(order);
+  if (m_ownOrderCheck && m_hooks->IsMyBranch(order.GetBranch()) && order.GetExtraItemS() == m_facts.StationId())
+    m_ownOrderCheck(order);
+}
+
+// 24. A confirmed or parent order: the customer's P/L and the position
+// windows follow.
+void OrderAppliers::RefreshConfirmedOrderViews(OrderMessage &m) {
+  DotOrder &order = *m.order;
+  m.parent = order.GetMasterOrder() != nullptr;
+  if (!order.IsFromReport() && !m.parent)
+    return;
+  if (order.GetAveragePrice() != 0)
+    m_hooks->RefreshCustomerPL(order.GetAccount());
+  m_hooks->UpdatePositionWindows(order);
+  if (m_groupHooks.streamingQuotes)
+    m_groupHooks.streamingQuotes->OnOrderUpdate(order);
+}
+
+// 25. A confirmed parent order: its sound, its pop-up, its pre-assigned
+// strategy (never during the replay) and its place among the parents.
+void OrderAppliers::ApplyConfirmedParent(OrderMessage &m) {
+  DotOrder *order = m.order;
+  PlaySound("MasterOrder");
+  if (m_settings.showMasterOrderPopup && IsRecentMessage(m.header, 5) && m_hooks->IsKnownAccount(order->GetAccount())) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s %d\r\n%s %d %s at %s", order->GetBranch().c_str(), order->GetSequence(),
+                  order->GetSide().c_str(), order->GetQuantity(), order->GetDisplaySymbol().c_str(),
+                  order->GetPriceText().c_str());
+    Box(text, "Master Order Ack");
+  }
+  if (!m_facts.IsStartupMode())
+    StartPreassignedStrategy(*order, Item(m.record, "Q"), m.header);
+  if (m.zItem.find('Z') != std::string::npos)
+    m_parentOrders.try_emplace(order->GetOrderKey(), order);
+}
+
+// 27. The router's copy of an order: the station's clock against the
+// router's; this station's principal cross is acknowledged by the desk book
+// while it is fresh.
+void OrderAppliers::ApplyRouterCopy(OrderMessage &m) {
+  DotOrder *order = m.order;
+  MeasureTimeSkew(m.messageTime);
+  if (!m.linked.empty() && order->GetExtraItemS() == m_facts.StationId() && order->GetBranch() == m_facts.Branch() &&
+      m_groupHooks.crosses && m_groupHooks.crosses->HasDeskBook() && !m.messageText.empty() &&
+      order->GetCapacityLetter() == 'P' &&
+      dov::GetNewYorkTimeAsFileTime() - GetCurrentTimeSkew() - m.messageTime < 100'000'000)
+    m_groupHooks.crosses->SendPrincipalOrRisklessCrossOrderAck(*order, m.messageText);
+}
+
+// 28. The acknowledgement: the replacement and its original, the related
+// and linked orders, a new parent for the strategies, a timed cancel.
+void OrderAppliers::ApplyAcknowledgement(OrderMessage &m) {
+  if (m.replace)
+    LinkAcknowledgedReplacement(m);
+  LinkRelatedOrder(*m.order);
+  if (!m.linked.empty())
+    LinkBookOrder(*m.order, m.linked);
+  if (m.parent && m.zItem.find('D') != std::string::npos && m_groupHooks.strategies)
+    m_groupHooks.strategies->OnRecvNewOrder(*m.order);
+  ArmTimedCancel(m);
+}
+
+// 28.1 A replacement the router refused before: rejected again; the
+// original and the replacement name each other.
+void OrderAppliers::LinkAcknowledgedReplacement(OrderMessage &m) {
+  DotOrder *order = m.order;
+  if (m_rejectedReplaceKeys.count(PendingRejectKey(m.record.date, order->GetBranch(), order->GetSequence())) != 0) {
+    order->SetFlagC(true);
+    order->SetFromReport(true);
+    order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());
+    m_hooks->AddOrderToBlotter(*order);
+  }
+  OrderMatchQuery q = m.original;
+  q.instrumentLetter = order->GetInstrumentLetter();
+  DotOrder *before = m_orders.FindMatchingOrder(q);
+  if (before && before != order) {
+    before->SetReplacingOrderAck(order);
+    order->SetReplacedOrderAck(before);
+    if (order->GetFlagC())
+      before->SetPendingCancelQuantity(0);
+    m_hooks->AddOrderToBlotter(*before);
+  }
+}
+
+// 28.2 The order its related-order key names, and the desk book's order of
+// that name.
+void OrderAppliers::LinkRelatedOrder(DotOrder &order) {
+  if (!order.HasRelatedOrderKey())
+    return;
+  const std::string name =
+      dov::EncodeDateLetters(order.GetFullYear(), order.GetMonth(), order.GetDay()) + "-" + order.GetRelatedOrderKey();
+  if (DotOrder *related = m_orders.FindOrderByKey(name.c_str()); related && related != &order) {
+    order.SetRelatedOrder(related);
+    related->AddReferringOrder(&order);
+  }
+  if (m_settings.useBookQueue && m_groupHooks.crosses && m_groupHooks.crosses->HasDeskBook())
+    m_groupHooks.crosses->AddReferringOrderToBookOrder(name, order);
+}
+
+// 28.3 The order the "X" item names.
+void OrderAppliers::LinkBookOrder(DotOrder &order, const std::string &linked) {
+  if (DotOrder *other = m_orders.FindOrderByKey(linked.c_str()); other && other != &order) {
+    order.SetBookLinkedOrder(other);
+    other->SetBookLinkingOrder(&order);
+  }
+}
+
+// 28.5 A day order of this trader with a cancel time ("E" item) is
+// cancelled then, once the station's clock is known.
+void OrderAppliers::ArmTimedCancel(OrderMessage &m) {
+  DotOrder *order = m.order;
+  const std::string cancelAt = Item(m.record, "E");
+  if (m_measuredSkew == -1 || order->GetTimeInForce() != "DAY" || !m_hooks->IsMyBranch(order->GetBranch()) ||
+      order->GetOnBehalfOfSubId() != m_facts.Trader() || cancelAt.empty())
+    return;
+  const dov::NumberOr<int32_t> hhmmss =
+      dov::ReadInt32InRange(cancelAt, "cancel-at time (E)", 0, 235959, dov::ReadMode::kPrefix);
+  if (hhmmss)
+    m_timedCancels.try_emplace(order->GetOrderKey(),
+                               TimedCancel{order, false, DateTimeToFileTime(order->GetDateNumber(), *hhmmss)});
+  else
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders() no timed cancel: %s", hhmmss.error().Describe().c_str());
+}
+
+// 29. The station's own orders wait for their acknowledgement.
+void OrderAppliers::TrackUnacknowledged(DotOrder &order) {
+  if (!m_facts.Trader().empty() && strcasecmp(order.GetOnBehalfOfSubId().c_str(), m_facts.Trader().c_str()) == 0 &&
+      order.GetExtraItemS() == m_facts.StationId() && !order.IsFromReport())
+    m_unacknowledged.insert(&order);
+  else
+    m_unacknowledged.erase(&order);
+}
+
+DotOrder *OrderAppliers::AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::string_view originalText) {
+  BugOutLog(3, kSource, __LINE__, "CBarDoc::AppendToOrders called");
+  // An admin without its order's details cannot make the order.
+  if (admin.branch.empty() || admin.symbol.empty() || admin.side.empty())
+    return nullptr;
+  const bool put = (admin.flags & dov::kAdmPut) != 0;
+  const bool call = (admin.flags & dov::kAdmCall) != 0;
+  const char instrument = InstrumentLetter(put, call, admin.symbol);
+  std::string priceText = admin.text10006;
+  if (priceText.empty())
+    dov::FormatPriceTypeText(admin.priceType, priceText);
+  OrderMatchQuery q;
+  q.branch = admin.branch.c_str();
+  q.sequence = admin.sequence;
+  q.date = admin.date;
+  q.symbol = admin.symbol.c_str();
+  q.side = admin.side.c_str();
+  q.priceText = priceText.c_str();
+  q.timeInForce = admin.tif.c_str();
+  q.instrumentLetter = instrument;
+  q.strike = admin.strike;
+  q.route = OrNull(admin.targetLocation);
+  DotOrder *order = m_orders.FindMatchingOrder(q);
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.route = nullptr;
+    order = m_orders.FindMatchingOrder(r);
+  }
+  if (!order) {
+    OrderMatchQuery r = q;
+    r.instrumentLetter = 0;
+    order = m_orders.FindMatchingOrder(r);
+  }
+  if (!order) {
+    const std::string text(originalText);
+    order = m_orders.AddNewOrder(admin.branch.c_str(), admin.sequence, admin.date, admin.tif.c_str(), text.c_str());
+    if (!order)
+      return nullptr;
+  }
+  if (put || call) {
+    order->SetOptionExpiryText(ExpiryText(admin.maturityMonth, admin.maturityDay, admin.maturityYear, admin.strike));
+    order->SetInstrumentLetter(instrument);
+  }
+  char timeText[16];
+  std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", admin.time / 10000 % 100, admin.time / 100 % 100,
+                admin.time % 100);
+  order->SetTimeText(timeText);
+  order->SetTimeNumber(admin.time);
+  order->SetYear(admin.date / 10000);
+  order->SetMonth(admin.date / 100 % 100);
+  order->SetDay(admin.date % 100);
+  order->SetDeliverTo(admin.destination.c_str());
+  order->SetBranch(admin.branch.c_str());
+  order->SetSide(admin.side.c_str());
+  order->SetRoute(admin.targetLocation.c_str());
+  order->SetTimeInForce(admin.tif.c_str());
+  order->SetSymbol(admin.symbol.c_str());
+  order->SetSequence(admin.sequence);
+  order->SetQuantity(std::abs(admin.quantity));
+  order->SetPriceText(priceText.c_str());
+  order->SetNotHeld((admin.flags & dov::kAdmNh) != 0);
+  m_orders.Host().FillOptionExpiryDay(order->GetOrderData(), nullptr, &admin, nullptr);
+  return order;
+}
+
+// A confirmed parent order that names a pre-assigned strategy ("Q" item:
+// refnum and branch joined by '-') has it started, once, while the order is
+// fresh; every refusal is logged, and those about the strategy data also go
+// to the router as a notice.
+void OrderAppliers::StartPreassignedStrategy(DotOrder &order, const std::string &item,
+                                             const dov::RouterMessageHeader *header) {
+  const std::string key = order.GetOrderKey();
+  std::string text;
+  bool notice = false;
+  if (!IsRecentMessage(header, 2)) {
+    text = fmt::sprintf("Order sent more than 2 minutes ago, strategy not applied '%s'", key);
+  } else if ((m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order)) || item.empty()) {
+    text = fmt::sprintf("Strategy %s exists or strategy data '%s' invalid, strategy not applied '%s'",
+                        m_groupHooks.strategies && m_groupHooks.strategies->HasStrategy(order) ? "running" : "none",
+                        item, key);
+  } else {
+    const size_t dash = item.find('-');
+    const std::string refnum = item.substr(0, std::min<size_t>(dash, 7));
+    const std::string branch = dash == std::string::npos ? std::string() : item.substr(dash + 1, 15);
+    const std::string trader = order.GetOnBehalfOfSubId();
+    notice = true;
+    if (refnum.empty() || branch.empty() || !m_hooks->IsMyBranch(branch) || trader != m_facts.Trader() ||
+        order.GetExtraItemS() != m_facts.StationId()) {
+      text =
+          fmt::sprintf("Branch '%s', refnum '%s', trader '%s', strategy not applied '%s'", branch, refnum, trader, key);
+    } else if (!m_groupHooks.strategies) {
+      // Without a strategy manager the template stays filed.
+      text = fmt::sprintf("Strategy template '%s' or strategy manager '%s' are NULL, strategy not applied '%s'", refnum,
+                          "(none)", key);
+    } else {
+      // A template number that is no number or does not fit finds no template.
+      const dov::NumberOr<int32_t> number = dov::ReadInt32(refnum, "strategy template", dov::ReadMode::kPrefix);
+      std::shared_ptr<const PreassignedStrategy> strategy =
+          m_groupHooks.takePreassigned && number ? m_groupHooks.takePreassigned(*number) : nullptr;
+      if (!strategy) {
+        text = fmt::sprintf("Pre-assigned strategy template not found '%s', strategy not applied '%s'", refnum, key);
+      } else {
+        const std::string code = order.GetClearingCode();
+        const bool list = order.GetMasterOrder() && !code.empty() && static_cast<unsigned char>(code[0]) >= 'N';
+        m_groupHooks.strategies->StartPreassignedStrategy(order, *strategy, list ? 3 : 2);
+        return;
+      }
+    }
+  }
+  BugOutLog(2, kSource, __LINE__, "CBarDoc::AppendToOrders %s", text.c_str());
+  if (!notice)
+    return;
+  NoticeArgs args;
+  args.text = text;
+  args.errorLevel = 1;
+  args.branch = order.GetBranch();
+  args.station = order.GetExtraItemS();
+  args.customer = order.GetAccount();
+  args.symbol = order.GetSymbol();
+  args.price = order.GetPriceText();
+  args.quantity = order.GetQuantity();
+  if (!m_hooks->SendToRouter("NOTICE", 'X', StationAppliers::FormatNotice(m_facts.Identity(), args)))
+    BugOutLog(1, kSource, __LINE__, "CBarDoc::AppendToOrders notice not sent: %s", text.c_str());
+}
+
+} // namespace qel

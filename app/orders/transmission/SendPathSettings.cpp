@@ -1,0 +1,195 @@
+#include "app/orders/transmission/SendPathSettings.h"
+
+#include <cctype>
+#include <cstdint>
+#include <fmt/printf.h>
+#include <span>
+#include <string>
+
+#include "app/foundation/SettingsTable.h"
+#include "app/foundation/TextUtil.h"
+#include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char *kSource = "doc3.cpp";
+
+// The values as the rows read them; the modules' settings are made from
+// them below.
+struct SendPathValues {
+  // limits
+  int32_t singleOrderLimit = 10000;
+  double singleOrderDollarLimit = 500000;
+  double assignmentDollarLimit = 500000;
+  double fxDollarLimit = 1000000;
+  int32_t disallowAboveLimit = 0;
+  // commands
+  int32_t allowDuplicateCancels = 0;
+  int32_t confirmOrderTransmit = 1;
+  int32_t confirmOrderChangeTB = 1;
+  int32_t modifyOverride = 0;
+  // order messages
+  std::string firmOnHeader = "KTW";
+  std::string branchCode;
+  // baskets
+  int32_t defaultToLocated = 0;
+  std::string defaultBasket;
+  // transmission
+  std::string prohibitedSymbols;
+  int32_t foreignStockInUsdQuery = 1;
+  std::string deskPhone;
+  std::string otcImprovementQueue;
+  std::string defaultCustomer;
+  std::string defaultOptionCustomer;
+  std::string defaultFxCustomer;
+  std::string defaultCustomerOverrides;
+  std::string defaultRouteOverrides;
+  std::string customerExtraEntries;
+};
+
+using Row = SettingRowOf<SendPathValues>;
+
+void NotNegative(SettingValue &v, const SendPathValues &) {
+  if (v.number < 0)
+    v.number = 0;
+}
+
+// A dollar limit that is no amount (letters, a sign, two points) keeps its
+// default and the file keeps what the user wrote: read as 0 it would let
+// every order through. An amount is written back whole.
+template <const char *Key, int Default> void MoneyLimit(SettingValue &v, const SendPathValues &) {
+  if (v.unreadable) {
+    v.keepFile = true;
+    return;
+  }
+  const dov::NumberOr<double> read = dov::ReadNonNegativePrice(v.text, Key);
+  if (!read) {
+    BugOutLog(1, kSource, __LINE__, "[Input] %s: %d used", read.error().Describe().c_str(), Default);
+    v.decimal = Default;
+    v.keepFile = true;
+    return;
+  }
+  v.decimal = *read;
+  v.text = fmt::sprintf("%.0f", *read);
+}
+
+constexpr char kSingleOrderDollarLimit[] = "SingleOrderDollarLimit";
+constexpr char kAssignmentDollarLimit[] = "AssignmentDollarLimit";
+constexpr char kFxDollarLimit[] = "FxDollarLimit";
+
+std::string FromConfirmOrderTransmit(const SendPathValues &s) { return std::to_string(s.confirmOrderTransmit); }
+
+const Row kStartRows[] = {
+    {"Input", "SingleOrderLimit", SettingType::kInt, "10000", WriteBack::kValue, &SendPathValues::singleOrderLimit,
+     NotNegative},
+    {"Input", "SingleOrderDollarLimit", SettingType::kDecimalText, "500000", WriteBack::kText,
+     &SendPathValues::singleOrderDollarLimit, MoneyLimit<kSingleOrderDollarLimit, 500000>},
+    {"Input", "AssignmentDollarLimit", SettingType::kDecimalText, "500000", WriteBack::kText,
+     &SendPathValues::assignmentDollarLimit, MoneyLimit<kAssignmentDollarLimit, 500000>},
+    {"Input", "FxDollarLimit", SettingType::kDecimalText, "1000000", WriteBack::kText, &SendPathValues::fxDollarLimit,
+     MoneyLimit<kFxDollarLimit, 1000000>},
+    {"Input", "DisallowAboveLimit", SettingType::kInt, "0", WriteBack::kValue, &SendPathValues::disallowAboveLimit,
+     NotNegative},
+    {"Input", "AllowDuplicateCancels", SettingType::kInt, "0", WriteBack::kValue,
+     &SendPathValues::allowDuplicateCancels, NotNegative},
+    {"Rir", "ConfirmOrderTransmit", SettingType::kInt, "1", WriteBack::kValue, &SendPathValues::confirmOrderTransmit,
+     NotNegative},
+    {"Rir", "ConfirmOrderChangeTB", SettingType::kInt, "1", WriteBack::kValue, &SendPathValues::confirmOrderChangeTB,
+     NotNegative, FromConfirmOrderTransmit},
+    {"MasterOrder", "ModifyOverride", SettingType::kInt, "0", WriteBack::kValue, &SendPathValues::modifyOverride,
+     NotNegative},
+    {"Input", "FirmOnHeader", SettingType::kText, "KTW", WriteBack::kNone, &SendPathValues::firmOnHeader},
+    {"Rir", "Branch", SettingType::kText, "", WriteBack::kNone, &SendPathValues::branchCode},
+    {"Input", "DefaultToLocated", SettingType::kInt, "0", WriteBack::kValue, &SendPathValues::defaultToLocated,
+     NotNegative},
+    {"Basket", "DefaultBasket", SettingType::kText, "", WriteBack::kNone, &SendPathValues::defaultBasket},
+};
+
+const Row kForeignStockRow = {"Input",    "ForeignStockInUSDQuery", SettingType::kInt,
+                              "1",        WriteBack::kValue,        &SendPathValues::foreignStockInUsdQuery,
+                              NotNegative};
+
+const Row kTransmissionRows[] = {
+    {"Input", "ProhibitedSymbols", SettingType::kText, "", WriteBack::kNone, &SendPathValues::prohibitedSymbols},
+    kForeignStockRow,
+    {"Router", "DeskPhone", SettingType::kText, "(212) 555-0100", WriteBack::kNone, &SendPathValues::deskPhone},
+    {"PointNClick", "QueNameForOTCMarketImprovement", SettingType::kText, "INET", WriteBack::kNone,
+     &SendPathValues::otcImprovementQueue},
+    {"Input", "DefaultCustomer", SettingType::kText, "", WriteBack::kNone, &SendPathValues::defaultCustomer},
+    {"Input", "DefaultOptionCustomer", SettingType::kText, "", WriteBack::kNone,
+     &SendPathValues::defaultOptionCustomer},
+    {"Input", "DefaultFXCustomer", SettingType::kText, "", WriteBack::kNone, &SendPathValues::defaultFxCustomer},
+    {"Input", "DefaultCustomerOverrides", SettingType::kText, "", WriteBack::kNone,
+     &SendPathValues::defaultCustomerOverrides},
+    {"Input", "DefaultRouteOverrides", SettingType::kText, "", WriteBack::kNone,
+     &SendPathValues::defaultRouteOverrides},
+    {"Input", "CustomerExtraEntries", SettingType::kText, "M,MaxShow,N|", WriteBack::kNone,
+     &SendPathValues::customerExtraEntries},
+};
+
+// The prohibited symbols pass the same test as a typed symbol, with wild
+// cards allowed; an entry that fails it is dropped.
+std::vector<std::string> ProhibitedSymbolList(const std::string &text) {
+  std::vector<std::string> list;
+  for (const auto &item : SplitText(text, "|", true)) {
+    bool ok = !item.empty() && item.size() < 256;
+    for (char c : item) {
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '*' || c == '?' || c == '-' || c == '.' ||
+            c == '&'))
+        ok = false;
+    }
+    if (ok)
+      list.push_back(item);
+  }
+  return list;
+}
+
+} // namespace
+
+SendPathStartSettings ReadSendPathStartSettings() {
+  SendPathValues v;
+  ReadSettingRows(std::span<const Row>(kStartRows), v);
+  return {
+      .limits = {.singleOrderLimit = v.singleOrderLimit,
+                 .singleOrderDollarLimit = v.singleOrderDollarLimit,
+                 .assignmentDollarLimit = v.assignmentDollarLimit,
+                 .fxDollarLimit = v.fxDollarLimit,
+                 .disallowAboveLimit = v.disallowAboveLimit != 0},
+      .commands = {.allowDuplicateCancels = v.allowDuplicateCancels == 1,
+                   .confirmOrderTransmit = v.confirmOrderTransmit != 0,
+                   .confirmOrderChangeTB = v.confirmOrderChangeTB != 0,
+                   .modifyOverride = v.modifyOverride != 0},
+      .messages = {.firmOnHeader = v.firmOnHeader, .branchCode = v.branchCode},
+      .baskets = {.confirmOrderTransmit = v.confirmOrderTransmit != 0,
+                  .defaultToLocated = v.defaultToLocated == 1,
+                  .defaultBasket = v.defaultBasket},
+  };
+}
+
+TransmissionSettings ReadTransmissionSettings(TransmissionSettings fromDocument) {
+  SendPathValues v;
+  ReadSettingRows(std::span<const Row>(kTransmissionRows), v);
+  TransmissionSettings s = std::move(fromDocument);
+  s.prohibitedSymbols = ProhibitedSymbolList(v.prohibitedSymbols);
+  s.foreignStockInUsdQuery = v.foreignStockInUsdQuery != 0;
+  s.deskPhone = v.deskPhone;
+  s.otcImprovementQueue = v.otcImprovementQueue;
+  s.defaultCustomer = v.defaultCustomer;
+  s.defaultOptionCustomer = v.defaultOptionCustomer;
+  s.defaultFxCustomer = v.defaultFxCustomer;
+  s.defaultCustomerOverrides = v.defaultCustomerOverrides;
+  s.defaultRouteOverrides = v.defaultRouteOverrides;
+  s.customerExtraEntries = v.customerExtraEntries;
+  return s;
+}
+
+void SaveForeignStockInUsdQuery(bool ask) {
+  SendPathValues v;
+  v.foreignStockInUsdQuery = ask ? 1 : 0;
+  WriteSettingRow(kForeignStockRow, v);
+}
+
+} // namespace qel

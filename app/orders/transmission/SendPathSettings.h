@@ -1,0 +1,35 @@
+#pragma once
+// The send path's settings: its own rows of a settings table (SettingsTable.h),
+// read once into the settings values its modules receive when they are made.
+// The keys the document's table already reads (the stock restriction, the
+// price filter, the booth message) are not read again: the document hands
+// their values in.
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/BasketSends.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/transmission/OrderTransmission.h"
+
+namespace qel {
+
+// What the commands, order messages and baskets modules receive; read when
+// the document builds them, in this order. "Rir" "ConfirmOrderTransmit" is
+// read once for the commands and the baskets.
+struct SendPathStartSettings {
+  LimitSettings limits;
+  OrderCommandSettings commands;
+  OrderMessageSettings messages;
+  BasketSendSettings baskets;
+};
+SendPathStartSettings ReadSendPathStartSettings();
+
+// The transmission's settings: the fields the document has read come in
+// fromDocument (restrictStockTrading, the price filter's six, messageToBooth)
+// and are kept; the rest are read here.
+TransmissionSettings ReadTransmissionSettings(TransmissionSettings fromDocument);
+
+// The trader's "do not ask again" on the foreign-stock question, kept for the
+// next start.
+void SaveForeignStockInUsdQuery(bool ask);
+
+} // namespace qel
