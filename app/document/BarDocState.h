@@ -47,6 +47,8 @@ struct StartupTables;
 
 class AccountChecks;
 class PositionsModule;
+class PositionAnswers;
+class SendPathAnswers;
 class SendPathModule;
 class TransmissionHost;
 struct PingRoute;
@@ -524,8 +526,6 @@ public:
   void AddRouterModule();
   RouterPart *m_routerPart = nullptr; // in m_modules
   // --- the send path and positions modules (in m_modules) ---
-  class PositionAnswers;
-  class SendPathAnswers;
   std::unique_ptr<PositionsModule> MakePositionsModule();
   std::unique_ptr<SendPathModule> MakeSendPathModule();
   // Hands both the settings read at construction.

@@ -1,0 +1,191 @@
+#include "app/document/SendPathAnswers.h"
+
+#include "app/document/BarDocState.h"
+#include "app/document/FromServer.h"
+#include "app/document/PositionAnswers.h"
+#include "app/document/StationMessages.h"
+#include "app/foundation/DocAccess.h"
+#include "app/foundation/SymbolUtil.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/positions/CreditLimitSession.h"
+#include "libdov/dialect/Notice.h"
+#include "libdov/log/BugOut.h"
+#include "platform/ui/kernel/Prompt.h"
+
+namespace qel {
+
+namespace {
+constexpr const char *kSource = "BarDoc.cpp";
+}
+
+const CheckSteps *SendPathAnswers::GetCheckSteps() { return &m_doc.Checks().SendSteps(); }
+
+std::string SendPathAnswers::GetTraderId() const { return m_doc.GetTraderName(); }
+
+std::string SendPathAnswers::GetStationId() const { return m_doc.GetStationId(); }
+
+std::string SendPathAnswers::GetUserBranch() const { return m_doc.GetBranch(); }
+
+bool SendPathAnswers::IsHouseDeskBranch() const {
+  const std::string branch = m_doc.GetBranch();
+  return branch == "BQZ" || branch == "QWD";
+}
+
+OrderRouterLink *SendPathAnswers::GetOrderRouter() {
+  if (m_router)
+    return m_router;
+  CFromServer *client = m_doc.GetFromServer();
+  if (!client)
+    return nullptr;
+  if (client != m_linkedClient) {
+    m_clientLink = std::make_unique<RouterClientLink>(*client);
+    m_linkedClient = client;
+  }
+  return m_clientLink.get();
+}
+
+SecurityFactsSource *SendPathAnswers::GetSecurityFacts() { return m_doc.m_positionAnswers->GetSecurityFacts(); }
+
+DotOrderCollection *SendPathAnswers::GetOrders() { return &m_doc.Desk().MainOrders(); }
+
+OrderEntryDialogs *SendPathAnswers::GetOrderEntryDialogs() { return m_dialogs; }
+
+int SendPathAnswers::MessageBox(const std::string &text, const std::string &caption, uint32_t kind) {
+  return plat::ShowMessageBox(0, text, caption, kind);
+}
+
+void SendPathAnswers::SendNotice(const NoticeArgs &args) { m_doc.SendNotice(args); }
+
+std::optional<CustomerFacts> SendPathAnswers::FindOrAddKtwCustomer(const std::string &account) {
+  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  if (!record)
+    return std::nullopt;
+  CustomerFacts facts;
+  facts.record = *record;
+  facts.mayTradeOptions = record->options;
+  if (const auto seeded = m_state.customers.find(account); seeded != m_state.customers.end())
+    facts.mayTradeOptions = facts.mayTradeOptions || seeded->second.mayTradeOptions;
+  return facts;
+}
+
+bool SendPathAnswers::IsRecentSymbol(const std::string &symbol) const {
+  return m_state.recentSymbols.count(symbol) != 0;
+}
+
+std::vector<std::string> SendPathAnswers::GetRouterProhibitedSymbols() const { return m_state.routerProhibitedSymbols; }
+
+bool SendPathAnswers::IsOptionEntitled() const { return m_doc.IsOn(QuoteService::Options) || m_state.optionEntitled; }
+
+bool SendPathAnswers::IsTraderBarredFromOptions() const {
+  return m_doc.GetTraderRights().noOptions || m_state.traderNoOpt;
+}
+
+bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &,
+                                                       const std::string &) const {
+  return false; // no restriction rules until the router sends them
+}
+
+bool SendPathAnswers::IsExecutionOnlyAccount(const std::string &branch) const {
+  return m_doc.IsExecutionOnlyAccount(branch);
+}
+
+std::string SendPathAnswers::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
+                                                bool basket, bool child, int, int isp) {
+  const std::string queue =
+      m_doc.ResolveDestination(route.empty() ? "DEFAULT" : route, symbol, option, basket, child, false, isp != 0);
+  if (!queue.empty())
+    return queue;
+  if (route.empty() || route == "DEFAULT")
+    return m_state.defaultStockDestination;
+  const auto alias = m_state.routeAliases.find(route);
+  return alias == m_state.routeAliases.end() ? route : alias->second;
+}
+
+std::vector<std::string> SendPathAnswers::GetRouteList() const { return m_state.routeList; }
+
+bool SendPathAnswers::IsRouteAllowedForSuffix(const std::string &suffix, const std::string &route) const {
+  if (route.starts_with("MASTER") || route.starts_with("BOOK") || route.starts_with("MAN") || route == "AWY" ||
+      route == "AUTOEX" || route == "RUZA")
+    return true;
+  const auto found = m_state.suffixRoutes.find(suffix);
+  return found != m_state.suffixRoutes.end() && found->second.count(route) != 0;
+}
+
+std::optional<std::set<std::string>> SendPathAnswers::GetSuffixRoutes(const std::string &suffix) const {
+  const auto found = m_state.suffixRoutes.find(suffix);
+  if (found == m_state.suffixRoutes.end())
+    return std::nullopt;
+  return found->second;
+}
+
+bool SendPathAnswers::IsNasdaqSymbol(const std::string &symbol) const {
+  return m_state.nasdaqSymbols.count(symbol) != 0;
+}
+
+std::string SendPathAnswers::GetDefaultStockDestination() const {
+  const std::string queue = m_doc.Appliers().Destinations().StockDefault();
+  return queue.empty() ? m_state.defaultStockDestination : queue;
+}
+
+std::string SendPathAnswers::FindStockRouteAlias(const std::string &key) const {
+  const auto found = m_state.stockRouteAliases.find(key);
+  return found == m_state.stockRouteAliases.end() ? std::string() : found->second;
+}
+
+std::string SendPathAnswers::GetLiquidityRoute(const std::string &name) const {
+  const auto found = m_state.liquidityRoutes.find(name);
+  return found == m_state.liquidityRoutes.end() ? std::string() : found->second;
+}
+
+bool SendPathAnswers::FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const {
+  const auto found = m_state.booths.find(route);
+  if (found == m_state.booths.end())
+    return false;
+  code = found->second.first;
+  exchange = found->second.second;
+  return true;
+}
+
+bool SendPathAnswers::IsTarv6Available() const {
+  if (IsHouseDeskBranch())
+    return true;
+  const CreditLimitSession *session = m_doc.GetCreditSession();
+  return session ? session->IsServerConnected() : m_state.creditServerLive;
+}
+
+void SendPathAnswers::ReportTarv6Down(const std::string &text) {
+  const std::string shown = text.empty() ? "Tarv6 connection is down.  Order NOT SENT." : text;
+  BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
+  MessageBox(shown, "QEL", plat::kMbOk | plat::kMbIconError);
+  BugOutLog(4, kSource, __LINE__, "%s", shown.c_str());
+  SendNotice({.text = shown, .errorLevel = 4});
+}
+
+std::optional<int64_t> SendPathAnswers::GetEasyToBorrowQuantity(const std::string &symbol) const {
+  const auto &router = m_doc.Appliers().EasyToBorrow();
+  if (const auto told = router.find(symbol); told != router.end())
+    return told->second.total;
+  const auto found = m_state.easyToBorrow.find(symbol);
+  if (found == m_state.easyToBorrow.end())
+    return std::nullopt;
+  return found->second;
+}
+
+int64_t SendPathAnswers::GetShortQuantitySent(const std::string &symbol) const {
+  const auto &router = m_doc.Appliers().EasyToBorrow();
+  if (const auto told = router.find(symbol); told != router.end() && !told->second.orders.empty())
+    return told->second.QuantitySent();
+  const auto found = m_state.shortQuantitySent.find(symbol);
+  return found == m_state.shortQuantitySent.end() ? 0 : found->second;
+}
+
+std::string SendPathAnswers::GetBaseCurrency() const { return m_state.baseCurrency; }
+
+double SendPathAnswers::GetCurrencyConversionRate(const std::string &from, const std::string &to) const {
+  return qel::GetCurrencyConversionRate(m_doc.m_side, from, to, 0);
+}
+
+} // namespace qel

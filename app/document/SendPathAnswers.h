@@ -1,0 +1,79 @@
+#pragma once
+// What the send path asks of the document: the trader and station, the
+// router link, the customers, the routes and destinations the router told,
+// the credit session and the easy-to-borrow quantities.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/document/BarDoc.h"
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/SendPathState.h"
+#include "app/orders/transmission/TransmissionHost.h"
+
+namespace dov {
+class RouterClient;
+} // namespace dov
+
+namespace qel {
+
+// The document's answers to the send path.
+class SendPathAnswers : public TransmissionHost {
+public:
+  explicit SendPathAnswers(CBarDoc::State &doc) : m_doc(doc) {}
+
+  CBarDoc::State &m_doc;
+  SendPathState m_state;
+  OrderRouterLink *m_router = nullptr;
+  // The document's own order router client, when no link was set.
+  std::unique_ptr<RouterClientLink> m_clientLink;
+  dov::RouterClient *m_linkedClient = nullptr;
+  OrderEntryDialogs *m_dialogs = nullptr;
+
+  // --- TransmissionHost
+  // The checks are made with the commands, on first use.
+  const CheckSteps *GetCheckSteps() override;
+  std::string GetTraderId() const override;
+  std::string GetStationId() const override;
+  std::string GetUserBranch() const override;
+  bool IsHouseDeskBranch() const override;
+  OrderRouterLink *GetOrderRouter() override;
+  SecurityFactsSource *GetSecurityFacts() override;
+  DotOrderCollection *GetOrders() override;
+  OrderEntryDialogs *GetOrderEntryDialogs() override;
+  int MessageBox(const std::string &text, const std::string &caption, uint32_t kind) override;
+  // One notice behaviour for the whole station: the document's.
+  void SendNotice(const NoticeArgs &args) override;
+  std::optional<CustomerFacts> FindOrAddKtwCustomer(const std::string &account) override;
+  bool IsRecentSymbol(const std::string &symbol) const override;
+  std::vector<std::string> GetRouterProhibitedSymbols() const override;
+  bool IsOptionEntitled() const override;
+  bool IsTraderBarredFromOptions() const override;
+  bool IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &, const std::string &) const override;
+  bool IsExecutionOnlyAccount(const std::string &branch) const override;
+  // The router's out-queue table decides; the seeded state answers only
+  // what the table does not know.
+  std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool basket,
+                                 bool child, int, int isp) override;
+  std::vector<std::string> GetRouteList() const override;
+  bool IsRouteAllowedForSuffix(const std::string &suffix, const std::string &route) const override;
+  std::optional<std::set<std::string>> GetSuffixRoutes(const std::string &suffix) const override;
+  bool IsNasdaqSymbol(const std::string &symbol) const override;
+  std::string GetDefaultStockDestination() const override;
+  std::string FindStockRouteAlias(const std::string &key) const override;
+  std::string GetLiquidityRoute(const std::string &name) const override;
+  bool FindBoothEntry(const std::string &route, std::string &code, std::string &exchange) const override;
+  // The in-house desks do not need the credit-limit server.
+  bool IsTarv6Available() const override;
+  void ReportTarv6Down(const std::string &text) override;
+  // The router's easy-to-borrow messages first.
+  std::optional<int64_t> GetEasyToBorrowQuantity(const std::string &symbol) const override;
+  int64_t GetShortQuantitySent(const std::string &symbol) const override;
+  std::string GetBaseCurrency() const override;
+  double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override;
+};
+
+} // namespace qel
