@@ -5,6 +5,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/RouterModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/orders/appliers/OrderAppliers.h"
@@ -16,57 +17,23 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\BarDocRouter";
-
-bool IsOwnElement(const RouterElementRow &row);
-
-// The document's own entry points until the appliers of orders, reports and
-// the element messages are in: settings updates and the identity reply are
-// applied; everything else is traced and left.
-class DocumentAppliers : public RouterAppliers {
+// The document's answers to its router module.
+class RouterAnswers : public RouterModuleAnswers {
 public:
-  explicit DocumentAppliers(CBarDoc::State &doc) : m_doc(doc) {}
-
-  char ClassifyRouterText(std::string_view copy, char type) override {
-    (void)copy;
-    return type == 0 ? 'Z' : type;
-  }
-  void ApplyLocalLine(char kind, const RouterMessage &message) override { Trace("line", kind, message); }
-  void ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) override {
-    (void)handle;
-    Trace("text", kind, message);
-  }
-  // The document's own elements apply from the first message on; the
-  // others wait for the appliers.
-  bool ApplyElement(const RouterElementRow &row, const RouterMessage &message, TraceHandle &handle) override {
-    (void)handle;
-    if (!row.handler)
-      return false;
-    if (IsOwnElement(row))
-      return row.handler(message);
-    Trace(row.name, 'X', message);
-    return true;
-  }
-  void ApplyBookMessage(const RouterMessage &message) override { Trace("book", 'X', message); }
-  // The station has one notice; the document's appliers send it.
+  explicit RouterAnswers(CBarDoc::State &doc) : m_doc(doc) {}
+  void ConnectQuoteServers() override { m_doc.ConnectQuoteServers(); }
+  void DisconnectQuotes() override { m_doc.DisconnectQuotes(); }
+  bool IsClosing() const override { return m_doc.m_bClosing; }
+  void TickSecurities() override { m_doc.TickSecurities(); }
+  void OnDocumentTimer(uintptr_t id) override { m_doc.OnDocumentTimer(id); }
+  void TickCreditBatch() override { m_doc.TickCreditBatch(); }
+  bool DispatchQelIniMessage(const std::string &message) override { return m_doc.DispatchQelIniMessage(message); }
+  void OnQuoteAuthMessage(std::string_view text) override { m_doc.OnQuoteAuthMessage(text); }
   void SendNotice(const std::string &text, int errorLevel) override { m_doc.SendNotice(text, errorLevel); }
 
 private:
-  static void Trace(const char *what, char kind, const RouterMessage &message) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
-              message.header.queue_name.c_str(), static_cast<long>(message.header.number));
-  }
   CBarDoc::State &m_doc;
 };
-
-constexpr std::string_view kQelIniTag = "<QelIni";
-constexpr std::string_view kQelIdTag = "<QelID";
-constexpr std::string_view kQuoteAuthTag = "<QuoteAuth";
-
-bool IsOwnElement(const RouterElementRow &row) {
-  const std::string_view prefix = row.prefix;
-  return prefix == kQelIniTag || prefix == kQelIdTag || prefix == kQuoteAuthTag;
-}
 
 std::string JoinKeys(const std::set<std::string> &keys) {
   std::string out;
@@ -77,73 +44,25 @@ std::string JoinKeys(const std::set<std::string> &keys) {
 
 } // namespace
 
-// The router module: made with the document, second after the order desk.
-struct CBarDoc::State::RouterPart : DocumentModule {
-  explicit RouterPart(CBarDoc::State &doc)
-      : owner(doc), own(doc),
-        router(doc.Session(), own, doc.m_modules->Elements(), doc.Sessions(), doc.PrintedTickets()) {
-    router.SetHooks(RouterDocumentHooks{
-        .connectQuoteServers = [&doc] { doc.ConnectQuoteServers(); },
-        .disconnectQuotes = [&doc] { doc.DisconnectQuotes(); },
-        .startupEnded = {},
-        .writeRouterSetting = [](const std::string &key,
-                                 const std::string &value) { dov::WriteIniString("Router", key, value); },
-        .isClosing = [&doc] { return doc.m_bClosing; },
-        .parentOrderRequests = {}, // the appliers' module answers it
-        .securitiesTick = [&doc] { doc.TickSecurities(); },
-    });
-    router.SetDocumentTimers([&doc](uintptr_t id) { doc.OnDocumentTimer(id); }, [&doc] { doc.TickCreditBatch(); });
-    const int unacked = dov::GetIniInt("UnackedOrdersTemp", "TimerInterval", 30011);
-    router.SetUnackedTimerPeriod(static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
-  }
-  const char *Name() const override { return "Router"; }
-  void Connect(ModuleContext &context) override {
-    context.Provide<DocumentRouter>(router);
-    // The settings push, the identity reply and the quote entitlements.
-    CBarDoc::State &doc = owner;
-    context.AddRouterElement({.prefix = kQelIniTag.data(), .name = "QelIni", .handler = [&doc](const RouterMessage &m) {
-                                doc.DispatchQelIniMessage(std::string(m.copy));
-                                return true;
-                              }});
-    context.AddRouterElement({.prefix = kQelIdTag.data(), .name = "QelID", .handler = [](const RouterMessage &m) {
-                                dov::OnQelIdMessage(std::string(m.copy).c_str());
-                                return true;
-                              }});
-    context.AddRouterElement(
-        {.prefix = kQuoteAuthTag.data(), .name = "QuoteAuth", .handler = [&doc](const RouterMessage &m) {
-           doc.OnQuoteAuthMessage(m.full);
-           return true;
-         }});
-    // Strategies and baskets are not in this build: the next rows are tried.
-    context.AddRouterElement({.prefix = "<Strategy_", .name = "Strategy_"});
-    context.AddRouterElement({.prefix = "<BASKET ", .name = "BASKET"});
-  }
-  void TearDown() override { router.ReleaseSessions(); }
-
-  CBarDoc::State &owner;
-  DocumentAppliers own;
-  DocumentRouter router;
-  // Set when someone other than the document chose the appliers (a test's
-  // recorder, the replay tool): initialisation then leaves them alone.
-  bool appliersChosen = false;
-};
-
-void CBarDoc::State::AddRouterModule() { m_routerPart = &m_modules->Add(std::make_unique<RouterPart>(*this)); }
+void CBarDoc::State::AddRouterModule() {
+  m_routerModule = &m_modules->Add(std::make_unique<RouterModule>(std::make_unique<RouterAnswers>(*this), Session(),
+                                                                  m_modules->Elements(), Sessions(), PrintedTickets()));
+}
 
 DocumentRouter &CBarDoc::State::Router() {
   // The ports and the message store may come after the module.
-  m_routerPart->router.SetPorts(m_ports);
-  m_routerPart->router.SetPrintedTickets(m_pPrintedTickets.get());
-  return m_routerPart->router;
+  m_routerModule->Router().SetPorts(m_ports);
+  m_routerModule->Router().SetPrintedTickets(m_pPrintedTickets.get());
+  return m_routerModule->Router();
 }
 
 void CBarDoc::State::SetRouterAppliers(RouterAppliers *appliers) {
   DocumentRouter &router = Router();
-  router.SetAppliers(appliers ? *appliers : m_routerPart->own);
-  m_routerPart->appliersChosen = appliers != nullptr;
+  router.SetAppliers(appliers ? *appliers : m_routerModule->OwnAppliers());
+  m_routerModule->SetAppliersChosen(appliers != nullptr);
 }
 
-bool CBarDoc::State::AreRouterAppliersChosen() const { return m_routerPart->appliersChosen; }
+bool CBarDoc::State::AreRouterAppliersChosen() const { return m_routerModule->AreAppliersChosen(); }
 
 RouterSettings CBarDoc::State::MakeRouterSettings() const {
   const DocumentSettings &s = m_settings;
@@ -171,7 +90,7 @@ void CBarDoc::State::SetLogonPassword(std::string password) { Router().SetPasswo
 
 CFromServer *CBarDoc::State::CreateFromServer() { return &Router().CreateOrderRouterClient(); }
 
-CFromServer *CBarDoc::State::GetFromServer() { return m_routerPart->router.FromServer(); }
+CFromServer *CBarDoc::State::GetFromServer() { return m_routerModule->Router().FromServer(); }
 
 void CBarDoc::State::ConfigureRouterClient() {
   DocumentRouter &router = Router();
@@ -204,7 +123,7 @@ void CBarDoc::State::EndStartupMode() { Router().EndStartupMode(); }
 
 bool CBarDoc::State::IsStartupMode() { return Router().IsStartupMode(); }
 
-bool CBarDoc::State::HasFirstRouterMessage() const { return m_routerPart->router.Intake().HasSeenFirstMessage(); }
+bool CBarDoc::State::HasFirstRouterMessage() const { return m_routerModule->Router().Intake().HasSeenFirstMessage(); }
 
 std::unique_ptr<RouterTraceRecord> CBarDoc::State::TraceRouterMessage(std::string_view text, char kind,
                                                                       const dov::RouterMessageHeader *header) {

@@ -65,6 +65,7 @@ class UserSession;
 // router intake
 class CFromServer;
 class DocumentRouter;
+class RouterModule;
 class RouterAppliers;
 struct DocumentPorts;
 struct RouterSettings;
@@ -522,9 +523,8 @@ public:
   ParentOrderAccess *m_parentAccess = nullptr;
   DialogServices *m_dialogs = nullptr;
   // router intake
-  struct RouterPart;
   void AddRouterModule();
-  RouterPart *m_routerPart = nullptr; // in m_modules
+  RouterModule *m_routerModule = nullptr; // in m_modules
   // --- the send path and positions modules (in m_modules) ---
   std::unique_ptr<PositionsModule> MakePositionsModule();
   std::unique_ptr<SendPathModule> MakeSendPathModule();

@@ -1,0 +1,93 @@
+#include "app/document/RouterModule.h"
+
+#include "libdov/log/BugOut.h"
+#include "libdov/session/QelIdUserInfo.h"
+#include "libdov/settings/IniSettings.h"
+
+namespace qel {
+namespace {
+
+const char *const kSource = "app\\document\\BarDocRouter";
+
+constexpr std::string_view kQelIniTag = "<QelIni";
+constexpr std::string_view kQelIdTag = "<QelID";
+constexpr std::string_view kQuoteAuthTag = "<QuoteAuth";
+
+bool IsOwnElement(const RouterElementRow &row) {
+  const std::string_view prefix = row.prefix;
+  return prefix == kQelIniTag || prefix == kQelIdTag || prefix == kQuoteAuthTag;
+}
+
+void Trace(const char *what, char kind, const RouterMessage &message) {
+  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
+            message.header.queue_name.c_str(), static_cast<long>(message.header.number));
+}
+
+} // namespace
+
+char DocumentAppliers::ClassifyRouterText(std::string_view copy, char type) {
+  (void)copy;
+  return type == 0 ? 'Z' : type;
+}
+
+void DocumentAppliers::ApplyLocalLine(char kind, const RouterMessage &message) { Trace("line", kind, message); }
+
+void DocumentAppliers::ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) {
+  (void)handle;
+  Trace("text", kind, message);
+}
+
+bool DocumentAppliers::ApplyElement(const RouterElementRow &row, const RouterMessage &message, TraceHandle &handle) {
+  (void)handle;
+  if (!row.handler)
+    return false;
+  if (IsOwnElement(row))
+    return row.handler(message);
+  Trace(row.name, 'X', message);
+  return true;
+}
+
+void DocumentAppliers::ApplyBookMessage(const RouterMessage &message) { Trace("book", 'X', message); }
+
+RouterModule::RouterModule(std::unique_ptr<RouterModuleAnswers> answers, UserSession &session,
+                           const RouterElementTable &elements, dov::SessionRegistry &registry, CDataFileStore *store)
+    : m_answers(std::move(answers)), m_own(*m_answers), m_router(session, m_own, elements, registry, store) {
+  RouterModuleAnswers &doc = *m_answers;
+  m_router.SetHooks(RouterDocumentHooks{
+      .connectQuoteServers = [&doc] { doc.ConnectQuoteServers(); },
+      .disconnectQuotes = [&doc] { doc.DisconnectQuotes(); },
+      .startupEnded = {},
+      .writeRouterSetting = [](const std::string &key,
+                               const std::string &value) { dov::WriteIniString("Router", key, value); },
+      .isClosing = [&doc] { return doc.IsClosing(); },
+      .parentOrderRequests = {}, // the appliers' module answers it
+      .securitiesTick = [&doc] { doc.TickSecurities(); },
+  });
+  m_router.SetDocumentTimers([&doc](uintptr_t id) { doc.OnDocumentTimer(id); }, [&doc] { doc.TickCreditBatch(); });
+  const int unacked = dov::GetIniInt("UnackedOrdersTemp", "TimerInterval", 30011);
+  m_router.SetUnackedTimerPeriod(static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
+}
+
+void RouterModule::Connect(ModuleContext &context) {
+  context.Provide<DocumentRouter>(m_router);
+  // The settings push, the identity reply and the quote entitlements.
+  RouterModuleAnswers &doc = *m_answers;
+  context.AddRouterElement({.prefix = kQelIniTag.data(), .name = "QelIni", .handler = [&doc](const RouterMessage &m) {
+                              doc.DispatchQelIniMessage(std::string(m.copy));
+                              return true;
+                            }});
+  context.AddRouterElement({.prefix = kQelIdTag.data(), .name = "QelID", .handler = [](const RouterMessage &m) {
+                              dov::OnQelIdMessage(std::string(m.copy).c_str());
+                              return true;
+                            }});
+  context.AddRouterElement(
+      {.prefix = kQuoteAuthTag.data(), .name = "QuoteAuth", .handler = [&doc](const RouterMessage &m) {
+         doc.OnQuoteAuthMessage(m.full);
+         return true;
+       }});
+  // Strategies and baskets are not in this build: the next rows are tried.
+  context.AddRouterElement({.prefix = "<Strategy_", .name = "Strategy_"});
+  context.AddRouterElement({.prefix = "<BASKET ", .name = "BASKET"});
+}
+
+} // namespace qel

@@ -1,0 +1,82 @@
+#pragma once
+// The router module: the document's DocumentRouter, the entry points it
+// applies with until the appliers are installed, and the router elements the
+// document answers itself (the settings push, the identity reply, the quote
+// entitlements).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
+#include "app/orders/appliers/RouterAppliers.h"
+
+namespace qel {
+
+// What the router module asks of the rest of the document.
+class RouterModuleAnswers {
+public:
+  virtual ~RouterModuleAnswers() = default;
+  virtual void ConnectQuoteServers() = 0;
+  virtual void DisconnectQuotes() = 0;
+  virtual bool IsClosing() const = 0;
+  // On every tick of the 250-ms timer.
+  virtual void TickSecurities() = 0;
+  virtual void OnDocumentTimer(uintptr_t id) = 0;
+  virtual void TickCreditBatch() = 0;
+  // True when the message was a settings update.
+  virtual bool DispatchQelIniMessage(const std::string &message) = 0;
+  virtual void OnQuoteAuthMessage(std::string_view text) = 0;
+  // The station's one notice.
+  virtual void SendNotice(const std::string &text, int errorLevel) = 0;
+};
+
+// The document's own entry points until the appliers of orders, reports and
+// the element messages are in: settings updates and the identity reply are
+// applied; everything else is traced and left.
+class DocumentAppliers : public RouterAppliers {
+public:
+  explicit DocumentAppliers(RouterModuleAnswers &doc) : m_doc(doc) {}
+
+  char ClassifyRouterText(std::string_view copy, char type) override;
+  void ApplyLocalLine(char kind, const RouterMessage &message) override;
+  void ApplyText(char kind, const RouterMessage &message, TraceHandle &handle) override;
+  // The document's own elements apply from the first message on; the
+  // others wait for the appliers.
+  bool ApplyElement(const RouterElementRow &row, const RouterMessage &message, TraceHandle &handle) override;
+  void ApplyBookMessage(const RouterMessage &message) override;
+  // The station has one notice; the document's appliers send it.
+  void SendNotice(const std::string &text, int errorLevel) override { m_doc.SendNotice(text, errorLevel); }
+
+private:
+  RouterModuleAnswers &m_doc;
+};
+
+// Made with the document, second after the order desk.
+class RouterModule : public DocumentModule {
+public:
+  // elements: the element rows of the document's modules; store: the
+  // document's message store (null: nothing is stored).
+  RouterModule(std::unique_ptr<RouterModuleAnswers> answers, UserSession &session, const RouterElementTable &elements,
+               dov::SessionRegistry &registry, CDataFileStore *store);
+
+  const char *Name() const override { return "Router"; }
+  void Connect(ModuleContext &context) override;
+  void TearDown() override { m_router.ReleaseSessions(); }
+
+  DocumentRouter &Router() { return m_router; }
+  DocumentAppliers &OwnAppliers() { return m_own; }
+  // Set when someone other than the document chose the appliers (a test's
+  // recorder, the replay tool): initialisation then leaves them alone.
+  bool AreAppliersChosen() const { return m_appliersChosen; }
+  void SetAppliersChosen(bool chosen) { m_appliersChosen = chosen; }
+
+private:
+  std::unique_ptr<RouterModuleAnswers> m_answers;
+  DocumentAppliers m_own;
+  DocumentRouter m_router;
+  bool m_appliersChosen = false;
+};
+
+} // namespace qel
