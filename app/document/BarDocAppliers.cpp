@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/document/AppliersModule.h"
 #include "app/document/CommandsModule.h"
 
 #include "app/document/DocumentModules.h"
@@ -63,108 +64,22 @@ ApplierSettings ApplierSettingsFrom(const DocumentSettings &d, std::string queTo
   return s;
 }
 
-// The document's ports as the appliers use them.
-class DocumentApplierPorts : public ApplierPorts {
-public:
-  void AddNotice(const std::string &text) override {
-    if (ports.frame)
-      ports.frame->AddNotice(text);
-  }
-  bool ShowModelessBox(const std::string &text, const std::string &title) override {
-    return ports.notifier && ports.notifier->ShowModelessBox(text, title, 0);
-  }
-  void PlaySound(const std::string &name) override {
-    if (ports.notifier)
-      ports.notifier->PlaySound(name);
-  }
-  bool ShowFeedback(const FeedbackWindowText &feedback) override {
-    return ports.windows && ports.windows->ShowFeedback(feedback);
-  }
-
-  DocumentPorts ports;
-};
-
 } // namespace
-
-// The groups the document follows itself: its ping-route orders and crosses.
-// The desk book is not in this build.
-class DocumentGroups : public PingRouteOrderHook, public CrossDesk {
-public:
-  DocumentGroups(PingRouteBook &pingRoutes, PendingCrossBook &crosses) : m_pingRoutes(pingRoutes), m_crosses(crosses) {}
-  bool IsPingRouteOrderFollowed(const std::string &groupId) override { return m_pingRoutes.FindOrder(groupId); }
-  bool HaltPingRouteOrder(const std::string &groupId) override { return m_pingRoutes.RemoveOrder(groupId); }
-  bool IsCrossTracked(const std::string &crossKey) override { return m_crosses.Find(crossKey) != nullptr; }
-  bool HaltCross(const std::string &crossKey) override {
-    if (!m_crosses.Find(crossKey))
-      return false;
-    m_crosses.Remove(crossKey);
-    return true;
-  }
-  bool HasDeskBook() override { return false; }
-  void SendPrincipalOrRisklessCrossOrderAck(DotOrder &, std::string_view) override {}
-  bool AddReferringOrderToBookOrder(const std::string &, DotOrder &) override { return false; }
-
-private:
-  PingRouteBook &m_pingRoutes;
-  PendingCrossBook &m_crosses;
-};
-
-// Who the station is, from the user's session, and whether the router is
-// still replaying the day.
-class DocumentStationFacts : public StationFacts {
-public:
-  DocumentStationFacts(const UserSession &session, const DocumentRouter &router)
-      : m_session(session), m_router(router) {}
-  const std::string &StationId() const override { return m_session.GetStationId(); }
-  const std::string &Branch() const override { return m_session.GetBranch(); }
-  const std::string &Trader() const override { return m_session.GetTraderName(); }
-  bool IsStartupMode() const override { return m_router.IsStartupMode(); }
-
-private:
-  const UserSession &m_session;
-  const DocumentRouter &m_router;
-};
-
-// The appliers' module: made with the document, after the router.
-struct CBarDoc::State::AppliersPart : DocumentModule {
-  AppliersPart(CBarDoc::State &doc, ApplierSettings settings)
-      : facts(doc.Session(), doc.Router()), groups(doc.PingRoutes(), doc.PendingCrosses()),
-        appliers(doc.Desk().MainOrders(), nullHooks, &doc.Router().TraceStore(), facts, std::move(settings)),
-        station(appliers,
-                StationAppliers::Callbacks{
-                    .send = [&doc](const std::string &destination, char type,
-                                   const std::string &text) { return doc.SendToOrderRouter(destination, type, text); },
-                }) {
-    appliers.SetPorts(&ports);
-  }
-
-  const char *Name() const override { return "Appliers"; }
-  void Connect(ModuleContext &context) override {
-    context.Provide<OrderAppliers>(appliers);
-    station.AddElements(context);
-    // The waiting parent-order change requests, on the router's timer.
-    if (DocumentRouter *router = context.Find<DocumentRouter>())
-      router->SetParentOrderRequests([this] { appliers.OnMasterOrderRequestTimer(); });
-  }
-
-  DocumentApplierPorts ports;
-  DocumentStationFacts facts;
-  NullApplierHooks nullHooks;
-  DocumentGroups groups;
-  OrderAppliers appliers;
-  StationAppliers station;
-};
 
 void CBarDoc::State::AddAppliersModule() {
   DocumentSettings read = m_settings;
   for (const SettingRow &row : ConstructionSettingRows())
     if (IsApplierConstructionRow(row))
       ReadSettingRow(row, read);
-  m_appliersPart = &m_modules->Add(
-      std::make_unique<AppliersPart>(*this, ApplierSettingsFrom(read, GetQueToView(), m_tables->noticeTypes)));
-  m_orderAppliers = &m_appliersPart->appliers;
+  m_appliersModule = &m_modules->Add(
+      std::make_unique<AppliersModule>(Session(), Router(), PingRoutes(), PendingCrosses(), Desk().MainOrders(),
+                                       ApplierSettingsFrom(read, GetQueToView(), m_tables->noticeTypes),
+                                       [this](const std::string &destination, char type, const std::string &text) {
+                                         return SendToOrderRouter(destination, type, text);
+                                       }));
+  m_orderAppliers = &m_appliersModule->Appliers();
   SetOrderGroupHooks({});
-  m_appliersPart->ports.ports = m_ports;
+  m_appliersModule->Ports() = m_ports;
   m_orderAppliers->SetCustomerListHooks(CustomerLists());
   // The replacement of a details change leaves when its cancel is out.
   m_orderAppliers->SetCustomChangeSender([this](const CustomChangeRecord &change, int32_t quantity) {
@@ -177,28 +92,28 @@ void CBarDoc::State::AddAppliersModule() {
 
 OrderAppliers &CBarDoc::State::Appliers() { return *m_orderAppliers; }
 
-void CBarDoc::State::InstallAppliers() { SetRouterAppliers(&m_appliersPart->station); }
+void CBarDoc::State::InstallAppliers() { SetRouterAppliers(&m_appliersModule->Station()); }
 
 void CBarDoc::State::SetApplierHooks(ApplierHooks *hooks) {
-  m_orderAppliers->SetHooks(hooks ? *hooks : m_appliersPart->nullHooks);
+  m_orderAppliers->SetHooks(hooks ? *hooks : m_appliersModule->NullHooks());
 }
 
 void CBarDoc::State::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   OrderGroupHooks chosen = hooks;
   if (!chosen.pingRoutes)
-    chosen.pingRoutes = &m_appliersPart->groups;
+    chosen.pingRoutes = &m_appliersModule->Groups();
   if (!chosen.crosses)
-    chosen.crosses = &m_appliersPart->groups;
+    chosen.crosses = &m_appliersModule->Groups();
   if (!chosen.takePreassigned)
     chosen.takePreassigned = [this](int32_t number) { return Transmission().TakePreassignedStrategy(number); };
   m_orderAppliers->SetOrderGroupHooks(chosen);
 }
 
-void CBarDoc::State::SetApplierPorts(const DocumentPorts &ports) { m_appliersPart->ports.ports = ports; }
+void CBarDoc::State::SetApplierPorts(const DocumentPorts &ports) { m_appliersModule->Ports() = ports; }
 
 void CBarDoc::State::SetPorts(const DocumentPorts &ports) {
   m_ports = ports;
-  m_appliersPart->ports.ports = ports;
+  m_appliersModule->Ports() = ports;
 }
 
 ApplierSettings CBarDoc::State::ReadApplierSettings() const {
@@ -220,10 +135,10 @@ void CBarDoc::State::PostNotice(const dov::RouterMessageHeader *header, std::str
 }
 
 void CBarDoc::State::SendNotice(const std::string &text, int errorLevel) {
-  m_appliersPart->station.SendNotice(text, errorLevel);
+  m_appliersModule->Station().SendNotice(text, errorLevel);
 }
 
-bool CBarDoc::State::SendNotice(const NoticeArgs &args) { return m_appliersPart->station.SendNotice(args); }
+bool CBarDoc::State::SendNotice(const NoticeArgs &args) { return m_appliersModule->Station().SendNotice(args); }
 
 CustomerRecord *CBarDoc::State::FindKtwCustomer(const std::string &account) {
   return Appliers().FindKtwCustomer(account);
@@ -241,7 +156,7 @@ std::string CBarDoc::State::ResolveDestination(const std::string &route, const s
 char CBarDoc::State::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
   return Appliers().Destinations().GetPrimaryExchange(
       route, symbol, [this](const std::string &asked, std::string &answer) {
-        const DocumentPorts &ports = m_appliersPart->ports.ports;
+        const DocumentPorts &ports = m_appliersModule->Ports();
         const int letter = ports.windows ? ports.windows->AskPrimaryExchange(asked) : -1;
         if (letter > 0) {
           answer.assign(1, static_cast<char>(letter));

@@ -72,6 +72,7 @@ struct RouterSettings;
 struct RouterTraceRecord;
 // appliers
 class ApplierHooks;
+class AppliersModule;
 class OrderAppliers;
 struct ApplierSettings;
 struct OrderGroupHooks;
@@ -411,12 +412,11 @@ public:
 public:
   // Hands the appliers the settings once more (initialisation read more).
   void RefreshApplierSettings();
-  struct AppliersPart;
   void AddAppliersModule();
   // The customer, credit and position element rows (BarDocCustomers.cpp).
   void AddCustomerElements(ModuleContext &context);
-  AppliersPart *m_appliersPart = nullptr;   // in m_modules
-  OrderAppliers *m_orderAppliers = nullptr; // in m_appliersPart
+  AppliersModule *m_appliersModule = nullptr; // in m_modules
+  OrderAppliers *m_orderAppliers = nullptr;   // in m_appliersModule
 
 public:
   // --- end appliers ---
