@@ -8,9 +8,10 @@
 #
 # Unity builds: with QEL_UNITY on (the ci, fuzz, tsan and bench presets) every
 # target of the tree, libraries and test programs alike, is a unity build: up
-# to QEL_UNITY_BATCH sources are compiled as one, which takes a third to a
-# quarter of the compile time of the sanitizer builds (each inline function
-# and template the sources share is compiled once instead of once a source).
+# to QEL_UNITY_BATCH sources are compiled as one, which takes about half the
+# compile time of the sanitizer builds where all of a target's sources join
+# (each inline function and template the sources share is compiled once
+# instead of once a source).
 # A source that defines the same file-local name as another of its target (a
 # "redefinition of '{anonymous}::...'" error), or whose file-local type is a
 # member of a class declared in a header (GCC's -Wsubobject-linkage, which it
