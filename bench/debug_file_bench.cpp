@@ -81,7 +81,8 @@ void BM_InitFromDebugFile(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<qel::CBarDoc>();
-    qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return doc.get(); });
+    qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc->Foundation(); },
+                                 [&doc]() -> qel::CBarDoc * { return doc.get(); });
     qel::PrepareReplayDocument(*doc, {"AB", "TR1", "STA1"});
     state.ResumeTiming();
     long replayed = 0;

@@ -188,7 +188,8 @@ void BM_DocumentDay(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<qel::CBarDoc>();
-    qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return doc.get(); });
+    qel::SetActiveDocumentSource([&doc]() -> qel::FoundationHost * { return &doc->Foundation(); },
+                                 [&doc]() -> qel::CBarDoc * { return doc.get(); });
     qel::PrepareReplayDocument(*doc, {"AB", "TR1", "STA1"});
     state.ResumeTiming();
     for (const std::string &message : day.messages)

@@ -1,4 +1,4 @@
-# qel_add_library(<name> [UNITY | UNITY_TESTS] SOURCES <files> [TESTS <files>]
+# qel_add_library(<name> SOURCES <files> [TESTS <files>]
 #                 [DEPS <libs>] [PRIVATE_DEPS <libs>] [TEST_DEPS <libs>]
 #                 [TEST_LABELS <labels>])
 # One static library from an explicit source list (paths relative to the
@@ -6,12 +6,18 @@
 # program <name>_tests linking the library, the test kit and GoogleTest.
 # Without SOURCES the library is a header-only interface.
 #
-# UNITY compiles the library and its test program as unity builds, UNITY_TESTS
-# the test program only (when QEL_UNITY is on, as in the ci and fuzz presets):
-# a few sources are compiled as one, which takes a third to a quarter of the
-# compile time of the sanitizer builds. A target can be a unity build when no
-# two of its sources define the same name in an anonymous namespace (a
-# "redefinition of '{anonymous}::...'" error says they do).
+# Unity builds: with QEL_UNITY on (the ci, fuzz, tsan and bench presets) every
+# target of the tree, libraries and test programs alike, is a unity build: up
+# to QEL_UNITY_BATCH sources are compiled as one, which takes about half the
+# compile time of the sanitizer builds where all of a target's sources join
+# (each inline function and template the sources share is compiled once
+# instead of once a source).
+# A source that defines the same file-local name as another of its target (a
+# "redefinition of '{anonymous}::...'" error), or whose file-local type is a
+# member of a class declared in a header (GCC's -Wsubobject-linkage, which it
+# reports only on a source included by another), is compiled alone: list it in
+# qel_unity_exclude() beside the target. The keywords UNITY and UNITY_TESTS
+# of older lists are still accepted and change nothing.
 #
 # TEST_LABELS gives the test program's tests ctest labels; "threads" marks a
 # program whose tests run threads of their own (see qel_thread_tests).
@@ -31,9 +37,6 @@ function(qel_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-    if(ARG_UNITY)
-      qel_unity_build(${name})
-    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -44,9 +47,6 @@ function(qel_add_library name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} qel_testkit
                           GTest::gtest_main GTest::gmock)
     qel_use_test_pch(${name}_tests)
-    if(ARG_UNITY OR ARG_UNITY_TESTS)
-      qel_unity_build(${name}_tests)
-    endif()
     set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     if(ARG_TEST_LABELS)
       list(APPEND properties LABELS "${ARG_TEST_LABELS}")
@@ -91,9 +91,18 @@ function(qel_use_test_pch target)
 endfunction()
 
 # qel_unity_build(<target>)
-# Makes the target a unity build when QEL_UNITY is on (see qel_add_library).
+# Every target is a unity build when QEL_UNITY is on (CMAKE_UNITY_BUILD, set in
+# the top CMakeLists.txt); kept for the lists that still call it.
 function(qel_unity_build target)
   if(QEL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   endif()
+endfunction()
+
+# qel_unity_exclude(<source>...)
+# Compiles the given sources of the calling folder on their own in a unity
+# build (see qel_add_library for when a source needs it). Call it in the folder
+# whose CMakeLists.txt lists the sources.
+function(qel_unity_exclude)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

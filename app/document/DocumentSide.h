@@ -47,7 +47,7 @@ class SecurityFactsSource;
 class Security;
 struct DocumentTimerClients;
 struct GroupAccounts;
-struct LayoutWindows;
+class LayoutWindows;
 struct OrderCommandPorts;
 struct OrderGroupHooks;
 struct RouterSettings;
