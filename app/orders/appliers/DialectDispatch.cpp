@@ -61,6 +61,26 @@ int32_t ExecutedAcrossVersions(DotOrder &order) {
   return order.GetExecutedQuantity() + order.GetChainExecutedQuantity();
 }
 
+// A cancel-replace: the record cancels the original it names and asks for
+// what is left of the message's quantity once the original's executions are
+// taken off. The original (null when not known here) is returned.
+DotOrder *MarkReplacementOf(DotOrderCollection &orders, dov::ZovevOrder &record, dov::CZovevFIX &message) {
+  OrderMatchQuery q;
+  q.branch = record.replacedBranch.c_str();
+  q.sequence = record.replacedSequence;
+  q.date = record.replacedDate;
+  DotOrder *original = orders.FindMatchingOrder(q);
+  record.changeFlags |= dov::kChgCxl;
+  record.flags &= ~dov::kOrdCxl;
+  if (original) {
+    record.cancelPrice = original->GetLimitPrice();
+    record.quantity =
+        static_cast<int32_t>(message.GetFieldInt(dov::tag::kOrderQty)) - ExecutedAcrossVersions(*original);
+    record.leaves = record.quantity;
+  }
+  return original;
+}
+
 std::string RenderOrder(const dov::ZovevOrder &record) { return dov::FormatZovevOrderText(record); }
 
 void SetOrRemove(dov::CDovFix &m, int tag, const std::string &value) {
@@ -134,19 +154,7 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     if (record.time == 0)
       record.time = header.hour * 10000 + header.minute * 100 + header.second;
     if (msgType == 'G') {
-      OrderMatchQuery q;
-      q.branch = record.replacedBranch.c_str();
-      q.sequence = record.replacedSequence;
-      q.date = record.replacedDate;
-      DotOrder *original = m_orders.FindMatchingOrder(q);
-      record.changeFlags |= dov::kChgCxl;
-      record.flags &= ~dov::kOrdCxl;
-      if (original) {
-        record.cancelPrice = original->GetLimitPrice();
-        record.quantity =
-            static_cast<int32_t>(message.GetFieldInt(dov::tag::kOrderQty)) - ExecutedAcrossVersions(*original);
-        record.leaves = record.quantity;
-      }
+      MarkReplacementOf(m_orders, record, message);
     } else if (msgType == 'F') {
       record.flags |= dov::kOrdCxl;
     }
@@ -182,24 +190,12 @@ DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std
     return nullptr;
   }
   if (execType == 'E') {
-    OrderMatchQuery o;
-    o.branch = record.replacedBranch.c_str();
-    o.sequence = record.replacedSequence;
-    o.date = record.replacedDate;
-    DotOrder *original = m_orders.FindMatchingOrder(o);
+    DotOrder *original = MarkReplacementOf(m_orders, record, message);
     OrderMatchQuery r;
     r.branch = record.branch.c_str();
     r.sequence = record.sequence;
     r.date = record.date;
     DotOrder *replacement = m_orders.FindMatchingOrder(r);
-    record.changeFlags |= dov::kChgCxl;
-    record.flags &= ~dov::kOrdCxl;
-    if (original) {
-      record.cancelPrice = original->GetLimitPrice();
-      record.quantity =
-          static_cast<int32_t>(message.GetFieldInt(dov::tag::kOrderQty)) - ExecutedAcrossVersions(*original);
-      record.leaves = record.quantity;
-    }
     if (replacement && std::fabs(record.priceType.limit - replacement->GetLimitPrice()) > 0.0000001) {
       BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseDovFix(): Limit price mismatch with message '%.*s'",
                 static_cast<int>(text.size()), text.data());
