@@ -9,36 +9,44 @@ cd "$(dirname "$0")/.."
 
 step="installing the dependencies"
 trap 'echo "test.sh: FAILED while $step (see above)"' ERR
+# Each step's start is stamped with the seconds since the start, so a slow
+# CI run shows which step took the time.
+started=$SECONDS
+begin() {
+  step="$1"
+  echo "test.sh: [$((SECONDS - started))s] $step"
+}
 
 scripts/install-deps.sh
 
 # The layers hold before anything is built (docs/ARCHITECTURE.md has the table).
-step="checking the layers"
+begin "checking the layers"
 scripts/check-layers
 
 # Every source is as .clang-format writes it.
-step="checking the format"
+begin "checking the format"
 scripts/check-format
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
 jobs="$(nproc)"
 
-step="building (ci preset)"
+begin "building (ci preset)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 
 # A short fuzzing run of the parsers of what peers send (clang, libFuzzer).
-step="fuzzing"
+begin "fuzzing"
 scripts/fuzz.sh
 
-step="running the tests (the failing ones are listed above)"
+begin "running the tests (the failing ones are listed above)"
 ctest --preset ci -j "$jobs"
 
 # The benchmarks, built once optimised (not under the sanitizers), each run
 # for one iteration: they keep compiling and keep reaching their end state.
-step="building the benchmarks (bench preset)"
+begin "building the benchmarks (bench preset)"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs"
-step="running each benchmark once"
+begin "running each benchmark once"
 scripts/bench-smoke.sh build/bench
+echo "test.sh: [$((SECONDS - started))s] done"
 echo "test.sh: PASSED (checks, build, fuzzing, every test and every benchmark once)"
