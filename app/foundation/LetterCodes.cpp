@@ -13,7 +13,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "QelUtil";
+constexpr const char *kLetterCodesSource = "QelUtil";
 constexpr const char *kPingSection = "PingRouteConfig";
 constexpr const char *kFirstPingId = "FAAAA";
 constexpr const char *kLastPingId = "FZZZZ";
@@ -94,8 +94,8 @@ std::string GetPingRouteOrderID(PingRouteHost &host) {
   std::string candidate = kLastPingId;
   if (storedId != kLastPingId) {
     if (storedDate == today && storedId.size() == 5 && !IsPingIdForm(storedId)) {
-      BugOutLog(1, kSource, __LINE__, "GetPingRouteOrderID() Stored ping ID '%s' is malformed, starting over",
-                storedId.c_str());
+      BugOutLog(1, kLetterCodesSource, __LINE__,
+                "GetPingRouteOrderID() Stored ping ID '%s' is malformed, starting over", storedId.c_str());
     }
     candidate = storedDate == today && IsPingIdForm(storedId) ? IncrementLetterId(storedId) : kFirstPingId;
     while (candidate != kLastPingId && host.IsPingRouteOrderIdInUse(candidate)) {
@@ -103,14 +103,14 @@ std::string GetPingRouteOrderID(PingRouteHost &host) {
     }
   }
   if (candidate == kLastPingId) {
-    BugOutLog(4, kSource, __LINE__, "GetPingRouteOrderID() Already assigned last ping ID '%s', no available IDs",
-              candidate.c_str());
+    BugOutLog(4, kLetterCodesSource, __LINE__,
+              "GetPingRouteOrderID() Already assigned last ping ID '%s', no available IDs", candidate.c_str());
     return {};
   }
   // Stored before it is handed out, so that a restart today goes on from it.
   if (!dov::WriteIniString(kPingSection, "GroupID", candidate) ||
       !dov::WriteIniString(kPingSection, "GroupIDDate", today)) {
-    BugOutLog(1, kSource, __LINE__, "GetPingRouteOrderID() Could not store ping ID '%s'", candidate.c_str());
+    BugOutLog(1, kLetterCodesSource, __LINE__, "GetPingRouteOrderID() Could not store ping ID '%s'", candidate.c_str());
   }
   host.AddPingRouteOrderId(candidate);
   return candidate;
@@ -119,13 +119,13 @@ std::string GetPingRouteOrderID(PingRouteHost &host) {
 bool ValidatePingRoute(const PingRouteHost &host, const std::string &name) {
   const std::vector<std::string> *destinations = host.FindPingRouteDestinations(name);
   if (!destinations) {
-    BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find ping route (%s)", name.c_str());
+    BugOutLog(1, kLetterCodesSource, __LINE__, "ValidatePingRoute could not find ping route (%s)", name.c_str());
     return false;
   }
   for (const std::string &subRoute : *destinations) {
     if (host.IsKnownRoute(subRoute))
       continue;
-    BugOutLog(1, kSource, __LINE__, "ValidatePingRoute could not find subroute %s (%s)", subRoute.c_str(),
+    BugOutLog(1, kLetterCodesSource, __LINE__, "ValidatePingRoute could not find subroute %s (%s)", subRoute.c_str(),
               name.c_str());
     return false;
   }

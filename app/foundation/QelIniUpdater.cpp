@@ -16,7 +16,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "QelIniUpdater";
+constexpr const char *kQelIniUpdaterSource = "QelIniUpdater";
 constexpr size_t kMaxMessageRead = 255;
 constexpr size_t kMaxHeaderWord = 31;
 constexpr size_t kMaxItemLine = 127;
@@ -131,7 +131,8 @@ int QelIniSection::Load(const std::string &line) {
       // Only digits survive the trim, so a minus sign is dropped.
       const dov::NumberOr<int32_t> read = ReadDecimal(QelIniDigitTrim(raw));
       if (!read) {
-        BugOutLog(1, kSource, __LINE__, "QelIniSection::Load('%s') %s", line.c_str(), read.error().Describe().c_str());
+        BugOutLog(1, kQelIniUpdaterSource, __LINE__, "QelIniSection::Load('%s') %s", line.c_str(),
+                  read.error().Describe().c_str());
         return -1;
       }
       position = *read;
@@ -141,7 +142,7 @@ int QelIniSection::Load(const std::string &line) {
     }
   }
   if (name.empty() || value.empty()) {
-    BugOutLog(1, kSource, __LINE__, "QelIniSection::Load('%s') parse failed", line.c_str());
+    BugOutLog(1, kQelIniUpdaterSource, __LINE__, "QelIniSection::Load('%s') parse failed", line.c_str());
     return -1;
   }
   // The first item of a name stays.
@@ -223,7 +224,7 @@ int QelIniUpdater::ParseUpdate(const std::string &message) {
     }
     if (StartsWithNoCase(line, "<iniItem")) {
       if (!open) {
-        BugOutLog(1, kSource, __LINE__,
+        BugOutLog(1, kQelIniUpdaterSource, __LINE__,
                   "QelIniUpdater::ParseUpdate() Discarding Update '%s'.  Item found without parent section.",
                   line.c_str());
         break;

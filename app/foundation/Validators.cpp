@@ -18,7 +18,7 @@ constexpr const char *kWildCardSentence =
 
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsLetterOrDigit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-bool IsWhiteSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsValidatorSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsOneOf(char c, const char *set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
 bool AllChars(const std::string &text, const std::function<bool(char)> &allowed) {
@@ -64,7 +64,7 @@ bool ValidateSymbol(const std::string &text, bool show_error, plat::WindowId par
   // other marks of foreign symbols appear.
   const bool foreign = Contains(text, "-");
   const bool ok = AllChars(text, [&](char c) {
-    return IsLetterOrDigit(c) || IsWhiteSpace(c) || (foreign && IsOneOf(c, kForeignSymbolMarks)) ||
+    return IsLetterOrDigit(c) || IsValidatorSpace(c) || (foreign && IsOneOf(c, kForeignSymbolMarks)) ||
            (searching && IsOneOf(c, kWildCards));
   });
   if (ok)
@@ -125,7 +125,8 @@ bool ValidateCustomerExtra(const std::string &text, bool show_error, plat::Windo
   }
   if (Contains(text, "A-SELFLOC"))
     return Refuse("Customer Extra cannot contain reserved setting.", show_error, parent);
-  const bool ok = AllChars(text, [](char c) { return IsLetterOrDigit(c) || IsWhiteSpace(c) || IsOneOf(c, "-.:_"); });
+  const bool ok =
+      AllChars(text, [](char c) { return IsLetterOrDigit(c) || IsValidatorSpace(c) || IsOneOf(c, "-.:_"); });
   if (ok)
     return true;
   return Refuse(
@@ -161,7 +162,8 @@ bool ValidateClOrdId(const std::string &text, plat::WindowId parent) {
 bool ValidateRouteName(const std::string &text, plat::WindowId parent) {
   if (text.size() > 22)
     return Refuse("Maximum name length of 22 exceeded.", true, parent);
-  const bool ok = AllChars(text, [](char c) { return IsLetterOrDigit(c) || IsWhiteSpace(c) || c == '_' || c == '-'; });
+  const bool ok =
+      AllChars(text, [](char c) { return IsLetterOrDigit(c) || IsValidatorSpace(c) || c == '_' || c == '-'; });
   if (ok)
     return true;
   return Refuse("Invalid route name.  Name may only contain letters, numbers, spaces, underscores, and dashes.", true,

@@ -34,7 +34,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSecuritySource = "QEL";
+constexpr const char *kOrderDataSecuritySource = "QEL";
 
 using dov::dialect::LeadingDouble;
 using dov::dialect::LeadingLong;
@@ -516,7 +516,7 @@ const std::string &OrderData::GetSecurityKey() {
   OrderHost *doc = host;
   if (!doc || !doc->GetSecurities())
     return securityKey;
-  Security *security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kSecuritySource, 0, false);
+  Security *security = doc->GetSecurities()->FindOrAdd(GetSecurityText(true), kOrderDataSecuritySource, 0, false);
   if (!security)
     return securityKey;
   SetFixedText(securityKey, security->GetSecurityKeyText(), order_width::kSecurityKey);
@@ -535,7 +535,7 @@ const std::string &OrderData::GetCurrency() {
   if (!currency.empty() || !doc->GetSecurities())
     return currency;
   const std::string name = instrument == 'S' ? symbol : GetSecurityText(true);
-  Security *security = doc->GetSecurities()->FindOrAdd(name, kSecuritySource, 0, false);
+  Security *security = doc->GetSecurities()->FindOrAdd(name, kOrderDataSecuritySource, 0, false);
   if (security)
     SetFixedText(currency, security->GetCurrency(), order_width::kCurrency);
   return currency;

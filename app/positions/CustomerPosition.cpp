@@ -15,7 +15,7 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "CustomerPosition.cpp";
+constexpr const char *kCustomerPositionSource = "CustomerPosition.cpp";
 
 // The non-USD currency of a pair: the first three letters when the fourth
 // is a blank or the pair ends in "/USD", else the three after the '/'.
@@ -268,8 +268,8 @@ void CustomerPosition::CalculateLiquidity(const dov::CreditCheckBatch *proposed)
           continue;
         const double worth = order.m_quantity * order.m_price;
         if (!std::isfinite(worth)) {
-          BugOutLog(1, kSource, __LINE__, "CustomerPosition::CalculateLiquidity() %s: proposed price not a number",
-                    symbol.c_str());
+          BugOutLog(1, kCustomerPositionSource, __LINE__,
+                    "CustomerPosition::CalculateLiquidity() %s: proposed price not a number", symbol.c_str());
           continue;
         }
         if (!order.GetSide().empty() && order.GetSide()[0] == 'B') {
@@ -379,7 +379,7 @@ void CustomerPosition::CalculateLiquidity(const dov::CreditCheckBatch *proposed)
     m_totalProfitLoss += current;
     m_tradedTotal += item.GetTradedQuantity();
     if (dov::GetBugOutTraceLevel() >= 4)
-      BugOutLog(4, kSource, __LINE__,
+      BugOutLog(4, kCustomerPositionSource, __LINE__,
                 "CustomerPosition::CalculateLiquidity: Breakdown for \t%s\t%f\t%f\t%f\t%i\t%f\t%i\t%f", symbol.c_str(),
                 w, g, gross, static_cast<int>(item.GetOpenSellQuantity()), item.GetOpenSellMoney(),
                 static_cast<int>(item.GetOpenBuyQuantity()), item.GetOpenBuyMoney());

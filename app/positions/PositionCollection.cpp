@@ -22,7 +22,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "CustomerPosition.cpp";
+constexpr const char *kPositionCollectionSource = "CustomerPosition.cpp";
 constexpr const char *kGroupPrefix = "GROUP - ";
 
 bool HasGroupPrefix(const std::string &name) {
@@ -51,8 +51,9 @@ std::optional<double> ReadLimit(const dov::XmlElement &element, const char *name
   const dov::NumberOr<double> read = dov::ReadMoney(*text, name);
   const double value = read ? *read : 0;
   if (!read) {
-    BugOutLog(1, kSource, __LINE__, "CustomerPositionCollection::ParseCreditLimit() %s '%s' is not a number in '%s'",
-              name, text->c_str(), message.c_str());
+    BugOutLog(1, kPositionCollectionSource, __LINE__,
+              "CustomerPositionCollection::ParseCreditLimit() %s '%s' is not a number in '%s'", name, text->c_str(),
+              message.c_str());
     return std::nullopt;
   }
   return value;
@@ -245,7 +246,7 @@ int CustomerPositionCollection::ParseCreditLimit(const std::string &message) {
         groupName = token;
     }
     if (!IsAccountToken(token)) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kPositionCollectionSource, __LINE__,
                 "CustomerPositionCollection::ParseCreditLimit() Invalid Customer '%s' from message '%s'.",
                 token.c_str(), message.c_str());
       continue;
@@ -329,7 +330,7 @@ int CustomerPositionCollection::ParseSellQtyLimitChange(const std::string &messa
     const dov::NumberOr<double> read = dov::ReadPrice(*limit, "SlQtyLmt");
     const double value = read ? *read : 0;
     if (!read) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kPositionCollectionSource, __LINE__,
                 "CustomerPositionCollection::ParseSellQtyLimitChange() '%s' is not a number for %s; kept",
                 limit->c_str(), symbol->c_str());
       continue;
@@ -364,7 +365,7 @@ int CustomerPositionCollection::CheckIndividualCreditLimit(const std::string &ac
   if (noGross && noNet && limits.loss == 0) {
     if (position->GetGroup())
       return 0;
-    BugOutLog(1, kSource, __LINE__, "No credit limit specified %s.", account.c_str());
+    BugOutLog(1, kPositionCollectionSource, __LINE__, "No credit limit specified %s.", account.c_str());
     message = "No credit limit specified.";
     return 3;
   }
@@ -372,7 +373,7 @@ int CustomerPositionCollection::CheckIndividualCreditLimit(const std::string &ac
   const double limit = position->GetEffectiveGrossLimit();
   const double share = m_host.GetWarningShare();
   if (!std::isfinite(gross) || gross > limit) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPositionCollectionSource, __LINE__,
               "CustomerPositionCollection::CheckIndividualCreditLimit('%s') Your Gross Money of $%f exceeds your Gross "
               "Limit of $%f",
               account.c_str(), gross, limit);
@@ -389,7 +390,7 @@ int CustomerPositionCollection::CheckIndividualCreditLimit(const std::string &ac
   }
   const double pl = position->GetTotalProfitLoss();
   if (!std::isfinite(pl) || pl < limits.loss) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPositionCollectionSource, __LINE__,
               "CustomerPositionCollection::CheckIndividualCreditLimit('%s') Your Total P/L Losses of $%f exceed your "
               "Loss Limit of $%f",
               account.c_str(), pl, limits.loss);
@@ -423,7 +424,7 @@ int CustomerPositionCollection::CheckGroupCreditLimit(const std::string &account
   const bool noGross = limits.gross == 0 || limits.gross + std::fabs(group->GetStartingGross()) == 0;
   const bool noNet = limits.net == 0 || limits.net + std::fabs(group->GetNetMoney(2, 0)) == 0;
   if (noGross && noNet && limits.loss == 0) {
-    BugOutLog(1, kSource, __LINE__, "No credit limit specified %s.", groupName.c_str());
+    BugOutLog(1, kPositionCollectionSource, __LINE__, "No credit limit specified %s.", groupName.c_str());
     message = "No credit limit specified.";
     return named(3);
   }
@@ -432,7 +433,7 @@ int CustomerPositionCollection::CheckGroupCreditLimit(const std::string &account
   const double limit = group->GetEffectiveGrossLimit();
   const double share = m_host.GetWarningShare();
   if (!std::isfinite(gross) || gross > limit) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPositionCollectionSource, __LINE__,
               "CustomerPositionCollection::CheckGroupCreditLimit('%s') Your Gross Money of $%f exceeds your Gross "
               "Limit of $%f",
               groupName.c_str(), gross, limit);
@@ -449,7 +450,7 @@ int CustomerPositionCollection::CheckGroupCreditLimit(const std::string &account
   }
   const double pl = group->GetTotalProfitLoss();
   if (!std::isfinite(pl) || pl < limits.loss) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPositionCollectionSource, __LINE__,
               "CustomerPositionCollection::CheckGroupCreditLimit('%s') Your Total P/L Losses of $%f exceed your Loss "
               "Limit of $%f",
               groupName.c_str(), pl, limits.loss);
@@ -519,12 +520,13 @@ int CustomerPositionCollection::CheckCreditLimit(const char *account, const dov:
                                        result == 3 ? "Credit Limit Exceeded - " : "Credit Limit Warning - ", message));
       notice.SetErrLvl(result == 3 ? 4 : 2);
       const std::string element = notice.Format();
-      BugOutLog(1, kSource, __LINE__, "CustomerPositionCollection::CheckCreditLimit() %s", element.c_str());
+      BugOutLog(1, kPositionCollectionSource, __LINE__, "CustomerPositionCollection::CheckCreditLimit() %s",
+                element.c_str());
       m_host.SendNoticeText(element);
     }
     return result;
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPositionCollectionSource, __LINE__,
               "CustomerPositionCollection::CheckCreditLimit('%s') !!!Catch In CheckCreditLimit()!!! Customer: %s",
               account, account);
     return 0;
@@ -555,7 +557,7 @@ bool CustomerPositionCollection::IsEstablishingIndividualTrade(const std::string
     else
       establishing = std::llabs(held + q) > std::llabs(held);
   }
-  BugOutLog(1, kSource, __LINE__,
+  BugOutLog(1, kPositionCollectionSource, __LINE__,
             establishing
                 ? "CustomerPositionCollection::IsEstablishingIndividualTrade(%s) '%s %ld %s' is an ESTABLISHING trade."
                 : "CustomerPositionCollection::IsEstablishingIndividualTrade(%s) '%s %ld %s' is a LIQUIDATING trade.",
@@ -577,7 +579,7 @@ bool CustomerPositionCollection::IsEstablishingGroupTrade(const std::string &gro
     }
     establishing = std::llabs(q + held) > std::llabs(held);
   }
-  BugOutLog(1, kSource, __LINE__,
+  BugOutLog(1, kPositionCollectionSource, __LINE__,
             establishing
                 ? "CustomerPositionCollection::IsEstablishingGroupTrade(%s) '%s %ld %s' is an ESTABLISHING trade."
                 : "CustomerPositionCollection::IsEstablishingGroupTrade(%s) '%s %ld %s' is a LIQUIDATING trade.",

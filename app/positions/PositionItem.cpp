@@ -13,7 +13,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "CustomerPosition.cpp";
+constexpr const char *kPositionItemSource = "CustomerPosition.cpp";
 constexpr uint8_t kCorrection = 0x10;
 
 bool IsOptionLike(const std::string &symbol) { return IsOptionCurrencyOrMultileg(symbol.c_str()); }
@@ -138,8 +138,9 @@ StartPositionLine *CustomerPositionItem::FirstStartLine() {
 void CustomerPositionItem::SetStartLine(const std::string &key, int64_t quantity, double money,
                                         const std::string &currencyGiven, double sellQuantityLimit) {
   if (!std::isfinite(money)) {
-    BugOutLog(1, kSource, __LINE__, "CustomerPositionItem::SetStartLine(%s) %s money is not a number; line skipped",
-              key.c_str(), m_symbol.c_str());
+    BugOutLog(1, kPositionItemSource, __LINE__,
+              "CustomerPositionItem::SetStartLine(%s) %s money is not a number; line skipped", key.c_str(),
+              m_symbol.c_str());
     return;
   }
   const std::string currency = currencyGiven.empty() ? "USD" : currencyGiven;
@@ -185,8 +186,9 @@ void CustomerPositionItem::RemoveStartLine(const std::string &key) {
 
 void CustomerPositionItem::AddAdjustment(const std::string &key, int64_t quantity, double money) {
   if (!std::isfinite(money)) {
-    BugOutLog(1, kSource, __LINE__, "CustomerPositionItem::AddAdjustment(%s) %s money is not a number; skipped",
-              key.c_str(), m_symbol.c_str());
+    BugOutLog(1, kPositionItemSource, __LINE__,
+              "CustomerPositionItem::AddAdjustment(%s) %s money is not a number; skipped", key.c_str(),
+              m_symbol.c_str());
     return;
   }
   PositionAdjustment &adjustment = m_adjustments[key];
@@ -312,7 +314,7 @@ void CustomerPositionItem::RecalculateTodayTotals() {
         traded *= rate;
     }
     if (!std::isfinite(traded) || !std::isfinite(price)) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kPositionItemSource, __LINE__,
                 "CustomerPositionItem::RecalculateTodayTotals() %s: an order's price is not a number; skipped",
                 m_symbol.c_str());
       return;
@@ -423,8 +425,8 @@ int32_t CustomerPositionItem::UpdateAverageCost() {
     if (!fill || fill->duplicate)
       continue;
     if (!std::isfinite(fill->price)) {
-      BugOutLog(1, kSource, __LINE__, "CustomerPositionItem::UpdateAverageCost() %s: fill price is not a number",
-                m_symbol.c_str());
+      BugOutLog(1, kPositionItemSource, __LINE__,
+                "CustomerPositionItem::UpdateAverageCost() %s: fill price is not a number", m_symbol.c_str());
       continue;
     }
     const bool correction = (fill->flags & kCorrection) != 0;
@@ -604,7 +606,7 @@ double CustomerPositionItem::GetTotalGrossMoneyForCreditLimit(double a, double b
         const double dBuy = buyQuantity < 0 ? std::llabs(buyQuantity) * margin * m_multiplier : buyAmount;
         const double eSell = sellQuantity < 0 ? std::llabs(sellQuantity) * margin * m_multiplier : sellAmount;
         result = std::fabs(eSell) > std::fabs(dBuy) ? eSell : dBuy;
-        BugOutLog(4, kSource, __LINE__,
+        BugOutLog(4, kPositionItemSource, __LINE__,
                   "CustomerPositionItem::GetTotalGrossMoneyForCreditLimit: Option Margin %s %f %f %f", m_symbol.c_str(),
                   margin, dBuy, eSell);
         if (result == 0)

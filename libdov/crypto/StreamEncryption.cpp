@@ -11,7 +11,7 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+constexpr const char *kStreamEncryptionSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 constexpr uint32_t kLinkCipherId = 3;
 
 bool HasMarker(std::string_view frame, const char *marker) {
@@ -26,7 +26,8 @@ CStreamEncryption::CStreamEncryption(KeyWords link_key) : CStreamEncryption(link
 
 CStreamEncryption::CStreamEncryption(KeyWords link_key, FrameTarget target) : m_target(std::move(target)) {
   if (!SetAlgorithm(kLinkCipherId, link_key.a, link_key.b)) {
-    BugOutLog(1, kSource, __LINE__, "CStreamEncryption::CStreamEncryption() link cipher could not be prepared");
+    BugOutLog(1, kStreamEncryptionSource, __LINE__,
+              "CStreamEncryption::CStreamEncryption() link cipher could not be prepared");
   }
 }
 
@@ -92,8 +93,8 @@ bool CStreamEncryption::EncryptFrame(std::string_view plain_frame, std::string &
 
 bool CStreamEncryption::Refuse(const char *why, size_t length) {
   // Only the header's facts: a payload may hold a logon.
-  BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() %s, frame length %zu, link %s", why, length,
-            m_linkEncrypted ? "encrypted" : "not encrypted");
+  BugOutLog(1, kStreamEncryptionSource, __LINE__, "CStreamEncryption::DecryptFrames() %s, frame length %zu, link %s",
+            why, length, m_linkEncrypted ? "encrypted" : "not encrypted");
   return false;
 }
 
@@ -101,8 +102,8 @@ bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
   try {
     m_buffer.append(bytes, count);
   } catch (const std::bad_alloc &) {
-    BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory",
-              m_buffer.size() + count);
+    BugOutLog(1, kStreamEncryptionSource, __LINE__,
+              "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory", m_buffer.size() + count);
     return false;
   }
   // Members are read afresh on every turn: OnReceive may reset the link or
@@ -120,8 +121,8 @@ bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
     try {
       frame.assign(rest.substr(0, length));
     } catch (const std::bad_alloc &) {
-      BugOutLog(1, kSource, __LINE__, "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory",
-                length);
+      BugOutLog(1, kStreamEncryptionSource, __LINE__,
+                "CStreamEncryption::DecryptFrames() Could not allocate %zu bytes of memory", length);
       return false;
     }
     m_readPos += length;
@@ -175,7 +176,8 @@ bool CStreamEncryption::On_Receive(const char *frame, size_t length) {
   try {
     copy.assign(frame, length);
   } catch (const std::bad_alloc &) {
-    BugOutLog(1, kSource, __LINE__, "CStreamEncryption::On_Receive() Could not allocate %lu bytes of memory",
+    BugOutLog(1, kStreamEncryptionSource, __LINE__,
+              "CStreamEncryption::On_Receive() Could not allocate %lu bytes of memory",
               static_cast<unsigned long>(length + 1));
     return false;
   }
@@ -185,14 +187,15 @@ bool CStreamEncryption::On_Receive(const char *frame, size_t length) {
 void CStreamEncryption::EncryptLink(const std::string &remote_user_id) {
   m_linkEncrypted = true;
   if (!remote_user_id.empty()) {
-    BugOutLog(2, kSource, __LINE__, "CStreamEncryption::EncryptLink() RemoteUserID '%s'", remote_user_id.c_str());
+    BugOutLog(2, kStreamEncryptionSource, __LINE__, "CStreamEncryption::EncryptLink() RemoteUserID '%s'",
+              remote_user_id.c_str());
   }
 }
 
 void CStreamEncryption::Reset(const std::string &remote_user_id) {
   if (!remote_user_id.empty()) {
-    BugOutLog(2, kSource, __LINE__, "CStreamEncryption::Reset() RemoteUserID '%s', link was %s", remote_user_id.c_str(),
-              m_linkEncrypted ? "encrypted" : "not encrypted");
+    BugOutLog(2, kStreamEncryptionSource, __LINE__, "CStreamEncryption::Reset() RemoteUserID '%s', link was %s",
+              remote_user_id.c_str(), m_linkEncrypted ? "encrypted" : "not encrypted");
   }
   m_linkEncrypted = false;
   m_buffer.clear();

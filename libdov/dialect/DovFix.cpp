@@ -26,7 +26,7 @@
 namespace dov {
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\DovFix";
+constexpr const char *kDovFixSource = "Shared\\DovCPlusPlus\\DovFix";
 constexpr int kMaxTag = 32767;
 constexpr size_t kMaxTagOrder = 32767;
 constexpr int kLowSlots = 64;
@@ -1154,7 +1154,8 @@ bool CDovFix::SetField(int tag, const char *text) {
   if (!text || !*text)
     return false;
   if (!IsWireSafe(text, true)) {
-    BugOutLog(1, kSource, __LINE__, "CDovFix::SetField() value of tag %d holds a field separator; not stored", tag);
+    BugOutLog(1, kDovFixSource, __LINE__, "CDovFix::SetField() value of tag %d holds a field separator; not stored",
+              tag);
     return false;
   }
   char tag_text[24];
@@ -1270,13 +1271,13 @@ int CDovFix::Format(std::string &out, bool raw) {
     return static_cast<int>(out.size());
   out.clear();
   if (!raw && !CanFormat()) {
-    BugOutLog(2, kSource, __LINE__, "CDovFix::Format() ClOrdID '%s' has no order id form; not written",
+    BugOutLog(2, kDovFixSource, __LINE__, "CDovFix::Format() ClOrdID '%s' has no order id form; not written",
               m_clOrdId.c_str());
     return 0;
   }
   auto refuse = [&](int tag) {
-    BugOutLog(1, kSource, __LINE__, "CDovFix::Format() value of tag %d cannot be written unescaped; message refused",
-              tag);
+    BugOutLog(1, kDovFixSource, __LINE__,
+              "CDovFix::Format() value of tag %d cannot be written unescaped; message refused", tag);
     out.clear();
     return 0;
   };

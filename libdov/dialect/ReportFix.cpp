@@ -10,8 +10,8 @@
 namespace dov {
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\ReportFIX";
-constexpr size_t kBuildBufferSize = 4096;
+constexpr const char *kReportFixSource = "Shared\\DovCPlusPlus\\ReportFIX";
+constexpr size_t kReportBuildBufferSize = 4096;
 
 constexpr dialect::FlagBit kReportBits[] = {
     {0x1, 1u << 23},  {0x2, 1u << 22},  {0x4, 1u << 13},  {0x8, 1u << 12},   {0x10, 1u << 9},
@@ -55,7 +55,7 @@ int CReportFIX::Format(std::string &out, bool raw) {
 }
 
 int CReportFIX::LoadFromReport(const ZovevReport &r) {
-  if (!BeginRawBuffer(kBuildBufferSize))
+  if (!BeginRawBuffer(kReportBuildBufferSize))
     return -1;
   const uint32_t f = r.flags;
   const uint32_t inst = r.instrumentFlags;
@@ -102,8 +102,8 @@ int CReportFIX::LoadFromReport(const ZovevReport &r) {
   SetDoubleIfNotZero(tag::kLastPx, r.lastPrice, 6);
   LoadRecordOption(Has(inst, kInstPut), '0');
   SetLastShares(r.lastShares);
-  LoadRecordTail(kSource, "CReportFIX::LoadFromReport", "Report", r.branch, r.sequence, r.date, r.time, r.number10041,
-                 r.strike, r.symbol, r.tif);
+  LoadRecordTail(kReportFixSource, "CReportFIX::LoadFromReport", "Report", r.branch, r.sequence, r.date, r.time,
+                 r.number10041, r.strike, r.symbol, r.tif);
   SetTag10043Flags(f, kReportBits);
   for (int k = 0; k < 5 && !r.contras[k].code1.empty(); ++k) {
     const ZovevContra &contra = r.contras[k];
@@ -181,7 +181,7 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   // refused as a whole, never applied with a wrapped or cut count.
   for (const NumberOr<int32_t> *read : {&last_shares, &leaves}) {
     if (!read->ok()) {
-      BugOutLog(1, kSource, __LINE__, "Report refused: %s", read->error().Describe().c_str());
+      BugOutLog(1, kReportFixSource, __LINE__, "Report refused: %s", read->error().Describe().c_str());
       return 1;
     }
   }

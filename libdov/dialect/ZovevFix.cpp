@@ -15,12 +15,12 @@
 namespace dov {
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\ZovevFIX";
-constexpr size_t kBuildBufferSize = 4096;
+constexpr const char *kZovevFixSource = "Shared\\DovCPlusPlus\\ZovevFIX";
+constexpr size_t kZovevBuildBufferSize = 4096;
 
 std::string OneChar(char c) { return c ? std::string(1, c) : std::string(); }
 
-bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
+bool HasZovevFlag(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
 
 // Text fields of a loaded record are written when not empty, else removed.
 void SetTextOrRemove(CDovFix &msg, int tag, const std::string &text) {
@@ -390,7 +390,7 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
   for (const NumberOr<int32_t> *read :
        {&quantity, &leaves, &changed_quantity, &changed_leaves, &maturity_day, &changed_maturity_day}) {
     if (!read->ok()) {
-      BugOutLog(1, kSource, __LINE__, "Order refused: %s", read->error().Describe().c_str());
+      BugOutLog(1, kZovevFixSource, __LINE__, "Order refused: %s", read->error().Describe().c_str());
       return 1;
     }
   }
@@ -465,7 +465,7 @@ void CZovevFIX::SetStopPrice(double x) {
 }
 
 int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
-  if (!BeginRawBuffer(kBuildBufferSize))
+  if (!BeginRawBuffer(kZovevBuildBufferSize))
     return -1;
   const uint32_t f = r.flags;
   const uint32_t c = r.changeFlags;
@@ -477,7 +477,7 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
   SetSequence(r.sequence);
   if (r.date != 0 || r.time != 0) {
     if (r.date > 1009999)
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kZovevFixSource, __LINE__,
                 "CZovevFIX::LoadFromZovevOrder(): ZovevOrder contains invalid date format (BrSeq:%s-%i)",
                 r.branch.c_str(), r.sequence);
     char text[64];
@@ -490,29 +490,31 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
   SetField(tag::kRoutingID, r.routing);
   SetField(tag::kRouting2, r.routing2);
   SetField(tag::kBoothCode, r.booth);
-  SetTextOrRemove(*this, tag::kPossDupFlag, Has(f, kOrdPossDupe) ? "1" : "");
-  int cancel_bits = (Has(f, kOrdCxl) ? 1 : 0) | (Has(f, kOrdBal) ? 2 : 0) | (Has(f, kOrdCxlMkt) ? 4 : 0);
+  SetTextOrRemove(*this, tag::kPossDupFlag, HasZovevFlag(f, kOrdPossDupe) ? "1" : "");
+  int cancel_bits =
+      (HasZovevFlag(f, kOrdCxl) ? 1 : 0) | (HasZovevFlag(f, kOrdBal) ? 2 : 0) | (HasZovevFlag(f, kOrdCxlMkt) ? 4 : 0);
   if (cancel_bits)
     SetIntField(tag::kCancelBits, cancel_bits);
   SetTextOrRemove(*this, tag::kExecInst,
-                  ExecInstLetters(Has(f, kOrdDni), Has(f, kOrdDnr), Has(f, kOrdAon), Has(f, kOrdNh), Has(f, kOrdTts)));
-  SetSettlmntTyp(Has(f, kOrdCash) ? '1' : Has(f, kOrdNd) ? '2' : r.sellerDays > 0 ? '8' : 0);
-  if (Has(f, kOrdOpen) || Has(f, kOrdClose))
-    SetField(tag::kOpenClose, Has(f, kOrdOpen) ? "O" : "C");
-  if (Has(f, kOrdFirm) || Has(f, kOrdCust))
-    SetCustomerOrFirm(Has(f, kOrdFirm) ? '1' : '0');
-  if (Has(f, kOrdPrin) || Has(f, kOrdNmem))
-    SetTag10003(Has(f, kOrdPrin) ? '1' : '0');
-  if (Has(f, kOrdUncvrd) || Has(f, kOrdCvrd))
-    SetCoveredOrUncovered(Has(f, kOrdUncvrd) ? '1' : '0');
+                  ExecInstLetters(HasZovevFlag(f, kOrdDni), HasZovevFlag(f, kOrdDnr), HasZovevFlag(f, kOrdAon),
+                                  HasZovevFlag(f, kOrdNh), HasZovevFlag(f, kOrdTts)));
+  SetSettlmntTyp(HasZovevFlag(f, kOrdCash) ? '1' : HasZovevFlag(f, kOrdNd) ? '2' : r.sellerDays > 0 ? '8' : 0);
+  if (HasZovevFlag(f, kOrdOpen) || HasZovevFlag(f, kOrdClose))
+    SetField(tag::kOpenClose, HasZovevFlag(f, kOrdOpen) ? "O" : "C");
+  if (HasZovevFlag(f, kOrdFirm) || HasZovevFlag(f, kOrdCust))
+    SetCustomerOrFirm(HasZovevFlag(f, kOrdFirm) ? '1' : '0');
+  if (HasZovevFlag(f, kOrdPrin) || HasZovevFlag(f, kOrdNmem))
+    SetTag10003(HasZovevFlag(f, kOrdPrin) ? '1' : '0');
+  if (HasZovevFlag(f, kOrdUncvrd) || HasZovevFlag(f, kOrdCvrd))
+    SetCoveredOrUncovered(HasZovevFlag(f, kOrdUncvrd) ? '1' : '0');
   SetTag10005(static_cast<long>((f >> 18) & 0x1F));
-  if (Has(f, kOrdCall) || Has(f, kOrdPut))
-    SetPutOrCall(Has(f, kOrdCall) ? '1' : '0');
-  if (Has(f, kOrdCall) || Has(f, kOrdPut))
+  if (HasZovevFlag(f, kOrdCall) || HasZovevFlag(f, kOrdPut))
+    SetPutOrCall(HasZovevFlag(f, kOrdCall) ? '1' : '0');
+  if (HasZovevFlag(f, kOrdCall) || HasZovevFlag(f, kOrdPut))
     SetField(tag::kSecurityType, "OPT");
-  else if (Has(f, kOrdFuture))
+  else if (HasZovevFlag(f, kOrdFuture))
     SetField(tag::kSecurityType, "FUT");
-  SetTextOrRemove(*this, tag::kProduct, Has(f, kOrdProduct2) ? "2" : "");
+  SetTextOrRemove(*this, tag::kProduct, HasZovevFlag(f, kOrdProduct2) ? "2" : "");
   SetSide(dialect::GetFixSideCode(r.side.c_str()));
   SetOrderQty(r.quantity);
   SetSymbol(r.symbol.c_str());
@@ -530,15 +532,17 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
   SetLeavesQty(r.leaves);
   SetTag10007(r.cancelPrice);
   SetTag10008(r.cancelStopPrice);
-  SetTag10009((Has(f, kOrdTag10009Bit0) ? 1 : 0) | (Has(c, kChgCxl) ? 2 : 0) | (Has(c, kChgOr) ? 4 : 0) |
-              (Has(c, kChgSw) ? 8 : 0));
+  SetTag10009((HasZovevFlag(f, kOrdTag10009Bit0) ? 1 : 0) | (HasZovevFlag(c, kChgCxl) ? 2 : 0) |
+              (HasZovevFlag(c, kChgOr) ? 4 : 0) | (HasZovevFlag(c, kChgSw) ? 8 : 0));
   SetTextOrRemove(*this, tag::kChangedExecInst,
-                  ExecInstLetters(Has(c, kChgDni), Has(c, kChgDnr), Has(c, kChgAon), Has(c, kChgNh), Has(c, kChgTts)));
-  SetTag10011(Has(c, kChgCash) ? '1' : Has(c, kChgNd) ? '2' : r.changedSellerDays > 0 ? '8' : 0);
+                  ExecInstLetters(HasZovevFlag(c, kChgDni), HasZovevFlag(c, kChgDnr), HasZovevFlag(c, kChgAon),
+                                  HasZovevFlag(c, kChgNh), HasZovevFlag(c, kChgTts)));
+  SetTag10011(HasZovevFlag(c, kChgCash) ? '1' : HasZovevFlag(c, kChgNd) ? '2' : r.changedSellerDays > 0 ? '8' : 0);
   SetTag10012(static_cast<long>((c >> 18) & 0xF));
-  if (Has(c, kChgPut) || Has(c, kChgCall)) {
-    long v = (Has(c, kChgOpen) ? 1 : 0) | (Has(c, kChgFirm) ? 2 : 0) | (Has(c, kChgNmem) ? 4 : 0) |
-             (Has(c, kChgCvrd) ? 8 : 0) | (Has(c, kChgBd) ? 16 : 0);
+  if (HasZovevFlag(c, kChgPut) || HasZovevFlag(c, kChgCall)) {
+    long v = (HasZovevFlag(c, kChgOpen) ? 1 : 0) | (HasZovevFlag(c, kChgFirm) ? 2 : 0) |
+             (HasZovevFlag(c, kChgNmem) ? 4 : 0) | (HasZovevFlag(c, kChgCvrd) ? 8 : 0) |
+             (HasZovevFlag(c, kChgBd) ? 16 : 0);
     SetTag10004(v);
   }
   SetCharOrRemove(*this, tag::kChangedSide, dialect::GetFixSideCode(r.changedSide.c_str()));
@@ -567,7 +571,7 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
   SetField(tag::kAccount, r.account);
   SetField(tag::kExecBroker, r.giveUp);
   SetField(tag::kTargetLocationID, r.targetLocation);
-  SetTextOrRemove(*this, tag::kBrokerDealer, Has(f, kOrdBd) ? "1" : "");
+  SetTextOrRemove(*this, tag::kBrokerDealer, HasZovevFlag(f, kOrdBd) ? "1" : "");
   SetCustomerExtra(r.customerExtra.c_str());
   SetField(tag::kOnBehalfOfCompID, r.onBehalfOfCompId);
   SetField(tag::kOnBehalfOfSubID, r.onBehalfOfSubId);

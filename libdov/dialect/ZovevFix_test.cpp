@@ -21,7 +21,7 @@ protected:
 };
 
 // A limit order to buy 100 IBM at 25.5, day, branch ABC sequence 12.
-ZovevOrder LimitOrder() {
+ZovevOrder ZovevLimitOrder() {
   ZovevOrder r;
   r.destination = "NYSE";
   r.branch = "ABC";
@@ -41,7 +41,7 @@ ZovevOrder LimitOrder() {
 
 TEST_F(ZovevFixTest, NewOrderFromRecordInElementForm) {
   CZovevFIX msg;
-  ASSERT_EQ(msg.LoadFromZovevOrder(LimitOrder()), 0);
+  ASSERT_EQ(msg.LoadFromZovevOrder(ZovevLimitOrder()), 0);
   std::string out;
   EXPECT_GT(msg.Format(out, false), 0);
   EXPECT_EQ(out, "<DOVFIX 11=\"a15-ABC-12\" 128=\"NYSE\" 10033=\"ABC\" 10034=\"12\" 60=\"20260105-09:30:00\" 54=\"1\" "
@@ -50,7 +50,7 @@ TEST_F(ZovevFixTest, NewOrderFromRecordInElementForm) {
 }
 
 TEST_F(ZovevFixTest, RecordRoundTripsThroughTheMessage) {
-  ZovevOrder in = LimitOrder();
+  ZovevOrder in = ZovevLimitOrder();
   in.flags = kOrdAon | kOrdNh | kOrdCash | kOrdOpen | kOrdCust | kOrdCvrd | kOrdCall | kOrdBd | kOrdPossDupe;
   in.symbol = "SPX";
   in.maturityDay = 15;
@@ -128,7 +128,7 @@ TEST_F(ZovevFixTest, RecordRoundTripsThroughTheMessage) {
 }
 
 TEST_F(ZovevFixTest, EightDigitRecordDatesAreLoggedAndUsed) {
-  ZovevOrder r = LimitOrder();
+  ZovevOrder r = ZovevLimitOrder();
   r.date = 20260105;
   CZovevFIX msg;
   msg.LoadFromZovevOrder(r);
@@ -136,7 +136,7 @@ TEST_F(ZovevFixTest, EightDigitRecordDatesAreLoggedAndUsed) {
 }
 
 TEST_F(ZovevFixTest, RecordTextsCannotInjectFields) {
-  ZovevOrder r = LimitOrder();
+  ZovevOrder r = ZovevLimitOrder();
   r.symbol = "IBM\x01"
              "44=0.01";
   CZovevFIX msg;

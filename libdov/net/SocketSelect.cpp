@@ -12,10 +12,10 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\SocketSelect";
-constexpr int kSocketBufferBytes = 16384;
+constexpr const char *kSocketSelectSource = "Shared\\DovCPlusPlus\\SocketSelect";
+constexpr int kSelectSocketBufferBytes = 16384;
 constexpr int64_t kConnectGiveUpSeconds = 120;
-constexpr size_t kReadChunk = 4095;
+constexpr size_t kSelectReadChunk = 4095;
 
 void PutLength(char *out, int32_t length) {
   const uint32_t v = static_cast<uint32_t>(length);
@@ -51,7 +51,7 @@ private:
 } // namespace
 
 CSocketSelect::CSocketSelect() {
-  BugOutLog(4, kSource, __LINE__, "CSocketSelect::CSocketSelect called");
+  BugOutLog(4, kSocketSelectSource, __LINE__, "CSocketSelect::CSocketSelect called");
   m_lastChange = Now();
   m_lastPassSecond = m_lastChange;
   InitWinsock();
@@ -93,7 +93,7 @@ const char *CSocketSelect::GetStateName(int state) {
 void CSocketSelect::On_State_Change(int new_state) {
   const int old_state = m_state;
   m_state = new_state;
-  BugOutLog(2, kSource, __LINE__, "CSocketSelect::On_State_Change:'%s' to '%s'", GetStateName(old_state),
+  BugOutLog(2, kSocketSelectSource, __LINE__, "CSocketSelect::On_State_Change:'%s' to '%s'", GetStateName(old_state),
             GetStateName(new_state));
   if (old_state != new_state)
     OnStateChange();
@@ -162,7 +162,7 @@ bool CSocketSelect::ChooseServer(plat::SockAddrIn &address) {
 }
 
 void CSocketSelect::ConnectClient() {
-  BugOutLog(4, kSource, __LINE__, "CSocketSelect::ConnectClient");
+  BugOutLog(4, kSocketSelectSource, __LINE__, "CSocketSelect::ConnectClient");
   if (!m_primaryResolved)
     return;
   if (m_state != uninit && m_state != waiting4getService && m_state != inNeedOfConnectRetry)
@@ -178,8 +178,8 @@ void CSocketSelect::ConnectClient() {
     return;
   }
   // Buffer and delay options are wishes; a refusal changes nothing that matters.
-  plat::SetSocketOption(m_socket, plat::SocketOption::kRcvBuf, kSocketBufferBytes);
-  plat::SetSocketOption(m_socket, plat::SocketOption::kSndBuf, kSocketBufferBytes);
+  plat::SetSocketOption(m_socket, plat::SocketOption::kRcvBuf, kSelectSocketBufferBytes);
+  plat::SetSocketOption(m_socket, plat::SocketOption::kSndBuf, kSelectSocketBufferBytes);
   plat::SetSocketOption(m_socket, plat::SocketOption::kDontLinger, 1);
   plat::SetSocketOption(m_socket, plat::SocketOption::kTcpNoDelay, 1);
   if (plat::SetNonBlocking(m_socket, true) != 0) {
@@ -272,8 +272,8 @@ void CSocketSelect::Tick() {
 }
 
 void CSocketSelect::ReceiveMessages() {
-  char buffer[kReadChunk + 1];
-  const int n = plat::Recv(m_socket, buffer, kReadChunk);
+  char buffer[kSelectReadChunk + 1];
+  const int n = plat::Recv(m_socket, buffer, kSelectReadChunk);
   if (n == plat::kSocketError && plat::WsaGetLastError() == plat::kWsaEWouldBlock)
     return;
   if (n <= 0) {
@@ -288,8 +288,9 @@ bool CSocketSelect::CutMessages() {
   while (m_receiveBuffer.size() > m_headerSize) {
     const int32_t length = GetLength(m_receiveBuffer);
     if (length < 0 || length > kMaxMessageLength) {
-      BugOutLog(1, kSource, __LINE__, "CSocketSelect::ReceiveMessages() bad message length %ld from '%s', closing",
-                static_cast<long>(length), m_currentServerName.c_str());
+      BugOutLog(1, kSocketSelectSource, __LINE__,
+                "CSocketSelect::ReceiveMessages() bad message length %ld from '%s', closing", static_cast<long>(length),
+                m_currentServerName.c_str());
       DropConnection(inNeedOfConnectRetry);
       return false;
     }
@@ -357,7 +358,7 @@ int CSocketSelect::SendRaw(plat::Socket s, const void *bytes, int length) {
       m_sendBuffer.append(from, count);
       return 0;
     }
-    BugOutLog(1, kSource, __LINE__, "CSocketSelect::SendRaw() send buffer over %lu bytes to '%s', closing",
+    BugOutLog(1, kSocketSelectSource, __LINE__, "CSocketSelect::SendRaw() send buffer over %lu bytes to '%s', closing",
               static_cast<unsigned long>(m_sendBufferLimit), m_currentServerName.c_str());
     DropConnection(inNeedOfConnectRetry);
     return plat::kWsaENoBufs;

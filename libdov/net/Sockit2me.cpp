@@ -13,7 +13,7 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\Sockit2me";
+constexpr const char *kSockit2meSource = "Shared\\DovCPlusPlus\\Sockit2me";
 constexpr size_t kReadChunk = 4096;
 constexpr int kBytesPerBufferFactor = 1540;
 constexpr int kSendTimeoutMs = 15000;
@@ -73,10 +73,12 @@ bool StartWinsock() {
   plat::WsaData data;
   const int rc = plat::WsaStartup(plat::MakeWord(2, 2), data);
   if (rc != 0) {
-    BugOutLog(1, kSource, __LINE__, "WSAStartup failed, rc=%ld (%s)\n", static_cast<long>(rc), GetWsaErrorName(rc));
+    BugOutLog(1, kSockit2meSource, __LINE__, "WSAStartup failed, rc=%ld (%s)\n", static_cast<long>(rc),
+              GetWsaErrorName(rc));
     return false;
   }
-  BugOutLog(4, kSource, __LINE__, "WSAStartup OK   %s;  %s\n", data.description.c_str(), data.system_status.c_str());
+  BugOutLog(4, kSockit2meSource, __LINE__, "WSAStartup OK   %s;  %s\n", data.description.c_str(),
+            data.system_status.c_str());
   return true;
 }
 
@@ -156,19 +158,20 @@ bool Sockit2me_Base::Initialize() {
     m_winsockStarted = StartWinsock();
   if (m_winsockStarted) {
     SetState(Initialized);
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::Initialize() OK\n", Name());
+    BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::Initialize() OK\n", Name());
     return true;
   }
   m_lastError = plat::kWsaSysNotReady;
   SetState(Failed);
-  BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::Initialize() failed, WSAStartup was not successful\n", Name());
+  BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::Initialize() failed, WSAStartup was not successful\n",
+            Name());
   return false;
 }
 
 int Sockit2me_Base::CreateMyWindow() {
   m_loop = plat::GetLoop();
   if (!m_loop) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me::CreateMyWindow() CreateWindow error='%s'", "no message loop");
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me::CreateMyWindow() CreateWindow error='%s'", "no message loop");
     return -1;
   }
   char name[64];
@@ -182,7 +185,7 @@ int Sockit2me_Base::CreateMyWindow() {
       },
       name);
   if (!m_window) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me::CreateMyWindow() CreateWindow error='%s'", "refused");
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me::CreateMyWindow() CreateWindow error='%s'", "refused");
     return -1;
   }
   StartTimer();
@@ -193,7 +196,7 @@ void Sockit2me_Base::StartTimer() {
   if (!m_loop || !m_window)
     return;
   if (!m_loop->SetTimer(m_window, kTimerId, 1000)) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me::StartTimer() rc=%d,  error='%s'", 0, "SetTimer refused");
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me::StartTimer() rc=%d,  error='%s'", 0, "SetTimer refused");
     return;
   }
   m_timer = kTimerId;
@@ -232,7 +235,7 @@ plat::LResult Sockit2me_Base::WndProc(uint32_t message, plat::WParam wparam, pla
 
 int Sockit2me_Base::CreateSocket() {
   if (m_socket != plat::kInvalidSocket) {
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() closing previous socket %d\n", Name(),
+    BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::CreateSocket() closing previous socket %d\n", Name(),
               static_cast<int>(m_socket));
     CloseHandleOnly();
   }
@@ -240,7 +243,7 @@ int Sockit2me_Base::CreateSocket() {
   if (m_socket == plat::kInvalidSocket) {
     m_lastError = plat::WsaGetLastError();
     SetState(Failed);
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket()  WSASocket() call failed [%s]\n", Name(),
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::CreateSocket()  WSASocket() call failed [%s]\n", Name(),
               GetErrorName(m_lastError));
     return m_lastError;
   }
@@ -249,8 +252,8 @@ int Sockit2me_Base::CreateSocket() {
     if (plat::SetSocketOption(m_socket, option, value) == 0)
       return;
     const int rc = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt %s rc=%d  (%s)\n", Name(), what, rc,
-              GetErrorName(rc));
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::CreateSocket() setsockopt %s rc=%d  (%s)\n", Name(), what,
+              rc, GetErrorName(rc));
   };
   const int buffer_bytes = m_bufferFactor * kBytesPerBufferFactor;
   set_option(plat::SocketOption::kRcvBuf, buffer_bytes, "SO_RCVBUF error");
@@ -264,11 +267,11 @@ int Sockit2me_Base::DoSelect() {
   if (plat::AsyncSelect(m_socket, m_window, kSocketEventMessage, events) == 0)
     return 0;
   const int rc = plat::WsaGetLastError();
-  BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoSelect(%d, %p, %d, %X) Error rc=%d  [%s]\n", Name(),
+  BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoSelect(%d, %p, %d, %X) Error rc=%d  [%s]\n", Name(),
             static_cast<int>(m_socket), reinterpret_cast<void *>(m_window), kSocketEventMessage, events, rc,
             GetErrorName(rc));
   if (!m_loop || !m_loop->IsWindow(m_window)) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoSelect() my_hWnd is NOT a window!", Name());
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoSelect() my_hWnd is NOT a window!", Name());
   }
   return rc;
 }
@@ -290,17 +293,18 @@ void Sockit2me_Base::CancelLookup() {
 // ---- set-up --------------------------------------------------------------------
 
 int Sockit2me_Base::GetHostByName(const std::string &host) {
-  BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::GetHostByName('%s')", Name(), host.c_str());
+  BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::GetHostByName('%s')", Name(), host.c_str());
   plat::HostEntry entry;
   const int rc = plat::GetHostByName(host, entry);
   if (rc != 0) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::GetHostByName(const char *HostName ='%s') failed rc=%d,(%s)\n",
-              Name(), host.c_str(), rc, GetErrorName(rc));
+    BugOutLog(1, kSockit2meSource, __LINE__,
+              "Sockit2me[%s]::GetHostByName(const char *HostName ='%s') failed rc=%d,(%s)\n", Name(), host.c_str(), rc,
+              GetErrorName(rc));
     return rc;
   }
   m_address.address = entry.addresses[0];
   m_addressResolved = true;
-  BugOutLog(4, kSource, __LINE__, "Sockit2me::GetHostByName('%s'), found %s", host.c_str(),
+  BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me::GetHostByName('%s'), found %s", host.c_str(),
             plat::AddressToText(m_address.address).c_str());
   return 0;
 }
@@ -328,12 +332,13 @@ int Sockit2me_Base::OpenSession(const char *host, uint16_t port) {
     m_host = host;
     m_port = port;
     MakeNames();
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::OpenSession('%s', %d)\n", Name(), m_host.c_str(), m_port);
+    BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::OpenSession('%s', %d)\n", Name(), m_host.c_str(), m_port);
   }
   if (!m_addressResolved) {
     const int rc = GetHostByName(m_host);
     if (rc != 0) {
-      BugOutLog(1, kSource, __LINE__, "Sockit2me::OpenSession() to '%s' can't resolve IP address\n", m_host.c_str());
+      BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me::OpenSession() to '%s' can't resolve IP address\n",
+                m_host.c_str());
       SetState(ConnectRetryWait);
       OnSocketStateChange();
       return rc;
@@ -356,7 +361,8 @@ int Sockit2me_Base::OpenSession(const char *host, uint16_t port) {
     m_lastStateTime = Now();
     if (rc != plat::kWsaEWouldBlock) {
       SetState(ConnectRetryWait);
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::OpenSession error=%d  (%s)\n", Name(), rc, GetErrorName(rc));
+      BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::OpenSession error=%d  (%s)\n", Name(), rc,
+                GetErrorName(rc));
       OnSocketStateChange();
       return 2;
     }
@@ -373,7 +379,7 @@ int Sockit2me_Base::DoListen(uint16_t port) {
     std::snprintf(name, sizeof name, "Listener(%d)", port);
     m_sessionName = name;
     m_listenPort = port;
-    BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoListen() on Port %d\n", Name(), port);
+    BugOutLog(3, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoListen() on Port %d\n", Name(), port);
   }
   if (!Initialize())
     return kE_FAIL;
@@ -386,7 +392,8 @@ int Sockit2me_Base::DoListen(uint16_t port) {
   plat::SetSocketOption(m_socket, plat::SocketOption::kReuseAddr, 1);
   if (plat::Bind(m_socket, plat::SockAddrIn{m_listenAddress, m_listenPort}) != 0) {
     const int rc = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoListen Bind Error, rc=%d  (%s)\n", Name(), rc, GetErrorName(rc));
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoListen Bind Error, rc=%d  (%s)\n", Name(), rc,
+              GetErrorName(rc));
     OnSocketStateChange();
     if (m_notices)
       m_notices->ShowWarning("Please restart application.", "Bind error on listener.");
@@ -397,10 +404,11 @@ int Sockit2me_Base::DoListen(uint16_t port) {
     m_listenPort = bound.port; // an ephemeral port becomes the stored one
   if (plat::Listen(m_socket, plat::kSoMaxConn) != 0) {
     const int rc = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoListen Error, rc=%d  (%s)\n", Name(), rc, GetErrorName(rc));
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoListen Error, rc=%d  (%s)\n", Name(), rc,
+              GetErrorName(rc));
     return kE_FAIL;
   }
-  BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoListen is listening on port %d\n", Name(), m_listenPort);
+  BugOutLog(3, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoListen is listening on port %d\n", Name(), m_listenPort);
   SetState(Listening);
   OnSocketStateChange();
   DoSelect();
@@ -421,10 +429,10 @@ int Sockit2me_Base::AcceptInto(plat::Socket s, const plat::SockAddrIn &peer, boo
   if (s == plat::kInvalidSocket) {
     const int rc = plat::WsaGetLastError();
     if (with_new_socket) {
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoAccept(%d)  accept error=%d (%s)", Name(), static_cast<int>(s),
-                rc, GetErrorName(rc));
+      BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoAccept(%d)  accept error=%d (%s)", Name(),
+                static_cast<int>(s), rc, GetErrorName(rc));
     } else {
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::DoAccept(%d)  accept error=%d  (%s)\n", Name(),
+      BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoAccept(%d)  accept error=%d  (%s)\n", Name(),
                 static_cast<int>(s), rc, GetErrorName(rc));
     }
     return rc ? rc : plat::kWsaENotSock;
@@ -441,11 +449,12 @@ int Sockit2me_Base::AcceptInto(plat::Socket s, const plat::SockAddrIn &peer, boo
   m_addressResolved = true;
   MakeNames();
   if (with_new_socket) {
-    BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoAcceptWithNewSocket(%d) accepted session with %s on socket=%d",
-              Name(), static_cast<int>(s), m_remoteName.c_str(), static_cast<int>(s));
+    BugOutLog(3, kSockit2meSource, __LINE__,
+              "Sockit2me[%s]::DoAcceptWithNewSocket(%d) accepted session with %s on socket=%d", Name(),
+              static_cast<int>(s), m_remoteName.c_str(), static_cast<int>(s));
   } else {
-    BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoAccept() accepted session with %s on socket=%d\n", Name(),
-              m_remoteName.c_str(), static_cast<int>(s));
+    BugOutLog(3, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoAccept() accepted session with %s on socket=%d\n",
+              Name(), m_remoteName.c_str(), static_cast<int>(s));
   }
   OnSocketStateChange();
   DoSelect();
@@ -457,7 +466,7 @@ int Sockit2me_Base::DoClose() {
   m_retryDelay = 0;
   if (m_state == Connected)
     SetState(Closing);
-  BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::DoClose()", Name());
+  BugOutLog(3, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoClose()", Name());
   if (m_socket == plat::kInvalidSocket) {
     SetState(Closed);
     OnSocketStateChange();
@@ -503,7 +512,7 @@ void Sockit2me_Base::ForgetInFlight() {
 }
 
 void Sockit2me_Base::OnSocketStateChange() {
-  BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::OnSocketStateChange() new state is %s", Name(),
+  BugOutLog(3, kSockit2meSource, __LINE__, "Sockit2me[%s]::OnSocketStateChange() new state is %s", Name(),
             GetStateName(m_state).c_str());
   if (m_stateEventArmed && m_stateEvent) {
     m_stateEventArmed = false;
@@ -533,7 +542,7 @@ void Sockit2me_Base::OnSocketStateChange() {
 void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
   // Events the service may report besides the five acted on are only logged.
   const auto log_event = [&](int level, const char *handler) {
-    BugOutLog(level, kSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)\n", Name(), handler,
+    BugOutLog(level, kSockit2meSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)\n", Name(), handler,
               static_cast<long>(error), static_cast<int>(s));
   };
   // Events of another socket (one accepted through a listener, or one this
@@ -575,7 +584,7 @@ void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
       break;
     }
   }
-  BugOutLog(4, kSource, __LINE__, "Sockit2me_Base[%s]::OnSelect(%d,%hX,%hX)", Name(), static_cast<int>(s),
+  BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me_Base[%s]::OnSelect(%d,%hX,%hX)", Name(), static_cast<int>(s),
             static_cast<unsigned short>(event), static_cast<unsigned short>(error));
 }
 
@@ -583,12 +592,12 @@ void Sockit2me_Base::OnSelect(plat::Socket s, uint32_t event, int error) {
 // connection is not up, is logged and not acted on.
 bool Sockit2me_Base::IsEventForConnection(const char *handler, int error, plat::Socket s) {
   if (error) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)  [%s]\n", Name(), handler,
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::%s(long rc=%ld, SOCKET s=%d)  [%s]\n", Name(), handler,
               static_cast<long>(error), static_cast<int>(s), GetErrorName(error));
     return false;
   }
   if (m_state != Connected) {
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::%s(..) but state is %s", Name(), handler,
+    BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::%s(..) but state is %s", Name(), handler,
               GetStateName(m_state).c_str());
     return false;
   }
@@ -610,7 +619,8 @@ void Sockit2me_Base::sockFD_READ(int error, plat::Socket s) {
   const int rc = plat::WsaGetLastError();
   if (rc == plat::kWsaEWouldBlock)
     return;
-  BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_READ  WSARecv error=%d  %s", Name(), rc, GetErrorName(rc));
+  BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::sockFD_READ  WSARecv error=%d  %s", Name(), rc,
+            GetErrorName(rc));
 }
 
 void Sockit2me_Base::sock_READ() {
@@ -621,7 +631,7 @@ void Sockit2me_Base::sock_READ() {
   const int n = plat::Recv(m_socket, buffer, sizeof buffer);
   if (n <= 0)
     return;
-  BugOutLog(4, kSource, __LINE__, "Sockit2me_Base::sock_READ[%s] recv %lu bytes", Name(),
+  BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me_Base::sock_READ[%s] recv %lu bytes", Name(),
             static_cast<unsigned long>(n));
   ProcessRecv(buffer, static_cast<size_t>(n));
 }
@@ -641,12 +651,13 @@ void Sockit2me_Base::sockFD_ACCEPT(int error, plat::Socket s) {
   const plat::Socket accepted = plat::Accept(s, &peer);
   if (accepted == plat::kInvalidSocket) {
     const int rc = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_ACCEPT(%d) accept error=%d (%s)", Name(),
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::sockFD_ACCEPT(%d) accept error=%d (%s)", Name(),
               static_cast<int>(s), rc, GetErrorName(rc));
     return;
   }
-  BugOutLog(3, kSource, __LINE__, "Sockit2me[%s]::sockFD_ACCEPT(long rc=%ld, SOCKET s=%d) newSock %d Client Address %s",
-            Name(), static_cast<long>(error), static_cast<int>(s), static_cast<int>(accepted),
+  BugOutLog(3, kSockit2meSource, __LINE__,
+            "Sockit2me[%s]::sockFD_ACCEPT(long rc=%ld, SOCKET s=%d) newSock %d Client Address %s", Name(),
+            static_cast<long>(error), static_cast<int>(s), static_cast<int>(accepted),
             plat::AddressToText(peer.address).c_str());
   if (OnAcceptRequestWithNewSocket(accepted, peer) != 0)
     plat::CloseSocket(accepted);
@@ -654,8 +665,9 @@ void Sockit2me_Base::sockFD_ACCEPT(int error, plat::Socket s) {
 
 void Sockit2me_Base::sockFD_CONNECT(int error, plat::Socket s) {
   if (m_state != Connecting) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::sockFD_CONNECT(rc=%ld, SOCKET s=%d)  confused state, state=%s\n",
-              Name(), static_cast<long>(error), static_cast<int>(s), GetStateName(m_state).c_str());
+    BugOutLog(1, kSockit2meSource, __LINE__,
+              "Sockit2me[%s]::sockFD_CONNECT(rc=%ld, SOCKET s=%d)  confused state, state=%s\n", Name(),
+              static_cast<long>(error), static_cast<int>(s), GetStateName(m_state).c_str());
     return;
   }
   if (error) {
@@ -686,19 +698,19 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
     return -2;
   }
   if (m_state != Connected) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendData(...,%d) but state=%s", Name(), static_cast<int>(size),
-              GetStateName(m_state).c_str());
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendData(...,%d) but state=%s", Name(),
+              static_cast<int>(size), GetStateName(m_state).c_str());
     return -1;
   }
   if (size > static_cast<size_t>(kMaxExpectedPrefixedMsgLength)) {
     // The peer would refuse a prefix this large and drop the connection.
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendData(...,%lu) over %ld bytes, not sent", Name(),
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendData(...,%lu) over %ld bytes, not sent", Name(),
               static_cast<unsigned long>(size), static_cast<long>(kMaxExpectedPrefixedMsgLength));
     return -1;
   }
   if (m_rawDataTrace && dov::GetBugOutTraceLevel() >= 99) {
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::DoSendData() Data'%.*s' Size=%ld", Name(), static_cast<int>(size),
-              buffer.get(), static_cast<long>(size));
+    BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::DoSendData() Data'%.*s' Size=%ld", Name(),
+              static_cast<int>(size), buffer.get(), static_cast<long>(size));
   }
   bool overflow = false;
   {
@@ -710,8 +722,8 @@ int Sockit2me_Base::SendData(std::unique_ptr<char[]> &buffer, size_t size) {
     }
   }
   if (overflow) {
-    BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendData() send ring full at %lu messages, closing", Name(),
-              static_cast<unsigned long>(m_sendRingLimit));
+    BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendData() send ring full at %lu messages, closing",
+              Name(), static_cast<unsigned long>(m_sendRingLimit));
     buffer.reset();
     AbortConnection(Closed);
     return -1;
@@ -778,21 +790,21 @@ void Sockit2me_Base::SendQueuedBuffers(bool force) {
         break;
       }
       if (IsFatalSendError(rc)) {
-        BugOutLog(1, kSource, __LINE__,
+        BugOutLog(1, kSockit2meSource, __LINE__,
                   "Sockit2me[%s]::SendQueuedBuffers(int, char*) Socket %d Failed because of error=%d  (%s)\n", Name(),
                   static_cast<int>(m_socket), rc, GetErrorName(rc));
         m_lastError = rc;
         AbortConnection(Failed);
         return;
       }
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers sock=%d, err=%d (%s)\n", Name(),
+      BugOutLog(1, kSockit2meSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers sock=%d, err=%d (%s)\n", Name(),
                 static_cast<int>(m_socket), rc, GetErrorName(rc));
       return;
     }
     m_wouldBlock = false;
     if (m_inFlightSent == 0 && prefix_size && n >= 1 && n <= 4) {
-      BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::SendQueuedBuffers  bytesSent=%d, is only partial prefix..",
-                Name(), n);
+      BugOutLog(1, kSockit2meSource, __LINE__,
+                "Sockit2me[%s]::SendQueuedBuffers  bytesSent=%d, is only partial prefix..", Name(), n);
     }
     m_inFlightSent += static_cast<size_t>(n);
     if (m_inFlightSent < total)
@@ -817,12 +829,15 @@ void Sockit2me_Base::ProcessRecv(const char *bytes, size_t count) {
   } catch (...) {
     // A session's fault while handling one message must not end the program;
     // the connection goes on with the next.
-    BugOutLog(1, kSource, __LINE__, "%s", "------------------------------------------------------------------------");
-    BugOutLog(1, kSource, __LINE__, "%s",
+    BugOutLog(1, kSockit2meSource, __LINE__, "%s",
+              "------------------------------------------------------------------------");
+    BugOutLog(1, kSockit2meSource, __LINE__, "%s",
               "------ an unexpected error occurred in Sockit2me_Base::ProcessRecv(...)   -------");
-    BugOutLog(1, kSource, __LINE__, "------ the Exception code is 0x%p                                   -------",
+    BugOutLog(1, kSockit2meSource, __LINE__,
+              "------ the Exception code is 0x%p                                   -------",
               reinterpret_cast<void *>(kCppExceptionCode));
-    BugOutLog(1, kSource, __LINE__, "%s", "------------------------------------------------------------------------");
+    BugOutLog(1, kSockit2meSource, __LINE__, "%s",
+              "------------------------------------------------------------------------");
   }
 }
 
@@ -836,7 +851,7 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
         const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(m_partial[i])); };
         m_expected = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
         if (m_expected <= 0) {
-          BugOutLog(1, kSource, __LINE__,
+          BugOutLog(1, kSockit2meSource, __LINE__,
                     "Sockit2me[%s]::ProcessRecv2() recvDataSizeExpected %ld <= 0 -> RemoteName %s on socket=%d "
                     "Closing Socket",
                     Name(), static_cast<long>(m_expected), m_remoteName.c_str(), static_cast<int>(m_socket));
@@ -844,7 +859,7 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
           break;
         }
         if (m_expected > kMaxExpectedPrefixedMsgLength) {
-          BugOutLog(1, kSource, __LINE__,
+          BugOutLog(1, kSockit2meSource, __LINE__,
                     "Sockit2me[%s]::ProcessRecv2() recvDataSizeExpected %ld > MAXEXPECTEDPREFIXEDMSGLENGTH %ld -> "
                     "RemoteName %s on socket=%d Closing Socket",
                     Name(), static_cast<long>(m_expected), static_cast<long>(kMaxExpectedPrefixedMsgLength),
@@ -857,8 +872,9 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
       if (m_partial.size() < whole)
         break;
       if (m_receiveRing.size() >= m_receiveRingLimit) {
-        BugOutLog(1, kSource, __LINE__, "Sockit2me[%s]::ProcessRecv2() receive ring full at %lu messages, closing",
-                  Name(), static_cast<unsigned long>(m_receiveRingLimit));
+        BugOutLog(1, kSockit2meSource, __LINE__,
+                  "Sockit2me[%s]::ProcessRecv2() receive ring full at %lu messages, closing", Name(),
+                  static_cast<unsigned long>(m_receiveRingLimit));
         close_after = true;
         break;
       }
@@ -914,8 +930,8 @@ std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t &size) {
     now_empty = m_receiveRing.empty();
   }
   if (m_rawDataTrace && dov::GetBugOutTraceLevel() >= 99) {
-    BugOutLog(4, kSource, __LINE__, "Sockit2me[%s]::GetRecvData() Data'%.*s' Size=%ld", Name(), static_cast<int>(size),
-              out.get(), static_cast<long>(size));
+    BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me[%s]::GetRecvData() Data'%.*s' Size=%ld", Name(),
+              static_cast<int>(size), out.get(), static_cast<long>(size));
   }
   if (now_empty)
     SendAck();
@@ -936,7 +952,7 @@ void Sockit2me_Base::OnTimer() {
   }
   OnSessionTimer(0);
   if (m_wouldBlock && m_socket != plat::kInvalidSocket) {
-    BugOutLog(4, kSource, __LINE__, "%s", "Sockit2me_Base::OnTimer() in WouldBlockState for WSASend");
+    BugOutLog(4, kSockit2meSource, __LINE__, "%s", "Sockit2me_Base::OnTimer() in WouldBlockState for WSASend");
     SendQueuedBuffers(true);
   }
   if (m_state != Connected)
@@ -945,7 +961,7 @@ void Sockit2me_Base::OnTimer() {
     if (++m_writeRetryCount > m_writeRetryTicks) {
       m_writeRetryCount = 0;
       SendQueuedBuffers(true);
-      BugOutLog(4, kSource, __LINE__, "Sockit2me_Base::OnTimer[%s] in WouldBlockState for WSASend", Name());
+      BugOutLog(4, kSockit2meSource, __LINE__, "Sockit2me_Base::OnTimer[%s] in WouldBlockState for WSASend", Name());
     }
   } else if (!m_wouldBlock) {
     m_writeRetryCount = 0;

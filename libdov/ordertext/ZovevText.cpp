@@ -75,7 +75,7 @@ bool ReadFraction(std::string_view word, double &value) {
   return true;
 }
 
-void LogLine(const char *format, std::string_view line) {
+void LogTextLine(const char *format, std::string_view line) {
   BugOutLogRuntime(4, kSource, __LINE__, format, std::string(line).c_str());
 }
 
@@ -161,7 +161,7 @@ private:
   bool PutOrCall() const { return (r_.flags & (kOrdPut | kOrdCall)) != 0; }
 
   int Fail(const char *format) {
-    LogLine(format, m_line);
+    LogTextLine(format, m_line);
     return 1;
   }
 

@@ -172,18 +172,18 @@ TEST(ZovevOrderTest, LineOneNamesTheOrder) {
   EXPECT_EQ(ParseZovevOrder("ABC 0\nNY\n", zero), 1);
 }
 
-struct SideCase {
+struct TextSideCase {
   const char *line;
   int result;
   const char *side;
   uint32_t flags;
 };
 
-class ZovevSideLineTest : public ::testing::TestWithParam<SideCase> {};
+class ZovevSideLineTest : public ::testing::TestWithParam<TextSideCase> {};
 
 // The quantity line after the side line fits stocks and options alike.
 TEST_P(ZovevSideLineTest, Reads) {
-  const SideCase &c = GetParam();
+  const TextSideCase &c = GetParam();
   ZovevOrder r;
   std::string text = std::string("ABC 12\nNY\n\n") + c.line + "\n10 IBM 15JAN24 150 2.5\nDAY A\n";
   if (c.result == 0 && !(c.flags & (kOrdPut | kOrdCall)))
@@ -193,16 +193,16 @@ TEST_P(ZovevSideLineTest, Reads) {
   EXPECT_EQ(r.flags, c.flags) << c.line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZovevSideLineTest,
-                         ::testing::Values(SideCase{"SSHRT*EXEMPT", 0, "SSHRT EXEMPT", 0},
-                                           SideCase{"BUY CROSS PUT", 0, "BUY CROSS", kOrdPut},
-                                           SideCase{"BUY CALL", 0, "BUY", kOrdCall},
-                                           SideCase{"BUY MINUS", 0, "BUY MINUS", 0},
-                                           SideCase{"SL PLUS", 0, "SL PLUS", 0},
-                                           SideCase{"SSHRT EXEMPT CROSS", 0, "SSHRT EXEMPT CROSS", 0},
-                                           SideCase{"SSHRT", 0, "SSHRT", 0}, SideCase{"BUY CROSS", 0, "BUY CROSS", 0},
-                                           SideCase{"POSS DUPE CXL BAL SL", 0, "SL", kOrdPossDupe | kOrdCxl | kOrdBal},
-                                           SideCase{"POSS COPY SL", 1, "", 0}, SideCase{"HOLD", 1, "", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZovevSideLineTest,
+    ::testing::Values(TextSideCase{"SSHRT*EXEMPT", 0, "SSHRT EXEMPT", 0},
+                      TextSideCase{"BUY CROSS PUT", 0, "BUY CROSS", kOrdPut},
+                      TextSideCase{"BUY CALL", 0, "BUY", kOrdCall}, TextSideCase{"BUY MINUS", 0, "BUY MINUS", 0},
+                      TextSideCase{"SL PLUS", 0, "SL PLUS", 0},
+                      TextSideCase{"SSHRT EXEMPT CROSS", 0, "SSHRT EXEMPT CROSS", 0},
+                      TextSideCase{"SSHRT", 0, "SSHRT", 0}, TextSideCase{"BUY CROSS", 0, "BUY CROSS", 0},
+                      TextSideCase{"POSS DUPE CXL BAL SL", 0, "SL", kOrdPossDupe | kOrdCxl | kOrdBal},
+                      TextSideCase{"POSS COPY SL", 1, "", 0}, TextSideCase{"HOLD", 1, "", 0}));
 
 TEST(ZovevOrderTest, OptionStrikeTakesAFractionWordUnlessAPriceWordFollows) {
   ZovevOrder joined;

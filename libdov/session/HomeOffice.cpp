@@ -21,7 +21,7 @@
 namespace dov {
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\BUGOUT";
+constexpr const char *kHomeOfficeSource = "Shared\\DovCPlusPlus\\BUGOUT";
 constexpr const char *kSection = "Upload";
 
 const char *AddFileErrorName(uint32_t error) {
@@ -87,11 +87,12 @@ std::string EncodePathPart(const std::string &text) {
 
 void LogOutcome(const plat::TransferOutcome &outcome) {
   if (outcome.ok) {
-    BugOutLog(3, kSource, __LINE__, "SendFileToHomeOffice() %s uploaded to %s", outcome.name.c_str(),
+    BugOutLog(3, kHomeOfficeSource, __LINE__, "SendFileToHomeOffice() %s uploaded to %s", outcome.name.c_str(),
               outcome.url.c_str());
     return;
   }
-  BugOutLog(1, kSource, __LINE__, "SendFileToHomeOffice() %s failed: %s", outcome.name.c_str(), outcome.error.c_str());
+  BugOutLog(1, kHomeOfficeSource, __LINE__, "SendFileToHomeOffice() %s failed: %s", outcome.name.c_str(),
+            outcome.error.c_str());
 }
 
 // True when the path lies in the working folder or below it.
@@ -132,7 +133,7 @@ int32_t HomeOffice::SendFileToHomeOffice(const std::string &local_file, const st
     std::snprintf(text, sizeof(text), "Upload host not configured !!! rc = 0x%X",
                   static_cast<uint32_t>(kUploadNotConfigured));
     SetLastUploadError(text);
-    BugOutLog(2, kSource, __LINE__, "SendFileToHomeOffice(\"%s\", \"%s\", \"%s\")  %s", local_file.c_str(),
+    BugOutLog(2, kHomeOfficeSource, __LINE__, "SendFileToHomeOffice(\"%s\", \"%s\", \"%s\")  %s", local_file.c_str(),
               remote_source.c_str(), host_arg, text);
     return kUploadNotConfigured;
   }
@@ -160,13 +161,13 @@ int32_t HomeOffice::SendFileToHomeOffice(const std::string &local_file, const st
     std::snprintf(text, sizeof(text), "AddFile(\"%s\", \"%s\") failed !!! rc = 0x%X  %s", job.url.c_str(),
                   local_file.c_str(), static_cast<uint32_t>(rc), AddFileErrorName(error));
     SetLastUploadError(text);
-    BugOutLog(1, kSource, __LINE__, "SendFileToHomeOffice(...)  %s", text);
+    BugOutLog(1, kHomeOfficeSource, __LINE__, "SendFileToHomeOffice(...)  %s", text);
     return rc;
   }
   char line[2048];
   std::snprintf(line, sizeof(line), "Queued \"%s\"  --to-->  %s \r\n", local_file.c_str(), job.url.c_str());
   plat::OutputDebugString(line);
-  BugOutLog(2, kSource, __LINE__, "SendFileToHomeOffice(...)  %s", line);
+  BugOutLog(2, kHomeOfficeSource, __LINE__, "SendFileToHomeOffice(...)  %s", line);
   return kUploadOk;
 }
 
@@ -186,12 +187,12 @@ void HomeOffice::SendBugFileToHomeOffice() {
 
   std::string local = current;
   if (IsBugLogOpen()) {
-    BugOutLog(4, kSource, __LINE__, "***** SendBugFileToHomeOffice()  Cycle BUG file name  ****");
+    BugOutLog(4, kHomeOfficeSource, __LINE__, "***** SendBugFileToHomeOffice()  Cycle BUG file name  ****");
     CloseBugLogForUpload();
     // Re-open at once, whatever the trace level, so the closed log really is
     // rotated to the first older generation before it is sent.
     OpenBugLogFile();
-    BugOutLog(4, kSource, __LINE__, "***** SendBugFileToHomeOffice()  Cycle BUG file name  ****");
+    BugOutLog(4, kHomeOfficeSource, __LINE__, "***** SendBugFileToHomeOffice()  Cycle BUG file name  ****");
     local.back() = '1';
   }
   if (GetTransferServiceResult() >= 0)
@@ -248,13 +249,13 @@ int HomeOffice::SendFilesToHomeOffice(const std::string &name, const char *host)
   // The name may come from a control message: only files of the program's
   // own folder tree are ever sent.
   if (!IsInsideWorkingFolder(folder)) {
-    BugOutLog(1, kSource, __LINE__, "BUGOUT::SendFilesToHomeOffice() refused [[%s]]: outside the program's folder",
-              name.c_str());
+    BugOutLog(1, kHomeOfficeSource, __LINE__,
+              "BUGOUT::SendFilesToHomeOffice() refused [[%s]]: outside the program's folder", name.c_str());
     return 0;
   }
   const std::vector<plat::FindData> found = plat::FindFiles(name);
   if (found.empty()) {
-    BugOutLog(1, kSource, __LINE__, "BUGOUT::SendFilesToHomeOffice() File not found [[%s]]. Error is %u\n",
+    BugOutLog(1, kHomeOfficeSource, __LINE__, "BUGOUT::SendFilesToHomeOffice() File not found [[%s]]. Error is %u\n",
               name.c_str(), plat::GetLastError());
     return 0;
   }

@@ -26,10 +26,10 @@ namespace dov {
 
 namespace {
 
-const char *const kSource = "Shared\\DovCPlusPlus\\QelID_UserInfo";
+const char *const kQelIdUserInfoSource = "Shared\\DovCPlusPlus\\QelID_UserInfo";
 const char *const kNiDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 
-std::string Cut(std::string text, size_t longest) {
+std::string CutToLength(std::string text, size_t longest) {
   if (text.size() > longest)
     text.resize(longest);
   return text;
@@ -129,10 +129,10 @@ void GatherRegistered(std::string &owner, std::string &organisation) {
   }
   std::string value;
   if (plat::RegQueryValueString(key, "RegisteredOwner", value) == 0)
-    owner = Cut(value, 127);
+    owner = CutToLength(value, 127);
   value.clear();
   if (plat::RegQueryValueString(key, "RegisteredOrganization", value) == 0)
-    organisation = Cut(value, 127);
+    organisation = CutToLength(value, 127);
   plat::RegCloseKey(key);
 }
 
@@ -140,7 +140,7 @@ std::string UpperFileName(const std::string &path) {
   std::string name = plat::PathFileName(path);
   for (char &c : name)
     c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return Cut(name, 63);
+  return CutToLength(name, 63);
 }
 
 } // namespace
@@ -170,21 +170,21 @@ void UserInfo1::Gather(const char *branch_override) {
   std::string guid;
   dov::GetStationId(guid, 32);
   machine_guid = guid;
-  station_id = Cut(dov::GetServerStationId(), 31);
+  station_id = CutToLength(dov::GetServerStationId(), 31);
   program_file = UpperFileName(plat::GetModuleFileName());
   const plat::VersionInfo &version = plat::GetVersionInfo();
-  product_name = Cut(version.product_name, 127);
-  product_version = Cut(dov::CompactVersionText(version.product_version), 31);
-  network_id = Cut(GatherNetworkId(), 63);
+  product_name = CutToLength(version.product_name, 127);
+  product_version = CutToLength(dov::CompactVersionText(version.product_version), 31);
+  network_id = CutToLength(GatherNetworkId(), 63);
   addresses = GatherAddresses();
-  computer_name = Cut(plat::GetComputerName(), 18);
-  windows_user = Cut(plat::GetUserName(), 255);
+  computer_name = CutToLength(plat::GetComputerName(), 18);
+  windows_user = CutToLength(plat::GetUserName(), 255);
   os_version = GatherOsVersion();
   registered_owner.clear();
   registered_org.clear();
   GatherRegistered(registered_owner, registered_org);
   if (branch_override && *branch_override) {
-    branch = Cut(branch_override, 8);
+    branch = CutToLength(branch_override, 8);
   } else {
     branch = ProfileString("Rir", "Branch", 8, settings_file);
   }
@@ -284,16 +284,17 @@ int On_QelID_Msg(const char *text) {
     return 0;
   if (!my_sid.empty()) {
     BugOutLog(
-        1, kSource, __LINE__,
+        1, kQelIdUserInfoSource, __LINE__,
         "On_QelID_Msg(..) QelID_StationID mis-match mySID=\"%s\"  but msgSID=\"%s\"  for GUID=\"%s\" and msgText=%s",
         my_sid.c_str(), sid->c_str(), guid->c_str(), text);
   }
   if (dov::StoreStationId(*sid)) {
     dov::RefreshCrashReportHeader();
-    BugOutLog(4, kSource, __LINE__, "On_QelID_Msg(..) QelID_StationID set to \"%s\"    MsgText=%s", sid->c_str(), text);
+    BugOutLog(4, kQelIdUserInfoSource, __LINE__, "On_QelID_Msg(..) QelID_StationID set to \"%s\"    MsgText=%s",
+              sid->c_str(), text);
     return 0;
   }
-  BugOutLog(1, kSource, __LINE__,
+  BugOutLog(1, kQelIdUserInfoSource, __LINE__,
             "On_QelID_Msg(..) QelID_StationID call to Set_QelID_StationID() failed..  msgSID=\"%s\"  GUID=\"%s\" and "
             "msgText=%s",
             sid->c_str(), guid->c_str(), text);
@@ -304,9 +305,9 @@ int OnQelIdMessage(const char *text) {
   try {
     return On_QelID_Msg(text);
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "OnQelIdMessage() exception %s", e.what());
+    BugOutLog(1, kQelIdUserInfoSource, __LINE__, "OnQelIdMessage() exception %s", e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "OnQelIdMessage() unknown exception");
+    BugOutLog(1, kQelIdUserInfoSource, __LINE__, "OnQelIdMessage() unknown exception");
   }
   return -10;
 }

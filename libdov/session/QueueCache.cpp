@@ -12,7 +12,7 @@
 namespace dov {
 namespace {
 
-const char *const kSource = "Shared\\DovCPlusPlus\\QueueCache";
+const char *const kQueueCacheSource = "Shared\\DovCPlusPlus\\QueueCache";
 const char kMagic[] = "QueueCache.v";
 constexpr int kMagicOffset = 4;
 constexpr int kVersionOffset = 16;
@@ -133,7 +133,7 @@ int QueueCache::Open(const char *name) {
                             plat::kFlagOwnerOnly);
   const uint32_t error = plat::GetLastError();
   if (!m_file.Valid()) {
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Open(%s) failed. error = 0x%X, %s", m_fileName.c_str(),
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::Open(%s) failed. error = 0x%X, %s", m_fileName.c_str(),
               name ? name : "", error, FormatSystemError(error).c_str());
     return static_cast<int>(error);
   }
@@ -149,7 +149,8 @@ int QueueCache::StartNewJournal() {
   m_readPosition = 0;
   m_nextLength = 0;
   const std::string header = MakeHeaderText(m_version2);
-  BugOutLog(4, kSource, __LINE__, "QueueCache::Open() (%d)[%s]", static_cast<int>(header.size()), header.c_str());
+  BugOutLog(4, kQueueCacheSource, __LINE__, "QueueCache::Open() (%d)[%s]", static_cast<int>(header.size()),
+            header.c_str());
   m_atEnd = true;
   m_recordCount = -1;
   return WriteMsgToDisk(header.data(), static_cast<int>(header.size()));
@@ -184,8 +185,9 @@ int QueueCache::ReadHeader() {
     // Without a header nothing can be numbered: a record would be taken for
     // the wrong message. Start the day's journal again; the router still has
     // every message.
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadHeader() no valid header in %d bytes, journal restarted",
-              m_fileName.c_str(), m_fileSize);
+    BugOutLog(1, kQueueCacheSource, __LINE__,
+              "QueueCache[%s]::ReadHeader() no valid header in %d bytes, journal restarted", m_fileName.c_str(),
+              m_fileSize);
     return StartNewJournal();
   }
   m_readPosition = header_length;
@@ -216,8 +218,8 @@ int QueueCache::WriteMsgToDisk(const char *bytes, int count) {
     // A half-written record would be read as damage; take it back.
     plat::SetFilePointer(m_file, m_fileSize, plat::kSeekBegin);
     plat::SetEndOfFile(m_file);
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s", m_fileName.c_str(),
-              static_cast<const void *>(bytes), error, FormatSystemError(error).c_str());
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s",
+              m_fileName.c_str(), static_cast<const void *>(bytes), error, FormatSystemError(error).c_str());
     return static_cast<int>(error);
   }
   if (m_readPosition == m_fileSize)
@@ -234,7 +236,7 @@ int QueueCache::ReadMsgFromDisk(std::string &record) {
   if (m_readPosition >= m_fileSize)
     return 0;
   if (m_nextLength < 4 || m_nextLength - 4 > kMaxRecordBytes) {
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() record length %d out of range at %d",
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() record length %d out of range at %d",
               m_fileName.c_str(), m_nextLength, m_readPosition);
     return kErrorCorrupt;
   }
@@ -244,18 +246,18 @@ int QueueCache::ReadMsgFromDisk(std::string &record) {
   if (!plat::SetFilePointer(m_file, m_readPosition, plat::kSeekBegin) ||
       !plat::ReadFile(m_file, bytes.data(), need, &got)) {
     const uint32_t error = plat::GetLastError();
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() read error 0x%X, %s", m_fileName.c_str(), error,
-              FormatSystemError(error).c_str());
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() read error 0x%X, %s",
+              m_fileName.c_str(), error, FormatSystemError(error).c_str());
     return static_cast<int>(error ? error : plat::kErrorReadFault);
   }
   if (got < static_cast<uint32_t>(m_nextLength)) {
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() record of %d bytes cut short at %u",
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() record of %d bytes cut short at %u",
               m_fileName.c_str(), m_nextLength, got);
     return plat::kErrorHandleEof;
   }
   const int32_t own_length = GetLength(bytes.data());
   if (own_length != m_nextLength) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kQueueCacheSource, __LINE__,
               "QueueCache[%s]::ReadMsgFromDisk(0x%p, %d) size4NextRead(%d) != pMsg->MsgLength(%d)", m_fileName.c_str(),
               static_cast<const void *>(bytes.data()), static_cast<int>(need), m_nextLength, own_length);
     return kErrorCorrupt;
@@ -266,7 +268,7 @@ int QueueCache::ReadMsgFromDisk(std::string &record) {
   if (!m_atEnd)
     ++m_recordCount;
   if (m_readPosition >= m_fileSize) {
-    BugOutLog(4, kSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() restart complete, reProcessed %d Msgs",
+    BugOutLog(4, kQueueCacheSource, __LINE__, "QueueCache[%s]::ReadMsgFromDisk() restart complete, reProcessed %d Msgs",
               m_fileName.c_str(), m_recordCount);
     m_atEnd = true;
     m_nextLength = 0;
@@ -281,7 +283,7 @@ int QueueCache::Read(std::string &message) {
   std::string record;
   const int rc = ReadMsgFromDisk(record);
   if (rc != 0) {
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Read(..) Error 0x%X, %s", m_fileName.c_str(),
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::Read(..) Error 0x%X, %s", m_fileName.c_str(),
               static_cast<unsigned>(rc), FormatSystemError(static_cast<uint32_t>(rc)).c_str());
     return -1;
   }
@@ -291,8 +293,8 @@ int QueueCache::Read(std::string &message) {
   }
   if (!Decrypt(record, message)) {
     // Another station's journal, or damage: nothing after this can be trusted.
-    BugOutLog(1, kSource, __LINE__, "QueueCache[%s]::Read(..) record %d does not decipher", m_fileName.c_str(),
-              m_recordCount);
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::Read(..) record %d does not decipher",
+              m_fileName.c_str(), m_recordCount);
     message.clear();
     // Nothing may be appended behind a record that cannot be read back.
     m_atEnd = false;

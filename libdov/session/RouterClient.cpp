@@ -18,7 +18,7 @@
 namespace dov {
 namespace {
 
-const char *const kSource = "Shared\\DovCPlusPlus\\RTRCLI";
+const char *const kRouterClientSource = "Shared\\DovCPlusPlus\\RTRCLI";
 const char *const kDateAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr size_t kHeaderScan = 319;
 
@@ -114,7 +114,7 @@ RouterClient::RouterClient(SessionRegistry &registry, RouterMessageSink *sink)
 
 RouterClient::~RouterClient() {
   if (m_unacked != 0) {
-    BugOutLog(1, kSource, __LINE__, "RouterClient::~RouterClient() UnOkedSentMsg count %lu",
+    BugOutLog(1, kRouterClientSource, __LINE__, "RouterClient::~RouterClient() UnOkedSentMsg count %lu",
               static_cast<unsigned long>(m_unacked));
   }
 }
@@ -126,7 +126,7 @@ bool RouterClient::open(const char *host, int port_offset, const char *queue_nam
   // Unknown free space does not stop the journal: a write error would.
   const uint64_t free_mb = Registry().FreeDiskMb().value_or(UINT64_MAX);
   if (free_mb < kMinFreeDiskMb) {
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kRouterClientSource, __LINE__,
               "RouterClient::open(%s,%d,%s,%s) Free disk space < %ld MB, Queue Cache disabled. Only %ld MB free",
               host ? host : "", port_offset, queue_name ? queue_name : "",
               IsEncipheredUserId() ? "****"
@@ -210,7 +210,7 @@ void RouterClient::OnFrameNotSent(const std::string &plain_frame) {
     return;
   m_pending.push_front(plain_frame.substr(body));
   m_unacked = std::max<long>(0, m_unacked - 1);
-  BugOutLog(2, kSource, __LINE__,
+  BugOutLog(2, kRouterClientSource, __LINE__,
             "RouterClient::OnFrameNotSent() message cut off by a lost connection queued again (%lu bytes)",
             static_cast<unsigned long>(plain_frame.size() - body));
 }
@@ -222,7 +222,7 @@ void RouterClient::SetSendMsgWindowSize(long n) {
   if (size == m_sendWindow)
     return;
   m_sendWindow = size;
-  BugOutLog(2, kSource, __LINE__, "RouterClient::SetSendMsgWindowSize() SendMsgWindowSize set to %lu",
+  BugOutLog(2, kRouterClientSource, __LINE__, "RouterClient::SetSendMsgWindowSize() SendMsgWindowSize set to %lu",
             static_cast<unsigned long>(size));
 }
 
@@ -282,8 +282,9 @@ void RouterClient::QueueReStart(const std::string &host, int port_offset, const 
     // reach the owner: the replay ends there, as at any damaged record.
     const RouterMessageHeader header = ParseRouterMessageHeader(message.data(), length);
     if (header.number != count + 1) {
-      BugOutLog(1, kSource, __LINE__, "RouterClient::QueueReStart() record %d of '%s' reads as message %d, replay ends",
-                count + 1, m_journalPath.c_str(), header.number);
+      BugOutLog(1, kRouterClientSource, __LINE__,
+                "RouterClient::QueueReStart() record %d of '%s' reads as message %d, replay ends", count + 1,
+                m_journalPath.c_str(), header.number);
       m_journal->MarkDamaged();
       break;
     }
@@ -313,10 +314,10 @@ int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
     if (m_journal->Append(text, length) < 0) {
       DisableJournal();
       if (!plat::DeleteFile(m_journalPath)) {
-        BugOutLog(1, kSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'",
+        BugOutLog(1, kRouterClientSource, __LINE__, "RouterClient::OnReceiveMsg() Could not delete file '%s'",
                   m_journalPath.c_str());
       }
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kRouterClientSource, __LINE__,
                 "RouterClient::OnReceiveMsg() Queue Cache write error. Closed and deleted Queue Cache file '%s'",
                 m_journalPath.c_str());
     }
@@ -327,9 +328,10 @@ int RouterClient::OnReceiveMsg(const char *text, int length, int32_t number) {
   try {
     OnMessage(body, body_length, header, number);
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d: %s", number, e.what());
+    BugOutLog(1, kRouterClientSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d: %s", number,
+              e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d", number);
+    BugOutLog(1, kRouterClientSource, __LINE__, "!!!Catch In RouterClient::OnReceiveMsg()!!! msg# %d", number);
   }
   return 0;
 }
@@ -368,11 +370,11 @@ void RouterClient::DeleteOldRtrQueueMsgFiles() {
       continue;
     for (const plat::FindData &file : files) {
       const std::string path = plat::JoinPath(folder, file.name);
-      BugOutLog(4, kSource, __LINE__, "RouterClient::DeleteOldRtrQueueMsgFiles() delete file-->%35s, %3d days old",
-                path.c_str(), n);
+      BugOutLog(4, kRouterClientSource, __LINE__,
+                "RouterClient::DeleteOldRtrQueueMsgFiles() delete file-->%35s, %3d days old", path.c_str(), n);
       if (!plat::DeleteFile(path)) {
-        BugOutLog(1, kSource, __LINE__, "RouterClient::DeleteOldRtrQueueMsgFiles() Could not delete file '%s'",
-                  path.c_str());
+        BugOutLog(1, kRouterClientSource, __LINE__,
+                  "RouterClient::DeleteOldRtrQueueMsgFiles() Could not delete file '%s'", path.c_str());
       }
     }
   }

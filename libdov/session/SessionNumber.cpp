@@ -9,7 +9,7 @@
 namespace dov {
 namespace {
 
-const char *const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+const char *const kSessionNumberSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 // Beyond this the value is out of every range; counting stops so that a run
 // of digits of any length cannot overflow.
 constexpr uint64_t kSaturated = uint64_t{1} << 40;
@@ -53,7 +53,7 @@ int32_t SessionNumber(const char *text, const char *field, const std::string &pe
   if (read.out_of_range) {
     // Only the digits' start: the peer chose their length.
     const size_t shown = std::min<size_t>(static_cast<size_t>(read.end - text), 24);
-    BugOutLog(1, kSource, __LINE__, "Session number out of range: %s '%.*s' from '%s' read as 0", field,
+    BugOutLog(1, kSessionNumberSource, __LINE__, "Session number out of range: %s '%.*s' from '%s' read as 0", field,
               static_cast<int>(shown), text, peer.c_str());
   }
   return read.value;

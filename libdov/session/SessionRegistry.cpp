@@ -9,7 +9,7 @@
 namespace dov {
 namespace {
 
-const char *const kSource = "Shared\\DovCPlusPlus\\FLIPFLOP";
+const char *const kSessionRegistrySource = "Shared\\DovCPlusPlus\\FLIPFLOP";
 
 } // namespace
 
@@ -19,12 +19,13 @@ SessionRegistry::SessionRegistry(FreeDiskQuery free_disk_mb) : m_freeDiskMb(std:
 
 void SessionRegistry::SetMaxWindowSize(long size) {
   m_maxWindow = size;
-  BugOutLog(2, kSource, __LINE__, "FlipFlop::SetMaxWindowSize() Max window size set to %ld", size);
+  BugOutLog(2, kSessionRegistrySource, __LINE__, "FlipFlop::SetMaxWindowSize() Max window size set to %ld", size);
 }
 
 void SessionRegistry::SetSockMsgBufferSize(long size) {
   m_sockMsgBufferSize = size;
-  BugOutLog(2, kSource, __LINE__, "FlipFlop::SetSockMsgBufferSize() Socket msg buffer size set to %ld", size);
+  BugOutLog(2, kSessionRegistrySource, __LINE__, "FlipFlop::SetSockMsgBufferSize() Socket msg buffer size set to %ld",
+            size);
 }
 
 void SessionRegistry::MarkSession() {

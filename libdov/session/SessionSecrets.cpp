@@ -10,7 +10,7 @@ const char *const kSessionSecretsKeyPath = "SOFTWARE\\Dov Securities\\Qel2000\\S
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\SECRETS";
+constexpr const char *kSessionSecretsSource = "Shared\\DovCPlusPlus\\SECRETS";
 
 } // namespace
 
@@ -28,7 +28,7 @@ std::string ReadSessionSecret(const std::string &name) {
 bool StoreSessionSecret(const std::string &name, const std::string &value) {
   plat::RegKey key;
   if (plat::RegCreateKey(plat::Hive::CurrentUser, kSessionSecretsKeyPath, key) != 0) {
-    BugOutLog(1, kSource, __LINE__, "StoreSessionSecret() could not open HKEY_CURRENT_USER\\%s for %s",
+    BugOutLog(1, kSessionSecretsSource, __LINE__, "StoreSessionSecret() could not open HKEY_CURRENT_USER\\%s for %s",
               kSessionSecretsKeyPath, name.c_str());
     return false;
   }
@@ -43,7 +43,7 @@ std::string ReadActivPassword() {
     return password;
   password = GetIniString("Router", kActivPasswordName, "");
   if (!password.empty()) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kSessionSecretsSource, __LINE__,
               "ReadActivPassword() the settings file holds [Router] %s; it belongs in the registry, "
               "HKEY_CURRENT_USER\\%s, value %s: remove it from the settings file",
               kActivPasswordName, kSessionSecretsKeyPath, kActivPasswordName);

@@ -16,9 +16,9 @@
 namespace dov {
 namespace {
 
-const char *const kSource = "Shared\\DovCPlusPlus\\SOCKFLOP";
+const char *const kSockFlopSource = "Shared\\DovCPlusPlus\\SOCKFLOP";
 
-int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+int64_t SockNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 const char *ErrorName(int code) { return GetWsaErrorName(code); }
 
@@ -39,7 +39,7 @@ bool ContainsPlainMarker(const char *frame, int length) {
 } // namespace
 
 SockFlop::SockFlop(SessionRegistry &registry) : FlipFlopSink(registry, *this) {
-  m_lastAttempt = NowSeconds();
+  m_lastAttempt = SockNowSeconds();
   m_lastProgress = m_lastAttempt;
 }
 
@@ -52,18 +52,19 @@ int SockFlop::Initialize(plat::WindowId window) {
   m_windowId = window;
   const int rc = plat::WsaStartup(plat::MakeWord(1, 1), m_wsaData);
   if (rc != 0) {
-    BugOutLog(1, kSource, __LINE__, "WSAStartup failed, rc=%d, lastError=%s", rc, ErrorName(plat::WsaGetLastError()));
+    BugOutLog(1, kSockFlopSource, __LINE__, "WSAStartup failed, rc=%d, lastError=%s", rc,
+              ErrorName(plat::WsaGetLastError()));
     m_state = kNotInitialised;
     return rc;
   }
   m_wsaStarted = true;
   if (m_wsaData.max_sockets < 3) {
-    BugOutLog(1, kSource, __LINE__, "Not enough available sockets");
+    BugOutLog(1, kSockFlopSource, __LINE__, "Not enough available sockets");
     m_state = kNotInitialised;
     return -1;
   }
   m_state = kReady;
-  m_lastAttempt = NowSeconds();
+  m_lastAttempt = SockNowSeconds();
   return 0;
 }
 
@@ -83,7 +84,7 @@ bool SockFlop::Connect(const char *host, const char *connection_label, const cha
   for (const auto &[what, text] : {std::pair{"user id", user}, std::pair{"password", password}}) {
     const size_t length = strlen(text);
     if (!FitsLogonField(std::string_view(text, length))) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kSockFlopSource, __LINE__,
                 "SockFlop::Connect(%s) the %s of %zu characters does not fit the logon field of %d characters, not "
                 "connecting",
                 host, what, length, kIdLength);
@@ -100,14 +101,14 @@ bool SockFlop::Connect(const char *host, const char *connection_label, const cha
 void SockFlop::LookupHost(int state) {
   m_pendingLookup = plat::AsyncGetHostByName(m_windowId, kHostLookupMessage, m_host);
   m_state = state;
-  m_lastProgress = NowSeconds();
+  m_lastProgress = SockNowSeconds();
   if (m_pendingLookup == 0) {
     // The lookup could not even start: treat it as a failed one so that the
     // timer retries instead of waiting for an answer that never comes.
-    BugOutLog(1, kSource, __LINE__, "SockFlop::LookupHost(%s) could not start, error %s", m_host.c_str(),
+    BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::LookupHost(%s) could not start, error %s", m_host.c_str(),
               ErrorName(plat::WsaGetLastError()));
     m_state = m_backupHost.empty() ? kLookupFailed : kBroken;
-    m_lastAttempt = NowSeconds();
+    m_lastAttempt = SockNowSeconds();
   }
   OnSessionStateChange();
 }
@@ -120,14 +121,14 @@ int SockFlop::OnHostLookup(plat::WParam handle, plat::LParam result_word) {
   plat::HostEntry entry;
   const int error = plat::SelectError(result_word);
   if (error != 0 || !plat::TakeHostLookupResult(done, entry) || entry.addresses.empty()) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::OnHostLookup(%s) error %s", m_host.c_str(),
+    BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::OnHostLookup(%s) error %s", m_host.c_str(),
               ErrorName(error ? error : plat::kWsaNoData));
     m_state = m_backupHost.empty() ? kLookupFailed : kBroken;
     OnSessionStateChange();
     return 1;
   }
   m_address = entry.addresses.front();
-  m_lastProgress = m_lastAttempt = NowSeconds();
+  m_lastProgress = m_lastAttempt = SockNowSeconds();
   open();
   return 1;
 }
@@ -149,7 +150,7 @@ void SockFlop::ResetSession() {
   m_wouldBlock = false;
   SetWindowSize(Registry().GetMaxWindowSize());
   ResetWithOwnCredentials();
-  m_lastAttempt = NowSeconds();
+  m_lastAttempt = SockNowSeconds();
   OnSessionStateChange();
 }
 
@@ -169,7 +170,7 @@ void SockFlop::open() {
 
   m_socket = plat::CreateTcpSocket();
   if (m_socket == plat::kInvalidSocket) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::ConnectClient Socket create error %s, server=%s, user=%s",
+    BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::ConnectClient Socket create error %s, server=%s, user=%s",
               ErrorName(plat::WsaGetLastError()), m_host.c_str(), TraceUserID());
     m_state = kBroken;
     OnSessionStateChange();
@@ -180,15 +181,15 @@ void SockFlop::open() {
   const auto set_buffer = [this, buffer](plat::SocketOption option, const char *name) {
     if (plat::SetSocketOption(m_socket, option, buffer) == 0)
       return;
-    BugOutLog(1, kSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s", name,
-              buffer, ErrorName(plat::WsaGetLastError()), m_host.c_str(), TraceUserID());
+    BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::open setsockopt %s set to %d error %s, service=%s, user=%s",
+              name, buffer, ErrorName(plat::WsaGetLastError()), m_host.c_str(), TraceUserID());
   };
   set_buffer(plat::SocketOption::kRcvBuf, "SO_RCVBUF");
   set_buffer(plat::SocketOption::kSndBuf, "SO_SNDBUF");
   plat::SetSocketOption(m_socket, plat::SocketOption::kDontLinger, 1);
   if (plat::AsyncSelect(m_socket, m_windowId, kSocketMessage, plat::kFdAllEvents & ~plat::kFdOob) != 0) {
     const int error = plat::WsaGetLastError();
-    BugOutLog(1, kSource, __LINE__, "AsyncSelect Error %s (%d)", ErrorName(error), error);
+    BugOutLog(1, kSockFlopSource, __LINE__, "AsyncSelect Error %s (%d)", ErrorName(error), error);
     return;
   }
   const int rc = plat::Connect(m_socket, plat::SockAddrIn{m_address, m_port});
@@ -196,13 +197,13 @@ void SockFlop::open() {
   if (rc == 0) {
     ClearFragment();
     m_connectFailures = 0;
-    m_lastProgress = NowSeconds();
+    m_lastProgress = SockNowSeconds();
     if (FlipFlopSink::open(m_label.c_str()) == 0)
       m_state = kConnected;
   } else if (error == plat::kWsaEWouldBlock) {
     m_state = kConnecting;
   } else {
-    BugOutLog(1, kSource, __LINE__, "client connect Error %s", ErrorName(error));
+    BugOutLog(1, kSockFlopSource, __LINE__, "client connect Error %s", ErrorName(error));
     CloseSocket();
     m_state = kBroken;
   }
@@ -222,7 +223,7 @@ int SockFlop::OnSocketEvent(plat::WParam socket, plat::LParam event_word) {
     break;
   case plat::kFdOob:
     if (error)
-      BugOutLog(1, kSource, __LINE__, "OnFdOobClient: error %s", ErrorName(error));
+      BugOutLog(1, kSockFlopSource, __LINE__, "OnFdOobClient: error %s", ErrorName(error));
     break;
   case plat::kFdAccept:
     OnFdAcceptClient(error);
@@ -242,7 +243,7 @@ int SockFlop::OnSocketEvent(plat::WParam socket, plat::LParam event_word) {
 void SockFlop::OnFdConnectClient(int error) {
   ClearFragment();
   if (error != 0) {
-    m_lastAttempt = NowSeconds();
+    m_lastAttempt = SockNowSeconds();
     ++m_connectFailures;
     m_state = kBroken;
     CloseSocket();
@@ -250,7 +251,7 @@ void SockFlop::OnFdConnectClient(int error) {
     return;
   }
   m_connectFailures = 0;
-  m_lastProgress = NowSeconds();
+  m_lastProgress = SockNowSeconds();
   if (FlipFlopSink::open(m_label.c_str()) == 0) {
     m_state = kConnected;
     OnSessionStateChange();
@@ -259,7 +260,7 @@ void SockFlop::OnFdConnectClient(int error) {
 
 void SockFlop::OnFdAcceptClient(int error) {
   if (error != 0) {
-    BugOutLog(1, kSource, __LINE__, "OnFdAcceptClient: error %s", ErrorName(error));
+    BugOutLog(1, kSockFlopSource, __LINE__, "OnFdAcceptClient: error %s", ErrorName(error));
     m_state = kConnecting;
     OnSessionStateChange();
     return;
@@ -271,7 +272,7 @@ void SockFlop::OnFdAcceptClient(int error) {
 
 void SockFlop::OnFdReadClient(int error) {
   if (error != 0) {
-    BugOutLog(1, kSource, __LINE__, "OnFdReadClient: error %s", ErrorName(error));
+    BugOutLog(1, kSockFlopSource, __LINE__, "OnFdReadClient: error %s", ErrorName(error));
     DropConnection("SockFlop::OnFdReadClient() error syncTo trashed = %d resetting to 1");
     return;
   }
@@ -280,26 +281,27 @@ void SockFlop::OnFdReadClient(int error) {
   char buffer[kReadSize + 1] = {};
   const int n = plat::Recv(m_socket, buffer, kReadSize);
   if (SessionTrace()) {
-    BugOutLog(4, kSource, __LINE__, "SockFlop::OnFdReadClient() sz=%d remoteUserID='%s'", n, GetRemoteUserID().c_str());
+    BugOutLog(4, kSockFlopSource, __LINE__, "SockFlop::OnFdReadClient() sz=%d remoteUserID='%s'", n,
+              GetRemoteUserID().c_str());
     CountTraffic();
   }
   if (n == plat::kSocketError) {
     const int recv_error = plat::WsaGetLastError();
     if (recv_error == plat::kWsaEWouldBlock)
       return;
-    BugOutLog(1, kSource, __LINE__, "OnFdReadClient: recv error %s", ErrorName(recv_error));
+    BugOutLog(1, kSockFlopSource, __LINE__, "OnFdReadClient: recv error %s", ErrorName(recv_error));
     DropConnection("SockFlop::OnReceive() error syncTo trashed = %d resetting to 1");
     return;
   }
   if (n == 0) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::OnReceive() detected a 'close in progress'");
+    BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::OnReceive() detected a 'close in progress'");
     return;
   }
   const plat::Socket reading = m_socket;
   const bool accepted = DecryptFrames(buffer, static_cast<size_t>(n));
   // A frame handled above may already have dropped this connection.
   if (!accepted && m_socket == reading && m_socket != plat::kInvalidSocket) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::OnFdReadClient() ProcessReceiveData error");
+    BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::OnFdReadClient() ProcessReceiveData error");
     DropConnection("SockFlop::OnFdReadClient() error syncTo trashed = %d resetting to 1");
   }
 }
@@ -309,23 +311,24 @@ void SockFlop::OnReceive(const char *frame, size_t size) {
     return; // the connection went while frames were cut
   const int length = static_cast<int>(size);
   if (SessionTrace()) {
-    BugOutLog(4, kSource, __LINE__, "SockFlop::OnReceive() msg '%s' sz=%d remoteUserID='%s'",
+    BugOutLog(4, kSockFlopSource, __LINE__, "SockFlop::OnReceive() msg '%s' sz=%d remoteUserID='%s'",
               Printable(frame, length).c_str(), length, GetRemoteUserID().c_str());
     CountTraffic();
   }
   const int text_length = static_cast<int>(strnlen(frame, static_cast<size_t>(std::max(length, 0))));
   if (length > 0 && text_length == length && ContainsPlainMarker(frame, length)) {
-    m_lastProgress = NowSeconds();
+    m_lastProgress = SockNowSeconds();
     checkIncommingMsg(frame, length);
     return;
   }
-  BugOutLog(1, kSource, __LINE__, "SockFlop::OnReceive() recv binary data sz=%d strlen=%d", length, text_length);
+  BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::OnReceive() recv binary data sz=%d strlen=%d", length,
+            text_length);
   DropConnection("SockFlop::OnReceive() binary data syncTo trashed = %d resetting to 1");
 }
 
 void SockFlop::OnFdWriteClient(int error) {
   if (error != 0) {
-    BugOutLog(1, kSource, __LINE__, "OnFdWriteClient: error %s", ErrorName(error));
+    BugOutLog(1, kSockFlopSource, __LINE__, "OnFdWriteClient: error %s", ErrorName(error));
     return;
   }
   if (!m_fragment.empty())
@@ -341,11 +344,11 @@ void SockFlop::OnFdWriteClient(int error) {
 void SockFlop::OnFdCloseClient(int error) {
   ClearFragment();
   if (error != 0) {
-    BugOutLog(1, kSource, __LINE__, "OnFdCloseClient: [%s] error %s", m_host.c_str(), ErrorName(error));
+    BugOutLog(1, kSockFlopSource, __LINE__, "OnFdCloseClient: [%s] error %s", m_host.c_str(), ErrorName(error));
     if (error == plat::kWsaEConnAborted)
       m_aborted = true;
   }
-  m_lastAttempt = NowSeconds();
+  m_lastAttempt = SockNowSeconds();
   m_state = kBroken;
   CloseSocket();
   ApplyResumeRule("OnFdCloseClient syncTo trashed = %d");
@@ -360,7 +363,7 @@ int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char 
       m_wouldBlock = true;
       return plat::kWsaEWouldBlock;
     }
-    BugOutLogRuntime(1, kSource, __LINE__, error_text, ErrorName(error), static_cast<int>(m_socket));
+    BugOutLogRuntime(1, kSockFlopSource, __LINE__, error_text, ErrorName(error), static_cast<int>(m_socket));
     // What did not go out is abandoned with the connection (a data frame's
     // owner hears of it).
     m_fragment.assign(bytes, size);
@@ -378,7 +381,8 @@ int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char 
 int SockFlop::FlushSendMsgFragmentBuf() {
   if (m_socket == plat::kInvalidSocket) {
     if (SessionTrace()) {
-      BugOutLog(4, kSource, __LINE__, "SockFlop::FlushSendMsgFragmentBuf() socket not open, ID '%s'", TraceUserID());
+      BugOutLog(4, kSockFlopSource, __LINE__, "SockFlop::FlushSendMsgFragmentBuf() socket not open, ID '%s'",
+                TraceUserID());
       CountTraffic();
     }
     return -1;
@@ -399,7 +403,7 @@ int SockFlop::SendFragment(const char *error_text, const char *resume_text) {
   }
   if (rc == -1) {
     // A SIGNON rest holds the password: its text stays out of the log.
-    BugOutLog(1, kSource, __LINE__, "SockFlop::SocketSend() msg fragment could not be sent, msg='%s' sz=%lu",
+    BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::SocketSend() msg fragment could not be sent, msg='%s' sz=%lu",
               m_fragmentSecret ? "<hidden>" : Printable(m_fragment.data(), static_cast<int>(m_fragment.size())).c_str(),
               static_cast<unsigned long>(m_fragment.size()));
     return -1;
@@ -411,15 +415,15 @@ int SockFlop::SendFragment(const char *error_text, const char *resume_text) {
 
 int SockFlop::SocketSend(const char *frame, int length) {
   if (m_socket == plat::kInvalidSocket) {
-    BugOutLog(1, kSource, __LINE__, "SocketSend: socket not open, ID '%s'", TraceUserID());
+    BugOutLog(1, kSockFlopSource, __LINE__, "SocketSend: socket not open, ID '%s'", TraceUserID());
     return -1;
   }
   if (frame != nullptr && length == 0)
     length = static_cast<int>(strlen(frame));
   if (frame == nullptr || length > kMaxFrameSize || length < 0 || !ContainsPlainMarker(frame, length)) {
-    BugOutLog(1, kSource, __LINE__, "FlopSocketSend[%d] improper msg discarded dataSz=%d data %s",
+    BugOutLog(1, kSockFlopSource, __LINE__, "FlopSocketSend[%d] improper msg discarded dataSz=%d data %s",
               static_cast<int>(m_socket), length, frame ? Printable(frame, std::max(length, 0)).c_str() : "");
-    BugOutLog(1, kSource, __LINE__, "closing socket %d and reinitializing", static_cast<int>(m_socket));
+    BugOutLog(1, kSockFlopSource, __LINE__, "closing socket %d and reinitializing", static_cast<int>(m_socket));
     CloseSocket();
     m_state = kBroken;
     ClearFragment();
@@ -441,7 +445,7 @@ int SockFlop::SocketSend(const char *frame, int length) {
   std::string wire;
   if (IsLinkEncrypted()) {
     if (length <= kHeaderSize || !EncryptFrame(std::string_view(frame, static_cast<size_t>(length)), wire)) {
-      BugOutLog(1, kSource, __LINE__, "SockFlop::SocketSend() encryption error, msg='%s' sz=%d",
+      BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::SocketSend() encryption error, msg='%s' sz=%d",
                 Printable(frame, length).c_str(), length);
       DropConnection("SockFlop::SocketSend syncTo trashed = %d");
       return -1;
@@ -453,12 +457,12 @@ int SockFlop::SocketSend(const char *frame, int length) {
                            "SockFlop::SocketSend syncTo trashed = %d");
   if (SessionTrace()) {
     if (IsLinkEncrypted()) {
-      BugOutLog(4, kSource, __LINE__,
+      BugOutLog(4, kSockFlopSource, __LINE__,
                 "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s' ciphertext size=%ld",
                 Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str(),
                 static_cast<long>(wire.size()));
     } else {
-      BugOutLog(4, kSource, __LINE__, "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s'",
+      BugOutLog(4, kSockFlopSource, __LINE__, "SockFlop::SocketSend() data '%s' adjusted sz=%d rc=%d remoteUserID='%s'",
                 Printable(frame, length).c_str(), length, rc, GetRemoteUserID().c_str());
     }
     CountTraffic();
@@ -478,10 +482,10 @@ int SockFlop::SocketSend(const char *frame, int length) {
 void SockFlop::OnTimer() {
   if (SkipTimer())
     return;
-  const int64_t now = NowSeconds();
+  const int64_t now = SockNowSeconds();
   if (m_state == kConnecting && now - m_lastAttempt > 120) {
-    BugOutLog(1, kSource, __LINE__, "SockFlop::OnTimer() waiting to connect to '%s' for more than 2 minutes, reseting",
-              m_host.c_str());
+    BugOutLog(1, kSockFlopSource, __LINE__,
+              "SockFlop::OnTimer() waiting to connect to '%s' for more than 2 minutes, reseting", m_host.c_str());
     CloseSocket();
     m_lastAttempt = now;
     m_state = kBroken;
@@ -492,7 +496,7 @@ void SockFlop::OnTimer() {
   if ((m_state == kResetPending || m_state == kBroken) && now - m_lastAttempt > 30) {
     m_lastAttempt = now;
     if (!m_backupHost.empty() && now - m_lastProgress > 30) {
-      BugOutLog(4, kSource, __LINE__, "SockFlop::OnTimer: Switching...");
+      BugOutLog(4, kSockFlopSource, __LINE__, "SockFlop::OnTimer: Switching...");
       ChangeServers(DefaultRewind());
     } else {
       open();
@@ -506,11 +510,11 @@ void SockFlop::OnTimer() {
   OnSendReady();
   if (!IsPingOutstanding())
     return;
-  const int64_t silent = NowSeconds() - GetLastActivity();
+  const int64_t silent = SockNowSeconds() - GetLastActivity();
   if (silent > 60) {
     SetPingOutstanding(false);
     m_forcedReadDone = false;
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kSockFlopSource, __LINE__,
               "SockFlop::OnTimer() Connection problem, did not receive any messages for 3 minutes. Connection will be "
               "reset.");
     DropConnection("SockFlop::OnTimer() error syncTo trashed = %d resetting to 1");
@@ -561,7 +565,7 @@ void SockFlop::ChangeServers(int rewind) {
   }
   ClearSignonSent();
   OnSessionStateChange();
-  BugOutLog(2, kSource, __LINE__, "Switching servers to %s", m_host.c_str());
+  BugOutLog(2, kSockFlopSource, __LINE__, "Switching servers to %s", m_host.c_str());
   m_label = m_host + std::to_string(m_portOffset);
   LookupHost(kReady);
 }
@@ -639,7 +643,7 @@ void SockFlop::ApplyResumeRule(const char *resume_text) {
     SetResumeNumber(next);
   }
   if (resume_text != nullptr)
-    BugOutLogRuntime(1, kSource, __LINE__, resume_text, GetResumeNumber());
+    BugOutLogRuntime(1, kSockFlopSource, __LINE__, resume_text, GetResumeNumber());
 }
 
 void SockFlop::DropConnection(const char *resume_text) {

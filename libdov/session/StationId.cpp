@@ -12,7 +12,7 @@ const char *const kStationKeyPath = "SOFTWARE\\Dov Securities\\Qel2000\\MachineG
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\BUGOUT";
+constexpr const char *kStationIdSource = "Shared\\DovCPlusPlus\\BUGOUT";
 constexpr size_t kMaxServerIdLength = 31;
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 
@@ -32,7 +32,7 @@ std::string Base64Digits(uint64_t v) {
 
 plat::Hive PreferredHive() {
   if (plat::IsRemoteSession()) {
-    BugOutLog(2, kSource, __LINE__, "Remote session user: %s", "TRUE");
+    BugOutLog(2, kStationIdSource, __LINE__, "Remote session user: %s", "TRUE");
     return plat::Hive::CurrentUser;
   }
   return plat::Hive::LocalMachine;
@@ -80,7 +80,7 @@ bool GetStationId(std::string &out, size_t size) {
   }
   uint8_t bytes[16];
   if (!plat::GetRandomBytes(bytes, sizeof(bytes))) {
-    BugOutLog(1, kSource, __LINE__, "GetStationId() no random bytes for a new station GUID");
+    BugOutLog(1, kStationIdSource, __LINE__, "GetStationId() no random bytes for a new station GUID");
     plat::RegCloseKey(key);
     return false;
   }

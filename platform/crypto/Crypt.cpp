@@ -47,9 +47,6 @@ struct PkeyCtxDeleter {
 struct CipherCtxDeleter {
   void operator()(EVP_CIPHER_CTX *p) const { EVP_CIPHER_CTX_free(p); }
 };
-struct MdCtxDeleter {
-  void operator()(EVP_MD_CTX *p) const { EVP_MD_CTX_free(p); }
-};
 struct BnDeleter {
   void operator()(BIGNUM *p) const { BN_free(p); }
 };
@@ -196,7 +193,12 @@ struct CryptKey::Impl {
 };
 
 struct CryptHash::Impl {
-  std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx;
+  // A member type of its own: a file-local deleter would give Impl a member
+  // of internal linkage.
+  struct CtxDeleter {
+    void operator()(EVP_MD_CTX *p) const { EVP_MD_CTX_free(p); }
+  };
+  std::unique_ptr<EVP_MD_CTX, CtxDeleter> ctx;
   bool finished = false;
 };
 

@@ -32,7 +32,7 @@ namespace plat {
 
 namespace {
 
-QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToFrameQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The status lights and pictures the panes show, drawn by the program.
 QPixmap PaneIcon(int resource) {
@@ -265,13 +265,13 @@ public:
   void SetTextColor(int id, ColorRef color) override {
     if (QWidget *w = Find(id)) {
       QPalette p = w->palette();
-      p.setColor(QPalette::WindowText, ToQColor(color));
+      p.setColor(QPalette::WindowText, ToFrameQColor(color));
       w->setPalette(p);
     }
   }
   void SetBackColor(ColorRef color) override {
     QPalette p = m_window->palette();
-    p.setColor(QPalette::Window, ToQColor(color));
+    p.setColor(QPalette::Window, ToFrameQColor(color));
     m_window->setPalette(p);
   }
   void SetImage(int id, int resource) override {

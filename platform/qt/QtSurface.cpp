@@ -30,7 +30,7 @@ namespace plat {
 
 namespace {
 
-QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToSurfaceQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 int VirtualKey(const QKeyEvent *event) {
   const int key = event->key();
@@ -521,14 +521,14 @@ void QtSurface::SetFont(int id, const FontSpec &spec) {
 void QtSurface::SetTextColor(int id, ColorRef color) {
   QWidget *w = Need(id);
   QPalette palette = w->palette();
-  palette.setColor(QPalette::WindowText, ToQColor(color));
-  palette.setColor(QPalette::Text, ToQColor(color));
+  palette.setColor(QPalette::WindowText, ToSurfaceQColor(color));
+  palette.setColor(QPalette::Text, ToSurfaceQColor(color));
   w->setPalette(palette);
 }
 
 void QtSurface::SetBackColor(ColorRef color) {
   QPalette palette = m_dialog->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
+  palette.setColor(QPalette::Window, ToSurfaceQColor(color));
   m_dialog->setPalette(palette);
   m_dialog->setAutoFillBackground(true);
 }

@@ -25,7 +25,8 @@
 
 namespace plat {
 
-namespace {
+// Named, not anonymous: QtWindowHost::Impl holds these services as members.
+namespace window_host {
 
 class QtDialogRunner : public DialogRunner {
 public:
@@ -276,17 +277,17 @@ public:
   }
 };
 
-} // namespace
+} // namespace window_host
 
 struct QtWindowHost::Impl {
   Impl(WindowRegistry &windows, MessageLoop *loop) : prompt(windows, loop) {}
-  QtDialogRunner dialogs;
-  QtPrompt prompt;
-  QtClipboard clipboard;
-  QtShell shell;
-  QtSound sound;
-  QtPrinter printer;
-  QtKeyboard keyboard;
+  window_host::QtDialogRunner dialogs;
+  window_host::QtPrompt prompt;
+  window_host::QtClipboard clipboard;
+  window_host::QtShell shell;
+  window_host::QtSound sound;
+  window_host::QtPrinter printer;
+  window_host::QtKeyboard keyboard;
 };
 
 QtWindowHost::QtWindowHost(MessageLoop *loop) : m_impl(std::make_unique<Impl>(m_windows, loop)) {

@@ -46,7 +46,7 @@ const DialogTemplate &SampleTemplate() {
   return tmpl;
 }
 
-class Rows : public ListSource {
+class HostRows : public ListSource {
 public:
   int RowCount() const override { return static_cast<int>(servers.size()); }
   const std::vector<ListColumn> &Columns() const override {
@@ -86,7 +86,7 @@ public:
   int agree_clicks = 0;
   int edits = 0;
   std::vector<Size> sizes;
-  Rows rows;
+  HostRows rows;
 
 protected:
   bool OnInitDialog() override {

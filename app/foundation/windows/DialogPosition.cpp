@@ -8,7 +8,7 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "QelUtil";
+constexpr const char *kDialogPositionSource = "QelUtil";
 
 bool ReadPlacement(plat::CWndModel *dialog, const std::string &section, plat::WindowPlacement &placement) {
   return dialog && dialog->HasSurface() && !section.empty() && dialog->Surface().GetPlacement(placement);
@@ -89,12 +89,12 @@ void SetTaskbarGroupIcon(plat::ShellService &shell) {
   shell.SetProgramIcon(2, "qel");
   std::string path = plat::GetModuleFileName();
   if (path.size() >= 480) {
-    BugOutLog(1, kSource, __LINE__, "SetTaskbarGroupIcon(): The path is too long");
+    BugOutLog(1, kDialogPositionSource, __LINE__, "SetTaskbarGroupIcon(): The path is too long");
     return;
   }
   const size_t slash = path.find_last_of("/\\");
   if (slash == std::string::npos) {
-    BugOutLog(1, kSource, __LINE__, "SetTaskbarGroupIcon(): Couldn't parse path: %s", path.c_str());
+    BugOutLog(1, kDialogPositionSource, __LINE__, "SetTaskbarGroupIcon(): Couldn't parse path: %s", path.c_str());
     return;
   }
   const std::string file_name = path.substr(slash + 1);

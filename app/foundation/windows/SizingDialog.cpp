@@ -9,7 +9,7 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "SizingDlg";
+constexpr const char *kSizingDialogSource = "SizingDlg";
 // The system's sizing bitmap is 13 pixels square at 96 dots per inch.
 constexpr int kGripBitmapSize = 13;
 constexpr int kCheckIncomplete = -32640;
@@ -60,7 +60,7 @@ bool CSizingDialog::ControlInfo::Header::OnInitDialog(int growth) {
     // Placed so that its right and bottom edges are the client area's.
     const plat::Rect rect{client.cx - kGripBitmapSize, client.cy - kGripBitmapSize, client.cx, client.cy};
     if (!surface->HasControl(kGripId) && !surface->CreateControl(grip, rect)) {
-      BugOutLog(4, kSource, __LINE__,
+      BugOutLog(4, kSizingDialogSource, __LINE__,
                 "*** ERROR[CSizingDialog::ControlInfo::Header::OnInitDialog()]: Can't create static icon control\n");
       m_showGrip = false;
     } else {

@@ -15,14 +15,15 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "OptionQuoteProcessor";
+constexpr const char *kOptionQuoteProcessorSource = "OptionQuoteProcessor";
 constexpr size_t kMaxSymbol = 63;
 constexpr uint32_t kOptionMask = 0x40;
 constexpr uint32_t kCurrencyMask = 0x70000;
 constexpr uint32_t kSecondFeedMask = 255;
 constexpr const char *kFundTopic = "ETFSYMBOLS";
-constexpr const char *kPairsPausedText = "Option/FX Quote connection lost - Pausing active arbs.  Please re-activate "
-                                         "arbs when quote connection is re-established.";
+constexpr const char *kOptionPairsPausedText =
+    "Option/FX Quote connection lost - Pausing active arbs.  Please re-activate "
+    "arbs when quote connection is re-established.";
 const char *const kCurrencies[] = {"AUD CURRENCY", "CAD CURRENCY", "CHF CURRENCY", "DKK CURRENCY", "EUR CURRENCY",
                                    "GBP CURRENCY", "HKD CURRENCY", "JPY CURRENCY", "MXN CURRENCY", "NOK CURRENCY",
                                    "NZD CURRENCY", "SEK CURRENCY", "SGD CURRENCY", "TRY CURRENCY", "ZAR CURRENCY"};
@@ -103,7 +104,7 @@ CTarv4Option *CTarv4Quotes::Find(const std::string &name) const {
 COptionFutureQuoteProcessor::COptionFutureQuoteProcessor(OptionQuoteHost &host, const std::string &folder)
     : CUnderlyingSymbolLookup(folder), m_host(host), m_counter(std::make_unique<LibraryUpdateCounter>()),
       m_quotes(*m_counter), m_sessions(std::make_unique<Ps4FeedSessions>(m_manager)),
-      m_feed(*m_sessions, {.source = kSource,
+      m_feed(*m_sessions, {.source = kOptionQuoteProcessorSource,
                            .owner = "COptionFutureQuoteProcessor",
                            .walkName = "ConnectToPriceServer",
                            .waitRule = FeedWaitRule::kFromConnect,
@@ -139,9 +140,10 @@ void COptionFutureQuoteProcessor::OnTopicUpdate(dov::CTarv4Data *data) {
     // Every topic's data is one of ours (GetTopicData made it).
     ApplyTopicUpdate(*static_cast<CTarv4Option *>(data));
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
+    BugOutLog(1, kOptionQuoteProcessorSource, __LINE__,
+              "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!!");
+    BugOutLog(1, kOptionQuoteProcessorSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnTopicUpdate()!!!");
   }
 }
 
@@ -223,14 +225,16 @@ void COptionFutureQuoteProcessor::OnSessionStateChange(dov::ps4Session *session)
       m_feed.FailOver(name);
     if (m_host.CountActivePairs() > 0 && !m_pairsPaused) {
       m_pairsPaused = true;
-      BugOutLog(1, kSource, __LINE__, "%s", kPairsPausedText);
-      plat::ShowMessageBox(0, kPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
+      BugOutLog(1, kOptionQuoteProcessorSource, __LINE__, "%s", kOptionPairsPausedText);
+      plat::ShowMessageBox(0, kOptionPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
       m_host.PauseAllPairs();
     }
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!! %s", e.what());
+    BugOutLog(1, kOptionQuoteProcessorSource, __LINE__,
+              "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!! %s", e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!!");
+    BugOutLog(1, kOptionQuoteProcessorSource, __LINE__,
+              "!!!Catch In COptionFutureQuoteProcessor::OnSessionStateChange()!!!");
   }
 }
 

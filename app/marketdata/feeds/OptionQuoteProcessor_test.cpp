@@ -19,7 +19,7 @@
 namespace qel {
 namespace {
 
-using FakeSession = dov::testing::FakeServingSession<dov::ps4Session>;
+using FakeOptionSession = dov::testing::FakeServingSession<dov::ps4Session>;
 
 class OptionQuoteProcessorTest : public ::testing::Test {
 protected:
@@ -106,7 +106,7 @@ TEST_F(OptionQuoteProcessorTest, ConnectedEnsuresTheFundTopicAndTheCurrencies) {
   m_securities.SetStockFeed(&stockFeed);
   Attach();
   EXPECT_EQ(static_cast<IPriceFeed *>(m_processor.get()), m_securities.GetOptionFeed());
-  FakeSession connected("127.0.0.1:1", "Connected");
+  FakeOptionSession connected("127.0.0.1:1", "Connected");
   m_processor->OnSessionStateChange(&connected);
   ASSERT_NE(nullptr, m_securities.FindPNC("ETFSYMBOLS", kKindOption));
   for (const char *currency : {"AUD CURRENCY", "EUR CURRENCY", "GBP CURRENCY", "ZAR CURRENCY"}) {
@@ -128,7 +128,7 @@ TEST_F(OptionQuoteProcessorTest, ARetryWaitOverThirtySecondsClosesOnlyThatSessio
   const int sessions = m_processor->Manager().ReapSessions();
   ASSERT_EQ(2, sessions);
   const std::string reporting = m_processor->Manager().GetSession(1)->GetName();
-  FakeSession waiting(reporting, "Connect Retry Wait");
+  FakeOptionSession waiting(reporting, "Connect Retry Wait");
   m_processor->OnSessionStateChange(&waiting);
   m_loop.VirtualClock().AdvanceMs(10'000);
   m_processor->OnSessionStateChange(&waiting);
@@ -148,7 +148,7 @@ TEST_F(OptionQuoteProcessorTest, ARetryWaitOverThirtySecondsClosesOnlyThatSessio
   EXPECT_FALSE(closing(m_processor->Manager().GetSession(0)->GetStateText())) << "the other upstream session stays";
   EXPECT_EQ(1, m_host.pauses);
 
-  FakeSession connected("x", "Connected");
+  FakeOptionSession connected("x", "Connected");
   m_processor->OnSessionStateChange(&connected);
   m_processor->OnSessionStateChange(&waiting);
   EXPECT_EQ(2, m_host.pauses) << "a new loss pauses again";
@@ -164,14 +164,14 @@ TEST_F(OptionQuoteProcessorTest, TheWaitCountsFromTheConnectAndRestartsForTheNex
   m_processor->ConnectToPriceServer();
   // The first report comes late; the 30 seconds ran from the attempt.
   m_loop.VirtualClock().AdvanceMs(20'000);
-  FakeSession first(sessionOf("127.0.0.1"), "Connect Retry Wait");
+  FakeOptionSession first(sessionOf("127.0.0.1"), "Connect Retry Wait");
   m_processor->OnSessionStateChange(&first);
   EXPECT_EQ("127.0.0.1", m_processor->GetQuoteMachine());
   m_loop.VirtualClock().AdvanceMs(11'000);
   m_processor->OnSessionStateChange(&first);
   ASSERT_EQ("127.0.0.2", m_processor->GetQuoteMachine());
 
-  FakeSession second(sessionOf("127.0.0.2"), "Connect Retry Wait");
+  FakeOptionSession second(sessionOf("127.0.0.2"), "Connect Retry Wait");
   ASSERT_NE("", second.GetName());
   m_processor->OnSessionStateChange(&second);
   EXPECT_EQ("127.0.0.2", m_processor->GetQuoteMachine()) << "the backup gets its own wait";
@@ -186,7 +186,7 @@ TEST_F(OptionQuoteProcessorTest, TheWaitCountsFromTheConnectAndRestartsForTheNex
 TEST_F(OptionQuoteProcessorTest, ARetryWaitBeforeTheFirstRouterMessageStays) {
   m_host.firstMessage = false;
   m_processor->ConnectToPriceServer();
-  FakeSession waiting(m_processor->Manager().GetSession(0)->GetName(), "Connect Retry Wait");
+  FakeOptionSession waiting(m_processor->Manager().GetSession(0)->GetName(), "Connect Retry Wait");
   m_processor->OnSessionStateChange(&waiting);
   m_loop.VirtualClock().AdvanceMs(31'000);
   m_processor->OnSessionStateChange(&waiting);

@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "QuoteProcessor";
+constexpr const char *kQuoteGatewayControlSource = "QuoteProcessor";
 constexpr const char *kRouterSection = "Router";
 constexpr int kDefaultActivPort = 2457;
 constexpr const char *kDefaultActivHost = "Localhost";
@@ -43,9 +43,11 @@ plat::LResult OnQuoteProcessorMessage(CStockQuoteProcessor *processor, plat::WPa
   try {
     processor->OnGatewayMessage(static_cast<int>(code), static_cast<int64_t>(value));
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In OnQuoteProcessorMessage(%d)!!! %s", static_cast<int>(code), e.what());
+    BugOutLog(1, kQuoteGatewayControlSource, __LINE__, "!!!Catch In OnQuoteProcessorMessage(%d)!!! %s",
+              static_cast<int>(code), e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In OnQuoteProcessorMessage(%d)!!!", static_cast<int>(code));
+    BugOutLog(1, kQuoteGatewayControlSource, __LINE__, "!!!Catch In OnQuoteProcessorMessage(%d)!!!",
+              static_cast<int>(code));
   }
   return 0;
 }
@@ -110,7 +112,8 @@ void CStockQuoteProcessor::StartActivGateway(const std::string &location) {
     if (gateway->Start())
       a.gateway = std::move(gateway);
     else
-      BugOutLog(1, kSource, __LINE__, "CStockQuoteProcessor::StartActivGateway() cannot start the gateway thread");
+      BugOutLog(1, kQuoteGatewayControlSource, __LINE__,
+                "CStockQuoteProcessor::StartActivGateway() cannot start the gateway thread");
   }
   const int port = dov::GetIniInt(kRouterSection, "ActivQuotePortNumber", kDefaultActivPort);
   if (!a.gateway)
@@ -163,7 +166,8 @@ void CStockQuoteProcessor::OnGatewayMessage(int code, int64_t value) {
     const std::string host = dov::GetIniString(kRouterSection, "ActivHost", kDefaultActivHost);
     const int port = a.gateway->GetLocalPort();
     if (port < 0 || port > 65535) {
-      BugOutLog(2, kSource, __LINE__, "CStockQuoteProcessor::OnGatewayMessage() no relay port (%d)", port);
+      BugOutLog(2, kQuoteGatewayControlSource, __LINE__, "CStockQuoteProcessor::OnGatewayMessage() no relay port (%d)",
+                port);
       break;
     }
     const FeedLogon logon = FeedProcessor::ApplicationLogon();

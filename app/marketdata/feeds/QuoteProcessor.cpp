@@ -15,7 +15,7 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "QuoteProcessor";
+constexpr const char *kQuoteProcessorSource = "QuoteProcessor";
 constexpr uint32_t kDefaultMask = 0x100587;
 constexpr const char *kPairsPausedText = "Stock Quote connection lost - Pausing active arbs.  Please re-activate arbs "
                                          "when quote connection is re-established.";
@@ -76,7 +76,7 @@ void Tarv3TopicData::ClearUnsuppliedFields(uint32_t keepMask, uint32_t updateNum
 CStockQuoteProcessor::CStockQuoteProcessor(StockQuoteHost &host)
     : m_host(host), m_quotes(new dov::Tarv3Quotes("Tarv3Quotes")),
       m_sessions(std::make_unique<Ps3FeedSessions>(m_manager)),
-      m_feed(*m_sessions, {.source = kSource,
+      m_feed(*m_sessions, {.source = kQuoteProcessorSource,
                            .owner = "CStockQuoteProcessor",
                            .walkName = "ConnectToPriceServer",
                            .waitRule = FeedWaitRule::kFromFirstRetryWait,
@@ -133,7 +133,7 @@ void CStockQuoteProcessor::OnTopicUpdate(dov::ps3TopicData *data) {
       m_securities->OnPriceChange(symbol.c_str(), kKindStock);
     }
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
+    BugOutLog(1, kQuoteProcessorSource, __LINE__, "!!!Catch In CStockQuoteProcessor::OnTopicUpdate()!!! %s", e.what());
   }
 }
 
@@ -162,7 +162,7 @@ void CStockQuoteProcessor::OnSessionStateChange(dov::ps3Session *session) {
   }
   if (m_host.CountActivePairs() > 0 && !m_pairsPaused) {
     m_pairsPaused = true;
-    BugOutLog(1, kSource, __LINE__, "%s", kPairsPausedText);
+    BugOutLog(1, kQuoteProcessorSource, __LINE__, "%s", kPairsPausedText);
     plat::ShowMessageBox(0, kPairsPausedText, "QEL", plat::kMbOk | plat::kMbIconError);
     m_host.PauseAllPairs();
   }
@@ -172,7 +172,7 @@ void CStockQuoteProcessor::OnSubscriptionLimitExceeded(const std::string &) {
   if (m_limitShown)
     return;
   m_limitShown = true;
-  BugOutLog(1, kSource, __LINE__, "%s", kLimitText);
+  BugOutLog(1, kQuoteProcessorSource, __LINE__, "%s", kLimitText);
   plat::ShowMessageBox(0, kLimitText, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 

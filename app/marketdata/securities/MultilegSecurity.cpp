@@ -18,7 +18,7 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "MultilegSecurity";
+constexpr const char *kMultilegSecuritySource = "MultilegSecurity";
 constexpr const char *kFileName = "Multileg.xml";
 
 // Stock legs are quoted per share and held in hundreds.
@@ -151,7 +151,8 @@ std::string MultilegBook::FormatMultilegs() const {
 bool MultilegBook::SaveMultilegs() {
   const std::string text = FormatMultilegs();
   if (!WriteFileAtomically(m_path, text)) {
-    BugOutLog(1, kSource, __LINE__, "MultilegBook::SaveMultilegs() could not write '%s'", m_path.c_str());
+    BugOutLog(1, kMultilegSecuritySource, __LINE__, "MultilegBook::SaveMultilegs() could not write '%s'",
+              m_path.c_str());
     return false;
   }
   return true;
@@ -168,7 +169,8 @@ void MultilegBook::LoadMultilegs() {
     return;
   std::unique_ptr<dov::XmlElement> root = dov::XmlElement::Parse(text);
   if (!root || root->GetName() != "CustomerSecurities") {
-    BugOutLog(1, kSource, __LINE__, "MultilegBook::LoadMultilegs() '%s' holds no multileg definitions", m_path.c_str());
+    BugOutLog(1, kMultilegSecuritySource, __LINE__, "MultilegBook::LoadMultilegs() '%s' holds no multileg definitions",
+              m_path.c_str());
     return;
   }
   for (const auto &child : root->GetChildren()) {
@@ -187,7 +189,7 @@ void MultilegBook::LoadMultilegs() {
       MultilegLeg leg;
       const char code = side ? GetFixSideCode(side->c_str()) : 0;
       if (!ParseQuantity(quantityText, leg.quantity) || code == 0 || !security || security->empty()) {
-        BugOutLog(1, kSource, __LINE__,
+        BugOutLog(1, kMultilegSecuritySource, __LINE__,
                   "MultilegBook::LoadMultilegs() skipped a leg of '%s' (Security '%s' Side '%s' Quantity '%s')",
                   symbol ? symbol->c_str() : "", security ? security->c_str() : "", side ? side->c_str() : "",
                   quantityText ? quantityText->c_str() : "");
@@ -196,16 +198,17 @@ void MultilegBook::LoadMultilegs() {
       leg.side = code;
       leg.security = m_securities.FindOrAdd(*security, nullptr, 0, false);
       if (!leg.security) {
-        BugOutLog(1, kSource, __LINE__, "MultilegBook::LoadMultilegs() no security for leg '%s' of '%s'",
-                  security->c_str(), symbol ? symbol->c_str() : "");
+        BugOutLog(1, kMultilegSecuritySource, __LINE__,
+                  "MultilegBook::LoadMultilegs() no security for leg '%s' of '%s'", security->c_str(),
+                  symbol ? symbol->c_str() : "");
         continue;
       }
       legs.insert(leg);
     }
     const std::string name = symbol ? *symbol : std::string();
     if (!AddMultileg(name, description ? *description : std::string(), std::move(legs)))
-      BugOutLog(1, kSource, __LINE__, "MultilegBook::LoadMultilegs() skipped '%s' (empty or repeated symbol)",
-                name.c_str());
+      BugOutLog(1, kMultilegSecuritySource, __LINE__,
+                "MultilegBook::LoadMultilegs() skipped '%s' (empty or repeated symbol)", name.c_str());
   }
 }
 

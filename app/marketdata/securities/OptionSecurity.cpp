@@ -20,7 +20,7 @@ namespace {
 constexpr uint32_t kPennyTicks = 0x20;
 constexpr uint32_t kPennyBelowThree = 0x10;
 
-std::string PriceText(double value) { return dov::FormatPriceText(value); }
+std::string OptionPriceText(double value) { return dov::FormatPriceText(value); }
 
 bool EqualsNoCase(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -314,9 +314,9 @@ double OptionSecurity::GetTheoreticalValue() const {
 std::string OptionSecurity::FormatQuoteDetail() const {
   if (!m_record)
     return {};
-  return fmt::sprintf("%-15s  %6s  %5s  %6ld  %6s-%6s  %4ldx%4ld  %6ld", GetSymbol(), PriceText(GetLast()),
-                      FormatNetChangeText(), static_cast<long>(GetTradedVolume()), PriceText(GetBid()),
-                      PriceText(GetAsk()), static_cast<long>(GetBidSize()), static_cast<long>(GetAskSize()),
+  return fmt::sprintf("%-15s  %6s  %5s  %6ld  %6s-%6s  %4ldx%4ld  %6ld", GetSymbol(), OptionPriceText(GetLast()),
+                      FormatNetChangeText(), static_cast<long>(GetTradedVolume()), OptionPriceText(GetBid()),
+                      OptionPriceText(GetAsk()), static_cast<long>(GetBidSize()), static_cast<long>(GetAskSize()),
                       static_cast<long>(GetOpenInterest()));
 }
 
@@ -380,7 +380,7 @@ std::string FXSecurity::GetTimeTail() const {
 }
 
 std::string FXSecurity::FormatQuoteLine() const {
-  return fmt::sprintf("%-10s  %6s-%6s", GetSymbol().substr(0, 7), PriceText(GetBid()), PriceText(GetAsk()));
+  return fmt::sprintf("%-10s  %6s-%6s", GetSymbol().substr(0, 7), OptionPriceText(GetBid()), OptionPriceText(GetAsk()));
 }
 
 std::string FXSecurity::FormatInverseQuote() const {
@@ -388,14 +388,14 @@ std::string FXSecurity::FormatInverseQuote() const {
   const std::string reversed = (s.size() > 4 ? s.substr(4, 3) : std::string()) + "/" + s.substr(0, 3);
   const double bid = GetBid();
   const double ask = GetAsk();
-  return fmt::sprintf("%-10s  %6s-%6s", reversed, ask != 0 ? PriceText(1 / ask) : std::string(),
-                      bid != 0 ? PriceText(1 / bid) : std::string());
+  return fmt::sprintf("%-10s  %6s-%6s", reversed, ask != 0 ? OptionPriceText(1 / ask) : std::string(),
+                      bid != 0 ? OptionPriceText(1 / bid) : std::string());
 }
 
 std::string FXSecurity::FormatQuoteDetail() const {
-  return fmt::sprintf("%-15s  %6s-%6s  %4sx%4s   TT:%s  SD:%s", GetSymbol(), PriceText(GetBid()), PriceText(GetAsk()),
-                      PriceText(GetRecordLast()), PriceText(GetRecordPreviousClose()), GetTimeText(),
-                      PriceText(GetSettlementNumber()));
+  return fmt::sprintf("%-15s  %6s-%6s  %4sx%4s   TT:%s  SD:%s", GetSymbol(), OptionPriceText(GetBid()),
+                      OptionPriceText(GetAsk()), OptionPriceText(GetRecordLast()),
+                      OptionPriceText(GetRecordPreviousClose()), GetTimeText(), OptionPriceText(GetSettlementNumber()));
 }
 
 // ---- the collection's factory ----

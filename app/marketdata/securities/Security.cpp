@@ -14,8 +14,8 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "Securities";
-constexpr size_t kMaxSymbol = 64;
+constexpr const char *kSecuritySource = "Securities";
+constexpr size_t kMaxSecuritySymbol = 64;
 
 bool PostTo(const Security::Listener &listener, uint32_t message, int32_t index) {
   plat::MessageLoop *loop = plat::GetLoop();
@@ -34,7 +34,7 @@ void RemoveAll(std::vector<Security::Listener> &list, plat::WindowId window, int
   list.erase(std::remove(list.begin(), list.end(), entry), list.end());
 }
 
-std::string Trimmed(std::string text) {
+std::string TrimmedSecurityText(std::string text) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && blank(text.back()))
     text.pop_back();
@@ -71,7 +71,7 @@ bool IsIndexSymbol(const std::string &symbol) { return IsOtherIndexSymbol(symbol
 
 Security::Security(const char *symbol) {
   if (symbol) {
-    m_symbol = std::string(symbol).substr(0, kMaxSymbol);
+    m_symbol = std::string(symbol).substr(0, kMaxSecuritySymbol);
     m_isOtherIndex = IsOtherIndexSymbol(m_symbol);
     m_isNasdaqIndex = IsNasdaqIndexSymbol(m_symbol);
   }
@@ -98,15 +98,16 @@ void Security::OnChange() {
   for (const Listener &listener : m_listeners) {
     if (PostTo(listener, kMsgSecurityChanged, index))
       continue;
-    BugOutLog(4, kSource, __LINE__, "Security::OnChange() PostMessage Failed. Symbol='%s', hWnd=0x%p  lParam=0x%p \n",
-              m_symbol.c_str(), reinterpret_cast<void *>(listener.first), reinterpret_cast<void *>(listener.second));
+    BugOutLog(4, kSecuritySource, __LINE__,
+              "Security::OnChange() PostMessage Failed. Symbol='%s', hWnd=0x%p  lParam=0x%p \n", m_symbol.c_str(),
+              reinterpret_cast<void *>(listener.first), reinterpret_cast<void *>(listener.second));
     failed = true;
     lastFailed = listener;
   }
   if (failed) {
-    BugOutLog(4, kSource, __LINE__, "Security::OnChange() Force Unadvise. Symbol='%s', hWnd=0x%p  lParam=0x%p \n",
-              m_symbol.c_str(), reinterpret_cast<void *>(lastFailed.first),
-              reinterpret_cast<void *>(lastFailed.second));
+    BugOutLog(4, kSecuritySource, __LINE__,
+              "Security::OnChange() Force Unadvise. Symbol='%s', hWnd=0x%p  lParam=0x%p \n", m_symbol.c_str(),
+              reinterpret_cast<void *>(lastFailed.first), reinterpret_cast<void *>(lastFailed.second));
     RemoveAll(m_listeners, lastFailed.first, lastFailed.second);
   }
   for (Security *dependent : m_dependents)
@@ -117,7 +118,7 @@ void Security::OnChangePNC() {
   m_changeTime = plat::GetSystemTimeAsFileTime();
   for (const Listener &listener : m_pncListeners)
     if (!PostTo(listener, kMsgSecurityChangedPnc, pncIndex))
-      BugOutLog(4, kSource, __LINE__, "Security::OnChangePNC() PostMessage Failed. Symbol='%s', hWnd=0x%p\n",
+      BugOutLog(4, kSecuritySource, __LINE__, "Security::OnChangePNC() PostMessage Failed. Symbol='%s', hWnd=0x%p\n",
                 m_symbol.c_str(), reinterpret_cast<void *>(listener.first));
 }
 
@@ -188,10 +189,10 @@ std::string Security::FormatQuoteLineConverted(const char *targetCurrency, Curre
   const std::string bid = dov::FormatPriceText(GetBid());
   const std::string ask = dov::FormatPriceText(GetAsk());
   const std::string change = FormatNetChangeText();
-  std::string trade = Trimmed(GetCurrencyOfTrade());
+  std::string trade = TrimmedSecurityText(GetCurrencyOfTrade());
   if (trade.empty())
     trade = "USD";
-  const std::string target = Trimmed(targetCurrency ? targetCurrency : "");
+  const std::string target = TrimmedSecurityText(targetCurrency ? targetCurrency : "");
   std::string line;
   if (!target.empty() && strcasecmp(target.c_str(), trade.c_str()) != 0) {
     double converted = GetLast() * GetCurrencyConversionRate(currencies, trade, target, 0);

@@ -165,7 +165,7 @@ private:
 
 namespace {
 
-constexpr const char *kSource = "Tarv4Records";
+constexpr const char *kTarv4RecordsSource = "Tarv4Records";
 using Read = Tarv4Reader::Read;
 
 constexpr uint32_t kGateQuote = 0x12240;
@@ -594,7 +594,8 @@ bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
     }
     CTarv4OptionData *entry = FindOrAdd(symbol);
     if (!entry) {
-      BugOutLog(1, kSource, __LINE__, "COptions::Load() Could not create CTarv4OptionData for '%s'", symbol.c_str());
+      BugOutLog(1, kTarv4RecordsSource, __LINE__, "COptions::Load() Could not create CTarv4OptionData for '%s'",
+                symbol.c_str());
       return true;
     }
     if (!entry->DecodeFields(reader, update))
@@ -686,7 +687,7 @@ void CTarv4Option::ParseName() {
   // The name comes from the feed: an expiry that is no date leaves the
   // option without one rather than with a day or year of its junk.
   if (!year || !day) {
-    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(),
+    BugOutLog(1, kTarv4RecordsSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(),
               (year ? day : year).error().Describe().c_str());
     m_day = 0;
     m_year = 0;
@@ -697,7 +698,7 @@ void CTarv4Option::ParseName() {
     return;
   const dov::NumberOr<double> strike = dov::ReadNonNegativePrice(pieces[3], "strike");
   if (!strike) {
-    BugOutLog(1, kSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(),
+    BugOutLog(1, kTarv4RecordsSource, __LINE__, "CTarv4Option::ParseName[%s] %s", m_name.c_str(),
               strike.error().Describe().c_str());
     return;
   }
@@ -832,8 +833,9 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
   int32_t bad = 0;
   if (!DecodeBlocks(payload.data(), length, update, false, bad)) {
     badOffset = static_cast<size_t>(bad);
-    BugOutLog(1, kSource, __LINE__, "CTarv4Option::Decode[%s] malformed payload of %d bytes at offset %d dropped",
-              m_name.c_str(), static_cast<int>(length), static_cast<int>(bad));
+    BugOutLog(1, kTarv4RecordsSource, __LINE__,
+              "CTarv4Option::Decode[%s] malformed payload of %d bytes at offset %d dropped", m_name.c_str(),
+              static_cast<int>(length), static_cast<int>(bad));
     return false;
   }
   DecodeBlocks(payload.data(), length, update, true, bad);

@@ -10,7 +10,7 @@
 namespace qel {
 namespace {
 
-constexpr const char *kSource = "OptionQuoteProcessor";
+constexpr const char *kUnderlyingSymbolLookupSource = "OptionQuoteProcessor";
 constexpr size_t kMaxLine = 254;
 constexpr size_t kMaxUnderlying = 255;
 
@@ -45,7 +45,7 @@ void CUnderlyingSymbolLookup::Load() {
     const bool bad = line.size() > kMaxLine || blank == std::string::npos || blank == 0 || blank + 1 == line.size() ||
                      line.size() - blank - 1 > kMaxUnderlying;
     if (bad) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kUnderlyingSymbolLookupSource, __LINE__,
                 "CUnderlyingSymbolLookup: '%s' line %d skipped (not a root, a blank and an "
                 "underlying)",
                 m_path.c_str(), number);
@@ -64,7 +64,8 @@ std::string CUnderlyingSymbolLookup::FormatFile() const {
 
 void CUnderlyingSymbolLookup::SaveFile() const {
   if (!WriteFileAtomically(m_path, FormatFile()))
-    BugOutLog(1, kSource, __LINE__, "CUnderlyingSymbolLookup: could not write '%s'", m_path.c_str());
+    BugOutLog(1, kUnderlyingSymbolLookupSource, __LINE__, "CUnderlyingSymbolLookup: could not write '%s'",
+              m_path.c_str());
 }
 
 std::string CUnderlyingSymbolLookup::GetUnderlyingSymbol(const std::string &base) {
@@ -92,7 +93,7 @@ bool CUnderlyingSymbolLookup::PutUnderlyingSymbol(const std::string &base, const
   // A root or underlying the file could not carry back is not kept.
   if (key.find_first_of(" \r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos ||
       key.size() + 1 + value.size() > kMaxLine) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kUnderlyingSymbolLookupSource, __LINE__,
               "CUnderlyingSymbolLookup::SetUnderlyingSymbol() refused root of %d and underlying of %d characters",
               static_cast<int>(key.size()), static_cast<int>(value.size()));
     return false;

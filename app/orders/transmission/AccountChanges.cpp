@@ -16,7 +16,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kAccountChangesSource = "BarDoc.cpp";
 constexpr const char *kNotHookedUp = "You are not hooked up to the server.  Error sending Change Customer";
 
 std::string GroupDateText(int32_t yyyymmdd) {
@@ -150,8 +150,8 @@ void OrderMessages::OnChangeBasketAccount() {
       return;
     }
   }
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::OnChangeBasketAccount() basket %s_%s moved to %s", basketId.c_str(),
-            station.c_str(), answer.account.c_str());
+  BugOutLog(2, kAccountChangesSource, __LINE__, "CBarDoc::OnChangeBasketAccount() basket %s_%s moved to %s",
+            basketId.c_str(), station.c_str(), answer.account.c_str());
 }
 
 } // namespace qel

@@ -8,8 +8,10 @@
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
 #include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/orders/transmission/steps/StepSupport.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityFacts.h"
@@ -23,22 +25,11 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "doc3.cpp";
+constexpr const char *kAccountChecksSource = "doc3.cpp";
 constexpr size_t kLimitTextMax = 255;
 constexpr size_t kAccountMax = 63;
 
-std::string Upper(std::string text) {
-  for (auto &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Trim(const std::string &text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+using sendpath::Trim;
 
 std::string Thousands(int64_t value) {
   std::string text = std::to_string(value);
@@ -52,7 +43,7 @@ std::string Money(double value) {
   return text;
 }
 
-bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
+using sendpath::Contains;
 
 // The leading number of a price text ("25.5 STP" is 25.5, "MKT" 0) for the
 // checks that weigh an order; a text that is no number weighs 0 here and is
@@ -78,12 +69,12 @@ bool AccountChecks::AskOverLimit(std::string text, const char *title, const char
                                  const char *askTail) {
   if (m_settings.disallowAboveLimit) {
     text += refusedTail;
-    BugOutLog(4, kSource, __LINE__, "%s", text.c_str());
+    BugOutLog(4, kAccountChecksSource, __LINE__, "%s", text.c_str());
     m_host.MessageBox(text, title, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return false;
   }
   text += askTail;
-  BugOutLog(4, kSource, __LINE__, "%s", text.c_str());
+  BugOutLog(4, kAccountChecksSource, __LINE__, "%s", text.c_str());
   const int answer = m_host.MessageBox(
       text, askTitle, plat::kMbOkCancel | plat::kMbDefButton2 | plat::kMbIconError | plat::kMbSystemModal);
   return answer == plat::kIdOk;
@@ -196,7 +187,7 @@ bool AccountChecks::CheckAccountStopped(const std::string &account) {
   const std::string text = fmt::sprintf("Tarv6 (QEL) Credit Error - Account stopped: %s.  Message not sent.", account);
   m_host.SendNotice(
       {.text = text, .errorLevel = 1, .branch = m_host.GetUserBranch(), .station = m_host.GetStationId()});
-  BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+  BugOutLog(1, kAccountChecksSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
   m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
   return true;
 }
@@ -206,13 +197,13 @@ bool AccountChecks::IsMyCustomer(const std::string &account) const {
     return true;
   if (account.empty())
     return false;
-  return m_commands.HasCustomer(Upper(account.substr(0, kAccountMax)));
+  return m_commands.HasCustomer(UpperCopy(account.substr(0, kAccountMax)));
 }
 
 bool AccountChecks::IsMyAllocationAccount(const std::string &account) const {
   if (account.empty())
     return false;
-  return m_commands.HasAllocationAccount(Upper(account.substr(0, kAccountMax)));
+  return m_commands.HasAllocationAccount(UpperCopy(account.substr(0, kAccountMax)));
 }
 
 bool AccountChecks::IsKnownAccount(const std::string &account) const {
@@ -261,7 +252,7 @@ void AccountChecks::ResolveSide(SendContext &context) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size() - 1))
       text.replace(at, from.size(), to);
   }
-  BugOutLog(3, kSource, __LINE__, "CBarDoc::SendMessageToRouter() side of %s %s for %s is now %s",
+  BugOutLog(3, kAccountChecksSource, __LINE__, "CBarDoc::SendMessageToRouter() side of %s %s for %s is now %s",
             context.credit.side.c_str(), context.request.symbol.c_str(), context.request.customer.c_str(),
             word.c_str());
   context.credit.side = word;
@@ -289,7 +280,7 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
     } else {
       // The price goes as it stands; say so, since a limit may be measured
       // in the wrong currency.
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kAccountChecksSource, __LINE__,
                 "CBarDoc::SendMessageToRouter() no conversion rate for %s in %s: prices checked unconverted",
                 context.request.symbol.c_str(), code.c_str());
     }
@@ -401,7 +392,7 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
   try {
     code = session.CheckOrder(order, result, resultText);
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter() credit check of %s for %s failed: %s",
+    BugOutLog(1, kAccountChecksSource, __LINE__, "CBarDoc::SendMessageToRouter() credit check of %s for %s failed: %s",
               context.request.symbol.c_str(), context.request.customer.c_str(), e.what());
     code = 0;
     resultText = "credit check failed";
@@ -424,7 +415,7 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, double rate, double 
                        .quantity = context.request.quantity});
   }
   if (error) {
-    BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+    BugOutLog(1, kAccountChecksSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
     m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
     return false;
   }
@@ -457,7 +448,7 @@ bool AccountChecks::LocalCreditCheck(SendContext &context, double moneyPrice) {
     }
     if (IsKnownAccount(checked))
       text += "\r\n\r\n" + limitText;
-    BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+    BugOutLog(1, kAccountChecksSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
     m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
     if (result == 3)
       proceed = false;

@@ -13,7 +13,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kBasketCreditSource = "BarDoc.cpp";
 constexpr uint32_t kErrorBox = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 constexpr uint32_t kQuestion = plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal | plat::kMbDefButton2;
 
@@ -54,7 +54,7 @@ BasketCreditVerdict BasketCreditCheck::CheckOnServer(const dov::CreditCheckBatch
     code = m_server->CheckOrders(batch, result, text, flags);
   } catch (const std::exception &e) {
     // No answer is no permission: the basket stops.
-    BugOutLog(1, kSource, __LINE__, "CBarDoc basket credit check failed: %s", e.what());
+    BugOutLog(1, kBasketCreditSource, __LINE__, "CBarDoc basket credit check failed: %s", e.what());
     code = 0;
     text = "no answer from the credit-limit server";
   }

@@ -9,7 +9,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kBasketIdsSource = "BarDoc.cpp";
 // Thirteen first letters of twenty-six second letters: one full cycle of
 // either range.
 constexpr int kIdsInRange = 13 * 26;
@@ -38,20 +38,21 @@ void BasketIdSequence::CheckMyBasketLiztID(DotOrder *order) {
   std::string next = dov::GetIniString("Basket", key, first);
   // A stored id that cannot be stepped starts its range again.
   if (next.size() != 2 || !IncrementLetterSuffix(next, !list)) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Stored %s '%s' is not an id; restarting at '%s'.",
-              key, next.c_str(), first);
+    BugOutLog(1, kBasketIdsSource, __LINE__,
+              "CBarDoc::CheckMyBasketLiztID() Stored %s '%s' is not an id; restarting at '%s'.", key, next.c_str(),
+              first);
     next = first;
     dov::WriteIniString("Basket", key, next);
   }
   if (suffix < next)
     return;
-  BugOutLog(2, kSource, __LINE__,
+  BugOutLog(2, kBasketIdsSource, __LINE__,
             "CBarDoc::CheckMyBasketLiztID() Received order with %s ID '%s' >= our next %s ID '%s'.", kind,
             suffix.c_str(), kind, next.c_str());
   std::optional<std::string> stepped = suffix.size() == 2 ? IncrementLetterSuffix(suffix, !list) : std::nullopt;
   if (!stepped) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Received %s ID '%s' is not an id; ignored.", kind,
-              suffix.c_str());
+    BugOutLog(1, kBasketIdsSource, __LINE__,
+              "CBarDoc::CheckMyBasketLiztID() Received %s ID '%s' is not an id; ignored.", kind, suffix.c_str());
     return;
   }
   const KnownId &known = list ? m_listKnown : m_basketKnown;
@@ -63,7 +64,8 @@ void BasketIdSequence::CheckMyBasketLiztID(DotOrder *order) {
     stepped = IncrementLetterSuffix(*stepped, !list);
   next = *stepped;
   dov::WriteIniString("Basket", key, next);
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Our next %s updated to '%s'.", key, next.c_str());
+  BugOutLog(2, kBasketIdsSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Our next %s updated to '%s'.", key,
+            next.c_str());
 }
 
 } // namespace qel

@@ -23,6 +23,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/orders/transmission/steps/StepSupport.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityFacts.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -34,7 +35,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kBasketSendsSource = "BarDoc.cpp";
 constexpr uint32_t kSystemError = plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal;
 // A dialog that keeps coming back without an answer is taken as cancelled
 // rather than holding the trader in a loop.
@@ -45,13 +46,7 @@ constexpr const char *kMissingChoices[] = {"Prompt for prices I do not have.",
                                            "Send to the Market those symbols whose price I do not have.",
                                            "Cancel sending/changing the basket."};
 
-std::string Upper(std::string text) {
-  for (auto &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool Contains(const std::string &text, const char *word) { return text.find(word) != std::string::npos; }
+using sendpath::Contains;
 
 // The basket id of a basket or list order: the third part of its account
 // line as the router reported it.
@@ -288,7 +283,8 @@ void BasketSends::DoBasketOrder() {
   Basket &basket = *t.basket;
   if (AnyControlCharacter({&t.account, &t.side, &t.priceBasis, &t.destination, &t.basketId, &t.branch, &t.description,
                            &t.timeInForce, &t.sellerDays, &t.maxShow, &t.boothId, &t.boothExchange, &t.boothMessage})) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::DoBasketOrder() a ticket value holds a control character: refused");
+    BugOutLog(1, kBasketSendsSource, __LINE__,
+              "CBarDoc::DoBasketOrder() a ticket value holds a control character: refused");
     ErrorBox("A basket value holds a line break or a control character.  Basket NOT SENT.");
     return;
   }
@@ -324,7 +320,7 @@ void BasketSends::DoBasketOrder() {
   if (verdict.outcome == BasketCreditOutcome::Stop)
     return;
 
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::DoBasketOrders() Send of Basket '%s'", t.basketId.c_str());
+  BugOutLog(4, kBasketSendsSource, __LINE__, "CBarDoc::DoBasketOrders() Send of Basket '%s'", t.basketId.c_str());
   const char letter = BasketPriceLetter(t.priceBasis, BasketBasisKind::kSend);
   const bool atMarket = letter == 'M' || letter == 'C';
 
@@ -384,17 +380,17 @@ void BasketSends::DoBasketOrder() {
     // Never priced from a missing quote.
     if (working == kBasketPriceSkip || (!atMarket && (working == 0 || !std::isfinite(working))))
       continue;
-    const std::string symbol = Upper(line->GetSymbol());
+    const std::string symbol = UpperCopy(line->GetSymbol());
     if (!ValidateSymbol(symbol, false, 0, false))
       continue;
     const std::string destination = m_host.ResolveDestination(t.destination, symbol, false, true, false, 0, 0);
     if (destination.empty()) {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::DoBasketOrder() Destination Queue empty for basket order '%s'",
-                symbol.c_str());
+      BugOutLog(1, kBasketSendsSource, __LINE__,
+                "CBarDoc::DoBasketOrder() Destination Queue empty for basket order '%s'", symbol.c_str());
       continue;
     }
     if (IsEstablishing(verdict, t.side, quantity, symbol)) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kBasketSendsSource, __LINE__,
                 "CBarDoc::DoBasketOrder() Customer '%s' exceeded Credit Limit, Establishing order to '%s %ld %s' not "
                 "sent",
                 t.account.c_str(), t.side.c_str(), static_cast<long>(quantity), symbol.c_str());
@@ -410,7 +406,8 @@ void BasketSends::DoBasketOrder() {
       if (const auto security = FindOrAddSecurity(symbol))
         price = security->RoundToTick(price, t.side.empty() ? 0 : t.side[0]);
       if (!std::isfinite(price) || price <= 0) {
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::DoBasketOrder() no price for basket order '%s'", symbol.c_str());
+        BugOutLog(1, kBasketSendsSource, __LINE__, "CBarDoc::DoBasketOrder() no price for basket order '%s'",
+                  symbol.c_str());
         continue;
       }
       priceText = dov::FormatPriceText(price);
@@ -441,7 +438,7 @@ void BasketSends::DoBasketOrder() {
       customer += " Z-G";
     if (!t.maxShow.empty())
       customer += " M-" + t.maxShow;
-    customer = Upper(customer);
+    customer = UpperCopy(customer);
     if (m_document.IsSelfLocateAccount(account) &&
         (t.located || (Contains(t.side, "SSHRT") && m_settings.defaultToLocated)))
       customer = TrimmedCopy(RemoveTokenValue(customer, "A")) + " A-SELFLOC";
@@ -482,7 +479,8 @@ void BasketSends::DoBasketOrder() {
   const double thisSend = (1 - before / 100) * t.percentOfRemainder;
   basket.SetLastPercentSent(thisSend);
   basket.SetPercentSent(before + thisSend);
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::DoBasketOrders() saving Benchmark for Basket %s", basket.GetName().c_str());
+  BugOutLog(4, kBasketSendsSource, __LINE__, "CBarDoc::DoBasketOrders() saving Benchmark for Basket %s",
+            basket.GetName().c_str());
   basket.SaveBenchFile();
   if (m_ports.book)
     m_ports.book->SendBasketTypeXMessage(basket);
@@ -521,7 +519,8 @@ std::optional<std::string> BasketSends::ChangePriceText(DotOrder &order, const B
     } else {
       // The quote went after the missing-price pass, or the basis has none:
       // the order stays as it is rather than be priced from 0.
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnChangeBasket() no price for '%s': order not changed", symbol.c_str());
+      BugOutLog(1, kBasketSendsSource, __LINE__, "CBarDoc::OnChangeBasket() no price for '%s': order not changed",
+                symbol.c_str());
       return std::nullopt;
     }
   } else {
@@ -572,7 +571,8 @@ void BasketSends::OnChangeBasket() {
     return;
   const BasketRepriceChoice &choice = *asked;
   Basket &basket = *choice.basket;
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnChangeBasket() Change to Basket '%s'", basket.GetName().c_str());
+  BugOutLog(4, kBasketSendsSource, __LINE__, "CBarDoc::OnChangeBasket() Change to Basket '%s'",
+            basket.GetName().c_str());
   const char letter = BasketPriceLetter(choice.priceBasis, BasketBasisKind::kReprice);
 
   const std::string id = basket.GetBasketId();
@@ -643,7 +643,7 @@ void BasketSends::OnChangeBasket() {
     const std::string side = order->GetSide();
     const std::string symbol = order->GetSymbol();
     if (IsEstablishing(verdict, side, open, symbol)) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kBasketSendsSource, __LINE__,
                 "CBarDoc::OnChangeBasket() Customer '%s' exceeded Credit Limit, Establishing order to '%s %ld %s' "
                 "not sent",
                 order->GetAccount().c_str(), side.c_str(), static_cast<long>(open), symbol.c_str());
@@ -693,7 +693,7 @@ void BasketSends::OnChangeBasket() {
     args.timeInForce = order->GetTimeInForce();
     args.order = order;
     if (m_commands.SendOrderMessage(args) != 0)
-      BugOutLog(4, kSource, __LINE__, "Sending Change %s", text.c_str());
+      BugOutLog(4, kBasketSendsSource, __LINE__, "Sending Change %s", text.c_str());
   }
 }
 
@@ -721,7 +721,7 @@ std::optional<std::string> BasketSends::BackoutPriceText(DotOrder &order, const 
     }
   }
   if (!std::isfinite(base) || base <= 0) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnBasketsBackout() no price for '%s': backout order not sent",
+    BugOutLog(1, kBasketSendsSource, __LINE__, "CBarDoc::OnBasketsBackout() no price for '%s': backout order not sent",
               symbol.c_str());
     return std::nullopt;
   }
@@ -752,7 +752,8 @@ void BasketSends::OnBasketsBackout() {
     ErrorBox(already);
     return;
   }
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnBasketsBackout() Backout of Basket '%s'", basket.GetName().c_str());
+  BugOutLog(4, kBasketSendsSource, __LINE__, "CBarDoc::OnBasketsBackout() Backout of Basket '%s'",
+            basket.GetName().c_str());
   const char letter = BasketPriceLetter(choice.priceBasis, BasketBasisKind::kReprice);
 
   const std::string idHead = basket.GetBasketId().substr(0, 2);
@@ -834,12 +835,13 @@ void BasketSends::OnBasketsBackout() {
     } else if (side.starts_with("S")) {
       backoutSide = "BUY";
     } else {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::OnBasketsBackout() order %s has no side to reverse", key.c_str());
+      BugOutLog(1, kBasketSendsSource, __LINE__, "CBarDoc::OnBasketsBackout() order %s has no side to reverse",
+                key.c_str());
       continue;
     }
     const std::string symbol = order->GetSymbol();
     if (IsEstablishing(verdict, backoutSide, executed, symbol)) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kBasketSendsSource, __LINE__,
                 "CBarDoc::OnBasketsBackout() Customer '%s' exceeded Credit Limit, Establishing backout order to '%s "
                 "%ld %s' not sent",
                 order->GetAccount().c_str(), backoutSide.c_str(), static_cast<long>(executed), symbol.c_str());
@@ -880,7 +882,7 @@ void BasketSends::OnBasketsBackout() {
     args.timeInForce = order->GetTimeInForce();
     args.order = order;
     if (m_commands.SendOrderMessage(args) != 0)
-      BugOutLog(4, kSource, __LINE__, "Sending Back Out  %s", text.c_str());
+      BugOutLog(4, kBasketSendsSource, __LINE__, "Sending Back Out  %s", text.c_str());
   }
 }
 

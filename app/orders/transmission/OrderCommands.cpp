@@ -12,6 +12,7 @@
 #include "app/foundation/RouteTables.h"
 #include "app/foundation/SecurityTypeName.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/foundation/TextUtil.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderData.h"
@@ -23,6 +24,7 @@
 #include "app/orders/transmission/PriceText.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/orders/transmission/steps/StepSupport.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/CustomerPosition.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -42,15 +44,10 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "doc2.cpp";
+constexpr const char *kOrderCommandsSource = "doc2.cpp";
 constexpr const char *kChangeRefused = "Tarv6 connection is down.  Change not allowed.";
 
-std::string Trim(const std::string &text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+using sendpath::Trim;
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
@@ -58,13 +55,7 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
-std::string Upper(std::string text) {
-  for (auto &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
+using sendpath::Contains;
 
 // Reads a whole number typed by the user; nullopt for anything else.
 std::optional<int64_t> ReadWholeNumber(const std::string &text) {
@@ -147,7 +138,7 @@ OrderCommands::OrderCommands(OrderTransmission &transmission, TransmissionHost &
     : m_transmission(transmission), m_host(host), m_commands(commands), m_checks(checks), m_settings(settings) {}
 
 void OrderCommands::ErrBox(const std::string &text) {
-  BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+  BugOutLog(1, kOrderCommandsSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
   m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
 }
 
@@ -269,7 +260,8 @@ std::optional<CancelOutcome> OrderCommands::FinishCancel(DotOrder &order, const 
   // The box ran the loop: take the order afresh.
   DotOrder *current = confirm ? FindOrder(key) : &order;
   if (!current) {
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::CancelOrder() order %s is gone, cancel not sent", key.c_str());
+    BugOutLog(2, kOrderCommandsSource, __LINE__, "CBarDoc::CancelOrder() order %s is gone, cancel not sent",
+              key.c_str());
     return std::nullopt;
   }
   const std::string text = current->GetDeliverTo() + "\n" + m_host.GetUserBranch() + " #####\n" + lines;
@@ -460,7 +452,8 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
        {&args.customer, &args.quantityText, &args.side, &args.priceText, &args.branch, &args.route, &args.symbol,
         &args.accountLineExtra, &args.extraLine, &args.timeInForce}) {
     if (HasControlCharacter(*value)) {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::SendOrderMessage() a value holds a control character: refused");
+      BugOutLog(1, kOrderCommandsSource, __LINE__,
+                "CBarDoc::SendOrderMessage() a value holds a control character: refused");
       Box("An order value holds a line break or a control character.  Order NOT SENT.", "QEL",
           plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
       return 0;
@@ -470,13 +463,14 @@ int OrderCommands::SendOrderMessage(const TextOrderArgs &args) {
   // refused, never cut to their leading digits or wrapped.
   const dov::NumberOr<int32_t> quantityRead = dov::ReadQuantity32(args.quantityText, "quantity");
   if (!quantityRead) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendOrderMessage() %s", quantityRead.error().Describe().c_str());
+    BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::SendOrderMessage() %s",
+              quantityRead.error().Describe().c_str());
     Box("Quantity not specified.  Order NOT SENT.", "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return 0;
   }
   const std::string symbol = TrimRight(args.symbol);
   const bool option = Contains(symbol, "_CALL_") || Contains(symbol, "_PUT_");
-  std::string customer = TrimRight(Upper(args.customer));
+  std::string customer = TrimRight(UpperCopy(args.customer));
   auto noCustomer = [&] {
     Box("No Customer is Entered", "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return 0;
@@ -744,7 +738,7 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
       int month = 0;
       for (int m = 0; m < 12; ++m)
-        if (Upper(expiry.substr(2, 3)) == kMonths[m])
+        if (UpperCopy(expiry.substr(2, 3)) == kMonths[m])
           month = m + 1;
       // The symbol is typed: a day, year or strike that is no number of its
       // range sends nothing.
@@ -754,7 +748,8 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
       const dov::NumberError *refused =
           !day ? &day.error() : (!year ? &year.error() : (!strike ? &strike.error() : nullptr));
       if (refused) {
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::SendHotKeyOrder(%s) %s", symbol.c_str(), refused->Describe().c_str());
+        BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::SendHotKeyOrder(%s) %s", symbol.c_str(),
+                  refused->Describe().c_str());
         Box("The option symbol " + symbol + " has no valid " + refused->field + ". Order not sent.", "Send Order Error",
             plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
         return false;
@@ -771,7 +766,7 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
   if (destination.starts_with("MASTER") && m_ports.hotKeys && !entry->strategyTemplate.empty() &&
       m_ports.hotKeys->IsKnownStrategyTemplate(entry->strategyTemplate)) {
     reference = m_nextStrategyReference++;
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::SendHotKeyOrder(%d) Link Strategy '%s'", reference,
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::SendHotKeyOrder(%d) Link Strategy '%s'", reference,
               entry->strategyTemplate.c_str());
     AppendOtherItem(request, fmt::sprintf("Q-%d-%s", reference, m_host.GetUserBranch()));
   }
@@ -783,7 +778,7 @@ bool OrderCommands::SendHotKeyOrder(const std::string &key, const std::string &s
   AppendOtherItem(request, "ZA-H");
   const bool sent = m_transmission.SendNewOrder(&request, request.GetRoute(), 1, true, true, "", "");
   if (sent && reference >= 0) {
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kOrderCommandsSource, __LINE__,
               "CBarDoc::SendHotKeyOrder(%d) Link Strategy '%s' Order sent, hold onto strategy for activation when "
               "we get order ack",
               reference, entry->strategyTemplate.c_str());
@@ -865,7 +860,7 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
       try {
         code = session->CheckOrders(batch, flags, message);
       } catch (const std::exception &e) {
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::ChangeOrder() credit check failed: %s", e.what());
+        BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::ChangeOrder() credit check failed: %s", e.what());
         code = 0;
       }
       const bool failure = code != 1 && code != -1 && code != -2;
@@ -972,7 +967,7 @@ void OrderCommands::ChangeOrder(DotOrder *orderIn) {
   args.timeInForce = tif;
   args.order = &o;
   if (SendOrderMessage(args) != 0)
-    BugOutLog(4, kSource, __LINE__, "Sending Change %s", text.c_str());
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "Sending Change %s", text.c_str());
 }
 
 // --- details changes
@@ -1032,7 +1027,7 @@ void OrderCommands::ChangeOrderDetails(DotOrder *orderIn) {
       Box(fmt::sprintf("Change Order Details when UR OUT is received on order %s-%ld?", branch, sequence),
           "Change Order Details", plat::kMbYesNo | plat::kMbIconError) != plat::kIdYes)
     return;
-  BugOutLog(4, kSource, __LINE__,
+  BugOutLog(4, kOrderCommandsSource, __LINE__,
             "Change Order Details to Route=%s MaxShow=%s Peg=%s Discr=%s when UR OUT is received on order %s-%ld.",
             answer.route.c_str(), answer.maxShow.c_str(), answer.peg.c_str(), answer.discretion.c_str(), branch.c_str(),
             sequence);
@@ -1185,7 +1180,7 @@ void OrderCommands::CancelAll() {
         m_massCancelAnswered = false;
         return;
       }
-      BugOutLog(4, kSource, __LINE__, "MASS CANCEL DETAILS: '%s'", summary.c_str());
+      BugOutLog(4, kOrderCommandsSource, __LINE__, "MASS CANCEL DETAILS: '%s'", summary.c_str());
       m_massCancelAnswered = true;
       order = FindOrder(key);
       if (!order)
@@ -1201,12 +1196,12 @@ void OrderCommands::CancelAll() {
       }
       OrderRouterLink *router = m_host.GetOrderRouter();
       if (!router) {
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::OnCancelAll: m_pOrderRtr is null");
+        BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::OnCancelAll: m_pOrderRtr is null");
         continue;
       }
       const std::string body = m_ports.spreads->BuildCancelMessage(spread->key);
       if (router->SendMsg(spread->destination.empty() ? "?" : spread->destination, 'X', body) != 0) {
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::OnCancelAll: Failed to send Cancel X Msg to router: %s ",
+        BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::OnCancelAll: Failed to send Cancel X Msg to router: %s ",
                   group.c_str());
         continue;
       }
@@ -1237,7 +1232,7 @@ bool OrderCommands::SendPingChild(NewOrderRequest &request, const std::string &d
 
 bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &requestIn, const std::string &orderId,
                                  bool child) {
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder called for %s", orderId.c_str());
+  BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder called for %s", orderId.c_str());
   if (RefuseWithoutCreditServer("Tarv6 connection is down.  Order not allowed."))
     return false;
   auto state = std::make_unique<PingRouteOrder>();
@@ -1248,7 +1243,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   state->remainingQuantity = requestIn.GetQuantity();
   state->isChild = child;
   if (child)
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder %s is a child order", orderId.c_str());
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder %s is a child order", orderId.c_str());
   state->maxShow = requestIn.GetMaxShow();
   NewOrderRequest &request = state->request;
   request.SetTimeInForce(GetTifEntryName("IOC"));
@@ -1256,7 +1251,7 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
   request.SetStation(m_host.GetStationId().substr(0, 7));
   request.SetPingID(orderId.substr(0, 7));
   if (Trim(orderId).empty()) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::NewPingOrder called with blank ID");
+    BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder called with blank ID");
     return false;
   }
   if (route.destinations.empty())
@@ -1275,41 +1270,45 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
         "Rt", m_host.ResolveDestination(destination, request.GetSymbol(), option, basket, child, 0, 0));
   }
   const std::string message = element.ToString();
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder sending ping route message to router: %s", message.c_str());
+  BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder sending ping route message to router: %s",
+            message.c_str());
   OrderRouterLink *router = m_host.GetOrderRouter();
   if (!router || router->SendMsg(GetRequestBranch(request), 'X', message) != 0) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::NewPingOrder ping route message not sent for %s", orderId.c_str());
+    BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder ping route message not sent for %s",
+              orderId.c_str());
     return false;
   }
   PingRouteBook &book = m_commands.PingRoutes();
   book.AddOrder(orderId, std::move(state));
   PingRouteOrder *stored = book.FindOrder(orderId);
   if (!stored) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::NewPingOrder error - cannot find entry we just inserted");
+    BugOutLog(1, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder error - cannot find entry we just inserted");
     return false;
   }
   NewOrderRequest &req = stored->request;
   const std::string first = stored->destinationsLeft.front();
   stored->destinationsLeft.pop_front();
   const std::string resolved = m_host.ResolveDestination(first, req.GetSymbol(), option, basket, child, 0, 0);
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder first route is %s (%s)", first.c_str(), resolved.c_str());
+  BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder first route is %s (%s)", first.c_str(),
+            resolved.c_str());
   req.SetRoute(resolved.substr(0, 11));
   if (!stored->maxShow.empty()) {
     if (IsElectronicRoute(resolved)) {
       req.SetMaxShow(stored->maxShow.substr(0, 7));
-      BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder using MaxShow");
+      BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder using MaxShow");
     } else {
       req.SetMaxShow("");
-      BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder not using MaxShow");
+      BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder not using MaxShow");
     }
   }
   req.SetQuantity(stored->remainingQuantity);
   const bool exchange = IsExchangeRoute(resolved);
   req.SetNoRouteAway(exchange ? 1 : 0);
-  BugOutLog(4, kSource, __LINE__,
+  BugOutLog(4, kOrderCommandsSource, __LINE__,
             exchange ? "CBarDoc::NewPingOrder: Setting NoRouteAway" : "CBarDoc::NewPingOrder: Not setting NoRouteAway");
   if (stored->destinationsLeft.empty()) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder: Only one route in ping route, sending order.%s",
+    BugOutLog(4, kOrderCommandsSource, __LINE__,
+              "CBarDoc::NewPingOrder: Only one route in ping route, sending order.%s",
               stored->rest ? " Resting on this exchange (TIF=DAY, NoRouteAway=false)" : "");
     if (stored->rest) {
       req.SetNoRouteAway(0);
@@ -1319,14 +1318,14 @@ bool OrderCommands::NewPingOrder(const PingRoute &route, const NewOrderRequest &
     book.RemoveOrder(orderId);
     return SendPingChild(last, resolved);
   }
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::NewPingOrder: Sending first order");
+  BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::NewPingOrder: Sending first order");
   NewOrderRequest copy = req;
   return SendPingChild(copy, resolved);
 }
 
 void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &event) {
   const std::string key = order.GetOrderKey();
-  BugOutLog(4, kSource, __LINE__,
+  BugOutLog(4, kOrderCommandsSource, __LINE__,
             "CBarDoc::UpdatePingRouteOrder called- me: %s, is replacing: %i, is related: %i, related: %s, replaced "
             "by: %s, replaces: %s",
             key.c_str(), order.GetReplacedOrder() ? 1 : 0, order.HasRelatedOrderKey() ? 1 : 0,
@@ -1337,18 +1336,19 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
   PingRouteBook &book = m_commands.PingRoutes();
   if (!book.IsOrderIdInUse(id)) {
     book.AddOrderId(id);
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder %s added to Ping Route order IDs", id.c_str());
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder %s added to Ping Route order IDs",
+              id.c_str());
   }
   PingRouteOrder *state = book.FindOrder(id);
   if (!state) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Group ID not found in map");
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Group ID not found in map");
     return;
   }
   const bool replace = order.GetReplacedOrder() != nullptr;
   if (replace) {
     state->remainingQuantity = 0;
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Got cancel replace, setting lvs to 0");
-    BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "PING ROUTE ERROR",
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Got cancel replace, setting lvs to 0");
+    BugOutLog(1, kOrderCommandsSource, __LINE__, "ErrBox Title[%s]message:%s", "PING ROUTE ERROR",
               "A cancel replace was received on an outstanding ping route order.");
     m_host.MessageBox("A cancel replace was received on an outstanding ping route order.  The ping route order will "
                       "be halted.",
@@ -1358,18 +1358,18 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
       return;
   } else if (order.GetOrderData()->itemS != m_host.GetStationId()) {
     // Another station's child of the same group: not ours to move on.
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: This is not my order %s", key.c_str());
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: This is not my order %s", key.c_str());
     return;
   } else if (event.hasReport) {
     state->remainingQuantity -= event.reportExecuted;
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Got report, %d more down, %d to go",
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Got report, %d more down, %d to go",
               event.reportExecuted, state->remainingQuantity);
   } else if (event.hasAdmin && event.adminBusted) {
     state->remainingQuantity = 0;
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Got bust, setting lvs to 0");
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Got bust, setting lvs to 0");
   }
   const bool rejected = order.GetFlagC();
-  BugOutLog(4, kSource, __LINE__,
+  BugOutLog(4, kOrderCommandsSource, __LINE__,
             "CBarDoc::UpdatePingRouteOrder Status: IsRejected %i, RptLeaves %i, Admin urout %i, lvs %i, busted %i",
             rejected ? 1 : 0, event.hasReport ? event.reportLeaves : -1,
             event.hasAdmin ? (event.adminOut ? 1 : 0) : 999, event.hasAdmin ? event.adminRemaining : -1,
@@ -1380,9 +1380,9 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
   if (!moveOn)
     return;
   if (state->isChild)
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder %s is a child order", id.c_str());
+    BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder %s is a child order", id.c_str());
   if (state->remainingQuantity <= 0 || state->destinationsLeft.empty()) {
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kOrderCommandsSource, __LINE__,
               "CBarDoc::UpdatePingRouteOrder: No more quantity to send on order, removing Ping Route order from map");
     book.RemoveOrder(id);
     return;
@@ -1393,24 +1393,24 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
   const std::string next = state->destinationsLeft.front();
   state->destinationsLeft.pop_front();
   const std::string resolved = m_host.ResolveDestination(next, req.GetSymbol(), option, basket, state->isChild, 0, 0);
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Preparing to send next order to %s (%s)",
+  BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Preparing to send next order to %s (%s)",
             next.c_str(), resolved.c_str());
   req.SetRoute(resolved.substr(0, 11));
   const bool exchange = IsExchangeRoute(resolved);
   req.SetNoRouteAway(exchange ? 1 : 0);
-  BugOutLog(4, kSource, __LINE__,
+  BugOutLog(4, kOrderCommandsSource, __LINE__,
             exchange ? "CBarDoc::UpdatePingRouteOrder: Setting NoRouteAway"
                      : "CBarDoc::UpdatePingRouteOrder: Not setting NoRouteAway");
   if (!state->maxShow.empty()) {
     const bool electronic = IsElectronicRoute(resolved);
     req.SetMaxShow(electronic ? state->maxShow.substr(0, 7) : std::string());
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kOrderCommandsSource, __LINE__,
               electronic ? "CBarDoc::UpdatePingRouteOrder using MaxShow"
                          : "CBarDoc::UpdatePingRouteOrder not using MaxShow");
   }
   req.SetQuantity(state->remainingQuantity);
   if (state->destinationsLeft.empty()) {
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kOrderCommandsSource, __LINE__,
               "CBarDoc::UpdatePingRouteOrder: No more routes, removing Ping Route order from map.%s",
               state->rest ? " Resting on this exchange (TIF=DAY, NoRouteAway=false)" : "");
     if (state->rest) {
@@ -1422,7 +1422,7 @@ void OrderCommands::UpdatePingRouteOrder(DotOrder &order, const PingOrderEvent &
     SendPingChild(last, resolved);
     return;
   }
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Sending next order");
+  BugOutLog(4, kOrderCommandsSource, __LINE__, "CBarDoc::UpdatePingRouteOrder: Sending next order");
   NewOrderRequest copy = req;
   SendPingChild(copy, resolved);
 }

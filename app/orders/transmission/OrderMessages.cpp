@@ -13,14 +13,14 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kOrderMessagesSource = "BarDoc.cpp";
 }
 
 OrderMessages::OrderMessages(TransmissionHost &host, OrderTransmission &transmission, OrderMessageSettings settings)
     : m_host(host), m_transmission(transmission), m_settings(std::move(settings)) {}
 
 int OrderMessages::ErrorBox(const std::string &text) {
-  BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
+  BugOutLog(1, kOrderMessagesSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", text.c_str());
   return m_host.MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
 }
 
@@ -30,7 +30,7 @@ bool OrderMessages::Send(const std::string &destination, char type, const std::s
   if (!router)
     return true;
   if (router->SendMsg(destination, type, body) != 0) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc order message to %s not sent", destination.c_str());
+    BugOutLog(1, kOrderMessagesSource, __LINE__, "CBarDoc order message to %s not sent", destination.c_str());
     return false;
   }
   sent = true;

@@ -22,6 +22,7 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/orders/transmission/steps/StepSupport.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/dialect/OrderKeys.h"
 #include "libdov/dialect/Tags.h"
@@ -37,7 +38,7 @@ double LeadingPriceNumber(const std::string &text);
 
 namespace {
 
-constexpr const char *kSource = "doc2.cpp";
+constexpr const char *kOrderSendersSource = "doc2.cpp";
 constexpr size_t kCustomerExtraLimit = 255;
 constexpr size_t kOtherItemsLimit = 95;
 
@@ -50,7 +51,7 @@ inline constexpr int kOfferSize = 135;
 inline constexpr int kTotalVolume = 387;
 } // namespace quote_tag
 
-bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
+using sendpath::Contains;
 
 bool IStartsWith(const std::string &text, const char *head) {
   const size_t n = std::strlen(head);
@@ -109,7 +110,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
                                               std::string &message, char &type, DotOrder *original, bool stingy) {
   (void)destination;
   if (symbol.empty()) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::FormatMessageToRouter(): Symbol not specified");
+    BugOutLog(1, kOrderSendersSource, __LINE__, "CBarDoc::FormatMessageToRouter(): Symbol not specified");
     ErrBox("Symbol not specified not specified");
     return false;
   }
@@ -218,7 +219,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
       dov::ZovevOrder record;
       if (dov::ParseZovevOrder(text, record) != 0) {
         ErrBox("Error re-generating message for Currency or ISIN update.  Order NOT MODIFIED.");
-        BugOutLog(4, kSource, __LINE__,
+        BugOutLog(4, kOrderSendersSource, __LINE__,
                   "Error re-generating message for Currency or ISIN update.  Order '%s' NOT MODIFIED.", text.c_str());
       } else {
         NewOrderRequest request;
@@ -281,7 +282,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
       return refuseText();
     const std::string originalId = msg.GetFieldText(dov::tag::kOrigClOrdID);
     if (originalId.empty()) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kOrderSendersSource, __LINE__,
                 "CBarDoc::FormatMessageToRouter(): Original order for Cancel/Replace not specified");
       ErrBox("Original order for Cancel/Replace not specified");
       return false;
@@ -289,7 +290,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
     DotOrderCollection *orders = m_host.GetOrders();
     DotOrder *found = orders ? orders->FindOrderByKey(originalId.c_str()) : nullptr;
     if (!found) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kOrderSendersSource, __LINE__,
                 "CBarDoc::FormatMessageToRouter(): Couldn't retrieve original order '%s' while doing Cancel/Replace",
                 originalId.c_str());
       ErrBox("Couldn't retrieve original order while doing Cancel/Replace");
@@ -456,7 +457,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string
     return false;
   }
   if (const std::optional<std::string> refused = CheckOrderNumbers(request->GetQuantity(), typedPrice)) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNewOrder() %s", refused->c_str());
+    BugOutLog(1, kOrderSendersSource, __LINE__, "CBarDoc::SendNewOrder() %s", refused->c_str());
     ErrBox(*refused + "  Order discarded.");
     return false;
   }
@@ -487,7 +488,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const std::string
   if (!listId.empty() || qvr) {
     dov::CZovevFIX msg(dov::CZovevFIX::kOrder);
     if (dov::ParseZovevText(msg, text) != 0) {
-      BugOutLog(4, kSource, __LINE__, "CBarDoc::SendNewOrder parse failed for '%s'\n", text.c_str());
+      BugOutLog(4, kOrderSendersSource, __LINE__, "CBarDoc::SendNewOrder parse failed for '%s'\n", text.c_str());
     } else {
       msg.RemoveField(dov::tag::kBranch);
       msg.RemoveField(dov::tag::kSequence);
@@ -592,13 +593,14 @@ bool OrderTransmission::SendNewMultiOrder(NewOrderRequest &request, const std::s
   std::vector<std::string> routes;
   for (const auto &name : names) {
     if (std::find(known.begin(), known.end(), name) == known.end()) {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::SendNewMultiOrder could not find route %s", name.c_str());
+      BugOutLog(1, kOrderSendersSource, __LINE__, "CBarDoc::SendNewMultiOrder could not find route %s", name.c_str());
       continue;
     }
     routes.push_back(name);
   }
   if (routes.empty()) {
-    BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "Spray Order Failed", "No valid routes to send to.");
+    BugOutLog(1, kOrderSendersSource, __LINE__, "ErrBox Title[%s]message:%s", "Spray Order Failed",
+              "No valid routes to send to.");
     m_host.MessageBox("No valid routes to send to.", "Spray Order Failed", plat::kMbOk | plat::kMbIconError);
     return false;
   }
@@ -724,7 +726,8 @@ void OrderTransmission::AddPreassignedStrategyReference(int32_t number,
                                                         std::shared_ptr<const PreassignedStrategy> strategy,
                                                         const std::string &branch, const std::string &customer) {
   if (!strategy) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::AddPreassignedStrategyReference() Missing strategy template, exiting.");
+    BugOutLog(4, kOrderSendersSource, __LINE__,
+              "CBarDoc::AddPreassignedStrategyReference() Missing strategy template, exiting.");
     return;
   }
   const std::string name = strategy->GetName();

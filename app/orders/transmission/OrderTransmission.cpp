@@ -29,7 +29,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "doc2.cpp";
+constexpr const char *kOrderTransmissionSource = "doc2.cpp";
 } // namespace
 
 // The leading decimal number of a price text; 0 when it does not begin with
@@ -127,10 +127,11 @@ SendVerdict OrderTransmission::RunStep(SendStep &step, SendContext &context) {
   try {
     return step.Run(context);
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter() %s failed: %s; order refused", step.Name(),
-              e.what());
+    BugOutLog(1, kOrderTransmissionSource, __LINE__, "CBarDoc::SendMessageToRouter() %s failed: %s; order refused",
+              step.Name(), e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter() %s failed; order refused", step.Name());
+    BugOutLog(1, kOrderTransmissionSource, __LINE__, "CBarDoc::SendMessageToRouter() %s failed; order refused",
+              step.Name());
   }
   return SendVerdict::kStop;
 }
@@ -186,7 +187,8 @@ int OrderTransmission::SendMessageToRouter(SendRequest request) {
     if (!row.step) {
       if (!row.required)
         continue;
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::SendMessageToRouter() %s is not installed; order refused", row.name);
+      BugOutLog(1, kOrderTransmissionSource, __LINE__,
+                "CBarDoc::SendMessageToRouter() %s is not installed; order refused", row.name);
       return 0;
     }
     if (RunStep(*row.step, context) == SendVerdict::kStop)

@@ -13,14 +13,15 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "doc3.cpp";
+constexpr const char *kPositionUpdatesSource = "doc3.cpp";
 
 // A typed number with one point at most and nothing after it (no exponent,
 // no hexadecimal, no "inf").
 bool ReadNumber(const std::string &text, const char *field, double &value) {
   const dov::NumberOr<double> read = dov::ReadPrice(text, field);
   if (!read) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::ApplyPositionAdjustment() %s", read.error().Describe().c_str());
+    BugOutLog(4, kPositionUpdatesSource, __LINE__, "CBarDoc::ApplyPositionAdjustment() %s",
+              read.error().Describe().c_str());
     return false;
   }
   value = *read;
@@ -90,8 +91,9 @@ void PositionUpdates::MakeCustomerPositionAdjustment(const std::string &account,
     return;
   }
   if (!ApplyPositionAdjustment(answer.account, answer.symbol, answer.quantity, answer.averagePrice))
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::MakeCustomerPositionAdjustment('%s') %s %s %s - Adjustment FAILED",
-              answer.account.c_str(), answer.quantity.c_str(), answer.symbol.c_str(), answer.averagePrice.c_str());
+    BugOutLog(4, kPositionUpdatesSource, __LINE__,
+              "CBarDoc::MakeCustomerPositionAdjustment('%s') %s %s %s - Adjustment FAILED", answer.account.c_str(),
+              answer.quantity.c_str(), answer.symbol.c_str(), answer.averagePrice.c_str());
 }
 
 } // namespace qel

@@ -15,7 +15,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "doc3.cpp";
+constexpr const char *kSendPathSettingsSource = "doc3.cpp";
 
 // The values as the rows read them; the modules' settings are made from
 // them below.
@@ -67,7 +67,7 @@ template <const char *Key, int Default> void MoneyLimit(SettingValue &v, const S
   }
   const dov::NumberOr<double> read = dov::ReadNonNegativePrice(v.text, Key);
   if (!read) {
-    BugOutLog(1, kSource, __LINE__, "[Input] %s: %d used", read.error().Describe().c_str(), Default);
+    BugOutLog(1, kSendPathSettingsSource, __LINE__, "[Input] %s: %d used", read.error().Describe().c_str(), Default);
     v.decimal = Default;
     v.keepFile = true;
     return;

@@ -24,7 +24,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kStreetBustSource = "BarDoc.cpp";
 constexpr const char *kNoReport = "No matching report found.  Discarding Bust.";
 
 // The execution reports of the order, in the order's list (admin entries
@@ -171,7 +171,8 @@ int OrderMessages::SendBustOnTheStreet(DotOrder *order) {
     }
     // An admin that does not read back is never sent half-made.
     if (message.empty()) {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::SendBustOnTheStreet() bust text did not read back: %s", text.c_str());
+      BugOutLog(1, kStreetBustSource, __LINE__, "CBarDoc::SendBustOnTheStreet() bust text did not read back: %s",
+                text.c_str());
       ErrorBox("Cannot create DovFIX message.  Bust discarded.");
       return 0;
     }
@@ -186,7 +187,8 @@ int OrderMessages::SendBustOnTheStreet(DotOrder *order) {
     return 0;
   }
   if (sent)
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::SendBustOnTheStreet() bust of %s sent", order->GetOrderKey().c_str());
+    BugOutLog(2, kStreetBustSource, __LINE__, "CBarDoc::SendBustOnTheStreet() bust of %s sent",
+              order->GetOrderKey().c_str());
   return 1;
 }
 

@@ -15,7 +15,7 @@ std::string_view TrimLeft(std::string_view text) {
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-std::string Trim(const std::string &text) {
+std::string TrimThemeText(const std::string &text) {
   size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos)
     return {};
@@ -108,7 +108,7 @@ std::vector<StyleInfo> LoadStyles(const std::string &styles_folder) {
 
 ChosenTheme FindTheme(const std::vector<StyleInfo> &styles, const std::string &name, const std::string &color,
                       const std::string &size) {
-  std::string n = Trim(name), c = Trim(color), s = Trim(size);
+  std::string n = TrimThemeText(name), c = TrimThemeText(color), s = TrimThemeText(size);
   if (n.empty())
     return {};
   for (const StyleInfo &style : styles)

@@ -20,7 +20,7 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub3";
+constexpr const char *kPs3PublisherSource = "Shared\\DovCPlusPlus\\PubSub3";
 constexpr int kHeartbeatSeconds = 30;
 constexpr int kCountCacheSeconds = 16;
 constexpr int kMaxTopicNameOnUpdate = 127;
@@ -37,8 +37,8 @@ ps3Publisher::ps3Publisher(ps3Manager *manager) : m_manager(manager) {
   SetWriteRetryTicks(3);
   SetReadPollTicks(3);
   SetRawDataTrace(false);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", Name(), 3ul);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", Name(), 3ul);
+  BugOutLog(2, kPs3PublisherSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", Name(), 3ul);
+  BugOutLog(2, kPs3PublisherSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", Name(), 3ul);
   m_cipherInitialised = m_cipher.Init(false);
   m_sendClock = m_countClock = NowSeconds();
 }
@@ -184,7 +184,7 @@ void ps3Publisher::NotifyPleaseSend() {
     return;
   plat::MessageLoop *loop = plat::GetLoop();
   if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
-    BugOutLog(2, kSource, __LINE__, "%s", "ps3Publisher::NotifyPleaseSend: NotifyApp returned FALSE!");
+    BugOutLog(2, kPs3PublisherSource, __LINE__, "%s", "ps3Publisher::NotifyPleaseSend: NotifyApp returned FALSE!");
     m_posted.store(0);
   }
 }
@@ -198,7 +198,7 @@ void ps3Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
   try {
     SendQueuedRequests();
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::OnNotify() !!!Catch In OnNotify()!!!", Name());
+    BugOutLog(1, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnNotify() !!!Catch In OnNotify()!!!", Name());
   }
 }
 
@@ -348,7 +348,7 @@ void ps3Publisher::ClearLostPublications() {
 
 void ps3Publisher::OnStateChange(int new_state) {
   const std::string state_name = GetStateName(new_state);
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) Begin", Name(), state_name.c_str());
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) Begin", Name(), state_name.c_str());
   const uint64_t started = plat::GetTickCount64();
   if (new_state == Connected) {
     m_closedByManager = false;
@@ -380,13 +380,13 @@ void ps3Publisher::OnStateChange(int new_state) {
   if (new_state != Connected)
     m_leftConnected = true;
   const double elapsed = static_cast<double>(plat::GetTickCount64() - started) / 1000.0;
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) Elapse time %lf seconds End", Name(),
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) Elapse time %lf seconds End", Name(),
             state_name.c_str(), elapsed);
 }
 
 void ps3Publisher::OnExternalStateChange() {
   const int state = CurrentState();
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) external", GetName().c_str(),
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnStateChange(%s) external", GetName().c_str(),
             GetStateName(state).c_str());
   if (state != Connected) {
     m_leftConnected = true;
@@ -435,7 +435,7 @@ void ps3Publisher::OnSessionTimer(int) {
 // ---- logon ---------------------------------------------------------------------------------
 
 void ps3Publisher::LogonFailed(const char *why) {
-  BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::Logon() QSSP version 2 failed: %s", Name(), why);
+  BugOutLog(1, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::Logon() QSSP version 2 failed: %s", Name(), why);
   if (AllowQsspVersion1Logon()) {
     Logon(false);
     return;
@@ -448,11 +448,13 @@ void ps3Publisher::LogonFailed(const char *why) {
 }
 
 bool ps3Publisher::Logon(bool version2) {
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::Logon(bQSSP_Version2=%s)", Name(), version2 ? "true" : "false");
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::Logon(bQSSP_Version2=%s)", Name(),
+            version2 ? "true" : "false");
   m_authVersion = 0;
   const bool use_v2 = version2 && m_cipherInitialised && !m_keyWrapFailed;
   if (!use_v2 && !AllowQsspVersion1Logon()) {
-    BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::Logon() unencrypted logon not allowed, closing", Name());
+    BugOutLog(1, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::Logon() unencrypted logon not allowed, closing",
+              Name());
     m_reopenPending = true;
     m_reopenAt = NowSeconds() + kReconnectSeconds;
     SetGracefulClose(false);
@@ -476,18 +478,20 @@ bool ps3Publisher::Logon(bool version2) {
   std::string message = ps3wire::BuildLogonMessage(letters, m_identity, use_v2);
   ps3access::Wipe(letters);
   if (message.empty()) {
-    BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::Logon() logon message too long, not sent", Name());
+    BugOutLog(1, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::Logon() logon message too long, not sent", Name());
     return false;
   }
   Send(message);
   ps3access::Wipe(message);
   if (use_v2) {
-    BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::Logon(bQSSP_Version2=%s) Sent Logon via QSSP Version 2", Name(),
+    BugOutLog(3, kPs3PublisherSource, __LINE__,
+              "ps3Publisher[%s]::Logon(bQSSP_Version2=%s) Sent Logon via QSSP Version 2", Name(),
               version2 ? "true" : "false");
   } else {
     m_sentVersion1 = true;
     m_logonSent = true;
-    BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::Logon(bQSSP_Version2=%s) Sent Logon via QSSP Version 1", Name(),
+    BugOutLog(3, kPs3PublisherSource, __LINE__,
+              "ps3Publisher[%s]::Logon(bQSSP_Version2=%s) Sent Logon via QSSP Version 1", Name(),
               version2 ? "true" : "false");
     SendCostQueries();
     m_manager->FlushPendingUpstream(this);
@@ -502,7 +506,8 @@ void ps3Publisher::SendCostQueries() {
 }
 
 void ps3Publisher::OnPublicKey(std::string_view payload) {
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() msg type 3 RSA Public Key for QSSP", Name());
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() msg type 3 RSA Public Key for QSSP",
+            Name());
   if (m_authVersion == 0)
     m_authVersion = 2;
   std::string out;
@@ -510,17 +515,17 @@ void ps3Publisher::OnPublicKey(std::string_view payload) {
   bool wrap_failed = false;
   if (!v2logon::WrapSessionKey(m_cipher, payload, out, why, wrap_failed)) {
     if (wrap_failed) {
-      BugOutLog(1, kSource, __LINE__, "%s", "ps3Publisher::OnReceive() Import_RSA_Key error");
+      BugOutLog(1, kPs3PublisherSource, __LINE__, "%s", "ps3Publisher::OnReceive() Import_RSA_Key error");
       m_keyWrapFailed = true;
     }
     LogonFailed(why);
     return;
   }
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() imported RSA key", Name());
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() imported RSA key", Name());
   const std::string message = ps3wire::MakeClientBinary(ps3wire::kTypeSessionKey, out);
   Send(message);
   m_keyReady = true;
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher::OnReceive() Sent msg type 6 size %lu",
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher::OnReceive() Sent msg type 6 size %lu",
             static_cast<unsigned long>(message.size()));
 }
 
@@ -535,7 +540,7 @@ bool ps3Publisher::Decipher(std::string_view cipher, std::string &out) {
 }
 
 bool ps3Publisher::LogonChallenge(std::string_view challenge) {
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge()", Name());
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::LogonChallenge()", Name());
   const std::string &user = m_useSecondUserId ? m_user[1] : m_user[0];
   std::string payload;
   if (!m_keyReady || !v2logon::AnswerChallenge(m_cipher, challenge, user, m_password[1], m_identity, payload))
@@ -543,10 +548,12 @@ bool ps3Publisher::LogonChallenge(std::string_view challenge) {
   const std::string message = ps3wire::MakeClientBinary(ps3wire::kTypeChallenge, payload);
   if (Send(message) != 0)
     return false;
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge() Sent logon challenge response msg size %lu",
-            Name(), static_cast<unsigned long>(message.size()));
+  BugOutLog(3, kPs3PublisherSource, __LINE__,
+            "ps3Publisher[%s]::LogonChallenge() Sent logon challenge response msg size %lu", Name(),
+            static_cast<unsigned long>(message.size()));
   SendCostQueries();
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::LogonChallenge() requested costs from upstream supplier", Name());
+  BugOutLog(3, kPs3PublisherSource, __LINE__,
+            "ps3Publisher[%s]::LogonChallenge() requested costs from upstream supplier", Name());
   m_sendClock = NowSeconds();
   return true;
 }
@@ -567,8 +574,9 @@ void ps3Publisher::OnReceive(const char *bytes, size_t length) {
         message.compare(0, ps3wire::kAccessDataPrefix.size(), ps3wire::kAccessDataPrefix) == 0) {
       // Only an answer to our own unencrypted logon; its content cannot be read.
       if (m_sentVersion1) {
-        BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() received ~~CONNECTION_ACCESS_DATA size %lu",
-                  Name(), static_cast<unsigned long>(length));
+        BugOutLog(3, kPs3PublisherSource, __LINE__,
+                  "ps3Publisher[%s]::OnReceive() received ~~CONNECTION_ACCESS_DATA size %lu", Name(),
+                  static_cast<unsigned long>(length));
         if (m_authVersion == 0)
           m_authVersion = 1;
         m_manager->OnAccessData(message, 1, this);
@@ -578,7 +586,7 @@ void ps3Publisher::OnReceive(const char *bytes, size_t length) {
     }
     if (message.size() > ps3wire::kLimitPrefix.size() &&
         message.compare(0, ps3wire::kLimitPrefix.size(), ps3wire::kLimitPrefix) == 0) {
-      BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s] ::OnReceive() %.*s", Name(),
+      BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s] ::OnReceive() %.*s", Name(),
                 static_cast<int>(std::min<size_t>(message.size(), 400)), message.data());
       m_manager->OnSubscriptionLimitExceeded(std::string(message.substr(0, 400)));
       return;
@@ -595,7 +603,8 @@ void ps3Publisher::OnReceive(const char *bytes, size_t length) {
 void ps3Publisher::OnQuoteUpdate(std::string_view message) {
   const size_t eq = message.find('=');
   if (eq == std::string_view::npos || eq == 0 || eq > static_cast<size_t>(kMaxTopicNameOnUpdate)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Publisher[%s]::OnReceive(..) Error, can't find topic name in '%.*s'", Name(),
+    BugOutLog(1, kPs3PublisherSource, __LINE__,
+              "ps3Publisher[%s]::OnReceive(..) Error, can't find topic name in '%.*s'", Name(),
               static_cast<int>(std::min<size_t>(message.size(), 200)), message.data());
     return;
   }
@@ -674,7 +683,7 @@ void ps3Publisher::OnTopicList(uint8_t type, std::string_view payload) {
       }
     }
   }
-  BugOutLog(3, kSource, __LINE__, "ps3Publisher::OnReceive(%s) msg type %u - symbol count %lu End", Name(),
+  BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher::OnReceive(%s) msg type %u - symbol count %lu End", Name(),
             static_cast<unsigned>(type), count);
 }
 
@@ -686,7 +695,7 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     OnPublicKey(payload);
     return;
   case ps3wire::kTypeChallenge:
-    BugOutLog(3, kSource, __LINE__,
+    BugOutLog(3, kPs3PublisherSource, __LINE__,
               "ps3Publisher[%s]::OnReceive() msg type 5 Challenge for Challenge/Response Authentication", Name());
     if (!m_logonSent && reader.ReadString(value) && LogonChallenge(value)) {
       m_logonSent = true;
@@ -696,13 +705,14 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     }
     return;
   case ps3wire::kTypeSessionKey:
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPs3PublisherSource, __LINE__,
               "ps3Publisher[%s]::OnReceive() Subscriber reported QSSP Version 2 problem, logon with QSSP version 1",
               Name());
     LogonFailed("server reported a problem");
     return;
   case ps3wire::kTypeAccessData:
-    BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Connection Access Data Update version 2", Name());
+    BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() Connection Access Data Update version 2",
+              Name());
     if (reader.ReadString(value))
       m_manager->OnAccessData(value, 2, this);
     ps3access::Wipe(value);
@@ -724,7 +734,7 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
       }
     } else if (type == ps3wire::kTypeProvidesNothing) {
       const size_t cleared = m_manager->ClearSymbolMaskProviders();
-      BugOutLog(3, kSource, __LINE__,
+      BugOutLog(3, kPs3PublisherSource, __LINE__,
                 "ps3Publisher::OnReceive(%s) msg type 10 - Clear All PubManager SymbolMaskProviders() count of symbols "
                 "cleared %lu",
                 Name(), static_cast<unsigned long>(cleared));
@@ -734,7 +744,8 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     }
     return;
   case ps3wire::kTypeEntitlements:
-    BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Trader Quote Entitlements version 2", Name());
+    BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() Trader Quote Entitlements version 2",
+              Name());
     if (reader.ReadString(value)) {
       std::string plain;
       if (Decipher(value, plain)) {
@@ -753,7 +764,8 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     }
     return;
   case ps3wire::kTypeTickTables:
-    BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Quote Tick Size Tables version 2", Name());
+    BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() Quote Tick Size Tables version 2",
+              Name());
     if (reader.ReadString(value)) {
       std::string plain;
       if (Decipher(value, plain))
@@ -762,16 +774,16 @@ void ps3Publisher::OnBinary(uint8_t type, std::string_view payload) {
     return;
   case ps3wire::kTypeRemoteDisconnect:
     if (reader.ReadString(value)) {
-      BugOutLog(2, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Received remote disconnect: %.*s", Name(),
-                static_cast<int>(std::min<size_t>(value.size(), 200)), value.data());
+      BugOutLog(2, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() Received remote disconnect: %.*s",
+                Name(), static_cast<int>(std::min<size_t>(value.size(), 200)), value.data());
     } else {
-      BugOutLog(2, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Received remote disconnect", Name());
+      BugOutLog(2, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() Received remote disconnect", Name());
     }
     m_reopenPending = false;
     DoClose();
     return;
   default:
-    BugOutLog(3, kSource, __LINE__, "ps3Publisher[%s]::OnReceive() Unknown msg type %u", Name(),
+    BugOutLog(3, kPs3PublisherSource, __LINE__, "ps3Publisher[%s]::OnReceive() Unknown msg type %u", Name(),
               static_cast<unsigned>(type));
     return;
   }

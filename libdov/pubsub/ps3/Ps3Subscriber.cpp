@@ -21,13 +21,13 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub3";
-constexpr int kHeartbeatSeconds = 30;
-constexpr uint32_t kPleaseSend = 1;
+constexpr const char *kPs3SubscriberSource = "Shared\\DovCPlusPlus\\PubSub3";
+constexpr int kSubscriberHeartbeatSeconds = 30;
+constexpr uint32_t kSubscriberPleaseSend = 1;
 constexpr uint32_t kBit14 = 16384;
 constexpr size_t kMaxSessionDataText = 1024;
 
-int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -43,7 +43,7 @@ ps3Subscriber::ps3Subscriber(ps3Manager *manager, bool listener) : m_manager(man
   SetReadPollTicks(3);
   SetRawDataTrace(false);
   m_sessionNumber = m_manager->NextSessionNumber();
-  m_sendClock = NowSeconds();
+  m_sendClock = SubscriberNowSeconds();
   if (!m_listener)
     m_cipherInitialised = m_cipher.Init(true) && !m_cipher.GetPublicKeyBlob().empty();
 }
@@ -104,7 +104,8 @@ bool ps3Subscriber::Encipher(std::string_view plain, std::string &out) {
 int ps3Subscriber::OnAcceptRequest(plat::Socket listening) {
   ps3Subscriber *s = m_manager->CreateSubscriber();
   if (!s) {
-    BugOutLog(1, kSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL", static_cast<int>(listening));
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL",
+              static_cast<int>(listening));
     return -1;
   }
   return s->DoAccept(listening);
@@ -113,7 +114,7 @@ int ps3Subscriber::OnAcceptRequest(plat::Socket listening) {
 int ps3Subscriber::OnAcceptRequestWithNewSocket(plat::Socket accepted, const plat::SockAddrIn &peer) {
   ps3Subscriber *s = m_manager->CreateSubscriber();
   if (!s) {
-    BugOutLog(1, kSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
               static_cast<int>(accepted));
     return -1;
   }
@@ -123,12 +124,13 @@ int ps3Subscriber::OnAcceptRequestWithNewSocket(plat::Socket accepted, const pla
 // ---- state -------------------------------------------------------------------------------
 
 void ps3Subscriber::OnStateChange(int new_state) {
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnStateChange(%s)", Name(), GetStateName(new_state).c_str());
+  BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnStateChange(%s)", Name(),
+            GetStateName(new_state).c_str());
   if (new_state == Connected) {
     m_firstMessage = true;
     m_killed = m_ended = false;
     m_reap.Reset();
-    m_sendClock = m_connectTime = NowSeconds();
+    m_sendClock = m_connectTime = SubscriberNowSeconds();
     m_authVersion = 0;
     m_messageCount = 0;
     ps3access::Wipe(m_challenge);
@@ -148,7 +150,7 @@ void ps3Subscriber::OnStateChange(int new_state) {
 }
 
 void ps3Subscriber::OnSessionTimer(int) {
-  const int64_t now = NowSeconds();
+  const int64_t now = SubscriberNowSeconds();
   if (GetState() != Connected) {
     m_sendClock = now;
     return;
@@ -157,7 +159,7 @@ void ps3Subscriber::OnSessionTimer(int) {
     Refuse("no logon within 60 seconds");
     return;
   }
-  if (!m_firstMessage && std::llabs(now - m_sendClock) > kHeartbeatSeconds) {
+  if (!m_firstMessage && std::llabs(now - m_sendClock) > kSubscriberHeartbeatSeconds) {
     Send(ps3wire::kHeartbeat);
     m_sendClock = now;
   }
@@ -172,8 +174,9 @@ void ps3Subscriber::KillSession() {
 }
 
 void ps3Subscriber::Refuse(const char *why) {
-  BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() %s, Client '%s' session will be disconnected", Name(),
-            why, GetRemoteName().c_str());
+  BugOutLog(1, kPs3SubscriberSource, __LINE__,
+            "ps3Subscriber[%s]::OnReceive() %s, Client '%s' session will be disconnected", Name(), why,
+            GetRemoteName().c_str());
   KillSession();
 }
 
@@ -197,7 +200,7 @@ void ps3Subscriber::ForgetRecord(TopicSubscription *record) {
 }
 
 bool ps3Subscriber::IsReapable() {
-  return m_reap.IsDead(IsConnected(), m_ended, false, m_killed, m_listener, NowSeconds(), kReapAfterSeconds);
+  return m_reap.IsDead(IsConnected(), m_ended, false, m_killed, m_listener, SubscriberNowSeconds(), kReapAfterSeconds);
 }
 
 // ---- receiving ------------------------------------------------------------------------------
@@ -205,7 +208,7 @@ bool ps3Subscriber::IsReapable() {
 bool ps3Subscriber::CheckMessageLimit(const char *text) {
   if (!m_firstMessage || m_messageCount <= kLogonMessageLimit)
     return true;
-  BugOutLog(1, kSource, __LINE__,
+  BugOutLog(1, kPs3SubscriberSource, __LINE__,
             "ps3Subscriber[%s]::OnReceive() %s, exceeded msg count limit %lu message count %lu Client '%s' session "
             "will be disconnected",
             Name(), text, static_cast<unsigned long>(kLogonMessageLimit), static_cast<unsigned long>(m_messageCount),
@@ -230,7 +233,7 @@ void ps3Subscriber::OnReceive(const char *bytes, size_t length) {
     if (!CheckMessageLimit("Logon/Authentication"))
       return;
     if (length >= 16 && StartsWith(message, ps3wire::kSessionDataPrefix)) {
-      BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive(%lu) Session data", Name(),
+      BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive(%lu) Session data", Name(),
                 static_cast<unsigned long>(length));
       return;
     }
@@ -257,41 +260,43 @@ void ps3Subscriber::OnReceive(const char *bytes, size_t length) {
 }
 
 void ps3Subscriber::OnLogonMessage(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() ~~CONNECTION_AUTHENTICATION", Name());
+  BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() ~~CONNECTION_AUTHENTICATION", Name());
   if (!m_firstMessage) {
-    BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() repeated logon ignored", Name());
+    BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() repeated logon ignored", Name());
     return;
   }
   if (m_authVersion == 0 && ps3wire::IsVersion2Logon(message) && m_cipherInitialised) {
-    BugOutLog(3, kSource, __LINE__,
+    BugOutLog(3, kPs3SubscriberSource, __LINE__,
               "ps3Subscriber[%s]::OnReceive() Connection Authentication RSA Session Key establishment "
               "Challenge/Response",
               Name());
     m_authVersion = 2;
     const std::string out = ps3wire::MakeServerBinary(ps3wire::kTypePublicKey, v2logon::PublicKeyPayload(m_cipher));
     Send(out);
-    BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Sent RSA public key size %lu, msg type 3", Name(),
+    BugOutLog(3, kPs3SubscriberSource, __LINE__,
+              "ps3Subscriber[%s]::OnReceive() Sent RSA public key size %lu, msg type 3", Name(),
               static_cast<unsigned long>(out.size()));
     return;
   }
   // The unencrypted logon cannot be read here: it never logs anyone on.
   if (m_authVersion == 0 || m_authVersion == 2) {
     m_authVersion = 1;
-    BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Authentication version set to 1", Name());
+    BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Authentication version set to 1",
+              Name());
   }
-  BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Version 1 Invalid Logon from Client '%s'", Name(),
-            GetRemoteName().c_str());
+  BugOutLog(1, kPs3SubscriberSource, __LINE__,
+            "ps3Subscriber[%s]::OnReceive() Version 1 Invalid Logon from Client '%s'", Name(), GetRemoteName().c_str());
   KillSession();
 }
 
 void ps3Subscriber::Report_QSSP_Version_2_Problem() { Send(ps3wire::MakeServerBinary(ps3wire::kTypeSessionKey, {})); }
 
 void ps3Subscriber::OnVersion2Message(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() ~~VERSION_2_CONNECTION", Name());
+  BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() ~~VERSION_2_CONNECTION", Name());
   uint8_t type = 0;
   std::string_view payload;
   if (!ps3wire::SplitClientBinary(message, type, payload)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() malformed version 2 message", Name());
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() malformed version 2 message", Name());
   } else if (type == ps3wire::kTypeSessionKey) {
     OnSessionKey(payload);
   } else if (type == ps3wire::kTypeChallenge) {
@@ -300,7 +305,7 @@ void ps3Subscriber::OnVersion2Message(std::string_view message) {
     else
       OnSessionData(payload);
   } else {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Unknown msg type %u", Name(),
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Unknown msg type %u", Name(),
               static_cast<unsigned>(type));
   }
   if (!m_killed)
@@ -308,7 +313,8 @@ void ps3Subscriber::OnVersion2Message(std::string_view message) {
 }
 
 void ps3Subscriber::OnSessionKey(std::string_view payload) {
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() msg type 6 Encrypted Session Key", Name());
+  BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() msg type 6 Encrypted Session Key",
+            Name());
   // One key per logon, and only after our public key went out.
   if (!m_firstMessage || m_authVersion != 2 || m_keyReady) {
     Report_QSSP_Version_2_Problem();
@@ -317,17 +323,17 @@ void ps3Subscriber::OnSessionKey(std::string_view payload) {
   std::string out;
   const char *why = "";
   if (!v2logon::AcceptSessionKey(m_cipher, payload, m_challenge, out, why)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() session key refused: %s", Name(), why);
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() session key refused: %s", Name(), why);
     Report_QSSP_Version_2_Problem();
     return;
   }
   m_keyReady = true;
   Send(ps3wire::MakeServerBinary(ps3wire::kTypeChallenge, out));
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() sent encrypted msg type 5", Name());
+  BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() sent encrypted msg type 5", Name());
 }
 
 void ps3Subscriber::OnResponse(std::string_view payload) {
-  BugOutLog(3, kSource, __LINE__,
+  BugOutLog(3, kPs3SubscriberSource, __LINE__,
             "ps3Subscriber[%s]::OnReceive() msg type 5 Connection Authentication Challenge/Response - Process "
             "Response",
             Name());
@@ -341,21 +347,22 @@ void ps3Subscriber::OnResponse(std::string_view payload) {
     Report_QSSP_Version_2_Problem();
     return;
   }
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Decrypted ciphertext", Name());
+  BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Decrypted ciphertext", Name());
   std::string user, digest, identity;
   BinaryMessageReader block(plain);
   if (!block.ReadString(user)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not extract userid", Name());
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not extract userid", Name());
     Report_QSSP_Version_2_Problem();
     return;
   }
   if (!block.ReadString(digest)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not extract passwordhash", Name());
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not extract passwordhash",
+              Name());
     Report_QSSP_Version_2_Problem();
     return;
   }
   if (!block.ReadString(identity)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not extract qelid", Name());
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Could not extract qelid", Name());
     Report_QSSP_Version_2_Problem();
     return;
   }
@@ -364,11 +371,11 @@ void ps3Subscriber::OnResponse(std::string_view payload) {
       user.size() <= 16 && digest.size() == 16 && identity.size() <= ps3wire::kMaxResponseIdentity;
   const ps3wire::ClientIdentity id = ps3wire::ParseIdentityText(identity);
   if (!within_limits || ps3wire::IsRefusedIdentity(id)) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPs3SubscriberSource, __LINE__,
               "ps3Subscriber[%s]::OnReceive() Received invalid qelID '%.*s' RemoteHostName '%s' UserId '%.*s'", Name(),
               static_cast<int>(std::min<size_t>(identity.size(), 254)), identity.data(), GetRemoteHostName().c_str(),
               static_cast<int>(std::min<size_t>(user.size(), 16)), user.data());
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPs3SubscriberSource, __LINE__,
               "ps3Subscriber[%s]::OnReceive() Version 2 Logon rejected from RemoteHostName '%s' UserId '%.*s'", Name(),
               GetRemoteHostName().c_str(), static_cast<int>(std::min<size_t>(user.size(), 16)), user.data());
     m_user = user.substr(0, 16);
@@ -391,7 +398,7 @@ void ps3Subscriber::OnResponse(std::string_view payload) {
   ps3access::Wipe(m_challenge);
   m_user = user;
   if (!ok) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPs3SubscriberSource, __LINE__,
               "ps3Subscriber[%s]::OnReceive() Version 2 Logon rejected from RemoteHostName '%s' UserId '%s'", Name(),
               GetRemoteHostName().c_str(), m_user.c_str());
     KillSession();
@@ -399,12 +406,13 @@ void ps3Subscriber::OnResponse(std::string_view payload) {
   }
   m_sendAccessData = send_access;
   m_exempt = exempt;
-  BugOutLog(2, kSource, __LINE__, "RemoteHostName '%s' UserId '%s' authenticated on '%s' via QSSP version 2",
-            GetRemoteHostName().c_str(), m_user.c_str(), m_manager->GetServerName().c_str());
+  BugOutLog(2, kPs3SubscriberSource, __LINE__,
+            "RemoteHostName '%s' UserId '%s' authenticated on '%s' via QSSP version 2", GetRemoteHostName().c_str(),
+            m_user.c_str(), m_manager->GetServerName().c_str());
   RelaySessionData(identity, 2, ps3wire::kTypeChallenge);
   m_firstMessage = false;
   m_manager->OnSubscriberLogon(this);
-  BugOutLog(3, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() blogonok", Name());
+  BugOutLog(3, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() blogonok", Name());
   SendLogonData();
 }
 
@@ -428,7 +436,8 @@ void ps3Subscriber::SendLogonData() {
   if (m_sendAccessData && !m_manager->IsRelayBlocked()) {
     std::string access = m_manager->GetAccessData(2);
     if (access.empty()) {
-      BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Missing access list version 2", Name());
+      BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnReceive() Missing access list version 2",
+                Name());
     } else {
       m_manager->ForwardToSubscribers(this, access, 2, ps3wire::kTypeAccessData);
     }
@@ -448,8 +457,9 @@ void ps3Subscriber::OnSubscribeRequest(std::string_view text) {
   const ps3wire::SubscriptionText request = ps3wire::ParseSubscription(text);
   const std::string name(request.topic.substr(0, 300));
   if (request.topic.size() > ps3wire::kMaxTopicName) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnSubscribeRequest('%.40s...',%ld) Invalid Message", Name(),
-              name.c_str(), static_cast<long>(request.mask));
+    BugOutLog(1, kPs3SubscriberSource, __LINE__,
+              "ps3Subscriber[%s]::OnSubscribeRequest('%.40s...',%ld) Invalid Message", Name(), name.c_str(),
+              static_cast<long>(request.mask));
     return;
   }
   if (ps3wire::IsOptionTopicName(request.topic))
@@ -460,8 +470,8 @@ void ps3Subscriber::OnSubscribeRequest(std::string_view text) {
     return;
   }
   if (!request.has_mask || !request.mask_ok || request.mask == 0) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnSubscribeRequest('%s',%ld) Invalid Message", Name(),
-              name.c_str(), static_cast<long>(request.mask));
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnSubscribeRequest('%s',%ld) Invalid Message",
+              Name(), name.c_str(), static_cast<long>(request.mask));
     return;
   }
   if (strcasecmp(name.c_str(), kAllTopicsName) == 0) {
@@ -471,8 +481,8 @@ void ps3Subscriber::OnSubscribeRequest(std::string_view text) {
   }
   ps3TopicImpl *topic = m_manager->GetTopic(name);
   if (!topic) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnSubscribeRequest('%s',%ld) Invalid Message", Name(),
-              name.c_str(), static_cast<long>(request.mask));
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnSubscribeRequest('%s',%ld) Invalid Message",
+              Name(), name.c_str(), static_cast<long>(request.mask));
     return;
   }
   topic->AddSubscription(this, request.mask);
@@ -488,16 +498,16 @@ void ps3Subscriber::OnUnSubscribeRequest(std::string_view text) {
   const ps3wire::SubscriptionText request = ps3wire::ParseSubscription(text);
   const std::string name(request.topic.substr(0, 300));
   if (text.size() >= 256 || (request.has_mask && !request.mask_ok)) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnUnSubscribeRequest('%.40s',%d) Topic not found", Name(),
-              name.c_str(), static_cast<int>(request.mask));
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnUnSubscribeRequest('%.40s',%d) Topic not found",
+              Name(), name.c_str(), static_cast<int>(request.mask));
     return;
   }
   if (ps3wire::IsOptionTopicName(request.topic))
     return;
   ps3TopicImpl *topic = m_manager->FindTopic(request.topic);
   if (!topic) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnUnSubscribeRequest('%s',%d) Topic not found", Name(),
-              name.c_str(), static_cast<int>(request.mask));
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnUnSubscribeRequest('%s',%d) Topic not found",
+              Name(), name.c_str(), static_cast<int>(request.mask));
     return;
   }
   if (topic->GetData()->GetDataKind() & kDataKind800)
@@ -543,7 +553,7 @@ void ps3Subscriber::AnswerQuery(const std::string &name, uint32_t mask) {
   }
   for (const auto &[cost, bits] : by_cost)
     Send(ps3wire::FormatQueryAnswer(name, bits, cost));
-  m_sendClock = NowSeconds();
+  m_sendClock = SubscriberNowSeconds();
 }
 
 // ---- updates --------------------------------------------------------------------------------
@@ -592,7 +602,7 @@ void ps3Subscriber::SendPendingUpdates() {
       break;
   }
   m_lastDrain = plat::GetSystemTimeAsFileTime();
-  m_sendClock = NowSeconds();
+  m_sendClock = SubscriberNowSeconds();
 }
 
 void ps3Subscriber::NotifyPleaseSend() {
@@ -600,14 +610,14 @@ void ps3Subscriber::NotifyPleaseSend() {
   if (!m_posted.compare_exchange_strong(expected, 1))
     return;
   plat::MessageLoop *loop = plat::GetLoop();
-  if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
-    BugOutLog(2, kSource, __LINE__, "%s", "ps3Subscriber::NotifyPleaseSend: NotifyApp returned FALSE!");
+  if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kSubscriberPleaseSend, 0)) {
+    BugOutLog(2, kPs3SubscriberSource, __LINE__, "%s", "ps3Subscriber::NotifyPleaseSend: NotifyApp returned FALSE!");
     m_posted.store(0);
   }
 }
 
 void ps3Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
-  if (wparam != kPleaseSend)
+  if (wparam != kSubscriberPleaseSend)
     return;
   uint32_t expected = 1;
   m_posted.compare_exchange_strong(expected, 0);
@@ -615,7 +625,7 @@ void ps3Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
   try {
     SendPendingUpdates();
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps3Subscriber[%s]::OnNotify() !!!Catch In OnNotify()!!!", Name());
+    BugOutLog(1, kPs3SubscriberSource, __LINE__, "ps3Subscriber[%s]::OnNotify() !!!Catch In OnNotify()!!!", Name());
   }
 }
 
@@ -644,7 +654,7 @@ void ps3Subscriber::SendCostRefresh() {
     if (++done % 500 == 0)
       m_manager->PumpMessages();
   }
-  m_sendClock = NowSeconds();
+  m_sendClock = SubscriberNowSeconds();
 }
 
 // ---- session record -------------------------------------------------------------------------

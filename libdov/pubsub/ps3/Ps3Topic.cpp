@@ -14,12 +14,12 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub3";
+constexpr const char *kPs3TopicSource = "Shared\\DovCPlusPlus\\PubSub3";
 constexpr int kMoveAbove = 198;
 constexpr int kMoveMargin = 30;
 constexpr int kChoiceHoldSeconds = 15;
 
-int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+int64_t TopicNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 } // namespace
 
@@ -280,7 +280,7 @@ bool ps3TopicImpl::MaySelectPublisher(const ps3Publisher *publisher, int bit_ind
   const auto it = memory.find(publisher);
   if (it == memory.end())
     return true;
-  return std::llabs(NowSeconds() - it->second) >= kChoiceHoldSeconds;
+  return std::llabs(TopicNowSeconds() - it->second) >= kChoiceHoldSeconds;
 }
 
 uint32_t ps3TopicImpl::GetSubscribedMask(uint32_t mask) const {
@@ -351,7 +351,7 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
     return;
   // Collect the unsupplied bits per chosen publisher, in publisher order.
   std::vector<std::pair<ps3Publisher *, uint32_t>> collected;
-  const int64_t now = NowSeconds();
+  const int64_t now = TopicNowSeconds();
   for (int k = 0; k < 32; ++k) {
     const uint32_t bit = 1u << k;
     ps3Publisher *b = best[static_cast<size_t>(k)];
@@ -386,15 +386,16 @@ void ps3TopicImpl::AssureDataSupply(uint32_t m) {
 
 void ps3TopicImpl::DumpTopicInfo() const {
   const char *n = m_name.c_str();
-  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): requestedMask=0x%X, updateCount=%u", n,
+  BugOutLog(2, kPs3TopicSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): requestedMask=0x%X, updateCount=%u", n,
             m_requestedMask, m_updateCount);
-  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscriber\tMask\tLastCycle", n);
+  BugOutLog(2, kPs3TopicSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscriber\tMask\tLastCycle", n);
   for (auto &s : m_subscriptions)
-    BugOutLog(2, kSource, __LINE__, "%s\t0x%X\t%u", s->session ? s->session->GetName().c_str() : "?", s->mask,
+    BugOutLog(2, kPs3TopicSource, __LINE__, "%s\t0x%X\t%u", s->session ? s->session->GetName().c_str() : "?", s->mask,
               s->last_cycle);
-  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscription Count = %d", n,
+  BugOutLog(2, kPs3TopicSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Subscription Count = %d", n,
             static_cast<int>(m_subscriptions.size()));
-  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publisher\tState\tMask\tCost\tPublished", n);
+  BugOutLog(2, kPs3TopicSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publisher\tState\tMask\tCost\tPublished",
+            n);
   for (auto &p : m_publications) {
     // The lowest known cost over the publication's bits.
     unsigned lowest = 0;
@@ -402,10 +403,10 @@ void ps3TopicImpl::DumpTopicInfo() const {
       if ((p->mask & (1u << k)) && p->cost[static_cast<size_t>(k)] > 0 &&
           (lowest == 0 || static_cast<unsigned>(p->cost[static_cast<size_t>(k)]) < lowest))
         lowest = static_cast<unsigned>(p->cost[static_cast<size_t>(k)]);
-    BugOutLog(2, kSource, __LINE__, "%s\t%d\t0x%X\t%u\t%d", p->publisher ? p->publisher->GetName().c_str() : "?",
-              p->state, p->mask, lowest, p->published ? 1 : 0);
+    BugOutLog(2, kPs3TopicSource, __LINE__, "%s\t%d\t0x%X\t%u\t%d",
+              p->publisher ? p->publisher->GetName().c_str() : "?", p->state, p->mask, lowest, p->published ? 1 : 0);
   }
-  BugOutLog(2, kSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publication Count = %d", n,
+  BugOutLog(2, kPs3TopicSource, __LINE__, "ps3TopicImpl::DumpTopicInfo(%s): Publication Count = %d", n,
             static_cast<int>(m_publications.size()));
 }
 

@@ -21,7 +21,7 @@ template class ServingPublisherSession<ps4PublisherTraits>;
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
+constexpr const char *kPs4PublisherSource = "Shared\\DovCPlusPlus\\PubSub4";
 constexpr int kCountCacheSeconds = 16;
 constexpr uint32_t kPleaseSend = 1;
 constexpr uint32_t kBit31 = 0x80000000u;
@@ -62,7 +62,7 @@ void ps4Publisher::Post() {
     return;
   plat::MessageLoop *loop = plat::GetLoop();
   if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
-    BugOutLog(2, kSource, __LINE__, "%s", "ps4Publisher::Post: NotifyApp returned FALSE!");
+    BugOutLog(2, kPs4PublisherSource, __LINE__, "%s", "ps4Publisher::Post: NotifyApp returned FALSE!");
     m_posted.store(0);
   }
 }
@@ -184,7 +184,8 @@ void ps4Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
   try {
     SendPendingRequests(false);
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::OnPostedNotification() failed; the session goes on", NameText());
+    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnPostedNotification() failed; the session goes on",
+              NameText());
   }
 }
 
@@ -267,7 +268,8 @@ void ps4Publisher::OnLost() {
 }
 
 void ps4Publisher::OnStateChange(int new_state) {
-  BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnStateChange(%s)", NameText(), GetStateName(new_state).c_str());
+  BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnStateChange(%s)", NameText(),
+            GetStateName(new_state).c_str());
   if (new_state == Connected) {
     m_closedByManager = false;
     m_wentDown = false;
@@ -318,13 +320,14 @@ void ps4Publisher::OnSessionTimer(int) {
 // ---- logon ------------------------------------------------------------------------------
 
 bool ps4Publisher::Logon(bool version2) {
-  BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
+  BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
             version2 ? "true" : "false");
   m_ziruVersion = 0;
   m_cipher.SetInstanceName(NameText());
   const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
   if (!use_v2 && !AllowQsspVersion1Logon()) {
-    BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::Logon() unencrypted logon not allowed, closing", NameText());
+    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon() unencrypted logon not allowed, closing",
+              NameText());
     CloseAndRetry();
     return false;
   }
@@ -343,18 +346,21 @@ bool ps4Publisher::Logon(bool version2) {
   std::string message = ps4wire::BuildLogonMessage(scrambled, identity, use_v2);
   v2logon::Wipe(scrambled);
   if (message.empty()) {
-    BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::Logon() logon message too long, not sent", NameText());
+    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::Logon() logon message too long, not sent",
+              NameText());
   } else {
     Send(message);
     v2logon::Wipe(message);
     if (use_v2) {
-      BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2",
-                NameText(), version2 ? "true" : "false");
+      BugOutLog(3, kPs4PublisherSource, __LINE__,
+                "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2", NameText(),
+                version2 ? "true" : "false");
     } else {
       m_sentVersion1 = true;
       m_loggedOn = true;
-      BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1",
-                NameText(), version2 ? "true" : "false");
+      BugOutLog(3, kPs4PublisherSource, __LINE__,
+                "ps4Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1", NameText(),
+                version2 ? "true" : "false");
       SendClientVersion();
     }
   }
@@ -373,11 +379,11 @@ void ps4Publisher::SendClientVersion() {
   AppendByte(message, ps4wire::kClientVersion);
   AppendInt32(message, 2);
   Send(message);
-  BugOutLog(2, kSource, __LINE__, "ps4Publisher[%s]::SendClientVersion() Client Version 2", NameText());
+  BugOutLog(2, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::SendClientVersion() Client Version 2", NameText());
 }
 
 void ps4Publisher::OnPublicKey(std::string_view payload) {
-  BugOutLog(3, kSource, __LINE__, "ps4Publisher::OnReceive(%s) received msg type 3 RSA Public Key for ZIRU",
+  BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher::OnReceive(%s) received msg type 3 RSA Public Key for ZIRU",
             NameText());
   if (m_ziruVersion == 0)
     m_ziruVersion = 2;
@@ -399,7 +405,7 @@ void ps4Publisher::OnPublicKey(std::string_view payload) {
 }
 
 bool ps4Publisher::LogonChallenge(std::string_view enciphered) {
-  BugOutLog(3, kSource, __LINE__,
+  BugOutLog(3, kPs4PublisherSource, __LINE__,
             "ps4Publisher::OnReceive(%s) received msg type 5 Challenge for Challenge/Response Authentication",
             NameText());
   const std::string &app = m_manager->GetApplicationName();
@@ -432,7 +438,7 @@ void ps4Publisher::OnReceive(const char *bytes, size_t length) {
   try {
     Dispatch(std::string_view(bytes, length));
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() failed; message dropped", NameText());
+    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() failed; message dropped", NameText());
   }
 }
 
@@ -445,8 +451,8 @@ void ps4Publisher::OnTopicData(std::string_view message) {
   if (r != ps4wire::Reader::kOk || reader.Remaining() == 0)
     return;
   if (name.size() > ps4wire::kMaxTopicName) {
-    BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() topic name of %lu bytes dropped", NameText(),
-              static_cast<unsigned long>(name.size()));
+    BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() topic name of %lu bytes dropped",
+              NameText(), static_cast<unsigned long>(name.size()));
     return;
   }
   m_lastDataTime = plat::GetSystemTimeAsFileTime();
@@ -482,7 +488,8 @@ void ps4Publisher::Dispatch(std::string_view message) {
   case ps4wire::kAccessDataV1:
     // Only an answer to our own unencrypted logon, which a setting must allow.
     if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
-      BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() version 1 access data ignored", NameText());
+      BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() version 1 access data ignored",
+                NameText());
       return;
     }
     if (m_ziruVersion == 0)
@@ -515,7 +522,7 @@ void ps4Publisher::Dispatch(std::string_view message) {
     return;
   }
   case ps4wire::kVersion2Problem:
-    BugOutLog(3, kSource, __LINE__,
+    BugOutLog(3, kPs4PublisherSource, __LINE__,
               "ps4Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
               NameText());
     if (!m_loggedOn)
@@ -527,7 +534,8 @@ void ps4Publisher::Dispatch(std::string_view message) {
   case ps4wire::kOverrideSymbols:
     return OnRouting(type, message);
   case ps4wire::kEntitlements: {
-    BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() Trader Quote Entitlements version 2", NameText());
+    BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() Trader Quote Entitlements version 2",
+              NameText());
     const auto r = reader.ReadCounted(text);
     if (r == ps4wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
@@ -555,10 +563,11 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
     m_letterMask = mask;
     if (changed) {
       m_manager->AssureDataSupply();
-      BugOutLog(3, kSource, __LINE__,
+      BugOutLog(3, kPs4PublisherSource, __LINE__,
                 "ps4Publisher[%s]::OnReceive() Symbol mask set to 0x%X mask update AssureDataSupply", NameText(), mask);
     } else {
-      BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() Symbol mask set to 0x%X", NameText(), mask);
+      BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() Symbol mask set to 0x%X", NameText(),
+                mask);
     }
     return;
   }
@@ -578,17 +587,17 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
     if (r1 == ps4wire::Reader::kMalformed || r2 == ps4wire::Reader::kMalformed)
       return Malformed(type, reader.Position());
     if (first.size() > ps4wire::kMaxSymbol || last.size() > ps4wire::kMaxSymbol) {
-      BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() msg type %u symbol too long, dropped", NameText(),
-                static_cast<unsigned>(type));
+      BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() msg type %u symbol too long, dropped",
+                NameText(), static_cast<unsigned>(type));
       return;
     }
     const size_t held = type == ps4wire::kStockRange ? m_stockRanges.size() : m_optionRanges.size();
     const bool known =
         type == ps4wire::kStockRange ? m_stockRanges.count(index) != 0 : m_optionRanges.count(index) != 0;
     if (!known && held >= kMaxRanges) {
-      BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() msg type %u index %lu beyond %lu ranges, dropped",
-                NameText(), static_cast<unsigned>(type), static_cast<unsigned long>(index),
-                static_cast<unsigned long>(kMaxRanges));
+      BugOutLog(1, kPs4PublisherSource, __LINE__,
+                "ps4Publisher[%s]::OnReceive() msg type %u index %lu beyond %lu ranges, dropped", NameText(),
+                static_cast<unsigned>(type), static_cast<unsigned long>(index), static_cast<unsigned long>(kMaxRanges));
       return;
     }
     bool changed = false;
@@ -600,7 +609,7 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
       changed = added || before != it->second;
       if (changed) {
         m_manager->AssureDataSupply();
-        BugOutLog(3, kSource, __LINE__,
+        BugOutLog(3, kPs4PublisherSource, __LINE__,
                   "ps4Publisher[%s]::OnReceive() Index %d Symbol begin code range set to 0x%X end code range set to "
                   "0x%X begin symbol '%s' end symbol '%s' symbol range update AssureDataSupply",
                   NameText(), static_cast<int>(index), it->second.first, it->second.second, first.c_str(),
@@ -616,13 +625,13 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
     if (changed) {
       m_manager->AssureDataSupply();
       if (!first.empty() && !last.empty())
-        BugOutLog(3, kSource, __LINE__,
+        BugOutLog(3, kPs4PublisherSource, __LINE__,
                   "ps4Publisher[%s]::OnReceive() Index %d Symbol begin code range set to 0x%lX end code range set to "
                   "0x%lX begin symbol '%s' end symbol '%s' symbol range update AssureDataSupply",
                   NameText(), static_cast<int>(index), static_cast<unsigned long>(it->second.first),
                   static_cast<unsigned long>(it->second.second), first.c_str(), last.c_str());
       else
-        BugOutLog(3, kSource, __LINE__,
+        BugOutLog(3, kPs4PublisherSource, __LINE__,
                   "ps4Publisher[%s]::OnReceive() Index %d Symbol begin code range set to 0x%lX end code range set to "
                   "0x%lX symbol range update AssureDataSupply",
                   NameText(), static_cast<int>(index), static_cast<unsigned long>(it->second.first),
@@ -646,7 +655,8 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
       if (r == ps4wire::Reader::kEnd)
         break;
       if (symbol.size() > ps4wire::kMaxSymbol) {
-        BugOutLog(1, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() override symbol too long, dropped", NameText());
+        BugOutLog(1, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() override symbol too long, dropped",
+                  NameText());
         return;
       }
       symbols.push_back(symbol);
@@ -657,11 +667,12 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
     for (const std::string &s : symbols)
       if (m_overrides.insert(s).second) {
         ++added;
-        BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() Symbol Override '%s'", NameText(), s.c_str());
+        BugOutLog(3, kPs4PublisherSource, __LINE__, "ps4Publisher[%s]::OnReceive() Symbol Override '%s'", NameText(),
+                  s.c_str());
       }
     if (added) {
       m_manager->AssureDataSupply();
-      BugOutLog(3, kSource, __LINE__,
+      BugOutLog(3, kPs4PublisherSource, __LINE__,
                 "ps4Publisher[%s]::OnReceive() Override symbols AssureDataSupply - symbol count %lu", NameText(),
                 static_cast<unsigned long>(m_overrides.size()));
     }
@@ -670,8 +681,8 @@ void ps4Publisher::OnRouting(uint8_t type, std::string_view message) {
   } else if (kind == 2) {
     m_overrides.clear();
     m_manager->AssureDataSupply();
-    BugOutLog(3, kSource, __LINE__, "ps4Publisher[%s]::OnReceive() Clear all override symbols - AssureDataSupply",
-              NameText());
+    BugOutLog(3, kPs4PublisherSource, __LINE__,
+              "ps4Publisher[%s]::OnReceive() Clear all override symbols - AssureDataSupply", NameText());
     if (m_manager->IsFeedRoutingMode()) {
       m_manager->BroadcastSymbolRangeUpdate(255);
       m_manager->BroadcastOverrideSymbols(this);

@@ -22,17 +22,17 @@ template class ServingSubscriberSession<ps4Subscriber, ps4SubscriberTraits>;
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
-constexpr uint32_t kPleaseSend = 1;
+constexpr const char *kPs4SubscriberSource = "Shared\\DovCPlusPlus\\PubSub4";
+constexpr uint32_t kSubscriberPleaseSend = 1;
 // Identification texts and reports a distribution peer passes up.
 constexpr size_t kMaxRelayedText = 1024;
 
-int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 const std::string &ComputerName() {
   static const std::string name = [] {
     std::string n = plat::GetComputerName();
-    BugOutLog(2, kSource, __LINE__, "ps4Subscriber::ps4Subscriber() ServerName '%s'", n.c_str());
+    BugOutLog(2, kPs4SubscriberSource, __LINE__, "ps4Subscriber::ps4Subscriber() ServerName '%s'", n.c_str());
     return n;
   }();
   return name;
@@ -48,11 +48,13 @@ unsigned long NextSessionIndex() {
 ps4Subscriber::ps4Subscriber(ps4Manager_base *manager, bool listener) : ServingSubscriberSession(manager, listener) {
   ComputerName();
   m_sessionIndex = NextSessionIndex();
-  m_heartbeatTime = NowSeconds();
+  m_heartbeatTime = SubscriberNowSeconds();
   if (!m_listener)
     m_cipherReady = m_cipher.Init(true) && !m_cipher.GetPublicKeyBlob().empty();
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", GetName().c_str(), 3ul);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", GetName().c_str(), 3ul);
+  BugOutLog(2, kPs4SubscriberSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", GetName().c_str(),
+            3ul);
+  BugOutLog(2, kPs4SubscriberSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", GetName().c_str(),
+            3ul);
 }
 
 ps4Subscriber::~ps4Subscriber() {
@@ -79,7 +81,7 @@ void ps4Subscriber::OnStateChange(int new_state) {
   if (new_state == Connected) {
     m_authPending = true;
     m_closed = m_down = false;
-    m_heartbeatTime = m_connectTime = NowSeconds();
+    m_heartbeatTime = m_connectTime = SubscriberNowSeconds();
     m_ziruVersion = 0;
     m_messageCount = 0;
     v2logon::Wipe(m_challenge);
@@ -94,7 +96,7 @@ void ps4Subscriber::OnStateChange(int new_state) {
 }
 
 void ps4Subscriber::OnSessionTimer(int) {
-  const int64_t now = NowSeconds();
+  const int64_t now = SubscriberNowSeconds();
   if (GetState() != Connected) {
     m_heartbeatTime = now;
     return;
@@ -112,8 +114,8 @@ void ps4Subscriber::OnSessionTimer(int) {
 }
 
 void ps4Subscriber::Refuse(const char *why) {
-  BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() %s, session will be disconnected", GetName().c_str(),
-            why);
+  BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() %s, session will be disconnected",
+            GetName().c_str(), why);
   CloseOnce();
 }
 
@@ -136,7 +138,7 @@ void ps4Subscriber::ForgetHeld(ps4Subscription *subscription) {
 }
 
 bool ps4Subscriber::IsDead() {
-  return m_reap.IsDead(IsConnected(), m_down, GetState() == Connecting, m_closed, m_listener, NowSeconds(),
+  return m_reap.IsDead(IsConnected(), m_down, GetState() == Connecting, m_closed, m_listener, SubscriberNowSeconds(),
                        ps4Manager_base::kReapAfterSeconds);
 }
 
@@ -179,13 +181,14 @@ void ps4Subscriber::OnReceive(const char *bytes, size_t length) {
     }
     // Anything else before the logon (cost queries among them) is dropped.
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() failed; message dropped", GetName().c_str());
+    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() failed; message dropped",
+              GetName().c_str());
   }
   if (!m_authPending || m_closed)
     return;
   if (m_ziruVersion == 2) {
     if (m_messageCount > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kPs4SubscriberSource, __LINE__,
                 "ps4Subscriber[%s]::OnReceive() Session will be disconnected, Version = 2 msgcount %lu MsgType %u "
                 "MsgSize %ld",
                 GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type),
@@ -193,7 +196,7 @@ void ps4Subscriber::OnReceive(const char *bytes, size_t length) {
       CloseOnce();
     }
   } else {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPs4SubscriberSource, __LINE__,
               "ps4Subscriber[%s]::OnReceive() Session will be disconnected, msgcount %lu MsgType %u version %lu "
               "MsgSize %ld",
               GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type),
@@ -217,8 +220,9 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
     if (r != ps4wire::Reader::kOk)
       return;
     if (name.size() > ps4wire::kMaxTopicName) {
-      BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped",
-                GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
+      BugOutLog(1, kPs4SubscriberSource, __LINE__,
+                "ps4Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped", GetName().c_str(),
+                static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
       return;
     }
     if (type == ps4wire::kSubscribe) {
@@ -250,7 +254,7 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
     if (!reader.ReadU32(version))
       return Malformed(type, reader.Position());
     m_clientVersion = version;
-    BugOutLog(2, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) Client Version %lu", GetName().c_str(),
+    BugOutLog(2, kPs4SubscriberSource, __LINE__, "ps4Subscriber::OnReceive(%s) Client Version %lu", GetName().c_str(),
               static_cast<unsigned long>(version));
     return;
   }
@@ -260,8 +264,8 @@ void ps4Subscriber::Dispatch(std::string_view message, uint8_t type) {
 }
 
 void ps4Subscriber::OnLogon(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 Legacy Connection Authentication",
-            GetName().c_str());
+  BugOutLog(3, kPs4SubscriberSource, __LINE__,
+            "ps4Subscriber::OnReceive(%s) received msg type 2 Legacy Connection Authentication", GetName().c_str());
   if (!m_authPending) {
     // A distribution peer passes on a version-1 logon of one of its clients.
     if (!m_peer || message.size() <= ps4wire::kScrambledBlockSize)
@@ -279,8 +283,8 @@ void ps4Subscriber::OnLogon(std::string_view message) {
   }
   bool key_problem = false;
   if (m_ziruVersion == 0 && ps4wire::IsVersion2Logon(message) && m_cipherReady) {
-    BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 ZIRU version 2 logon",
-              GetName().c_str());
+    BugOutLog(3, kPs4SubscriberSource, __LINE__,
+              "ps4Subscriber::OnReceive(%s) received msg type 2 ZIRU version 2 logon", GetName().c_str());
     m_ziruVersion = 2;
     if (!m_cipher.GetPublicKeyBlob().empty()) {
       std::string out;
@@ -289,23 +293,25 @@ void ps4Subscriber::OnLogon(std::string_view message) {
       Send(out);
       return;
     }
-    BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) RSA Public Key problem", GetName().c_str());
+    BugOutLog(3, kPs4SubscriberSource, __LINE__, "ps4Subscriber::OnReceive(%s) RSA Public Key problem",
+              GetName().c_str());
     key_problem = true;
   }
   if (m_ziruVersion == 0 || key_problem) {
-    BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 version 1 logon",
+    BugOutLog(3, kPs4SubscriberSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 2 version 1 logon",
               GetName().c_str());
     m_ziruVersion = 1;
   }
   if (m_ziruVersion == 1) {
     // Version-1 credentials cannot be read here: nobody logs on that way.
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 1 logon invalid", GetName().c_str());
+    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 1 logon invalid",
+              GetName().c_str());
     CloseOnce();
   }
 }
 
 void ps4Subscriber::OnSessionKey(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 6 Encrypted Session Key",
+  BugOutLog(3, kPs4SubscriberSource, __LINE__, "ps4Subscriber::OnReceive(%s) received msg type 6 Encrypted Session Key",
             GetName().c_str());
   // One key per logon, and only after our public key went out.
   if (!m_authPending || m_ziruVersion != 2 || m_keyReady) {
@@ -315,7 +321,8 @@ void ps4Subscriber::OnSessionKey(std::string_view message) {
   std::string out;
   const char *why = "";
   if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() session key refused: %s", GetName().c_str(), why);
+    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() session key refused: %s",
+              GetName().c_str(), why);
     Report_ZIRU_Version_2_Problem();
     return;
   }
@@ -327,7 +334,7 @@ void ps4Subscriber::OnSessionKey(std::string_view message) {
 }
 
 void ps4Subscriber::OnResponse(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__,
+  BugOutLog(3, kPs4SubscriberSource, __LINE__,
             "ps4Subscriber::OnReceive(%s) received msg type 5 Connection Authentication Challenge/Response - Process "
             "Response",
             GetName().c_str());
@@ -351,7 +358,8 @@ void ps4Subscriber::OnResponse(std::string_view message) {
   v2logon::Response response;
   if (!m_keyReady || m_challenge.size() != 8 || !v2logon::ReadResponse(m_cipher, enciphered, response)) {
     Report_ZIRU_Version_2_Problem();
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 2 logon invalid", GetName().c_str());
+    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 2 logon invalid",
+              GetName().c_str());
     CloseOnce();
     return;
   }
@@ -359,7 +367,7 @@ void ps4Subscriber::OnResponse(std::string_view message) {
   const bool ok = m_manager->ValidateLogon(response.user, response.digest, peer, 2, this);
   v2logon::Wipe(m_challenge);
   if (!ok) {
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 2 logon rejected, Id '%s'",
+    BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() version 2 logon rejected, Id '%s'",
               GetName().c_str(), response.user.c_str());
     m_user = response.user;
     CloseOnce();
@@ -368,7 +376,8 @@ void ps4Subscriber::OnResponse(std::string_view message) {
   m_peer = peer;
   if (!m_peer)
     m_user = response.user;
-  BugOutLog(3, kSource, __LINE__, "Client '%s' authenticated on '%s' via ZIRU version 2 userid '%s' mUserId '%s'",
+  BugOutLog(3, kPs4SubscriberSource, __LINE__,
+            "Client '%s' authenticated on '%s' via ZIRU version 2 userid '%s' mUserId '%s'",
             GetRemoteHostName().c_str(), GetName().c_str(), response.user.c_str(), m_user.c_str());
   OnIdentity(response.identity, true);
 }
@@ -402,7 +411,7 @@ void ps4Subscriber::SendLogonData() {
   if (m_peer) {
     std::string access = m_manager->GetAccessDataMessage(2);
     if (access.empty())
-      BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnReceive() Missing version 2 access list",
+      BugOutLog(1, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnReceive() Missing version 2 access list",
                 GetName().c_str());
     else
       m_manager->ForwardToSubscriber(this, access, 2, ps4wire::kAccessData);
@@ -421,8 +430,9 @@ void ps4Subscriber::SendLogonData() {
 
 void ps4Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
   if (name.empty() || bits == 0) {
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnSubscribeRequest('%s',%X) Invalid Subscribe Request",
-              GetName().c_str(), name.c_str(), bits);
+    BugOutLog(1, kPs4SubscriberSource, __LINE__,
+              "ps4Subscriber[%s]::OnSubscribeRequest('%s',%X) Invalid Subscribe Request", GetName().c_str(),
+              name.c_str(), bits);
     return;
   }
   if (!m_user.empty()) {
@@ -430,7 +440,7 @@ void ps4Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
     if (limit > 0 && static_cast<int>(m_held.size()) >= limit) {
       if (!m_limitLogged) {
         m_limitLogged = true;
-        BugOutLog(3, kSource, __LINE__,
+        BugOutLog(3, kPs4SubscriberSource, __LINE__,
                   "ps4Subscriber::OnSubscribeRequest(%s) UserId '%s' Subscription Limit Exceeded %lu",
                   GetName().c_str(), m_user.c_str(), static_cast<unsigned long>(limit));
       }
@@ -439,8 +449,8 @@ void ps4Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
   }
   const uint32_t granted = bits & GetEntitledMask(name);
   if (granted == 0) {
-    BugOutLog(3, kSource, __LINE__, "ps4Subscriber[%s]::OnSubscribeRequest('%s',%X) not entitled", GetName().c_str(),
-              name.c_str(), bits);
+    BugOutLog(3, kPs4SubscriberSource, __LINE__, "ps4Subscriber[%s]::OnSubscribeRequest('%s',%X) not entitled",
+              GetName().c_str(), name.c_str(), bits);
     return;
   }
   ps4Topic *topic = m_manager->GetTopic(name);
@@ -467,8 +477,9 @@ void ps4Subscriber::TakeInstrumentFlags(CTarv4Data *data) {
 
 void ps4Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits) {
   if (name.empty() || bits == 0) {
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnUnSubscribeRequest('%s',%X) Invalid UnSubscribe Request",
-              GetName().c_str(), name.c_str(), bits);
+    BugOutLog(1, kPs4SubscriberSource, __LINE__,
+              "ps4Subscriber[%s]::OnUnSubscribeRequest('%s',%X) Invalid UnSubscribe Request", GetName().c_str(),
+              name.c_str(), bits);
     return;
   }
   // A topic that does not exist holds no subscription of this session.
@@ -506,13 +517,13 @@ void ps4Subscriber::SendCosts(const std::string &name, uint32_t bits) {
   for (const auto &[cost, group] : by_cost)
     Send(ps4wire::MakeCostMessage(name, group, cost));
   if (!by_cost.empty())
-    m_heartbeatTime = NowSeconds();
+    m_heartbeatTime = SubscriberNowSeconds();
 }
 
 void ps4Subscriber::SendQuotesCosts() {
   for (int b = 0; b < 32 && IsConnected(); ++b)
     Send(ps4wire::MakeCostMessage(kTarv4AllTopics, 1u << b, m_manager->GetBestCost(1u << b, nullptr)));
-  m_heartbeatTime = NowSeconds();
+  m_heartbeatTime = SubscriberNowSeconds();
 }
 
 // ---- topic data -------------------------------------------------------------------------------
@@ -522,8 +533,8 @@ void ps4Subscriber::Post() {
   if (!m_posted.compare_exchange_strong(expected, 1))
     return;
   plat::MessageLoop *loop = plat::GetLoop();
-  if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kPleaseSend, 0)) {
-    BugOutLog(2, kSource, __LINE__, "%s", "ps4Subscriber::Post: NotifyApp returned FALSE!");
+  if (!loop || !GetWindow() || !loop->PostMessage(GetWindow(), kUserMessage, kSubscriberPleaseSend, 0)) {
+    BugOutLog(2, kPs4SubscriberSource, __LINE__, "%s", "ps4Subscriber::Post: NotifyApp returned FALSE!");
     m_posted.store(0);
   }
 }
@@ -571,20 +582,20 @@ void ps4Subscriber::SendQueuedTopics() {
     Post();
   if (taken) {
     m_lastSendTime = plat::GetSystemTimeAsFileTime();
-    m_heartbeatTime = NowSeconds();
+    m_heartbeatTime = SubscriberNowSeconds();
   }
 }
 
 void ps4Subscriber::OnUserMessage(plat::WParam wparam, plat::LParam) {
-  if (wparam != kPleaseSend)
+  if (wparam != kSubscriberPleaseSend)
     return;
   uint32_t expected = 1;
   m_posted.compare_exchange_strong(expected, 0);
   try {
     SendQueuedTopics();
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps4Subscriber[%s]::OnPostedNotification() failed; the session goes on",
-              GetName().c_str());
+    BugOutLog(1, kPs4SubscriberSource, __LINE__,
+              "ps4Subscriber[%s]::OnPostedNotification() failed; the session goes on", GetName().c_str());
   }
 }
 

@@ -14,7 +14,7 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub4";
+constexpr const char *kPs4TopicSource = "Shared\\DovCPlusPlus\\PubSub4";
 constexpr int16_t kKeepCeiling = 198;
 constexpr int16_t kMoveMargin = 30;
 
@@ -353,7 +353,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
       if (keep) {
         supplied |= bit;
         if (logging && routed && c.publisher == link->publisher)
-          BugOutLog(4, kSource, __LINE__,
+          BugOutLog(4, kPs4TopicSource, __LINE__,
                     "ps4TopicImpl[%s]::AssureDataSupply(0x%X) Publisher '%s' already supplying data for mask 0x%X",
                     m_name.c_str(), mask, NameOf(link->publisher), bit);
       } else {
@@ -368,7 +368,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
       publisher->Unsubscribe(what.second, what.first);
   if ((mask & ~supplied) == 0) {
     if (logging)
-      BugOutLog(4, kSource, __LINE__,
+      BugOutLog(4, kPs4TopicSource, __LINE__,
                 "ps4TopicImpl[%s]::AssureDataSupply(0x%X) All interests are already being supplied", m_name.c_str(),
                 mask);
     return;
@@ -385,10 +385,11 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
         order.push_back(c.publisher);
       supply[c.publisher] |= bit;
       if (logging)
-        BugOutLog(4, kSource, __LINE__, "ps4TopicImpl[%s]::AssureDataSupply(0x%X) Selected publisher %s for mask 0x%X",
-                  m_name.c_str(), mask, NameOf(c.publisher), bit);
+        BugOutLog(4, kPs4TopicSource, __LINE__,
+                  "ps4TopicImpl[%s]::AssureDataSupply(0x%X) Selected publisher %s for mask 0x%X", m_name.c_str(), mask,
+                  NameOf(c.publisher), bit);
     } else if (logging) {
-      BugOutLog(4, kSource, __LINE__,
+      BugOutLog(4, kPs4TopicSource, __LINE__,
                 "ps4TopicImpl[%s]::AssureDataSupply(0x%X) NO Publisher available to supply data for mask 0x%X",
                 m_name.c_str(), mask, bit);
     }
@@ -405,7 +406,7 @@ void ps4TopicImpl::AssureDataSupply(uint32_t mask) {
         link->costs[static_cast<size_t>(b)] = cost;
     p->Subscribe(link);
     if (logging)
-      BugOutLog(4, kSource, __LINE__,
+      BugOutLog(4, kPs4TopicSource, __LINE__,
                 "ps4TopicImpl[%s]::AssureDataSupply(0x%X) Publish Selected publisher %s to supply data for mask 0x%X",
                 m_name.c_str(), mask, NameOf(p), bits);
   }

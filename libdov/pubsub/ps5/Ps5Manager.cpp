@@ -24,7 +24,7 @@ template class ServingSessions<ps5ServingTraits>;
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
+constexpr const char *kPs5ManagerSource = "Shared\\DovCPlusPlus\\PubSub5";
 constexpr size_t kStationIdLength = 31;
 
 bool IsQueryBits(std::string_view name, uint32_t bits) {
@@ -292,17 +292,20 @@ ps5TopicImpl *ps5Manager::GetTopic(std::string_view name) {
   const std::string text(name);
   CTarv5Data *data = m_sessions.GetMaster()->GetTopicData(text);
   if (!data) {
-    BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate CTarv5Data object", text.c_str());
+    BugOutLog(1, kPs5ManagerSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate CTarv5Data object",
+              text.c_str());
     return nullptr;
   }
   if (data->Symbol.empty()) {
-    BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate ps5Topic object", text.c_str());
+    BugOutLog(1, kPs5ManagerSource, __LINE__, "ps5Topic *GetTopic(%s) Could not allocate ps5Topic object",
+              text.c_str());
     return nullptr;
   }
   if (const auto it = m_topics.find(data->Symbol); it != m_topics.end()) {
     // Never replaced: the topic of that key keeps its links.
-    BugOutLog(1, kSource, __LINE__, "ps5Topic *GetTopic(%s) record named '%s' already has a topic; topic kept",
-              text.c_str(), data->Symbol.c_str());
+    BugOutLog(1, kPs5ManagerSource, __LINE__,
+              "ps5Topic *GetTopic(%s) record named '%s' already has a topic; topic kept", text.c_str(),
+              data->Symbol.c_str());
     return it->second.get();
   }
   auto topic = std::make_unique<ps5TopicImpl>(this, data);
@@ -366,13 +369,13 @@ ps5Manager::DataResult ps5Manager::ApplyTopicData(std::string_view frame, size_t
       return kDataMalformed;
     }
     if (extra.size() > kTarv5MaxIdText) {
-      BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() request id of %lu bytes dropped", session,
-                static_cast<unsigned long>(extra.size()));
+      BugOutLog(1, kPs5ManagerSource, __LINE__, "ps5Publisher[%s]::OnReceive() request id of %lu bytes dropped",
+                session, static_cast<unsigned long>(extra.size()));
       return kDataDropped;
     }
   }
   if (name.size() > kTarv5MaxTopicName) {
-    BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() topic name of %lu bytes dropped", session,
+    BugOutLog(1, kPs5ManagerSource, __LINE__, "ps5Publisher[%s]::OnReceive() topic name of %lu bytes dropped", session,
               static_cast<unsigned long>(name.size()));
     return kDataDropped;
   }

@@ -23,7 +23,7 @@ template class ServingPublisherSession<ps5PublisherTraits>;
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
+constexpr const char *kPs5PublisherSource = "Shared\\DovCPlusPlus\\PubSub5";
 constexpr int kCountCacheSeconds = 16;
 constexpr uint32_t kPleaseSend = 1;
 constexpr uint32_t kBit31 = 0x80000000u;
@@ -60,12 +60,13 @@ int ps5Publisher::GetActiveSubscriptionCount() {
 }
 
 int ps5Publisher::OnAcceptRequest(plat::Socket s) {
-  BugOutLog(1, kSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL", static_cast<int>(s));
+  BugOutLog(1, kPs5PublisherSource, __LINE__, "OnAcceptRequest(%d) OnNewSession() returned NULL", static_cast<int>(s));
   return -1;
 }
 
 int ps5Publisher::OnAcceptRequestWithNewSocket(plat::Socket s, const plat::SockAddrIn &) {
-  BugOutLog(1, kSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL", static_cast<int>(s));
+  BugOutLog(1, kPs5PublisherSource, __LINE__, "OnAcceptRequestWithNewSocket(%d) OnNewSession() returned NULL",
+            static_cast<int>(s));
   return -1;
 }
 
@@ -220,7 +221,8 @@ void ps5Publisher::OnUserMessage(plat::WParam wparam, plat::LParam) {
   try {
     SendPendingRequests();
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::OnPostedNotification() failed; the session goes on", NameText());
+    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnPostedNotification() failed; the session goes on",
+              NameText());
   }
 }
 
@@ -354,13 +356,14 @@ std::string ps5Publisher::IdentityText() const {
 }
 
 bool ps5Publisher::Logon(bool version2) {
-  BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
+  BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s)", NameText(),
             version2 ? "true" : "false");
   m_ziruVersion = 0;
   m_cipher.SetInstanceName(NameText());
   const bool use_v2 = version2 && m_cipherReady && !m_cipher.HasFailed() && !m_keyWrapFailed;
   if (!use_v2 && !AllowQsspVersion1Logon()) {
-    BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::Logon() unencrypted logon not allowed, closing", NameText());
+    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon() unencrypted logon not allowed, closing",
+              NameText());
     CloseAndRetry();
     return false;
   }
@@ -376,18 +379,21 @@ bool ps5Publisher::Logon(bool version2) {
     message = logonwire::BuildLogonMessage(scrambled, IdentityText(), use_v2, ps5wire::kMaxIdentityText);
   v2logon::Wipe(scrambled);
   if (message.empty()) {
-    BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::Logon() logon message not built, not sent", NameText());
+    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::Logon() logon message not built, not sent",
+              NameText());
   } else {
     Send(message);
     v2logon::Wipe(message);
     if (use_v2) {
-      BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2",
-                NameText(), version2 ? "true" : "false");
+      BugOutLog(3, kPs5PublisherSource, __LINE__,
+                "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 2", NameText(),
+                version2 ? "true" : "false");
     } else {
       m_sentVersion1 = true;
       m_loggedOn = true;
-      BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1",
-                NameText(), version2 ? "true" : "false");
+      BugOutLog(3, kPs5PublisherSource, __LINE__,
+                "ps5Publisher[%s]::Logon(bZIRU_Version2=%s) Sent Logon via ZIRU Version 1", NameText(),
+                version2 ? "true" : "false");
     }
   }
   // An encrypted logon asks for costs once it has completed: a server acts
@@ -401,7 +407,8 @@ bool ps5Publisher::Logon(bool version2) {
 }
 
 void ps5Publisher::OnPublicKey(std::string_view payload) {
-  BugOutLog(3, kSource, __LINE__, "ps5Publisher::OnReceive(%s) msg type 3 RSA Public Key for ZIRU", NameText());
+  BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher::OnReceive(%s) msg type 3 RSA Public Key for ZIRU",
+            NameText());
   if (m_ziruVersion == 0)
     m_ziruVersion = 2;
   if (m_loggedOn || m_keyReady)
@@ -454,7 +461,7 @@ void ps5Publisher::OnReceive(const char *bytes, size_t length) {
   try {
     Dispatch(std::string_view(bytes, length));
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() failed; message dropped", NameText());
+    BugOutLog(1, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnReceive() failed; message dropped", NameText());
   }
 }
 
@@ -490,7 +497,8 @@ void ps5Publisher::Dispatch(std::string_view message) {
   case ps5wire::kAccessDataV1:
     // Only an answer to our own unencrypted logon, which a setting must allow.
     if (!m_sentVersion1 || !AllowQsspVersion1Logon()) {
-      BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() version 1 access data ignored", NameText());
+      BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnReceive() version 1 access data ignored",
+                NameText());
       return;
     }
     if (m_ziruVersion == 0)
@@ -510,7 +518,7 @@ void ps5Publisher::Dispatch(std::string_view message) {
     return;
   }
   case ps5wire::kChallenge: {
-    BugOutLog(3, kSource, __LINE__,
+    BugOutLog(3, kPs5PublisherSource, __LINE__,
               "ps5Publisher::OnReceive(%s) msg type 5 Challenge for Challenge/Response Authentication", NameText());
     const auto r = reader.ReadCounted(text);
     if (r == ps5wire::Reader::kMalformed)
@@ -522,7 +530,7 @@ void ps5Publisher::Dispatch(std::string_view message) {
     return;
   }
   case ps5wire::kVersion2Problem:
-    BugOutLog(3, kSource, __LINE__,
+    BugOutLog(3, kPs5PublisherSource, __LINE__,
               "ps5Publisher[%s]::OnReceive() Subscriber reported ZIRU Version 2 problem, logon with ZIRU version 1",
               NameText());
     if (!m_loggedOn)
@@ -544,7 +552,7 @@ void ps5Publisher::Dispatch(std::string_view message) {
       return Malformed(type, reader.Position());
     if (r != ps5wire::Reader::kOk)
       return;
-    BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s] ::OnReceive() %s", NameText(), text.c_str());
+    BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s] ::OnReceive() %s", NameText(), text.c_str());
     m_manager->ForwardTextToMaster(text, this);
     return;
   }
@@ -569,7 +577,8 @@ void ps5Publisher::OnRouting(uint8_t type, std::string_view message) {
     if (!reader.ReadU32(mask))
       return;
     m_letterMask = mask;
-    BugOutLog(3, kSource, __LINE__, "ps5Publisher[%s]::OnReceive() Symbol mask set to 0x%X", NameText(), mask);
+    BugOutLog(3, kPs5PublisherSource, __LINE__, "ps5Publisher[%s]::OnReceive() Symbol mask set to 0x%X", NameText(),
+              mask);
     return;
   }
   case ps5wire::kStockRange:
@@ -614,7 +623,7 @@ void ps5Publisher::OnRouting(uint8_t type, std::string_view message) {
     }
     if (changed) {
       m_manager->AssureDataSupply();
-      BugOutLog(3, kSource, __LINE__,
+      BugOutLog(3, kPs5PublisherSource, __LINE__,
                 "ps5Publisher[%s]::OnReceive() Index %d Symbol begin code range set to 0x%lX end code range set to "
                 "0x%lX begin symbol '%s' end symbol '%s' symbol range update AssureDataSupply",
                 NameText(), static_cast<int>(index), static_cast<unsigned long>(begin), static_cast<unsigned long>(end),

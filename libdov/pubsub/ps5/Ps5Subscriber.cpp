@@ -20,11 +20,11 @@ template class ServingSubscriberSession<ps5Subscriber, ps5SubscriberTraits>;
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub5";
+constexpr const char *kPs5SubscriberSource = "Shared\\DovCPlusPlus\\PubSub5";
 // Identification texts a distribution peer passes up for its own clients.
 constexpr size_t kMaxRelayedText = 1024;
 
-int64_t NowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
+int64_t SubscriberNowSeconds() { return plat::UnixSecondsFromFileTime(plat::GetSystemTimeAsFileTime()); }
 
 bool IsQueryRequest(const std::string &name, uint32_t bits, bool options_too) {
   return name.find('|') != std::string::npos &&
@@ -49,11 +49,13 @@ bool IsVersion8Desktop(const std::string &identity) {
 } // namespace
 
 ps5Subscriber::ps5Subscriber(ps5Manager *manager, bool listener) : ServingSubscriberSession(manager, listener) {
-  m_lastSend = NowSeconds();
+  m_lastSend = SubscriberNowSeconds();
   if (!m_listener)
     m_cipherReady = m_cipher.Init(true) && !m_cipher.GetPublicKeyBlob().empty();
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", GetName().c_str(), 3ul);
-  BugOutLog(2, kSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", GetName().c_str(), 3ul);
+  BugOutLog(2, kPs5SubscriberSource, __LINE__, "Sockit2me_Base::SetSendWouldBlockRetrySecs[%s] %lu", GetName().c_str(),
+            3ul);
+  BugOutLog(2, kPs5SubscriberSource, __LINE__, "Sockit2me_Base::SetNo_FD_READ_RetrySecs[%s] %lu", GetName().c_str(),
+            3ul);
 }
 
 ps5Subscriber::~ps5Subscriber() {
@@ -80,7 +82,7 @@ void ps5Subscriber::OnStateChange(int new_state) {
   if (new_state == Connected) {
     m_awaitingLogon = true;
     m_closed = m_down = false;
-    m_lastSend = m_connectTime = NowSeconds();
+    m_lastSend = m_connectTime = SubscriberNowSeconds();
     m_ziruVersion = 0;
     m_messageCount = 0;
     m_keyReady = false;
@@ -95,14 +97,15 @@ void ps5Subscriber::OnStateChange(int new_state) {
 }
 
 void ps5Subscriber::OnSessionTimer(int) {
-  const int64_t now = NowSeconds();
+  const int64_t now = SubscriberNowSeconds();
   if (GetState() != Connected) {
     m_lastSend = now;
     return;
   }
   if (m_awaitingLogon && !m_listener && std::llabs(now - m_connectTime) > v2logon::kLogonTimeoutSeconds) {
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnTimer() no logon within %d seconds, session closed",
-              GetName().c_str(), v2logon::kLogonTimeoutSeconds);
+    BugOutLog(1, kPs5SubscriberSource, __LINE__,
+              "ps5Subscriber[%s]::OnTimer() no logon within %d seconds, session closed", GetName().c_str(),
+              v2logon::kLogonTimeoutSeconds);
     CloseOnce();
     return;
   }
@@ -114,7 +117,7 @@ void ps5Subscriber::OnSessionTimer(int) {
 
 bool ps5Subscriber::IsDead() {
   return m_reap.IsDead(IsConnected(), m_down, GetState() == Connecting, m_closed || m_closedByManager, m_listener,
-                       NowSeconds(), ps5Manager::kReapAfterSeconds);
+                       SubscriberNowSeconds(), ps5Manager::kReapAfterSeconds);
 }
 
 int ps5Subscriber::ReleaseAllTopics() {
@@ -148,7 +151,7 @@ void ps5Subscriber::OnReceive(const char *bytes, size_t length) {
       return;
     }
     if (length > v2logon::kMaxFrameBeforeLogon) {
-      BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() message too large before logon",
+      BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() message too large before logon",
                 GetName().c_str());
       CloseOnce();
       return;
@@ -157,19 +160,20 @@ void ps5Subscriber::OnReceive(const char *bytes, size_t length) {
     if (type == ps5wire::kLogon || type == ps5wire::kResponse || type == ps5wire::kSessionKey)
       Dispatch(message, type);
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() failed; message dropped", GetName().c_str());
+    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() failed; message dropped",
+              GetName().c_str());
   }
   if (!m_awaitingLogon || m_closed)
     return;
   if (m_ziruVersion == 2) {
     if (m_messageCount > static_cast<uint32_t>(v2logon::kMaxMessagesBeforeLogon)) {
-      BugOutLog(1, kSource, __LINE__,
+      BugOutLog(1, kPs5SubscriberSource, __LINE__,
                 "ps5Subscriber[%s]::OnReceive() Session will be disconnected, Version = 2 msgcount %lu MsgType %u",
                 GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type));
       CloseOnce();
     }
   } else {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPs5SubscriberSource, __LINE__,
               "ps5Subscriber[%s]::OnReceive() Session will be disconnected, msgcount %lu MsgType %u version %d",
               GetName().c_str(), static_cast<unsigned long>(m_messageCount), static_cast<unsigned>(type),
               m_ziruVersion);
@@ -192,8 +196,9 @@ void ps5Subscriber::Dispatch(std::string_view message, uint8_t type) {
     if (r != ps5wire::Reader::kOk)
       return;
     if (name.size() > kTarv5MaxTopicName) {
-      BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped",
-                GetName().c_str(), static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
+      BugOutLog(1, kPs5SubscriberSource, __LINE__,
+                "ps5Subscriber[%s]::OnReceive() msg type %u topic name of %lu bytes dropped", GetName().c_str(),
+                static_cast<unsigned>(type), static_cast<unsigned long>(name.size()));
       return;
     }
     if (type == ps5wire::kSubscribe)
@@ -216,7 +221,7 @@ void ps5Subscriber::Dispatch(std::string_view message, uint8_t type) {
 }
 
 void ps5Subscriber::OnLogon(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication",
+  BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication",
             GetName().c_str());
   if (!m_awaitingLogon) {
     // A distribution peer passes on a logon of one of its own clients.
@@ -230,7 +235,7 @@ void ps5Subscriber::OnLogon(std::string_view message) {
   }
   bool key_problem = false;
   if (m_ziruVersion == 0 && logonwire::IsVersion2Logon(message) && m_cipherReady) {
-    BugOutLog(3, kSource, __LINE__,
+    BugOutLog(3, kPs5SubscriberSource, __LINE__,
               "ps5Subscriber::OnReceive(%s) msg type 2 Connection Authentication RSA Session Key establishment "
               "Challenge/Response",
               GetName().c_str());
@@ -242,22 +247,26 @@ void ps5Subscriber::OnLogon(std::string_view message) {
       Send(out);
       return;
     }
-    BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) RSA Public Key problem", GetName().c_str());
+    BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) RSA Public Key problem",
+              GetName().c_str());
     key_problem = true;
   }
   if (m_ziruVersion == 0 || key_problem) {
-    BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 version 1", GetName().c_str());
+    BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 2 version 1",
+              GetName().c_str());
     m_ziruVersion = 1;
   }
   // Version-1 credentials cannot be read here: nobody logs on that way.
   if (m_ziruVersion == 1) {
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 1 logon invalid", GetName().c_str());
+    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 1 logon invalid",
+              GetName().c_str());
     CloseOnce();
   }
 }
 
 void ps5Subscriber::OnSessionKey(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 6 Encrypted Session Key", GetName().c_str());
+  BugOutLog(3, kPs5SubscriberSource, __LINE__, "ps5Subscriber::OnReceive(%s) msg type 6 Encrypted Session Key",
+            GetName().c_str());
   // One key per logon, and only after our public key went out.
   if (!m_awaitingLogon || m_ziruVersion != 2 || m_keyReady) {
     Report_ZIRU_Version_2_Problem();
@@ -266,7 +275,8 @@ void ps5Subscriber::OnSessionKey(std::string_view message) {
   std::string out;
   const char *why = "";
   if (!v2logon::AcceptSessionKey(m_cipher, message.substr(1), m_challenge, out, why)) {
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() session key refused: %s", GetName().c_str(), why);
+    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() session key refused: %s",
+              GetName().c_str(), why);
     Report_ZIRU_Version_2_Problem();
     return;
   }
@@ -278,7 +288,7 @@ void ps5Subscriber::OnSessionKey(std::string_view message) {
 }
 
 void ps5Subscriber::OnResponse(std::string_view message) {
-  BugOutLog(3, kSource, __LINE__,
+  BugOutLog(3, kPs5SubscriberSource, __LINE__,
             "ps5Subscriber::OnReceive(%s) msg type 5 Connection Authentication Challenge/Response - Process Response",
             GetName().c_str());
   ps5wire::Reader reader(message, 1);
@@ -305,12 +315,13 @@ void ps5Subscriber::OnResponse(std::string_view message) {
   v2logon::Response response;
   if (!m_keyReady || m_challenge.size() != 8 || !v2logon::ReadResponse(m_cipher, enciphered, response)) {
     Report_ZIRU_Version_2_Problem();
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon invalid", GetName().c_str());
+    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon invalid",
+              GetName().c_str());
     CloseOnce();
     return;
   }
   if (IsVersion8Desktop(response.identity)) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kPs5SubscriberSource, __LINE__,
               "ps5Subscriber[%s]::OnReceive() Received invalid qelID '%s' RemoteHostName '%s' UserId '%s'",
               GetName().c_str(), response.identity.c_str(), GetRemoteHostName().c_str(), response.user.c_str());
     CloseOnce();
@@ -320,15 +331,15 @@ void ps5Subscriber::OnResponse(std::string_view message) {
   const bool ok = m_manager->ValidateLogon(response.user, response.digest, peer, 2, this);
   v2logon::Wipe(m_challenge);
   if (!ok) {
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon rejected, Id '%s'",
+    BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() version 2 logon rejected, Id '%s'",
               GetName().c_str(), response.user.c_str());
     CloseOnce();
     return;
   }
   m_peer = peer;
   m_user = response.user;
-  BugOutLog(3, kSource, __LINE__, "Client '%s' authenticated on '%s' via ZIRU version 2", GetRemoteHostName().c_str(),
-            GetName().c_str());
+  BugOutLog(3, kPs5SubscriberSource, __LINE__, "Client '%s' authenticated on '%s' via ZIRU version 2",
+            GetRemoteHostName().c_str(), GetName().c_str());
   if (!response.identity.empty()) {
     if (m_manager->IsFeedRoutingMode())
       m_manager->RecordLogonStats(response.identity, 2);
@@ -343,7 +354,7 @@ void ps5Subscriber::LogonSucceeded() {
   if (m_peer) {
     std::string access = m_manager->GetAccessDataMessage(2);
     if (access.empty())
-      BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnReceive() Missing version 2 access list",
+      BugOutLog(1, kPs5SubscriberSource, __LINE__, "ps5Subscriber[%s]::OnReceive() Missing version 2 access list",
                 GetName().c_str());
     else
       m_manager->ForwardToSubscriber(this, access, 2, ps5wire::kAccessData);
@@ -381,7 +392,7 @@ void ps5Subscriber::SendCosts(const std::string &name, uint32_t bits) {
   for (auto &[cost, group] : groups)
     Send(ps5wire::MakeCostMessage(name, group, cost));
   if (!groups.empty())
-    m_lastSend = NowSeconds();
+    m_lastSend = SubscriberNowSeconds();
 }
 
 void ps5Subscriber::SendQuotesCosts() {
@@ -390,13 +401,14 @@ void ps5Subscriber::SendQuotesCosts() {
       return;
     Send(ps5wire::MakeCostMessage(kTarv5AllTopics, 1u << b, m_manager->GetBestCost(1u << b, nullptr)));
   }
-  m_lastSend = NowSeconds();
+  m_lastSend = SubscriberNowSeconds();
 }
 
 void ps5Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
   if (name.empty() || bits == 0) {
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnSubscribeRequest('%s',%X) Invalid Subscribe Request",
-              GetName().c_str(), name.c_str(), bits);
+    BugOutLog(1, kPs5SubscriberSource, __LINE__,
+              "ps5Subscriber[%s]::OnSubscribeRequest('%s',%X) Invalid Subscribe Request", GetName().c_str(),
+              name.c_str(), bits);
     return;
   }
   bits = AdjustRequestMask(name, bits);
@@ -423,8 +435,9 @@ void ps5Subscriber::OnSubscribeRequest(const std::string &name, uint32_t bits) {
 
 void ps5Subscriber::OnUnSubscribeRequest(const std::string &name, uint32_t bits) {
   if (name.empty() || bits == 0) {
-    BugOutLog(1, kSource, __LINE__, "ps5Subscriber[%s]::OnUnSubscribeRequest('%s',%X) Invalid UnSubscribe Request",
-              GetName().c_str(), name.c_str(), bits);
+    BugOutLog(1, kPs5SubscriberSource, __LINE__,
+              "ps5Subscriber[%s]::OnUnSubscribeRequest('%s',%X) Invalid UnSubscribe Request", GetName().c_str(),
+              name.c_str(), bits);
     return;
   }
   bits = AdjustRequestMask(name, bits);

@@ -14,11 +14,11 @@
 namespace dov {
 namespace {
 
-const CreditLogonConstants kConstants{0x11111111u, 0x22222222u, 0x33333333u};
+const CreditLogonConstants kManagerConstants{0x11111111u, 0x22222222u, 0x33333333u};
 constexpr uint32_t kDateWord = 202612152u;
 
 TEST(Ps6ManagerTest, OpenPublisherKeepsOneSessionPerHostAndPortAndNeedsCredentials) {
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   ps6Publisher *p = manager.OpenPublisher("127.0.0.1", "", "", 1, "trader1", "secret", 7);
   ASSERT_NE(nullptr, p);
   EXPECT_EQ(nullptr, manager.OpenPublisher("127.0.0.1", "", "", 1, "trader2", "other", 7));
@@ -35,7 +35,7 @@ TEST(Ps6ManagerTest, OpenPublisherKeepsOneSessionPerHostAndPortAndNeedsCredentia
 }
 
 TEST(Ps6ManagerTest, RequestQueueIsFirstInFirstOut) {
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   manager.QueueRequest("ACC1", 7);
   manager.QueueRequest("", 7);
   manager.QueueRequest("CLOCK", 1);
@@ -50,7 +50,7 @@ TEST(Ps6ManagerTest, RequestQueueIsFirstInFirstOut) {
 }
 
 TEST(Ps6ManagerTest, TopicsComeFromTheOwnerAndBadNamesMakeNone) {
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   EXPECT_EQ(nullptr, manager.GetTopic("ACC1")); // no owner yet
   testing::RecordingMaster master;
   manager.PutApplicationMaster(&master);
@@ -67,7 +67,7 @@ TEST(Ps6ManagerTest, TopicsComeFromTheOwnerAndBadNamesMakeNone) {
 }
 
 TEST(Ps6ManagerTest, AllFeedsDownWithoutSessionsTellsTheOwnerAndTimerReachesIt) {
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   testing::RecordingMaster master;
   manager.PutApplicationMaster(&master);
   EXPECT_TRUE(manager.AllFeedsDown());
@@ -79,22 +79,22 @@ TEST(Ps6ManagerTest, AllFeedsDownWithoutSessionsTellsTheOwnerAndTimerReachesIt) 
 }
 
 TEST(Ps6ManagerTest, LogonCipherUsesTheKeyWordsBothEndsShare) {
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   std::string enciphered, plain;
   ASSERT_TRUE(manager.EncryptLogonBlock("block", enciphered));
   ASSERT_TRUE(manager.DecryptLogonBlock(enciphered, plain));
   EXPECT_EQ("block", plain);
-  ps6LogonCipher same(kConstants, kDateWord);
+  ps6LogonCipher same(kManagerConstants, kDateWord);
   EXPECT_EQ(MakeLogonDigest(same, "pw+challenge"), manager.MakeLogonDigest("pw+challenge"));
   EXPECT_EQ(0u, manager.MakeLogonDigest(""));
   // Another day's key word B does not decipher the block.
-  ps6Manager tomorrow(kConstants, kDateWord + 10);
+  ps6Manager tomorrow(kManagerConstants, kDateWord + 10);
   EXPECT_FALSE(tomorrow.DecryptLogonBlock(enciphered, plain) && plain == "block");
   EXPECT_NE(manager.MakeLogonDigest("pw+challenge"), tomorrow.MakeLogonDigest("pw+challenge"));
 }
 
 TEST(Ps6ManagerTest, RemovePublisherLinkRemovesEveryLinkOfTheSession) {
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   testing::RecordingMaster master;
   manager.PutApplicationMaster(&master);
   ps6Publisher *p = manager.CreatePublisher();
@@ -118,12 +118,12 @@ TEST(Ps6ManagerTest, ProcessTagIsTheProcessIdInBase64LeastSignificantFirst) {
   EXPECT_EQ("01", ps6Manager::FormatProcessTag(64));
   EXPECT_EQ("0", ps6Manager::FormatProcessTag(0));
   EXPECT_EQ("..........F", ps6Manager::FormatProcessTag(UINT64_MAX)); // 64 bits: ten full digits and 15
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   EXPECT_EQ(manager.GetProcessTag(), manager.GetProcessTag());
 }
 
 TEST(Ps6ManagerTest, ValuesWithoutAnOwnerAreDropped) {
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   manager.OnNumberValueA("IBM", 1);
   manager.OnTextValueB("IBM", "x");
   manager.OnSetChange('A', "IBM");
@@ -156,7 +156,7 @@ public:
 
 TEST(Ps6ManagerTest, AFeedsSessionSubscribesThroughTheFeed) {
   testkit::StationEnv env;
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   testing::RecordingMaster master;
   manager.PutApplicationMaster(&master);
   FakeFeed feed;
@@ -191,7 +191,7 @@ TEST(Ps6ManagerTest, AFeedsSessionSubscribesThroughTheFeed) {
 
 TEST(Ps6ManagerTest, ARemovedFeedsSessionLeavesSupplyAtOnce) {
   testkit::StationEnv env;
-  ps6Manager manager(kConstants, kDateWord);
+  ps6Manager manager(kManagerConstants, kDateWord);
   testing::RecordingMaster master;
   manager.PutApplicationMaster(&master);
   FakeFeed first, second;

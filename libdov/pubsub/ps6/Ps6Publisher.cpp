@@ -18,7 +18,7 @@ namespace dov {
 
 namespace {
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub6Client";
+constexpr const char *kPs6PublisherSource = "Shared\\DovCPlusPlus\\PubSub6Client";
 constexpr int64_t kHeartbeatAfterSeconds = 30;
 constexpr int64_t kRecountSeconds = 16;
 constexpr size_t kMaxIdText = 1023;
@@ -175,7 +175,7 @@ void ps6Publisher::SetCredentials(std::string user, std::string password, uint16
 
 void ps6Publisher::SetDataDownloadRequestMask(uint32_t mask) {
   m_downloadMask = mask;
-  BugOutLog(2, kSource, __LINE__, "ps6Publisher()::SetDataDownloadRequestMask(%xX)", mask);
+  BugOutLog(2, kPs6PublisherSource, __LINE__, "ps6Publisher()::SetDataDownloadRequestMask(%xX)", mask);
 }
 
 void ps6Publisher::CloseByManager() {
@@ -264,8 +264,9 @@ bool ps6Publisher::HandleMessage(std::string_view message) {
   }
   if (fault == Fault::None)
     return true;
-  BugOutLog(1, kSource, __LINE__, "ps6Publisher[%s]::OnReceive() malformed message type %u at offset %ld, closing",
-            GetName().c_str(), static_cast<unsigned>(type), static_cast<long>(reader.Position()) + 1);
+  BugOutLog(1, kPs6PublisherSource, __LINE__,
+            "ps6Publisher[%s]::OnReceive() malformed message type %u at offset %ld, closing", GetName().c_str(),
+            static_cast<unsigned>(type), static_cast<long>(reader.Position()) + 1);
   CloseForRetry();
   return false;
 }
@@ -434,7 +435,7 @@ void ps6Publisher::Logon() {
     Send(message);
     Wipe(message);
   } else {
-    BugOutLog(1, kSource, __LINE__, "ps6Publisher[%s]::Logon() the logon block could not be enciphered",
+    BugOutLog(1, kPs6PublisherSource, __LINE__, "ps6Publisher[%s]::Logon() the logon block could not be enciphered",
               GetName().c_str());
   }
   Wipe(block);
@@ -446,7 +447,7 @@ void ps6Publisher::OnLogonAccepted() {
   if (m_ziruVersion == 0)
     m_ziruVersion = 1;
   m_loggedOn = true;
-  BugOutLog(2, kSource, __LINE__, "ps6Publisher[%s]::OnReceive() logon accepted", GetName().c_str());
+  BugOutLog(2, kPs6PublisherSource, __LINE__, "ps6Publisher[%s]::OnReceive() logon accepted", GetName().c_str());
   if (m_encryptionWanted) {
     uint64_t key = MakeSessionKey();
     if (key != 0) {
@@ -454,7 +455,7 @@ void ps6Publisher::OnLogonAccepted() {
       AppendInt32(on, 1);
       Send(on);
       if (!CreateSessionCipher(key))
-        BugOutLog(1, kSource, __LINE__, "ps6Publisher[%s]::OnReceive() the link cipher could not be made",
+        BugOutLog(1, kPs6PublisherSource, __LINE__, "ps6Publisher[%s]::OnReceive() the link cipher could not be made",
                   GetName().c_str());
       key = 0;
     }

@@ -21,7 +21,7 @@
 namespace dov {
 namespace {
 
-const CreditLogonConstants kConstants{0x11111111u, 0x22222222u, 0x33333333u};
+const CreditLogonConstants kPublisherConstants{0x11111111u, 0x22222222u, 0x33333333u};
 
 std::string Type(int type) { return std::string(1, static_cast<char>(type)); }
 std::string Name(const std::string &name) {
@@ -47,7 +47,7 @@ protected:
   // Declared before the manager: the manager's shutdown still reaches the
   // records of its topics.
   testing::RecordingMaster master;
-  ps6Manager manager{kConstants, 1};
+  ps6Manager manager{kPublisherConstants, 1};
   ps6Publisher *publisher = nullptr;
 };
 

@@ -13,7 +13,7 @@ using tarv6::Field;
 using tarv6::Kind;
 using tarv6::Read;
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub6Client";
+constexpr const char *kTarv6AccountSource = "Shared\\DovCPlusPlus\\PubSub6Client";
 
 constexpr int kFirstCode = 102;
 constexpr int kLastCode = 199;
@@ -493,7 +493,7 @@ Tarv6ApplyResult CTarv6Account::Apply(std::string_view payload, uint32_t update)
     return {false, 0};
   const Tarv6ApplyResult checked = ParsePayload(payload, update, false);
   if (!checked.ok) {
-    BugOutLog(1, kSource, __LINE__, "CTarv6Account[%s]::Apply() malformed payload at offset %d, dropped",
+    BugOutLog(1, kTarv6AccountSource, __LINE__, "CTarv6Account[%s]::Apply() malformed payload at offset %d, dropped",
               GetName().c_str(), checked.offset);
     return checked;
   }

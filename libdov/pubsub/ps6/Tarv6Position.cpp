@@ -17,18 +17,18 @@ using tarv6::Field;
 using tarv6::Kind;
 using tarv6::Read;
 
-constexpr const char *kSource = "Shared\\DovCPlusPlus\\PubSub6Client";
+constexpr const char *kTarv6PositionSource = "Shared\\DovCPlusPlus\\PubSub6Client";
 
-constexpr int kFirstCode = 2;
-constexpr int kLastCode = 100;
+constexpr int kFirstPositionCode = 2;
+constexpr int kLastPositionCode = 100;
 constexpr int kCurrencyCode = 20;
-constexpr int kScenarioCode = 24;
+constexpr int kPositionScenarioCode = 24;
 constexpr int kBuyCountCode = 36;
 constexpr int kSellCountCode = 37;
 constexpr int kBothCountsCode = 38;
-constexpr uint32_t kScenarioBit = 0x4;
+constexpr uint32_t kPositionScenarioBit = 0x4;
 
-constexpr std::array<Field, 101> MakeFields() {
+constexpr std::array<Field, 101> MakePositionFields() {
   std::array<Field, 101> f{};
   auto integer = [&f](int code, uint8_t slot, uint32_t bit) { f[code] = {Kind::Integer, slot, bit, 0}; };
   auto number = [&f](int code, uint8_t slot, uint32_t bit, double initial = 0) {
@@ -56,7 +56,7 @@ constexpr std::array<Field, 101> MakeFields() {
   number(21, 11, 0x8000);
   number(22, 12, 0x2);
   number(23, 13, 0x1);
-  f[kScenarioCode] = {Kind::Special, 0, kScenarioBit, 0};
+  f[kPositionScenarioCode] = {Kind::Special, 0, kPositionScenarioBit, 0};
   number(25, 14, 0x1, 1.0);
   number(26, 15, 0x80000);
   number(27, 16, 0x100000);
@@ -73,7 +73,7 @@ constexpr std::array<Field, 101> MakeFields() {
   return f;
 }
 
-constexpr std::array<Field, 101> kFields = MakeFields();
+constexpr std::array<Field, 101> kPositionFields = MakePositionFields();
 
 uint32_t PackCurrency(std::string_view text) {
   return static_cast<uint8_t>(text[0]) | (static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 8) |
@@ -163,8 +163,8 @@ CTarv6PositionData::CTarv6PositionData(std::string symbol, Tarv6UpdateCounter &c
 CTarv6PositionData::~CTarv6PositionData() = default;
 
 void CTarv6PositionData::InitValues() {
-  for (int code = kFirstCode; code <= 46; ++code) {
-    const Field &f = kFields[code];
+  for (int code = kFirstPositionCode; code <= 46; ++code) {
+    const Field &f = kPositionFields[code];
     switch (f.kind) {
     case Kind::Integer:
       m_integers[f.slot].Set(static_cast<int64_t>(f.initial));
@@ -198,7 +198,7 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
   const std::string &s = GetName();
   uint32_t attributes = 0;
   if (quotes)
-    m_numbers[kFields[17].slot].Set(quotes->GetPrice(s));
+    m_numbers[kPositionFields[17].slot].Set(quotes->GetPrice(s));
   if (IsInverseProduct(s))
     attributes |= kPositionInverse;
   if (IsIndexProduct(s))
@@ -234,7 +234,7 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
       // is no strike.
       if (words.size() >= 4) {
         const NumberOr<double> strike = ReadNonNegativePrice(words[3], "strike", ReadMode::kPrefix);
-        m_numbers[kFields[16].slot].Set(strike ? *strike : 0);
+        m_numbers[kPositionFields[16].slot].Set(strike ? *strike : 0);
       }
       m_underlying = s.substr(0, blank);
       if (quotes) {
@@ -249,10 +249,10 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
           if (root_ratio > 0)
             ratio = root_ratio;
         }
-        m_numbers[kFields[18].slot].Set(quotes->GetPrice(m_underlying));
+        m_numbers[kPositionFields[18].slot].Set(quotes->GetPrice(m_underlying));
       }
-      m_numbers[kFields[15].slot].Set(multiplier);
-      m_numbers[kFields[25].slot].Set(ratio);
+      m_numbers[kPositionFields[15].slot].Set(multiplier);
+      m_numbers[kPositionFields[25].slot].Set(ratio);
       if (IsInverseProduct(m_underlying))
         attributes |= kPositionInverse;
       if (IsIndexProduct(m_underlying))
@@ -260,7 +260,7 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
     } else if (Contains(s, " CURRENCY")) {
       m_isCurrency = true;
       m_isPlain = false;
-      m_numbers[kFields[15].slot].Set(0.1);
+      m_numbers[kPositionFields[15].slot].Set(0.1);
     }
   }
   if (Contains(s, "FUTURE") && (Contains(s, "FUTURE ") || Contains(s, "FUTURE_"))) {
@@ -273,7 +273,7 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
     m_isCf = true;
     m_isPlain = false;
   }
-  m_words[kFields[28].slot].Set(attributes);
+  m_words[kPositionFields[28].slot].Set(attributes);
 
   double p = 0;
   if (m_isOption) {
@@ -286,20 +286,20 @@ void CTarv6PositionData::Classify(Tarv6QuoteSource *quotes) {
     const double volatility = quotes ? quotes->GetVolatility(m_isOption ? m_underlying : s) : 0;
     double daily = volatility > 0 ? volatility / 100 / kSqrtTradingDays * p : p * DailyMoveFactor(p, m_isOption);
     daily = std::max(daily, 0.01);
-    m_numbers[kFields[23].slot].Set(0.3 * daily);
+    m_numbers[kPositionFields[23].slot].Set(0.3 * daily);
   }
 }
 
 int64_t CTarv6PositionData::GetInteger(int code) const {
-  if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Integer)
+  if (code < kFirstPositionCode || code > kLastPositionCode || kPositionFields[code].kind != Kind::Integer)
     return 0;
-  return m_integers[kFields[code].slot].Get();
+  return m_integers[kPositionFields[code].slot].Get();
 }
 
 double CTarv6PositionData::GetNumber(int code) const {
-  if (code < kFirstCode || code > kLastCode || kFields[code].kind != Kind::Number)
+  if (code < kFirstPositionCode || code > kLastPositionCode || kPositionFields[code].kind != Kind::Number)
     return 0;
-  return m_numbers[kFields[code].slot].Get();
+  return m_numbers[kPositionFields[code].slot].Get();
 }
 
 tarv6::ValueSlots CTarv6PositionData::Slots() const {
@@ -310,18 +310,18 @@ tarv6::ValueSlots CTarv6PositionData::Slots() const {
 }
 
 uint32_t CTarv6PositionData::GetWord(int code) const {
-  if (code < kFirstCode || code > kLastCode)
+  if (code < kFirstPositionCode || code > kLastPositionCode)
     return 0;
-  const Kind k = kFields[code].kind;
+  const Kind k = kPositionFields[code].kind;
   if (k != Kind::Unsigned && k != Kind::Signed32 && k != Kind::Raw32)
     return 0;
-  return m_words[kFields[code].slot].Get();
+  return m_words[kPositionFields[code].slot].Get();
 }
 
 uint32_t CTarv6PositionData::GetUpdateNumber(int code) const {
-  if (code < kFirstCode || code > kLastCode)
+  if (code < kFirstPositionCode || code > kLastPositionCode)
     return 0;
-  const Field &f = kFields[code];
+  const Field &f = kPositionFields[code];
   switch (f.kind) {
   case Kind::Integer: {
     plat::CriticalSectionLock lock(m_integers[f.slot].cs);
@@ -340,7 +340,7 @@ uint32_t CTarv6PositionData::GetUpdateNumber(int code) const {
   }
   if (code == kCurrencyCode)
     return m_currencyUpdate;
-  if (code == kScenarioCode) {
+  if (code == kPositionScenarioCode) {
     plat::CriticalSectionLock lock(m_scenarioCs);
     return m_scenariosUpdate;
   }
@@ -393,7 +393,7 @@ Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageRe
           target->MarkChanged(f.bit, update);
         }
       }
-    } else if (code == kScenarioCode) {
+    } else if (code == kPositionScenarioCode) {
       uint32_t index = 0;
       Tarv6ScenarioEntry e;
       r = tarv6::ReadRaw32(reader, index);
@@ -452,15 +452,16 @@ Read CTarv6PositionData::ApplyValues(CTarv6PositionData *target, BinaryMessageRe
     }
     return r;
   };
-  return tarv6::WalkValues(reader, kFields.data(), kFirstCode, kLastCode, slots, target != nullptr, update, after,
-                           special);
+  return tarv6::WalkValues(reader, kPositionFields.data(), kFirstPositionCode, kLastPositionCode, slots,
+                           target != nullptr, update, after, special);
 }
 
 Tarv6ApplyResult CTarv6PositionData::Apply(std::string_view payload, uint32_t update) {
   BinaryMessageReader check(payload);
   if (ApplyValues(nullptr, check, update) == Read::Past) {
-    BugOutLog(1, kSource, __LINE__, "CTarv6PositionData[%s]::Apply() malformed value at offset %d, payload dropped",
-              GetName().c_str(), check.Position());
+    BugOutLog(1, kTarv6PositionSource, __LINE__,
+              "CTarv6PositionData[%s]::Apply() malformed value at offset %d, payload dropped", GetName().c_str(),
+              check.Position());
     return {false, check.Position()};
   }
   BinaryMessageReader reader(payload);
@@ -476,8 +477,8 @@ void CTarv6PositionData::AppendChanges(std::string &buffer, uint32_t since, uint
     return;
   auto wrote = [&highest](uint32_t update) { highest = std::max(highest, update); };
   const tarv6::ValueSlots slots = Slots();
-  for (int code = kFirstCode; code <= 46; ++code) {
-    const Field &f = kFields[code];
+  for (int code = kFirstPositionCode; code <= 46; ++code) {
+    const Field &f = kPositionFields[code];
     switch (f.kind) {
     case Kind::Special:
       if (code == kCurrencyCode) {
@@ -486,11 +487,11 @@ void CTarv6PositionData::AppendChanges(std::string &buffer, uint32_t since, uint
           AppendCountedString(buffer, UnpackCurrency(m_currency.load()).c_str());
           wrote(m_currencyUpdate);
         }
-      } else if (code == kScenarioCode) {
+      } else if (code == kPositionScenarioCode) {
         plat::CriticalSectionLock lock(m_scenarioCs);
         if (m_scenariosUpdate > since) {
           for (const auto &[index, e] : m_scenarios) {
-            AppendByte(buffer, kScenarioCode);
+            AppendByte(buffer, kPositionScenarioCode);
             AppendInt32(buffer, index);
             AppendNumberValue(buffer, e.price);
             AppendNumberValue(buffer, e.second);
@@ -541,8 +542,8 @@ void CTarv6PositionData::Reset(uint32_t keep_bits) {
   Counter().Next();
   if (keep_bits & 0x2)
     return;
-  for (int code = kFirstCode; code <= 46; ++code) {
-    const Field &f = kFields[code];
+  for (int code = kFirstPositionCode; code <= 46; ++code) {
+    const Field &f = kPositionFields[code];
     switch (f.kind) {
     case Kind::Integer:
       m_integers[f.slot].Set(0);
@@ -574,8 +575,8 @@ void CTarv6PositionData::Reset(uint32_t keep_bits) {
 Tarv6PositionValues CTarv6PositionData::GetValues() const {
   Tarv6PositionValues v;
   v.symbol = GetName();
-  for (int code = kFirstCode; code <= 46; ++code) {
-    switch (kFields[code].kind) {
+  for (int code = kFirstPositionCode; code <= 46; ++code) {
+    switch (kPositionFields[code].kind) {
     case Kind::Integer:
       v.integers[code] = GetInteger(code);
       break;

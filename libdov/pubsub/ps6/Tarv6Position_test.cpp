@@ -124,7 +124,7 @@ TEST(Tarv6PositionTest, QuoteClientGivesPricesRootsAndThePriceStep) {
   EXPECT_NEAR(0.755928987, CTarv6PositionData("VOL", counter, &quotes).PriceStep(), 1e-9);
 }
 
-std::string Code(int code) { return std::string(1, static_cast<char>(code)); }
+std::string PositionCode(int code) { return std::string(1, static_cast<char>(code)); }
 
 std::string Nested(const std::string &key, std::initializer_list<uint32_t> counts) {
   std::string inner;
@@ -138,23 +138,23 @@ std::string Nested(const std::string &key, std::initializer_list<uint32_t> count
 // One value of each coding, in the order a change list writes them.
 std::string EveryKindOfValue() {
   std::string p;
-  AppendInt64Value(p += Code(2), 500);
-  AppendInt64Value(p += Code(3), -200);
-  AppendNumberValue(p += Code(11), 15000.25);
-  AppendNumberValue(p += Code(15), 100);
-  AppendNumberValue(p += Code(17), 12.345);
-  AppendCountedString(p += Code(20), "CAD");
-  p += Code(24);
+  AppendInt64Value(p += PositionCode(2), 500);
+  AppendInt64Value(p += PositionCode(3), -200);
+  AppendNumberValue(p += PositionCode(11), 15000.25);
+  AppendNumberValue(p += PositionCode(15), 100);
+  AppendNumberValue(p += PositionCode(17), 12.345);
+  AppendCountedString(p += PositionCode(20), "CAD");
+  p += PositionCode(24);
   AppendInt32(p, static_cast<uint32_t>(-3));
   AppendNumberValue(p, 9.5);
   AppendNumberValue(p, 1);
   AppendInt64Value(p, -100);
-  AppendUnsignedValue(p += Code(28), kPositionCostOnly | kPositionServer8);
-  AppendInt32(p += Code(29), 77);
-  AppendInt32Value(p += Code(33), -5);
-  p += Code(36) + Nested("ARCA", {9});
-  p += Code(38) + Nested("NSDQ", {4, 2});
-  AppendUnsignedValue(p += Code(40), 1234500);
+  AppendUnsignedValue(p += PositionCode(28), kPositionCostOnly | kPositionServer8);
+  AppendInt32(p += PositionCode(29), 77);
+  AppendInt32Value(p += PositionCode(33), -5);
+  p += PositionCode(36) + Nested("ARCA", {9});
+  p += PositionCode(38) + Nested("NSDQ", {4, 2});
+  AppendUnsignedValue(p += PositionCode(40), 1234500);
   return p;
 }
 
@@ -192,7 +192,7 @@ TEST(Tarv6PositionTest, ValuesApplyOnceAndWriteBackAsSent) {
 
   std::string changes;
   ASSERT_EQ(u, p.GetChanges(changes, 0, 0x2, nullptr));
-  std::string head = Code(1);
+  std::string head = PositionCode(1);
   AppendLengthPrefixed(head, "IBM");
   EXPECT_EQ(head + payload, changes);
 
@@ -219,24 +219,24 @@ TEST(Tarv6PositionTest, PayloadEndsAndMalformedValues) {
     std::string currency;
   };
   std::string start;
-  AppendInt64Value(start += Code(2), 7);
+  AppendInt64Value(start += PositionCode(2), 7);
   const Case cases[] = {
-      {"code 1 ends the values", start + Code(1) + Code(2) + "\x03\x09", {}, 7, ""},
-      {"code 101 ends the values", start + Code(101) + "\x03\x09", {}, 7, ""},
-      {"code 30 skipped by its type", Code(30) + "\x07" + std::string(8, 'x') + start, {}, 7, ""},
-      {"code 90 with a text skipped", Code(90) + std::string("\x00\x02xy", 4) + start, {}, 7, ""},
-      {"type above 8 skips one byte", Code(47) + "\x09" + start, {}, 7, ""},
-      {"wrong code reads on a byte further", Code(2) + "\x06" + start + start, {}, 7, ""},
-      {"currency of four ignored", Code(20) + std::string("\x00\x04USDX", 6) + start, {}, 7, ""},
-      {"currency of three", Code(20) + std::string("\x00\x03USD", 5) + start, {}, 7, "USD"},
-      {"empty nested count ignored", Code(36) + std::string("\x00\x00", 2) + start, {}, 7, ""},
-      {"short nested count ignored", Code(36) + std::string("\x00\x03\x00\x01k", 5) + start, {}, 7, ""},
-      {"value past the end", start + Code(2) + "\x05\x01", {false, 3}, 0, ""},
-      {"skipped value past the end", start + Code(50) + "\x08\x01\x02", {false, 3}, 0, ""},
-      {"code without a value", start + Code(11), {false, 3}, 0, ""},
-      {"raw value past the end", start + Code(29) + "\x01\x02", {false, 3}, 0, ""},
-      {"scenario cut short", start + Code(24) + "\x01\x00\x00\x00\x03\x01", {false, 3}, 0, ""},
-      {"text past the end", start + Code(20) + "\x00\x09US", {false, 3}, 0, ""},
+      {"code 1 ends the values", start + PositionCode(1) + PositionCode(2) + "\x03\x09", {}, 7, ""},
+      {"code 101 ends the values", start + PositionCode(101) + "\x03\x09", {}, 7, ""},
+      {"code 30 skipped by its type", PositionCode(30) + "\x07" + std::string(8, 'x') + start, {}, 7, ""},
+      {"code 90 with a text skipped", PositionCode(90) + std::string("\x00\x02xy", 4) + start, {}, 7, ""},
+      {"type above 8 skips one byte", PositionCode(47) + "\x09" + start, {}, 7, ""},
+      {"wrong code reads on a byte further", PositionCode(2) + "\x06" + start + start, {}, 7, ""},
+      {"currency of four ignored", PositionCode(20) + std::string("\x00\x04USDX", 6) + start, {}, 7, ""},
+      {"currency of three", PositionCode(20) + std::string("\x00\x03USD", 5) + start, {}, 7, "USD"},
+      {"empty nested count ignored", PositionCode(36) + std::string("\x00\x00", 2) + start, {}, 7, ""},
+      {"short nested count ignored", PositionCode(36) + std::string("\x00\x03\x00\x01k", 5) + start, {}, 7, ""},
+      {"value past the end", start + PositionCode(2) + "\x05\x01", {false, 3}, 0, ""},
+      {"skipped value past the end", start + PositionCode(50) + "\x08\x01\x02", {false, 3}, 0, ""},
+      {"code without a value", start + PositionCode(11), {false, 3}, 0, ""},
+      {"raw value past the end", start + PositionCode(29) + "\x01\x02", {false, 3}, 0, ""},
+      {"scenario cut short", start + PositionCode(24) + "\x01\x00\x00\x00\x03\x01", {false, 3}, 0, ""},
+      {"text past the end", start + PositionCode(20) + "\x00\x09US", {false, 3}, 0, ""},
   };
   for (const Case &c : cases) {
     Tarv6UpdateCounter counter;

@@ -12,7 +12,7 @@ namespace qel::tools {
 
 namespace {
 
-constexpr size_t kMaxCredential = 16;
+constexpr size_t kMaxProgramCredential = 16;
 
 } // namespace
 
@@ -57,7 +57,7 @@ int ServeQuoteServer5(const std::vector<std::string> &args, PeerContext &peer) {
                                             "test-quote-server", " for generation 5");
   if (read == OptionsRead::kBad)
     return 2;
-  if (users.empty() || options.peer_user.size() > kMaxCredential) {
+  if (users.empty() || options.peer_user.size() > kMaxProgramCredential) {
     fprintf(stderr, "test-quote-server: --users is required; see --help\n");
     return 2;
   }
