@@ -302,7 +302,6 @@ bool CBarApp::CreateFrame() {
   // detail, over the document's links. The commands open them the way the
   // document asks for a window: through the window port, which gives each
   // what it needs.
-  m_diagnosticsHost = std::make_unique<DocDiagnosticsHost>(*m_doc);
   m_probe = std::make_unique<PlatformNetworkProbe>();
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
@@ -316,7 +315,8 @@ bool CBarApp::CreateFrame() {
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
   m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
   m_ports->SetLinkViews(m_linkViews.get());
-  m_ports->SetDiagnostics(m_diagnosticsHost.get(), m_probe.get());
+  m_ports->SetIdentity(&m_doc->Foundation());
+  m_ports->SetNetworkProbe(m_probe.get());
   m_ports->SetStartupDialogFactory([this]() -> plat::CDialogModel * {
     auto *box = new CStartupDialog(*m_platform.services, [this]() -> std::optional<MessageClock> {
       if (!m_doc || !m_doc->Router().IsStartupMode())
@@ -393,7 +393,6 @@ int CBarApp::ExitInstance() {
   m_ports.reset();
   m_linkViews.reset();
   m_frame.reset();
-  m_diagnosticsHost.reset();
   return m_exitCode;
 }
 

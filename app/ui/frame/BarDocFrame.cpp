@@ -210,22 +210,12 @@ void DocLinkViews::ReconnectOption() {
 void FramePorts::UpdateStatusPanes() { m_frame.UpdateStatusPanes(); }
 
 WindowContext FramePorts::Context() {
-  return WindowContext{
-      .services = m_services, .mainWindow = this, .routers = m_links, .quotes = m_links, .credit = m_links};
-}
-
-DiagnosticsServers DocDiagnosticsHost::Servers() const {
-  DiagnosticsServers servers;
-  servers.trader = m_doc.Session().GetTraderName();
-  const DocumentConnection &c = m_doc.Connection();
-  servers.router_hosts = c.routerMachines;
-  servers.quote_machines = c.quoteMachines;
-  if (!c.creditLimitMachines.empty())
-    servers.credit_limit_machine = c.creditLimitMachines.front();
-  if (CFromServer *client = m_doc.Router().FromServer())
-    servers.current_router = client->GetHost();
-  ReadDiagnosticsPorts(servers);
-  return servers;
+  return WindowContext{.services = m_services,
+                       .mainWindow = this,
+                       .routers = m_links,
+                       .quotes = m_links,
+                       .credit = m_links,
+                       .identity = m_identity};
 }
 
 bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
@@ -264,10 +254,8 @@ bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
   }
   if (kind == "ServerConnectionDetail")
     return OpenServerConnectionDetail(Context());
-  if (kind == "Diagnostics" && m_diagnosticsHost && m_probe) {
-    RunDiagnosticsCommand(m_services, *m_diagnosticsHost, *m_probe);
-    return true;
-  }
+  if (kind == "Diagnostics" && m_probe)
+    return RunDiagnosticsCommand(Context(), *m_probe);
   BugOutLog(3, "QEL", __LINE__, "FramePorts::OpenByKind() no window of kind %s in this build", kind.c_str());
   return false;
 }

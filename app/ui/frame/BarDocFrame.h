@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/document/DocumentPorts.h"
-#include "app/foundation/windows/Diagnostics.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/FrameServices.h"
+#include "app/ui/windows/Diagnostics.h"
 #include "libdov/session/RouterLinkView.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -65,16 +65,6 @@ private:
   bool m_closing = false;
   std::string m_currentSymbol;
   std::function<void()> m_restoreHook;
-};
-
-// The servers the diagnostics window tests, from the document.
-class DocDiagnosticsHost : public DiagnosticsHost {
-public:
-  explicit DocDiagnosticsHost(CBarDoc &doc) : m_doc(doc) {}
-  DiagnosticsServers Servers() const override;
-
-private:
-  CBarDoc &m_doc;
 };
 
 // The document's links as the windows see them. Until the document's
@@ -133,11 +123,10 @@ public:
   // The views the windows get; until set, a window that needs one does not
   // open.
   void SetLinkViews(DocLinkViews *links) { m_links = links; }
-  // What the diagnostics window tests and how; until set, it does not open.
-  void SetDiagnostics(DiagnosticsHost *host, NetworkProbe *probe) {
-    m_diagnosticsHost = host;
-    m_probe = probe;
-  }
+  void SetIdentity(LogonIdentity *identity) { m_identity = identity; }
+  // How the diagnostics window tries the network; until set, it does not
+  // open.
+  void SetNetworkProbe(NetworkProbe *probe) { m_probe = probe; }
   WindowContext Context();
 
   bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
@@ -170,7 +159,7 @@ public:
 private:
   std::function<plat::CDialogModel *()> m_startup;
   DocLinkViews *m_links = nullptr;
-  DiagnosticsHost *m_diagnosticsHost = nullptr;
+  LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
   plat::WindowServices &m_services;
   CMainFrame &m_frame;
