@@ -36,6 +36,10 @@ public:
   std::string GetQueToView() const override { return "ALL"; }
   std::string GetSharedText() const override { return {}; }
   bool InStartupMode() const override { return false; }
+  // The message the start-up box shows as being applied.
+  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override {
+    return dov::RouterMessageTime{.hour = 9, .minute = 31, .second = 5};
+  }
   bool FirstMessageArrived() const override { return true; }
   RouterLinkState OrderRouter() const override {
     RouterLinkState s;
@@ -265,9 +269,7 @@ const std::vector<Entry> &Entries() {
          return dialog;
        }},
       {"startup", CStartupDialog::kIdd, "CStartupDialog",
-       [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CStartupDialog(s, []() -> std::optional<MessageClock> { return MessageClock{9, 31, 5}; });
-       }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CStartupDialog(Context(s)); }},
       {"ask-line", CAskLineDialog::kIdd, "CAskLineDialog",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CAskLineDialog(s, "Change Account", "Account for the spread orders:", "ACCT1");

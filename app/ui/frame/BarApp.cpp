@@ -18,7 +18,6 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/ui/windows/QELLogon.h"
-#include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -317,15 +316,6 @@ bool CBarApp::CreateFrame() {
   m_ports->SetLinkViews(m_linkViews.get());
   m_ports->SetIdentity(&m_doc->Foundation());
   m_ports->SetNetworkProbe(m_probe.get());
-  m_ports->SetStartupDialogFactory([this]() -> plat::CDialogModel * {
-    auto *box = new CStartupDialog(*m_platform.services, [this]() -> std::optional<MessageClock> {
-      if (!m_doc || !m_doc->Router().IsStartupMode())
-        return std::nullopt;
-      const dov::RouterMessageHeader &header = m_doc->Router().Intake().CurrentHeader();
-      return MessageClock{header.hour, header.minute, header.second};
-    });
-    return box;
-  });
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();

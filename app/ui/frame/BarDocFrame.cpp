@@ -8,12 +8,14 @@
 #include "app/document/FromServer.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/PendingCross.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -122,6 +124,12 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
 }
 
 bool DocLinkViews::InStartupMode() const { return m_doc.Router().IsStartupMode(); }
+std::optional<dov::RouterMessageTime> DocLinkViews::ReplayedMessageTime() const {
+  if (!m_doc.Router().IsStartupMode())
+    return std::nullopt;
+  const dov::RouterMessageHeader &header = m_doc.Router().Intake().CurrentHeader();
+  return dov::RouterMessageTime{.hour = header.hour, .minute = header.minute, .second = header.second};
+}
 bool DocLinkViews::FirstMessageArrived() const { return m_doc.Router().Intake().HasSeenFirstMessage(); }
 
 dov::RouterLinkState DocLinkViews::OrderRouter() const {
@@ -244,8 +252,9 @@ bool FramePorts::DestroyByTitle(const std::string &title) {
 }
 
 bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
-  if (kind == "StartupDialog" && m_startup) {
-    plat::CDialogModel *box = m_startup();
+  if (kind == "StartupDialog") {
+    // Owned by its window once made; the runner deletes it when it cannot be.
+    auto *box = new CStartupDialog(Context());
     box->SetAutoDelete(true);
     if (!box->Create(m_frame.GetSafeHwnd()))
       return false;

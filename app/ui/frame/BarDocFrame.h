@@ -75,6 +75,7 @@ public:
   explicit DocLinkViews(CBarDoc &doc) : m_doc(doc) {}
   // dov::RouterLinksView
   bool InStartupMode() const override;
+  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override;
   bool FirstMessageArrived() const override;
   dov::RouterLinkState OrderRouter() const override;
   dov::RouterLinkState BookRouter() const override;
@@ -152,12 +153,8 @@ public:
   int AskPrimaryExchange(const std::string &symbol) override;
   // MainWindowView
   void UpdateStatusPanes() override;
-  // Makes the start-up box the document opens by the kind "StartupDialog"
-  // (a self-deleting dialog model).
-  void SetStartupDialogFactory(std::function<plat::CDialogModel *()> factory) { m_startup = std::move(factory); }
 
 private:
-  std::function<plat::CDialogModel *()> m_startup;
   DocLinkViews *m_links = nullptr;
   LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;

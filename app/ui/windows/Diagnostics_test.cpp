@@ -35,6 +35,7 @@ public:
   std::string GetSharedText() const override { return {}; }
   // dov::RouterLinksView
   bool InStartupMode() const override { return false; }
+  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override { return std::nullopt; }
   bool FirstMessageArrived() const override { return true; }
   dov::RouterLinkState OrderRouter() const override {
     dov::RouterLinkState link;
