@@ -3,6 +3,7 @@
 // connected, how it stands, and the one thing a window may ask of it (move to
 // its next server). The owner of the sessions implements it; a window never
 // holds a session.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,21 @@ struct RouterLinkState {
   bool aborted = false; // a close of its transport carried error 10053
 };
 
+// A router message's send time, as its header gives it.
+struct RouterMessageTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
 class RouterLinksView {
 public:
   virtual ~RouterLinksView() = default;
   // The day's messages are still being replayed.
   virtual bool InStartupMode() const = 0;
+  // While the day replays, the send time of the message being applied;
+  // none otherwise.
+  virtual std::optional<RouterMessageTime> ReplayedMessageTime() const = 0;
   // The first order-router message of the run has arrived.
   virtual bool FirstMessageArrived() const = 0;
   virtual RouterLinkState OrderRouter() const = 0;

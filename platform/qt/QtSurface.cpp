@@ -19,11 +19,14 @@
 #include <QSizeGrip>
 #include <QStyle>
 #include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
 
 #include "platform/qt/ListSourceModel.h"
+#include "platform/ui/controls/UpDown.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
@@ -370,6 +373,27 @@ QWidget *QtSurface::Make(const ControlTemplate &c, const Rect &rect) {
   case ControlKind::kSizeGrip:
     w = new QSizeGrip(m_dialog);
     break;
+  case ControlKind::kUpDown: {
+    // Two arrow buttons, named "up" and "down", that repeat while held as
+    // the platform's spin does.
+    auto *pair = new QWidget(m_dialog);
+    auto *column = new QVBoxLayout(pair);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const bool up : {true, false}) {
+      auto *arrow = new QToolButton(pair);
+      arrow->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
+      arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+      arrow->setAutoRepeat(true);
+      arrow->setFocusPolicy(Qt::NoFocus);
+      arrow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+      QObject::connect(arrow, &QToolButton::clicked, [this, id, up] { Spin(id, up); });
+      column->addWidget(arrow);
+    }
+    m_upDowns[id] = UpDownState{c, InitialUpDownPosition(c)};
+    w = pair;
+    break;
+  }
   }
   if (!w)
     return nullptr;
@@ -412,6 +436,12 @@ int QtSurface::IdOf(const QWidget *widget) const {
       return id;
   }
   return 0;
+}
+
+void QtSurface::Spin(int id, bool up) {
+  const auto it = m_upDowns.find(id);
+  if (it != m_upDowns.end() && m_model)
+    it->second.position = PressUpDown(*m_model, *this, it->second.tmpl, it->second.position, up);
 }
 
 void QtSurface::Command(int id, int code) {

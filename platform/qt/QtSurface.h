@@ -58,6 +58,8 @@ public:
   bool detached() const { return m_model == nullptr; }
   // Called by the dialog for the user's actions.
   void Command(int id, int code);
+  // A press of an up-down's arrow.
+  void Spin(int id, bool up);
   int IdOf(const QWidget *widget) const;
   bool destroying() const { return m_destroying; }
 
@@ -121,6 +123,11 @@ private:
   std::map<int, QWidget *> m_widgets;
   std::map<int, ControlKind> m_kinds;
   std::map<int, std::unique_ptr<ListSourceModel>> m_lists;
+  struct UpDownState {
+    ControlTemplate tmpl;
+    int position = 0;
+  };
+  std::map<int, UpDownState> m_upDowns;
   bool m_destroying = false;
   std::function<void(QtSurface *)> m_onDestroyed;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/qt/ListSourceModel.h"
 #include "platform/qt/QtLoop.h"
@@ -234,6 +235,40 @@ TEST_F(QtWindowHostTest, ListRowsShowTheirImagesAndADropDownEditsACell) {
   EXPECT_EQ(dialog.rows.servers[1], "beta");
   EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString().toStdString(), "beta");
   EXPECT_EQ(changed, 1);
+  dialog.DestroyWindow();
+}
+
+// The arrows of an up-down tell the window first, then step the buddy.
+TEST_F(QtWindowHostTest, UpDownArrowsStepTheirBuddy) {
+  enum { kValue = 1010, kSpin = 1011 };
+  DialogTemplate tmpl;
+  tmpl.id = 902;
+  tmpl.caption = "Spin Sample";
+  tmpl.cx = 100;
+  tmpl.cy = 30;
+  tmpl.controls = {Ctl(kValue, ControlKind::kEdit, "", 5, 5, 40, 12),
+                   UpDownCtl(kSpin, kValue, 45, 5, 8, 12, kCsSetBuddyInt, 0, 5)};
+  struct Spinner : CDialogModel {
+    Spinner(WindowServices &services, const DialogTemplate &t) : CDialogModel(services, t) {
+      OnNotify(kSpin, kUdnDeltaPos, [this](const NotifyHeader &, LParam l) {
+        deltas.push_back(reinterpret_cast<const NmUpDown *>(l)->delta);
+        return LResult{0};
+      });
+    }
+    std::vector<int> deltas;
+  } dialog(host.services(), tmpl);
+  ASSERT_TRUE(dialog.Create());
+  QtSurface *surface = SurfaceOf(dialog);
+  QWidget *spin = surface->Widget(kSpin);
+  ASSERT_NE(spin, nullptr);
+  auto *up = spin->findChild<QToolButton *>(QStringLiteral("up"));
+  auto *down = spin->findChild<QToolButton *>(QStringLiteral("down"));
+  ASSERT_TRUE(up && down);
+  up->click();
+  up->click();
+  down->click();
+  EXPECT_EQ(dialog.deltas, (std::vector<int>{1, 1, -1}));
+  EXPECT_EQ(surface->GetText(kValue), "1");
   dialog.DestroyWindow();
 }
 

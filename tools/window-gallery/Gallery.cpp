@@ -1,6 +1,6 @@
 #include "tools/window-gallery/Gallery.h"
 
-#include "app/foundation/windows/Diagnostics.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
@@ -8,6 +8,7 @@
 #include "app/trading/windows/MessageBox.h"
 #include "app/ui/windows/ActivLogonDlg.h"
 #include "app/ui/windows/AskLineDialog.h"
+#include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/FeedbackDlg.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/QELLogon.h"
@@ -26,10 +27,19 @@ using namespace qel;
 using dov::RouterLinkState;
 
 // A station whose links are all up on the loopback host, as the views of
-// their owners show them.
-class StandInLinks : public dov::RouterLinksView, public QuoteLinksView, public CreditLinkView {
+// their owners show them, with its trader logged on.
+class StandInLinks : public dov::RouterLinksView, public QuoteLinksView, public CreditLinkView, public LogonIdentity {
 public:
+  std::string GetStationId() const override { return "DEMO01"; }
+  std::string GetBranch() const override { return "NYC"; }
+  std::string GetTraderName() const override { return "DEMO"; }
+  std::string GetQueToView() const override { return "ALL"; }
+  std::string GetSharedText() const override { return {}; }
   bool InStartupMode() const override { return false; }
+  // The message the start-up box shows as being applied.
+  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override {
+    return dov::RouterMessageTime{.hour = 9, .minute = 31, .second = 5};
+  }
   bool FirstMessageArrived() const override { return true; }
   RouterLinkState OrderRouter() const override {
     RouterLinkState s;
@@ -70,17 +80,6 @@ public:
   bool CreditConnected() const override { return false; }
 };
 
-class StandInServers : public DiagnosticsHost {
-public:
-  DiagnosticsServers Servers() const override {
-    DiagnosticsServers s;
-    s.trader = "DEMO";
-    s.router_hosts = {"127.0.0.1"};
-    s.current_router = "127.0.0.1";
-    return s;
-  }
-};
-
 // Answers at once, so the gallery never waits on the network.
 class StandInProbe : public NetworkProbe {
 public:
@@ -98,11 +97,8 @@ StandInLinks &Links() {
 }
 // The context a window gets from the frame; the gallery has no main window.
 WindowContext Context(plat::WindowServices &services) {
-  return WindowContext{.services = services, .routers = &Links(), .quotes = &Links(), .credit = &Links()};
-}
-StandInServers &Servers() {
-  static StandInServers servers;
-  return servers;
+  return WindowContext{
+      .services = services, .routers = &Links(), .quotes = &Links(), .credit = &Links(), .identity = &Links()};
 }
 StandInProbe &Probe() {
   static StandInProbe probe;
@@ -255,9 +251,7 @@ const std::vector<Entry> &Entries() {
       {"server-connection-detail", CServerConnectionDetail::kIdd, "CServerConnectionDetail",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CServerConnectionDetail(Context(s)); }},
       {"diagnostics", CDiagnostics::kIdd, "CDiagnostics",
-       [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return CDiagnostics::GetInstance(s, Servers(), Probe());
-       }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return CDiagnostics::GetInstance(Context(s), Probe()); }},
       {"activ-logon", CActivLogonDlg::kIdd, "CActivLogonDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CActivLogonDlg(s); }},
       {"feedback", CFeedbackDlg::kIdd, "CFeedbackDlg",
@@ -275,9 +269,7 @@ const std::vector<Entry> &Entries() {
          return dialog;
        }},
       {"startup", CStartupDialog::kIdd, "CStartupDialog",
-       [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CStartupDialog(s, []() -> std::optional<MessageClock> { return MessageClock{9, 31, 5}; });
-       }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CStartupDialog(Context(s)); }},
       {"ask-line", CAskLineDialog::kIdd, "CAskLineDialog",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          return new CAskLineDialog(s, "Change Account", "Account for the spread orders:", "ACCT1");

@@ -14,8 +14,8 @@
 #include <regex>
 #include <set>
 
-#include "app/foundation/windows/Diagnostics.h"
 #include "app/foundation/windows/NewUserSettings.h"
+#include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/StatusPanes.h"
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/ToolBars.h"

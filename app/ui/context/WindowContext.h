@@ -15,6 +15,7 @@ class RouterLinksView;
 namespace qel {
 
 class CreditLinkView;
+class LogonIdentity;
 class QuoteLinksView;
 
 // The main window as the windows it opens see it.
@@ -30,6 +31,8 @@ struct WindowContext {
   dov::RouterLinksView *routers = nullptr;
   QuoteLinksView *quotes = nullptr;
   CreditLinkView *credit = nullptr;
+  // Who is logged on: trader, branch, station (app/foundation).
+  LogonIdentity *identity = nullptr;
 };
 
 } // namespace qel

@@ -18,7 +18,6 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
 #include "app/ui/windows/QELLogon.h"
-#include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -302,7 +301,6 @@ bool CBarApp::CreateFrame() {
   // detail, over the document's links. The commands open them the way the
   // document asks for a window: through the window port, which gives each
   // what it needs.
-  m_diagnosticsHost = std::make_unique<DocDiagnosticsHost>(*m_doc);
   m_probe = std::make_unique<PlatformNetworkProbe>();
   m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->OpenByKind("Diagnostics", ""); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->OpenByKind("ServerConnectionDetail", ""); });
@@ -316,16 +314,8 @@ bool CBarApp::CreateFrame() {
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
   m_linkViews = std::make_unique<DocLinkViews>(*m_doc);
   m_ports->SetLinkViews(m_linkViews.get());
-  m_ports->SetDiagnostics(m_diagnosticsHost.get(), m_probe.get());
-  m_ports->SetStartupDialogFactory([this]() -> plat::CDialogModel * {
-    auto *box = new CStartupDialog(*m_platform.services, [this]() -> std::optional<MessageClock> {
-      if (!m_doc || !m_doc->Router().IsStartupMode())
-        return std::nullopt;
-      const dov::RouterMessageHeader &header = m_doc->Router().Intake().CurrentHeader();
-      return MessageClock{header.hour, header.minute, header.second};
-    });
-    return box;
-  });
+  m_ports->SetIdentity(&m_doc->Foundation());
+  m_ports->SetNetworkProbe(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
@@ -393,7 +383,6 @@ int CBarApp::ExitInstance() {
   m_ports.reset();
   m_linkViews.reset();
   m_frame.reset();
-  m_diagnosticsHost.reset();
   return m_exitCode;
 }
 

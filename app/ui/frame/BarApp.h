@@ -116,7 +116,6 @@ private:
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<CSplashWnd> m_splash;
-  std::unique_ptr<DocDiagnosticsHost> m_diagnosticsHost;
   std::unique_ptr<DocLinkViews> m_linkViews;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
   bool m_splashShowing = false;

@@ -8,12 +8,14 @@
 #include "app/document/FromServer.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/PendingCross.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/ServerConnectionDetail.h"
+#include "app/ui/windows/StartupDialog.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
@@ -122,6 +124,12 @@ std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
 }
 
 bool DocLinkViews::InStartupMode() const { return m_doc.Router().IsStartupMode(); }
+std::optional<dov::RouterMessageTime> DocLinkViews::ReplayedMessageTime() const {
+  if (!m_doc.Router().IsStartupMode())
+    return std::nullopt;
+  const dov::RouterMessageHeader &header = m_doc.Router().Intake().CurrentHeader();
+  return dov::RouterMessageTime{.hour = header.hour, .minute = header.minute, .second = header.second};
+}
 bool DocLinkViews::FirstMessageArrived() const { return m_doc.Router().Intake().HasSeenFirstMessage(); }
 
 dov::RouterLinkState DocLinkViews::OrderRouter() const {
@@ -210,22 +218,12 @@ void DocLinkViews::ReconnectOption() {
 void FramePorts::UpdateStatusPanes() { m_frame.UpdateStatusPanes(); }
 
 WindowContext FramePorts::Context() {
-  return WindowContext{
-      .services = m_services, .mainWindow = this, .routers = m_links, .quotes = m_links, .credit = m_links};
-}
-
-DiagnosticsServers DocDiagnosticsHost::Servers() const {
-  DiagnosticsServers servers;
-  servers.trader = m_doc.Session().GetTraderName();
-  const DocumentConnection &c = m_doc.Connection();
-  servers.router_hosts = c.routerMachines;
-  servers.quote_machines = c.quoteMachines;
-  if (!c.creditLimitMachines.empty())
-    servers.credit_limit_machine = c.creditLimitMachines.front();
-  if (CFromServer *client = m_doc.Router().FromServer())
-    servers.current_router = client->GetHost();
-  ReadDiagnosticsPorts(servers);
-  return servers;
+  return WindowContext{.services = m_services,
+                       .mainWindow = this,
+                       .routers = m_links,
+                       .quotes = m_links,
+                       .credit = m_links,
+                       .identity = m_identity};
 }
 
 bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) {
@@ -254,8 +252,9 @@ bool FramePorts::DestroyByTitle(const std::string &title) {
 }
 
 bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
-  if (kind == "StartupDialog" && m_startup) {
-    plat::CDialogModel *box = m_startup();
+  if (kind == "StartupDialog") {
+    // Owned by its window once made; the runner deletes it when it cannot be.
+    auto *box = new CStartupDialog(Context());
     box->SetAutoDelete(true);
     if (!box->Create(m_frame.GetSafeHwnd()))
       return false;
@@ -264,10 +263,8 @@ bool FramePorts::OpenByKind(const std::string &kind, const std::string &) {
   }
   if (kind == "ServerConnectionDetail")
     return OpenServerConnectionDetail(Context());
-  if (kind == "Diagnostics" && m_diagnosticsHost && m_probe) {
-    RunDiagnosticsCommand(m_services, *m_diagnosticsHost, *m_probe);
-    return true;
-  }
+  if (kind == "Diagnostics" && m_probe)
+    return RunDiagnosticsCommand(Context(), *m_probe);
   BugOutLog(3, "QEL", __LINE__, "FramePorts::OpenByKind() no window of kind %s in this build", kind.c_str());
   return false;
 }

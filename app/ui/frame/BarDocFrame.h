@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/document/DocumentPorts.h"
-#include "app/foundation/windows/Diagnostics.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/FrameServices.h"
+#include "app/ui/windows/Diagnostics.h"
 #include "libdov/session/RouterLinkView.h"
 #include "platform/ui/kernel/WindowServices.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -67,16 +67,6 @@ private:
   std::function<void()> m_restoreHook;
 };
 
-// The servers the diagnostics window tests, from the document.
-class DocDiagnosticsHost : public DiagnosticsHost {
-public:
-  explicit DocDiagnosticsHost(CBarDoc &doc) : m_doc(doc) {}
-  DiagnosticsServers Servers() const override;
-
-private:
-  CBarDoc &m_doc;
-};
-
 // The document's links as the windows see them. Until the document's
 // modules implement these views themselves, the frame reads them off
 // CBarDoc here. The time-and-sales and credit links are not in this build.
@@ -85,6 +75,7 @@ public:
   explicit DocLinkViews(CBarDoc &doc) : m_doc(doc) {}
   // dov::RouterLinksView
   bool InStartupMode() const override;
+  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override;
   bool FirstMessageArrived() const override;
   dov::RouterLinkState OrderRouter() const override;
   dov::RouterLinkState BookRouter() const override;
@@ -133,11 +124,10 @@ public:
   // The views the windows get; until set, a window that needs one does not
   // open.
   void SetLinkViews(DocLinkViews *links) { m_links = links; }
-  // What the diagnostics window tests and how; until set, it does not open.
-  void SetDiagnostics(DiagnosticsHost *host, NetworkProbe *probe) {
-    m_diagnosticsHost = host;
-    m_probe = probe;
-  }
+  void SetIdentity(LogonIdentity *identity) { m_identity = identity; }
+  // How the diagnostics window tries the network; until set, it does not
+  // open.
+  void SetNetworkProbe(NetworkProbe *probe) { m_probe = probe; }
   WindowContext Context();
 
   bool PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
@@ -163,14 +153,10 @@ public:
   int AskPrimaryExchange(const std::string &symbol) override;
   // MainWindowView
   void UpdateStatusPanes() override;
-  // Makes the start-up box the document opens by the kind "StartupDialog"
-  // (a self-deleting dialog model).
-  void SetStartupDialogFactory(std::function<plat::CDialogModel *()> factory) { m_startup = std::move(factory); }
 
 private:
-  std::function<plat::CDialogModel *()> m_startup;
   DocLinkViews *m_links = nullptr;
-  DiagnosticsHost *m_diagnosticsHost = nullptr;
+  LogonIdentity *m_identity = nullptr;
   NetworkProbe *m_probe = nullptr;
   plat::WindowServices &m_services;
   CMainFrame &m_frame;

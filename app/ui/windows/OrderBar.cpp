@@ -21,8 +21,12 @@ const plat::DialogTemplate &COrderBar::Template() {
     t.controls = {
         tip(Ctl(kSideWord, ControlKind::kEdit, "", 2, 2, 44, 12, plat::kCsUpper), "Instruction"),
         tip(Ctl(kQuantity, ControlKind::kEdit, "", 48, 2, 40, 12, plat::kCsUpper), "Quantity"),
+        // The spins step their buddies themselves, over the platform's
+        // default range.
+        plat::UpDownCtl(kQuantitySpin, kQuantity, 80, 2, 8, 12),
         tip(Ctl(kSymbol, ControlKind::kCombo, "", 90, 2, 56, 80, plat::kCsSorted | plat::kCsUpper, 16), "Symbol"),
         tip(Ctl(kPrice, ControlKind::kEdit, "", 148, 2, 48, 12, plat::kCsUpper), "Price"),
+        plat::UpDownCtl(kPriceSpin, kPrice, 188, 2, 8, 12),
         tip(Ctl(kAccount, ControlKind::kCombo, "", 198, 2, 56, 80, plat::kCsSorted | plat::kCsUpper, 20), "Account"),
         tip(Ctl(kRoute, ControlKind::kDropList, "", 256, 2, 52, 80, plat::kCsSorted), "Route"),
         Ctl(kNoRouteAway, ControlKind::kCheck, "NoRouteAway", 310, 3, 60, 10),

@@ -39,8 +39,8 @@ public:
   enum : int { kClearBitmap = 293 };
 
   // The bar's layout (template 183), in the template's order: one row, as
-  // the window gallery renders it. The two up-down buddies of the quantity
-  // and the price wait for the kernel's up-down control and have no row.
+  // the window gallery renders it. The quantity and price spins sit on the
+  // right end of their buddy fields.
   static const plat::DialogTemplate &Template();
 
   virtual ~COrderBar() = default;

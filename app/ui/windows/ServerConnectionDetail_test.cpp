@@ -26,6 +26,7 @@ public:
     orders.open = true;
   }
   bool InStartupMode() const override { return startup; }
+  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override { return std::nullopt; }
   bool FirstMessageArrived() const override { return first_message; }
   RouterLinkState OrderRouter() const override { return orders; }
   RouterLinkState BookRouter() const override { return book; }

@@ -33,8 +33,8 @@ const plat::DialogTemplate &CStartupDialog::Template() {
   return tmpl;
 }
 
-CStartupDialog::CStartupDialog(plat::WindowServices &services, std::function<std::optional<MessageClock>()> current)
-    : CDialogModel(services, Template()), m_current(std::move(current)) {}
+CStartupDialog::CStartupDialog(const WindowContext &context)
+    : CDialogModel(context.services, Template()), m_routers(context.routers) {}
 
 bool CStartupDialog::OnInitDialog() {
   CDialogModel::OnInitDialog();
@@ -48,8 +48,8 @@ void CStartupDialog::OnTimer(uintptr_t id) {
   if (++m_dots > 8)
     m_dots = 1;
   Surface().SetText(kLoading, "Please Wait, Loading QEL Trades" + std::string(static_cast<size_t>(m_dots), '.'));
-  if (m_current)
-    if (std::optional<MessageClock> clock = m_current())
+  if (m_routers)
+    if (const std::optional<MessageClock> clock = m_routers->ReplayedMessageTime())
       Surface().SetText(kClock, FormatStartupClock(*clock));
 }
 

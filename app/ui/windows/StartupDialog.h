@@ -1,20 +1,17 @@
 #pragma once
 // The box the document shows while the router replays the day: a moving row
-// of dots and the send time of the message being applied.
-#include <functional>
-#include <optional>
+// of dots and the send time of the message being applied, which the router
+// links' view gives.
 #include <string>
 
+#include "app/ui/context/WindowContext.h"
+#include "libdov/session/RouterLinkView.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
 // hh:mm:ss of a router message's send time.
-struct MessageClock {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
+using MessageClock = dov::RouterMessageTime;
 
 // ":  hh:mm:ss AM" in twelve-hour form.
 std::string FormatStartupClock(const MessageClock &clock);
@@ -22,9 +19,8 @@ std::string FormatStartupClock(const MessageClock &clock);
 class CStartupDialog : public plat::CDialogModel {
 public:
   enum : int { kIdd = 203, kLoading = 1546, kClock = 2366, kTimer = 0 };
-  // current: the send time of the message being applied; nullopt without a
-  // document.
-  CStartupDialog(plat::WindowServices &services, std::function<std::optional<MessageClock>()> current);
+  // Without the router view the clock stays "N/A".
+  explicit CStartupDialog(const WindowContext &context);
   static const plat::DialogTemplate &Template();
   // The dot counter every start-up box shares (1 to 8).
   int Dots() const { return m_dots; }
@@ -37,7 +33,7 @@ protected:
   void OnDestroy() override;
 
 private:
-  std::function<std::optional<MessageClock>()> m_current;
+  const dov::RouterLinksView *m_routers;
   int m_dots = 1;
 };
 

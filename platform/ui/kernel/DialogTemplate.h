@@ -25,6 +25,7 @@ enum class ControlKind {
   kPicture,  // bitmap or icon resource
   kLink,
   kSizeGrip,
+  kUpDown, // a pair of arrows that step a position, and with it a buddy
 };
 
 // Control styles, or-ed.
@@ -43,6 +44,7 @@ enum : uint32_t {
   kCsSorted = 1u << 11,
   kCsBorder = 1u << 12,
   kCsAutoScroll = 1u << 13,
+  kCsSetBuddyInt = 1u << 14, // an up-down shows its position in its buddy
 };
 
 // Dialog styles, or-ed.
@@ -62,6 +64,13 @@ struct ControlTemplate {
   int limit = 0; // an edit's or combo's length limit, 0 for none
   int image = 0; // a picture's resource id
   std::string tooltip;
+  // An up-down's buddy (the control it steps; 0 for none) and its range. The
+  // up arrow moves toward `upper`: with Windows' default range, 100 down to
+  // 0, the up arrow proposes a negative change, which the Parts' spins
+  // read as "raise the value".
+  int buddy = 0;
+  int lower = 100;
+  int upper = 0;
 };
 
 // One row of a layout table.
@@ -78,6 +87,17 @@ inline ControlTemplate Ctl(int id, ControlKind kind, std::string text, int x, in
   c.style = style;
   c.limit = limit;
   c.image = image;
+  return c;
+}
+
+// One up-down row: its buddy, place and style, and its range (Windows'
+// default unless given).
+inline ControlTemplate UpDownCtl(int id, int buddy, int x, int y, int cx, int cy, uint32_t style = 0, int lower = 100,
+                                 int upper = 0) {
+  ControlTemplate c = Ctl(id, ControlKind::kUpDown, "", x, y, cx, cy, style);
+  c.buddy = buddy;
+  c.lower = lower;
+  c.upper = upper;
   return c;
 }
 

@@ -57,6 +57,20 @@ struct NotifyHeader {
   int code = 0;
 };
 
+// Notification codes of WM_NOTIFY.
+enum : int {
+  kUdnDeltaPos = -722, // an up-down's arrow was pressed; lparam an NmUpDown
+};
+
+// UDN_DELTAPOS: sent before the up-down's position moves, also when it
+// already stands at the end of its range, so a spin that steps its buddy
+// itself goes on stepping. A non-zero answer keeps the position.
+struct NmUpDown {
+  NotifyHeader hdr;
+  int pos = 0;   // the position before the press
+  int delta = 0; // the proposed change: +1 or -1
+};
+
 // A message before the window handles it, for PreTranslateMessage.
 struct KeyMessage {
   uint32_t message = kWmKeyDown;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/ui/controls/UpDown.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace plat {
@@ -20,6 +21,7 @@ FakeSurface::FakeSurface(const DialogTemplate &tmpl, BaseUnits units) : m_units(
     control.limit = c.limit;
     control.image = c.image;
     control.rect = DluRectToPixels(c.x, c.y, c.cx, c.cy, units);
+    control.pos = InitialUpDownPosition(c);
     m_controls[c.id] = control;
   }
   const Size client = DialogClientSize(tmpl, units);
@@ -94,6 +96,14 @@ void FakeSurface::LeaveFocus(int id) {
   Command(id, combo ? kCbnKillFocus : kEnKillFocus);
 }
 
+void FakeSurface::Spin(int id, bool up) {
+  FakeControl &c = control(id);
+  if (c.tmpl.kind != ControlKind::kUpDown || !c.enabled || !c.visible)
+    throw std::logic_error("control " + std::to_string(id) + " cannot be spun");
+  if (m_model)
+    c.pos = PressUpDown(*m_model, *this, c.tmpl, c.pos, up);
+}
+
 bool FakeSurface::PressKey(int virtual_key) {
   if (!m_model)
     return false;
@@ -148,6 +158,7 @@ bool FakeSurface::CreateControl(const ControlTemplate &tmpl, const Rect &rect) {
   c.enabled = !(tmpl.style & kCsDisabled);
   c.rect = rect;
   c.image = tmpl.image;
+  c.pos = InitialUpDownPosition(tmpl);
   m_controls[tmpl.id] = c;
   return true;
 }

@@ -29,6 +29,7 @@ struct FakeControl {
   std::vector<std::string> items;
   int cur_sel = -1;
   ListSource *list = nullptr;
+  int pos = 0; // an up-down's position
 };
 
 class FakeSurface : public ControlSurface {
@@ -51,6 +52,8 @@ public:
   void Choose(int id, int index);
   // The focus leaves the control.
   void LeaveFocus(int id);
+  // A press of an up-down's up (or down) arrow.
+  void Spin(int id, bool up);
   // A key; true when the window took it in PreTranslateMessage. Enter
   // presses the default button and Escape Cancel otherwise.
   bool PressKey(int virtual_key);

@@ -1,13 +1,17 @@
-#include "app/foundation/windows/Diagnostics.h"
+#include "app/ui/windows/Diagnostics.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/MessageBoxes.h"
 #include "app/foundation/windows/DeploymentSettings.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/positions/CreditLinkView.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/ProgramFiles.h"
 #include "libdov/session/QelIdUserInfo.h"
+#include "libdov/session/RouterLinkView.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
 #include "platform/net/HostLookup.h"
@@ -54,6 +58,25 @@ void ReadDiagnosticsPorts(DiagnosticsServers &s) {
   s.option_quote_port = dov::GetIniInt("Router", "OptionQuotePortNumber", 2460);
   s.time_and_sales_port = dov::GetIniInt("Router", "TimeAndSalesPortNumber", 2756);
   s.ftp_host = dov::GetIniString("Upload", "Host", "");
+}
+
+DiagnosticsServers ReadDiagnosticsServers(const WindowContext &context) {
+  DiagnosticsServers s;
+  s.trader = context.identity->GetTraderName();
+  const std::vector<std::string> credit = context.credit->CreditLimitMachines();
+  if (!credit.empty())
+    s.credit_limit_machine = credit.front();
+  s.router_hosts = context.routers->RouterHosts();
+  s.current_router = context.routers->OrderRouter().current_host;
+  const QuoteLinksView &quotes = *context.quotes;
+  s.quote_machines = quotes.QuoteMachines();
+  s.current_stock_quote = quotes.StockQuoteMachine();
+  if (quotes.HasTimeAndSales())
+    s.current_time_and_sales = quotes.TimeAndSalesMachine();
+  if (quotes.HasOptionProcessor())
+    s.current_option_quote = quotes.OptionQuoteMachine();
+  ReadDiagnosticsPorts(s);
+  return s;
 }
 
 std::string GetIdTextItem(const std::string &text, const std::string &key) {
@@ -166,8 +189,8 @@ const plat::DialogTemplate &CDiagnostics::Template() {
   return tmpl;
 }
 
-CDiagnostics::CDiagnostics(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe)
-    : CSizingDialog(services, Template()), m_host(host), m_probe(probe) {
+CDiagnostics::CDiagnostics(const WindowContext &context, NetworkProbe &probe)
+    : CSizingDialog(context.services, Template()), m_context(context), m_probe(probe) {
   OnCommand(kCopy, [this] { OnCopyToClipboard(); });
   OnCommand(kEmail, [this] { OnLaunchEmail(); });
   // "Close Window" carries the OK id; it closes like the close box.
@@ -181,11 +204,19 @@ CDiagnostics::~CDiagnostics() {
 
 CDiagnostics *CDiagnostics::Current() { return InstanceSlot(); }
 
-CDiagnostics *CDiagnostics::GetInstance(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe) {
+bool CDiagnostics::CanOpen(const WindowContext &context) {
+  return context.identity && context.routers && context.quotes && context.credit;
+}
+
+CDiagnostics *CDiagnostics::GetInstance(const WindowContext &context, NetworkProbe &probe) {
   if (InstanceSlot())
     return InstanceSlot();
+  if (!CanOpen(context)) {
+    BugOutLog(2, "Diagnostics", __LINE__, "CDiagnostics::GetInstance() the station's views are missing");
+    return nullptr;
+  }
   BugOutLog(4, "Diagnostics", __LINE__, "CDiagnostics::GetInstance() Creating instance");
-  auto *dialog = new CDiagnostics(services, host, probe);
+  auto *dialog = new CDiagnostics(context, probe);
   dialog->SetAutoDelete(true);
   InstanceSlot() = dialog;
   if (!dialog->Create(0))
@@ -237,7 +268,7 @@ void CDiagnostics::Step0() {
   m_checks.clear();
   m_resolved.clear();
   m_failed.clear();
-  const DiagnosticsServers s = m_host.Servers();
+  const DiagnosticsServers s = ReadDiagnosticsServers(m_context);
   std::string id;
   dov::QelID::UserInfo1 info(dov::GetIniPath().c_str());
   info.BuildIdText("Qel2000", s.trader.c_str(), id, 510, nullptr);
@@ -348,15 +379,19 @@ void CDiagnostics::OnCancel() {
   EndDialog(plat::kIdCancel);
 }
 
-void RunDiagnosticsCommand(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe) {
-  const int answer = services.prompt().MessageBox(0,
-                                                  "Running diagnostics can take up to 10 minutes and\nQEL will be "
-                                                  "UNRESPONSIVE for that time.\n\nDo you want to run diagnostics?",
-                                                  kProgramTitle, plat::kMbYesNo);
+bool RunDiagnosticsCommand(const WindowContext &context, NetworkProbe &probe) {
+  if (!CDiagnostics::CanOpen(context))
+    return false;
+  const int answer =
+      context.services.prompt().MessageBox(0,
+                                           "Running diagnostics can take up to 10 minutes and\nQEL will be "
+                                           "UNRESPONSIVE for that time.\n\nDo you want to run diagnostics?",
+                                           kProgramTitle, plat::kMbYesNo);
   if (answer != plat::kIdYes)
-    return;
-  if (CDiagnostics *dialog = CDiagnostics::GetInstance(services, host, probe))
+    return true;
+  if (CDiagnostics *dialog = CDiagnostics::GetInstance(context, probe))
     dialog->ShowWindow(plat::kSwShowNormal);
+  return true;
 }
 
 } // namespace qel

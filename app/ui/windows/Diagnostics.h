@@ -4,6 +4,10 @@
 // route trace to each server that could not be reached; stored in the
 // diagnostics file, put on the clipboard and offered as a mail. One window
 // at a time; its steps run on the user-interface thread, one per tick.
+//
+// It reads the servers through the views its WindowContext holds (the
+// trader's logon identity, the router, quote and credit links), as the
+// server connection detail does; the ports come from the settings.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -11,10 +15,11 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/ui/context/WindowContext.h"
 
 namespace qel {
 
-// The servers the document uses, as the report lists them.
+// The servers the station uses, as the report lists them.
 struct DiagnosticsServers {
   std::string trader;               // the trader's logon name
   std::string credit_limit_machine; // the primary credit-limit machine
@@ -33,12 +38,9 @@ struct DiagnosticsServers {
 };
 // The ports and the support upload host as the settings give them.
 void ReadDiagnosticsPorts(DiagnosticsServers &servers);
-
-class DiagnosticsHost {
-public:
-  virtual ~DiagnosticsHost() = default;
-  virtual DiagnosticsServers Servers() const = 0;
-};
+// The servers as the context's views show them, with the ports of the
+// settings. The context must hold the identity and the three link views.
+DiagnosticsServers ReadDiagnosticsServers(const WindowContext &context);
 
 // The blocking network calls; tests fake them.
 class NetworkProbe {
@@ -75,8 +77,11 @@ public:
   };
 
   static const plat::DialogTemplate &Template();
-  // The one window, made (hidden) when there is none.
-  static CDiagnostics *GetInstance(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe);
+  // The one window, made (hidden) when there is none. Null when the context
+  // lacks a view the window needs, or the window could not be made.
+  static CDiagnostics *GetInstance(const WindowContext &context, NetworkProbe &probe);
+  // Whether the context holds every view the window reads.
+  static bool CanOpen(const WindowContext &context);
   // The one window if there is one.
   static CDiagnostics *Current();
 
@@ -90,7 +95,7 @@ protected:
   void OnClose() override { OnCancel(); }
 
 private:
-  CDiagnostics(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe);
+  CDiagnostics(const WindowContext &context, NetworkProbe &probe);
   ~CDiagnostics() override;
 
   void Line(const std::string &text) { m_report += text + "\r\n"; }
@@ -102,7 +107,7 @@ private:
   void OnCopyToClipboard();
   void OnLaunchEmail();
 
-  DiagnosticsHost &m_host;
+  WindowContext m_context;
   NetworkProbe &m_probe;
   std::string m_report;
   int m_step = 0;
@@ -112,7 +117,8 @@ private:
 };
 
 // The document's "Dia&gnostics..." command: warns that the station will not
-// answer meanwhile and, on Yes, shows the diagnostics window.
-void RunDiagnosticsCommand(plat::WindowServices &services, DiagnosticsHost &host, NetworkProbe &probe);
+// answer meanwhile and, on Yes, shows the diagnostics window. False when the
+// context lacks a view the window needs (nothing is asked then).
+bool RunDiagnosticsCommand(const WindowContext &context, NetworkProbe &probe);
 
 } // namespace qel

@@ -1,4 +1,4 @@
-#include "app/foundation/windows/Diagnostics.h"
+#include "app/ui/windows/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,11 @@
 #include <map>
 #include <sstream>
 
+#include "app/foundation/FoundationHost.h"
+#include "app/marketdata/QuoteLinksView.h"
+#include "app/positions/CreditLinkView.h"
 #include "libdov/log/ProgramFiles.h"
+#include "libdov/session/RouterLinkView.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -16,9 +20,66 @@
 namespace qel {
 namespace {
 
-class FakeHost : public DiagnosticsHost {
+// The station as the window's views show it: the trader, the router, quote
+// and credit links, each answering from the one record the test fills.
+class DiagnosticsViews : public LogonIdentity,
+                         public dov::RouterLinksView,
+                         public QuoteLinksView,
+                         public CreditLinkView {
 public:
-  DiagnosticsServers Servers() const override { return servers; }
+  // LogonIdentity
+  std::string GetStationId() const override { return {}; }
+  std::string GetBranch() const override { return {}; }
+  std::string GetTraderName() const override { return servers.trader; }
+  std::string GetQueToView() const override { return {}; }
+  std::string GetSharedText() const override { return {}; }
+  // dov::RouterLinksView
+  bool InStartupMode() const override { return false; }
+  std::optional<dov::RouterMessageTime> ReplayedMessageTime() const override { return std::nullopt; }
+  bool FirstMessageArrived() const override { return true; }
+  dov::RouterLinkState OrderRouter() const override {
+    dov::RouterLinkState link;
+    link.exists = !servers.current_router.empty();
+    link.current_host = servers.current_router;
+    return link;
+  }
+  dov::RouterLinkState BookRouter() const override { return {}; }
+  std::vector<std::string> RouterHosts() const override { return servers.router_hosts; }
+  void ChangeServers(bool) override {}
+  // QuoteLinksView
+  bool AnyStockFeedShown() const override { return true; }
+  bool HasEnabledStockFeed() const override { return true; }
+  bool HasEnabledOptionFxIndexFeed() const override { return true; }
+  bool AnyOptionFxIndexShown() const override { return true; }
+  std::vector<std::string> QuoteMachines() const override { return servers.quote_machines; }
+  std::string StockQuoteMachine() const override { return servers.current_stock_quote; }
+  bool StockQuoteConnected() const override { return true; }
+  void SwitchQuoteMachine(const std::string &) override {}
+  bool HasActivGateway() const override { return false; }
+  std::vector<std::string> GatewayMachines() const override { return {}; }
+  std::string ActivServer() const override { return {}; }
+  bool IsActivConnected() const override { return false; }
+  int ActivStatus() const override { return 0; }
+  void SwitchActivServer(const std::string &) override {}
+  bool HasOptionProcessor() const override { return !servers.current_option_quote.empty(); }
+  std::string OptionQuoteMachine() const override { return servers.current_option_quote; }
+  bool OptionConnected() const override { return true; }
+  void ReconnectOption() override {}
+  bool HasTimeAndSales() const override { return !servers.current_time_and_sales.empty(); }
+  std::string TimeAndSalesMachine() const override { return servers.current_time_and_sales; }
+  bool TimeAndSalesConnected() const override { return true; }
+  void RestartTimeAndSales() override {}
+  // CreditLinkView
+  bool HasCreditLimitProcessor() const override { return true; }
+  bool HasCreditSession() const override { return true; }
+  std::string CreditServerName() const override { return servers.credit_limit_machine; }
+  bool CreditConnected() const override { return true; }
+  std::vector<std::string> CreditLimitMachines() const override { return {servers.credit_limit_machine, "cl2"}; }
+
+  WindowContext Context(plat::WindowServices &services) {
+    return WindowContext{.services = services, .routers = this, .quotes = this, .credit = this, .identity = this};
+  }
+
   DiagnosticsServers servers;
 };
 
@@ -49,7 +110,7 @@ class DiagnosticsTest : public ::testing::Test {
 protected:
   DiagnosticsTest() {
     fakes.services.SetLoop(&loop);
-    auto &s = host.servers;
+    auto &s = views.servers;
     s.trader = "JOE";
     s.credit_limit_machine = "cl1";
     s.router_hosts = {"rtr1", "rtr2", "rtr1"};
@@ -59,11 +120,8 @@ protected:
     s.current_time_and_sales = ""; // no processor
     s.current_option_quote = "q1";
     s.ftp_host = "ftp";
-    s.credit_limit_port = 2360;
-    s.order_router_port = 2090;
-    s.stock_quote_port = 2456;
-    s.option_quote_port = 2460;
-    s.time_and_sales_port = 2756;
+    // The ports are the settings' defaults: 2360, 2090, 2456, 2460, 2756.
+    dov::WriteIniString("Upload", "Host", "ftp");
     probe.addresses = {{"cl1", "10.0.0.1"}, {"rtr1", "10.0.0.2"}, {"q1", "10.0.0.3"}, {"ftp", "10.0.0.4"}};
     dov::WriteIniString("Deployment", "SupportMailbox", "support@example.invalid");
   }
@@ -71,14 +129,15 @@ protected:
   testkit::StationEnv env;
   plat::ManualLoop loop{env.clock};
   plat::FakeWindowServices fakes;
-  FakeHost host;
+  DiagnosticsViews views;
   FakeProbe probe;
+  WindowContext Context() { return views.Context(fakes.services); }
 };
 
 TEST_F(DiagnosticsTest, RunsTheFourStepsAndHandsTheReportOn) {
   probe.closed = {"q1:2460", "rtr1:2090"};
   fakes.prompt.QueueAnswer(plat::kIdYes);
-  RunDiagnosticsCommand(fakes.services, host, probe);
+  RunDiagnosticsCommand(Context(), probe);
   CDiagnostics *d = CDiagnostics::Current();
   ASSERT_NE(d, nullptr);
   plat::FakeSurface *s = fakes.dialogs.OpenSurface(CDiagnostics::kIdd);
@@ -116,9 +175,9 @@ TEST_F(DiagnosticsTest, RunsTheFourStepsAndHandsTheReportOn) {
 }
 
 TEST_F(DiagnosticsTest, EverythingReachableTracesNothingAndTheButtonsReport) {
-  CDiagnostics *d = CDiagnostics::GetInstance(fakes.services, host, probe);
+  CDiagnostics *d = CDiagnostics::GetInstance(Context(), probe);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(CDiagnostics::GetInstance(fakes.services, host, probe), d);
+  EXPECT_EQ(CDiagnostics::GetInstance(Context(), probe), d);
   loop.AdvanceMs(400);
   EXPECT_TRUE(probe.traces.empty());
   const std::string tail = "= OK\r\n\r\nDoing traceroute. Please wait.\r\n";
@@ -135,14 +194,23 @@ TEST_F(DiagnosticsTest, EverythingReachableTracesNothingAndTheButtonsReport) {
 
   s->Click(plat::kIdOk); // "Close Window"
   EXPECT_EQ(CDiagnostics::Current(), nullptr);
-  EXPECT_NE(CDiagnostics::GetInstance(fakes.services, host, probe), nullptr); // a new run
+  EXPECT_NE(CDiagnostics::GetInstance(Context(), probe), nullptr); // a new run
 }
 
 TEST_F(DiagnosticsTest, DeclinedWarningOpensNothing) {
   fakes.prompt.QueueAnswer(plat::kIdNo);
-  RunDiagnosticsCommand(fakes.services, host, probe);
+  RunDiagnosticsCommand(Context(), probe);
   EXPECT_EQ(CDiagnostics::Current(), nullptr);
   EXPECT_EQ(fakes.prompt.last().kind, plat::kMbYesNo);
+}
+
+TEST_F(DiagnosticsTest, AContextWithoutTheViewsAsksNothingAndOpensNothing) {
+  WindowContext bare = Context();
+  bare.quotes = nullptr;
+  EXPECT_FALSE(RunDiagnosticsCommand(bare, probe));
+  EXPECT_EQ(CDiagnostics::GetInstance(bare, probe), nullptr);
+  EXPECT_TRUE(fakes.prompt.shown().empty());
+  EXPECT_EQ(CDiagnostics::Current(), nullptr);
 }
 
 TEST(DiagnosticsText, IdentityItems) {
