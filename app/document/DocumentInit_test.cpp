@@ -274,6 +274,26 @@ TEST_F(DocumentInitTest, SendPathUsesWhatInitSettled) {
   EXPECT_EQ(dov::GetIniString("Rir", "Branch", ""), "NY7");
 }
 
+// A built document leaves the send path's keys as the send path's rows write
+// them, the flags as the file has always held them; a dollar limit that is
+// no amount stays for the user to mend rather than becoming a limit of 1.
+TEST_F(DocumentInitTest, SendPathKeysAreWrittenByTheSendPathAlone) {
+  dov::WriteIniInt("MasterOrder", "ModifyOverride", 7);
+  dov::WriteIniInt("Input", "DefaultToLocated", 2);
+  dov::WriteIniInt("Rir", "ConfirmOrderTransmit", -2);
+  dov::WriteIniString("Input", "SingleOrderDollarLimit", "1e9");
+  dov::WriteIniString("Input", "FxDollarLimit", "250000.7");
+  m_doc = std::make_unique<CBarDoc>();
+  EXPECT_EQ(dov::GetIniString("MasterOrder", "ModifyOverride", ""), "1");
+  EXPECT_EQ(dov::GetIniString("Input", "DefaultToLocated", ""), "0");
+  EXPECT_EQ(dov::GetIniString("Rir", "ConfirmOrderTransmit", ""), "0");
+  EXPECT_EQ(dov::GetIniString("Rir", "ConfirmOrderChangeTB", ""), "0");
+  EXPECT_EQ(dov::GetIniString("Input", "SingleOrderDollarLimit", ""), "1e9");
+  EXPECT_EQ(dov::GetIniString("Input", "FxDollarLimit", ""), "250001");
+  EXPECT_EQ(dov::GetIniString("Input", "SingleOrderLimit", ""), "10000");
+  EXPECT_EQ(dov::GetIniString("Input", "AllowDuplicateCancels", ""), "0");
+}
+
 TEST_F(DocumentInitTest, SessionDefaultsFollowTheInternetUserSetting) {
   dov::WriteIniInt("Router", "RecvMsgToggle", 300);
   ASSERT_TRUE(Start());
