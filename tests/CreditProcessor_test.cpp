@@ -26,7 +26,7 @@
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLinkClient.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/credit/QuoteCli6.h"
 #include "libdov/credit/ServerRecordReaders.h"
@@ -492,8 +492,8 @@ protected:
 
   qel::FakeTransmissionHost m_host;
   qel::FakeOrderCommandHost m_commands;
-  qel::FakePositionHost m_positionHost;
-  qel::CustomerPositionCollection m_positions{m_positionHost};
+  qel::PositionsFixture m_held;
+  qel::CustomerPositionCollection &m_positions = m_held.positions;
   qel::AccountChecks m_checks;
 };
 

@@ -61,10 +61,11 @@ protected:
     m_env.clock.SetUtc(utc);
   }
   void SetUp() override {
-    dov::WriteIniString("Rir", "Branch", "ABC");
     DocumentOnRouter::SetUp();
     if (HasFatalFailure())
       return;
+    // The firm and branch of the messages' stamp, as Init hands them on.
+    m_doc->Messages().Configure({.firmOnHeader = "KTW", .branchCode = "ABC"});
     m_doc->Messages().SetDialogs(&m_dialogs);
     m_doc->Messages().SetCustomerChangeSender(&m_changes);
   }

@@ -485,6 +485,9 @@ public:
   void ApplyStationIdentity();
   void ApplyNewDay();
   void ApplyMachineName();
+  // The firm on the header, the branch and the default customers as Init
+  // settled them go to the send path, which has only defaults before.
+  void HandInitValuesToSendPath();
   // False when the user cancelled.
   bool AskServer(const std::string &title, const std::string &prompt, std::string &answer);
   bool AskText(const std::string &title, const std::string &prompt, std::string &answer);

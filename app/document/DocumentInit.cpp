@@ -11,6 +11,7 @@
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentTimers.h"
+#include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StartupTables.h"
@@ -19,6 +20,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/SendPathSettings.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/SessionRegistry.h"
@@ -168,6 +170,16 @@ void CBarDoc::State::ApplyMachineName() {
   }
 }
 
+void CBarDoc::State::HandInitValuesToSendPath() {
+  const SendPathInitValues init{.firmOnHeader = m_settings.firmOnHeader,
+                                .branchCode = m_settings.branch,
+                                .defaultCustomer = m_settings.defaultCustomer,
+                                .defaultOptionCustomer = m_settings.defaultOptionCustomer,
+                                .defaultFxCustomer = m_settings.defaultFxCustomer};
+  Transmission().Configure(WithInitValues(Transmission().Settings(), init));
+  m_orderMessages->Messages().Configure(MessageSettingsFrom(init));
+}
+
 bool CBarDoc::State::Init() {
   DocumentSettings &s = m_settings;
   DocumentConnection &c = m_connection;
@@ -238,18 +250,18 @@ bool CBarDoc::State::Init() {
   AddIfNotEmpty(c.quoteMachines, s.quoteMachineBackup);
   AddIfNotEmpty(c.quoteMachines, s.quoteMachineBackup2);
 
-  ReadInitRows(24, 29);
+  ReadInitRows(24, 28);
   AddIfNotEmpty(c.creditLimitMachines, s.primaryCreditLimitMachine);
   AddIfNotEmpty(c.creditLimitMachines, s.backupCreditLimitMachine);
   AddIfNotEmpty(c.creditLimitMachines, s.tertiaryCreditLimitMachine);
 
-  ReadInitRows(30, 34);
+  ReadInitRows(29, 33);
   if (s.orderRtrPortNumber != 0)
     c.routerPortOffset = s.orderRtrPortNumber - 2090;
 
   if (!m_bOptionsOnly && !s.useIntegratedCharting) {
     m_modules->RunStep("ChartLink");
-    ReadInitRows(35, 35);
+    ReadInitRows(34, 34);
     m_modules->RunStep("ChartLink.ServerInfo",
                        fmt::sprintf("%s|%s|%s|%d|%d", s.quoteMachine, s.quoteMachineBackup, s.quoteMachineBackup2,
                                     s.chartsExpire, s.timeAndSalesPortNumber));
@@ -313,7 +325,7 @@ bool CBarDoc::State::Init() {
   m_session->SetBranch(s.branch);
   c.branches.assign(1, s.branch);
 
-  ReadInitRows(36, 36);
+  ReadInitRows(35, 35);
   while (s.firm.size() != 3) {
     std::string answer;
     if (!AskText("Enter Firm", "Enter a valid, 3 character Firm", answer)) {
@@ -345,13 +357,14 @@ bool CBarDoc::State::Init() {
   }
   dov::WriteIniString("Input", "DefaultCustomer", s.defaultCustomer);
   AddCustomerToLists(s.defaultCustomer, false);
-  ReadInitRows(37, 37);
+  ReadInitRows(36, 36);
   dov::WriteIniString("Input", "DefaultOptionCustomer", s.defaultOptionCustomer);
   AddCustomerToLists(s.defaultOptionCustomer, false);
-  ReadInitRows(38, 38);
+  ReadInitRows(37, 37);
   dov::WriteIniString("Input", "DefaultFXCustomer", s.defaultFxCustomer);
   AddCustomerToLists(s.defaultFxCustomer, false);
-  ReadInitRows(39, 42);
+  HandInitValuesToSendPath();
+  ReadInitRows(38, 41);
 
   // The collections of the trading tools, in their order.
   const std::string &folder = s.filesDirectory;
@@ -367,7 +380,7 @@ bool CBarDoc::State::Init() {
   m_modules->RunStep("Spreads");
   m_modules->RunStep("Crosses");
 
-  ReadInitRows(43, 44);
+  ReadInitRows(42, 43);
   m_modules->RunStep("StockAlerts");
   m_modules->RunStep("StrategyManager");
   m_modules->RunStep("StrategyManager.MarketOnOpenDest", s.otcMarketOnOpenDest);
@@ -390,7 +403,7 @@ bool CBarDoc::State::Init() {
   if (frame)
     frame->LoadColorSchemes();
 
-  ReadInitRows(45, 45);
+  ReadInitRows(44, 44);
   m_tables->LoadCustomerPlMru();
   if (frame)
     frame->FillPLMenu();
@@ -401,13 +414,13 @@ bool CBarDoc::State::Init() {
   m_tables->LoadHotKeys();
 
   m_tables->LoadBranchFilters();
-  ReadInitRows(46, 47);
+  ReadInitRows(45, 46);
   c.refreshPeriod = static_cast<int64_t>(s.refreshRateInSeconds * 10'000'000);
   m_tables->LoadSkipLists();
-  ReadInitRows(48, 49);
+  ReadInitRows(47, 48);
   RestoreWindows(true, false);
   // Before the session opens, so the day's replay renders as live.
-  ReadInitRows(52, 52);
+  ReadInitRows(51, 51);
   SetOptionSymbologyNewFormat(s.useNewOptionFormat);
 
   BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::Init() Logon to Router '%s' with QueToView '%s' Trader '%s'",
@@ -427,12 +440,12 @@ bool CBarDoc::State::Init() {
   m_tables->BuildForeignExchangeSuffixes();
   m_tables->BuildCurrencySets();
   InitPingRoutes();
-  ReadInitRows(50, 51);
+  ReadInitRows(49, 50);
 
   m_tables->LoadStockRates(*m_rates);
-  ReadInitRows(53, 53);
+  ReadInitRows(52, 52);
   m_tables->LoadNoticeTypes();
-  ReadInitRows(54, 56);
+  ReadInitRows(53, 55);
   // The appliers took the day's first messages with what was read by then.
   RefreshApplierSettings();
   return true;

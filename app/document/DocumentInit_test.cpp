@@ -13,6 +13,8 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderMessages.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/OrderText.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/session/StationId.h"
@@ -244,6 +246,52 @@ TEST_F(DocumentInitTest, RefusedBranchAndCancelEndTheProgram) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(m_ports.frame.CountPosts(kMsgCloseProgram), 2u);
   EXPECT_EQ(m_ports.notifier.questions.back().first, "Enter Branch");
+}
+
+// The send path takes the firm on the header, the branch and the default
+// customers from what Init settled, not from a read of its own: before Init
+// it has the defaults, after it the branch Init asked and the customers as
+// Init completed them.
+TEST_F(DocumentInitTest, SendPathUsesWhatInitSettled) {
+  dov::WriteIniString("Rir", "Branch", "");
+  dov::WriteIniString("Input", "FirmOnHeader", "ABQ");
+  dov::WriteIniString("Input", "DefaultCustomer", "ACC1");
+  m_ports.notifier.lines = {" ny7 "};
+  m_doc = std::make_unique<CBarDoc>();
+  m_doc->Side().SetPorts(m_ports.Ports());
+  m_doc->Session().SetTraderName("JSMITH");
+  EXPECT_EQ(m_doc->Messages().Settings().firmOnHeader, "KTW");
+  EXPECT_EQ(m_doc->Messages().Settings().branchCode, "");
+  EXPECT_EQ(m_doc->Transmission().Settings().defaultCustomer, "");
+  ASSERT_TRUE(m_doc->Init());
+  EXPECT_EQ(m_doc->Messages().Settings().firmOnHeader, "ABQ");
+  EXPECT_EQ(m_doc->Messages().Settings().branchCode, "NY7");
+  const TransmissionSettings &t = m_doc->Transmission().Settings();
+  EXPECT_EQ(t.defaultCustomer, "ACC1");
+  EXPECT_EQ(t.defaultOptionCustomer, "ACC1");
+  EXPECT_EQ(t.defaultFxCustomer, "ACC1");
+  EXPECT_EQ(dov::GetIniString("Input", "DefaultFXCustomer", ""), "ACC1");
+  EXPECT_EQ(dov::GetIniString("Rir", "Branch", ""), "NY7");
+}
+
+// A built document leaves the send path's keys as the send path's rows write
+// them, the flags as the file has always held them; a dollar limit that is
+// no amount stays for the user to mend rather than becoming a limit of 1.
+TEST_F(DocumentInitTest, SendPathKeysAreWrittenByTheSendPathAlone) {
+  dov::WriteIniInt("MasterOrder", "ModifyOverride", 7);
+  dov::WriteIniInt("Input", "DefaultToLocated", 2);
+  dov::WriteIniInt("Rir", "ConfirmOrderTransmit", -2);
+  dov::WriteIniString("Input", "SingleOrderDollarLimit", "1e9");
+  dov::WriteIniString("Input", "FxDollarLimit", "250000.7");
+  m_doc = std::make_unique<CBarDoc>();
+  EXPECT_EQ(dov::GetIniString("MasterOrder", "ModifyOverride", ""), "1");
+  EXPECT_EQ(dov::GetIniString("Input", "DefaultToLocated", ""), "0");
+  EXPECT_EQ(dov::GetIniString("Rir", "ConfirmOrderTransmit", ""), "0");
+  EXPECT_EQ(dov::GetIniString("Rir", "ConfirmOrderChangeTB", ""), "0");
+  EXPECT_EQ(dov::GetIniString("Input", "SingleOrderDollarLimit", ""), "1e9");
+  EXPECT_EQ(dov::GetIniString("Input", "FxDollarLimit", ""), "250001");
+  EXPECT_EQ(dov::GetIniString("Input", "SingleOrderLimit", ""), "10000");
+  EXPECT_EQ(dov::GetIniString("Input", "AllowDuplicateCancels", ""), "0");
 }
 
 TEST_F(DocumentInitTest, SessionDefaultsFollowTheInternetUserSetting) {

@@ -106,7 +106,6 @@ void AlwaysOn(SettingValue &v, const DocumentSettings &) { v.number = 1; }
 
 // --- defaults taken from rows read before ---
 
-std::string FromConfirmOrderTransmit(const DocumentSettings &s) { return std::to_string(s.confirmOrderTransmit); }
 std::string FromOtcMaxShow(const DocumentSettings &s) { return s.otcMaxShowQuantity; }
 std::string RecvMsgToggleDefault(const DocumentSettings &s) { return s.internetUser ? "13" : "7"; }
 std::string FromBranch(const DocumentSettings &s) { return s.branch; }
@@ -143,15 +142,6 @@ const SettingRow kConstructionRows[] = {
      &DocumentSettings::showMasterExecutedPopup},
     {"Input", "ShowReportAlert", SettingType::kInt, "1", WriteBack::kValue, &DocumentSettings::showReportAlert},
     {"Input", "ReportFlash", SettingType::kInt, "1", WriteBack::kValue, &DocumentSettings::reportFlash},
-    {"Input", "SingleOrderLimit", SettingType::kInt, "10000", WriteBack::kValue, &DocumentSettings::singleOrderLimit,
-     NotNegative},
-    {"Input", "SingleOrderDollarLimit", SettingType::kInt, "500000", WriteBack::kValue,
-     &DocumentSettings::singleOrderDollarLimit, NotNegative},
-    {"Input", "AssignmentDollarLimit", SettingType::kInt, "500000", WriteBack::kValue,
-     &DocumentSettings::assignmentDollarLimit, NotNegative},
-    {"Input", "FxDollarLimit", SettingType::kInt, "1000000", WriteBack::kValue, &DocumentSettings::fxDollarLimit,
-     NotNegative},
-    {"Input", "DisallowAboveLimit", SettingType::kInt, "0", WriteBack::kValue, &DocumentSettings::disallowAboveLimit},
     {"Input", "ConfirmCancel", SettingType::kInt, "1", WriteBack::kValue, &DocumentSettings::confirmCancel},
     {"Rir", "ShowShareTotal", SettingType::kInt, "1", WriteBack::kValue, &DocumentSettings::showShareTotal},
     {"Rir", "ShowOpenShares", SettingType::kInt, "0", WriteBack::kValue, &DocumentSettings::showOpenShares},
@@ -161,12 +151,8 @@ const SettingRow kConstructionRows[] = {
      &DocumentSettings::autoExpandMasterOrders},
     {"PLWindow", "CostOfPositionEnabled", SettingType::kFlag, "0", WriteBack::kFlag,
      &DocumentSettings::costOfPositionEnabled},
-    {"MasterOrder", "ModifyOverride", SettingType::kFlag, "0", WriteBack::kFlag, &DocumentSettings::modifyOverride},
     {"Positions", "ShowTradesInCommGroup", SettingType::kFlag, "0", WriteBack::kFlag,
      &DocumentSettings::showTradesInCommGroup},
-    {"Rir", "ConfirmOrderTransmit", SettingType::kInt, "1", WriteBack::kValue, &DocumentSettings::confirmOrderTransmit},
-    {"Rir", "ConfirmOrderChangeTB", SettingType::kInt, "1", WriteBack::kValue, &DocumentSettings::confirmOrderChangeTB,
-     nullptr, FromConfirmOrderTransmit},
     {"Rir", "ConfirmOrderWithMsgBox", SettingType::kFlag, "0", WriteBack::kFlag,
      &DocumentSettings::confirmOrderWithMsgBox},
     {"Rir", "ConfirmSweepAndCrossOrder", SettingType::kInt, "1", WriteBack::kValue,
@@ -193,8 +179,6 @@ const SettingRow kConstructionRows[] = {
      &DocumentSettings::basketDollarLimit, NegativeUsedAsZero},
     {"Basket", "DisallowAboveLimit", SettingType::kInt, "0", WriteBack::kValue,
      &DocumentSettings::basketDisallowAboveLimit},
-    {"Input", "AllowDuplicateCancels", SettingType::kInt, "0", WriteBack::kNone,
-     &DocumentSettings::allowDuplicateCancels},
     {"Basket", "FilesDirectory", SettingType::kText, "", WriteBack::kText, &DocumentSettings::filesDirectory,
      FilesFolder},
     {"Input", "AutoMoveToDone", SettingType::kInt, "0", WriteBack::kValue, &DocumentSettings::autoMoveToDone},
@@ -215,7 +199,6 @@ const SettingRow kConstructionRows[] = {
      &DocumentSettings::disableViewHeaderLClick},
     {"OptionPointNClick", "AbbreviateSeriesName", SettingType::kInt, "0", WriteBack::kValue,
      &DocumentSettings::abbreviateSeriesName, TwoToZero},
-    {"Input", "DefaultToLocated", SettingType::kFlagIsOne, "0", WriteBack::kFlag, &DocumentSettings::defaultToLocated},
     {"Input", "BlockWithNoLocateCode", SettingType::kFlagIsOne, "0", WriteBack::kFlag,
      &DocumentSettings::blockWithNoLocateCode},
     {"QelChart", "UseIntegratedCharting", SettingType::kFlagIsOne, "1", WriteBack::kFlag,
@@ -263,8 +246,6 @@ const SettingRow kInitRows[] = {
     {"Router", "QUOTE_MACHINE_BACKUP_2", SettingType::kText, "", WriteBack::kText,
      &DocumentSettings::quoteMachineBackup2, nullptr, FromQuoteMachine},
     {"Rir", "DefaultStockSymbol", SettingType::kText, "", WriteBack::kNone, &DocumentSettings::defaultStockSymbol},
-    {"PointNClick", "QueNameForOTCMarketImprovement", SettingType::kText, "INET", WriteBack::kNone,
-     &DocumentSettings::queNameForOTCMarketImprovement},
     {"PointNClick", "DefaultOTCQueName", SettingType::kText, "INET", WriteBack::kNone,
      &DocumentSettings::defaultOTCQueName},
     {"Router", "PRIMARY_CREDITLIMIT_MACHINE", SettingType::kText, "", WriteBack::kText,

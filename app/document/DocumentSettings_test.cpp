@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string_view>
+#include <utility>
+
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/SendPathSettings.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/testing/ScopedProcessFacts.h"
 #include "tests/testkit/TempDir.h"
@@ -23,9 +28,11 @@ protected:
 };
 
 // An empty file lists every key afterwards, except the rows that write
-// nothing, each with its default.
+// nothing, each with its default. The send path's rows are read first, as
+// the document builds it before reading its own.
 TEST_F(DocumentSettingsTest, EmptyFileGetsEveryWrittenKeyWithItsDefault) {
   dov::WriteIniInt("Rir", "ConfirmOrderTransmit", 3);
+  const SendPathStartSettings sendPath = ReadSendPathStartSettings();
   const DocumentSettings s = ReadConstruction();
   for (const SettingRow &row : ConstructionSettingRows()) {
     const std::string stored = dov::GetIniString(row.section, row.key, "<none>");
@@ -34,9 +41,9 @@ TEST_F(DocumentSettingsTest, EmptyFileGetsEveryWrittenKeyWithItsDefault) {
     else
       EXPECT_NE(stored, "<none>") << row.section << "/" << row.key;
   }
-  EXPECT_EQ(s.confirmOrderChangeTB, 3);
+  EXPECT_TRUE(sendPath.commands.confirmOrderChangeTB);
   EXPECT_EQ(dov::GetIniInt("Rir", "ConfirmOrderChangeTB", -1), 3);
-  EXPECT_EQ(s.singleOrderLimit, 10000);
+  EXPECT_EQ(sendPath.limits.singleOrderLimit, 10000);
   EXPECT_EQ(s.timeSkew, -1);
   EXPECT_EQ(s.baseCurrency, "USD");
   EXPECT_EQ(s.plDefaultDisplayType, "Total Pos with Break Down");
@@ -59,8 +66,9 @@ TEST_F(DocumentSettingsTest, CorrectionsAndWriteBack) {
   dov::WriteIniInt("Route", "BoothRouting", 5);
   dov::WriteIniInt("PMA", "EnablePMA", 2); // only 1 is on
   dov::WriteIniString("Rir", "TimeSkew", "123456789012");
+  const LimitSettings limits = ReadSendPathStartSettings().limits;
   const DocumentSettings s = ReadConstruction();
-  EXPECT_EQ(s.singleOrderLimit, 0);
+  EXPECT_EQ(limits.singleOrderLimit, 0);
   EXPECT_EQ(dov::GetIniInt("Input", "SingleOrderLimit", -1), 0);
   EXPECT_DOUBLE_EQ(s.priceFilterRangePercent, 1.5);
   EXPECT_EQ(dov::GetIniString("Input", "PriceFilterRangePercent", ""), "1.5");
@@ -128,16 +136,43 @@ TEST_F(DocumentSettingsTest, CreditPercentOutsideItsRangeIsEighty) {
   EXPECT_EQ(ReadConstruction().creditLimitPercent, 95);
 }
 
-// A number row holding no number takes its default rather than 0.
+// A number row holding no number takes its default rather than 0. The
+// dollar limits are the send path's rows: no amount keeps the default and the
+// file keeps the text (SendPathSettings_test.cpp).
 TEST_F(DocumentSettingsTest, UnreadableNumberTakesTheDefault) {
   dov::WriteIniString("Input", "SingleOrderDollarLimit", "lots");
   dov::WriteIniString("Input", "ShowRejPopUp", "99999999999");
   dov::WriteIniString("Input", "FxDollarLimit", " 42abc");
+  const LimitSettings limits = ReadSendPathStartSettings().limits;
   const DocumentSettings s = ReadConstruction();
-  EXPECT_EQ(s.singleOrderDollarLimit, 500000);
-  EXPECT_EQ(dov::GetIniInt("Input", "SingleOrderDollarLimit", -1), 500000);
+  EXPECT_EQ(limits.singleOrderDollarLimit, 500000);
+  EXPECT_EQ(dov::GetIniString("Input", "SingleOrderDollarLimit", ""), "lots");
   EXPECT_EQ(s.showRejPopUp, 1);
-  EXPECT_EQ(s.fxDollarLimit, 42);
+  EXPECT_EQ(limits.fxDollarLimit, 1000000);
+  EXPECT_EQ(dov::GetIniString("Input", "FxDollarLimit", ""), "42abc"); // as the reader trims it
+}
+
+// The send path's keys are its rows' alone: the document's tables do not
+// read them again (a second read wrote its own text over the send path's, so
+// that "1e9" became a limit of 1 at the next start).
+TEST_F(DocumentSettingsTest, SendPathKeysAreNotReadAgain) {
+  const std::pair<std::string_view, std::string_view> sendPathKeys[] = {
+      {"Input", "SingleOrderLimit"},
+      {"Input", "SingleOrderDollarLimit"},
+      {"Input", "AssignmentDollarLimit"},
+      {"Input", "FxDollarLimit"},
+      {"Input", "DisallowAboveLimit"},
+      {"Input", "AllowDuplicateCancels"},
+      {"Rir", "ConfirmOrderTransmit"},
+      {"Rir", "ConfirmOrderChangeTB"},
+      {"MasterOrder", "ModifyOverride"},
+      {"Input", "DefaultToLocated"},
+      {"PointNClick", "QueNameForOTCMarketImprovement"}};
+  for (const std::span<const SettingRow> table :
+       {ConstructionSettingRows(), InitSettingRows(), CollectionSettingRows(), RouterSettingRows(), AtUseSettingRows()})
+    for (const SettingRow &row : table)
+      for (const auto &[section, key] : sendPathKeys)
+        EXPECT_FALSE(section == row.section && key == row.key) << section << "/" << key;
 }
 
 // A decimal row that is no plain number (infinite, an exponent, two points)
@@ -160,7 +195,7 @@ TEST_F(DocumentSettingsTest, InitRowsReadInRangesWithDefaultsFromEarlierRows) {
   dov::WriteIniString("Output", "OtcMarketOnOpenDest", "GSCO");
   dov::WriteIniString("Display", "RefreshRateInSeconds", "0.1");
   dov::WriteIniString("Input", "DefaultCustomer", "ACC1");
-  ReadSettingRows(InitSettingRows(), 9, 56, s);
+  ReadSettingRows(InitSettingRows(), 9, 55, s);
   EXPECT_EQ(s.recvMsgToggle, 7);
   EXPECT_EQ(dov::GetIniInt("Router", "RecvMsgToggle", -1), 7);
   EXPECT_EQ(s.branch, "NY1");

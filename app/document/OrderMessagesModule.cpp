@@ -19,11 +19,14 @@ void AppliedOrderFollowers::NotifyOrderUpdate(DotOrder &order) {
 
 OrderMessagesModule::OrderMessagesModule(OrderMessageSettings settings)
     : m_settings(std::move(settings)),
-      m_ids([this](const std::string &branch, const std::string &station,
-                   const std::string &id) { return m_station && m_station->HasBasketId(branch, station, id); },
-            [this](const std::string &branch, const std::string &station, const std::string &id) {
-              return m_station && m_station->HasListId(branch, station, id);
-            }) {}
+      m_ids(
+          m_idStore,
+          [this](const std::string &branch, const std::string &station, const std::string &id) {
+            return m_station && m_station->HasBasketId(branch, station, id);
+          },
+          [this](const std::string &branch, const std::string &station, const std::string &id) {
+            return m_station && m_station->HasListId(branch, station, id);
+          }) {}
 
 void OrderMessagesModule::Connect(ModuleContext &context) {
   auto *send = context.Find<SendRole>();

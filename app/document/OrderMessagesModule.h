@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/transmission/BasketIdStore.h"
 #include "app/orders/transmission/BasketIds.h"
 #include "app/orders/transmission/OrderMessages.h"
 
@@ -39,6 +40,8 @@ private:
   StationRole *m_station = nullptr;
   std::optional<OrderMessages> m_messages;
   AppliedOrderFollowers m_followers;
+  // The next ids in the settings file, for the sequence below.
+  SettingsBasketIdStore m_idStore;
   BasketIdSequence m_ids;
 };
 

@@ -8,7 +8,7 @@
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 
 namespace qel {
 namespace {
@@ -51,7 +51,7 @@ private:
   std::map<std::string, std::unique_ptr<PricedSecurity>> m_securities;
 };
 
-class StartingPositionsTest : public ::testing::Test {
+class StartingPositionsTest : public ::testing::Test, protected PositionsFixture {
 protected:
   StartingPositionsTest() {
     starting.SetSecurities(&securities);
@@ -72,8 +72,6 @@ protected:
     return found == item->GetStartLines().end() ? nullptr : found->second.get();
   }
 
-  FakePositionHost host;
-  CustomerPositionCollection positions{host};
   AccountSymbolIndex index;
   PricedSecurities securities;
   StartingPositions starting{positions, index};

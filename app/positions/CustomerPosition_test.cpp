@@ -7,7 +7,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "platform/core/Clock.h"
 
@@ -40,12 +40,10 @@ struct TestOrder {
   DotOrderImpl order;
 };
 
-class PositionsTest : public ::testing::Test {
+class PositionsTest : public ::testing::Test, protected PositionsFixture {
 protected:
   plat::FakeClock clock;
   plat::ScopedClock scopedClock{clock};
-  FakePositionHost host;
-  CustomerPositionCollection positions{host};
 };
 
 // --- notifier
@@ -81,7 +79,7 @@ TEST(PositionChangeNotifierTest, GateDuplicatesAndKeyedDelivery) {
 
 TEST_F(PositionsTest, KeyedChangesReachKeyAndAllSubscribers) {
   CountingClient both;
-  CustomerIndividual *account = positions.GetOrAddIndividual("A1");
+  CustomerIndividual *account = &Account("A1");
   account->Subscribe(&both, "IBM");
   account->SubscribeAll(&both);
   PositionChange change{"ORDER", "A1", "IBM", "X", 10, 100};
@@ -111,7 +109,7 @@ TEST(PositionChangeNotifierTest, HandlesMayEndInsideTheCallAndOutliveTheNotifier
 // --- items
 
 TEST_F(PositionsTest, FilledBuyOpenMarketOrderAndOtherSides) {
-  host.securities.Add("IBM").last = 5;
+  Security("IBM").last = 5;
   TestOrder filled("A1", "BUY", "IBM", 100, 100, 10.0);
   TestOrder market("A1", "BUY", "IBM", 200, 0, 0, "MKT");
   TestOrder odd("A1", "X", "IBM", 50, 50, 10.0);
@@ -147,7 +145,7 @@ TEST_F(PositionsTest, AdjustmentsCountWithTheirOwnSignRule) {
 
 TEST_F(PositionsTest, AverageCostFollowsTheFills) {
   host.costOfPosition = true;
-  positions.AddStartPosition("A1", "IBM", 100, -1000, "USD", -1);
+  StartPosition("A1", "IBM", 100, -1000);
   TestOrder order("A1", "BUY", "IBM", 400, 350, 11);
   order.Fill(1, 'B', 100, 12);
   order.Fill(2, 'S', 150, 13);
@@ -159,10 +157,10 @@ TEST_F(PositionsTest, AverageCostFollowsTheFills) {
   EXPECT_EQ(item->GetRunningQuantity(), -50);
   EXPECT_DOUBLE_EQ(item->GetAverageCost(), 9);
 
-  FakePositionHost fresh;
-  fresh.costOfPosition = true;
-  CustomerPositionCollection steps(fresh);
-  steps.AddStartPosition("A1", "IBM", 100, -1000, "USD", -1);
+  PositionsFixture fresh;
+  fresh.host.costOfPosition = true;
+  CustomerPositionCollection &steps = fresh.positions;
+  fresh.StartPosition("A1", "IBM", 100, -1000);
   TestOrder one("A1", "BUY", "IBM", 400, 0, 0);
   CustomerPositionItem *stepItem = steps.FindCustomer("A1")->GetOrAddItem("IBM");
   const struct {
@@ -204,18 +202,18 @@ TEST_F(PositionsTest, LinkingTwiceAndMovingAccounts) {
 }
 
 TEST_F(PositionsTest, ShortOptionStartMarginAndFxGross) {
-  host.securities.Add("XYZ").last = 50;
-  SecurityFacts &option = host.securities.Add("XYZ CALL 55", SecurityFactsKind::kOption);
+  Security("XYZ").last = 50;
+  SecurityFacts &option = Security("XYZ CALL 55", SecurityFactsKind::kOption);
   option.underlying = "XYZ";
   option.strike = 55;
   option.putCall = 1;
   option.mid = 1.00;
-  CustomerPosition *account = positions.AddStartPosition("A1", "XYZ CALL 55", -2, 200, "USD", -1);
+  CustomerPosition *account = &StartPosition("A1", "XYZ CALL 55", -2, 200);
   CustomerPositionItem *item = account->FindItem("XYZ CALL 55");
   EXPECT_DOUBLE_EQ(item->GetStartMoneyWithOptionMargin(), 1200);
 
-  positions.AddStartPosition("A1", "EUR/USD", 1000, -1100, "USD", -1);
-  positions.AddStartPosition("A1", "GE", 1000, -1100, "USD", -1);
+  StartPosition("A1", "EUR/USD", 1000, -1100);
+  StartPosition("A1", "GE", 1000, -1100);
   CustomerPositionItem *fx = account->FindItem("EUR/USD");
   EXPECT_EQ(fx->GetDisplaySymbol(), "EUR CURRENCY");
   EXPECT_DOUBLE_EQ(fx->GetMultiplier(), 1.0);
@@ -229,8 +227,8 @@ TEST_F(PositionsTest, StartLinesResetConvertAndStayQuietWhenUnchanged) {
     group->AddMember(member);
     positions.GetOrAddIndividual(member)->SetGroup(group);
   }
-  positions.AddStartPosition("A1", "IBM", 100, -1000, "USD", -1);
-  positions.AddStartPosition("A2", "IBM", 50, -500, "USD", -1);
+  StartPosition("A1", "IBM", 100, -1000);
+  StartPosition("A2", "IBM", 50, -500);
   EXPECT_EQ(group->FindItem("IBM")->GetStartQuantity(), 150);
   positions.AddStartPosition("A1", "*RESET*", 0, 0, "", -1);
   EXPECT_EQ(positions.FindCustomer("A1")->FindItem("IBM")->GetStartQuantity(), 0);
@@ -297,7 +295,7 @@ TEST_F(PositionsTest, GroupMessagesBuildAndAppendMembership) {
 }
 
 TEST_F(PositionsTest, SellQuantityLimitGoesToTheFirstStartLine) {
-  positions.AddStartPosition("A1", "IBM", 100, -1000, "USD", -1);
+  StartPosition("A1", "IBM", 100, -1000);
   positions.ParseSellQtyLimitChange("<SellQtyLimitChange Acct=\"A1\"><L Sym=\"IBM\" SlQtyLmt=\"40\"/><L Sym=\"GE\" "
                                     "SlQtyLmt=\"5\"/></SellQtyLimitChange>");
   CustomerPosition *a1 = positions.FindCustomer("A1");
@@ -309,7 +307,7 @@ TEST_F(PositionsTest, SellQuantityLimitGoesToTheFirstStartLine) {
 // --- liquidity
 
 TEST_F(PositionsTest, StartPositionTotalsWithAndWithoutAPrice) {
-  positions.AddStartPosition("A1", "IBM", 100, -5000, "USD", -1);
+  StartPosition("A1", "IBM", 100, -5000);
   CustomerPosition *a1 = positions.FindCustomer("A1");
   EXPECT_DOUBLE_EQ(a1->GetLongMarketValue(2, 0), 5000); // no price: the money
   EXPECT_DOUBLE_EQ(a1->GetProfitLossTotal(2, 0), 0);
@@ -325,7 +323,7 @@ TEST_F(PositionsTest, StartPositionTotalsWithAndWithoutAPrice) {
 }
 
 TEST_F(PositionsTest, ProposedOrdersCountOnlyForMembersAndLeaveNoItem) {
-  CustomerPosition *a1 = positions.GetOrAddIndividual("A1");
+  CustomerPosition *a1 = &Account("A1");
   dov::CreditCheckBatch batch;
   batch.AddOrder("BUY", 100, "NEW", 10, "A1");
   batch.AddOrder("BUY", 100, "OTHER", 10, "B9");
@@ -339,7 +337,7 @@ TEST_F(PositionsTest, ProposedOrdersCountOnlyForMembersAndLeaveNoItem) {
 }
 
 TEST_F(PositionsTest, CurrencyPairBooksBalancesOnly) {
-  host.securities.Add("EUR/USD", SecurityFactsKind::kCurrency);
+  Security("EUR/USD", SecurityFactsKind::kCurrency);
   TestOrder order("A1", "BUY", "EUR/USD", 1000, 1000, 1.10);
   positions.AddOrder(&order.order, nullptr, nullptr);
   CustomerPosition *a1 = positions.FindCustomer("A1");
@@ -353,8 +351,8 @@ TEST_F(PositionsTest, CurrencyPairBooksBalancesOnly) {
 // --- the local credit check
 
 TEST_F(PositionsTest, GrossLimitWarnsThenRefuses) {
-  positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
-  positions.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
+  CreditLimit("A1", 1000, -100000);
+  StartPosition("A1", "IBM", 20, -200);
   std::string name, message;
   dov::CreditCheckBatch warn;
   warn.AddOrder("BUY", 98, "IBM", 10, "A1");
@@ -379,15 +377,15 @@ TEST_F(PositionsTest, GrossLimitWarnsThenRefuses) {
 }
 
 TEST_F(PositionsTest, LossLimitAndGroupDecisions) {
-  host.securities.Add("IBM").mark = 5.5;
+  Security("IBM").mark = 5.5;
   positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" LL=\"-500\"/>");
-  positions.AddStartPosition("A1", "IBM", 100, -1000, "USD", -1); // P/L -450
+  StartPosition("A1", "IBM", 100, -1000); // P/L -450
   std::string name, message;
   EXPECT_EQ(positions.CheckCreditLimit("A1", nullptr, name, message, true), 3); // no gross limit: any gross exceeds
   EXPECT_EQ(positions.CheckCreditLimit(nullptr, nullptr, name, message, true), 0);
   // An account without limits in a group: the group decides.
   positions.ParseCreditLimit("<CreditLimit ACCT=\"G1 A2\" GL=\"100\" LL=\"-1000\"/>");
-  positions.AddStartPosition("A2", "IBM", 100, -1000, "USD", -1);
+  StartPosition("A2", "IBM", 100, -1000);
   // Gross 1000 of an effective limit of 1100: the group warns.
   EXPECT_EQ(positions.CheckCreditLimit("A2", nullptr, name, message, true), 2);
   EXPECT_EQ(name, "GROUP - G1");
@@ -411,26 +409,26 @@ TEST_F(PositionsTest, NoLimitAtAllRefuses) {
   EXPECT_NE(host.notices[0].find("QEL Credit Error - Credit Limit Exceeded -  No credit limit specified."),
             std::string::npos)
       << host.notices[0];
-  positions.AddStartPosition("A3", "IBM", 100, -1000, "USD", -1);
+  StartPosition("A3", "IBM", 100, -1000);
   EXPECT_EQ(positions.CheckCreditLimit("A3", nullptr, name, message, true), 3);
   EXPECT_EQ(message, "No credit limit specified.");
 
   // A group named with no limit line of its own for the member.
   positions.ParseCreditLimit("<CreditLimit ACCT=\"G2 A4\"/>");
-  positions.AddStartPosition("A4", "IBM", 100, -1000, "USD", -1);
+  StartPosition("A4", "IBM", 100, -1000);
   EXPECT_EQ(positions.CheckCreditLimit("A4", nullptr, name, message, true), 3);
   EXPECT_EQ(message, "No credit limit specified.");
   EXPECT_EQ(name, "GROUP - G2");
 }
 
 TEST_F(PositionsTest, EstablishingTrades) {
-  positions.AddStartPosition("A1", "IBM", 100, -1000, "USD", -1);
+  StartPosition("A1", "IBM", 100, -1000);
   EXPECT_TRUE(positions.IsEstablishingTrade("A1", "SL", 150, "IBM"));
   EXPECT_FALSE(positions.IsEstablishingTrade("A1", "SL", 100, "IBM"));
   EXPECT_TRUE(positions.IsEstablishingTrade("A1", "BUY", 1, "GE"));
   EXPECT_FALSE(positions.IsEstablishingTrade("", "BUY", 1, "GE"));
   positions.ParseCreditLimit("<CreditLimit ACCT=\"G1 A1 A2\" GL=\"1\"/>");
-  positions.AddStartPosition("A2", "IBM", -50, 500, "USD", -1);
+  StartPosition("A2", "IBM", -50, 500);
   EXPECT_TRUE(positions.IsEstablishingTrade("group - G1", "BUY", 20, "IBM"));
   EXPECT_FALSE(positions.IsEstablishingTrade("GROUP - G1", "SL", 60, "IBM"));
 }
@@ -438,14 +436,14 @@ TEST_F(PositionsTest, EstablishingTrades) {
 // --- price shocks
 
 TEST_F(PositionsTest, ScenarioRiskWithProposedOrders) {
-  host.securities.Add("NEW");
-  SecurityFacts &option = host.securities.Add("XYZ CALL 55", SecurityFactsKind::kOption);
+  Security("NEW");
+  SecurityFacts &option = Security("XYZ CALL 55", SecurityFactsKind::kOption);
   option.underlying = " XYZ ";
   option.contractSize = 0;
   host.risk.lastPrices["NEW"] = 100;
   host.risk.lastPrices["XYZ"] = 50;
   host.risk.totalWorst = -1000;
-  CustomerPosition *a1 = positions.GetOrAddIndividual("A1");
+  CustomerPosition *a1 = &Account("A1");
   EXPECT_DOUBLE_EQ(a1->GetScenarioRiskWithOrders(nullptr), -1000);
   dov::CreditCheckBatch batch;
   batch.AddOrder("BUY", 10, "NEW", 100, "A1");

@@ -10,7 +10,7 @@
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 #include "libdov/credit/testing/FakeCreditServices.h"
 #include "libdov/pubsub/ps6/Tarv6Account.h"
 #include "platform/core/Clock.h"
@@ -152,8 +152,8 @@ TEST(PositionItemOrdersTest, OrdersByIndex) {
   {
     plat::FakeClock clock;
     plat::ScopedClock scoped{clock};
-    FakePositionHost host;
-    CustomerPositionCollection positions{host};
+    PositionsFixture fixture;
+    CustomerPositionCollection &positions = fixture.positions;
     auto record = std::make_unique<OrderData>();
     record->account = "A";
     record->sideWord = "BUY";

@@ -8,7 +8,7 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -26,8 +26,8 @@ protected:
   FakeTransmissionHost host;
   FakeOrderCommandHost commands;
   FakeCreditLimitSession session;
-  FakePositionHost positionHost;
-  CustomerPositionCollection positions{positionHost};
+  PositionsFixture held;
+  CustomerPositionCollection &positions = held.positions;
   AccountChecks checks;
 };
 
@@ -95,7 +95,7 @@ TEST_F(AccountChecksTest, DollarLimitsAndOptionAssignment) {
   SecurityFacts &option = host.securities.Add("IBM_CALL_19JAN18_50", SecurityFactsKind::kOption);
   option.strike = 50;
   option.contractSize = 100;
-  positions.AddStartPosition("INH1", "IBM_CALL_19JAN18_50", 5, -500, "USD", -1);
+  held.StartPosition("INH1", "IBM_CALL_19JAN18_50", 5, -500);
   commands.inHouse.insert("INH1");
   EXPECT_TRUE(checks.CheckDollarLimits(10, "SL", 10, "IBM_CALL_19JAN18_50", "1", "", false, "INH1"));
   LimitSettings low;
@@ -243,7 +243,7 @@ TEST_F(AccountChecksTest, ThrowingEngineRefusesAndSilentServerNeverFallsBack) {
   // Not connected: the local form answers, within the account's limits.
   session.throws = false;
   session.connected = false;
-  positions.ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000000\" LL=\"-1000000\"/>");
+  held.CreditLimit("ACC1", 1000000, -1000000);
   session.code = -3;
   host.boxes.clear();
   SendContext local = Request(text);
@@ -254,8 +254,8 @@ TEST_F(AccountChecksTest, ThrowingEngineRefusesAndSilentServerNeverFallsBack) {
 
 TEST_F(AccountChecksTest, LocalLimitWarnsRefusesAndLetsLiquidationGo) {
   session.connected = false;
-  positions.ParseCreditLimit("<CreditLimit ACCT=\"ACC1\" GL=\"1000\" LL=\"-100000\"/>");
-  positions.AddStartPosition("ACC1", "IBM", 20, -200, "USD", -1);
+  held.CreditLimit("ACC1", 1000, -100000);
+  held.StartPosition("ACC1", "IBM", 20, -200);
   commands.customers = {"ACC1"};
   std::string text = "\nBUY\n";
   SendContext warn = Request(text, "BUY", 98);

@@ -7,7 +7,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "platform/core/Clock.h"
 
@@ -42,8 +42,8 @@ protected:
   plat::FakeClock m_clock;
   plat::ScopedClock m_scoped{m_clock};
   FakeTransmissionHost m_host;
-  FakePositionHost m_positionHost;
-  CustomerPositionCollection m_positions{m_positionHost};
+  PositionsFixture m_held;
+  CustomerPositionCollection &m_positions = m_held.positions;
   ScriptedBatchChecker m_server;
   BasketCreditCheck m_check{m_host, m_positions, &m_server};
 };
@@ -86,7 +86,7 @@ TEST_F(BasketCreditTest, ServerCodesGiveGoOrStopWithNoticesAndBoxes) {
 }
 
 TEST_F(BasketCreditTest, AServerThatCannotAnswerStopsAndNeverFallsBack) {
-  m_positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000000\" LL=\"-100000\"/>");
+  m_held.CreditLimit("A1", 1000000, -100000);
   m_server.throws = true;
   dov::CreditCheckBatch batch;
   batch.AddOrder("BUY", 100, "IBM", 25, "A1");
@@ -97,8 +97,8 @@ TEST_F(BasketCreditTest, AServerThatCannotAnswerStopsAndNeverFallsBack) {
 
 TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
   m_server.connected = false;
-  m_positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
-  m_positions.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
+  m_held.CreditLimit("A1", 1000, -100000);
+  m_held.StartPosition("A1", "IBM", 20, -200);
   // Two sales of IBM reduce the position, one purchase of GE establishes.
   dov::CreditCheckBatch mixed;
   mixed.AddOrder("SL", 10, "IBM", 10, "A1");
@@ -141,8 +141,8 @@ TEST_F(BasketCreditTest, LocalCheckLeavesOutEstablishingOrdersOnlyWhenAsked) {
 
 TEST_F(BasketCreditTest, LocalWarningShowsABoxAndGoes) {
   m_server.connected = false;
-  m_positions.ParseCreditLimit("<CreditLimit ACCT=\"A1\" GL=\"1000\" LL=\"-100000\"/>");
-  m_positions.AddStartPosition("A1", "IBM", 20, -200, "USD", -1);
+  m_held.CreditLimit("A1", 1000, -100000);
+  m_held.StartPosition("A1", "IBM", 20, -200);
   dov::CreditCheckBatch warn;
   warn.AddOrder("BUY", 98, "IBM", 10, "A1");
   EXPECT_EQ(m_check.Check(warn, "A1", 0, BasketCreditCaller::Send).outcome, BasketCreditOutcome::Go);

@@ -3,7 +3,6 @@
 #include "app/foundation/LetterCodes.h"
 #include "app/orders/DotOrder.h"
 #include "libdov/log/BugOut.h"
-#include "libdov/settings/IniSettings.h"
 
 namespace qel {
 
@@ -32,17 +31,18 @@ void BasketIdSequence::CheckMyBasketLiztID(DotOrder *order) {
     return;
   const std::string suffix = AccountSuffix(order->GetAccount());
   const bool list = !suffix.empty() && static_cast<unsigned char>(suffix[0]) >= 'N';
+  const BasketIdStore::Kind store = list ? BasketIdStore::Kind::kList : BasketIdStore::Kind::kBasket;
   const char *key = list ? "ListID" : "BasketID";
   const char *first = list ? "NA" : "AA";
   const char *kind = list ? "lizt" : "basket";
-  std::string next = dov::GetIniString("Basket", key, first);
+  std::string next = m_store.ReadNextId(store, first);
   // A stored id that cannot be stepped starts its range again.
   if (next.size() != 2 || !IncrementLetterSuffix(next, !list)) {
     BugOutLog(1, kBasketIdsSource, __LINE__,
               "CBarDoc::CheckMyBasketLiztID() Stored %s '%s' is not an id; restarting at '%s'.", key, next.c_str(),
               first);
     next = first;
-    dov::WriteIniString("Basket", key, next);
+    m_store.WriteNextId(store, next);
   }
   if (suffix < next)
     return;
@@ -63,7 +63,7 @@ void BasketIdSequence::CheckMyBasketLiztID(DotOrder *order) {
   for (int steps = 0; known && steps < kIdsInRange && known(branch, station, *stepped); ++steps)
     stepped = IncrementLetterSuffix(*stepped, !list);
   next = *stepped;
-  dov::WriteIniString("Basket", key, next);
+  m_store.WriteNextId(store, next);
   BugOutLog(2, kBasketIdsSource, __LINE__, "CBarDoc::CheckMyBasketLiztID() Our next %s updated to '%s'.", key,
             next.c_str());
 }

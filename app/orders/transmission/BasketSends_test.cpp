@@ -19,7 +19,7 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/dialect/testing/DialectTables.h"
 #include "platform/loop/ManualLoop.h"
@@ -200,8 +200,8 @@ protected:
   FakeTransmissionHost host;
   PassingCheckSteps checkSteps;
   FakeOrderCommandHost commands;
-  FakePositionHost positionHost;
-  CustomerPositionCollection positions{positionHost};
+  PositionsFixture held;
+  CustomerPositionCollection &positions = held.positions;
   ScriptedOrderCommandDialogs commandDialogs;
   OrderTransmission transmission;
   AccountChecks checks;
@@ -292,7 +292,7 @@ TEST_F(BasketSendsTest, SendStopsBeforeAnyLineLeaves) {
 }
 
 TEST_F(BasketSendsTest, SendLeavesOutEstablishingLinesAndPromptedSkips) {
-  positions.AddStartPosition("ACC1", "IBM", 200, -2000, "USD", -1);
+  held.StartPosition("ACC1", "IBM", 200, -2000);
   basket.Add("IBM", 100); // liquidating
   basket.Add("GE", 100);  // establishing a short
   basket.Add("XYZ", 10);  // no price: prompted and skipped

@@ -145,6 +145,9 @@ public:
   OrderMessages(const OrderMessages &) = delete;
   OrderMessages &operator=(const OrderMessages &) = delete;
 
+  // The firm on the header and the branch as initialisation settled them.
+  void Configure(OrderMessageSettings settings) { m_settings = std::move(settings); }
+  const OrderMessageSettings &Settings() const { return m_settings; }
   // Not owned; without dialogs every dialog counts as cancelled, without a
   // blotter the legs of spreads and crosses keep their account.
   void SetDialogs(OrderMessageDialogs *dialogs) { m_dialogs = dialogs; }

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -13,8 +15,10 @@
 #include "app/orders/OrderFills.h"
 #include "app/orders/testing/FakeAllocation.h"
 #include "app/orders/testing/NullOrderHost.h"
+#include "app/orders/transmission/BasketIdStore.h"
 #include "app/orders/transmission/BasketIds.h"
 #include "app/orders/transmission/OrderTransmission.h"
+#include "app/orders/transmission/testing/FakeBasketIdStore.h"
 #include "app/orders/transmission/testing/FakeOrderMessages.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "libdov/dialect/AdminFix.h"
@@ -389,9 +393,12 @@ TEST_F(OrderMessagesTest, OnlyADoneStrategyIsNoticed) {
 
 class BasketIdSequenceTest : public ::testing::Test {
 protected:
+  using Kind = BasketIdStore::Kind;
   testkit::TempDir m_dir{true};
+  FakeBasketIdStore m_store;
   std::set<std::tuple<std::string, std::string, std::string>> m_knownBaskets;
-  BasketIdSequence m_ids{[this](const std::string &b, const std::string &s, const std::string &id) {
+  BasketIdSequence m_ids{m_store,
+                         [this](const std::string &b, const std::string &s, const std::string &id) {
                            return m_knownBaskets.count({b, s, id}) != 0;
                          },
                          nullptr};
@@ -421,14 +428,13 @@ TEST_F(BasketIdSequenceTest, ReceivedIdsMoveTheNextIdPastThem) {
   int sequence = 1;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.suffix);
-    dov::WriteIniString("Basket", "BasketID", c.storedBasket);
-    dov::WriteIniString("Basket", "ListID", c.storedList);
+    m_store.ids = {{Kind::kBasket, c.storedBasket}, {Kind::kList, c.storedList}};
     OrderSpec spec;
     spec.sequence = sequence++;
     spec.account = std::string("ACC1.X.") + c.suffix;
     m_ids.CheckMyBasketLiztID(AddOrder(m_orders, spec));
-    EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "?"), c.basket);
-    EXPECT_EQ(dov::GetIniString("Basket", "ListID", "?"), c.list);
+    EXPECT_EQ(m_store.ids[Kind::kBasket], c.basket);
+    EXPECT_EQ(m_store.ids[Kind::kList], c.list);
   }
   m_ids.CheckMyBasketLiztID(nullptr);
 }
@@ -437,13 +443,41 @@ TEST_F(BasketIdSequenceTest, SteppingPastKnownIdsStopsAfterOneCycle) {
   for (char first = 'A'; first <= 'M'; ++first)
     for (char second = 'A'; second <= 'Z'; ++second)
       m_knownBaskets.insert({"ABC", "STA1", std::string{first, second}});
-  dov::WriteIniString("Basket", "BasketID", "AC");
+  m_store.ids[Kind::kBasket] = "AC";
   OrderSpec spec;
   spec.account = "ACC1.X.AC";
   m_ids.CheckMyBasketLiztID(AddOrder(m_orders, spec));
-  const std::string next = dov::GetIniString("Basket", "BasketID", "?");
+  const std::string next = m_store.ids[Kind::kBasket];
   EXPECT_EQ(next.size(), 2u);
   EXPECT_TRUE(next[0] >= 'A' && next[0] <= 'M') << next;
+}
+
+// With no id stored the ranges start at AA and NA; nothing is written until
+// an order moves an id.
+TEST_F(BasketIdSequenceTest, NothingStoredStartsEachRangeAtItsFirstId) {
+  OrderSpec spec;
+  spec.account = "ACC1.X.AB";
+  m_ids.CheckMyBasketLiztID(AddOrder(m_orders, spec));
+  EXPECT_EQ(m_store.writes, (std::vector<std::pair<Kind, std::string>>{{Kind::kBasket, "AC"}}));
+  spec.sequence = 13;
+  spec.account = "ACC1.X.NA";
+  m_ids.CheckMyBasketLiztID(AddOrder(m_orders, spec));
+  EXPECT_EQ(m_store.ids[Kind::kList], "NB");
+}
+
+// The program's store is the settings file's "Basket" section, as the new
+// day leaves it.
+TEST(SettingsBasketIdStoreTest, KeepsTheIdsInTheBasketSection) {
+  testkit::TempDir dir{true};
+  SettingsBasketIdStore store;
+  EXPECT_EQ(store.ReadNextId(BasketIdStore::Kind::kBasket, "AA"), "AA");
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketID", "<none>"), "<none>");
+  store.WriteNextId(BasketIdStore::Kind::kBasket, "AF");
+  store.WriteNextId(BasketIdStore::Kind::kList, "NC");
+  EXPECT_EQ(dov::GetIniString("Basket", "BasketID", ""), "AF");
+  EXPECT_EQ(dov::GetIniString("Basket", "ListID", ""), "NC");
+  dov::WriteIniString("Basket", "ListID", "ND");
+  EXPECT_EQ(store.ReadNextId(BasketIdStore::Kind::kList, "NA"), "ND");
 }
 
 TEST(AccountSuffixTest, TheThirdPartOfTheAccountLine) {

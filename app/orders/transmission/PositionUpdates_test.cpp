@@ -9,7 +9,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/positions/testing/FakePositionHost.h"
+#include "app/positions/testing/PositionsFixture.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -27,7 +27,7 @@ public:
   std::vector<std::string> calls;
 };
 
-class PositionUpdatesTest : public ::testing::Test {
+class PositionUpdatesTest : public ::testing::Test, protected PositionsFixture {
 protected:
   PositionUpdatesTest() : record(std::make_unique<OrderData>()), order(record.get()) {
     record->sideWord = "BUY";
@@ -40,8 +40,6 @@ protected:
 
   plat::FakeClock clock;
   plat::ScopedClock scopedClock{clock};
-  FakePositionHost host;
-  CustomerPositionCollection positions{host};
   std::unique_ptr<OrderData> record;
   DotOrderImpl order;
   RecordingWindows windows;

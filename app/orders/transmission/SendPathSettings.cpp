@@ -31,9 +31,6 @@ struct SendPathValues {
   int32_t confirmOrderTransmit = 1;
   int32_t confirmOrderChangeTB = 1;
   int32_t modifyOverride = 0;
-  // order messages
-  std::string firmOnHeader = "KTW";
-  std::string branchCode;
   // baskets
   int32_t defaultToLocated = 0;
   std::string defaultBasket;
@@ -42,9 +39,6 @@ struct SendPathValues {
   int32_t foreignStockInUsdQuery = 1;
   std::string deskPhone;
   std::string otcImprovementQueue;
-  std::string defaultCustomer;
-  std::string defaultOptionCustomer;
-  std::string defaultFxCustomer;
   std::string defaultCustomerOverrides;
   std::string defaultRouteOverrides;
   std::string customerExtraEntries;
@@ -99,11 +93,11 @@ const Row kStartRows[] = {
      NotNegative},
     {"Rir", "ConfirmOrderChangeTB", SettingType::kInt, "1", WriteBack::kValue, &SendPathValues::confirmOrderChangeTB,
      NotNegative, FromConfirmOrderTransmit},
-    {"MasterOrder", "ModifyOverride", SettingType::kInt, "0", WriteBack::kValue, &SendPathValues::modifyOverride,
+    // Written back as a flag, and the located default as a flag that is on
+    // only for exactly 1: the file has always held them so.
+    {"MasterOrder", "ModifyOverride", SettingType::kInt, "0", WriteBack::kFlag, &SendPathValues::modifyOverride,
      NotNegative},
-    {"Input", "FirmOnHeader", SettingType::kText, "KTW", WriteBack::kNone, &SendPathValues::firmOnHeader},
-    {"Rir", "Branch", SettingType::kText, "", WriteBack::kNone, &SendPathValues::branchCode},
-    {"Input", "DefaultToLocated", SettingType::kInt, "0", WriteBack::kValue, &SendPathValues::defaultToLocated,
+    {"Input", "DefaultToLocated", SettingType::kFlagIsOne, "0", WriteBack::kFlag, &SendPathValues::defaultToLocated,
      NotNegative},
     {"Basket", "DefaultBasket", SettingType::kText, "", WriteBack::kNone, &SendPathValues::defaultBasket},
 };
@@ -118,10 +112,6 @@ const Row kTransmissionRows[] = {
     {"Router", "DeskPhone", SettingType::kText, "(212) 555-0100", WriteBack::kNone, &SendPathValues::deskPhone},
     {"PointNClick", "QueNameForOTCMarketImprovement", SettingType::kText, "INET", WriteBack::kNone,
      &SendPathValues::otcImprovementQueue},
-    {"Input", "DefaultCustomer", SettingType::kText, "", WriteBack::kNone, &SendPathValues::defaultCustomer},
-    {"Input", "DefaultOptionCustomer", SettingType::kText, "", WriteBack::kNone,
-     &SendPathValues::defaultOptionCustomer},
-    {"Input", "DefaultFXCustomer", SettingType::kText, "", WriteBack::kNone, &SendPathValues::defaultFxCustomer},
     {"Input", "DefaultCustomerOverrides", SettingType::kText, "", WriteBack::kNone,
      &SendPathValues::defaultCustomerOverrides},
     {"Input", "DefaultRouteOverrides", SettingType::kText, "", WriteBack::kNone,
@@ -162,7 +152,7 @@ SendPathStartSettings ReadSendPathStartSettings() {
                    .confirmOrderTransmit = v.confirmOrderTransmit != 0,
                    .confirmOrderChangeTB = v.confirmOrderChangeTB != 0,
                    .modifyOverride = v.modifyOverride != 0},
-      .messages = {.firmOnHeader = v.firmOnHeader, .branchCode = v.branchCode},
+      .messages = {},
       .baskets = {.confirmOrderTransmit = v.confirmOrderTransmit != 0,
                   .defaultToLocated = v.defaultToLocated == 1,
                   .defaultBasket = v.defaultBasket},
@@ -177,13 +167,21 @@ TransmissionSettings ReadTransmissionSettings(TransmissionSettings fromDocument)
   s.foreignStockInUsdQuery = v.foreignStockInUsdQuery != 0;
   s.deskPhone = v.deskPhone;
   s.otcImprovementQueue = v.otcImprovementQueue;
-  s.defaultCustomer = v.defaultCustomer;
-  s.defaultOptionCustomer = v.defaultOptionCustomer;
-  s.defaultFxCustomer = v.defaultFxCustomer;
   s.defaultCustomerOverrides = v.defaultCustomerOverrides;
   s.defaultRouteOverrides = v.defaultRouteOverrides;
   s.customerExtraEntries = v.customerExtraEntries;
   return s;
+}
+
+TransmissionSettings WithInitValues(TransmissionSettings settings, const SendPathInitValues &init) {
+  settings.defaultCustomer = init.defaultCustomer;
+  settings.defaultOptionCustomer = init.defaultOptionCustomer;
+  settings.defaultFxCustomer = init.defaultFxCustomer;
+  return settings;
+}
+
+OrderMessageSettings MessageSettingsFrom(const SendPathInitValues &init) {
+  return {.firmOnHeader = init.firmOnHeader, .branchCode = init.branchCode};
 }
 
 void SaveForeignStockInUsdQuery(bool ask) {

@@ -43,7 +43,8 @@ TEST_F(SendPathSettingsTest, DollarLimitsUseTheAmountAndWriteItWhole) {
 
 // The integer rows: missing takes the default, a negative number reads as 0,
 // a text that is no number or lies past a 32-bit integer takes the default;
-// the value used is written back. Each case starts from a file of its own.
+// the value used is written back (the modify override as the flag the file
+// has always held). Each case starts from a file of its own.
 TEST(SendPathSettingsRowsTest, IntegerRowsCorrectAndWriteBack) {
   struct Row {
     const char *section;
@@ -76,13 +77,16 @@ TEST(SendPathSettingsRowsTest, IntegerRowsCorrectAndWriteBack) {
         dov::WriteIniString(row.section, row.key, c.stored);
       const int64_t value = c.usesDefault ? row.byDefault : std::stoll(c.written);
       EXPECT_EQ(row.read(), flag ? int64_t{value != 0} : value) << row.key << " " << (c.stored ? c.stored : "none");
-      const std::string written = c.written ? c.written : std::to_string(row.byDefault);
+      std::string written = c.written ? c.written : std::to_string(row.byDefault);
+      if (std::string(row.key) == "ModifyOverride")
+        written = written == "0" ? "0" : "1";
       EXPECT_EQ(dov::GetIniString(row.section, row.key, "<none>"), written) << row.key;
     }
   }
 }
 
-// Duplicate cancels and the located default are on only for exactly 1.
+// Duplicate cancels and the located default are on only for exactly 1; the
+// located default is written back as that flag.
 TEST_F(SendPathSettingsTest, OnOnlyForExactlyOne) {
   for (const auto &[text, on] : {std::pair{"1", true}, {"2", false}, {"0", false}}) {
     dov::WriteIniString("Input", "AllowDuplicateCancels", text);
@@ -90,6 +94,7 @@ TEST_F(SendPathSettingsTest, OnOnlyForExactlyOne) {
     const SendPathStartSettings s = ReadSendPathStartSettings();
     EXPECT_EQ(s.commands.allowDuplicateCancels, on) << text;
     EXPECT_EQ(s.baskets.defaultToLocated, on) << text;
+    EXPECT_EQ(dov::GetIniString("Input", "DefaultToLocated", ""), on ? "1" : "0") << text;
   }
 }
 
