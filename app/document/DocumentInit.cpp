@@ -7,12 +7,15 @@
 
 #include <fmt/printf.h>
 
+#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimers.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/document/RouterModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -192,7 +195,7 @@ bool CBarDoc::State::Init() {
     frame->BeginWaitCursor();
   ReadInitRows(4, 8);
 
-  CreateFromServer();
+  Router().CreateOrderRouterClient();
 
   ReadInitRows(9, 10);
   if (s.internetUser) {
@@ -405,7 +408,7 @@ bool CBarDoc::State::Init() {
   c.refreshPeriod = static_cast<int64_t>(s.refreshRateInSeconds * 10'000'000);
   m_tables->LoadSkipLists();
   ReadInitRows(48, 49);
-  RestoreWindows(true, false);
+  m_layout->Restore(true, false);
   // Before the session opens, so the day's replay renders as live.
   ReadInitRows(52, 52);
   SetOptionSymbologyNewFormat(s.useNewOptionFormat);
@@ -414,9 +417,9 @@ bool CBarDoc::State::Init() {
             s.rtrMachine.c_str(), s.queToView.c_str(), m_session->GetTraderName().c_str());
   // The appliers take the day from the first message on, unless the caller
   // chose its own.
-  if (!AreRouterAppliersChosen())
-    InstallAppliers();
-  ConfigureRouterClient();
+  if (!m_routerModule->AreAppliersChosen())
+    m_routerModule->SetAppliers(&m_appliersModule->Station());
+  m_routerModule->ConfigureRouterClient();
 
   // Start-up tables, third group.
   m_tables->LoadProhibitedSymbols();
@@ -434,7 +437,7 @@ bool CBarDoc::State::Init() {
   m_tables->LoadNoticeTypes();
   ReadInitRows(54, 56);
   // The appliers took the day's first messages with what was read by then.
-  RefreshApplierSettings();
+  m_appliersModule->RefreshSettings();
   return true;
 }
 
