@@ -1,12 +1,70 @@
 #include "app/document/AppliersModule.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "app/document/DocumentRouter.h"
+#include "app/document/DocumentSettings.h"
+#include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/PingRoute.h"
+#include "app/orders/transmission/OrderTransmission.h"
 #include "app/tools/PendingCross.h"
 
 namespace qel {
+namespace {
+
+// The keys of the constructor's rows that the appliers take. The appliers
+// are made before the document reads those rows into its own settings, so
+// they read them from the table themselves; Init's rows reach them through
+// RefreshSettings.
+bool IsApplierConstructionRow(const SettingRow &row) {
+  constexpr std::string_view kKeys[] = {"UseBookQueue",
+                                        "TimeSkew",
+                                        "ShowRejPopUp",
+                                        "ShowDupPopUp",
+                                        "ShowBustedPopUp",
+                                        "ShowExecutedPopup",
+                                        "ShowMasterExecutedPopup",
+                                        "AutoCancelOrChange",
+                                        "BeepOnCancelOrChange"};
+  return std::find(std::begin(kKeys), std::end(kKeys), std::string_view(row.key)) != std::end(kKeys);
+}
+
+ApplierSettings ApplierSettingsFrom(const DocumentSettings &d, std::string queToView,
+                                    std::set<std::string> noticeTypes) {
+  ApplierSettings s;
+  s.showDupPopUp = d.showDupPopUp != 0;
+  s.showRejPopUp = d.showRejPopUp != 0;
+  s.showBustedPopUp = d.showBustedPopUp != 0;
+  s.showExecutedPopup = d.showExecutedPopup == 1;
+  s.showMasterExecutedPopup = d.showMasterExecutedPopup == 1;
+  s.popUpOrdersAway = d.popUpOrdersAway != 0;
+  s.showMasterOrderPopup = d.showMasterOrderPopup != 0;
+  s.autoCancelOrChange = d.autoCancelOrChange;
+  s.beepOnCancelOrChange = d.beepOnCancelOrChange;
+  s.queToView = std::move(queToView);
+  s.showForeignNoticesPopUp = d.showForeignNoticesPopUp;
+  s.noticeTypes = std::move(noticeTypes);
+  s.storedTimeSkew = d.timeSkew;
+  s.useBookQueue = d.useBookQueue;
+  s.readActPutOutQueue = [] { return ReadActPutOutQueue(); };
+  return s;
+}
+
+// The document's settings with the construction rows the appliers take.
+ApplierSettings ConstructionApplierSettings(const DocumentSettings &settings, const UserSession &session,
+                                            const StartupTables &tables) {
+  DocumentSettings read = settings;
+  for (const SettingRow &row : ConstructionSettingRows())
+    if (IsApplierConstructionRow(row))
+      ReadSettingRow(row, read);
+  return ApplierSettingsFrom(read, session.GetQueToView(), tables.noticeTypes);
+}
+
+} // namespace
 
 void DocumentApplierPorts::AddNotice(const std::string &text) {
   if (m_ports.frame)
@@ -48,12 +106,50 @@ const std::string &DocumentStationFacts::Trader() const { return m_session.GetTr
 bool DocumentStationFacts::IsStartupMode() const { return m_router.IsStartupMode(); }
 
 AppliersModule::AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
-                               PendingCrossBook &crosses, DotOrderCollection &orders, ApplierSettings settings,
-                               Send send)
-    : m_facts(session, router), m_groups(pingRoutes, crosses),
-      m_appliers(orders, m_nullHooks, &router.TraceStore(), m_facts, std::move(settings)),
+                               PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
+                               const DocumentSettings &settings, const StartupTables &tables, Send send)
+    : m_session(session), m_transmission(transmission), m_settings(settings), m_tables(tables),
+      m_facts(session, router), m_groups(pingRoutes, crosses),
+      m_appliers(orders, m_nullHooks, &router.TraceStore(), m_facts,
+                 ConstructionApplierSettings(settings, session, tables)),
       m_station(m_appliers, StationAppliers::Callbacks{.send = std::move(send)}) {
   m_appliers.SetPorts(&m_ports);
+  SetOrderGroupHooks({});
+}
+
+void AppliersModule::SetHooks(ApplierHooks *hooks) { m_appliers.SetHooks(hooks ? *hooks : m_nullHooks); }
+
+void AppliersModule::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
+  OrderGroupHooks chosen = hooks;
+  if (!chosen.pingRoutes)
+    chosen.pingRoutes = &m_groups;
+  if (!chosen.crosses)
+    chosen.crosses = &m_groups;
+  if (!chosen.takePreassigned)
+    chosen.takePreassigned = [this](int32_t number) { return m_transmission.TakePreassignedStrategy(number); };
+  m_appliers.SetOrderGroupHooks(chosen);
+}
+
+void AppliersModule::RefreshSettings() {
+  m_appliers.SetSettings(ApplierSettingsFrom(m_settings, m_session.GetQueToView(), m_tables.noticeTypes));
+}
+
+char AppliersModule::GetPrimaryExchange(const std::string &route, const std::string &symbol) {
+  return m_appliers.Destinations().GetPrimaryExchange(
+      route, symbol, [this](const std::string &asked, std::string &answer) {
+        const DocumentPorts &ports = m_ports.m_ports;
+        const int letter = ports.windows ? ports.windows->AskPrimaryExchange(asked) : -1;
+        if (letter > 0) {
+          answer.assign(1, static_cast<char>(letter));
+          return true;
+        }
+        if (letter == 0)
+          return false;
+        // No dialog (headless): the notifier asks the same question.
+        UserNotifier *notifier = ports.notifier;
+        return notifier &&
+               notifier->AskLine("Primary Exchange", "Primary exchange of " + asked + " (A, N or Q):", answer);
+      });
 }
 
 void AppliersModule::Connect(ModuleContext &context) {

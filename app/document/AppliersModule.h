@@ -17,9 +17,12 @@ namespace qel {
 
 class DocumentRouter;
 class DotOrderCollection;
+class OrderTransmission;
 class PendingCrossBook;
 class PingRouteBook;
 class UserSession;
+struct DocumentSettings;
+struct StartupTables;
 
 // The document's ports as the appliers use them.
 class DocumentApplierPorts : public ApplierPorts {
@@ -71,19 +74,37 @@ class AppliersModule : public DocumentModule {
 public:
   // send: a notice element to the order router; false when not sent.
   using Send = std::function<bool(const std::string &destination, char type, const std::string &text)>;
+  // transmission: the pre-assigned strategies the applied orders take;
+  // settings, tables: the document's, read as start-up goes on (the
+  // construction rows the appliers take are read here, as they come after).
   AppliersModule(const UserSession &session, DocumentRouter &router, PingRouteBook &pingRoutes,
-                 PendingCrossBook &crosses, DotOrderCollection &orders, ApplierSettings settings, Send send);
+                 PendingCrossBook &crosses, DotOrderCollection &orders, OrderTransmission &transmission,
+                 const DocumentSettings &settings, const StartupTables &tables, Send send);
 
   const char *Name() const override { return "Appliers"; }
   void Connect(ModuleContext &context) override;
 
   OrderAppliers &Appliers() { return m_appliers; }
   StationAppliers &Station() { return m_station; }
-  DocumentGroups &Groups() { return m_groups; }
-  ApplierHooks &NullHooks() { return m_nullHooks; }
   DocumentPorts &Ports() { return m_ports.m_ports; }
+  // The areas that follow orders (not owned; null puts back the null hooks).
+  void SetHooks(ApplierHooks *hooks);
+  // The areas that work groups of orders (not owned). A null ping-route hook
+  // or cross desk puts back the document's own (its ping-route orders and
+  // crosses, no desk book); no pre-assigned lookup: the send path's table.
+  void SetOrderGroupHooks(const OrderGroupHooks &hooks);
+  // Hands the appliers the document's settings once more (initialisation
+  // read more).
+  void RefreshSettings();
+  // The listing exchange of a stock; asks the user (the primary-exchange
+  // question, through the notifier) when nobody knows it.
+  char GetPrimaryExchange(const std::string &route, const std::string &symbol);
 
 private:
+  const UserSession &m_session;
+  OrderTransmission &m_transmission;
+  const DocumentSettings &m_settings;
+  const StartupTables &m_tables;
   DocumentApplierPorts m_ports;
   DocumentStationFacts m_facts;
   NullApplierHooks m_nullHooks;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/document/AppliersModule.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
 #include "app/document/CreditSessionModule.h"
@@ -14,6 +15,8 @@
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/document/RouterModule.h"
+#include "app/document/SendPathAnswers.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/CurrencyPairs.h"
@@ -58,6 +61,7 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
       m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_pingRoutes(std::make_unique<PingRouteBook>()),
       m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()),
       m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
+  m_layout = std::make_unique<DocumentLayout>(m_ports, m_bOptionsOnly, *m_quoteDisplay, m_settings);
   BuildModules(std::move(areas));
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
@@ -70,6 +74,7 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
     const std::string key = rows[n].key;
     if (key == "RestrictStockTrading") {
       m_pPrintedTickets = std::make_unique<CDataFileStore>();
+      Router().SetPrintedTickets(m_pPrintedTickets.get());
       // The store opens itself when made; a second Open() only answers false.
       if (!m_pPrintedTickets->IsOpen())
         BugOutLog(1, "CBarDoc", __LINE__, "CBarDoc::CBarDoc() Cannot open the router message store");
@@ -85,6 +90,7 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
   }
   m_session->SetConfiguredSkew(m_settings.timeSkew);
   ConfigureSendPath();
+  m_routerModule->Configure();
   // The credit percentage reaches the client credit check with the credit
   // session helper; the option positions come with their rate stores.
   m_modules->RunStep("CreditSessionHelper.CreditLimitPercent", std::to_string(m_settings.creditLimitPercent));
@@ -110,6 +116,11 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   AddAppliersModule();
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
   m_commands = &m_modules->Add(std::make_unique<CommandsModule>(sendPath.limits, sendPath.commands));
+  m_sendPathAnswers->Link({.router = &Router(),
+                           .appliers = m_appliersModule,
+                           .commands = m_commands,
+                           .customers = m_customers,
+                           .credit = m_credit});
   m_orderMessages = &m_modules->Add(std::make_unique<OrderMessagesModule>(std::move(sendPath.messages)));
   m_baskets = &m_modules->Add(std::make_unique<BasketsModule>(std::move(sendPath.baskets)));
   // The areas that land later, in the program's order.
@@ -237,18 +248,18 @@ FoundationHost &CBarDoc::Foundation() { return *m_state->m_side; }
 OrderHost &CBarDoc::OrderAnswers() { return *m_state->m_side; }
 const QuoteEntitlements &CBarDoc::Entitlements() const { return *m_state->m_side; }
 OrderDesk &CBarDoc::Desk() { return *m_state->m_orderDesk; }
-DocumentRouter &CBarDoc::Router() { return m_state->Router(); }
-OrderAppliers &CBarDoc::Appliers() { return m_state->Appliers(); }
+DocumentRouter &CBarDoc::Router() { return m_state->m_routerModule->Router(); }
+OrderAppliers &CBarDoc::Appliers() { return m_state->m_appliersModule->Appliers(); }
 QuoteProcessorsModule &CBarDoc::Quotes() { return *m_state->m_quotes; }
 CustomersModule &CBarDoc::Customers() { return *m_state->m_customers; }
 CreditSessionModule &CBarDoc::Credit() { return *m_state->m_credit; }
-OrderTransmission &CBarDoc::Transmission() { return m_state->Transmission(); }
-SendPathState &CBarDoc::SendState() { return m_state->SendState(); }
-CustomerPositionCollection &CBarDoc::Positions() { return m_state->Positions(); }
-AccountChecks &CBarDoc::Checks() { return m_state->Checks(); }
-OrderCommands &CBarDoc::Commands() { return m_state->Commands(); }
-OrderMessages &CBarDoc::Messages() { return m_state->Messages(); }
-BasketSends &CBarDoc::Baskets() { return m_state->Baskets(); }
+OrderTransmission &CBarDoc::Transmission() { return m_state->m_sendPath->Transmission(); }
+SendPathState &CBarDoc::SendState() { return m_state->m_sendPathAnswers->State(); }
+CustomerPositionCollection &CBarDoc::Positions() { return m_state->m_positionsModule->Positions(); }
+AccountChecks &CBarDoc::Checks() { return m_state->m_commands->Checks(); }
+OrderCommands &CBarDoc::Commands() { return m_state->m_commands->Commands(); }
+OrderMessages &CBarDoc::Messages() { return m_state->m_orderMessages->Messages(); }
+BasketSends &CBarDoc::Baskets() { return m_state->m_baskets->Sends(); }
 UserSession &CBarDoc::Session() { return *m_state->m_session; }
 const UserSession &CBarDoc::Session() const { return *m_state->m_session; }
 const DocumentSettings &CBarDoc::Settings() const { return m_state->m_settings; }

@@ -23,7 +23,7 @@ std::unique_ptr<CreditLimitSession> CBarDoc::State::MakeCreditLimitProcessor() {
 
 void CBarDoc::State::UseCreditLimitProcessor() {
   SetCreditSessionFactory([this] { return MakeCreditLimitProcessor(); });
-  SetBatchCreditChecker(&m_credit->BatchChecker());
+  m_baskets->SetBatchCreditChecker(&m_credit->BatchChecker());
 }
 
 } // namespace qel

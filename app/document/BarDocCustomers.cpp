@@ -15,6 +15,7 @@
 #include "app/orders/appliers/StationAppliers.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/PositionsModule.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/core/Clock.h"
 
@@ -23,7 +24,7 @@ namespace qel {
 CustomerListHooks *CBarDoc::State::CustomerLists() { return m_customers; }
 
 void CBarDoc::State::OnTraderCustomerListMessage(std::string_view line) {
-  Appliers().OnTraderCustomerListMessage(line);
+  m_orderAppliers->OnTraderCustomerListMessage(line);
 }
 int CBarDoc::State::ParseStartingPosition(std::string_view text) {
   return m_customers->Starting().ParseStartingPosition(text);
@@ -75,16 +76,7 @@ bool CBarDoc::State::CanTradeAccount(const std::string &account) {
 
 void CBarDoc::State::SetGroupAccounts(const GroupAccounts &groups) {
   m_customers->SetGroupAccounts(groups);
-  Appliers().SetGroupAccounts(groups);
-}
-
-bool CBarDoc::State::OnUpdateChangeGroupAccount(uint32_t command) {
-  const GroupAccounts &groups = m_customers->Groups();
-  const std::function<bool()> *any = command == DocumentSide::kCmdChangeSpreadAccount   ? &groups.anySpread
-                                     : command == DocumentSide::kCmdChangeCrossAccount  ? &groups.anyCross
-                                     : command == DocumentSide::kCmdChangeBasketAccount ? &groups.anyBasket
-                                                                                        : nullptr;
-  return any && *any && (*any)();
+  m_orderAppliers->SetGroupAccounts(groups);
 }
 
 void CBarDoc::State::OnStockExchangesMessage(std::string_view text) { ApplyStockExchanges(text, GetSecurities()); }
@@ -119,14 +111,14 @@ void CBarDoc::State::AddCustomerElements(ModuleContext &context) {
          }});
   };
   add("<CreditLimit ", "CreditLimit",
-      [this](const RouterMessage &m) { Positions().ParseCreditLimit(std::string(m.full)); });
+      [this](const RouterMessage &m) { m_positionsModule->Positions().ParseCreditLimit(std::string(m.full)); });
   add("<CreditLimitControlOverride ", "CreditLimitControlOverride",
       [this](const RouterMessage &m) { OnCreditLimitControlOverride(m.full); });
   add("<StockExch", "StockExchs", [this](const RouterMessage &m) { OnStockExchangesMessage(m.full); });
   add("<Position", "Position", [this](const RouterMessage &m) { ParseStartingPosition(m.full); });
   add("<TRPW", "TRPW", [this](const RouterMessage &m) { OnTraderChangeMessage(m.full); });
   add("<SellQtyLimitChang", "SellQtyLimitChange",
-      [this](const RouterMessage &m) { Positions().ParseSellQtyLimitChange(std::string(m.full)); });
+      [this](const RouterMessage &m) { m_positionsModule->Positions().ParseSellQtyLimitChange(std::string(m.full)); });
   add("<Debug", "Debug", [this](const RouterMessage &m) { OnStationIdMessage(m.copy); });
   // A customer change is kept in the message store when it names its branch
   // and sequence; its area is still to come.

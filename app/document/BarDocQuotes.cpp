@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/document/BarDocState.h"
+#include "app/document/DocumentRouter.h"
 #include "app/document/FromServer.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
@@ -129,7 +130,7 @@ void CBarDoc::State::OnQuoteAuthMessage(std::string_view text) {
       continue;
     // New entitlements go to the router with the next identity text.
     if (ApplyQuoteAuthorization(*letters)) {
-      if (CFromServer *client = GetFromServer())
+      if (CFromServer *client = Router().FromServer())
         client->ClearIdentitySent();
     }
     return;

@@ -28,23 +28,6 @@ constexpr size_t kCustomersValueLimit = 4095;
 
 } // namespace
 
-LayoutContext CBarDoc::State::MakeLayoutContext() {
-  return LayoutContext{m_layoutWindows ? *m_layoutWindows : m_noLayoutWindows,
-                       m_ports,
-                       m_bOptionsOnly,
-                       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes),
-                       m_quoteDisplay->AnyStockFeedShown(),
-                       m_settings.useBookQueue};
-}
-
-void CBarDoc::State::SaveOpenWindows() { qel::SaveOpenWindows(MakeLayoutContext()); }
-
-void CBarDoc::State::RestoreWindows(bool fromProfile, bool calledBack) {
-  qel::RestoreWindows(MakeLayoutContext(), fromProfile, calledBack);
-}
-
-void CBarDoc::State::OnWindowLayoutSave() { SaveLayout(MakeLayoutContext()); }
-
 void CBarDoc::State::WriteInputLists() {
   if (!m_bInputListsLoaded) {
     // Lists never read from the file would write it empty: the saved
@@ -115,7 +98,7 @@ void CBarDoc::State::TearDown() {
             ignored, orphans, static_cast<long>(m_orderDesk->MainOrders().GetOrderCount()),
             static_cast<long>(m_tables->executionsOnly.size()), 0L);
 
-  SaveOpenWindows();
+  m_layout->SaveOpenWindows();
 
   // The sessions close before any window or model goes: no router message
   // arrives during the rest.
@@ -188,6 +171,7 @@ void CBarDoc::State::TearDown() {
   BugOutLog(2, kTeardownSource, __LINE__, "Total size: %ld", orphans);
   Router().TraceStore().Orphans().clear();
   m_pPrintedTickets.reset();
+  Router().SetPrintedTickets(nullptr);
   if (DocumentWindows *windows = m_ports.windows) {
     for (const char *title : {"Pairs Manager", "Book Notifier", "Book Orders"})
       windows->DestroyByTitle(title);
@@ -220,8 +204,8 @@ void CBarDoc::State::TearDown() {
 
 // --- the facade's operations
 
-void CBarDoc::SaveOpenWindows() { m_state->SaveOpenWindows(); }
-void CBarDoc::RestoreWindows(bool fromProfile, bool calledBack) { m_state->RestoreWindows(fromProfile, calledBack); }
-void CBarDoc::OnWindowLayoutSave() { m_state->OnWindowLayoutSave(); }
+void CBarDoc::SaveOpenWindows() { m_state->m_layout->SaveOpenWindows(); }
+void CBarDoc::RestoreWindows(bool fromProfile, bool calledBack) { m_state->m_layout->Restore(fromProfile, calledBack); }
+void CBarDoc::OnWindowLayoutSave() { m_state->m_layout->Save(); }
 
 } // namespace qel

@@ -18,6 +18,7 @@
 #include "app/orders/transmission/RequestText.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
 
@@ -66,7 +67,45 @@ void CommandsModule::Connect(ModuleContext &context) {
   m_checks.emplace(m_send->Host(), *this, m_limitSettings);
   m_commands.emplace(m_send->Transmission(), m_send->Host(), *this, *m_checks, m_commandSettings);
   SetPorts({});
+  // The replacement of a details change leaves when its cancel is out.
+  m_appliers->Appliers().SetCustomChangeSender(
+      [this](const CustomChangeRecord &change, int32_t quantity) { return SendReplacement(change, quantity); });
   context.Provide<CommandsModule>(*this);
+}
+
+bool CommandsModule::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
+                                       const std::string &timeInForce, CancelOutcome *outcome) {
+  const CancelOutcome result = m_commands->SendCancelRequest(text, order, route, timeInForce);
+  if (outcome)
+    *outcome = result;
+  return Handled(result);
+}
+
+void CommandsModule::ShowChangePrice(DotOrder *order) {
+  OrderBlotter *blotter = m_commands->Ports().blotter;
+  if (blotter && order)
+    blotter->ShowChangePrice(*order);
+}
+
+void CommandsModule::UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin,
+                                          const dov::ZovevReport *report) {
+  if (!order)
+    return;
+  BugOutLog(4, "doc2.cpp", __LINE__, "CBarDoc::UpdatePingRouteOrder called- pDotOrder(%p), pAdmin(%p), pReport(%p)",
+            static_cast<void *>(order), static_cast<const void *>(admin), static_cast<const void *>(report));
+  PingOrderEvent event;
+  if (admin) {
+    event.hasAdmin = true;
+    event.adminOut = (admin->flags & dov::kAdmUrOut) != 0;
+    event.adminBusted = (admin->flags & dov::kAdmBusted) != 0;
+    event.adminRemaining = admin->leaves;
+  }
+  if (report) {
+    event.hasReport = true;
+    event.reportExecuted = report->lastShares;
+    event.reportLeaves = report->leaves;
+  }
+  m_commands->UpdatePingRouteOrder(*order, event);
 }
 
 void CommandsModule::SetPorts(OrderCommandPorts ports) {

@@ -6,20 +6,29 @@
 // details change once its cancel is out.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/OrderCommandHost.h"
 #include "app/orders/transmission/OrderCommands.h"
 
+namespace dov {
+struct ZovevAdmin;
+struct ZovevReport;
+} // namespace dov
+
 namespace qel {
 
 class ApplierRole;
+class BasketsModule;
 class CreditSessionModule;
 class CustomersModule;
+class OrderMessagesModule;
 class SendRole;
 class StationRole;
 struct CustomChangeRecord;
+struct DocumentCommandEntry;
 
 // The hot keys the document loaded at start-up; no strategy manager knows
 // templates yet.
@@ -47,6 +56,13 @@ public:
   // The replacement order of a details change: the order as it stands with
   // the details asked for, for the quantity the applier worked out.
   bool SendReplacement(const CustomChangeRecord &change, int32_t quantity);
+  // True when handled (sent, or the send failure was reported); the outcome
+  // tells which.
+  bool SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
+                         const std::string &timeInForce, CancelOutcome *outcome);
+  void ShowChangePrice(DotOrder *order);
+  // A ping-route order's admin or report (each may be null).
+  void UpdatePingRouteOrder(DotOrder *order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
 
   // --- OrderCommandHost
   bool IsAllCustomers() const override;
@@ -89,5 +105,10 @@ private:
   std::optional<AccountChecks> m_checks;
   std::optional<OrderCommands> m_commands;
 };
+
+// The menu commands on orders, baskets and group accounts, with their
+// enablers, over the modules that answer them.
+std::vector<DocumentCommandEntry> OrderCommandEntries(CommandsModule &commands, BasketsModule &baskets,
+                                                      OrderMessagesModule &messages, const CustomersModule &customers);
 
 } // namespace qel

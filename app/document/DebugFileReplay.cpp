@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
+#include "app/document/DocumentRouter.h"
+#include "app/document/RouterModule.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -103,8 +106,8 @@ bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) 
   }
   BugOutLog(2, kSource, __LINE__, "CBarDoc::InitFromDebugFile('%s') replaying", path.c_str());
   // Without a logon nobody else makes the appliers the intake's entry points.
-  if (!AreRouterAppliersChosen())
-    InstallAppliers();
+  if (!m_routerModule->AreAppliersChosen())
+    m_routerModule->SetAppliers(&m_appliersModule->Station());
   plat::SystemTime today;
   dov::GetNewYorkSystemTime(today);
   const int year = today.wYear % 100, month = today.wMonth, day = today.wDay;
@@ -113,7 +116,7 @@ bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) 
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) == sizeof buffer) {
     const DebugRecord record = ParseDebugRecord(std::string_view(buffer, got), year, month, day);
-    OnData(record.text, record.header, record.key);
+    Router().OnData(record.text, record.header, record.key);
     ++count;
     if (count % kDebugPumpEvery == 0 && !m_bClosing)
       PumpMessages(kDebugPumpMaxMessages, kDebugPumpMaxMs, [this] { return m_bClosing; });

@@ -7,13 +7,16 @@
 
 #include <fmt/printf.h>
 
+#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/DocumentModules.h"
+#include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimers.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/QuoteDisplaySettings.h"
 #include "app/document/QuoteProcessorsModule.h"
+#include "app/document/RouterModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/QelIniUpdater.h"
@@ -204,7 +207,7 @@ bool CBarDoc::State::Init() {
     frame->BeginWaitCursor();
   ReadInitRows(4, 8);
 
-  CreateFromServer();
+  Router().CreateOrderRouterClient();
 
   ReadInitRows(9, 10);
   if (s.internetUser) {
@@ -418,7 +421,7 @@ bool CBarDoc::State::Init() {
   c.refreshPeriod = static_cast<int64_t>(s.refreshRateInSeconds * 10'000'000);
   m_tables->LoadSkipLists();
   ReadInitRows(47, 48);
-  RestoreWindows(true, false);
+  m_layout->Restore(true, false);
   // Before the session opens, so the day's replay renders as live.
   ReadInitRows(51, 51);
   SetOptionSymbologyNewFormat(s.useNewOptionFormat);
@@ -427,9 +430,9 @@ bool CBarDoc::State::Init() {
             s.rtrMachine.c_str(), s.queToView.c_str(), m_session->GetTraderName().c_str());
   // The appliers take the day from the first message on, unless the caller
   // chose its own.
-  if (!AreRouterAppliersChosen())
-    InstallAppliers();
-  ConfigureRouterClient();
+  if (!m_routerModule->AreAppliersChosen())
+    m_routerModule->SetAppliers(&m_appliersModule->Station());
+  m_routerModule->ConfigureRouterClient();
 
   // Start-up tables, third group.
   m_tables->LoadProhibitedSymbols();
@@ -447,7 +450,7 @@ bool CBarDoc::State::Init() {
   m_tables->LoadNoticeTypes();
   ReadInitRows(53, 55);
   // The appliers took the day's first messages with what was read by then.
-  RefreshApplierSettings();
+  m_appliersModule->RefreshSettings();
   return true;
 }
 

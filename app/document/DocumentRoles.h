@@ -82,9 +82,6 @@ public:
   virtual void AddToSymbolHistory(const std::string &symbol) = 0;
   virtual CurrencyRatios &Ratios() = 0;
   virtual PingRouteBook &PingRoutes() = 0;
-  // The basket and list ids the books hold (false without a book).
-  virtual bool HasBasketId(const std::string &branch, const std::string &station, const std::string &id) = 0;
-  virtual bool HasListId(const std::string &branch, const std::string &station, const std::string &id) = 0;
 };
 
 } // namespace qel

@@ -1,5 +1,7 @@
 #include "app/document/DocumentSettings.h"
 
+#include <cstdint>
+
 #include "app/foundation/TextUtil.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "platform/core/Process.h"
@@ -75,6 +77,12 @@ void TwoToZero(SettingValue &v, const DocumentSettings &) {
 void CreditPercent(SettingValue &v, const DocumentSettings &) {
   if (v.decimal < 80 || v.decimal > 100)
     v.decimal = 80;
+}
+
+// Not positive, or past the timer's range: the default period.
+void UnackedPeriod(SettingValue &v, const DocumentSettings &) {
+  if (v.number <= 0 || v.number > INT32_MAX)
+    v.number = 30011;
 }
 
 void AtMost250(SettingValue &v, const DocumentSettings &) {
@@ -214,6 +222,8 @@ const SettingRow kConstructionRows[] = {
      FromOtcMaxShow},
     {"Input", "CreditLimitPercent", SettingType::kDecimalText, "80", WriteBack::kNone,
      &DocumentSettings::creditLimitPercent, CreditPercent},
+    {"UnackedOrdersTemp", "TimerInterval", SettingType::kInt, "30011", WriteBack::kNone,
+     &DocumentSettings::unackedTimerInterval, UnackedPeriod},
 };
 
 const SettingRow kInitRows[] = {

@@ -88,13 +88,15 @@ struct DocumentSettings {
   int32_t creditLimitPercent = 80;         // "Input" "CreditLimitPercent"
 
   // --- initialisation ---
-  std::string stationId;                        // "Rir" "StationID" (before its identity rule)
-  std::string basketDate;                       // "Basket" "BasketDate"
-  std::string machineName;                      // "Rir" "MachineName" (before its rule)
-  int32_t popUpOrdersAway = 0;                  // "Rir" "PopUpOrdersAway"
-  int32_t showMasterOrderPopup = 0;             // "Rir" "ShowMasterOrderPopup"
-  int32_t shareEnvironment = 0;                 // "Rir" "ShareEnvironment"
-  int32_t unackedGeneralTimeout = 120;          // "UnackedOrdersTemp" "GeneralTimeout"
+  std::string stationId;               // "Rir" "StationID" (before its identity rule)
+  std::string basketDate;              // "Basket" "BasketDate"
+  std::string machineName;             // "Rir" "MachineName" (before its rule)
+  int32_t popUpOrdersAway = 0;         // "Rir" "PopUpOrdersAway"
+  int32_t showMasterOrderPopup = 0;    // "Rir" "ShowMasterOrderPopup"
+  int32_t shareEnvironment = 0;        // "Rir" "ShareEnvironment"
+  int32_t unackedGeneralTimeout = 120; // "UnackedOrdersTemp" "GeneralTimeout"
+  // The unacknowledged-order watchdog's period, ms; not positive: 30011.
+  int32_t unackedTimerInterval = 30011;         // "UnackedOrdersTemp" "TimerInterval"
   std::string firmOnHeader = "KTW";             // "Input" "FirmOnHeader"
   bool internetUser = true;                     // "Router" "InternetUser"
   int32_t recvMsgToggle = 13;                   // "Router" "RecvMsgToggle"

@@ -89,6 +89,23 @@ TEST_F(DocumentSettingsTest, CorrectionsAndWriteBack) {
   EXPECT_EQ(s.timeSkew, 123456789012);
 }
 
+// The unacknowledged-order watchdog's period: a period that is not a
+// positive number, or is past the timer's range, is the default; the file
+// keeps what it held.
+TEST_F(DocumentSettingsTest, UnackedTimerIntervalFallsBackToItsDefault) {
+  const struct {
+    const char *stored;
+    int32_t period;
+  } cases[] = {{nullptr, 30011}, {"45000", 45000}, {"0", 30011}, {"-5", 30011}, {"abc", 30011}, {"4294967296", 30011}};
+  // The first case reads an empty file.
+  for (const auto &c : cases) {
+    if (c.stored)
+      dov::WriteIniString("UnackedOrdersTemp", "TimerInterval", c.stored);
+    EXPECT_EQ(ReadConstruction().unackedTimerInterval, c.period) << (c.stored ? c.stored : "<none>");
+    EXPECT_EQ(dov::GetIniString("UnackedOrdersTemp", "TimerInterval", "<none>"), c.stored ? c.stored : "<none>");
+  }
+}
+
 // The send path's keys this table reads: a negative number reads as 0 and is
 // written back as 0, another number is written as read, a text that is no
 // number takes the default; the send path receives the values from this one

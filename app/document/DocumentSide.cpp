@@ -1,13 +1,22 @@
 #include "app/document/DocumentSide.h"
 
+#include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
+#include "app/document/BasketsModule.h"
+#include "app/document/CommandsModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/FromServer.h"
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/OrderMessagesModule.h"
+#include "app/document/PositionAnswers.h"
+#include "app/document/RouterModule.h"
+#include "app/document/SendPathAnswers.h"
 #include "app/document/StationMessages.h"
+#include "app/orders/transmission/SendPathModule.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/PositionsModule.h"
 #include "app/tools/BasketLists.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 
@@ -35,26 +44,34 @@ void DocumentSide::SetQuoteFeedClients(QuoteFeedClients *clients) { m_doc.SetQuo
 void DocumentSide::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_doc.SetOrderHooks(std::move(hooks)); }
 void DocumentSide::SetParentOrderAccess(ParentOrderAccess *access) { m_doc.SetParentOrderAccess(access); }
 void DocumentSide::SetDialogs(DialogServices *dialogs) { m_doc.SetDialogs(dialogs); }
-void DocumentSide::SetLayoutWindows(LayoutWindows *windows) { m_doc.SetLayoutWindows(windows); }
-void DocumentSide::SetRouterAppliers(RouterAppliers *appliers) { m_doc.SetRouterAppliers(appliers); }
-bool DocumentSide::AreRouterAppliersChosen() const { return m_doc.AreRouterAppliersChosen(); }
-void DocumentSide::InstallAppliers() { m_doc.InstallAppliers(); }
-void DocumentSide::SetApplierHooks(ApplierHooks *hooks) { m_doc.SetApplierHooks(hooks); }
-void DocumentSide::SetApplierPorts(const DocumentPorts &ports) { m_doc.SetApplierPorts(ports); }
-void DocumentSide::SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_doc.SetOrderGroupHooks(hooks); }
+void DocumentSide::SetLayoutWindows(LayoutWindows *windows) { m_doc.m_layout->SetWindows(windows); }
+void DocumentSide::SetRouterAppliers(RouterAppliers *appliers) { m_doc.m_routerModule->SetAppliers(appliers); }
+bool DocumentSide::AreRouterAppliersChosen() const { return m_doc.m_routerModule->AreAppliersChosen(); }
+void DocumentSide::InstallAppliers() { m_doc.m_routerModule->SetAppliers(&m_doc.m_appliersModule->Station()); }
+void DocumentSide::SetApplierHooks(ApplierHooks *hooks) { m_doc.m_appliersModule->SetHooks(hooks); }
+void DocumentSide::SetApplierPorts(const DocumentPorts &ports) { m_doc.m_appliersModule->Ports() = ports; }
+void DocumentSide::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
+  m_doc.m_appliersModule->SetOrderGroupHooks(hooks);
+}
 void DocumentSide::SetGroupAccounts(const GroupAccounts &groups) { m_doc.SetGroupAccounts(groups); }
-void DocumentSide::SetOrderRouter(OrderRouterLink *router) { m_doc.SetOrderRouter(router); }
-void DocumentSide::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_doc.SetOrderEntryDialogs(dialogs); }
-void DocumentSide::SetSecurityFacts(SecurityFactsSource *facts) { m_doc.SetSecurityFacts(facts); }
+void DocumentSide::SetOrderRouter(OrderRouterLink *router) { m_doc.m_sendPathAnswers->SetOrderRouter(router); }
+void DocumentSide::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) {
+  m_doc.m_sendPathAnswers->SetOrderEntryDialogs(dialogs);
+}
+void DocumentSide::SetSecurityFacts(SecurityFactsSource *facts) { m_doc.m_positionAnswers->m_facts = facts; }
 void DocumentSide::SetPositionWindows(PositionWindows *windows) { m_doc.SetPositionWindows(windows); }
 void DocumentSide::SetCreditSessionFactory(std::function<std::unique_ptr<CreditLimitSession>()> factory) {
   m_doc.SetCreditSessionFactory(std::move(factory));
 }
 void DocumentSide::SetTimerClients(DocumentTimerClients clients) { m_doc.SetTimerClients(std::move(clients)); }
-void DocumentSide::SetBasketCollection(const BasketCollection *baskets) { m_doc.SetBasketCollection(baskets); }
-void DocumentSide::SetLiztCollection(const LiztCollection *lists) { m_doc.SetLiztCollection(lists); }
-void DocumentSide::SetBatchCreditChecker(BatchCreditChecker *checker) { m_doc.SetBatchCreditChecker(checker); }
-void DocumentSide::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_doc.SetOrderCommandPorts(ports); }
+void DocumentSide::SetBasketCollection(const BasketCollection *baskets) {
+  m_doc.m_orderMessages->SetBasketCollection(baskets);
+}
+void DocumentSide::SetLiztCollection(const LiztCollection *lists) { m_doc.m_orderMessages->SetLiztCollection(lists); }
+void DocumentSide::SetBatchCreditChecker(BatchCreditChecker *checker) {
+  m_doc.m_baskets->SetBatchCreditChecker(checker);
+}
+void DocumentSide::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_doc.m_commands->SetPorts(ports); }
 bool DocumentSide::IsClosing() const { return m_doc.IsClosing(); }
 std::string DocumentSide::FormatFileTimeText(plat::FileTime time) { return CBarDoc::State::FormatFileTimeText(time); }
 MyWindowClass &DocumentSide::HiddenWindowClass() { return m_doc.HiddenWindowClass(); }
@@ -64,7 +81,9 @@ CDataFileStore *DocumentSide::PrintedTickets() { return m_doc.PrintedTickets(); 
 dov::CQelEncryptionAlgorithms &DocumentSide::Encryption() { return m_doc.Encryption(); }
 dov::SessionRegistry &DocumentSide::Sessions() { return m_doc.Sessions(); }
 const dov::OrderTextOptions &DocumentSide::OrderTextOptions() const { return m_doc.OrderTextOptions(); }
-RouterSettings DocumentSide::MakeRouterSettings() const { return m_doc.MakeRouterSettings(); }
+RouterSettings DocumentSide::MakeRouterSettings() const {
+  return RouterSettingsFrom(m_doc.m_settings, m_doc.m_connection, *m_doc.m_tables);
+}
 void DocumentSide::CreateQelIniUpdater() { m_doc.CreateQelIniUpdater(); }
 QelIniUpdater *DocumentSide::GetQelIniUpdater() { return m_doc.GetQelIniUpdater(); }
 bool DocumentSide::DispatchQelIniMessage(const std::string &message) { return m_doc.DispatchQelIniMessage(message); }
@@ -81,7 +100,9 @@ std::unique_ptr<CreditLimitSession> DocumentSide::MakeCreditLimitProcessor() {
   return m_doc.MakeCreditLimitProcessor();
 }
 void DocumentSide::UseCreditLimitProcessor() { m_doc.UseCreditLimitProcessor(); }
-std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() { return m_doc.OrderCommandEntries(); }
+std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
+  return qel::OrderCommandEntries(*m_doc.m_commands, *m_doc.m_baskets, *m_doc.m_orderMessages, *m_doc.m_customers);
+}
 std::string DocumentSide::GetStationId() const { return m_doc.GetStationId(); }
 std::string DocumentSide::GetTraderName() const { return m_doc.GetTraderName(); }
 std::string DocumentSide::GetQueToView() const { return m_doc.GetQueToView(); }
@@ -122,29 +143,33 @@ bool DocumentSide::IsShown(QuoteService service) const { return m_doc.IsShown(se
 
 void DocumentSide::ArmTimer(uintptr_t id, uint32_t period) { m_doc.Router().ArmTimer(id, period); }
 void DocumentSide::StopTimer(uintptr_t id) { m_doc.Router().StopTimer(id); }
-bool DocumentSide::IsStartupMode() { return m_doc.IsStartupMode(); }
+bool DocumentSide::IsStartupMode() { return m_doc.Router().IsStartupMode(); }
 bool DocumentSide::IsOrderRouterConnected() {
-  const CFromServer *client = m_doc.GetFromServer();
+  const CFromServer *client = m_doc.Router().FromServer();
   return client && client->IsConnected();
 }
 std::string DocumentSide::LogonPassword() { return m_doc.Router().GetPassword(); }
 
 // --- SendRole
 
-OrderTransmission &DocumentSide::Transmission() { return m_doc.Transmission(); }
-TransmissionHost &DocumentSide::Host() { return m_doc.SendPathHost(); }
-CustomerPositionCollection &DocumentSide::Positions() { return m_doc.Positions(); }
+OrderTransmission &DocumentSide::Transmission() { return m_doc.m_sendPath->Transmission(); }
+TransmissionHost &DocumentSide::Host() { return m_doc.m_sendPath->Host(); }
+CustomerPositionCollection &DocumentSide::Positions() { return m_doc.m_positionsModule->Positions(); }
 bool DocumentSide::SendNewOrder(NewOrderRequest &request, const std::string &route, bool creditCheck) {
-  return m_doc.SendNewOrder(&request, route, 0, creditCheck, true);
+  return m_doc.m_sendPath->Transmission().SendNewOrder(&request, route, 0, creditCheck, true, {}, {});
 }
-void DocumentSide::SendNotice(const std::string &text, int errorLevel) { m_doc.SendNotice(text, errorLevel); }
+void DocumentSide::SendNotice(const std::string &text, int errorLevel) {
+  m_doc.m_appliersModule->Station().SendNotice(text, errorLevel);
+}
 
 // --- ApplierRole
 
-OrderAppliers &DocumentSide::Appliers() { return m_doc.Appliers(); }
-CustomerRecord *DocumentSide::FindKtwCustomer(const std::string &account) { return m_doc.FindKtwCustomer(account); }
+OrderAppliers &DocumentSide::Appliers() { return *m_doc.m_orderAppliers; }
+CustomerRecord *DocumentSide::FindKtwCustomer(const std::string &account) {
+  return m_doc.m_orderAppliers->FindKtwCustomer(account);
+}
 CustomerRecord *DocumentSide::FindOrAddKtwCustomer(const std::string &account) {
-  return m_doc.FindOrAddKtwCustomer(account);
+  return m_doc.m_orderAppliers->FindOrAddKtwCustomer(account);
 }
 
 // --- StationRole
@@ -171,12 +196,6 @@ void DocumentSide::AddCustomerToLists(const std::string &account, bool forced) {
 void DocumentSide::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
 CurrencyRatios &DocumentSide::Ratios() { return m_doc.CurrencyRatioStore(); }
 PingRouteBook &DocumentSide::PingRoutes() { return m_doc.PingRoutes(); }
-bool DocumentSide::HasBasketId(const std::string &branch, const std::string &station, const std::string &id) {
-  return m_doc.m_basketIds && m_doc.m_basketIds->HasBasketID(branch, station, id);
-}
-bool DocumentSide::HasListId(const std::string &branch, const std::string &station, const std::string &id) {
-  return m_doc.m_listIds && m_doc.m_listIds->HasListID(branch, station, id);
-}
 
 // --- the quote processors' hosts
 

@@ -227,8 +227,6 @@ private:
   void AddToSymbolHistory(const std::string &symbol) override;
   CurrencyRatios &Ratios() override;
   PingRouteBook &PingRoutes() override;
-  bool HasBasketId(const std::string &branch, const std::string &station, const std::string &id) override;
-  bool HasListId(const std::string &branch, const std::string &station, const std::string &id) override;
 
 public:
   // --- StockQuoteHost, OptionQuoteHost and TimeAndSalesHost (the shared

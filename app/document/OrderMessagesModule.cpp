@@ -1,8 +1,10 @@
 #include "app/document/OrderMessagesModule.h"
 
 #include "app/document/DocumentRoles.h"
+#include "app/orders/DotOrder.h"
 #include "app/orders/appliers/ApplierHooks.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/tools/BasketLists.h"
 #include "libdov/log/QelAssert.h"
 
 namespace qel {
@@ -22,20 +24,30 @@ OrderMessagesModule::OrderMessagesModule(OrderMessageSettings settings)
       m_ids(
           m_idStore,
           [this](const std::string &branch, const std::string &station, const std::string &id) {
-            return m_station && m_station->HasBasketId(branch, station, id);
+            return m_basketIds && m_basketIds->HasBasketID(branch, station, id);
           },
           [this](const std::string &branch, const std::string &station, const std::string &id) {
-            return m_station && m_station->HasListId(branch, station, id);
+            return m_listIds && m_listIds->HasListID(branch, station, id);
           }) {}
 
 void OrderMessagesModule::Connect(ModuleContext &context) {
   auto *send = context.Find<SendRole>();
   auto *appliers = context.Find<ApplierRole>();
-  m_station = context.Find<StationRole>();
-  QEL_ASSERT(send && appliers && m_station, return );
+  QEL_ASSERT(send && appliers, return );
   m_followers.SetAppliers(appliers);
   m_messages.emplace(send->Host(), send->Transmission(), m_settings);
+  appliers->Appliers().SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
   context.Provide<OrderMessagesModule>(*this);
+}
+
+void OrderMessagesModule::OnOwnOrderApplied(DotOrder &order) {
+  // Back-out orders carry a three-letter suffix and never move the ids.
+  if (AccountSuffix(order.GetAccount()).size() == 2)
+    m_ids.CheckMyBasketLiztID(&order);
+}
+
+void OrderMessagesModule::OnStrategyDoneNotice(const Strategy *, StrategyParent *parent, int state) {
+  m_messages->OnStrategyDoneNotice(parent, state, m_followers);
 }
 
 } // namespace qel

@@ -12,7 +12,10 @@
 namespace qel {
 
 class ApplierRole;
-class StationRole;
+class BasketCollection;
+class LiztCollection;
+class Strategy;
+class StrategyParent;
 
 // The blotter and the order windows, as the appliers' hooks reach them.
 class AppliedOrderFollowers : public OrderFollowers {
@@ -34,10 +37,19 @@ public:
   OrderMessages &Messages() { return *m_messages; }
   BasketIdSequence &Ids() { return m_ids; }
   OrderFollowers &Followers() { return m_followers; }
+  // The books whose basket and list ids the station's own orders must not
+  // take (not owned; each may stay null: no book, no id taken).
+  void SetBasketCollection(const BasketCollection *baskets) { m_basketIds = baskets; }
+  void SetLiztCollection(const LiztCollection *lists) { m_listIds = lists; }
+  // A new order of this station and the trader's branches was applied.
+  void OnOwnOrderApplied(DotOrder &order);
+  // The strategy is not read; the notice follows its parent order.
+  void OnStrategyDoneNotice(const Strategy *strategy, StrategyParent *parent, int state);
 
 private:
   const OrderMessageSettings m_settings;
-  StationRole *m_station = nullptr;
+  const BasketCollection *m_basketIds = nullptr;
+  const LiztCollection *m_listIds = nullptr;
   std::optional<OrderMessages> m_messages;
   AppliedOrderFollowers m_followers;
   // The next ids in the settings file, for the sequence below.

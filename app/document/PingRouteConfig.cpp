@@ -8,7 +8,9 @@
 #include <fmt/format.h>
 
 #include "app/document/BarDocState.h"
+#include "app/document/CommandsModule.h"
 #include "app/document/DocumentSettings.h"
+#include "app/document/SendPathAnswers.h"
 #include "app/foundation/TextUtil.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/SendPathState.h"
@@ -55,7 +57,7 @@ void CBarDoc::State::LoadPingRouteConfig() {
   book.ClearPingRoutes();
   // A destination the router's route list does not hold would strand the
   // order's rest there; while the list is not known, all are taken.
-  const std::vector<std::string> &known = SendState().routeList;
+  const std::vector<std::string> &known = m_sendPathAnswers->State().routeList;
   for (PingRoute &route : ReadPingRouteConfig()) {
     const auto unknown = std::find_if(route.destinations.begin(), route.destinations.end(), [&](const auto &d) {
       return !known.empty() && std::find(known.begin(), known.end(), d) == known.end();
@@ -68,7 +70,7 @@ void CBarDoc::State::LoadPingRouteConfig() {
     book.AddPingRoute(std::move(route));
   }
 
-  std::map<std::string, std::string> &aliases = SendState().routeAliases;
+  std::map<std::string, std::string> &aliases = m_sendPathAnswers->State().routeAliases;
   for (auto it = aliases.begin(); it != aliases.end();)
     it = it->first.starts_with(kPingRoutePrefix) ? aliases.erase(it) : std::next(it);
   for (const std::string &name : book.PingRouteNames()) {
@@ -78,7 +80,7 @@ void CBarDoc::State::LoadPingRouteConfig() {
       m_ports.frame->AddRoute(route);
     if (m_ports.windows)
       m_ports.windows->AddRouteToStockWindows(route);
-    if (RouteBoxes *boxes = Commands().Ports().routeBoxes)
+    if (RouteBoxes *boxes = m_commands->Commands().Ports().routeBoxes)
       boxes->AddRoute(route);
   }
 }
@@ -86,7 +88,7 @@ void CBarDoc::State::LoadPingRouteConfig() {
 void CBarDoc::State::InitPingRoutes() {
   LoadPingRouteConfig();
   m_modules->RunStep("SprayManager.LoadRoutes");
-  if (RouteBoxes *boxes = Commands().Ports().routeBoxes)
+  if (RouteBoxes *boxes = m_commands->Commands().Ports().routeBoxes)
     boxes->ReloadSprayRoutes();
 }
 

@@ -1,6 +1,8 @@
 #include "app/document/PositionAnswers.h"
 
 #include "app/document/BarDocState.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/SendPathAnswers.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/transmission/AccountChecks.h"
@@ -49,7 +51,7 @@ double PositionAnswers::GetWarningShare() const { return m_doc.m_positionsModule
 bool PositionAnswers::IsRiskCustomer(const std::string &) { return false; }
 
 void PositionAnswers::AddCustomerToLists(const std::string &account, bool forced) {
-  m_doc.Checks().AddCustomerToLists(account, forced);
+  m_doc.m_commands->Checks().AddCustomerToLists(account, forced);
 }
 
 std::string PositionAnswers::GetProfitLossCurrency() const { return {}; }
@@ -57,7 +59,7 @@ std::string PositionAnswers::GetProfitLossCurrency() const { return {}; }
 RiskPriceCache *PositionAnswers::GetRiskPriceCache() { return nullptr; }
 
 void PositionAnswers::SendNoticeText(const std::string &element) {
-  if (!m_doc.SendToOrderRouter("NOTICE", 'X', element))
+  if (!m_doc.m_sendPathAnswers->SendToOrderRouter("NOTICE", 'X', element))
     BugOutLog(1, kSource, __LINE__, "CustomerPositionCollection notice not sent");
 }
 

@@ -1,5 +1,9 @@
 #include "app/document/RouterModule.h"
 
+#include <set>
+
+#include "app/document/DocumentSettings.h"
+#include "app/document/StartupTables.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/QelIdUserInfo.h"
 #include "libdov/settings/IniSettings.h"
@@ -23,7 +27,36 @@ void Trace(const char *what, char kind, const RouterMessage &message) {
             message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 
+std::string JoinKeys(const std::set<std::string> &keys) {
+  std::string out;
+  for (const std::string &key : keys)
+    out += (out.empty() ? "" : "|") + key;
+  return out;
+}
+
 } // namespace
+
+RouterSettings RouterSettingsFrom(const DocumentSettings &s, const DocumentConnection &connection,
+                                  const StartupTables &tables) {
+  RouterSettings r;
+  r.rtrMachine = s.rtrMachine;
+  r.backupRtrMachine = s.backupRtrMachine;
+  r.backupRtrMachine2 = s.backupRtrMachine2;
+  r.routerPortOffset = connection.routerPortOffset;
+  r.useBookQueue = s.useBookQueue;
+  r.bookQueue = s.bookQueue;
+  r.flipTimeOut = s.flipTimeOut;
+  r.sendMsgToggle = s.sendMsgToggle;
+  r.asyncMsgProcessing = s.asyncMsgProcessing;
+  r.insertPrinterTickets = s.insertPrinterTickets;
+  r.timeSkew = s.timeSkew;
+  r.skipMessage = JoinKeys(tables.skipMessages);
+  r.skipMessageToday = s.skipMessageToday;
+  r.bookSkipMessage = JoinKeys(tables.bookSkipMessages);
+  r.bookSkipMessageToday = s.bookSkipMessageToday;
+  r.helpDeskPhone = s.helpDeskPhone;
+  return r;
+}
 
 char DocumentAppliers::ClassifyRouterText(std::string_view copy, char type) {
   (void)copy;
@@ -50,8 +83,11 @@ bool DocumentAppliers::ApplyElement(const RouterElementRow &row, const RouterMes
 void DocumentAppliers::ApplyBookMessage(const RouterMessage &message) { Trace("book", 'X', message); }
 
 RouterModule::RouterModule(std::unique_ptr<RouterModuleAnswers> answers, UserSession &session,
-                           const RouterElementTable &elements, dov::SessionRegistry &registry, CDataFileStore *store)
-    : m_answers(std::move(answers)), m_own(*m_answers), m_router(session, m_own, elements, registry, store) {
+                           const RouterElementTable &elements, dov::SessionRegistry &registry, CDataFileStore *store,
+                           DocumentSettings &settings, const DocumentConnection &connection,
+                           const StartupTables &tables)
+    : m_settings(settings), m_connection(connection), m_tables(tables), m_answers(std::move(answers)),
+      m_own(*m_answers), m_router(session, m_own, elements, registry, store) {
   RouterModuleAnswers &doc = *m_answers;
   m_router.SetHooks(RouterDocumentHooks{
       .connectQuoteServers = [&doc] { doc.ConnectQuoteServers(); },
@@ -64,8 +100,25 @@ RouterModule::RouterModule(std::unique_ptr<RouterModuleAnswers> answers, UserSes
       .securitiesTick = [&doc] { doc.TickSecurities(); },
   });
   m_router.SetDocumentTimers([&doc](uintptr_t id) { doc.OnDocumentTimer(id); }, [&doc] { doc.TickCreditBatch(); });
-  const int unacked = dov::GetIniInt("UnackedOrdersTemp", "TimerInterval", 30011);
-  m_router.SetUnackedTimerPeriod(static_cast<uint32_t>(unacked > 0 ? unacked : 30011));
+}
+
+void RouterModule::Configure() {
+  m_router.SetUnackedTimerPeriod(static_cast<uint32_t>(m_settings.unackedTimerInterval));
+}
+
+void RouterModule::SetAppliers(RouterAppliers *appliers) {
+  m_router.SetAppliers(appliers ? *appliers : m_own);
+  m_appliersChosen = appliers != nullptr;
+}
+
+void RouterModule::ConfigureRouterClient() {
+  if (!m_router.HasSettings()) {
+    ReadSettingRows(RouterSettingRows(), m_settings);
+    m_router.ApplySettings(RouterSettingsFrom(m_settings, m_connection, m_tables));
+  }
+  if (m_connection.settingsWriteFailed)
+    m_router.SetSettingsWriteFailed();
+  m_router.ConfigureRouterClient();
 }
 
 void RouterModule::Connect(ModuleContext &context) {

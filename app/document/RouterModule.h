@@ -14,6 +14,14 @@
 
 namespace qel {
 
+struct DocumentConnection;
+struct DocumentSettings;
+struct StartupTables;
+
+// The router settings from the document's settings and start-up tables.
+RouterSettings RouterSettingsFrom(const DocumentSettings &settings, const DocumentConnection &connection,
+                                  const StartupTables &tables);
+
 // What the router module asks of the rest of the document.
 class RouterModuleAnswers {
 public:
@@ -57,22 +65,33 @@ private:
 class RouterModule : public DocumentModule {
 public:
   // elements: the element rows of the document's modules; store: the
-  // document's message store (null: nothing is stored).
+  // document's message store (null: nothing is stored). The settings,
+  // connection and tables are the document's, read as start-up goes on.
   RouterModule(std::unique_ptr<RouterModuleAnswers> answers, UserSession &session, const RouterElementTable &elements,
-               dov::SessionRegistry &registry, CDataFileStore *store);
+               dov::SessionRegistry &registry, CDataFileStore *store, DocumentSettings &settings,
+               const DocumentConnection &connection, const StartupTables &tables);
 
   const char *Name() const override { return "Router"; }
   void Connect(ModuleContext &context) override;
   void TearDown() override { m_router.ReleaseSessions(); }
 
   DocumentRouter &Router() { return m_router; }
-  DocumentAppliers &OwnAppliers() { return m_own; }
+  // Once the construction settings are read: the watchdog's period.
+  void Configure();
+  // The entry points the intake applies with; null puts back the
+  // document's own.
+  void SetAppliers(RouterAppliers *appliers);
   // Set when someone other than the document chose the appliers (a test's
   // recorder, the replay tool): initialisation then leaves them alone.
   bool AreAppliersChosen() const { return m_appliersChosen; }
-  void SetAppliersChosen(bool chosen) { m_appliersChosen = chosen; }
+  // Gives the order router client its servers and opens the session; the
+  // router's settings rows are read first when none were applied yet.
+  void ConfigureRouterClient();
 
 private:
+  DocumentSettings &m_settings;
+  const DocumentConnection &m_connection;
+  const StartupTables &m_tables;
   std::unique_ptr<RouterModuleAnswers> m_answers;
   DocumentAppliers m_own;
   DocumentRouter m_router;

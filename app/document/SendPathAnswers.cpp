@@ -1,16 +1,22 @@
 #include "app/document/SendPathAnswers.h"
 
-#include "app/document/BarDocState.h"
+#include "app/document/AppliersModule.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/CustomersModule.h"
+#include "app/document/DocumentRouter.h"
 #include "app/document/FromServer.h"
-#include "app/document/PositionAnswers.h"
 #include "app/document/StationMessages.h"
-#include "app/foundation/DocAccess.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/foundation/SymbolUtil.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
-#include "app/orders/OrderDesk.h"
+#include "app/orders/OrderHost.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/PositionHost.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
 #include "platform/ui/kernel/Prompt.h"
@@ -21,23 +27,23 @@ namespace {
 constexpr const char *kSource = "BarDoc.cpp";
 }
 
-const CheckSteps *SendPathAnswers::GetCheckSteps() { return &m_doc.Checks().SendSteps(); }
+const CheckSteps *SendPathAnswers::GetCheckSteps() { return &m_links.commands->Checks().SendSteps(); }
 
-std::string SendPathAnswers::GetTraderId() const { return m_doc.GetTraderName(); }
+std::string SendPathAnswers::GetTraderId() const { return m_session.GetTraderName(); }
 
-std::string SendPathAnswers::GetStationId() const { return m_doc.GetStationId(); }
+std::string SendPathAnswers::GetStationId() const { return m_session.GetStationId(); }
 
-std::string SendPathAnswers::GetUserBranch() const { return m_doc.GetBranch(); }
+std::string SendPathAnswers::GetUserBranch() const { return m_session.GetBranch(); }
 
 bool SendPathAnswers::IsHouseDeskBranch() const {
-  const std::string branch = m_doc.GetBranch();
+  const std::string &branch = m_session.GetBranch();
   return branch == "BQZ" || branch == "QWD";
 }
 
 OrderRouterLink *SendPathAnswers::GetOrderRouter() {
   if (m_router)
     return m_router;
-  CFromServer *client = m_doc.GetFromServer();
+  CFromServer *client = m_links.router ? m_links.router->FromServer() : nullptr;
   if (!client)
     return nullptr;
   if (client != m_linkedClient) {
@@ -47,9 +53,14 @@ OrderRouterLink *SendPathAnswers::GetOrderRouter() {
   return m_clientLink.get();
 }
 
-SecurityFactsSource *SendPathAnswers::GetSecurityFacts() { return m_doc.m_positionAnswers->GetSecurityFacts(); }
+bool SendPathAnswers::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
+  OrderRouterLink *router = GetOrderRouter();
+  return router && router->SendMsg(destination, type, text) == 0;
+}
 
-DotOrderCollection *SendPathAnswers::GetOrders() { return &m_doc.Desk().MainOrders(); }
+SecurityFactsSource *SendPathAnswers::GetSecurityFacts() { return m_positions.GetSecurityFacts(); }
+
+DotOrderCollection *SendPathAnswers::GetOrders() { return &m_orders; }
 
 OrderEntryDialogs *SendPathAnswers::GetOrderEntryDialogs() { return m_dialogs; }
 
@@ -57,10 +68,10 @@ int SendPathAnswers::MessageBox(const std::string &text, const std::string &capt
   return plat::ShowMessageBox(0, text, caption, kind);
 }
 
-void SendPathAnswers::SendNotice(const NoticeArgs &args) { m_doc.SendNotice(args); }
+void SendPathAnswers::SendNotice(const NoticeArgs &args) { m_links.appliers->Station().SendNotice(args); }
 
 std::optional<CustomerFacts> SendPathAnswers::FindOrAddKtwCustomer(const std::string &account) {
-  const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);
+  const CustomerRecord *record = m_links.appliers->Appliers().FindOrAddKtwCustomer(account);
   if (!record)
     return std::nullopt;
   CustomerFacts facts;
@@ -77,10 +88,12 @@ bool SendPathAnswers::IsRecentSymbol(const std::string &symbol) const {
 
 std::vector<std::string> SendPathAnswers::GetRouterProhibitedSymbols() const { return m_state.routerProhibitedSymbols; }
 
-bool SendPathAnswers::IsOptionEntitled() const { return m_doc.IsOn(QuoteService::Options) || m_state.optionEntitled; }
+bool SendPathAnswers::IsOptionEntitled() const {
+  return m_entitlements.IsOn(QuoteService::Options) || m_state.optionEntitled;
+}
 
 bool SendPathAnswers::IsTraderBarredFromOptions() const {
-  return m_doc.GetTraderRights().noOptions || m_state.traderNoOpt;
+  return m_links.customers->Rights().noOptions || m_state.traderNoOpt;
 }
 
 bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &,
@@ -89,13 +102,13 @@ bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &, cons
 }
 
 bool SendPathAnswers::IsExecutionOnlyAccount(const std::string &branch) const {
-  return m_doc.IsExecutionOnlyAccount(branch);
+  return m_accounts.IsExecutionOnlyAccount(branch);
 }
 
 std::string SendPathAnswers::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
                                                 bool basket, bool child, int, int isp) {
-  const std::string queue =
-      m_doc.ResolveDestination(route.empty() ? "DEFAULT" : route, symbol, option, basket, child, false, isp != 0);
+  const std::string queue = m_links.appliers->Appliers().Destinations().ResolveDestination(
+      route.empty() ? "DEFAULT" : route, symbol, {option, basket, child, false, isp != 0});
   if (!queue.empty())
     return queue;
   if (route.empty() || route == "DEFAULT")
@@ -126,7 +139,7 @@ bool SendPathAnswers::IsNasdaqSymbol(const std::string &symbol) const {
 }
 
 std::string SendPathAnswers::GetDefaultStockDestination() const {
-  const std::string queue = m_doc.Appliers().Destinations().StockDefault();
+  const std::string queue = m_links.appliers->Appliers().Destinations().StockDefault();
   return queue.empty() ? m_state.defaultStockDestination : queue;
 }
 
@@ -152,7 +165,7 @@ bool SendPathAnswers::FindBoothEntry(const std::string &route, std::string &code
 bool SendPathAnswers::IsTarv6Available() const {
   if (IsHouseDeskBranch())
     return true;
-  const CreditLimitSession *session = m_doc.GetCreditSession();
+  const CreditLimitSession *session = m_links.credit->Session();
   return session ? session->IsServerConnected() : m_state.creditServerLive;
 }
 
@@ -165,7 +178,7 @@ void SendPathAnswers::ReportTarv6Down(const std::string &text) {
 }
 
 std::optional<int64_t> SendPathAnswers::GetEasyToBorrowQuantity(const std::string &symbol) const {
-  const auto &router = m_doc.Appliers().EasyToBorrow();
+  const auto &router = m_links.appliers->Appliers().EasyToBorrow();
   if (const auto told = router.find(symbol); told != router.end())
     return told->second.total;
   const auto found = m_state.easyToBorrow.find(symbol);
@@ -175,7 +188,7 @@ std::optional<int64_t> SendPathAnswers::GetEasyToBorrowQuantity(const std::strin
 }
 
 int64_t SendPathAnswers::GetShortQuantitySent(const std::string &symbol) const {
-  const auto &router = m_doc.Appliers().EasyToBorrow();
+  const auto &router = m_links.appliers->Appliers().EasyToBorrow();
   if (const auto told = router.find(symbol); told != router.end() && !told->second.orders.empty())
     return told->second.QuantitySent();
   const auto found = m_state.shortQuantitySent.find(symbol);
@@ -185,7 +198,7 @@ int64_t SendPathAnswers::GetShortQuantitySent(const std::string &symbol) const {
 std::string SendPathAnswers::GetBaseCurrency() const { return m_state.baseCurrency; }
 
 double SendPathAnswers::GetCurrencyConversionRate(const std::string &from, const std::string &to) const {
-  return qel::GetCurrencyConversionRate(m_doc.m_side, from, to, 0);
+  return qel::GetCurrencyConversionRate(&m_currencies, from, to, 0);
 }
 
 } // namespace qel

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/document/BarDoc.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/SendPathState.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -20,18 +19,47 @@ class RouterClient;
 
 namespace qel {
 
+class AppliersModule;
+class CommandsModule;
+class CreditSessionModule;
+class CurrencyHost;
+class CustomersModule;
+class DocumentRouter;
+class OrderHost;
+class PositionHost;
+class QuoteEntitlements;
+class UserSession;
+
+// The modules the send path reads that are made after it; handed once they
+// are, before any order leaves.
+struct SendPathReads {
+  DocumentRouter *router = nullptr;      // the document's own order router client
+  AppliersModule *appliers = nullptr;    // customers, destinations, notices, easy-to-borrow
+  CommandsModule *commands = nullptr;    // the checks
+  CustomersModule *customers = nullptr;  // the trader's rights
+  CreditSessionModule *credit = nullptr; // the credit session
+};
+
 // The document's answers to the send path.
 class SendPathAnswers : public TransmissionHost {
 public:
-  explicit SendPathAnswers(CBarDoc::State &doc) : m_doc(doc) {}
+  // session: who the station is; orders: the main orders; positions: the
+  // security snapshots; accounts: the execution-only accounts; currencies:
+  // the conversion rates.
+  SendPathAnswers(const UserSession &session, DotOrderCollection &orders, PositionHost &positions,
+                  const OrderHost &accounts, const QuoteEntitlements &entitlements, CurrencyHost &currencies)
+      : m_session(session), m_orders(orders), m_positions(positions), m_accounts(accounts),
+        m_entitlements(entitlements), m_currencies(currencies) {}
 
-  CBarDoc::State &m_doc;
-  SendPathState m_state;
-  OrderRouterLink *m_router = nullptr;
-  // The document's own order router client, when no link was set.
-  std::unique_ptr<RouterClientLink> m_clientLink;
-  dov::RouterClient *m_linkedClient = nullptr;
-  OrderEntryDialogs *m_dialogs = nullptr;
+  void Link(const SendPathReads &links) { m_links = links; }
+  // What the router and the settings told the send path.
+  SendPathState &State() { return m_state; }
+  // The order-router session (not owned; null: the document's own client).
+  void SetOrderRouter(OrderRouterLink *router) { m_router = router; }
+  // The order-entry dialogs (not owned; null: every dialog is cancelled).
+  void SetOrderEntryDialogs(OrderEntryDialogs *dialogs) { m_dialogs = dialogs; }
+  // Through the router link; false when not sent.
+  bool SendToOrderRouter(const std::string &destination, char type, const std::string &text);
 
   // --- TransmissionHost
   // The checks are made with the commands, on first use.
@@ -74,6 +102,21 @@ public:
   int64_t GetShortQuantitySent(const std::string &symbol) const override;
   std::string GetBaseCurrency() const override;
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) const override;
+
+private:
+  const UserSession &m_session;
+  DotOrderCollection &m_orders;
+  PositionHost &m_positions;
+  const OrderHost &m_accounts;
+  const QuoteEntitlements &m_entitlements;
+  CurrencyHost &m_currencies;
+  SendPathReads m_links;
+  SendPathState m_state;
+  OrderRouterLink *m_router = nullptr;
+  // The document's own order router client, when no link was set.
+  std::unique_ptr<RouterClientLink> m_clientLink;
+  dov::RouterClient *m_linkedClient = nullptr;
+  OrderEntryDialogs *m_dialogs = nullptr;
 };
 
 } // namespace qel

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/document/DocumentSettings.h"
+#include "app/document/QuoteDisplaySettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/Profile.h"
@@ -451,5 +453,20 @@ bool SaveLayout(const LayoutContext &c) {
     return box("Unable to save layout configuration.");
   return true;
 }
+
+LayoutContext DocumentLayout::Context() {
+  return LayoutContext{m_windows ? *m_windows : m_none,
+                       m_ports,
+                       m_optionsOnly,
+                       m_display.IsShown(QuoteDisplaySettings::kShowOptionQuotes),
+                       m_display.AnyStockFeedShown(),
+                       m_settings.useBookQueue};
+}
+
+void DocumentLayout::SaveOpenWindows() { qel::SaveOpenWindows(Context()); }
+
+void DocumentLayout::Restore(bool fromProfile, bool calledBack) { RestoreWindows(Context(), fromProfile, calledBack); }
+
+void DocumentLayout::Save() { SaveLayout(Context()); }
 
 } // namespace qel

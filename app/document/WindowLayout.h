@@ -229,4 +229,34 @@ void RestoreWindows(const LayoutContext &context, bool fromProfile, bool calledB
 // file; false with an error box when it cannot.
 bool SaveLayout(const LayoutContext &context);
 
+class QuoteDisplaySettings;
+struct DocumentSettings;
+
+// The document's window layout: the tool windows as the layout sees them,
+// and what it reads of the document (its ports, options-only start, quote
+// display and settings, each the document's and read at each use).
+class DocumentLayout {
+public:
+  DocumentLayout(const DocumentPorts &ports, const bool &optionsOnly, const QuoteDisplaySettings &display,
+                 const DocumentSettings &settings)
+      : m_ports(ports), m_optionsOnly(optionsOnly), m_display(display), m_settings(settings) {}
+  // Not owned; null: none yet.
+  void SetWindows(LayoutWindows *windows) { m_windows = windows; }
+  void SaveOpenWindows();
+  // As RestoreWindows.
+  void Restore(bool fromProfile, bool calledBack);
+  // Save Layout, as the menu command asks it.
+  void Save();
+
+private:
+  LayoutContext Context();
+
+  const DocumentPorts &m_ports;
+  const bool &m_optionsOnly;
+  const QuoteDisplaySettings &m_display;
+  const DocumentSettings &m_settings;
+  LayoutWindows *m_windows = nullptr;
+  LayoutWindows m_none; // the layout's windows before the window layer sets its own
+};
+
 } // namespace qel

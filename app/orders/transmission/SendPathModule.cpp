@@ -2,7 +2,9 @@
 
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/positions/SecurityFacts.h"
 #include "libdov/log/BugOut.h"
+#include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
 
@@ -27,6 +29,25 @@ void SendPathModule::Connect(ModuleContext &context) {
   else
     BugOutLog(1, "doc", __LINE__, "SendPathModule: no positions module before the send path");
   context.Provide<OrderTransmission>(*m_transmission);
+}
+
+bool SendPathModule::FormatMessageToRouter(const std::string &orderText, const std::string &branch,
+                                           const std::string &symbol, const std::string &destination,
+                                           DotOrder *original, bool modification, std::string &message, char &type,
+                                           bool stingy) {
+  SecurityFactsSource *facts = m_host->GetSecurityFacts();
+  const std::optional<SecurityFacts> security =
+      facts && !symbol.empty() ? facts->FindOrAdd(symbol, "QEL", 0) : std::nullopt;
+  return m_transmission->FormatMessageToRouter(orderText, branch, symbol, destination, security, modification, message,
+                                               type, original, stingy);
+}
+
+void SendPathModule::MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol,
+                                                    int32_t quantity) {
+  m_updates->SetDialogs(m_host->GetOrderEntryDialogs());
+  m_updates->MakeCustomerPositionAdjustment(account, symbol, quantity, [this](const std::string &text) {
+    m_host->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
+  });
 }
 
 } // namespace qel

@@ -3,8 +3,10 @@
 // with its steps, and what moves positions with the orders it sends. It
 // finds the positions through the context and offers the transmission to
 // the modules after it.
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -32,6 +34,14 @@ public:
   OrderTransmission &Transmission() { return *m_transmission; }
   // Made at connect, over the positions module's collection.
   PositionUpdates &Updates() { return *m_updates; }
+  // The order text as the router takes it, with the host's snapshot of the
+  // symbol's security (none without a symbol).
+  bool FormatMessageToRouter(const std::string &orderText, const std::string &branch, const std::string &symbol,
+                             const std::string &destination, DotOrder *original, bool modification,
+                             std::string &message, char &type, bool stingy);
+  // A manual position adjustment with the host's order-entry dialogs; a
+  // refusal is shown in the host's box.
+  void MakeCustomerPositionAdjustment(const std::string &account, const std::string &symbol, int32_t quantity);
 
 private:
   std::unique_ptr<TransmissionHost> m_host;
