@@ -9,6 +9,7 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/CustomersModule.h"
 
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -73,14 +74,14 @@ void CBarDoc::State::AddAppliersModule() {
       ReadSettingRow(row, read);
   m_appliersModule = &m_modules->Add(
       std::make_unique<AppliersModule>(Session(), Router(), PingRoutes(), PendingCrosses(), Desk().MainOrders(),
-                                       ApplierSettingsFrom(read, GetQueToView(), m_tables->noticeTypes),
+                                       ApplierSettingsFrom(read, m_session->GetQueToView(), m_tables->noticeTypes),
                                        [this](const std::string &destination, char type, const std::string &text) {
                                          return SendToOrderRouter(destination, type, text);
                                        }));
   m_orderAppliers = &m_appliersModule->Appliers();
   SetOrderGroupHooks({});
   m_appliersModule->Ports() = m_ports;
-  m_orderAppliers->SetCustomerListHooks(CustomerLists());
+  m_orderAppliers->SetCustomerListHooks(m_customers);
   // The replacement of a details change leaves when its cancel is out.
   m_orderAppliers->SetCustomChangeSender([this](const CustomChangeRecord &change, int32_t quantity) {
     return m_commands->SendReplacement(change, quantity);
@@ -117,7 +118,7 @@ void CBarDoc::State::SetPorts(const DocumentPorts &ports) {
 }
 
 ApplierSettings CBarDoc::State::ReadApplierSettings() const {
-  return ApplierSettingsFrom(m_settings, GetQueToView(), m_tables->noticeTypes);
+  return ApplierSettingsFrom(m_settings, m_session->GetQueToView(), m_tables->noticeTypes);
 }
 
 void CBarDoc::State::RefreshApplierSettings() { m_orderAppliers->SetSettings(ReadApplierSettings()); }

@@ -35,9 +35,12 @@
 namespace qel {
 
 std::unique_ptr<PositionsModule> CBarDoc::State::MakePositionsModule() {
-  auto answers = std::make_unique<PositionAnswers>(*this);
+  auto answers = std::make_unique<PositionAnswers>(
+      PositionAnswers::Roles{.identity = *m_side, .currencies = *m_side, .quotes = *m_quotes, .outlets = *m_side});
   m_positionAnswers = answers.get();
-  return std::make_unique<PositionsModule>(std::move(answers));
+  auto module = std::make_unique<PositionsModule>(std::move(answers));
+  m_positionAnswers->SetModule(module.get());
+  return module;
 }
 
 std::unique_ptr<SendPathModule> CBarDoc::State::MakeSendPathModule() {

@@ -77,6 +77,14 @@ void CustomersModule::SetCurrentSecurity(const std::string &symbol) {
     ports.frame->SetCurrentSecurity(security->GetSymbol(), entitled);
 }
 
+std::string CustomersModule::GetCurrentSecuritySymbol() const {
+  return m_current ? m_current->GetSymbol() : std::string();
+}
+
+void CustomersModule::OnStockExchangesMessage(std::string_view text) {
+  ApplyStockExchanges(text, m_station->GetSecurities());
+}
+
 void CustomersModule::OnTraderChangeMessage(std::string_view text) {
   const bool applied = ApplyTraderChange(
       text, m_station->Identity(),

@@ -1,9 +1,13 @@
 #include "app/document/SendPathAnswers.h"
 
 #include "app/document/BarDocState.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/FromServer.h"
 #include "app/document/PositionAnswers.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/StationMessages.h"
+#include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/orders/DotOrderCollection.h"
@@ -23,14 +27,14 @@ constexpr const char *kSource = "BarDoc.cpp";
 
 const CheckSteps *SendPathAnswers::GetCheckSteps() { return &m_doc.Checks().SendSteps(); }
 
-std::string SendPathAnswers::GetTraderId() const { return m_doc.GetTraderName(); }
+std::string SendPathAnswers::GetTraderId() const { return m_doc.m_session->GetTraderName(); }
 
-std::string SendPathAnswers::GetStationId() const { return m_doc.GetStationId(); }
+std::string SendPathAnswers::GetStationId() const { return m_doc.m_session->GetStationId(); }
 
-std::string SendPathAnswers::GetUserBranch() const { return m_doc.GetBranch(); }
+std::string SendPathAnswers::GetUserBranch() const { return m_doc.m_session->GetBranch(); }
 
 bool SendPathAnswers::IsHouseDeskBranch() const {
-  const std::string branch = m_doc.GetBranch();
+  const std::string branch = m_doc.m_session->GetBranch();
   return branch == "BQZ" || branch == "QWD";
 }
 
@@ -77,10 +81,12 @@ bool SendPathAnswers::IsRecentSymbol(const std::string &symbol) const {
 
 std::vector<std::string> SendPathAnswers::GetRouterProhibitedSymbols() const { return m_state.routerProhibitedSymbols; }
 
-bool SendPathAnswers::IsOptionEntitled() const { return m_doc.IsOn(QuoteService::Options) || m_state.optionEntitled; }
+bool SendPathAnswers::IsOptionEntitled() const {
+  return m_doc.m_quotes->IsOn(QuoteService::Options) || m_state.optionEntitled;
+}
 
 bool SendPathAnswers::IsTraderBarredFromOptions() const {
-  return m_doc.GetTraderRights().noOptions || m_state.traderNoOpt;
+  return m_doc.m_customers->Rights().noOptions || m_state.traderNoOpt;
 }
 
 bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &, const std::string &,
@@ -89,7 +95,7 @@ bool SendPathAnswers::IsRestrictedBranchCustomerSymbol(const std::string &, cons
 }
 
 bool SendPathAnswers::IsExecutionOnlyAccount(const std::string &branch) const {
-  return m_doc.IsExecutionOnlyAccount(branch);
+  return m_doc.m_side->IsExecutionOnlyAccount(branch);
 }
 
 std::string SendPathAnswers::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
@@ -152,7 +158,7 @@ bool SendPathAnswers::FindBoothEntry(const std::string &route, std::string &code
 bool SendPathAnswers::IsTarv6Available() const {
   if (IsHouseDeskBranch())
     return true;
-  const CreditLimitSession *session = m_doc.GetCreditSession();
+  const CreditLimitSession *session = m_doc.m_credit->Session();
   return session ? session->IsServerConnected() : m_state.creditServerLive;
 }
 
