@@ -87,8 +87,6 @@ void CBarDoc::State::AddAppliersModule() {
     return m_commands->SendReplacement(change, quantity);
   });
   m_orderAppliers->SetOwnOrderCheck([this](DotOrder &order) { OnOwnOrderApplied(order); });
-  // The customer, credit and position elements, for the customers' part.
-  AddCustomerElements(*m_modules);
 }
 
 OrderAppliers &CBarDoc::State::Appliers() { return *m_orderAppliers; }

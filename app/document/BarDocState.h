@@ -315,8 +315,6 @@ public:
   // Hands the appliers the settings once more (initialisation read more).
   void RefreshApplierSettings();
   void AddAppliersModule();
-  // The customer, credit and position element rows (BarDocCustomers.cpp).
-  void AddCustomerElements(ModuleContext &context);
   AppliersModule *m_appliersModule = nullptr; // in m_modules
   OrderAppliers *m_orderAppliers = nullptr;   // in m_appliersModule
 

@@ -44,6 +44,12 @@ void CreditSessionModule::Connect(ModuleContext &context) {
       .sendNotice = [this](const std::string &text, int level) { m_send->SendNotice(text, level); },
   });
   context.AddTimer(DocumentTimers::kCreditCustomerTimer, [this] { OnCustomerTimer(); });
+  context.AddRouterElement({.prefix = "<CreditLimitControlOverride ",
+                            .name = "CreditLimitControlOverride",
+                            .handler = [this](const RouterMessage &m) {
+                              OnControlOverride(m.full);
+                              return true;
+                            }});
   if (auto *quotes = context.Find<QuoteProcessorsModule>())
     quotes->SetConnectionFollower(this);
   context.Provide<CreditSessionModule>(*this);

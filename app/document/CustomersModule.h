@@ -58,6 +58,8 @@ public:
   bool IsHouseDeskBranch() override;
 
 private:
+  void AddElements(ModuleContext &context);
+
   const bool m_showTradesInCommGroup;
   RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;
