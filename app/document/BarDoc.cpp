@@ -59,14 +59,11 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
       m_encryption(std::make_unique<dov::CQelEncryptionAlgorithms>()),
       m_sessionRegistry(std::make_unique<dov::SessionRegistry>()), m_session(std::make_unique<UserSession>()),
       m_quoteDisplay(std::make_unique<QuoteDisplaySettings>()), m_pingRoutes(std::make_unique<PingRouteBook>()),
-      m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()),
-      m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {
+      m_pendingCrosses(std::make_unique<PendingCrossBook>()), m_windowClass(std::make_unique<MyWindowClass>()) {
   m_layout = std::make_unique<DocumentLayout>(m_ports, m_bOptionsOnly, *m_quoteDisplay, m_settings);
   BuildModules(std::move(areas));
   m_currencyRatios->Load();
   m_quoteDisplay->Load();
-  // The securities read the station's currency rules and display currency.
-  GetSecurities()->SetStation(m_side, m_side);
   m_modules->RunStep("SprayManager"); // the ping routes are m_pingRoutes
   const auto rows = ConstructionSettingRows();
   for (size_t n = 0; n < rows.size(); ++n) {
@@ -102,16 +99,26 @@ CBarDoc::State::State(CBarDoc &doc, std::vector<std::unique_ptr<DocumentModule>>
 // The start-up order; teardown runs it backwards (DocumentModules). Each
 // module finds in the context only the modules above it.
 void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> areas) {
-  auto side = std::make_unique<DocumentSide>(*this); // the order desk's host
+  // The quote processors module answers the side's quote questions: made
+  // first, added in its place.
+  auto quotes = std::make_unique<QuoteProcessorsModule>(QuoteProcessorsModule::Sources{
+      .display = *m_quoteDisplay, .settings = m_settings, .connection = m_connection, .session = *m_session});
+  auto side = std::make_unique<DocumentSide>(*this, DocumentSide::Sources{.session = *m_session,
+                                                                          .settings = m_settings,
+                                                                          .ratios = *m_currencyRatios,
+                                                                          .pingRoutes = *m_pingRoutes,
+                                                                          .pendingCrosses = *m_pendingCrosses,
+                                                                          .encryption = *m_encryption,
+                                                                          .quotes = *quotes}); // the order desk's host
   m_side = side.get();
   m_orderDesk = &m_modules->Add(std::make_unique<OrderDesk>(static_cast<OrderHost &>(*m_side)));
   m_modules->Add(std::move(side));
-  m_quotes = &m_modules->Add(std::make_unique<QuoteProcessorsModule>());
+  m_quotes = &m_modules->Add(std::move(quotes));
   m_positionsModule = &m_modules->Add(MakePositionsModule());
   m_sendPath = &m_modules->Add(MakeSendPathModule());
   m_documentTimers = &m_modules->Add(std::make_unique<DocumentTimersModule>());
   m_customers = &m_modules->Add(std::make_unique<CustomersModule>(ReadShowTradesInCommGroup()));
-  m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>());
+  m_credit = &m_modules->Add(std::make_unique<CreditSessionModule>(m_settings));
   AddRouterModule();
   AddAppliersModule();
   SendPathStartSettings sendPath = ReadSendPathStartSettings();
@@ -137,99 +144,6 @@ CBarDoc::State::~State() {
   m_quotes->TearDown();
 }
 
-double CBarDoc::State::LookupCurrencyRatio(const std::string &code) const { return m_currencyRatios->Lookup(code); }
-
-void CBarDoc::State::SetSecurities(std::unique_ptr<Securities> securities) {
-  m_quotes->SetSecurities(std::move(securities));
-  // A collection put in later reads the station's currency rules too.
-  if (Securities *collection = GetSecurities())
-    collection->SetStation(m_side, m_side);
-}
-
-void CBarDoc::State::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }
-
-// --- foundation: server-pushed settings updates ---
-
-void CBarDoc::State::CreateQelIniUpdater() { m_pQelIniUpdater = std::make_unique<QelIniUpdater>(m_side); }
-
-bool CBarDoc::State::DispatchQelIniMessage(const std::string &message) {
-  if (!IsQelIniMessage(message))
-    return false;
-  if (!m_pQelIniUpdater) {
-    BugOutLog(2, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() No updater before logon; update dropped");
-    return true;
-  }
-  // A pushed update must never take the session down.
-  try {
-    m_pQelIniUpdater->ParseUpdate(message);
-  } catch (const std::exception &e) {
-    BugOutLog(1, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() !!!Catch!!! %s", e.what());
-  } catch (...) {
-    BugOutLog(1, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() !!!Catch!!!");
-  }
-  return true;
-}
-
-// --- What the foundation asks
-
-std::string CBarDoc::State::GetStationId() const { return m_session->GetStationId(); }
-std::string CBarDoc::State::GetBranch() const { return m_session->GetBranch(); }
-std::string CBarDoc::State::GetTraderName() const { return m_session->GetTraderName(); }
-std::string CBarDoc::State::GetQueToView() const { return m_session->GetQueToView(); }
-std::string CBarDoc::State::GetSharedText() const { return m_session->GetSharedText(); }
-int64_t CBarDoc::State::GetClockSkew() const { return m_session->GetClockSkew(); }
-
-bool CBarDoc::State::IsKnownFxPair(const std::string &text) const {
-  return IsUsdBaseCurrencyText(m_usdBaseCurrencies, text);
-}
-
-bool CBarDoc::State::IsPingRouteOrderIdInUse(const std::string &id) const { return m_pingRoutes->IsOrderIdInUse(id); }
-void CBarDoc::State::AddPingRouteOrderId(const std::string &id) { m_pingRoutes->AddOrderId(id); }
-
-const std::vector<std::string> *CBarDoc::State::FindPingRouteDestinations(const std::string &name) const {
-  const PingRoute *route = m_pingRoutes->FindPingRoute(name);
-  return route ? &route->destinations : nullptr;
-}
-
-bool CBarDoc::State::IsKnownRoute(const std::string &route) const { return m_pingRoutes->IsKnownRoute(route); }
-bool CBarDoc::State::IsPingOrderTracked(const std::string &groupId) const {
-  return m_pingRoutes->FindOrder(groupId) != nullptr;
-}
-bool CBarDoc::State::IsCrossTracked(const std::string &crossKey) const {
-  return m_pendingCrosses->Find(crossKey) != nullptr;
-}
-CurrencyQuotes *CBarDoc::State::GetCurrencyQuotes() { return m_quotes->GetCurrencyQuotes(); }
-
-// --- What the orders ask
-
-void CBarDoc::State::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
-                                         dov::ZovevReport *report) {
-  qel::FillOptionExpiryDay(GetSecurities(), order, record, admin, report);
-}
-
-void CBarDoc::State::OnOrderQuantityChange(DotOrder *order, int32_t change) {
-  if (m_orderHooks && order)
-    m_orderHooks->OnOrderQuantityChange(*order, change);
-}
-
-void CBarDoc::State::OnOrderCancelledChange(DotOrder *order, int32_t change) {
-  if (m_orderHooks && order)
-    m_orderHooks->OnOrderCancelledChange(*order, change);
-}
-
-bool CBarDoc::State::IsExecutionOnlyAccount(const std::string &branch) const {
-  return m_orderHooks && m_orderHooks->IsExecutionOnlyAccount(branch);
-}
-
-void CBarDoc::State::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
-  if (m_orderHooks && order)
-    m_orderHooks->MoveOrderExposure(*order, account, replacing);
-}
-
-bool CBarDoc::State::IsKnownAccount(const std::string &account) const {
-  return m_orderHooks && m_orderHooks->IsKnownAccount(account);
-}
-
 // --- The document accessor
 
 CBarDoc *GetBarDoc() { return GetRegisteredDocument(); }
@@ -246,7 +160,7 @@ DocumentModules &CBarDoc::Modules() { return *m_state->m_modules; }
 DocumentSide &CBarDoc::Side() { return *m_state->m_side; }
 FoundationHost &CBarDoc::Foundation() { return *m_state->m_side; }
 OrderHost &CBarDoc::OrderAnswers() { return *m_state->m_side; }
-const QuoteEntitlements &CBarDoc::Entitlements() const { return *m_state->m_side; }
+const QuoteEntitlements &CBarDoc::Entitlements() const { return *m_state->m_quotes; }
 OrderDesk &CBarDoc::Desk() { return *m_state->m_orderDesk; }
 DocumentRouter &CBarDoc::Router() { return m_state->m_routerModule->Router(); }
 OrderAppliers &CBarDoc::Appliers() { return m_state->m_appliersModule->Appliers(); }
@@ -274,22 +188,20 @@ PendingCrossBook &CBarDoc::PendingCrosses() { return *m_state->m_pendingCrosses;
 
 // --- the facade's operations
 
-std::string CBarDoc::GetBranch() const { return m_state->GetBranch(); }
-bool CBarDoc::IsKnownFxPair(const std::string &text) const { return m_state->IsKnownFxPair(text); }
-void CBarDoc::OnOrderQuantityChange(DotOrder *order, int32_t change) { m_state->OnOrderQuantityChange(order, change); }
-void CBarDoc::OnOrderCancelledChange(DotOrder *order, int32_t change) {
-  m_state->OnOrderCancelledChange(order, change);
-}
+std::string CBarDoc::GetBranch() const { return m_state->m_side->GetBranch(); }
+bool CBarDoc::IsKnownFxPair(const std::string &text) const { return m_state->m_side->IsKnownFxPair(text); }
+void CBarDoc::OnOrderQuantityChange(DotOrder *order, int32_t change) { Side().OnOrderQuantityChange(order, change); }
+void CBarDoc::OnOrderCancelledChange(DotOrder *order, int32_t change) { Side().OnOrderCancelledChange(order, change); }
 bool CBarDoc::IsExecutionOnlyAccount(const std::string &branch) const {
-  return m_state->IsExecutionOnlyAccount(branch);
+  return m_state->m_side->IsExecutionOnlyAccount(branch);
 }
 void CBarDoc::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
-  m_state->MoveOrderExposure(order, account, replacing);
+  Side().MoveOrderExposure(order, account, replacing);
 }
-bool CBarDoc::IsKnownAccount(const std::string &account) const { return m_state->IsKnownAccount(account); }
+bool CBarDoc::IsKnownAccount(const std::string &account) const { return m_state->m_side->IsKnownAccount(account); }
 void CBarDoc::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
                                   dov::ZovevReport *report) {
-  m_state->FillOptionExpiryDay(order, record, admin, report);
+  Side().FillOptionExpiryDay(order, record, admin, report);
 }
 
 // --- accounts, symbols and ping routes

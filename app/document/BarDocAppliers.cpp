@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "app/document/AppliersModule.h"
+#include "app/document/CommandsModule.h"
+#include "app/document/CustomersModule.h"
+
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/RouterModule.h"
@@ -26,9 +29,7 @@ void CBarDoc::State::AddAppliersModule() {
       }));
   m_orderAppliers = &m_appliersModule->Appliers();
   m_appliersModule->Ports() = m_ports;
-  m_orderAppliers->SetCustomerListHooks(CustomerLists());
-  // The customer, credit and position elements, for the customers' part.
-  AddCustomerElements(*m_modules);
+  m_orderAppliers->SetCustomerListHooks(m_customers);
 }
 
 void CBarDoc::State::SetPorts(const DocumentPorts &ports) {

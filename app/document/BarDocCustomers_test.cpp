@@ -175,7 +175,7 @@ TEST_F(BarDocCustomersTest, DocumentTimersRunOnTheRouterWindow) {
 
   // A waiting start-of-day position arms its own timer and is applied once
   // its security has a price.
-  doc->Side().AddPendingPosition("ACC1", "NOPRICE", 10);
+  doc->Customers().Starting().AddPendingPosition("ACC1", "NOPRICE", 10);
   loop.AdvanceMs(15'000 * StartingPositions::kMaxPendingTries + 1000);
   EXPECT_TRUE(doc->Customers().Starting().Pending().empty());
 }

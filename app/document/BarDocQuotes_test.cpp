@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document/BarDoc.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/QuoteDisplaySettings.h"
@@ -100,7 +101,7 @@ TEST_F(BarDocQuotesTest, EntitlementsFollowTheDisplayRecord) {
   display.SetShowOtcMarketsL1(true);
   display.SetTorontoBook(true);
   display.SetShowNasdaqIndexQuotes(true);
-  ASSERT_TRUE(m_doc->Side().ApplyQuoteAuthorization("0SJTQ"));
+  ASSERT_TRUE(m_doc->Quotes().ApplyQuoteAuthorization("0SJTQ"));
   struct Case {
     QuoteService service;
     bool shown;
@@ -132,7 +133,7 @@ TEST_F(BarDocQuotesTest, SecuritiesFoundThroughTheDocumentAreTheCollections) {
   EXPECT_EQ(m_doc->Quotes().Stock()->GetSecuritiesSink(), securities);
 
   // A collection put in its place takes the processor along.
-  m_doc->Side().SetSecurities(std::make_unique<Securities>());
+  m_doc->Quotes().SetSecurities(std::make_unique<Securities>());
   EXPECT_EQ(m_doc->Quotes().Stock()->GetSecuritiesSink(), m_doc->Quotes().GetSecurities());
   EXPECT_EQ(m_doc->Quotes().GetSecurities()->GetStockFeed(), m_doc->Quotes().Stock());
   EXPECT_EQ(m_doc->Quotes().GetSecurities()->GetEntitlements(), &m_doc->Entitlements());
@@ -152,7 +153,7 @@ TEST_F(BarDocQuotesTest, QuotesStayUnattachedAndUnconnectedWithoutAMachineOrASho
   m_doc->ConnectQuoteServers();
   EXPECT_TRUE(m_doc->Quotes().Stock()->GetQuoteMachine().empty());
   EXPECT_FALSE(m_doc->Quotes().Stock()->IsConnected());
-  m_doc->Side().DisconnectQuotes();
+  m_doc->Quotes().DisconnectQuotes();
 }
 
 TEST_F(BarDocQuotesTest, AnOptionFeedShownMakesTheOptionProcessorTheCollectionsOptionFeed) {
@@ -168,32 +169,32 @@ TEST_F(BarDocQuotesTest, AnOptionFeedShownMakesTheOptionProcessorTheCollectionsO
   // No quote machine: connecting contacts nothing, closing is harmless.
   m_doc->ConnectQuoteServers();
   EXPECT_TRUE(m_doc->Quotes().Option()->GetQuoteMachine().empty());
-  m_doc->Side().DisconnectQuotes();
+  m_doc->Quotes().DisconnectQuotes();
 }
 
 TEST_F(BarDocQuotesTest, TheDefaultSymbolBecomesTheCurrentSecurityOnlyWithALevelOneFeedShown) {
   dov::WriteIniString("Rir", "DefaultStockSymbol", "IBM");
   dov::WriteIniInt("Rir", "ShowPointNClick", 1);
   Start();
-  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "");
+  EXPECT_EQ(m_doc->Customers().GetCurrentSecuritySymbol(), "");
   EXPECT_EQ(m_doc->Quotes().GetSecurities()->Find("IBM", 0), nullptr);
 
   m_doc.reset();
   dov::WriteIniInt("Rir", "ShowQuotes", 1);
   Start();
-  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "IBM");
+  EXPECT_EQ(m_doc->Customers().GetCurrentSecuritySymbol(), "IBM");
   EXPECT_NE(m_doc->Quotes().GetSecurities()->Find("IBM", 0), nullptr);
   m_doc->SetCurrentSecurity("");
-  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "IBM");
+  EXPECT_EQ(m_doc->Customers().GetCurrentSecuritySymbol(), "IBM");
   m_doc->SetCurrentSecurity("MSFT");
-  EXPECT_EQ(m_doc->Side().GetCurrentSecuritySymbol(), "MSFT");
+  EXPECT_EQ(m_doc->Customers().GetCurrentSecuritySymbol(), "MSFT");
 }
 
 TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWithAShownFeed) {
   Start();
   CTimeAndSalesProcessor *service = m_doc->Quotes().TimeAndSales();
   ASSERT_NE(service, nullptr);
-  EXPECT_EQ(m_doc->Side().GetTimeAndSalesPort(), 2756);
+  EXPECT_EQ(m_doc->Quotes().GetTimeAndSalesPort(), 2756);
   // No feed shown: the service is not armed by the document.
   m_doc->ConnectQuoteServers();
   EXPECT_TRUE(service->IsArmed());
@@ -201,7 +202,7 @@ TEST_F(BarDocQuotesTest, TheTimeAndSalesServiceComesWithTheDocumentAndConnectsWi
   m_doc->ConnectQuoteServers();
   EXPECT_FALSE(service->IsArmed()) << "the attempt used the arming";
   EXPECT_TRUE(service->GetQuoteMachine().empty()) << "no quote machine configured";
-  m_doc->Side().DisconnectQuotes();
+  m_doc->Quotes().DisconnectQuotes();
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/QuoteDisplaySettings.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/StartupTables.h"
 #include "app/document/UserSession.h"
@@ -25,14 +27,16 @@ namespace {
 class RouterAnswers : public RouterModuleAnswers {
 public:
   explicit RouterAnswers(CBarDoc::State &doc) : m_doc(doc) {}
-  void ConnectQuoteServers() override { m_doc.ConnectQuoteServers(); }
-  void DisconnectQuotes() override { m_doc.DisconnectQuotes(); }
+  void ConnectQuoteServers() override { m_doc.m_quotes->ConnectQuoteServers(); }
+  void DisconnectQuotes() override { m_doc.m_quotes->DisconnectQuotes(); }
   bool IsClosing() const override { return m_doc.m_bClosing; }
-  void TickSecurities() override { m_doc.TickSecurities(); }
-  void OnDocumentTimer(uintptr_t id) override { m_doc.OnDocumentTimer(id); }
-  void TickCreditBatch() override { m_doc.TickCreditBatch(); }
-  bool DispatchQelIniMessage(const std::string &message) override { return m_doc.DispatchQelIniMessage(message); }
-  void OnQuoteAuthMessage(std::string_view text) override { m_doc.OnQuoteAuthMessage(text); }
+  void TickSecurities() override { m_doc.m_quotes->Tick(); }
+  void OnDocumentTimer(uintptr_t id) override { m_doc.m_modules->OnTimer(id); }
+  void TickCreditBatch() override { m_doc.m_credit->TickBatch(); }
+  bool DispatchQelIniMessage(const std::string &message) override {
+    return m_doc.m_side->DispatchQelIniMessage(message);
+  }
+  void OnQuoteAuthMessage(std::string_view text) override { m_doc.m_quotes->OnQuoteAuthMessage(text); }
   void SendNotice(const std::string &text, int errorLevel) override {
     m_doc.m_appliersModule->Station().SendNotice(text, errorLevel);
   }
@@ -50,8 +54,6 @@ void CBarDoc::State::AddRouterModule() {
 }
 
 DocumentRouter &CBarDoc::State::Router() { return m_routerModule->Router(); }
-
-bool CBarDoc::State::HasFirstRouterMessage() const { return m_routerModule->Router().Intake().HasSeenFirstMessage(); }
 
 // --- the facade's operations
 

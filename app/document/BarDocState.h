@@ -137,9 +137,6 @@ public:
   OrderDesk &Desk() { return *m_orderDesk; }
   StartupTables &Tables() { return *m_tables; }
   const StartupTables &Tables() const { return *m_tables; }
-  CurrencyRatios &CurrencyRatioStore() { return *m_currencyRatios; }
-  // The currency's ratio to the dollar; 0 when not known.
-  double LookupCurrencyRatio(const std::string &code) const;
   // The option analytics' rate stores (made with the option positions).
   RateStores *Rates() { return m_rates.get(); }
   // The session's store of router message texts.
@@ -180,102 +177,7 @@ public:
   PendingCrossBook &PendingCrosses() { return *m_pendingCrosses; }
   // The class the run's hidden windows share.
   MyWindowClass &HiddenWindowClass() { return *m_windowClass; }
-  // The document's securities collection, made with it; tests may put
-  // another in its place (the stock quote processor follows it).
-  void SetSecurities(std::unique_ptr<Securities> securities);
-  CStockQuoteProcessor &StockQuoteProcessor();
   QuoteProcessorsModule &Quotes() { return *m_quotes; }
-  // Installed by the pairs and window areas (not owned; null: no pairs, no
-  // windows).
-  void SetQuoteFeedClients(QuoteFeedClients *clients) { m_quoteFeedClients = clients; }
-  // Installed by the areas that follow orders (positions, conditional orders,
-  // account rules); without them nothing moves and no account is
-  // execution-only or known.
-  void SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks);
-  // Installed by the parent-order manager (not owned).
-  void SetParentOrderAccess(ParentOrderAccess *access) { m_parentAccess = access; }
-  // Installed by the window layer (not owned).
-  void SetDialogs(DialogServices *dialogs) { m_dialogs = dialogs; }
-
-  // --- foundation: server-pushed settings updates ---
-  // Made after logon; freed with the document.
-  void CreateQelIniUpdater();
-  QelIniUpdater *GetQelIniUpdater() { return m_pQelIniUpdater.get(); }
-  // The settings-update branch of the router message dispatch: a message whose
-  // first seven characters are "<QelIni" in any letter case goes to the
-  // updater and true is returned; any other message is left to the caller.
-  bool DispatchQelIniMessage(const std::string &message);
-
-  // --- FoundationHost ---
-  std::string GetStationId() const;
-  std::string GetBranch() const;
-  std::string GetTraderName() const;
-  std::string GetQueToView() const;
-  std::string GetSharedText() const;
-  int64_t GetClockSkew() const;
-  // True when the currency, or the currency of a "USD/XXX" pair or of a
-  // longer text's first three letters, is quoted with the dollar second.
-  bool IsKnownFxPair(const std::string &text) const;
-  bool IsPingRouteOrderIdInUse(const std::string &id) const;
-  void AddPingRouteOrderId(const std::string &id);
-  const std::vector<std::string> *FindPingRouteDestinations(const std::string &name) const;
-  bool IsKnownRoute(const std::string &route) const;
-  bool IsPingOrderTracked(const std::string &groupId) const;
-  bool IsCrossTracked(const std::string &crossKey) const;
-  CurrencyQuotes *GetCurrencyQuotes();
-  DialogServices *GetDialogs() { return m_dialogs; }
-
-  // --- OrderHost ---
-  void OnOrderQuantityChange(DotOrder *order, int32_t change);
-  void OnOrderCancelledChange(DotOrder *order, int32_t change);
-  bool IsExecutionOnlyAccount(const std::string &branch) const;
-  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing);
-  bool IsKnownAccount(const std::string &account) const;
-  Securities *GetSecurities();
-  // The station's orders always show plain price texts.
-  bool UsesPlainPrices() const { return true; }
-  void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin, dov::ZovevReport *report);
-  ParentOrderAccess *GetParentOrderAccess() { return m_parentAccess; }
-
-  // --- quotes ---
-  // Connects the quote processors of the feeds the user shows; nothing
-  // connects while no quote machine is configured.
-  void ConnectQuoteServers();
-  void DisconnectQuotes();
-  // A "<QuoteAuth" message: the letters of the first "User" that names this
-  // branch and trader (or neither).
-  void OnQuoteAuthMessage(std::string_view text);
-  // The router's quote authorisation letters; when an entitlement changed
-  // the securities refused before are subscribed again. True on a change.
-  bool ApplyQuoteAuthorization(const std::string &letters);
-  // On every tick of the 250-ms timer.
-  void TickSecurities();
-
-  // --- what the quote processors read of the document (the stock, option
-  // and time-and-sales hosts the Document module offers them) ---
-  std::vector<std::string> GetQuoteMachines() const;
-  int GetStockQuotePort() const;
-  std::string GetTraderId() const;
-  bool HasFirstRouterMessage() const;
-  int CountActivePairs() const;
-  void PauseAllPairs();
-  void ResubscribePointAndClickWindows();
-  int GetOptionQuotePort() const;
-  void RefreshOptionWindows();
-  // Made at Init when an option, currency or index feed is shown; null
-  // otherwise.
-  COptionFutureQuoteProcessor *OptionQuoteProcessor();
-  // Closes it and takes it off the collection (teardown; idempotent).
-  void DropOptionQuoteProcessor();
-  int GetTimeAndSalesPort() const;
-  TimeAndSalesConnectState &GetTimeAndSalesConnectState();
-  void RequeryTimeAndSalesWindows();
-  // The document's time-and-sales service, made with the document.
-  CTimeAndSalesProcessor *TimeAndSalesProcessor();
-
-  // --- QuoteEntitlements (over the quote display record) ---
-  bool IsOn(QuoteService service) const;
-  bool IsShown(QuoteService service) const;
 
   // --- the router, the send path and the appliers (modules in m_modules) ---
   // The order and desk book routers (the router module's); the ports and the
@@ -286,70 +188,16 @@ public:
   void SetPositionWindows(PositionWindows *windows);
   void AddRouterModule();
   void AddAppliersModule();
-  // The customer, credit and position element rows (BarDocCustomers.cpp).
-  void AddCustomerElements(ModuleContext &context);
   RouterModule *m_routerModule = nullptr;     // in m_modules
   AppliersModule *m_appliersModule = nullptr; // in m_modules
   OrderAppliers *m_orderAppliers = nullptr;   // in m_appliersModule
 
-  // --- customers, starting positions, trader rights, credit session ---
-  // The trader's customer lists, starting positions and manual adjustments.
-  void OnTraderCustomerListMessage(std::string_view line);
-  int ParseStartingPosition(std::string_view text);
-  bool AdjustCustomerPosition(const std::string &account, const std::string &symbol, const std::string &quantity,
-                              const std::string &price);
-  void AddAccountSymbol(const std::string &account, const std::string &symbol);
-  AccountSymbolIndex &AccountSymbols();
-  StartingPositions &StartPositions();
-  // A start-of-day entry that waits for its security's price (timer 123).
-  void AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity);
-  void AddCustomerToWindows(const std::string &account);
-  // Makes the symbol's security the main window's (found or added, the frame
-  // listening to it instead of the previous one).
-  void SetCurrentSecurity(const std::string &symbol);
-  Security *GetCurrentSecurity();
-  std::string GetCurrentSecuritySymbol();
-  // The credit session's verdict on one order (0 without a session).
-  int CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
-                             const std::string &symbol);
-  // "m/d/yyyy h:mm:ss.ms" of a file time, parts left out when 0.
-  static std::string FormatFileTimeText(plat::FileTime time);
-  // "<TRPW": the trader's rights.
-  void OnTraderChangeMessage(std::string_view text);
-  const TraderRights &GetTraderRights();
-  bool CanTradeAccount(const std::string &account);
-  // The collections of order groups (not owned).
-  void SetGroupAccounts(const GroupAccounts &groups);
-  void OnStockExchangesMessage(std::string_view text);
-  void OnStationIdMessage(std::string_view text);
-  bool IsTraceUploadOn();
-  // The credit-limit session, made by the factory once the router is up and
-  // start-up is over (none without a factory).
-  using CreditSessionFactory = std::function<std::unique_ptr<CreditLimitSession>()>;
-  void SetCreditSessionFactory(CreditSessionFactory factory);
-  CreditLimitSession *GetCreditSession();
-  void ConnectCreditLimitServer();
-  void DropCreditLimitServer();
-  void RegisterCreditCustomers();
-  CreditCustomers &CreditCustomerSets();
-  void OnCreditLimitControlOverride(std::string_view text);
-  CreditCheckBatchQueue &CreditBatch();
-  // The windows and senders the timers reach (each may stay empty).
-  using TimerClients = DocumentTimerClients;
-  void SetTimerClients(TimerClients clients);
-  CustomersModule &Customers() { return *m_customers; }
-  CreditSessionModule &Credit() { return *m_credit; }
-
 public:
+  // --- customers, starting positions, trader rights, credit session: the
+  // modules' own (CustomersModule, CreditSessionModule) ---
   CustomersModule *m_customers = nullptr;           // in m_modules
   CreditSessionModule *m_credit = nullptr;          // in m_modules
   DocumentTimersModule *m_documentTimers = nullptr; // in m_modules
-  CustomerListHooks *CustomerLists();
-  void OnDocumentTimer(uintptr_t id);
-  void TickCreditBatch();
-
-public:
-  // --- end customers ---
 
 public:
   void ReadInitRows(int first, int last);
@@ -383,19 +231,11 @@ public:
   dov::OrderTextOptions m_orderTextOptions;
   std::unique_ptr<UserSession> m_session;
   std::unique_ptr<QuoteDisplaySettings> m_quoteDisplay;
-  std::unique_ptr<QelIniUpdater> m_pQelIniUpdater;
   // The securities and the processors that feed them.
   QuoteProcessorsModule *m_quotes = nullptr; // in m_modules
-  QuoteFeedClients *m_quoteFeedClients = nullptr;
-  // The main window's security, by symbol (the collection may be replaced).
   std::unique_ptr<PingRouteBook> m_pingRoutes;
   std::unique_ptr<PendingCrossBook> m_pendingCrosses;
-  std::unique_ptr<OrderDocumentHooks> m_orderHooks;
   std::unique_ptr<MyWindowClass> m_windowClass;
-  // Currencies quoted with the dollar second (EUR/USD rather than USD/EUR).
-  std::set<std::string> m_usdBaseCurrencies;
-  ParentOrderAccess *m_parentAccess = nullptr;
-  DialogServices *m_dialogs = nullptr;
   // --- the send path and positions modules (in m_modules) ---
   std::unique_ptr<PositionsModule> MakePositionsModule();
   std::unique_ptr<SendPathModule> MakeSendPathModule();
@@ -428,17 +268,6 @@ public:
   CommandsModule *m_commands = nullptr;           // in m_modules
   OrderMessagesModule *m_orderMessages = nullptr; // in m_modules
   BasketsModule *m_baskets = nullptr;             // in m_modules
-
-public:
-  // --- the credit-limit processor (BarDocCredit.cpp) ---
-  // A processor with the trader's logon, the three credit-limit machines and
-  // the station's quote client; not yet connected.
-  std::unique_ptr<CreditLimitSession> MakeCreditLimitProcessor();
-  // From now on the document's credit session is the processor, and basket
-  // checks ask it while its server is live.
-  void UseCreditLimitProcessor();
-
-  // --- end credit-limit processor ---
 };
 
 } // namespace qel

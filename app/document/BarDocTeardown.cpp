@@ -4,6 +4,7 @@
 // shows or feeds an object outlives it. Every object is looked at only when
 // it exists, so a document whose initialisation never ran goes the same way.
 #include "app/document/BarDocState.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -115,10 +116,10 @@ void CBarDoc::State::TearDown() {
   }
   // The credit session's thread asks the router for the logon: it goes with
   // the sessions.
-  DropCreditLimitServer();
+  m_credit->Drop();
   // The areas' modules close their parts at the named steps.
   auto drop = [this](const char *area) { m_modules->RunStep(std::string(area) + ".Close"); };
-  m_pQelIniUpdater.reset();
+  m_side->DropQelIniUpdater();
   drop("Allocations");
 
   // The tool windows of the lists close before the models they show.
@@ -189,7 +190,7 @@ void CBarDoc::State::TearDown() {
   m_quotes->DropTimeAndSales();
   drop("ChartLink");
   drop("OptionQuoteProcessor");
-  DropOptionQuoteProcessor();
+  m_quotes->DropOptionProcessor();
   drop("RtdManager");
   drop("CreditSessionHelper");
   BugOutLog(4, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc() complete.");

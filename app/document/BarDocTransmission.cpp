@@ -2,6 +2,7 @@
 // module is made with, and the one-line forwarders to both modules.
 #include "app/document/BarDocState.h"
 #include "app/document/PositionAnswers.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/UserSession.h"
 #include "app/orders/DotOrderCollection.h"
@@ -16,14 +17,17 @@
 namespace qel {
 
 std::unique_ptr<PositionsModule> CBarDoc::State::MakePositionsModule() {
-  auto answers = std::make_unique<PositionAnswers>(*this);
+  auto answers = std::make_unique<PositionAnswers>(
+      PositionAnswers::Roles{.identity = *m_side, .currencies = *m_side, .quotes = *m_quotes, .outlets = *m_side});
   m_positionAnswers = answers.get();
-  return std::make_unique<PositionsModule>(std::move(answers));
+  auto module = std::make_unique<PositionsModule>(std::move(answers));
+  m_positionAnswers->SetModule(module.get());
+  return module;
 }
 
 std::unique_ptr<SendPathModule> CBarDoc::State::MakeSendPathModule() {
   auto answers = std::make_unique<SendPathAnswers>(*m_session, m_orderDesk->MainOrders(), *m_positionAnswers, *m_side,
-                                                   *m_side, *m_side);
+                                                   *m_quotes, *m_side);
   m_sendPathAnswers = answers.get();
   return std::make_unique<SendPathModule>(std::move(answers));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document/OrderDocumentHooks.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocAccess.h"
@@ -123,7 +124,7 @@ TEST(BarDocTest, LowerAreasReachTheDocumentsModules) {
   auto securities = std::make_unique<FakeSecurities>();
   securities->Add("EUR/USD").mid = 1.25;
   FakeSecurities *fake = securities.get();
-  doc.Side().SetSecurities(std::move(securities));
+  doc.Quotes().SetSecurities(std::move(securities));
   EXPECT_EQ(doc.Desk().MainOrders().Host().GetSecurities(), fake);
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(&doc.Foundation(), "EUR", "USD", 0), 1.25);
 

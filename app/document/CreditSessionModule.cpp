@@ -3,9 +3,11 @@
 #include "app/document/CustomersModule.h"
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/StationMessages.h"
 #include "app/foundation/OrderCodeTables.h"
+#include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditLimitSession.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
@@ -18,7 +20,8 @@ const char *const kSource = "app\\document\\BarDocCustomers";
 
 } // namespace
 
-CreditSessionModule::CreditSessionModule() : m_batchChecker([this] { return m_session.get(); }) {}
+CreditSessionModule::CreditSessionModule(const DocumentSettings &settings)
+    : m_settings(settings), m_batchChecker([this] { return m_session.get(); }) {}
 
 void CreditSessionModule::Connect(ModuleContext &context) {
   m_router = context.Find<RouterRole>();
@@ -41,7 +44,32 @@ void CreditSessionModule::Connect(ModuleContext &context) {
       .sendNotice = [this](const std::string &text, int level) { m_send->SendNotice(text, level); },
   });
   context.AddTimer(DocumentTimers::kCreditCustomerTimer, [this] { OnCustomerTimer(); });
+  context.AddRouterElement({.prefix = "<CreditLimitControlOverride ",
+                            .name = "CreditLimitControlOverride",
+                            .handler = [this](const RouterMessage &m) {
+                              OnControlOverride(m.full);
+                              return true;
+                            }});
+  if (auto *quotes = context.Find<QuoteProcessorsModule>())
+    quotes->SetConnectionFollower(this);
   context.Provide<CreditSessionModule>(*this);
+}
+
+std::unique_ptr<CreditLimitSession> CreditSessionModule::MakeProcessor() {
+  const StationIdentity identity = m_station->Identity();
+  CreditProcessorSetup setup;
+  setup.primaryHost = m_settings.primaryCreditLimitMachine;
+  setup.backupHost = m_settings.backupCreditLimitMachine;
+  setup.tertiaryHost = m_settings.tertiaryCreditLimitMachine;
+  setup.traderId = identity.trader;
+  setup.branch = identity.branch;
+  setup.password = [router = m_router] { return router->LogonPassword(); };
+  setup.makeClient = MakeStationCreditClient;
+  return std::make_unique<CCreditLimitProcessor>(std::move(setup));
+}
+
+void CreditSessionModule::UseProcessor() {
+  SetFactory([this] { return MakeProcessor(); });
 }
 
 void CreditSessionModule::Connect() {

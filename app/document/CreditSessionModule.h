@@ -2,7 +2,9 @@
 // The credit-limit session: made by its factory once the router is up and
 // start-up is over, its customers (registered while the server is up), the
 // script interface's order batch waiting for one group check, and the
-// basket check's view of the session. It answers the credit-customer timer.
+// basket check's view of the session. It answers the credit-customer timer
+// and rides on the quote connection: connected after the quote feeds,
+// dropped while they close.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "app/document/CreditSessionBatchChecker.h"
 #include "app/document/DocumentTimers.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {
@@ -19,18 +22,28 @@ class DocumentTimersModule;
 class RouterRole;
 class SendRole;
 class StationRole;
+struct DocumentSettings;
 
-class CreditSessionModule final : public DocumentModule {
+class CreditSessionModule final : public DocumentModule, QuoteConnectionFollower {
 public:
   using Factory = std::function<std::unique_ptr<CreditLimitSession>()>;
 
-  CreditSessionModule();
+  // settings: the credit-limit machines (not owned; the document's value).
+  explicit CreditSessionModule(const DocumentSettings &settings);
   const char *Name() const override { return "Credit session"; }
   void Connect(ModuleContext &context) override;
   // The session's thread goes before the router and the send path.
   void TearDown() override { Drop(); }
 
+  // The credit-limit session, made by the factory once the router is up and
+  // start-up is over (none without a factory).
   void SetFactory(Factory factory) { m_factory = std::move(factory); }
+  // A processor with the trader's logon, the three credit-limit machines and
+  // the station's quote client; not yet connected.
+  std::unique_ptr<CreditLimitSession> MakeProcessor();
+  // From now on the session is the credit-limit processor, made afresh each
+  // time the server is connected.
+  void UseProcessor();
   // Null while not connected.
   CreditLimitSession *Session() { return m_session.get(); }
   // Drops the session and makes a new one from the factory while the order
@@ -51,7 +64,11 @@ public:
 
 private:
   void OnCustomerTimer();
+  // --- QuoteConnectionFollower
+  void OnQuotesConnected() override { Connect(); }
+  void OnQuotesDisconnected() override { Drop(); }
 
+  const DocumentSettings &m_settings;
   RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;
   StationRole *m_station = nullptr;

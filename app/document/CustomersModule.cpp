@@ -1,15 +1,19 @@
 #include "app/document/CustomersModule.h"
 
+#include <functional>
+
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentRoles.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentTimers.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/appliers/StationAppliers.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionHost.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/log/QelAssert.h"
+#include "libdov/text/XmlElement.h"
 
 namespace qel {
 namespace {
@@ -43,8 +47,43 @@ void CustomersModule::Connect(ModuleContext &context) {
           },
   });
   context.AddTimer(DocumentTimers::kPendingPositionTimer, [this] { Starting().ApplyPendingPositions(); });
+  AddElements(context);
   context.Provide<CustomersModule>(*this);
   context.Provide<CustomerListHooks>(*this);
+}
+
+// The element messages of the customers: listing exchanges, starting
+// positions, the trader's rights, the station's trace switch and customer
+// changes.
+void CustomersModule::AddElements(ModuleContext &context) {
+  using Apply = std::function<void(const RouterMessage &)>;
+  auto add = [&context](const char *prefix, const char *name, Apply apply) {
+    context.AddRouterElement(
+        {.prefix = prefix, .name = name, .handler = [apply = std::move(apply)](const RouterMessage &m) {
+           apply(m);
+           return true;
+         }});
+  };
+  add("<StockExch", "StockExchs", [this](const RouterMessage &m) { OnStockExchangesMessage(m.full); });
+  add("<Position", "Position", [this](const RouterMessage &m) { Starting().ParseStartingPosition(m.full); });
+  add("<TRPW", "TRPW", [this](const RouterMessage &m) { OnTraderChangeMessage(m.full); });
+  add("<Debug", "Debug", [this](const RouterMessage &m) { OnStationIdMessage(m.copy); });
+  // A customer change is kept in the message store when it names its branch
+  // and sequence; its area is still to come.
+  context.AddRouterElement({.prefix = "<CUSTCHG",
+                            .name = "CUSTCHG",
+                            .stored = true,
+                            .handler =
+                                [](const RouterMessage &m) {
+                                  StationAppliers::LeftToItsArea("CUSTCHG", m);
+                                  return true;
+                                },
+                            .accepts =
+                                [](const RouterMessage &m) {
+                                  const auto element = dov::XmlElement::Parse(m.full);
+                                  return element && element->GetName() == "CUSTCHG" && element->GetAttribute("BR") &&
+                                         element->GetAttribute("SEQ");
+                                }});
 }
 
 StartingPositions &CustomersModule::Starting() {
@@ -75,6 +114,14 @@ void CustomersModule::SetCurrentSecurity(const std::string &symbol) {
     entitled = entitlements.IsOn(QuoteService::Currencies);
   if (ports.frame)
     ports.frame->SetCurrentSecurity(security->GetSymbol(), entitled);
+}
+
+std::string CustomersModule::GetCurrentSecuritySymbol() const {
+  return m_current ? m_current->GetSymbol() : std::string();
+}
+
+void CustomersModule::OnStockExchangesMessage(std::string_view text) {
+  ApplyStockExchanges(text, m_station->GetSecurities());
 }
 
 void CustomersModule::OnTraderChangeMessage(std::string_view text) {

@@ -37,8 +37,13 @@ public:
   // listening to it instead of the previous one).
   void SetCurrentSecurity(const std::string &symbol);
   Security *GetCurrentSecurity() { return m_current; }
+  // Empty while none is current.
+  std::string GetCurrentSecuritySymbol() const;
   void OnTraderChangeMessage(std::string_view text);
   const TraderRights &Rights() const { return m_rights; }
+  bool CanTradeAccount(const std::string &account) const { return m_rights.CanTradeAccount(account); }
+  // "<StockExchs": the listing exchanges of the securities.
+  void OnStockExchangesMessage(std::string_view text);
   void OnStationIdMessage(std::string_view text);
   bool IsTraceUploadOn() const { return m_traceUpload; }
   void SetGroupAccounts(const GroupAccounts &groups) { m_groups = groups; }
@@ -53,6 +58,8 @@ public:
   bool IsHouseDeskBranch() override;
 
 private:
+  void AddElements(ModuleContext &context);
+
   const bool m_showTradesInCommGroup;
   RouterRole *m_router = nullptr;
   SendRole *m_send = nullptr;

@@ -9,7 +9,9 @@
 
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
+#include "app/document/CreditSessionModule.h"
 #include "app/document/CurrencyRatioStore.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimers.h"
@@ -66,7 +68,7 @@ class TableHost : public StartupTableHost {
 public:
   explicit TableHost(CBarDoc::State &doc) : m_doc(doc) {}
   void FindOrAddSecurity(const std::string &symbol) override {
-    if (Securities *securities = m_doc.GetSecurities())
+    if (Securities *securities = m_doc.m_quotes->GetSecurities())
       securities->FindOrAdd(symbol, "QEL", 0, false);
   }
   void UpdateOutQueues(const std::string &line) override { m_doc.UpdateOutQueues(line); }
@@ -179,7 +181,8 @@ void CBarDoc::State::HandInitValuesToSendPath() {
                                 .defaultCustomer = m_settings.defaultCustomer,
                                 .defaultOptionCustomer = m_settings.defaultOptionCustomer,
                                 .defaultFxCustomer = m_settings.defaultFxCustomer};
-  Transmission().Configure(WithInitValues(Transmission().Settings(), init));
+  OrderTransmission &transmission = m_sendPath->Transmission();
+  transmission.Configure(WithInitValues(transmission.Settings(), init));
   m_orderMessages->Messages().Configure(MessageSettingsFrom(init));
 }
 
@@ -236,7 +239,7 @@ bool CBarDoc::State::Init() {
   plat::FileTimeToSystemTime(c.startTime, start);
   BugOutLog(2, "CBarDoc", __LINE__, "CBarDoc::Init(): Current Date %d/%d/%d", start.wMonth, start.wDay, start.wYear);
 
-  CreateQelIniUpdater();
+  m_side->CreateQelIniUpdater();
   m_modules->RunStep("Allocations");
 
   if (!s.refusedBranch.empty() && s.branch == s.refusedBranch) {
@@ -273,11 +276,11 @@ bool CBarDoc::State::Init() {
   // The quote processors are made, not connected: the timer connects them
   // after start-up mode.
   m_quotes->FeedSecurities(m_quoteDisplay->AnyStockFeedShown());
-  if (GetSecurities() && m_quoteDisplay->AnyStockFeedShown()) {
+  if (m_quotes->GetSecurities() && m_quoteDisplay->AnyStockFeedShown()) {
     using Q = QuoteDisplaySettings;
     if (m_quoteDisplay->IsShown(Q::kShowQuotes) || m_quoteDisplay->IsShown(Q::kShowCanadaLevel1) ||
         m_quoteDisplay->IsShown(Q::kShowForeignLevel1) || m_quoteDisplay->IsShown(Q::kShowOTCMarketsL1))
-      SetCurrentSecurity(s.defaultStockSymbol);
+      m_customers->SetCurrentSecurity(s.defaultStockSymbol);
   }
   if (m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowOptionQuotes) ||
       m_quoteDisplay->IsShown(QuoteDisplaySettings::kShowFXQuotes) ||
@@ -469,7 +472,7 @@ void CBarDoc::State::AddCustomerToLists(const std::string &account, bool /*force
     return;
   m_tables->AddCustomerChoice(account, false);
   // The credit-limit session learns the account on its next registration.
-  CreditCustomerSets().Add(account);
+  m_credit->Customers().Add(account);
 }
 
 std::string CBarDoc::State::GetDefaultAccountForSymbol(const std::string &symbol, int optionFlag) const {

@@ -38,6 +38,11 @@ public:
   virtual bool IsOrderRouterConnected() = 0;
   // The password of the current logon (memory only).
   virtual std::string LogonPassword() = 0;
+  // Whether the first order router message of the session arrived.
+  virtual bool HasFirstRouterMessage() = 0;
+  // The identity text goes to the router again with the next logon step
+  // (new quote entitlements ride on it).
+  virtual void ClearIdentitySent() = 0;
 };
 
 // The send path as the modules use it.

@@ -1,9 +1,15 @@
 #include "app/document/DocumentSide.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "app/document/AppliersModule.h"
 #include "app/document/BarDocState.h"
 #include "app/document/BasketsModule.h"
 #include "app/document/CommandsModule.h"
+#include "app/document/CreditSessionModule.h"
+#include "app/document/CurrencyRatioStore.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentTimersModule.h"
@@ -11,26 +17,39 @@
 #include "app/document/OrderDocumentHooks.h"
 #include "app/document/OrderMessagesModule.h"
 #include "app/document/PositionAnswers.h"
+#include "app/document/QuoteProcessorsModule.h"
 #include "app/document/RouterModule.h"
 #include "app/document/SendPathAnswers.h"
 #include "app/document/StationMessages.h"
+#include "app/document/UserSession.h"
+#include "app/foundation/CurrencyPairs.h"
+#include "app/foundation/QelIniUpdater.h"
+#include "app/orders/OptionExpiryDay.h"
+#include "app/orders/PingRoute.h"
+#include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/SendPathModule.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/PositionsModule.h"
 #include "app/tools/BasketLists.h"
+#include "app/tools/PendingCross.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
+#include "libdov/log/BugOut.h"
+#include "platform/core/Clock.h"
 
 namespace qel {
+
+DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
+    : m_doc(doc), m_sources(sources), m_usdBaseCurrencies(BuildUsdBaseCurrencySet()) {}
+
+DocumentSide::~DocumentSide() = default;
 
 void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<RouterRole>(*this);
   context.Provide<SendRole>(*this);
   context.Provide<ApplierRole>(*this);
   context.Provide<StationRole>(*this);
-  context.Provide<StockQuoteHost>(*this);
-  context.Provide<OptionQuoteHost>(*this);
-  context.Provide<TimeAndSalesHost>(*this);
-  context.Provide<QuoteEntitlements>(*this);
+  context.Provide<FoundationHost>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);
 }
 
@@ -39,11 +58,6 @@ void DocumentSide::Connect(ModuleContext &context) {
 void DocumentSide::SetPorts(const DocumentPorts &ports) { m_doc.SetPorts(ports); }
 void DocumentSide::SetOptionsOnly(bool on) { m_doc.SetOptionsOnly(on); }
 bool DocumentSide::IsOptionsOnly() const { return m_doc.IsOptionsOnly(); }
-void DocumentSide::SetSecurities(std::unique_ptr<Securities> securities) { m_doc.SetSecurities(std::move(securities)); }
-void DocumentSide::SetQuoteFeedClients(QuoteFeedClients *clients) { m_doc.SetQuoteFeedClients(clients); }
-void DocumentSide::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_doc.SetOrderHooks(std::move(hooks)); }
-void DocumentSide::SetParentOrderAccess(ParentOrderAccess *access) { m_doc.SetParentOrderAccess(access); }
-void DocumentSide::SetDialogs(DialogServices *dialogs) { m_doc.SetDialogs(dialogs); }
 void DocumentSide::SetLayoutWindows(LayoutWindows *windows) { m_doc.m_layout->SetWindows(windows); }
 void DocumentSide::SetRouterAppliers(RouterAppliers *appliers) { m_doc.m_routerModule->SetAppliers(appliers); }
 bool DocumentSide::AreRouterAppliersChosen() const { return m_doc.m_routerModule->AreAppliersChosen(); }
@@ -53,17 +67,15 @@ void DocumentSide::SetApplierPorts(const DocumentPorts &ports) { m_doc.m_applier
 void DocumentSide::SetOrderGroupHooks(const OrderGroupHooks &hooks) {
   m_doc.m_appliersModule->SetOrderGroupHooks(hooks);
 }
-void DocumentSide::SetGroupAccounts(const GroupAccounts &groups) { m_doc.SetGroupAccounts(groups); }
 void DocumentSide::SetOrderRouter(OrderRouterLink *router) { m_doc.m_sendPathAnswers->SetOrderRouter(router); }
 void DocumentSide::SetOrderEntryDialogs(OrderEntryDialogs *dialogs) {
   m_doc.m_sendPathAnswers->SetOrderEntryDialogs(dialogs);
 }
 void DocumentSide::SetSecurityFacts(SecurityFactsSource *facts) { m_doc.m_positionAnswers->m_facts = facts; }
 void DocumentSide::SetPositionWindows(PositionWindows *windows) { m_doc.SetPositionWindows(windows); }
-void DocumentSide::SetCreditSessionFactory(std::function<std::unique_ptr<CreditLimitSession>()> factory) {
-  m_doc.SetCreditSessionFactory(std::move(factory));
+void DocumentSide::SetTimerClients(DocumentTimerClients clients) {
+  m_doc.m_documentTimers->SetClients(std::move(clients));
 }
-void DocumentSide::SetTimerClients(DocumentTimerClients clients) { m_doc.SetTimerClients(std::move(clients)); }
 void DocumentSide::SetBasketCollection(const BasketCollection *baskets) {
   m_doc.m_orderMessages->SetBasketCollection(baskets);
 }
@@ -73,9 +85,7 @@ void DocumentSide::SetBatchCreditChecker(BatchCreditChecker *checker) {
 }
 void DocumentSide::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_doc.m_commands->SetPorts(ports); }
 bool DocumentSide::IsClosing() const { return m_doc.IsClosing(); }
-std::string DocumentSide::FormatFileTimeText(plat::FileTime time) { return CBarDoc::State::FormatFileTimeText(time); }
 MyWindowClass &DocumentSide::HiddenWindowClass() { return m_doc.HiddenWindowClass(); }
-CurrencyRatios &DocumentSide::CurrencyRatioStore() { return m_doc.CurrencyRatioStore(); }
 RateStores *DocumentSide::Rates() { return m_doc.Rates(); }
 CDataFileStore *DocumentSide::PrintedTickets() { return m_doc.PrintedTickets(); }
 dov::CQelEncryptionAlgorithms &DocumentSide::Encryption() { return m_doc.Encryption(); }
@@ -84,60 +94,122 @@ const dov::OrderTextOptions &DocumentSide::OrderTextOptions() const { return m_d
 RouterSettings DocumentSide::MakeRouterSettings() const {
   return RouterSettingsFrom(m_doc.m_settings, m_doc.m_connection, *m_doc.m_tables);
 }
-void DocumentSide::CreateQelIniUpdater() { m_doc.CreateQelIniUpdater(); }
-QelIniUpdater *DocumentSide::GetQelIniUpdater() { return m_doc.GetQelIniUpdater(); }
-bool DocumentSide::DispatchQelIniMessage(const std::string &message) { return m_doc.DispatchQelIniMessage(message); }
-void DocumentSide::DisconnectQuotes() { m_doc.DisconnectQuotes(); }
-bool DocumentSide::ApplyQuoteAuthorization(const std::string &letters) {
-  return m_doc.ApplyQuoteAuthorization(letters);
+CurrencyRatios &DocumentSide::CurrencyRatioStore() { return m_sources.ratios; }
+
+void DocumentSide::SetGroupAccounts(const GroupAccounts &groups) {
+  m_doc.m_customers->SetGroupAccounts(groups);
+  m_doc.m_orderAppliers->SetGroupAccounts(groups);
 }
-std::string DocumentSide::GetCurrentSecuritySymbol() { return m_doc.GetCurrentSecuritySymbol(); }
-Security *DocumentSide::GetCurrentSecurity() { return m_doc.GetCurrentSecurity(); }
-void DocumentSide::AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity) {
-  m_doc.AddPendingPosition(account, symbol, quantity);
+void DocumentSide::SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks) { m_orderHooks = std::move(hooks); }
+
+void DocumentSide::UseCreditLimitProcessor() {
+  CreditSessionModule &credit = *m_doc.m_credit;
+  credit.UseProcessor();
+  m_doc.m_baskets->SetBatchCreditChecker(&credit.BatchChecker());
 }
-std::unique_ptr<CreditLimitSession> DocumentSide::MakeCreditLimitProcessor() {
-  return m_doc.MakeCreditLimitProcessor();
+
+std::string DocumentSide::FormatFileTimeText(plat::FileTime time) {
+  plat::SystemTime at{};
+  plat::FileTimeToSystemTime(time, at);
+  char text[64] = "";
+  size_t used = 0;
+  if (at.wYear > 1950)
+    used += static_cast<size_t>(std::snprintf(text, sizeof text, "%d/%d/%d", at.wMonth, at.wDay, at.wYear));
+  if ((at.wHour != 0 || at.wMinute != 0 || at.wSecond != 0) && used < sizeof text)
+    used += static_cast<size_t>(
+        std::snprintf(text + used, sizeof text - used, " %d:%02d:%02d", at.wHour, at.wMinute, at.wSecond));
+  if (at.wMilliseconds != 0 && used < sizeof text)
+    std::snprintf(text + used, sizeof text - used, ".%d", at.wMilliseconds);
+  return text;
 }
-void DocumentSide::UseCreditLimitProcessor() { m_doc.UseCreditLimitProcessor(); }
+
+// --- server-pushed settings updates
+
+void DocumentSide::CreateQelIniUpdater() { m_qelIniUpdater = std::make_unique<QelIniUpdater>(this); }
+void DocumentSide::DropQelIniUpdater() { m_qelIniUpdater.reset(); }
+bool DocumentSide::DispatchQelIniMessage(const std::string &message) {
+  if (!IsQelIniMessage(message))
+    return false;
+  if (!m_qelIniUpdater) {
+    BugOutLog(2, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() No updater before logon; update dropped");
+    return true;
+  }
+  // A pushed update must never take the session down.
+  try {
+    m_qelIniUpdater->ParseUpdate(message);
+  } catch (const std::exception &e) {
+    BugOutLog(1, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() !!!Catch!!! %s", e.what());
+  } catch (...) {
+    BugOutLog(1, "QelIniUpdater", __LINE__, "CBarDoc::DispatchQelIniMessage() !!!Catch!!!");
+  }
+  return true;
+}
 std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
   return qel::OrderCommandEntries(*m_doc.m_commands, *m_doc.m_baskets, *m_doc.m_orderMessages, *m_doc.m_customers);
 }
-std::string DocumentSide::GetStationId() const { return m_doc.GetStationId(); }
-std::string DocumentSide::GetTraderName() const { return m_doc.GetTraderName(); }
-std::string DocumentSide::GetQueToView() const { return m_doc.GetQueToView(); }
-std::string DocumentSide::GetSharedText() const { return m_doc.GetSharedText(); }
-int64_t DocumentSide::GetClockSkew() const { return m_doc.GetClockSkew(); }
-bool DocumentSide::IsPingRouteOrderIdInUse(const std::string &id) const { return m_doc.IsPingRouteOrderIdInUse(id); }
-void DocumentSide::AddPingRouteOrderId(const std::string &id) { m_doc.AddPingRouteOrderId(id); }
+
+// --- what the foundation asks
+std::string DocumentSide::GetStationId() const { return m_sources.session.GetStationId(); }
+std::string DocumentSide::GetBranch() const { return m_sources.session.GetBranch(); }
+std::string DocumentSide::GetTraderName() const { return m_sources.session.GetTraderName(); }
+std::string DocumentSide::GetQueToView() const { return m_sources.session.GetQueToView(); }
+std::string DocumentSide::GetSharedText() const { return m_sources.session.GetSharedText(); }
+int64_t DocumentSide::GetClockSkew() const { return m_sources.session.GetClockSkew(); }
+
+bool DocumentSide::IsKnownFxPair(const std::string &text) const {
+  return IsUsdBaseCurrencyText(m_usdBaseCurrencies, text);
+}
+bool DocumentSide::IsPingRouteOrderIdInUse(const std::string &id) const {
+  return m_sources.pingRoutes.IsOrderIdInUse(id);
+}
+void DocumentSide::AddPingRouteOrderId(const std::string &id) { m_sources.pingRoutes.AddOrderId(id); }
+
 const std::vector<std::string> *DocumentSide::FindPingRouteDestinations(const std::string &name) const {
-  return m_doc.FindPingRouteDestinations(name);
+  const PingRoute *route = m_sources.pingRoutes.FindPingRoute(name);
+  return route ? &route->destinations : nullptr;
 }
-bool DocumentSide::IsKnownRoute(const std::string &route) const { return m_doc.IsKnownRoute(route); }
-bool DocumentSide::IsPingOrderTracked(const std::string &groupId) const { return m_doc.IsPingOrderTracked(groupId); }
-bool DocumentSide::IsCrossTracked(const std::string &crossKey) const { return m_doc.IsCrossTracked(crossKey); }
-CurrencyQuotes *DocumentSide::GetCurrencyQuotes() { return m_doc.GetCurrencyQuotes(); }
-DialogServices *DocumentSide::GetDialogs() { return m_doc.GetDialogs(); }
+
+bool DocumentSide::IsKnownRoute(const std::string &route) const { return m_sources.pingRoutes.IsKnownRoute(route); }
+bool DocumentSide::IsPingOrderTracked(const std::string &groupId) const {
+  return m_sources.pingRoutes.FindOrder(groupId) != nullptr;
+}
+bool DocumentSide::IsCrossTracked(const std::string &crossKey) const {
+  return m_sources.pendingCrosses.Find(crossKey) != nullptr;
+}
+CurrencyQuotes *DocumentSide::GetCurrencyQuotes() { return m_sources.quotes.GetCurrencyQuotes(); }
+DialogServices *DocumentSide::GetDialogs() { return m_dialogs; }
+
+// --- what the orders ask
+
 void DocumentSide::OnOrderQuantityChange(DotOrder *order, int32_t change) {
-  m_doc.OnOrderQuantityChange(order, change);
+  if (m_orderHooks && order)
+    m_orderHooks->OnOrderQuantityChange(*order, change);
 }
+
 void DocumentSide::OnOrderCancelledChange(DotOrder *order, int32_t change) {
-  m_doc.OnOrderCancelledChange(order, change);
+  if (m_orderHooks && order)
+    m_orderHooks->OnOrderCancelledChange(*order, change);
 }
+
 bool DocumentSide::IsExecutionOnlyAccount(const std::string &branch) const {
-  return m_doc.IsExecutionOnlyAccount(branch);
+  return m_orderHooks && m_orderHooks->IsExecutionOnlyAccount(branch);
 }
+
 void DocumentSide::MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) {
-  m_doc.MoveOrderExposure(order, account, replacing);
+  if (m_orderHooks && order)
+    m_orderHooks->MoveOrderExposure(*order, account, replacing);
 }
-bool DocumentSide::IsKnownAccount(const std::string &account) const { return m_doc.IsKnownAccount(account); }
+
+bool DocumentSide::IsKnownAccount(const std::string &account) const {
+  return m_orderHooks && m_orderHooks->IsKnownAccount(account);
+}
+
 void DocumentSide::FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
                                        dov::ZovevReport *report) {
-  m_doc.FillOptionExpiryDay(order, record, admin, report);
+  qel::FillOptionExpiryDay(GetSecurities(), order, record, admin, report);
 }
-ParentOrderAccess *DocumentSide::GetParentOrderAccess() { return m_doc.GetParentOrderAccess(); }
-bool DocumentSide::IsOn(QuoteService service) const { return m_doc.IsOn(service); }
-bool DocumentSide::IsShown(QuoteService service) const { return m_doc.IsShown(service); }
+
+Securities *DocumentSide::GetSecurities() { return m_sources.quotes.GetSecurities(); }
 
 // --- RouterRole
 
@@ -149,6 +221,11 @@ bool DocumentSide::IsOrderRouterConnected() {
   return client && client->IsConnected();
 }
 std::string DocumentSide::LogonPassword() { return m_doc.Router().GetPassword(); }
+bool DocumentSide::HasFirstRouterMessage() { return m_doc.m_routerModule->Router().Intake().HasSeenFirstMessage(); }
+void DocumentSide::ClearIdentitySent() {
+  if (CFromServer *client = m_doc.Router().FromServer())
+    client->ClearIdentitySent();
+}
 
 // --- SendRole
 
@@ -174,18 +251,14 @@ CustomerRecord *DocumentSide::FindOrAddKtwCustomer(const std::string &account) {
 
 // --- StationRole
 
-StationIdentity DocumentSide::Identity() const {
-  return StationIdentity{m_doc.GetStationId(), m_doc.GetBranch(), m_doc.GetTraderName()};
-}
-std::string DocumentSide::Branch() const { return m_doc.GetBranch(); }
+StationIdentity DocumentSide::Identity() const { return StationIdentity{GetStationId(), GetBranch(), GetTraderName()}; }
+std::string DocumentSide::Branch() const { return GetBranch(); }
 const DocumentPorts &DocumentSide::Ports() const { return m_doc.Ports(); }
-DocumentSettings &DocumentSide::Settings() { return m_doc.m_settings; }
+DocumentSettings &DocumentSide::Settings() { return m_sources.settings; }
 const StartupTables &DocumentSide::Tables() const { return m_doc.Tables(); }
-Securities *DocumentSide::GetSecurities() { return m_doc.GetSecurities(); }
-const QuoteEntitlements &DocumentSide::Entitlements() const { return *this; }
-bool DocumentSide::IsKnownFxPair(const std::string &currency) const { return m_doc.IsKnownFxPair(currency); }
+const QuoteEntitlements &DocumentSide::Entitlements() const { return m_sources.quotes; }
 bool DocumentSide::Decrypt(const std::string &cipher, std::string &plain) {
-  return m_doc.Encryption().Decrypt(cipher, plain);
+  return m_sources.encryption.Decrypt(cipher, plain);
 }
 void DocumentSide::AddCustomerChoice(const std::string &account, bool remove) {
   m_doc.AddCustomerChoice(account, remove);
@@ -194,24 +267,17 @@ void DocumentSide::AddCustomerToLists(const std::string &account, bool forced) {
   m_doc.AddCustomerToLists(account, forced);
 }
 void DocumentSide::AddToSymbolHistory(const std::string &symbol) { m_doc.AddToSymbolHistory(symbol, true); }
-CurrencyRatios &DocumentSide::Ratios() { return m_doc.CurrencyRatioStore(); }
-PingRouteBook &DocumentSide::PingRoutes() { return m_doc.PingRoutes(); }
+CurrencyRatios &DocumentSide::Ratios() { return m_sources.ratios; }
+PingRouteBook &DocumentSide::PingRoutes() { return m_sources.pingRoutes; }
 
-// --- the quote processors' hosts
+// --- PositionOutlets
 
-std::vector<std::string> DocumentSide::GetQuoteMachines() const { return m_doc.GetQuoteMachines(); }
-int DocumentSide::GetStockQuotePort() const { return m_doc.GetStockQuotePort(); }
-std::string DocumentSide::GetBranch() const { return m_doc.GetBranch(); }
-std::string DocumentSide::GetTraderId() const { return m_doc.GetTraderId(); }
-const QuoteEntitlements &DocumentSide::GetQuoteEntitlements() const { return *this; }
-bool DocumentSide::HasFirstRouterMessage() const { return m_doc.HasFirstRouterMessage(); }
-int DocumentSide::CountActivePairs() const { return m_doc.CountActivePairs(); }
-void DocumentSide::PauseAllPairs() { m_doc.PauseAllPairs(); }
-void DocumentSide::ResubscribePointAndClickWindows() { m_doc.ResubscribePointAndClickWindows(); }
-int DocumentSide::GetOptionQuotePort() const { return m_doc.GetOptionQuotePort(); }
-void DocumentSide::RefreshOptionWindows() { m_doc.RefreshOptionWindows(); }
-int DocumentSide::GetTimeAndSalesPort() const { return m_doc.GetTimeAndSalesPort(); }
-TimeAndSalesConnectState &DocumentSide::GetTimeAndSalesConnectState() { return m_doc.GetTimeAndSalesConnectState(); }
-void DocumentSide::RequeryTimeAndSalesWindows() { m_doc.RequeryTimeAndSalesWindows(); }
+bool DocumentSide::SendToOrderRouter(const std::string &destination, char type, const std::string &text) {
+  return m_doc.m_sendPathAnswers->SendToOrderRouter(destination, type, text);
+}
+void DocumentSide::AddCheckedCustomer(const std::string &account, bool forced) {
+  m_doc.m_commands->Checks().AddCustomerToLists(account, forced);
+}
+PositionWindows *DocumentSide::AccountWindows() { return m_doc.m_positionWindows; }
 
 } // namespace qel

@@ -1,20 +1,23 @@
 #pragma once
 // The document's side: its answers to the modules (DocumentRoles.h) and to
-// the lower areas (the foundation's, the orders' and the quotes' hosts),
-// offered through the context by a module of its own, made before every
-// other; and what the program hands the document (ports, windows, sessions,
-// hooks) before Init.
+// the lower areas (the foundation's and the orders' hosts), offered through
+// the context by a module of its own, made before every other; and what the
+// program hands the document (ports, windows, sessions, hooks) before Init.
+// The foundation's answers come from the pieces it is handed (the user's
+// session, the settings value, the ping-route and cross books, the currency
+// ratios, the quote processors module); the settings-update service and the
+// order hooks are its own.
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRoles.h"
+#include "app/document/PositionAnswers.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/FoundationHost.h"
-#include "app/marketdata/feeds/OptionQuoteProcessor.h"
-#include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
-#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/OrderHost.h"
 #include "platform/core/Types.h"
 
@@ -39,31 +42,22 @@ class OrderDocumentHooks;
 class OrderEntryDialogs;
 class OrderRouterLink;
 class ParentOrderAccess;
+class PendingCrossBook;
+class PingRouteBook;
 class PositionWindows;
 class QelIniUpdater;
+class QuoteProcessorsModule;
 class RateStores;
 class RouterAppliers;
 class SecurityFactsSource;
-class Security;
+class UserSession;
 struct DocumentTimerClients;
 struct GroupAccounts;
 class LayoutWindows;
 struct OrderCommandPorts;
 struct OrderGroupHooks;
 struct RouterSettings;
-struct TraderRights;
-
-// What the stock quote feed asks of the areas that follow quotes: the pairs
-// collection (paused when the quote machine stays away) and the open
-// point-and-click windows (subscribing their symbols again after a move to
-// another machine).
-class QuoteFeedClients {
-public:
-  virtual ~QuoteFeedClients() = default;
-  virtual int CountActivePairs() const = 0;
-  virtual void PauseAllPairs() = 0;
-  virtual void ResubscribePointAndClickWindows() = 0;
-};
+struct DocumentSettings;
 
 // A menu command of the document with its handler and enabler.
 struct DocumentCommandEntry {
@@ -75,16 +69,29 @@ struct DocumentCommandEntry {
 class DocumentSide final : public DocumentModule,
                            public FoundationHost,
                            public OrderHost,
-                           public QuoteEntitlements,
                            RouterRole,
                            SendRole,
                            ApplierRole,
                            StationRole,
-                           StockQuoteHost,
-                           OptionQuoteHost,
-                           TimeAndSalesHost {
+                           public PositionOutlets {
 public:
-  explicit DocumentSide(CBarDoc::State &doc) : m_doc(doc) {}
+  // The pieces the answers read (not owned; the document's own, or the
+  // quote processors module made with it).
+  struct Sources {
+    UserSession &session;
+    DocumentSettings &settings;
+    CurrencyRatios &ratios;
+    PingRouteBook &pingRoutes;
+    PendingCrossBook &pendingCrosses;
+    dov::CQelEncryptionAlgorithms &encryption;
+    QuoteProcessorsModule &quotes;
+  };
+  // doc: what the program hands the document and the router, send path and
+  // applier roles still reach through it.
+  DocumentSide(CBarDoc::State &doc, Sources sources);
+  ~DocumentSide() override;
+  DocumentSide(const DocumentSide &) = delete;
+  DocumentSide &operator=(const DocumentSide &) = delete;
   const char *Name() const override { return "Document"; }
   void Connect(ModuleContext &context) override;
 
@@ -94,13 +101,14 @@ public:
   void SetPorts(const DocumentPorts &ports);
   void SetOptionsOnly(bool on);
   bool IsOptionsOnly() const;
-  // Owned; the stock quote processor follows it.
-  void SetSecurities(std::unique_ptr<Securities> securities);
-  void SetQuoteFeedClients(QuoteFeedClients *clients);
-  // Owned; without them nothing moves and no account is execution-only or known.
+  // Owned; installed by the areas that follow orders (positions,
+  // conditional orders, account rules); without them nothing moves and no
+  // account is execution-only or known.
   void SetOrderHooks(std::unique_ptr<OrderDocumentHooks> hooks);
-  void SetParentOrderAccess(ParentOrderAccess *access);
-  void SetDialogs(DialogServices *dialogs);
+  // Installed by the parent-order manager.
+  void SetParentOrderAccess(ParentOrderAccess *access) { m_parentAccess = access; }
+  // Installed by the window layer.
+  void SetDialogs(DialogServices *dialogs) { m_dialogs = dialogs; }
   void SetLayoutWindows(LayoutWindows *windows);
   // Null puts back the document's own appliers.
   void SetRouterAppliers(RouterAppliers *appliers);
@@ -115,7 +123,6 @@ public:
   void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
   void SetSecurityFacts(SecurityFactsSource *facts);
   void SetPositionWindows(PositionWindows *windows);
-  void SetCreditSessionFactory(std::function<std::unique_ptr<CreditLimitSession>()> factory);
   void SetTimerClients(DocumentTimerClients clients);
   void SetBasketCollection(const BasketCollection *baskets);
   void SetLiztCollection(const LiztCollection *lists);
@@ -134,15 +141,18 @@ public:
   dov::SessionRegistry &Sessions();
   const dov::OrderTextOptions &OrderTextOptions() const;
   RouterSettings MakeRouterSettings() const;
+  // The server-pushed settings updates: made after logon; freed with the
+  // document (or at teardown).
   void CreateQelIniUpdater();
-  QelIniUpdater *GetQelIniUpdater();
+  QelIniUpdater *GetQelIniUpdater() { return m_qelIniUpdater.get(); }
+  void DropQelIniUpdater();
+  // The settings-update branch of the router message dispatch: a message
+  // whose first seven characters are "<QelIni" in any letter case goes to
+  // the updater and true is returned; any other message is left to the
+  // caller.
   bool DispatchQelIniMessage(const std::string &message);
-  void DisconnectQuotes();
-  bool ApplyQuoteAuthorization(const std::string &letters);
-  std::string GetCurrentSecuritySymbol();
-  Security *GetCurrentSecurity();
-  void AddPendingPosition(const std::string &account, const std::string &symbol, int32_t quantity);
-  std::unique_ptr<CreditLimitSession> MakeCreditLimitProcessor();
+  // From now on the document's credit session is the credit-limit
+  // processor, and basket checks ask it while its server is live.
   void UseCreditLimitProcessor();
   // Every order, basket and account-change command with its handler and
   // enabler, for the main frame.
@@ -168,10 +178,14 @@ public:
 
   // --- FoundationHost
   std::string GetStationId() const override;
+  std::string GetBranch() const override;
   std::string GetTraderName() const override;
   std::string GetQueToView() const override;
   std::string GetSharedText() const override;
   int64_t GetClockSkew() const override;
+  // True when the currency, or the currency of a "USD/XXX" pair or of a
+  // longer text's first three letters, is quoted with the dollar second.
+  bool IsKnownFxPair(const std::string &text) const override;
   bool IsPingRouteOrderIdInUse(const std::string &id) const override;
   void AddPingRouteOrderId(const std::string &id) override;
   const std::vector<std::string> *FindPingRouteDestinations(const std::string &name) const override;
@@ -190,10 +204,9 @@ public:
   bool UsesPlainPrices() const override { return true; }
   void FillOptionExpiryDay(OrderData *order, dov::ZovevOrder *record, dov::ZovevAdmin *admin,
                            dov::ZovevReport *report) override;
-  ParentOrderAccess *GetParentOrderAccess() override;
-  // --- QuoteEntitlements (over the quote display record)
-  bool IsOn(QuoteService service) const override;
-  bool IsShown(QuoteService service) const override;
+  ParentOrderAccess *GetParentOrderAccess() override { return m_parentAccess; }
+  // Null while the quote processors module has no collection.
+  Securities *GetSecurities() override;
 
 private:
   // --- RouterRole
@@ -202,6 +215,8 @@ private:
   bool IsStartupMode() override;
   bool IsOrderRouterConnected() override;
   std::string LogonPassword() override;
+  bool HasFirstRouterMessage() override;
+  void ClearIdentitySent() override;
   // --- SendRole
   OrderTransmission &Transmission() override;
   TransmissionHost &Host() override;
@@ -218,9 +233,7 @@ private:
   const DocumentPorts &Ports() const override;
   DocumentSettings &Settings() override;
   const StartupTables &Tables() const override;
-  Securities *GetSecurities() override;
   const QuoteEntitlements &Entitlements() const override;
-  bool IsKnownFxPair(const std::string &currency) const override;
   bool Decrypt(const std::string &cipher, std::string &plain) override;
   void AddCustomerChoice(const std::string &account, bool remove) override;
   void AddCustomerToLists(const std::string &account, bool forced) override;
@@ -228,26 +241,20 @@ private:
   CurrencyRatios &Ratios() override;
   PingRouteBook &PingRoutes() override;
 
-public:
-  // --- StockQuoteHost, OptionQuoteHost and TimeAndSalesHost (the shared
-  // members serve all three)
-  std::vector<std::string> GetQuoteMachines() const override;
-  int GetStockQuotePort() const override;
-  std::string GetBranch() const override;
-  std::string GetTraderId() const override;
-  const QuoteEntitlements &GetQuoteEntitlements() const override;
-  bool HasFirstRouterMessage() const override;
-  int CountActivePairs() const override;
-  void PauseAllPairs() override;
-  void ResubscribePointAndClickWindows() override;
-  int GetOptionQuotePort() const override;
-  void RefreshOptionWindows() override;
-  int GetTimeAndSalesPort() const override;
-  TimeAndSalesConnectState &GetTimeAndSalesConnectState() override;
-  void RequeryTimeAndSalesWindows() override;
+  // --- PositionOutlets
+  bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) override;
+  void AddCheckedCustomer(const std::string &account, bool forced) override;
+  PositionWindows *AccountWindows() override;
 
 private:
   CBarDoc::State &m_doc;
+  Sources m_sources;
+  // Currencies quoted with the dollar second (EUR/USD rather than USD/EUR).
+  const std::set<std::string> m_usdBaseCurrencies;
+  std::unique_ptr<OrderDocumentHooks> m_orderHooks;
+  ParentOrderAccess *m_parentAccess = nullptr;
+  DialogServices *m_dialogs = nullptr;
+  std::unique_ptr<QelIniUpdater> m_qelIniUpdater;
 };
 
 } // namespace qel

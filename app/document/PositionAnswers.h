@@ -1,18 +1,45 @@
 #pragma once
 // What the positions ask of the document: the trader, the currency rates,
-// the security snapshots, the settings and the windows to refresh.
+// the security snapshots, the settings and the windows to refresh. Each
+// answer comes from the role that holds it.
 #include <string>
 
-#include "app/document/BarDoc.h"
 #include "app/positions/PositionHost.h"
 #include "app/positions/SecuritiesFacts.h"
 
 namespace qel {
 
+class CurrencyHost;
+class LogonIdentity;
+class PositionWindows;
+class PositionsModule;
+class QuoteProcessorsModule;
+
+// What the positions reach beyond the quotes: the router link for their
+// notices, the checks' customer lists and the windows that show accounts.
+class PositionOutlets {
+public:
+  virtual ~PositionOutlets() = default;
+  // Through the send path's router link; false when not sent.
+  virtual bool SendToOrderRouter(const std::string &destination, char type, const std::string &text) = 0;
+  virtual void AddCheckedCustomer(const std::string &account, bool forced) = 0;
+  // Null while no window shows accounts.
+  virtual PositionWindows *AccountWindows() = 0;
+};
+
 // The document's answers to the positions.
 class PositionAnswers : public PositionHost {
 public:
-  explicit PositionAnswers(CBarDoc::State &doc);
+  // Not owned; each outlives the answers.
+  struct Roles {
+    const LogonIdentity &identity;
+    CurrencyHost &currencies;
+    QuoteProcessorsModule &quotes;
+    PositionOutlets &outlets;
+  };
+  explicit PositionAnswers(Roles roles);
+  // The module that keeps these answers, for its settings (made after them).
+  void SetModule(const PositionsModule *module) { m_module = module; }
 
   std::string GetTraderId() const override;
   std::string GetUserBranch() const override;
@@ -34,7 +61,8 @@ public:
   void SendNoticeText(const std::string &element) override;
   void RefreshProfitLossWindows(const std::string &account, int flag) override;
 
-  CBarDoc::State &m_doc;
+  Roles m_roles;
+  const PositionsModule *m_module = nullptr;
   SecurityFactsSource *m_facts = nullptr;
   SecuritiesFacts m_securityFacts;
 };

@@ -2,12 +2,17 @@
 // The securities collection and the quote processors that feed it: the
 // stock processor and the time-and-sales service made with the document,
 // the option processor made at initialisation when an option, currency or
-// index feed is shown. The processors read the document through the hosts
-// it offers in the context; they close and go before the rest of the
+// index feed is shown. The module is the processors' host itself (what they
+// read of the station: machines, ports, identity, the router's first
+// message) and the user's quote entitlements over the quote display record;
+// it connects, disconnects and ticks the feeds and applies the router's
+// quote authorisation. The processors close and go before the rest of the
 // document does (TearDown), the collection with the module.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/foundation/DocumentModule.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
@@ -22,11 +27,50 @@ class NetNotices;
 namespace qel {
 
 class CurrencyQuotes;
+class QuoteDisplaySettings;
+class RouterRole;
 class StationRole;
+class UserSession;
+struct DocumentConnection;
+struct DocumentSettings;
 
-class QuoteProcessorsModule final : public DocumentModule {
+// What the stock quote feed asks of the areas that follow quotes: the pairs
+// collection (paused when the quote machine stays away) and the open
+// point-and-click windows (subscribing their symbols again after a move to
+// another machine).
+class QuoteFeedClients {
 public:
-  QuoteProcessorsModule();
+  virtual ~QuoteFeedClients() = default;
+  virtual int CountActivePairs() const = 0;
+  virtual void PauseAllPairs() = 0;
+  virtual void ResubscribePointAndClickWindows() = 0;
+};
+
+// What rides on the quote connection: connected after the feeds, dropped
+// while they close (the credit-limit session).
+class QuoteConnectionFollower {
+public:
+  virtual ~QuoteConnectionFollower() = default;
+  virtual void OnQuotesConnected() = 0;
+  virtual void OnQuotesDisconnected() = 0;
+};
+
+class QuoteProcessorsModule final : public DocumentModule,
+                                    public QuoteEntitlements,
+                                    public StockQuoteHost,
+                                    public OptionQuoteHost,
+                                    public TimeAndSalesHost {
+public:
+  // The document's own values the module reads (not owned; they outlive
+  // it): the quote display record, the settings (ports), the connection
+  // values (quote machines) and the user's session (branch, trader).
+  struct Sources {
+    QuoteDisplaySettings &display;
+    const DocumentSettings &settings;
+    const DocumentConnection &connection;
+    const UserSession &session;
+  };
+  explicit QuoteProcessorsModule(Sources sources);
   ~QuoteProcessorsModule() override;
   QuoteProcessorsModule(const QuoteProcessorsModule &) = delete;
   QuoteProcessorsModule &operator=(const QuoteProcessorsModule &) = delete;
@@ -38,8 +82,13 @@ public:
   Securities *GetSecurities() { return m_securities.get(); }
   CurrencyQuotes *GetCurrencyQuotes() { return m_currencyQuotes.get(); }
   // Puts another collection in place; the processor that fed the old one
-  // feeds the new one.
+  // feeds the new one, and it reads the station's currency rules too.
   void SetSecurities(std::unique_ptr<Securities> securities);
+  // Installed by the pairs and window areas (not owned; null: no pairs, no
+  // windows).
+  void SetFeedClients(QuoteFeedClients *clients) { m_feedClients = clients; }
+  // Not owned; null: nothing rides on the quote connection.
+  void SetConnectionFollower(QuoteConnectionFollower *follower) { m_follower = follower; }
   // Null once torn down.
   CStockQuoteProcessor *Stock() { return m_stock.get(); }
   COptionFutureQuoteProcessor *Option() { return m_option.get(); }
@@ -55,42 +104,57 @@ public:
   // Closes it and takes it off the collection (idempotent).
   void DropOptionProcessor();
   void DropTimeAndSales() { m_timeAndSales.reset(); }
-  // Arms and connects the processors of the shown feeds.
-  void ConnectServers(bool stockShown);
-  void CloseSessions();
+  // Connects the processors of the feeds the user shows, then what follows
+  // them; nothing connects while no quote machine is configured.
+  void ConnectQuoteServers();
+  void DisconnectQuotes();
+  // A "<QuoteAuth" message: the letters of the first "User" that names this
+  // branch and trader (or neither).
+  void OnQuoteAuthMessage(std::string_view text);
+  // The router's quote authorisation letters; when an entitlement changed
+  // the securities refused before are subscribed again. True on a change.
+  bool ApplyQuoteAuthorization(const std::string &letters);
   // On every tick of the 250-ms timer.
   void Tick();
-  // The router granted new entitlements: what was refused is subscribed
-  // again.
-  void ResubscribeEntitled();
+
+  // --- QuoteEntitlements (over the quote display record)
+  bool IsOn(QuoteService service) const override;
+  bool IsShown(QuoteService service) const override;
+
+  // --- StockQuoteHost, OptionQuoteHost and TimeAndSalesHost (the shared
+  // members serve all three)
+  std::vector<std::string> GetQuoteMachines() const override;
+  int GetStockQuotePort() const override;
+  std::string GetBranch() const override;
+  std::string GetTraderId() const override;
+  const QuoteEntitlements &GetQuoteEntitlements() const override { return *this; }
+  bool HasFirstRouterMessage() const override;
+  int CountActivePairs() const override;
+  void PauseAllPairs() override;
+  void ResubscribePointAndClickWindows() override;
+  int GetOptionQuotePort() const override;
+  void RefreshOptionWindows() override;
+  int GetTimeAndSalesPort() const override;
+  TimeAndSalesConnectState &GetTimeAndSalesConnectState() override { return m_timeAndSalesConnect; }
+  void RequeryTimeAndSalesWindows() override;
 
 private:
-  // The document's time-and-sales host with the walk state this module keeps.
-  class TimeAndSalesSide final : public TimeAndSalesHost {
-  public:
-    TimeAndSalesSide(TimeAndSalesHost &host, TimeAndSalesConnectState &state) : m_host(host), m_state(state) {}
-    std::vector<std::string> GetQuoteMachines() const override { return m_host.GetQuoteMachines(); }
-    int GetTimeAndSalesPort() const override { return m_host.GetTimeAndSalesPort(); }
-    bool HasFirstRouterMessage() const override { return m_host.HasFirstRouterMessage(); }
-    TimeAndSalesConnectState &GetTimeAndSalesConnectState() override { return m_state; }
-    void RequeryTimeAndSalesWindows() override { m_host.RequeryTimeAndSalesWindows(); }
+  void ConnectServers(bool stockShown);
+  void CloseSessions();
 
-  private:
-    TimeAndSalesHost &m_host;
-    TimeAndSalesConnectState &m_state;
-  };
-
-  StockQuoteHost *m_stockHost = nullptr;
-  OptionQuoteHost *m_optionHost = nullptr;
-  const QuoteEntitlements *m_entitlements = nullptr;
+  Sources m_sources;
+  RouterRole *m_router = nullptr;
+  CurrencyHost *m_currencies = nullptr;
+  const LogonIdentity *m_identity = nullptr;
   dov::NetNotices *m_notices = nullptr;
+  QuoteFeedClients *m_feedClients = nullptr;
+  QuoteConnectionFollower *m_follower = nullptr;
   std::unique_ptr<Securities> m_securities;
   std::unique_ptr<CurrencyQuotes> m_currencyQuotes; // over m_securities
   // Feed m_securities; go before it.
   std::unique_ptr<CStockQuoteProcessor> m_stock;
   std::unique_ptr<COptionFutureQuoteProcessor> m_option;
   TimeAndSalesConnectState m_timeAndSalesConnect;
-  std::unique_ptr<TimeAndSalesSide> m_timeAndSalesSide;
   std::unique_ptr<CTimeAndSalesProcessor> m_timeAndSales;
 };
 

@@ -2,6 +2,7 @@
 #include "app/ui/windows/FeedbackDlg.h"
 
 #include "app/document/BarDoc.h"
+#include "app/document/CustomersModule.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/DocumentSide.h"
@@ -108,7 +109,7 @@ bool BarDocFrame::UseBookQueue() const { return m_doc.Settings().useBookQueue; }
 
 std::optional<QuoteLineFacts> BarDocFrame::CurrentSecurity() const {
   // The frame's own choice, else the document's current security.
-  const std::string symbol = m_currentSymbol.empty() ? m_doc.Side().GetCurrentSecuritySymbol() : m_currentSymbol;
+  const std::string symbol = m_currentSymbol.empty() ? m_doc.Customers().GetCurrentSecuritySymbol() : m_currentSymbol;
   if (symbol.empty())
     return std::nullopt;
   const QuoteDisplaySettings &quotes = m_doc.QuoteDisplay();
