@@ -74,9 +74,11 @@ endfunction()
 # GoogleTest and GoogleMock are the heaviest headers of every test source
 # (about a third of its compile time): they are precompiled once, in the small
 # program qel_test_pch built with the same flags as the tests, and every test
-# program reuses that. A test program compiled with other code-generation
-# flags (Qt's -fPIC) cannot use it: GCC then reads the headers themselves, so
-# the result never differs, only the time, and no warning is given for it.
+# program reuses that. A precompiled header only serves sources compiled with
+# the same code-generation flags, and the test programs that use Qt get its
+# -fPIC (clang refuses the header then; GCC silently reads the headers
+# themselves): so the header and every program that reuses it are compiled
+# position independent, whichever compiler builds them.
 function(qel_use_test_pch target)
   if(NOT QEL_PCH)
     return()
@@ -85,8 +87,10 @@ function(qel_use_test_pch target)
     add_executable(qel_test_pch ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
     target_link_libraries(qel_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_precompile_headers(qel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    target_compile_options(qel_test_pch PRIVATE -fPIC)
   endif()
   target_precompile_headers(${target} REUSE_FROM qel_test_pch)
+  target_compile_options(${target} PRIVATE -fPIC)
   set_target_properties(${target} PROPERTIES PCH_WARN_INVALID OFF)
 endfunction()
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a short time on
+# Builds the libFuzzer targets (in the ci tree: clang, where every library
+# carries the fuzzer's coverage) and runs each for a short time on
 # its seed corpus (fuzz/corpus/<name>/), FUZZ_JOBS at once (default 2, the
 # cores of a CI machine; never more than the cores there are). Fails on any crash, hang or sanitizer report; the input
 # that caused it is kept in build/fuzz/artifacts/<name>/ and its log in
-# build/fuzz/<name>.log. Run one again with build/fuzz/fuzz/<name> <input>.
+# build/fuzz/<name>.log. Run one again with build/ci/fuzz/<name> <input>.
 #
 # Time: FUZZ_SECONDS per target when set; otherwise the run takes about
 # FUZZ_TOTAL_SECONDS (default 30, what the test command spends) whatever the
@@ -19,8 +20,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzzers
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$(nproc)" --target fuzzers
+mkdir -p build/fuzz
 
 jobs="${FUZZ_JOBS:-2}"
 if [ "$jobs" -gt "$(nproc)" ]; then jobs="$(nproc)"; fi
@@ -45,7 +47,7 @@ run_one() {
   mkdir -p "$artifacts"
   local seeds=()
   if [ -d "fuzz/corpus/$name" ]; then seeds=("fuzz/corpus/$name"); fi
-  if "build/fuzz/fuzz/$name" -max_total_time="$seconds" -timeout=25 -artifact_prefix="$artifacts" \
+  if "build/ci/fuzz/$name" -max_total_time="$seconds" -timeout=25 -artifact_prefix="$artifacts" \
       "$work" "${seeds[@]}" > "$log" 2>&1; then
     echo "ok" > "build/fuzz/$name.result"
   else

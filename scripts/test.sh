@@ -2,8 +2,10 @@
 # Installs what is needed, checks the layers and the format, builds
 # everything with warnings as errors under AddressSanitizer and UBSan, fuzzes
 # the parsers of outside input briefly, runs every test, and builds the
-# benchmarks optimised and runs each once. The last line says whether everything
-# passed, and if not, which step failed.
+# benchmarks and runs each once. The last line says whether everything
+# passed, and if not, which step failed. The tests and the fuzz targets share
+# one build (clang); the benchmarks are built with g++, so both compilers'
+# warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,7 +43,7 @@ scripts/fuzz.sh
 begin "running the tests (the failing ones are listed above)"
 ctest --preset ci -j "$jobs"
 
-# The benchmarks, built once optimised (not under the sanitizers), each run
+# The benchmarks, built once with g++ (not under the sanitizers), each run
 # for one iteration: they keep compiling and keep reaching their end state.
 begin "building the benchmarks (bench preset)"
 cmake --preset bench >/dev/null

@@ -48,6 +48,10 @@ bool ReadShowTradesInCommGroup() { return dov::GetIniInt("Positions", "ShowTrade
 
 } // namespace
 
+// Not a default argument: the caller would then destroy the empty list where
+// DocumentModule is incomplete.
+CBarDoc::CBarDoc() : CBarDoc(std::vector<std::unique_ptr<DocumentModule>>{}) {}
+
 CBarDoc::CBarDoc(std::vector<std::unique_ptr<DocumentModule>> areas)
     : m_state(std::make_unique<State>(*this, std::move(areas))) {}
 

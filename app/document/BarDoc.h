@@ -63,7 +63,8 @@ class CBarDoc {
 public:
   // Reads the settings that need no logon and builds the modules; the areas
   // that land later hand theirs in (added after the document's own).
-  explicit CBarDoc(std::vector<std::unique_ptr<DocumentModule>> areas = {});
+  explicit CBarDoc(std::vector<std::unique_ptr<DocumentModule>> areas);
+  CBarDoc();
   ~CBarDoc();
   CBarDoc(const CBarDoc &) = delete;
   CBarDoc &operator=(const CBarDoc &) = delete;

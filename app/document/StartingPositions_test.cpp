@@ -57,7 +57,7 @@ protected:
     starting.SetSecurities(&securities);
     starting.SetServices(StartingPositions::Services{
         .isKnownFxPair = [](const std::string &currency) { return currency == "EUR"; },
-        .ensureCustomer = [this](const std::string &account) { return account != "NOREC"; },
+        .ensureCustomer = [](const std::string &account) { return account != "NOREC"; },
         .refreshProfitLoss = [this](const std::string &account) { refreshed.push_back(account); },
         .pendingTimer = [this](bool on) { timer.push_back(on); },
     });

@@ -101,7 +101,7 @@ private:
 class FrameSurface : public ControlSurface {
 public:
   FrameSurface(CWndModel &model, const DialogTemplate &tmpl, const std::vector<int> &status_panes)
-      : m_model(&model), m_tmpl(tmpl) {
+      : m_model(&model) {
     m_window = new FrameWindow(*this);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *central = new QWidget(m_window);
@@ -415,7 +415,6 @@ private:
   }
 
   CWndModel *m_model;
-  const DialogTemplate &m_tmpl;
   FrameWindow *m_window = nullptr;
   QWidget *m_tabRow = nullptr;
   QStackedWidget *m_stack = nullptr;

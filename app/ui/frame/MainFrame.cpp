@@ -25,7 +25,7 @@ using plat::Ctl;
 
 constexpr plat::FileTime kHalfSecond = 5'000'000;
 constexpr plat::FileTime kTwoSeconds = 20'000'000;
-constexpr uint32_t kQuestion = plat::kMbYesNo | plat::kMbDefButton2 | plat::kMbIconQuestion | plat::kMbSystemModal;
+constexpr uint32_t kExitQuestion = plat::kMbYesNo | plat::kMbDefButton2 | plat::kMbIconQuestion | plat::kMbSystemModal;
 
 std::string TrimBoth(const std::string &text) {
   size_t first = text.find_first_not_of(" \t\r\n");
@@ -661,7 +661,7 @@ void CMainFrame::ApplyBackgroundColor() {
     m_subsystems.tool_windows->ReapplyColours();
 }
 
-bool CMainFrame::AskExit(const std::string &text) { return MessageBox(text, "QEL", kQuestion) == plat::kIdYes; }
+bool CMainFrame::AskExit(const std::string &text) { return MessageBox(text, "QEL", kExitQuestion) == plat::kIdYes; }
 
 bool CMainFrame::AskWarning(bool alert_box, const std::string &section, const std::string &text) {
   std::unique_ptr<CStockAlertMessageBox> box;

@@ -53,9 +53,9 @@ private:
       return m_owner.ratesFor.count(underlying) > 0;
     }
     double ImpliedVolatility(double underlyingPrice, double strike, double timeToExpiry, char kind, double optionPrice,
-                             double &delta) override {
+                             double &deltaOut) override {
       m_owner.modelCalls.push_back({underlyingPrice, strike, timeToExpiry, kind, optionPrice});
-      delta = m_owner.delta;
+      deltaOut = m_owner.delta;
       return m_owner.volatility;
     }
     void ClearInputs() override { ++m_owner.modelsCleared; }
