@@ -61,8 +61,7 @@ struct TextOrderArgs;
 
 class CBarDoc {
 public:
-  // Reads the settings that need no logon and builds the modules; the areas
-  // that land later hand theirs in (added after the document's own).
+  // Reads the settings that need no logon and builds the modules (the later areas hand theirs in).
   explicit CBarDoc(std::vector<std::unique_ptr<DocumentModule>> areas);
   CBarDoc();
   ~CBarDoc();
