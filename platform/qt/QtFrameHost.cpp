@@ -100,8 +100,7 @@ private:
 
 class FrameSurface : public ControlSurface {
 public:
-  FrameSurface(CWndModel &model, const DialogTemplate &tmpl, const std::vector<int> &status_panes)
-      : m_model(&model) {
+  FrameSurface(CWndModel &model, const DialogTemplate &tmpl, const std::vector<int> &status_panes) : m_model(&model) {
     m_window = new FrameWindow(*this);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *central = new QWidget(m_window);
