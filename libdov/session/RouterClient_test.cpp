@@ -30,9 +30,15 @@ public:
   }
 };
 
+// Made before the client (a base listed first), so the client is handed a
+// sink that is already whole.
+struct RecordedMessages {
+  RecordingSink m_recorded;
+};
+
 // A router client without a connection: the tests drive its journal and its
 // message layer directly.
-class OfflineClient : public RouterClient {
+class OfflineClient : private RecordedMessages, public RouterClient {
 public:
   explicit OfflineClient(SessionRegistry &registry, RouterMessageSink *sink = nullptr)
       : RouterClient(registry, sink ? sink : &m_recorded) {}
@@ -54,9 +60,6 @@ public:
   }
   using RouterClient::OnFrameNotSent;
   using RouterClient::SendPending;
-
-private:
-  RecordingSink m_recorded;
 };
 
 class RouterClientTest : public ::testing::Test {
