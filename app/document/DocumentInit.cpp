@@ -25,6 +25,7 @@
 #include "app/foundation/TextUtil.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/SendPathModule.h"
 #include "app/orders/transmission/SendPathSettings.h"
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "libdov/log/BugOut.h"
