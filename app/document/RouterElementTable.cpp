@@ -1,17 +1,23 @@
 #include "app/document/RouterElementTable.h"
 
-#include <cctype>
 #include <string>
 
 #include "libdov/log/BugOut.h"
 
 namespace qel {
+namespace {
+
+// The tags are ASCII: folding only A-Z keeps the look-up of every router
+// message free of the locale's tolower, which took a third of the intake.
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
 
 bool RouterElementTable::StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size())
     return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (tolower(static_cast<unsigned char>(text[i])) != tolower(static_cast<unsigned char>(prefix[i])))
+    if (FoldAscii(text[i]) != FoldAscii(prefix[i]))
       return false;
   }
   return true;
