@@ -26,7 +26,7 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kCommandsModuleSource = "BarDoc.cpp";
 
 std::string Upper(std::string text) {
   for (auto &c : text)
@@ -225,7 +225,7 @@ bool CommandsModule::SendReplacement(const CustomChangeRecord &change, int32_t q
     request.SetOpenClose(order->GetOpenClose());
   }
   const std::string route = change.route.empty() ? order->GetRoute() : change.route;
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::AppendAdmin() replacement of %s: %s %d %s %s to %s",
+  BugOutLog(4, kCommandsModuleSource, __LINE__, "CBarDoc::AppendAdmin() replacement of %s: %s %d %s %s to %s",
             order->GetOrderKey().c_str(), order->GetSide().c_str(), quantity, order->GetSymbol().c_str(), price.c_str(),
             route.c_str());
   return m_send->SendNewOrder(request, route, true);

@@ -16,7 +16,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\BarDocCustomers";
+const char *const kCreditSessionModuleSource = "app\\document\\BarDocCustomers";
 
 } // namespace
 
@@ -34,7 +34,7 @@ void CreditSessionModule::Connect(ModuleContext &context) {
       .session = [this] { return m_session.get(); },
       .reportTarv6Down =
           [this](const std::string &text) {
-            BugOutLog(1, kSource, __LINE__, "%s", text.c_str());
+            BugOutLog(1, kCreditSessionModuleSource, __LINE__, "%s", text.c_str());
             if (UserNotifier *notifier = m_station->Ports().notifier)
               notifier->ShowModelessBox(text, "QEL", 0);
             m_send->SendNotice(text, 4);

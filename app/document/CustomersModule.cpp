@@ -18,7 +18,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\BarDocCustomers";
+const char *const kCustomersModuleSource = "app\\document\\BarDocCustomers";
 
 } // namespace
 
@@ -139,7 +139,8 @@ void CustomersModule::OnTraderChangeMessage(std::string_view text) {
 
 void CustomersModule::OnStationIdMessage(std::string_view text) {
   if (ApplyStationIdMessage(text, m_station->Identity(), m_traceUpload))
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnStationIdMessage() trace upload %s", m_traceUpload ? "on" : "off");
+    BugOutLog(2, kCustomersModuleSource, __LINE__, "CBarDoc::OnStationIdMessage() trace upload %s",
+              m_traceUpload ? "on" : "off");
 }
 
 // --- CustomerListHooks

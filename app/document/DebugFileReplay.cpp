@@ -17,7 +17,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\DebugFileReplay";
+const char *const kDebugFileReplaySource = "app\\document\\DebugFileReplay";
 
 int TwoDigits(std::string_view word, size_t at) {
   if (word.size() < at + 2)
@@ -104,7 +104,7 @@ bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) 
             plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
     return Init();
   }
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::InitFromDebugFile('%s') replaying", path.c_str());
+  BugOutLog(2, kDebugFileReplaySource, __LINE__, "CBarDoc::InitFromDebugFile('%s') replaying", path.c_str());
   // Without a logon nobody else makes the appliers the intake's entry points.
   if (!m_routerModule->AreAppliersChosen())
     m_routerModule->SetAppliers(&m_appliersModule->Station());
@@ -122,10 +122,11 @@ bool CBarDoc::State::InitFromDebugFile(const std::string &path, long *replayed) 
       PumpMessages(kDebugPumpMaxMessages, kDebugPumpMaxMs, [this] { return m_bClosing; });
   }
   if (got != 0)
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kDebugFileReplaySource, __LINE__,
               "CBarDoc::InitFromDebugFile('%s') the last %zu bytes are not a whole record and were not replayed",
               path.c_str(), got);
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::InitFromDebugFile('%s') %ld records replayed", path.c_str(), count);
+  BugOutLog(2, kDebugFileReplaySource, __LINE__, "CBarDoc::InitFromDebugFile('%s') %ld records replayed", path.c_str(),
+            count);
   if (replayed)
     *replayed = count;
   return true;

@@ -7,7 +7,7 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "DocumentModules";
+constexpr const char *kDocumentModulesSource = "DocumentModules";
 } // namespace
 
 DocumentModules::~DocumentModules() { TearDown(); }
@@ -18,7 +18,7 @@ void DocumentModules::AddModule(std::unique_ptr<DocumentModule> module) {
   m_connecting = added.Name();
   added.Connect(*this);
   m_connecting = nullptr;
-  BugOutLog(4, kSource, __LINE__, "DocumentModules::Add() %s", added.Name());
+  BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::Add() %s", added.Name());
 }
 
 void DocumentModules::Logon() {
@@ -35,7 +35,7 @@ void DocumentModules::TearDown() {
   m_elements = RouterElementTable();
   m_services.clear();
   while (!m_modules.empty()) {
-    BugOutLog(4, kSource, __LINE__, "DocumentModules::TearDown() %s", m_modules.back()->Name());
+    BugOutLog(4, kDocumentModulesSource, __LINE__, "DocumentModules::TearDown() %s", m_modules.back()->Name());
     m_modules.pop_back();
   }
 }
@@ -48,10 +48,11 @@ bool DocumentModules::OnTimer(uintptr_t id) {
   try {
     it->second();
   } catch (const std::exception &e) {
-    BugOutLog(1, kSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu: %s",
+    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu: %s",
               static_cast<unsigned long>(id), e.what());
   } catch (...) {
-    BugOutLog(1, kSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu", static_cast<unsigned long>(id));
+    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::OnTimer() !!!Catch!!! timer %lu",
+              static_cast<unsigned long>(id));
   }
   return true;
 }
@@ -80,19 +81,19 @@ std::vector<std::string> DocumentModules::Names() const {
 void DocumentModules::AddTimer(uintptr_t id, std::function<void()> tick) {
   // Two modules on one timer id is a wiring fault: the first keeps it.
   if (!m_timers.emplace(id, std::move(tick)).second)
-    BugOutLog(1, kSource, __LINE__, "DocumentModules::AddTimer() timer %lu is taken; %s not added",
+    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::AddTimer() timer %lu is taken; %s not added",
               static_cast<unsigned long>(id), m_connecting ? m_connecting : "");
 }
 
 void DocumentModules::AddCommand(int id, std::function<void()> handler, std::function<bool()> enabled) {
   if (!m_commands.emplace(id, Command{std::move(handler), std::move(enabled)}).second)
-    BugOutLog(1, kSource, __LINE__, "DocumentModules::AddCommand() command %d is taken; %s not added", id,
-              m_connecting ? m_connecting : "");
+    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::AddCommand() command %d is taken; %s not added",
+              id, m_connecting ? m_connecting : "");
 }
 
 void DocumentModules::ProvideService(std::type_index type, void *service) {
   if (!m_services.emplace(type, service).second)
-    BugOutLog(1, kSource, __LINE__, "DocumentModules::Provide() %s offered an interface offered before",
+    BugOutLog(1, kDocumentModulesSource, __LINE__, "DocumentModules::Provide() %s offered an interface offered before",
               m_connecting ? m_connecting : "");
 }
 

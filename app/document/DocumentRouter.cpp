@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\DocumentRouter";
+const char *const kDocumentRouterSource = "app\\document\\DocumentRouter";
 
 constexpr plat::FileTime kOneSecond = 10'000'000;
 
@@ -146,7 +146,7 @@ void DocumentRouter::ConfigureRouterClient() {
   const bool userFits = dov::FlipFlop::FitsLogonField(m_encryptedUser);
   if (!userFits || !dov::FlipFlop::FitsLogonField(m_encryptedPassword)) {
     const std::string text = LogonTooLongText(userFits);
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ConfigureRouterClient() %s", text.c_str());
+    BugOutLog(1, kDocumentRouterSource, __LINE__, "CBarDoc::ConfigureRouterClient() %s", text.c_str());
     if (m_ports.notifier)
       m_ports.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
     return;
@@ -194,7 +194,7 @@ void DocumentRouter::LogonToBookRtr() {
     m_bookServer->SetBackUpServer(m_settings.backupRtrMachine.c_str());
   if (!m_settings.backupRtrMachine2.empty())
     m_bookServer->SetSecondaryBackUpServer(m_settings.backupRtrMachine2.c_str());
-  BugOutLog(2, kSource, __LINE__,
+  BugOutLog(2, kDocumentRouterSource, __LINE__,
             "CBarDoc::LogonToBookRtr: Logon to QelBook Router '%s' with QueToView '%s' Trader '%s'",
             m_settings.rtrMachine.c_str(), m_settings.bookQueue.c_str(), m_session.GetTraderName().c_str());
   if (m_firstBookLogon) {
@@ -323,7 +323,7 @@ void DocumentRouter::OnTimer(uintptr_t id) {
     else if (id >= kRouterTimer && id <= kCreditCustomerTimer && m_documentTimer)
       m_documentTimer(id);
   } catch (...) {
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::OnTimer() !!!Catch In OnTimer()!!!");
+    BugOutLog(4, kDocumentRouterSource, __LINE__, "CBarDoc::OnTimer() !!!Catch In OnTimer()!!!");
   }
 }
 
@@ -349,7 +349,7 @@ void DocumentRouter::OnRouterTimer() {
     return;
   plat::SystemTime at{};
   plat::FileTimeToSystemTime(last, at);
-  BugOutLog(2, kSource, __LINE__,
+  BugOutLog(2, kDocumentRouterSource, __LINE__,
             "CBarDoc::OnTimer() We're caught up, end startup mode.  Last time %d:%d:%d, since startup %f seconds, "
             "since last message %f seconds",
             at.wHour, at.wMinute, at.wSecond, static_cast<double>(now - m_startTime) / kOneSecond,
@@ -360,7 +360,7 @@ void DocumentRouter::OnRouterTimer() {
 void DocumentRouter::EndStartupMode() {
   if (!m_startupMode)
     return;
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::EndStartupMode");
+  BugOutLog(2, kDocumentRouterSource, __LINE__, "CBarDoc::EndStartupMode");
   if (m_ports.windows)
     m_ports.windows->DestroyByTitle("QEL Startup");
   if (m_ports.frame)
@@ -409,7 +409,7 @@ void DocumentRouter::PromptForLogon() {
   ++m_logonAttempts;
   if (m_logonAttempts >= kMaxLogonAttempts) {
     const std::string text = "Maximum number of logon attempts.  Please contact KTW for assistance.";
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnTimer() %s", text.c_str());
+    BugOutLog(2, kDocumentRouterSource, __LINE__, "CBarDoc::OnTimer() %s", text.c_str());
     if (m_ports.notifier)
       m_ports.notifier->MessageBox(text, "QEL", plat::kMbOk);
     if (m_ports.frame)
@@ -421,7 +421,7 @@ void DocumentRouter::PromptForLogon() {
     const std::string text = "Please verify:\r\n1) Trader and Password (case sensitive)\r\n2) Branch\r\n3) System "
                              "date/time\r\nand try again\r\n\r\nPlease call our helpdesk at " +
                              m_settings.helpDeskPhone + " for further assistance.";
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnTimer() %s", text.c_str());
+    BugOutLog(2, kDocumentRouterSource, __LINE__, "CBarDoc::OnTimer() %s", text.c_str());
     m_ports.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconWarning);
   }
   while (true) {
@@ -437,8 +437,9 @@ void DocumentRouter::PromptForLogon() {
     m_session.SetTraderName(trader);
     m_password = password;
     m_fromServer->Close();
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnTimer() Logon to Router '%s' with QueToView '%s' Trader '%s'",
-              m_settings.rtrMachine.c_str(), m_session.GetQueToView().c_str(), trader.c_str());
+    BugOutLog(2, kDocumentRouterSource, __LINE__,
+              "CBarDoc::OnTimer() Logon to Router '%s' with QueToView '%s' Trader '%s'", m_settings.rtrMachine.c_str(),
+              m_session.GetQueToView().c_str(), trader.c_str());
     ConfigureRouterClient();
     break;
   }

@@ -10,7 +10,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\DocumentTimers";
+const char *const kDocumentTimersSource = "app\\document\\DocumentTimers";
 constexpr int64_t kOneSecond = 10'000'000;
 
 std::string Join(const std::vector<std::string> &items) {
@@ -33,7 +33,8 @@ void DocumentTimers::RunTimedCancels(std::map<std::string, TimedCancel> &cancels
     DotOrder *order = entry.order;
     if (order && order->GetLeavesQuantity() > 0 && order->GetPendingCancelQuantity() <= 0) {
       if (!cancel || !cancel(*order))
-        BugOutLog(1, kSource, __LINE__, "CBarDoc::OnTimer() timed cancel of '%s' not sent", it->first.c_str());
+        BugOutLog(1, kDocumentTimersSource, __LINE__, "CBarDoc::OnTimer() timed cancel of '%s' not sent",
+                  it->first.c_str());
     }
     it = cancels.erase(it);
   }
@@ -61,8 +62,8 @@ UnackedReport DocumentTimers::CheckUnackedOrders(std::set<DotOrder *> &orders, p
     if (now - order->GetAuxStamp() <= timeout * kOneSecond)
       continue;
     const bool listed = static_cast<size_t>(report.lateCount) < kListedLateOrders;
-    BugOutLog(listed ? 3 : 2, kSource, __LINE__, "CBarDoc::OnTimer() TIMER_FOR_UNACKED_ORDERS '%s' is late",
-              key.c_str());
+    BugOutLog(listed ? 3 : 2, kDocumentTimersSource, __LINE__,
+              "CBarDoc::OnTimer() TIMER_FOR_UNACKED_ORDERS '%s' is late", key.c_str());
     if (listed)
       report.keys.push_back(key);
     ++report.lateCount;
@@ -72,7 +73,8 @@ UnackedReport DocumentTimers::CheckUnackedOrders(std::set<DotOrder *> &orders, p
   }
   if (report.lateCount == 0)
     return report;
-  BugOutLog(3, kSource, __LINE__, "CBarDoc::OnTimer() TIMER_FOR_UNACKED_ORDERS %i unacked orders", report.lateCount);
+  BugOutLog(3, kDocumentTimersSource, __LINE__, "CBarDoc::OnTimer() TIMER_FOR_UNACKED_ORDERS %i unacked orders",
+            report.lateCount);
   // Each late route is told once: its orders leave the watch.
   for (const auto &[key, order] : watched) {
     const std::string description = describe ? describe(order->GetRoute()) : order->GetRoute();
@@ -145,7 +147,8 @@ bool CreditCheckBatchQueue::Flush() {
     if (passed) {
       for (Pending &pending : m_orders) {
         if (!m_services.send || !m_services.send(pending.request, pending.route)) {
-          BugOutLog(1, kSource, __LINE__, "CreditCheckBatch::Flush() an order was not sent; the rest are dropped");
+          BugOutLog(1, kDocumentTimersSource, __LINE__,
+                    "CreditCheckBatch::Flush() an order was not sent; the rest are dropped");
           break;
         }
       }

@@ -9,7 +9,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\FromServer";
+const char *const kFromServerSource = "app\\document\\FromServer";
 
 bool Has(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
@@ -118,9 +118,10 @@ void CFromServer::OnConnectionStateChange() {
     m_userIdNotFound = reason.userIdNotFound;
     m_invalidPassword = reason.invalidPassword;
     if (closeText.empty()) {
-      BugOutLog(2, kSource, __LINE__, "RTR diconnected client");
+      BugOutLog(2, kFromServerSource, __LINE__, "RTR diconnected client");
     } else {
-      BugOutLog(2, kSource, __LINE__, "RTR diconnected client - Disconnect Request Message -> '%s'", closeText.c_str());
+      BugOutLog(2, kFromServerSource, __LINE__, "RTR diconnected client - Disconnect Request Message -> '%s'",
+                closeText.c_str());
     }
     if (m_owner)
       m_owner->OnRouterClosedSession(reason.text);

@@ -10,7 +10,7 @@
 
 namespace qel {
 namespace {
-const char *const kSource = "app\\document\\InFlightKey";
+const char *const kInFlightKeySource = "app\\document\\InFlightKey";
 }
 
 InFlightKey::InFlightKey(std::string path) : m_path(std::move(path)) {}
@@ -28,7 +28,7 @@ bool InFlightKey::Ready() {
   if (m_path.empty())
     return false;
   if (!m_file.Open(m_path, kRecordSize)) {
-    BugOutLog(1, kSource, __LINE__, "InFlightKey::Ready() cannot map '%s', error %u", m_path.c_str(),
+    BugOutLog(1, kInFlightKeySource, __LINE__, "InFlightKey::Ready() cannot map '%s', error %u", m_path.c_str(),
               plat::GetLastError());
   }
   return m_file.IsOpen();

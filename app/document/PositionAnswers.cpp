@@ -10,7 +10,7 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kPositionAnswersSource = "BarDoc.cpp";
 }
 
 PositionAnswers::PositionAnswers(Roles roles) : m_roles(roles), m_securityFacts(roles.quotes.GetSecurities()) {}
@@ -55,7 +55,7 @@ RiskPriceCache *PositionAnswers::GetRiskPriceCache() { return nullptr; }
 
 void PositionAnswers::SendNoticeText(const std::string &element) {
   if (!m_roles.outlets.SendToOrderRouter("NOTICE", 'X', element))
-    BugOutLog(1, kSource, __LINE__, "CustomerPositionCollection notice not sent");
+    BugOutLog(1, kPositionAnswersSource, __LINE__, "CustomerPositionCollection notice not sent");
 }
 
 void PositionAnswers::RefreshProfitLossWindows(const std::string &account, int flag) {

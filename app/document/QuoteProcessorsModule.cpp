@@ -18,7 +18,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\BarDocQuotes";
+const char *const kQuoteProcessorsModuleSource = "app\\document\\BarDocQuotes";
 
 using Show = QuoteDisplaySettings::Show;
 using Entitlement = QuoteDisplaySettings::Entitlement;
@@ -133,7 +133,7 @@ void QuoteProcessorsModule::DropOptionProcessor() {
 
 void QuoteProcessorsModule::ConnectServers(bool stockShown) {
   if (stockShown && m_stock) {
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::ConnectQuoteServers() %d quote machine(s)",
+    BugOutLog(2, kQuoteProcessorsModuleSource, __LINE__, "CBarDoc::ConnectQuoteServers() %d quote machine(s)",
               static_cast<int>(GetQuoteMachines().size()));
     // An empty machine name takes the next machine of the list; with no list
     // nothing is contacted.
@@ -177,7 +177,8 @@ void QuoteProcessorsModule::DisconnectQuotes() {
 }
 
 void QuoteProcessorsModule::OnQuoteAuthMessage(std::string_view text) {
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()), text.data());
+  BugOutLog(4, kQuoteProcessorsModuleSource, __LINE__, "CBarDoc::On_QuoteAuth_Msg(%.*s)", static_cast<int>(text.size()),
+            text.data());
   const auto element = dov::XmlElement::Parse(text);
   if (!element || element->GetName() != "QuoteAuth")
     return;
@@ -247,7 +248,8 @@ int QuoteProcessorsModule::GetOptionQuotePort() const { return m_sources.setting
 void QuoteProcessorsModule::RefreshOptionWindows() {
   // The option point-and-click, currency trade and index watch windows come
   // with their own areas; until then there is nothing to refresh.
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::RefreshOptionWindows() no option windows in this build");
+  BugOutLog(4, kQuoteProcessorsModuleSource, __LINE__,
+            "CBarDoc::RefreshOptionWindows() no option windows in this build");
 }
 
 int QuoteProcessorsModule::GetTimeAndSalesPort() const { return m_sources.settings.timeAndSalesPortNumber; }
@@ -255,7 +257,8 @@ int QuoteProcessorsModule::GetTimeAndSalesPort() const { return m_sources.settin
 void QuoteProcessorsModule::RequeryTimeAndSalesWindows() {
   // The time-and-sales windows come with the quote windows' area; until
   // then there is nothing to query again.
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::RequeryTimeAndSalesWindows() no time-and-sales windows in this build");
+  BugOutLog(4, kQuoteProcessorsModuleSource, __LINE__,
+            "CBarDoc::RequeryTimeAndSalesWindows() no time-and-sales windows in this build");
 }
 
 } // namespace qel

@@ -15,7 +15,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\RouterIntake";
+const char *const kRouterIntakeSource = "app\\document\\RouterIntake";
 
 constexpr plat::FileTime kOneSecond = 10'000'000;
 constexpr plat::FileTime kOneMinute = 60 * kOneSecond;
@@ -90,7 +90,7 @@ void RouterIntake::LoadSkipLists(const std::string &skip, const std::string &ski
   if (!m_inFlight.TakeLeftover(router, key))
     return;
   const bool book = router == 'B';
-  BugOutLog(1, kSource, __LINE__,
+  BugOutLog(1, kRouterIntakeSource, __LINE__,
             "RouterIntake::LoadSkipLists() message '%s' of the %s router was being applied when the program ended",
             key.c_str(), book ? "book" : "order");
   SkipKey(book, key, /*todayOnly=*/true);
@@ -181,7 +181,7 @@ void RouterIntake::Guarded(bool book, std::string_view message, const dov::Route
 void RouterIntake::SaveSkipMessage(bool book, std::string_view message, const dov::RouterMessageHeader &header,
                                    const char *what) {
   const std::string key = MessageKey(header);
-  BugOutLog(1, kSource, __LINE__, "CBarDoc::%s('%s') !!!Catch In OnData()!!! %s Message: %.*s",
+  BugOutLog(1, kRouterIntakeSource, __LINE__, "CBarDoc::%s('%s') !!!Catch In OnData()!!! %s Message: %.*s",
             book ? "SaveBookSkipMessage" : "SaveSkipMessage", key.c_str(), what, static_cast<int>(message.size()),
             message.data());
   SkipKey(book, key, /*todayOnly=*/false);
@@ -221,7 +221,7 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
   }
   const std::string key = MessageKey(header);
   if (m_skips.keys.count(key) != 0) {
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kRouterIntakeSource, __LINE__,
               "CBarDoc::OnData() Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
               static_cast<int>(message.size()), message.data());
     NoteSkipped(key, message, "it failed before");
@@ -232,8 +232,8 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
   const plat::FileTime sent = dov::SystemTimeRecordToFileTime(&header);
   const int64_t storedSkew = m_host.GetStoredTimeSkew();
   if (m_host.IsStartupMode() && storedSkew != -1 && m_lastMessageTime - storedSkew - sent < kOneMinute) {
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::OnData() Message '%s' sent within last minute - we're caught up.",
-              key.c_str());
+    BugOutLog(2, kRouterIntakeSource, __LINE__,
+              "CBarDoc::OnData() Message '%s' sent within last minute - we're caught up.", key.c_str());
     m_host.EndStartupMode();
   }
   if (!m_firstSeen) {
@@ -292,7 +292,7 @@ void RouterIntake::CheckFirstMessage(const dov::RouterMessageHeader &header) {
            "('%02d/%02d/%04d').\nHit 'OK' to exit the application and correct the date.\nHit 'Cancel' to ignore the "
            "problem.\nPlease note that mis-matched dates may cause undocumented problems.",
            today.wMonth, today.wDay, today.wYear, header.month, header.day, year);
-  BugOutLog(1, kSource, __LINE__, "CBarDoc::OnData() %s", text);
+  BugOutLog(1, kRouterIntakeSource, __LINE__, "CBarDoc::OnData() %s", text);
   if (m_ports.notifier &&
       m_ports.notifier->MessageBox(text, "QEL", plat::kMbOkCancel | plat::kMbIconError | plat::kMbSystemModal) ==
           plat::kIdOk &&
@@ -328,8 +328,8 @@ void RouterIntake::DispatchElement(const RouterMessage &message) {
   // No module applies this element: the trace names each such tag once.
   std::string tag = TagName(message.copy);
   if (m_unknownTags.size() < kUnknownTagsTraced && m_unknownTags.insert(tag).second)
-    BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() element %s %s-%ld: no module applies it", tag.c_str(),
-              message.header.queue_name.c_str(), static_cast<long>(message.header.number));
+    BugOutLog(4, kRouterIntakeSource, __LINE__, "CBarDoc::OnData() element %s %s-%ld: no module applies it",
+              tag.c_str(), message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 
 void RouterIntake::OnDisconnectRequest(const RouterMessage &message, plat::FileTime sent) {
@@ -373,7 +373,7 @@ void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessag
     return;
   const std::string key = MessageKey(header);
   if (m_bookSkips.keys.count(key) != 0) {
-    BugOutLog(4, kSource, __LINE__,
+    BugOutLog(4, kRouterIntakeSource, __LINE__,
               "CBarDoc::OnBookData2 Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
               static_cast<int>(message.size()), message.data());
     NoteSkipped(key, message, "it failed before");

@@ -11,7 +11,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\BarDocRouter";
+const char *const kRouterModuleSource = "app\\document\\BarDocRouter";
 
 constexpr std::string_view kQelIniTag = "<QelIni";
 constexpr std::string_view kQelIdTag = "<QelID";
@@ -23,7 +23,7 @@ bool IsOwnElement(const RouterElementRow &row) {
 }
 
 void Trace(const char *what, char kind, const RouterMessage &message) {
-  BugOutLog(4, kSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
+  BugOutLog(4, kRouterModuleSource, __LINE__, "CBarDoc::OnData() %s '%c' %s-%ld not applied in this build", what, kind,
             message.header.queue_name.c_str(), static_cast<long>(message.header.number));
 }
 

@@ -24,7 +24,7 @@
 namespace qel {
 
 namespace {
-constexpr const char *kSource = "BarDoc.cpp";
+constexpr const char *kSendPathAnswersSource = "BarDoc.cpp";
 }
 
 const CheckSteps *SendPathAnswers::GetCheckSteps() { return &m_links.commands->Checks().SendSteps(); }
@@ -171,9 +171,9 @@ bool SendPathAnswers::IsTarv6Available() const {
 
 void SendPathAnswers::ReportTarv6Down(const std::string &text) {
   const std::string shown = text.empty() ? "Tarv6 connection is down.  Order NOT SENT." : text;
-  BugOutLog(1, kSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
+  BugOutLog(1, kSendPathAnswersSource, __LINE__, "ErrBox Title[%s]message:%s", "QEL", shown.c_str());
   MessageBox(shown, "QEL", plat::kMbOk | plat::kMbIconError);
-  BugOutLog(4, kSource, __LINE__, "%s", shown.c_str());
+  BugOutLog(4, kSendPathAnswersSource, __LINE__, "%s", shown.c_str());
   SendNotice({.text = shown, .errorLevel = 4});
 }
 

@@ -16,7 +16,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\StartingPositions";
+const char *const kStartingPositionsSource = "app\\document\\StartingPositions";
 
 // A whole text that is a finite number (blanks around it allowed).
 bool ReadNumber(const std::string &text, double &value) {
@@ -75,16 +75,17 @@ double StartingPositions::GetCostBasis(const std::string &symbol) const {
 int StartingPositions::ParseStartingPosition(std::string_view text) {
   const auto element = dov::XmlElement::Parse(text);
   if (!element) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseStartingPosition(): Could not create CheapXML_Node");
+    BugOutLog(1, kStartingPositionsSource, __LINE__,
+              "CBarDoc::ParseStartingPosition(): Could not create CheapXML_Node");
     return -1;
   }
   if (m_showTradesInCommGroup && element->GetName() != "Position" && element->GetName() != "PositionSub") {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseStartingPosition(): Node name is not 'Position'");
+    BugOutLog(1, kStartingPositionsSource, __LINE__, "CBarDoc::ParseStartingPosition(): Node name is not 'Position'");
     return -1;
   }
   const std::string account = Attribute(*element, "Acct");
   if (account.empty()) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseStartingPosition(): Acct length is zero'");
+    BugOutLog(1, kStartingPositionsSource, __LINE__, "CBarDoc::ParseStartingPosition(): Acct length is zero'");
     return -1;
   }
   if (Attribute(*element, "Append") != "Y") {
@@ -99,8 +100,8 @@ int StartingPositions::ParseStartingPosition(std::string_view text) {
   auto balance = [&](const char *name) {
     double value = 0;
     if (!NumberAttribute(*element, name, 0, value)) {
-      BugOutLog(1, kSource, __LINE__, "CBarDoc::ParseStartingPosition(): %s of '%s' is not a number, read as 0", name,
-                account.c_str());
+      BugOutLog(1, kStartingPositionsSource, __LINE__,
+                "CBarDoc::ParseStartingPosition(): %s of '%s' is not a number, read as 0", name, account.c_str());
       value = 0;
     }
     return value;
@@ -119,12 +120,12 @@ int StartingPositions::ParseStartingPosition(std::string_view text) {
 
 bool StartingPositions::ParsePosNode(const std::string &account, const dov::XmlElement &node) {
   if (node.GetName() != "Pos") {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParsePosNode(): Node name is not 'Pos'");
+    BugOutLog(1, kStartingPositionsSource, __LINE__, "CBarDoc::ParsePosNode(): Node name is not 'Pos'");
     return false;
   }
   std::string symbol = Attribute(node, "Sym");
   if (symbol.empty()) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParsePosNode(): Couldn't parse symbol");
+    BugOutLog(1, kStartingPositionsSource, __LINE__, "CBarDoc::ParsePosNode(): Couldn't parse symbol");
     return false;
   }
   double quantity = 0, cost = 0, sellLimit = -1;
@@ -132,8 +133,9 @@ bool StartingPositions::ParsePosNode(const std::string &account, const dov::XmlE
       !NumberAttribute(node, "SlQtyLmt", -1, sellLimit) || std::fabs(quantity) > 9e15) {
     // A holding that does not read is not guessed at: it would stand on the
     // account's book with a wrong size or cost.
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::ParsePosNode(): holding of '%s' in '%s' does not read, not applied",
-              symbol.c_str(), account.c_str());
+    BugOutLog(1, kStartingPositionsSource, __LINE__,
+              "CBarDoc::ParsePosNode(): holding of '%s' in '%s' does not read, not applied", symbol.c_str(),
+              account.c_str());
     return false;
   }
   std::string currency = Attribute(node, "Curr");
@@ -177,8 +179,9 @@ bool StartingPositions::AdjustCustomerPosition(const std::string &account, const
   double quantity = 0, price = 0;
   if (!ReadNumber(quantityText, quantity) || (!priceText.empty() && !ReadNumber(priceText, price)) ||
       std::fabs(quantity) > 2e9) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::AdjustCustomerPosition(): quantity '%s' or price '%s' is not a number",
-              quantityText.c_str(), priceText.c_str());
+    BugOutLog(1, kStartingPositionsSource, __LINE__,
+              "CBarDoc::AdjustCustomerPosition(): quantity '%s' or price '%s' is not a number", quantityText.c_str(),
+              priceText.c_str());
     return false;
   }
   double cost = priceText.empty() ? 0 : std::fabs(quantity) * price;
@@ -215,8 +218,8 @@ bool StartingPositions::ApplyPendingPositions() {
       continue;
     }
     if (++entry.tries >= kMaxPendingTries) {
-      BugOutLog(4, kSource, __LINE__, "CBarDoc::OnTimer - Giving up on position (%s,%s,%i).", entry.account.c_str(),
-                entry.symbol.c_str(), entry.quantity);
+      BugOutLog(4, kStartingPositionsSource, __LINE__, "CBarDoc::OnTimer - Giving up on position (%s,%s,%i).",
+                entry.account.c_str(), entry.symbol.c_str(), entry.quantity);
       continue;
     }
     kept.push_back(std::move(entry));

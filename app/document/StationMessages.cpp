@@ -10,9 +10,9 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\StationMessages";
+const char *const kStationMessagesSource = "app\\document\\StationMessages";
 
-std::string Attribute(const dov::XmlElement &element, const char *name, const char *fallback = "") {
+std::string StationAttribute(const dov::XmlElement &element, const char *name, const char *fallback = "") {
   const std::string *value = element.GetAttribute(name);
   return value ? *value : std::string(fallback);
 }
@@ -26,27 +26,28 @@ bool ApplyTraderChange(std::string_view text, const StationIdentity &station,
   const auto element = dov::XmlElement::Parse(text);
   if (!element || element->GetName() != "TRPW")
     return false;
-  const std::string cipher = Attribute(*element, "TR");
+  const std::string cipher = StationAttribute(*element, "TR");
   std::string trader;
   // The enciphered trader is a credential: it is never logged, and neither
   // is what it deciphers to.
   if (cipher.empty() || !decipher || !decipher(cipher, trader)) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnTraderChangeMessage() trader does not decipher; nothing changed");
+    BugOutLog(1, kStationMessagesSource, __LINE__,
+              "CBarDoc::OnTraderChangeMessage() trader does not decipher; nothing changed");
     return false;
   }
-  const std::string branch = Attribute(*element, "BR");
+  const std::string branch = StationAttribute(*element, "BR");
   if (trader != station.trader || branch != station.branch) {
-    BugOutLog(1, kSource, __LINE__,
+    BugOutLog(1, kStationMessagesSource, __LINE__,
               "CBarDoc::OnTraderChangeMessage() not for this trader and branch (or the key words differ); nothing "
               "changed");
     return false;
   }
-  rights.noOptions = BeginsWithY(Attribute(*element, "NoOpt", "N"));
-  rights.changeCommission = BeginsWithY(Attribute(*element, "ChgComm", "N"));
-  rights.changeInHouse = BeginsWithY(Attribute(*element, "ChgInHs", "N"));
+  rights.noOptions = BeginsWithY(StationAttribute(*element, "NoOpt", "N"));
+  rights.changeCommission = BeginsWithY(StationAttribute(*element, "ChgComm", "N"));
+  rights.changeInHouse = BeginsWithY(StationAttribute(*element, "ChgInHs", "N"));
   rights.anyBranch = false;
   rights.branches.clear();
-  const std::string list = Attribute(*element, "CHGBR").substr(0, 256);
+  const std::string list = StationAttribute(*element, "CHGBR").substr(0, 256);
   size_t at = 0;
   while (at < list.size()) {
     const size_t end = std::min(list.find_first_of(" ,;", at), list.size());
@@ -58,7 +59,7 @@ bool ApplyTraderChange(std::string_view text, const StationIdentity &station,
     }
     at = end + 1;
   }
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::OnTraderChangeMessage() rights changed: %zu branches%s",
+  BugOutLog(2, kStationMessagesSource, __LINE__, "CBarDoc::OnTraderChangeMessage() rights changed: %zu branches%s",
             rights.branches.size(), rights.anyBranch ? ", any branch" : "");
   return true;
 }
@@ -67,7 +68,7 @@ bool ApplyCreditLimitControlOverride(std::string_view text, CreditLimitSession *
   const auto element = dov::XmlElement::Parse(text);
   if (!element || element->GetName() != "CreditLimitControlOverride")
     return false;
-  if (Attribute(*element, "StpAcct") == "RESET" && session)
+  if (StationAttribute(*element, "StpAcct") == "RESET" && session)
     session->ClearStoppedAccounts();
   if (!session)
     return true;
@@ -88,7 +89,7 @@ bool ApplyCreditLimitControlOverride(std::string_view text, CreditLimitSession *
   const bool forAccount = account != nullptr;
   uint32_t flags = forAccount ? session->GetAccountCheckFlags(*account) : session->GetGlobalCheckFlags();
   if (forAccount) {
-    const std::string stop = Attribute(*element, "Stop");
+    const std::string stop = StationAttribute(*element, "Stop");
     if (stop == "Y")
       session->SetAccountStopped(*account, true);
     else if (stop == "N")
@@ -97,7 +98,7 @@ bool ApplyCreditLimitControlOverride(std::string_view text, CreditLimitSession *
   for (const Switch &item : kSwitches) {
     if (!forAccount && item.bit == kRiskReducingOnly)
       continue;
-    const std::string value = Attribute(*element, item.name);
+    const std::string value = StationAttribute(*element, item.name);
     if (value != "Y" && value != "N")
       continue;
     const bool set = (value == "Y") == item.yesSets;
@@ -116,8 +117,8 @@ int ApplyStockExchanges(std::string_view text, Securities *securities) {
     return 0;
   int count = 0;
   for (const auto &child : element->GetChildren()) {
-    const std::string symbol = Attribute(*child, "Sym");
-    const std::string exchange = Attribute(*child, "Exch");
+    const std::string symbol = StationAttribute(*child, "Sym");
+    const std::string exchange = StationAttribute(*child, "Exch");
     if (symbol.empty() || exchange.empty())
       continue;
     if (Security *security = securities->FindOrAdd(symbol, "QEL", kKindStock, false)) {
@@ -138,7 +139,7 @@ bool ApplyStationIdMessage(std::string_view text, const StationIdentity &station
   };
   if (!matches("StationID", station.stationId) || !matches("Br", station.branch) || !matches("Tr", station.trader))
     return false;
-  const std::string send = Attribute(*element, "SendBugFileHome");
+  const std::string send = StationAttribute(*element, "SendBugFileHome");
   if (!send.empty() && (send[0] == 'Y' || send[0] == 'y'))
     upload = true;
   else if (!send.empty() && (send[0] == 'N' || send[0] == 'n'))

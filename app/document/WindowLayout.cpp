@@ -17,7 +17,7 @@
 namespace qel {
 namespace {
 
-const char *const kSource = "app\\document\\WindowLayout";
+const char *const kWindowLayoutSource = "app\\document\\WindowLayout";
 
 std::string SlotKey(int n) { return "Window" + std::to_string(n); }
 
@@ -113,8 +113,8 @@ public:
     return plat::GetPrivateProfileInt(section.c_str(), key.c_str(), def, m_path);
   }
   void Erase(const std::string &section, const std::string &key) const {
-    BugOutLog(2, kSource, __LINE__, "CBarDoc::RestoreWindows() invalid entry [%s] %s removed", section.c_str(),
-              key.c_str());
+    BugOutLog(2, kWindowLayoutSource, __LINE__, "CBarDoc::RestoreWindows() invalid entry [%s] %s removed",
+              section.c_str(), key.c_str());
     plat::WritePrivateProfileString(section.c_str(), key.c_str(), "", m_path);
   }
   const std::string &Path() const { return m_path; }
@@ -345,7 +345,7 @@ void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
   }
   const LayoutFile profile(dov::GetIniPath());
   const LayoutFile file(fromProfile ? dov::GetIniPath() : dov::GetLayoutIniPath());
-  BugOutLog(2, kSource, __LINE__, "CBarDoc::RestoreWindows() from '%s'", file.Path().c_str());
+  BugOutLog(2, kWindowLayoutSource, __LINE__, "CBarDoc::RestoreWindows() from '%s'", file.Path().c_str());
 
   if (w.HasWindowList(LayoutKind::kStockPointNClick) && !c.optionsOnly) {
     const int showOrders = file.GetInt("PointNClick", "ShowOrders", 1);
@@ -438,7 +438,7 @@ void RestoreWindows(const LayoutContext &c, bool fromProfile, bool calledBack) {
 bool SaveLayout(const LayoutContext &c) {
   SaveOpenWindows(c);
   auto box = [&](const char *text) {
-    BugOutLog(1, kSource, __LINE__, "CBarDoc::OnWindowLayoutSave() %s", text);
+    BugOutLog(1, kWindowLayoutSource, __LINE__, "CBarDoc::OnWindowLayoutSave() %s", text);
     if (c.ports.notifier)
       c.ports.notifier->MessageBox(text, "QEL", plat::kMbOk | plat::kMbIconError);
     return false;
