@@ -91,6 +91,13 @@ int ForwardLookup(const std::string &name, HostEntry &out) {
 }
 
 int ReverseLookup(uint32_t address, HostEntry &out) {
+  // Every address of 127/8 is this machine: its name needs no resolver, and
+  // asking one about an address the hosts file does not list (a second local
+  // server on 127.0.0.2) can wait on a name server for minutes.
+  if ((address >> 24) == 127) {
+    out = HostEntry{"localhost", {address}};
+    return 0;
+  }
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(address);

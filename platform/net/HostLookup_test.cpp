@@ -100,6 +100,18 @@ TEST_F(HostLookupTest, ReverseLookupOfLoopbackGivesAName) {
   EXPECT_FALSE(entry.name.empty());
 }
 
+TEST_F(HostLookupTest, ReverseLookupOfAnyLoopbackAddressAnswersLocally) {
+  // 127.0.0.2 is in no hosts file; the answer must not depend on a name server.
+  const LookupHandle h = AsyncGetHostByAddr(m_window, kHostMessage, kInaddrLoopback + 1);
+  ASSERT_NE(0u, h);
+  ASSERT_TRUE(WaitForAnswers(1));
+  ASSERT_EQ(0, m_answers[0].error);
+  HostEntry entry;
+  ASSERT_TRUE(TakeHostLookupResult(h, entry));
+  EXPECT_EQ("localhost", entry.name);
+  EXPECT_EQ(std::vector<uint32_t>{kInaddrLoopback + 1}, entry.addresses);
+}
+
 TEST_F(HostLookupTest, NeedsALiveWindow) {
   EXPECT_EQ(0u, AsyncGetHostByName(999999, kHostMessage, "127.0.0.1"));
   EXPECT_EQ(kWsaEInval, WsaGetLastError());
