@@ -55,7 +55,7 @@ QuoteServer::QuoteServer(QuoteServerOptions options)
   m_manager.SetRoot(true);
   m_manager.SetOwnCost(m_options.cost);
   m_manager.SetSubscriptionLimit(m_options.limit);
-  m_manager.SetListenAddress(plat::kInaddrLoopback);
+  m_manager.SetListenAddress(m_options.address);
 }
 
 QuoteServer::~QuoteServer() { Stop(); }

@@ -1,6 +1,6 @@
 #pragma once
 // A local stock quote server for tests and for running the station by hand:
-// a serving generation-3 manager on 127.0.0.1 with an access table from an
+// a serving generation-3 manager on loopback (127.0.0.1 unless told) with an access table from an
 // owner-only users file, the encrypted logon, a set cost for every data bit,
 // an optional subscription limit, updates replayed from a file (with pauses)
 // or published one line at a time, entitlements and tick-size tables from
@@ -22,6 +22,9 @@ struct QuoteServerOptions {
   int cost = 50;           // offered for every bit of every topic
   int limit = 0;           // subscriptions per session, 0 for none
   std::string server_name; // announced after logon when not empty
+  // Where it listens (host order): 127.0.0.1, or another loopback address
+  // for a backup machine on the same port.
+  uint32_t address = 0x7F000001;
 };
 
 class QuoteServer : public dov::ps3ApplicationMaster {
@@ -43,7 +46,8 @@ public:
   // Tick-size tables text sent to every session after logon.
   bool LoadTickTablesFile(const std::string &path);
 
-  // Listens on 127.0.0.1 (port 0 picks one) and starts the replay.
+  // Listens on the options' address (port 0 picks one) and starts the
+  // replay.
   int Start(uint16_t port);
   uint16_t GetPort() const { return m_manager.GetListenPort(); }
   void Stop();
