@@ -482,8 +482,7 @@ std::string DayQuotes::RunStream(const DayLine &event, DayWorld &world) {
     one.words = {symbols[i % symbols.size()]};
     const double last = from + step * i;
     one.named = {{"bid", Num(last - step)}, {"ask", Num(last + step)}, {"last", Num(last)}};
-    if (std::string ran = RunQuote(one, world, stock ? 3 : 4, stock ? qel::kKindStock : qel::kKindOption);
-        !ran.empty())
+    if (std::string ran = RunQuote(one, world, stock ? 3 : 4, stock ? qel::kKindStock : qel::kKindOption); !ran.empty())
       return "update " + std::to_string(i + 1) + " of " + std::to_string(count) + ": " + ran;
   }
   return {};
@@ -547,9 +546,9 @@ std::string DayQuotes::Run(const DayLine &event, DayWorld &world) {
     uint32_t generation = 0;
     std::string error;
     if (machine < 0 || !ReadCount(event, "gen", generation, error) || generation < 3 || generation > 5)
-      return error.empty() ? "line " + std::to_string(event.lineNumber) + ": " + event.verb +
-                                 " primary|backup gen=3|4|5 expected"
-                           : error;
+      return error.empty()
+                 ? "line " + std::to_string(event.lineNumber) + ": " + event.verb + " primary|backup gen=3|4|5 expected"
+                 : error;
     const int g = static_cast<int>(generation);
     if (event.verb == "restart") {
       if (Gen(g).Up(machine))

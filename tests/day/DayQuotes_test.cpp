@@ -7,14 +7,18 @@
 // ledger checked line by line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/document/UserSession.h"
 #include "app/foundation/DocAccess.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
@@ -71,6 +75,9 @@ public:
     dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.9");
     dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.10");
     dov::WriteIniString("Rir", "Branch", "AB");
+    // The logons and the feeds' moves are in the trace at this level.
+    dov::SetBugOutTraceLevel(4);
+    dov::CreateBugFileIfMissing();
   }
   ~QuoteWorld() override {
     m_doc.reset();
@@ -84,7 +91,9 @@ public:
   qel::CBarDoc *Document() override { return m_doc.get(); }
   std::string SettingsFile() const override { return m_env.File("qel.INI"); }
   bool RunUntil(const std::function<bool()> &done, uint64_t max_ms) override {
-    return m_loop.RunUntil(done, max_ms, 10);
+    // Long waits (a machine's 30 seconds of retries) take coarser steps of
+    // virtual time.
+    return m_loop.RunUntil(done, max_ms, max_ms > 10'000 ? 100 : 10);
   }
   void Log(const std::string &text) override { log.push_back(text); }
 
@@ -208,6 +217,25 @@ TEST_F(DayQuotesTest, QuotesStreamThroughTheKillOfEachPrimaryAndTheStationsResta
       "quote messages gen=4 count=17",
       "quote messages gen=5 count=3",
   });
+
+  // The logon password is in the settings and with the servers, never in
+  // what the day wrote.
+  m_world.End(m_area);
+  size_t traced = 0;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(m_world.Env().path())) {
+    if (!entry.is_regular_file() || entry.path().filename() == "qel.INI")
+      continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    traced += entry.path().extension() == ".BUG" ? text.str().size() : 0;
+    for (const std::string &secret : m_area.Secrets())
+      EXPECT_EQ(text.str().find(secret), std::string::npos) << entry.path();
+  }
+  EXPECT_GT(traced, 0u) << "the trace was written";
+  for (const std::string &line : m_world.Env().debug_lines)
+    for (const std::string &secret : m_area.Secrets())
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 } // namespace
