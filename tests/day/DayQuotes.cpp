@@ -107,20 +107,43 @@ struct DayQuotes::Generation {
   // by a machine that comes back.
   std::map<std::string, std::string> book;
 
-  bool Up(int machine) const { return s3[machine] || s4[machine] || s5[machine]; }
+  bool Up(int machine) const { return (s3[machine] || s4[machine] || s5[machine]) && !Killed(machine); }
+  // Died at its kill point.
+  bool Killed(int machine) const {
+    return (s3[machine] && s3[machine]->IsKilled()) || (s4[machine] && s4[machine]->IsKilled()) ||
+           (s5[machine] && s5[machine]->IsKilled());
+  }
+  void KillAfter(int machine, uint32_t more) {
+    if (s3[machine])
+      s3[machine]->SetKillAfter(s3[machine]->Published() + more);
+    if (s4[machine])
+      s4[machine]->SetKillAfter(s4[machine]->Published() + more);
+    if (s5[machine])
+      s5[machine]->SetKillAfter(s5[machine]->Published() + more);
+  }
   void Kill(int machine) {
     s3[machine].reset();
     s4[machine].reset();
     s5[machine].reset();
   }
+  // True when the machine took the line or is dead (killed now or before).
   bool Publish(int machine, const std::string &line, std::string &error) {
-    if (s3[machine])
-      return s3[machine]->Publish(line) || (error = "not a generation-3 update: " + line, false);
+    if (Killed(machine))
+      return true;
+    bool taken = true;
+    if (s3[machine] && !s3[machine]->Publish(line)) {
+      taken = false;
+      error = "not a generation-3 update: " + line;
+    }
     if (s4[machine])
-      return s4[machine]->Publish(line, error);
+      taken = s4[machine]->Publish(line, error);
     if (s5[machine])
-      return s5[machine]->Publish(line, error);
-    return true;
+      taken = s5[machine]->Publish(line, error);
+    if (!taken && Killed(machine)) {
+      error.clear();
+      return true;
+    }
+    return taken;
   }
   std::vector<std::string> Subscriptions(int machine) {
     if (s3[machine])
@@ -398,6 +421,16 @@ std::string DayQuotes::Publish(DayWorld &world, int generation, const std::strin
     if (!g.Publish(machine, line, error))
       return error;
   }
+  // A machine that died at its kill point: the feed moves as after a kill.
+  for (int machine = 0; machine < 2; ++machine) {
+    if (!g.Killed(machine))
+      continue;
+    world.Log("quote: generation " + std::to_string(generation) + " " + kMachineWords[machine] +
+              " machine died at its kill point");
+    g.Kill(machine);
+    if (std::string moved = Failover(world, generation, machine); !moved.empty())
+      return moved;
+  }
   const auto holds = [&] {
     if (watch.taken <= before)
       return false;
@@ -555,6 +588,14 @@ std::string DayQuotes::Run(const DayLine &event, DayWorld &world) {
         return std::string("the ") + kMachineWords[machine] + " machine of generation " + std::to_string(g) +
                " is up already";
       return StartServer(g, machine, Gen(g).port);
+    }
+    if (event.Get("after")) {
+      // Killed at a point: when it is given its next update after these.
+      uint32_t after = 0;
+      if (!ReadCount(event, "after", after, error) || !Gen(g).Up(machine))
+        return error.empty() ? std::string("the ") + kMachineWords[machine] + " machine is down" : error;
+      Gen(g).KillAfter(machine, after);
+      return {};
     }
     world.Log("quote: generation " + std::to_string(g) + " " + kMachineWords[machine] + " machine killed");
     Gen(g).Kill(machine);

@@ -17,12 +17,15 @@
 //                                           N updates round the symbols, the
 //                                           last price going from P by S, the
 //                                           bid S below it and the ask S above
-//   kill primary|backup gen=3|4|5           the machine's server destroyed
-//                                           without goodbye; after a kill of
-//                                           the machine the station is on,
-//                                           the day runs until the feed has
-//                                           moved to the other machine and
-//                                           every watched symbol is held there
+//   kill primary|backup gen=3|4|5 [after=N] the machine's server destroyed
+//                                           without goodbye (with after=N:
+//                                           when it is given an update after
+//                                           N more, which it does not serve);
+//                                           after a kill of the machine the
+//                                           station is on, the day runs until
+//                                           the feed has moved to the other
+//                                           machine and every watched symbol
+//                                           is held there
 //   restart primary|backup gen=3|4|5        a new server on the same address
 //                                           and port with the same books
 //   expect <ledger line>                    checked now

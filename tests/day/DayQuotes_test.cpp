@@ -26,6 +26,9 @@
 #include "platform/loop/ManualLoop.h"
 #include "tests/day/DayQuotes.h"
 #include "tests/testkit/StationEnv.h"
+#include "tools/peers/quote3/QuoteServer.h"
+#include "tools/peers/quote4/QuoteServer4.h"
+#include "tools/peers/quote5/QuoteServer5.h"
 
 namespace {
 
@@ -133,6 +136,42 @@ private:
   int m_routerNumber = 0;
 };
 
+// A server given its kill point dies as a killed process does: the update
+// past the point is not served, the sockets close (the port is free for a
+// server started again there) and the killed callback runs once.
+template <typename Server, typename Options> void DiesAtItsKillPoint(const std::string &update) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop(env.clock);
+  plat::SetLoop(&loop);
+  {
+    Options options;
+    options.kill_after = 2;
+    Server server(options);
+    int killed = 0;
+    server.SetOnKilled([&killed] { ++killed; });
+    ASSERT_EQ(0, server.Start(0));
+    const uint16_t port = server.GetPort();
+    EXPECT_TRUE(server.Publish(update)) << update;
+    EXPECT_TRUE(server.Publish(update)) << update;
+    EXPECT_FALSE(server.IsKilled());
+    EXPECT_FALSE(server.Publish(update)) << "the update past the point is not served";
+    EXPECT_TRUE(server.IsKilled());
+    EXPECT_EQ(2u, server.Published());
+    EXPECT_FALSE(server.Publish(update));
+    EXPECT_EQ(1, killed);
+    Server again{Options{}};
+    EXPECT_EQ(0, again.Start(port)) << "the killed server's port is free";
+  }
+  loop.RunPending();
+  plat::ClearLoop(&loop);
+}
+
+TEST(DayQuoteServersTest, EachGenerationDiesAtItsKillPoint) {
+  DiesAtItsKillPoint<qel::tools::QuoteServer, qel::tools::QuoteServerOptions>("IBM={vBp=1|}");
+  DiesAtItsKillPoint<qel::tools::QuoteServer4, qel::tools::QuoteServer4Options>("IBM|106=1");
+  DiesAtItsKillPoint<qel::tools::QuoteServer5, qel::tools::QuoteServer5Options>("trade IBM center=N price=1 volume=1");
+}
+
 class DayQuotesTest : public ::testing::Test {
 protected:
   // Runs the lines in order: events through Run, ledger lines ("[ledger]"
@@ -171,13 +210,14 @@ TEST_F(DayQuotesTest, QuotesStreamThroughTheKillOfEachPrimaryAndTheStationsResta
       "quote option IBM_CALL_JAN18_150 bid=2.00 ask=2.20 last=2.10",
       "quote fx \"EUR CURRENCY\" bid=1.09 ask=1.10",
       "quote print IBM price=20.02 volume=100",
+      // Each primary dies under the station, the first in the middle of a
+      // stream; the feed moves to the backup with the windows'
+      // subscriptions.
+      "quote kill primary gen=3 after=5",
       "quote stream stock IBM,MSFT count=20 from=20.10 step=0.01",
       "quote expect stock MSFT bid=20.28 ask=20.30 last=20.29",
-      "quote expect messages gen=3 count=21",
-      // Each primary dies under the station; the feed moves to the backup
-      // with the windows' subscriptions.
-      "quote kill primary gen=3",
       "quote expect subscriptions gen=3 machine=backup IBM MSFT",
+      "quote expect messages gen=3 count=22",
       "quote stock IBM bid=21.00 ask=21.05 last=21.02",
       "quote kill primary gen=4",
       "quote expect subscriptions gen=4 machine=backup IBM_CALL_JAN18_150 \"EUR CURRENCY\"",
@@ -206,14 +246,15 @@ TEST_F(DayQuotesTest, QuotesStreamThroughTheKillOfEachPrimaryAndTheStationsResta
       "quote subscriptions gen=3 machine=backup IBM MSFT",
       "quote subscriptions gen=4 machine=primary IBM_CALL_JAN18_150 \"EUR CURRENCY\"",
       "quote subscriptions gen=5 machine=backup IBM",
-      // Generation 3: 21 updates before the kill, the backup's image of
-      // IBM and MSFT, 1 update, the images again after the restart, 1
-      // update. Generation 4: 2 updates; each connect of the option feed
+      // Generation 3: 6 updates from the primary, the backup's images of
+      // IBM and MSFT (the update the primary died on is in MSFT's), the 14
+      // left of the stream and 1 update, the images again after the
+      // restart, 1 update. Generation 4: 2 updates; each connect of the option feed
       // renews the option-like securities and then every security, so the
       // backup's images (after the kill) and the primary's (after the
       // restart) come twice for each of the 2 symbols; 1 update, 5 of the
       // stream, 1 after the restart. Generation 5: the 3 prints.
-      "quote messages gen=3 count=27",
+      "quote messages gen=3 count=26",
       "quote messages gen=4 count=17",
       "quote messages gen=5 count=3",
   });

@@ -27,6 +27,9 @@ void Usage(FILE *out) {
                "                       a backup machine is a second server on another\n"
                "                       loopback address with the same port, e.g.\n"
                "                       --address 127.0.0.2 --port 6000\n"
+               "  --kill-after N       die as a killed process does (every socket closed\n"
+               "                       without goodbye, exit status 3) when given an\n"
+               "                       update after N were published (default 0: never)\n"
                "  --updates FILE       replayed at start: \"SYMBOL=record\" lines, and\n"
                "                       \"pause MS\" lines that wait MS milliseconds\n"
                "  --cost N             cost offered for every data bit (default 50)\n"
@@ -48,8 +51,10 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
   QuoteServerOptions options;
   std::string users, updates, entitlements, ticks;
   int port = 0;
+  int killAfter = 0;
   const OptionsRead read = ReadValueOptions(args,
                                             {{"--users", TextOption(users)},
+                                             {"--kill-after", IntOption(killAfter, 0, std::numeric_limits<int>::max())},
                                              {"--port", IntOption(port, 0, 65535)},
                                              {"--address", LoopbackAddressOption(options.address)},
                                              {"--updates", TextOption(updates)},
@@ -72,7 +77,13 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
     return 2;
   }
 
+  options.kill_after = static_cast<uint32_t>(killAfter); // 0 or more, read in range
   QuoteServer server(options);
+  server.SetOnKilled([&peer, killAfter] {
+    printf("test-quote-server: killed after %d updates\n", killAfter);
+    fflush(stdout);
+    peer.Quit(3);
+  });
   std::string error;
   const int count = server.LoadUsersFile(users, error);
   if (count < 0) {
@@ -105,7 +116,8 @@ int ServeQuoteServer3(const std::vector<std::string> &args, PeerContext &peer) {
     if (line.empty() || line[0] == '#')
       return;
     if (!server.Publish(line))
-      fprintf(stderr, "test-quote-server: not \"SYMBOL=record\": %s\n", line.c_str());
+      fprintf(stderr, "test-quote-server: %s: %s\n",
+              server.IsKilled() ? "killed, not published" : "not \"SYMBOL=record\"", line.c_str());
   });
   const int code = peer.Run();
   for (const std::string &s : server.SessionSubscriptions())

@@ -6,6 +6,7 @@
 // or published one line at a time, entitlements and tick-size tables from
 // files, and an optional server name announced after logon.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ struct QuoteServerOptions {
   // Where it listens (host order): 127.0.0.1, or another loopback address
   // for a backup machine on the same port.
   uint32_t address = 0x7F000001;
+  // The server dies (Kill) when it is given an update after this many were
+  // published, and does not publish that one; 0 never.
+  uint32_t kill_after = 0;
 };
 
 class QuoteServer : public dov::ps3ApplicationMaster {
@@ -55,6 +59,14 @@ public:
   // Publishes one "name=record" line now; false for a line without a name.
   bool Publish(const std::string &line);
   bool ReplayDone() const { return m_replay.Done(); }
+  // Dies now, as a killed process does: every socket closed without
+  // goodbye and nothing served any more; then the killed callback runs.
+  void Kill();
+  bool IsKilled() const { return m_killed; }
+  // Updates published so far, and a new kill point (see kill_after).
+  uint32_t Published() const { return m_published; }
+  void SetKillAfter(uint32_t published) { m_options.kill_after = published; }
+  void SetOnKilled(std::function<void()> onKilled) { m_onKilled = std::move(onKilled); }
 
   // What each session subscribed: "session <n>: <topic>,<mask>".
   std::vector<std::string> SessionSubscriptions() const;
@@ -78,6 +90,9 @@ private:
   TimerWindow m_timers;
   PeerReplay m_replay;
   std::vector<std::string> m_identified;
+  uint32_t m_published = 0;
+  bool m_killed = false;
+  std::function<void()> m_onKilled;
 };
 
 } // namespace qel::tools
